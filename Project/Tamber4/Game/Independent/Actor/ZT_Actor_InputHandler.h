@@ -128,6 +128,10 @@ public:
     float GetActionControlMapValue(unsigned int uAction) const;
     float GetFEOverrideControlMapValue(unsigned int uAction) const;
     bool GetIsControlDisabled(unsigned int uAction) const;
+    // The first area's in-game-dialogue lock was applied for this handler
+    // (each new handler clears it).
+    static bool HasCheckedForIGDControlsDisabled() { return s_bCheckedForIGDControlsDisabled; }
+    static void SetCheckedForIGDControlsDisabled() { s_bCheckedForIGDControlsDisabled = true; }
     void SetControlDisabled(unsigned int uAction, bool bDisabled);
     bool GetAreControlsDisabled() const { return m_fControlSafetyLockTimer > 0.0f; }
     void DisableControlSafetyLock() { m_fControlSafetyLockTimer = 0.0f; }

@@ -21,6 +21,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
 #include "Tolva/Independent/Entity/ActorController/Tolva_ServerEntity_ActorController.h"
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -145,6 +146,10 @@ public:
     // This player killed rxOther.
     void UpdateRivalries(ZT_ServerEntity_PlayerInfo& rxOther, bool& rbPayback, bool& rbPunisher);
     bool IsRivalrySettled() const { return m_bRivalrySettled; }
+    // An AI holds this player's actor as its best threat: written by AI
+    // actors' threaded updates on any worker.
+    void SetTargetedByAI(bool bTargeted) { m_bTargetedByAI.store(bTargeted, std::memory_order_relaxed); }
+    bool IsTargetedByAI() const { return m_bTargetedByAI.load(std::memory_order_relaxed); }
 
     // The player's traps go with their clients; every physical object and
     // container forgets the player as a tag owner.
@@ -251,4 +256,5 @@ private:
     bool m_bRivalrySettled = false;
     bool m_bRespawnOffered = false;
     bool m_bSwappingTeam = false;
+    std::atomic<bool> m_bTargetedByAI{false};
 };

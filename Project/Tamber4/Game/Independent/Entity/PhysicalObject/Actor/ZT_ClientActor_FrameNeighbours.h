@@ -19,6 +19,18 @@
 //   firing and item aiming rules                   issue 121
 //   HUD handler                                    issue 162
 //   ghost image                                    issue 167
+//   serial steps: vocal and unit sounds 118; flag
+//   effects, carrying, pickups, crates, corpses,
+//   snuff boxes, defusing 117; death state 114;
+//   spectating 133; affectors, move tests, legs,
+//   animation flags, melee attachments 115; heart
+//   rate, resuscitation sounds 116; HUD and
+//   tutorials 162; the equipment's input 121
+//   water and splash probes, effects, statistics   issue 124 (rays), 118
+//   placement query of collision groups            issue 124
+//
+// A step owned by another system is asked through RunStep with its name;
+// the ones this class decides are built here.
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
@@ -27,6 +39,7 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 
 class ZT_ClientEntity_Actor;
+class Tolva_Physics_Object;
 
 class ZT_ClientActor_FrameNeighbours
 {
@@ -130,4 +143,109 @@ public:
     virtual bool IsContextSequenceInProgress(ZT_ClientEntity_Actor const&) { return false; }
     virtual void RequestCancelSequence(ZT_ClientEntity_Actor&) {}
     virtual void DisableExternalControlPhysics(ZT_ClientEntity_Actor&, unsigned int /*uRequester*/, bool /*bForce*/) {}
+
+    // -- Serial update (main thread).
+    // The steps other systems own, in the order Update runs them.
+    enum class Step : unsigned char
+    {
+        HeavyUnitSound,
+        FlagPFX,
+        DeathState,
+        SpectateOnJoinHUD,
+        Affector,
+        RadioOperatorSound,
+        MoveTests,
+        AnimFlags,
+        PlayerCarryBody,
+        CollectLevelItems,
+        HeartRate,
+        GhostImage,
+        VocalEffectState,
+        CrateUse,
+        FakeFireEffect,
+        LegsDangling,
+        IncapacitatedWeaponSwap,
+        FlagZoneNotice,
+        FlagAnims,
+        // The local player's share.
+        Pickups,
+        HUD,
+        GroundCheck,
+        Defuse,
+        CorpseSearch,
+        CorpseBoobyTrap,
+        SnuffboxUse,
+        ProcessInput,
+        SoundPresets,
+        SoundInteractions,
+        AuralMode,
+        LowHealthSound,
+        CheckPlayersDown,
+        ForceBones,
+    };
+    virtual void RunStep(ZT_ClientEntity_Actor&, Step) {}
+    // Vocal events (13 recover, 12 exertion) and their conditions; the
+    // flinch's layer stopped when the speed changes.
+    virtual bool CanUseEmptyLung(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsAimingThroughScope(ZT_ClientEntity_Actor const&) { return false; }
+    virtual void TriggerVocalEvent(ZT_ClientEntity_Actor&, unsigned int) {}
+    virtual bool IsFlinchPlaying(ZT_ClientEntity_Actor const&) { return false; }
+    virtual void StopFlinchLayer(ZT_ClientEntity_Actor&, unsigned int /*uLayerHash*/) {}
+    // The pending traversal continuation applied to the layer handler's
+    // current sequence (false: no layer handler).
+    virtual bool ApplyTraversalContinuation(ZT_ClientEntity_Actor&) { return false; }
+    // Melee: the move tests' last melee test (false: no handler); the
+    // animation's release flag (anim flag bit 27); the hit, attachment and
+    // drop; the melee-kill camera ended for the local player.
+    virtual bool GetLastMeleeTest(ZT_ClientEntity_Actor const&, float&, Tolva_Vector_3&) { return false; }
+    virtual bool IsReleaseFlagRaised(ZT_ClientEntity_Actor const&) { return false; }
+    virtual void HandleMeleeHit(ZT_ClientEntity_Actor&, ZT_ClientEntity_Actor&) {}
+    virtual void AddMeleeAttachment(ZT_ClientEntity_Actor&) {}
+    virtual void RemoveMeleeAttachment(ZT_ClientEntity_Actor&) {}
+    virtual void DropCurrentItem(ZT_ClientEntity_Actor&) {}
+    virtual void EndMeleeKillCamera(ZT_ClientEntity_Actor&) {}
+    // Resuscitation: the incapacitated loop (a handle, -1 none) and its stop.
+    virtual int PlayIncapacitatedLoop(ZT_ClientEntity_Actor&) { return -1; }
+    virtual void StopSound(int /*iHandle*/) {}
+    // A move of the engine movement system in progress (its current move);
+    // dialogue playing.
+    virtual bool IsMoveInProgress(ZT_ClientEntity_Actor const& rxActor);
+    virtual bool IsPlayingDialogue(ZT_ClientEntity_Actor const&) { return false; }
+    // Water: the camera's position (false: none), the animation's bounding
+    // box height (false: no animation), the ragdoll awake (its sleep value
+    // 0) and its rendering position (false: no physics ragdoll), a downward
+    // ray against the environment with water surfaces (false: no hit), the
+    // continuous water effect, the first splash and the statistics event.
+    virtual bool GetCameraPosition(Tolva_Vector_3&) { return false; }
+    virtual bool GetBoundingBoxHeight(ZT_ClientEntity_Actor const&, float&) { return false; }
+    virtual bool GetAwakeRagdollPosition(ZT_ClientEntity_Actor const&, Tolva_Vector_3&) { return false; }
+    struct RayHit
+    {
+        Tolva_Vector_3 xPoint;
+        Tolva_Vector_3 xNormal;
+        unsigned int uMaterial = 0;
+    };
+    virtual bool CastWaterRay(ZT_ClientEntity_Actor const&, Tolva_Vector_3 const& /*rxFrom*/, Tolva_Vector_3 const& /*rxTo*/, RayHit&) { return false; }
+    // The surface type of a material (the default surface type without one).
+    virtual unsigned int GetMaterialSurfaceType(unsigned int uMaterialHash);
+    virtual void RegisterWaterEffect(ZT_ClientEntity_Actor&, RayHit const&) {}
+    virtual void RegisterSplash(ZT_ClientEntity_Actor&, RayHit const&) {}
+    virtual void SendStatisticsEvent(ZT_ClientEntity_Actor&, unsigned int) {}
+    // The placement query of the object's box in group 4 against
+    // 0xFFFFF643 (no environment, actors): free (true) or not.
+    virtual bool IsPlaceFreeForGroup4(ZT_ClientEntity_Actor const&, Tolva_Physics_Object const&) { return true; }
+    // The local player's camera handler targets the actor; its aim-state
+    // reactions.
+    virtual bool IsCameraTargeting(ZT_ClientEntity_Actor const&) { return false; }
+    virtual void OnExitAimWithOptical(ZT_ClientEntity_Actor&) {}
+    virtual void OnEnterAimWithOptical(ZT_ClientEntity_Actor&) {}
+    virtual void OnEnterAimWithoutOptical(ZT_ClientEntity_Actor&) {}
+    virtual void UpdateFlagAttachmentVisibility(ZT_ClientEntity_Actor&) {}
+    virtual void RequestTutorial(unsigned int /*uPrompt*/, bool, bool) {}
+    // Whether the actor's physics shape box, at its pose, still meets the
+    // rigid body behind the handle (false: apart, or the body is gone).
+    virtual bool IsOverlappingPhysicsHandle(ZT_ClientEntity_Actor const&, int /*iHandle*/) { return false; }
+    // The move-sequence hash of move 15 ("Mount") in progress or queued on
+    // the layer handler (the move tests' table).
+    virtual bool IsMountSequenceInProgressOrQueued(ZT_ClientEntity_Actor const&) { return false; }
 };

@@ -32,6 +32,7 @@
 
 enum ZT_BODY_PART : int;
 enum class ZT_ClientActor_HandlerKind : unsigned char;
+class ZT_Actor_InputHandler;
 struct ZT_ClientActor_Handler;
 struct ZT_Message_Actor_ClientUpdate;
 class Tolva_Animation_Layer_SaveData;
@@ -279,7 +280,13 @@ public:
     float GetResuscitationTime() const { return m_fResuscitationTime; }
     float GetDamageHandlingThreshold() const { return m_fDamageHandlingThreshold; }
     float GetExplosiveResistance(unsigned int uStance) const { return uStance < 3 ? m_afExplosiveResistance[uStance] : 1.0f; }
-    bool IsNonLethalMelee() const { return m_bNonLethalMelee; }
+    // Forced for every actor by the server actor's switch, or its own flag.
+    bool IsNonLethalMelee() const;
+    // The local player's input handler when this is its actor, else null.
+    ZT_Actor_InputHandler* GetInputHandler() const;
+    // The equipment's aiming state 2 or 3 (2 only: without the optic).
+    bool IsAimingDownSights(bool bVisible) const;
+    bool IsAimingDownSightsWithoutOptical(bool bVisible) const;
     float GetTargetingRadius(bool bOuter) const { return bOuter ? m_fOuterTargetingRadius : m_fInnerTargetingRadius; }
     unsigned int GetVocal(unsigned int uEvent) const { return uEvent < kuNumVocals ? m_auVocals[uEvent] : 0u; }
     float GetVocalTiming(unsigned int uIndex) const { return uIndex < 2 ? m_afVocalTimings[uIndex] : 0.0f; }
@@ -296,6 +303,7 @@ public:
     unsigned int GetStance() const { return m_uStance; }
     unsigned int GetMovementSpeed() const { return m_uMovementSpeed; }
     unsigned int GetCoverState() const { return m_uCoverState; }
+    void SetCoverState(unsigned int uState) { m_uCoverState = uState; }
     unsigned int GetTraversalState() const { return m_uTraversalState; }
     unsigned int GetMountedTurret() const { return m_uMountedTurret; }
     unsigned int GetAlertState() const { return m_uAlertState; }
@@ -436,6 +444,121 @@ public:
     float GetStanceTimer() const { return m_fStanceTimer; }
     void SetGlintCooldown(float fSeconds) { m_fGlintCooldown = fSeconds; }
     float GetGlintCooldown() const { return m_fGlintCooldown; }
+    // ---------------------------------------------------------------------
+    // Serial update steps (ZT_ClientEntity_Actor_Serial.cpp).
+    void LocalPlayerUpdate();
+    void UpdateMovementSpeedEventsAndOther();
+    // Pending melee events: 0 none, 1 remove the attachment, 2 add it, 3
+    // apply the hit; consumed each frame.
+    void UpdateMelee();
+    void SetPendingMeleeEvent(unsigned int uEvent) { m_uPendingMeleeEvent = uEvent; }
+    void SetMeleeTarget(unsigned int uGuid) { m_uMeleeTarget = uGuid; }
+    void SetMeleeAttacker(unsigned int uGuid) { m_uMeleeAttacker = uGuid; }
+    float GetMeleeCooldown() const { return m_fMeleeCooldown; }
+    void SetMeleeCooldown(float fSeconds) { m_fMeleeCooldown = fSeconds; }
+    static constexpr float kfMeleeCooldownTime = 1.0f;
+    // Message 0x811D (28 bytes) from and to the actor: only with no request
+    // pending and no melee target.
+    void SendRequestMelee(unsigned int uTargetGuid);
+    static constexpr unsigned short kusMsgRequestMelee = 0x811D;
+    static constexpr unsigned int kuRequestMeleeBytes = 28;
+    bool IsMeleeRequestPending() const { return m_bMeleeRequestPending; }
+    void SetMeleeRequestPending(bool bPending) { m_bMeleeRequestPending = bPending; }
+    // Reviving someone runs the revive timer down; incapacitated, the
+    // incapacitation timer and (network, local player with the weapon) the
+    // loop sound; state flag bit 19 clears once no move is in progress.
+    void UpdateResuscitation();
+    void SetResuscitatingTimer(float fSeconds) { m_fReviveTimer = fSeconds; }
+    float GetReviveTimer() const { return m_fReviveTimer; }
+    float GetIncapacitationTimer() const { return m_fIncapacitationTimer; }
+    void SetIncapacitationTimer(float fSeconds) { m_fIncapacitationTimer = fSeconds; }
+    int GetIncapacitatedSoundHandle() const { return m_iIncapacitatedSound; }
+    static constexpr unsigned int kuStateResuscitating = 1u << 20;
+    static constexpr unsigned int kuStateMessageBit19 = 1u << 19;
+    static constexpr unsigned int kuStateBit31 = 1u << 31;
+    // A traversal continuation from the server, kept up to 1 s (local
+    // scaled time) until its context sequence plays.
+    void StorePendingTraversalContinuation();
+    void UpdatePendingTraversalContinuation();
+    bool HasPendingTraversalContinuation() const { return m_bContinuationPending; }
+    float GetContinuationAppliedTime() const { return m_fContinuationAppliedTime; }
+    // Water underfoot: the threaded part marks who probes this frame (within
+    // 25 m of the camera, or a ragdoll that may land in water); the main
+    // thread probes.
+    void UpdateWalkThrough_ThreadedPart();
+    void UpdateWalkThrough();
+    bool CouldRagdollLandInWater();
+    static constexpr unsigned int kuWalkThroughCheck = 1u << 1;
+    static constexpr unsigned int kuWalkThroughDeadMoving = 1u << 2;
+    static constexpr float kfWaterProbeRange = 25.0f;
+    static constexpr float kfRagdollThrownKeepAliveTime = 7.0f;
+    static constexpr unsigned int kuWaterEffect = 0x6E6514DCu;
+    static constexpr unsigned int kuSplashEffect = 0x524E035Fu;
+    static constexpr unsigned int kuSurfaceWater = 0x06BAC517u;
+    static constexpr unsigned int kuSurfacePuddle = 0xD7F71DA6u;
+    static constexpr unsigned int kuStatisticSplash = 153;
+    unsigned int GetWalkThroughFlags() const { return m_uWalkThroughFlags; }
+    bool IsInWater() const { return m_bInWater; }
+    bool HasDeadBodySplashed() const { return m_bDeadBodySplashed; }
+    float GetNextWaterCheckTime() const { return m_fNextWaterCheckTime; }
+    void SetRagdollKeepAliveTimer(float fSeconds) { m_fRagdollKeepAlive = fSeconds; }
+    float GetRagdollKeepAliveTimer() const { return m_fRagdollKeepAlive; }
+    bool IsMaterialWater(unsigned int uMaterialHash) const;
+    bool IsMaterialPuddle(unsigned int uMaterialHash) const;
+    // Moving: groups 0x800 against 0xFFFFF641; still in 0x800, groups 4
+    // against 0xFFFFF643 once its own box is free there.
+    void UpdateCollisionGroups(Tolva_Physics_Object* pxObject, bool bMoving);
+    // Ground type bits (role flags 0-1): 1 clears the special-ground flag,
+    // 2 sets it, 0 leaves it.
+    void SetGroundType(unsigned int uType);
+    unsigned int GetGroundType() const { return m_uRoleFlags & 3u; }
+    bool IsOnSpecialGround() const { return (m_uInteractionFlags & kuInteractSpecialGround) != 0; }
+    static constexpr unsigned int kuInteractSpecialGround = 1u << 14;
+    void StartNoChangeToRunTimer() { m_fNoSpeedChangeTimer = 0.3f; }
+    void UpdateTutorials();
+    void SetLastUpdateLightScale(float fScale) { m_fLastUpdateLightScale = fScale; }
+    // The in-game-dialogue lock of the first area: 71 control actions off,
+    // once per input handler.
+    void CheckIGDControls();
+    static constexpr unsigned int kuIGDLockedActions = 71;
+    static unsigned int const* GetIGDLockedActions();
+    unsigned int GetInteractState() const { return m_uInteractState; }
+    void SetInteractState(unsigned int uState) { m_uInteractState = uState; }
+    void SetSnuffBoxGuid(unsigned int uGuid) { m_uSnuffBoxGuid = uGuid; }
+    void SetSettingBoobyTrap(bool bSetting) { m_bSettingBoobyTrap = bSetting; }
+    bool IsInFlagZone() const { return m_bInFlagZone; }
+    void SetIncapacitatedWeapon(bool bWeapon) { m_bIncapacitatedWeapon = bWeapon; }
+    // Queries of the serial steps and other parts.
+    static constexpr unsigned int kuMoveMount = 15;
+    static constexpr unsigned int kuMoveDismount = 16;
+    static constexpr unsigned int kuMoveLadderOn = 27;
+    static constexpr unsigned int kuMoveTopToLedge = 4;
+    static constexpr unsigned int kuMoveVaultToLedge = 5;
+    // The current move's id (false: no movement system or no move).
+    bool GetCurrentMoveID(unsigned int& ruMoveID) const;
+    bool IsMounting() const;
+    bool IsDismounting() const;
+    // Traversal states 13-17 (2, 4, 6 for a ledge), or state 0 while the
+    // move onto it runs with its context sequence.
+    bool IsOnLadder() const;
+    bool IsOnLedge() const;
+    bool IsPassengerTypeInVehicle(unsigned int uType, unsigned int uPassenger) const
+    {
+        return m_uVehicleType == (uType & 63u) && m_uPassengerType == (uPassenger & 63u);
+    }
+    // The multikill bullet cameras of the blueprint: 2 kills, more; 0 for
+    // fewer or without a blueprint.
+    unsigned int GetMultikillBulletCamBlueprint(unsigned int uKills) const;
+    unsigned int GetMultikillBulletCamSelectorBlueprint(unsigned int uKills) const;
+    // The external control's states that keep interpolating (14 only off a
+    // stepped ladder).
+    bool UseInterpolationInExternalControl() const override;
+    void SetLadderKind(int iKind) { m_iLadderKind = iKind; }
+    // A physics handle the actor's body ignores while the two overlap (-1
+    // none); checked from the threaded update.
+    void SetEmergencyIgnorePhysicsHandle(int iHandle);
+    void CheckForEmergencyPhysicsHandleIgnore();
+    int GetEmergencyIgnoredPhysicsHandle() const { return m_iEmergencyIgnoredHandle; }
     void RequestCameraType(int iType) { m_iRequestedCameraType = iType; }
     int GetRequestedCameraType() const { return m_iRequestedCameraType; }
     void UpdateMovement();
@@ -753,6 +876,31 @@ private:
     float m_fRagdollTime = 0.0f;
     bool m_bPendingLightValue = false;
     float m_fNoSpeedChangeTimer = 0.0f;
+    // Serial update state.
+    unsigned int m_uPendingMeleeEvent = 0;
+    float m_fMeleeCooldown = 0.0f;
+    bool m_bMeleeRequestPending = false;
+    float m_fReviveTimer = 0.0f;
+    float m_fIncapacitationTimer = 0.0f;
+    int m_iIncapacitatedSound = -1;
+    bool m_bIncapacitatedWeapon = false;
+    bool m_bContinuationPending = false;
+    float m_fContinuationStoredTime = 0.0f;
+    float m_fContinuationAppliedTime = -1.0f;
+    unsigned int m_uWalkThroughFlags = 0;
+    float m_fNextWaterCheckTime = 0.0f;
+    bool m_bDeadBodySplashed = false;
+    bool m_bInWater = false;
+    float m_fRagdollKeepAlive = 0.0f;
+    float m_fLastUpdateLightScale = 1.0f;
+    unsigned int m_uInteractState = 0;
+    unsigned int m_uSnuffBoxGuid = kuNoGuid;
+    bool m_bSettingBoobyTrap = false;
+    bool m_bInFlagZone = false;
+    int m_iPreviousAimingState = 0;
+    int m_iLadderKind = 0;
+    int m_iEmergencyIgnoredHandle = -1;
+    unsigned int m_uPreviousItemTypeID = 0;
     float m_afMoveDirectionData[4] = {};
     float m_afMoveDirectionDataDefault[4] = {};
     ZT_Direction_Interpolator* m_pxMoveDirectionInterpolator = nullptr;

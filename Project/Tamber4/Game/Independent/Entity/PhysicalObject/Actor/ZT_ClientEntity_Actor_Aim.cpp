@@ -325,30 +325,50 @@ int ZT_ClientEntity_Actor::ChooseCameraType(CameraFacts const& rxFacts)
 
 void ZT_ClientEntity_Actor::UpdateAimstateTransitions()
 {
-    // A turret, melee-kill, death or static camera stays until its owner
-    // lets it go.
-    if (m_iRequestedCameraType >= 8 && m_iRequestedCameraType <= 11)
-        return;
     ZT_ClientActor_FrameNeighbours& rxNeighbours = ZT_ClientActor_FrameNeighbours::Get();
     ZT_ClientActor_FrameNeighbours::ItemCameraFacts xItem;
     rxNeighbours.GetItemCameraFacts(*this, xItem);
-    CameraFacts xFacts;
-    xFacts.bAlive = GetHealth() > 0.0f;
-    xFacts.bLocalPlayer = IsLocalPlayer();
-    if (!xFacts.bAlive)
+    int const iPreviousState = m_iPreviousAimingState;
+    unsigned int const uPreviousType = m_uPreviousItemTypeID;
+    int const iPreviousCamera = m_iRequestedCameraType;
+    m_iPreviousAimingState = xItem.iAimingState;
+    m_uPreviousItemTypeID = xItem.uItemTypeID;
+    // A turret, melee-kill, death or static camera stays until its owner
+    // lets it go.
+    if (iPreviousCamera < 8 || iPreviousCamera > 11)
     {
-        if (xFacts.bLocalPlayer)
-            rxNeighbours.KeepDeathCameraValue(*this);
-        xFacts.bDeathCamera = xFacts.bLocalPlayer && rxNeighbours.IsDeathCameraOn();
+        CameraFacts xFacts;
+        xFacts.bAlive = GetHealth() > 0.0f;
+        xFacts.bLocalPlayer = IsLocalPlayer();
+        if (!xFacts.bAlive)
+        {
+            if (xFacts.bLocalPlayer)
+                rxNeighbours.KeepDeathCameraValue(*this);
+            xFacts.bDeathCamera = xFacts.bLocalPlayer && rxNeighbours.IsDeathCameraOn();
+        }
+        xFacts.bIncapacitated = m_uStance == 3;
+        xFacts.bIncapacitatedWeapon = xItem.bIncapacitatedWeapon;
+        xFacts.bStateBit31 = (m_uStateFlags & 0x80000000u) != 0;
+        xFacts.uTraversalState = m_uTraversalState;
+        xFacts.bOnTurret = m_uMountedTurret != kuNoGuid;
+        xFacts.bThrowItem = xItem.bHeldForThrow || xItem.uItemTypeID == kuThrowCameraItemType;
+        xFacts.bPlacingOrDefusing = xItem.bBeingPlaced || xItem.bDefusing;
+        xFacts.iAimingState = xItem.iAimingState;
+        xFacts.uItemCategory = xItem.uItemCategory;
+        RequestCameraType(ChooseCameraType(xFacts));
     }
-    xFacts.bIncapacitated = m_uStance == 3;
-    xFacts.bIncapacitatedWeapon = xItem.bIncapacitatedWeapon;
-    xFacts.bStateBit31 = (m_uStateFlags & 0x80000000u) != 0;
-    xFacts.uTraversalState = m_uTraversalState;
-    xFacts.bOnTurret = m_uMountedTurret != kuNoGuid;
-    xFacts.bThrowItem = xItem.bHeldForThrow || xItem.uItemTypeID == kuThrowCameraItemType;
-    xFacts.bPlacingOrDefusing = xItem.bBeingPlaced || xItem.bDefusing;
-    xFacts.iAimingState = xItem.iAimingState;
-    xFacts.uItemCategory = xItem.uItemCategory;
-    RequestCameraType(ChooseCameraType(xFacts));
+    // The optic's reactions when the followed actor's aim changes.
+    int const iState = xItem.iAimingState;
+    if (!rxNeighbours.IsCameraTargeting(*this) || (iState == iPreviousState && xItem.uItemTypeID == uPreviousType))
+        return;
+    if (iPreviousState == 3 && iState != 3)
+        rxNeighbours.OnExitAimWithOptical(*this);
+    if (iPreviousState == 2 && iState != 2)
+        rxNeighbours.UpdateFlagAttachmentVisibility(*this);
+    if (iPreviousCamera == 8 || iPreviousCamera == 10 || iPreviousCamera == 11)
+        return;
+    if (iState == 3 && iPreviousState != 3)
+        rxNeighbours.OnEnterAimWithOptical(*this);
+    if (iState == 2 && iPreviousState != 2)
+        rxNeighbours.OnEnterAimWithoutOptical(*this);
 }

@@ -87,6 +87,8 @@ void ZT_ClientEntity_Actor::ThreadedUpdate()
 
     StepDriver();
     StepHandlers();
+    UpdateWalkThrough_ThreadedPart();
+    CheckForEmergencyPhysicsHandleIgnore();
     if (!IsEntityActive())
         return;
     StepWhileActive();
@@ -175,20 +177,6 @@ void ZT_ClientEntity_Actor::StaggerBoneRefresh()
     uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
     if (uFrame - uLast > kuBoneStagger && uFrame % kuBoneStagger == GetGuid() % kuBoneStagger)
         rxNeighbours.ForceBoneUpdateThisFrame(*this);
-}
-
-void ZT_ClientEntity_Actor::Update()
-{
-    ZT_ClientEntity_PhysicalObject::Update();
-    UpdateStanceTimers();
-    if (IsPlayer())
-        UpdateAimstateTransitions();
-    UpdateTraversalStopTimer();
-    // What the carried body's worker reads next frame.
-    m_bCarryMarkerValid = (m_uStateFlags & kuStateCarryingBody) &&
-                          GetWorldSpaceMarkerPoint(kuMarkerCarried, &m_xCarryMarkerPosition, &m_xCarryMarkerOrientation) &&
-                          ZT_ClientEntity_Actor_ThreadedUpdate_Local::IsFinite(m_xCarryMarkerPosition);
-    GetActorBVH();
 }
 
 void ZT_ClientEntity_Actor::UpdateStanceTimers()

@@ -23,12 +23,24 @@
 //   contact, moves, placement box query,
 //   ground probe; client animation velocities,
 //   root attachment                            issue 124
+//   body locks (lock space), waypoint weights  issue 131
+//   dismount of a carried body                 issue 117
+//   movement sounds for hearing, melee, the
+//   resuscitation, health restore and
+//   regeneration, collision groups, luminance
+//   positions and bones                        issue 116
+//   animation flags                            issue 115
+//   brain threat, aim and pitch look-ahead     issue 132
+//   the cutscene holding the camera            issue 183
+//   the client half's vehicle, sequence and
+//   stance facts                               issue 124
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
 // Threads: main thread; IsBodySettling, the movement answers (down to
 // MoveByAngularAndLinearVelocity) and the weapon carriage from the actor's
 // worker.
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class ZT_ClientEntity_Actor;
@@ -86,6 +98,79 @@ public:
                                                 Tolva_Vector_3 const& /*rxVelocity*/, bool /*bGravity*/)
     {
     }
+    // What drives the client half's motion this frame (false: no
+    // animation handler, no engine movement system, no layer handler).
+    struct MovementDrivers
+    {
+        bool bBodyRig = false;
+        // The engine movement system's current move: its 16 flag bits
+        // (bit 1 no gravity, bits 8-11 not the animation's rotation, bits
+        // 12-15 the positioning kind) and the system's pose and velocity.
+        bool bMove = false;
+        unsigned int uMoveFlags = 0;
+        Tolva_Quat xMoveOrientation;
+        Tolva_Vector_3 xMovePosition;
+        Tolva_Vector_3 xMoveVelocity;
+        // The layer handler's sequence manager: its positioning bit, the
+        // client's two sequence-abort bytes, orientation, rotation switch (0:
+        // the animation's rotation), no-gravity bit, positioning kind (0 not
+        // used, 1 from velocity, 2 set directly) and its pose and velocity.
+        bool bSequenceManager = false;
+        bool bSequencePositions = false;
+        bool bAbortRequested = false;
+        Tolva_Quat xSequenceOrientation;
+        unsigned int uRotationSwitch = 0;
+        bool bNoGravity = false;
+        int iPositioning = 0;
+        Tolva_Vector_3 xSequencePosition;
+        Tolva_Vector_3 xSequenceVelocity;
+    };
+    virtual bool GetMovementDrivers(ZT_ClientEntity_Actor const&, MovementDrivers&) { return false; }
+    // The client's body rig turning (remote actors only).
+    virtual void UpdateRigTurning(ZT_ClientEntity_Actor&) {}
+    // Main thread: the sequence manager's data marked changed (0x40), its
+    // pending sequence cleared and the sequence aborted.
+    virtual void AbortClientSequence(ZT_ClientEntity_Actor&) {}
+    // The handler's other two moves: to an orientation with a velocity, or
+    // to an orientation and position.
+    virtual void MoveByOrientationAndLinearVelocity(ZT_ServerEntity_Actor&, Tolva_Quat const&, Tolva_Vector_3 const&, bool /*bGravity*/) {}
+    virtual void MoveByOrientationAndPosition(ZT_ServerEntity_Actor&, Tolva_Quat const&, Tolva_Vector_3 const&, bool /*bGravity*/) {}
+    // The physics body's position (false: no body).
+    virtual bool GetBodyPosition(ZT_ServerEntity_Actor const&, Tolva_Vector_3&) { return false; }
+    // The ladder the client stands on: its attractor, the ladder type of
+    // its environment hook, the two rail points and that type's tuning
+    // (target offset, bottom, single-step and top-exit distances, the
+    // metric allowance), the client's rung, rung count and direction
+    // (false: no ladder attractor).
+    struct LadderFacts
+    {
+        unsigned int uAttractor = 0;
+        int iType = 0;
+        Tolva_Vector_3 axRails[2];
+        Tolva_Vector_3 xTargetOffset;
+        float fBottomDistance = 0.0f;
+        float fSingleStep = 0.0f;
+        float fTopExit = 0.0f;
+        float fAllowance = 0.0f;
+        int iRung = 0;
+        int iRungCount = 0;
+        bool bGoingDown = false;
+    };
+    virtual bool GetLadderFacts(ZT_ClientEntity_Actor const&, LadderFacts&) { return false; }
+    // After a teleport or a new orientation: the handler takes the world
+    // orientation; a teleport also resets the brain's movement direction
+    // and orientation to the actor's.
+    virtual void ResetHandlerOrientation(ZT_ServerEntity_Actor&, Tolva_Quat const&) {}
+    virtual void ResetBrainMovement(ZT_ServerEntity_Actor&) {}
+    // A revived player's normal collision group again.
+    virtual void RestoreNormalCollisionGroup(ZT_ServerEntity_Actor&) {}
+    // A ray from one point to another, against the environment only or
+    // against everything, not the actor (false: nothing hit).
+    virtual bool CastRay(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const& /*rxFrom*/, Tolva_Vector_3 const& /*rxTo*/, bool /*bEnvironmentOnly*/,
+                         Tolva_Vector_3& /*rxHit*/)
+    {
+        return false;
+    }
     // The placement query of the body's box grown by fGrowth across: the
     // position of another actor's body blocking it (false: none).
     virtual bool FindBlockingActor(ZT_ServerEntity_Actor const&, float /*fGrowth*/, Tolva_Vector_3& /*rxOther*/) { return false; }
@@ -142,4 +227,65 @@ public:
     // Whether the anchor point of that guid holds the position (false:
     // there is no such anchor point).
     virtual bool AnchorPointContains(unsigned int /*uGuid*/, Tolva_Vector_3 const&, bool& /*rbInside*/) { return false; }
+
+    // -- Update (main thread).
+    // The lock space's lock of a dead body (registered through
+    // ZT_Actor_Neighbours, kind 2), moved and removed.
+    virtual void MoveBodyLock(unsigned int /*uLock*/, Tolva_Vector_3 const&) {}
+    virtual void RemoveBodyLock(unsigned int /*uLock*/) {}
+    // The navigation's waypoint weights of a body lying there, applied or
+    // removed (false: no navigation runs).
+    virtual bool IsNavigationRunning() { return false; }
+    virtual void SetBodyWaypointWeights(Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, bool /*bApply*/) {}
+    // A carried body's dismount left half done (carry state 3 with a
+    // parent still set), and its finish.
+    // The client half's ragdoll asleep (issue 114's ragdolls).
+    virtual bool IsClientRagdollAsleep(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsClientDismountUnfinished(ZT_ClientEntity_Actor const&) { return false; }
+    virtual void FinishClientDismount(ZT_ClientEntity_Actor&) {}
+    // The environment ray straight down from the point (false: no hit) and
+    // the client's chest marker (false: no marker).
+    virtual bool CastEnvironmentRayDown(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Vector_3& /*rxHit*/, Tolva_Vector_3& /*rxNormal*/)
+    {
+        return false;
+    }
+    virtual bool GetClientChestMarker(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
+    virtual void UpdateMovementSoundsForAI(ZT_ServerEntity_Actor&) {}
+    // The client's animation flags or-ed with its equipment's item flags
+    // (false: no animation), handed to the server equipment.
+    virtual bool GetClientAnimFlags(ZT_ClientEntity_Actor const&, unsigned int&) { return false; }
+    virtual void HandleAnimFlags(ZT_ServerEntity_Actor&, unsigned int) {}
+    virtual void UpdateMelee(ZT_ServerEntity_Actor&, unsigned int /*uAnimFlags*/) {}
+    virtual void UpdateResuscitation(ZT_ServerEntity_Actor&) {}
+    virtual bool IsCutsceneControllingCamera() { return false; }
+    // Whether a dead actor's body is kept on clients (issue 114's deaths).
+    virtual bool ShouldKeepDeadBody(ZT_ServerEntity_Actor const&) { return true; }
+
+    // -- ThreadedUpdate (the actor's worker).
+    virtual void GetPositionsForLuminanceCalculations(ZT_ServerEntity_Actor&) {}
+    virtual void BrainLookAheadForPitch(ZT_ServerEntity_Actor&) {}
+    // The brain's best threat (false: no brain or no threat); whether its
+    // aim wants updating, and that update.
+    virtual bool GetBrainBestThreat(ZT_ServerEntity_Actor const&, unsigned int& /*ruGuid*/) { return false; }
+    virtual bool IsBrainAimUpdateWanted(ZT_ServerEntity_Actor const&) { return false; }
+    virtual void UpdateBrainAim(ZT_ServerEntity_Actor&, float /*fStep*/) {}
+    // What the client half shows this frame (false: unknown, nothing is
+    // copied). Answered from state the client set aside on the main thread.
+    struct ClientFacts
+    {
+        unsigned int uVehicleGuid = 999;
+        bool bMountingOrDismounting = false;
+        bool bSequenceActive = false;
+        bool bBetweenStances = false;
+        bool bSequencePositionsActor = false;   // its sequence manager places it directly
+        int iStance = 2;
+    };
+    virtual bool GetClientFacts(ZT_ClientEntity_Actor const&, ClientFacts&) { return false; }
+    virtual void MovePlayerLock(ZT_ServerEntity_Actor&, Tolva_Vector_3 const&) {}
+    // Captures the luminance bones of that stance (false: not captured).
+    virtual bool CalculateBonePositions(ZT_ServerEntity_Actor&, int /*iStance*/) { return false; }
+    virtual void UpdateCollisionGroups(ZT_ServerEntity_Actor&) {}
+    virtual bool IsHealthRegenerationOn() { return false; }
+    virtual void RestoreHealth(ZT_ServerEntity_Actor&) {}
+    virtual void RegenerateHealth(ZT_ServerEntity_Actor&) {}
 };

@@ -35,9 +35,12 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_ModelSpaceTransforms.h"
 
+#include <memory>
 #include <vector>
 
 class Tolva_Entity_Server;
+class ZT_EntityDamage_RequestVictim;
+class Tolva_Quat;
 class ZT_ClientEntity_Actor;
 class ZT_Actor_BrainInterface;
 class ZT_Actor_SaveRecord;
@@ -78,6 +81,7 @@ public:
     static constexpr unsigned int kuFlagPlayer = 1u << 4;
     static constexpr unsigned int kuFlagDeadBody = 1u << 5;
     static constexpr unsigned int kuFlagPlayerUnderAI = 1u << 9;
+    static constexpr unsigned int kuFlagControlReturnPending = 1u << 10;
     static constexpr unsigned int kuFlagBodyMayLieAnywhere = 1u << 12;
     static constexpr unsigned int kuFlagExternalControl = 1u << 16;
     static constexpr unsigned int kuFlagCountsAsEnemy = 1u << 18;
@@ -161,7 +165,7 @@ public:
     // survival): alert (4) draws a rifle, SMG or shotgun; patrols stow.
     void UpdateWeaponCarriage();
     bool HasSuitableWeaponForPatrolUnstow() const;
-    bool GetShouldIgnoreUnstowFlag() const;
+    bool GetShouldIgnoreUnstowFlag() const override;
     void AttemptStow();
     void AttemptUnstow();
     void SetKeepWeaponOut(bool bKeep) { m_bKeepWeaponOut = bKeep; }
@@ -196,6 +200,40 @@ public:
     bool IsStillSettling() const { return m_bStillSettling; }
     void SetGrabbed(bool bGrabbed) { m_bGrabbed = bGrabbed; }
     void PublishPose();
+    // Destroyed with its client halves at its next Update.
+    void SetMarkedForDestruction() { m_bMarkedForDestruction = true; }
+    // Message 0x8016 (return control to the player) the actor sends itself.
+    static constexpr unsigned short kusMsgConvertAIToPlayer = 0x8016;
+    // A dead AI's body lock: dropped while carried; re-placed at the chest
+    // once the ragdoll sleeps, with the body's waypoint weights.
+    void UpdateBodyLock(ZT_ClientEntity_Actor* pxClient);
+    void RequestBodyLockRefresh() { m_bBodyLockRefresh = true; }
+    bool IsBodyLockRefreshPending() const { return m_bBodyLockRefresh; }
+    static constexpr int kiLockSpaceKindBody = 2;
+    // Players: the kind of the loudest of their own sounds AI can hear (0:
+    // none).
+    void UpdateLoudestSound();
+    unsigned int GetLoudestSoundKind() const { return m_uLoudestSoundKind; }
+    // An active AI steps aside (deactivates itself) while a cutscene holds
+    // the camera, unless exempt or in a vehicle.
+    void UpdateCutsceneDeactivation();
+    void SetCutsceneExemptions(unsigned int uBits) { m_uCutsceneExemptions = uBits & 3u; }
+    bool IsDeactivatedForCutscene() const { return m_bDeactivatedForCutscene; }
+    // The threaded update's environment queries are skipped while set.
+    void SetThreadedQueriesSuppressed(bool bSuppressed) { m_bThreadedQueriesSuppressed = bSuppressed; }
+    // The threaded steps 3 to 5: the targeted player, the brain's aim and
+    // what is copied from the client half.
+    void UpdateTargetedPlayer();
+    void UpdateFromClientHalf(ZT_ClientEntity_Actor const* pxClient);
+    bool IsSequencePositioned() const { return m_bSequencePositioned; }
+    bool HasNoVehicle() const { return m_bNoVehicle; }
+    bool AreLuminanceBonesCaptured() const { return m_bLuminanceBonesCaptured; }
+    bool IsSequencePlayingMarked() const { return m_bSequencePlaying; }
+    void SetSequencePlayingMarked(bool bPlaying) { m_bSequencePlaying = bPlaying; }
+    unsigned int GetVehicleGuid() const { return m_uVehicleGuid; }
+    void SetVehicleGuid(unsigned int uGuid) { m_uVehicleGuid = uGuid; }
+    void SetSecondInvulnerabilityTime(float fSeconds) { m_fSecondInvulnerabilityTime = fSeconds; }
+    float GetSecondInvulnerabilityTime() const { return m_fSecondInvulnerabilityTime; }
 
     // ---------------------------------------------------------------------
     // Movement (ZT_ServerEntity_Actor_Movement.cpp; from ThreadedUpdate).
@@ -203,12 +241,47 @@ public:
     // its physics handler moves by its client's animation, turning toward
     // its aim while moving.
     virtual void UpdateMovement();
+    // The modes UpdateMovement chooses among (the client's drivers as the
+    // frame neighbours read them).
+    void UpdateMovement_SequenceManager(float fStep, ZT_ClientEntity_Actor const& rxClient);
+    void UpdateMovement_Move(float fStep, ZT_ClientEntity_Actor const& rxClient);
+    void UpdateMovement_Ladder(float fStep, ZT_ClientEntity_Actor const& rxClient);
+    void UpdateMovement_NoMove(float fStep, ZT_ClientEntity_Actor const* pxClient);
+    void UpdateMovement_PositionNotUsed(ZT_ClientEntity_Actor const& rxClient, bool bUseAnimRotation, bool bGravity, Tolva_Quat const& rxOrientation);
+    void UpdateMovement_PositionSetDirectly(ZT_ClientEntity_Actor const& rxClient, float fStep, bool bUseAnimRotation, bool bGravity,
+                                            Tolva_Quat const& rxOrientation, Tolva_Vector_3 const& rxPosition);
+    void UpdateMovement_PositionSetFromVelocity(ZT_ClientEntity_Actor const& rxClient, bool bUseAnimRotation, bool bGravity,
+                                                Tolva_Quat const& rxOrientation, Tolva_Vector_3 const& rxVelocity);
+    // The physical object's moves, then the handler (and, teleported, the
+    // brain) takes the new orientation. A teleport by static message first
+    // revives an incapacitated actor.
+    void TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation, bool bTellClient) override;
+    void SetOrientation(Tolva_Matrix_3x3 const& xOrientation) override;
+    void TeleportByStaticMessage(Tolva_Vector_3 const& xPosition, Tolva_Quat const& xRotation) override;
+    float GetLastReviveTime() const { return m_fLastReviveTime; }
+    // A free standing place at a body-relative offset (the investigation
+    // and rescue managers ask): on the floor below, in waypoint space and in
+    // clear sight of the actor.
+    bool ResolveStandNearbyPosition(Tolva_Vector_3 const& rxOffset, Tolva_Vector_3& rxPosition) const;
+    // The climb velocity on a ladder (world space) from the animation's
+    // world velocity, the current height and the ladder's facts.
+    static Tolva_Vector_3 GetLadderVelocity(Tolva_Vector_3 const& rxAnimVelocity, Tolva_Vector_3 const& rxBody, float fStep, int iType,
+                                            Tolva_Vector_3 const& rxRailA, Tolva_Vector_3 const& rxRailB, float fBottomDistance, float fSingleStep,
+                                            float fTopExit, float fAllowance, int iRung, int iRungCount, bool bGoingDown);
+    unsigned int GetLadderAttractor() const { return m_uLadderAttractor; }
+    // Set on the worker when the client's sequence must stop; the abort
+    // itself runs in the main-thread Update.
+    bool IsSequenceAbortQueued() const { return m_bSequenceAbortQueued; }
     // The yaw speed turning the body toward the aim in one step, capped at
     // 4 pi rad/s.
     static float GetTurnYawSpeed(Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxAim, float fStep);
     static constexpr float kfMaxMovingYawSpeed = 12.566371f;
     // 0.8 of the velocity while another actor's body blocks the way ahead.
     void AdjustMovementVelocityForCollisions(Tolva_Vector_3& rxVelocity) const;
+    // Where a dead body rests: on the floor below it (0.2 up its normal,
+    // turned by the chest's first axis); the actor's own pose without a
+    // client half or floor.
+    void GetBestRagdolledPosAndOri(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
     static constexpr float kfBlockedSpeedScale = 0.8f;
     // The bodyguard multiplier steps 0.001 a call toward 1, or toward 1.4
     // (speed up) or 0.6 (slow down only), and scales the velocity.
@@ -345,11 +418,52 @@ public:
 
     // ---------------------------------------------------------------------
     // Queries.
+    bool IsInTraversal() const override { return m_iObstacleTraversalState != 0; }
+    bool IsInTraversalType(int iState) const override { return m_iObstacleTraversalState == iState; }
+    bool IsOnLadder() const { return m_iObstacleTraversalState >= 13 && m_iObstacleTraversalState <= 17; }
+    // Alive; dead, only as a ragdoll.
+    bool ShouldUpdateEquipment() const override { return GetHealth() > 0.0f || IsRagdoll(); }
+    static constexpr float kfPitchAngleLimit = 0.6632251f;
+    float GetCurrentPitchAngleLimit() const { return kfPitchAngleLimit; }
+    // Read by the collision-avoidance manager (radians per second).
+    float GetAngularVelocityMovement() const { return 3.0f; }
+    float GetAngularVelocityMovementNewResolve() const { return 1.5f; }
+    float GetAngularVelocityMovementResolvingCollision() const { return 0.5f; }
+    void FillCollisionAvoidanceData() const {}
+    // A heavy (5) with the slot-1 weapon in hand, or enemy type 4 with the
+    // slot-0 one.
+    bool IsUsingSpecialistWeaponry() const;
+    bool IsPassengerTypeInVehicle(unsigned int uType, unsigned int uPassenger) const
+    {
+        return (m_usVehicleSeat & 63u) == (uType & 63u) && ((m_usVehicleSeat >> 6) & 63u) == (uPassenger & 63u);
+    }
+    // The blueprint's surface type (parameter 0xAC705D67) when set.
+    unsigned int GetSurfaceTypeHash() const override;
+    static constexpr unsigned int kuParamSurfaceType = 0xAC705D67u;
+    void RemoveAnchorPoint(unsigned int uGuid)
+    {
+        if (m_uAnchorPointGuid == uGuid)
+            m_uAnchorPointGuid = kuNoGuid;
+    }
+    // Watched by the local player's focus: updating again.
+    void OnFocusWatchersChange(int iCount) override;
+    // Hit at the chest when the physical object is hit at all.
+    bool GetExplosionHitPosition(Tolva_Vector_3& rxCentre, float& rfRadius) const override;
+    void SetSquadGuid(unsigned int uGuid) { m_uSquadGuid = uGuid; }
+    // The last damage request taken, kept in a record made on first use.
+    void SetLastDamageMessage(ZT_EntityDamage_RequestVictim const& rxRequest);
+    ZT_EntityDamage_RequestVictim const* GetLastDamageMessage() const { return m_pxLastDamage.get(); }
+    // Adversarial play: a dead actor whose body is not kept creates nothing
+    // on clients; otherwise the animation-layer save data is refreshed and
+    // the flag carries the adversarial test.
+    void MakeCreateMessage(unsigned int uMachine, bool bFlagged) override;
+    unsigned int GetSquadGuid() const { return m_uSquadGuid; }
     bool IsADeadBody() const override { return (m_uFlags & kuFlagDeadBody) != 0; }
     bool IsInvulnerable() const override { return m_fInvulnerabilityTime > 0.0f || (m_uFlags & kuFlagInvulnerable); }
     bool IsOnLedge() const { return m_iObstacleTraversalState == 2 || m_iObstacleTraversalState == 4 || m_iObstacleTraversalState == 6; }
     bool IsNonLethalMelee() const { return s_bForceNonLethalMelee || (m_uFlags2 & kuFlag2NonLethalMelee); }
     static void SetForceNonLethalMelee(bool bForce) { s_bForceNonLethalMelee = bForce; }
+    static bool IsForcingNonLethalMelee() { return s_bForceNonLethalMelee; }
     void AddAnchorPoint(unsigned int uGuid) { m_uAnchorPointGuid = uGuid; }
     void ClearAllAnchorPoints() { m_uAnchorPointGuid = kuNoGuid; }
     unsigned int GetAnchorPointGuid() const { return m_uAnchorPointGuid; }
@@ -420,6 +534,17 @@ public:
 
     static Tolva_EntityHashTable<ZT_ServerEntity_Actor>& GetList();
     static bool IsBVHRefreshRequired() { return s_bBVHRefreshRequired; }
+    // The player flags the HUD and tutorials cache: radar visible and ammo
+    // count shown (true at first), tutorial section, initial level area and
+    // systemic tutorials disabled (false at first).
+    static void ResetCachedPlayerFlags();
+    static bool IsCachedHUDRadarVisible() { return s_bCachedHUDRadarVisible; }
+    static bool IsCachedShowAmmoCountOnHUD() { return s_bCachedShowAmmoCountOnHUD; }
+    static bool IsCachedInTutorialSection() { return s_bCachedIsInTutorialSection; }
+    static bool IsCachedPlayerInInitialLevelArea() { return s_bCachedPlayerInInitialLevelArea; }
+    static bool AreCachedSystemicTutorialsDisabled() { return s_bCachedAreSystemicTutorialsDisabled; }
+    static void SetCachedPlayerInInitialLevelArea(bool bInside) { s_bCachedPlayerInInitialLevelArea = bInside; }
+    static void SetCachedHUDRadarVisible(bool bVisible) { s_bCachedHUDRadarVisible = bVisible; }
 
     // ---------------------------------------------------------------------
     // Player commands (messages 0x808D, 0x808E). Taken only from the
@@ -470,6 +595,11 @@ private:
     static inline ConstructFn s_pfnConstructOverride = nullptr;
     static inline bool s_bForceNonLethalMelee = false;
     static inline bool s_bBVHRefreshRequired = false;
+    static inline bool s_bCachedHUDRadarVisible = true;
+    static inline bool s_bCachedShowAmmoCountOnHUD = true;
+    static inline bool s_bCachedIsInTutorialSection = false;
+    static inline bool s_bCachedPlayerInInitialLevelArea = false;
+    static inline bool s_bCachedAreSystemicTutorialsDisabled = false;
 
     unsigned int m_uFlags = 0;
     unsigned int m_uFlags2 = 0;
@@ -612,4 +742,19 @@ private:
     unsigned int m_uReviveTargetGuid = kuNoGuid;
     float m_fReviveTimeLeft = 0.0f;
     LightSampling m_xLightSampling;
+    bool m_bMarkedForDestruction = false;
+    bool m_bBodyLockRefresh = false;
+    unsigned int m_uLoudestSoundKind = 0;
+    unsigned int m_uCutsceneExemptions = 0;
+    bool m_bDeactivatedForCutscene = false;
+    bool m_bThreadedQueriesSuppressed = false;
+    bool m_bSequencePositioned = false;
+    bool m_bNoVehicle = true;
+    bool m_bLuminanceBonesCaptured = false;
+    bool m_bSequencePlaying = false;
+    float m_fSecondInvulnerabilityTime = 0.0f;
+    unsigned int m_uLadderAttractor = 0;
+    bool m_bSequenceAbortQueued = false;
+    float m_fLastReviveTime = -1.0f;
+    std::unique_ptr<ZT_EntityDamage_RequestVictim> m_pxLastDamage;
 };

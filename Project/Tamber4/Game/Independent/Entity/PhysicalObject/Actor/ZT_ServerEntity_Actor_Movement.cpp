@@ -5,6 +5,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <atomic>
@@ -18,6 +22,7 @@ std::atomic<unsigned int> g_uFalls{0};
 std::atomic<unsigned int> g_uGroundProbes{0};
 constexpr int kiTraversalFalling = 11;
 constexpr int kiTraversalImpact = 12;
+constexpr unsigned int kuTraversalOnLadder = 14;
 constexpr int kiSpeedWalk = 1;
 constexpr int kiStanceCrouching = 0;
 constexpr int kiStanceProne = 1;
@@ -34,10 +39,11 @@ unsigned int ZT_ServerEntity_Actor::GetNumGroundProbes()
 
 void ZT_ServerEntity_Actor::UpdateMovement()
 {
+    using namespace ZT_ServerEntity_Actor_Movement_Local;
     ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    ZT_ClientEntity_Actor* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
     if (GetParentGuid() != kuNoGuid)
     {
-        ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
         Tolva_Vector_3 xPosition;
         Tolva_Matrix_3x3 xOrientation;
         if (pxClient && rxNeighbours.GetClientRootAttachment(*pxClient, xPosition, xOrientation) && Tolva_IsFinite(xPosition))
@@ -50,15 +56,173 @@ void ZT_ServerEntity_Actor::UpdateMovement()
     if (!m_bPhysicsHandler)
         return;
     m_uOnGround = rxNeighbours.CheckOnGround(*this) & 0xFu;
+    float const fStep = Tolva_Timers::GetGameTime();
+    ZT_ServerActor_FrameNeighbours::MovementDrivers xDrivers;
+    if (!pxClient || !rxNeighbours.GetMovementDrivers(*pxClient, xDrivers))
+    {
+        UpdateMovement_NoMove(fStep, pxClient);
+        return;
+    }
+    bool const bSequenceControls = xDrivers.bSequenceManager && xDrivers.bSequencePositions;
+    if (bSequenceControls && xDrivers.bAbortRequested && IsAIActor())
+    {
+        // The client's sequence is its own: the abort waits for the main
+        // thread (Update), not this worker.
+        m_bSequenceAbortQueued = true;
+        return;
+    }
+    if (xDrivers.bBodyRig && !pxClient->IsLocalPlayer())
+        rxNeighbours.UpdateRigTurning(*pxClient);
+    if (!xDrivers.bMove && bSequenceControls)
+    {
+        if (pxClient->GetTraversalState() == kuTraversalOnLadder)
+            UpdateMovement_Ladder(fStep, *pxClient);
+        else
+            UpdateMovement_SequenceManager(fStep, *pxClient);
+        return;
+    }
+    if (xDrivers.bMove)
+    {
+        UpdateMovement_Move(fStep, *pxClient);
+        return;
+    }
+    UpdateMovement_NoMove(fStep, pxClient);
+}
 
+void ZT_ServerEntity_Actor::UpdateMovement_SequenceManager(float fStep, ZT_ClientEntity_Actor const& rxClient)
+{
+    ZT_ServerActor_FrameNeighbours::MovementDrivers xDrivers;
+    if (!ZT_ServerActor_FrameNeighbours::Get().GetMovementDrivers(rxClient, xDrivers) || !xDrivers.bSequenceManager)
+        return;
+    bool const bUseAnimRotation = xDrivers.uRotationSwitch == 0;
+    bool const bGravity = !xDrivers.bNoGravity;
+    switch (xDrivers.iPositioning)
+    {
+    case 0:
+        UpdateMovement_PositionNotUsed(rxClient, bUseAnimRotation, bGravity, xDrivers.xSequenceOrientation);
+        break;
+    case 1:
+        UpdateMovement_PositionSetFromVelocity(rxClient, bUseAnimRotation, bGravity, xDrivers.xSequenceOrientation, xDrivers.xSequenceVelocity);
+        break;
+    case 2:
+        UpdateMovement_PositionSetDirectly(rxClient, fStep, bUseAnimRotation, bGravity, xDrivers.xSequenceOrientation, xDrivers.xSequencePosition);
+        break;
+    default:
+        break;
+    }
+}
+
+void ZT_ServerEntity_Actor::UpdateMovement_Move(float fStep, ZT_ClientEntity_Actor const& rxClient)
+{
+    ZT_ServerActor_FrameNeighbours::MovementDrivers xDrivers;
+    if (!ZT_ServerActor_FrameNeighbours::Get().GetMovementDrivers(rxClient, xDrivers) || !xDrivers.bMove)
+        return;
+    unsigned int const uFlags = xDrivers.uMoveFlags & 0xFFFFu;
+    bool const bGravity = !(uFlags & 0x2u);
+    bool const bUseAnimRotation = ((uFlags >> 8) & 0xFu) == 0;
+    switch ((uFlags >> 12) & 0xFu)
+    {
+    case 0:
+        UpdateMovement_PositionNotUsed(rxClient, bUseAnimRotation, bGravity, xDrivers.xMoveOrientation);
+        break;
+    case 1:
+        UpdateMovement_PositionSetFromVelocity(rxClient, bUseAnimRotation, bGravity, xDrivers.xMoveOrientation, xDrivers.xMoveVelocity);
+        break;
+    case 2:
+        UpdateMovement_PositionSetDirectly(rxClient, fStep, bUseAnimRotation, bGravity, xDrivers.xMoveOrientation, xDrivers.xMovePosition);
+        break;
+    default:
+        break;
+    }
+}
+
+void ZT_ServerEntity_Actor::UpdateMovement_PositionNotUsed(ZT_ClientEntity_Actor const& rxClient, bool bUseAnimRotation, bool bGravity,
+                                                           Tolva_Quat const& rxOrientation)
+{
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    Tolva_Vector_3 xVelocity;
+    if (!rxNeighbours.GetClientAnimVelocity(rxClient, xVelocity) || !Tolva_IsFinite(xVelocity))
+        return;
+    if (bUseAnimRotation)
+    {
+        float fYaw = 0.0f;
+        Tolva_Vector_3 xAxis(0.0f, 1.0f, 0.0f);
+        if (!rxNeighbours.GetClientAnimAngularVelocity(rxClient, fYaw, xAxis) || !std::isfinite(fYaw) || !Tolva_IsFinite(xAxis))
+        {
+            fYaw = 0.0f;
+            xAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+        }
+        m_fYawSpeed = fYaw;
+        m_xRotationAxis = xAxis;
+        rxNeighbours.MoveByAngularAndLinearVelocity(*this, m_fYawSpeed, m_xRotationAxis, xVelocity, bGravity);
+    }
+    else
+        rxNeighbours.MoveByOrientationAndLinearVelocity(*this, rxOrientation, rxOrientation.Rotate(xVelocity), bGravity);
+    m_fYawSpeed = 0.0f;
+}
+
+void ZT_ServerEntity_Actor::UpdateMovement_PositionSetDirectly(ZT_ClientEntity_Actor const& rxClient, float fStep, bool bUseAnimRotation, bool bGravity,
+                                                               Tolva_Quat const& rxOrientation, Tolva_Vector_3 const& rxPosition)
+{
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    if (!Tolva_IsFinite(rxPosition))
+        return;
+    if (!bUseAnimRotation)
+    {
+        rxNeighbours.MoveByOrientationAndPosition(*this, rxOrientation, rxPosition, bGravity);
+        return;
+    }
+    Tolva_Quat xOrientation(GetOrientation());
+    float fYaw = 0.0f;
+    Tolva_Vector_3 xAxis(0.0f, 1.0f, 0.0f);
+    if (rxNeighbours.GetClientAnimAngularVelocity(rxClient, fYaw, xAxis) && std::isfinite(fYaw) && fYaw != 0.0f && Tolva_IsFinite(xAxis) &&
+        xAxis.MagnitudeSqd() > 0.0f)
+    {
+        m_xRotationAxis = xAxis;
+        xOrientation = Tolva_Quat::FromAxisAngle(xAxis.GetNormalised(), fYaw * fStep) * xOrientation;
+    }
+    else
+        m_xRotationAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+    rxNeighbours.MoveByOrientationAndPosition(*this, xOrientation, rxPosition, bGravity);
+}
+
+void ZT_ServerEntity_Actor::UpdateMovement_PositionSetFromVelocity(ZT_ClientEntity_Actor const& rxClient, bool bUseAnimRotation, bool bGravity,
+                                                                   Tolva_Quat const& rxOrientation, Tolva_Vector_3 const& rxVelocity)
+{
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    if (!Tolva_IsFinite(rxVelocity))
+        return;
+    if (!bUseAnimRotation)
+    {
+        rxNeighbours.MoveByOrientationAndLinearVelocity(*this, rxOrientation, rxVelocity, bGravity);
+        return;
+    }
+    float fYaw = 0.0f;
+    Tolva_Vector_3 xAxis(0.0f, 1.0f, 0.0f);
+    if (!rxNeighbours.GetClientAnimAngularVelocity(rxClient, fYaw, xAxis) || !std::isfinite(fYaw) || !Tolva_IsFinite(xAxis))
+    {
+        fYaw = 0.0f;
+        xAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+    }
+    m_fYawSpeed = fYaw;
+    m_xRotationAxis = xAxis;
+    rxNeighbours.MoveByAngularAndLinearVelocity(*this, m_fYawSpeed, m_xRotationAxis, GetOrientation() * rxVelocity, bGravity);
+    m_fYawSpeed = 0.0f;
+}
+
+void ZT_ServerEntity_Actor::UpdateMovement_NoMove(float fStep, ZT_ClientEntity_Actor const* pxClient)
+{
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
     // The client's animation drives the body; without one nothing moves.
-    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
     Tolva_Vector_3 xVelocity;
     if (!pxClient || !rxNeighbours.GetClientAnimVelocity(*pxClient, xVelocity) || !Tolva_IsFinite(xVelocity))
         return;
+    // A sequence that places an AI directly leaves its body still.
+    if (IsAIActor() && m_bSequencePositioned)
+        xVelocity = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
     m_xRotationAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
     if (m_iMovementSpeed != 0)
-        m_fYawSpeed = GetTurnYawSpeed(GetOrientation(), GetAimDirection(0), Tolva_Timers::GetGameTime());
+        m_fYawSpeed = GetTurnYawSpeed(GetOrientation(), GetAimDirection(0), fStep);
     else
     {
         float fYaw = 0.0f;
@@ -75,6 +239,96 @@ void ZT_ServerEntity_Actor::UpdateMovement()
         AdjustMovementVelocityForCollisions(xVelocity);
     rxNeighbours.MoveByAngularAndLinearVelocity(*this, m_fYawSpeed, m_xRotationAxis, xVelocity, true);
     m_fYawSpeed = 0.0f;
+}
+
+void ZT_ServerEntity_Actor::UpdateMovement_Ladder(float fStep, ZT_ClientEntity_Actor const& rxClient)
+{
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    ZT_ServerActor_FrameNeighbours::MovementDrivers xDrivers;
+    ZT_ServerActor_FrameNeighbours::LadderFacts xLadder;
+    if (!rxNeighbours.GetMovementDrivers(rxClient, xDrivers) || !xDrivers.bSequenceManager || !rxNeighbours.GetLadderFacts(rxClient, xLadder))
+        return;
+    m_uLadderAttractor = xLadder.uAttractor;
+    Tolva_Quat const& rxOrientation = xDrivers.xSequenceOrientation;
+    Tolva_Vector_3 xAnimation(0.0f, 0.0f, 0.0f);
+    if (!rxNeighbours.GetClientAnimVelocity(rxClient, xAnimation) || !Tolva_IsFinite(xAnimation))
+        xAnimation = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    Tolva_Vector_3 xBody;
+    if (!rxNeighbours.GetBodyPosition(*this, xBody) || !Tolva_IsFinite(xBody))
+        xBody = GetPosition();
+    Tolva_Vector_3 const xOffset = rxOrientation.Rotate(xLadder.xTargetOffset);
+    Tolva_Vector_3 const xVelocity =
+        GetLadderVelocity(rxOrientation.Rotate(xAnimation), xBody, fStep, xLadder.iType, xLadder.axRails[0] + xOffset, xLadder.axRails[1] + xOffset,
+                          xLadder.fBottomDistance, xLadder.fSingleStep, xLadder.fTopExit, xLadder.fAllowance, xLadder.iRung, xLadder.iRungCount,
+                          xLadder.bGoingDown);
+    // The climb is already in world space: moved as a velocity without
+    // turning it again.
+    bool const bGravity = !xDrivers.bNoGravity;
+    if (xDrivers.uRotationSwitch != 0)
+    {
+        rxNeighbours.MoveByOrientationAndLinearVelocity(*this, rxOrientation, xVelocity, bGravity);
+        return;
+    }
+    float fYaw = 0.0f;
+    Tolva_Vector_3 xAxis(0.0f, 1.0f, 0.0f);
+    if (!rxNeighbours.GetClientAnimAngularVelocity(rxClient, fYaw, xAxis) || !std::isfinite(fYaw) || !Tolva_IsFinite(xAxis))
+    {
+        fYaw = 0.0f;
+        xAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+    }
+    m_fYawSpeed = fYaw;
+    m_xRotationAxis = xAxis;
+    rxNeighbours.MoveByAngularAndLinearVelocity(*this, m_fYawSpeed, m_xRotationAxis, xVelocity, bGravity);
+    m_fYawSpeed = 0.0f;
+}
+
+Tolva_Vector_3 ZT_ServerEntity_Actor::GetLadderVelocity(Tolva_Vector_3 const& rxAnimVelocity, Tolva_Vector_3 const& rxBody, float fStep, int iType,
+                                                        Tolva_Vector_3 const& rxRailA, Tolva_Vector_3 const& rxRailB, float fBottomDistance,
+                                                        float fSingleStep, float fTopExit, float fAllowance, int iRung, int iRungCount, bool bGoingDown)
+{
+    constexpr int kiLadderStepped = 1;
+    // Heights are Y values: the bottom has the greater Y.
+    Tolva_Vector_3 const& rxBottom = rxRailA.y > rxRailB.y ? rxRailA : rxRailB;
+    Tolva_Vector_3 const& rxTop = rxRailA.y > rxRailB.y ? rxRailB : rxRailA;
+    Tolva_Vector_3 xAxis = rxTop - rxBottom;
+    float const fLength = xAxis.Magnitude();
+    if (!(fLength > 0.0f) || !(fStep > 0.0f))
+        return Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    xAxis = xAxis * (1.0f / fLength);
+    float const fAlong = rxAnimVelocity.Dot(xAxis);
+    float const fSign = fAlong > 0.0f ? 1.0f : (fAlong < 0.0f ? -1.0f : 0.0f);
+    Tolva_Vector_3 xVelocity = xAxis * (rxAnimVelocity.Magnitude() * fSign);
+    float const fHeight = rxBody.y;
+    float fTarget = fHeight;
+    if (iType == kiLadderStepped)
+    {
+        float const fBase = rxBottom.y - fBottomDistance;
+        float const fRung = static_cast<float>(iRung);
+        float const fHigh = iRung < iRungCount - 1 && !bGoingDown ? fBase - fSingleStep * (fRung + 1.0f) : fBase - fSingleStep * fRung;
+        float const fLow = bGoingDown && iRung > 0 ? fBase - fSingleStep * (fRung - 1.0f) : fBase - fSingleStep * fRung;
+        fTarget = std::fmin(std::fmax(fHeight, fHigh), fLow);
+        float const fDifference = fTarget - fHeight;
+        if (std::fabs(fDifference) >= 1e-6f)
+            xVelocity.y += std::fabs(fDifference) > fStep ? (fDifference > 0.0f ? 1.0f : -1.0f) : fDifference / fStep;
+    }
+    else
+    {
+        float const fHigh = rxTop.y + fTopExit - fAllowance;
+        float const fLow = rxBottom.y - fBottomDistance + fAllowance;
+        fTarget = std::fmin(std::fmax(fHeight, fHigh), fLow);
+    }
+    // Back onto the ladder's line at the target height.
+    float const fSpan = rxTop.y - rxBottom.y;
+    float const fT = std::fabs(fSpan) > 0.0f ? (fTarget - rxBottom.y) / fSpan : 0.0f;
+    Tolva_Vector_3 const xOnLine = rxBottom + (rxTop - rxBottom) * fT;
+    Tolva_Vector_3 xOff(rxBody.x - xOnLine.x, 0.0f, rxBody.z - xOnLine.z);
+    float const fOffSqd = xOff.MagnitudeSqd();
+    if (fOffSqd >= 1e-6f)
+    {
+        float const fOff = std::sqrt(fOffSqd);
+        xVelocity = xVelocity - (fOff <= fStep ? xOff * (1.0f / fStep) : xOff * (1.0f / fOff));
+    }
+    return Tolva_IsFinite(xVelocity) ? xVelocity : Tolva_Vector_3(0.0f, 0.0f, 0.0f);
 }
 
 float ZT_ServerEntity_Actor::GetTurnYawSpeed(Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxAim, float fStep)
@@ -259,4 +513,97 @@ void ZT_ServerEntity_Actor::HandleFallDamage()
     xRequest.m_ucAttackType = ZT_ATTACK_TYPE_FALL_TO_DEATH;
     xRequest.m_cShotLocation = ZT_SHOT_LOCATION_NONE;
     ZT_Message_EntityDamage_RequestVictim::Send(xRequest, GetGuid(), GetGuid(), 0.0f, true, 0, false);
+}
+
+// -------------------------------------------------------------------------
+// Teleports and orientation.
+
+void ZT_ServerEntity_Actor::TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation, bool bTellClient)
+{
+    ZT_ServerEntity_PhysicalObject::TeleportTo(xPosition, xOrientation, bTellClient);
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    if (m_bPhysicsHandler)
+        rxNeighbours.ResetHandlerOrientation(*this, Tolva_Quat(GetOrientation()));
+    if (GetBrain())
+        rxNeighbours.ResetBrainMovement(*this);
+}
+
+void ZT_ServerEntity_Actor::SetOrientation(Tolva_Matrix_3x3 const& xOrientation)
+{
+    ZT_ServerEntity_PhysicalObject::SetOrientation(xOrientation);
+    if (m_bPhysicsHandler)
+        ZT_ServerActor_FrameNeighbours::Get().ResetHandlerOrientation(*this, Tolva_Quat(GetOrientation()));
+}
+
+void ZT_ServerEntity_Actor::TeleportByStaticMessage(Tolva_Vector_3 const& xPosition, Tolva_Quat const& xRotation)
+{
+    using namespace ZT_ServerEntity_Actor_Movement_Local;
+    constexpr int kiStanceIncapacitated = 3;
+    if (m_iStance == kiStanceIncapacitated || m_bAIIncapacitated)
+    {
+        // Back on its feet where it lands: crouching, no animation.
+        m_iStance = kiStanceCrouching;
+        m_fLastReviveTime = Tolva_Timers::GetServerAbsoluteTime();
+        if (IsPlayer())
+            ZT_ServerActor_FrameNeighbours::Get().RestoreNormalCollisionGroup(*this);
+        else
+            m_bAIIncapacitated = false;
+    }
+    ZT_ServerEntity_PhysicalObject::TeleportByStaticMessage(xPosition, xRotation);
+}
+
+// -------------------------------------------------------------------------
+// A free place to stand near the body.
+
+bool ZT_ServerEntity_Actor::ResolveStandNearbyPosition(Tolva_Vector_3 const& rxOffset, Tolva_Vector_3& rxPosition) const
+{
+    constexpr float kfRaise = 0.6f;
+    constexpr float kfDrop = 1.2f;
+    constexpr float kfStandLift = 0.3f;
+    if (!Tolva_IsFinite(rxOffset))
+        return false;
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    Tolva_Vector_3 xTurned = GetOrientation() * rxOffset;
+    xTurned.y = 0.0f;
+    Tolva_Vector_3 xChest;
+    GetChestPosition(xChest);
+    // Heights are Y values growing downward: raising subtracts.
+    Tolva_Vector_3 const xFrom = xChest + xTurned - Tolva_Vector_3(0.0f, kfRaise, 0.0f);
+    Tolva_Vector_3 xFloor;
+    if (!rxNeighbours.CastRay(*this, xFrom, xFrom + Tolva_Vector_3(0.0f, kfDrop, 0.0f), true, xFloor))
+        return false;
+    Tolva_Vector_3 const xCandidate = xFloor - Tolva_Vector_3(0.0f, kfStandLift, 0.0f);
+    if (!Tolva_AI_Navigation_System::PositionIsInWaypointSpace(xCandidate, Tolva_Navigation::s_xDefaultTestParams))
+        return false;
+    Tolva_Vector_3 xBlocked;
+    if (rxNeighbours.CastRay(*this, GetPosition() - Tolva_Vector_3(0.0f, kfStandLift, 0.0f), xCandidate, false, xBlocked))
+        return false;
+    rxPosition = xCandidate;
+    return true;
+}
+
+// -------------------------------------------------------------------------
+// A dead body's resting pose.
+
+void ZT_ServerEntity_Actor::GetBestRagdolledPosAndOri(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const
+{
+    constexpr float kfRayLift = 0.2f;
+    rxPosition = GetPosition();
+    rxOrientation = GetOrientation();
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
+    if (!pxClient)
+        return;
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    // Heights are Y values growing downward: "above" is a smaller Y.
+    Tolva_Vector_3 const xStart = rxPosition - Tolva_Vector_3(0.0f, kfRayLift, 0.0f);
+    Tolva_Vector_3 xHit;
+    Tolva_Vector_3 xNormal;
+    if (!rxNeighbours.CastEnvironmentRayDown(*this, xStart, xHit, xNormal) || !Tolva_IsFinite(xNormal) || !(xNormal.MagnitudeSqd() > 0.0f))
+        return;
+    Tolva_Vector_3 xChest;
+    Tolva_Matrix_3x3 xChestOrientation = pxClient->GetCurrentOrientation();
+    if (!rxNeighbours.GetClientChestMarker(*pxClient, xChest, xChestOrientation))
+        ZT_ClientEntity_Actor::GetApproximateChestPosition(pxClient, pxClient->GetCurrentOrientation(), xChest);
+    Tolva_Maths::OrientationFromNormal(rxOrientation, xNormal, xChestOrientation.GetColumn(0));
+    rxPosition = xStart + xNormal * kfRayLift;
 }

@@ -1,17 +1,24 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Kovo/Core/Kovo_Sound_Registry.h"
+#include "Project/Kovo/Core/Kovo_System.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 namespace ZT_ServerEntity_Actor_Update_Local
 {
@@ -28,6 +35,7 @@ constexpr unsigned int kuCategorySMG = 3;
 constexpr unsigned int kuCategoryShotgun = 5;
 constexpr unsigned int kauDrawnCategories[] = {kuCategoryRifle, kuCategorySMG, kuCategoryShotgun};
 constexpr int kiAlertStateAlerted = 4;
+constexpr int kiSpeedRun = 2;
 
 bool HoldsSuitable(ZT_ServerActor_FrameNeighbours::CarriageFacts const& rxFacts)
 {
@@ -54,7 +62,27 @@ ZT_ServerActor_FrameNeighbours& ZT_ServerActor_FrameNeighbours::Get()
 
 void ZT_ServerEntity_Actor::Update()
 {
+    using namespace ZT_ServerEntity_Actor_Update_Local;
+    if (m_bMarkedForDestruction)
+    {
+        SetThisAndClientsAsDestroyed();
+        return;
+    }
+    if ((m_uFlags & kuFlagPlayerUnderAI) && (m_uFlags & kuFlagControlReturnPending))
+    {
+        m_uFlags &= ~kuFlagControlReturnPending;
+        SendToEntity(kusMsgConvertAIToPlayer, GetGuid(), false);
+    }
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
     ZT_ClientEntity_Actor* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
+    if (m_bSequenceAbortQueued)
+    {
+        m_bSequenceAbortQueued = false;
+        if (pxClient)
+            rxNeighbours.AbortClientSequence(*pxClient);
+    }
+    if (IsAIActor())
+        UpdateBodyLock(pxClient);
     UpdateAIFalling();
     if (GetHealth() <= 0.0f)
     {
@@ -62,26 +90,168 @@ void ZT_ServerEntity_Actor::Update()
         FollowClientBody(pxClient);
         UpdateWeaponDrops();
     }
+    UpdateLoudestSound();
+    if (IsPlayer() || m_iMovementSpeed == kiSpeedRun)
+        rxNeighbours.UpdateMovementSoundsForAI(*this);
+    unsigned int uAnimFlags = 0;
+    if (IsAIActor() && pxClient && rxNeighbours.GetClientAnimFlags(*pxClient, uAnimFlags))
+        rxNeighbours.HandleAnimFlags(*this, uAnimFlags);
+    else
+        uAnimFlags = 0;
+    rxNeighbours.UpdateMelee(*this, uAnimFlags);
     ZT_ServerEntity_PhysicalObject::Update();
     UpdateRespawnRequest(pxClient);
+    if (IsPlayer())
+        rxNeighbours.UpdateResuscitation(*this);
     UpdateBleedOut();
     UpdateAnchorPoint();
     UpdateCurrentSoundMaskVolume();
     UpdateStopping(pxClient);
-    ZT_ServerEntity_Actor_Update_Local::g_uUpdates.fetch_add(1, std::memory_order_relaxed);
+    UpdateCutsceneDeactivation();
+    g_uUpdates.fetch_add(1, std::memory_order_relaxed);
     PublishPose();
 }
 
 void ZT_ServerEntity_Actor::ThreadedUpdate()
 {
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
     ZT_ServerEntity_PhysicalObject::ThreadedUpdate();
     UpdateMovement();
-    UpdateCurrentMarkupVolume();
-    UpdateAIAwarenessInformation();
-    UpdateWeaponCarriage();
+    if (!m_bThreadedQueriesSuppressed)
+    {
+        UpdateCurrentMarkupVolume();
+        UpdateAIAwarenessInformation();
+        if (IsPlayer())
+            rxNeighbours.GetPositionsForLuminanceCalculations(*this);
+        else if (GetBrain())
+            rxNeighbours.BrainLookAheadForPitch(*this);
+    }
+    UpdateTargetedPlayer();
     float const fStep = Tolva_Timers::GetGameTime();
+    if (GetBrain() && rxNeighbours.IsBrainAimUpdateWanted(*this))
+        rxNeighbours.UpdateBrainAim(*this, fStep);
+    UpdateFromClientHalf(ZT_ClientEntity_Actor::FindActor(GetGuid()));
+    rxNeighbours.UpdateCollisionGroups(*this);
+    UpdateWeaponCarriage();
+    constexpr int kiStanceIncapacitated = 3;
+    if (IsPlayer() && GetHealth() > 0.0f && m_iStance != kiStanceIncapacitated)
+    {
+        rxNeighbours.RestoreHealth(*this);
+        if (rxNeighbours.IsHealthRegenerationOn())
+            rxNeighbours.RegenerateHealth(*this);
+    }
     m_fInvulnerabilityTime = std::fmax(0.0f, m_fInvulnerabilityTime - fStep);
+    m_fSecondInvulnerabilityTime = std::fmax(0.0f, m_fSecondInvulnerabilityTime - fStep);
     UpdateSettling();
+}
+
+void ZT_ServerEntity_Actor::UpdateTargetedPlayer()
+{
+    unsigned int uThreat = kuNoGuid;
+    if (!GetBrain() || !ZT_ServerActor_FrameNeighbours::Get().GetBrainBestThreat(*this, uThreat))
+        return;
+    ZT_ServerEntity_Actor const* const pxThreat = FindActor(uThreat);
+    if (!pxThreat || pxThreat->m_uPlayerInfoGuid == kuNoGuid)
+        return;
+    // Several AI workers may mark the same player at once: the flag is atomic.
+    if (ZT_ServerEntity_PlayerInfo* const pxInfo = ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(pxThreat->m_uPlayerInfoGuid, true))
+        pxInfo->SetTargetedByAI(true);
+}
+
+void ZT_ServerEntity_Actor::UpdateFromClientHalf(ZT_ClientEntity_Actor const* pxClient)
+{
+    constexpr int kiStanceCrouching = 0;
+    constexpr int kiStanceProne = 1;
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    ZT_ServerActor_FrameNeighbours::ClientFacts xFacts;
+    if (!pxClient || !rxNeighbours.GetClientFacts(*pxClient, xFacts))
+        return;
+    if (!xFacts.bMountingOrDismounting)
+        m_uVehicleGuid = xFacts.uVehicleGuid;
+    if (!xFacts.bSequenceActive)
+        m_bSequencePlaying = false;
+    if (IsPlayer())
+    {
+        rxNeighbours.MovePlayerLock(*this, GetPosition());
+        if (!m_bLuminanceBonesCaptured && (m_iStance == kiStanceCrouching || m_iStance == kiStanceProne) && m_iStance == xFacts.iStance &&
+            !xFacts.bBetweenStances)
+            m_bLuminanceBonesCaptured = rxNeighbours.CalculateBonePositions(*this, m_iStance);
+        return;
+    }
+    m_bNoVehicle = m_uVehicleGuid == kuNoGuid;
+    m_bSequencePositioned = xFacts.bSequencePositionsActor;
+}
+
+void ZT_ServerEntity_Actor::UpdateBodyLock(ZT_ClientEntity_Actor* pxClient)
+{
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    if (m_uCarrierGuid != kuNoGuid && m_uLockSpaceLock != 0)
+    {
+        m_bBodyLockRefresh = true;
+        rxNeighbours.RemoveBodyLock(m_uLockSpaceLock);
+        m_uLockSpaceLock = 0;
+    }
+    if (!m_bBodyLockRefresh || !pxClient)
+        return;
+    if (rxNeighbours.IsClientDismountUnfinished(*pxClient))
+        rxNeighbours.FinishClientDismount(*pxClient);
+    if (!rxNeighbours.IsClientRagdollAsleep(*pxClient) || m_uCarrierGuid != kuNoGuid)
+        return;
+    Tolva_Vector_3 xChest;
+    GetChestPosition(xChest);
+    if (m_uLockSpaceLock != 0)
+        rxNeighbours.MoveBodyLock(m_uLockSpaceLock, xChest);
+    else
+        m_uLockSpaceLock = ZT_Actor_Neighbours::Get().RegisterLockSpaceLock(*this, xChest, GetGuid(), kiLockSpaceKindBody);
+    m_bBodyLockRefresh = false;
+    if (!rxNeighbours.IsNavigationRunning())
+        return;
+    if (m_bWaypointWeightsModified)
+        rxNeighbours.SetBodyWaypointWeights(m_xRestingPosition, m_xRestingOrientation, false);
+    GetBestRagdolledPosAndOri(m_xRestingPosition, m_xRestingOrientation);
+    rxNeighbours.SetBodyWaypointWeights(m_xRestingPosition, m_xRestingOrientation, true);
+    m_bWaypointWeightsModified = true;
+}
+
+void ZT_ServerEntity_Actor::UpdateLoudestSound()
+{
+    m_uLoudestSoundKind = 0;
+    Kovo_Sound_Registry const* const pxRegistry = Kovo_System::GetSoundRegistry();
+    if (!IsPlayer() || !pxRegistry)
+        return;
+    float fLoudest = 0.0f;
+    bool bFound = false;
+    std::vector<Kovo_Sound_Registry::Entry> const& rxEntries = pxRegistry->GetEntries();
+    // The list is newest first: walked oldest first, so a later sound of
+    // equal loudness wins.
+    for (auto xIt = rxEntries.rbegin(); xIt != rxEntries.rend(); ++xIt)
+    {
+        unsigned int const uKind = xIt->m_uKind;
+        bool const bHeard = uKind == 1 || uKind == 2 || uKind == 0x10000 || uKind == 0x10002 || (uKind >= 0x10014 && uKind <= 0x10016);
+        if (xIt->m_uOwnerGuid != GetGuid() || !bHeard || !std::isfinite(xIt->m_fRadius))
+            continue;
+        if (!bFound || xIt->m_fRadius >= fLoudest)
+        {
+            fLoudest = xIt->m_fRadius;
+            m_uLoudestSoundKind = uKind;
+            bFound = true;
+        }
+    }
+}
+
+void ZT_ServerEntity_Actor::UpdateCutsceneDeactivation()
+{
+    if (IsPlayer() || !IsEntityActive() || m_uCutsceneExemptions != 0 || m_uVehicleGuid != kuNoGuid ||
+        !ZT_ServerActor_FrameNeighbours::Get().IsCutsceneControllingCamera())
+        return;
+    SendToEntity(kusMsgDeactivate, GetGuid(), false);
+    m_bDeactivatedForCutscene = true;
+}
+
+void ZT_ServerEntity_Actor::ResetCachedPlayerFlags()
+{
+    s_bCachedHUDRadarVisible = s_bCachedShowAmmoCountOnHUD = true;
+    s_bCachedIsInTutorialSection = s_bCachedPlayerInInitialLevelArea = s_bCachedAreSystemicTutorialsDisabled = false;
 }
 
 void ZT_ServerEntity_Actor::FollowClientBody(ZT_ClientEntity_Actor const* pxClient)
@@ -388,4 +558,56 @@ void ZT_ServerEntity_Actor::UpdateAIAwarenessInformation()
         m_uPlayerVisionScore = 0;
         m_xPlayerLastSeen = GetPosition();
     }
+}
+
+// -------------------------------------------------------------------------
+// Small queries.
+
+bool ZT_ServerEntity_Actor::IsUsingSpecialistWeaponry() const
+{
+    constexpr unsigned char kucHeavy = 5;
+    constexpr unsigned char kucTypeFour = 4;
+    unsigned int uSlot = 0;
+    if (!ZT_ServerActor_FrameNeighbours::Get().GetOnHandSlot(*this, uSlot))
+        return false;
+    unsigned char const ucType = GetEnemyType();
+    return (ucType == kucHeavy && uSlot == 1) || (ucType == kucTypeFour && uSlot == 0);
+}
+
+unsigned int ZT_ServerEntity_Actor::GetSurfaceTypeHash() const
+{
+    Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
+    unsigned int const uHash = pxBlueprint ? pxBlueprint->GetParameterAsHash(kuParamSurfaceType, 0) : 0u;
+    return uHash != 0 ? uHash : ZT_ServerEntity_PhysicalObject::GetSurfaceTypeHash();
+}
+
+void ZT_ServerEntity_Actor::OnFocusWatchersChange(int iCount)
+{
+    if (iCount >= 1)
+        StartUpdating();
+}
+
+bool ZT_ServerEntity_Actor::GetExplosionHitPosition(Tolva_Vector_3& rxCentre, float& rfRadius) const
+{
+    if (!ZT_ServerEntity_PhysicalObject::GetExplosionHitPosition(rxCentre, rfRadius))
+        return false;
+    GetChestPosition(rxCentre);
+    return true;
+}
+
+void ZT_ServerEntity_Actor::SetLastDamageMessage(ZT_EntityDamage_RequestVictim const& rxRequest)
+{
+    if (!m_pxLastDamage)
+        m_pxLastDamage = std::make_unique<ZT_EntityDamage_RequestVictim>(rxRequest);
+    else
+        *m_pxLastDamage = rxRequest;
+}
+
+void ZT_ServerEntity_Actor::MakeCreateMessage(unsigned int uMachine, bool bFlagged)
+{
+    bool const bAdversarial = ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode());
+    if (bAdversarial && GetHealth() <= 0.0f && !ZT_ServerActor_FrameNeighbours::Get().ShouldKeepDeadBody(*this))
+        return;
+    UpdateAnimLayerSaveDataIfNecessary();
+    ZT_ServerEntity_PhysicalObject::MakeCreateMessage(uMachine, bFlagged || bAdversarial);
 }

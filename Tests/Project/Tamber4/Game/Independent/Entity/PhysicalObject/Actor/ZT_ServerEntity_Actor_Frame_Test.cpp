@@ -1,21 +1,31 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Kovo/Core/Kovo_Sound_Registry.h"
+#include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zt_serverentity_actor_frame_test
@@ -142,6 +152,77 @@ public:
         rbInside = rxPosition.x < 1.0f;
         return uGuid == 7001;
     }
+    // The frame's remaining asks.
+    bool IsClientRagdollAsleep(ZT_ClientEntity_Actor const&) override { return m_bAsleep; }
+    void MoveBodyLock(unsigned int uLock, Tolva_Vector_3 const& rxAt) override { m_axLockMoves.push_back({uLock, rxAt}); }
+    void RemoveBodyLock(unsigned int uLock) override { m_auLocksRemoved.push_back(uLock); }
+    bool IsNavigationRunning() override { return true; }
+    void SetBodyWaypointWeights(Tolva_Vector_3 const& rxAt, Tolva_Matrix_3x3 const&, bool bApply) override
+    {
+        m_axWeights.push_back({bApply ? 1u : 0u, rxAt});
+    }
+    bool CastEnvironmentRayDown(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3& rxHit, Tolva_Vector_3& rxNormal) override
+    {
+        m_xRayFrom = rxFrom;
+        rxHit = rxFrom + Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+        rxNormal = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
+        return m_bFloor;
+    }
+    void UpdateMovementSoundsForAI(ZT_ServerEntity_Actor&) override { m_axSteps.push_back("sounds"); }
+    bool GetClientAnimFlags(ZT_ClientEntity_Actor const&, unsigned int& ruFlags) override
+    {
+        ruFlags = 0x21;
+        return true;
+    }
+    void HandleAnimFlags(ZT_ServerEntity_Actor&, unsigned int uFlags) override { m_uHandledFlags = uFlags; }
+    void UpdateMelee(ZT_ServerEntity_Actor&, unsigned int uFlags) override
+    {
+        m_uMeleeFlags = uFlags;
+        m_axSteps.push_back("melee");
+    }
+    void UpdateResuscitation(ZT_ServerEntity_Actor&) override { m_axSteps.push_back("resuscitation"); }
+    bool IsCutsceneControllingCamera() override { return m_bCutscene; }
+    bool GetBrainBestThreat(ZT_ServerEntity_Actor const&, unsigned int& ruGuid) override
+    {
+        ruGuid = m_uThreat;
+        return m_uThreat != ZT_ServerEntity_Actor::kuNoGuid;
+    }
+    bool IsBrainAimUpdateWanted(ZT_ServerEntity_Actor const&) override { return true; }
+    void UpdateBrainAim(ZT_ServerEntity_Actor&, float fStep) override { m_fAimStep = fStep; }
+    bool GetClientFacts(ZT_ClientEntity_Actor const&, ClientFacts& rxFacts) override
+    {
+        rxFacts = m_xClient;
+        return true;
+    }
+    bool CalculateBonePositions(ZT_ServerEntity_Actor&, int iStance) override
+    {
+        m_aiBoneStances.push_back(iStance);
+        return true;
+    }
+    bool IsHealthRegenerationOn() override { return m_bRegeneration; }
+    void RestoreHealth(ZT_ServerEntity_Actor&) override { m_axSteps.push_back("restore"); }
+    void RegenerateHealth(ZT_ServerEntity_Actor&) override { m_axSteps.push_back("regenerate"); }
+    struct Placed
+    {
+        unsigned int uValue;
+        Tolva_Vector_3 xAt;
+    };
+    bool m_bAsleep = false;
+    bool m_bFloor = true;
+    bool m_bCutscene = false;
+    bool m_bRegeneration = false;
+    std::vector<Placed> m_axLockMoves;
+    std::vector<unsigned int> m_auLocksRemoved;
+    std::vector<Placed> m_axWeights;
+    Tolva_Vector_3 m_xRayFrom{0.0f, 0.0f, 0.0f};
+    std::vector<std::string> m_axSteps;
+    unsigned int m_uHandledFlags = 0;
+    unsigned int m_uMeleeFlags = 0;
+    unsigned int m_uThreat = ZT_ServerEntity_Actor::kuNoGuid;
+    float m_fAimStep = 0.0f;
+    ClientFacts m_xClient;
+    std::vector<int> m_aiBoneStances;
+
     MarkupVolume m_xMarkup;
     unsigned int m_uMarkupQueries = 0;
     bool m_bSeen = false;
@@ -157,6 +238,14 @@ public:
 class BrainMaker final : public ZT_Actor_Neighbours
 {
 public:
+    unsigned int RegisterLockSpaceLock(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const& rxAt, unsigned int, int iKind) override
+    {
+        m_xLockAt = rxAt;
+        m_iLockKind = iKind;
+        return 77;
+    }
+    Tolva_Vector_3 m_xLockAt{0.0f, 0.0f, 0.0f};
+    int m_iLockKind = -1;
     bool CreatePhysicsHandler(ZT_ServerEntity_Actor&) override { return true; }
     Kovo_Brain* CreateBrain(ZT_ServerEntity_Actor&, ZT_Actor_BrainInterface& rxInterface) override { return new Kovo_Brain(&rxInterface); }
 };
@@ -428,6 +517,12 @@ TEST_F(ZTServerActorFrame, InvulnerabilityCountsDownToZero)
     rxActor.ThreadedUpdate();
     EXPECT_EQ(0.0f, rxActor.GetInvulnerabilityTime());
     EXPECT_FALSE(rxActor.IsInvulnerable());
+    // The second countdown runs beside it.
+    rxActor.SetSecondInvulnerabilityTime(0.3f);
+    rxActor.ThreadedUpdate();
+    EXPECT_NEAR(0.05f, rxActor.GetSecondInvulnerabilityTime(), 1e-6f);
+    rxActor.ThreadedUpdate();
+    EXPECT_EQ(0.0f, rxActor.GetSecondInvulnerabilityTime());
 }
 TEST_F(ZTServerActorFrame, TurnTowardTheAimIsCappedAtFourPi)
 {
@@ -775,5 +870,674 @@ TEST_F(ZTServerActorFrame, MarkupVolumeAndAwareness)
     rxPlayer.UpdateAIAwarenessInformation();
     EXPECT_EQ(40u, rxPlayer.GetPlayerVisionScore());
     EXPECT_FLOAT_EQ(7.0f, rxPlayer.GetPlayerLastSeenPosition().z);
+}
+
+// What the actor sends to server entities (itself included).
+std::vector<unsigned short> g_ausSent;
+bool RecordSent(Tolva_Message const* pxMessage)
+{
+    g_ausSent.push_back(pxMessage->usMsgID);
+    return true;
+}
+
+class ZTServerActorFrameMessages : public ZTServerActorFrame
+{
+protected:
+    void SetUp() override
+    {
+        ZTServerActorFrame::SetUp();
+        g_ausSent.clear();
+        Tolva_Entity_System::s_pfnProjectDeliverMessageToServerEntity = &RecordSent;
+    }
+    void TearDown() override
+    {
+        Tolva_Entity_System::s_pfnProjectDeliverMessageToServerEntity = nullptr;
+        ZTServerActorFrame::TearDown();
+    }
+};
+
+TEST_F(ZTServerActorFrameMessages, ControlReturnAndCutsceneStepAside)
+{
+    // A player's actor under AI control whose return is pending asks for it
+    // once.
+    ZT_ServerEntity_Actor& rxHeld = MakeServer(5001);
+    rxHeld.SetFlags(rxHeld.GetFlags() | ZT_ServerEntity_Actor::kuFlagPlayerUnderAI | ZT_ServerEntity_Actor::kuFlagControlReturnPending);
+    rxHeld.Update();
+    rxHeld.Update();
+    EXPECT_EQ((std::vector<unsigned short>{ZT_ServerEntity_Actor::kusMsgConvertAIToPlayer}), g_ausSent);
+    EXPECT_FALSE(rxHeld.GetFlags() & ZT_ServerEntity_Actor::kuFlagControlReturnPending);
+
+    struct Case
+    {
+        char const* szName;
+        bool bPlayer;
+        bool bActive;
+        unsigned int uExemptions;
+        unsigned int uVehicle;
+        bool bExpectDeactivate;
+    };
+    Case const kaxCases[] = {
+        {"active AI", false, true, 0, ZT_ServerEntity_Actor::kuNoGuid, true},
+        {"inactive AI", false, false, 0, ZT_ServerEntity_Actor::kuNoGuid, false},
+        {"exempt AI", false, true, 2, ZT_ServerEntity_Actor::kuNoGuid, false},
+        {"AI in a vehicle", false, true, 0, 6001, false},
+        {"player", true, true, 0, ZT_ServerEntity_Actor::kuNoGuid, false},
+    };
+    m_xRecorder.m_bCutscene = true;
+    unsigned int uGuid = 5010;
+    for (Case const& rxCase : kaxCases)
+    {
+        g_ausSent.clear();
+        ZT_ServerEntity_Actor& rxActor = MakeServer(uGuid++);
+        if (rxCase.bPlayer)
+            rxActor.MakePlayer(1000);
+        rxActor.SetEntityActive(rxCase.bActive);
+        rxActor.SetCutsceneExemptions(rxCase.uExemptions);
+        rxActor.SetVehicleGuid(rxCase.uVehicle);
+        rxActor.UpdateCutsceneDeactivation();
+        EXPECT_EQ(rxCase.bExpectDeactivate, rxActor.IsDeactivatedForCutscene()) << rxCase.szName;
+        EXPECT_EQ(rxCase.bExpectDeactivate ? 1u : 0u, g_ausSent.size()) << rxCase.szName;
+    }
+
+    // Marked for destruction: destroyed, and no other step runs.
+    ZT_ServerEntity_Actor& rxDoomed = MakeServer(5020);
+    rxDoomed.SetMarkedForDestruction();
+    m_xRecorder.m_axSteps.clear();
+    rxDoomed.Update();
+    EXPECT_TRUE(rxDoomed.IsDestroyed());
+    EXPECT_TRUE(m_xRecorder.m_axSteps.empty());
+}
+
+TEST_F(ZTServerActorFrame, UpdateStepsByRole)
+{
+    // AI: movement sounds only while running; the client's animation flags
+    // reach the equipment and the melee step.
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001);
+    MakeClient(5001);
+    rxAI.Update();
+    EXPECT_EQ((std::vector<std::string>{"melee"}), m_xRecorder.m_axSteps);
+    EXPECT_EQ(0x21u, m_xRecorder.m_uHandledFlags);
+    EXPECT_EQ(0x21u, m_xRecorder.m_uMeleeFlags);
+    m_xRecorder.m_axSteps.clear();
+    rxAI.SetMovementSpeed(2);
+    rxAI.Update();
+    EXPECT_EQ((std::vector<std::string>{"sounds", "melee"}), m_xRecorder.m_axSteps);
+
+    // A player: sounds always, melee without flags, the resuscitation.
+    m_xRecorder.m_axSteps.clear();
+    m_xRecorder.m_uHandledFlags = 0;
+    ZT_ServerEntity_Actor& rxPlayer = MakeServer(5002);
+    MakeClient(5002);
+    rxPlayer.MakePlayer(1000);
+    rxPlayer.Update();
+    EXPECT_EQ((std::vector<std::string>{"sounds", "melee", "resuscitation"}), m_xRecorder.m_axSteps);
+    EXPECT_EQ(0u, m_xRecorder.m_uHandledFlags);
+    EXPECT_EQ(0u, m_xRecorder.m_uMeleeFlags);
+
+    // Health is restored while up, regenerated only when the difficulty
+    // has it; a downed player has neither.
+    struct Case
+    {
+        char const* szName;
+        bool bRegeneration;
+        int iStance;
+        std::vector<std::string> axExpected;
+    };
+    Case const kaxCases[] = {
+        {"up, no regeneration", false, 2, {"restore"}},
+        {"up, regeneration", true, 2, {"restore", "regenerate"}},
+        {"incapacitated", true, 3, {}},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        m_xRecorder.m_axSteps.clear();
+        m_xRecorder.m_bRegeneration = rxCase.bRegeneration;
+        rxPlayer.SetStance(rxCase.iStance, false, true);
+        rxPlayer.ThreadedUpdate();
+        EXPECT_EQ(rxCase.axExpected, m_xRecorder.m_axSteps) << rxCase.szName;
+    }
+}
+
+TEST_F(ZTServerActorFrame, DeadAIBodyLockFollowsTheSleepingRagdoll)
+{
+    BrainMaker xNeighbours;
+    ZT_Actor_Neighbours::Install(&xNeighbours);
+    ZT_ServerEntity_Actor& rxBody = MakeServer(5001, Tolva_Vector_3(1.0f, 0.0f, 2.0f));
+    MakeClient(5001);
+    rxBody.RequestBodyLockRefresh();
+    // Awake: nothing yet.
+    rxBody.UpdateBodyLock(ZT_ClientEntity_Actor::FindActor(5001));
+    EXPECT_EQ(-1, xNeighbours.m_iLockKind);
+    EXPECT_TRUE(rxBody.IsBodyLockRefreshPending());
+    // Asleep: a body lock (kind 2) is registered at the chest and the
+    // weights go to the resting pose, 0.2 above the position plus 0.2 up
+    // the floor's normal.
+    m_xRecorder.m_bAsleep = true;
+    rxBody.UpdateBodyLock(ZT_ClientEntity_Actor::FindActor(5001));
+    EXPECT_EQ(2, xNeighbours.m_iLockKind);
+    EXPECT_EQ(77u, rxBody.GetLockSpaceLock());
+    EXPECT_FALSE(rxBody.IsBodyLockRefreshPending());
+    ASSERT_EQ(1u, m_xRecorder.m_axWeights.size());
+    EXPECT_EQ(1u, m_xRecorder.m_axWeights[0].uValue);
+    EXPECT_NEAR(-0.4f, m_xRecorder.m_axWeights[0].xAt.y, 1e-5f);
+    EXPECT_NEAR(1.0f, m_xRecorder.m_axWeights[0].xAt.x, 1e-5f);
+    EXPECT_NEAR(-0.2f, m_xRecorder.m_xRayFrom.y, 1e-5f);
+    // Picked up: the lock goes; set down asleep, the lock moves and the
+    // old weights come off before the new ones.
+    rxBody.SetCarrierGuid(5002);
+    rxBody.UpdateBodyLock(ZT_ClientEntity_Actor::FindActor(5001));
+    EXPECT_EQ((std::vector<unsigned int>{77}), m_xRecorder.m_auLocksRemoved);
+    EXPECT_EQ(0u, rxBody.GetLockSpaceLock());
+    rxBody.SetCarrierGuid(ZT_ServerEntity_Actor::kuNoGuid);
+    xNeighbours.m_iLockKind = -1;
+    rxBody.UpdateBodyLock(ZT_ClientEntity_Actor::FindActor(5001));
+    EXPECT_EQ(2, xNeighbours.m_iLockKind);
+    ASSERT_EQ(3u, m_xRecorder.m_axWeights.size());
+    EXPECT_EQ(0u, m_xRecorder.m_axWeights[1].uValue);
+    EXPECT_EQ(1u, m_xRecorder.m_axWeights[2].uValue);
+    // Without a floor below the body rests where it is.
+    Tolva_Vector_3 xAt;
+    Tolva_Matrix_3x3 xOrientation;
+    m_xRecorder.m_bFloor = false;
+    rxBody.GetBestRagdolledPosAndOri(xAt, xOrientation);
+    EXPECT_FLOAT_EQ(0.0f, xAt.y);
+    EXPECT_FLOAT_EQ(2.0f, xAt.z);
+}
+
+TEST_F(ZTServerActorFrame, ThreadedCopiesFromTheClientHalfAndTheTargetedPlayer)
+{
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001);
+    MakeClient(5001);
+    m_xRecorder.m_xClient.uVehicleGuid = 6001;
+    m_xRecorder.m_xClient.bSequencePositionsActor = true;
+    rxAI.SetSequencePlayingMarked(true);
+    rxAI.ThreadedUpdate();
+    EXPECT_EQ(6001u, rxAI.GetVehicleGuid());
+    EXPECT_FALSE(rxAI.HasNoVehicle());
+    EXPECT_TRUE(rxAI.IsSequencePositioned());
+    EXPECT_FALSE(rxAI.IsSequencePlayingMarked());
+    // Mounting: the vehicle guid is not copied.
+    m_xRecorder.m_xClient.uVehicleGuid = ZT_ServerEntity_Actor::kuNoGuid;
+    m_xRecorder.m_xClient.bMountingOrDismounting = true;
+    rxAI.ThreadedUpdate();
+    EXPECT_EQ(6001u, rxAI.GetVehicleGuid());
+
+    // A crouching player captures its luminance bones once, when its client
+    // half settled in the same stance.
+    ZT_ServerEntity_Actor& rxPlayer = MakeServer(5002);
+    MakeClient(5002);
+    rxPlayer.MakePlayer(1000);
+    rxPlayer.SetStance(0, false, true);
+    m_xRecorder.m_xClient = {};
+    m_xRecorder.m_xClient.iStance = 0;
+    m_xRecorder.m_xClient.bBetweenStances = true;
+    rxPlayer.ThreadedUpdate();
+    EXPECT_FALSE(rxPlayer.AreLuminanceBonesCaptured());
+    m_xRecorder.m_xClient.bBetweenStances = false;
+    rxPlayer.ThreadedUpdate();
+    rxPlayer.ThreadedUpdate();
+    EXPECT_TRUE(rxPlayer.AreLuminanceBonesCaptured());
+    EXPECT_EQ((std::vector<int>{0}), m_xRecorder.m_aiBoneStances);
+
+    // An AI whose brain's best threat is the player marks the player info;
+    // its brain's aim is stepped with the frame's game time.
+    BrainMaker xBrains;
+    ZT_Actor_Neighbours::Install(&xBrains);
+    ZT_ServerEntity_PlayerInfo xInfo(1000, false);
+    rxAI.CreateAndInitialiseBrain();
+    ASSERT_NE(nullptr, rxAI.GetBrain());
+    m_xRecorder.m_uThreat = 5002;
+    rxAI.ThreadedUpdate();
+    EXPECT_TRUE(xInfo.IsTargetedByAI());
+    EXPECT_FLOAT_EQ(0.25f, m_xRecorder.m_fAimStep);
+}
+
+TEST_F(ZTServerActorFrame, LoudestOwnSoundOfAPlayer)
+{
+    Kovo_System::Initialise();
+    Kovo_Sound_Registry* const pxRegistry = Kovo_System::GetSoundRegistry();
+    ASSERT_NE(nullptr, pxRegistry);
+    ZT_ServerEntity_Actor& rxPlayer = MakeServer(5001);
+    rxPlayer.MakePlayer(1000);
+    // Another's sound, a kind AI do not take, then two equally loud kinds:
+    // the later one wins.
+    pxRegistry->RegisterSound(5002, Tolva_Vector_3(0.0f, 0.0f, 0.0f), 1, 50.0f);
+    pxRegistry->RegisterSound(5001, Tolva_Vector_3(0.0f, 0.0f, 0.0f), 3, 40.0f);
+    pxRegistry->RegisterSound(5001, Tolva_Vector_3(0.0f, 0.0f, 0.0f), 2, 10.0f);
+    pxRegistry->RegisterSound(5001, Tolva_Vector_3(0.0f, 0.0f, 0.0f), 0x10014, 10.0f);
+    pxRegistry->RegisterSound(5001, Tolva_Vector_3(0.0f, 0.0f, 0.0f), 1, 5.0f);
+    rxPlayer.UpdateLoudestSound();
+    EXPECT_EQ(0x10014u, rxPlayer.GetLoudestSoundKind());
+    // AI keep none.
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5002);
+    rxAI.UpdateLoudestSound();
+    EXPECT_EQ(0u, rxAI.GetLoudestSoundKind());
+    Kovo_System::Shutdown();
+}
+
+// Drives the movement modes: the client's drivers and the handler's moves.
+class DriverRecorder final : public ZT_ServerActor_FrameNeighbours
+{
+public:
+    bool GetMovementDrivers(ZT_ClientEntity_Actor const&, MovementDrivers& rxOut) override
+    {
+        rxOut = m_xDrivers;
+        return true;
+    }
+    bool GetClientAnimVelocity(ZT_ClientEntity_Actor const&, Tolva_Vector_3& rxOut) override
+    {
+        rxOut = Tolva_Vector_3(0.0f, 0.0f, 2.0f);
+        return true;
+    }
+    bool GetClientAnimAngularVelocity(ZT_ClientEntity_Actor const&, float& rfYaw, Tolva_Vector_3& rxAxis) override
+    {
+        rfYaw = 1.0f;
+        rxAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+        return true;
+    }
+    void MoveByAngularAndLinearVelocity(ZT_ServerEntity_Actor&, float fYaw, Tolva_Vector_3 const&, Tolva_Vector_3 const& rxVelocity, bool bGravity) override
+    {
+        Record("angular", rxVelocity, bGravity);
+        m_fYaw = fYaw;
+    }
+    void MoveByOrientationAndLinearVelocity(ZT_ServerEntity_Actor&, Tolva_Quat const&, Tolva_Vector_3 const& rxVelocity, bool bGravity) override
+    {
+        Record("orientation+velocity", rxVelocity, bGravity);
+    }
+    void MoveByOrientationAndPosition(ZT_ServerEntity_Actor&, Tolva_Quat const& rxOrientation, Tolva_Vector_3 const& rxPosition, bool bGravity) override
+    {
+        Record("orientation+position", rxPosition, bGravity);
+        m_xOrientation = rxOrientation;
+    }
+    void UpdateRigTurning(ZT_ClientEntity_Actor&) override { ++m_uRigTurns; }
+    void AbortClientSequence(ZT_ClientEntity_Actor&) override { ++m_uAborts; }
+    bool GetLadderFacts(ZT_ClientEntity_Actor const&, LadderFacts& rxOut) override
+    {
+        rxOut.uAttractor = 42;
+        rxOut.axRails[0] = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+        rxOut.axRails[1] = Tolva_Vector_3(0.0f, -4.0f, 0.0f);
+        return true;
+    }
+    void Record(char const* szMode, Tolva_Vector_3 const& rxValue, bool bGravity)
+    {
+        m_szMode = szMode;
+        m_xValue = rxValue;
+        m_bGravity = bGravity;
+    }
+    MovementDrivers m_xDrivers;
+    std::string m_szMode;
+    Tolva_Vector_3 m_xValue{0.0f, 0.0f, 0.0f};
+    bool m_bGravity = false;
+    float m_fYaw = 0.0f;
+    Tolva_Quat m_xOrientation;
+    unsigned int m_uRigTurns = 0;
+    unsigned int m_uAborts = 0;
+};
+
+TEST_F(ZTServerActorFrame, MovementModeByTheClientsDrivers)
+{
+    DriverRecorder xDrivers;
+    ZT_ServerActor_FrameNeighbours::Set(&xDrivers);
+    BrainMaker xHandlers;
+    ZT_Actor_Neighbours::Install(&xHandlers);
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001);
+    ZT_Actor_Neighbours::Install(nullptr);
+    ZT_ClientEntity_Actor& rxClient = MakeClient(5001);
+    ASSERT_TRUE(rxAI.HasPhysicsHandler());
+    Tolva_Vector_3 const xMovePosition(1.0f, 2.0f, 3.0f);
+    Tolva_Vector_3 const xMoveVelocity(0.5f, 0.0f, 0.0f);
+    struct Case
+    {
+        char const* szName;
+        bool bMove;
+        unsigned int uMoveFlags;
+        bool bSequence;
+        int iPositioning;
+        unsigned int uRotationSwitch;
+        bool bNoGravity;
+        char const* szMode;
+        bool bGravity;
+        Tolva_Vector_3 xValue;
+    };
+    Case const kaxCases[] = {
+        {"nothing drives: no-move mode", false, 0, false, 0, 0, false, "angular", true, {0.0f, 0.0f, 2.0f}},
+        {"move, position from velocity", true, 0x1000, false, 0, 0, false, "angular", true, {0.5f, 0.0f, 0.0f}},
+        {"move, set directly, no gravity", true, 0x2002, false, 0, 0, false, "orientation+position", false, {1.0f, 2.0f, 3.0f}},
+        {"move, not used, own rotation", true, 0x0100, false, 0, 0, false, "orientation+velocity", true, {0.0f, 0.0f, 2.0f}},
+        {"move, unknown kind moves nothing", true, 0x3000, false, 0, 0, false, "", false, {0.0f, 0.0f, 0.0f}},
+        {"sequence, set directly", false, 0, true, 2, 1, false, "orientation+position", true, {1.0f, 2.0f, 3.0f}},
+        {"sequence, from velocity, no gravity", false, 0, true, 1, 1, true, "orientation+velocity", false, {0.5f, 0.0f, 0.0f}},
+        {"sequence, not used, anim rotation", false, 0, true, 0, 0, false, "angular", true, {0.0f, 0.0f, 2.0f}},
+        {"a move wins over the sequence", true, 0x0000, true, 2, 1, false, "angular", true, {0.0f, 0.0f, 2.0f}},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        xDrivers.m_szMode.clear();
+        xDrivers.m_xValue = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+        xDrivers.m_bGravity = false;
+        ZT_ServerActor_FrameNeighbours::MovementDrivers& rx = xDrivers.m_xDrivers;
+        rx = {};
+        rx.bMove = rxCase.bMove;
+        rx.uMoveFlags = rxCase.uMoveFlags;
+        rx.xMovePosition = rx.xSequencePosition = xMovePosition;
+        rx.xMoveVelocity = rx.xSequenceVelocity = xMoveVelocity;
+        rx.bSequenceManager = rx.bSequencePositions = rxCase.bSequence;
+        rx.iPositioning = rxCase.iPositioning;
+        rx.uRotationSwitch = rxCase.uRotationSwitch;
+        rx.bNoGravity = rxCase.bNoGravity;
+        rxAI.UpdateMovement();
+        EXPECT_EQ(std::string(rxCase.szMode), xDrivers.m_szMode) << rxCase.szName;
+        EXPECT_EQ(rxCase.bGravity, xDrivers.m_bGravity) << rxCase.szName;
+        EXPECT_NEAR(rxCase.xValue.x, xDrivers.m_xValue.x, 1e-5f) << rxCase.szName;
+        EXPECT_NEAR(rxCase.xValue.y, xDrivers.m_xValue.y, 1e-5f) << rxCase.szName;
+        EXPECT_NEAR(rxCase.xValue.z, xDrivers.m_xValue.z, 1e-5f) << rxCase.szName;
+        EXPECT_EQ(0.0f, rxAI.GetYawSpeed()) << rxCase.szName;
+    }
+    // A remote actor's rig turns; each update above turned it.
+    EXPECT_EQ(0u, xDrivers.m_uRigTurns);
+    xDrivers.m_xDrivers.bBodyRig = true;
+    rxAI.UpdateMovement();
+    EXPECT_EQ(1u, xDrivers.m_uRigTurns);
+
+    // On a ladder the sequence's climb runs along the rails.
+    xDrivers.m_xDrivers = {};
+    xDrivers.m_xDrivers.bSequenceManager = xDrivers.m_xDrivers.bSequencePositions = true;
+    xDrivers.m_xDrivers.uRotationSwitch = 1;
+    rxClient.SetTraversalState(14);
+    rxAI.UpdateMovement();
+    EXPECT_EQ(42u, rxAI.GetLadderAttractor());
+    EXPECT_EQ(std::string("orientation+velocity"), xDrivers.m_szMode);
+
+    // An AI's sequence the client wants aborted: nothing moves on the
+    // worker; the abort happens in the main-thread update, once.
+    xDrivers.m_szMode.clear();
+    xDrivers.m_xDrivers.bAbortRequested = true;
+    rxAI.UpdateMovement();
+    EXPECT_TRUE(xDrivers.m_szMode.empty());
+    EXPECT_TRUE(rxAI.IsSequenceAbortQueued());
+    EXPECT_EQ(0u, xDrivers.m_uAborts);
+    rxAI.Update();
+    rxAI.Update();
+    EXPECT_EQ(1u, xDrivers.m_uAborts);
+    EXPECT_FALSE(rxAI.IsSequenceAbortQueued());
+}
+
+TEST_F(ZTServerActorFrame, LadderClimbVelocity)
+{
+    // Rails from y = 0 (bottom) to y = -4 (top): the axis points up (-Y).
+    Tolva_Vector_3 const xBottom(0.0f, 0.0f, 0.0f);
+    Tolva_Vector_3 const xTop(0.0f, -4.0f, 0.0f);
+    float const kfStep = 0.1f;
+    struct Case
+    {
+        char const* szName;
+        Tolva_Vector_3 xAnimation;
+        Tolva_Vector_3 xBody;
+        int iType;
+        int iRung;
+        bool bGoingDown;
+        Tolva_Vector_3 xExpected;
+    };
+    Case const kaxCases[] = {
+        // Other ladders: the climb along the axis with the animation's speed.
+        {"climbing up", {0.0f, -1.0f, 0.0f}, {0.0f, -2.0f, 0.0f}, 0, 0, false, {0.0f, -1.0f, 0.0f}},
+        {"climbing down", {0.0f, 2.0f, 0.0f}, {0.0f, -2.0f, 0.0f}, 0, 0, false, {0.0f, 2.0f, 0.0f}},
+        {"sideways animation: still", {1.0f, 0.0f, 0.0f}, {0.0f, -2.0f, 0.0f}, 0, 0, false, {0.0f, 0.0f, 0.0f}},
+        // Off the line by 0.05 (within the step): the offset over the step.
+        {"drifted off the rails", {0.0f, 0.0f, 0.0f}, {0.05f, -2.0f, 0.0f}, 0, 0, false, {-0.5f, 0.0f, 0.0f}},
+        // Far off: the unit direction back.
+        {"far off the rails", {0.0f, 0.0f, 0.0f}, {3.0f, -2.0f, 0.0f}, 0, 0, false, {-1.0f, 0.0f, 0.0f}},
+        // Stepped, rung 2 of 5, steps of 0.5: the range is -1.5 to -1.0;
+        // inside it nothing changes.
+        {"stepped, inside the rung's range", {0.0f, 0.0f, 0.0f}, {0.0f, -1.2f, 0.0f}, 1, 2, false, {0.0f, 0.0f, 0.0f}},
+        // Below the range by 0.05 (within the step): up by 0.05 / 0.1.
+        {"stepped, a little low", {0.0f, 0.0f, 0.0f}, {0.0f, -0.95f, 0.0f}, 1, 2, false, {0.0f, -0.5f, 0.0f}},
+        // Far below: the sign only.
+        {"stepped, far low", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 1, 2, false, {0.0f, -1.0f, 0.0f}},
+        // Going down the range is -1.0 to -0.5: -0.7 is inside.
+        {"stepped, going down", {0.0f, 0.0f, 0.0f}, {0.0f, -0.7f, 0.0f}, 1, 2, true, {0.0f, 0.0f, 0.0f}},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        Tolva_Vector_3 const xVelocity = ZT_ServerEntity_Actor::GetLadderVelocity(rxCase.xAnimation, rxCase.xBody, kfStep, rxCase.iType, xBottom, xTop,
+                                                                                 0.0f, 0.5f, 0.0f, 0.0f, rxCase.iRung, 5, rxCase.bGoingDown);
+        EXPECT_NEAR(rxCase.xExpected.x, xVelocity.x, 1e-4f) << rxCase.szName;
+        EXPECT_NEAR(rxCase.xExpected.y, xVelocity.y, 1e-4f) << rxCase.szName;
+        EXPECT_NEAR(rxCase.xExpected.z, xVelocity.z, 1e-4f) << rxCase.szName;
+    }
+    // Rails at one height: no ladder to climb.
+    Tolva_Vector_3 const xNone =
+        ZT_ServerEntity_Actor::GetLadderVelocity(Tolva_Vector_3(0.0f, -1.0f, 0.0f), xBottom, kfStep, 0, xBottom, xBottom, 0.0f, 0.5f, 0.0f, 0.0f, 0, 5, false);
+    EXPECT_EQ(0.0f, xNone.MagnitudeSqd());
+}
+
+// The rays of the stand-nearby test and the handler's orientation resets.
+class RayRecorder final : public ZT_ServerActor_FrameNeighbours
+{
+public:
+    bool CastRay(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, bool bEnvironmentOnly, Tolva_Vector_3& rxHit) override
+    {
+        if (bEnvironmentOnly)
+        {
+            m_xFloorFrom = rxFrom;
+            m_xFloorTo = rxTo;
+            rxHit = Tolva_Vector_3(rxFrom.x + m_fFloorShift, 0.3f, rxFrom.z);
+            return m_bFloor;
+        }
+        m_xSightFrom = rxFrom;
+        return m_bSightBlocked;
+    }
+    void ResetHandlerOrientation(ZT_ServerEntity_Actor&, Tolva_Quat const&) override { ++m_uHandlerResets; }
+    void ResetBrainMovement(ZT_ServerEntity_Actor&) override { ++m_uBrainResets; }
+    void RestoreNormalCollisionGroup(ZT_ServerEntity_Actor&) override { ++m_uGroupRestores; }
+    bool m_bFloor = true;
+    float m_fFloorShift = 0.0f;
+    bool m_bSightBlocked = false;
+    Tolva_Vector_3 m_xFloorFrom{0.0f, 0.0f, 0.0f};
+    Tolva_Vector_3 m_xFloorTo{0.0f, 0.0f, 0.0f};
+    Tolva_Vector_3 m_xSightFrom{0.0f, 0.0f, 0.0f};
+    unsigned int m_uHandlerResets = 0;
+    unsigned int m_uBrainResets = 0;
+    unsigned int m_uGroupRestores = 0;
+};
+
+TEST_F(ZTServerActorFrame, StandNearbyPositionOnTheFloorInWaypointSpaceAndInSight)
+{
+    bool const bOwnNavigation = Tolva_AI_Navigation_System::GetThis() == nullptr;
+    if (bOwnNavigation)
+        Tolva_AI_Navigation_System::Initialise();
+    // Waypoints at x = 0, 2, 4 on the floor y = 0.
+    Tolva_TestWaypointGrid::Build(3, 1, 2.0f, 0.2f);
+    RayRecorder xRays;
+    ZT_ServerActor_FrameNeighbours::Set(&xRays);
+    ZT_ServerEntity_Actor& rxActor = MakeServer(5001);
+    struct Case
+    {
+        char const* szName;
+        bool bFloor;
+        float fFloorShift;
+        bool bSightBlocked;
+        bool bExpected;
+    };
+    Case const kaxCases[] = {
+        {"free, on a waypoint", true, 0.0f, false, true},
+        {"no floor below", false, 0.0f, false, false},
+        {"floor outside waypoint space", true, 1.0f, false, false},
+        {"sight blocked", true, 0.0f, true, false},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        xRays.m_bFloor = rxCase.bFloor;
+        xRays.m_fFloorShift = rxCase.fFloorShift;
+        xRays.m_bSightBlocked = rxCase.bSightBlocked;
+        Tolva_Vector_3 xAt(9.0f, 9.0f, 9.0f);
+        // The offset's height is dropped: only (2, 0) from the chest counts.
+        EXPECT_EQ(rxCase.bExpected, rxActor.ResolveStandNearbyPosition(Tolva_Vector_3(2.0f, 5.0f, 0.0f), xAt)) << rxCase.szName;
+        if (rxCase.bExpected)
+        {
+            EXPECT_NEAR(2.0f, xAt.x, 1e-5f) << rxCase.szName;
+            EXPECT_NEAR(0.0f, xAt.y, 1e-5f) << rxCase.szName;
+        }
+    }
+    Tolva_Vector_3 xChest;
+    rxActor.GetChestPosition(xChest);
+    // From 0.6 above the chest, 1.2 down; sight from 0.3 above the feet.
+    EXPECT_NEAR(xChest.y - 0.6f, xRays.m_xFloorFrom.y, 1e-5f);
+    EXPECT_NEAR(1.2f, xRays.m_xFloorTo.y - xRays.m_xFloorFrom.y, 1e-5f);
+    EXPECT_NEAR(-0.3f, xRays.m_xSightFrom.y, 1e-5f);
+    if (bOwnNavigation)
+        Tolva_AI_Navigation_System::Shutdown();
+}
+
+TEST_F(ZTServerActorFrame, TeleportsResetTheHandlerAndReviveTheIncapacitated)
+{
+    RayRecorder xResets;
+    BrainMaker xHandlers;
+    ZT_Actor_Neighbours::Install(&xHandlers);
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001);
+    ZT_ServerActor_FrameNeighbours::Set(&xResets);
+    ASSERT_TRUE(rxAI.HasPhysicsHandler());
+    rxAI.TeleportTo(Tolva_Vector_3(1.0f, 0.0f, 0.0f), Tolva_Matrix_3x3(), false);
+    rxAI.SetOrientation(Tolva_Matrix_3x3());
+    EXPECT_EQ(2u, xResets.m_uHandlerResets);
+    EXPECT_EQ(0u, xResets.m_uBrainResets);
+    rxAI.CreateAndInitialiseBrain();
+    ASSERT_NE(nullptr, rxAI.GetBrain());
+    rxAI.TeleportTo(Tolva_Vector_3(2.0f, 0.0f, 0.0f), Tolva_Matrix_3x3(), false);
+    EXPECT_EQ(1u, xResets.m_uBrainResets);
+
+    // A downed player teleported by static message stands up crouching.
+    ZT_ServerEntity_Actor& rxPlayer = MakeServer(5002);
+    rxPlayer.MakePlayer(1000);
+    rxPlayer.SetStance(3, false, true);
+    ASSERT_EQ(3, rxPlayer.GetCurrentStance());
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(12.5f);
+    rxPlayer.TeleportByStaticMessage(Tolva_Vector_3(4.0f, 0.0f, 0.0f), Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(0, rxPlayer.GetCurrentStance());
+    EXPECT_FLOAT_EQ(12.5f, rxPlayer.GetLastReviveTime());
+    EXPECT_EQ(1u, xResets.m_uGroupRestores);
+    EXPECT_FLOAT_EQ(4.0f, rxPlayer.GetPosition().x);
+    // Standing up already: only the teleport.
+    rxPlayer.TeleportByStaticMessage(Tolva_Vector_3(5.0f, 0.0f, 0.0f), Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(1u, xResets.m_uGroupRestores);
+    EXPECT_FLOAT_EQ(5.0f, rxPlayer.GetPosition().x);
+}
+
+TEST_F(ZTServerActorFrame, SmallQueries)
+{
+    ZT_ServerEntity_Actor& rxActor = MakeServer(5001);
+    // Traversal states: 13 to 17 are the ladder's.
+    struct TraversalCase
+    {
+        int iState;
+        bool bInTraversal;
+        bool bOnLadder;
+    };
+    for (TraversalCase const& rxCase : {TraversalCase{0, false, false}, TraversalCase{12, true, false}, TraversalCase{13, true, true},
+                                        TraversalCase{17, true, true}, TraversalCase{18, true, false}})
+    {
+        rxActor.SetTraversalState(rxCase.iState);
+        EXPECT_EQ(rxCase.bInTraversal, rxActor.IsInTraversal()) << rxCase.iState;
+        EXPECT_EQ(rxCase.bOnLadder, rxActor.IsOnLadder()) << rxCase.iState;
+        EXPECT_TRUE(rxActor.IsInTraversalType(rxCase.iState));
+    }
+    // Specialist weaponry by enemy type and the slot in hand (slot 2 here).
+    struct WeaponCase
+    {
+        unsigned char ucType;
+        bool bExpected;
+    };
+    for (WeaponCase const& rxCase : {WeaponCase{5, false}, WeaponCase{4, false}, WeaponCase{0, false}})
+    {
+        rxActor.SetEnemyType(rxCase.ucType);
+        EXPECT_EQ(rxCase.bExpected, rxActor.IsUsingSpecialistWeaponry()) << int(rxCase.ucType);
+    }
+    struct SlotRecorder final : ZT_ServerActor_FrameNeighbours
+    {
+        bool GetOnHandSlot(ZT_ServerEntity_Actor const&, unsigned int& ruSlot) override
+        {
+            ruSlot = uSlot;
+            return true;
+        }
+        unsigned int uSlot = 1;
+    } xSlots;
+    ZT_ServerActor_FrameNeighbours::Set(&xSlots);
+    rxActor.SetEnemyType(5);
+    EXPECT_TRUE(rxActor.IsUsingSpecialistWeaponry());
+    rxActor.SetEnemyType(4);
+    EXPECT_FALSE(rxActor.IsUsingSpecialistWeaponry());
+    xSlots.uSlot = 0;
+    EXPECT_TRUE(rxActor.IsUsingSpecialistWeaponry());
+    ZT_ServerActor_FrameNeighbours::Set(&m_xRecorder);
+
+    // Vehicle seat, anchor point, squad, the fixed answers.
+    rxActor.SetVehicleSeat(2, 5);
+    EXPECT_TRUE(rxActor.IsPassengerTypeInVehicle(2, 5));
+    EXPECT_FALSE(rxActor.IsPassengerTypeInVehicle(2, 4));
+    rxActor.AddAnchorPoint(7001);
+    rxActor.RemoveAnchorPoint(7002);
+    EXPECT_EQ(7001u, rxActor.GetAnchorPointGuid());
+    rxActor.RemoveAnchorPoint(7001);
+    EXPECT_EQ(ZT_ServerEntity_Actor::kuNoGuid, rxActor.GetAnchorPointGuid());
+    rxActor.SetSquadGuid(8001);
+    EXPECT_EQ(8001u, rxActor.GetSquadGuid());
+    EXPECT_FLOAT_EQ(0.6632251f, rxActor.GetCurrentPitchAngleLimit());
+    EXPECT_FLOAT_EQ(3.0f, rxActor.GetAngularVelocityMovement());
+    EXPECT_FLOAT_EQ(1.5f, rxActor.GetAngularVelocityMovementNewResolve());
+    EXPECT_FLOAT_EQ(0.5f, rxActor.GetAngularVelocityMovementResolvingCollision());
+    // Equipment updates while alive; a dead body that is not a ragdoll stops.
+    EXPECT_TRUE(rxActor.ShouldUpdateEquipment());
+    rxActor.SetHealth(0.0f);
+    EXPECT_FALSE(rxActor.ShouldUpdateEquipment());
+    // Focus watchers turn a stopped body's updates back on.
+    rxActor.StopUpdating();
+    rxActor.OnFocusWatchersChange(0);
+    EXPECT_FALSE(rxActor.IsOnUpdateableList());
+    rxActor.OnFocusWatchersChange(1);
+    EXPECT_TRUE(rxActor.IsOnUpdateableList());
+
+    // The blueprint's surface type when set.
+    unsigned int const uSurface = rxActor.GetSurfaceTypeHash();
+    Tolva_Blueprint& rxBlueprint = tolva_testblueprints::Add(rxActor.GetBlueprintTypeHash(), 5001);
+    tolva_testblueprints::Set(rxBlueprint, ZT_ServerEntity_Actor::kuParamSurfaceType, 0x1234u);
+    rxActor.SetBlueprint(rxActor.GetBlueprintTypeHash(), 5001);
+    EXPECT_EQ(0x1234u, rxActor.GetSurfaceTypeHash());
+    EXPECT_NE(0x1234u, uSurface);
+}
+
+TEST_F(ZTServerActorFrame, LastDamageRecordAndDeadBodiesInAdversarialPlay)
+{
+    ZT_ServerEntity_Actor& rxActor = MakeServer(5001);
+    EXPECT_EQ(nullptr, rxActor.GetLastDamageMessage());
+    ZT_EntityDamage_RequestVictim xRequest;
+    xRequest.m_fDamage = 12.0f;
+    rxActor.SetLastDamageMessage(xRequest);
+    ZT_EntityDamage_RequestVictim const* const pxFirst = rxActor.GetLastDamageMessage();
+    ASSERT_NE(nullptr, pxFirst);
+    xRequest.m_fDamage = 30.0f;
+    rxActor.SetLastDamageMessage(xRequest);
+    EXPECT_EQ(pxFirst, rxActor.GetLastDamageMessage());
+    EXPECT_FLOAT_EQ(30.0f, rxActor.GetLastDamageMessage()->m_fDamage);
+
+    // Only a dead actor in adversarial play asks whether its body is kept.
+    struct Keeper final : ZT_ServerActor_FrameNeighbours
+    {
+        bool ShouldKeepDeadBody(ZT_ServerEntity_Actor const&) override
+        {
+            ++uAsked;
+            return false;
+        }
+        unsigned int uAsked = 0;
+    } xKeeper;
+    ZT_ServerActor_FrameNeighbours::Set(&xKeeper);
+    unsigned int const uOldMode = ZT_Settings::GetGameMode();
+    rxActor.SetHealth(0.0f);
+    rxActor.MakeCreateMessage(0, false);
+    EXPECT_EQ(0u, xKeeper.uAsked);
+    ZT_Settings::SetGameMode(4);
+    rxActor.MakeCreateMessage(0, false);
+    EXPECT_EQ(1u, xKeeper.uAsked);
+    ZT_Settings::SetGameMode(uOldMode);
+    ZT_ServerActor_FrameNeighbours::Set(&m_xRecorder);
 }
 } // namespace zt_serverentity_actor_frame_test

@@ -1,0 +1,636 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zt_cliententity_actor_serial_test
+{
+typedef ZT_ClientEntity_Actor Actor;
+typedef ZT_ClientActor_FrameNeighbours::Step Step;
+
+// Records what the serial update asks of the unbuilt systems.
+class SerialRecorder : public ZT_ClientActor_FrameNeighbours
+{
+public:
+    void RunStep(ZT_ClientEntity_Actor&, Step eStep) override { m_aeSteps.push_back(eStep); }
+    bool IsContextSequenceInProgress(ZT_ClientEntity_Actor const&) override { return m_bSequence; }
+    bool ApplyTraversalContinuation(ZT_ClientEntity_Actor&) override
+    {
+        ++m_uContinuations;
+        return true;
+    }
+    bool GetLastMeleeTest(ZT_ClientEntity_Actor const&, float& rfValue, Tolva_Vector_3& rxAt) override
+    {
+        rfValue = 0.75f;
+        rxAt = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+        return m_bMoveTests;
+    }
+    bool IsReleaseFlagRaised(ZT_ClientEntity_Actor const&) override { return m_bRelease; }
+    void HandleMeleeHit(ZT_ClientEntity_Actor&, ZT_ClientEntity_Actor& rxTarget) override { m_axMelee.push_back("hit " + std::to_string(rxTarget.GetGuid())); }
+    void AddMeleeAttachment(ZT_ClientEntity_Actor&) override { m_axMelee.push_back("add"); }
+    void RemoveMeleeAttachment(ZT_ClientEntity_Actor&) override { m_axMelee.push_back("remove"); }
+    void DropCurrentItem(ZT_ClientEntity_Actor&) override { m_axMelee.push_back("drop"); }
+    int PlayIncapacitatedLoop(ZT_ClientEntity_Actor&) override { return 17; }
+    void StopSound(int iHandle) override { m_aiStopped.push_back(iHandle); }
+    bool IsMoveInProgress(ZT_ClientEntity_Actor const&) override { return m_bMove; }
+    bool IsPlayingDialogue(ZT_ClientEntity_Actor const&) override { return m_bDialogue; }
+    bool GetCameraPosition(Tolva_Vector_3& rxAt) override
+    {
+        rxAt = m_xCamera;
+        return true;
+    }
+    bool GetBoundingBoxHeight(ZT_ClientEntity_Actor const&, float& rfHeight) override
+    {
+        rfHeight = 1.8f;
+        return true;
+    }
+    bool GetAwakeRagdollPosition(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxAt) override
+    {
+        rxAt = rxActor.GetCurrentPosition();
+        return m_bRagdollAwake;
+    }
+    bool CastWaterRay(ZT_ClientEntity_Actor const&, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, RayHit& rxHit) override
+    {
+        ++m_uRays;
+        m_xRayFrom = rxFrom;
+        m_xRayTo = rxTo;
+        rxHit.xPoint = rxTo;
+        rxHit.uMaterial = m_uMaterial;
+        return m_uMaterial != 0;
+    }
+    unsigned int GetMaterialSurfaceType(unsigned int uMaterial) override { return uMaterial; }
+    void RegisterWaterEffect(ZT_ClientEntity_Actor&, RayHit const&) override { ++m_uWaterEffects; }
+    void RegisterSplash(ZT_ClientEntity_Actor&, RayHit const&) override { ++m_uSplashes; }
+    void SendStatisticsEvent(ZT_ClientEntity_Actor&, unsigned int uEvent) override { m_auStatistics.push_back(uEvent); }
+    bool IsPlaceFreeForGroup4(ZT_ClientEntity_Actor const&, Tolva_Physics_Object const&) override { return m_bPlaceFree; }
+    bool IsCameraTargeting(ZT_ClientEntity_Actor const&) override { return true; }
+    bool GetItemCameraFacts(ZT_ClientEntity_Actor const&, ItemCameraFacts& rxFacts) override
+    {
+        rxFacts.iAimingState = m_iAimingState;
+        return true;
+    }
+    void OnExitAimWithOptical(ZT_ClientEntity_Actor&) override { m_axAim.push_back("exit optic"); }
+    void OnEnterAimWithOptical(ZT_ClientEntity_Actor&) override { m_axAim.push_back("enter optic"); }
+    void OnEnterAimWithoutOptical(ZT_ClientEntity_Actor&) override { m_axAim.push_back("enter sights"); }
+    void UpdateFlagAttachmentVisibility(ZT_ClientEntity_Actor&) override { m_axAim.push_back("flag"); }
+    void RequestTutorial(unsigned int uPrompt, bool bSecond, bool) override { m_auTutorials.push_back(uPrompt * 10 + (bSecond ? 1 : 0)); }
+
+    std::vector<Step> m_aeSteps;
+    bool m_bSequence = false;
+    unsigned int m_uContinuations = 0;
+    bool m_bMoveTests = false;
+    bool m_bRelease = false;
+    std::vector<std::string> m_axMelee;
+    std::vector<int> m_aiStopped;
+    bool m_bMove = false;
+    bool m_bDialogue = false;
+    Tolva_Vector_3 m_xCamera{0.0f, 0.0f, 0.0f};
+    bool m_bRagdollAwake = false;
+    unsigned int m_uRays = 0;
+    Tolva_Vector_3 m_xRayFrom{0.0f, 0.0f, 0.0f};
+    Tolva_Vector_3 m_xRayTo{0.0f, 0.0f, 0.0f};
+    unsigned int m_uMaterial = 0;
+    unsigned int m_uWaterEffects = 0;
+    unsigned int m_uSplashes = 0;
+    std::vector<unsigned int> m_auStatistics;
+    bool m_bPlaceFree = true;
+    int m_iAimingState = 0;
+    std::vector<std::string> m_axAim;
+    std::vector<unsigned int> m_auTutorials;
+};
+
+// Messages the actor sends to server entities: id and payload.
+struct Sent
+{
+    unsigned short usMsgID;
+    unsigned int uEntityGuid;
+    bool bGuaranteed;
+    std::vector<unsigned char> aucData;
+};
+std::vector<Sent> g_axSent;
+bool RecordSent(Tolva_Message const* pxMessage)
+{
+    unsigned char const* const pucData = static_cast<unsigned char const*>(pxMessage->pData);
+    g_axSent.push_back({pxMessage->usMsgID, pxMessage->uEntityGuid, pxMessage->bGuaranteed,
+                        std::vector<unsigned char>(pucData, pucData + (pucData ? pxMessage->uDataSize : 0))});
+    return true;
+}
+
+class ZTClientActorSerial : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::SetUp();
+        Tolva_Blueprint_System::Initialise();
+        ZT_ClientActor_FrameNeighbours::Set(&m_xRecorder);
+        g_axSent.clear();
+        Tolva_Entity_System::s_pfnProjectDeliverMessageToServerEntity = &RecordSent;
+        Tolva_TimersTestAccess::SetFrameTime(0.25f);
+        Tolva_TimersTestAccess::SetGameTime(0.25f);
+        Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
+    }
+    void TearDown() override
+    {
+        m_axActors.clear();
+        Tolva_Entity_System::s_pfnProjectDeliverMessageToServerEntity = nullptr;
+        ZT_ClientActor_FrameNeighbours::Set(nullptr);
+        ZT_ServerEntity_Actor::ResetCachedPlayerFlags();
+        ZT_Game_Core::SetLocalPlayer(nullptr);
+        ZT_Settings::s_bIsSinglePlayer = true;
+        Tolva_Blueprint_System::Shutdown();
+        Tolva_Timers::Test_Reset();
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
+    }
+    Actor& Make(unsigned int uGuid)
+    {
+        m_axActors.emplace_back(new Actor(Actor::kusClassID, uGuid));
+        m_axActors.back()->InitialiseHealth(100.0f);
+        return *m_axActors.back();
+    }
+    Actor& MakeLocal(unsigned int uGuid)
+    {
+        Actor& rxActor = Make(uGuid);
+        rxActor.SetLocalPlayer(true);
+        rxActor.MakePlayer(1000);
+        return rxActor;
+    }
+
+    SerialRecorder m_xRecorder;
+    std::vector<std::unique_ptr<Actor>> m_axActors;
+};
+
+TEST_F(ZTClientActorSerial, StepsRunInOrderByRole)
+{
+    // An AI without handlers: only the steps every actor runs.
+    Actor& rxAI = Make(5001);
+    rxAI.Update();
+    std::vector<Step> const axAI = {Step::HeavyUnitSound,    Step::FlagPFX,  Step::DeathState,       Step::RadioOperatorSound,
+                                    Step::AnimFlags,         Step::CollectLevelItems, Step::VocalEffectState, Step::FakeFireEffect};
+    EXPECT_EQ(axAI, m_xRecorder.m_aeSteps);
+
+    // The local player adds its share (after the death state) and the
+    // carrying step; legs dangle on a ledge.
+    m_xRecorder.m_aeSteps.clear();
+    Actor& rxPlayer = MakeLocal(5002);
+    rxPlayer.SetTraversalState(4);
+    rxPlayer.Update();
+    // (Its HUD, defuse, heart-rate and ghost-image handlers run too.)
+    std::vector<Step> const axPlayer = {Step::HeavyUnitSound,    Step::FlagPFX,         Step::DeathState,       Step::Pickups,
+                                        Step::HUD,               Step::GroundCheck,     Step::Defuse,           Step::ProcessInput,
+                                        Step::SoundPresets,      Step::SoundInteractions, Step::AuralMode,      Step::LowHealthSound,
+                                        Step::CheckPlayersDown,  Step::ForceBones,      Step::SpectateOnJoinHUD, Step::RadioOperatorSound,
+                                        Step::MoveTests,         Step::AnimFlags,       Step::PlayerCarryBody,  Step::CollectLevelItems,
+                                        Step::HeartRate,         Step::GhostImage,      Step::VocalEffectState, Step::FakeFireEffect,
+                                        Step::LegsDangling,      Step::FlagZoneNotice};
+    EXPECT_EQ(axPlayer, m_xRecorder.m_aeSteps);
+}
+
+TEST_F(ZTClientActorSerial, MeleeEventsAndTheRequestMessage)
+{
+    Actor& rxActor = Make(5001);
+    Actor& rxTarget = Make(5002);
+    // No target: the cooldown runs down, never below 0 nor above its cap.
+    rxActor.SetMeleeCooldown(5.0f);
+    rxActor.UpdateMelee();
+    EXPECT_FLOAT_EQ(Actor::kfMeleeCooldownTime, rxActor.GetMeleeCooldown());
+    rxActor.UpdateMelee();
+    rxActor.UpdateMelee();
+    rxActor.UpdateMelee();
+    rxActor.UpdateMelee();
+    EXPECT_EQ(0.0f, rxActor.GetMeleeCooldown());
+    // With a target each pending event runs once and is consumed.
+    rxActor.SetMeleeTarget(rxTarget.GetGuid());
+    for (unsigned int uEvent : {3u, 2u, 1u, 0u})
+    {
+        rxActor.SetPendingMeleeEvent(uEvent);
+        rxActor.UpdateMelee();
+        rxActor.UpdateMelee();
+    }
+    EXPECT_EQ((std::vector<std::string>{"hit 5002", "add", "remove"}), m_xRecorder.m_axMelee);
+    // Attacked with the release flag up: the item drops.
+    m_xRecorder.m_axMelee.clear();
+    rxActor.SetMeleeAttacker(5003);
+    m_xRecorder.m_bRelease = true;
+    rxActor.UpdateMelee();
+    EXPECT_EQ((std::vector<std::string>{"drop"}), m_xRecorder.m_axMelee);
+
+    // The request: 28 bytes, flag bit 0, from and to the actor; once while
+    // pending; not while a target is set.
+    Actor& rxAttacker = Make(5010);
+    rxAttacker.SetTraversalState(6);
+    rxAttacker.SetRoleFlag(1u << 29, true);
+    m_xRecorder.m_bMoveTests = true;
+    rxAttacker.SendRequestMelee(5002);
+    rxAttacker.SendRequestMelee(5002);
+    ASSERT_EQ(1u, g_axSent.size());
+    Sent const& rxSent = g_axSent[0];
+    EXPECT_EQ(Actor::kusMsgRequestMelee, rxSent.usMsgID);
+    EXPECT_EQ(5010u, rxSent.uEntityGuid);
+    EXPECT_TRUE(rxSent.bGuaranteed);
+    ASSERT_EQ(28u, rxSent.aucData.size());
+    unsigned int auWords[3];
+    float afFloats[4];
+    std::memcpy(auWords, rxSent.aucData.data(), 12);
+    std::memcpy(afFloats, rxSent.aucData.data() + 12, 16);
+    EXPECT_EQ(5002u, auWords[0]);
+    EXPECT_EQ(6u, auWords[1]);
+    EXPECT_EQ(1u, auWords[2]);
+    EXPECT_FLOAT_EQ(0.75f, afFloats[0]);
+    EXPECT_FLOAT_EQ(3.0f, afFloats[3]);
+    EXPECT_TRUE(rxAttacker.IsMeleeRequestPending());
+    rxAttacker.SetMeleeRequestPending(false);
+    rxAttacker.SetMeleeTarget(5002);
+    rxAttacker.SendRequestMelee(5002);
+    EXPECT_EQ(1u, g_axSent.size());
+}
+
+TEST_F(ZTClientActorSerial, ResuscitationAndTheTraversalContinuation)
+{
+    ZT_Settings::s_bIsSinglePlayer = false;
+    Actor& rxPlayer = MakeLocal(5001);
+    // Reviving: only the revive timer runs.
+    rxPlayer.SetStateFlags(Actor::kuStateResuscitating);
+    rxPlayer.SetResuscitatingTimer(0.4f);
+    rxPlayer.UpdateResuscitation();
+    rxPlayer.UpdateResuscitation();
+    EXPECT_EQ(0.0f, rxPlayer.GetReviveTimer());
+    // Down with the weapon in a network game: the loop plays once; up
+    // again, it stops.
+    rxPlayer.SetStateFlags(0);
+    rxPlayer.SetStance(3);
+    rxPlayer.SetIncapacitatedWeapon(true);
+    rxPlayer.SetIncapacitationTimer(0.3f);
+    rxPlayer.UpdateResuscitation();
+    rxPlayer.UpdateResuscitation();
+    EXPECT_EQ(0.0f, rxPlayer.GetIncapacitationTimer());
+    EXPECT_EQ(17, rxPlayer.GetIncapacitatedSoundHandle());
+    rxPlayer.SetStance(2);
+    rxPlayer.UpdateResuscitation();
+    EXPECT_EQ((std::vector<int>{17}), m_xRecorder.m_aiStopped);
+    EXPECT_EQ(-1, rxPlayer.GetIncapacitatedSoundHandle());
+    // State bit 19 waits for the move to end.
+    rxPlayer.SetStateFlags(Actor::kuStateMessageBit19);
+    m_xRecorder.m_bMove = true;
+    rxPlayer.UpdateResuscitation();
+    EXPECT_TRUE(rxPlayer.GetStateFlags() & Actor::kuStateMessageBit19);
+    m_xRecorder.m_bMove = false;
+    rxPlayer.UpdateResuscitation();
+    EXPECT_FALSE(rxPlayer.GetStateFlags() & Actor::kuStateMessageBit19);
+
+    // A continuation waits up to 1 s for its sequence, then goes unused.
+    Actor& rxActor = Make(5002);
+    rxActor.StorePendingTraversalContinuation();
+    Tolva_TimersTestAccess::SetLocalScaledTime(11.0f);
+    rxActor.UpdatePendingTraversalContinuation();
+    EXPECT_TRUE(rxActor.HasPendingTraversalContinuation());
+    Tolva_TimersTestAccess::SetLocalScaledTime(11.01f);
+    rxActor.UpdatePendingTraversalContinuation();
+    EXPECT_FALSE(rxActor.HasPendingTraversalContinuation());
+    EXPECT_EQ(0u, m_xRecorder.m_uContinuations);
+    // Its sequence playing: applied at the server time.
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(42.0f);
+    rxActor.StorePendingTraversalContinuation();
+    m_xRecorder.m_bSequence = true;
+    rxActor.UpdatePendingTraversalContinuation();
+    EXPECT_EQ(1u, m_xRecorder.m_uContinuations);
+    EXPECT_FLOAT_EQ(42.0f, rxActor.GetContinuationAppliedTime());
+    EXPECT_FALSE(rxActor.HasPendingTraversalContinuation());
+}
+
+TEST_F(ZTClientActorSerial, WaterProbesWithinTwentyFiveMetres)
+{
+    Actor& rxActor = Make(5001);
+    rxActor.TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    // Beyond 25 m of the camera nothing probes.
+    m_xRecorder.m_xCamera = Tolva_Vector_3(25.1f, 0.0f, 0.0f);
+    rxActor.UpdateWalkThrough_ThreadedPart();
+    EXPECT_FALSE(rxActor.GetWalkThroughFlags() & Actor::kuWalkThroughCheck);
+    rxActor.UpdateWalkThrough();
+    EXPECT_EQ(0u, m_xRecorder.m_uRays);
+    // Within: a dry probe from the box's height above to 0.1 above, then
+    // the next one 0.4 to 1.0 s later.
+    m_xRecorder.m_xCamera = Tolva_Vector_3(24.9f, 0.0f, 0.0f);
+    rxActor.UpdateWalkThrough_ThreadedPart();
+    rxActor.UpdateWalkThrough();
+    EXPECT_EQ(1u, m_xRecorder.m_uRays);
+    EXPECT_NEAR(-1.8f, m_xRecorder.m_xRayFrom.y, 1e-5f);
+    EXPECT_NEAR(-0.1f, m_xRecorder.m_xRayTo.y, 1e-5f);
+    float const fNext = rxActor.GetNextWaterCheckTime();
+    EXPECT_GE(fNext, 10.4f);
+    EXPECT_LT(fNext, 11.0f);
+    rxActor.UpdateWalkThrough();
+    EXPECT_EQ(1u, m_xRecorder.m_uRays);
+    // In water: the effect, and the next check at once.
+    Tolva_TimersTestAccess::SetLocalScaledTime(11.0f);
+    m_xRecorder.m_uMaterial = Actor::kuSurfaceWater;
+    rxActor.UpdateWalkThrough();
+    rxActor.UpdateWalkThrough();
+    EXPECT_EQ(3u, m_xRecorder.m_uRays);
+    EXPECT_TRUE(rxActor.IsInWater());
+    EXPECT_EQ(2u, m_xRecorder.m_uWaterEffects);
+    EXPECT_EQ(0u, m_xRecorder.m_uSplashes);
+
+    // A dead body falls into a puddle: one splash, no statistics; a second
+    // body into water: the statistics event 153.
+    struct Case
+    {
+        char const* szName;
+        unsigned int uMaterial;
+        std::vector<unsigned int> auStatistics;
+    };
+    Case const kaxCases[] = {
+        {"puddle", Actor::kuSurfacePuddle, {}},
+        {"water", Actor::kuSurfaceWater, {Actor::kuStatisticSplash}},
+    };
+    unsigned int uGuid = 5010;
+    for (Case const& rxCase : kaxCases)
+    {
+        m_xRecorder.m_uSplashes = 0;
+        m_xRecorder.m_auStatistics.clear();
+        m_xRecorder.m_uMaterial = rxCase.uMaterial;
+        Actor& rxBody = Make(uGuid++);
+        rxBody.InitialiseHealth(0.0f);
+        m_xRecorder.m_bRagdollAwake = true;
+        for (unsigned int u = 0; u < 3; ++u)
+        {
+            rxBody.UpdateWalkThrough_ThreadedPart();
+            rxBody.UpdateWalkThrough();
+        }
+        EXPECT_TRUE(rxBody.HasDeadBodySplashed()) << rxCase.szName;
+        EXPECT_EQ(1u, m_xRecorder.m_uSplashes) << rxCase.szName;
+        EXPECT_EQ(rxCase.auStatistics, m_xRecorder.m_auStatistics) << rxCase.szName;
+    }
+    EXPECT_FALSE(rxActor.IsMaterialWater(0));
+    EXPECT_FALSE(rxActor.IsMaterialPuddle(Actor::kuSurfaceWater));
+}
+
+TEST_F(ZTClientActorSerial, SettledBodiesLeaveTheUpdateListUnlessTheyMayLandInWater)
+{
+    // A ragdoll that is awake over water stays; once it has splashed, or
+    // lies still, it leaves the list.
+    struct Case
+    {
+        char const* szName;
+        bool bAwake;
+        float fKeepAlive;
+        unsigned int uMaterial;
+        bool bDialogue;
+        bool bExpectListed;
+    };
+    Case const kaxCases[] = {
+        {"still, dry", false, 0.0f, 0, false, false},
+        {"awake over water", true, 0.0f, Actor::kuSurfaceWater, false, true},
+        {"awake over dry ground", true, 0.0f, 0, false, false},
+        {"thrown less than 7 s ago", true, 3.0f, 0, false, true},
+        {"still but talking", false, 0.0f, 0, true, true},
+    };
+    struct RagdollAnswer final : ZT_ClientActor_Neighbours
+    {
+        bool IsRagdoll(ZT_ClientEntity_Actor const&) override { return true; }
+    } xRagdolls;
+    ZT_ClientActor_Neighbours::Set(&xRagdolls);
+    unsigned int uGuid = 5001;
+    for (Case const& rxCase : kaxCases)
+    {
+        Actor& rxBody = Make(uGuid++);
+        rxBody.InitialiseHealth(0.0f);
+        rxBody.AddToUpdateableList();
+        m_xRecorder.m_bRagdollAwake = rxCase.bAwake;
+        m_xRecorder.m_uMaterial = rxCase.uMaterial;
+        m_xRecorder.m_bDialogue = rxCase.bDialogue;
+        rxBody.SetRagdollKeepAliveTimer(rxCase.fKeepAlive);
+        rxBody.Update();
+        EXPECT_EQ(rxCase.bExpectListed, rxBody.IsOnUpdateableList()) << rxCase.szName;
+    }
+    ZT_ClientActor_Neighbours::Set(nullptr);
+}
+
+TEST_F(ZTClientActorSerial, OpticReactionsFollowTheAimingState)
+{
+    Actor& rxPlayer = MakeLocal(5001);
+    struct Case
+    {
+        char const* szName;
+        int iFrom;
+        int iTo;
+        int iCamera;
+        std::vector<std::string> axExpected;
+    };
+    Case const kaxCases[] = {
+        {"optic to sights", 3, 2, 0, {"exit optic", "enter sights"}},
+        {"sights to optic", 2, 3, 0, {"flag", "enter optic"}},
+        {"optic to sights on the turret camera", 3, 2, 8, {"exit optic"}},
+        {"optic to sights on the death camera", 3, 2, 10, {"exit optic"}},
+        {"unchanged", 2, 2, 0, {}},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        rxPlayer.RequestCameraType(0);
+        m_xRecorder.m_iAimingState = rxCase.iFrom;
+        rxPlayer.UpdateAimstateTransitions();
+        m_xRecorder.m_axAim.clear();
+        rxPlayer.RequestCameraType(rxCase.iCamera);
+        m_xRecorder.m_iAimingState = rxCase.iTo;
+        rxPlayer.UpdateAimstateTransitions();
+        EXPECT_EQ(rxCase.axExpected, m_xRecorder.m_axAim) << rxCase.szName;
+    }
+}
+
+TEST_F(ZTClientActorSerial, GroundTypeCollisionGroupsAndTutorials)
+{
+    Actor& rxActor = Make(5001);
+    struct Case
+    {
+        unsigned int uType;
+        bool bExpectSpecial;
+    };
+    for (Case const& rxCase : {Case{2, true}, Case{0, true}, Case{1, false}, Case{0, false}})
+    {
+        rxActor.SetGroundType(rxCase.uType);
+        EXPECT_EQ(rxCase.uType, rxActor.GetGroundType());
+        EXPECT_EQ(rxCase.bExpectSpecial, rxActor.IsOnSpecialGround()) << rxCase.uType;
+    }
+
+    Actor& rxPlayer = MakeLocal(5002);
+    ASSERT_NE(nullptr, rxPlayer.GetPhysicsObjectHandler());
+    Tolva_Physics_Object* const pxObject = rxPlayer.GetPhysicsObjectHandler()->GetPhysicsObject();
+    ASSERT_NE(nullptr, pxObject);
+    rxActor.UpdateCollisionGroups(pxObject, true);
+    EXPECT_EQ(0x800u, pxObject->GetCollisionGroups());
+    EXPECT_EQ(0xFFFFF641u, pxObject->GetCollisionGroupsToCollideWith());
+    m_xRecorder.m_bPlaceFree = false;
+    rxActor.UpdateCollisionGroups(pxObject, false);
+    EXPECT_EQ(0x800u, pxObject->GetCollisionGroups());
+    m_xRecorder.m_bPlaceFree = true;
+    rxActor.UpdateCollisionGroups(pxObject, false);
+    EXPECT_EQ(4u, pxObject->GetCollisionGroups());
+    EXPECT_EQ(0xFFFFF643u, pxObject->GetCollisionGroupsToCollideWith());
+    rxActor.UpdateCollisionGroups(nullptr, true);
+
+    rxActor.SetStateFlags(Actor::kuStateBit31);
+    rxActor.SetCoverState(4);
+    rxActor.SetLastUpdateLightScale(1.5f);
+    rxActor.UpdateTutorials();
+    EXPECT_EQ((std::vector<unsigned int>{970, 971, 1000, 950, 951}), m_xRecorder.m_auTutorials);
+}
+
+TEST_F(ZTClientActorSerial, FirstAreaLockDisablesSeventyOneActionsOncePerInputHandler)
+{
+    Actor& rxPlayer = MakeLocal(5001);
+    ZT_Player xPlayer(1000);
+    auto pxHandler = std::make_unique<ZT_Actor_InputHandler>(1000u);
+    xPlayer.SetInputHandler(pxHandler.get());
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    Tolva_Network::MessageHandler const pfnOld = Tolva_Network::GetProjectServerMessageHandler();
+    Tolva_Network::SetProjectServerMessageHandler(nullptr);
+    pxHandler->DisableControlSafetyLock();
+    // Outside the first area: nothing.
+    rxPlayer.CheckIGDControls();
+    EXPECT_FALSE(ZT_Actor_InputHandler::HasCheckedForIGDControlsDisabled());
+    ZT_ServerEntity_Actor::SetCachedPlayerInInitialLevelArea(true);
+    rxPlayer.CheckIGDControls();
+    EXPECT_TRUE(ZT_Actor_InputHandler::HasCheckedForIGDControlsDisabled());
+    unsigned int uDisabled = 0;
+    for (unsigned int uAction = 0; uAction < 140; ++uAction)
+        uDisabled += pxHandler->GetIsControlDisabled(uAction) ? 1u : 0u;
+    EXPECT_EQ(Actor::kuIGDLockedActions, uDisabled);
+    EXPECT_TRUE(pxHandler->GetIsControlDisabled(78));
+    EXPECT_FALSE(pxHandler->GetIsControlDisabled(120));
+    // A new input handler allows the lock again.
+    xPlayer.SetInputHandler(nullptr);
+    pxHandler = std::make_unique<ZT_Actor_InputHandler>(1000u);
+    xPlayer.SetInputHandler(pxHandler.get());
+    pxHandler->DisableControlSafetyLock();
+    EXPECT_FALSE(ZT_Actor_InputHandler::HasCheckedForIGDControlsDisabled());
+    rxPlayer.CheckIGDControls();
+    EXPECT_TRUE(pxHandler->GetIsControlDisabled(134));
+    xPlayer.SetInputHandler(nullptr);
+    Tolva_Network::SetProjectServerMessageHandler(pfnOld);
+}
+
+TEST_F(ZTClientActorSerial, QueriesByStateAndBlueprint)
+{
+    Actor& rxActor = Make(5001);
+    struct Case
+    {
+        unsigned int uState;
+        int iLadderKind;
+        bool bLadder;
+        bool bLedge;
+        bool bInterpolate;
+    };
+    Case const kaxCases[] = {
+        {0, 0, false, false, true},  {2, 0, false, true, false},  {4, 0, false, true, false},  {6, 0, false, true, false},
+        {3, 0, false, false, true},  {13, 0, true, false, false}, {14, 0, true, false, true},  {14, 1, true, false, false},
+        {15, 0, true, false, true},  {17, 0, true, false, false}, {18, 0, false, false, false}, {23, 0, false, false, true},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        rxActor.SetTraversalState(rxCase.uState);
+        rxActor.SetLadderKind(rxCase.iLadderKind);
+        EXPECT_EQ(rxCase.bLadder, rxActor.IsOnLadder()) << rxCase.uState;
+        EXPECT_EQ(rxCase.bLedge, rxActor.IsOnLedge()) << rxCase.uState;
+        EXPECT_EQ(rxCase.bInterpolate, rxActor.UseInterpolationInExternalControl()) << rxCase.uState << " kind " << rxCase.iLadderKind;
+    }
+    // Without a move: neither mounting nor dismounting; state 0 with a
+    // context sequence is no ladder without its move.
+    rxActor.SetTraversalState(0);
+    m_xRecorder.m_bSequence = true;
+    EXPECT_FALSE(rxActor.IsOnLadder());
+    EXPECT_FALSE(rxActor.IsMounting());
+    EXPECT_FALSE(rxActor.IsDismounting());
+
+    rxActor.SetVehicle(2, 5);
+    EXPECT_TRUE(rxActor.IsPassengerTypeInVehicle(2, 5));
+    EXPECT_FALSE(rxActor.IsPassengerTypeInVehicle(3, 5));
+
+    // Multikill cameras: none without a blueprint or below two kills.
+    EXPECT_EQ(0u, rxActor.GetMultikillBulletCamBlueprint(2));
+    Tolva_Blueprint& rxBlueprint = tolva_testblueprints::Add(0x1111u, 0x2222u);
+    tolva_testblueprints::Set(rxBlueprint, 0xAA0BAE89u, 21u);
+    tolva_testblueprints::Set(rxBlueprint, 0x797E0E03u, 22u);
+    tolva_testblueprints::Set(rxBlueprint, 0x5F359B97u, 31u);
+    tolva_testblueprints::Set(rxBlueprint, 0x7E19385Du, 32u);
+    rxActor.SetBlueprint(0x1111u, 0x2222u);
+    unsigned int const kauKills[] = {1, 2, 3, 7};
+    unsigned int const kauCameras[] = {0, 21, 31, 31};
+    unsigned int const kauSelectors[] = {0, 22, 32, 32};
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        EXPECT_EQ(kauCameras[u], rxActor.GetMultikillBulletCamBlueprint(kauKills[u])) << kauKills[u];
+        EXPECT_EQ(kauSelectors[u], rxActor.GetMultikillBulletCamSelectorBlueprint(kauKills[u])) << kauKills[u];
+    }
+}
+
+TEST_F(ZTClientActorSerial, AimNonLethalMeleeAndTheInputHandler)
+{
+    Actor& rxActor = Make(5001);
+    struct Case
+    {
+        int iState;
+        bool bDownSights;
+        bool bWithoutOptic;
+    };
+    for (Case const& rxCase : {Case{0, false, false}, Case{1, false, false}, Case{2, true, true}, Case{3, true, false}})
+    {
+        m_xRecorder.m_iAimingState = rxCase.iState;
+        EXPECT_EQ(rxCase.bDownSights, rxActor.IsAimingDownSights(false)) << rxCase.iState;
+        EXPECT_EQ(rxCase.bWithoutOptic, rxActor.IsAimingDownSightsWithoutOptical(true)) << rxCase.iState;
+    }
+    EXPECT_FALSE(rxActor.IsNonLethalMelee());
+    ZT_ServerEntity_Actor::SetForceNonLethalMelee(true);
+    EXPECT_TRUE(rxActor.IsNonLethalMelee());
+    ZT_ServerEntity_Actor::SetForceNonLethalMelee(false);
+
+    // Only the local player's actor answers its handler.
+    ZT_Player xPlayer(1000);
+    ZT_Actor_InputHandler xHandler(1000u);
+    xPlayer.SetInputHandler(&xHandler);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    EXPECT_EQ(nullptr, rxActor.GetInputHandler());
+    EXPECT_EQ(&xHandler, MakeLocal(5002).GetInputHandler());
+    xPlayer.SetInputHandler(nullptr);
+}
+
+TEST_F(ZTClientActorSerial, EmergencyIgnoredHandleLastsWhileTheBodiesOverlap)
+{
+    struct Overlap final : SerialRecorder
+    {
+        bool IsOverlappingPhysicsHandle(ZT_ClientEntity_Actor const&, int) override { return bOverlap; }
+        bool bOverlap = true;
+    } xOverlap;
+    ZT_ClientActor_FrameNeighbours::Set(&xOverlap);
+    Actor& rxActor = Make(5001);
+    rxActor.CheckForEmergencyPhysicsHandleIgnore();
+    EXPECT_EQ(-1, rxActor.GetEmergencyIgnoredPhysicsHandle());
+    rxActor.SetEmergencyIgnorePhysicsHandle(12);
+    rxActor.CheckForEmergencyPhysicsHandleIgnore();
+    EXPECT_EQ(12, rxActor.GetEmergencyIgnoredPhysicsHandle());
+    xOverlap.bOverlap = false;
+    rxActor.CheckForEmergencyPhysicsHandleIgnore();
+    EXPECT_EQ(-1, rxActor.GetEmergencyIgnoredPhysicsHandle());
+    ZT_ClientActor_FrameNeighbours::Set(&m_xRecorder);
+}
+} // namespace zt_cliententity_actor_serial_test
