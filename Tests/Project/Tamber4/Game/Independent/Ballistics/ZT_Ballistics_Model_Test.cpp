@@ -32,62 +32,6 @@ struct Shot
     unsigned char ucLimit = 32;
 };
 
-// A body of slabs across the +x axis: bones and attachments are x ranges.
-class SlabBody : public ZT_Ballistics_DetailedLOSTest::Body
-{
-public:
-    struct Slab
-    {
-        float fFrom, fTo;
-        int iBone; // attachments: the bone they hang on
-    };
-    std::vector<Slab> m_axBones, m_axAttachments;
-    int m_iSkinCalls = 0;
-
-    static bool Cross(Slab const& s, Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection, float fLength,
-                      RayHit& rxHit)
-    {
-        if (rxDirection.x == 0.0f)
-            return false;
-        float const fFace = rxDirection.x > 0.0f ? s.fFrom : s.fTo;
-        float const t = (fFace - rxStart.x) / rxDirection.x;
-        if (t < 0.0f || !(t < fLength))
-            return false;
-        rxHit.fDistance = t;
-        rxHit.xNormal = Tolva_Vector_3(rxDirection.x > 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f);
-        rxHit.bMesh = false;
-        return true;
-    }
-    unsigned int GetBoneCount() const override { return static_cast<unsigned int>(m_axBones.size()); }
-    bool GetBoundingSphere(Tolva_Vector_3& rxCentre, float& rfRadius) const override
-    {
-        rxCentre = Tolva_Vector_3(m_axBones.empty() ? 0.0f : m_axBones[0].fFrom, 0.0f, 0.0f);
-        rfRadius = 5.0f;
-        return true;
-    }
-    bool TestBone(unsigned int uBone, Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection, float fLength,
-                  RayHit& rxHit) const override
-    {
-        return Cross(m_axBones[uBone], rxStart, rxDirection, fLength, rxHit);
-    }
-    unsigned int GetAttachmentCount() const override { return static_cast<unsigned int>(m_axAttachments.size()); }
-    int GetAttachmentBone(unsigned int a) const override { return m_axAttachments[a].iBone; }
-    bool TestAttachment(unsigned int a, Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection,
-                        float fLength, RayHit& rxHit) const override
-    {
-        if (!Cross(m_axAttachments[a], rxStart, rxDirection, fLength, rxHit))
-            return false;
-        rxHit.iPart = static_cast<int>(a) + 10;
-        return true;
-    }
-    unsigned int SetDetailedLOSSkin() override
-    {
-        ++m_iSkinCalls;
-        return ZT_Ballistics_DetailedLOSTest::kuAllSkins;
-    }
-    void UnsetDetailedLOSSkin() override { --m_iSkinCalls; }
-};
-
 class ZT_Ballistics_ModelTest : public Fixture
 {
 protected:

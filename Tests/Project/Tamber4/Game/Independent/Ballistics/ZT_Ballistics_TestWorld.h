@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace ZT_Ballistics_TestWorld
@@ -116,6 +117,70 @@ inline bool Entities(Tolva_LOS_InputData const* pxQuery, Tolva_LOS_OutputData* p
 inline unsigned int AllPolys(Tolva_LOS_InputData const*, Tolva_LOS_PolyCrossing*, unsigned int) { return 0; }
 inline void PolySurface(unsigned int, Tolva_Vector_3&, uint16_t&, unsigned int&) {}
 inline void ForEach(Tolva_LOS::EntityVisitor, void*) {}
+
+// A body of slabs across the +x axis: bones and attachments are x ranges.
+class SlabBody : public ZT_Ballistics_DetailedLOSTest::Body
+{
+public:
+    struct Slab
+    {
+        float fFrom, fTo;
+        int iBone; // attachments: the bone they hang on
+    };
+    std::vector<Slab> m_axBones, m_axAttachments;
+    int m_iSkinCalls = 0;
+
+    static bool Cross(Slab const& s, Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection, float fLength,
+                      RayHit& rxHit)
+    {
+        if (rxDirection.x == 0.0f)
+            return false;
+        float const fFace = rxDirection.x > 0.0f ? s.fFrom : s.fTo;
+        float const t = (fFace - rxStart.x) / rxDirection.x;
+        if (t < 0.0f || !(t < fLength))
+            return false;
+        rxHit.fDistance = t;
+        rxHit.xNormal = Tolva_Vector_3(rxDirection.x > 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f);
+        rxHit.bMesh = false;
+        return true;
+    }
+    unsigned int GetBoneCount() const override { return static_cast<unsigned int>(m_axBones.size()); }
+    bool GetBoundingSphere(Tolva_Vector_3& rxCentre, float& rfRadius) const override
+    {
+        // Around every slab.
+        float fLow = 1e30f, fHigh = -1e30f;
+        for (auto const* pxSlabs : {&m_axBones, &m_axAttachments})
+            for (Slab const& s : *pxSlabs)
+            {
+                fLow = std::min(fLow, s.fFrom);
+                fHigh = std::max(fHigh, s.fTo);
+            }
+        rxCentre = Tolva_Vector_3((fLow + fHigh) * 0.5f, 0.0f, 0.0f);
+        rfRadius = (fHigh - fLow) * 0.5f + 1.0f;
+        return fHigh >= fLow;
+    }
+    bool TestBone(unsigned int uBone, Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection, float fLength,
+                  RayHit& rxHit) const override
+    {
+        return Cross(m_axBones[uBone], rxStart, rxDirection, fLength, rxHit);
+    }
+    unsigned int GetAttachmentCount() const override { return static_cast<unsigned int>(m_axAttachments.size()); }
+    int GetAttachmentBone(unsigned int a) const override { return m_axAttachments[a].iBone; }
+    bool TestAttachment(unsigned int a, Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection,
+                        float fLength, RayHit& rxHit) const override
+    {
+        if (!Cross(m_axAttachments[a], rxStart, rxDirection, fLength, rxHit))
+            return false;
+        rxHit.iPart = static_cast<int>(a) + 10;
+        return true;
+    }
+    unsigned int SetDetailedLOSSkin() override
+    {
+        ++m_iSkinCalls;
+        return ZT_Ballistics_DetailedLOSTest::kuAllSkins;
+    }
+    void UnsetDetailedLOSSkin() override { --m_iSkinCalls; }
+};
 
 struct Recorded
 {
