@@ -59,8 +59,8 @@ using Body = Tolva_Physics_PlacedBodies::Record;
 
 constexpr float kfHalfSize = 20.0f;   // the floor reaches from -20 to 20 in x and z
 constexpr float kfWallHeight = 4.0f;
-// The sheet's face flags: two-sided (bit 0) and thin (bit 1).
-constexpr uint16_t kusThinSheetFlags = 0x0003;
+// The sheet's face flags: two-sided (bit 0) and thin to bullets (bit 6).
+constexpr uint16_t kusThinSheetFlags = 0x0041;
 constexpr unsigned int kuFloorMaterial = 0x5A4B0101u;
 constexpr unsigned int kuCrateMaterial = 0x5A4B0102u;
 char const* const kszCrateSkin = "sample_crate";

@@ -103,9 +103,10 @@ public:
     float fHitDistance = Tolva_LOS_InputData::kfUnlimited; // the reach while nothing was hit
     unsigned int uHitGuid = 0;                               // the entity hit; 0 for none
     int aiPartIndex[2] = {-1, -1};                           // parts of the object hit (-1 none)
-    // Bit 0 two-sided; bit 1 (kuSurfaceThin) thin: a bullet passing it
-    // leaves at the point it entered.
-    static constexpr uint16_t kuSurfaceThin = 0x0002;
+    // Bit 0 two-sided; bit 6 (kuSurfaceThin) thin: a bullet passing it
+    // leaves at the point it entered. (Bits 1, 2, 3, 4 and 5 are taken by
+    // the environment's and the materials' face flags.)
+    static constexpr uint16_t kuSurfaceThin = 0x0040;
     uint16_t uSurfaceFlags = 0;
     unsigned int uSurfaceID = 0;
     Tolva_Vector_3 normal; // unit length when known; faces the ray for two-sided surfaces
