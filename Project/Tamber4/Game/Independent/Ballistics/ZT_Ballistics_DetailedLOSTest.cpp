@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
 
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_AnimationBody.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Neighbours.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 
@@ -160,6 +162,14 @@ bool ZT_Ballistics_DetailedLOSTest::ExecuteTest(Tolva_LOS_InputData const* pxInp
     xTarget.pxBody = ZT_Ballistics_Neighbours::Get().GetDetailedBody(*pxEntity);
     xTarget.pfnOrdinaryTest = &ZT_Ballistics_DetailedLOSTest_Local::OrdinaryPhysicalObjectTest;
     xTarget.pEntity = pxEntity;
+    // Without a body of the neighbours', the entity's animation is walked.
+    Tolva_Animation const* const pxAnimation = pxEntity->GetAnimation();
+    std::unique_ptr<ZT_Ballistics_AnimationBody> pxAnimationBody;
+    if (!xTarget.pxBody && pxAnimation && pxAnimation->GetBoneCount() > 0)
+    {
+        pxAnimationBody = std::make_unique<ZT_Ballistics_AnimationBody>(*pxAnimation);
+        xTarget.pxBody = pxAnimationBody.get();
+    }
     return ExecuteTest(pxInput, xTarget);
 }
 
