@@ -50,7 +50,9 @@ public:
     // bullet requests use the top four:
     //   kuFlagBallistic           the ray is a bullet's (segment or probe)
     //   kuFlagDetailed            game objects run the detailed bullet test
-    //                             (bones and attachments) instead of their own
+    //                             (bones and attachments) instead of their own;
+    //                             the answer is then the game's detailed test
+    //                             object, never a plain output
     //   kuFlagMotionCompensation  the detailed test leads moving entities
     //   kuFlagSkipAttachments     the detailed test leaves attachments out
     //   kuFlagBackFaceProbe       a penetration probe: surfaces count from
