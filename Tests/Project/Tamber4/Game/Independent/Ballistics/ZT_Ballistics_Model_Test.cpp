@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Neighbours.h"
 #include "Tests/Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_TestWorld.h"
 
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -250,5 +251,67 @@ TEST_F(ZT_Ballistics_ModelTest, DetailedPairsBecomeNodesAndTheFinalAttachmentCar
     EXPECT_EQ(-1, Node(3).m_iBoneIndex);
     EXPECT_NEAR(100.0f, Node(5).m_fDistance, 1e-3f);
     EXPECT_EQ(0, xBody.m_iSkinCalls); // every detailed skin set was released
+}
+} // namespace zt_ballistics_model_test
+
+namespace zt_ballistics_model_test
+{
+struct Windy : ZT_Ballistics_Neighbours
+{
+    Tolva_Vector_3 GetWindVelocity(Tolva_Vector_3 const&) override
+    {
+        ++iAsked;
+        return Tolva_Vector_3(3.0f, 0.0f, 10.0f); // the x part runs along the shot: no drift
+    }
+    int iAsked = 0;
+};
+
+// The crosswind drifts the shot along its side axis only when the switch
+// and the settings both allow wind.
+TEST_F(ZT_Ballistics_ModelTest, CrosswindDriftsOnlyWhenEnabled)
+{
+    Windy xWind;
+    ZT_Ballistics_Neighbours::Set(&xWind);
+    struct Case
+    {
+        bool bSwitch;
+        unsigned int uStrength;
+        bool bDrifts;
+    };
+    for (Case const& c : {Case{true, 5, true}, Case{true, 0, false}, Case{false, 5, false}})
+    {
+        ZT_Settings::s_xGame.m_uWindStrength = c.uStrength;
+        ZT_Settings::GetDifficulty().SetWind(true);
+        Shot s;
+        s.bSegmented = true;
+        s.bWind = c.bSwitch;
+        s.ucLimit = 4;
+        s.fSpeed = 100.0f;
+        s.fGravity = 0.0f;
+        Fire(s);
+        ASSERT_EQ(4u, m_xModel.GetNodeCount());
+        float const fDrift = Node(3).m_xPosition.z;
+        if (c.bDrifts)
+            EXPECT_GT(std::fabs(fDrift), 1.0f);
+        else
+            EXPECT_EQ(0.0f, fDrift);
+        EXPECT_NEAR(0.0f, Node(3).m_xPosition.y, 1e-5f);
+    }
+    EXPECT_GT(xWind.iAsked, 0);
+}
+
+// An obstacle between the eye and the muzzle moves both origins onto it.
+TEST_F(ZT_Ballistics_ModelTest, CorrectShotVectorsMovesTheOriginsToTheObstacle)
+{
+    Shot s;
+    s.xOrigin = Tolva_Vector_3(10.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(m_xModel.InitShot(nullptr, 7, s.xDirection, s.xOrigin, s.xOrigin, true, false, false, false, false,
+                                  1000.0f, 100.0f, 100.0f, nullptr, 0.0f, 0.0f, 0.0f, 32));
+    m_xModel.CorrectShotVectors(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(10.0f, m_xModel.GetShotOrigin().x); // nothing in between
+    s_axWalls = {{4.0f, 99}};
+    m_xModel.CorrectShotVectors(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(4.0f, m_xModel.GetShotOrigin().x);
+    EXPECT_FLOAT_EQ(4.0f, m_xModel.GetPathOrigin().x);
 }
 } // namespace zt_ballistics_model_test

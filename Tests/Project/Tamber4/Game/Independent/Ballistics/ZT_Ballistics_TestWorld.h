@@ -7,6 +7,7 @@
 //
 // Threads: test main thread only.
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_NodeHandler.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_SurfaceResistance.h"
@@ -228,6 +229,7 @@ protected:
     void TearDown() override
     {
         Tolva_LOS::s_xPopulations = Tolva_LOS::kxEnginePopulations;
+        ZT_Ballistics_Neighbours::Set(nullptr);
         ZT_Ballistics_SurfaceResistance::ShutdownStatic();
         Tolva_MaterialResponse_System::Test_Reset();
         ZT_Settings::Test_Reset();
