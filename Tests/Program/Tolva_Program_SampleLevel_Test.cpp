@@ -67,6 +67,9 @@ struct ProgramRun
     std::vector<size_t> auClipAfterHashes;
     // The item type and loadout stores' start-up lines.
     std::vector<std::string> axStoreLines;
+    // The surface resistance table's start-up line and the per-second shot lines.
+    std::vector<std::string> axSurfaceLines;
+    std::vector<std::string> axShotLines;
     std::string szLast;
     int iStatus = -1;
 };
@@ -105,6 +108,10 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axAILines.push_back(szLine);
         if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
             xRun.axStoreLines.push_back(szLine);
+        if (szLine.rfind("Surface resistance: ", 0) == 0)
+            xRun.axSurfaceLines.push_back(szLine);
+        if (szLine.rfind("Shots: ", 0) == 0)
+            xRun.axShotLines.push_back(szLine);
         if (szLine.rfind("Gamescene clip: ", 0) == 0)
         {
             xRun.axClipLines.push_back(szLine);
@@ -221,6 +228,22 @@ TEST_F(Tolva_Program_SampleLevel, TheItemStoresBuildFromTheStartUpArchive)
         EXPECT_EQ(pxRun->axStoreLines[1], "Loadout store: " + std::to_string(Tamber4_ItemSamples::kuLoadouts) + " loadouts");
     }
     EXPECT_EQ(s_xDefault.axStoreLines, s_xOne.axStoreLines);
+}
+
+// The bullets' surface types (wood, metal and body under base) are read
+// once from the start-up archive; each second reports the shots modelled,
+// the same on one worker as on many (nothing fires in the sample run yet).
+TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsShots)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axSurfaceLines.size(), 1u);
+        EXPECT_EQ(pxRun->axSurfaceLines[0], "Surface resistance: 3 surface types");
+        EXPECT_EQ(pxRun->axShotLines.size(), pxRun->axWorldLines.size());
+        for (std::string const& rxLine : pxRun->axShotLines)
+            EXPECT_EQ(rxLine, "Shots: 0 modelled, 0 path nodes");
+    }
+    EXPECT_EQ(s_xDefault.axShotLines, s_xOne.axShotLines);
 }
 
 // Both soldiers after every hash line, in guid order: standing where they

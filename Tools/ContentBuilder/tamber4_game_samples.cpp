@@ -105,6 +105,54 @@ void WriteCollisionDescriptors(Tolva_Chunk_Stream& out)
     Tolva_Blueprint_System::DestroyType(kuDescriptorType);
 }
 
+// The bullets' surface types: children of "base", each naming itself as
+// its resistance definition.
+constexpr unsigned int kuSurfaceType = 0xAC705D67u;       // "surfacetype"
+constexpr unsigned int kuResistanceType = 0xEBE8AF33u;    // "SurfaceResistance_Type"
+constexpr unsigned int kuMaterialStrength = 0x8B6FB928u;  // "material.strength"
+constexpr unsigned int kuStrengthPerMetre = 0x6569373Au;  // "material.strengthpermetre"
+constexpr unsigned int kuDamageReduction = 0xE9A852B4u;   // "damage.reduction"
+constexpr unsigned int kuRicochetAngleA = 0x38B201D6u;
+constexpr unsigned int kuRicochetAngleB = 0x452A63A6u;
+struct SurfaceSample
+{
+    char const* szName;
+    float fStrength, fPerMetre, fDamage, fAngleA, fAngleB;
+};
+constexpr SurfaceSample kaxSurfaces[] = {
+    {"wood", 20.0f, 200.0f, -0.1f, 90.0f, 100.0f},
+    {"metal", 60.0f, 1500.0f, -0.3f, 70.0f, 85.0f},
+    {"body", 5.0f, 50.0f, -0.2f, 90.0f, 100.0f},
+};
+
+void WriteSurfaceTypes(Tolva_Chunk_Stream& out)
+{
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(kuSurfaceType);
+    pxType->GetBlueprints().AllocateBuckets(8);
+    Add(*pxType, kuDescriptorBase);
+    for (SurfaceSample const& rxSample : kaxSurfaces)
+    {
+        unsigned int const uName = Tolva_GetHashID(rxSample.szName);
+        Tolva_Blueprint& rxSurface = *Add(*pxType, uName);
+        rxSurface.SetHashIDs(uName, kuDescriptorBase);
+        SetHash(rxSurface, kuResistanceType, uName);
+        SetFloat(rxSurface, kuMaterialStrength, rxSample.fStrength);
+        SetFloat(rxSurface, kuStrengthPerMetre, rxSample.fPerMetre);
+        SetFloat(rxSurface, kuDamageReduction, rxSample.fDamage);
+        SetFloat(rxSurface, kuRicochetAngleA, rxSample.fAngleA);
+        SetFloat(rxSurface, kuRicochetAngleB, rxSample.fAngleB);
+    }
+    Tolva_Chunk_Blueprints::Create(out, kuSurfaceType);
+    Tolva_Blueprint_System::DestroyType(kuSurfaceType);
+}
+
+bool HasSurfaceTypes()
+{
+    Tolva_Blueprint const* const pxMetal = Tolva_Blueprint_System::GetBlueprintByHashID(kuSurfaceType, Tolva_GetHashID("metal"));
+    return Tolva_Blueprint_System::GetNumChildBlueprints(kuSurfaceType, kuDescriptorBase, false) == 3 && pxMetal &&
+           pxMetal->GetParameterAsFloat(kuStrengthPerMetre, 0.0f) == 1500.0f;
+}
+
 bool HasCollisionDescriptors()
 {
     Tolva_Blueprint const* const pxCrouching = Tolva_Blueprint_System::GetBlueprintByHashID(kuDescriptorType, kuCrouching);
@@ -135,6 +183,7 @@ void WriteLevels(Tolva_Chunk_Stream& out)
     Tolva_Chunk_HashedLocalisedText::Create(out, uPage, TOLVA_LANGUAGE_FRENCH, kszTextPage,
                                             {{Tolva_GetHashID(kszLevelName), kwszLevelNameFrench}});
     WriteCollisionDescriptors(out);
+    WriteSurfaceTypes(out);
     Tamber4_ItemSamples::WriteBlueprints(out);
 }
 
@@ -166,11 +215,13 @@ int Check()
     wchar_t const* const pwcName = Tolva_HashedLocalisedText::GetString(Tolva_GetHashID(kszTextPage), Tolva_GetHashID(kszLevelName));
     bool const bName = pwcName && std::wcscmp(pwcName, kwszLevelName) == 0;
     bool const bDescriptors = HasCollisionDescriptors();
-    bool const bOk = bLoaded && bLevels && bModes && bName && bDescriptors;
-    Tolva_CommandConsole::Printf("content check: %s %s (levels %s, game modes %s, level name %s, collision descriptors %s)",
+    bool const bSurfaces = HasSurfaceTypes();
+    bool const bOk = bLoaded && bLevels && bModes && bName && bDescriptors && bSurfaces;
+    Tolva_CommandConsole::Printf("content check: %s %s (levels %s, game modes %s, level name %s, collision descriptors %s, "
+                                 "surface types %s)",
                                  kszArchive, bOk ? "lists the sample level" : "DOES NOT list the sample level",
                                  bLevels ? "read" : "MISSING", bModes ? "read" : "MISSING", bName ? "read" : "MISSING",
-                                 bDescriptors ? "read" : "MISSING");
+                                 bDescriptors ? "read" : "MISSING", bSurfaces ? "read" : "MISSING");
     Tolva_HashedLocalisedText::Shutdown();
     Tolva_Blueprint_System::Shutdown();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();

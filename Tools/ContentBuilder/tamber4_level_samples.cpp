@@ -59,6 +59,8 @@ using Body = Tolva_Physics_PlacedBodies::Record;
 
 constexpr float kfHalfSize = 20.0f;   // the floor reaches from -20 to 20 in x and z
 constexpr float kfWallHeight = 4.0f;
+// The sheet's face flags: two-sided (bit 0) and thin to bullets (bit 6).
+constexpr uint16_t kusThinSheetFlags = 0x0041;
 constexpr unsigned int kuFloorMaterial = 0x5A4B0101u;
 constexpr unsigned int kuCrateMaterial = 0x5A4B0102u;
 char const* const kszCrateSkin = "sample_crate";
@@ -112,6 +114,10 @@ void SetEnvironmentMesh()
     AddQuad(xVertices, xPolys, {{-s, 0, s}, {s, 0, s}, {s, h, s}, {-s, h, s}}, {0, 0, -1}, kuFloorMaterial);
     AddQuad(xVertices, xPolys, {{-s, 0, -s}, {-s, 0, s}, {-s, h, s}, {-s, h, -s}}, {1, 0, 0}, kuFloorMaterial);
     AddQuad(xVertices, xPolys, {{s, 0, -s}, {s, 0, s}, {s, h, s}, {s, h, -s}}, {-1, 0, 0}, kuFloorMaterial);
+    // A wooden sheet outside the far wall, thin and two-sided: a bullet
+    // passes it for the wood's material strength alone.
+    AddQuad(xVertices, xPolys, {{-1, 0, s + 2}, {1, 0, s + 2}, {1, h, s + 2}, {-1, h, s + 2}}, {0, 0, -1}, kuCrateMaterial);
+    xPolys.back().m_usSurfaceFlags = kusThinSheetFlags;
     Env::Shutdown();
     Env::s_uTotalNumberOfVertices = static_cast<unsigned int>(xVertices.size() / 3);
     Env::s_xVertices = xVertices;
@@ -468,7 +474,8 @@ int Check()
     s_uCrateRecords = 0;
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
     unsigned int const uPolys = Env::s_uTotalNumberOfPolys;
-    bool const bOk = bLoaded && s_uCrateRecords == kuPyramidBoxes + kuDroppedBoxes && uPolys == 4;
+    bool const bOk = bLoaded && s_uCrateRecords == kuPyramidBoxes + kuDroppedBoxes && uPolys == 5 &&
+                     Env::s_xPolys[4].m_usSurfaceFlags == kusThinSheetFlags;
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u crates, %u environment polygons)",
                                  bOk ? "reads back" : "DOES NOT read back", s_uCrateRecords, uPolys);
     Tolva_Physics_Object::Test_Reset();

@@ -1296,6 +1296,8 @@ void StatTrackerRecords();
 void GamePhysicalObjectRecords();
 // Tolva_FuzzSeeds_DamageMessages.cpp: damage records in both message forms.
 void DamageMessages();
+// Tolva_FuzzSeeds_BulletIntersections.cpp: a bullet's packed intersection lists.
+void BulletIntersections();
 // Tolva_FuzzSeeds_PlayerCommands.cpp: the actor's player commands in both encodings.
 void PlayerCommands();
 // Tolva_FuzzSeeds_Actor.cpp: the actor's save record and create stream.
@@ -1374,6 +1376,7 @@ int main(int argc, char** argv)
     StatTrackerRecords();
     GamePhysicalObjectRecords();
     DamageMessages();
+    BulletIntersections();
     PlayerCommands();
     ActorRecords();
     ClientActorSeeds();

@@ -1054,63 +1054,100 @@ bool Tolva_Animation::LOSTestSelf(Tolva_LOS_InputData const* pxInput, Tolva_LOS_
             continue;
         for (int iBone = 0; iBone < pxMain->m_iNumBones; ++iBone)
         {
-            Tolva_Bounding_Box const* const pxBox = ManualBox(pxSkin, iBone);
-            Tolva_Quat xRotation;
-            Tolva_Vector_3 xPosition;
-            if (!pxBox || !GetBoneObjectTransform(iBone, xRotation, xPosition))
+            float fDistance = 0.0f;
+            Tolva_Vector_3 xNormal;
+            if (!LOSTestBoneBox(pxSkin, iBone, pxInput, afScale, pxOutput->fHitDistance, fDistance, xNormal))
                 continue;
-            // The ray along the box's axes: into the bone's world frame.
-            Tolva_Quat const xWorld = m_xOrientationQuat * xRotation;
-            Tolva_Vector_3 const xOrigin = m_xPosition + m_xOrientationQuat.Rotate(xPosition);
-            Tolva_Vector_3 const xStart = xWorld.RotateByInverse(pxInput->origin - xOrigin);
-            Tolva_Vector_3 const xDirection = xWorld.RotateByInverse(pxInput->direction);
-            float const afMin[3] = {pxBox->minX * afScale[0], pxBox->minY * afScale[1], pxBox->minZ * afScale[2]};
-            float const afMax[3] = {pxBox->maxX * afScale[0], pxBox->maxY * afScale[1], pxBox->maxZ * afScale[2]};
-            float const afStart[3] = {xStart.x, xStart.y, xStart.z};
-            float const afDirection[3] = {xDirection.x, xDirection.y, xDirection.z};
-            float fNear = 0.0f;
-            float fFar = pxOutput->fHitDistance;
-            int iNearAxis = -1;
-            bool bMiss = false;
-            for (int a = 0; a < 3 && !bMiss; ++a)
-            {
-                float const fLow = afMin[a] - afStart[a];
-                float const fHigh = afMax[a] - afStart[a];
-                if (afDirection[a] == 0.0f)
-                {
-                    // Parallel to the slab: inside it or never.
-                    bMiss = fLow > 0.0f || fHigh < 0.0f;
-                    continue;
-                }
-                float t0 = fLow == 0.0f ? 0.0f : fLow / afDirection[a];
-                float t1 = fHigh == 0.0f ? 0.0f : fHigh / afDirection[a];
-                if (t0 > t1)
-                {
-                    float const t = t0;
-                    t0 = t1;
-                    t1 = t;
-                }
-                if (t0 > fNear)
-                {
-                    fNear = t0;
-                    iNearAxis = a;
-                }
-                if (t1 < fFar)
-                    fFar = t1;
-                bMiss = fNear > fFar;
-            }
-            if (bMiss || !(fNear < pxOutput->fHitDistance))
-                continue;
-            Tolva_Vector_3 xNormal = -pxInput->direction;
-            if (iNearAxis >= 0 && fNear > 0.0f)
-            {
-                float afAxis[3] = {0.0f, 0.0f, 0.0f};
-                afAxis[iNearAxis] = afDirection[iNearAxis] > 0.0f ? -1.0f : 1.0f;
-                xNormal = xWorld.Rotate(ToVector(afAxis));
-            }
-            Record(fNear, iBone, xNormal);
+            Record(fDistance, iBone, xNormal);
             bHit = true;
         }
+    }
+    return bHit;
+}
+
+bool Tolva_Animation::LOSTestBoneBox(Tolva_Hierarchy_Skin const* pxSkin, int iBone, Tolva_LOS_InputData const* pxInput,
+                                     float const (&afScale)[3], float fReach, float& rfDistance, Tolva_Vector_3& rxNormal) const
+{
+    using namespace Tolva_Animation_Local;
+    Tolva_Bounding_Box const* const pxBox = ManualBox(pxSkin, iBone);
+    Tolva_Quat xRotation;
+    Tolva_Vector_3 xPosition;
+    if (!pxBox || !GetBoneObjectTransform(iBone, xRotation, xPosition))
+        return false;
+    // The ray along the box's axes: into the bone's world frame.
+    Tolva_Quat const xWorld = m_xOrientationQuat * xRotation;
+    Tolva_Vector_3 const xOrigin = m_xPosition + m_xOrientationQuat.Rotate(xPosition);
+    Tolva_Vector_3 const xStart = xWorld.RotateByInverse(pxInput->origin - xOrigin);
+    Tolva_Vector_3 const xDirection = xWorld.RotateByInverse(pxInput->direction);
+    float const afMin[3] = {pxBox->minX * afScale[0], pxBox->minY * afScale[1], pxBox->minZ * afScale[2]};
+    float const afMax[3] = {pxBox->maxX * afScale[0], pxBox->maxY * afScale[1], pxBox->maxZ * afScale[2]};
+    float const afStart[3] = {xStart.x, xStart.y, xStart.z};
+    float const afDirection[3] = {xDirection.x, xDirection.y, xDirection.z};
+    float fNear = 0.0f;
+    float fFar = fReach;
+    int iNearAxis = -1;
+    bool bMiss = false;
+    for (int a = 0; a < 3 && !bMiss; ++a)
+    {
+        float const fLow = afMin[a] - afStart[a];
+        float const fHigh = afMax[a] - afStart[a];
+        if (afDirection[a] == 0.0f)
+        {
+            // Parallel to the slab: inside it or never.
+            bMiss = fLow > 0.0f || fHigh < 0.0f;
+            continue;
+        }
+        float t0 = fLow == 0.0f ? 0.0f : fLow / afDirection[a];
+        float t1 = fHigh == 0.0f ? 0.0f : fHigh / afDirection[a];
+        if (t0 > t1)
+        {
+            float const t = t0;
+            t0 = t1;
+            t1 = t;
+        }
+        if (t0 > fNear)
+        {
+            fNear = t0;
+            iNearAxis = a;
+        }
+        if (t1 < fFar)
+            fFar = t1;
+        bMiss = fNear > fFar;
+    }
+    if (bMiss || !(fNear < fReach))
+        return false;
+    Tolva_Vector_3 xNormal = -pxInput->direction;
+    if (iNearAxis >= 0 && fNear > 0.0f)
+    {
+        float afAxis[3] = {0.0f, 0.0f, 0.0f};
+        afAxis[iNearAxis] = afDirection[iNearAxis] > 0.0f ? -1.0f : 1.0f;
+        xNormal = xWorld.Rotate(ToVector(afAxis));
+    }
+    rfDistance = fNear;
+    rxNormal = xNormal;
+    return true;
+}
+
+bool Tolva_Animation::LOSTestBone(int iBone, Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const
+{
+    Tolva_Hierarchy_Skin const* const pxMain = m_apxSkins[0];
+    if (!pxInput || !pxOutput || !pxMain || !pxMain->m_pxBoneBoxes || iBone < 0 || iBone >= pxMain->m_iNumBones)
+        return false;
+    float const afScale[3] = {1.0f, 1.0f, 1.0f};
+    bool bHit = false;
+    for (Tolva_Hierarchy_Skin const* pxSkin : m_apxSkins)
+    {
+        float fDistance = 0.0f;
+        Tolva_Vector_3 xNormal;
+        if (!pxSkin || !LOSTestBoneBox(pxSkin, iBone, pxInput, afScale, pxOutput->fHitDistance, fDistance, xNormal))
+            continue;
+        pxOutput->fHitDistance = fDistance;
+        pxOutput->aiPartIndex[0] = iBone;
+        pxOutput->aiPartIndex[1] = -1;
+        pxOutput->uSurfaceFlags = 0;
+        pxOutput->uSurfaceID = 0;
+        pxOutput->normal = xNormal;
+        bHit = true;
     }
     return bHit;
 }

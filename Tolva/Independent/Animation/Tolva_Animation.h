@@ -352,6 +352,10 @@ public:
     // keeps the nearest hit. Whether anything was hit.
     // Line-of-sight testable attachments are asked after the instance.
     bool LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const;
+    // One bone's enabled boxes (of every skin) against the ray, without the
+    // sphere: the output keeps the nearest hit (part 0 the bone). Whether
+    // the bone was hit.
+    bool LOSTestBone(int iBone, Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const;
     // Markers on any skin slot.
     bool HasMarker(unsigned int uHash) const;
     bool MarkerExists(unsigned int uHash) const { return uHash != 0 && HasMarker(uHash); }
@@ -399,6 +403,10 @@ private:
     void UpdateModelSpaceTransforms() const;
     void ComputeModelSpaceTransforms() const;
     bool LOSTestSelf(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const;
+    // One bone's box of one skin (the scale per box axis): its entry distance
+    // below fReach and the entry face's world normal.
+    bool LOSTestBoneBox(Tolva_Hierarchy_Skin const* pxSkin, int iBone, Tolva_LOS_InputData const* pxInput,
+                        float const (&afScale)[3], float fReach, float& rfDistance, Tolva_Vector_3& rxNormal) const;
     // The coarse sphere and box from the bounds of the pose, when they moved
     // on. A pose without a box (skins without one) leaves both as their
     // owners set them.

@@ -30,6 +30,12 @@ class Tolva_LOS_InputData
 public:
     static constexpr float kfUnlimited = 1e30f; // bit pattern 0x7149F2CA
     static constexpr unsigned int kuDefaultExcludeMask = 8;
+    static constexpr unsigned char kucOptionBothFaces = 0x08;
+    static constexpr unsigned int kuFlagDetailed = 0x08000000u;
+    static constexpr unsigned int kuFlagBallistic = 0x10000000u;
+    static constexpr unsigned int kuFlagMotionCompensation = 0x20000000u;
+    static constexpr unsigned int kuFlagSkipAttachments = 0x40000000u;
+    static constexpr unsigned int kuFlagBackFaceProbe = 0x80000000u;
 
     Tolva_Vector_3 origin;
     Tolva_Vector_3 direction;
@@ -40,7 +46,18 @@ public:
     // their bounding sphere. Bit 3: one-sided polygons of instanced meshes
     // count from behind as well.
     unsigned char ucOptions = 0;
-    unsigned int uFlags = 0;                          // for the per-object tests
+    // For the per-object tests. Callers' own flags use the low bits; the
+    // bullet requests use the top four:
+    //   kuFlagBallistic           the ray is a bullet's (segment or probe)
+    //   kuFlagDetailed            game objects run the detailed bullet test
+    //                             (bones and attachments) instead of their own;
+    //                             the answer is then the game's detailed test
+    //                             object, never a plain output
+    //   kuFlagMotionCompensation  the detailed test leads moving entities
+    //   kuFlagSkipAttachments     the detailed test leaves attachments out
+    //   kuFlagBackFaceProbe       a penetration probe: surfaces count from
+    //                             behind as well (with option bit 3)
+    unsigned int uFlags = 0;
     unsigned int uExcludeMask = kuDefaultExcludeMask; // surfaces sharing a bit are skipped
     unsigned int uIncludeMask = 0xFFFFFFFFu;          // when not all ones, only surfaces sharing a bit count
 
@@ -88,7 +105,11 @@ public:
     float fHitDistance = Tolva_LOS_InputData::kfUnlimited; // the reach while nothing was hit
     unsigned int uHitGuid = 0;                               // the entity hit; 0 for none
     int aiPartIndex[2] = {-1, -1};                           // parts of the object hit (-1 none)
-    uint16_t uSurfaceFlags = 0;                              // bit 0: two-sided
+    // Bit 0 two-sided; bit 6 (kuSurfaceThin) thin: a bullet passing it
+    // leaves at the point it entered. (Bits 1, 2, 3, 4 and 5 are taken by
+    // the environment's and the materials' face flags.)
+    static constexpr uint16_t kuSurfaceThin = 0x0040;
+    uint16_t uSurfaceFlags = 0;
     unsigned int uSurfaceID = 0;
     Tolva_Vector_3 normal; // unit length when known; faces the ray for two-sided surfaces
     unsigned char ucEnvironmentHit = 0; // the nearest hit is the environment or an instanced mesh

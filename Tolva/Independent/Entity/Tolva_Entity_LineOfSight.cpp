@@ -140,6 +140,12 @@ bool Tolva_Entity_System::FindEntityInLOS(Tolva_LOS_InputData const* pxInput, To
     return xWalk.bHit;
 }
 
+void Tolva_Entity_System::ForEachLOSEntity(bool (*pfnVisit)(void* pContext, Tolva_LOS_Entity const&), void* pContext)
+{
+    if (pfnVisit)
+        GetWorldObjects().ForEachLOSEntity(pfnVisit, pContext);
+}
+
 void Tolva_Entity_System::BeginRender()
 {
     Platform_BeginRender();

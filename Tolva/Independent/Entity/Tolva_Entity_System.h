@@ -214,7 +214,10 @@ public:
     // object that is neither the ignore guid nor linked to it. True when
     // something was hit; nothing without both records.
     static bool FindEntityInLOS(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput);
-    static void ForEachLOSEntity(bool (*)(void* pContext, Tolva_LOS_Entity const&), void*) {}
+    // Every active server physical object as the line-of-sight walks see
+    // it (guid, class, its own test), in guid order, until the visitor
+    // answers false (the world objects' walk).
+    static void ForEachLOSEntity(bool (*pfnVisit)(void* pContext, Tolva_LOS_Entity const&), void* pContext);
     static Tolva_DynamicBVH<Tolva_Entity_Renderable> const& GetLineOfSightBVH();
 
     // The world objects the radial force and line of sight reach (see

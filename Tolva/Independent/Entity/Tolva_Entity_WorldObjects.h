@@ -20,6 +20,7 @@
 class Tolva_Bounding_Box;
 class Tolva_LOS_InputData;
 class Tolva_LOS_OutputData;
+struct Tolva_LOS_Entity;
 
 // The impulse of an apply-force message, filled from an impulse blueprint
 // (type kuBlueprintTypeHash): damage and impulse at an inner and an outer
@@ -121,4 +122,7 @@ public:
     // guid order; then the object's own test.
     virtual void ForEachActiveServerPhysicalObject(void (*)(void* pContext, unsigned int uGuid, unsigned int uLinkedGuid), void*) {}
     virtual bool ServerPhysicalObjectLOSTest(unsigned int /*uGuid*/, Tolva_LOS_InputData const*, Tolva_LOS_OutputData*) { return false; }
+    // Every active server physical object as the line-of-sight walks see it
+    // (guid, class, its own test), in guid order, until the visitor answers false.
+    virtual void ForEachLOSEntity(bool (*)(void* pContext, Tolva_LOS_Entity const&), void*) {}
 };

@@ -290,6 +290,18 @@ TEST_F(Tolva_Animation_InstanceTest, LineTestsHitSphereOrBoneBoxes)
         EXPECT_EQ(xOutput.aiPartIndex[1], -1);
         EXPECT_NEAR(xOutput.normal.x, -1.0f, 1e-5f);
     }
+    // One bone at a time: its enabled box only, nearer than the output's hit.
+    Tolva_LOS_InputData xInput;
+    xInput.Initialise(Tolva_Vector_3{-10.0f, 0.0f, 0.0f}, Tolva_Vector_3{1.0f, 0.0f, 0.0f}, 0);
+    Tolva_LOS_OutputData xOutput;
+    xOutput.Reset(100.0f);
+    EXPECT_TRUE(xAnimation.LOSTestBone(0, &xInput, &xOutput));
+    EXPECT_NEAR(xOutput.fHitDistance, 9.5f, 1e-5f);
+    EXPECT_EQ(xOutput.aiPartIndex[0], 0);
+    EXPECT_FALSE(xAnimation.LOSTestBone(1, &xInput, &xOutput)); // no enabled box
+    EXPECT_FALSE(xAnimation.LOSTestBone(2, &xInput, &xOutput)); // past the bones
+    xOutput.Reset(9.0f);
+    EXPECT_FALSE(xAnimation.LOSTestBone(0, &xInput, &xOutput)); // beyond the reach
 }
 
 // Values clamp to [0, 1]; the map follows skin 0's bone count at the next set.

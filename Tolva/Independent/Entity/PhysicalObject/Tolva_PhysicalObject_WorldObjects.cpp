@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_WorldObjects.h"
 
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
@@ -81,4 +82,31 @@ bool Tolva_PhysicalObject_WorldObjects::ServerPhysicalObjectLOSTest(unsigned int
 {
     Tolva_ServerEntity_PhysicalObject const* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
     return pxObject && pxObject->LOSTest(pxInput, pxOutput);
+}
+
+void Tolva_PhysicalObject_WorldObjects::ForEachLOSEntity(bool (*pfnVisit)(void*, Tolva_LOS_Entity const&), void* pContext)
+{
+    if (!pfnVisit)
+        return;
+    // In guid order, as the server walk above.
+    std::vector<Tolva_ServerEntity_PhysicalObject const*> axObjects;
+    for (Tolva_EntityHashTable_ConstIt<Tolva_ServerEntity_PhysicalObject> it(Tolva_ServerEntity_PhysicalObject::s_xList, true);
+         it.GetCurrent(); it.Next())
+        if (it.GetCurrent()->IsEntityActive())
+            axObjects.push_back(it.GetCurrent());
+    std::sort(axObjects.begin(), axObjects.end(),
+              [](auto const* pxA, auto const* pxB) { return pxA->GetGuid() < pxB->GetGuid(); });
+    for (Tolva_ServerEntity_PhysicalObject const* pxObject : axObjects)
+    {
+        Tolva_LOS_Entity xEntity;
+        xEntity.uGuid = pxObject->GetGuid();
+        xEntity.uClassId = pxObject->GetClassID();
+        xEntity.bActive = true;
+        xEntity.pEntity = pxObject;
+        xEntity.pfnLOSTest = [](void const* pEntity, Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) {
+            return static_cast<Tolva_ServerEntity_PhysicalObject const*>(pEntity)->LOSTest(pxInput, pxOutput);
+        };
+        if (!pfnVisit(pContext, xEntity))
+            return;
+    }
 }

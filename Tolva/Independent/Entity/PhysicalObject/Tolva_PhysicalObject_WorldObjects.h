@@ -25,4 +25,5 @@ public:
     void ForEachActiveServerPhysicalObject(void (*pfnVisit)(void* pContext, unsigned int uGuid, unsigned int uLinkedGuid),
                                            void* pContext) override;
     bool ServerPhysicalObjectLOSTest(unsigned int uGuid, Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) override;
+    void ForEachLOSEntity(bool (*pfnVisit)(void* pContext, Tolva_LOS_Entity const&), void* pContext) override;
 };

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -393,6 +394,12 @@ void ZT_WorldReport::FrameStep()
                                      Kovo_Project_Neighbours::Get().GetNumProxyRecords(), Kovo_Project_System::GetNumAlertAI(),
                                      Kovo_Project_System::GetNumPassiveAI());
         s_uLastAIJobsRun = uJobsRun;
+        unsigned int const uShots = ZT_Ballistics_Model::GetShotsModelled();
+        unsigned int const uNodes = ZT_Ballistics_Model::GetNodesProduced();
+        Tolva_CommandConsole::Printf("Shots: %u modelled, %u path nodes", uShots - s_uLastShotsModelled,
+                                     uNodes - s_uLastPathNodes);
+        s_uLastShotsModelled = uShots;
+        s_uLastPathNodes = uNodes;
         PrintCamera();
         ZT_WorldReport_Local::ReportLocalActor();
         s_uLastBrainsTicked = uTicked;
@@ -601,6 +608,8 @@ void ZT_WorldReport::Test_Reset()
     s_fSecond = 0.0f;
     s_uLastBrainsTicked = s_uLastSearchesDone = s_uLastSearchesFailed = 0;
     s_uLastAIJobsRun = Kovo_Project_System::GetAgentsRun();
+    s_uLastShotsModelled = ZT_Ballistics_Model::GetShotsModelled();
+    s_uLastPathNodes = ZT_Ballistics_Model::GetNodesProduced();
     s_uLastBonesPosed = 0;
     s_uLastActorUpdates = 0;
     s_uLastFalls = s_uLastGroundProbes = 0;

@@ -14,7 +14,8 @@
 //     falls begun and the ground probes made over the second), "AI: J
 //     jobs run, X proxy records, A alert, P passive" (the AI system's
 //     agent jobs run over the second, the neighbour table's proxy records
-//     and the alert and passive AI now), then, while the local player's
+//     and the alert and passive AI now), "Shots: S modelled, N path nodes"
+//     (the shot models run and the path nodes they made over the second), then, while the local player's
 //     actor has its client half, "Player: actor A M, S, C commands sent" (M
 //     still, walking, running or sprinting; S crouched, prone or standing;
 //     C the player-commands messages sent so far)
@@ -122,6 +123,8 @@ private:
     // The running totals at the last world line, for the second's counts.
     static inline unsigned int s_uLastBrainsTicked = 0;
     static inline unsigned int s_uLastAIJobsRun = 0;
+    static inline unsigned int s_uLastShotsModelled = 0;
+    static inline unsigned int s_uLastPathNodes = 0;
     static inline unsigned int s_uLastSearchesDone = 0;
     static inline unsigned int s_uLastSearchesFailed = 0;
     static inline unsigned long long s_uLastBonesPosed = 0;

@@ -162,6 +162,21 @@ void ZT_Compression::PackPositionVector(Tolva_BitPacker& rxPacker, Tolva_Vector_
     Tolva_NetMsg_System::CompressPosition(xValue, rxPacker);
 }
 
+bool ZT_Compression::UnpackUnitVector(Tolva_BitUnpacker& rxUnpacker, Tolva_Vector_3& rxValue)
+{
+    if (IsCut(rxUnpacker, 1))
+        return false;
+    if (rxUnpacker.Peek(1) != 0 && IsCut(rxUnpacker, kuUnitVectorBits))
+        return false;
+    rxValue = UnpackUnitVector(rxUnpacker);
+    return true;
+}
+
+bool ZT_Compression::UnpackUInt(Tolva_BitUnpacker& rxUnpacker, unsigned int& ruValue)
+{
+    return UnpackUIntBits(rxUnpacker, ruValue, 16);
+}
+
 bool ZT_Compression::UnpackPositionVector(Tolva_BitUnpacker& rxUnpacker, Tolva_Vector_3& rxValue)
 {
     unsigned int const uBits = Tolva_NetMsg_CompressedPositions::GetBitsX() + Tolva_NetMsg_CompressedPositions::GetBitsY() +

@@ -253,6 +253,8 @@ public:
     static bool UnpackFloat(Tolva_BitUnpacker& rxUnpacker, float& rfValue);
     static bool UnpackQuat(Tolva_BitUnpacker& rxUnpacker, Tolva_Quat& rxValue);
     static bool UnpackPositionVector(Tolva_BitUnpacker& rxUnpacker, Tolva_Vector_3& rxValue);
+    static bool UnpackUnitVector(Tolva_BitUnpacker& rxUnpacker, Tolva_Vector_3& rxValue);
+    static bool UnpackUInt(Tolva_BitUnpacker& rxUnpacker, unsigned int& ruValue);
 
     // A reader's remaining bits cannot hold uBits: it is emptied (so every
     // later read fails too) and the answer is true.

@@ -35,6 +35,8 @@
 #include "Tolva/Independent/Network/Tolva_NetMsg_Field.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -380,6 +382,30 @@ TEST_F(Tolva_ServerEntity_PhysicalObjectTest, TheEntitySystemsWorldObjectsFindPh
         },
         &axVisited);
     EXPECT_EQ(axVisited, (std::vector<std::pair<unsigned int, unsigned int>>{{5061u, 5062u}, {5062u, 999u}})) << "active ones, by guid";
+    // The line-of-sight walk meets the same objects with their class and
+    // their own test, and stops when its visitor answers false.
+    struct LOSWalk
+    {
+        std::vector<unsigned int> axGuids;
+        unsigned int uStopAfter;
+    };
+    for (unsigned int uStopAfter : {9u, 1u})
+    {
+        LOSWalk xWalk{{}, uStopAfter};
+        Tolva_LOS::s_xPopulations.pfnForEachEntity(
+            [](void* p, Tolva_LOS_Entity const& rxEntity) {
+                auto& rxWalk = *static_cast<LOSWalk*>(p);
+                EXPECT_TRUE(rxEntity.bActive && rxEntity.pfnLOSTest && rxEntity.pEntity);
+                EXPECT_EQ(static_cast<Tolva_Entity const*>(static_cast<Tolva_ServerEntity_PhysicalObject const*>(rxEntity.pEntity))->GetClassID(),
+                          rxEntity.uClassId);
+                rxWalk.axGuids.push_back(rxEntity.uGuid);
+                return rxWalk.axGuids.size() < rxWalk.uStopAfter;
+            },
+            &xWalk);
+        std::vector<unsigned int> const axExpected = uStopAfter == 1 ? std::vector<unsigned int>{5061u}
+                                                                     : std::vector<unsigned int>{5061u, 5062u};
+        EXPECT_EQ(xWalk.axGuids, axExpected);
+    }
 
     Tolva_Vector_3 xPosition;
     EXPECT_TRUE(rxObjects.FindServerPhysicalObject(5063, xPosition));

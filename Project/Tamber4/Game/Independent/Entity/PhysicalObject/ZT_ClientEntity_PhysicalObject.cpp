@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
+
 #include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -576,9 +578,13 @@ bool ZT_ClientEntity_PhysicalObject::LOSTest(Tolva_LOS_InputData const* pxInput,
 {
     if (!pxInput || !IsOnLineOfSightList() || ((pxInput->ucOptions & 1u) && HasState(kusStateSkipLOS)))
         return false;
-    // The detailed ballistic test comes with the ballistics (no hit until then).
-    if (pxInput->ucOptions & 4u)
-        return false;
+    // A bullet's detailed request: its test object walks this object's bones
+    // and attachments and keeps the nearest entity's values.
+    if (pxInput->uFlags & Tolva_LOS_InputData::kuFlagDetailed)
+    {
+        auto* pxTest = static_cast<ZT_Ballistics_DetailedLOSTest*>(pxOutput);
+        return pxTest && pxTest->ExecuteTest(pxInput, this);
+    }
     return Tolva_ClientEntity_PhysicalObject::LOSTest(pxInput, pxOutput);
 }
 

@@ -33,6 +33,9 @@ TEST(ZT_CompressionTest, FormsReadBackAndFailWhenCut)
          [](Tolva_BitUnpacker& u) { int i = 0; return C::UnpackIntBits(u, i, 32) && i == 123456; }},
         {"float", [](Tolva_BitPacker& p) { C::PackFloat(p, -300.5f); }, [](Tolva_BitUnpacker& u) { float f = 0; return C::UnpackFloat(u, f) && f == -300.5f; }},
         {"bool", [](Tolva_BitPacker& p) { C::PackBool(p, true); }, [](Tolva_BitUnpacker& u) { bool b = false; return C::UnpackBool(u, b) && b; }},
+        {"uint", [](Tolva_BitPacker& p) { C::PackUInt(p, 513); }, [](Tolva_BitUnpacker& u) { unsigned int v = 0; return C::UnpackUInt(u, v) && v == 513; }},
+        {"unit vector", [](Tolva_BitPacker& p) { C::PackUnitVector(p, Tolva_Vector_3(1.0f, 0.0f, 0.0f)); },
+         [](Tolva_BitUnpacker& u) { Tolva_Vector_3 v; return C::UnpackUnitVector(u, v) && v.x == 1.0f; }},
     };
     for (Case const& rxCase : axCases)
     {
