@@ -73,7 +73,7 @@ public:
     // The combat facts of the observer against a target (issues 130, 132,
     // 121, 134): false when there are none to be had.
     virtual bool GetCombatFacts(unsigned int /*uObserver*/, unsigned int /*uTarget*/, CombatFacts&) const { return false; }
-    // Learning (issues 130, 132, 111): whether the observer's actor lives and
+    // Learning (issues 130, 132, 112): whether the observer's actor lives and
     // takes knowledge; the target's active last-known-position record
     // (false: none); whether a due sound from the target that its detection
     // cause does not hide (any due sound with bAny) is in the observer's
@@ -92,7 +92,7 @@ public:
     {
         return false;
     }
-    // Whether the observer's actor is incapacitated (stance 3, issue 111).
+    // Whether the observer's actor is incapacitated (stance 3).
     virtual bool IsIncapacitated(unsigned int /*uObserver*/) const { return false; }
     // Whether the observer's actor may not start a reaction now: it rides a
     // vehicle (issue 135), its movement is on a ladder (issue 141) or it

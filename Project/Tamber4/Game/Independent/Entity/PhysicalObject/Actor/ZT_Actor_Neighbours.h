@@ -89,13 +89,13 @@ public:
     virtual bool GetClientAnimLinearVelocity(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
     virtual bool IsClientFlinching(unsigned int /*uGuid*/, bool /*bAny*/) const { return false; }
 
-    // Going down (issues 116, 121, 128): the rescue manager, the AI reaction
+    // Going down (issues 114, 116, 128): the rescue manager, the AI reaction
     // message 32822, the dressing animation and the held item.
     virtual void RegisterIncapacitated(ZT_ServerEntity_Actor&) {}
     virtual void TriggerAIReaction(ZT_ServerEntity_Actor&, unsigned int /*uReactionHash*/) {}
     virtual void CancelDressingAnimation(ZT_ServerEntity_Actor&) {}
     virtual void StowCurrentItem(ZT_ServerEntity_Actor&) {}
-    // Aiming (issues 121, 128): a player's equipment takes aim; an AI's
+    // Aiming (issues 112, 128): a player's equipment takes aim; an AI's
     // brain plays a sequence, its item reloads, its movement behaviour's mode.
     virtual void TakeAim(ZT_ServerEntity_Actor&, int /*iState*/) {}
     virtual bool BrainPlaysSequence(ZT_ServerEntity_Actor const&, unsigned int /*uSequence*/) const { return false; }
@@ -132,7 +132,7 @@ public:
     // Completion after loading: a player's relocation-bonus handler in
     // adversarial play (issue 124; false: none made) and its release, a
     // lock-space lock at a position for a guid and kind (issue 131; 0: none
-    // held), the statistics callback on a player's equipment (issue 121),
+    // held), the statistics callback on a player's equipment (issue 116),
     // the brain's animation alert state (issue 128; -1 without a brain) and
     // the refresh of its best knowledge (nothing without a knowledge object).
     virtual bool CreateRelocationBonusHandler(ZT_ServerEntity_Actor&, unsigned int /*uBlueprintHash*/, unsigned int /*uTypeHash*/) { return false; }

@@ -13,10 +13,10 @@
 //   animation handler update, melee, move tests,
 //   ladder and ledge movement                      issue 115
 //   light value, scope glint, focus distances      issue 118
-//   chest, eyes and tag markers                    issue 111
-//   input handler, aim twist                       issue 113
-//   camera direction                               issue 129
-//   firing and item aiming rules                   issue 121
+//   tag markers                                    issue 125
+//   input handler's movement length, aim twist     issue 187
+//   camera direction                               issue 187
+//   firing and item aiming rules                   issue 122
 //   HUD handler                                    issue 162
 //   ghost image                                    issue 167
 //   serial steps: vocal and unit sounds 118; flag

@@ -9,13 +9,13 @@
 //   animation handler, move tests              issue 115
 //   ragdolls, flinches                          issue 114
 //   physics proxy, body rigs                    issue 124
-//   equipment (slots, off-hand items, aiming)   issue 121
+//   equipment (slots, off-hand items, aiming)   issues 112, 116
 //   HUD handler                                 issue 162
 //   weapon-upgrade information                  issue 168
 //   ghost image                                 issue 167
 //   heart rate                                  issue 116
 //   defusing, carrying, flags                   issue 117
-//   camera handler                              issue 129
+//   camera handler                              issue 187
 //   mixer presets and occlusion                 issue 170
 //   gamescene turrets and templates             issue 136
 //   focus history                               issue 163

@@ -6,14 +6,14 @@
 // Each builder replaces its part (docs/ARCHITECTURE.md, placeholders):
 //
 //   ragdoll motion, animation velocity         issue 124
-//   dropping items from the inventory          issue 121
+//   dropping items from the inventory          issue 114
 //   sound-masking volumes                      issue 147
 //   player infos waiting to spawn, spawn
-//   requests                                   issue 105
+//   requests                                   issue 187
 //   focus watchers                             issue 163
 //   ragdoll sleep, flinches, melee attackers   issues 114, 124
 //   brain alert state, squad, cover; the
-//   inventory's categories, stow and unstow    issues 128, 121
+//   inventory's categories, stow and unstow    issues 128, 116
 //   the rescue manager's killed wounded        issue 116
 //   markup volumes' visibility                 issue 147
 //   the chest marker                           issue 124

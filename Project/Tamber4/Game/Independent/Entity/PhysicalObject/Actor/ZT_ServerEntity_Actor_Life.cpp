@@ -291,7 +291,7 @@ void ZT_ServerEntity_Actor::FillSaveRecord(ZT_Actor_SaveRecord& r) const
     r.uIgnoredBodyGuid = m_uIgnoredBodyGuid;
     std::memcpy(r.aiKeptIndices, m_aiKeptIndices, sizeof m_aiKeptIndices);
     // The client half's appearance, movement and animation data travel once
-    // the client actor exists on this machine (issue 111's client half).
+    // the client actor exists on this machine.
     r.bClientData = false;
     r.bInAirlock = m_bInAirlock;
     r.abMirroredAB[0] = m_abMirrored[0];
