@@ -1,6 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_NodeHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Maths.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
@@ -8,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -21,6 +25,12 @@ namespace ZT_ActiveItem_Firearm_Local
 constexpr float kfIntervalSlack = 1e-4f;
 constexpr unsigned int kuAmmoIndexBits = 4;
 constexpr unsigned int kuCountBits = 8;
+
+constexpr unsigned int kuEyesMarker = Tolva_GetHashID("Eyes");
+constexpr unsigned int kuAimingDownSights = 2;
+// The bullets' fall (m/s², up is +y), scaled by the ammunition and the type.
+constexpr float kfGravity = -9.81f;
+constexpr unsigned int kuAimingScoped = 3;
 
 static bool IsFire(int iState) { return iState == ZT_ITEMSTATE_FIRE || iState == ZT_ITEMSTATE_FIRE_ADJUSTED; }
 static unsigned int Clamp8(unsigned int uValue) { return uValue > 0xFFu ? 0xFFu : uValue; }
@@ -295,9 +305,73 @@ void ZT_ActiveItem_Firearm::ExecuteState(int iState)
 
 void ZT_ActiveItem_Firearm::FireShot()
 {
+    ZT_ActiveItem_Holder const* pxHolder = m_rxItem.GetHolder();
+    ZT_Ballistics_NodeHandler* pxHandler = pxHolder ? pxHolder->GetBulletNodeHandler() : nullptr;
+    ZT_Ballistics_Model xModel;
+    if (InitShotModel(xModel, pxHandler, m_rxItem.IsPlayerOwned(), true, 0.0f))
+    {
+        xModel.ModelCorrectedShot();
+        if (pxHandler)
+            pxHandler->CompleteShot(xModel);
+    }
     // The bullet's item instance takes the round when it is processed; until
     // the instance does, the shot takes it here.
     UseUpAmmo(1);
+}
+
+bool ZT_ActiveItem_Firearm::ModelShot(ZT_Ballistics_NodeHandler* pxHandler, float fRangeOverride)
+{
+    ZT_Ballistics_Model xModel;
+    if (!InitShotModel(xModel, pxHandler, m_rxItem.IsPlayerOwned(), true, fRangeOverride))
+        return false;
+    xModel.ModelCorrectedShot();
+    return true;
+}
+
+bool ZT_ActiveItem_Firearm::InitShotModel(ZT_Ballistics_Model& rxModel, ZT_Ballistics_NodeHandler* pxHandler, bool bIsPlayer,
+                                          bool bIsActor, float fRangeOverride)
+{
+    using namespace ZT_ActiveItem_Firearm_Local;
+    using F = ZT_ActiveType_Firearm;
+    ZT_ActiveType_Firearm const* pxType = GetFirearmType();
+    ZT_ActiveItem_Holder const* pxHolder = m_rxItem.GetHolder();
+    ZT_AmmoType const* pxAmmo = pxType ? pxType->AmmoType(m_uAmmoIndex) : nullptr;
+    if (!pxType || !pxHolder || !pxAmmo)
+        return false;
+    Tolva_Vector_3 xShotOrigin(0.0f, 10000.0f, 0.0f);
+    Tolva_Vector_3 xPathOrigin(0.0f, 10000.0f, 0.0f);
+    Tolva_Vector_3 xDirection(0.0f, 1.0f, 0.0f);
+    unsigned int const uAiming = pxHolder->GetRequestedAimingState();
+    bool const bFromCamera = bIsPlayer && (uAiming == kuAimingDownSights || uAiming == kuAimingScoped);
+    pxHolder->GetShotAndPathOriginsAndOrientations(pxType->GetHash(F::H_MARKER_BULLET_FIRE), bIsActor ? kuEyesMarker : 0u,
+                                                   xShotOrigin, xPathOrigin, xDirection, bFromCamera);
+    // The cone of the effective spread, a point drawn uniformly in the disc.
+    float fU = 0.0f, fV = 0.0f;
+    do
+    {
+        fU = m_xGenerator.GetUnitFloat() * 2.0f - 1.0f;
+        fV = m_xGenerator.GetUnitFloat() * 2.0f - 1.0f;
+    } while (fU * fU + fV * fV > 1.0f);
+    xDirection = ZT_Maths::OffsetDirectionInCone(xDirection, Tolva_Vector_2(fU, fV), m_fEffectiveSpread);
+    float fPower = 0.0f;
+    if (pxAmmo->Supports(ZT_AmmoType::SUPPORTS_PENETRATION))
+    {
+        float const fLow = std::min(pxType->Get(F::F_PENETRATION_MIN), pxType->Get(F::F_PENETRATION_MAX));
+        float const fHigh = std::max(pxType->Get(F::F_PENETRATION_MIN), pxType->Get(F::F_PENETRATION_MAX));
+        fPower = fLow + (fHigh - fLow) * m_xGenerator.GetUnitFloat();
+    }
+    float const fRange = fRangeOverride > 0.0f ? fRangeOverride
+                                               : pxType->Get(F::F_RANGE_MAX) * pxAmmo->GetModifier(ZT_AmmoType::MODIFIER_RANGE);
+    unsigned char const ucNodes = bIsPlayer ? kucPlayerNodeLimit : kucAINodeLimit;
+    return rxModel.InitShot(pxHandler, pxHolder->GetOwnerGuid(), xDirection, xShotOrigin, xPathOrigin,
+                            pxAmmo->Supports(ZT_AmmoType::SUPPORTS_BALLISTICS),
+                            bIsPlayer && pxAmmo->Supports(ZT_AmmoType::SUPPORTS_GRAVITY),
+                            bIsPlayer && pxAmmo->Supports(ZT_AmmoType::SUPPORTS_WIND),
+                            pxAmmo->Supports(ZT_AmmoType::SUPPORTS_RICOCHET), bIsPlayer || pxType->HasFlag(1u << 26),
+                            pxType->Get(F::F_MUZZLE_VELOCITY) * pxAmmo->GetModifier(ZT_AmmoType::MODIFIER_MUZZLE_VELOCITY),
+                            fRange, fPower * pxAmmo->GetModifier(ZT_AmmoType::MODIFIER_PENETRATION), pxType->GetCurve(0),
+                            kfGravity * pxAmmo->GetModifier(ZT_AmmoType::MODIFIER_GRAVITY) * pxType->Get(F::F_GRAVITY_MULTIPLIER),
+                            pxAmmo->GetModifier(ZT_AmmoType::MODIFIER_WIND), pxType->Get(F::F_CLOSE_RANGE), ucNodes);
 }
 
 void ZT_ActiveItem_Firearm::ExecuteShotMaster()

@@ -31,6 +31,8 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 
 class ZT_ActiveType_Firearm;
+class ZT_Ballistics_Model;
+class ZT_Ballistics_NodeHandler;
 
 class ZT_ActiveItem_Firearm : public ZT_ActiveItem_Part
 {
@@ -119,6 +121,17 @@ public:
     unsigned int CalculateRoundsToReload(unsigned int uRoundsDue) const;
     bool ShouldThrowClip() const;
 
+    // Shots. InitShotModel prepares a model of the next shot from the item's
+    // type, ammunition and holder (false without them); ModelShot models
+    // one through pxHandler without firing or consuming anything.
+    bool InitShotModel(ZT_Ballistics_Model& rxModel, ZT_Ballistics_NodeHandler* pxHandler, bool bIsPlayer, bool bIsActor,
+                       float fRangeOverride);
+    bool ModelShot(ZT_Ballistics_NodeHandler* pxHandler, float fRangeOverride);
+    static constexpr unsigned char kucAINodeLimit = 4;
+    static constexpr unsigned char kucPlayerNodeLimit = 32;
+    float GetEffectiveSpread() const { return m_fEffectiveSpread; }
+    void SetEffectiveSpread(float fSpread) { m_fEffectiveSpread = fSpread; }
+
     // The part's state work.
     void EnterState(int iState) override;
     void ExitState(int iState) override;
@@ -161,5 +174,6 @@ private:
     bool m_bReloadFromEmpty = false;
     bool m_bThrowClip = false;
     bool m_bLoadedBatch = false;
+    float m_fEffectiveSpread = 0.0f;
     Tolva_RandomGenerator m_xGenerator;
 };

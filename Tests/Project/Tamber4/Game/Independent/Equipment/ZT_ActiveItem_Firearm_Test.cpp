@@ -1,4 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_NodeHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -37,8 +40,42 @@ constexpr unsigned int kuCapacity = 30;
 // 600 rounds a minute: one shot each 0.1 s.
 constexpr float kfInterval = 0.1f;
 
+// Records the shots handed to it.
+struct NodeHandler final : ZT_Ballistics_NodeHandler
+{
+    void HandleNode(ZT_Ballistics_PathNode const&, bool, unsigned int, Tolva_Vector_3 const&, ZT_Ballistics_DetailedLOSTest const&) override
+    {
+        ++m_uNodes;
+    }
+    void CompleteShot(ZT_Ballistics_Model const& rxModel) override
+    {
+        ++m_uShots;
+        m_ucNodeLimit = rxModel.GetNodeLimit();
+        m_uFirer = rxModel.GetFirerGuid();
+        m_xOrigin = rxModel.GetShotOrigin();
+        m_xDirection = rxModel.GetDirection();
+    }
+    unsigned int m_uNodes = 0;
+    unsigned int m_uShots = 0;
+    unsigned char m_ucNodeLimit = 0;
+    unsigned int m_uFirer = 0;
+    Tolva_Vector_3 m_xOrigin;
+    Tolva_Vector_3 m_xDirection;
+};
+
 struct Holder final : ZT_ActiveItem_Holder
 {
+    void GetShotAndPathOriginsAndOrientations(unsigned int uMarker, unsigned int, Tolva_Vector_3& rxShot, Tolva_Vector_3& rxPath,
+                                              Tolva_Vector_3& rxDirection, bool) const override
+    {
+        m_uMarker = uMarker;
+        rxShot = rxPath = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+        rxDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    }
+    unsigned int GetOwnerGuid() const override { return 4600u; }
+    ZT_Ballistics_NodeHandler* GetBulletNodeHandler() const override { return m_pxHandler; }
+    NodeHandler* m_pxHandler = nullptr;
+    mutable unsigned int m_uMarker = 0;
     bool IsLayerReady() const override { return true; }
     bool IsLayerDone() const override { return m_bDone; }
     float GetMinLayerProgress() const override { return m_fProgress; }
@@ -437,6 +474,49 @@ TEST_F(ZT_ActiveItem_FirearmTest, CreateData)
     Tolva_BitUnpacker xShort(aucBuffer, 2);
     EXPECT_FALSE(rxOther.UnpackFromClientCreateStream(xShort));
     EXPECT_EQ(rxOther.GetMagazineRounds(1), 7u);
+}
+
+// Every shot is modelled and handed to the holder's node handler: from the
+// holder's origins along its direction (no spread), at most 32 nodes for a
+// player's shot and 4 for others; without a handler the round still goes.
+TEST_F(ZT_ActiveItem_FirearmTest, ShotsAreModelled)
+{
+    NodeHandler xHandler;
+    m_xHolder.m_pxHandler = &xHandler;
+    struct Case
+    {
+        bool m_bPlayer;
+        unsigned char m_ucNodeLimit;
+    } const axCases[] = {{true, 32}, {false, 4}};
+    for (Case const& rxCase : axCases)
+    {
+        xHandler = NodeHandler();
+        Item& rxItem = Make(kuSemi, rxCase.m_bPlayer, 10);
+        rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+        rxItem.Update();
+        rxItem.Update();
+        EXPECT_EQ(xHandler.m_uShots, 1u);
+        EXPECT_GE(xHandler.m_uNodes, 1u);
+        EXPECT_EQ(xHandler.m_ucNodeLimit, rxCase.m_ucNodeLimit);
+        EXPECT_EQ(xHandler.m_uFirer, 4600u);
+        EXPECT_EQ(m_xHolder.m_uMarker, 0xF650EB61u); // the default shot-origin marker
+        EXPECT_FLOAT_EQ(xHandler.m_xOrigin.y, 2.0f);
+        EXPECT_NEAR(xHandler.m_xDirection.z, 1.0f, 1e-5f);
+    }
+    m_xHolder.m_pxHandler = nullptr;
+    Item& rxItem = Make(kuAuto);
+    rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+    Tolva_TimersTestAccess::SetGameTime(1e-4f);
+    rxItem.Update();
+    rxItem.Update();
+    EXPECT_EQ(GunOf(rxItem).AmmoInCurrentMagazine(), kuCapacity - 1);
+    // A cone of spread turns the shot away from the aim, within the angle.
+    m_xHolder.m_pxHandler = &xHandler;
+    GunOf(rxItem).SetEffectiveSpread(0.1f);
+    ZT_Ballistics_Model xModel;
+    ASSERT_TRUE(GunOf(rxItem).InitShotModel(xModel, &xHandler, false, true, 50.0f));
+    EXPECT_GE(xModel.GetDirection().z, std::cos(0.1f) - 1e-5f);
+    EXPECT_FLOAT_EQ(xModel.GetRange(), 50.0f);
 }
 
 // Magazine indices above 1 read as empty and are never written.
