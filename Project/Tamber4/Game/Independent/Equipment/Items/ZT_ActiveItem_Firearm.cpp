@@ -374,6 +374,30 @@ bool ZT_ActiveItem_Firearm::InitShotModel(ZT_Ballistics_Model& rxModel, ZT_Balli
                             pxAmmo->GetModifier(ZT_AmmoType::MODIFIER_WIND), pxType->Get(F::F_CLOSE_RANGE), ucNodes);
 }
 
+void ZT_ActiveItem_Firearm::ThreadedHoldWork()
+{
+    ZT_ActiveType_Firearm const* pxType = GetFirearmType();
+    if (!pxType || !m_rxItem.IsPlayerOwned() || !m_rxItem.IsMaster())
+        return;
+    bool const bAutomaticReload = ZT_ActiveItem::Neighbours().AutomaticReloadOn();
+    unsigned int const uTypeID = m_rxItem.GetTypeID();
+    if (uTypeID == ZT_ActiveItem::kuDrillingA || uTypeID == ZT_ActiveItem::kuDrillingB)
+    {
+        ZT_Inventory const& rxInventory = m_rxItem.GetInventory();
+        bool const bAmmo = rxInventory.GetItemQuantity(pxType->AmmoTypeID(0)) > 0 || rxInventory.GetItemQuantity(pxType->AmmoTypeID(1)) > 0;
+        if (m_auRounds[0] == 0 && m_auRounds[1] == 0)
+        {
+            if (bAmmo && bAutomaticReload)
+                m_rxItem.RequestState(ZT_ITEMSTATE_RELOAD, 0.0f);
+        }
+        else if (GetMagazineRounds(-1) == 0)
+            m_rxItem.RequestUsageMode(m_rxItem.NextUsageModeIndex(), false, false);
+        return;
+    }
+    if (GetMagazineRounds(-1) == 0 && !NeedsNoAmmo() && AmmoInInventory() > 0 && bAutomaticReload)
+        m_rxItem.RequestState(ZT_ITEMSTATE_RELOAD, 0.0f);
+}
+
 void ZT_ActiveItem_Firearm::ExecuteShotMaster()
 {
     ZT_ActiveType_Firearm const* pxType = GetFirearmType();

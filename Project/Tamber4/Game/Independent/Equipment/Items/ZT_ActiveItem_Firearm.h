@@ -95,7 +95,10 @@ public:
     // Fills the current magazine to its capacity (rounds from the reserve
     // for a player-owned item, as far as it holds them).
     virtual void FillCurrentMagazine();
-    virtual void ThreadedHoldWork() {}
+    // Hold work of a player's weapon (entity worker): an empty magazine asks
+    // for a reload when reserve remains and automatic reload is on; a
+    // drilling type turns to its other barrel first.
+    virtual void ThreadedHoldWork();
     virtual void UpdateSpread() {}
 
     unsigned int AmmoInCurrentMagazine() const { return GetMagazineRounds(-1); }

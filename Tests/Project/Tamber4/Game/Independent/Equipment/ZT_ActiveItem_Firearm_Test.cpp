@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -28,14 +29,16 @@ using Item = ZT_ActiveItem;
 using Gun = ZT_ActiveItem_Firearm;
 
 constexpr unsigned int kuSemi = 0xA7000001u, kuAuto = 0xA7000002u, kuBurst = 0xA7000003u, kuBolt = 0xA7000004u;
-constexpr unsigned int kuKeepClip = 0xA7000005u, kuAnimReload = 0xA7000006u, kuRounds = 0xA7000010u;
+constexpr unsigned int kuKeepClip = 0xA7000005u, kuAnimReload = 0xA7000006u, kuRoundByRound = 0xA7000007u;
+constexpr unsigned int kuAnimShots = 0xA7000008u, kuRounds = 0xA7000010u;
 constexpr unsigned int kuMagazineHash = 0xA3476A93u, kuDefaultAmmoHash = 0xDA90BA63u, kuMaxQuantityHash = 0xBCE50C5Du;
 constexpr unsigned int kuSemiHash = 0x2E8CBEF5u, kuFullHash = 0x8FE95429u, kuBoltHash = 0x65BA6793u;
 constexpr unsigned int kuRateHash = 0xCC2717F5u, kuReloadTimeHash = 0x0B78C07Au;
 constexpr unsigned int kuBurstMinHash = 0x05C9F268u, kuBurstMaxHash = 0xE982C796u;
 constexpr unsigned int kuPauseAHash = 0xC2D32D20u, kuPauseBHash = 0xC2D32E0Eu;
 constexpr unsigned int kuBurstSwitchHash = 0x5C0F44EBu, kuKeepClipSwitchHash = 0xBB8A47C4u;
-constexpr unsigned int kuReloadFollowsAnimationHash = 0x4A6EC7C9u;
+constexpr unsigned int kuReloadFollowsAnimationHash = 0x4A6EC7C9u, kuRoundByRoundHash = 0xFF0F46F6u;
+constexpr unsigned int kuShotsFollowAnimationHash = 0xF669FD0Cu;
 constexpr unsigned int kuCapacity = 30;
 // 600 rounds a minute: one shot each 0.1 s.
 constexpr float kfInterval = 0.1f;
@@ -113,14 +116,18 @@ protected:
         Rifle(kuBolt, kuBoltHash);
         Set(Rifle(kuKeepClip, kuFullHash), kuKeepClipSwitchHash, true);
         Set(Rifle(kuAnimReload, kuFullHash), kuReloadFollowsAnimationHash, true);
+        Set(Rifle(kuRoundByRound, kuSemiHash), kuRoundByRoundHash, true);
+        Set(Rifle(kuAnimShots, kuFullHash), kuShotsFollowAnimationHash, true);
         Set(Type(kuRounds, 7, 0, ZT_ITEMMETATYPE_AMMO), kuMaxQuantityHash, 200);
         Store::InitialiseStatic();
         ZT_ActiveItem::SetNeighbours(&m_xNeighbours);
         m_xSavedDifficulty = ZT_Settings::GetDifficulty();
+        m_bSavedSingleBullet = ZT_Settings::s_xGame.m_bSingleBulletReload;
     }
     void TearDown() override
     {
         ZT_Settings::GetDifficulty() = m_xSavedDifficulty;
+        ZT_Settings::s_xGame.m_bSingleBulletReload = m_bSavedSingleBullet;
         m_xInventories.clear();
         ZT_ActiveItem::SetNeighbours(nullptr);
         Store::ShutdownStatic();
@@ -169,6 +176,7 @@ protected:
     Neighbours m_xNeighbours;
     Holder m_xHolder;
     ZT_Difficulty m_xSavedDifficulty;
+    bool m_bSavedSingleBullet = false;
     ZT_ServerEntity_PhysicalObject m_xOwner{ZT_ServerEntity_PhysicalObject::kusClassID, 4600u};
     std::vector<std::unique_ptr<ZT_Inventory>> m_xInventories;
 };
@@ -388,6 +396,52 @@ TEST_F(ZT_ActiveItem_FirearmTest, ReloadWithoutLoadEvents)
         EXPECT_EQ(rxGun.AmmoInCurrentMagazine(), rxCase.m_uRounds) << rxCase.m_fProgress;
         EXPECT_EQ(rxItem.GetState(), ZT_ITEMSTATE_HOLD) << rxCase.m_fProgress;
     }
+}
+
+// Round by round (type switch and game setting): one round per period; a
+// fire request ends the reload after the round in progress. The hold work
+// of a player's empty weapon asks for the reload by itself.
+TEST_F(ZT_ActiveItem_FirearmTest, RoundByRoundReload)
+{
+    ZT_Settings::s_xGame.m_bSingleBulletReload = true;
+    Item& rxItem = Make(kuRoundByRound, true, 10);
+    Gun& rxGun = GunOf(rxItem);
+    rxGun.SetMagazineRounds(-1, 0);
+    rxGun.ThreadedHoldWork();
+    EXPECT_EQ(rxItem.GetRequestedState(), ZT_ITEMSTATE_RELOAD);
+    Tolva_TimersTestAccess::SetGameTime(1.0f);
+    rxItem.Update(); // enters reload
+    ASSERT_EQ(rxItem.GetState(), ZT_ITEMSTATE_RELOAD);
+    for (unsigned int u = 0; u < 3; ++u)
+        rxItem.Update();
+    EXPECT_EQ(rxGun.AmmoInCurrentMagazine(), 3u);
+    EXPECT_EQ(rxItem.GetInventory().GetItemQuantity(kuRounds), 7u);
+    rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+    rxItem.Update();
+    rxItem.Update();
+    EXPECT_NE(rxItem.GetState(), ZT_ITEMSTATE_RELOAD);
+    EXPECT_LE(rxGun.AmmoInCurrentMagazine(), 4u);
+    // The setting off: a whole reload.
+    ZT_Settings::s_xGame.m_bSingleBulletReload = false;
+    EXPECT_EQ(rxGun.CalculateRoundsToReload(1),
+              std::min(kuCapacity - rxGun.AmmoInCurrentMagazine(), rxItem.GetInventory().GetItemQuantity(kuRounds)));
+}
+
+// Shots that follow the animation: one per fire event, none without.
+TEST_F(ZT_ActiveItem_FirearmTest, ShotsFollowAnimation)
+{
+    Item& rxItem = Make(kuAnimShots);
+    Gun& rxGun = GunOf(rxItem);
+    rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+    rxItem.Update();
+    ASSERT_EQ(rxItem.GetState(), ZT_ITEMSTATE_FIRE);
+    rxItem.Update();
+    rxItem.Update();
+    EXPECT_EQ(rxGun.AmmoInCurrentMagazine(), kuCapacity);
+    rxGun.HandleAnimFlags(Gun::ANIM_FIRE);
+    rxItem.Update();
+    rxItem.Update();
+    EXPECT_EQ(rxGun.AmmoInCurrentMagazine(), kuCapacity - 1);
 }
 
 // Records: version 5 round trip; versions 1 to 4 as stored (bool chamber,
