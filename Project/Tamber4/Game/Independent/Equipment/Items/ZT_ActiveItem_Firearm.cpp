@@ -166,6 +166,68 @@ void ZT_ActiveItem_Firearm::UseUpAmmo(unsigned int uRounds)
 }
 
 // ---------------------------------------------------------------------------
+// Ammunition types
+
+unsigned int ZT_ActiveItem_Firearm::NumAmmoTypes() const
+{
+    ZT_ActiveType_Firearm const* pxType = GetFirearmType();
+    if (!pxType)
+        return 0;
+    unsigned int const uGroup = pxType->GetAmmoGroup() ? pxType->GetAmmoGroup()->GetCount() : 1u;
+    return std::max(uGroup, pxType->m_uMagazineCount);
+}
+
+unsigned int ZT_ActiveItem_Firearm::NextAmmoTypeIndex() const
+{
+    unsigned int const uCount = NumAmmoTypes();
+    return uCount ? (m_uAmmoIndex + 1) % uCount : 0;
+}
+
+unsigned int ZT_ActiveItem_Firearm::PrevAmmoTypeIndex() const
+{
+    unsigned int const uCount = NumAmmoTypes();
+    return uCount ? (m_uAmmoIndex + uCount - 1) % uCount : 0;
+}
+
+bool ZT_ActiveItem_Firearm::AmmoTypeAvailable(unsigned int uIndex) const
+{
+    ZT_ActiveType_Firearm const* pxType = GetFirearmType();
+    if (!pxType)
+        return false;
+    bool const bInInventory = m_rxItem.GetInventory().GetItemQuantity(pxType->AmmoTypeID(uIndex)) > 0;
+    unsigned int const uTypeID = m_rxItem.GetTypeID();
+    if (uTypeID == ZT_ActiveItem::kuDrillingA || uTypeID == ZT_ActiveItem::kuDrillingB)
+        return bInInventory || GetMagazineRounds(int(uIndex)) > 0;
+    return bInInventory;
+}
+
+void ZT_ActiveItem_Firearm::ChangeAmmoType(unsigned int uIndex)
+{
+    if (uIndex < NumAmmoTypes())
+        m_uAmmoIndex = uIndex;
+}
+
+void ZT_ActiveItem_Firearm::ProcessAmmoChange(unsigned int uIndex, bool bFlag)
+{
+    if (NumAmmoTypes() < 2 || uIndex >= NumAmmoTypes())
+        return;
+    if (!AmmoTypeAvailable(uIndex))
+    {
+        m_rxItem.RequestUsageMode(0, false, false);
+        return;
+    }
+    unsigned int const uTypeID = m_rxItem.GetTypeID();
+    bool const bDrilling = uTypeID == ZT_ActiveItem::kuDrillingA || uTypeID == ZT_ActiveItem::kuDrillingB;
+    if (bDrilling && GetMagazineRounds(int(uIndex)) == 0 && m_rxItem.GetHolder() && m_rxItem.GetHolder()->IsClientSide())
+        ZT_ActiveItem::Neighbours().RaiseHudNotification(m_rxItem, kuDrillingEmptyWarning);
+    m_uPendingAmmoIndex = uIndex;
+    m_bPendingAmmoFlag = bFlag;
+    // The ammunition-change item instance applies the change on both sides;
+    // until it does, the change applies here.
+    ChangeAmmoType(uIndex);
+}
+
+// ---------------------------------------------------------------------------
 // Timing
 
 float ZT_ActiveItem_Firearm::ShotInterval() const
@@ -644,7 +706,8 @@ bool ZT_ActiveItem_Firearm::ReadFromChunkStream(Tolva_RecordReader& rxIn)
                                      unsigned(ucChamber));
         return false;
     }
-    m_uAmmoIndex = uAmmoIndex;
+    if (uAmmoIndex != m_uAmmoIndex)
+        ChangeAmmoType(uAmmoIndex);
     m_ucChamberState = ucChamber;
     m_auRounds[0] = auRounds[0];
     m_auRounds[1] = auRounds[1];
@@ -675,7 +738,8 @@ bool ZT_ActiveItem_Firearm::UnpackFromClientCreateStream(Tolva_BitUnpacker& rxUn
         bOk = bOk && ZT_Compression::UnpackUIntBits(rxUnpacker, ruValue, kuCountBits);
     if (!bOk)
         return false;
-    m_uAmmoIndex = uAmmoIndex;
+    if (uAmmoIndex != m_uAmmoIndex)
+        ChangeAmmoType(uAmmoIndex);
     m_ucChamberState = uChambered ? kuChambered : 0;
     m_auRounds[0] = auValues[0];
     m_auRounds[1] = auValues[1];

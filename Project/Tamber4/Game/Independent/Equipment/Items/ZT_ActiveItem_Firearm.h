@@ -109,6 +109,20 @@ public:
     void UseUpAmmo(unsigned int uRounds);
     void BinkReload() { FillCurrentMagazine(); }
     unsigned int CurrentAmmoTypeIndex() const { return m_uAmmoIndex; }
+    // Ammunition types: how many the type loads (its ammunition group, or
+    // its magazine count when larger), the neighbours of the current one,
+    // and whether one may be loaded (a drilling type also when the magazine
+    // of that index holds rounds).
+    static constexpr unsigned int kuDrillingEmptyWarning = 0x270D970u;
+    unsigned int NumAmmoTypes() const;
+    unsigned int NextAmmoTypeIndex() const;
+    unsigned int PrevAmmoTypeIndex() const;
+    bool AmmoTypeAvailable(unsigned int uIndex) const;
+    void ChangeAmmoType(unsigned int uIndex);
+    // An ammunition change asked for by the owner (types with more than one
+    // ammunition type only).
+    void ProcessAmmoChange(unsigned int uIndex, bool bFlag);
+    unsigned int GetPendingAmmoIndex() const { return m_uPendingAmmoIndex; }
 
     // Timing (pure rules; see the .cpp).
     float ShotInterval() const;
@@ -177,6 +191,8 @@ private:
     bool m_bReloadFromEmpty = false;
     bool m_bThrowClip = false;
     bool m_bLoadedBatch = false;
+    bool m_bPendingAmmoFlag = false;
+    unsigned int m_uPendingAmmoIndex = 0;
     float m_fEffectiveSpread = 0.0f;
     Tolva_RandomGenerator m_xGenerator;
 };

@@ -30,7 +30,7 @@ using Gun = ZT_ActiveItem_Firearm;
 
 constexpr unsigned int kuSemi = 0xA7000001u, kuAuto = 0xA7000002u, kuBurst = 0xA7000003u, kuBolt = 0xA7000004u;
 constexpr unsigned int kuKeepClip = 0xA7000005u, kuAnimReload = 0xA7000006u, kuRoundByRound = 0xA7000007u;
-constexpr unsigned int kuAnimShots = 0xA7000008u, kuRounds = 0xA7000010u;
+constexpr unsigned int kuAnimShots = 0xA7000008u, kuTwoAmmo = 0xA7000009u, kuMagazineCountHash = 0xC4C718BDu, kuRounds = 0xA7000010u;
 constexpr unsigned int kuMagazineHash = 0xA3476A93u, kuDefaultAmmoHash = 0xDA90BA63u, kuMaxQuantityHash = 0xBCE50C5Du;
 constexpr unsigned int kuSemiHash = 0x2E8CBEF5u, kuFullHash = 0x8FE95429u, kuBoltHash = 0x65BA6793u;
 constexpr unsigned int kuRateHash = 0xCC2717F5u, kuReloadTimeHash = 0x0B78C07Au;
@@ -118,6 +118,7 @@ protected:
         Set(Rifle(kuAnimReload, kuFullHash), kuReloadFollowsAnimationHash, true);
         Set(Rifle(kuRoundByRound, kuSemiHash), kuRoundByRoundHash, true);
         Set(Rifle(kuAnimShots, kuFullHash), kuShotsFollowAnimationHash, true);
+        Set(Rifle(kuTwoAmmo, kuFullHash), kuMagazineCountHash, 2);
         Set(Type(kuRounds, 7, 0, ZT_ITEMMETATYPE_AMMO), kuMaxQuantityHash, 200);
         Store::InitialiseStatic();
         ZT_ActiveItem::SetNeighbours(&m_xNeighbours);
@@ -442,6 +443,30 @@ TEST_F(ZT_ActiveItem_FirearmTest, ShotsFollowAnimation)
     rxItem.Update();
     rxItem.Update();
     EXPECT_EQ(rxGun.AmmoInCurrentMagazine(), kuCapacity - 1);
+}
+
+// Ammunition changes: only for types with more than one ammunition type; an
+// ammunition type the owner does not carry falls back to usage mode 0.
+TEST_F(ZT_ActiveItem_FirearmTest, AmmunitionChange)
+{
+    Item& rxSingle = Make(kuAuto, true, 10);
+    GunOf(rxSingle).ProcessAmmoChange(1, false);
+    EXPECT_EQ(GunOf(rxSingle).CurrentAmmoTypeIndex(), 0u);
+
+    Item& rxItem = Make(kuTwoAmmo, true, 10);
+    Gun& rxGun = GunOf(rxItem);
+    EXPECT_EQ(rxGun.NumAmmoTypes(), 2u);
+    EXPECT_EQ(rxGun.NextAmmoTypeIndex(), 1u);
+    EXPECT_EQ(rxGun.PrevAmmoTypeIndex(), 1u);
+    EXPECT_TRUE(rxGun.AmmoTypeAvailable(0));
+    EXPECT_FALSE(rxGun.AmmoTypeAvailable(1)); // no second ammunition type carried
+    rxGun.ProcessAmmoChange(1, false);
+    EXPECT_EQ(rxGun.CurrentAmmoTypeIndex(), 0u);
+    EXPECT_EQ(rxItem.GetRequestedUsageMode(), 0u);
+    rxGun.ProcessAmmoChange(0, true);
+    EXPECT_EQ(rxGun.GetPendingAmmoIndex(), 0u);
+    rxGun.ProcessAmmoChange(5, true); // past the last: nothing
+    EXPECT_EQ(rxGun.CurrentAmmoTypeIndex(), 0u);
 }
 
 // Records: version 5 round trip; versions 1 to 4 as stored (bool chamber,
