@@ -89,6 +89,29 @@ public:
     virtual bool GetClientAnimLinearVelocity(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
     virtual bool IsClientFlinching(unsigned int /*uGuid*/, bool /*bAny*/) const { return false; }
 
+    // Melee requests (issues 115, 116, 124, 128): the client half's current
+    // attractor kind (false without a client half or attractor), the
+    // over-cover test and its cover state (failed without a client half),
+    // the safe-animation test (true without one), the desired height
+    // adjustment of the attacker's position (0), the rescue manager's
+    // wounded carrier or pick-up (never) and whether an alerted AI victim
+    // turns the attack into a fail by the game settings (never).
+    virtual bool GetClientAttractorKind(unsigned int /*uGuid*/, unsigned int& /*ruKind*/) const { return false; }
+    virtual bool TestOverCoverMelee(ZT_ServerEntity_Actor const&, ZT_ServerEntity_Actor const&, bool /*bWindowSpace*/, float /*fWindowDistance*/,
+                                    Tolva_Vector_3 const& /*rxCoverNormal*/, int& riCoverState) const
+    {
+        riCoverState = 0;
+        return false;
+    }
+    virtual bool MeleeShouldUseSafeAnim(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&) const { return true; }
+    virtual float GetMeleeHeightAdjustment(ZT_ServerEntity_Actor const&, ZT_ServerEntity_Actor const&, int /*iType*/, bool& rbSafe) const
+    {
+        rbSafe = false;
+        return 0.0f;
+    }
+    virtual bool IsInWoundedRescue(ZT_ServerEntity_Actor const&) const { return false; }
+    virtual bool AlertedVictimFailsMelee(ZT_ServerEntity_Actor const&) const { return false; }
+
     // Going down (issues 114, 116, 128): the rescue manager, the AI reaction
     // message 32822, the dressing animation and the held item.
     virtual void RegisterIncapacitated(ZT_ServerEntity_Actor&) {}

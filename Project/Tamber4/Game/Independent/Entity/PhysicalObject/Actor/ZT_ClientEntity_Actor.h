@@ -353,6 +353,8 @@ public:
     bool IsSoundMasked() const { return m_bSoundMasked; }
     // The searcher of this body (999: none) and the body this one searches.
     void SetSearcher(unsigned int uGuid) { m_uSearcherGuid = uGuid; }
+    // The blueprint's flags 0xBBA77B3C, 0x57511A56 (a melee victim's own variant), 0x05FDB2B3, 0xFAA98B2E.
+    bool GetBlueprintFlag(unsigned int uIndex) const { return uIndex < 4 && m_abBlueprintFlags[uIndex]; }
     unsigned int GetCorpseSearchTarget() const { return m_uCorpseSearchTarget; }
     void SetCorpseSearchTarget(unsigned int uGuid, float fProgress) { m_uCorpseSearchTarget = uGuid; m_fSearchProgress = fProgress; }
     float GetSearchProgress() const { return m_fSearchProgress; }
