@@ -21,7 +21,8 @@ constexpr unsigned short kausMessages[] = {A::kusMsgForceState,        A::kusMsg
                                            A::kusMsgPostBulletCamInvulnerability, A::kusMsgMeleeRequest, A::kusMsgMeleeCameraAdvance,
                                            A::kusMsgMeleeEnd,          A::kusMsgBoobyTrapClaim,      A::kusMsgHeartRate,
                                            0x808D,                     0x808E,                       201,
-                                           A::kusMsgDesignRequestDamage};
+                                           A::kusMsgDesignRequestDamage, A::kusMsgResuscitationStart, A::kusMsgResuscitationInterrupt,
+                                           A::kusMsgResuscitated};
 constexpr unsigned int kuNumMessages = sizeof kausMessages / sizeof kausMessages[0];
 
 void Check(A const& rxActor)

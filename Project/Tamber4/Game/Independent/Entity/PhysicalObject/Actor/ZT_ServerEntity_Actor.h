@@ -608,6 +608,21 @@ public:
     };
     static int ChooseMeleeType(MeleeFacts const& rxFacts);
     static bool IsMeleeTypeAllowedNonLethal(int iType) { return iType == 1 || iType == 2 || iType == 4 || iType == 5 || iType == 6 || iType == 9; }
+    // Resuscitation: the reviver links to a downed target (stance 3, no
+    // reviver yet) within reach; a player target takes the reviver and its
+    // revive time, less the message's age (at most 1 s). The cancel undoes
+    // both links (an AI target's incapacitation time starts over).
+    static constexpr unsigned short kusMsgResuscitationStart = 32913;
+    static constexpr unsigned short kusMsgResuscitationInterrupt = 32914;
+    static constexpr unsigned short kusMsgResuscitated = 32915;
+    static constexpr float kfReviveReachHorizontal = 2.5f;
+    static constexpr float kfReviveReachVertical = 1.5f;
+    void InitialiseResuscitation(unsigned int uReviverGuid, float fMessageTime);
+    void CancelResuscitation();
+    unsigned int GetReviverGuid() const { return m_uReviverGuid; }
+    unsigned int GetReviveTargetGuid() const { return m_uReviveTargetGuid; }
+    float GetReviveTimeLeft() const { return m_fReviveTimeLeft; }
+    void SetReviveDuration(float fSeconds) { m_fReviveDuration = fSeconds; }
     float GetHeartRate() const { return m_fHeartRate; }
     float GetCorpseSearchModifier() const { return m_fCorpseSearchModifier; }
     unsigned int GetCorpseSearchClaimant() const { return m_uCorpseSearchClaimant; }
@@ -657,6 +672,8 @@ private:
     void HandleCorpseSearchClaim(Tolva_Message const* pxMessage);
     void HandleCorpseSearched(Tolva_Message const* pxMessage);
     void HandleDesignDamage(Tolva_Message const* pxMessage);
+    void HandleResuscitationStart(Tolva_Message const* pxMessage);
+    void HandleResuscitationInterrupt(Tolva_Message const* pxMessage);
     void SendMeleeResponse(unsigned char const* pucPayload);
     bool IsStalePlayer() const;
     void FollowClientBody(ZT_ClientEntity_Actor const* pxClient);

@@ -232,6 +232,16 @@ bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
         m_fHeartRate = fRate;
         return true;
     }
+    case kusMsgResuscitationStart:
+        HandleResuscitationStart(pxMessage);
+        return true;
+    case kusMsgResuscitationInterrupt:
+        HandleResuscitationInterrupt(pxMessage);
+        return true;
+    case kusMsgResuscitated:
+        m_uReviveTargetGuid = kuNoGuid;
+        ForwardToClients(pxMessage, true, true);
+        return true;
     case kusMsgCarriedBodyDroppedByForce:
         SendMessagesForEvent(kiEventCarriedOrDropped);
         return true;
@@ -361,6 +371,59 @@ void ZT_ServerEntity_Actor::HandleDesignDamage(Tolva_Message const* pxMessage)
                                                                                                               : ZT_ATTACK_TYPE_STANDARD;
     xRequest.m_cShotLocation = ZT_SHOT_LOCATION_NONE;
     ZT_Message_EntityDamage_RequestVictim::Send(xRequest, GetGuid(), GetGuid(), 0.0f, true, 0, false);
+}
+
+void ZT_ServerEntity_Actor::InitialiseResuscitation(unsigned int uReviverGuid, float fMessageTime)
+{
+    m_uReviverGuid = uReviverGuid;
+    float fAge = 0.0f;
+    if (fMessageTime > 0.0f && std::isfinite(fMessageTime))
+        fAge = std::fmin(std::fmax(Tolva_Timers::GetServerAbsoluteTime() - fMessageTime, 0.0f), 1.0f);
+    m_fReviveTimeLeft = m_fReviveDuration - fAge;
+}
+
+void ZT_ServerEntity_Actor::CancelResuscitation()
+{
+    if (!IsPlayer())
+    {
+        m_uFlags &= ~(1u << 13);
+        m_fIncapacitationTime = m_fIncapacitationDuration;
+    }
+    m_uReviverGuid = kuNoGuid;
+}
+
+void ZT_ServerEntity_Actor::HandleResuscitationStart(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Handlers_Local;
+    unsigned char const* puc = Payload(pxMessage, 4);
+    ZT_ServerEntity_Actor* const pxTarget = puc ? FindActor(ReadU32(puc, 0)) : nullptr;
+    // The reviver's own side asks; the target must lie within reach.
+    if (!puc || !IsFromOwnSide(pxMessage))
+    {
+        Refuse(GetGuid(), pxMessage, 4);
+        return;
+    }
+    if (!pxTarget || pxTarget == this || pxTarget->m_iStance != ZT_ACTORSTANCE_INCAPACITATED || pxTarget->m_uReviverGuid != kuNoGuid)
+        return;
+    Tolva_Vector_3 const xOffset = pxTarget->GetPosition() - GetPosition();
+    if (!(std::fabs(xOffset.y) <= kfReviveReachVertical) || !(xOffset.x * xOffset.x + xOffset.z * xOffset.z <= kfReviveReachHorizontal * kfReviveReachHorizontal))
+    {
+        Tolva_CommandConsole::Printf("Actor %u: revive of %u out of reach refused\n", GetGuid(), pxTarget->GetGuid());
+        return;
+    }
+    m_uReviveTargetGuid = pxTarget->GetGuid();
+    if (pxTarget->IsPlayer())
+        pxTarget->InitialiseResuscitation(GetGuid(), pxMessage->fTime);
+}
+
+void ZT_ServerEntity_Actor::HandleResuscitationInterrupt(Tolva_Message const* pxMessage)
+{
+    ZT_ServerEntity_Actor* const pxTarget = FindActor(m_uReviveTargetGuid);
+    if (!pxTarget || pxTarget->m_uReviverGuid != pxMessage->uEntityGuid)
+        return;
+    pxTarget->CancelResuscitation();
+    m_uReviveTargetGuid = kuNoGuid;
+    ForwardToClients(pxMessage, true, true);
 }
 
 int ZT_ServerEntity_Actor::ChooseMeleeType(MeleeFacts const& f)

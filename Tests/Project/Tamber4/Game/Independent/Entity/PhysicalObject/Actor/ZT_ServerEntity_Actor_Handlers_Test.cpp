@@ -549,4 +549,50 @@ TEST_F(ZT_ServerEntity_ActorHandlersTest, DesignDamageRequestsDamageFromItself)
     Tolva_Network::Update();
     EXPECT_TRUE(xActor.m_axTaken.empty());
 }
+// A revive links a reviver to a downed player within reach, only when its
+// own side asks; the interrupt from the reviver undoes both links.
+TEST_F(ZT_ServerEntity_ActorHandlersTest, ResuscitationNeedsReachAndTheReviversOwnSide)
+{
+    struct Case
+    {
+        Tolva_Vector_3 xTarget;
+        unsigned int uSender;
+        int iStance;
+        bool bLinked;
+    };
+    Case const axCases[] = {
+        {Tolva_Vector_3(1.0f, 0.0f, 1.0f), 6800, ZT_ACTORSTANCE_INCAPACITATED, true},
+        {Tolva_Vector_3(1.0f, 0.0f, 1.0f), 7, ZT_ACTORSTANCE_INCAPACITATED, true},     // the reviver's player
+        {Tolva_Vector_3(1.0f, 0.0f, 1.0f), 8, ZT_ACTORSTANCE_INCAPACITATED, false},    // somebody else
+        {Tolva_Vector_3(40.0f, 0.0f, 0.0f), 6800, ZT_ACTORSTANCE_INCAPACITATED, false}, // out of reach
+        {Tolva_Vector_3(0.5f, 3.0f, 0.0f), 6800, ZT_ACTORSTANCE_INCAPACITATED, false},  // far below
+        {Tolva_Vector_3(1.0f, 0.0f, 1.0f), 6800, ZT_ACTORSTANCE_STANDING, false},       // not down
+    };
+    unsigned int uTargetGuid = 6810;
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(&c - axCases);
+        Actor& rxReviver = Make(6800);
+        rxReviver.MakePlayer(7);
+        Actor& rxTarget = Make(uTargetGuid, c.xTarget);
+        rxTarget.MakePlayer(9);
+        rxTarget.SetReviveDuration(4.0f);
+        rxTarget.SetStance(c.iStance, false, true);
+        EXPECT_TRUE(Send(rxReviver, Actor::kusMsgResuscitationStart, &uTargetGuid, 4, c.uSender));
+        EXPECT_EQ(c.bLinked ? uTargetGuid : 999u, rxReviver.GetReviveTargetGuid());
+        EXPECT_EQ(c.bLinked ? 6800u : 999u, rxTarget.GetReviverGuid());
+        if (c.bLinked)
+        {
+            EXPECT_EQ(4.0f, rxTarget.GetReviveTimeLeft());
+            // Only the reviver's interrupt counts.
+            EXPECT_TRUE(Send(rxReviver, Actor::kusMsgResuscitationInterrupt, nullptr, 0, 8));
+            EXPECT_EQ(6800u, rxTarget.GetReviverGuid());
+            EXPECT_TRUE(Send(rxReviver, Actor::kusMsgResuscitationInterrupt, nullptr, 0, 6800));
+            EXPECT_EQ(999u, rxTarget.GetReviverGuid());
+            EXPECT_EQ(999u, rxReviver.GetReviveTargetGuid());
+        }
+        m_axActors.clear();
+        ++uTargetGuid;
+    }
+}
 } // namespace zt_serverentity_actor_handlers_test
