@@ -22,7 +22,8 @@ constexpr unsigned short kausMessages[] = {A::kusMsgForceState,        A::kusMsg
                                            A::kusMsgMeleeEnd,          A::kusMsgBoobyTrapClaim,      A::kusMsgHeartRate,
                                            0x808D,                     0x808E,                       201,
                                            A::kusMsgDesignRequestDamage, A::kusMsgResuscitationStart, A::kusMsgResuscitationInterrupt,
-                                           A::kusMsgResuscitated};
+                                           A::kusMsgResuscitated, A::kusMsgCorpseItemsRequest, A::kusMsgCorpseItemTaken,
+                                           A::kusMsgCarried, A::kusMsgSpecialItem};
 constexpr unsigned int kuNumMessages = sizeof kausMessages / sizeof kausMessages[0];
 
 void Check(A const& rxActor)

@@ -496,6 +496,7 @@ public:
     void SetFlags2(unsigned int uFlags) { m_uFlags2 = uFlags; }
     unsigned int GetLockSpaceLock() const { return m_uLockSpaceLock; }
     bool IsCarriedByPlayer() const { return m_bCarriedByPlayer; }
+    void SetCarriedByPlayer(bool bCarried) { m_bCarriedByPlayer = bCarried; }
 
     unsigned int GetFlags() const { return m_uFlags; }
     unsigned int GetFlags2() const { return m_uFlags2; }
@@ -572,10 +573,14 @@ public:
     static constexpr unsigned short kusMsgBoobyTrapClaim = 33081;
     static constexpr unsigned short kusMsgHeartRate = 33115;
     static constexpr unsigned short kusMsgCarriedBodyDroppedByForce = 33124;
+    static constexpr unsigned short kusMsgCarried = 33083;
+    static constexpr unsigned short kusMsgSpecialItem = 33105;
     static constexpr unsigned int kuMeleeResponseBytes = 40;
     // Designer-wired events this actor raises.
     static constexpr int kiEventCorpseSearched = 10007;
     static constexpr int kiEventCarriedOrDropped = 10102;
+    static constexpr int kiEventPickedUpByCarrier = 10085;
+    static constexpr int kiEventSpecialItem = 10086;
     // The bounds a client's requests are held to.
     static constexpr float kfMaxPostBulletCamInvulnerability = 30.0f;
     static constexpr int kiMaxHealthKitRestores = 10;
@@ -623,6 +628,34 @@ public:
     unsigned int GetReviveTargetGuid() const { return m_uReviveTargetGuid; }
     float GetReviveTimeLeft() const { return m_fReviveTimeLeft; }
     void SetReviveDuration(float fSeconds) { m_fReviveDuration = fSeconds; }
+    // Corpse items: generated on the first request (message 33069) from the
+    // actor's corpse-item blueprint (type 0x19B6CC40, named by its
+    // blueprint's parameter 0x34F7A856), answered with 33070; 33071 takes
+    // one (its hash cleared) or marks the body's items discovered.
+    static constexpr unsigned short kusMsgCorpseItemsRequest = 33069;
+    static constexpr unsigned short kusMsgCorpseItems = 33070;
+    static constexpr unsigned short kusMsgCorpseItemTaken = 33071;
+    static constexpr unsigned int kuCorpseItemBlueprintType = 0x19B6CC40u;
+    static constexpr unsigned int kuParamCorpseItemBlueprint = 0x34F7A856u;
+    static constexpr unsigned int kuCorpseItemsReplyBytes = 249;
+    static constexpr unsigned int kuSendQuantities = 999;
+    static constexpr int kiEventCorpseItemDiscovered = 10074;
+    struct GeneratedCorpseItem
+    {
+        unsigned int uItemHash = 0;
+        float fRevealTime = -1.0f;
+        unsigned int uQuantity = 0;
+    };
+    // Empties the collection, then copies every entry with a hash to the
+    // same index.
+    void SetGeneratedCorpseItems(GeneratedCorpseItem const (&axItems)[kuMaxCorpseItems]);
+    unsigned int GetCorpseItemCount() const { return m_uCorpseItemCount; }
+    GeneratedCorpseItem GetCorpseItem(unsigned int uIndex) const
+    {
+        return uIndex < kuMaxCorpseItems ? GeneratedCorpseItem{m_axCorpseItems[uIndex].uItemHash, m_axCorpseItems[uIndex].fRevealTime,
+                                                               m_axCorpseItems[uIndex].uQuantity}
+                                         : GeneratedCorpseItem{};
+    }
     float GetHeartRate() const { return m_fHeartRate; }
     float GetCorpseSearchModifier() const { return m_fCorpseSearchModifier; }
     unsigned int GetCorpseSearchClaimant() const { return m_uCorpseSearchClaimant; }
@@ -672,6 +705,10 @@ private:
     void HandleCorpseSearchClaim(Tolva_Message const* pxMessage);
     void HandleCorpseSearched(Tolva_Message const* pxMessage);
     void HandleDesignDamage(Tolva_Message const* pxMessage);
+    void HandleCorpseItemsRequest(Tolva_Message const* pxMessage);
+    void HandleCorpseItemTaken(Tolva_Message const* pxMessage);
+    void HandleCarried(Tolva_Message const* pxMessage);
+    bool CountsAsEnemyByBlueprint() const;
     void HandleResuscitationStart(Tolva_Message const* pxMessage);
     void HandleResuscitationInterrupt(Tolva_Message const* pxMessage);
     void SendMeleeResponse(unsigned char const* pucPayload);

@@ -11,6 +11,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_ActorPlayerCommands.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -87,6 +91,68 @@ bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
         return false;
     switch (pxMessage->usMsgID)
     {
+    case 3:
+        if (IsAIActor() && GetHealth() > 0.0f && !IsADeadBody() && !IsEntityActive() && (m_uFlags & kuFlagCountsAsEnemy) && CountsAsEnemyByBlueprint())
+            ZT_StatTracker::IncreaseNumberOfEnemyActors();
+        if ((m_uFlags & kuFlagDeactivateAfterLoad) && !ZT_Settings::IsCoop())
+            return true;
+        break;
+    case 4:
+        if (IsPlayer() || m_bCarriedByPlayer)
+            return true;
+        if (IsAIActor() && IsEntityActive() && GetHealth() > 0.0f && CountsAsEnemyByBlueprint())
+            ZT_StatTracker::ReduceNumberOfEnemyActors();
+        break;
+    case 140:
+    case 32801:
+    case 32802:
+    case 32824:
+    case 32912:
+    case 32958:
+    case 32973:
+    case 32975:
+    case 32976:
+    case 32977:
+        ForwardToClients(pxMessage, false, true);
+        return true;
+    case 199:
+    case 200:
+    case 33057:   // a radio reinforcement call started
+    case 33058:   // and ended
+        ForwardToClients(pxMessage, true, true);
+        if (pxMessage->usMsgID == 33057)
+            ZT_ServerEntity_PlayerInfo::HandleNewLKPHUDEvent(11);
+        return true;
+    case 32841:
+        // Statistics events go to the machine of the actor's player.
+        Tolva_Network::Forward(pxMessage, TOLVA_MSGTARGET_PLAYER, m_uPlayerInfoGuid, false, true);
+        return true;
+    case 33040:
+        if (Payload(pxMessage, 1))
+            ForwardToClients(pxMessage, false, false);
+        return true;
+    case kusMsgCorpseItemsRequest:
+        HandleCorpseItemsRequest(pxMessage);
+        return true;
+    case kusMsgCorpseItemTaken:
+        HandleCorpseItemTaken(pxMessage);
+        return true;
+    case kusMsgCarried:
+        HandleCarried(pxMessage);
+        return true;
+    case kusMsgSpecialItem:
+        if (unsigned char const* puc = Payload(pxMessage, 5))
+        {
+            unsigned int const uItem = ReadU32(puc, 0);
+            if (uItem != 0)
+                ZT_ServerEntity_PlayerInfo::s_xList.ForEach([uItem](ZT_ServerEntity_PlayerInfo* pxInfo) { pxInfo->AddSpecialItem(uItem); });
+            if (puc[4])
+                SendMessagesForEvent(kiEventSpecialItem);
+            ForwardToClients(pxMessage, true, true);
+        }
+        else
+            Refuse(GetGuid(), pxMessage, 5);
+        return true;
     case 141:
     case 142:
         // Players, and bodies a player carries, are never frozen by the level.
@@ -156,6 +222,8 @@ bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
         }
         if (GetHealth() > 0.0f)
             m_uPendingHealthRestores += static_cast<unsigned int>(iCount) + m_uPerkInteger;
+        unsigned int const uGuid = GetGuid();
+        ZT_ServerEntity_PlayerInfo::s_xList.ForEach([uGuid](ZT_ServerEntity_PlayerInfo* pxInfo) { pxInfo->ResetEnemyDamaged(uGuid); });
         return true;
     }
     case kusMsgCorpseSearchModifier:
@@ -249,6 +317,39 @@ bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
         break;
     }
     return ZT_ServerEntity_PhysicalObject::HandleMessage(pxMessage);
+}
+
+bool ZT_ServerEntity_Actor::CountsAsEnemyByBlueprint() const
+{
+    Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
+    return pxBlueprint && !pxBlueprint->GetParameterAsBool(kuParamNotAnEnemy, false);
+}
+
+void ZT_ServerEntity_Actor::HandleCarried(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Handlers_Local;
+    unsigned char const* puc = Payload(pxMessage, 12);
+    if (!puc)
+    {
+        Refuse(GetGuid(), pxMessage, 12);
+        return;
+    }
+    bool const bPickedUp = puc[0] != 0;
+    if (bPickedUp && m_uCarrierGuid != kuNoGuid)
+        return;
+    unsigned int const uCarrier = ReadU32(puc, 4), uBody = ReadU32(puc, 8);
+    m_bCarriedByPlayer = true;
+    StartUpdating();
+    if (ZT_ServerEntity_Actor* const pxCarrier = FindActor(uCarrier))
+    {
+        pxCarrier->m_uCarriedBodyGuid = uBody;
+        m_uCarrierGuid = uCarrier;
+    }
+    if (bPickedUp)
+        SendMessagesForEvent(kiEventPickedUpByCarrier);
+    else if (puc[1] || puc[2])
+        SendMessagesForEvent(kiEventCarriedOrDropped);
+    Tolva_Network::Forward(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY, uCarrier, true, true);
 }
 
 void ZT_ServerEntity_Actor::HandleForceState(Tolva_Message const* pxMessage)
@@ -423,6 +524,98 @@ void ZT_ServerEntity_Actor::HandleResuscitationInterrupt(Tolva_Message const* px
         return;
     pxTarget->CancelResuscitation();
     m_uReviveTargetGuid = kuNoGuid;
+    ForwardToClients(pxMessage, true, true);
+}
+
+void ZT_ServerEntity_Actor::SetGeneratedCorpseItems(GeneratedCorpseItem const (&axItems)[kuMaxCorpseItems])
+{
+    m_uCorpseItemCount = 0;
+    for (unsigned int u = 0; u < kuMaxCorpseItems; ++u)
+    {
+        m_axCorpseItems[u] = CorpseItem();
+        if (axItems[u].uItemHash == 0)
+            continue;
+        m_axCorpseItems[u] = {axItems[u].uItemHash, axItems[u].fRevealTime, axItems[u].uQuantity};
+        ++m_uCorpseItemCount;
+    }
+}
+
+void ZT_ServerEntity_Actor::HandleCorpseItemsRequest(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Handlers_Local;
+    constexpr unsigned int kuFlagCorpseItemsGenerated = 1u << 26;
+    unsigned char const* puc = Payload(pxMessage, 16);
+    if (!puc)
+    {
+        Refuse(GetGuid(), pxMessage, 16);
+        return;
+    }
+    unsigned int const uSearcher = ReadU32(puc, 0), uFilter = ReadU32(puc, 4);
+    float const fFirst = ReadF32(puc, 8), fSecond = ReadF32(puc, 12);
+    Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
+    if (!FindActor(uSearcher) || !pxBlueprint || !std::isfinite(fFirst) || !std::isfinite(fSecond))
+        return;
+    unsigned int const uItemsBlueprint = pxBlueprint->GetParameterAsHash(kuParamCorpseItemBlueprint, 0);
+    if (!Tolva_Blueprint_System::GetBlueprintByHashID(kuCorpseItemBlueprintType, uItemsBlueprint))
+        return;
+    if (!(m_uFlags & kuFlagCorpseItemsGenerated))
+    {
+        unsigned int auHashes[kuMaxCorpseItems] = {}, auQuantities[kuMaxCorpseItems] = {};
+        float afReveal[kuMaxCorpseItems];
+        for (float& rf : afReveal)
+            rf = -1.0f;
+        ZT_Actor_Neighbours::Get().GenerateCorpseItems(*this, uSearcher, uItemsBlueprint, fFirst, fSecond, auHashes, afReveal, auQuantities);
+        GeneratedCorpseItem axItems[kuMaxCorpseItems];
+        for (unsigned int u = 0; u < kuMaxCorpseItems; ++u)
+            axItems[u] = {auHashes[u], afReveal[u], auQuantities[u]};
+        SetGeneratedCorpseItems(axItems);
+        m_uFlags |= kuFlagCorpseItemsGenerated;
+    }
+    unsigned char aucBuffer[kuCorpseItemsReplyBytes];
+    Tolva_Chunk_Memory_Stream xOut(static_cast<void*>(aucBuffer), kuCorpseItemsReplyBytes);
+    xOut << true << m_uCorpseItemCount;
+    for (CorpseItem const& rxItem : m_axCorpseItems)
+    {
+        if (rxItem.uItemHash == 0)
+            continue;
+        xOut << rxItem.uItemHash << (uFilter == kuSendQuantities ? rxItem.fRevealTime : -1.0f) << rxItem.uQuantity;
+    }
+    xOut << uFilter;
+    Tolva_Message* const pxReply = Tolva_Network::CreateMessage(kusMsgCorpseItems, xOut.GetPosition(), GetClassID(), nullptr);
+    if (!pxReply || !pxReply->pData)
+    {
+        if (pxReply)
+            Tolva_Network::DestroyMessage(pxReply);
+        return;
+    }
+    std::memcpy(pxReply->pData, aucBuffer, xOut.GetPosition());
+    pxReply->uEntityGuid = GetGuid();
+    pxReply->bGuaranteed = true;
+    Send(pxReply, TOLVA_MSGTARGET_CLIENT_ENTITY);
+}
+
+void ZT_ServerEntity_Actor::HandleCorpseItemTaken(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Handlers_Local;
+    constexpr unsigned int kuFlagItemsDiscovered = 1u << 29;
+    unsigned char const* puc = Payload(pxMessage, 8);
+    if (!puc)
+    {
+        Refuse(GetGuid(), pxMessage, 8);
+        return;
+    }
+    unsigned int const uItem = ReadU32(puc, 0);
+    bool const bDiscovered = ReadU32(puc, 4) != 0;
+    m_uFlags = (m_uFlags & ~kuFlagItemsDiscovered) | (bDiscovered ? kuFlagItemsDiscovered : 0u);
+    if (bDiscovered)
+        SendMessagesForEvent(kiEventCorpseItemDiscovered);
+    else
+        for (CorpseItem& rxItem : m_axCorpseItems)
+            if (rxItem.uItemHash == uItem && uItem != 0)
+            {
+                rxItem.uItemHash = 0;
+                break;
+            }
     ForwardToClients(pxMessage, true, true);
 }
 

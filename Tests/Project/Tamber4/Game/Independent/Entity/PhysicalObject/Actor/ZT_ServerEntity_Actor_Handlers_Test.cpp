@@ -3,6 +3,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -34,6 +36,17 @@ public:
     int GetBrainAnimAlertState(ZT_ServerEntity_Actor const&) const override { return m_iAlertState; }
     bool AlertedVictimFailsMelee(ZT_ServerEntity_Actor const&) const override { return m_bAlertedFails; }
     bool MeleeShouldUseSafeAnim(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&) const override { return false; }
+    void GenerateCorpseItems(ZT_ServerEntity_Actor const&, unsigned int uSearcher, unsigned int, float, float, unsigned int (&rauHashes)[20],
+                             float (&rafReveal)[20], unsigned int (&rauQuantities)[20]) const override
+    {
+        ++m_iGenerated;
+        rauHashes[0] = 0xA1u;
+        rafReveal[0] = 0.5f;
+        rauQuantities[0] = 3;
+        rauHashes[4] = 0xA2u;
+        rauQuantities[4] = uSearcher;
+    }
+    mutable int m_iGenerated = 0;
     std::vector<int> m_aiSwaps;
     unsigned int m_uAttractor = 0;
     int m_iAlertState = 0;
@@ -594,5 +607,119 @@ TEST_F(ZT_ServerEntity_ActorHandlersTest, ResuscitationNeedsReachAndTheReviversO
         m_axActors.clear();
         ++uTargetGuid;
     }
+}
+// Activation counts a living AI enemy once; deactivation takes it off;
+// players and carried bodies ignore deactivation.
+TEST_F(ZT_ServerEntity_ActorHandlersTest, ActivationAndDeactivationKeepTheEnemyCount)
+{
+    using namespace tolva_testblueprints;
+    Add(Actor::kuKindHash, 0x6901u);
+    Set(Add(Actor::kuKindHash, 0x6902u), Actor::kuParamNotAnEnemy, true);
+    Actor& rxEnemy = Make(6901);
+    rxEnemy.SetBlueprint(Actor::kuKindHash, 0x6901u);
+    rxEnemy.SetEntityActive(false);
+    Actor& rxFriend = Make(6902);
+    rxFriend.SetBlueprint(Actor::kuKindHash, 0x6902u);
+    rxFriend.SetEntityActive(false);
+    int const iBefore = ZT_StatTracker::GetNumOfEnemyActors();
+    EXPECT_TRUE(Send(rxEnemy, 3, nullptr, 0));
+    EXPECT_TRUE(Send(rxFriend, 3, nullptr, 0));
+    EXPECT_EQ(iBefore + 1, ZT_StatTracker::GetNumOfEnemyActors());
+    rxEnemy.SetEntityActive(true);
+    rxEnemy.SetCarriedByPlayer(true);
+    EXPECT_TRUE(Send(rxEnemy, 4, nullptr, 0));
+    EXPECT_EQ(iBefore + 1, ZT_StatTracker::GetNumOfEnemyActors());
+    rxEnemy.SetCarriedByPlayer(false);
+    EXPECT_TRUE(Send(rxEnemy, 4, nullptr, 0));
+    EXPECT_EQ(iBefore, ZT_StatTracker::GetNumOfEnemyActors());
+}
+
+// A carrier picks the body up once; the carrier learns its body and the
+// message goes to the carrier's client halves. Special items reach every
+// player info.
+TEST_F(ZT_ServerEntity_ActorHandlersTest, CarriedBodiesAndSpecialItems)
+{
+    Actor& rxBody = Make(7001);
+    Actor& rxCarrier = Make(7002);
+    ClientEnd& rxCarrierClient = MakeClient(7002);
+    unsigned char aucPayload[12] = {1, 0, 0, 0};
+    unsigned int const uCarrier = 7002, uBody = 7001;
+    std::memcpy(aucPayload + 4, &uCarrier, 4);
+    std::memcpy(aucPayload + 8, &uBody, 4);
+    EXPECT_TRUE(Send(rxBody, Actor::kusMsgCarried, aucPayload, sizeof aucPayload));
+    EXPECT_TRUE(rxBody.IsCarriedByPlayer());
+    EXPECT_EQ(7002u, rxBody.GetCarrierGuid());
+    EXPECT_EQ(7001u, rxCarrier.GetCarriedBodyGuid());
+    ASSERT_EQ(1u, rxCarrierClient.m_axReceived.size());
+    EXPECT_EQ(Actor::kusMsgCarried, rxCarrierClient.m_axReceived[0].usID);
+    // Picked up again while carried: ignored.
+    EXPECT_TRUE(Send(rxBody, Actor::kusMsgCarried, aucPayload, sizeof aucPayload));
+    EXPECT_EQ(1u, rxCarrierClient.m_axReceived.size());
+    EXPECT_TRUE(Send(rxBody, Actor::kusMsgCarried, aucPayload, 11));
+    EXPECT_EQ(1u, rxCarrierClient.m_axReceived.size());
+
+    ZT_ServerEntity_PlayerInfo xFirst(7101, false), xSecond(7102, false);
+    unsigned char aucItem[5] = {0x44, 0x33, 0x22, 0x11, 0};
+    EXPECT_TRUE(Send(rxBody, Actor::kusMsgSpecialItem, aucItem, sizeof aucItem));
+    unsigned int const uZero = 0;
+    std::memcpy(aucItem, &uZero, 4);
+    EXPECT_TRUE(Send(rxBody, Actor::kusMsgSpecialItem, aucItem, sizeof aucItem));
+    for (ZT_ServerEntity_PlayerInfo const* pxInfo : {&xFirst, &xSecond})
+        EXPECT_EQ(std::vector<unsigned int>{0x11223344u}, pxInfo->GetSpecialItems());
+}
+// Corpse items: generated once, listed in the reply; a taken item's hash
+// is cleared. Without the corpse-item blueprint or searcher: nothing.
+TEST_F(ZT_ServerEntity_ActorHandlersTest, CorpseItemsAreGeneratedOnceListedAndTaken)
+{
+    using namespace tolva_testblueprints;
+    Set(Add(Actor::kuKindHash, 0x7201u), Actor::kuParamCorpseItemBlueprint, 0x7300u);
+    Actor& rxBody = Make(7201);
+    ClientEnd& rxClient = MakeClient(7201);
+    rxBody.SetBlueprint(Actor::kuKindHash, 0x7201u);
+    Make(7202);
+    auto const request = [&](unsigned int uSearcher, unsigned int uFilter) {
+        unsigned char aucPayload[16] = {};
+        std::memcpy(aucPayload, &uSearcher, 4);
+        std::memcpy(aucPayload + 4, &uFilter, 4);
+        EXPECT_TRUE(Send(rxBody, Actor::kusMsgCorpseItemsRequest, aucPayload, sizeof aucPayload));
+    };
+    request(7202, 999);   // no corpse-item blueprint yet
+    EXPECT_EQ(0, m_xNeighbours.m_iGenerated);
+    Add(Actor::kuCorpseItemBlueprintType, 0x7300u);
+    request(7999, 999);   // no such searcher
+    EXPECT_EQ(0, m_xNeighbours.m_iGenerated);
+    request(7202, 999);
+    request(7202, 5);
+    EXPECT_EQ(1, m_xNeighbours.m_iGenerated);
+    EXPECT_EQ(2u, rxBody.GetCorpseItemCount());
+    EXPECT_EQ(0xA2u, rxBody.GetCorpseItem(4).uItemHash);
+    ASSERT_EQ(2u, rxClient.m_axReceived.size());
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        std::vector<unsigned char> const& raucReply = rxClient.m_axReceived[u].aucPayload;
+        EXPECT_EQ(Actor::kusMsgCorpseItems, rxClient.m_axReceived[u].usID);
+        ASSERT_EQ(1u + 4u + 2u * 12u + 4u, raucReply.size());
+        EXPECT_EQ(1, raucReply[0]);
+        unsigned int uCount = 0, uHash = 0, uQuantity = 0, uFilter = 0;
+        float fReveal = 0.0f;
+        std::memcpy(&uCount, &raucReply[1], 4);
+        std::memcpy(&uHash, &raucReply[5], 4);
+        std::memcpy(&fReveal, &raucReply[9], 4);
+        std::memcpy(&uQuantity, &raucReply[13], 4);
+        std::memcpy(&uFilter, &raucReply[29], 4);
+        EXPECT_EQ(2u, uCount);
+        EXPECT_EQ(0xA1u, uHash);
+        EXPECT_EQ(u == 0 ? 0.5f : -1.0f, fReveal);
+        EXPECT_EQ(3u, uQuantity);
+        EXPECT_EQ(u == 0 ? 999u : 5u, uFilter);
+    }
+    unsigned int const auTaken[2] = {0xA2u, 0};
+    EXPECT_TRUE(Send(rxBody, Actor::kusMsgCorpseItemTaken, auTaken, sizeof auTaken));
+    EXPECT_EQ(0u, rxBody.GetCorpseItem(4).uItemHash);
+    EXPECT_EQ(0xA1u, rxBody.GetCorpseItem(0).uItemHash);
+    unsigned int const auDiscovered[2] = {0xA1u, 1};
+    EXPECT_TRUE(Send(rxBody, Actor::kusMsgCorpseItemTaken, auDiscovered, sizeof auDiscovered));
+    EXPECT_TRUE(rxBody.GetFlags() & (1u << 29));
+    EXPECT_EQ(0xA1u, rxBody.GetCorpseItem(0).uItemHash);
 }
 } // namespace zt_serverentity_actor_handlers_test
