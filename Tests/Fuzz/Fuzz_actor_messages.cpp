@@ -23,7 +23,7 @@ constexpr unsigned short kausMessages[] = {A::kusMsgForceState,        A::kusMsg
                                            0x808D,                     0x808E,                       201,
                                            A::kusMsgDesignRequestDamage, A::kusMsgResuscitationStart, A::kusMsgResuscitationInterrupt,
                                            A::kusMsgResuscitated, A::kusMsgCorpseItemsRequest, A::kusMsgCorpseItemTaken,
-                                           A::kusMsgCarried, A::kusMsgSpecialItem};
+                                           A::kusMsgCarried, A::kusMsgSpecialItem, A::kusMsgAddAnchor, A::kusMsgClearAnchor, 202};
 constexpr unsigned int kuNumMessages = sizeof kausMessages / sizeof kausMessages[0];
 
 void Check(A const& rxActor)

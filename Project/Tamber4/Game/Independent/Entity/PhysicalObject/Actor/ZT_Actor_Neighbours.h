@@ -180,6 +180,10 @@ public:
     // that guid, when it exists, forgets the actor (issue 146).
     virtual void DropFlag(ZT_ServerEntity_Actor&) {}
     virtual void ClearAnchorPointActor(unsigned int /*uAnchorGuid*/, ZT_ServerEntity_Actor&) {}
+    // Messages 32795 and 32796: the anchor point of that guid takes the
+    // actor (false when there is none) or tells whether it exists (issue 146).
+    virtual bool AddAnchorPointActor(unsigned int /*uAnchorGuid*/, ZT_ServerEntity_Actor&) { return false; }
+    virtual bool AnchorPointExists(unsigned int /*uAnchorGuid*/) const { return false; }
     // A downed player's incapacitated collision group and reaction (issue 116).
     virtual void RunPlayerIncapacitatedReaction(ZT_ServerEntity_Actor&) {}
     // Whether the client half of that guid is a ragdoll (issue 114; false

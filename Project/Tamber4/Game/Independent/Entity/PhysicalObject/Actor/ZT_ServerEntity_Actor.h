@@ -574,6 +574,8 @@ public:
     static constexpr unsigned short kusMsgHeartRate = 33115;
     static constexpr unsigned short kusMsgCarriedBodyDroppedByForce = 33124;
     static constexpr unsigned short kusMsgCarried = 33083;
+    static constexpr unsigned short kusMsgAddAnchor = 32795;
+    static constexpr unsigned short kusMsgClearAnchor = 32796;
     static constexpr unsigned short kusMsgSpecialItem = 33105;
     static constexpr unsigned int kuMeleeResponseBytes = 40;
     // Designer-wired events this actor raises.

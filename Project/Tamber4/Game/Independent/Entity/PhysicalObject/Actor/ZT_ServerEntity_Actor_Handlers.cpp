@@ -33,6 +33,7 @@ constexpr unsigned int kuFlagCorpseSearched = 1u << 11;
 constexpr unsigned int kuFlag2Falling = 1u << 6;
 constexpr unsigned int kuFlag2WindowMelee = 1u << 21;
 constexpr unsigned int kuMeleeRequestBytes = 28;
+constexpr unsigned int kuDroppedMove = 0xE741BAEEu;
 // Attractor kinds that make a hanging or climbing attacker's melee type.
 constexpr unsigned int kuAttractorLedge = 0x06215829u;
 constexpr unsigned int kuAttractorLedgeB = 0x8A10138Du;
@@ -152,6 +153,34 @@ bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
         }
         else
             Refuse(GetGuid(), pxMessage, 5);
+        return true;
+    case 202:
+        // The dropped move finished: the body settles and is no longer carried.
+        if (unsigned char const* puc = Payload(pxMessage, 8))
+        {
+            if (ReadU32(puc, 4) == kuDroppedMove && !(m_uFlags & (1u << 8)))
+            {
+                m_bStillSettling = true;
+                m_bCarriedByPlayer = false;
+            }
+        }
+        return true;
+    case kusMsgAddAnchor:
+        if (unsigned char const* puc = Payload(pxMessage, 4))
+        {
+            unsigned int const uAnchor = ReadU32(puc, 0);
+            if (uAnchor != kuNoGuid && ZT_Actor_Neighbours::Get().AddAnchorPointActor(uAnchor, *this))
+                m_uAnchorPointGuid = uAnchor;
+        }
+        else
+            Refuse(GetGuid(), pxMessage, 4);
+        return true;
+    case kusMsgClearAnchor:
+        if (m_uAnchorPointGuid != kuNoGuid && ZT_Actor_Neighbours::Get().AnchorPointExists(m_uAnchorPointGuid))
+        {
+            ZT_Actor_Neighbours::Get().ClearAnchorPointActor(m_uAnchorPointGuid, *this);
+            m_uAnchorPointGuid = kuNoGuid;
+        }
         return true;
     case 141:
     case 142:

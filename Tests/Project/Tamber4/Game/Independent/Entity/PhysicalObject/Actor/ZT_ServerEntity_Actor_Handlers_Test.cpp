@@ -46,6 +46,10 @@ public:
         rauHashes[4] = 0xA2u;
         rauQuantities[4] = uSearcher;
     }
+    bool AddAnchorPointActor(unsigned int uAnchor, ZT_ServerEntity_Actor&) override { return uAnchor == 7500u; }
+    bool AnchorPointExists(unsigned int uAnchor) const override { return uAnchor == 7500u; }
+    void ClearAnchorPointActor(unsigned int uAnchor, ZT_ServerEntity_Actor&) override { m_auCleared.push_back(uAnchor); }
+    std::vector<unsigned int> m_auCleared;
     mutable int m_iGenerated = 0;
     std::vector<int> m_aiSwaps;
     unsigned int m_uAttractor = 0;
@@ -721,5 +725,33 @@ TEST_F(ZT_ServerEntity_ActorHandlersTest, CorpseItemsAreGeneratedOnceListedAndTa
     EXPECT_TRUE(Send(rxBody, Actor::kusMsgCorpseItemTaken, auDiscovered, sizeof auDiscovered));
     EXPECT_TRUE(rxBody.GetFlags() & (1u << 29));
     EXPECT_EQ(0xA1u, rxBody.GetCorpseItem(0).uItemHash);
+}
+// Anchors: only an existing anchor point takes the actor; the clear tells it.
+// The finished dropped move settles a carried body.
+TEST_F(ZT_ServerEntity_ActorHandlersTest, AnchorsAndTheDroppedMove)
+{
+    Actor& rxActor = Make(7401);
+    for (unsigned int uAnchor : {999u, 7600u})
+        EXPECT_TRUE(Send(rxActor, Actor::kusMsgAddAnchor, &uAnchor, 4));
+    EXPECT_EQ(999u, rxActor.GetAnchorPointGuid());
+    EXPECT_TRUE(Send(rxActor, Actor::kusMsgClearAnchor, nullptr, 0));
+    EXPECT_TRUE(m_xNeighbours.m_auCleared.empty());
+    unsigned int const uAnchor = 7500;
+    EXPECT_TRUE(Send(rxActor, Actor::kusMsgAddAnchor, &uAnchor, 4));
+    EXPECT_EQ(7500u, rxActor.GetAnchorPointGuid());
+    EXPECT_TRUE(Send(rxActor, Actor::kusMsgClearAnchor, nullptr, 0));
+    EXPECT_EQ(std::vector<unsigned int>{7500u}, m_xNeighbours.m_auCleared);
+    EXPECT_EQ(999u, rxActor.GetAnchorPointGuid());
+
+    rxActor.SetCarriedByPlayer(true);
+    unsigned int auChain[2] = {0, 0x12345678u};
+    EXPECT_TRUE(Send(rxActor, 202, auChain, sizeof auChain));
+    EXPECT_TRUE(rxActor.IsCarriedByPlayer());
+    auChain[1] = 0xE741BAEEu;
+    EXPECT_TRUE(Send(rxActor, 202, auChain, 7));
+    EXPECT_TRUE(rxActor.IsCarriedByPlayer());
+    EXPECT_TRUE(Send(rxActor, 202, auChain, sizeof auChain));
+    EXPECT_FALSE(rxActor.IsCarriedByPlayer());
+    EXPECT_TRUE(rxActor.IsStillSettling());
 }
 } // namespace zt_serverentity_actor_handlers_test
