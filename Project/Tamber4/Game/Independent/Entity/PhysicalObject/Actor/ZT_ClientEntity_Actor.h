@@ -355,6 +355,14 @@ public:
     void SetSearcher(unsigned int uGuid) { m_uSearcherGuid = uGuid; }
     // The blueprint's flags 0xBBA77B3C, 0x57511A56 (a melee victim's own variant), 0x05FDB2B3, 0xFAA98B2E.
     bool GetBlueprintFlag(unsigned int uIndex) const { return uIndex < 4 && m_abBlueprintFlags[uIndex]; }
+    // Teleport with its clean-up: an AI aims along the new forward axis,
+    // the camera direction resets to it, a move of more than 10 units
+    // restarts the smoothed velocity, and a corpse search in progress ends.
+    void TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation) override;
+    static constexpr float kfSmoothingResetDistanceSquared = 100.0f;
+    // A NaN direction is ignored; the local player's is stored, others'
+    // player direction interpolator restarts from it.
+    void ResetCameraDirection(Tolva_Vector_3 const& rxDirection, bool bSnap);
     unsigned int GetCorpseSearchTarget() const { return m_uCorpseSearchTarget; }
     void SetCorpseSearchTarget(unsigned int uGuid, float fProgress) { m_uCorpseSearchTarget = uGuid; m_fSearchProgress = fProgress; }
     float GetSearchProgress() const { return m_fSearchProgress; }
