@@ -303,7 +303,20 @@ public:
     unsigned int GetStance() const { return m_uStance; }
     unsigned int GetMovementSpeed() const { return m_uMovementSpeed; }
     unsigned int GetCoverState() const { return m_uCoverState; }
-    void SetCoverState(unsigned int uState) { m_uCoverState = uState; }
+    // The local player leaving cover (unless state flag 17 is set) fires
+    // level action 0x0E2A75CF and clears state flags 1 and 2; entering cover
+    // from none fires 0x6D53A157. The state is stored either way.
+    void SetCoverState(unsigned int uState);
+    static constexpr unsigned int kuActionLeftCover = 0x0E2A75CFu;
+    static constexpr unsigned int kuActionEnteredCover = 0x6D53A157u;
+    // Kept only when it moves by a squared distance of at least 1e-6.
+    void SetCoverNormal(Tolva_Vector_3 const& rxNormal);
+    Tolva_Vector_3 const& GetCoverNormal() const { return m_xCoverNormal; }
+    // Traversal states that enter an obstacle: 1, 4, 6, 13, 16, 17, 18, 19.
+    static bool IsTraversalEntryState(unsigned int uState) { return uState < 20 && ((0xF2052u >> uState) & 1u) != 0; }
+    // The impact class of a landing after that fall: the largest of 3, 2, 1
+    // whose impact-animation height it reaches, else 0.
+    static unsigned int GetImpactClass(float fFallDistance);
     unsigned int GetTraversalState() const { return m_uTraversalState; }
     unsigned int GetMountedTurret() const { return m_uMountedTurret; }
     unsigned int GetAlertState() const { return m_uAlertState; }
@@ -770,6 +783,7 @@ private:
     unsigned int m_uCarriedBodyGuid = kuNoGuid;
     unsigned int m_uCarrierGuid = kuNoGuid;
     unsigned int m_uCorpseSearchTarget = kuNoGuid;
+    Tolva_Vector_3 m_xCoverNormal{0.0f, 0.0f, 0.0f};
     float m_fSearchProgress = 0.0f;
     unsigned int m_uSearcherGuid = kuNoGuid;
     unsigned int m_uMeleeTarget = kuNoGuid;

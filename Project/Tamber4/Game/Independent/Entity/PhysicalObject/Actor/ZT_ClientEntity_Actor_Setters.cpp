@@ -1,8 +1,9 @@
-// The client actor's state setters: teleport with its clean-up and the
-// camera direction's reset.
+// The client actor's state setters: teleport with its clean-up, the
+// camera direction's reset, cover state and normal, landing classes.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolator.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 
 #include <cmath>
 
@@ -34,4 +35,36 @@ void ZT_ClientEntity_Actor::TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Ma
     if (xMoved.Dot(xMoved) > kfSmoothingResetDistanceSquared)
         ResetSmoothedVelocity();
     m_uCorpseSearchTarget = kuNoGuid;
+}
+
+void ZT_ClientEntity_Actor::SetCoverState(unsigned int uState)
+{
+    constexpr unsigned int kuStateNoLeaveAction = 1u << 17;
+    constexpr unsigned int kuStateCoverBits = (1u << 1) | (1u << 2);
+    if (uState != m_uCoverState && IsLocalPlayer())
+    {
+        if (uState == 0 && !(m_uStateFlags & kuStateNoLeaveAction))
+        {
+            Tolva_ServerEntity_ActionTrigger::TriggerAction(kuActionLeftCover);
+            m_uStateFlags &= ~kuStateCoverBits;
+        }
+        else if (m_uCoverState == 0 && uState != 0)
+            Tolva_ServerEntity_ActionTrigger::TriggerAction(kuActionEnteredCover);
+    }
+    m_uCoverState = uState;
+}
+
+void ZT_ClientEntity_Actor::SetCoverNormal(Tolva_Vector_3 const& rxNormal)
+{
+    Tolva_Vector_3 const xChange = rxNormal - m_xCoverNormal;
+    if (xChange.Dot(xChange) >= 1e-6f)
+        m_xCoverNormal = rxNormal;
+}
+
+unsigned int ZT_ClientEntity_Actor::GetImpactClass(float fFallDistance)
+{
+    for (unsigned int uClass = 3; uClass >= 1; --uClass)
+        if (fFallDistance >= s_afImpactAnimHeightThresholds[uClass])
+            return uClass;
+    return 0;
 }

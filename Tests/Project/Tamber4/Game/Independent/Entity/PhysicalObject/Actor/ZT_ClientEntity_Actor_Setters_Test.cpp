@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 
 #include <gtest/gtest.h>
 
@@ -56,5 +57,55 @@ TEST_F(ZTClientActorSetters, TeleportResetsSmoothingBeyondTenAndTheDirections)
     xActor.ResetCameraDirection(Tolva_Vector_3(0.0f, 0.0f, 1.0f), true);
     xActor.ResetCameraDirection(Tolva_Vector_3(NAN, 0.0f, 0.0f), true);
     EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, 1.0f), xActor.GetCameraDirection());
+}
+// The local player's cover changes fire the level's cover actions; others' do not.
+TEST_F(ZTClientActorSetters, CoverChangesFireTheLevelActionsForTheLocalPlayer)
+{
+    typedef Tolva_ServerEntity_ActionTrigger T;
+    T xLeft(T::kusClassID, 8301u), xEntered(T::kusClassID, 8302u);
+    xLeft.SetActionKey(Actor::kuActionLeftCover);
+    xEntered.SetActionKey(Actor::kuActionEnteredCover);
+    xLeft.SetEntityActive(true);
+    xEntered.SetEntityActive(true);
+    Actor xRemote(ZT_ServerEntity_Actor::kusClassID, 8310);
+    xRemote.SetCoverState(4);
+    xRemote.SetCoverState(0);
+    EXPECT_FALSE(xLeft.IsPending());
+    EXPECT_FALSE(xEntered.IsPending());
+
+    Actor xLocal(ZT_ServerEntity_Actor::kusClassID, 8311);
+    xLocal.SetLocalPlayer(true);
+    xLocal.SetCoverState(4);
+    EXPECT_TRUE(xEntered.IsPending());
+    EXPECT_FALSE(xLeft.IsPending());
+    xLocal.SetCoverState(5);   // from cover to cover: nothing
+    EXPECT_FALSE(xLeft.IsPending());
+    xLocal.SetStateFlags((1u << 1) | (1u << 2) | (1u << 5));
+    xLocal.SetCoverState(0);
+    EXPECT_TRUE(xLeft.IsPending());
+    EXPECT_EQ(1u << 5, xLocal.GetStateFlags());
+    EXPECT_EQ(0u, xLocal.GetCoverState());
+
+    // The cover normal ignores changes below 1e-6 squared.
+    xLocal.SetCoverNormal(Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    xLocal.SetCoverNormal(Tolva_Vector_3(1.0f, 0.0005f, 0.0f));
+    EXPECT_EQ(Tolva_Vector_3(1.0f, 0.0f, 0.0f), xLocal.GetCoverNormal());
+    xLocal.SetCoverNormal(Tolva_Vector_3(1.0f, 0.002f, 0.0f));
+    EXPECT_EQ(Tolva_Vector_3(1.0f, 0.002f, 0.0f), xLocal.GetCoverNormal());
+}
+
+TEST_F(ZTClientActorSetters, LandingClassesAndTraversalEntries)
+{
+    struct Case
+    {
+        float fDistance;
+        unsigned int uClass;
+    };
+    for (Case const& c : {Case{0.5f, 0u}, Case{1.0f, 1u}, Case{2.49f, 1u}, Case{2.5f, 2u}, Case{4.0f, 3u}, Case{40.0f, 3u}, Case{NAN, 0u}})
+        EXPECT_EQ(c.uClass, Actor::GetImpactClass(c.fDistance)) << c.fDistance;
+    unsigned int uEntries = 0;
+    for (unsigned int u = 0; u < 32; ++u)
+        uEntries |= Actor::IsTraversalEntryState(u) ? 1u << u : 0u;
+    EXPECT_EQ((1u << 1) | (1u << 4) | (1u << 6) | (1u << 13) | (1u << 16) | (1u << 17) | (1u << 18) | (1u << 19), uEntries);
 }
 } // namespace zt_cliententity_actor_setters_test
