@@ -376,6 +376,17 @@ public:
     // A NaN direction is ignored; the local player's is stored, others'
     // player direction interpolator restarts from it.
     void ResetCameraDirection(Tolva_Vector_3 const& rxDirection, bool bSnap);
+    // Control locks for the local player's input handler: 0x8027 and 0x8028
+    // disable or enable the controls 0 to 150 flagged in their masks (a
+    // payload short of its five masks does nothing); 0x810E and 0x810F all
+    // of them, disabling never 16, 20 and 38. True when the message is one
+    // of these.
+    static constexpr unsigned short kusMsgDisableControls = 0x8027;
+    static constexpr unsigned short kusMsgEnableControls = 0x8028;
+    static constexpr unsigned short kusMsgDisableAllControls = 0x810E;
+    static constexpr unsigned short kusMsgEnableAllControls = 0x810F;
+    static constexpr unsigned int kuNumControls = 151;
+    bool HandleControlsMessage(Tolva_Message const* pxMessage);
     unsigned int GetCorpseSearchTarget() const { return m_uCorpseSearchTarget; }
     void SetCorpseSearchTarget(unsigned int uGuid, float fProgress) { m_uCorpseSearchTarget = uGuid; m_fSearchProgress = fProgress; }
     float GetSearchProgress() const { return m_fSearchProgress; }

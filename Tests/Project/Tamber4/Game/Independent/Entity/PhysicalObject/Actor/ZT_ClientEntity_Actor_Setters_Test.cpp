@@ -1,6 +1,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 
@@ -107,5 +111,45 @@ TEST_F(ZTClientActorSetters, LandingClassesAndTraversalEntries)
     for (unsigned int u = 0; u < 32; ++u)
         uEntries |= Actor::IsTraversalEntryState(u) ? 1u << u : 0u;
     EXPECT_EQ((1u << 1) | (1u << 4) | (1u << 6) | (1u << 13) | (1u << 16) | (1u << 17) | (1u << 18) | (1u << 19), uEntries);
+}
+// Control locks reach the local player's input handler: masks flag single
+// controls (short masks: nothing), all-controls keeps 16, 20 and 38.
+TEST_F(ZTClientActorSetters, ControlLocksByMaskAndAllControlsKeepThree)
+{
+    ZT_Player xPlayer(1000);
+    ZT_Actor_InputHandler xHandler(1000u);
+    xPlayer.SetInputHandler(&xHandler);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 8400);
+    xActor.SetLocalPlayer(true);
+    xActor.MakePlayer(1000);
+    ASSERT_EQ(&xHandler, xActor.GetInputHandler());
+    xHandler.DisableControlSafetyLock();   // the lock of a new handler holds every control
+    auto const send = [&](unsigned short usID, void const* pData, unsigned int uSize) {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = usID;
+        xMessage.pData = const_cast<void*>(pData);
+        xMessage.uDataSize = uSize;
+        return xActor.HandleMessage(&xMessage);
+    };
+    unsigned int auMasks[6] = {5, (1u << 3) | (1u << 31), 0, 0, 0, 0xFFFFFFFFu};   // controls 3, 31 and 128 to 159
+    EXPECT_TRUE(send(Actor::kusMsgDisableControls, auMasks, 23));
+    EXPECT_FALSE(xHandler.GetIsControlDisabled(3));
+    EXPECT_TRUE(send(Actor::kusMsgDisableControls, auMasks, sizeof auMasks));
+    for (unsigned int uControl : {3u, 31u, 128u, 150u})
+        EXPECT_TRUE(xHandler.GetIsControlDisabled(uControl)) << uControl;
+    EXPECT_FALSE(xHandler.GetIsControlDisabled(4));
+    EXPECT_TRUE(send(Actor::kusMsgEnableControls, auMasks, sizeof auMasks));
+    EXPECT_FALSE(xHandler.GetIsControlDisabled(3));
+    EXPECT_FALSE(xHandler.GetIsControlDisabled(150));
+
+    EXPECT_TRUE(send(Actor::kusMsgDisableAllControls, nullptr, 0));
+    for (unsigned int uControl = 0; uControl < Actor::kuNumControls; ++uControl)
+        EXPECT_EQ(uControl != 16 && uControl != 20 && uControl != 38, xHandler.GetIsControlDisabled(uControl)) << uControl;
+    EXPECT_TRUE(send(Actor::kusMsgEnableAllControls, nullptr, 0));
+    for (unsigned int uControl = 0; uControl < Actor::kuNumControls; ++uControl)
+        EXPECT_FALSE(xHandler.GetIsControlDisabled(uControl)) << uControl;
+    xPlayer.SetInputHandler(nullptr);
+    ZT_Game_Core::SetLocalPlayer(nullptr);
 }
 } // namespace zt_cliententity_actor_setters_test
