@@ -387,6 +387,17 @@ public:
     static constexpr unsigned short kusMsgEnableAllControls = 0x810F;
     static constexpr unsigned int kuNumControls = 151;
     bool HandleControlsMessage(Tolva_Message const* pxMessage);
+    // The small state messages: the repairing vehicle (0x8078), the
+    // corpse-search multiplier (0x80C9, finite only), passengers unlinked
+    // (0x80D7, role flag 24), reinforcement calls (0x8121 and 0x8122, role
+    // flag 12), the seed messages (0x80AE, 0x80AF; they go on to the base),
+    // and 0x80A1 to 0x80A4 and 0x80EA, consumed. True when consumed here.
+    bool HandleStateMessage(Tolva_Message const* pxMessage);
+    // The low 8 bits of (message time x 1000) + the guid.
+    void SetSeedFromMessage(Tolva_Message const* pxMessage);
+    unsigned char GetRandomSeed() const { return m_ucRandomSeed; }
+    unsigned int GetRepairingVehicleGuid() const { return m_uRepairingVehicleGuid; }
+    float GetCorpseSearchMultiplier() const { return m_fCorpseSearchMultiplier; }
     unsigned int GetCorpseSearchTarget() const { return m_uCorpseSearchTarget; }
     void SetCorpseSearchTarget(unsigned int uGuid, float fProgress) { m_uCorpseSearchTarget = uGuid; m_fSearchProgress = fProgress; }
     float GetSearchProgress() const { return m_fSearchProgress; }
@@ -795,6 +806,9 @@ private:
     unsigned int m_uCarrierGuid = kuNoGuid;
     unsigned int m_uCorpseSearchTarget = kuNoGuid;
     Tolva_Vector_3 m_xCoverNormal{0.0f, 0.0f, 0.0f};
+    unsigned char m_ucRandomSeed = 0;
+    unsigned int m_uRepairingVehicleGuid = kuNoGuid;
+    float m_fCorpseSearchMultiplier = 1.0f;
     float m_fSearchProgress = 0.0f;
     unsigned int m_uSearcherGuid = kuNoGuid;
     unsigned int m_uMeleeTarget = kuNoGuid;

@@ -152,4 +152,33 @@ TEST_F(ZTClientActorSetters, ControlLocksByMaskAndAllControlsKeepThree)
     xPlayer.SetInputHandler(nullptr);
     ZT_Game_Core::SetLocalPlayer(nullptr);
 }
+// Small state messages: stored values (damaged ones ignored), role flags, the seed.
+TEST_F(ZTClientActorSetters, StateMessagesStoreTheirValues)
+{
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 8500);
+    auto const send = [&](unsigned short usID, void const* pData, unsigned int uSize, float fTime = 0.0f) {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = usID;
+        xMessage.pData = const_cast<void*>(pData);
+        xMessage.uDataSize = uSize;
+        xMessage.fTime = fTime;
+        return xActor.HandleMessage(&xMessage);
+    };
+    unsigned int const uVehicle = 8600;
+    EXPECT_TRUE(send(0x8078, &uVehicle, 3));
+    EXPECT_EQ(999u, xActor.GetRepairingVehicleGuid());
+    EXPECT_TRUE(send(0x8078, &uVehicle, 4));
+    EXPECT_EQ(8600u, xActor.GetRepairingVehicleGuid());
+    for (float f : {0.5f, NAN, INFINITY})
+        EXPECT_TRUE(send(0x80C9, &f, 4));
+    EXPECT_EQ(0.5f, xActor.GetCorpseSearchMultiplier());
+    EXPECT_TRUE(send(0x8121, nullptr, 0));
+    EXPECT_TRUE(xActor.GetRoleFlags() & (1u << 12));
+    EXPECT_TRUE(send(0x8122, nullptr, 0));
+    EXPECT_FALSE(xActor.GetRoleFlags() & (1u << 12));
+    EXPECT_TRUE(send(0x80D7, nullptr, 0));
+    EXPECT_TRUE(xActor.GetRoleFlags() & (1u << 24));
+    send(0x80AE, nullptr, 0, 1.25f);
+    EXPECT_EQ(static_cast<unsigned char>((1250u + 8500u) & 0xFFu), xActor.GetRandomSeed());
+}
 } // namespace zt_cliententity_actor_setters_test
