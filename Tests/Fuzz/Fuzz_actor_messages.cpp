@@ -3,8 +3,10 @@
 // actor (guid 4401) standing by as a melee victim, first from nobody, then
 // from the actor itself. Whatever the bytes, the actor's melee state stays
 // 0 to 2, its heart rate and invulnerability times finite and bounded.
-// Seeds: each message's payload at its size and one byte short, and a melee
-// request against the victim.
+// A first byte from 0xF0 sends the rest to a client actor instead, as one of
+// its control-lock or state messages. Seeds: each message's payload at its
+// size and one byte short, and a melee request against the victim.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -39,6 +41,22 @@ void Check(A const& rxActor)
         std::abort();
 }
 
+// The client half's small messages (a first byte from 0xF0 picks them).
+constexpr unsigned short kausClientMessages[] = {0x8027, 0x8028, 0x810E, 0x810F, 0x8078, 0x80C9, 0x80D7, 0x8121, 0x80AE};
+constexpr unsigned int kuNumClientMessages = sizeof kausClientMessages / sizeof kausClientMessages[0];
+
+void DeliverToClient(unsigned char ucPick, unsigned char const* pucData, unsigned int uBytes)
+{
+    ZT_ClientEntity_Actor xActor(A::kusClassID, 4402u);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = kausClientMessages[ucPick % kuNumClientMessages];
+    xMessage.pData = uBytes ? const_cast<unsigned char*>(pucData) : nullptr;
+    xMessage.uDataSize = uBytes;
+    xActor.HandleMessage(&xMessage);
+    if (!std::isfinite(xActor.GetCorpseSearchMultiplier()))
+        std::abort();
+}
+
 void Deliver(unsigned char ucPick, unsigned char const* pucData, unsigned int uBytes)
 {
     A xActor(A::kusClassID, 4400u);
@@ -66,7 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     // A copy the size of the input, so a read past it is a finding.
     unsigned char* const pucCopy = new unsigned char[uBytes ? uBytes : 1];
     std::memcpy(pucCopy, pData + 1, uBytes);
-    Tolva_Fuzz_ActorMessages::Deliver(pData[0], pucCopy, uBytes);
+    if (pData[0] >= 0xF0)
+        Tolva_Fuzz_ActorMessages::DeliverToClient(static_cast<unsigned char>(pData[0] - 0xF0), pucCopy, uBytes);
+    else
+        Tolva_Fuzz_ActorMessages::Deliver(pData[0], pucCopy, uBytes);
     delete[] pucCopy;
     return 0;
 }
