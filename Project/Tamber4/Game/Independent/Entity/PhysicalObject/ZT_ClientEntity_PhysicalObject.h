@@ -263,6 +263,13 @@ public:
     bool IsBulletCamControlled() const { return m_bBulletCamControl; }
     bool GetBulletCamControlOption() const { return m_bBulletCamControlOption; }
     Tolva_Vector_3 const& GetSmoothedVelocity() const { return m_xSmoothedVelocity; }
+    // Starts the smoothed velocity's sampling over (after a long teleport).
+    void ResetSmoothedVelocity()
+    {
+        m_uSampleIndex = kuNoSample;
+        m_xSmoothedVelocity = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    }
+    bool IsVelocitySamplingReset() const { return m_uSampleIndex == kuNoSample; }
     // How often the engine's interpolator was asked for the pose.
     unsigned int GetInterpolatorQueries() const { return m_uInterpolatorQueries; }
     // The object's own body (null for none): made by CreatePhysicsObject and

@@ -89,6 +89,38 @@ public:
     virtual bool GetClientAnimLinearVelocity(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
     virtual bool IsClientFlinching(unsigned int /*uGuid*/, bool /*bAny*/) const { return false; }
 
+    // Melee requests (issues 115, 116, 124, 128): the client half's current
+    // attractor kind (false without a client half or attractor), the
+    // over-cover test and its cover state (failed without a client half),
+    // the safe-animation test (true without one), the desired height
+    // adjustment of the attacker's position (0), the rescue manager's
+    // wounded carrier or pick-up (never) and whether an alerted AI victim
+    // turns the attack into a fail by the game settings (never).
+    virtual bool GetClientAttractorKind(unsigned int /*uGuid*/, unsigned int& /*ruKind*/) const { return false; }
+    virtual bool TestOverCoverMelee(ZT_ServerEntity_Actor const&, ZT_ServerEntity_Actor const&, bool /*bWindowSpace*/, float /*fWindowDistance*/,
+                                    Tolva_Vector_3 const& /*rxCoverNormal*/, int& riCoverState) const
+    {
+        riCoverState = 0;
+        return false;
+    }
+    virtual bool MeleeShouldUseSafeAnim(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&) const { return true; }
+    virtual float GetMeleeHeightAdjustment(ZT_ServerEntity_Actor const&, ZT_ServerEntity_Actor const&, int /*iType*/, bool& rbSafe) const
+    {
+        rbSafe = false;
+        return 0.0f;
+    }
+    virtual bool IsInWoundedRescue(ZT_ServerEntity_Actor const&) const { return false; }
+    virtual bool AlertedVictimFailsMelee(ZT_ServerEntity_Actor const&) const { return false; }
+
+    // The corpse-item enumerator (issue 117): the items a searcher finds on
+    // the body by the corpse-item blueprint and the request's two values
+    // (none: every entry left empty).
+    virtual void GenerateCorpseItems(ZT_ServerEntity_Actor const&, unsigned int /*uSearcherGuid*/, unsigned int /*uCorpseItemBlueprint*/,
+                                     float /*fFirst*/, float /*fSecond*/, unsigned int (&/*rauHashes*/)[20], float (&/*rafReveal*/)[20],
+                                     unsigned int (&/*rauQuantities*/)[20]) const
+    {
+    }
+
     // Going down (issues 114, 116, 128): the rescue manager, the AI reaction
     // message 32822, the dressing animation and the held item.
     virtual void RegisterIncapacitated(ZT_ServerEntity_Actor&) {}
@@ -148,6 +180,10 @@ public:
     // that guid, when it exists, forgets the actor (issue 146).
     virtual void DropFlag(ZT_ServerEntity_Actor&) {}
     virtual void ClearAnchorPointActor(unsigned int /*uAnchorGuid*/, ZT_ServerEntity_Actor&) {}
+    // Messages 32795 and 32796: the anchor point of that guid takes the
+    // actor (false when there is none) or tells whether it exists (issue 146).
+    virtual bool AddAnchorPointActor(unsigned int /*uAnchorGuid*/, ZT_ServerEntity_Actor&) { return false; }
+    virtual bool AnchorPointExists(unsigned int /*uAnchorGuid*/) const { return false; }
     // A downed player's incapacitated collision group and reaction (issue 116).
     virtual void RunPlayerIncapacitatedReaction(ZT_ServerEntity_Actor&) {}
     // Whether the client half of that guid is a ragdoll (issue 114; false

@@ -167,6 +167,8 @@ bool ZT_ClientEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
 {
     if (!pxMessage)
         return false;
+    if (HandleControlsMessage(pxMessage) || HandleStateMessage(pxMessage))
+        return true;
     if (pxMessage->usMsgID != kusMsgClientUpdate)
         return ZT_ClientEntity_PhysicalObject::HandleMessage(pxMessage);
     typedef ZT_Message_Actor_ClientUpdate M;

@@ -303,7 +303,20 @@ public:
     unsigned int GetStance() const { return m_uStance; }
     unsigned int GetMovementSpeed() const { return m_uMovementSpeed; }
     unsigned int GetCoverState() const { return m_uCoverState; }
-    void SetCoverState(unsigned int uState) { m_uCoverState = uState; }
+    // The local player leaving cover (unless state flag 17 is set) fires
+    // level action 0x0E2A75CF and clears state flags 1 and 2; entering cover
+    // from none fires 0x6D53A157. The state is stored either way.
+    void SetCoverState(unsigned int uState);
+    static constexpr unsigned int kuActionLeftCover = 0x0E2A75CFu;
+    static constexpr unsigned int kuActionEnteredCover = 0x6D53A157u;
+    // Kept only when it moves by a squared distance of at least 1e-6.
+    void SetCoverNormal(Tolva_Vector_3 const& rxNormal);
+    Tolva_Vector_3 const& GetCoverNormal() const { return m_xCoverNormal; }
+    // Traversal states that enter an obstacle: 1, 4, 6, 13, 16, 17, 18, 19.
+    static bool IsTraversalEntryState(unsigned int uState) { return uState < 20 && ((0xF2052u >> uState) & 1u) != 0; }
+    // The impact class of a landing after that fall: the largest of 3, 2, 1
+    // whose impact-animation height it reaches, else 0.
+    static unsigned int GetImpactClass(float fFallDistance);
     unsigned int GetTraversalState() const { return m_uTraversalState; }
     unsigned int GetMountedTurret() const { return m_uMountedTurret; }
     unsigned int GetAlertState() const { return m_uAlertState; }
@@ -353,6 +366,38 @@ public:
     bool IsSoundMasked() const { return m_bSoundMasked; }
     // The searcher of this body (999: none) and the body this one searches.
     void SetSearcher(unsigned int uGuid) { m_uSearcherGuid = uGuid; }
+    // The blueprint's flags 0xBBA77B3C, 0x57511A56 (a melee victim's own variant), 0x05FDB2B3, 0xFAA98B2E.
+    bool GetBlueprintFlag(unsigned int uIndex) const { return uIndex < 4 && m_abBlueprintFlags[uIndex]; }
+    // Teleport with its clean-up: an AI aims along the new forward axis,
+    // the camera direction resets to it, a move of more than 10 units
+    // restarts the smoothed velocity, and a corpse search in progress ends.
+    void TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation) override;
+    static constexpr float kfSmoothingResetDistanceSquared = 100.0f;
+    // A NaN direction is ignored; the local player's is stored, others'
+    // player direction interpolator restarts from it.
+    void ResetCameraDirection(Tolva_Vector_3 const& rxDirection, bool bSnap);
+    // Control locks for the local player's input handler: 0x8027 and 0x8028
+    // disable or enable the controls 0 to 150 flagged in their masks (a
+    // payload short of its five masks does nothing); 0x810E and 0x810F all
+    // of them, disabling never 16, 20 and 38. True when the message is one
+    // of these.
+    static constexpr unsigned short kusMsgDisableControls = 0x8027;
+    static constexpr unsigned short kusMsgEnableControls = 0x8028;
+    static constexpr unsigned short kusMsgDisableAllControls = 0x810E;
+    static constexpr unsigned short kusMsgEnableAllControls = 0x810F;
+    static constexpr unsigned int kuNumControls = 151;
+    bool HandleControlsMessage(Tolva_Message const* pxMessage);
+    // The small state messages: the repairing vehicle (0x8078), the
+    // corpse-search multiplier (0x80C9, finite only), passengers unlinked
+    // (0x80D7, role flag 24), reinforcement calls (0x8121 and 0x8122, role
+    // flag 12), the seed messages (0x80AE, 0x80AF; they go on to the base),
+    // and 0x80A1 to 0x80A4 and 0x80EA, consumed. True when consumed here.
+    bool HandleStateMessage(Tolva_Message const* pxMessage);
+    // The low 8 bits of (message time x 1000) + the guid.
+    void SetSeedFromMessage(Tolva_Message const* pxMessage);
+    unsigned char GetRandomSeed() const { return m_ucRandomSeed; }
+    unsigned int GetRepairingVehicleGuid() const { return m_uRepairingVehicleGuid; }
+    float GetCorpseSearchMultiplier() const { return m_fCorpseSearchMultiplier; }
     unsigned int GetCorpseSearchTarget() const { return m_uCorpseSearchTarget; }
     void SetCorpseSearchTarget(unsigned int uGuid, float fProgress) { m_uCorpseSearchTarget = uGuid; m_fSearchProgress = fProgress; }
     float GetSearchProgress() const { return m_fSearchProgress; }
@@ -760,6 +805,10 @@ private:
     unsigned int m_uCarriedBodyGuid = kuNoGuid;
     unsigned int m_uCarrierGuid = kuNoGuid;
     unsigned int m_uCorpseSearchTarget = kuNoGuid;
+    Tolva_Vector_3 m_xCoverNormal{0.0f, 0.0f, 0.0f};
+    unsigned char m_ucRandomSeed = 0;
+    unsigned int m_uRepairingVehicleGuid = kuNoGuid;
+    float m_fCorpseSearchMultiplier = 1.0f;
     float m_fSearchProgress = 0.0f;
     unsigned int m_uSearcherGuid = kuNoGuid;
     unsigned int m_uMeleeTarget = kuNoGuid;

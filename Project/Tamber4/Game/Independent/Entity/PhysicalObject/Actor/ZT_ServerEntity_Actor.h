@@ -496,6 +496,7 @@ public:
     void SetFlags2(unsigned int uFlags) { m_uFlags2 = uFlags; }
     unsigned int GetLockSpaceLock() const { return m_uLockSpaceLock; }
     bool IsCarriedByPlayer() const { return m_bCarriedByPlayer; }
+    void SetCarriedByPlayer(bool bCarried) { m_bCarriedByPlayer = bCarried; }
 
     unsigned int GetFlags() const { return m_uFlags; }
     unsigned int GetFlags2() const { return m_uFlags2; }
@@ -547,6 +548,125 @@ public:
     static void SetCachedHUDRadarVisible(bool bVisible) { s_bCachedHUDRadarVisible = bVisible; }
 
     // ---------------------------------------------------------------------
+    // Messages (ZT_ServerEntity_Actor_Handlers.cpp). Every handler checks
+    // its payload and the entities it looks up; a short payload or a guid
+    // that names nothing ends it with true and no effect. Requests that
+    // steer this actor (invulnerability, health kits, heart rate, player
+    // commands) are taken only from its own client half or its player, and
+    // only with finite values in range.
+    bool HandleMessage(Tolva_Message const* pxMessage) override;
+    static constexpr unsigned short kusMsgForceState = 32781;
+    static constexpr unsigned short kusMsgDesignRequestDamage = 32844;
+    static constexpr unsigned short kusMsgSetRepairingVehicle = 32888;
+    static constexpr unsigned short kusMsgInvulnerableOn = 32901;
+    static constexpr unsigned short kusMsgInvulnerableOff = 32902;
+    static constexpr unsigned short kusMsgHealthKit = 32936;
+    static constexpr unsigned short kusMsgCorpseSearchModifier = 32969;
+    static constexpr unsigned short kusMsgCorpseSearched = 32972;
+    static constexpr unsigned short kusMsgCorpseSearchClaim = 32985;
+    static constexpr unsigned short kusMsgCorpseSearchClaimAnswer = 32986;
+    static constexpr unsigned short kusMsgPostBulletCamInvulnerability = 32996;
+    static constexpr unsigned short kusMsgMeleeRequest = 33053;
+    static constexpr unsigned short kusMsgMeleeResponse = 33054;
+    static constexpr unsigned short kusMsgMeleeCameraAdvance = 33055;
+    static constexpr unsigned short kusMsgMeleeEnd = 33056;
+    static constexpr unsigned short kusMsgBoobyTrapClaim = 33081;
+    static constexpr unsigned short kusMsgHeartRate = 33115;
+    static constexpr unsigned short kusMsgCarriedBodyDroppedByForce = 33124;
+    static constexpr unsigned short kusMsgCarried = 33083;
+    static constexpr unsigned short kusMsgAddAnchor = 32795;
+    static constexpr unsigned short kusMsgClearAnchor = 32796;
+    static constexpr unsigned short kusMsgSpecialItem = 33105;
+    static constexpr unsigned int kuMeleeResponseBytes = 40;
+    // Designer-wired events this actor raises.
+    static constexpr int kiEventCorpseSearched = 10007;
+    static constexpr int kiEventCarriedOrDropped = 10102;
+    static constexpr int kiEventPickedUpByCarrier = 10085;
+    static constexpr int kiEventSpecialItem = 10086;
+    // The bounds a client's requests are held to.
+    static constexpr float kfMaxPostBulletCamInvulnerability = 30.0f;
+    static constexpr int kiMaxHealthKitRestores = 10;
+    static constexpr float kfMinHeartRate = 0.0f;
+    static constexpr float kfMaxHeartRate = 300.0f;
+    // Melee: 0 none, 1 requested, 2 in progress.
+    int GetMeleeState() const { return m_iMeleeState; }
+    unsigned int GetMeleeTargetGuid() const { return m_uMeleeTargetGuid; }
+    unsigned int GetMeleeAttackerGuid() const { return m_uMeleeAttackerGuid; }
+    int GetMeleeType() const { return m_iMeleeType; }
+    void SetMeleeCooldown(float fSeconds) { m_fMeleeCooldown = fSeconds; }
+    bool IsMeleeCoolingDown() const { return m_fMeleeCooldown > 0.0f; }
+    void SetMeleeVariant(int iVariant) { m_iMeleeVariant = iVariant & 3; }
+    // The melee type a request gets (ZT_ACTOR_MELEE_TYPE), and its attack
+    // direction, from the facts the handler gathers.
+    struct MeleeFacts
+    {
+        int iAttackerTraversalState = 0;
+        bool bAttractorKnown = false;
+        unsigned int uAttractorKind = 0;
+        int iVictimStance = 2;
+        int iAttackerCoverState = 0;
+        int iTestCoverState = 0;
+        bool bOverCoverPassed = false;
+        bool bWindowCrouch = false;   // second word bit 21 while crouching
+        bool bVictimFacingAway = false;
+        bool bVictimPlayer = false;
+        int iVictimAnimAlertState = 0;
+        bool bAlertedVictimFails = false;
+    };
+    static int ChooseMeleeType(MeleeFacts const& rxFacts);
+    static bool IsMeleeTypeAllowedNonLethal(int iType) { return iType == 1 || iType == 2 || iType == 4 || iType == 5 || iType == 6 || iType == 9; }
+    // Resuscitation: the reviver links to a downed target (stance 3, no
+    // reviver yet) within reach; a player target takes the reviver and its
+    // revive time, less the message's age (at most 1 s). The cancel undoes
+    // both links (an AI target's incapacitation time starts over).
+    static constexpr unsigned short kusMsgResuscitationStart = 32913;
+    static constexpr unsigned short kusMsgResuscitationInterrupt = 32914;
+    static constexpr unsigned short kusMsgResuscitated = 32915;
+    static constexpr float kfReviveReachHorizontal = 2.5f;
+    static constexpr float kfReviveReachVertical = 1.5f;
+    void InitialiseResuscitation(unsigned int uReviverGuid, float fMessageTime);
+    void CancelResuscitation();
+    unsigned int GetReviverGuid() const { return m_uReviverGuid; }
+    unsigned int GetReviveTargetGuid() const { return m_uReviveTargetGuid; }
+    float GetReviveTimeLeft() const { return m_fReviveTimeLeft; }
+    void SetReviveDuration(float fSeconds) { m_fReviveDuration = fSeconds; }
+    // Corpse items: generated on the first request (message 33069) from the
+    // actor's corpse-item blueprint (type 0x19B6CC40, named by its
+    // blueprint's parameter 0x34F7A856), answered with 33070; 33071 takes
+    // one (its hash cleared) or marks the body's items discovered.
+    static constexpr unsigned short kusMsgCorpseItemsRequest = 33069;
+    static constexpr unsigned short kusMsgCorpseItems = 33070;
+    static constexpr unsigned short kusMsgCorpseItemTaken = 33071;
+    static constexpr unsigned int kuCorpseItemBlueprintType = 0x19B6CC40u;
+    static constexpr unsigned int kuParamCorpseItemBlueprint = 0x34F7A856u;
+    static constexpr unsigned int kuCorpseItemsReplyBytes = 249;
+    static constexpr unsigned int kuSendQuantities = 999;
+    static constexpr int kiEventCorpseItemDiscovered = 10074;
+    struct GeneratedCorpseItem
+    {
+        unsigned int uItemHash = 0;
+        float fRevealTime = -1.0f;
+        unsigned int uQuantity = 0;
+    };
+    // Empties the collection, then copies every entry with a hash to the
+    // same index.
+    void SetGeneratedCorpseItems(GeneratedCorpseItem const (&axItems)[kuMaxCorpseItems]);
+    unsigned int GetCorpseItemCount() const { return m_uCorpseItemCount; }
+    GeneratedCorpseItem GetCorpseItem(unsigned int uIndex) const
+    {
+        return uIndex < kuMaxCorpseItems ? GeneratedCorpseItem{m_axCorpseItems[uIndex].uItemHash, m_axCorpseItems[uIndex].fRevealTime,
+                                                               m_axCorpseItems[uIndex].uQuantity}
+                                         : GeneratedCorpseItem{};
+    }
+    float GetHeartRate() const { return m_fHeartRate; }
+    float GetCorpseSearchModifier() const { return m_fCorpseSearchModifier; }
+    unsigned int GetCorpseSearchClaimant() const { return m_uCorpseSearchClaimant; }
+    float GetCorpseSearchProgress(unsigned int uIndex) const { return m_afCorpseSearchProgress[uIndex & 1u]; }
+    unsigned int GetPendingHealthRestores() const { return m_uPendingHealthRestores; }
+    unsigned int GetRepairingVehicleGuid() const { return m_uRepairingVehicleGuid; }
+    float GetPostBulletCamInvulnerability() const { return m_fPostBulletCamInvulnerability; }
+
+    // ---------------------------------------------------------------------
     // Player commands (messages 0x808D, 0x808E). Taken only from the
     // controlling player (the sender is the actor's player info), only
     // while the game plays and the player is not under AI control (bit 28 of
@@ -580,6 +700,20 @@ private:
     void PostLoadBrainAndRole();
     void PostLoadCountEnemy();
     void SendToEntity(unsigned short usMsgID, unsigned int uTargetGuid, bool bFirstFlag);
+    bool IsFromOwnSide(Tolva_Message const* pxMessage) const;
+    void ForwardToClients(Tolva_Message const* pxMessage, bool bFlag, bool bStamp) const;
+    void HandleForceState(Tolva_Message const* pxMessage);
+    void HandleMeleeRequest(Tolva_Message const* pxMessage);
+    void HandleCorpseSearchClaim(Tolva_Message const* pxMessage);
+    void HandleCorpseSearched(Tolva_Message const* pxMessage);
+    void HandleDesignDamage(Tolva_Message const* pxMessage);
+    void HandleCorpseItemsRequest(Tolva_Message const* pxMessage);
+    void HandleCorpseItemTaken(Tolva_Message const* pxMessage);
+    void HandleCarried(Tolva_Message const* pxMessage);
+    bool CountsAsEnemyByBlueprint() const;
+    void HandleResuscitationStart(Tolva_Message const* pxMessage);
+    void HandleResuscitationInterrupt(Tolva_Message const* pxMessage);
+    void SendMeleeResponse(unsigned char const* pucPayload);
     bool IsStalePlayer() const;
     void FollowClientBody(ZT_ClientEntity_Actor const* pxClient);
     void UpdateRespawnRequest(ZT_ClientEntity_Actor const* pxClient);
@@ -757,4 +891,11 @@ private:
     bool m_bSequenceAbortQueued = false;
     float m_fLastReviveTime = -1.0f;
     std::unique_ptr<ZT_EntityDamage_RequestVictim> m_pxLastDamage;
+    int m_iMeleeState = 0;
+    unsigned int m_uMeleeTargetGuid = kuNoGuid;
+    unsigned int m_uMeleeAttackerGuid = kuNoGuid;
+    int m_iMeleeType = 0;
+    float m_fMeleeCooldown = 0.0f;
+    unsigned int m_uCorpseSearchClaimant = kuNoGuid;
+    unsigned int m_uPendingHealthRestores = 0;
 };

@@ -1,0 +1,93 @@
+// The server actor's message handlers: the first byte picks the message
+// (wrapped), the rest is its payload, delivered to an actor with a second
+// actor (guid 4401) standing by as a melee victim, first from nobody, then
+// from the actor itself. Whatever the bytes, the actor's melee state stays
+// 0 to 2, its heart rate and invulnerability times finite and bounded.
+// A first byte from 0xF0 sends the rest to a client actor instead, as one of
+// its control-lock or state messages. Seeds: each message's payload at its
+// size and one byte short, and a melee request against the victim.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace Tolva_Fuzz_ActorMessages
+{
+typedef ZT_ServerEntity_Actor A;
+constexpr unsigned short kausMessages[] = {A::kusMsgForceState,        A::kusMsgSetRepairingVehicle, A::kusMsgHealthKit,
+                                           A::kusMsgCorpseSearchModifier, A::kusMsgCorpseSearched,   A::kusMsgCorpseSearchClaim,
+                                           A::kusMsgPostBulletCamInvulnerability, A::kusMsgMeleeRequest, A::kusMsgMeleeCameraAdvance,
+                                           A::kusMsgMeleeEnd,          A::kusMsgBoobyTrapClaim,      A::kusMsgHeartRate,
+                                           0x808D,                     0x808E,                       201,
+                                           A::kusMsgDesignRequestDamage, A::kusMsgResuscitationStart, A::kusMsgResuscitationInterrupt,
+                                           A::kusMsgResuscitated, A::kusMsgCorpseItemsRequest, A::kusMsgCorpseItemTaken,
+                                           A::kusMsgCarried, A::kusMsgSpecialItem, A::kusMsgAddAnchor, A::kusMsgClearAnchor, 202};
+constexpr unsigned int kuNumMessages = sizeof kausMessages / sizeof kausMessages[0];
+
+void Check(A const& rxActor)
+{
+    if (rxActor.GetMeleeState() < 0 || rxActor.GetMeleeState() > 2)
+        std::abort();
+    if (!std::isfinite(rxActor.GetHeartRate()) || rxActor.GetHeartRate() > A::kfMaxHeartRate)
+        std::abort();
+    float const fMaxInvulnerability = A::kfMaxPostBulletCamInvulnerability + rxActor.GetPostBulletCamInvulnerability();
+    if (!(rxActor.GetInvulnerabilityTime() <= fMaxInvulnerability) || !(rxActor.GetSecondInvulnerabilityTime() <= fMaxInvulnerability))
+        std::abort();
+    if (rxActor.GetPendingHealthRestores() > 2u * (A::kiMaxHealthKitRestores + rxActor.GetPerkExtraHealthRestores()))
+        std::abort();
+}
+
+// The client half's small messages (a first byte from 0xF0 picks them).
+constexpr unsigned short kausClientMessages[] = {0x8027, 0x8028, 0x810E, 0x810F, 0x8078, 0x80C9, 0x80D7, 0x8121, 0x80AE};
+constexpr unsigned int kuNumClientMessages = sizeof kausClientMessages / sizeof kausClientMessages[0];
+
+void DeliverToClient(unsigned char ucPick, unsigned char const* pucData, unsigned int uBytes)
+{
+    ZT_ClientEntity_Actor xActor(A::kusClassID, 4402u);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = kausClientMessages[ucPick % kuNumClientMessages];
+    xMessage.pData = uBytes ? const_cast<unsigned char*>(pucData) : nullptr;
+    xMessage.uDataSize = uBytes;
+    xActor.HandleMessage(&xMessage);
+    if (!std::isfinite(xActor.GetCorpseSearchMultiplier()))
+        std::abort();
+}
+
+void Deliver(unsigned char ucPick, unsigned char const* pucData, unsigned int uBytes)
+{
+    A xActor(A::kusClassID, 4400u);
+    A xVictim(A::kusClassID, 4401u);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = kausMessages[ucPick % kuNumMessages];
+    xMessage.uTargetGuid = 4400u;
+    xMessage.pData = uBytes ? const_cast<unsigned char*>(pucData) : nullptr;
+    xMessage.uDataSize = uBytes;
+    xActor.HandleMessage(&xMessage);
+    Check(xActor);
+    xMessage.uEntityGuid = 4400u;
+    xActor.HandleMessage(&xMessage);
+    Check(xActor);
+    Check(xVictim);
+}
+} // namespace Tolva_Fuzz_ActorMessages
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
+{
+    Tolva_FuzzSupport::Start();
+    if (uSize < 1 || uSize > 65536)
+        return 0;
+    unsigned int const uBytes = static_cast<unsigned int>(uSize - 1);
+    // A copy the size of the input, so a read past it is a finding.
+    unsigned char* const pucCopy = new unsigned char[uBytes ? uBytes : 1];
+    std::memcpy(pucCopy, pData + 1, uBytes);
+    if (pData[0] >= 0xF0)
+        Tolva_Fuzz_ActorMessages::DeliverToClient(static_cast<unsigned char>(pData[0] - 0xF0), pucCopy, uBytes);
+    else
+        Tolva_Fuzz_ActorMessages::Deliver(pData[0], pucCopy, uBytes);
+    delete[] pucCopy;
+    return 0;
+}

@@ -1,0 +1,184 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zt_cliententity_actor_setters_test
+{
+typedef ZT_ClientEntity_Actor Actor;
+
+class ZTClientActorSetters : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+};
+
+// A half turn about y: forward (third column) is -z.
+Tolva_Matrix_3x3 HalfTurn()
+{
+    Tolva_Matrix_3x3 x;
+    x.SetRow(0, Tolva_Vector_3(-1.0f, 0.0f, 0.0f));
+    x.SetRow(1, Tolva_Vector_3(0.0f, 1.0f, 0.0f));
+    x.SetRow(2, Tolva_Vector_3(0.0f, 0.0f, -1.0f));
+    return x;
+}
+
+// A teleport of more than 10 units restarts the smoothed velocity; 10 does
+// not. An AI aims, and every actor looks, along the new forward axis; a
+// corpse search in progress ends.
+TEST_F(ZTClientActorSetters, TeleportResetsSmoothingBeyondTenAndTheDirections)
+{
+    struct Case
+    {
+        float fDistance;
+        bool bReset;
+    };
+    unsigned int uGuid = 8100;
+    for (Case const& c : {Case{10.0f, false}, Case{10.01f, true}, Case{0.0f, false}})
+    {
+        Actor xActor(ZT_ServerEntity_Actor::kusClassID, uGuid++);
+        xActor.SetRoleFlag(Actor::kuRoleAI, true);
+        xActor.TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+        xActor.UpdateSmoothedVelocity();   // sampling started
+        xActor.SetCorpseSearchTarget(8200, 0.5f);
+        ASSERT_FALSE(xActor.IsVelocitySamplingReset());
+        xActor.TeleportTo(Tolva_Vector_3(c.fDistance, 0.0f, 0.0f), HalfTurn());
+        SCOPED_TRACE(c.fDistance);
+        EXPECT_EQ(c.bReset, xActor.IsVelocitySamplingReset());
+        EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, -1.0f), xActor.GetAimDirection());
+        EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, -1.0f), xActor.GetCameraDirection());
+        EXPECT_EQ(999u, xActor.GetCorpseSearchTarget());
+    }
+    // A NaN camera direction is ignored.
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, uGuid);
+    xActor.ResetCameraDirection(Tolva_Vector_3(0.0f, 0.0f, 1.0f), true);
+    xActor.ResetCameraDirection(Tolva_Vector_3(NAN, 0.0f, 0.0f), true);
+    EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, 1.0f), xActor.GetCameraDirection());
+}
+// The local player's cover changes fire the level's cover actions; others' do not.
+TEST_F(ZTClientActorSetters, CoverChangesFireTheLevelActionsForTheLocalPlayer)
+{
+    typedef Tolva_ServerEntity_ActionTrigger T;
+    T xLeft(T::kusClassID, 8301u), xEntered(T::kusClassID, 8302u);
+    xLeft.SetActionKey(Actor::kuActionLeftCover);
+    xEntered.SetActionKey(Actor::kuActionEnteredCover);
+    xLeft.SetEntityActive(true);
+    xEntered.SetEntityActive(true);
+    Actor xRemote(ZT_ServerEntity_Actor::kusClassID, 8310);
+    xRemote.SetCoverState(4);
+    xRemote.SetCoverState(0);
+    EXPECT_FALSE(xLeft.IsPending());
+    EXPECT_FALSE(xEntered.IsPending());
+
+    Actor xLocal(ZT_ServerEntity_Actor::kusClassID, 8311);
+    xLocal.SetLocalPlayer(true);
+    xLocal.SetCoverState(4);
+    EXPECT_TRUE(xEntered.IsPending());
+    EXPECT_FALSE(xLeft.IsPending());
+    xLocal.SetCoverState(5);   // from cover to cover: nothing
+    EXPECT_FALSE(xLeft.IsPending());
+    xLocal.SetStateFlags((1u << 1) | (1u << 2) | (1u << 5));
+    xLocal.SetCoverState(0);
+    EXPECT_TRUE(xLeft.IsPending());
+    EXPECT_EQ(1u << 5, xLocal.GetStateFlags());
+    EXPECT_EQ(0u, xLocal.GetCoverState());
+
+    // The cover normal ignores changes below 1e-6 squared.
+    xLocal.SetCoverNormal(Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    xLocal.SetCoverNormal(Tolva_Vector_3(1.0f, 0.0005f, 0.0f));
+    EXPECT_EQ(Tolva_Vector_3(1.0f, 0.0f, 0.0f), xLocal.GetCoverNormal());
+    xLocal.SetCoverNormal(Tolva_Vector_3(1.0f, 0.002f, 0.0f));
+    EXPECT_EQ(Tolva_Vector_3(1.0f, 0.002f, 0.0f), xLocal.GetCoverNormal());
+}
+
+TEST_F(ZTClientActorSetters, LandingClassesAndTraversalEntries)
+{
+    struct Case
+    {
+        float fDistance;
+        unsigned int uClass;
+    };
+    for (Case const& c : {Case{0.5f, 0u}, Case{1.0f, 1u}, Case{2.49f, 1u}, Case{2.5f, 2u}, Case{4.0f, 3u}, Case{40.0f, 3u}, Case{NAN, 0u}})
+        EXPECT_EQ(c.uClass, Actor::GetImpactClass(c.fDistance)) << c.fDistance;
+    unsigned int uEntries = 0;
+    for (unsigned int u = 0; u < 32; ++u)
+        uEntries |= Actor::IsTraversalEntryState(u) ? 1u << u : 0u;
+    EXPECT_EQ((1u << 1) | (1u << 4) | (1u << 6) | (1u << 13) | (1u << 16) | (1u << 17) | (1u << 18) | (1u << 19), uEntries);
+}
+// Control locks reach the local player's input handler: masks flag single
+// controls (short masks: nothing), all-controls keeps 16, 20 and 38.
+TEST_F(ZTClientActorSetters, ControlLocksByMaskAndAllControlsKeepThree)
+{
+    ZT_Player xPlayer(1000);
+    ZT_Actor_InputHandler xHandler(1000u);
+    xPlayer.SetInputHandler(&xHandler);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 8400);
+    xActor.SetLocalPlayer(true);
+    xActor.MakePlayer(1000);
+    ASSERT_EQ(&xHandler, xActor.GetInputHandler());
+    xHandler.DisableControlSafetyLock();   // the lock of a new handler holds every control
+    auto const send = [&](unsigned short usID, void const* pData, unsigned int uSize) {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = usID;
+        xMessage.pData = const_cast<void*>(pData);
+        xMessage.uDataSize = uSize;
+        return xActor.HandleMessage(&xMessage);
+    };
+    unsigned int auMasks[6] = {5, (1u << 3) | (1u << 31), 0, 0, 0, 0xFFFFFFFFu};   // controls 3, 31 and 128 to 159
+    EXPECT_TRUE(send(Actor::kusMsgDisableControls, auMasks, 23));
+    EXPECT_FALSE(xHandler.GetIsControlDisabled(3));
+    EXPECT_TRUE(send(Actor::kusMsgDisableControls, auMasks, sizeof auMasks));
+    for (unsigned int uControl : {3u, 31u, 128u, 150u})
+        EXPECT_TRUE(xHandler.GetIsControlDisabled(uControl)) << uControl;
+    EXPECT_FALSE(xHandler.GetIsControlDisabled(4));
+    EXPECT_TRUE(send(Actor::kusMsgEnableControls, auMasks, sizeof auMasks));
+    EXPECT_FALSE(xHandler.GetIsControlDisabled(3));
+    EXPECT_FALSE(xHandler.GetIsControlDisabled(150));
+
+    EXPECT_TRUE(send(Actor::kusMsgDisableAllControls, nullptr, 0));
+    for (unsigned int uControl = 0; uControl < Actor::kuNumControls; ++uControl)
+        EXPECT_EQ(uControl != 16 && uControl != 20 && uControl != 38, xHandler.GetIsControlDisabled(uControl)) << uControl;
+    EXPECT_TRUE(send(Actor::kusMsgEnableAllControls, nullptr, 0));
+    for (unsigned int uControl = 0; uControl < Actor::kuNumControls; ++uControl)
+        EXPECT_FALSE(xHandler.GetIsControlDisabled(uControl)) << uControl;
+    xPlayer.SetInputHandler(nullptr);
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+}
+// Small state messages: stored values (damaged ones ignored), role flags, the seed.
+TEST_F(ZTClientActorSetters, StateMessagesStoreTheirValues)
+{
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 8500);
+    auto const send = [&](unsigned short usID, void const* pData, unsigned int uSize, float fTime = 0.0f) {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = usID;
+        xMessage.pData = const_cast<void*>(pData);
+        xMessage.uDataSize = uSize;
+        xMessage.fTime = fTime;
+        return xActor.HandleMessage(&xMessage);
+    };
+    unsigned int const uVehicle = 8600;
+    EXPECT_TRUE(send(0x8078, &uVehicle, 3));
+    EXPECT_EQ(999u, xActor.GetRepairingVehicleGuid());
+    EXPECT_TRUE(send(0x8078, &uVehicle, 4));
+    EXPECT_EQ(8600u, xActor.GetRepairingVehicleGuid());
+    for (float f : {0.5f, NAN, INFINITY})
+        EXPECT_TRUE(send(0x80C9, &f, 4));
+    EXPECT_EQ(0.5f, xActor.GetCorpseSearchMultiplier());
+    EXPECT_TRUE(send(0x8121, nullptr, 0));
+    EXPECT_TRUE(xActor.GetRoleFlags() & (1u << 12));
+    EXPECT_TRUE(send(0x8122, nullptr, 0));
+    EXPECT_FALSE(xActor.GetRoleFlags() & (1u << 12));
+    EXPECT_TRUE(send(0x80D7, nullptr, 0));
+    EXPECT_TRUE(xActor.GetRoleFlags() & (1u << 24));
+    send(0x80AE, nullptr, 0, 1.25f);
+    EXPECT_EQ(static_cast<unsigned char>((1250u + 8500u) & 0xFFu), xActor.GetRandomSeed());
+}
+} // namespace zt_cliententity_actor_setters_test
