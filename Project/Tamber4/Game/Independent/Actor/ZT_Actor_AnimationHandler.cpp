@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Constants.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tolva/Independent/Animation/IK/Tolva_Animation_IK_Solver.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -46,6 +47,29 @@ ZT_Actor_AnimationHandler::~ZT_Actor_AnimationHandler()
 {
     DisableFacialAnimation();
     DestroyRagdoll(false);
+}
+
+ZT_Actor_AnimationFacts ZT_Actor_AnimationHandler::GatherFacts(ZT_ClientEntity_Actor const& rxActor)
+{
+    ZT_Actor_AnimationFacts xFacts;
+    xFacts.bPlayer = rxActor.IsPlayer();
+    xFacts.bDead = rxActor.IsADeadBody();
+    xFacts.uStance = rxActor.GetStance();
+    xFacts.bCarryingBody = rxActor.GetCarriedBodyGuid() != ZT_ClientEntity_Actor::kuNoGuid ||
+                           (rxActor.GetStateFlags() & ZT_ClientEntity_Actor::kuStateCarryingBody) != 0;
+    xFacts.uCarryState = rxActor.GetCarryState();
+    xFacts.uCoverState = rxActor.GetCoverState();
+    xFacts.bAimingDownSights = rxActor.IsAimingDownSights(false);
+    xFacts.uMovementSpeed = rxActor.GetMovementSpeed();
+    xFacts.bMounted = rxActor.GetMountedTurret() != ZT_ClientEntity_Actor::kuNoGuid;
+    xFacts.uAlertState = rxActor.GetAlertState();
+    xFacts.uStateFlags = rxActor.GetStateFlags();
+    xFacts.uRoleFlags = rxActor.GetRoleFlags();
+    xFacts.uInteractionFlags = rxActor.GetInteractionFlags();
+    xFacts.bInCombat = rxActor.IsInCombat();
+    unsigned int uMove = 0;
+    xFacts.bMoveInProgress = rxActor.GetCurrentMoveID(uMove);
+    return xFacts;
 }
 
 // -------------------------------------------------------------------------

@@ -24,6 +24,7 @@ class Tolva_Animation;
 class Tolva_Animation_IK_Solver;
 class Tolva_FacialAnimation_AnimationHandler;
 class Tolva_Vector_3;
+class ZT_ClientEntity_Actor;
 
 // The parts of an actor's situation the state selections read.
 struct ZT_Actor_AnimationFacts
@@ -86,6 +87,10 @@ public:
     ~ZT_Actor_AnimationHandler() override;
     ZT_Actor_AnimationHandler(ZT_Actor_AnimationHandler const&) = delete;
     ZT_Actor_AnimationHandler& operator=(ZT_Actor_AnimationHandler const&) = delete;
+
+    // The actor's situation as the client actor knows it; what its
+    // neighbours own (equipment, moves, vehicles) stays at the defaults.
+    static ZT_Actor_AnimationFacts GatherFacts(ZT_ClientEntity_Actor const& rxActor);
 
     // -- State selections (first match wins).
     static int GetNewMovementState(ZT_Actor_AnimationFacts const& rxFacts);

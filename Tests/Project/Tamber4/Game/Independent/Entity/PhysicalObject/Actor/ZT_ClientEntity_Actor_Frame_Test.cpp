@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
@@ -318,6 +319,29 @@ TEST_F(ZTClientActorFrame, PresentedPoseOnALadderAndFromTheServerCopy)
     rxAI.ThreadedUpdate();
     EXPECT_NEAR(0.0f, (rxAI.GetCurrentPosition() - xServerAt).Magnitude(), 1e-4f);
     (void)rxServer;
+}
+
+TEST_F(ZTClientActorFrame, AnimationHandlerFollowsTheStanceEachThreadedUpdate)
+{
+    Actor& rxAI = Make(5003);
+    rxAI.MakeAI(1003);
+    rxAI.SetBlueprint(0x1111u, 0x2222u);
+    rxAI.PostCreateInitialise();
+    auto* const pxHandler = dynamic_cast<ZT_Actor_AnimationHandler*>(rxAI.GetHandler(ZT_ClientActor_HandlerKind::Animation));
+    ASSERT_NE(nullptr, pxHandler);
+    EXPECT_FALSE(pxHandler->IsPlayerHandler());
+    rxAI.SetStance(ZT_ACTORSTANCE_PRONE);
+    rxAI.ThreadedUpdate();
+    EXPECT_EQ(2, pxHandler->GetMovementState());
+    EXPECT_TRUE(pxHandler->GetFlags() & ZT_Actor_AnimationHandler::kucFlagUpdated);
+    // Paused game time: the states hold.
+    Step(0.05f, 0.0f);
+    rxAI.SetStance(ZT_ACTORSTANCE_INCAPACITATED);
+    rxAI.ThreadedUpdate();
+    EXPECT_EQ(2, pxHandler->GetMovementState());
+    Step(0.05f, 0.05f);
+    rxAI.ThreadedUpdate();
+    EXPECT_EQ(4, pxHandler->GetMovementState());
 }
 
 TEST_F(ZTClientActorFrame, RemoteInterpolatorDropsToThreeEntriesAfterTwentySeconds)
