@@ -112,6 +112,17 @@ public:
         bool Update(float fNow, float fBodyY);
     };
 
+    // -- Movement limits.
+    static float s_fCosineSlopeAngleLimit;   // cos 45 degrees
+    // The speed a move in a direction keeps after the actor's box was swept
+    // along it: the requested speed without a hit; Idle when the sweep got
+    // nowhere or its sideways path turns more than the 0.4 cosine away;
+    // Walk when it slides (cosine below 0.7) or climbs or drops more steeply
+    // than the slope limit. The slide direction (horizontal, unit) is
+    // written when asked and the move is not refused.
+    static unsigned int ClassifyMoveInDirection(bool bHit, Tolva_Vector_3 const& rxReached, Tolva_Vector_3 const& rxDirection,
+                                                unsigned int uRequestedSpeed, Tolva_Vector_3* pxSlide);
+
     // -- Ladders.
     struct LadderEntryData
     {

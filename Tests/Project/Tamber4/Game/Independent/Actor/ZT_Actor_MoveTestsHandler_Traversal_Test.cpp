@@ -1,6 +1,7 @@
 // The move-tests handler's traversal decisions: attractor ranking and reach,
 // the vault choice, ladder entry rungs (short ladders, bad steps) and the
-// ladder movement's rung steps and height control.
+// ladder movement's rung steps and height control, the falling backstop and
+// the speed a swept move keeps.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 
+#include <cmath>
 #include <vector>
 
 namespace ZT_Actor_MoveTestsHandler_Traversal_Test
@@ -208,3 +210,44 @@ TEST(ZT_Actor_MoveTestsHandler_Traversal, AStalledFallLands)
     EXPECT_TRUE(xBackstop.Update(50.3f, fY));
 }
 }  // namespace ZT_Actor_MoveTestsHandler_Traversal_Test
+
+namespace ZT_Actor_MoveTestsHandler_Limits_Test
+{
+typedef ZT_Actor_MoveTestsHandler Handler;
+
+TEST(ZT_Actor_MoveTestsHandler_Limits, MoveInDirectionAfterTheSweep)
+{
+    Tolva_Vector_3 const xForward(0.0f, 0.0f, 1.0f);
+    float const fAt50 = 0.75f;   // reach, along a wall 50 degrees off the direction
+    Tolva_Vector_3 const xAlong50(std::sin(0.8726646f) * fAt50, 0.0f, std::cos(0.8726646f) * fAt50);
+    struct Case
+    {
+        char const* szName;
+        bool bHit;
+        Tolva_Vector_3 xReached;
+        unsigned int uExpected;
+        bool bSlide;
+    };
+    Case const axCases[] = {
+        {"free", false, Tolva_Vector_3(), ZT_MOVEMENTSPEED_RUN, false},
+        {"wall at right angles", true, Tolva_Vector_3(0.0f, 0.0f, 0.00005f), ZT_MOVEMENTSPEED_IDLE, false},
+        {"barely moved ahead", true, Tolva_Vector_3(0.0f, 0.0f, 0.005f), ZT_MOVEMENTSPEED_IDLE, false},
+        {"wall at 50 degrees", true, xAlong50, ZT_MOVEMENTSPEED_WALK, true},
+        {"wall at 70 degrees", true, Tolva_Vector_3(0.7f, 0.0f, 0.25f), ZT_MOVEMENTSPEED_IDLE, false},
+        {"grazing a wall", true, Tolva_Vector_3(0.1f, 0.0f, 0.7f), ZT_MOVEMENTSPEED_RUN, true},
+        {"steep ramp", true, Tolva_Vector_3(0.0f, -0.6f, 0.5f), ZT_MOVEMENTSPEED_WALK, true},
+        {"straight up", true, Tolva_Vector_3(0.0f, -0.5f, 0.0f), ZT_MOVEMENTSPEED_IDLE, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Vector_3 xSlide(9.0f, 9.0f, 9.0f);
+        EXPECT_EQ(rxCase.uExpected, Handler::ClassifyMoveInDirection(rxCase.bHit, rxCase.xReached, xForward, ZT_MOVEMENTSPEED_RUN, &xSlide))
+            << rxCase.szName;
+        if (rxCase.bSlide)
+        {
+            EXPECT_NEAR(1.0f, xSlide.Magnitude(), 1e-5f) << rxCase.szName;
+            EXPECT_EQ(0.0f, xSlide.y) << rxCase.szName;
+        }
+    }
+}
+}  // namespace ZT_Actor_MoveTestsHandler_Limits_Test
