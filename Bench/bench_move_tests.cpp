@@ -114,7 +114,8 @@ void BuildWorld()
 
 Tolva_Bounding_Box DetectionBox()
 {
-    float const fReach = ZT_Actor_MoveTestsHandler::s_fClimbHeight + ZT_Actor_MoveTestsHandler::s_fAllowanceFromMetric;
+    ZT_Actor_MoveTestsHandler::Tuning const& rxTuning = ZT_Actor_MoveTestsHandler::GetTuning();
+    float const fReach = rxTuning.fClimbHeight + rxTuning.fAllowanceFromMetric;
     return Tolva_Bounding_Box(Tolva_Vector_3(-kfMaxDetection, -fReach, 0.0f), Tolva_Vector_3(kfMaxDetection, fReach, kfMaxDetection));
 }
 

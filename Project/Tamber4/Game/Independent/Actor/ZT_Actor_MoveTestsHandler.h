@@ -61,16 +61,25 @@ public:
     // the other machines.
     static bool TraversalStateChangeRequiresMessage(int iFrom, int iTo);
 
-    // -- Tuning (initial values; the tuning blueprints overwrite them).
-    static float s_fAllowanceFromMetric;           // 0.1
-    static float s_fClimbHeight;                   // 2.0
-    static float s_fMantleVaultHeight;             // 1.0
-    static float s_fMinVaultLedgeGrabHeight_Slow;  // 3.0
-    static float s_fMinVaultLedgeGrabHeight_Fast;  // 4.5
+    // -- Tuning: the initial values until the tuning blueprints are read.
     static constexpr int kiNumLadderTypes = 2;
-    static float s_afLadderBottomDistances[kiNumLadderTypes];      // 0.375
-    static float s_afLadderTopExitDistances[kiNumLadderTypes];     // 1.89
-    static float s_afLadderSingleStepDistances[kiNumLadderTypes];  // 0.389
+    struct Tuning
+    {
+        float fAllowanceFromMetric = 0.1f;
+        float fClimbHeight = 2.0f;
+        float fMantleVaultHeight = 1.0f;
+        float fMinVaultLedgeGrabHeight_Slow = 3.0f;
+        float fMinVaultLedgeGrabHeight_Fast = 4.5f;
+        float fCosineSlopeAngleLimit = 0.70710678f;   // cos 45 degrees
+        float afLadderBottomDistances[kiNumLadderTypes] = {0.375f, 0.375f};
+        float afLadderTopExitDistances[kiNumLadderTypes] = {1.89f, 1.89f};
+        float afLadderSingleStepDistances[kiNumLadderTypes] = {0.389f, 0.389f};
+    };
+    static Tuning const& GetTuning() { return s_xTuning; }
+    // Takes the values the tuning blueprints gave (main thread, before any
+    // actor runs).
+    static void SetTuning(Tuning const& rxTuning) { s_xTuning = rxTuning; }
+    static void Test_Reset() { s_xTuning = Tuning(); }
 
     // An attractor whose closest point is further above or below the actor
     // than the climb height (with its allowance) is never a candidate.
@@ -113,7 +122,6 @@ public:
     };
 
     // -- Movement limits.
-    static float s_fCosineSlopeAngleLimit;   // cos 45 degrees
     // The speed a move in a direction keeps after the actor's box was swept
     // along it: the requested speed without a hit; Idle when the sweep got
     // nowhere or its sideways path turns more than the 0.4 cosine away;
@@ -144,4 +152,7 @@ public:
     // opposes v. Nothing for a step of 0 (paused).
     static float TiltedLadderVerticalCorrection(float fVertical, float fError, float fDt);
     static float CylinderLadderVerticalCorrection(float fVertical, float fError, float fDt);
+
+private:
+    static Tuning s_xTuning;
 };

@@ -6,8 +6,6 @@
 
 #include <cmath>
 
-float ZT_Actor_MoveTestsHandler::s_fCosineSlopeAngleLimit = 0.70710678f;
-
 unsigned int ZT_Actor_MoveTestsHandler::ClassifyMoveInDirection(bool bHit, Tolva_Vector_3 const& rxReached,
                                                                 Tolva_Vector_3 const& rxDirection, unsigned int uRequestedSpeed,
                                                                 Tolva_Vector_3* pxSlide)
@@ -31,7 +29,7 @@ unsigned int ZT_Actor_MoveTestsHandler::ClassifyMoveInDirection(bool bHit, Tolva
         return ZT_MOVEMENTSPEED_IDLE;
     if (pxSlide)
         *pxSlide = xHorizontal;
-    if (fAlong < 0.7f || fHorizontal / fReached < s_fCosineSlopeAngleLimit)
+    if (fAlong < 0.7f || fHorizontal / fReached < s_xTuning.fCosineSlopeAngleLimit)
         return ZT_MOVEMENTSPEED_WALK;
     return uRequestedSpeed;
 }

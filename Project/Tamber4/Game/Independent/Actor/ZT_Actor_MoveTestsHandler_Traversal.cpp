@@ -10,14 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-float ZT_Actor_MoveTestsHandler::s_fAllowanceFromMetric = 0.1f;
-float ZT_Actor_MoveTestsHandler::s_fClimbHeight = 2.0f;
-float ZT_Actor_MoveTestsHandler::s_fMantleVaultHeight = 1.0f;
-float ZT_Actor_MoveTestsHandler::s_fMinVaultLedgeGrabHeight_Slow = 3.0f;
-float ZT_Actor_MoveTestsHandler::s_fMinVaultLedgeGrabHeight_Fast = 4.5f;
-float ZT_Actor_MoveTestsHandler::s_afLadderBottomDistances[kiNumLadderTypes] = {0.375f, 0.375f};
-float ZT_Actor_MoveTestsHandler::s_afLadderTopExitDistances[kiNumLadderTypes] = {1.89f, 1.89f};
-float ZT_Actor_MoveTestsHandler::s_afLadderSingleStepDistances[kiNumLadderTypes] = {0.389f, 0.389f};
+ZT_Actor_MoveTestsHandler::Tuning ZT_Actor_MoveTestsHandler::s_xTuning;
 
 namespace ZT_Actor_MoveTestsHandler_Traversal_Local
 {
@@ -33,7 +26,7 @@ inline long RoundRungs(float fValue)
 
 bool ZT_Actor_MoveTestsHandler::IsWithinClimbReach(float fVerticalDistance)
 {
-    return std::fabs(fVerticalDistance) <= s_fClimbHeight + s_fAllowanceFromMetric;
+    return std::fabs(fVerticalDistance) <= s_xTuning.fClimbHeight + s_xTuning.fAllowanceFromMetric;
 }
 
 bool ZT_Actor_MoveTestsHandler::ReplacesBestAttractor(bool bNewIsLadder, float fNewDistance, bool bBestIsLadder,
@@ -49,18 +42,18 @@ bool ZT_Actor_MoveTestsHandler::ReplacesBestAttractor(bool bNewIsLadder, float f
 ZT_Actor_MoveTestsHandler::ZT_ACTOR_MOVE ZT_Actor_MoveTestsHandler::ChooseVaultMove(VaultChoiceInput const& rxInput)
 {
     float const fHeight = rxInput.fHeight;
-    if (!(fHeight >= s_fMantleVaultHeight - 2.0f * s_fAllowanceFromMetric && fHeight <= s_fMantleVaultHeight + s_fAllowanceFromMetric))
+    if (!(fHeight >= s_xTuning.fMantleVaultHeight - 2.0f * s_xTuning.fAllowanceFromMetric && fHeight <= s_xTuning.fMantleVaultHeight + s_xTuning.fAllowanceFromMetric))
         return MOVE_NONE;
     float const fDrop = rxInput.bHasFarSide ? rxInput.fDrop : 0.0f;
     bool const bSlow = rxInput.uMovementSpeed == ZT_MOVEMENTSPEED_IDLE || rxInput.uMovementSpeed == ZT_MOVEMENTSPEED_WALK;
     bool const bOntoLedge = rxInput.bHasFarSide && rxInput.bFarSideIsLedge &&
-                            fDrop >= (bSlow ? s_fMinVaultLedgeGrabHeight_Slow : s_fMinVaultLedgeGrabHeight_Fast);
+                            fDrop >= (bSlow ? s_xTuning.fMinVaultLedgeGrabHeight_Slow : s_xTuning.fMinVaultLedgeGrabHeight_Fast);
     if (bOntoLedge)
         return MOVE_VAULT_TO_LEDGE;
     if (rxInput.bDamageVolume)
         return MOVE_NONE;
     bool const bLong = !rxInput.bHasFarSide || rxInput.fFarSideDistanceSquared >= 0.75f * 0.75f;
-    if (fDrop > s_fMantleVaultHeight + 0.3f)
+    if (fDrop > s_xTuning.fMantleVaultHeight + 0.3f)
         return bLong ? MOVE_VAULT_TO_FALL_LONG : MOVE_VAULT_TO_FALL;
     return bLong ? MOVE_VAULT_LONG : MOVE_VAULT;
 }
@@ -90,9 +83,9 @@ bool ZT_Actor_MoveTestsHandler::SetupLadderEntry(Tolva_Attractor_Compiled const*
     if (!pxAttractor)
         return false;
     int const eType = ZT_Actor_Enums::GetLadderTypeFromEnvHook(pxAttractor->GetTypeHash());
-    float const fBottom = s_afLadderBottomDistances[eType];
-    float const fTop = s_afLadderTopExitDistances[eType];
-    float const fStep = s_afLadderSingleStepDistances[eType];
+    float const fBottom = s_xTuning.afLadderBottomDistances[eType];
+    float const fTop = s_xTuning.afLadderTopExitDistances[eType];
+    float const fStep = s_xTuning.afLadderSingleStepDistances[eType];
     // A step of 0 or less would divide by 0 or count rungs backwards.
     if (!(fStep > 0.0f))
         return false;

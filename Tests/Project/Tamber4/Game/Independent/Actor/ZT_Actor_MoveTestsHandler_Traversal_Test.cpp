@@ -46,13 +46,14 @@ TEST(ZT_Actor_MoveTestsHandler_Traversal, ContextHeldPrefersTheVaultOverTheLadde
 
 TEST(ZT_Actor_MoveTestsHandler_Traversal, ClimbReach)
 {
-    float const fOld = Handler::s_fClimbHeight;
-    Handler::s_fClimbHeight = 3.0f;
+    Handler::Tuning xTuning;
+    xTuning.fClimbHeight = 3.0f;
+    Handler::SetTuning(xTuning);
     EXPECT_FALSE(Handler::IsWithinClimbReach(3.15f));
     EXPECT_FALSE(Handler::IsWithinClimbReach(-3.15f));
     EXPECT_TRUE(Handler::IsWithinClimbReach(3.05f));
     EXPECT_TRUE(Handler::IsWithinClimbReach(-3.05f));
-    Handler::s_fClimbHeight = fOld;
+    Handler::Test_Reset();
 }
 
 TEST(ZT_Actor_MoveTestsHandler_Traversal, VaultChoices)
@@ -147,10 +148,11 @@ TEST(ZT_Actor_MoveTestsHandler_Traversal, LadderEntryRungsStayOnTheLadder)
     // A step of 0 or less is refused.
     for (float fStep : {0.0f, -0.389f})
     {
-        float const fOld = Handler::s_afLadderSingleStepDistances[ZT_LADDER_CYLINDER];
-        Handler::s_afLadderSingleStepDistances[ZT_LADDER_CYLINDER] = fStep;
+        Handler::Tuning xTuning;
+        xTuning.afLadderSingleStepDistances[ZT_LADDER_CYLINDER] = fStep;
+        Handler::SetTuning(xTuning);
         EXPECT_FALSE(Handler::SetupLadderEntry(&xTall, Tolva_Vector_3(), xEntry)) << fStep;
-        Handler::s_afLadderSingleStepDistances[ZT_LADDER_CYLINDER] = fOld;
+        Handler::Test_Reset();
     }
 }
 
