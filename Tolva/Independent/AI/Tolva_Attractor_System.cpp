@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_EntityRelative.h"
+#include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -9,6 +10,7 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -16,6 +18,10 @@ namespace Tolva_Attractor_System_Local
 {
 namespace
 {
+// The tree over the world-fixed attractors' bounds, built with them by
+// CreateBVHs; its leaves point into s_xCompiledBounds.
+Tolva_DynamicBVH<Tolva_Attractor_System::Bounds> g_xCompiledTree;
+
 Tolva_Bounding_Box SegmentBounds(Tolva_Attractor_Compiled const& rx)
 {
     float const r = rx.m_fRadius;
@@ -154,6 +160,7 @@ void Tolva_Attractor_System::SetAttractors(unsigned int* puLinks, unsigned int u
     s_pxRelativeAttractors = pxRelative;
     s_iNumRelativeAttractors = pxRelative ? std::max(iNumRelative, 0) : 0;
     s_xCompiledBounds.clear();
+    Tolva_Attractor_System_Local::g_xCompiledTree.Clear();
 }
 
 void Tolva_Attractor_System::CreateBVHs()
@@ -171,6 +178,13 @@ void Tolva_Attractor_System::CreateBVHs()
                                         std::max(rx.m_xStart.z, rx.m_xEnd.z) + r);
         s_xCompiledBounds.push_back(xBounds);
     }
+    std::vector<Bounds*> apxBounds;
+    apxBounds.reserve(s_xCompiledBounds.size());
+    for (Bounds& rxBounds : s_xCompiledBounds)
+        apxBounds.push_back(&rxBounds);
+    Tolva_Attractor_System_Local::g_xCompiledTree.Clear();
+    Tolva_Attractor_System_Local::g_xCompiledTree.Build(
+        apxBounds, [](Bounds& rxBounds) { return Tolva_Bounding_Box(rxBounds.m_xMin, rxBounds.m_xMax); });
 }
 
 Tolva_Attractor_Compiled* Tolva_Attractor_System::GetAttractor(int iIndex)
@@ -219,14 +233,43 @@ void Tolva_Attractor_System::CollectAttractors(Tolva_Bounding_Box const& rxBox, 
 {
     using namespace Tolva_Attractor_System_Local;
     int const iNumBounded = std::min(s_iNumCompiledAttractors, static_cast<int>(s_xCompiledBounds.size()));
-    for (int i = 0; i < iNumBounded; ++i)
-    {
+    auto Visit = [&](int i) {
         Tolva_Attractor_Compiled& rx = s_pxCompiledAttractors[i];
         Bounds const& rxBounds = s_xCompiledBounds[static_cast<unsigned int>(i)];
         if ((bEnabledOnly && !rx.IsEnabled()) || !rxBox.Intersects(Tolva_Bounding_Box(rxBounds.m_xMin, rxBounds.m_xMax)))
-            continue;
+            return;
         rxCallback(rx);
+    };
+    // The tree finds the few attractors near the box; they are visited in
+    // attractor order (a bit per attractor), as a walk over every attractor
+    // would visit them. A walk the tree cut short falls back to that walk.
+    if (g_xCompiledTree.HasTree() && static_cast<int>(s_xCompiledBounds.size()) == iNumBounded)
+    {
+        std::vector<uint64_t> auFound((static_cast<size_t>(iNumBounded) + 63) / 64, 0);
+        Bounds const* const pxFirst = s_xCompiledBounds.data();
+        bool const bComplete = g_xCompiledTree.QueryBox(rxBox, [&](Bounds& rxBounds) {
+            size_t const uIndex = static_cast<size_t>(&rxBounds - pxFirst);
+            auFound[uIndex / 64] |= uint64_t(1) << (uIndex % 64);
+        });
+        if (bComplete)
+        {
+            for (size_t uWord = 0; uWord < auFound.size(); ++uWord)
+                for (uint64_t uBits = auFound[uWord]; uBits; uBits &= uBits - 1)
+                {
+                    // The leaf's box is the attractor's bounds: only the enabled bit is left to test.
+                    int const i = static_cast<int>(uWord * 64 + static_cast<size_t>(__builtin_ctzll(uBits)));
+                    Tolva_Attractor_Compiled& rx = s_pxCompiledAttractors[i];
+                    if (!bEnabledOnly || rx.IsEnabled())
+                        rxCallback(rx);
+                }
+        }
+        else
+            for (int i = 0; i < iNumBounded; ++i)
+                Visit(i);
     }
+    else
+        for (int i = 0; i < iNumBounded; ++i)
+            Visit(i);
     for (int i = 0; i < s_iNumRelativeAttractors; ++i)
     {
         Tolva_Attractor_EntityRelative& rx = s_pxRelativeAttractors[i];

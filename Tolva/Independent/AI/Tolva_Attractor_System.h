@@ -70,8 +70,8 @@ public:
     static void SetAttractors(unsigned int* puLinks, unsigned int uNumLinks, Tolva_Attractor_Compiled* pxCompiled,
                               int iNumCompiled, Tolva_Attractor_EntityRelative* pxRelative, int iNumRelative);
     // The bounds of every world-fixed attractor (its segment widened by its
-    // radius), in attractor order; relative attractors are bounded when
-    // queried, as their entity moves.
+    // radius), in attractor order, and a tree over them for the box search;
+    // relative attractors are bounded when queried, as their entity moves.
     static void CreateBVHs();
 
     static int GetNumAttractors() { return s_iNumCompiledAttractors + s_iNumRelativeAttractors; }

@@ -120,6 +120,7 @@ public:
     void SetActive(bool bActive);
     bool IsActive() const { return m_bActive; }
     void SetExternalEyeData(float fYaw, float fPitch, float fConvergence, float fBlink, float fLidShape, float fLidBias);
+    float const* GetExternalEyeData() const { return m_afExternalEyeData; }   // yaw, pitch, convergence, blink, lid shape, lid bias
     void SetLODRangeSquared(float fRangeSquared) { m_fLODRangeSquared = fRangeSquared; }
 
     // False for hash 0, an unknown animation, or one already playing not

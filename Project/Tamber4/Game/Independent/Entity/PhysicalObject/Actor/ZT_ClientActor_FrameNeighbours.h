@@ -94,6 +94,8 @@ public:
     virtual void UpdateMoveTests(ZT_ClientEntity_Actor&) {}
     virtual void UpdateFlinch(ZT_ClientEntity_Actor&) {}
     virtual void UpdateFocusDistances(ZT_ClientEntity_Actor&) {}
+    // After the animation handler's own update: the vertebrate handler's
+    // share (skin, rig, parametrics; issue 124).
     virtual void UpdateAnimationHandler(ZT_ClientEntity_Actor&, bool) {}
     virtual void UpdateLightValue(ZT_ClientEntity_Actor&) {}
     virtual void UpdateHUDThreaded(ZT_ClientEntity_Actor&) {}

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -58,6 +59,8 @@ void ZT_ClientActor_Neighbours::ResetInputHandler(ZT_ClientEntity_Actor&)
 
 ZT_ClientActor_Handler* ZT_ClientActor_Neighbours::CreateHandler(ZT_ClientEntity_Actor& rxActor, ZT_ClientActor_HandlerKind eKind)
 {
+    if (eKind == ZT_ClientActor_HandlerKind::Animation)
+        return new (std::nothrow) ZT_Actor_AnimationHandler(rxActor.GetGuid(), rxActor.IsPlayer());
     auto* const pxHandler = new (std::nothrow) ZT_ClientActor_Handler;
     if (pxHandler)
     {

@@ -288,6 +288,15 @@ public:
     bool IsAimingDownSights(bool bVisible) const;
     bool IsAimingDownSightsWithoutOptical(bool bVisible) const;
     float GetTargetingRadius(bool bOuter) const { return bOuter ? m_fOuterTargetingRadius : m_fInnerTargetingRadius; }
+    // The nearest living, upright actor hostile to the player whose outer
+    // targeting sphere (around its chest) the ray passes within the
+    // distance; guid 999 and false when none. The inner factor is 0 inside
+    // the inner sphere and grows to 1 at the outer one. Reads other actors
+    // only: safe from threaded updates.
+    static bool TestRayAgainstTargetingSpheres(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const& rxDirection, float fMaxDistance,
+                                               unsigned int uIgnoredGuid, unsigned int& ruGuid, float& rfDistance, float& rfInnerFactor);
+    // clamp((offset - inner) / (outer - inner), 0, 1); 0 for equal radii.
+    static float GetInnerTargetingFactor(float fOffset, float fInner, float fOuter);
     unsigned int GetVocal(unsigned int uEvent) const { return uEvent < kuNumVocals ? m_auVocals[uEvent] : 0u; }
     float GetVocalTiming(unsigned int uIndex) const { return uIndex < 2 ? m_afVocalTimings[uIndex] : 0.0f; }
     // Perks: 0 heart rate, 1 the second, 2 crate/corpse items, 3 move tests,
@@ -641,6 +650,8 @@ public:
     float GetCurrentAcquiringTimer(unsigned int uPlayerGuid) const override { return GetCurrentAcquiringPair(uPlayerGuid).fTimer; }
     bool IsRoused() const override { return (m_uStateFlags & kuStateRoused) != 0; }
     bool IsInCombat() const override { return (m_uInteractionFlags & kuInteractInCombat) != 0; }
+    // The alert, stance and speed tags animation queries are narrowed by.
+    void FetchCurrentMetaTagContext(Tolva_MetaTag_Query& rxQuery) const override;
     bool IsCurrentlyRousing() const;
     void UpdateRagdollTimer();
     bool IsRagdollKnown() const { return m_bRagdollCache; }

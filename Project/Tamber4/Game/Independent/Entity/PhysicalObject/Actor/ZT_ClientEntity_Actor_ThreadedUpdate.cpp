@@ -6,6 +6,7 @@
 // never while their own workers write them.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
@@ -156,8 +157,14 @@ void ZT_ClientEntity_Actor::StepWhileActive()
     UpdateMovement();
     UpdateTargetMoveDirection();
     SetRoleFlag(kuRoleNotYetMoved, false);
-    if (Handler(kHandlerAnimation))
-        rxNeighbours.UpdateAnimationHandler(*this, GetParentGuid() != kuNoGuid);
+    if (ZT_ClientActor_Handler* const pxAnimation = Handler(kHandlerAnimation))
+    {
+        bool const bLinked = GetParentGuid() != kuNoGuid;
+        if (auto* const pxHandler = dynamic_cast<ZT_Actor_AnimationHandler*>(pxAnimation))
+            pxHandler->Update(bLinked, ZT_Actor_AnimationHandler::GatherFacts(*this),
+                              Tolva_Timers::IsSystemPaused() ? 0.0f : fDt);
+        rxNeighbours.UpdateAnimationHandler(*this, bLinked);
+    }
     if (!IsPlayer())
         rxNeighbours.UpdateRig(*this, fDt);
     if (m_pxPlayerDirection)

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
@@ -10,6 +11,8 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
+#include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Query.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
@@ -318,6 +321,122 @@ TEST_F(ZTClientActorFrame, PresentedPoseOnALadderAndFromTheServerCopy)
     rxAI.ThreadedUpdate();
     EXPECT_NEAR(0.0f, (rxAI.GetCurrentPosition() - xServerAt).Magnitude(), 1e-4f);
     (void)rxServer;
+}
+
+TEST_F(ZTClientActorFrame, AnimationHandlerFollowsTheStanceEachThreadedUpdate)
+{
+    Actor& rxAI = Make(5003);
+    rxAI.MakeAI(1003);
+    rxAI.SetBlueprint(0x1111u, 0x2222u);
+    rxAI.PostCreateInitialise();
+    auto* const pxHandler = dynamic_cast<ZT_Actor_AnimationHandler*>(rxAI.GetHandler(ZT_ClientActor_HandlerKind::Animation));
+    ASSERT_NE(nullptr, pxHandler);
+    EXPECT_FALSE(pxHandler->IsPlayerHandler());
+    rxAI.SetStance(ZT_ACTORSTANCE_PRONE);
+    rxAI.ThreadedUpdate();
+    EXPECT_EQ(2, pxHandler->GetMovementState());
+    EXPECT_TRUE(pxHandler->GetFlags() & ZT_Actor_AnimationHandler::kucFlagUpdated);
+    // Paused game time: the states hold.
+    Step(0.05f, 0.0f);
+    rxAI.SetStance(ZT_ACTORSTANCE_INCAPACITATED);
+    rxAI.ThreadedUpdate();
+    EXPECT_EQ(2, pxHandler->GetMovementState());
+    Step(0.05f, 0.05f);
+    rxAI.ThreadedUpdate();
+    EXPECT_EQ(4, pxHandler->GetMovementState());
+}
+
+struct HostileActor : ZT_ClientEntity_Actor
+{
+    HostileActor(unsigned int uGuid) : ZT_ClientEntity_Actor(kusClassID, uGuid) {}
+    bool IsHostileToPlayer(bool) const override { return bHostile; }
+    bool bHostile = true;
+};
+
+TEST_F(ZTClientActorFrame, TargetingSpheresFindTheNearestHostile)
+{
+    unsigned int uGuid = 0;
+    float fDistance = -1.0f;
+    float fFactor = -1.0f;
+    Tolva_Vector_3 const xOrigin(0.0f, 0.0f, 0.0f);
+    Tolva_Vector_3 const xForward(0.0f, 0.0f, 1.0f);
+    Make(6000);   // not hostile
+    EXPECT_FALSE(Actor::TestRayAgainstTargetingSpheres(xOrigin, xForward, 100.0f, 999, uGuid, fDistance, fFactor));
+    EXPECT_EQ(999u, uGuid);
+
+    auto Place = [&](unsigned int uId, Tolva_Vector_3 const& rxAt) -> HostileActor& {
+        auto* const pxActor = new HostileActor(uId);
+        m_axActors.emplace_back(pxActor);
+        pxActor->InitialiseHealth(100.0f);
+        pxActor->TeleportTo(rxAt, Tolva_Matrix_3x3());
+        pxActor->SetMarkerPositions(rxAt, rxAt);
+        return *pxActor;
+    };
+    Place(6001, Tolva_Vector_3(0.5f, 0.0f, 10.0f));    // inside the outer sphere, outside the inner one
+    Place(6005, Tolva_Vector_3(0.0f, 0.0f, 8.0f)).SetStance(ZT_ACTORSTANCE_INCAPACITATED);   // down: skipped
+    Place(6002, Tolva_Vector_3(0.1f, 0.0f, 20.0f));    // further, inside the inner one
+    Place(6003, Tolva_Vector_3(0.0f, 0.0f, -5.0f));    // behind
+    Place(6004, Tolva_Vector_3(2.0f, 0.0f, 3.0f));     // beside, missed
+    ASSERT_TRUE(Actor::TestRayAgainstTargetingSpheres(xOrigin, xForward, 100.0f, 999, uGuid, fDistance, fFactor));
+    EXPECT_EQ(6001u, uGuid);
+    EXPECT_NEAR(10.0f, fDistance, 1e-4f);
+    EXPECT_NEAR(0.5f, fFactor, 1e-4f);   // (0.5 - 0.25) / (0.75 - 0.25)
+    // Ignoring the nearest gives the next; too short a ray gives none.
+    ASSERT_TRUE(Actor::TestRayAgainstTargetingSpheres(xOrigin, xForward, 100.0f, 6001, uGuid, fDistance, fFactor));
+    EXPECT_EQ(6002u, uGuid);
+    EXPECT_EQ(0.0f, fFactor);
+    EXPECT_FALSE(Actor::TestRayAgainstTargetingSpheres(xOrigin, xForward, 5.0f, 999, uGuid, fDistance, fFactor));
+    EXPECT_EQ(999u, uGuid);
+    EXPECT_FALSE(Actor::TestRayAgainstTargetingSpheres(xOrigin, Tolva_Vector_3(), 100.0f, 999, uGuid, fDistance, fFactor));
+
+    // Equal radii leave no band: the factor is 0, never a division by 0.
+    struct Case
+    {
+        float fOffset, fInner, fOuter, fFactor;
+    };
+    Case const axCases[] = {{0.5f, 0.5f, 0.5f, 0.0f}, {0.3f, 0.25f, 0.75f, 0.1f}, {0.9f, 0.25f, 0.75f, 1.0f},
+                            {0.1f, 0.25f, 0.75f, 0.0f}, {0.5f, 0.75f, 0.25f, 0.0f}};
+    for (Case const& rxCase : axCases)
+        EXPECT_NEAR(rxCase.fFactor, Actor::GetInnerTargetingFactor(rxCase.fOffset, rxCase.fInner, rxCase.fOuter), 1e-5f)
+            << rxCase.fOffset << " " << rxCase.fInner << " " << rxCase.fOuter;
+}
+
+TEST_F(ZTClientActorFrame, MetaTagContextFromAlertStanceAndSpeed)
+{
+    Actor& rxActor = Make(6100);
+    struct Case
+    {
+        bool bAlerted;
+        unsigned int uStance;
+        unsigned int uSpeed;
+        unsigned int auTags[3];
+    };
+    Case const axCases[] = {
+        {false, ZT_ACTORSTANCE_STANDING, ZT_MOVEMENTSPEED_IDLE, {Tolva_GetHashID("Passive"), Tolva_GetHashID("Stand"), Tolva_GetHashID("Idle")}},
+        {true, ZT_ACTORSTANCE_CROUCHING, ZT_MOVEMENTSPEED_SPRINT, {0x445FDC04u, 0x06175B89u, Tolva_GetHashID("Run")}},
+        {false, ZT_ACTORSTANCE_INCAPACITATED, ZT_MOVEMENTSPEED_WALK, {Tolva_GetHashID("Passive"), Tolva_GetHashID("Prone"), Tolva_GetHashID("Walk")}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        rxActor.SetRoleFlag(1u << 23, rxCase.bAlerted);
+        rxActor.SetStance(rxCase.uStance);
+        rxActor.SetMovementSpeed(rxCase.uSpeed);
+        Tolva_MetaTag_Query xQuery;
+        rxActor.FetchCurrentMetaTagContext(xQuery);
+        ASSERT_EQ(3u, xQuery.m_uCount);
+        for (unsigned int u = 0; u < 3; ++u)
+        {
+            EXPECT_EQ(rxCase.auTags[u], xQuery.m_axTerms[u].m_uTag) << rxCase.uStance << " " << u;
+            EXPECT_EQ(1u, xQuery.m_axTerms[u].m_uMode);
+        }
+    }
+    // A query never grows past its 16 terms.
+    Tolva_MetaTag_Query xFull;
+    for (unsigned int u = 0; u < 14; ++u)
+        xFull.AddTerm(100 + u, 4);
+    rxActor.FetchCurrentMetaTagContext(xFull);
+    EXPECT_EQ(16u, xFull.m_uCount);
+    EXPECT_EQ(Tolva_GetHashID("Passive"), xFull.m_axTerms[14].m_uTag);
 }
 
 TEST_F(ZTClientActorFrame, RemoteInterpolatorDropsToThreeEntriesAfterTwentySeconds)
