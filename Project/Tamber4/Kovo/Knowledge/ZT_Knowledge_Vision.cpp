@@ -1,6 +1,17 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Agent_LOS.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Settings.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -656,4 +667,202 @@ void ZT_Knowledge_Vision::GatherVisionData(ObserverView const& rxObserver, Targe
         VisionFlat(rxObserver.xPosition, rxTarget.xLastKnownPosition).Dot(VisionFlat(rxObserver.xPosition, rxTarget.xPosition));
     rxEntry.fLastKnownPositionDistance = (rxTarget.xLastKnownPosition - rxTarget.xPosition).Magnitude();
     rxEntry.bReacquireData = true;
+}
+
+// ---- The frame's passes ------------------------------------------------------
+
+namespace ZT_Knowledge_Vision_Local
+{
+Tolva_Task_Array* s_pxVisionTask = nullptr;
+// Read once a frame on the main thread, before the workers start.
+ZT_KV::GlobalView s_xFrameGlobals;
+float s_fFrameMeleeScale = 3.0f;
+
+static void VisionDoTask(unsigned int uStart, unsigned int uCount, unsigned int, void*)
+{
+    for (unsigned int u = uStart; u < uStart + uCount; ++u)
+        if (ZT_KV* pxRecord = ZT_KV::GetTarget(u))
+            pxRecord->ThreadedUpdateThis();
+}
+
+static void VisionReadFrameGlobals()
+{
+    s_xFrameGlobals = ZT_KV::GlobalView();
+    s_xFrameGlobals.fNow = Tolva_Timers::GetLocalScaledTime();
+    s_xFrameGlobals.bSurvival = ZT_Settings::GetGameModeRules().IsSurvival();
+    s_xFrameGlobals.bBushesHideTargets = Kovo_Project_System::s_bBushesHaveZeroVisibility;
+    s_fFrameMeleeScale = 3.0f;
+    if (Tolva_Blueprint const* pxVision =
+            Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Knowledge_Settings::kuSettingsType, Tolva_GetHashID("Vision")))
+    {
+        s_xFrameGlobals.fRecentSightingWindow = pxVision->GetParameterAsFloat(0xAAAC598Eu, 2.0f);
+        s_xFrameGlobals.fRecentSightingRadius = pxVision->GetParameterAsFloat(0xD9E68F93u, 2.0f);
+        s_fFrameMeleeScale = pxVision->GetParameterAsFloat(0x9E129735u, 3.0f);
+    }
+}
+
+// The third column of an orientation.
+static Tolva_Vector_3 VisionZAxis(Tolva_Matrix_3x3 const& rxOrientation)
+{
+    return Tolva_Vector_3(rxOrientation[2], rxOrientation[5], rxOrientation[8]);
+}
+
+static unsigned int VisionKindOf(unsigned short usClass)
+{
+    return usClass == 0x8001 ? 0u : usClass == 0x8029 ? 2u : 1u;
+}
+} // namespace ZT_Knowledge_Vision_Local
+
+bool ZT_Knowledge_Vision::ShouldUpdateProxyEntity(ZT_ProxyEntityData const& rxRecord)
+{
+    if (rxRecord.IsDead())
+        return false;
+    return (rxRecord.m_uFlags & ZT_ProxyEntityData::kuVisionGateMask) == 0 && rxRecord.m_pxKnowledgeSystem;
+}
+
+float ZT_Knowledge_Vision::GetMeleeScaleDistance(ZT_ProxyEntityData const& rxTarget)
+{
+    return (rxTarget.m_uFlags & ZT_ProxyEntityData::kuFlagInMelee) ? s_fFrameMeleeScale : 1.0f;
+}
+
+void ZT_Knowledge_Vision::UpdateActorVisionForTarget(ZT_ProxyEntityData const& rxObserver,
+                                                     ZT_ProxyEntityData const& rxTarget, void const* pxAgentIn,
+                                                     ZT_Vision_Data& rxEntry, unsigned int uType) const
+{
+    if (uType >= ZT_ProxyEntityData::kuNumViewpoints || !rxObserver.m_axViewpoints[uType].m_bActive)
+        return;
+    ZT_Agent_LOS const& rxAgent = *static_cast<ZT_Agent_LOS const*>(pxAgentIn);
+    ZT_Knowledge_Settings const& rxSettings = rxObserver.m_pxKnowledgeSystem->GetSettings();
+    ObserverView xObserver;
+    xObserver.bActor = rxObserver.m_usClassID == 0x8001;
+    xObserver.bOccupied = (rxObserver.m_uFlags & ZT_ProxyEntityData::kuFlagOccupied) != 0;
+    xObserver.bInCombat = (rxObserver.m_uFlags & ZT_ProxyEntityData::kuFlagInCombat) != 0;
+    xObserver.bBrainAlert = (rxObserver.m_uFlags & ZT_ProxyEntityData::kuFlagBrain) != 0;
+    auto const itTimer = m_xTimers.find(rxObserver.m_uGuid);
+    xObserver.bHasTimer = itTimer != m_xTimers.end();
+    xObserver.ucLKPState = rxObserver.m_ucLKPState;
+    xObserver.xPosition = rxObserver.m_xPosition;
+    ZT_ProxyEntityData::Viewpoint const& rxView = rxObserver.m_axViewpoints[uType];
+    xObserver.xViewpoint = rxView.m_xPosition;
+    xObserver.xViewAxis = VisionZAxis(rxView.m_xOrientation);
+    unsigned int uFirst = 0;
+    while (uFirst < ZT_ProxyEntityData::kuNumViewpoints && !rxObserver.m_axViewpoints[uFirst].m_bActive)
+        ++uFirst;
+    if (uFirst >= ZT_ProxyEntityData::kuNumViewpoints)
+        uFirst = 0;
+    xObserver.xFirstViewpoint = rxObserver.m_axViewpoints[uFirst].m_xPosition;
+    xObserver.xFirstViewAxis = VisionZAxis(rxObserver.m_axViewpoints[uFirst].m_xOrientation);
+    xObserver.fFacingThreshold = rxSettings.GetFacingToTargetDotThreshold(uType);
+    xObserver.fCombatFacingThreshold = rxSettings.GetCombatFacingToTargetDotThreshold(uType);
+    xObserver.fAutomaticFacingThreshold = rxSettings.GetAutomaticFacingToTargetDotThreshold(uType);
+    xObserver.fVerticalThreshold = rxSettings.GetYFacingToTargetDotThreshold(uType);
+    xObserver.fAutomaticRange = rxSettings.GetAutomaticVisionAcquireRange(uType);
+    xObserver.fMaxRange = rxSettings.GetMaxVisionAcquireRange(uType);
+    xObserver.fAlertAutomaticRange = rxSettings.GetAlertAutomaticVisionAcquireRange(uType);
+    xObserver.fAlertMaxRange = rxSettings.GetAlertMaxVisionAcquireRange(uType);
+    xObserver.fReacquireMinRange = rxSettings.GetReacquireMinRange(uType);
+    xObserver.fReacquireMaxRange = rxSettings.GetReacquireMaxRange(uType);
+    xObserver.fHeightAngleDegrees = rxSettings.GetHeightDiffAngleThreshold();
+    xObserver.pxSighting = m_xSightings.Find(rxObserver.m_uGuid);
+
+    TargetView xTarget;
+    xTarget.bHidden = (rxTarget.m_uFlags & ZT_ProxyEntityData::kuFlagHidden) != 0;
+    xTarget.ucLKPState = rxTarget.m_ucLKPState;
+    xTarget.xPosition = rxTarget.m_xPosition;
+    xTarget.xChestPosition = rxTarget.m_xChestPosition;
+    xTarget.xLastKnownPosition = rxTarget.m_xLastKnownPosition;
+
+    AgentView xAgent;
+    xAgent.bLOSPassed = rxAgent.HasLOSPassed(uType);
+    xAgent.fDistance = rxAgent.GetVisionDistanceToTarget(uType);
+    xAgent.bVisionRestricted = rxAgent.IsVisionRestricted();
+
+    bool const bSniper = rxObserver.m_ucEnemyType == 1 && xObserver.bInCombat && rxObserver.m_uItemCategory == 2;
+    float const fScale = GetDistanceScaleFactor(GetMeleeScaleDistance(rxTarget),
+                                                rxSettings.GetMovementVisionRangeScale(rxTarget.m_uMovementSpeed),
+                                                rxAgent.GetVisionScale(), rxTarget.m_fVisibilityScale,
+                                                ZT_Knowledge_VisionNeighbours::Get().GetPlayerVisibilityMinimumMultiplier(), bSniper);
+    ZT_Vision_Data xNew;
+    GatherVisionData(xObserver, xTarget, xAgent, s_xFrameGlobals, fScale, xNew);
+    SelectBestVisionData(xNew, rxEntry);
+}
+
+void ZT_Knowledge_Vision::ThreadedUpdateThis()
+{
+    ZT_Collection_ProxyEntityTable const& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    ZT_ProxyEntityData const* const pxTarget = rxTable.Find(m_uTargetGuid);
+    if (!pxTarget)
+        return;
+    unsigned int const uRecords = rxTable.GetNumRecords();
+    for (unsigned int u = 0; u < uRecords; ++u)
+    {
+        ZT_ProxyEntityData const* const pxObserver = rxTable.GetRecord(u);
+        if (!pxObserver || !(pxObserver->m_uFlags & ZT_ProxyEntityData::kuFlagVisionUpdate) ||
+            !pxObserver->m_pxKnowledgeSystem || pxObserver->m_uGuid == m_uTargetGuid)
+            continue;
+        if (pxObserver->m_usClassID == 0x8001 && pxObserver->m_uAllegiance == pxTarget->m_uAllegiance)
+            continue;
+        ZT_Vision_Data xEntry;
+        xEntry.uObserverGuid = pxObserver->m_uGuid;
+        if (ZT_Agent_LOS const* pxAgent = pxObserver->m_pxKnowledgeSystem->GetLOSAgent(m_uTargetGuid))
+        {
+            xEntry.bHasAgent = true;
+            for (unsigned int uType = 0; uType < ZT_Knowledge_Settings::kuNumVisionTypes; ++uType)
+                UpdateActorVisionForTarget(*pxObserver, *pxTarget, pxAgent, xEntry, uType);
+        }
+        else
+        {
+            float const fRange = pxObserver->m_pxKnowledgeSystem->GetSettings().GetAlertMaxVisionAcquireRange(0);
+            xEntry.bRequestAgent = (pxObserver->m_xPosition - pxTarget->m_xPosition).MagnitudeSqd() <= fRange * fRange;
+        }
+        AddVisionData(VisionKindOf(pxObserver->m_usClassID), xEntry);
+    }
+}
+
+void ZT_Knowledge_Vision::ThreadedUpdate()
+{
+    if (!s_bVisionFreeListBuilt)
+        VisionBuildFreeList();
+    VisionReadFrameGlobals();
+    unsigned int const uTargets = s_uVisionNumInUse;
+    if (uTargets == 0)
+        return;
+    if (!s_pxVisionTask)
+        s_pxVisionTask = new (std::nothrow) Tolva_Task_Array(2, uTargets, 1, &VisionDoTask, nullptr);
+    if (!s_pxVisionTask)
+    {
+        VisionDoTask(0, uTargets, uTargets, nullptr);   // no room for the task: the same work here
+        return;
+    }
+    s_pxVisionTask->SetTotal(uTargets);
+    Tolva_Task_System::SubmitTask(s_pxVisionTask);
+    s_pxVisionTask->YieldUntilTaskFinished(true);
+}
+
+void ZT_Knowledge_Vision::Update()
+{
+    // What dead observers held goes here, not in the (parallel) proxy build.
+    ZT_Collection_ProxyEntityTable const& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    for (unsigned int u = 0; u < rxTable.GetNumRecords(); ++u)
+        if (ZT_ProxyEntityData const* pxRecord = rxTable.GetRecord(u); pxRecord && pxRecord->IsDead())
+            RemoveNPCVisionData(pxRecord->m_uGuid);
+
+    ZT_Knowledge_VisionNeighbours& rxNeighbours = ZT_Knowledge_VisionNeighbours::Get();
+    Tolva_ReaderGate::ReadScope xRead(s_xVisionCollectionGate, false);
+    for (unsigned int uTarget = 0; uTarget < s_uVisionNumInUse; ++uTarget)
+    {
+        ZT_Knowledge_Vision& rxRecord = s_axAllKnowledgeVision[s_auAllSightingKnowledgeIndexMapping[uTarget]];
+        for (unsigned int uKind = 0; uKind < 3; ++uKind)
+            for (unsigned int u = 0; u < rxRecord.m_auNumData[uKind]; ++u)
+            {
+                ZT_Vision_Data const& rxEntry = rxRecord.m_axData[uKind][u];
+                if (rxEntry.bRequestAgent)
+                    if (ZT_ProxyEntityData const* pxObserver = rxTable.Find(rxEntry.uObserverGuid);
+                        pxObserver && pxObserver->m_pxKnowledgeSystem)
+                        pxObserver->m_pxKnowledgeSystem->CreateLOSAgent(rxRecord.m_uTargetGuid);
+                if (rxEntry.bHasAgent)
+                    rxNeighbours.HandleVisionData(rxRecord, rxEntry);
+            }
+        rxRecord.ClearVisionData();
+    }
 }

@@ -30,33 +30,8 @@
 
 class Tolva_Chunk_Stream;
 class Tolva_RecordReader;
-
-// What the sighting updates ask of systems not built yet: the target's
-// last-known-position record (its detections and its sub-record in the
-// vision save record) and the sighting's propagation to squads, operators
-// and brains. Neutral by default: nothing registered, nothing written, a
-// sub-record reads as empty, nothing propagated.
-class ZT_Knowledge_VisionNeighbours
-{
-public:
-    virtual ~ZT_Knowledge_VisionNeighbours() = default;
-    virtual void RegisterDetection(unsigned int /*uTargetGuid*/, float /*fAlertRatio*/, float /*fTriangulation*/,
-                                   Tolva_Vector_3 const& /*rxPosition*/, unsigned int /*uObserverGuid*/,
-                                   unsigned int /*uCause*/, float /*fTime*/)
-    {
-    }
-    virtual void PropagateSighting(unsigned int /*uTargetGuid*/, unsigned int /*uObserverGuid*/,
-                                   Tolva_Vector_3 const& /*rxPosition*/, float /*fTime*/)
-    {
-    }
-    // The target's last-known-position sub-record.
-    virtual void WriteLastKnownPosition(unsigned int /*uTargetGuid*/, Tolva_Chunk_Stream&) {}
-    virtual bool ReadLastKnownPosition(unsigned int /*uTargetGuid*/, Tolva_RecordReader&) { return true; }
-    virtual void ResetLastKnownPosition(unsigned int /*uTargetGuid*/) {}
-
-    static void Install(ZT_Knowledge_VisionNeighbours* pxNeighbours);
-    static ZT_Knowledge_VisionNeighbours& Get();
-};
+class ZT_Knowledge_Vision;
+struct ZT_ProxyEntityData;
 
 class ZT_Knowledge_Vision
 {
@@ -194,6 +169,20 @@ public:
     static float GetDistanceScaleFactor(float fMeleeScale, float fMovementScale, float fAgentVisionScale,
                                         float fTargetVisibility, float fVisibilityFloor, bool bSniperAiming);
 
+    // The frame's passes: the worker pass (one task instance per target
+    // fills its record's entries from the proxy snapshot) and the main pass
+    // (dead observers' data removed, agents requested, entries handled and
+    // cleared). ThreadedUpdateThis is one target's worker share.
+    static void ThreadedUpdate();
+    static void Update();
+    void ThreadedUpdateThis();
+    // The proxy build's gate: whether a finished record is a vision observer.
+    // It only reads the record (it runs on the workers); the main pass
+    // removes what dead observers held.
+    static bool ShouldUpdateProxyEntity(ZT_ProxyEntityData const& rxRecord);
+    // 3 (the "Vision" blueprint's melee scale) for a target in melee, else 1.
+    static float GetMeleeScaleDistance(ZT_ProxyEntityData const& rxTarget);
+
     // The store.
     static void RegisterTarget(unsigned int uGuid);
     static void UnregisterTarget(unsigned int uGuid);
@@ -239,6 +228,8 @@ public:
 
 private:
     void ResetThis();
+    void UpdateActorVisionForTarget(ZT_ProxyEntityData const& rxObserver, ZT_ProxyEntityData const& rxTarget,
+                                    void const* pxAgent, ZT_Vision_Data& rxEntry, unsigned int uType) const;
     bool ReadThis(Tolva_RecordReader& rxIn, unsigned int uVersion);
 
     unsigned int m_uTargetGuid = kuNoGuid;
@@ -254,4 +245,36 @@ private:
     unsigned int m_uIndex = 0;   // own index; in a free record the next free one
     unsigned int m_auNumData[3] = {0, 0, 0};
     ZT_Vision_Data m_axData[3][kuMaxVisionData];
+};
+
+// What the sighting updates ask of systems not built yet: the target's
+// last-known-position record (its detections and its sub-record in the
+// vision save record) and the sighting's propagation to squads, operators
+// and brains. Neutral by default: nothing registered, nothing written, a
+// sub-record reads as empty, nothing propagated.
+class ZT_Knowledge_VisionNeighbours
+{
+public:
+    virtual ~ZT_Knowledge_VisionNeighbours() = default;
+    virtual void RegisterDetection(unsigned int /*uTargetGuid*/, float /*fAlertRatio*/, float /*fTriangulation*/,
+                                   Tolva_Vector_3 const& /*rxPosition*/, unsigned int /*uObserverGuid*/,
+                                   unsigned int /*uCause*/, float /*fTime*/)
+    {
+    }
+    virtual void PropagateSighting(unsigned int /*uTargetGuid*/, unsigned int /*uObserverGuid*/,
+                                   Tolva_Vector_3 const& /*rxPosition*/, float /*fTime*/)
+    {
+    }
+    // The target's last-known-position sub-record.
+    virtual void WriteLastKnownPosition(unsigned int /*uTargetGuid*/, Tolva_Chunk_Stream&) {}
+    virtual bool ReadLastKnownPosition(unsigned int /*uTargetGuid*/, Tolva_RecordReader&) { return true; }
+    virtual void ResetLastKnownPosition(unsigned int /*uTargetGuid*/) {}
+    // The main pass's handling of one observer's entry (timers, reactions,
+    // propagation) and the vision prediction after it.
+    // The actors' floor of a target's visibility factor (0: none).
+    virtual float GetPlayerVisibilityMinimumMultiplier() { return 0.0f; }
+    virtual void HandleVisionData(ZT_Knowledge_Vision& /*rxRecord*/, ZT_Knowledge_Vision::ZT_Vision_Data const& /*rxEntry*/) {}
+
+    static void Install(ZT_Knowledge_VisionNeighbours* pxNeighbours);
+    static ZT_Knowledge_VisionNeighbours& Get();
 };

@@ -1,5 +1,13 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Kovo/Knowledge/Kovo_Knowledge_System.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Agent_LOS.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -34,8 +42,13 @@ public:
     {
         m_axPropagations.push_back({uTarget, uObserver, fTime});
     }
+    void HandleVisionData(ZT_Knowledge_Vision& rxRecord, ZT_Knowledge_Vision::ZT_Vision_Data const& rxEntry) override
+    {
+        m_axHandled.push_back({rxRecord.GetTargetGuid(), rxEntry.uObserverGuid, 0.0f});
+    }
     std::vector<Detection> m_axDetections;
     std::vector<Detection> m_axPropagations;
+    std::vector<Detection> m_axHandled;
 };
 
 class ZT_Knowledge_VisionTest : public ::testing::Test
@@ -298,6 +311,95 @@ TEST_F(ZT_Knowledge_VisionTest, OlderVersionsReadWhatTheyHoldAndDamageIsRefused)
         EXPECT_FALSE(Read(pxCase->acBytes));
         EXPECT_EQ(V::GetNumTargets(), 0u) << "a refused record leaves the store reset";
     }
+}
+
+// ---- The frame's passes -----------------------------------------------------
+
+class Owner : public Kovo_Brain_OwnerInterface
+{
+public:
+    unsigned int GetOwnerGuid() const override { return 50; }
+};
+
+// The observer's own physical object, for its line-of-sight job.
+class Entities : public ZT_Knowledge_Neighbours
+{
+public:
+    bool FindPhysicalObjectClass(unsigned int uGuid, unsigned short& rusClass) const override
+    {
+        rusClass = 0x8001;
+        return uGuid == 50;
+    }
+};
+
+TEST_F(ZT_Knowledge_VisionTest, AnObserverWithoutAJobRequestsOneAndIsHandledFromTheNextFrame)
+{
+    Entities xEntities;
+    ZT_Knowledge_Neighbours::Install(&xEntities);
+    Kovo_Knowledge_System<ZT_Knowledge>::CreateStorage();
+    Kovo_Project_System::ApplyDeferredAgentRequests();
+    {
+        Owner xOwner;
+        Kovo_Brain xBrain(&xOwner);
+        ZT_Knowledge_System_Actor xKnowledge(xBrain);
+        ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+        rxTable.Reset();
+        ZT_ProxyEntityData* const pxTarget = rxTable.AllocateProxyEntityData();
+        pxTarget->m_uGuid = 7;
+        pxTarget->m_usClassID = 0x8001;
+        pxTarget->m_uAllegiance = 1;
+        pxTarget->m_uFlags = ZT_ProxyEntityData::kuFlagPlayer;
+        pxTarget->m_xPosition = Tolva_Vector_3(0, 0, 10);
+        rxTable.Publish(*pxTarget);
+        ZT_ProxyEntityData* const pxFriend = rxTable.AllocateProxyEntityData();
+        *pxFriend = *pxTarget;
+        pxFriend->m_uGuid = 51;
+        pxFriend->m_uFlags = 0;
+        pxFriend->m_pxKnowledgeSystem = &xKnowledge;
+        rxTable.Publish(*pxFriend);
+        ZT_ProxyEntityData* const pxObserver = rxTable.AllocateProxyEntityData();
+        pxObserver->m_uGuid = 50;
+        pxObserver->m_usClassID = 0x8001;
+        pxObserver->m_uAllegiance = 2;
+        pxObserver->m_pxKnowledgeSystem = &xKnowledge;
+        rxTable.Publish(*pxObserver);
+        EXPECT_FALSE(V::ShouldUpdateProxyEntity(*pxTarget)) << "a player is no observer";
+        ASSERT_TRUE(V::ShouldUpdateProxyEntity(*pxObserver));
+        ASSERT_TRUE(V::ShouldUpdateProxyEntity(*pxFriend));
+        pxObserver->m_uFlags |= ZT_ProxyEntityData::kuFlagVisionUpdate;
+        pxFriend->m_uFlags |= ZT_ProxyEntityData::kuFlagVisionUpdate;
+
+        V::RegisterTarget(7);
+        V* const pxRecord = V::Find(7);
+        V::ThreadedUpdate();
+        ASSERT_EQ(pxRecord->GetNumVisionData(0), 1u) << "the observer of the target's allegiance is skipped";
+        EXPECT_TRUE(pxRecord->GetVisionData(0, 0)->bRequestAgent);
+        EXPECT_FALSE(pxRecord->GetVisionData(0, 0)->bHasAgent);
+        V::Update();
+        EXPECT_EQ(pxRecord->GetNumVisionData(0), 0u) << "the main pass consumes the entries";
+        EXPECT_TRUE(m_xRecorder.m_axHandled.empty());
+        ASSERT_NE(xKnowledge.GetLOSAgent(7), nullptr);
+
+        V::ThreadedUpdate();
+        ASSERT_EQ(pxRecord->GetNumVisionData(0), 1u);
+        EXPECT_TRUE(pxRecord->GetVisionData(0, 0)->bHasAgent);
+        EXPECT_FALSE(pxRecord->GetVisionData(0, 0)->bCanSee) << "the job has not passed yet";
+        V::Update();
+        ASSERT_EQ(m_xRecorder.m_axHandled.size(), 1u);
+        EXPECT_EQ(m_xRecorder.m_axHandled[0].uObserver, 50u);
+
+        // A dead observer is refused by the gate; the main pass removes its data.
+        pxRecord->UpdateSighting(50, Tolva_Vector_3(), false, false, false, 0.0f);
+        pxObserver->m_uFlags |= ZT_ProxyEntityData::kuFlagDead;
+        EXPECT_FALSE(V::ShouldUpdateProxyEntity(*pxObserver));
+        EXPECT_NE(pxRecord->GetSighting(50), nullptr) << "the gate only reads";
+        V::Update();
+        EXPECT_EQ(pxRecord->GetSighting(50), nullptr);
+        rxTable.Reset();
+    }
+    Kovo_Project_System::ApplyDeferredAgentRequests();
+    Kovo_Knowledge_System<ZT_Knowledge>::DestroyStorage();
+    ZT_Knowledge_Neighbours::Install(nullptr);
 }
 
 // ---- The vision test ---------------------------------------------------------
