@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Agent.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
 #include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
@@ -457,7 +458,7 @@ void Kovo_Project_System::ThreadedUpdateThis()
     Kovo_System::ThreadedUpdateThis();
     // The brains' threaded step is over: what they asked for goes in.
     ApplyDeferredAgentRequests();
-    Kovo_Project_Neighbours::Get().OnEvent(Kovo_Project_Neighbours::VISION_THREADED_UPDATE);
+    ZT_Knowledge_Vision::ThreadedUpdate();
 }
 
 void Kovo_Project_System::UpdateThis(float fTimeStep)
@@ -467,7 +468,7 @@ void Kovo_Project_System::UpdateThis(float fTimeStep)
         return;
     Neighbours& rxNeighbours = Neighbours::Get();
     float const fGameStep = Tolva_Timers::GetGameTime();
-    rxNeighbours.OnEvent(Neighbours::VISION_UPDATE);
+    ZT_Knowledge_Vision::Update();
     rxNeighbours.OnEvent(Neighbours::HEARING_UPDATE);
     Kovo_System::UpdateThis(fTimeStep);
     rxNeighbours.OnEvent(Neighbours::SOUND_MASKING_UPDATE);
@@ -505,7 +506,7 @@ void Kovo_Project_System::ResetThis()
     // A pass still running ends here (the frame's wait step may not come).
     WaitForAgents();
     s_uAgentUpdateFrame = 0;
-    rxNeighbours.OnEvent(Neighbours::VISION_RESET);
+    ZT_Knowledge_Vision::Reset();
     rxNeighbours.OnEvent(Neighbours::HEARING_RESET);
     rxNeighbours.OnEvent(Neighbours::INVESTIGATIONS_RESET);
     rxNeighbours.OnEvent(Neighbours::DEAD_BODIES_RESET);
@@ -565,7 +566,7 @@ void Kovo_Project_System::ShutdownThis()
     s_uAgentUpdateFrame = 0;
     delete s_pxAgentQueueOptimise;
     s_pxAgentQueueOptimise = nullptr;
-    rxNeighbours.OnEvent(Neighbours::VISION_RESET);
+    ZT_Knowledge_Vision::Reset();
     rxNeighbours.OnEvent(Neighbours::HEARING_SHUTDOWN);
     rxNeighbours.OnEvent(Neighbours::REACTIONS_SHUTDOWN);
     ZT_Collection_ProxyEntityTable::Get().Reset();
@@ -587,9 +588,9 @@ void Kovo_Project_System::ShutdownThis()
 
 // ---- Game-wide state ---------------------------------------------------------
 
-void Kovo_Project_System::RegisterTarget(unsigned int uGuid) { Kovo_Project_Neighbours::Get().RegisterTarget(uGuid); }
+void Kovo_Project_System::RegisterTarget(unsigned int uGuid) { ZT_Knowledge_Vision::RegisterTarget(uGuid); }
 
-void Kovo_Project_System::UnregisterTarget(unsigned int uGuid) { Kovo_Project_Neighbours::Get().UnregisterTarget(uGuid); }
+void Kovo_Project_System::UnregisterTarget(unsigned int uGuid) { ZT_Knowledge_Vision::UnregisterTarget(uGuid); }
 
 void Kovo_Project_System::RegisterMortarTrigger(float fDelay, unsigned int uContainerGuid)
 {

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Kovo/Knowledge/Kovo_Knowledge_System.h"
@@ -183,10 +185,7 @@ void ZT_Knowledge_System::Update(float)
 
 void ZT_Knowledge_System::Shutdown() { RemoveAllAgents(); }
 
-void ZT_Knowledge_System::ShutdownStatic()
-{
-    // The static vision knowledge goes with vision (issue 130).
-}
+void ZT_Knowledge_System::ShutdownStatic() { ZT_Knowledge_Vision::Shutdown(); }
 
 void ZT_Knowledge_System::ForgetJobsOfAnEndedSystem() const
 {

@@ -866,3 +866,10 @@ void ZT_Knowledge_Vision::Update()
         rxRecord.ClearVisionData();
     }
 }
+
+void ZT_Knowledge_Vision::Shutdown()
+{
+    Reset();
+    delete s_pxVisionTask;
+    s_pxVisionTask = nullptr;
+}

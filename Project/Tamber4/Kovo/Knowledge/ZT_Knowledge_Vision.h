@@ -191,7 +191,8 @@ public:
     // The i-th registered target, in collection order; null past the count.
     static ZT_Knowledge_Vision* GetTarget(unsigned int uIndex);
     static void Reset();
-    static void Shutdown() { Reset(); }
+    // Reset, and the worker task goes.
+    static void Shutdown();
     static void RemoveNPCVisionData(unsigned int uObserverGuid);
     static void WriteToChunkStream(Tolva_Chunk_Stream& rxStream);
     // False (with a console line) for a record cut short or holding counts

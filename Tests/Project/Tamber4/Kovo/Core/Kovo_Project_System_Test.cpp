@@ -377,7 +377,7 @@ TEST_P(Kovo_Project_SystemTest, LifeCycleRunsItsNeighboursInOrder)
     Frame();
     m_xRecorder.m_aeEvents.clear();
     Kovo_System::Update();
-    std::vector<E> const aeUpdate = {Neighbours::VISION_UPDATE,      Neighbours::HEARING_UPDATE,
+    std::vector<E> const aeUpdate = {Neighbours::HEARING_UPDATE,
                                      Neighbours::SOUND_MASKING_UPDATE, Neighbours::DIALOGUE_UPDATE,
                                      Neighbours::RESCUE_UPDATE,      Neighbours::INVESTIGATIONS_UPDATE,
                                      Neighbours::BIRDS_UPDATE,       Neighbours::ANIMALS_UPDATE,
