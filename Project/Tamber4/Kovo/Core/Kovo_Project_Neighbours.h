@@ -72,13 +72,11 @@ public:
         NUM_EVENTS
     };
 
-    // The sub-records of the AI system's save record, by owner as above;
-    // vision's is issue 130's.
+    // The sub-records of the AI system's save record, by owner as above.
     enum Record : unsigned char
     {
         RECORD_HEARING,
         RECORD_INVESTIGATIONS,
-        RECORD_VISION,
         RECORD_LOCKSPACE,
         RECORD_AXIS_TEAM,
         RECORD_ALLIED_TEAM,

@@ -704,9 +704,10 @@ void Kovo_Project_System::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
     Neighbours& rxNeighbours = Neighbours::Get();
     rxStream << kuSaveVersion;
     rxStream << s_fTimeSinceLastFullMaskSound;
-    for (Neighbours::Record eRecord :
-         {Neighbours::RECORD_HEARING, Neighbours::RECORD_INVESTIGATIONS, Neighbours::RECORD_VISION, Neighbours::RECORD_LOCKSPACE})
-        rxNeighbours.WriteRecord(eRecord, rxStream);
+    rxNeighbours.WriteRecord(Neighbours::RECORD_HEARING, rxStream);
+    rxNeighbours.WriteRecord(Neighbours::RECORD_INVESTIGATIONS, rxStream);
+    ZT_Knowledge_Vision::WriteToChunkStream(rxStream);
+    rxNeighbours.WriteRecord(Neighbours::RECORD_LOCKSPACE, rxStream);
     rxStream << s_uNumMortarsActive;
     for (unsigned int u = 0; u < kuMaxMortars; ++u)
     {
@@ -760,13 +761,12 @@ bool Kovo_Project_System::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
         return false;
     }
     s_fTimeSinceLastFullMaskSound = std::min(fMaskTimer, 60.0f);
-    for (Neighbours::Record eRecord :
-         {Neighbours::RECORD_HEARING, Neighbours::RECORD_INVESTIGATIONS, Neighbours::RECORD_VISION, Neighbours::RECORD_LOCKSPACE})
-        if (!ReadSub(eRecord))
-        {
-            ReportRecordFault("a sub-record is damaged");
-            return false;
-        }
+    if (!ReadSub(Neighbours::RECORD_HEARING) || !ReadSub(Neighbours::RECORD_INVESTIGATIONS) ||
+        !ZT_Knowledge_Vision::ReadFromChunkStream(xIn) || !ReadSub(Neighbours::RECORD_LOCKSPACE))
+    {
+        ReportRecordFault("a sub-record is damaged");
+        return false;
+    }
     if (uVersion == 1 || uVersion == 2)
         xIn.Skip(4);
     if (uVersion >= 2)
