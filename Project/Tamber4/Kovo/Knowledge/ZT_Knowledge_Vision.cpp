@@ -328,6 +328,8 @@ ZT_Knowledge_Vision* ZT_Knowledge_Vision::Find(unsigned int uGuid)
 
 unsigned int ZT_Knowledge_Vision::GetNumTargets() { return s_uVisionNumInUse; }
 
+Tolva_ReaderGate& ZT_Knowledge_Vision::GetCollectionGate() { return s_xVisionCollectionGate; }
+
 ZT_Knowledge_Vision* ZT_Knowledge_Vision::GetTarget(unsigned int uIndex)
 {
     return uIndex < s_uVisionNumInUse ? &s_axAllKnowledgeVision[s_auAllSightingKnowledgeIndexMapping[uIndex]] : nullptr;

@@ -29,6 +29,7 @@
 #include <map>
 
 class Tolva_Chunk_Stream;
+class Tolva_ReaderGate;
 class Tolva_RecordReader;
 class ZT_Knowledge_Vision;
 struct ZT_ProxyEntityData;
@@ -190,6 +191,8 @@ public:
     static unsigned int GetNumTargets();
     // The i-th registered target, in collection order; null past the count.
     static ZT_Knowledge_Vision* GetTarget(unsigned int uIndex);
+    // The collection's gate: walks from other threads read behind it.
+    static Tolva_ReaderGate& GetCollectionGate();
     static void Reset();
     // Reset, and the worker task goes.
     static void Shutdown();

@@ -212,6 +212,38 @@ TEST_F(ZT_Knowledge_VisionTest, SightingQueriesAndBufferedData)
     EXPECT_FALSE(xSighting.UpdateBufferedData());
 }
 
+TEST_F(ZT_Knowledge_VisionTest, TheKnowledgeSystemsReadTargetsSightingsAndTimersFromTheStore)
+{
+    ZT_Knowledge_Neighbours const& rxNeutral = ZT_Knowledge_Neighbours::Get();
+    EXPECT_EQ(rxNeutral.GetNumVisionTargets(), 0u);
+    V::RegisterTarget(7);
+    V::RegisterTarget(8);
+    V* const pxRecord = V::Find(7);
+    pxRecord->UpdateSighting(50, Tolva_Vector_3(4, 0, 0), false, false, false, 0.0f);
+    pxRecord->GetSighting(50)->fLastHandledTime = 10.0f;
+    pxRecord->AddVisionTimer(51, V::TIMER_ACQUIRING).fProgress = 0.5f;
+    pxRecord->AddVisionTimer(52, V::TIMER_PROPAGATING);
+    EXPECT_EQ(rxNeutral.GetNumVisionTargets(), 2u);
+    EXPECT_TRUE(rxNeutral.IsVisionTarget(8));
+    EXPECT_FALSE(rxNeutral.IsVisionTarget(9));
+
+    ZT_Knowledge_Neighbours::TargetFacts xFacts;
+    ASSERT_TRUE(rxNeutral.GetVisionTarget(0, 50, xFacts));
+    EXPECT_EQ(xFacts.uGuid, 7u);
+    EXPECT_FALSE(xFacts.bActor) << "no server actor behind guid 7";
+    EXPECT_TRUE(xFacts.bAwareSighting);
+    EXPECT_TRUE(xFacts.bCouldSeeNow);
+    EXPECT_FLOAT_EQ(xFacts.xSightingPosition.x, 4.0f);
+    EXPECT_FALSE(xFacts.bTimer);
+    ASSERT_TRUE(rxNeutral.GetVisionTarget(0, 51, xFacts));
+    EXPECT_FALSE(xFacts.bAwareSighting);
+    EXPECT_TRUE(xFacts.bTimer);
+    EXPECT_FLOAT_EQ(xFacts.fTimerProgress, 0.5f);
+    ASSERT_TRUE(rxNeutral.GetVisionTarget(0, 52, xFacts));
+    EXPECT_FALSE(xFacts.bTimer) << "a propagating timer is no detection of its own";
+    EXPECT_FALSE(rxNeutral.GetVisionTarget(2, 50, xFacts));
+}
+
 // ---- Save record -------------------------------------------------------------
 
 std::vector<unsigned char> Bytes(Tolva_Chunk_Memory_Stream const& rxStream)
