@@ -849,7 +849,6 @@ void ZT_Knowledge_Vision::Update()
         if (ZT_ProxyEntityData const* pxRecord = rxTable.GetRecord(u); pxRecord && pxRecord->IsDead())
             RemoveNPCVisionData(pxRecord->m_uGuid);
 
-    ZT_Knowledge_VisionNeighbours& rxNeighbours = ZT_Knowledge_VisionNeighbours::Get();
     Tolva_ReaderGate::ReadScope xRead(s_xVisionCollectionGate, false);
     for (unsigned int uTarget = 0; uTarget < s_uVisionNumInUse; ++uTarget)
     {
@@ -863,7 +862,7 @@ void ZT_Knowledge_Vision::Update()
                         pxObserver && pxObserver->m_pxKnowledgeSystem)
                         pxObserver->m_pxKnowledgeSystem->CreateLOSAgent(rxRecord.m_uTargetGuid);
                 if (rxEntry.bHasAgent)
-                    rxNeighbours.HandleVisionData(rxRecord, rxEntry);
+                    rxRecord.HandleVisionData(rxEntry);
             }
         rxRecord.ClearVisionData();
     }
@@ -874,4 +873,290 @@ void ZT_Knowledge_Vision::Shutdown()
     Reset();
     delete s_pxVisionTask;
     s_pxVisionTask = nullptr;
+}
+
+// ---- Detection timers ----------------------------------------------------------
+
+namespace ZT_Knowledge_Vision_Local
+{
+constexpr unsigned short kusActorClass = 0x8001;
+constexpr unsigned int kuFlagAware = 1u << 4;
+constexpr float kfPredictionWindow = 1.5f;
+constexpr float kfSurvivalCloseSquared = 700.0f;
+
+static float VisionCannotSeeCooldown()
+{
+    Tolva_Blueprint const* const pxVision =
+        Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Knowledge_Settings::kuSettingsType, Tolva_GetHashID("Vision"));
+    return pxVision ? pxVision->GetParameterAsFloat(0xFE2D4D3Eu, 0.5f) : 0.5f;
+}
+
+static void VisionEventOut(ZT_Knowledge_VisionNeighbours::VisionEvent eEvent, unsigned int uTarget, unsigned int uObserver,
+                           float fValue)
+{
+    ZT_Knowledge_VisionNeighbours::Get().OnVisionEvent(eEvent, uTarget, uObserver, fValue);
+}
+} // namespace ZT_Knowledge_Vision_Local
+
+float ZT_Knowledge_Vision::NormalisedDistance(float fDistance, float fAutomaticRange, float fScaledMaxRange)
+{
+    float const fSpan = fScaledMaxRange - fAutomaticRange;
+    if (fSpan == 0.0f)
+        return 0.0f;   // no span: the near end
+    return std::clamp((fDistance - fAutomaticRange) / fSpan, 0.0f, 1.0f);
+}
+
+float ZT_Knowledge_Vision::ReacquireInput(ZT_Vision_Data const& rxEntry)
+{
+    float const fAngleSpan = rxEntry.fCombatFacingThreshold - rxEntry.fFacingThreshold;
+    float const fAngle =
+        fAngleSpan == 0.0f ? 0.0f
+                           : std::max((rxEntry.fCombatFacingThreshold - rxEntry.fBearingToLastKnownPosition) / fAngleSpan, 0.0f);
+    float const fRangeSpan = rxEntry.fScaledMaxRange - rxEntry.fReacquireMinRange;
+    float const fRange = fRangeSpan == 0.0f ? 0.0f : std::max((rxEntry.fDistance - rxEntry.fReacquireMinRange) / fRangeSpan, 0.0f);
+    float const fScale = rxEntry.fMaxRange == 0.0f ? 0.0f : rxEntry.fScaledMaxRange / rxEntry.fMaxRange;
+    return fScale * std::clamp(0.3f * std::min(fAngle, 1.0f) + 0.7f * std::min(fRange, 1.0f), 0.0f, 1.0f);
+}
+
+void ZT_Knowledge_Vision::UpdateSightingFromLOSAgent(unsigned int uObserver, float fTime)
+{
+    if (ZT_ProxyEntityData const* pxTarget = ZT_Collection_ProxyEntityTable::Get().Find(m_uTargetGuid))
+        UpdateSighting(uObserver, pxTarget->m_xPosition, false, false, false, fTime);
+}
+
+void ZT_Knowledge_Vision::SendSniperTimer(ZT_ProxyEntityData const& rxObserver, float fProgress)
+{
+    if (rxObserver.m_ucEnemyType == 1)
+        VisionEventOut(ZT_Knowledge_VisionNeighbours::EVENT_SNIPER_TIMER, m_uTargetGuid, rxObserver.m_uGuid, fProgress);
+}
+
+void ZT_Knowledge_Vision::EraseTimer(ZT_ProxyEntityData const* pxObserver, unsigned int uObserver)
+{
+    VisionTimer const* const pxTimer = GetVisionTimer(uObserver);
+    if (!pxTimer)
+        return;
+    if (pxTimer->eType == TIMER_ACQUIRING && pxObserver)
+        SendSniperTimer(*pxObserver, 1.0f);
+    m_xTimers.erase(uObserver);
+}
+
+void ZT_Knowledge_Vision::StartTimer(ZT_ProxyEntityData const& rxObserver, ZT_VISION_TIMER_TYPE eType)
+{
+    VisionTimer& rxTimer = AddVisionTimer(rxObserver.m_uGuid, eType);
+    rxTimer.fCannotSeeCooldown = VisionCannotSeeCooldown();
+    ZT_ProxyEntityData const* const pxTarget = ZT_Collection_ProxyEntityTable::Get().Find(m_uTargetGuid);
+    if (pxTarget && pxTarget->m_usClassID == kusActorClass && rxObserver.m_usClassID == kusActorClass)
+    {
+        float fKept = 0.0f;
+        if (eType == TIMER_ROUSING || (eType == TIMER_ACQUIRING && !GetStartDistance(rxObserver.m_uGuid, fKept)))
+            SetStartDistance(rxObserver.m_uGuid, (rxObserver.m_xPosition - pxTarget->m_xPosition).MagnitudeSqd());
+    }
+    if (eType == TIMER_PROPAGATING)
+        UpdateSightingFromLOSAgent(rxObserver.m_uGuid, 0.0f);
+    // Acquiring starts a detection of no weight at the target (cause 15);
+    // the last-known-position record takes it while it is not validated.
+    if (eType == TIMER_ACQUIRING && pxTarget)
+        ZT_Knowledge_VisionNeighbours::Get().RegisterDetection(m_uTargetGuid, 0.0f, 0.0f, pxTarget->m_xPosition,
+                                                              rxObserver.m_uGuid, kuDetectionCauseAcquiring, 0.0f);
+    VisionEventOut(ZT_Knowledge_VisionNeighbours::EVENT_STARTED, m_uTargetGuid, rxObserver.m_uGuid, float(eType));
+}
+
+void ZT_Knowledge_Vision::Roused(unsigned int uObserver)
+{
+    m_xTimers.erase(uObserver);
+    VisionEventOut(ZT_Knowledge_VisionNeighbours::EVENT_ROUSED, m_uTargetGuid, uObserver, 0.0f);
+}
+
+void ZT_Knowledge_Vision::Acquired(unsigned int uObserver)
+{
+    EraseTimer(ZT_Collection_ProxyEntityTable::Get().Find(uObserver), uObserver);
+    VisionEventOut(ZT_Knowledge_VisionNeighbours::EVENT_ACQUIRED, m_uTargetGuid, uObserver, 0.0f);
+}
+
+void ZT_Knowledge_Vision::Propagated(unsigned int uObserver)
+{
+    m_xTimers.erase(uObserver);
+    if (SightingKnowledge const* pxSighting = GetSighting(uObserver))
+    {
+        Tolva_Vector_3 const xPosition = pxSighting->xPosition;
+        UpdateSighting(uObserver, xPosition, false, false, false, pxSighting->fLastSightingTime);
+    }
+    VisionEventOut(ZT_Knowledge_VisionNeighbours::EVENT_PROPAGATED, m_uTargetGuid, uObserver, 0.0f);
+    m_xStartDistances.erase(uObserver);
+}
+
+void ZT_Knowledge_Vision::LostSight(unsigned int uObserver)
+{
+    EraseTimer(ZT_Collection_ProxyEntityTable::Get().Find(uObserver), uObserver);
+    m_xStartDistances.erase(uObserver);
+    VisionEventOut(ZT_Knowledge_VisionNeighbours::EVENT_LOST_SIGHT, m_uTargetGuid, uObserver, 0.0f);
+}
+
+bool ZT_Knowledge_Vision::RunPropagating(ZT_ProxyEntityData const& rxObserver, VisionTimer& rxTimer, float fStep)
+{
+    float const fDuration = rxObserver.m_pxKnowledgeSystem ? rxObserver.m_pxKnowledgeSystem->GetSettings().GetPropagatingTimerDuration() : 0.0f;
+    rxTimer.fProgress = fDuration == 0.0f ? 0.0f : rxTimer.fProgress - fStep / fDuration;
+    if (rxTimer.fProgress > 0.0f)
+        return false;
+    Propagated(rxObserver.m_uGuid);
+    return true;
+}
+
+void ZT_Knowledge_Vision::HandleAutomaticAcquireTimers(ZT_ProxyEntityData const& rxObserver, ZT_Vision_Data const& rxEntry,
+                                                       float fStep)
+{
+    unsigned int const uObserver = rxObserver.m_uGuid;
+    VisionTimer* const pxTimer = GetVisionTimer(uObserver);
+    if (pxTimer && pxTimer->eType == TIMER_PROPAGATING)
+        RunPropagating(rxObserver, *pxTimer, fStep);
+    else if (rxObserver.m_uFlags & kuFlagAware)
+        EraseTimer(&rxObserver, uObserver);
+    else
+    {
+        Acquired(uObserver);
+        if (rxEntry.bAutomaticPropagates)
+            StartTimer(rxObserver, TIMER_PROPAGATING);
+    }
+    UpdateSightingFromLOSAgent(uObserver, 0.0f);
+}
+
+void ZT_Knowledge_Vision::HandleCanSeeTimers(ZT_ProxyEntityData const& rxObserver, ZT_ProxyEntityData const& rxTarget,
+                                             ZT_Vision_Data const& rxEntry, float fStep)
+{
+    unsigned int const uObserver = rxObserver.m_uGuid;
+    bool const bActor = rxObserver.m_usClassID == kusActorClass;
+    bool const bBrain = (rxObserver.m_uFlags & ZT_ProxyEntityData::kuFlagBrain) != 0;
+    VisionTimer* const pxTimer = GetVisionTimer(uObserver);
+    if (!pxTimer)
+    {
+        if (rxEntry.bReacquireData)
+            StartTimer(rxObserver, TIMER_REACQUIRING);
+        else if (rxObserver.m_uFlags & ZT_ProxyEntityData::kuFlagInCombat)
+            UpdateSightingFromLOSAgent(uObserver, 0.0f);
+        else
+            StartTimer(rxObserver, bBrain ? TIMER_ACQUIRING : TIMER_ROUSING);
+        return;
+    }
+    ZT_Knowledge_Settings const* const pxSettings =
+        rxObserver.m_pxKnowledgeSystem ? &rxObserver.m_pxKnowledgeSystem->GetSettings() : nullptr;
+    bool const bSurvival = s_xFrameGlobals.bSurvival;
+    float const fR = NormalisedDistance(rxEntry.fDistance, rxEntry.fAutomaticRange, rxEntry.fScaledMaxRange);
+    float const fSpeed = 1.0f;   // the aiming players' multiplier needs the observer's aiming list
+    auto const RunDown = [&](float fTime) { pxTimer->fProgress = fTime == 0.0f ? 0.0f : pxTimer->fProgress - fStep * fSpeed / fTime; };
+    pxTimer->fCannotSeeCooldown = VisionCannotSeeCooldown();
+    switch (pxTimer->eType)
+    {
+    case TIMER_ROUSING:
+    {
+        if (bBrain)
+            pxTimer->fProgress = 0.0f;
+        else
+        {
+            if (pxTimer->fProgress == 1.0f && bActor)
+                VisionEventOut(ZT_Knowledge_VisionNeighbours::EVENT_BARK, m_uTargetGuid, uObserver, 42.0f);
+            float fTime = pxSettings ? pxSettings->GetRousingTimerAtDistance(fR) : 0.0f;
+            if (bSurvival && (rxObserver.m_xChestPosition - rxTarget.m_xChestPosition).MagnitudeSqd() < kfSurvivalCloseSquared)
+                fTime *= 0.33f;
+            RunDown(fTime);
+        }
+        if (pxTimer->fProgress <= 0.0f)
+            Roused(uObserver);
+        break;
+    }
+    case TIMER_ACQUIRING:
+    {
+        float const fTime = !pxSettings ? 0.0f
+                            : bSurvival ? pxSettings->GetSurvivalAcquiringTimerAtDistance(fR)
+                                        : pxSettings->GetAcquiringTimerAtDistance(fR);
+        RunDown(fTime);
+        SendSniperTimer(rxObserver, pxTimer->fProgress);
+        if (pxTimer->fProgress <= 0.0f)
+        {
+            if (bActor)
+                VisionEventOut(ZT_Knowledge_VisionNeighbours::EVENT_BARK, m_uTargetGuid, uObserver, 24.0f);
+            Acquired(uObserver);
+            StartTimer(rxObserver, TIMER_PROPAGATING);
+        }
+        break;
+    }
+    case TIMER_REACQUIRING:
+    {
+        float fTime = 0.0f;
+        bool const bNearLKP = rxEntry.fLastKnownPositionDistance <= rxEntry.fReacquireMaxRange &&
+                              rxEntry.fBearingToLastKnownPosition > rxEntry.fCombatFacingThreshold;
+        if (pxSettings && rxEntry.fDistance >= rxEntry.fReacquireMinRange && !bNearLKP)
+            fTime = pxSettings->GetReacquiringTimerAtDistance(ReacquireInput(rxEntry));
+        RunDown(fTime);
+        if (pxTimer->fProgress <= 0.0f)
+        {
+            if (bActor)
+                VisionEventOut(ZT_Knowledge_VisionNeighbours::EVENT_BARK, m_uTargetGuid, uObserver, 20.0f);
+            Acquired(uObserver);
+            UpdateSightingFromLOSAgent(uObserver, 0.0f);
+        }
+        break;
+    }
+    case TIMER_PROPAGATING:
+    default:
+        UpdateSightingFromLOSAgent(uObserver, 0.0f);
+        RunPropagating(rxObserver, *pxTimer, fStep);
+        break;
+    }
+}
+
+void ZT_Knowledge_Vision::HandleCannotSeeTimers(ZT_ProxyEntityData const& rxObserver, float fStep)
+{
+    VisionTimer* const pxTimer = GetVisionTimer(rxObserver.m_uGuid);
+    if (!pxTimer)
+        return;
+    if (pxTimer->fCannotSeeCooldown > 0.0f)
+        pxTimer->fCannotSeeCooldown = std::max(pxTimer->fCannotSeeCooldown - fStep, 0.0f);
+    if (pxTimer->eType == TIMER_PROPAGATING)
+    {
+        RunPropagating(rxObserver, *pxTimer, fStep);
+        return;
+    }
+    if (pxTimer->fCannotSeeCooldown <= 0.0f)
+    {
+        float const fRate =
+            rxObserver.m_pxKnowledgeSystem ? rxObserver.m_pxKnowledgeSystem->GetSettings().GetVisionTimerCooldownRate() : 0.5f;
+        pxTimer->fProgress += fStep * fRate;
+    }
+    if (pxTimer->eType == TIMER_ACQUIRING)
+        SendSniperTimer(rxObserver, pxTimer->fProgress);
+    if (pxTimer->fProgress >= 1.0f)
+        LostSight(rxObserver.m_uGuid);
+}
+
+void ZT_Knowledge_Vision::HandleVisionData(ZT_Vision_Data const& rxEntry)
+{
+    unsigned int const uObserver = rxEntry.uObserverGuid;
+    float const fNow = Tolva_Timers::GetLocalScaledTime();
+    if (SightingKnowledge* const pxSighting = GetSighting(uObserver))
+    {
+        pxSighting->fLastHandledTime = fNow;
+        if (pxSighting->UpdateBufferedData())
+        {
+            Tolva_Vector_3 const xPosition = pxSighting->xBufferedPosition;
+            UpdateSighting(uObserver, xPosition, true, false, false, pxSighting->fBufferedSightingTime);
+        }
+    }
+    ZT_Collection_ProxyEntityTable const& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    ZT_ProxyEntityData const* const pxObserver = rxTable.Find(uObserver);
+    if (!pxObserver)
+        return;
+    ZT_ProxyEntityData const* const pxTarget = rxTable.Find(m_uTargetGuid);
+    float const fStep = Tolva_Timers::GetGameTime();
+    if (rxEntry.bAutomatic)
+        HandleAutomaticAcquireTimers(*pxObserver, rxEntry, fStep);
+    else if (!rxEntry.bCanSee)
+        HandleCannotSeeTimers(*pxObserver, fStep);
+    else if (pxTarget)
+        HandleCanSeeTimers(*pxObserver, *pxTarget, rxEntry, fStep);
+
+    // Prediction: for 1.5 s after an unaided sighting the detection follows the target.
+    SightingKnowledge const* const pxSighting = GetSighting(uObserver);
+    if (pxSighting && pxTarget && pxTarget->m_usClassID == kusActorClass && pxSighting->fLastUnaidedSightingTime > 0.0f &&
+        fNow - pxSighting->fLastUnaidedSightingTime < kfPredictionWindow)
+        UpdateSighting(uObserver, pxTarget->m_xPosition, false, true, false, pxSighting->fLastSightingTime);
 }

@@ -14,9 +14,15 @@
 // works on a plain view of the observer, the target and the observer's
 // line-of-sight job, so the worker pass and the tests feed it alike.
 //
-// A sighting update registers a detection with the target's last known
-// position and propagates the sighting through ZT_Knowledge_VisionNeighbours
-// until those systems are built (docs/ARCHITECTURE.md, the placeholder table).
+// The main pass runs each observer's detection timer (rousing, acquiring,
+// reacquiring, propagating): it runs down in view by the frame's game-time
+// step over a length read at the normalised distance, refills out of view
+// after a cool-down, and each stage end is told to the neighbours.
+//
+// Detections for the target's last known position, propagation to others
+// and what the stages tell brains, dialogue and the HUD go through
+// ZT_Knowledge_VisionNeighbours until those systems are built
+// (docs/ARCHITECTURE.md, the placeholder table).
 //
 // Save record version 26 (see the .cpp); older versions read.
 //
@@ -46,6 +52,7 @@ public:
     static constexpr float kfLedgeDrop = 0.5f;
     static constexpr float kfBushLKPRadius = 10.0f;
     static constexpr unsigned int kuDetectionCauseSight = 1;
+    static constexpr unsigned int kuDetectionCauseAcquiring = 15;
 
     enum ZT_VISION_TIMER_TYPE : int
     {
@@ -202,6 +209,14 @@ public:
     // past its bytes or its pools; the store is then left reset.
     static bool ReadFromChunkStream(Tolva_RecordReader& rxIn);
 
+    // The main pass's handling of one observer's entry: buffered sightings,
+    // the detection timers and their stage ends, the vision prediction.
+    void HandleVisionData(ZT_Vision_Data const& rxEntry);
+    // Timer lengths at a normalised distance (0 when unset, m = a gives r 0).
+    static float NormalisedDistance(float fDistance, float fAutomaticRange, float fScaledMaxRange);
+    // The reacquire span's normalised input (zero-width spans give term 0).
+    static float ReacquireInput(ZT_Vision_Data const& rxEntry);
+
     // One record.
     unsigned int GetTargetGuid() const { return m_uTargetGuid; }
     unsigned int GetReferenceCount() const { return m_uReferenceCount; }
@@ -232,6 +247,19 @@ public:
 
 private:
     void ResetThis();
+    void HandleAutomaticAcquireTimers(ZT_ProxyEntityData const& rxObserver, ZT_Vision_Data const& rxEntry, float fStep);
+    void HandleCanSeeTimers(ZT_ProxyEntityData const& rxObserver, ZT_ProxyEntityData const& rxTarget,
+                            ZT_Vision_Data const& rxEntry, float fStep);
+    void HandleCannotSeeTimers(ZT_ProxyEntityData const& rxObserver, float fStep);
+    void StartTimer(ZT_ProxyEntityData const& rxObserver, ZT_VISION_TIMER_TYPE eType);
+    bool RunPropagating(ZT_ProxyEntityData const& rxObserver, VisionTimer& rxTimer, float fStep);
+    void Roused(unsigned int uObserver);
+    void Acquired(unsigned int uObserver);
+    void Propagated(unsigned int uObserver);
+    void LostSight(unsigned int uObserver);
+    void EraseTimer(ZT_ProxyEntityData const* pxObserver, unsigned int uObserver);
+    void UpdateSightingFromLOSAgent(unsigned int uObserver, float fTime);
+    void SendSniperTimer(ZT_ProxyEntityData const& rxObserver, float fProgress);
     void UpdateActorVisionForTarget(ZT_ProxyEntityData const& rxObserver, ZT_ProxyEntityData const& rxTarget,
                                     void const* pxAgent, ZT_Vision_Data& rxEntry, unsigned int uType) const;
     bool ReadThis(Tolva_RecordReader& rxIn, unsigned int uVersion);
@@ -273,11 +301,23 @@ public:
     virtual void WriteLastKnownPosition(unsigned int /*uTargetGuid*/, Tolva_Chunk_Stream&) {}
     virtual bool ReadLastKnownPosition(unsigned int /*uTargetGuid*/, Tolva_RecordReader&) { return true; }
     virtual void ResetLastKnownPosition(unsigned int /*uTargetGuid*/) {}
-    // The main pass's handling of one observer's entry (timers, reactions,
-    // propagation) and the vision prediction after it.
     // The actors' floor of a target's visibility factor (0: none).
     virtual float GetPlayerVisibilityMinimumMultiplier() { return 0.0f; }
-    virtual void HandleVisionData(ZT_Knowledge_Vision& /*rxRecord*/, ZT_Knowledge_Vision::ZT_Vision_Data const& /*rxEntry*/) {}
+    // What a detection stage tells the observer's brain, the dialogue
+    // manager, vehicles and the player's HUD: stage starts (fValue the timer
+    // type), stage ends, barks (fValue the category) and the sniper warning
+    // timer (fValue the progress).
+    enum VisionEvent : unsigned char
+    {
+        EVENT_STARTED,
+        EVENT_ROUSED,
+        EVENT_ACQUIRED,
+        EVENT_PROPAGATED,
+        EVENT_LOST_SIGHT,
+        EVENT_BARK,
+        EVENT_SNIPER_TIMER
+    };
+    virtual void OnVisionEvent(VisionEvent, unsigned int /*uTargetGuid*/, unsigned int /*uObserverGuid*/, float /*fValue*/) {}
 
     static void Install(ZT_Knowledge_VisionNeighbours* pxNeighbours);
     static ZT_Knowledge_VisionNeighbours& Get();

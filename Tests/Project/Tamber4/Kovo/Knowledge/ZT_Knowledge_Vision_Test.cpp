@@ -35,20 +35,26 @@ public:
     void RegisterDetection(unsigned int uTarget, float, float, Tolva_Vector_3 const&, unsigned int uObserver,
                            unsigned int uCause, float fTime) override
     {
-        EXPECT_EQ(uCause, V::kuDetectionCauseSight);
+        EXPECT_TRUE(uCause == V::kuDetectionCauseSight || uCause == V::kuDetectionCauseAcquiring);
         m_axDetections.push_back({uTarget, uObserver, fTime});
     }
     void PropagateSighting(unsigned int uTarget, unsigned int uObserver, Tolva_Vector_3 const&, float fTime) override
     {
         m_axPropagations.push_back({uTarget, uObserver, fTime});
     }
-    void HandleVisionData(ZT_Knowledge_Vision& rxRecord, ZT_Knowledge_Vision::ZT_Vision_Data const& rxEntry) override
+    void OnVisionEvent(VisionEvent eEvent, unsigned int uTarget, unsigned int uObserver, float fValue) override
     {
-        m_axHandled.push_back({rxRecord.GetTargetGuid(), rxEntry.uObserverGuid, 0.0f});
+        m_axEvents.push_back({eEvent, uTarget, uObserver, fValue});
     }
+    struct Event
+    {
+        VisionEvent eEvent;
+        unsigned int uTarget, uObserver;
+        float fValue;
+    };
+    std::vector<Event> m_axEvents;
     std::vector<Detection> m_axDetections;
     std::vector<Detection> m_axPropagations;
-    std::vector<Detection> m_axHandled;
 };
 
 class ZT_Knowledge_VisionTest : public ::testing::Test
@@ -409,7 +415,7 @@ TEST_F(ZT_Knowledge_VisionTest, AnObserverWithoutAJobRequestsOneAndIsHandledFrom
         EXPECT_FALSE(pxRecord->GetVisionData(0, 0)->bHasAgent);
         V::Update();
         EXPECT_EQ(pxRecord->GetNumVisionData(0), 0u) << "the main pass consumes the entries";
-        EXPECT_TRUE(m_xRecorder.m_axHandled.empty());
+        EXPECT_TRUE(m_xRecorder.m_axEvents.empty());
         ASSERT_NE(xKnowledge.GetLOSAgent(7), nullptr);
 
         V::ThreadedUpdate();
@@ -417,8 +423,8 @@ TEST_F(ZT_Knowledge_VisionTest, AnObserverWithoutAJobRequestsOneAndIsHandledFrom
         EXPECT_TRUE(pxRecord->GetVisionData(0, 0)->bHasAgent);
         EXPECT_FALSE(pxRecord->GetVisionData(0, 0)->bCanSee) << "the job has not passed yet";
         V::Update();
-        ASSERT_EQ(m_xRecorder.m_axHandled.size(), 1u);
-        EXPECT_EQ(m_xRecorder.m_axHandled[0].uObserver, 50u);
+        EXPECT_EQ(pxRecord->GetNumVisionData(0), 0u);
+        EXPECT_EQ(pxRecord->GetVisionTimer(50), nullptr) << "out of view without a timer: nothing starts";
 
         // A dead observer is refused by the gate; the main pass removes its data.
         pxRecord->UpdateSighting(50, Tolva_Vector_3(), false, false, false, 0.0f);
@@ -432,6 +438,178 @@ TEST_F(ZT_Knowledge_VisionTest, AnObserverWithoutAJobRequestsOneAndIsHandledFrom
     Kovo_Project_System::ApplyDeferredAgentRequests();
     Kovo_Knowledge_System<ZT_Knowledge>::DestroyStorage();
     ZT_Knowledge_Neighbours::Install(nullptr);
+}
+
+// ---- Detection timers ---------------------------------------------------------
+
+// A target (7) and one observer (50) in the snapshot; the observer's settings
+// have no vision blueprint, so every timer length is 0 (instant) and the
+// cool-down rate, cool-down and propagation time are the defaults.
+class ZT_Knowledge_VisionTimersTest : public ZT_Knowledge_VisionTest
+{
+protected:
+    using E = ZT_Knowledge_VisionNeighbours::VisionEvent;
+    void SetUp() override
+    {
+        ZT_Knowledge_VisionTest::SetUp();
+        Kovo_Knowledge_System<ZT_Knowledge>::CreateStorage();
+        ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+        rxTable.Reset();
+        m_pxTarget = rxTable.AllocateProxyEntityData();
+        m_pxTarget->m_uGuid = 7;
+        m_pxTarget->m_usClassID = 0x8001;
+        m_pxTarget->m_xPosition = Tolva_Vector_3(0, 0, 10);
+        rxTable.Publish(*m_pxTarget);
+        m_pxObserver = rxTable.AllocateProxyEntityData();
+        m_pxObserver->m_uGuid = 50;
+        m_pxObserver->m_usClassID = 0x8001;
+        m_pxObserver->m_uAllegiance = 2;
+        m_pxObserver->m_pxKnowledgeSystem = &m_xKnowledge;
+        rxTable.Publish(*m_pxObserver);
+        V::RegisterTarget(7);
+        m_pxRecord = V::Find(7);
+        m_xEntry.uObserverGuid = 50;
+        m_xEntry.bHasAgent = true;
+        m_xEntry.bCanSee = true;
+        Tolva_TimersTestAccess::SetGameTime(0.125f);
+    }
+    void TearDown() override
+    {
+        ZT_Collection_ProxyEntityTable::Get().Reset();
+        Tolva_TimersTestAccess::SetGameTime(0.0f);
+        Kovo_Knowledge_System<ZT_Knowledge>::DestroyStorage();
+        ZT_Knowledge_VisionTest::TearDown();
+    }
+    std::vector<E> Events() const
+    {
+        std::vector<E> ae;
+        for (auto const& rx : m_xRecorder.m_axEvents)
+            ae.push_back(rx.eEvent);
+        return ae;
+    }
+    Owner m_xOwner;
+    Kovo_Brain m_xBrain{&m_xOwner};
+    ZT_Knowledge_System_Actor m_xKnowledge{m_xBrain};
+    ZT_ProxyEntityData* m_pxTarget = nullptr;
+    ZT_ProxyEntityData* m_pxObserver = nullptr;
+    V* m_pxRecord = nullptr;
+    V::ZT_Vision_Data m_xEntry;
+};
+
+TEST_F(ZT_Knowledge_VisionTimersTest, ACalmObserverRousesAndAnAlertOneAcquiresThenPropagates)
+{
+    m_pxRecord->HandleVisionData(m_xEntry);
+    ASSERT_NE(m_pxRecord->GetVisionTimer(50), nullptr);
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(50)->eType, V::TIMER_ROUSING);
+    float fStart = 0.0f;
+    EXPECT_TRUE(m_pxRecord->GetStartDistance(50, fStart));
+    EXPECT_FLOAT_EQ(fStart, 100.0f);
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(50), nullptr);
+    EXPECT_EQ(Events(), (std::vector<E>{E::EVENT_STARTED, E::EVENT_BARK, E::EVENT_ROUSED}));
+    EXPECT_FLOAT_EQ(m_xRecorder.m_axEvents[1].fValue, 42.0f);
+
+    m_xRecorder.m_axEvents.clear();
+    m_pxObserver->m_uFlags |= ZT_ProxyEntityData::kuFlagBrain;
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(50)->eType, V::TIMER_ACQUIRING);
+    ASSERT_FALSE(m_xRecorder.m_axDetections.empty());
+    EXPECT_FLOAT_EQ(m_xRecorder.m_axDetections.back().fTime, 0.0f) << "acquiring's detection of no weight";
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_EQ(Events(), (std::vector<E>{E::EVENT_STARTED, E::EVENT_BARK, E::EVENT_ACQUIRED, E::EVENT_STARTED}));
+    ASSERT_NE(m_pxRecord->GetVisionTimer(50), nullptr);
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(50)->eType, V::TIMER_PROPAGATING);
+
+    // Propagation runs 2 s, in view or not: 16 frames of 0.125 s.
+    m_xRecorder.m_axEvents.clear();
+    for (unsigned int u = 0; u < 15; ++u)
+    {
+        m_xEntry.bCanSee = (u % 2) == 0;
+        m_pxRecord->HandleVisionData(m_xEntry);
+    }
+    EXPECT_NE(m_pxRecord->GetVisionTimer(50), nullptr);
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(50), nullptr);
+    EXPECT_EQ(Events(), (std::vector<E>{E::EVENT_PROPAGATED}));
+    EXPECT_FALSE(m_pxRecord->GetStartDistance(50, fStart)) << "the start distance goes with the stage";
+}
+
+TEST_F(ZT_Knowledge_VisionTimersTest, OutOfViewATimerCoolsDownThenRefillsUntilSightIsLost)
+{
+    // Progress 0.4: 0.5 s cool-down, then 0.5 per second: lost after about
+    // 1.7 s (in frames of 0.125 s: the refill starts in the frame the
+    // cool-down ends, so the 13th frame, 1.625 s).
+    m_pxRecord->AddVisionTimer(50, V::TIMER_ACQUIRING).fProgress = 0.4f;
+    m_pxRecord->GetVisionTimer(50)->fCannotSeeCooldown = 0.5f;
+    m_pxObserver->m_ucEnemyType = 1;   // a sniper: the warning timer follows every frame
+    m_xEntry.bCanSee = false;
+    for (unsigned int u = 0; u < 12; ++u)   // 1.5 s
+        m_pxRecord->HandleVisionData(m_xEntry);
+    ASSERT_NE(m_pxRecord->GetVisionTimer(50), nullptr);
+    EXPECT_NEAR(m_pxRecord->GetVisionTimer(50)->fProgress, 0.4f + 9 * 0.0625f, 1e-5f);
+    EXPECT_EQ(m_xRecorder.m_axEvents.size(), 12u);
+    m_pxRecord->HandleVisionData(m_xEntry);   // 1.625 s
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(50), nullptr);
+    EXPECT_EQ(m_xRecorder.m_axEvents.back().eEvent, E::EVENT_LOST_SIGHT);
+    EXPECT_FLOAT_EQ(m_xRecorder.m_axEvents[m_xRecorder.m_axEvents.size() - 2].fValue, 1.0f) << "the warning is cleared";
+}
+
+TEST_F(ZT_Knowledge_VisionTimersTest, AutomaticEntriesAcquireAtOnceUnlessAware)
+{
+    m_xEntry.bAutomatic = true;
+    m_xEntry.bAutomaticPropagates = true;
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_EQ(Events(), (std::vector<E>{E::EVENT_ACQUIRED, E::EVENT_STARTED}));
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(50)->eType, V::TIMER_PROPAGATING);
+    ASSERT_NE(m_pxRecord->GetSighting(50), nullptr);
+    EXPECT_FLOAT_EQ(m_pxRecord->GetSighting(50)->xPosition.z, 10.0f) << "the sighting follows the target";
+
+    m_pxRecord->AddVisionTimer(50, V::TIMER_ROUSING);
+    m_pxObserver->m_uFlags |= 1u << 4;   // aware
+    m_xRecorder.m_axEvents.clear();
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(50), nullptr);
+    EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(ZT_Knowledge_VisionTimersTest, ABufferedSightingWaitsForItsDueTime)
+{
+    V::SightingKnowledge* const pxSighting = m_pxRecord->AllocateSightingKnowledge(50);
+    pxSighting->SetBufferedData(Tolva_Vector_3(3, 0, 0), 9.0f, 12.0f);   // due 2 s ahead
+    m_xEntry.bCanSee = false;
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_FLOAT_EQ(pxSighting->fLastSightingTime, 0.0f);
+    EXPECT_FLOAT_EQ(pxSighting->fLastHandledTime, 10.0f);
+    Tolva_TimersTestAccess::SetLocalScaledTime(12.0f);
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_FLOAT_EQ(pxSighting->fLastSightingTime, 9.0f);
+    EXPECT_FLOAT_EQ(pxSighting->xPosition.x, 3.0f);
+    EXPECT_FLOAT_EQ(pxSighting->fLastUnaidedSightingTime, 0.0f) << "learnt, not seen";
+    EXPECT_TRUE(m_xRecorder.m_axDetections.empty()) << "an aided sighting registers nothing";
+}
+
+TEST_F(ZT_Knowledge_VisionTest, NormalisedDistancesAndReacquireInputsSurviveZeroSpans)
+{
+    struct Case
+    {
+        float fDistance, fAutomatic, fMax, fR;
+    };
+    Case const axCases[] = {{30.0f, 20.0f, 20.0f, 0.0f}, {10.0f, 20.0f, 60.0f, 0.0f}, {40.0f, 20.0f, 60.0f, 0.5f},
+                            {90.0f, 20.0f, 60.0f, 1.0f}};
+    for (Case const& rxCase : axCases)
+        EXPECT_FLOAT_EQ(V::NormalisedDistance(rxCase.fDistance, rxCase.fAutomatic, rxCase.fMax), rxCase.fR) << rxCase.fDistance;
+
+    V::ZT_Vision_Data xEntry;
+    xEntry.fCombatFacingThreshold = xEntry.fFacingThreshold = 0.5f;
+    xEntry.fReacquireMinRange = xEntry.fScaledMaxRange = xEntry.fMaxRange = 40.0f;
+    xEntry.fDistance = 50.0f;
+    EXPECT_FLOAT_EQ(V::ReacquireInput(xEntry), 0.0f) << "both spans zero";
+    xEntry.fScaledMaxRange = 60.0f;
+    xEntry.fMaxRange = 60.0f;
+    xEntry.fReacquireMinRange = 10.0f;
+    EXPECT_FLOAT_EQ(V::ReacquireInput(xEntry), 0.7f * 0.8f);
+    xEntry.fMaxRange = 0.0f;
+    EXPECT_FLOAT_EQ(V::ReacquireInput(xEntry), 0.0f) << "no range: no scale";
 }
 
 // ---- The vision test ---------------------------------------------------------
