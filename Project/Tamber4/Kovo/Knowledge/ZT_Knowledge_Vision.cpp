@@ -328,6 +328,14 @@ ZT_Knowledge_Vision* ZT_Knowledge_Vision::Find(unsigned int uGuid)
 
 unsigned int ZT_Knowledge_Vision::GetNumTargets() { return s_uVisionNumInUse; }
 
+unsigned int ZT_Knowledge_Vision::GetNumTimersInUse()
+{
+    unsigned int uCount = 0;
+    for (unsigned int u = 0; u < s_uVisionNumInUse; ++u)
+        uCount += s_axAllKnowledgeVision[s_auAllSightingKnowledgeIndexMapping[u]].GetNumVisionTimers();
+    return uCount;
+}
+
 Tolva_ReaderGate& ZT_Knowledge_Vision::GetCollectionGate() { return s_xVisionCollectionGate; }
 
 ZT_Knowledge_Vision* ZT_Knowledge_Vision::GetTarget(unsigned int uIndex)

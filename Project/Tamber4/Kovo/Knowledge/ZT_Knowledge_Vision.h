@@ -196,6 +196,8 @@ public:
     static void UnregisterTarget(unsigned int uGuid);
     static ZT_Knowledge_Vision* Find(unsigned int uGuid);
     static unsigned int GetNumTargets();
+    // Detection timers over all targets (the world report's second).
+    static unsigned int GetNumTimersInUse();
     // The i-th registered target, in collection order; null past the count.
     static ZT_Knowledge_Vision* GetTarget(unsigned int uIndex);
     // The collection's gate: walks from other threads read behind it.
