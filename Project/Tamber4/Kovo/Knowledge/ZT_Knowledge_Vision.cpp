@@ -683,7 +683,6 @@ void ZT_Knowledge_Vision::GatherVisionData(ObserverView const& rxObserver, Targe
 
 namespace ZT_Knowledge_Vision_Local
 {
-Tolva_Task_Array* s_pxVisionTask = nullptr;
 // Read once a frame on the main thread, before the workers start.
 ZT_KV::GlobalView s_xFrameGlobals;
 float s_fFrameMeleeScale = 3.0f;
@@ -837,16 +836,10 @@ void ZT_Knowledge_Vision::ThreadedUpdate()
     unsigned int const uTargets = s_uVisionNumInUse;
     if (uTargets == 0)
         return;
-    if (!s_pxVisionTask)
-        s_pxVisionTask = new (std::nothrow) Tolva_Task_Array(2, uTargets, 1, &VisionDoTask, nullptr);
-    if (!s_pxVisionTask)
-    {
-        VisionDoTask(0, uTargets, uTargets, nullptr);   // no room for the task: the same work here
-        return;
-    }
-    s_pxVisionTask->SetTotal(uTargets);
-    Tolva_Task_System::SubmitTask(s_pxVisionTask);
-    s_pxVisionTask->YieldUntilTaskFinished(true);
+    // One instance per target; the pass waits for all of them here.
+    Tolva_Task_Array xTask(2, uTargets, 1, &VisionDoTask, nullptr);
+    Tolva_Task_System::SubmitTask(&xTask);
+    xTask.YieldUntilTaskFinished(true);
 }
 
 void ZT_Knowledge_Vision::Update()
@@ -876,12 +869,7 @@ void ZT_Knowledge_Vision::Update()
     }
 }
 
-void ZT_Knowledge_Vision::Shutdown()
-{
-    Reset();
-    delete s_pxVisionTask;
-    s_pxVisionTask = nullptr;
-}
+void ZT_Knowledge_Vision::Shutdown() { Reset(); }
 
 // ---- Detection timers ----------------------------------------------------------
 

@@ -203,7 +203,6 @@ public:
     // The collection's gate: walks from other threads read behind it.
     static Tolva_ReaderGate& GetCollectionGate();
     static void Reset();
-    // Reset, and the worker task goes.
     static void Shutdown();
     static void RemoveNPCVisionData(unsigned int uObserverGuid);
     static void WriteToChunkStream(Tolva_Chunk_Stream& rxStream);
