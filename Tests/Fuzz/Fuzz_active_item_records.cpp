@@ -5,7 +5,8 @@
 // is saved again and must read back to the same bytes; one that is refused
 // leaves the item stowed.
 // Seeds: version 3, 2 and 1 records, a state past 17, a record cut short,
-// create data whole and cut.
+// create data whole and cut, a held firearm with its part's version 5 and
+// version 2 records and a part record cut short.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"

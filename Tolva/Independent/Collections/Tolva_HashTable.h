@@ -140,6 +140,20 @@ public:
         return stored;
     }
 
+    // Insert of each key with its value, the lock taken once for the run
+    // (writers on several threads contend once a run, not once an entry).
+    // The number stored.
+    uint32_t InsertRun(uint32_t const* keys, T* const* values, uint32_t count)
+    {
+        uint32_t stored = 0;
+        AcquireExclusive();
+        for (uint32_t i = 0; i < count; ++i)
+            if (values[i] && InsertExclusive(keys[i], values[i]))
+                ++stored;
+        ReleaseExclusive();
+        return stored;
+    }
+
     // Removes the key; the pointer that was stored, or null.
     T* Erase(uint32_t key)
     {

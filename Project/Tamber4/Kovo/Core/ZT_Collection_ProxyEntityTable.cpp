@@ -78,8 +78,23 @@ void ZT_Collection_ProxyEntityTable::PreConstruct(ZT_ServerEntity_PhysicalObject
     Reset();
     m_apxActors.assign(ppxEntities, ppxEntities + uCount);
     // Every collected entity up to the limit gets the record of its
-    // position: the count is known before any is filled.
-    m_uNumRecords.store(std::min(uCount, kuMaxRecords), std::memory_order_release);
+    // position: the count is known before any is filled, and so is the guid
+    // map, published here so that the threads filling the records never meet
+    // on its lock.
+    unsigned int const uRecords = std::min(uCount, kuMaxRecords);
+    m_uNumRecords.store(uRecords, std::memory_order_release);
+    unsigned int auGuids[kuPublishRun];
+    ZT_ProxyEntityData* apxRecords[kuPublishRun];
+    for (unsigned int uFirst = 0; uFirst < uRecords; uFirst += kuPublishRun)
+    {
+        unsigned int const uRun = std::min(kuPublishRun, uRecords - uFirst);
+        for (unsigned int u = 0; u < uRun; ++u)
+        {
+            auGuids[u] = m_apxActors[uFirst + u]->GetGuid();
+            apxRecords[u] = &m_axRecords[uFirst + u];
+        }
+        m_xAllEntities.InsertRun(auGuids, apxRecords, uRun);
+    }
 }
 
 ZT_ProxyEntityData* ZT_Collection_ProxyEntityTable::AllocateProxyEntityData()
@@ -94,18 +109,23 @@ ZT_ProxyEntityData* ZT_Collection_ProxyEntityTable::AllocateProxyEntityData()
 
 void ZT_Collection_ProxyEntityTable::Construct()
 {
-    unsigned int const uEnd = std::min(static_cast<unsigned int>(m_apxActors.size()), kuMaxRecords);
+    // Records are claimed a run at a time, so threads meet on the cursor
+    // once a run rather than once a record; the guid map is already made.
+    unsigned int const uEnd = m_uNumRecords.load(std::memory_order_acquire);
     for (;;)
     {
-        unsigned int const uIndex = m_uActorCursor.fetch_add(1, std::memory_order_relaxed);
-        if (uIndex >= uEnd)
+        unsigned int const uFirst = m_uActorCursor.fetch_add(kuConstructRun, std::memory_order_relaxed);
+        if (uFirst >= uEnd)
             return;
-        ZT_ProxyEntityData& rxRecord = m_axRecords[uIndex];
-        rxRecord.Reset();
-        Fill(rxRecord, *m_apxActors[uIndex]);
-        if (ZT_Knowledge_Vision::ShouldUpdateProxyEntity(rxRecord))
-            rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagVisionUpdate;
-        m_xAllEntities.Insert(rxRecord.m_uGuid, &rxRecord);
+        unsigned int const uLast = std::min(uFirst + kuConstructRun, uEnd);
+        for (unsigned int u = uFirst; u < uLast; ++u)
+        {
+            ZT_ProxyEntityData& rxRecord = m_axRecords[u];
+            rxRecord.Reset();
+            Fill(rxRecord, *m_apxActors[u]);
+            if (ZT_Knowledge_Vision::ShouldUpdateProxyEntity(rxRecord))
+                rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagVisionUpdate;
+        }
     }
 }
 

@@ -4,9 +4,10 @@
 // the workers instead of the live entities.
 //
 // A build is PreConstruct (one task: clears the maps, collects the active
-// actors in guid order) and then Construct, run by every thread of the pool
-// at once: each call takes the next collected entity by an atomic cursor and
-// fills the record of that entity's position in the collection. Record n is
+// actors in guid order and maps each guid to the record of its position)
+// and then Construct, run by every thread of the pool at once: each call
+// takes the next run of collected entities by an atomic cursor and fills the
+// records of those entities' positions in the collection. Record n is
 // therefore always the n-th entity, whichever thread filled it, and past
 // 1,000 entities the first 1,000 are kept, every frame the same.
 //
@@ -102,6 +103,10 @@ class ZT_Collection_ProxyEntityTable
 {
 public:
     static constexpr unsigned int kuMaxRecords = 1000;
+    // Records a thread claims at once while constructing, and guids put in
+    // the map under one hold of its lock.
+    static constexpr unsigned int kuConstructRun = 16;
+    static constexpr unsigned int kuPublishRun = 64;
     static constexpr unsigned int kuAllMapCapacity = 512;
     static constexpr unsigned int kuVehicleMapCapacity = 128;
     // The dead-body vision range of an entity without knowledge settings.

@@ -84,6 +84,30 @@ TEST(Tolva_HashTable, AnyKeyIsStorableAndNullValuesAreRefused)
     EXPECT_EQ(table.Find(0xFFFFFFFFu), &deleted);
 }
 
+TEST(Tolva_HashTable, ARunInsertsWhatSingleInsertsWouldAndCountsThem)
+{
+    // A run past the starting capacity grows the table inside one hold of
+    // its lock; present keys, null values and the reserved key stay out.
+    Tolva_HashTable<Item> table(8, true);
+    std::vector<Item> items(40);
+    std::vector<uint32_t> keys;
+    std::vector<Item*> values;
+    for (uint32_t i = 0; i < 40; ++i)
+    {
+        keys.push_back(i + 1000);
+        values.push_back(&items[i]);
+    }
+    keys[5] = keys[4];
+    values[6] = nullptr;
+    keys[7] = 999;
+    EXPECT_EQ(table.InsertRun(keys.data(), values.data(), 40), 37u);
+    EXPECT_EQ(table.GetNumEntries(), 37u);
+    EXPECT_EQ(table.Find(keys[4]), &items[4]);
+    EXPECT_EQ(table.Find(1006), nullptr);
+    EXPECT_EQ(table.Find(999), nullptr);
+    EXPECT_EQ(table.Find(1039), &items[39]);
+}
+
 TEST(Tolva_HashTable, DoublesAtThreeQuartersFull)
 {
     Tolva_HashTable<Item> table;

@@ -217,7 +217,7 @@ public:
     Tolva_Vector_3 CurrentAimDirection(unsigned int uCategory) const;
     Tolva_Vector_3 CacheAdjustedAimDirection(float fPitch);
     void GetShotAndPathOriginsAndOrientations(unsigned int uMarker, unsigned int uMarker2, Tolva_Vector_3& rxShotOrigin,
-                                              Tolva_Vector_3& rxPathOrigin, Tolva_Vector_3& rxDirection, bool bFromCamera) const;
+                                              Tolva_Vector_3& rxPathOrigin, Tolva_Vector_3& rxDirection, bool bFromCamera) const override;
 
     // Animation.
     void HandleAnimFlags(uint64_t uFlags);
@@ -274,7 +274,7 @@ public:
     Tolva_Entity* GetOwner() const { return m_pxOwner; }
     ZT_ServerEntity_PhysicalObject* GetServerOwner() const { return m_pxServerOwner; }
     ZT_ClientEntity_PhysicalObject* GetClientOwner() const { return m_pxClientOwner; }
-    unsigned int GetOwnerGuid() const { return m_uOwnerGuid; }
+    unsigned int GetOwnerGuid() const override { return m_uOwnerGuid; }
     unsigned int GetIndex() const { return m_uIndex; }
     bool IsMaster() const { return m_bMaster; }
     bool IsServer() const { return m_bServer; }

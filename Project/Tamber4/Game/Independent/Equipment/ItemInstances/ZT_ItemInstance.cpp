@@ -11,15 +11,6 @@
 #include <bit>
 #include <cstring>
 
-// Block lengths, set when the program starts.
-unsigned int ZT_ItemInstance_Bullet::s_uMessageLength = 100;
-unsigned int ZT_ItemInstance_Projectile::s_uMessageLength = 116;
-unsigned int ZT_ItemInstance_Reload::s_uMessageLength = 20;
-unsigned int ZT_ItemInstance_Placement::s_uMessageLength = 73;
-unsigned int ZT_ItemInstance_Health::s_uMessageLength = 20;
-unsigned int ZT_ItemInstance_Sound::s_uMessageLength = 24;
-unsigned int ZT_ItemInstance_AmmoChange::s_uMessageLength = 36;
-
 namespace ZT_ItemInstance_Local
 {
 constexpr unsigned int kuHeader = ZT_ItemInstance::kuMessageHeaderBytes;

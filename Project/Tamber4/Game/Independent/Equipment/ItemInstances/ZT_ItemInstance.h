@@ -130,7 +130,7 @@ private:
 class ZT_ItemInstance_Bullet final : public ZT_ItemInstance
 {
 public:
-    static unsigned int s_uMessageLength;
+    static constexpr unsigned int kuMessageLength = 100;
     struct Data
     {
         Tolva_Vector_3 m_xDirection;
@@ -150,7 +150,7 @@ public:
         unsigned int m_uNodeFlags = 0; // low byte: bone index + 1; bits 8-20 flags; 21-23 aiming state
     };
     static ZT_ItemInstance_Bullet* Create();
-    unsigned int MessageLength() const override { return s_uMessageLength; }
+    unsigned int MessageLength() const override { return kuMessageLength; }
     void PackData(Tolva_BitPacker& rxPacker) const override;
     bool UnpackData(Tolva_BitUnpacker& rxUnpacker) override;
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_BULLET; }
@@ -166,7 +166,7 @@ protected:
 class ZT_ItemInstance_Projectile final : public ZT_ItemInstance
 {
 public:
-    static unsigned int s_uMessageLength;
+    static constexpr unsigned int kuMessageLength = 116;
     struct Data
     {
         Tolva_Vector_3 m_xAimDirection;
@@ -180,7 +180,7 @@ public:
         unsigned char m_ucThrowRelease = 0;
     };
     static ZT_ItemInstance_Projectile* Create();
-    unsigned int MessageLength() const override { return s_uMessageLength; }
+    unsigned int MessageLength() const override { return kuMessageLength; }
     void PackData(Tolva_BitPacker& rxPacker) const override;
     bool UnpackData(Tolva_BitUnpacker& rxUnpacker) override;
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_PROJECTILE; }
@@ -197,14 +197,14 @@ protected:
 class ZT_ItemInstance_Reload final : public ZT_ItemInstance
 {
 public:
-    static unsigned int s_uMessageLength;
+    static constexpr unsigned int kuMessageLength = 20;
     struct Data
     {
         unsigned char m_ucEmptyMagazineFirst = 0;
         unsigned char m_aucPadding[3] = {};
     };
     static ZT_ItemInstance_Reload* Create();
-    unsigned int MessageLength() const override { return s_uMessageLength; }
+    unsigned int MessageLength() const override { return kuMessageLength; }
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_RELOAD; }
     bool DoProcess() override { return true; }
     Data m_xData;
@@ -218,7 +218,7 @@ protected:
 class ZT_ItemInstance_Placement final : public ZT_ItemInstance
 {
 public:
-    static unsigned int s_uMessageLength;
+    static constexpr unsigned int kuMessageLength = 73;
     struct Data
     {
         Tolva_Vector_3 m_xPosition;
@@ -228,7 +228,7 @@ public:
         unsigned char m_ucChainedTripwire = 0;
     };
     static ZT_ItemInstance_Placement* Create();
-    unsigned int MessageLength() const override { return s_uMessageLength; }
+    unsigned int MessageLength() const override { return kuMessageLength; }
     void PackData(Tolva_BitPacker& rxPacker) const override;
     bool UnpackData(Tolva_BitUnpacker& rxUnpacker) override;
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_PLACEMENT; }
@@ -244,9 +244,9 @@ protected:
 class ZT_ItemInstance_Health final : public ZT_ItemInstance
 {
 public:
-    static unsigned int s_uMessageLength;
+    static constexpr unsigned int kuMessageLength = 20;
     static ZT_ItemInstance_Health* Create();
-    unsigned int MessageLength() const override { return s_uMessageLength; }
+    unsigned int MessageLength() const override { return kuMessageLength; }
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_HEALTH; }
     bool DoProcess() override { return true; }
     unsigned char m_aucPadding[4] = {};
@@ -259,7 +259,7 @@ protected:
 class ZT_ItemInstance_Sound final : public ZT_ItemInstance
 {
 public:
-    static unsigned int s_uMessageLength;
+    static constexpr unsigned int kuMessageLength = 24;
     struct Data
     {
         unsigned char m_ucFirearmSound = 0;
@@ -267,7 +267,7 @@ public:
         unsigned int m_uSoundEvent = 0;
     };
     static ZT_ItemInstance_Sound* Create();
-    unsigned int MessageLength() const override { return s_uMessageLength; }
+    unsigned int MessageLength() const override { return kuMessageLength; }
     void PackData(Tolva_BitPacker& rxPacker) const override;
     bool UnpackData(Tolva_BitUnpacker& rxUnpacker) override;
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_SOUND; }
@@ -284,7 +284,7 @@ protected:
 class ZT_ItemInstance_AmmoChange final : public ZT_ItemInstance
 {
 public:
-    static unsigned int s_uMessageLength;
+    static constexpr unsigned int kuMessageLength = 36;
     struct Data
     {
         unsigned int m_uAmmoIndex = 0;
@@ -295,7 +295,7 @@ public:
         unsigned int m_uReserved = 0;
     };
     static ZT_ItemInstance_AmmoChange* Create();
-    unsigned int MessageLength() const override { return s_uMessageLength; }
+    unsigned int MessageLength() const override { return kuMessageLength; }
     void PackData(Tolva_BitPacker& rxPacker) const override;
     bool UnpackData(Tolva_BitUnpacker& rxUnpacker) override;
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_AMMOCHANGE; }

@@ -38,7 +38,9 @@ class ZT_ActiveItem;
 class ZT_ActiveItem_Part;
 class ZT_ActiveItem_Firearm;
 class ZT_ActiveType;
+class ZT_Ballistics_NodeHandler;
 class ZT_ItemTypeGroup;
+class Tolva_Vector_3;
 
 enum ZT_EITEMSTATE : int
 {
@@ -102,6 +104,17 @@ public:
     // 3: scoped.
     virtual unsigned int GetRequestedAimingState() const = 0;
     virtual bool IsClientSide() const = 0;
+    // Where a shot leaves for the muzzle marker (and the path marker; from
+    // the camera when asked); the outputs stay as passed when not known.
+    virtual void GetShotAndPathOriginsAndOrientations(unsigned int, unsigned int, Tolva_Vector_3&, Tolva_Vector_3&,
+                                                      Tolva_Vector_3&, bool) const
+    {
+    }
+    // The guid of the entity holding the item (999: none).
+    virtual unsigned int GetOwnerGuid() const { return 999u; }
+    // The handler a fired bullet's path nodes go to (none: the shot is only
+    // modelled).
+    virtual ZT_Ballistics_NodeHandler* GetBulletNodeHandler() const { return nullptr; }
 };
 
 // The item's presentation on the presenting side.

@@ -10,10 +10,7 @@
 // state it owns the part goes back to hold when the owner's animation ends;
 // every usage input is handled and use is allowed; records are empty.
 //
-// ZT_ActiveItem_Firearm adds the magazine view the item reads (rounds per
-// magazine, capacity, the current magazine, a chambered round, the fire
-// mode): the neutral form keeps two magazines filled to the type's magazine
-// size at initialisation and a round always chambered.
+// The firearm part is ZT_ActiveItem_Firearm (ZT_ActiveItem_Firearm.h).
 //
 // Threads: the item's (main thread); ThreadedHoldWork and UpdateSpread on
 // the entity system's workers.
@@ -67,35 +64,4 @@ protected:
 
 private:
     Kind m_eKind;
-};
-
-class ZT_ActiveItem_Firearm : public ZT_ActiveItem_Part
-{
-public:
-    static constexpr unsigned int kuMagazines = 2;
-
-    explicit ZT_ActiveItem_Firearm(ZT_ActiveItem& rxItem) : ZT_ActiveItem_Part(rxItem, KIND_FIREARM) {}
-    bool Initialise(ZT_ActiveType const& rxType) override;
-
-    // Magazine -1 (or past the last): the current one.
-    virtual unsigned int GetMagazineRounds(int iMagazine) const;
-    virtual void SetMagazineRounds(int iMagazine, unsigned int uRounds);
-    virtual unsigned int GetMagazineCapacity(int iMagazine) const;
-    virtual unsigned int GetCurrentMagazine() const { return m_uCurrentMagazine; }
-    virtual bool IsRoundChambered() const { return true; }
-    // The type's action kind (2 semi-automatic, 3 automatic).
-    virtual unsigned int GetFireMode() const { return m_uFireMode; }
-    virtual bool NeedsNoAmmo() const { return false; }
-    // The dry-fire sound's item instance (none made by the neutral part).
-    virtual void ProduceDryFireInstance() {}
-    // Fills the current magazine to its capacity.
-    virtual void FillCurrentMagazine();
-    virtual void ThreadedHoldWork() {}
-    virtual void UpdateSpread() {}
-
-private:
-    unsigned int m_auRounds[kuMagazines] = {};
-    unsigned int m_uCapacity = 0;
-    unsigned int m_uCurrentMagazine = 0;
-    unsigned int m_uFireMode = 0;
 };

@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -67,6 +68,29 @@ struct Neighbours final : ZT_Equipment_Neighbours
     unsigned int m_uDifficulty = ZT_Difficulty::kuMedium;
 };
 
+// The equipment's own rules are tested here: from hold the firearm grants
+// every request (the firearm's rules are ZT_ActiveItem_Firearm_Test's).
+struct GrantingFirearm final : ZT_ActiveItem_Firearm
+{
+    using ZT_ActiveItem_Firearm::ZT_ActiveItem_Firearm;
+    int GetNextState(int iState, int iRequested, int& riExit) const override
+    {
+        if (iState == ZT_ITEMSTATE_HOLD)
+            return ZT_ActiveItem_Part::GetNextState(iState, iRequested, riExit);
+        return ZT_ActiveItem_Firearm::GetNextState(iState, iRequested, riExit);
+    }
+};
+
+struct ItemNeighbours final : ZT_ActiveItem_Neighbours
+{
+    std::unique_ptr<ZT_ActiveItem_Part> CreatePart(ZT_ActiveItem& rxItem, unsigned int uKind) const override
+    {
+        if (uKind == ZT_ActiveItem_Part::KIND_FIREARM)
+            return std::make_unique<GrantingFirearm>(rxItem);
+        return ZT_ActiveItem_Neighbours::CreatePart(rxItem, uKind);
+    }
+};
+
 class ZT_EquipmentTest : public ::testing::Test
 {
 protected:
@@ -83,12 +107,14 @@ protected:
         }
         Store::InitialiseStatic();
         System::SetNeighbours(&m_xNeighbours);
+        ZT_ActiveItem::SetNeighbours(&m_xItemNeighbours);
     }
     void TearDown() override
     {
         m_pxSystem.reset();
         m_pxInventory.reset();
         System::SetNeighbours(nullptr);
+        ZT_ActiveItem::SetNeighbours(nullptr);
         Store::ShutdownStatic();
         Tolva_Blueprint_System::Reset();
         Tolva_TimersTestAccess::SetGameTime(0.0f);
@@ -146,6 +172,7 @@ protected:
     }
 
     Neighbours m_xNeighbours;
+    ItemNeighbours m_xItemNeighbours;
     ZT_ServerEntity_PhysicalObject m_xOwner{ZT_ServerEntity_PhysicalObject::kusClassID, 4500u};
     std::unique_ptr<ZT_Inventory> m_pxInventory;
     std::unique_ptr<System> m_pxSystem;

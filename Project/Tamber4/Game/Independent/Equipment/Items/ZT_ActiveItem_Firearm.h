@@ -1,0 +1,198 @@
+#pragma once
+// ZT_ActiveItem_Firearm: the firearm part of an item in hand. It holds the
+// item's two magazines, the chamber and the per-state shot counters, decides
+// when the item may enter and leave fire and reload, how many shots a frame
+// fires and when the next burst may start, and loads rounds.
+//
+//   ZT_ActiveItem_Firearm& rxGun = *xRifle.GetFirearm();
+//   unsigned uDue = rxGun.ShotsDue(fTimeInState, bFireStillRequested);
+//
+// The firearm values are read through the item's current active type (usage
+// mode). Magazine indices above 1 read as empty and are never written. Rounds
+// leave the magazine through UseUpAmmo.
+//
+// Chunk record (inside the item's): u32 version 5, u32 ammunition-type
+// index, u8 chamber state, u32 magazine 0, u32 magazine 1, u32 burst limit,
+// u32 shots this state, u32 animation shots. Versions 1-4 read too (their
+// chamber state is a bool: chambered reads 2). Version 1 stops after the
+// chamber, version 2 after magazine 0, version 3 has no magazine 1. A record
+// cut short is refused whole and changes nothing; other versions read
+// nothing more. Client-create data: ammunition index 4 bits, chambered 1 bit,
+// then magazine 0, magazine 1, burst limit, shots and animation shots 8 bits
+// each.
+//
+// Random draws (burst sizes, pauses) use the part's own generator, seeded
+// from the shared one when the part is made (main thread), so a run gives
+// the same draws on any worker count.
+//
+// Threads: the item's (main thread); ThreadedHoldWork and UpdateSpread on an
+// entity worker (they touch only this part's spread and the item's requests).
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Part.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
+
+class ZT_ActiveType_Firearm;
+class ZT_Ballistics_Model;
+class ZT_Ballistics_NodeHandler;
+
+class ZT_ActiveItem_Firearm : public ZT_ActiveItem_Part
+{
+public:
+    static constexpr unsigned int kuMagazines = 2;
+    static constexpr unsigned int kuWriteVersion = 5;
+    static constexpr unsigned int kuChambered = 2;
+    static constexpr unsigned int kuAutomaticBurst = 255;
+    static constexpr float kfReloadCut = 5.0f;
+    static constexpr float kfLayerDoneProgress = 0.99f;
+    // Firearm switches (bits of the type's firearm flags).
+    enum Switch : unsigned int
+    {
+        SW_FIRE_ENTER = 1u << 0,
+        SW_LAST_ROUND = 1u << 1,
+        SW_FIRE_EXIT = 1u << 2,
+        SW_RELOAD_ENTER = 1u << 3,
+        SW_EMPTY_RELOAD = 1u << 4,
+        SW_RELOAD_EXIT = 1u << 5,
+        SW_PELLETS = 1u << 7,
+        SW_BURST = 1u << 8,
+        SW_SHOTS_FOLLOW_ANIMATION = 1u << 9,
+        SW_RELOAD_FOLLOWS_ANIMATION = 1u << 10,
+        SW_ROUND_BY_ROUND = 1u << 11,
+        SW_SPREAD_MODIFIERS = 1u << 14,
+        SW_INFINITE_MAGAZINE = 1u << 18,
+        SW_NEEDS_NO_AMMO = 1u << 19,
+        SW_DISCARD_WHEN_EMPTY = 1u << 20,
+        SW_FIRE_ONLY_WHILE_HELD = 1u << 21,
+        SW_KEEP_CLIP = 1u << 25,
+        SW_NEXT_USAGE_MODE_PER_SHOT = 1u << 28,
+    };
+    // Animation flags the part reacts to.
+    enum AnimFlag : uint64_t
+    {
+        ANIM_LAYER_DONE = 1ull << 6,
+        ANIM_OPEN_CHAMBER = 1ull << 17,
+        ANIM_LOAD = 1ull << 21,
+        ANIM_FIRE = 1ull << 22,
+        ANIM_CHAMBER = 1ull << 26,
+    };
+
+    explicit ZT_ActiveItem_Firearm(ZT_ActiveItem& rxItem);
+    bool Initialise(ZT_ActiveType const& rxType) override;
+
+    ZT_ActiveType_Firearm const* GetFirearmType() const;
+
+    // Magazines. Magazine -1: the current one; indices above 1 read 0.
+    virtual unsigned int GetMagazineRounds(int iMagazine) const;
+    virtual void SetMagazineRounds(int iMagazine, unsigned int uRounds);
+    virtual unsigned int GetMagazineCapacity(int iMagazine) const;
+    // The type's magazine index (above 1: none).
+    virtual unsigned int GetCurrentMagazine() const;
+    virtual bool IsRoundChambered() const { return m_ucChamberState >= kuChambered; }
+    // The type's action kind (1 bolt, 2 semi-automatic, 3 automatic, 4 revolver).
+    virtual unsigned int GetFireMode() const;
+    virtual bool NeedsNoAmmo() const { return HasSwitch(SW_NEEDS_NO_AMMO); }
+    // The dry-fire sound's item instance (not made yet).
+    virtual void ProduceDryFireInstance() {}
+    // Fills the current magazine to its capacity (rounds from the reserve
+    // for a player-owned item, as far as it holds them).
+    virtual void FillCurrentMagazine();
+    // Hold work of a player's weapon (entity worker): an empty magazine asks
+    // for a reload when reserve remains and automatic reload is on; a
+    // drilling type turns to its other barrel first.
+    virtual void ThreadedHoldWork();
+    virtual void UpdateSpread() {}
+
+    unsigned int AmmoInCurrentMagazine() const { return GetMagazineRounds(-1); }
+    void EmptyMagazine() { SetMagazineRounds(-1, 0); }
+    // The owner's reserve of the current ammunition (unlimited, 0xFFFFFFFF,
+    // for an item that is not player-owned).
+    unsigned int AmmoInInventory() const;
+    void UseUpAmmo(unsigned int uRounds);
+    void BinkReload() { FillCurrentMagazine(); }
+    unsigned int CurrentAmmoTypeIndex() const { return m_uAmmoIndex; }
+    // Ammunition types: how many the type loads (its ammunition group, or
+    // its magazine count when larger), the neighbours of the current one,
+    // and whether one may be loaded (a drilling type also when the magazine
+    // of that index holds rounds).
+    static constexpr unsigned int kuDrillingEmptyWarning = 0x270D970u;
+    unsigned int NumAmmoTypes() const;
+    unsigned int NextAmmoTypeIndex() const;
+    unsigned int PrevAmmoTypeIndex() const;
+    bool AmmoTypeAvailable(unsigned int uIndex) const;
+    void ChangeAmmoType(unsigned int uIndex);
+    // An ammunition change asked for by the owner (types with more than one
+    // ammunition type only).
+    void ProcessAmmoChange(unsigned int uIndex, bool bFlag);
+    unsigned int GetPendingAmmoIndex() const { return m_uPendingAmmoIndex; }
+
+    // Timing (pure rules; see the .cpp).
+    float ShotInterval() const;
+    // The shots allowed in a fire state: a burst draw, 255 for automatic
+    // types without bursts, else 1.
+    unsigned int DrawBurstLimit();
+    static unsigned int DrawInRange(Tolva_RandomGenerator& rxGenerator, unsigned int uMin, unsigned int uMax);
+    // Shots due this frame of the fire state.
+    unsigned int ShotsDue(float fTimeInState, bool bFireRequested) const;
+    // The timed hold to request after the shots of a frame (0: none).
+    float DelayAfterShots(float fTimeInState);
+    // Rounds a reload loads for roundsDue (see the .cpp).
+    unsigned int CalculateRoundsToReload(unsigned int uRoundsDue) const;
+    bool ShouldThrowClip() const;
+
+    // Shots. InitShotModel prepares a model of the next shot from the item's
+    // type, ammunition and holder (false without them); ModelShot models
+    // one through pxHandler without firing or consuming anything.
+    bool InitShotModel(ZT_Ballistics_Model& rxModel, ZT_Ballistics_NodeHandler* pxHandler, bool bIsPlayer, bool bIsActor,
+                       float fRangeOverride);
+    bool ModelShot(ZT_Ballistics_NodeHandler* pxHandler, float fRangeOverride);
+    static constexpr unsigned char kucAINodeLimit = 4;
+    static constexpr unsigned char kucPlayerNodeLimit = 32;
+    float GetEffectiveSpread() const { return m_fEffectiveSpread; }
+    void SetEffectiveSpread(float fSpread) { m_fEffectiveSpread = fSpread; }
+
+    // The part's state work.
+    void EnterState(int iState) override;
+    void ExitState(int iState) override;
+    void ExecuteState(int iState) override;
+    int GetNextState(int iState, int iRequested, int& riExit) const override;
+    void HandleAnimFlags(uint64_t uFlags) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    bool ReadFromChunkStream(Tolva_RecordReader& rxIn) override;
+    void PackToClientCreateStream(Tolva_BitPacker& rxPacker) const override;
+    bool UnpackFromClientCreateStream(Tolva_BitUnpacker& rxUnpacker) override;
+
+    unsigned int GetChamberState() const { return m_ucChamberState; }
+    unsigned int GetBurstLimit() const { return m_uBurstLimit; }
+    unsigned int GetShotsThisState() const { return m_uShotsThisState; }
+    unsigned int GetAnimationShots() const { return m_uAnimationShots; }
+    bool GetThrowClip() const { return m_bThrowClip; }
+    bool IsLastRound() const { return m_bLastRound; }
+    bool ReloadFromEmpty() const { return m_bReloadFromEmpty; }
+    Tolva_RandomGenerator& GetGenerator() { return m_xGenerator; }
+
+protected:
+    bool HasSwitch(unsigned int uSwitch) const;
+    bool IsAutomatic() const;
+    void ExecuteShotMaster();
+    void ExecuteReloadMaster();
+    // One bullet or projectile leaves the item.
+    void FireShot();
+    // Moves uRounds from the reserve into the current magazine.
+    void LoadRounds(unsigned int uRounds);
+    void EndReload();
+
+private:
+    unsigned int m_auRounds[kuMagazines] = {};
+    unsigned int m_uAmmoIndex = 0;
+    unsigned int m_uBurstLimit = kuAutomaticBurst;
+    unsigned int m_uShotsThisState = 0;
+    unsigned int m_uAnimationShots = 0;
+    unsigned char m_ucChamberState = kuChambered;
+    bool m_bLastRound = false;
+    bool m_bReloadFromEmpty = false;
+    bool m_bThrowClip = false;
+    bool m_bLoadedBatch = false;
+    bool m_bPendingAmmoFlag = false;
+    unsigned int m_uPendingAmmoIndex = 0;
+    float m_fEffectiveSpread = 0.0f;
+    Tolva_RandomGenerator m_xGenerator;
+};

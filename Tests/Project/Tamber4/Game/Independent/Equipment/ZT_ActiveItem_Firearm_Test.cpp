@@ -1,0 +1,610 @@
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_NodeHandler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace zt_firearm_test
+{
+using tolva_testblueprints::Set;
+using Store = ZT_ItemTypeStore;
+using Item = ZT_ActiveItem;
+using Gun = ZT_ActiveItem_Firearm;
+
+constexpr unsigned int kuSemi = 0xA7000001u, kuAuto = 0xA7000002u, kuBurst = 0xA7000003u, kuBolt = 0xA7000004u;
+constexpr unsigned int kuKeepClip = 0xA7000005u, kuAnimReload = 0xA7000006u, kuRoundByRound = 0xA7000007u;
+constexpr unsigned int kuAnimShots = 0xA7000008u, kuTwoAmmo = 0xA7000009u, kuMagazineCountHash = 0xC4C718BDu, kuRounds = 0xA7000010u;
+constexpr unsigned int kuMagazineHash = 0xA3476A93u, kuDefaultAmmoHash = 0xDA90BA63u, kuMaxQuantityHash = 0xBCE50C5Du;
+constexpr unsigned int kuSemiHash = 0x2E8CBEF5u, kuFullHash = 0x8FE95429u, kuBoltHash = 0x65BA6793u;
+constexpr unsigned int kuRateHash = 0xCC2717F5u, kuReloadTimeHash = 0x0B78C07Au;
+constexpr unsigned int kuBurstMinHash = 0x05C9F268u, kuBurstMaxHash = 0xE982C796u;
+constexpr unsigned int kuPauseAHash = 0xC2D32D20u, kuPauseBHash = 0xC2D32E0Eu;
+constexpr unsigned int kuBurstSwitchHash = 0x5C0F44EBu, kuKeepClipSwitchHash = 0xBB8A47C4u;
+constexpr unsigned int kuReloadFollowsAnimationHash = 0x4A6EC7C9u, kuRoundByRoundHash = 0xFF0F46F6u;
+constexpr unsigned int kuShotsFollowAnimationHash = 0xF669FD0Cu;
+constexpr unsigned int kuCapacity = 30;
+// 600 rounds a minute: one shot each 0.1 s.
+constexpr float kfInterval = 0.1f;
+
+// Records the shots handed to it.
+struct NodeHandler final : ZT_Ballistics_NodeHandler
+{
+    void HandleNode(ZT_Ballistics_PathNode const&, bool, unsigned int, Tolva_Vector_3 const&, ZT_Ballistics_DetailedLOSTest const&) override
+    {
+        ++m_uNodes;
+    }
+    void CompleteShot(ZT_Ballistics_Model const& rxModel) override
+    {
+        ++m_uShots;
+        m_ucNodeLimit = rxModel.GetNodeLimit();
+        m_uFirer = rxModel.GetFirerGuid();
+        m_xOrigin = rxModel.GetShotOrigin();
+        m_xDirection = rxModel.GetDirection();
+    }
+    unsigned int m_uNodes = 0;
+    unsigned int m_uShots = 0;
+    unsigned char m_ucNodeLimit = 0;
+    unsigned int m_uFirer = 0;
+    Tolva_Vector_3 m_xOrigin;
+    Tolva_Vector_3 m_xDirection;
+};
+
+struct Holder final : ZT_ActiveItem_Holder
+{
+    void GetShotAndPathOriginsAndOrientations(unsigned int uMarker, unsigned int, Tolva_Vector_3& rxShot, Tolva_Vector_3& rxPath,
+                                              Tolva_Vector_3& rxDirection, bool) const override
+    {
+        m_uMarker = uMarker;
+        rxShot = rxPath = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+        rxDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    }
+    unsigned int GetOwnerGuid() const override { return 4600u; }
+    ZT_Ballistics_NodeHandler* GetBulletNodeHandler() const override { return m_pxHandler; }
+    NodeHandler* m_pxHandler = nullptr;
+    mutable unsigned int m_uMarker = 0;
+    bool IsLayerReady() const override { return true; }
+    bool IsLayerDone() const override { return m_bDone; }
+    float GetMinLayerProgress() const override { return m_fProgress; }
+    void ResetLayerState() override {}
+    unsigned int GetRequestedAimingState() const override { return 0; }
+    bool IsClientSide() const override { return false; }
+    bool m_bDone = true;
+    float m_fProgress = 0.0f;
+};
+
+struct Neighbours final : ZT_ActiveItem_Neighbours
+{
+    bool LocalPlayerMayReload(bool& rbMay) const override
+    {
+        rbMay = true;
+        return true;
+    }
+    bool AutomaticReloadOn() const override { return true; }
+};
+
+class ZT_ActiveItem_FirearmTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_TimersTestAccess::SetGameTime(kfInterval);
+        Rifle(kuSemi, kuSemiHash);
+        Rifle(kuAuto, kuFullHash);
+        Tolva_Blueprint& rxBurst = Rifle(kuBurst, kuFullHash);
+        Set(rxBurst, kuBurstSwitchHash, true);
+        Set(rxBurst, kuBurstMinHash, 3);
+        Set(rxBurst, kuBurstMaxHash, 5);
+        Set(rxBurst, kuPauseAHash, 0.5f);
+        Set(rxBurst, kuPauseBHash, 0.8f);
+        Rifle(kuBolt, kuBoltHash);
+        Set(Rifle(kuKeepClip, kuFullHash), kuKeepClipSwitchHash, true);
+        Set(Rifle(kuAnimReload, kuFullHash), kuReloadFollowsAnimationHash, true);
+        Set(Rifle(kuRoundByRound, kuSemiHash), kuRoundByRoundHash, true);
+        Set(Rifle(kuAnimShots, kuFullHash), kuShotsFollowAnimationHash, true);
+        Set(Rifle(kuTwoAmmo, kuFullHash), kuMagazineCountHash, 2);
+        Set(Type(kuRounds, 7, 0, ZT_ITEMMETATYPE_AMMO), kuMaxQuantityHash, 200);
+        Store::InitialiseStatic();
+        ZT_ActiveItem::SetNeighbours(&m_xNeighbours);
+        m_xSavedDifficulty = ZT_Settings::GetDifficulty();
+        m_bSavedSingleBullet = ZT_Settings::s_xGame.m_bSingleBulletReload;
+    }
+    void TearDown() override
+    {
+        ZT_Settings::GetDifficulty() = m_xSavedDifficulty;
+        ZT_Settings::s_xGame.m_bSingleBulletReload = m_bSavedSingleBullet;
+        m_xInventories.clear();
+        ZT_ActiveItem::SetNeighbours(nullptr);
+        Store::ShutdownStatic();
+        Tolva_Blueprint_System::Reset();
+        Tolva_TimersTestAccess::SetGameTime(0.0f);
+    }
+    static Tolva_Blueprint& Type(unsigned int uHash, int iSlot, int iComponents, int iMetaType = ZT_ITEMMETATYPE_ACTIVE)
+    {
+        Tolva_Blueprint& rxBP = tolva_testblueprints::Add(Store::kuItemBlueprintType, uHash);
+        Set(rxBP, Store::kuPublishedHash, true);
+        Set(rxBP, ZT_ItemType::kuMetaTypeHash, iMetaType);
+        Set(rxBP, ZT_ItemType::kuSlotHash, iSlot);
+        Set(rxBP, ZT_ItemType::kuComponentsHash, iComponents);
+        return rxBP;
+    }
+    static Tolva_Blueprint& Rifle(unsigned int uHash, unsigned int uActionHash)
+    {
+        Tolva_Blueprint& rxBP = Type(uHash, 0, ZT_ITEMCOMPONENT_FIREARM);
+        Set(rxBP, kuMagazineHash, int(kuCapacity));
+        Set(rxBP, kuDefaultAmmoHash, kuRounds);
+        Set(rxBP, uActionHash, true);
+        Set(rxBP, kuRateHash, 600.0f);
+        Set(rxBP, kuReloadTimeHash, 1.0f);
+        return rxBP;
+    }
+    // A master item held by m_xHolder, drawn to hold; reserve rounds added.
+    Item& Make(unsigned int uType, bool bPlayerOwned = false, unsigned int uReserve = 0)
+    {
+        m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xOwner, true, bPlayerOwned));
+        ZT_Inventory& rxInventory = *m_xInventories.back();
+        rxInventory.Initialise(nullptr, 1.0f);
+        rxInventory.DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        if (uReserve)
+            rxInventory.DoAddItem(kuRounds, uReserve, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        Item* pxItem = dynamic_cast<Item*>(rxInventory.GetActiveItem(uType, false));
+        EXPECT_NE(pxItem, nullptr);
+        pxItem->SetHolder(&m_xHolder);
+        pxItem->RequestState(ZT_ITEMSTATE_HOLD, 0.0f);
+        for (unsigned int u = 0; u < 4; ++u)
+            pxItem->Update();
+        EXPECT_EQ(pxItem->GetState(), ZT_ITEMSTATE_HOLD);
+        return *pxItem;
+    }
+    static Gun& GunOf(Item& rxItem) { return *rxItem.GetFirearm(); }
+
+    Neighbours m_xNeighbours;
+    Holder m_xHolder;
+    ZT_Difficulty m_xSavedDifficulty;
+    bool m_bSavedSingleBullet = false;
+    ZT_ServerEntity_PhysicalObject m_xOwner{ZT_ServerEntity_PhysicalObject::kusClassID, 4600u};
+    std::vector<std::unique_ptr<ZT_Inventory>> m_xInventories;
+};
+
+// Shots due in a frame of the fire state: automatic weapons count whole
+// intervals elapsed (three intervals in a frame fire three, capped by the
+// magazine); single-shot weapons fire once per fire state.
+TEST_F(ZT_ActiveItem_FirearmTest, ShotsDueByIntervals)
+{
+    Gun& rxAuto = GunOf(Make(kuAuto));
+    Gun& rxSemi = GunOf(Make(kuSemi));
+    EXPECT_FLOAT_EQ(rxAuto.ShotInterval(), kfInterval);
+    struct Case
+    {
+        Gun* m_pxGun;
+        unsigned int m_uFired;
+        unsigned int m_uInMagazine;
+        float m_fTime;
+        bool m_bRequested;
+        unsigned int m_uDue;
+    } const axCases[] = {
+        {&rxAuto, 0, 30, 0.0f, true, 1},           // the first shot at once
+        {&rxAuto, 1, 30, 3 * kfInterval, true, 3}, // a frame three intervals long
+        {&rxAuto, 1, 2, 3 * kfInterval, true, 2},  // capped by the rounds left
+        {&rxAuto, 4, 30, 3 * kfInterval, true, 0}, // caught up
+        {&rxAuto, 1, 30, 3 * kfInterval, false, 0}, // fire no longer requested
+        {&rxSemi, 0, 30, 0.0f, true, 1},
+        {&rxSemi, 1, 30, 5 * kfInterval, true, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Gun& rxGun = *rxCase.m_pxGun;
+        rxGun.SetMagazineRounds(-1, rxCase.m_uFired);
+        rxGun.UseUpAmmo(rxCase.m_uFired); // shots this state
+        rxGun.SetMagazineRounds(-1, rxCase.m_uInMagazine);
+        EXPECT_EQ(rxGun.ShotsDue(rxCase.m_fTime, rxCase.m_bRequested), rxCase.m_uDue)
+            << rxCase.m_uFired << " fired, " << rxCase.m_fTime << " s";
+        rxGun.ExitState(ZT_ITEMSTATE_FIRE);
+    }
+}
+
+// A frame three intervals long, in the item's own fire state: the first frame
+// fires one, the next three.
+TEST_F(ZT_ActiveItem_FirearmTest, AutomaticFramesFireWholeIntervals)
+{
+    Item& rxItem = Make(kuAuto);
+    rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+    Tolva_TimersTestAccess::SetGameTime(1e-4f);
+    rxItem.Update(); // enters fire
+    ASSERT_EQ(rxItem.GetState(), ZT_ITEMSTATE_FIRE);
+    rxItem.Update();
+    EXPECT_EQ(GunOf(rxItem).AmmoInCurrentMagazine(), kuCapacity - 1);
+    Tolva_TimersTestAccess::SetGameTime(3 * kfInterval);
+    rxItem.Update(); // this frame lasts three intervals
+    rxItem.Update();
+    EXPECT_EQ(GunOf(rxItem).AmmoInCurrentMagazine(), kuCapacity - 4);
+}
+
+// Burst limits: a burst type draws between its minimum and maximum (the
+// larger of the two as the top), automatic types without bursts allow 255,
+// others 1; the whole 32-bit range does not wrap.
+TEST_F(ZT_ActiveItem_FirearmTest, BurstLimits)
+{
+    Gun& rxBurst = GunOf(Make(kuBurst));
+    bool abSeen[6] = {};
+    for (unsigned int u = 0; u < 200; ++u)
+    {
+        unsigned int const uLimit = rxBurst.DrawBurstLimit();
+        ASSERT_GE(uLimit, 3u);
+        ASSERT_LE(uLimit, 5u);
+        abSeen[uLimit] = true;
+    }
+    EXPECT_TRUE(abSeen[3] && abSeen[4] && abSeen[5]);
+    EXPECT_EQ(GunOf(Make(kuAuto)).DrawBurstLimit(), Gun::kuAutomaticBurst);
+    EXPECT_EQ(GunOf(Make(kuSemi)).DrawBurstLimit(), 1u);
+
+    Tolva_RandomGenerator xGenerator(1u, 2u);
+    EXPECT_EQ(Gun::DrawInRange(xGenerator, 7u, 2u), 7u); // maximum below minimum
+    for (unsigned int u = 0; u < 50; ++u)
+        (void)Gun::DrawInRange(xGenerator, 0u, 0xFFFFFFFFu); // the span 2^32 must not divide by 0
+    EXPECT_EQ(Gun::DrawInRange(xGenerator, 0xFFFFFFFFu, 0xFFFFFFFFu), 0xFFFFFFFFu);
+}
+
+// A burst of 3 to 5 shots, then a pause between the two pause values in hold
+// before the next burst may start.
+TEST_F(ZT_ActiveItem_FirearmTest, BurstThenPause)
+{
+    Item& rxItem = Make(kuBurst);
+    Gun& rxGun = GunOf(rxItem);
+    rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+    unsigned int uFrames = 0;
+    while (rxItem.GetState() != ZT_ITEMSTATE_HOLD || uFrames == 0)
+    {
+        rxItem.Update();
+        ASSERT_LT(++uFrames, 50u);
+    }
+    unsigned int const uBurst = kuCapacity - rxGun.AmmoInCurrentMagazine();
+    EXPECT_GE(uBurst, 3u);
+    EXPECT_LE(uBurst, 5u);
+    EXPECT_GE(rxItem.GetTimedRequestTime(), 0.5f - kfInterval - 1e-4f);
+    EXPECT_LE(rxItem.GetTimedRequestTime(), 0.8f);
+    // Fire asked again during the pause: held until the pause runs out.
+    rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+    rxItem.Update();
+    EXPECT_EQ(rxItem.GetState(), ZT_ITEMSTATE_HOLD);
+    EXPECT_EQ(kuCapacity - rxGun.AmmoInCurrentMagazine(), uBurst);
+}
+
+// A semi-automatic rifle asked to fire every frame fires once per interval:
+// here a frame is a quarter interval, so 8 frames fire 2 or 3 shots, never 8.
+TEST_F(ZT_ActiveItem_FirearmTest, SemiAutomaticOncePerInterval)
+{
+    Item& rxItem = Make(kuSemi);
+    Tolva_TimersTestAccess::SetGameTime(kfInterval / 4);
+    for (unsigned int u = 0; u < 8; ++u)
+    {
+        rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+        rxItem.Update();
+    }
+    unsigned int const uFired = kuCapacity - GunOf(rxItem).AmmoInCurrentMagazine();
+    EXPECT_GE(uFired, 2u);
+    EXPECT_LE(uFired, 3u);
+}
+
+// A bolt action fires once and is not chambered until the chamber event (or
+// two fire-exit entries).
+TEST_F(ZT_ActiveItem_FirearmTest, BoltActionNeedsChambering)
+{
+    Item& rxItem = Make(kuBolt);
+    Gun& rxGun = GunOf(rxItem);
+    EXPECT_TRUE(rxGun.IsRoundChambered());
+    rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+    rxItem.Update();
+    rxItem.Update();
+    EXPECT_EQ(rxGun.AmmoInCurrentMagazine(), kuCapacity - 1);
+    EXPECT_FALSE(rxGun.IsRoundChambered());
+    int iExit = 0;
+    EXPECT_EQ(rxGun.GetNextState(ZT_ITEMSTATE_HOLD, ZT_ITEMSTATE_FIRE, iExit), ZT_ITEMSTATE_FIRE_EXIT);
+    rxGun.EnterState(ZT_ITEMSTATE_FIRE_EXIT);
+    EXPECT_FALSE(rxGun.IsRoundChambered());
+    rxGun.EnterState(ZT_ITEMSTATE_FIRE_EXIT);
+    EXPECT_TRUE(rxGun.IsRoundChambered());
+    rxGun.UseUpAmmo(1);
+    rxGun.HandleAnimFlags(Gun::ANIM_CHAMBER);
+    EXPECT_EQ(rxGun.GetChamberState(), Gun::kuChambered);
+    EXPECT_EQ(rxGun.GetNextState(ZT_ITEMSTATE_HOLD, ZT_ITEMSTATE_FIRE, iExit), ZT_ITEMSTATE_FIRE);
+}
+
+// Throw-clip (player-owned, difficulty option on) discards the rounds left in
+// the magazine; a keep-clip type and a non-player item keep them.
+TEST_F(ZT_ActiveItem_FirearmTest, ThrowClipAndKeepClip)
+{
+    ZT_Settings::GetDifficulty().SetThrowClipOption(true);
+    struct Case
+    {
+        unsigned int m_uType;
+        bool m_bPlayer;
+        unsigned int m_uReserveAfter;
+    } const axCases[] = {{kuAuto, true, 100 - 30}, {kuKeepClip, true, 100 - 20}};
+    for (Case const& rxCase : axCases)
+    {
+        Item& rxItem = Make(rxCase.m_uType, rxCase.m_bPlayer, 100);
+        Gun& rxGun = GunOf(rxItem);
+        rxGun.SetMagazineRounds(-1, 10);
+        rxItem.RequestState(ZT_ITEMSTATE_RELOAD, 0.0f);
+        Tolva_TimersTestAccess::SetGameTime(0.6f);
+        for (unsigned int u = 0; u < 4 && rxGun.AmmoInCurrentMagazine() < kuCapacity; ++u)
+            rxItem.Update();
+        EXPECT_EQ(rxGun.AmmoInCurrentMagazine(), kuCapacity) << rxCase.m_uType;
+        EXPECT_EQ(rxItem.GetInventory().GetItemQuantity(kuRounds), rxCase.m_uReserveAfter) << rxCase.m_uType;
+        EXPECT_FALSE(rxGun.GetThrowClip());
+    }
+}
+
+// Rounds to load: a full reload fills up to capacity once rounds are due, a
+// player's is limited by the reserve; nothing while none are due.
+TEST_F(ZT_ActiveItem_FirearmTest, RoundsToReload)
+{
+    Gun& rxAi = GunOf(Make(kuAuto));
+    rxAi.SetMagazineRounds(-1, 12);
+    EXPECT_EQ(rxAi.CalculateRoundsToReload(0), 0u);
+    EXPECT_EQ(rxAi.CalculateRoundsToReload(1), kuCapacity - 12);
+    Gun& rxPlayer = GunOf(Make(kuAuto, true, 5));
+    rxPlayer.SetMagazineRounds(-1, 12);
+    EXPECT_EQ(rxPlayer.CalculateRoundsToReload(3), 5u);
+    EXPECT_EQ(rxPlayer.AmmoInInventory(), 5u);
+    EXPECT_EQ(rxAi.AmmoInInventory(), 0xFFFFFFFFu);
+}
+
+// A reload that follows its animation but gets no load events: half the
+// magazine when the reload animation ends; full after 5 s, back in hold.
+TEST_F(ZT_ActiveItem_FirearmTest, ReloadWithoutLoadEvents)
+{
+    struct Case
+    {
+        float m_fProgress;
+        float m_fStep;
+        unsigned int m_uFrames;
+        unsigned int m_uRounds;
+    } const axCases[] = {{0.995f, 1e-3f, 3, kuCapacity / 2}, {0.5f, 1.0f, 8, kuCapacity}};
+    for (Case const& rxCase : axCases)
+    {
+        m_xHolder.m_fProgress = 0.0f;
+        Item& rxItem = Make(kuAnimReload);
+        Gun& rxGun = GunOf(rxItem);
+        rxGun.SetMagazineRounds(-1, 3);
+        rxItem.RequestState(ZT_ITEMSTATE_RELOAD, 0.0f);
+        Tolva_TimersTestAccess::SetGameTime(1e-3f);
+        rxItem.Update();
+        rxItem.Update();
+        ASSERT_EQ(rxItem.GetState(), ZT_ITEMSTATE_RELOAD);
+        EXPECT_EQ(rxGun.AmmoInCurrentMagazine(), 3u);
+        m_xHolder.m_fProgress = rxCase.m_fProgress;
+        Tolva_TimersTestAccess::SetGameTime(rxCase.m_fStep);
+        for (unsigned int u = 0; u < rxCase.m_uFrames; ++u)
+            rxItem.Update();
+        EXPECT_EQ(rxGun.AmmoInCurrentMagazine(), rxCase.m_uRounds) << rxCase.m_fProgress;
+        EXPECT_EQ(rxItem.GetState(), ZT_ITEMSTATE_HOLD) << rxCase.m_fProgress;
+    }
+}
+
+// Round by round (type switch and game setting): one round per period; a
+// fire request ends the reload after the round in progress. The hold work
+// of a player's empty weapon asks for the reload by itself.
+TEST_F(ZT_ActiveItem_FirearmTest, RoundByRoundReload)
+{
+    ZT_Settings::s_xGame.m_bSingleBulletReload = true;
+    Item& rxItem = Make(kuRoundByRound, true, 10);
+    Gun& rxGun = GunOf(rxItem);
+    rxGun.SetMagazineRounds(-1, 0);
+    rxGun.ThreadedHoldWork();
+    EXPECT_EQ(rxItem.GetRequestedState(), ZT_ITEMSTATE_RELOAD);
+    Tolva_TimersTestAccess::SetGameTime(1.0f);
+    rxItem.Update(); // enters reload
+    ASSERT_EQ(rxItem.GetState(), ZT_ITEMSTATE_RELOAD);
+    for (unsigned int u = 0; u < 3; ++u)
+        rxItem.Update();
+    EXPECT_EQ(rxGun.AmmoInCurrentMagazine(), 3u);
+    EXPECT_EQ(rxItem.GetInventory().GetItemQuantity(kuRounds), 7u);
+    rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+    rxItem.Update();
+    rxItem.Update();
+    EXPECT_NE(rxItem.GetState(), ZT_ITEMSTATE_RELOAD);
+    EXPECT_LE(rxGun.AmmoInCurrentMagazine(), 4u);
+    // The setting off: a whole reload.
+    ZT_Settings::s_xGame.m_bSingleBulletReload = false;
+    EXPECT_EQ(rxGun.CalculateRoundsToReload(1),
+              std::min(kuCapacity - rxGun.AmmoInCurrentMagazine(), rxItem.GetInventory().GetItemQuantity(kuRounds)));
+}
+
+// Shots that follow the animation: one per fire event, none without.
+TEST_F(ZT_ActiveItem_FirearmTest, ShotsFollowAnimation)
+{
+    Item& rxItem = Make(kuAnimShots);
+    Gun& rxGun = GunOf(rxItem);
+    rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+    rxItem.Update();
+    ASSERT_EQ(rxItem.GetState(), ZT_ITEMSTATE_FIRE);
+    rxItem.Update();
+    rxItem.Update();
+    EXPECT_EQ(rxGun.AmmoInCurrentMagazine(), kuCapacity);
+    rxGun.HandleAnimFlags(Gun::ANIM_FIRE);
+    rxItem.Update();
+    rxItem.Update();
+    EXPECT_EQ(rxGun.AmmoInCurrentMagazine(), kuCapacity - 1);
+}
+
+// Ammunition changes: only for types with more than one ammunition type; an
+// ammunition type the owner does not carry falls back to usage mode 0.
+TEST_F(ZT_ActiveItem_FirearmTest, AmmunitionChange)
+{
+    Item& rxSingle = Make(kuAuto, true, 10);
+    GunOf(rxSingle).ProcessAmmoChange(1, false);
+    EXPECT_EQ(GunOf(rxSingle).CurrentAmmoTypeIndex(), 0u);
+
+    Item& rxItem = Make(kuTwoAmmo, true, 10);
+    Gun& rxGun = GunOf(rxItem);
+    EXPECT_EQ(rxGun.NumAmmoTypes(), 2u);
+    EXPECT_EQ(rxGun.NextAmmoTypeIndex(), 1u);
+    EXPECT_EQ(rxGun.PrevAmmoTypeIndex(), 1u);
+    EXPECT_TRUE(rxGun.AmmoTypeAvailable(0));
+    EXPECT_FALSE(rxGun.AmmoTypeAvailable(1)); // no second ammunition type carried
+    rxGun.ProcessAmmoChange(1, false);
+    EXPECT_EQ(rxGun.CurrentAmmoTypeIndex(), 0u);
+    EXPECT_EQ(rxItem.GetRequestedUsageMode(), 0u);
+    rxGun.ProcessAmmoChange(0, true);
+    EXPECT_EQ(rxGun.GetPendingAmmoIndex(), 0u);
+    rxGun.ProcessAmmoChange(5, true); // past the last: nothing
+    EXPECT_EQ(rxGun.CurrentAmmoTypeIndex(), 0u);
+}
+
+// Records: version 5 round trip; versions 1 to 4 as stored (bool chamber,
+// missing fields cleared); a cut record and an impossible chamber are refused
+// and change nothing.
+TEST_F(ZT_ActiveItem_FirearmTest, Records)
+{
+    Item& rxItem = Make(kuAuto);
+    Gun& rxGun = GunOf(rxItem);
+    rxGun.SetMagazineRounds(0, 17);
+    rxGun.SetMagazineRounds(1, 9);
+    rxGun.UseUpAmmo(2);
+    Tolva_Chunk_Memory_Stream xOut(64u);
+    rxGun.WriteToChunkStream(xOut);
+    std::vector<unsigned char> const xV5(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    ASSERT_EQ(xV5.size(), 29u);
+
+    auto Load = [&](std::vector<unsigned char> const& xBytes) {
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xBytes.data()), static_cast<unsigned int>(xBytes.size()));
+        Tolva_RecordReader xReader(xIn);
+        return rxGun.ReadFromChunkStream(xReader);
+    };
+    auto Words = [](std::vector<unsigned int> const& xWords, int iChamberAfter, unsigned char ucChamber) {
+        std::vector<unsigned char> xBytes;
+        for (unsigned int u = 0; u < xWords.size(); ++u)
+        {
+            unsigned char aucWord[4];
+            std::memcpy(aucWord, &xWords[u], 4);
+            xBytes.insert(xBytes.end(), aucWord, aucWord + 4);
+            if (int(u) == iChamberAfter)
+                xBytes.push_back(ucChamber);
+        }
+        return xBytes;
+    };
+    rxGun.SetMagazineRounds(0, 0);
+    ASSERT_TRUE(Load(xV5));
+    EXPECT_EQ(rxGun.GetMagazineRounds(0), 15u);
+    EXPECT_EQ(rxGun.GetMagazineRounds(1), 9u);
+    EXPECT_EQ(rxGun.GetShotsThisState(), 2u);
+
+    struct Case
+    {
+        std::vector<unsigned char> m_xBytes;
+        bool m_bOk;
+        unsigned int m_uChamber, m_uMag0, m_uMag1, m_uBurst, m_uShots;
+    } const axCases[] = {
+        {Words({1, 0}, 1, 1), true, 2, 0, 0, 0, 0},
+        {Words({2, 0, 11}, 1, 0), true, 0, 11, 0, 0, 0},
+        {Words({3, 0, 11, 4, 1, 1}, 1, 1), true, 2, 11, 0, 4, 1},
+        {Words({4, 0, 11, 7, 4, 1, 1}, 1, 1), true, 2, 11, 7, 4, 1},
+        {Words({5, 0, 1, 2, 3, 4, 5}, 1, 2), true, 2, 1, 2, 3, 4},
+        {Words({5, 0, 1, 2}, 1, 2), false, 2, 1, 2, 3, 4},          // cut short: unchanged
+        {Words({5, 0, 8, 8, 8, 8, 8}, 1, 7), false, 2, 1, 2, 3, 4}, // chamber 7
+        {Words({9}, -1, 0), true, 2, 1, 2, 3, 4},                   // a later version: nothing read
+    };
+    for (Case const& rxCase : axCases)
+    {
+        EXPECT_EQ(Load(rxCase.m_xBytes), rxCase.m_bOk) << rxCase.m_xBytes.size();
+        EXPECT_EQ(rxGun.GetChamberState(), rxCase.m_uChamber);
+        EXPECT_EQ(rxGun.GetMagazineRounds(0), rxCase.m_uMag0);
+        EXPECT_EQ(rxGun.GetMagazineRounds(1), rxCase.m_uMag1);
+        EXPECT_EQ(rxGun.GetBurstLimit(), rxCase.m_uBurst);
+        EXPECT_EQ(rxGun.GetShotsThisState(), rxCase.m_uShots);
+    }
+}
+
+// Client-create data: counts in 8 bits (clamped), the chamber as one bit; a
+// cut stream is refused.
+TEST_F(ZT_ActiveItem_FirearmTest, CreateData)
+{
+    Gun& rxGun = GunOf(Make(kuAuto));
+    rxGun.SetMagazineRounds(0, 300);
+    rxGun.SetMagazineRounds(1, 7);
+    unsigned char aucBuffer[16] = {};
+    Tolva_BitPacker xPacker(aucBuffer, sizeof(aucBuffer));
+    rxGun.PackToClientCreateStream(xPacker);
+    Gun& rxOther = GunOf(Make(kuSemi));
+    Tolva_BitUnpacker xUnpacker(aucBuffer, xPacker.GetBytesUsed());
+    ASSERT_TRUE(rxOther.UnpackFromClientCreateStream(xUnpacker));
+    EXPECT_EQ(rxOther.GetMagazineRounds(0), 255u);
+    EXPECT_EQ(rxOther.GetMagazineRounds(1), 7u);
+    EXPECT_EQ(rxOther.GetBurstLimit(), Gun::kuAutomaticBurst);
+    EXPECT_TRUE(rxOther.IsRoundChambered());
+    Tolva_BitUnpacker xShort(aucBuffer, 2);
+    EXPECT_FALSE(rxOther.UnpackFromClientCreateStream(xShort));
+    EXPECT_EQ(rxOther.GetMagazineRounds(1), 7u);
+}
+
+// Every shot is modelled and handed to the holder's node handler: from the
+// holder's origins along its direction (no spread), at most 32 nodes for a
+// player's shot and 4 for others; without a handler the round still goes.
+TEST_F(ZT_ActiveItem_FirearmTest, ShotsAreModelled)
+{
+    NodeHandler xHandler;
+    m_xHolder.m_pxHandler = &xHandler;
+    struct Case
+    {
+        bool m_bPlayer;
+        unsigned char m_ucNodeLimit;
+    } const axCases[] = {{true, 32}, {false, 4}};
+    for (Case const& rxCase : axCases)
+    {
+        xHandler = NodeHandler();
+        Item& rxItem = Make(kuSemi, rxCase.m_bPlayer, 10);
+        rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+        rxItem.Update();
+        rxItem.Update();
+        EXPECT_EQ(xHandler.m_uShots, 1u);
+        EXPECT_GE(xHandler.m_uNodes, 1u);
+        EXPECT_EQ(xHandler.m_ucNodeLimit, rxCase.m_ucNodeLimit);
+        EXPECT_EQ(xHandler.m_uFirer, 4600u);
+        EXPECT_EQ(m_xHolder.m_uMarker, 0xF650EB61u); // the default shot-origin marker
+        EXPECT_FLOAT_EQ(xHandler.m_xOrigin.y, 2.0f);
+        EXPECT_NEAR(xHandler.m_xDirection.z, 1.0f, 1e-5f);
+    }
+    m_xHolder.m_pxHandler = nullptr;
+    Item& rxItem = Make(kuAuto);
+    rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+    Tolva_TimersTestAccess::SetGameTime(1e-4f);
+    rxItem.Update();
+    rxItem.Update();
+    EXPECT_EQ(GunOf(rxItem).AmmoInCurrentMagazine(), kuCapacity - 1);
+    // A cone of spread turns the shot away from the aim, within the angle.
+    m_xHolder.m_pxHandler = &xHandler;
+    GunOf(rxItem).SetEffectiveSpread(0.1f);
+    ZT_Ballistics_Model xModel;
+    ASSERT_TRUE(GunOf(rxItem).InitShotModel(xModel, &xHandler, false, true, 50.0f));
+    EXPECT_GE(xModel.GetDirection().z, std::cos(0.1f) - 1e-5f);
+    EXPECT_FLOAT_EQ(xModel.GetRange(), 50.0f);
+}
+
+// Magazine indices above 1 read as empty and are never written.
+TEST_F(ZT_ActiveItem_FirearmTest, MagazineIndicesPastTheLast)
+{
+    Gun& rxGun = GunOf(Make(kuAuto));
+    rxGun.SetMagazineRounds(2, 5);
+    EXPECT_EQ(rxGun.GetMagazineRounds(2), 0u);
+    EXPECT_EQ(rxGun.GetMagazineRounds(0), kuCapacity);
+    EXPECT_EQ(rxGun.GetMagazineRounds(1), kuCapacity);
+}
+} // namespace zt_firearm_test
