@@ -1,5 +1,6 @@
 // The AI system's save record (Kovo_Project_System::ReadFromChunkStream) with
-// the neutral neighbours (every sub-record empty): a record that reads is
+// the neutral neighbours (every sub-record of theirs empty; vision's record,
+// with no targets, after the masking timer): a record that reads is
 // written back, and that record must read again to its last byte. Seeds: a
 // version 13 record with mortars and timers; versions 1, 5, 7 and 8; a newer
 // version; too many mortars; a skipped count past the bytes left; a record

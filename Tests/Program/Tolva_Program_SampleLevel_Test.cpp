@@ -204,6 +204,8 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         ASSERT_EQ(pxRun->axAILines.size(), pxRun->axWorldLines.size());
         EXPECT_EQ(pxRun->axAILines[0].rfind("AI: " + std::to_string(5 * F::kuFramesPerWorldLine) + " jobs run, ", 0), 0u)
             << pxRun->axAILines[0];
+        // No target registers in the sample level yet: vision keeps no timers.
+        EXPECT_NE(pxRun->axAILines[0].find(", 0 vision targets, 0 vision timers"), std::string::npos) << pxRun->axAILines[0];
         // The level's local player (the stand-in until players are spawned).
         for (std::string const& rxLine : pxRun->axWorldLines)
             EXPECT_TRUE(rxLine.size() > 22 && rxLine.compare(rxLine.size() - 22, 22, ", local player 9999999") == 0) << rxLine;

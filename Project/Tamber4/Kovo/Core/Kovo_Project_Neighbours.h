@@ -12,9 +12,8 @@
 //   ...
 //   Kovo_Project_Neighbours::Install(nullptr);   // the neutral default again
 //
-// Threads: main thread only, but for VISION_THREADED_UPDATE (the
-// framework's threaded step), the snapshot's parts and the line-of-sight
-// questions (workers).
+// Threads: main thread only, but for the snapshot's parts and the
+// line-of-sight questions (workers).
 class Tolva_Chunk_Stream;
 class Tolva_RecordReader;
 class Tolva_Vector_3;
@@ -23,8 +22,7 @@ class Kovo_Project_Neighbours
 {
 public:
     // The calls the AI system's life cycle and frame make, by owner:
-    // vision (issue 130), hearing, sound masking and the dead-body job (132),
-    // reactions, investigations and container reactions (134), team brains,
+    // hearing, sound masking and the dead-body job (132), reactions, investigations and container reactions (134), team brains,
     // bird, animal and vehicle jobs, dialogue (135), rescues (136), lock
     // space, game navigation and the line-of-fire data (131), squads and the
     // player info's flag (146).
@@ -61,9 +59,6 @@ public:
         DEAD_BODIES_RESET,
         VEHICLE_ACTOR_COLLISIONS_RESET,
         VEHICLE_VEHICLE_COLLISIONS_RESET,
-        VISION_UPDATE,
-        VISION_THREADED_UPDATE,
-        VISION_RESET,
         INVESTIGATIONS_UPDATE,
         INVESTIGATIONS_RESET,
         DIALOGUE_UPDATE,
@@ -82,7 +77,6 @@ public:
     {
         RECORD_HEARING,
         RECORD_INVESTIGATIONS,
-        RECORD_VISION,
         RECORD_LOCKSPACE,
         RECORD_AXIS_TEAM,
         RECORD_ALLIED_TEAM,
@@ -101,9 +95,6 @@ public:
     // False when the sub-record is cut short or cannot be right.
     virtual bool ReadRecord(Record, Tolva_RecordReader&) { return true; }
 
-    // Vision's targets (issue 130): a player actor and its end.
-    virtual void RegisterTarget(unsigned int) {}
-    virtual void UnregisterTarget(unsigned int) {}
     // Whether the axis team has a goal of this type assigned (issue 146).
     virtual bool AxisTeamGoalAssigned(unsigned int) { return false; }
     // Whether the container reaction registry exists (issue 134).

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Agent.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
 #include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
@@ -457,7 +458,7 @@ void Kovo_Project_System::ThreadedUpdateThis()
     Kovo_System::ThreadedUpdateThis();
     // The brains' threaded step is over: what they asked for goes in.
     ApplyDeferredAgentRequests();
-    Kovo_Project_Neighbours::Get().OnEvent(Kovo_Project_Neighbours::VISION_THREADED_UPDATE);
+    ZT_Knowledge_Vision::ThreadedUpdate();
 }
 
 void Kovo_Project_System::UpdateThis(float fTimeStep)
@@ -467,7 +468,7 @@ void Kovo_Project_System::UpdateThis(float fTimeStep)
         return;
     Neighbours& rxNeighbours = Neighbours::Get();
     float const fGameStep = Tolva_Timers::GetGameTime();
-    rxNeighbours.OnEvent(Neighbours::VISION_UPDATE);
+    ZT_Knowledge_Vision::Update();
     rxNeighbours.OnEvent(Neighbours::HEARING_UPDATE);
     Kovo_System::UpdateThis(fTimeStep);
     rxNeighbours.OnEvent(Neighbours::SOUND_MASKING_UPDATE);
@@ -505,7 +506,7 @@ void Kovo_Project_System::ResetThis()
     // A pass still running ends here (the frame's wait step may not come).
     WaitForAgents();
     s_uAgentUpdateFrame = 0;
-    rxNeighbours.OnEvent(Neighbours::VISION_RESET);
+    ZT_Knowledge_Vision::Reset();
     rxNeighbours.OnEvent(Neighbours::HEARING_RESET);
     rxNeighbours.OnEvent(Neighbours::INVESTIGATIONS_RESET);
     rxNeighbours.OnEvent(Neighbours::DEAD_BODIES_RESET);
@@ -565,7 +566,7 @@ void Kovo_Project_System::ShutdownThis()
     s_uAgentUpdateFrame = 0;
     delete s_pxAgentQueueOptimise;
     s_pxAgentQueueOptimise = nullptr;
-    rxNeighbours.OnEvent(Neighbours::VISION_RESET);
+    ZT_Knowledge_Vision::Reset();
     rxNeighbours.OnEvent(Neighbours::HEARING_SHUTDOWN);
     rxNeighbours.OnEvent(Neighbours::REACTIONS_SHUTDOWN);
     ZT_Collection_ProxyEntityTable::Get().Reset();
@@ -587,9 +588,9 @@ void Kovo_Project_System::ShutdownThis()
 
 // ---- Game-wide state ---------------------------------------------------------
 
-void Kovo_Project_System::RegisterTarget(unsigned int uGuid) { Kovo_Project_Neighbours::Get().RegisterTarget(uGuid); }
+void Kovo_Project_System::RegisterTarget(unsigned int uGuid) { ZT_Knowledge_Vision::RegisterTarget(uGuid); }
 
-void Kovo_Project_System::UnregisterTarget(unsigned int uGuid) { Kovo_Project_Neighbours::Get().UnregisterTarget(uGuid); }
+void Kovo_Project_System::UnregisterTarget(unsigned int uGuid) { ZT_Knowledge_Vision::UnregisterTarget(uGuid); }
 
 void Kovo_Project_System::RegisterMortarTrigger(float fDelay, unsigned int uContainerGuid)
 {
@@ -703,9 +704,10 @@ void Kovo_Project_System::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
     Neighbours& rxNeighbours = Neighbours::Get();
     rxStream << kuSaveVersion;
     rxStream << s_fTimeSinceLastFullMaskSound;
-    for (Neighbours::Record eRecord :
-         {Neighbours::RECORD_HEARING, Neighbours::RECORD_INVESTIGATIONS, Neighbours::RECORD_VISION, Neighbours::RECORD_LOCKSPACE})
-        rxNeighbours.WriteRecord(eRecord, rxStream);
+    rxNeighbours.WriteRecord(Neighbours::RECORD_HEARING, rxStream);
+    rxNeighbours.WriteRecord(Neighbours::RECORD_INVESTIGATIONS, rxStream);
+    ZT_Knowledge_Vision::WriteToChunkStream(rxStream);
+    rxNeighbours.WriteRecord(Neighbours::RECORD_LOCKSPACE, rxStream);
     rxStream << s_uNumMortarsActive;
     for (unsigned int u = 0; u < kuMaxMortars; ++u)
     {
@@ -759,13 +761,12 @@ bool Kovo_Project_System::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
         return false;
     }
     s_fTimeSinceLastFullMaskSound = std::min(fMaskTimer, 60.0f);
-    for (Neighbours::Record eRecord :
-         {Neighbours::RECORD_HEARING, Neighbours::RECORD_INVESTIGATIONS, Neighbours::RECORD_VISION, Neighbours::RECORD_LOCKSPACE})
-        if (!ReadSub(eRecord))
-        {
-            ReportRecordFault("a sub-record is damaged");
-            return false;
-        }
+    if (!ReadSub(Neighbours::RECORD_HEARING) || !ReadSub(Neighbours::RECORD_INVESTIGATIONS) ||
+        !ZT_Knowledge_Vision::ReadFromChunkStream(xIn) || !ReadSub(Neighbours::RECORD_LOCKSPACE))
+    {
+        ReportRecordFault("a sub-record is damaged");
+        return false;
+    }
     if (uVersion == 1 || uVersion == 2)
         xIn.Skip(4);
     if (uVersion >= 2)

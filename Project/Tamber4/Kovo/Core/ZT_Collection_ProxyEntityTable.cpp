@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 
@@ -34,6 +36,8 @@ void ZT_ProxyEntityData::Reset()
     m_fSeeDeadBodyMax = 0.0f;
     m_fSeeDeadBodyMaxAlert = 0.0f;
     m_fLastStillTime = -1.0f;
+    m_fVisibilityScale = 1.0f;
+    m_pxKnowledgeSystem = nullptr;
     m_uFlags = 0;
 }
 
@@ -119,6 +123,8 @@ void ZT_Collection_ProxyEntityTable::Construct()
             ZT_ProxyEntityData& rxRecord = m_axRecords[u];
             rxRecord.Reset();
             Fill(rxRecord, *m_apxActors[u]);
+            if (ZT_Knowledge_Vision::ShouldUpdateProxyEntity(rxRecord))
+                rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagVisionUpdate;
         }
     }
 }

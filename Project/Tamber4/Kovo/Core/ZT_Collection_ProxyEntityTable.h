@@ -28,6 +28,7 @@
 #include <atomic>
 #include <vector>
 
+class ZT_Knowledge_System;
 class ZT_ServerEntity_PhysicalObject;
 
 struct ZT_ProxyEntityData
@@ -36,13 +37,21 @@ struct ZT_ProxyEntityData
     {
         kuFlagDead = 1u << 0,
         kuFlagPlayer = 1u << 1,
+        kuFlagHidden = 1u << 2,
         kuFlagInCombat = 1u << 3,
         kuFlagCanSee = 1u << 5,
         kuFlagObserver = 1u << 8,
         kuFlagOccupied = 1u << 9,
+        kuFlagBrain = 1u << 10,
         kuFlagAimingVisibly = 1u << 11,
+        kuFlagInVehicle = 1u << 12,
+        kuFlagSearchLightLink = 1u << 13,
         kuFlagWalkingAPath = 1u << 16,
         kuFlagPathFlag = 1u << 17,
+        kuFlagInMelee = 1u << 18,
+        kuFlagVisionUpdate = 1u << 21,
+        // Records vision does not take as observers.
+        kuVisionGateMask = 0x43082u,
     };
     static constexpr unsigned int kuNumViewpoints = 3;
     struct Viewpoint
@@ -78,6 +87,10 @@ struct ZT_ProxyEntityData
     float m_fSeeDeadBodyMax;
     float m_fSeeDeadBodyMaxAlert;
     float m_fLastStillTime;
+    float m_fVisibilityScale;   // players: the light-and-stance factor
+    // The owner brain's knowledge system (its settings with it); none for
+    // players and brainless entities.
+    ZT_Knowledge_System* m_pxKnowledgeSystem;
     unsigned int m_uFlags;
 
     // The values every record takes before it is filled.

@@ -1,8 +1,8 @@
 #pragma once
 // ZT_Knowledge_Neighbours: what the knowledge systems ask of systems that
 // are not built yet, behind one installable object: the vision targets and
-// this brain's sightings and timers of them (issue 130), investigations and
-// last-known-position records (134), heard sounds (132), squads, goal
+// this brain's sightings and timers of them (answered from the built vision
+// store), investigations and last-known-position records (134), heard sounds (132), squads, goal
 // volumes and player infos (146). With none installed (or the default)
 // every answer of those is neutral: no targets, no squad, no goal volume;
 // the entity lookups (the brain's own actor, physical-object classes,
@@ -82,10 +82,13 @@ public:
 
     virtual ~ZT_Knowledge_Neighbours() = default;
 
-    // Vision targets, in collection order (walked under the collection's read lock).
-    virtual unsigned int GetNumVisionTargets() const { return 0; }
-    virtual bool GetVisionTarget(unsigned int /*uIndex*/, unsigned int /*uObserverGuid*/, TargetFacts&) const { return false; }
-    virtual bool IsVisionTarget(unsigned int /*uGuid*/) const { return false; }
+    // Vision targets, in collection order, from the built vision store: the
+    // target actor from the server entities, this observer's sighting and
+    // rousing or acquiring timer from its vision record (the downed mark,
+    // investigations, sounds and validation states answer none).
+    virtual unsigned int GetNumVisionTargets() const;
+    virtual bool GetVisionTarget(unsigned int uIndex, unsigned int uObserverGuid, TargetFacts& rxFacts) const;
+    virtual bool IsVisionTarget(unsigned int uGuid) const;
     // The observer's own actor: its allegiance and position; false without one.
     virtual bool GetOwnActor(unsigned int uGuid, unsigned int& ruAllegiance, Tolva_Vector_3& rxPosition) const;
     // The class identifier of the physical object of a guid; false without one.

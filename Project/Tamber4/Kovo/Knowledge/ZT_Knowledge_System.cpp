@@ -1,5 +1,8 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
+
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Kovo/Knowledge/Kovo_Knowledge_System.h"
@@ -116,6 +119,45 @@ bool ZT_Knowledge_Neighbours::GetOwnActor(unsigned int uGuid, unsigned int& ruAl
     return true;
 }
 
+unsigned int ZT_Knowledge_Neighbours::GetNumVisionTargets() const { return ZT_Knowledge_Vision::GetNumTargets(); }
+
+bool ZT_Knowledge_Neighbours::IsVisionTarget(unsigned int uGuid) const { return ZT_Knowledge_Vision::Find(uGuid) != nullptr; }
+
+bool ZT_Knowledge_Neighbours::GetVisionTarget(unsigned int uIndex, unsigned int uObserverGuid, TargetFacts& rxFacts) const
+{
+    Tolva_ReaderGate::ReadScope xRead(ZT_Knowledge_Vision::GetCollectionGate(), false);
+    ZT_Knowledge_Vision* const pxRecord = ZT_Knowledge_Vision::GetTarget(uIndex);
+    if (!pxRecord)
+        return false;
+    rxFacts = TargetFacts();
+    rxFacts.uGuid = pxRecord->GetTargetGuid();
+    if (ZT_ServerEntity_Actor const* const pxActor = ZT_Knowledge_System_Local::FindActor(rxFacts.uGuid))
+    {
+        rxFacts.bActor = true;
+        rxFacts.bActive = pxActor->IsEntityActive();
+        rxFacts.bPlayer = pxActor->IsPlayer();
+        rxFacts.fHealth = pxActor->GetHealth();
+        rxFacts.uAllegiance = pxActor->GetAllegianceID();
+        rxFacts.bIncapacitated = pxActor->GetCurrentStance() == 3;
+    }
+    if (ZT_Knowledge_Vision::SightingKnowledge const* const pxSighting = pxRecord->GetSighting(uObserverGuid))
+    {
+        rxFacts.bAwareSighting = pxSighting->WasAwareOfTarget(1e30f);
+        rxFacts.bCouldSeeNow = pxSighting->CouldSeeTarget(0.0f);
+        rxFacts.xSightingPosition = pxSighting->xPosition;
+        rxFacts.fLastSightingTime = pxSighting->fLastSightingTime;
+        rxFacts.fLastUnaidedSightingTime = pxSighting->fLastUnaidedSightingTime;
+        rxFacts.fLastHandledTime = pxSighting->fLastHandledTime;
+    }
+    if (ZT_Knowledge_Vision::VisionTimer const* const pxTimer = pxRecord->GetVisionTimer(uObserverGuid);
+        pxTimer && (pxTimer->eType == ZT_Knowledge_Vision::TIMER_ROUSING || pxTimer->eType == ZT_Knowledge_Vision::TIMER_ACQUIRING))
+    {
+        rxFacts.bTimer = true;
+        rxFacts.fTimerProgress = pxTimer->fProgress;
+    }
+    return true;
+}
+
 bool ZT_Knowledge_Neighbours::FindPhysicalObjectClass(unsigned int uGuid, unsigned short& rusClass) const
 {
     ZT_ServerEntity_PhysicalObject const* const pxObject = ZT_ServerEntity_PhysicalObject::Find(uGuid);
@@ -183,10 +225,7 @@ void ZT_Knowledge_System::Update(float)
 
 void ZT_Knowledge_System::Shutdown() { RemoveAllAgents(); }
 
-void ZT_Knowledge_System::ShutdownStatic()
-{
-    // The static vision knowledge goes with vision (issue 130).
-}
+void ZT_Knowledge_System::ShutdownStatic() { ZT_Knowledge_Vision::Shutdown(); }
 
 void ZT_Knowledge_System::ForgetJobsOfAnEndedSystem() const
 {

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
@@ -390,9 +391,10 @@ void ZT_WorldReport::FrameStep()
         s_uLastGroundProbes = uProbes;
         // The AI system's second: a line of its own (the world line is near
         // the console's line length).
-        Tolva_CommandConsole::Printf("AI: %u jobs run, %u proxy records, %u alert, %u passive", uJobsRun - s_uLastAIJobsRun,
-                                     Kovo_Project_Neighbours::Get().GetNumProxyRecords(), Kovo_Project_System::GetNumAlertAI(),
-                                     Kovo_Project_System::GetNumPassiveAI());
+        Tolva_CommandConsole::Printf("AI: %u jobs run, %u proxy records, %u alert, %u passive, %u vision targets, %u vision timers",
+                                     uJobsRun - s_uLastAIJobsRun, Kovo_Project_Neighbours::Get().GetNumProxyRecords(),
+                                     Kovo_Project_System::GetNumAlertAI(), Kovo_Project_System::GetNumPassiveAI(),
+                                     ZT_Knowledge_Vision::GetNumTargets(), ZT_Knowledge_Vision::GetNumTimersInUse());
         s_uLastAIJobsRun = uJobsRun;
         unsigned int const uShots = ZT_Ballistics_Model::GetShotsModelled();
         unsigned int const uNodes = ZT_Ballistics_Model::GetNodesProduced();

@@ -377,7 +377,7 @@ TEST_P(Kovo_Project_SystemTest, LifeCycleRunsItsNeighboursInOrder)
     Frame();
     m_xRecorder.m_aeEvents.clear();
     Kovo_System::Update();
-    std::vector<E> const aeUpdate = {Neighbours::VISION_UPDATE,      Neighbours::HEARING_UPDATE,
+    std::vector<E> const aeUpdate = {Neighbours::HEARING_UPDATE,
                                      Neighbours::SOUND_MASKING_UPDATE, Neighbours::DIALOGUE_UPDATE,
                                      Neighbours::RESCUE_UPDATE,      Neighbours::INVESTIGATIONS_UPDATE,
                                      Neighbours::BIRDS_UPDATE,       Neighbours::ANIMALS_UPDATE,
@@ -407,9 +407,10 @@ TEST_P(Kovo_Project_SystemTest, RecordRoundTripsAndOlderVersionsReadWhatTheyHold
     System::AIGrenadeTimer() = 3.0f;
     Tolva_Chunk_Memory_Stream xOut(256u);
     System::WriteToChunkStream(xOut);
-    // Version, masking timer, 4 sub-records, mortars (1 + 10), 4 sub-records,
-    // waypoint count (no graph: 0), dialogue, two timers, rescue.
-    EXPECT_EQ(xOut.GetPosition(), 4u * (2 + 4 + 11 + 4 + 1 + 1 + 2 + 1));
+    // Version, masking timer, 2 sub-records, vision (version, no targets), 1
+    // sub-record, mortars (1 + 10), 4 sub-records, waypoint count (no graph:
+    // 0), dialogue, two timers, rescue.
+    EXPECT_EQ(xOut.GetPosition(), 4u * (2 + 2 + 2 + 1 + 11 + 4 + 1 + 1 + 2 + 1));
     Kovo_System::Reset();
     EXPECT_EQ(System::GetNumMortarsActive(), 0u);
     System::ArtilleryTimer() = 0.0f;
@@ -426,14 +427,14 @@ TEST_P(Kovo_Project_SystemTest, RecordRoundTripsAndOlderVersionsReadWhatTheyHold
     using N = Neighbours;
     auto const Sub = [](N::Record e) { return 0x100u + e; };
     std::vector<unsigned int> const auHead = {Bits(60.0f), Sub(N::RECORD_HEARING), Sub(N::RECORD_INVESTIGATIONS),
-                                              Sub(N::RECORD_VISION), Sub(N::RECORD_LOCKSPACE)};
+                                              26, 0, Sub(N::RECORD_LOCKSPACE)};
     std::vector<unsigned int> const auMortars = {0, 0, 999, 0, 999, 0, 999, 0, 999, 0, 999};
     std::vector<unsigned int> const auTeams = {Sub(N::RECORD_AXIS_TEAM), Sub(N::RECORD_ALLIED_TEAM), Sub(N::RECORD_BIRDS)};
     struct Case
     {
         unsigned int uVersion;
         std::vector<unsigned int> auBody;
-        std::vector<N::Record> aeRead;   // after the first four
+        std::vector<N::Record> aeRead;   // after the first three
         float fArtillery;
     };
     auto const Join = [](std::initializer_list<std::vector<unsigned int>> xParts) {
@@ -469,15 +470,15 @@ TEST_P(Kovo_Project_SystemTest, RecordRoundTripsAndOlderVersionsReadWhatTheyHold
         Tolva_Chunk_Memory_Stream xOld(auRecord.data(), static_cast<unsigned int>(auRecord.size() * 4));
         ASSERT_TRUE(System::ReadFromChunkStream(xOld));
         EXPECT_EQ(xOld.GetPosition(), auRecord.size() * 4) << "read to its end and no further";
-        ASSERT_GE(m_xRecorder.m_aeRead.size(), 4u);
-        EXPECT_EQ(std::vector<N::Record>(m_xRecorder.m_aeRead.begin() + 4, m_xRecorder.m_aeRead.end()), rxCase.aeRead);
+        ASSERT_GE(m_xRecorder.m_aeRead.size(), 3u);
+        EXPECT_EQ(std::vector<N::Record>(m_xRecorder.m_aeRead.begin() + 3, m_xRecorder.m_aeRead.end()), rxCase.aeRead);
         EXPECT_FLOAT_EQ(System::ArtilleryTimer(), rxCase.fArtillery);
     }
 }
 
 TEST_P(Kovo_Project_SystemTest, DamagedRecordsAreRefusedAndNewerOnesSkipped)
 {
-    std::vector<unsigned int> const auHead = {Bits(1.0f), 0x100, 0x101, 0x102, 0x103};
+    std::vector<unsigned int> const auHead = {Bits(1.0f), 0x100, 0x101, 26, 0, 0x102};
     struct Case
     {
         char const* szWhat;
@@ -497,8 +498,8 @@ TEST_P(Kovo_Project_SystemTest, DamagedRecordsAreRefusedAndNewerOnesSkipped)
         {"too many mortars", With(13, {6, 0, 999, 0, 999, 0, 999, 0, 999, 0, 999}), false},
         {"a skipped count past the bytes left", With(5, {0, 0, 999, 0, 999, 0, 999, 0, 999, 0, 999, 0x40000000u, 1}),
          false},
-        {"a waypoint count past the bytes left", With(13, {0, 0, 999, 0, 999, 0, 999, 0, 999, 0, 999, 0x104, 0x105, 0x106,
-                                                          0x107, 0x10000u}),
+        {"a waypoint count past the bytes left", With(13, {0, 0, 999, 0, 999, 0, 999, 0, 999, 0, 999, 0x103, 0x104, 0x105,
+                                                          0x106, 0x10000u}),
          false},
     };
     for (Case const& rxCase : axCases)
@@ -508,7 +509,7 @@ TEST_P(Kovo_Project_SystemTest, DamagedRecordsAreRefusedAndNewerOnesSkipped)
         unsigned int const uMortars = System::GetNumMortarsActive();
         Tolva_Chunk_Memory_Stream xIn(rxCase.auRecord.data(), static_cast<unsigned int>(rxCase.auRecord.size() * 4));
         EXPECT_EQ(System::ReadFromChunkStream(xIn), rxCase.bOk);
-        if (rxCase.auRecord.size() > 6 && rxCase.auRecord[6] == 6)
+        if (rxCase.auRecord.size() > 7 && rxCase.auRecord[7] == 6)
             EXPECT_EQ(System::GetNumMortarsActive(), uMortars) << "the refused mortars change nothing";
     }
 }

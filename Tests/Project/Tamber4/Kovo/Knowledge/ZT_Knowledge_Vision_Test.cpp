@@ -1,0 +1,783 @@
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Kovo/Knowledge/Kovo_Knowledge_System.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Agent_LOS.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace zt_knowledge_vision_test
+{
+using V = ZT_Knowledge_Vision;
+
+struct Detection
+{
+    unsigned int uTarget;
+    unsigned int uObserver;
+    float fTime;
+};
+
+// The last-known-position record and the propagation, recorded.
+class Recorder : public ZT_Knowledge_VisionNeighbours
+{
+public:
+    void RegisterDetection(unsigned int uTarget, float, float, Tolva_Vector_3 const&, unsigned int uObserver,
+                           unsigned int uCause, float fTime) override
+    {
+        EXPECT_TRUE(uCause == V::kuDetectionCauseSight || uCause == V::kuDetectionCauseAcquiring);
+        m_axDetections.push_back({uTarget, uObserver, fTime});
+    }
+    void PropagateSighting(unsigned int uTarget, unsigned int uObserver, Tolva_Vector_3 const&, float fTime) override
+    {
+        m_axPropagations.push_back({uTarget, uObserver, fTime});
+    }
+    void OnVisionEvent(VisionEvent eEvent, unsigned int uTarget, unsigned int uObserver, float fValue) override
+    {
+        m_axEvents.push_back({eEvent, uTarget, uObserver, fValue});
+    }
+    struct Event
+    {
+        VisionEvent eEvent;
+        unsigned int uTarget, uObserver;
+        float fValue;
+    };
+    std::vector<Event> m_axEvents;
+    std::vector<Detection> m_axDetections;
+    std::vector<Detection> m_axPropagations;
+};
+
+class ZT_Knowledge_VisionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        V::Reset();
+        ZT_Knowledge_VisionNeighbours::Install(&m_xRecorder);
+        Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
+    }
+    void TearDown() override
+    {
+        V::Reset();
+        ZT_Knowledge_VisionNeighbours::Install(nullptr);
+        Tolva_TimersTestAccess::SetLocalScaledTime(0.0f);
+    }
+    Recorder m_xRecorder;
+};
+
+// ---- Registration ----------------------------------------------------------
+
+TEST_F(ZT_Knowledge_VisionTest, RegistrationIsCountedAndTheLastReleaseRemovesTimersAndSightings)
+{
+    V::RegisterTarget(V::kuNoGuid);
+    EXPECT_EQ(V::GetNumTargets(), 0u);
+    V::RegisterTarget(7);
+    V::RegisterTarget(7);
+    ASSERT_EQ(V::GetNumTargets(), 1u);
+    V* const pxRecord = V::Find(7);
+    ASSERT_NE(pxRecord, nullptr);
+    EXPECT_EQ(pxRecord->GetReferenceCount(), 2u);
+    pxRecord->UpdateSighting(50, Tolva_Vector_3(1, 0, 2), false, false, false, 0.0f);
+    pxRecord->AddVisionTimer(50, V::TIMER_ACQUIRING);
+
+    V::UnregisterTarget(7);
+    ASSERT_EQ(V::Find(7), pxRecord) << "one release of two keeps the target";
+    EXPECT_EQ(pxRecord->GetNumSightings(), 1u);
+    V::UnregisterTarget(7);
+    EXPECT_EQ(V::Find(7), nullptr);
+    EXPECT_EQ(V::GetNumTargets(), 0u);
+    EXPECT_EQ(pxRecord->GetNumSightings(), 0u);
+    EXPECT_EQ(pxRecord->GetNumVisionTimers(), 0u);
+
+    // A freed record is taken again first; past 256 registrations are ignored.
+    for (unsigned int u = 0; u < V::kuMaxTargets + 5; ++u)
+        V::RegisterTarget(1000 + u);
+    EXPECT_EQ(V::GetNumTargets(), V::kuMaxTargets);
+    EXPECT_EQ(V::Find(1000), pxRecord);
+    EXPECT_EQ(V::Find(1000 + V::kuMaxTargets), nullptr);
+    V::UnregisterTarget(1003);
+    EXPECT_EQ(V::GetNumTargets(), V::kuMaxTargets - 1);
+    for (unsigned int u = 0; u < V::GetNumTargets(); ++u)
+        EXPECT_NE(V::GetTarget(u)->GetTargetGuid(), 1003u);
+}
+
+TEST_F(ZT_Knowledge_VisionTest, ADeadObserverLosesItsSightingsAndTimersOnEveryTarget)
+{
+    V::RegisterTarget(7);
+    V::RegisterTarget(8);
+    for (unsigned int uTarget : {7u, 8u})
+    {
+        V::Find(uTarget)->UpdateSighting(50, Tolva_Vector_3(), false, false, false, 0.0f);
+        V::Find(uTarget)->UpdateSighting(51, Tolva_Vector_3(), false, false, false, 0.0f);
+        V::Find(uTarget)->AddVisionTimer(50, V::TIMER_ROUSING);
+    }
+    V::RemoveNPCVisionData(50);
+    for (unsigned int uTarget : {7u, 8u})
+    {
+        EXPECT_EQ(V::Find(uTarget)->GetSighting(50), nullptr);
+        EXPECT_NE(V::Find(uTarget)->GetSighting(51), nullptr);
+        EXPECT_EQ(V::Find(uTarget)->GetVisionTimer(50), nullptr);
+    }
+}
+
+// ---- Sightings ---------------------------------------------------------------
+
+TEST_F(ZT_Knowledge_VisionTest, SightingUpdatesRegisterDetectionsAndPropagateUnlessAidedOrPropagating)
+{
+    V::RegisterTarget(7);
+    V* const pxRecord = V::Find(7);
+    pxRecord->UpdateSighting(50, Tolva_Vector_3(1, 0, 0), false, false, false, 0.0f);
+    V::SightingKnowledge const* pxSighting = pxRecord->GetSighting(50);
+    ASSERT_NE(pxSighting, nullptr);
+    EXPECT_FLOAT_EQ(pxSighting->fLastSightingTime, 10.0f) << "a time of 0 is now";
+    EXPECT_FLOAT_EQ(pxSighting->fLastUnaidedSightingTime, 10.0f);
+    ASSERT_EQ(m_xRecorder.m_axDetections.size(), 1u);
+    EXPECT_EQ(m_xRecorder.m_axDetections[0].uObserver, 50u);
+    EXPECT_EQ(m_xRecorder.m_axPropagations.size(), 1u);
+
+    // An older time moves nothing; an aided one keeps the unaided time and stops.
+    pxRecord->UpdateSighting(50, Tolva_Vector_3(9, 0, 0), true, false, false, 8.0f);
+    EXPECT_FLOAT_EQ(pxSighting->xPosition.x, 1.0f);
+    pxRecord->UpdateSighting(50, Tolva_Vector_3(2, 0, 0), true, false, false, 12.0f);
+    EXPECT_FLOAT_EQ(pxSighting->xPosition.x, 2.0f);
+    EXPECT_FLOAT_EQ(pxSighting->fLastUnaidedSightingTime, 10.0f);
+    EXPECT_EQ(m_xRecorder.m_axDetections.size(), 1u);
+    EXPECT_EQ(m_xRecorder.m_axPropagations.size(), 1u);
+
+    // Promoted: propagates, registers nothing. Propagating timer: neither.
+    pxRecord->UpdateSighting(50, Tolva_Vector_3(), false, false, true, 13.0f);
+    EXPECT_EQ(m_xRecorder.m_axDetections.size(), 1u);
+    EXPECT_EQ(m_xRecorder.m_axPropagations.size(), 2u);
+    pxRecord->AddVisionTimer(50, V::TIMER_PROPAGATING);
+    pxRecord->UpdateSighting(50, Tolva_Vector_3(), false, false, false, 14.0f);
+    EXPECT_EQ(m_xRecorder.m_axDetections.size(), 1u);
+    EXPECT_EQ(m_xRecorder.m_axPropagations.size(), 2u);
+}
+
+TEST_F(ZT_Knowledge_VisionTest, AFullSightingPoolRegistersAndPropagatesNothing)
+{
+    V::RegisterTarget(7);
+    V* const pxRecord = V::Find(7);
+    for (unsigned int u = 0; u < V::kuMaxSightings; ++u)
+        pxRecord->UpdateSighting(2000 + u, Tolva_Vector_3(), false, false, false, 0.0f);
+    m_xRecorder.m_axDetections.clear();
+    m_xRecorder.m_axPropagations.clear();
+    pxRecord->UpdateSighting(50, Tolva_Vector_3(), false, false, false, 0.0f);
+    EXPECT_EQ(pxRecord->GetSighting(50), nullptr);
+    EXPECT_TRUE(m_xRecorder.m_axDetections.empty());
+    EXPECT_TRUE(m_xRecorder.m_axPropagations.empty());
+    pxRecord->ClearLastSighting();
+    EXPECT_EQ(pxRecord->GetNumSightings(), 0u);
+    EXPECT_EQ(pxRecord->GetSighting(2000), nullptr);
+    EXPECT_NE(pxRecord->AllocateSightingKnowledge(50), nullptr);
+}
+
+TEST_F(ZT_Knowledge_VisionTest, SightingQueriesAndBufferedData)
+{
+    struct Case
+    {
+        float fLast, fUnaided, fHandled, fWindow;
+        bool bAware, bCouldSee;
+    };
+    Case const axCases[] = {
+        {0.0f, 0.0f, 5.0f, 10.0f, false, false},   // never seen
+        {4.0f, 4.0f, 5.0f, 2.0f, true, true},
+        {4.0f, 4.0f, 5.0f, 0.5f, true, false},     // aware keeps at least 1 s
+        {4.0f, 2.0f, 5.0f, 2.0f, true, false},
+        {6.0f, 6.0f, 5.0f, 2.0f, false, false},    // later than handled
+    };
+    for (Case const& rxCase : axCases)
+    {
+        V::SightingKnowledge xSighting;
+        xSighting.fLastSightingTime = rxCase.fLast;
+        xSighting.fLastUnaidedSightingTime = rxCase.fUnaided;
+        xSighting.fLastHandledTime = rxCase.fHandled;
+        EXPECT_EQ(xSighting.WasAwareOfTarget(rxCase.fWindow), rxCase.bAware) << rxCase.fLast;
+        EXPECT_EQ(xSighting.CouldSeeTarget(rxCase.fWindow), rxCase.bCouldSee) << rxCase.fUnaided;
+    }
+
+    V::SightingKnowledge xSighting;
+    xSighting.SetBufferedData(Tolva_Vector_3(1, 0, 0), 9.0f, 12.0f);
+    xSighting.SetBufferedData(Tolva_Vector_3(2, 0, 0), 9.5f, 13.0f);   // later: ignored
+    EXPECT_FLOAT_EQ(xSighting.xBufferedPosition.x, 1.0f);
+    xSighting.SetBufferedData(Tolva_Vector_3(3, 0, 0), 9.5f, 11.0f);   // earlier: taken
+    EXPECT_FLOAT_EQ(xSighting.xBufferedPosition.x, 3.0f);
+    EXPECT_FALSE(xSighting.UpdateBufferedData()) << "due at 11, the clock is at 10";
+    Tolva_TimersTestAccess::SetLocalScaledTime(11.0f);
+    EXPECT_TRUE(xSighting.UpdateBufferedData());
+    EXPECT_FALSE(xSighting.UpdateBufferedData());
+}
+
+TEST_F(ZT_Knowledge_VisionTest, TheKnowledgeSystemsReadTargetsSightingsAndTimersFromTheStore)
+{
+    ZT_Knowledge_Neighbours const& rxNeutral = ZT_Knowledge_Neighbours::Get();
+    EXPECT_EQ(rxNeutral.GetNumVisionTargets(), 0u);
+    V::RegisterTarget(7);
+    V::RegisterTarget(8);
+    V* const pxRecord = V::Find(7);
+    pxRecord->UpdateSighting(50, Tolva_Vector_3(4, 0, 0), false, false, false, 0.0f);
+    pxRecord->GetSighting(50)->fLastHandledTime = 10.0f;
+    pxRecord->AddVisionTimer(51, V::TIMER_ACQUIRING).fProgress = 0.5f;
+    pxRecord->AddVisionTimer(52, V::TIMER_PROPAGATING);
+    EXPECT_EQ(rxNeutral.GetNumVisionTargets(), 2u);
+    EXPECT_TRUE(rxNeutral.IsVisionTarget(8));
+    EXPECT_FALSE(rxNeutral.IsVisionTarget(9));
+
+    ZT_Knowledge_Neighbours::TargetFacts xFacts;
+    ASSERT_TRUE(rxNeutral.GetVisionTarget(0, 50, xFacts));
+    EXPECT_EQ(xFacts.uGuid, 7u);
+    EXPECT_FALSE(xFacts.bActor) << "no server actor behind guid 7";
+    EXPECT_TRUE(xFacts.bAwareSighting);
+    EXPECT_TRUE(xFacts.bCouldSeeNow);
+    EXPECT_FLOAT_EQ(xFacts.xSightingPosition.x, 4.0f);
+    EXPECT_FALSE(xFacts.bTimer);
+    ASSERT_TRUE(rxNeutral.GetVisionTarget(0, 51, xFacts));
+    EXPECT_FALSE(xFacts.bAwareSighting);
+    EXPECT_TRUE(xFacts.bTimer);
+    EXPECT_FLOAT_EQ(xFacts.fTimerProgress, 0.5f);
+    ASSERT_TRUE(rxNeutral.GetVisionTarget(0, 52, xFacts));
+    EXPECT_FALSE(xFacts.bTimer) << "a propagating timer is no detection of its own";
+    EXPECT_FALSE(rxNeutral.GetVisionTarget(2, 50, xFacts));
+}
+
+// ---- Save record -------------------------------------------------------------
+
+std::vector<unsigned char> Bytes(Tolva_Chunk_Memory_Stream const& rxStream)
+{
+    auto const* pc = static_cast<unsigned char const*>(rxStream.GetBuffer());
+    return std::vector<unsigned char>(pc, pc + rxStream.GetPosition());
+}
+
+struct Words
+{
+    std::vector<unsigned char> acBytes;
+    Words& U(unsigned int u)
+    {
+        unsigned char ac[4];
+        std::memcpy(ac, &u, 4);
+        acBytes.insert(acBytes.end(), ac, ac + 4);
+        return *this;
+    }
+    Words& F(float f)
+    {
+        unsigned int u;
+        std::memcpy(&u, &f, 4);
+        return U(u);
+    }
+};
+
+bool Read(std::vector<unsigned char> const& acBytes)
+{
+    Tolva_Chunk_Memory_Stream xIn(acBytes.data(), static_cast<unsigned int>(acBytes.size()));
+    Tolva_RecordReader xReader(xIn);
+    return V::ReadFromChunkStream(xReader);
+}
+
+TEST_F(ZT_Knowledge_VisionTest, ASaveKeepsAgesAgainstTheClockAtLoad)
+{
+    V::RegisterTarget(7);
+    V* pxRecord = V::Find(7);
+    pxRecord->UpdateSighting(50, Tolva_Vector_3(1, 2, 3), false, false, false, 0.0f);
+    pxRecord->AddVisionTimer(50, V::TIMER_REACQUIRING).fProgress = 0.25f;
+    pxRecord->SetStartDistance(50, 400.0f);
+    Tolva_TimersTestAccess::SetLocalScaledTime(110.0f);   // saved 100 s after the sighting
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    V::WriteToChunkStream(xOut);
+    EXPECT_EQ(xOut.GetPosition(), 4u * (2 + 1 + 1 + 12 + 1 + 4 + 1 + 2));
+
+    V::Reset();
+    Tolva_TimersTestAccess::SetLocalScaledTime(500.0f);
+    ASSERT_TRUE(Read(Bytes(xOut)));
+    pxRecord = V::Find(7);
+    ASSERT_NE(pxRecord, nullptr);
+    V::SightingKnowledge const* pxSighting = pxRecord->GetSighting(50);
+    ASSERT_NE(pxSighting, nullptr);
+    EXPECT_FLOAT_EQ(pxSighting->fLastSightingTime, 400.0f);
+    EXPECT_FLOAT_EQ(pxSighting->xPosition.z, 3.0f);
+    ASSERT_NE(pxRecord->GetVisionTimer(50), nullptr);
+    EXPECT_EQ(pxRecord->GetVisionTimer(50)->eType, V::TIMER_REACQUIRING);
+    EXPECT_FLOAT_EQ(pxRecord->GetVisionTimer(50)->fProgress, 0.25f);
+    float fDistance = 0.0f;
+    EXPECT_TRUE(pxRecord->GetStartDistance(50, fDistance));
+    EXPECT_FLOAT_EQ(fDistance, 400.0f);
+}
+
+TEST_F(ZT_Knowledge_VisionTest, OlderVersionsReadWhatTheyHoldAndDamageIsRefused)
+{
+    // Version 24: four bytes after the guid, full sightings, timers absent.
+    Words xV24;
+    xV24.U(24).U(1).U(7).U(0xDEADBEEF).U(1).U(50);
+    for (float f : {5.0f, 6.0f, 7.0f, 0.0f, 0.0f, 1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f})
+        xV24.F(f);
+    ASSERT_TRUE(Read(xV24.acBytes));
+    ASSERT_NE(V::Find(7), nullptr);
+    ASSERT_NE(V::Find(7)->GetSighting(50), nullptr);
+    EXPECT_FLOAT_EQ(V::Find(7)->GetSighting(50)->fLastSightingTime, 5.0f);
+    EXPECT_FLOAT_EQ(V::Find(7)->GetSighting(50)->fLastHandledTime, 3.0f);
+    EXPECT_FLOAT_EQ(V::Find(7)->GetSighting(50)->xPosition.y, 2.0f);
+
+    // Version 16: the observer and the position only (ages 0: now).
+    Words xV16;
+    xV16.U(16).U(1).U(8).U(1).U(51).F(4.0f).F(5.0f).F(6.0f);
+    ASSERT_TRUE(Read(xV16.acBytes));
+    EXPECT_EQ(V::Find(7), nullptr) << "reading resets first";
+    ASSERT_NE(V::Find(8), nullptr);
+    EXPECT_FLOAT_EQ(V::Find(8)->GetSighting(51)->fLastSightingTime, 10.0f);
+
+    Words xNewer;
+    xNewer.U(27).U(1).U(9);
+    EXPECT_TRUE(Read(xNewer.acBytes)) << "a newer version is skipped";
+
+    Words xTooMany, xPastBytes, xCut, xBadTimer;
+    xTooMany.U(26).U(257);
+    xPastBytes.U(26).U(1).U(7).U(3).U(50);
+    xCut.U(26).U(1).U(7).U(0).U(1).U(50).U(1);
+    xBadTimer.U(26).U(1).U(7).U(0).U(1).U(50).U(9).F(1.0f).F(0.0f).U(0);
+    for (Words const* pxCase : {&xTooMany, &xPastBytes, &xCut, &xBadTimer})
+    {
+        V::RegisterTarget(5);
+        EXPECT_FALSE(Read(pxCase->acBytes));
+        EXPECT_EQ(V::GetNumTargets(), 0u) << "a refused record leaves the store reset";
+    }
+}
+
+// ---- The frame's passes -----------------------------------------------------
+
+class Owner : public Kovo_Brain_OwnerInterface
+{
+public:
+    unsigned int GetOwnerGuid() const override { return 50; }
+};
+
+// The observer's own physical object, for its line-of-sight job.
+class Entities : public ZT_Knowledge_Neighbours
+{
+public:
+    bool FindPhysicalObjectClass(unsigned int uGuid, unsigned short& rusClass) const override
+    {
+        rusClass = 0x8001;
+        return uGuid == 50;
+    }
+};
+
+TEST_F(ZT_Knowledge_VisionTest, AnObserverWithoutAJobRequestsOneAndIsHandledFromTheNextFrame)
+{
+    Entities xEntities;
+    ZT_Knowledge_Neighbours::Install(&xEntities);
+    Kovo_Knowledge_System<ZT_Knowledge>::CreateStorage();
+    Kovo_Project_System::ApplyDeferredAgentRequests();
+    {
+        Owner xOwner;
+        Kovo_Brain xBrain(&xOwner);
+        ZT_Knowledge_System_Actor xKnowledge(xBrain);
+        ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+        rxTable.Reset();
+        ZT_ProxyEntityData* const pxTarget = rxTable.AllocateProxyEntityData();
+        pxTarget->m_uGuid = 7;
+        pxTarget->m_usClassID = 0x8001;
+        pxTarget->m_uAllegiance = 1;
+        pxTarget->m_uFlags = ZT_ProxyEntityData::kuFlagPlayer;
+        pxTarget->m_xPosition = Tolva_Vector_3(0, 0, 10);
+        rxTable.Publish(*pxTarget);
+        ZT_ProxyEntityData* const pxFriend = rxTable.AllocateProxyEntityData();
+        *pxFriend = *pxTarget;
+        pxFriend->m_uGuid = 51;
+        pxFriend->m_uFlags = 0;
+        pxFriend->m_pxKnowledgeSystem = &xKnowledge;
+        rxTable.Publish(*pxFriend);
+        ZT_ProxyEntityData* const pxObserver = rxTable.AllocateProxyEntityData();
+        pxObserver->m_uGuid = 50;
+        pxObserver->m_usClassID = 0x8001;
+        pxObserver->m_uAllegiance = 2;
+        pxObserver->m_pxKnowledgeSystem = &xKnowledge;
+        rxTable.Publish(*pxObserver);
+        EXPECT_FALSE(V::ShouldUpdateProxyEntity(*pxTarget)) << "a player is no observer";
+        ASSERT_TRUE(V::ShouldUpdateProxyEntity(*pxObserver));
+        ASSERT_TRUE(V::ShouldUpdateProxyEntity(*pxFriend));
+        pxObserver->m_uFlags |= ZT_ProxyEntityData::kuFlagVisionUpdate;
+        pxFriend->m_uFlags |= ZT_ProxyEntityData::kuFlagVisionUpdate;
+
+        V::RegisterTarget(7);
+        V* const pxRecord = V::Find(7);
+        V::ThreadedUpdate();
+        ASSERT_EQ(pxRecord->GetNumVisionData(0), 1u) << "the observer of the target's allegiance is skipped";
+        EXPECT_TRUE(pxRecord->GetVisionData(0, 0)->bRequestAgent);
+        EXPECT_FALSE(pxRecord->GetVisionData(0, 0)->bHasAgent);
+        V::Update();
+        EXPECT_EQ(pxRecord->GetNumVisionData(0), 0u) << "the main pass consumes the entries";
+        EXPECT_TRUE(m_xRecorder.m_axEvents.empty());
+        ASSERT_NE(xKnowledge.GetLOSAgent(7), nullptr);
+
+        V::ThreadedUpdate();
+        ASSERT_EQ(pxRecord->GetNumVisionData(0), 1u);
+        EXPECT_TRUE(pxRecord->GetVisionData(0, 0)->bHasAgent);
+        EXPECT_FALSE(pxRecord->GetVisionData(0, 0)->bCanSee) << "the job has not passed yet";
+        V::Update();
+        EXPECT_EQ(pxRecord->GetNumVisionData(0), 0u);
+        EXPECT_EQ(pxRecord->GetVisionTimer(50), nullptr) << "out of view without a timer: nothing starts";
+
+        // A dead observer is refused by the gate; the main pass removes its data.
+        pxRecord->UpdateSighting(50, Tolva_Vector_3(), false, false, false, 0.0f);
+        pxObserver->m_uFlags |= ZT_ProxyEntityData::kuFlagDead;
+        EXPECT_FALSE(V::ShouldUpdateProxyEntity(*pxObserver));
+        EXPECT_NE(pxRecord->GetSighting(50), nullptr) << "the gate only reads";
+        V::Update();
+        EXPECT_EQ(pxRecord->GetSighting(50), nullptr);
+        rxTable.Reset();
+    }
+    Kovo_Project_System::ApplyDeferredAgentRequests();
+    Kovo_Knowledge_System<ZT_Knowledge>::DestroyStorage();
+    ZT_Knowledge_Neighbours::Install(nullptr);
+}
+
+// ---- Detection timers ---------------------------------------------------------
+
+// A target (7) and one observer (50) in the snapshot; the observer's settings
+// have no vision blueprint, so every timer length is 0 (instant) and the
+// cool-down rate, cool-down and propagation time are the defaults.
+class ZT_Knowledge_VisionTimersTest : public ZT_Knowledge_VisionTest
+{
+protected:
+    using E = ZT_Knowledge_VisionNeighbours::VisionEvent;
+    void SetUp() override
+    {
+        ZT_Knowledge_VisionTest::SetUp();
+        Kovo_Knowledge_System<ZT_Knowledge>::CreateStorage();
+        ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+        rxTable.Reset();
+        m_pxTarget = rxTable.AllocateProxyEntityData();
+        m_pxTarget->m_uGuid = 7;
+        m_pxTarget->m_usClassID = 0x8001;
+        m_pxTarget->m_xPosition = Tolva_Vector_3(0, 0, 10);
+        rxTable.Publish(*m_pxTarget);
+        m_pxObserver = rxTable.AllocateProxyEntityData();
+        m_pxObserver->m_uGuid = 50;
+        m_pxObserver->m_usClassID = 0x8001;
+        m_pxObserver->m_uAllegiance = 2;
+        m_pxObserver->m_pxKnowledgeSystem = &m_xKnowledge;
+        rxTable.Publish(*m_pxObserver);
+        V::RegisterTarget(7);
+        m_pxRecord = V::Find(7);
+        m_xEntry.uObserverGuid = 50;
+        m_xEntry.bHasAgent = true;
+        m_xEntry.bCanSee = true;
+        Tolva_TimersTestAccess::SetGameTime(0.125f);
+    }
+    void TearDown() override
+    {
+        ZT_Collection_ProxyEntityTable::Get().Reset();
+        Tolva_TimersTestAccess::SetGameTime(0.0f);
+        Kovo_Knowledge_System<ZT_Knowledge>::DestroyStorage();
+        ZT_Knowledge_VisionTest::TearDown();
+    }
+    std::vector<E> Events() const
+    {
+        std::vector<E> ae;
+        for (auto const& rx : m_xRecorder.m_axEvents)
+            ae.push_back(rx.eEvent);
+        return ae;
+    }
+    Owner m_xOwner;
+    Kovo_Brain m_xBrain{&m_xOwner};
+    ZT_Knowledge_System_Actor m_xKnowledge{m_xBrain};
+    ZT_ProxyEntityData* m_pxTarget = nullptr;
+    ZT_ProxyEntityData* m_pxObserver = nullptr;
+    V* m_pxRecord = nullptr;
+    V::ZT_Vision_Data m_xEntry;
+};
+
+TEST_F(ZT_Knowledge_VisionTimersTest, ACalmObserverRousesAndAnAlertOneAcquiresThenPropagates)
+{
+    m_pxRecord->HandleVisionData(m_xEntry);
+    ASSERT_NE(m_pxRecord->GetVisionTimer(50), nullptr);
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(50)->eType, V::TIMER_ROUSING);
+    float fStart = 0.0f;
+    EXPECT_TRUE(m_pxRecord->GetStartDistance(50, fStart));
+    EXPECT_FLOAT_EQ(fStart, 100.0f);
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(50), nullptr);
+    EXPECT_EQ(Events(), (std::vector<E>{E::EVENT_STARTED, E::EVENT_BARK, E::EVENT_ROUSED}));
+    EXPECT_FLOAT_EQ(m_xRecorder.m_axEvents[1].fValue, 42.0f);
+
+    m_xRecorder.m_axEvents.clear();
+    m_pxObserver->m_uFlags |= ZT_ProxyEntityData::kuFlagBrain;
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(50)->eType, V::TIMER_ACQUIRING);
+    ASSERT_FALSE(m_xRecorder.m_axDetections.empty());
+    EXPECT_FLOAT_EQ(m_xRecorder.m_axDetections.back().fTime, 0.0f) << "acquiring's detection of no weight";
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_EQ(Events(), (std::vector<E>{E::EVENT_STARTED, E::EVENT_BARK, E::EVENT_ACQUIRED, E::EVENT_STARTED}));
+    ASSERT_NE(m_pxRecord->GetVisionTimer(50), nullptr);
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(50)->eType, V::TIMER_PROPAGATING);
+
+    // Propagation runs 2 s, in view or not: 16 frames of 0.125 s.
+    m_xRecorder.m_axEvents.clear();
+    for (unsigned int u = 0; u < 15; ++u)
+    {
+        m_xEntry.bCanSee = (u % 2) == 0;
+        m_pxRecord->HandleVisionData(m_xEntry);
+    }
+    EXPECT_NE(m_pxRecord->GetVisionTimer(50), nullptr);
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(50), nullptr);
+    EXPECT_EQ(Events(), (std::vector<E>{E::EVENT_PROPAGATED}));
+    EXPECT_FALSE(m_pxRecord->GetStartDistance(50, fStart)) << "the start distance goes with the stage";
+}
+
+TEST_F(ZT_Knowledge_VisionTimersTest, OutOfViewATimerCoolsDownThenRefillsUntilSightIsLost)
+{
+    // Progress 0.4: 0.5 s cool-down, then 0.5 per second: lost after about
+    // 1.7 s (in frames of 0.125 s: the refill starts in the frame the
+    // cool-down ends, so the 13th frame, 1.625 s).
+    m_pxRecord->AddVisionTimer(50, V::TIMER_ACQUIRING).fProgress = 0.4f;
+    m_pxRecord->GetVisionTimer(50)->fCannotSeeCooldown = 0.5f;
+    m_pxObserver->m_ucEnemyType = 1;   // a sniper: the warning timer follows every frame
+    m_xEntry.bCanSee = false;
+    for (unsigned int u = 0; u < 12; ++u)   // 1.5 s
+        m_pxRecord->HandleVisionData(m_xEntry);
+    ASSERT_NE(m_pxRecord->GetVisionTimer(50), nullptr);
+    EXPECT_NEAR(m_pxRecord->GetVisionTimer(50)->fProgress, 0.4f + 9 * 0.0625f, 1e-5f);
+    EXPECT_EQ(m_xRecorder.m_axEvents.size(), 12u);
+    m_pxRecord->HandleVisionData(m_xEntry);   // 1.625 s
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(50), nullptr);
+    EXPECT_EQ(m_xRecorder.m_axEvents.back().eEvent, E::EVENT_LOST_SIGHT);
+    EXPECT_FLOAT_EQ(m_xRecorder.m_axEvents[m_xRecorder.m_axEvents.size() - 2].fValue, 1.0f) << "the warning is cleared";
+}
+
+TEST_F(ZT_Knowledge_VisionTimersTest, AutomaticEntriesAcquireAtOnceUnlessAware)
+{
+    m_xEntry.bAutomatic = true;
+    m_xEntry.bAutomaticPropagates = true;
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_EQ(Events(), (std::vector<E>{E::EVENT_ACQUIRED, E::EVENT_STARTED}));
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(50)->eType, V::TIMER_PROPAGATING);
+    ASSERT_NE(m_pxRecord->GetSighting(50), nullptr);
+    EXPECT_FLOAT_EQ(m_pxRecord->GetSighting(50)->xPosition.z, 10.0f) << "the sighting follows the target";
+
+    m_pxRecord->AddVisionTimer(50, V::TIMER_ROUSING);
+    m_pxObserver->m_uFlags |= 1u << 4;   // aware
+    m_xRecorder.m_axEvents.clear();
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(50), nullptr);
+    EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(ZT_Knowledge_VisionTimersTest, ABufferedSightingWaitsForItsDueTime)
+{
+    V::SightingKnowledge* const pxSighting = m_pxRecord->AllocateSightingKnowledge(50);
+    pxSighting->SetBufferedData(Tolva_Vector_3(3, 0, 0), 9.0f, 12.0f);   // due 2 s ahead
+    m_xEntry.bCanSee = false;
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_FLOAT_EQ(pxSighting->fLastSightingTime, 0.0f);
+    EXPECT_FLOAT_EQ(pxSighting->fLastHandledTime, 10.0f);
+    Tolva_TimersTestAccess::SetLocalScaledTime(12.0f);
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_FLOAT_EQ(pxSighting->fLastSightingTime, 9.0f);
+    EXPECT_FLOAT_EQ(pxSighting->xPosition.x, 3.0f);
+    EXPECT_FLOAT_EQ(pxSighting->fLastUnaidedSightingTime, 0.0f) << "learnt, not seen";
+    EXPECT_TRUE(m_xRecorder.m_axDetections.empty()) << "an aided sighting registers nothing";
+}
+
+TEST_F(ZT_Knowledge_VisionTest, NormalisedDistancesAndReacquireInputsSurviveZeroSpans)
+{
+    struct Case
+    {
+        float fDistance, fAutomatic, fMax, fR;
+    };
+    Case const axCases[] = {{30.0f, 20.0f, 20.0f, 0.0f}, {10.0f, 20.0f, 60.0f, 0.0f}, {40.0f, 20.0f, 60.0f, 0.5f},
+                            {90.0f, 20.0f, 60.0f, 1.0f}};
+    for (Case const& rxCase : axCases)
+        EXPECT_FLOAT_EQ(V::NormalisedDistance(rxCase.fDistance, rxCase.fAutomatic, rxCase.fMax), rxCase.fR) << rxCase.fDistance;
+
+    V::ZT_Vision_Data xEntry;
+    xEntry.fCombatFacingThreshold = xEntry.fFacingThreshold = 0.5f;
+    xEntry.fReacquireMinRange = xEntry.fScaledMaxRange = xEntry.fMaxRange = 40.0f;
+    xEntry.fDistance = 50.0f;
+    EXPECT_FLOAT_EQ(V::ReacquireInput(xEntry), 0.0f) << "both spans zero";
+    xEntry.fScaledMaxRange = 60.0f;
+    xEntry.fMaxRange = 60.0f;
+    xEntry.fReacquireMinRange = 10.0f;
+    EXPECT_FLOAT_EQ(V::ReacquireInput(xEntry), 0.7f * 0.8f);
+    xEntry.fMaxRange = 0.0f;
+    EXPECT_FLOAT_EQ(V::ReacquireInput(xEntry), 0.0f) << "no range: no scale";
+}
+
+// ---- The vision test ---------------------------------------------------------
+
+struct Scene
+{
+    V::ObserverView xObserver;
+    V::TargetView xTarget;
+    V::AgentView xAgent;
+    V::GlobalView xGlobal;
+
+    Scene()
+    {
+        xObserver.xViewAxis = Tolva_Vector_3(0, 0, 1);
+        xObserver.xFirstViewAxis = xObserver.xViewAxis;
+        xObserver.fFacingThreshold = 0.5f;
+        xObserver.fAutomaticFacingThreshold = 0.8f;
+        xObserver.fVerticalThreshold = 0.5f;
+        xObserver.fAutomaticRange = 20.0f;
+        xObserver.fMaxRange = 60.0f;
+        xObserver.fAlertAutomaticRange = 30.0f;
+        xObserver.fAlertMaxRange = 80.0f;
+        xObserver.fReacquireMinRange = 5.0f;
+        xAgent.bLOSPassed = true;
+        xGlobal.fNow = 10.0f;
+    }
+    void At(float fDistance, float fBelow = 0.0f)
+    {
+        xTarget.xPosition = Tolva_Vector_3(0, fBelow, fDistance);
+        xTarget.xChestPosition = xTarget.xPosition;
+        xAgent.fDistance = fDistance;
+    }
+    V::ZT_Vision_Data Run(float fScale = 1.0f) const
+    {
+        V::ZT_Vision_Data xEntry;
+        V::GatherVisionData(xObserver, xTarget, xAgent, xGlobal, fScale, xEntry);
+        return xEntry;
+    }
+};
+
+TEST_F(ZT_Knowledge_VisionTest, AutomaticRangeLedgeAndRanges)
+{
+    struct Case
+    {
+        float fDistance, fBelow;
+        bool bLedgeState;
+        float fScale;
+        bool bSeen, bAutomatic;
+    };
+    Case const axCases[] = {
+        {25.0f, 0.0f, false, 1.0f, true, false},
+        {15.0f, 0.0f, false, 1.0f, true, true},
+        {15.0f, 0.6f, true, 1.0f, true, false},    // 0.6 m below, on a ledge
+        {15.0f, 0.4f, true, 1.0f, true, true},     // not far enough below
+        {15.0f, 0.6f, false, 1.0f, true, true},    // below, but no ledge state
+        {50.0f, 0.0f, false, 1.0f, true, false},
+        {50.0f, 0.0f, false, 0.5f, false, false},  // past the scaled range
+        {70.0f, 0.0f, false, 2.0f, false, false},  // past the maximum range
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Scene xScene;
+        xScene.At(rxCase.fDistance, rxCase.fBelow);
+        xScene.xTarget.bOnLedgeState = rxCase.bLedgeState;
+        V::ZT_Vision_Data const xEntry = xScene.Run(rxCase.fScale);
+        EXPECT_EQ(xEntry.bCanSee, rxCase.bSeen) << rxCase.fDistance << " " << rxCase.fBelow;
+        EXPECT_EQ(xEntry.bAutomatic, rxCase.bAutomatic) << rxCase.fDistance << " " << rxCase.fBelow;
+        EXPECT_TRUE(xEntry.bViewEnabled);
+    }
+}
+
+TEST_F(ZT_Knowledge_VisionTest, BushesHideBeyondMeleeReachUnlessNearTheLastKnownPosition)
+{
+    struct Case
+    {
+        float fDistance;
+        unsigned char ucLKPState;
+        float fFromLKP;
+        bool bSeen;
+    };
+    Case const axCases[] = {
+        {1.4f, 0, 50.0f, true}, {1.6f, 0, 50.0f, false}, {1.6f, 4, 5.0f, true}, {1.6f, 4, 15.0f, false}, {1.6f, 3, 5.0f, false}};
+    for (Case const& rxCase : axCases)
+    {
+        Scene xScene;
+        xScene.xGlobal.bBushesHideTargets = true;
+        xScene.xAgent.bVisionRestricted = true;
+        xScene.At(rxCase.fDistance);
+        xScene.xTarget.ucLKPState = rxCase.ucLKPState;
+        xScene.xTarget.xLastKnownPosition = xScene.xTarget.xPosition + Tolva_Vector_3(rxCase.fFromLKP, 0, 0);
+        EXPECT_EQ(xScene.Run().bCanSee, rxCase.bSeen) << rxCase.fDistance << " " << int(rxCase.ucLKPState);
+    }
+}
+
+TEST_F(ZT_Knowledge_VisionTest, CalmHeightTestAndAlertedReacquisition)
+{
+    // A calm observer looking level does not see a target high above it.
+    Scene xHigh;
+    xHigh.At(30.0f, -10.0f);
+    xHigh.xObserver.fVerticalThreshold = 0.0f;
+    EXPECT_FALSE(xHigh.Run().bCanSee);
+    xHigh.xObserver.bBrainAlert = true;
+    EXPECT_TRUE(xHigh.Run().bCanSee) << "an alert brain skips the height test";
+    xHigh.xObserver.bBrainAlert = false;
+    xHigh.xObserver.bHasTimer = true;
+    EXPECT_TRUE(xHigh.Run().bCanSee);
+
+    // In combat: within the reacquire minimum, a recent sighting, near the
+    // sighting; else the reacquire data.
+    Scene xCombat;
+    xCombat.xObserver.bInCombat = true;
+    xCombat.At(40.0f);
+    V::SightingKnowledge xSighting;
+    xSighting.fLastSightingTime = 7.0f;   // 3 s ago
+    xSighting.xPosition = Tolva_Vector_3(0, 0, 10);
+    xCombat.xObserver.pxSighting = &xSighting;
+    xCombat.xTarget.xLastKnownPosition = Tolva_Vector_3(40, 0, 0);
+    V::ZT_Vision_Data xEntry = xCombat.Run();
+    EXPECT_TRUE(xEntry.bCanSee);
+    EXPECT_FALSE(xEntry.bAutomatic);
+    EXPECT_TRUE(xEntry.bReacquireData);
+    EXPECT_NEAR(xEntry.fBearingToLastKnownPosition, 0.0f, 1e-5f);
+    EXPECT_NEAR(xEntry.fLastKnownPositionDistance, 56.5685f, 1e-3f);
+    EXPECT_FLOAT_EQ(xEntry.fMaxRange, 80.0f) << "alerted ranges";
+    xSighting.fLastSightingTime = 8.5f;
+    EXPECT_TRUE(xCombat.Run().bAutomatic) << "seen 1.5 s ago";
+    xSighting.fLastSightingTime = 7.0f;
+    xSighting.xPosition = Tolva_Vector_3(0, 0, 38.5f);
+    EXPECT_TRUE(xCombat.Run().bAutomatic) << "1.5 m from the sighting";
+    xCombat.At(4.0f);
+    EXPECT_TRUE(xCombat.Run().bAutomatic) << "inside the reacquire minimum";
+}
+
+TEST_F(ZT_Knowledge_VisionTest, NonActorsNeedAnOperatorAndTheBestTypeIsKept)
+{
+    Scene xLight;
+    xLight.xObserver.bActor = false;
+    xLight.At(30.0f);
+    V::ZT_Vision_Data xEntry = xLight.Run();
+    EXPECT_FALSE(xEntry.bCanSee);
+    EXPECT_FALSE(xEntry.bViewEnabled);
+    xLight.xObserver.bOccupied = true;
+    EXPECT_TRUE(xLight.Run().bCanSee);
+
+    V::ZT_Vision_Data xKept;
+    xKept.uObserverGuid = 50;
+    xKept.bHasAgent = true;
+    V::ZT_Vision_Data xNew;
+    xNew.bViewEnabled = true;
+    xNew.uObserverGuid = 1;
+    V::SelectBestVisionData(xNew, xKept);
+    EXPECT_TRUE(xKept.bViewEnabled);
+    EXPECT_EQ(xKept.uObserverGuid, 50u);
+    EXPECT_TRUE(xKept.bHasAgent);
+    xNew.bCanSee = true;
+    xNew.fDistance = 20.0f;
+    V::SelectBestVisionData(xNew, xKept);
+    EXPECT_TRUE(xKept.bCanSee);
+    xNew.fDistance = 30.0f;
+    V::SelectBestVisionData(xNew, xKept);
+    EXPECT_FLOAT_EQ(xKept.fDistance, 20.0f) << "the nearer sight is kept";
+    xNew.bAutomatic = true;
+    V::SelectBestVisionData(xNew, xKept);
+    EXPECT_TRUE(xKept.bAutomatic);
+
+    EXPECT_FLOAT_EQ(V::GetDistanceScaleFactor(1.0f, 0.8f, 0.5f, 0.5f, 0.4f, false), 0.8f * 0.4f);
+    EXPECT_FLOAT_EQ(V::GetDistanceScaleFactor(3.0f, 1.0f, 1.0f, 0.2f, 0.1f, false), 0.6f);
+    EXPECT_FLOAT_EQ(V::GetDistanceScaleFactor(1.0f, 1.0f, 1.0f, 0.2f, 0.1f, true), 0.5f);
+    EXPECT_FLOAT_EQ(V::GetDistanceScaleFactor(1.0f, 1.0f, 1.0f, 0.6f, 0.1f, true), 1.0f) << "capped at 1";
+}
+} // namespace zt_knowledge_vision_test
