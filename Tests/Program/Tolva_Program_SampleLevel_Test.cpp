@@ -70,6 +70,10 @@ struct ProgramRun
     // The surface resistance table's start-up line and the per-second shot lines.
     std::vector<std::string> axSurfaceLines;
     std::vector<std::string> axShotLines;
+    // The local player's lines, and any player-commands message the server
+    // actor refused.
+    std::vector<std::string> axPlayerLines;
+    std::vector<std::string> axRefusedCommandLines;
     std::string szLast;
     int iStatus = -1;
 };
@@ -112,6 +116,10 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axSurfaceLines.push_back(szLine);
         if (szLine.rfind("Shots: ", 0) == 0)
             xRun.axShotLines.push_back(szLine);
+        if (szLine.rfind("Player: actor ", 0) == 0)
+            xRun.axPlayerLines.push_back(szLine);
+        if (szLine.find(": player commands from ") != std::string::npos)
+            xRun.axRefusedCommandLines.push_back(szLine);
         if (szLine.rfind("Gamescene clip: ", 0) == 0)
         {
             xRun.axClipLines.push_back(szLine);
@@ -152,6 +160,18 @@ protected:
     static inline ProgramRun s_xDefault;
     static inline ProgramRun s_xOne;
 };
+
+// The local player's client half sends its commands under its own guid,
+// and its server half takes them as its player's.
+TEST_F(Tolva_Program_SampleLevel, TheLocalPlayersCommandsAreSentAndTaken)
+{
+    ASSERT_FALSE(s_xDefault.axPlayerLines.empty());
+    unsigned int uSent = 0;
+    EXPECT_EQ(std::sscanf(s_xDefault.axPlayerLines.back().c_str(), "Player: actor 5515 %*[^,], %*[^,], %u commands sent", &uSent), 1)
+        << s_xDefault.axPlayerLines.back();
+    EXPECT_GT(uSent, 0u);
+    EXPECT_EQ(s_xDefault.axRefusedCommandLines, std::vector<std::string>{});
+}
 
 TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefaultCount)
 {

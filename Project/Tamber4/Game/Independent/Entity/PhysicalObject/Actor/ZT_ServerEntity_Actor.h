@@ -701,6 +701,8 @@ private:
     void PostLoadCountEnemy();
     void SendToEntity(unsigned short usMsgID, unsigned int uTargetGuid, bool bFirstFlag);
     bool IsFromOwnSide(Tolva_Message const* pxMessage) const;
+    // The sender a player-commands message counts as.
+    unsigned int CommandsSender(Tolva_Message const* pxMessage) const;
     void ForwardToClients(Tolva_Message const* pxMessage, bool bFlag, bool bStamp) const;
     void HandleForceState(Tolva_Message const* pxMessage);
     void HandleMeleeRequest(Tolva_Message const* pxMessage);

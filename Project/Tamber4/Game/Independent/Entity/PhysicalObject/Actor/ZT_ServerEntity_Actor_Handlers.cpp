@@ -80,6 +80,13 @@ bool ZT_ServerEntity_Actor::IsFromOwnSide(Tolva_Message const* pxMessage) const
     return uSender == GetGuid() || (m_uPlayerInfoGuid != kuNoGuid && uSender == m_uPlayerInfoGuid);
 }
 
+unsigned int ZT_ServerEntity_Actor::CommandsSender(Tolva_Message const* pxMessage) const
+{
+    // The player's commands come from its client half (this guid) on its
+    // player's machine: they count as the player info's.
+    return pxMessage->uEntityGuid == GetGuid() ? m_uPlayerInfoGuid : pxMessage->uEntityGuid;
+}
+
 void ZT_ServerEntity_Actor::ForwardToClients(Tolva_Message const* pxMessage, bool bFlag, bool bStamp) const
 {
     Tolva_Network::Forward(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY, GetGuid(), bFlag, bStamp);
@@ -222,7 +229,7 @@ bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
         Tolva_Chunk_Memory_Stream xStream(static_cast<void const*>(pxMessage->pData), pxMessage->uDataSize);
         ZT_Message_ActorPlayerCommands xCommands;
         if (xCommands.ReadDataFromStream(xStream))
-            ProcessActorPlayerCommands(&xCommands, pxMessage->fTime, pxMessage->uEntityGuid);
+            ProcessActorPlayerCommands(&xCommands, pxMessage->fTime, CommandsSender(pxMessage));
         else
             Refuse(GetGuid(), pxMessage, ZT_Message_ActorPlayerCommands::kuStreamBytes);
         return true;
@@ -234,7 +241,7 @@ bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
         Tolva_BitUnpacker xUnpacker(pxMessage->pData, pxMessage->uDataSize);
         ZT_Message_ActorPlayerCommands xCommands;
         if (xCommands.Unpack(xUnpacker))
-            ProcessActorPlayerCommands(&xCommands, pxMessage->fTime, pxMessage->uEntityGuid);
+            ProcessActorPlayerCommands(&xCommands, pxMessage->fTime, CommandsSender(pxMessage));
         else
             Refuse(GetGuid(), pxMessage, 1);
         return true;
