@@ -1,5 +1,9 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -86,7 +90,25 @@ void ZT_Knowledge_RelocationData::ResetThis()
     xFresh.m_axBuffered.swap(m_axBuffered);
     xFresh.m_axBuffered.clear();
     *this = std::move(xFresh);
-    // Tuning: a zero relocation scale stays 0 (no ratio is divided by it).
+    // Tuning; without its blueprint every value keeps its initial one.
+    if (Tolva_Blueprint const* pxTuning = Tolva_Blueprint_System::GetBlueprintByHashID(kuTuningType, kuTuningName))
+    {
+        ZT_Difficulty const& rxDifficulty = ZT_Settings::GetDifficulty();
+        m_fHideDelay = pxTuning->GetParameterAsFloat(0x51D78E46u, 5.0f);
+        m_fRelocationDistanceScale =
+            pxTuning->GetParameterAsFloat(0x74CFEEDDu, 100.0f) * rxDifficulty.GetAIRelocationDistanceScale();
+        m_fMinRelocationDistance = pxTuning->GetParameterAsFloat(0xC142295Du, 10.0f);
+        m_fHideAfterTime = pxTuning->GetParameterAsFloat(0x79732035u, 40.0f);
+        if (ZT_Settings::GetBaseMissionHashID() == kuSlowCoolDownMission)
+        {
+            Tolva_Blueprint const* const pxResponsiveness =
+                Tolva_Blueprint_System::GetBlueprintByHashID(kuResponsivenessType, kuResponsivenessName);
+            m_fCoolDownRate = pxResponsiveness ? pxResponsiveness->GetParameterAsFloat(kuCoolDownRateParam, 0.006f) : 0.006f;
+        }
+        else
+            m_fCoolDownRate = rxDifficulty.GetLKPCoolDownRate();
+    }
+    // A zero relocation scale stays 0 (no ratio is divided by it).
     m_fRelocationDistanceScale = std::max(m_fRelocationDistanceScale - m_fMinRelocationDistance, 0.0f);
 }
 

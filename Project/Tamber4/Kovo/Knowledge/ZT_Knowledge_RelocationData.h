@@ -85,6 +85,14 @@ public:
     static constexpr float kfRetriangulateWindow = 3.0f;
     static constexpr unsigned int kuReactionRoused = 0xCC3F363Du;
     static constexpr unsigned int kuReactionMovementNoiseAllowed = 0x255482ECu;
+    // Tuning blueprint (type, name); the mission whose cool-down rate comes
+    // from the responsiveness blueprint (type, name, parameter).
+    static constexpr unsigned int kuTuningType = 0xF9288956u;
+    static constexpr unsigned int kuTuningName = 0xA6FC5148u;
+    static constexpr unsigned int kuSlowCoolDownMission = 0x37D74934u;
+    static constexpr unsigned int kuResponsivenessType = 0x7416CB7Eu;
+    static constexpr unsigned int kuResponsivenessName = 0x18415u;
+    static constexpr unsigned int kuCoolDownRateParam = 0x073B28BCu;
 
     struct ZT_RelocationData_BufferedNPCData
     {
@@ -125,7 +133,8 @@ public:
 
     ZT_Knowledge_RelocationData();
 
-    // Every field back to its initial value, the tuning read.
+    // Every field back to its initial value, then the tuning read (the
+    // relocation distance scale ends less the minimum distance, at least 0).
     void ResetThis();
     // Clears the any-player flag (the navigation functors belong to the
     // time-driven part, not built yet).

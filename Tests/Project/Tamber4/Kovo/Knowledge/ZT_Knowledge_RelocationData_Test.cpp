@@ -1,6 +1,10 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
@@ -413,5 +417,40 @@ TEST_F(ZT_Knowledge_RelocationDataTest, OldVersionsReadOtherVersionsAreSkippedDa
             EXPECT_EQ(xRecord.m_axBuffered.size(), 1u);
         }
     }
+}
+} // namespace zt_knowledge_relocation_test
+
+namespace zt_knowledge_relocation_test
+{
+class ZT_Knowledge_RelocationTuningTest : public ZT_TestBlueprints::Fixture
+{
+protected:
+    void TearDown() override
+    {
+        ZT_Settings::SetBaseMissionHashID(0);
+        ZT_TestBlueprints::Fixture::TearDown();
+    }
+};
+
+TEST_F(ZT_Knowledge_RelocationTuningTest, TheTuningBlueprintAndTheSlowCoolDownMission)
+{
+    Tolva_Blueprint& rxTuning = ZT_TestBlueprints::Add(R::kuTuningType, R::kuTuningName);
+    ZT_TestBlueprints::Set(rxTuning, 0x51D78E46u, 7.0f);
+    ZT_TestBlueprints::Set(rxTuning, 0x74CFEEDDu, 8.0f);
+    ZT_TestBlueprints::Set(rxTuning, 0xC142295Du, 10.0f);
+    ZT_TestBlueprints::Set(rxTuning, 0x79732035u, 30.0f);
+    R xRecord;
+    xRecord.ResetThis();
+    EXPECT_FLOAT_EQ(xRecord.m_fHideDelay, 7.0f);
+    EXPECT_FLOAT_EQ(xRecord.m_fHideAfterTime, 30.0f);
+    EXPECT_FLOAT_EQ(xRecord.m_fRelocationDistanceScale, 0.0f) << "a scale below the minimum distance ends at 0";
+    EXPECT_FLOAT_EQ(xRecord.m_fCoolDownRate, ZT_Settings::GetDifficulty().GetLKPCoolDownRate());
+
+    ZT_Settings::SetBaseMissionHashID(R::kuSlowCoolDownMission);
+    xRecord.ResetThis();
+    EXPECT_FLOAT_EQ(xRecord.m_fCoolDownRate, 0.006f) << "no responsiveness blueprint";
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(R::kuResponsivenessType, R::kuResponsivenessName), R::kuCoolDownRateParam, 0.004f);
+    xRecord.ResetThis();
+    EXPECT_FLOAT_EQ(xRecord.m_fCoolDownRate, 0.004f);
 }
 } // namespace zt_knowledge_relocation_test
