@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
@@ -452,5 +454,29 @@ TEST_F(ZT_Knowledge_RelocationTuningTest, TheTuningBlueprintAndTheSlowCoolDownMi
     ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(R::kuResponsivenessType, R::kuResponsivenessName), R::kuCoolDownRateParam, 0.004f);
     xRecord.ResetThis();
     EXPECT_FLOAT_EQ(xRecord.m_fCoolDownRate, 0.004f);
+}
+} // namespace zt_knowledge_relocation_test
+
+namespace zt_knowledge_relocation_test
+{
+TEST(ZT_Knowledge_RelocationVisionTest, ASightingReachesTheTargetsRecordWhichIsResetForANewTarget)
+{
+    ZT_Knowledge_Vision::Reset();
+    ZT_Knowledge_Vision::RegisterTarget(7);
+    ZT_Knowledge_Vision* const pxVision = ZT_Knowledge_Vision::Find(7);
+    ASSERT_NE(pxVision, nullptr);
+    R& rxRecord = pxVision->GetRelocationData();
+    EXPECT_EQ(rxRecord.m_uTargetGuid, 7u);
+    pxVision->UpdateSighting(50, Tolva_Vector_3(1, 2, 3), false, false, false, 0.0f);
+    ASSERT_EQ(rxRecord.m_axBuffered.size(), 1u);
+    EXPECT_EQ(rxRecord.m_axBuffered[0].uNPCGuid, 50u);
+    EXPECT_TRUE(rxRecord.m_axBuffered[0].xCauses.Test(LKP_CAUSE_SIGHTING));
+
+    ZT_Knowledge_Vision::UnregisterTarget(7);
+    ZT_Knowledge_Vision::RegisterTarget(8);
+    ASSERT_EQ(ZT_Knowledge_Vision::Find(8), pxVision);
+    EXPECT_TRUE(pxVision->GetRelocationData().m_axBuffered.empty());
+    EXPECT_EQ(pxVision->GetRelocationData().m_uTargetGuid, 8u);
+    ZT_Knowledge_Vision::Reset();
 }
 } // namespace zt_knowledge_relocation_test
