@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Agent_LOS.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Settings.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -38,6 +39,8 @@ namespace ZT_Knowledge_Vision_Local
 typedef ZT_Knowledge_Vision ZT_KV;
 
 ZT_KV s_axAllKnowledgeVision[ZT_KV::kuMaxTargets];
+// Each record's last-known-position record, by the record's index.
+ZT_Knowledge_RelocationData s_axVisionRelocation[ZT_KV::kuMaxTargets];
 Tolva_HashTable<ZT_KV> s_xVisionTargetCollection(ZT_KV::kuMaxTargets);
 Tolva_ReaderGate s_xVisionCollectionGate;
 unsigned int s_uVisionFreeHead = 0;
@@ -213,7 +216,10 @@ void ZT_Knowledge_Vision::UpdateSighting(unsigned int uObserverGuid, Tolva_Vecto
         return;
     ZT_Knowledge_VisionNeighbours& rxNeighbours = ZT_Knowledge_VisionNeighbours::Get();
     if (!bPromoted)
+    {
+        GetRelocationData().RegisterDetection(1.0f, 1.0f, rxPosition, uObserverGuid, kuDetectionCauseSight, fTime);
         rxNeighbours.RegisterDetection(m_uTargetGuid, 1.0f, 1.0f, rxPosition, uObserverGuid, kuDetectionCauseSight, fTime);
+    }
     rxNeighbours.PropagateSighting(m_uTargetGuid, uObserverGuid, pxSighting->xPosition, pxSighting->fLastSightingTime);
 }
 
@@ -289,6 +295,8 @@ void ZT_Knowledge_Vision::RegisterTarget(unsigned int uGuid)
     s_uVisionFreeHead = s_auVisionNextFree[uIndex];
     rxRecord.m_uTargetGuid = uGuid;
     rxRecord.m_uReferenceCount = 1;
+    s_axVisionRelocation[uIndex].ResetThis();
+    s_axVisionRelocation[uIndex].m_uTargetGuid = uGuid;
     Tolva_ReaderGate::WriteScope xWrite(s_xVisionCollectionGate);
     s_auAllSightingKnowledgeIndexMapping[s_uVisionNumInUse++] = uIndex;
     s_xVisionTargetCollection.Insert(uGuid, &rxRecord);
@@ -798,6 +806,9 @@ void ZT_Knowledge_Vision::UpdateActorVisionForTarget(ZT_ProxyEntityData const& r
 
 void ZT_Knowledge_Vision::ThreadedUpdateThis()
 {
+    // This target's buffered detections are folded in on this worker; what
+    // the fold-in tells others waits for the main pass.
+    GetRelocationData().UpdateValidationStateFromBufferedData();
     ZT_Collection_ProxyEntityTable const& rxTable = ZT_Collection_ProxyEntityTable::Get();
     ZT_ProxyEntityData const* const pxTarget = rxTable.Find(m_uTargetGuid);
     if (!pxTarget)
@@ -866,8 +877,11 @@ void ZT_Knowledge_Vision::Update()
                     rxRecord.HandleVisionData(rxEntry);
             }
         rxRecord.ClearVisionData();
+        rxRecord.GetRelocationData().ApplyNotices();
     }
 }
+
+ZT_Knowledge_RelocationData& ZT_Knowledge_Vision::GetRelocationData() { return s_axVisionRelocation[m_uIndex]; }
 
 void ZT_Knowledge_Vision::Shutdown() { Reset(); }
 
@@ -952,8 +966,12 @@ void ZT_Knowledge_Vision::StartTimer(ZT_ProxyEntityData const& rxObserver, ZT_VI
     // Acquiring starts a detection of no weight at the target (cause 15);
     // the last-known-position record takes it while it is not validated.
     if (eType == TIMER_ACQUIRING && pxTarget)
+    {
+        GetRelocationData().RegisterDetection(0.0f, 0.0f, pxTarget->m_xPosition, rxObserver.m_uGuid,
+                                              kuDetectionCauseAcquiring, 0.0f);
         ZT_Knowledge_VisionNeighbours::Get().RegisterDetection(m_uTargetGuid, 0.0f, 0.0f, pxTarget->m_xPosition,
                                                               rxObserver.m_uGuid, kuDetectionCauseAcquiring, 0.0f);
+    }
     VisionEventOut(ZT_Knowledge_VisionNeighbours::EVENT_STARTED, m_uTargetGuid, rxObserver.m_uGuid, float(eType));
 }
 

@@ -37,6 +37,7 @@
 class Tolva_Chunk_Stream;
 class Tolva_ReaderGate;
 class Tolva_RecordReader;
+class ZT_Knowledge_RelocationData;
 class ZT_Knowledge_Vision;
 struct ZT_ProxyEntityData;
 
@@ -221,6 +222,10 @@ public:
     // One record.
     unsigned int GetTargetGuid() const { return m_uTargetGuid; }
     unsigned int GetReferenceCount() const { return m_uReferenceCount; }
+    // The target's last-known-position record (reset when the record is
+    // taken for a target; folded in by the worker pass, its notices handed
+    // out by the main pass in target order).
+    ZT_Knowledge_RelocationData& GetRelocationData();
     SightingKnowledge* GetSighting(unsigned int uObserverGuid) const { return m_xSightings.Find(uObserverGuid); }
     unsigned int GetNumSightings() const { return m_uSightingsInUse; }
     SightingKnowledge* AllocateSightingKnowledge(unsigned int uObserverGuid);

@@ -1,0 +1,263 @@
+#pragma once
+// ZT_Knowledge_RelocationData: the AI side's shared belief about one hostile
+// target: its last known position (LKP), how sure the enemy is that somebody
+// is there (detection ratio), how precisely the place is known
+// (triangulation ratio) and the validation state of the hunt.
+//
+// Detections from NPCs are buffered (RegisterDetection) and folded in at
+// most every 0.25 s (UpdateValidationStateFromBufferedData), after which the
+// NPCs, squads and vehicles that took part are told the resulting state.
+//
+//   xRecord.RegisterDetection(0.4f, 1.0f, xSeenAt, uSoldier, LKP_CAUSE_SIGHTING, 0.0f);
+//   xRecord.UpdateValidationStateFromBufferedData();   // worker: one record per task
+//   xRecord.ApplyNotices();                            // main pass, target order
+//
+// Threads: a record is owned by its target's vision knowledge. The fold-in
+// runs on a worker, one task per target; whatever it tells brains, squads,
+// vehicles, the HUD, the team and the checkpoint system is queued in the
+// record and handed out by ApplyNotices on the main thread. The squads
+// already told in one fold-in are that fold-in's own list.
+//
+// Brains, squads, vehicles, player infos, the team and navigation are asked
+// through ZT_Knowledge_RelocationNeighbours until those systems are built
+// (docs/ARCHITECTURE.md, the placeholder table).
+#include "Tolva/Independent/Collections/Tolva_Collection_BitSet.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class Tolva_Chunk_Stream;
+class Tolva_RecordReader;
+
+enum ZT_LKP_VALIDATION_STATE : unsigned char
+{
+    LKP_STATE_NONE = 0,
+    LKP_STATE_UNVALIDATED = 1,
+    LKP_STATE_VALIDATED = 2,
+    LKP_STATE_TRIANGULATED = 3,
+    LKP_STATE_COMBAT = 4
+};
+
+enum ZT_LKP_DETECTION_CAUSE : unsigned int
+{
+    LKP_CAUSE_NONE = 0,
+    LKP_CAUSE_SIGHTING,
+    LKP_CAUSE_GUNFIRE,
+    LKP_CAUSE_DAMAGE,
+    LKP_CAUSE_EXPLOSION,
+    LKP_CAUSE_SOUND_10005,
+    LKP_CAUSE_PLAYER_EXPLOSION_UNMASKED,
+    LKP_CAUSE_PLAYER_EXPLOSION,
+    LKP_CAUSE_BULLET_EVENT,
+    LKP_CAUSE_9,
+    LKP_CAUSE_DEAD_BODY,
+    LKP_CAUSE_DEAD_OFFICER,
+    LKP_CAUSE_DEAD_ALLY_SOUND,
+    LKP_CAUSE_NOISE,
+    LKP_CAUSE_LOUD_NOISE,
+    LKP_CAUSE_ACQUIRING,
+    LKP_CAUSE_SOUND_10011,
+    LKP_CAUSE_MOVEMENT_NOISE,
+    LKP_CAUSE_SOUND_10009,
+    LKP_CAUSE_CONTAINER_REACTION,
+    LKP_CAUSE_REFOCUS_NOISE,
+    LKP_CAUSE_SOUND_10018,
+    LKP_CAUSE_SEEN_BULLET,
+    LKP_CAUSE_MISSING_ALLY,
+    LKP_CAUSE_SOUND_1001B,
+    LKP_CAUSE_SOUND_1001E,
+    LKP_CAUSE_SOUND_10020,
+    LKP_CAUSE_COUNT
+};
+
+typedef Tolva_Collection_BitSet<27u> ZT_LKP_CauseSet;
+
+class ZT_Knowledge_RelocationData
+{
+public:
+    static constexpr unsigned int kuNoGuid = 999;
+    static constexpr unsigned int kuRecordVersion = 26;
+    static constexpr unsigned int kuOldestRecordVersion = 8;
+    static constexpr unsigned int kuMaxBuffered = 128;
+    static constexpr float kfBatchTime = 0.25f;
+    static constexpr float kfRetriangulateWindow = 3.0f;
+    static constexpr unsigned int kuReactionRoused = 0xCC3F363Du;
+    static constexpr unsigned int kuReactionMovementNoiseAllowed = 0x255482ECu;
+    // Tuning blueprint (type, name); the mission whose cool-down rate comes
+    // from the responsiveness blueprint (type, name, parameter).
+    static constexpr unsigned int kuTuningType = 0xF9288956u;
+    static constexpr unsigned int kuTuningName = 0xA6FC5148u;
+    static constexpr unsigned int kuSlowCoolDownMission = 0x37D74934u;
+    static constexpr unsigned int kuResponsivenessType = 0x7416CB7Eu;
+    static constexpr unsigned int kuResponsivenessName = 0x18415u;
+    static constexpr unsigned int kuCoolDownRateParam = 0x073B28BCu;
+
+    struct ZT_RelocationData_BufferedNPCData
+    {
+        unsigned int uNPCGuid = kuNoGuid;
+        bool bProcessed = false;
+        float fDetectionIncrement = 0.0f;
+        float fTriangulationIncrement = 0.0f;
+        Tolva_Vector_3 xPosition;
+        ZT_LKP_CauseSet xCauses;
+    };
+
+    // What the record tells others; queued by the fold-in and registration,
+    // handed out in order by ApplyNotices.
+    enum NoticeKind : unsigned char
+    {
+        NOTICE_REACTION,            // uGuid NPC, uValue reaction hash
+        NOTICE_SQUAD_REACTION,      // uGuid squad
+        NOTICE_HUD_DETECTION,       // uValue cause
+        NOTICE_SPOOKED,             // uGuid NPC
+        NOTICE_NPC_STATE,           // uGuid NPC (its own brain), uValue state
+        NOTICE_SQUAD_STATE,         // uGuid squad (every member's brain), uValue state
+        NOTICE_VEHICLE_STATE,       // uGuid vehicle, uValue state
+        NOTICE_PROMOTE_TO_VISION,   // uGuid NPC, xPosition the LKP
+        NOTICE_HUD_STATE_CHANGE,    // uValue old << 8 | new
+        NOTICE_TEAM_EVENT,          // uValue event 10028-10031
+        NOTICE_CHECKPOINT_SAVE,
+        NOTICE_RELOCATION_MESSAGES, // uValue on
+        NOTICE_PLAYER_INFO_LKP,     // xPosition the raw LKP
+        NOTICE_ANY_PLAYER_HAS_LKP   // uValue the new flag
+    };
+    struct Notice
+    {
+        NoticeKind eKind = NOTICE_REACTION;
+        unsigned int uGuid = kuNoGuid;
+        unsigned int uValue = 0;
+        Tolva_Vector_3 xPosition;
+    };
+
+    ZT_Knowledge_RelocationData();
+
+    // Every field back to its initial value, then the tuning read (the
+    // relocation distance scale ends less the minimum distance, at least 0).
+    void ResetThis();
+    // Clears the any-player flag (the navigation functors belong to the
+    // time-driven part, not built yet).
+    void Reset();
+
+    void RegisterDetection(float fDetectionIncrement, float fTriangulationIncrement, Tolva_Vector_3 const& rxPosition,
+                           unsigned int uNPCGuid, unsigned int uCause, float fTime);
+    bool CanUpdateLKP(unsigned int uCause, unsigned int uNPCGuid) const;
+    bool CanUpdateLKP(ZT_LKP_CauseSet const& rxCauses) const;
+    void UpdateValidationStateFromBufferedData();
+    ZT_LKP_VALIDATION_STATE GetValidationStateForDetectionRatio(float fDetection, float fTriangulation, bool bHiding) const;
+    void SetValidationStateForDetectionRatio(bool bHiding);
+    ZT_LKP_VALIDATION_STATE GetPredictedValidationStateForNPC(unsigned int uNPCGuid) const;
+    void SwitchToValidationState(ZT_LKP_VALIDATION_STATE eState);
+    void SendRelocationMessages(bool bOn);
+    void UpdateLKP(Tolva_Vector_3 const& rxPosition);
+
+    // Main thread: hands the queued notices to the neighbours, in order.
+    void ApplyNotices();
+    std::vector<Notice> const& GetPendingNotices() const { return m_axNotices; }
+
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+    // Versions 8 to 26 read; any other version is skipped (true, record
+    // unchanged). False with a console line for a record cut short, more
+    // than 128 entries or entries past the bytes left, or a cause set of
+    // other than one word; the record is then unchanged.
+    bool ReadFromChunkStream(Tolva_RecordReader& rxIn);
+
+    // The class-wide cause sets.
+    static ZT_LKP_CauseSet const s_xHideEventsBitset;
+    static ZT_LKP_CauseSet const s_xCanUpdateLKPTriangulatedBitset;
+    static ZT_LKP_CauseSet const s_xDoNotMoveTriangulationBitset;
+    static ZT_LKP_CauseSet const s_xOnNPCSpookedBitset;
+    static ZT_LKP_CauseSet const s_xSurvivalDontEscalateEventsBitset;
+    static bool GetAnyPlayerHasLKP();
+    static void SetAnyPlayerHasLKP(bool bValue);
+
+    // Fields (read by tests, the time-driven part and the vision knowledge).
+    unsigned int m_uTargetGuid = kuNoGuid;
+    Tolva_Vector_3 m_xLKP;
+    Tolva_Vector_3 m_xRawLKP;
+    unsigned int m_uLKPWaypoint = 0xFFFF;
+    int m_iTargetTraversalState = 0;
+    unsigned int m_uTargetTraversalAttractor = 0;
+    int m_iTargetStance = 4;
+    ZT_LKP_VALIDATION_STATE m_eState = LKP_STATE_NONE;
+    float m_fDetectionRatio = 0.0f;
+    float m_fTriangulationRatio = 0.0f;
+    float m_fRelocatedTriangulationRatio = 0.0f;
+    std::vector<ZT_RelocationData_BufferedNPCData> m_axBuffered;
+    float m_fEarliestBufferedTime = 0.0f;
+    float m_fLastTriangulationTime = 0.0f;
+    float m_fLastHideTime = 0.0f;
+    float m_fLastKnownByNPCTime = 0.0f;
+    float m_fCoolDownRate = 0.01f;
+    float m_fHideDelay = 5.0f;
+    float m_fRelocationDistanceScale = 100.0f;
+    float m_fMinRelocationDistance = 10.0f;
+    float m_fHideTimerStart = 0.0f;
+    float m_fHideAfterTime = 40.0f;
+    bool m_bLKPUnderVehicle = false;
+    unsigned int m_uAssociatedGuid = kuNoGuid;
+    bool m_bProcessNow = false;
+    float m_fSpareDistance = 1.0e30f;
+    float m_fOfficerWhistleTime = 0.0f;
+    unsigned int m_uOfficerWhistleGuid = kuNoGuid;
+    bool m_bActive = true;
+    float m_fSavedCoolDownRate = 0.0f;
+    bool m_bDeadlock = false;
+    bool m_bDeadlockHold = false;
+    std::unordered_map<unsigned int, float> m_xNPCTriangulationTimes;
+
+private:
+    void Queue(NoticeKind eKind, unsigned int uGuid, unsigned int uValue,
+               Tolva_Vector_3 const& rxPosition = Tolva_Vector_3());
+    ZT_LKP_VALIDATION_STATE KnownStateOf(unsigned int uNPCGuid) const;
+
+    std::vector<Notice> m_axNotices;
+};
+
+// What the record asks of systems not built yet: NPC brains and squads,
+// vehicles, player infos, the team, the game mode and navigation. Neutral
+// by default: no NPC exists, no squad, nothing told, positions unresolved.
+class ZT_Knowledge_RelocationNeighbours
+{
+public:
+    struct NPCFacts
+    {
+        bool bExists = false;        // has a server physical object
+        bool bAlive = false;         // liveness test passed and health above 0
+        bool bActor = false;
+        bool bVehicle = false;
+        bool bHasBrain = false;
+        unsigned char ucKnownState = 0;   // the brain's known state for the target
+        unsigned int uCurrentReaction = 0;
+        unsigned int uSquadGuid = 999;    // 999: none
+        bool bSquadHasBrain = false;
+        bool bHeldBySquadSurprise = false;   // its squad's SquadSurprise member set holds it
+        bool bBusy = false;          // flinching, an AI-relevant sequence, or its vision data in state 3
+    };
+    virtual ~ZT_Knowledge_RelocationNeighbours() = default;
+    virtual NPCFacts GetNPC(unsigned int /*uNPCGuid*/, unsigned int /*uTargetGuid*/) { return NPCFacts(); }
+    virtual unsigned char GetSquadHighestKnownState(unsigned int /*uSquadGuid*/, unsigned int /*uTargetGuid*/) { return 0; }
+    virtual bool IsSurvival() { return false; }
+    virtual bool ShouldEscalateToCombatNow(ZT_LKP_CauseSet const& /*rxCauses*/) { return false; }
+    virtual bool CheckOtherPlayersLKP() { return false; }
+    virtual bool HasGermanTeam() { return false; }
+    // The LKP's waypoint, the target's traversal state, attractor and
+    // stance, the under-vehicle test and the resolved navigation position.
+    struct LKPFacts
+    {
+        unsigned int uWaypoint = 0xFFFF;
+        int iTraversalState = 0;
+        unsigned int uTraversalAttractor = 0;
+        int iStance = 0;
+        bool bUnderVehicle = false;
+        Tolva_Vector_3 xResolved;
+        bool bResolved = false;
+    };
+    virtual LKPFacts DescribeLKP(unsigned int /*uTargetGuid*/, Tolva_Vector_3 const& /*rxPosition*/) { return LKPFacts(); }
+    // Main thread: one queued notice of the record of that target.
+    virtual void OnNotice(unsigned int /*uTargetGuid*/, ZT_Knowledge_RelocationData::Notice const&) {}
+
+    static void Install(ZT_Knowledge_RelocationNeighbours* pxNeighbours);
+    static ZT_Knowledge_RelocationNeighbours& Get();
+};

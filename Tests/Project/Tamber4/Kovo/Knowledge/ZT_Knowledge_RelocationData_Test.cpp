@@ -1,0 +1,482 @@
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
+
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace zt_knowledge_relocation_test
+{
+using R = ZT_Knowledge_RelocationData;
+using N = ZT_Knowledge_RelocationNeighbours;
+
+class World : public N
+{
+public:
+    NPCFacts GetNPC(unsigned int uNPC, unsigned int) override
+    {
+        auto it = m_xNPCs.find(uNPC);
+        return it == m_xNPCs.end() ? NPCFacts() : it->second;
+    }
+    bool IsSurvival() override { return m_bSurvival; }
+    bool ShouldEscalateToCombatNow(ZT_LKP_CauseSet const& rxCauses) override
+    {
+        // The survival rule of the tests: some cause outside the set that never escalates.
+        for (unsigned int u = 0; u < LKP_CAUSE_COUNT; ++u)
+            if (rxCauses.Test(u) && !R::s_xSurvivalDontEscalateEventsBitset.Test(u))
+                return true;
+        return false;
+    }
+    bool HasGermanTeam() override { return true; }
+    LKPFacts DescribeLKP(unsigned int, Tolva_Vector_3 const& rxPosition) override
+    {
+        LKPFacts xFacts;
+        xFacts.iStance = 2;
+        xFacts.uTraversalAttractor = 77;
+        xFacts.xResolved = rxPosition;
+        xFacts.bResolved = true;
+        return xFacts;
+    }
+    void OnNotice(unsigned int, R::Notice const& rxNotice) override { m_axNotices.push_back(rxNotice); }
+
+    NPCFacts& Soldier(unsigned int uGuid, unsigned int uSquad = 999)
+    {
+        NPCFacts& rx = m_xNPCs[uGuid];
+        rx.bExists = rx.bAlive = rx.bActor = rx.bHasBrain = true;
+        rx.uSquadGuid = uSquad;
+        return rx;
+    }
+    unsigned int Count(R::NoticeKind eKind) const
+    {
+        unsigned int u = 0;
+        for (R::Notice const& rx : m_axNotices)
+            u += rx.eKind == eKind;
+        return u;
+    }
+
+    std::map<unsigned int, NPCFacts> m_xNPCs;
+    bool m_bSurvival = false;
+    std::vector<R::Notice> m_axNotices;
+};
+
+class ZT_Knowledge_RelocationDataTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        N::Install(&m_xWorld);
+        Tolva_TimersTestAccess::SetLocalScaledTime(100.0f);
+        m_xRecord.ResetThis();
+        m_xRecord.m_uTargetGuid = 5;
+    }
+    void TearDown() override
+    {
+        N::Install(nullptr);
+        R::SetAnyPlayerHasLKP(false);
+        Tolva_TimersTestAccess::SetLocalScaledTime(0.0f);
+    }
+    static void At(float fTime) { Tolva_TimersTestAccess::SetLocalScaledTime(fTime); }
+    void FoldAndApply()
+    {
+        m_xRecord.UpdateValidationStateFromBufferedData();
+        m_xRecord.ApplyNotices();
+    }
+    World m_xWorld;
+    R m_xRecord;
+};
+
+TEST_F(ZT_Knowledge_RelocationDataTest, CauseSetsHoldTheirMembers)
+{
+    struct Case
+    {
+        ZT_LKP_CauseSet const* pxSet;
+        std::vector<unsigned int> auMembers;
+    };
+    Case const axCases[] = {
+        {&R::s_xHideEventsBitset, {0, 1, 2, 3, 4, 6, 7, 8, 9, 12, 14, 16, 18, 22, 24, 26}},
+        {&R::s_xCanUpdateLKPTriangulatedBitset, {0, 1, 2, 3, 4, 6, 7, 8, 9, 12, 14, 15, 16, 18, 22}},
+        {&R::s_xDoNotMoveTriangulationBitset, {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 17, 19, 20, 21, 22, 23, 24, 25, 26}},
+        {&R::s_xOnNPCSpookedBitset, {1, 3, 5, 8, 9, 10, 11, 14, 16, 21, 22, 24, 25}},
+        {&R::s_xSurvivalDontEscalateEventsBitset, {4, 6, 13, 15, 17, 20, 21, 25}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_LKP_CauseSet xBuilt;
+        for (unsigned int u : rxCase.auMembers)
+            xBuilt.Set(u);
+        EXPECT_EQ(xBuilt, *rxCase.pxSet) << std::hex << rxCase.pxSet->GetWord(0);
+    }
+}
+
+TEST_F(ZT_Knowledge_RelocationDataTest, InitialValuesAfterReset)
+{
+    EXPECT_EQ(m_xRecord.m_uLKPWaypoint, 0xFFFFu);
+    EXPECT_EQ(m_xRecord.m_iTargetStance, 4);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fCoolDownRate, 0.01f);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fHideAfterTime, 40.0f);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fRelocationDistanceScale, 90.0f) << "the scale less the minimum distance";
+    EXPECT_TRUE(m_xRecord.m_bActive);
+    EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_NONE);
+}
+
+TEST_F(ZT_Knowledge_RelocationDataTest, TwoSightingsOfOneNPCMergeAndTheBatchWaitsAQuarterSecond)
+{
+    m_xWorld.Soldier(20).ucKnownState = LKP_STATE_UNVALIDATED;
+    m_xRecord.RegisterDetection(0.3f, 0.0f, Tolva_Vector_3(1, 0, 0), 20, LKP_CAUSE_ACQUIRING, 0.0f);
+    At(100.2f);
+    m_xRecord.RegisterDetection(0.1f, 0.6f, Tolva_Vector_3(2, 0, 0), 20, LKP_CAUSE_SIGHTING, 0.0f);
+    ASSERT_EQ(m_xRecord.m_axBuffered.size(), 1u);
+    R::ZT_RelocationData_BufferedNPCData const& rxEntry = m_xRecord.m_axBuffered[0];
+    EXPECT_FLOAT_EQ(rxEntry.fDetectionIncrement, 0.3f);
+    EXPECT_FLOAT_EQ(rxEntry.fTriangulationIncrement, 0.6f);
+    EXPECT_TRUE(rxEntry.xCauses.Test(LKP_CAUSE_ACQUIRING) && rxEntry.xCauses.Test(LKP_CAUSE_SIGHTING));
+    EXPECT_EQ(rxEntry.xPosition, Tolva_Vector_3(2, 0, 0));
+
+    FoldAndApply();
+    EXPECT_EQ(m_xRecord.m_axBuffered.size(), 1u) << "0.2 s after the earliest stamp is too soon";
+    At(100.26f);
+    FoldAndApply();
+    EXPECT_TRUE(m_xRecord.m_axBuffered.empty());
+    EXPECT_FLOAT_EQ(m_xRecord.m_fDetectionRatio, 0.3f);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fTriangulationRatio, 0.6f);
+    EXPECT_EQ(m_xRecord.m_xRawLKP, Tolva_Vector_3(2, 0, 0));
+    EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_UNVALIDATED);
+    EXPECT_EQ(m_xRecord.m_iTargetStance, 2);
+    EXPECT_EQ(m_xWorld.Count(R::NOTICE_NPC_STATE), 1u);
+    EXPECT_EQ(m_xWorld.Count(R::NOTICE_TEAM_EVENT), 1u);
+    EXPECT_TRUE(R::GetAnyPlayerHasLKP());
+}
+
+TEST_F(ZT_Knowledge_RelocationDataTest, AStampAheadWaitsUnlessProcessNowIsSet)
+{
+    m_xWorld.Soldier(20).ucKnownState = LKP_STATE_UNVALIDATED;
+    m_xRecord.RegisterDetection(0.5f, 0.5f, Tolva_Vector_3(), 20, LKP_CAUSE_DAMAGE, 102.0f);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fEarliestBufferedTime, 102.0f);
+    At(102.2f);
+    FoldAndApply();
+    EXPECT_EQ(m_xRecord.m_axBuffered.size(), 1u);
+    At(102.3f);
+    FoldAndApply();
+    EXPECT_TRUE(m_xRecord.m_axBuffered.empty());
+
+    m_xRecord.RegisterDetection(0.5f, 0.5f, Tolva_Vector_3(), 20, LKP_CAUSE_DAMAGE, 110.0f);
+    m_xRecord.m_bProcessNow = true;
+    FoldAndApply();
+    EXPECT_TRUE(m_xRecord.m_axBuffered.empty());
+    EXPECT_FALSE(m_xRecord.m_bProcessNow);
+}
+
+TEST_F(ZT_Knowledge_RelocationDataTest, NoiseSoonAfterTriangulatingIsDroppedLaterKept)
+{
+    m_xWorld.Soldier(20).ucKnownState = LKP_STATE_UNVALIDATED;
+    m_xRecord.RegisterDetection(0.2f, 0.2f, Tolva_Vector_3(), 20, LKP_CAUSE_SIGHTING, 0.0f);
+    m_xRecord.m_bProcessNow = true;
+    FoldAndApply();
+    ASSERT_TRUE(m_xRecord.m_axBuffered.empty());
+    At(102.0f);
+    m_xRecord.RegisterDetection(0.1f, 0.0f, Tolva_Vector_3(), 20, LKP_CAUSE_NOISE, 0.0f);
+    EXPECT_TRUE(m_xRecord.m_axBuffered.empty());
+    At(103.5f);
+    m_xRecord.RegisterDetection(0.1f, 0.0f, Tolva_Vector_3(), 20, LKP_CAUSE_NOISE, 0.0f);
+    EXPECT_EQ(m_xRecord.m_axBuffered.size(), 1u);
+}
+
+TEST_F(ZT_Knowledge_RelocationDataTest, StateRule)
+{
+    struct Case
+    {
+        float fD, fT;
+        bool bHiding;
+        ZT_LKP_VALIDATION_STATE eCurrent, eExpected;
+    };
+    Case const axCases[] = {
+        {1.0f, 1.0f, false, LKP_STATE_NONE, LKP_STATE_COMBAT},
+        {0.95f, 1.0f, false, LKP_STATE_NONE, LKP_STATE_TRIANGULATED},
+        {0.5f, 0.99f, false, LKP_STATE_NONE, LKP_STATE_UNVALIDATED},
+        {0.0f, 0.0f, true, LKP_STATE_NONE, LKP_STATE_UNVALIDATED},
+        {0.0f, 0.0f, false, LKP_STATE_VALIDATED, LKP_STATE_VALIDATED},
+        {0.0f, 0.0f, false, LKP_STATE_TRIANGULATED, LKP_STATE_NONE},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xRecord.m_eState = rxCase.eCurrent;
+        EXPECT_EQ(m_xRecord.GetValidationStateForDetectionRatio(rxCase.fD, rxCase.fT, rxCase.bHiding), rxCase.eExpected)
+            << rxCase.fD << " " << rxCase.fT;
+    }
+}
+
+TEST_F(ZT_Knowledge_RelocationDataTest, WithoutTriangulationDetectionIsCappedAndSurvivalFootstepsDoNotEscalate)
+{
+    m_xWorld.m_bSurvival = true;
+    m_xWorld.Soldier(20).ucKnownState = LKP_STATE_UNVALIDATED;
+    m_xRecord.RegisterDetection(2.0f, 0.0f, Tolva_Vector_3(), 20, LKP_CAUSE_MOVEMENT_NOISE, 0.0f);
+    m_xRecord.m_bProcessNow = true;
+    FoldAndApply();
+    EXPECT_FLOAT_EQ(m_xRecord.m_fDetectionRatio, 0.95f);
+    EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_UNVALIDATED);
+
+    At(110.0f);
+    m_xRecord.RegisterDetection(0.1f, 0.0f, Tolva_Vector_3(), 20, LKP_CAUSE_GUNFIRE, 0.0f);
+    m_xRecord.m_bProcessNow = true;
+    FoldAndApply();
+    EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_COMBAT) << "gunfire escalates in survival";
+}
+
+TEST_F(ZT_Knowledge_RelocationDataTest, ABusyNPCKeepsItsEntryReducedByTheBatch)
+{
+    m_xWorld.Soldier(20).ucKnownState = LKP_STATE_UNVALIDATED;
+    m_xWorld.Soldier(21).ucKnownState = LKP_STATE_UNVALIDATED;
+    m_xRecord.RegisterDetection(0.3f, 0.4f, Tolva_Vector_3(), 20, LKP_CAUSE_SIGHTING, 0.0f);
+    m_xRecord.RegisterDetection(0.5f, 0.2f, Tolva_Vector_3(), 21, LKP_CAUSE_SIGHTING, 0.0f);
+    m_xWorld.m_xNPCs[21].bBusy = true;
+    m_xRecord.m_bProcessNow = true;
+    FoldAndApply();
+    ASSERT_EQ(m_xRecord.m_axBuffered.size(), 1u);
+    EXPECT_EQ(m_xRecord.m_axBuffered[0].uNPCGuid, 21u);
+    EXPECT_FALSE(m_xRecord.m_axBuffered[0].bProcessed);
+    EXPECT_FLOAT_EQ(m_xRecord.m_axBuffered[0].fDetectionIncrement, 0.2f);
+    EXPECT_FLOAT_EQ(m_xRecord.m_axBuffered[0].fTriangulationIncrement, 0.0f);
+
+    // A dead NPC's entry is erased at the next fold-in.
+    m_xWorld.m_xNPCs[21].bAlive = false;
+    m_xRecord.m_bProcessNow = true;
+    FoldAndApply();
+    EXPECT_TRUE(m_xRecord.m_axBuffered.empty());
+}
+
+TEST_F(ZT_Knowledge_RelocationDataTest, NoticesWaitForTheMainPassAndASquadIsToldOncePerFoldIn)
+{
+    for (unsigned int u = 30; u < 33; ++u)
+    {
+        m_xWorld.Soldier(u, 700).ucKnownState = LKP_STATE_UNVALIDATED;
+        m_xRecord.RegisterDetection(0.2f, 0.2f, Tolva_Vector_3(), u, LKP_CAUSE_SIGHTING, 0.0f);
+    }
+    m_xRecord.ApplyNotices();
+    m_xWorld.m_axNotices.clear();
+    m_xRecord.m_bProcessNow = true;
+    m_xRecord.UpdateValidationStateFromBufferedData();
+    EXPECT_TRUE(m_xWorld.m_axNotices.empty()) << "the fold-in only queues";
+    m_xRecord.ApplyNotices();
+    EXPECT_EQ(m_xWorld.Count(R::NOTICE_SQUAD_STATE), 1u)
+        << "members after the first find their squad told as high already";
+    EXPECT_TRUE(m_xRecord.GetPendingNotices().empty());
+}
+
+TEST_F(ZT_Knowledge_RelocationDataTest, TheBufferHolds128AndSpookingIgnoresTheGate)
+{
+    for (unsigned int u = 0; u < R::kuMaxBuffered + 3; ++u)
+        m_xRecord.RegisterDetection(0.1f, 0.1f, Tolva_Vector_3(), 1000 + u, LKP_CAUSE_SIGHTING, 0.0f);
+    EXPECT_EQ(m_xRecord.m_axBuffered.size(), R::kuMaxBuffered);
+
+    // An actor whose brain is calm only gets hiding causes in; damage spooks
+    // it either way, a container reaction neither enters nor spooks.
+    m_xWorld.Soldier(40).ucKnownState = LKP_STATE_NONE;
+    R xRecord;
+    xRecord.RegisterDetection(0.1f, 0.0f, Tolva_Vector_3(), 40, LKP_CAUSE_CONTAINER_REACTION, 0.0f);
+    EXPECT_TRUE(xRecord.m_axBuffered.empty());
+    xRecord.RegisterDetection(0.1f, 0.0f, Tolva_Vector_3(), 40, LKP_CAUSE_DAMAGE, 0.0f);
+    EXPECT_EQ(xRecord.m_axBuffered.size(), 1u);
+    xRecord.ApplyNotices();
+    EXPECT_EQ(m_xWorld.Count(R::NOTICE_SPOOKED), 1u);
+    EXPECT_EQ(m_xWorld.Count(R::NOTICE_REACTION), 1u) << "a calm brain predicted unvalidated is roused";
+}
+
+// ---- Save record ---------------------------------------------------------------
+
+struct Bytes
+{
+    std::vector<unsigned char> m_auData;
+    void U32(uint32_t u)
+    {
+        for (int i = 0; i < 4; ++i)
+            m_auData.push_back(static_cast<unsigned char>(u >> (8 * i)));
+    }
+    void F32(float f)
+    {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        U32(u);
+    }
+    void B(bool b) { m_auData.push_back(b ? 1 : 0); }
+};
+
+TEST_F(ZT_Knowledge_RelocationDataTest, ARecordReadsBackAsWrittenAndAgesStayAges)
+{
+    m_xWorld.Soldier(20).ucKnownState = LKP_STATE_UNVALIDATED;
+    m_xRecord.m_bProcessNow = true;
+    m_xRecord.RegisterDetection(0.5f, 1.0f, Tolva_Vector_3(3, 4, 5), 20, LKP_CAUSE_SIGHTING, 0.0f);
+    m_xRecord.UpdateValidationStateFromBufferedData();
+    m_xRecord.RegisterDetection(0.1f, 0.0f, Tolva_Vector_3(6, 7, 8), 21, LKP_CAUSE_GUNFIRE, 0.0f);
+    m_xRecord.m_iTargetTraversalState = 3;
+    m_xRecord.m_fCoolDownRate = 0.02f;
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    m_xRecord.WriteToChunkStream(xOut);
+
+    At(200.0f);
+    R xLoaded;
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    Tolva_RecordReader xReader(xIn);
+    ASSERT_TRUE(xLoaded.ReadFromChunkStream(xReader));
+    EXPECT_EQ(xIn.GetPosition(), xOut.GetPosition());
+    EXPECT_EQ(xLoaded.m_iTargetStance, 2);
+    EXPECT_EQ(xLoaded.m_uTargetTraversalAttractor, 77u);
+    EXPECT_EQ(xLoaded.m_iTargetTraversalState, 3);
+    EXPECT_EQ(xLoaded.m_eState, m_xRecord.m_eState);
+    EXPECT_FLOAT_EQ(xLoaded.m_fTriangulationRatio, 1.0f);
+    EXPECT_FLOAT_EQ(xLoaded.m_fCoolDownRate, 0.02f);
+    EXPECT_NEAR(xLoaded.m_fLastTriangulationTime, 200.0f, 1e-3f) << "saved 0 s after triangulating";
+    EXPECT_FLOAT_EQ(xLoaded.m_fLastKnownByNPCTime, 100.0f) << "a time, not an age";
+    ASSERT_EQ(xLoaded.m_axBuffered.size(), 1u);
+    EXPECT_EQ(xLoaded.m_axBuffered[0].uNPCGuid, 21u);
+    EXPECT_TRUE(xLoaded.m_axBuffered[0].xCauses.Test(LKP_CAUSE_GUNFIRE));
+    EXPECT_EQ(xLoaded.m_axBuffered[0].xPosition, Tolva_Vector_3(6, 7, 8));
+    EXPECT_TRUE(R::GetAnyPlayerHasLKP());
+}
+
+// An old (version 8) record: no ratios but detection, no raw LKP, stance,
+// traversal, hide times, whistle, cool-down rate, deadlock or active flag.
+static Bytes OldRecord(uint32_t uVersion, uint32_t uEntries, uint32_t uWords)
+{
+    Bytes x;
+    x.U32(uVersion);
+    x.F32(1.0f);   // earliest buffered age
+    x.F32(0.5f);   // detection ratio
+    for (int i = 0; i < 3; ++i)
+        x.F32(9.0f);   // LKP
+    x.U32(5);      // target
+    x.U32(1);      // state
+    x.U32(12);     // waypoint
+    x.F32(3.0f);   // spare distance
+    x.F32(90.0f);  // known-by-NPC time
+    x.B(false);
+    x.U32(999);
+    x.B(false);
+    x.U32(uEntries);
+    for (uint32_t u = 0; u < uEntries && u < 2; ++u)
+    {
+        x.B(false);
+        x.U32(60 + u);
+        x.F32(0.1f);
+        x.F32(0.0f);
+        for (int i = 0; i < 3; ++i)
+            x.F32(0.0f);
+        x.U32(60 + u);
+        x.U32(uWords);
+        x.U32(1u << LKP_CAUSE_NOISE);
+    }
+    return x;
+}
+
+TEST_F(ZT_Knowledge_RelocationDataTest, OldVersionsReadOtherVersionsAreSkippedDamagedOnesRefused)
+{
+    struct Case
+    {
+        char const* pcName;
+        Bytes xBytes;
+        bool bOk;
+        bool bChanged;
+    };
+    Bytes xNewer;
+    xNewer.U32(27);
+    Bytes xTooOld;
+    xTooOld.U32(7);
+    Bytes xCut = OldRecord(8, 1, 1);
+    xCut.m_auData.resize(xCut.m_auData.size() - 2);
+    Case const axCases[] = {
+        {"version 8", OldRecord(8, 1, 1), true, true},
+        {"version 27", xNewer, true, false},
+        {"version 7", xTooOld, true, false},
+        {"129 entries", OldRecord(8, 129, 1), false, false},
+        {"entries past the bytes", OldRecord(8, 5, 1), false, false},
+        {"two-word cause set", OldRecord(8, 1, 2), false, false},
+        {"cut in an entry", xCut, false, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        R xRecord;
+        xRecord.m_iTargetStance = 1;
+        Tolva_Chunk_Memory_Stream xIn(rxCase.xBytes.m_auData.data(), static_cast<unsigned int>(rxCase.xBytes.m_auData.size()));
+        Tolva_RecordReader xReader(xIn);
+        EXPECT_EQ(xRecord.ReadFromChunkStream(xReader), rxCase.bOk) << rxCase.pcName;
+        EXPECT_EQ(xRecord.m_fDetectionRatio == 0.5f, rxCase.bChanged) << rxCase.pcName;
+        EXPECT_EQ(xRecord.m_iTargetStance, 1) << rxCase.pcName << ": a field of a later version keeps its value";
+        if (rxCase.bChanged)
+        {
+            EXPECT_EQ(xRecord.m_uLKPWaypoint, 12u);
+            EXPECT_EQ(xRecord.m_eState, LKP_STATE_UNVALIDATED);
+            EXPECT_FLOAT_EQ(xRecord.m_fLastTriangulationTime, 99.0f) << "before 22: the earliest buffered time";
+            EXPECT_EQ(xRecord.m_axBuffered.size(), 1u);
+        }
+    }
+}
+} // namespace zt_knowledge_relocation_test
+
+namespace zt_knowledge_relocation_test
+{
+class ZT_Knowledge_RelocationTuningTest : public ZT_TestBlueprints::Fixture
+{
+protected:
+    void TearDown() override
+    {
+        ZT_Settings::SetBaseMissionHashID(0);
+        ZT_TestBlueprints::Fixture::TearDown();
+    }
+};
+
+TEST_F(ZT_Knowledge_RelocationTuningTest, TheTuningBlueprintAndTheSlowCoolDownMission)
+{
+    Tolva_Blueprint& rxTuning = ZT_TestBlueprints::Add(R::kuTuningType, R::kuTuningName);
+    ZT_TestBlueprints::Set(rxTuning, 0x51D78E46u, 7.0f);
+    ZT_TestBlueprints::Set(rxTuning, 0x74CFEEDDu, 8.0f);
+    ZT_TestBlueprints::Set(rxTuning, 0xC142295Du, 10.0f);
+    ZT_TestBlueprints::Set(rxTuning, 0x79732035u, 30.0f);
+    R xRecord;
+    xRecord.ResetThis();
+    EXPECT_FLOAT_EQ(xRecord.m_fHideDelay, 7.0f);
+    EXPECT_FLOAT_EQ(xRecord.m_fHideAfterTime, 30.0f);
+    EXPECT_FLOAT_EQ(xRecord.m_fRelocationDistanceScale, 0.0f) << "a scale below the minimum distance ends at 0";
+    EXPECT_FLOAT_EQ(xRecord.m_fCoolDownRate, ZT_Settings::GetDifficulty().GetLKPCoolDownRate());
+
+    ZT_Settings::SetBaseMissionHashID(R::kuSlowCoolDownMission);
+    xRecord.ResetThis();
+    EXPECT_FLOAT_EQ(xRecord.m_fCoolDownRate, 0.006f) << "no responsiveness blueprint";
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(R::kuResponsivenessType, R::kuResponsivenessName), R::kuCoolDownRateParam, 0.004f);
+    xRecord.ResetThis();
+    EXPECT_FLOAT_EQ(xRecord.m_fCoolDownRate, 0.004f);
+}
+} // namespace zt_knowledge_relocation_test
+
+namespace zt_knowledge_relocation_test
+{
+TEST(ZT_Knowledge_RelocationVisionTest, ASightingReachesTheTargetsRecordWhichIsResetForANewTarget)
+{
+    ZT_Knowledge_Vision::Reset();
+    ZT_Knowledge_Vision::RegisterTarget(7);
+    ZT_Knowledge_Vision* const pxVision = ZT_Knowledge_Vision::Find(7);
+    ASSERT_NE(pxVision, nullptr);
+    R& rxRecord = pxVision->GetRelocationData();
+    EXPECT_EQ(rxRecord.m_uTargetGuid, 7u);
+    pxVision->UpdateSighting(50, Tolva_Vector_3(1, 2, 3), false, false, false, 0.0f);
+    ASSERT_EQ(rxRecord.m_axBuffered.size(), 1u);
+    EXPECT_EQ(rxRecord.m_axBuffered[0].uNPCGuid, 50u);
+    EXPECT_TRUE(rxRecord.m_axBuffered[0].xCauses.Test(LKP_CAUSE_SIGHTING));
+
+    ZT_Knowledge_Vision::UnregisterTarget(7);
+    ZT_Knowledge_Vision::RegisterTarget(8);
+    ASSERT_EQ(ZT_Knowledge_Vision::Find(8), pxVision);
+    EXPECT_TRUE(pxVision->GetRelocationData().m_axBuffered.empty());
+    EXPECT_EQ(pxVision->GetRelocationData().m_uTargetGuid, 8u);
+    ZT_Knowledge_Vision::Reset();
+}
+} // namespace zt_knowledge_relocation_test
