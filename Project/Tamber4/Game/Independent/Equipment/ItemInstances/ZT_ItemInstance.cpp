@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
@@ -142,6 +143,42 @@ ZT_ItemInstance_Bullet* ZT_ItemInstance_Bullet::Create()
 {
     return ZT_ItemInstance_Local::CreateKind<ZT_ItemInstance_Bullet>(ZT_INSTANCETYPE_BULLET);
 }
+void ZT_ItemInstance_Bullet::ReadFromPathNode(ZT_Ballistics_PathNodeExtended const& rxNode)
+{
+    Data& rxData = m_xData;
+    rxData.m_xDirection = rxNode.m_xDirection;
+    rxData.m_xNormal = rxNode.m_xNormal;
+    rxData.m_xPosition = rxNode.m_xPosition;
+    rxData.m_fTime = rxNode.m_fTime;
+    rxData.m_fDistance = rxNode.m_fDistance;
+    rxData.m_uShotTicket = rxNode.m_uShotTicket;
+    rxData.m_uPathIndex = rxNode.m_ucLookAheadIndex;
+    rxData.m_uSurfaceFlags = rxNode.m_usSurfaceFlags;
+    rxData.m_uSurfaceMaterial = rxNode.m_uMaterialHash;
+    rxData.m_uHitEntityGuid = rxNode.m_uEntityGuid;
+    rxData.m_iShotLocation = rxNode.m_ucShotLocation == ZT_Ballistics_PathNodeExtended::kucNoShotLocation
+                                 ? -1
+                                 : static_cast<int>(rxNode.m_ucShotLocation);
+    rxData.m_uAttachmentID = static_cast<unsigned int>(rxNode.m_iAttachmentIndex);
+    rxData.m_uHitSurfaceType = rxNode.m_uSurfaceTypeHash;
+    rxData.m_fDamageModifier = rxNode.m_fModifier;
+    unsigned int uFlags = rxData.m_uNodeFlags & ~0x3FFFu;
+    uFlags |= static_cast<unsigned int>(rxNode.m_iBoneIndex) & 0xFFu;
+    if (rxNode.m_usType & ZT_PATHNODE_ENVIRONMENT)
+        uFlags |= kuFlagEnvironment;
+    if (rxNode.m_ucMarks & ZT_Ballistics_PathNode::kucMarkMuzzle)
+        uFlags |= kuFlagGunshot;
+    if (rxNode.m_usType & ZT_PATHNODE_IMPACT)
+        uFlags |= kuFlagImpact;
+    if (rxNode.m_usType & ZT_PATHNODE_EXIT)
+        uFlags |= kuFlagExit;
+    if (rxNode.m_ucExtendedFlags & (1u << 2))
+        uFlags |= kuFlagNotProcessed;
+    if (rxNode.m_ucExtendedFlags & (1u << 5))
+        uFlags |= kuFlagSpendRound;
+    rxData.m_uNodeFlags = uFlags;
+}
+
 ZT_ItemInstance_Projectile* ZT_ItemInstance_Projectile::Create()
 {
     return ZT_ItemInstance_Local::CreateKind<ZT_ItemInstance_Projectile>(ZT_INSTANCETYPE_PROJECTILE);

@@ -35,6 +35,7 @@ class Tolva_BitUnpacker;
 class ZT_ActiveItem;
 class ZT_ActiveType;
 class ZT_ItemType;
+struct ZT_Ballistics_PathNodeExtended;
 
 enum ZT_EINSTANCETYPE : unsigned int
 {
@@ -147,9 +148,23 @@ public:
         unsigned int m_uAttachmentID = 0;
         unsigned int m_uHitSurfaceType = 0;
         float m_fDamageModifier = 1.0f;
-        unsigned int m_uNodeFlags = 0; // low byte: bone index + 1; bits 8-20 flags; 21-23 aiming state
+        unsigned int m_uNodeFlags = 0; // low byte: bone index; bits 8-20 flags; 21-23 aiming state
     };
+    // Node flag bits (above the bone byte).
+    static constexpr unsigned int kuFlagEnvironment = 1u << 8;
+    static constexpr unsigned int kuFlagGunshot = 1u << 9;
+    static constexpr unsigned int kuFlagImpact = 1u << 10;
+    static constexpr unsigned int kuFlagExit = 1u << 11;
+    static constexpr unsigned int kuFlagNotProcessed = 1u << 12;
+    static constexpr unsigned int kuFlagSpendRound = 1u << 13;
     static ZT_ItemInstance_Bullet* Create();
+    // The node's fields: direction, normal, position, time, distance, the
+    // shot ticket, look-ahead index (as the path index), surface flags,
+    // material, entity, shot location (-1 none), attachment, surface type,
+    // modifier, and the flag word (bone byte, environment, gunshot from the
+    // muzzle mark, impact, exit, not-plain from extended bit 2, spend a
+    // round from extended bit 5). The aiming-state bits stay as they are.
+    void ReadFromPathNode(ZT_Ballistics_PathNodeExtended const& rxNode);
     unsigned int MessageLength() const override { return kuMessageLength; }
     void PackData(Tolva_BitPacker& rxPacker) const override;
     bool UnpackData(Tolva_BitUnpacker& rxUnpacker) override;

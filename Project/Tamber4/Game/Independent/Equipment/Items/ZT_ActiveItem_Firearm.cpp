@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_BulletNodeHandler.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_NodeHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Maths.h"
@@ -369,6 +370,9 @@ void ZT_ActiveItem_Firearm::FireShot()
 {
     ZT_ActiveItem_Holder const* pxHolder = m_rxItem.GetHolder();
     ZT_Ballistics_NodeHandler* pxHandler = pxHolder ? pxHolder->GetBulletNodeHandler() : nullptr;
+    if (auto* pxBullets = dynamic_cast<ZT_Ballistics_BulletNodeHandler*>(pxHandler))
+        pxBullets->SetupShot(m_rxItem, m_rxItem.IsPlayerOwned(), false, true,
+                             static_cast<ZT_EAIMINGSTATE>(pxHolder->GetRequestedAimingState()));
     ZT_Ballistics_Model xModel;
     if (InitShotModel(xModel, pxHandler, m_rxItem.IsPlayerOwned(), true, 0.0f))
     {
