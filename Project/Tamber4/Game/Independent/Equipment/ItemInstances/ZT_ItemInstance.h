@@ -157,7 +157,18 @@ public:
     static constexpr unsigned int kuFlagExit = 1u << 11;
     static constexpr unsigned int kuFlagNotProcessed = 1u << 12;
     static constexpr unsigned int kuFlagSpendRound = 1u << 13;
+    static constexpr int kiMaxShotLocation = 19;
+    static constexpr unsigned int kuMaxPathIndex = 31;
     static ZT_ItemInstance_Bullet* Create();
+    // Base, then (when sending) bits 21-23: the holder's requested aiming
+    // state (0 without a holder).
+    void ReadFromActiveItem(ZT_ActiveItem& rxItem, bool bSending) override;
+    // Shot location within -1..19, look-ahead index at most 31, finite
+    // vectors, time, distance and modifier.
+    bool IsDataSound() const;
+    // How long the bullet still needs to reach the node at server time
+    // fServerTime: max(0, node time - (fServerTime - timestamp)).
+    float CalculateImpactTimeOnServer(float fServerTime) const;
     // The node's fields: direction, normal, position, time, distance, the
     // shot ticket, look-ahead index (as the path index), surface flags,
     // material, entity, shot location (-1 none), attachment, surface type,
@@ -170,7 +181,11 @@ public:
     bool UnpackData(Tolva_BitUnpacker& rxUnpacker) override;
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_BULLET; }
     unsigned int SyncType() const override { return SYNC_SERVER_MASTER | SYNC_CLIENT_MASTER | SYNC_SERVER_SLAVE; }
-    bool DoProcess() override { return true; }
+    // Refuses (false, a console line) data that is not sound; stops without
+    // effect without the item's firearm, its type or its ammunition; on the
+    // server or the master copy the shot's gunshot instance (bits 9 and 13)
+    // spends the round.
+    bool DoProcess() override;
     Data m_xData;
 
 protected:
