@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 
+#include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_BulletNodeHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -227,6 +228,20 @@ ZT_Equipment_System::ZT_Equipment_System(ZT_ServerEntity_PhysicalObject& rxOwner
     if (Tolva_Blueprint const* pxBlueprint = Neighbours().OwnerBlueprint(*this))
         if (unsigned int const uType = pxBlueprint->GetParameterAsHash(kuParamEmptyHands, 0))
             m_uEmptyHandsType = uType;
+    // The bullets of a non-player owner become instances here; a player's
+    // come from its client.
+    if (!m_bPlayer)
+        m_pxBulletHandler = std::make_unique<ZT_Ballistics_BulletNodeHandler>(*this);
+}
+
+ZT_Ballistics_NodeHandler* ZT_Equipment_System::GetBulletNodeHandler() const
+{
+    return m_pxBulletHandler.get();
+}
+
+bool ZT_Equipment_System::QueueOutgoingInstance(ZT_ItemInstance* pxInstance)
+{
+    return pxInstance && m_xOutgoing.Push(pxInstance);
 }
 
 ZT_Equipment_System::~ZT_Equipment_System()

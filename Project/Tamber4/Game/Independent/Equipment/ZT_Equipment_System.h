@@ -36,11 +36,13 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <atomic>
+#include <memory>
 #include <cstdint>
 #include <vector>
 
 class Tolva_Blueprint;
 class Tolva_Entity;
+class ZT_Ballistics_BulletNodeHandler;
 class ZT_ClientEntity_PhysicalObject;
 class ZT_Equipment_System;
 class ZT_Inventory;
@@ -247,6 +249,11 @@ public:
     // Item instances waiting to be applied or sent.
     InstanceQueue& GetIncomingInstances() { return m_xIncoming; }
     InstanceQueue& GetOutgoingInstances() { return m_xOutgoing; }
+    // Queues an instance for sending; false (the caller keeps it) when the
+    // queue is full or reserves no room.
+    bool QueueOutgoingInstance(ZT_ItemInstance* pxInstance);
+    // The bullet node handler (server side, non-player owner; else none).
+    ZT_Ballistics_BulletNodeHandler* GetBulletHandler() const { return m_pxBulletHandler.get(); }
     // The inventory's active item of the instance's item hash (null when it
     // holds none), looked up when the instance is taken out of a queue.
     ZT_ActiveItem* BindQueuedInstance(ZT_ItemInstance const& rxInstance) const;
@@ -262,6 +269,7 @@ public:
     bool IsLayerDone() const override { return m_bLayersReady; }
     float GetMinLayerProgress() const override { return m_fLayerWeight; }
     bool IsClientSide() const override { return !m_bServer; }
+    ZT_Ballistics_NodeHandler* GetBulletNodeHandler() const override;
 
     // Accessors.
     void SetUpdateMode(ZT_EEQUIPMENTUPDATEMODE eMode) { m_eUpdateMode = eMode; }
@@ -334,6 +342,7 @@ private:
     ZT_Equipment_SyncData m_xSyncOut;
     InstanceQueue m_xIncoming;
     InstanceQueue m_xOutgoing;
+    std::unique_ptr<ZT_Ballistics_BulletNodeHandler> m_pxBulletHandler;
     ZT_Inventory& m_rxInventory;
     bool m_bMaster = false;
     bool m_bServer = false;

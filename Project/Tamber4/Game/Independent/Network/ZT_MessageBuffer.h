@@ -35,15 +35,38 @@ public:
     static unsigned int GetSends() { return s_uSends; }
     static SendRecord const& GetLastSend() { return s_xLastSend; }
 
+    // The next shot ticket (bits 0-7 owner, 8-23 shot 1..65535, 24-31 path
+    // under the shot): a sub-shot steps the path counter (wrapping within
+    // its byte); otherwise the shot counter steps (65535 wraps to 1) and the
+    // path counter is cleared.
+    static unsigned int TakeShotTicket(bool bSubShot)
+    {
+        unsigned int const uOwner = s_uCurrentShotTicket & 0xFFu;
+        unsigned int uShot = (s_uCurrentShotTicket >> 8) & 0xFFFFu;
+        unsigned int uPath = s_uCurrentShotTicket >> 24;
+        if (bSubShot)
+            uPath = (uPath + 1) & 0xFFu;
+        else
+        {
+            uShot = uShot >= 0xFFFFu ? 1u : uShot + 1;
+            uPath = 0;
+        }
+        s_uCurrentShotTicket = uOwner | (uShot << 8) | (uPath << 24);
+        return s_uCurrentShotTicket;
+    }
+    static unsigned int GetCurrentShotTicket() { return s_uCurrentShotTicket; }
+
     static void Test_Reset()
     {
         s_uUpdates = 0;
         s_uSends = 0;
         s_xLastSend = SendRecord();
+        s_uCurrentShotTicket = 0;
     }
 
 private:
     static inline unsigned int s_uUpdates = 0;
     static inline unsigned int s_uSends = 0;
     static inline SendRecord s_xLastSend;
+    static inline unsigned int s_uCurrentShotTicket = 0;
 };

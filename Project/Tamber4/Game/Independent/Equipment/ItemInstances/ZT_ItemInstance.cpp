@@ -1,14 +1,19 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace ZT_ItemInstance_Local
@@ -142,6 +147,85 @@ ZT_ItemInstance_Bullet* ZT_ItemInstance_Bullet::Create()
 {
     return ZT_ItemInstance_Local::CreateKind<ZT_ItemInstance_Bullet>(ZT_INSTANCETYPE_BULLET);
 }
+void ZT_ItemInstance_Bullet::ReadFromActiveItem(ZT_ActiveItem& rxItem, bool bSending)
+{
+    ZT_ItemInstance::ReadFromActiveItem(rxItem, bSending);
+    if (!bSending)
+        return;
+    ZT_ActiveItem_Holder const* pxHolder = rxItem.GetHolder();
+    unsigned int const uAiming = pxHolder ? pxHolder->GetRequestedAimingState() & 7u : 0u;
+    m_xData.m_uNodeFlags = (m_xData.m_uNodeFlags & ~(7u << 21)) | (uAiming << 21);
+}
+
+bool ZT_ItemInstance_Bullet::IsDataSound() const
+{
+    Data const& d = m_xData;
+    auto const Finite = [](Tolva_Vector_3 const& x) { return std::isfinite(x.x) && std::isfinite(x.y) && std::isfinite(x.z); };
+    return d.m_iShotLocation >= -1 && d.m_iShotLocation <= kiMaxShotLocation && d.m_uPathIndex <= kuMaxPathIndex &&
+           Finite(d.m_xDirection) && Finite(d.m_xNormal) && Finite(d.m_xPosition) && std::isfinite(d.m_fTime) &&
+           std::isfinite(d.m_fDistance) && std::isfinite(d.m_fDamageModifier);
+}
+
+float ZT_ItemInstance_Bullet::CalculateImpactTimeOnServer(float fServerTime) const
+{
+    return std::max(0.0f, m_xData.m_fTime - (fServerTime - GetMessage().m_fTimestamp));
+}
+
+bool ZT_ItemInstance_Bullet::DoProcess()
+{
+    if (!IsDataSound())
+    {
+        Tolva_CommandConsole::Printf("Bullet instance refused: shot location %d, look-ahead %u or a non-finite value out of range",
+                                     m_xData.m_iShotLocation, m_xData.m_uPathIndex);
+        return false;
+    }
+    ZT_ActiveItem* pxItem = GetItem();
+    ZT_ActiveItem_Firearm* pxFirearm = pxItem ? pxItem->GetFirearm() : nullptr;
+    ZT_ActiveType_Firearm const* pxType = pxFirearm ? pxFirearm->GetFirearmType() : nullptr;
+    if (!pxType || !pxType->AmmoType(pxFirearm->CurrentAmmoTypeIndex()))
+        return true;
+    unsigned int const uSpend = kuFlagGunshot | kuFlagSpendRound;
+    if ((pxItem->IsServer() || pxItem->IsMaster()) && (m_xData.m_uNodeFlags & uSpend) == uSpend)
+        pxFirearm->UseUpAmmo(1);
+    return true;
+}
+
+void ZT_ItemInstance_Bullet::ReadFromPathNode(ZT_Ballistics_PathNodeExtended const& rxNode)
+{
+    Data& rxData = m_xData;
+    rxData.m_xDirection = rxNode.m_xDirection;
+    rxData.m_xNormal = rxNode.m_xNormal;
+    rxData.m_xPosition = rxNode.m_xPosition;
+    rxData.m_fTime = rxNode.m_fTime;
+    rxData.m_fDistance = rxNode.m_fDistance;
+    rxData.m_uShotTicket = rxNode.m_uShotTicket;
+    rxData.m_uPathIndex = rxNode.m_ucLookAheadIndex;
+    rxData.m_uSurfaceFlags = rxNode.m_usSurfaceFlags;
+    rxData.m_uSurfaceMaterial = rxNode.m_uMaterialHash;
+    rxData.m_uHitEntityGuid = rxNode.m_uEntityGuid;
+    rxData.m_iShotLocation = rxNode.m_ucShotLocation == ZT_Ballistics_PathNodeExtended::kucNoShotLocation
+                                 ? -1
+                                 : static_cast<int>(rxNode.m_ucShotLocation);
+    rxData.m_uAttachmentID = static_cast<unsigned int>(rxNode.m_iAttachmentIndex);
+    rxData.m_uHitSurfaceType = rxNode.m_uSurfaceTypeHash;
+    rxData.m_fDamageModifier = rxNode.m_fModifier;
+    unsigned int uFlags = rxData.m_uNodeFlags & ~0x3FFFu;
+    uFlags |= static_cast<unsigned int>(rxNode.m_iBoneIndex) & 0xFFu;
+    if (rxNode.m_usType & ZT_PATHNODE_ENVIRONMENT)
+        uFlags |= kuFlagEnvironment;
+    if (rxNode.m_ucMarks & ZT_Ballistics_PathNode::kucMarkMuzzle)
+        uFlags |= kuFlagGunshot;
+    if (rxNode.m_usType & ZT_PATHNODE_IMPACT)
+        uFlags |= kuFlagImpact;
+    if (rxNode.m_usType & ZT_PATHNODE_EXIT)
+        uFlags |= kuFlagExit;
+    if (rxNode.m_ucExtendedFlags & (1u << 2))
+        uFlags |= kuFlagNotProcessed;
+    if (rxNode.m_ucExtendedFlags & (1u << 5))
+        uFlags |= kuFlagSpendRound;
+    rxData.m_uNodeFlags = uFlags;
+}
+
 ZT_ItemInstance_Projectile* ZT_ItemInstance_Projectile::Create()
 {
     return ZT_ItemInstance_Local::CreateKind<ZT_ItemInstance_Projectile>(ZT_INSTANCETYPE_PROJECTILE);
@@ -220,7 +304,15 @@ bool ZT_ItemInstance_Bullet::UnpackData(Tolva_BitUnpacker& rxUnpacker)
         return false;
     Renormalise(d.m_xDirection);
     Renormalise(d.m_xNormal);
+    Data const xKept = m_xData;
     m_xData = d;
+    if (!IsDataSound())
+    {
+        m_xData = xKept;
+        Tolva_CommandConsole::Printf("Bullet instance refused: shot location %d, look-ahead %u or a non-finite value out of range",
+                                     d.m_iShotLocation, d.m_uPathIndex);
+        return false;
+    }
     return true;
 }
 

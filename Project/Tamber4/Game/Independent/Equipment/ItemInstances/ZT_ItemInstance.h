@@ -35,6 +35,7 @@ class Tolva_BitUnpacker;
 class ZT_ActiveItem;
 class ZT_ActiveType;
 class ZT_ItemType;
+struct ZT_Ballistics_PathNodeExtended;
 
 enum ZT_EINSTANCETYPE : unsigned int
 {
@@ -147,15 +148,44 @@ public:
         unsigned int m_uAttachmentID = 0;
         unsigned int m_uHitSurfaceType = 0;
         float m_fDamageModifier = 1.0f;
-        unsigned int m_uNodeFlags = 0; // low byte: bone index + 1; bits 8-20 flags; 21-23 aiming state
+        unsigned int m_uNodeFlags = 0; // low byte: bone index; bits 8-20 flags; 21-23 aiming state
     };
+    // Node flag bits (above the bone byte).
+    static constexpr unsigned int kuFlagEnvironment = 1u << 8;
+    static constexpr unsigned int kuFlagGunshot = 1u << 9;
+    static constexpr unsigned int kuFlagImpact = 1u << 10;
+    static constexpr unsigned int kuFlagExit = 1u << 11;
+    static constexpr unsigned int kuFlagNotProcessed = 1u << 12;
+    static constexpr unsigned int kuFlagSpendRound = 1u << 13;
+    static constexpr int kiMaxShotLocation = 19;
+    static constexpr unsigned int kuMaxPathIndex = 31;
     static ZT_ItemInstance_Bullet* Create();
+    // Base, then (when sending) bits 21-23: the holder's requested aiming
+    // state (0 without a holder).
+    void ReadFromActiveItem(ZT_ActiveItem& rxItem, bool bSending) override;
+    // Shot location within -1..19, look-ahead index at most 31, finite
+    // vectors, time, distance and modifier.
+    bool IsDataSound() const;
+    // How long the bullet still needs to reach the node at server time
+    // fServerTime: max(0, node time - (fServerTime - timestamp)).
+    float CalculateImpactTimeOnServer(float fServerTime) const;
+    // The node's fields: direction, normal, position, time, distance, the
+    // shot ticket, look-ahead index (as the path index), surface flags,
+    // material, entity, shot location (-1 none), attachment, surface type,
+    // modifier, and the flag word (bone byte, environment, gunshot from the
+    // muzzle mark, impact, exit, not-plain from extended bit 2, spend a
+    // round from extended bit 5). The aiming-state bits stay as they are.
+    void ReadFromPathNode(ZT_Ballistics_PathNodeExtended const& rxNode);
     unsigned int MessageLength() const override { return kuMessageLength; }
     void PackData(Tolva_BitPacker& rxPacker) const override;
     bool UnpackData(Tolva_BitUnpacker& rxUnpacker) override;
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_BULLET; }
     unsigned int SyncType() const override { return SYNC_SERVER_MASTER | SYNC_CLIENT_MASTER | SYNC_SERVER_SLAVE; }
-    bool DoProcess() override { return true; }
+    // Refuses (false, a console line) data that is not sound; stops without
+    // effect without the item's firearm, its type or its ammunition; on the
+    // server or the master copy the shot's gunshot instance (bits 9 and 13)
+    // spends the round.
+    bool DoProcess() override;
     Data m_xData;
 
 protected:

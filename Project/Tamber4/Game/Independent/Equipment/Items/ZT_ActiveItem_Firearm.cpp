@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 
+#include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_BulletNodeHandler.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_NodeHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
@@ -369,6 +370,10 @@ void ZT_ActiveItem_Firearm::FireShot()
 {
     ZT_ActiveItem_Holder const* pxHolder = m_rxItem.GetHolder();
     ZT_Ballistics_NodeHandler* pxHandler = pxHolder ? pxHolder->GetBulletNodeHandler() : nullptr;
+    if (auto* pxBullets = dynamic_cast<ZT_Ballistics_BulletNodeHandler*>(pxHandler))
+        pxBullets->SetupShot(m_rxItem, m_rxItem.IsPlayerOwned(), false, true,
+                             static_cast<ZT_EAIMINGSTATE>(pxHolder->GetRequestedAimingState()));
+    unsigned int const uShotsBefore = m_uShotsThisState;
     ZT_Ballistics_Model xModel;
     if (InitShotModel(xModel, pxHandler, m_rxItem.IsPlayerOwned(), true, 0.0f))
     {
@@ -376,9 +381,10 @@ void ZT_ActiveItem_Firearm::FireShot()
         if (pxHandler)
             pxHandler->CompleteShot(xModel);
     }
-    // The bullet's item instance takes the round when it is processed; until
-    // the instance does, the shot takes it here.
-    UseUpAmmo(1);
+    // The shot's gunshot instance takes the round when it is processed here
+    // (a server handler); when none did, the shot takes it itself.
+    if (m_uShotsThisState == uShotsBefore)
+        UseUpAmmo(1);
 }
 
 bool ZT_ActiveItem_Firearm::ModelShot(ZT_Ballistics_NodeHandler* pxHandler, float fRangeOverride)

@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
@@ -76,8 +78,12 @@ struct Holder final : ZT_ActiveItem_Holder
         rxDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
     }
     unsigned int GetOwnerGuid() const override { return 4600u; }
-    ZT_Ballistics_NodeHandler* GetBulletNodeHandler() const override { return m_pxHandler; }
+    ZT_Ballistics_NodeHandler* GetBulletNodeHandler() const override
+    {
+        return m_pxSpendingHandler ? m_pxSpendingHandler : static_cast<ZT_Ballistics_NodeHandler*>(m_pxHandler);
+    }
     NodeHandler* m_pxHandler = nullptr;
+    ZT_Ballistics_NodeHandler* m_pxSpendingHandler = nullptr;
     mutable unsigned int m_uMarker = 0;
     bool IsLayerReady() const override { return true; }
     bool IsLayerDone() const override { return m_bDone; }
@@ -596,6 +602,62 @@ TEST_F(ZT_ActiveItem_FirearmTest, ShotsAreModelled)
     ASSERT_TRUE(GunOf(rxItem).InitShotModel(xModel, &xHandler, false, true, 50.0f));
     EXPECT_GE(xModel.GetDirection().z, std::cos(0.1f) - 1e-5f);
     EXPECT_FLOAT_EQ(xModel.GetRange(), 50.0f);
+}
+
+// A processed bullet instance spends the round only when it is the shot's
+// gunshot and carries the spend bit; a shot whose gunshot instance spent the
+// round does not spend another itself.
+TEST_F(ZT_ActiveItem_FirearmTest, BulletInstanceSpendsTheRound)
+{
+    ZT_ItemInstanceFactory::CreateMempool();
+    using B = ZT_ItemInstance_Bullet;
+    Item& rxItem = Make(kuSemi, false, 10);
+    struct Case
+    {
+        unsigned int m_uFlags;
+        unsigned int m_uSpent;
+    } const axCases[] = {{B::kuFlagGunshot | B::kuFlagSpendRound, 1}, {B::kuFlagGunshot, 0}, {B::kuFlagSpendRound, 0}};
+    for (Case const& rxCase : axCases)
+    {
+        unsigned int const uBefore = GunOf(rxItem).AmmoInCurrentMagazine();
+        B* pxBullet = B::Create();
+        ASSERT_NE(pxBullet, nullptr);
+        pxBullet->ReadFromActiveItem(rxItem, true);
+        pxBullet->m_xData.m_uNodeFlags |= rxCase.m_uFlags;
+        EXPECT_TRUE(pxBullet->DoProcess());
+        EXPECT_EQ(uBefore - GunOf(rxItem).AmmoInCurrentMagazine(), rxCase.m_uSpent) << rxCase.m_uFlags;
+        ZT_ItemInstanceFactory::DestroyInstance(pxBullet);
+    }
+
+    // A handler that processes the gunshot instance at the first node.
+    struct SpendingHandler final : ZT_Ballistics_NodeHandler
+    {
+        void HandleNode(ZT_Ballistics_PathNode const&, bool, unsigned int, Tolva_Vector_3 const&,
+                        ZT_Ballistics_DetailedLOSTest const&) override
+        {
+            if (m_bDone)
+                return;
+            m_bDone = true;
+            B* pxBullet = B::Create();
+            pxBullet->ReadFromActiveItem(*m_pxItem, true);
+            pxBullet->m_xData.m_uNodeFlags |= B::kuFlagGunshot | B::kuFlagSpendRound;
+            pxBullet->DoProcess();
+            ZT_ItemInstanceFactory::DestroyInstance(pxBullet);
+        }
+        ZT_ActiveItem* m_pxItem = nullptr;
+        bool m_bDone = false;
+    };
+    SpendingHandler xHandler;
+    xHandler.m_pxItem = &rxItem;
+    unsigned int const uBefore = GunOf(rxItem).AmmoInCurrentMagazine();
+    m_xHolder.m_pxSpendingHandler = &xHandler;
+    rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+    rxItem.Update();
+    rxItem.Update();
+    m_xHolder.m_pxSpendingHandler = nullptr;
+    EXPECT_TRUE(xHandler.m_bDone);
+    EXPECT_EQ(uBefore - GunOf(rxItem).AmmoInCurrentMagazine(), 1u);
+    ZT_ItemInstanceFactory::DestroyMempool();
 }
 
 // Magazine indices above 1 read as empty and are never written.

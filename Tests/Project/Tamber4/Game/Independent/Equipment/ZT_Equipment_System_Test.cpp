@@ -1,4 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
+
+#include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_BulletNodeHandler.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -527,5 +532,152 @@ TEST_F(ZT_EquipmentTest, FacadeReadsTheHands)
     EXPECT_FALSE(xFacade.IsCurrentStowed());
     xFacade.Shutdown();
     EXPECT_FALSE(xFacade.Exists());
+}
+
+// ---------------------------------------------------------------------------
+// The bullet node handler.
+
+// A server system of a non-player owner makes the handler the firearm's
+// shots go to; a player's server copy and any client copy make none.
+TEST_F(ZT_EquipmentTest, BulletHandlerOnlyOnNonPlayerServers)
+{
+    System& rxAI = Make(false);
+    ASSERT_NE(rxAI.GetBulletHandler(), nullptr);
+    EXPECT_EQ(rxAI.GetBulletNodeHandler(), rxAI.GetBulletHandler());
+    EXPECT_TRUE(rxAI.GetBulletHandler()->IsServer());
+    EXPECT_EQ(rxAI.GetBulletHandler()->GetOwnerGuid(), rxAI.GetOwnerGuid());
+    EXPECT_EQ(Make(true).GetBulletNodeHandler(), nullptr);
+    ZT_ClientEntity_PhysicalObject xClientOwner(ZT_ClientEntity_PhysicalObject::kusClassID, 4501u);
+    ZT_Inventory xInventory(xClientOwner, false);
+    xInventory.Initialise(nullptr, 1.0f);
+    System xClient(xClientOwner, xInventory, 0);
+    EXPECT_EQ(xClient.GetBulletNodeHandler(), nullptr);
+}
+
+// Which nodes of a path become instances, and what each carries: the muzzle
+// and segment ends only as the last node; only the shot's first instance is
+// the gunshot (0x200); plain impacts are processed, everything else is
+// flagged not to be; the first bullet's instances spend the round; every
+// instance carries the shot's ticket and is queued.
+TEST_F(ZT_EquipmentTest, BulletHandlerTurnsNodesIntoInstances)
+{
+    ZT_ItemInstanceFactory::CreateMempool();
+    ZT_MessageBuffer::Test_Reset();
+    System& rxSystem = Make();
+    Draw(rxSystem, kuRifle);
+    ZT_Ballistics_BulletNodeHandler& rxHandler = *rxSystem.GetBulletHandler();
+    rxHandler.SetupShot(*rxSystem.GetCurrentItem(), false, false, true, static_cast<ZT_EAIMINGSTATE>(0));
+    EXPECT_EQ(rxHandler.GetItem(), rxSystem.GetCurrentItem());
+    EXPECT_NE(rxHandler.GetFirearm(), nullptr);
+    unsigned int const uTicket = rxHandler.GetShotTicket();
+    EXPECT_EQ(uTicket, 1u << 8);
+    using B = ZT_ItemInstance_Bullet;
+    struct Case
+    {
+        unsigned short m_usType;
+        bool m_bLast;
+        bool m_bMade;
+        bool m_bPlain;
+    } const axCases[] = {
+        {ZT_PATHNODE_MUZZLE, false, false, false},
+        {ZT_PATHNODE_END, false, false, false},
+        {ZT_PATHNODE_IMPACT | ZT_PATHNODE_ATTACHMENT, false, true, true},
+        {ZT_PATHNODE_EXIT | ZT_PATHNODE_ATTACHMENT, false, true, false},
+        {ZT_PATHNODE_IMPACT | ZT_PATHNODE_ENTITY, false, true, true},
+        {ZT_PATHNODE_EXIT | ZT_PATHNODE_ENTITY, false, true, false},
+        {ZT_PATHNODE_RICOCHET | ZT_PATHNODE_ENVIRONMENT, false, true, true},
+        {ZT_PATHNODE_RICOCHET | ZT_PATHNODE_ENTITY, false, true, false},
+        {ZT_PATHNODE_IMPACT | ZT_PATHNODE_ENVIRONMENT, false, true, true},
+        {ZT_PATHNODE_END, true, true, false},
+    };
+    ZT_Ballistics_DetailedLOSTest const xTest;
+    System::InstanceQueue& rxQueue = rxSystem.GetOutgoingInstances();
+    unsigned int uMade = 0;
+    for (unsigned int u = 0; u < sizeof(axCases) / sizeof(axCases[0]); ++u)
+    {
+        Case const& rxCase = axCases[u];
+        SCOPED_TRACE(u);
+        ZT_Ballistics_PathNode xNode;
+        xNode.m_usType = rxCase.m_usType;
+        xNode.m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 10.0f * u);
+        xNode.m_iBoneIndex = 7;
+        xNode.m_ucLookAheadIndex = static_cast<unsigned char>(u);
+        EXPECT_EQ(rxHandler.HandleBulletNode(xNode, rxCase.m_bLast, u, xNode.m_xPosition, xTest), rxCase.m_bMade);
+        ASSERT_EQ(rxQueue.Size(), uMade + rxCase.m_bMade);
+        if (!rxCase.m_bMade)
+            continue;
+        B const& rxBullet = *static_cast<B const*>(rxQueue.At(uMade));
+        unsigned int const uFlags = rxBullet.m_xData.m_uNodeFlags;
+        EXPECT_EQ((uFlags & B::kuFlagGunshot) != 0, uMade == 0);
+        EXPECT_EQ((uFlags & B::kuFlagNotProcessed) == 0, rxCase.m_bPlain);
+        EXPECT_NE(uFlags & B::kuFlagSpendRound, 0u);
+        EXPECT_EQ(uFlags & 0xFFu, 7u);
+        EXPECT_EQ(rxBullet.m_xData.m_uShotTicket, uTicket);
+        EXPECT_EQ(rxBullet.m_xData.m_uPathIndex, u);
+        EXPECT_EQ(rxBullet.m_xData.m_xPosition.z, 10.0f * u);
+        EXPECT_EQ(rxBullet.GetItem(), rxSystem.GetCurrentItem());
+        ++uMade;
+    }
+    EXPECT_TRUE(rxHandler.IsFirstInstanceSent());
+
+    // A further bullet of the shot: a path under the same shot, no gunshot
+    // flag on its first instance, no round spent.
+    rxHandler.SetupShot(*rxSystem.GetCurrentItem(), false, false, false, static_cast<ZT_EAIMINGSTATE>(0));
+    EXPECT_EQ(rxHandler.GetShotTicket(), uTicket | (1u << 24));
+    EXPECT_FALSE(rxHandler.IsFirstInstanceSent());
+    ZT_Ballistics_PathNode xImpact;
+    xImpact.m_usType = ZT_PATHNODE_IMPACT | ZT_PATHNODE_ENVIRONMENT;
+    ASSERT_TRUE(rxHandler.HandleBulletNode(xImpact, true, 1, xImpact.m_xPosition, xTest));
+    B const& rxPellet = *static_cast<B const*>(rxQueue.At(uMade));
+    EXPECT_NE(rxPellet.m_xData.m_uNodeFlags & B::kuFlagGunshot, 0u); // the path's first instance
+    EXPECT_EQ(rxPellet.m_xData.m_uNodeFlags & B::kuFlagSpendRound, 0u);
+    rxQueue.Clear();
+    ZT_ItemInstanceFactory::DestroyMempool();
+}
+
+// Without a current item the instance is made unfilled and still queued; a
+// full queue gives the instance back to the pool, none left unowned.
+TEST_F(ZT_EquipmentTest, BulletHandlerWithoutItemOrRoom)
+{
+    ZT_ItemInstanceFactory::CreateMempool();
+    System& rxSystem = Make();
+    ZT_Ballistics_BulletNodeHandler& rxHandler = *rxSystem.GetBulletHandler();
+    ZT_Ballistics_DetailedLOSTest const xTest;
+    ZT_Ballistics_PathNode xImpact;
+    xImpact.m_usType = ZT_PATHNODE_IMPACT | ZT_PATHNODE_ENVIRONMENT;
+    xImpact.m_fDistance = 12.0f;
+    ASSERT_EQ(rxSystem.GetCurrentItem(), nullptr);
+    System::InstanceQueue& rxQueue = rxSystem.GetOutgoingInstances();
+    ASSERT_TRUE(rxHandler.HandleBulletNode(xImpact, false, 1, xImpact.m_xPosition, xTest));
+    ASSERT_EQ(rxQueue.Size(), 1u);
+    EXPECT_EQ(rxQueue.At(0)->GetItem(), nullptr);
+    EXPECT_EQ(static_cast<ZT_ItemInstance_Bullet const*>(rxQueue.At(0))->m_xData.m_fDistance, 0.0f);
+
+    while (rxQueue.Size() < rxQueue.Capacity())
+        ASSERT_TRUE(rxHandler.HandleBulletNode(xImpact, false, 1, xImpact.m_xPosition, xTest));
+    unsigned int const uLive = ZT_ItemInstanceFactory::GetFactoryMempoolCount();
+    EXPECT_TRUE(rxHandler.HandleBulletNode(xImpact, false, 1, xImpact.m_xPosition, xTest));
+    EXPECT_EQ(ZT_ItemInstanceFactory::GetFactoryMempoolCount(), uLive);
+    EXPECT_EQ(rxQueue.Size(), rxQueue.Capacity());
+    rxQueue.Clear();
+    ZT_ItemInstanceFactory::DestroyMempool();
+}
+
+// Shot tickets: a new shot steps the shot counter (65535 wraps to 1, never
+// 0) and clears the path counter; a sub-shot steps the path counter within
+// its byte.
+TEST(ZT_MessageBufferTicketTest, ShotAndPathCounters)
+{
+    ZT_MessageBuffer::Test_Reset();
+    EXPECT_EQ(ZT_MessageBuffer::TakeShotTicket(false), 1u << 8);
+    EXPECT_EQ(ZT_MessageBuffer::TakeShotTicket(true), (1u << 8) | (1u << 24));
+    EXPECT_EQ(ZT_MessageBuffer::TakeShotTicket(false), 2u << 8);
+    for (unsigned int u = 0; u < 256; ++u)
+        ZT_MessageBuffer::TakeShotTicket(true);
+    EXPECT_EQ(ZT_MessageBuffer::GetCurrentShotTicket(), 2u << 8); // the path byte wrapped
+    while (((ZT_MessageBuffer::GetCurrentShotTicket() >> 8) & 0xFFFFu) != 0xFFFFu)
+        ZT_MessageBuffer::TakeShotTicket(false);
+    EXPECT_EQ(ZT_MessageBuffer::TakeShotTicket(false), 1u << 8);
+    ZT_MessageBuffer::Test_Reset();
 }
 }  // namespace zt_equipment_test

@@ -1,4 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
+
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeInitialiser.h"
@@ -7,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace zt_iteminstance_test
@@ -184,5 +188,102 @@ TEST_F(ZT_ItemInstanceTest, TypeValidity)
         EXPECT_EQ(pxSound->IsTypeValid(&xType), iValue >= 0) << iValue;
     }
     Factory::DestroyInstance(pxSound);
+}
+
+// Bullet data from outside: a shot location outside -1..19, a look-ahead
+// index past 31 or a non-finite value is refused, both when unpacked (the
+// instance keeps what it had) and when processed.
+TEST_F(ZT_ItemInstanceTest, BulletRefusesUnsoundData)
+{
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    float const fInf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        char const* m_szName;
+        int m_iLocation;
+        unsigned int m_uPath;
+        float m_fPositionX;
+        float m_fTime;
+        bool m_bSound;
+    } const axCases[] = {
+        {"none", -1, 0, 1.0f, 0.1f, true},         {"armour, last node", 19, 31, 1.0f, 0.1f, true},
+        {"location 20", 20, 0, 1.0f, 0.1f, false}, {"location -2", -2, 0, 1.0f, 0.1f, false},
+        {"look-ahead 32", 3, 32, 1.0f, 0.1f, false}, {"NaN position", 3, 0, fNaN, 0.1f, false},
+        {"infinite time", 3, 0, 1.0f, fInf, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.m_szName);
+        ZT_ItemInstance_Bullet* pxBullet = ZT_ItemInstance_Bullet::Create();
+        pxBullet->m_xData.m_iShotLocation = rxCase.m_iLocation;
+        pxBullet->m_xData.m_uPathIndex = rxCase.m_uPath;
+        pxBullet->m_xData.m_xPosition = Tolva_Vector_3(rxCase.m_fPositionX, 0.0f, 0.0f);
+        pxBullet->m_xData.m_fTime = rxCase.m_fTime;
+        EXPECT_EQ(pxBullet->IsDataSound(), rxCase.m_bSound);
+        EXPECT_EQ(pxBullet->DoProcess(), rxCase.m_bSound); // no item: a sound instance stops without effect
+        Factory::DestroyInstance(pxBullet);
+    }
+    // The compressed form carries locations up to 30: 20 is refused there.
+    ZT_ItemInstance_Bullet* pxOut = ZT_ItemInstance_Bullet::Create();
+    pxOut->m_xData.m_iShotLocation = 20;
+    std::vector<unsigned char> xBytes;
+    PackedBits(*pxOut, xBytes);
+    ZT_ItemInstance_Bullet* pxIn = ZT_ItemInstance_Bullet::Create();
+    pxIn->m_xData.m_iShotLocation = 4;
+    Tolva_BitUnpacker xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
+    EXPECT_FALSE(pxIn->UnpackData(xIn));
+    EXPECT_EQ(pxIn->m_xData.m_iShotLocation, 4);
+    Factory::DestroyInstance(pxOut);
+    Factory::DestroyInstance(pxIn);
+}
+
+// The impact delay: what is left of the node's flight time once the time
+// since the instance's timestamp has passed, never below 0.
+TEST_F(ZT_ItemInstanceTest, BulletImpactDelay)
+{
+    ZT_ItemInstance_Bullet* pxBullet = ZT_ItemInstance_Bullet::Create();
+    pxBullet->GetMessage().m_fTimestamp = 10.0f;
+    pxBullet->m_xData.m_fTime = 0.5f;
+    EXPECT_FLOAT_EQ(pxBullet->CalculateImpactTimeOnServer(10.0f), 0.5f);
+    EXPECT_NEAR(pxBullet->CalculateImpactTimeOnServer(10.25f), 0.25f, 1e-6f);
+    EXPECT_EQ(pxBullet->CalculateImpactTimeOnServer(11.0f), 0.0f);
+    Factory::DestroyInstance(pxBullet);
+}
+
+// A path node's fields and flag word: bone byte, environment, gunshot from
+// the muzzle mark, impact, exit, not-processed (extended bit 2), spend a
+// round (extended bit 5); the aiming bits stay, no location reads as -1.
+TEST_F(ZT_ItemInstanceTest, BulletReadsAPathNode)
+{
+    ZT_Ballistics_PathNodeExtended xNode;
+    xNode.m_usType = ZT_PATHNODE_EXIT | ZT_PATHNODE_ENTITY;
+    xNode.m_xPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+    xNode.m_fTime = 0.25f;
+    xNode.m_iBoneIndex = 12;
+    xNode.m_ucLookAheadIndex = 4;
+    xNode.m_uEntityGuid = 4400u;
+    xNode.m_iAttachmentIndex = -1;
+    xNode.m_fModifier = -0.5f;
+    xNode.m_uShotTicket = 0x0102u;
+    xNode.m_ucExtendedFlags = (1u << 2) | (1u << 5);
+    ZT_ItemInstance_Bullet* pxBullet = ZT_ItemInstance_Bullet::Create();
+    pxBullet->m_xData.m_uNodeFlags = 3u << 21;
+    pxBullet->ReadFromPathNode(xNode);
+    using B = ZT_ItemInstance_Bullet;
+    EXPECT_EQ(pxBullet->m_xData.m_uNodeFlags, 12u | B::kuFlagExit | B::kuFlagNotProcessed | B::kuFlagSpendRound | (3u << 21));
+    EXPECT_EQ(pxBullet->m_xData.m_iShotLocation, -1);
+    EXPECT_EQ(pxBullet->m_xData.m_uPathIndex, 4u);
+    EXPECT_EQ(pxBullet->m_xData.m_uShotTicket, 0x0102u);
+    EXPECT_EQ(pxBullet->m_xData.m_uHitEntityGuid, 4400u);
+    EXPECT_EQ(pxBullet->m_xData.m_fDamageModifier, -0.5f);
+    EXPECT_EQ(pxBullet->m_xData.m_xPosition.y, 2.0f);
+    xNode.m_usType = ZT_PATHNODE_MUZZLE;
+    xNode.m_ucMarks = ZT_Ballistics_PathNode::kucMarkMuzzle;
+    xNode.m_ucExtendedFlags = 0;
+    xNode.m_ucShotLocation = 10;
+    pxBullet->ReadFromPathNode(xNode);
+    EXPECT_EQ(pxBullet->m_xData.m_uNodeFlags, 12u | B::kuFlagGunshot | (3u << 21));
+    EXPECT_EQ(pxBullet->m_xData.m_iShotLocation, 10);
+    Factory::DestroyInstance(pxBullet);
 }
 } // namespace zt_iteminstance_test
