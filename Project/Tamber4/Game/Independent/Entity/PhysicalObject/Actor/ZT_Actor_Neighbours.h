@@ -189,6 +189,15 @@ public:
     // Whether the client half of that guid is a ragdoll (issue 114; false
     // without one).
     virtual bool IsClientRagdoll(unsigned int /*uGuid*/) const { return false; }
+    // Damage intake: a priority bark (the dialogue manager, issue 135); the
+    // flag a killed carrier drops, at its base or where it stands (issue
+    // 117); the trap on a body set off with the hit's shot ticket (false: no
+    // such trap) and the type of the game container of that guid (false:
+    // not a container; issue 150).
+    virtual void PlayPriorityBark(ZT_ServerEntity_Actor&, int /*iBark*/) {}
+    virtual void DropFlagOnDeath(ZT_ServerEntity_Actor&, bool /*bToBase*/) {}
+    virtual bool ExplodeBoobyTrap(unsigned int /*uTrapGuid*/, unsigned int /*uShotTicket*/) { return false; }
+    virtual bool GetContainerType(unsigned int /*uGuid*/, unsigned int& /*ruType*/) const { return false; }
 
     // Null installs the neutral default.
     static void Install(ZT_Actor_Neighbours* pxNeighbours);

@@ -667,6 +667,52 @@ public:
     float GetPostBulletCamInvulnerability() const { return m_fPostBulletCamInvulnerability; }
 
     // ---------------------------------------------------------------------
+    // Damage intake (ZT_ServerEntity_Actor_Damage.cpp). Ignored without a
+    // client half or when it refuses the hit; the physical object applies
+    // it, then the actor reacts: barks, designer events of the death,
+    // knock-outs from non-lethal melee, the flag drop, the booby trap on
+    // the body and the time of the last damage.
+    bool TakeDamageExtended(ZT_EntityDamage_RequestVictim const& rxRequest, bool bForceFatal, bool bUnused) override;
+    static constexpr unsigned short kusMsgCorpseFlagOn = 33121;
+    static constexpr unsigned short kusMsgCorpseFlagOff = 33122;
+    static constexpr unsigned short kusMsgBoobyTrapSet = 33082;
+    static constexpr unsigned int kuRockDamage = 0x00357F65u;
+    static constexpr int kiEventHitInAIFight = 10034;
+    static constexpr int kiEventKnockedOut = 10099;
+    static constexpr int kiEventKnockOutKill = 10098;
+    static constexpr int kiBarkHit = 44;
+    // The next hit is taken as fatal-forced (then cleared).
+    void SetForceFullDamage(bool bForce) { m_bForceFullDamage = bForce; }
+    bool IsForceFullDamage() const { return m_bForceFullDamage; }
+    bool IsKnockOutPending() const { return m_bKnockOutPending; }
+    bool HasPendingNonLethalMeleeHit() const { return m_bPendingNonLethalMeleeHit; }
+    bool IsDeadBodySettling() const { return m_bDeadBodySettle; }
+    unsigned int GetBoobyTrapGuid() const { return m_uBoobyTrapGuid; }
+    float GetTimeOfLastDamage() const { return m_fTimeOfLastDamage; }
+    // The designer events a killing hit raises, in order; bSpawnerToo: the
+    // spawner raises it as well.
+    struct DeathFacts
+    {
+        bool bAttackerIsPlayer = false;
+        signed char cShotLocation = -1;
+        unsigned int uItemHash = 0;
+        int iItemClass = -1;          // the item type's class parameter, -1 none
+        unsigned char ucAttackType = 0;
+        bool bKnockOut = false;       // a non-lethal melee target not incapacitated
+    };
+    struct DeathEvent
+    {
+        int iEvent = 0;
+        bool bSpawnerToo = false;
+    };
+    static constexpr unsigned int kuMaxDeathEvents = 8;
+    static unsigned int GetDeathEvents(DeathFacts const& rxFacts, DeathEvent (&axEvents)[kuMaxDeathEvents]);
+    // Reactions after which the hit bark is not played; hazard container
+    // types whose kills return a carried flag to its base.
+    static bool IsSilentReaction(unsigned int uReactionHash);
+    static bool IsFlagReturningContainerType(unsigned int uType);
+
+    // ---------------------------------------------------------------------
     // Player commands (messages 0x808D, 0x808E). Taken only from the
     // controlling player (the sender is the actor's player info), only
     // while the game plays and the player is not under AI control (bit 28 of
@@ -725,6 +771,8 @@ private:
     void GoDown();
     void KillByLastAttacker();
     void ApplyPerk(Tolva_Blueprint const& rxPerk);
+    void RaiseDeathEvents(ZT_EntityDamage_RequestVictim const& rxRequest, bool bKnockOut);
+    void SendWordsToClients(unsigned short usMsgID, unsigned int const* puWords, unsigned int uCount);
 
     static inline ConstructFn s_pfnConstructOverride = nullptr;
     static inline bool s_bForceNonLethalMelee = false;
@@ -833,6 +881,10 @@ private:
     bool m_bCarriedByPlayer = false;
     bool m_bWaypointWeightsModified = false;
     bool m_bKnockOutPending = false;
+    bool m_bForceFullDamage = false;
+    bool m_bPendingNonLethalMeleeHit = false;
+    bool m_bDeadBodySettle = false;
+    float m_fTimeOfLastDamage = -1.0f;
     bool m_bInAirlock = false;
     bool m_bHiddenFromAITargeting = false;
     bool m_bPhysicsHandler = false;

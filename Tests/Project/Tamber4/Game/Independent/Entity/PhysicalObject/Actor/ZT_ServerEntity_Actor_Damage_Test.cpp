@@ -1,0 +1,376 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObjectTestSupport.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_StaticMessageBlock.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace zt_serverentity_actor_damage_test
+{
+typedef ZT_ServerEntity_Actor Actor;
+typedef ZT_ClientEntity_PhysicalObject Client;
+
+constexpr float kfHealth = 50.0f;
+constexpr unsigned int kuBulletDamage = 0x5150B011u;
+
+class Neighbours final : public ZT_Actor_Neighbours
+{
+public:
+    void PlayPriorityBark(ZT_ServerEntity_Actor&, int iBark) override { m_aiBarks.push_back(iBark); }
+    void DropFlagOnDeath(ZT_ServerEntity_Actor&, bool bToBase) override { m_abFlagDrops.push_back(bToBase); }
+    bool ExplodeBoobyTrap(unsigned int uTrap, unsigned int uTicket) override
+    {
+        m_auTraps.push_back(uTrap);
+        m_auTickets.push_back(uTicket);
+        return true;
+    }
+    bool GetContainerType(unsigned int uGuid, unsigned int& ruType) const override
+    {
+        ruType = m_uContainerType;
+        return uGuid == m_uContainerGuid;
+    }
+    std::vector<int> m_aiBarks;
+    std::vector<bool> m_abFlagDrops;
+    std::vector<unsigned int> m_auTraps;
+    std::vector<unsigned int> m_auTickets;
+    unsigned int m_uContainerGuid = 999;
+    unsigned int m_uContainerType = 0;
+};
+
+// An actor whose designer events are noted: each event's block carries the
+// event as its index.
+class EventActor final : public ZT_ServerEntity_Actor
+{
+public:
+    explicit EventActor(unsigned int uGuid) : ZT_ServerEntity_Actor(kusClassID, uGuid)
+    {
+        static constexpr unsigned short ausEvents[] = {10006, 10034, 10054, 10068, 10069, 10089, 10090, 10092,
+                                                       10094, 10095, 10096, 10097, 10098, 10099};
+        Tolva_EventAndMessage axEntries[std::size(ausEvents)];
+        for (unsigned int u = 0; u < std::size(ausEvents); ++u)
+        {
+            axEntries[u].usEventID = ausEvents[u];
+            axEntries[u].xBlock.SetIndex(ausEvents[u]);
+        }
+        SetEvents(static_cast<unsigned int>(std::size(ausEvents)), axEntries);
+    }
+    void SendMessageBlock(Tolva_Entity_StaticMessageBlock& rxBlock) override { m_aiEvents.push_back(rxBlock.GetIndex()); }
+    int Count(int iEvent) const { return static_cast<int>(std::count(m_aiEvents.begin(), m_aiEvents.end(), iEvent)); }
+    std::vector<int> m_aiEvents;
+};
+
+// The client half: takes damage, notes what the server sends it.
+class RecordingClient final : public Client
+{
+public:
+    explicit RecordingClient(unsigned int uGuid) : Client(Client::kusClassID, uGuid) {}
+    bool HandleMessage(Tolva_Message const* pxMessage) override
+    {
+        if (pxMessage->usMsgID != kusMsgCreate)
+        {
+            unsigned char const* puc = static_cast<unsigned char const*>(pxMessage->pData);
+            m_axReceived.push_back({pxMessage->usMsgID, std::vector<unsigned char>(puc, puc + (puc ? pxMessage->uDataSize : 0))});
+        }
+        return Client::HandleMessage(pxMessage);
+    }
+    bool ShouldHandleDamage(ZT_EntityDamage_RequestVictim const&, bool) const override { return m_bHandles; }
+    int Count(unsigned short usID) const
+    {
+        return static_cast<int>(std::count_if(m_axReceived.begin(), m_axReceived.end(), [&](Received const& r) { return r.usID == usID; }));
+    }
+    struct Received
+    {
+        unsigned short usID;
+        std::vector<unsigned char> aucPayload;
+    };
+    std::vector<Received> m_axReceived;
+    bool m_bHandles = true;
+};
+
+class ZT_ServerEntity_ActorDamageTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        LocalServerWithPhysics::SetUp();
+        Tolva_Message_PhysicalObject_ClientUpdate::RegisterFields(168, Client::kusClassID);
+        ZT_Actor_Neighbours::Install(&m_xNeighbours);
+        ZT_EntityDamage_Intake::Test_Reset();
+        tolva_testblueprints::Set(tolva_testblueprints::Add(ZT_EntityDamage_RequestVictim::kuDamageTypeBlueprintType, kuBulletDamage),
+                                  ZT_EntityDamage_RequestVictim::kuParamIsBulletDamage, true);
+    }
+    void TearDown() override
+    {
+        m_axClients.clear();
+        m_axActors.clear();
+        ZT_Actor_Neighbours::Install(nullptr);
+        Actor::SetForceNonLethalMelee(false);
+        ZT_EntityDamage_Intake::Test_Reset();
+        Tolva_Blueprint_System::Reset();
+        Tolva_NetMsg::UnregisterAll();
+        LocalServerWithPhysics::TearDown();
+    }
+    EventActor& Make(unsigned int uGuid, bool bWithClient = true)
+    {
+        m_axActors.emplace_back(new EventActor(uGuid));
+        EventActor& rxActor = *m_axActors.back();
+        rxActor.SetMaxHealth(kfHealth);
+        rxActor.SetDestructible(true);
+        rxActor.SetHealth(kfHealth);
+        if (!bWithClient)
+            return rxActor;
+        m_axClients.emplace_back(new RecordingClient(uGuid));
+        ZT_ClientPhysicalObjectTestSupport::CreateFields xFields;
+        xFields.xRecord.fHealth = kfHealth;
+        xFields.bDamageEnabled = true;
+        std::vector<unsigned char> const xPayload = ZT_ClientPhysicalObjectTestSupport::WriteCreateStream(xFields);
+        Tolva_Message xMessage;
+        xMessage.usMsgID = Client::kusMsgCreate;
+        xMessage.uEntityGuid = uGuid;
+        xMessage.usEntityClassification = Client::kusClassID;
+        xMessage.pData = const_cast<unsigned char*>(xPayload.data());
+        xMessage.uDataSize = static_cast<unsigned int>(xPayload.size());
+        xMessage.fTime = 1.0f;
+        EXPECT_TRUE(m_axClients.back()->HandleMessage(&xMessage));
+        return rxActor;
+    }
+    RecordingClient& ClientOf(unsigned int uGuid)
+    {
+        for (auto& rpxClient : m_axClients)
+            if (rpxClient->GetGuid() == uGuid)
+                return *rpxClient;
+        return *m_axClients.back();
+    }
+    static ZT_EntityDamage_RequestVictim Hit(unsigned int uVictim, float fDamage, unsigned char ucAttackType = ZT_ATTACK_TYPE_STANDARD)
+    {
+        ZT_EntityDamage_RequestVictim xRequest;
+        xRequest.m_uVictimGuid = uVictim;
+        xRequest.m_uSourceGuid = 42;
+        xRequest.m_fDamage = fDamage;
+        xRequest.m_ucAttackType = ucAttackType;
+        xRequest.m_xDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+        xRequest.m_xNormal = Tolva_Vector_3(0.0f, 0.0f, -1.0f);
+        return xRequest;
+    }
+    Neighbours m_xNeighbours;
+    std::vector<std::unique_ptr<EventActor>> m_axActors;
+    std::vector<std::unique_ptr<RecordingClient>> m_axClients;
+};
+
+TEST(ZT_ServerEntity_ActorDamage, DeathEventsByAttackerLocationItemAndKind)
+{
+    struct Case
+    {
+        char const* szName;
+        Actor::DeathFacts xFacts;
+        std::vector<std::pair<int, bool>> axExpected;
+    };
+    auto Facts = [](bool bPlayer, signed char cLocation, unsigned int uItem, int iClass, unsigned char ucKind, bool bKnockOut) {
+        Actor::DeathFacts x;
+        x.bAttackerIsPlayer = bPlayer;
+        x.cShotLocation = cLocation;
+        x.uItemHash = uItem;
+        x.iItemClass = iClass;
+        x.ucAttackType = ucKind;
+        x.bKnockOut = bKnockOut;
+        return x;
+    };
+    Case const axCases[] = {
+        {"AI bullet, no location", Facts(false, -1, 0, -1, ZT_ATTACK_TYPE_STANDARD, false), {{10096, true}, {10097, true}}},
+        {"player headshot", Facts(true, ZT_SHOT_LOCATION_HEAD, 0, -1, ZT_ATTACK_TYPE_STANDARD, false),
+         {{10054, true}, {10006, true}, {10097, true}}},
+        {"eye shot", Facts(false, ZT_SHOT_LOCATION_EYE, 0, -1, ZT_ATTACK_TYPE_STANDARD, false), {{10006, true}, {10095, true}, {10097, true}}},
+        {"testicle, special item of class 11", Facts(false, ZT_SHOT_LOCATION_TESTICLE, 0x9FF7CA6Bu, 11, ZT_ATTACK_TYPE_STANDARD, false),
+         {{10096, true}, {10068, true}, {10094, true}, {10089, false}, {10097, true}}},
+        {"class 15 explosive", Facts(false, -1, 7, 15, ZT_ATTACK_TYPE_EXPLOSIVE, false), {{10096, true}, {10069, true}, {10092, false}}},
+        {"environment: no kind event", Facts(false, -1, 0, -1, ZT_ATTACK_TYPE_ENVIRONMENT, false), {{10096, true}}},
+        {"melee", Facts(false, -1, 0, -1, ZT_ATTACK_TYPE_MELEE, false), {{10096, true}, {10090, false}}},
+        {"melee knock-out", Facts(false, -1, 0, -1, ZT_ATTACK_TYPE_MELEE, true), {{10096, true}, {10099, false}}},
+        {"bleed-out", Facts(false, -1, 0, -1, ZT_ATTACK_TYPE_BLEEDOUT, false), {{10096, true}, {10097, true}}},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szName);
+        Actor::DeathEvent axEvents[Actor::kuMaxDeathEvents];
+        unsigned int const uCount = Actor::GetDeathEvents(c.xFacts, axEvents);
+        ASSERT_EQ(c.axExpected.size(), uCount);
+        for (unsigned int u = 0; u < uCount; ++u)
+        {
+            EXPECT_EQ(c.axExpected[u].first, axEvents[u].iEvent);
+            EXPECT_EQ(c.axExpected[u].second, axEvents[u].bSpawnerToo);
+        }
+    }
+    EXPECT_TRUE(Actor::IsSilentReaction(0xDFEEEDEDu));
+    EXPECT_TRUE(Actor::IsSilentReaction(0x1E5A9179u));
+    EXPECT_FALSE(Actor::IsSilentReaction(0));
+    EXPECT_TRUE(Actor::IsFlagReturningContainerType(0xB190C5DAu));
+    EXPECT_FALSE(Actor::IsFlagReturningContainerType(0));
+}
+
+// Without a client half, or when it refuses the hit, nothing happens.
+TEST_F(ZT_ServerEntity_ActorDamageTest, NoClientHalfOrARefusedHitDoesNothing)
+{
+    EventActor& rxLone = Make(7101, false);
+    rxLone.SetBoobyTrapGuid(7900);
+    EXPECT_FALSE(rxLone.TakeDamageExtended(Hit(7101, kfHealth), false, false));
+    EXPECT_EQ(kfHealth, rxLone.GetHealth());
+    EXPECT_EQ(7900u, rxLone.GetBoobyTrapGuid());
+    EXPECT_TRUE(rxLone.m_aiEvents.empty());
+    EXPECT_EQ(-1.0f, rxLone.GetTimeOfLastDamage());
+
+    EventActor& rxRefused = Make(7102);
+    ClientOf(7102).m_bHandles = false;
+    EXPECT_FALSE(rxRefused.TakeDamageExtended(Hit(7102, kfHealth), false, false));
+    EXPECT_EQ(kfHealth, rxRefused.GetHealth());
+    EXPECT_TRUE(m_xNeighbours.m_aiBarks.empty());
+}
+
+// A hit that leaves the actor alive barks unless its reaction is a silent
+// one; the AI's hit event; the next hit after force-full-damage is fatal.
+TEST_F(ZT_ServerEntity_ActorDamageTest, BarksHitEventAndForcedFullDamage)
+{
+    EventActor& rxActor = Make(7201);
+    EXPECT_TRUE(rxActor.TakeDamageExtended(Hit(7201, 10.0f), false, false));
+    EXPECT_EQ(40.0f, rxActor.GetHealth());
+    EXPECT_EQ(std::vector<int>{Actor::kiBarkHit}, m_xNeighbours.m_aiBarks);
+    EXPECT_EQ(1, rxActor.Count(Actor::kiEventHitInAIFight));
+    EXPECT_GE(rxActor.GetTimeOfLastDamage(), 0.0f);
+    ZT_EntityDamage_RequestVictim xSilent = Hit(7201, 10.0f);
+    xSilent.m_uRequestHash = 0xE62E3616u;
+    rxActor.TakeDamageExtended(xSilent, false, false);
+    EXPECT_EQ(1u, m_xNeighbours.m_aiBarks.size());
+
+    rxActor.SetForceFullDamage(true);
+    rxActor.TakeDamageExtended(Hit(7201, 1.0f), false, false);
+    EXPECT_FALSE(rxActor.IsForceFullDamage());
+    EXPECT_FALSE(rxActor.GetHealth() > 0.0f);
+    EXPECT_EQ(1u, m_xNeighbours.m_aiBarks.size());
+    EXPECT_EQ(1, rxActor.Count(10096));
+    EXPECT_EQ(1, rxActor.Count(10097));
+}
+
+// Non-lethal melee knocks out; a second hit on the body is the kill, once.
+// An incapacitated target takes an ordinary melee death.
+TEST_F(ZT_ServerEntity_ActorDamageTest, NonLethalMeleeKnocksOutAndASecondHitKillsOnce)
+{
+    EventActor& rxActor = Make(7301);
+    rxActor.SetFlags2(Actor::kuFlag2NonLethalMelee);
+    rxActor.TakeDamageExtended(Hit(7301, kfHealth, ZT_ATTACK_TYPE_MELEE), false, false);
+    EXPECT_TRUE(rxActor.IsKnockOutPending());
+    EXPECT_FALSE(rxActor.HasPendingNonLethalMeleeHit());
+    EXPECT_EQ(1, rxActor.Count(Actor::kiEventKnockedOut));
+    EXPECT_EQ(0, rxActor.Count(10090));
+    EXPECT_EQ(0, rxActor.Count(Actor::kiEventKnockOutKill));
+    RecordingClient& rxClient = ClientOf(7301);
+    EXPECT_EQ(1, rxClient.Count(Actor::kusMsgCorpseFlagOn));
+
+    rxActor.TakeDamageExtended(Hit(7301, 5.0f), false, false);
+    rxActor.TakeDamageExtended(Hit(7301, 5.0f), false, false);
+    EXPECT_EQ(1, rxActor.Count(Actor::kiEventKnockOutKill));
+    EXPECT_EQ(1, rxClient.Count(Actor::kusMsgCorpseFlagOff));
+    EXPECT_FALSE(rxActor.IsKnockOutPending());
+    EXPECT_EQ(1, rxActor.Count(Actor::kiEventKnockedOut));
+
+    EventActor& rxDowned = Make(7302);
+    Actor::SetForceNonLethalMelee(true);
+    rxDowned.SetStance(3, false, false);
+    rxDowned.TakeDamageExtended(Hit(7302, kfHealth, ZT_ATTACK_TYPE_MELEE), false, false);
+    EXPECT_FALSE(rxDowned.IsKnockOutPending());
+    EXPECT_EQ(1, rxDowned.Count(10090));
+    EXPECT_EQ(0, rxDowned.Count(Actor::kiEventKnockedOut));
+}
+
+// A bullet death leaves the body's update mode alone; other deaths settle.
+TEST_F(ZT_ServerEntity_ActorDamageTest, OnlyNonBulletDeathsSettleTheBody)
+{
+    EventActor& rxShot = Make(7401);
+    ZT_EntityDamage_RequestVictim xBullet = Hit(7401, kfHealth);
+    xBullet.m_uDamageTypeHash = kuBulletDamage;
+    rxShot.TakeDamageExtended(xBullet, false, false);
+    EXPECT_FALSE(rxShot.GetHealth() > 0.0f);
+    EXPECT_FALSE(rxShot.IsDeadBodySettling());
+
+    EventActor& rxBlown = Make(7402);
+    rxBlown.TakeDamageExtended(Hit(7402, kfHealth, ZT_ATTACK_TYPE_EXPLOSIVE), false, false);
+    EXPECT_TRUE(rxBlown.IsDeadBodySettling());
+    EXPECT_EQ(1, rxBlown.Count(10092));
+}
+
+// "Rock" leaves a booby trap on the body; anything else sets it off once.
+TEST_F(ZT_ServerEntity_ActorDamageTest, BoobyTrapGoesOffUnlessHitByRock)
+{
+    EventActor& rxBody = Make(7501);
+    rxBody.SetBoobyTrapGuid(7950);
+    ZT_EntityDamage_RequestVictim xRock = Hit(7501, 1.0f);
+    xRock.m_uDamageTypeHash = Actor::kuRockDamage;
+    rxBody.TakeDamageExtended(xRock, false, false);
+    EXPECT_EQ(7950u, rxBody.GetBoobyTrapGuid());
+    EXPECT_TRUE(m_xNeighbours.m_auTraps.empty());
+
+    ZT_EntityDamage_RequestVictim xShot = Hit(7501, 1.0f);
+    xShot.m_uAttackID = 77;
+    rxBody.TakeDamageExtended(xShot, false, false);
+    rxBody.TakeDamageExtended(xShot, false, false);
+    EXPECT_EQ(999u, rxBody.GetBoobyTrapGuid());
+    EXPECT_EQ(std::vector<unsigned int>{7950u}, m_xNeighbours.m_auTraps);
+    EXPECT_EQ(std::vector<unsigned int>{77u}, m_xNeighbours.m_auTickets);
+    RecordingClient& rxClient = ClientOf(7501);
+    ASSERT_EQ(1, rxClient.Count(Actor::kusMsgBoobyTrapSet));
+    for (auto const& r : rxClient.m_axReceived)
+    {
+        if (r.usID != Actor::kusMsgBoobyTrapSet)
+            continue;
+        ASSERT_EQ(8u, r.aucPayload.size());
+        unsigned int auWords[2] = {};
+        std::memcpy(auWords, r.aucPayload.data(), 8);
+        EXPECT_EQ(0u, auWords[0]);
+        EXPECT_EQ(999u, auWords[1]);
+    }
+}
+
+// A killed carrier drops its flag: at its base when a hazard container
+// killed it, where it stands otherwise; a survivor keeps it.
+TEST_F(ZT_ServerEntity_ActorDamageTest, KilledFlagCarrierDropsTheFlag)
+{
+    m_xNeighbours.m_uContainerGuid = 8800;
+    struct Case
+    {
+        unsigned int uSource, uType;
+        float fDamage;
+        std::vector<bool> abDrops;
+    };
+    Case const axCases[] = {
+        {8800, 0x24E96714u, kfHealth, {true}},
+        {8800, 0x12345678u, kfHealth, {false}},
+        {42, 0x24E96714u, kfHealth, {false}},
+        {8800, 0x24E96714u, 10.0f, {}},
+    };
+    unsigned int uGuid = 7601;
+    for (Case const& c : axCases)
+    {
+        m_xNeighbours.m_abFlagDrops.clear();
+        m_xNeighbours.m_uContainerType = c.uType;
+        EventActor& rxCarrier = Make(uGuid);
+        rxCarrier.SetFlags2(Actor::kuFlag2CarriesFlag);
+        ZT_EntityDamage_RequestVictim xHit = Hit(uGuid++, c.fDamage);
+        xHit.m_uSourceGuid = c.uSource;
+        rxCarrier.TakeDamageExtended(xHit, false, false);
+        EXPECT_EQ(c.abDrops, m_xNeighbours.m_abFlagDrops);
+    }
+}
+} // namespace zt_serverentity_actor_damage_test
