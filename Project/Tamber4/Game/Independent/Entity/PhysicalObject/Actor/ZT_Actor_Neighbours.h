@@ -198,6 +198,9 @@ public:
     virtual void DropFlagOnDeath(ZT_ServerEntity_Actor&, bool /*bToBase*/) {}
     virtual bool ExplodeBoobyTrap(unsigned int /*uTrapGuid*/, unsigned int /*uShotTicket*/) { return false; }
     virtual bool GetContainerType(unsigned int /*uGuid*/, unsigned int& /*ruType*/) const { return false; }
+    // Whether the vehicle of that guid moves, and whether it is backfiring
+    // (false: no such vehicle; issue 158).
+    virtual bool GetVehicleMotion(unsigned int /*uVehicleGuid*/, bool& /*rbMoving*/, bool& /*rbBackfiring*/) const { return false; }
 
     // Null installs the neutral default.
     static void Install(ZT_Actor_Neighbours* pxNeighbours);

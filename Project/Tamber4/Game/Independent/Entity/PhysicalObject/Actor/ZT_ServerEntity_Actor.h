@@ -712,6 +712,20 @@ public:
     static bool IsSilentReaction(unsigned int uReactionHash);
     static bool IsFlagReturningContainerType(unsigned int uType);
 
+    // Properties by name hash (ZT_ServerEntity_Actor_Properties.cpp): the
+    // actor's own answers, else the physical object's, else the squad's.
+    // SetProperty answers false for a value of the wrong kind.
+    bool GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const override;
+    bool SetProperty(unsigned int uNameHash, Tolva_Any_Type const& xValue, Tolva_Any_Type const& xArgument) override;
+    // ZT_PASSENGER_STATE: dismounting, first flag word bit 25, seat 0 of a
+    // backfiring vehicle, riding a moving one, else none.
+    int GetPassengerState() const;
+    // The vehicle type of the seat word, bits 0-5 read signed (63 is -1).
+    int GetVehicleTypeSigned() const { return static_cast<int>(m_usVehicleSeat & 63u) == 63 ? -1 : static_cast<int>(m_usVehicleSeat & 63u); }
+    unsigned char GetDesignerFlags() const { return m_ucDesignerFlags; }
+    void SetDismountingVehicleGuid(unsigned int uGuid) { m_uDismountingVehicleGuid = uGuid; }
+    void SetAimMoveType(unsigned int uType) { m_uAimMoveType = uType; }
+
     // ---------------------------------------------------------------------
     // Player commands (messages 0x808D, 0x808E). Taken only from the
     // controlling player (the sender is the actor's player info), only

@@ -2,12 +2,16 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObjectTestSupport.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
+#include "Tolva/Independent/Core/Tolva_Enum_Wrapper.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_StaticMessageBlock.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -372,5 +376,102 @@ TEST_F(ZT_ServerEntity_ActorDamageTest, KilledFlagCarrierDropsTheFlag)
         rxCarrier.TakeDamageExtended(xHit, false, false);
         EXPECT_EQ(c.abDrops, m_xNeighbours.m_abFlagDrops);
     }
+}
+class VehicleNeighbours final : public ZT_Actor_Neighbours
+{
+public:
+    bool GetVehicleMotion(unsigned int uGuid, bool& rbMoving, bool& rbBackfiring) const override
+    {
+        rbMoving = m_bMoving;
+        rbBackfiring = m_bBackfiring;
+        return uGuid == 9100u;
+    }
+    bool m_bMoving = false;
+    bool m_bBackfiring = false;
+};
+
+int EnumOf(Actor const& rxActor, unsigned int uName)
+{
+    Tolva_Any_Type xOut;
+    EXPECT_TRUE(rxActor.GetProperty(uName, xOut, Tolva_Any_Type()));
+    Tolva_Enum_Wrapper x{-99, 0};
+    EXPECT_TRUE(xOut.GetValue(x));
+    return x.iValue;
+}
+bool BoolOf(Actor const& rxActor, unsigned int uName)
+{
+    Tolva_Any_Type xOut;
+    EXPECT_TRUE(rxActor.GetProperty(uName, xOut, Tolva_Any_Type()));
+    bool b = false;
+    EXPECT_TRUE(xOut.GetValue(b));
+    return b;
+}
+
+// Vehicle seat, passenger state, stance, flags and links as properties.
+TEST_F(ZT_ServerEntity_ActorDamageTest, PropertiesAnswerFromTheActor)
+{
+    VehicleNeighbours xVehicles;
+    ZT_Actor_Neighbours::Install(&xVehicles);
+    EventActor& rxActor = Make(7701, false);
+    EXPECT_EQ(-1, EnumOf(rxActor, 0x9E99F89Au));   // in no vehicle
+    EXPECT_EQ(ZT_PASSENGER_STATE_NONE, EnumOf(rxActor, 0xADC5BBF1u));
+    rxActor.SetVehicleSeat(5, 0);
+    rxActor.SetVehicleGuid(9100);
+    EXPECT_EQ(5, EnumOf(rxActor, 0x9E99F89Au));
+    EXPECT_EQ(0, EnumOf(rxActor, 0x7FD6C73Au));
+    EXPECT_EQ(ZT_PASSENGER_STATE_NONE, EnumOf(rxActor, 0xADC5BBF1u));   // stationary
+    xVehicles.m_bMoving = true;
+    EXPECT_EQ(ZT_PASSENGER_STATE_MOVING, EnumOf(rxActor, 0xADC5BBF1u));
+    xVehicles.m_bBackfiring = true;
+    EXPECT_EQ(ZT_PASSENGER_STATE_BACKFIRING, EnumOf(rxActor, 0xADC5BBF1u));
+    rxActor.SetVehicleSeat(5, 2);
+    EXPECT_EQ(ZT_PASSENGER_STATE_MOVING, EnumOf(rxActor, 0xADC5BBF1u));   // backfire only hits seat 0
+    rxActor.SetDismountingVehicleGuid(9100);
+    EXPECT_EQ(ZT_PASSENGER_STATE_DISMOUNTING, EnumOf(rxActor, 0xADC5BBF1u));
+
+    EXPECT_FALSE(BoolOf(rxActor, 0x811D042Au));
+    EXPECT_FALSE(BoolOf(rxActor, 0xC80E4B21u));
+    rxActor.SetAimMoveType(1);
+    EXPECT_TRUE(BoolOf(rxActor, 0xDD5F5C95u));
+    rxActor.SetFlags2(1u << 9);
+    EXPECT_TRUE(BoolOf(rxActor, 0x57692A30u));
+
+    Tolva_Any_Type xOut;
+    rxActor.SetSquadGuid(8400);
+    ASSERT_TRUE(rxActor.GetProperty(0xBD989904u, xOut, Tolva_Any_Type()));
+    Tolva_GuidAndUserData xSquad;
+    ASSERT_TRUE(xOut.GetValue(xSquad));
+    EXPECT_EQ(8400u, xSquad.m_uGuid);
+    EXPECT_EQ(0x8010, xSquad.m_iUserData);
+    EXPECT_FALSE(rxActor.GetProperty(0x0BADF00Du, xOut, Tolva_Any_Type()));   // no squad entity to ask
+    ZT_Actor_Neighbours::Install(&m_xNeighbours);
+}
+
+// Setting: designer flags by bool, stance and speed by enumeration; the
+// wrong kind is refused; an incapacitated actor keeps its stance.
+TEST_F(ZT_ServerEntity_ActorDamageTest, SetPropertyChecksKindsAndKeepsADownedStance)
+{
+    EventActor& rxActor = Make(7801, false);
+    EXPECT_TRUE(rxActor.SetProperty(0x5EFD9905u, Tolva_Any_Type(true), Tolva_Any_Type()));
+    EXPECT_EQ(1u << 2, rxActor.GetDesignerFlags());
+    EXPECT_TRUE(BoolOf(rxActor, 0x5EFD9905u));
+    EXPECT_FALSE(BoolOf(rxActor, 0x5EFD9906u));
+    EXPECT_FALSE(rxActor.SetProperty(0x5EFD9907u, Tolva_Any_Type(3.0f), Tolva_Any_Type()));
+    EXPECT_TRUE(rxActor.SetProperty(0x5EFD9905u, Tolva_Any_Type(false), Tolva_Any_Type()));
+    EXPECT_EQ(0u, rxActor.GetDesignerFlags());
+
+    EXPECT_TRUE(rxActor.SetProperty(0xAAE6E4A3u, Tolva_Any_Type(Tolva_Enum_Wrapper{2, 0x5A2EBF53u}), Tolva_Any_Type()));
+    EXPECT_EQ(2, EnumOf(rxActor, 0xAAE6E4A3u));
+    EXPECT_FALSE(rxActor.SetProperty(0xAAE6E4A3u, Tolva_Any_Type(1), Tolva_Any_Type()));
+
+    EXPECT_TRUE(rxActor.SetProperty(0xF59BE7A6u, Tolva_Any_Type(Tolva_Enum_Wrapper{1, 0x3E341F83u}), Tolva_Any_Type()));
+    EXPECT_EQ(1, EnumOf(rxActor, 0xF59BE7A6u));
+    EXPECT_FALSE(rxActor.SetProperty(0xF59BE7A6u, Tolva_Any_Type(true), Tolva_Any_Type()));
+    EXPECT_TRUE(rxActor.SetProperty(0xF59BE7A6u, Tolva_Any_Type(Tolva_Enum_Wrapper{9, 0x3E341F83u}), Tolva_Any_Type()));
+    EXPECT_EQ(1, EnumOf(rxActor, 0xF59BE7A6u));   // out of range: kept
+    rxActor.SetStance(3, false, true);
+    ASSERT_TRUE(BoolOf(rxActor, 0xC80E4B21u));
+    EXPECT_TRUE(rxActor.SetProperty(0xF59BE7A6u, Tolva_Any_Type(Tolva_Enum_Wrapper{2, 0x3E341F83u}), Tolva_Any_Type()));
+    EXPECT_EQ(3, EnumOf(rxActor, 0xF59BE7A6u));
 }
 } // namespace zt_serverentity_actor_damage_test
