@@ -40,6 +40,7 @@
 
 class Tolva_Entity_Server;
 class ZT_EntityDamage_RequestVictim;
+struct ZT_ComputeDamageResults;
 class Tolva_Quat;
 class ZT_ClientEntity_Actor;
 class ZT_Actor_BrainInterface;
@@ -689,6 +690,17 @@ public:
     bool IsDeadBodySettling() const { return m_bDeadBodySettle; }
     unsigned int GetBoobyTrapGuid() const { return m_uBoobyTrapGuid; }
     float GetTimeOfLastDamage() const { return m_fTimeOfLastDamage; }
+    // AI only: a hit or death becomes perception (sounds, vision, the
+    // brain's memory, a secondary threat) and the death bark.
+    void RegisterDamageAsKnowledge(ZT_EntityDamage_RequestVictim const& rxRequest, ZT_ComputeDamageResults const& rxResults) override;
+    void HandleAIDeathDialogue(ZT_EntityDamage_RequestVictim const& rxRequest);
+    void TriggerSecondaryThreatReaction(unsigned int uSourceGuid);
+    static constexpr int kiBarkDeath = 27;
+    static constexpr int kiBarkDeathLoud = 28;
+    static constexpr unsigned int kuSoundKilled = 0x1000Eu;
+    static constexpr unsigned int kuSoundHurt = 0x10006u;
+    static constexpr unsigned int kuSecondaryThreatReaction = 0xB09F988Eu;
+    static constexpr unsigned int kuActionSniperHit = 0xC86CFFF0u;
     // The designer events a killing hit raises, in order; bSpawnerToo: the
     // spawner raises it as well.
     struct DeathFacts

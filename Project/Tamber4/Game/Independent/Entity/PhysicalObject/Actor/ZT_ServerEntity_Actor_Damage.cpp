@@ -2,13 +2,17 @@
 // physical object's application, and what a hit or a death sets off.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ComputeDamageResults.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -24,6 +28,8 @@ constexpr unsigned int kuParamItemClass = 0x982F5D50u;
 constexpr unsigned int kuSpecialItem = 0x9FF7CA6Bu;
 constexpr int kiItemClassA = 11;
 constexpr int kiItemClassB = 15;
+constexpr unsigned int kuRoleNoDeathBark = 1u << 21;
+constexpr float kfSecondaryThreatMinDistanceSq = 100.0f;
 } // namespace
 } // namespace ZT_ServerEntity_Actor_Damage_Local
 
@@ -121,7 +127,13 @@ bool ZT_ServerEntity_Actor::TakeDamageExtended(ZT_EntityDamage_RequestVictim con
     bool const bMelee = rxRequest.m_ucAttackType == ZT_ATTACK_TYPE_MELEE;
     if (bMelee && IsNonLethalMelee() && m_iStance != kiStanceIncapacitated)
         m_bPendingNonLethalMeleeHit = true;
-    if (IsAIActor() && fHealthBefore > 0.0f)
+    if (IsPlayer())
+    {
+        ZT_ServerEntity_Actor const* const pxAttacker = FindActor(rxRequest.m_uSourceGuid);
+        if (pxAttacker && pxAttacker->GetEnemyType() == ZT_ENEMY_TYPE_SNIPER)
+            Tolva_ServerEntity_ActionTrigger::TriggerAction(kuActionSniperHit);
+    }
+    else if (fHealthBefore > 0.0f)
         SendMessagesForEvent(kiEventHitInAIFight);
 
     bool const bFatal = m_bForceFullDamage ? true : bForceFatal;
@@ -174,4 +186,67 @@ bool ZT_ServerEntity_Actor::TakeDamageExtended(ZT_EntityDamage_RequestVictim con
     }
     m_fTimeOfLastDamage = Tolva_Timers::GetLocalScaledTime();
     return bTaken;
+}
+
+void ZT_ServerEntity_Actor::RegisterDamageAsKnowledge(ZT_EntityDamage_RequestVictim const& rxRequest, ZT_ComputeDamageResults const& rxResults)
+{
+    if (IsPlayer())
+        return;
+    ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
+    bool const bKilled = rxResults.m_bFatal;
+    bool const bHurt = rxResults.m_fDamage > 0.0f;
+    if (bKilled || bHurt)
+    {
+        Tolva_Vector_3 xEyes;
+        GetEyesPosition(xEyes);
+        rxNeighbours.RegisterVisualEventTest(*this, 0u, xEyes, rxRequest.m_ucAttackType > ZT_ATTACK_TYPE_MELEE);
+    }
+    if (bKilled)
+    {
+        HandleAIDeathDialogue(rxRequest);
+        rxNeighbours.RegisterSound(*this, GetPosition(), kuSoundKilled);
+        return;
+    }
+    if (bHurt)
+        rxNeighbours.RegisterSound(*this, GetPosition(), kuSoundHurt);
+    rxNeighbours.BrainRegistersDamage(*this, rxRequest.m_uSourceGuid);
+    TriggerSecondaryThreatReaction(rxRequest.m_uSourceGuid);
+}
+
+void ZT_ServerEntity_Actor::HandleAIDeathDialogue(ZT_EntityDamage_RequestVictim const& rxRequest)
+{
+    using namespace ZT_ServerEntity_Actor_Damage_Local;
+    if (IsPlayer())
+        return;
+    int iBark = kiBarkDeath;
+    if (ZT_ClientEntity_Actor const* const pxAttacker = ZT_ClientEntity_Actor::FindActor(rxRequest.m_uSourceGuid))
+    {
+        if (pxAttacker->GetRoleFlags() & kuRoleNoDeathBark)
+            return;
+        bool const bLoud = rxRequest.m_bFlag || rxRequest.m_ucAttackType == ZT_ATTACK_TYPE_BLEEDOUT ||
+                           rxRequest.m_cShotLocation == ZT_SHOT_LOCATION_HEAD || rxRequest.m_cShotLocation == ZT_SHOT_LOCATION_EYE;
+        iBark = bLoud ? kiBarkDeathLoud : kiBarkDeath;
+    }
+    ZT_Actor_Neighbours::Get().PlayPriorityBark(*this, iBark);
+}
+
+void ZT_ServerEntity_Actor::TriggerSecondaryThreatReaction(unsigned int uSourceGuid)
+{
+    using namespace ZT_ServerEntity_Actor_Damage_Local;
+    ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
+    ZT_Actor_Neighbours::BrainView xView;
+    if (uSourceGuid == kuNoGuid || !rxNeighbours.GetBrainView(*this, xView))
+        return;
+    unsigned int const uBest = xView.uBestThreatGuid;
+    if (uBest == kuNoGuid || uBest == uSourceGuid)
+        return;
+    ZT_ServerEntity_Actor const* const pxBest = FindActor(uBest);
+    ZT_ServerEntity_Actor const* const pxSource = FindActor(uSourceGuid);
+    if (!pxBest || !pxSource || !pxSource->IsPlayer())
+        return;
+    Tolva_Vector_3 const xOffset = pxBest->GetPosition() - GetPosition();
+    if (!(xOffset.Dot(xOffset) > kfSecondaryThreatMinDistanceSq) || GetAllegianceID() == pxSource->GetAllegianceID())
+        return;
+    rxNeighbours.SetSecondaryThreat(*this, uSourceGuid);
+    rxNeighbours.TriggerAIReaction(*this, kuSecondaryThreatReaction);
 }

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ComputeDamageResults.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -74,6 +75,8 @@ public:
         SetEvents(static_cast<unsigned int>(std::size(ausEvents)), axEntries);
     }
     void SendMessageBlock(Tolva_Entity_StaticMessageBlock& rxBlock) override { m_aiEvents.push_back(rxBlock.GetIndex()); }
+    unsigned int GetAllegianceID() const override { return m_uAllegianceForTest; }
+    unsigned int m_uAllegianceForTest = 1;
     int Count(int iEvent) const { return static_cast<int>(std::count(m_aiEvents.begin(), m_aiEvents.end(), iEvent)); }
     std::vector<int> m_aiEvents;
 };
@@ -263,7 +266,7 @@ TEST_F(ZT_ServerEntity_ActorDamageTest, BarksHitEventAndForcedFullDamage)
     rxActor.TakeDamageExtended(Hit(7201, 1.0f), false, false);
     EXPECT_FALSE(rxActor.IsForceFullDamage());
     EXPECT_FALSE(rxActor.GetHealth() > 0.0f);
-    EXPECT_EQ(1u, m_xNeighbours.m_aiBarks.size());
+    EXPECT_EQ((std::vector<int>{Actor::kiBarkHit, Actor::kiBarkDeath}), m_xNeighbours.m_aiBarks);   // no hit bark, the death bark
     EXPECT_EQ(1, rxActor.Count(10096));
     EXPECT_EQ(1, rxActor.Count(10097));
 }
@@ -473,5 +476,104 @@ TEST_F(ZT_ServerEntity_ActorDamageTest, SetPropertyChecksKindsAndKeepsADownedSta
     ASSERT_TRUE(BoolOf(rxActor, 0xC80E4B21u));
     EXPECT_TRUE(rxActor.SetProperty(0xF59BE7A6u, Tolva_Any_Type(Tolva_Enum_Wrapper{2, 0x3E341F83u}), Tolva_Any_Type()));
     EXPECT_EQ(3, EnumOf(rxActor, 0xF59BE7A6u));
+}
+// What the AI knowledge of a hit is told.
+class KnowledgeNeighbours final : public ZT_Actor_Neighbours
+{
+public:
+    void PlayPriorityBark(ZT_ServerEntity_Actor&, int iBark) override { m_aiBarks.push_back(iBark); }
+    void RegisterVisualEventTest(ZT_ServerEntity_Actor&, unsigned int, Tolva_Vector_3 const&, bool bLoud) override { m_abVisual.push_back(bLoud); }
+    void RegisterSound(ZT_ServerEntity_Actor&, Tolva_Vector_3 const&, unsigned int uKind) override { m_auSounds.push_back(uKind); }
+    void BrainRegistersDamage(ZT_ServerEntity_Actor&, unsigned int uSource) override { m_auBrainDamage.push_back(uSource); }
+    void SetSecondaryThreat(ZT_ServerEntity_Actor&, unsigned int uSource) override { m_auSecondary.push_back(uSource); }
+    void TriggerAIReaction(ZT_ServerEntity_Actor&, unsigned int uReaction) override { m_auReactions.push_back(uReaction); }
+    bool GetBrainView(ZT_ServerEntity_Actor const&, BrainView& rxView) const override
+    {
+        rxView.uBestThreatGuid = m_uBestThreat;
+        return m_bBrain;
+    }
+    std::vector<int> m_aiBarks;
+    std::vector<bool> m_abVisual;
+    std::vector<unsigned int> m_auSounds, m_auBrainDamage, m_auSecondary, m_auReactions;
+    unsigned int m_uBestThreat = 999;
+    bool m_bBrain = true;
+};
+
+// A death is seen, heard and barked; a hurt AI also remembers the hit; a
+// player registers nothing.
+TEST_F(ZT_ServerEntity_ActorDamageTest, KnowledgeOfHitsAndDeaths)
+{
+    KnowledgeNeighbours xKnowledge;
+    ZT_Actor_Neighbours::Install(&xKnowledge);
+    EventActor& rxAI = Make(7901, false);
+    ZT_ComputeDamageResults xKilled;
+    xKilled.m_bFatal = true;
+    ZT_EntityDamage_RequestVictim const xGrenade = Hit(7901, 60.0f, ZT_ATTACK_TYPE_EXPLOSIVE);
+    rxAI.RegisterDamageAsKnowledge(xGrenade, xKilled);
+    EXPECT_EQ(std::vector<bool>{true}, xKnowledge.m_abVisual);
+    EXPECT_EQ(std::vector<int>{Actor::kiBarkDeath}, xKnowledge.m_aiBarks);
+    EXPECT_EQ(std::vector<unsigned int>{Actor::kuSoundKilled}, xKnowledge.m_auSounds);
+    EXPECT_TRUE(xKnowledge.m_auBrainDamage.empty());
+
+    ZT_ComputeDamageResults xHurt;
+    xHurt.m_fDamage = 5.0f;
+    rxAI.RegisterDamageAsKnowledge(Hit(7901, 5.0f, ZT_ATTACK_TYPE_MELEE), xHurt);
+    EXPECT_EQ(false, xKnowledge.m_abVisual.back());
+    EXPECT_EQ(Actor::kuSoundHurt, xKnowledge.m_auSounds.back());
+    EXPECT_EQ(std::vector<unsigned int>{42u}, xKnowledge.m_auBrainDamage);
+
+    EventActor& rxPlayer = Make(7902, false);
+    rxPlayer.SetFlags(Actor::kuFlagPlayer);
+    rxPlayer.RegisterDamageAsKnowledge(xGrenade, xKilled);
+    EXPECT_EQ(2u, xKnowledge.m_auSounds.size());
+    ZT_Actor_Neighbours::Install(&m_xNeighbours);
+}
+
+// A player hitting an AI busy with a distant threat of another side
+// becomes its secondary threat.
+TEST_F(ZT_ServerEntity_ActorDamageTest, SecondaryThreatNeedsADistantBestThreatAndAnEnemyPlayer)
+{
+    KnowledgeNeighbours xKnowledge;
+    ZT_Actor_Neighbours::Install(&xKnowledge);
+    EventActor& rxAI = Make(8001, false);
+    EventActor& rxFar = Make(8002, false);
+    rxFar.TeleportTo(Tolva_Vector_3(20.0f, 0.0f, 0.0f), Tolva_Matrix_3x3(), false);
+    EventActor& rxNear = Make(8003, false);
+    rxNear.TeleportTo(Tolva_Vector_3(10.0f, 0.0f, 0.0f), Tolva_Matrix_3x3(), false);   // exactly 10: not beyond
+    EventActor& rxPlayer = Make(8004, false);
+    rxPlayer.SetFlags(Actor::kuFlagPlayer);
+    rxPlayer.m_uAllegianceForTest = 2;
+    EventActor& rxAIAttacker = Make(8005, false);
+    rxAIAttacker.m_uAllegianceForTest = 2;
+    struct Case
+    {
+        char const* szName;
+        bool bBrain;
+        unsigned int uBest, uSource, uAllegiance;
+        bool bTriggered;
+    };
+    Case const axCases[] = {
+        {"far threat, enemy player", true, 8002, 8004, 2, true},
+        {"no brain", false, 8002, 8004, 2, false},
+        {"no best threat", true, 999, 8004, 2, false},
+        {"the source is the best threat", true, 8004, 8004, 2, false},
+        {"no source", true, 8002, 999, 2, false},
+        {"best threat within 10", true, 8003, 8004, 2, false},
+        {"same side", true, 8002, 8004, 1, false},
+        {"an AI source", true, 8002, 8005, 2, false},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szName);
+        xKnowledge.m_auSecondary.clear();
+        xKnowledge.m_auReactions.clear();
+        xKnowledge.m_bBrain = c.bBrain;
+        xKnowledge.m_uBestThreat = c.uBest;
+        rxPlayer.m_uAllegianceForTest = c.uAllegiance;
+        rxAI.TriggerSecondaryThreatReaction(c.uSource);
+        EXPECT_EQ(c.bTriggered ? 1u : 0u, xKnowledge.m_auSecondary.size());
+        EXPECT_EQ(c.bTriggered ? std::vector<unsigned int>{Actor::kuSecondaryThreatReaction} : std::vector<unsigned int>{}, xKnowledge.m_auReactions);
+    }
+    ZT_Actor_Neighbours::Install(&m_xNeighbours);
 }
 } // namespace zt_serverentity_actor_damage_test
