@@ -133,8 +133,13 @@ bool ZT_ServerEntity_Actor::TakeDamageExtended(ZT_EntityDamage_RequestVictim con
         if (pxAttacker && pxAttacker->GetEnemyType() == ZT_ENEMY_TYPE_SNIPER)
             Tolva_ServerEntity_ActionTrigger::TriggerAction(kuActionSniperHit);
     }
-    else if (fHealthBefore > 0.0f)
-        SendMessagesForEvent(kiEventHitInAIFight);
+    else
+    {
+        if (fHealthBefore > 0.0f)
+            SendMessagesForEvent(kiEventHitInAIFight);
+        if (IsInVehicleSeat() && m_uVehicleGuid != kuNoGuid)
+            rxNeighbours.ReportPassengerCasualty(m_uVehicleGuid);
+    }
 
     bool const bFatal = m_bForceFullDamage ? true : bForceFatal;
     m_bForceFullDamage = false;

@@ -44,6 +44,8 @@ public:
         m_auTickets.push_back(uTicket);
         return true;
     }
+    void ReportPassengerCasualty(unsigned int uVehicle) override { m_auCasualties.push_back(uVehicle); }
+    std::vector<unsigned int> m_auCasualties;
     bool GetContainerType(unsigned int uGuid, unsigned int& ruType) const override
     {
         ruType = m_uContainerType;
@@ -269,6 +271,28 @@ TEST_F(ZT_ServerEntity_ActorDamageTest, BarksHitEventAndForcedFullDamage)
     EXPECT_EQ((std::vector<int>{Actor::kiBarkHit, Actor::kiBarkDeath}), m_xNeighbours.m_aiBarks);   // no hit bark, the death bark
     EXPECT_EQ(1, rxActor.Count(10096));
     EXPECT_EQ(1, rxActor.Count(10097));
+}
+
+// Any hit on an AI passenger, lethal or not, reports a casualty to its
+// vehicle; a player passenger, or an AI in no seat, does not.
+TEST_F(ZT_ServerEntity_ActorDamageTest, HitAIPassengerReportsACasualtyToItsVehicle)
+{
+    EventActor& rxPassenger = Make(7251);
+    rxPassenger.SetVehicleSeat(4, 1);
+    rxPassenger.SetVehicleGuid(9200);
+    rxPassenger.TakeDamageExtended(Hit(7251, 1.0f), false, false);
+    EXPECT_TRUE(rxPassenger.GetHealth() > 0.0f);
+    EXPECT_EQ(std::vector<unsigned int>{9200u}, m_xNeighbours.m_auCasualties);
+
+    EventActor& rxPlayer = Make(7252);
+    rxPlayer.SetFlags(Actor::kuFlagPlayer);
+    rxPlayer.SetVehicleSeat(4, 1);
+    rxPlayer.SetVehicleGuid(9200);
+    rxPlayer.TakeDamageExtended(Hit(7252, 1.0f), false, false);
+    EventActor& rxWalker = Make(7253);
+    rxWalker.SetVehicleGuid(9200);
+    rxWalker.TakeDamageExtended(Hit(7253, 1.0f), false, false);
+    EXPECT_EQ(1u, m_xNeighbours.m_auCasualties.size());
 }
 
 // Non-lethal melee knocks out; a second hit on the body is the kill, once.
