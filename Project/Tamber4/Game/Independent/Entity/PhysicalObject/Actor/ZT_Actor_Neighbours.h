@@ -189,6 +189,9 @@ public:
     // Whether the client half of that guid is a ragdoll (issue 114; false
     // without one).
     virtual bool IsClientRagdoll(unsigned int /*uGuid*/) const { return false; }
+    // Every body of that client half's physics ragdoll takes the impulse
+    // (nothing without one; issue 114).
+    virtual void PushClientRagdollBodies(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*rxImpulse*/) {}
     // Damage intake: a priority bark (the dialogue manager, issue 135); the
     // flag a killed carrier drops, at its base or where it stands (issue
     // 117); the trap on a body set off with the hit's shot ticket (false: no

@@ -29,6 +29,12 @@ constexpr unsigned int kuSpecialItem = 0x9FF7CA6Bu;
 constexpr int kiItemClassA = 11;
 constexpr int kiItemClassB = 15;
 constexpr unsigned int kuRoleNoDeathBark = 1u << 21;
+// The upward kick a trap's blast gives the body: the float of the trap
+// tuning blueprint the actor's blueprint names.
+constexpr unsigned int kuParamTrapTuning = 0xA29FC454u;
+constexpr unsigned int kuTrapTuningBlueprintType = 0xF18ED04Au;
+constexpr unsigned int kuParamTrapKick = 0xBC55E55Bu;
+constexpr float kfDefaultTrapKick = 4.0f;
 constexpr float kfSecondaryThreatMinDistanceSq = 100.0f;
 } // namespace
 } // namespace ZT_ServerEntity_Actor_Damage_Local
@@ -185,7 +191,17 @@ bool ZT_ServerEntity_Actor::TakeDamageExtended(ZT_EntityDamage_RequestVictim con
     {
         unsigned int const uTrap = m_uBoobyTrapGuid;
         m_uBoobyTrapGuid = kuNoGuid;
-        rxNeighbours.ExplodeBoobyTrap(uTrap, rxRequest.m_uAttackID);
+        if (rxNeighbours.ExplodeBoobyTrap(uTrap, rxRequest.m_uAttackID) && rxNeighbours.IsClientRagdoll(GetGuid()))
+        {
+            float fKick = kfDefaultTrapKick;
+            Tolva_Blueprint const* const pxActorBlueprint = GetBlueprint();
+            if (Tolva_Blueprint const* const pxTuning =
+                    pxActorBlueprint ? Tolva_Blueprint_System::GetBlueprintByHashID(kuTrapTuningBlueprintType,
+                                                                                  pxActorBlueprint->GetParameterAsHash(kuParamTrapTuning, 0))
+                                     : nullptr)
+                fKick = pxTuning->GetParameterAsFloat(kuParamTrapKick, kfDefaultTrapKick);
+            rxNeighbours.PushClientRagdollBodies(GetGuid(), Tolva_Vector_3(0.0f, -fKick, 0.0f));
+        }
         unsigned int const auWords[2] = {0u, kuNoGuid};
         SendWordsToClients(kusMsgBoobyTrapSet, auWords, 2);
     }

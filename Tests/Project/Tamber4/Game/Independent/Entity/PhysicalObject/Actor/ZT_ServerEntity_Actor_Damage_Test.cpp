@@ -46,6 +46,10 @@ public:
     }
     void ReportPassengerCasualty(unsigned int uVehicle) override { m_auCasualties.push_back(uVehicle); }
     std::vector<unsigned int> m_auCasualties;
+    bool IsClientRagdoll(unsigned int uGuid) const override { return uGuid == m_uRagdoll; }
+    void PushClientRagdollBodies(unsigned int, Tolva_Vector_3 const& rxImpulse) override { m_axPushes.push_back(rxImpulse); }
+    unsigned int m_uRagdoll = 999;
+    std::vector<Tolva_Vector_3> m_axPushes;
     bool GetContainerType(unsigned int uGuid, unsigned int& ruType) const override
     {
         ruType = m_uContainerType;
@@ -360,6 +364,16 @@ TEST_F(ZT_ServerEntity_ActorDamageTest, BoobyTrapGoesOffUnlessHitByRock)
     EXPECT_EQ(999u, rxBody.GetBoobyTrapGuid());
     EXPECT_EQ(std::vector<unsigned int>{7950u}, m_xNeighbours.m_auTraps);
     EXPECT_EQ(std::vector<unsigned int>{77u}, m_xNeighbours.m_auTickets);
+    EXPECT_TRUE(m_xNeighbours.m_axPushes.empty());   // not a ragdoll
+
+    // A ragdolled body is kicked by its blueprint's tuning (4 without one).
+    EventActor& rxRagdoll = Make(7502);
+    m_xNeighbours.m_uRagdoll = 7502;
+    rxRagdoll.SetBoobyTrapGuid(7951);
+    rxRagdoll.TakeDamageExtended(Hit(7502, 1.0f), false, false);
+    ASSERT_EQ(1u, m_xNeighbours.m_axPushes.size());
+    EXPECT_EQ(0.0f, m_xNeighbours.m_axPushes[0].x);
+    EXPECT_EQ(-4.0f, m_xNeighbours.m_axPushes[0].y);
     RecordingClient& rxClient = ClientOf(7501);
     ASSERT_EQ(1, rxClient.Count(Actor::kusMsgBoobyTrapSet));
     for (auto const& r : rxClient.m_axReceived)
