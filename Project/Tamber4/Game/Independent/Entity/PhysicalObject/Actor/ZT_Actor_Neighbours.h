@@ -189,6 +189,9 @@ public:
     // Whether the client half of that guid is a ragdoll (issue 114; false
     // without one).
     virtual bool IsClientRagdoll(unsigned int /*uGuid*/) const { return false; }
+    // The frame stamp of the client half's animation when last rendered (0:
+    // never); false without a client half or animation (issue 124).
+    virtual bool GetClientAnimRenderedFrame(unsigned int /*uGuid*/, unsigned int& /*ruFrame*/) const { return false; }
     // Every body of that client half's physics ragdoll takes the impulse
     // (nothing without one; issue 114).
     virtual void PushClientRagdollBodies(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*rxImpulse*/) {}

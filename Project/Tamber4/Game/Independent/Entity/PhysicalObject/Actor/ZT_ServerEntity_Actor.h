@@ -701,6 +701,10 @@ public:
     static constexpr unsigned int kuSoundHurt = 0x10006u;
     static constexpr unsigned int kuSecondaryThreatReaction = 0xB09F988Eu;
     static constexpr unsigned int kuActionSniperHit = 0xC86CFFF0u;
+    // An AI fighting another AI takes no hit while its animation has not
+    // been rendered within the last (smoothed frame rate x 20) frames, about
+    // twenty seconds; a stamp of 0 was never rendered.
+    static bool IsRenderedRecently(unsigned int uFrameNow, unsigned int uStamp, float fSmoothedFrameRate);
     // The designer events a killing hit raises, in order; bSpawnerToo: the
     // spawner raises it as well.
     struct DeathFacts

@@ -49,6 +49,14 @@ bool ZT_ServerEntity_Actor::IsFlagReturningContainerType(unsigned int uType)
     return uType == 0x24E96714u || uType == 0x381D3054u || uType == 0x9FBFE792u || uType == 0xB190C5DAu;
 }
 
+bool ZT_ServerEntity_Actor::IsRenderedRecently(unsigned int uFrameNow, unsigned int uStamp, float fSmoothedFrameRate)
+{
+    if (uStamp == 0 || uStamp > uFrameNow)
+        return uStamp != 0;
+    float const fWindow = fSmoothedFrameRate > 0.0f ? fSmoothedFrameRate * 20.0f : 0.0f;
+    return static_cast<float>(uFrameNow - uStamp) <= fWindow;
+}
+
 unsigned int ZT_ServerEntity_Actor::GetDeathEvents(DeathFacts const& rxFacts, DeathEvent (&axEvents)[kuMaxDeathEvents])
 {
     using namespace ZT_ServerEntity_Actor_Damage_Local;
@@ -141,6 +149,12 @@ bool ZT_ServerEntity_Actor::TakeDamageExtended(ZT_EntityDamage_RequestVictim con
     }
     else
     {
+        ZT_Actor_Neighbours::BrainView xView;
+        ZT_ServerEntity_Actor const* const pxThreat = rxNeighbours.GetBrainView(*this, xView) ? FindActor(xView.uBestThreatGuid) : nullptr;
+        unsigned int uStamp = 0;
+        if (pxThreat && pxThreat->IsAIActor() && rxNeighbours.GetClientAnimRenderedFrame(GetGuid(), uStamp) &&
+            !IsRenderedRecently(Tolva_Timers::GetFrameNumber(), uStamp, Tolva_Timers::GetSmoothedFrameRate()))
+            return false;
         if (fHealthBefore > 0.0f)
             SendMessagesForEvent(kiEventHitInAIFight);
         if (IsInVehicleSeat() && m_uVehicleGuid != kuNoGuid)

@@ -49,6 +49,19 @@ public:
     bool IsClientRagdoll(unsigned int uGuid) const override { return uGuid == m_uRagdoll; }
     void PushClientRagdollBodies(unsigned int, Tolva_Vector_3 const& rxImpulse) override { m_axPushes.push_back(rxImpulse); }
     unsigned int m_uRagdoll = 999;
+    bool GetBrainView(ZT_ServerEntity_Actor const&, BrainView& rxView) const override
+    {
+        rxView.uBestThreatGuid = m_uBestThreat;
+        return true;
+    }
+    bool GetClientAnimRenderedFrame(unsigned int, unsigned int& ruFrame) const override
+    {
+        ruFrame = m_uStamp;
+        return m_bAnimation;
+    }
+    unsigned int m_uBestThreat = 999;
+    unsigned int m_uStamp = 0;
+    bool m_bAnimation = false;
     std::vector<Tolva_Vector_3> m_axPushes;
     bool GetContainerType(unsigned int uGuid, unsigned int& ruType) const override
     {
@@ -297,6 +310,47 @@ TEST_F(ZT_ServerEntity_ActorDamageTest, HitAIPassengerReportsACasualtyToItsVehic
     rxWalker.SetVehicleGuid(9200);
     rxWalker.TakeDamageExtended(Hit(7253, 1.0f), false, false);
     EXPECT_EQ(1u, m_xNeighbours.m_auCasualties.size());
+}
+
+TEST(ZT_ServerEntity_ActorDamage, RenderedRecentlyIsWithinTwentySecondsOfFrames)
+{
+    struct Case
+    {
+        unsigned int uNow, uStamp;
+        float fFps;
+        bool bRecent;
+    };
+    Case const axCases[] = {
+        {1000, 0, 30.0f, false},     // never rendered
+        {1000, 400, 30.0f, true},    // 600 frames: the edge
+        {1000, 399, 30.0f, false},
+        {1000, 1000, 30.0f, true},
+        {1000, 999, 0.0f, false},    // no frame rate: no window
+        {5, 9, 30.0f, true},         // a stamp ahead of the counter: rendered
+    };
+    for (Case const& c : axCases)
+        EXPECT_EQ(c.bRecent, Actor::IsRenderedRecently(c.uNow, c.uStamp, c.fFps)) << c.uNow << " " << c.uStamp << " " << c.fFps;
+}
+
+// An AI whose best threat is another AI takes no hit while its animation
+// has not been rendered; against a player, or without an animation, it does.
+TEST_F(ZT_ServerEntity_ActorDamageTest, UnrenderedAIFightingAnAITakesNoDamage)
+{
+    EventActor& rxVictim = Make(7261);
+    Make(7262, false);   // an AI threat
+    EventActor& rxPlayer = Make(7263, false);
+    rxPlayer.SetFlags(Actor::kuFlagPlayer);
+    m_xNeighbours.m_uBestThreat = 7262;
+    m_xNeighbours.m_bAnimation = true;
+    EXPECT_FALSE(rxVictim.TakeDamageExtended(Hit(7261, 10.0f), false, false));
+    EXPECT_EQ(kfHealth, rxVictim.GetHealth());
+    m_xNeighbours.m_bAnimation = false;
+    EXPECT_TRUE(rxVictim.TakeDamageExtended(Hit(7261, 10.0f), false, false));
+    EXPECT_EQ(40.0f, rxVictim.GetHealth());
+    m_xNeighbours.m_bAnimation = true;
+    m_xNeighbours.m_uBestThreat = 7263;
+    EXPECT_TRUE(rxVictim.TakeDamageExtended(Hit(7261, 10.0f), false, false));
+    EXPECT_EQ(30.0f, rxVictim.GetHealth());
 }
 
 // Non-lethal melee knocks out; a second hit on the body is the kill, once.
