@@ -192,6 +192,9 @@ public:
     // The frame stamp of the client half's animation when last rendered (0:
     // never); false without a client half or animation (issue 124).
     virtual bool GetClientAnimRenderedFrame(unsigned int /*uGuid*/, unsigned int& /*ruFrame*/) const { return false; }
+    // The position of the engine object's aim marker 0x0001A7D2 (false
+    // without one; issue 124).
+    virtual bool GetAimMarkerPosition(ZT_ServerEntity_Actor const&, Tolva_Vector_3& /*rxOut*/) const { return false; }
     // Every body of that client half's physics ragdoll takes the impulse
     // (nothing without one; issue 114).
     virtual void PushClientRagdollBodies(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*rxImpulse*/) {}

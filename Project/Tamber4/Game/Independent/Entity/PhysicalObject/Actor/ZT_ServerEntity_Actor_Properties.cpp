@@ -35,6 +35,7 @@ constexpr unsigned int kuPropIncapacitated = 0xC80E4B21u;
 constexpr unsigned int kuPropAimMoveType1 = 0xDD5F5C95u;
 constexpr unsigned int kuPropTurret = 0xF0226B0Du;
 constexpr unsigned int kuPropStance = 0xF59BE7A6u;
+constexpr unsigned int kuPropAimPoint = 0xC2631EDBu;
 constexpr unsigned int kuStanceEnum = 0x3E341F83u;
 constexpr unsigned int kuFlagPassengerFlagged = 1u << 25;
 constexpr unsigned int kuFlag2Bit9 = 1u << 9;
@@ -97,6 +98,16 @@ bool ZT_ServerEntity_Actor::GetProperty(unsigned int uNameHash, Tolva_Any_Type& 
         if (uNameHash == kuPropChest)
             GetChestPosition(x);
         else
+            GetEyesPosition(x);
+        rxOut = x;
+        return true;
+    }
+    case kuPropAimPoint:
+    {
+        // Aiming (states 1-3): the aim marker; otherwise, or without the
+        // marker, the eyes.
+        Tolva_Vector_3 x;
+        if (!(m_iAimingState >= 1 && m_iAimingState <= 3 && ZT_Actor_Neighbours::Get().GetAimMarkerPosition(*this, x)))
             GetEyesPosition(x);
         rxOut = x;
         return true;

@@ -481,6 +481,11 @@ public:
         rbBackfiring = m_bBackfiring;
         return uGuid == 9100u;
     }
+    bool GetAimMarkerPosition(ZT_ServerEntity_Actor const&, Tolva_Vector_3& rxOut) const override
+    {
+        rxOut = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+        return true;
+    }
     bool m_bMoving = false;
     bool m_bBackfiring = false;
 };
@@ -532,6 +537,19 @@ TEST_F(ZT_ServerEntity_ActorDamageTest, PropertiesAnswerFromTheActor)
     EXPECT_TRUE(BoolOf(rxActor, 0x57692A30u));
 
     Tolva_Any_Type xOut;
+    Tolva_Vector_3 xEyes, xAim;
+    rxActor.GetEyesPosition(xEyes);
+    ASSERT_TRUE(rxActor.GetProperty(0xC2631EDBu, xOut, Tolva_Any_Type()));
+    ASSERT_TRUE(xOut.GetValue(xAim));
+    EXPECT_EQ(xEyes.y, xAim.y);   // not aiming: the eyes
+    ASSERT_TRUE(rxActor.SetProperty(0x17A2FCFCu, Tolva_Any_Type(true), Tolva_Any_Type()));
+    ASSERT_EQ(2, rxActor.GetAimingState());
+    ASSERT_TRUE(rxActor.GetProperty(0xC2631EDBu, xOut, Tolva_Any_Type()));
+    ASSERT_TRUE(xOut.GetValue(xAim));
+    EXPECT_EQ(2.0f, xAim.y);   // aiming: the marker
+    EXPECT_FALSE(rxActor.SetProperty(0x17A2FCFCu, Tolva_Any_Type(1.0f), Tolva_Any_Type()));
+    EXPECT_TRUE(rxActor.SetProperty(0x17A2FCFCu, Tolva_Any_Type(Tolva_Enum_Wrapper{0, 0x227F8C45u}), Tolva_Any_Type()));
+    EXPECT_EQ(0, rxActor.GetAimingState());
     rxActor.SetSquadGuid(8400);
     ASSERT_TRUE(rxActor.GetProperty(0xBD989904u, xOut, Tolva_Any_Type()));
     Tolva_GuidAndUserData xSquad;
