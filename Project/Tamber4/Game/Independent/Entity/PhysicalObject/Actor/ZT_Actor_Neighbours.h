@@ -189,6 +189,39 @@ public:
     // Whether the client half of that guid is a ragdoll (issue 114; false
     // without one).
     virtual bool IsClientRagdoll(unsigned int /*uGuid*/) const { return false; }
+    // The frame stamp of the client half's animation when last rendered (0:
+    // never); false without a client half or animation (issue 124).
+    virtual bool GetClientAnimRenderedFrame(unsigned int /*uGuid*/, unsigned int& /*ruFrame*/) const { return false; }
+    // The position of the engine object's aim marker 0x0001A7D2 (false
+    // without one; issue 124).
+    virtual bool GetAimMarkerPosition(ZT_ServerEntity_Actor const&, Tolva_Vector_3& /*rxOut*/) const { return false; }
+    // Every body of that client half's physics ragdoll takes the impulse
+    // (nothing without one; issue 114).
+    virtual void PushClientRagdollBodies(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*rxImpulse*/) {}
+    // Damage intake: a priority bark (the dialogue manager, issue 135); the
+    // flag a killed carrier drops, at its base or where it stands (issue
+    // 117); the trap on a body set off with the hit's shot ticket (false: no
+    // such trap) and the type of the game container of that guid (false:
+    // not a container; issue 150).
+    virtual void PlayPriorityBark(ZT_ServerEntity_Actor&, int /*iBark*/) {}
+    virtual void DropFlagOnDeath(ZT_ServerEntity_Actor&, bool /*bToBase*/) {}
+    virtual bool ExplodeBoobyTrap(unsigned int /*uTrapGuid*/, unsigned int /*uShotTicket*/) { return false; }
+    virtual bool GetContainerType(unsigned int /*uGuid*/, unsigned int& /*ruType*/) const { return false; }
+    // AI knowledge of a hit (issue 128): the vision system's visual event
+    // test, a sound AI can hear, the brain's damage memory (only while its
+    // flags have bit 2 set; nothing without a brain) and its secondary
+    // threat.
+    virtual void RegisterVisualEventTest(ZT_ServerEntity_Actor&, unsigned int /*uValue*/, Tolva_Vector_3 const& /*rxEyes*/, bool /*bLoud*/) {}
+    virtual void RegisterSound(ZT_ServerEntity_Actor&, Tolva_Vector_3 const& /*rxPosition*/, unsigned int /*uKind*/) {}
+    virtual void BrainRegistersDamage(ZT_ServerEntity_Actor&, unsigned int /*uSourceGuid*/) {}
+    virtual void SetSecondaryThreat(ZT_ServerEntity_Actor&, unsigned int /*uSourceGuid*/) {}
+    // A hit AI passenger: the vehicle of that guid, unless it ignores
+    // passenger casualties, marks a passenger killed and asks every
+    // passenger to stop and dismount (nothing without the vehicle; issue 159).
+    virtual void ReportPassengerCasualty(unsigned int /*uVehicleGuid*/) {}
+    // Whether the vehicle of that guid moves, and whether it is backfiring
+    // (false: no such vehicle; issue 158).
+    virtual bool GetVehicleMotion(unsigned int /*uVehicleGuid*/, bool& /*rbMoving*/, bool& /*rbBackfiring*/) const { return false; }
 
     // Null installs the neutral default.
     static void Install(ZT_Actor_Neighbours* pxNeighbours);

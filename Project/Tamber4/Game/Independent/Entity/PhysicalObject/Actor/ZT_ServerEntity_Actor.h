@@ -40,6 +40,7 @@
 
 class Tolva_Entity_Server;
 class ZT_EntityDamage_RequestVictim;
+struct ZT_ComputeDamageResults;
 class Tolva_Quat;
 class ZT_ClientEntity_Actor;
 class ZT_Actor_BrainInterface;
@@ -667,6 +668,81 @@ public:
     float GetPostBulletCamInvulnerability() const { return m_fPostBulletCamInvulnerability; }
 
     // ---------------------------------------------------------------------
+    // Damage intake (ZT_ServerEntity_Actor_Damage.cpp). Ignored without a
+    // client half or when it refuses the hit; the physical object applies
+    // it, then the actor reacts: barks, designer events of the death,
+    // knock-outs from non-lethal melee, the flag drop, the booby trap on
+    // the body and the time of the last damage.
+    bool TakeDamageExtended(ZT_EntityDamage_RequestVictim const& rxRequest, bool bForceFatal, bool bUnused) override;
+    static constexpr unsigned short kusMsgCorpseFlagOn = 33121;
+    static constexpr unsigned short kusMsgCorpseFlagOff = 33122;
+    static constexpr unsigned short kusMsgBoobyTrapSet = 33082;
+    static constexpr unsigned int kuRockDamage = 0x00357F65u;
+    static constexpr int kiEventHitInAIFight = 10034;
+    static constexpr int kiEventKnockedOut = 10099;
+    static constexpr int kiEventKnockOutKill = 10098;
+    static constexpr int kiBarkHit = 44;
+    // The next hit is taken as fatal-forced (then cleared).
+    void SetForceFullDamage(bool bForce) { m_bForceFullDamage = bForce; }
+    bool IsForceFullDamage() const { return m_bForceFullDamage; }
+    bool IsKnockOutPending() const { return m_bKnockOutPending; }
+    bool HasPendingNonLethalMeleeHit() const { return m_bPendingNonLethalMeleeHit; }
+    bool IsDeadBodySettling() const { return m_bDeadBodySettle; }
+    unsigned int GetBoobyTrapGuid() const { return m_uBoobyTrapGuid; }
+    float GetTimeOfLastDamage() const { return m_fTimeOfLastDamage; }
+    // AI only: a hit or death becomes perception (sounds, vision, the
+    // brain's memory, a secondary threat) and the death bark.
+    void RegisterDamageAsKnowledge(ZT_EntityDamage_RequestVictim const& rxRequest, ZT_ComputeDamageResults const& rxResults) override;
+    void HandleAIDeathDialogue(ZT_EntityDamage_RequestVictim const& rxRequest);
+    void TriggerSecondaryThreatReaction(unsigned int uSourceGuid);
+    static constexpr int kiBarkDeath = 27;
+    static constexpr int kiBarkDeathLoud = 28;
+    static constexpr unsigned int kuSoundKilled = 0x1000Eu;
+    static constexpr unsigned int kuSoundHurt = 0x10006u;
+    static constexpr unsigned int kuSecondaryThreatReaction = 0xB09F988Eu;
+    static constexpr unsigned int kuActionSniperHit = 0xC86CFFF0u;
+    // An AI fighting another AI takes no hit while its animation has not
+    // been rendered within the last (smoothed frame rate x 20) frames, about
+    // twenty seconds; a stamp of 0 was never rendered.
+    static bool IsRenderedRecently(unsigned int uFrameNow, unsigned int uStamp, float fSmoothedFrameRate);
+    // The designer events a killing hit raises, in order; bSpawnerToo: the
+    // spawner raises it as well.
+    struct DeathFacts
+    {
+        bool bAttackerIsPlayer = false;
+        signed char cShotLocation = -1;
+        unsigned int uItemHash = 0;
+        int iItemClass = -1;          // the item type's class parameter, -1 none
+        unsigned char ucAttackType = 0;
+        bool bKnockOut = false;       // a non-lethal melee target not incapacitated
+    };
+    struct DeathEvent
+    {
+        int iEvent = 0;
+        bool bSpawnerToo = false;
+    };
+    static constexpr unsigned int kuMaxDeathEvents = 8;
+    static unsigned int GetDeathEvents(DeathFacts const& rxFacts, DeathEvent (&axEvents)[kuMaxDeathEvents]);
+    // Reactions after which the hit bark is not played; hazard container
+    // types whose kills return a carried flag to its base.
+    static bool IsSilentReaction(unsigned int uReactionHash);
+    static bool IsFlagReturningContainerType(unsigned int uType);
+
+    // Properties by name hash (ZT_ServerEntity_Actor_Properties.cpp): the
+    // actor's own answers, else the physical object's, else the squad's.
+    // SetProperty answers false for a value of the wrong kind.
+    bool GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const override;
+    bool SetProperty(unsigned int uNameHash, Tolva_Any_Type const& xValue, Tolva_Any_Type const& xArgument) override;
+    // ZT_PASSENGER_STATE: dismounting, first flag word bit 25, seat 0 of a
+    // backfiring vehicle, riding a moving one, else none.
+    int GetPassengerState() const;
+    // The vehicle type of the seat word, bits 0-5 read signed (63 is -1).
+    int GetVehicleTypeSigned() const { return static_cast<int>(m_usVehicleSeat & 63u) == 63 ? -1 : static_cast<int>(m_usVehicleSeat & 63u); }
+    unsigned char GetDesignerFlags() const { return m_ucDesignerFlags; }
+    void SetDismountingVehicleGuid(unsigned int uGuid) { m_uDismountingVehicleGuid = uGuid; }
+    void SetAimMoveType(unsigned int uType) { m_uAimMoveType = uType; }
+
+    // ---------------------------------------------------------------------
     // Player commands (messages 0x808D, 0x808E). Taken only from the
     // controlling player (the sender is the actor's player info), only
     // while the game plays and the player is not under AI control (bit 28 of
@@ -727,6 +803,8 @@ private:
     void GoDown();
     void KillByLastAttacker();
     void ApplyPerk(Tolva_Blueprint const& rxPerk);
+    void RaiseDeathEvents(ZT_EntityDamage_RequestVictim const& rxRequest, bool bKnockOut);
+    void SendWordsToClients(unsigned short usMsgID, unsigned int const* puWords, unsigned int uCount);
 
     static inline ConstructFn s_pfnConstructOverride = nullptr;
     static inline bool s_bForceNonLethalMelee = false;
@@ -835,6 +913,10 @@ private:
     bool m_bCarriedByPlayer = false;
     bool m_bWaypointWeightsModified = false;
     bool m_bKnockOutPending = false;
+    bool m_bForceFullDamage = false;
+    bool m_bPendingNonLethalMeleeHit = false;
+    bool m_bDeadBodySettle = false;
+    float m_fTimeOfLastDamage = -1.0f;
     bool m_bInAirlock = false;
     bool m_bHiddenFromAITargeting = false;
     bool m_bPhysicsHandler = false;
