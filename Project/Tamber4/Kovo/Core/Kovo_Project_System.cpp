@@ -115,6 +115,50 @@ void ReportRecordFault(char const* szWhat)
 {
     Tolva_CommandConsole::Printf("AI: save record refused: %s", szWhat);
 }
+
+// Versions 4 to 6 held a counted list of 8-byte pairs nothing reads now.
+bool SkipCountedPairs(Tolva_RecordReader& rxIn)
+{
+    unsigned int uCount = 0;
+    if (!rxIn.Read(uCount) || !rxIn.HasRoomFor(uCount, 8) ||
+        !rxIn.Skip(static_cast<unsigned int>(std::min<unsigned long long>(uCount * 8ull, 0xFFFFFFFFull))))
+    {
+        ReportRecordFault("a count past the bytes left");
+        return false;
+    }
+    return true;
+}
+
+// The waypoints' weights, one byte each; kept only when the count is the
+// level's waypoint count.
+bool ReadWaypointWeights(Tolva_RecordReader& rxIn)
+{
+    unsigned int uWaypoints = 0;
+    if (!rxIn.Read(uWaypoints) || !rxIn.HasRoomFor(uWaypoints, 1))
+    {
+        ReportRecordFault("a waypoint count past the bytes left");
+        return false;
+    }
+    if (uWaypoints != Tolva_AI_Navigation_System::GetNumWaypoints())
+    {
+        if (rxIn.Skip(uWaypoints))
+            return true;
+        ReportRecordFault("cut short in the waypoint weights");
+        return false;
+    }
+    std::vector<unsigned char> aucWeights(uWaypoints);
+    if (uWaypoints != 0 && !rxIn.ReadBytes(aucWeights.data(), uWaypoints))
+    {
+        ReportRecordFault("cut short in the waypoint weights");
+        return false;
+    }
+    for (unsigned int u = 0; u < uWaypoints; ++u)
+    {
+        Tolva_AI_Navigation_System::ResetWaypointWeight(u);
+        Tolva_AI_Navigation_System::AddWaypointWeight(u, aucWeights[u]);
+    }
+    return true;
+}
 } // namespace
 } // namespace Kovo_Project_System_Local
 
@@ -729,6 +773,37 @@ void Kovo_Project_System::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
     rxNeighbours.WriteRecord(Neighbours::RECORD_RESCUE, rxStream);
 }
 
+bool Kovo_Project_System::ReadMortars(Tolva_RecordReader& rxIn)
+{
+    using namespace Kovo_Project_System_Local;
+    unsigned int uMortars = 0;
+    float afTimers[kuMaxMortars] = {};
+    unsigned int auGuids[kuMaxMortars] = {};
+    rxIn.Read(uMortars);
+    for (unsigned int u = 0; u < kuMaxMortars; ++u)
+    {
+        rxIn.Read(afTimers[u]);
+        rxIn.Read(auGuids[u]);
+    }
+    if (!rxIn.IsOk())
+    {
+        ReportRecordFault("cut short in the mortars");
+        return false;
+    }
+    if (uMortars > kuMaxMortars)
+    {
+        ReportRecordFault("more mortars than slots");
+        return false;
+    }
+    s_uNumMortarsActive = uMortars;
+    for (unsigned int u = 0; u < kuMaxMortars; ++u)
+    {
+        s_afMortarTimers[u] = afTimers[u];
+        s_auMortarGuids[u] = auGuids[u];
+    }
+    return true;
+}
+
 bool Kovo_Project_System::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     using namespace Kovo_Project_System_Local;
@@ -769,44 +844,10 @@ bool Kovo_Project_System::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     }
     if (uVersion == 1 || uVersion == 2)
         xIn.Skip(4);
-    if (uVersion >= 2)
-    {
-        unsigned int uMortars = 0;
-        float afTimers[kuMaxMortars] = {};
-        unsigned int auGuids[kuMaxMortars] = {};
-        xIn.Read(uMortars);
-        for (unsigned int u = 0; u < kuMaxMortars; ++u)
-        {
-            xIn.Read(afTimers[u]);
-            xIn.Read(auGuids[u]);
-        }
-        if (!xIn.IsOk())
-        {
-            ReportRecordFault("cut short in the mortars");
-            return false;
-        }
-        if (uMortars > kuMaxMortars)
-        {
-            ReportRecordFault("more mortars than slots");
-            return false;
-        }
-        s_uNumMortarsActive = uMortars;
-        for (unsigned int u = 0; u < kuMaxMortars; ++u)
-        {
-            s_afMortarTimers[u] = afTimers[u];
-            s_auMortarGuids[u] = auGuids[u];
-        }
-    }
-    if (uVersion >= 4 && uVersion <= 6)
-    {
-        unsigned int uCount = 0;
-        if (!xIn.Read(uCount) || !xIn.HasRoomFor(uCount, 8) ||
-            !xIn.Skip(static_cast<unsigned int>(std::min<unsigned long long>(uCount * 8ull, 0xFFFFFFFFull))))
-        {
-            ReportRecordFault("a count past the bytes left");
-            return false;
-        }
-    }
+    if (uVersion >= 2 && !ReadMortars(xIn))
+        return false;
+    if (uVersion >= 4 && uVersion <= 6 && !SkipCountedPairs(xIn))
+        return false;
     for (Neighbours::Record eRecord : {Neighbours::RECORD_AXIS_TEAM, Neighbours::RECORD_ALLIED_TEAM, Neighbours::RECORD_BIRDS})
         if (!ReadSub(eRecord))
         {
@@ -818,34 +859,8 @@ bool Kovo_Project_System::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
         ReportRecordFault("a sub-record is damaged");
         return false;
     }
-    if (uVersion >= 8)
-    {
-        unsigned int uWaypoints = 0;
-        if (!xIn.Read(uWaypoints) || !xIn.HasRoomFor(uWaypoints, 1))
-        {
-            ReportRecordFault("a waypoint count past the bytes left");
-            return false;
-        }
-        if (uWaypoints == Tolva_AI_Navigation_System::GetNumWaypoints())
-        {
-            std::vector<unsigned char> aucWeights(uWaypoints);
-            if (uWaypoints != 0 && !xIn.ReadBytes(aucWeights.data(), uWaypoints))
-            {
-                ReportRecordFault("cut short in the waypoint weights");
-                return false;
-            }
-            for (unsigned int u = 0; u < uWaypoints; ++u)
-            {
-                Tolva_AI_Navigation_System::ResetWaypointWeight(u);
-                Tolva_AI_Navigation_System::AddWaypointWeight(u, aucWeights[u]);
-            }
-        }
-        else if (!xIn.Skip(uWaypoints))
-        {
-            ReportRecordFault("cut short in the waypoint weights");
-            return false;
-        }
-    }
+    if (uVersion >= 8 && !ReadWaypointWeights(xIn))
+        return false;
     if (!ReadSub(Neighbours::RECORD_DIALOGUE))
     {
         ReportRecordFault("a sub-record is damaged");

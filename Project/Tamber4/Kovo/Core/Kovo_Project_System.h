@@ -28,6 +28,7 @@
 #include <cstdint>
 
 class Tolva_Chunk_Stream;
+class Tolva_RecordReader;
 class Tolva_Vector_3;
 class ZT_Agent;
 
@@ -153,6 +154,8 @@ private:
     static void UpdateMortars(float fTimeStep);
     static void InitialiseWaypointHasCoverBitfield();
     static void ClearMortars();
+    // The mortars' part of the record: all or nothing.
+    static bool ReadMortars(Tolva_RecordReader& rxIn);
 
     static ZT_Agent* s_pxAgentList;
     static ZT_Agent* s_pxAgentListOptimise;

@@ -343,6 +343,54 @@ void ZT_Knowledge_RelocationData::UpdateLKP(Tolva_Vector_3 const& rxPosition)
 
 // ---- The fold-in -----------------------------------------------------------------
 
+// Pass 2 of the fold-in: the processed entries leave the buffer, each
+// telling its NPC's squad, actor or vehicle the state it now reaches.
+void ZT_Knowledge_RelocationData::TellBufferedStates(float fOldRelocated, float fU, bool bHiding)
+{
+    ZT_Knowledge_RelocationNeighbours& rxNeighbours = ZT_Knowledge_RelocationNeighbours::Get();
+    // This fold-in's own list of squads already told, with the state
+    // told (the brains hear it in the main pass, so the squad's own highest
+    // member state does not show it yet).
+    std::vector<std::pair<unsigned int, unsigned char>> axSquadsUpdated;
+    axSquadsUpdated.reserve(16);
+    for (size_t u = 0; u < m_axBuffered.size();)
+    {
+        ZT_RelocationData_BufferedNPCData const xEntry = m_axBuffered[u];
+        if (!xEntry.bProcessed)
+        {
+            ++u;
+            continue;
+        }
+        float const fEntryT = std::min(fOldRelocated + xEntry.fTriangulationIncrement, fU);
+        ZT_LKP_VALIDATION_STATE const eS = GetValidationStateForDetectionRatio(m_fDetectionRatio, fEntryT, bHiding);
+        if (m_fDetectionRatio == 1.0f && fEntryT == 1.0f && !xEntry.xCauses.Test(LKP_CAUSE_SIGHTING) &&
+            CanUpdateLKP(xEntry.xCauses))
+            Queue(NOTICE_PROMOTE_TO_VISION, xEntry.uNPCGuid, 0, m_xLKP);
+        ZT_Knowledge_RelocationNeighbours::NPCFacts const xNPC = rxNeighbours.GetNPC(xEntry.uNPCGuid, m_uTargetGuid);
+        if (xNPC.bActor && xNPC.uSquadGuid != kuNoGuid)
+        {
+            auto itTold = std::find_if(axSquadsUpdated.begin(), axSquadsUpdated.end(),
+                                       [&xNPC](auto const& rx) { return rx.first == xNPC.uSquadGuid; });
+            if (itTold == axSquadsUpdated.end())
+            {
+                Queue(NOTICE_SQUAD_STATE, xNPC.uSquadGuid, eS);
+                axSquadsUpdated.emplace_back(xNPC.uSquadGuid, static_cast<unsigned char>(eS));
+            }
+            else if (std::max<unsigned int>(itTold->second,
+                                            rxNeighbours.GetSquadHighestKnownState(xNPC.uSquadGuid, m_uTargetGuid)) < eS)
+            {
+                Queue(NOTICE_SQUAD_STATE, xNPC.uSquadGuid, eS);
+                itTold->second = static_cast<unsigned char>(eS);
+            }
+        }
+        else if (xNPC.bActor)
+            Queue(NOTICE_NPC_STATE, xEntry.uNPCGuid, eS);
+        else if (xNPC.bVehicle)
+            Queue(NOTICE_VEHICLE_STATE, xEntry.uNPCGuid, eS);
+        m_axBuffered.erase(m_axBuffered.begin() + static_cast<std::ptrdiff_t>(u));
+    }
+}
+
 void ZT_Knowledge_RelocationData::UpdateValidationStateFromBufferedData()
 {
     if (m_axBuffered.empty())
@@ -422,47 +470,8 @@ void ZT_Knowledge_RelocationData::UpdateValidationStateFromBufferedData()
     m_fRelocatedTriangulationRatio = m_fTriangulationRatio;
     SetValidationStateForDetectionRatio(bHiding);
 
-    // Pass 2: this fold-in's own list of squads already told, with the state
-    // told (the brains hear it in the main pass, so the squad's own highest
-    // member state does not show it yet).
-    std::vector<std::pair<unsigned int, unsigned char>> axSquadsUpdated;
-    axSquadsUpdated.reserve(16);
-    for (size_t u = 0; u < m_axBuffered.size();)
-    {
-        ZT_RelocationData_BufferedNPCData const xEntry = m_axBuffered[u];
-        if (!xEntry.bProcessed)
-        {
-            ++u;
-            continue;
-        }
-        float const fEntryT = std::min(fOldRelocated + xEntry.fTriangulationIncrement, fU);
-        ZT_LKP_VALIDATION_STATE const eS = GetValidationStateForDetectionRatio(m_fDetectionRatio, fEntryT, bHiding);
-        if (m_fDetectionRatio == 1.0f && fEntryT == 1.0f && !xEntry.xCauses.Test(LKP_CAUSE_SIGHTING) &&
-            CanUpdateLKP(xEntry.xCauses))
-            Queue(NOTICE_PROMOTE_TO_VISION, xEntry.uNPCGuid, 0, m_xLKP);
-        ZT_Knowledge_RelocationNeighbours::NPCFacts const xNPC = rxNeighbours.GetNPC(xEntry.uNPCGuid, m_uTargetGuid);
-        if (xNPC.bActor && xNPC.uSquadGuid != kuNoGuid)
-        {
-            auto itTold = std::find_if(axSquadsUpdated.begin(), axSquadsUpdated.end(),
-                                       [&xNPC](auto const& rx) { return rx.first == xNPC.uSquadGuid; });
-            if (itTold == axSquadsUpdated.end())
-            {
-                Queue(NOTICE_SQUAD_STATE, xNPC.uSquadGuid, eS);
-                axSquadsUpdated.emplace_back(xNPC.uSquadGuid, static_cast<unsigned char>(eS));
-            }
-            else if (std::max<unsigned int>(itTold->second,
-                                            rxNeighbours.GetSquadHighestKnownState(xNPC.uSquadGuid, m_uTargetGuid)) < eS)
-            {
-                Queue(NOTICE_SQUAD_STATE, xNPC.uSquadGuid, eS);
-                itTold->second = static_cast<unsigned char>(eS);
-            }
-        }
-        else if (xNPC.bActor)
-            Queue(NOTICE_NPC_STATE, xEntry.uNPCGuid, eS);
-        else if (xNPC.bVehicle)
-            Queue(NOTICE_VEHICLE_STATE, xEntry.uNPCGuid, eS);
-        m_axBuffered.erase(m_axBuffered.begin() + static_cast<std::ptrdiff_t>(u));
-    }
+    // Pass 2: each processed entry's state told to its squad, actor or vehicle.
+    TellBufferedStates(fOldRelocated, fU, bHiding);
     for (ZT_RelocationData_BufferedNPCData& rxEntry : m_axBuffered)
     {
         rxEntry.fDetectionIncrement = std::max(rxEntry.fDetectionIncrement - fD, 0.0f);
@@ -514,6 +523,40 @@ void ZT_Knowledge_RelocationData::WriteToChunkStream(Tolva_Chunk_Stream& rxStrea
     rxStream << m_fCoolDownRate;
     rxStream << m_bDeadlockHold;
     rxStream << m_bDeadlock;
+}
+
+// The buffered detections of a record: a count, then each entry with its
+// one-word cause set.
+bool ZT_Knowledge_RelocationData::ReadBufferedEntries(Tolva_RecordReader& rxIn, std::vector<ZT_RelocationData_BufferedNPCData>& rxEntries)
+{
+    unsigned int uEntries = 0;
+    if (!rxIn.Read(uEntries))
+        return RelocationRefuse("cut short");
+    if (uEntries > kuMaxBuffered || !rxIn.HasRoomFor(uEntries, kuRelocationEntryBytes))
+        return RelocationRefuse("more buffered detections than the buffer or the bytes left hold");
+    rxEntries.reserve(kuMaxBuffered);
+    for (unsigned int u = 0; u < uEntries; ++u)
+    {
+        ZT_RelocationData_BufferedNPCData xEntry;
+        unsigned int uGuidAgain = kuNoGuid;
+        unsigned int uWords = 0;
+        uint32_t uWord = 0;
+        RelocationReadFlag(rxIn, xEntry.bProcessed);
+        rxIn.Read(xEntry.uNPCGuid);
+        rxIn.Read(xEntry.fDetectionIncrement);
+        rxIn.Read(xEntry.fTriangulationIncrement);
+        RelocationReadVector(rxIn, xEntry.xPosition);
+        rxIn.Read(uGuidAgain);
+        if (!rxIn.Read(uWords))
+            return RelocationRefuse("cut short in a buffered detection");
+        if (uWords != 1)
+            return RelocationRefuse("a cause set of other than one word");
+        if (!rxIn.Read(uWord))
+            return RelocationRefuse("cut short in a buffered detection");
+        xEntry.xCauses.SetWord(0, uWord);
+        rxEntries.push_back(xEntry);
+    }
+    return true;
 }
 
 bool ZT_Knowledge_RelocationData::ReadFromChunkStream(Tolva_RecordReader& rxIn)
@@ -594,34 +637,9 @@ bool ZT_Knowledge_RelocationData::ReadFromChunkStream(Tolva_RecordReader& rxIn)
     if (iState < LKP_STATE_NONE || iState > LKP_STATE_COMBAT)
         return RelocationRefuse("a validation state of no known value");
     xRead.m_eState = static_cast<ZT_LKP_VALIDATION_STATE>(iState);
-    unsigned int uEntries = 0;
-    if (!rxIn.Read(uEntries))
-        return RelocationRefuse("cut short");
-    if (uEntries > kuMaxBuffered || !rxIn.HasRoomFor(uEntries, kuRelocationEntryBytes))
-        return RelocationRefuse("more buffered detections than the buffer or the bytes left hold");
     std::vector<ZT_RelocationData_BufferedNPCData> axEntries;
-    axEntries.reserve(kuMaxBuffered);
-    for (unsigned int u = 0; u < uEntries; ++u)
-    {
-        ZT_RelocationData_BufferedNPCData xEntry;
-        unsigned int uGuidAgain = kuNoGuid;
-        unsigned int uWords = 0;
-        uint32_t uWord = 0;
-        RelocationReadFlag(rxIn, xEntry.bProcessed);
-        rxIn.Read(xEntry.uNPCGuid);
-        rxIn.Read(xEntry.fDetectionIncrement);
-        rxIn.Read(xEntry.fTriangulationIncrement);
-        RelocationReadVector(rxIn, xEntry.xPosition);
-        rxIn.Read(uGuidAgain);
-        if (!rxIn.Read(uWords))
-            return RelocationRefuse("cut short in a buffered detection");
-        if (uWords != 1)
-            return RelocationRefuse("a cause set of other than one word");
-        if (!rxIn.Read(uWord))
-            return RelocationRefuse("cut short in a buffered detection");
-        xEntry.xCauses.SetWord(0, uWord);
-        axEntries.push_back(xEntry);
-    }
+    if (!ReadBufferedEntries(rxIn, axEntries))
+        return false;
     if (uVersion >= 24)
         rxIn.Read(xRead.m_fCoolDownRate);
     if (uVersion >= 25)

@@ -208,6 +208,9 @@ public:
     std::unordered_map<unsigned int, float> m_xNPCTriangulationTimes;
 
 private:
+    // The fold-in's second pass and the record's buffered detections.
+    void TellBufferedStates(float fOldRelocated, float fU, bool bHiding);
+    static bool ReadBufferedEntries(Tolva_RecordReader& rxIn, std::vector<ZT_RelocationData_BufferedNPCData>& rxEntries);
     void Queue(NoticeKind eKind, unsigned int uGuid, unsigned int uValue,
                Tolva_Vector_3 const& rxPosition = Tolva_Vector_3());
     ZT_LKP_VALIDATION_STATE KnownStateOf(unsigned int uNPCGuid) const;

@@ -276,6 +276,11 @@ public:
     static void Test_Reset();
 
 private:
+    // The named steps of the look and movement input.
+    void ReadLookRates(ZT_ClientEntity_Actor* pxActor, unsigned int uCamera, bool bEmptyLung, float& rfPitch, float& rfYaw);
+    Tolva_Vector_3 ApplyTargetLock(ZT_ClientEntity_Actor* pxActor, Tolva_Vector_3 xNew) const;
+    Tolva_Vector_3 HoldInputDirection(ZT_ClientEntity_Actor* pxActor, Tolva_Vector_3 xInput, float fCameraYaw);
+    bool ApplyAirlocks(ZT_ClientEntity_Actor* pxActor, float fCameraYaw, Tolva_Vector_3& xInput, unsigned int& uCap, float& fSprint);
     void CreateMaps();
     void DestroyMaps();
     void ActivateCurrentMap();

@@ -190,12 +190,10 @@ unsigned int ZT_Actor_InputHandler::GetSpeedForInput(float fLengthSquared, bool 
 // ---------------------------------------------------------------------------
 // Look
 
-void ZT_Actor_InputHandler::UpdateLookInput(ZT_ClientEntity_Actor* pxActor)
+void ZT_Actor_InputHandler::ReadLookRates(ZT_ClientEntity_Actor* pxActor, unsigned int uCamera, bool bEmptyLung, float& rfPitch,
+                                          float& rfYaw)
 {
     ZT_Actor_InputHandler_Neighbours& rxN = ZT_Actor_InputHandler_Neighbours::Get();
-    float const fFrameTime = rxN.GetFrameTime();
-    unsigned int const uCamera = rxN.GetRequestedCameraType(pxActor);
-    bool const bEmptyLung = rxN.IsEmptyLungActive(pxActor);
     // 1. The look pair of the camera.
     int iX = INPUT_LOOK_X, iY = INPUT_LOOK_Y;
     float fScale = 1.0f;
@@ -212,11 +210,10 @@ void ZT_Actor_InputHandler::UpdateLookInput(ZT_ClientEntity_Actor* pxActor)
     }
     if (!rxN.HasHUD(pxActor) || rxN.IsRadialMenuOpen())
         iX = iY = -1;
-    float fPitch = iY >= 0 ? GetControlMapValue(static_cast<unsigned int>(iY)) * fScale : 0.0f;
-    float fYaw = iX >= 0 ? GetControlMapValue(static_cast<unsigned int>(iX)) * fScale : 0.0f;
-    float fRoll = 0.0f;
+    rfPitch = iY >= 0 ? GetControlMapValue(static_cast<unsigned int>(iY)) * fScale : 0.0f;
+    rfYaw = iX >= 0 ? GetControlMapValue(static_cast<unsigned int>(iX)) * fScale : 0.0f;
     if (rxN.IsLookInverted())
-        fPitch = -fPitch;
+        rfPitch = -rfPitch;
     // 2. Sensitivity.
     float fSettingX = 0.5f, fSettingY = 0.5f;
     rxN.GetLookSensitivity(uCamera == 3, fSettingX, fSettingY);
@@ -225,7 +222,7 @@ void ZT_Actor_InputHandler::UpdateLookInput(ZT_ClientEntity_Actor* pxActor)
         fSettingX *= kfProneLookScale;
         fSettingY *= kfProneLookScale;
     }
-    ApplySensitivity(fSettingX, fSettingY, rxN.IsGamepadLastUsed(), fPitch, fYaw);
+    ApplySensitivity(fSettingX, fSettingY, rxN.IsGamepadLastUsed(), rfPitch, rfYaw);
     // 3. Gyroscope aiming while aiming down sights (the platform's rates).
     Tolva_GyroData const& rxGyro = Tolva_Input::GetGyroData();
     if ((rxGyro.m_uMode == 1 || rxGyro.m_uMode == 2) && rxN.IsAimingDownSights(pxActor))
@@ -239,9 +236,45 @@ void ZT_Actor_InputHandler::UpdateLookInput(ZT_ClientEntity_Actor* pxActor)
             fGY += 1.0f;
         }
         float const* const afRates = rxGyro.m_afFrameRates[rxGyro.m_uMode - 1];
-        fPitch += afRates[0] * fK * fGY;
-        fYaw += afRates[1] * fK * fGX;
+        rfPitch += afRates[0] * fK * fGY;
+        rfYaw += afRates[1] * fK * fGX;
     }
+}
+
+Tolva_Vector_3 ZT_Actor_InputHandler::ApplyTargetLock(ZT_ClientEntity_Actor* pxActor, Tolva_Vector_3 xNew) const
+{
+    ZT_Actor_InputHandler_Neighbours& rxN = ZT_Actor_InputHandler_Neighbours::Get();
+    if ((m_bCameraLock || m_bZoomLock) && m_uLockTarget != kuNoGuid)
+    {
+        if (ZT_ClientEntity_Actor* const pxTarget = rxN.FindActor(m_uLockTarget))
+        {
+            Tolva_Vector_3 const xTo = Normalised(rxN.GetPosition(pxTarget) - rxN.GetPosition(pxActor));
+            if (LengthSqd(xTo) > 0.0f)
+            {
+                if (m_fLockConeAngle < 0.01f)
+                    xNew = xTo;
+                else if (std::cos(m_fLockConeAngle) > Dot(xNew, xTo))
+                {
+                    // Onto the cone's surface on the direction's side.
+                    Tolva_Vector_3 const xSide = Normalised(xNew - xTo * Dot(xNew, xTo));
+                    xNew = LengthSqd(xSide) > 0.0f ? Normalised(xTo * std::cos(m_fLockConeAngle) + xSide * std::sin(m_fLockConeAngle)) : xTo;
+                }
+            }
+        }
+    }
+    return xNew;
+}
+
+void ZT_Actor_InputHandler::UpdateLookInput(ZT_ClientEntity_Actor* pxActor)
+{
+    ZT_Actor_InputHandler_Neighbours& rxN = ZT_Actor_InputHandler_Neighbours::Get();
+    float const fFrameTime = rxN.GetFrameTime();
+    unsigned int const uCamera = rxN.GetRequestedCameraType(pxActor);
+    bool const bEmptyLung = rxN.IsEmptyLungActive(pxActor);
+    // 1-3. The camera's look pair, sensitivity, gyroscope aiming.
+    float fPitch = 0.0f, fYaw = 0.0f;
+    ReadLookRates(pxActor, uCamera, bEmptyLung, fPitch, fYaw);
+    float fRoll = 0.0f;
     // 4. Rate, turn size and idle time.
     fPitch *= s_fBaseTurnSpeed;
     fYaw *= s_fBaseTurnSpeed;
@@ -304,24 +337,7 @@ void ZT_Actor_InputHandler::UpdateLookInput(ZT_ClientEntity_Actor* pxActor)
     if (std::fabs(LengthSqd(xNew) - 1.0f) > 1e-5f)
         xNew = Normalised(xNew);
     // 11. Locks toward a target.
-    if ((m_bCameraLock || m_bZoomLock) && m_uLockTarget != kuNoGuid)
-    {
-        if (ZT_ClientEntity_Actor* const pxTarget = rxN.FindActor(m_uLockTarget))
-        {
-            Tolva_Vector_3 const xTo = Normalised(rxN.GetPosition(pxTarget) - rxN.GetPosition(pxActor));
-            if (LengthSqd(xTo) > 0.0f)
-            {
-                if (m_fLockConeAngle < 0.01f)
-                    xNew = xTo;
-                else if (std::cos(m_fLockConeAngle) > Dot(xNew, xTo))
-                {
-                    // Onto the cone's surface on the direction's side.
-                    Tolva_Vector_3 const xSide = Normalised(xNew - xTo * Dot(xNew, xTo));
-                    xNew = LengthSqd(xSide) > 0.0f ? Normalised(xTo * std::cos(m_fLockConeAngle) + xSide * std::sin(m_fLockConeAngle)) : xTo;
-                }
-            }
-        }
-    }
+    xNew = ApplyTargetLock(pxActor, xNew);
     rxN.SetCameraDirection(pxActor, xNew);
 }
 
@@ -342,34 +358,11 @@ void ZT_Actor_InputHandler::UpdateCutsceneInput()
 // ---------------------------------------------------------------------------
 // Movement
 
-void ZT_Actor_InputHandler::UpdateMovementInput(ZT_ClientEntity_Actor* pxActor)
+// The stick's world direction is kept while the actor locks it (ladders,
+// hanging), until the stick turns by more than 30 degrees.
+Tolva_Vector_3 ZT_Actor_InputHandler::HoldInputDirection(ZT_ClientEntity_Actor* pxActor, Tolva_Vector_3 xInput, float fCameraYaw)
 {
     ZT_Actor_InputHandler_Neighbours& rxN = ZT_Actor_InputHandler_Neighbours::Get();
-    m_ucInputFlags &= static_cast<unsigned char>(~kucFlagWallAdjusted);
-    if (rxN.IsIncapacitated(pxActor) || rxN.UsesTurret(pxActor))
-    {
-        rxN.SetMovementSpeed(pxActor, kuSpeedIdle);
-        rxN.SetMovementDirection(pxActor, Tolva_Vector_3(0.0f, 0.0f, 0.0f));
-        return;
-    }
-    if (!rxN.HasMoveTests(pxActor))
-        return;
-    Tolva_Vector_3 xInput(GetControlMapValue(INPUT_MOVE_STRAFE), 0.0f, GetControlMapValue(INPUT_MOVE_FORWARD));
-    m_xRawMovementInput = xInput;
-    float fSprint = (m_bSprintRequested || m_bSprintToggled) && m_bSprintReadyLatch ? 1.0f : 0.0f;
-    float fWalk = GetControlMapValue(INPUT_WALK);
-    unsigned int const uSpeedNow = rxN.GetMovementSpeed(pxActor);
-    bool const bSprinting = uSpeedNow == kuSpeedSprint;
-    unsigned int const uAiming = rxN.GetAimingState(pxActor);
-    if (uAiming != 0)
-        fSprint = 0.0f;
-    else if (fSprint > 0.0f && bSprinting)
-        xInput = Normalised(xInput);
-    // The camera-yaw frame.
-    Tolva_Vector_3 const xCamera = rxN.GetCameraDirection(pxActor);
-    float const fCameraYaw = std::atan2(xCamera.x, xCamera.z);
-    // Direction hold (ladders, hanging): the stick's world direction is kept
-    // until it turns by more than 30 degrees.
     if (rxN.LocksInputDirection(pxActor) && LengthSqd(xInput) > 0.0f)
     {
         float const fLength = std::sqrt(LengthSqd(xInput));
@@ -388,14 +381,15 @@ void ZT_Actor_InputHandler::UpdateMovementInput(ZT_ClientEntity_Actor* pxActor)
         m_xHeldInputDirection = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
         m_xHeldWorldDirection = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
     }
-    // Speed caps.
-    unsigned int uCap = 3;
-    bool const bProne = rxN.GetStance(pxActor) == kuStanceProne;
-    if (rxN.GetCurrentItemCategory(pxActor) == 9 && rxN.IsFiring(pxActor))
-        uCap = 1;
-    else if (uAiming > 1 && bProne && (rxN.IsFiring(pxActor) || (fSprint == 0.0f && rxN.IsReloading(pxActor))))
-        uCap = 0;
-    // Airlocks.
+    return xInput;
+}
+
+// An airlock in the way pushes the stick out of it or caps the speed at a
+// walk; the answer is whether it pushed.
+bool ZT_Actor_InputHandler::ApplyAirlocks(ZT_ClientEntity_Actor* pxActor, float fCameraYaw, Tolva_Vector_3& xInput, unsigned int& uCap,
+                                          float& fSprint)
+{
+    ZT_Actor_InputHandler_Neighbours& rxN = ZT_Actor_InputHandler_Neighbours::Get();
     bool bPushed = false;
     Tolva_Vector_3 const xProbe = rxN.GetPosition(pxActor) - Tolva_Vector_3(0.0f, kfAirlockPlayerRadius, 0.0f);
     Tolva_Vector_3 const xWorldInput = Normalised(RotateYaw(xInput, fCameraYaw));
@@ -423,6 +417,46 @@ void ZT_Actor_InputHandler::UpdateMovementInput(ZT_ClientEntity_Actor* pxActor)
     }
     else
         s_fTimeInLockedAirlock = 0.0f;
+    return bPushed;
+}
+
+void ZT_Actor_InputHandler::UpdateMovementInput(ZT_ClientEntity_Actor* pxActor)
+{
+    ZT_Actor_InputHandler_Neighbours& rxN = ZT_Actor_InputHandler_Neighbours::Get();
+    m_ucInputFlags &= static_cast<unsigned char>(~kucFlagWallAdjusted);
+    if (rxN.IsIncapacitated(pxActor) || rxN.UsesTurret(pxActor))
+    {
+        rxN.SetMovementSpeed(pxActor, kuSpeedIdle);
+        rxN.SetMovementDirection(pxActor, Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+        return;
+    }
+    if (!rxN.HasMoveTests(pxActor))
+        return;
+    Tolva_Vector_3 xInput(GetControlMapValue(INPUT_MOVE_STRAFE), 0.0f, GetControlMapValue(INPUT_MOVE_FORWARD));
+    m_xRawMovementInput = xInput;
+    float fSprint = (m_bSprintRequested || m_bSprintToggled) && m_bSprintReadyLatch ? 1.0f : 0.0f;
+    float fWalk = GetControlMapValue(INPUT_WALK);
+    unsigned int const uSpeedNow = rxN.GetMovementSpeed(pxActor);
+    bool const bSprinting = uSpeedNow == kuSpeedSprint;
+    unsigned int const uAiming = rxN.GetAimingState(pxActor);
+    if (uAiming != 0)
+        fSprint = 0.0f;
+    else if (fSprint > 0.0f && bSprinting)
+        xInput = Normalised(xInput);
+    // The camera-yaw frame.
+    Tolva_Vector_3 const xCamera = rxN.GetCameraDirection(pxActor);
+    float const fCameraYaw = std::atan2(xCamera.x, xCamera.z);
+    // Direction hold (ladders, hanging).
+    xInput = HoldInputDirection(pxActor, xInput, fCameraYaw);
+    // Speed caps.
+    unsigned int uCap = 3;
+    bool const bProne = rxN.GetStance(pxActor) == kuStanceProne;
+    if (rxN.GetCurrentItemCategory(pxActor) == 9 && rxN.IsFiring(pxActor))
+        uCap = 1;
+    else if (uAiming > 1 && bProne && (rxN.IsFiring(pxActor) || (fSprint == 0.0f && rxN.IsReloading(pxActor))))
+        uCap = 0;
+    // Airlocks.
+    bool const bPushed = ApplyAirlocks(pxActor, fCameraYaw, xInput, uCap, fSprint);
     // Further caps.
     if ((rxN.IsAimingDownSights(pxActor) || rxN.IsAimingThroughScope(pxActor)) && fSprint == 0.0f)
         uCap = uCap < 1 ? uCap : 1;

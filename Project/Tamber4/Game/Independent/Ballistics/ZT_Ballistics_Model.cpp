@@ -517,112 +517,101 @@ void ZT_Ballistics_Model::HandleNode(ZT_ModelWorkingValues& rxWork, ZT_Ballistic
         ++m_ucCurrentNode;
 }
 
-bool ZT_Ballistics_Model::GenerateExit(ZT_ModelWorkingValues& rxWork, ZT_Ballistics_PathNode const& rxImpact,
-                                       ZT_Ballistics_PathNode& rxExit)
+// Where a penetrating bullet leaves what it struck, and what resists it on
+// the way through.
+struct ZT_Ballistics_Model::ExitGeometry
+{
+    Tolva_Vector_3 xPoint;
+    Tolva_Vector_3 xNormal;
+    unsigned short usFlags = 0;
+    float fThickness = 0.0f;
+    ZT_Ballistics_SurfaceIntersection const* pxIntersection = nullptr; // the staged exit, null when probed
+    ZT_Ballistics_SurfaceResistance const* pxResistance = nullptr;
+};
+
+bool ZT_Ballistics_Model::ProbeExit(ZT_ModelWorkingValues& rxWork, ZT_Ballistics_PathNode const& rxImpact, ExitGeometry& rxOut)
 {
     using namespace ZT_Ballistics_Model_Local;
-    if (!Has(SWITCH_FULL_SIMULATION) || m_ucCurrentNode >= m_ucNodeLimit)
-        return false;
     ZT_Ballistics_DetailedLOSTest const& rxTest = rxWork.xTest;
     ZT_Ballistics_SurfaceResistance const* pxRecord = rxWork.pxResistance;
-    Tolva_Vector_3 xExitPoint;
-    Tolva_Vector_3 xExitNormal;
-    unsigned short usExitFlags = 0;
-    float fThickness = 0.0f;
-    ZT_Ballistics_SurfaceIntersection const* pxExitRecord = nullptr;
     Tolva_LOS_OutputData& rxExitData = rxWork.xExitOutput;
     bool const bOnEntity = rxImpact.m_uEntityGuid != kuNoGuid;
-    if (rxWork.uStage != 0)
+    if (!pxRecord)
+        return false;
+    float const fStrength = pxRecord->GetMaterialStrength();
+    // The impact's own data, facing out: what an entity exit reports.
+    rxExitData = rxTest;
+    rxExitData.normal = -rxTest.normal;
+    if (rxImpact.m_usSurfaceFlags & Tolva_LOS_OutputData::kuSurfaceThin)
     {
-        ZT_Ballistics_SurfaceIntersection const* pxEntry = StageEntry(rxTest, rxWork.uStage);
-        pxExitRecord = StageExit(rxTest, rxWork.uStage);
-        if (!pxEntry || !pxExitRecord || !pxRecord)
-            return false;
-        fThickness = (pxExitRecord->m_xPosition - pxEntry->m_xPosition).Magnitude();
-        xExitPoint = pxExitRecord->m_xPosition;
-        xExitNormal = pxExitRecord->m_xNormal;
-        usExitFlags = pxExitRecord->m_usSurfaceFlags;
+        rxOut.xPoint = rxImpact.m_xPosition;
+        rxOut.fThickness = 0.0f;
     }
     else
     {
-        if (!pxRecord)
+        if (rxWork.fPower <= fStrength * 0.5f)
             return false;
-        float const fStrength = pxRecord->GetMaterialStrength();
-        // The impact's own data, facing out: what an entity exit reports.
-        rxExitData = rxTest;
-        rxExitData.normal = -rxTest.normal;
-        if (rxImpact.m_usSurfaceFlags & Tolva_LOS_OutputData::kuSurfaceThin)
+        float fDepth = rxWork.fSegmentLength;
+        if (pxRecord->GetStrengthPerMetre() > 0.0f)
+            fDepth = std::min(fDepth, (rxWork.fPower - 2.0f * fStrength) / pxRecord->GetStrengthPerMetre());
+        if (!(fDepth > 0.0f))
+            return false;
+        Tolva_LOS_InputData xProbe;
+        xProbe.Initialise(rxImpact.m_xPosition + rxWork.xDirection * kfExitStep, rxWork.xDirection, m_uFirerGuid, fDepth);
+        xProbe.ucOptions |= Tolva_LOS_InputData::kucOptionBothFaces;
+        xProbe.uFlags |= Tolva_LOS_InputData::kuFlagBallistic | Tolva_LOS_InputData::kuFlagBackFaceProbe;
+        Tolva_LOS_OutputData xProbeHit;
+        Tolva_LOS::TestAgainstEverything(&xProbe, &xProbeHit);
+        bool const bHitSomething = xProbeHit.fHitDistance < fDepth;
+        if (bHitSomething && xProbeHit.uHitGuid != 0)
+            return false; // another entity stops the bullet
+        if (!bHitSomething && bOnEntity)
         {
-            xExitPoint = rxImpact.m_xPosition;
-            fThickness = 0.0f;
+            rxOut.fThickness = fDepth;
+            rxOut.xPoint = rxImpact.m_xPosition + rxWork.xDirection * fDepth;
+        }
+        else if (bHitSomething && xProbeHit.ucEnvironmentHit && bOnEntity)
+        {
+            rxOut.fThickness = xProbeHit.fHitDistance;
+            rxOut.xPoint = rxImpact.m_xPosition + rxWork.xDirection * (kfExitStep + xProbeHit.fHitDistance);
+            rxExitData.normal = xProbeHit.normal;
+        }
+        else if (bHitSomething && xProbeHit.ucEnvironmentHit && (rxImpact.m_usType & ZT_PATHNODE_ENVIRONMENT) &&
+                 ((xProbeHit.uSurfaceFlags & Tolva_LOS_OutputData::kuSurfaceThin) || xProbeHit.normal.Dot(rxWork.xDirection) > 0.0f))
+        {
+            bool bKnown = false;
+            unsigned int const uSurface = SurfaceTypeOfMaterial(xProbeHit.uSurfaceID, bKnown);
+            if (!bKnown)
+                return false;
+            rxWork.xCombined.Combine(*pxRecord, ZT_Ballistics_SurfaceResistance::GetResistance(uSurface));
+            pxRecord = &rxWork.xCombined;
+            rxOut.fThickness = xProbeHit.fHitDistance;
+            rxOut.xPoint = rxImpact.m_xPosition + rxWork.xDirection * (kfExitStep + xProbeHit.fHitDistance);
+            rxExitData = xProbeHit;
         }
         else
-        {
-            if (rxWork.fPower <= fStrength * 0.5f)
-                return false;
-            float fDepth = rxWork.fSegmentLength;
-            if (pxRecord->GetStrengthPerMetre() > 0.0f)
-                fDepth = std::min(fDepth, (rxWork.fPower - 2.0f * fStrength) / pxRecord->GetStrengthPerMetre());
-            if (!(fDepth > 0.0f))
-                return false;
-            Tolva_LOS_InputData xProbe;
-            xProbe.Initialise(rxImpact.m_xPosition + rxWork.xDirection * kfExitStep, rxWork.xDirection, m_uFirerGuid, fDepth);
-            xProbe.ucOptions |= Tolva_LOS_InputData::kucOptionBothFaces;
-            xProbe.uFlags |= Tolva_LOS_InputData::kuFlagBallistic | Tolva_LOS_InputData::kuFlagBackFaceProbe;
-            Tolva_LOS_OutputData xProbeHit;
-            Tolva_LOS::TestAgainstEverything(&xProbe, &xProbeHit);
-            bool const bHitSomething = xProbeHit.fHitDistance < fDepth;
-            if (bHitSomething && xProbeHit.uHitGuid != 0)
-                return false; // another entity stops the bullet
-            if (!bHitSomething && bOnEntity)
-            {
-                fThickness = fDepth;
-                xExitPoint = rxImpact.m_xPosition + rxWork.xDirection * fDepth;
-            }
-            else if (bHitSomething && xProbeHit.ucEnvironmentHit && bOnEntity)
-            {
-                fThickness = xProbeHit.fHitDistance;
-                xExitPoint = rxImpact.m_xPosition + rxWork.xDirection * (kfExitStep + xProbeHit.fHitDistance);
-                rxExitData.normal = xProbeHit.normal;
-            }
-            else if (bHitSomething && xProbeHit.ucEnvironmentHit && (rxImpact.m_usType & ZT_PATHNODE_ENVIRONMENT) &&
-                     ((xProbeHit.uSurfaceFlags & Tolva_LOS_OutputData::kuSurfaceThin) ||
-                      xProbeHit.normal.Dot(rxWork.xDirection) > 0.0f))
-            {
-                bool bKnown = false;
-                unsigned int const uSurface = SurfaceTypeOfMaterial(xProbeHit.uSurfaceID, bKnown);
-                if (!bKnown)
-                    return false;
-                rxWork.xCombined.Combine(*pxRecord, ZT_Ballistics_SurfaceResistance::GetResistance(uSurface));
-                pxRecord = &rxWork.xCombined;
-                fThickness = xProbeHit.fHitDistance;
-                xExitPoint = rxImpact.m_xPosition + rxWork.xDirection * (kfExitStep + xProbeHit.fHitDistance);
-                rxExitData = xProbeHit;
-            }
-            else
-                return false;
-        }
-        xExitNormal = rxExitData.normal;
-        usExitFlags = rxExitData.uSurfaceFlags;
+            return false;
     }
-    float const fPrimary = pxRecord->GetMaterialStrength() + pxRecord->GetStrengthPerMetre() * fThickness;
-    float const fSecondary = pxRecord->GetDamageReduction() + pxRecord->GetDamageReductionPerMetre() * fThickness;
-    if (!(fPrimary < rxWork.fPower))
-        return false;
-    rxWork.fPrimaryReduction = fPrimary;
-    rxWork.fSecondaryReduction = fSecondary;
-    rxWork.pxResistance = pxRecord;
+    rxOut.xNormal = rxExitData.normal;
+    rxOut.usFlags = rxExitData.uSurfaceFlags;
+    rxOut.pxResistance = pxRecord;
+    return true;
+}
 
-    rxWork.xPosition = xExitPoint + rxWork.xDirection * kfExitStep;
+void ZT_Ballistics_Model::FillExitNode(ZT_ModelWorkingValues& rxWork, ZT_Ballistics_PathNode const& rxImpact,
+                                       ExitGeometry const& rxGeometry, ZT_Ballistics_PathNode& rxExit) const
+{
+    ZT_Ballistics_DetailedLOSTest const& rxTest = rxWork.xTest;
+    ZT_Ballistics_SurfaceIntersection const* const pxExitRecord = rxGeometry.pxIntersection;
     rxExit = ZT_Ballistics_PathNode();
     rxExit.m_ucIndex = m_ucCurrentNode;
     rxExit.m_ucLookAheadIndex = m_ucCurrentNode;
     rxExit.m_fTime = rxWork.fTime;
-    rxExit.m_xPosition = xExitPoint;
+    rxExit.m_xPosition = rxGeometry.xPoint;
     rxExit.m_xDirection = rxWork.xDirection;
-    rxExit.m_fDistance = rxWork.fDistance + fThickness;
-    rxExit.m_xNormal = xExitNormal;
-    rxExit.m_usSurfaceFlags = usExitFlags;
+    rxExit.m_fDistance = rxWork.fDistance + rxGeometry.fThickness;
+    rxExit.m_xNormal = rxGeometry.xNormal;
+    rxExit.m_usSurfaceFlags = rxGeometry.usFlags;
     if (pxExitRecord)
     {
         if (pxExitRecord->m_bAttachment)
@@ -649,7 +638,7 @@ bool ZT_Ballistics_Model::GenerateExit(ZT_ModelWorkingValues& rxWork, ZT_Ballist
         rxExit.m_iBoneIndex = rxImpact.m_iBoneIndex;
         rxExit.m_iAttachmentIndex = rxImpact.m_iAttachmentIndex;
     }
-    else if (bOnEntity)
+    else if (rxImpact.m_uEntityGuid != kuNoGuid)
     {
         rxExit.m_usType = ZT_PATHNODE_EXIT | ZT_PATHNODE_ENTITY;
         rxExit.m_uEntityGuid = rxImpact.m_uEntityGuid;
@@ -658,8 +647,41 @@ bool ZT_Ballistics_Model::GenerateExit(ZT_ModelWorkingValues& rxWork, ZT_Ballist
     else
     {
         rxExit.m_usType = ZT_PATHNODE_EXIT | ZT_PATHNODE_ENVIRONMENT;
-        rxExit.m_uMaterialHash = rxExitData.uSurfaceID;
+        rxExit.m_uMaterialHash = rxWork.xExitOutput.uSurfaceID;
     }
+}
+
+bool ZT_Ballistics_Model::GenerateExit(ZT_ModelWorkingValues& rxWork, ZT_Ballistics_PathNode const& rxImpact,
+                                       ZT_Ballistics_PathNode& rxExit)
+{
+    using namespace ZT_Ballistics_Model_Local;
+    if (!Has(SWITCH_FULL_SIMULATION) || m_ucCurrentNode >= m_ucNodeLimit)
+        return false;
+    ExitGeometry xGeometry;
+    if (rxWork.uStage != 0)
+    {
+        ZT_Ballistics_SurfaceIntersection const* pxEntry = StageEntry(rxWork.xTest, rxWork.uStage);
+        xGeometry.pxIntersection = StageExit(rxWork.xTest, rxWork.uStage);
+        xGeometry.pxResistance = rxWork.pxResistance;
+        if (!pxEntry || !xGeometry.pxIntersection || !xGeometry.pxResistance)
+            return false;
+        xGeometry.fThickness = (xGeometry.pxIntersection->m_xPosition - pxEntry->m_xPosition).Magnitude();
+        xGeometry.xPoint = xGeometry.pxIntersection->m_xPosition;
+        xGeometry.xNormal = xGeometry.pxIntersection->m_xNormal;
+        xGeometry.usFlags = xGeometry.pxIntersection->m_usSurfaceFlags;
+    }
+    else if (!ProbeExit(rxWork, rxImpact, xGeometry))
+        return false;
+    ZT_Ballistics_SurfaceResistance const* const pxRecord = xGeometry.pxResistance;
+    float const fPrimary = pxRecord->GetMaterialStrength() + pxRecord->GetStrengthPerMetre() * xGeometry.fThickness;
+    float const fSecondary = pxRecord->GetDamageReduction() + pxRecord->GetDamageReductionPerMetre() * xGeometry.fThickness;
+    if (!(fPrimary < rxWork.fPower))
+        return false;
+    rxWork.fPrimaryReduction = fPrimary;
+    rxWork.fSecondaryReduction = fSecondary;
+    rxWork.pxResistance = pxRecord;
+    rxWork.xPosition = xGeometry.xPoint + rxWork.xDirection * kfExitStep;
+    FillExitNode(rxWork, rxImpact, xGeometry, rxExit);
     return true;
 }
 

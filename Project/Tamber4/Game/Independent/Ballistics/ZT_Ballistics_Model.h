@@ -96,6 +96,10 @@ private:
     void HandleNode(ZT_ModelWorkingValues& rxWork, ZT_Ballistics_PathNode& rxNode);
     bool GenerateExit(ZT_ModelWorkingValues& rxWork, ZT_Ballistics_PathNode const& rxImpact,
                       ZT_Ballistics_PathNode& rxExit);
+    struct ExitGeometry;
+    bool ProbeExit(ZT_ModelWorkingValues& rxWork, ZT_Ballistics_PathNode const& rxImpact, ExitGeometry& rxOut);
+    void FillExitNode(ZT_ModelWorkingValues& rxWork, ZT_Ballistics_PathNode const& rxImpact, ExitGeometry const& rxGeometry,
+                      ZT_Ballistics_PathNode& rxExit) const;
 
     ZT_Ballistics_NodeHandler* m_pxNodeHandler = nullptr;
     unsigned int m_uFirerGuid = kuNoGuid;

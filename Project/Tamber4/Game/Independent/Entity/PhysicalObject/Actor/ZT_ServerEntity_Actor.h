@@ -781,6 +781,18 @@ private:
     unsigned int CommandsSender(Tolva_Message const* pxMessage) const;
     void ForwardToClients(Tolva_Message const* pxMessage, bool bFlag, bool bStamp) const;
     void HandleForceState(Tolva_Message const* pxMessage);
+    // The message handlers' named steps (ZT_ServerEntity_Actor_Handlers.cpp).
+    bool HandlePassedOn(Tolva_Message const* pxMessage);
+    void HandleSpecialItem(Tolva_Message const* pxMessage);
+    void HandleMoveFinished(Tolva_Message const* pxMessage);
+    void HandleAnchor(Tolva_Message const* pxMessage);
+    void HandleRepairingVehicle(Tolva_Message const* pxMessage);
+    void HandlePlayerCommands(Tolva_Message const* pxMessage);
+    void HandleHealthKit(Tolva_Message const* pxMessage);
+    void HandleCorpseSearchModifier(Tolva_Message const* pxMessage);
+    void HandleBoobyTrapClaim(Tolva_Message const* pxMessage);
+    void HandlePostBulletCamInvulnerability(Tolva_Message const* pxMessage);
+    void HandleHeartRate(Tolva_Message const* pxMessage);
     void HandleMeleeRequest(Tolva_Message const* pxMessage);
     void HandleCorpseSearchClaim(Tolva_Message const* pxMessage);
     void HandleCorpseSearched(Tolva_Message const* pxMessage);

@@ -92,25 +92,13 @@ void ZT_ServerEntity_Actor::ForwardToClients(Tolva_Message const* pxMessage, boo
     Tolva_Network::Forward(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY, GetGuid(), bFlag, bStamp);
 }
 
-bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
+// The messages the server half only passes on (to the clients or to its
+// player's machine) or takes without effect; false for any other.
+bool ZT_ServerEntity_Actor::HandlePassedOn(Tolva_Message const* pxMessage)
 {
     using namespace ZT_ServerEntity_Actor_Handlers_Local;
-    if (!pxMessage)
-        return false;
     switch (pxMessage->usMsgID)
     {
-    case 3:
-        if (IsAIActor() && GetHealth() > 0.0f && !IsADeadBody() && !IsEntityActive() && (m_uFlags & kuFlagCountsAsEnemy) && CountsAsEnemyByBlueprint())
-            ZT_StatTracker::IncreaseNumberOfEnemyActors();
-        if ((m_uFlags & kuFlagDeactivateAfterLoad) && !ZT_Settings::IsCoop())
-            return true;
-        break;
-    case 4:
-        if (IsPlayer() || m_bCarriedByPlayer)
-            return true;
-        if (IsAIActor() && IsEntityActive() && GetHealth() > 0.0f && CountsAsEnemyByBlueprint())
-            ZT_StatTracker::ReduceNumberOfEnemyActors();
-        break;
     case 140:
     case 32801:
     case 32802:
@@ -139,6 +127,38 @@ bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
         if (Payload(pxMessage, 1))
             ForwardToClients(pxMessage, false, false);
         return true;
+    case 201:
+    case 32927:
+    case 32929:
+    case 32930:
+    case 32995:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Handlers_Local;
+    if (!pxMessage)
+        return false;
+    if (HandlePassedOn(pxMessage))
+        return true;
+    switch (pxMessage->usMsgID)
+    {
+    case 3:
+        if (IsAIActor() && GetHealth() > 0.0f && !IsADeadBody() && !IsEntityActive() && (m_uFlags & kuFlagCountsAsEnemy) && CountsAsEnemyByBlueprint())
+            ZT_StatTracker::IncreaseNumberOfEnemyActors();
+        if ((m_uFlags & kuFlagDeactivateAfterLoad) && !ZT_Settings::IsCoop())
+            return true;
+        break;
+    case 4:
+        if (IsPlayer() || m_bCarriedByPlayer)
+            return true;
+        if (IsAIActor() && IsEntityActive() && GetHealth() > 0.0f && CountsAsEnemyByBlueprint())
+            ZT_StatTracker::ReduceNumberOfEnemyActors();
+        break;
     case kusMsgCorpseItemsRequest:
         HandleCorpseItemsRequest(pxMessage);
         return true;
@@ -149,45 +169,14 @@ bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
         HandleCarried(pxMessage);
         return true;
     case kusMsgSpecialItem:
-        if (unsigned char const* puc = Payload(pxMessage, 5))
-        {
-            unsigned int const uItem = ReadU32(puc, 0);
-            if (uItem != 0)
-                ZT_ServerEntity_PlayerInfo::s_xList.ForEach([uItem](ZT_ServerEntity_PlayerInfo* pxInfo) { pxInfo->AddSpecialItem(uItem); });
-            if (puc[4])
-                SendMessagesForEvent(kiEventSpecialItem);
-            ForwardToClients(pxMessage, true, true);
-        }
-        else
-            Refuse(GetGuid(), pxMessage, 5);
+        HandleSpecialItem(pxMessage);
         return true;
     case 202:
-        // The dropped move finished: the body settles and is no longer carried.
-        if (unsigned char const* puc = Payload(pxMessage, 8))
-        {
-            if (ReadU32(puc, 4) == kuDroppedMove && !(m_uFlags & (1u << 8)))
-            {
-                m_bStillSettling = true;
-                m_bCarriedByPlayer = false;
-            }
-        }
+        HandleMoveFinished(pxMessage);
         return true;
     case kusMsgAddAnchor:
-        if (unsigned char const* puc = Payload(pxMessage, 4))
-        {
-            unsigned int const uAnchor = ReadU32(puc, 0);
-            if (uAnchor != kuNoGuid && ZT_Actor_Neighbours::Get().AddAnchorPointActor(uAnchor, *this))
-                m_uAnchorPointGuid = uAnchor;
-        }
-        else
-            Refuse(GetGuid(), pxMessage, 4);
-        return true;
     case kusMsgClearAnchor:
-        if (m_uAnchorPointGuid != kuNoGuid && ZT_Actor_Neighbours::Get().AnchorPointExists(m_uAnchorPointGuid))
-        {
-            ZT_Actor_Neighbours::Get().ClearAnchorPointActor(m_uAnchorPointGuid, *this);
-            m_uAnchorPointGuid = kuNoGuid;
-        }
+        HandleAnchor(pxMessage);
         return true;
     case 141:
     case 142:
@@ -195,12 +184,6 @@ bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
         if (IsPlayer() || m_bCarriedByPlayer)
             return true;
         break;
-    case 201:
-    case 32927:
-    case 32929:
-    case 32930:
-    case 32995:
-        return true;
     case kusMsgForceState:
         HandleForceState(pxMessage);
         return true;
@@ -208,13 +191,7 @@ bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
         HandleDesignDamage(pxMessage);
         return true;
     case kusMsgSetRepairingVehicle:
-        if (unsigned char const* puc = Payload(pxMessage, 4))
-        {
-            m_uRepairingVehicleGuid = ReadU32(puc, 0);
-            ForwardToClients(pxMessage, true, true);
-        }
-        else
-            Refuse(GetGuid(), pxMessage, 4);
+        HandleRepairingVehicle(pxMessage);
         return true;
     case kusMsgInvulnerableOn:
         m_uFlags |= kuFlagInvulnerable;
@@ -223,59 +200,14 @@ bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
         m_uFlags &= ~kuFlagInvulnerable;
         return true;
     case ZT_Message_ActorPlayerCommands::kusMsgStream:
-    {
-        if (!Payload(pxMessage, 1))
-            return true;
-        Tolva_Chunk_Memory_Stream xStream(static_cast<void const*>(pxMessage->pData), pxMessage->uDataSize);
-        ZT_Message_ActorPlayerCommands xCommands;
-        if (xCommands.ReadDataFromStream(xStream))
-            ProcessActorPlayerCommands(&xCommands, pxMessage->fTime, CommandsSender(pxMessage));
-        else
-            Refuse(GetGuid(), pxMessage, ZT_Message_ActorPlayerCommands::kuStreamBytes);
-        return true;
-    }
     case ZT_Message_ActorPlayerCommands::kusMsgPacked:
-    {
-        if (!Payload(pxMessage, 1))
-            return true;
-        Tolva_BitUnpacker xUnpacker(pxMessage->pData, pxMessage->uDataSize);
-        ZT_Message_ActorPlayerCommands xCommands;
-        if (xCommands.Unpack(xUnpacker))
-            ProcessActorPlayerCommands(&xCommands, pxMessage->fTime, CommandsSender(pxMessage));
-        else
-            Refuse(GetGuid(), pxMessage, 1);
+        HandlePlayerCommands(pxMessage);
         return true;
-    }
     case kusMsgHealthKit:
-    {
-        unsigned char const* puc = Payload(pxMessage, 4);
-        int const iCount = puc ? static_cast<int>(ReadU32(puc, 0)) : -1;
-        // A kit's count comes from the player's own side and stays small.
-        if (!puc || !IsFromOwnSide(pxMessage) || iCount < 0 || iCount > kiMaxHealthKitRestores)
-        {
-            Refuse(GetGuid(), pxMessage, 4);
-            return true;
-        }
-        if (GetHealth() > 0.0f)
-            m_uPendingHealthRestores += static_cast<unsigned int>(iCount) + m_uPerkInteger;
-        unsigned int const uGuid = GetGuid();
-        ZT_ServerEntity_PlayerInfo::s_xList.ForEach([uGuid](ZT_ServerEntity_PlayerInfo* pxInfo) { pxInfo->ResetEnemyDamaged(uGuid); });
+        HandleHealthKit(pxMessage);
         return true;
-    }
     case kusMsgCorpseSearchModifier:
-        if (unsigned char const* puc = Payload(pxMessage, 4))
-        {
-            float const fModifier = ReadF32(puc, 0);
-            if (!std::isfinite(fModifier))
-            {
-                Refuse(GetGuid(), pxMessage, 4);
-                return true;
-            }
-            m_fCorpseSearchModifier = fModifier;
-            ForwardToClients(pxMessage, true, true);
-        }
-        else
-            Refuse(GetGuid(), pxMessage, 4);
+        HandleCorpseSearchModifier(pxMessage);
         return true;
     case kusMsgCorpseSearched:
         HandleCorpseSearched(pxMessage);
@@ -284,31 +216,11 @@ bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
         HandleCorpseSearchClaim(pxMessage);
         return true;
     case kusMsgBoobyTrapClaim:
-        if (unsigned char const* puc = Payload(pxMessage, 4))
-        {
-            if (m_uCorpseSearchClaimant == kuNoGuid)
-                m_uCorpseSearchClaimant = ReadU32(puc, 0);
-            ForwardToClients(pxMessage, false, true);
-        }
-        else
-            Refuse(GetGuid(), pxMessage, 4);
+        HandleBoobyTrapClaim(pxMessage);
         return true;
     case kusMsgPostBulletCamInvulnerability:
-    {
-        if (ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode()))
-            return true;
-        unsigned char const* puc = Payload(pxMessage, 4);
-        float const fTime = puc ? ReadF32(puc, 0) : -1.0f;
-        // Only the actor's own side asks, for a finite, bounded time.
-        if (!puc || !IsFromOwnSide(pxMessage) || !std::isfinite(fTime) || fTime < 0.0f || fTime > kfMaxPostBulletCamInvulnerability)
-        {
-            Refuse(GetGuid(), pxMessage, 4);
-            return true;
-        }
-        m_fInvulnerabilityTime = fTime + m_fPostBulletCamInvulnerability;
-        m_fSecondInvulnerabilityTime = fTime;
+        HandlePostBulletCamInvulnerability(pxMessage);
         return true;
-    }
     case kusMsgMeleeRequest:
         HandleMeleeRequest(pxMessage);
         return true;
@@ -325,17 +237,8 @@ bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
         ForwardToClients(pxMessage, true, true);
         return true;
     case kusMsgHeartRate:
-    {
-        unsigned char const* puc = Payload(pxMessage, 4);
-        float const fRate = puc ? ReadF32(puc, 0) : -1.0f;
-        if (!puc || !IsFromOwnSide(pxMessage) || !std::isfinite(fRate) || fRate < kfMinHeartRate || fRate > kfMaxHeartRate)
-        {
-            Refuse(GetGuid(), pxMessage, 4);
-            return true;
-        }
-        m_fHeartRate = fRate;
+        HandleHeartRate(pxMessage);
         return true;
-    }
     case kusMsgResuscitationStart:
         HandleResuscitationStart(pxMessage);
         return true;
@@ -353,6 +256,174 @@ bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
         break;
     }
     return ZT_ServerEntity_PhysicalObject::HandleMessage(pxMessage);
+}
+
+void ZT_ServerEntity_Actor::HandleSpecialItem(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Handlers_Local;
+    unsigned char const* puc = Payload(pxMessage, 5);
+    if (!puc)
+    {
+        Refuse(GetGuid(), pxMessage, 5);
+        return;
+    }
+    unsigned int const uItem = ReadU32(puc, 0);
+    if (uItem != 0)
+        ZT_ServerEntity_PlayerInfo::s_xList.ForEach([uItem](ZT_ServerEntity_PlayerInfo* pxInfo) { pxInfo->AddSpecialItem(uItem); });
+    if (puc[4])
+        SendMessagesForEvent(kiEventSpecialItem);
+    ForwardToClients(pxMessage, true, true);
+}
+
+void ZT_ServerEntity_Actor::HandleMoveFinished(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Handlers_Local;
+    // The dropped move finished: the body settles and is no longer carried.
+    unsigned char const* puc = Payload(pxMessage, 8);
+    if (puc && ReadU32(puc, 4) == kuDroppedMove && !(m_uFlags & (1u << 8)))
+    {
+        m_bStillSettling = true;
+        m_bCarriedByPlayer = false;
+    }
+}
+
+void ZT_ServerEntity_Actor::HandleAnchor(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Handlers_Local;
+    ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
+    if (pxMessage->usMsgID == kusMsgClearAnchor)
+    {
+        if (m_uAnchorPointGuid != kuNoGuid && rxNeighbours.AnchorPointExists(m_uAnchorPointGuid))
+        {
+            rxNeighbours.ClearAnchorPointActor(m_uAnchorPointGuid, *this);
+            m_uAnchorPointGuid = kuNoGuid;
+        }
+        return;
+    }
+    unsigned char const* puc = Payload(pxMessage, 4);
+    if (!puc)
+    {
+        Refuse(GetGuid(), pxMessage, 4);
+        return;
+    }
+    unsigned int const uAnchor = ReadU32(puc, 0);
+    if (uAnchor != kuNoGuid && rxNeighbours.AddAnchorPointActor(uAnchor, *this))
+        m_uAnchorPointGuid = uAnchor;
+}
+
+void ZT_ServerEntity_Actor::HandleRepairingVehicle(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Handlers_Local;
+    unsigned char const* puc = Payload(pxMessage, 4);
+    if (!puc)
+    {
+        Refuse(GetGuid(), pxMessage, 4);
+        return;
+    }
+    m_uRepairingVehicleGuid = ReadU32(puc, 0);
+    ForwardToClients(pxMessage, true, true);
+}
+
+void ZT_ServerEntity_Actor::HandlePlayerCommands(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Handlers_Local;
+    if (!Payload(pxMessage, 1))
+        return;
+    ZT_Message_ActorPlayerCommands xCommands;
+    if (pxMessage->usMsgID == ZT_Message_ActorPlayerCommands::kusMsgStream)
+    {
+        Tolva_Chunk_Memory_Stream xStream(static_cast<void const*>(pxMessage->pData), pxMessage->uDataSize);
+        if (!xCommands.ReadDataFromStream(xStream))
+        {
+            Refuse(GetGuid(), pxMessage, ZT_Message_ActorPlayerCommands::kuStreamBytes);
+            return;
+        }
+    }
+    else
+    {
+        Tolva_BitUnpacker xUnpacker(pxMessage->pData, pxMessage->uDataSize);
+        if (!xCommands.Unpack(xUnpacker))
+        {
+            Refuse(GetGuid(), pxMessage, 1);
+            return;
+        }
+    }
+    ProcessActorPlayerCommands(&xCommands, pxMessage->fTime, CommandsSender(pxMessage));
+}
+
+void ZT_ServerEntity_Actor::HandleHealthKit(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Handlers_Local;
+    unsigned char const* puc = Payload(pxMessage, 4);
+    int const iCount = puc ? static_cast<int>(ReadU32(puc, 0)) : -1;
+    // A kit's count comes from the player's own side and stays small.
+    if (!puc || !IsFromOwnSide(pxMessage) || iCount < 0 || iCount > kiMaxHealthKitRestores)
+    {
+        Refuse(GetGuid(), pxMessage, 4);
+        return;
+    }
+    if (GetHealth() > 0.0f)
+        m_uPendingHealthRestores += static_cast<unsigned int>(iCount) + m_uPerkInteger;
+    unsigned int const uGuid = GetGuid();
+    ZT_ServerEntity_PlayerInfo::s_xList.ForEach([uGuid](ZT_ServerEntity_PlayerInfo* pxInfo) { pxInfo->ResetEnemyDamaged(uGuid); });
+}
+
+void ZT_ServerEntity_Actor::HandleCorpseSearchModifier(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Handlers_Local;
+    unsigned char const* puc = Payload(pxMessage, 4);
+    float const fModifier = puc ? ReadF32(puc, 0) : 0.0f;
+    if (!puc || !std::isfinite(fModifier))
+    {
+        Refuse(GetGuid(), pxMessage, 4);
+        return;
+    }
+    m_fCorpseSearchModifier = fModifier;
+    ForwardToClients(pxMessage, true, true);
+}
+
+void ZT_ServerEntity_Actor::HandleBoobyTrapClaim(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Handlers_Local;
+    unsigned char const* puc = Payload(pxMessage, 4);
+    if (!puc)
+    {
+        Refuse(GetGuid(), pxMessage, 4);
+        return;
+    }
+    if (m_uCorpseSearchClaimant == kuNoGuid)
+        m_uCorpseSearchClaimant = ReadU32(puc, 0);
+    ForwardToClients(pxMessage, false, true);
+}
+
+void ZT_ServerEntity_Actor::HandlePostBulletCamInvulnerability(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Handlers_Local;
+    if (ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode()))
+        return;
+    unsigned char const* puc = Payload(pxMessage, 4);
+    float const fTime = puc ? ReadF32(puc, 0) : -1.0f;
+    // Only the actor's own side asks, for a finite, bounded time.
+    if (!puc || !IsFromOwnSide(pxMessage) || !std::isfinite(fTime) || fTime < 0.0f || fTime > kfMaxPostBulletCamInvulnerability)
+    {
+        Refuse(GetGuid(), pxMessage, 4);
+        return;
+    }
+    m_fInvulnerabilityTime = fTime + m_fPostBulletCamInvulnerability;
+    m_fSecondInvulnerabilityTime = fTime;
+}
+
+void ZT_ServerEntity_Actor::HandleHeartRate(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Handlers_Local;
+    unsigned char const* puc = Payload(pxMessage, 4);
+    float const fRate = puc ? ReadF32(puc, 0) : -1.0f;
+    if (!puc || !IsFromOwnSide(pxMessage) || !std::isfinite(fRate) || fRate < kfMinHeartRate || fRate > kfMaxHeartRate)
+    {
+        Refuse(GetGuid(), pxMessage, 4);
+        return;
+    }
+    m_fHeartRate = fRate;
 }
 
 bool ZT_ServerEntity_Actor::CountsAsEnemyByBlueprint() const
