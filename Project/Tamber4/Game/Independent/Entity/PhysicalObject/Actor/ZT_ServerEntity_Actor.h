@@ -782,6 +782,7 @@ private:
     void ForwardToClients(Tolva_Message const* pxMessage, bool bFlag, bool bStamp) const;
     void HandleForceState(Tolva_Message const* pxMessage);
     // The message handlers' named steps (ZT_ServerEntity_Actor_Handlers.cpp).
+    void TakeClientAnimTurn(ZT_ClientEntity_Actor const& rxClient);
     bool HandlePassedOn(Tolva_Message const* pxMessage);
     void HandleSpecialItem(Tolva_Message const* pxMessage);
     void HandleMoveFinished(Tolva_Message const* pxMessage);

@@ -89,6 +89,22 @@ void ZT_ServerEntity_Actor::UpdateMovement()
     UpdateMovement_NoMove(fStep, pxClient);
 }
 
+// The client animation's turn as the body's yaw speed and axis: none (0
+// about up) when the animation has none or it is not finite.
+void ZT_ServerEntity_Actor::TakeClientAnimTurn(ZT_ClientEntity_Actor const& rxClient)
+{
+    float fYaw = 0.0f;
+    Tolva_Vector_3 xAxis(0.0f, 1.0f, 0.0f);
+    if (!ZT_ServerActor_FrameNeighbours::Get().GetClientAnimAngularVelocity(rxClient, fYaw, xAxis) || !std::isfinite(fYaw) ||
+        !Tolva_IsFinite(xAxis))
+    {
+        fYaw = 0.0f;
+        xAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+    }
+    m_fYawSpeed = fYaw;
+    m_xRotationAxis = xAxis;
+}
+
 void ZT_ServerEntity_Actor::UpdateMovement_SequenceManager(float fStep, ZT_ClientEntity_Actor const& rxClient)
 {
     ZT_ServerActor_FrameNeighbours::MovementDrivers xDrivers;
@@ -145,15 +161,7 @@ void ZT_ServerEntity_Actor::UpdateMovement_PositionNotUsed(ZT_ClientEntity_Actor
         return;
     if (bUseAnimRotation)
     {
-        float fYaw = 0.0f;
-        Tolva_Vector_3 xAxis(0.0f, 1.0f, 0.0f);
-        if (!rxNeighbours.GetClientAnimAngularVelocity(rxClient, fYaw, xAxis) || !std::isfinite(fYaw) || !Tolva_IsFinite(xAxis))
-        {
-            fYaw = 0.0f;
-            xAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
-        }
-        m_fYawSpeed = fYaw;
-        m_xRotationAxis = xAxis;
+        TakeClientAnimTurn(rxClient);
         rxNeighbours.MoveByAngularAndLinearVelocity(*this, m_fYawSpeed, m_xRotationAxis, xVelocity, bGravity);
     }
     else
@@ -197,15 +205,7 @@ void ZT_ServerEntity_Actor::UpdateMovement_PositionSetFromVelocity(ZT_ClientEnti
         rxNeighbours.MoveByOrientationAndLinearVelocity(*this, rxOrientation, rxVelocity, bGravity);
         return;
     }
-    float fYaw = 0.0f;
-    Tolva_Vector_3 xAxis(0.0f, 1.0f, 0.0f);
-    if (!rxNeighbours.GetClientAnimAngularVelocity(rxClient, fYaw, xAxis) || !std::isfinite(fYaw) || !Tolva_IsFinite(xAxis))
-    {
-        fYaw = 0.0f;
-        xAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
-    }
-    m_fYawSpeed = fYaw;
-    m_xRotationAxis = xAxis;
+    TakeClientAnimTurn(rxClient);
     rxNeighbours.MoveByAngularAndLinearVelocity(*this, m_fYawSpeed, m_xRotationAxis, GetOrientation() * rxVelocity, bGravity);
     m_fYawSpeed = 0.0f;
 }
@@ -220,21 +220,13 @@ void ZT_ServerEntity_Actor::UpdateMovement_NoMove(float fStep, ZT_ClientEntity_A
     // A sequence that places an AI directly leaves its body still.
     if (IsAIActor() && m_bSequencePositioned)
         xVelocity = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
-    m_xRotationAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
     if (m_iMovementSpeed != 0)
-        m_fYawSpeed = GetTurnYawSpeed(GetOrientation(), GetAimDirection(0), fStep);
-    else
     {
-        float fYaw = 0.0f;
-        Tolva_Vector_3 xAxis(0.0f, 1.0f, 0.0f);
-        if (rxNeighbours.GetClientAnimAngularVelocity(*pxClient, fYaw, xAxis) && std::isfinite(fYaw) && Tolva_IsFinite(xAxis))
-        {
-            m_fYawSpeed = fYaw;
-            m_xRotationAxis = xAxis;
-        }
-        else
-            m_fYawSpeed = 0.0f;
+        m_xRotationAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+        m_fYawSpeed = GetTurnYawSpeed(GetOrientation(), GetAimDirection(0), fStep);
     }
+    else
+        TakeClientAnimTurn(*pxClient);
     if (IsAIActor() && xVelocity.MagnitudeSqd() > 0.0f)
         AdjustMovementVelocityForCollisions(xVelocity);
     rxNeighbours.MoveByAngularAndLinearVelocity(*this, m_fYawSpeed, m_xRotationAxis, xVelocity, true);
@@ -269,15 +261,7 @@ void ZT_ServerEntity_Actor::UpdateMovement_Ladder(float fStep, ZT_ClientEntity_A
         rxNeighbours.MoveByOrientationAndLinearVelocity(*this, rxOrientation, xVelocity, bGravity);
         return;
     }
-    float fYaw = 0.0f;
-    Tolva_Vector_3 xAxis(0.0f, 1.0f, 0.0f);
-    if (!rxNeighbours.GetClientAnimAngularVelocity(rxClient, fYaw, xAxis) || !std::isfinite(fYaw) || !Tolva_IsFinite(xAxis))
-    {
-        fYaw = 0.0f;
-        xAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
-    }
-    m_fYawSpeed = fYaw;
-    m_xRotationAxis = xAxis;
+    TakeClientAnimTurn(rxClient);
     rxNeighbours.MoveByAngularAndLinearVelocity(*this, m_fYawSpeed, m_xRotationAxis, xVelocity, bGravity);
     m_fYawSpeed = 0.0f;
 }
