@@ -1,18 +1,24 @@
 #pragma once
 // ZT_Actor_MoveTestsHandler: an actor's context-move tests (attractors,
-// traversal, ledges, ladders, cover, stance). The handler itself is not
+// traversal, ledges, ladders, cover, stance). The handler's frame is not
 // built yet; what is here are its move enumeration with the per-move tables
 // (text, sequence hash, traversal state entered), its seven
 // activation slots and the traversal-state predicates that other systems
 // share, and the traversal decisions that need no search: the ranking of
 // two attractors, the vault choice, the ladder entry's rungs and the ladder
-// movement's rung steps and height control.
+// movement's rung steps and height control; and the per-actor probe state
+// with the cover, stance, prone, placement and movement-limitation tests,
+// which ask the world through ZT_Actor_MoveTestsHandler_Probes.
 //
 // Threads: any thread; the tables are constant, the tuning is read on the
 // main thread before any actor runs.
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+#include <cstdint>
+
 class Tolva_Attractor_Compiled;
+class ZT_Actor_MoveTestsHandler_Probes;
 
 class ZT_Actor_MoveTestsHandler
 {
@@ -71,6 +77,40 @@ public:
         float fMinVaultLedgeGrabHeight_Slow = 3.0f;
         float fMinVaultLedgeGrabHeight_Fast = 4.5f;
         float fCosineSlopeAngleLimit = 0.70710678f;   // cos 45 degrees
+        // Cover.
+        float fObjectDetectionBoxesGap = 0.5f;
+        float fObjectDetectionBoxesWidth = 0.1f;
+        float fObjectDetectionBoxesDepth = 0.25f;
+        float fMaxAtWindowThickness = 0.75f;
+        float fAtWindowRightOffset = 0.25f;
+        float fWindowMaxHeight = 1.0f;
+        float fAllowanceForCover = 0.15f;
+        float fCoverDetectionDistanceFront = 1.5f;
+        float fCoverMinimumHeight = 1.0f;
+        float fDistanceInCover = 0.56f;
+        float fDistanceToEmerge = 1.75f;
+        float fDistanceToEmergeSide = 1.0f;
+        float fDistanceToEmergeSideMaxOvershoot = 0.2f;
+        float fEmergeMinCosAngle_OpenSide = 0.5f;
+        float fEmergeMinCosAngle_BlindSide = 1.0f;
+        float fEmergeMinCosAngle_OpenSide_LowCover = 0.5f;
+        float fEmergeMinCosAngle_BlindSide_LowCover = 1.0f;
+        float fEmergeFromSideLateralOffset = 0.8f;
+        float fEmergeFromSideFrontalOffset = 0.482f;
+        Tolva_Vector_3 xEmergedLeftOffset{-1.0f, 0.0f, 0.0f};
+        Tolva_Vector_3 xEmergedRightOffset{1.0f, 0.0f, 0.0f};
+        float fMeleeCoverPosWallOffset = 0.75f;
+        float fCosineHookFacingAngle = 0.70710678f;   // cos 45 degrees
+        // Stance, prone and movement limits.
+        float fStandingHeight = 1.8f;
+        float fCrouchHeight = 1.4f;
+        float fProneHeightCheck = 1.0f;
+        float fProneElbowOffset = 0.9f;
+        float fProneAnkleOffset = 1.0f;
+        float fDiveToProneCheckDistance = 2.1f;
+        float fCosineRunningToProneFacingAngle = 0.70710678f;   // fixed: cos 45 degrees
+        float fLookAheadDistance = 0.75f;
+        Tolva_Vector_3 xLedgePositionOffset{0.0f, 1.13f, -0.47f};
         float afLadderBottomDistances[kiNumLadderTypes] = {0.375f, 0.375f};
         float afLadderTopExitDistances[kiNumLadderTypes] = {1.89f, 1.89f};
         float afLadderSingleStepDistances[kiNumLadderTypes] = {0.389f, 0.389f};
@@ -153,6 +193,114 @@ public:
     static float TiltedLadderVerticalCorrection(float fVertical, float fError, float fDt);
     static float CylinderLadderVerticalCorrection(float fVertical, float fError, float fDt);
 
+    // -- The handler's per-actor probe state (what its cover, stance and
+    // limitation tests read and keep from frame to frame).
+    struct Slot
+    {
+        int eMove = MOVE_NONE;
+        Tolva_Vector_3 xPosition;
+        Tolva_Vector_3 xDirection;
+        unsigned int uParameter = 0;
+        unsigned int uTargetGuid = 999;
+        unsigned int uAttractorId = 0;
+    };
+    // The actor's facts the handler copies each frame.
+    struct ActorFrame
+    {
+        Tolva_Vector_3 xPosition;
+        Tolva_Vector_3 xActorForward{0.0f, 0.0f, 1.0f};    // horizontal, unit
+        Tolva_Vector_3 xCameraForward{0.0f, 0.0f, 1.0f};   // horizontal, unit
+        int eStance = 2;                                 // ZT_ActorStance
+        unsigned int uMovementSpeed = 4;                 // ZT_MovementSpeed
+        int iOwnHandle = -1;                             // the actor's physics body
+    };
+
+    ZT_Actor_MoveTestsHandler();
+    void SetActorFrame(ActorFrame const& rxFrame);
+    ActorFrame const& GetActorFrame() const { return m_xFrame; }
+    Slot const& GetSlot(int eActivation) const { return m_axSlots[eActivation]; }
+    Tolva_Vector_3 const& GetCoverNormal() const { return m_xCoverNormal; }
+    Tolva_Vector_3 const& GetProbeDirection() const { return m_xProbeDirection; }
+    // Sets the probe direction and the orientation built from it.
+    void SetProbeDirection(Tolva_Vector_3 const& rxDirection);
+    float GetMeleeWindowDistance() const { return m_fMeleeWindowDistance; }
+    bool IsEmergePositionValid() const { return (m_uCheckFlags & kuCheckEmergeValid) != 0; }
+
+    // The shared probes. DistanceToObject: 999 when nothing that counts is
+    // met within reach, else the distance (with the normal written).
+    float DistanceToObject(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection, float fMaxDistance,
+                           Tolva_Vector_3* pxNormal = nullptr, bool bIgnoreDynamicHits = false) const;
+    // Whether the box, oriented and placed, is free of static objects (and
+    // actors when asked) and the environment; physics objects and
+    // containers that let the extra face flags pass count as free.
+    bool IsVolumeFree(unsigned int uBoxHash, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                      bool bCollideActors) const;
+
+    // -- Cover. The actor's facts the cover update reads, and what it
+    // writes back to the actor.
+    struct CoverFacts
+    {
+        unsigned int uCoverState = 0;   // ZT_CoverState as it is
+        bool bEmerged = false;
+        bool bEmerging = false;
+        bool bAtWindow = false;         // as it was
+        bool bEndOfCover = false;       // as it was
+        bool bUsesTurret = false;
+        bool bCoverSuppressed = false;  // status bits
+        bool bCoverLock = false;
+        bool bCoverHold = false;
+        bool bCarryingBody = false;
+        bool bTraversing = false;
+        bool bItemAimed = false;
+        bool bItemThrowHeld = false;
+        bool bItemAllowsEmerge = true;
+        bool bEmergePossibleLeft = false;   // the actor's bits as they are
+        bool bEmergePossibleRight = false;
+        // The current camera's forward; zero without a camera.
+        Tolva_Vector_3 xCurrentCameraForward;
+    };
+    struct CoverResult
+    {
+        bool bUnchanged = false;      // emerged or emerging: nothing written
+        unsigned int uCoverState = 0;
+        bool bEmergeLeft = false;
+        bool bEmergeRight = false;
+        bool bAtWindow = false;
+        bool bWindowSpace = false;
+        bool bTellNotEmerged = false;
+        bool bEndOfCover = false;
+        bool bAimLimited = false;     // the window aim limit for the cover requester
+        Tolva_Vector_3 xAimDirection;
+    };
+    void UpdateCoverState(CoverFacts const& rxFacts, CoverResult& rxResult);
+    bool FindCoverNormal();
+    bool UpdateCornerCover(Tolva_Vector_3 const& rxSide, CoverFacts const& rxFacts);
+    bool HasObjectAhead(float fHeight, float fDistance, float* pfDistance, Tolva_Vector_3* pxNormal) const;
+    float ObjectHeight(float fHeight, float fDepth, Tolva_Vector_3 const& rxPosition, bool bIgnoreStatic) const;
+    float GetCoverMovementRelativeDistanceToEmergePos() const;
+    float GetDistanceToEmergePos() const;
+    // Needs the emerge bits the last cover update wrote.
+    bool GetEmergedPosition(Tolva_Vector_3& rxOut, bool bEmergeLeft, bool bEmergeRight, bool bItemAllowsEmerge) const;
+    float GetDistanceToWall(bool bInCover, unsigned int uBodyBoxHash, Tolva_Matrix_3x3 const& rxBodyOrientation) const;
+
+    static constexpr unsigned int kuEmergeBoxBlueprint = 0x91134B55u;
+    static constexpr unsigned int kuWindowAimBlueprintA = 0x3653FA97u;
+    static constexpr unsigned int kuWindowAimBlueprintB = 0x4FB5DF88u;
+    static constexpr uint16_t kusBaseFlagsIgnore = 0x0904;
+
 private:
+    static constexpr unsigned char kuCheckEmergeValid = 1u << 4;
+    ZT_Actor_MoveTestsHandler_Probes const& Probes() const;
+
+    Slot m_axSlots[ACTIVATION_COUNT];
+    ActorFrame m_xFrame;
+    uint16_t m_usExtraFaceFlags = 0;
+    Tolva_Vector_3 m_xProbeDirection{0.0f, 0.0f, 1.0f};
+    Tolva_Matrix_3x3 m_xProbeOrientation;
+    Tolva_Vector_3 m_xCoverNormal;
+    unsigned char m_uCheckFlags = 0;
+    Tolva_Vector_3 m_xEmergePosition{999.0f, 999.0f, 999.0f};
+    float m_fMeleeWindowDistance = 0.0f;
+
     static Tuning s_xTuning;
 };

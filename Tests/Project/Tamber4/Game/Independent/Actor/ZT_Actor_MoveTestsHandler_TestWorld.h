@@ -1,0 +1,224 @@
+#pragma once
+// A small world for the move-tests handler's tests: axis-aligned blocks
+// (y down: a block standing on the floor at y = 0 reaches to -height),
+// answered exactly for axis-aligned probes and conservatively (by the
+// probe box's world bounds) for turned ones. A probe that starts inside a
+// block does not meet it, as a one-sided face test would not.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace ZT_Actor_MoveTestsHandler_TestWorld
+{
+class World : public ZT_Actor_MoveTestsHandler_Probes
+{
+public:
+    struct Block
+    {
+        Tolva_Vector_3 xMin;
+        Tolva_Vector_3 xMax;
+        uint16_t usFaceFlags = 0;
+        bool bActor = false;
+        // A top face whose normal this replaces (a slope seen by probes).
+        bool bTiltedTop = false;
+        Tolva_Vector_3 xTopNormal;
+    };
+
+    World() { Install(this); }
+    ~World() override { Install(nullptr); }
+    World(World const&) = delete;
+    World& operator=(World const&) = delete;
+
+    Block& Add(Tolva_Vector_3 const& rxMin, Tolva_Vector_3 const& rxMax, uint16_t usFlags = 0)
+    {
+        Block xBlock;
+        xBlock.xMin = rxMin;
+        xBlock.xMax = rxMax;
+        xBlock.usFaceFlags = usFlags;
+        m_axBlocks.push_back(xBlock);
+        return m_axBlocks.back();
+    }
+    // The floor: its top at y = fTop.
+    void AddFloor(float fTop = 0.0f) { Add({-20.0f, fTop, -20.0f}, {20.0f, fTop + 1.0f, 20.0f}); }
+    void SetBox(uint32_t uHash, Box const& rxBox) { m_axBoxes[uHash] = rxBox; }
+    void SetAirlockSafe(bool b) { m_bAirlockSafe = b; }
+
+    Hit Sweep(Box const& rxBox, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxFrom,
+              Tolva_Vector_3 const& rxDisplacement, Filter const& rxFilter) const override
+    {
+        Tolva_Vector_3 xLow;
+        Tolva_Vector_3 xHigh;
+        Bounds(rxBox, rxOrientation, xLow, xHigh);
+        Hit xBest;
+        float fBest = 2.0f;
+        int iAxisBest = -1;
+        for (Block const& rxBlock : m_axBlocks)
+        {
+            if (!Counts(rxBlock, rxFilter))
+                continue;
+            Tolva_Vector_3 const xMin = rxBlock.xMin - xHigh;
+            Tolva_Vector_3 const xMax = rxBlock.xMax - xLow;
+            if (Inside(rxFrom, xMin, xMax))
+                continue;
+            float fEnter = 0.0f;
+            float fExit = 1.0f;
+            int iAxis = -1;
+            bool bMiss = false;
+            for (int i = 0; i < 3 && !bMiss; ++i)
+            {
+                float const fD = rxDisplacement[i];
+                if (std::fabs(fD) < 1e-9f)
+                {
+                    if (rxFrom[i] <= xMin[i] || rxFrom[i] >= xMax[i])
+                        bMiss = true;
+                    continue;
+                }
+                float fT0 = (xMin[i] - rxFrom[i]) / fD;
+                float fT1 = (xMax[i] - rxFrom[i]) / fD;
+                if (fT0 > fT1)
+                    std::swap(fT0, fT1);
+                if (fT0 > fEnter)
+                {
+                    fEnter = fT0;
+                    iAxis = i;
+                }
+                fExit = std::min(fExit, fT1);
+                if (fEnter >= fExit)
+                    bMiss = true;
+            }
+            if (bMiss || iAxis < 0 || fEnter >= fBest)
+                continue;
+            fBest = fEnter;
+            iAxisBest = iAxis;
+            xBest.bHit = true;
+            xBest.usFaceFlags = rxBlock.usFaceFlags;
+            xBest.eKind = rxBlock.bActor ? HIT_OTHER : HIT_ENVIRONMENT;
+            Tolva_Vector_3 xNormal;
+            xNormal[iAxis] = rxDisplacement[iAxis] > 0.0f ? -1.0f : 1.0f;
+            if (rxBlock.bTiltedTop && iAxis == 1 && rxDisplacement.y > 0.0f)
+                xNormal = rxBlock.xTopNormal;
+            xBest.xNormal = xNormal;
+        }
+        if (iAxisBest < 0)
+            fBest = 1.0f;
+        xBest.fDistance = fBest * rxDisplacement.Magnitude();
+        xBest.xPoint = rxFrom + rxDisplacement * fBest;
+        return xBest;
+    }
+
+    bool IsBoxFree(Box const& rxBox, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxPosition,
+                   Filter const& rxFilter) const override
+    {
+        Tolva_Vector_3 xLow;
+        Tolva_Vector_3 xHigh;
+        Bounds(rxBox, rxOrientation, xLow, xHigh);
+        for (Block const& rxBlock : m_axBlocks)
+        {
+            if (!Counts(rxBlock, rxFilter))
+                continue;
+            bool bOverlap = true;
+            for (int i = 0; i < 3; ++i)
+                if (rxPosition[i] + xHigh[i] <= rxBlock.xMin[i] + 1e-5f || rxPosition[i] + xLow[i] >= rxBlock.xMax[i] - 1e-5f)
+                    bOverlap = false;
+            if (bOverlap)
+                return false;
+        }
+        return true;
+    }
+
+    void GatherTriangles(Tolva_Vector_3 const& rxCentre, Box const& rxBox, float fMargin,
+                         std::vector<Triangle>& raxOut) const override
+    {
+        raxOut.clear();
+        for (Block const& rxBlock : m_axBlocks)
+        {
+            if (rxBlock.bActor)
+                continue;
+            bool bNear = true;
+            for (int i = 0; i < 3; ++i)
+                if (rxCentre[i] + rxBox.xMax[i] + fMargin < rxBlock.xMin[i] || rxCentre[i] + rxBox.xMin[i] - fMargin > rxBlock.xMax[i])
+                    bNear = false;
+            if (!bNear)
+                continue;
+            Tolva_Vector_3 const& a = rxBlock.xMin;
+            Tolva_Vector_3 const& b = rxBlock.xMax;
+            // The four sides and the top, each as two triangles.
+            Quad(raxOut, {a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, b.y, a.z}, {a.x, b.y, a.z}, {0, 0, -1});
+            Quad(raxOut, {a.x, a.y, b.z}, {b.x, a.y, b.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}, {0, 0, 1});
+            Quad(raxOut, {a.x, a.y, a.z}, {a.x, a.y, b.z}, {a.x, b.y, b.z}, {a.x, b.y, a.z}, {-1, 0, 0});
+            Quad(raxOut, {b.x, a.y, a.z}, {b.x, a.y, b.z}, {b.x, b.y, b.z}, {b.x, b.y, a.z}, {1, 0, 0});
+            Quad(raxOut, {a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, a.y, b.z}, {a.x, a.y, b.z}, {0, -1, 0});
+        }
+    }
+
+    bool GetBox(uint32_t uHash, Box& rxOut) const override
+    {
+        auto const it = m_axBoxes.find(uHash);
+        if (it == m_axBoxes.end())
+            return false;
+        rxOut = it->second;
+        return true;
+    }
+
+    bool IsActionAirlockSafe(Tolva_Vector_3 const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&) const override
+    {
+        return m_bAirlockSafe;
+    }
+
+private:
+    static bool Counts(Block const& rxBlock, Filter const& rxFilter)
+    {
+        if (rxBlock.bActor)
+            return rxFilter.bActors;
+        if (!rxFilter.bEnvironment)
+            return false;
+        if (rxFilter.usFlagsToIgnore & rxBlock.usFaceFlags)
+            return false;
+        if (rxFilter.usFlagsToCollideWith != 0xFFFF && !(rxFilter.usFlagsToCollideWith & rxBlock.usFaceFlags))
+            return false;
+        return true;
+    }
+    static bool Inside(Tolva_Vector_3 const& rxPoint, Tolva_Vector_3 const& rxMin, Tolva_Vector_3 const& rxMax)
+    {
+        for (int i = 0; i < 3; ++i)
+            if (!(rxPoint[i] > rxMin[i] && rxPoint[i] < rxMax[i]))
+                return false;
+        return true;
+    }
+    static void Bounds(Box const& rxBox, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3& rxLow, Tolva_Vector_3& rxHigh)
+    {
+        rxLow = Tolva_Vector_3(1e30f, 1e30f, 1e30f);
+        rxHigh = Tolva_Vector_3(-1e30f, -1e30f, -1e30f);
+        for (int iCorner = 0; iCorner < 8; ++iCorner)
+        {
+            Tolva_Vector_3 const xLocal((iCorner & 1) ? rxBox.xMax.x : rxBox.xMin.x, (iCorner & 2) ? rxBox.xMax.y : rxBox.xMin.y,
+                                        (iCorner & 4) ? rxBox.xMax.z : rxBox.xMin.z);
+            Tolva_Vector_3 const xWorld = rxOrientation.Transform(xLocal);
+            for (int i = 0; i < 3; ++i)
+            {
+                rxLow[i] = std::min(rxLow[i], xWorld[i]);
+                rxHigh[i] = std::max(rxHigh[i], xWorld[i]);
+            }
+        }
+        // Float noise from turned frames.
+        for (int i = 0; i < 3; ++i)
+        {
+            rxLow[i] = std::round(rxLow[i] * 1e5f) / 1e5f;
+            rxHigh[i] = std::round(rxHigh[i] * 1e5f) / 1e5f;
+        }
+    }
+    static void Quad(std::vector<Triangle>& raxOut, Tolva_Vector_3 const& a, Tolva_Vector_3 const& b, Tolva_Vector_3 const& c,
+                     Tolva_Vector_3 const& d, Tolva_Vector_3 const& n)
+    {
+        raxOut.push_back({{a, b, c}, n});
+        raxOut.push_back({{a, c, d}, n});
+    }
+
+    std::vector<Block> m_axBlocks;
+    std::map<uint32_t, Box> m_axBoxes;
+    bool m_bAirlockSafe = true;
+};
+}  // namespace ZT_Actor_MoveTestsHandler_TestWorld
