@@ -213,6 +213,11 @@ public:
         int eStance = 2;                                 // ZT_ActorStance
         unsigned int uMovementSpeed = 4;                 // ZT_MovementSpeed
         int iOwnHandle = -1;                             // the actor's physics body
+        unsigned int uGroundType = 1;                    // 0 off the ground, 1 on it, 2 on faces 0x2000
+        Tolva_Vector_3 xMovementDirection;               // horizontal, unit (zero: none)
+        Tolva_Matrix_3x3 xOrientation;                   // the body's current orientation
+        unsigned int uCollisionGroups = 0xFFFFFFFFu;     // the body's own groups
+        bool bHasBody = true;                            // a physics body
     };
 
     ZT_Actor_MoveTestsHandler();
@@ -283,6 +288,35 @@ public:
     bool GetEmergedPosition(Tolva_Vector_3& rxOut, bool bEmergeLeft, bool bEmergeRight, bool bItemAllowsEmerge) const;
     float GetDistanceToWall(bool bInCover, unsigned int uBodyBoxHash, Tolva_Matrix_3x3 const& rxBodyOrientation) const;
 
+    // -- Stance and prone (the collision descriptors below). The stance
+    // volume tests leave the stance alone; a refused change answers false.
+    static bool CanDoStandToCrouch() { return true; }
+    bool CanDoCrouchToStand() const;
+    bool CanDoProneToCrouchOrStand(bool bToStand) const;
+    static bool CanDoProneToCrouchOrStandStatic(bool bToStand, bool bIgnored, Tolva_Vector_3 const& rxDirection,
+                                                Tolva_Vector_3 const& rxPosition, int iIgnoreHandle);
+    bool CanLieDown() const;
+    bool CanLieDownIncapacitated() const;
+    bool CanProne(unsigned int uBoxHash, Tolva_Vector_3 const& rxDirection, float fForward, float fBackward, bool bCheckLimbs) const;
+    // The length of the way along a direction that is blocked (0: free).
+    float ProneCollisionTest(int eStance, float fLength, Tolva_Vector_3 const& rxDirection) const;
+    static bool ProneFloorVerification(Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxFloorAxis, Tolva_Vector_3 const& rxDirection,
+                                       uint16_t usFaceFlags, int iIgnoreHandle, Tolva_Vector_3& rxGroundNormal, float fLength,
+                                       float& rfUnverified);
+    bool ProneFloorVerification(Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxFloorAxis, Tolva_Vector_3& rxGroundNormal,
+                                float fLength, float& rfUnverified) const;
+    bool IsProneTargetOrientationValid(Tolva_Matrix_3x3 const& rxOrientation, float fAngle);
+    bool BasicProneFloorVerification(Tolva_Matrix_3x3 const& rxFrame) const;
+
+    static constexpr unsigned int kuPlayerStandingBox = 0xD1FC336Fu;
+    static constexpr unsigned int kuPlayerCrouchingBox = 0x49FB7D25u;
+    static constexpr unsigned int kuProneBox = 0xF159DCE1u;
+    static constexpr unsigned int kuAIStandingBox = 0x86294217u;
+    static constexpr unsigned int kuAICrouchingBox = 0xF12BBFA1u;
+    static constexpr unsigned int kuAIStandTestBox = 0x33E5E679u;
+    static constexpr unsigned int kuAIStandRequiredBox = 0x6908B903u;
+    static constexpr uint32_t kuStanceGroupsToCollideWith = 0xFFFFF757u;   // every group but 0x8A8
+
     static constexpr unsigned int kuEmergeBoxBlueprint = 0x91134B55u;
     static constexpr unsigned int kuWindowAimBlueprintA = 0x3653FA97u;
     static constexpr unsigned int kuWindowAimBlueprintB = 0x4FB5DF88u;
@@ -291,6 +325,8 @@ public:
 private:
     static constexpr unsigned char kuCheckEmergeValid = 1u << 4;
     ZT_Actor_MoveTestsHandler_Probes const& Probes() const;
+    static float DistanceToObjectStatic(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection, float fMaxDistance,
+                                        uint16_t usExtraFaceFlags, int iIgnoreHandle, Tolva_Vector_3* pxNormal, bool bIgnoreDynamicHits);
 
     Slot m_axSlots[ACTIVATION_COUNT];
     ActorFrame m_xFrame;

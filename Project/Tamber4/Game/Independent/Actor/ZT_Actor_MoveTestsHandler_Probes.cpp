@@ -82,30 +82,38 @@ ZT_Actor_MoveTestsHandler_Probes const& ZT_Actor_MoveTestsHandler::Probes() cons
 float ZT_Actor_MoveTestsHandler::DistanceToObject(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection, float fMaxDistance,
                                                   Tolva_Vector_3* pxNormal, bool bIgnoreDynamicHits) const
 {
+    return DistanceToObjectStatic(rxStart, rxDirection, fMaxDistance, m_usExtraFaceFlags, m_xFrame.iOwnHandle, pxNormal,
+                                  bIgnoreDynamicHits);
+}
+
+float ZT_Actor_MoveTestsHandler::DistanceToObjectStatic(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection,
+                                                        float fMaxDistance, uint16_t usExtraFaceFlags, int iIgnoreHandle,
+                                                        Tolva_Vector_3* pxNormal, bool bIgnoreDynamicHits)
+{
     static ZT_Actor_MoveTestsHandler_Probes::Box const kxPoint{{-0.001f, -0.001f, -0.001f}, {0.001f, 0.001f, 0.001f}};
     ZT_Actor_MoveTestsHandler_Probes::Filter xFilter;
-    xFilter.usFlagsToIgnore = static_cast<uint16_t>(kusBaseFlagsIgnore | m_usExtraFaceFlags);
-    xFilter.iIgnoreHandle = m_xFrame.iOwnHandle;
+    xFilter.usFlagsToIgnore = static_cast<uint16_t>(kusBaseFlagsIgnore | usExtraFaceFlags);
+    xFilter.iIgnoreHandle = iIgnoreHandle;
     xFilter.bExternal = true;
     ZT_Actor_MoveTestsHandler_Probes::Hit const xHit =
-        Probes().Sweep(kxPoint, Tolva_Matrix_3x3(), rxStart, rxDirection * fMaxDistance, xFilter);
+        ZT_Actor_MoveTestsHandler_Probes::Get().Sweep(kxPoint, Tolva_Matrix_3x3(), rxStart, rxDirection * fMaxDistance, xFilter);
     if (!xHit.bHit)
         return 999.0f;
     typedef ZT_Actor_MoveTestsHandler_Probes P;
     switch (xHit.eKind)
     {
     case P::HIT_ENVIRONMENT:
-        if (xHit.usFaceFlags & m_usExtraFaceFlags)
+        if (xHit.usFaceFlags & usExtraFaceFlags)
             return 999.0f;
         break;
     case P::HIT_LOOSE_BODY:
         return 999.0f;
     case P::HIT_PHYSICS_OBJECT:
-        if (bIgnoreDynamicHits || (xHit.usPassableFor & m_usExtraFaceFlags & (0x400u | 0x4000u | 0x2000u)))
+        if (bIgnoreDynamicHits || (xHit.usPassableFor & usExtraFaceFlags & (0x400u | 0x4000u | 0x2000u)))
             return 999.0f;
         break;
     case P::HIT_CONTAINER:
-        if (bIgnoreDynamicHits || (xHit.usPassableFor & m_usExtraFaceFlags & (0x400u | 0x4000u)))
+        if (bIgnoreDynamicHits || (xHit.usPassableFor & usExtraFaceFlags & (0x400u | 0x4000u)))
             return 999.0f;
         break;
     default:
