@@ -18,6 +18,7 @@
 #include <cstdint>
 
 class Tolva_Attractor_Compiled;
+class Tolva_Quat;
 class ZT_Actor_MoveTestsHandler_Probes;
 
 class ZT_Actor_MoveTestsHandler
@@ -218,6 +219,7 @@ public:
         Tolva_Matrix_3x3 xOrientation;                   // the body's current orientation
         unsigned int uCollisionGroups = 0xFFFFFFFFu;     // the body's own groups
         bool bHasBody = true;                            // a physics body
+        unsigned int uBodyBoxHash = 0xD1FC336Fu;         // the body's collision descriptor
     };
 
     ZT_Actor_MoveTestsHandler();
@@ -307,6 +309,23 @@ public:
                                 float fLength, float& rfUnverified) const;
     bool IsProneTargetOrientationValid(Tolva_Matrix_3x3 const& rxOrientation, float fAngle);
     bool BasicProneFloorVerification(Tolva_Matrix_3x3 const& rxFrame) const;
+
+    // -- Movement limits and placement.
+    // The speed a move in a direction keeps once the body's box was swept
+    // there (ZT_MovementSpeed); Idle without a body.
+    unsigned int CanMoveInDir(Tolva_Vector_3 const& rxDirection, unsigned int uSpeed, Tolva_Vector_3* pxSlide, float fReach) const;
+    unsigned int CanMoveInDir(Tolva_Vector_3 const& rxDirection, unsigned int uSpeed, Tolva_Vector_3* pxSlide = nullptr) const
+    {
+        return CanMoveInDir(rxDirection, uSpeed, pxSlide, s_xTuning.fLookAheadDistance);
+    }
+    // Where a trap of an item category goes: on an upward surface below a
+    // point ahead along the camera, or at an offset in the actor's frame.
+    bool CanPlaceTrap(Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation, unsigned int uCategory, float fDistance) const;
+    bool CanPlaceTrap(Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation, unsigned int uCategory, Tolva_Vector_3 const& rxOffset) const;
+    bool CanPlaceTrapInternal(Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation, unsigned int uCategory,
+                              Tolva_Vector_3 const& rxPoint) const;
+    // Whether an AI actor fits standing at a point (on the ground below it).
+    static bool CanAIStand(Tolva_Vector_3 const& rxPosition);
 
     static constexpr unsigned int kuPlayerStandingBox = 0xD1FC336Fu;
     static constexpr unsigned int kuPlayerCrouchingBox = 0x49FB7D25u;

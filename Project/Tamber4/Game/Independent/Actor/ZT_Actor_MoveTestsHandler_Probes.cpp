@@ -44,6 +44,16 @@ bool Probes::IsActionAirlockSafe(Tolva_Vector_3 const&, Tolva_Vector_3 const&, T
     return true;
 }
 
+int Probes::GetPlayerBodyHandles(int32_t[4]) const
+{
+    return 0;
+}
+
+bool Probes::IsCoopSurvival() const
+{
+    return false;
+}
+
 Probes const& Probes::Get()
 {
     using namespace ZT_Actor_MoveTestsHandler_Probes_Local;

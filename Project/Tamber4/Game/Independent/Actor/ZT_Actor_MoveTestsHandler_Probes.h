@@ -96,6 +96,12 @@ public:
     virtual bool IsActionAirlockSafe(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxEnd,
                                      Tolva_Vector_3 const& rxDirection) const;
 
+    // The physics bodies of the players' actors, in the player-info list's
+    // order (four at most); how many were written.
+    virtual int GetPlayerBodyHandles(int32_t aiOut[4]) const;
+    // Whether the game is co-operative survival play.
+    virtual bool IsCoopSurvival() const;
+
     // The installed probes (the neutral ones when none is installed).
     static ZT_Actor_MoveTestsHandler_Probes const& Get();
     // Installs probes (null: the neutral ones again). Main thread, before

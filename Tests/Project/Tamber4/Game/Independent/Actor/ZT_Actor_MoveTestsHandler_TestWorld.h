@@ -22,6 +22,7 @@ public:
         Tolva_Vector_3 xMax;
         uint16_t usFaceFlags = 0;
         bool bActor = false;
+        int32_t iHandle = -1;   // a body's handle (probes may ignore it)
         // A top face whose normal this replaces (a slope seen by probes).
         bool bTiltedTop = false;
         Tolva_Vector_3 xTopNormal;
@@ -45,9 +46,40 @@ public:
     void AddFloor(float fTop = 0.0f) { Add({-20.0f, fTop, -20.0f}, {20.0f, fTop + 1.0f, 20.0f}); }
     void SetBox(uint32_t uHash, Box const& rxBox) { m_axBoxes[uHash] = rxBox; }
     void SetAirlockSafe(bool b) { m_bAirlockSafe = b; }
+    void SetPlayers(std::vector<int32_t> const& raiHandles, bool bCoopSurvival)
+    {
+        m_aiPlayers = raiHandles;
+        m_bCoopSurvival = bCoopSurvival;
+    }
 
+    // A sweep that does not stop at the first contact slides along what it
+    // meets (a few times).
     Hit Sweep(Box const& rxBox, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxFrom,
               Tolva_Vector_3 const& rxDisplacement, Filter const& rxFilter) const override
+    {
+        Hit xFirst = SweepOnce(rxBox, rxOrientation, rxFrom, rxDisplacement, rxFilter);
+        if (rxFilter.bStopAtFirst || !xFirst.bHit)
+            return xFirst;
+        Hit xLast = xFirst;
+        float const fTotal = rxDisplacement.Magnitude();
+        Tolva_Vector_3 xRemaining = rxDisplacement * (fTotal > 0.0f ? 1.0f - xFirst.fDistance / fTotal : 0.0f);
+        for (int i = 0; i < 3 && xLast.bHit; ++i)
+        {
+            xRemaining -= xLast.xNormal * xRemaining.Dot(xLast.xNormal);
+            if (xRemaining.MagnitudeSqd() < 1e-10f)
+                break;
+            Hit const xNext = SweepOnce(rxBox, rxOrientation, xLast.xPoint, xRemaining, rxFilter);
+            float const fPart = xRemaining.Magnitude();
+            xRemaining = xRemaining * (fPart > 0.0f ? 1.0f - xNext.fDistance / fPart : 0.0f);
+            xFirst.xPoint = xNext.xPoint;
+            xLast = xNext;
+        }
+        xFirst.fDistance = (xFirst.xPoint - rxFrom).Magnitude();
+        return xFirst;
+    }
+
+    Hit SweepOnce(Box const& rxBox, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxFrom,
+                  Tolva_Vector_3 const& rxDisplacement, Filter const& rxFilter) const
     {
         Tolva_Vector_3 xLow;
         Tolva_Vector_3 xHigh;
@@ -63,7 +95,7 @@ public:
             Tolva_Vector_3 const xMax = rxBlock.xMax - xLow;
             if (Inside(rxFrom, xMin, xMax))
                 continue;
-            float fEnter = 0.0f;
+            float fEnter = -1e30f;
             float fExit = 1.0f;
             int iAxis = -1;
             bool bMiss = false;
@@ -89,7 +121,7 @@ public:
                 if (fEnter >= fExit)
                     bMiss = true;
             }
-            if (bMiss || iAxis < 0 || fEnter >= fBest)
+            if (bMiss || iAxis < 0 || fEnter < 0.0f || fEnter >= fBest)
                 continue;
             fBest = fEnter;
             iAxisBest = iAxis;
@@ -167,10 +199,20 @@ public:
     {
         return m_bAirlockSafe;
     }
+    int GetPlayerBodyHandles(int32_t aiOut[4]) const override
+    {
+        int const iCount = static_cast<int>(std::min<size_t>(m_aiPlayers.size(), 4));
+        for (int i = 0; i < iCount; ++i)
+            aiOut[i] = m_aiPlayers[i];
+        return iCount;
+    }
+    bool IsCoopSurvival() const override { return m_bCoopSurvival; }
 
 private:
     static bool Counts(Block const& rxBlock, Filter const& rxFilter)
     {
+        if (rxBlock.iHandle >= 0 && (rxBlock.iHandle == rxFilter.iIgnoreHandle || rxBlock.iHandle == rxFilter.iSecondIgnoreHandle))
+            return false;
         if (rxBlock.bActor)
             return rxFilter.bActors;
         if (!rxFilter.bEnvironment)
@@ -220,5 +262,7 @@ private:
     std::vector<Block> m_axBlocks;
     std::map<uint32_t, Box> m_axBoxes;
     bool m_bAirlockSafe = true;
+    std::vector<int32_t> m_aiPlayers;
+    bool m_bCoopSurvival = false;
 };
 }  // namespace ZT_Actor_MoveTestsHandler_TestWorld
