@@ -112,6 +112,8 @@ public:
         float fCosineRunningToProneFacingAngle = 0.70710678f;   // fixed: cos 45 degrees
         float fLookAheadDistance = 0.75f;
         Tolva_Vector_3 xLedgePositionOffset{0.0f, 1.13f, -0.47f};
+        float fTurretMaxDistance = 2.5f;
+        float fCosineTurretBehindAngle = 0.8660254f;   // cos 30 degrees
         float afLadderBottomDistances[kiNumLadderTypes] = {0.375f, 0.375f};
         float afLadderTopExitDistances[kiNumLadderTypes] = {1.89f, 1.89f};
         float afLadderSingleStepDistances[kiNumLadderTypes] = {0.389f, 0.389f};
@@ -326,6 +328,53 @@ public:
                               Tolva_Vector_3 const& rxPoint) const;
     // Whether an AI actor fits standing at a point (on the ground below it).
     static bool CanAIStand(Tolva_Vector_3 const& rxPosition);
+
+    // The input limits. Movement input is camera relative: x sideways
+    // (right positive), z forward.
+    struct LimitFacts
+    {
+        int eTraversalState = 0;          // ZT_ACTOR_OBSTACLETRAVERSAL_MOVEMENTSTATE
+        bool bHasLedge = false;           // the traversal attractor while hanging
+        Tolva_Vector_3 xLedgeStart;
+        Tolva_Vector_3 xLedgeEnd;
+        bool bLeftAdjacent = false;       // adjacent attractors
+        bool bRightAdjacent = false;
+        // A mounted turret's frame and arcs (radians) for the look limit.
+        bool bHasAnimationHandler = true;
+        bool bUsesTurret = false;
+        Tolva_Matrix_3x3 xTurretFrame;
+        float fTurretHorizontalArc = 0.0f;
+        float fTurretVerticalArc = 0.0f;
+    };
+    // Zeroes what the actor cannot follow; rbCrouch is set when a prone
+    // actor should rise to crouching instead (its input then passes).
+    void AdjustMovementInputForLimitations(Tolva_Vector_3& rxInput, LimitFacts const& rxFacts, bool& rbCrouch) const;
+    // Keeps a look direction within a mounted turret's arcs.
+    void CheckLookInputLimitation(Tolva_Vector_3& rxLook, LimitFacts const& rxFacts) const;
+
+    // -- World checks: turrets to mount and a carried body to drop.
+    struct TurretCandidate
+    {
+        unsigned int uGuid = 999;
+        bool bHasHitPoints = true;
+        bool bHasUser = false;
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+        float fDeviation = 0.0f;   // the turret animation's yaw away from its forward
+        int iBodyHandle = -1;
+    };
+    // Offers the first free turret of the list (in list order) whose mount
+    // point can be reached; the guid of the turret to mount, 999 for none.
+    unsigned int CheckTurret(TurretCandidate const* pxTurrets, int iCount);
+    struct BodyFacts
+    {
+        unsigned int uCarriedGuid = 999;   // 999: none
+        bool bSequenceActive = false;
+        bool bBodyControlHeld = false;
+    };
+    // True when the HUD's action prompt 14 is due.
+    bool CheckDropBody(BodyFacts const& rxFacts);
+    static constexpr unsigned int kuDropBodyBox = 0xDD0103BFu;
 
     static constexpr unsigned int kuPlayerStandingBox = 0xD1FC336Fu;
     static constexpr unsigned int kuPlayerCrouchingBox = 0x49FB7D25u;
