@@ -328,6 +328,9 @@ public:
                               Tolva_Vector_3 const& rxPoint) const;
     // Whether an AI actor fits standing at a point (on the ground below it).
     static bool CanAIStand(Tolva_Vector_3 const& rxPosition);
+    // Whether the first entity straight above the ground below a point is
+    // one of the server's vehicles.
+    static bool IsPositionUnderVehicle(Tolva_Vector_3 const& rxPosition, unsigned int uIgnoreGuid);
 
     // The input limits. Movement input is camera relative: x sideways
     // (right positive), z forward.

@@ -155,3 +155,11 @@ bool Handler::CanAIStand(Tolva_Vector_3 const& rxPosition)
     xFilter.iSecondIgnoreHandle = iPlayers > 3 ? aiPlayers[3] : -1;
     return rxProbes.IsBoxFree(xSpace, Tolva_Matrix_3x3(), xStand, xFilter);
 }
+
+bool Handler::IsPositionUnderVehicle(Tolva_Vector_3 const& rxPosition, unsigned int uIgnoreGuid)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Placement_Local;
+    ZT_Actor_MoveTestsHandler_Probes const& rxProbes = ZT_Actor_MoveTestsHandler_Probes::Get();
+    uint32_t const uAbove = rxProbes.FirstEntityAbove(Raised(GroundBelow(rxPosition), 0.1f), uIgnoreGuid);
+    return uAbove != 999 && rxProbes.IsServerVehicle(uAbove);
+}

@@ -44,6 +44,16 @@ bool Probes::IsActionAirlockSafe(Tolva_Vector_3 const&, Tolva_Vector_3 const&, T
     return true;
 }
 
+uint32_t Probes::FirstEntityAbove(Tolva_Vector_3 const&, uint32_t) const
+{
+    return 999;
+}
+
+bool Probes::IsServerVehicle(uint32_t) const
+{
+    return false;
+}
+
 int Probes::GetPlayerBodyHandles(int32_t[4]) const
 {
     return 0;

@@ -96,6 +96,11 @@ public:
     virtual bool IsActionAirlockSafe(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxEnd,
                                      Tolva_Vector_3 const& rxDirection) const;
 
+    // The guid of the first entity a vertical line of sight of unlimited
+    // length meets going up from a point (999: none), and whether a guid
+    // is one of the server's vehicles.
+    virtual uint32_t FirstEntityAbove(Tolva_Vector_3 const& rxFrom, uint32_t uIgnoreGuid) const;
+    virtual bool IsServerVehicle(uint32_t uGuid) const;
     // The physics bodies of the players' actors, in the player-info list's
     // order (four at most); how many were written.
     virtual int GetPlayerBodyHandles(int32_t aiOut[4]) const;

@@ -159,4 +159,30 @@ TEST(ZT_Actor_MoveTestsHandler_Placement, AIStand)
         EXPECT_EQ(rxCase.bStands, Handler::CanAIStand(Tolva_Vector_3(0.0f, -1.0f, 0.0f))) << rxCase.szName;
     }
 }
+TEST(ZT_Actor_MoveTestsHandler_Placement, UnderAVehicle)
+{
+    // A vehicle's body 0.6 above the floor over x -1..1 and a bridge (not
+    // a vehicle) over x 2..4; points on the floor.
+    World xWorld;
+    xWorld.AddFloor();
+    World::Block& rxTruck = xWorld.Add({-1, -2.5f, -1}, {1, -0.6f, 1});
+    rxTruck.uGuid = 40;
+    rxTruck.bVehicle = true;
+    xWorld.Add({2, -4, -1}, {4, -3, 1}).uGuid = 41;
+    struct Case
+    {
+        char const* szName;
+        Tolva_Vector_3 xPoint;
+        unsigned int uIgnore;
+        bool bUnder;
+    };
+    Case const axCases[] = {
+        {"under the vehicle", {0, 0, 0}, 999, true},
+        {"under the vehicle, ignoring it", {0, 0, 0}, 40, false},
+        {"under a bridge", {3, 0, 0}, 999, false},
+        {"in the open", {6, 0, 0}, 999, false},
+    };
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(rxCase.bUnder, Handler::IsPositionUnderVehicle(rxCase.xPoint, rxCase.uIgnore)) << rxCase.szName;
+}
 }  // namespace ZT_Actor_MoveTestsHandler_Placement_Test

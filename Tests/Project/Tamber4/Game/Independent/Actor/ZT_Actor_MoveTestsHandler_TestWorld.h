@@ -23,6 +23,8 @@ public:
         uint16_t usFaceFlags = 0;
         bool bActor = false;
         int32_t iHandle = -1;   // a body's handle (probes may ignore it)
+        uint32_t uGuid = 999;   // an entity's guid (entity lines of sight meet it)
+        bool bVehicle = false;
         // A top face whose normal this replaces (a slope seen by probes).
         bool bTiltedTop = false;
         Tolva_Vector_3 xTopNormal;
@@ -198,6 +200,31 @@ public:
     bool IsActionAirlockSafe(Tolva_Vector_3 const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&) const override
     {
         return m_bAirlockSafe;
+    }
+    uint32_t FirstEntityAbove(Tolva_Vector_3 const& rxFrom, uint32_t uIgnoreGuid) const override
+    {
+        uint32_t uBest = 999;
+        float fBest = 1e30f;
+        for (Block const& rxBlock : m_axBlocks)
+        {
+            if (rxBlock.uGuid == 999 || rxBlock.uGuid == uIgnoreGuid || rxBlock.xMax.y > rxFrom.y)
+                continue;
+            if (rxFrom.x <= rxBlock.xMin.x || rxFrom.x >= rxBlock.xMax.x || rxFrom.z <= rxBlock.xMin.z || rxFrom.z >= rxBlock.xMax.z)
+                continue;
+            if (rxFrom.y - rxBlock.xMax.y < fBest)
+            {
+                fBest = rxFrom.y - rxBlock.xMax.y;
+                uBest = rxBlock.uGuid;
+            }
+        }
+        return uBest;
+    }
+    bool IsServerVehicle(uint32_t uGuid) const override
+    {
+        for (Block const& rxBlock : m_axBlocks)
+            if (rxBlock.uGuid == uGuid)
+                return rxBlock.bVehicle;
+        return false;
     }
     int GetPlayerBodyHandles(int32_t aiOut[4]) const override
     {
