@@ -239,9 +239,9 @@ public:
     // met within reach, else the distance (with the normal written).
     float DistanceToObject(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection, float fMaxDistance,
                            Tolva_Vector_3* pxNormal = nullptr, bool bIgnoreDynamicHits = false) const;
-    // Whether the box, oriented and placed, is free of static objects (and
-    // actors when asked) and the environment; physics objects and
-    // containers that let the extra face flags pass count as free.
+    // Whether the box of a collision descriptor or box blueprint, oriented
+    // and placed, is free of static objects (and actors when asked) and the
+    // environment; false without the box.
     bool IsVolumeFree(unsigned int uBoxHash, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
                       bool bCollideActors) const;
 
@@ -270,7 +270,9 @@ public:
     };
     struct CoverResult
     {
-        bool bUnchanged = false;      // emerged or emerging: nothing written
+        // Emerged or emerging: nothing is written. Otherwise the actor's
+        // cover aim-direction usage is cleared before the rest is applied.
+        bool bUnchanged = false;
         unsigned int uCoverState = 0;
         bool bEmergeLeft = false;
         bool bEmergeRight = false;
@@ -278,7 +280,10 @@ public:
         bool bWindowSpace = false;
         bool bTellNotEmerged = false;
         bool bEndOfCover = false;
-        bool bAimLimited = false;     // the window aim limit for the cover requester
+        // The window aim limit for the cover requester: usage 4, the target
+        // direction into the object, limit angle pi for limit direction -1
+        // and 0.0349 rad for limit direction 3.
+        bool bAimLimited = false;
         Tolva_Vector_3 xAimDirection;
     };
     void UpdateCoverState(CoverFacts const& rxFacts, CoverResult& rxResult);
