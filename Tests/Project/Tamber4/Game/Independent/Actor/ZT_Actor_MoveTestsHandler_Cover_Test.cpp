@@ -355,4 +355,48 @@ TEST(ZT_Actor_MoveTestsHandler_Cover, DistanceToWall)
     EXPECT_EQ(999.0f, xScene.xHandler.GetDistanceToWall(false, 0xD1FC336Fu, Tolva_Matrix_3x3()));
     EXPECT_EQ(999.0f, xScene.xHandler.GetDistanceToWall(true, 0x1234u, Tolva_Matrix_3x3()));
 }
+TEST(ZT_Actor_MoveTestsHandler_Cover, WhatTheProbesCount)
+{
+    // A 0.5 m block 1 m ahead of the actor, of each kind: what a
+    // horizontal probe at 0.25 (DistanceToObject) and a height probe over
+    // the block (ObjectHeight, from 1.0 down to 0.2) make of it.
+    typedef ZT_Actor_MoveTestsHandler_Probes P;
+    struct Case
+    {
+        char const* szName;
+        int eKind;
+        uint16_t usPassable;
+        bool bIgnoreDynamic;
+        bool bIgnoreStatic;
+        bool bDistance;
+        bool bHeight;
+    };
+    Case const axCases[] = {
+        {"environment", -1, 0, false, false, true, true},
+        {"physics object", P::HIT_PHYSICS_OBJECT, 0, false, false, true, true},
+        {"physics object, dynamic hits ignored", P::HIT_PHYSICS_OBJECT, 0, true, false, false, true},
+        {"physics object, statics ignored", P::HIT_PHYSICS_OBJECT, 0, false, true, true, false},
+        {"physics object passable for 0x400", P::HIT_PHYSICS_OBJECT, 0x400, false, false, true, false},
+        {"container passable for 0x4000", P::HIT_CONTAINER, 0x4000, false, false, true, false},
+        {"container, dynamic hits ignored", P::HIT_CONTAINER, 0, true, false, false, true},
+        {"a body of no entity", P::HIT_LOOSE_BODY, 0, false, false, false, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        World xWorld;
+        World::Block& rxBlock = xWorld.Add({-1, -0.5f, 1.0f}, {1, 0, 1.5f});
+        rxBlock.eKind = rxCase.eKind;
+        rxBlock.usPassableFor = rxCase.usPassable;
+        Handler xHandler;
+        xHandler.SetActorFrame(Handler::ActorFrame());
+        float const fDistance = xHandler.DistanceToObject({0, -0.25f, 0}, {0, 0, 1}, 2.0f, nullptr, rxCase.bIgnoreDynamic);
+        EXPECT_EQ(rxCase.bDistance, fDistance < 999.0f) << rxCase.szName;
+        if (rxCase.bDistance)
+            EXPECT_NEAR(0.999f, fDistance, 1e-4f) << rxCase.szName;
+        float const fHeight = xHandler.ObjectHeight(1.0f, 0.2f, {0, 0, 1.2f}, rxCase.bIgnoreStatic);
+        EXPECT_EQ(rxCase.bHeight, fHeight < 999.0f) << rxCase.szName;
+        if (rxCase.bHeight)
+            EXPECT_NEAR(0.501f, fHeight, 1e-4f) << rxCase.szName;
+    }
+}
 }  // namespace ZT_Actor_MoveTestsHandler_Cover_Test

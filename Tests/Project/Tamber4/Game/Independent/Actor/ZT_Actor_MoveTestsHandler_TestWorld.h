@@ -25,6 +25,11 @@ public:
         int32_t iHandle = -1;   // a body's handle (probes may ignore it)
         uint32_t uGuid = 999;   // an entity's guid (entity lines of sight meet it)
         bool bVehicle = false;
+        // A body's kind (HIT_PHYSICS_OBJECT, HIT_CONTAINER, HIT_LOOSE_BODY;
+        // -1: the environment, or an actor) and the extra flags its property
+        // bytes let pass. Bodies count as static objects.
+        int eKind = -1;
+        uint16_t usPassableFor = 0;
         // A top face whose normal this replaces (a slope seen by probes).
         bool bTiltedTop = false;
         Tolva_Vector_3 xTopNormal;
@@ -129,7 +134,8 @@ public:
             iAxisBest = iAxis;
             xBest.bHit = true;
             xBest.usFaceFlags = rxBlock.usFaceFlags;
-            xBest.eKind = rxBlock.bActor ? HIT_OTHER : HIT_ENVIRONMENT;
+            xBest.eKind = rxBlock.eKind >= 0 ? rxBlock.eKind : (rxBlock.bActor ? HIT_OTHER : HIT_ENVIRONMENT);
+            xBest.usPassableFor = rxBlock.usPassableFor;
             Tolva_Vector_3 xNormal;
             xNormal[iAxis] = rxDisplacement[iAxis] > 0.0f ? -1.0f : 1.0f;
             if (rxBlock.bTiltedTop && iAxis == 1 && rxDisplacement.y > 0.0f)
@@ -242,6 +248,8 @@ private:
             return false;
         if (rxBlock.bActor)
             return rxFilter.bActors;
+        if (rxBlock.eKind >= 0)
+            return rxFilter.bStatic;
         if (!rxFilter.bEnvironment)
             return false;
         if (rxFilter.usFlagsToIgnore & rxBlock.usFaceFlags)
