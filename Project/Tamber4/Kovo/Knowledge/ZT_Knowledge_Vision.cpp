@@ -325,6 +325,7 @@ void ZT_Knowledge_Vision::UnregisterTarget(unsigned int uGuid)
             }
     }
     pxRecord->ResetThis();
+    s_axVisionRelocation[uIndex].DestroyNavFunctors();
     s_auVisionNextFree[uIndex] = s_uVisionFreeHead;
     s_uVisionFreeHead = uIndex;
 }
@@ -359,6 +360,8 @@ void ZT_Knowledge_Vision::Reset()
     for (ZT_Knowledge_Vision& rxRecord : s_axAllKnowledgeVision)
         if (rxRecord.m_uTargetGuid != kuNoGuid || rxRecord.m_uSightingsInUse || !rxRecord.m_xTimers.empty())
             rxRecord.ResetThis();
+    for (ZT_Knowledge_RelocationData& rxRelocation : s_axVisionRelocation)
+        rxRelocation.DestroyNavFunctors();
     VisionBuildFreeList();
 }
 
@@ -804,11 +807,16 @@ void ZT_Knowledge_Vision::UpdateActorVisionForTarget(ZT_ProxyEntityData const& r
     SelectBestVisionData(xNew, rxEntry);
 }
 
+bool ZT_Knowledge_Vision::AnyNPCHasTimer(unsigned int uType) const
+{
+    if (uType == kuAnyTimerType)
+        return !m_xTimers.empty();
+    return std::any_of(m_xTimers.begin(), m_xTimers.end(),
+                       [uType](auto const& rxTimer) { return static_cast<unsigned int>(rxTimer.second.eType) == uType; });
+}
+
 void ZT_Knowledge_Vision::ThreadedUpdateThis()
 {
-    // This target's buffered detections are folded in on this worker; what
-    // the fold-in tells others waits for the main pass.
-    GetRelocationData().UpdateValidationStateFromBufferedData();
     ZT_Collection_ProxyEntityTable const& rxTable = ZT_Collection_ProxyEntityTable::Get();
     ZT_ProxyEntityData const* const pxTarget = rxTable.Find(m_uTargetGuid);
     if (!pxTarget)
@@ -837,6 +845,9 @@ void ZT_Knowledge_Vision::ThreadedUpdateThis()
         }
         AddVisionData(VisionKindOf(pxObserver->m_usClassID), xEntry);
     }
+    // The last known position's worker side (the fold-in among it); what it
+    // tells others waits for the main pass.
+    GetRelocationData().ThreadedUpdate(Tolva_Timers::GetGameTime(), AnyNPCHasTimer(kuAnyTimerType), &pxTarget->m_xPosition);
 }
 
 void ZT_Knowledge_Vision::ThreadedUpdate()
@@ -877,6 +888,8 @@ void ZT_Knowledge_Vision::Update()
                     rxRecord.HandleVisionData(rxEntry);
             }
         rxRecord.ClearVisionData();
+        ZT_ProxyEntityData const* const pxTarget = rxTable.Find(rxRecord.m_uTargetGuid);
+        rxRecord.GetRelocationData().Update(Tolva_Timers::GetGameTime(), pxTarget ? &pxTarget->m_xPosition : nullptr);
         rxRecord.GetRelocationData().ApplyNotices();
     }
 }

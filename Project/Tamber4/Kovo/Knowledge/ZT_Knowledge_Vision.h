@@ -238,6 +238,9 @@ public:
     VisionTimer& AddVisionTimer(unsigned int uObserverGuid, ZT_VISION_TIMER_TYPE eType);
     void RemoveVisionTimer(unsigned int uObserverGuid) { m_xTimers.erase(uObserverGuid); }
     unsigned int GetNumVisionTimers() const { return static_cast<unsigned int>(m_xTimers.size()); }
+    // Whether some observer runs a timer of that type on this target (4: any type).
+    static constexpr unsigned int kuAnyTimerType = 4;
+    bool AnyNPCHasTimer(unsigned int uType) const;
     void SetStartDistance(unsigned int uObserverGuid, float fSquaredDistance) { m_xStartDistances[uObserverGuid] = fSquaredDistance; }
     bool GetStartDistance(unsigned int uObserverGuid, float& rfSquaredDistance) const;
     // The frame's entries of one kind: 0 actors, 1 vehicles, 2 search lights.
