@@ -263,8 +263,6 @@ bool ZT_Knowledge_Vision::AddVisionData(unsigned int uKind, ZT_Vision_Data const
 
 void ZT_Knowledge_Vision::ResetThis()
 {
-    if (m_uTargetGuid != kuNoGuid)
-        ZT_Knowledge_VisionNeighbours::Get().ResetLastKnownPosition(m_uTargetGuid);
     m_uTargetGuid = kuNoGuid;
     m_uReferenceCount = 0;
     ClearLastSighting();
@@ -400,7 +398,7 @@ void ZT_Knowledge_Vision::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
             VisionWriteVector(rxStream, rxSighting.xPosition);
             VisionWriteVector(rxStream, rxSighting.xBufferedPosition);
         }
-        ZT_Knowledge_VisionNeighbours::Get().WriteLastKnownPosition(rxRecord.m_uTargetGuid, rxStream);
+        s_axVisionRelocation[rxRecord.m_uIndex].WriteToChunkStream(rxStream);
         rxStream << static_cast<unsigned int>(rxRecord.m_xTimers.size());
         for (auto const& rxTimer : rxRecord.m_xTimers)
         {
@@ -468,8 +466,12 @@ bool ZT_Knowledge_Vision::ReadThis(Tolva_RecordReader& rxIn, unsigned int uVersi
         pxSighting->xPosition = xPosition;
         pxSighting->xBufferedPosition = xBuffered;
     }
-    if (!ZT_Knowledge_VisionNeighbours::Get().ReadLastKnownPosition(m_uTargetGuid, rxIn) || !rxIn.IsOk())
+    // The target's last known position; it stays this target's whatever
+    // guid the sub-record names.
+    ZT_Knowledge_RelocationData& rxLKP = GetRelocationData();
+    if (!rxLKP.ReadFromChunkStream(rxIn) || !rxIn.IsOk())
         return VisionRefuse("the last-known-position record is damaged");
+    rxLKP.m_uTargetGuid = m_uTargetGuid;
     if (uVersion >= 25)
     {
         unsigned int uTimers = 0;
@@ -791,6 +793,9 @@ void ZT_Knowledge_Vision::UpdateActorVisionForTarget(ZT_ProxyEntityData const& r
     xTarget.xPosition = rxTarget.m_xPosition;
     xTarget.xChestPosition = rxTarget.m_xChestPosition;
     xTarget.xLastKnownPosition = rxTarget.m_xLastKnownPosition;
+    ZT_Knowledge_RelocationData const& rxLKP = s_axVisionRelocation[m_uIndex];
+    xTarget.bOnLedgeState = IsLedgeTraversalState(rxLKP.m_iTargetTraversalState);
+    xTarget.bTriangulatedLKP = rxLKP.m_fTriangulationRatio == 1.0f && rxLKP.m_fRelocatedTriangulationRatio > 0.0f;
 
     AgentView xAgent;
     xAgent.bLOSPassed = rxAgent.HasLOSPassed(uType);
@@ -895,6 +900,12 @@ void ZT_Knowledge_Vision::Update()
 }
 
 ZT_Knowledge_RelocationData& ZT_Knowledge_Vision::GetRelocationData() { return s_axVisionRelocation[m_uIndex]; }
+
+bool ZT_Knowledge_Vision::IsLedgeTraversalState(int iState)
+{
+    return iState == 3 || iState == 6 || iState == 8 || iState == 11 ||
+           ZT_Knowledge_VisionNeighbours::Get().IsThreatOnLedge(iState);
+}
 
 void ZT_Knowledge_Vision::Shutdown() { Reset(); }
 

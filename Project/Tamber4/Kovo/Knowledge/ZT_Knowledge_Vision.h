@@ -226,6 +226,8 @@ public:
     // taken for a target; folded in by the worker pass, its notices handed
     // out by the main pass in target order).
     ZT_Knowledge_RelocationData& GetRelocationData();
+    // The traversal states that count as a ledge for the vision test.
+    static bool IsLedgeTraversalState(int iState);
     SightingKnowledge* GetSighting(unsigned int uObserverGuid) const { return m_xSightings.Find(uObserverGuid); }
     unsigned int GetNumSightings() const { return m_uSightingsInUse; }
     SightingKnowledge* AllocateSightingKnowledge(unsigned int uObserverGuid);
@@ -288,11 +290,11 @@ private:
     ZT_Vision_Data m_axData[3][kuMaxVisionData];
 };
 
-// What the sighting updates ask of systems not built yet: the target's
-// last-known-position record (its detections and its sub-record in the
-// vision save record) and the sighting's propagation to squads, operators
-// and brains. Neutral by default: nothing registered, nothing written, a
-// sub-record reads as empty, nothing propagated.
+// What the sighting updates ask of systems not built yet: a copy of each
+// detection the target's last-known-position record takes, the sighting's
+// propagation to squads, operators and brains, and the actor brain's ledge
+// rule. Neutral by default: nothing registered, nothing propagated, no
+// further ledge states.
 class ZT_Knowledge_VisionNeighbours
 {
 public:
@@ -306,10 +308,9 @@ public:
                                    Tolva_Vector_3 const& /*rxPosition*/, float /*fTime*/)
     {
     }
-    // The target's last-known-position sub-record.
-    virtual void WriteLastKnownPosition(unsigned int /*uTargetGuid*/, Tolva_Chunk_Stream&) {}
-    virtual bool ReadLastKnownPosition(unsigned int /*uTargetGuid*/, Tolva_RecordReader&) { return true; }
-    virtual void ResetLastKnownPosition(unsigned int /*uTargetGuid*/) {}
+    // Whether the actor brain counts a target's obstacle-traversal state as
+    // a ledge (states 3, 6, 8 and 11 always do).
+    virtual bool IsThreatOnLedge(int /*iTraversalState*/) { return false; }
     // The actors' floor of a target's visibility factor (0: none).
     virtual float GetPlayerVisibilityMinimumMultiplier() { return 0.0f; }
     // What a detection stage tells the observer's brain, the dialogue

@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Knowledge/Kovo_Knowledge_System.h"
@@ -274,6 +275,18 @@ struct Words
         std::memcpy(&u, &f, 4);
         return U(u);
     }
+    // A calm last-known-position sub-record for target 7.
+    Words& LKP()
+    {
+        ZT_Knowledge_RelocationData xRecord;
+        xRecord.ResetThis();
+        xRecord.m_uTargetGuid = 7;
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        xRecord.WriteToChunkStream(xOut);
+        std::vector<unsigned char> const acRecord = Bytes(xOut);
+        acBytes.insert(acBytes.end(), acRecord.begin(), acRecord.end());
+        return *this;
+    }
 };
 
 bool Read(std::vector<unsigned char> const& acBytes)
@@ -290,10 +303,13 @@ TEST_F(ZT_Knowledge_VisionTest, ASaveKeepsAgesAgainstTheClockAtLoad)
     pxRecord->UpdateSighting(50, Tolva_Vector_3(1, 2, 3), false, false, false, 0.0f);
     pxRecord->AddVisionTimer(50, V::TIMER_REACQUIRING).fProgress = 0.25f;
     pxRecord->SetStartDistance(50, 400.0f);
+    pxRecord->GetRelocationData().m_fDetectionRatio = 0.375f;
     Tolva_TimersTestAccess::SetLocalScaledTime(110.0f);   // saved 100 s after the sighting
+    Tolva_Chunk_Memory_Stream xLKP(256u);
+    pxRecord->GetRelocationData().WriteToChunkStream(xLKP);
     Tolva_Chunk_Memory_Stream xOut(256u);
     V::WriteToChunkStream(xOut);
-    EXPECT_EQ(xOut.GetPosition(), 4u * (2 + 1 + 1 + 12 + 1 + 4 + 1 + 2));
+    EXPECT_EQ(xOut.GetPosition(), 4u * (2 + 1 + 1 + 12 + 1 + 4 + 1 + 2) + xLKP.GetPosition()) << "the LKP inside";
 
     V::Reset();
     Tolva_TimersTestAccess::SetLocalScaledTime(500.0f);
@@ -310,6 +326,8 @@ TEST_F(ZT_Knowledge_VisionTest, ASaveKeepsAgesAgainstTheClockAtLoad)
     float fDistance = 0.0f;
     EXPECT_TRUE(pxRecord->GetStartDistance(50, fDistance));
     EXPECT_FLOAT_EQ(fDistance, 400.0f);
+    EXPECT_FLOAT_EQ(pxRecord->GetRelocationData().m_fDetectionRatio, 0.375f);
+    EXPECT_EQ(pxRecord->GetRelocationData().m_uTargetGuid, 7u);
 }
 
 TEST_F(ZT_Knowledge_VisionTest, OlderVersionsReadWhatTheyHoldAndDamageIsRefused)
@@ -319,6 +337,7 @@ TEST_F(ZT_Knowledge_VisionTest, OlderVersionsReadWhatTheyHoldAndDamageIsRefused)
     xV24.U(24).U(1).U(7).U(0xDEADBEEF).U(1).U(50);
     for (float f : {5.0f, 6.0f, 7.0f, 0.0f, 0.0f, 1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f})
         xV24.F(f);
+    xV24.LKP();
     ASSERT_TRUE(Read(xV24.acBytes));
     ASSERT_NE(V::Find(7), nullptr);
     ASSERT_NE(V::Find(7)->GetSighting(50), nullptr);
@@ -328,22 +347,24 @@ TEST_F(ZT_Knowledge_VisionTest, OlderVersionsReadWhatTheyHoldAndDamageIsRefused)
 
     // Version 16: the observer and the position only (ages 0: now).
     Words xV16;
-    xV16.U(16).U(1).U(8).U(1).U(51).F(4.0f).F(5.0f).F(6.0f);
+    xV16.U(16).U(1).U(8).U(1).U(51).F(4.0f).F(5.0f).F(6.0f).LKP();
     ASSERT_TRUE(Read(xV16.acBytes));
     EXPECT_EQ(V::Find(7), nullptr) << "reading resets first";
     ASSERT_NE(V::Find(8), nullptr);
     EXPECT_FLOAT_EQ(V::Find(8)->GetSighting(51)->fLastSightingTime, 10.0f);
+    EXPECT_EQ(V::Find(8)->GetRelocationData().m_uTargetGuid, 8u) << "the sub-record stays its target's";
 
     Words xNewer;
     xNewer.U(27).U(1).U(9);
     EXPECT_TRUE(Read(xNewer.acBytes)) << "a newer version is skipped";
 
-    Words xTooMany, xPastBytes, xCut, xBadTimer;
+    Words xTooMany, xPastBytes, xCut, xBadTimer, xBadLKP;
     xTooMany.U(26).U(257);
     xPastBytes.U(26).U(1).U(7).U(3).U(50);
-    xCut.U(26).U(1).U(7).U(0).U(1).U(50).U(1);
-    xBadTimer.U(26).U(1).U(7).U(0).U(1).U(50).U(9).F(1.0f).F(0.0f).U(0);
-    for (Words const* pxCase : {&xTooMany, &xPastBytes, &xCut, &xBadTimer})
+    xCut.U(26).U(1).U(7).U(0).LKP().U(1).U(50).U(1);
+    xBadTimer.U(26).U(1).U(7).U(0).LKP().U(1).U(50).U(9).F(1.0f).F(0.0f).U(0);
+    xBadLKP.U(26).U(1).U(7).U(0).U(26).U(0);   // a sub-record cut short
+    for (Words const* pxCase : {&xTooMany, &xPastBytes, &xCut, &xBadTimer, &xBadLKP})
     {
         V::RegisterTarget(5);
         EXPECT_FALSE(Read(pxCase->acBytes));
