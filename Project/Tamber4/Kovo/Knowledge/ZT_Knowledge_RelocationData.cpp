@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -140,6 +142,8 @@ void ZT_Knowledge_RelocationData::ApplyNotices()
     {
         if (rxNotice.eKind == NOTICE_ANY_PLAYER_HAS_LKP)
             s_bRelocationAnyPlayerHasLKP.store(rxNotice.uValue != 0 || rxNeighbours.CheckOtherPlayersLKP());
+        else if (rxNotice.eKind == NOTICE_PROMOTE_TO_VISION)
+            ZT_Knowledge_Vision::PromoteKnowledgeToVision(rxNotice.xPosition, m_uTargetGuid, rxNotice.uGuid);
         rxNeighbours.OnNotice(m_uTargetGuid, rxNotice);
     }
     if (m_bFiguresPending)

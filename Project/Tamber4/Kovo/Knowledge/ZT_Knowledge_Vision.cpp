@@ -220,7 +220,7 @@ void ZT_Knowledge_Vision::UpdateSighting(unsigned int uObserverGuid, Tolva_Vecto
         GetRelocationData().RegisterDetection(1.0f, 1.0f, rxPosition, uObserverGuid, kuDetectionCauseSight, fTime);
         rxNeighbours.RegisterDetection(m_uTargetGuid, 1.0f, 1.0f, rxPosition, uObserverGuid, kuDetectionCauseSight, fTime);
     }
-    rxNeighbours.PropagateSighting(m_uTargetGuid, uObserverGuid, pxSighting->xPosition, pxSighting->fLastSightingTime);
+    PropagateSighting(uObserverGuid, *pxSighting);
 }
 
 ZT_Knowledge_Vision::VisionTimer* ZT_Knowledge_Vision::GetVisionTimer(unsigned int uObserverGuid)
