@@ -66,6 +66,13 @@ public:
     struct Tuning
     {
         float fAllowanceFromMetric = 0.1f;
+        // Traversal movement (actor space, y down): the hanging body from its
+        // ledge, the climbing body from its ladder line per ladder type, and
+        // the reach of a switch between a ledge and a ladder beside it.
+        Tolva_Vector_3 xLedgePositionOffset{0.0f, 1.13f, -0.47f};
+        Tolva_Vector_3 axLadderTargetOffsets[kiNumLadderTypes] = {{0.0f, 0.0f, -0.45f}, {0.0f, 0.0f, -0.45f}};
+        float fLedgeToLadderTransitionHorizontalDistance = 0.75f;
+        float fLedgeToLadderTransitionVerticalDistance = 1.05f;
         float fClimbHeight = 2.0f;
         float fMantleVaultHeight = 1.0f;
         float fMinVaultLedgeGrabHeight_Slow = 3.0f;

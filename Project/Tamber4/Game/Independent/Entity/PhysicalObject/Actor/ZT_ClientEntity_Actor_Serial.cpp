@@ -91,6 +91,10 @@ void ZT_ClientEntity_Actor::Update()
     UpdatePendingTraversalContinuation();
     if (Handler(kHandlerMoveTests))
         rxNeighbours.RunStep(*this, Step::MoveTests);
+    // The move tests' traversal update watches the body for drops and falls.
+    if (Handler(kHandlerMoveTests))
+        UpdateFalling();
+    FlushTraversalReactions();
     UpdateMelee();
     rxNeighbours.RunStep(*this, Step::AnimFlags);
     ZT_ClientEntity_PhysicalObject::Update();
