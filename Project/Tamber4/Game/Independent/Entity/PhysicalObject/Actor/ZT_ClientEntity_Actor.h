@@ -776,6 +776,12 @@ public:
     void SetObstacleTraversalState(unsigned int uState);
     // Back to (none, -1) in one step, the neighbours recomputed.
     void ResetObstacleTraversal();
+    // Enters a state on the attractor of that identifier (0: none). Ladder
+    // states 13-17 set up the ladder entry (rungs, entry position, ladder
+    // type) and become 15 (ladder off) when it fails; hanging (2) and on a
+    // ladder (14) find the neighbours.
+    void InitialiseObstacleTraversalState(unsigned int uState, unsigned int uAttractorID);
+    Tolva_Vector_3 const& GetLadderEntryPosition() const { return m_xTraversal.xLadderEntry; }
     bool IsInTraversal() const override { return m_uTraversalState != 0; }
     bool IsInTraversalType(unsigned int uState) const override { return m_uTraversalState == uState; }
     bool IsHanging() const { return m_uTraversalState == 2; }
@@ -1066,6 +1072,7 @@ private:
         unsigned int uLandingKind = 0;
         unsigned int uPendingReactions = 0;
         Tolva_Vector_3 xReactionPosition;
+        Tolva_Vector_3 xLadderEntry;
     };
     TraversalRecord m_xTraversal;
     void LeaveTraversalWithoutAttractor();

@@ -203,6 +203,26 @@ void ZT_ClientEntity_Actor::ResetObstacleTraversal()
     UpdateObstacleTraversalAttractorAdjacencies();
 }
 
+void ZT_ClientEntity_Actor::InitialiseObstacleTraversalState(unsigned int uState, unsigned int uAttractorID)
+{
+    SetObstacleTraversalState(uState);
+    m_xTraversal.iAttractor = uAttractorID == 0 ? -1 : Tolva_Attractor_System::GetIndexFromID(uAttractorID);
+    if (uState >= OBSTACLETRAVERSAL_LADDER_ON && uState <= OBSTACLETRAVERSAL_LEDGE_TO_LADDER)
+    {
+        ZT_Actor_MoveTestsHandler::LadderEntryData xEntry;
+        if (ZT_Actor_MoveTestsHandler::SetupLadderEntry(Tolva_Attractor_System::GetAttractor(m_xTraversal.iAttractor), GetCurrentPosition(), xEntry))
+        {
+            SetLadderRungs(xEntry.iRungCount, xEntry.iStartingRung);
+            m_xTraversal.xLadderEntry = xEntry.xEntryPosition;
+            m_iLadderKind = xEntry.eLadderType;
+        }
+        else
+            SetObstacleTraversalState(OBSTACLETRAVERSAL_LADDER_OFF);
+    }
+    if (m_uTraversalState == OBSTACLETRAVERSAL_ON_LADDER || m_uTraversalState == OBSTACLETRAVERSAL_HANGING)
+        UpdateObstacleTraversalAttractorAdjacencies();
+}
+
 void ZT_ClientEntity_Actor::SetLadderRungs(int iCount, int iCurrent)
 {
     m_xTraversal.iRungCount = std::max(iCount, 1);

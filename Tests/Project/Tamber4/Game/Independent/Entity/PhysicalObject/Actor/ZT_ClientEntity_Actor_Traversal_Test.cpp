@@ -177,6 +177,7 @@ protected:
         Tolva_Blueprint_System::Initialise();
         ZT_ClientActor_FrameNeighbours::Set(&m_xFrame);
         ZT_ClientActor_TraversalNeighbours::Set(&m_xTraversal);
+        ZT_ClientActor_Neighbours::Set(&m_xHooks);
         m_bOldServer = ZT_Settings::s_bIsServer;
         ZT_Settings::s_bIsServer = false;
         Tolva_TimersTestAccess::SetFrameTime(0.05f);
@@ -227,6 +228,7 @@ protected:
 
     FrameFake m_xFrame;
     TraversalFake m_xTraversal;
+    HooksFake m_xHooks;
     std::vector<std::unique_ptr<Actor>> m_axActors;
     bool m_bOldServer = false;
 };
@@ -295,8 +297,7 @@ TEST_F(ZTClientActorTraversal, LedgeAndCylinderLadderFindEachOther)
 
 TEST_F(ZTClientActorTraversal, HangingSwitchesOnlyWhenMovingPastTheEnd)
 {
-    HooksFake xHooks;
-    ZT_ClientActor_Neighbours::Set(&xHooks);
+    HooksFake& xHooks = m_xHooks;
     LoadAttractors(LedgeRow());
     struct Case
     {
@@ -522,8 +523,7 @@ TEST_F(ZTClientActorTraversal, DropCallbackFindsASafeLedgeBelow)
 
 TEST_F(ZTClientActorTraversal, DropsStartOnlyWithoutFloorAndBecomeFallsAfterAFifth)
 {
-    HooksFake xHooks;
-    ZT_ClientActor_Neighbours::Set(&xHooks);
+    HooksFake& xHooks = m_xHooks;
     struct Case
     {
         char const* szName;
@@ -589,6 +589,30 @@ TEST_F(ZTClientActorTraversal, DropsStartOnlyWithoutFloorAndBecomeFallsAfterAFif
     Actor& rxControlled = MakeLocal(Tolva_Vector_3(0.0f, 3.0f, 0.0f));
     rxControlled.UpdateFalling();
     EXPECT_FALSE(rxControlled.IsDropping());
+}
+
+TEST_F(ZTClientActorTraversal, TheSerialUpdateWatchesFallsOutsideTraversalsAndRegistersRungReactions)
+{
+    m_xTraversal.m_bGrounded = false;
+    Actor& rxFree = MakeLocal(Tolva_Vector_3(0.0f, 3.0f, 0.0f));
+    rxFree.Update();
+    EXPECT_TRUE(rxFree.IsDropping());
+    Actor& rxHanging = MakeLocal(Tolva_Vector_3(5.0f, 3.0f, 0.0f));
+    rxHanging.SetTraversalState(OBSTACLETRAVERSAL_HANGING);
+    rxHanging.Update();
+    EXPECT_FALSE(rxHanging.IsDropping());
+
+    ZT_Settings::s_bIsServer = true;
+    LoadAttractors(OneLadder(ZT_AttractorKind::kuCylinderLadder));
+    Actor& rxClimbing = MakeLocal(Tolva_Vector_3(0.0f, 2.5f, -0.45f));
+    rxClimbing.SetTraversalAttractor(0);
+    rxClimbing.SetLadderRungs(5, 1);
+    m_xFrame.m_xAnimation = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
+    m_xTraversal.m_ullFlags = ZT_ANIMFLAG_LADDER_RUNG;
+    rxClimbing.UpdateMovement_Ladder(0.05f);
+    EXPECT_EQ(0u, m_xTraversal.m_uReactions);
+    rxClimbing.Update();
+    EXPECT_EQ(1u, m_xTraversal.m_uReactions);
 }
 
 TEST_F(ZTClientActorTraversal, FallTypeIsTheHighestThresholdBelowTheHeight)
@@ -668,6 +692,33 @@ TEST_F(ZTClientActorTraversal, StateChangesTellTheirHandlers)
     EXPECT_TRUE(rxActor.IsFalling());
     EXPECT_TRUE(rxActor.IsInTraversalType(11));
     EXPECT_FALSE(rxActor.TraversalStateShouldUseForcedMovementInput());
+}
+
+TEST_F(ZTClientActorTraversal, EnteringATraversalSetsUpTheLadderOrTheNeighbours)
+{
+    std::vector<Placed> axPlaced = LedgeRow();
+    axPlaced.push_back({ZT_AttractorKind::kuTiltedLadder, {10.0f, 0.0f, 0.0f}, {10.0f, 4.0f, 0.0f}, {0.0f, 0.0f, -1.0f}});
+    LoadAttractors(axPlaced);
+    // Hanging on the first ledge (id 1): its neighbours are found.
+    Actor& rxHanging = MakeLocal(HangingAt(0.0f));
+    rxHanging.InitialiseObstacleTraversalState(OBSTACLETRAVERSAL_HANGING, 1);
+    EXPECT_EQ(0, rxHanging.GetTraversalAttractor());
+    EXPECT_EQ(1, rxHanging.GetRightAdjacentTraversalAttractor());
+    // Onto the tilted ladder (id 6) halfway up: rungs from its entry.
+    Actor& rxClimbing = MakeLocal(Tolva_Vector_3(10.0f, 2.0f, -0.45f));
+    rxClimbing.InitialiseObstacleTraversalState(OBSTACLETRAVERSAL_LADDER_ON, 6);
+    EXPECT_EQ(OBSTACLETRAVERSAL_LADDER_ON, static_cast<int>(rxClimbing.GetTraversalState()));
+    EXPECT_EQ(5, rxClimbing.GetTraversalAttractor());
+    EXPECT_EQ(ZT_LADDER_TILTED, rxClimbing.GetLadderType());
+    EXPECT_GT(rxClimbing.GetLadderRungCount(), 1);
+    EXPECT_GT(rxClimbing.GetLadderRung(), 0);
+    EXPECT_LT(rxClimbing.GetLadderRung(), rxClimbing.GetLadderRungCount());
+    EXPECT_NEAR(10.0f, rxClimbing.GetLadderEntryPosition().x, 1e-5f);
+    // A ladder state on no attractor gets off the ladder.
+    Actor& rxNone = MakeLocal(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    rxNone.InitialiseObstacleTraversalState(OBSTACLETRAVERSAL_ON_LADDER, 0);
+    EXPECT_EQ(OBSTACLETRAVERSAL_LADDER_OFF, static_cast<int>(rxNone.GetTraversalState()));
+    EXPECT_EQ(-1, rxNone.GetTraversalAttractor());
 }
 
 TEST_F(ZTClientActorTraversal, AITraversalStatesFollowTheSequence)
