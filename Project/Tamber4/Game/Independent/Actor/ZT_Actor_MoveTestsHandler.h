@@ -77,7 +77,6 @@ public:
         float fMinVaultLedgeGrabHeight_Slow = 3.0f;
         float fMinVaultLedgeGrabHeight_Fast = 4.5f;
         float fCosineSlopeAngleLimit = 0.70710678f;   // cos 45 degrees
-        // The hanging body from its ledge (actor space, y down).
         Tolva_Vector_3 xLedgePositionOffset{0.0f, 1.13f, -0.47f};
         float afLadderBottomDistances[kiNumLadderTypes] = {0.375f, 0.375f};
         float afLadderTopExitDistances[kiNumLadderTypes] = {1.89f, 1.89f};
