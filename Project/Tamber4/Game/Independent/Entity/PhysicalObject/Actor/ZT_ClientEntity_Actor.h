@@ -694,31 +694,6 @@ public:
     static constexpr unsigned int kuBoneStagger = 30;
     bool IsDropping() const { return (m_uInteractionFlags & kuInteractDropping) != 0; }
 
-    // ---- aim and orientation (ZT_ClientEntity_Actor_Aim.cpp) -------------
-    // Requesters above 3 are ignored by every setter; the lowest requester
-    // with a usage decides every getter.
-    void SetAimDirectionUsage(int iRequester, int iUsage);
-    void SetTargetAimDirection(int iRequester, Tolva_Vector_3 const& rxDirection);
-    // Limit -1 sets all four; above 3 is ignored.
-    void SetAimDirectionLimitAngle(int iRequester, int iLimit, float fAngle);
-    void SetAimDirectionAngVel(int iRequester, float fRadiansPerSecond);
-    int GetAimDirectionUsage() const;
-    // Near zero: the body's forward axis; without a decider: the aim.
-    Tolva_Vector_3 GetTargetAimDirection() const;
-    float GetAimDirectionLimitAngle(int iLimit) const;
-    float GetAimDirectionAngVel() const;
-    // The local player's aim for this frame, by the deciding usage.
-    void UpdateAimDirection();
-    void UpdateAimDirFromCamera(Tolva_Vector_3& rxDirection) const;
-    // The body orientation the movement hands to physics.
-    virtual Tolva_Quat UpdateOrientation();
-    void UpdateHasRecentlyFiredFlag();
-    bool HasRecentlyFired() const { return (m_uStateFlags & kuStateRecentlyFired) != 0; }
-    bool GetOrientToLookDirection() const;
-    static constexpr unsigned int kuStateRecentlyFired = 1u << 15;
-    static constexpr float kfRecentlyFiredTime = 0.1f;
-    static constexpr float kfMaxOrientAngularVelocity = 12.566371f;
-
     // ---- obstacle traversal (ZT_ClientEntity_Actor_Traversal.cpp) --------
     // While hanging (state 2) or on a ladder (14) the animation's speed is
     // turned into motion along the traversal attractor: the body is kept on
@@ -814,6 +789,31 @@ public:
     // Rung reactions the threaded update set aside for the main thread.
     unsigned int GetPendingRungReactions() const { return m_xTraversal.uPendingReactions; }
     void FlushTraversalReactions();
+
+    // ---- aim and orientation (ZT_ClientEntity_Actor_Aim.cpp) -------------
+    // Requesters above 3 are ignored by every setter; the lowest requester
+    // with a usage decides every getter.
+    void SetAimDirectionUsage(int iRequester, int iUsage);
+    void SetTargetAimDirection(int iRequester, Tolva_Vector_3 const& rxDirection);
+    // Limit -1 sets all four; above 3 is ignored.
+    void SetAimDirectionLimitAngle(int iRequester, int iLimit, float fAngle);
+    void SetAimDirectionAngVel(int iRequester, float fRadiansPerSecond);
+    int GetAimDirectionUsage() const;
+    // Near zero: the body's forward axis; without a decider: the aim.
+    Tolva_Vector_3 GetTargetAimDirection() const;
+    float GetAimDirectionLimitAngle(int iLimit) const;
+    float GetAimDirectionAngVel() const;
+    // The local player's aim for this frame, by the deciding usage.
+    void UpdateAimDirection();
+    void UpdateAimDirFromCamera(Tolva_Vector_3& rxDirection) const;
+    // The body orientation the movement hands to physics.
+    virtual Tolva_Quat UpdateOrientation();
+    void UpdateHasRecentlyFiredFlag();
+    bool HasRecentlyFired() const { return (m_uStateFlags & kuStateRecentlyFired) != 0; }
+    bool GetOrientToLookDirection() const;
+    static constexpr unsigned int kuStateRecentlyFired = 1u << 15;
+    static constexpr float kfRecentlyFiredTime = 0.1f;
+    static constexpr float kfMaxOrientAngularVelocity = 12.566371f;
 
 protected:
     bool UnpackCreateTail(Tolva_BitUnpacker& rxUnpacker) override;
