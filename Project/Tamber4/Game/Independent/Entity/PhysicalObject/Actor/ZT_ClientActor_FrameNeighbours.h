@@ -10,8 +10,7 @@
 //   animation velocity, bones, layer sequences,
 //   sequence manager, physics proxy, body rig     issue 124
 //   ragdoll pose, flinches                         issue 114
-//   animation handler update, melee, move tests,
-//   ladder and ledge movement                      issue 115
+//   animation handler update, melee, move tests    issue 115
 //   light value, scope glint, focus distances      issue 118
 //   tag markers                                    issue 125
 //   input handler's movement length, aim twist     issue 187
@@ -100,8 +99,6 @@ public:
     virtual void UpdateLightValue(ZT_ClientEntity_Actor&) {}
     virtual void UpdateHUDThreaded(ZT_ClientEntity_Actor&) {}
     virtual void UpdateGhostImageThreaded(ZT_ClientEntity_Actor&) {}
-    virtual void UpdateLadderMovement(ZT_ClientEntity_Actor&, float) {}
-    virtual void UpdateLedgeMovement(ZT_ClientEntity_Actor&, float) {}
 
     // -- Aim and orientation.
     // The local player's camera direction (false: no camera handler).

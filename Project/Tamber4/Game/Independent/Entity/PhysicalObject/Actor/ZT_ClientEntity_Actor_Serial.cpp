@@ -91,6 +91,11 @@ void ZT_ClientEntity_Actor::Update()
     UpdatePendingTraversalContinuation();
     if (Handler(kHandlerMoveTests))
         rxNeighbours.RunStep(*this, Step::MoveTests);
+    // The move tests' traversal update watches the body for drops and falls
+    // when it is not in a traversal, falling or landing.
+    if (Handler(kHandlerMoveTests) && (m_uTraversalState == 0 || m_uTraversalState == 11 || m_uTraversalState == 12))
+        UpdateFalling();
+    FlushTraversalReactions();
     UpdateMelee();
     rxNeighbours.RunStep(*this, Step::AnimFlags);
     ZT_ClientEntity_PhysicalObject::Update();
