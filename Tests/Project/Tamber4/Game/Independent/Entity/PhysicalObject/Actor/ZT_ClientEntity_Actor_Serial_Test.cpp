@@ -202,7 +202,7 @@ TEST_F(ZTClientActorSerial, StepsRunInOrderByRole)
                                         Step::SoundPresets,      Step::SoundInteractions, Step::AuralMode,      Step::LowHealthSound,
                                         Step::CheckPlayersDown,  Step::ForceBones,      Step::SpectateOnJoinHUD, Step::RadioOperatorSound,
                                         Step::MoveTests,         Step::AnimFlags,       Step::PlayerCarryBody,  Step::CollectLevelItems,
-                                        Step::HeartRate,         Step::GhostImage,      Step::VocalEffectState, Step::FakeFireEffect,
+                                        Step::GhostImage,        Step::VocalEffectState, Step::FakeFireEffect,
                                         Step::LegsDangling,      Step::FlagZoneNotice};
     EXPECT_EQ(axPlayer, m_xRecorder.m_aeSteps);
 }
