@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 
 #include <cmath>
@@ -492,3 +493,25 @@ TEST_F(ZTActorHeartRate, AClimbingSequenceBoostsOnceThenTargetsTheClimbRate)
     EXPECT_FLOAT_EQ(90.0f, xHandler.GetTargetHeartRate());
 }
 } // namespace ZT_Actor_HeartRateHandler_Test
+
+namespace ZT_Actor_HeartRateHandler_ConsoleTest
+{
+class ZTActorHeartRateConsole : public Tolva_CommandConsole_TestSupport::Fixture
+{
+};
+
+// The refusal timer is a console variable within -1 to 10.
+TEST_F(ZTActorHeartRateConsole, TheRefusalTimerIsAVariableWithinItsBounds)
+{
+    ZT_Actor_HeartRateHandler::Test_Reset();
+    ZT_Actor_HeartRateHandler::AddConsoleVars();
+    ASSERT_TRUE(Tolva_CommandConsole::VarExists(L"Player.HeartRate.EmptyLungUnavailableTimer"));
+    Tolva_CommandConsole::Execute(L"Player.HeartRate.EmptyLungUnavailableTimer 4");
+    EXPECT_EQ(4.0f, ZT_Actor_HeartRateHandler::GetEmptyLungUnavailableTimer());
+    Tolva_CommandConsole::Execute(L"Player.HeartRate.EmptyLungUnavailableTimer 50");
+    EXPECT_LE(ZT_Actor_HeartRateHandler::GetEmptyLungUnavailableTimer(), 10.0f);
+    ZT_Actor_HeartRateHandler::RemoveConsoleVars();
+    EXPECT_FALSE(Tolva_CommandConsole::VarExists(L"Player.HeartRate.EmptyLungUnavailableTimer"));
+    ZT_Actor_HeartRateHandler::Test_Reset();
+}
+} // namespace ZT_Actor_HeartRateHandler_ConsoleTest
