@@ -22,8 +22,8 @@
 //   effects, carrying, pickups, crates, corpses,
 //   snuff boxes, defusing 117; death state 114;
 //   spectating 133; affectors, move tests, legs,
-//   animation flags, melee attachments 115; heart
-//   rate, resuscitation sounds 116; HUD and
+//   animation flags, melee attachments 115;
+//   resuscitation sounds 116; HUD and
 //   tutorials 162; the equipment's input 121
 //   water and splash probes, effects, statistics   issue 124 (rays), 118
 //   placement query of collision groups            issue 124
@@ -157,7 +157,6 @@ public:
         AnimFlags,
         PlayerCarryBody,
         CollectLevelItems,
-        HeartRate,
         GhostImage,
         VocalEffectState,
         CrateUse,

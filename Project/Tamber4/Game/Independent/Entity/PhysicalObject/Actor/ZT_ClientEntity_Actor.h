@@ -33,6 +33,7 @@
 enum ZT_BODY_PART : int;
 enum class ZT_ClientActor_HandlerKind : unsigned char;
 class ZT_Actor_InputHandler;
+class ZT_Actor_HeartRateHandler;
 struct ZT_ClientActor_Handler;
 struct ZT_Message_Actor_ClientUpdate;
 class Tolva_Animation_Layer_SaveData;
@@ -508,6 +509,9 @@ public:
     void UpdateMelee();
     void SetPendingMeleeEvent(unsigned int uEvent) { m_uPendingMeleeEvent = uEvent; }
     void SetMeleeTarget(unsigned int uGuid) { m_uMeleeTarget = uGuid; }
+    unsigned int GetMeleeTarget() const { return m_uMeleeTarget; }
+    // The local player's heart-rate handler (null: none, or not yet built).
+    ZT_Actor_HeartRateHandler* GetHeartRateHandler() const;
     void SetMeleeAttacker(unsigned int uGuid) { m_uMeleeAttacker = uGuid; }
     float GetMeleeCooldown() const { return m_fMeleeCooldown; }
     void SetMeleeCooldown(float fSeconds) { m_fMeleeCooldown = fSeconds; }

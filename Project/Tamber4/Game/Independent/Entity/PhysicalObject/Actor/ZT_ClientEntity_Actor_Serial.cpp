@@ -6,6 +6,7 @@
 // to them through the frame neighbours.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -107,8 +108,8 @@ void ZT_ClientEntity_Actor::Update()
         rxNeighbours.RunStep(*this, Step::PlayerCarryBody);
     }
     rxNeighbours.RunStep(*this, Step::CollectLevelItems);
-    if (Handler(kHandlerHeartRate))
-        rxNeighbours.RunStep(*this, Step::HeartRate);
+    if (ZT_Actor_HeartRateHandler* const pxHeartRate = GetHeartRateHandler())
+        pxHeartRate->Update();
     if (Handler(kHandlerGhostImage))
         rxNeighbours.RunStep(*this, Step::GhostImage);
     rxNeighbours.RunStep(*this, Step::VocalEffectState);
