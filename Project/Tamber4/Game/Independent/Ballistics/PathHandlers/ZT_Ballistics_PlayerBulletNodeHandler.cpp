@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
@@ -41,6 +42,34 @@ ZT_Ballistics_PlayerHit_Neighbours& ZT_Ballistics_PlayerHit_Neighbours::Get()
 void ZT_Ballistics_PlayerHit_Neighbours::Set(ZT_Ballistics_PlayerHit_Neighbours* pxNeighbours)
 {
     s_pxPlayerHitNeighbours = pxNeighbours;
+}
+
+bool ZT_Ballistics_PlayerHit_Neighbours::DescribeVictim(unsigned int uGuid, unsigned int uShooterGuid, ZT_Ballistics_HitVictim& rxOut)
+{
+    ZT_ClientEntity_PhysicalObject const* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);
+    if (!pxObject)
+        return false;
+    ZT_ClientEntity_PhysicalObject const* const pxShooter = ZT_ClientEntity_PhysicalObject::Find(uShooterGuid);
+    auto const* const pxActor = dynamic_cast<ZT_ClientEntity_Actor const*>(pxObject);
+    rxOut.m_bPhysicalObject = true;
+    rxOut.m_bActor = pxActor != nullptr;
+    rxOut.m_bAIActor = pxObject->IsAIActor();
+    rxOut.m_bPlayer = pxObject->IsPlayer();
+    rxOut.m_fHealth = pxObject->GetHealth();
+    rxOut.m_bDamageAllowed = pxObject->AlliegenceAllowsDamage(pxShooter);
+    rxOut.m_bOtherAllegiance = !pxShooter || pxShooter->GetAllegianceID() != pxObject->GetAllegianceID();
+    rxOut.m_bIncapacitated = pxObject->IsIncapacitated();
+    rxOut.m_xPosition = pxObject->GetCurrentPosition();
+    rxOut.m_xVelocity = pxObject->GetCurrentVelocity();
+    rxOut.m_bDoBulletCam = pxObject->GetDoBulletCam();
+    rxOut.m_uBulletCamBlueprint = pxObject->GetBulletCamBlueprintHash();
+    rxOut.m_uBulletCamSelector = pxObject->GetBulletCamSelectorBlueprintHash();
+    rxOut.m_uEntityClass = pxObject->GetClassID();
+    if (Tolva_Blueprint const* const pxBP = pxObject->GetBlueprint())
+        rxOut.m_fScore = pxBP->GetParameterAsFloat(Tolva_GetHashID("Score"), 0.0f);
+    if (pxActor)
+        rxOut.m_bAimingDownSights = pxActor->IsAimingDownSights(true);
+    return true;
 }
 
 bool ZT_Ballistics_PlayerHit_Neighbours::HasPlayerObject()
@@ -143,10 +172,10 @@ static bool OnEntityOrAttachment(ZT_Ballistics_PathNode const& rxNode)
     return (rxNode.m_usType & (ZT_PATHNODE_ENTITY | ZT_PATHNODE_ATTACHMENT)) != 0;
 }
 
-static bool Describe(unsigned int uGuid, ZT_Ballistics_HitVictim& rxVictim)
+static bool Describe(unsigned int uGuid, unsigned int uShooter, ZT_Ballistics_HitVictim& rxVictim)
 {
     rxVictim = ZT_Ballistics_HitVictim();
-    return IsRealGuid(uGuid) && N::Get().DescribeVictim(uGuid, rxVictim);
+    return IsRealGuid(uGuid) && N::Get().DescribeVictim(uGuid, uShooter, rxVictim);
 }
 
 static void AddUnique(unsigned int* puList, unsigned int& ruCount, unsigned int uMax, unsigned int uGuid)
@@ -299,7 +328,7 @@ void ZT_Ballistics_PlayerBulletNodeHandler::ExtendPathNode(ZT_Ballistics_PathNod
     ZT_Ballistics_BulletNodeHandler::ExtendPathNode(rxNode, bLast, bFirstBullet, uIndex, rxPosition, rxTest, rxOut);
     unsigned short const usType = rxNode.m_usType;
     ZT_Ballistics_HitVictim xVictim;
-    bool const bVictim = Describe(rxNode.m_uEntityGuid, xVictim);
+    bool const bVictim = Describe(rxNode.m_uEntityGuid, m_uOwnerGuid, xVictim);
     if ((usType & (ZT_PATHNODE_IMPACT | ZT_PATHNODE_RICOCHET)) && !(usType & ZT_PATHNODE_FINAL_ATTACHMENT) && bVictim)
     {
         if (usType & ZT_PATHNODE_ENTITY)
@@ -429,7 +458,7 @@ void ZT_Ballistics_PlayerBulletNodeHandler::CompleteStoredShot(unsigned int uMod
     {
         ZT_Ballistics_PathNodeExtended const& rxNode = m_axNodes[u];
         ZT_Ballistics_HitVictim xVictim;
-        if (!OnEntityOrAttachment(rxNode) || !Describe(rxNode.m_uEntityGuid, xVictim) || !xVictim.m_bActor)
+        if (!OnEntityOrAttachment(rxNode) || !Describe(rxNode.m_uEntityGuid, m_uOwnerGuid, xVictim) || !xVictim.m_bActor)
             continue;
         unsigned int const uBefore = uStruck;
         AddUnique(auStruck, uStruck, kuMaxExcluded, rxNode.m_uEntityGuid);
@@ -470,7 +499,7 @@ void ZT_Ballistics_PlayerBulletNodeHandler::CompleteStoredShot(unsigned int uMod
             rxNode.m_uBulletCamBlueprint = rxN.BulletCamHashForNode(rxNode);
             bAnyCamera |= rxNode.m_uBulletCamBlueprint != 0;
             ZT_Ballistics_HitVictim xVictim;
-            bool const bVictim = Describe(rxNode.m_uEntityGuid, xVictim);
+            bool const bVictim = Describe(rxNode.m_uEntityGuid, m_uOwnerGuid, xVictim);
             bool const bImpact = (rxNode.m_usType & ZT_PATHNODE_IMPACT) != 0;
             unsigned int const uBefore = uVictims + uContainers + uAttachmentVictims;
             if (bVictim && xVictim.m_bActor)
@@ -586,7 +615,7 @@ void ZT_Ballistics_PlayerBulletNodeHandler::CompleteAIEvent(unsigned int uGuid)
     using namespace ZT_PlayerBulletNodeHandler_Local;
     ZT_Ballistics_PlayerHit_Neighbours& rxN = ZT_Ballistics_PlayerHit_Neighbours::Get();
     ZT_Ballistics_HitVictim xVictim;
-    if (!Describe(uGuid, xVictim) || !xVictim.m_bActor || !xVictim.IsAlive() || !rxN.HasPlayerObject() ||
+    if (!Describe(uGuid, m_uOwnerGuid, xVictim) || !xVictim.m_bActor || !xVictim.IsAlive() || !rxN.HasPlayerObject() ||
         !rxN.IsProfileBulletCamOn() || rxN.IsPlayerCameraBusy())
         return;
     ZT_Ballistics_PathNodeExtended xNode;
@@ -625,7 +654,7 @@ void ZT_Ballistics_PlayerBulletNodeHandler::ClearDeadActorsAtEndOfPath()
         if (!HasEntity(rxNode))
             continue;
         ZT_Ballistics_HitVictim xVictim;
-        if (!Describe(rxNode.m_uEntityGuid, xVictim) || !xVictim.m_bActor || xVictim.IsAlive())
+        if (!Describe(rxNode.m_uEntityGuid, m_uOwnerGuid, xVictim) || !xVictim.m_bActor || xVictim.IsAlive())
             break;
         m_uNodeCount = u;
     }
@@ -663,7 +692,7 @@ void ZT_Ballistics_PlayerBulletNodeHandler::FillBulletCamInfo(ZT_Ballistics_Path
     using namespace ZT_PlayerBulletNodeHandler_Local;
     N& rxN = N::Get();
     ZT_Ballistics_HitVictim xVictim;
-    bool const bVictim = Describe(rxNode.m_uEntityGuid, xVictim);
+    bool const bVictim = Describe(rxNode.m_uEntityGuid, m_uOwnerGuid, xVictim);
     bool const bPhysical = bVictim && xVictim.m_bPhysicalObject;
     auto const& rxValues = rxTest.GetValues();
     if (!rxNode.m_pxEntityHit)

@@ -5,10 +5,11 @@
 // scope and attachments, the bullet's damage and whether it is fatal, the
 // actors near a bullet's path, the player's shot tags, statistics, and the
 // bullet camera's decision and start. Installable (tests record through
-// their own); the default knows no entity (nothing is classified, no victim
-// counted), draws nothing from unbuilt systems and sends nothing, while the
-// bullet camera's hash, trigger and start are the built score system's and
-// the local player's.
+// their own); the default describes a struck entity from its client
+// physical object, draws nothing from unbuilt systems (no damage, no
+// parts, no victims counted) and sends nothing, while the bullet camera's
+// hash, trigger and start are the built score system's and the local
+// player's.
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -112,8 +113,12 @@ struct ZT_Ballistics_PlayerHit_Neighbours
 {
     virtual ~ZT_Ballistics_PlayerHit_Neighbours() = default;
 
-    // Entities. False: no such entity.
-    virtual bool DescribeVictim(unsigned int /*uGuid*/, ZT_Ballistics_HitVictim& /*rxOut*/) { return false; }
+    // Entities. False: no such entity. The default reads the client
+    // physical object of the guid: kind, health, pose, allegiance towards
+    // the shooter, incapacitation, bullet-camera blueprints, its blueprint's
+    // "Score" and an actor's aiming; the score flag, the incapacitation
+    // rule's inputs, sex, ragdoll and a vehicle's driver switch stay unset.
+    virtual bool DescribeVictim(unsigned int uGuid, unsigned int uShooterGuid, ZT_Ballistics_HitVictim& rxOut);
     // The firing weapon type's incapacitation chance times the global factor.
     virtual float IncapacitationChance(ZT_ActiveType_Firearm const* /*pxType*/) { return 0.0f; }
     // The parts of the victim's part family the ray crosses (their boxes

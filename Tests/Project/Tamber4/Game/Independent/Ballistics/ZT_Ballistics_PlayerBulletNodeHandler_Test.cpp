@@ -57,7 +57,7 @@ enum : unsigned short
 // The world as a test sets it; every call the handler makes is recorded.
 struct Fake : ZT_Ballistics_PlayerHit_Neighbours
 {
-    bool DescribeVictim(unsigned int uGuid, Victim& rxOut) override
+    bool DescribeVictim(unsigned int uGuid, unsigned int, Victim& rxOut) override
     {
         auto const it = m_xVictims.find(uGuid);
         if (it == m_xVictims.end())
