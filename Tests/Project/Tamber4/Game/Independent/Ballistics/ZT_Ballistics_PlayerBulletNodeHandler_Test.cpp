@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
@@ -146,7 +147,17 @@ struct Fake : ZT_Ballistics_PlayerHit_Neighbours
         m_xMarks.push_back({rxPoint.z, bHit});
     }
 
+    unsigned int AttachmentCameraBlueprint(unsigned int, int iAttachment) override
+    {
+        return iAttachment >= 0 ? m_uAttachmentCamera : 0;
+    }
+    unsigned int ContainerCameraBlueprint(unsigned int, int) override { return m_uContainerCamera; }
+    bool IsVolumeFree(unsigned int, Tolva_Vector_3 const&) override { return m_bVolumeFree; }
+
     std::map<unsigned int, Victim> m_xVictims;
+    unsigned int m_uAttachmentCamera = 0;
+    unsigned int m_uContainerCamera = 0;
+    bool m_bVolumeFree = true;
     std::vector<ZT_Ballistics_BodyPartCandidate> m_xParts;
     std::vector<ZT_Ballistics_WhizzByCandidate> m_xNear;
     float m_fIncapacitation = 0.0f;
@@ -692,4 +703,139 @@ TEST_F(ZT_PlayerBulletNodeHandlerTest, ServerHandlerKeepsNoInstance)
     EXPECT_EQ(ZT_ItemInstanceFactory::GetFactoryMempoolCount(), uLive);
     EXPECT_EQ(m_pxSystem->GetOutgoingInstances().Size(), 0u);
 }
+// Who can be incapacitated: an actor with an incapacitation value, not
+// blocking, not a player, linked to nothing, state bit 2 clear, and not in
+// one of the sequences that rule it out (only while its layers run).
+TEST_F(ZT_PlayerBulletNodeHandlerTest, IncapacitationRule)
+{
+    struct Case
+    {
+        char const* m_szName;
+        void (*m_pfnEdit)(Victim&);
+        bool m_bStun;
+    } const axCases[] = {
+        {"eligible", [](Victim&) {}, true},
+        {"no incapacitation value", [](Victim& rx) { rx.m_uIncapacitationValue = 0; }, false},
+        {"blocking", [](Victim& rx) { rx.m_bBlocking = true; }, false},
+        {"a player", [](Victim& rx) { rx.m_bPlayer = true; }, false},
+        {"linked", [](Victim& rx) { rx.m_auLinkGuids[1] = 5; }, false},
+        {"a link object", [](Victim& rx) { rx.m_bLinkObject = true; }, false},
+        {"state bit 2", [](Victim& rx) { rx.m_bStateBit2 = true; }, false},
+        {"carrying a body",
+         [](Victim& rx) {
+             rx.m_bLayerHandlerActive = true;
+             rx.m_uActiveSequence = 0x924B824Fu;
+         },
+         false},
+        {"carrying a body, layers idle", [](Victim& rx) { rx.m_uActiveSequence = 0x924B824Fu; }, true},
+        {"an AI in its own sequence",
+         [](Victim& rx) {
+             rx.m_bLayerHandlerActive = true;
+             rx.m_uActiveSequence = 0x659E590Bu;
+         },
+         false},
+        {"an AI in the others' sequence",
+         [](Victim& rx) {
+             rx.m_bLayerHandlerActive = true;
+             rx.m_uActiveSequence = 0x58B19E3Cu;
+         },
+         true},
+    };
+    ZT_Ballistics_BodyPartCandidate xStun;
+    xStun.m_uBlueprint = 0x51;
+    xStun.m_iShotLocation = 0;
+    for (Case const& rxCase : axCases)
+    {
+        Victim xVictim = Soldier();
+        rxCase.m_pfnEdit(xVictim);
+        m_xFake.m_xVictims = {{kuSoldierA, xVictim}};
+        m_xFake.m_fIncapacitation = 1.0f;
+        m_xFake.m_fDamage = 10.0f;
+        m_xFake.m_xParts = {xStun};
+        Shoot();
+        Feed({MakeNode(ZT_PATHNODE_MUZZLE, 0), MakeNode(T_BODY_IMPACT, 20, kuSoldierA)});
+        EXPECT_EQ(m_pxHandler->GetNode(1).m_ucShotLocation, rxCase.m_bStun ? 0u : 255u) << rxCase.m_szName;
+    }
+}
+
+// The camera choice of a candidate shot: a kill on a victim with a bullet
+// camera takes its blueprint and selector and becomes the camera node; a
+// struck attachment naming a camera takes precedence; a container's own
+// camera goes by the container route; no room at the hit position, no
+// camera.
+TEST_F(ZT_PlayerBulletNodeHandlerTest, BulletCameraChoice)
+{
+    struct Case
+    {
+        char const* m_szName;
+        bool m_bContainer;
+        float m_fDamage;
+        int m_iAttachment;
+        unsigned int m_uAttachmentCamera;
+        bool m_bVolumeFree;
+        unsigned int m_uCamera;
+        unsigned int m_uSelector;
+        bool m_bCameraNode;
+    } const axCases[] = {
+        {"a kill", false, 200, -1, 0, true, 0xA1, 0xB1, true},
+        {"a wound", false, 10, -1, 0, true, 0, 0xB1, false},
+        {"a kill through an attachment camera", false, 200, 2, 0xC1, true, 0xC1, 0, true},
+        {"a wound at an attachment camera", false, 10, 2, 0xC1, true, 0xC1, 0, true},
+        {"a container", true, 10, -1, 0, true, 0xD1, 0, true},
+        {"a kill without room", false, 200, -1, 0, false, 0, 0xB1, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Victim xVictim = Soldier();
+        xVictim.m_bDoBulletCam = true;
+        xVictim.m_uBulletCamBlueprint = 0xA1;
+        xVictim.m_uBulletCamSelector = 0xB1;
+        xVictim.m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 20.0f);
+        if (rxCase.m_bContainer)
+        {
+            xVictim = Victim();
+            xVictim.m_bContainer = true;
+            xVictim.m_fHealth = 100.0f;
+        }
+        m_xFake.m_xVictims = {{kuSoldierA, xVictim}};
+        m_xFake.m_fDamage = rxCase.m_fDamage;
+        m_xFake.m_bForced = true;
+        m_xFake.m_uAttachmentCamera = rxCase.m_uAttachmentCamera;
+        m_xFake.m_uContainerCamera = rxCase.m_bContainer ? 0xD1 : 0;
+        m_xFake.m_bVolumeFree = rxCase.m_bVolumeFree;
+        Shoot();
+        ZT_Ballistics_DetailedLOSTest xTest;
+        xTest.GetValues().m_xEntityPosition = Tolva_Vector_3(0.0f, 0.0f, 19.0f); // it has moved since
+        Feed({MakeNode(ZT_PATHNODE_MUZZLE, 0), MakeNode(T_BODY_IMPACT, 20, kuSoldierA, rxCase.m_iAttachment)}, xTest);
+        EXPECT_EQ(m_pxHandler->GetCameraBlueprintHash(), rxCase.m_uCamera) << rxCase.m_szName;
+        EXPECT_EQ(m_pxHandler->GetCameraSelectorHash(), rxCase.m_uSelector) << rxCase.m_szName;
+        EXPECT_EQ(m_pxHandler->GetCameraNodeGuid() == kuSoldierA, rxCase.m_bCameraNode) << rxCase.m_szName;
+        ASSERT_NE(m_pxHandler->GetNode(1).m_pxEntityHit, nullptr) << rxCase.m_szName;
+        Tolva_Vector_3 const& rxRecorded = m_pxHandler->GetNode(1).m_pxEntityHit->m_xEntityPosition;
+        EXPECT_FLOAT_EQ(rxRecorded.z, rxCase.m_bContainer ? 0.0f : 19.0f) << rxCase.m_szName;
+    }
+}
+
+// The game mode's scoring blueprint sets the values; without one they stay
+// as constructed. The whizz-by box follows the hearing blueprint.
+TEST_F(ZT_PlayerBulletNodeHandlerTest, ScoringAndHearingBlueprints)
+{
+    EXPECT_FLOAT_EQ(m_pxHandler->GetScoring().m_afRanges[0], 1.0f);
+    EXPECT_EQ(m_pxHandler->GetScoring().m_uStreakMax, 4u);
+    EXPECT_FLOAT_EQ(Handler::GetWhizzByHalfWidth(), 1.0f);
+    unsigned int const uMode = ZT_GameMode_System::GetGameModeBPHash(ZT_Settings::GetGameMode());
+    Tolva_Blueprint& rxScoring = tolva_testblueprints::Add(Handler::kuScoringType, uMode);
+    tolva_testblueprints::Set(rxScoring, Tolva_GetHashID("range_1"), 7.0f);
+    tolva_testblueprints::Set(rxScoring, 0x5E67CC59u, 3.0f); // score step
+    tolva_testblueprints::Set(rxScoring, Tolva_GetHashID("streak_max"), 9);
+    Tolva_Blueprint& rxHearing = tolva_testblueprints::Add(0xF9288956u, 0x2F6DDB34u);
+    tolva_testblueprints::Set(rxHearing, 0xBE1BE106u, 5.0f);
+    Handler const xHandler(*m_pxSystem);
+    EXPECT_FLOAT_EQ(xHandler.GetScoring().m_afRanges[0], 7.0f);
+    EXPECT_FLOAT_EQ(xHandler.GetScoring().m_fScoreStep, 3.0f);
+    EXPECT_EQ(xHandler.GetScoring().m_uStreakMax, 9u);
+    EXPECT_FLOAT_EQ(xHandler.GetScoring().m_afRanges[1], 1.0f);
+    EXPECT_FLOAT_EQ(Handler::GetWhizzByHalfWidth(), 2.5f);
+}
+
 } // namespace zt_playerbullet_test
