@@ -155,6 +155,18 @@ public:
     bool FindForcedDamagedBodyPart(ZT_Ballistics_PathNodeExtended& rxNode, unsigned int uGuid);
     void FindBodyPartsToDamage(ZT_Ballistics_PathNodeExtended& rxNode, Tolva_Vector_3 const& rxRayStart,
                                Tolva_Vector_3 const& rxDirection);
+    // Victim counts (what the bullet camera weighs). A blast's damage is full
+    // within the inner radius and falls linearly to 0 at the outer one; a
+    // victim counts when that damage exceeds 1.05 x what its health takes.
+    static float GetBlastDamageAt(float fDistance, float fInner, float fOuter, float fDamage);
+    static unsigned int GetTrapVictimCount(Tolva_Vector_3 const& rxTrap, float fInner, float fOuter, float fDamage);
+    static unsigned int GetProjectileVictimCount(Tolva_Vector_3 const& rxBlast, float fInner, float fOuter, float fDamage);
+    // Candidates within the force's radius (or, shaped, meeting its volumes)
+    // that are not excluded; each counted guid joins the exclusions.
+    static unsigned int GetVictimCountFromForce(Tolva_Vector_3 const& rxPosition, float fRadius, bool bShaped,
+                                                unsigned int* puExcluded, unsigned int& ruExcluded, unsigned int uMaxExcluded);
+    static constexpr float kfVictimMargin = 1.05f;
+
     // Warns the AI actors the segment passed; uExcluded grows.
     void TestForWhizzBy(unsigned int uFirerGuid, unsigned int* puExcluded, unsigned int& ruExcluded, unsigned int uMaxExcluded,
                         Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, float fTime);

@@ -327,6 +327,89 @@ bool ZT_Ballistics_PlayerBulletNodeHandler::EvaluateExplosiveAttachmentHit(ZT_Ba
 }
 
 // ---------------------------------------------------------------------------
+// Victim counts.
+
+float ZT_Ballistics_PlayerBulletNodeHandler::GetBlastDamageAt(float fDistance, float fInner, float fOuter, float fDamage)
+{
+    if (fDistance <= fInner)
+        return fDamage;
+    if (fDistance >= fOuter)
+        return 0.0f;
+    // Here fInner < fDistance < fOuter, so the span is positive.
+    return fDamage * (fOuter - fDistance) / (fOuter - fInner);
+}
+
+namespace ZT_PlayerBulletNodeHandler_Hits
+{
+// The blast rule shared by traps and projectiles.
+static unsigned int CountBlastVictims(Tolva_Vector_3 const& rxCentre, float fInner, float fOuter, float fDamage,
+                                      bool bProjectile)
+{
+    ZT_Ballistics_BlastCandidate axCandidates[kuMaxCandidates];
+    unsigned int const uFound =
+        std::min(N::Get().FindBlastCandidates(rxCentre, fOuter, axCandidates, kuMaxCandidates), kuMaxCandidates);
+    unsigned int uVictims = 0;
+    for (unsigned int u = 0; u < uFound; ++u)
+    {
+        ZT_Ballistics_BlastCandidate const& rxVictim = axCandidates[u];
+        if (rxVictim.m_bOnPlayerTeam || (!bProjectile && (!rxVictim.m_bAlive || rxVictim.m_bFrozen || rxVictim.m_bPlayer)))
+            continue;
+        Tolva_Vector_3 const xOffset = rxVictim.m_xPosition - rxCentre;
+        float const fDistance = std::sqrt(xOffset.Dot(xOffset));
+        if (fDistance * H::kfVictimMargin > fOuter)
+            continue;
+        float fTaken = H::GetBlastDamageAt(fDistance, fInner, fOuter, fDamage);
+        if (bProjectile && rxVictim.m_bBlocked)
+            fTaken *= rxVictim.m_fBlockedScale;
+        if (fTaken > H::kfVictimMargin * rxVictim.m_fLethalDamage)
+            ++uVictims;
+    }
+    return uVictims;
+}
+} // namespace ZT_PlayerBulletNodeHandler_Hits
+
+unsigned int ZT_Ballistics_PlayerBulletNodeHandler::GetTrapVictimCount(Tolva_Vector_3 const& rxTrap, float fInner, float fOuter,
+                                                                      float fDamage)
+{
+    return ZT_PlayerBulletNodeHandler_Hits::CountBlastVictims(rxTrap, fInner, fOuter, fDamage, false);
+}
+
+unsigned int ZT_Ballistics_PlayerBulletNodeHandler::GetProjectileVictimCount(Tolva_Vector_3 const& rxBlast, float fInner,
+                                                                            float fOuter, float fDamage)
+{
+    return ZT_PlayerBulletNodeHandler_Hits::CountBlastVictims(rxBlast, fInner, fOuter, fDamage, true);
+}
+
+unsigned int ZT_Ballistics_PlayerBulletNodeHandler::GetVictimCountFromForce(Tolva_Vector_3 const& rxPosition, float fRadius,
+                                                                           bool bShaped, unsigned int* puExcluded,
+                                                                           unsigned int& ruExcluded, unsigned int uMaxExcluded)
+{
+    using namespace ZT_PlayerBulletNodeHandler_Hits;
+    ZT_Ballistics_BlastCandidate axCandidates[kuMaxCandidates];
+    unsigned int const uFound =
+        std::min(N::Get().FindBlastCandidates(rxPosition, fRadius, axCandidates, kuMaxCandidates), kuMaxCandidates);
+    unsigned int uVictims = 0;
+    for (unsigned int u = 0; u < uFound; ++u)
+    {
+        ZT_Ballistics_BlastCandidate const& rxVictim = axCandidates[u];
+        if (!rxVictim.m_bAlive || rxVictim.m_bFrozen || rxVictim.m_bPlayer || rxVictim.m_bOnPlayerTeam ||
+            std::find(puExcluded, puExcluded + ruExcluded, rxVictim.m_uGuid) != puExcluded + ruExcluded)
+            continue;
+        unsigned short const usState = rxVictim.m_usStateWord;
+        if (rxVictim.m_bActor && (usState & 0x0FC0u) != 0x0FC0u && (usState & 0x003Fu) != 0x003Fu)
+            continue;
+        Tolva_Vector_3 const xOffset = rxVictim.m_xPosition - rxPosition;
+        bool const bCounts = bShaped ? rxVictim.m_bInShape : xOffset.Dot(xOffset) <= fRadius * fRadius;
+        if (!bCounts)
+            continue;
+        ++uVictims;
+        if (ruExcluded < uMaxExcluded)
+            puExcluded[ruExcluded++] = rxVictim.m_uGuid;
+    }
+    return uVictims;
+}
+
+// ---------------------------------------------------------------------------
 // Whizz-bys.
 
 float ZT_Ballistics_PlayerBulletNodeHandler::GetWhizzByHalfWidth()

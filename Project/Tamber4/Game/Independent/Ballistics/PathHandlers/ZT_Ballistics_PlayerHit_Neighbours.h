@@ -83,6 +83,24 @@ struct ZT_Ballistics_WhizzByCandidate
     float m_fHeadRange = 0.0f;
 };
 
+// An actor or vehicle near a blast, trap or force, from the physics broad
+// phase.
+struct ZT_Ballistics_BlastCandidate
+{
+    unsigned int m_uGuid = 999;
+    Tolva_Vector_3 m_xPosition;
+    bool m_bActor = false;
+    bool m_bAlive = false;
+    bool m_bFrozen = false;
+    bool m_bPlayer = false;
+    bool m_bOnPlayerTeam = false;  // the player actor's team (traps, forces) or the projectile owner's
+    float m_fLethalDamage = 0.0f;  // the damage its health can take
+    bool m_bBlocked = false;       // the line from the blast to it is blocked by something else
+    float m_fBlockedScale = 1.0f;  // the radial damage's blocked-explosion scale for it (player or AI)
+    unsigned short m_usStateWord = 0;
+    bool m_bInShape = false;       // its body's box meets a shaped force's volumes
+};
+
 // The shooter's facts that a shot's state flags copy.
 struct ZT_Ballistics_ShooterFacts
 {
@@ -180,6 +198,13 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     }
     // The whizz-by message (0x8137) through the message buffer.
     virtual void SendWhizzBy(unsigned int /*uActor*/, unsigned int /*uFirer*/, float /*fTime*/) {}
+
+    // Actors and vehicles within the radius of a point; at most uMax written.
+    virtual unsigned int FindBlastCandidates(Tolva_Vector_3 const& /*rxCentre*/, float /*fRadius*/,
+                                             ZT_Ballistics_BlastCandidate* /*pxOut*/, unsigned int /*uMax*/)
+    {
+        return 0;
+    }
 
     // The player.
     virtual bool HasPlayerObject();

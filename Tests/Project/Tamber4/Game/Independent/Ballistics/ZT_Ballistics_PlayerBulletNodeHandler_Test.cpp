@@ -154,7 +154,16 @@ struct Fake : ZT_Ballistics_PlayerHit_Neighbours
     unsigned int ContainerCameraBlueprint(unsigned int, int) override { return m_uContainerCamera; }
     bool IsVolumeFree(unsigned int, Tolva_Vector_3 const&) override { return m_bVolumeFree; }
 
+    unsigned int FindBlastCandidates(Tolva_Vector_3 const&, float, ZT_Ballistics_BlastCandidate* pxOut, unsigned int uMax) override
+    {
+        unsigned int u = 0;
+        for (; u < m_xBlast.size() && u < uMax; ++u)
+            pxOut[u] = m_xBlast[u];
+        return u;
+    }
+
     std::map<unsigned int, Victim> m_xVictims;
+    std::vector<ZT_Ballistics_BlastCandidate> m_xBlast;
     unsigned int m_uAttachmentCamera = 0;
     unsigned int m_uContainerCamera = 0;
     bool m_bVolumeFree = true;
@@ -836,6 +845,77 @@ TEST_F(ZT_PlayerBulletNodeHandlerTest, ScoringAndHearingBlueprints)
     EXPECT_EQ(xHandler.GetScoring().m_uStreakMax, 9u);
     EXPECT_FLOAT_EQ(xHandler.GetScoring().m_afRanges[1], 1.0f);
     EXPECT_FLOAT_EQ(Handler::GetWhizzByHalfWidth(), 2.5f);
+}
+
+// Victims of blasts: full damage inside the inner radius, falling to 0 at
+// the outer one (equal radii never divide by zero); a victim counts when
+// the damage exceeds 1.05 x what its health takes and 1.05 x its distance
+// lies within the outer radius. Traps spare players, the frozen and the
+// dead; a blocked line scales a projectile's damage; forces count each
+// guid once.
+TEST_F(ZT_PlayerBulletNodeHandlerTest, BlastVictimCounts)
+{
+    EXPECT_FLOAT_EQ(Handler::GetBlastDamageAt(1.0f, 2.0f, 10.0f, 100.0f), 100.0f);
+    EXPECT_FLOAT_EQ(Handler::GetBlastDamageAt(6.0f, 2.0f, 10.0f, 100.0f), 50.0f);
+    EXPECT_FLOAT_EQ(Handler::GetBlastDamageAt(10.0f, 2.0f, 10.0f, 100.0f), 0.0f);
+    EXPECT_FLOAT_EQ(Handler::GetBlastDamageAt(5.0f, 5.0f, 5.0f, 100.0f), 100.0f);
+    EXPECT_FLOAT_EQ(Handler::GetBlastDamageAt(5.5f, 5.0f, 5.0f, 100.0f), 0.0f);
+
+    auto const At = [](unsigned int uGuid, float fZ, float fLethal) {
+        ZT_Ballistics_BlastCandidate xVictim;
+        xVictim.m_uGuid = uGuid;
+        xVictim.m_xPosition = Tolva_Vector_3(0.0f, 0.0f, fZ);
+        xVictim.m_bActor = xVictim.m_bAlive = true;
+        xVictim.m_fLethalDamage = fLethal;
+        xVictim.m_usStateWord = 0x003F;
+        return xVictim;
+    };
+    struct Case
+    {
+        char const* m_szName;
+        ZT_Ballistics_BlastCandidate m_xVictim;
+        bool m_bTrap;
+        bool m_bProjectile;
+    };
+    ZT_Ballistics_BlastCandidate xPlayer = At(1, 1.0f, 10.0f);
+    xPlayer.m_bPlayer = true;
+    ZT_Ballistics_BlastCandidate xDead = At(2, 1.0f, 10.0f);
+    xDead.m_bAlive = false;
+    ZT_Ballistics_BlastCandidate xTeam = At(3, 1.0f, 10.0f);
+    xTeam.m_bOnPlayerTeam = true;
+    ZT_Ballistics_BlastCandidate xBlocked = At(4, 1.0f, 60.0f);
+    xBlocked.m_bBlocked = true;
+    xBlocked.m_fBlockedScale = 0.5f;
+    Case const axCases[] = {
+        {"close and weak", At(10, 1.0f, 10.0f), true, true},
+        {"damage just under the margin", At(11, 1.0f, 96.0f), false, false},
+        {"damage just over the margin", At(12, 1.0f, 95.0f), true, true},
+        {"inside the radius but not with the margin", At(13, 9.8f, 0.0f), false, false},
+        {"a player", xPlayer, false, true},
+        {"dead", xDead, false, true},
+        {"the player's team", xTeam, false, false},
+        {"behind cover", xBlocked, true, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xFake.m_xBlast = {rxCase.m_xVictim};
+        EXPECT_EQ(Handler::GetTrapVictimCount(Tolva_Vector_3(), 2.0f, 10.0f, 100.0f), rxCase.m_bTrap ? 1u : 0u)
+            << rxCase.m_szName;
+        EXPECT_EQ(Handler::GetProjectileVictimCount(Tolva_Vector_3(), 2.0f, 10.0f, 100.0f), rxCase.m_bProjectile ? 1u : 0u)
+            << rxCase.m_szName;
+    }
+
+    ZT_Ballistics_BlastCandidate xCalm = At(21, 1.0f, 0.0f);
+    xCalm.m_usStateWord = 0x0041; // neither group of state bits complete
+    ZT_Ballistics_BlastCandidate xShaped = At(22, 50.0f, 0.0f);
+    xShaped.m_bInShape = true;
+    m_xFake.m_xBlast = {At(20, 3.0f, 0.0f), xCalm, xShaped, At(23, 6.0f, 0.0f)};
+    unsigned int auExcluded[8] = {23};
+    unsigned int uExcluded = 1;
+    EXPECT_EQ(Handler::GetVictimCountFromForce(Tolva_Vector_3(), 5.0f, false, auExcluded, uExcluded, 8), 1u);
+    EXPECT_EQ(uExcluded, 2u);
+    EXPECT_EQ(Handler::GetVictimCountFromForce(Tolva_Vector_3(), 5.0f, false, auExcluded, uExcluded, 8), 0u);
+    EXPECT_EQ(Handler::GetVictimCountFromForce(Tolva_Vector_3(), 5.0f, true, auExcluded, uExcluded, 8), 1u);
 }
 
 } // namespace zt_playerbullet_test
