@@ -56,6 +56,7 @@ bool ZT_Ballistics_PlayerHit_Neighbours::DescribeVictim(unsigned int uGuid, unsi
     rxOut.m_bAIActor = pxObject->IsAIActor();
     rxOut.m_bPlayer = pxObject->IsPlayer();
     rxOut.m_fHealth = pxObject->GetHealth();
+    rxOut.m_bScoreFlag = pxObject->HasState(1u << 2);
     rxOut.m_bDamageAllowed = pxObject->AlliegenceAllowsDamage(pxShooter);
     rxOut.m_bOtherAllegiance = !pxShooter || pxShooter->GetAllegianceID() != pxObject->GetAllegianceID();
     rxOut.m_bIncapacitated = pxObject->IsIncapacitated();

@@ -29,7 +29,7 @@ struct ZT_Ballistics_HitVictim
     bool m_bContainer = false;
     bool m_bPhysicalObject = false;    // a client physical object (actors and vehicles alike)
     float m_fHealth = 0.0f;            // alive above 0
-    bool m_bScoreFlag = false;         // bit 2 of its flag word
+    bool m_bScoreFlag = false;         // bit 2 of its 16-bit state word
     bool m_bDamageAllowed = false;     // its allegiance allows damage from the shooter
     bool m_bOtherAllegiance = false;   // of another allegiance than the shooter
     bool m_bRagdoll = false;
@@ -132,10 +132,11 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     virtual ~ZT_Ballistics_PlayerHit_Neighbours() = default;
 
     // Entities. False: no such entity. The default reads the client
-    // physical object of the guid: kind, health, pose, allegiance towards
-    // the shooter, incapacitation, bullet-camera blueprints, its blueprint's
-    // "Score" and an actor's aiming; the score flag, the incapacitation
-    // rule's inputs, sex, ragdoll and a vehicle's driver switch stay unset.
+    // physical object of the guid: kind, health, score flag (bit 2 of its
+    // state word), pose, allegiance towards the shooter, incapacitation,
+    // bullet-camera blueprints, its blueprint's "Score" and an actor's
+    // aiming; the incapacitation rule's inputs, sex, ragdoll and a vehicle's
+    // driver switch stay unset.
     virtual bool DescribeVictim(unsigned int uGuid, unsigned int uShooterGuid, ZT_Ballistics_HitVictim& rxOut);
     // The firing weapon type's incapacitation chance times the global factor.
     virtual float IncapacitationChance(ZT_ActiveType_Firearm const* /*pxType*/) { return 0.0f; }

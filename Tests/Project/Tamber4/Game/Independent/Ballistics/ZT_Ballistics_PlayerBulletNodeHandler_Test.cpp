@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
@@ -20,6 +21,7 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <gtest/gtest.h>
@@ -916,6 +918,25 @@ TEST_F(ZT_PlayerBulletNodeHandlerTest, BlastVictimCounts)
     EXPECT_EQ(uExcluded, 2u);
     EXPECT_EQ(Handler::GetVictimCountFromForce(Tolva_Vector_3(), 5.0f, false, auExcluded, uExcluded, 8), 0u);
     EXPECT_EQ(Handler::GetVictimCountFromForce(Tolva_Vector_3(), 5.0f, true, auExcluded, uExcluded, 8), 1u);
+}
+
+// The default neighbours describe a struck entity from its client physical
+// object; a guid with none is no victim.
+TEST(ZT_PlayerHitNeighboursTest, DefaultDescribesClientObjects)
+{
+    ZT_Ballistics_PlayerHit_Neighbours::Set(nullptr);
+    Tolva_ClassifiedList_System::Initialise();
+    auto xObject = std::make_unique<ZT_ClientEntity_PhysicalObject>(ZT_ClientEntity_PhysicalObject::kusClassID, 5600u);
+    Victim xVictim;
+    ASSERT_TRUE(ZT_Ballistics_PlayerHit_Neighbours::Get().DescribeVictim(5600u, kuShooter, xVictim));
+    EXPECT_TRUE(xVictim.m_bPhysicalObject);
+    EXPECT_FALSE(xVictim.m_bActor);
+    EXPECT_FALSE(xVictim.m_bScoreFlag);
+    EXPECT_TRUE(xVictim.m_bOtherAllegiance); // no shooter object
+    EXPECT_EQ(xVictim.m_uEntityClass, ZT_ClientEntity_PhysicalObject::kusClassID);
+    EXPECT_FALSE(ZT_Ballistics_PlayerHit_Neighbours::Get().DescribeVictim(5601u, kuShooter, xVictim));
+    xObject.reset();
+    Tolva_ClassifiedList_System::Shutdown();
 }
 
 } // namespace zt_playerbullet_test
