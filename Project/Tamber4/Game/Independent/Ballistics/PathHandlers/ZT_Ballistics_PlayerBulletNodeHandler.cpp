@@ -30,6 +30,11 @@
 
 namespace
 {
+constexpr unsigned int kuBulletCamVictimType = 0xF6388455u;
+constexpr unsigned int kuAIEventCamera = 0xDD09F3E8u;
+constexpr unsigned int kuAIEventVictim = 0xAFE3E397u;
+constexpr unsigned int kuMarkerPoint = 0x0E875596u;
+constexpr unsigned int kuDefaultMarker = 0xE5A85D03u;
 ZT_Ballistics_PlayerHit_Neighbours s_xDefaultPlayerHitNeighbours;
 ZT_Ballistics_PlayerHit_Neighbours* s_pxPlayerHitNeighbours = nullptr;
 } // namespace
@@ -67,7 +72,14 @@ bool ZT_Ballistics_PlayerHit_Neighbours::DescribeVictim(unsigned int uGuid, unsi
     rxOut.m_uBulletCamSelector = pxObject->GetBulletCamSelectorBlueprintHash();
     rxOut.m_uEntityClass = pxObject->GetClassID();
     if (Tolva_Blueprint const* const pxBP = pxObject->GetBlueprint())
+    {
         rxOut.m_fScore = pxBP->GetParameterAsFloat(Tolva_GetHashID("Score"), 0.0f);
+        rxOut.m_uAIEventCamera = pxBP->GetParameterAsHash(kuAIEventCamera, 0);
+        Tolva_Blueprint const* const pxVictimBP =
+            Tolva_Blueprint_System::GetBlueprintByHashID(kuBulletCamVictimType, pxBP->GetParameterAsHash(kuAIEventVictim, 0));
+        unsigned int const uMarker = pxVictimBP ? pxVictimBP->GetParameterAsHash(kuMarkerPoint, kuDefaultMarker) : 0;
+        rxOut.m_bHasAIEventMarker = uMarker && pxObject->GetWorldSpaceMarkerPoint(uMarker, &rxOut.m_xAIEventMarker, nullptr);
+    }
     if (pxActor)
         rxOut.m_bAimingDownSights = pxActor->IsAimingDownSights(true);
     return true;
@@ -154,7 +166,6 @@ constexpr unsigned int kuGrenadeShotScore = 0x4BB7649Eu;
 constexpr unsigned int kuEmptyLungMultiplier = 0xBE4BC22Cu;
 constexpr unsigned int kuOtherMultiplier = 0x90858374u;
 constexpr unsigned int kuFurtherValue = 0x024C350Eu;
-constexpr unsigned int kuBulletCamVictimType = 0xF6388455u;
 constexpr unsigned int kuReportsStatistics = 0xB9B417FCu;
 constexpr unsigned int kuMaxExcluded = 64;
 
@@ -626,9 +637,10 @@ void ZT_Ballistics_PlayerBulletNodeHandler::CompleteAIEvent(unsigned int uGuid)
     xNode.m_uEntityGuid = uGuid;
     xNode.m_uShotTicket = ZT_MessageBuffer::TakeShotTicket(false);
     xNode.m_bContainerCameraSwitch = true;
-    xNode.m_uCameraBlueprintOverride = xVictim.m_uBulletCamBlueprint;
+    xNode.m_uCameraBlueprintOverride = xVictim.m_uAIEventCamera;
     // The marker point of its victim blueprint, else 1 unit below it.
-    xNode.m_xPosition = xVictim.m_xPosition - Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+    xNode.m_xPosition =
+        xVictim.m_bHasAIEventMarker ? xVictim.m_xAIEventMarker : xVictim.m_xPosition - Tolva_Vector_3(0.0f, 1.0f, 0.0f);
     xNode.m_xDirection = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
     m_axNodes[0] = xNode;
     m_uNodeCount = 1;

@@ -54,6 +54,11 @@ struct ZT_Ballistics_HitVictim
     unsigned int m_uBulletCamBlueprint = 0;
     unsigned int m_uBulletCamSelector = 0;
     unsigned int m_uEntityClass = 0;
+    // An AI event's camera: the blueprint's camera override (hash 0xDD09F3E8)
+    // and the marker its victim blueprint names (none: 1 unit below it).
+    unsigned int m_uAIEventCamera = 0;
+    bool m_bHasAIEventMarker = false;
+    Tolva_Vector_3 m_xAIEventMarker;
 
     bool IsAlive() const { return m_fHealth > 0.0f; }
 };
@@ -134,8 +139,8 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     // Entities. False: no such entity. The default reads the client
     // physical object of the guid: kind, health, score flag (bit 2 of its
     // state word), pose, allegiance towards the shooter, incapacitation,
-    // bullet-camera blueprints, its blueprint's "Score" and an actor's
-    // aiming; the incapacitation rule's inputs, sex, ragdoll and a vehicle's
+    // bullet-camera blueprints, its blueprint's "Score", an actor's aiming
+    // and its AI-event camera and marker; the incapacitation rule's inputs, sex, ragdoll and a vehicle's
     // driver switch stay unset.
     virtual bool DescribeVictim(unsigned int uGuid, unsigned int uShooterGuid, ZT_Ballistics_HitVictim& rxOut);
     // The firing weapon type's incapacitation chance times the global factor.

@@ -939,4 +939,54 @@ TEST(ZT_PlayerHitNeighboursTest, DefaultDescribesClientObjects)
     Tolva_ClassifiedList_System::Shutdown();
 }
 
+// An AI event's one-node shot: at the actor's victim marker (else 1 unit
+// below it), with its camera override and a new shot ticket; the actor is
+// the firer. A dead actor, or one aiming through its sights, shows nothing.
+TEST_F(ZT_PlayerBulletNodeHandlerTest, AIEventCamera)
+{
+    struct Case
+    {
+        char const* m_szName;
+        float m_fHealth;
+        bool m_bMarker;
+        bool m_bAiming;
+        bool m_bStarts;
+        float m_fY;
+    } const axCases[] = {
+        {"at the marker", 100, true, false, true, 1.6f},
+        {"below the actor", 100, false, false, true, -1.0f},
+        {"aiming", 100, true, true, false, 1.6f},
+        {"dead", 0, true, false, false, 0.0f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Victim xActor = Soldier(rxCase.m_fHealth);
+        xActor.m_uAIEventCamera = 0xE1;
+        xActor.m_bHasAIEventMarker = rxCase.m_bMarker;
+        xActor.m_xAIEventMarker = Tolva_Vector_3(0.0f, 1.6f, 0.0f);
+        xActor.m_bAimingDownSights = rxCase.m_bAiming;
+        m_xFake.m_xVictims = {{kuSoldierA, xActor}};
+        m_xFake.m_xStarts.clear();
+        m_pxHandler->SetNodeCount(0);
+        unsigned int const uTicket = ZT_MessageBuffer::GetCurrentShotTicket();
+        m_pxHandler->CompleteAIEvent(kuSoldierA);
+        EXPECT_EQ(m_xFake.m_xStarts.size(), rxCase.m_bStarts ? 1u : 0u) << rxCase.m_szName;
+        if (rxCase.m_fHealth <= 0.0f)
+        {
+            EXPECT_EQ(m_pxHandler->GetNodeCount(), 0u) << rxCase.m_szName;
+            continue;
+        }
+        Extended const& rxNode = m_pxHandler->GetNode(0);
+        EXPECT_FLOAT_EQ(rxNode.m_xPosition.y, rxCase.m_fY) << rxCase.m_szName;
+        EXPECT_EQ(rxNode.m_uCameraBlueprintOverride, 0xE1u) << rxCase.m_szName;
+        EXPECT_TRUE(rxNode.m_bContainerCameraSwitch) << rxCase.m_szName;
+        EXPECT_NE(rxNode.m_uShotTicket, uTicket) << rxCase.m_szName;
+        if (rxCase.m_bStarts)
+        {
+            EXPECT_EQ(m_xFake.m_xStarts[0].m_uFirerGuid, kuSoldierA) << rxCase.m_szName;
+            EXPECT_EQ(m_xFake.m_xStarts[0].m_uShotTicket, rxNode.m_uShotTicket) << rxCase.m_szName;
+        }
+    }
+}
+
 } // namespace zt_playerbullet_test
