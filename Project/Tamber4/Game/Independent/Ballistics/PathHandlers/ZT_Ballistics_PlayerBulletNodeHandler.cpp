@@ -535,7 +535,15 @@ void ZT_Ballistics_PlayerBulletNodeHandler::CompleteStoredShot(unsigned int uMod
                     ++uAttachmentVictims;
             }
             else if (bVictim)
-                uVictims += rxN.CountObjectVictims(rxNode, bMultiPart, uContainers);
+            {
+                ZT_Ballistics_WeakSpotFacts xWeakSpot;
+                int const iWeakSpot = rxNode.m_pxEntityHit ? rxNode.m_pxEntityHit->m_iAttachmentIndex : rxNode.m_iAttachmentIndex;
+                if (!(rxNode.m_ucExtendedFlags & kucCamera) && xVictim.m_bSupportsWeakSpots &&
+                    rxN.DescribeWeakSpot(rxNode.m_uEntityGuid, iWeakSpot, xWeakSpot))
+                    uVictims += GetWeakSpotVictimCount(rxNode, xWeakSpot);
+                else
+                    uVictims += rxN.CountObjectVictims(rxNode, bMultiPart, uContainers);
+            }
             if (uVictims + uContainers + uAttachmentVictims != uBefore)
                 rxNode.m_bContainerCameraSwitch = true;
         }

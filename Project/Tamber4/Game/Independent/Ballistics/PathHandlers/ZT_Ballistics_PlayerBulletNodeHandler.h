@@ -44,6 +44,7 @@ class ZT_ClientEntity_Container;
 class ZT_ClientProjectile_GenericProjectile;
 struct ZT_Ballistics_BodyPartCandidate;
 struct ZT_Ballistics_HitVictim;
+struct ZT_Ballistics_WeakSpotFacts;
 
 class ZT_Ballistics_PlayerBulletNodeHandler : public ZT_Ballistics_BulletNodeHandler
 {
@@ -166,6 +167,13 @@ public:
     static unsigned int GetVictimCountFromForce(Tolva_Vector_3 const& rxPosition, float fRadius, bool bShaped,
                                                 unsigned int* puExcluded, unsigned int& ruExcluded, unsigned int uMaxExcluded);
     static constexpr float kfVictimMargin = 1.05f;
+    // A vehicle's victims by the weak spot a node struck: one per damaged
+    // part slot naming a victim blueprint, when the weak spot is there, not
+    // destroyed, and this damage destroys it (its paired weak spot already
+    // gone; a specific hit point, when asked for, hit on a vehicle that has
+    // not moved since the test).
+    static unsigned int GetWeakSpotVictimCount(ZT_Ballistics_PathNodeExtended const& rxNode,
+                                               ZT_Ballistics_WeakSpotFacts const& rxWeakSpot);
 
     // Warns the AI actors the segment passed; uExcluded grows.
     void TestForWhizzBy(unsigned int uFirerGuid, unsigned int* puExcluded, unsigned int& ruExcluded, unsigned int uMaxExcluded,

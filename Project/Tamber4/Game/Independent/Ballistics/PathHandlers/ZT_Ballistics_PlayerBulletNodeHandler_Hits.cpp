@@ -409,6 +409,34 @@ unsigned int ZT_Ballistics_PlayerBulletNodeHandler::GetVictimCountFromForce(Tolv
     return uVictims;
 }
 
+unsigned int ZT_Ballistics_PlayerBulletNodeHandler::GetWeakSpotVictimCount(ZT_Ballistics_PathNodeExtended const& rxNode,
+                                                                          ZT_Ballistics_WeakSpotFacts const& rxWeakSpot)
+{
+    static constexpr unsigned int kauPaired[2] = {0x55ECC479u, 0x4D155E0Au};
+    static constexpr unsigned int kuVictimType = 0xF6388455u;
+    if (!rxWeakSpot.m_bVehicleAlive || !rxWeakSpot.m_bExists || rxWeakSpot.m_bDestroyed)
+        return 0;
+    if (!(rxNode.m_fDamage > 0.0f) || !(rxWeakSpot.m_fHealth > 0.0f) || rxNode.m_fDamage < rxWeakSpot.m_fHealth)
+        return 0;
+    if ((rxWeakSpot.m_uHash == kauPaired[0] || rxWeakSpot.m_uHash == kauPaired[1]) && !rxWeakSpot.m_bPairedOtherDestroyed)
+        return 0;
+    if (rxWeakSpot.m_bMarkerCheck)
+    {
+        Tolva_Vector_3 const xRecorded = rxNode.m_pxEntityHit ? rxNode.m_pxEntityHit->m_xEntityPosition : rxWeakSpot.m_xVehiclePosition;
+        Tolva_Vector_3 const xMoved = rxWeakSpot.m_xVehiclePosition - xRecorded;
+        if (!rxWeakSpot.m_bServerMessageHandler && !(xMoved.Dot(xMoved) < 1e-6f))
+            return 0;
+        Tolva_Vector_3 const xOffset = rxNode.m_xPosition - (rxWeakSpot.m_xMarkerPoint + xMoved);
+        if (!(xOffset.Dot(xOffset) <= rxWeakSpot.m_fRadius * rxWeakSpot.m_fRadius))
+            return 0;
+    }
+    unsigned int uVictims = 0;
+    for (unsigned int u = 0; u < rxNode.m_uDamagedPartCount && u < 10; ++u)
+        if (Tolva_Blueprint_System::GetBlueprintByHashID(kuVictimType, rxNode.m_auDamagedParts[u]))
+            ++uVictims;
+    return uVictims;
+}
+
 // ---------------------------------------------------------------------------
 // Whizz-bys.
 

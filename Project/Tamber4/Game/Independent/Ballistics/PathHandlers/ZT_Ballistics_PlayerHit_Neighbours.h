@@ -106,6 +106,25 @@ struct ZT_Ballistics_BlastCandidate
     bool m_bInShape = false;       // its body's box meets a shaped force's volumes
 };
 
+// The weak spot a bullet struck on a vehicle.
+struct ZT_Ballistics_WeakSpotFacts
+{
+    bool m_bVehicleAlive = false;     // alive and not frozen
+    bool m_bExists = false;           // the vehicle has that weak spot
+    bool m_bDestroyed = false;
+    float m_fHealth = 0.0f;
+    unsigned int m_uHash = 0;
+    bool m_bPairedOtherDestroyed = false; // for the paired weak spots: the other one
+    // The weak spot's blueprint asks for a specific hit point (its bool
+    // 0x37A78B84 and a marker the vehicle can place): the marker point, the
+    // radius (float 0xBEB914F3) and the vehicle's current position.
+    bool m_bMarkerCheck = false;
+    Tolva_Vector_3 m_xMarkerPoint;
+    float m_fRadius = 0.0f;
+    Tolva_Vector_3 m_xVehiclePosition;
+    bool m_bServerMessageHandler = false; // this process has one: movement is not checked
+};
+
 // The shooter's facts that a shot's state flags copy.
 struct ZT_Ballistics_ShooterFacts
 {
@@ -179,12 +198,19 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     {
         return false;
     }
-    // Victims a struck container, vehicle weak spot or trap accounts for
+    // Victims a struck container or trap (or a vehicle whose weak spot is not
+    // described) accounts for
     // (what the bullet camera weighs); the actor rules are the handler's.
     virtual unsigned int CountObjectVictims(ZT_Ballistics_PathNodeExtended const&, bool& /*rbMultiPart*/,
                                             unsigned int& /*ruContainers*/)
     {
         return 0;
+    }
+    // The weak spot the node's entity hit record names on a vehicle; false
+    // when the entity is no vehicle.
+    virtual bool DescribeWeakSpot(unsigned int /*uGuid*/, int /*iAttachment*/, ZT_Ballistics_WeakSpotFacts& /*rxOut*/)
+    {
+        return false;
     }
     // The attachment's blueprint names a bullet camera ("BulletCam").
     virtual bool AttachmentHasBulletCam(unsigned int /*uGuid*/, int /*iAttachment*/) { return false; }

@@ -989,4 +989,85 @@ TEST_F(ZT_PlayerBulletNodeHandlerTest, AIEventCamera)
     }
 }
 
+// A vehicle's victims by weak spot: one per wound slot naming a victim
+// blueprint, only when this damage destroys a weak spot that is there
+// (paired ones once the other is gone; a specific hit point within its
+// radius on a vehicle that has not moved).
+TEST_F(ZT_PlayerBulletNodeHandlerTest, WeakSpotVictims)
+{
+    tolva_testblueprints::Add(0xF6388455u, 0x71);
+    tolva_testblueprints::Add(0xF6388455u, 0x72);
+    using W = ZT_Ballistics_WeakSpotFacts;
+    W xBase;
+    xBase.m_bVehicleAlive = xBase.m_bExists = true;
+    xBase.m_fHealth = 50.0f;
+    xBase.m_uHash = 0x1234;
+    struct Case
+    {
+        char const* m_szName;
+        void (*m_pfnEdit)(W&);
+        float m_fDamage;
+        unsigned int m_uVictims;
+    } const axCases[] = {
+        {"destroyed by this hit", [](W&) {}, 50, 2},
+        {"not enough damage", [](W&) {}, 49, 0},
+        {"already destroyed", [](W& rx) { rx.m_bDestroyed = true; }, 80, 0},
+        {"no such weak spot", [](W& rx) { rx.m_bExists = false; }, 80, 0},
+        {"a wreck", [](W& rx) { rx.m_bVehicleAlive = false; }, 80, 0},
+        {"no health to take", [](W& rx) { rx.m_fHealth = 0.0f; }, 80, 0},
+        {"paired, the other standing", [](W& rx) { rx.m_uHash = 0x55ECC479u; }, 80, 0},
+        {"paired, the other gone",
+         [](W& rx) {
+             rx.m_uHash = 0x4D155E0Au;
+             rx.m_bPairedOtherDestroyed = true;
+         },
+         80, 2},
+        {"at the hit point",
+         [](W& rx) {
+             rx.m_bMarkerCheck = true;
+             rx.m_xMarkerPoint = Tolva_Vector_3(0.0f, 0.5f, 10.0f);
+             rx.m_fRadius = 1.0f;
+         },
+         80, 2},
+        {"off the hit point",
+         [](W& rx) {
+             rx.m_bMarkerCheck = true;
+             rx.m_xMarkerPoint = Tolva_Vector_3(0.0f, 2.0f, 10.0f);
+             rx.m_fRadius = 1.0f;
+         },
+         80, 0},
+        {"moved since the test",
+         [](W& rx) {
+             rx.m_bMarkerCheck = true;
+             rx.m_xMarkerPoint = Tolva_Vector_3(0.0f, 0.5f, 10.0f);
+             rx.m_fRadius = 1.0f;
+             rx.m_xVehiclePosition = Tolva_Vector_3(0.1f, 0.0f, 0.0f);
+         },
+         80, 0},
+        {"moved, on a server",
+         [](W& rx) {
+             rx.m_bMarkerCheck = true;
+             rx.m_xMarkerPoint = Tolva_Vector_3(0.0f, 0.5f, 10.0f);
+             rx.m_fRadius = 1.0f;
+             rx.m_xVehiclePosition = Tolva_Vector_3(0.1f, 0.0f, 0.0f);
+             rx.m_bServerMessageHandler = true;
+         },
+         80, 2},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        W xWeakSpot = xBase;
+        rxCase.m_pfnEdit(xWeakSpot);
+        Extended xNode;
+        xNode.m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 10.0f);
+        xNode.m_fDamage = rxCase.m_fDamage;
+        xNode.m_uDamagedPartCount = 3;
+        xNode.m_auDamagedParts[0] = 0x71;
+        xNode.m_auDamagedParts[1] = 0x99; // no victim blueprint
+        xNode.m_auDamagedParts[2] = 0x72;
+        xNode.m_pxEntityHit = new ZT_Ballistics_EntityHit();
+        EXPECT_EQ(Handler::GetWeakSpotVictimCount(xNode, xWeakSpot), rxCase.m_uVictims) << rxCase.m_szName;
+    }
+}
+
 } // namespace zt_playerbullet_test
