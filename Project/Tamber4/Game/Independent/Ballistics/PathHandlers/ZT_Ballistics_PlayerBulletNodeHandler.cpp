@@ -462,10 +462,27 @@ void ZT_Ballistics_PlayerBulletNodeHandler::CompleteStoredShot(unsigned int uMod
     if (!m_pxItem || !m_pxOwner || m_uNodeCount != uModelNodeCount)
         return;
     N& rxN = N::Get();
-    // 1-2. The struck actors, tagged for the player.
-    unsigned int auStruck[kuMaxExcluded];
-    unsigned int uStruck = 0;
     bool const bPlayer = rxN.HasPlayerObject();
+    unsigned int auStruck[kuMaxExcluded];
+    unsigned int const uStruck = CollectStruckActors(auStruck, kuMaxExcluded, bPlayer);
+    if (m_uNodeCount >= 2)
+    {
+        ReportStruckParts();
+        unsigned int uExcluded = uStruck;
+        for (unsigned int u = 1; u < m_uNodeCount; ++u)
+            TestForWhizzBy(m_uOwnerGuid, auStruck, uExcluded, kuMaxExcluded, m_axNodes[u - 1].m_xPosition, m_axNodes[u].m_xPosition,
+                           m_axNodes[u].m_fTime);
+    }
+    if ((m_uStateFlags & STATE_CAMERA_CANDIDATE) && bPlayer)
+        ConsiderBulletCamera(uValue);
+    if (m_uKillingNodes == 0)
+        m_uAIKills = 0;
+}
+
+unsigned int ZT_Ballistics_PlayerBulletNodeHandler::CollectStruckActors(unsigned int* puStruck, unsigned int uMax, bool bTag)
+{
+    using namespace ZT_PlayerBulletNodeHandler_Local;
+    unsigned int uStruck = 0;
     for (unsigned int u = 0; u < m_uNodeCount; ++u)
     {
         ZT_Ballistics_PathNodeExtended const& rxNode = m_axNodes[u];
@@ -473,95 +490,101 @@ void ZT_Ballistics_PlayerBulletNodeHandler::CompleteStoredShot(unsigned int uMod
         if (!OnEntityOrAttachment(rxNode) || !Describe(rxNode.m_uEntityGuid, m_uOwnerGuid, xVictim) || !xVictim.m_bActor)
             continue;
         unsigned int const uBefore = uStruck;
-        AddUnique(auStruck, uStruck, kuMaxExcluded, rxNode.m_uEntityGuid);
-        if (uStruck != uBefore && bPlayer && xVictim.IsAlive())
-            rxN.AddGuidToShotTagData(rxNode.m_uEntityGuid);
+        AddUnique(puStruck, uStruck, uMax, rxNode.m_uEntityGuid);
+        if (uStruck != uBefore && bTag && xVictim.IsAlive())
+            N::Get().AddGuidToShotTagData(rxNode.m_uEntityGuid);
     }
-    // 3. Statistics of the struck parts, and whizz-bys along the path.
-    if (m_uNodeCount >= 2)
+    return uStruck;
+}
+
+void ZT_Ballistics_PlayerBulletNodeHandler::ReportStruckParts() const
+{
+    using namespace ZT_PlayerBulletNodeHandler_Local;
+    unsigned int const uItemHash = m_pxItem ? m_pxItem->GetTypeID() : 0;
+    for (unsigned int u = 1; u < m_uNodeCount; ++u)
     {
-        unsigned int const uItemHash = m_pxItem->GetTypeID();
-        for (unsigned int u = 1; u < m_uNodeCount; ++u)
+        ZT_Ballistics_PathNodeExtended const& rxNode = m_axNodes[u];
+        for (unsigned int p = 0; p < rxNode.m_uDamagedPartCount && p < 10; ++p)
         {
-            ZT_Ballistics_PathNodeExtended const& rxNode = m_axNodes[u];
-            for (unsigned int p = 0; p < rxNode.m_uDamagedPartCount && p < 10; ++p)
-            {
-                Tolva_Blueprint const* const pxPart =
-                    Tolva_Blueprint_System::GetBlueprintByHashID(kuBulletCamVictimType, rxNode.m_auDamagedParts[p]);
-                if (pxPart && pxPart->GetParameterAsBool(kuReportsStatistics, false))
-                    rxN.ReportStatisticsEvent(kuStatisticsEvent, uItemHash);
-            }
+            Tolva_Blueprint const* const pxPart =
+                Tolva_Blueprint_System::GetBlueprintByHashID(kuBulletCamVictimType, rxNode.m_auDamagedParts[p]);
+            if (pxPart && pxPart->GetParameterAsBool(kuReportsStatistics, false))
+                N::Get().ReportStatisticsEvent(kuStatisticsEvent, uItemHash);
         }
-        for (unsigned int u = 1; u < m_uNodeCount; ++u)
-            TestForWhizzBy(m_uOwnerGuid, auStruck, uStruck, kuMaxExcluded, m_axNodes[u - 1].m_xPosition, m_axNodes[u].m_xPosition,
-                           m_axNodes[u].m_fTime);
     }
-    // 4-5. The bullet camera.
-    if ((m_uStateFlags & STATE_CAMERA_CANDIDATE) && bPlayer)
+}
+
+void ZT_Ballistics_PlayerBulletNodeHandler::CountNodeVictims(unsigned int uIndex, CameraVictims& rxCounts)
+{
+    using namespace ZT_PlayerBulletNodeHandler_Local;
+    N& rxN = N::Get();
+    ZT_Ballistics_PathNodeExtended& rxNode = m_axNodes[uIndex];
+    ZT_Ballistics_HitVictim xVictim;
+    if (!Describe(rxNode.m_uEntityGuid, m_uOwnerGuid, xVictim))
+        return;
+    unsigned int const uBefore = rxCounts.m_uVictims + rxCounts.m_uContainers + rxCounts.m_uAttachments;
+    bool const bWorthCamera = (rxNode.m_ucExtendedFlags & kucCamera) != 0;
+    if (xVictim.m_bActor && bWorthCamera)
     {
-        ClearDeadActorsAtEndOfPath();
-        unsigned int uVictims = 0, uContainers = 0, uAttachmentVictims = 0;
-        bool bMultiPart = false;
-        bool bAnyCamera = false;
-        for (unsigned int u = 0; u < m_uNodeCount; ++u)
+        // A bullet through the actor's own firearm first does not count
+        // the actor behind it.
+        ZT_Ballistics_PathNodeExtended const* const pxPrevious = uIndex > 0 ? &m_axNodes[uIndex - 1] : nullptr;
+        bool const bBehindOwnFirearm = pxPrevious && (pxPrevious->m_usType & ZT_PATHNODE_ATTACHMENT) &&
+                                       pxPrevious->m_uEntityGuid == rxNode.m_uEntityGuid && (rxNode.m_usType & ZT_PATHNODE_ENTITY) &&
+                                       rxN.IsAttachmentFirearm(rxNode.m_uEntityGuid, pxPrevious->m_iAttachmentIndex);
+        if (xVictim.IsAlive() && xVictim.m_bOtherAllegiance && !xVictim.m_bRagdoll && (rxNode.m_usType & ZT_PATHNODE_IMPACT) &&
+            !bBehindOwnFirearm)
         {
-            ZT_Ballistics_PathNodeExtended& rxNode = m_axNodes[u];
-            if (!OnEntityOrAttachment(rxNode) || (rxNode.m_ucExtendedFlags & kuExtendedFlagNotPlain))
-                continue;
-            rxNode.m_uBulletCamBlueprint = rxN.BulletCamHashForNode(rxNode);
-            bAnyCamera |= rxNode.m_uBulletCamBlueprint != 0;
-            ZT_Ballistics_HitVictim xVictim;
-            bool const bVictim = Describe(rxNode.m_uEntityGuid, m_uOwnerGuid, xVictim);
-            bool const bImpact = (rxNode.m_usType & ZT_PATHNODE_IMPACT) != 0;
-            unsigned int const uBefore = uVictims + uContainers + uAttachmentVictims;
-            if (bVictim && xVictim.m_bActor)
-            {
-                if (rxNode.m_ucExtendedFlags & kucCamera)
-                {
-                    ZT_Ballistics_PathNodeExtended const* const pxPrevious = u > 0 ? &m_axNodes[u - 1] : nullptr;
-                    bool const bBehindOwnFirearm = pxPrevious && (pxPrevious->m_usType & ZT_PATHNODE_ATTACHMENT) &&
-                                                   pxPrevious->m_uEntityGuid == rxNode.m_uEntityGuid &&
-                                                   (rxNode.m_usType & ZT_PATHNODE_ENTITY) &&
-                                                   rxN.IsAttachmentFirearm(rxNode.m_uEntityGuid, pxPrevious->m_iAttachmentIndex);
-                    if (xVictim.IsAlive() && xVictim.m_bOtherAllegiance && !xVictim.m_bRagdoll && bImpact && !bBehindOwnFirearm)
-                    {
-                        ++uVictims;
-                        if (rxNode.m_usType & ZT_PATHNODE_ATTACHMENT)
-                            ++uAttachmentVictims;
-                    }
-                }
-                else if (rxNode.m_iAttachmentIndex >= 0 && xVictim.IsAlive() &&
-                         rxN.AttachmentHasBulletCam(rxNode.m_uEntityGuid, rxNode.m_iAttachmentIndex))
-                    ++uAttachmentVictims;
-            }
-            else if (bVictim)
-            {
-                ZT_Ballistics_WeakSpotFacts xWeakSpot;
-                int const iWeakSpot = rxNode.m_pxEntityHit ? rxNode.m_pxEntityHit->m_iAttachmentIndex : rxNode.m_iAttachmentIndex;
-                if (!(rxNode.m_ucExtendedFlags & kucCamera) && xVictim.m_bSupportsWeakSpots &&
-                    rxN.DescribeWeakSpot(rxNode.m_uEntityGuid, iWeakSpot, xWeakSpot))
-                    uVictims += GetWeakSpotVictimCount(rxNode, xWeakSpot);
-                else
-                    uVictims += rxN.CountObjectVictims(rxNode, bMultiPart, uContainers);
-            }
-            if (uVictims + uContainers + uAttachmentVictims != uBefore)
-                rxNode.m_bContainerCameraSwitch = true;
-        }
-        float fScore = 0.0f;
-        if (bAnyCamera &&
-            rxN.ShouldTriggerBulletCam(m_axNodes, m_uNodeCount, (m_uStateFlags & STATE_AMMO_KIND_2) != 0, uVictims,
-                                       uContainers, uAttachmentVictims, bMultiPart, false, fScore) &&
-            rxN.IsLocalPlayer(m_uOwnerGuid))
-        {
-            bool const bSynchronise = rxN.ShouldSynchroniseBulletCam(m_axNodes, m_uNodeCount, uVictims, fScore);
-            if (bSynchronise)
-                SimplifyPathForSynchronisation();
-            StartCamera(m_axNodes, m_uNodeCount, m_uOwnerGuid, fScore, bSynchronise, uValue);
+            ++rxCounts.m_uVictims;
+            if (rxNode.m_usType & ZT_PATHNODE_ATTACHMENT)
+                ++rxCounts.m_uAttachments;
         }
     }
-    // 6.
-    if (m_uKillingNodes == 0)
-        m_uAIKills = 0;
+    else if (xVictim.m_bActor)
+    {
+        if (rxNode.m_iAttachmentIndex >= 0 && xVictim.IsAlive() &&
+            rxN.AttachmentHasBulletCam(rxNode.m_uEntityGuid, rxNode.m_iAttachmentIndex))
+            ++rxCounts.m_uAttachments;
+    }
+    else
+    {
+        ZT_Ballistics_WeakSpotFacts xWeakSpot;
+        int const iWeakSpot = rxNode.m_pxEntityHit ? rxNode.m_pxEntityHit->m_iAttachmentIndex : rxNode.m_iAttachmentIndex;
+        if (!bWorthCamera && xVictim.m_bSupportsWeakSpots && rxN.DescribeWeakSpot(rxNode.m_uEntityGuid, iWeakSpot, xWeakSpot))
+            rxCounts.m_uVictims += GetWeakSpotVictimCount(rxNode, xWeakSpot);
+        else
+            rxCounts.m_uVictims += rxN.CountObjectVictims(rxNode, rxCounts.m_bMultiPart, rxCounts.m_uContainers);
+    }
+    if (rxCounts.m_uVictims + rxCounts.m_uContainers + rxCounts.m_uAttachments != uBefore)
+        rxNode.m_bContainerCameraSwitch = true;
+}
+
+void ZT_Ballistics_PlayerBulletNodeHandler::ConsiderBulletCamera(unsigned int uValue)
+{
+    using namespace ZT_PlayerBulletNodeHandler_Local;
+    N& rxN = N::Get();
+    ClearDeadActorsAtEndOfPath();
+    CameraVictims xCounts;
+    bool bAnyCamera = false;
+    for (unsigned int u = 0; u < m_uNodeCount; ++u)
+    {
+        ZT_Ballistics_PathNodeExtended& rxNode = m_axNodes[u];
+        if (!OnEntityOrAttachment(rxNode) || (rxNode.m_ucExtendedFlags & kuExtendedFlagNotPlain))
+            continue;
+        rxNode.m_uBulletCamBlueprint = rxN.BulletCamHashForNode(rxNode);
+        bAnyCamera |= rxNode.m_uBulletCamBlueprint != 0;
+        CountNodeVictims(u, xCounts);
+    }
+    float fScore = 0.0f;
+    if (!bAnyCamera ||
+        !rxN.ShouldTriggerBulletCam(m_axNodes, m_uNodeCount, (m_uStateFlags & STATE_AMMO_KIND_2) != 0, xCounts.m_uVictims,
+                                    xCounts.m_uContainers, xCounts.m_uAttachments, xCounts.m_bMultiPart, false, fScore) ||
+        !rxN.IsLocalPlayer(m_uOwnerGuid))
+        return;
+    bool const bSynchronise = rxN.ShouldSynchroniseBulletCam(m_axNodes, m_uNodeCount, xCounts.m_uVictims, fScore);
+    if (bSynchronise)
+        SimplifyPathForSynchronisation();
+    StartCamera(m_axNodes, m_uNodeCount, m_uOwnerGuid, fScore, bSynchronise, uValue);
 }
 
 void ZT_Ballistics_PlayerBulletNodeHandler::StartCamera(ZT_Ballistics_PathNodeExtended const* pxNodes, unsigned int uCount,

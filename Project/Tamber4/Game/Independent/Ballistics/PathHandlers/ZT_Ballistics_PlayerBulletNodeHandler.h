@@ -220,6 +220,22 @@ public:
     float GetUnitValue() const { return m_fUnitValue; }
 
 protected:
+    // What a candidate shot's nodes take with them, for the camera's score.
+    struct CameraVictims
+    {
+        unsigned int m_uVictims = 0;
+        unsigned int m_uContainers = 0;
+        unsigned int m_uAttachments = 0;
+        bool m_bMultiPart = false;
+    };
+    // The shot's struck actors, each once (tagged for the player when asked).
+    unsigned int CollectStruckActors(unsigned int* puStruck, unsigned int uMax, bool bTag);
+    // Statistics event 94 for the struck parts that report it.
+    void ReportStruckParts() const;
+    void CountNodeVictims(unsigned int uIndex, CameraVictims& rxCounts);
+    // Counts the victims of a candidate shot and starts the camera when the
+    // score system agrees.
+    void ConsiderBulletCamera(unsigned int uValue);
     void UpdateFlagsForNode(ZT_Ballistics_PathNode const& rxNode);
     void ScoreNode(ZT_Ballistics_PathNodeExtended& rxNode, ZT_Ballistics_HitVictim const* pxVictim,
                    ZT_Ballistics_DetailedLOSTest const& rxTest);
