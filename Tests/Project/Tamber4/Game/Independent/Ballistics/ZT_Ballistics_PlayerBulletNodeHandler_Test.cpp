@@ -122,10 +122,11 @@ struct Fake : ZT_Ballistics_PlayerHit_Neighbours
     }
     bool IsBulletCamForced() override { return m_bForced; }
     unsigned int BulletCamHashForNode(Extended const&) override { return m_uCameraHash; }
-    bool ShouldTriggerBulletCam(Extended const*, unsigned int, bool, unsigned int uVictims, unsigned int, unsigned int, bool,
-                                bool, float& rfScore) override
+    bool ShouldTriggerBulletCam(Extended const*, unsigned int, bool, unsigned int uVictims, unsigned int,
+                                unsigned int uAttachments, bool, bool, float& rfScore) override
     {
         m_uTriggerVictims = uVictims;
+        m_uTriggerAttachments = uAttachments;
         rfScore = 42.0f;
         ++m_uTriggerTests;
         return true;
@@ -154,6 +155,8 @@ struct Fake : ZT_Ballistics_PlayerHit_Neighbours
         return iAttachment >= 0 ? m_uAttachmentCamera : 0;
     }
     unsigned int ContainerCameraBlueprint(unsigned int, int) override { return m_uContainerCamera; }
+    bool IsAttachmentFirearm(unsigned int, int) override { return m_bPreviousFirearm; }
+    bool AttachmentHasBulletCam(unsigned int, int) override { return m_bAttachmentCam; }
     bool IsVolumeFree(unsigned int, Tolva_Vector_3 const&) override { return m_bVolumeFree; }
 
     unsigned int FindBlastCandidates(Tolva_Vector_3 const&, float, ZT_Ballistics_BlastCandidate* pxOut, unsigned int uMax) override
@@ -185,6 +188,9 @@ struct Fake : ZT_Ballistics_PlayerHit_Neighbours
     bool m_bForced = false;
     unsigned int m_uCameraHash = 0;
     unsigned int m_uTriggerVictims = 0;
+    unsigned int m_uTriggerAttachments = 0;
+    bool m_bPreviousFirearm = false;
+    bool m_bAttachmentCam = false;
     unsigned int m_uTriggerTests = 0;
     bool m_bSynchronise = false;
     std::vector<ZT_Ballistics_BulletCamStart> m_xStarts;
@@ -1067,6 +1073,55 @@ TEST_F(ZT_PlayerBulletNodeHandlerTest, WeakSpotVictims)
         xNode.m_auDamagedParts[2] = 0x72;
         xNode.m_pxEntityHit = new ZT_Ballistics_EntityHit();
         EXPECT_EQ(Handler::GetWeakSpotVictimCount(xNode, xWeakSpot), rxCase.m_uVictims) << rxCase.m_szName;
+    }
+}
+
+// The victims a candidate shot counts for the camera: a living enemy that
+// is not a ragdoll, struck where the camera is worth it; not one hit
+// through its own firearm; elsewhere an attachment with a camera counts
+// as an attachment victim. Counted nodes get the container camera switch.
+TEST_F(ZT_PlayerBulletNodeHandlerTest, CameraVictimCounts)
+{
+    struct Case
+    {
+        char const* m_szName;
+        bool m_bWorthCamera;
+        bool m_bAlly;
+        bool m_bRagdoll;
+        bool m_bThroughFirearm;
+        bool m_bAttachmentCam;
+        unsigned int m_uVictims;
+        unsigned int m_uAttachments;
+    } const axCases[] = {
+        {"an enemy", true, false, false, false, false, 1, 0},
+        {"an ally", true, true, false, false, false, 0, 0},
+        {"a ragdoll", true, false, true, false, false, 0, 0},
+        {"through its own rifle", true, false, false, true, false, 0, 0},
+        {"not worth the camera", false, false, false, false, false, 0, 0},
+        {"a camera attachment", false, false, false, false, true, 0, 1},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Victim xVictim = Soldier();
+        xVictim.m_bOtherAllegiance = !rxCase.m_bAlly;
+        xVictim.m_bRagdoll = rxCase.m_bRagdoll;
+        m_xFake.m_xVictims = {{kuSoldierA, xVictim}};
+        m_xFake.m_bForced = true;
+        m_xFake.m_uCameraHash = 0xCAFE;
+        m_xFake.m_bPreviousFirearm = rxCase.m_bThroughFirearm;
+        m_xFake.m_bAttachmentCam = rxCase.m_bAttachmentCam;
+        m_xFake.m_uTriggerVictims = m_xFake.m_uTriggerAttachments = 99;
+        Shoot();
+        // A rifle on the soldier's back first (an attachment exit), then the body.
+        Feed({MakeNode(ZT_PATHNODE_MUZZLE, 0), MakeNode(T_ATT_EXIT, 39, kuSoldierA, 4), MakeNode(T_BODY_IMPACT, 40, kuSoldierA, 1)});
+        if (rxCase.m_bWorthCamera)
+            m_pxHandler->EditNode(2).m_ucExtendedFlags |= Handler::kucCamera;
+        m_pxHandler->EditNode(2).m_ucExtendedFlags &= ~Handler::kuExtendedFlagNotPlain;
+        m_pxHandler->CompleteStoredShot(3, 0);
+        EXPECT_EQ(m_xFake.m_uTriggerVictims, rxCase.m_uVictims) << rxCase.m_szName;
+        EXPECT_EQ(m_xFake.m_uTriggerAttachments, rxCase.m_uAttachments) << rxCase.m_szName;
+        EXPECT_EQ(m_pxHandler->GetNode(2).m_bContainerCameraSwitch, rxCase.m_uVictims + rxCase.m_uAttachments > 0)
+            << rxCase.m_szName;
     }
 }
 
