@@ -42,7 +42,6 @@ constexpr unsigned int kuDestinationServer = 0;
 constexpr unsigned int kuDestinationClientEntities = 2;
 constexpr unsigned int kuDestinationClientHandlers = 8;
 constexpr float kfEnvironmentDamage = 100.0f;
-constexpr float kfStraightUp = 0.9999f;
 
 ZT_ItemInstance_Bullet_Neighbours const kxDefault;
 ZT_ItemInstance_Bullet_Neighbours const* g_pxNeighbours = nullptr;
@@ -465,17 +464,14 @@ bool ZT_ItemInstance_Bullet::ProcessForEntityExit(float fDelay)
         return true;
     if (pxAmmo->m_uExitEffect == 0)
         return false;
-    // The probe leaves 35 degrees below the flight (a vertical flight
-    // keeps its heading: pitches of -125 and +55 degrees).
-    Tolva_Vector_3 xDirection = m_xData.m_xDirection;
-    float const fHorizontal = std::sqrt(xDirection.x * xDirection.x + xDirection.z * xDirection.z);
-    float fPitch = std::atan2(-xDirection.y, fHorizontal);
-    float fHeading = fHorizontal > 1e-6f ? std::atan2(xDirection.x, xDirection.z) : 0.0f;
-    if (std::fabs(xDirection.y) > kfStraightUp)
-        fPitch = xDirection.y > 0.0f ? -2.1816616f : 0.9599311f;
-    else
-        fPitch += kfExitPitchDrop;
-    Tolva_Vector_3 const xProbe(std::cos(fPitch) * std::sin(fHeading), -std::sin(fPitch), std::cos(fPitch) * std::cos(fHeading));
+    // The probe's pitch is the flight's less 35 degrees, pitch counted
+    // towards +y (a flight straight along +y has +90: the probe leaves at
+    // +55; along -y at -125); a vertical flight keeps heading 0.
+    Tolva_Vector_3 const& rxDirection = m_xData.m_xDirection;
+    float const fHorizontal = std::sqrt(rxDirection.x * rxDirection.x + rxDirection.z * rxDirection.z);
+    float const fHeading = fHorizontal > 1e-6f ? std::atan2(rxDirection.x, rxDirection.z) : 0.0f;
+    float const fPitch = std::atan2(rxDirection.y, fHorizontal) - kfExitPitchDrop;
+    Tolva_Vector_3 const xProbe(std::cos(fPitch) * std::sin(fHeading), std::sin(fPitch), std::cos(fPitch) * std::cos(fHeading));
     Tolva_Vector_3 xHit, xNormal;
     if (rxWorld.ProbeExitSurface(m_xData.m_xPosition, xProbe, kfExitProbeLength, m_xData.m_uHitEntityGuid, xHit, xNormal))
     {

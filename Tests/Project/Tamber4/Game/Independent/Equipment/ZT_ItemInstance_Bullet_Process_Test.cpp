@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -34,6 +35,7 @@ constexpr unsigned int kuMagazineHash = 0xA3476A93u, kuDefaultAmmoHash = 0xDA90B
 constexpr unsigned int kuDamageHash = 0x3AD72068u, kuHeadMultiplierHash = 0x67AF89D0u, kuHeadRangeHash = 0x6B8BE791u;
 constexpr unsigned int kuRifleKillRangeHash = 0x6A28563Fu, kuCloseRangeHash = 0x3372E850u, kuCloseDamageHash = 0x2305BEBCu;
 constexpr unsigned int kuLoudnessHash = 0xE3B4B5D6u, kuRangeHash = 0xB32DBDABu, kuExitEffectHash = 0x557830E9u;
+constexpr unsigned int kuExitDecalHash = 0x696D93A4u, kuDecalChanceHash = 0x9B2D84BEu;
 constexpr unsigned int kuOwner = 4700u, kuSoldier = 4701u, kuPlayer = 4702u, kuCrate = 4703u, kuFlock = 4704u;
 constexpr float kfDamage = 40.0f, kfCloseDamage = 80.0f, kfHeadMultiplier = 2.0f, kfLoudness = 50.0f;
 
@@ -56,11 +58,17 @@ struct World final : ZT_ItemInstance_Bullet_Neighbours
     bool IsBulletCamActive() const override { return false; }
     float GetDamageResistanceForEntity(unsigned int, unsigned int, int) const override { return 1.0f; }
     float GetDamageResistanceForBone(int, unsigned int) const override { return 1.0f; }
-    bool ProbeExitSurface(Tolva_Vector_3 const&, Tolva_Vector_3 const&, float, unsigned int, Tolva_Vector_3&,
-                          Tolva_Vector_3&) const override
+    bool ProbeExitSurface(Tolva_Vector_3 const&, Tolva_Vector_3 const& rxDirection, float fLength, unsigned int uIgnore,
+                          Tolva_Vector_3& rxHit, Tolva_Vector_3& rxNormal) const override
     {
-        return false;
+        m_xProbe = rxDirection;
+        m_fProbeLength = fLength;
+        m_uProbeIgnore = uIgnore;
+        rxHit = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+        rxNormal = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
+        return true;
     }
+    float DrawUnitFloat() const override { return m_fDraw; }
     void RegisterSound(unsigned int uOwner, Tolva_Vector_3 const&, unsigned int uKind, float fRadius) const override
     {
         m_xSounds.push_back({uOwner, uKind, fRadius});
@@ -108,6 +116,10 @@ struct World final : ZT_ItemInstance_Bullet_Neighbours
     mutable std::vector<ZT_EntityDamage_RequestRadial> m_xRadials;
     mutable unsigned int m_uExits = 0, m_uImpactKnowledge = 0, m_uLastDestination = 0;
     mutable int m_iLastPath = 0;
+    mutable Tolva_Vector_3 m_xProbe;
+    mutable float m_fProbeLength = 0.0f;
+    mutable unsigned int m_uProbeIgnore = 0;
+    float m_fDraw = 0.5f;
     mutable bool m_bLastForced = false;
 };
 
@@ -122,7 +134,10 @@ protected:
         Gun(kuBlastRifle, 2, kuBlastRounds);
         Gun(kuHeavy, 4, kuRounds, 5000.0f);
         Ammo(kuRounds, 0);
-        Set(Ammo(kuExitRounds, 0), kuExitEffectHash, 0x1234u);
+        Tolva_Blueprint& rxExit = Ammo(kuExitRounds, 0);
+        Set(rxExit, kuExitEffectHash, 0x1234u);
+        Set(rxExit, kuExitDecalHash, 0x5678u);
+        Set(rxExit, kuDecalChanceHash, 0.25f);
         Ammo(kuBlastRounds, ZT_ITEMCOMPONENT_EXPLOSIVE);
         Store::InitialiseStatic();
         ZT_ItemInstanceFactory::CreateMempool();
@@ -355,17 +370,28 @@ TEST_F(ZT_ItemInstance_BulletProcessTest, ServerProcessing)
 
 // Exits and explosive rounds: an exit from a soldier with ammunition that
 // has no exit effect answers false and sends nothing; with one, the effect
-// is sent; an exit from a player goes on as a plain (unprocessed) node;
-// explosive rounds send the blast and then the environment record.
+// is sent, and the decal too where the probe at the flight's pitch less 35 degrees
+// meets the world within 5 units and the decal chance (0.25) beats the draw
+// (0.5 does not; 0.2 does); an exit from a player goes on as a plain
+// (unprocessed) node; explosive rounds send the blast and then the
+// environment record.
 TEST_F(ZT_ItemInstance_BulletProcessTest, ExitsAndExplosives)
 {
     EXPECT_FALSE(Bullet(Item(kuPistol), kuSoldier, -1, 50.0f, B::kuFlagExit | B::kuFlagNotProcessed).DoProcess());
     EXPECT_EQ(m_xWorld.Sends(), 0u);
     EXPECT_TRUE(Bullet(Item(kuExitRifle), kuSoldier, -1, 50.0f, B::kuFlagExit | B::kuFlagNotProcessed).DoProcess());
-    EXPECT_EQ(m_xWorld.m_uExits, 1u);
+    EXPECT_EQ(m_xWorld.m_uExits, 1u); // the effect; the draw 0.5 is above the chance
+    EXPECT_NEAR(m_xWorld.m_xProbe.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(m_xWorld.m_xProbe.y, -std::sin(B::kfExitPitchDrop), 1e-5f);
+    EXPECT_NEAR(m_xWorld.m_xProbe.z, std::cos(B::kfExitPitchDrop), 1e-5f);
+    EXPECT_FLOAT_EQ(m_xWorld.m_fProbeLength, B::kfExitProbeLength);
+    EXPECT_EQ(m_xWorld.m_uProbeIgnore, kuSoldier);
+    m_xWorld.m_fDraw = 0.2f;
+    EXPECT_TRUE(Bullet(Item(kuExitRifle), kuSoldier, -1, 50.0f, B::kuFlagExit | B::kuFlagNotProcessed).DoProcess());
+    EXPECT_EQ(m_xWorld.m_uExits, 3u); // the decal, then the effect
     EXPECT_TRUE(Bullet(Item(kuExitRifle), kuPlayer, -1, 50.0f, B::kuFlagExit | B::kuFlagNotProcessed).DoProcess());
-    EXPECT_EQ(m_xWorld.m_uExits, 1u);
-    EXPECT_EQ(m_xWorld.Sends(), 1u);
+    EXPECT_EQ(m_xWorld.m_uExits, 3u);
+    EXPECT_EQ(m_xWorld.Sends(), 3u);
 
     EXPECT_TRUE(Bullet(Item(kuBlastRifle), kuSoldier, -1, 50.0f, B::kuFlagImpact).DoProcess());
     ASSERT_EQ(m_xWorld.m_xRadials.size(), 1u);
