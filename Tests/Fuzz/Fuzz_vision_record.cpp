@@ -1,5 +1,5 @@
-// Vision's save record (ZT_Knowledge_Vision::ReadFromChunkStream) with the
-// neutral neighbours (no last-known-position sub-record): a record that
+// Vision's save record (ZT_Knowledge_Vision::ReadFromChunkStream) with its
+// targets' last-known-position sub-records: a record that
 // reads is written back, and that record must read again to its last byte
 // with the same targets and counts. Seeds: a version 26 record with a
 // sighting, a timer and a start distance; versions 24 (four extra bytes)

@@ -173,6 +173,24 @@ TEST_F(Tolva_Program_SampleLevel, TheLocalPlayersCommandsAreSentAndTaken)
     EXPECT_EQ(s_xDefault.axRefusedCommandLines, std::vector<std::string>{});
 }
 
+// The player line carries the local player's heart rate (resting near 60
+// on the sample walk) and light value (the sample level has no light data:
+// full light).
+TEST_F(Tolva_Program_SampleLevel, ThePlayerLineShowsTheHeartRateAndTheLight)
+{
+    ASSERT_FALSE(s_xDefault.axPlayerLines.empty());
+    for (std::string const& rxLine : s_xDefault.axPlayerLines)
+    {
+        float fRate = 0.0f, fLight = -1.0f;
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Player: actor 5515 %*[^,], %*[^,], %*u commands sent, heart rate %f, light %f", &fRate, &fLight),
+                  2)
+            << rxLine;
+        EXPECT_GE(fRate, 55.0f) << rxLine;
+        EXPECT_LE(fRate, 180.0f) << rxLine;
+        EXPECT_EQ(1.0f, fLight) << rxLine;
+    }
+}
+
 TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefaultCount)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})

@@ -2,8 +2,15 @@
 
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Settings.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 
 #include <algorithm>
 
@@ -143,4 +150,55 @@ void ZT_Collection_ProxyEntityTable::Fill(ZT_ProxyEntityData& rxRecord, ZT_Serve
     rxRecord.m_uNumViewCones = 1;
     rxRecord.m_fSeeDeadBodyMax = kfDefaultSeeDeadBodyRange;
     rxRecord.m_fSeeDeadBodyMaxAlert = kfDefaultSeeDeadBodyRange;
+    if (rxEntity.GetClassID() == ZT_ServerEntity_Actor::kusClassID)
+        FillActor(rxRecord, static_cast<ZT_ServerEntity_Actor const&>(rxEntity));
+}
+
+// The actor's own facts: its squad, its client half's eyes, chest, stance
+// and speed, its brain's knowledge and alert state, and for players the
+// last known position the enemy holds of them.
+void ZT_Collection_ProxyEntityTable::FillActor(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor)
+{
+    rxRecord.m_uSquadGuid = rxActor.GetSquadGuid();
+    if (ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(rxActor.GetGuid()))
+    {
+        if (pxClient->GetAnimationHandler())
+        {
+            rxRecord.m_uStance = pxClient->GetStance();
+            rxRecord.m_uMovementSpeed = pxClient->GetMovementSpeed();
+        }
+        Tolva_Vector_3 xEyes;
+        pxClient->GetEyesPosition(xEyes);
+        rxRecord.m_axViewpoints[0] = ZT_ProxyEntityData::Viewpoint{xEyes, rxActor.GetOrientation(), true};
+        pxClient->GetChestPosition(rxRecord.m_xChestPosition);
+    }
+    if (!rxActor.IsPlayer())
+        if (Kovo_Project_Brain const* const pxBrain = dynamic_cast<Kovo_Project_Brain const*>(rxActor.GetBrain()))
+        {
+            rxRecord.m_uAlertState = pxBrain->GetAnimAlertState();
+            if (ZT_Knowledge_System_Actor* const pxKnowledge = pxBrain->GetKnowledgeSystem())
+            {
+                rxRecord.m_pxKnowledgeSystem = pxKnowledge;
+                rxRecord.m_fSeeDeadBodyMax = pxKnowledge->GetSettings().GetMaxVisionSeeDeadBodyRange();
+                rxRecord.m_fSeeDeadBodyMaxAlert = pxKnowledge->GetSettings().GetMaxVisionSeeDeadBodyRangeAlert();
+                rxRecord.m_ucLKPState = static_cast<unsigned char>(pxBrain->GetKnownLKPState(pxKnowledge->GetBestGuid()));
+            }
+            if (pxBrain->GetBrainFlags() & Kovo_Project_Brain::kucFlagAlert)
+                rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagBrain;
+        }
+    if (rxActor.GetMeleeState() != 0)
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagInMelee;
+    if (rxActor.IsInVehicleSeat())
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagInVehicle;
+    if (!ZT_Settings::GetGameModeRules().IsSurvival())
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagObserver;
+    rxRecord.m_ucEnemyType = rxActor.GetEnemyType();
+    if (rxActor.IsPlayer())
+        if (ZT_Knowledge_Vision* const pxVision = ZT_Knowledge_Vision::Find(rxActor.GetGuid()))
+        {
+            ZT_Knowledge_RelocationData const& rxLKP = pxVision->GetRelocationData();
+            rxRecord.m_xLastKnownPosition = rxLKP.m_xRawLKP;
+            rxRecord.m_ucLKPState = static_cast<unsigned char>(rxLKP.m_eState);
+            rxRecord.m_uStanceAtDetection = static_cast<unsigned int>(rxLKP.m_iTargetStance);
+        }
 }

@@ -30,6 +30,7 @@
 
 class ZT_Knowledge_System;
 class ZT_ServerEntity_PhysicalObject;
+class ZT_ServerEntity_Actor;
 
 struct ZT_ProxyEntityData
 {
@@ -146,6 +147,7 @@ public:
 
 private:
     void Fill(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_PhysicalObject const& rxEntity) const;
+    static void FillActor(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor);
 
     Tolva_HashTable<ZT_ProxyEntityData> m_xAllEntities;
     Tolva_HashTable<ZT_ProxyEntityData> m_xVehicles;

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -86,6 +88,8 @@ ZT_Knowledge_RelocationData::ZT_Knowledge_RelocationData() { m_axBuffered.reserv
 
 void ZT_Knowledge_RelocationData::ResetThis()
 {
+    // The search is this record's own (assignment keeps it): ended here.
+    m_xSearch.DestroyFunctors();
     ZT_Knowledge_RelocationData xFresh;
     xFresh.m_axBuffered.swap(m_axBuffered);
     xFresh.m_axBuffered.clear();
@@ -112,7 +116,11 @@ void ZT_Knowledge_RelocationData::ResetThis()
     m_fRelocationDistanceScale = std::max(m_fRelocationDistanceScale - m_fMinRelocationDistance, 0.0f);
 }
 
-void ZT_Knowledge_RelocationData::Reset() { s_bRelocationAnyPlayerHasLKP.store(false); }
+void ZT_Knowledge_RelocationData::Reset()
+{
+    m_xSearch.DestroyFunctors();
+    s_bRelocationAnyPlayerHasLKP.store(false);
+}
 
 void ZT_Knowledge_RelocationData::Queue(NoticeKind eKind, unsigned int uGuid, unsigned int uValue,
                                         Tolva_Vector_3 const& rxPosition)
@@ -134,7 +142,15 @@ void ZT_Knowledge_RelocationData::ApplyNotices()
     {
         if (rxNotice.eKind == NOTICE_ANY_PLAYER_HAS_LKP)
             s_bRelocationAnyPlayerHasLKP.store(rxNotice.uValue != 0 || rxNeighbours.CheckOtherPlayersLKP());
+        else if (rxNotice.eKind == NOTICE_PROMOTE_TO_VISION)
+            ZT_Knowledge_Vision::PromoteKnowledgeToVision(rxNotice.xPosition, m_uTargetGuid, rxNotice.uGuid);
         rxNeighbours.OnNotice(m_uTargetGuid, rxNotice);
+    }
+    if (m_bFiguresPending)
+    {
+        m_bFiguresPending = false;
+        rxNeighbours.PublishFigures(m_uTargetGuid, m_iPublishedRelocatedPercent, m_iPublishedTriangulationPercent,
+                                    m_fPublishedDetectionRatio);
     }
 }
 
@@ -468,6 +484,8 @@ void ZT_Knowledge_RelocationData::UpdateValidationStateFromBufferedData()
     }
     m_fTriangulationRatio = std::min(fU, 1.0f);
     m_fRelocatedTriangulationRatio = m_fTriangulationRatio;
+    // A new LKP: the relocation measure starts again from it.
+    DestroyNavFunctors();
     SetValidationStateForDetectionRatio(bHiding);
 
     // Pass 2: each processed entry's state told to its squad, actor or vehicle.

@@ -30,6 +30,12 @@
 
 class Tolva_Chunk_Stream;
 class Tolva_RecordReader;
+namespace Tolva_Navigation
+{
+class SearchFunctor;
+class PathRefineFunctor;
+class TestParams;
+} // namespace Tolva_Navigation
 
 enum ZT_LKP_VALIDATION_STATE : unsigned char
 {
@@ -73,6 +79,29 @@ enum ZT_LKP_DETECTION_CAUSE : unsigned int
 };
 
 typedef Tolva_Collection_BitSet<27u> ZT_LKP_CauseSet;
+
+// The relocation measure's navigation work: the path search, the refine
+// and the path they write. A record's copy (the save reader works on one)
+// carries none and an assignment keeps the destination's own, so one search
+// is never owned twice; the destructor destroys both functors.
+class ZT_Knowledge_RelocationSearch
+{
+public:
+    ZT_Knowledge_RelocationSearch();
+    ~ZT_Knowledge_RelocationSearch();
+    ZT_Knowledge_RelocationSearch(ZT_Knowledge_RelocationSearch const&) : ZT_Knowledge_RelocationSearch() {}
+    ZT_Knowledge_RelocationSearch& operator=(ZT_Knowledge_RelocationSearch const&) { return *this; }
+
+    // Both functors stopped where still queued, destroyed, forgotten.
+    void DestroyFunctors();
+    bool IsIdle() const { return !m_pxPathFind && !m_pxRefine; }
+
+    Tolva_Navigation::SearchFunctor* m_pxPathFind = nullptr;
+    Tolva_Navigation::PathRefineFunctor* m_pxRefine = nullptr;
+    // The relocation path (a Tolva_Navigation::Path, held by pointer so this
+    // header stays free of the navigation headers).
+    void* m_pxPath = nullptr;
+};
 
 class ZT_Knowledge_RelocationData
 {
@@ -133,12 +162,36 @@ public:
 
     ZT_Knowledge_RelocationData();
 
-    // Every field back to its initial value, then the tuning read (the
-    // relocation distance scale ends less the minimum distance, at least 0).
+    // Every field back to its initial value (a running relocation search is
+    // destroyed), then the tuning read (the relocation distance scale ends
+    // less the minimum distance, at least 0).
     void ResetThis();
-    // Clears the any-player flag (the navigation functors belong to the
-    // time-driven part, not built yet).
+    // Destroys the relocation functors and clears the any-player flag.
     void Reset();
+
+    // The time-driven side. Worker: cool-down, hiding, validation, the
+    // fold-in, the officer's whistle, the deadlock guard and the figures for
+    // the target's player info, one target per task. fDt is the frame's
+    // scaled game-time step; bTimerRunning whether some NPC runs a vision
+    // timer of any kind on the target; pxTargetPosition the target actor's
+    // position (null without one).
+    void ThreadedUpdate(float fDt, bool bTimerRunning, Tolva_Vector_3 const* pxTargetPosition);
+    // Main thread: the relocation measure (fDt is not used). The target's
+    // position as in ThreadedUpdate.
+    void Update(float fDt, Tolva_Vector_3 const* pxTargetPosition);
+    void SetHasValidatedLKP();
+    void SetHasCooledDown();
+    void DeescalateToHide();
+    void SetHasCompletedSearch();
+    void RegisterOfficerWhistle(unsigned int uOfficerGuid);
+    void PreventDeescalation();
+    void AllowDeescalation();
+    ZT_LKP_VALIDATION_STATE GetHighestNPCValidationState() const;
+    // The relocated triangulation for a target that moved fDistance along
+    // the path from its LKP (the excess over the minimum distance per scale).
+    void ApplyRelocationDistance(float fDistance);
+    void DestroyNavFunctors() { m_xSearch.DestroyFunctors(); }
+    bool IsRelocationSearchRunning() const { return !m_xSearch.IsIdle(); }
 
     void RegisterDetection(float fDetectionIncrement, float fTriangulationIncrement, Tolva_Vector_3 const& rxPosition,
                            unsigned int uNPCGuid, unsigned int uCause, float fTime);
@@ -206,6 +259,13 @@ public:
     bool m_bDeadlock = false;
     bool m_bDeadlockHold = false;
     std::unordered_map<unsigned int, float> m_xNPCTriangulationTimes;
+    // The figures for the target's player info, published each worker update
+    // (handed over with the notices): relocated triangulation and
+    // triangulation x 100 truncated, the detection ratio.
+    bool m_bFiguresPending = false;
+    int m_iPublishedRelocatedPercent = 0;
+    int m_iPublishedTriangulationPercent = 0;
+    float m_fPublishedDetectionRatio = 0.0f;
 
 private:
     // The fold-in's second pass and the record's buffered detections.
@@ -214,8 +274,16 @@ private:
     void Queue(NoticeKind eKind, unsigned int uGuid, unsigned int uValue,
                Tolva_Vector_3 const& rxPosition = Tolva_Vector_3());
     ZT_LKP_VALIDATION_STATE KnownStateOf(unsigned int uNPCGuid) const;
+    void CoolDownStep(float fDt, bool bTimerRunning, ZT_LKP_VALIDATION_STATE eHighest);
+    void UpdateOfficerWhistle();
+    void UpdateDeadlock(Tolva_Vector_3 const* pxTargetPosition);
+    void ClearTargetLastSighting();
+    void ResetPathfinding(Tolva_Vector_3 const* pxTargetPosition);
+    void PollRelocationSearch(Tolva_Vector_3 const* pxTargetPosition);
+    float StraightDistanceToLKP(Tolva_Vector_3 const* pxTargetPosition) const;
 
     std::vector<Notice> m_axNotices;
+    ZT_Knowledge_RelocationSearch m_xSearch;
 };
 
 // What the record asks of systems not built yet: NPC brains and squads,
@@ -260,6 +328,46 @@ public:
     virtual LKPFacts DescribeLKP(unsigned int /*uTargetGuid*/, Tolva_Vector_3 const& /*rxPosition*/) { return LKPFacts(); }
     // Main thread: one queued notice of the record of that target.
     virtual void OnNotice(unsigned int /*uTargetGuid*/, ZT_Knowledge_RelocationData::Notice const&) {}
+
+    // Squads and vehicles as the time-driven side sees them, in list order.
+    // A squad is live when its active test passes and it has a member.
+    struct SquadFacts
+    {
+        unsigned int uGuid = 999;
+        bool bLive = false;
+        unsigned char ucHighestKnownState = 0;   // its members' highest known state for the target
+        Tolva_Vector_3 xPosition;
+    };
+    struct VehicleFacts
+    {
+        unsigned int uGuid = 999;
+        bool bHasBrain = false;
+        bool bActive = false;
+        bool bOutOfAction = false;   // either of its two out-of-action marks
+        unsigned char ucKnownState = 0;
+        Tolva_Vector_3 xPosition;
+    };
+    virtual unsigned int GetNumSquads() { return 0; }
+    virtual bool GetSquad(unsigned int /*uIndex*/, unsigned int /*uTargetGuid*/, SquadFacts&) { return false; }
+    virtual bool AnySquadMemberWithin(unsigned int /*uSquadGuid*/, Tolva_Vector_3 const& /*rxPoint*/, float /*fSquaredRadius*/)
+    {
+        return false;
+    }
+    virtual unsigned int GetNumVehicles() { return 0; }
+    virtual bool GetVehicle(unsigned int /*uIndex*/, unsigned int /*uTargetGuid*/, VehicleFacts&) { return false; }
+    // Whether the German team has an AI goal of that type assigned.
+    virtual bool IsTeamGoalAssigned(unsigned int /*uGoalType*/) { return false; }
+    // Main thread: the figures for the target's player info (nothing when
+    // the target actor or its player info is missing).
+    virtual void PublishFigures(unsigned int /*uTargetGuid*/, int /*iRelocatedPercent*/, int /*iTriangulationPercent*/,
+                                float /*fDetectionRatio*/)
+    {
+    }
+    // The relocation search's kind and test parameters (a heap object the
+    // search takes over; null: the engine's defaults). The from-to search of
+    // the engine until the game's own search and parameters exist.
+    virtual int GetRelocationSearchKind();
+    virtual Tolva_Navigation::TestParams* CreateRelocationTestParams();
 
     static void Install(ZT_Knowledge_RelocationNeighbours* pxNeighbours);
     static ZT_Knowledge_RelocationNeighbours& Get();

@@ -220,7 +220,7 @@ void ZT_Knowledge_Vision::UpdateSighting(unsigned int uObserverGuid, Tolva_Vecto
         GetRelocationData().RegisterDetection(1.0f, 1.0f, rxPosition, uObserverGuid, kuDetectionCauseSight, fTime);
         rxNeighbours.RegisterDetection(m_uTargetGuid, 1.0f, 1.0f, rxPosition, uObserverGuid, kuDetectionCauseSight, fTime);
     }
-    rxNeighbours.PropagateSighting(m_uTargetGuid, uObserverGuid, pxSighting->xPosition, pxSighting->fLastSightingTime);
+    PropagateSighting(uObserverGuid, *pxSighting);
 }
 
 ZT_Knowledge_Vision::VisionTimer* ZT_Knowledge_Vision::GetVisionTimer(unsigned int uObserverGuid)
@@ -263,8 +263,6 @@ bool ZT_Knowledge_Vision::AddVisionData(unsigned int uKind, ZT_Vision_Data const
 
 void ZT_Knowledge_Vision::ResetThis()
 {
-    if (m_uTargetGuid != kuNoGuid)
-        ZT_Knowledge_VisionNeighbours::Get().ResetLastKnownPosition(m_uTargetGuid);
     m_uTargetGuid = kuNoGuid;
     m_uReferenceCount = 0;
     ClearLastSighting();
@@ -325,6 +323,7 @@ void ZT_Knowledge_Vision::UnregisterTarget(unsigned int uGuid)
             }
     }
     pxRecord->ResetThis();
+    s_axVisionRelocation[uIndex].DestroyNavFunctors();
     s_auVisionNextFree[uIndex] = s_uVisionFreeHead;
     s_uVisionFreeHead = uIndex;
 }
@@ -359,6 +358,8 @@ void ZT_Knowledge_Vision::Reset()
     for (ZT_Knowledge_Vision& rxRecord : s_axAllKnowledgeVision)
         if (rxRecord.m_uTargetGuid != kuNoGuid || rxRecord.m_uSightingsInUse || !rxRecord.m_xTimers.empty())
             rxRecord.ResetThis();
+    for (ZT_Knowledge_RelocationData& rxRelocation : s_axVisionRelocation)
+        rxRelocation.DestroyNavFunctors();
     VisionBuildFreeList();
 }
 
@@ -397,7 +398,7 @@ void ZT_Knowledge_Vision::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
             VisionWriteVector(rxStream, rxSighting.xPosition);
             VisionWriteVector(rxStream, rxSighting.xBufferedPosition);
         }
-        ZT_Knowledge_VisionNeighbours::Get().WriteLastKnownPosition(rxRecord.m_uTargetGuid, rxStream);
+        s_axVisionRelocation[rxRecord.m_uIndex].WriteToChunkStream(rxStream);
         rxStream << static_cast<unsigned int>(rxRecord.m_xTimers.size());
         for (auto const& rxTimer : rxRecord.m_xTimers)
         {
@@ -465,8 +466,12 @@ bool ZT_Knowledge_Vision::ReadThis(Tolva_RecordReader& rxIn, unsigned int uVersi
         pxSighting->xPosition = xPosition;
         pxSighting->xBufferedPosition = xBuffered;
     }
-    if (!ZT_Knowledge_VisionNeighbours::Get().ReadLastKnownPosition(m_uTargetGuid, rxIn) || !rxIn.IsOk())
+    // The target's last known position; it stays this target's whatever
+    // guid the sub-record names.
+    ZT_Knowledge_RelocationData& rxLKP = GetRelocationData();
+    if (!rxLKP.ReadFromChunkStream(rxIn) || !rxIn.IsOk())
         return VisionRefuse("the last-known-position record is damaged");
+    rxLKP.m_uTargetGuid = m_uTargetGuid;
     if (uVersion >= 25)
     {
         unsigned int uTimers = 0;
@@ -788,6 +793,9 @@ void ZT_Knowledge_Vision::UpdateActorVisionForTarget(ZT_ProxyEntityData const& r
     xTarget.xPosition = rxTarget.m_xPosition;
     xTarget.xChestPosition = rxTarget.m_xChestPosition;
     xTarget.xLastKnownPosition = rxTarget.m_xLastKnownPosition;
+    ZT_Knowledge_RelocationData const& rxLKP = s_axVisionRelocation[m_uIndex];
+    xTarget.bOnLedgeState = IsLedgeTraversalState(rxLKP.m_iTargetTraversalState);
+    xTarget.bTriangulatedLKP = rxLKP.m_fTriangulationRatio == 1.0f && rxLKP.m_fRelocatedTriangulationRatio > 0.0f;
 
     AgentView xAgent;
     xAgent.bLOSPassed = rxAgent.HasLOSPassed(uType);
@@ -804,11 +812,16 @@ void ZT_Knowledge_Vision::UpdateActorVisionForTarget(ZT_ProxyEntityData const& r
     SelectBestVisionData(xNew, rxEntry);
 }
 
+bool ZT_Knowledge_Vision::AnyNPCHasTimer(unsigned int uType) const
+{
+    if (uType == kuAnyTimerType)
+        return !m_xTimers.empty();
+    return std::any_of(m_xTimers.begin(), m_xTimers.end(),
+                       [uType](auto const& rxTimer) { return static_cast<unsigned int>(rxTimer.second.eType) == uType; });
+}
+
 void ZT_Knowledge_Vision::ThreadedUpdateThis()
 {
-    // This target's buffered detections are folded in on this worker; what
-    // the fold-in tells others waits for the main pass.
-    GetRelocationData().UpdateValidationStateFromBufferedData();
     ZT_Collection_ProxyEntityTable const& rxTable = ZT_Collection_ProxyEntityTable::Get();
     ZT_ProxyEntityData const* const pxTarget = rxTable.Find(m_uTargetGuid);
     if (!pxTarget)
@@ -837,6 +850,9 @@ void ZT_Knowledge_Vision::ThreadedUpdateThis()
         }
         AddVisionData(VisionKindOf(pxObserver->m_usClassID), xEntry);
     }
+    // The last known position's worker side (the fold-in among it); what it
+    // tells others waits for the main pass.
+    GetRelocationData().ThreadedUpdate(Tolva_Timers::GetGameTime(), AnyNPCHasTimer(kuAnyTimerType), &pxTarget->m_xPosition);
 }
 
 void ZT_Knowledge_Vision::ThreadedUpdate()
@@ -877,11 +893,19 @@ void ZT_Knowledge_Vision::Update()
                     rxRecord.HandleVisionData(rxEntry);
             }
         rxRecord.ClearVisionData();
+        ZT_ProxyEntityData const* const pxTarget = rxTable.Find(rxRecord.m_uTargetGuid);
+        rxRecord.GetRelocationData().Update(Tolva_Timers::GetGameTime(), pxTarget ? &pxTarget->m_xPosition : nullptr);
         rxRecord.GetRelocationData().ApplyNotices();
     }
 }
 
 ZT_Knowledge_RelocationData& ZT_Knowledge_Vision::GetRelocationData() { return s_axVisionRelocation[m_uIndex]; }
+
+bool ZT_Knowledge_Vision::IsLedgeTraversalState(int iState)
+{
+    return iState == 3 || iState == 6 || iState == 8 || iState == 11 ||
+           ZT_Knowledge_VisionNeighbours::Get().IsThreatOnLedge(iState);
+}
 
 void ZT_Knowledge_Vision::Shutdown() { Reset(); }
 

@@ -226,6 +226,22 @@ public:
     // taken for a target; folded in by the worker pass, its notices handed
     // out by the main pass in target order).
     ZT_Knowledge_RelocationData& GetRelocationData();
+
+    // Propagation of this target's sightings to others. A squad's members get
+    // the sighting buffered until fDue (the sighting time: at their next
+    // handled entry); nearby squads by the squared radius R with a delay that
+    // grows with the nearest member's distance; a search light's operator and
+    // a vehicle's passengers as aided sightings.
+    static constexpr unsigned int kuMaxPropagationMembers = 64;
+    void PropagateVisionToSquad(unsigned int uSquadGuid, float fSightingTime, float fDueTime, Tolva_Vector_3 const& rxPosition);
+    void PropagateVisionToOperator(unsigned int uOperatorGuid, float fTime, Tolva_Vector_3 const& rxPosition);
+    void PropagateVisionToPassengers(unsigned int uVehicleGuid);
+    void PropagateVisionToNearbySquadsAsRadial(unsigned int uObserverGuid, float fSquaredRadius);
+    // A damaged AI (or a fully triangulated LKP) tells the observer's squad
+    // where the target is: promoted sightings, no detection registered.
+    static void PromoteKnowledgeToVision(Tolva_Vector_3 const& rxPosition, unsigned int uTargetGuid, unsigned int uObserverGuid);
+    // The traversal states that count as a ledge for the vision test.
+    static bool IsLedgeTraversalState(int iState);
     SightingKnowledge* GetSighting(unsigned int uObserverGuid) const { return m_xSightings.Find(uObserverGuid); }
     unsigned int GetNumSightings() const { return m_uSightingsInUse; }
     SightingKnowledge* AllocateSightingKnowledge(unsigned int uObserverGuid);
@@ -238,6 +254,9 @@ public:
     VisionTimer& AddVisionTimer(unsigned int uObserverGuid, ZT_VISION_TIMER_TYPE eType);
     void RemoveVisionTimer(unsigned int uObserverGuid) { m_xTimers.erase(uObserverGuid); }
     unsigned int GetNumVisionTimers() const { return static_cast<unsigned int>(m_xTimers.size()); }
+    // Whether some observer runs a timer of that type on this target (4: any type).
+    static constexpr unsigned int kuAnyTimerType = 4;
+    bool AnyNPCHasTimer(unsigned int uType) const;
     void SetStartDistance(unsigned int uObserverGuid, float fSquaredDistance) { m_xStartDistances[uObserverGuid] = fSquaredDistance; }
     bool GetStartDistance(unsigned int uObserverGuid, float& rfSquaredDistance) const;
     // The frame's entries of one kind: 0 actors, 1 vehicles, 2 search lights.
@@ -269,6 +288,7 @@ private:
     void UpdateActorVisionForTarget(ZT_ProxyEntityData const& rxObserver, ZT_ProxyEntityData const& rxTarget,
                                     void const* pxAgent, ZT_Vision_Data& rxEntry, unsigned int uType) const;
     bool ReadThis(Tolva_RecordReader& rxIn, unsigned int uVersion);
+    void PropagateSighting(unsigned int uObserverGuid, SightingKnowledge const& rxSighting);
 
     unsigned int m_uTargetGuid = kuNoGuid;
     std::map<unsigned int, VisionTimer> m_xTimers;
@@ -285,11 +305,11 @@ private:
     ZT_Vision_Data m_axData[3][kuMaxVisionData];
 };
 
-// What the sighting updates ask of systems not built yet: the target's
-// last-known-position record (its detections and its sub-record in the
-// vision save record) and the sighting's propagation to squads, operators
-// and brains. Neutral by default: nothing registered, nothing written, a
-// sub-record reads as empty, nothing propagated.
+// What the sighting updates ask of systems not built yet: a copy of each
+// detection the target's last-known-position record takes, the sighting's
+// propagation to squads, operators and brains, and the actor brain's ledge
+// rule. Neutral by default: nothing registered, nothing propagated, no
+// further ledge states.
 class ZT_Knowledge_VisionNeighbours
 {
 public:
@@ -299,14 +319,55 @@ public:
                                    unsigned int /*uCause*/, float /*fTime*/)
     {
     }
-    virtual void PropagateSighting(unsigned int /*uTargetGuid*/, unsigned int /*uObserverGuid*/,
-                                   Tolva_Vector_3 const& /*rxPosition*/, float /*fTime*/)
+    // The brain of an observer (or of a search light's operator) performing
+    // its own propagation of a sighting.
+    virtual void PerformPropagation(unsigned int /*uTargetGuid*/, unsigned int /*uBrainOwnerGuid*/,
+                                    Tolva_Vector_3 const& /*rxPosition*/, float /*fTime*/)
     {
     }
-    // The target's last-known-position sub-record.
-    virtual void WriteLastKnownPosition(unsigned int /*uTargetGuid*/, Tolva_Chunk_Stream&) {}
-    virtual bool ReadLastKnownPosition(unsigned int /*uTargetGuid*/, Tolva_RecordReader&) { return true; }
-    virtual void ResetLastKnownPosition(unsigned int /*uTargetGuid*/) {}
+    // Squads as propagation sees them, in list order; members by guid.
+    struct SquadView
+    {
+        unsigned int uGuid = 999;
+        bool bActive = false;
+        unsigned int uAllegiance = 0;
+        Tolva_Vector_3 xCentre;
+        unsigned char ucHighestKnownState = 0;   // its members' highest known LKP state of the target
+    };
+    virtual unsigned int GetNumSquads() const { return 0; }
+    virtual bool GetSquad(unsigned int /*uIndex*/, unsigned int /*uTargetGuid*/, SquadView&) const { return false; }
+    virtual unsigned int GetSquadMembers(unsigned int /*uSquadGuid*/, unsigned int* /*puOut*/, unsigned int /*uMax*/) const
+    {
+        return 0;
+    }
+    // The observer brain's known LKP state of the target (4 without an actor
+    // brain), its shot-fired flag, and whether its best threat is another
+    // target than this one.
+    virtual unsigned char GetBrainKnownLKPState(unsigned int /*uObserverGuid*/, unsigned int /*uTargetGuid*/) const { return 4; }
+    virtual bool HasBrainFiredShot(unsigned int /*uObserverGuid*/) const { return false; }
+    virtual bool IsBrainBestThreatOther(unsigned int /*uObserverGuid*/, unsigned int /*uTargetGuid*/) const { return false; }
+    // Whether the waypoint line-of-fire data lets a member see the observer.
+    virtual bool CanSeeByLineOfFire(unsigned int /*uMemberGuid*/, unsigned int /*uObserverGuid*/) const { return false; }
+    // Vehicles; usable: active, living, not destroyed, its brain active and
+    // accepting knowledge propagation.
+    struct VehicleView
+    {
+        unsigned int uGuid = 999;
+        unsigned int uAllegiance = 0;
+        bool bUsable = false;
+        Tolva_Vector_3 xPosition;
+    };
+    virtual unsigned int GetNumVehicles() const { return 0; }
+    virtual bool GetVehicle(unsigned int /*uIndex*/, VehicleView&) const { return false; }
+    virtual unsigned int GetPassengers(unsigned int /*uVehicleGuid*/, unsigned int* /*puOut*/, unsigned int /*uMax*/) const
+    {
+        return 0;
+    }
+    // A search light's operator actor (999: none).
+    virtual unsigned int GetSearchLightOperator(unsigned int /*uSearchLightGuid*/) const { return 999; }
+    // Whether the actor brain counts a target's obstacle-traversal state as
+    // a ledge (states 3, 6, 8 and 11 always do).
+    virtual bool IsThreatOnLedge(int /*iTraversalState*/) { return false; }
     // The actors' floor of a target's visibility factor (0: none).
     virtual float GetPlayerVisibilityMinimumMultiplier() { return 0.0f; }
     // What a detection stage tells the observer's brain, the dialogue

@@ -131,8 +131,9 @@ public:
 
     // ---- look ------------------------------------------------------------
     virtual unsigned int GetRequestedCameraType(ZT_ClientEntity_Actor*) { return 0; }
-    virtual bool IsEmptyLungActive(ZT_ClientEntity_Actor*) { return false; }
-    virtual void ToggleEmptyLung(ZT_ClientEntity_Actor*) {}
+    // The actor's heart-rate handler's empty lung (none: off).
+    virtual bool IsEmptyLungActive(ZT_ClientEntity_Actor* pxActor);
+    virtual void ToggleEmptyLung(ZT_ClientEntity_Actor* pxActor);
     // The look-assist ray: true with the hit distance and rim offset when
     // a target sphere is met and the line of sight to it is clear.
     virtual bool TestLookAssist(ZT_ClientEntity_Actor*, float /*fRange*/, float& /*rfDistance*/, float& /*rfRimOffset*/)

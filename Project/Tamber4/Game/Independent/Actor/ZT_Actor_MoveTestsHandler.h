@@ -66,11 +66,18 @@ public:
     struct Tuning
     {
         float fAllowanceFromMetric = 0.1f;
+        // Traversal movement (actor space, y down): the climbing body from its
+        // ladder line per ladder type, and the reach of a switch between a
+        // ledge and a ladder beside it.
+        Tolva_Vector_3 axLadderTargetOffsets[kiNumLadderTypes] = {{0.0f, 0.0f, -0.45f}, {0.0f, 0.0f, -0.45f}};
+        float fLedgeToLadderTransitionHorizontalDistance = 0.75f;
+        float fLedgeToLadderTransitionVerticalDistance = 1.05f;
         float fClimbHeight = 2.0f;
         float fMantleVaultHeight = 1.0f;
         float fMinVaultLedgeGrabHeight_Slow = 3.0f;
         float fMinVaultLedgeGrabHeight_Fast = 4.5f;
         float fCosineSlopeAngleLimit = 0.70710678f;   // cos 45 degrees
+        Tolva_Vector_3 xLedgePositionOffset{0.0f, 1.13f, -0.47f};
         float afLadderBottomDistances[kiNumLadderTypes] = {0.375f, 0.375f};
         float afLadderTopExitDistances[kiNumLadderTypes] = {1.89f, 1.89f};
         float afLadderSingleStepDistances[kiNumLadderTypes] = {0.389f, 0.389f};

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
@@ -354,9 +355,14 @@ void ReportLocalActor()
     constexpr char const* kaszStances[] = {"crouched", "prone", "standing"};
     unsigned int const uSpeed = pxActor->GetMovementSpeed();
     unsigned int const uStance = pxActor->IsLocalStanceRequestPending() ? pxActor->GetRequestedLocalStance() : pxActor->GetStance();
-    Tolva_CommandConsole::Printf("Player: actor %u %s, %s, %u commands sent", pxActor->GetGuid(),
+    // The heart rate while the actor has its handler; the light value its
+    // server half last calculated.
+    ZT_Actor_HeartRateHandler const* const pxHeart = pxActor->GetHeartRateHandler();
+    ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(pxActor->GetGuid());
+    Tolva_CommandConsole::Printf("Player: actor %u %s, %s, %u commands sent, heart rate %.1f, light %.2f", pxActor->GetGuid(),
                                  uSpeed < 4 ? kaszSpeeds[uSpeed] : "moving", uStance < 3 ? kaszStances[uStance] : "in another stance",
-                                 ZT_Player_Manager::GetCommandsSent());
+                                 ZT_Player_Manager::GetCommandsSent(), pxHeart ? pxHeart->GetHeartRate() : 0.0f,
+                                 pxServer ? pxServer->GetLightValue() : 1.0f);
 }
 } // namespace
 } // namespace ZT_WorldReport_Local

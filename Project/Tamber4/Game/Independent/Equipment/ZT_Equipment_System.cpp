@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_BulletNodeHandler.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerBulletNodeHandler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -218,6 +220,14 @@ ZT_Equipment_System::ZT_Equipment_System(ZT_ClientEntity_PhysicalObject& rxOwner
     if (Tolva_Blueprint const* pxBlueprint = Neighbours().OwnerBlueprint(*this))
         if (unsigned int const uType = pxBlueprint->GetParameterAsHash(kuParamEmptyHands, 0))
             m_uEmptyHandsType = uType;
+    // A player's shots are classified, scored and sent from its client.
+    if (m_bPlayer)
+    {
+        if (ZT_GameMode::IsShootingRange(ZT_Settings::GetGameMode()))
+            m_pxBulletHandler = std::make_unique<ZT_Ballistics_ShootingRangeNodeHandler>(*this);
+        else
+            m_pxBulletHandler = std::make_unique<ZT_Ballistics_PlayerBulletNodeHandler>(*this);
+    }
 }
 
 ZT_Equipment_System::ZT_Equipment_System(ZT_ServerEntity_PhysicalObject& rxOwner, ZT_Inventory& rxInventory, unsigned int uIndex)

@@ -257,7 +257,8 @@ public:
     // Queues an instance for sending; false (the caller keeps it) when the
     // queue is full or reserves no room.
     bool QueueOutgoingInstance(ZT_ItemInstance* pxInstance);
-    // The bullet node handler (server side, non-player owner; else none).
+    // The bullet node handler: a server copy of a non-player owner's, or a
+    // player's client copy (the player or shooting-range handler); else none.
     ZT_Ballistics_BulletNodeHandler* GetBulletHandler() const { return m_pxBulletHandler.get(); }
     // The inventory's active item of the instance's item hash (null when it
     // holds none), looked up when the instance is taken out of a queue.

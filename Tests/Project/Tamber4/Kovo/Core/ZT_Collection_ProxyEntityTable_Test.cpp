@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 
 #include <gtest/gtest.h>
@@ -56,5 +58,35 @@ TEST(ZT_Collection_ProxyEntityTable, RecordsFollowTheCollectionAndKeepTheFirstTh
     xTable->Reset();
     EXPECT_EQ(xTable->GetNumRecords(), 0u);
     EXPECT_EQ(xTable->Find(kuGuidBase), nullptr);
+}
+
+// An actor's record takes its squad and its client half's eyes and chest;
+// without a brain it has no knowledge system and the default ranges.
+TEST(ZT_Collection_ProxyEntityTable, AnActorsRecordCarriesItsSquadEyesAndChest)
+{
+    ZT_ServerEntity_Actor xServer(ZT_ServerEntity_Actor::kusClassID, 0x40006001u);
+    xServer.SetSquadGuid(77);
+    ZT_ServerEntity_Actor xLone(ZT_ServerEntity_Actor::kusClassID, 0x40006002u);   // no client half
+    {
+        ZT_ClientEntity_Actor xClient(ZT_ClientEntity_Actor::kusClassID, 0x40006001u);
+        xClient.SetMarkerPositions(Tolva_Vector_3(1.0f, -1.7f, 2.0f), Tolva_Vector_3(1.0f, -1.3f, 2.0f));
+        ZT_ServerEntity_PhysicalObject const* apxEntities[] = {&xServer, &xLone};
+        auto xTable = std::make_unique<ZT_Collection_ProxyEntityTable>();
+        xTable->PreConstruct(apxEntities, 2);
+        xTable->Construct();
+        ZT_ProxyEntityData const* const pxRecord = xTable->Find(0x40006001u);
+        ASSERT_NE(pxRecord, nullptr);
+        EXPECT_EQ(pxRecord->m_uSquadGuid, 77u);
+        EXPECT_TRUE(pxRecord->m_axViewpoints[0].m_bActive);
+        EXPECT_FLOAT_EQ(pxRecord->m_axViewpoints[0].m_xPosition.y, -1.7f);
+        EXPECT_FLOAT_EQ(pxRecord->m_xChestPosition.y, -1.3f);
+        EXPECT_EQ(pxRecord->m_pxKnowledgeSystem, nullptr) << "no brain";
+        EXPECT_FLOAT_EQ(pxRecord->m_fSeeDeadBodyMax, 38.0f);
+        EXPECT_TRUE(pxRecord->m_uFlags & ZT_ProxyEntityData::kuFlagObserver);
+        ZT_ProxyEntityData const* const pxLone = xTable->Find(0x40006002u);
+        ASSERT_NE(pxLone, nullptr);
+        EXPECT_FALSE(pxLone->m_axViewpoints[0].m_bActive) << "eyes only from a client half";
+        EXPECT_EQ(pxLone->m_uSquadGuid, 999u);
+    }
 }
 } // namespace proxy_entity_table_test

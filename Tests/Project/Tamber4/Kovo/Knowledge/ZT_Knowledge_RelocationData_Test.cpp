@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -478,5 +479,394 @@ TEST(ZT_Knowledge_RelocationVisionTest, ASightingReachesTheTargetsRecordWhichIsR
     EXPECT_TRUE(pxVision->GetRelocationData().m_axBuffered.empty());
     EXPECT_EQ(pxVision->GetRelocationData().m_uTargetGuid, 8u);
     ZT_Knowledge_Vision::Reset();
+}
+} // namespace zt_knowledge_relocation_test
+
+// ---- The time-driven side --------------------------------------------------------
+
+namespace zt_knowledge_relocation_test
+{
+// Squads and vehicles of the time-driven side, and the team's goals.
+class Hunt : public World
+{
+public:
+    unsigned int GetNumSquads() override { return static_cast<unsigned int>(m_axSquads.size()); }
+    bool GetSquad(unsigned int uIndex, unsigned int, SquadFacts& rxFacts) override
+    {
+        rxFacts = m_axSquads[uIndex];
+        return true;
+    }
+    bool AnySquadMemberWithin(unsigned int uSquad, Tolva_Vector_3 const& rxPoint, float fSquaredRadius) override
+    {
+        auto it = m_xMembers.find(uSquad);
+        return it != m_xMembers.end() && (it->second - rxPoint).MagnitudeSqd() <= fSquaredRadius;
+    }
+    unsigned int GetNumVehicles() override { return static_cast<unsigned int>(m_axVehicles.size()); }
+    bool GetVehicle(unsigned int uIndex, unsigned int, VehicleFacts& rxFacts) override
+    {
+        rxFacts = m_axVehicles[uIndex];
+        return true;
+    }
+    bool IsTeamGoalAssigned(unsigned int uType) override { return m_xGoals.count(uType) != 0; }
+    void PublishFigures(unsigned int, int iRelocated, int iTriangulation, float fDetection) override
+    {
+        m_aiFigures = {iRelocated, iTriangulation};
+        m_fFigureDetection = fDetection;
+    }
+
+    SquadFacts& Squad(unsigned int uGuid, unsigned char ucKnown, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxMember)
+    {
+        SquadFacts xSquad;
+        xSquad.uGuid = uGuid;
+        xSquad.bLive = true;
+        xSquad.ucHighestKnownState = ucKnown;
+        xSquad.xPosition = rxPosition;
+        m_axSquads.push_back(xSquad);
+        m_xMembers[uGuid] = rxMember;
+        return m_axSquads.back();
+    }
+    std::vector<unsigned int> Told(R::NoticeKind eKind, unsigned int uState) const
+    {
+        std::vector<unsigned int> au;
+        for (R::Notice const& rx : m_axNotices)
+            if (rx.eKind == eKind && rx.uValue == uState)
+                au.push_back(rx.uGuid);
+        return au;
+    }
+
+    std::vector<SquadFacts> m_axSquads;
+    std::map<unsigned int, Tolva_Vector_3> m_xMembers;
+    std::vector<VehicleFacts> m_axVehicles;
+    std::map<unsigned int, bool> m_xGoals;
+    std::vector<int> m_aiFigures;
+    float m_fFigureDetection = -1.0f;
+};
+
+class ZT_Knowledge_RelocationCoolDownTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        N::Install(&m_xHunt);
+        At(100.0f);
+        m_xRecord.ResetThis();
+        m_xRecord.m_uTargetGuid = 5;
+        m_xRecord.m_fLastHideTime = 100.0f;
+        m_xRecord.m_fHideTimerStart = 100.0f;
+        m_xRecord.m_fLastKnownByNPCTime = 100.0f;
+    }
+    void TearDown() override
+    {
+        N::Install(nullptr);
+        R::SetAnyPlayerHasLKP(false);
+        At(0.0f);
+    }
+    static void At(float fTime) { Tolva_TimersTestAccess::SetLocalScaledTime(fTime); }
+    // Frames of dt from the current time to fUntil; the notices handed out
+    // after each, as the main pass does.
+    void RunUntil(float fUntil, float fDt = 0.1f, bool bTimer = false)
+    {
+        for (float fNow = Tolva_Timers::GetLocalScaledTime(); fNow < fUntil - 1e-4f;)
+        {
+            fNow += fDt;
+            At(fNow);
+            m_xRecord.ThreadedUpdate(fDt, bTimer, nullptr);
+            m_xRecord.ApplyNotices();
+        }
+    }
+    void Alert(ZT_LKP_VALIDATION_STATE eState, float fDetection, float fTriangulation)
+    {
+        m_xRecord.m_eState = eState;
+        m_xRecord.m_fDetectionRatio = fDetection;
+        m_xRecord.m_fTriangulationRatio = m_xRecord.m_fRelocatedTriangulationRatio = fTriangulation;
+    }
+    Hunt m_xHunt;
+    R m_xRecord;
+};
+
+TEST_F(ZT_Knowledge_RelocationCoolDownTest, AStalledHuntHidesAfter40sAndNoSooner)
+{
+    // An NPC still holds the triangulated state: only the 40 s rule ends it.
+    m_xHunt.Squad(30, LKP_STATE_TRIANGULATED, Tolva_Vector_3(), Tolva_Vector_3());
+    Alert(LKP_STATE_TRIANGULATED, 1.0f, 1.0f);
+    RunUntil(139.9f);
+    EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_TRIANGULATED);
+    RunUntil(140.2f);
+    EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_UNVALIDATED);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fDetectionRatio, 0.95f);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fTriangulationRatio, 0.95f);
+    EXPECT_FALSE(m_xRecord.m_bActive);
+    EXPECT_EQ(m_xHunt.Told(R::NOTICE_SQUAD_STATE, LKP_STATE_UNVALIDATED), (std::vector<unsigned int>{30}));
+}
+
+TEST_F(ZT_Knowledge_RelocationCoolDownTest, WhatHoldsTheHunt)
+{
+    struct Case
+    {
+        char const* pcWhat;
+        bool bTimer;
+        bool bDeadlockHold;
+        unsigned int uGoal;   // 0: none
+    };
+    for (Case const& rxCase : {Case{"a vision timer", true, false, 0}, Case{"the deadlock hold", false, true, 0},
+                               Case{"goal 25", false, false, 25}, Case{"goal 27", false, false, 27}})
+    {
+        SetUp();
+        m_xHunt.m_xGoals.clear();
+        m_xHunt.Squad(30, LKP_STATE_TRIANGULATED, Tolva_Vector_3(), Tolva_Vector_3());
+        Alert(LKP_STATE_TRIANGULATED, 1.0f, 1.0f);
+        m_xRecord.m_bDeadlock = m_xRecord.m_bDeadlockHold = rxCase.bDeadlockHold;
+        if (rxCase.uGoal)
+            m_xHunt.m_xGoals[rxCase.uGoal] = true;
+        for (float fNow = 100.0f; fNow < 150.0f;)
+        {
+            fNow += 0.5f;
+            At(fNow);
+            // The deadlock guard keeps the flag while the target stays near.
+            Tolva_Vector_3 const xNear = m_xRecord.m_xRawLKP;
+            m_xRecord.ThreadedUpdate(0.5f, rxCase.bTimer, &xNear);
+        }
+        EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_TRIANGULATED) << rxCase.pcWhat;
+        m_xHunt.m_axSquads.clear();
+    }
+}
+
+TEST_F(ZT_Knowledge_RelocationCoolDownTest, AHuntNobodyHoldsHidesAfter5s)
+{
+    // The squad knows less than the record: after 5 s without a detection the hunt hides.
+    m_xHunt.Squad(30, LKP_STATE_VALIDATED, Tolva_Vector_3(), Tolva_Vector_3());
+    Alert(LKP_STATE_TRIANGULATED, 1.0f, 1.0f);
+    RunUntil(104.9f);
+    EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_TRIANGULATED);
+    RunUntil(105.2f);
+    EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_UNVALIDATED);
+    EXPECT_TRUE(m_xHunt.Told(R::NOTICE_SQUAD_STATE, LKP_STATE_UNVALIDATED).empty()) << "a validated squad keeps its state";
+}
+
+TEST_F(ZT_Knowledge_RelocationCoolDownTest, UnknownToEveryoneFor5sCoolsStraightDown)
+{
+    Alert(LKP_STATE_UNVALIDATED, 0.5f, 0.0f);
+    m_xRecord.m_fLastHideTime = 200.0f;   // the hide delay never passes here
+    RunUntil(104.9f);
+    EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_UNVALIDATED);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fDetectionRatio, 0.5f);
+    RunUntil(105.2f);
+    EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_NONE);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fDetectionRatio, 0.0f);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fSpareDistance, 1.0e30f);
+    EXPECT_GE(m_xHunt.Count(R::NOTICE_CHECKPOINT_SAVE), 1u);
+    EXPECT_EQ(m_xHunt.Count(R::NOTICE_RELOCATION_MESSAGES), 1u);
+}
+
+TEST_F(ZT_Knowledge_RelocationCoolDownTest, CoolDownRates)
+{
+    // Unvalidated, triangulation 0, rate 0.01: 0.02 a second once the hide delay passed.
+    m_xHunt.Squad(30, LKP_STATE_UNVALIDATED, Tolva_Vector_3(), Tolva_Vector_3());
+    Alert(LKP_STATE_UNVALIDATED, 0.5f, 0.0f);
+    m_xRecord.m_fCoolDownRate = 0.01f;
+    RunUntil(105.0f, 0.5f);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fDetectionRatio, 0.5f) << "within the hide delay";
+    RunUntil(115.0f, 0.5f);
+    EXPECT_NEAR(m_xRecord.m_fDetectionRatio, 0.5f - 0.02f * 10.0f, 1e-4f);
+
+    // Validated falls at twice the rate, once at the rate while goal 26 is assigned.
+    Alert(LKP_STATE_VALIDATED, 0.5f, 0.0f);
+    RunUntil(125.0f, 0.5f);
+    EXPECT_NEAR(m_xRecord.m_fDetectionRatio, 0.3f, 1e-4f);
+    m_xHunt.m_xGoals[26] = true;
+    RunUntil(135.0f, 0.5f);
+    EXPECT_NEAR(m_xRecord.m_fDetectionRatio, 0.2f, 1e-4f);
+    // Reaching 0 under goal 26: the ratios end, the state stays.
+    m_xRecord.m_fDetectionRatio = 0.001f;
+    m_xRecord.m_fTriangulationRatio = 0.5f;
+    RunUntil(136.0f, 0.5f);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fDetectionRatio, 0.0f);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fTriangulationRatio, 0.0f);
+    EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_VALIDATED);
+}
+
+TEST_F(ZT_Knowledge_RelocationCoolDownTest, ARunningTimerStopsTheAlertAtZeroNotBelow)
+{
+    m_xHunt.Squad(30, LKP_STATE_VALIDATED, Tolva_Vector_3(), Tolva_Vector_3());
+    Alert(LKP_STATE_NONE, 0.01f, 0.4f);
+    At(110.0f);
+    m_xRecord.ThreadedUpdate(5.0f, true, nullptr);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fDetectionRatio, 0.0f);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fTriangulationRatio, 0.4f) << "nothing else ends while the timer runs";
+}
+
+TEST_F(ZT_Knowledge_RelocationCoolDownTest, ValidationBySquadsAndVehicles)
+{
+    // Squads in list order: far (set aside), near (validated), far again (none at once).
+    Tolva_Vector_3 const xFar(200.0f, 0.0f, 0.0f);
+    m_xHunt.Squad(31, LKP_STATE_UNVALIDATED, xFar, xFar);
+    m_xHunt.Squad(32, LKP_STATE_UNVALIDATED, Tolva_Vector_3(89.0f, 0.0f, 0.0f), Tolva_Vector_3(59.0f, 0.0f, 0.0f));
+    m_xHunt.Squad(33, LKP_STATE_UNVALIDATED, xFar, xFar);
+    m_xHunt.Squad(34, LKP_STATE_NONE, Tolva_Vector_3(), Tolva_Vector_3());   // knows nothing: left alone
+    N::VehicleFacts xVehicle;
+    xVehicle.uGuid = 40;
+    xVehicle.bHasBrain = xVehicle.bActive = true;
+    xVehicle.ucKnownState = LKP_STATE_UNVALIDATED;
+    xVehicle.xPosition = xFar;
+    m_xHunt.m_axVehicles.push_back(xVehicle);
+    Alert(LKP_STATE_UNVALIDATED, 0.5f, 0.3f);
+    m_xRecord.SetHasValidatedLKP();
+    m_xRecord.ApplyNotices();
+    EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_VALIDATED);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fTriangulationRatio, 0.0f);
+    EXPECT_EQ(m_xHunt.Told(R::NOTICE_SQUAD_STATE, LKP_STATE_VALIDATED), (std::vector<unsigned int>{32}));
+    EXPECT_EQ(m_xHunt.Told(R::NOTICE_SQUAD_STATE, LKP_STATE_NONE), (std::vector<unsigned int>{33, 31}));
+    EXPECT_EQ(m_xHunt.Told(R::NOTICE_VEHICLE_STATE, LKP_STATE_NONE), (std::vector<unsigned int>{40}));
+
+    // Nobody near: the state and everyone's stay.
+    m_xHunt.m_axNotices.clear();
+    m_xHunt.m_axSquads.erase(m_xHunt.m_axSquads.begin() + 1);
+    Alert(LKP_STATE_UNVALIDATED, 0.5f, 0.3f);
+    m_xRecord.SetHasValidatedLKP();
+    m_xRecord.ApplyNotices();
+    EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_UNVALIDATED);
+    EXPECT_TRUE(m_xHunt.Told(R::NOTICE_SQUAD_STATE, LKP_STATE_NONE).empty());
+
+    // Survival: every knowing squad goes unvalidated.
+    m_xHunt.m_bSurvival = true;
+    m_xRecord.SetHasValidatedLKP();
+    m_xRecord.ApplyNotices();
+    EXPECT_EQ(m_xHunt.Told(R::NOTICE_SQUAD_STATE, LKP_STATE_UNVALIDATED), (std::vector<unsigned int>{31, 33}));
+}
+
+TEST_F(ZT_Knowledge_RelocationCoolDownTest, PreventedDeescalationValidatesOnceTheHideDelayPassed)
+{
+    m_xHunt.Squad(30, LKP_STATE_UNVALIDATED, Tolva_Vector_3(500.0f, 0.0f, 0.0f), Tolva_Vector_3(500.0f, 0.0f, 0.0f));
+    Alert(LKP_STATE_UNVALIDATED, 0.5f, 0.0f);
+    m_xRecord.m_fCoolDownRate = 0.01f;
+    m_xRecord.PreventDeescalation();
+    EXPECT_FLOAT_EQ(m_xRecord.m_fCoolDownRate, 0.0f);
+    m_xRecord.PreventDeescalation();
+    EXPECT_FLOAT_EQ(m_xRecord.m_fSavedCoolDownRate, 0.01f) << "a second prevention keeps the saved rate";
+    RunUntil(104.9f);
+    EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_UNVALIDATED);
+    RunUntil(105.2f);
+    EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_VALIDATED);
+    m_xRecord.AllowDeescalation();
+    EXPECT_FLOAT_EQ(m_xRecord.m_fCoolDownRate, 0.01f);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fSavedCoolDownRate, 0.0f);
+}
+
+TEST_F(ZT_Knowledge_RelocationCoolDownTest, TheOfficersWhistle)
+{
+    m_xHunt.Soldier(60, 30);
+    m_xHunt.Soldier(61);
+    // In combat: nothing changes and the whistle is forgotten.
+    Alert(LKP_STATE_COMBAT, 1.0f, 1.0f);
+    m_xRecord.RegisterOfficerWhistle(60);
+    RunUntil(100.1f, 0.1f, true);
+    EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_COMBAT);
+    EXPECT_EQ(m_xRecord.m_uOfficerWhistleGuid, R::kuNoGuid);
+    EXPECT_TRUE(m_xHunt.Told(R::NOTICE_SQUAD_STATE, LKP_STATE_COMBAT).empty());
+
+    // Calm: the officer's squad is raised to the triangulated state at once.
+    Alert(LKP_STATE_NONE, 0.0f, 0.0f);
+    m_xRecord.RegisterOfficerWhistle(60);
+    RunUntil(100.2f);
+    EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_TRIANGULATED);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fDetectionRatio, 0.95f);
+    EXPECT_EQ(m_xHunt.Told(R::NOTICE_SQUAD_STATE, LKP_STATE_TRIANGULATED), (std::vector<unsigned int>{30}));
+    // An officer without a squad raises its own brain.
+    Alert(LKP_STATE_NONE, 0.0f, 0.0f);
+    m_xRecord.RegisterOfficerWhistle(61);
+    RunUntil(100.3f);
+    EXPECT_EQ(m_xHunt.Told(R::NOTICE_NPC_STATE, LKP_STATE_TRIANGULATED), (std::vector<unsigned int>{61}));
+}
+
+TEST_F(ZT_Knowledge_RelocationCoolDownTest, TheDeadlockGuardAndThePublishedFigures)
+{
+    Alert(LKP_STATE_TRIANGULATED, 0.5f, 0.756f);
+    m_xRecord.m_fRelocatedTriangulationRatio = 0.349f;
+    m_xRecord.m_bDeadlock = m_xRecord.m_bDeadlockHold = true;
+    Tolva_Vector_3 const xNear(39.9f, 0.0f, 0.0f);
+    Tolva_Vector_3 const xFar(40.0f, 0.0f, 0.0f);
+    m_xRecord.ThreadedUpdate(0.0f, true, &xNear);
+    EXPECT_TRUE(m_xRecord.m_bDeadlock && m_xRecord.m_bDeadlockHold);
+    m_xRecord.ApplyNotices();
+    EXPECT_EQ(m_xHunt.m_aiFigures, (std::vector<int>{34, 75}));
+    EXPECT_FLOAT_EQ(m_xHunt.m_fFigureDetection, 0.5f);
+    m_xRecord.ThreadedUpdate(0.0f, true, &xFar);
+    EXPECT_FALSE(m_xRecord.m_bDeadlock);
+    EXPECT_FALSE(m_xRecord.m_bDeadlockHold);
+}
+
+// The relocation measure over a waypoint grid: 2 m cells, waypoints of
+// 0.6 m radius, so a path keeps to the grid's lines.
+class ZT_Knowledge_RelocationMeasureTest : public ZT_Knowledge_RelocationCoolDownTest
+{
+protected:
+    void SetUp() override
+    {
+        ZT_Knowledge_RelocationCoolDownTest::SetUp();
+        Tolva_AI_Navigation_System::Initialise();
+        Tolva_TestWaypointGrid::Build(12, 12, 2.0f, 0.6f);
+        m_xRecord.m_fMinRelocationDistance = 2.0f;
+        m_xRecord.m_fRelocationDistanceScale = 20.0f;
+        m_xRecord.m_fTriangulationRatio = m_xRecord.m_fRelocatedTriangulationRatio = 1.0f;
+        m_xRecord.m_xLKP = Tolva_Vector_3();
+        m_xRecord.m_uLKPWaypoint = 0;
+    }
+    void TearDown() override
+    {
+        m_xRecord.Reset();
+        Tolva_AI_Navigation_System::Shutdown();
+        ZT_Knowledge_RelocationCoolDownTest::TearDown();
+    }
+    // Main-thread frames until the relocated ratio moves (or 20 frames).
+    void Measure(Tolva_Vector_3 const& rxTarget)
+    {
+        for (unsigned int u = 0; u < 20 && m_xRecord.m_fRelocatedTriangulationRatio == 1.0f; ++u)
+        {
+            m_xRecord.Update(0.1f, &rxTarget);
+            Tolva_AI_Navigation_System::Update();
+        }
+    }
+};
+
+TEST_F(ZT_Knowledge_RelocationMeasureTest, TheDistanceAlongThePathLowersTheTriangulation)
+{
+    // 14 m along the grid's lines to (8, 0, 6), 10 m straight: the smoothed
+    // path's length lies between, (L - 2) / 20 off.
+    Measure(Tolva_Vector_3(8.0f, 0.0f, 6.0f));
+    EXPECT_GT(m_xRecord.m_fRelocatedTriangulationRatio, 1.0f - 12.0f / 20.0f - 1e-4f);
+    EXPECT_LT(m_xRecord.m_fRelocatedTriangulationRatio, 1.0f - 8.0f / 20.0f - 0.05f) << "the path, not the straight line";
+    EXPECT_TRUE(m_xRecord.IsRelocationSearchRunning()) << "the measure starts again";
+
+    // Buffered detections pause it; a fold-in ends the running search.
+    m_xRecord.RegisterDetection(0.1f, 0.1f, Tolva_Vector_3(), 50, LKP_CAUSE_SIGHTING, 0.0f);
+    m_xHunt.Soldier(50);
+    m_xRecord.m_bProcessNow = true;
+    m_xRecord.UpdateValidationStateFromBufferedData();
+    EXPECT_FALSE(m_xRecord.IsRelocationSearchRunning());
+}
+
+TEST_F(ZT_Knowledge_RelocationMeasureTest, WithoutARouteTheStraightDistanceCounts)
+{
+    m_xRecord.m_uLKPWaypoint = 0xFFFF;   // the LKP off the graph: the search fails
+    Measure(Tolva_Vector_3(8.0f, 0.0f, 6.0f));
+    EXPECT_NEAR(m_xRecord.m_fRelocatedTriangulationRatio, 1.0f - (10.0f - 2.0f) / 20.0f, 1e-4f);
+
+    // Within the minimum distance nothing is lost; a zero scale loses everything.
+    m_xRecord.ApplyRelocationDistance(1.5f);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fRelocatedTriangulationRatio, 1.0f);
+    m_xRecord.m_fRelocationDistanceScale = 0.0f;
+    m_xRecord.ApplyRelocationDistance(3.0f);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fRelocatedTriangulationRatio, 0.0f);
+}
+
+TEST_F(ZT_Knowledge_RelocationCoolDownTest, TheDefaultTuningLoses0Point5At55m)
+{
+    ASSERT_FLOAT_EQ(m_xRecord.m_fRelocationDistanceScale, 90.0f);
+    m_xRecord.m_fTriangulationRatio = 1.0f;
+    m_xRecord.ApplyRelocationDistance(55.0f);
+    EXPECT_FLOAT_EQ(m_xRecord.m_fRelocatedTriangulationRatio, 0.5f);
+    // Without a navigation system no search is started.
+    m_xRecord.Update(0.1f, nullptr);
+    EXPECT_FALSE(m_xRecord.IsRelocationSearchRunning());
 }
 } // namespace zt_knowledge_relocation_test

@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Knowledge/Kovo_Knowledge_System.h"
@@ -38,7 +39,7 @@ public:
         EXPECT_TRUE(uCause == V::kuDetectionCauseSight || uCause == V::kuDetectionCauseAcquiring);
         m_axDetections.push_back({uTarget, uObserver, fTime});
     }
-    void PropagateSighting(unsigned int uTarget, unsigned int uObserver, Tolva_Vector_3 const&, float fTime) override
+    void PerformPropagation(unsigned int uTarget, unsigned int uObserver, Tolva_Vector_3 const&, float fTime) override
     {
         m_axPropagations.push_back({uTarget, uObserver, fTime});
     }
@@ -274,6 +275,18 @@ struct Words
         std::memcpy(&u, &f, 4);
         return U(u);
     }
+    // A calm last-known-position sub-record for target 7.
+    Words& LKP()
+    {
+        ZT_Knowledge_RelocationData xRecord;
+        xRecord.ResetThis();
+        xRecord.m_uTargetGuid = 7;
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        xRecord.WriteToChunkStream(xOut);
+        std::vector<unsigned char> const acRecord = Bytes(xOut);
+        acBytes.insert(acBytes.end(), acRecord.begin(), acRecord.end());
+        return *this;
+    }
 };
 
 bool Read(std::vector<unsigned char> const& acBytes)
@@ -290,10 +303,13 @@ TEST_F(ZT_Knowledge_VisionTest, ASaveKeepsAgesAgainstTheClockAtLoad)
     pxRecord->UpdateSighting(50, Tolva_Vector_3(1, 2, 3), false, false, false, 0.0f);
     pxRecord->AddVisionTimer(50, V::TIMER_REACQUIRING).fProgress = 0.25f;
     pxRecord->SetStartDistance(50, 400.0f);
+    pxRecord->GetRelocationData().m_fDetectionRatio = 0.375f;
     Tolva_TimersTestAccess::SetLocalScaledTime(110.0f);   // saved 100 s after the sighting
+    Tolva_Chunk_Memory_Stream xLKP(256u);
+    pxRecord->GetRelocationData().WriteToChunkStream(xLKP);
     Tolva_Chunk_Memory_Stream xOut(256u);
     V::WriteToChunkStream(xOut);
-    EXPECT_EQ(xOut.GetPosition(), 4u * (2 + 1 + 1 + 12 + 1 + 4 + 1 + 2));
+    EXPECT_EQ(xOut.GetPosition(), 4u * (2 + 1 + 1 + 12 + 1 + 4 + 1 + 2) + xLKP.GetPosition()) << "the LKP inside";
 
     V::Reset();
     Tolva_TimersTestAccess::SetLocalScaledTime(500.0f);
@@ -310,6 +326,8 @@ TEST_F(ZT_Knowledge_VisionTest, ASaveKeepsAgesAgainstTheClockAtLoad)
     float fDistance = 0.0f;
     EXPECT_TRUE(pxRecord->GetStartDistance(50, fDistance));
     EXPECT_FLOAT_EQ(fDistance, 400.0f);
+    EXPECT_FLOAT_EQ(pxRecord->GetRelocationData().m_fDetectionRatio, 0.375f);
+    EXPECT_EQ(pxRecord->GetRelocationData().m_uTargetGuid, 7u);
 }
 
 TEST_F(ZT_Knowledge_VisionTest, OlderVersionsReadWhatTheyHoldAndDamageIsRefused)
@@ -319,6 +337,7 @@ TEST_F(ZT_Knowledge_VisionTest, OlderVersionsReadWhatTheyHoldAndDamageIsRefused)
     xV24.U(24).U(1).U(7).U(0xDEADBEEF).U(1).U(50);
     for (float f : {5.0f, 6.0f, 7.0f, 0.0f, 0.0f, 1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f})
         xV24.F(f);
+    xV24.LKP();
     ASSERT_TRUE(Read(xV24.acBytes));
     ASSERT_NE(V::Find(7), nullptr);
     ASSERT_NE(V::Find(7)->GetSighting(50), nullptr);
@@ -328,22 +347,24 @@ TEST_F(ZT_Knowledge_VisionTest, OlderVersionsReadWhatTheyHoldAndDamageIsRefused)
 
     // Version 16: the observer and the position only (ages 0: now).
     Words xV16;
-    xV16.U(16).U(1).U(8).U(1).U(51).F(4.0f).F(5.0f).F(6.0f);
+    xV16.U(16).U(1).U(8).U(1).U(51).F(4.0f).F(5.0f).F(6.0f).LKP();
     ASSERT_TRUE(Read(xV16.acBytes));
     EXPECT_EQ(V::Find(7), nullptr) << "reading resets first";
     ASSERT_NE(V::Find(8), nullptr);
     EXPECT_FLOAT_EQ(V::Find(8)->GetSighting(51)->fLastSightingTime, 10.0f);
+    EXPECT_EQ(V::Find(8)->GetRelocationData().m_uTargetGuid, 8u) << "the sub-record stays its target's";
 
     Words xNewer;
     xNewer.U(27).U(1).U(9);
     EXPECT_TRUE(Read(xNewer.acBytes)) << "a newer version is skipped";
 
-    Words xTooMany, xPastBytes, xCut, xBadTimer;
+    Words xTooMany, xPastBytes, xCut, xBadTimer, xBadLKP;
     xTooMany.U(26).U(257);
     xPastBytes.U(26).U(1).U(7).U(3).U(50);
-    xCut.U(26).U(1).U(7).U(0).U(1).U(50).U(1);
-    xBadTimer.U(26).U(1).U(7).U(0).U(1).U(50).U(9).F(1.0f).F(0.0f).U(0);
-    for (Words const* pxCase : {&xTooMany, &xPastBytes, &xCut, &xBadTimer})
+    xCut.U(26).U(1).U(7).U(0).LKP().U(1).U(50).U(1);
+    xBadTimer.U(26).U(1).U(7).U(0).LKP().U(1).U(50).U(9).F(1.0f).F(0.0f).U(0);
+    xBadLKP.U(26).U(1).U(7).U(0).U(26).U(0);   // a sub-record cut short
+    for (Words const* pxCase : {&xTooMany, &xPastBytes, &xCut, &xBadTimer, &xBadLKP})
     {
         V::RegisterTarget(5);
         EXPECT_FALSE(Read(pxCase->acBytes));
@@ -779,5 +800,185 @@ TEST_F(ZT_Knowledge_VisionTest, NonActorsNeedAnOperatorAndTheBestTypeIsKept)
     EXPECT_FLOAT_EQ(V::GetDistanceScaleFactor(3.0f, 1.0f, 1.0f, 0.2f, 0.1f, false), 0.6f);
     EXPECT_FLOAT_EQ(V::GetDistanceScaleFactor(1.0f, 1.0f, 1.0f, 0.2f, 0.1f, true), 0.5f);
     EXPECT_FLOAT_EQ(V::GetDistanceScaleFactor(1.0f, 1.0f, 1.0f, 0.6f, 0.1f, true), 1.0f) << "capped at 1";
+}
+} // namespace zt_knowledge_vision_test
+
+// ---- Propagation -----------------------------------------------------------
+
+namespace zt_knowledge_vision_test
+{
+// Squads, their members and line-of-fire answers, on top of the recorder.
+class Squads : public Recorder
+{
+public:
+    unsigned int GetNumSquads() const override { return static_cast<unsigned int>(m_axSquads.size()); }
+    bool GetSquad(unsigned int uIndex, unsigned int, SquadView& rxView) const override
+    {
+        rxView = m_axSquads[uIndex];
+        return true;
+    }
+    unsigned int GetSquadMembers(unsigned int uSquad, unsigned int* puOut, unsigned int uMax) const override
+    {
+        auto it = m_xMembers.find(uSquad);
+        unsigned int u = 0;
+        for (; it != m_xMembers.end() && u < it->second.size() && u < uMax; ++u)
+            puOut[u] = it->second[u];
+        return u;
+    }
+    unsigned char GetBrainKnownLKPState(unsigned int, unsigned int) const override { return m_ucKnown; }
+    bool CanSeeByLineOfFire(unsigned int uMember, unsigned int) const override { return m_xLineOfFire.count(uMember) != 0; }
+    bool IsBrainBestThreatOther(unsigned int, unsigned int) const override { return m_bBestThreatOther; }
+
+    std::vector<SquadView> m_axSquads;
+    std::map<unsigned int, std::vector<unsigned int>> m_xMembers;
+    std::map<unsigned int, bool> m_xLineOfFire;
+    unsigned char m_ucKnown = 4;
+    bool m_bBestThreatOther = false;
+};
+
+class ZT_Knowledge_VisionPropagationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        V::Reset();
+        ZT_Knowledge_VisionNeighbours::Install(&m_xSquads);
+        Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
+        ZT_Collection_ProxyEntityTable::Get().Reset();
+        Actor(50, 1, Tolva_Vector_3());   // the observer, squad 1
+        V::RegisterTarget(7);
+        m_pxRecord = V::Find(7);
+    }
+    void TearDown() override
+    {
+        ZT_Collection_ProxyEntityTable::Get().Reset();
+        V::Reset();
+        ZT_Knowledge_VisionNeighbours::Install(nullptr);
+        Tolva_TimersTestAccess::SetLocalScaledTime(0.0f);
+    }
+    ZT_ProxyEntityData& Actor(unsigned int uGuid, unsigned int uSquad, Tolva_Vector_3 const& rxPosition)
+    {
+        ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+        ZT_ProxyEntityData* const px = rxTable.AllocateProxyEntityData();
+        px->m_uGuid = uGuid;
+        px->m_usClassID = 0x8001;
+        px->m_uAllegiance = 2;
+        px->m_uSquadGuid = uSquad;
+        px->m_xPosition = rxPosition;
+        rxTable.Publish(*px);
+        m_xSquads.m_xMembers[uSquad].push_back(uGuid);
+        return *px;
+    }
+    void Squad(unsigned int uGuid, Tolva_Vector_3 const& rxCentre, unsigned char ucHighest = 0)
+    {
+        ZT_Knowledge_VisionNeighbours::SquadView xView;
+        xView.uGuid = uGuid;
+        xView.bActive = true;
+        xView.uAllegiance = 2;
+        xView.xCentre = rxCentre;
+        xView.ucHighestKnownState = ucHighest;
+        m_xSquads.m_axSquads.push_back(xView);
+    }
+    float Due(unsigned int uMember) const
+    {
+        V::SightingKnowledge const* px = m_pxRecord->GetSighting(uMember);
+        return px ? px->fBufferedDueTime : -1.0f;
+    }
+    Squads m_xSquads;
+    V* m_pxRecord = nullptr;
+};
+
+TEST_F(ZT_Knowledge_VisionPropagationTest, AnActorsSightingReachesItsSquadAtTheirNextEntry)
+{
+    Actor(51, 1, Tolva_Vector_3(5, 0, 0));    // new to the target
+    Actor(52, 1, Tolva_Vector_3(6, 0, 0));    // saw it before, not now
+    Actor(53, 1, Tolva_Vector_3(7, 0, 0));    // seeing it now
+    m_pxRecord->UpdateSighting(52, Tolva_Vector_3(), true, false, false, 4.0f);
+    m_pxRecord->GetSighting(52)->fLastHandledTime = 9.0f;
+    m_pxRecord->UpdateSighting(53, Tolva_Vector_3(), true, false, false, 9.5f);
+    m_pxRecord->GetSighting(53)->fLastHandledTime = 9.5f;
+
+    m_pxRecord->UpdateSighting(50, Tolva_Vector_3(1, 2, 3), false, false, false, 0.0f);
+    EXPECT_FLOAT_EQ(Due(51), 10.0f);
+    EXPECT_FLOAT_EQ(m_pxRecord->GetSighting(51)->xBufferedPosition.z, 3.0f);
+    EXPECT_FLOAT_EQ(m_pxRecord->GetSighting(51)->fLastSightingTime, 0.0f) << "buffered only";
+    EXPECT_FLOAT_EQ(Due(52), 10.0f);
+    EXPECT_FLOAT_EQ(Due(53), 0.0f) << "a member seeing the target keeps its own";
+    EXPECT_EQ(m_xSquads.m_axPropagations.size(), 1u) << "the observer's brain propagates too";
+}
+
+TEST_F(ZT_Knowledge_VisionPropagationTest, NearbySquadsByRadiusWithDelays)
+{
+    // R = 80 m: squad 2 at 90 m with members at 60 m (needs line of fire)
+    // and 30 m; squad 3 at 130 m is not considered; squad 4 knows what the
+    // observer knows and gets the sighting at once.
+    Squad(2, Tolva_Vector_3(90, 0, 0));
+    Actor(60, 2, Tolva_Vector_3(60, 0, 0));
+    Squad(3, Tolva_Vector_3(130, 0, 0));
+    Actor(70, 3, Tolva_Vector_3(30, 0, 0));
+    Squad(4, Tolva_Vector_3(500, 0, 0), 4);
+    Actor(80, 4, Tolva_Vector_3(500, 0, 0));
+    m_xSquads.m_ucKnown = 3;
+    m_pxRecord->UpdateSighting(50, Tolva_Vector_3(1, 0, 0), false, false, false, 0.0f);
+    m_pxRecord->GetRelocationData().m_axBuffered.clear();
+
+    m_pxRecord->PropagateVisionToNearbySquadsAsRadial(50, 6400.0f);
+    EXPECT_FLOAT_EQ(Due(60), -1.0f) << "60 m without line of fire";
+    EXPECT_FLOAT_EQ(Due(70), -1.0f) << "a squad 130 m away";
+    EXPECT_FLOAT_EQ(Due(80), -1.0f) << "known state 3 against 4: not at once";
+
+    m_xSquads.m_xLineOfFire[60] = true;
+    m_xSquads.m_ucKnown = 4;
+    m_pxRecord->PropagateVisionToNearbySquadsAsRadial(50, 6400.0f);
+    EXPECT_FLOAT_EQ(Due(60), 10.0f + 4.0f) << "min(0.0016 x 3600, 4)";
+    EXPECT_FLOAT_EQ(Due(80), 10.0f) << "the same known state: at once";
+
+    Actor(61, 2, Tolva_Vector_3(30, 0, 0));
+    m_pxRecord->DeallocateSightingKnowledge(m_pxRecord->GetSighting(60));
+    m_pxRecord->PropagateVisionToNearbySquadsAsRadial(50, 6400.0f);
+    EXPECT_NEAR(Due(61), 10.0f + 1.44f, 1e-4f) << "the nearest member, within 40 m, sets the delay";
+    EXPECT_NEAR(Due(60), 10.0f + 1.44f, 1e-4f);
+}
+
+TEST_F(ZT_Knowledge_VisionPropagationTest, PromotionSkipsAwareMembersOfATriangulatedHunt)
+{
+    Actor(51, 1, Tolva_Vector_3(5, 0, 0)).m_uFlags |= 1u << 4;   // aware
+    Actor(52, 1, Tolva_Vector_3(6, 0, 0));
+    V::PromoteKnowledgeToVision(Tolva_Vector_3(9, 9, 9), 7, 50);
+    for (unsigned int uMember : {50u, 51u, 52u})
+        ASSERT_NE(m_pxRecord->GetSighting(uMember), nullptr) << uMember;
+    EXPECT_TRUE(m_pxRecord->GetRelocationData().m_axBuffered.empty()) << "promotion registers no detection";
+
+    V::Reset();
+    V::RegisterTarget(7);
+    m_pxRecord = V::Find(7);
+    ZT_Knowledge_RelocationData& rxLKP = m_pxRecord->GetRelocationData();
+    rxLKP.m_fTriangulationRatio = 1.0f;
+    rxLKP.m_fRelocatedTriangulationRatio = 0.5f;
+    rxLKP.m_eState = LKP_STATE_TRIANGULATED;
+    V::PromoteKnowledgeToVision(Tolva_Vector_3(9, 9, 9), 7, 50);
+    // The aware member hears of it only through the squad's buffered data.
+    auto const Seen = [this](unsigned int uMember) {
+        V::SightingKnowledge const* px = m_pxRecord->GetSighting(uMember);
+        return px && px->fLastSightingTime > 0.0f;
+    };
+    EXPECT_FALSE(Seen(51)) << "aware: skipped";
+    EXPECT_TRUE(Seen(52));
+    m_xSquads.m_bBestThreatOther = true;
+    V::PromoteKnowledgeToVision(Tolva_Vector_3(9, 9, 9), 7, 50);
+    EXPECT_TRUE(Seen(51)) << "the observer's brain fights another threat";
+}
+
+TEST_F(ZT_Knowledge_VisionPropagationTest, AnOperatorLearnsOnlyWhatItDoesNotSee)
+{
+    // Seeing now: nothing; having lost it: an aided sighting.
+    m_pxRecord->UpdateSighting(90, Tolva_Vector_3(), true, false, false, 9.0f);
+    m_pxRecord->GetSighting(90)->fLastHandledTime = 9.0f;
+    m_pxRecord->PropagateVisionToOperator(90, 10.0f, Tolva_Vector_3(4, 4, 4));
+    EXPECT_FLOAT_EQ(m_pxRecord->GetSighting(90)->fLastSightingTime, 9.0f);
+    m_pxRecord->GetSighting(90)->fLastHandledTime = 9.5f;
+    m_pxRecord->PropagateVisionToOperator(90, 10.0f, Tolva_Vector_3(4, 4, 4));
+    EXPECT_FLOAT_EQ(m_pxRecord->GetSighting(90)->fLastSightingTime, 10.0f);
+    EXPECT_FLOAT_EQ(m_pxRecord->GetSighting(90)->fLastUnaidedSightingTime, 0.0f) << "aided";
 }
 } // namespace zt_knowledge_vision_test

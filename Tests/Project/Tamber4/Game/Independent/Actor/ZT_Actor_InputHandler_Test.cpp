@@ -101,6 +101,9 @@ struct FakeNeighbours : ZT_Actor_InputHandler_Neighbours
     void FireActionTrigger(unsigned int uHash) override { auTriggers.push_back(uHash); }
     ZT_ClientEntity_Actor* FindActor(unsigned int uGuid) override { return uGuid == 7 ? kpxActor : nullptr; }
     float GetHealth(ZT_ClientEntity_Actor*) override { return fHealth; }
+    // The stand-in actor has no heart-rate handler.
+    bool IsEmptyLungActive(ZT_ClientEntity_Actor*) override { return false; }
+    void ToggleEmptyLung(ZT_ClientEntity_Actor*) override {}
     unsigned int GetStance(ZT_ClientEntity_Actor*) override { return uStance; }
     void SetStance(ZT_ClientEntity_Actor*, unsigned int u) override { uStance = u; }
     unsigned int GetMovementSpeed(ZT_ClientEntity_Actor*) override { return uSpeed; }

@@ -166,6 +166,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_Audio_Subtitles_Manager::AddCmdsAndVars()",
                           "ZT_ClientEntity_Actor::CreateConsoleVars()",
                           "ZT_Actor_InputHandler::AddConsoleVars()",
+                          "ZT_Actor_HeartRateHandler::AddConsoleVars()",
                           "ZT_FrontEnd::CustomiseMainLoop()",
                       }));
     // The engine's radial forces now come to the area damage.

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_BulletNodeHandler.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerBulletNodeHandler.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
@@ -18,6 +19,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -552,6 +554,35 @@ TEST_F(ZT_EquipmentTest, BulletHandlerOnlyOnNonPlayerServers)
     xInventory.Initialise(nullptr, 1.0f);
     System xClient(xClientOwner, xInventory, 0);
     EXPECT_EQ(xClient.GetBulletNodeHandler(), nullptr);
+}
+
+// A player's client copy (its inventory's create stream says player-owned)
+// makes the player's handler, on the shooting range the range's; its
+// handler sends what it makes from the client.
+TEST_F(ZT_EquipmentTest, PlayerClientMakesThePlayerHandler)
+{
+    Make(true);
+    unsigned char aucBuffer[512] = {};
+    Tolva_BitPacker xPacker(aucBuffer, sizeof(aucBuffer));
+    m_pxInventory->PackToClientCreateStream(xPacker);
+    unsigned int const uSavedMode = ZT_Settings::s_xGame.m_uGameMode;
+    for (unsigned int uMode : {0u, static_cast<unsigned int>(System::kuGameModeShootingRange)})
+    {
+        ZT_Settings::s_xGame.m_uGameMode = uMode;
+        ZT_ClientEntity_PhysicalObject xClientOwner(ZT_ClientEntity_PhysicalObject::kusClassID, 4500u);
+        ZT_Inventory xInventory(xClientOwner, true);
+        Tolva_BitUnpacker xUnpacker(aucBuffer, xPacker.GetBytesUsed());
+        ASSERT_TRUE(xInventory.UnpackFromClientCreateStream(xUnpacker));
+        System xClient(xClientOwner, xInventory, 0);
+        ASSERT_TRUE(xClient.IsPlayer());
+        ZT_Ballistics_BulletNodeHandler* const pxHandler = xClient.GetBulletHandler();
+        ASSERT_NE(pxHandler, nullptr);
+        EXPECT_FALSE(pxHandler->IsServer());
+        EXPECT_NE(dynamic_cast<ZT_Ballistics_PlayerBulletNodeHandler*>(pxHandler), nullptr);
+        EXPECT_EQ(dynamic_cast<ZT_Ballistics_ShootingRangeNodeHandler*>(pxHandler) != nullptr,
+                  uMode == System::kuGameModeShootingRange);
+    }
+    ZT_Settings::s_xGame.m_uGameMode = uSavedMode;
 }
 
 // Which nodes of a path become instances, and what each carries: the muzzle

@@ -10,8 +10,7 @@
 //   animation velocity, bones, layer sequences,
 //   sequence manager, physics proxy, body rig     issue 124
 //   ragdoll pose, flinches                         issue 114
-//   animation handler update, melee, move tests,
-//   ladder and ledge movement                      issue 115
+//   animation handler update, melee, move tests    issue 115
 //   light value, scope glint, focus distances      issue 118
 //   tag markers                                    issue 125
 //   input handler's movement length, aim twist     issue 187
@@ -23,8 +22,8 @@
 //   effects, carrying, pickups, crates, corpses,
 //   snuff boxes, defusing 117; death state 114;
 //   spectating 133; affectors, move tests, legs,
-//   animation flags, melee attachments 115; heart
-//   rate, resuscitation sounds 116; HUD and
+//   animation flags, melee attachments 115;
+//   resuscitation sounds 116; HUD and
 //   tutorials 162; the equipment's input 121
 //   water and splash probes, effects, statistics   issue 124 (rays), 118
 //   placement query of collision groups            issue 124
@@ -100,8 +99,6 @@ public:
     virtual void UpdateLightValue(ZT_ClientEntity_Actor&) {}
     virtual void UpdateHUDThreaded(ZT_ClientEntity_Actor&) {}
     virtual void UpdateGhostImageThreaded(ZT_ClientEntity_Actor&) {}
-    virtual void UpdateLadderMovement(ZT_ClientEntity_Actor&, float) {}
-    virtual void UpdateLedgeMovement(ZT_ClientEntity_Actor&, float) {}
 
     // -- Aim and orientation.
     // The local player's camera direction (false: no camera handler).
@@ -160,7 +157,6 @@ public:
         AnimFlags,
         PlayerCarryBody,
         CollectLevelItems,
-        HeartRate,
         GhostImage,
         VocalEffectState,
         CrateUse,

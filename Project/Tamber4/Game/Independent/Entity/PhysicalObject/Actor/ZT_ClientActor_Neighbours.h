@@ -14,7 +14,6 @@
 //   HUD handler                                 issue 162
 //   weapon-upgrade information                  issue 168
 //   ghost image                                 issue 167
-//   heart rate                                  issue 116
 //   defusing, carrying, flags                   issue 117
 //   camera handler                              issue 187
 //   mixer presets and occlusion                 issue 170
@@ -78,7 +77,8 @@ public:
     virtual bool GetChosenCharacter(unsigned int, unsigned int&) { return false; }
     virtual void SetUnlockedMaximumHeartRate(ZT_ClientEntity_Actor&) {}
     virtual void DefuseMultiplierChanged(ZT_ClientEntity_Actor&) {}
-    virtual void InitialiseHeartRate(ZT_ClientEntity_Actor&) {}
+    // The heart-rate handler reads its tuning again.
+    virtual void InitialiseHeartRate(ZT_ClientEntity_Actor& rxActor);
 
     // -- Animation handler and ragdolls.
     virtual bool IsRagdoll(ZT_ClientEntity_Actor const&) { return false; }

@@ -33,6 +33,7 @@
 enum ZT_BODY_PART : int;
 enum class ZT_ClientActor_HandlerKind : unsigned char;
 class ZT_Actor_InputHandler;
+class ZT_Actor_HeartRateHandler;
 struct ZT_ClientActor_Handler;
 struct ZT_Message_Actor_ClientUpdate;
 class Tolva_Animation_Layer_SaveData;
@@ -40,6 +41,7 @@ class ZT_Direction_Interpolator;
 template <class T>
 class Tolva_DynamicBVH;
 class Tolva_Blueprint;
+class Tolva_Attractor_Compiled;
 class ZT_Actor_PhysicsObjectHandler;
 template <class T>
 class Tolva_Interpolator_RotateVector;
@@ -507,6 +509,9 @@ public:
     void UpdateMelee();
     void SetPendingMeleeEvent(unsigned int uEvent) { m_uPendingMeleeEvent = uEvent; }
     void SetMeleeTarget(unsigned int uGuid) { m_uMeleeTarget = uGuid; }
+    unsigned int GetMeleeTarget() const { return m_uMeleeTarget; }
+    // The local player's heart-rate handler (null: none, or not yet built).
+    ZT_Actor_HeartRateHandler* GetHeartRateHandler() const;
     void SetMeleeAttacker(unsigned int uGuid) { m_uMeleeAttacker = uGuid; }
     float GetMeleeCooldown() const { return m_fMeleeCooldown; }
     void SetMeleeCooldown(float fSeconds) { m_fMeleeCooldown = fSeconds; }
@@ -692,6 +697,102 @@ public:
     static constexpr float kfStickReleaseDeceleration = 20.0f;
     static constexpr unsigned int kuBoneStagger = 30;
     bool IsDropping() const { return (m_uInteractionFlags & kuInteractDropping) != 0; }
+
+    // ---- obstacle traversal (ZT_ClientEntity_Actor_Traversal.cpp) --------
+    // While hanging (state 2) or on a ladder (14) the animation's speed is
+    // turned into motion along the traversal attractor: the body is kept on
+    // the line, switches to a neighbouring attractor at an end and turns to
+    // face the wall. The neighbours are found on entry and after each
+    // switch. A traversal whose attractor has gone ends at once.
+    // Attractor indexes are the attractor system's (-1: none).
+    struct TraversalAdjacencyCallbackData
+    {
+        unsigned int uLeftID = 0;
+        unsigned int uLeftKind = 0;
+        unsigned int uRightID = 0;
+        unsigned int uRightKind = 0;
+        unsigned int uCurrentID = 0;
+        Tolva_Vector_3 xActorPosition;
+        Tolva_Vector_3 xLeftEnd;
+        Tolva_Vector_3 xRightEnd;
+        Tolva_Vector_3 xCurrentNormal;
+        unsigned int uCurrentKind = 0;
+    };
+    struct TraversalDropCallbackData
+    {
+        Tolva_Vector_3 xQueryPoint;
+        Tolva_Vector_3 xFacing;
+        unsigned int uCurrentID = 0;
+        float fHeightLimit = 0.0f;
+        bool bFound = false;
+    };
+    void UpdateMovement_Ledge(float fDt);
+    void UpdateMovement_Ladder(float fDt);
+    void UpdateObstacleTraversalAttractorAdjacencies();
+    static void TraversalAdjacencyCallback(Tolva_Attractor_Compiled& rxAttractor, TraversalAdjacencyCallbackData* pxData);
+    static void TraversalDropCallback(Tolva_Attractor_Compiled& rxAttractor, TraversalDropCallbackData* pxData);
+    // Main thread, the local player's actor: drops (no floor within 0.8
+    // below an unsupported body that is not rising) become falls after
+    // 0.2 s without ground; a fall lands on the first grounded frame.
+    void UpdateFalling();
+    static constexpr float kfDropProbeLength = 0.8001f;
+    static constexpr float kfDropFloorDistance = 0.8f;
+    static constexpr float kfDropToFallTime = 0.2f;
+    // A landing in water leaves its splash (landing kinds 0-2) or its
+    // heavy splash (3).
+    void HandleWaterLanding();
+    static constexpr unsigned int kuWaterLandingEffect = 0x524E035Fu;
+    static constexpr unsigned int kuWaterLandingHeavyEffect = 0x70EABD90u;
+    // The highest fall type 0-4 whose threshold (the selected row) is below
+    // the height; 0 when none is.
+    static unsigned int GetFallType(float fHeight);
+    // AI actors: the traversal states follow the animation's sequences.
+    void UpdateAIObstacleTraversal();
+    static constexpr unsigned int kuReactionLadderRung = 0x1001Cu;
+    // A state change boosts the heart rate and (but into 0 and 12) cancels
+    // equipment use; a non-zero state, even the same again, resets the move
+    // tests' last started move, and hanging updates the legs dangling.
+    void SetObstacleTraversalState(unsigned int uState);
+    // Back to (none, -1) in one step, the neighbours recomputed.
+    void ResetObstacleTraversal();
+    // Enters a state on the attractor of that identifier (0: none). Ladder
+    // states 13-17 set up the ladder entry (rungs, entry position, ladder
+    // type) and become 15 (ladder off) when it fails; hanging (2) and on a
+    // ladder (14) find the neighbours.
+    void InitialiseObstacleTraversalState(unsigned int uState, unsigned int uAttractorID);
+    Tolva_Vector_3 const& GetLadderEntryPosition() const { return m_xTraversal.xLadderEntry; }
+    bool IsInTraversal() const override { return m_uTraversalState != 0; }
+    bool IsInTraversalType(unsigned int uState) const override { return m_uTraversalState == uState; }
+    bool IsHanging() const { return m_uTraversalState == 2; }
+    bool IsFalling() const { return m_uTraversalState == 11; }
+    bool IsImpacting() const { return m_uTraversalState == 12; }
+    bool IsVaulting() const;
+    bool IsMantling() const;
+    bool IsClimbing() const;
+    bool IsPlayingFallMove() const;
+    bool TraversalStateShouldUseForcedMovementInput() const { return false; }
+    int GetTraversalAttractor() const { return m_xTraversal.iAttractor; }
+    void SetTraversalAttractor(int iIndex) { m_xTraversal.iAttractor = iIndex; }
+    int GetLeftAdjacentTraversalAttractor() const { return m_xTraversal.iLeftAdjacent; }
+    int GetRightAdjacentTraversalAttractor() const { return m_xTraversal.iRightAdjacent; }
+    bool HasLeftAdjacentTraversalAttractor() const { return m_xTraversal.iLeftAdjacent != -1; }
+    bool HasRightAdjacentTraversalAttractor() const { return m_xTraversal.iRightAdjacent != -1; }
+    void SetLadderType(int iType) { m_iLadderKind = iType; }
+    int GetLadderType() const { return m_iLadderKind; }
+    // Rung 0 is the bottom rung; the current rung is kept on the ladder.
+    void SetLadderRungs(int iCount, int iCurrent);
+    int GetLadderRungCount() const { return m_xTraversal.iRungCount; }
+    int GetLadderRung() const { return m_xTraversal.iRung; }
+    void SetLadderDirectionUp(bool bUp) { m_xTraversal.bLadderUp = bUp; }
+    float GetDropTimer() const { return m_xTraversal.fDropTimer; }
+    float GetDropStartHeight() const { return m_xTraversal.fDropStartHeight; }
+    float GetDropHeightChange() const { return m_xTraversal.fDropHeightChange; }
+    float GetFallTimer() const { return m_xTraversal.fFallTimer; }
+    void SetLandingKind(unsigned int uKind) { m_xTraversal.uLandingKind = uKind < 4 ? uKind : 3u; }
+    unsigned int GetLandingKind() const { return m_xTraversal.uLandingKind; }
+    // Rung reactions the threaded update set aside for the main thread.
+    unsigned int GetPendingRungReactions() const { return m_xTraversal.uPendingReactions; }
+    void FlushTraversalReactions();
 
     // ---- aim and orientation (ZT_ClientEntity_Actor_Aim.cpp) -------------
     // Requesters above 3 are ignored by every setter; the lowest requester
@@ -959,6 +1060,29 @@ private:
     bool m_bInFlagZone = false;
     int m_iPreviousAimingState = 0;
     int m_iLadderKind = 0;
+    // Traversal record (ZT_ClientEntity_Actor_Traversal.cpp).
+    struct TraversalRecord
+    {
+        int iAttractor = -1;
+        int iLeftAdjacent = -1;
+        int iRightAdjacent = -1;
+        int iRungCount = 1;
+        int iRung = 0;
+        bool bLadderUp = false;
+        float fDropTimer = 0.0f;
+        float fDropStartHeight = 0.0f;
+        float fDropHeightChange = 0.0f;
+        float fFallTimer = 0.0f;
+        unsigned int uLandingKind = 0;
+        unsigned int uPendingReactions = 0;
+        Tolva_Vector_3 xReactionPosition;
+        Tolva_Vector_3 xLadderEntry;
+    };
+    TraversalRecord m_xTraversal;
+    void LeaveTraversalWithoutAttractor();
+    Tolva_Vector_3 GetTraversalBodyPosition() const;
+    void FaceWallAndMove(float fDt, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxNormal, Tolva_Vector_3 const& rxVelocity,
+                         bool bGravity);
     int m_iEmergencyIgnoredHandle = -1;
     unsigned int m_uPreviousItemTypeID = 0;
     float m_afMoveDirectionData[4] = {};

@@ -6,6 +6,7 @@
 // to them through the frame neighbours.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -91,6 +92,11 @@ void ZT_ClientEntity_Actor::Update()
     UpdatePendingTraversalContinuation();
     if (Handler(kHandlerMoveTests))
         rxNeighbours.RunStep(*this, Step::MoveTests);
+    // The move tests' traversal update watches the body for drops and falls
+    // when it is not in a traversal, falling or landing.
+    if (Handler(kHandlerMoveTests) && (m_uTraversalState == 0 || m_uTraversalState == 11 || m_uTraversalState == 12))
+        UpdateFalling();
+    FlushTraversalReactions();
     UpdateMelee();
     rxNeighbours.RunStep(*this, Step::AnimFlags);
     ZT_ClientEntity_PhysicalObject::Update();
@@ -102,8 +108,8 @@ void ZT_ClientEntity_Actor::Update()
         rxNeighbours.RunStep(*this, Step::PlayerCarryBody);
     }
     rxNeighbours.RunStep(*this, Step::CollectLevelItems);
-    if (Handler(kHandlerHeartRate))
-        rxNeighbours.RunStep(*this, Step::HeartRate);
+    if (ZT_Actor_HeartRateHandler* const pxHeartRate = GetHeartRateHandler())
+        pxHeartRate->Update();
     if (Handler(kHandlerGhostImage))
         rxNeighbours.RunStep(*this, Step::GhostImage);
     rxNeighbours.RunStep(*this, Step::VocalEffectState);

@@ -413,10 +413,10 @@ void ZT_ClientEntity_Actor::UpdateMovement_ObstacleTraversal(float fDt)
     switch (m_uTraversalState)
     {
     case OBSTACLETRAVERSAL_ON_LADDER:
-        rxNeighbours.UpdateLadderMovement(*this, fDt);
+        UpdateMovement_Ladder(fDt);
         return;
     case OBSTACLETRAVERSAL_HANGING:
-        rxNeighbours.UpdateLedgeMovement(*this, fDt);
+        UpdateMovement_Ledge(fDt);
         return;
     case OBSTACLETRAVERSAL_FALLING:
     {

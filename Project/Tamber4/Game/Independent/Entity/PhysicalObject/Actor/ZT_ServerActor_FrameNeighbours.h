@@ -27,8 +27,9 @@
 //   dismount of a carried body                 issue 117
 //   movement sounds for hearing, melee, the
 //   resuscitation, health restore and
-//   regeneration, collision groups, luminance
-//   positions and bones                        issue 116
+//   regeneration, collision groups             issue 116
+//   the client animation's bones and world
+//   matrix for the luminance samples           issue 124
 //   animation flags                            issue 115
 //   brain threat, aim and pitch look-ahead     issue 132
 //   the cutscene holding the camera            issue 183
@@ -46,6 +47,7 @@
 class ZT_ClientEntity_Actor;
 class ZT_ServerEntity_Actor;
 class Tolva_Matrix_3x3;
+struct Tolva_Animation_Matrix4;
 
 class ZT_ServerActor_FrameNeighbours
 {
@@ -262,7 +264,8 @@ public:
     virtual bool ShouldKeepDeadBody(ZT_ServerEntity_Actor const&) { return true; }
 
     // -- ThreadedUpdate (the actor's worker).
-    virtual void GetPositionsForLuminanceCalculations(ZT_ServerEntity_Actor&) {}
+    // The actor's own capture (ZT_ServerEntity_Actor_Light.cpp).
+    virtual void GetPositionsForLuminanceCalculations(ZT_ServerEntity_Actor& rxActor);
     virtual void BrainLookAheadForPitch(ZT_ServerEntity_Actor&) {}
     // The brain's best threat (false: no brain or no threat); whether its
     // aim wants updating, and that update.
@@ -282,8 +285,17 @@ public:
     };
     virtual bool GetClientFacts(ZT_ClientEntity_Actor const&, ClientFacts&) { return false; }
     virtual void MovePlayerLock(ZT_ServerEntity_Actor&, Tolva_Vector_3 const&) {}
-    // Captures the luminance bones of that stance (false: not captured).
-    virtual bool CalculateBonePositions(ZT_ServerEntity_Actor&, int /*iStance*/) { return false; }
+    // Captures the luminance bones of that stance (false: not captured); by
+    // default the actor's own capture into that stance's list.
+    virtual bool CalculateBonePositions(ZT_ServerEntity_Actor& rxActor, int iStance);
+    // The client animation's first 27 model-space bone matrices when it was
+    // last updated on the previous frame and its skin has more than 26
+    // bones (false: not so; the animation layer's frame stamps are not
+    // there yet), and its world matrix when updated this frame (false: not).
+    virtual bool GetClientAnimationBones(ZT_ClientEntity_Actor const&, Tolva_Animation_Matrix4 const*& /*rpxBones*/) { return false; }
+    virtual bool GetClientAnimationWorldMatrix(ZT_ClientEntity_Actor const&, Tolva_Animation_Matrix4& /*rxWorld*/) { return false; }
+    // The level lighting's luminance at a point for the actor.
+    virtual float GetLuminanceAtPoint(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3 const& rxPoint);
     virtual void UpdateCollisionGroups(ZT_ServerEntity_Actor&) {}
     virtual bool IsHealthRegenerationOn() { return false; }
     virtual void RestoreHealth(ZT_ServerEntity_Actor&) {}

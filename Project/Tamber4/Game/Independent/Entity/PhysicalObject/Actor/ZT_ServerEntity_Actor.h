@@ -43,6 +43,7 @@ class ZT_EntityDamage_RequestVictim;
 struct ZT_ComputeDamageResults;
 class Tolva_Quat;
 class ZT_ClientEntity_Actor;
+class ZT_Levels_BP_Wrapper;
 class ZT_Actor_BrainInterface;
 class ZT_Actor_SaveRecord;
 struct ZT_Message_ActorPlayerCommands;
@@ -131,11 +132,62 @@ public:
     // The descriptor of a stance (0-3), 0 for others.
     static unsigned int GetStanceCollisionDescriptor(int iStance, bool bPlayer);
 
-    // The actors' box tree and the players' light values: frame steps of
-    // systems not built yet (issue 116).
+    // The actors' box tree: frame steps of a system not built yet (issue
+    // 116).
     static void UpdateBVH() {}
     static void ResetBVH() {}
-    static void UpdatePlayerLightValue() {}
+
+    // ---------------------------------------------------------------------
+    // Light value and visibility (ZT_ServerEntity_Actor_Light.cpp).
+    // The light-values frame step: every player info's actor samples the
+    // level's lighting at 1 (crouching, prone) or 2 (other stances) of its
+    // 11 sampled bones, averages the samples into a luminance L and turns it
+    // into a light scale factor: 1 without light data outside adversarial
+    // play (a level maximum M of 1e30) or with a maximum of 0 or below, 0 in
+    // darkness, else min(sqrt(L), sqrt(M)) / sqrt(M) or the level's lighting
+    // curve at L / M.
+    static void UpdatePlayerLightValue();
+    void CalculatePlayerLightValue();
+    float CalculatePlayerLuminance();
+    // From the rotating sample index, n of the non-excluded bones of the
+    // list (at most as many steps as the list has bones).
+    void CalculateSubsetOfLuminancesFromBonePositions(std::vector<Tolva_Animation_Matrix4> const& rxBones, unsigned int uCount);
+    // Every bone of the list, in order, into the many-samples array.
+    void CalculateLuminanceFromBonePositions(std::vector<Tolva_Animation_Matrix4> const& rxBones);
+    void CalculateLuminanceValues();
+    // The full sample's mean, without bones 2, 3, 5 and 6.
+    float CalculateManySamplesPlayerLightValue();
+    void CalculateLevelMaxLightLevel(ZT_Levels_BP_Wrapper const& rxLevel);
+    // The threaded update's capture of the current stance's bones (while
+    // that list is empty) and the capture itself (false: nothing captured).
+    void GetPositionsForLuminanceCalculations();
+    bool CalculateBonePositions(std::vector<Tolva_Animation_Matrix4>& raxBones);
+    // The client animation's world matrix when it was updated this frame,
+    // else the identity rotation at the actor's position (rows of four).
+    Tolva_Animation_Matrix4 GetBaseBoneTransform() const;
+    // The bone list a stance captures: crouching and prone their own,
+    // every other stance the standing one.
+    static unsigned int GetLightBoneList(int iStance);
+    // AI actors answer 1 for each factor.
+    float GetLightScaleFactor() const;
+    float GetLightAndStanceVisibilityScaleFactor() const;
+    float GetLowVisibilityScaleFactor() const;
+    static float GetPlayerVisibilityMinimumMultiplier() { return 0.1f; }
+    // The light value as last calculated (whatever vision makes of it).
+    float GetLightValue() const { return m_fLightScaleFactor; }
+    // The light-value step's state.
+    struct LightValues
+    {
+        unsigned int uSampleIndex = 0;
+        float fLevelMaxLight = -1.0f;   // negative until read; 1e30: no light data
+        bool bLevelMaxInvalid = false;  // the level gave 0 or below
+        float fRawLuminance = 0.0f;
+        float fLuminanceRatio = 0.0f;
+        float fSqrtLightValue = 0.0f;
+        float fCurveLightValue = 0.0f;
+    };
+    LightValues const& GetLightValues() const { return m_xLightValues; }
+    static constexpr float kfNoLightData = 1e30f;
 
     // ---------------------------------------------------------------------
     // Frame (ZT_ServerEntity_Actor_Update.cpp).
@@ -973,6 +1025,7 @@ private:
     unsigned int m_uReviveTargetGuid = kuNoGuid;
     float m_fReviveTimeLeft = 0.0f;
     LightSampling m_xLightSampling;
+    LightValues m_xLightValues;
     bool m_bMarkedForDestruction = false;
     bool m_bBodyLockRefresh = false;
     unsigned int m_uLoudestSoundKind = 0;

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
@@ -202,7 +203,7 @@ TEST_F(ZTClientActorSerial, StepsRunInOrderByRole)
                                         Step::SoundPresets,      Step::SoundInteractions, Step::AuralMode,      Step::LowHealthSound,
                                         Step::CheckPlayersDown,  Step::ForceBones,      Step::SpectateOnJoinHUD, Step::RadioOperatorSound,
                                         Step::MoveTests,         Step::AnimFlags,       Step::PlayerCarryBody,  Step::CollectLevelItems,
-                                        Step::HeartRate,         Step::GhostImage,      Step::VocalEffectState, Step::FakeFireEffect,
+                                        Step::GhostImage,        Step::VocalEffectState, Step::FakeFireEffect,
                                         Step::LegsDangling,      Step::FlagZoneNotice};
     EXPECT_EQ(axPlayer, m_xRecorder.m_aeSteps);
 }
@@ -632,5 +633,21 @@ TEST_F(ZTClientActorSerial, EmergencyIgnoredHandleLastsWhileTheBodiesOverlap)
     rxActor.CheckForEmergencyPhysicsHandleIgnore();
     EXPECT_EQ(-1, rxActor.GetEmergencyIgnoredPhysicsHandle());
     ZT_ClientActor_FrameNeighbours::Set(&m_xRecorder);
+}
+// The local player's heart-rate handler is the built one, runs in the
+// serial update and goes with the player role; an AI has none.
+TEST_F(ZTClientActorSerial, TheLocalPlayersHeartRateHandlerRunsInTheUpdate)
+{
+    Actor& rxAI = Make(5001);
+    EXPECT_EQ(nullptr, rxAI.GetHeartRateHandler());
+    Actor& rxPlayer = MakeLocal(5002);
+    ZT_Actor_HeartRateHandler* const pxHeart = rxPlayer.GetHeartRateHandler();
+    ASSERT_NE(nullptr, pxHeart);
+    ASSERT_EQ(60.0f, pxHeart->GetHeartRate());
+    // Standing still at the resting rate: the calm fall, 0.5 a second.
+    rxPlayer.Update();
+    EXPECT_FLOAT_EQ(59.875f, pxHeart->GetHeartRate());
+    rxPlayer.DisconnectPlayer();
+    EXPECT_EQ(nullptr, rxPlayer.GetHeartRateHandler());
 }
 } // namespace zt_cliententity_actor_serial_test

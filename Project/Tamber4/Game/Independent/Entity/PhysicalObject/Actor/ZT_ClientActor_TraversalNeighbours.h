@@ -1,0 +1,76 @@
+#pragma once
+// ZT_ClientActor_TraversalNeighbours: what the client actor's ledge and
+// ladder movement, drops, falls and AI traversal
+// (ZT_ClientEntity_Actor_Traversal.cpp) ask of systems that are not built
+// yet, behind one installable object. The defaults answer as the absence of
+// those systems would: no layer handler, no animation flags, no body
+// contact (so no drop ever starts), no floor below, and the requests go
+// nowhere. Each builder replaces its part (docs/ARCHITECTURE.md,
+// placeholders):
+//
+//   layer handler, its sequence abort, animation
+//   flags, body contact, the floor probe            issue 124
+//   heart-rate traversal boost                      issue 116
+//   equipment use cancelled by a traversal          issue 125
+//   the move tests' last started move, legs
+//   dangling                                        issue 115
+//   bird-and-animal reactions                       issue 134
+//   AI context-move requests                        issue 117
+//   animation-event collisions (water landings)     issue 118
+//
+// Tests install a recording fake (Set) for its lifetime.
+//
+// Threads: the movement hooks (sequence abort, heart rate, flags) are asked
+// from the actor's threaded update and must answer from any thread; the
+// rest from the main thread.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class ZT_ClientEntity_Actor;
+
+class ZT_ClientActor_TraversalNeighbours
+{
+public:
+    virtual ~ZT_ClientActor_TraversalNeighbours() = default;
+    // Null restores the default answers.
+    static void Set(ZT_ClientActor_TraversalNeighbours* pxNeighbours);
+    static ZT_ClientActor_TraversalNeighbours& Get();
+
+    // -- Animation layer (false: no layer handler).
+    virtual bool HasLayerHandler(ZT_ClientEntity_Actor const&) { return false; }
+    // Clears the layer's pending sequence and aborts the active one.
+    virtual void AbortTraversalSequence(ZT_ClientEntity_Actor&) {}
+    // The animation's flags raised this frame (ZT_ANIMFLAG bits; 0: none).
+    virtual unsigned long long GetAnimationFlags(ZT_ClientEntity_Actor const&) { return 0; }
+
+    // -- Physics proxy. False without a body or while it is externally
+    // controlled; else whether it rests on something or touches the floor.
+    virtual bool GetBodySupport(ZT_ClientEntity_Actor const&, bool& /*rbGrounded*/) { return false; }
+    // A line-of-sight test from the point fLength straight down (polygon
+    // mask 0x904, not the actor): the distance to the first hit, false for
+    // none.
+    virtual bool ProbeFloor(ZT_ClientEntity_Actor const&, Tolva_Vector_3 const& /*rxFrom*/, float /*fLength*/, float& /*rfDistance*/)
+    {
+        return false;
+    }
+
+    // -- State-change reactions of other handlers.
+    virtual void BoostHeartRateForTraversal(ZT_ClientEntity_Actor&, unsigned int /*uState*/) {}
+    virtual void CancelEquipmentUse(ZT_ClientEntity_Actor&) {}
+    virtual void ResetLastStartedMove(ZT_ClientEntity_Actor&) {}
+    virtual void UpdateLegsDangling(ZT_ClientEntity_Actor&) {}
+
+    // -- Requests.
+    // A bird-and-animal reaction of that kind at the position (main thread).
+    virtual void RegisterBirdAndAnimalReaction(ZT_ClientEntity_Actor&, unsigned int /*uKind*/, Tolva_Vector_3 const&, bool /*bIsPlayer*/,
+                                               float /*fStrength*/)
+    {
+    }
+    // The AI context move (a ZT_Actor_MoveTestsHandler move) at the
+    // position and forward.
+    virtual void RequestAIContextMove(ZT_ClientEntity_Actor&, int /*iMove*/, Tolva_Vector_3 const&, Tolva_Vector_3 const&) {}
+    // An animation-event collision at the point with the effect hash.
+    virtual void RegisterAnimationEventCollision(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& /*rxPoint*/, Tolva_Vector_3 const& /*rxNormal*/,
+                                                 unsigned int /*uMaterial*/, unsigned int /*uEffectHash*/)
+    {
+    }
+};
