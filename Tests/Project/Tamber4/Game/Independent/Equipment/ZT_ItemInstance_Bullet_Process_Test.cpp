@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 
+#include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
@@ -433,5 +435,29 @@ TEST_F(ZT_ItemInstance_BulletProcessTest, ClientInstanceCheckedOnTheServer)
     m_xSystems.push_back(std::make_unique<ZT_Equipment_System>(m_xOwner, *m_xInventories.back(), 0));
     rxShot.GetMessage().m_uItemHash = kuRifle;
     EXPECT_FALSE(rxShot.IsAcceptableFromClient(*m_xSystems.back(), 3, 3, xOwner));
+}
+} // namespace zt_bullet_process_test
+
+
+namespace zt_bullet_process_test
+{
+// The player's bullet node handler predicts a node's damage through its
+// neighbours, whose default is this damage rule for the shot's item: a
+// head shot beyond the head range at close range, the close-range damage
+// twice; no location (255) a plain body hit; no item, nothing.
+TEST_F(ZT_ItemInstance_BulletProcessTest, ThePlayersHandlerPredictsWithTheDamageRule)
+{
+    ZT_ActiveItem& rxPistol = Item(kuPistol, true);
+    ZT_ActiveItem_Firearm const* pxGun = rxPistol.GetFirearm();
+    ZT_ActiveType_Firearm const* pxType = pxGun->GetFirearmType();
+    ZT_AmmoType const* pxAmmo = pxType->AmmoType(pxGun->CurrentAmmoTypeIndex());
+    ZT_Ballistics_PathNodeExtended xNode;
+    xNode.m_uEntityGuid = kuSoldier;
+    xNode.m_fDistance = 2.0f;
+    ZT_Ballistics_PlayerHit_Neighbours xDefault;
+    EXPECT_FLOAT_EQ(xDefault.ComputeDamage(xNode, 10, &rxPistol, pxType, pxAmmo), kfCloseDamage * kfHeadMultiplier);
+    xNode.m_fDistance = 50.0f;
+    EXPECT_FLOAT_EQ(xDefault.ComputeDamage(xNode, 255, &rxPistol, pxType, pxAmmo), kfDamage);
+    EXPECT_FLOAT_EQ(xDefault.ComputeDamage(xNode, 255, nullptr, nullptr, nullptr), 0.0f);
 }
 } // namespace zt_bullet_process_test
