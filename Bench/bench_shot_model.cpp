@@ -6,9 +6,25 @@
 // cast, recorded once) cast at the same triangles by Embree
 // (bvh4.triangle4, rtcIntersect1 per ray, one thread). Both report the rays
 // cast as a counter. Target: the shot model within 3x of Embree's time.
+// The same 1,000 shots again with the item side: every node of interest
+// (or a path's last) becomes a bullet instance of a server rifle's shot,
+// filled from the item and the node and processed (the damage rule and the
+// records it fills; the sends only counted). Target: the item side adds at
+// most 25% to the shot model alone.
 #include "Bench/bench_EnvironmentMesh.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_BulletNodeHandler.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_NodeHandler.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance_Bullet_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
@@ -16,6 +32,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -114,7 +131,7 @@ void Install(bool bRecording)
                                  &NoPolys, &NoSurface, &NoEntities};
 }
 
-unsigned int RunShots(Counter& rxCounter)
+unsigned int RunShots(ZT_Ballistics_NodeHandler& rxCounter)
 {
     Shots const& rxShots = GetShots();
     ZT_Ballistics_Model xModel;
@@ -128,6 +145,81 @@ unsigned int RunShots(Counter& rxCounter)
     }
     return uNodes;
 }
+
+// The item side: a server rifle (35 damage, range 300) in an AI's
+// inventory, and a handler that turns nodes into its bullet instances.
+struct CountingWorld final : ZT_ItemInstance_Bullet_Neighbours
+{
+    void SendEnvironment(ZT_EntityDamage_ApplyToEnvironment const&, unsigned int, unsigned int, float, unsigned int) const override
+    {
+        ++uSends;
+    }
+    void SendVictim(ZT_EntityDamage_RequestVictim const&, unsigned int, float, int, bool) const override { ++uSends; }
+    void SendImpactKnowledge(unsigned int, Tolva_Vector_3 const&, unsigned int, float) const override { ++uSends; }
+    void RegisterSound(unsigned int, Tolva_Vector_3 const&, unsigned int, float) const override { ++uSends; }
+    mutable unsigned int uSends = 0;
+};
+
+struct Rifle
+{
+    static constexpr unsigned int kuRifle = 0xBE000001u, kuRounds = 0xBE000002u;
+    Rifle()
+    {
+        using tolva_testblueprints::Set;
+        for (unsigned int uHash : {kuRifle, kuRounds})
+        {
+            Tolva_Blueprint& rxBP = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, uHash);
+            bool const bRifle = uHash == kuRifle;
+            Set(rxBP, ZT_ItemTypeStore::kuPublishedHash, true);
+            Set(rxBP, ZT_ItemType::kuMetaTypeHash, static_cast<int>(bRifle ? ZT_ITEMMETATYPE_ACTIVE : ZT_ITEMMETATYPE_AMMO));
+            Set(rxBP, ZT_ItemType::kuSlotHash, 0);
+            Set(rxBP, ZT_ItemType::kuComponentsHash, bRifle ? static_cast<int>(ZT_ITEMCOMPONENT_FIREARM) : 0);
+            Set(rxBP, ZT_ItemType::kuCategoryHash, bRifle ? 2 : 0);
+            if (!bRifle)
+                continue;
+            Set(rxBP, 0xA3476A93u, 1000);        // magazine
+            Set(rxBP, 0xDA90BA63u, kuRounds);    // default ammunition
+            Set(rxBP, 0x2E8CBEF5u, true);        // semi-automatic
+            Set(rxBP, 0x3AD72068u, 35.0f);       // damage
+            Set(rxBP, 0xB32DBDABu, 300.0f);      // range
+            Set(rxBP, 0xE3B4B5D6u, 60.0f);       // loudness
+        }
+        ZT_ItemTypeStore::InitialiseStatic();
+        ZT_ItemInstanceFactory::CreateMempool();
+        pxInventory = std::make_unique<ZT_Inventory>(xOwner, true, false);
+        pxInventory->Initialise(nullptr, 1.0f);
+        pxInventory->DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        pxItem = dynamic_cast<ZT_ActiveItem*>(pxInventory->GetActiveItem(kuRifle, false));
+        ZT_ItemInstance_Bullet::SetNeighbours(&xWorld);
+    }
+    ZT_ServerEntity_PhysicalObject xOwner{ZT_ServerEntity_PhysicalObject::kusClassID, 7};
+    std::unique_ptr<ZT_Inventory> pxInventory;
+    ZT_ActiveItem* pxItem = nullptr;
+    CountingWorld xWorld;
+};
+
+struct InstanceHandler : ZT_Ballistics_NodeHandler
+{
+    void HandleNode(ZT_Ballistics_PathNode const& rxNode, bool bLast, unsigned int, Tolva_Vector_3 const&,
+                    ZT_Ballistics_DetailedLOSTest const&) override
+    {
+        ++uNodes;
+        if (!ZT_Ballistics_BulletNodeHandler::IsNodeOfInterest(rxNode) && !bLast)
+            return;
+        ZT_Ballistics_PathNodeExtended xExtended;
+        xExtended = rxNode;
+        ZT_ItemInstance_Bullet* pxBullet = ZT_ItemInstance_Bullet::Create();
+        if (!pxBullet)
+            return;
+        pxBullet->ReadFromActiveItem(*pxItem, true);
+        pxBullet->ReadFromPathNode(xExtended);
+        uProcessed += pxBullet->Process() ? 1u : 0u;
+        ZT_ItemInstanceFactory::DestroyInstance(pxBullet);
+    }
+    ZT_ActiveItem* pxItem = nullptr;
+    unsigned int uNodes = 0;
+    unsigned int uProcessed = 0;
+};
 
 std::vector<Ray> const& GetRays()
 {
@@ -160,6 +252,25 @@ static void ShotModel_1000Shots(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kuShots);
 }
 BENCHMARK(ShotModel_1000Shots)->Unit(benchmark::kMillisecond);
+
+static void ShotModelWithBulletInstances_1000Shots(benchmark::State& state)
+{
+    using namespace bench_shot_model;
+    Install(false);
+    static Rifle s_xRifle;
+    InstanceHandler xHandler;
+    xHandler.pxItem = s_xRifle.pxItem;
+    unsigned int uNodes = 0;
+    for (auto _ : state)
+    {
+        uNodes = RunShots(xHandler);
+        benchmark::DoNotOptimize(uNodes);
+    }
+    state.counters["nodes"] = uNodes;
+    state.counters["instances"] = static_cast<double>(xHandler.uProcessed) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kuShots);
+}
+BENCHMARK(ShotModelWithBulletInstances_1000Shots)->Unit(benchmark::kMillisecond);
 
 #if TOLVA_BENCH_HAVE_EMBREE
 static void Embree_SameRays(benchmark::State& state)

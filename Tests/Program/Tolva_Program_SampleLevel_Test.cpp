@@ -139,9 +139,9 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
 
 // The host's console lines drive the soldiers' hands (both draw their
 // rifles at post-load): the first puts it away before the first hash, the
-// second after it, and draws it again.
+// second after it, draws it again and fires one shot at the first.
 constexpr char kszHands[] = "--dev-console --console '10:Sample.Equip 5501 stow' --console '40:Sample.Equip 5502 stow' "
-                            "--console '70:Sample.Equip 5502 draw'";
+                            "--console '70:Sample.Equip 5502 draw' --console '80:Sample.Equip 5502 fire 5501'";
 
 class Tolva_Program_SampleLevel : public testing::Test
 {
@@ -272,7 +272,9 @@ TEST_F(Tolva_Program_SampleLevel, TheItemStoresBuildFromTheStartUpArchive)
 
 // The bullets' surface types (wood, metal and body under base) are read
 // once from the start-up archive; each second reports the shots modelled,
-// the same on one worker as on many (nothing fires in the sample run yet).
+// the same on one worker as on many: the one shot the second soldier fires
+// at the first leaves its muzzle and strikes the first soldier (two path
+// nodes, one hit), every other second fires nothing.
 TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsShots)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
@@ -280,8 +282,15 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
         ASSERT_EQ(pxRun->axSurfaceLines.size(), 1u);
         EXPECT_EQ(pxRun->axSurfaceLines[0], "Surface resistance: 3 surface types");
         EXPECT_EQ(pxRun->axShotLines.size(), pxRun->axWorldLines.size());
+        unsigned int uFiring = 0;
         for (std::string const& rxLine : pxRun->axShotLines)
-            EXPECT_EQ(rxLine, "Shots: 0 modelled, 0 path nodes");
+        {
+            if (rxLine == "Shots: 1 modelled, 2 path nodes, 1 hits, 0 kills")
+                ++uFiring;
+            else
+                EXPECT_EQ(rxLine, "Shots: 0 modelled, 0 path nodes, 0 hits, 0 kills");
+        }
+        EXPECT_EQ(uFiring, 1u);
     }
     EXPECT_EQ(s_xDefault.axShotLines, s_xOne.axShotLines);
 }

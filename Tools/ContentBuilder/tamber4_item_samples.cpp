@@ -89,6 +89,19 @@ void Firearm(Tolva_Blueprint& rxItem, int iMagazine)
     Set(rxItem, kuDefaultAmmo, kuRounds);
 }
 
+// What a fired rifle shot needs: a semi-automatic action at 60 rounds a
+// minute, 35 damage out to 300 units, a muzzle velocity of 800 units a
+// second and a gunshot the AI hears over 60 units.
+void FiringTuning(Tolva_Blueprint& rxItem)
+{
+    Set(rxItem, 0x2E8CBEF5u, true);      // semi-automatic
+    Set(rxItem, 0xCC2717F5u, 60.0f);     // rate of fire
+    Set(rxItem, 0x3AD72068u, 35.0f);     // base damage
+    Set(rxItem, 0xB32DBDABu, 300.0f);    // range
+    Set(rxItem, 0x7FEBC0C6u, 800.0f);    // muzzle velocity
+    Set(rxItem, 0xE3B4B5D6u, 60.0f);     // gunshot loudness
+}
+
 // The substitute's rules, first match wins. A slot test passes on an empty
 // slot, so the first rule (a pistol or nothing in the first weapon slot)
 // turns away only a rifle carrier: 10 plain rounds for everyone else, 10
@@ -122,7 +135,9 @@ void WriteItems(Tolva_Chunk_Stream& out)
 {
     Tolva_BlueprintType& rxType = *Tolva_Blueprint_System::CreateType(Store::kuItemBlueprintType);
     rxType.GetBlueprints().AllocateBuckets(32);
-    Firearm(Item(rxType, kuRifle, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_RIFLE, 0, ZT_ITEMCOMPONENT_FIREARM), 5);
+    Tolva_Blueprint& rxRifle = Item(rxType, kuRifle, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_RIFLE, 0, ZT_ITEMCOMPONENT_FIREARM);
+    Firearm(rxRifle, 5);
+    FiringTuning(rxRifle);
     Firearm(Item(rxType, kuPistol, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_PISTOL, 2, ZT_ITEMCOMPONENT_FIREARM), 8);
     Item(rxType, kuBinoculars, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_BINOCULARS, 4, ZT_ITEMCOMPONENT_OPTICAL);
     Set(Item(rxType, kuGrenade, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_GRENADE, 8,

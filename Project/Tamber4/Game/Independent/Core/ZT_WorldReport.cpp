@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -266,23 +267,30 @@ void PrintCamera()
                                  pxHandler->GetFocusedGuid(), rxAt.x, rxAt.y, rxAt.z, pxHandler->GetCameraFOV());
 }
 
-// Sample.Equip <character> draw|stow|swap N: drives the hands of a sample
-// character's first equipment (a test aid for runs of the sample level).
+// Sample.Equip <character> draw|stow|swap N|fire T: drives the hands of a
+// sample character's first equipment (a test aid for runs of the sample
+// level). "fire T" stands in for the AI's aim and trigger: it turns the
+// character's aim from its eyes to character T's chest and asks the weapon
+// in hand to fire (the server's copy fires it, as an AI's does).
 bool CmdSampleEquip(char const* szArgument, bool bNoArgument, bool bHelp)
 {
     if (bHelp || bNoArgument || !szArgument)
     {
-        Tolva_CommandConsole::Printf("Sample.Equip <character guid> draw|stow|swap <weapon slot>: drives the character's hands");
+        Tolva_CommandConsole::Printf("Sample.Equip <character guid> draw|stow|swap <weapon slot>|fire <target guid>: drives the "
+                                     "character's hands");
         return true;
     }
     unsigned int uGuid = 0, uSlot = 0;
     char acVerb[8] = {};
     int const iRead = std::sscanf(szArgument, "%u %7s %u", &uGuid, acVerb, &uSlot);
     bool const bSwap = iRead >= 2 && !std::strcmp(acVerb, "swap");
-    if (iRead < 2 || (bSwap && iRead != 3) || (!bSwap && iRead != 2) ||
-        (!bSwap && std::strcmp(acVerb, "draw") && std::strcmp(acVerb, "stow")))
+    bool const bFire = iRead >= 2 && !std::strcmp(acVerb, "fire");
+    bool const bNumber = bSwap || bFire;
+    if (iRead < 2 || (bNumber && iRead != 3) || (!bNumber && iRead != 2) ||
+        (!bNumber && std::strcmp(acVerb, "draw") && std::strcmp(acVerb, "stow")))
     {
-        Tolva_CommandConsole::Printf("Sample.Equip: \"%s\" is not <character guid> draw|stow|swap <weapon slot>", szArgument);
+        Tolva_CommandConsole::Printf(
+            "Sample.Equip: \"%s\" is not <character guid> draw|stow|swap <weapon slot>|fire <target guid>", szArgument);
         return false;
     }
     ZT_ServerEntity_Actor* pxActor = ZT_ServerEntity_Actor::GetList().FindEntity(uGuid, true);
@@ -292,6 +300,27 @@ bool CmdSampleEquip(char const* szArgument, bool bNoArgument, bool bHelp)
         return false;
     }
     ZT_Equipment_Interface& rxHands = pxActor->GetEquipment(0);
+    if (bFire)
+    {
+        ZT_ServerEntity_Actor const* pxTarget = ZT_ServerEntity_Actor::GetList().FindEntity(uSlot, true);
+        if (!pxTarget || pxTarget == pxActor)
+        {
+            Tolva_CommandConsole::Printf("Sample.Equip: character %u has no target %u", uGuid, uSlot);
+            return false;
+        }
+        Tolva_Vector_3 xEyes = pxActor->GetPosition(), xChest = pxTarget->GetPosition();
+        ZT_ClientEntity_Actor::GetApproximateEyesPosition(ZT_ClientEntity_Actor::FindActor(uGuid), pxActor->GetOrientation(), xEyes);
+        ZT_ClientEntity_Actor::GetApproximateChestPosition(nullptr, pxTarget->GetOrientation(), xChest);
+        Tolva_Vector_3 xAim = xChest - xEyes;
+        if (xAim.Dot(xAim) > 1e-12f)
+        {
+            xAim.Normalise();
+            pxActor->SetAimDirection(xAim);
+        }
+        rxHands.RequestWeaponFire();
+        Tolva_CommandConsole::Printf("Sample.Equip: character %u fire %u", uGuid, uSlot);
+        return true;
+    }
     if (bSwap)
         rxHands.SwapOnHandToSlot(uSlot);
     else if (!std::strcmp(acVerb, "stow"))
@@ -404,10 +433,14 @@ void ZT_WorldReport::FrameStep()
         s_uLastAIJobsRun = uJobsRun;
         unsigned int const uShots = ZT_Ballistics_Model::GetShotsModelled();
         unsigned int const uNodes = ZT_Ballistics_Model::GetNodesProduced();
-        Tolva_CommandConsole::Printf("Shots: %u modelled, %u path nodes", uShots - s_uLastShotsModelled,
-                                     uNodes - s_uLastPathNodes);
+        unsigned int const uHits = ZT_ItemInstance_Bullet::GetNumEntityHits();
+        unsigned int const uKills = ZT_ItemInstance_Bullet::GetNumKillingShots();
+        Tolva_CommandConsole::Printf("Shots: %u modelled, %u path nodes, %u hits, %u kills", uShots - s_uLastShotsModelled,
+                                     uNodes - s_uLastPathNodes, uHits - s_uLastEntityHits, uKills - s_uLastKillingShots);
         s_uLastShotsModelled = uShots;
         s_uLastPathNodes = uNodes;
+        s_uLastEntityHits = uHits;
+        s_uLastKillingShots = uKills;
         PrintCamera();
         ZT_WorldReport_Local::ReportLocalActor();
         s_uLastBrainsTicked = uTicked;
@@ -618,6 +651,8 @@ void ZT_WorldReport::Test_Reset()
     s_uLastAIJobsRun = Kovo_Project_System::GetAgentsRun();
     s_uLastShotsModelled = ZT_Ballistics_Model::GetShotsModelled();
     s_uLastPathNodes = ZT_Ballistics_Model::GetNodesProduced();
+    s_uLastEntityHits = ZT_ItemInstance_Bullet::GetNumEntityHits();
+    s_uLastKillingShots = ZT_ItemInstance_Bullet::GetNumKillingShots();
     s_uLastBonesPosed = 0;
     s_uLastActorUpdates = 0;
     s_uLastFalls = s_uLastGroundProbes = 0;

@@ -14,8 +14,10 @@
 //     falls begun and the ground probes made over the second), "AI: J
 //     jobs run, X proxy records, A alert, P passive" (the AI system's
 //     agent jobs run over the second, the neighbour table's proxy records
-//     and the alert and passive AI now), "Shots: S modelled, N path nodes"
-//     (the shot models run and the path nodes they made over the second), then, while the local player's
+//     and the alert and passive AI now), "Shots: S modelled, N path nodes,
+//     H hits, K kills" (the shot models run, the path nodes they made, the
+//     hits their bullets sent to entities and the killing shots among them,
+//     over the second), then, while the local player's
 //     actor has its client half, "Player: actor A M, S, C commands sent" (M
 //     still, walking, running or sprinting; S crouched, prone or standing;
 //     C the player-commands messages sent so far)
@@ -91,7 +93,7 @@ public:
 
     static constexpr unsigned int kuStepID = Tolva_GetHashID("World Report");
     // The test aid that drives the sample characters' hands (registered
-    // with the step): "Sample.Equip <character guid> draw|stow|swap N".
+    // with the step): "Sample.Equip <character guid> draw|stow|swap N|fire T".
     static constexpr wchar_t const* kwszSampleEquip = L"Sample.Equip";
     static constexpr float kfHashFrameRate = 30.0f;
 
@@ -125,6 +127,8 @@ private:
     static inline unsigned int s_uLastAIJobsRun = 0;
     static inline unsigned int s_uLastShotsModelled = 0;
     static inline unsigned int s_uLastPathNodes = 0;
+    static inline unsigned int s_uLastEntityHits = 0;
+    static inline unsigned int s_uLastKillingShots = 0;
     static inline unsigned int s_uLastSearchesDone = 0;
     static inline unsigned int s_uLastSearchesFailed = 0;
     static inline unsigned long long s_uLastBonesPosed = 0;

@@ -947,9 +947,19 @@ void ZT_Equipment_System::GetShotAndPathOriginsAndOrientations(unsigned int uMar
                                                                bool bFromCamera) const
 {
     using namespace ZT_Equipment_System_Local;
-    if (m_bServer || !m_pxCurrent)
+    if (!m_pxCurrent)
         return;
     ZT_Equipment_Neighbours const& rxNeighbours = Neighbours();
+    if (m_bServer)
+    {
+        Tolva_Vector_3 xOrigin, xDirection;
+        if (rxNeighbours.ServerShotPose(*this, xOrigin, xDirection))
+        {
+            rxShotOrigin = rxPathOrigin = xOrigin;
+            rxDirection = xDirection;
+        }
+        return;
+    }
     Tolva_Quat xMarker;
     Tolva_Vector_3 xOwnerPosition, xOwnerForward;
     bool const bOwner = rxNeighbours.OwnerPose(*this, xOwnerPosition, xOwnerForward);

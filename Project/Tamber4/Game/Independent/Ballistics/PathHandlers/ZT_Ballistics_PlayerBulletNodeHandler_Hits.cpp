@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -266,7 +267,7 @@ void ZT_Ballistics_PlayerBulletNodeHandler::ApplyDamageAndKill(ZT_Ballistics_Pat
 {
     ZT_Ballistics_PlayerHit_Neighbours& rxN = ZT_Ballistics_PlayerHit_Neighbours::Get();
     float const fDamage =
-        rxNode.m_ucShotLocation == SHOT_ENEMY_SCOPE ? kfEnemyScopeDamage : rxN.ComputeDamage(rxNode, rxNode.m_ucShotLocation);
+        rxNode.m_ucShotLocation == SHOT_ENEMY_SCOPE ? kfEnemyScopeDamage : rxN.ComputeDamage(rxNode, rxNode.m_ucShotLocation, m_pxItem, m_pxFirearmType, m_pxAmmoType);
     if (!(fDamage > 0.0f))
         return;
     unsigned int const uGuid = rxNode.m_uEntityGuid;
@@ -301,7 +302,7 @@ void ZT_Ballistics_PlayerBulletNodeHandler::HandleAttachmentHit(ZT_Ballistics_Pa
     }
     ApplyWeakSpot(rxNode, rxVictim);
     float const fDamage =
-        rxNode.m_ucShotLocation == SHOT_ENEMY_SCOPE ? kfEnemyScopeDamage : rxN.ComputeDamage(rxNode, rxNode.m_ucShotLocation);
+        rxNode.m_ucShotLocation == SHOT_ENEMY_SCOPE ? kfEnemyScopeDamage : rxN.ComputeDamage(rxNode, rxNode.m_ucShotLocation, m_pxItem, m_pxFirearmType, m_pxAmmoType);
     if (fDamage > 0.0f)
         rxNode.m_fDamage = fDamage;
 }
@@ -552,4 +553,17 @@ void ZT_Ballistics_ShootingRangeNodeHandler::MarkShot()
     }
     if (!bHit && bFirst)
         rxN.AddPointOnShootingRangeWidget(xFirstPoint, xFirstPosition, xFirstForward, false);
+}
+
+float ZT_Ballistics_PlayerHit_Neighbours::ComputeDamage(ZT_Ballistics_PathNodeExtended const& rxNode, unsigned int uShotLocation,
+                                                        ZT_ActiveItem const* pxItem, ZT_ActiveType_Firearm const* pxFirearmType,
+                                                        ZT_AmmoType const* pxAmmoType)
+{
+    ZT_Bullet_ComputeDamageResults xResults;
+    int const iLocation = uShotLocation <= static_cast<unsigned int>(ZT_ItemInstance_Bullet::kiMaxShotLocation)
+                              ? static_cast<int>(uShotLocation)
+                              : -1;
+    ZT_ItemInstance_Bullet::ComputeDamage(xResults, rxNode.m_uEntityGuid, rxNode.m_iBoneIndex, rxNode.m_iAttachmentIndex, iLocation,
+                                          rxNode.m_fDistance, rxNode.m_fModifier, pxItem, pxFirearmType, pxAmmoType);
+    return xResults.m_fDamage;
 }

@@ -14,6 +14,7 @@
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+class ZT_ActiveItem;
 class ZT_ActiveType_Firearm;
 class ZT_AmmoType;
 class ZT_Equipment_System;
@@ -189,11 +190,10 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     {
         return false;
     }
-    // ZT_ItemInstance_Bullet::ComputeDamage for the node and shot location.
-    virtual float ComputeDamage(ZT_Ballistics_PathNodeExtended const& /*rxNode*/, unsigned int /*uShotLocation*/)
-    {
-        return 0.0f;
-    }
+    // ZT_ItemInstance_Bullet::ComputeDamage for the node and shot location
+    // (255: none) of a shot of that item, firearm type and ammunition.
+    virtual float ComputeDamage(ZT_Ballistics_PathNodeExtended const& rxNode, unsigned int uShotLocation, ZT_ActiveItem const* pxItem,
+                                ZT_ActiveType_Firearm const* pxFirearmType, ZT_AmmoType const* pxAmmoType);
     virtual bool IsDamageFatal(unsigned int /*uVictim*/, ZT_Ballistics_PathNodeExtended const&, float /*fDamage*/)
     {
         return false;

@@ -171,25 +171,6 @@ float ZT_ItemInstance_Bullet::CalculateImpactTimeOnServer(float fServerTime) con
     return std::max(0.0f, m_xData.m_fTime - (fServerTime - GetMessage().m_fTimestamp));
 }
 
-bool ZT_ItemInstance_Bullet::DoProcess()
-{
-    if (!IsDataSound())
-    {
-        Tolva_CommandConsole::Printf("Bullet instance refused: shot location %d, look-ahead %u or a non-finite value out of range",
-                                     m_xData.m_iShotLocation, m_xData.m_uPathIndex);
-        return false;
-    }
-    ZT_ActiveItem* pxItem = GetItem();
-    ZT_ActiveItem_Firearm* pxFirearm = pxItem ? pxItem->GetFirearm() : nullptr;
-    ZT_ActiveType_Firearm const* pxType = pxFirearm ? pxFirearm->GetFirearmType() : nullptr;
-    if (!pxType || !pxType->AmmoType(pxFirearm->CurrentAmmoTypeIndex()))
-        return true;
-    unsigned int const uSpend = kuFlagGunshot | kuFlagSpendRound;
-    if ((pxItem->IsServer() || pxItem->IsMaster()) && (m_xData.m_uNodeFlags & uSpend) == uSpend)
-        pxFirearm->UseUpAmmo(1);
-    return true;
-}
-
 void ZT_ItemInstance_Bullet::ReadFromPathNode(ZT_Ballistics_PathNodeExtended const& rxNode)
 {
     Data& rxData = m_xData;

@@ -22,9 +22,10 @@
 // flag bytes read from outside are kept as bytes (any non-zero is true).
 //
 // Processing: Process() runs DoProcess only when the item type is valid for
-// the instance (a type whose InstanceType value is negative never is). What
-// each kind does when processed is not built yet: DoProcess answers true and
-// does nothing.
+// the instance (a type whose InstanceType value is negative never is). A
+// bullet's processing is built (ZT_ItemInstance_Bullet_Process.cpp); what the
+// other kinds do when processed is not built yet: their DoProcess answers
+// true and does nothing.
 //
 // Threads: main thread (the pool itself is lock-free).
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -35,7 +36,19 @@ class Tolva_BitUnpacker;
 class ZT_ActiveItem;
 class ZT_ActiveType;
 class ZT_ItemType;
+class ZT_ActiveType_Firearm;
+class ZT_AmmoType;
+class ZT_Equipment_System;
 struct ZT_Ballistics_PathNodeExtended;
+struct ZT_Bullet_ServerActorFacts;
+class ZT_ItemInstance_Bullet_Neighbours;
+
+// What a bullet does to the entity it hits (ZT_ItemInstance_Bullet::ComputeDamage).
+struct ZT_Bullet_ComputeDamageResults
+{
+    bool m_bKill = false;
+    float m_fDamage = 0.0f; // [Limits: 0 <= damage <= 1023]
+};
 
 enum ZT_EINSTANCETYPE : unsigned int
 {
@@ -143,11 +156,11 @@ public:
         unsigned int m_uPathIndex = 0;
         unsigned int m_uSurfaceFlags = 0;
         unsigned int m_uSurfaceMaterial = 0;
-        unsigned int m_uHitEntityGuid = 0;
+        unsigned int m_uHitEntityGuid = 999;     // 999: none
         int m_iShotLocation = -1;
-        unsigned int m_uAttachmentID = 0;
+        unsigned int m_uAttachmentID = 0xFFFFFFFFu; // the signed index -1: none
         unsigned int m_uHitSurfaceType = 0;
-        float m_fDamageModifier = 1.0f;
+        float m_fDamageModifier = 0.0f;
         unsigned int m_uNodeFlags = 0; // low byte: bone index; bits 8-20 flags; 21-23 aiming state
     };
     // Node flag bits (above the bone byte).
@@ -157,9 +170,30 @@ public:
     static constexpr unsigned int kuFlagExit = 1u << 11;
     static constexpr unsigned int kuFlagNotProcessed = 1u << 12;
     static constexpr unsigned int kuFlagSpendRound = 1u << 13;
+    static constexpr unsigned int kuFlagSilent = 1u << 14;
+    static constexpr unsigned int kuFlagMasked = 1u << 15;
     static constexpr int kiMaxShotLocation = 19;
     static constexpr unsigned int kuMaxPathIndex = 31;
+    static constexpr unsigned int kuNoGuid = 999;
+    static constexpr int kiNoAttachment = -1;
+    static constexpr float kfMaxDamage = 1023.0f;
+    // Sound kinds of a gunshot (a rifle's, anything else's), the impact
+    // knowledge message and its delay after the node time.
+    static constexpr unsigned int kuGunshotSoundRifle = 0x10002u;
+    static constexpr unsigned int kuGunshotSound = 2u;
+    static constexpr unsigned short kusMsgImpactKnowledge = 0x815D;
+    static constexpr float kfImpactKnowledgeDelay = 0.1f;
+    // The fuel-cap damage type, the exit probe's pitch drop and length.
+    static constexpr unsigned int kuFuelCapDamageType = 0x6B9A27BAu;
+    static constexpr float kfExitPitchDrop = 0.61086524f;
+    static constexpr float kfExitProbeLength = 5.0f;
+    // How far past the firearm's range a client's node may lie from its
+    // owner before the server refuses it (units).
+    static constexpr float kfClientNodeSlack = 5.0f;
     static ZT_ItemInstance_Bullet* Create();
+    // Installs what the server's processing asks of the world (null: the
+    // default, ZT_ItemInstance_Bullet_Neighbours.h).
+    static void SetNeighbours(ZT_ItemInstance_Bullet_Neighbours const* pxNeighbours);
     // Base, then (when sending) bits 21-23: the holder's requested aiming
     // state (0 without a holder).
     void ReadFromActiveItem(ZT_ActiveItem& rxItem, bool bSending) override;
@@ -185,11 +219,78 @@ public:
     // effect without the item's firearm, its type or its ammunition; on the
     // server or the master copy the shot's gunshot instance (bits 9 and 13)
     // spends the round.
+    // The rest runs on the server only: knowledge (gunshot or impact, not
+    // for exits), the impact delay, exit wounds, explosive ammunition's
+    // blast, the silent and masked bits, then the environment, the
+    // attachment and the entity hit. False when an exit has no effect to
+    // show or a step refused.
     bool DoProcess() override;
+
+    // The steps of DoProcess (each needs the item data DoProcess checks).
+    void SendGunshotKnowledge();
+    void SendGunshotKnowledgeForAI();
+    void SendBulletImpactKnowledge();
+    bool CalculateSoundMasking(unsigned int uOwnerGuid) const;
+    bool ProcessForEnviroment(float fDelay);
+    bool ProcessForEntity(ZT_Bullet_ServerActorFacts const* pxActor, float fDelay);
+    bool ProcessForAttachment(float fDelay);
+    bool ProcessForEntityExit(float fDelay);
+    bool ProcessForAttachmentExit(float fDelay);
+    bool ProcessForExplosive(float fDelay);
+    void ProcessExitPFX(float fDelay, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxNormal);
+    void ProcessExitDecal(float fDelay, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxNormal);
+    void ProcessExplosive(float fDelay);
+
+    // The damage rule for this instance's hit.
+    void ComputeDamage(ZT_Bullet_ComputeDamageResults& rxResults) const;
+    // The damage rule: the hit entity, its bone and attachment (-1 none),
+    // the shot location (-1 none), the distance flown and the node's
+    // modifier, for the item's firearm type and ammunition. A kill answers
+    // 1023; every answer is at most 1023.
+    static void ComputeDamage(ZT_Bullet_ComputeDamageResults& rxResults, unsigned int uHitGuid, int iBone, int iAttachment,
+                              int iShotLocation, float fDistance, float fModifier, ZT_ActiveItem const* pxItem,
+                              ZT_ActiveType_Firearm const* pxFirearmType, ZT_AmmoType const* pxAmmoType);
+    // The difficulty's factors on a hit: a non-player's shot on a player
+    // (and more when the player carries a body), a player's on anything else.
+    static float AdjustDamageToPlayer(float fDamage, ZT_ActiveItem const* pxItem, bool bCarryingBody);
+    static float AdjustDamageToNonPlayer(float fDamage, ZT_ActiveItem const* pxItem);
+
+    // The server's check of a bullet instance a client sent for its own
+    // item: it comes from the machine of the player owning rxServerSystem,
+    // the server copy holds the item with a round to spend (when it spends
+    // one), and the node lies within the firearm's range of the owner.
+    // False (a console line) otherwise; nothing is changed either way.
+    bool IsAcceptableFromClient(ZT_Equipment_System const& rxServerSystem, unsigned int uSenderMachine,
+                                unsigned int uOwnerMachine, Tolva_Vector_3 const& rxOwnerPosition) const;
+
+    // Counts since start (the world report's shot line): hits sent to
+    // entities, killing shots among them.
+    static unsigned int GetNumEntityHits() { return s_uEntityHits; }
+    static unsigned int GetNumKillingShots() { return s_uKillingShots; }
+    static void Test_Reset()
+    {
+        s_uEntityHits = 0;
+        s_uKillingShots = 0;
+    }
+
     Data m_xData;
 
 protected:
     unsigned char* Body() override { return reinterpret_cast<unsigned char*>(&m_xData); }
+
+private:
+    ZT_ActiveType_Firearm const* FirearmType() const;
+    ZT_AmmoType const* AmmoType() const;
+    // The head of every record this instance sends: damage type, item type,
+    // attacker (the owner), player owned, ticket.
+    template <class TRecord>
+    void FillHead(TRecord& rxRecord, unsigned int uDamageType) const;
+    // The impact delay of player shots; 0 for other shooters.
+    float PlayerDelay(float fDelay) const { return IsPlayerOwned() ? fDelay : 0.0f; }
+    int Attachment() const { return static_cast<int>(m_xData.m_uAttachmentID); }
+
+    static inline unsigned int s_uEntityHits = 0;
+    static inline unsigned int s_uKillingShots = 0;
 };
 
 // A projectile launch or a throw's release.

@@ -84,7 +84,10 @@ struct Fake : ZT_Ballistics_PlayerHit_Neighbours
         rxDirection = m_xScopeDirection;
         return true;
     }
-    float ComputeDamage(Extended const&, unsigned int) override { return m_fDamage; }
+    float ComputeDamage(Extended const&, unsigned int, ZT_ActiveItem const*, ZT_ActiveType_Firearm const*, ZT_AmmoType const*) override
+    {
+        return m_fDamage;
+    }
     bool IsDamageFatal(unsigned int, Extended const&, float) override
     {
         ++m_uFatalTests;

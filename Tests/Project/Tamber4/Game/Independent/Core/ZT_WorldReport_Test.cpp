@@ -87,3 +87,39 @@ TEST_F(ZT_WorldReportGamescene, ALevelWithoutGamesceneNodesPrintsNothing)
         EXPECT_TRUE(Step().empty());
 }
 } // namespace zt_worldreport_test
+
+namespace zt_worldreport_test
+{
+// The hands test aid refuses what it cannot do with a console line: a verb
+// it does not know, a fire or swap without its number, a character without
+// equipment (nothing of that guid in this world).
+class ZT_WorldReportHands : public ZT_WorldReportGamescene
+{
+};
+
+TEST_F(ZT_WorldReportHands, TheHandsAidRefusesBadLines)
+{
+    ZT_WorldReport::Initialise();
+    struct Case
+    {
+        wchar_t const* m_wszLine;
+        wchar_t const* m_wszPrinted;
+    } const axCases[] = {
+        {L"Sample.Equip 5501 shoot 5502", L"Sample.Equip: \"5501 shoot 5502\" is not <character guid> draw|stow|swap <weapon slot>|fire <target guid>"},
+        {L"Sample.Equip 5501 fire", L"Sample.Equip: \"5501 fire\" is not <character guid> draw|stow|swap <weapon slot>|fire <target guid>"},
+        {L"Sample.Equip 5501 draw 3", L"Sample.Equip: \"5501 draw 3\" is not <character guid> draw|stow|swap <weapon slot>|fire <target guid>"},
+        {L"Sample.Equip 5501 fire 5502", L"Sample.Equip: character 5501 has no equipment"},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        bool bResult = true;
+        EXPECT_TRUE(Tolva_CommandConsole::Execute(rxCase.m_wszLine, &bResult));
+        EXPECT_FALSE(bResult);
+        std::vector<std::wstring> const& rxLines = Tolva_CommandConsole_TestSupport::StoredLines();
+        ASSERT_FALSE(rxLines.empty());
+        EXPECT_EQ(rxLines.back(), rxCase.m_wszPrinted);
+    }
+    ZT_WorldReport::Shutdown();
+}
+} // namespace zt_worldreport_test

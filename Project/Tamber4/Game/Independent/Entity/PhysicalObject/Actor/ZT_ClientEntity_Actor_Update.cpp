@@ -28,7 +28,7 @@ constexpr unsigned int kuA_FlagCarrier = 1u << 18;
 constexpr unsigned int kuA_SoundMasked = 1u << 13;
 constexpr unsigned int kuA_BeingRevived = 1u << 8;
 constexpr unsigned int kuA_PositionFromCommands = 1u << 3;
-constexpr unsigned int kuA_Invisible = 1u << 4;
+constexpr unsigned int kuA_Visible = 1u << 4;
 constexpr unsigned int kuC_AimMoveShift = 5;   // 4 bits
 // A slope leg closes its gap at twice the gap per second.
 constexpr float kfSlopeRate = 2.0f;
@@ -145,7 +145,8 @@ void ZT_ClientEntity_Actor::ApplyPhysicalPart(ZT_Message_Actor_ClientUpdate cons
     bool const bFromCommands = (rxUpdate.m_uStateBitsA & kuA_PositionFromCommands) != 0;
     ZT_Message_ActorPhysicalObject_ClientUpdate const& xPart = rxUpdate.m_xPhysicalObject;
     ZT_ClientEntity_PhysicalObject::ProcessClientUpdate(xPart, fTime, bTake && !bFromCommands);
-    SetInvisibleFlag((rxUpdate.m_uStateBitsA & kuA_Invisible) != 0);
+    // The server sends the actor's visible flag: invisible when it is clear.
+    SetInvisibleFlag((rxUpdate.m_uStateBitsA & kuA_Visible) == 0);
     Tolva_PosAndOriInterpolator* const pxInterpolator = GetInterpolator();
     if (!pxInterpolator)
         return;

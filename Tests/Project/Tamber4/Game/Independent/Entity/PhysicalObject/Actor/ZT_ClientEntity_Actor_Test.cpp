@@ -545,7 +545,8 @@ TEST_F(ZTClientEntityActor, UpdateMakesTheRoleAndTakesRemoteFields)
 }
 
 // Aim move and dressing are taken only from updates newer than the last
-// taken; invisibility follows every update.
+// taken; invisibility follows every update (state bit A 4 is the server's
+// visible flag: clear means invisible).
 TEST_F(ZTClientEntityActor, UpdateTimingsAndInvisibility)
 {
     ZT_Settings::s_bIsServer = false;
@@ -561,7 +562,7 @@ TEST_F(ZTClientEntityActor, UpdateTimingsAndInvisibility)
     for (Step const& rxStep : kaxSteps)
     {
         SCOPED_TRACE(rxStep.fTime);
-        Update xUpdate = LivingUpdate(rxStep.bInvisible ? 1u << 4 : 0u);
+        Update xUpdate = LivingUpdate(rxStep.bInvisible ? 0u : 1u << 4);
         xUpdate.m_uDressingAnimation = rxStep.uValue;
         xUpdate.m_fDressingParameter = static_cast<float>(rxStep.uValue);
         xUpdate.m_uStateBitsC = rxStep.uValue << 5;

@@ -1,0 +1,24 @@
+// The server's shot pose of an actor's equipment (see ZT_Equipment_Neighbours).
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
+
+bool ZT_Equipment_Neighbours::ServerShotPose(ZT_Equipment_System const& rxSystem, Tolva_Vector_3& rxOrigin,
+                                             Tolva_Vector_3& rxDirection) const
+{
+    ZT_ServerEntity_PhysicalObject const* pxOwner = rxSystem.GetServerOwner();
+    if (!pxOwner || pxOwner->GetClassID() != ZT_ServerEntity_Actor::kusClassID)
+        return false;
+    ZT_ServerEntity_Actor const& rxActor = static_cast<ZT_ServerEntity_Actor const&>(*pxOwner);
+    Tolva_Vector_3 xAim = rxActor.GetAimDirection(0);
+    if (xAim.Dot(xAim) <= 1e-12f)
+        return false;
+    xAim.Normalise();
+    // The approximate eyes: the client half's eye point is not kept up to
+    // date yet.
+    rxOrigin = rxActor.GetPosition();
+    ZT_ClientEntity_Actor::GetApproximateEyesPosition(ZT_ClientEntity_Actor::FindActor(rxActor.GetGuid()), rxActor.GetOrientation(),
+                                                      rxOrigin);
+    rxDirection = xAim;
+    return true;
+}
