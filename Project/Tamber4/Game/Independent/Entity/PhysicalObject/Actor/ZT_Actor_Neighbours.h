@@ -87,7 +87,8 @@ public:
     // (false: no client half, body rig, animation or flinch handler).
     virtual bool GetClientBodyRigAim(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
     virtual bool GetClientAnimLinearVelocity(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
-    virtual bool IsClientFlinching(unsigned int /*uGuid*/, bool /*bAny*/) const { return false; }
+    // The client half's flinch handler answers (ZT_ClientEntity_Actor_Flinch.cpp).
+    virtual bool IsClientFlinching(unsigned int uGuid, bool bAny) const;
 
     // Melee requests (issues 115, 116, 124, 128): the client half's current
     // attractor kind (false without a client half or attractor), the
