@@ -7,7 +7,8 @@
 // its control-lock or state messages. Seeds: each message's payload at its
 // size and one byte short, and a melee request against the victim; the
 // turret, hearing, near-miss, projectile, pickup, crate, booby-trap,
-// interaction, traversal, whizz-by and start-sequence messages too.
+// interaction, traversal, whizz-by, start-sequence, animation-template and
+// conversion messages too.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
@@ -31,7 +32,8 @@ constexpr unsigned short kausMessages[] = {A::kusMsgForceState,        A::kusMsg
                                            A::kusMsgUseTurret, A::kusMsgLeaveTurret, A::kusMsgRegisterLKPDetection, A::kusMsgNearMiss,
                                            A::kusMsgProjectileLaunch, A::kusMsgPickup, A::kusMsgAmmoCrate, A::kusMsgBoobyTrapSet,
                                            A::kusMsgInteract, A::kusMsgInteractAlt, A::kusMsgTraversalData, A::kusMsgWhizzBy,
-                                           A::kusMsgStartSequence};
+                                           A::kusMsgStartSequence, A::kusMsgAnimTemplateData, A::kusMsgConvertPlayerToAI,
+                                           A::kusMsgConvertAIToPlayer};
 constexpr unsigned int kuNumMessages = sizeof kausMessages / sizeof kausMessages[0];
 
 void Check(A const& rxActor)

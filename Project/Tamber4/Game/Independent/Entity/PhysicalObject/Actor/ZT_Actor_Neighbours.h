@@ -180,7 +180,8 @@ public:
     virtual void SetTargetFocusSkillFromPerk(unsigned int /*uPlayerInfoGuid*/, float /*fValue*/) {}
     // Shutdown: the carried flag is dropped (issue 117); the anchor point of
     // that guid, when it exists, forgets the actor (issue 146).
-    virtual void DropFlag(ZT_ServerEntity_Actor&) {}
+    // By default the actor drops it (DropFlag(false, false)).
+    virtual void DropFlag(ZT_ServerEntity_Actor& rxActor);
     virtual void ClearAnchorPointActor(unsigned int /*uAnchorGuid*/, ZT_ServerEntity_Actor&) {}
     // Messages 32795 and 32796: the anchor point of that guid takes the
     // actor (false when there is none) or tells whether it exists (issue 146).
@@ -206,7 +207,8 @@ public:
     // such trap) and the type of the game container of that guid (false:
     // not a container; issue 150).
     virtual void PlayPriorityBark(ZT_ServerEntity_Actor&, int /*iBark*/) {}
-    virtual void DropFlagOnDeath(ZT_ServerEntity_Actor&, bool /*bToBase*/) {}
+    // By default the actor drops it (DropFlag(false, bToBase)).
+    virtual void DropFlagOnDeath(ZT_ServerEntity_Actor& rxActor, bool bToBase);
     virtual bool ExplodeBoobyTrap(unsigned int /*uTrapGuid*/, unsigned int /*uShotTicket*/) { return false; }
     virtual bool GetContainerType(unsigned int /*uGuid*/, unsigned int& /*ruType*/) const { return false; }
     // AI knowledge of a hit (issue 128): the vision system's visual event
@@ -295,6 +297,18 @@ public:
     virtual void StartInteractionSequence(ZT_ServerEntity_Actor&, unsigned int /*uBlueprint*/, int /*iState*/, unsigned int /*uTarget*/,
                                           Tolva_Vector_3 const& /*rxFacing*/, Tolva_Vector_3 const& /*rxMarker*/) {}
     virtual bool ReadTraversalSequenceData(Tolva_Message const*, int& /*riTraversalState*/) const { return false; }
+    // A marker of the engine physical object (false: none; issue 124).
+    virtual bool GetEngineMarker(ZT_ServerEntity_Actor const&, unsigned int /*uMarker*/, Tolva_Vector_3&, Tolva_Matrix_3x3&) const { return false; }
+    // The end of a vehicle dismount (issues 124, 135): the brain's vehicle
+    // component told, the engine object's physics type 1 and no ignored
+    // handle; whether the brain's best threat lies outside the look
+    // direction by that dot product (false: none), and its dismount alert.
+    virtual void FinishVehicleDismount(ZT_ServerEntity_Actor&) {}
+    virtual bool IsBestThreatOutsideLook(ZT_ServerEntity_Actor const&, float /*fDot*/) const { return false; }
+    virtual void SetBrainDismountAlert(ZT_ServerEntity_Actor&) {}
+    // A player's conversion: the client half hands its physics-object
+    // handler and object to the server half, or takes them back (issue 124).
+    virtual void HandOverClientPhysics(ZT_ServerEntity_Actor&, bool /*bToServer*/) {}
 
     // Null installs the neutral default.
     static void Install(ZT_Actor_Neighbours* pxNeighbours);

@@ -46,6 +46,7 @@ class ZT_ClientEntity_Actor;
 class ZT_Actor_BrainInterface;
 class ZT_Actor_SaveRecord;
 struct ZT_Message_ActorPlayerCommands;
+struct Kovo_Gamescene_AnimTemplateData;
 enum ZT_ENEMY_TYPE : int;
 
 class ZT_ServerEntity_Actor : public ZT_ServerEntity_PhysicalObject
@@ -820,6 +821,16 @@ public:
     // A flag's team for DropFlag.
     unsigned int GetDropFlagTeam(bool bOwnTeamFlag) const;
     void HandleDismountFinished(bool bAlerted);
+    static constexpr unsigned short kusMsgConvertPlayerToAI = 32789;
+    static constexpr unsigned short kusMsgAnimTemplateData = 61;
+    static constexpr unsigned int kuAIControlTree = 0x2AE83800u;
+    static constexpr unsigned int kuAnimTemplateBytes = 40;
+    static constexpr unsigned int kuDismountAlertReaction = 0x655DCDA7u;
+    static constexpr float kfAlertDismountDot = 0.8660254f;   // dbg_fAlertDismountDot
+    static constexpr unsigned int kuFlagMarker = 0xD7E03B56u;
+    // The gamescene animation-template record of message 61 (start time,
+    // template id, position, orientation quaternion, flags; 40 bytes).
+    void GetAnimTemplateData(Kovo_Gamescene_AnimTemplateData& rxOut) const;
     Tolva_Vector_3 GetFacingDirection() const { return m_xFacingDirection; }
     float GetCommandTime() const { return m_fCommandTime; }
     void SetLastForceStateTime(float fTime) { m_fLastForceStateTime = fTime; }
@@ -1058,6 +1069,8 @@ private:
     unsigned int m_uCorpseSearchClaimant = kuNoGuid;
     unsigned int m_uPendingHealthRestores = 0;
     int m_iLastInteractState = 0;
+    unsigned char m_aucAnimTemplateData[kuAnimTemplateBytes] = {};
+    void HandleConversion(Tolva_Message const* pxMessage);
     void HandlePickup(Tolva_Message const* pxMessage);
     void HandleFlagPickup(unsigned int uPickupGuid, unsigned char ucFlagByte);
     void HandleBoobyTrap(Tolva_Message const* pxMessage);

@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
@@ -116,6 +117,23 @@ bool ZT_ServerEntity_Actor::HandleMoreMessages(Tolva_Message const* pxMessage, b
         if (IsPlayer() || m_bCarriedByPlayer)
             return true;
         return false;   // the physical object destroys it
+    case kusMsgAnimTemplateData:
+    {
+        unsigned char const* const puc = Payload(pxMessage, kuAnimTemplateBytes);
+        if (!puc)
+        {
+            Refuse(GetGuid(), pxMessage, kuAnimTemplateBytes);
+            return true;
+        }
+        std::memcpy(m_aucAnimTemplateData, puc, kuAnimTemplateBytes);
+        if ((m_uFlags2 & kuFlag2UpdateMade) && GetHealth() > 0.0f)
+            ForwardToClients(pxMessage, false, true);
+        return true;
+    }
+    case kusMsgConvertPlayerToAI:
+    case kusMsgConvertAIToPlayer:
+        HandleConversion(pxMessage);
+        return true;
     case kusMsgCreateRequest:
         MakeCreateMessage(pxMessage->uEntityGuid, false);
         return true;
@@ -387,6 +405,10 @@ void ZT_ServerEntity_Actor::HandleFlagPickup(unsigned int uPickupGuid, unsigned 
     rxNeighbours.TakePickup(uPickupGuid);
 }
 
+void ZT_Actor_Neighbours::DropFlag(ZT_ServerEntity_Actor& rxActor) { rxActor.DropFlag(false, false); }
+
+void ZT_Actor_Neighbours::DropFlagOnDeath(ZT_ServerEntity_Actor& rxActor, bool bToBase) { rxActor.DropFlag(false, bToBase); }
+
 unsigned int ZT_ServerEntity_Actor::GetDropFlagTeam(bool bOwnTeamFlag) const
 {
     bool bHasInfo = false;
@@ -405,9 +427,21 @@ void ZT_ServerEntity_Actor::DropFlag(bool bOwnTeamFlag, bool bReturnToBase)
     m_uFlags2 &= ~kuFlag2CarriesFlag;
     m_fFlagPickUpTime = 0.0f;
     Tolva_Vector_3 xPosition = GetPosition();
-    Tolva_Matrix_3x3 const xOrientation;   // identity
+    Tolva_Matrix_3x3 xOrientation;   // identity
+    Tolva_Matrix_3x3 xMarkerOrientation;
+    Tolva_Vector_3 xMarker;
     if (bReturnToBase)
         rxNeighbours.GetFlagBasePosition(uTeam, xPosition);
+    else if ((m_iObstacleTraversalState == 2 || m_iObstacleTraversalState == 4 || m_iObstacleTraversalState == 6) &&
+             rxNeighbours.GetEngineMarker(*this, kuFlagMarker, xMarker, xMarkerOrientation))
+    {
+        // On a ledge the flag falls from the hand, turned to a pure heading.
+        xPosition = xMarker;
+        float const fSin = xMarkerOrientation(0, 2), fCos = xMarkerOrientation(2, 2);
+        float const fHeading = (fSin == 0.0f && fCos == 0.0f) ? 0.0f : std::atan2(fSin, fCos);
+        float const fS = std::sin(fHeading), fC = std::cos(fHeading);
+        xOrientation = Tolva_Matrix_3x3::FromRows(Tolva_Vector_3(fC, 0.0f, fS), Tolva_Vector_3(0.0f, 1.0f, 0.0f), Tolva_Vector_3(-fS, 0.0f, fC));
+    }
     rxNeighbours.CreateFlagPickup(*this, uTeam, xPosition, xOrientation, bReturnToBase);
 }
 
@@ -643,10 +677,72 @@ void ZT_ServerEntity_Actor::ProcessInteractionMessage(Tolva_Message const* pxMes
 
 void ZT_ServerEntity_Actor::HandleDismountFinished(bool bAlerted)
 {
+    ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
+    if (GetParentGuid() != kuNoGuid)
+        UnlinkFromParent();
     SetVehicleSeat(63, 63);
+    rxNeighbours.FinishVehicleDismount(*this);
     m_uVehicleGuid = kuNoGuid;
     m_uDismountingVehicleGuid = kuNoGuid;
-    if (bAlerted)
-        ZT_Actor_Neighbours::Get().TriggerAIReaction(*this, 0x655DCDA7u);
+    if (GetBrain() && (bAlerted || rxNeighbours.IsBestThreatOutsideLook(*this, kfAlertDismountDot)))
+    {
+        rxNeighbours.SetBrainDismountAlert(*this);
+        rxNeighbours.TriggerAIReaction(*this, kuDismountAlertReaction);
+    }
     SendMessagesForEvent(kiEventDismountFinished);
+}
+
+void ZT_ServerEntity_Actor::GetAnimTemplateData(Kovo_Gamescene_AnimTemplateData& rxOut) const
+{
+    using namespace ZT_ServerEntity_Actor_Interactions_Local;
+    unsigned char const* const puc = m_aucAnimTemplateData;
+    rxOut.m_fStartTime = ReadF32(puc, 0);
+    rxOut.m_uTemplateID = ReadU32(puc, 4);
+    rxOut.m_xPosition = Tolva_Vector_3(ReadF32(puc, 8), ReadF32(puc, 12), ReadF32(puc, 16));
+    rxOut.m_xOrientation = Tolva_Quat(ReadF32(puc, 20), ReadF32(puc, 24), ReadF32(puc, 28), ReadF32(puc, 32));
+    rxOut.m_uFlags = ReadU32(puc, 36);
+}
+
+// -------------------------------------------------------------------------
+// A player handed to AI control and back.
+
+void ZT_ServerEntity_Actor::HandleConversion(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Interactions_Local;
+    ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
+    if (!IsPlayer())
+        return;
+    if (pxMessage->usMsgID == kusMsgConvertAIToPlayer)
+    {
+        if (!GetBrain())
+            return;
+        if (ZT_ClientEntity_Actor::FindActor(GetGuid()))
+        {
+            ShutdownAndDestroyBrain();
+            rxNeighbours.HandOverClientPhysics(*this, false);
+            m_uFlags &= ~kuFlagPlayerUnderAI;
+        }
+        else
+            m_uFlags |= kuFlagControlReturnPending;
+        return;
+    }
+    if (!GetBrain())
+    {
+        CreateAndInitialiseBrain();
+        if (ZT_ClientEntity_Actor::FindActor(GetGuid()))
+            rxNeighbours.HandOverClientPhysics(*this, true);
+    }
+    Kovo_Brain* const pxBrain = GetBrain();
+    if (pxBrain && pxMessage->pData && pxMessage->uDataSize >= 4)
+    {
+        m_uAIControlGamesceneNodeGuid = ReadU32(static_cast<unsigned char const*>(pxMessage->pData), 0);
+        pxBrain->SetInitialTreeHash(kuAIControlTree);
+        Tolva_Message xActivate;
+        xActivate.usMsgID = 3;
+        xActivate.uTargetGuid = GetGuid();
+        xActivate.uEntityGuid = GetGuid();
+        pxBrain->DoHandleMessage(&xActivate);
+        pxBrain->PostLoadInitialise();
+    }
+    m_uFlags = (m_uFlags | kuFlagPlayerUnderAI) & ~kuFlagControlReturnPending;
 }

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
+#include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
@@ -416,13 +417,50 @@ TEST_F(ZTServerEntityActorInteractions, MessagesWithoutEffectAndTheDestroyOfPlay
     EXPECT_FALSE(m_pxActor->IsDestroyed());
 }
 
-TEST_F(ZTServerEntityActorInteractions, ADismountEndsTheSeat)
+TEST_F(ZTServerEntityActorInteractions, ADismountEndsTheSeatAndAnAlertedBrainReacts)
 {
     m_pxActor->SetVehicleSeat(1, 2);
     m_pxActor->SetVehicleGuid(9100u);
     m_pxActor->HandleDismountFinished(true);
     EXPECT_FALSE(m_pxActor->IsInVehicleSeat());
     EXPECT_EQ(999u, m_pxActor->GetVehicleGuid());
+    EXPECT_TRUE(Take().empty());   // no brain to alert
+
+    MakePlayerOfTeam(1);
+    EXPECT_TRUE(SendWords(Actor::kusMsgConvertPlayerToAI, {4321u}));
+    ASSERT_NE(nullptr, m_pxActor->GetBrain());
+    EXPECT_NE(0u, m_pxActor->GetFlags() & Actor::kuFlagPlayerUnderAI);
+    EXPECT_EQ(Actor::kuAIControlTree, m_pxActor->GetBrain()->GetInitialTreeHash());
+    m_pxActor->HandleDismountFinished(true);
     EXPECT_EQ((std::vector<std::string>{"reaction 655DCDA7"}), Take());
+    // Without a client half the return of control waits.
+    EXPECT_TRUE(Send(Actor::kusMsgConvertAIToPlayer, nullptr, 0));
+    EXPECT_NE(nullptr, m_pxActor->GetBrain());
+    EXPECT_NE(0u, m_pxActor->GetFlags() & Actor::kuFlagControlReturnPending);
+}
+
+TEST_F(ZTServerEntityActorInteractions, AKilledCarrierDropsItsFlagThroughTheActor)
+{
+    MakePlayerOfTeam(0);
+    m_pxActor->SetFlags2(m_pxActor->GetFlags2() | Actor::kuFlag2CarriesFlag);
+    m_xNeighbours.ZT_Actor_Neighbours::DropFlagOnDeath(*m_pxActor, true);
+    EXPECT_EQ((std::vector<std::string>{"flag team 1 at 101 base"}), Take());
+    EXPECT_EQ(0u, m_pxActor->GetFlags2() & Actor::kuFlag2CarriesFlag);
+}
+
+TEST_F(ZTServerEntityActorInteractions, AnimationTemplateDataIsKeptAndShortOnesRefused)
+{
+    float afData[10] = {2.5f, 0.0f, 1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+    unsigned int const uTemplate = 77u;
+    std::memcpy(&afData[1], &uTemplate, 4);
+    EXPECT_TRUE(Send(Actor::kusMsgAnimTemplateData, afData, 39));
+    Kovo_Gamescene_AnimTemplateData xData;
+    m_pxActor->GetAnimTemplateData(xData);
+    EXPECT_EQ(0u, xData.m_uTemplateID);
+    EXPECT_TRUE(Send(Actor::kusMsgAnimTemplateData, afData, 40));
+    m_pxActor->GetAnimTemplateData(xData);
+    EXPECT_EQ(77u, xData.m_uTemplateID);
+    EXPECT_FLOAT_EQ(2.5f, xData.m_fStartTime);
+    EXPECT_FLOAT_EQ(3.0f, xData.m_xPosition.z);
 }
 } // namespace zt_serverentity_actor_interactions_test
