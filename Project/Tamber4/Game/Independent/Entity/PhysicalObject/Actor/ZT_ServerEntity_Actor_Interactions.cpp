@@ -194,8 +194,10 @@ bool ZT_ServerEntity_Actor::HandleMoreMessages(Tolva_Message const* pxMessage, b
         }
         unsigned int const uFirst = ReadU32(puc, 0), uSecond = ReadU32(puc, 4);
         bool const bOnlySeen = puc[8] != 0;
+        // Only players with an actor in the level can be heard.
         ZT_ServerEntity_PlayerInfo::s_xList.ForEach([&](ZT_ServerEntity_PlayerInfo* pxInfo) {
-            rxNeighbours.RegisterHeardPlayer(*this, pxInfo->GetGuid(), uFirst, uSecond, bOnlySeen);
+            if (FindActor(pxInfo->GetPuppetGuid()))
+                rxNeighbours.RegisterHeardPlayer(*this, pxInfo->GetGuid(), uFirst, uSecond, bOnlySeen);
         });
         return true;
     }

@@ -105,6 +105,10 @@ public:
         return 8300u;
     }
     void RegisterWhizzBy(ZT_ServerEntity_Actor&, unsigned int uSender) override { Note("whizz " + std::to_string(uSender)); }
+    void RegisterHeardPlayer(ZT_ServerEntity_Actor&, unsigned int uPlayer, unsigned int uFirst, unsigned int uSecond, bool bOnlySeen) override
+    {
+        Note("heard " + std::to_string(uPlayer) + " " + std::to_string(uFirst) + "/" + std::to_string(uSecond) + (bOnlySeen ? " seen" : ""));
+    }
     bool FillFromAmmoCrate(ZT_ServerEntity_Actor&, unsigned int uCrate) override
     {
         Note("crate " + std::to_string(uCrate));
@@ -395,6 +399,16 @@ TEST_F(ZTServerEntityActorInteractions, TurretsTrapsAndWhizzBys)
     EXPECT_TRUE(SendWords(Actor::kusMsgBoobyTrapClaim, {8800u}, 8800u));
     EXPECT_TRUE(SendWords(Actor::kusMsgBoobyTrapSet, {0u}, 8800u));
     EXPECT_EQ(999u, m_pxActor->GetBoobyTrapGuid());
+
+    // Hearing: only players whose actor exists.
+    ZT_ServerEntity_PlayerInfo xHeard(8950u, false), xGone(8951u, false);
+    Actor xPlayer(Actor::kusClassID, 8952u);
+    xHeard.ChangePuppetGuid(8952u);
+    xGone.ChangePuppetGuid(8953u);
+    unsigned char aucLKP[9] = {5, 0, 0, 0, 6, 0, 0, 0, 1};
+    EXPECT_TRUE(Send(Actor::kusMsgRegisterLKPDetection, aucLKP, 9));
+    EXPECT_TRUE(Send(Actor::kusMsgRegisterLKPDetection, aucLKP, 8));
+    EXPECT_EQ((std::vector<std::string>{"heard 8950 5/6 seen"}), Take());
 
     EXPECT_TRUE(Send(Actor::kusMsgWhizzBy, nullptr, 0, 8900u));
     EXPECT_EQ((std::vector<std::string>{"whizz 8900"}), Take());
