@@ -101,11 +101,14 @@ void ZT_Actor_FlinchNeighbours::GatherFacts(ZT_ClientEntity_Actor const& rxActor
                       rxActor.GetPassengerType() != ZT_ClientEntity_Actor::kuNoVehicle;
     rxFacts.bFallingToDeath = (rxActor.GetRoleFlags() & ZT_ClientEntity_Actor::kuRoleFatalFall) != 0;
     rxFacts.fHealth = rxActor.GetHealth();
+    // Both aiming answers come from the same item facts.
     rxFacts.bAimingDownSights = rxActor.IsAimingDownSights(false);
-    rxFacts.uVisibleAimingState = rxActor.IsAimingDownSights(true) ? 1u : 0u;
+    rxFacts.uVisibleAimingState = rxFacts.bAimingDownSights ? 1u : 0u;
     rxFacts.bRagdoll = IsRagdoll(rxActor);
-    if (Tolva_Blueprint const* const pxBlueprint = rxActor.GetBlueprint())
-        rxFacts.uSeatOverrideAnimation = pxBlueprint->GetParameterAsHash(ZT_Actor_FlinchHandler::kuSeatOverrideParameter, 0);
+    // Only a passenger of a vehicle of type 1 plays its seat animation.
+    if (rxFacts.bSeated && rxFacts.uVehicleType == 1)
+        if (Tolva_Blueprint const* const pxBlueprint = rxActor.GetBlueprint())
+            rxFacts.uSeatOverrideAnimation = pxBlueprint->GetParameterAsHash(ZT_Actor_FlinchHandler::kuSeatOverrideParameter, 0);
     Tolva_Matrix_3x3 const& rxOrientation = rxActor.GetCurrentOrientation();
     rxFacts.xRight = rxOrientation.GetColumn(0);
     rxFacts.xFacing = rxOrientation.GetColumn(2);
