@@ -322,26 +322,103 @@ float ZT_Actor_FlinchHandler::FlinchAngle(Tolva_Vector_3 const& xDirection, Tolv
 // -------------------------------------------------------------------------
 // Flinches.
 
+bool ZT_Actor_FlinchHandler::PassesGates(ZT_Actor_FlinchFacts const& rxFacts, bool bFatal) const
+{
+    bool const bKillProtected = rxFacts.abCreateFlags[1] && rxFacts.abCreateFlags[2];
+    bool const bFlinchImmune = rxFacts.abCreateFlags[0] && rxFacts.abCreateFlags[2];
+    if (!bFatal && (m_bBlocked || bFlinchImmune))
+        return false;
+    if (bFatal && bKillProtected && rxFacts.bLinkedActorAlive)
+        return false;
+    if (!bFatal && rxFacts.bBlockingSequence)
+        return false;
+    return IsAcceptedType();
+}
+
+void ZT_Actor_FlinchHandler::ResolveDeathOrSeat(ZT_Actor_FlinchFacts const& rxFacts, HitReaction const& rxReaction, Tolva_Vector_3 const& xDirection,
+                                                float fScale, bool bHeavy, bool bForceFullResponse, Outcome& rxOutcome)
+{
+    using namespace ZT_Actor_FlinchHandler_Local;
+    rxOutcome.bRagdollDue = true;
+    if (rxFacts.bOnLadder)
+    {
+        Tolva_Vector_3 const xFacing = rxFacts.xFacing;
+        Tolva_Vector_3 const xPush = xDirection.Dot(xFacing) < kfLadderFacingDot ? (xDirection - xFacing) * 0.5f : -xFacing;
+        rxOutcome.xImpulse = xPush * rxReaction.fImpulseScale;
+        rxOutcome.iBone = kiLadderImpactBone;
+    }
+    else if (rxFacts.bFallingToDeath)
+    {
+        // Straight down (y grows downward).
+        float const fFall = std::isfinite(rxFacts.fFallSpeed) ? std::fabs(rxFacts.fFallSpeed) : 0.0f;
+        rxOutcome.xImpulse = Tolva_Vector_3(0.0f, fFall * fScale, 0.0f);
+        rxOutcome.iBone = kiLadderImpactBone;
+    }
+    if (rxFacts.bSeated)
+    {
+        m_uFlinchType = TYPE_PASSENGER;
+        rxOutcome.bAnimate = true;
+    }
+    else if (bHeavy)
+        m_uFlinchType = rxFacts.bNoFlinch ? TYPE_HEAVY_NO_FLINCH : TYPE_HEAVY;
+    else if (!rxFacts.bNoFlinch || bForceFullResponse)
+    {
+        bool const bSecondFlag = rxFacts.abCreateFlags[1];
+        m_uFlinchType = (!rxFacts.bOnLadder && !bSecondFlag) ? TYPE_RAGDOLL : TYPE_IDLE;
+        if (bSecondFlag || rxFacts.bOnLadder)
+            rxOutcome.bForcedRagdoll = true;
+    }
+    else
+        m_uFlinchType = TYPE_FATAL_NO_FLINCH;
+}
+
+bool ZT_Actor_FlinchHandler::StartReactionLayer(ZT_Actor_FlinchFacts const& rxFacts, HitReaction const& rxReaction, bool bHeavy, float fWeight)
+{
+    unsigned int uLayer = 0;
+    if (bHeavy || rxReaction.bPrimaryLayer || (rxFacts.bPlayer && m_uFlinchType == TYPE_RAGDOLL))
+        uLayer = kuPrimaryLayer;
+    else if (rxReaction.bSecondaryLayer)
+        uLayer = kuSecondaryLayer;
+    return uLayer && StartPlayingSpecificLayer(uLayer, fWeight);
+}
+
+void ZT_Actor_FlinchHandler::ApplyRagdoll(ZT_Actor_FlinchFacts const& rxFacts, Outcome const& rxOutcome, bool bStarted)
+{
+    ZT_Actor_FlinchNeighbours& rxNeighbours = ZT_Actor_FlinchNeighbours::Get();
+    ConfigureRagdoll(rxOutcome.xImpulse, rxOutcome.iBone);
+    if (rxOutcome.bForcedRagdoll)
+    {
+        if (!rxNeighbours.IsRagdoll(m_rxActor))
+            rxNeighbours.MakeRagdoll(m_rxActor, rxOutcome.iBone, 1.0f);
+        return;
+    }
+    if (!rxOutcome.bAnimate || m_bBlocked)
+        return;
+    if (rxOutcome.bRagdollDue && !bStarted)
+    {
+        if (!rxNeighbours.IsRagdoll(m_rxActor))
+        {
+            rxNeighbours.MakeRagdoll(m_rxActor, rxOutcome.iBone, 1.0f);
+            if (rxFacts.bOnLadder)
+                rxNeighbours.ShoveOffLadder(m_rxActor);
+        }
+    }
+    else if (rxOutcome.bRagdollDue && !rxFacts.bSeated)
+        rxNeighbours.SetRagdollPending(m_rxActor);
+    else if (!rxOutcome.bRagdollDue)
+        StopAIFromFiring();
+}
+
 bool ZT_Actor_FlinchHandler::HandleFlinch(ZT_EntityDamage_ApplyToEntity const& rxDamage, bool bFatal, bool bNoAnimation, bool bForceFullResponse)
 {
     using namespace ZT_Actor_FlinchHandler_Local;
     ZT_Actor_FlinchNeighbours& rxNeighbours = ZT_Actor_FlinchNeighbours::Get();
     ZT_Actor_FlinchFacts xFacts;
     rxNeighbours.GatherFacts(m_rxActor, xFacts);
-
-    // 1-2: who may flinch at all.
-    bool const bKillProtected = xFacts.abCreateFlags[1] && xFacts.abCreateFlags[2];
-    bool const bFlinchImmune = xFacts.abCreateFlags[0] && xFacts.abCreateFlags[2];
-    if (!bFatal && (m_bBlocked || bFlinchImmune))
-        return false;
-    if (bFatal && bKillProtected && xFacts.bLinkedActorAlive)
-        return false;
-    if (!bFatal && xFacts.bBlockingSequence)
-        return false;
-    if (!IsAcceptedType())
+    if (!PassesGates(xFacts, bFatal))
         return false;
 
-    // 3: the damage type and the reaction; a death without them still goes limp.
+    // The damage type and the reaction; a death without them still goes limp.
     unsigned int const uDamageType = rxDamage.m_uDamageTypeHash ? rxDamage.m_uDamageTypeHash : kuDefaultDamageType;
     Tolva_Blueprint const* const pxDamageType = Tolva_Blueprint_System::GetBlueprintByHashID(kuDamageTypeBlueprintType, uDamageType);
     HitReaction const* const pxReaction = FindHitReaction(ChooseHitReaction(xFacts, bFatal));
@@ -352,110 +429,37 @@ bool ZT_Actor_FlinchHandler::HandleFlinch(ZT_EntityDamage_ApplyToEntity const& r
         return false;
     }
 
-    // 4: weight and direction.
+    // Weight and direction.
     bool const bAlreadyFlinching = IsPlayingFlinch();
     bool const bHeavy = pxDamageType->GetParameterAsBool(kuParamHeavy, false);
-    bool const bOnLadder = xFacts.bOnLadder;
-    bool const bSeated = xFacts.bSeated;
     float const fWeight = ProcessFlinchWeight(*pxReaction, pxDamageType->GetParameterAsFloat(kuParamFlinchWeight, 1.0f), bHeavy, xFacts.bFiring,
                                               xFacts.bAimingDownSights || xFacts.uVisibleAimingState == 1, bAlreadyFlinching);
     Tolva_Vector_3 const xDirection = ProcessDirection(pxReaction, rxDamage.m_xDirection, bAlreadyFlinching);
     float const fScale = bHeavy ? pxReaction->fImpulseScaleHeavy : pxReaction->fImpulseScale;
     float const fStrength = std::isfinite(rxDamage.m_fImpulse) ? rxDamage.m_fImpulse : 0.0f;
-    Tolva_Vector_3 xImpulse = xDirection * (fStrength * fScale);
     m_fLastFlinchAngle = FlinchAngle(xDirection, xFacts.xRight, xFacts.xFacing);
-    int iBone = rxDamage.m_iHitElement;
+    Outcome xOutcome;
+    xOutcome.xImpulse = xDirection * (fStrength * fScale);
+    xOutcome.iBone = rxDamage.m_iHitElement;
+    xOutcome.bAnimate = !bNoAnimation;
 
-    // 5: a passenger's own seat animation, or a plain reaction.
-    if (bSeated && xFacts.uVehicleType == 1 && xFacts.uSeatOverrideAnimation)
+    // A passenger's own seat animation, a plain reaction, or a death.
+    if (xFacts.bSeated && xFacts.uVehicleType == 1 && xFacts.uSeatOverrideAnimation)
     {
         m_uFlinchType = TYPE_PASSENGER;
         rxNeighbours.PlayOverrideAnimation(m_rxActor, kuPrimaryLayer, xFacts.uSeatOverrideAnimation, kfSeatOverrideBlend);
         return true;
     }
-    bool bRagdollDue = false;
-    bool bForcedRagdoll = false;
-    bool bAnimate = !bNoAnimation;
-    if (!bFatal && !bSeated)
+    if (!bFatal && !xFacts.bSeated)
         m_uFlinchType = TYPE_REACTION;
     else
-    {
-        // 6: deaths and passengers end limp.
-        bRagdollDue = true;
-        if (bOnLadder)
-        {
-            Tolva_Vector_3 const xFacing = xFacts.xFacing;
-            Tolva_Vector_3 const xPush = xDirection.Dot(xFacing) < kfLadderFacingDot ? (xDirection - xFacing) * 0.5f : -xFacing;
-            xImpulse = xPush * pxReaction->fImpulseScale;
-            iBone = kiLadderImpactBone;
-        }
-        else if (xFacts.bFallingToDeath)
-        {
-            // Straight down (y grows downward).
-            float const fFall = std::isfinite(xFacts.fFallSpeed) ? std::fabs(xFacts.fFallSpeed) : 0.0f;
-            xImpulse = Tolva_Vector_3(0.0f, fFall * fScale, 0.0f);
-            iBone = kiLadderImpactBone;
-        }
-        if (bSeated)
-        {
-            m_uFlinchType = TYPE_PASSENGER;
-            bAnimate = true;
-        }
-        else if (bHeavy)
-            m_uFlinchType = xFacts.bNoFlinch ? TYPE_HEAVY_NO_FLINCH : TYPE_HEAVY;
-        else if (!xFacts.bNoFlinch || bForceFullResponse)
-        {
-            bool const bSecondFlag = xFacts.abCreateFlags[1];
-            m_uFlinchType = (!bOnLadder && !bSecondFlag) ? TYPE_RAGDOLL : TYPE_IDLE;
-            if (bSecondFlag || bOnLadder)
-                bForcedRagdoll = true;
-        }
-        else
-            m_uFlinchType = TYPE_FATAL_NO_FLINCH;
-    }
-
-    // 7: a kill under the running bullet camera goes limp at once.
+        ResolveDeathOrSeat(xFacts, *pxReaction, xDirection, fScale, bHeavy, bForceFullResponse, xOutcome);
+    // A kill under the running bullet camera goes limp at once.
     if (xFacts.bBulletCameraRunning && xFacts.fHealth <= 0.0f)
-        bForcedRagdoll = true;
+        xOutcome.bForcedRagdoll = true;
 
-    // 8: the layer.
-    bool bStarted = false;
-    if (bAnimate && !m_bBlocked && !bForcedRagdoll)
-    {
-        unsigned int uLayer = 0;
-        if (bHeavy || pxReaction->bPrimaryLayer || (xFacts.bPlayer && m_uFlinchType == TYPE_RAGDOLL))
-            uLayer = kuPrimaryLayer;
-        else if (pxReaction->bSecondaryLayer)
-            uLayer = kuSecondaryLayer;
-        if (uLayer)
-            bStarted = StartPlayingSpecificLayer(uLayer, fWeight);
-    }
-
-    // 9-10: the ragdoll.
-    ConfigureRagdoll(xImpulse, iBone);
-    if (bForcedRagdoll)
-    {
-        if (!rxNeighbours.IsRagdoll(m_rxActor))
-            rxNeighbours.MakeRagdoll(m_rxActor, iBone, 1.0f);
-    }
-    else if (bAnimate && !m_bBlocked)
-    {
-        if (bRagdollDue && !bStarted)
-        {
-            if (!rxNeighbours.IsRagdoll(m_rxActor))
-            {
-                rxNeighbours.MakeRagdoll(m_rxActor, iBone, 1.0f);
-                if (bOnLadder)
-                    rxNeighbours.ShoveOffLadder(m_rxActor);
-            }
-        }
-        else if (bRagdollDue && !bSeated)
-            rxNeighbours.SetRagdollPending(m_rxActor);
-        else if (!bRagdollDue)
-            StopAIFromFiring();
-    }
-
-    // 11.
+    bool const bStarted = xOutcome.bAnimate && !m_bBlocked && !xOutcome.bForcedRagdoll && StartReactionLayer(xFacts, *pxReaction, bHeavy, fWeight);
+    ApplyRagdoll(xFacts, xOutcome, bStarted);
     m_bStartedThisFrame = bStarted;
     if (!bStarted)
         return false;

@@ -199,6 +199,23 @@ public:
     float GetFlinchEndTime() const { return m_fFlinchEndTime; }
 
 private:
+    // What a hit ends in: the ragdoll's push and bone, whether it goes limp
+    // (due, or at once) and whether a layer may play.
+    struct Outcome
+    {
+        Tolva_Vector_3 xImpulse;
+        int iBone = -1;
+        bool bRagdollDue = false;
+        bool bForcedRagdoll = false;
+        bool bAnimate = true;
+    };
+    // The steps of HandleFlinch: who may flinch, a death's or a passenger's
+    // push and type, the reaction's layer, and the ragdoll.
+    bool PassesGates(ZT_Actor_FlinchFacts const& rxFacts, bool bFatal) const;
+    void ResolveDeathOrSeat(ZT_Actor_FlinchFacts const& rxFacts, HitReaction const& rxReaction, Tolva_Vector_3 const& xDirection, float fScale,
+                            bool bHeavy, bool bForceFullResponse, Outcome& rxOutcome);
+    bool StartReactionLayer(ZT_Actor_FlinchFacts const& rxFacts, HitReaction const& rxReaction, bool bHeavy, float fWeight);
+    void ApplyRagdoll(ZT_Actor_FlinchFacts const& rxFacts, Outcome const& rxOutcome, bool bStarted);
     bool IsAcceptedType() const { return m_uFlinchType == TYPE_REACTION || m_uFlinchType == TYPE_ACCEPTED || m_uFlinchType == TYPE_IDLE; }
 
     ZT_ClientEntity_Actor& m_rxActor;

@@ -1071,6 +1071,15 @@ private:
     int m_iLastInteractState = 0;
     unsigned char m_aucAnimTemplateData[kuAnimTemplateBytes] = {};
     void HandleConversion(Tolva_Message const* pxMessage);
+    void HandleAnimTemplateData(Tolva_Message const* pxMessage);
+    void HandleUseTurret(Tolva_Message const* pxMessage);
+    void HandleLeaveTurret(Tolva_Message const* pxMessage);
+    void HandleRegisterLKPDetection(Tolva_Message const* pxMessage);
+    void HandleProjectileLaunch(Tolva_Message const* pxMessage);
+    void HandleAmmoCrate(Tolva_Message const* pxMessage);
+    void HandleTraversalData(Tolva_Message const* pxMessage);
+    void HandleNearMiss(Tolva_Message const* pxMessage);
+    bool IsGrabOfAnotherCarriersBody(Tolva_Message const* pxMessage) const;
     void HandlePickup(Tolva_Message const* pxMessage);
     void HandleFlagPickup(unsigned int uPickupGuid, unsigned char ucFlagByte);
     void HandleBoobyTrap(Tolva_Message const* pxMessage);

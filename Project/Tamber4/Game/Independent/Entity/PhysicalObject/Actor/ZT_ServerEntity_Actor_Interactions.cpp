@@ -118,18 +118,8 @@ bool ZT_ServerEntity_Actor::HandleMoreMessages(Tolva_Message const* pxMessage, b
             return true;
         return false;   // the physical object destroys it
     case kusMsgAnimTemplateData:
-    {
-        unsigned char const* const puc = Payload(pxMessage, kuAnimTemplateBytes);
-        if (!puc)
-        {
-            Refuse(GetGuid(), pxMessage, kuAnimTemplateBytes);
-            return true;
-        }
-        std::memcpy(m_aucAnimTemplateData, puc, kuAnimTemplateBytes);
-        if ((m_uFlags2 & kuFlag2UpdateMade) && GetHealth() > 0.0f)
-            ForwardToClients(pxMessage, false, true);
+        HandleAnimTemplateData(pxMessage);
         return true;
-    }
     case kusMsgConvertPlayerToAI:
     case kusMsgConvertAIToPlayer:
         HandleConversion(pxMessage);
@@ -138,94 +128,21 @@ bool ZT_ServerEntity_Actor::HandleMoreMessages(Tolva_Message const* pxMessage, b
         MakeCreateMessage(pxMessage->uEntityGuid, false);
         return true;
     case kusMsgStartSequence:
-    {
         // A grab-body sequence naming a body someone else already carries
         // does not start.
-        ZT_Msg_MoveStart xStart;
-        if (pxMessage->pData && pxMessage->uDataSize == Tolva_AnimLayer_Messages::kuStartSequenceFixedBytes + ZT_Msg_MoveStart::kuBytes &&
-            ReadU32(static_cast<unsigned char const*>(pxMessage->pData), 0) == kuGrabBodySequence &&
-            ZT_Msg_MoveStart::Read(static_cast<unsigned char const*>(pxMessage->pData) + Tolva_AnimLayer_Messages::kuStartSequenceFixedBytes,
-                                   ZT_Msg_MoveStart::kuBytes, xStart))
-        {
-            ZT_ServerEntity_Actor const* const pxBody = FindActor(xStart.m_uOtherGuid);
-            if (pxBody && pxBody->m_uCarrierGuid != kuNoGuid && pxBody->m_uCarrierGuid != GetGuid())
-                return true;
-        }
-        return false;
-    }
+        return IsGrabOfAnotherCarriersBody(pxMessage);
     case kusMsgUseTurret:
-    {
-        unsigned char const* const puc = Payload(pxMessage, 8);
-        if (!puc)
-        {
-            Refuse(GetGuid(), pxMessage, 8);
-            return true;
-        }
-        unsigned int const uTurret = ReadU32(puc, 0), uSquad = ReadU32(puc, 4);
-        if (!rxNeighbours.SquadExists(uSquad) || !rxNeighbours.TurretIsActive(uTurret))
-            return true;
-        rxNeighbours.SetTurretToMount(*this, uTurret);
-        rxNeighbours.TellSquadOfTurret(uSquad, GetGuid());
-        rxNeighbours.TriggerAIReaction(*this, kuTurretReaction);
+        HandleUseTurret(pxMessage);
         return true;
-    }
     case kusMsgLeaveTurret:
-    {
-        unsigned char const* const puc = Payload(pxMessage, 4);
-        if (!puc)
-        {
-            Refuse(GetGuid(), pxMessage, 4);
-            return true;
-        }
-        unsigned int const uSquad = ReadU32(puc, 0);
-        if (!rxNeighbours.SquadExists(uSquad))
-            return true;
-        rxNeighbours.RequestTurretDismount(*this);
-        rxNeighbours.TellSquadOfTurret(uSquad, GetGuid());
+        HandleLeaveTurret(pxMessage);
         return true;
-    }
     case kusMsgRegisterLKPDetection:
-    {
-        unsigned char const* const puc = Payload(pxMessage, 9);
-        if (!puc)
-        {
-            Refuse(GetGuid(), pxMessage, 9);
-            return true;
-        }
-        unsigned int const uFirst = ReadU32(puc, 0), uSecond = ReadU32(puc, 4);
-        bool const bOnlySeen = puc[8] != 0;
-        // Only players with an actor in the level can be heard.
-        ZT_ServerEntity_PlayerInfo::s_xList.ForEach([&](ZT_ServerEntity_PlayerInfo* pxInfo) {
-            if (FindActor(pxInfo->GetPuppetGuid()))
-                rxNeighbours.RegisterHeardPlayer(*this, pxInfo->GetGuid(), uFirst, uSecond, bOnlySeen);
-        });
+        HandleRegisterLKPDetection(pxMessage);
         return true;
-    }
     case kusMsgNearMiss:
-    {
-        if (IsPlayer())
-        {
-            ForwardToClients(pxMessage, false, true);
-            return true;
-        }
-        unsigned char const* const puc = Payload(pxMessage, 32);
-        if (!puc)
-        {
-            Refuse(GetGuid(), pxMessage, 32);
-            return true;
-        }
-        Tolva_Vector_3 const xPosition(ReadF32(puc, 8), ReadF32(puc, 12), ReadF32(puc, 16));
-        if (!std::isfinite(xPosition.x) || !std::isfinite(xPosition.y) || !std::isfinite(xPosition.z))
-        {
-            Refuse(GetGuid(), pxMessage, 32);
-            return true;
-        }
-        unsigned int const uShooter = ReadU32(puc, 24);
-        ZT_ServerEntity_Actor const* const pxShooter = FindActor(uShooter);
-        if (pxShooter && pxShooter->IsPlayer())
-            rxNeighbours.RegisterNearMissSound(*this, uShooter, xPosition, ReadU32(puc, 28));
+        HandleNearMiss(pxMessage);
         return true;
-    }
     case kusMsgWhizzBy:
         rxNeighbours.RegisterWhizzBy(*this, pxMessage->uEntityGuid);
         TriggerSecondaryThreatReaction(pxMessage->uEntityGuid);
@@ -234,24 +151,8 @@ bool ZT_ServerEntity_Actor::HandleMoreMessages(Tolva_Message const* pxMessage, b
         rxNeighbours.CreateProjectile(pxMessage);
         return true;
     case kusMsgProjectileLaunch:
-    {
-        unsigned char const* const puc = Payload(pxMessage, 52);
-        if (!puc)
-        {
-            Refuse(GetGuid(), pxMessage, 52);
-            return true;
-        }
-        for (unsigned int uOffset = 8; uOffset < 52; uOffset += 4)
-            if (!std::isfinite(ReadF32(puc, uOffset)))
-            {
-                Refuse(GetGuid(), pxMessage, 52);
-                return true;
-            }
-        unsigned int const uProjectile = ReadU32(puc, 4);
-        if (rxNeighbours.LaunchProjectile(uProjectile, puc, GetHealth() > 0.0f ? GetGuid() : kuNoGuid))
-            Tolva_Network::Forward(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY, uProjectile, false, true);
+        HandleProjectileLaunch(pxMessage);
         return true;
-    }
     case kusMsgTrapCreate:
         rxNeighbours.CreateTrap(pxMessage);
         return true;
@@ -259,16 +160,8 @@ bool ZT_ServerEntity_Actor::HandleMoreMessages(Tolva_Message const* pxMessage, b
         HandlePickup(pxMessage);
         return true;
     case kusMsgAmmoCrate:
-    {
-        unsigned char const* const puc = Payload(pxMessage, 4);
-        if (!puc || !IsFromOwnSide(pxMessage) || !IsWithinUseDistance(ReadU32(puc, 0)))
-        {
-            Refuse(GetGuid(), pxMessage, 4);
-            return true;
-        }
-        rxNeighbours.FillFromAmmoCrate(*this, ReadU32(puc, 0));
+        HandleAmmoCrate(pxMessage);
         return true;
-    }
     case kusMsgBoobyTrapSet:
         HandleBoobyTrap(pxMessage);
         return true;
@@ -277,18 +170,170 @@ bool ZT_ServerEntity_Actor::HandleMoreMessages(Tolva_Message const* pxMessage, b
         ProcessInteractionMessage(pxMessage);
         return true;
     case kusMsgTraversalData:
-    {
-        int iState = 0;
-        if (rxNeighbours.ReadTraversalSequenceData(pxMessage, iState))
-        {
-            m_iObstacleTraversalState = iState;
-            ForwardToClients(pxMessage, true, true);
-        }
+        HandleTraversalData(pxMessage);
         return true;
-    }
     default:
         return false;
     }
+}
+
+void ZT_ServerEntity_Actor::HandleAnimTemplateData(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Interactions_Local;
+    unsigned char const* const puc = Payload(pxMessage, kuAnimTemplateBytes);
+    if (!puc)
+    {
+        Refuse(GetGuid(), pxMessage, kuAnimTemplateBytes);
+        return;
+    }
+    std::memcpy(m_aucAnimTemplateData, puc, kuAnimTemplateBytes);
+    if ((m_uFlags2 & kuFlag2UpdateMade) && GetHealth() > 0.0f)
+        ForwardToClients(pxMessage, false, true);
+}
+
+void ZT_ServerEntity_Actor::HandleUseTurret(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Interactions_Local;
+    ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
+    unsigned char const* const puc = Payload(pxMessage, 8);
+    if (!puc)
+    {
+        Refuse(GetGuid(), pxMessage, 8);
+        return;
+    }
+    unsigned int const uTurret = ReadU32(puc, 0), uSquad = ReadU32(puc, 4);
+    if (!rxNeighbours.SquadExists(uSquad) || !rxNeighbours.TurretIsActive(uTurret))
+        return;
+    rxNeighbours.SetTurretToMount(*this, uTurret);
+    rxNeighbours.TellSquadOfTurret(uSquad, GetGuid());
+    rxNeighbours.TriggerAIReaction(*this, kuTurretReaction);
+}
+
+void ZT_ServerEntity_Actor::HandleLeaveTurret(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Interactions_Local;
+    ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
+    unsigned char const* const puc = Payload(pxMessage, 4);
+    if (!puc)
+    {
+        Refuse(GetGuid(), pxMessage, 4);
+        return;
+    }
+    unsigned int const uSquad = ReadU32(puc, 0);
+    if (!rxNeighbours.SquadExists(uSquad))
+        return;
+    rxNeighbours.RequestTurretDismount(*this);
+    rxNeighbours.TellSquadOfTurret(uSquad, GetGuid());
+}
+
+void ZT_ServerEntity_Actor::HandleRegisterLKPDetection(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Interactions_Local;
+    ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
+    unsigned char const* const puc = Payload(pxMessage, 9);
+    if (!puc)
+    {
+        Refuse(GetGuid(), pxMessage, 9);
+        return;
+    }
+    unsigned int const uFirst = ReadU32(puc, 0), uSecond = ReadU32(puc, 4);
+    bool const bOnlySeen = puc[8] != 0;
+    // Only players with an actor in the level can be heard.
+    ZT_ServerEntity_PlayerInfo::s_xList.ForEach([&](ZT_ServerEntity_PlayerInfo* pxInfo) {
+        if (FindActor(pxInfo->GetPuppetGuid()))
+            rxNeighbours.RegisterHeardPlayer(*this, pxInfo->GetGuid(), uFirst, uSecond, bOnlySeen);
+    });
+}
+
+void ZT_ServerEntity_Actor::HandleProjectileLaunch(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Interactions_Local;
+    ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
+    unsigned char const* const puc = Payload(pxMessage, 52);
+    if (!puc)
+    {
+        Refuse(GetGuid(), pxMessage, 52);
+        return;
+    }
+    for (unsigned int uOffset = 8; uOffset < 52; uOffset += 4)
+        if (!std::isfinite(ReadF32(puc, uOffset)))
+        {
+            Refuse(GetGuid(), pxMessage, 52);
+            return;
+        }
+    unsigned int const uProjectile = ReadU32(puc, 4);
+    if (rxNeighbours.LaunchProjectile(uProjectile, puc, GetHealth() > 0.0f ? GetGuid() : kuNoGuid))
+        Tolva_Network::Forward(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY, uProjectile, false, true);
+}
+
+void ZT_ServerEntity_Actor::HandleAmmoCrate(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Interactions_Local;
+    ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
+    unsigned char const* const puc = Payload(pxMessage, 4);
+    if (!puc || !IsFromOwnSide(pxMessage) || !IsWithinUseDistance(ReadU32(puc, 0)))
+    {
+        Refuse(GetGuid(), pxMessage, 4);
+        return;
+    }
+    rxNeighbours.FillFromAmmoCrate(*this, ReadU32(puc, 0));
+}
+
+void ZT_ServerEntity_Actor::HandleTraversalData(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Interactions_Local;
+    ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
+    int iState = 0;
+    if (rxNeighbours.ReadTraversalSequenceData(pxMessage, iState))
+    {
+        m_iObstacleTraversalState = iState;
+        ForwardToClients(pxMessage, true, true);
+    }
+}
+
+void ZT_ServerEntity_Actor::HandleNearMiss(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Interactions_Local;
+    ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
+    if (IsPlayer())
+    {
+        ForwardToClients(pxMessage, false, true);
+        return;
+    }
+    unsigned char const* const puc = Payload(pxMessage, 32);
+    if (!puc)
+    {
+        Refuse(GetGuid(), pxMessage, 32);
+        return;
+    }
+    Tolva_Vector_3 const xPosition(ReadF32(puc, 8), ReadF32(puc, 12), ReadF32(puc, 16));
+    if (!std::isfinite(xPosition.x) || !std::isfinite(xPosition.y) || !std::isfinite(xPosition.z))
+    {
+        Refuse(GetGuid(), pxMessage, 32);
+        return;
+    }
+    unsigned int const uShooter = ReadU32(puc, 24);
+    ZT_ServerEntity_Actor const* const pxShooter = FindActor(uShooter);
+    if (pxShooter && pxShooter->IsPlayer())
+        rxNeighbours.RegisterNearMissSound(*this, uShooter, xPosition, ReadU32(puc, 28));
+}
+
+bool ZT_ServerEntity_Actor::IsGrabOfAnotherCarriersBody(Tolva_Message const* pxMessage) const
+{
+    using namespace ZT_ServerEntity_Actor_Interactions_Local;
+    // A grab-body sequence naming a body someone else already carries
+    // does not start.
+    ZT_Msg_MoveStart xStart;
+    if (pxMessage->pData && pxMessage->uDataSize == Tolva_AnimLayer_Messages::kuStartSequenceFixedBytes + ZT_Msg_MoveStart::kuBytes &&
+        ReadU32(static_cast<unsigned char const*>(pxMessage->pData), 0) == kuGrabBodySequence &&
+        ZT_Msg_MoveStart::Read(static_cast<unsigned char const*>(pxMessage->pData) + Tolva_AnimLayer_Messages::kuStartSequenceFixedBytes,
+                               ZT_Msg_MoveStart::kuBytes, xStart))
+    {
+        ZT_ServerEntity_Actor const* const pxBody = FindActor(xStart.m_uOtherGuid);
+        if (pxBody && pxBody->m_uCarrierGuid != kuNoGuid && pxBody->m_uCarrierGuid != GetGuid())
+            return true;
+    }
+    return false;
 }
 
 bool ZT_ServerEntity_Actor::IsWithinUseDistance(unsigned int uGuid) const
