@@ -5,7 +5,10 @@
 // 0 to 2, its heart rate and invulnerability times finite and bounded.
 // A first byte from 0xF0 sends the rest to a client actor instead, as one of
 // its control-lock or state messages. Seeds: each message's payload at its
-// size and one byte short, and a melee request against the victim.
+// size and one byte short, and a melee request against the victim; the
+// turret, hearing, near-miss, projectile, pickup, crate, booby-trap,
+// interaction, traversal, whizz-by, start-sequence, animation-template and
+// conversion messages too.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
@@ -25,7 +28,12 @@ constexpr unsigned short kausMessages[] = {A::kusMsgForceState,        A::kusMsg
                                            0x808D,                     0x808E,                       201,
                                            A::kusMsgDesignRequestDamage, A::kusMsgResuscitationStart, A::kusMsgResuscitationInterrupt,
                                            A::kusMsgResuscitated, A::kusMsgCorpseItemsRequest, A::kusMsgCorpseItemTaken,
-                                           A::kusMsgCarried, A::kusMsgSpecialItem, A::kusMsgAddAnchor, A::kusMsgClearAnchor, 202};
+                                           A::kusMsgCarried, A::kusMsgSpecialItem, A::kusMsgAddAnchor, A::kusMsgClearAnchor, 202,
+                                           A::kusMsgUseTurret, A::kusMsgLeaveTurret, A::kusMsgRegisterLKPDetection, A::kusMsgNearMiss,
+                                           A::kusMsgProjectileLaunch, A::kusMsgPickup, A::kusMsgAmmoCrate, A::kusMsgBoobyTrapSet,
+                                           A::kusMsgInteract, A::kusMsgInteractAlt, A::kusMsgTraversalData, A::kusMsgWhizzBy,
+                                           A::kusMsgStartSequence, A::kusMsgAnimTemplateData, A::kusMsgConvertPlayerToAI,
+                                           A::kusMsgConvertAIToPlayer};
 constexpr unsigned int kuNumMessages = sizeof kausMessages / sizeof kausMessages[0];
 
 void Check(A const& rxActor)

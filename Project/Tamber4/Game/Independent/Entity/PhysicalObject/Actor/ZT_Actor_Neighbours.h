@@ -16,6 +16,7 @@ class Kovo_Brain;
 class Tolva_Animation_Layer_Handler;
 class Tolva_Vector_3;
 class Tolva_Matrix_3x3;
+class Tolva_Message;
 class ZT_Actor_BrainInterface;
 class ZT_ServerEntity_Actor;
 
@@ -87,7 +88,8 @@ public:
     // (false: no client half, body rig, animation or flinch handler).
     virtual bool GetClientBodyRigAim(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
     virtual bool GetClientAnimLinearVelocity(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
-    virtual bool IsClientFlinching(unsigned int /*uGuid*/, bool /*bAny*/) const { return false; }
+    // The client half's flinch handler answers (ZT_ClientEntity_Actor_Flinch.cpp).
+    virtual bool IsClientFlinching(unsigned int uGuid, bool bAny) const;
 
     // Melee requests (issues 115, 116, 124, 128): the client half's current
     // attractor kind (false without a client half or attractor), the
@@ -178,7 +180,8 @@ public:
     virtual void SetTargetFocusSkillFromPerk(unsigned int /*uPlayerInfoGuid*/, float /*fValue*/) {}
     // Shutdown: the carried flag is dropped (issue 117); the anchor point of
     // that guid, when it exists, forgets the actor (issue 146).
-    virtual void DropFlag(ZT_ServerEntity_Actor&) {}
+    // By default the actor drops it (DropFlag(false, false)).
+    virtual void DropFlag(ZT_ServerEntity_Actor& rxActor);
     virtual void ClearAnchorPointActor(unsigned int /*uAnchorGuid*/, ZT_ServerEntity_Actor&) {}
     // Messages 32795 and 32796: the anchor point of that guid takes the
     // actor (false when there is none) or tells whether it exists (issue 146).
@@ -204,7 +207,8 @@ public:
     // such trap) and the type of the game container of that guid (false:
     // not a container; issue 150).
     virtual void PlayPriorityBark(ZT_ServerEntity_Actor&, int /*iBark*/) {}
-    virtual void DropFlagOnDeath(ZT_ServerEntity_Actor&, bool /*bToBase*/) {}
+    // By default the actor drops it (DropFlag(false, bToBase)).
+    virtual void DropFlagOnDeath(ZT_ServerEntity_Actor& rxActor, bool bToBase);
     virtual bool ExplodeBoobyTrap(unsigned int /*uTrapGuid*/, unsigned int /*uShotTicket*/) { return false; }
     virtual bool GetContainerType(unsigned int /*uGuid*/, unsigned int& /*ruType*/) const { return false; }
     // AI knowledge of a hit (issue 128): the vision system's visual event
@@ -222,6 +226,89 @@ public:
     // Whether the vehicle of that guid moves, and whether it is backfiring
     // (false: no such vehicle; issue 158).
     virtual bool GetVehicleMotion(unsigned int /*uVehicleGuid*/, bool& /*rbMoving*/, bool& /*rbBackfiring*/) const { return false; }
+
+    // -- The rest of the message table (ZT_ServerEntity_Actor_Interactions.cpp).
+    // Turrets (issue 147) and squads (issue 146): whether they exist (the
+    // turret also active), the brain's turret to mount, the squad's message
+    // 32776 with (1, actor guid).
+    virtual bool TurretIsActive(unsigned int /*uTurretGuid*/) const { return false; }
+    virtual bool SquadExists(unsigned int /*uSquadGuid*/) const { return false; }
+    virtual void SetTurretToMount(ZT_ServerEntity_Actor&, unsigned int /*uTurretGuid*/) {}
+    virtual void TellSquadOfTurret(unsigned int /*uSquadGuid*/, unsigned int /*uActorGuid*/) {}
+    // Hearing (issue 132): a player heard by this actor with relocation
+    // data; a near miss's sound from a player whose sounds AI may hear
+    // (false: not allowed or masked); a whizz-by past this actor.
+    virtual void RegisterHeardPlayer(ZT_ServerEntity_Actor&, unsigned int /*uPlayerInfoGuid*/, unsigned int /*uRelocation1*/,
+                                     unsigned int /*uRelocation2*/, bool /*bOnlySeen*/) {}
+    virtual bool RegisterNearMissSound(ZT_ServerEntity_Actor&, unsigned int /*uShooterGuid*/, Tolva_Vector_3 const&, unsigned int /*uKind*/) { return false; }
+    virtual void RegisterWhizzBy(ZT_ServerEntity_Actor&, unsigned int /*uSenderGuid*/) {}
+    // Projectiles (issue 148) and traps (issue 150): made from a message;
+    // a launch of an existing projectile (false: none of that guid); a
+    // booby trap of a kind at the actor, owned by the claimant (its guid,
+    // 999 when none was made) and linked to the actor's marker.
+    virtual void CreateProjectile(Tolva_Message const*) {}
+    virtual bool LaunchProjectile(unsigned int /*uProjectileGuid*/, unsigned char const* /*pucPayload*/, unsigned int /*uThrowerGuid*/) { return false; }
+    virtual void CreateTrap(Tolva_Message const*) {}
+    virtual unsigned int CreateBoobyTrap(ZT_ServerEntity_Actor&, unsigned int /*uKind*/, unsigned int /*uOwnerGuid*/) { return 999; }
+    // Pickups (issue 148): what the actor touched (false: no such pickup);
+    // taking it (its Pickup()); a kind-8 bundle collected by the actor's
+    // inventory (false: nothing qualified); a kind-9 item's category.
+    struct PickupFacts
+    {
+        bool bHidden = false;
+        bool bVisible = true;
+        int iKind = 0;
+        unsigned char ucFlagByte = 0;   // bits 4-6 team, bit 3 at base
+        unsigned int uItemType = 0;
+    };
+    virtual bool GetPickup(unsigned int /*uPickupGuid*/, PickupFacts&) const { return false; }
+    virtual void TakePickup(unsigned int /*uPickupGuid*/) {}
+    virtual bool CollectItemBundle(ZT_ServerEntity_Actor&, unsigned int /*uPickupGuid*/) { return false; }
+    virtual int GetItemCategory(unsigned int /*uItemType*/) const { return -1; }
+    // Flag modes (issues 148, 188): a capture scored for a player, the
+    // respawn timer of a team's flag, the lobby's capture and return counts,
+    // a flag pickup sent back to its team's base (at base, held by the
+    // player), the flag pickup made where a carrier dropped it.
+    virtual void AddFlagCaptureScore(unsigned int /*uPlayerInfoGuid*/) {}
+    virtual void StartFlagRespawn(unsigned int /*uTeam*/) {}
+    virtual void CountFlagCapture(unsigned int /*uPlayerInfoGuid*/) {}
+    virtual void CountFlagReturn(unsigned int /*uPlayerInfoGuid*/) {}
+    virtual void ReturnFlagPickupToBase(unsigned int /*uPickupGuid*/, unsigned int /*uTeam*/, unsigned int /*uHolderGuid*/) {}
+    virtual void ClearFlagAtBase(unsigned int /*uPickupGuid*/) {}
+    virtual void CreateFlagPickup(ZT_ServerEntity_Actor&, unsigned int /*uTeam*/, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, bool /*bAtBase*/) {}
+    virtual bool GetFlagBasePosition(unsigned int /*uTeam*/, Tolva_Vector_3&) const { return false; }
+    // Ammunition crates (issue 148): both halves exist (false: none);
+    // the actor's slots 0-2 filled unless the crate excludes that ammunition.
+    virtual bool FillFromAmmoCrate(ZT_ServerEntity_Actor&, unsigned int /*uCrateGuid*/) { return false; }
+    // Interactions (issues 150, 158): the container's state and its
+    // offering trigger, its markers; a vehicle's first weak spot of type
+    // 0x21338DFD and its marker (false: no such container or vehicle).
+    virtual bool GetContainerState(unsigned int /*uContainerGuid*/, unsigned int& /*ruStateHash*/) const { return false; }
+    virtual void RemoveInteractionTrigger(unsigned int /*uTriggerGuid*/) {}
+    virtual bool GetContainerMarker(unsigned int /*uContainerGuid*/, unsigned int /*uMarker*/, Tolva_Vector_3&, Tolva_Matrix_3x3&) const { return false; }
+    virtual bool GetVehicleChargeSpot(unsigned int /*uVehicleGuid*/, unsigned int& /*ruStateHash*/, Tolva_Vector_3&, Tolva_Matrix_3x3&) const { return false; }
+    virtual void SetContainerLastDamage(unsigned int /*uContainerGuid*/, unsigned int /*uActorGuid*/) {}
+    // The static environment's ray straight down (+y) from a point for a
+    // length (false: no hit), ignoring the actor.
+    virtual bool CastDownRay(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, float /*fLength*/, float& /*rfDistance*/) const { return false; }
+    // The interaction sequence 0x0D9946E4 started on the actor with its
+    // object-interaction record (the game's layer sequences, issue 124), and
+    // the traversal record of message 33060 (false: none made).
+    virtual void StartInteractionSequence(ZT_ServerEntity_Actor&, unsigned int /*uBlueprint*/, int /*iState*/, unsigned int /*uTarget*/,
+                                          Tolva_Vector_3 const& /*rxFacing*/, Tolva_Vector_3 const& /*rxMarker*/) {}
+    virtual bool ReadTraversalSequenceData(Tolva_Message const*, int& /*riTraversalState*/) const { return false; }
+    // A marker of the engine physical object (false: none; issue 124).
+    virtual bool GetEngineMarker(ZT_ServerEntity_Actor const&, unsigned int /*uMarker*/, Tolva_Vector_3&, Tolva_Matrix_3x3&) const { return false; }
+    // The end of a vehicle dismount (issues 124, 135): the brain's vehicle
+    // component told, the engine object's physics type 1 and no ignored
+    // handle; whether the brain's best threat lies outside the look
+    // direction by that dot product (false: none), and its dismount alert.
+    virtual void FinishVehicleDismount(ZT_ServerEntity_Actor&) {}
+    virtual bool IsBestThreatOutsideLook(ZT_ServerEntity_Actor const&, float /*fDot*/) const { return false; }
+    virtual void SetBrainDismountAlert(ZT_ServerEntity_Actor&) {}
+    // A player's conversion: the client half hands its physics-object
+    // handler and object to the server half, or takes them back (issue 124).
+    virtual void HandOverClientPhysics(ZT_ServerEntity_Actor&, bool /*bToServer*/) {}
 
     // Null installs the neutral default.
     static void Install(ZT_Actor_Neighbours* pxNeighbours);

@@ -91,7 +91,7 @@ public:
     virtual void UpdateMeleeThreaded(ZT_ClientEntity_Actor&) {}
     virtual bool IsMeleeRequestedOrActive(ZT_ClientEntity_Actor const&) { return false; }
     virtual void UpdateMoveTests(ZT_ClientEntity_Actor&) {}
-    virtual void UpdateFlinch(ZT_ClientEntity_Actor&) {}
+    virtual void UpdateFlinch(ZT_ClientEntity_Actor& rxActor);
     virtual void UpdateFocusDistances(ZT_ClientEntity_Actor&) {}
     // After the animation handler's own update: the vertebrate handler's
     // share (skin, rig, parametrics; issue 124).
@@ -187,8 +187,9 @@ public:
     virtual bool CanUseEmptyLung(ZT_ClientEntity_Actor const&) { return false; }
     virtual bool IsAimingThroughScope(ZT_ClientEntity_Actor const&) { return false; }
     virtual void TriggerVocalEvent(ZT_ClientEntity_Actor&, unsigned int) {}
-    virtual bool IsFlinchPlaying(ZT_ClientEntity_Actor const&) { return false; }
-    virtual void StopFlinchLayer(ZT_ClientEntity_Actor&, unsigned int /*uLayerHash*/) {}
+    // The actor's flinch handler answers (ZT_ClientEntity_Actor_Flinch.cpp).
+    virtual bool IsFlinchPlaying(ZT_ClientEntity_Actor const& rxActor);
+    virtual void StopFlinchLayer(ZT_ClientEntity_Actor& rxActor, unsigned int uLayerHash);
     // The pending traversal continuation applied to the layer handler's
     // current sequence (false: no layer handler).
     virtual bool ApplyTraversalContinuation(ZT_ClientEntity_Actor&) { return false; }

@@ -190,7 +190,7 @@ public:
     // A ray from the position fLength down (environment, physics objects,
     // lifts; not the actor): the distance to what it meets, false for none.
     virtual bool ProbeGround(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, float /*fLength*/, float& /*rfDistance*/) { return false; }
-    virtual bool IsClientFlinching(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsClientFlinching(ZT_ClientEntity_Actor const& rxClient);
 
     // Weapon carriage of an AI with a brain (false: no brain).
     struct CarriageFacts

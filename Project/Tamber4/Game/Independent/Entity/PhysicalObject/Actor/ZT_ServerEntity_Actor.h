@@ -47,6 +47,7 @@ class ZT_Levels_BP_Wrapper;
 class ZT_Actor_BrainInterface;
 class ZT_Actor_SaveRecord;
 struct ZT_Message_ActorPlayerCommands;
+struct Kovo_Gamescene_AnimTemplateData;
 enum ZT_ENEMY_TYPE : int;
 
 class ZT_ServerEntity_Actor : public ZT_ServerEntity_PhysicalObject
@@ -810,6 +811,78 @@ public:
     // sends it.
     void CreateThreadedClientUpdateMessage() override;
     void FillThreadedClientUpdateMessage() override;
+
+    // ---------------------------------------------------------------------
+    // The rest of the message table (ZT_ServerEntity_Actor_Interactions.cpp):
+    // engine life-cycle and brain messages, turrets, hearing, near misses,
+    // whizz-bys, projectiles, traps, pickups and flags, ammunition crates,
+    // booby traps, interactions and traversal data. False for a message it
+    // does not handle; rbAnswer is HandleMessage's answer otherwise.
+    // Requests that a client sends for this actor (pickups, crates,
+    // interactions, booby traps) are taken only from its own side, and a
+    // target that is a physical object only within kfMaxUseDistance.
+    bool HandleMoreMessages(Tolva_Message const* pxMessage, bool& rbAnswer);
+    static constexpr unsigned short kusMsgDestroy = 2;
+    static constexpr unsigned short kusMsgCreateRequest = 173;
+    static constexpr unsigned short kusMsgStartSequence = 230;
+    static constexpr unsigned short kusMsgUseTurret = 32784;
+    static constexpr unsigned short kusMsgLeaveTurret = 32785;
+    static constexpr unsigned short kusMsgRegisterLKPDetection = 32794;
+    static constexpr unsigned short kusMsgProjectileCreate = 32925;
+    static constexpr unsigned short kusMsgProjectileLaunch = 32926;
+    static constexpr unsigned short kusMsgNearMiss = 32959;
+    static constexpr unsigned short kusMsgTrapCreate = 32962;
+    static constexpr unsigned short kusMsgPickup = 32971;
+    static constexpr unsigned short kusMsgAmmoCrate = 33022;
+    static constexpr unsigned short kusMsgTraversalData = 33060;
+    static constexpr unsigned short kusMsgWhizzBy = 33079;
+    static constexpr unsigned short kusMsgInteract = 33084;
+    static constexpr unsigned short kusMsgInteractAlt = 33095;
+    static constexpr unsigned short kusMsgSquadTurret = 32776;
+    static constexpr unsigned int kuTurretReaction = 0x18DBB537u;
+    static constexpr unsigned int kuChargeReadyState = 0xC5969DC5u;
+    static constexpr unsigned int kuInteractionSequence = 0x0D9946E4u;
+    static constexpr unsigned int kuGrabBodySequence = 0xF0D26E9Cu;
+    static constexpr unsigned int kuFlagPickupType = 0x002FFF6Cu;
+    static constexpr int kiEventDismountFinished = 10002;
+    static constexpr float kfMaxUseDistance = 5.0f;
+    // The interaction blueprint of an interact state (0 outside 7 to 38).
+    static unsigned int GetBlueprintForInteraction(int iState);
+    // The charge or interaction marker of a container for a state (0: none).
+    unsigned int GetContainerCharacterInteractionMarkerPointHashID(unsigned int uContainerGuid, int iState) const;
+    void CorrectMarkerLocation(Tolva_Vector_3& rxPosition) const;
+    // What an interaction starts: facing, marker, blueprint, state, target.
+    struct ObjectInteractRecord
+    {
+        Tolva_Vector_3 xFacing;
+        Tolva_Vector_3 xMarker;
+        unsigned int uBlueprint = 0;
+        int iState = 0;
+        unsigned int uTarget = kuNoGuid;
+    };
+    void ProcessInteractionMessage(Tolva_Message const* pxMessage);
+    bool ProcessContainerSatchelChargePlacement(unsigned int uTarget, int iPayloadState, unsigned int uTriggerGuid, ObjectInteractRecord& rxRecord,
+                                                int& riState);
+    bool ProcessVehicleSatchelChargePlacement(unsigned int uTarget, ObjectInteractRecord& rxRecord, int& riState);
+    bool ProcessGenericInteraction(unsigned int uTarget, int iState, int iValue, ObjectInteractRecord& rxRecord);
+    int GetLastInteractState() const { return m_iLastInteractState; }
+    unsigned int GetLastInteractionContainerGuid() const { return m_uLastInteractionContainerGuid; }
+    // The carried flag comes off: a flag pickup where the actor stands (on
+    // a ledge at its hand marker), or at the team's base.
+    void DropFlag(bool bOwnTeamFlag, bool bReturnToBase);
+    // A flag's team for DropFlag.
+    unsigned int GetDropFlagTeam(bool bOwnTeamFlag) const;
+    void HandleDismountFinished(bool bAlerted);
+    static constexpr unsigned short kusMsgConvertPlayerToAI = 32789;
+    static constexpr unsigned short kusMsgAnimTemplateData = 61;
+    static constexpr unsigned int kuAIControlTree = 0x2AE83800u;
+    static constexpr unsigned int kuAnimTemplateBytes = 40;
+    static constexpr unsigned int kuDismountAlertReaction = 0x655DCDA7u;
+    static constexpr float kfAlertDismountDot = 0.8660254f;   // dbg_fAlertDismountDot
+    static constexpr unsigned int kuFlagMarker = 0xD7E03B56u;
+    // The gamescene animation-template record of message 61 (start time,
+    // template id, position, orientation quaternion, flags; 40 bytes).
+    void GetAnimTemplateData(Kovo_Gamescene_AnimTemplateData& rxOut) const;
     Tolva_Vector_3 GetFacingDirection() const { return m_xFacingDirection; }
     float GetCommandTime() const { return m_fCommandTime; }
     void SetLastForceStateTime(float fTime) { m_fLastForceStateTime = fTime; }
@@ -1048,4 +1121,20 @@ private:
     float m_fMeleeCooldown = 0.0f;
     unsigned int m_uCorpseSearchClaimant = kuNoGuid;
     unsigned int m_uPendingHealthRestores = 0;
+    int m_iLastInteractState = 0;
+    unsigned char m_aucAnimTemplateData[kuAnimTemplateBytes] = {};
+    void HandleConversion(Tolva_Message const* pxMessage);
+    void HandleAnimTemplateData(Tolva_Message const* pxMessage);
+    void HandleUseTurret(Tolva_Message const* pxMessage);
+    void HandleLeaveTurret(Tolva_Message const* pxMessage);
+    void HandleRegisterLKPDetection(Tolva_Message const* pxMessage);
+    void HandleProjectileLaunch(Tolva_Message const* pxMessage);
+    void HandleAmmoCrate(Tolva_Message const* pxMessage);
+    void HandleTraversalData(Tolva_Message const* pxMessage);
+    void HandleNearMiss(Tolva_Message const* pxMessage);
+    bool IsGrabOfAnotherCarriersBody(Tolva_Message const* pxMessage) const;
+    void HandlePickup(Tolva_Message const* pxMessage);
+    void HandleFlagPickup(unsigned int uPickupGuid, unsigned char ucFlagByte);
+    void HandleBoobyTrap(Tolva_Message const* pxMessage);
+    bool IsWithinUseDistance(unsigned int uGuid) const;
 };

@@ -253,7 +253,12 @@ bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
         SendMessagesForEvent(kiEventCarriedOrDropped);
         return true;
     default:
+    {
+        bool bAnswer = true;
+        if (HandleMoreMessages(pxMessage, bAnswer))
+            return bAnswer;
         break;
+    }
     }
     return ZT_ServerEntity_PhysicalObject::HandleMessage(pxMessage);
 }
