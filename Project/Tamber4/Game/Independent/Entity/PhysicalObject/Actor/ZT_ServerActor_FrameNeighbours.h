@@ -250,7 +250,6 @@ public:
         return false;
     }
     virtual bool GetClientChestMarker(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
-    virtual void UpdateMovementSoundsForAI(ZT_ServerEntity_Actor&) {}
     // The client's animation flags or-ed with its equipment's item flags
     // (false: no animation), handed to the server equipment.
     virtual bool GetClientAnimFlags(ZT_ClientEntity_Actor const&, unsigned int&) { return false; }

@@ -46,6 +46,9 @@ class ZT_ClientEntity_Actor;
 class ZT_Actor_BrainInterface;
 class ZT_Actor_SaveRecord;
 struct ZT_Message_ActorPlayerCommands;
+class Kovo_Project_Brain;
+template <class T>
+class Tolva_DynamicBVH;
 enum ZT_ENEMY_TYPE : int;
 
 class ZT_ServerEntity_Actor : public ZT_ServerEntity_PhysicalObject
@@ -131,11 +134,127 @@ public:
     // The descriptor of a stance (0-3), 0 for others.
     static unsigned int GetStanceCollisionDescriptor(int iStance, bool bPlayer);
 
-    // The actors' box tree and the players' light values: frame steps of
-    // systems not built yet (issue 116).
-    static void UpdateBVH() {}
-    static void ResetBVH() {}
+    // The players' light values: the frame step of a system not built yet
+    // (issue 116).
     static void UpdatePlayerLightValue() {}
+
+    // ---------------------------------------------------------------------
+    // The server actors' box tree (ZT_ServerEntity_Actor_Tree.cpp): every
+    // actor of the list by its box (a point at its position while it has no
+    // box). Built on the main thread ("ZT Actor Tree", before the AI
+    // framework's threaded step; the movement sounds refit it too), read by
+    // the AI's jobs on the workers once built. A refresh request (an actor
+    // made or destroyed) rebuilds it; otherwise it is refitted at most once a
+    // frame and rebuilt after 100 refits. A destroyed actor leaves its leaf
+    // at once, so a query never reaches it.
+    //
+    //   Kovo query: GetBVH().QueryBox(xBox, [&](ZT_ServerEntity_Actor& rxActor) { ... });
+    static Tolva_DynamicBVH<ZT_ServerEntity_Actor> const& GetBVH();
+    static void UpdateBVH();
+    // Level reset: the tree is emptied and the result pool force-reset.
+    static void ResetBVH();
+    static void RequestBVHRefresh() { s_bBVHRefreshRequired = true; }
+    // The result pool's nodes (any thread; null when out of memory).
+    struct BVHResultsNode
+    {
+        ZT_ServerEntity_Actor* pxActor = nullptr;
+        BVHResultsNode* pxNext = nullptr;
+    };
+    static BVHResultsNode* AllocateBVHResultsNode();
+    static void DeallocateBVHResultsNode(BVHResultsNode* pxNode);
+    static unsigned int GetNumBVHResultsNodes();
+
+    // ---------------------------------------------------------------------
+    // AI hooks (ZT_ServerEntity_Actor_AIHooks.cpp).
+    // Footsteps AI may hear: each frame for players and running AI. While
+    // moving faster than 1 unit/s (not hanging, not on a ladder) the timer
+    // (at most 0.5 s) counts down and each run-out registers a sound and
+    // adds 0.1 s; standing, the time is noted. An AI that sees the actor
+    // within 1.5 units forces the sound; out of range, 0.5 s of quiet set
+    // the timer to 5 s.
+    void UpdateMovementSoundsForAI();
+    // The sound of the actor's speed and stance (see the .cpp's table).
+    void RegisterMovementSoundsForAI(bool bForce);
+    static void AllowAllSounds(bool bAllowed);
+    static float GetIgnoreNudgeTime();
+    // The tree's in-range callback: the squared distance of the nearest AI
+    // (not a player, active, alive, with a brain and knowledge) whose line
+    // of sight to the querying player passed, from the query's centre.
+    struct AIinRangeQuery
+    {
+        unsigned int uPlayerGuid = kuNoGuid;
+        Tolva_Vector_3 xCentre{0.0f, 0.0f, 0.0f};
+        float fNearestSq = 1e30f;
+    };
+    static void ZT_ServerEntity_Actor_AIinRangeCallback(ZT_ServerEntity_Actor& rxActor, AIinRangeQuery& rxQuery);
+    static constexpr float kfMovementSoundStep = 0.1f;
+    static constexpr float kfMovementSoundMaxTimer = 0.5f;
+    static constexpr float kfMovementQuietTime = 0.5f;
+    static constexpr float kfMovementSoundIdleTimer = 5.0f;
+    static constexpr float kfAIHearingRange = 1.5f;
+    static constexpr unsigned int kuSoundMovement = 1;
+    static constexpr unsigned int kuSoundRunCarrying = 0x10016u;
+    static constexpr unsigned int kuSoundSprintCrouched = 0x10015u;
+    static constexpr unsigned int kuSoundSprintCarrying = 0x10014u;
+    static constexpr unsigned int kuSoundSprint = 0x10000u;
+    static constexpr unsigned int kuWildlifeMovement = 0x1001Cu;
+    static constexpr unsigned int kuWildlifeAI = 0x10000u;
+    float GetMovementSoundTimer() const { return m_fMovementSoundTimer; }
+    float GetMovementQuietTimer() const { return m_fMovementQuietTimer; }
+    float GetLastIdleTime() const { return m_fLastIdleTime; }
+    bool AreSoundsAllowed() const { return m_bSoundsAllowed; }
+    // Footstep sounds registered by players since the start (the per-second line).
+    static unsigned int GetNumFootsteps();
+    // The actor brain this actor made (none for a brain a test gave it).
+    Kovo_Project_Brain* GetProjectBrain() const;
+
+    // Dressing animations and aim moves go to the client's layers as
+    // message 230 through the brains' queue. False when refused.
+    bool PlayAIBehaviourDressingAnimation(int iAnimation, float fValue, bool bForce);
+    void CancelAIBehaviourDressingAnimation(bool bForce);
+    bool PlayAimMove(unsigned int uType, bool bForce);
+    void CancelAimMove() { m_uAimMoveType = 0; }
+    int GetBehaviourDressingAnimation() const { return m_iBehaviourDressingAnimation; }
+    float GetDressingParameter() const { return m_fDressingParameter; }
+    unsigned int GetAimMoveType() const { return m_uAimMoveType; }
+    void SetAimMoveCoverInterpolation(unsigned int uKind, float fAngle)
+    {
+        m_uAimMoveCoverInterpolation = uKind & 3u;
+        m_fAimMoveCoverAngle = fAngle;
+    }
+    static constexpr unsigned int kuMsgSequenceRequest = 230;
+    static constexpr unsigned int kuDressingSequence = 0x6E772C60u;
+    static constexpr unsigned int kuAimMoveSequence = 0xF9CB93D7u;
+    static constexpr unsigned int kuReactionEventDressingA = 0x98D0E33Cu;
+    static constexpr unsigned int kuReactionEventDressingB = 0xD89C2F9Eu;
+
+    // Designer events of the AI's perception (AI only, but for the three
+    // marked always in the .cpp).
+    void OnHasFoundDeadBody();
+    void OnMyDeadBodyFound();
+    void OnSpooked();
+    void OnSuspicious();
+    void OnSuspiciousFinished();
+    void OnSoundHeard();
+    void OnStartRousing();
+    void OnPlayerSeenBySniper(unsigned int uGuid);
+    void OnAcquired();
+    void OnRelocationDuringCombatBySniper();
+    void OnShotFiredAtPlayerBySniper();
+    void OnWeaponFired();
+    void OnArtilleryFired();
+
+    // Near misses (AI only): a crouch after the blueprint's delay while
+    // moving upright, standing again after the stand-up delay.
+    void SetNearMissAIToCrouch();
+    void UpdateAINearMiss();
+    void SetNearMissDurations(float fTime, float fCrouchDelay, float fStandUpDelay)
+    {
+        m_fNearMissDuration = fTime;
+        m_fNearMissCrouchDuration = fCrouchDelay;
+        m_fNearMissStandUpDuration = fStandUpDelay;
+    }
+    bool IsNearMissCrouching() const { return m_bNearMissCrouch; }
 
     // ---------------------------------------------------------------------
     // Frame (ZT_ServerEntity_Actor_Update.cpp).
@@ -822,6 +941,23 @@ private:
     static inline ConstructFn s_pfnConstructOverride = nullptr;
     static inline bool s_bForceNonLethalMelee = false;
     static inline bool s_bBVHRefreshRequired = false;
+    // The tree's own forgetting of a destroyed actor (ZT_ServerEntity_Actor_Tree.cpp).
+    static void RemoveFromBVH(ZT_ServerEntity_Actor const* pxActor);
+    // AI hooks' state.
+    float m_fMovementSoundTimer = 0.0f;
+    float m_fMovementQuietTimer = 0.0f;
+    float m_fLastIdleTime = 0.0f;
+    bool m_bSoundsAllowed = true;
+    bool m_bProjectBrain = false;
+    unsigned int m_uAimMoveCoverInterpolation = 0;
+    float m_fAimMoveCoverAngle = 0.0f;
+    float m_fNearMissTimer = 0.0f;
+    float m_fNearMissCrouchDelay = 0.0f;
+    float m_fNearMissStandUpTimer = 0.0f;
+    float m_fNearMissDuration = 0.0f;
+    float m_fNearMissCrouchDuration = 0.0f;
+    float m_fNearMissStandUpDuration = 0.0f;
+    bool m_bNearMissCrouch = false;
     static inline bool s_bCachedHUDRadarVisible = true;
     static inline bool s_bCachedShowAmmoCountOnHUD = true;
     static inline bool s_bCachedIsInTutorialSection = false;
