@@ -255,7 +255,8 @@ public:
     virtual bool GetClientAnimFlags(ZT_ClientEntity_Actor const&, unsigned int&) { return false; }
     virtual void HandleAnimFlags(ZT_ServerEntity_Actor&, unsigned int) {}
     virtual void UpdateMelee(ZT_ServerEntity_Actor&, unsigned int /*uAnimFlags*/) {}
-    virtual void UpdateResuscitation(ZT_ServerEntity_Actor&) {}
+    // By default the actor's own step (tests record the call instead).
+    virtual void UpdateResuscitation(ZT_ServerEntity_Actor& rxActor);
     virtual bool IsCutsceneControllingCamera() { return false; }
     // Whether a dead actor's body is kept on clients (issue 114's deaths).
     virtual bool ShouldKeepDeadBody(ZT_ServerEntity_Actor const&) { return true; }
@@ -284,7 +285,9 @@ public:
     // Captures the luminance bones of that stance (false: not captured).
     virtual bool CalculateBonePositions(ZT_ServerEntity_Actor&, int /*iStance*/) { return false; }
     virtual void UpdateCollisionGroups(ZT_ServerEntity_Actor&) {}
-    virtual bool IsHealthRegenerationOn() { return false; }
-    virtual void RestoreHealth(ZT_ServerEntity_Actor&) {}
-    virtual void RegenerateHealth(ZT_ServerEntity_Actor&) {}
+    // By default the current difficulty's switch and the actor's own steps
+    // (tests record the calls instead).
+    virtual bool IsHealthRegenerationOn();
+    virtual void RestoreHealth(ZT_ServerEntity_Actor& rxActor);
+    virtual void RegenerateHealth(ZT_ServerEntity_Actor& rxActor);
 };

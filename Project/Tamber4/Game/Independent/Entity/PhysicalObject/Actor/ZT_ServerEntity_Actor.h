@@ -257,6 +257,50 @@ public:
     bool IsNearMissCrouching() const { return m_bNearMissCrouch; }
 
     // ---------------------------------------------------------------------
+    // Health, incapacitation and revival (ZT_ServerEntity_Actor_Health.cpp).
+    // Players, alive and up (from ThreadedUpdate): damage (the health below
+    // the last seen) starts the regeneration delay; once it has run out the
+    // health rises to the next boundary of the health step, at most the
+    // maximum. Pending restore steps (health kits) are paid one health step
+    // per restore interval, the first at once. A health step of 0 or less
+    // (an adversarial health option of 0) regenerates and restores nothing.
+    void RegenerateHealth();
+    void RestoreHealth();
+    static constexpr float kfHealthStep = 20.0f;
+    static constexpr float kfRegenerationDelay = 5.0f;
+    static constexpr float kfRestoreInterval = 1.0f;
+    // 20, scaled by the adversarial player-health option.
+    static float GetHealthStep();
+    // The current difficulty's automatic healing.
+    static bool IsHealthRegenerationOn();
+    bool IsRegenerating() const { return m_bRegenerating; }
+    float GetRegenerationDelay() const { return m_fRegenerationDelay; }
+    void SetPendingHealthRestores(unsigned int uSteps) { m_uPendingHealthRestores = uSteps; }
+    // A downed player: the blueprint's incapacitated health (default 50)
+    // and invulnerability (default 5 s); under AI control it returns to its
+    // player (0x8016 to itself).
+    void OnPlayerIncapacitated();
+    // Players in multiplayer or co-operative play: the reviver's countdown;
+    // at its end the reviver is told (0x8093) and the player revived.
+    void UpdateResuscitation();
+    // Health from the revive fraction (another player's revive: the
+    // difficulty blueprint's percentage), crouching, the post-revive
+    // invulnerability (players), the client told (0x8094).
+    void RevivePlayer(bool bByOtherPlayer);
+    // 0x80A7 to the client half (not for a single player's own actor).
+    void DefuseComplete();
+    // Every dead AI destroyed with its client halves; every living player
+    // marked for respawn (its carried flag stays when it is destroyed).
+    static void CleanupAllDeadAIBodies();
+    static void MarkAllActorsForRespawn();
+    static constexpr unsigned int kuParamIncapacitatedHealth = 0xB2973869u;
+    static constexpr unsigned int kuParamIncapacitatedInvulnerability = 0xF9F0D1D7u;
+    static constexpr unsigned int kuReviveBlueprintType = 0x92B08D9Eu;
+    static constexpr unsigned int kuParamRevivePercentage = 0x29CB6B01u;
+    static constexpr unsigned short kusMsgRevived = 0x8094;
+    static constexpr unsigned short kusMsgDefuseComplete = 0x80A7;
+
+    // ---------------------------------------------------------------------
     // Frame (ZT_ServerEntity_Actor_Update.cpp).
     // The pose as the main thread last set it aside: the client half reads
     // it from its worker while this actor's own worker moves the body.
@@ -958,6 +1002,10 @@ private:
     float m_fNearMissCrouchDuration = 0.0f;
     float m_fNearMissStandUpDuration = 0.0f;
     bool m_bNearMissCrouch = false;
+    // Health regeneration and restoration.
+    float m_fRegenerationDelay = 0.0f;
+    bool m_bRegenerating = false;
+    float m_fRestoreIntervalLeft = 0.0f;
     static inline bool s_bCachedHUDRadarVisible = true;
     static inline bool s_bCachedShowAmmoCountOnHUD = true;
     static inline bool s_bCachedIsInTutorialSection = false;

@@ -1,0 +1,226 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace zt_serverentity_actor_health_test
+{
+using Actor = ZT_ServerEntity_Actor;
+
+// The client half: notes what the server sends it.
+class RecordingClient final : public ZT_ClientEntity_Actor
+{
+public:
+    explicit RecordingClient(unsigned int uGuid) : ZT_ClientEntity_Actor(kusClassID, uGuid) {}
+    bool HandleMessage(Tolva_Message const* pxMessage) override
+    {
+        m_ausReceived.push_back(pxMessage->usMsgID);
+        return ZT_ClientEntity_Actor::HandleMessage(pxMessage);
+    }
+    std::vector<unsigned short> m_ausReceived;
+};
+
+class ZT_ServerEntity_ActorHealthTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        LocalServerWithPhysics::SetUp();
+        Tolva_Blueprint_System::Initialise();
+        m_bOldServer = ZT_Settings::s_bIsServer;
+        m_bOldSingle = ZT_Settings::s_bIsSinglePlayer;
+        m_uOldMode = ZT_Settings::GetGameMode();
+        m_uOldHealth = ZT_Settings::s_xGame.m_uPlayerHealth;
+        ZT_Settings::s_bIsServer = true;
+        Tolva_TimersTestAccess::SetGameTime(1.0f);
+    }
+    void TearDown() override
+    {
+        m_axServers.clear();
+        m_axClients.clear();
+        ZT_Settings::s_bIsServer = m_bOldServer;
+        ZT_Settings::s_bIsSinglePlayer = m_bOldSingle;
+        ZT_Settings::SetGameMode(m_uOldMode);
+        ZT_Settings::s_xGame.m_uPlayerHealth = m_uOldHealth;
+        Tolva_Blueprint_System::Shutdown();
+        Tolva_Timers::Test_Reset();
+        LocalServerWithPhysics::TearDown();
+    }
+    Actor& MakeServer(unsigned int uGuid)
+    {
+        m_axServers.emplace_back(new Actor(Actor::kusClassID, uGuid));
+        return *m_axServers.back();
+    }
+    Actor& MakePlayer(unsigned int uGuid)
+    {
+        Actor& rxPlayer = MakeServer(uGuid);
+        rxPlayer.MakePlayer(1000);
+        return rxPlayer;
+    }
+    RecordingClient& MakeClient(unsigned int uGuid)
+    {
+        m_axClients.emplace_back(new RecordingClient(uGuid));
+        m_axClients.back()->InitialiseHealth(100.0f);
+        return *m_axClients.back();
+    }
+
+    std::vector<std::unique_ptr<Actor>> m_axServers;
+    std::vector<std::unique_ptr<RecordingClient>> m_axClients;
+    bool m_bOldServer = true;
+    bool m_bOldSingle = true;
+    unsigned int m_uOldMode = 0;
+    unsigned int m_uOldHealth = 1;
+};
+
+// Damage starts the 5 s delay; then the health rises once to the next
+// boundary of the step (20; 10 with adversarial play's half health).
+TEST_F(ZT_ServerEntity_ActorHealthTest, RegenerationToTheNextBoundary)
+{
+    struct Case
+    {
+        float fHealth;
+        bool bHalfHealthAdversarial;
+        float fExpected;
+    };
+    Case const axCases[] = {{57.0f, false, 60.0f}, {40.0f, false, 60.0f}, {95.0f, false, 100.0f}, {40.0f, true, 50.0f}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << rxCase.fHealth << (rxCase.bHalfHealthAdversarial ? " adversarial" : ""));
+        ZT_Settings::SetGameMode(rxCase.bHalfHealthAdversarial ? GAMEMODE_DEATHMATCH : GAMEMODE_CAMPAIGN);
+        ZT_Settings::s_xGame.m_uPlayerHealth = rxCase.bHalfHealthAdversarial ? 0 : 1;
+        Actor& rxPlayer = MakePlayer(5001 + static_cast<unsigned int>(m_axServers.size()));
+        rxPlayer.RegenerateHealth();   // 100 seen
+        rxPlayer.SetHealth(rxCase.fHealth);
+        for (int i = 0; i < 5; ++i)
+            rxPlayer.RegenerateHealth();
+        EXPECT_FLOAT_EQ(rxCase.fHealth, rxPlayer.GetHealth()) << "within the delay";
+        EXPECT_TRUE(rxPlayer.IsRegenerating());
+        rxPlayer.RegenerateHealth();
+        EXPECT_FLOAT_EQ(rxCase.fExpected, rxPlayer.GetHealth());
+        EXPECT_FALSE(rxPlayer.IsRegenerating());
+        rxPlayer.RegenerateHealth();
+        EXPECT_FLOAT_EQ(rxCase.fExpected, rxPlayer.GetHealth()) << "once";
+    }
+}
+
+// Damage within the delay starts it over; a downed or an AI actor never
+// regenerates.
+TEST_F(ZT_ServerEntity_ActorHealthTest, DamageRestartsTheDelay)
+{
+    Actor& rxPlayer = MakePlayer(5001);
+    rxPlayer.RegenerateHealth();
+    rxPlayer.SetHealth(57.0f);
+    for (int i = 0; i < 3; ++i)
+        rxPlayer.RegenerateHealth();
+    EXPECT_FLOAT_EQ(2.0f, rxPlayer.GetRegenerationDelay());
+    rxPlayer.SetHealth(50.0f);
+    rxPlayer.RegenerateHealth();
+    EXPECT_FLOAT_EQ(4.0f, rxPlayer.GetRegenerationDelay()) << "5 s again, counted once";
+    for (int i = 0; i < 5; ++i)
+        rxPlayer.RegenerateHealth();
+    EXPECT_FLOAT_EQ(60.0f, rxPlayer.GetHealth());
+
+    Actor& rxAI = MakeServer(5002);
+    rxAI.SetHealth(57.0f);
+    for (int i = 0; i < 8; ++i)
+        rxAI.RegenerateHealth();
+    EXPECT_FLOAT_EQ(57.0f, rxAI.GetHealth());
+}
+
+// Three pending restore steps from 10 give 30, 50 and 70, one interval
+// (1 s) apart, the first at once.
+TEST_F(ZT_ServerEntity_ActorHealthTest, RestoreStepsOneIntervalApart)
+{
+    Tolva_TimersTestAccess::SetGameTime(0.5f);
+    Actor& rxPlayer = MakePlayer(5001);
+    rxPlayer.SetHealth(10.0f);
+    rxPlayer.SetPendingHealthRestores(3);
+    std::vector<float> afHealth;
+    for (int i = 0; i < 7; ++i)
+    {
+        rxPlayer.RestoreHealth();
+        afHealth.push_back(rxPlayer.GetHealth());
+    }
+    EXPECT_EQ((std::vector<float>{30.0f, 30.0f, 50.0f, 50.0f, 70.0f, 70.0f, 70.0f}), afHealth);
+    EXPECT_EQ(0u, rxPlayer.GetPendingHealthRestores());
+
+    // Capped at the maximum health.
+    rxPlayer.SetHealth(95.0f);
+    rxPlayer.SetPendingHealthRestores(1);
+    rxPlayer.RestoreHealth();
+    EXPECT_FLOAT_EQ(100.0f, rxPlayer.GetHealth());
+}
+
+// A downed player gets the incapacitated health and invulnerability; a
+// reviver's countdown revives it crouching, with the post-revive
+// invulnerability, and tells the client half, but not in single player
+// without co-operation.
+TEST_F(ZT_ServerEntity_ActorHealthTest, DownedAndRevived)
+{
+    Actor& rxPlayer = MakePlayer(5001);
+    RecordingClient& rxClient = MakeClient(5001);
+    Actor& rxReviver = MakePlayer(5002);
+    rxPlayer.SetStance(ZT_ACTORSTANCE_INCAPACITATED, false, true);
+    rxPlayer.OnPlayerIncapacitated();
+    EXPECT_FLOAT_EQ(50.0f, rxPlayer.GetHealth());
+    EXPECT_FLOAT_EQ(5.0f, rxPlayer.GetInvulnerabilityTime());
+
+    ZT_Settings::s_bIsSinglePlayer = true;
+    ZT_Settings::SetCoop(false);
+    rxPlayer.SetReviveDuration(10.0f);
+    rxPlayer.InitialiseResuscitation(rxReviver.GetGuid(), 0.0f);
+    for (int i = 0; i < 20; ++i)
+        rxPlayer.UpdateResuscitation();
+    EXPECT_EQ(ZT_ACTORSTANCE_INCAPACITATED, rxPlayer.GetCurrentStance()) << "single player: never completes";
+
+    ZT_Settings::s_bIsSinglePlayer = false;
+    for (int i = 0; i < 9; ++i)
+        rxPlayer.UpdateResuscitation();
+    EXPECT_EQ(ZT_ACTORSTANCE_INCAPACITATED, rxPlayer.GetCurrentStance()) << "10 s to revive";
+    rxPlayer.UpdateResuscitation();
+    EXPECT_EQ(ZT_ACTORSTANCE_CROUCHING, rxPlayer.GetCurrentStance());
+    EXPECT_FLOAT_EQ(100.0f, rxPlayer.GetHealth()) << "no revive blueprint: the whole health";
+    EXPECT_FLOAT_EQ(1.0f, rxPlayer.GetInvulnerabilityTime()) << "the first revive tuning value";
+    EXPECT_EQ(Actor::kuNoGuid, rxPlayer.GetReviverGuid());
+    EXPECT_EQ(1, std::count(rxClient.m_ausReceived.begin(), rxClient.m_ausReceived.end(), Actor::kusMsgRevived));
+
+    rxClient.m_ausReceived.clear();
+    rxPlayer.DefuseComplete();
+    EXPECT_EQ(std::vector<unsigned short>{Actor::kusMsgDefuseComplete}, rxClient.m_ausReceived);
+    ZT_Settings::s_bIsSinglePlayer = true;
+    rxClient.m_ausReceived.clear();
+    rxPlayer.DefuseComplete();
+    EXPECT_TRUE(rxClient.m_ausReceived.empty()) << "a single player's own actor";
+}
+
+// Dead AI bodies go; living players are marked for respawn.
+TEST_F(ZT_ServerEntity_ActorHealthTest, CleanUpsOverTheWholeList)
+{
+    Actor& rxDeadAI = MakeServer(5001);
+    Actor& rxLiveAI = MakeServer(5002);
+    Actor& rxPlayer = MakePlayer(5003);
+    Actor& rxDeadPlayer = MakePlayer(5004);
+    rxDeadAI.SetHealth(0.0f);
+    rxDeadPlayer.SetHealth(0.0f);
+    Actor::CleanupAllDeadAIBodies();
+    EXPECT_TRUE(rxDeadAI.IsDestroyed());
+    EXPECT_FALSE(rxLiveAI.IsDestroyed());
+    EXPECT_FALSE(rxDeadPlayer.IsDestroyed());
+    Actor::MarkAllActorsForRespawn();
+    EXPECT_TRUE(rxPlayer.GetFlags2() & Actor::kuFlag2NoFlagDrop);
+    EXPECT_FALSE(rxDeadPlayer.GetFlags2() & Actor::kuFlag2NoFlagDrop);
+    EXPECT_FALSE(rxLiveAI.GetFlags2() & Actor::kuFlag2NoFlagDrop);
+}
+} // namespace zt_serverentity_actor_health_test
