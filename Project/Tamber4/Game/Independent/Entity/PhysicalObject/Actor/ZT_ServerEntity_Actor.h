@@ -293,6 +293,16 @@ public:
     // marked for respawn (its carried flag stays when it is destroyed).
     static void CleanupAllDeadAIBodies();
     static void MarkAllActorsForRespawn();
+    // The controlling player leaves (its guid becomes 999); whether the
+    // player info of that guid exists and names this actor as its own.
+    void DisconnectPlayer() { m_uPlayerInfoGuid = kuNoGuid; }
+    bool IsControlledByAnyPlayer() const;
+    // Out of the world an actor dies (its maximum health through its own
+    // damage intake, no attacker) rather than vanish.
+    void OnOutOfWorld() override;
+    // Once, and not while a non-lethal melee hit is pending.
+    void SendOnDeathMessages() override;
+    bool HaveDeathMessagesBeenSent() const { return m_bDeathMessagesSent; }
     static constexpr unsigned int kuParamIncapacitatedHealth = 0xB2973869u;
     static constexpr unsigned int kuParamIncapacitatedInvulnerability = 0xF9F0D1D7u;
     static constexpr unsigned int kuReviveBlueprintType = 0x92B08D9Eu;
@@ -1006,6 +1016,7 @@ private:
     float m_fRegenerationDelay = 0.0f;
     bool m_bRegenerating = false;
     float m_fRestoreIntervalLeft = 0.0f;
+    bool m_bDeathMessagesSent = false;
     static inline bool s_bCachedHUDRadarVisible = true;
     static inline bool s_bCachedShowAmmoCountOnHUD = true;
     static inline bool s_bCachedIsInTutorialSection = false;

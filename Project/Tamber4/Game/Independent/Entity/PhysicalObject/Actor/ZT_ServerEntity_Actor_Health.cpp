@@ -4,6 +4,8 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -181,4 +183,29 @@ void ZT_ServerEntity_Actor::MarkAllActorsForRespawn()
         if (pxActor->IsPlayer() && pxActor->GetHealth() > 0.0f && !pxActor->IsDestroyed())
             pxActor->m_uFlags2 |= kuFlag2NoFlagDrop;
     });
+}
+
+bool ZT_ServerEntity_Actor::IsControlledByAnyPlayer() const
+{
+    ZT_ServerEntity_PlayerInfo const* const pxInfo = ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(m_uPlayerInfoGuid, true);
+    return pxInfo && pxInfo->GetPuppetGuid() == GetGuid();
+}
+
+void ZT_ServerEntity_Actor::OnOutOfWorld()
+{
+    if (GetHealth() <= 0.0f)
+        return;
+    ZT_EntityDamage_RequestVictim xRequest;
+    xRequest.m_uSourceGuid = kuNoGuid;
+    xRequest.m_uVictimGuid = GetGuid();
+    xRequest.m_fDamage = GetMaxHealth();
+    TakeDamageExtended(xRequest, false, false);
+}
+
+void ZT_ServerEntity_Actor::SendOnDeathMessages()
+{
+    if (m_bDeathMessagesSent || m_bPendingNonLethalMeleeHit)
+        return;
+    ZT_ServerEntity_PhysicalObject::SendOnDeathMessages();
+    m_bDeathMessagesSent = true;
 }

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -30,6 +31,29 @@ public:
         return ZT_ClientEntity_Actor::HandleMessage(pxMessage);
     }
     std::vector<unsigned short> m_ausReceived;
+};
+
+// An actor whose designer events are noted by the event number.
+class EventActor final : public ZT_ServerEntity_Actor
+{
+public:
+    explicit EventActor(unsigned int uGuid) : ZT_ServerEntity_Actor(kusClassID, uGuid)
+    {
+        Tolva_EventAndMessage xEntry;
+        xEntry.usEventID = kiEventDeath;
+        xEntry.xBlock.SetIndex(kiEventDeath);
+        SetEvents(1, &xEntry);
+    }
+    void SendMessageBlock(Tolva_Entity_StaticMessageBlock& rxBlock) override { m_aiEvents.push_back(rxBlock.GetIndex()); }
+    // The hits it is handed, taken whole.
+    bool TakeDamageExtended(ZT_EntityDamage_RequestVictim const& rxRequest, bool, bool) override
+    {
+        m_axHits.push_back(rxRequest);
+        SetHealth(GetHealth() - rxRequest.m_fDamage);
+        return true;
+    }
+    std::vector<int> m_aiEvents;
+    std::vector<ZT_EntityDamage_RequestVictim> m_axHits;
 };
 
 class ZT_ServerEntity_ActorHealthTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
@@ -223,4 +247,24 @@ TEST_F(ZT_ServerEntity_ActorHealthTest, CleanUpsOverTheWholeList)
     EXPECT_FALSE(rxDeadPlayer.GetFlags2() & Actor::kuFlag2NoFlagDrop);
     EXPECT_FALSE(rxLiveAI.GetFlags2() & Actor::kuFlag2NoFlagDrop);
 }
+// Out of the world an actor is handed its maximum health as a hit with no
+// attacker (once: a dead actor asks nothing); its death messages go once.
+TEST_F(ZT_ServerEntity_ActorHealthTest, OutOfTheWorldTheActorDiesAndItsDeathMessagesGoOnce)
+{
+    EventActor xActor(5001);
+    xActor.SetMaxHealth(80.0f);
+    xActor.SetHealth(30.0f);
+    xActor.OnOutOfWorld();
+    xActor.OnOutOfWorld();
+    ASSERT_EQ(1u, xActor.m_axHits.size());
+    EXPECT_FLOAT_EQ(80.0f, xActor.m_axHits[0].m_fDamage);
+    EXPECT_EQ(Actor::kuNoGuid, xActor.m_axHits[0].m_uSourceGuid);
+    EXPECT_EQ(5001u, xActor.m_axHits[0].m_uVictimGuid);
+    EXPECT_FALSE(xActor.IsDestroyed()) << "its body stays";
+    xActor.SendOnDeathMessages();
+    xActor.SendOnDeathMessages();
+    EXPECT_EQ(1, std::count(xActor.m_aiEvents.begin(), xActor.m_aiEvents.end(), Actor::kiEventDeath));
+    EXPECT_TRUE(xActor.HaveDeathMessagesBeenSent());
+}
+
 } // namespace zt_serverentity_actor_health_test
