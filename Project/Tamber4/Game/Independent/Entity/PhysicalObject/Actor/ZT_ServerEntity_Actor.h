@@ -303,6 +303,15 @@ public:
     // Once, and not while a non-lethal melee hit is pending.
     void SendOnDeathMessages() override;
     bool HaveDeathMessagesBeenSent() const { return m_bDeathMessagesSent; }
+    // Death: a driver's vehicle and the squad hear of it; an AI tells the
+    // relay tower it dies in (0x8123) and resets its cover peek; pending
+    // restores go; the body's resting pose (still settling); the physical
+    // object's death; an AI body not under external control takes its
+    // waypoint weights and leaves a ladder; the speed drops to 0; an AI
+    // outside every command post leaves a dead-body lock (kind 2, owner 999;
+    // the lock space is to hold it 120 s).
+    void MakeDead() override;
+    static constexpr unsigned short kusMsgDeathInRelayTower = 0x8123;
     static constexpr unsigned int kuParamIncapacitatedHealth = 0xB2973869u;
     static constexpr unsigned int kuParamIncapacitatedInvulnerability = 0xF9F0D1D7u;
     static constexpr unsigned int kuReviveBlueprintType = 0x92B08D9Eu;

@@ -7,6 +7,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -28,8 +30,20 @@ namespace
 constexpr float kfDefaultIncapacitatedHealth = 50.0f;
 constexpr float kfDefaultIncapacitatedInvulnerability = 5.0f;
 constexpr int kiDefaultRevivePercentage = 100;
+// Vehicle type 4 is driven by no one who counts as its driver.
+constexpr unsigned int kuVehicleTypeWithoutDriver = 4;
+ZT_ServerActor_DeathNeighbours g_xDefaultDeathNeighbours;
+ZT_ServerActor_DeathNeighbours* g_pxDeathNeighbours = &g_xDefaultDeathNeighbours;
 } // namespace
 } // namespace ZT_ServerEntity_Actor_Health_Local
+
+void ZT_ServerActor_DeathNeighbours::Install(ZT_ServerActor_DeathNeighbours* pxNeighbours)
+{
+    using namespace ZT_ServerEntity_Actor_Health_Local;
+    g_pxDeathNeighbours = pxNeighbours ? pxNeighbours : &g_xDefaultDeathNeighbours;
+}
+
+ZT_ServerActor_DeathNeighbours& ZT_ServerActor_DeathNeighbours::Get() { return *ZT_ServerEntity_Actor_Health_Local::g_pxDeathNeighbours; }
 
 void ZT_ServerActor_FrameNeighbours::UpdateResuscitation(ZT_ServerEntity_Actor& rxActor) { rxActor.UpdateResuscitation(); }
 bool ZT_ServerActor_FrameNeighbours::IsHealthRegenerationOn() { return ZT_ServerEntity_Actor::IsHealthRegenerationOn(); }
@@ -208,4 +222,47 @@ void ZT_ServerEntity_Actor::SendOnDeathMessages()
         return;
     ZT_ServerEntity_PhysicalObject::SendOnDeathMessages();
     m_bDeathMessagesSent = true;
+}
+
+void ZT_ServerEntity_Actor::MakeDead()
+{
+    using namespace ZT_ServerEntity_Actor_Health_Local;
+    ZT_ServerActor_DeathNeighbours& rxDeath = ZT_ServerActor_DeathNeighbours::Get();
+    unsigned int const uVehicleType = m_usVehicleSeat & 63u;
+    unsigned int const uPassenger = (m_usVehicleSeat >> 6) & 63u;
+    if (m_uVehicleGuid != kuNoGuid && IsInVehicleSeat() && uPassenger == 0 && uVehicleType != kuVehicleTypeWithoutDriver)
+        rxDeath.OnDriverDeath(*this, m_uVehicleGuid);
+    if (m_uSquadGuid != kuNoGuid)
+        rxDeath.OnSquadMemberDeath(m_uSquadGuid, GetGuid());
+    if (IsAIActor())
+    {
+        unsigned int uTower = kuNoGuid;
+        if (rxDeath.FindRelayTower(GetPosition(), uTower))
+            SendToEntity(kusMsgDeathInRelayTower, uTower, false);
+        rxDeath.ResetCoverPeek(*this);
+    }
+    m_uPendingHealthRestores = 0;
+    m_fRestoreIntervalLeft = 0.0f;
+    GetBestRagdolledPosAndOri(m_xRestingPosition, m_xRestingOrientation);
+    m_bStillSettling = true;
+    ZT_ServerEntity_PhysicalObject::MakeDead();
+    if (!IsPlayer() && !(m_uFlags & kuFlagExternalControl))
+    {
+        ZT_ServerActor_FrameNeighbours& rxFrame = ZT_ServerActor_FrameNeighbours::Get();
+        if (rxFrame.IsNavigationRunning() && !m_bWaypointWeightsModified)
+        {
+            rxFrame.SetBodyWaypointWeights(m_xRestingPosition, m_xRestingOrientation, true);
+            m_bWaypointWeightsModified = true;
+        }
+        if (IsOnLadder())
+            m_iObstacleTraversalState = 0;
+    }
+    m_iMovementSpeed = ZT_MOVEMENTSPEED_IDLE;
+    if (m_bRelocationBonusHandler)
+        rxDeath.OnRelocationBonusOwnerDeath(*this);
+    if (IsAIActor() && !rxDeath.IsInCommandPostVolume(GetPosition()))
+    {
+        m_uLockSpaceLock = ZT_Actor_Neighbours::Get().RegisterLockSpaceLock(*this, GetPosition(), kuNoGuid, kiLockSpaceKindBody);
+        m_bBodyLockRefresh = true;
+    }
 }

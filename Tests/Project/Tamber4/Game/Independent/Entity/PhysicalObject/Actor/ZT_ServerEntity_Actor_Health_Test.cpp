@@ -4,6 +4,9 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -54,6 +57,45 @@ public:
     }
     std::vector<int> m_aiEvents;
     std::vector<ZT_EntityDamage_RequestVictim> m_axHits;
+};
+
+// What a death tells the unbuilt neighbours, noted.
+class DeathRecorder final : public ZT_ServerActor_DeathNeighbours
+{
+public:
+    void OnDriverDeath(ZT_ServerEntity_Actor&, unsigned int uVehicle) override { m_auVehicles.push_back(uVehicle); }
+    void OnSquadMemberDeath(unsigned int uSquad, unsigned int uMember) override { m_auSquads.push_back(uSquad * 10000u + uMember); }
+    bool FindRelayTower(Tolva_Vector_3 const&, unsigned int& ruTower) override
+    {
+        ruTower = 7300;
+        return m_bInTower;
+    }
+    void ResetCoverPeek(ZT_ServerEntity_Actor&) override { ++m_uCoverPeekResets; }
+    bool IsInCommandPostVolume(Tolva_Vector_3 const&) override { return m_bInCommandPost; }
+    std::vector<unsigned int> m_auVehicles;
+    std::vector<unsigned int> m_auSquads;
+    unsigned int m_uCoverPeekResets = 0;
+    bool m_bInTower = false;
+    bool m_bInCommandPost = false;
+};
+class LockRecorder final : public ZT_Actor_Neighbours
+{
+public:
+    unsigned int RegisterLockSpaceLock(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, unsigned int uOwner, int iKind) override
+    {
+        m_auOwners.push_back(uOwner);
+        m_aiKinds.push_back(iKind);
+        return 77;
+    }
+    std::vector<unsigned int> m_auOwners;
+    std::vector<int> m_aiKinds;
+};
+class WeightsRecorder final : public ZT_ServerActor_FrameNeighbours
+{
+public:
+    bool IsNavigationRunning() override { return true; }
+    void SetBodyWaypointWeights(Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, bool bApply) override { m_uApplied += bApply ? 1u : 0u; }
+    unsigned int m_uApplied = 0;
 };
 
 class ZT_ServerEntity_ActorHealthTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
@@ -265,6 +307,63 @@ TEST_F(ZT_ServerEntity_ActorHealthTest, OutOfTheWorldTheActorDiesAndItsDeathMess
     xActor.SendOnDeathMessages();
     EXPECT_EQ(1, std::count(xActor.m_aiEvents.begin(), xActor.m_aiEvents.end(), Actor::kiEventDeath));
     EXPECT_TRUE(xActor.HaveDeathMessagesBeenSent());
+}
+
+// A dead AI driver: the vehicle and the squad hear of it, the relay tower is
+// told, the cover peek resets, pending restores go, the body settles, takes
+// its waypoint weights once, leaves its ladder and leaves a dead-body lock
+// unless a command post holds it. A player leaves neither weights nor lock.
+TEST_F(ZT_ServerEntity_ActorHealthTest, DeathTellsItsNeighboursAndLeavesABodyLock)
+{
+    DeathRecorder xDeath;
+    LockRecorder xLocks;
+    WeightsRecorder xWeights;
+    ZT_ServerActor_DeathNeighbours::Install(&xDeath);
+    ZT_Actor_Neighbours::Install(&xLocks);
+    ZT_ServerActor_FrameNeighbours::Set(&xWeights);
+    xDeath.m_bInTower = true;
+
+    Actor& rxDriver = MakeServer(5001);
+    rxDriver.SetVehicleSeat(2, 0);
+    rxDriver.SetVehicleGuid(7200);
+    rxDriver.SetSquadGuid(3);
+    rxDriver.SetPendingHealthRestores(2);
+    rxDriver.SetTraversalState(14);
+    rxDriver.SetMovementSpeed(ZT_MOVEMENTSPEED_RUN);
+    rxDriver.MakeDead();
+    EXPECT_EQ(std::vector<unsigned int>{7200}, xDeath.m_auVehicles);
+    EXPECT_EQ(std::vector<unsigned int>{35001}, xDeath.m_auSquads);
+    EXPECT_EQ(1u, xDeath.m_uCoverPeekResets);
+    EXPECT_EQ(0u, rxDriver.GetPendingHealthRestores());
+    EXPECT_TRUE(rxDriver.IsStillSettling());
+    EXPECT_FLOAT_EQ(0.0f, rxDriver.GetHealth());
+    EXPECT_EQ(1u, xWeights.m_uApplied);
+    EXPECT_EQ(0, rxDriver.GetTraversalState());
+    EXPECT_EQ(std::vector<unsigned int>{Actor::kuNoGuid}, xLocks.m_auOwners);
+    EXPECT_EQ(std::vector<int>{Actor::kiLockSpaceKindBody}, xLocks.m_aiKinds);
+    EXPECT_EQ(77u, rxDriver.GetLockSpaceLock());
+    EXPECT_TRUE(rxDriver.IsBodyLockRefreshPending());
+
+    // A passenger (seat 1) is no driver; a command post keeps the lock away.
+    xDeath.m_bInCommandPost = true;
+    Actor& rxPassenger = MakeServer(5002);
+    rxPassenger.SetVehicleSeat(2, 1);
+    rxPassenger.SetVehicleGuid(7200);
+    rxPassenger.MakeDead();
+    EXPECT_EQ(1u, xDeath.m_auVehicles.size());
+    EXPECT_EQ(1u, xLocks.m_auOwners.size());
+
+    // A player: no weights, no lock, no cover peek.
+    xDeath.m_bInCommandPost = false;
+    Actor& rxPlayer = MakePlayer(5003);
+    rxPlayer.MakeDead();
+    EXPECT_EQ(2u, xWeights.m_uApplied) << "the passenger's only";
+    EXPECT_EQ(1u, xLocks.m_auOwners.size());
+    EXPECT_EQ(2u, xDeath.m_uCoverPeekResets);
+
+    ZT_ServerActor_DeathNeighbours::Install(nullptr);
+    ZT_Actor_Neighbours::Install(nullptr);
+    ZT_ServerActor_FrameNeighbours::Set(nullptr);
 }
 
 } // namespace zt_serverentity_actor_health_test
