@@ -1,8 +1,9 @@
 #pragma once
 // ZT_ServerActor_DeathNeighbours: what the server actor's death (MakeDead)
-// tells or asks of systems not built yet, behind one installable object,
-// neutral by default: no vehicle, squad, relay tower, cover peek,
-// relocation bonus or command post hears of it or holds the actor. Each
+// and its choice of a spawn place tell or ask of systems not built yet,
+// behind one installable object, neutral by default: no vehicle, squad,
+// relay tower, cover peek, relocation bonus or command post hears of it or
+// holds the actor; no airlock holds a point; every waypoint is free. Each
 // system takes its calls over when it is built (docs/ARCHITECTURE.md, the
 // placeholder table).
 //
@@ -13,6 +14,7 @@
 // Threads: main thread.
 class Tolva_Vector_3;
 class ZT_ServerEntity_Actor;
+struct Tolva_AI_NavVertex;
 
 class ZT_ServerActor_DeathNeighbours
 {
@@ -33,6 +35,13 @@ public:
     virtual void OnRelocationBonusOwnerDeath(ZT_ServerEntity_Actor&) {}
     // Whether any command post volume holds the point.
     virtual bool IsInCommandPostVolume(Tolva_Vector_3 const&) { return false; }
+
+    // Each airlock whose volume holds the point pushes it 5 units back
+    // along the airlock's direction.
+    virtual void PushOutOfAirlocks(Tolva_Vector_3&) {}
+    // The move tests' free-volume test of the actor's collision box at the
+    // waypoint, and the waypoint not blocked.
+    virtual bool IsSpawnPlaceFree(ZT_ServerEntity_Actor const&, Tolva_AI_NavVertex const&) { return true; }
 
     // Null installs the neutral default.
     static void Install(ZT_ServerActor_DeathNeighbours* pxNeighbours);

@@ -47,6 +47,7 @@ class ZT_Actor_BrainInterface;
 class ZT_Actor_SaveRecord;
 struct ZT_Message_ActorPlayerCommands;
 class Kovo_Project_Brain;
+struct Tolva_AI_NavVertex;
 template <class T>
 class Tolva_DynamicBVH;
 enum ZT_ENEMY_TYPE : int;
@@ -311,6 +312,10 @@ public:
     // outside every command post leaves a dead-body lock (kind 2, owner 999;
     // the lock space is to hold it 120 s).
     void MakeDead() override;
+    // The waypoint nearest the actor (pushed out of airlocks first when
+    // they are respected); with airlocks respected it must be free, else
+    // the first free waypoint along its unblocked links. Null: none.
+    Tolva_AI_NavVertex const* GetNearestSpawnLocation(bool bRespectAirlocks) const;
     static constexpr unsigned short kusMsgDeathInRelayTower = 0x8123;
     static constexpr unsigned int kuParamIncapacitatedHealth = 0xB2973869u;
     static constexpr unsigned int kuParamIncapacitatedInvulnerability = 0xF9F0D1D7u;

@@ -11,6 +11,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -265,4 +267,25 @@ void ZT_ServerEntity_Actor::MakeDead()
         m_uLockSpaceLock = ZT_Actor_Neighbours::Get().RegisterLockSpaceLock(*this, GetPosition(), kuNoGuid, kiLockSpaceKindBody);
         m_bBodyLockRefresh = true;
     }
+}
+
+Tolva_AI_NavVertex const* ZT_ServerEntity_Actor::GetNearestSpawnLocation(bool bRespectAirlocks) const
+{
+    ZT_ServerActor_DeathNeighbours& rxNeighbours = ZT_ServerActor_DeathNeighbours::Get();
+    Tolva_Vector_3 xPoint = GetPosition();
+    if (bRespectAirlocks)
+        rxNeighbours.PushOutOfAirlocks(xPoint);
+    Tolva_Navigation::TestParams const xParams;
+    Tolva_AI_NavVertex const* const pxNearest = Tolva_AI_Navigation_System::GetNearestWaypoint(xPoint, xParams);
+    if (!bRespectAirlocks || !pxNearest || rxNeighbours.IsSpawnPlaceFree(*this, *pxNearest))
+        return pxNearest;
+    for (unsigned int u = 0; u < pxNearest->m_ucNumConnections; ++u)
+    {
+        if (pxNearest->m_pxConnections[u].m_usFlags & Tolva_Navigation::kusLinkBlocked)
+            continue;
+        Tolva_AI_NavVertex const* const pxLinked = pxNearest->GetLinkedWaypoint(u);
+        if (pxLinked && rxNeighbours.IsSpawnPlaceFree(*this, *pxLinked))
+            return pxLinked;
+    }
+    return nullptr;
 }

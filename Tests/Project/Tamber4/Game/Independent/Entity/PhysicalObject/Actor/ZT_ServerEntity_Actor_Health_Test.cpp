@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -72,6 +73,13 @@ public:
     }
     void ResetCoverPeek(ZT_ServerEntity_Actor&) override { ++m_uCoverPeekResets; }
     bool IsInCommandPostVolume(Tolva_Vector_3 const&) override { return m_bInCommandPost; }
+    void PushOutOfAirlocks(Tolva_Vector_3& rxPoint) override { rxPoint += m_xAirlockPush; }
+    bool IsSpawnPlaceFree(ZT_ServerEntity_Actor const&, Tolva_AI_NavVertex const& rxWaypoint) override
+    {
+        return std::find(m_auOccupied.begin(), m_auOccupied.end(), rxWaypoint.GetID()) == m_auOccupied.end();
+    }
+    Tolva_Vector_3 m_xAirlockPush{0.0f, 0.0f, 0.0f};
+    std::vector<unsigned int> m_auOccupied;
     std::vector<unsigned int> m_auVehicles;
     std::vector<unsigned int> m_auSquads;
     unsigned int m_uCoverPeekResets = 0;
@@ -364,6 +372,37 @@ TEST_F(ZT_ServerEntity_ActorHealthTest, DeathTellsItsNeighboursAndLeavesABodyLoc
     ZT_ServerActor_DeathNeighbours::Install(nullptr);
     ZT_Actor_Neighbours::Install(nullptr);
     ZT_ServerActor_FrameNeighbours::Set(nullptr);
+}
+
+// The nearest waypoint, or with airlocks respected the first free one along
+// its unblocked links when it is occupied; the airlocks push the point first.
+TEST_F(ZT_ServerEntity_ActorHealthTest, NearestSpawnLocationSkipsOccupiedAndBlocked)
+{
+    DeathRecorder xDeath;
+    ZT_ServerActor_DeathNeighbours::Install(&xDeath);
+    bool const bOwnNavigation = Tolva_AI_Navigation_System::GetThis() == nullptr;
+    if (bOwnNavigation)
+        Tolva_AI_Navigation_System::Initialise();
+    Tolva_TestWaypointGrid::Build(3, 3);   // waypoint x + 3z at (x, 0, z)
+    Actor& rxActor = MakeServer(5001);
+    rxActor.TeleportTo(Tolva_Vector_3(1.1f, 0.0f, 1.0f), Tolva_Matrix_3x3(), false);
+    auto Id = [](Tolva_AI_NavVertex const* pxWaypoint) { return pxWaypoint ? static_cast<int>(pxWaypoint->GetID()) : -1; };
+    EXPECT_EQ(4, Id(rxActor.GetNearestSpawnLocation(true)));
+    // Occupied: its links in order (-x first: 3), skipping a blocked one.
+    xDeath.m_auOccupied = {4};
+    EXPECT_EQ(4, Id(rxActor.GetNearestSpawnLocation(false))) << "no airlocks: no tests";
+    EXPECT_EQ(3, Id(rxActor.GetNearestSpawnLocation(true)));
+    Tolva_AI_Navigation_System::MarkConnectionAsBlocked({4, Tolva_TestWaypointGrid::LinkIndex(4, 3)}, true);
+    EXPECT_EQ(5, Id(rxActor.GetNearestSpawnLocation(true)));
+    xDeath.m_auOccupied = {4, 3, 5, 1, 7};
+    EXPECT_EQ(-1, Id(rxActor.GetNearestSpawnLocation(true))) << "none free";
+    // An airlock pushes the point to the far corner first.
+    xDeath.m_auOccupied.clear();
+    xDeath.m_xAirlockPush = Tolva_Vector_3(1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(8, Id(rxActor.GetNearestSpawnLocation(true)));
+    if (bOwnNavigation)
+        Tolva_AI_Navigation_System::Shutdown();
+    ZT_ServerActor_DeathNeighbours::Install(nullptr);
 }
 
 } // namespace zt_serverentity_actor_health_test
