@@ -212,6 +212,8 @@ bool ZT_ServerEntity_Actor::PlayAIBehaviourDressingAnimation(int iAnimation, flo
 {
     using namespace ZT_ServerEntity_Actor_AIHooks_Local;
     ZT_ServerActor_AIHookNeighbours& rxNeighbours = ZT_ServerActor_AIHookNeighbours::Get();
+    // Six bits travel to the clients.
+    iAnimation &= 63;
     if (m_iStance == ZT_ACTORSTANCE_INCAPACITATED || m_uMeleeAttackerGuid != kuNoGuid)
         return false;
     if (ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid()))
@@ -223,8 +225,7 @@ bool ZT_ServerEntity_Actor::PlayAIBehaviourDressingAnimation(int iAnimation, flo
             iAnimation == m_iBehaviourDressingAnimation)
             return false;
     }
-    // Six bits travel to the clients.
-    m_iBehaviourDressingAnimation = iAnimation & 63;
+    m_iBehaviourDressingAnimation = iAnimation;
     m_fDressingParameter = fValue;
     ZT_AnimLayer_SequenceData_AIBehaviourDressing* const pxData =
         new (std::nothrow) ZT_AnimLayer_SequenceData_AIBehaviourDressing(m_iBehaviourDressingAnimation, fValue);
