@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_AIHookNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -507,4 +508,19 @@ TEST_F(ZT_ServerEntity_ActorAIHooksTest, TreeFollowsTheActors)
     EXPECT_EQ(0u, Actor::GetNumBVHResultsNodes());
     EXPECT_TRUE(Query(Tolva_Vector_3(10.0f, 0.0f, 0.0f)).empty());
 }
+// The sound masking's switch reaches the actors of the player infos only.
+TEST_F(ZT_ServerEntity_ActorAIHooksTest, AllowAllSoundsReachesThePlayersActors)
+{
+    Actor& rxPlayer = MakePlayer(5001);
+    Actor& rxAI = MakeServer(5002);
+    std::unique_ptr<ZT_ServerEntity_PlayerInfo> pxInfo(ZT_ServerEntity_PlayerInfo::Create(1000, 0, 0, false));
+    ASSERT_TRUE(pxInfo);
+    ASSERT_TRUE(pxInfo->ChangePuppetGuid(5001));
+    Actor::AllowAllSounds(false);
+    EXPECT_FALSE(rxPlayer.AreSoundsAllowed());
+    EXPECT_TRUE(rxAI.AreSoundsAllowed());
+    Actor::AllowAllSounds(true);
+    EXPECT_TRUE(rxPlayer.AreSoundsAllowed());
+}
+
 } // namespace zt_serverentity_actor_aihooks_test
