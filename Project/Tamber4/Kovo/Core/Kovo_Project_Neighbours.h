@@ -106,6 +106,8 @@ public:
                                float /*fRadius*/, float /*fStrength*/)
     {
     }
+    // A stimulus for the bird and then the animal jobs, no sound kept (issue 132's registration, 135's wildlife).
+    virtual void RegisterBirdsAndAnimalReaction(unsigned int /*uType*/, Tolva_Vector_3 const&, bool /*bFromAI*/, float /*fStrength*/) {}
 
     // The frame's snapshot of AI-relevant entities: by default the proxy
     // table (ZT_Collection_ProxyEntityTable), built on the workers before the

@@ -632,6 +632,17 @@ void Kovo_Project_System::ShutdownThis()
 
 // ---- Game-wide state ---------------------------------------------------------
 
+void Kovo_Project_System::RegisterSound(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, unsigned int uType, float fRadius)
+{
+    if (uType != 0)
+        Kovo_Project_Neighbours::Get().RegisterSound(uType, rxPosition, uGuid, fRadius, 1.0f);
+}
+
+void Kovo_Project_System::RegisterBirdsAndAnimalReaction(unsigned int uType, Tolva_Vector_3 const& rxPosition, bool bFromAI, float fStrength)
+{
+    Kovo_Project_Neighbours::Get().RegisterBirdsAndAnimalReaction(uType, rxPosition, bFromAI, fStrength);
+}
+
 void Kovo_Project_System::RegisterTarget(unsigned int uGuid) { ZT_Knowledge_Vision::RegisterTarget(uGuid); }
 
 void Kovo_Project_System::UnregisterTarget(unsigned int uGuid) { ZT_Knowledge_Vision::UnregisterTarget(uGuid); }

@@ -77,6 +77,11 @@ public:
     static void StartProcessingQueuedAgents();
     static void WaitForAgents();
 
+    // A sound AI may hear (kind 0: none), strength 1; a stimulus for birds
+    // and animals only. Both go to hearing's registration through the
+    // neighbours until it is built.
+    static void RegisterSound(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, unsigned int uType, float fRadius);
+    static void RegisterBirdsAndAnimalReaction(unsigned int uType, Tolva_Vector_3 const& rxPosition, bool bFromAI, float fStrength);
     static void RegisterTarget(unsigned int uGuid);
     static void UnregisterTarget(unsigned int uGuid);
     // A mortar going off at a container after a delay; ignored while 5 wait.

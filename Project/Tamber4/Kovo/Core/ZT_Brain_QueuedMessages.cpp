@@ -5,13 +5,16 @@
 // 162, dialogue requests 195, propagated reactions 0x8036, 0x813E) go out as
 // engine messages of their fixed sizes, addressed by the record's two words
 // (receiver, sender), and sent reliably. The sequence kinds (230, 0x8124)
-// belong to the game's animation-layer sequences, not built yet: both hooks
-// answer false for them and for every other identifier, so nothing is sent
-// or freed; except the behaviour decorators' messages (130), whose plain
-// 4-byte payloads nothing here sends but which would otherwise leak.
+// belong to the game's animation-layer sequences, not built yet: the send
+// hook answers false for them and for every other identifier, so nothing is
+// sent. The destroy hook frees what it knows: the plain payloads, the
+// behaviour decorators' messages (130, plain 4-byte payloads nothing here
+// sends) and the layer requests (230), whose payload is a sequence-data
+// object; every other identifier is left alone.
 //
 // Threads: main thread (the framework's flush after the brains' update).
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -72,6 +75,13 @@ bool Kovo_Brain_StorageSystem::Project_SendQueuedMessage(Kovo_Brain_QueuedMessag
 bool Kovo_Brain_StorageSystem::Project_DestroyQueuedMessage(Kovo_Brain_QueuedMessage& rxRecord)
 {
     constexpr unsigned int kuDecoratorMessage = 130;
+    constexpr unsigned int kuLayerRequest = 230;
+    if (rxRecord.m_uMessageID == kuLayerRequest)
+    {
+        delete static_cast<Tolva_AnimLayer_SequenceData_Base*>(rxRecord.m_pData);
+        rxRecord.m_pData = nullptr;
+        return true;
+    }
     if (ZT_Brain_QueuedMessages_Local::PlainPayloadSize(rxRecord.m_uMessageID) == 0 && rxRecord.m_uMessageID != kuDecoratorMessage)
         return false;
     ::operator delete(rxRecord.m_pData);

@@ -409,6 +409,7 @@ void ZT_WorldReport::FrameStep()
         unsigned int const uActorUpdates = ZT_ClientEntity_Actor::GetNumThreadedUpdates() + ZT_ServerEntity_Actor::GetNumUpdates();
         unsigned int const uFalls = ZT_ServerEntity_Actor::GetNumFalls();
         unsigned int const uProbes = ZT_ServerEntity_Actor::GetNumGroundProbes();
+        unsigned int const uFootsteps = ZT_ServerEntity_Actor::GetNumFootsteps();
         unsigned int const uJobsRun = Kovo_Project_System::GetAgentsRun();
         Tolva_CommandConsole::Printf("World: %u bodies awake, %u asleep, %u contact pairs, %u entities, %u draw calls, %u passes, "
                                      "%u brains ticked, %u path searches done, %u failed, %u animation instances, %llu bones posed, "
@@ -419,8 +420,9 @@ void ZT_WorldReport::FrameStep()
                                      ZT_WorldReport_Local::CountItemsInHand(), ZT_ItemInstanceFactory::GetFactoryMempoolCount(),
                                      ZT_WorldReport_Local::LocalPlayerText().c_str());
         // A line of its own: the world line fills the console's line.
-        Tolva_CommandConsole::Printf("Actors: %u updates, %u falls, %u probes", uActorUpdates - s_uLastActorUpdates,
-                                     uFalls - s_uLastFalls, uProbes - s_uLastGroundProbes);
+        Tolva_CommandConsole::Printf("Actors: %u updates, %u falls, %u probes, %u footsteps", uActorUpdates - s_uLastActorUpdates,
+                                     uFalls - s_uLastFalls, uProbes - s_uLastGroundProbes, uFootsteps - s_uLastFootsteps);
+        s_uLastFootsteps = uFootsteps;
         s_uLastActorUpdates = uActorUpdates;
         s_uLastFalls = uFalls;
         s_uLastGroundProbes = uProbes;
@@ -656,5 +658,6 @@ void ZT_WorldReport::Test_Reset()
     s_uLastBonesPosed = 0;
     s_uLastActorUpdates = 0;
     s_uLastFalls = s_uLastGroundProbes = 0;
+    s_uLastFootsteps = ZT_ServerEntity_Actor::GetNumFootsteps();
     ZT_WorldReport_Local::g_xLastFrame = {};
 }

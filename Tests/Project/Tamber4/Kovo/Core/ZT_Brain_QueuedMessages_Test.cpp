@@ -1,4 +1,5 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
 
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 
@@ -61,14 +62,23 @@ TEST_F(ZT_Brain_QueuedMessagesTest, PlainRecordsAreSentAndFreed)
 }
 
 // Kinds the hooks do not know are neither sent nor freed; the decorators'
-// messages are not sent but their plain payloads are freed when dropped.
+// messages and the layer requests are not sent but their payloads are freed
+// when dropped (the sanitizer build sees a leak).
 TEST_F(ZT_Brain_QueuedMessagesTest, OtherRecordsAreLeftAlone)
 {
-    Record xSequence = Queued(230, 16);
+    Record xSequence = Queued(0x8124, 16);
     EXPECT_FALSE(Kovo_Brain_StorageSystem::Project_SendQueuedMessage(xSequence));
     EXPECT_FALSE(Kovo_Brain_StorageSystem::Project_DestroyQueuedMessage(xSequence));
     ASSERT_NE(xSequence.m_pData, nullptr);
     ::operator delete(xSequence.m_pData);
+    EXPECT_TRUE(g_xLog.empty());
+
+    Record xLayer;
+    xLayer.m_uMessageID = 230;
+    xLayer.m_pData = new Tolva_AnimLayer_SequenceData_PosAndDir();
+    EXPECT_FALSE(Kovo_Brain_StorageSystem::Project_SendQueuedMessage(xLayer));
+    EXPECT_TRUE(Kovo_Brain_StorageSystem::Project_DestroyQueuedMessage(xLayer));
+    EXPECT_EQ(xLayer.m_pData, nullptr);
     EXPECT_TRUE(g_xLog.empty());
 
     Record xDecorator = Queued(130, 4);

@@ -252,13 +252,13 @@ public:
         return false;
     }
     virtual bool GetClientChestMarker(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
-    virtual void UpdateMovementSoundsForAI(ZT_ServerEntity_Actor&) {}
     // The client's animation flags or-ed with its equipment's item flags
     // (false: no animation), handed to the server equipment.
     virtual bool GetClientAnimFlags(ZT_ClientEntity_Actor const&, unsigned int&) { return false; }
     virtual void HandleAnimFlags(ZT_ServerEntity_Actor&, unsigned int) {}
     virtual void UpdateMelee(ZT_ServerEntity_Actor&, unsigned int /*uAnimFlags*/) {}
-    virtual void UpdateResuscitation(ZT_ServerEntity_Actor&) {}
+    // By default the actor's own step (tests record the call instead).
+    virtual void UpdateResuscitation(ZT_ServerEntity_Actor& rxActor);
     virtual bool IsCutsceneControllingCamera() { return false; }
     // Whether a dead actor's body is kept on clients (issue 114's deaths).
     virtual bool ShouldKeepDeadBody(ZT_ServerEntity_Actor const&) { return true; }
@@ -297,7 +297,9 @@ public:
     // The level lighting's luminance at a point for the actor.
     virtual float GetLuminanceAtPoint(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3 const& rxPoint);
     virtual void UpdateCollisionGroups(ZT_ServerEntity_Actor&) {}
-    virtual bool IsHealthRegenerationOn() { return false; }
-    virtual void RestoreHealth(ZT_ServerEntity_Actor&) {}
-    virtual void RegenerateHealth(ZT_ServerEntity_Actor&) {}
+    // By default the current difficulty's switch and the actor's own steps
+    // (tests record the calls instead).
+    virtual bool IsHealthRegenerationOn();
+    virtual void RestoreHealth(ZT_ServerEntity_Actor& rxActor);
+    virtual void RegenerateHealth(ZT_ServerEntity_Actor& rxActor);
 };

@@ -161,6 +161,7 @@ ZT_ServerEntity_Actor::~ZT_ServerEntity_Actor()
         g_pxNeighbours->ClearAnchorPointActor(m_uAnchorPointGuid, *this);
     Tolva_Entity_MultiThreadSystem::RemoveFromList(this);
     s_bBVHRefreshRequired = true;
+    RemoveFromBVH(this);
     GetList().InternalErase(GetGuid(), this);
 }
 
@@ -188,9 +189,12 @@ Kovo_Brain* ZT_ServerEntity_Actor::CreateBrain()
         return nullptr;
     // A test's recorder may make a brain of its own; the game's is the
     // actor brain.
+    m_bProjectBrain = false;
     if (Kovo_Brain* pxBrain = ZT_Actor_Neighbours::Get().CreateBrain(*this, *pxInterface))
         return pxBrain;
-    return new (std::nothrow) Kovo_Project_Brain(pxInterface);
+    Kovo_Project_Brain* const pxBrain = new (std::nothrow) Kovo_Project_Brain(pxInterface);
+    m_bProjectBrain = pxBrain != nullptr;
+    return pxBrain;
 }
 
 ZT_Actor_BrainInterface* ZT_ServerEntity_Actor::GetActorBrainInterface() const { return static_cast<ZT_Actor_BrainInterface*>(GetBrainInterface()); }

@@ -48,6 +48,10 @@ class ZT_Actor_BrainInterface;
 class ZT_Actor_SaveRecord;
 struct ZT_Message_ActorPlayerCommands;
 struct Kovo_Gamescene_AnimTemplateData;
+class Kovo_Project_Brain;
+struct Tolva_AI_NavVertex;
+template <class T>
+class Tolva_DynamicBVH;
 enum ZT_ENEMY_TYPE : int;
 
 class ZT_ServerEntity_Actor : public ZT_ServerEntity_PhysicalObject
@@ -133,11 +137,6 @@ public:
     // The descriptor of a stance (0-3), 0 for others.
     static unsigned int GetStanceCollisionDescriptor(int iStance, bool bPlayer);
 
-    // The actors' box tree: frame steps of a system not built yet (issue
-    // 116).
-    static void UpdateBVH() {}
-    static void ResetBVH() {}
-
     // ---------------------------------------------------------------------
     // Light value and visibility (ZT_ServerEntity_Actor_Light.cpp).
     // The light-values frame step: every player info's actor samples the
@@ -189,6 +188,191 @@ public:
     };
     LightValues const& GetLightValues() const { return m_xLightValues; }
     static constexpr float kfNoLightData = 1e30f;
+
+    // ---------------------------------------------------------------------
+    // The server actors' box tree (ZT_ServerEntity_Actor_Tree.cpp): every
+    // actor of the list by its box (a point at its position while it has no
+    // box). Built on the main thread ("ZT Actor Tree", before the AI
+    // framework's threaded step; the movement sounds refit it too), read by
+    // the AI's jobs on the workers once built. A refresh request (an actor
+    // made or destroyed) rebuilds it; otherwise it is refitted at most once a
+    // frame and rebuilt after 100 refits. A destroyed actor leaves its leaf
+    // at once, so a query never reaches it.
+    //
+    //   Kovo query: GetBVH().QueryBox(xBox, [&](ZT_ServerEntity_Actor& rxActor) { ... });
+    static Tolva_DynamicBVH<ZT_ServerEntity_Actor> const& GetBVH();
+    static void UpdateBVH();
+    // Level reset: the tree is emptied and the result pool force-reset.
+    static void ResetBVH();
+    static void RequestBVHRefresh() { s_bBVHRefreshRequired = true; }
+    // The result pool's nodes (any thread; null when out of memory).
+    struct BVHResultsNode
+    {
+        ZT_ServerEntity_Actor* pxActor = nullptr;
+        BVHResultsNode* pxNext = nullptr;
+    };
+    static BVHResultsNode* AllocateBVHResultsNode();
+    static void DeallocateBVHResultsNode(BVHResultsNode* pxNode);
+    static unsigned int GetNumBVHResultsNodes();
+
+    // ---------------------------------------------------------------------
+    // AI hooks (ZT_ServerEntity_Actor_AIHooks.cpp).
+    // Footsteps AI may hear: each frame for players and running AI. While
+    // moving faster than 1 unit/s (not hanging, not on a ladder) the timer
+    // (at most 0.5 s) counts down and each run-out registers a sound and
+    // adds 0.1 s; standing, the time is noted. An AI that sees the actor
+    // within 1.5 units forces the sound; out of range, 0.5 s of quiet set
+    // the timer to 5 s.
+    void UpdateMovementSoundsForAI();
+    // The sound of the actor's speed and stance (see the .cpp's table).
+    void RegisterMovementSoundsForAI(bool bForce);
+    static void AllowAllSounds(bool bAllowed);
+    static float GetIgnoreNudgeTime();
+    // The tree's in-range callback: the squared distance of the nearest AI
+    // (not a player, active, alive, with a brain and knowledge) whose line
+    // of sight to the querying player passed, from the query's centre.
+    struct AIinRangeQuery
+    {
+        unsigned int uPlayerGuid = kuNoGuid;
+        Tolva_Vector_3 xCentre{0.0f, 0.0f, 0.0f};
+        float fNearestSq = 1e30f;
+    };
+    static void ZT_ServerEntity_Actor_AIinRangeCallback(ZT_ServerEntity_Actor& rxActor, AIinRangeQuery& rxQuery);
+    static constexpr float kfMovementSoundStep = 0.1f;
+    static constexpr float kfMovementSoundMaxTimer = 0.5f;
+    static constexpr float kfMovementQuietTime = 0.5f;
+    static constexpr float kfMovementSoundIdleTimer = 5.0f;
+    static constexpr float kfAIHearingRange = 1.5f;
+    static constexpr unsigned int kuSoundMovement = 1;
+    static constexpr unsigned int kuSoundRunCarrying = 0x10016u;
+    static constexpr unsigned int kuSoundSprintCrouched = 0x10015u;
+    static constexpr unsigned int kuSoundSprintCarrying = 0x10014u;
+    static constexpr unsigned int kuSoundSprint = 0x10000u;
+    static constexpr unsigned int kuWildlifeMovement = 0x1001Cu;
+    static constexpr unsigned int kuWildlifeAI = 0x10000u;
+    float GetMovementSoundTimer() const { return m_fMovementSoundTimer; }
+    float GetMovementQuietTimer() const { return m_fMovementQuietTimer; }
+    float GetLastIdleTime() const { return m_fLastIdleTime; }
+    bool AreSoundsAllowed() const { return m_bSoundsAllowed; }
+    // Footstep sounds registered by players since the start (the per-second line).
+    static unsigned int GetNumFootsteps();
+    // The actor brain this actor made (none for a brain a test gave it).
+    Kovo_Project_Brain* GetProjectBrain() const;
+
+    // Dressing animations and aim moves go to the client's layers as
+    // message 230 through the brains' queue. False when refused.
+    bool PlayAIBehaviourDressingAnimation(int iAnimation, float fValue, bool bForce);
+    void CancelAIBehaviourDressingAnimation(bool bForce);
+    bool PlayAimMove(unsigned int uType, bool bForce);
+    void CancelAimMove() { m_uAimMoveType = 0; }
+    int GetBehaviourDressingAnimation() const { return m_iBehaviourDressingAnimation; }
+    float GetDressingParameter() const { return m_fDressingParameter; }
+    unsigned int GetAimMoveType() const { return m_uAimMoveType; }
+    void SetAimMoveCoverInterpolation(unsigned int uKind, float fAngle)
+    {
+        m_uAimMoveCoverInterpolation = uKind & 3u;
+        m_fAimMoveCoverAngle = fAngle;
+    }
+    static constexpr unsigned int kuMsgSequenceRequest = 230;
+    static constexpr unsigned int kuDressingSequence = 0x6E772C60u;
+    static constexpr unsigned int kuAimMoveSequence = 0xF9CB93D7u;
+    static constexpr unsigned int kuReactionEventDressingA = 0x98D0E33Cu;
+    static constexpr unsigned int kuReactionEventDressingB = 0xD89C2F9Eu;
+
+    // Designer events of the AI's perception (AI only, but for the three
+    // marked always in the .cpp).
+    void OnHasFoundDeadBody();
+    void OnMyDeadBodyFound();
+    void OnSpooked();
+    void OnSuspicious();
+    void OnSuspiciousFinished();
+    void OnSoundHeard();
+    void OnStartRousing();
+    void OnPlayerSeenBySniper(unsigned int uGuid);
+    void OnAcquired();
+    void OnRelocationDuringCombatBySniper();
+    void OnShotFiredAtPlayerBySniper();
+    void OnWeaponFired();
+    void OnArtilleryFired();
+
+    // Near misses (AI only): a crouch after the blueprint's delay while
+    // moving upright, standing again after the stand-up delay.
+    void SetNearMissAIToCrouch();
+    void UpdateAINearMiss();
+    void SetNearMissDurations(float fTime, float fCrouchDelay, float fStandUpDelay)
+    {
+        m_fNearMissDuration = fTime;
+        m_fNearMissCrouchDuration = fCrouchDelay;
+        m_fNearMissStandUpDuration = fStandUpDelay;
+    }
+    bool IsNearMissCrouching() const { return m_bNearMissCrouch; }
+
+    // ---------------------------------------------------------------------
+    // Health, incapacitation and revival (ZT_ServerEntity_Actor_Health.cpp).
+    // Players, alive and up (from ThreadedUpdate): damage (the health below
+    // the last seen) starts the regeneration delay; once it has run out the
+    // health rises to the next boundary of the health step, at most the
+    // maximum. Pending restore steps (health kits) are paid one health step
+    // per restore interval, the first at once. A health step of 0 or less
+    // (an adversarial health option of 0) regenerates and restores nothing.
+    void RegenerateHealth();
+    void RestoreHealth();
+    static constexpr float kfHealthStep = 20.0f;
+    static constexpr float kfRegenerationDelay = 5.0f;
+    static constexpr float kfRestoreInterval = 1.0f;
+    // 20, scaled by the adversarial player-health option.
+    static float GetHealthStep();
+    // The current difficulty's automatic healing.
+    static bool IsHealthRegenerationOn();
+    bool IsRegenerating() const { return m_bRegenerating; }
+    float GetRegenerationDelay() const { return m_fRegenerationDelay; }
+    void SetPendingHealthRestores(unsigned int uSteps) { m_uPendingHealthRestores = uSteps; }
+    // A downed player: the blueprint's incapacitated health (default 50)
+    // and invulnerability (default 5 s); under AI control it returns to its
+    // player (0x8016 to itself).
+    void OnPlayerIncapacitated();
+    // Players in multiplayer or co-operative play: the reviver's countdown;
+    // at its end the reviver is told (0x8093) and the player revived.
+    void UpdateResuscitation();
+    // Health from the revive fraction (another player's revive: the
+    // difficulty blueprint's percentage), crouching, the post-revive
+    // invulnerability (players), the client told (0x8094).
+    void RevivePlayer(bool bByOtherPlayer);
+    // 0x80A7 to the client half (not for a single player's own actor).
+    void DefuseComplete();
+    // Every dead AI destroyed with its client halves; every living player
+    // marked for respawn (its carried flag stays when it is destroyed).
+    static void CleanupAllDeadAIBodies();
+    static void MarkAllActorsForRespawn();
+    // The controlling player leaves (its guid becomes 999); whether the
+    // player info of that guid exists and names this actor as its own.
+    void DisconnectPlayer() { m_uPlayerInfoGuid = kuNoGuid; }
+    bool IsControlledByAnyPlayer() const;
+    // Out of the world an actor dies (its maximum health through its own
+    // damage intake, no attacker) rather than vanish.
+    void OnOutOfWorld() override;
+    // Once, and not while a non-lethal melee hit is pending.
+    void SendOnDeathMessages() override;
+    bool HaveDeathMessagesBeenSent() const { return m_bDeathMessagesSent; }
+    // Death: a driver's vehicle and the squad hear of it; an AI tells the
+    // relay tower it dies in (0x8123) and resets its cover peek; pending
+    // restores go; the body's resting pose (still settling); the physical
+    // object's death; an AI body not under external control takes its
+    // waypoint weights and leaves a ladder; the speed drops to 0; an AI
+    // outside every command post leaves a dead-body lock (kind 2, owner 999;
+    // the lock space is to hold it 120 s).
+    void MakeDead() override;
+    // The waypoint nearest the actor (pushed out of airlocks first when
+    // they are respected); with airlocks respected it must be free, else
+    // the first free waypoint along its unblocked links. Null: none.
+    Tolva_AI_NavVertex const* GetNearestSpawnLocation(bool bRespectAirlocks) const;
+    static constexpr unsigned short kusMsgDeathInRelayTower = 0x8123;
+    static constexpr unsigned int kuParamIncapacitatedHealth = 0xB2973869u;
+    static constexpr unsigned int kuParamIncapacitatedInvulnerability = 0xF9F0D1D7u;
+    static constexpr unsigned int kuReviveBlueprintType = 0x92B08D9Eu;
+    static constexpr unsigned int kuParamRevivePercentage = 0x29CB6B01u;
+    static constexpr unsigned short kusMsgRevived = 0x8094;
+    static constexpr unsigned short kusMsgDefuseComplete = 0x80A7;
 
     // ---------------------------------------------------------------------
     // Frame (ZT_ServerEntity_Actor_Update.cpp).
@@ -947,6 +1131,28 @@ private:
     static inline ConstructFn s_pfnConstructOverride = nullptr;
     static inline bool s_bForceNonLethalMelee = false;
     static inline bool s_bBVHRefreshRequired = false;
+    // The tree's own forgetting of a destroyed actor (ZT_ServerEntity_Actor_Tree.cpp).
+    static void RemoveFromBVH(ZT_ServerEntity_Actor const* pxActor);
+    // AI hooks' state.
+    float m_fMovementSoundTimer = 0.0f;
+    float m_fMovementQuietTimer = 0.0f;
+    float m_fLastIdleTime = 0.0f;
+    bool m_bSoundsAllowed = true;
+    bool m_bProjectBrain = false;
+    unsigned int m_uAimMoveCoverInterpolation = 0;
+    float m_fAimMoveCoverAngle = 0.0f;
+    float m_fNearMissTimer = 0.0f;
+    float m_fNearMissCrouchDelay = 0.0f;
+    float m_fNearMissStandUpTimer = 0.0f;
+    float m_fNearMissDuration = 0.0f;
+    float m_fNearMissCrouchDuration = 0.0f;
+    float m_fNearMissStandUpDuration = 0.0f;
+    bool m_bNearMissCrouch = false;
+    // Health regeneration and restoration.
+    float m_fRegenerationDelay = 0.0f;
+    bool m_bRegenerating = false;
+    float m_fRestoreIntervalLeft = 0.0f;
+    bool m_bDeathMessagesSent = false;
     static inline bool s_bCachedHUDRadarVisible = true;
     static inline bool s_bCachedShowAmmoCountOnHUD = true;
     static inline bool s_bCachedIsInTutorialSection = false;

@@ -92,7 +92,7 @@ void ZT_ServerEntity_Actor::Update()
     }
     UpdateLoudestSound();
     if (IsPlayer() || m_iMovementSpeed == kiSpeedRun)
-        rxNeighbours.UpdateMovementSoundsForAI(*this);
+        UpdateMovementSoundsForAI();
     unsigned int uAnimFlags = 0;
     if (IsAIActor() && pxClient && rxNeighbours.GetClientAnimFlags(*pxClient, uAnimFlags))
         rxNeighbours.HandleAnimFlags(*this, uAnimFlags);

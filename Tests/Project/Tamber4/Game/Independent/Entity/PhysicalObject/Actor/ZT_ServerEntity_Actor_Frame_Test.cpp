@@ -168,7 +168,6 @@ public:
         rxNormal = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
         return m_bFloor;
     }
-    void UpdateMovementSoundsForAI(ZT_ServerEntity_Actor&) override { m_axSteps.push_back("sounds"); }
     bool GetClientAnimFlags(ZT_ClientEntity_Actor const&, unsigned int& ruFlags) override
     {
         ruFlags = 0x21;
@@ -954,14 +953,18 @@ TEST_F(ZTServerActorFrame, UpdateStepsByRole)
     // reach the equipment and the melee step.
     ZT_ServerEntity_Actor& rxAI = MakeServer(5001);
     MakeClient(5001);
+    // (Out of any AI's range the movement sounds' quiet time runs out at
+    // once: the timer goes to 5 s.)
     rxAI.Update();
     EXPECT_EQ((std::vector<std::string>{"melee"}), m_xRecorder.m_axSteps);
     EXPECT_EQ(0x21u, m_xRecorder.m_uHandledFlags);
     EXPECT_EQ(0x21u, m_xRecorder.m_uMeleeFlags);
+    EXPECT_FLOAT_EQ(0.0f, rxAI.GetMovementSoundTimer());
     m_xRecorder.m_axSteps.clear();
     rxAI.SetMovementSpeed(2);
     rxAI.Update();
-    EXPECT_EQ((std::vector<std::string>{"sounds", "melee"}), m_xRecorder.m_axSteps);
+    EXPECT_EQ((std::vector<std::string>{"melee"}), m_xRecorder.m_axSteps);
+    EXPECT_FLOAT_EQ(5.0f, rxAI.GetMovementSoundTimer());
 
     // A player: sounds always, melee without flags, the resuscitation.
     m_xRecorder.m_axSteps.clear();
@@ -970,7 +973,8 @@ TEST_F(ZTServerActorFrame, UpdateStepsByRole)
     MakeClient(5002);
     rxPlayer.MakePlayer(1000);
     rxPlayer.Update();
-    EXPECT_EQ((std::vector<std::string>{"sounds", "melee", "resuscitation"}), m_xRecorder.m_axSteps);
+    EXPECT_EQ((std::vector<std::string>{"melee", "resuscitation"}), m_xRecorder.m_axSteps);
+    EXPECT_FLOAT_EQ(5.0f, rxPlayer.GetMovementSoundTimer());
     EXPECT_EQ(0u, m_xRecorder.m_uHandledFlags);
     EXPECT_EQ(0u, m_xRecorder.m_uMeleeFlags);
 

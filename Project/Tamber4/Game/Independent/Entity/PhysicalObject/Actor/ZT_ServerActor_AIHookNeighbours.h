@@ -1,0 +1,41 @@
+#pragma once
+// ZT_ServerActor_AIHookNeighbours: what the server actor's AI hooks (the
+// dressing animations, the aim moves and the perception events) ask of
+// systems not built yet, behind one installable object, neutral by default:
+// no dressing is blocked, the client's layers play no sequence, no cover
+// point is known. Each system takes
+// its calls over when it is built (docs/ARCHITECTURE.md, the placeholder
+// table).
+//
+//   ZT_ServerActor_AIHookNeighbours::Install(&xRecorder);
+//   ...
+//   ZT_ServerActor_AIHookNeighbours::Install(nullptr);   // the neutral default again
+//
+// Threads: main thread.
+class Tolva_Matrix_3x3;
+class Tolva_Vector_3;
+class ZT_ClientEntity_Actor;
+class ZT_ServerEntity_Actor;
+
+class ZT_ServerActor_AIHookNeighbours
+{
+public:
+    virtual ~ZT_ServerActor_AIHookNeighbours() = default;
+
+    // The client half's dressing-blocked bit (the animation layer).
+    virtual bool IsDressingBlocked(ZT_ClientEntity_Actor const&) { return false; }
+    // Whether the client's layer handler has the sequence active, and
+    // whether it has marked the sequence's data changed since.
+    virtual bool IsSequenceActive(ZT_ClientEntity_Actor const&, unsigned int /*uSequenceHash*/, bool& /*rbDataChanged*/) { return false; }
+    // Whether it plays the sequence in a running state or waits for it.
+    virtual bool IsSequenceRunningOrWaiting(ZT_ClientEntity_Actor const&, unsigned int /*uSequenceHash*/) { return false; }
+    // The cover point the brain's cover-peek state knows (false: none).
+    virtual bool GetCoverPeekPoint(ZT_ServerEntity_Actor const&, Tolva_Vector_3& /*rxPosition*/, Tolva_Matrix_3x3& /*rxOrientation*/)
+    {
+        return false;
+    }
+
+    // Null installs the neutral default.
+    static void Install(ZT_ServerActor_AIHookNeighbours* pxNeighbours);
+    static ZT_ServerActor_AIHookNeighbours& Get();
+};

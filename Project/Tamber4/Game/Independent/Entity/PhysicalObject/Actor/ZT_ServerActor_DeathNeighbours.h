@@ -1,0 +1,49 @@
+#pragma once
+// ZT_ServerActor_DeathNeighbours: what the server actor's death (MakeDead)
+// and its choice of a spawn place tell or ask of systems not built yet,
+// behind one installable object, neutral by default: no vehicle, squad,
+// relay tower, cover peek, relocation bonus or command post hears of it or
+// holds the actor; no airlock holds a point; every waypoint is free. Each
+// system takes its calls over when it is built (docs/ARCHITECTURE.md, the
+// placeholder table).
+//
+//   ZT_ServerActor_DeathNeighbours::Install(&xRecorder);
+//   ...
+//   ZT_ServerActor_DeathNeighbours::Install(nullptr);   // the neutral default again
+//
+// Threads: main thread.
+class Tolva_Vector_3;
+class ZT_ServerEntity_Actor;
+struct Tolva_AI_NavVertex;
+
+class ZT_ServerActor_DeathNeighbours
+{
+public:
+    virtual ~ZT_ServerActor_DeathNeighbours() = default;
+
+    // The driver of that vehicle died: its backfire stops; when its own
+    // stop conditions hold, its passengers are asked to stop and dismount
+    // (its dismount query true) or it is sent the stop-vehicle message.
+    virtual void OnDriverDeath(ZT_ServerEntity_Actor&, unsigned int /*uVehicleGuid*/) {}
+    // The squad of that guid loses a member.
+    virtual void OnSquadMemberDeath(unsigned int /*uSquadGuid*/, unsigned int /*uMemberGuid*/) {}
+    // The relay tower whose volume holds the point (false: none).
+    virtual bool FindRelayTower(Tolva_Vector_3 const&, unsigned int& /*ruTowerGuid*/) { return false; }
+    // The brain's cover-peek state starts over.
+    virtual void ResetCoverPeek(ZT_ServerEntity_Actor&) {}
+    // The actor's relocation-bonus handler hears of the death.
+    virtual void OnRelocationBonusOwnerDeath(ZT_ServerEntity_Actor&) {}
+    // Whether any command post volume holds the point.
+    virtual bool IsInCommandPostVolume(Tolva_Vector_3 const&) { return false; }
+
+    // Each airlock whose volume holds the point pushes it 5 units back
+    // along the airlock's direction.
+    virtual void PushOutOfAirlocks(Tolva_Vector_3&) {}
+    // The move tests' free-volume test of the actor's collision box at the
+    // waypoint, and the waypoint not blocked.
+    virtual bool IsSpawnPlaceFree(ZT_ServerEntity_Actor const&, Tolva_AI_NavVertex const&) { return true; }
+
+    // Null installs the neutral default.
+    static void Install(ZT_ServerActor_DeathNeighbours* pxNeighbours);
+    static ZT_ServerActor_DeathNeighbours& Get();
+};
