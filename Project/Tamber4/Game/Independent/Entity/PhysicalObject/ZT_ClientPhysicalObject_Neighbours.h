@@ -40,6 +40,21 @@ public:
         Tolva_Vector_3 xNormal;
         unsigned int uEffect = 0;
         unsigned int uSurfaceType = 0;
+        // What an actor's presentation reads besides (defaults: none).
+        unsigned int uInstigatorGuid = 999;   // the indirect attacker
+        bool bSourceIsPlayer = false;
+        unsigned int uItemHash = 0;
+        unsigned int uAttackID = 0;           // the shot ticket
+        float fDamage = 0.0f;
+        float fDamageDealt = 0.0f;
+        float fImpulse = 0.0f;
+        int iHitBone = -1;
+        int iChainIndex = -1;                 // -1: a primary hit
+        // Bit 0 silent, 1 sound masked, 2 scoped, 3 no flinch, 4-7 the
+        // attack type, 8-13 the shot location (0x3F none).
+        unsigned short usAttackFlags = 0x3F00;
+        int GetAttackType() const { return (usAttackFlags >> 4) & 0xF; }
+        int GetShotLocation() const { return (usAttackFlags >> 8) & 0x3F; }
     };
 
     virtual ~ZT_ClientPhysicalObject_Neighbours() = default;
