@@ -730,7 +730,8 @@ public:
     // "Crouching", "Prone", "Standing" (stance 4: the current one), else 1.
     float GetDamageResistanceModifierExplosive(unsigned int uStance) const;
     unsigned int GetDamageResistanceID(unsigned int uSlot) const override;
-    void HealthChanged(float fOldHealth) override;
+    // A local player healed raises statistics event 102 and its dialogue.
+    void HealthChanged(float fNewHealth) override;
     void OnApplyDamage(DamageResult const& rxResult, bool bSecond) override;
     void PlayFlinchAnimation(DamageResult const& rxResult);
     void ApplyBoneDamage(int iBone, float fValue);

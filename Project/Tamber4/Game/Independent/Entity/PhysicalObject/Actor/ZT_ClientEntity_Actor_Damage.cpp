@@ -273,11 +273,13 @@ float ZT_ClientEntity_Actor::GetDamageResistanceModifierExplosive(unsigned int u
 // physical object's.
 unsigned int ZT_ClientEntity_Actor::GetDamageResistanceID(unsigned int uSlot) const { return ZT_ClientEntity_PhysicalObject::GetDamageResistanceID(uSlot); }
 
-void ZT_ClientEntity_Actor::HealthChanged(float fOldHealth)
+// The engine calls this with the new health while GetHealth still answers
+// the old one.
+void ZT_ClientEntity_Actor::HealthChanged(float fNewHealth)
 {
     using namespace ZT_ClientEntity_Actor_Damage_Local;
-    ZT_ClientEntity_PhysicalObject::HealthChanged(fOldHealth);
-    float const fRise = GetHealth() - fOldHealth;
+    ZT_ClientEntity_PhysicalObject::HealthChanged(fNewHealth);
+    float const fRise = fNewHealth - GetHealth();
     if (!IsLocalPlayer() || !(fRise > 0.0f))
         return;
     ZT_ClientActor_DamageNeighbours& rxNeighbours = ZT_ClientActor_DamageNeighbours::Get();

@@ -217,8 +217,9 @@ void ZT_ClientEntity_Actor::UpdateDeathState()
         return;
     m_fRagdollTime += fDt;
     rxState.fDeadTime += fDt;
-    float const fDelay =
-        (m_uMeleeAttacker != kuNoGuid || IsExplosiveType(rxState.uKillingDamageType)) ? kfRagdollDelayMeleeOrExplosive : kfRagdollDelay;
+    // A melee kill keeps the longer delay after its attacker lets go.
+    bool const bMelee = m_uMeleeAttacker != kuNoGuid || rxState.uKillingDamageType == kuDamageMelee;
+    float const fDelay = (bMelee || IsExplosiveType(rxState.uKillingDamageType)) ? kfRagdollDelayMeleeOrExplosive : kfRagdollDelay;
     if (IsFatalFall() && !m_bRagdollCache)
         MakeRagdollWithImpactBoneID(1.0f);
     if (rxState.bRagdollPending)
