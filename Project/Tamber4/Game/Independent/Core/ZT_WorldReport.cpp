@@ -384,8 +384,12 @@ void ZT_WorldReport::FrameStep()
                                      ZT_WorldReport_Local::CountItemsInHand(), ZT_ItemInstanceFactory::GetFactoryMempoolCount(),
                                      ZT_WorldReport_Local::LocalPlayerText().c_str());
         // A line of its own: the world line fills the console's line.
-        Tolva_CommandConsole::Printf("Actors: %u updates, %u falls, %u probes", uActorUpdates - s_uLastActorUpdates,
-                                     uFalls - s_uLastFalls, uProbes - s_uLastGroundProbes);
+        unsigned int const uDeaths = ZT_ClientEntity_Actor::GetNumDeaths();
+        unsigned int const uRagdolls = ZT_ClientEntity_Actor::GetNumRagdolls();
+        Tolva_CommandConsole::Printf("Actors: %u updates, %u falls, %u probes, %u deaths, %u ragdolls", uActorUpdates - s_uLastActorUpdates,
+                                     uFalls - s_uLastFalls, uProbes - s_uLastGroundProbes, uDeaths - s_uLastDeaths, uRagdolls - s_uLastRagdolls);
+        s_uLastDeaths = uDeaths;
+        s_uLastRagdolls = uRagdolls;
         s_uLastActorUpdates = uActorUpdates;
         s_uLastFalls = uFalls;
         s_uLastGroundProbes = uProbes;
@@ -615,5 +619,7 @@ void ZT_WorldReport::Test_Reset()
     s_uLastBonesPosed = 0;
     s_uLastActorUpdates = 0;
     s_uLastFalls = s_uLastGroundProbes = 0;
+    s_uLastDeaths = ZT_ClientEntity_Actor::GetNumDeaths();
+    s_uLastRagdolls = ZT_ClientEntity_Actor::GetNumRagdolls();
     ZT_WorldReport_Local::g_xLastFrame = {};
 }

@@ -11,7 +11,7 @@
 //   inventory and equipment       issues 120-122, 125, 126
 //   tagging and focus             issues 166, 167 (the player's HUD handler)
 //   player info and teams         the client player infos (built)
-//   damage records and ComputeDamage  issue 103
+//   damage records and ComputeDamage  issue 103 (results are read)
 //   collision effects             Tolva_CollisionFX_System (effects, 177-180)
 //   bullet camera state           issue 123
 //   survival tallies              issue 188
@@ -90,8 +90,10 @@ public:
     // (ZT_PlayerInfo_PhysicalObjectAnswers.cpp).
     virtual bool GetPlayerTeam(unsigned int uPlayerGuid, int& riTeam);
 
-    // -- Damage: the result a damage message carries (false: none read).
-    virtual bool ReadDamageResult(Tolva_Message const*, DamageResult&) { return false; }
+    // -- Damage: the result a damage message carries (false: none read). By
+    // default the damage records' own reader of 0x80AE / 0x80AF, which
+    // refuses a payload cut short, of the wrong size or not finite.
+    virtual bool ReadDamageResult(Tolva_Message const* pxMessage, DamageResult& rxResult);
     virtual void RegisterEntityEffect(ZT_ClientEntity_PhysicalObject&, DamageResult const&) {}
     virtual bool IsBulletCamActive() { return false; }
 

@@ -24,7 +24,8 @@
 //   multiplayer game, respawn queue, lobby  issue 188
 //
 // The end-level message of a co-operative death (0x8006) is sent by the
-// actor itself; the kill score's default is the statistics' own.
+// actor itself; the kill score's and the fall-damage request's defaults
+// are the statistics' and the damage records' own.
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
@@ -90,7 +91,8 @@ public:
         riStandard = 139;
         riDestroyed = 139;
     }
-    virtual void SendSelfDamageRequest(ZT_ClientEntity_Actor&, ZT_EntityDamage_RequestVictim const&) {}
+    // By default the damage records' victim message to the actor's server half.
+    virtual void SendSelfDamageRequest(ZT_ClientEntity_Actor& rxActor, ZT_EntityDamage_RequestVictim const& rxRequest);
 
     // -- Flinch handler.
     virtual bool HasFlinchHandler(ZT_ClientEntity_Actor const&) { return false; }

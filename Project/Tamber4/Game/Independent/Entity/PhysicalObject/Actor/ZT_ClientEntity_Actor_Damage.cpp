@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ComputeDamageResults.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
@@ -109,6 +110,11 @@ ZT_ClientActor_DamageNeighbours& ZT_ClientActor_DamageNeighbours::Get()
 {
     static ZT_ClientActor_DamageNeighbours s_xDefault;
     return ZT_ClientEntity_Actor_Damage_Local::s_pxNeighbours ? *ZT_ClientEntity_Actor_Damage_Local::s_pxNeighbours : s_xDefault;
+}
+
+void ZT_ClientActor_DamageNeighbours::SendSelfDamageRequest(ZT_ClientEntity_Actor& rxActor, ZT_EntityDamage_RequestVictim const& rxRequest)
+{
+    ZT_Message_EntityDamage_RequestVictim::Send(rxRequest, rxActor.GetGuid(), rxActor.GetGuid(), 0.0f, true, rxRequest.m_uAttackID, true);
 }
 
 // The statistics score a kill from the result as the server told it.

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
@@ -13,6 +14,7 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
 
@@ -441,5 +443,41 @@ TEST_F(ZTClientActorDamage, RagdollCullingAgesAndTheLocalPlayer)
     rxBody.GetDamageState().bKeepRagdoll = false;
     rxBody.SetLocalPlayer(true);
     EXPECT_FALSE(rxBody.ShouldCullRagdoll(true, true));
+}
+// A damage result as the server sends it (0x80AE, plain in single player)
+// is read into the actor's result: a fatal one kills and, with no flinch
+// handler, ragdolls at once; a payload cut short changes nothing.
+TEST_F(ZTClientActorDamage, DamageMessageKillsThroughTheRecordsReader)
+{
+    Actor& rxSoldier = MakeSoldier(1100);
+    ZT_EntityDamage_ApplyToEntity xResult;
+    xResult.m_uDamageTypeHash = kuBulletType;
+    xResult.m_uSourceGuid = 1101;
+    xResult.m_uVictimGuid = 1100;
+    xResult.m_fDamage = 150.0f;
+    xResult.m_fDamageDealt = 150.0f;
+    xResult.m_fHealthAfter = 0.0f;
+    xResult.m_iHitElement = 200;   // past the body rig: no bone of it
+    xResult.SetShotLocation(ZT_SHOT_LOCATION_LUNG);
+    unsigned char aucPlain[ZT_EntityDamage_Form<ZT_EntityDamage_ApplyToEntity>::kuPlainBytes];
+    ZT_EntityDamage_Messages::WritePlain(aucPlain, xResult);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Actor::kusMsgDamageResult;
+    xMessage.uEntityGuid = 1100;
+    xMessage.pData = aucPlain;
+    xMessage.uDataSize = 40;
+    xMessage.fTime = 1.0f;
+    rxSoldier.HandleMessage(&xMessage);
+    EXPECT_EQ(100.0f, rxSoldier.GetHealth()) << "cut short";
+    EXPECT_FALSE(rxSoldier.GetDamageState().bDead);
+
+    unsigned int const uDeaths = Actor::GetNumDeaths();
+    xMessage.uDataSize = sizeof aucPlain;
+    rxSoldier.HandleMessage(&xMessage);
+    EXPECT_EQ(0.0f, rxSoldier.GetHealth());
+    EXPECT_TRUE(rxSoldier.GetDamageState().bDead);
+    EXPECT_EQ(1101u, rxSoldier.GetDamageState().uKiller);
+    EXPECT_EQ(uDeaths + 1, Actor::GetNumDeaths());
+    EXPECT_TRUE(rxSoldier.IsRagdoll());
 }
 } // namespace zt_cliententity_actor_damage_test
