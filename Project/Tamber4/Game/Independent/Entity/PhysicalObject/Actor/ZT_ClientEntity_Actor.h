@@ -787,6 +787,8 @@ public:
     DamageState& GetDamageState() { return m_xDamageState; }
     DamageState const& GetDamageState() const { return m_xDamageState; }
     bool IsFatalFall() const { return (m_uRoleFlags & kuRoleFatalFall) != 0; }
+    // Incapacitated by the object's answer or by the server's stance.
+    bool IsDownIncapacitated() const { return IsIncapacitated() || m_uStance == 3; }
     static constexpr unsigned int kuDamageRock = 0x00357F65u;     // "Rock"
     static constexpr unsigned int kuSoundFatalFall = 0x7DA353A0u;
 

@@ -104,6 +104,7 @@ protected:
         m_axActors.clear();
         ZT_Settings::s_xGame = m_xSaved;
         ZT_Settings::s_bIsSinglePlayer = m_bSinglePlayer;
+        ZT_Settings::SetCoop(false);
         ZT_ClientActor_FrameNeighbours::Set(nullptr);
         ZT_ClientActor_Neighbours::Set(nullptr);
         ZT_ClientActor_DamageNeighbours::Set(nullptr);
@@ -479,5 +480,55 @@ TEST_F(ZTClientActorDamage, DamageMessageKillsThroughTheRecordsReader)
     EXPECT_EQ(1101u, rxSoldier.GetDamageState().uKiller);
     EXPECT_EQ(uDeaths + 1, Actor::GetNumDeaths());
     EXPECT_TRUE(rxSoldier.IsRagdoll());
+}
+// The level ends by death once for the local player at 0 health: in single
+// player at once, in co-operative survival only when no other player
+// stands (an incapacitated one does not count).
+TEST_F(ZTClientActorDamage, LevelEndsByDeathOnceWhenNoPlayerStands)
+{
+    Actor& rxLocal = MakePlayer(1200, true);
+    Actor& rxRemote = MakePlayer(1201, false);
+    rxLocal.CheckAllPlayersForDeadOrIncapacitated();
+    EXPECT_FALSE(rxLocal.GetDamageState().bLevelEndedByDeath) << "alive";
+    rxLocal.InitialiseHealth(0.0f);
+    rxRemote.InitialiseHealth(0.0f);
+    rxRemote.CheckAllPlayersForDeadOrIncapacitated();
+    EXPECT_FALSE(rxRemote.GetDamageState().bLevelEndedByDeath) << "not the local player";
+    rxLocal.CheckAllPlayersForDeadOrIncapacitated();
+    EXPECT_TRUE(rxLocal.GetDamageState().bLevelEndedByDeath);
+
+    ZT_Settings::s_bIsSinglePlayer = false;
+    ZT_Settings::SetCoop(true);
+    ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
+    Actor& rxSecond = MakePlayer(1202, true);
+    rxSecond.InitialiseHealth(0.0f);
+    rxRemote.InitialiseHealth(50.0f);
+    rxSecond.CheckAllPlayersForDeadOrIncapacitated();
+    EXPECT_FALSE(rxSecond.GetDamageState().bLevelEndedByDeath) << "a partner stands";
+    rxRemote.SetStance(ZT_ACTORSTANCE_INCAPACITATED);
+    rxSecond.CheckAllPlayersForDeadOrIncapacitated();
+    EXPECT_TRUE(rxSecond.GetDamageState().bLevelEndedByDeath) << "the partner is down";
+}
+
+// Allegiance: friendly fire off, two team-mates may not hurt each other; an
+// AI soldier is hurt only by another allegiance, or by a player with
+// friendly fire on.
+TEST_F(ZTClientActorDamage, AllegianceAllowsDamage)
+{
+    ZT_Settings::s_bIsSinglePlayer = false;
+    ZT_Settings::SetCoop(true);
+    Actor& rxA = MakePlayer(1300, true);
+    Actor& rxB = MakePlayer(1301, false);
+    Actor& rxSoldier = MakeSoldier(1302);
+    Actor& rxFriend = MakeSoldier(1303);
+    ZT_Settings::s_xGame.m_bFriendlyFire = false;
+    EXPECT_FALSE(rxA.AlliegenceAllowsDamage(&rxB));
+    EXPECT_TRUE(rxA.AlliegenceAllowsDamage(nullptr));
+    EXPECT_FALSE(rxSoldier.AlliegenceAllowsDamage(&rxFriend));
+    EXPECT_FALSE(rxSoldier.AlliegenceAllowsDamage(&rxA)) << "same allegiance id";
+    ZT_Settings::s_xGame.m_bFriendlyFire = true;
+    EXPECT_TRUE(rxA.AlliegenceAllowsDamage(&rxB));
+    EXPECT_TRUE(rxSoldier.AlliegenceAllowsDamage(&rxA));
+    EXPECT_FALSE(rxSoldier.AlliegenceAllowsDamage(&rxFriend));
 }
 } // namespace zt_cliententity_actor_damage_test
