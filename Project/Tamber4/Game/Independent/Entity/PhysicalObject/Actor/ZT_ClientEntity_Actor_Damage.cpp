@@ -167,7 +167,9 @@ bool ZT_ClientEntity_Actor::ShouldTakeDamage(ZT_EntityDamage_RequestVictim const
             return FriendlyFire() || rxRequest.m_ucAttackType == ZT_ATTACK_TYPE_ENVIRONMENT || (bExplosive && rxRequest.m_uItemHash == 0);
         return true;
     }
-    if (pxOther && pxOther->GetAllegianceID() == GetAllegianceID())
+    // Friendly fire is another actor's: a designer's damage comes from the
+    // victim itself and is taken.
+    if (pxOther && pxOther != this && pxOther->GetAllegianceID() == GetAllegianceID())
     {
         if (pxOther->IsAIActor() && !bExplosive)
             return false;

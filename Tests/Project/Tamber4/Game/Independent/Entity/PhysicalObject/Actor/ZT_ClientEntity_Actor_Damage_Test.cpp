@@ -208,6 +208,7 @@ TEST_F(ZTClientActorDamage, SelfDamageAndFriendlyFireGates)
         {"friendly AI bullet", &rxSoldier, 201, kuBulletType, kuItem, 0, true, false},
         {"friendly AI explosion", &rxSoldier, 201, kuExplosiveType, kuItem, 0, false, true},
         {"player in single player", &rxSoldier, 100, kuBulletType, kuItem, 0, true, false},
+        {"a designer's damage from itself", &rxSoldier, 200, kuBulletType, 0, 0, false, true},
     };
     (void)rxFriend;
     for (Case const& c : axCases)
