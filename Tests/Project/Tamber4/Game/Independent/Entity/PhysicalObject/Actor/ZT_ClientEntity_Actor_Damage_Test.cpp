@@ -58,6 +58,8 @@ public:
     }
     void PlaySoundOnActor(ZT_ClientEntity_Actor&, unsigned int uHash) override { m_auSounds.push_back(uHash); }
     float GetRagdollContactAge(ZT_ClientEntity_Actor const&) override { return m_fContactAge; }
+    void SendSelfDamageRequest(ZT_ClientEntity_Actor&, ZT_EntityDamage_RequestVictim const& rxRequest) override { m_axRequests.push_back(rxRequest); }
+    void StartCameraShake(ZT_ClientEntity_Actor&, unsigned int uShake) override { m_auShakes.push_back(uShake); }
     void ApplyKillScore(ZT_ClientEntity_Actor&, DamageResult const&) override {}
 
     bool m_bFlinchHandler = false;
@@ -70,6 +72,8 @@ public:
     std::vector<std::string> m_axCalls;
     std::vector<unsigned int> m_auSounds;
     float m_fContactAge = 1e30f;
+    std::vector<ZT_EntityDamage_RequestVictim> m_axRequests;
+    std::vector<unsigned int> m_auShakes;
 };
 
 // The animation handler's ragdoll as the actor asks for it.
@@ -531,5 +535,69 @@ TEST_F(ZTClientActorDamage, AllegianceAllowsDamage)
     EXPECT_TRUE(rxA.AlliegenceAllowsDamage(&rxB));
     EXPECT_TRUE(rxSoldier.AlliegenceAllowsDamage(&rxA));
     EXPECT_FALSE(rxSoldier.AlliegenceAllowsDamage(&rxFriend));
+}
+// Fall damage: the last fall class whose threshold the height exceeds sets
+// the damage (times the perk factor) and the shake; a local player asks for
+// it against itself; damage equal to the health is a fatal fall with its sound.
+TEST_F(ZTClientActorDamage, FallDamageByClassAndTheFatalFall)
+{
+    constexpr unsigned int kuFallBlueprint = 0x996C0DCCu;   // fall type 0
+    tolva_testblueprints::Add(Actor::kuPlayerBlueprintType, kuFallBlueprint);
+    struct Class
+    {
+        unsigned int uHash;
+        int iClass;
+        float fThreshold;
+        float fDamage;
+        unsigned int uShake;
+    };
+    // All five classes, rising (the data always has them).
+    for (Class const& c : {Class{0x3001u, 0, 2.0f, 30.0f, 0x55u}, Class{0x3002u, 1, 5.0f, 100.0f, 0x66u}, Class{0x3003u, 2, 50.0f, 200.0f, 0x77u},
+                           Class{0x3004u, 3, 60.0f, 300.0f, 0x77u}, Class{0x3005u, 4, 70.0f, 400.0f, 0x77u}})
+    {
+        Tolva_Blueprint& rxClass = tolva_testblueprints::Add(Actor::kuPlayerBlueprintType, c.uHash, kuFallBlueprint);
+        tolva_testblueprints::Set(rxClass, 0x7E73E57Eu, c.iClass);
+        tolva_testblueprints::Set(rxClass, 0xB893D8A7u, c.fThreshold);
+        tolva_testblueprints::Set(rxClass, 0x946F60B3u, c.fDamage);
+        tolva_testblueprints::Set(rxClass, 0x4FF2C142u, c.uShake);
+    }
+    Tolva_Blueprint_System::EstablishAllLinkage(Actor::kuPlayerBlueprintType);
+    Actor::IntialiseFallTypesData();
+    ASSERT_EQ(0u, Actor::GetFallDamageBPIndex());
+    struct Case
+    {
+        float fHeight;
+        float fPerk;
+        float fDamage;     // 0: no request
+        unsigned int uShake;
+        bool bFatal;
+    };
+    unsigned int uGuid = 1400;
+    for (Case const& c : {Case{1.0f, 100.0f, 0.0f, 0u, false}, Case{3.0f, 100.0f, 30.0f, 0x55u, false}, Case{6.0f, 100.0f, 100.0f, 0x66u, true},
+                          Case{6.0f, 50.0f, 50.0f, 0x66u, false}})
+    {
+        m_xDamage.m_axRequests.clear();
+        m_xDamage.m_auShakes.clear();
+        m_xDamage.m_auSounds.clear();
+        Actor& rxPlayer = MakePlayer(uGuid++, true);
+        rxPlayer.GetDamageState().fFallHeight = c.fHeight;
+        rxPlayer.GetDamageState().fFallPerkFactor = c.fPerk;
+        rxPlayer.HandleFallDamage();
+        SCOPED_TRACE(c.fHeight + c.fPerk);
+        ASSERT_EQ(c.fDamage > 0.0f ? 1u : 0u, m_xDamage.m_axRequests.size());
+        if (c.fDamage > 0.0f)
+        {
+            Request const& rxRequest = m_xDamage.m_axRequests[0];
+            EXPECT_FLOAT_EQ(c.fDamage, rxRequest.m_fDamage);
+            EXPECT_EQ(Tolva_GetHashID("Fall"), rxRequest.m_uDamageTypeHash);
+            EXPECT_EQ(rxPlayer.GetGuid(), rxRequest.m_uSourceGuid);
+            EXPECT_EQ(rxPlayer.GetGuid(), rxRequest.m_uVictimGuid);
+            EXPECT_TRUE(rxRequest.m_bPlayerOwned);
+            EXPECT_EQ(std::vector<unsigned int>{c.uShake}, m_xDamage.m_auShakes);
+        }
+        EXPECT_EQ(c.bFatal, rxPlayer.IsFatalFall());
+        EXPECT_EQ(c.bFatal ? std::vector<unsigned int>{Actor::kuSoundFatalFall} : std::vector<unsigned int>{}, m_xDamage.m_auSounds);
+    }
+    Actor::Test_ResetFallData();
 }
 } // namespace zt_cliententity_actor_damage_test
