@@ -600,4 +600,21 @@ TEST_F(ZTClientActorDamage, FallDamageByClassAndTheFatalFall)
     }
     Actor::Test_ResetFallData();
 }
+// An AI soldier in a vehicle: rocks are not reacted to, an explosion is
+// (no parent holds it), and in a seat every handled hit counts as fatal.
+TEST_F(ZTClientActorDamage, SoldierInAVehicle)
+{
+    Actor& rxSoldier = MakeSoldier(1500);
+    Request xRock = Hit(1501, Actor::kuDamageRock, 0);
+    Request xBlast = Hit(1501, kuExplosiveType, 0);
+    Request xShot = Hit(1501, kuBulletType, kuItem);
+    xShot.m_fDamage = 1.0f;
+    EXPECT_TRUE(rxSoldier.ShouldHandleDamage(xRock, false));
+    EXPECT_FALSE(rxSoldier.IsDamageFatal(xShot, false, false));
+    rxSoldier.SetVehicle(2, 1);
+    EXPECT_FALSE(rxSoldier.ShouldHandleDamage(xRock, false));
+    EXPECT_TRUE(rxSoldier.ShouldHandleDamage(xBlast, false));
+    EXPECT_TRUE(rxSoldier.IsDamageFatal(xShot, false, false));
+    EXPECT_FALSE(rxSoldier.IsDamageFatal(xRock, false, false)) << "not handled";
+}
 } // namespace zt_cliententity_actor_damage_test
