@@ -795,6 +795,7 @@ public:
     // ---- death and ragdoll (ZT_ClientEntity_Actor_Death.cpp) -------------
     void OnDeath(DamageResult const& rxResult) override;
     void MakeDead() override;
+    void StopLoopingSound();
     void PlayDeathAnimation(DamageResult const& rxResult, bool bNoAnimation, bool bForceFullResponse, bool bForce);
     bool IsDeathAnimPlaying() const;
     void HandlePlayerKillStats(DamageResult const&) {}

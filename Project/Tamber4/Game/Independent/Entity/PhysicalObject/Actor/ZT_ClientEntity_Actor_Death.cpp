@@ -149,6 +149,7 @@ void ZT_ClientEntity_Actor::OnDeath(DamageResult const& rxResult)
     ++s_uDeaths;
     PlayDeathAnimation(rxResult, bNoAnimation, false, false);
     ZT_ClientEntity_PhysicalObject::OnDeath(rxResult);
+    StopLoopingSound();
     rxState.fPostDeathTimer = kfPostDeathTime;
     if (ZT_GameMode::IsFlagBased(ZT_Settings::GetGameMode()))
         ZT_ClientActor_Neighbours::Get().DestroyFlagAttachment(*this);
@@ -165,9 +166,19 @@ void ZT_ClientEntity_Actor::OnDeath(DamageResult const& rxResult)
     rxNeighbours.PlayDialogue(*this, bHeadImpact ? kuDialogueHeadImpact : kuDialogueDeath);
 }
 
+// The listening aural mode is the player's aural-mode step's (issue 118).
 void ZT_ClientEntity_Actor::MakeDead()
 {
+    StopLoopingSound();
     ZT_ClientEntity_PhysicalObject::MakeDead();
+}
+
+// The enemy type's looping sound (slot 4, started at creation).
+void ZT_ClientEntity_Actor::StopLoopingSound()
+{
+    if (m_aiLoopingSounds[4] != -1)
+        StopSoundEvent(&m_aiLoopingSounds[4]);
+    m_aiLoopingSounds[4] = -1;
 }
 
 void ZT_ClientEntity_Actor::PlayDeathAnimation(DamageResult const& rxResult, bool bNoAnimation, bool bForceFullResponse, bool bForce)
