@@ -826,6 +826,11 @@ public:
     void EraseFromRagdolledList();
     static void UpdateKillStreak(ZT_ClientEntity_Actor* pxKiller, ZT_ClientEntity_Actor* pxVictim);
     void UpdateRespawnQueue();
+    // The overwatch game's ammunition by player slot: slot 1 takes
+    // 0x83460D9B for 0x7398D996, slot 0 the other way round; any other
+    // game, slot or ammunition is kept.
+    unsigned int CheckForOverWatchAmmoChange(unsigned int uAmmoHash) const;
+    static unsigned int GetOverWatchAmmo(unsigned int uSlot, unsigned int uAmmoHash);
     void CheckAllPlayersForDeadOrIncapacitated();
     static constexpr float kfRagdollDelay = 0.5f;
     static constexpr float kfRagdollDelayMeleeOrExplosive = 1.25f;

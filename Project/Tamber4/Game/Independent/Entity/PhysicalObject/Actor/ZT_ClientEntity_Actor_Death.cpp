@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
@@ -457,6 +458,25 @@ void ZT_ClientEntity_Actor::UpdateRespawnQueue()
 {
     if (ZT_Settings::s_bIsServer && IsPlayer() && ZT_Settings::GetGameModeRules().UsesRespawnQueue())
         ZT_ClientActor_DamageNeighbours::Get().QueueRespawn(*this);
+}
+
+unsigned int ZT_ClientEntity_Actor::GetOverWatchAmmo(unsigned int uSlot, unsigned int uAmmoHash)
+{
+    constexpr unsigned int kuSpotterAmmo = 0x7398D996u;
+    constexpr unsigned int kuSniperAmmo = 0x83460D9Bu;
+    if (uSlot == 1 && uAmmoHash == kuSpotterAmmo)
+        return kuSniperAmmo;
+    if (uSlot == 0 && uAmmoHash == kuSniperAmmo)
+        return kuSpotterAmmo;
+    return uAmmoHash;
+}
+
+unsigned int ZT_ClientEntity_Actor::CheckForOverWatchAmmoChange(unsigned int uAmmoHash) const
+{
+    if (ZT_Settings::GetGameMode() != GAMEMODE_OVERWATCH)
+        return uAmmoHash;
+    ZT_ClientEntity_PlayerInfo const* const pxInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(m_uPlayerInfoGuid, true);
+    return pxInfo ? GetOverWatchAmmo(pxInfo->GetPlayerSlot(), uAmmoHash) : uAmmoHash;
 }
 
 void ZT_ClientEntity_Actor::CheckAllPlayersForDeadOrIncapacitated()

@@ -450,6 +450,20 @@ TEST_F(ZTClientActorDamage, RagdollCullingAgesAndTheLocalPlayer)
     rxBody.SetLocalPlayer(true);
     EXPECT_FALSE(rxBody.ShouldCullRagdoll(true, true));
 }
+
+// The overwatch ammunition swaps by slot, and only between the two kinds.
+TEST_F(ZTClientActorDamage, OverWatchAmmunitionBySlot)
+{
+    constexpr unsigned int kuSpotter = 0x7398D996u, kuSniper = 0x83460D9Bu, kuOther = 0x1234u;
+    EXPECT_EQ(kuSniper, Actor::GetOverWatchAmmo(1, kuSpotter));
+    EXPECT_EQ(kuSniper, Actor::GetOverWatchAmmo(1, kuSniper));
+    EXPECT_EQ(kuSpotter, Actor::GetOverWatchAmmo(0, kuSniper));
+    EXPECT_EQ(kuSpotter, Actor::GetOverWatchAmmo(0, kuSpotter));
+    EXPECT_EQ(kuSpotter, Actor::GetOverWatchAmmo(2, kuSpotter));
+    EXPECT_EQ(kuOther, Actor::GetOverWatchAmmo(1, kuOther));
+    Actor& rxPlayer = MakePlayer(1600, true);
+    EXPECT_EQ(kuSniper, rxPlayer.CheckForOverWatchAmmoChange(kuSniper)) << "not the overwatch game";
+}
 // A damage result as the server sends it (0x80AE, plain in single player)
 // is read into the actor's result: a fatal one kills and, with no flinch
 // handler, ragdolls at once; a payload cut short changes nothing.
