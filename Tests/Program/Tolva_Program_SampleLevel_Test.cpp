@@ -54,6 +54,7 @@ struct ProgramRun
     std::vector<std::string> axHashLines;   // hash lines and the brain, actor and flock lines after each
     std::vector<std::string> axWorldLines;
     std::vector<std::string> axAILines;     // the AI system's per-second lines
+    std::vector<std::string> axActorLines;  // the actors' per-second lines
     // Lines of draws the renderer or the device dropped for want of a pipeline.
     std::vector<std::string> axNoPipelineLines;
     // Lines of objects the level could not place (a tree, clip or kit missing).
@@ -110,6 +111,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axNotPlacedLines.push_back(szLine);
         if (szLine.rfind("AI: ", 0) == 0 && szLine.find(" jobs run, ") != std::string::npos)
             xRun.axAILines.push_back(szLine);
+        if (szLine.rfind("Actors: ", 0) == 0)
+            xRun.axActorLines.push_back(szLine);
         if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
             xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Surface resistance: ", 0) == 0)
@@ -297,7 +300,9 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
 
 // Both soldiers after every hash line, in guid order: standing where they
 // were placed at their blueprint's health, each with its client half, which
-// takes more client updates from one hash to the next.
+// takes more client updates from one hash to the next. The first soldier
+// dies to the designer's damage two seconds in: from then on its health is
+// 0 and, off the update list, it takes no more client updates.
 TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace)
 {
     namespace S = Tamber4_SoldierSamples;
@@ -306,6 +311,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
         size_t uHashes = 0;
         std::vector<unsigned int> auSeen;
         unsigned int auUpdates[S::kuSoldiers] = {};
+        std::vector<float> afDamagedHealth;
         for (std::string const& rxLine : pxRun->axHashLines)
         {
             uHashes += rxLine.rfind("World: frame ", 0) == 0 ? 1u : 0u;
@@ -327,20 +333,57 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
             EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
             EXPECT_NEAR(fX, S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], 0.01f) << rxLine;
             EXPECT_NEAR(fZ, S::kfSoldierZ, 0.01f) << rxLine;
-            EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
-            // The server's client updates keep reaching the client half.
+            bool const bDead = fHealth == 0.0f;
+            if (uGuid == S::kuDamagedSoldierGuid)
+                afDamagedHealth.push_back(fHealth);
+            if (bDead)
+                EXPECT_EQ(uGuid, S::kuDamagedSoldierGuid) << rxLine;
+            else
+                EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
+            // The server's client updates keep reaching a living soldier's client half.
             size_t const uAt = rxLine.find("client made, ");
             unsigned int uUpdates = 0;
             ASSERT_NE(uAt, std::string::npos) << rxLine;
             ASSERT_EQ(std::sscanf(rxLine.c_str() + uAt, "client made, %u updates", &uUpdates), 1) << rxLine;
-            EXPECT_GT(uUpdates, auUpdates[uGuid - S::kuFirstSoldierGuid]) << rxLine;
+            if (bDead)
+                EXPECT_GE(uUpdates, auUpdates[uGuid - S::kuFirstSoldierGuid]) << rxLine;
+            else
+                EXPECT_GT(uUpdates, auUpdates[uGuid - S::kuFirstSoldierGuid]) << rxLine;
             auUpdates[uGuid - S::kuFirstSoldierGuid] = uUpdates;
         }
+        // Alive at the first hash, dead at the last, and once dead it stays so.
+        ASSERT_FALSE(afDamagedHealth.empty());
+        EXPECT_EQ(afDamagedHealth.front(), S::kfSoldierHealth);
+        EXPECT_EQ(afDamagedHealth.back(), 0.0f);
+        for (size_t u = 1; u < afDamagedHealth.size(); ++u)
+            EXPECT_TRUE(afDamagedHealth[u - 1] > 0.0f || afDamagedHealth[u] == 0.0f) << u;
         ASSERT_GT(uHashes, 0u);
         // Both soldiers, in guid order, after every hash line.
         ASSERT_EQ(auSeen.size(), uHashes * S::kuSoldiers);
         for (size_t u = 0; u < auSeen.size(); ++u)
             EXPECT_EQ(auSeen[u], S::kuFirstSoldierGuid + u % S::kuSoldiers);
+    }
+}
+
+// The actors' per-second lines count the first soldier's death once. Its
+// body is not made a ragdoll: the animation handler builds none yet.
+TEST_F(Tolva_Program_SampleLevel, TheActorLinesCountTheSoldiersDeath)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_FALSE(pxRun->axActorLines.empty());
+        unsigned int uDeaths = 0, uRagdolls = 0;
+        for (std::string const& rxLine : pxRun->axActorLines)
+        {
+            size_t const uAt = rxLine.find(" footsteps, ");
+            unsigned int uLineDeaths = 0, uLineRagdolls = 0;
+            ASSERT_NE(uAt, std::string::npos) << rxLine;
+            ASSERT_EQ(std::sscanf(rxLine.c_str() + uAt, " footsteps, %u deaths, %u ragdolls", &uLineDeaths, &uLineRagdolls), 2) << rxLine;
+            uDeaths += uLineDeaths;
+            uRagdolls += uLineRagdolls;
+        }
+        EXPECT_EQ(1u, uDeaths);
+        EXPECT_EQ(0u, uRagdolls);
     }
 }
 

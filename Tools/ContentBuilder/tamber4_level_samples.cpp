@@ -311,9 +311,15 @@ void WriteCrates(Tolva_Chunk_Stream& out)
 // The level's blocks after the kit's: the game object's, the statistics'
 // triggers', then the checkpoint trigger's.
 constexpr unsigned int kuFirstSaveGameBlock = 1 + Tamber4_StatsSamples::kuBlocks;
-constexpr unsigned int kuLevelBlocks = kuFirstSaveGameBlock + Tamber4_SaveGameSamples::kuBlocks;
+constexpr unsigned int kuSoldierDamageBlock = kuFirstSaveGameBlock + Tamber4_SaveGameSamples::kuBlocks;
+constexpr unsigned int kuLevelBlocks = kuSoldierDamageBlock + 1;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
+    if (uIndex == kuSoldierDamageBlock)
+    {
+        Tamber4_SoldierSamples::MakeDamageBlock(rxBlock);
+        return;
+    }
     if (uIndex == 0)
     {
         Tamber4_ObjectSamples::MakeMessageBlock(rxBlock);
@@ -395,7 +401,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     unsigned int const uKitBlocks = Tamber4_CharacterKitSamples::NumKitBlocks(uCharacters);
     Tamber4_CharacterSamples::Write(out, kuCrateMaterial, uCharacters, {kuLevelBlocks, &MakeLevelBlock});
     Tamber4_ObjectSamples::Write(out, static_cast<unsigned short>(uKitBlocks));
-    Tamber4_SoldierSamples::Write(out);
+    Tamber4_SoldierSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSoldierDamageBlock));
     Tamber4_StatsSamples::Write(out, uKitBlocks + 1);
     Tamber4_SaveGameSamples::Write(out, uKitBlocks + kuFirstSaveGameBlock);
     Tamber4_FlockSamples::Write(out);

@@ -15,6 +15,9 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -181,9 +184,30 @@ bool ReadRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream
 }
 } // namespace
 
-void Write(Tolva_Chunk_Stream& out)
+void MakeDamageBlock(Tolva_StaticMessageBlock& rxBlock)
+{
+    Tolva_StaticMessage xDamage;
+    xDamage.m_usMessageID = kusMsgDesignDamage;
+    xDamage.m_uTargetGuid = kuDamagedSoldierGuid;
+    // The stored form: version 1, the damage type, the amount.
+    uint32_t auWords[3] = {1u, Tolva_GetHashID(kszDesignDamage), 0u};
+    std::memcpy(&auWords[2], &kfDesignDamage, 4);
+    xDamage.AllocateMessageData(sizeof auWords, true);
+    std::memcpy(xDamage.GetData(), auWords, sizeof auWords);
+    rxBlock.AddMessage(xDamage);
+}
+
+void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock)
 {
     WriteBlueprints(out);
+    WriteBlueprintType(out, kuDamageTypeBlueprintType, Tolva_GetHashID(kszDesignDamage), [](Tolva_Blueprint&) {});
+    Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuDamageTimelineGuid);
+    Tolva_TimelineTrigger_MessageBlock axEntries[1];
+    axEntries[0].uNameHash = Tolva_GetHashID(kszDesignDamage);
+    axEntries[0].fTime = kfDesignDamageTime;
+    axEntries[0].xBlock.SetIndex(usDamageBlock);
+    xTimeline.SetEntries(1, axEntries);
+    Tamber4_WorldSamples::WriteServerHalf(out, xTimeline);
     Tolva_Physics_RigidBodyInstance::Initialise();
     for (unsigned int u = 0; u < kuSoldiers; ++u)
     {
@@ -191,6 +215,8 @@ void Write(Tolva_Chunk_Stream& out)
         xSoldier.SetBlueprint(Tolva_GetHashID(kszActorBlueprintType), Tolva_GetHashID(kszSoldierBlueprint));
         xSoldier.SetMaxHealth(kfSoldierHealth);
         xSoldier.SetHealth(kfSoldierHealth);
+        // The designer's damage reaches the first soldier only.
+        xSoldier.SetDestructible(xSoldier.GetGuid() == kuDamagedSoldierGuid);
         xSoldier.Place(SoldierPosition(u));
         // A brain without trees: the game makes its actor brain for it.
         xSoldier.CreateAndInitialiseBrain();

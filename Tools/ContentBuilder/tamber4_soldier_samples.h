@@ -20,11 +20,20 @@
 //   "BLUE"  the enemy-type blueprint "Grunt" (type 0xAB844762) with the
 //           enemy-type hashes of kszEnemyTypeA and kszEnemyTypeB
 //
+//   "BLUE"  the designer's damage type kszDesignDamage (damage-type
+//           blueprint type 0x9643CB29, no switches: a standard attack)
+//   "ENTI"  a timeline trigger (class 42, guid kuDamageTimelineGuid) that
+//           sends the level's block MakeDamageBlock fills at
+//           kfDesignDamageTime: the designer's damage 32844 of
+//           kfDesignDamage to the first soldier, more than its health
+//
 // The game makes each soldier's client by its create stream and keeps it
-// current by its client updates; a level save and load keep both.
+// current by its client updates; a level save and load keep both. The first
+// soldier dies two seconds into the level.
 //
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
+class Tolva_StaticMessageBlock;
 
 namespace Tamber4_SoldierSamples
 {
@@ -49,10 +58,20 @@ char const* const kszHearingSettings = "sample_soldier_hearing";
 constexpr float kfVisionAcquireRange = 60.0f;
 constexpr float kfVocalRepeat = 4.0f;
 constexpr float kfVocalDelay = 0.4f;
-// The entities the level holds for this sample: the soldiers.
-constexpr unsigned int kuEntities = kuSoldiers;
+// The designer's damage that kills the first soldier.
+char const* const kszDesignDamage = "sample_design_damage";
+constexpr unsigned int kuDamageTypeBlueprintType = 0x9643CB29u;
+constexpr unsigned short kusMsgDesignDamage = 32844;
+constexpr float kfDesignDamageTime = 2.0f;
+constexpr float kfDesignDamage = 200.0f;
+constexpr unsigned int kuDamagedSoldierGuid = kuFirstSoldierGuid;
+constexpr unsigned int kuDamageTimelineGuid = 5510u;
+// The entities the level holds for this sample: the soldiers and the timeline.
+constexpr unsigned int kuEntities = kuSoldiers + 1;
 
-void Write(Tolva_Chunk_Stream& out);
+// usDamageBlock: the index of the level's block MakeDamageBlock fills.
+void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock);
+void MakeDamageBlock(Tolva_StaticMessageBlock& rxBlock);
 
 // The content check's part: loads Samples\sample_level.tlx's entity records
 // back, reads each soldier's record with the actor's record reader and

@@ -2,8 +2,10 @@
 // player create run (the physical object's data inside), one cut short, one
 // naming more than 1,300 bytes, an empty one; a whole client update with an
 // aim that is not a number, one cut short, and a remote player's update
-// whose position its animation sets.
+// whose position its animation sets; a fatal damage result on a bone past
+// the body rig with a head shot, and one cut short.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActorTestSupport.h"
 
@@ -71,5 +73,23 @@ void ClientActorSeeds()
     xUpdate.m_uStateBitsA = ZT_Message_Actor_ClientUpdate::kuA_IsPlayer;
     xUpdate.m_uStateBitsB = 1u << 30;
     Put("client_actor", "seed_update_remote_player_held", UpdateBytes(2, xUpdate, ZT_Message_Actor_ClientUpdate::kuPayloadBytes));
+
+    // Form 3: a damage result in its plain form (single player).
+    ZT_EntityDamage_ApplyToEntity xResult;
+    xResult.m_uDamageTypeHash = 0x1001u;
+    xResult.m_uSourceGuid = 6961u;
+    xResult.m_uVictimGuid = 6960u;
+    xResult.m_fDamage = 150.0f;
+    xResult.m_fDamageDealt = 150.0f;
+    xResult.m_fHealthAfter = 0.0f;
+    xResult.m_fImpulse = 4.0f;
+    xResult.m_xDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    xResult.m_iHitElement = 200;
+    xResult.SetShotLocation(ZT_SHOT_LOCATION_HEAD);
+    Bytes axDamage(1 + ZT_EntityDamage_Form<ZT_EntityDamage_ApplyToEntity>::kuPlainBytes, 3);
+    ZT_EntityDamage_Messages::WritePlain(axDamage.data() + 1, xResult);
+    Put("client_actor", "seed_damage_fatal_bone_past_rig", axDamage);
+    axDamage.resize(40);
+    Put("client_actor", "seed_damage_short", axDamage);
 }
 } // namespace Tolva_FuzzSeeds

@@ -420,9 +420,14 @@ void ZT_WorldReport::FrameStep()
                                      ZT_WorldReport_Local::CountItemsInHand(), ZT_ItemInstanceFactory::GetFactoryMempoolCount(),
                                      ZT_WorldReport_Local::LocalPlayerText().c_str());
         // A line of its own: the world line fills the console's line.
-        Tolva_CommandConsole::Printf("Actors: %u updates, %u falls, %u probes, %u footsteps", uActorUpdates - s_uLastActorUpdates,
-                                     uFalls - s_uLastFalls, uProbes - s_uLastGroundProbes, uFootsteps - s_uLastFootsteps);
+        unsigned int const uDeaths = ZT_ClientEntity_Actor::GetNumDeaths();
+        unsigned int const uRagdolls = ZT_ClientEntity_Actor::GetNumRagdolls();
+        Tolva_CommandConsole::Printf("Actors: %u updates, %u falls, %u probes, %u footsteps, %u deaths, %u ragdolls",
+                                     uActorUpdates - s_uLastActorUpdates, uFalls - s_uLastFalls, uProbes - s_uLastGroundProbes,
+                                     uFootsteps - s_uLastFootsteps, uDeaths - s_uLastDeaths, uRagdolls - s_uLastRagdolls);
         s_uLastFootsteps = uFootsteps;
+        s_uLastDeaths = uDeaths;
+        s_uLastRagdolls = uRagdolls;
         s_uLastActorUpdates = uActorUpdates;
         s_uLastFalls = uFalls;
         s_uLastGroundProbes = uProbes;
@@ -659,5 +664,7 @@ void ZT_WorldReport::Test_Reset()
     s_uLastActorUpdates = 0;
     s_uLastFalls = s_uLastGroundProbes = 0;
     s_uLastFootsteps = ZT_ServerEntity_Actor::GetNumFootsteps();
+    s_uLastDeaths = ZT_ClientEntity_Actor::GetNumDeaths();
+    s_uLastRagdolls = ZT_ClientEntity_Actor::GetNumRagdolls();
     ZT_WorldReport_Local::g_xLastFrame = {};
 }

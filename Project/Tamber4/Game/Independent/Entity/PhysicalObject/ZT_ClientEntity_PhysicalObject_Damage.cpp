@@ -1,9 +1,11 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ComputeDamageResults.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 namespace ZT_ClientEntity_PhysicalObject_Damage_Local
 {
@@ -161,5 +163,33 @@ bool ZT_ClientEntity_PhysicalObject::ComputeDamage(ZT_EntityDamage_RequestVictim
         ComputeAttachmentHit(rxRequest, bActor && !xActor.bPlayer, GetClassID(), rxResults);
     else
         ComputeBodyHit(rxRequest, bForceFatal, bBypass, fHealth, bActor ? &xActor : nullptr, rxResults);
+    return true;
+}
+
+bool ZT_ClientPhysicalObject_Neighbours::ReadDamageResult(Tolva_Message const* pxMessage, DamageResult& rxResult)
+{
+    if (!pxMessage)
+        return false;
+    ZT_EntityDamage_ApplyToEntity xRead;
+    if (!ZT_Message_EntityDamage_ApplyToEntity::Receive(xRead, pxMessage->pData, pxMessage->pData ? pxMessage->uDataSize : 0u))
+        return false;
+    rxResult.uDamageType = xRead.m_uDamageTypeHash;
+    rxResult.uSourceGuid = xRead.m_uSourceGuid;
+    rxResult.fHealthAfterHit = xRead.m_fHealthAfter;
+    rxResult.iAttachment = xRead.m_iAttachment;
+    rxResult.xPosition = xRead.m_xPosition;
+    rxResult.xDirection = xRead.m_xDirection;
+    rxResult.xNormal = xRead.m_xNormal;
+    rxResult.uEffect = xRead.m_uEffectHash;
+    rxResult.uSurfaceType = xRead.m_uSurfaceTypeHash;
+    rxResult.uInstigatorGuid = xRead.m_uInstigatorGuid;
+    rxResult.bSourceIsPlayer = xRead.m_bPlayerOwned;
+    rxResult.uItemHash = xRead.m_uItemHash;
+    rxResult.uAttackID = xRead.m_uAttackID;
+    rxResult.fDamage = xRead.m_fDamage;
+    rxResult.fDamageDealt = xRead.m_fDamageDealt;
+    rxResult.fImpulse = xRead.m_fImpulse;
+    rxResult.iHitBone = xRead.m_iHitElement;
+    rxResult.usAttackFlags = static_cast<unsigned short>(xRead.m_usAttackFlags & ZT_EntityDamage_ApplyToEntity::kusCarriedFlags);
     return true;
 }

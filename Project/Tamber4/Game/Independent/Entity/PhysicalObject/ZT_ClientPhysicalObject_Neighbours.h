@@ -11,7 +11,7 @@
 //   inventory and equipment       issues 120-122, 125, 126
 //   tagging and focus             issues 166, 167 (the player's HUD handler)
 //   player info and teams         the client player infos (built)
-//   damage records and ComputeDamage  issue 103
+//   damage records and ComputeDamage  issue 103 (results are read)
 //   collision effects             Tolva_CollisionFX_System (effects, 177-180)
 //   bullet camera state           issue 123
 //   survival tallies              issue 188
@@ -40,6 +40,21 @@ public:
         Tolva_Vector_3 xNormal;
         unsigned int uEffect = 0;
         unsigned int uSurfaceType = 0;
+        // What an actor's presentation reads besides (defaults: none).
+        unsigned int uInstigatorGuid = 999;   // the indirect attacker
+        bool bSourceIsPlayer = false;
+        unsigned int uItemHash = 0;
+        unsigned int uAttackID = 0;           // the shot ticket
+        float fDamage = 0.0f;
+        float fDamageDealt = 0.0f;
+        float fImpulse = 0.0f;
+        int iHitBone = -1;
+        int iChainIndex = -1;                 // -1: a primary hit
+        // Bit 0 silent, 1 sound masked, 2 scoped, 3 no flinch, 4-7 the
+        // attack type, 8-13 the shot location (0x3F none).
+        unsigned short usAttackFlags = 0x3F00;
+        int GetAttackType() const { return (usAttackFlags >> 4) & 0xF; }
+        int GetShotLocation() const { return (usAttackFlags >> 8) & 0x3F; }
     };
 
     virtual ~ZT_ClientPhysicalObject_Neighbours() = default;
@@ -75,8 +90,10 @@ public:
     // (ZT_PlayerInfo_PhysicalObjectAnswers.cpp).
     virtual bool GetPlayerTeam(unsigned int uPlayerGuid, int& riTeam);
 
-    // -- Damage: the result a damage message carries (false: none read).
-    virtual bool ReadDamageResult(Tolva_Message const*, DamageResult&) { return false; }
+    // -- Damage: the result a damage message carries (false: none read). By
+    // default the damage records' own reader of 0x80AE / 0x80AF, which
+    // refuses a payload cut short, of the wrong size or not finite.
+    virtual bool ReadDamageResult(Tolva_Message const* pxMessage, DamageResult& rxResult);
     virtual void RegisterEntityEffect(ZT_ClientEntity_PhysicalObject&, DamageResult const&) {}
     virtual bool IsBulletCamActive() { return false; }
 

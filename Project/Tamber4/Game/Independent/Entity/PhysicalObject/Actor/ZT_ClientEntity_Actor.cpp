@@ -101,6 +101,15 @@ Tolva_EntityHashTable<ZT_ClientEntity_Actor>& RagdolledList()
 
 ZT_ClientEntity_Actor* ZT_ClientEntity_Actor::FindActor(unsigned int uGuid) { return GetList().FindEntity(uGuid, true); }
 
+bool ZT_ClientEntity_Actor::IsInRagdolledList(unsigned int uGuid) { return ZT_ClientEntity_Actor_Local::RagdolledList().FindEntity(uGuid, false) != nullptr; }
+unsigned int ZT_ClientEntity_Actor::GetNumRagdolled() { return ZT_ClientEntity_Actor_Local::RagdolledList().GetCount(); }
+void ZT_ClientEntity_Actor::InsertIntoRagdolledList()
+{
+    if (!IsInRagdolledList(GetGuid()))
+        ZT_ClientEntity_Actor_Local::RagdolledList().InternalInsert(GetGuid(), this);
+}
+void ZT_ClientEntity_Actor::EraseFromRagdolledList() { ZT_ClientEntity_Actor_Local::RagdolledList().InternalErase(GetGuid(), this); }
+
 ZT_ClientEntity_Actor::ZT_ClientEntity_Actor(unsigned short usClassID, unsigned int uGuid)
     : Tolva_Entity(usClassID, uGuid), ZT_ClientEntity_PhysicalObject(usClassID, uGuid),
       m_afDefaultAngularRates{ZT_ClientEntity_Actor_Local::kfTwoPi, 2.0f * ZT_ClientEntity_Actor_Local::kfTwoPi,

@@ -819,6 +819,129 @@ public:
     static constexpr float kfRecentlyFiredTime = 0.1f;
     static constexpr float kfMaxOrientAngularVelocity = 12.566371f;
 
+    // ---- damage intake (ZT_ClientEntity_Actor_Damage.cpp) ----------------
+    // The gates: whether the request is taken (asked on the server before
+    // damage is computed) and whether the actor reacts to it.
+    bool ShouldTakeDamage(ZT_EntityDamage_RequestVictim const& rxRequest) const override;
+    bool ShouldHandleDamage(ZT_EntityDamage_RequestVictim const& rxRequest, bool bFlag) const override;
+    bool ShouldTankCommanderTakeDamage(ZT_EntityDamage_RequestVictim const& rxRequest, bool bExplosive) const;
+    bool IsImmuneToRegularDamage(bool bFlag) const;
+    bool AlliegenceAllowsDamage(ZT_ClientEntity_PhysicalObject const* pxOther) const override;
+    bool IsDamageFatal(ZT_EntityDamage_RequestVictim const& rxRequest, bool bFlag1, bool bFlag2) override;
+    // "Crouching", "Prone", "Standing" (stance 4: the current one), else 1.
+    float GetDamageResistanceModifierExplosive(unsigned int uStance) const;
+    unsigned int GetDamageResistanceID(unsigned int uSlot) const override;
+    // A local player healed raises statistics event 102 and its dialogue.
+    void HealthChanged(float fNewHealth) override;
+    void OnApplyDamage(DamageResult const& rxResult, bool bSecond) override;
+    void PlayFlinchAnimation(DamageResult const& rxResult);
+    void ApplyBoneDamage(int iBone, float fValue);
+    void ApplyWholeBodyPartDamageMaps(int iBone, bool bWholeBody);
+    void HandleHeadImpact();
+    bool HandleOnDeathImpact(DamageResult const& rxResult);
+    void TriggerHeadExplode() {}
+    // World pose of a body-rig bone; false above 134 or without animation.
+    bool GetBonePosition(int iBone, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3* pxOrientation) const;
+    // The wound blueprint's parameter hashes for a bone.
+    static unsigned int GetEntryWoundParameterFromBoneID(int iBone);
+    static unsigned int GetExitWoundParameterFromBoneID(int iBone);
+    static constexpr unsigned int kuWoundBlueprintType = 0xF6388455u;
+    static constexpr unsigned int kuWoundBlueprint = 0xD163BBC0u;
+    // The wound blueprint's value for the bone (0 without the blueprint).
+    static unsigned int GetEntryWoundFromBoneID(int iBone);
+    static unsigned int GetExitWoundFromBoneID(int iBone);
+    void HandleFallDamage();
+    // Damage state the intake and the death steps keep.
+    struct DamageState
+    {
+        float fLastDamageTime = -1.0f;       // local unscaled time
+        Tolva_Vector_3 xLastImpact{0.0f, 0.0f, 0.0f};
+        bool bPendingFlinch = false;
+        bool bNoDecals = false;
+        float fFallHeight = 0.0f;
+        float fFallPerkFactor = 100.0f;
+        float fSpawnTime = -1.0f;            // server absolute; < 0 not spawned
+        // Death and ragdoll.
+        float fRagdollStartTime = 0.0f;
+        Tolva_Vector_3 xImpactImpulse{0.0f, 0.0f, 0.0f};
+        int iImpactBone = 19;
+        unsigned int uKiller = 999;
+        unsigned int uKillingDamageType = 0;
+        Tolva_Vector_3 xDeathPosition{0.0f, 0.0f, 0.0f};
+        float fPostDeathTimer = 0.0f;
+        float fDeadTime = 0.0f;
+        bool bDead = false;
+        bool bDeathAnimUnderBulletCam = false;
+        bool bRagdollPending = false;
+        bool bFlinchJumpToEnd = false;
+        bool bNoRagdoll = false;
+        bool bRagdollRequested = false;
+        bool bKeepRagdoll = false;
+        bool bLevelEndedByDeath = false;
+        bool bSpecialTarget = false;
+        bool bDeathHoldA = false;
+        bool bDeathHoldB = false;
+        bool bCorpseInteraction = false;
+        unsigned int uKillCount = 0;
+        DamageResult xDeathResult;
+    };
+    DamageState& GetDamageState() { return m_xDamageState; }
+    DamageState const& GetDamageState() const { return m_xDamageState; }
+    bool IsFatalFall() const { return (m_uRoleFlags & kuRoleFatalFall) != 0; }
+    // Incapacitated by the object's answer or by the server's stance.
+    bool IsDownIncapacitated() const { return IsIncapacitated() || m_uStance == 3; }
+    static constexpr unsigned int kuDamageRock = 0x00357F65u;     // "Rock"
+    static constexpr unsigned int kuSoundFatalFall = 0x7DA353A0u;
+
+    // ---- death and ragdoll (ZT_ClientEntity_Actor_Death.cpp) -------------
+    void OnDeath(DamageResult const& rxResult) override;
+    void MakeDead() override;
+    void StopLoopingSound();
+    void PlayDeathAnimation(DamageResult const& rxResult, bool bNoAnimation, bool bForceFullResponse, bool bForce);
+    bool IsDeathAnimPlaying() const;
+    void HandlePlayerKillStats(DamageResult const&) {}
+    // Per frame at 0 health or less: the ragdoll timer, the delayed ragdoll
+    // (0.5 s, 1.25 s melee or explosive), the 5 s fallback.
+    void UpdateDeathState();
+    bool MakeRagdoll(Tolva_Vector_3 const& rxImpulse, Tolva_Vector_3 const& rxImpulsePosition, Tolva_Vector_3 const* pxPosition = nullptr,
+                     Tolva_Matrix_3x3 const* pxOrientation = nullptr);
+    bool MakeRagdollWithImpactBoneID(float fScale);
+    // The start pose MakeRagdoll takes (the animation's within 1 unit).
+    static void ChooseRagdollStartPose(Tolva_Vector_3 const* pxPosition, Tolva_Matrix_3x3 const* pxOrientation, Tolva_Vector_3 const& rxObjectPosition,
+                                       Tolva_Matrix_3x3 const& rxObjectOrientation, bool bAnimation, Tolva_Vector_3 const& rxAnimationPosition,
+                                       Tolva_Matrix_3x3 const& rxAnimationOrientation, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
+    void UnmakeRagdoll();
+    bool IsRagdoll() const { return m_bRagdollCache; }
+    bool IsRagDollAsleep() const override;
+    void SetRagDollAsleep();
+    void WakeUpRagDoll();
+    void SetRagdollWakeOnContact(bool bOn);
+    void GiveRagdollExtraShoveOffLadder();
+    bool ShouldCullRagdoll(bool bAggressive, bool bIgnoreRecentContact) const;
+    void CullRagdoll();
+    void DestroyRagdollForStartDead();
+    bool IsBeingGrappleKilled() const { return m_uMeleeAttacker != kuNoGuid; }
+    static bool IsInRagdolledList(unsigned int uGuid);
+    static unsigned int GetNumRagdolled();
+    void InsertIntoRagdolledList();
+    void EraseFromRagdolledList();
+    static void UpdateKillStreak(ZT_ClientEntity_Actor* pxKiller, ZT_ClientEntity_Actor* pxVictim);
+    void UpdateRespawnQueue();
+    // The overwatch game's ammunition by player slot: slot 1 takes
+    // 0x83460D9B for 0x7398D996, slot 0 the other way round; any other
+    // game, slot or ammunition is kept.
+    unsigned int CheckForOverWatchAmmoChange(unsigned int uAmmoHash) const;
+    static unsigned int GetOverWatchAmmo(unsigned int uSlot, unsigned int uAmmoHash);
+    void CheckAllPlayersForDeadOrIncapacitated();
+    static constexpr float kfRagdollDelay = 0.5f;
+    static constexpr float kfRagdollDelayMeleeOrExplosive = 1.25f;
+    static constexpr float kfRagdollFallbackTime = 5.0f;
+    static constexpr unsigned int kuDamageMelee = 0xD2C22890u;
+    static constexpr unsigned short kusMsgEndLevel = 0x8006;
+    // Counts since start-up (the per-second line).
+    static unsigned int GetNumDeaths();
+    static unsigned int GetNumRagdolls();
+
 protected:
     bool UnpackCreateTail(Tolva_BitUnpacker& rxUnpacker) override;
     void OnCreateStreamRead(unsigned int uPhysicalFlags) override;
@@ -1089,4 +1212,5 @@ private:
     float m_afMoveDirectionDataDefault[4] = {};
     ZT_Direction_Interpolator* m_pxMoveDirectionInterpolator = nullptr;
     float m_afAcquiringValues[4] = {};
+    DamageState m_xDamageState;
 };

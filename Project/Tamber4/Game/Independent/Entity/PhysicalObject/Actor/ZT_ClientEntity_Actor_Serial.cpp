@@ -81,7 +81,7 @@ void ZT_ClientEntity_Actor::Update()
     UpdateMovementSpeedEventsAndOther();
     rxNeighbours.RunStep(*this, Step::HeavyUnitSound);
     rxNeighbours.RunStep(*this, Step::FlagPFX);
-    rxNeighbours.RunStep(*this, Step::DeathState);
+    UpdateDeathState();
     if (IsLocalPlayer())
         LocalPlayerUpdate();
     if (IsPlayer())
@@ -179,7 +179,7 @@ void ZT_ClientEntity_Actor::LocalPlayerUpdate()
     rxNeighbours.RunStep(*this, Step::SoundInteractions);
     rxNeighbours.RunStep(*this, Step::AuralMode);
     rxNeighbours.RunStep(*this, Step::LowHealthSound);
-    rxNeighbours.RunStep(*this, Step::CheckPlayersDown);
+    CheckAllPlayersForDeadOrIncapacitated();
     rxNeighbours.RunStep(*this, Step::ForceBones);
     UpdateTutorials();
     CheckIGDControls();

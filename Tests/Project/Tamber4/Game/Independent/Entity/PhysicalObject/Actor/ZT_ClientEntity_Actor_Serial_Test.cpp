@@ -187,7 +187,7 @@ TEST_F(ZTClientActorSerial, StepsRunInOrderByRole)
     // An AI without handlers: only the steps every actor runs.
     Actor& rxAI = Make(5001);
     rxAI.Update();
-    std::vector<Step> const axAI = {Step::HeavyUnitSound,    Step::FlagPFX,  Step::DeathState,       Step::RadioOperatorSound,
+    std::vector<Step> const axAI = {Step::HeavyUnitSound,    Step::FlagPFX,  Step::RadioOperatorSound,
                                     Step::AnimFlags,         Step::CollectLevelItems, Step::VocalEffectState, Step::FakeFireEffect};
     EXPECT_EQ(axAI, m_xRecorder.m_aeSteps);
 
@@ -198,10 +198,10 @@ TEST_F(ZTClientActorSerial, StepsRunInOrderByRole)
     rxPlayer.SetTraversalState(4);
     rxPlayer.Update();
     // (Its HUD, defuse, heart-rate and ghost-image handlers run too.)
-    std::vector<Step> const axPlayer = {Step::HeavyUnitSound,    Step::FlagPFX,         Step::DeathState,       Step::Pickups,
+    std::vector<Step> const axPlayer = {Step::HeavyUnitSound,    Step::FlagPFX,         Step::Pickups,
                                         Step::HUD,               Step::GroundCheck,     Step::Defuse,           Step::ProcessInput,
                                         Step::SoundPresets,      Step::SoundInteractions, Step::AuralMode,      Step::LowHealthSound,
-                                        Step::CheckPlayersDown,  Step::ForceBones,      Step::SpectateOnJoinHUD, Step::RadioOperatorSound,
+                                        Step::ForceBones,      Step::SpectateOnJoinHUD, Step::RadioOperatorSound,
                                         Step::MoveTests,         Step::AnimFlags,       Step::PlayerCarryBody,  Step::CollectLevelItems,
                                         Step::GhostImage,        Step::VocalEffectState, Step::FakeFireEffect,
                                         Step::LegsDangling,      Step::FlagZoneNotice};

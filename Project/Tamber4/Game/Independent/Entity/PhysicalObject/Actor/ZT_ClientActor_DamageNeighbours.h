@@ -1,0 +1,143 @@
+#pragma once
+// ZT_ClientActor_DamageNeighbours: what the client actor's damage intake,
+// death and ragdoll steps (ZT_ClientEntity_Actor_Damage.cpp,
+// ZT_ClientEntity_Actor_Death.cpp) ask of systems that are not built yet,
+// behind one installable object. The defaults answer as those systems'
+// absence would: no turret users, vehicles or tanks, no cutscene, cutaway
+// or bullet camera, no protection windows, no HUD, tutorials, shakes,
+// vocals, dialogue, decals or analytics, no flinch handler (so a fatal hit
+// ragdolls at once), no ragdoll pushes, no carrying, defusing, equipment or
+// multiplayer game. Each builder replaces its part (see docs/ARCHITECTURE.md,
+// placeholders):
+//
+//   flinch handler                       issue 114 (the flinch reactions)
+//   ragdoll build, pushes, contact, layer handler   issue 124
+//   turrets, vehicles, tanks             issues 136, 158
+//   cutscene, cutaway and bullet cameras issues 183, 123
+//   HUD, tutorials, notifications        issues 162-168
+//   camera shakes, local player's death  issue 187
+//   vocals, dialogue, sounds             issue 118
+//   decals                               issue 177
+//   analytics                            issues 189-192
+//   carrying, defusing, kill zones, flags  issue 117
+//   equipment (aiming, weapon idle)      issue 116
+//   multiplayer game, respawn queue, lobby  issue 188
+//
+// The end-level message of a co-operative death (0x8006) is sent by the
+// actor itself; the kill score's and the fall-damage request's defaults
+// are the statistics' and the damage records' own.
+//
+// Tests install a recording fake (Set) for its lifetime.
+//
+// Threads: main thread.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
+
+class ZT_ClientEntity_Actor;
+class ZT_EntityDamage_RequestVictim;
+
+class ZT_ClientActor_DamageNeighbours
+{
+public:
+    using DamageResult = ZT_ClientPhysicalObject_Neighbours::DamageResult;
+
+    virtual ~ZT_ClientActor_DamageNeighbours() = default;
+    // Null restores the default answers.
+    static void Set(ZT_ClientActor_DamageNeighbours* pxNeighbours);
+    static ZT_ClientActor_DamageNeighbours& Get();
+
+    // -- Gates: turrets stand for their user, vehicles carry an allegiance.
+    virtual bool GetTurretUser(unsigned int /*uTurretGuid*/, unsigned int& /*ruUserGuid*/) { return false; }
+    virtual bool GetVehicleAllegiance(unsigned int /*uGuid*/, unsigned int& /*ruAllegiance*/) { return false; }
+    // A tank (vehicle type 4) and its hatch (false: no such tank).
+    virtual bool GetTank(unsigned int /*uGuid*/, bool& /*rbHatchOpen*/) { return false; }
+    virtual bool IsCutsceneControllingCamera() { return false; }
+    virtual bool IsCutawayCameraRunning() { return false; }
+    virtual bool IsSharedBulletCamRunning() { return false; }
+    // The local player's bullet camera follows this actor.
+    virtual bool DoesBulletCamFollow(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsSpectatorCamera() { return false; }
+    virtual bool IsInvulnerable(ZT_ClientEntity_Actor const&) { return false; }
+    // Incapacitated within its incapacitation protection time.
+    virtual bool IsIncapacitationProtected(ZT_ClientEntity_Actor const&) { return false; }
+    // Co-operative play: revived or respawned within its protection time
+    // and not the lobby host.
+    virtual bool IsRespawnProtected(ZT_ClientEntity_Actor const&) { return false; }
+
+    // -- Presentation of a hit.
+    virtual void StartCameraShake(ZT_ClientEntity_Actor&, unsigned int /*uShakeHash*/) {}
+    virtual void CloseMapScreen() {}
+    virtual void RequestEnemyTutorial(int /*iEnemyType*/) {}
+    virtual void MarkShotBySniper() {}
+    virtual void RequestVehicleTutorial(unsigned int /*uVehicleGuid*/) {}
+    virtual void RequestTutorial(unsigned int /*uTutorial*/) {}
+    virtual void StampInflictedDamage() {}
+    virtual bool HasHUDHandler(ZT_ClientEntity_Actor const&) { return false; }
+    virtual void RegisterHUDHit(ZT_ClientEntity_Actor&, unsigned int /*uAttackerGuid*/, float /*fDealt*/) {}
+    virtual void RaiseStatisticsEvent(unsigned int /*uEvent*/, float /*fValue*/) {}
+    // Vocals (ZT_VocalEvent; 18: none playing).
+    virtual int GetCurrentVocal(ZT_ClientEntity_Actor const&) { return 18; }
+    virtual void PlayVocal(ZT_ClientEntity_Actor&, int /*iEvent*/) {}
+    virtual void StopVocal(ZT_ClientEntity_Actor&) {}
+    virtual void PlayDialogue(ZT_ClientEntity_Actor&, unsigned int /*uHash*/) {}
+    virtual void PlaySoundOnActor(ZT_ClientEntity_Actor&, unsigned int /*uHash*/) {}
+    virtual unsigned int GetTeamHitSound(ZT_ClientEntity_Actor const&) { return 0; }
+    virtual void RegisterAISound(ZT_ClientEntity_Actor&, unsigned int /*uKind*/) {}
+    // A decal of that hash cast from the position along the direction
+    // (the actor ignored) onto what it hits.
+    virtual void PlaceDecal(ZT_ClientEntity_Actor&, unsigned int /*uDecalHash*/, Tolva_Vector_3 const&, Tolva_Vector_3 const&, float /*fLength*/) {}
+    // The skin elements of a body part (139: none).
+    virtual void GetHeadSkinElements(ZT_ClientEntity_Actor const&, int& riStandard, int& riDestroyed)
+    {
+        riStandard = 139;
+        riDestroyed = 139;
+    }
+    // By default the damage records' victim message to the actor's server half.
+    virtual void SendSelfDamageRequest(ZT_ClientEntity_Actor& rxActor, ZT_EntityDamage_RequestVictim const& rxRequest);
+
+    // -- Flinch handler.
+    virtual bool HasFlinchHandler(ZT_ClientEntity_Actor const&) { return false; }
+    // A running gamescene template takes the hit first.
+    virtual bool GamesceneTakesHit(ZT_ClientEntity_Actor&, DamageResult const&) { return false; }
+    virtual bool HandleFlinch(ZT_ClientEntity_Actor&, DamageResult const&, bool /*bFatal*/, bool /*bNoAnimation*/, bool /*bForceFull*/)
+    {
+        return false;
+    }
+    virtual bool IsFlinching(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsFlinchBlocked(ZT_ClientEntity_Actor const&) { return false; }
+    // The flinch type playing (0: none).
+    virtual int GetFlinchType(ZT_ClientEntity_Actor const&) { return 0; }
+    virtual bool JumpFlinchToEnd(ZT_ClientEntity_Actor&) { return false; }
+    // The move the actor is in (false: none) and its kind hash.
+    virtual bool GetMove(ZT_ClientEntity_Actor const&, unsigned int& /*ruKind*/) { return false; }
+    virtual void AbortMove(ZT_ClientEntity_Actor&) {}
+    virtual bool HasFullBodyLayer(ZT_ClientEntity_Actor const&) { return false; }
+
+    // -- Ragdolls (made through ZT_ClientActor_Neighbours::MakeRagdoll).
+    virtual bool CanRagdoll(ZT_ClientEntity_Actor const&) { return false; }
+    virtual void PushRagdoll(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& /*xPosition*/, Tolva_Vector_3 const& /*xImpulse*/, int /*iBone*/) {}
+    virtual bool GetRagdollCentre(ZT_ClientEntity_Actor const&, Tolva_Vector_3&) { return false; }
+    virtual void DestroyRagdoll(ZT_ClientEntity_Actor&) {}
+    virtual bool IsRagdollAsleep(ZT_ClientEntity_Actor const&) { return false; }
+    virtual void SetRagdollAsleep(ZT_ClientEntity_Actor&, bool) {}
+    virtual void SetRagdollWakeOnContact(ZT_ClientEntity_Actor&, bool) {}
+    // Seconds since its last contact (large: none).
+    virtual float GetRagdollContactAge(ZT_ClientEntity_Actor const&) { return 1e30f; }
+    virtual void UpdateRagdollWrapper(ZT_ClientEntity_Actor&) {}
+
+    // -- Death.
+    virtual void ReportEnemyKilled(ZT_ClientEntity_Actor&, DamageResult const&, bool /*bSpecialTarget*/) {}
+    virtual void ReportPlayerKilled(ZT_ClientEntity_Actor&, DamageResult const&) {}
+    virtual void StopDefusing(ZT_ClientEntity_Actor&) {}
+    virtual void LowerSurvivalEnemies() {}
+    virtual void CheckPlayerKilledInZone(unsigned int /*uPlayerActorGuid*/, ZT_ClientEntity_Actor&) {}
+    virtual void ForceDropCarried(ZT_ClientEntity_Actor&) {}
+    virtual void StopEquipmentOnDeath(ZT_ClientEntity_Actor&) {}
+    virtual void RemoveTagsOwnedBy(unsigned int /*uPlayerGuid*/) {}
+    virtual void OnMultiplayerActorKilled(ZT_ClientEntity_Actor&, unsigned int /*uKiller*/, unsigned int /*uTicket*/) {}
+    virtual void QueueHUDNotification(unsigned int /*uHash*/, unsigned int /*uPlayerGuid*/, unsigned int /*uCount*/) {}
+    virtual void ClearKillStatistics(bool /*bOrgan*/) {}
+    virtual void StopHandlersOnDeath(ZT_ClientEntity_Actor&) {}
+    virtual void QueueRespawn(ZT_ClientEntity_Actor&) {}
+    // By default the statistics' own kill score (ZT_StatTracker::ApplyKillScore).
+    virtual void ApplyKillScore(ZT_ClientEntity_Actor& rxActor, DamageResult const& rxResult);
+};
