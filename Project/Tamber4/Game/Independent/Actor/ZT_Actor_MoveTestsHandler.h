@@ -295,6 +295,9 @@ public:
     void UpdateCoverState(CoverFacts const& rxFacts, CoverResult& rxResult);
     bool FindCoverNormal();
     bool UpdateCornerCover(Tolva_Vector_3 const& rxSide, CoverFacts const& rxFacts);
+    bool UpdateCornerCoverState(Tolva_Vector_3 const& xN, CoverFacts const& rxFacts, bool bAiming, unsigned int uState,
+                                CoverResult& rxResult, unsigned int& ruNewState, bool& rbSkipWindow);
+    bool UpdateWindowCover(Tolva_Vector_3 const& xN, bool bCrouching, CoverResult& rxResult, bool& rbWindow);
     bool HasObjectAhead(float fHeight, float fDistance, float* pfDistance, Tolva_Vector_3* pxNormal) const;
     float ObjectHeight(float fHeight, float fDepth, Tolva_Vector_3 const& rxPosition, bool bIgnoreStatic) const;
     float GetCoverMovementRelativeDistanceToEmergePos() const;
@@ -363,6 +366,7 @@ public:
     // Zeroes what the actor cannot follow; rbCrouch is set when a prone
     // actor should rise to crouching instead (its input then passes).
     void AdjustMovementInputForLimitations(Tolva_Vector_3& rxInput, LimitFacts const& rxFacts, bool& rbCrouch) const;
+    void LimitHangingInput(Tolva_Vector_3& rxInput, LimitFacts const& rxFacts) const;
     // Keeps a look direction within a mounted turret's arcs.
     void CheckLookInputLimitation(Tolva_Vector_3& rxLook, LimitFacts const& rxFacts) const;
 

@@ -84,102 +84,10 @@ void Handler::UpdateCoverState(CoverFacts const& rxFacts, CoverResult& rxResult)
             bool bCornerState = false;
             bool bSkipWindow = false;
             if (bCrouching)
-            {
-                Tolva_Vector_3 xSide = LeftOfWall(xN);
-                xSide.Normalise();
-                if (xSide.Dot(m_xFrame.xActorForward) < 0.0f)
-                    xSide = -xSide;
-                bool const bAtEnd = uState == COVER_STATE_END_RIGHT || uState == COVER_STATE_END_LEFT;
-                if (rxFacts.bItemAllowsEmerge && (!bAiming || bAtEnd))
-                {
-                    rxCover.eMove = MOVE_NONE;
-                    UpdateCornerCover(xSide, rxFacts);
-                    if (rxCover.eMove == MOVE_COVER_EMERGE)
-                    {
-                        bool bAllowed = false;
-                        if (bAiming)
-                        {
-                            bAllowed = (rxFacts.bEmergePossibleLeft || rxFacts.bEmergePossibleRight) && rxFacts.bItemAllowsEmerge;
-                        }
-                        else
-                        {
-                            Tolva_Vector_3 const& rxCamera = m_xFrame.xCameraForward;
-                            bool const bOpenSide = rxCamera.Dot(xSide) > 0.0f;
-                            float fMinCos;
-                            if (rxFacts.bEndOfCover)
-                                fMinCos = bOpenSide ? s_xTuning.fEmergeMinCosAngle_OpenSide_LowCover : s_xTuning.fEmergeMinCosAngle_BlindSide_LowCover;
-                            else
-                                fMinCos = bOpenSide ? s_xTuning.fEmergeMinCosAngle_OpenSide : s_xTuning.fEmergeMinCosAngle_BlindSide;
-                            bAllowed = (-xN).Dot(rxCamera) > fMinCos;
-                        }
-                        if (m_xFrame.xActorForward.Dot(LeftOfWall(xN)) < 0.0f)
-                        {
-                            uNewState = COVER_STATE_END_RIGHT;
-                            rxResult.bEmergeRight = bAllowed;
-                        }
-                        else
-                        {
-                            uNewState = COVER_STATE_END_LEFT;
-                            rxResult.bEmergeLeft = bAllowed;
-                        }
-                        bCornerState = true;
-                        bSkipWindow = bAllowed;
-                    }
-                }
-            }
+                bCornerState = UpdateCornerCoverState(xN, rxFacts, bAiming, uState, rxResult, uNewState, bSkipWindow);
             if (!bSkipWindow)
             {
-                // The window or low wall ahead, looked for a little to the
-                // actor's right.
-                rxCover = Slot();
-                SetProbeDirection(-xN);
-                Tolva_Vector_3 const xKept = m_xFrame.xPosition;
-                m_xFrame.xPosition += RightOfWall(xN) * s_xTuning.fAtWindowRightOffset;
-                float const fA = s_xTuning.fAllowanceFromMetric;
-                float fAhead = kfNone;
-                Tolva_Vector_3 xObjectNormal;
-                bool const bAhead = HasObjectAhead(s_xTuning.fWindowMaxHeight - fA, s_xTuning.fDistanceToEmerge, &fAhead, &xObjectNormal);
-                if (bAhead)
-                {
-                    if (!(fAhead < kfNone))
-                        fAhead = s_xTuning.fDistanceToEmerge;
-                    // Over the object: its face pushed in by the allowance.
-                    Tolva_Vector_3 const xOver = m_xFrame.xPosition + m_xProbeDirection * fAhead - xObjectNormal * fA;
-                    float const fTop = ObjectHeight(s_xTuning.fWindowMaxHeight + 2.0f * fA, s_xTuning.fWindowMaxHeight - fA, xOver, false);
-                    if (fTop <= s_xTuning.fWindowMaxHeight + 2.0f * fA)
-                    {
-                        Probes::Box const xSpace{{-fA, -2.0f * fA, -fA}, {fA, 0.0f, fA + s_xTuning.fMaxAtWindowThickness}};
-                        Tolva_Matrix_3x3 xInto;
-                        Tolva_Maths::OrientationFromDirection(xInto, xObjectNormal.MagnitudeSqd() > 0.0f ? -xObjectNormal : m_xProbeDirection);
-                        Tolva_Vector_3 const xAt = Raised(m_xFrame.xPosition + m_xProbeDirection * fAhead, fTop + 0.02f);
-                        Probes::Filter xFilter;
-                        xFilter.usFlagsToIgnore = static_cast<uint16_t>(kusBaseFlagsIgnore | m_usExtraFaceFlags);
-                        xFilter.iIgnoreHandle = m_xFrame.iOwnHandle;
-                        if (Probes().IsBoxFree(xSpace, xInto, xAt, xFilter))
-                        {
-                            rxResult.bWindowSpace = true;
-                            m_fMeleeWindowDistance = fAhead - s_xTuning.fMeleeCoverPosWallOffset;
-                            if (bCrouching && xN.Dot(m_xFrame.xCameraForward) <= -s_xTuning.fCosineHookFacingAngle)
-                            {
-                                Probes::Box xBeyond;
-                                if (Probes().GetBox(kuWindowAimBlueprintA, xBeyond) || Probes().GetBox(kuWindowAimBlueprintB, xBeyond))
-                                {
-                                    Tolva_Vector_3 const xFurther = xAt + xInto.GetColumn(2) * (s_xTuning.fMaxAtWindowThickness + 0.01f);
-                                    if (!Probes().IsBoxFree(xSpace, xInto, xFurther, xFilter))
-                                    {
-                                        rxResult.bAimLimited = true;
-                                        rxResult.xAimDirection = xInto.GetColumn(2);
-                                    }
-                                }
-                                rxCover.eMove = MOVE_COVER_EMERGE;
-                                rxCover.xPosition = m_xFrame.xPosition + xN * (s_xTuning.fDistanceInCover - fAhead);
-                                rxCover.xDirection = m_xProbeDirection;
-                                bWindow = true;
-                            }
-                        }
-                    }
-                }
-                m_xFrame.xPosition = xKept;
+                bool const bAhead = UpdateWindowCover(xN, bCrouching, rxResult, bWindow);
                 if (!bCornerState)
                 {
                     if (bCrouching)
@@ -206,6 +114,117 @@ void Handler::UpdateCoverState(CoverFacts const& rxFacts, CoverResult& rxResult)
         rxResult.bEndOfCover = false;
     else if (bWasAtWindow || bWindow)
         rxResult.bEndOfCover = true;
+}
+
+// A crouching actor at a corner of its cover: the end state and whether it
+// may emerge there (true when the actor is at a corner).
+bool Handler::UpdateCornerCoverState(Tolva_Vector_3 const& xN, CoverFacts const& rxFacts, bool bAiming, unsigned int uState,
+                                     CoverResult& rxResult, unsigned int& ruNewState, bool& rbSkipWindow)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Cover_Local;
+    Slot& rxCover = m_axSlots[ACTIVATION_COVER];
+    bool bCornerState = false;
+    Tolva_Vector_3 xSide = LeftOfWall(xN);
+    xSide.Normalise();
+    if (xSide.Dot(m_xFrame.xActorForward) < 0.0f)
+        xSide = -xSide;
+    bool const bAtEnd = uState == COVER_STATE_END_RIGHT || uState == COVER_STATE_END_LEFT;
+    if (rxFacts.bItemAllowsEmerge && (!bAiming || bAtEnd))
+    {
+        rxCover.eMove = MOVE_NONE;
+        UpdateCornerCover(xSide, rxFacts);
+        if (rxCover.eMove == MOVE_COVER_EMERGE)
+        {
+            bool bAllowed = false;
+            if (bAiming)
+            {
+                bAllowed = (rxFacts.bEmergePossibleLeft || rxFacts.bEmergePossibleRight) && rxFacts.bItemAllowsEmerge;
+            }
+            else
+            {
+                Tolva_Vector_3 const& rxCamera = m_xFrame.xCameraForward;
+                bool const bOpenSide = rxCamera.Dot(xSide) > 0.0f;
+                float fMinCos;
+                if (rxFacts.bEndOfCover)
+                    fMinCos = bOpenSide ? s_xTuning.fEmergeMinCosAngle_OpenSide_LowCover : s_xTuning.fEmergeMinCosAngle_BlindSide_LowCover;
+                else
+                    fMinCos = bOpenSide ? s_xTuning.fEmergeMinCosAngle_OpenSide : s_xTuning.fEmergeMinCosAngle_BlindSide;
+                bAllowed = (-xN).Dot(rxCamera) > fMinCos;
+            }
+            if (m_xFrame.xActorForward.Dot(LeftOfWall(xN)) < 0.0f)
+            {
+                ruNewState = COVER_STATE_END_RIGHT;
+                rxResult.bEmergeRight = bAllowed;
+            }
+            else
+            {
+                ruNewState = COVER_STATE_END_LEFT;
+                rxResult.bEmergeLeft = bAllowed;
+            }
+            bCornerState = true;
+            rbSkipWindow = bAllowed;
+        }
+    }
+    return bCornerState;
+}
+
+// The window or low wall ahead of the cover (false when nothing is ahead).
+bool Handler::UpdateWindowCover(Tolva_Vector_3 const& xN, bool bCrouching, CoverResult& rxResult, bool& rbWindow)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Cover_Local;
+    Slot& rxCover = m_axSlots[ACTIVATION_COVER];
+    // The window or low wall ahead, looked for a little to the
+    // actor's right.
+    rxCover = Slot();
+    SetProbeDirection(-xN);
+    Tolva_Vector_3 const xKept = m_xFrame.xPosition;
+    m_xFrame.xPosition += RightOfWall(xN) * s_xTuning.fAtWindowRightOffset;
+    float const fA = s_xTuning.fAllowanceFromMetric;
+    float fAhead = kfNone;
+    Tolva_Vector_3 xObjectNormal;
+    bool const bAhead = HasObjectAhead(s_xTuning.fWindowMaxHeight - fA, s_xTuning.fDistanceToEmerge, &fAhead, &xObjectNormal);
+    if (bAhead)
+    {
+        if (!(fAhead < kfNone))
+            fAhead = s_xTuning.fDistanceToEmerge;
+        // Over the object: its face pushed in by the allowance.
+        Tolva_Vector_3 const xOver = m_xFrame.xPosition + m_xProbeDirection * fAhead - xObjectNormal * fA;
+        float const fTop = ObjectHeight(s_xTuning.fWindowMaxHeight + 2.0f * fA, s_xTuning.fWindowMaxHeight - fA, xOver, false);
+        if (fTop <= s_xTuning.fWindowMaxHeight + 2.0f * fA)
+        {
+            Probes::Box const xSpace{{-fA, -2.0f * fA, -fA}, {fA, 0.0f, fA + s_xTuning.fMaxAtWindowThickness}};
+            Tolva_Matrix_3x3 xInto;
+            Tolva_Maths::OrientationFromDirection(xInto, xObjectNormal.MagnitudeSqd() > 0.0f ? -xObjectNormal : m_xProbeDirection);
+            Tolva_Vector_3 const xAt = Raised(m_xFrame.xPosition + m_xProbeDirection * fAhead, fTop + 0.02f);
+            Probes::Filter xFilter;
+            xFilter.usFlagsToIgnore = static_cast<uint16_t>(kusBaseFlagsIgnore | m_usExtraFaceFlags);
+            xFilter.iIgnoreHandle = m_xFrame.iOwnHandle;
+            if (Probes().IsBoxFree(xSpace, xInto, xAt, xFilter))
+            {
+                rxResult.bWindowSpace = true;
+                m_fMeleeWindowDistance = fAhead - s_xTuning.fMeleeCoverPosWallOffset;
+                if (bCrouching && xN.Dot(m_xFrame.xCameraForward) <= -s_xTuning.fCosineHookFacingAngle)
+                {
+                    Probes::Box xBeyond;
+                    if (Probes().GetBox(kuWindowAimBlueprintA, xBeyond) || Probes().GetBox(kuWindowAimBlueprintB, xBeyond))
+                    {
+                        Tolva_Vector_3 const xFurther = xAt + xInto.GetColumn(2) * (s_xTuning.fMaxAtWindowThickness + 0.01f);
+                        if (!Probes().IsBoxFree(xSpace, xInto, xFurther, xFilter))
+                        {
+                            rxResult.bAimLimited = true;
+                            rxResult.xAimDirection = xInto.GetColumn(2);
+                        }
+                    }
+                    rxCover.eMove = MOVE_COVER_EMERGE;
+                    rxCover.xPosition = m_xFrame.xPosition + xN * (s_xTuning.fDistanceInCover - fAhead);
+                    rxCover.xDirection = m_xProbeDirection;
+                    rbWindow = true;
+                }
+            }
+        }
+    }
+    m_xFrame.xPosition = xKept;
+    return bAhead;
 }
 
 bool Handler::FindCoverNormal()

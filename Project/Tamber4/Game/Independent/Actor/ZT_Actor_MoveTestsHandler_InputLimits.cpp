@@ -19,6 +19,48 @@ constexpr uint16_t kusSoftGroundFlag = 0x2000;
 constexpr float kfNone = 999.0f;
 }  // namespace ZT_Actor_MoveTestsHandler_InputLimits_Local
 
+// Hanging: sideways input stops at a ledge's closed end and where the
+// body's box would hit something 0.1 m along.
+void Handler::LimitHangingInput(Tolva_Vector_3& rxInput, LimitFacts const& rxFacts) const
+{
+    using namespace ZT_Actor_MoveTestsHandler_InputLimits_Local;
+    ProbeSet const& rxProbes = ProbeSet::Get();
+    Tolva_Vector_3 const& rxPosition = m_xFrame.xPosition;
+    if (!(rxInput.MagnitudeSqd() >= 1e-6f) || !rxFacts.bHasLedge || !m_xFrame.bHasBody)
+        return;
+    Tolva_Vector_3 xAcross = m_xFrame.xOrientation.GetColumn(0);
+    xAcross.y = 0.0f;
+    xAcross.Normalise();
+    if (!(rxFacts.bLeftAdjacent && rxFacts.bRightAdjacent))
+    {
+        // Where the ledge's ends lie across the body.
+        Tolva_Vector_3 const xCentre = rxPosition + xAcross * s_xTuning.xLedgePositionOffset.x;
+        float const fStart = (rxFacts.xLedgeStart - xCentre).Dot(xAcross);
+        float const fEnd = (rxFacts.xLedgeEnd - xCentre).Dot(xAcross);
+        bool const bLeftOpen = std::min(fStart, fEnd) < -0.3f || rxFacts.bLeftAdjacent;
+        bool const bRightOpen = std::max(fStart, fEnd) > 0.3f || rxFacts.bRightAdjacent;
+        if ((rxInput.x < 0.0f && !bLeftOpen) || (rxInput.x > 0.0f && !bRightOpen))
+        {
+            rxInput = Tolva_Vector_3();
+            return;
+        }
+    }
+    if (rxInput.x != 0.0f)
+    {
+        ProbeSet::Box xBox;
+        if (!rxProbes.GetBox(kuAICrouchingBox, xBox) && !rxProbes.GetBox(m_xFrame.uBodyBoxHash, xBox))
+            return;
+        ProbeSet::Filter xFilter;
+        xFilter.usFlagsToIgnore = kusBaseFlagsIgnore;
+        xFilter.iIgnoreHandle = m_xFrame.iOwnHandle;
+        xFilter.bExternal = true;
+        Tolva_Vector_3 const xStep = xAcross * (rxInput.x > 0.0f ? 0.1f : -0.1f);
+        ProbeSet::Hit const xHit = rxProbes.Sweep(xBox, m_xFrame.xOrientation, rxPosition, xStep, xFilter);
+        if ((rxPosition + xStep - xHit.xPoint).MagnitudeSqd() > 1e-6f)
+            rxInput = Tolva_Vector_3();
+    }
+}
+
 void Handler::AdjustMovementInputForLimitations(Tolva_Vector_3& rxInput, LimitFacts const& rxFacts, bool& rbCrouch) const
 {
     using namespace ZT_Actor_MoveTestsHandler_InputLimits_Local;
@@ -27,39 +69,7 @@ void Handler::AdjustMovementInputForLimitations(Tolva_Vector_3& rxInput, LimitFa
     Tolva_Vector_3 const& rxPosition = m_xFrame.xPosition;
     if (rxFacts.eTraversalState == OBSTACLETRAVERSAL_HANGING)
     {
-        if (!(rxInput.MagnitudeSqd() >= 1e-6f) || !rxFacts.bHasLedge || !m_xFrame.bHasBody)
-            return;
-        Tolva_Vector_3 xAcross = m_xFrame.xOrientation.GetColumn(0);
-        xAcross.y = 0.0f;
-        xAcross.Normalise();
-        if (!(rxFacts.bLeftAdjacent && rxFacts.bRightAdjacent))
-        {
-            // Where the ledge's ends lie across the body.
-            Tolva_Vector_3 const xCentre = rxPosition + xAcross * s_xTuning.xLedgePositionOffset.x;
-            float const fStart = (rxFacts.xLedgeStart - xCentre).Dot(xAcross);
-            float const fEnd = (rxFacts.xLedgeEnd - xCentre).Dot(xAcross);
-            bool const bLeftOpen = std::min(fStart, fEnd) < -0.3f || rxFacts.bLeftAdjacent;
-            bool const bRightOpen = std::max(fStart, fEnd) > 0.3f || rxFacts.bRightAdjacent;
-            if ((rxInput.x < 0.0f && !bLeftOpen) || (rxInput.x > 0.0f && !bRightOpen))
-            {
-                rxInput = Tolva_Vector_3();
-                return;
-            }
-        }
-        if (rxInput.x != 0.0f)
-        {
-            ProbeSet::Box xBox;
-            if (!rxProbes.GetBox(kuAICrouchingBox, xBox) && !rxProbes.GetBox(m_xFrame.uBodyBoxHash, xBox))
-                return;
-            ProbeSet::Filter xFilter;
-            xFilter.usFlagsToIgnore = kusBaseFlagsIgnore;
-            xFilter.iIgnoreHandle = m_xFrame.iOwnHandle;
-            xFilter.bExternal = true;
-            Tolva_Vector_3 const xStep = xAcross * (rxInput.x > 0.0f ? 0.1f : -0.1f);
-            ProbeSet::Hit const xHit = rxProbes.Sweep(xBox, m_xFrame.xOrientation, rxPosition, xStep, xFilter);
-            if ((rxPosition + xStep - xHit.xPoint).MagnitudeSqd() > 1e-6f)
-                rxInput = Tolva_Vector_3();
-        }
+        LimitHangingInput(rxInput, rxFacts);
         return;
     }
     if (m_xFrame.eStance != ZT_ACTORSTANCE_PRONE)
