@@ -187,7 +187,7 @@ void ZT_Actor_CorpseSearch::SendDiscover(unsigned int uCorpse, unsigned int uIte
     m_rxNeighbours.SendToCorpse(uCorpse, kusMsgDiscovered, aucPayload, sizeof aucPayload);
 }
 
-void ZT_Actor_CorpseSearch::CollectCollectibles(ZT_CorpseSearch_Corpse& rxCorpse)
+void ZT_Actor_CorpseSearch::CollectLevelSpecificItems(ZT_CorpseSearch_Corpse& rxCorpse)
 {
     for (ZT_Actor_DiscoveredCorpseItem& rxItem : rxCorpse.axItems)
     {
@@ -198,12 +198,50 @@ void ZT_Actor_CorpseSearch::CollectCollectibles(ZT_CorpseSearch_Corpse& rxCorpse
             rxItem.uItemHash = 0;
         }
     }
+}
+
+void ZT_Actor_CorpseSearch::CollectCollectibles(ZT_CorpseSearch_Corpse& rxCorpse)
+{
+    if (rxCorpse.bItemsGenerated)
+        CollectLevelSpecificItems(rxCorpse);
+    else
+    {
+        GenerateCorpseItems(rxCorpse, kuNoGuid);
+        m_uPendingLevelSpecific = rxCorpse.uGuid;
+    }
     if (rxCorpse.iCollectibleId != -1)
     {
         m_rxNeighbours.SendPickUpCollectible(rxCorpse.iCollectibleId, rxCorpse.uCollectibleType);
         SendDiscover(rxCorpse.uGuid, 0, true);
         rxCorpse.iCollectibleId = -1;
     }
+}
+
+void ZT_Actor_CorpseSearch::CollectCollectiblesFromActor(ZT_CorpseSearch_Corpse& rxCorpse) { CollectCollectibles(rxCorpse); }
+
+void ZT_Actor_CorpseSearch::UpdateCollectLevelSpecificItems()
+{
+    if (m_uPendingLevelSpecific == kuNoGuid)
+        return;
+    ZT_CorpseSearch_Corpse* const pxCorpse = m_rxNeighbours.FindCorpse(m_uPendingLevelSpecific);
+    if (pxCorpse && !pxCorpse->bItemsGenerated)
+        return;
+    if (pxCorpse)
+        CollectLevelSpecificItems(*pxCorpse);
+    m_uPendingLevelSpecific = kuNoGuid;
+}
+
+bool ZT_Actor_CorpseSearch::CanSearchCorpse(unsigned int uCorpse)
+{
+    ZT_CorpseSearch_Corpse const* const pxCorpse = m_rxNeighbours.FindCorpse(uCorpse);
+    if (!pxCorpse)
+        return false;
+    if (!pxCorpse->bItemsGenerated || pxCorpse->iCollectibleId != -1 || !pxCorpse->HasItemsLeft())
+        return true;
+    for (ZT_Actor_DiscoveredCorpseItem const& rxItem : pxCorpse->axItems)
+        if (rxItem.uItemHash != 0 && m_rxNeighbours.CanCollect(rxItem.uItemHash))
+            return true;
+    return pxCorpse->fRemainingTime > 0.0f;
 }
 
 void ZT_Actor_CorpseSearch::GiveDueItem(ZT_CorpseSearch_Corpse& rxCorpse, ZT_Actor_DiscoveredCorpseItem& rxItem, bool bSound)
@@ -338,16 +376,7 @@ void ZT_Actor_CorpseSearch::ForceCorpseCollection(ZT_CorpseSearch_Corpse& rxCorp
         CollectCollectibles(rxCorpse);
         for (ZT_Actor_DiscoveredCorpseItem& rxItem : rxCorpse.axItems)
             if (rxItem.uItemHash != 0 && rxItem.fRevealTime == -1.0f)
-            {
-                ZT_ItemType const* const pxType = ZT_ItemTypeStore::GetItemType(rxItem.uItemHash);
-                if (pxType && pxType->GetCategory() == kuLevelSpecificCategory)
-                {
-                    m_rxNeighbours.SendLevelSpecificItemFound(rxItem.uItemHash, rxCorpse.uGuid);
-                    rxItem.uItemHash = 0;
-                }
-                else
-                    GiveDueItem(rxCorpse, rxItem, false);
-            }
+                GiveDueItem(rxCorpse, rxItem, false);
     }
     bool const bEmptied = !rxCorpse.HasItemsLeft();
     unsigned char aucPayload[16] = {};

@@ -93,6 +93,7 @@ public:
     virtual unsigned int GiveItem(unsigned int uItem, unsigned int uQuantity) = 0;
     virtual void TakeItem(unsigned int /*uItem*/, unsigned int /*uQuantity*/) {}
     virtual bool IsInventoryMaster() const { return true; }
+    virtual bool CanCollect(unsigned int /*uItem*/) const { return true; }
     virtual void SendToCorpse(unsigned int uCorpse, unsigned short usMessage, unsigned char const* pucPayload, unsigned int uBytes) = 0;
     virtual void SendLevelSpecificItemFound(unsigned int /*uItem*/, unsigned int /*uCorpse*/) {}
     virtual void SendPickUpCollectible(int /*iId*/, unsigned int /*uType*/) {}
@@ -139,6 +140,16 @@ public:
         m_fEmptyWeightOverride = fEmptyWeightOverride;
     }
     void GenerateCorpseItems(ZT_CorpseSearch_Corpse& rxCorpse, unsigned int uForcedGuid);
+    // Whether the body is worth searching: not yet generated, a collectible
+    // on it, nothing left, or something the searcher can take; a body whose
+    // items the searcher cannot take only while its search time lasts.
+    bool CanSearchCorpse(unsigned int uCorpse);
+    // Hands over a body's collectible and level items (searched, picked up
+    // or carried); without its items yet they are asked for and handed over
+    // by UpdateCollectLevelSpecificItems once they arrive.
+    void CollectCollectiblesFromActor(ZT_CorpseSearch_Corpse& rxCorpse);
+    void UpdateCollectLevelSpecificItems();
+    unsigned int GetPendingLevelSpecificGuid() const { return m_uPendingLevelSpecific; }
 
     // Booby traps: started with the off-hand type (interact state 11 once
     // the move reached it); Update runs the timer. Answers true once set.
@@ -159,6 +170,7 @@ private:
     void GiveDueItem(ZT_CorpseSearch_Corpse& rxCorpse, ZT_Actor_DiscoveredCorpseItem& rxItem, bool bSound);
     void SendDiscover(unsigned int uCorpse, unsigned int uItem, bool bCollectible);
     void CollectCollectibles(ZT_CorpseSearch_Corpse& rxCorpse);
+    void CollectLevelSpecificItems(ZT_CorpseSearch_Corpse& rxCorpse);
 
     unsigned int m_uSearcherGuid;
     ZT_CorpseSearch_Settings const& m_rxSettings;
@@ -168,6 +180,7 @@ private:
     float m_fLootMultiplier = 1.0f;
     float m_fEmptyWeightOverride = -1.0f;
     unsigned int m_uBoobyTrapTarget = kuNoGuid;
+    unsigned int m_uPendingLevelSpecific = kuNoGuid;
     unsigned int m_uBoobyTrapType = 0;
     unsigned int m_uInteractState = 0;
     float m_fBoobyTrapTimer = 0.0f;

@@ -79,6 +79,7 @@ public:
     std::vector<Sent> m_axSent;
     std::vector<unsigned int> m_auLevelItems, m_auNotices, m_auPrompts, m_auEnded;
     std::vector<int> m_aiCollectibles;
+    bool CanCollect(unsigned int) const override { return !m_bFull; }
     bool m_bFull = false;
 };
 
@@ -351,5 +352,51 @@ TEST_F(ZT_CorpseSearchTest, BoobyTrapTimerReleaseAndForcedCollection)
     ASSERT_EQ(axSearched.size(), 1u);
     EXPECT_EQ(axSearched[0].aucPayload[4], 1);
     EXPECT_EQ(axSearched[0].F32(8), -1.0f);
+}
+TEST_F(ZT_CorpseSearchTest, WhichBodiesCanBeSearched)
+{
+    Search xSearch(kuPlayer, m_xSettings, m_xNeighbours);
+    EXPECT_FALSE(xSearch.CanSearchCorpse(kuBody + 1)); // no body
+    EXPECT_TRUE(xSearch.CanSearchCorpse(kuBody));      // items not generated
+    m_xNeighbours.m_bFull = true;
+    Generated({{kuRounds, 3.0f, 5, 0}});
+    Body().fRemainingTime = 0.0f;
+    EXPECT_FALSE(xSearch.CanSearchCorpse(kuBody)); // nothing takeable, time out
+    Body().fRemainingTime = 0.5f;
+    EXPECT_TRUE(xSearch.CanSearchCorpse(kuBody)); // while the time lasts
+    Body().fRemainingTime = 0.0f;
+    Body().iCollectibleId = 2;
+    EXPECT_TRUE(xSearch.CanSearchCorpse(kuBody)); // a collectible on it
+    Body().iCollectibleId = -1;
+    m_xNeighbours.m_bFull = false;
+    EXPECT_TRUE(xSearch.CanSearchCorpse(kuBody)); // takeable now
+    Body().axItems[0].uItemHash = 0;
+    m_xNeighbours.m_bFull = true;
+    EXPECT_TRUE(xSearch.CanSearchCorpse(kuBody)); // only taken items
+}
+
+TEST_F(ZT_CorpseSearchTest, LevelItemsOfABodyWithoutItemsYetArriveLater)
+{
+    Search xSearch(kuPlayer, m_xSettings, m_xNeighbours);
+    Body().iCollectibleId = 4;
+    xSearch.CollectCollectiblesFromActor(Body());
+    EXPECT_EQ(m_xNeighbours.m_aiCollectibles, std::vector<int>({4}));
+    EXPECT_EQ(m_xNeighbours.Of(Search::kusMsgGenerateCorpseItems).size(), 1u);
+    EXPECT_EQ(xSearch.GetPendingLevelSpecificGuid(), kuBody);
+    xSearch.UpdateCollectLevelSpecificItems(); // still waiting
+    EXPECT_EQ(xSearch.GetPendingLevelSpecificGuid(), kuBody);
+    Generated({{kuRounds, 1.0f, 5, 0}, {kuMap, 2.0f, 1, 0}});
+    xSearch.UpdateCollectLevelSpecificItems();
+    EXPECT_EQ(m_xNeighbours.m_auLevelItems, std::vector<unsigned int>({kuMap}));
+    EXPECT_EQ(Body().axItems[1].uItemHash, 0u);
+    EXPECT_EQ(Body().axItems[0].uItemHash, kuRounds);
+    EXPECT_EQ(xSearch.GetPendingLevelSpecificGuid(), 999u);
+    // A body gone meanwhile clears the pending collection.
+    Corpse& rxOther = m_xNeighbours.m_xCorpses[kuBody + 1];
+    rxOther.uGuid = kuBody + 1;
+    xSearch.CollectCollectiblesFromActor(rxOther);
+    m_xNeighbours.m_xCorpses.erase(kuBody + 1);
+    xSearch.UpdateCollectLevelSpecificItems();
+    EXPECT_EQ(xSearch.GetPendingLevelSpecificGuid(), 999u);
 }
 } // namespace zt_corpsesearch_test
