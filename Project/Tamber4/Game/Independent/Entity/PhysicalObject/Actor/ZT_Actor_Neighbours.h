@@ -114,14 +114,12 @@ public:
     virtual bool IsInWoundedRescue(ZT_ServerEntity_Actor const&) const { return false; }
     virtual bool AlertedVictimFailsMelee(ZT_ServerEntity_Actor const&) const { return false; }
 
-    // The corpse-item enumerator (issue 117): the items a searcher finds on
-    // the body by the corpse-item blueprint and the request's two values
-    // (none: every entry left empty).
-    virtual void GenerateCorpseItems(ZT_ServerEntity_Actor const&, unsigned int /*uSearcherGuid*/, unsigned int /*uCorpseItemBlueprint*/,
-                                     float /*fFirst*/, float /*fSecond*/, unsigned int (&/*rauHashes*/)[20], float (&/*rafReveal*/)[20],
-                                     unsigned int (&/*rauQuantities*/)[20]) const
-    {
-    }
+    // The items a searcher finds on the body: the corpse-item enumerator's
+    // draw over the corpse-item blueprint with the request's loot multiplier
+    // and empty-weight override (ZT_Blueprint_ParameterEnumerator_CorpseItems.cpp).
+    virtual void GenerateCorpseItems(ZT_ServerEntity_Actor const&, unsigned int uSearcherGuid, unsigned int uCorpseItemBlueprint,
+                                     float fFirst, float fSecond, unsigned int (&rauHashes)[20], float (&rafReveal)[20],
+                                     unsigned int (&rauQuantities)[20]) const;
 
     // Going down (issues 114, 116, 128): the rescue manager, the AI reaction
     // message 32822, the dressing animation and the held item.
