@@ -86,6 +86,9 @@ public:
     // entity (any entity during a mass destruction) counts as absent.
     T* FindEntity(unsigned int uGuid, bool bSkipDestroyed) const
     {
+        // The table never holds the no-entity guid: no probe for it.
+        if (uGuid == TOLVA_GUID_NONE)
+            return nullptr;
         T* const pxEntity = m_xTable.Find(uGuid);
         if (pxEntity && bSkipDestroyed && IsSkipped(pxEntity))
             return nullptr;

@@ -215,11 +215,13 @@ void Tolva_Entity_Server::SendMessagesForEvent(int iEvent)
 {
     // Proxy chains are authored acyclic, but a damaged level can close a
     // loop: a guid met twice ends the walk instead of sending for ever.
+    // The list is only filled once there is a proxy to follow, so the usual
+    // entity without one allocates nothing.
     std::vector<unsigned int> xVisited;
     Tolva_Entity_Server* pxEntity = this;
     for (;;)
     {
-        xVisited.push_back(pxEntity->GetGuid());
+        unsigned int const uGuid = pxEntity->GetGuid();
         for (int i = 0; i < pxEntity->m_iEventCount; ++i)
         {
             Tolva_EventAndMessage& rxEntry = pxEntity->m_pxEvents[static_cast<unsigned int>(i)];
@@ -229,6 +231,7 @@ void Tolva_Entity_Server::SendMessagesForEvent(int iEvent)
         unsigned int const uProxy = pxEntity->m_uProxyTriggerGuid;
         if (uProxy == TOLVA_GUID_NONE)
             return;
+        xVisited.push_back(uGuid);
         for (unsigned int uSeen : xVisited)
         {
             if (uSeen == uProxy)

@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace ZT_Actor_FlinchHandler_Local
 {
@@ -178,8 +179,10 @@ ZT_Actor_FlinchHandler::ZT_Actor_FlinchHandler(ZT_ClientEntity_Actor& rxActor) :
 
 ZT_Actor_FlinchHandler* ZT_Actor_FlinchHandler::Find(ZT_ClientEntity_Actor const& rxActor)
 {
+    // The slot holds a flinch handler unless a neighbour made it another
+    // kind; the class is final, so its exact type answers (no cast search).
     ZT_ClientActor_Handler* const pxHandler = rxActor.GetHandler(ZT_ClientActor_HandlerKind::Flinch);
-    return pxHandler ? dynamic_cast<ZT_Actor_FlinchHandler*>(pxHandler) : nullptr;
+    return pxHandler && typeid(*pxHandler) == typeid(ZT_Actor_FlinchHandler) ? static_cast<ZT_Actor_FlinchHandler*>(pxHandler) : nullptr;
 }
 
 void ZT_Actor_FlinchHandler::Initialise(bool bReloading)

@@ -100,7 +100,7 @@ public:
     virtual void StopAIFromFiring(ZT_ClientEntity_Actor&) {}
 };
 
-class ZT_Actor_FlinchHandler : public ZT_ClientActor_Handler
+class ZT_Actor_FlinchHandler final : public ZT_ClientActor_Handler
 {
 public:
     static constexpr unsigned int kuHitReactionType = 0xAA552ABCu;

@@ -18,14 +18,21 @@ using ZTC = ZT_Compression;
 
 // The plain forms' field writer and reader: the same field lists run
 // through both (see PlainFields), so the two can never disagree.
+// Each field takes its place first (Take) and then its bytes: a byte store
+// may alias the writer's own count, so counting byte by byte would reload
+// it after every byte; this way the bytes of a word merge into one store.
 class DamagePlainWriter
 {
 public:
     explicit DamagePlainWriter(unsigned char* pBytes) : m_pBytes(pBytes) {}
     void Field(unsigned int const& uValue)
     {
-        for (unsigned int i = 0; i < 4; ++i)
-            m_pBytes[m_uAt++] = static_cast<unsigned char>(uValue >> (8 * i));
+        unsigned int const uCopy = uValue;
+        unsigned char* const p = Take(4);
+        p[0] = static_cast<unsigned char>(uCopy);
+        p[1] = static_cast<unsigned char>(uCopy >> 8);
+        p[2] = static_cast<unsigned char>(uCopy >> 16);
+        p[3] = static_cast<unsigned char>(uCopy >> 24);
     }
     void Field(int const& iValue) { Field(static_cast<unsigned int>(iValue)); }
     void Field(float const& fValue)
@@ -42,20 +49,36 @@ public:
     }
     void Field(unsigned short const& usValue)
     {
-        m_pBytes[m_uAt++] = static_cast<unsigned char>(usValue);
-        m_pBytes[m_uAt++] = static_cast<unsigned char>(usValue >> 8);
+        unsigned short const usCopy = usValue;
+        unsigned char* const p = Take(2);
+        p[0] = static_cast<unsigned char>(usCopy);
+        p[1] = static_cast<unsigned char>(usCopy >> 8);
     }
-    void Field(bool const& bValue) { m_pBytes[m_uAt++] = bValue ? 1 : 0; }
-    void Field(unsigned char const& ucValue) { m_pBytes[m_uAt++] = ucValue; }
-    void Field(signed char const& cValue) { m_pBytes[m_uAt++] = static_cast<unsigned char>(cValue); }
-    void Skip(unsigned int uBytes)
+    void Field(bool const& bValue)
     {
-        std::memset(m_pBytes + m_uAt, 0, uBytes);
-        m_uAt += uBytes;
+        unsigned char const uc = bValue ? 1 : 0;
+        *Take(1) = uc;
     }
+    void Field(unsigned char const& ucValue)
+    {
+        unsigned char const uc = ucValue;
+        *Take(1) = uc;
+    }
+    void Field(signed char const& cValue)
+    {
+        unsigned char const uc = static_cast<unsigned char>(cValue);
+        *Take(1) = uc;
+    }
+    void Skip(unsigned int uBytes) { std::memset(Take(uBytes), 0, uBytes); }
     unsigned int GetBytes() const { return m_uAt; }
 
 private:
+    unsigned char* Take(unsigned int uBytes)
+    {
+        unsigned char* const p = m_pBytes + m_uAt;
+        m_uAt += uBytes;
+        return p;
+    }
     unsigned char* m_pBytes;
     unsigned int m_uAt = 0;
 };
@@ -67,9 +90,9 @@ public:
     explicit DamagePlainReader(unsigned char const* pBytes) : m_pBytes(pBytes) {}
     void Field(unsigned int& uValue)
     {
-        uValue = 0;
-        for (unsigned int i = 0; i < 4; ++i)
-            uValue |= static_cast<unsigned int>(m_pBytes[m_uAt++]) << (8 * i);
+        unsigned char const* const p = Take(4);
+        uValue = static_cast<unsigned int>(p[0]) | (static_cast<unsigned int>(p[1]) << 8) | (static_cast<unsigned int>(p[2]) << 16) |
+                 (static_cast<unsigned int>(p[3]) << 24);
     }
     void Field(int& iValue)
     {
@@ -91,23 +114,33 @@ public:
     }
     void Field(unsigned short& usValue)
     {
-        usValue = static_cast<unsigned short>(m_pBytes[m_uAt] | (m_pBytes[m_uAt + 1] << 8));
-        m_uAt += 2;
+        unsigned char const* const p = Take(2);
+        usValue = static_cast<unsigned short>(p[0] | (p[1] << 8));
     }
     // Any non-zero byte is true, so a peer's byte never makes an invalid bool.
-    void Field(bool& bValue) { bValue = m_pBytes[m_uAt++] != 0; }
-    void Field(unsigned char& ucValue) { ucValue = m_pBytes[m_uAt++]; }
-    void Field(signed char& cValue) { cValue = static_cast<signed char>(m_pBytes[m_uAt++]); }
+    void Field(bool& bValue) { bValue = *Take(1) != 0; }
+    void Field(unsigned char& ucValue) { ucValue = *Take(1); }
+    void Field(signed char& cValue) { cValue = static_cast<signed char>(*Take(1)); }
     void Skip(unsigned int uBytes) { m_uAt += uBytes; }
 
 private:
+    // The place first, then the value: a field stored may alias the count.
+    unsigned char const* Take(unsigned int uBytes)
+    {
+        unsigned char const* const p = m_pBytes + m_uAt;
+        m_uAt += uBytes;
+        return p;
+    }
     unsigned char const* m_pBytes;
     unsigned int m_uAt = 0;
 };
 
 // R is the record, const for writing. Base fields first, in declaration order.
+// The lists are inlined into each WritePlain / ReadPlain, where the writer
+// or reader is a local whose count then stays in a register (through a
+// reference, every byte stored may alias the count).
 template <class IO, class R>
-void DamageFields(IO& rxIO, R& rxRecord)
+[[gnu::always_inline]] inline void DamageFields(IO& rxIO, R& rxRecord)
 {
     rxIO.Field(rxRecord.m_uDamageTypeHash);
     rxIO.Field(rxRecord.m_uItemHash);
@@ -119,7 +152,7 @@ void DamageFields(IO& rxIO, R& rxRecord)
 }
 
 template <class IO, class R>
-void VictimFields(IO& rxIO, R& rxRecord)
+[[gnu::always_inline]] inline void VictimFields(IO& rxIO, R& rxRecord)
 {
     DamageFields(rxIO, rxRecord);
     rxIO.Field(rxRecord.m_uRequestHash);
@@ -144,7 +177,7 @@ void VictimFields(IO& rxIO, R& rxRecord)
 }
 
 template <class IO, class R>
-void DirectionalFields(IO& rxIO, R& rxRecord)
+[[gnu::always_inline]] inline void DirectionalFields(IO& rxIO, R& rxRecord)
 {
     DamageFields(rxIO, rxRecord);
     rxIO.Field(rxRecord.m_xPosition);
@@ -154,7 +187,7 @@ void DirectionalFields(IO& rxIO, R& rxRecord)
 }
 
 template <class IO, class R>
-void EntityFields(IO& rxIO, R& rxRecord)
+[[gnu::always_inline]] inline void EntityFields(IO& rxIO, R& rxRecord)
 {
     DirectionalFields(rxIO, rxRecord);
     rxIO.Field(rxRecord.m_uVictimGuid);
@@ -172,7 +205,7 @@ void EntityFields(IO& rxIO, R& rxRecord)
 }
 
 template <class IO, class R>
-void ExitFields(IO& rxIO, R& rxRecord)
+[[gnu::always_inline]] inline void ExitFields(IO& rxIO, R& rxRecord)
 {
     DirectionalFields(rxIO, rxRecord);
     rxIO.Field(rxRecord.m_uExitEntityGuid);
@@ -180,7 +213,7 @@ void ExitFields(IO& rxIO, R& rxRecord)
 }
 
 template <class IO, class R>
-void EnvironmentFields(IO& rxIO, R& rxRecord)
+[[gnu::always_inline]] inline void EnvironmentFields(IO& rxIO, R& rxRecord)
 {
     DirectionalFields(rxIO, rxRecord);
     rxIO.Field(rxRecord.m_uMaterialHash);
@@ -189,7 +222,7 @@ void EnvironmentFields(IO& rxIO, R& rxRecord)
 }
 
 template <class IO, class R>
-void TrailFields(IO& rxIO, R& rxRecord)
+[[gnu::always_inline]] inline void TrailFields(IO& rxIO, R& rxRecord)
 {
     rxIO.Field(rxRecord.m_uPointCount);
     rxIO.Field(rxRecord.m_uRicochetIndex);
@@ -205,7 +238,7 @@ void TrailFields(IO& rxIO, R& rxRecord)
 }
 
 template <class IO, class R>
-void SpatialFields(IO& rxIO, R& rxRecord)
+[[gnu::always_inline]] inline void SpatialFields(IO& rxIO, R& rxRecord)
 {
     DamageFields(rxIO, rxRecord);
     rxIO.Field(rxRecord.m_uRequestHash);
@@ -215,7 +248,7 @@ void SpatialFields(IO& rxIO, R& rxRecord)
 }
 
 template <class IO, class R>
-void RadialFields(IO& rxIO, R& rxRecord)
+[[gnu::always_inline]] inline void RadialFields(IO& rxIO, R& rxRecord)
 {
     SpatialFields(rxIO, rxRecord);
     rxIO.Field(rxRecord.m_fInnerRadius);
@@ -231,7 +264,7 @@ void RadialFields(IO& rxIO, R& rxRecord)
 }
 
 template <class IO, class R>
-void CylindricalFields(IO& rxIO, R& rxRecord)
+[[gnu::always_inline]] inline void CylindricalFields(IO& rxIO, R& rxRecord)
 {
     RadialFields(rxIO, rxRecord);
     rxIO.Field(rxRecord.m_fHalfHeight);

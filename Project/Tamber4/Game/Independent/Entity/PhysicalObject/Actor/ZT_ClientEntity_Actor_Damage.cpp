@@ -155,23 +155,25 @@ bool ZT_ClientEntity_Actor::ShouldTakeDamage(ZT_EntityDamage_RequestVictim const
         if (rxNeighbours.GetTurretUser(uSource, uUser))
             uSource = uUser;
     }
-    bool const bExplosive = IsExplosive(rxRequest.m_uDamageTypeHash);
+    // The damage type's explosive switch is a blueprint look-up: asked only
+    // where an answer depends on it.
+    auto const Explosive = [&rxRequest] { return IsExplosive(rxRequest.m_uDamageTypeHash); };
     ZT_ClientEntity_Actor const* const pxOther = FindActor(uSource);
     if (IsPlayer())
     {
         if (rxRequest.m_ucAttackType == ZT_ATTACK_TYPE_BLEEDOUT)
             return true;
         if (uSource == GetGuid())
-            return bExplosive || rxRequest.m_uItemHash == 0 || FriendlyFire();
+            return Explosive() || rxRequest.m_uItemHash == 0 || FriendlyFire();
         if (TeamGame() && pxOther && pxOther != this && pxOther->IsPlayer() && SameTeam(*this, *pxOther))
-            return FriendlyFire() || rxRequest.m_ucAttackType == ZT_ATTACK_TYPE_ENVIRONMENT || (bExplosive && rxRequest.m_uItemHash == 0);
+            return FriendlyFire() || rxRequest.m_ucAttackType == ZT_ATTACK_TYPE_ENVIRONMENT || (Explosive() && rxRequest.m_uItemHash == 0);
         return true;
     }
     // Friendly fire is another actor's: a designer's damage comes from the
     // victim itself and is taken.
     if (pxOther && pxOther != this && pxOther->GetAllegianceID() == GetAllegianceID())
     {
-        if (pxOther->IsAIActor() && !bExplosive)
+        if (pxOther->IsAIActor() && !Explosive())
             return false;
         if (pxOther->IsPlayer() && (ZT_Settings::s_bIsSinglePlayer || ZT_Settings::IsCoop() || !FriendlyFire()))
             return false;
@@ -210,12 +212,11 @@ bool ZT_ClientEntity_Actor::ShouldHandleDamage(ZT_EntityDamage_RequestVictim con
     if (uParent != kuNoGuid && rxRequest.m_uSourceGuid == uParent)
         return true;
     bool bHatch = false;
-    bool const bExplosive = IsExplosive(rxRequest.m_uDamageTypeHash);
     if (uParent != kuNoGuid && rxNeighbours.GetTank(uParent, bHatch))
-        return ShouldTankCommanderTakeDamage(rxRequest, bExplosive);
+        return ShouldTankCommanderTakeDamage(rxRequest, IsExplosive(rxRequest.m_uDamageTypeHash));
     if (m_uVehicleType != kuNoVehicle)
     {
-        if (bExplosive && uParent != kuNoGuid)
+        if (uParent != kuNoGuid && IsExplosive(rxRequest.m_uDamageTypeHash))
             return false;
         if (rxRequest.m_uDamageTypeHash == kuDamageRock)
             return false;

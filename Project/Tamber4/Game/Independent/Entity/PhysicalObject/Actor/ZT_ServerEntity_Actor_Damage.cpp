@@ -182,7 +182,6 @@ bool ZT_ServerEntity_Actor::TakeDamageExtended(ZT_EntityDamage_RequestVictim con
     }
     if (IsAIActor() && m_uReviveTargetGuid != kuNoGuid)
         SendToEntity(kusMsgResuscitationInterrupt, GetGuid(), false);
-    bool const bBullet = ZT_EntityDamage_RequestVictim::GetDamageTypeSwitch(rxRequest.m_uDamageTypeHash, ZT_EntityDamage_RequestVictim::kuParamIsBulletDamage);
     if (bKilled && (m_uFlags2 & kuFlag2CarriesFlag))
     {
         unsigned int uType = 0;
@@ -196,7 +195,9 @@ bool ZT_ServerEntity_Actor::TakeDamageExtended(ZT_EntityDamage_RequestVictim con
         SendMessagesForEvent(kiEventKnockOutKill);
         m_bKnockOutPending = false;
     }
-    if (!(fHealthAfter > 0.0f) && !bBullet)
+    // The bullet switch is a blueprint look-up: asked only of a dead body.
+    if (!(fHealthAfter > 0.0f) &&
+        !ZT_EntityDamage_RequestVictim::GetDamageTypeSwitch(rxRequest.m_uDamageTypeHash, ZT_EntityDamage_RequestVictim::kuParamIsBulletDamage))
     {
         m_bDeadBodySettle = true;
         StartUpdating();
