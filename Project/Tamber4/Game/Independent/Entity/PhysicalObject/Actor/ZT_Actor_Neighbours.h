@@ -99,12 +99,11 @@ public:
     // wounded carrier or pick-up (never) and whether an alerted AI victim
     // turns the attack into a fail by the game settings (never).
     virtual bool GetClientAttractorKind(unsigned int /*uGuid*/, unsigned int& /*ruKind*/) const { return false; }
-    virtual bool TestOverCoverMelee(ZT_ServerEntity_Actor const&, ZT_ServerEntity_Actor const&, bool /*bWindowSpace*/, float /*fWindowDistance*/,
-                                    Tolva_Vector_3 const& /*rxCoverNormal*/, int& riCoverState) const
-    {
-        riCoverState = 0;
-        return false;
-    }
+    // The over-cover test is the move tests' opposing test over the two
+    // positions (ZT_ServerEntity_Actor_Melee.cpp; failed without the
+    // attacker's client half).
+    virtual bool TestOverCoverMelee(ZT_ServerEntity_Actor const& rxAttacker, ZT_ServerEntity_Actor const& rxVictim, bool bWindowSpace,
+                                    float fWindowDistance, Tolva_Vector_3 const& rxCoverNormal, int& riCoverState) const;
     virtual bool MeleeShouldUseSafeAnim(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&) const { return true; }
     virtual float GetMeleeHeightAdjustment(ZT_ServerEntity_Actor const&, ZT_ServerEntity_Actor const&, int /*iType*/, bool& rbSafe) const
     {

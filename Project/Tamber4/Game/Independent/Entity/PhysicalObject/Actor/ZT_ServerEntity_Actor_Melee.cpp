@@ -4,6 +4,7 @@
 // animation allows it, and the end goes to both halves of both actors.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
@@ -64,6 +65,16 @@ void SendAbout(unsigned short usID, unsigned short usClassID, unsigned int uGuid
 }
 } // namespace
 } // namespace ZT_ServerEntity_Actor_Melee_Local
+
+bool ZT_Actor_Neighbours::TestOverCoverMelee(ZT_ServerEntity_Actor const& rxAttacker, ZT_ServerEntity_Actor const& rxVictim, bool bWindowSpace,
+                                             float fWindowDistance, Tolva_Vector_3 const& rxCoverNormal, int& riCoverState) const
+{
+    riCoverState = 0;
+    if (!ZT_ClientEntity_Actor::FindActor(rxAttacker.GetGuid()))
+        return false;
+    return ZT_Actor_MoveTestsHandler::IsSuitableOverCoverMeleeTarget(rxAttacker.GetPosition(), rxVictim.GetPosition(), bWindowSpace, fWindowDistance,
+                                                                     rxCoverNormal, riCoverState, true, rxAttacker.GetGuid(), rxVictim.GetGuid());
+}
 
 void ZT_ServerActor_FrameNeighbours::UpdateMelee(ZT_ServerEntity_Actor& rxActor, unsigned int uAnimFlags) { rxActor.UpdateMelee(uAnimFlags); }
 
