@@ -412,6 +412,12 @@ public:
         float fCoverOpposingCoverLOSTestHeight = 0.2f;
         float fCoverOpposingThresholdMinAngle = 96.0f;      // degrees
         float fCoverOpposingThresholdMaxAngle = 84.0f;      // degrees
+        bool bMeleeUseHeightAdjustments = true;
+        float fMeleeHeightDifferenceSafeThreshold = 0.25f;
+        float fMeleePositionWeightToHighest = 0.55f;
+        float fMeleeSafeAllowanceWidth = 0.2f;
+        float fMeleeSafeAllowanceDepth = 0.6f;
+        float fMeleeSafeAllowanceHeight = 0.5f;
     };
     static MeleeTuning const& GetMeleeTuning() { return s_xMeleeTuning; }
     static void SetMeleeTuning(MeleeTuning const& rxTuning) { s_xMeleeTuning = rxTuning; }
@@ -488,6 +494,14 @@ public:
     static bool IsSuitableOverCoverMeleeTarget(Tolva_Vector_3 const& rxAttacker, Tolva_Vector_3 const& rxTarget, bool bWindowSpace,
                                                float fWindowDistance, Tolva_Vector_3 const& rxCoverNormal, int& reCoverState,
                                                bool bOpposingTest, unsigned int uAttackerGuid, unsigned int uIgnoreGuid);
+    // The server's melee helpers. The height change of the attacker's
+    // position A towards the victim's B for a melee type (front and back
+    // kills: part of the way down to a lower victim, unsafe beyond 0.25
+    // apart; foliage kills: up to a higher one), and whether the room
+    // around a kill from the position along the direction is too tight for
+    // the full animation (true also without the character box).
+    static float MeleeDesiredHeightAdjustment(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB, int iMeleeType, bool& rbUnsafe);
+    static bool MeleeShouldUseSafeAnim(Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection, int iIgnoreHandle);
     // What the cover tests keep for the melee search (tests and the frame).
     void SetMeleeCoverFacts(Tolva_Vector_3 const& rxCoverNormal, float fMeleeWindowDistance, Tolva_Vector_3 const& rxEmergePosition,
                             bool bEmergeValid);

@@ -9,6 +9,7 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 
 #include <cmath>
 
@@ -292,4 +293,44 @@ bool Handler::CheckMelee(MeleeAttacker const& a, MeleeVictim const* pxVictims, i
     }
     m_uCheckFlags = static_cast<unsigned char>(m_uCheckFlags | kuCheckMeleeDone);
     return bProximity;
+}
+
+float Handler::MeleeDesiredHeightAdjustment(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB, int iMeleeType, bool& rbUnsafe)
+{
+    MeleeTuning const& t = s_xMeleeTuning;
+    rbUnsafe = false;
+    if (iMeleeType == ZT_MELEE_FRONT || iMeleeType == ZT_MELEE_BACK)
+    {
+        if (!t.bMeleeUseHeightAdjustments)
+            return 0.0f;
+        rbUnsafe = std::fabs(rxA.y - rxB.y) > t.fMeleeHeightDifferenceSafeThreshold;
+        return rxA.y < rxB.y ? (rxB.y - rxA.y) * t.fMeleePositionWeightToHighest : 0.0f;
+    }
+    if (iMeleeType == ZT_MELEE_FOLIAGE)
+        return rxB.y < rxA.y ? rxA.y - rxB.y : 0.0f;
+    return 0.0f;
+}
+
+bool Handler::MeleeShouldUseSafeAnim(Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection, int iIgnoreHandle)
+{
+    MeleeTuning const& t = s_xMeleeTuning;
+    ZT_Actor_MoveTestsHandler_Probes const& rxProbes = ZT_Actor_MoveTestsHandler_Probes::Get();
+    Probes::Box xCharacter;
+    if (!rxProbes.GetBox(kuPlayerStandingBox, xCharacter))
+        return true;
+    // Wider and deeper than the body, from above the feet to below the head.
+    Probes::Box xBox;
+    xBox.xMin = Tolva_Vector_3(xCharacter.xMin.x - t.fMeleeSafeAllowanceWidth, -(s_xTuning.fStandingHeight - s_xTuning.fAllowanceFromMetric),
+                               xCharacter.xMin.z - t.fMeleeSafeAllowanceDepth);
+    xBox.xMax = Tolva_Vector_3(xCharacter.xMax.x + t.fMeleeSafeAllowanceWidth, -t.fMeleeSafeAllowanceHeight,
+                               xCharacter.xMax.z + t.fMeleeSafeAllowanceDepth);
+    Tolva_Vector_3 xFlat(rxDirection.x, 0.0f, rxDirection.z);
+    xFlat = xFlat.MagnitudeSqd() > 0.0f ? xFlat / xFlat.Magnitude() : Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    Tolva_Matrix_3x3 xOrientation;
+    Tolva_Maths::OrientationFromDirection(xOrientation, xFlat);
+    Probes::Filter xFilter;
+    xFilter.usFlagsToIgnore = kusBaseFlagsIgnore;
+    xFilter.iIgnoreHandle = iIgnoreHandle;
+    xFilter.iProxyKind = 2;
+    return !rxProbes.IsBoxFree(xBox, xOrientation, rxPosition, xFilter);
 }

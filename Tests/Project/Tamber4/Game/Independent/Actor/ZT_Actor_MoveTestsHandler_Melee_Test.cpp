@@ -306,4 +306,42 @@ TEST(ZT_Actor_MoveTestsHandler_Melee, OverCoverSimpleAndOpposingTests)
         }
     }
 }
+
+// The server's helpers: the height change by type (0.3 apart is unsafe for
+// front and back kills), and the room the full animation needs.
+TEST(ZT_Actor_MoveTestsHandler_Melee, HeightAdjustmentAndSafeAnimation)
+{
+    struct Case
+    {
+        float fAttackerY, fVictimY;
+        int iType;
+        float fAdjustment;
+        bool bUnsafe;
+    };
+    Case const axCases[] = {
+        {0.0f, 0.3f, ZT_MELEE_FRONT, 0.3f * 0.55f, true},   // the victim lower (y down)
+        {0.0f, -0.3f, ZT_MELEE_BACK, 0.0f, true},
+        {0.0f, 0.2f, ZT_MELEE_BACK, 0.2f * 0.55f, false},
+        {0.0f, -0.4f, ZT_MELEE_FOLIAGE, 0.4f, false},
+        {0.0f, 0.4f, ZT_MELEE_FOLIAGE, 0.0f, false},
+        {0.0f, 0.4f, ZT_MELEE_COVER, 0.0f, false},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.iType << " victim y " << c.fVictimY);
+        bool bUnsafe = !c.bUnsafe;
+        EXPECT_FLOAT_EQ(c.fAdjustment, Handler::MeleeDesiredHeightAdjustment({0.0f, c.fAttackerY, 0.0f}, {0.0f, c.fVictimY, 1.0f}, c.iType, bUnsafe));
+        EXPECT_EQ(c.bUnsafe, bUnsafe);
+    }
+
+    ZT_Actor_MoveTestsHandler_TestWorld::World xWorld;
+    Tolva_Vector_3 const xForward(0.0f, 0.0f, 1.0f);
+    EXPECT_TRUE(Handler::MeleeShouldUseSafeAnim({0.0f, 0.0f, 0.0f}, xForward, -1));   // no character box
+    xWorld.SetBox(Handler::kuPlayerStandingBox, {{-0.3f, -1.8f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+    xWorld.AddFloor();
+    EXPECT_FALSE(Handler::MeleeShouldUseSafeAnim({0.0f, 0.0f, 0.0f}, xForward, -1));
+    xWorld.Add({0.45f, -2.0f, -1.0f}, {0.6f, 0.0f, 1.0f});   // a wall within the widened sides
+    EXPECT_TRUE(Handler::MeleeShouldUseSafeAnim({0.0f, 0.0f, 0.0f}, xForward, -1));
+    EXPECT_FALSE(Handler::MeleeShouldUseSafeAnim({-0.2f, 0.0f, 0.0f}, xForward, -1));
+}
 } // namespace zt_actor_movetestshandler_melee_test

@@ -104,12 +104,12 @@ public:
     // attacker's client half).
     virtual bool TestOverCoverMelee(ZT_ServerEntity_Actor const& rxAttacker, ZT_ServerEntity_Actor const& rxVictim, bool bWindowSpace,
                                     float fWindowDistance, Tolva_Vector_3 const& rxCoverNormal, int& riCoverState) const;
-    virtual bool MeleeShouldUseSafeAnim(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&) const { return true; }
-    virtual float GetMeleeHeightAdjustment(ZT_ServerEntity_Actor const&, ZT_ServerEntity_Actor const&, int /*iType*/, bool& rbSafe) const
-    {
-        rbSafe = false;
-        return 0.0f;
-    }
+    // The safe-animation test and the height adjustment are the move
+    // tests' (ZT_ServerEntity_Actor_Melee.cpp; safe without a client half).
+    virtual bool MeleeShouldUseSafeAnim(ZT_ServerEntity_Actor const& rxAttacker, Tolva_Vector_3 const& rxPosition,
+                                        Tolva_Vector_3 const& rxDirection) const;
+    virtual float GetMeleeHeightAdjustment(ZT_ServerEntity_Actor const& rxAttacker, ZT_ServerEntity_Actor const& rxVictim, int iType,
+                                           bool& rbSafe) const;
     virtual bool IsInWoundedRescue(ZT_ServerEntity_Actor const&) const { return false; }
     virtual bool AlertedVictimFailsMelee(ZT_ServerEntity_Actor const&) const { return false; }
 

@@ -76,6 +76,20 @@ bool ZT_Actor_Neighbours::TestOverCoverMelee(ZT_ServerEntity_Actor const& rxAtta
                                                                      rxCoverNormal, riCoverState, true, rxAttacker.GetGuid(), rxVictim.GetGuid());
 }
 
+bool ZT_Actor_Neighbours::MeleeShouldUseSafeAnim(ZT_ServerEntity_Actor const& rxAttacker, Tolva_Vector_3 const& rxPosition,
+                                                 Tolva_Vector_3 const& rxDirection) const
+{
+    if (!ZT_ClientEntity_Actor::FindActor(rxAttacker.GetGuid()))
+        return true;
+    return ZT_Actor_MoveTestsHandler::MeleeShouldUseSafeAnim(rxPosition, rxDirection, -1);
+}
+
+float ZT_Actor_Neighbours::GetMeleeHeightAdjustment(ZT_ServerEntity_Actor const& rxAttacker, ZT_ServerEntity_Actor const& rxVictim, int iType,
+                                                    bool& rbSafe) const
+{
+    return ZT_Actor_MoveTestsHandler::MeleeDesiredHeightAdjustment(rxAttacker.GetPosition(), rxVictim.GetPosition(), iType, rbSafe);
+}
+
 void ZT_ServerActor_FrameNeighbours::UpdateMelee(ZT_ServerEntity_Actor& rxActor, unsigned int uAnimFlags) { rxActor.UpdateMelee(uAnimFlags); }
 
 void ZT_ServerEntity_Actor::BreakMelee()
