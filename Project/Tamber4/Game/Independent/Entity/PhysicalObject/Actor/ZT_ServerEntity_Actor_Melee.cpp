@@ -222,9 +222,7 @@ void ZT_ServerEntity_Actor::UpdateMelee(unsigned int uAnimFlags)
         xAttack.m_fSettleTime = kfAttackSettleTime;
         xAttack.m_uAttackerGuid = GetGuid();
         xAttack.m_ucAttackType = ZT_ATTACK_TYPE_MELEE;
-        xAttack.m_bScoped = m_iMeleeType == ZT_MELEE_BACK;
-        xAttack.m_bSilent = xRequest.m_bSilent;
-        xAttack.m_ucMeleeType = static_cast<unsigned char>(m_iMeleeType);
+        xAttack.m_bScoped = m_iMeleeType == ZT_MELEE_BACK;   // a back kill sets the record's sixth flag
         ZT_StatTracker::RecordAttack(xAttack);
         pxVictim->TakeDamageExtended(xRequest, false, false);
     }
