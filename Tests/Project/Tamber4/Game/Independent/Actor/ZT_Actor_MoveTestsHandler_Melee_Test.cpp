@@ -344,4 +344,38 @@ TEST(ZT_Actor_MoveTestsHandler_Melee, HeightAdjustmentAndSafeAnimation)
     EXPECT_TRUE(Handler::MeleeShouldUseSafeAnim({0.0f, 0.0f, 0.0f}, xForward, -1));
     EXPECT_FALSE(Handler::MeleeShouldUseSafeAnim({-0.2f, 0.0f, 0.0f}, xForward, -1));
 }
+
+// Over a low wall with window space the reach is 2 and the kill starts at
+// the wall; at the top of a ladder the origin is the ladder's top end and
+// the actor must stand at the top exit.
+TEST(ZT_Actor_MoveTestsHandler_Melee, OverCoverKillsAndLadderTops)
+{
+    ZT_Actor_MoveTestsHandler_TestWorld::World xWorld;
+    Search xOver;
+    xOver.xHandler.SetMeleeCoverFacts(Tolva_Vector_3(0.0f, 0.0f, -1.0f), 0.25f, Tolva_Vector_3(), false);
+    Handler::MeleeAttacker a = Attacker();
+    a.bWindowSpace = true;
+    Handler::Slot const& rxOver = xOver.Run({At({0.0f, 0.0f, 1.8f})}, a);
+    EXPECT_EQ(Handler::MOVE_MELEE_KILL_COVER, rxOver.eMove);
+    EXPECT_FLOAT_EQ(-0.15f, rxOver.xPosition.z);
+    EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, -1.0f), rxOver.xDirection);
+    Search xNotAcross;   // on the near side of the cover line: only the ground reach
+    xNotAcross.xHandler.SetMeleeCoverFacts(Tolva_Vector_3(0.0f, 0.0f, -1.0f), 1.5f, Tolva_Vector_3(), false);
+    EXPECT_EQ(Handler::MOVE_NONE, xNotAcross.Run({At({0.0f, 0.0f, 1.8f})}, a).eMove);
+
+    // Ends at y 0 and -3 (the top); the top exit 1.89 below and 0.45 behind.
+    for (bool bAtExit : {true, false})
+    {
+        SCOPED_TRACE(bAtExit);
+        Search xLadder(bAtExit ? Tolva_Vector_3(0.0f, -1.11f, -0.45f) : Tolva_Vector_3(0.0f, -0.5f, -0.45f));
+        Handler::MeleeAttacker b = Attacker();
+        b.iTraversalState = 14;
+        b.bTraversing = true;
+        b.bHasLadder = true;
+        b.axLadderEnds[0] = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+        b.axLadderEnds[1] = Tolva_Vector_3(0.0f, -3.0f, 0.0f);
+        Handler::Slot const& rxSlot = xLadder.Run({At({0.0f, -3.0f, 1.0f})}, b);
+        EXPECT_EQ(bAtExit ? Handler::MOVE_MELEE_KILL_BACK : Handler::MOVE_NONE, rxSlot.eMove);
+    }
+}
 } // namespace zt_actor_movetestshandler_melee_test
