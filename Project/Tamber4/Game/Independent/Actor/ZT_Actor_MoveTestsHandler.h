@@ -128,7 +128,11 @@ public:
     // Takes the values the tuning blueprints gave (main thread, before any
     // actor runs).
     static void SetTuning(Tuning const& rxTuning) { s_xTuning = rxTuning; }
-    static void Test_Reset() { s_xTuning = Tuning(); }
+    static void Test_Reset()
+    {
+        s_xTuning = Tuning();
+        s_xMeleeTuning = MeleeTuning();
+    }
 
     // An attractor whose closest point is further above or below the actor
     // than the climb height (with its allowance) is never a candidate.
@@ -394,6 +398,119 @@ public:
     bool CheckDropBody(BodyFacts const& rxFacts);
     static constexpr unsigned int kuDropBodyBox = 0xDD0103BFu;
 
+    // -- Melee targets (ZT_Actor_MoveTestsHandler_Melee.cpp). The tuning
+    // (the fixed values and the blueprint ones before they are read).
+    struct MeleeTuning
+    {
+        float fMeleeMaxDistance = 1.5f;
+        float fMeleeProneMaxDistance = 1.5f;
+        float fMeleeCoverDistance = 1.5f;
+        float fMeleeOverCoverDistance = 2.0f;
+        float fMeleeLedgeDistance = 1.5f;
+        float fCosineMeleeFacingAngle = 0.70710678f;        // cos 45 degrees
+        float fCosineMeleeLedgeFacingAngle = 0.70710678f;   // cos 45 degrees
+        float fDistanceToMeleeEmergeSide = 1.0f;
+        float fCornerCoverRangeMultiplier = 1.5f;
+        float fMeleeMaxHeightDifference = 0.56f;            // of the unit direction's vertical part
+        float fMeleeMaxHeightDifferenceAttackerHigherAdjustment = 0.06f;
+        float fCoverOpposingCoverLOSTestHeight = 0.2f;
+        float fCoverOpposingThresholdMinAngle = 96.0f;      // degrees
+        float fCoverOpposingThresholdMaxAngle = 84.0f;      // degrees
+        bool bMeleeUseHeightAdjustments = true;
+        float fMeleeHeightDifferenceSafeThreshold = 0.25f;
+        float fMeleePositionWeightToHighest = 0.55f;
+        float fMeleeSafeAllowanceWidth = 0.2f;
+        float fMeleeSafeAllowanceDepth = 0.6f;
+        float fMeleeSafeAllowanceHeight = 0.5f;
+    };
+    static MeleeTuning const& GetMeleeTuning() { return s_xMeleeTuning; }
+    static void SetMeleeTuning(MeleeTuning const& rxTuning) { s_xMeleeTuning = rxTuning; }
+    // The attacker's facts the melee search reads (besides the actor frame,
+    // the cover normal, the emerge position, the cover slot and the melee
+    // window distance the handler keeps).
+    struct MeleeAttacker
+    {
+        unsigned int uGuid = 999;
+        unsigned int uAllegiance = 0;
+        bool bPlayer = true;
+        bool bAdversarialMP = false;
+        bool bAdversarialMeleeOn = true;     // the game settings' melee switch
+        float fMeleeCooldown = 0.0f;
+        unsigned int uCoverState = 0;        // ZT_CoverState: 1, 2 ends of cover
+        int iTraversalState = 0;             // ZT_ACTOR_OBSTACLETRAVERSAL_MOVEMENTSTATE
+        bool bTraversing = false;
+        bool bWindowSpace = false;
+        float fMeleeProximityRadius = 2.25f;
+        // The traversal attractor: a ladder's two ends (tilted: no melee),
+        // or whether the ledge hung from is a "Vault Ledge".
+        bool bHasLadder = false;
+        bool bTiltedLadder = false;
+        Tolva_Vector_3 axLadderEnds[2];
+        bool bVaultLedge = false;
+        float fServerTime = 0.0f;
+        float fMeleeProtectionDelay = 0.0f;  // the game settings'
+    };
+    // One client actor of the actor list, as the search sees it.
+    struct MeleeVictim
+    {
+        unsigned int uGuid = 999;
+        unsigned int uAllegiance = 1;
+        Tolva_Vector_3 xPosition;
+        Tolva_Vector_3 xForward{0.0f, 0.0f, 1.0f};
+        float fHealth = 100.0f;
+        int eStance = 2;                     // ZT_ActorStance
+        bool bActive = true;
+        float fMeleeProtectionStamp = -1e30f;
+        bool bNotAttackable = false;
+        bool bClimbing = false;
+        bool bOnLadder = false;
+        bool bMantling = false;
+        bool bHanging = false;
+        bool bFalling = false;
+        uint16_t usAnimationState = 0xFFFF;  // two 6-bit fields: bits 0-5 and 6-11
+        unsigned int uMeleePartner = 999;
+        unsigned int uPendingMeleeTarget = 999;
+        bool bMeleeRequestedOrRunning = false;
+        float fMeleeCooldown = 0.0f;
+        bool bPlayerMeleeImmune = false;
+        bool bCarryingWounded = false;       // the rescue manager's
+        bool bPickedUpAsWounded = false;
+        int iRescueState = 0;
+        bool bWoundedParty = false;
+        bool bNonLethalMelee = false;        // knock-outs
+        int iControllingBody = -1;           // its physics body, -1 none
+    };
+    // Chooses the melee candidate among the actors (in list order) into the
+    // ACTIVATION_MELEE slot; true when a victim lies within the attacker's
+    // melee-proximity radius (the actor's melee-proximity flag).
+    bool CheckMelee(MeleeAttacker const& rxAttacker, MeleeVictim const* pxVictims, int iCount);
+    bool IsMeleeCheckDone() const { return (m_uCheckFlags & kuCheckMeleeDone) != 0; }
+    // The over-cover test for the attacker at its current position, with
+    // its window-space flag, the melee window distance and the cover normal.
+    bool IsSuitableOverCoverMeleeTarget(Tolva_Vector_3 const& rxTarget, int& reCoverState, bool bOpposingTest, unsigned int uAttackerGuid,
+                                        unsigned int uIgnoreGuid, bool bWindowSpace) const;
+    // False without window space. The opposing test (both guids given):
+    // a raised line of sight from the target to the attacker must meet the
+    // world or another entity facing the cover (within 96 degrees of the
+    // reverse normal); a side wall gives cover state 2 or 1 and false. The
+    // simple test: the target beyond the wall offset and across the cover
+    // line from the attacker.
+    static bool IsSuitableOverCoverMeleeTarget(Tolva_Vector_3 const& rxAttacker, Tolva_Vector_3 const& rxTarget, bool bWindowSpace,
+                                               float fWindowDistance, Tolva_Vector_3 const& rxCoverNormal, int& reCoverState,
+                                               bool bOpposingTest, unsigned int uAttackerGuid, unsigned int uIgnoreGuid);
+    // The server's melee helpers. The height change of the attacker's
+    // position A towards the victim's B for a melee type (front and back
+    // kills: part of the way down to a lower victim, unsafe beyond 0.25
+    // apart; foliage kills: up to a higher one), and whether the room
+    // around a kill from the position along the direction is too tight for
+    // the full animation (true also without the character box).
+    static float MeleeDesiredHeightAdjustment(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB, int iMeleeType, bool& rbUnsafe);
+    static bool MeleeShouldUseSafeAnim(Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection, int iIgnoreHandle);
+    // What the cover tests keep for the melee search (tests and the frame).
+    void SetMeleeCoverFacts(Tolva_Vector_3 const& rxCoverNormal, float fMeleeWindowDistance, Tolva_Vector_3 const& rxEmergePosition,
+                            bool bEmergeValid);
+    void SetCoverSlot(Slot const& rxSlot) { m_axSlots[ACTIVATION_COVER] = rxSlot; }
+
     static constexpr unsigned int kuPlayerStandingBox = 0xD1FC336Fu;
     static constexpr unsigned int kuPlayerCrouchingBox = 0x49FB7D25u;
     static constexpr unsigned int kuProneBox = 0xF159DCE1u;
@@ -410,6 +527,7 @@ public:
 
 private:
     static constexpr unsigned char kuCheckEmergeValid = 1u << 4;
+    static constexpr unsigned char kuCheckMeleeDone = 1u << 2;
     ZT_Actor_MoveTestsHandler_Probes const& Probes() const;
     static float DistanceToObjectStatic(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection, float fMaxDistance,
                                         uint16_t usExtraFaceFlags, int iIgnoreHandle, Tolva_Vector_3* pxNormal, bool bIgnoreDynamicHits);
@@ -425,4 +543,5 @@ private:
     float m_fMeleeWindowDistance = 0.0f;
 
     static Tuning s_xTuning;
+    static MeleeTuning s_xMeleeTuning;
 };

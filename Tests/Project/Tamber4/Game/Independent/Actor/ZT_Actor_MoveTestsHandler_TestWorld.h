@@ -136,6 +136,7 @@ public:
             xBest.usFaceFlags = rxBlock.usFaceFlags;
             xBest.eKind = rxBlock.eKind >= 0 ? rxBlock.eKind : (rxBlock.bActor ? HIT_OTHER : HIT_ENVIRONMENT);
             xBest.usPassableFor = rxBlock.usPassableFor;
+            xBest.uGuid = rxBlock.uGuid;
             Tolva_Vector_3 xNormal;
             xNormal[iAxis] = rxDisplacement[iAxis] > 0.0f ? -1.0f : 1.0f;
             if (rxBlock.bTiltedTop && iAxis == 1 && rxDisplacement.y > 0.0f)

@@ -99,18 +99,17 @@ public:
     // wounded carrier or pick-up (never) and whether an alerted AI victim
     // turns the attack into a fail by the game settings (never).
     virtual bool GetClientAttractorKind(unsigned int /*uGuid*/, unsigned int& /*ruKind*/) const { return false; }
-    virtual bool TestOverCoverMelee(ZT_ServerEntity_Actor const&, ZT_ServerEntity_Actor const&, bool /*bWindowSpace*/, float /*fWindowDistance*/,
-                                    Tolva_Vector_3 const& /*rxCoverNormal*/, int& riCoverState) const
-    {
-        riCoverState = 0;
-        return false;
-    }
-    virtual bool MeleeShouldUseSafeAnim(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&) const { return true; }
-    virtual float GetMeleeHeightAdjustment(ZT_ServerEntity_Actor const&, ZT_ServerEntity_Actor const&, int /*iType*/, bool& rbSafe) const
-    {
-        rbSafe = false;
-        return 0.0f;
-    }
+    // The over-cover test is the move tests' opposing test over the two
+    // positions (ZT_ServerEntity_Actor_Melee.cpp; failed without the
+    // attacker's client half).
+    virtual bool TestOverCoverMelee(ZT_ServerEntity_Actor const& rxAttacker, ZT_ServerEntity_Actor const& rxVictim, bool bWindowSpace,
+                                    float fWindowDistance, Tolva_Vector_3 const& rxCoverNormal, int& riCoverState) const;
+    // The safe-animation test and the height adjustment are the move
+    // tests' (ZT_ServerEntity_Actor_Melee.cpp; safe without a client half).
+    virtual bool MeleeShouldUseSafeAnim(ZT_ServerEntity_Actor const& rxAttacker, Tolva_Vector_3 const& rxPosition,
+                                        Tolva_Vector_3 const& rxDirection) const;
+    virtual float GetMeleeHeightAdjustment(ZT_ServerEntity_Actor const& rxAttacker, ZT_ServerEntity_Actor const& rxVictim, int iType,
+                                           bool& rbSafe) const;
     virtual bool IsInWoundedRescue(ZT_ServerEntity_Actor const&) const { return false; }
     virtual bool AlertedVictimFailsMelee(ZT_ServerEntity_Actor const&) const { return false; }
 

@@ -256,7 +256,11 @@ public:
     // (false: no animation), handed to the server equipment.
     virtual bool GetClientAnimFlags(ZT_ClientEntity_Actor const&, unsigned int&) { return false; }
     virtual void HandleAnimFlags(ZT_ServerEntity_Actor&, unsigned int) {}
-    virtual void UpdateMelee(ZT_ServerEntity_Actor&, unsigned int /*uAnimFlags*/) {}
+    // By default the actor's own melee step (tests record the call instead).
+    virtual void UpdateMelee(ZT_ServerEntity_Actor& rxActor, unsigned int uAnimFlags);
+    // The client animation handler's melee-synchronised bit: the paired
+    // animation reached its strike (false: no animation layer yet).
+    virtual bool IsClientMeleeSynchronised(ZT_ClientEntity_Actor const&) { return false; }
     // By default the actor's own step (tests record the call instead).
     virtual void UpdateResuscitation(ZT_ServerEntity_Actor& rxActor);
     virtual bool IsCutsceneControllingCamera() { return false; }

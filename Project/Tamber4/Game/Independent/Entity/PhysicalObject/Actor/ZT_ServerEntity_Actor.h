@@ -833,6 +833,19 @@ public:
     int GetMeleeType() const { return m_iMeleeType; }
     void SetMeleeCooldown(float fSeconds) { m_fMeleeCooldown = fSeconds; }
     bool IsMeleeCoolingDown() const { return m_fMeleeCooldown > 0.0f; }
+    float GetMeleeCooldown() const { return m_fMeleeCooldown; }
+    // The pair's frame (ZT_ServerEntity_Actor_Melee.cpp): the being-meleed
+    // flag, the cool-down, the wait for the kill sequence, the checks that
+    // break a pair, the strike (the victim's full health as melee damage
+    // unless the type is 3) and the end messages. The flags are the client
+    // half's animation flags (0 for a player's actor).
+    void UpdateMelee(unsigned int uAnimFlags);
+    // Ends the melee for both participants (0x8120 with byte 0).
+    void BreakMelee();
+    static float GetMeleeCooldownTime() { return s_fMeleeCooldownTime; }
+    static constexpr unsigned int kuMeleeDamageType = 0xD2C22890u;
+    static constexpr unsigned int kuMeleeSilentTypes = 0x274u;   // types 2, 4, 5, 6 and 9
+    static constexpr unsigned int kuPhysicalFlagBeingMeleed = 0x10000u;
     void SetMeleeVariant(int iVariant) { m_iMeleeVariant = iVariant & 3; }
     // The melee type a request gets (ZT_ACTOR_MELEE_TYPE), and its attack
     // direction, from the facts the handler gathers.
@@ -1130,6 +1143,7 @@ private:
 
     static inline ConstructFn s_pfnConstructOverride = nullptr;
     static inline bool s_bForceNonLethalMelee = false;
+    static inline float s_fMeleeCooldownTime = 0.5f;
     static inline bool s_bBVHRefreshRequired = false;
     // The tree's own forgetting of a destroyed actor (ZT_ServerEntity_Actor_Tree.cpp).
     static void RemoveFromBVH(ZT_ServerEntity_Actor const* pxActor);
