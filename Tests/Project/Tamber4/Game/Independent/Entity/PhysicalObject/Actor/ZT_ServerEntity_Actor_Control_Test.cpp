@@ -7,8 +7,15 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -337,5 +344,49 @@ TEST_F(ZT_ServerEntity_ActorControlTest, AlliedAIMovingGroup)
         ZT_ServerActor_FrameNeighbours::Get().UpdateCollisionGroups(rxActor);
         EXPECT_EQ(rxCase.uExpected, rxBody.GetCollisionGroups());
     }
+}
+
+// A revived AI that owns its equipment takes its stowed weapon out again;
+// a revived player's stays where it is.
+TEST_F(ZT_ServerEntity_ActorControlTest, RevivedAIWeaponComesBackOut)
+{
+    constexpr unsigned int kuRifle = 0xA4440001u;
+    Tolva_Blueprint& rxItem = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuRifle);
+    tolva_testblueprints::Set(rxItem, ZT_ItemTypeStore::kuPublishedHash, true);
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_ACTIVE));
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuSlotHash, 0);
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuComponentsHash, static_cast<int>(ZT_ITEMCOMPONENT_FIREARM));
+    Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(ZT_ServerEntity_PhysicalObject::kuBlueprintTypeHash, 0x100u);
+    tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamEquipmentCount, 1);
+    tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamLoadout, 0x55u);
+    ZT_ItemTypeStore::InitialiseStatic();
+    for (bool const bPlayer : {false, true})
+    {
+        SCOPED_TRACE(bPlayer ? "player" : "AI");
+        TestActor& rxActor = Make(bPlayer ? 5002 : 5001);
+        rxActor.ZT_ServerEntity_PhysicalObject::InitialiseFromBlueprint(rxArmed);
+        ASSERT_NE(nullptr, rxActor.GetInventory().Get());
+        rxActor.GetInventory().Get()->DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        ZT_Equipment_Interface& rxEquipment = rxActor.GetEquipment(0);
+        ASSERT_TRUE(rxEquipment.IsMaster());
+        rxEquipment.Initialise(true);
+        rxEquipment.SwapOnHandToTypeID(kuRifle);
+        for (unsigned int u = 0; u < 8 && rxEquipment.CurrentState() != ZT_ITEMSTATE_HOLD; ++u)
+            rxEquipment.Update();
+        ASSERT_EQ(ZT_ITEMSTATE_HOLD, rxEquipment.CurrentState());
+        rxEquipment.StowCurrent(true);
+        for (unsigned int u = 0; u < 8 && !rxEquipment.IsCurrentStowed(); ++u)
+            rxEquipment.Update();
+        ASSERT_TRUE(rxEquipment.IsCurrentStowed());
+        if (bPlayer)
+            rxActor.MakePlayer(kuPlayerInfo);
+        rxActor.RevivePlayer(false);
+        for (unsigned int u = 0; u < 8 && rxEquipment.CurrentState() != ZT_ITEMSTATE_HOLD; ++u)
+            rxEquipment.Update();
+        EXPECT_EQ(bPlayer, rxEquipment.IsCurrentStowed());
+        rxEquipment.Shutdown();
+        rxActor.GetInventory().Shutdown();
+    }
+    ZT_ItemTypeStore::ShutdownStatic();
 }
 } // namespace zt_serverentity_actor_control_test
