@@ -346,9 +346,9 @@ TEST_F(ZT_ServerEntity_ActorControlTest, AlliedAIMovingGroup)
     }
 }
 
-// A revived AI that owns its equipment takes its stowed weapon out again;
-// a revived player's stays where it is.
-TEST_F(ZT_ServerEntity_ActorControlTest, RevivedAIWeaponComesBackOut)
+// A revived AI that owns its equipment, or one that finished a defuse,
+// takes its stowed weapon out again; a revived player's stays where it is.
+TEST_F(ZT_ServerEntity_ActorControlTest, RevivedOrDefusingAIWeaponComesBackOut)
 {
     constexpr unsigned int kuRifle = 0xA4440001u;
     Tolva_Blueprint& rxItem = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuRifle);
@@ -360,10 +360,19 @@ TEST_F(ZT_ServerEntity_ActorControlTest, RevivedAIWeaponComesBackOut)
     tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamEquipmentCount, 1);
     tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamLoadout, 0x55u);
     ZT_ItemTypeStore::InitialiseStatic();
-    for (bool const bPlayer : {false, true})
+    struct Case
     {
-        SCOPED_TRACE(bPlayer ? "player" : "AI");
-        TestActor& rxActor = Make(bPlayer ? 5002 : 5001);
+        char const* szName;
+        bool bPlayer;
+        bool bDefuse;
+        bool bExpectStowed;
+    };
+    Case const kaxCases[] = {{"revived AI", false, false, false}, {"AI done defusing", false, true, false}, {"revived player", true, false, true}};
+    unsigned int uGuid = 5001;
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        TestActor& rxActor = Make(uGuid++);
         rxActor.ZT_ServerEntity_PhysicalObject::InitialiseFromBlueprint(rxArmed);
         ASSERT_NE(nullptr, rxActor.GetInventory().Get());
         rxActor.GetInventory().Get()->DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
@@ -378,12 +387,15 @@ TEST_F(ZT_ServerEntity_ActorControlTest, RevivedAIWeaponComesBackOut)
         for (unsigned int u = 0; u < 8 && !rxEquipment.IsCurrentStowed(); ++u)
             rxEquipment.Update();
         ASSERT_TRUE(rxEquipment.IsCurrentStowed());
-        if (bPlayer)
+        if (rxCase.bPlayer)
             rxActor.MakePlayer(kuPlayerInfo);
-        rxActor.RevivePlayer(false);
+        if (rxCase.bDefuse)
+            rxActor.DefuseComplete();
+        else
+            rxActor.RevivePlayer(false);
         for (unsigned int u = 0; u < 8 && rxEquipment.CurrentState() != ZT_ITEMSTATE_HOLD; ++u)
             rxEquipment.Update();
-        EXPECT_EQ(bPlayer, rxEquipment.IsCurrentStowed());
+        EXPECT_EQ(rxCase.bExpectStowed, rxEquipment.IsCurrentStowed());
         rxEquipment.Shutdown();
         rxActor.GetInventory().Shutdown();
     }
