@@ -241,12 +241,15 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         EXPECT_NE(pxRun->axWorldLines[0].find(", " + std::to_string(F::kuAnimationInstances) + " animation instances, "),
                   std::string::npos)
             << pxRun->axWorldLines[0];
-        // The AI system's second: its five every-frame jobs ran on every frame.
+        // The AI system's second: its five every-frame jobs ran on every
+        // frame, and each soldier's line-of-sight job on the player's actor
+        // (made on the first frame) on every frame after it.
         ASSERT_EQ(pxRun->axAILines.size(), pxRun->axWorldLines.size());
-        EXPECT_EQ(pxRun->axAILines[0].rfind("AI: " + std::to_string(5 * F::kuFramesPerWorldLine) + " jobs run, ", 0), 0u)
+        unsigned int const uJobs = 5 * F::kuFramesPerWorldLine + Tamber4_SoldierSamples::kuSoldiers * (F::kuFramesPerWorldLine - 1);
+        EXPECT_EQ(pxRun->axAILines[0].rfind("AI: " + std::to_string(uJobs) + " jobs run, ", 0), 0u) << pxRun->axAILines[0];
+        // The player's actor is the one vision target.
+        EXPECT_NE(pxRun->axAILines[0].find(", " + std::to_string(F::kuPlayerActors) + " vision targets, "), std::string::npos)
             << pxRun->axAILines[0];
-        // No target registers in the sample level yet: vision keeps no timers.
-        EXPECT_NE(pxRun->axAILines[0].find(", 0 vision targets, 0 vision timers"), std::string::npos) << pxRun->axAILines[0];
         // The level's local player (the stand-in until players are spawned).
         for (std::string const& rxLine : pxRun->axWorldLines)
             EXPECT_TRUE(rxLine.size() > 22 && rxLine.compare(rxLine.size() - 22, 22, ", local player 9999999") == 0) << rxLine;

@@ -40,9 +40,9 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots + 1 +
                                          Tamber4_SaveGameSamples::kuTriggers + Tamber4_ItemSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodies + kuOtherEntities;
-// Each character has a brain, and so has each actor: the soldiers and the
-// local player's actor keep an actor brain.
-constexpr unsigned int kuActorBrains = Tamber4_SoldierSamples::kuSoldiers + kuPlayerActors;
+// Each character has a brain, and so has each AI actor: the soldiers keep
+// an actor brain; the local player's actor gives its own up to its player.
+constexpr unsigned int kuActorBrains = Tamber4_SoldierSamples::kuSoldiers;
 constexpr unsigned int kuBrains = kuCharacters + kuActorBrains;
 // The world line comes once a second of game time; a hashed run steps a
 // fixed 30 frames a second, so each brain ticks 30 times between lines.

@@ -23,6 +23,12 @@ public:
     static bool IsCOOPGame() { return s_bCOOPGame; }
     static void SetCOOPGame(bool bCoop) { s_bCOOPGame = bCoop; }
 
+    // How long the teams have been out of balance (seconds); a player
+    // taking control of an actor starts it over.
+    static float GetAutoBalanceTime() { return s_fAutoBalanceTime; }
+    static void ResetAutoBalanceTime() { s_fAutoBalanceTime = 0.0f; }
+    static void Test_SetAutoBalanceTime(float fTime) { s_fAutoBalanceTime = fTime; }
+
     static void Initialise() {}
     static void BeginMultiplayerMatch() {}
     static void Update() {}
@@ -39,4 +45,5 @@ public:
 private:
     static inline unsigned int s_uEndGameState = 0;
     static inline bool s_bCOOPGame = false;
+    static inline float s_fAutoBalanceTime = 0.0f;
 };

@@ -52,9 +52,9 @@ void ZT_Player_Manager::SpawnStandInActor(ZT_Player& rxPlayer)
     auto* const pxActor = static_cast<ZT_ServerEntity_Actor*>(ZT_ServerEntity_Actor::Create(kuStandInActorGuid));
     if (!pxActor)
         return;
-    pxActor->MakePlayer(kuStandInPlayerGuid);
     if (rxPlayer.HasActorPosition())
         pxActor->SetPosition(rxPlayer.GetActorPosition());
+    pxActor->MakePlayer(kuStandInPlayerGuid);
     pxActor->PostLoadInitialise();
     pxActor->SetEntityActive(true);
     rxPlayer.SetActor(kuStandInActorGuid, nullptr);

@@ -17,6 +17,7 @@ class Tolva_Animation_Layer_Handler;
 class Tolva_Vector_3;
 class Tolva_Matrix_3x3;
 class Tolva_Message;
+class Tolva_Physics_Object;
 class ZT_Actor_BrainInterface;
 class ZT_ServerEntity_Actor;
 
@@ -70,6 +71,25 @@ public:
     virtual bool IsUnderExternalControl(ZT_ServerEntity_Actor const&) const { return false; }
     virtual int GetHandlerPhysicsType(ZT_ServerEntity_Actor const&) const { return 0; }
     virtual void DeletePhysicsHandler(ZT_ServerEntity_Actor&) {}
+    // A change of control (MakePlayer, MakeAI; issue 124): the handler set
+    // up for its kind with the actor collision proxy of the entity class,
+    // and the handler's body (null without one), whose collision groups the
+    // actor sets itself.
+    struct HandlerSetup
+    {
+        bool bPlayerKind = false;
+        unsigned int uDescriptorHash = 0;
+        unsigned short usCreationWord = 0;   // bit 0x800: the player kind
+        float fGravityScale = 2.0f;
+        float fInverseMass = 0.0f;           // 0: the body's own
+        bool bPushableByActors = false;
+        bool bPushesActors = false;
+        bool bReportsEnvironmentCollisions = false;
+        bool bTeleportToActor = false;       // to the actor's position and orientation
+        bool bKindOnly = false;              // an existing handler: only the kind changes
+    };
+    virtual void SetUpPhysicsHandler(ZT_ServerEntity_Actor&, HandlerSetup const&) {}
+    virtual Tolva_Physics_Object* GetPhysicsHandlerBody(ZT_ServerEntity_Actor const&) const { return nullptr; }
     // The placement test of a dead body at its resting place (the physics
     // world's box test).
     virtual bool CanPlaceBodyAt(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&) const { return true; }

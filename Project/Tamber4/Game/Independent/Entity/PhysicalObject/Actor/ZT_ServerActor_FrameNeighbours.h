@@ -25,9 +25,10 @@
 //   root attachment                            issue 124
 //   body locks (lock space), waypoint weights  issue 131
 //   dismount of a carried body                 issue 117
-//   movement sounds for hearing, melee, the
-//   resuscitation, health restore and
-//   regeneration, collision groups             issue 116
+//   movement sounds for hearing, melee          issue 116
+//   (the resuscitation, health restore and
+//   regeneration and the collision groups
+//   answer the actor's own steps)
 //   the client animation's bones and world
 //   matrix for the luminance samples           issue 124
 //   animation flags                            issue 115
@@ -165,7 +166,8 @@ public:
     virtual void ResetHandlerOrientation(ZT_ServerEntity_Actor&, Tolva_Quat const&) {}
     virtual void ResetBrainMovement(ZT_ServerEntity_Actor&) {}
     // A revived player's normal collision group again.
-    virtual void RestoreNormalCollisionGroup(ZT_ServerEntity_Actor&) {}
+    // By default the actor's own (tests record the call instead).
+    virtual void RestoreNormalCollisionGroup(ZT_ServerEntity_Actor& rxActor);
     // A ray from one point to another, against the environment only or
     // against everything, not the actor (false: nothing hit).
     virtual bool CastRay(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const& /*rxFrom*/, Tolva_Vector_3 const& /*rxTo*/, bool /*bEnvironmentOnly*/,
@@ -300,7 +302,8 @@ public:
     virtual bool GetClientAnimationWorldMatrix(ZT_ClientEntity_Actor const&, Tolva_Animation_Matrix4& /*rxWorld*/) { return false; }
     // The level lighting's luminance at a point for the actor.
     virtual float GetLuminanceAtPoint(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3 const& rxPoint);
-    virtual void UpdateCollisionGroups(ZT_ServerEntity_Actor&) {}
+    // By default the actor's own rule.
+    virtual void UpdateCollisionGroups(ZT_ServerEntity_Actor& rxActor);
     // By default the current difficulty's switch and the actor's own steps
     // (tests record the calls instead).
     virtual bool IsHealthRegenerationOn();

@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -155,6 +156,11 @@ void ZT_ServerEntity_Actor::GetChestPosition(Tolva_Vector_3& rxOut) const
 ZT_ServerEntity_Actor::~ZT_ServerEntity_Actor()
 {
     using namespace ZT_ServerEntity_Actor_Local;
+    // A living player that goes (a level ends, a player leaves) is no
+    // target any more: the vision store would keep a record under a guid
+    // that names nothing, or the next entity to take it.
+    if (m_bRegisteredAsAITarget)
+        Kovo_Project_System::UnregisterTarget(GetGuid());
     if (m_bRelocationBonusHandler)
         g_pxNeighbours->DeleteRelocationBonusHandler(*this);
     if (m_uAnchorPointGuid != kuNoGuid)
@@ -277,22 +283,6 @@ void ZT_ServerEntity_Actor::InitialiseEnemyTypeHashes(Tolva_Blueprint const& rxB
 // -------------------------------------------------------------------------
 // Role.
 
-void ZT_ServerEntity_Actor::MakePlayer(unsigned int uPlayerInfoGuid)
-{
-    if (uPlayerInfoGuid == kuNoGuid)
-        return;
-    m_uPlayerInfoGuid = uPlayerInfoGuid;
-    m_uFlags |= kuFlagPlayer;
-}
-
-void ZT_ServerEntity_Actor::MakeAI(unsigned int uPlayerInfoGuid)
-{
-    if (uPlayerInfoGuid != m_uPlayerInfoGuid)
-        return;
-    m_uPlayerInfoGuid = kuNoGuid;
-    m_uFlags &= ~(kuFlagPlayer | kuFlagPlayerUnderAI);
-}
-
 unsigned int ZT_ServerEntity_Actor::GetAllegianceID() const
 {
     unsigned int const uMode = ZT_Settings::GetGameMode();
@@ -385,6 +375,7 @@ void ZT_ServerEntity_Actor::SetupPlayerIncapacitationState()
 {
     SetStance(ZT_ACTORSTANCE_INCAPACITATED, false, false);
     m_fIncapacitationTime = m_fIncapacitationDuration;
+    SetToIncapacitatedCollisionGroup();
     ZT_Actor_Neighbours::Get().RunPlayerIncapacitatedReaction(*this);
     ZT_StatTracker::RecordPlayerIncapacitation(m_uPlayerInfoGuid);
 }

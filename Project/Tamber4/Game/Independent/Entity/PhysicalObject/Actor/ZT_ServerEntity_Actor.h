@@ -618,11 +618,44 @@ public:
     bool IsAIActor() const override { return !IsPlayer(); }
     ZT_ServerEntity_Actor* GetAIActor() const override { return IsAIActor() ? const_cast<ZT_ServerEntity_Actor*>(this) : nullptr; }
     bool IsBaseOrDerivativeOf(unsigned short usClassID) const override;
-    // Makes the actor the player of that player info (999: nothing).
+    // Makes the actor the player of that player info (999, or the player
+    // that already controls it: nothing). Its brain goes (unless the player
+    // is under AI control); the server's handler goes too, as the client
+    // half moves a player (under AI control a player-kind handler is made
+    // instead, group 2); then the actor is active, an AI target (once, and
+    // not while suppressed), its player is sent 0x808F (once) and the
+    // auto-balance time starts over (ZT_ServerEntity_Actor_Control.cpp).
     void MakePlayer(unsigned int uPlayerInfoGuid);
-    // Makes the actor AI when it belongs to that player info (999: the
-    // actors of no player).
+    // The actor is no longer player-controlled; unless that player info
+    // already holds it (999 never does), it is stored and the handler is
+    // the AI kind: reset into group 4, or made.
     void MakeAI(unsigned int uPlayerInfoGuid);
+    // AI of the allegiance 0xABAAAD87, each threaded update: the client
+    // half's moving-group rule on the handler's body, on while the brain's
+    // movement behaviour is in mode 1.
+    void UpdateCollisionGroups();
+    // Player actors: the handler's body into group 16 while downed, back
+    // into group 2 when up again.
+    void SetToIncapacitatedCollisionGroup();
+    void RestoreFromIncapacitatedCollisionGroup();
+    // Once, and only with a controlling player: 0x808F to that player's
+    // machine, the player info as sender.
+    virtual void SendPlayerInitialiseMessage();
+    bool HasPlayerInitialiseMessageBeenSent() const { return m_bPlayerInitialiseMessageSent; }
+    void SetAITargetRegistrationSuppressed(bool bSuppressed) { m_bAITargetRegistrationSuppressed = bSuppressed; }
+    bool IsRegisteredAsAITarget() const { return m_bRegisteredAsAITarget; }
+    unsigned short GetPhysicsHandlerCreationWord() const { return m_usPhysicsHandlerCreationWord; }
+    static constexpr unsigned short kusMsgPlayerInitialise = 0x808F;
+    static constexpr unsigned short kusPlayerHandlerBit = 0x800;
+    static constexpr unsigned int kuAllyAllegiance = 0xABAAAD87u;
+    static constexpr unsigned int kuGroupPlayer = 0x2u;
+    static constexpr unsigned int kuGroupAI = 0x4u;
+    static constexpr unsigned int kuGroupIncapacitated = 0x10u;
+    static constexpr unsigned int kuCollidePlayer = ~0x20u;
+    static constexpr unsigned int kuCollideAI = ~0x9BCu;
+    // An AI that owns its equipment: the current weapon back to idle, or
+    // unstowed when there is no current item.
+    void ReturnWeaponToIdle();
     unsigned int GetPlayerInfoGuid() const { return m_uPlayerInfoGuid; }
     unsigned int GetAllegianceID() const override;
     float GetHealthPerSegment() const;
@@ -1278,6 +1311,10 @@ private:
     bool m_bInAirlock = false;
     bool m_bHiddenFromAITargeting = false;
     bool m_bPhysicsHandler = false;
+    unsigned short m_usPhysicsHandlerCreationWord = 0;
+    bool m_bPlayerInitialiseMessageSent = false;
+    bool m_bAITargetRegistrationSuppressed = false;
+    bool m_bRegisteredAsAITarget = false;
     bool m_bRelocationBonusHandler = false;
     unsigned int m_uExtCtrlRequests = 0;
     int m_iBehaviourDressingAnimation = 0;

@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
@@ -169,10 +170,13 @@ void ZT_ServerEntity_Actor::RevivePlayer(bool bByOtherPlayer)
         unsigned int const uReviver = m_uReviverGuid;
         SendWordsToClients(kusMsgRevived, &uReviver, 1);
         m_fInvulnerabilityTime = m_afReviveTuning[0];
+        RestoreFromIncapacitatedCollisionGroup();
         if (bByOtherPlayer)
             if (ZT_ServerEntity_Actor const* const pxReviver = FindActor(m_uReviverGuid))
                 ZT_StatTracker::RecordPlayerResuscitation(pxReviver->GetPlayerInfoGuid());
     }
+    else
+        ReturnWeaponToIdle();
     m_bWeaponsDropped = false;
 }
 
@@ -181,6 +185,8 @@ void ZT_ServerEntity_Actor::DefuseComplete()
     if (IsPlayer() && ZT_Settings::s_bIsSinglePlayer && !ZT_Settings::IsCoop())
         return;
     SendWordsToClients(kusMsgDefuseComplete, nullptr, 0);
+    if (IsAIActor())
+        ReturnWeaponToIdle();
 }
 
 void ZT_ServerEntity_Actor::CleanupAllDeadAIBodies()
@@ -245,6 +251,11 @@ void ZT_ServerEntity_Actor::MakeDead()
     }
     m_uPendingHealthRestores = 0;
     m_fRestoreIntervalLeft = 0.0f;
+    if (IsPlayer() && m_bRegisteredAsAITarget && (!ZT_Settings::s_bIsSinglePlayer || ZT_Settings::IsCoop()))
+    {
+        Kovo_Project_System::UnregisterTarget(GetGuid());
+        m_bRegisteredAsAITarget = false;
+    }
     GetBestRagdolledPosAndOri(m_xRestingPosition, m_xRestingOrientation);
     m_bStillSettling = true;
     ZT_ServerEntity_PhysicalObject::MakeDead();

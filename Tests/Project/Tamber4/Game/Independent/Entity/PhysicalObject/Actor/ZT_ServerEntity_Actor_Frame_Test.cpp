@@ -930,6 +930,7 @@ TEST_F(ZTServerActorFrameMessages, ControlReturnAndCutsceneStepAside)
         ZT_ServerEntity_Actor& rxActor = MakeServer(uGuid++);
         if (rxCase.bPlayer)
             rxActor.MakePlayer(1000);
+        g_ausSent.clear();   // what MakePlayer sends its player
         rxActor.SetEntityActive(rxCase.bActive);
         rxActor.SetCutsceneExemptions(rxCase.uExemptions);
         rxActor.SetVehicleGuid(rxCase.uVehicle);

@@ -514,6 +514,7 @@ TEST_F(ZT_ServerEntity_ActorHandlersTest, NoEffectMessagesAndShortPayloads)
     EXPECT_TRUE(rxClient.m_axReceived.empty());
     // Players are not frozen by the level.
     rxActor.MakePlayer(7);
+    rxClient.m_axReceived.clear();   // the activation MakePlayer sends
     EXPECT_TRUE(Send(rxActor, 141, nullptr, 0));
     // A repairing vehicle is kept and forwarded.
     unsigned int uVehicle = 6600;

@@ -321,7 +321,8 @@ TEST_F(ZT_ServerEntity_ActorTest, StanceChangesByRoleCurrentStanceAndForce)
         m_xNeighbours.m_axStances.clear();
         rxActor.SetStance(rxCase.iTo, false, rxCase.bForce);
         EXPECT_EQ(rxCase.iResult, rxActor.GetCurrentStance()) << rxCase.bPlayer << " " << rxCase.iFrom << "->" << rxCase.iTo;
-        EXPECT_EQ(rxCase.iResult != rxCase.iFrom ? 1u : 0u, m_xNeighbours.m_axStances.size());
+        // A player's server half has no handler (its client half moves it).
+        EXPECT_EQ(!rxCase.bPlayer && rxCase.iResult != rxCase.iFrom ? 1u : 0u, m_xNeighbours.m_axStances.size());
     }
     m_xNeighbours.m_axStances.clear();
     TestActor& rxAI = Make(uGuid++);
@@ -367,7 +368,7 @@ TEST_F(ZT_ServerEntity_ActorTest, AimIsClampedNotNormalisedAndNaNIsRefused)
     EXPECT_EQ(1.0f, rxActor.GetCameraDirection().y);
 }
 
-TEST_F(ZT_ServerEntity_ActorTest, MakeAIOfNoPlayerConvertsUnownedActorsAndMakePlayerOfNoneDoesNothing)
+TEST_F(ZT_ServerEntity_ActorTest, MakeAIAlwaysEndsPlayerControlAndMakePlayerOfNoneDoesNothing)
 {
     TestActor& rxActor = Make(5501);
     rxActor.MakePlayer(999);
@@ -376,9 +377,15 @@ TEST_F(ZT_ServerEntity_ActorTest, MakeAIOfNoPlayerConvertsUnownedActorsAndMakePl
     rxActor.MakeAI(999);
     EXPECT_TRUE(rxActor.IsAIActor());
     rxActor.MakePlayer(7);
-    rxActor.MakeAI(999);
-    EXPECT_TRUE(rxActor.IsPlayer());   // owned by player 7
+    EXPECT_TRUE(rxActor.IsPlayer());
+    // The player info that holds it: AI all the same, the guid kept.
     rxActor.MakeAI(7);
+    EXPECT_TRUE(rxActor.IsAIActor());
+    EXPECT_EQ(7u, rxActor.GetPlayerInfoGuid());
+    // Any other is stored (999: none).
+    rxActor.MakeAI(8);
+    EXPECT_EQ(8u, rxActor.GetPlayerInfoGuid());
+    rxActor.MakeAI(999);
     EXPECT_TRUE(rxActor.IsAIActor());
     EXPECT_EQ(999u, rxActor.GetPlayerInfoGuid());
 }

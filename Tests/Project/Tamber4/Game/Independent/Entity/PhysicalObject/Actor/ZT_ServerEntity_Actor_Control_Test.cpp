@@ -1,0 +1,404 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace zt_serverentity_actor_control_test
+{
+using Actor = ZT_ServerEntity_Actor;
+
+// The handler and its body, recorded: the handler exists while made and
+// not deleted; its body is a real physics object the actor sets groups on.
+class HandlerRecorder final : public ZT_Actor_Neighbours
+{
+public:
+    bool CreatePhysicsHandler(ZT_ServerEntity_Actor&) override
+    {
+        ++m_uCreated;
+        return m_bCanCreate;
+    }
+    void DeletePhysicsHandler(ZT_ServerEntity_Actor&) override { ++m_uDeleted; }
+    void ResetPhysicsHandler(ZT_ServerEntity_Actor&, unsigned int uDescriptor) override { m_auResets.push_back(uDescriptor); }
+    void SetUpPhysicsHandler(ZT_ServerEntity_Actor&, HandlerSetup const& rxSetup) override { m_axSetups.push_back(rxSetup); }
+    Tolva_Physics_Object* GetPhysicsHandlerBody(ZT_ServerEntity_Actor const&) const override { return m_pxBody; }
+    int GetMovementBehaviourMode(ZT_ServerEntity_Actor const&) const override { return m_iMovementMode; }
+    Tolva_Physics_Object* m_pxBody = nullptr;
+    bool m_bCanCreate = true;
+    int m_iMovementMode = 0;
+    unsigned int m_uCreated = 0;
+    unsigned int m_uDeleted = 0;
+    std::vector<unsigned int> m_auResets;
+    std::vector<HandlerSetup> m_axSetups;
+};
+
+// An actor whose allegiance the test chooses.
+class TestActor final : public ZT_ServerEntity_Actor
+{
+public:
+    explicit TestActor(unsigned int uGuid) : ZT_ServerEntity_Actor(kusClassID, uGuid) {}
+    unsigned int GetAllegianceID() const override { return m_uAllegiance ? m_uAllegiance : ZT_ServerEntity_Actor::GetAllegianceID(); }
+    unsigned int m_uAllegiance = 0;
+};
+
+// The client half the collision-group rule runs on; its place is free.
+class FreePlace final : public ZT_ClientActor_FrameNeighbours
+{
+public:
+    bool IsPlaceFreeForGroup4(ZT_ClientEntity_Actor const&, Tolva_Physics_Object const&) override { return true; }
+};
+
+// What reaches server entities by guid (a player's machine here is this one).
+std::vector<Tolva_Message> g_axDelivered;
+bool RecordDelivered(Tolva_Message const* pxMessage)
+{
+    g_axDelivered.push_back(*pxMessage);
+    return true;
+}
+
+constexpr unsigned int kuPlayerInfo = 1000;
+
+class ZT_ServerEntity_ActorControlTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        LocalServerWithPhysics::SetUp();
+        Tolva_Blueprint_System::Initialise();
+        ZT_Knowledge_Vision::Reset();
+        m_bOldServer = ZT_Settings::s_bIsServer;
+        m_bOldSingle = ZT_Settings::s_bIsSinglePlayer;
+        m_uOldMode = ZT_Settings::GetGameMode();
+        ZT_Settings::s_bIsServer = true;
+        ZT_Actor_Neighbours::Install(&m_xHandlers);
+        ZT_ClientActor_FrameNeighbours::Set(&m_xPlace);
+        g_axDelivered.clear();
+        Tolva_Entity_System::s_pfnProjectDeliverMessageToServerEntity = &RecordDelivered;
+    }
+    void TearDown() override
+    {
+        m_axActors.clear();
+        m_axClients.clear();
+        if (m_xHandlers.m_pxBody)
+            Tolva_Physics_Object::Destroy(m_xHandlers.m_pxBody);
+        Tolva_Entity_System::s_pfnProjectDeliverMessageToServerEntity = nullptr;
+        ZT_ClientActor_FrameNeighbours::Set(nullptr);
+        ZT_Actor_Neighbours::Install(nullptr);
+        ZT_Knowledge_Vision::Reset();
+        ZT_Settings::s_bIsServer = m_bOldServer;
+        ZT_Settings::s_bIsSinglePlayer = m_bOldSingle;
+        ZT_Settings::SetGameMode(m_uOldMode);
+        ZT_Multiplayer_Game::ResetAutoBalanceTime();
+        Tolva_Blueprint_System::Shutdown();
+        Tolva_Timers::Test_Reset();
+        LocalServerWithPhysics::TearDown();
+    }
+    TestActor& Make(unsigned int uGuid)
+    {
+        m_axActors.emplace_back(new TestActor(uGuid));
+        return *m_axActors.back();
+    }
+    Tolva_Physics_Object& GiveBody()
+    {
+        m_xHandlers.m_pxBody = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_ACTOR);
+        EXPECT_NE(nullptr, m_xHandlers.m_pxBody);
+        return *m_xHandlers.m_pxBody;
+    }
+    unsigned int InitialiseMessages() const
+    {
+        unsigned int uCount = 0;
+        for (Tolva_Message const& rxMessage : g_axDelivered)
+            if (rxMessage.usMsgID == Actor::kusMsgPlayerInitialise)
+            {
+                ++uCount;
+                EXPECT_EQ(kuPlayerInfo, rxMessage.uTargetGuid);   // the player info on this machine
+                EXPECT_TRUE(rxMessage.bGuaranteed);
+                EXPECT_EQ(0u, rxMessage.uDataSize);
+            }
+        return uCount;
+    }
+    static bool IsTarget(unsigned int uGuid) { return ZT_Knowledge_Vision::Find(uGuid) != nullptr; }
+
+    HandlerRecorder m_xHandlers;
+    FreePlace m_xPlace;
+    std::vector<std::unique_ptr<TestActor>> m_axActors;
+    std::vector<std::unique_ptr<ZT_ClientEntity_Actor>> m_axClients;
+    bool m_bOldServer = true;
+    bool m_bOldSingle = true;
+    unsigned int m_uOldMode = 0;
+};
+
+// A player takes an AI's actor: its brain and the server's handler and
+// body go, it is switched on, one AI target, one initialise message to its
+// player, and the auto-balance time starts over. Taking it again, or by
+// another player, registers and sends nothing more.
+TEST_F(ZT_ServerEntity_ActorControlTest, MakePlayerTakesTheActorOnceAndRegistersItOnce)
+{
+    TestActor& rxActor = Make(5001);
+    rxActor.CreateAndInitialiseBrain();
+    ASSERT_NE(nullptr, rxActor.GetBrain());
+    rxActor.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_ACTOR));
+    ASSERT_TRUE(rxActor.HasPhysicsHandler());
+    ZT_Multiplayer_Game::Test_SetAutoBalanceTime(12.0f);
+
+    rxActor.MakePlayer(kuPlayerInfo);
+    EXPECT_TRUE(rxActor.IsPlayer());
+    EXPECT_EQ(kuPlayerInfo, rxActor.GetPlayerInfoGuid());
+    EXPECT_TRUE(rxActor.IsEntityActive());
+    EXPECT_EQ(nullptr, rxActor.GetBrain());
+    EXPECT_FALSE(rxActor.HasPhysicsHandler());
+    EXPECT_EQ(1u, m_xHandlers.m_uDeleted);
+    EXPECT_EQ(nullptr, rxActor.GetPhysicsObject());
+    EXPECT_TRUE(rxActor.IsRegisteredAsAITarget());
+    EXPECT_TRUE(IsTarget(5001));
+    EXPECT_EQ(1u, InitialiseMessages());
+    EXPECT_TRUE(rxActor.HasPlayerInitialiseMessageBeenSent());
+    EXPECT_EQ(0.0f, ZT_Multiplayer_Game::GetAutoBalanceTime());
+
+    ZT_Multiplayer_Game::Test_SetAutoBalanceTime(3.0f);
+    rxActor.MakePlayer(kuPlayerInfo);   // its own player: nothing
+    EXPECT_EQ(3.0f, ZT_Multiplayer_Game::GetAutoBalanceTime());
+    rxActor.MakePlayer(kuPlayerInfo + 1);
+    EXPECT_EQ(kuPlayerInfo + 1, rxActor.GetPlayerInfoGuid());
+    EXPECT_EQ(1u, InitialiseMessages());
+    // One registration: the one unregistering ends it.
+    ZT_Knowledge_Vision::UnregisterTarget(5001);
+    EXPECT_FALSE(IsTarget(5001));
+}
+
+// Suppressed registration; a player leaving the world (its actor goes)
+// is no target any more.
+TEST_F(ZT_ServerEntity_ActorControlTest, SuppressedRegistrationAndDestructionLeaveNoTarget)
+{
+    TestActor& rxHidden = Make(5001);
+    rxHidden.SetAITargetRegistrationSuppressed(true);
+    rxHidden.MakePlayer(kuPlayerInfo);
+    EXPECT_FALSE(rxHidden.IsRegisteredAsAITarget());
+    EXPECT_FALSE(IsTarget(5001));
+
+    TestActor& rxSeen = Make(5002);
+    rxSeen.MakePlayer(kuPlayerInfo + 1);
+    EXPECT_TRUE(IsTarget(5002));
+    m_axActors.pop_back();
+    EXPECT_FALSE(IsTarget(5002));
+}
+
+// Death unregisters a player in multiplayer or co-operative play only.
+TEST_F(ZT_ServerEntity_ActorControlTest, DeathUnregistersAPlayerOutsideSinglePlayer)
+{
+    struct Case
+    {
+        bool bSinglePlayer;
+        bool bExpectTarget;
+    };
+    unsigned int uGuid = 5001;
+    for (Case const& rxCase : {Case{true, true}, Case{false, false}})
+    {
+        SCOPED_TRACE(rxCase.bSinglePlayer ? "single player" : "multiplayer");
+        ZT_Settings::s_bIsSinglePlayer = rxCase.bSinglePlayer;
+        TestActor& rxPlayer = Make(uGuid);
+        rxPlayer.MakePlayer(kuPlayerInfo);
+        ASSERT_TRUE(IsTarget(uGuid));
+        rxPlayer.SetHealth(0.0f);
+        rxPlayer.MakeDead();
+        EXPECT_EQ(rxCase.bExpectTarget, IsTarget(uGuid));
+        EXPECT_EQ(rxCase.bExpectTarget, rxPlayer.IsRegisteredAsAITarget());
+        ++uGuid;
+    }
+}
+
+// Under AI control a player's actor keeps its brain and gets a
+// player-kind handler: gravity 2, teleported, group 2 colliding with all
+// but 0x20. MakeAI resets it to the AI kind in group 4; an actor without
+// a handler gets an AI one (inverse mass 0.0125, environment reports).
+TEST_F(ZT_ServerEntity_ActorControlTest, HandlerKindsAndGroupsFollowTheControl)
+{
+    Tolva_Physics_Object& rxBody = GiveBody();
+    m_xHandlers.m_bCanCreate = false;
+    TestActor& rxActor = Make(5001);
+    ASSERT_FALSE(rxActor.HasPhysicsHandler());
+    m_xHandlers.m_bCanCreate = true;
+    rxActor.SetFlags(rxActor.GetFlags() | Actor::kuFlagPlayerUnderAI);
+    rxActor.MakePlayer(kuPlayerInfo);
+    ASSERT_TRUE(rxActor.HasPhysicsHandler());
+    EXPECT_EQ(0u, m_xHandlers.m_uDeleted);
+    ASSERT_EQ(1u, m_xHandlers.m_axSetups.size());
+    ZT_Actor_Neighbours::HandlerSetup const& rxPlayer = m_xHandlers.m_axSetups[0];
+    EXPECT_TRUE(rxPlayer.bPlayerKind);
+    EXPECT_EQ(Actor::kuDescriptorAIStanding, rxPlayer.uDescriptorHash);   // not yet a player when made
+    EXPECT_EQ(Actor::kusPlayerHandlerBit, rxPlayer.usCreationWord & Actor::kusPlayerHandlerBit);
+    EXPECT_EQ(2.0f, rxPlayer.fGravityScale);
+    EXPECT_FALSE(rxPlayer.bPushableByActors);
+    EXPECT_FALSE(rxPlayer.bPushesActors);
+    EXPECT_TRUE(rxPlayer.bTeleportToActor);
+    EXPECT_EQ(0x2u, rxBody.GetCollisionGroups());
+    EXPECT_EQ(~0x20u, rxBody.GetCollisionGroupsToCollideWith());
+
+    rxActor.MakeAI(kuPlayerInfo + 1);
+    EXPECT_TRUE(rxActor.IsAIActor());
+    EXPECT_EQ(0u, rxActor.GetPhysicsHandlerCreationWord() & Actor::kusPlayerHandlerBit);
+    EXPECT_EQ(Actor::kuDescriptorAIStanding, m_xHandlers.m_auResets.back());
+    ASSERT_EQ(2u, m_xHandlers.m_axSetups.size());
+    EXPECT_FALSE(m_xHandlers.m_axSetups[1].bPlayerKind);
+    EXPECT_TRUE(m_xHandlers.m_axSetups[1].bKindOnly);
+    EXPECT_EQ(0x4u, rxBody.GetCollisionGroups());
+    EXPECT_EQ(~0x9BCu, rxBody.GetCollisionGroupsToCollideWith());
+
+    m_xHandlers.m_bCanCreate = false;
+    TestActor& rxBare = Make(5002);
+    m_xHandlers.m_bCanCreate = true;
+    m_xHandlers.m_axSetups.clear();
+    rxBare.MakeAI(999);
+    ASSERT_TRUE(rxBare.HasPhysicsHandler());
+    ASSERT_EQ(1u, m_xHandlers.m_axSetups.size());
+    ZT_Actor_Neighbours::HandlerSetup const& rxAI = m_xHandlers.m_axSetups[0];
+    EXPECT_FALSE(rxAI.bPlayerKind);
+    EXPECT_FALSE(rxAI.bKindOnly);
+    EXPECT_EQ(Actor::kuDescriptorAIStanding, rxAI.uDescriptorHash);
+    EXPECT_EQ(2.0f, rxAI.fGravityScale);
+    EXPECT_EQ(0.0125f, rxAI.fInverseMass);
+    EXPECT_TRUE(rxAI.bReportsEnvironmentCollisions);
+}
+
+// A downed player's body is in group 16 until revived (group 2); an AI's
+// groups stay as they are.
+TEST_F(ZT_ServerEntity_ActorControlTest, IncapacitatedGroupForPlayersOnly)
+{
+    Tolva_Physics_Object& rxBody = GiveBody();
+    rxBody.SetCollisionGroups(0x4u);
+    TestActor& rxAI = Make(5001);
+    rxAI.SetToIncapacitatedCollisionGroup();
+    EXPECT_EQ(0x4u, rxBody.GetCollisionGroups());
+
+    TestActor& rxPlayer = Make(5002);
+    rxPlayer.MakePlayer(kuPlayerInfo);
+    rxPlayer.SetupPlayerIncapacitationState();
+    EXPECT_EQ(0x10u, rxBody.GetCollisionGroups());
+    rxPlayer.RevivePlayer(false);
+    EXPECT_EQ(0x2u, rxBody.GetCollisionGroups());
+    rxPlayer.SetToIncapacitatedCollisionGroup();
+    ZT_ServerActor_FrameNeighbours::Get().RestoreNormalCollisionGroup(rxPlayer);   // a teleport's
+    EXPECT_EQ(0x2u, rxBody.GetCollisionGroups());
+}
+
+// Allied AI on the move (movement mode 1) pass through each other in
+// group 0x800 and go back to group 4 when still; other allegiances,
+// players and actors without a client half keep their groups.
+TEST_F(ZT_ServerEntity_ActorControlTest, AlliedAIMovingGroup)
+{
+    Tolva_Physics_Object& rxBody = GiveBody();
+    struct Case
+    {
+        char const* szName;
+        unsigned int uAllegiance;
+        bool bPlayer;
+        bool bClient;
+        int iMode;
+        unsigned int uExpected;
+    };
+    Case const kaxCases[] = {
+        {"allied, moving", Actor::kuAllyAllegiance, false, true, 1, 0x800u},
+        {"allied, still again", Actor::kuAllyAllegiance, false, true, 0, 0x4u},
+        {"other allegiance", 0x1234u, false, true, 1, 0x4u},
+        {"player", Actor::kuAllyAllegiance, true, true, 1, 0x4u},
+        {"no client half", Actor::kuAllyAllegiance, false, false, 1, 0x4u},
+    };
+    unsigned int uGuid = 5001;
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        bool const bSameActor = rxCase.iMode == 0;   // the second case goes on with the first actor
+        if (!bSameActor)
+            rxBody.SetCollisionGroups(0x4u);
+        TestActor& rxActor = bSameActor ? *m_axActors.back() : Make(uGuid++);
+        rxActor.m_uAllegiance = rxCase.uAllegiance;
+        if (rxCase.bClient && !bSameActor)
+            m_axClients.emplace_back(new ZT_ClientEntity_Actor(ZT_ClientEntity_Actor::kusClassID, rxActor.GetGuid()));
+        if (rxCase.bPlayer)
+            rxActor.MakePlayer(kuPlayerInfo);
+        m_xHandlers.m_iMovementMode = rxCase.iMode;
+        ZT_ServerActor_FrameNeighbours::Get().UpdateCollisionGroups(rxActor);
+        EXPECT_EQ(rxCase.uExpected, rxBody.GetCollisionGroups());
+    }
+}
+
+// A revived AI that owns its equipment, or one that finished a defuse,
+// takes its stowed weapon out again; a revived player's stays where it is.
+TEST_F(ZT_ServerEntity_ActorControlTest, RevivedOrDefusingAIWeaponComesBackOut)
+{
+    constexpr unsigned int kuRifle = 0xA4440001u;
+    Tolva_Blueprint& rxItem = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuRifle);
+    tolva_testblueprints::Set(rxItem, ZT_ItemTypeStore::kuPublishedHash, true);
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_ACTIVE));
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuSlotHash, 0);
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuComponentsHash, static_cast<int>(ZT_ITEMCOMPONENT_FIREARM));
+    Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(ZT_ServerEntity_PhysicalObject::kuBlueprintTypeHash, 0x100u);
+    tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamEquipmentCount, 1);
+    tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamLoadout, 0x55u);
+    ZT_ItemTypeStore::InitialiseStatic();
+    struct Case
+    {
+        char const* szName;
+        bool bPlayer;
+        bool bDefuse;
+        bool bExpectStowed;
+    };
+    Case const kaxCases[] = {{"revived AI", false, false, false}, {"AI done defusing", false, true, false}, {"revived player", true, false, true}};
+    unsigned int uGuid = 5001;
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        TestActor& rxActor = Make(uGuid++);
+        rxActor.ZT_ServerEntity_PhysicalObject::InitialiseFromBlueprint(rxArmed);
+        ASSERT_NE(nullptr, rxActor.GetInventory().Get());
+        rxActor.GetInventory().Get()->DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        ZT_Equipment_Interface& rxEquipment = rxActor.GetEquipment(0);
+        ASSERT_TRUE(rxEquipment.IsMaster());
+        rxEquipment.Initialise(true);
+        rxEquipment.SwapOnHandToTypeID(kuRifle);
+        for (unsigned int u = 0; u < 8 && rxEquipment.CurrentState() != ZT_ITEMSTATE_HOLD; ++u)
+            rxEquipment.Update();
+        ASSERT_EQ(ZT_ITEMSTATE_HOLD, rxEquipment.CurrentState());
+        rxEquipment.StowCurrent(true);
+        for (unsigned int u = 0; u < 8 && !rxEquipment.IsCurrentStowed(); ++u)
+            rxEquipment.Update();
+        ASSERT_TRUE(rxEquipment.IsCurrentStowed());
+        if (rxCase.bPlayer)
+            rxActor.MakePlayer(kuPlayerInfo);
+        if (rxCase.bDefuse)
+            rxActor.DefuseComplete();
+        else
+            rxActor.RevivePlayer(false);
+        for (unsigned int u = 0; u < 8 && rxEquipment.CurrentState() != ZT_ITEMSTATE_HOLD; ++u)
+            rxEquipment.Update();
+        EXPECT_EQ(rxCase.bExpectStowed, rxEquipment.IsCurrentStowed());
+        rxEquipment.Shutdown();
+        rxActor.GetInventory().Shutdown();
+    }
+    ZT_ItemTypeStore::ShutdownStatic();
+}
+} // namespace zt_serverentity_actor_control_test
