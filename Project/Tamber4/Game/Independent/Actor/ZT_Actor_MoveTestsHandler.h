@@ -1,17 +1,20 @@
 #pragma once
 // ZT_Actor_MoveTestsHandler: an actor's context-move tests (attractors,
-// traversal, ledges, ladders, cover, stance). The handler's frame is not
-// built yet; what is here are its move enumeration with the per-move tables
-// (text, sequence hash, traversal state entered), its seven
-// activation slots and the traversal-state predicates that other systems
-// share, and the traversal decisions that need no search: the ranking of
-// two attractors, the vault choice, the ladder entry's rungs and the ladder
-// movement's rung steps and height control; and the per-actor probe state
-// with the cover, stance, prone, placement and movement-limitation tests,
+// traversal, ledges, ladders, cover, stance). The local player's client
+// actor owns one; its frame copies the actor's facts, searches the level's
+// attractors ahead of the actor, keeps one candidate per activation kind
+// and starts the candidates the controls (or the automatic moves) ask for.
+// Also here: the move enumeration with the per-move tables (text, sequence
+// hash, traversal state entered), the traversal-state predicates that other
+// systems share, the tuning read from its blueprints, the traversal
+// decisions (the ranking of two attractors, the vault choice, the ladder
+// entry's rungs and the ladder movement's rung steps and height control),
+// and the cover, stance, prone, placement and movement-limitation tests,
 // which ask the world through ZT_Actor_MoveTestsHandler_Probes.
 //
-// Threads: any thread; the tables are constant, the tuning is read on the
-// main thread before any actor runs.
+// Threads: the tables are constant, the tuning is read on the main thread
+// (when the first handler is made); a handler's threaded step runs on the
+// actor's worker, its main step on the main thread.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -132,6 +135,14 @@ public:
         float fMaxVaultThickness = 0.5f;
         float fMaxLedgeDropHeight = 10.0f;
         float fMinTimeBeforeGrab = 1.0f;
+        float fCosineLedgeHookFacingAngle = 0.25881905f;   // cos 75 degrees
+        float fLeapStartDistanceFromEdge = 0.0f;
+        float fMinLedgeGrabHeight = 2.0f;
+        // The hooks' detection box from its blueprint (bHooksDetectBox), or
+        // made from the tuning.
+        bool bHooksDetectBox = false;
+        Tolva_Vector_3 xHooksDetectMin;
+        Tolva_Vector_3 xHooksDetectMax;
         float afLadderTopExitDistances[kiNumLadderTypes] = {1.89f, 1.89f};
         float afLadderSingleStepDistances[kiNumLadderTypes] = {0.389f, 0.389f};
     };
@@ -139,7 +150,10 @@ public:
     // Takes the values the tuning blueprints gave (main thread, before any
     // actor runs).
     static void SetTuning(Tuning const& rxTuning) { s_xTuning = rxTuning; }
-    static void Test_Reset() { s_xTuning = Tuning(); }
+    // Reads the tuning blueprints (main thread): only when any blueprint of
+    // the tuning type exists, and once unless forced.
+    static void Initialise(bool bForce);
+    static void Test_Reset();
 
     // An attractor whose closest point is further above or below the actor
     // than the climb height (with its allowance) is never a candidate.
@@ -292,7 +306,8 @@ public:
     // One attractor of the search: kept as the best when it ranks above the
     // best so far and its kind's conditions hold.
     void CheckAttractorResult(Tolva_Attractor_Compiled const& rxAttractor, AttractorCallbackData& rxData) const;
-    // The best attractor as a candidate: vaults and ladders.
+    // The best attractor as a candidate: vaults, ladders, and from ledges
+    // on the ground the leap and the step down to hang.
     void ProcessAttractorResults(AttractorCallbackData const& rxData, FrameFacts const& rxFacts);
     Tolva_Attractor_Compiled const* GetCurrentAttractor() const { return m_pxCurrentAttractor; }
     // Whether the actor reaches the attractor's point: a step before it along
@@ -494,6 +509,7 @@ private:
     void SearchAttractors(FrameFacts const& rxFacts);
     void ProcessVault(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
     void ProcessLadder(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
+    void ProcessLedge(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
 
     ZT_ClientEntity_Actor* m_pxOwner = nullptr;
     Tolva_Attractor_Compiled const* m_pxCurrentAttractor = nullptr;

@@ -14,6 +14,7 @@
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Callback.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 
 #include <algorithm>
 #include <atomic>
@@ -130,6 +131,7 @@ ZT_Actor_MoveTestsHandler::ZT_Actor_MoveTestsHandler(ZT_ClientEntity_Actor* pxOw
 {
     eKind = ZT_ClientActor_HandlerKind::MoveTests;
     m_pxOwner = pxOwner;
+    Initialise(false);
     if (pxOwner)
     {
         uOwnerGuid = pxOwner->GetGuid();
@@ -235,8 +237,13 @@ void ZT_Actor_MoveTestsHandler::SearchAttractors(FrameFacts const& rxFacts)
     Tuning const& rxTuning = s_xTuning;
     // The hooks' search box ahead of the actor along the probe direction.
     float const fHalfWidth = rxTuning.fObjectDetectionBoxesGap * 0.5f + rxTuning.fObjectDetectionBoxesWidth;
-    Tolva_Vector_3 const xMin(-fHalfWidth, -(rxTuning.fAllowanceFromMetric + rxTuning.fClimbHeight), 0.0f);
-    Tolva_Vector_3 const xMax(fHalfWidth, rxTuning.fAllowanceFromMetric - rxTuning.fMantleVaultHeight, rxTuning.fLookAheadDistance);
+    Tolva_Vector_3 xMin(-fHalfWidth, -(rxTuning.fAllowanceFromMetric + rxTuning.fClimbHeight), 0.0f);
+    Tolva_Vector_3 xMax(fHalfWidth, rxTuning.fAllowanceFromMetric - rxTuning.fMantleVaultHeight, rxTuning.fLookAheadDistance);
+    if (rxTuning.bHooksDetectBox)
+    {
+        xMin = rxTuning.xHooksDetectMin;
+        xMax = rxTuning.xHooksDetectMax;
+    }
     Tolva_Bounding_Box xRegion;
     bool bFirst = true;
     for (int i = 0; i < 8; ++i)
@@ -370,6 +377,47 @@ void ZT_Actor_MoveTestsHandler::ProcessAttractorResults(AttractorCallbackData co
         ProcessLadder(rxData, rxFacts, xNormal);
     else if (uKind == ZT_AttractorKind::kuVault && rxFacts.eTraversalState != 10 && rxFacts.eTraversalState != 11)
         ProcessVault(rxData, rxFacts, xNormal);
+    else if (ZT_Actor_MoveTestsHandler_Frame_Local::IsLedgeKind(uKind))
+        ProcessLedge(rxData, rxFacts, xNormal);
+}
+
+void ZT_Actor_MoveTestsHandler::ProcessLedge(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Frame_Local;
+    Tuning const& rxTuning = s_xTuning;
+    Tolva_Vector_3 const& rxPoint = rxData.xBestPoint;
+    Tolva_Vector_3 const& rxPosition = m_xFrame.xPosition;
+    unsigned int const uID = rxData.pxBest->GetID();
+    m_axSlots[ACTIVATION_CONTEXT].uAttractorId = uID;
+    float const c = m_xProbeDirection.Dot(rxNormal);
+    Tolva_Vector_3 xBack = rxPosition - rxPoint;
+    xBack.y = 0.0f;
+    float const s = xBack.Dot(rxNormal);
+    float const fHorizontal = xBack.Magnitude();
+    float const h = rxPosition.y - rxPoint.y;
+    // Facing into the ledge: the mantle and the climb (not built here).
+    if (c <= -rxTuning.fCosineLedgeHookFacingAngle)
+        return;
+    if ((rxFacts.eTraversalState != 0 && rxFacts.eTraversalState != 12) || std::fabs(h) > 2.0f * rxTuning.fAllowanceFromMetric ||
+        (s < 0.0f && fHorizontal > 1.0f))
+        return;
+    if (rxData.pxBest->GetTypeHash() != ZT_AttractorKind::kuHangLedge && c >= rxTuning.fCosineLedgeHookFacingAngle)
+        SetSlot(ACTIVATION_CONTEXT, MOVE_LEAP, rxPoint - m_xProbeDirection * rxTuning.fLeapStartDistanceFromEdge, m_xProbeDirection, uID);
+    bool const bMoving = m_xFrame.uMovementSpeed != ZT_MOVEMENTSPEED_IDLE;
+    if (!(s >= 0.0f || (bMoving && fHorizontal <= 0.2f)))
+        return;
+    // Hanging from the edge, below it; the drop beyond it decides.
+    Tolva_Vector_3 const xFacing = Horizontal(-rxNormal);
+    Tolva_Matrix_3x3 xFrame;
+    Tolva_Maths::OrientationFromDirection(xFrame, xFacing);
+    Tolva_Vector_3 const xHang = rxPoint + xFrame * rxTuning.xLedgePositionOffset;
+    float const fDrop = DistanceToObject(rxPoint + rxNormal, Tolva_Vector_3(0.0f, 1.0f, 0.0f), rxTuning.fMaxLedgeDropHeight, nullptr, true);
+    bool const bWalking = m_xFrame.uMovementSpeed == ZT_MOVEMENTSPEED_IDLE || m_xFrame.uMovementSpeed == ZT_MOVEMENTSPEED_WALK;
+    if (!(fDrop > rxTuning.fMinLedgeGrabHeight) || !(bWalking || fDrop > rxTuning.fMaxLedgeDropHeight))
+        return;
+    if (!IsVolumeFree(kuAICrouchingBox, xHang, xFrame, true))
+        return;
+    SetSlot(ACTIVATION_AUTOMATIC, MOVE_TOP_TO_LEDGE, rxPoint, xFacing, uID);
 }
 
 void ZT_Actor_MoveTestsHandler::ProcessVault(AttractorCallbackData const& rxData, FrameFacts const&, Tolva_Vector_3 const& rxNormal)

@@ -9,6 +9,8 @@
 #include "Tests/Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_TestWorld.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +208,57 @@ TEST_F(MoveTestsFrame, AnAttractorTheActorCannotReachIsNoCandidate)
     EXPECT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_NONE);
 }
 
+TEST_F(MoveTestsFrame, StepDownToHangByTheDropAndTheSpeed)
+{
+    // The actor walks towards the edge of a platform (its top at y = 0,
+    // ending at z = 1); a "Ledge" along the edge faces out over the drop
+    // (widened so that the search box, which starts 0.9 m up, meets it).
+    struct Case
+    {
+        float fLowerFloor;   // 0: none below
+        unsigned int uSpeed;
+        bool bTopToLedge;
+    };
+    for (Case const& rxCase : {Case{4.0f, ZT_MOVEMENTSPEED_WALK, true}, Case{4.0f, ZT_MOVEMENTSPEED_RUN, false},
+                               Case{1.5f, ZT_MOVEMENTSPEED_WALK, false}, Case{0.0f, ZT_MOVEMENTSPEED_RUN, true}})
+    {
+        World xWorld;
+        xWorld.Add({-5.0f, 0.0f, -5.0f}, {5.0f, 1.0f, 1.0f});
+        if (rxCase.fLowerFloor > 0.0f)
+            xWorld.Add({-5.0f, rxCase.fLowerFloor, 1.0f}, {5.0f, rxCase.fLowerFloor + 1.0f, 6.0f});
+        xWorld.SetBox(Handler::kuPlayerStandingBox, {{-0.3f, -1.8f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        xWorld.SetBox(Handler::kuAICrouchingBox, {{-0.3f, -1.4f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        auto* const pxCompiled = new Tolva_Attractor_Compiled[1];
+        pxCompiled[0].m_uAttractorWord = ZT_AttractorKind::kuLedge;
+        pxCompiled[0].m_xStart = Tolva_Vector_3(-1.0f, 0.0f, 1.0f);
+        pxCompiled[0].m_xEnd = Tolva_Vector_3(1.0f, 0.0f, 1.0f);
+        pxCompiled[0].m_xNormal = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+        pxCompiled[0].m_fRadius = 1.0f;
+        pxCompiled[0].m_uAttractorWord2 = 33;
+        pxCompiled[0].m_uState = Tolva_Attractor_Compiled::kuStateEnabled;
+        Tolva_Attractor_System::SetAttractors(nullptr, 0, pxCompiled, 1, nullptr, 0);
+        Tolva_Attractor_System::CreateBVHs();
+        Handler::FrameFacts xFacts = Walking(false);
+        xFacts.xFrame.xPosition = Tolva_Vector_3(0.0f, 0.0f, 0.85f);
+        xFacts.xFrame.uMovementSpeed = rxCase.uSpeed;
+        Frame(xFacts);
+        Handler::Slot const& rxSlot = m_xHandler.GetSlot(Handler::ACTIVATION_AUTOMATIC);
+        EXPECT_EQ(rxSlot.eMove, rxCase.bTopToLedge ? Handler::MOVE_TOP_TO_LEDGE : Handler::MOVE_NONE)
+            << rxCase.fLowerFloor << " " << rxCase.uSpeed;
+        if (rxCase.bTopToLedge)
+        {
+            EXPECT_EQ(rxSlot.uAttractorId, 33u);
+            EXPECT_NEAR(rxSlot.xDirection.z, -1.0f, 1e-4f);
+        }
+        // Going out over the edge the leap is offered too.
+        EXPECT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_LEAP);
+        // Turned back inland: neither.
+        xFacts.xRawMovement = Tolva_Vector_3(0.0f, 0.0f, -1.0f);
+        Frame(xFacts);
+        EXPECT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_AUTOMATIC).eMove, Handler::MOVE_NONE);
+    }
+}
+
 TEST_F(MoveTestsFrame, TheControlStartsTheVaultAndLaddersStartByThemselves)
 {
     ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4401);
@@ -251,5 +304,61 @@ TEST_F(MoveTestsFrame, TheControlStartsTheVaultAndLaddersStartByThemselves)
     xFacts.bIncapacitated = true;
     xHandler.Update(xFacts);
     EXPECT_EQ(xNeighbours.axContinued.size(), 1u);
+}
+TEST(ZT_Actor_MoveTestsHandler_Tuning, BlueprintsGiveTheirValuesOrTheDefaultsOnce)
+{
+    constexpr unsigned int kuType = 0x43563E73u;
+    Handler::Test_Reset();
+    // No blueprint of the type: the initial values hold.
+    Handler::Initialise(true);
+    EXPECT_FLOAT_EQ(Handler::GetTuning().fClimbHeight, 2.0f);
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(kuType);
+    ASSERT_NE(pxType, nullptr);
+    pxType->GetBlueprints().AllocateBuckets(4);
+    auto const Make = [&](unsigned int uHash, std::vector<std::pair<unsigned int, float>> const& raxValues) {
+        Tolva_Blueprint* const pxBlueprint = new Tolva_Blueprint();
+        pxBlueprint->SetHashIDs(uHash, 0);
+        for (auto const& rxValue : raxValues)
+        {
+            Tolva_Value xValue;
+            xValue.SetValue(rxValue.second);
+            pxBlueprint->AddParameter(rxValue.first, xValue);
+        }
+        pxType->GetBlueprints().Insert(uHash, pxBlueprint);
+    };
+    // Blueprint A with three values; B with a ladder bottom distance.
+    Make(0x090A20D2u, {{0x0A76A653u, 0.9f}, {0x5940381Du, 60.0f}, {0x59B3DB3Cu, 0.25f}});
+    Make(0xCB825BC4u, {{0x64A613D2u, 0.5f}});
+    Handler::Initialise(false);
+    Handler::Tuning const& rx = Handler::GetTuning();
+    EXPECT_FLOAT_EQ(rx.fLookAheadDistance, 0.9f);
+    EXPECT_NEAR(rx.fCosineHookFacingAngle, 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(rx.xEmergedLeftOffset.x, -1.0f);
+    EXPECT_FLOAT_EQ(rx.xEmergedLeftOffset.y, 0.25f);
+    // Missing parameters take their defaults, which are not always the
+    // initial values; blueprint B's defaults are the values held.
+    EXPECT_FLOAT_EQ(rx.fClimbHeight, 3.0f);
+    EXPECT_FLOAT_EQ(rx.fObjectDetectionBoxesGap, 0.0f);
+    EXPECT_NEAR(rx.fEmergeMinCosAngle_OpenSide, 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(rx.fMeleeCoverPosWallOffset, 0.75f);
+    EXPECT_FLOAT_EQ(rx.afLadderBottomDistances[0], 0.375f);
+    EXPECT_FLOAT_EQ(rx.afLadderBottomDistances[1], 0.5f);
+    EXPECT_FLOAT_EQ(rx.fMinTimeBeforeGrab, 1.0f);
+    // Read once: a second reading needs force.
+    Tolva_Blueprint_System::DestroyType(kuType);
+    ASSERT_NE(Tolva_Blueprint_System::CreateType(kuType), nullptr);
+    Tolva_BlueprintType* const pxAgain = Tolva_Blueprint_System::GetType(kuType);
+    pxAgain->GetBlueprints().AllocateBuckets(4);
+    Tolva_Blueprint* const pxB = new Tolva_Blueprint();
+    pxB->SetHashIDs(0xCB825BC4u, 0);
+    pxAgain->GetBlueprints().Insert(0xCB825BC4u, pxB);
+    Handler::Initialise(false);
+    EXPECT_FLOAT_EQ(Handler::GetTuning().fLookAheadDistance, 0.9f);
+    // Forced, with blueprint A gone: its values stay, B's stay as held.
+    Handler::Initialise(true);
+    EXPECT_FLOAT_EQ(Handler::GetTuning().fLookAheadDistance, 0.9f);
+    EXPECT_FLOAT_EQ(Handler::GetTuning().afLadderBottomDistances[1], 0.5f);
+    Tolva_Blueprint_System::DestroyType(kuType);
+    Handler::Test_Reset();
 }
 }  // namespace
