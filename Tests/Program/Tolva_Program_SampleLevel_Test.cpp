@@ -194,6 +194,25 @@ TEST_F(Tolva_Program_SampleLevel, ThePlayerLineShowsTheHeartRateAndTheLight)
     }
 }
 
+// The player line ends with the moves the move tests started so far: a
+// running count (the sample walk passes no attractor it could use).
+TEST_F(Tolva_Program_SampleLevel, ThePlayerLineCountsTheMovesStarted)
+{
+    ASSERT_FALSE(s_xDefault.axPlayerLines.empty());
+    unsigned int uLast = 0;
+    for (std::string const& rxLine : s_xDefault.axPlayerLines)
+    {
+        unsigned int uMoves = 0;
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Player: actor 5515 %*[^,], %*[^,], %*u commands sent, heart rate %*f, light %*f, %u moves started",
+                              &uMoves),
+                  1)
+            << rxLine;
+        EXPECT_GE(uMoves, uLast) << rxLine;
+        uLast = uMoves;
+    }
+    EXPECT_EQ(uLast, 0u);
+}
+
 TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefaultCount)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})

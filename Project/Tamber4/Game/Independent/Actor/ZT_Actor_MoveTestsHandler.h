@@ -1,17 +1,21 @@
 #pragma once
 // ZT_Actor_MoveTestsHandler: an actor's context-move tests (attractors,
-// traversal, ledges, ladders, cover, stance). The handler's frame is not
-// built yet; what is here are its move enumeration with the per-move tables
-// (text, sequence hash, traversal state entered), its seven
-// activation slots and the traversal-state predicates that other systems
-// share, and the traversal decisions that need no search: the ranking of
-// two attractors, the vault choice, the ladder entry's rungs and the ladder
-// movement's rung steps and height control; and the per-actor probe state
-// with the cover, stance, prone, placement and movement-limitation tests,
+// traversal, ledges, ladders, cover, stance). The local player's client
+// actor owns one; its frame copies the actor's facts, searches the level's
+// attractors ahead of the actor, keeps one candidate per activation kind
+// and starts the candidates the controls (or the automatic moves) ask for.
+// Also here: the move enumeration with the per-move tables (text, sequence
+// hash, traversal state entered), the traversal-state predicates that other
+// systems share, the tuning read from its blueprints, the traversal
+// decisions (the ranking of two attractors, the vault choice, the ladder
+// entry's rungs and the ladder movement's rung steps and height control),
+// and the cover, stance, prone, placement and movement-limitation tests,
 // which ask the world through ZT_Actor_MoveTestsHandler_Probes.
 //
-// Threads: any thread; the tables are constant, the tuning is read on the
-// main thread before any actor runs.
+// Threads: the tables are constant, the tuning is read on the main thread
+// (when the first handler is made); a handler's threaded step runs on the
+// actor's worker, its main step on the main thread.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -20,8 +24,9 @@
 class Tolva_Attractor_Compiled;
 class Tolva_Quat;
 class ZT_Actor_MoveTestsHandler_Probes;
+class ZT_ClientEntity_Actor;
 
-class ZT_Actor_MoveTestsHandler
+class ZT_Actor_MoveTestsHandler : public ZT_ClientActor_Handler
 {
 public:
     enum ZT_ACTOR_MOVE : int
@@ -121,6 +126,23 @@ public:
         float fTurretMaxDistance = 2.5f;
         float fCosineTurretBehindAngle = 0.8660254f;   // cos 30 degrees
         float afLadderBottomDistances[kiNumLadderTypes] = {0.375f, 0.375f};
+        float afLadderTopEnterDistances[kiNumLadderTypes] = {1.89f, 1.89f};
+        // The attractor search.
+        float fMaxDistDetectionContextMoves = 3.0f;
+        float fCosineHookApproachingAngle = 0.707f;
+        float fWithinHookExtentsTolerance = 0.2f;
+        float fMinVaultThickness = 0.3f;
+        float fMaxVaultThickness = 0.5f;
+        float fMaxLedgeDropHeight = 10.0f;
+        float fMinTimeBeforeGrab = 1.0f;
+        float fCosineLedgeHookFacingAngle = 0.25881905f;   // cos 75 degrees
+        float fLeapStartDistanceFromEdge = 0.0f;
+        float fMinLedgeGrabHeight = 2.0f;
+        // The hooks' detection box from its blueprint (bHooksDetectBox), or
+        // made from the tuning.
+        bool bHooksDetectBox = false;
+        Tolva_Vector_3 xHooksDetectMin;
+        Tolva_Vector_3 xHooksDetectMax;
         float afLadderTopExitDistances[kiNumLadderTypes] = {1.89f, 1.89f};
         float afLadderSingleStepDistances[kiNumLadderTypes] = {0.389f, 0.389f};
     };
@@ -128,11 +150,10 @@ public:
     // Takes the values the tuning blueprints gave (main thread, before any
     // actor runs).
     static void SetTuning(Tuning const& rxTuning) { s_xTuning = rxTuning; }
-    static void Test_Reset()
-    {
-        s_xTuning = Tuning();
-        s_xMeleeTuning = MeleeTuning();
-    }
+    // Reads the tuning blueprints (main thread): only when any blueprint of
+    // the tuning type exists, and once unless forced.
+    static void Initialise(bool bForce);
+    static void Test_Reset();
 
     // An attractor whose closest point is further above or below the actor
     // than the climb height (with its allowance) is never a candidate.
@@ -235,7 +256,78 @@ public:
     };
 
     ZT_Actor_MoveTestsHandler();
+    // The local player's handler (the actor owns it and outlives it).
+    explicit ZT_Actor_MoveTestsHandler(ZT_ClientEntity_Actor* pxOwner);
+    ZT_ClientEntity_Actor* GetOwner() const { return m_pxOwner; }
     void SetActorFrame(ActorFrame const& rxFrame);
+
+    // -- The frame. What the actor, its input handler and its camera tell
+    // the handler each frame (GatherFrameFacts reads them from the owner).
+    struct FrameFacts
+    {
+        bool bHasInputHandler = false;     // AI actors have none: no frame
+        ActorFrame xFrame;
+        // The input handler's raw movement, camera relative (x right, z
+        // forward), and the context control (action 37).
+        Tolva_Vector_3 xRawMovement;
+        bool bContextHeld = false;
+        int eTraversalState = 0;           // ZT_ACTOR_OBSTACLETRAVERSAL_MOVEMENTSTATE
+        bool bCurrentMoveAllowsContext = true;
+        bool bItemThrownOrPlaced = false;
+        bool bOnTurret = false;
+        bool bItemAimed = false;
+        float fHitPoints = 1.0f;
+        bool bTraversalSequenceQueued = false;
+        bool bIncapacitated = false;
+        float fDelayedGrabTime = 0.0f;     // how long the fall has lasted
+    };
+    static FrameFacts GatherFrameFacts(ZT_ClientEntity_Actor const& rxActor);
+    // The threaded step: the actor's facts, then the tests that fill the
+    // slots (nothing without an input handler).
+    void UpdateActorData(FrameFacts const& rxFacts);
+    void ThreadedUpdate(FrameFacts const& rxFacts);
+    // The main step: starts the slots' moves the controls and the
+    // automatic moves ask for (nothing without an input handler).
+    void Update(FrameFacts const& rxFacts);
+    // The owner's frame (nothing without an owner).
+    void UpdateThreaded();
+    void UpdateMain();
+
+    // The attractor search's best so far.
+    struct AttractorCallbackData
+    {
+        ZT_Actor_MoveTestsHandler const* pxHandler = nullptr;
+        FrameFacts const* pxFacts = nullptr;
+        Tolva_Vector_3 xReference;   // the direction the actor goes (horizontal, unit)
+        Tolva_Attractor_Compiled const* pxBest = nullptr;
+        Tolva_Vector_3 xBestPoint;
+        float fBestDistance = 1e30f;
+    };
+    // One attractor of the search: kept as the best when it ranks above the
+    // best so far and its kind's conditions hold.
+    void CheckAttractorResult(Tolva_Attractor_Compiled const& rxAttractor, AttractorCallbackData& rxData) const;
+    // The best attractor as a candidate: vaults, ladders, and from ledges
+    // on the ground the leap and the step down to hang.
+    void ProcessAttractorResults(AttractorCallbackData const& rxData, FrameFacts const& rxFacts);
+    Tolva_Attractor_Compiled const* GetCurrentAttractor() const { return m_pxCurrentAttractor; }
+    // Whether the actor reaches the attractor's point: a step before it along
+    // its normal, swept to with the actor's box.
+    bool IsEnvHookAccessible(Tolva_Vector_3 const& rxNormal, Tolva_Vector_3 const& rxOffset) const;
+    // The actor's box swept horizontally to a point at its height; false
+    // (distance 999) without a body or box.
+    bool CheckTargetPosition(Tolva_Vector_3 const& rxTarget, float& rfDistanceSquared, bool bUseStandingBox) const;
+
+    // Starts the move of a slot; true when it started.
+    bool RequestMoveStart(int eActivation);
+    // Starts a move for an actor; false for MOVE_NONE and for moves this
+    // handler does not start yet.
+    static bool StartMove(int eMove, ZT_ClientEntity_Actor* pxActor, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection,
+                          unsigned int uAttractorId);
+    int GetLastStartedMove() const { return m_eLastStartedMove; }
+    // Moves started since start-up (the per-second line).
+    static unsigned int GetNumMovesStarted();
+    // Puts a candidate in a slot.
+    void SetSlot(int eActivation, int eMove, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection, unsigned int uAttractorId);
     ActorFrame const& GetActorFrame() const { return m_xFrame; }
     Slot const& GetSlot(int eActivation) const { return m_axSlots[eActivation]; }
     Tolva_Vector_3 const& GetCoverNormal() const { return m_xCoverNormal; }
@@ -532,6 +624,15 @@ private:
     static float DistanceToObjectStatic(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection, float fMaxDistance,
                                         uint16_t usExtraFaceFlags, int iIgnoreHandle, Tolva_Vector_3* pxNormal, bool bIgnoreDynamicHits);
 
+    void SearchAttractors(FrameFacts const& rxFacts);
+    void ProcessVault(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
+    void ProcessLadder(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
+    void ProcessLedge(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
+
+    ZT_ClientEntity_Actor* m_pxOwner = nullptr;
+    Tolva_Attractor_Compiled const* m_pxCurrentAttractor = nullptr;
+    int m_eLastStartedMove = MOVE_NONE;
+    bool m_bIncapacitated = false;
     Slot m_axSlots[ACTIVATION_COUNT];
     ActorFrame m_xFrame;
     uint16_t m_usExtraFaceFlags = 0;

@@ -1,15 +1,15 @@
-// The move-tests handler's world probes: the neutral probes, the handler's
+// The move-tests handler's world probes: the neutral answers, the handler's
 // per-actor state and the two shared probes every test builds on.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_EngineProbes.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 
 #include <atomic>
 
 namespace ZT_Actor_MoveTestsHandler_Probes_Local
 {
-ZT_Actor_MoveTestsHandler_Probes const s_xNeutral;
 std::atomic<ZT_Actor_MoveTestsHandler_Probes const*> s_pxInstalled{nullptr};
 }  // namespace ZT_Actor_MoveTestsHandler_Probes_Local
 
@@ -68,7 +68,7 @@ Probes const& Probes::Get()
 {
     using namespace ZT_Actor_MoveTestsHandler_Probes_Local;
     Probes const* pxProbes = s_pxInstalled.load(std::memory_order_acquire);
-    return pxProbes ? *pxProbes : s_xNeutral;
+    return pxProbes ? *pxProbes : ZT_Actor_MoveTestsHandler_EngineProbes::GetDefault();
 }
 
 void Probes::Install(Probes const* pxProbes)

@@ -3,9 +3,11 @@
 // handler asks (rays and swept boxes, box placements, the static wall
 // triangles around the actor, collision boxes by hash, the airlock rule),
 // behind one installable object so the tests' decisions can be checked on
-// a small world of their own. The defaults are neutral: nothing is hit,
-// every box is free, no triangle is near, no box exists (so every test
-// that needs one answers false) and no airlock makes an action unsafe.
+// a small world of their own. The base class answers neutrally (nothing is
+// hit, every box is free, no triangle is near, no box exists, so every test
+// that needs one answers false, and no airlock makes an action unsafe);
+// when nothing is installed the engine's probes answer
+// (ZT_Actor_MoveTestsHandler_EngineProbes).
 //
 // Heights are y down: raising a point subtracts from its y, (0, 1, 0) is
 // downward. Boxes are given in their own frame (column 0 right, 1 down,
@@ -107,9 +109,9 @@ public:
     // Whether the game is co-operative survival play.
     virtual bool IsCoopSurvival() const;
 
-    // The installed probes (the neutral ones when none is installed).
+    // The installed probes (the engine's when none is installed).
     static ZT_Actor_MoveTestsHandler_Probes const& Get();
-    // Installs probes (null: the neutral ones again). Main thread, before
+    // Installs probes (null: the engine's again). Main thread, before
     // any actor runs.
     static void Install(ZT_Actor_MoveTestsHandler_Probes const* pxProbes);
 };

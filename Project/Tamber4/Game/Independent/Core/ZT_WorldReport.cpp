@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
@@ -359,10 +360,10 @@ void ReportLocalActor()
     // server half last calculated.
     ZT_Actor_HeartRateHandler const* const pxHeart = pxActor->GetHeartRateHandler();
     ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(pxActor->GetGuid());
-    Tolva_CommandConsole::Printf("Player: actor %u %s, %s, %u commands sent, heart rate %.1f, light %.2f", pxActor->GetGuid(),
+    Tolva_CommandConsole::Printf("Player: actor %u %s, %s, %u commands sent, heart rate %.1f, light %.2f, %u moves started", pxActor->GetGuid(),
                                  uSpeed < 4 ? kaszSpeeds[uSpeed] : "moving", uStance < 3 ? kaszStances[uStance] : "in another stance",
                                  ZT_Player_Manager::GetCommandsSent(), pxHeart ? pxHeart->GetHeartRate() : 0.0f,
-                                 pxServer ? pxServer->GetLightValue() : 1.0f);
+                                 pxServer ? pxServer->GetLightValue() : 1.0f, ZT_Actor_MoveTestsHandler::GetNumMovesStarted());
 }
 } // namespace
 } // namespace ZT_WorldReport_Local

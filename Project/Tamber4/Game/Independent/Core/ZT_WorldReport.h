@@ -18,9 +18,11 @@
 //     H hits, K kills" (the shot models run, the path nodes they made, the
 //     hits their bullets sent to entities and the killing shots among them,
 //     over the second), then, while the local player's
-//     actor has its client half, "Player: actor A M, S, C commands sent" (M
-//     still, walking, running or sprinting; S crouched, prone or standing;
-//     C the player-commands messages sent so far)
+//     actor has its client half, "Player: actor A M, S, C commands sent"
+//     (M still, walking, running or sprinting; S crouched, prone or
+//     standing; C the player-commands messages sent so far), then its
+//     heart rate and light and ", V moves started" (the context and
+//     automatic moves the move tests started so far)
 //     (bodies and pairs of the physics world, server entities, what the
 //     device layer recorded in the frame that ended the second; brain
 //     updates, finished and failed searches and posed bones over the

@@ -2,13 +2,14 @@
 // ZT_ClientActor_Neighbours: what the client actor asks of systems that are
 // not built yet, behind one installable object. The defaults answer as the
 // absence of those systems would: the owned handlers other than the animation
-// handler (ZT_Actor_AnimationHandler) and the flinch handler
-// (ZT_Actor_FlinchHandler) are empty records of
+// handler (ZT_Actor_AnimationHandler), the flinch handler
+// (ZT_Actor_FlinchHandler) and the move-tests handler
+// (ZT_Actor_MoveTestsHandler) are empty records of
 // their kind (ZT_ClientActor_Handler), no body rig or ragdoll, no HUD, no
 // equipment slots, no mixer presets queued, no perk blueprints. Each builder
 // replaces its part here (see docs/ARCHITECTURE.md, placeholders):
 //
-//   move tests, animation flags                 issue 115
+//   animation flags                             issue 115
 //   ragdolls                                    issue 114
 //   physics proxy, body rigs                    issue 124
 //   equipment (slots, off-hand items, aiming)   issues 112, 116

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
@@ -67,6 +68,8 @@ ZT_ClientActor_Handler* ZT_ClientActor_Neighbours::CreateHandler(ZT_ClientEntity
         return new (std::nothrow) ZT_Actor_HeartRateHandler(rxActor.GetGuid());
     if (eKind == ZT_ClientActor_HandlerKind::Flinch)
         return new (std::nothrow) ZT_Actor_FlinchHandler(rxActor);
+    if (eKind == ZT_ClientActor_HandlerKind::MoveTests)
+        return new (std::nothrow) ZT_Actor_MoveTestsHandler(&rxActor);
     auto* const pxHandler = new (std::nothrow) ZT_ClientActor_Handler;
     if (pxHandler)
     {

@@ -6,6 +6,7 @@
 // to them through the frame neighbours.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
@@ -90,8 +91,12 @@ void ZT_ClientEntity_Actor::Update()
         rxNeighbours.RunStep(*this, Step::Affector);
     rxNeighbours.RunStep(*this, Step::RadioOperatorSound);
     UpdatePendingTraversalContinuation();
-    if (Handler(kHandlerMoveTests))
+    if (ZT_ClientActor_Handler* const pxMoveTests = Handler(kHandlerMoveTests))
+    {
+        if (auto* const pxHandler = dynamic_cast<ZT_Actor_MoveTestsHandler*>(pxMoveTests))
+            pxHandler->UpdateMain();
         rxNeighbours.RunStep(*this, Step::MoveTests);
+    }
     // The move tests' traversal update watches the body for drops and falls
     // when it is not in a traversal, falling or landing.
     if (Handler(kHandlerMoveTests) && (m_uTraversalState == 0 || m_uTraversalState == 11 || m_uTraversalState == 12))

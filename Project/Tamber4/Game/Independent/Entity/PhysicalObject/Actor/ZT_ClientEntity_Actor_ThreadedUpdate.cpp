@@ -6,6 +6,7 @@
 // never while their own workers write them.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -149,8 +150,12 @@ void ZT_ClientEntity_Actor::StepWhileActive()
 {
     ZT_ClientActor_FrameNeighbours& rxNeighbours = ZT_ClientActor_FrameNeighbours::Get();
     float const fDt = Tolva_Timers::GetGameTime();
-    if (Handler(kHandlerMoveTests))
+    if (ZT_ClientActor_Handler* const pxMoveTests = Handler(kHandlerMoveTests))
+    {
+        if (auto* const pxHandler = dynamic_cast<ZT_Actor_MoveTestsHandler*>(pxMoveTests))
+            pxHandler->UpdateThreaded();
         rxNeighbours.UpdateMoveTests(*this);
+    }
     if (Handler(kHandlerFlinch))
         rxNeighbours.UpdateFlinch(*this);
     rxNeighbours.UpdateFocusDistances(*this);

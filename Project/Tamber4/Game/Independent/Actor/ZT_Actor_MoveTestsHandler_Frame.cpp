@@ -1,0 +1,579 @@
+// The move-tests handler's frame: the actor's facts, the attractor search
+// and its ranking, the vault and ladder candidates, and the start of a
+// slot's move. World heights are y down: a point above the actor has a
+// smaller y.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_System.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Callback.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace ZT_Actor_MoveTestsHandler_Frame_Local
+{
+namespace
+{
+typedef ZT_Actor_MoveTestsHandler Handler;
+
+constexpr unsigned int kuContextAction = 37;
+constexpr unsigned int kuPlayerTraversalSequence = 0x58B19E3Cu;
+constexpr unsigned int kuAITraversalSequence = 0x659E590Bu;
+constexpr unsigned int kuTraversalRecordClass = 137;
+constexpr unsigned int kuLadderRecordClass = 138;
+
+std::atomic<unsigned int> s_uNumMovesStarted{0};
+ZT_Actor_MoveTestsHandler_Neighbours s_xDefaultNeighbours;
+ZT_Actor_MoveTestsHandler_Neighbours* s_pxNeighbours = nullptr;
+
+Tolva_Vector_3 Horizontal(Tolva_Vector_3 xVector)
+{
+    xVector.y = 0.0f;
+    if (xVector.MagnitudeSqd() > 1e-12f)
+        xVector.Normalise();
+    return xVector;
+}
+
+// A camera-relative input (x right, z forward) turned into the world by the
+// horizontal camera forward.
+Tolva_Vector_3 IntoCameraFrame(Tolva_Vector_3 const& rxInput, Tolva_Vector_3 const& rxCameraForward)
+{
+    Tolva_Vector_3 const xRight(rxCameraForward.z, 0.0f, -rxCameraForward.x);
+    return Horizontal(xRight * rxInput.x + rxCameraForward * rxInput.z);
+}
+
+bool IsAirborne(int eState) { return eState == 10 || eState == 11; }
+
+// The point of the segment nearest to the ray from rxOrigin along the unit
+// rxDirection.
+Tolva_Vector_3 ClosestPointToRay(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxEnd, Tolva_Vector_3 const& rxOrigin,
+                                 Tolva_Vector_3 const& rxDirection)
+{
+    Tolva_Vector_3 const xAxis = rxEnd - rxStart;
+    Tolva_Vector_3 const xW = rxStart - rxOrigin;
+    float const a = xAxis.Dot(xAxis);
+    float const b = xAxis.Dot(rxDirection);
+    float const c = rxDirection.Dot(rxDirection);
+    float const d = xAxis.Dot(xW);
+    float const e = rxDirection.Dot(xW);
+    if (a <= 1e-12f)
+        return rxStart;
+    float const fDenominator = a * c - b * b;
+    float s = fDenominator > 1e-12f ? (b * e - c * d) / fDenominator : -d / a;
+    s = std::clamp(s, 0.0f, 1.0f);
+    // Behind the origin the ray's start is the nearest point of the ray.
+    float const t = c > 1e-12f ? (b * s + e) / c : 0.0f;
+    if (t < 0.0f)
+        s = std::clamp(-d / a, 0.0f, 1.0f);
+    return rxStart + xAxis * s;
+}
+
+bool IsLedgeKind(unsigned int uKind)
+{
+    return uKind == ZT_AttractorKind::kuLedge || uKind == ZT_AttractorKind::kuVaultLedge || uKind == ZT_AttractorKind::kuHangLedge;
+}
+
+struct VaultEndCallbackData
+{
+    Tolva_Attractor_Compiled const* pxVault = nullptr;
+    Tolva_Vector_3 xPoint;
+    Tolva_Vector_3 xDirection;
+    float fReach = 0.0f;
+    Tolva_Attractor_Compiled const* pxFarSide = nullptr;
+    Tolva_Vector_3 xFarPoint;
+};
+
+void FindVaultEndAttractor(Tolva_Attractor_Compiled& rxAttractor, VaultEndCallbackData* pxData)
+{
+    unsigned int const uKind = rxAttractor.GetTypeHash();
+    if (&rxAttractor == pxData->pxVault || !(uKind == ZT_AttractorKind::kuVault || IsLedgeKind(uKind)))
+        return;
+    if (!(rxAttractor.GetNormal().Dot(pxData->xDirection) < -0.707f))
+        return;
+    Tolva_Vector_3 const xPoint = ClosestPointToRay(rxAttractor.GetStart(), rxAttractor.GetEnd(), pxData->xPoint, pxData->xDirection);
+    float const fAlong = std::max((xPoint - pxData->xPoint).Dot(pxData->xDirection), 0.0f);
+    Tolva_Vector_3 const xOnRay = pxData->xPoint + pxData->xDirection * fAlong;
+    if ((xPoint - xOnRay).MagnitudeSqd() > pxData->fReach * pxData->fReach)
+        return;
+    pxData->pxFarSide = &rxAttractor;
+    pxData->xFarPoint = xPoint;
+}
+
+void CheckAttractor(Tolva_Attractor_Compiled& rxAttractor, Handler::AttractorCallbackData* pxData)
+{
+    pxData->pxHandler->CheckAttractorResult(rxAttractor, *pxData);
+}
+}  // namespace
+}  // namespace ZT_Actor_MoveTestsHandler_Frame_Local
+
+void ZT_Actor_MoveTestsHandler_Neighbours::Set(ZT_Actor_MoveTestsHandler_Neighbours* pxNeighbours)
+{
+    ZT_Actor_MoveTestsHandler_Frame_Local::s_pxNeighbours = pxNeighbours;
+}
+
+ZT_Actor_MoveTestsHandler_Neighbours& ZT_Actor_MoveTestsHandler_Neighbours::Get()
+{
+    using namespace ZT_Actor_MoveTestsHandler_Frame_Local;
+    return s_pxNeighbours ? *s_pxNeighbours : s_xDefaultNeighbours;
+}
+
+ZT_Actor_MoveTestsHandler::ZT_Actor_MoveTestsHandler(ZT_ClientEntity_Actor* pxOwner) : ZT_Actor_MoveTestsHandler()
+{
+    eKind = ZT_ClientActor_HandlerKind::MoveTests;
+    m_pxOwner = pxOwner;
+    Initialise(false);
+    if (pxOwner)
+    {
+        uOwnerGuid = pxOwner->GetGuid();
+        m_xFrame.iOwnHandle = pxOwner->GetPhysicsObjectHandle();
+    }
+}
+
+unsigned int ZT_Actor_MoveTestsHandler::GetNumMovesStarted()
+{
+    return ZT_Actor_MoveTestsHandler_Frame_Local::s_uNumMovesStarted.load(std::memory_order_relaxed);
+}
+
+ZT_Actor_MoveTestsHandler::FrameFacts ZT_Actor_MoveTestsHandler::GatherFrameFacts(ZT_ClientEntity_Actor const& rxActor)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Frame_Local;
+    FrameFacts xFacts;
+    ActorFrame& rxFrame = xFacts.xFrame;
+    rxFrame.xPosition = rxActor.GetCurrentPosition();
+    rxFrame.xOrientation = rxActor.GetCurrentOrientation();
+    rxFrame.xActorForward = Horizontal(rxFrame.xOrientation.GetColumn(2));
+    rxFrame.xCameraForward = rxFrame.xActorForward;
+    Tolva_Vector_3 xCamera;
+    if (ZT_ClientActor_FrameNeighbours::Get().GetCameraDirection(rxActor, xCamera) && Horizontal(xCamera).MagnitudeSqd() > 0.5f)
+        rxFrame.xCameraForward = Horizontal(xCamera);
+    rxFrame.eStance = static_cast<int>(rxActor.GetStance());
+    rxFrame.uMovementSpeed = rxActor.GetMovementSpeed();
+    rxFrame.iOwnHandle = rxActor.GetPhysicsObjectHandle();
+    rxFrame.bHasBody = rxFrame.iOwnHandle != -1;
+    rxFrame.uBodyBoxHash = rxFrame.eStance == ZT_ACTORSTANCE_CROUCHING ? kuPlayerCrouchingBox : kuPlayerStandingBox;
+    xFacts.eTraversalState = static_cast<int>(rxActor.GetTraversalState());
+    xFacts.fHitPoints = rxActor.GetHealth();
+    xFacts.bIncapacitated = rxActor.IsDownIncapacitated();
+    if (ZT_Actor_InputHandler const* const pxInput = rxActor.GetInputHandler())
+    {
+        xFacts.bHasInputHandler = true;
+        xFacts.xRawMovement = pxInput->GetRawMovementInput();
+        xFacts.bContextHeld = pxInput->GetControlMapValue(kuContextAction) > 0.0f;
+    }
+    rxFrame.xMovementDirection = IntoCameraFrame(xFacts.xRawMovement, rxFrame.xCameraForward);
+    return xFacts;
+}
+
+void ZT_Actor_MoveTestsHandler::UpdateThreaded()
+{
+    if (!m_pxOwner)
+        return;
+    FrameFacts const xFacts = GatherFrameFacts(*m_pxOwner);
+    UpdateActorData(xFacts);
+    ThreadedUpdate(xFacts);
+}
+
+void ZT_Actor_MoveTestsHandler::UpdateMain()
+{
+    if (m_pxOwner)
+        Update(GatherFrameFacts(*m_pxOwner));
+}
+
+void ZT_Actor_MoveTestsHandler::UpdateActorData(FrameFacts const& rxFacts)
+{
+    m_xFrame = rxFacts.xFrame;
+    m_bIncapacitated = rxFacts.bIncapacitated;
+}
+
+void ZT_Actor_MoveTestsHandler::SetSlot(int eActivation, int eMove, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection,
+                                        unsigned int uAttractorId)
+{
+    if (eActivation < 0 || eActivation >= ACTIVATION_COUNT)
+        return;
+    Slot& rxSlot = m_axSlots[eActivation];
+    rxSlot.eMove = eMove;
+    rxSlot.xPosition = rxPosition;
+    rxSlot.xDirection = rxDirection;
+    rxSlot.uParameter = 0;
+    rxSlot.uTargetGuid = 999;
+    rxSlot.uAttractorId = uAttractorId;
+}
+
+void ZT_Actor_MoveTestsHandler::ThreadedUpdate(FrameFacts const& rxFacts)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Frame_Local;
+    if (!rxFacts.bHasInputHandler)
+        return;
+    // Context moves are always prompted, so the control need not be held.
+    bool const bContextAllowed = rxFacts.bCurrentMoveAllowsContext && rxFacts.xFrame.eStance != ZT_ACTORSTANCE_PRONE &&
+                                 !rxFacts.bItemThrownOrPlaced;
+    for (Slot& rxSlot : m_axSlots)
+        rxSlot.eMove = MOVE_NONE;
+    m_usExtraFaceFlags = 0;
+    m_pxCurrentAttractor = nullptr;
+    if (!bContextAllowed || rxFacts.bOnTurret || rxFacts.bItemAimed)
+        return;
+    Tolva_Vector_3 xProbe = rxFacts.xFrame.xActorForward;
+    if (rxFacts.eTraversalState != 10 && rxFacts.eTraversalState != 11 && rxFacts.xRawMovement.MagnitudeSqd() >= 1e-6f)
+        xProbe = IntoCameraFrame(rxFacts.xRawMovement, rxFacts.xFrame.xCameraForward);
+    SetProbeDirection(xProbe);
+    if (rxFacts.eTraversalState != 14 && rxFacts.fHitPoints > 0.0f && !rxFacts.bTraversalSequenceQueued)
+        SearchAttractors(rxFacts);
+}
+
+void ZT_Actor_MoveTestsHandler::SearchAttractors(FrameFacts const& rxFacts)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Frame_Local;
+    Tuning const& rxTuning = s_xTuning;
+    // The hooks' search box ahead of the actor along the probe direction.
+    float const fHalfWidth = rxTuning.fObjectDetectionBoxesGap * 0.5f + rxTuning.fObjectDetectionBoxesWidth;
+    Tolva_Vector_3 xMin(-fHalfWidth, -(rxTuning.fAllowanceFromMetric + rxTuning.fClimbHeight), 0.0f);
+    Tolva_Vector_3 xMax(fHalfWidth, rxTuning.fAllowanceFromMetric - rxTuning.fMantleVaultHeight, rxTuning.fLookAheadDistance);
+    if (rxTuning.bHooksDetectBox)
+    {
+        xMin = rxTuning.xHooksDetectMin;
+        xMax = rxTuning.xHooksDetectMax;
+    }
+    Tolva_Bounding_Box xRegion;
+    bool bFirst = true;
+    for (int i = 0; i < 8; ++i)
+    {
+        Tolva_Vector_3 const xCorner((i & 1) ? xMax.x : xMin.x, (i & 2) ? xMax.y : xMin.y, (i & 4) ? xMax.z : xMin.z);
+        Tolva_Vector_3 const xWorld = m_xFrame.xPosition + m_xProbeOrientation * xCorner;
+        if (bFirst)
+            xRegion = Tolva_Bounding_Box(xWorld, xWorld);
+        else
+            xRegion.Expand(xWorld);
+        bFirst = false;
+    }
+    AttractorCallbackData xData;
+    xData.pxHandler = this;
+    xData.pxFacts = &rxFacts;
+    xData.xReference = IsAirborne(rxFacts.eTraversalState) ? m_xFrame.xActorForward : m_xProbeDirection;
+    Tolva_Callback_UserData_1Arg<void, Tolva_Attractor_Compiled&, AttractorCallbackData*> const xCallback(&CheckAttractor, &xData);
+    Tolva_Attractor_System::CollectAttractors(xRegion, xCallback, true);
+    if (xData.pxBest)
+        ProcessAttractorResults(xData, rxFacts);
+}
+
+void ZT_Actor_MoveTestsHandler::CheckAttractorResult(Tolva_Attractor_Compiled const& rxAttractor, AttractorCallbackData& rxData) const
+{
+    using namespace ZT_Actor_MoveTestsHandler_Frame_Local;
+    Tuning const& rxTuning = s_xTuning;
+    unsigned int const uKind = rxAttractor.GetTypeHash();
+    if (uKind == ZT_AttractorKind::kuIgnored || !rxData.pxFacts)
+        return;
+    FrameFacts const& rxFacts = *rxData.pxFacts;
+    Tolva_Vector_3 const& rxPosition = m_xFrame.xPosition;
+    Tolva_Vector_3 const& rxReference = rxData.xReference;
+    Tolva_Vector_3 const xPoint = ClosestPointToRay(rxAttractor.GetStart(), rxAttractor.GetEnd(), rxPosition, rxReference);
+    Tolva_Vector_3 const xOffset = xPoint - rxPosition;
+    float const fDistance = std::sqrt(xOffset.x * xOffset.x + xOffset.z * xOffset.z);
+    if (fDistance > rxTuning.fMaxDistDetectionContextMoves || !IsWithinClimbReach(xOffset.y))
+        return;
+    Tolva_Vector_3 const xNormal = rxAttractor.GetNormal();
+    Tolva_Vector_3 const xToPoint = Horizontal(xOffset);
+    if (uKind != ZT_AttractorKind::kuHangLedge && uKind != ZT_AttractorKind::kuLedge &&
+        !(xToPoint.Dot(rxReference) > rxTuning.fCosineHookFacingAngle))
+        return;
+    bool const bAirborne = IsAirborne(rxFacts.eTraversalState);
+    bool const bLadder = ZT_Actor_Enums::IsEnvHookLadder(uKind);
+    if (rxData.pxBest &&
+        !ReplacesBestAttractor(bLadder, fDistance, ZT_Actor_Enums::IsEnvHookLadder(rxData.pxBest->GetTypeHash()), rxData.fBestDistance,
+                               bAirborne || rxFacts.bContextHeld))
+        return;
+    float const s = xToPoint.Dot(xNormal);
+    Tolva_Vector_3 const xStart = rxAttractor.GetStart();
+    Tolva_Vector_3 const xEnd = rxAttractor.GetEnd();
+    if (uKind == ZT_AttractorKind::kuLeap)
+    {
+        if (std::fabs(xStart.y - rxPosition.y) > rxTuning.fAllowanceFromMetric || std::fabs(xEnd.y - rxPosition.y) > rxTuning.fAllowanceFromMetric ||
+            s < 0.0f)
+            return;
+    }
+    else if (bLadder)
+    {
+        float const fBottomY = std::max(xStart.y, xEnd.y);
+        float const fTopY = std::min(xStart.y, xEnd.y);
+        if (!bAirborne)
+        {
+            if (std::fabs(rxPosition.y - (s < 0.0f ? fBottomY : fTopY)) > 0.2f)
+                return;
+        }
+        else if (ZT_Actor_Enums::GetLadderTypeFromEnvHook(uKind) == ZT_LADDER_TILTED || s >= 0.0f ||
+                 rxPosition.y - fTopY < rxTuning.afLadderTopEnterDistances[0] || fBottomY - rxPosition.y < rxTuning.afLadderBottomDistances[0])
+            return;
+    }
+    else
+    {
+        if ((uKind == ZT_AttractorKind::kuVaultLedge || uKind == ZT_AttractorKind::kuVault) && s >= 0.0f)
+            return;
+        if (rxReference.Dot(xNormal) < 0.0f && -rxReference.Dot(xNormal) < rxTuning.fCosineHookApproachingAngle)
+            return;
+        Tolva_Vector_3 const xAxis = xEnd - xStart;
+        float const fLength = xAxis.Magnitude();
+        float const fAlong = fLength > 1e-6f ? (rxPosition - xStart).Dot(xAxis) / fLength : 0.0f;
+        if (fAlong < -rxTuning.fWithinHookExtentsTolerance || fAlong > fLength + rxTuning.fWithinHookExtentsTolerance)
+            return;
+    }
+    if (!IsEnvHookAccessible(xNormal, xOffset))
+        return;
+    rxData.pxBest = &rxAttractor;
+    rxData.xBestPoint = xPoint;
+    rxData.fBestDistance = fDistance;
+}
+
+bool ZT_Actor_MoveTestsHandler::IsEnvHookAccessible(Tolva_Vector_3 const& rxNormal, Tolva_Vector_3 const& rxOffset) const
+{
+    ZT_Actor_MoveTestsHandler_Probes::Box xBox;
+    unsigned int const uBox = m_xFrame.eStance == ZT_ACTORSTANCE_CROUCHING ? kuPlayerCrouchingBox : kuPlayerStandingBox;
+    float const fReach = Probes().GetBox(uBox, xBox) ? xBox.xMax.z : 0.5f;
+    float const fLength = rxOffset.Magnitude();
+    bool const bFacing = fLength > 1e-6f && rxNormal.Dot(rxOffset * (1.0f / fLength)) > s_xTuning.fCosineHookFacingAngle;
+    Tolva_Vector_3 const xTarget = bFacing ? rxOffset - rxNormal * fReach : rxOffset + rxNormal * fReach;
+    if (xTarget.MagnitudeSqd() < 0.2f)
+        return true;
+    Tolva_Vector_3 xPoint = m_xFrame.xPosition + xTarget;
+    xPoint.y -= s_xTuning.fAllowanceFromMetric;
+    float fDistanceSquared = 999.0f;
+    return CheckTargetPosition(xPoint, fDistanceSquared, false) || fDistanceSquared <= 1.0f;
+}
+
+bool ZT_Actor_MoveTestsHandler::CheckTargetPosition(Tolva_Vector_3 const& rxTarget, float& rfDistanceSquared, bool bUseStandingBox) const
+{
+    rfDistanceSquared = 999.0f;
+    ZT_Actor_MoveTestsHandler_Probes::Box xBox;
+    unsigned int const uBox = (bUseStandingBox || m_xFrame.eStance != ZT_ACTORSTANCE_CROUCHING) ? kuAIStandingBox : kuAICrouchingBox;
+    if (!m_xFrame.bHasBody || !Probes().GetBox(uBox, xBox))
+        return false;
+    Tolva_Vector_3 const xFrom(m_xFrame.xPosition.x, rxTarget.y, m_xFrame.xPosition.z);
+    ZT_Actor_MoveTestsHandler_Probes::Filter xFilter;
+    xFilter.usFlagsToIgnore = static_cast<uint16_t>(kusBaseFlagsIgnore | m_usExtraFaceFlags);
+    xFilter.iIgnoreHandle = m_xFrame.iOwnHandle;
+    xFilter.bExternal = true;
+    ZT_Actor_MoveTestsHandler_Probes::Hit const xHit = Probes().Sweep(xBox, m_xFrame.xOrientation, xFrom, rxTarget - xFrom, xFilter);
+    rfDistanceSquared = (xHit.xPoint - rxTarget).MagnitudeSqd();
+    return !xHit.bHit;
+}
+
+void ZT_Actor_MoveTestsHandler::ProcessAttractorResults(AttractorCallbackData const& rxData, FrameFacts const& rxFacts)
+{
+    m_pxCurrentAttractor = rxData.pxBest;
+    if (!rxData.pxBest)
+        return;
+    unsigned int const uKind = rxData.pxBest->GetTypeHash();
+    Tolva_Vector_3 const xNormal = rxData.pxBest->GetNormal();
+    if (ZT_Actor_Enums::IsEnvHookLadder(uKind))
+        ProcessLadder(rxData, rxFacts, xNormal);
+    else if (uKind == ZT_AttractorKind::kuVault && rxFacts.eTraversalState != 10 && rxFacts.eTraversalState != 11)
+        ProcessVault(rxData, rxFacts, xNormal);
+    else if (ZT_Actor_MoveTestsHandler_Frame_Local::IsLedgeKind(uKind))
+        ProcessLedge(rxData, rxFacts, xNormal);
+}
+
+void ZT_Actor_MoveTestsHandler::ProcessLedge(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Frame_Local;
+    Tuning const& rxTuning = s_xTuning;
+    Tolva_Vector_3 const& rxPoint = rxData.xBestPoint;
+    Tolva_Vector_3 const& rxPosition = m_xFrame.xPosition;
+    unsigned int const uID = rxData.pxBest->GetID();
+    m_axSlots[ACTIVATION_CONTEXT].uAttractorId = uID;
+    float const c = m_xProbeDirection.Dot(rxNormal);
+    Tolva_Vector_3 xBack = rxPosition - rxPoint;
+    xBack.y = 0.0f;
+    float const s = xBack.Dot(rxNormal);
+    float const fHorizontal = xBack.Magnitude();
+    float const h = rxPosition.y - rxPoint.y;
+    // Facing into the ledge: the mantle and the climb (not built here).
+    if (c <= -rxTuning.fCosineLedgeHookFacingAngle)
+        return;
+    if ((rxFacts.eTraversalState != 0 && rxFacts.eTraversalState != 12) || std::fabs(h) > 2.0f * rxTuning.fAllowanceFromMetric ||
+        (s < 0.0f && fHorizontal > 1.0f))
+        return;
+    if (rxData.pxBest->GetTypeHash() != ZT_AttractorKind::kuHangLedge && c >= rxTuning.fCosineLedgeHookFacingAngle)
+        SetSlot(ACTIVATION_CONTEXT, MOVE_LEAP, rxPoint - m_xProbeDirection * rxTuning.fLeapStartDistanceFromEdge, m_xProbeDirection, uID);
+    bool const bMoving = m_xFrame.uMovementSpeed != ZT_MOVEMENTSPEED_IDLE;
+    if (!(s >= 0.0f || (bMoving && fHorizontal <= 0.2f)))
+        return;
+    // Hanging from the edge, below it; the drop beyond it decides.
+    Tolva_Vector_3 const xFacing = Horizontal(-rxNormal);
+    Tolva_Matrix_3x3 xFrame;
+    Tolva_Maths::OrientationFromDirection(xFrame, xFacing);
+    Tolva_Vector_3 const xHang = rxPoint + xFrame * rxTuning.xLedgePositionOffset;
+    float const fDrop = DistanceToObject(rxPoint + rxNormal, Tolva_Vector_3(0.0f, 1.0f, 0.0f), rxTuning.fMaxLedgeDropHeight, nullptr, true);
+    bool const bWalking = m_xFrame.uMovementSpeed == ZT_MOVEMENTSPEED_IDLE || m_xFrame.uMovementSpeed == ZT_MOVEMENTSPEED_WALK;
+    if (!(fDrop > rxTuning.fMinLedgeGrabHeight) || !(bWalking || fDrop > rxTuning.fMaxLedgeDropHeight))
+        return;
+    if (!IsVolumeFree(kuAICrouchingBox, xHang, xFrame, true))
+        return;
+    SetSlot(ACTIVATION_AUTOMATIC, MOVE_TOP_TO_LEDGE, rxPoint, xFacing, uID);
+}
+
+void ZT_Actor_MoveTestsHandler::ProcessVault(AttractorCallbackData const& rxData, FrameFacts const&, Tolva_Vector_3 const& rxNormal)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Frame_Local;
+    Tuning const& rxTuning = s_xTuning;
+    Tolva_Vector_3 const& rxPoint = rxData.xBestPoint;
+    VaultChoiceInput xInput;
+    xInput.fHeight = m_xFrame.xPosition.y - rxPoint.y;
+    xInput.uMovementSpeed = m_xFrame.uMovementSpeed;
+    // Out of the vault band nothing else is asked.
+    if (ChooseVaultMove(xInput) == MOVE_NONE)
+        return;
+    // The far side: an attractor facing back across the vault within the
+    // thickness a vault may have.
+    VaultEndCallbackData xEnd;
+    xEnd.pxVault = rxData.pxBest;
+    xEnd.xPoint = rxPoint;
+    xEnd.xDirection = Horizontal(-rxNormal);
+    xEnd.fReach = rxTuning.fMaxVaultThickness + rxTuning.fAllowanceFromMetric;
+    Tolva_Callback_UserData_1Arg<void, Tolva_Attractor_Compiled&, VaultEndCallbackData*> const xCallback(&FindVaultEndAttractor, &xEnd);
+    Tolva_Attractor_System::CollectAttractors(rxPoint, xEnd.xDirection, rxTuning.fMinVaultThickness - rxTuning.fAllowanceFromMetric,
+                                              xEnd.fReach, xCallback);
+    xInput.bHasFarSide = xEnd.pxFarSide != nullptr;
+    if (xEnd.pxFarSide)
+    {
+        xInput.bFarSideIsLedge = IsLedgeKind(xEnd.pxFarSide->GetTypeHash());
+        xInput.fFarSideDistanceSquared = (xEnd.xFarPoint - rxPoint).MagnitudeSqd();
+        xInput.fDrop = DistanceToObject(xEnd.xFarPoint, Tolva_Vector_3(0.0f, 1.0f, 0.0f), rxTuning.fMaxLedgeDropHeight, nullptr, true);
+    }
+    ZT_ACTOR_MOVE const eMove = ChooseVaultMove(xInput);
+    if (eMove == MOVE_NONE)
+        return;
+    if (eMove == MOVE_VAULT_TO_LEDGE)
+        SetSlot(ACTIVATION_CONTEXT, eMove, xEnd.xFarPoint, xEnd.xDirection, xEnd.pxFarSide->GetID());
+    else
+        SetSlot(ACTIVATION_CONTEXT, eMove, rxPoint, xEnd.xDirection, rxData.pxBest->GetID());
+}
+
+void ZT_Actor_MoveTestsHandler::ProcessLadder(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Frame_Local;
+    Tuning const& rxTuning = s_xTuning;
+    Tolva_Vector_3 const& rxPoint = rxData.xBestPoint;
+    Tolva_Vector_3 const& rxPosition = m_xFrame.xPosition;
+    if (rxFacts.eTraversalState == 13 || rxPosition.y - rxPoint.y > rxTuning.fAllowanceFromMetric)
+        return;
+    bool const bAirborne = IsAirborne(rxFacts.eTraversalState);
+    if (!bAirborne && !(rxFacts.xRawMovement.MagnitudeSqd() > 0.01f))
+        return;
+    if (bAirborne && rxFacts.eTraversalState != 10 && !(rxFacts.fDelayedGrabTime > rxTuning.fMinTimeBeforeGrab))
+        return;
+    Tolva_Vector_3 const xOffset = rxPoint - rxPosition;
+    if (!(m_xProbeDirection.Dot(Horizontal(xOffset)) > 0.707f) || xOffset.x * xOffset.x + xOffset.z * xOffset.z > 1.0f)
+        return;
+    Tolva_Vector_3 xBottom = rxData.pxBest->GetStart();
+    Tolva_Vector_3 xTop = rxData.pxBest->GetEnd();
+    if (xBottom.y <= xTop.y)
+        std::swap(xBottom, xTop);
+    Tolva_Vector_3 xUp = xTop - xBottom;
+    if (xUp.MagnitudeSqd() > 1e-12f)
+        xUp.Normalise();
+    int const eType = ZT_Actor_Enums::GetLadderTypeFromEnvHook(rxData.pxBest->GetTypeHash());
+    Tolva_Vector_3 const xLow = xBottom + xUp * rxTuning.afLadderBottomDistances[eType];
+    Tolva_Vector_3 const xHigh = xTop - xUp * rxTuning.afLadderTopEnterDistances[eType];
+    Tolva_Vector_3 const xFacing = Horizontal(-rxNormal);
+    if (bAirborne)
+    {
+        Tolva_Vector_3 xGrab = rxPoint;
+        if (rxPoint.y > xLow.y)
+            xGrab = xLow;
+        else if (rxPoint.y < xHigh.y)
+            xGrab = xHigh;
+        SetSlot(ACTIVATION_CONTEXT, MOVE_LADDER_GRAB, xGrab, xFacing, rxData.pxBest->GetID());
+        return;
+    }
+    bool const bNearBottom = (rxPoint - xBottom).MagnitudeSqd() <= (rxPoint - xTop).MagnitudeSqd();
+    SetSlot(ACTIVATION_AUTOMATIC, MOVE_LADDER_ON, bNearBottom ? xLow : xHigh, xFacing, rxData.pxBest->GetID());
+}
+
+void ZT_Actor_MoveTestsHandler::Update(FrameFacts const& rxFacts)
+{
+    if (!rxFacts.bHasInputHandler)
+        return;
+    m_bIncapacitated = rxFacts.bIncapacitated;
+    if (ZT_Actor_MoveTestsHandler_Frame_Local::IsAirborne(rxFacts.eTraversalState) || rxFacts.bContextHeld)
+        RequestMoveStart(ACTIVATION_CONTEXT);
+    RequestMoveStart(ACTIVATION_AUTOMATIC);
+}
+
+bool ZT_Actor_MoveTestsHandler::RequestMoveStart(int eActivation)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Frame_Local;
+    if (eActivation < 0 || eActivation >= ACTIVATION_COUNT)
+        return false;
+    Slot const& rxSlot = m_axSlots[eActivation];
+    if (rxSlot.eMove == MOVE_NONE)
+        return false;
+    if (eActivation != ACTIVATION_COVER && m_pxOwner)
+        m_pxOwner->SetCoverState(0);
+    if (m_bIncapacitated)
+        return false;
+    if (!StartMove(rxSlot.eMove, m_pxOwner, rxSlot.xPosition, rxSlot.xDirection, rxSlot.uAttractorId))
+        return false;
+    m_eLastStartedMove = rxSlot.eMove;
+    s_uNumMovesStarted.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+bool ZT_Actor_MoveTestsHandler::StartMove(int eMove, ZT_ClientEntity_Actor* pxActor, Tolva_Vector_3 const& rxPosition,
+                                          Tolva_Vector_3 const& rxDirection, unsigned int uAttractorId)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Frame_Local;
+    if (eMove <= MOVE_NONE || eMove >= MOVE_COUNT || !pxActor)
+        return false;
+    ZT_Actor_MoveTestsHandler_Neighbours& rxNeighbours = ZT_Actor_MoveTestsHandler_Neighbours::Get();
+    ZT_Actor_MoveTestsHandler_Neighbours::MoveRecord xRecord;
+    xRecord.eMove = eMove;
+    xRecord.xPosition = rxPosition;
+    xRecord.xDirection = rxDirection;
+    xRecord.eTraversalState = s_aeTraversalMovementInitialStates[eMove];
+    xRecord.uAttractorId = uAttractorId;
+    xRecord.uMovementSpeed = pxActor->GetMovementSpeed();
+    switch (eMove)
+    {
+    case MOVE_VAULT: case MOVE_MANTLE_ON: case MOVE_CLIMB_UP: case MOVE_TOP_TO_LEDGE: case MOVE_VAULT_TO_LEDGE:
+    case MOVE_LADDER_TO_LEDGE_LEFT: case MOVE_LADDER_TO_LEDGE_RIGHT: case MOVE_FALL: case MOVE_LEAP: case MOVE_VAULT_TO_FALL:
+    case MOVE_VAULT_LONG: case MOVE_VAULT_TO_FALL_LONG:
+        xRecord.uClass = kuTraversalRecordClass;
+        break;
+    case MOVE_LADDER_ON: case MOVE_LADDER_GRAB: case MOVE_LEDGE_TO_LADDER:
+    {
+        xRecord.uClass = kuLadderRecordClass;
+        int const iIndex = Tolva_Attractor_System::GetIndexFromID(uAttractorId);
+        Tolva_Attractor_Compiled const* const pxLadder = iIndex >= 0 ? Tolva_Attractor_System::GetAttractor(iIndex) : nullptr;
+        LadderEntryData xEntry;
+        if (SetupLadderEntry(pxLadder, rxPosition, xEntry))
+        {
+            xRecord.iRungCount = xEntry.iRungCount;
+            xRecord.iStartingRung = xEntry.iStartingRung;
+            xRecord.xPosition = xEntry.xEntryPosition;
+            xRecord.eLadderType = xEntry.eLadderType;
+        }
+        else
+            xRecord.eLadderType = pxLadder ? ZT_Actor_Enums::GetLadderTypeFromEnvHook(pxLadder->GetTypeHash()) : 0;
+        break;
+    }
+    default:
+        // Ladder exits, bodies, cover, interactions, turrets and the other
+        // context moves are started by their own systems' requests.
+        return false;
+    }
+    unsigned int const uSequence = pxActor->IsAIActor() ? kuAITraversalSequence : kuPlayerTraversalSequence;
+    if (rxNeighbours.IsSequenceRunning(*pxActor, uSequence))
+        rxNeighbours.RequestContinuation(*pxActor, xRecord);
+    else
+        rxNeighbours.StartSequence(*pxActor, uSequence, xRecord);
+    return true;
+}

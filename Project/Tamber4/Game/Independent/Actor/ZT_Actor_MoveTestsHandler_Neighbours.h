@@ -1,0 +1,47 @@
+#pragma once
+// ZT_Actor_MoveTestsHandler_Neighbours: what the move-tests handler's frame
+// asks of the animation layer's sequence manager, which is not built yet,
+// behind one installable object. The defaults answer as its absence would:
+// no sequence is running or queued, and a started sequence or a
+// continuation goes nowhere (issue 124 replaces them).
+//
+// Tests install a recording fake (Set) for its lifetime.
+//
+// Threads: main thread (the handler's main update).
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class ZT_ClientEntity_Actor;
+
+class ZT_Actor_MoveTestsHandler_Neighbours
+{
+public:
+    // The record a move's sequence starts with: an obstacle-traversal record
+    // (class 137) or a ladder-traversal record (class 138).
+    struct MoveRecord
+    {
+        unsigned int uClass = 0;
+        int eMove = 0;
+        Tolva_Vector_3 xPosition;
+        Tolva_Vector_3 xDirection;
+        int eTraversalState = 0;
+        unsigned int uAttractorId = 0;
+        unsigned int uMovementSpeed = 0;
+        // Ladder records.
+        int iRungCount = 1;
+        int iStartingRung = 0;
+        int eLadderType = 0;
+    };
+
+    virtual ~ZT_Actor_MoveTestsHandler_Neighbours() = default;
+    // Null restores the default answers.
+    static void Set(ZT_Actor_MoveTestsHandler_Neighbours* pxNeighbours);
+    static ZT_Actor_MoveTestsHandler_Neighbours& Get();
+
+    // Whether the sequence is running for the actor.
+    virtual bool IsSequenceRunning(ZT_ClientEntity_Actor const&, unsigned int /*uSequenceHash*/) { return false; }
+    // Starts the sequence with the record (queued, not interrupting, no
+    // target).
+    virtual void StartSequence(ZT_ClientEntity_Actor&, unsigned int /*uSequenceHash*/, MoveRecord const&) {}
+    // Hands the record to the running traversal sequence.
+    virtual void RequestContinuation(ZT_ClientEntity_Actor&, MoveRecord const&) {}
+};

@@ -1,0 +1,144 @@
+// The move-tests handler's tuning, read from its two tuning blueprints.
+// Each value is looked up by the hash of its parameter name; a missing
+// parameter gives its default, a missing blueprint leaves the values as
+// they are. Angles are read in degrees.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_EngineProbes.h"
+
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+
+#include <cmath>
+
+namespace ZT_Actor_MoveTestsHandler_Tuning_Local
+{
+namespace
+{
+constexpr unsigned int kuType = 0x43563E73u;
+constexpr unsigned int kuBlueprintA = 0x090A20D2u;
+constexpr unsigned int kuBlueprintB = 0xCB825BC4u;
+constexpr unsigned int kuHooksDetectBox = 0x7EE437FBu;
+constexpr float kfDegrees = 3.14159265f / 180.0f;
+
+bool s_bRead = false;
+
+float Read(Tolva_Blueprint const& rxBlueprint, unsigned int uHash, float fDefault)
+{
+    return rxBlueprint.GetParameterAsFloat(uHash, fDefault);
+}
+
+float ReadCosine(Tolva_Blueprint const& rxBlueprint, unsigned int uHash, float fDefaultDegrees)
+{
+    return std::cos(Read(rxBlueprint, uHash, fDefaultDegrees) * kfDegrees);
+}
+
+// Three parameters in a row (x, y, z), each defaulting to the value held.
+void ReadVector(Tolva_Blueprint const& rxBlueprint, unsigned int uHash, Tolva_Vector_3& rxValue)
+{
+    rxValue.x = Read(rxBlueprint, uHash, rxValue.x);
+    rxValue.y = Read(rxBlueprint, uHash + 1, rxValue.y);
+    rxValue.z = Read(rxBlueprint, uHash + 2, rxValue.z);
+}
+
+void ReadBlueprintA(Tolva_Blueprint const& rxA, ZT_Actor_MoveTestsHandler::Tuning& rx)
+{
+    rx.fObjectDetectionBoxesGap = Read(rxA, 0x0832DE77u, 0.0f);
+    rx.fObjectDetectionBoxesWidth = Read(rxA, 0xC7DA1927u, 0.0f);
+    rx.fObjectDetectionBoxesDepth = Read(rxA, 0xC6CCB624u, 0.0f);
+    rx.fLookAheadDistance = Read(rxA, 0x0A76A653u, 0.0f);
+    rx.fClimbHeight = Read(rxA, 0x2F215C99u, 3.0f);
+    rx.fMantleVaultHeight = Read(rxA, 0xDCB95A46u, 1.0f);
+    rx.fMinVaultThickness = Read(rxA, 0xF2D41E7Au, 0.0f);
+    rx.fMaxVaultThickness = Read(rxA, 0x8635EF0Cu, 0.0f);
+    rx.fMaxAtWindowThickness = Read(rxA, 0xC12D28FDu, 0.0f);
+    rx.fAtWindowRightOffset = Read(rxA, 0x30E87953u, 0.0f);
+    rx.fWindowMaxHeight = Read(rxA, 0x5508F43Eu, 0.0f);
+    rx.fAllowanceFromMetric = Read(rxA, 0x7BCD6395u, 0.1f);
+    rx.fAllowanceForCover = Read(rxA, 0x28BB568Du, 0.15f);
+    rx.fCoverDetectionDistanceFront = Read(rxA, 0x0A1461D0u, 0.0f);
+    rx.fMaxDistDetectionContextMoves = Read(rxA, 0x0F8C5693u, 3.0f);
+    rx.fCoverMinimumHeight = Read(rxA, 0xB37DC800u, 0.0f);
+    rx.fDistanceInCover = Read(rxA, 0x6415DD27u, 0.56f);
+    rx.fDistanceToEmerge = Read(rxA, 0xE8BDB16Du, 1.75f);
+    rx.fDistanceToEmergeSide = Read(rxA, 0xCE99C0E9u, 1.0f);
+    rx.fDistanceToEmergeSideMaxOvershoot = Read(rxA, 0xB673A5DAu, 0.2f);
+    rx.fEmergeMinCosAngle_OpenSide = ReadCosine(rxA, 0x08E6FCBCu, 90.0f);
+    rx.fEmergeMinCosAngle_BlindSide = ReadCosine(rxA, 0xBFC46F71u, 0.0f);
+    rx.fEmergeMinCosAngle_OpenSide_LowCover = ReadCosine(rxA, 0xE4136D06u, 90.0f);
+    rx.fEmergeMinCosAngle_BlindSide_LowCover = ReadCosine(rxA, 0x022335F1u, 0.0f);
+    rx.fEmergeFromSideLateralOffset = Read(rxA, 0xE822AB1Eu, 0.8f);
+    rx.fEmergeFromSideFrontalOffset = Read(rxA, 0xED81A39Fu, 0.482f);
+    rx.xEmergedLeftOffset = Tolva_Vector_3(-1.0f, 0.0f, 0.0f);
+    ReadVector(rxA, 0x59B3DB3Bu, rx.xEmergedLeftOffset);
+    rx.xEmergedRightOffset = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+    ReadVector(rxA, 0x2109417Au, rx.xEmergedRightOffset);
+    rx.fStandingHeight = Read(rxA, 0xB126C47Fu, 0.0f);
+    rx.fCrouchHeight = Read(rxA, 0x81833C4Du, 0.0f);
+    rx.fProneHeightCheck = Read(rxA, 0x80B9BB2Bu, 0.0f);
+    rx.fProneElbowOffset = Read(rxA, 0x4ACCEFCAu, 0.0f);
+    rx.fProneAnkleOffset = Read(rxA, 0xE1C24536u, 0.0f);
+    rx.fMeleeCoverPosWallOffset = Read(rxA, 0x971E7215u, rx.fMeleeCoverPosWallOffset);
+    rx.fDiveToProneCheckDistance = Read(rxA, 0xFE9D1BB6u, 0.0f);
+    rx.fCosineSlopeAngleLimit = ReadCosine(rxA, 0x857488BBu, 0.0f);
+    rx.fTurretMaxDistance = Read(rxA, 0xB63C5BC6u, 0.0f);
+    rx.fCosineTurretBehindAngle = ReadCosine(rxA, 0xE856E5C3u, 0.0f);
+    rx.fCosineHookFacingAngle = ReadCosine(rxA, 0x5940381Du, 0.0f);
+    rx.fCosineHookApproachingAngle = ReadCosine(rxA, 0x22506575u, 0.0f);
+    rx.fWithinHookExtentsTolerance = Read(rxA, 0x28C98FA3u, rx.fWithinHookExtentsTolerance);
+    // Read as degrees, its default the value held read as degrees too.
+    rx.fCosineLedgeHookFacingAngle = ReadCosine(rxA, 0x4CE61E46u, rx.fCosineLedgeHookFacingAngle);
+}
+
+void ReadBlueprintB(Tolva_Blueprint const& rxB, ZT_Actor_MoveTestsHandler::Tuning& rx)
+{
+    ReadVector(rxB, 0xADFE2AD3u, rx.xLedgePositionOffset);
+    static constexpr unsigned int kauTargetOffsets[2] = {0xE20CD5BAu, 0x0FFBADBAu};
+    static constexpr unsigned int kauBottom[2] = {0xF70D3BD2u, 0x64A613D2u};
+    static constexpr unsigned int kauTopEnter[2] = {0x83D76834u, 0x13C39034u};
+    static constexpr unsigned int kauTopExit[2] = {0x5409AEF8u, 0x81F886F8u};
+    static constexpr unsigned int kauStep[2] = {0xE3A844AFu, 0x4AC31CAFu};
+    for (int i = 0; i < ZT_Actor_MoveTestsHandler::kiNumLadderTypes; ++i)
+    {
+        ReadVector(rxB, kauTargetOffsets[i], rx.axLadderTargetOffsets[i]);
+        rx.afLadderBottomDistances[i] = Read(rxB, kauBottom[i], rx.afLadderBottomDistances[i]);
+        rx.afLadderTopEnterDistances[i] = Read(rxB, kauTopEnter[i], rx.afLadderTopEnterDistances[i]);
+        rx.afLadderTopExitDistances[i] = Read(rxB, kauTopExit[i], rx.afLadderTopExitDistances[i]);
+        rx.afLadderSingleStepDistances[i] = Read(rxB, kauStep[i], rx.afLadderSingleStepDistances[i]);
+    }
+    rx.fLedgeToLadderTransitionHorizontalDistance = Read(rxB, 0x6B00CB20u, rx.fLedgeToLadderTransitionHorizontalDistance);
+    rx.fLedgeToLadderTransitionVerticalDistance = Read(rxB, 0x38833572u, rx.fLedgeToLadderTransitionVerticalDistance);
+    rx.fMaxLedgeDropHeight = Read(rxB, 0x3BF16035u, rx.fMaxLedgeDropHeight);
+    rx.fMinVaultLedgeGrabHeight_Slow = Read(rxB, 0x370C7621u, rx.fMinVaultLedgeGrabHeight_Slow);
+    rx.fMinVaultLedgeGrabHeight_Fast = Read(rxB, 0x3706647Cu, rx.fMinVaultLedgeGrabHeight_Fast);
+    rx.fMinTimeBeforeGrab = Read(rxB, 0x64636EE0u, rx.fMinTimeBeforeGrab);
+    rx.fLeapStartDistanceFromEdge = Read(rxB, 0xC26551B8u, rx.fLeapStartDistanceFromEdge);
+    rx.fMinLedgeGrabHeight = Read(rxB, 0xF2843140u, rx.fMinLedgeGrabHeight);
+}
+}  // namespace
+}  // namespace ZT_Actor_MoveTestsHandler_Tuning_Local
+
+void ZT_Actor_MoveTestsHandler::Initialise(bool bForce)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Tuning_Local;
+    if (Tolva_Blueprint_System::GetNumBlueprintsInType(kuType) == 0 || (s_bRead && !bForce))
+        return;
+    Tuning xTuning = s_xTuning;
+    if (Tolva_Blueprint const* const pxA = Tolva_Blueprint_System::GetBlueprintByHashID(kuType, kuBlueprintA))
+        ReadBlueprintA(*pxA, xTuning);
+    ZT_Actor_MoveTestsHandler_Probes::Box xHooks;
+    xTuning.bHooksDetectBox = ZT_Actor_MoveTestsHandler_EngineProbes::BoxFromBlueprint(kuHooksDetectBox, xHooks);
+    xTuning.xHooksDetectMin = xHooks.xMin;
+    xTuning.xHooksDetectMax = xHooks.xMax;
+    if (Tolva_Blueprint const* const pxB = Tolva_Blueprint_System::GetBlueprintByHashID(kuType, kuBlueprintB))
+        ReadBlueprintB(*pxB, xTuning);
+    s_xTuning = xTuning;
+    s_bRead = true;
+}
+
+void ZT_Actor_MoveTestsHandler::Test_Reset()
+{
+    s_xTuning = Tuning();
+    s_xMeleeTuning = MeleeTuning();
+    ZT_Actor_MoveTestsHandler_Tuning_Local::s_bRead = false;
+}

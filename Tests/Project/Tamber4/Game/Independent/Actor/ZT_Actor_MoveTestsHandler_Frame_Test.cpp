@@ -1,0 +1,364 @@
+// The move-tests handler's frame: the attractor search and its ranking, the
+// vault and ladder candidates, and the start of a slot's move, on a block
+// world with a low wall ahead of the actor (y down: the floor at y = 0).
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tests/Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_TestWorld.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_System.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+typedef ZT_Actor_MoveTestsHandler Handler;
+using ZT_Actor_MoveTestsHandler_TestWorld::World;
+
+struct AttractorSpec
+{
+    unsigned int uKind;
+    Tolva_Vector_3 xStart;
+    Tolva_Vector_3 xEnd;
+    Tolva_Vector_3 xNormal;
+    unsigned int uID;
+};
+
+// Loads the attractors (the system takes the array over).
+void LoadAttractors(std::vector<AttractorSpec> const& raxSpecs)
+{
+    auto* const pxCompiled = new Tolva_Attractor_Compiled[raxSpecs.size()];
+    for (size_t u = 0; u < raxSpecs.size(); ++u)
+    {
+        Tolva_Attractor_Compiled& rx = pxCompiled[u];
+        rx.m_uAttractorWord = raxSpecs[u].uKind;
+        rx.m_xStart = raxSpecs[u].xStart;
+        rx.m_xEnd = raxSpecs[u].xEnd;
+        rx.m_xNormal = raxSpecs[u].xNormal;
+        rx.m_uAttractorWord2 = raxSpecs[u].uID;
+        rx.m_uState = Tolva_Attractor_Compiled::kuStateEnabled;
+    }
+    Tolva_Attractor_System::SetAttractors(nullptr, 0, pxCompiled, static_cast<int>(raxSpecs.size()), nullptr, 0);
+    Tolva_Attractor_System::CreateBVHs();
+}
+
+// The vault along the top of a 1 m wall 0.3 m ahead, facing the actor.
+AttractorSpec Vault(float fZ = 0.3f, float fHeight = 1.0f, unsigned int uID = 11)
+{
+    return {ZT_AttractorKind::kuVault, {-1.0f, -fHeight, fZ}, {1.0f, -fHeight, fZ}, {0.0f, 0.0f, -1.0f}, uID};
+}
+// A 4 m ladder standing on the floor, facing the actor.
+AttractorSpec Ladder(float fZ = 0.5f, unsigned int uID = 22)
+{
+    return {ZT_AttractorKind::kuLadder, {0.0f, 0.0f, fZ}, {0.0f, -4.0f, fZ}, {0.0f, 0.0f, -1.0f}, uID};
+}
+
+struct RecordingNeighbours : ZT_Actor_MoveTestsHandler_Neighbours
+{
+    RecordingNeighbours() { Set(this); }
+    ~RecordingNeighbours() override { Set(nullptr); }
+    bool IsSequenceRunning(ZT_ClientEntity_Actor const&, unsigned int) override { return bRunning; }
+    void StartSequence(ZT_ClientEntity_Actor&, unsigned int uHash, MoveRecord const& rxRecord) override
+    {
+        auHashes.push_back(uHash);
+        axStarted.push_back(rxRecord);
+    }
+    void RequestContinuation(ZT_ClientEntity_Actor&, MoveRecord const& rxRecord) override { axContinued.push_back(rxRecord); }
+    bool bRunning = false;
+    std::vector<unsigned int> auHashes;
+    std::vector<MoveRecord> axStarted;
+    std::vector<MoveRecord> axContinued;
+};
+
+class MoveTestsFrame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Handler::Test_Reset();
+        m_xWorld.AddFloor();
+        m_xWorld.Add({-1.0f, -1.0f, 0.3f}, {1.0f, 0.0f, 0.7f});
+        m_xWorld.SetBox(Handler::kuPlayerStandingBox, {{-0.3f, -1.8f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        m_xWorld.SetBox(Handler::kuAIStandingBox, {{-0.3f, -1.8f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+    }
+    void TearDown() override
+    {
+        Tolva_Attractor_System::Reset();
+        Handler::Test_Reset();
+    }
+    // A player walking ahead (+z) on the floor.
+    static Handler::FrameFacts Walking(bool bContextHeld)
+    {
+        Handler::FrameFacts xFacts;
+        xFacts.bHasInputHandler = true;
+        xFacts.xRawMovement = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+        xFacts.bContextHeld = bContextHeld;
+        xFacts.xFrame.uMovementSpeed = ZT_MOVEMENTSPEED_WALK;
+        xFacts.xFrame.iOwnHandle = 5;
+        return xFacts;
+    }
+    void Frame(Handler::FrameFacts const& rxFacts)
+    {
+        m_xHandler.UpdateActorData(rxFacts);
+        m_xHandler.ThreadedUpdate(rxFacts);
+    }
+
+    World m_xWorld;
+    Handler m_xHandler;
+};
+
+TEST_F(MoveTestsFrame, WithoutAnInputHandlerNothingRuns)
+{
+    LoadAttractors({Vault()});
+    Handler::FrameFacts xFacts = Walking(true);
+    Frame(xFacts);
+    ASSERT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_VAULT_LONG);
+    // An AI actor: the slots stay as they were and nothing starts.
+    xFacts.bHasInputHandler = false;
+    xFacts.xFrame.xPosition = Tolva_Vector_3(10.0f, 0.0f, 10.0f);
+    Frame(xFacts);
+    EXPECT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_VAULT_LONG);
+    RecordingNeighbours xNeighbours;
+    m_xHandler.Update(xFacts);
+    EXPECT_TRUE(xNeighbours.axStarted.empty());
+}
+
+TEST_F(MoveTestsFrame, LadderAgainstVaultByTheContextControl)
+{
+    LoadAttractors({Ladder(0.5f), Vault(0.3f)});
+    // Held: the vault, whatever the distances.
+    Frame(Walking(true));
+    EXPECT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_VAULT_LONG);
+    EXPECT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).uAttractorId, 11u);
+    EXPECT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_AUTOMATIC).eMove, Handler::MOVE_NONE);
+    // Released: the ladder, got on at its bottom moved up by the bottom
+    // distance, facing it.
+    Frame(Walking(false));
+    EXPECT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_NONE);
+    Handler::Slot const& rxLadder = m_xHandler.GetSlot(Handler::ACTIVATION_AUTOMATIC);
+    EXPECT_EQ(rxLadder.eMove, Handler::MOVE_LADDER_ON);
+    EXPECT_EQ(rxLadder.uAttractorId, 22u);
+    EXPECT_NEAR(rxLadder.xPosition.y, -0.375f, 1e-4f);
+    EXPECT_NEAR(rxLadder.xDirection.z, 1.0f, 1e-4f);
+    EXPECT_EQ(rxLadder.uTargetGuid, 999u);
+    // Standing still, no ladder is got on.
+    Handler::FrameFacts xStill = Walking(false);
+    xStill.xRawMovement = Tolva_Vector_3();
+    Frame(xStill);
+    EXPECT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_AUTOMATIC).eMove, Handler::MOVE_NONE);
+}
+
+TEST_F(MoveTestsFrame, VaultHeightsReachAndTheFarSide)
+{
+    struct Case
+    {
+        float fZ;
+        float fHeight;
+        int eMove;
+    };
+    // The vault band is 0.8 to 1.1 m (the search box starts 0.9 m up);
+    // beyond the box's 0.75 m reach nothing is found.
+    for (Case const& rxCase : {Case{0.3f, 1.0f, Handler::MOVE_VAULT_LONG}, Case{0.3f, 0.9f, Handler::MOVE_VAULT_LONG},
+                               Case{0.3f, 1.15f, Handler::MOVE_NONE}, Case{0.3f, 0.7f, Handler::MOVE_NONE},
+                               Case{0.9f, 1.0f, Handler::MOVE_NONE}})
+    {
+        LoadAttractors({Vault(rxCase.fZ, rxCase.fHeight)});
+        Frame(Walking(true));
+        EXPECT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, rxCase.eMove) << rxCase.fZ << " " << rxCase.fHeight;
+    }
+    // A far side 0.4 m across: a short vault, landing 1 m down on the floor.
+    LoadAttractors({Vault(0.3f), Vault(0.7f, 1.0f, 12)});
+    Frame(Walking(true));
+    Handler::Slot const& rxSlot = m_xHandler.GetSlot(Handler::ACTIVATION_CONTEXT);
+    EXPECT_EQ(rxSlot.eMove, Handler::MOVE_VAULT);
+    EXPECT_EQ(rxSlot.uAttractorId, 11u);
+    EXPECT_NEAR(rxSlot.xPosition.z, 0.3f, 1e-4f);
+    EXPECT_NEAR(rxSlot.xPosition.y, -1.0f, 1e-4f);
+    EXPECT_NEAR(rxSlot.xDirection.z, 1.0f, 1e-4f);
+    // Facing away from the wall nothing is found.
+    Handler::FrameFacts xAway = Walking(true);
+    xAway.xRawMovement = Tolva_Vector_3(0.0f, 0.0f, -1.0f);
+    Frame(xAway);
+    EXPECT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_NONE);
+}
+
+TEST_F(MoveTestsFrame, AnAttractorTheActorCannotReachIsNoCandidate)
+{
+    LoadAttractors({Vault()});
+    // Without the actor's box (or body) the reach sweep cannot be made.
+    World xBare;
+    xBare.AddFloor();
+    Frame(Walking(true));
+    EXPECT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_NONE);
+    // With the box it is.
+    xBare.SetBox(Handler::kuPlayerStandingBox, {{-0.3f, -1.8f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+    xBare.SetBox(Handler::kuAIStandingBox, {{-0.3f, -1.8f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+    Frame(Walking(true));
+    EXPECT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_VAULT_LONG);
+    // Without a physics body neither.
+    Handler::FrameFacts xBodiless = Walking(true);
+    xBodiless.xFrame.bHasBody = false;
+    Frame(xBodiless);
+    EXPECT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_NONE);
+}
+
+TEST_F(MoveTestsFrame, StepDownToHangByTheDropAndTheSpeed)
+{
+    // The actor walks towards the edge of a platform (its top at y = 0,
+    // ending at z = 1); a "Ledge" along the edge faces out over the drop
+    // (widened so that the search box, which starts 0.9 m up, meets it).
+    struct Case
+    {
+        float fLowerFloor;   // 0: none below
+        unsigned int uSpeed;
+        bool bTopToLedge;
+    };
+    for (Case const& rxCase : {Case{4.0f, ZT_MOVEMENTSPEED_WALK, true}, Case{4.0f, ZT_MOVEMENTSPEED_RUN, false},
+                               Case{1.5f, ZT_MOVEMENTSPEED_WALK, false}, Case{0.0f, ZT_MOVEMENTSPEED_RUN, true}})
+    {
+        World xWorld;
+        xWorld.Add({-5.0f, 0.0f, -5.0f}, {5.0f, 1.0f, 1.0f});
+        if (rxCase.fLowerFloor > 0.0f)
+            xWorld.Add({-5.0f, rxCase.fLowerFloor, 1.0f}, {5.0f, rxCase.fLowerFloor + 1.0f, 6.0f});
+        xWorld.SetBox(Handler::kuPlayerStandingBox, {{-0.3f, -1.8f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        xWorld.SetBox(Handler::kuAICrouchingBox, {{-0.3f, -1.4f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        auto* const pxCompiled = new Tolva_Attractor_Compiled[1];
+        pxCompiled[0].m_uAttractorWord = ZT_AttractorKind::kuLedge;
+        pxCompiled[0].m_xStart = Tolva_Vector_3(-1.0f, 0.0f, 1.0f);
+        pxCompiled[0].m_xEnd = Tolva_Vector_3(1.0f, 0.0f, 1.0f);
+        pxCompiled[0].m_xNormal = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+        pxCompiled[0].m_fRadius = 1.0f;
+        pxCompiled[0].m_uAttractorWord2 = 33;
+        pxCompiled[0].m_uState = Tolva_Attractor_Compiled::kuStateEnabled;
+        Tolva_Attractor_System::SetAttractors(nullptr, 0, pxCompiled, 1, nullptr, 0);
+        Tolva_Attractor_System::CreateBVHs();
+        Handler::FrameFacts xFacts = Walking(false);
+        xFacts.xFrame.xPosition = Tolva_Vector_3(0.0f, 0.0f, 0.85f);
+        xFacts.xFrame.uMovementSpeed = rxCase.uSpeed;
+        Frame(xFacts);
+        Handler::Slot const& rxSlot = m_xHandler.GetSlot(Handler::ACTIVATION_AUTOMATIC);
+        EXPECT_EQ(rxSlot.eMove, rxCase.bTopToLedge ? Handler::MOVE_TOP_TO_LEDGE : Handler::MOVE_NONE)
+            << rxCase.fLowerFloor << " " << rxCase.uSpeed;
+        if (rxCase.bTopToLedge)
+        {
+            EXPECT_EQ(rxSlot.uAttractorId, 33u);
+            EXPECT_NEAR(rxSlot.xDirection.z, -1.0f, 1e-4f);
+        }
+        // Going out over the edge the leap is offered too.
+        EXPECT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_LEAP);
+        // Turned back inland: neither.
+        xFacts.xRawMovement = Tolva_Vector_3(0.0f, 0.0f, -1.0f);
+        Frame(xFacts);
+        EXPECT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_AUTOMATIC).eMove, Handler::MOVE_NONE);
+    }
+}
+
+TEST_F(MoveTestsFrame, TheControlStartsTheVaultAndLaddersStartByThemselves)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4401);
+    Handler xHandler(&xActor);
+    EXPECT_EQ(xHandler.uOwnerGuid, 4401u);
+    EXPECT_EQ(xHandler.eKind, ZT_ClientActor_HandlerKind::MoveTests);
+    RecordingNeighbours xNeighbours;
+    LoadAttractors({Ladder(0.5f), Vault(0.3f)});
+    unsigned int const uBefore = Handler::GetNumMovesStarted();
+    // The vault candidate waits for the control.
+    Handler::FrameFacts xFacts = Walking(true);
+    xHandler.UpdateActorData(xFacts);
+    xHandler.ThreadedUpdate(xFacts);
+    xFacts.bContextHeld = false;
+    xHandler.Update(xFacts);
+    EXPECT_TRUE(xNeighbours.axStarted.empty());
+    xFacts.bContextHeld = true;
+    xHandler.Update(xFacts);
+    ASSERT_EQ(xNeighbours.axStarted.size(), 1u);
+    EXPECT_EQ(xNeighbours.auHashes[0], 0x58B19E3Cu);
+    EXPECT_EQ(xNeighbours.axStarted[0].uClass, 137u);
+    EXPECT_EQ(xNeighbours.axStarted[0].eMove, Handler::MOVE_VAULT_LONG);
+    EXPECT_EQ(xNeighbours.axStarted[0].eTraversalState, Handler::s_aeTraversalMovementInitialStates[Handler::MOVE_VAULT_LONG]);
+    EXPECT_EQ(xNeighbours.axStarted[0].uAttractorId, 11u);
+    EXPECT_EQ(xHandler.GetLastStartedMove(), Handler::MOVE_VAULT_LONG);
+    EXPECT_EQ(Handler::GetNumMovesStarted(), uBefore + 1);
+    // The ladder (control released) starts on its own as a ladder record;
+    // with the traversal sequence running it is a continuation.
+    xFacts.bContextHeld = false;
+    xHandler.ThreadedUpdate(xFacts);
+    xNeighbours.bRunning = true;
+    xHandler.Update(xFacts);
+    ASSERT_EQ(xNeighbours.axContinued.size(), 1u);
+    EXPECT_EQ(xNeighbours.axContinued[0].uClass, 138u);
+    EXPECT_EQ(xNeighbours.axContinued[0].eMove, Handler::MOVE_LADDER_ON);
+    EXPECT_GE(xNeighbours.axContinued[0].iRungCount, 1);
+    EXPECT_EQ(Handler::GetNumMovesStarted(), uBefore + 2);
+    // Moves with no record of this kind, and no move, do not start.
+    EXPECT_FALSE(Handler::StartMove(Handler::MOVE_NONE, &xActor, {}, {}, 0));
+    EXPECT_FALSE(Handler::StartMove(Handler::MOVE_TO_PRONE, &xActor, {}, {}, 0));
+    EXPECT_FALSE(Handler::StartMove(Handler::MOVE_VAULT, nullptr, {}, {}, 0));
+    // Incapacitated, nothing starts.
+    xFacts.bIncapacitated = true;
+    xHandler.Update(xFacts);
+    EXPECT_EQ(xNeighbours.axContinued.size(), 1u);
+}
+TEST(ZT_Actor_MoveTestsHandler_Tuning, BlueprintsGiveTheirValuesOrTheDefaultsOnce)
+{
+    constexpr unsigned int kuType = 0x43563E73u;
+    Handler::Test_Reset();
+    // No blueprint of the type: the initial values hold.
+    Handler::Initialise(true);
+    EXPECT_FLOAT_EQ(Handler::GetTuning().fClimbHeight, 2.0f);
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(kuType);
+    ASSERT_NE(pxType, nullptr);
+    pxType->GetBlueprints().AllocateBuckets(4);
+    auto const Make = [&](unsigned int uHash, std::vector<std::pair<unsigned int, float>> const& raxValues) {
+        Tolva_Blueprint* const pxBlueprint = new Tolva_Blueprint();
+        pxBlueprint->SetHashIDs(uHash, 0);
+        for (auto const& rxValue : raxValues)
+        {
+            Tolva_Value xValue;
+            xValue.SetValue(rxValue.second);
+            pxBlueprint->AddParameter(rxValue.first, xValue);
+        }
+        pxType->GetBlueprints().Insert(uHash, pxBlueprint);
+    };
+    // Blueprint A with three values; B with a ladder bottom distance.
+    Make(0x090A20D2u, {{0x0A76A653u, 0.9f}, {0x5940381Du, 60.0f}, {0x59B3DB3Cu, 0.25f}});
+    Make(0xCB825BC4u, {{0x64A613D2u, 0.5f}});
+    Handler::Initialise(false);
+    Handler::Tuning const& rx = Handler::GetTuning();
+    EXPECT_FLOAT_EQ(rx.fLookAheadDistance, 0.9f);
+    EXPECT_NEAR(rx.fCosineHookFacingAngle, 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(rx.xEmergedLeftOffset.x, -1.0f);
+    EXPECT_FLOAT_EQ(rx.xEmergedLeftOffset.y, 0.25f);
+    // Missing parameters take their defaults, which are not always the
+    // initial values; blueprint B's defaults are the values held.
+    EXPECT_FLOAT_EQ(rx.fClimbHeight, 3.0f);
+    EXPECT_FLOAT_EQ(rx.fObjectDetectionBoxesGap, 0.0f);
+    EXPECT_NEAR(rx.fEmergeMinCosAngle_OpenSide, 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(rx.fMeleeCoverPosWallOffset, 0.75f);
+    EXPECT_FLOAT_EQ(rx.afLadderBottomDistances[0], 0.375f);
+    EXPECT_FLOAT_EQ(rx.afLadderBottomDistances[1], 0.5f);
+    EXPECT_FLOAT_EQ(rx.fMinTimeBeforeGrab, 1.0f);
+    // Read once: a second reading needs force.
+    Tolva_Blueprint_System::DestroyType(kuType);
+    ASSERT_NE(Tolva_Blueprint_System::CreateType(kuType), nullptr);
+    Tolva_BlueprintType* const pxAgain = Tolva_Blueprint_System::GetType(kuType);
+    pxAgain->GetBlueprints().AllocateBuckets(4);
+    Tolva_Blueprint* const pxB = new Tolva_Blueprint();
+    pxB->SetHashIDs(0xCB825BC4u, 0);
+    pxAgain->GetBlueprints().Insert(0xCB825BC4u, pxB);
+    Handler::Initialise(false);
+    EXPECT_FLOAT_EQ(Handler::GetTuning().fLookAheadDistance, 0.9f);
+    // Forced, with blueprint A gone: its values stay, B's stay as held.
+    Handler::Initialise(true);
+    EXPECT_FLOAT_EQ(Handler::GetTuning().fLookAheadDistance, 0.9f);
+    EXPECT_FLOAT_EQ(Handler::GetTuning().afLadderBottomDistances[1], 0.5f);
+    Tolva_Blueprint_System::DestroyType(kuType);
+    Handler::Test_Reset();
+}
+}  // namespace
