@@ -2,6 +2,7 @@
 // it lands, the locks that refuse a landing, the reservation of landing
 // points and the search's output record.
 #include "Project/Tamber4/Game/Independent/AI/ZT_Attractors_System.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Attractors_SampleCommand.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -11,6 +12,7 @@
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -383,5 +385,28 @@ TEST_F(ZT_Attractors_LockingTest, LandingPointsAlongTheAxisAreReserved)
     xLocking.LockAttractors(61, {0, 0, 0}, {0, 0, -1}, 10.0f);
     ASSERT_EQ(6u + 3u, m_xLocks.m_axLocks.size()) << "only the vault facing back";
     EXPECT_NEAR(7.75f, m_xLocks.m_axLocks[6].xAt.z, 1e-4f);
+}
+TEST_F(ZT_Attractors_LockingTest, TheSampleCommandSearchesAndReservesFromACharacter)
+{
+    Tolva_Attractor_Compiled* const pxCompiled = new Tolva_Attractor_Compiled[1];
+    pxCompiled[0].m_uAttractorWord = kuVault;
+    pxCompiled[0].m_xStart = Tolva_Vector_3(0, -1, 2);
+    pxCompiled[0].m_xEnd = Tolva_Vector_3(3, -1, 2);
+    pxCompiled[0].m_xNormal = Tolva_Vector_3(0, 0, 1);
+    Tolva_Attractor_System::SetAttractors(nullptr, 0, pxCompiled, 1, nullptr, 0);
+    Tolva_Attractor_System::CreateBVHs();
+    ZT_Attractors_SampleCommand::Register();
+    EXPECT_FALSE(ZT_Attractors_SampleCommand::Run(63, false, false)) << "no such character";
+    EXPECT_TRUE(m_xLocks.m_axLocks.empty());
+    {
+        ZT_ServerEntity_Actor xActor(ZT_ServerEntity_Actor::kusClassID, 63);
+        xActor.SetPosition(Tolva_Vector_3(1, 0, 0));
+        EXPECT_TRUE(Tolva_CommandConsole::Execute(L"Sample.Attractors 63"));
+        // Its landing points along the vault are reserved for it: 0 and 2.1.
+        ASSERT_EQ(2u, m_xLocks.m_axLocks.size());
+        EXPECT_EQ(63u, m_xLocks.m_axLocks[0].uOwner);
+    }
+    ZT_Attractors_SampleCommand::Remove();
+    EXPECT_FALSE(Tolva_CommandConsole::Execute(L"Sample.Attractors 63")) << "no longer registered";
 }
 } // namespace zt_attractors_system_test
