@@ -21,6 +21,9 @@ namespace
 // The tree over the world-fixed attractors' bounds, built with them by
 // CreateBVHs; its leaves point into s_xCompiledBounds.
 Tolva_DynamicBVH<Tolva_Attractor_System::Bounds> g_xCompiledTree;
+// Every world-fixed attractor's bounds together (empty without any): a box
+// holding it meets them all, and is answered without the tree.
+Tolva_Bounding_Box g_xCompiledExtent;
 
 Tolva_Bounding_Box SegmentBounds(Tolva_Attractor_Compiled const& rx)
 {
@@ -125,11 +128,14 @@ void Tolva_Attractor_Compiled::GetAxisDirection(Tolva_Vector_3& rxOut) const
 void Tolva_Attractor_Compiled::GetRelativePosition(Tolva_Vector_3 const& xPoint, float fMargin, float* pfAlong, Tolva_Vector_3* pxNearest,
                                                    float* pfDistance, Tolva_Vector_3* pxOffset, bool bClamp) const
 {
-    Tolva_Vector_3 xAxis;
-    GetAxisDirection(xAxis);
+    // The direction and length as GetAxisDirection and GetAxisLength give
+    // them, from one square root.
+    Tolva_Vector_3 const xSpan = m_xEnd - m_xStart;
+    float const fLength = xSpan.Magnitude();
+    Tolva_Vector_3 const xAxis = fLength > 0.0f ? xSpan / fLength : Tolva_Vector_3(0.0f, 0.0f, 0.0f);
     float fAlong = (xPoint - m_xStart).Dot(xAxis);
     if (bClamp)
-        fAlong = std::clamp(fAlong, -fMargin, std::max(GetAxisLength() + fMargin, -fMargin));
+        fAlong = std::clamp(fAlong, -fMargin, std::max(fLength + fMargin, -fMargin));
     Tolva_Vector_3 const xNearest = m_xStart + xAxis * fAlong;
     Tolva_Vector_3 const xOffset = xPoint - xNearest;
     if (pfAlong)
@@ -161,6 +167,7 @@ void Tolva_Attractor_System::SetAttractors(unsigned int* puLinks, unsigned int u
     s_iNumRelativeAttractors = pxRelative ? std::max(iNumRelative, 0) : 0;
     s_xCompiledBounds.clear();
     Tolva_Attractor_System_Local::g_xCompiledTree.Clear();
+    Tolva_Attractor_System_Local::g_xCompiledExtent = Tolva_Bounding_Box();
 }
 
 void Tolva_Attractor_System::CreateBVHs()
@@ -178,6 +185,9 @@ void Tolva_Attractor_System::CreateBVHs()
                                         std::max(rx.m_xStart.z, rx.m_xEnd.z) + r);
         s_xCompiledBounds.push_back(xBounds);
     }
+    Tolva_Attractor_System_Local::g_xCompiledExtent = Tolva_Bounding_Box();
+    for (Bounds const& rxBounds : s_xCompiledBounds)
+        Tolva_Attractor_System_Local::g_xCompiledExtent.Expand(Tolva_Bounding_Box(rxBounds.m_xMin, rxBounds.m_xMax));
     std::vector<Bounds*> apxBounds;
     apxBounds.reserve(s_xCompiledBounds.size());
     for (Bounds& rxBounds : s_xCompiledBounds)
@@ -243,7 +253,19 @@ void Tolva_Attractor_System::CollectAttractors(Tolva_Bounding_Box const& rxBox, 
     // The tree finds the few attractors near the box; they are visited in
     // attractor order (a bit per attractor), as a walk over every attractor
     // would visit them. A walk the tree cut short falls back to that walk.
-    if (g_xCompiledTree.HasTree() && static_cast<int>(s_xCompiledBounds.size()) == iNumBounded)
+    // A box around all of them (a search over the whole level) meets every
+    // one: the plain walk answers it at less cost than the tree.
+    bool const bCoversAll = !g_xCompiledExtent.IsEmpty() && rxBox.Contains(g_xCompiledExtent);
+    if (bCoversAll && static_cast<int>(s_xCompiledBounds.size()) == iNumBounded)
+    {
+        for (int i = 0; i < iNumBounded; ++i)
+        {
+            Tolva_Attractor_Compiled& rx = s_pxCompiledAttractors[i];
+            if (!bEnabledOnly || rx.IsEnabled())
+                rxCallback(rx);
+        }
+    }
+    else if (g_xCompiledTree.HasTree() && static_cast<int>(s_xCompiledBounds.size()) == iNumBounded)
     {
         std::vector<uint64_t> auFound((static_cast<size_t>(iNumBounded) + 63) / 64, 0);
         Bounds const* const pxFirst = s_xCompiledBounds.data();

@@ -2,7 +2,11 @@
 // initialisation, the console, the frame and shut-down (the order is in
 // ZT_Core.h). Each call goes through TOLVA_TRACED_CALL so that a test can
 // record the order.
+<<<<<<< HEAD
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_DefuseSystem.h"
+=======
+#include "Project/Tamber4/Game/Independent/AI/ZT_Attractors_System.h"
+>>>>>>> h124a
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
@@ -93,6 +97,7 @@ void ZT_Core::LateInitialiseGameSystems()
     // The effects that replace a model's drawing make their pipelines.
     TOLVA_TRACED_CALL(ZT_MeshRenderEffect::Initialise());
     TOLVA_TRACED_CALL(ZT_SkinEffect::Initialise());
+    TOLVA_TRACED_CALL(ZT_Attractors_System::Initialise());
 }
 
 void ZT_Core::UpdateGameSystems()
@@ -148,6 +153,7 @@ void ZT_Core::RemoveGameConsoleCmdsAndVars()
 void ZT_Core::ShutdownGameSystems()
 {
     TOLVA_TRACED_CALL(Shared_Modules::Shutdown());
+    TOLVA_TRACED_CALL(ZT_Attractors_System::Shutdown());
     Shared_StatTracker_Module::SetStore(nullptr);
     ZT_PlayerProfile_Neighbours::Set(nullptr);
     TOLVA_TRACED_CALL(ZT_Actor_Movement_System::ShutdownPrimeSearchMoves());

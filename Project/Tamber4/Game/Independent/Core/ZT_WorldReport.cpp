@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Attractors_SampleCommand.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
@@ -382,12 +383,14 @@ void ZT_WorldReport::Initialise()
     Tolva_MainLoop::s_xSequence.Add(kuStepID, Tolva_Callback_Void<void>(&ZT_WorldReport::FrameStep));
     Tolva_CommandConsole::RemoveCmd(kwszSampleEquip);
     Tolva_CommandConsole::AddCmd(kwszSampleEquip, &ZT_WorldReport_Local::CmdSampleEquip);
+    ZT_Attractors_SampleCommand::Register();
 }
 
 void ZT_WorldReport::Shutdown()
 {
     Tolva_MainLoop::s_xSequence.Remove(kuStepID);
     Tolva_CommandConsole::RemoveCmd(kwszSampleEquip);
+    ZT_Attractors_SampleCommand::Remove();
     if (s_uHashEvery)
         Tolva_Timers::SetFixedFrameRate(0.0f);
     s_uHashEvery = 0;
@@ -652,6 +655,7 @@ void ZT_WorldReport::Test_Reset()
     s_xGamesceneActors.clear();
     Tolva_MainLoop::s_xSequence.Remove(kuStepID);
     Tolva_CommandConsole::RemoveCmd(kwszSampleEquip);
+    ZT_Attractors_SampleCommand::Remove();
     s_uHashEvery = 0;
     s_uFrames = 0;
     s_fSecond = 0.0f;

@@ -58,6 +58,11 @@ public:
     // is registered for teleports.
     static ZT_ServerEntity_PlayerInfo* Create(unsigned int uGuid, unsigned int uSlot, unsigned int uTeam, bool bBot);
     static bool IsPlayer(unsigned int uGuid);
+    // The live player info of that guid, or null.
+    static ZT_ServerEntity_PlayerInfo* Find(unsigned int uGuid) { return s_xList.FindEntity(uGuid, true); }
+    // Where its player stood when last asked to relocate.
+    void SetLastKnownPosition(Tolva_Vector_3 const& rxPosition) { m_xLastKnownPosition = rxPosition; }
+    Tolva_Vector_3 const& GetLastKnownPosition() const { return m_xLastKnownPosition; }
     // 0: 1000; n >= 1: the n-th player info that is not 1000; 999: none.
     static unsigned int GetPlayerGuidByIndex(unsigned int uIndex);
     static void ResetMultiplayerInfoForAllPlayers();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -94,5 +95,68 @@ TEST_F(ZT_CompoundAnimation_KindsTest, DataFlinchTemplatesTakeTheirClipsInTurnAn
     Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
     ASSERT_TRUE(xAgain.ReadFromChunkStream(xIn));
     EXPECT_EQ(xAgain.GetSweptAnimCount(), 1u);
+}
+TEST_F(ZT_CompoundAnimation_KindsTest, TheGameWordDecidesHowBothKindsRead)
+{
+    // Lead word: 1000 the game's record; above it refused; 999 or below is
+    // the engine's own record, read as the engine class reads it.
+    struct Case
+    {
+        char const* szName;
+        bool bLead;
+        unsigned int uLead;
+    };
+    Case const axCases[] = {{"game word", true, 1000u}, {"1001", true, 1001u}, {"999", true, 999u}, {"engine record", false, 0u}};
+    for (Case const& rxCase : axCases)
+        for (bool bFlinch : {false, true})
+        {
+            Tolva_Chunk_Memory_Stream xOut(128u);
+            if (rxCase.bLead)
+                xOut << rxCase.uLead;
+            if (bFlinch)
+                FlinchBody(xOut);
+            else
+                RandomBody(xOut);
+            Tolva_Chunk_Memory_Stream xGameIn(xOut.GetBuffer(), xOut.GetPosition());
+            Tolva_Chunk_Memory_Stream xEngineIn(xOut.GetBuffer(), xOut.GetPosition());
+            bool bGame = false, bEngine = false;
+            if (bFlinch)
+            {
+                ZT_CompoundAnimation_FlinchTemplate xGame;
+                Tolva_CompoundAnimation_FlinchTemplate xEngine;
+                bGame = xGame.ReadFromChunkStream(xGameIn);
+                bEngine = xEngine.Tolva_CompoundAnimation_FlinchTemplate::ReadFromChunkStream(xEngineIn);
+            }
+            else
+            {
+                ZT_CompoundAnimation_RandomAnim xGame;
+                Tolva_CompoundAnimation_RandomAnim xEngine;
+                bGame = xGame.ReadFromChunkStream(xGameIn);
+                bEngine = xEngine.Tolva_CompoundAnimation_RandomAnim::ReadFromChunkStream(xEngineIn);
+            }
+            if (rxCase.uLead == 1000u)
+                EXPECT_TRUE(bGame) << rxCase.szName << bFlinch;
+            else if (rxCase.uLead == 1001u)
+            {
+                EXPECT_FALSE(bGame) << rxCase.szName << bFlinch;
+                EXPECT_EQ(4u, xGameIn.GetPosition()) << "nothing read past the word";
+            }
+            else
+            {
+                EXPECT_EQ(bEngine, bGame) << rxCase.szName << bFlinch;
+                EXPECT_EQ(xEngineIn.GetPosition(), xGameIn.GetPosition()) << rxCase.szName << bFlinch;
+            }
+        }
+}
+
+TEST_F(ZT_CompoundAnimation_KindsTest, TheSameSweptValueTwiceGivesListOrder)
+{
+    std::unique_ptr<Tolva_CompoundAnimation> xAnimation = Read(Tolva_CompoundAnimation_FlinchTemplate::kuClassHash, &FlinchBody);
+    ASSERT_NE(xAnimation, nullptr);
+    auto const& rxFlinch = static_cast<Tolva_CompoundAnimation_FlinchTemplate const&>(*xAnimation);
+    std::vector<unsigned int> auTurns;
+    for (int iSeed : {3, 3, 91, 3})
+        auTurns.push_back(rxFlinch.FindAnimationHash(6.0f, iSeed));
+    EXPECT_EQ(auTurns, (std::vector<unsigned int>{0xF1u, 0xF2u, 0xF1u, 0xF2u}));
 }
 } // namespace zt_compoundanimation_kinds_test

@@ -148,6 +148,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_Apple_Rewards::Initialise()",
                           "ZT_MeshRenderEffect::Initialise()",
                           "ZT_SkinEffect::Initialise()",
+                          "ZT_Attractors_System::Initialise()",
                           "ZT_EntityDamage_RequestRadial::AddDVSVariables()",
                           "Shared_Modules::AddConsoleCmdsAndVars()",
                           "ZT_StatTracker::AddConsoleCmdsAndVars()",
@@ -179,6 +180,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
     ZT_Core::Shutdown();
     EXPECT_EQ(Take(), (Calls{
                           "Shared_Modules::Shutdown()",
+                          "ZT_Attractors_System::Shutdown()",
                           "ZT_Actor_Movement_System::ShutdownPrimeSearchMoves()",
                           "ZT_LoadoutStore::ShutdownStatic()",
                           "ZT_ItemTypeStore::ShutdownStatic()",
