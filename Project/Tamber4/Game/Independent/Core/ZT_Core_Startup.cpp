@@ -2,11 +2,8 @@
 // initialisation, the console, the frame and shut-down (the order is in
 // ZT_Core.h). Each call goes through TOLVA_TRACED_CALL so that a test can
 // record the order.
-<<<<<<< HEAD
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_DefuseSystem.h"
-=======
 #include "Project/Tamber4/Game/Independent/AI/ZT_Attractors_System.h"
->>>>>>> h124a
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
