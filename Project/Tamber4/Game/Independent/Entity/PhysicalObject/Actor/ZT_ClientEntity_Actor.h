@@ -474,6 +474,9 @@ public:
     // The blueprint an item-valued property points at (null otherwise).
     Tolva_Blueprint const* GetPropertyBlueprint(unsigned int uHash) const;
     static Tolva_Blueprint const* FindPropertyBlueprint(unsigned int uHash, unsigned int uItemHash);
+    // Every hash the table answers (tests and the bench walk them).
+    static unsigned int GetNumPropertyTableHashes();
+    static unsigned int GetPropertyTableHash(unsigned int uIndex);
     // The traversal animation state (0-30) of property 0xEC4BE59C.
     int GetTraversalAnimationState() const;
     // The answer for the traversal states whose value needs no geometry

@@ -365,3 +365,36 @@ Tolva_Blueprint const* ZT_ClientEntity_Actor::FindPropertyBlueprint(unsigned int
                                                                        : Linked(*pxDescription, 0xBC91796Au, 0x8D478230u);
     }
 }
+
+namespace ZT_ClientEntity_Actor_Properties_Local
+{
+namespace
+{
+// Every hash the table answers, in table order.
+constexpr unsigned int kauTableHashes[] = {
+    0xF59BE7A6u, 0x8AB9ED80u, 0xC80E4B21u, 0x430C5911u, 0xC1B68694u, 0x27993359u, 0x195E8C4Cu, 0xAAE6E4A3u,
+    0xD2BA58B2u, 0x8C8315FEu, 0xE63D3731u, 0xFA16EC7Eu, 0xF2A9FA84u, 0x8CC32CDFu, 0xC68BC6A0u, 0xD2A883EDu,
+    0x1FF060ADu, 0x1700D451u, 0x2423AA43u, 0xCC7FFB60u, 0x139546B2u, 0xEC4BE59Cu, 0x33C04EFCu, 0x1BFC60ABu,
+    0xB237B2DEu, 0x18BC8966u, 0xC1D8A506u, 0x17A2FCFCu, 0x2D6FF464u, 0x90C93BF5u, 0x9397F58Bu, 0x0CF58F5Cu,
+    0x10E2DF9Bu, 0x495E6B84u, 0x593B8373u, 0xBA70D5D3u, 0x1E709A8Au, 0xC7E940E0u, 0x54A9B21Fu, 0x667B5405u,
+    0xB353E950u, 0xEFC42E3Fu, 0xAD6C8825u, 0x7EF850BCu, 0x42E0099Du, 0x368AFD0Eu, 0x87EA64B4u, 0x3917E988u,
+    0xFBE04E5Fu, 0xF11E963Cu, 0x0FEAE12Fu, 0x30F4E5D2u, 0x2B4DC7C9u, 0x6E77CC1Du, 0xF6F9B08Du, 0x15BEA84Fu,
+    0x2B915E0Du, 0x413AB19Cu, 0xCBECA5BFu, 0x42710BECu, 0x4425E48Bu, 0x45DABD2Au, 0x9FFB6CB5u, 0x43B26CC1u,
+    0xC860515Du, 0xCA09B2C5u, 0x20D6C33Au, 0xFCBD81CAu, 0x931B749Cu, 0xC1B5C3D2u, 0x5EFD9903u, 0x5EFD9904u,
+    0x5EFD9905u, 0x5EFD9906u, 0x5EFD9907u, 0x9E99F89Au, 0x7FD6C73Au, 0xADC5BBF1u, 0x840F2B0Cu, 0x92C28C4Fu,
+    0xF873C22Cu, 0x63578C9Bu, 0x07074ADAu, 0xADCBF567u, 0xC33672B9u, 0x83FB5780u, 0x1510CEA7u, 0xB8C614EEu,
+    0xD576172Bu, 0xBDB6A8B4u, 0xBEC45D7Au, 0xBBF95427u, 0xB256BC87u, 0x3543BFD6u, 0x91299FC8u, 0x3539EEBFu,
+    0x4ED0E88Cu,
+};
+} // namespace
+} // namespace ZT_ClientEntity_Actor_Properties_Local
+
+unsigned int ZT_ClientEntity_Actor::GetNumPropertyTableHashes()
+{
+    return static_cast<unsigned int>(sizeof ZT_ClientEntity_Actor_Properties_Local::kauTableHashes / sizeof(unsigned int));
+}
+
+unsigned int ZT_ClientEntity_Actor::GetPropertyTableHash(unsigned int uIndex)
+{
+    return uIndex < GetNumPropertyTableHashes() ? ZT_ClientEntity_Actor_Properties_Local::kauTableHashes[uIndex] : 0u;
+}

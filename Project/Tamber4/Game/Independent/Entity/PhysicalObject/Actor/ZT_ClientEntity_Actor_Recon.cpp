@@ -26,6 +26,13 @@ ZT_ClientActor_ReconNeighbours* s_pxNeighbours = nullptr;
 
 typedef Tolva_Recon_Identifier const& Id;
 
+// Truncated toward zero; the report keeps the low 8 bits. Out of the int
+// range (or NaN) gives 0 rather than an undefined conversion.
+int TruncatedInt(float fValue)
+{
+    return fValue > -2147483648.0f && fValue < 2147483648.0f ? static_cast<int>(fValue) : 0;
+}
+
 Tolva_Recon_Identifier const& Pick(bool bEnemy, Id rxOwn, Id rxEnemy) { return bEnemy ? rxEnemy : rxOwn; }
 
 Tolva_Recon_Identifier const* AlertStateIdentifier(ZT_ServerEntity_Actor const& rxServer)
@@ -100,20 +107,15 @@ void ZT_ClientEntity_Actor::RecordReconData(Tolva_Recon_Report& rxReport, bool b
     if (bEnemy)
     {
         if (Keep(8) && !bPlayer)
-        {
-            Tolva_Vector_3 const& rxPosition = GetCurrentPosition();
-            rxReport.AddFloat(P::xENEMY_POS, rxPosition.x);
-            rxReport.AddFloat(P::xENEMY_POS, rxPosition.y);
-            rxReport.AddFloat(P::xENEMY_POS, rxPosition.z);
-        }
+            rxReport.AddVector(P::xENEMY_POS, GetCurrentPosition());
         if (Keep(4))
         {
-            rxReport.AddChar(P::xENEMY_HEALTH, fHealth * 100.0f);
+            rxReport.AddChar(P::xENEMY_HEALTH, TruncatedInt(fHealth * 100.0f));
             bHealthWritten = true;
         }
     }
     if (!bHealthWritten && Keep(17))
-        rxReport.AddChar(P::xHEALTH, fHealth);
+        rxReport.AddChar(P::xHEALTH, TruncatedInt(fHealth));
     // 5. An AI enemy's speed.
     if (bEnemy && Keep(9) && !bPlayer)
         rxReport.AddFloat(P::xENEMY_SPEED, GetSpeedFromAnimation());

@@ -63,6 +63,23 @@ TEST_F(ZTClientActorProperties, NoHandlerGivesTheNeutralAnswers)
     EXPECT_TRUE(xActor.GetProperty(0x6FAF69AEu, xAny, Tolva_Any_Type::s_xEmpty));
 }
 
+// Every table hash answers true, for a player and for an AI, without
+// handlers.
+TEST_F(ZTClientActorProperties, EveryTableHashAnswers)
+{
+    ASSERT_EQ(97u, Actor::GetNumPropertyTableHashes());
+    Actor xAI(ZT_ServerEntity_Actor::kusClassID, 8310);
+    xAI.SetRoleFlag(Actor::kuRoleAI, true);
+    Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, 8311);
+    xPlayer.SetRoleFlag(Actor::kuRolePlayer, true);
+    for (unsigned int i = 0; i < Actor::GetNumPropertyTableHashes(); ++i)
+    {
+        Tolva_Value xValue;
+        EXPECT_TRUE(xAI.GetPropertyValue(Actor::GetPropertyTableHash(i), xValue)) << i;
+        EXPECT_TRUE(xPlayer.GetPropertyValue(Actor::GetPropertyTableHash(i), xValue)) << i;
+    }
+}
+
 // The traversal animation state by obstacle-traversal state, with the
 // answers that need no attractor.
 TEST_F(ZTClientActorProperties, TraversalAnimationStates)

@@ -38,6 +38,18 @@ protected:
             }
             return false;
         }
+        // The byte after the identifier's value and the value's marker.
+        int ByteAfter(Tolva_Recon_Identifier const& rxId) const
+        {
+            for (size_t i = 0; i + 6 <= aucBytes.size(); ++i)
+            {
+                unsigned int u;
+                std::memcpy(&u, aucBytes.data() + i, 4);
+                if (u == rxId.uValue)
+                    return static_cast<signed char>(aucBytes[i + 5]);
+            }
+            return -1000;
+        }
     };
     static Record Write(Actor const& rxActor, bool bEnemy, unsigned int uMask)
     {
@@ -87,6 +99,11 @@ TEST_F(ZTClientActorRecon, EnemyHealthOrPlainHealth)
         EXPECT_EQ(c.bEnemy, x.Has(P::xENEMY_IS_PLAYER));
         EXPECT_EQ(!c.bEnemy, x.Has(P::xIS_PLAYER));
     }
+    // Health 100: 10,000 hundredths keep their low 8 bits (0x10); 1.5 is 1.
+    xActor.UpdateHealth(100.0f, 1.0f);
+    EXPECT_EQ(0x10, Write(xActor, true, 0).ByteAfter(P::xENEMY_HEALTH));
+    xActor.UpdateHealth(1.5f, 2.0f);
+    EXPECT_EQ(1, Write(xActor, false, 0).ByteAfter(P::xHEALTH));
 }
 
 // A player's record names no AI type and no enemy position or speed; an
