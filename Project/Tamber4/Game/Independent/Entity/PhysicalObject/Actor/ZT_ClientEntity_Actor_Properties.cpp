@@ -131,12 +131,11 @@ bool ZT_ClientEntity_Actor::GetPropertyValue(unsigned int uHash, Tolva_Value& rx
 {
     using namespace ZT_ClientEntity_Actor_Properties_Local;
     PropertyMembers const& m = m_xPropertyMembers;
-    float const fHealth = GetHealth();
-    bool const bDead = fHealth <= 0.0f;
+    // Only what a row needs is read: the layers ask many rows per update.
+    auto Dead = [this]() { return GetHealth() <= 0.0f; };
     bool const bMirroredDecides = m.abMirroredCDEF[0] || m.abMirroredCDEF[1];
     bool const bE = m.abMirroredCDEF[2];
     bool const bF = m.abMirroredCDEF[3];
-    ZT_Actor_FlinchHandler const* const pxFlinch = (uHash == 0xFBE04E5Fu || uHash == 0xF11E963Cu) ? ZT_Actor_FlinchHandler::Find(*this) : nullptr;
     switch (uHash)
     {
     // Stance, health, movement and role.
@@ -144,11 +143,11 @@ bool ZT_ClientEntity_Actor::GetPropertyValue(unsigned int uHash, Tolva_Value& rx
     case 0x8AB9ED80u: rxOut.SetValue(IsAIActor() && IsIncapacitated()); return true;
     case 0xC80E4B21u: rxOut.SetValue(IsIncapacitated()); return true;
     case 0x430C5911u: rxOut.SetValue(IsPlayer()); return true;
-    case 0xC1B68694u: rxOut.SetValue(bDead); return true;
-    case 0x27993359u: rxOut.SetValue(fHealth < m_fMaximumHealth); return true;
+    case 0xC1B68694u: rxOut.SetValue(Dead()); return true;
+    case 0x27993359u: rxOut.SetValue(GetHealth() < m_fMaximumHealth); return true;
     case 0x195E8C4Cu: rxOut.SetValue((m_uRoleFlags & 3u) == 2u); return true;
     case 0xAAE6E4A3u:
-        if (bDead && m_uCarryState == ZT_CARRYSTATE_CARRIED)
+        if (m_uCarryState == ZT_CARRYSTATE_CARRIED && Dead())
         {
             // A carried body moves at its carrier's speed; without the
             // carrier the caller keeps what it holds.
@@ -201,9 +200,15 @@ bool ZT_ClientEntity_Actor::GetPropertyValue(unsigned int uHash, Tolva_Value& rx
     case 0x368AFD0Eu: rxOut.SetValue(static_cast<int>(m_uAimMoveType)); return true;
     case 0x87EA64B4u: rxOut.SetValue(static_cast<int>(m_uAimMoveVariant)); return true;
     case 0x3917E988u: rxOut.SetValue(m_fAimMoveAngle); return true;
-    case 0xFBE04E5Fu: rxOut.SetValue(pxFlinch ? pxFlinch->GetLastFlinchAngle() : 0.0f); return true;
+    case 0xFBE04E5Fu:
+    {
+        ZT_Actor_FlinchHandler const* const pxFlinch = ZT_Actor_FlinchHandler::Find(*this);
+        rxOut.SetValue(pxFlinch ? pxFlinch->GetLastFlinchAngle() : 0.0f);
+        return true;
+    }
     case 0xF11E963Cu:
     {
+        ZT_Actor_FlinchHandler const* const pxFlinch = ZT_Actor_FlinchHandler::Find(*this);
         int const iType = pxFlinch ? static_cast<int>(pxFlinch->GetFlinchType()) : 8;
         rxOut.SetValue(iType == 1 ? 0 : iType);
         return true;
@@ -234,7 +239,7 @@ bool ZT_ClientEntity_Actor::GetPropertyValue(unsigned int uHash, Tolva_Value& rx
     {
         bool const bCarryingBody = Bit(m_uStateFlags, 23);
         bool const bHeld = (m_uCarryState == ZT_CARRYSTATE_GRABBED || m_uCarryState == ZT_CARRYSTATE_CARRIED) && !bCarryingBody;
-        rxOut.SetValue(bMirroredDecides ? (IsIncapacitated() || bDead) : (bDead || IsIncapacitated() || bHeld));
+        rxOut.SetValue(bMirroredDecides ? (IsIncapacitated() || Dead()) : (Dead() || IsIncapacitated() || bHeld));
         return true;
     }
     // Flags and values mirrored from the server half.
