@@ -281,7 +281,13 @@ bool ZT_ClientEntity_Actor::GetPropertyValue(unsigned int uHash, unsigned int& r
         return false;
     switch (xValue.GetValueType())
     {
-    case Tolva_Value::VALUE_TYPE_FLOAT: ruValue = static_cast<unsigned int>(static_cast<int>(xValue.GetFloat())); break;
+    case Tolva_Value::VALUE_TYPE_FLOAT:
+    {
+        // Out of the int range (or NaN) reads 0 rather than an undefined conversion.
+        float const f = xValue.GetFloat();
+        ruValue = f > -2147483648.0f && f < 2147483648.0f ? static_cast<unsigned int>(static_cast<int>(f)) : 0u;
+        break;
+    }
     case Tolva_Value::VALUE_TYPE_BOOL: ruValue = xValue.GetBool() ? 1u : 0u; break;
     default: ruValue = xValue.GetHash(); break;
     }
