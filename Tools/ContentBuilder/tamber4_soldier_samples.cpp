@@ -117,7 +117,36 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         // The soldiers' senses: their vision and hearing settings.
         AddParameter(b, Tolva_GetHashID("AI.Vision"), Tolva_GetHashID(kszVisionSettings));
         AddParameter(b, Tolva_GetHashID("AI.Hearing"), Tolva_GetHashID(kszHearingSettings));
+        // The bodyset the soldiers are dressed from.
+        AddParameter(b, 0x76B57373u, Tolva_GetHashID("SoldierBodyset"));
     });
+    // The bodyset (four two-digit body skins, one head set) and its head set
+    // (a skin with its shape, a face), one blueprint type; each soldier's
+    // look is chosen from them when it is initialised.
+    {
+        constexpr unsigned int kuBodysetType = 0xD26329EFu;
+        Tolva_BlueprintType* const pxBodysets = Tolva_Blueprint_System::CreateType(kuBodysetType);
+        pxBodysets->GetBlueprints().AllocateBuckets(4);
+        auto* const pxBodyset = new Tolva_Blueprint();
+        pxBodyset->SetHashIDs(Tolva_GetHashID("SoldierBodyset"), 0);
+        for (unsigned int uSkin = 0; uSkin < 4; ++uSkin)
+        {
+            char acName[32], acValue[32];
+            std::snprintf(acName, sizeof acName, "Skin%02u", uSkin);
+            std::snprintf(acValue, sizeof acValue, "soldier_body_%02u", uSkin);
+            AddParameter(*pxBodyset, Tolva_GetHashID(acName), Tolva_GetHashID(acValue));
+        }
+        AddParameter(*pxBodyset, Tolva_GetHashID("HeadSet00"), Tolva_GetHashID("SoldierHeads"));
+        pxBodysets->GetBlueprints().Insert(Tolva_GetHashID("SoldierBodyset"), pxBodyset);
+        auto* const pxHeads = new Tolva_Blueprint();
+        pxHeads->SetHashIDs(Tolva_GetHashID("SoldierHeads"), 0);
+        AddParameter(*pxHeads, Tolva_GetHashID("Skin0"), Tolva_GetHashID("soldier_head_0"));
+        AddParameter(*pxHeads, Tolva_GetHashID("SkinShape0"), Tolva_GetHashID("soldier_head_shape_0"));
+        AddParameter(*pxHeads, Tolva_GetHashID("Face0"), Tolva_GetHashID("soldier_face_0"));
+        pxBodysets->GetBlueprints().Insert(Tolva_GetHashID("SoldierHeads"), pxHeads);
+        Tolva_Chunk_Blueprints::Create(out, kuBodysetType);
+        Tolva_Blueprint_System::DestroyType(kuBodysetType);
+    }
     // The AI settings blueprints of one type: a vision blueprint with its
     // acquire ranges and two cones, and a hearing blueprint.
     Tolva_BlueprintType* const pxSettings = Tolva_Blueprint_System::CreateType(kuAISettingsBlueprintType);

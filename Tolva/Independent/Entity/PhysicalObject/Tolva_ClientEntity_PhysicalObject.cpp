@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
@@ -181,6 +182,16 @@ bool Tolva_ClientEntity_PhysicalObject::GetPropertyValue(unsigned int uNameHash,
     if (uNameHash != kuSequencePropertyHash)
         return false;
     ruValue = m_uSequenceProperty;
+    return true;
+}
+
+bool Tolva_ClientEntity_PhysicalObject::GetPropertyValue(unsigned int uNameHash, Tolva_Value& rxOut) const
+{
+    // Not the virtual integer read: derived objects answer that one through this.
+    unsigned int uValue = 0;
+    if (!Tolva_ClientEntity_PhysicalObject::GetPropertyValue(uNameHash, uValue))
+        return false;
+    rxOut.SetValue(static_cast<int>(uValue));
     return true;
 }
 

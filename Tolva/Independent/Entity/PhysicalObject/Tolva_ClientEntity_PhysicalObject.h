@@ -48,6 +48,8 @@
 
 #include <memory>
 
+class Tolva_Value;
+
 class Kovo_GS2_AnimTemplateData_Handler;
 class Tolva_Animation;
 class Tolva_Animation_Layer_Handler;
@@ -177,6 +179,8 @@ public:
     virtual bool GetPropertyValue(unsigned int uNameHash, unsigned int& ruValue) const;
     // Float properties: none in this class; the game's entities answer theirs.
     virtual bool GetPropertyValue(unsigned int, float&) const { return false; }
+    // The typed read of the same properties (the sequence property as an integer).
+    virtual bool GetPropertyValue(unsigned int uNameHash, Tolva_Value& rxOut) const;
 
     // The render instance's animation (null without one); every query that
     // needs it answers false or nothing without one.

@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Collections/Tolva_Data_Buffer.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Writer.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <cstdint>
 
@@ -47,6 +48,8 @@ bool Tolva_Recon_Report::AddInt(Tolva_Recon_Identifier const& rxId, unsigned lon
 }
 
 bool Tolva_Recon_Report::AddFloat(Tolva_Recon_Identifier const& rxId, float fValue) { return Add(rxId, fValue); }
+
+bool Tolva_Recon_Report::AddVector(Tolva_Recon_Identifier const& rxId, Tolva_Vector_3 const& xValue) { return Add(rxId, xValue); }
 
 bool Tolva_Recon_Report::AddStaticString(Tolva_Recon_Identifier const& rxId, Tolva_Recon_Identifier const& rxValue)
 {

@@ -17,6 +17,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 class Tolva_UBJSON_Writer;
+class Tolva_Vector_3;
 
 struct Tolva_Recon_Identifier
 {
@@ -57,6 +58,8 @@ public:
     // smallest form).
     bool AddInt(Tolva_Recon_Identifier const& rxId, unsigned long long uValue);
     bool AddFloat(Tolva_Recon_Identifier const& rxId, float fValue);
+    // Three floats as one vector item.
+    bool AddVector(Tolva_Recon_Identifier const& rxId, Tolva_Vector_3 const& xValue);
     // The value identifier as a hash item; null writes Tolva_Recon_Value::xUNKNOWN.
     bool AddStaticString(Tolva_Recon_Identifier const& rxId, Tolva_Recon_Identifier const& rxValue);
     bool AddStaticString(Tolva_Recon_Identifier const& rxId, Tolva_Recon_Identifier const* pxValue);

@@ -19,6 +19,44 @@ struct ZT_Recon_Param
     static constexpr Tolva_Recon_Identifier xSHOT_LOCATION{"SHOT_LOCATION"};
     static constexpr Tolva_Recon_Identifier xSILENT{"SILENT"};
     static constexpr Tolva_Recon_Identifier xSOUND_MASKED{"SOUND_MASKED"};
+    // The actor's description (ZT_ClientEntity_Actor::RecordReconData).
+    static constexpr Tolva_Recon_Identifier xIS_PLAYER{"IS_PLAYER"};
+    static constexpr Tolva_Recon_Identifier xENEMY_IS_PLAYER{"ENEMY_IS_PLAYER"};
+    static constexpr Tolva_Recon_Identifier xVISIBLE_AT{"VISIBLE_AT"};
+    static constexpr Tolva_Recon_Identifier xENEMY_VISIBLE_AT{"ENEMY_VISIBLE_AT"};
+    static constexpr Tolva_Recon_Identifier xINVENTORY_PRIMARY_WEAPON_NAME{"INVENTORY_PRIMARY_WEAPON_NAME"};
+    static constexpr Tolva_Recon_Identifier xINVENTORY_SECONDARY_WEAPON_NAME{"INVENTORY_SECONDARY_WEAPON_NAME"};
+    static constexpr Tolva_Recon_Identifier xINVENTORY_TERTIARY_WEAPON_NAME{"INVENTORY_TERTIARY_WEAPON_NAME"};
+    static constexpr Tolva_Recon_Identifier xOBSTACLE_STATE{"OBSTACLE_STATE"};
+    static constexpr Tolva_Recon_Identifier xENEMY_OBSTACLE_STATE{"ENEMY_OBSTACLE_STATE"};
+    static constexpr Tolva_Recon_Identifier xEMPTY_LUNG{"EMPTY_LUNG"};
+    static constexpr Tolva_Recon_Identifier xENEMY_EMPTY_LUNG{"ENEMY_EMPTY_LUNG"};
+    static constexpr Tolva_Recon_Identifier xAI_TYPE{"AI_TYPE"};
+    static constexpr Tolva_Recon_Identifier xENEMY_AI_TYPE{"ENEMY_AI_TYPE"};
+    static constexpr Tolva_Recon_Identifier xENEMY_POS{"ENEMY_POS"};
+    static constexpr Tolva_Recon_Identifier xENEMY_HEALTH{"ENEMY_HEALTH"};
+    static constexpr Tolva_Recon_Identifier xHEALTH{"HEALTH"};
+    static constexpr Tolva_Recon_Identifier xENEMY_SPEED{"ENEMY_SPEED"};
+    static constexpr Tolva_Recon_Identifier xSTANCE{"STANCE"};
+    static constexpr Tolva_Recon_Identifier xENEMY_STANCE{"ENEMY_STANCE"};
+    static constexpr Tolva_Recon_Identifier xBINOS{"BINOS"};
+    static constexpr Tolva_Recon_Identifier xENEMY_BINOS{"ENEMY_BINOS"};
+    static constexpr Tolva_Recon_Identifier xWEAPON_NAME{"WEAPON_NAME"};
+    static constexpr Tolva_Recon_Identifier xENEMY_WEAPON_NAME{"ENEMY_WEAPON_NAME"};
+    static constexpr Tolva_Recon_Identifier xAMMO_COUNT{"AMMO_COUNT"};
+    static constexpr Tolva_Recon_Identifier xENEMY_AMMO_COUNT{"ENEMY_AMMO_COUNT"};
+    static constexpr Tolva_Recon_Identifier xAMMO_NAME{"AMMO_NAME"};
+    static constexpr Tolva_Recon_Identifier xENEMY_AMMO_NAME{"ENEMY_AMMO_NAME"};
+    static constexpr Tolva_Recon_Identifier xITEM_NAME{"ITEM_NAME"};
+    static constexpr Tolva_Recon_Identifier xENEMY_ITEM_NAME{"ENEMY_ITEM_NAME"};
+    static constexpr Tolva_Recon_Identifier xWAYPOINT_SPACE{"WAYPOINT_SPACE"};
+    static constexpr Tolva_Recon_Identifier xENEMY_WAYPOINT_SPACE{"ENEMY_WAYPOINT_SPACE"};
+    static constexpr Tolva_Recon_Identifier xTAGGED{"TAGGED"};
+    static constexpr Tolva_Recon_Identifier xENEMY_TAGGED{"ENEMY_TAGGED"};
+    static constexpr Tolva_Recon_Identifier xTIME_ALIVE{"TIME_ALIVE"};
+    static constexpr Tolva_Recon_Identifier xENEMY_TIME_ALIVE{"ENEMY_TIME_ALIVE"};
+    static constexpr Tolva_Recon_Identifier xENEMY_ALERT_STATE{"ENEMY_ALERT_STATE"};
+    static constexpr Tolva_Recon_Identifier xTARGET_FOCUS_INFO_NUM_LINES{"TARGET_FOCUS_INFO_NUM_LINES"};
 };
 
 struct ZT_Recon_Value
@@ -60,4 +98,78 @@ struct ZT_Recon_Value
         &xGUT,       &xVITAL_ORGAN, &xHEART,       &xLUNG,   &xSTOMACH,  &xKIDNEY,     &xLIVER,
         &xINTESTINE, &xTESTICLE,    &xGROIN,       &xHEAD,   &xEYE,      &xGRENADE,    &xFUEL_CAP,
         &xWEAKSPOT_1, &xWEAKSPOT_2, &xWEAKSPOT_3, &xDRIVER, &xSNIPER_SCOPE_DIRECT, &xARMOUR};
+
+    // The actor's stances, moves (by actor move) and alert states.
+    static constexpr Tolva_Recon_Identifier xCROUCH{"CROUCH"};
+    static constexpr Tolva_Recon_Identifier xPRONE{"PRONE"};
+    static constexpr Tolva_Recon_Identifier xSTAND{"STAND"};
+    static constexpr Tolva_Recon_Identifier xINCAPACITATED{"INCAPACITATED"};
+    static constexpr Tolva_Recon_Identifier xALERT_STATE_PASSIVE{"ALERT_STATE_PASSIVE"};
+    static constexpr Tolva_Recon_Identifier xALERT_STATE_SUSPICIOUS{"ALERT_STATE_SUSPICIOUS"};
+    static constexpr Tolva_Recon_Identifier xALERT_STATE_ALERT{"ALERT_STATE_ALERT"};
+    static constexpr Tolva_Recon_Identifier xALERT_STATE_COVER{"ALERT_STATE_COVER"};
+    static constexpr Tolva_Recon_Identifier xALERT_STATE_CAUTIOUS{"ALERT_STATE_CAUTIOUS"};
+    static constexpr Tolva_Recon_Identifier xNO_MOVE{"NO_MOVE"};
+    static constexpr Tolva_Recon_Identifier xVAULT{"VAULT"};
+    static constexpr Tolva_Recon_Identifier xMANTLE_ON{"MANTLE_ON"};
+    static constexpr Tolva_Recon_Identifier xCLIMB_UP{"CLIMB_UP"};
+    static constexpr Tolva_Recon_Identifier xTOP_TO_LEDGE{"TOP_TO_LEDGE"};
+    static constexpr Tolva_Recon_Identifier xVAULT_TO_LEDGE{"VAULT_TO_LEDGE"};
+    static constexpr Tolva_Recon_Identifier xLADDER_TO_LEDGE_LEFT{"LADDER_TO_LEDGE_LEFT"};
+    static constexpr Tolva_Recon_Identifier xLADDER_TO_LEDGE_RIGHT{"LADDER_TO_LEDGE_RIGHT"};
+    static constexpr Tolva_Recon_Identifier xTO_PRONE{"TO_PRONE"};
+    static constexpr Tolva_Recon_Identifier xTO_STAND{"TO_STAND"};
+    static constexpr Tolva_Recon_Identifier xTO_CROUCH{"TO_CROUCH"};
+    static constexpr Tolva_Recon_Identifier xCOVER_EMERGE{"COVER_EMERGE"};
+    static constexpr Tolva_Recon_Identifier xFALL{"FALL"};
+    static constexpr Tolva_Recon_Identifier xTO_INCAPACITATED{"TO_INCAPACITATED"};
+    static constexpr Tolva_Recon_Identifier xRESUSCITATE{"RESUSCITATE"};
+    static constexpr Tolva_Recon_Identifier xMOUNT{"MOUNT"};
+    static constexpr Tolva_Recon_Identifier xDISMOUNT{"DISMOUNT"};
+    static constexpr Tolva_Recon_Identifier xGRAB_BODY{"GRAB_BODY"};
+    static constexpr Tolva_Recon_Identifier xPICK_UP_BODY{"PICK_UP_BODY"};
+    static constexpr Tolva_Recon_Identifier xGRABBED{"GRABBED"};
+    static constexpr Tolva_Recon_Identifier xPICKED_UP{"PICKED_UP"};
+    static constexpr Tolva_Recon_Identifier xDROP_BODY{"DROP_BODY"};
+    static constexpr Tolva_Recon_Identifier xDROPPED{"DROPPED"};
+    static constexpr Tolva_Recon_Identifier xPRONE_TURN{"PRONE_TURN"};
+    static constexpr Tolva_Recon_Identifier xTURRET_TURN{"TURRET_TURN"};
+    static constexpr Tolva_Recon_Identifier xSEARCH_CORPSE{"SEARCH_CORPSE"};
+    static constexpr Tolva_Recon_Identifier xUSE_CRATE{"USE_CRATE"};
+    static constexpr Tolva_Recon_Identifier xLADDER_ON{"LADDER_ON"};
+    static constexpr Tolva_Recon_Identifier xLADDER_GRAB{"LADDER_GRAB"};
+    static constexpr Tolva_Recon_Identifier xLEDGE_TO_LADDER{"LEDGE_TO_LADDER"};
+    static constexpr Tolva_Recon_Identifier xLADDER_OFF{"LADDER_OFF"};
+    static constexpr Tolva_Recon_Identifier xLEAP{"LEAP"};
+    static constexpr Tolva_Recon_Identifier xLADDER_CLIMB{"LADDER_CLIMB"};
+    static constexpr Tolva_Recon_Identifier xMELEE_KILL_BACK{"MELEE_KILL_BACK"};
+    static constexpr Tolva_Recon_Identifier xMELEE_KILL_FRONT{"MELEE_KILL_FRONT"};
+    static constexpr Tolva_Recon_Identifier xDROP_DOWN{"DROP_DOWN"};
+    static constexpr Tolva_Recon_Identifier xDEFUSE_TRAP{"DEFUSE_TRAP"};
+    static constexpr Tolva_Recon_Identifier xTHROW_BODY{"THROW_BODY"};
+    static constexpr Tolva_Recon_Identifier xUSE_SNUFFBOX{"USE_SNUFFBOX"};
+    static constexpr Tolva_Recon_Identifier xMELEE_KILL_CORNER_LEFT{"MELEE_KILL_CORNER_LEFT"};
+    static constexpr Tolva_Recon_Identifier xMELEE_KILL_CORNER_RIGHT{"MELEE_KILL_CORNER_RIGHT"};
+    static constexpr Tolva_Recon_Identifier xMELEE_KILL_COVER{"MELEE_KILL_COVER"};
+    static constexpr Tolva_Recon_Identifier xMELEE_KILL_LEDGE{"MELEE_KILL_LEDGE"};
+    static constexpr Tolva_Recon_Identifier xMELEE_KILL_VAULT_LEDGE{"MELEE_KILL_VAULT_LEDGE"};
+    static constexpr Tolva_Recon_Identifier xSEARCH_CRATE{"SEARCH_CRATE"};
+    static constexpr Tolva_Recon_Identifier xSET_BOOBY_TRAP{"SET_BOOBY_TRAP"};
+    static constexpr Tolva_Recon_Identifier xVAULT_TO_FALL{"VAULT_TO_FALL"};
+    static constexpr Tolva_Recon_Identifier xVAULT_LONG{"VAULT_LONG"};
+    static constexpr Tolva_Recon_Identifier xVAULT_TO_FALL_LONG{"VAULT_TO_FALL_LONG"};
+    static constexpr Tolva_Recon_Identifier const* apxStanceIdentifiers[4] = {&xCROUCH, &xPRONE, &xSTAND, &xINCAPACITATED};
+    static constexpr Tolva_Recon_Identifier const* apxAlertStateIdentifiers[5] = {&xALERT_STATE_PASSIVE, &xALERT_STATE_SUSPICIOUS, &xALERT_STATE_ALERT, &xALERT_STATE_COVER, &xALERT_STATE_CAUTIOUS};
+    static constexpr Tolva_Recon_Identifier const* apxActorMoveIdentifiers[49] = {
+        &xNO_MOVE, &xVAULT, &xMANTLE_ON, &xCLIMB_UP, &xTOP_TO_LEDGE,
+        &xVAULT_TO_LEDGE, &xLADDER_TO_LEDGE_LEFT, &xLADDER_TO_LEDGE_RIGHT, &xTO_PRONE, &xTO_STAND,
+        &xTO_CROUCH, &xCOVER_EMERGE, &xFALL, &xTO_INCAPACITATED, &xRESUSCITATE,
+        &xMOUNT, &xDISMOUNT, &xGRAB_BODY, &xPICK_UP_BODY, &xGRABBED,
+        &xPICKED_UP, &xDROP_BODY, &xDROPPED, &xPRONE_TURN, &xTURRET_TURN,
+        &xSEARCH_CORPSE, &xUSE_CRATE, &xLADDER_ON, &xLADDER_GRAB, &xLEDGE_TO_LADDER,
+        &xLADDER_OFF, &xLEAP, &xLADDER_CLIMB, &xMELEE_KILL_BACK, &xMELEE_KILL_FRONT,
+        &xDROP_DOWN, &xDEFUSE_TRAP, &xTHROW_BODY, &xUSE_SNUFFBOX, &xMELEE_KILL_CORNER_LEFT,
+        &xMELEE_KILL_CORNER_RIGHT, &xMELEE_KILL_COVER, &xMELEE_KILL_LEDGE, &xMELEE_KILL_VAULT_LEDGE, &xSEARCH_CRATE,
+        &xSET_BOOBY_TRAP, &xVAULT_TO_FALL, &xVAULT_LONG, &xVAULT_TO_FALL_LONG,
+    };
 };

@@ -42,6 +42,9 @@ template <class T>
 class Tolva_DynamicBVH;
 class Tolva_Blueprint;
 class Tolva_Attractor_Compiled;
+class Tolva_Value;
+class Tolva_Recon_Report;
+class ZT_EntityDamage_ApplyToEntity;
 class ZT_Actor_PhysicsObjectHandler;
 template <class T>
 class Tolva_Interpolator_RotateVector;
@@ -452,6 +455,61 @@ public:
     // senses; until then an installed lookup answers first.
     static bool FindLivePropertyState(unsigned int uGuid, PropertyState& rxOut);
     static void SetFindPropertyStatePlaceholder(FindPropertyStateFn pfnFind) { s_pfnFindPropertyStatePlaceholder = pfnFind; }
+
+    // ---- named properties and analytics (ZT_ClientEntity_Actor_Properties.cpp,
+    // ZT_ClientEntity_Actor_Recon.cpp) -------------------------------------
+    // The animation layers and scripts read the actor by property hash: one
+    // switch over every hash the actor answers (true, value filled); any
+    // other hash goes to the engine object. Missing handlers and rigs give
+    // the neutral answers (0, 0.5, false, 8). Reads only: safe from the
+    // actor's threaded update.
+    bool GetPropertyValue(unsigned int uHash, Tolva_Value& rxOut) const override;
+    // The layers' integer and float reads of the same table: integers,
+    // hashes and bools as integers, floats as floats.
+    bool GetPropertyValue(unsigned int uHash, unsigned int& ruValue) const override;
+    bool GetPropertyValue(unsigned int uHash, float& rfValue) const override;
+    // 0xFBE04E5F: the flinch angle (false without a flinch handler);
+    // 0x6FAF69AE: the tag-marker position; others go to the base.
+    bool GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const override;
+    // The blueprint an item-valued property points at (null otherwise).
+    Tolva_Blueprint const* GetPropertyBlueprint(unsigned int uHash) const;
+    static Tolva_Blueprint const* FindPropertyBlueprint(unsigned int uHash, unsigned int uItemHash);
+    // Every hash the table answers (tests and the bench walk them).
+    static unsigned int GetNumPropertyTableHashes();
+    static unsigned int GetPropertyTableHash(unsigned int uIndex);
+    // The traversal animation state (0-30) of property 0xEC4BE59C.
+    int GetTraversalAnimationState() const;
+    // The answer for the traversal states whose value needs no geometry
+    // (-1 for 2, 13-15, 17 and 20, which read the actor).
+    static int GetSimpleTraversalAnimationState(unsigned int uTraversalState);
+    // The cover-facing angle for a forward axis and a cover normal.
+    static float GetCoverFacingAngle(Tolva_Vector_3 const& rxForward, Tolva_Vector_3 const& rxCoverNormal);
+    // The members only the property table reads (see the setters' callers).
+    struct PropertyMembers
+    {
+        bool bLowDrop = true;
+        bool bLadderDirection = true;
+        int iLadderContext = 1;
+        bool bLifted = false;
+        bool bDefuseCompletion = false;
+        bool bSafeMelee = false;
+        unsigned int uMeleeType = 0;
+        unsigned int uMeleeVariant = 0;
+        unsigned int uPassengerState = 0;
+        unsigned int uLastKnownPositionState = 0;
+        unsigned int uDesignerFlags = 0;        // 5 bits
+        bool abMirroredCDEF[4] = {false, false, false, false};
+        bool bMirroredH = false;
+        float fAIFloatA = 0.0f;
+        int iKeptIntD = 2;
+    };
+    PropertyMembers& GetPropertyMembers() { return m_xPropertyMembers; }
+    PropertyMembers const& GetPropertyMembers() const { return m_xPropertyMembers; }
+    // Analytics: the actor's description in a report another event fills;
+    // a set bit of the exclusion mask leaves that bit's fields out.
+    void RecordReconData(Tolva_Recon_Report& rxReport, bool bEnemy, unsigned int uExclusionMask) const;
+    void RecordEnemyKilledReconData(ZT_EntityDamage_ApplyToEntity const& rxDamage, Tolva_Recon_Report& rxReport) const;
+    static constexpr unsigned int kuEnemyKilledReconMask = 0xC096u;
 
     // ---- frame (ZT_ClientEntity_Actor_ThreadedUpdate.cpp) -----------------
     // The worker's share of the frame: presentation, driver step, handlers,
@@ -1203,6 +1261,7 @@ private:
         Tolva_Vector_3 xLadderEntry;
     };
     TraversalRecord m_xTraversal;
+    PropertyMembers m_xPropertyMembers;
     void LeaveTraversalWithoutAttractor();
     Tolva_Vector_3 GetTraversalBodyPosition() const;
     void FaceWallAndMove(float fDt, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxNormal, Tolva_Vector_3 const& rxVelocity,

@@ -163,6 +163,12 @@ void ZT_ClientEntity_Actor::ApplyCreateFields(PendingCreate const& rxCreate)
     SetVehicle(f.iVehicleType < 0 ? kuNoVehicle : static_cast<unsigned int>(f.iVehicleType),
                f.iPassengerSeat < 0 ? kuNoVehicle : static_cast<unsigned int>(f.iPassengerSeat));
     m_uCarriedBodyGuid = f.uCarriedBodyGuid;
+    m_xPropertyMembers.uDesignerFlags = f.uDesignerFlags & 0x1Fu;
+    for (unsigned int i = 0; i < 4; ++i)
+        m_xPropertyMembers.abMirroredCDEF[i] = f.abMirroredCDEF[i];
+    m_xPropertyMembers.bMirroredH = f.bMirroredH;
+    m_xPropertyMembers.fAIFloatA = f.fAIFloatA;
+    m_xPropertyMembers.iKeptIntD = f.iKeptIntD;
     m_uCarrierGuid = f.uCarrierGuid;
     m_uStateFlags = f.uCarriedBodyGuid != kuNoGuid ? m_uStateFlags | kuStateCarryingBody : m_uStateFlags & ~kuStateCarryingBody;
     m_uInteractionFlags = f.uCarrierGuid != kuNoGuid ? m_uInteractionFlags | kuInteractBeingCarried : m_uInteractionFlags & ~kuInteractBeingCarried;

@@ -163,6 +163,7 @@ void ZT_ClientEntity_Actor::ApplySharedFields(ZT_Message_Actor_ClientUpdate cons
     m_uStateBitsA = rxUpdate.m_uStateBitsA;
     m_uStateBitsB = rxUpdate.m_uStateBitsB;
     m_uStateBitsC = rxUpdate.m_uStateBitsC;
+    m_xPropertyMembers.uDesignerFlags = rxUpdate.m_uDesignerFlags & 0x1Fu;
     if (ZT_GameMode::IsFlagBased(ZT_Settings::GetGameMode()))
     {
         bool const bCarrier = (rxUpdate.m_uStateBitsA & kuA_FlagCarrier) != 0;
@@ -202,6 +203,7 @@ float ZT_ClientEntity_Actor::GetSlopeOrPitch(float fServerTime) const
 void ZT_ClientEntity_Actor::ApplyAIFields(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime)
 {
     using namespace ZT_ClientEntity_Actor_Update_Local;
+    m_xPropertyMembers.uLastKnownPositionState = rxUpdate.m_ucLastKnownPositionState;
     Tolva_Vector_3 const& rxFacing = rxUpdate.m_xFacingDirection;
     if (IsFinite(rxFacing) && (rxFacing - m_xFacingDirection).Magnitude() >= kfFacingChange)
         m_xFacingDirection = rxFacing;

@@ -789,6 +789,39 @@ public:
     // The six skin hashes (0 main, 1 secondary) and the seed that chose them.
     unsigned int GetSkinHash(unsigned int uIndex) const { return uIndex < 6 ? m_auSkinHashes[uIndex] : 0u; }
     unsigned int GetSkinSeed() const { return m_uSkinSeed; }
+    // ---- skins from bodysets (ZT_ServerEntity_Actor_Skins.cpp) ------------
+    // The actor's look, chosen once from its blueprint's bodyset: an AI's
+    // from a seed of its place, the server time and its guid (kept, so a
+    // reloaded actor keeps its look), a player's by its skin index.
+    // Skin hashes: 0 main, 1 secondary, 2 and 3 the blueprint's direct
+    // hashes, 4 the bodyset's extra hash, 5 the face.
+    void InitialiseSkinsFromBlueprint(Tolva_Blueprint const& rxActorBlueprint) override;
+    unsigned int GetElementsHash() const { return m_uElementsHash; }
+    static unsigned int GetBodysetIDFromActorBP(Tolva_Blueprint const& rxActorBlueprint, bool bIsPlayer, unsigned int uPlayerInfoGuid);
+    // The elements and face outputs are kept when non-zero on entry.
+    static void FetchRandomisedSkinsFromBodysetBP(unsigned int uBodyset, bool bIsPlayer, unsigned int uPlayerInfoGuid, unsigned int uActorGuid,
+                                                  unsigned int uSeed, unsigned int& ruElements, unsigned int& ruSkin, unsigned int& ruExtra,
+                                                  unsigned int& ruHeadSkin, unsigned int& ruSkinShape, unsigned int& ruFace);
+    static unsigned int GetPlayerSkinIndex(unsigned int uPlayerInfoGuid);
+    // The seed of an AI actor at that place, server time and guid. Products
+    // out of the 32-bit range keep their low 32 bits (NaN gives 0).
+    static unsigned int MakeSkinSeed(Tolva_Vector_3 const& rxPosition, double dServerTime, unsigned int uGuid);
+    // The skin selection's random stream: stepped four times before use.
+    class SkinRandom
+    {
+    public:
+        explicit SkinRandom(unsigned int uSeed);
+        unsigned int Draw();
+    private:
+        void Step();
+        unsigned int m_uA;
+        unsigned int m_uB;
+    };
+    // The parameter count of a numbered family ("Skin%02d", else "Skin%01d",
+    // at least 1) and the name hash of its entry at an index.
+    static unsigned int CountSkinFamily(Tolva_Blueprint const& rxBlueprint, char const* szBase, bool& rbTwoDigits);
+    static unsigned int SkinFamilyNameHash(char const* szBase, bool bTwoDigits, unsigned int uIndex);
+    static constexpr unsigned int kuBodysetType = 0xD26329EFu;
     unsigned int GetEnemyTypeHash(unsigned int uIndex) const { return m_auEnemyTypeHashes[uIndex & 1u]; }
     unsigned int GetAppearanceHash(unsigned int uIndex) const { return uIndex < 3 ? m_auAppearanceHashes[uIndex] : 0u; }
     int GetMeleeVariant() const { return m_iMeleeVariant; }
@@ -1266,6 +1299,7 @@ private:
     unsigned int m_uActorHash = 0;
     unsigned int m_auSkinHashes[6] = {};
     unsigned int m_uSkinSeed = 0;
+    unsigned int m_uElementsHash = 0;
     unsigned int m_auAppearanceHashes[3] = {0, 0, 0};
     int m_iAppearanceInteger = 0;
     unsigned int m_uKeptWordA = 0;

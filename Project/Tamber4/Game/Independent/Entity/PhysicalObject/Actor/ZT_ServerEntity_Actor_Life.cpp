@@ -479,6 +479,7 @@ void ZT_ServerEntity_Actor::WriteToClientCreateStream(Tolva_Chunk_Memory_Stream&
     x.iPassengerSeat = ((m_usVehicleSeat >> 6) & 63u) == 63u ? -1 : static_cast<int>((m_usVehicleSeat >> 6) & 63u);
     x.uVehicleGuid = m_uVehicleGuid;
     std::memcpy(x.auAppearanceHashes, m_auAppearanceHashes, sizeof m_auAppearanceHashes);
+    x.uSkinElementBlueprintHash = m_uElementsHash;
     x.bCorpseBoolA = m_abCorpseBools[0];
     x.uCarriedBodyGuid = m_uCarriedBodyGuid;
     x.uCarrierGuid = m_uCarrierGuid;
