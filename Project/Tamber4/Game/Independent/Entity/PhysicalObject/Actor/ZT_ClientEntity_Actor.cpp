@@ -187,6 +187,9 @@ bool ZT_ClientEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
         return false;
     if (HandleControlsMessage(pxMessage) || HandleStateMessage(pxMessage))
         return true;
+    bool bResult = true;
+    if (HandleActorMessage(pxMessage, bResult))
+        return bResult;
     if (pxMessage->usMsgID != kusMsgClientUpdate)
         return ZT_ClientEntity_PhysicalObject::HandleMessage(pxMessage);
     typedef ZT_Message_Actor_ClientUpdate M;

@@ -407,6 +407,62 @@ public:
     // The low 8 bits of (message time x 1000) + the guid.
     void SetSeedFromMessage(Tolva_Message const* pxMessage);
     unsigned char GetRandomSeed() const { return m_ucRandomSeed; }
+    // The actor's own message table (ZT_ClientEntity_Actor_Messages.cpp):
+    // entity destruction and deactivation, teleports (197, 0x80E2), move
+    // starts (a ragdoll takes only three moves), the start-sequence filter,
+    // force state, commander flags, corpse searches and their items,
+    // downing and revival, melee response and end, body pick-up, booby
+    // traps and the corpse flag. True when the table decides; rbResult is
+    // then the handler's answer. A payload short of its layout or a guid
+    // naming no actor does nothing (the message is consumed).
+    bool HandleActorMessage(Tolva_Message const* pxMessage, bool& rbResult);
+    void ForceDismountTurret();
+    void ForceDropBody(bool bSequence);
+    void StartMeleeAction(unsigned char const* pucResponse, unsigned int uBytes);
+    void OnTeleportByStaticMessage();
+    static constexpr unsigned int kuMoveRagdollKeepA = 0x852891E3u;
+    static constexpr unsigned int kuMoveRagdollKeepB = 0xE741BAEEu;
+    static constexpr unsigned int kuMoveRagdollKeepC = 0xD4B8F6B7u;
+    static constexpr unsigned int kuMoveWithData = 0xF12BF754u;
+    static constexpr unsigned int kuSequenceCorpseSearch = 0x0D9946E4u;
+    static constexpr unsigned int kuSequenceDefuse = 0x80020F63u;
+    static constexpr unsigned int kuSequenceBodyPickUp = 0x924B824Fu;
+    static constexpr unsigned int kuSequenceBodyDrop = 0x3FBAC51Cu;
+    static constexpr unsigned int kuSequenceTeleport = 0x9A86A7D9u;
+    static constexpr unsigned short kusMsgBodyDropped = 0x8164;
+    static constexpr float kfBodyDropImpulse = 50.0f;
+    static constexpr unsigned int kuRoleForceStateFlag = 1u << 14;
+    static constexpr unsigned int kuRoleCorpseSearched = 1u << 20;
+    static constexpr unsigned int kuRoleHighPriorityCorpse = 1u << 22;
+    static constexpr unsigned int kuRoleDiscovered = 1u << 31;
+    struct CarriedCorpseItem
+    {
+        unsigned int uItemHash = 0;
+        float fRevealTime = -1.0f;
+        unsigned int uQuantity = 0;
+    };
+    static constexpr unsigned int kuMaxCarriedCorpseItems = 20;
+    unsigned int GetCurrentMoveData() const { return m_uCurrentMoveData; }
+    float GetSpecialSequenceStart(unsigned int uIndex) const { return uIndex < 2 ? m_afSpecialSequenceStart[uIndex] : 0.0f; }
+    bool IsCommanderEmerged() const { return m_bCommanderEmerged; }
+    bool IsCommanderUnemerged() const { return m_bCommanderUnemerged; }
+    unsigned int GetSearcherGuid() const { return m_uSearcherGuid; }
+    float GetCorpseRevealValue() const { return m_fCorpseReveal; }
+    bool GetCorpseSearchByte() const { return m_bCorpseSearchByte; }
+    bool GetCorpseFlag() const { return m_bCorpseFlag; }
+    unsigned int GetBoobyTrapGuid() const { return m_uBoobyTrapGuid; }
+    void SetCorpseItemsRequested(bool bRequested) { m_bCorpseItemsRequested = bRequested; }
+    bool AreCorpseItemsGenerated() const { return m_bCorpseItemsGenerated; }
+    unsigned int GetCarriedCorpseItemCount() const { return m_uCarriedCorpseItemCount; }
+    CarriedCorpseItem GetCarriedCorpseItem(unsigned int uIndex) const
+    {
+        return uIndex < kuMaxCarriedCorpseItems ? m_axCarriedCorpseItems[uIndex] : CarriedCorpseItem();
+    }
+    int GetMeleeCameraState() const { return m_iMeleeCameraState; }
+    unsigned int GetMeleeAttacker() const { return m_uMeleeAttacker; }
+    bool IsDowned() const { return m_bDowned; }
+    bool IsIncapacitatedWeapon() const { return m_bIncapacitatedWeapon; }
+    float GetDressingAngle() const { return m_fDressingAngle; }
     unsigned int GetRepairingVehicleGuid() const { return m_uRepairingVehicleGuid; }
     float GetCorpseSearchMultiplier() const { return m_fCorpseSearchMultiplier; }
     unsigned int GetCorpseSearchTarget() const { return m_uCorpseSearchTarget; }
@@ -1213,4 +1269,20 @@ private:
     ZT_Direction_Interpolator* m_pxMoveDirectionInterpolator = nullptr;
     float m_afAcquiringValues[4] = {};
     DamageState m_xDamageState;
+    // Message state (ZT_ClientEntity_Actor_Messages.cpp).
+    unsigned int m_uCurrentMoveData = kuNoGuid;
+    float m_afSpecialSequenceStart[2] = {};
+    bool m_bCommanderEmerged = false;
+    bool m_bCommanderUnemerged = false;
+    float m_fCorpseReveal = 0.0f;
+    bool m_bCorpseSearchByte = false;
+    bool m_bCorpseFlag = false;
+    unsigned int m_uBoobyTrapGuid = kuNoGuid;
+    bool m_bCorpseItemsRequested = false;
+    bool m_bCorpseItemsGenerated = false;
+    unsigned int m_uCarriedCorpseItemCount = 0;
+    CarriedCorpseItem m_axCarriedCorpseItems[kuMaxCarriedCorpseItems];
+    int m_iMeleeCameraState = 0;
+    bool m_bDowned = false;
+    float m_fDressingAngle = 0.0f;
 };

@@ -1,0 +1,57 @@
+#pragma once
+// ZT_ClientActor_MessageNeighbours: what the client actor's message handling
+// (ZT_ClientEntity_Actor_Messages.cpp) asks of systems that are not built
+// yet, behind one installable object. The defaults answer as the absence of
+// those systems would: no layer sequence waits or has a start time, no
+// turret, equipment, body rig, carried-body attachment, context sequence,
+// ragdoll sleep counter or melee sequence exists, so those steps do
+// nothing. Each builder replaces its part (docs/ARCHITECTURE.md,
+// placeholders):
+//
+//   layer sequences, body rig, ragdoll sleep,
+//   context and melee sequences                    issue 124
+//   turret dismount                                issue 136
+//   equipment idle, stow and unstow                issue 125
+//   carried-body attachment                        issue 117
+//   HUD notifications, camera requests             issue 162
+//
+// Tests install a recording fake (Set) for its lifetime.
+//
+// Threads: main thread.
+class ZT_ClientEntity_Actor;
+
+class ZT_ClientActor_MessageNeighbours
+{
+public:
+    virtual ~ZT_ClientActor_MessageNeighbours() = default;
+    // Null restores the default answers.
+    static void Set(ZT_ClientActor_MessageNeighbours* pxNeighbours);
+    static ZT_ClientActor_MessageNeighbours& Get();
+
+    // -- Layer sequences: the sequence the layer handler waits for and the
+    // server time its running sequence started (false: none).
+    virtual bool GetWaitingSequence(ZT_ClientEntity_Actor const&, unsigned int&) { return false; }
+    virtual bool GetRunningSequenceStartTime(ZT_ClientEntity_Actor const&, float&) { return false; }
+    // A context sequence started on the actor with a partner (999: none).
+    virtual void StartContextSequence(ZT_ClientEntity_Actor&, unsigned int /*uSequence*/, unsigned int /*uPartner*/) {}
+    // The body rig's turn request by the angle (radians).
+    virtual void RequestRigTurn(ZT_ClientEntity_Actor&, float) {}
+    // The ragdoll's sleep counter.
+    virtual void SetRagdollSleepCounter(ZT_ClientEntity_Actor&, int) {}
+    // The melee sequences of attacker and victim and the kill camera, from
+    // the melee response's record (victim and attacker both have layers).
+    virtual void StartMeleeSequences(ZT_ClientEntity_Actor& /*rxAttacker*/, ZT_ClientEntity_Actor& /*rxVictim*/, unsigned char const* /*pucResponse*/) {}
+
+    // -- Turrets and equipment.
+    virtual void DismountTurret(ZT_ClientEntity_Actor&, unsigned int /*uTurretGuid*/) {}
+    virtual void SetEquipmentIdle(ZT_ClientEntity_Actor&) {}
+    virtual void UnstowWeapon(ZT_ClientEntity_Actor&) {}
+    // The equipment takes aiming state 2 (aim) or 0.
+    virtual void SetAimingState(ZT_ClientEntity_Actor&, int) {}
+
+    // -- Carrying: the body is detached from its carrier's animation.
+    virtual void DetachCarriedBody(ZT_ClientEntity_Actor& /*rxCarrier*/, ZT_ClientEntity_Actor& /*rxBody*/) {}
+
+    // -- HUD and cameras: the local player's HUD stops indicating an action.
+    virtual void StopHUDAction(ZT_ClientEntity_Actor&, unsigned int) {}
+};
