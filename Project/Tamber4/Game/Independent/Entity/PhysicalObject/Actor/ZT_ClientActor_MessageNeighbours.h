@@ -19,6 +19,7 @@
 //
 // Threads: main thread.
 class ZT_ClientEntity_Actor;
+class Tolva_AnimLayer_SequenceData_Base;
 
 class ZT_ClientActor_MessageNeighbours
 {
@@ -34,6 +35,10 @@ public:
     virtual bool GetRunningSequenceStartTime(ZT_ClientEntity_Actor const&, float&) { return false; }
     // A context sequence started on the actor with a partner (999: none).
     virtual void StartContextSequence(ZT_ClientEntity_Actor&, unsigned int /*uSequence*/, unsigned int /*uPartner*/) {}
+    // Context-sequence data: the running context sequence is updated with
+    // it (false: not taken), or it is kept as the pending continuation.
+    virtual bool UpdateRunningSequence(ZT_ClientEntity_Actor&, Tolva_AnimLayer_SequenceData_Base&) { return false; }
+    virtual void KeepPendingSequenceData(ZT_ClientEntity_Actor&, Tolva_AnimLayer_SequenceData_Base const&) {}
     // The body rig's turn request by the angle (radians).
     virtual void RequestRigTurn(ZT_ClientEntity_Actor&, float) {}
     // The ragdoll's sleep counter.

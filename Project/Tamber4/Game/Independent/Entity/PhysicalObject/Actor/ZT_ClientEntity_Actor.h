@@ -420,6 +420,15 @@ public:
     void ForceDropBody(bool bSequence);
     void StartMeleeAction(unsigned char const* pucResponse, unsigned int uBytes);
     void OnTeleportByStaticMessage();
+    // An inactive actor first takes a client update's pose (orientation at
+    // 4, position at 20); a pose that is not finite is refused.
+    void TeleportFromClientUpdate(Tolva_Message const* pxMessage);
+    // Context-sequence data (0x8124; not for the local player): the checked
+    // instance updates the running context sequence, waits as the pending
+    // continuation while another sequence plays, or starts the context
+    // sequence (230 to the actor itself).
+    void HandleContextSequenceData(Tolva_Message const* pxMessage);
+    static constexpr unsigned short kusMsgContextSequenceData = 0x8124;
     static constexpr unsigned int kuMoveRagdollKeepA = 0x852891E3u;
     static constexpr unsigned int kuMoveRagdollKeepB = 0xE741BAEEu;
     static constexpr unsigned int kuMoveRagdollKeepC = 0xD4B8F6B7u;

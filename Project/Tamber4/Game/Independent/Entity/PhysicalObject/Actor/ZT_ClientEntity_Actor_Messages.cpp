@@ -11,6 +11,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
@@ -205,6 +208,10 @@ bool ZT_ClientEntity_Actor::HandleActorMessage(Tolva_Message const* pxMessage, b
             rxActorNeighbours.SelectSlot(*this, uSlot);
         return true;
     }
+    case kusMsgContextSequenceData:
+        if (!IsLocalPlayer())
+            HandleContextSequenceData(pxMessage);
+        return true;
     case 0x8021:
         m_bCommanderEmerged = true;
         return true;
@@ -613,4 +620,76 @@ void ZT_ClientEntity_Actor::OnTeleportByStaticMessage()
         if (m_pxPhysicsObject)
             m_pxPhysicsObject->SetCollisionGroups(IsAIActor() ? kuCollisionGroupsAI : kuCollisionGroupsPlayer);
     }
+}
+
+void ZT_ClientEntity_Actor::TeleportFromClientUpdate(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    unsigned char const* const puc = Payload(*this, pxMessage, 32);
+    if (!puc)
+        return;
+    Tolva_Quat const xRotation(ReadF32(puc, 4), ReadF32(puc, 8), ReadF32(puc, 12), ReadF32(puc, 16));
+    Tolva_Vector_3 const xPosition(ReadF32(puc, 20), ReadF32(puc, 24), ReadF32(puc, 28));
+    float const fLength = xRotation.MagnitudeSqd();
+    if (!Tolva_IsFinite(xPosition) || !Tolva_IsFinite(xRotation) || !(fLength > 0.0f) || !std::isfinite(fLength))
+    {
+        Tolva_CommandConsole::Printf("ZT_ClientEntity_Actor %u: client update pose that is not finite; not taken\n", GetGuid());
+        return;
+    }
+    Tolva_Matrix_3x3 xOrientation;
+    xRotation.GetNormalised().ToMatrix(xOrientation);
+    TeleportTo(xPosition, xOrientation);
+    ZT_ClientActor_FrameNeighbours::Get().ResetRigAimDirection(*this);
+    ResetCameraDirection(m_xCameraDirection, false);
+}
+
+void ZT_ClientEntity_Actor::HandleContextSequenceData(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    constexpr unsigned int kuSequenceDataOffset = 20;
+    constexpr unsigned int kuStartBufferBytes = 512;
+    unsigned char const* const puc = Payload(*this, pxMessage, 1);
+    if (!puc)
+        return;
+    // The reader refuses an unknown type or a form cut short (with its line).
+    Tolva_AnimLayer_SequenceData_Base* const pxData = Tolva_Animation_Layer_System::CreateSequenceDataInstance(puc, pxMessage->uDataSize);
+    if (!pxData)
+        return;
+    ZT_ClientActor_FrameNeighbours& rxFrame = ZT_ClientActor_FrameNeighbours::Get();
+    ZT_ClientActor_MessageNeighbours& rxNeighbours = ZT_ClientActor_MessageNeighbours::Get();
+    unsigned int uRunning = 0;
+    bool bValid = false;
+    if (rxFrame.IsContextSequenceInProgress(*this))
+    {
+        if (rxNeighbours.UpdateRunningSequence(*this, *pxData))
+            m_fContinuationAppliedTime = Tolva_Timers::GetServerAbsoluteTime();
+    }
+    else if (rxFrame.GetActiveSequence(*this, uRunning, bValid))
+    {
+        rxNeighbours.KeepPendingSequenceData(*this, *pxData);
+        StorePendingTraversalContinuation();
+    }
+    else
+    {
+        // A start of the context sequence with the data, to this actor.
+        unsigned char aucBuffer[kuStartBufferBytes] = {};
+        unsigned int const uSequence = IsAIActor() ? kuSequenceTraversalAI : kuSequenceTraversalPlayer;
+        std::memcpy(aucBuffer, &uSequence, 4);
+        Tolva_Chunk_Memory_Stream xOut(static_cast<void*>(aucBuffer + kuSequenceDataOffset), kuStartBufferBytes - kuSequenceDataOffset);
+        Tolva_Animation_Layer_System::WriteSequenceDataToStream(*pxData, xOut);
+        unsigned int const uBytes = kuSequenceDataOffset + xOut.GetPosition();
+        if (Tolva_Message* const pxStart = Tolva_Network::CreateMessage(kusMsgStartSequence, uBytes, 0, nullptr))
+        {
+            if (pxStart->pData)
+            {
+                std::memcpy(pxStart->pData, aucBuffer, uBytes);
+                pxStart->uEntityGuid = GetGuid();
+                pxStart->uTargetGuid = GetGuid();
+                Tolva_Network::Send(pxStart, true, true);
+            }
+            else
+                Tolva_Network::DestroyMessage(pxStart);
+        }
+    }
+    delete pxData;
 }

@@ -5,7 +5,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -32,6 +34,16 @@ public:
         ruHash = m_uRunning;
         rbValid = true;
         return m_bLayer;
+    }
+    bool IsContextSequenceInProgress(ZT_ClientEntity_Actor const&) override { return m_bContext; }
+    bool UpdateRunningSequence(ZT_ClientEntity_Actor& rxActor, Tolva_AnimLayer_SequenceData_Base& rxData) override
+    {
+        m_axCalls.push_back("update " + std::to_string(rxActor.GetGuid()) + " " + std::to_string(rxData.GetType()));
+        return true;
+    }
+    void KeepPendingSequenceData(ZT_ClientEntity_Actor&, Tolva_AnimLayer_SequenceData_Base const& rxData) override
+    {
+        m_axCalls.push_back("pending " + std::to_string(rxData.GetType()));
     }
     void RequestCancelSequence(ZT_ClientEntity_Actor& rxActor) override { m_axCalls.push_back("cancel " + std::to_string(rxActor.GetGuid())); }
     bool GetWaitingSequence(ZT_ClientEntity_Actor const&, unsigned int& ruHash) override
@@ -64,6 +76,7 @@ public:
     void MakeRagdoll(ZT_ClientEntity_Actor& rxActor) override { m_auRagdolls.insert(rxActor.GetGuid()); }
 
     bool m_bLayer = false;
+    bool m_bContext = false;
     unsigned int m_uRunning = 0;
     unsigned int m_uWaiting = 0;
     float m_fStarted = 0.0f;
@@ -476,5 +489,52 @@ TEST_F(ZTClientActorMessages, TeleportsTakeFinitePosesOnly)
     Send(rxActor, Actor::kusMsgTeleport, aucPose);
     EXPECT_EQ(Tolva_Vector_3(20.0f, 0.0f, 0.0f), rxActor.GetCurrentPosition());
     EXPECT_EQ(0u, rxActor.GetCoverState());
+}
+// Context-sequence data: refused for the local player and when cut short;
+// it updates a running context sequence, or waits while another plays.
+TEST_F(ZTClientActorMessages, ContextSequenceDataIsChecked)
+{
+    Actor& rxLocal = Make(9950);
+    rxLocal.SetLocalPlayer(true);
+    Actor& rxActor = Make(9951);
+    // Type 2: two pad bytes, a position and a direction.
+    std::vector<unsigned char> aucData(27, 0);
+    aucData[0] = 2;
+    m_xRecorder.m_bContext = true;
+    Send(rxLocal, Actor::kusMsgContextSequenceData, aucData);
+    Send(rxActor, Actor::kusMsgContextSequenceData, std::vector<unsigned char>(aucData.begin(), aucData.end() - 1));
+    Send(rxActor, Actor::kusMsgContextSequenceData, {200, 1, 2, 3});   // unknown type
+    EXPECT_TRUE(m_xRecorder.m_axCalls.empty());
+    Send(rxActor, Actor::kusMsgContextSequenceData, aucData);
+    EXPECT_EQ(std::vector<std::string>{"update 9951 2"}, m_xRecorder.m_axCalls);
+    m_xRecorder.m_bContext = false;
+    m_xRecorder.m_bLayer = true;
+    m_xRecorder.m_axCalls.clear();
+    Send(rxActor, Actor::kusMsgContextSequenceData, aucData);
+    EXPECT_EQ(std::vector<std::string>{"pending 2"}, m_xRecorder.m_axCalls);
+    EXPECT_TRUE(rxActor.HasPendingTraversalContinuation());
+}
+
+// An inactive actor takes a client update's pose first, a finite one only.
+TEST_F(ZTClientActorMessages, InactiveActorTakesFiniteClientUpdatePoses)
+{
+    Actor& rxActor = Make(9960);
+    rxActor.SetEntityActive(false);
+    ASSERT_FALSE(rxActor.IsEntityActive());
+    rxActor.TeleportTo(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Matrix_3x3());
+    std::vector<unsigned char> aucUpdate(ZT_Message_Actor_ClientUpdate::kuPayloadBytes, 0);
+    PutFloat(aucUpdate, 16, 1.0f);   // the quaternion's w
+    PutFloat(aucUpdate, 20, 7.0f);
+    PutFloat(aucUpdate, 24, NAN);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = 168;
+    xMessage.pData = aucUpdate.data();
+    xMessage.uDataSize = static_cast<unsigned int>(aucUpdate.size());
+    rxActor.HandleMessage(&xMessage);
+    EXPECT_EQ(Tolva_Vector_3(1.0f, 2.0f, 3.0f), rxActor.GetCurrentPosition());
+    rxActor.TeleportFromClientUpdate(&xMessage);
+    PutFloat(aucUpdate, 24, 0.0f);
+    rxActor.TeleportFromClientUpdate(&xMessage);
+    EXPECT_EQ(Tolva_Vector_3(7.0f, 0.0f, 0.0f), rxActor.GetCurrentPosition());
 }
 } // namespace zt_cliententity_actor_messages_test
