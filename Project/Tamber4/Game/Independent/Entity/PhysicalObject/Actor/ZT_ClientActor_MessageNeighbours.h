@@ -10,8 +10,10 @@
 //
 //   layer sequences, body rig, ragdoll sleep,
 //   context and melee sequences                    issue 124
+//   stance moves and the incapacitated prone test  issue 115
+//   the body's stance settings                     issue 124
 //   turret dismount                                issue 136
-//   equipment idle, stow and unstow                issue 125
+//   equipment idle, stow, unstow, aiming arcs      issue 125
 //   carried-body attachment                        issue 117
 //   HUD notifications, camera requests             issue 162
 //
@@ -46,6 +48,17 @@ public:
     // The melee sequences of attacker and victim and the kill camera, from
     // the melee response's record (victim and attacker both have layers).
     virtual void StartMeleeSequences(ZT_ClientEntity_Actor& /*rxAttacker*/, ZT_ClientEntity_Actor& /*rxVictim*/, unsigned char const* /*pucResponse*/) {}
+
+    // -- Stances: the move tests' last stance move, the prone test of an
+    // incapacitated actor, the body's settings and collision object kind
+    // for a stance change, a move's cover-state override (0: none).
+    virtual void SetMoveTestsStanceMove(ZT_ClientEntity_Actor&, unsigned int) {}
+    virtual bool CanProneIncapacitated(ZT_ClientEntity_Actor const&) { return false; }
+    virtual void ApplyStancePhysics(ZT_ClientEntity_Actor&, unsigned int /*uNew*/, unsigned int /*uOld*/, unsigned int /*uDescriptor*/,
+                                    unsigned int /*uKind*/) {}
+    virtual unsigned int GetMoveCoverStateOverride(ZT_ClientEntity_Actor const&) { return 0; }
+    // The local player stops its items' aiming arcs and equipment use.
+    virtual void StopAimingAndEquipmentUse(ZT_ClientEntity_Actor&) {}
 
     // -- Turrets and equipment.
     virtual void DismountTurret(ZT_ClientEntity_Actor&, unsigned int /*uTurretGuid*/) {}

@@ -420,6 +420,17 @@ public:
     void ForceDropBody(bool bSequence);
     void StartMeleeAction(unsigned char const* pucResponse, unsigned int uBytes);
     void OnTeleportByStaticMessage();
+    // The stance change (ZT_ClientEntity_Actor_Stance.cpp; the flag is not
+    // read): nothing for the current stance; an incapacitated actor first
+    // releases the stance aim requester; stances above 3 stop there. Then
+    // the stance's descriptor, stance move and collision kind, the
+    // incapacitated clean-up (aim limited to the body, out of cover,
+    // turret and body dropped), previous = current, the timer restarts.
+    void SetStance(unsigned int uStance, bool bFlag);
+    unsigned int GetPreviousStance() const { return m_uPreviousStance; }
+    // A move's cover-state override counts unless ignored; else the state.
+    bool IsInCover(bool bIgnoreMove) const;
+    static constexpr unsigned int kuStatisticIncapacitated = 27;
     // An inactive actor first takes a client update's pose (orientation at
     // 4, position at 20); a pose that is not finite is refused.
     void TeleportFromClientUpdate(Tolva_Message const* pxMessage);
@@ -1294,4 +1305,5 @@ private:
     int m_iMeleeCameraState = 0;
     bool m_bDowned = false;
     float m_fDressingAngle = 0.0f;
+    unsigned int m_uPreviousStance = 2;
 };

@@ -142,7 +142,7 @@ bool ZT_ClientEntity_Actor::HandleActorMessage(Tolva_Message const* pxMessage, b
         Tolva_Matrix_3x3 xOrientation;
         if (!ReadTeleportPose(*this, pxMessage, xPosition, xOrientation))
             return true;
-        if (m_uCoverState != 0)
+        if (IsInCover(false))
             SetCoverState(0);
         OnTeleportByStaticMessage();
         TeleportTo(xPosition, xOrientation);
@@ -200,7 +200,7 @@ bool ZT_ClientEntity_Actor::HandleActorMessage(Tolva_Message const* pxMessage, b
         unsigned int const uSlot = ReadU32(puc, 0), uStance = ReadU32(puc, 4);
         SetRoleFlag(kuRoleForceStateFlag, puc[12] != 0);
         if (puc[9] != 0 && uStance < kuNoStanceRequest && uStance != m_uStance)
-            SetStance(uStance);
+            SetStance(uStance, false);
         if (puc[10] != 0)
             rxNeighbours.SetAimingState(*this, puc[8] != 0 ? 2 : 0);
         ZT_ClientActor_Neighbours& rxActorNeighbours = ZT_ClientActor_Neighbours::Get();
@@ -382,7 +382,7 @@ bool ZT_ClientEntity_Actor::HandleActorMessage(Tolva_Message const* pxMessage, b
         // Downed.
         if (IsPlayer())
         {
-            SetStance(3);
+            SetStance(3, false);
             rxNeighbours.SetAimingState(*this, 0);
             ZT_ClientActor_Neighbours::Get().StowCurrentItem(*this);
         }
@@ -415,7 +415,7 @@ bool ZT_ClientEntity_Actor::HandleActorMessage(Tolva_Message const* pxMessage, b
             if (!IsPlayer())
                 return true;
             if (IsLocalPlayer() && IsDownIncapacitated())
-                SetStance(2);
+                SetStance(2, false);
             if (m_pxPhysicsObject)
                 m_pxPhysicsObject->SetCollisionGroups(kuCollisionGroupsPlayer);
             if (m_uStateFlags & kuStateWeaponStowed)
@@ -616,7 +616,7 @@ void ZT_ClientEntity_Actor::OnTeleportByStaticMessage()
     rxNeighbours.SetEquipmentIdle(*this);
     if (IsDownIncapacitated())
     {
-        SetStance(2);
+        SetStance(2, false);
         if (m_pxPhysicsObject)
             m_pxPhysicsObject->SetCollisionGroups(IsAIActor() ? kuCollisionGroupsAI : kuCollisionGroupsPlayer);
     }

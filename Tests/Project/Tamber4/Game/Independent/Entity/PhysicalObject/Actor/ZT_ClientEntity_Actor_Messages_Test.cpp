@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
@@ -65,6 +67,12 @@ public:
     {
         m_axCalls.push_back("melee " + std::to_string(rxAttacker.GetGuid()) + " " + std::to_string(rxVictim.GetGuid()));
     }
+    void ApplyStancePhysics(ZT_ClientEntity_Actor&, unsigned int uNew, unsigned int uOld, unsigned int uDescriptor, unsigned int uKind) override
+    {
+        m_axCalls.push_back("stance " + std::to_string(uNew) + " " + std::to_string(uOld) + " " + std::to_string(uDescriptor) + " " +
+                            std::to_string(uKind));
+    }
+    bool CanProneIncapacitated(ZT_ClientEntity_Actor const&) override { return m_bProneIncapacitated; }
     void StopHUDAction(ZT_ClientEntity_Actor&, unsigned int uAction) override { m_axCalls.push_back("hud stop " + std::to_string(uAction)); }
     void DetachCarriedBody(ZT_ClientEntity_Actor&, ZT_ClientEntity_Actor& rxBody) override
     {
@@ -77,6 +85,7 @@ public:
 
     bool m_bLayer = false;
     bool m_bContext = false;
+    bool m_bProneIncapacitated = false;
     unsigned int m_uRunning = 0;
     unsigned int m_uWaiting = 0;
     float m_fStarted = 0.0f;
@@ -536,5 +545,62 @@ TEST_F(ZTClientActorMessages, InactiveActorTakesFiniteClientUpdatePoses)
     PutFloat(aucUpdate, 24, 0.0f);
     rxActor.TeleportFromClientUpdate(&xMessage);
     EXPECT_EQ(Tolva_Vector_3(7.0f, 0.0f, 0.0f), rxActor.GetCurrentPosition());
+}
+// Stance changes: the current stance does nothing; each stance's
+// descriptor and collision kind; incapacitated, prone when the prone test
+// passes, else the crouching descriptor with kind 2, out of cover, the
+// carried body dropped; previous stance and timer follow.
+TEST_F(ZTClientActorMessages, StanceDescriptorsKindsAndIncapacitation)
+{
+    struct Case
+    {
+        unsigned int uStance;
+        bool bProneTest;
+        unsigned int uDescriptor, uKind;
+    };
+    unsigned int uGuid = 9970;
+    for (Case const& c : {Case{0, false, 0xF12BBFA1u, 2}, Case{1, false, 0xF159DCE1u, 0}, Case{3, true, 0xF159DCE1u, 0},
+                          Case{3, false, 0x49FB7D25u, 2}})
+    {
+        // A process without the server gives every actor a body of its own.
+        struct ClientProcess
+        {
+            bool bWas = ZT_Settings::s_bIsServer;
+            ClientProcess() { ZT_Settings::s_bIsServer = false; }
+            ~ClientProcess() { ZT_Settings::s_bIsServer = bWas; }
+        };
+        Actor* pxActor = nullptr;
+        {
+            ClientProcess xClient;
+            pxActor = &Make(uGuid++);
+        }
+        Actor& rxActor = *pxActor;
+        ASSERT_NE(nullptr, rxActor.GetPhysicsObjectHandler());
+        Actor& rxBody = Make(uGuid++);
+        rxActor.SetCoverState(2);
+        std::vector<unsigned char> aucPickUp(12, 0);
+        Put(aucPickUp, 8, rxBody.GetGuid());
+        Send(rxActor, 0x813B, aucPickUp);
+        m_xRecorder.m_bProneIncapacitated = c.bProneTest;
+        m_xRecorder.m_axCalls.clear();
+        rxActor.SetStance(2, false);
+        EXPECT_TRUE(m_xRecorder.m_axCalls.empty());
+        rxActor.SetStance(c.uStance, false);
+        SCOPED_TRACE(c.uStance);
+        ASSERT_FALSE(m_xRecorder.m_axCalls.empty());
+        EXPECT_EQ("stance " + std::to_string(c.uStance) + " 2 " + std::to_string(c.uDescriptor) + " " + std::to_string(c.uKind),
+                  m_xRecorder.m_axCalls.back());
+        EXPECT_EQ(c.uDescriptor, rxActor.GetPhysicsObjectHandler()->GetCollisionDescriptor());
+        EXPECT_EQ(c.uStance, rxActor.GetStance());
+        EXPECT_EQ(2u, rxActor.GetPreviousStance());
+        EXPECT_EQ(0.0f, rxActor.GetStanceTimer());
+        bool const bIncapacitated = c.uStance == 3;
+        EXPECT_EQ(bIncapacitated ? 0u : 2u, rxActor.GetCoverState());
+        EXPECT_EQ(bIncapacitated ? 999u : rxBody.GetGuid(), rxActor.GetCarriedBodyGuid());
+        EXPECT_EQ(bIncapacitated ? Actor::AIM_USAGE_CAMERA_LIMITED : Actor::AIM_USAGE_NONE, rxActor.GetAimDirectionUsage());
+        // Stance 4 changes nothing but the stance requester of an incapacitated actor.
+        rxActor.SetStance(4, false);
+        EXPECT_EQ(c.uStance, rxActor.GetStance());
+    }
 }
 } // namespace zt_cliententity_actor_messages_test
