@@ -384,6 +384,11 @@ public:
     // restarts the smoothed velocity, and a corpse search in progress ends.
     void TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation) override;
     static constexpr float kfSmoothingResetDistanceSquared = 100.0f;
+    // The corpse-searched message (0x80CC, 14 bytes: this searcher, the
+    // emptied byte, an event byte, progress, the corpse's reveal value) to
+    // the corpse.
+    void SendCorpseSearched(ZT_ClientEntity_Actor const& rxCorpse, bool bEmptied) const;
+    static constexpr unsigned short kusMsgCorpseSearched = 0x80CC;
     // A NaN direction is ignored; the local player's is stored, others'
     // player direction interpolator restarts from it.
     void ResetCameraDirection(Tolva_Vector_3 const& rxDirection, bool bSnap);

@@ -242,13 +242,16 @@ bool ZT_ClientEntity_Actor::HandleActorMessage(Tolva_Message const* pxMessage, b
     case 0x80CC:
     case 0x80DA:
     {
-        // Searcher, byte, progress, reveal.
-        unsigned char const* const puc = Payload(*this, pxMessage, 16);
+        // Start (from the server half): searcher, word searched, progress at
+        // 8, reveal at 12. End (the searcher's, relayed): searcher, byte
+        // emptied, byte event, progress at 6, reveal at 10.
+        bool const bStart = usID == 0x80DA;
+        unsigned char const* const puc = Payload(*this, pxMessage, bStart ? 16u : 14u);
         if (!puc)
             return true;
         unsigned int const uSearcher = ReadU32(puc, 0);
         bool const bByte = puc[4] != 0;
-        float const fProgress = ReadF32(puc, 8), fReveal = ReadF32(puc, 12);
+        float const fProgress = ReadF32(puc, bStart ? 8u : 6u), fReveal = ReadF32(puc, bStart ? 12u : 10u);
         if (!std::isfinite(fProgress) || !std::isfinite(fReveal))
         {
             Tolva_CommandConsole::Printf("ZT_ClientEntity_Actor %u: corpse search message 0x%04X with values not finite; refused\n", GetGuid(),

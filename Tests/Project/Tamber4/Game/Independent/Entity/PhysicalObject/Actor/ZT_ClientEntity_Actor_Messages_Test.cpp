@@ -309,9 +309,14 @@ TEST_F(ZTClientActorMessages, CorpseSearchStartAndEnd)
     EXPECT_EQ(9401u, rxCorpse.GetSearcherGuid());
 
     rxCorpse.SetRoleFlag(Actor::kuRoleHighPriorityCorpse, true);
-    std::vector<unsigned char> aucEnd = aucStart;
-    aucEnd[4] = 1;   // emptied
-    PutFloat(aucEnd, 8, 1.0f);
+    // The searcher's end: emptied byte, event byte, progress at 6, reveal at 10.
+    std::vector<unsigned char> aucEnd(14, 0);
+    Put(aucEnd, 0, 9401);
+    aucEnd[4] = 1;
+    PutFloat(aucEnd, 6, 1.0f);
+    PutFloat(aucEnd, 10, 0.5f);
+    Send(rxCorpse, 0x80CC, std::vector<unsigned char>(aucEnd.begin(), aucEnd.end() - 1));
+    EXPECT_EQ(9401u, rxCorpse.GetSearcherGuid());
     Send(rxCorpse, 0x80CC, aucEnd);
     EXPECT_EQ(999u, rxCorpse.GetSearcherGuid());
     EXPECT_EQ(0.0f, rxCorpse.GetCorpseRevealValue());
@@ -495,9 +500,15 @@ TEST_F(ZTClientActorMessages, TeleportsTakeFinitePosesOnly)
         EXPECT_EQ(Tolva_Vector_3(1.0f, 2.0f, 3.0f), rxActor.GetCurrentPosition()) << usID;
     }
     EXPECT_EQ(3u, rxActor.GetCoverState());
+    // A teleport during a corpse search releases the corpse.
+    Actor& rxCorpse = Make(9901);
+    rxActor.SetCorpseSearchTarget(9901, 0.5f);
+    rxCorpse.SetSearcher(9900);
     Send(rxActor, Actor::kusMsgTeleport, aucPose);
     EXPECT_EQ(Tolva_Vector_3(20.0f, 0.0f, 0.0f), rxActor.GetCurrentPosition());
     EXPECT_EQ(0u, rxActor.GetCoverState());
+    EXPECT_EQ(999u, rxActor.GetCorpseSearchTarget());
+    EXPECT_EQ(999u, rxCorpse.GetSearcherGuid());
 }
 // Context-sequence data: refused for the local player and when cut short;
 // it updates a running context sequence, or waits while another plays.
