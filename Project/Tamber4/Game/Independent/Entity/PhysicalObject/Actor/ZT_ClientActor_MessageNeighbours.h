@@ -15,13 +15,15 @@
 //   turret dismount                                issue 136
 //   equipment idle, stow, unstow, aiming arcs      issue 125
 //   carried-body attachment                        issue 117
-//   HUD notifications, camera requests             issue 162
+//   HUD notifications, relocation, near misses     issue 162
+//   sounds 171, dialogue 118, focus information    issue 163
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
 // Threads: main thread.
 class ZT_ClientEntity_Actor;
 class Tolva_AnimLayer_SequenceData_Base;
+class Tolva_Vector_3;
 
 class ZT_ClientActor_MessageNeighbours
 {
@@ -60,6 +62,11 @@ public:
     // The local player stops its items' aiming arcs and equipment use.
     virtual void StopAimingAndEquipmentUse(ZT_ClientEntity_Actor&) {}
 
+    // The move tests start the resuscitate-ally move; the carrier's
+    // animation detaches the carried body's attachment of that hash.
+    virtual void StartResuscitateAllyMove(ZT_ClientEntity_Actor&) {}
+    virtual void DetachCarrierAttachment(ZT_ClientEntity_Actor& /*rxCarrier*/, unsigned int /*uAttachment*/) {}
+
     // -- Turrets and equipment.
     virtual void DismountTurret(ZT_ClientEntity_Actor&, unsigned int /*uTurretGuid*/) {}
     virtual void SetEquipmentIdle(ZT_ClientEntity_Actor&) {}
@@ -70,6 +77,18 @@ public:
     // -- Carrying: the body is detached from its carrier's animation.
     virtual void DetachCarriedBody(ZT_ClientEntity_Actor& /*rxCarrier*/, ZT_ClientEntity_Actor& /*rxBody*/) {}
 
+    // -- HUD, sounds, dialogue and tagging: the relocation notifications
+    // (by message type, with kind and value) and state, a near miss at the
+    // shooter's position, a sound (at a position when given), the dialogue
+    // stopped, a full-body layer aborted over that time, the tagging
+    // system's focus information prepared again.
+    virtual void ShowRelocationNotification(ZT_ClientEntity_Actor&, unsigned short /*usMessage*/, unsigned int /*uKind*/, unsigned int /*uValue*/) {}
+    virtual void ShowRelocationState(ZT_ClientEntity_Actor&, bool) {}
+    virtual void RegisterNearMiss(ZT_ClientEntity_Actor&, Tolva_Vector_3 const&) {}
+    virtual void PlaySoundAt(ZT_ClientEntity_Actor&, unsigned int /*uSound*/, Tolva_Vector_3 const* /*pxPosition*/) {}
+    virtual void StopDialogue(ZT_ClientEntity_Actor&) {}
+    virtual void AbortFullBodyLayer(ZT_ClientEntity_Actor&, unsigned int /*uLayer*/, float /*fSeconds*/) {}
+    virtual void PrepareFocusInformation(ZT_ClientEntity_Actor&) {}
     // -- HUD and cameras: the local player's HUD stops indicating an action.
     virtual void StopHUDAction(ZT_ClientEntity_Actor&, unsigned int) {}
 };

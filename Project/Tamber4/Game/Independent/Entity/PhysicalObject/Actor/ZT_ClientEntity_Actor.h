@@ -436,6 +436,17 @@ public:
     // A move's cover-state override counts unless ignored; else the state.
     bool IsInCover(bool bIgnoreMove) const;
     static constexpr unsigned int kuStatisticIncapacitated = 27;
+    // Not for AI actors. Starting: nothing while already resuscitating
+    // (state flag 18) or just revived (19); else the resuscitate-ally move
+    // starts, the revive end offset becomes the resuscitation time and the
+    // flag is set. Stopping clears the flag.
+    void SetResuscitating(bool bStart);
+    static constexpr unsigned int kuStateResuscitatingAlly = 1u << 18;
+    float GetReviveOffset() const { return m_fReviveOffset; }
+    // Nothing when unchanged; a ragdoll dropped (3) has its carrier detach
+    // the carried-body attachment 0x8174B13F.
+    void SetCarryState(unsigned int uState);
+    static constexpr unsigned int kuCarriedBodyAttachment = 0x8174B13Fu;
     // An inactive actor first takes a client update's pose (orientation at
     // 4, position at 20); a pose that is not finite is refused.
     void TeleportFromClientUpdate(Tolva_Message const* pxMessage);
@@ -488,6 +499,32 @@ public:
     bool IsDowned() const { return m_bDowned; }
     bool IsIncapacitatedWeapon() const { return m_bIncapacitatedWeapon; }
     float GetDressingAngle() const { return m_fDressingAngle; }
+    float GetNearMissTime() const { return m_fNearMissTime; }
+    unsigned int GetNearMissShooter() const { return m_uNearMissShooter; }
+    bool IsRelocationFlagSet() const { return m_bRelocationFlag; }
+    bool IsRelocationRequired() const { return m_bRelocationRequired; }
+    // Only the local player shows the relocation state and keeps the byte.
+    void ProcessRelocationRequiredMessage(bool bRequired);
+    int GetCollectibleIdentifier() const { return m_iCollectibleIdentifier; }
+    // The records the light and material messages store (0x80CD, 0x80CF,
+    // 0x80D0, 0x80D1), each with its flag.
+    struct LightRecords
+    {
+        float fMaterialValue = 0.0f;
+        bool bMaterialValue = false;
+        unsigned long long ullA = 0;
+        unsigned int auA[2] = {};
+        float afA[2] = {};   // stored in swapped order
+        bool bA = false;
+        unsigned int auB[3] = {};
+        bool bB = false;
+        unsigned char aucRecord[16] = {};
+        bool bRecord = false;
+    };
+    LightRecords const& GetLightRecords() const { return m_xLightRecords; }
+    // The smaller messages of the table (ZT_ClientEntity_Actor_Messages.cpp).
+    bool HandleActorNoticeMessage(Tolva_Message const* pxMessage, bool& rbResult);
+    static constexpr unsigned int kuStatisticRelocated = 13;
     unsigned int GetRepairingVehicleGuid() const { return m_uRepairingVehicleGuid; }
     float GetCorpseSearchMultiplier() const { return m_fCorpseSearchMultiplier; }
     unsigned int GetCorpseSearchTarget() const { return m_uCorpseSearchTarget; }
@@ -1311,4 +1348,10 @@ private:
     bool m_bDowned = false;
     float m_fDressingAngle = 0.0f;
     unsigned int m_uPreviousStance = 2;
+    float m_fNearMissTime = 0.0f;
+    unsigned int m_uNearMissShooter = kuNoGuid;
+    bool m_bRelocationFlag = false;
+    bool m_bRelocationRequired = false;
+    int m_iCollectibleIdentifier = 0;
+    LightRecords m_xLightRecords;
 };

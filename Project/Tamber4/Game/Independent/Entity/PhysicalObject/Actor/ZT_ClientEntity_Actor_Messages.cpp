@@ -5,6 +5,7 @@
 // systems not built yet is asked of ZT_ClientActor_MessageNeighbours.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
@@ -16,6 +17,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -538,8 +540,165 @@ bool ZT_ClientEntity_Actor::HandleActorMessage(Tolva_Message const* pxMessage, b
         return true;
     }
     default:
+        return HandleActorNoticeMessage(pxMessage, rbResult);
+    }
+}
+
+bool ZT_ClientEntity_Actor::HandleActorNoticeMessage(Tolva_Message const* pxMessage, bool& rbResult)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    ZT_ClientActor_MessageNeighbours& rxNeighbours = ZT_ClientActor_MessageNeighbours::Get();
+    rbResult = true;
+    unsigned short const usID = pxMessage->usMsgID;
+    unsigned int const uBytes = pxMessage->pData ? pxMessage->uDataSize : 0u;
+    unsigned char const* const puc = static_cast<unsigned char const*>(pxMessage->pData);
+    switch (usID)
+    {
+    case 140:
+        // Rewards events reach the network layer for the local player only.
+        if (IsLocalPlayer())
+            Tolva_Network::Forward(pxMessage, 1, kuNoGuid, false, true);
+        return true;
+    case 0x8033:
+        if (ZT_Actor_HeartRateHandler* const pxHeartRate = GetHeartRateHandler())
+            pxHeartRate->ResetHeartRate();
+        return true;
+    case 0x80BE:
+    case 0x80BF:
+    {
+        // Sound, has-position byte, position at 8, a float at 20 (and the
+        // shooter at 24 for a near miss).
+        if (!IsLocalPlayer() || !Payload(*this, pxMessage, usID == 0x80BF ? 28u : 24u))
+            return true;
+        Tolva_Vector_3 const xPosition(ReadF32(puc, 8), ReadF32(puc, 12), ReadF32(puc, 16));
+        bool const bPosition = puc[4] != 0 && Tolva_IsFinite(xPosition);
+        if (usID == 0x80BF)
+        {
+            unsigned int const uShooter = ReadU32(puc, 24);
+            if (ZT_ClientEntity_Actor const* const pxShooter = FindActor(uShooter))
+                if (pxShooter->GetEnemyType() == 1)
+                    rxNeighbours.RegisterNearMiss(*this, pxShooter->GetCurrentPosition());
+            m_fNearMissTime = pxMessage->fTime;
+            m_uNearMissShooter = uShooter;
+        }
+        rxNeighbours.PlaySoundAt(*this, ReadU32(puc, 0), bPosition ? &xPosition : nullptr);
+        return true;
+    }
+    case 0x80CD:
+        if (Payload(*this, pxMessage, 4) && std::isfinite(ReadF32(puc, 0)))
+        {
+            m_xLightRecords.fMaterialValue = ReadF32(puc, 0);
+            m_xLightRecords.bMaterialValue = true;
+        }
+        return true;
+    case 0x80CF:
+        if (Payload(*this, pxMessage, 24))
+        {
+            std::memcpy(&m_xLightRecords.ullA, puc, 8);
+            m_xLightRecords.auA[0] = ReadU32(puc, 8);
+            m_xLightRecords.auA[1] = ReadU32(puc, 12);
+            m_xLightRecords.afA[0] = ReadF32(puc, 20);
+            m_xLightRecords.afA[1] = ReadF32(puc, 16);
+            m_xLightRecords.bA = true;
+        }
+        return true;
+    case 0x80D0:
+        if (Payload(*this, pxMessage, 12))
+        {
+            for (unsigned int u = 0; u < 3; ++u)
+                m_xLightRecords.auB[u] = ReadU32(puc, 4 * u);
+            m_xLightRecords.bB = true;
+        }
+        return true;
+    case 0x80D1:
+        if (Payload(*this, pxMessage, 16))
+        {
+            std::memcpy(m_xLightRecords.aucRecord, puc, 16);
+            m_xLightRecords.bRecord = true;
+        }
+        return true;
+    case 0x80E5:
+        rxNeighbours.StopDialogue(*this);
+        return true;
+    case 0x80EC:
+        if (Payload(*this, pxMessage, 1))
+            ProcessRelocationRequiredMessage(puc[0] != 0);
+        return true;
+    case 0x80FC:
+        if (Payload(*this, pxMessage, 4))
+            rxNeighbours.AbortFullBodyLayer(*this, ReadU32(puc, 0), 0.2f);
+        return true;
+    case 0x8109:
+        // Kind 2 without a payload; the value at 4.
+        if (IsLocalPlayer())
+        {
+            rxNeighbours.ShowRelocationNotification(*this, usID, uBytes >= 1 ? puc[0] : 2u, uBytes >= 8 ? ReadU32(puc, 4) : 0u);
+            m_bRelocationFlag = true;
+        }
+        return true;
+    case 0x810A:
+        rxNeighbours.ShowRelocationNotification(*this, usID, uBytes >= 1 ? puc[0] : 2u, 0);
+        if (IsLocalPlayer())
+            ZT_ClientActor_DamageNeighbours::Get().RaiseStatisticsEvent(kuStatisticRelocated, 1.0f);
+        return true;
+    case 0x810B:
+        if (uBytes >= 1 && puc[0] > 1)
+            rxNeighbours.ShowRelocationNotification(*this, usID, puc[0], 0);
+        m_bRelocationFlag = false;
+        return true;
+    case 0x810C:
+        if (IsLocalPlayer() && Payload(*this, pxMessage, 8))
+            rxNeighbours.ShowRelocationNotification(*this, usID, 0, ReadU32(puc, 4));
+        return true;
+    case 0x8110:
+    {
+        // Angle, attachment; the impulse drops the attachment away from the
+        // actor (straight down for a negative angle).
+        if (!Payload(*this, pxMessage, 8))
+            return true;
+        float const fAngle = ReadF32(puc, 0);
+        Tolva_PhysicalObject_AttachmentManager* const pxManager = GetAttachmentManager();
+        if (!pxManager || !std::isfinite(fAngle))
+            return true;
+        Tolva_Vector_3 const xImpulse = fAngle < 0.0f ? Tolva_Vector_3(0.0f, -1.0f, 0.0f) : Tolva_Vector_3(std::sin(fAngle), -1.0f, std::cos(fAngle));
+        pxManager->DetachAttachment(ReadU32(puc, 4), xImpulse);
+        return true;
+    }
+    case 0x812F:
+    {
+        if (!Payload(*this, pxMessage, 5))
+            return true;
+        unsigned int const uGuid = ReadU32(puc, 0);
+        bool const bFlag = puc[4] != 0;
+        SetRoleFlag(kuRoleDiscovered, bFlag);
+        if (bFlag)
+            m_iCollectibleIdentifier = -1;
+        for (CarriedCorpseItem& rxItem : m_axCarriedCorpseItems)
+            if (rxItem.uItemHash == uGuid && uGuid != 0)
+            {
+                rxItem.uItemHash = 0;
+                break;
+            }
+        ZT_ClientEntity_Actor* pxLocal = nullptr;
+        GetList().ForEach([&pxLocal](ZT_ClientEntity_Actor* pxActor) {
+            if (!pxLocal && pxActor && pxActor->IsLocalPlayer())
+                pxLocal = pxActor;
+        });
+        if (pxLocal)
+            rxNeighbours.PrepareFocusInformation(*pxLocal);
+        return true;
+    }
+    default:
         return false;
     }
+}
+
+void ZT_ClientEntity_Actor::ProcessRelocationRequiredMessage(bool bRequired)
+{
+    if (!IsLocalPlayer())
+        return;
+    ZT_ClientActor_MessageNeighbours::Get().ShowRelocationState(*this, bRequired);
+    m_bRelocationRequired = bRequired;
 }
 
 void ZT_ClientEntity_Actor::ForceDismountTurret()

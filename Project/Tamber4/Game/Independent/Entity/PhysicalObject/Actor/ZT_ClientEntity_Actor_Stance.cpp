@@ -1,7 +1,8 @@
 // The client actor's stance change with its collision and move-test
-// consequences, and the cover test.
+// consequences, the cover test, the resuscitating flag and the carry state.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
@@ -94,4 +95,31 @@ bool ZT_ClientEntity_Actor::IsInCover(bool bIgnoreMove) const
     if (!bIgnoreMove && ZT_ClientActor_MessageNeighbours::Get().GetMoveCoverStateOverride(*this) != 0)
         return true;
     return m_uCoverState != 0;
+}
+
+void ZT_ClientEntity_Actor::SetResuscitating(bool bStart)
+{
+    if (IsAIActor())
+        return;
+    if (!bStart)
+    {
+        m_uStateFlags &= ~kuStateResuscitatingAlly;
+        return;
+    }
+    if ((m_uStateFlags & kuStateResuscitatingAlly) || (m_uStateFlags & kuStateMessageBit19))
+        return;
+    if (Handler(kHandlerMoveTests))
+        ZT_ClientActor_MessageNeighbours::Get().StartResuscitateAllyMove(*this);
+    m_fReviveOffset = m_fResuscitationTime;
+    m_uStateFlags |= kuStateResuscitatingAlly;
+}
+
+void ZT_ClientEntity_Actor::SetCarryState(unsigned int uState)
+{
+    if (uState == m_uCarryState)
+        return;
+    if (uState == ZT_CARRYSTATE_DROPPED && IsRagdollNow())
+        if (ZT_ClientEntity_Actor* const pxCarrier = FindActor(m_uCarrierGuid))
+            ZT_ClientActor_MessageNeighbours::Get().DetachCarrierAttachment(*pxCarrier, kuCarriedBodyAttachment);
+    m_uCarryState = uState;
 }

@@ -73,6 +73,19 @@ public:
                             std::to_string(uKind));
     }
     bool CanProneIncapacitated(ZT_ClientEntity_Actor const&) override { return m_bProneIncapacitated; }
+    void ShowRelocationNotification(ZT_ClientEntity_Actor&, unsigned short usMessage, unsigned int uKind, unsigned int uValue) override
+    {
+        m_axCalls.push_back("relocation " + std::to_string(usMessage) + " " + std::to_string(uKind) + " " + std::to_string(uValue));
+    }
+    void RegisterNearMiss(ZT_ClientEntity_Actor&, Tolva_Vector_3 const&) override { m_axCalls.push_back("near miss"); }
+    void PlaySoundAt(ZT_ClientEntity_Actor&, unsigned int uSound, Tolva_Vector_3 const* pxAt) override
+    {
+        m_axCalls.push_back("sound " + std::to_string(uSound) + (pxAt ? " at" : ""));
+    }
+    void DetachCarrierAttachment(ZT_ClientEntity_Actor& rxCarrier, unsigned int uAttachment) override
+    {
+        m_axCalls.push_back("carrier detach " + std::to_string(rxCarrier.GetGuid()) + " " + std::to_string(uAttachment));
+    }
     void StopHUDAction(ZT_ClientEntity_Actor&, unsigned int uAction) override { m_axCalls.push_back("hud stop " + std::to_string(uAction)); }
     void DetachCarriedBody(ZT_ClientEntity_Actor&, ZT_ClientEntity_Actor& rxBody) override
     {
@@ -613,5 +626,89 @@ TEST_F(ZTClientActorMessages, StanceDescriptorsKindsAndIncapacitation)
         rxActor.SetStance(4, false);
         EXPECT_EQ(c.uStance, rxActor.GetStance());
     }
+}
+// The notices: near misses and sounds for the local player (a NaN
+// position plays without one), the relocation notifications with their
+// default kinds, the light records (floats swapped), discovery.
+TEST_F(ZTClientActorMessages, NoticesRelocationNearMissesAndRecords)
+{
+    Actor& rxLocal = Make(9980);
+    rxLocal.SetLocalPlayer(true);
+    Make(9981);   // a shooter of no enemy type: no near miss on the HUD
+    Actor& rxRemote = Make(9982);
+    std::vector<unsigned char> aucNearMiss(28, 0);
+    Put(aucNearMiss, 0, 77);
+    aucNearMiss[4] = 1;
+    PutFloat(aucNearMiss, 8, NAN);
+    Put(aucNearMiss, 24, 9981);
+    Send(rxRemote, 0x80BF, aucNearMiss, 5.0f);
+    EXPECT_TRUE(m_xRecorder.m_axCalls.empty());
+    Send(rxLocal, 0x80BF, aucNearMiss, 5.0f);
+    EXPECT_EQ(std::vector<std::string>{"sound 77"}, m_xRecorder.m_axCalls);
+    EXPECT_EQ(5.0f, rxLocal.GetNearMissTime());
+    EXPECT_EQ(9981u, rxLocal.GetNearMissShooter());
+
+    m_xRecorder.m_axCalls.clear();
+    Send(rxLocal, 0x8109, {});
+    EXPECT_TRUE(rxLocal.IsRelocationFlagSet());
+    Send(rxLocal, 0x810B, {});
+    EXPECT_FALSE(rxLocal.IsRelocationFlagSet());
+    Send(rxLocal, 0x810B, {3});
+    Send(rxRemote, 0x810A, {});
+    EXPECT_EQ((std::vector<std::string>{"relocation 33033 2 0", "relocation 33035 3 0", "relocation 33034 2 0"}), m_xRecorder.m_axCalls);
+    Send(rxRemote, 0x80EC, {1});
+    EXPECT_FALSE(rxRemote.IsRelocationRequired());
+    Send(rxLocal, 0x80EC, {1});
+    EXPECT_TRUE(rxLocal.IsRelocationRequired());
+
+    std::vector<unsigned char> aucLight(24, 0);
+    Put(aucLight, 8, 5);
+    PutFloat(aucLight, 16, 1.0f);
+    PutFloat(aucLight, 20, 2.0f);
+    Send(rxRemote, 0x80CF, std::vector<unsigned char>(aucLight.begin(), aucLight.end() - 1));
+    EXPECT_FALSE(rxRemote.GetLightRecords().bA);
+    Send(rxRemote, 0x80CF, aucLight);
+    EXPECT_TRUE(rxRemote.GetLightRecords().bA);
+    EXPECT_EQ(2.0f, rxRemote.GetLightRecords().afA[0]);
+    EXPECT_EQ(1.0f, rxRemote.GetLightRecords().afA[1]);
+    EXPECT_EQ(5u, rxRemote.GetLightRecords().auA[0]);
+
+    std::vector<unsigned char> aucDiscovered;
+    Put(aucDiscovered, 0, 9981);
+    aucDiscovered.push_back(1);
+    Send(rxRemote, 0x812F, aucDiscovered);
+    EXPECT_TRUE(rxRemote.GetRoleFlags() & Actor::kuRoleDiscovered);
+    EXPECT_EQ(-1, rxRemote.GetCollectibleIdentifier());
+}
+// Resuscitating: players only, not while already resuscitating or just
+// revived; the revive end offset becomes the resuscitation time. A dropped
+// ragdoll has its carrier detach the body's attachment.
+TEST_F(ZTClientActorMessages, ResuscitatingAndCarryState)
+{
+    Actor& rxAI = Make(9990);
+    rxAI.SetRoleFlag(Actor::kuRoleAI, true);
+    rxAI.SetResuscitating(true);
+    EXPECT_FALSE(rxAI.GetStateFlags() & Actor::kuStateResuscitatingAlly);
+    Actor& rxPlayer = Make(9991);
+    rxPlayer.SetRoleFlag(Actor::kuRolePlayer, true);
+    rxPlayer.SetStateFlags(Actor::kuStateMessageBit19);
+    rxPlayer.SetResuscitating(true);
+    EXPECT_FALSE(rxPlayer.GetStateFlags() & Actor::kuStateResuscitatingAlly);
+    rxPlayer.SetStateFlags(0);
+    rxPlayer.SetResuscitating(true);
+    EXPECT_TRUE(rxPlayer.GetStateFlags() & Actor::kuStateResuscitatingAlly);
+    EXPECT_EQ(rxPlayer.GetResuscitationTime(), rxPlayer.GetReviveOffset());
+    rxPlayer.SetResuscitating(false);
+    EXPECT_FALSE(rxPlayer.GetStateFlags() & Actor::kuStateResuscitatingAlly);
+
+    Actor& rxBody = Make(9992);
+    rxBody.SetCarrier(9991, ZT_CARRYSTATE_CARRIED);
+    rxBody.SetCarryState(ZT_CARRYSTATE_DROPPED);
+    EXPECT_TRUE(m_xRecorder.m_axCalls.empty());   // not a ragdoll
+    rxBody.SetCarryState(ZT_CARRYSTATE_CARRIED);
+    m_xRecorder.m_auRagdolls.insert(9992);
+    rxBody.SetCarryState(ZT_CARRYSTATE_DROPPED);
+    EXPECT_EQ(std::vector<std::string>{"carrier detach 9991 " + std::to_string(Actor::kuCarriedBodyAttachment)}, m_xRecorder.m_axCalls);
+    EXPECT_EQ(unsigned(ZT_CARRYSTATE_DROPPED), rxBody.GetCarryState());
 }
 } // namespace zt_cliententity_actor_messages_test
