@@ -525,6 +525,17 @@ public:
     // The smaller messages of the table (ZT_ClientEntity_Actor_Messages.cpp).
     bool HandleActorNoticeMessage(Tolva_Message const* pxMessage, bool& rbResult);
     static constexpr unsigned int kuStatisticRelocated = 13;
+    // Message 0x8151 (8 bytes: the item hash, 1 when a target other than
+    // 999 was given, padding), guaranteed, to the target or to this actor.
+    void SendLevelSpecificItemFound(unsigned int uItemHash, unsigned int uTargetGuid);
+    static constexpr unsigned short kusMsgLevelSpecificItemFound = 0x8151;
+    // The sound event (parameter 0x98322A24) of the blueprint of that name
+    // and type, played without a handle; nothing without the blueprint.
+    void PlayPickupSound(unsigned int uBlueprintHash, unsigned int uTypeHash);
+    static constexpr unsigned int kuPickupSoundParameter = 0x98322A24u;
+    static constexpr unsigned int kuItemTypesBlueprintType = 0x818AD146u;   // "ItemTypes"
+    static constexpr unsigned int kuDialogueTutorialLine = 0x65A481D3u;
+    static constexpr unsigned int kuTutorialDialoguePrompt = 107;
     unsigned int GetRepairingVehicleGuid() const { return m_uRepairingVehicleGuid; }
     float GetCorpseSearchMultiplier() const { return m_fCorpseSearchMultiplier; }
     unsigned int GetCorpseSearchTarget() const { return m_uCorpseSearchTarget; }

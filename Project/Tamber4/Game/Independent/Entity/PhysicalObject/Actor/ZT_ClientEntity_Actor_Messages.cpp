@@ -6,7 +6,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
@@ -14,6 +18,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -620,6 +626,55 @@ bool ZT_ClientEntity_Actor::HandleActorNoticeMessage(Tolva_Message const* pxMess
     case 0x80E5:
         rxNeighbours.StopDialogue(*this);
         return true;
+    case 195:
+        // Line, interrupt byte.
+        if (Payload(*this, pxMessage, 5))
+        {
+            PlayDialogue(ReadU32(puc, 0), puc[4] != 0);
+            if (ReadU32(puc, 0) == kuDialogueTutorialLine)
+                ZT_ClientActor_FrameNeighbours::Get().RequestTutorial(kuTutorialDialoguePrompt, false, false);
+        }
+        return true;
+    case 0x8029:
+    case 0x802A:
+    {
+        ZT_Actor_InputHandler* const pxHandler = GetInputHandler();
+        if (!pxHandler)
+            return true;
+        if (usID == 0x802A)
+        {
+            pxHandler->UnlockCamera();
+            return true;
+        }
+        // Value, amount, camera byte.
+        if (!Payload(*this, pxMessage, 9) || !std::isfinite(ReadF32(puc, 4)))
+            return true;
+        if (puc[8] != 0)
+            pxHandler->LockCamera(ReadU32(puc, 0), ReadF32(puc, 4));
+        else
+            pxHandler->LockZoom(ReadU32(puc, 0), ReadF32(puc, 4));
+        return true;
+    }
+    case kusMsgLevelSpecificItemFound:
+    {
+        if (!Payload(*this, pxMessage, 5))
+            return true;
+        unsigned int const uItem = ReadU32(puc, 0);
+        if (uItem != 0)
+        {
+            ZT_ClientEntity_PlayerInfo::s_xList.ForEach([uItem](ZT_ClientEntity_PlayerInfo* pxInfo) {
+                if (pxInfo)
+                    pxInfo->AddSpecialItem(uItem, true);
+            });
+            PlayPickupSound(uItem, kuItemTypesBlueprintType);
+        }
+        // Level items leave the corpse's list once found.
+        for (CarriedCorpseItem& rxItem : m_axCarriedCorpseItems)
+            if (ZT_ItemType const* const pxType = rxItem.uItemHash ? ZT_ItemTypeStore::GetItemType(rxItem.uItemHash) : nullptr)
+                if (static_cast<unsigned int>(pxType->GetCategory()) == 9)
+                    rxItem.uItemHash = 0;
+        return true;
+    }
     case 0x80EC:
         if (Payload(*this, pxMessage, 1))
             ProcessRelocationRequiredMessage(puc[0] != 0);
@@ -854,4 +909,34 @@ void ZT_ClientEntity_Actor::HandleContextSequenceData(Tolva_Message const* pxMes
         }
     }
     delete pxData;
+}
+
+void ZT_ClientEntity_Actor::SendLevelSpecificItemFound(unsigned int uItemHash, unsigned int uTargetGuid)
+{
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgLevelSpecificItemFound, 8, 0, nullptr);
+    if (!pxMessage)
+        return;
+    if (!pxMessage->pData)
+    {
+        Tolva_Network::DestroyMessage(pxMessage);
+        return;
+    }
+    unsigned char* const puc = static_cast<unsigned char*>(pxMessage->pData);
+    std::memset(puc, 0, 8);
+    std::memcpy(puc, &uItemHash, 4);
+    puc[4] = uTargetGuid != kuNoGuid ? 1 : 0;
+    pxMessage->bGuaranteed = true;
+    pxMessage->uEntityGuid = GetGuid();
+    pxMessage->uTargetGuid = uTargetGuid != kuNoGuid ? uTargetGuid : GetGuid();
+    Tolva_Network::Send(pxMessage, true, true);
+}
+
+void ZT_ClientEntity_Actor::PlayPickupSound(unsigned int uBlueprintHash, unsigned int uTypeHash)
+{
+    Tolva_Blueprint const* const pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(uTypeHash, uBlueprintHash);
+    if (!pxBlueprint)
+        return;
+    unsigned int const uSound = pxBlueprint->GetParameterAsHash(kuPickupSoundParameter, 0);
+    if (uSound != 0)
+        PlaySoundEvent(uSound, 1.0f, nullptr, nullptr);
 }

@@ -1,6 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
@@ -710,5 +713,28 @@ TEST_F(ZTClientActorMessages, ResuscitatingAndCarryState)
     rxBody.SetCarryState(ZT_CARRYSTATE_DROPPED);
     EXPECT_EQ(std::vector<std::string>{"carrier detach 9991 " + std::to_string(Actor::kuCarriedBodyAttachment)}, m_xRecorder.m_axCalls);
     EXPECT_EQ(unsigned(ZT_CARRYSTATE_DROPPED), rxBody.GetCarryState());
+}
+// Zoom locks reach the local player's input handler with a finite amount.
+TEST_F(ZTClientActorMessages, ZoomLocksTakeFiniteAmounts)
+{
+    ZT_Player xPlayer(1000);
+    ZT_Actor_InputHandler xHandler(1000u);
+    xPlayer.SetInputHandler(&xHandler);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    Actor& rxActor = Make(9995);
+    rxActor.SetLocalPlayer(true);
+    rxActor.MakePlayer(1000);
+    std::vector<unsigned char> aucLock(9, 0);
+    Put(aucLock, 0, 77);
+    PutFloat(aucLock, 4, NAN);
+    Send(rxActor, 0x8029, aucLock);
+    EXPECT_FALSE(xHandler.IsZoomLocked());
+    PutFloat(aucLock, 4, 0.5f);
+    Send(rxActor, 0x8029, aucLock);
+    EXPECT_TRUE(xHandler.IsZoomLocked());
+    Send(rxActor, 0x802A, {});
+    EXPECT_FALSE(xHandler.IsZoomLocked());
+    xPlayer.SetInputHandler(nullptr);
+    ZT_Game_Core::SetLocalPlayer(nullptr);
 }
 } // namespace zt_cliententity_actor_messages_test
