@@ -13,7 +13,9 @@
 //   stance moves and the incapacitated prone test  issue 115
 //   the body's stance settings                     issue 124
 //   turret dismount                                issue 136
-//   equipment idle, stow, unstow, aiming arcs      issue 125
+//   equipment idle, stow, unstow, aiming arcs,
+//   scope glint                                    issue 125
+//   weapon-upgrade information                     issue 168
 //   carried-body attachment                        issue 117
 //   HUD notifications, relocation, near misses     issue 162
 //   sounds 171, dialogue 118, focus information    issue 163
@@ -73,6 +75,11 @@ public:
     virtual void UnstowWeapon(ZT_ClientEntity_Actor&) {}
     // The equipment takes aiming state 2 (aim) or 0.
     virtual void SetAimingState(ZT_ClientEntity_Actor&, int) {}
+
+    // The equipment's glint effect (false: the held item has no percept);
+    // the weapon-upgrade information of an item type brought up to date.
+    virtual bool PlayScopeGlint(ZT_ClientEntity_Actor&) { return false; }
+    virtual void UpdateWeaponUpgradeInfo(ZT_ClientEntity_Actor&, unsigned int /*uItemType*/) {}
 
     // -- Carrying: the body is detached from its carrier's animation.
     virtual void DetachCarriedBody(ZT_ClientEntity_Actor& /*rxCarrier*/, ZT_ClientEntity_Actor& /*rxBody*/) {}

@@ -626,6 +626,19 @@ bool ZT_ClientEntity_Actor::HandleActorNoticeMessage(Tolva_Message const* pxMess
     case 0x80E5:
         rxNeighbours.StopDialogue(*this);
         return true;
+    case 0x802B:
+        // The item type at 4; the base gives the item.
+        if (uBytes >= 8 && Handler(kHandlerWeaponUpgradeInfo))
+            rxNeighbours.UpdateWeaponUpgradeInfo(*this, ReadU32(puc, 4));
+        return false;
+    case 0x80BD:
+        rbResult = rxNeighbours.PlayScopeGlint(*this);
+        return true;
+    case kusMsgTag:
+        // A 36-byte tag record; the base takes the tag itself.
+        if (uBytes >= 36 && (puc[32] & 0x31u) == 1u)
+            ZT_ClientActor_DamageNeighbours::Get().RequestEnemyTutorial(GetEnemyType());
+        return false;
     case 195:
         // Line, interrupt byte.
         if (Payload(*this, pxMessage, 5))

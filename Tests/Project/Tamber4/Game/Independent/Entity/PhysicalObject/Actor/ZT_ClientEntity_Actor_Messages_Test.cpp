@@ -114,6 +114,8 @@ class RagdollAllowed : public ZT_ClientActor_DamageNeighbours
 {
 public:
     bool CanRagdoll(ZT_ClientEntity_Actor const&) override { return true; }
+    void RequestEnemyTutorial(int iType) override { m_aiTutorials.push_back(iType); }
+    std::vector<int> m_aiTutorials;
 };
 
 class ZTClientActorMessages : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
@@ -736,5 +738,29 @@ TEST_F(ZTClientActorMessages, ZoomLocksTakeFiniteAmounts)
     EXPECT_FALSE(xHandler.IsZoomLocked());
     xPlayer.SetInputHandler(nullptr);
     ZT_Game_Core::SetLocalPlayer(nullptr);
+}
+// A tag record whose byte 32 masked with 0x31 is 1 asks for the enemy
+// tutorial and goes on to the base; the glint answers the equipment's result.
+TEST_F(ZTClientActorMessages, TagTutorialAndGlint)
+{
+    Actor& rxActor = Make(9996);
+    struct Case
+    {
+        unsigned char ucByte;
+        unsigned int uBytes;
+        bool bTutorial;
+    };
+    for (Case const& c : {Case{0x01, 36, true}, Case{0x21, 36, false}, Case{0x03, 36, true}, Case{0x01, 35, false}})
+    {
+        std::vector<unsigned char> aucTag(36, 0);
+        aucTag[32] = c.ucByte;
+        aucTag.resize(c.uBytes);
+        m_xDamage.m_aiTutorials.clear();
+        EXPECT_FALSE(Send(rxActor, Actor::kusMsgTag, aucTag).bDecided);
+        EXPECT_EQ(c.bTutorial, !m_xDamage.m_aiTutorials.empty()) << int(c.ucByte) << " " << c.uBytes;
+    }
+    Outcome const xGlint = Send(rxActor, 0x80BD, {});
+    EXPECT_TRUE(xGlint.bDecided);
+    EXPECT_FALSE(xGlint.bResult);
 }
 } // namespace zt_cliententity_actor_messages_test
