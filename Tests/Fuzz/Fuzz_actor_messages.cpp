@@ -4,7 +4,11 @@
 // from the actor itself. Whatever the bytes, the actor's melee state stays
 // 0 to 2, its heart rate and invulnerability times finite and bounded.
 // A first byte from 0xF0 sends the rest to a client actor instead, as one of
-// its control-lock or state messages. Seeds: each message's payload at its
+// its control-lock or state messages; from 0xC0 to 0xEF, as one of its own
+// table's messages, with a second client actor (guid 4403) standing by as
+// body, victim, searcher or corpse: the melee camera state stays 0 to 2, at
+// most 20 corpse items are kept, the carry state stays 0 to 4 and the
+// incapacitation timer finite. Seeds: each message's payload at its
 // size and one byte short, and a melee request against the victim; the
 // turret, hearing, near-miss, projectile, pickup, crate, booby-trap,
 // interaction, traversal, whizz-by, start-sequence, animation-template and
@@ -65,6 +69,48 @@ void DeliverToClient(unsigned char ucPick, unsigned char const* pucData, unsigne
         std::abort();
 }
 
+// The client actor's own table (a first byte from 0xC0 to 0xEF picks them).
+constexpr unsigned short kausClientTableMessages[] = {199,    230,    0x800D, 0x80CC, 0x80DA, 0x812E, 0x8139, 0x813A, 0x8090, 0x8093,
+                                                      0x8094, 0x811E, 0x8120, 0x813B, 197,    0x80E2, 0x80A0, 0x813E, 2, 0x8124, 168, 0x80BF, 0x80CF, 0x8110, 0x812F, 0x8109, 0x810C, 195, 0x8029, 0x8151};
+constexpr unsigned int kuNumClientTableMessages = sizeof kausClientTableMessages / sizeof kausClientTableMessages[0];
+
+void CheckClient(ZT_ClientEntity_Actor const& rxActor)
+{
+    if (rxActor.GetMeleeCameraState() < 0 || rxActor.GetMeleeCameraState() > 2)
+        std::abort();
+    if (rxActor.GetCarriedCorpseItemCount() > ZT_ClientEntity_Actor::kuMaxCarriedCorpseItems || rxActor.GetCarryState() > 4)
+        std::abort();
+    if (!std::isfinite(rxActor.GetIncapacitationTimer()) || !std::isfinite(rxActor.GetDressingAngle()))
+        std::abort();
+}
+
+void DeliverToClientTable(unsigned char ucPick, unsigned char const* pucData, unsigned int uBytes)
+{
+    ZT_ClientEntity_Actor xActor(A::kusClassID, 4402u);
+    ZT_ClientEntity_Actor xOther(A::kusClassID, 4403u);
+    xActor.InitialiseHealth(100.0f);
+    xOther.InitialiseHealth(100.0f);
+    xActor.SetRoleFlag(ZT_ClientEntity_Actor::kuRolePlayer, true);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = kausClientTableMessages[ucPick % kuNumClientTableMessages];
+    xMessage.uEntityGuid = xMessage.uTargetGuid = 4402u;
+    xMessage.pData = uBytes ? const_cast<unsigned char*>(pucData) : nullptr;
+    xMessage.uDataSize = uBytes;
+    bool bResult = false;
+    // Twice: a second pick-up drops, a second search ends.
+    for (int i = 0; i < 2; ++i)
+    {
+        if (xMessage.usMsgID == 168)
+            xActor.TeleportFromClientUpdate(&xMessage);   // an inactive actor's update pose
+        else
+            xActor.HandleActorMessage(&xMessage, bResult);
+        CheckClient(xActor);
+        CheckClient(xOther);
+    }
+    xActor.ForceDropBody(false);
+    CheckClient(xOther);
+}
+
 void Deliver(unsigned char ucPick, unsigned char const* pucData, unsigned int uBytes)
 {
     A xActor(A::kusClassID, 4400u);
@@ -94,6 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     std::memcpy(pucCopy, pData + 1, uBytes);
     if (pData[0] >= 0xF0)
         Tolva_Fuzz_ActorMessages::DeliverToClient(static_cast<unsigned char>(pData[0] - 0xF0), pucCopy, uBytes);
+    else if (pData[0] >= 0xC0)
+        Tolva_Fuzz_ActorMessages::DeliverToClientTable(static_cast<unsigned char>(pData[0] - 0xC0), pucCopy, uBytes);
     else
         Tolva_Fuzz_ActorMessages::Deliver(pData[0], pucCopy, uBytes);
     delete[] pucCopy;

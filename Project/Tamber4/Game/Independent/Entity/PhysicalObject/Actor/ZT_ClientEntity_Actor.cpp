@@ -190,6 +190,9 @@ bool ZT_ClientEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
         return false;
     if (HandleControlsMessage(pxMessage) || HandleStateMessage(pxMessage))
         return true;
+    bool bResult = true;
+    if (HandleActorMessage(pxMessage, bResult))
+        return bResult;
     if (pxMessage->usMsgID != kusMsgClientUpdate)
         return ZT_ClientEntity_PhysicalObject::HandleMessage(pxMessage);
     typedef ZT_Message_Actor_ClientUpdate M;
@@ -202,7 +205,10 @@ bool ZT_ClientEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
     // The payload may lie anywhere in a receive buffer: copy it out.
     M xUpdate;
     std::memcpy(static_cast<void*>(&xUpdate), pxMessage->pData, sizeof xUpdate);
-    ProcessClientUpdate(xUpdate, pxMessage->fTime, true);
+    if (!IsEntityActive())
+        TeleportFromClientUpdate(pxMessage);
+    // The local player's own actor keeps its position off a gamescene.
+    ProcessClientUpdate(xUpdate, pxMessage->fTime, !IsLocalPlayer() || (m_uRoleFlags & kuRoleOnGamescene) != 0);
     return true;
 }
 

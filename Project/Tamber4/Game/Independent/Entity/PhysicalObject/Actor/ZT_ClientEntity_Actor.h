@@ -387,6 +387,11 @@ public:
     // restarts the smoothed velocity, and a corpse search in progress ends.
     void TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation) override;
     static constexpr float kfSmoothingResetDistanceSquared = 100.0f;
+    // The corpse-searched message (0x80CC, 14 bytes: this searcher, the
+    // emptied byte, an event byte, progress, the corpse's reveal value) to
+    // the corpse.
+    void SendCorpseSearched(ZT_ClientEntity_Actor const& rxCorpse, bool bEmptied) const;
+    static constexpr unsigned short kusMsgCorpseSearched = 0x80CC;
     // A NaN direction is ignored; the local player's is stored, others'
     // player direction interpolator restarts from it.
     void ResetCameraDirection(Tolva_Vector_3 const& rxDirection, bool bSnap);
@@ -410,6 +415,130 @@ public:
     // The low 8 bits of (message time x 1000) + the guid.
     void SetSeedFromMessage(Tolva_Message const* pxMessage);
     unsigned char GetRandomSeed() const { return m_ucRandomSeed; }
+    // The actor's own message table (ZT_ClientEntity_Actor_Messages.cpp):
+    // entity destruction and deactivation, teleports (197, 0x80E2), move
+    // starts (a ragdoll takes only three moves), the start-sequence filter,
+    // force state, commander flags, corpse searches and their items,
+    // downing and revival, melee response and end, body pick-up, booby
+    // traps and the corpse flag. True when the table decides; rbResult is
+    // then the handler's answer. A payload short of its layout or a guid
+    // naming no actor does nothing (the message is consumed).
+    bool HandleActorMessage(Tolva_Message const* pxMessage, bool& rbResult);
+    void ForceDismountTurret();
+    void ForceDropBody(bool bSequence);
+    void StartMeleeAction(unsigned char const* pucResponse, unsigned int uBytes);
+    void OnTeleportByStaticMessage();
+    // The stance change (ZT_ClientEntity_Actor_Stance.cpp; the flag is not
+    // read): nothing for the current stance; an incapacitated actor first
+    // releases the stance aim requester; stances above 3 stop there. Then
+    // the stance's descriptor, stance move and collision kind, the
+    // incapacitated clean-up (aim limited to the body, out of cover,
+    // turret and body dropped), previous = current, the timer restarts.
+    void SetStance(unsigned int uStance, bool bFlag);
+    unsigned int GetPreviousStance() const { return m_uPreviousStance; }
+    // A move's cover-state override counts unless ignored; else the state.
+    bool IsInCover(bool bIgnoreMove) const;
+    static constexpr unsigned int kuStatisticIncapacitated = 27;
+    // Not for AI actors. Starting: nothing while already resuscitating
+    // (state flag 18) or just revived (19); else the resuscitate-ally move
+    // starts, the revive end offset becomes the resuscitation time and the
+    // flag is set. Stopping clears the flag.
+    void SetResuscitating(bool bStart);
+    static constexpr unsigned int kuStateResuscitatingAlly = 1u << 18;
+    float GetReviveOffset() const { return m_fReviveOffset; }
+    // Nothing when unchanged; a ragdoll dropped (3) has its carrier detach
+    // the carried-body attachment 0x8174B13F.
+    void SetCarryState(unsigned int uState);
+    static constexpr unsigned int kuCarriedBodyAttachment = 0x8174B13Fu;
+    // An inactive actor first takes a client update's pose (orientation at
+    // 4, position at 20); a pose that is not finite is refused.
+    void TeleportFromClientUpdate(Tolva_Message const* pxMessage);
+    // Context-sequence data (0x8124; not for the local player): the checked
+    // instance updates the running context sequence, waits as the pending
+    // continuation while another sequence plays, or starts the context
+    // sequence (230 to the actor itself).
+    void HandleContextSequenceData(Tolva_Message const* pxMessage);
+    static constexpr unsigned short kusMsgContextSequenceData = 0x8124;
+    static constexpr unsigned int kuMoveRagdollKeepA = 0x852891E3u;
+    static constexpr unsigned int kuMoveRagdollKeepB = 0xE741BAEEu;
+    static constexpr unsigned int kuMoveRagdollKeepC = 0xD4B8F6B7u;
+    static constexpr unsigned int kuMoveWithData = 0xF12BF754u;
+    static constexpr unsigned int kuSequenceCorpseSearch = 0x0D9946E4u;
+    static constexpr unsigned int kuSequenceDefuse = 0x80020F63u;
+    static constexpr unsigned int kuSequenceBodyPickUp = 0x924B824Fu;
+    static constexpr unsigned int kuSequenceBodyDrop = 0x3FBAC51Cu;
+    static constexpr unsigned int kuSequenceTeleport = 0x9A86A7D9u;
+    static constexpr unsigned short kusMsgBodyDropped = 0x8164;
+    static constexpr float kfBodyDropImpulse = 50.0f;
+    static constexpr unsigned int kuRoleForceStateFlag = 1u << 14;
+    static constexpr unsigned int kuRoleCorpseSearched = 1u << 20;
+    static constexpr unsigned int kuRoleHighPriorityCorpse = 1u << 22;
+    static constexpr unsigned int kuRoleDiscovered = 1u << 31;
+    struct CarriedCorpseItem
+    {
+        unsigned int uItemHash = 0;
+        float fRevealTime = -1.0f;
+        unsigned int uQuantity = 0;
+    };
+    static constexpr unsigned int kuMaxCarriedCorpseItems = 20;
+    unsigned int GetCurrentMoveData() const { return m_uCurrentMoveData; }
+    float GetSpecialSequenceStart(unsigned int uIndex) const { return uIndex < 2 ? m_afSpecialSequenceStart[uIndex] : 0.0f; }
+    bool IsCommanderEmerged() const { return m_bCommanderEmerged; }
+    bool IsCommanderUnemerged() const { return m_bCommanderUnemerged; }
+    unsigned int GetSearcherGuid() const { return m_uSearcherGuid; }
+    float GetCorpseRevealValue() const { return m_fCorpseReveal; }
+    bool GetCorpseSearchByte() const { return m_bCorpseSearchByte; }
+    bool GetCorpseFlag() const { return m_bCorpseFlag; }
+    unsigned int GetBoobyTrapGuid() const { return m_uBoobyTrapGuid; }
+    void SetCorpseItemsRequested(bool bRequested) { m_bCorpseItemsRequested = bRequested; }
+    bool AreCorpseItemsGenerated() const { return m_bCorpseItemsGenerated; }
+    unsigned int GetCarriedCorpseItemCount() const { return m_uCarriedCorpseItemCount; }
+    CarriedCorpseItem GetCarriedCorpseItem(unsigned int uIndex) const
+    {
+        return uIndex < kuMaxCarriedCorpseItems ? m_axCarriedCorpseItems[uIndex] : CarriedCorpseItem();
+    }
+    int GetMeleeCameraState() const { return m_iMeleeCameraState; }
+    unsigned int GetMeleeAttacker() const { return m_uMeleeAttacker; }
+    bool IsDowned() const { return m_bDowned; }
+    bool IsIncapacitatedWeapon() const { return m_bIncapacitatedWeapon; }
+    float GetDressingAngle() const { return m_fDressingAngle; }
+    float GetNearMissTime() const { return m_fNearMissTime; }
+    unsigned int GetNearMissShooter() const { return m_uNearMissShooter; }
+    bool IsRelocationFlagSet() const { return m_bRelocationFlag; }
+    bool IsRelocationRequired() const { return m_bRelocationRequired; }
+    // Only the local player shows the relocation state and keeps the byte.
+    void ProcessRelocationRequiredMessage(bool bRequired);
+    int GetCollectibleIdentifier() const { return m_iCollectibleIdentifier; }
+    // The records the light and material messages store (0x80CD, 0x80CF,
+    // 0x80D0, 0x80D1), each with its flag.
+    struct LightRecords
+    {
+        float fMaterialValue = 0.0f;
+        bool bMaterialValue = false;
+        unsigned long long ullA = 0;
+        unsigned int auA[2] = {};
+        float afA[2] = {};   // stored in swapped order
+        bool bA = false;
+        unsigned int auB[3] = {};
+        bool bB = false;
+        unsigned char aucRecord[16] = {};
+        bool bRecord = false;
+    };
+    LightRecords const& GetLightRecords() const { return m_xLightRecords; }
+    // The smaller messages of the table (ZT_ClientEntity_Actor_Messages.cpp).
+    bool HandleActorNoticeMessage(Tolva_Message const* pxMessage, bool& rbResult);
+    static constexpr unsigned int kuStatisticRelocated = 13;
+    // Message 0x8151 (8 bytes: the item hash, 1 when a target other than
+    // 999 was given, padding), guaranteed, to the target or to this actor.
+    void SendLevelSpecificItemFound(unsigned int uItemHash, unsigned int uTargetGuid);
+    static constexpr unsigned short kusMsgLevelSpecificItemFound = 0x8151;
+    // The sound event (parameter 0x98322A24) of the blueprint of that name
+    // and type, played without a handle; nothing without the blueprint.
+    void PlayPickupSound(unsigned int uBlueprintHash, unsigned int uTypeHash);
+    static constexpr unsigned int kuPickupSoundParameter = 0x98322A24u;
+    static constexpr unsigned int kuItemTypesBlueprintType = 0x818AD146u;   // "ItemTypes"
+    static constexpr unsigned int kuDialogueTutorialLine = 0x65A481D3u;
+    static constexpr unsigned int kuTutorialDialoguePrompt = 107;
     unsigned int GetRepairingVehicleGuid() const { return m_uRepairingVehicleGuid; }
     float GetCorpseSearchMultiplier() const { return m_fCorpseSearchMultiplier; }
     unsigned int GetCorpseSearchTarget() const { return m_uCorpseSearchTarget; }
@@ -1273,4 +1402,27 @@ private:
     ZT_Direction_Interpolator* m_pxMoveDirectionInterpolator = nullptr;
     float m_afAcquiringValues[4] = {};
     DamageState m_xDamageState;
+    // Message state (ZT_ClientEntity_Actor_Messages.cpp).
+    unsigned int m_uCurrentMoveData = kuNoGuid;
+    float m_afSpecialSequenceStart[2] = {};
+    bool m_bCommanderEmerged = false;
+    bool m_bCommanderUnemerged = false;
+    float m_fCorpseReveal = 0.0f;
+    bool m_bCorpseSearchByte = false;
+    bool m_bCorpseFlag = false;
+    unsigned int m_uBoobyTrapGuid = kuNoGuid;
+    bool m_bCorpseItemsRequested = false;
+    bool m_bCorpseItemsGenerated = false;
+    unsigned int m_uCarriedCorpseItemCount = 0;
+    CarriedCorpseItem m_axCarriedCorpseItems[kuMaxCarriedCorpseItems];
+    int m_iMeleeCameraState = 0;
+    bool m_bDowned = false;
+    float m_fDressingAngle = 0.0f;
+    unsigned int m_uPreviousStance = 2;
+    float m_fNearMissTime = 0.0f;
+    unsigned int m_uNearMissShooter = kuNoGuid;
+    bool m_bRelocationFlag = false;
+    bool m_bRelocationRequired = false;
+    int m_iCollectibleIdentifier = 0;
+    LightRecords m_xLightRecords;
 };

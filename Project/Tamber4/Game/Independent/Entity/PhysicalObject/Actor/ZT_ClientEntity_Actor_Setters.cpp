@@ -1,11 +1,16 @@
 // The client actor's state setters: teleport with its clean-up, the
-// camera direction's reset, cover state and normal, landing classes.
+// camera direction's reset, cover state and normal, landing classes, and
+// the corpse-searched message a teleport sends when it ends a search.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolator.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 
 #include <cmath>
+#include <cstring>
 
 void ZT_ClientEntity_Actor::ResetCameraDirection(Tolva_Vector_3 const& rxDirection, bool bSnap)
 {
@@ -34,7 +39,41 @@ void ZT_ClientEntity_Actor::TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Ma
     Tolva_Vector_3 const xMoved = xPosition - xOld;
     if (xMoved.Dot(xMoved) > kfSmoothingResetDistanceSquared)
         ResetSmoothedVelocity();
+    m_xDamageState.fFallHeight = 0.0f;
+    m_xTraversal.fFallTimer = 0.0f;
+    // A corpse search in progress ends: the corpse is told (not emptied) and
+    // released.
+    if (m_uCorpseSearchTarget != kuNoGuid)
+        if (ZT_ClientEntity_Actor* const pxCorpse = FindActor(m_uCorpseSearchTarget))
+        {
+            SendCorpseSearched(*pxCorpse, false);
+            pxCorpse->SetSearcher(kuNoGuid);
+        }
     m_uCorpseSearchTarget = kuNoGuid;
+    ZT_ClientActor_FrameNeighbours::Get().UpdateMarkers(*this);
+}
+
+void ZT_ClientEntity_Actor::SendCorpseSearched(ZT_ClientEntity_Actor const& rxCorpse, bool bEmptied) const
+{
+    constexpr unsigned int kuBytes = 14;
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgCorpseSearched, kuBytes, 0, nullptr);
+    if (!pxMessage)
+        return;
+    if (!pxMessage->pData)
+    {
+        Tolva_Network::DestroyMessage(pxMessage);
+        return;
+    }
+    unsigned char* const puc = static_cast<unsigned char*>(pxMessage->pData);
+    unsigned int const uGuid = GetGuid();
+    float const afValues[2] = {m_fSearchProgress, rxCorpse.GetCorpseRevealValue()};
+    std::memcpy(puc, &uGuid, 4);
+    puc[4] = bEmptied ? 1 : 0;
+    puc[5] = 0;
+    std::memcpy(puc + 6, afValues, 8);
+    pxMessage->uEntityGuid = uGuid;
+    pxMessage->uTargetGuid = rxCorpse.GetGuid();
+    Tolva_Network::Send(pxMessage, true, true);
 }
 
 void ZT_ClientEntity_Actor::SetCoverState(unsigned int uState)

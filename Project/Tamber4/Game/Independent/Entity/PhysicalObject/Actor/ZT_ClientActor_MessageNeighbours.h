@@ -1,0 +1,101 @@
+#pragma once
+// ZT_ClientActor_MessageNeighbours: what the client actor's message handling
+// (ZT_ClientEntity_Actor_Messages.cpp) asks of systems that are not built
+// yet, behind one installable object. The defaults answer as the absence of
+// those systems would: no layer sequence waits or has a start time, no
+// turret, equipment, body rig, carried-body attachment, context sequence,
+// ragdoll sleep counter or melee sequence exists, so those steps do
+// nothing. Each builder replaces its part (docs/ARCHITECTURE.md,
+// placeholders):
+//
+//   layer sequences, body rig, ragdoll sleep,
+//   context and melee sequences                    issue 124
+//   stance moves and the incapacitated prone test  issue 115
+//   the body's stance settings                     issue 124
+//   turret dismount                                issue 136
+//   equipment idle, stow, unstow, aiming arcs,
+//   scope glint                                    issue 125
+//   weapon-upgrade information                     issue 168
+//   carried-body attachment                        issue 117
+//   HUD notifications, relocation, near misses     issue 162
+//   sounds 171, dialogue 118, focus information    issue 163
+//
+// Tests install a recording fake (Set) for its lifetime.
+//
+// Threads: main thread.
+class ZT_ClientEntity_Actor;
+class Tolva_AnimLayer_SequenceData_Base;
+class Tolva_Vector_3;
+
+class ZT_ClientActor_MessageNeighbours
+{
+public:
+    virtual ~ZT_ClientActor_MessageNeighbours() = default;
+    // Null restores the default answers.
+    static void Set(ZT_ClientActor_MessageNeighbours* pxNeighbours);
+    static ZT_ClientActor_MessageNeighbours& Get();
+
+    // -- Layer sequences: the sequence the layer handler waits for and the
+    // server time its running sequence started (false: none).
+    virtual bool GetWaitingSequence(ZT_ClientEntity_Actor const&, unsigned int&) { return false; }
+    virtual bool GetRunningSequenceStartTime(ZT_ClientEntity_Actor const&, float&) { return false; }
+    // A context sequence started on the actor with a partner (999: none).
+    virtual void StartContextSequence(ZT_ClientEntity_Actor&, unsigned int /*uSequence*/, unsigned int /*uPartner*/) {}
+    // Context-sequence data: the running context sequence is updated with
+    // it (false: not taken), or it is kept as the pending continuation.
+    virtual bool UpdateRunningSequence(ZT_ClientEntity_Actor&, Tolva_AnimLayer_SequenceData_Base&) { return false; }
+    virtual void KeepPendingSequenceData(ZT_ClientEntity_Actor&, Tolva_AnimLayer_SequenceData_Base const&) {}
+    // The body rig's turn request by the angle (radians).
+    virtual void RequestRigTurn(ZT_ClientEntity_Actor&, float) {}
+    // The ragdoll's sleep counter.
+    virtual void SetRagdollSleepCounter(ZT_ClientEntity_Actor&, int) {}
+    // The melee sequences of attacker and victim and the kill camera, from
+    // the melee response's record (victim and attacker both have layers).
+    virtual void StartMeleeSequences(ZT_ClientEntity_Actor& /*rxAttacker*/, ZT_ClientEntity_Actor& /*rxVictim*/, unsigned char const* /*pucResponse*/) {}
+
+    // -- Stances: the move tests' last stance move, the prone test of an
+    // incapacitated actor, the body's settings and collision object kind
+    // for a stance change, a move's cover-state override (0: none).
+    virtual void SetMoveTestsStanceMove(ZT_ClientEntity_Actor&, unsigned int) {}
+    virtual bool CanProneIncapacitated(ZT_ClientEntity_Actor const&) { return false; }
+    virtual void ApplyStancePhysics(ZT_ClientEntity_Actor&, unsigned int /*uNew*/, unsigned int /*uOld*/, unsigned int /*uDescriptor*/,
+                                    unsigned int /*uKind*/) {}
+    virtual unsigned int GetMoveCoverStateOverride(ZT_ClientEntity_Actor const&) { return 0; }
+    // The local player stops its items' aiming arcs and equipment use.
+    virtual void StopAimingAndEquipmentUse(ZT_ClientEntity_Actor&) {}
+
+    // The move tests start the resuscitate-ally move; the carrier's
+    // animation detaches the carried body's attachment of that hash.
+    virtual void StartResuscitateAllyMove(ZT_ClientEntity_Actor&) {}
+    virtual void DetachCarrierAttachment(ZT_ClientEntity_Actor& /*rxCarrier*/, unsigned int /*uAttachment*/) {}
+
+    // -- Turrets and equipment.
+    virtual void DismountTurret(ZT_ClientEntity_Actor&, unsigned int /*uTurretGuid*/) {}
+    virtual void SetEquipmentIdle(ZT_ClientEntity_Actor&) {}
+    virtual void UnstowWeapon(ZT_ClientEntity_Actor&) {}
+    // The equipment takes aiming state 2 (aim) or 0.
+    virtual void SetAimingState(ZT_ClientEntity_Actor&, int) {}
+
+    // The equipment's glint effect (false: the held item has no percept);
+    // the weapon-upgrade information of an item type brought up to date.
+    virtual bool PlayScopeGlint(ZT_ClientEntity_Actor&) { return false; }
+    virtual void UpdateWeaponUpgradeInfo(ZT_ClientEntity_Actor&, unsigned int /*uItemType*/) {}
+
+    // -- Carrying: the body is detached from its carrier's animation.
+    virtual void DetachCarriedBody(ZT_ClientEntity_Actor& /*rxCarrier*/, ZT_ClientEntity_Actor& /*rxBody*/) {}
+
+    // -- HUD, sounds, dialogue and tagging: the relocation notifications
+    // (by message type, with kind and value) and state, a near miss at the
+    // shooter's position, a sound (at a position when given), the dialogue
+    // stopped, a full-body layer aborted over that time, the tagging
+    // system's focus information prepared again.
+    virtual void ShowRelocationNotification(ZT_ClientEntity_Actor&, unsigned short /*usMessage*/, unsigned int /*uKind*/, unsigned int /*uValue*/) {}
+    virtual void ShowRelocationState(ZT_ClientEntity_Actor&, bool) {}
+    virtual void RegisterNearMiss(ZT_ClientEntity_Actor&, Tolva_Vector_3 const&) {}
+    virtual void PlaySoundAt(ZT_ClientEntity_Actor&, unsigned int /*uSound*/, Tolva_Vector_3 const* /*pxPosition*/) {}
+    virtual void StopDialogue(ZT_ClientEntity_Actor&) {}
+    virtual void AbortFullBodyLayer(ZT_ClientEntity_Actor&, unsigned int /*uLayer*/, float /*fSeconds*/) {}
+    virtual void PrepareFocusInformation(ZT_ClientEntity_Actor&) {}
+    // -- HUD and cameras: the local player's HUD stops indicating an action.
+    virtual void StopHUDAction(ZT_ClientEntity_Actor&, unsigned int) {}
+};

@@ -1,0 +1,125 @@
+// The client actor's stance change with its collision and move-test
+// consequences, the cover test, the resuscitating flag and the carry state.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+
+namespace ZT_ClientEntity_Actor_Stance_Local
+{
+namespace
+{
+constexpr unsigned int kuRoleIncapacitatedBit11 = 1u << 11;
+constexpr unsigned int kuDescriptorCrouchLocal = 0x49FB7D25u;
+constexpr unsigned int kuDescriptorCrouchOther = 0xF12BBFA1u;
+constexpr unsigned int kuDescriptorProne = 0xF159DCE1u;
+constexpr unsigned int kuDescriptorStandLocal = 0xD1FC336Fu;
+constexpr unsigned int kuDescriptorStandOther = 0x86294217u;
+// The move tests' stance moves.
+constexpr unsigned int kuMoveToProne = 8;
+constexpr unsigned int kuMoveToStand = 9;
+constexpr unsigned int kuMoveToCrouch = 10;
+constexpr unsigned int kuMoveToIncapacitated = 13;
+} // namespace
+} // namespace ZT_ClientEntity_Actor_Stance_Local
+
+void ZT_ClientEntity_Actor::SetStance(unsigned int uStance, bool)
+{
+    using namespace ZT_ClientEntity_Actor_Stance_Local;
+    if (uStance == m_uStance)
+        return;
+    ZT_ClientActor_MessageNeighbours& rxNeighbours = ZT_ClientActor_MessageNeighbours::Get();
+    if (IsIncapacitated())
+    {
+        SetRoleFlag(kuRoleIncapacitatedBit11, false);
+        SetAimDirectionUsage(AIM_REQUESTER_STANCE, AIM_USAGE_NONE);
+    }
+    if (uStance > 3)
+        return;
+    bool const bLocal = IsLocalPlayer();
+    unsigned int uDescriptor = 0, uMove = 0, uKind = 2;
+    switch (uStance)
+    {
+    case 0:
+        uDescriptor = bLocal ? kuDescriptorCrouchLocal : kuDescriptorCrouchOther;
+        uMove = kuMoveToCrouch;
+        break;
+    case 1:
+        uDescriptor = kuDescriptorProne;
+        uMove = kuMoveToProne;
+        uKind = 0;
+        break;
+    case 2:
+        uDescriptor = bLocal ? kuDescriptorStandLocal : kuDescriptorStandOther;
+        uMove = kuMoveToStand;
+        break;
+    default:
+    {
+        bool const bProne = rxNeighbours.CanProneIncapacitated(*this);
+        uDescriptor = bProne ? kuDescriptorProne : kuDescriptorCrouchLocal;
+        uMove = kuMoveToIncapacitated;
+        uKind = bProne ? 0u : 2u;
+        break;
+    }
+    }
+    if (Handler(kHandlerMoveTests))
+        rxNeighbours.SetMoveTestsStanceMove(*this, uMove);
+    if (uStance == 3)
+    {
+        SetAimDirectionUsage(AIM_REQUESTER_STANCE, AIM_USAGE_CAMERA_LIMITED);
+        SetTargetAimDirection(AIM_REQUESTER_STANCE, GetCurrentOrientation().GetColumn(2));
+        if (IsInCover(false))
+            SetCoverState(0);
+        ForceDismountTurret();
+        ForceDropBody(true);
+        if (bLocal)
+        {
+            ZT_ClientActor_DamageNeighbours::Get().RaiseStatisticsEvent(kuStatisticIncapacitated, 1.0f);
+            rxNeighbours.StopAimingAndEquipmentUse(*this);
+        }
+    }
+    if (m_pxPhysicsHandler)
+    {
+        rxNeighbours.ApplyStancePhysics(*this, uStance, m_uStance, uDescriptor, uKind);
+        m_pxPhysicsHandler->SetCollisionDescriptor(uDescriptor);
+    }
+    m_uPreviousStance = m_uStance;
+    m_uStance = uStance;
+    m_fStanceTimer = 0.0f;
+}
+
+bool ZT_ClientEntity_Actor::IsInCover(bool bIgnoreMove) const
+{
+    if (!bIgnoreMove && ZT_ClientActor_MessageNeighbours::Get().GetMoveCoverStateOverride(*this) != 0)
+        return true;
+    return m_uCoverState != 0;
+}
+
+void ZT_ClientEntity_Actor::SetResuscitating(bool bStart)
+{
+    if (IsAIActor())
+        return;
+    if (!bStart)
+    {
+        m_uStateFlags &= ~kuStateResuscitatingAlly;
+        return;
+    }
+    if ((m_uStateFlags & kuStateResuscitatingAlly) || (m_uStateFlags & kuStateMessageBit19))
+        return;
+    if (Handler(kHandlerMoveTests))
+        ZT_ClientActor_MessageNeighbours::Get().StartResuscitateAllyMove(*this);
+    m_fReviveOffset = m_fResuscitationTime;
+    m_uStateFlags |= kuStateResuscitatingAlly;
+}
+
+void ZT_ClientEntity_Actor::SetCarryState(unsigned int uState)
+{
+    if (uState == m_uCarryState)
+        return;
+    if (uState == ZT_CARRYSTATE_DROPPED && IsRagdollNow())
+        if (ZT_ClientEntity_Actor* const pxCarrier = FindActor(m_uCarrierGuid))
+            ZT_ClientActor_MessageNeighbours::Get().DetachCarrierAttachment(*pxCarrier, kuCarriedBodyAttachment);
+    m_uCarryState = uState;
+}
