@@ -700,7 +700,6 @@ public:
     // The local player's heart-rate handler (null: none, or not yet built).
     ZT_Actor_HeartRateHandler* GetHeartRateHandler() const;
     void SetMeleeAttacker(unsigned int uGuid) { m_uMeleeAttacker = uGuid; }
-    unsigned int GetMeleeAttacker() const { return m_uMeleeAttacker; }
     float GetMeleeCooldown() const { return m_fMeleeCooldown; }
     void SetMeleeCooldown(float fSeconds) { m_fMeleeCooldown = fSeconds; }
     static constexpr float kfMeleeCooldownTime = 1.0f;
