@@ -167,10 +167,20 @@ void ZT_Collection_ProxyEntityTable::FillActor(ZT_ProxyEntityData& rxRecord, ZT_
             rxRecord.m_uStance = pxClient->GetStance();
             rxRecord.m_uMovementSpeed = pxClient->GetMovementSpeed();
         }
+        // The marker step's eyes and chest; before it has stored any, the
+        // approximations from the actor's position and height.
         Tolva_Vector_3 xEyes;
         pxClient->GetEyesPosition(xEyes);
-        rxRecord.m_axViewpoints[0] = ZT_ProxyEntityData::Viewpoint{xEyes, rxActor.GetOrientation(), true};
         pxClient->GetChestPosition(rxRecord.m_xChestPosition);
+        Tolva_Vector_3 const xZero(0.0f, 0.0f, 0.0f);
+        if (xEyes == xZero && rxRecord.m_xChestPosition == xZero)
+        {
+            xEyes = rxActor.GetPosition();
+            ZT_ClientEntity_Actor::GetApproximateEyesPosition(pxClient, rxActor.GetOrientation(), xEyes);
+            rxRecord.m_xChestPosition = rxActor.GetPosition();
+            ZT_ClientEntity_Actor::GetApproximateChestPosition(pxClient, rxActor.GetOrientation(), rxRecord.m_xChestPosition);
+        }
+        rxRecord.m_axViewpoints[0] = ZT_ProxyEntityData::Viewpoint{xEyes, rxActor.GetOrientation(), true};
     }
     if (!rxActor.IsPlayer())
         if (Kovo_Project_Brain const* const pxBrain = dynamic_cast<Kovo_Project_Brain const*>(rxActor.GetBrain()))

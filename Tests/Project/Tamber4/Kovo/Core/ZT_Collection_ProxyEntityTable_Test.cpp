@@ -67,12 +67,15 @@ TEST(ZT_Collection_ProxyEntityTable, AnActorsRecordCarriesItsSquadEyesAndChest)
     ZT_ServerEntity_Actor xServer(ZT_ServerEntity_Actor::kusClassID, 0x40006001u);
     xServer.SetSquadGuid(77);
     ZT_ServerEntity_Actor xLone(ZT_ServerEntity_Actor::kusClassID, 0x40006002u);   // no client half
+    ZT_ServerEntity_Actor xUnmarked(ZT_ServerEntity_Actor::kusClassID, 0x40006003u);
+    xUnmarked.TeleportTo(Tolva_Vector_3(5.0f, 0.0f, 5.0f), Tolva_Matrix_3x3(), false);
     {
         ZT_ClientEntity_Actor xClient(ZT_ClientEntity_Actor::kusClassID, 0x40006001u);
         xClient.SetMarkerPositions(Tolva_Vector_3(1.0f, -1.7f, 2.0f), Tolva_Vector_3(1.0f, -1.3f, 2.0f));
-        ZT_ServerEntity_PhysicalObject const* apxEntities[] = {&xServer, &xLone};
+        ZT_ClientEntity_Actor xUnmarkedClient(ZT_ClientEntity_Actor::kusClassID, 0x40006003u);   // no markers stored yet
+        ZT_ServerEntity_PhysicalObject const* apxEntities[] = {&xServer, &xLone, &xUnmarked};
         auto xTable = std::make_unique<ZT_Collection_ProxyEntityTable>();
-        xTable->PreConstruct(apxEntities, 2);
+        xTable->PreConstruct(apxEntities, 3);
         xTable->Construct();
         ZT_ProxyEntityData const* const pxRecord = xTable->Find(0x40006001u);
         ASSERT_NE(pxRecord, nullptr);
@@ -87,6 +90,15 @@ TEST(ZT_Collection_ProxyEntityTable, AnActorsRecordCarriesItsSquadEyesAndChest)
         ASSERT_NE(pxLone, nullptr);
         EXPECT_FALSE(pxLone->m_axViewpoints[0].m_bActive) << "eyes only from a client half";
         EXPECT_EQ(pxLone->m_uSquadGuid, 999u);
+        // Before the marker step the eyes and chest are approximated above
+        // the actor (up is -y), not left at the origin.
+        ZT_ProxyEntityData const* const pxUnmarked = xTable->Find(0x40006003u);
+        ASSERT_NE(pxUnmarked, nullptr);
+        EXPECT_TRUE(pxUnmarked->m_axViewpoints[0].m_bActive);
+        EXPECT_FLOAT_EQ(pxUnmarked->m_axViewpoints[0].m_xPosition.x, 5.0f);
+        EXPECT_LT(pxUnmarked->m_axViewpoints[0].m_xPosition.y, 0.0f);
+        EXPECT_LT(pxUnmarked->m_xChestPosition.y, 0.0f);
+        EXPECT_LT(pxUnmarked->m_axViewpoints[0].m_xPosition.y, pxUnmarked->m_xChestPosition.y) << "eyes above the chest";
     }
 }
 } // namespace proxy_entity_table_test
