@@ -629,6 +629,14 @@ private:
     void ProcessLadder(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
     void ProcessLedge(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
 
+    // The melee search's steps: the origin the attacker strikes from (false
+    // when a ladder gives none), whether the sweep towards the victim along
+    // the direction is clear, and the ACTIVATION_MELEE slot for the victim.
+    bool MeleeOrigin(MeleeAttacker const& rxAttacker, Tolva_Vector_3& rxOrigin) const;
+    bool IsMeleeWayClear(MeleeVictim const& rxVictim, Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const& rxDirection, bool bOverCover) const;
+    void FillMeleeSlot(MeleeAttacker const& rxAttacker, MeleeVictim const& rxVictim, Tolva_Vector_3 const& rxOrigin,
+                       Tolva_Vector_3 const& rxDirection, bool bCorner, bool bOverCover, bool bHanging);
+
     ZT_ClientEntity_Actor* m_pxOwner = nullptr;
     Tolva_Attractor_Compiled const* m_pxCurrentAttractor = nullptr;
     int m_eLastStartedMove = MOVE_NONE;

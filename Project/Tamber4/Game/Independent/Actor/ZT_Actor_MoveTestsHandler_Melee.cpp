@@ -145,22 +145,15 @@ bool Handler::IsSuitableOverCoverMeleeTarget(Tolva_Vector_3 const& rxAttacker, T
     return (fAttackerSide > 0.0f && fTargetSide < 0.0f) || (fAttackerSide < 0.0f && fTargetSide > 0.0f);
 }
 
-bool Handler::CheckMelee(MeleeAttacker const& a, MeleeVictim const* pxVictims, int iCount)
+bool Handler::MeleeOrigin(MeleeAttacker const& a, Tolva_Vector_3& O) const
 {
     using namespace ZT_Actor_MoveTestsHandler_Melee_Local;
     MeleeTuning const& t = s_xMeleeTuning;
     Tuning const& rxBase = s_xTuning;
-    bool bProximity = false;
-    if ((a.bAdversarialMP && !a.bAdversarialMeleeOn) || a.fMeleeCooldown > 0.0f)
-        return false;
-
-    // 1. The origin.
     Tolva_Vector_3 const& xPosition = m_xFrame.xPosition;
     Tolva_Vector_3 const& N = m_xCoverNormal;
-    bool const bCorner = a.uCoverState == 1 || a.uCoverState == 2;
-    bool const bHanging = a.iTraversalState == kiTraversalHanging;
-    Tolva_Vector_3 O = xPosition;
-    if (bCorner)
+    O = xPosition;
+    if (a.uCoverState == 1 || a.uCoverState == 2)
         O = xPosition + (a.uCoverState == 1 ? RightOfWall(N) : LeftOfWall(N)) * t.fDistanceToMeleeEmergeSide;
     else if (a.iTraversalState == kiTraversalOnLadder)
     {
@@ -171,10 +164,104 @@ bool Handler::CheckMelee(MeleeAttacker const& a, MeleeVictim const* pxVictims, i
         if ((xPosition - Rotated(m_xFrame.xOrientation, xOffset) - O).MagnitudeSqd() > 0.25f)
             return false;
     }
-    else if (bHanging)
+    else if (a.iTraversalState == kiTraversalHanging)
         O = xPosition - Rotated(m_xFrame.xOrientation, rxBase.xLedgePositionOffset);
+    return true;
+}
 
+bool Handler::IsMeleeWayClear(MeleeVictim const& v, Tolva_Vector_3 const& O, Tolva_Vector_3 const& u, bool bOver) const
+{
+    using namespace ZT_Actor_MoveTestsHandler_Melee_Local;
+    Tuning const& rxBase = s_xTuning;
+    Tolva_Vector_3 const xDisplacement(u.x, 0.0f, u.z);
+    if (!(xDisplacement.Magnitude() >= 0.001f))
+        return true;
+    float const h = 2.0f * rxBase.fAllowanceFromMetric;
+    Probes::Box xBox;
+    xBox.xMin = Tolva_Vector_3(-h, -h, -h);
+    xBox.xMax = Tolva_Vector_3(h, h, h);
+    float const fHigher = O.y < v.xPosition.y ? O.y : v.xPosition.y;
+    Tolva_Vector_3 const xFrom(O.x, fHigher - 3.0f * rxBase.fAllowanceFromMetric - (bOver ? rxBase.fWindowMaxHeight : 0.0f), O.z);
+    Probes::Filter xFilter;
+    xFilter.usFlagsToIgnore = kusBaseFlagsIgnore;
+    xFilter.iIgnoreHandle = m_xFrame.iOwnHandle;
+    xFilter.iSecondIgnoreHandle = v.iControllingBody;
+    xFilter.bStatic = true;
+    xFilter.bActors = true;
+    xFilter.bEnvironment = true;
+    xFilter.bDynamic = false;
+    xFilter.bStopAtFirst = false;
+    Probes::Hit const xHit = Probes::Get().Sweep(xBox, Tolva_Matrix_3x3(), xFrom, xDisplacement, xFilter);
+    if (!xHit.bHit)
+        return true;
+    bool const bRigidBody = xHit.eKind != Probes::HIT_ENVIRONMENT;
+    bool const bOnVictim = bRigidBody && xHit.uGuid == v.uGuid;
+    if (v.iControllingBody < 0 && bRigidBody)
+        return bOnVictim;
+    if (v.iRescueState == kiRescueCarried)
+        return !bOnVictim && !v.bWoundedParty;
+    return (xHit.usFaceFlags == 0 || !bRigidBody) && (xHit.xPoint - (xFrom + xDisplacement)).MagnitudeSqd() <= 0.05f * 0.05f;
+}
+
+void Handler::FillMeleeSlot(MeleeAttacker const& a, MeleeVictim const& v, Tolva_Vector_3 const& O, Tolva_Vector_3 const& u, bool bCorner,
+                            bool bOver, bool bHanging)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Melee_Local;
+    MeleeTuning const& t = s_xMeleeTuning;
+    Tuning const& rxBase = s_xTuning;
+    Tolva_Vector_3 const& xPosition = m_xFrame.xPosition;
+    Tolva_Vector_3 const& N = m_xCoverNormal;
     Slot& rxSlot = m_axSlots[ACTIVATION_MELEE];
+    if (bCorner)
+    {
+        rxSlot.eMove = a.uCoverState == 1 ? MOVE_MELEE_KILL_CORNER_RIGHT : MOVE_MELEE_KILL_CORNER_LEFT;
+        rxSlot.xPosition = IsEmergePositionValid() ? m_xEmergePosition : m_axSlots[ACTIVATION_COVER].xPosition;
+        rxSlot.xDirection = a.uCoverState == 1 ? RightOfWall(N) : LeftOfWall(N);
+    }
+    else if (bOver)
+    {
+        rxSlot.eMove = MOVE_MELEE_KILL_COVER;
+        rxSlot.xPosition = xPosition + N * rxBase.fAllowanceForCover;
+        rxSlot.xDirection = -u;
+    }
+    else if (!bHanging)
+    {
+        rxSlot.eMove = u.Dot(v.xForward) < 0.0f ? MOVE_MELEE_KILL_FRONT : MOVE_MELEE_KILL_BACK;
+        rxSlot.xPosition = v.xPosition;
+        rxSlot.xDirection = -u;
+    }
+    else
+    {
+        float const fDrop = a.bVaultLedge ? O.y + rxBase.fMantleVaultHeight - v.xPosition.y : O.y - v.xPosition.y;
+        rxSlot.eMove = std::fabs(fDrop) < t.fMeleeMaxHeightDifference ? (a.bVaultLedge ? MOVE_MELEE_KILL_VAULT_LEDGE : MOVE_MELEE_KILL_LEDGE)
+                                                                      : MOVE_NONE;
+        rxSlot.xPosition = xPosition;
+        rxSlot.xDirection = m_xFrame.xActorForward;
+    }
+    rxSlot.uParameter = 0;
+    rxSlot.uTargetGuid = v.uGuid;
+    rxSlot.uAttractorId = 0;
+    if (v.xPosition.y > O.y)
+        rxSlot.xPosition.y = O.y;
+    if (v.bNonLethalMelee && v.eStance != ZT_ACTORSTANCE_INCAPACITATED && !IsKnockOutMove(rxSlot.eMove))
+        rxSlot.eMove = MOVE_NONE;
+}
+
+bool Handler::CheckMelee(MeleeAttacker const& a, MeleeVictim const* pxVictims, int iCount)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Melee_Local;
+    MeleeTuning const& t = s_xMeleeTuning;
+    bool bProximity = false;
+    if ((a.bAdversarialMP && !a.bAdversarialMeleeOn) || a.fMeleeCooldown > 0.0f)
+        return false;
+
+    // 1. The origin.
+    bool const bCorner = a.uCoverState == 1 || a.uCoverState == 2;
+    bool const bHanging = a.iTraversalState == kiTraversalHanging;
+    Tolva_Vector_3 O;
+    if (!MeleeOrigin(a, O))
+        return false;
+
     for (int i = 0; i < iCount; ++i)
     {
         MeleeVictim const& v = pxVictims[i];
@@ -219,76 +306,13 @@ bool Handler::CheckMelee(MeleeAttacker const& a, MeleeVictim const* pxVictims, i
             continue;
 
         // 4. The way to the victim.
-        Tolva_Vector_3 const xDisplacement(u.x, 0.0f, u.z);
-        bool bClear = true;
-        if (xDisplacement.Magnitude() >= 0.001f)
-        {
-            float const h = 2.0f * rxBase.fAllowanceFromMetric;
-            Probes::Box xBox;
-            xBox.xMin = Tolva_Vector_3(-h, -h, -h);
-            xBox.xMax = Tolva_Vector_3(h, h, h);
-            float const fHigher = O.y < v.xPosition.y ? O.y : v.xPosition.y;
-            Tolva_Vector_3 const xFrom(O.x, fHigher - 3.0f * rxBase.fAllowanceFromMetric - (bOver ? rxBase.fWindowMaxHeight : 0.0f), O.z);
-            Probes::Filter xFilter;
-            xFilter.usFlagsToIgnore = kusBaseFlagsIgnore;
-            xFilter.iIgnoreHandle = m_xFrame.iOwnHandle;
-            xFilter.iSecondIgnoreHandle = v.iControllingBody;
-            xFilter.bStatic = true;
-            xFilter.bActors = true;
-            xFilter.bEnvironment = true;
-            xFilter.bDynamic = false;
-            xFilter.bStopAtFirst = false;
-            Probes::Hit const xHit = Probes::Get().Sweep(xBox, Tolva_Matrix_3x3(), xFrom, xDisplacement, xFilter);
-            if (xHit.bHit)
-            {
-                bool const bRigidBody = xHit.eKind != Probes::HIT_ENVIRONMENT;
-                bool const bOnVictim = bRigidBody && xHit.uGuid == v.uGuid;
-                if (v.iControllingBody < 0 && bRigidBody)
-                    bClear = bOnVictim;
-                else if (v.iRescueState == kiRescueCarried)
-                    bClear = !bOnVictim && !v.bWoundedParty;
-                else
-                    bClear = (xHit.usFaceFlags == 0 || !bRigidBody) && (xHit.xPoint - (xFrom + xDisplacement)).MagnitudeSqd() <= 0.05f * 0.05f;
-            }
-        }
-        if (!bClear || v.uGuid == 999)
+        if (!IsMeleeWayClear(v, O, u, bOver) || v.uGuid == 999)
             continue;
 
+        // 5. The candidate.
         m_uCheckFlags = static_cast<unsigned char>(m_uCheckFlags | kuCheckMeleeDone);
-        if (bCorner)
-        {
-            rxSlot.eMove = a.uCoverState == 1 ? MOVE_MELEE_KILL_CORNER_RIGHT : MOVE_MELEE_KILL_CORNER_LEFT;
-            rxSlot.xPosition = IsEmergePositionValid() ? m_xEmergePosition : m_axSlots[ACTIVATION_COVER].xPosition;
-            rxSlot.xDirection = a.uCoverState == 1 ? RightOfWall(N) : LeftOfWall(N);
-        }
-        else if (bOver)
-        {
-            rxSlot.eMove = MOVE_MELEE_KILL_COVER;
-            rxSlot.xPosition = xPosition + N * rxBase.fAllowanceForCover;
-            rxSlot.xDirection = -u;
-        }
-        else if (!bHanging)
-        {
-            rxSlot.eMove = u.Dot(v.xForward) < 0.0f ? MOVE_MELEE_KILL_FRONT : MOVE_MELEE_KILL_BACK;
-            rxSlot.xPosition = v.xPosition;
-            rxSlot.xDirection = -u;
-        }
-        else
-        {
-            float const fDrop = a.bVaultLedge ? O.y + rxBase.fMantleVaultHeight - v.xPosition.y : O.y - v.xPosition.y;
-            rxSlot.eMove = std::fabs(fDrop) < t.fMeleeMaxHeightDifference ? (a.bVaultLedge ? MOVE_MELEE_KILL_VAULT_LEDGE : MOVE_MELEE_KILL_LEDGE)
-                                                                          : MOVE_NONE;
-            rxSlot.xPosition = xPosition;
-            rxSlot.xDirection = m_xFrame.xActorForward;
-        }
-        rxSlot.uParameter = 0;
-        rxSlot.uTargetGuid = v.uGuid;
-        rxSlot.uAttractorId = 0;
-        if (bVictimLower)
-            rxSlot.xPosition.y = O.y;
-        if (v.bNonLethalMelee && v.eStance != ZT_ACTORSTANCE_INCAPACITATED && !IsKnockOutMove(rxSlot.eMove))
-            rxSlot.eMove = MOVE_NONE;
-        if (rxSlot.eMove != MOVE_NONE)
+        FillMeleeSlot(a, v, O, u, bCorner, bOver, bHanging);
+        if (m_axSlots[ACTIVATION_MELEE].eMove != MOVE_NONE)
             return bProximity;
     }
     m_uCheckFlags = static_cast<unsigned char>(m_uCheckFlags | kuCheckMeleeDone);

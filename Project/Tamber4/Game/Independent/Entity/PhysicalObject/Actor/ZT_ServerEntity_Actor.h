@@ -1172,6 +1172,8 @@ private:
     // The message handlers' named steps (ZT_ServerEntity_Actor_Handlers.cpp).
     void TakeClientAnimTurn(ZT_ClientEntity_Actor const& rxClient);
     bool HandlePassedOn(Tolva_Message const* pxMessage);
+    bool HandleBodyAndItemMessage(Tolva_Message const* pxMessage);
+    bool HandleStateMessage(Tolva_Message const* pxMessage);
     void HandleSpecialItem(Tolva_Message const* pxMessage);
     void HandleMoveFinished(Tolva_Message const* pxMessage);
     void HandleAnchor(Tolva_Message const* pxMessage);
@@ -1198,6 +1200,9 @@ private:
     void UpdateRespawnRequest(ZT_ClientEntity_Actor const* pxClient);
     void UpdateStopping(ZT_ClientEntity_Actor const* pxClient);
     void UpdateSettling();
+    // UpdateMelee's steps (ZT_ServerEntity_Actor_Melee.cpp).
+    void EndMeleeInProgress(unsigned char ucKill);
+    void StrikeMeleeVictim(ZT_ServerEntity_Actor& rxVictim);
     void InitialiseEnemyTypeHashes(Tolva_Blueprint const& rxBlueprint);
     void InitialiseBlueprintFlags(Tolva_Blueprint const& rxBlueprint);
     void InitialiseLightSampling();

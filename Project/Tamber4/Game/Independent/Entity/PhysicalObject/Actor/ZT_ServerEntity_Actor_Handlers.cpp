@@ -138,27 +138,13 @@ bool ZT_ServerEntity_Actor::HandlePassedOn(Tolva_Message const* pxMessage)
     }
 }
 
-bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
+// Bodies, corpses, carrying, items, anchors and booby traps; false for
+// any other message.
+bool ZT_ServerEntity_Actor::HandleBodyAndItemMessage(Tolva_Message const* pxMessage)
 {
     using namespace ZT_ServerEntity_Actor_Handlers_Local;
-    if (!pxMessage)
-        return false;
-    if (HandlePassedOn(pxMessage))
-        return true;
     switch (pxMessage->usMsgID)
     {
-    case 3:
-        if (IsAIActor() && GetHealth() > 0.0f && !IsADeadBody() && !IsEntityActive() && (m_uFlags & kuFlagCountsAsEnemy) && CountsAsEnemyByBlueprint())
-            ZT_StatTracker::IncreaseNumberOfEnemyActors();
-        if ((m_uFlags & kuFlagDeactivateAfterLoad) && !ZT_Settings::IsCoop())
-            return true;
-        break;
-    case 4:
-        if (IsPlayer() || m_bCarriedByPlayer)
-            return true;
-        if (IsAIActor() && IsEntityActive() && GetHealth() > 0.0f && CountsAsEnemyByBlueprint())
-            ZT_StatTracker::ReduceNumberOfEnemyActors();
-        break;
     case kusMsgCorpseItemsRequest:
         HandleCorpseItemsRequest(pxMessage);
         return true;
@@ -178,12 +164,33 @@ bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
     case kusMsgClearAnchor:
         HandleAnchor(pxMessage);
         return true;
-    case 141:
-    case 142:
-        // Players, and bodies a player carries, are never frozen by the level.
-        if (IsPlayer() || m_bCarriedByPlayer)
-            return true;
-        break;
+    case kusMsgCorpseSearchModifier:
+        HandleCorpseSearchModifier(pxMessage);
+        return true;
+    case kusMsgCorpseSearched:
+        HandleCorpseSearched(pxMessage);
+        return true;
+    case kusMsgCorpseSearchClaim:
+        HandleCorpseSearchClaim(pxMessage);
+        return true;
+    case kusMsgBoobyTrapClaim:
+        HandleBoobyTrapClaim(pxMessage);
+        return true;
+    case kusMsgCarriedBodyDroppedByForce:
+        SendMessagesForEvent(kiEventCarriedOrDropped);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The actor's own state: forced states, damage, invulnerability, player
+// commands, health, melee and resuscitation; false for any other message.
+bool ZT_ServerEntity_Actor::HandleStateMessage(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Handlers_Local;
+    switch (pxMessage->usMsgID)
+    {
     case kusMsgForceState:
         HandleForceState(pxMessage);
         return true;
@@ -205,18 +212,6 @@ bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
         return true;
     case kusMsgHealthKit:
         HandleHealthKit(pxMessage);
-        return true;
-    case kusMsgCorpseSearchModifier:
-        HandleCorpseSearchModifier(pxMessage);
-        return true;
-    case kusMsgCorpseSearched:
-        HandleCorpseSearched(pxMessage);
-        return true;
-    case kusMsgCorpseSearchClaim:
-        HandleCorpseSearchClaim(pxMessage);
-        return true;
-    case kusMsgBoobyTrapClaim:
-        HandleBoobyTrapClaim(pxMessage);
         return true;
     case kusMsgPostBulletCamInvulnerability:
         HandlePostBulletCamInvulnerability(pxMessage);
@@ -249,11 +244,42 @@ bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
         m_uReviveTargetGuid = kuNoGuid;
         ForwardToClients(pxMessage, true, true);
         return true;
-    case kusMsgCarriedBodyDroppedByForce:
-        SendMessagesForEvent(kiEventCarriedOrDropped);
+    default:
+        return false;
+    }
+}
+
+bool ZT_ServerEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_Actor_Handlers_Local;
+    if (!pxMessage)
+        return false;
+    if (HandlePassedOn(pxMessage))
         return true;
+    switch (pxMessage->usMsgID)
+    {
+    case 3:
+        if (IsAIActor() && GetHealth() > 0.0f && !IsADeadBody() && !IsEntityActive() && (m_uFlags & kuFlagCountsAsEnemy) && CountsAsEnemyByBlueprint())
+            ZT_StatTracker::IncreaseNumberOfEnemyActors();
+        if ((m_uFlags & kuFlagDeactivateAfterLoad) && !ZT_Settings::IsCoop())
+            return true;
+        break;
+    case 4:
+        if (IsPlayer() || m_bCarriedByPlayer)
+            return true;
+        if (IsAIActor() && IsEntityActive() && GetHealth() > 0.0f && CountsAsEnemyByBlueprint())
+            ZT_StatTracker::ReduceNumberOfEnemyActors();
+        break;
+    case 141:
+    case 142:
+        // Players, and bodies a player carries, are never frozen by the level.
+        if (IsPlayer() || m_bCarriedByPlayer)
+            return true;
+        break;
     default:
     {
+        if (HandleBodyAndItemMessage(pxMessage) || HandleStateMessage(pxMessage))
+            return true;
         bool bAnswer = true;
         if (HandleMoreMessages(pxMessage, bAnswer))
             return bAnswer;

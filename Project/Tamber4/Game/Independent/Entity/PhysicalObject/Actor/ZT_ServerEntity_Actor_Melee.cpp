@@ -109,6 +109,58 @@ void ZT_ServerEntity_Actor::BreakMelee()
     }
 }
 
+// In progress: once the client half has left the kill sequence (and a
+// traversal sequence that carries a hanging, ladder or melee state) the
+// pair's end goes to this actor and to its attacker.
+void ZT_ServerEntity_Actor::EndMeleeInProgress(unsigned char ucKill)
+{
+    using namespace ZT_ServerEntity_Actor_Melee_Local;
+    if (ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid()))
+    {
+        if (IsSequenceActive(*pxClient, ZT_ClientEntity_Actor::kuSequenceMelee))
+            return;
+        unsigned int const uTraversalSequence =
+            pxClient->IsAIActor() ? ZT_ClientEntity_Actor::kuSequenceTraversalAI : ZT_ClientEntity_Actor::kuSequenceTraversalPlayer;
+        unsigned int const uTraversal = pxClient->GetTraversalState();
+        if (IsSequenceActive(*pxClient, uTraversalSequence) &&
+            (uTraversal == kuTraversalHanging || uTraversal == kuTraversalOnLadder || uTraversal == kuTraversalMelee))
+            return;
+    }
+    unsigned int const uAttacker = m_uMeleeAttackerGuid;
+    SendAbout(kusMsgMeleeEnd, GetClassID(), GetGuid(), true, ucKill);
+    if (uAttacker != kuNoGuid)
+        SendAbout(kusMsgMeleeEnd, GetClassID(), uAttacker, true, ucKill);
+}
+
+// The kill: the victim's full health as melee damage, with the attack
+// recorded for the statistics first.
+void ZT_ServerEntity_Actor::StrikeMeleeVictim(ZT_ServerEntity_Actor& rxVictim)
+{
+    using namespace ZT_ServerEntity_Actor_Melee_Local;
+    ZT_EntityDamage_RequestVictim xRequest;
+    xRequest.m_uDamageTypeHash = kuMeleeDamageType;
+    xRequest.m_uSourceGuid = GetGuid();
+    xRequest.m_bPlayerOwned = IsPlayer();
+    xRequest.m_uAttackID = ZT_Actor_Neighbours::Get().TakeShotTicket();
+    xRequest.m_fDamage = rxVictim.GetMaxHealth();
+    xRequest.m_uVictimGuid = rxVictim.GetGuid();
+    xRequest.m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    xRequest.m_xDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    xRequest.m_xNormal = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
+    xRequest.m_iHitElement = -1;
+    xRequest.m_ucAttackType = ZT_ATTACK_TYPE_MELEE;
+    xRequest.m_cShotLocation = ZT_SHOT_LOCATION_NONE;
+    xRequest.m_bSilent = m_iMeleeType >= 0 && m_iMeleeType < 32 && ((kuMeleeSilentTypes >> m_iMeleeType) & 1u) != 0;
+    ZT_StatTracker::AttackRecord xAttack;
+    xAttack.m_uShot = xRequest.m_uAttackID;
+    xAttack.m_fSettleTime = kfAttackSettleTime;
+    xAttack.m_uAttackerGuid = GetGuid();
+    xAttack.m_ucAttackType = ZT_ATTACK_TYPE_MELEE;
+    xAttack.m_bScoped = m_iMeleeType == ZT_MELEE_BACK;   // a back kill sets the record's sixth flag
+    ZT_StatTracker::RecordAttack(xAttack);
+    rxVictim.TakeDamageExtended(xRequest, false, false);
+}
+
 void ZT_ServerEntity_Actor::UpdateMelee(unsigned int uAnimFlags)
 {
     using namespace ZT_ServerEntity_Actor_Melee_Local;
@@ -131,21 +183,7 @@ void ZT_ServerEntity_Actor::UpdateMelee(unsigned int uAnimFlags)
 
     if (m_iMeleeState == 2)
     {
-        if (ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid()))
-        {
-            if (IsSequenceActive(*pxClient, ZT_ClientEntity_Actor::kuSequenceMelee))
-                return;
-            unsigned int const uTraversalSequence =
-                pxClient->IsAIActor() ? ZT_ClientEntity_Actor::kuSequenceTraversalAI : ZT_ClientEntity_Actor::kuSequenceTraversalPlayer;
-            unsigned int const uTraversal = pxClient->GetTraversalState();
-            if (IsSequenceActive(*pxClient, uTraversalSequence) &&
-                (uTraversal == kuTraversalHanging || uTraversal == kuTraversalOnLadder || uTraversal == kuTraversalMelee))
-                return;
-        }
-        unsigned int const uAttacker = m_uMeleeAttackerGuid;
-        SendAbout(kusMsgMeleeEnd, GetClassID(), GetGuid(), true, ucKill);
-        if (uAttacker != kuNoGuid)
-            SendAbout(kusMsgMeleeEnd, GetClassID(), uAttacker, true, ucKill);
+        EndMeleeInProgress(ucKill);
         return;
     }
 
@@ -202,30 +240,7 @@ void ZT_ServerEntity_Actor::UpdateMelee(unsigned int uAnimFlags)
         return;
 
     if (m_iMeleeType != ZT_MELEE_FAIL)
-    {
-        ZT_EntityDamage_RequestVictim xRequest;
-        xRequest.m_uDamageTypeHash = kuMeleeDamageType;
-        xRequest.m_uSourceGuid = GetGuid();
-        xRequest.m_bPlayerOwned = IsPlayer();
-        xRequest.m_uAttackID = ZT_Actor_Neighbours::Get().TakeShotTicket();
-        xRequest.m_fDamage = pxVictim->GetMaxHealth();
-        xRequest.m_uVictimGuid = pxVictim->GetGuid();
-        xRequest.m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
-        xRequest.m_xDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
-        xRequest.m_xNormal = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
-        xRequest.m_iHitElement = -1;
-        xRequest.m_ucAttackType = ZT_ATTACK_TYPE_MELEE;
-        xRequest.m_cShotLocation = ZT_SHOT_LOCATION_NONE;
-        xRequest.m_bSilent = m_iMeleeType >= 0 && m_iMeleeType < 32 && ((kuMeleeSilentTypes >> m_iMeleeType) & 1u) != 0;
-        ZT_StatTracker::AttackRecord xAttack;
-        xAttack.m_uShot = xRequest.m_uAttackID;
-        xAttack.m_fSettleTime = kfAttackSettleTime;
-        xAttack.m_uAttackerGuid = GetGuid();
-        xAttack.m_ucAttackType = ZT_ATTACK_TYPE_MELEE;
-        xAttack.m_bScoped = m_iMeleeType == ZT_MELEE_BACK;   // a back kill sets the record's sixth flag
-        ZT_StatTracker::RecordAttack(xAttack);
-        pxVictim->TakeDamageExtended(xRequest, false, false);
-    }
+        StrikeMeleeVictim(*pxVictim);
     unsigned int const uVictim = pxVictim->GetGuid();
     if (bSequenceInactive)
     {
