@@ -1137,6 +1137,31 @@ private:
     struct PendingCreate;
     void ApplyCreateFields(PendingCreate const& rxCreate);
     void ApplyCreateRole(PendingCreate const& rxCreate);
+    // The steps of the message table (ZT_ClientEntity_Actor_Messages.cpp).
+    // The bool ones answer as HandleActorMessage does; HandleMeleeEnd
+    // answers the handler's result.
+    void HandleStaticTeleport(Tolva_Message const* pxMessage);
+    bool HandleMoveStart(Tolva_Message const* pxMessage);
+    bool HandleStartSequence(Tolva_Message const* pxMessage);
+    void HandleForceState(Tolva_Message const* pxMessage);
+    // A running corpse search (or defuse too) is cancelled.
+    void CancelInteractSequence(bool bDefuseToo);
+    void HandleCorpseSearch(Tolva_Message const* pxMessage);
+    void StartCorpseSearch(unsigned int uSearcher, bool bByte, float fProgress, float fReveal);
+    void EndCorpseSearch(unsigned int uSearcher, bool bByte, float fProgress, float fReveal);
+    void HandleCorpseItems(Tolva_Message const* pxMessage);
+    void HandleIncapacitated(Tolva_Message const* pxMessage);
+    void HandleRevived(Tolva_Message const* pxMessage);
+    void HandleMeleeResponse(Tolva_Message const* pxMessage);
+    bool HandleMeleeEnd(Tolva_Message const* pxMessage);
+    void HandleBodyPickUp(Tolva_Message const* pxMessage);
+    void HandleHeardSound(Tolva_Message const* pxMessage);
+    void HandleLightRecord(Tolva_Message const* pxMessage);
+    void HandleCameraLock(Tolva_Message const* pxMessage);
+    void HandleLevelSpecificItemFound(Tolva_Message const* pxMessage);
+    void HandleRelocationNotice(Tolva_Message const* pxMessage);
+    void HandleDetachAttachment(Tolva_Message const* pxMessage);
+    void HandleDiscovered(Tolva_Message const* pxMessage);
     enum HandlerSlot : unsigned int
     {
         kHandlerAnimation = 0,

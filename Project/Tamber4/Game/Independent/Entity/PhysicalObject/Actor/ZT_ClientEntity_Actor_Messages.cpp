@@ -124,10 +124,8 @@ bool ZT_ClientEntity_Actor::HandleActorMessage(Tolva_Message const* pxMessage, b
 {
     using namespace ZT_ClientEntity_Actor_Messages_Local;
     ZT_ClientActor_MessageNeighbours& rxNeighbours = ZT_ClientActor_MessageNeighbours::Get();
-    ZT_ClientActor_FrameNeighbours& rxFrame = ZT_ClientActor_FrameNeighbours::Get();
     rbResult = true;
     unsigned short const usID = pxMessage->usMsgID;
-    unsigned int const uBytes = pxMessage->pData ? pxMessage->uDataSize : 0u;
     unsigned char const* const pucData = static_cast<unsigned char const*>(pxMessage->pData);
     switch (usID)
     {
@@ -145,77 +143,15 @@ bool ZT_ClientEntity_Actor::HandleActorMessage(Tolva_Message const* pxMessage, b
         return true;
     }
     case ZT_ClientEntity_PhysicalObject::kusMsgTeleport:
-    {
-        Tolva_Vector_3 xPosition;
-        Tolva_Matrix_3x3 xOrientation;
-        if (!ReadTeleportPose(*this, pxMessage, xPosition, xOrientation))
-            return true;
-        if (IsInCover(false))
-            SetCoverState(0);
-        OnTeleportByStaticMessage();
-        TeleportTo(xPosition, xOrientation);
-        rxFrame.ResetRigAimDirection(*this);
+        HandleStaticTeleport(pxMessage);
         return true;
-    }
     case kusMsgMoveStart:
-    {
-        if (!Payload(*this, pxMessage, 4))
-            return true;
-        unsigned int const uMove = ReadU32(pucData, 0);
-        if (IsRagdollNow())
-            return !(uMove == kuMoveRagdollKeepA || uMove == kuMoveRagdollKeepB || uMove == kuMoveRagdollKeepC);
-        if (IsDeathAnimPlaying())
-            return true;
-        if (uMove == kuMoveWithData && uBytes >= 16)
-            m_uCurrentMoveData = ReadU32(pucData, 12);
-        return false;
-    }
+        return HandleMoveStart(pxMessage);
     case kusMsgStartSequence:
-    {
-        if (!Payload(*this, pxMessage, 4))
-            return true;
-        unsigned int const uSequence = ReadU32(pucData, 0);
-        if (uSequence == kuSequenceFirstSpecial)
-            m_afSpecialSequenceStart[0] = pxMessage->fTime;
-        else if (uSequence == kuSequenceSecondSpecial)
-            m_afSpecialSequenceStart[1] = pxMessage->fTime;
-        unsigned int const uContext = IsAIActor() ? kuSequenceTraversalAI : kuSequenceTraversalPlayer;
-        if (GetHealth() > 0.0f && m_uCarriedBodyGuid != kuNoGuid && uSequence == uContext)
-            ForceDropBody(true);
-        unsigned int uRunning = 0;
-        bool bValid = false;
-        if (!rxFrame.GetActiveSequence(*this, uRunning, bValid))
-            return false;   // no layer handler: the base starts it
-        if (uRunning == kuSequenceMelee)
-            return true;
-        bool const bRemote = !IsLocalActor();
-        bool const bReplaces = (uSequence == uRunning && uSequence == kuSequenceCancellable) ||
-                               (bRemote && (uSequence == kuSequenceRemoteA || uSequence == kuSequenceRemoteB));
-        float fStarted = 0.0f;
-        if (bReplaces && rxNeighbours.GetRunningSequenceStartTime(*this, fStarted) && pxMessage->fTime - fStarted > kfSequenceCancelAge)
-            rxFrame.RequestCancelSequence(*this);
-        unsigned int uWaiting = 0;
-        if (rxNeighbours.GetWaitingSequence(*this, uWaiting) && (uWaiting == kuSequenceWaitA || uWaiting == kuSequenceWaitB))
-            return !(uSequence == kuSequenceWaitA || uSequence == kuSequenceTeleport || uSequence == kuSequenceWaitB);
-        return false;
-    }
+        return HandleStartSequence(pxMessage);
     case 0x800D:
-    {
-        // Slot, stance, aim, stance valid, aim valid, pad, flag at 12.
-        unsigned char const* const puc = Payload(*this, pxMessage, 13);
-        if (!puc)
-            return true;
-        unsigned int const uSlot = ReadU32(puc, 0), uStance = ReadU32(puc, 4);
-        SetRoleFlag(kuRoleForceStateFlag, puc[12] != 0);
-        if (puc[9] != 0 && uStance < kuNoStanceRequest && uStance != m_uStance)
-            SetStance(uStance, false);
-        if (puc[10] != 0)
-            rxNeighbours.SetAimingState(*this, puc[8] != 0 ? 2 : 0);
-        ZT_ClientActor_Neighbours& rxActorNeighbours = ZT_ClientActor_Neighbours::Get();
-        if (uSlot <= 2 && !(m_uStateFlags & kuStateCarryingBody) && rxActorNeighbours.SlotHoldsUniqueItem(*this, uSlot))
-            rxActorNeighbours.SelectSlot(*this, uSlot);
+        HandleForceState(pxMessage);
         return true;
-    }
     case kusMsgContextSequenceData:
         if (!IsLocalPlayer())
             HandleContextSequenceData(pxMessage);
@@ -228,17 +164,8 @@ bool ZT_ClientEntity_Actor::HandleActorMessage(Tolva_Message const* pxMessage, b
         return true;
     case 0x8092:
     case 0x80A7:
-    {
-        unsigned int uRunning = 0;
-        bool bValid = false;
-        if (rxFrame.GetActiveSequence(*this, uRunning, bValid) &&
-            (uRunning == kuSequenceCorpseSearch || (usID == 0x80A7 && uRunning == kuSequenceDefuse)))
-        {
-            m_uInteractState = 5;
-            rxFrame.RequestCancelSequence(*this);
-        }
+        CancelInteractSequence(usID == 0x80A7);
         return true;
-    }
     case 0x80A0:
         if (Payload(*this, pxMessage, 4))
         {
@@ -249,105 +176,11 @@ bool ZT_ClientEntity_Actor::HandleActorMessage(Tolva_Message const* pxMessage, b
         return true;
     case 0x80CC:
     case 0x80DA:
-    {
-        // Start (from the server half): searcher, word searched, progress at
-        // 8, reveal at 12. End (the searcher's, relayed): searcher, byte
-        // emptied, byte event, progress at 6, reveal at 10.
-        bool const bStart = usID == 0x80DA;
-        unsigned char const* const puc = Payload(*this, pxMessage, bStart ? 16u : 14u);
-        if (!puc)
-            return true;
-        unsigned int const uSearcher = ReadU32(puc, 0);
-        bool const bByte = puc[4] != 0;
-        float const fProgress = ReadF32(puc, bStart ? 8u : 6u), fReveal = ReadF32(puc, bStart ? 12u : 10u);
-        if (!std::isfinite(fProgress) || !std::isfinite(fReveal))
-        {
-            Tolva_CommandConsole::Printf("ZT_ClientEntity_Actor %u: corpse search message 0x%04X with values not finite; refused\n", GetGuid(),
-                                         static_cast<unsigned int>(usID));
-            return true;
-        }
-        if (usID == 0x80DA)
-        {
-            m_uSearcherGuid = uSearcher;
-            m_fCorpseReveal = fReveal;
-            SetRoleFlag(kuRoleCorpseSearched, bByte);
-            rxNeighbours.SetRagdollSleepCounter(*this, 10000);
-            if (ZT_ClientEntity_Actor* const pxSearcher = FindActor(uSearcher))
-            {
-                pxSearcher->m_uInteractState = 2;
-                pxSearcher->m_uCorpseSearchTarget = GetGuid();
-                pxSearcher->m_bCorpseSearchByte = false;
-                pxSearcher->m_fSearchProgress = fProgress;
-            }
-            unsigned int const uCorpse = GetGuid();
-            GetList().ForEach([uCorpse, uSearcher, &rxNeighbours](ZT_ClientEntity_Actor* pxOther) {
-                if (!pxOther || !pxOther->IsPlayer() || pxOther->GetGuid() == uSearcher || pxOther->m_uCorpseSearchTarget != uCorpse)
-                    return;
-                pxOther->m_uInteractState = 0;
-                pxOther->m_uCorpseSearchTarget = kuNoGuid;
-                pxOther->m_bCorpseSearchByte = false;
-                if (pxOther->IsLocalPlayer())
-                    rxNeighbours.StopHUDAction(*pxOther, 9);
-            });
-            return true;
-        }
-        ZT_ClientEntity_Actor* const pxSearcher = FindActor(uSearcher);
-        if (pxSearcher)
-        {
-            pxSearcher->m_uInteractState = 0;
-            pxSearcher->m_uCorpseSearchTarget = kuNoGuid;
-        }
-        if (uSearcher == m_uSearcherGuid)
-        {
-            SetRoleFlag(kuRoleCorpseSearched, bByte);
-            if (bByte)
-            {
-                if (pxSearcher)
-                    pxSearcher->m_fSearchProgress = fProgress;
-                if (!m_bCorpseFlag)
-                    SetRoleFlag(kuRoleHighPriorityCorpse, false);
-                m_fCorpseReveal = 0.0f;
-            }
-            else
-            {
-                m_fSearchProgress = fProgress;
-                m_fCorpseReveal = fReveal;
-            }
-        }
-        m_uSearcherGuid = kuNoGuid;
-        if (m_uBoobyTrapGuid == kuNoGuid)
-            rxNeighbours.SetRagdollSleepCounter(*this, 10);
+        HandleCorpseSearch(pxMessage);
         return true;
-    }
     case 0x812E:
-    {
-        // Generated byte, count, count x (item, reveal, quantity), collector.
-        bool const bRequested = m_bCorpseItemsRequested;
-        m_bCorpseItemsRequested = false;
-        if (bRequested)
-            return true;
-        unsigned char const* const puc = Payload(*this, pxMessage, 5);
-        if (!puc)
-            return true;
-        unsigned int const uCount = ReadU32(puc, 1);
-        unsigned long long const ullNeeded = 9ull + 12ull * uCount;
-        if (uCount > kuMaxCarriedCorpseItems || uBytes < ullNeeded)
-        {
-            Tolva_CommandConsole::Printf("ZT_ClientEntity_Actor %u: corpse items of %u entries in %u bytes (at most %u entries); refused\n", GetGuid(),
-                                         uCount, uBytes, kuMaxCarriedCorpseItems);
-            return true;
-        }
-        m_bCorpseItemsGenerated = puc[0] != 0;
-        m_uCarriedCorpseItemCount = uCount;
-        for (unsigned int u = 0; u < kuMaxCarriedCorpseItems; ++u)
-        {
-            m_axCarriedCorpseItems[u] = CarriedCorpseItem();
-            if (u < uCount)
-                m_axCarriedCorpseItems[u] = {ReadU32(puc, 5 + 12 * u), ReadF32(puc, 9 + 12 * u), ReadU32(puc, 13 + 12 * u)};
-        }
-        // The collector's corpse collection belongs to the corpse-item rules.
+        HandleCorpseItems(pxMessage);
         return true;
-    }
     case 0x8139:
         if (Payload(*this, pxMessage, 4))
         {
@@ -378,176 +211,398 @@ bool ZT_ClientEntity_Actor::HandleActorMessage(Tolva_Message const* pxMessage, b
         m_bCorpseFlag = usID == 0x8161;
         return true;
     case 0x8090:
-    {
-        unsigned char const* const puc = Payload(*this, pxMessage, 1);
-        if (!puc)
-            return true;
-        ZT_ClientActor_DamageNeighbours::Get().PlayDialogue(*this, kuDialogueIncapacitated);
-        if (puc[0] != 0)
-        {
-            m_bIncapacitatedWeapon = true;
-            if (!(m_uStateFlags & kuStateWeaponStowed))
-                ZT_ClientActor_Neighbours::Get().StowCurrentItem(*this);
-            return true;
-        }
-        // Downed.
-        if (IsPlayer())
-        {
-            SetStance(3, false);
-            rxNeighbours.SetAimingState(*this, 0);
-            ZT_ClientActor_Neighbours::Get().StowCurrentItem(*this);
-        }
-        SetObstacleTraversalState(0);
-        if (m_uCorpseSearchTarget != kuNoGuid)
-        {
-            if (ZT_ClientEntity_Actor* const pxCorpse = FindActor(m_uCorpseSearchTarget))
-                if (pxCorpse->m_uSearcherGuid == GetGuid())
-                    pxCorpse->m_uSearcherGuid = kuNoGuid;
-            m_uCorpseSearchTarget = kuNoGuid;
-            m_uInteractState = 0;
-        }
-        rxFrame.RequestCancelSequence(*this);
-        if (IsPlayer() && m_pxPhysicsObject)
-            m_pxPhysicsObject->SetCollisionGroups(kuCollisionGroupDowned);
-        float const fAge = Tolva_Timers::GetServerAbsoluteTime() - pxMessage->fTime;
-        m_fIncapacitationTimer = m_fIncapacitatedTime - (std::isfinite(fAge) ? fAge : 0.0f);
-        m_uStateFlags &= ~kuStateHighPriority;
-        m_uInteractionFlags &= ~kuInteractBit11;
-        m_bDowned = true;
+        HandleIncapacitated(pxMessage);
         return true;
-    }
     case 0x8093:
     case 0x8094:
-    {
-        if (!Payload(*this, pxMessage, 4))
-            return true;
-        if (usID == 0x8094)
-        {
-            if (!IsPlayer())
-                return true;
-            if (IsLocalPlayer() && IsDownIncapacitated())
-                SetStance(2, false);
-            if (m_pxPhysicsObject)
-                m_pxPhysicsObject->SetCollisionGroups(kuCollisionGroupsPlayer);
-            if (m_uStateFlags & kuStateWeaponStowed)
-                rxNeighbours.UnstowWeapon(*this);
-            m_bIncapacitatedWeapon = false;
-            m_bDowned = false;
-            if (IsLocalPlayer())
-                RequestCameraType(0);
-            return true;
-        }
-        if (IsAIActor())
-        {
-            // An AI stands up through its own move start, delivered now.
-            unsigned char aucMove[4];
-            std::memcpy(aucMove, &kuMoveAIRevived, 4);
-            Tolva_Message xMove;
-            xMove.usMsgID = kusMsgMoveStart;
-            xMove.uEntityGuid = xMove.uTargetGuid = GetGuid();
-            xMove.fTime = pxMessage->fTime;
-            xMove.pData = aucMove;
-            xMove.uDataSize = 4;
-            HandleMessage(&xMove);
-        }
-        else if (IsPlayer())
-        {
-            m_uStateFlags &= ~(kuStateResuscitatingFlag | kuStateMessageBit19);
-            m_uStateFlags |= kuStateMessageBit19;
-        }
-        m_bDowned = false;
-        unsigned int uRunning = 0;
-        bool bValid = false;
-        if (rxFrame.GetActiveSequence(*this, uRunning, bValid) && (uRunning == kuSequenceCorpseSearch || uRunning == kuSequenceDefuse))
-        {
-            m_uInteractState = 5;
-            rxFrame.RequestCancelSequence(*this);
-        }
+        HandleRevived(pxMessage);
         return true;
-    }
     case 0x811E:
-    {
-        unsigned char const* const puc = Payload(*this, pxMessage, kuMeleeResponseBytes);
-        m_bMeleeRequestPending = false;
-        if (!puc)
-            return true;
-        unsigned int const uTarget = ReadU32(puc, 0);
-        if (uTarget != kuNoGuid)
-        {
-            m_uMeleeTarget = uTarget;
-            if (ZT_ClientEntity_Actor* const pxVictim = FindActor(uTarget))
-                pxVictim->m_uMeleeAttacker = GetGuid();
-        }
-        StartMeleeAction(puc, uBytes);
+        HandleMeleeResponse(pxMessage);
         return true;
-    }
     case 0x811F:
         if (m_iMeleeCameraState != 0)
             m_iMeleeCameraState = 2;
         return true;
     case 0x8120:
-    {
-        if (!pucData || uBytes < 1)
-        {
-            rbResult = false;
-            return true;
-        }
-        bool const bBroken = pucData[0] != 0;
-        if (m_uMeleeAttacker != kuNoGuid && bBroken && !IsRagdollNow())
-            MakeRagdollWithImpactBoneID(1.0f);
-        unsigned int uRunning = 0;
-        bool bValid = false;
-        if (rxFrame.GetActiveSequence(*this, uRunning, bValid) && uRunning == kuSequenceMelee && !bBroken)
-        {
-            if (GetHealth() <= 0.0f && !IsRagdollNow())
-                MakeRagdollWithImpactBoneID(1.0f);
-            rxFrame.RequestCancelSequence(*this);
-        }
-        if (!bBroken && GetHealth() <= 0.0f && IsLocalPlayer())
-            rxFrame.EndMeleeKillCamera(*this);
-        m_bMeleeRequestPending = false;
-        m_iMeleeCameraState = 0;
-        m_uMeleeTarget = kuNoGuid;
-        m_uMeleeAttacker = kuNoGuid;
-        rxFrame.RemoveMeleeAttachment(*this);
-        if (GetHealth() > 0.0f)
-            RequestCameraType(0);
+        rbResult = HandleMeleeEnd(pxMessage);
         return true;
-    }
     case 0x813B:
-    {
-        // Rescue byte, flag A, flag B, pad, pad x 4, body guid at 8.
-        unsigned char const* const puc = Payload(*this, pxMessage, 12);
-        if (!puc)
-            return true;
-        ZT_ClientEntity_Actor* const pxBody = FindActor(ReadU32(puc, 8));
-        if (!pxBody || pxBody == this)
-            return true;
-        auto const SetBit = [this](unsigned int uBit, bool bOn) {
-            m_uInteractionFlags = bOn ? m_uInteractionFlags | uBit : m_uInteractionFlags & ~uBit;
-        };
-        SetBit(kuInteractRescuePickUp, puc[0] != 0);
-        SetBit(kuInteractBit31, puc[1] != 0);
-        SetBit(kuInteractBit12, puc[2] != 0);
-        if (puc[0] != 0 && pxBody->IsRagdollNow())
-            pxBody->UnmakeRagdoll();
-        m_uCarryState = m_uCarryState == ZT_CARRYSTATE_CARRIED ? ZT_CARRYSTATE_DROPPED : ZT_CARRYSTATE_CARRIED;
-        m_uStateFlags |= kuStateCarryingBody;
-        m_uCarriedBodyGuid = pxBody->GetGuid();
-        pxBody->m_uCarrierGuid = GetGuid();
-        if (puc[0] != 0)
-            pxBody->m_uInteractionFlags |= kuInteractBeingCarried;
-        rxNeighbours.StartContextSequence(*this, kuSequenceBodyPickUp, pxBody->GetGuid());
-        rxNeighbours.StartContextSequence(*pxBody, kuSequenceBodyPickUp, GetGuid());
-        if (pxBody->m_uCarryState != ZT_CARRYSTATE_GRABBED && pxBody->m_uCarryState != ZT_CARRYSTATE_CARRIED)
-            pxBody->m_uCarryState = ZT_CARRYSTATE_GRABBED;
-        if (m_uStance == 0)
-            SetActorCollisionDescriptor(kuLocalDescriptor, kuOtherDescriptor);
+        HandleBodyPickUp(pxMessage);
         return true;
-    }
     default:
         return HandleActorNoticeMessage(pxMessage, rbResult);
     }
+}
+
+void ZT_ClientEntity_Actor::HandleStaticTeleport(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    if (!ReadTeleportPose(*this, pxMessage, xPosition, xOrientation))
+        return;
+    if (IsInCover(false))
+        SetCoverState(0);
+    OnTeleportByStaticMessage();
+    TeleportTo(xPosition, xOrientation);
+    ZT_ClientActor_FrameNeighbours::Get().ResetRigAimDirection(*this);
+}
+
+bool ZT_ClientEntity_Actor::HandleMoveStart(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    unsigned char const* const puc = Payload(*this, pxMessage, 4);
+    if (!puc)
+        return true;
+    unsigned int const uMove = ReadU32(puc, 0);
+    if (IsRagdollNow())
+        return !(uMove == kuMoveRagdollKeepA || uMove == kuMoveRagdollKeepB || uMove == kuMoveRagdollKeepC);
+    if (IsDeathAnimPlaying())
+        return true;
+    if (uMove == kuMoveWithData && pxMessage->uDataSize >= 16)
+        m_uCurrentMoveData = ReadU32(puc, 12);
+    return false;
+}
+
+bool ZT_ClientEntity_Actor::HandleStartSequence(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    ZT_ClientActor_MessageNeighbours& rxNeighbours = ZT_ClientActor_MessageNeighbours::Get();
+    ZT_ClientActor_FrameNeighbours& rxFrame = ZT_ClientActor_FrameNeighbours::Get();
+    unsigned char const* const puc = Payload(*this, pxMessage, 4);
+    if (!puc)
+        return true;
+    unsigned int const uSequence = ReadU32(puc, 0);
+    if (uSequence == kuSequenceFirstSpecial)
+        m_afSpecialSequenceStart[0] = pxMessage->fTime;
+    else if (uSequence == kuSequenceSecondSpecial)
+        m_afSpecialSequenceStart[1] = pxMessage->fTime;
+    unsigned int const uContext = IsAIActor() ? kuSequenceTraversalAI : kuSequenceTraversalPlayer;
+    if (GetHealth() > 0.0f && m_uCarriedBodyGuid != kuNoGuid && uSequence == uContext)
+        ForceDropBody(true);
+    unsigned int uRunning = 0;
+    bool bValid = false;
+    if (!rxFrame.GetActiveSequence(*this, uRunning, bValid))
+        return false;   // no layer handler: the base starts it
+    if (uRunning == kuSequenceMelee)
+        return true;
+    bool const bRemote = !IsLocalActor();
+    bool const bReplaces = (uSequence == uRunning && uSequence == kuSequenceCancellable) ||
+                           (bRemote && (uSequence == kuSequenceRemoteA || uSequence == kuSequenceRemoteB));
+    float fStarted = 0.0f;
+    if (bReplaces && rxNeighbours.GetRunningSequenceStartTime(*this, fStarted) && pxMessage->fTime - fStarted > kfSequenceCancelAge)
+        rxFrame.RequestCancelSequence(*this);
+    unsigned int uWaiting = 0;
+    if (rxNeighbours.GetWaitingSequence(*this, uWaiting) && (uWaiting == kuSequenceWaitA || uWaiting == kuSequenceWaitB))
+        return !(uSequence == kuSequenceWaitA || uSequence == kuSequenceTeleport || uSequence == kuSequenceWaitB);
+    return false;
+}
+
+void ZT_ClientEntity_Actor::HandleForceState(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    // Slot, stance, aim, stance valid, aim valid, pad, flag at 12.
+    unsigned char const* const puc = Payload(*this, pxMessage, 13);
+    if (!puc)
+        return;
+    unsigned int const uSlot = ReadU32(puc, 0), uStance = ReadU32(puc, 4);
+    SetRoleFlag(kuRoleForceStateFlag, puc[12] != 0);
+    if (puc[9] != 0 && uStance < kuNoStanceRequest && uStance != m_uStance)
+        SetStance(uStance, false);
+    if (puc[10] != 0)
+        ZT_ClientActor_MessageNeighbours::Get().SetAimingState(*this, puc[8] != 0 ? 2 : 0);
+    ZT_ClientActor_Neighbours& rxActorNeighbours = ZT_ClientActor_Neighbours::Get();
+    if (uSlot <= 2 && !(m_uStateFlags & kuStateCarryingBody) && rxActorNeighbours.SlotHoldsUniqueItem(*this, uSlot))
+        rxActorNeighbours.SelectSlot(*this, uSlot);
+}
+
+void ZT_ClientEntity_Actor::CancelInteractSequence(bool bDefuseToo)
+{
+    ZT_ClientActor_FrameNeighbours& rxFrame = ZT_ClientActor_FrameNeighbours::Get();
+    unsigned int uRunning = 0;
+    bool bValid = false;
+    if (rxFrame.GetActiveSequence(*this, uRunning, bValid) && (uRunning == kuSequenceCorpseSearch || (bDefuseToo && uRunning == kuSequenceDefuse)))
+    {
+        m_uInteractState = 5;
+        rxFrame.RequestCancelSequence(*this);
+    }
+}
+
+void ZT_ClientEntity_Actor::HandleCorpseSearch(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    // Start (from the server half): searcher, word searched, progress at
+    // 8, reveal at 12. End (the searcher's, relayed): searcher, byte
+    // emptied, byte event, progress at 6, reveal at 10.
+    unsigned short const usID = pxMessage->usMsgID;
+    bool const bStart = usID == 0x80DA;
+    unsigned char const* const puc = Payload(*this, pxMessage, bStart ? 16u : 14u);
+    if (!puc)
+        return;
+    unsigned int const uSearcher = ReadU32(puc, 0);
+    bool const bByte = puc[4] != 0;
+    float const fProgress = ReadF32(puc, bStart ? 8u : 6u), fReveal = ReadF32(puc, bStart ? 12u : 10u);
+    if (!std::isfinite(fProgress) || !std::isfinite(fReveal))
+    {
+        Tolva_CommandConsole::Printf("ZT_ClientEntity_Actor %u: corpse search message 0x%04X with values not finite; refused\n", GetGuid(),
+                                     static_cast<unsigned int>(usID));
+        return;
+    }
+    if (bStart)
+        StartCorpseSearch(uSearcher, bByte, fProgress, fReveal);
+    else
+        EndCorpseSearch(uSearcher, bByte, fProgress, fReveal);
+}
+
+void ZT_ClientEntity_Actor::StartCorpseSearch(unsigned int uSearcher, bool bByte, float fProgress, float fReveal)
+{
+    ZT_ClientActor_MessageNeighbours& rxNeighbours = ZT_ClientActor_MessageNeighbours::Get();
+    m_uSearcherGuid = uSearcher;
+    m_fCorpseReveal = fReveal;
+    SetRoleFlag(kuRoleCorpseSearched, bByte);
+    rxNeighbours.SetRagdollSleepCounter(*this, 10000);
+    if (ZT_ClientEntity_Actor* const pxSearcher = FindActor(uSearcher))
+    {
+        pxSearcher->m_uInteractState = 2;
+        pxSearcher->m_uCorpseSearchTarget = GetGuid();
+        pxSearcher->m_bCorpseSearchByte = false;
+        pxSearcher->m_fSearchProgress = fProgress;
+    }
+    // Any other player searching this corpse stops.
+    unsigned int const uCorpse = GetGuid();
+    GetList().ForEach([uCorpse, uSearcher, &rxNeighbours](ZT_ClientEntity_Actor* pxOther) {
+        if (!pxOther || !pxOther->IsPlayer() || pxOther->GetGuid() == uSearcher || pxOther->m_uCorpseSearchTarget != uCorpse)
+            return;
+        pxOther->m_uInteractState = 0;
+        pxOther->m_uCorpseSearchTarget = kuNoGuid;
+        pxOther->m_bCorpseSearchByte = false;
+        if (pxOther->IsLocalPlayer())
+            rxNeighbours.StopHUDAction(*pxOther, 9);
+    });
+}
+
+void ZT_ClientEntity_Actor::EndCorpseSearch(unsigned int uSearcher, bool bByte, float fProgress, float fReveal)
+{
+    ZT_ClientEntity_Actor* const pxSearcher = FindActor(uSearcher);
+    if (pxSearcher)
+    {
+        pxSearcher->m_uInteractState = 0;
+        pxSearcher->m_uCorpseSearchTarget = kuNoGuid;
+    }
+    if (uSearcher == m_uSearcherGuid)
+    {
+        SetRoleFlag(kuRoleCorpseSearched, bByte);
+        if (bByte)
+        {
+            if (pxSearcher)
+                pxSearcher->m_fSearchProgress = fProgress;
+            if (!m_bCorpseFlag)
+                SetRoleFlag(kuRoleHighPriorityCorpse, false);
+            m_fCorpseReveal = 0.0f;
+        }
+        else
+        {
+            m_fSearchProgress = fProgress;
+            m_fCorpseReveal = fReveal;
+        }
+    }
+    m_uSearcherGuid = kuNoGuid;
+    if (m_uBoobyTrapGuid == kuNoGuid)
+        ZT_ClientActor_MessageNeighbours::Get().SetRagdollSleepCounter(*this, 10);
+}
+
+void ZT_ClientEntity_Actor::HandleCorpseItems(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    // Generated byte, count, count x (item, reveal, quantity), collector.
+    bool const bRequested = m_bCorpseItemsRequested;
+    m_bCorpseItemsRequested = false;
+    if (bRequested)
+        return;
+    unsigned char const* const puc = Payload(*this, pxMessage, 5);
+    if (!puc)
+        return;
+    unsigned int const uBytes = pxMessage->uDataSize;
+    unsigned int const uCount = ReadU32(puc, 1);
+    unsigned long long const ullNeeded = 9ull + 12ull * uCount;
+    if (uCount > kuMaxCarriedCorpseItems || uBytes < ullNeeded)
+    {
+        Tolva_CommandConsole::Printf("ZT_ClientEntity_Actor %u: corpse items of %u entries in %u bytes (at most %u entries); refused\n", GetGuid(),
+                                     uCount, uBytes, kuMaxCarriedCorpseItems);
+        return;
+    }
+    m_bCorpseItemsGenerated = puc[0] != 0;
+    m_uCarriedCorpseItemCount = uCount;
+    for (unsigned int u = 0; u < kuMaxCarriedCorpseItems; ++u)
+    {
+        m_axCarriedCorpseItems[u] = CarriedCorpseItem();
+        if (u < uCount)
+            m_axCarriedCorpseItems[u] = {ReadU32(puc, 5 + 12 * u), ReadF32(puc, 9 + 12 * u), ReadU32(puc, 13 + 12 * u)};
+    }
+    // The collector's corpse collection belongs to the corpse-item rules.
+}
+
+void ZT_ClientEntity_Actor::HandleIncapacitated(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    unsigned char const* const puc = Payload(*this, pxMessage, 1);
+    if (!puc)
+        return;
+    ZT_ClientActor_DamageNeighbours::Get().PlayDialogue(*this, kuDialogueIncapacitated);
+    if (puc[0] != 0)
+    {
+        m_bIncapacitatedWeapon = true;
+        if (!(m_uStateFlags & kuStateWeaponStowed))
+            ZT_ClientActor_Neighbours::Get().StowCurrentItem(*this);
+        return;
+    }
+    // Downed.
+    if (IsPlayer())
+    {
+        SetStance(3, false);
+        ZT_ClientActor_MessageNeighbours::Get().SetAimingState(*this, 0);
+        ZT_ClientActor_Neighbours::Get().StowCurrentItem(*this);
+    }
+    SetObstacleTraversalState(0);
+    if (m_uCorpseSearchTarget != kuNoGuid)
+    {
+        if (ZT_ClientEntity_Actor* const pxCorpse = FindActor(m_uCorpseSearchTarget))
+            if (pxCorpse->m_uSearcherGuid == GetGuid())
+                pxCorpse->m_uSearcherGuid = kuNoGuid;
+        m_uCorpseSearchTarget = kuNoGuid;
+        m_uInteractState = 0;
+    }
+    ZT_ClientActor_FrameNeighbours::Get().RequestCancelSequence(*this);
+    if (IsPlayer() && m_pxPhysicsObject)
+        m_pxPhysicsObject->SetCollisionGroups(kuCollisionGroupDowned);
+    float const fAge = Tolva_Timers::GetServerAbsoluteTime() - pxMessage->fTime;
+    m_fIncapacitationTimer = m_fIncapacitatedTime - (std::isfinite(fAge) ? fAge : 0.0f);
+    m_uStateFlags &= ~kuStateHighPriority;
+    m_uInteractionFlags &= ~kuInteractBit11;
+    m_bDowned = true;
+}
+
+void ZT_ClientEntity_Actor::HandleRevived(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    if (!Payload(*this, pxMessage, 4))
+        return;
+    if (pxMessage->usMsgID == 0x8094)
+    {
+        if (!IsPlayer())
+            return;
+        if (IsLocalPlayer() && IsDownIncapacitated())
+            SetStance(2, false);
+        if (m_pxPhysicsObject)
+            m_pxPhysicsObject->SetCollisionGroups(kuCollisionGroupsPlayer);
+        if (m_uStateFlags & kuStateWeaponStowed)
+            ZT_ClientActor_MessageNeighbours::Get().UnstowWeapon(*this);
+        m_bIncapacitatedWeapon = false;
+        m_bDowned = false;
+        if (IsLocalPlayer())
+            RequestCameraType(0);
+        return;
+    }
+    if (IsAIActor())
+    {
+        // An AI stands up through its own move start, delivered now.
+        unsigned char aucMove[4];
+        std::memcpy(aucMove, &kuMoveAIRevived, 4);
+        Tolva_Message xMove;
+        xMove.usMsgID = kusMsgMoveStart;
+        xMove.uEntityGuid = xMove.uTargetGuid = GetGuid();
+        xMove.fTime = pxMessage->fTime;
+        xMove.pData = aucMove;
+        xMove.uDataSize = 4;
+        HandleMessage(&xMove);
+    }
+    else if (IsPlayer())
+    {
+        m_uStateFlags &= ~(kuStateResuscitatingFlag | kuStateMessageBit19);
+        m_uStateFlags |= kuStateMessageBit19;
+    }
+    m_bDowned = false;
+    CancelInteractSequence(true);
+}
+
+void ZT_ClientEntity_Actor::HandleMeleeResponse(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    unsigned char const* const puc = Payload(*this, pxMessage, kuMeleeResponseBytes);
+    m_bMeleeRequestPending = false;
+    if (!puc)
+        return;
+    unsigned int const uTarget = ReadU32(puc, 0);
+    if (uTarget != kuNoGuid)
+    {
+        m_uMeleeTarget = uTarget;
+        if (ZT_ClientEntity_Actor* const pxVictim = FindActor(uTarget))
+            pxVictim->m_uMeleeAttacker = GetGuid();
+    }
+    StartMeleeAction(puc, pxMessage->uDataSize);
+}
+
+bool ZT_ClientEntity_Actor::HandleMeleeEnd(Tolva_Message const* pxMessage)
+{
+    ZT_ClientActor_FrameNeighbours& rxFrame = ZT_ClientActor_FrameNeighbours::Get();
+    unsigned char const* const pucData = static_cast<unsigned char const*>(pxMessage->pData);
+    if (!pucData || pxMessage->uDataSize < 1)
+        return false;
+    bool const bBroken = pucData[0] != 0;
+    if (m_uMeleeAttacker != kuNoGuid && bBroken && !IsRagdollNow())
+        MakeRagdollWithImpactBoneID(1.0f);
+    unsigned int uRunning = 0;
+    bool bValid = false;
+    if (rxFrame.GetActiveSequence(*this, uRunning, bValid) && uRunning == kuSequenceMelee && !bBroken)
+    {
+        if (GetHealth() <= 0.0f && !IsRagdollNow())
+            MakeRagdollWithImpactBoneID(1.0f);
+        rxFrame.RequestCancelSequence(*this);
+    }
+    if (!bBroken && GetHealth() <= 0.0f && IsLocalPlayer())
+        rxFrame.EndMeleeKillCamera(*this);
+    m_bMeleeRequestPending = false;
+    m_iMeleeCameraState = 0;
+    m_uMeleeTarget = kuNoGuid;
+    m_uMeleeAttacker = kuNoGuid;
+    rxFrame.RemoveMeleeAttachment(*this);
+    if (GetHealth() > 0.0f)
+        RequestCameraType(0);
+    return true;
+}
+
+void ZT_ClientEntity_Actor::HandleBodyPickUp(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    // Rescue byte, flag A, flag B, pad, pad x 4, body guid at 8.
+    unsigned char const* const puc = Payload(*this, pxMessage, 12);
+    if (!puc)
+        return;
+    ZT_ClientEntity_Actor* const pxBody = FindActor(ReadU32(puc, 8));
+    if (!pxBody || pxBody == this)
+        return;
+    auto const SetBit = [this](unsigned int uBit, bool bOn) {
+        m_uInteractionFlags = bOn ? m_uInteractionFlags | uBit : m_uInteractionFlags & ~uBit;
+    };
+    SetBit(kuInteractRescuePickUp, puc[0] != 0);
+    SetBit(kuInteractBit31, puc[1] != 0);
+    SetBit(kuInteractBit12, puc[2] != 0);
+    if (puc[0] != 0 && pxBody->IsRagdollNow())
+        pxBody->UnmakeRagdoll();
+    m_uCarryState = m_uCarryState == ZT_CARRYSTATE_CARRIED ? ZT_CARRYSTATE_DROPPED : ZT_CARRYSTATE_CARRIED;
+    m_uStateFlags |= kuStateCarryingBody;
+    m_uCarriedBodyGuid = pxBody->GetGuid();
+    pxBody->m_uCarrierGuid = GetGuid();
+    if (puc[0] != 0)
+        pxBody->m_uInteractionFlags |= kuInteractBeingCarried;
+    ZT_ClientActor_MessageNeighbours& rxNeighbours = ZT_ClientActor_MessageNeighbours::Get();
+    rxNeighbours.StartContextSequence(*this, kuSequenceBodyPickUp, pxBody->GetGuid());
+    rxNeighbours.StartContextSequence(*pxBody, kuSequenceBodyPickUp, GetGuid());
+    if (pxBody->m_uCarryState != ZT_CARRYSTATE_GRABBED && pxBody->m_uCarryState != ZT_CARRYSTATE_CARRIED)
+        pxBody->m_uCarryState = ZT_CARRYSTATE_GRABBED;
+    if (m_uStance == 0)
+        SetActorCollisionDescriptor(kuLocalDescriptor, kuOtherDescriptor);
 }
 
 bool ZT_ClientEntity_Actor::HandleActorNoticeMessage(Tolva_Message const* pxMessage, bool& rbResult)
@@ -571,57 +626,13 @@ bool ZT_ClientEntity_Actor::HandleActorNoticeMessage(Tolva_Message const* pxMess
         return true;
     case 0x80BE:
     case 0x80BF:
-    {
-        // Sound, has-position byte, position at 8, a float at 20 (and the
-        // shooter at 24 for a near miss).
-        if (!IsLocalPlayer() || !Payload(*this, pxMessage, usID == 0x80BF ? 28u : 24u))
-            return true;
-        Tolva_Vector_3 const xPosition(ReadF32(puc, 8), ReadF32(puc, 12), ReadF32(puc, 16));
-        bool const bPosition = puc[4] != 0 && Tolva_IsFinite(xPosition);
-        if (usID == 0x80BF)
-        {
-            unsigned int const uShooter = ReadU32(puc, 24);
-            if (ZT_ClientEntity_Actor const* const pxShooter = FindActor(uShooter))
-                if (pxShooter->GetEnemyType() == 1)
-                    rxNeighbours.RegisterNearMiss(*this, pxShooter->GetCurrentPosition());
-            m_fNearMissTime = pxMessage->fTime;
-            m_uNearMissShooter = uShooter;
-        }
-        rxNeighbours.PlaySoundAt(*this, ReadU32(puc, 0), bPosition ? &xPosition : nullptr);
+        HandleHeardSound(pxMessage);
         return true;
-    }
     case 0x80CD:
-        if (Payload(*this, pxMessage, 4) && std::isfinite(ReadF32(puc, 0)))
-        {
-            m_xLightRecords.fMaterialValue = ReadF32(puc, 0);
-            m_xLightRecords.bMaterialValue = true;
-        }
-        return true;
     case 0x80CF:
-        if (Payload(*this, pxMessage, 24))
-        {
-            std::memcpy(&m_xLightRecords.ullA, puc, 8);
-            m_xLightRecords.auA[0] = ReadU32(puc, 8);
-            m_xLightRecords.auA[1] = ReadU32(puc, 12);
-            m_xLightRecords.afA[0] = ReadF32(puc, 20);
-            m_xLightRecords.afA[1] = ReadF32(puc, 16);
-            m_xLightRecords.bA = true;
-        }
-        return true;
     case 0x80D0:
-        if (Payload(*this, pxMessage, 12))
-        {
-            for (unsigned int u = 0; u < 3; ++u)
-                m_xLightRecords.auB[u] = ReadU32(puc, 4 * u);
-            m_xLightRecords.bB = true;
-        }
-        return true;
     case 0x80D1:
-        if (Payload(*this, pxMessage, 16))
-        {
-            std::memcpy(m_xLightRecords.aucRecord, puc, 16);
-            m_xLightRecords.bRecord = true;
-        }
+        HandleLightRecord(pxMessage);
         return true;
     case 0x80E5:
         rxNeighbours.StopDialogue(*this);
@@ -650,44 +661,11 @@ bool ZT_ClientEntity_Actor::HandleActorNoticeMessage(Tolva_Message const* pxMess
         return true;
     case 0x8029:
     case 0x802A:
-    {
-        ZT_Actor_InputHandler* const pxHandler = GetInputHandler();
-        if (!pxHandler)
-            return true;
-        if (usID == 0x802A)
-        {
-            pxHandler->UnlockCamera();
-            return true;
-        }
-        // Value, amount, camera byte.
-        if (!Payload(*this, pxMessage, 9) || !std::isfinite(ReadF32(puc, 4)))
-            return true;
-        if (puc[8] != 0)
-            pxHandler->LockCamera(ReadU32(puc, 0), ReadF32(puc, 4));
-        else
-            pxHandler->LockZoom(ReadU32(puc, 0), ReadF32(puc, 4));
+        HandleCameraLock(pxMessage);
         return true;
-    }
     case kusMsgLevelSpecificItemFound:
-    {
-        if (!Payload(*this, pxMessage, 5))
-            return true;
-        unsigned int const uItem = ReadU32(puc, 0);
-        if (uItem != 0)
-        {
-            ZT_ClientEntity_PlayerInfo::s_xList.ForEach([uItem](ZT_ClientEntity_PlayerInfo* pxInfo) {
-                if (pxInfo)
-                    pxInfo->AddSpecialItem(uItem, true);
-            });
-            PlayPickupSound(uItem, kuItemTypesBlueprintType);
-        }
-        // Level items leave the corpse's list once found.
-        for (CarriedCorpseItem& rxItem : m_axCarriedCorpseItems)
-            if (ZT_ItemType const* const pxType = rxItem.uItemHash ? ZT_ItemTypeStore::GetItemType(rxItem.uItemHash) : nullptr)
-                if (static_cast<unsigned int>(pxType->GetCategory()) == 9)
-                    rxItem.uItemHash = 0;
+        HandleLevelSpecificItemFound(pxMessage);
         return true;
-    }
     case 0x80EC:
         if (Payload(*this, pxMessage, 1))
             ProcessRelocationRequiredMessage(puc[0] != 0);
@@ -697,68 +675,206 @@ bool ZT_ClientEntity_Actor::HandleActorNoticeMessage(Tolva_Message const* pxMess
             rxNeighbours.AbortFullBodyLayer(*this, ReadU32(puc, 0), 0.2f);
         return true;
     case 0x8109:
+    case 0x810A:
+    case 0x810B:
+    case 0x810C:
+        HandleRelocationNotice(pxMessage);
+        return true;
+    case 0x8110:
+        HandleDetachAttachment(pxMessage);
+        return true;
+    case 0x812F:
+        HandleDiscovered(pxMessage);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ZT_ClientEntity_Actor::HandleHeardSound(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    // Sound, has-position byte, position at 8, a float at 20 (and the
+    // shooter at 24 for a near miss).
+    bool const bNearMiss = pxMessage->usMsgID == 0x80BF;
+    if (!IsLocalPlayer() || !Payload(*this, pxMessage, bNearMiss ? 28u : 24u))
+        return;
+    ZT_ClientActor_MessageNeighbours& rxNeighbours = ZT_ClientActor_MessageNeighbours::Get();
+    unsigned char const* const puc = static_cast<unsigned char const*>(pxMessage->pData);
+    Tolva_Vector_3 const xPosition(ReadF32(puc, 8), ReadF32(puc, 12), ReadF32(puc, 16));
+    bool const bPosition = puc[4] != 0 && Tolva_IsFinite(xPosition);
+    if (bNearMiss)
+    {
+        unsigned int const uShooter = ReadU32(puc, 24);
+        if (ZT_ClientEntity_Actor const* const pxShooter = FindActor(uShooter))
+            if (pxShooter->GetEnemyType() == 1)
+                rxNeighbours.RegisterNearMiss(*this, pxShooter->GetCurrentPosition());
+        m_fNearMissTime = pxMessage->fTime;
+        m_uNearMissShooter = uShooter;
+    }
+    rxNeighbours.PlaySoundAt(*this, ReadU32(puc, 0), bPosition ? &xPosition : nullptr);
+}
+
+void ZT_ClientEntity_Actor::HandleLightRecord(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    unsigned char const* const puc = static_cast<unsigned char const*>(pxMessage->pData);
+    switch (pxMessage->usMsgID)
+    {
+    case 0x80CD:
+        if (Payload(*this, pxMessage, 4) && std::isfinite(ReadF32(puc, 0)))
+        {
+            m_xLightRecords.fMaterialValue = ReadF32(puc, 0);
+            m_xLightRecords.bMaterialValue = true;
+        }
+        return;
+    case 0x80CF:
+        if (Payload(*this, pxMessage, 24))
+        {
+            std::memcpy(&m_xLightRecords.ullA, puc, 8);
+            m_xLightRecords.auA[0] = ReadU32(puc, 8);
+            m_xLightRecords.auA[1] = ReadU32(puc, 12);
+            m_xLightRecords.afA[0] = ReadF32(puc, 20);
+            m_xLightRecords.afA[1] = ReadF32(puc, 16);
+            m_xLightRecords.bA = true;
+        }
+        return;
+    case 0x80D0:
+        if (Payload(*this, pxMessage, 12))
+        {
+            for (unsigned int u = 0; u < 3; ++u)
+                m_xLightRecords.auB[u] = ReadU32(puc, 4 * u);
+            m_xLightRecords.bB = true;
+        }
+        return;
+    default:   // 0x80D1
+        if (Payload(*this, pxMessage, 16))
+        {
+            std::memcpy(m_xLightRecords.aucRecord, puc, 16);
+            m_xLightRecords.bRecord = true;
+        }
+        return;
+    }
+}
+
+void ZT_ClientEntity_Actor::HandleCameraLock(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    ZT_Actor_InputHandler* const pxHandler = GetInputHandler();
+    if (!pxHandler)
+        return;
+    if (pxMessage->usMsgID == 0x802A)
+    {
+        pxHandler->UnlockCamera();
+        return;
+    }
+    // Value, amount, camera byte.
+    unsigned char const* const puc = static_cast<unsigned char const*>(pxMessage->pData);
+    if (!Payload(*this, pxMessage, 9) || !std::isfinite(ReadF32(puc, 4)))
+        return;
+    if (puc[8] != 0)
+        pxHandler->LockCamera(ReadU32(puc, 0), ReadF32(puc, 4));
+    else
+        pxHandler->LockZoom(ReadU32(puc, 0), ReadF32(puc, 4));
+}
+
+void ZT_ClientEntity_Actor::HandleLevelSpecificItemFound(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    unsigned char const* const puc = Payload(*this, pxMessage, 5);
+    if (!puc)
+        return;
+    unsigned int const uItem = ReadU32(puc, 0);
+    if (uItem != 0)
+    {
+        ZT_ClientEntity_PlayerInfo::s_xList.ForEach([uItem](ZT_ClientEntity_PlayerInfo* pxInfo) {
+            if (pxInfo)
+                pxInfo->AddSpecialItem(uItem, true);
+        });
+        PlayPickupSound(uItem, kuItemTypesBlueprintType);
+    }
+    // Level items leave the corpse's list once found.
+    for (CarriedCorpseItem& rxItem : m_axCarriedCorpseItems)
+        if (ZT_ItemType const* const pxType = rxItem.uItemHash ? ZT_ItemTypeStore::GetItemType(rxItem.uItemHash) : nullptr)
+            if (static_cast<unsigned int>(pxType->GetCategory()) == 9)
+                rxItem.uItemHash = 0;
+}
+
+void ZT_ClientEntity_Actor::HandleRelocationNotice(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    ZT_ClientActor_MessageNeighbours& rxNeighbours = ZT_ClientActor_MessageNeighbours::Get();
+    unsigned short const usID = pxMessage->usMsgID;
+    unsigned int const uBytes = pxMessage->pData ? pxMessage->uDataSize : 0u;
+    unsigned char const* const puc = static_cast<unsigned char const*>(pxMessage->pData);
+    switch (usID)
+    {
+    case 0x8109:
         // Kind 2 without a payload; the value at 4.
         if (IsLocalPlayer())
         {
             rxNeighbours.ShowRelocationNotification(*this, usID, uBytes >= 1 ? puc[0] : 2u, uBytes >= 8 ? ReadU32(puc, 4) : 0u);
             m_bRelocationFlag = true;
         }
-        return true;
+        return;
     case 0x810A:
         rxNeighbours.ShowRelocationNotification(*this, usID, uBytes >= 1 ? puc[0] : 2u, 0);
         if (IsLocalPlayer())
             ZT_ClientActor_DamageNeighbours::Get().RaiseStatisticsEvent(kuStatisticRelocated, 1.0f);
-        return true;
+        return;
     case 0x810B:
         if (uBytes >= 1 && puc[0] > 1)
             rxNeighbours.ShowRelocationNotification(*this, usID, puc[0], 0);
         m_bRelocationFlag = false;
-        return true;
-    case 0x810C:
+        return;
+    default:   // 0x810C
         if (IsLocalPlayer() && Payload(*this, pxMessage, 8))
             rxNeighbours.ShowRelocationNotification(*this, usID, 0, ReadU32(puc, 4));
-        return true;
-    case 0x8110:
-    {
-        // Angle, attachment; the impulse drops the attachment away from the
-        // actor (straight down for a negative angle).
-        if (!Payload(*this, pxMessage, 8))
-            return true;
-        float const fAngle = ReadF32(puc, 0);
-        Tolva_PhysicalObject_AttachmentManager* const pxManager = GetAttachmentManager();
-        if (!pxManager || !std::isfinite(fAngle))
-            return true;
-        Tolva_Vector_3 const xImpulse = fAngle < 0.0f ? Tolva_Vector_3(0.0f, -1.0f, 0.0f) : Tolva_Vector_3(std::sin(fAngle), -1.0f, std::cos(fAngle));
-        pxManager->DetachAttachment(ReadU32(puc, 4), xImpulse);
-        return true;
+        return;
     }
-    case 0x812F:
-    {
-        if (!Payload(*this, pxMessage, 5))
-            return true;
-        unsigned int const uGuid = ReadU32(puc, 0);
-        bool const bFlag = puc[4] != 0;
-        SetRoleFlag(kuRoleDiscovered, bFlag);
-        if (bFlag)
-            m_iCollectibleIdentifier = -1;
-        for (CarriedCorpseItem& rxItem : m_axCarriedCorpseItems)
-            if (rxItem.uItemHash == uGuid && uGuid != 0)
-            {
-                rxItem.uItemHash = 0;
-                break;
-            }
-        ZT_ClientEntity_Actor* pxLocal = nullptr;
-        GetList().ForEach([&pxLocal](ZT_ClientEntity_Actor* pxActor) {
-            if (!pxLocal && pxActor && pxActor->IsLocalPlayer())
-                pxLocal = pxActor;
-        });
-        if (pxLocal)
-            rxNeighbours.PrepareFocusInformation(*pxLocal);
-        return true;
-    }
-    default:
-        return false;
-    }
+}
+
+void ZT_ClientEntity_Actor::HandleDetachAttachment(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    // Angle, attachment; the impulse drops the attachment away from the
+    // actor (straight down for a negative angle).
+    unsigned char const* const puc = Payload(*this, pxMessage, 8);
+    if (!puc)
+        return;
+    float const fAngle = ReadF32(puc, 0);
+    Tolva_PhysicalObject_AttachmentManager* const pxManager = GetAttachmentManager();
+    if (!pxManager || !std::isfinite(fAngle))
+        return;
+    Tolva_Vector_3 const xImpulse = fAngle < 0.0f ? Tolva_Vector_3(0.0f, -1.0f, 0.0f) : Tolva_Vector_3(std::sin(fAngle), -1.0f, std::cos(fAngle));
+    pxManager->DetachAttachment(ReadU32(puc, 4), xImpulse);
+}
+
+void ZT_ClientEntity_Actor::HandleDiscovered(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    unsigned char const* const puc = Payload(*this, pxMessage, 5);
+    if (!puc)
+        return;
+    unsigned int const uGuid = ReadU32(puc, 0);
+    bool const bFlag = puc[4] != 0;
+    SetRoleFlag(kuRoleDiscovered, bFlag);
+    if (bFlag)
+        m_iCollectibleIdentifier = -1;
+    for (CarriedCorpseItem& rxItem : m_axCarriedCorpseItems)
+        if (rxItem.uItemHash == uGuid && uGuid != 0)
+        {
+            rxItem.uItemHash = 0;
+            break;
+        }
+    // The local player's focus information shows the change.
+    ZT_ClientEntity_Actor* pxLocal = nullptr;
+    GetList().ForEach([&pxLocal](ZT_ClientEntity_Actor* pxActor) {
+        if (!pxLocal && pxActor && pxActor->IsLocalPlayer())
+            pxLocal = pxActor;
+    });
+    if (pxLocal)
+        ZT_ClientActor_MessageNeighbours::Get().PrepareFocusInformation(*pxLocal);
 }
 
 void ZT_ClientEntity_Actor::ProcessRelocationRequiredMessage(bool bRequired)
