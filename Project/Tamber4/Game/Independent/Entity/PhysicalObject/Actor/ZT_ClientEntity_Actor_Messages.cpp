@@ -8,14 +8,15 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
-#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
-#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
-#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_MessagePayload.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -65,25 +66,14 @@ constexpr unsigned int kuCollisionGroupDowned = 16;
 constexpr unsigned int kuMeleeResponseBytes = 37;
 constexpr unsigned int kuMeleeTypeProne = 10;
 
-unsigned int ReadU32(unsigned char const* puc, unsigned int uOffset)
-{
-    unsigned int u = 0;
-    std::memcpy(&u, puc + uOffset, 4);
-    return u;
-}
-
-float ReadF32(unsigned char const* puc, unsigned int uOffset)
-{
-    float f = 0.0f;
-    std::memcpy(&f, puc + uOffset, 4);
-    return f;
-}
+using ZT_Actor_MessagePayload::ReadF32;
+using ZT_Actor_MessagePayload::ReadU32;
 
 // The payload when it holds uBytes; otherwise a console line and null.
 unsigned char const* Payload(ZT_ClientEntity_Actor const& rxActor, Tolva_Message const* pxMessage, unsigned int uBytes)
 {
-    if (pxMessage->pData && pxMessage->uDataSize >= uBytes)
-        return static_cast<unsigned char const*>(pxMessage->pData);
+    if (unsigned char const* const puc = ZT_Actor_MessagePayload::Payload(pxMessage, uBytes))
+        return puc;
     Tolva_CommandConsole::Printf("ZT_ClientEntity_Actor %u: message 0x%04X of %u bytes, %u needed; refused\n", rxActor.GetGuid(),
                                  static_cast<unsigned int>(pxMessage->usMsgID), pxMessage->pData ? pxMessage->uDataSize : 0u, uBytes);
     return nullptr;

@@ -6,6 +6,7 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_MessagePayload.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
@@ -47,24 +48,9 @@ constexpr unsigned int kuChargeSound = 0x1001Eu;
 constexpr float kfMarkerProbeRise = 1.5f;
 constexpr float kfMarkerProbeLength = 2.5f;
 
-unsigned int ReadU32(unsigned char const* puc, unsigned int uOffset)
-{
-    unsigned int u = 0;
-    std::memcpy(&u, puc + uOffset, 4);
-    return u;
-}
-float ReadF32(unsigned char const* puc, unsigned int uOffset)
-{
-    float f = 0.0f;
-    std::memcpy(&f, puc + uOffset, 4);
-    return f;
-}
-unsigned char const* Payload(Tolva_Message const* pxMessage, unsigned int uBytes)
-{
-    if (!pxMessage->pData || pxMessage->uDataSize < uBytes)
-        return nullptr;
-    return static_cast<unsigned char const*>(pxMessage->pData);
-}
+using ZT_Actor_MessagePayload::ReadF32;
+using ZT_Actor_MessagePayload::ReadU32;
+using ZT_Actor_MessagePayload::Payload;
 void Refuse(unsigned int uGuid, Tolva_Message const* pxMessage, unsigned int uNeeded)
 {
     Tolva_CommandConsole::Printf("Actor %u: message %u refused (%u bytes of %u needed, from %u; short, out of range or not from its own side)\n",
