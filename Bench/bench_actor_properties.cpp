@@ -1,7 +1,7 @@
 // The actor's named properties: every hash of the client actor's property
 // table read from each of 1,000 client actors (the animation layers ask
 // many per actor update).
-//   Dispatch: ZT_ClientEntity_Actor::GetPropertyValue, one switch.
+//   Dispatch: ZT_ClientEntity_Actor::GetPropertyValue, a switch in two halves by hash range.
 //   Baseline: an absl::flat_hash_map from hash to a getter doing the same
 //   reads through the actor's accessors (the form a table of registered
 //   getters would take).

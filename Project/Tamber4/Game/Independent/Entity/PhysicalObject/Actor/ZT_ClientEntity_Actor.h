@@ -45,6 +45,7 @@ class Tolva_Attractor_Compiled;
 class Tolva_Value;
 class Tolva_Recon_Report;
 class ZT_EntityDamage_ApplyToEntity;
+class ZT_ClientActor_DamageNeighbours;
 class ZT_Actor_PhysicsObjectHandler;
 template <class T>
 class Tolva_Interpolator_RotateVector;
@@ -587,7 +588,7 @@ public:
 
     // ---- named properties and analytics (ZT_ClientEntity_Actor_Properties.cpp,
     // ZT_ClientEntity_Actor_Recon.cpp) -------------------------------------
-    // The animation layers and scripts read the actor by property hash: one
+    // The animation layers and scripts read the actor by property hash: a
     // switch over every hash the actor answers (true, value filled); any
     // other hash goes to the engine object. Missing handlers and rigs give
     // the neutral answers (0, 0.5, false, 8). Reads only: safe from the
@@ -1162,6 +1163,17 @@ private:
     void HandleRelocationNotice(Tolva_Message const* pxMessage);
     void HandleDetachAttachment(Tolva_Message const* pxMessage);
     void HandleDiscovered(Tolva_Message const* pxMessage);
+    // The steps of an applied hit (ZT_ClientEntity_Actor_Damage.cpp).
+    void ApplyDamageLocalReactions(ZT_ClientActor_DamageNeighbours& rxNeighbours, DamageResult const& rxResult, bool bSecond,
+                                   Tolva_Blueprint const* pxType, bool bDealt, ZT_ClientEntity_Actor const* pxAttacker, bool bByLocalPlayer);
+    void KeepDamageImpact(ZT_ClientActor_DamageNeighbours& rxNeighbours, DamageResult const& rxResult, bool bBullet);
+    void ApplyDamageFlinch(DamageResult const& rxResult, bool bSecond, bool bDealt, bool bExplosive, bool bFollowed);
+    void PlaceDamageDecal(ZT_ClientActor_DamageNeighbours& rxNeighbours, DamageResult const& rxResult, Tolva_Blueprint const* pxType);
+    void ApplyHitBoneDamage(DamageResult const& rxResult, bool bDealt, bool bFollowed);
+    void PlayRemoteHitSound(ZT_ClientActor_DamageNeighbours& rxNeighbours, bool bSecond, bool bAlive, bool bByLocalPlayer);
+    // The property table's two halves by hash (ZT_ClientEntity_Actor_Properties.cpp).
+    bool GetLowHashPropertyValue(unsigned int uHash, Tolva_Value& rxOut) const;
+    bool GetHighHashPropertyValue(unsigned int uHash, Tolva_Value& rxOut) const;
     enum HandlerSlot : unsigned int
     {
         kHandlerAnimation = 0,

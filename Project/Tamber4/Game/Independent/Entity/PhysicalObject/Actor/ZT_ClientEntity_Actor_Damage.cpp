@@ -312,6 +312,67 @@ void ZT_ClientEntity_Actor::OnApplyDamage(DamageResult const& rxResult, bool bSe
     bool const bFollowed = rxNeighbours.DoesBulletCamFollow(*this);
 
     // 1. The local player's shake, screens and tutorials.
+    ApplyDamageLocalReactions(rxNeighbours, rxResult, bSecond, pxType, bDealt, pxAttacker, bByLocalPlayer);
+
+    // 2. A dead body hit by anything but a bullet falls at once.
+    Tolva_Vector_3 const xZero(0.0f, 0.0f, 0.0f);
+    if (!bBullet && IsADeadBody() && !m_bRagdollCache && m_uCarryState != ZT_CARRYSTATE_CARRIED)
+        MakeRagdoll(xZero, rxResult.xPosition);
+    else if (IsPlayer() && GetHealth() <= 0.0f && IsDownIncapacitated() && !m_bRagdollCache)
+        MakeRagdoll(xZero, rxResult.xPosition);
+
+    // 3. The physical object's effects.
+    ZT_ClientEntity_PhysicalObject::OnApplyDamage(rxResult, bSecond);
+
+    // 4-5. The explosion's push, and the impact kept for the ragdoll.
+    KeepDamageImpact(rxNeighbours, rxResult, bBullet);
+
+    // 6. The time of the hit, and the HUD's inflicted-damage frame.
+    if (bDealt)
+    {
+        m_xDamageState.fLastDamageTime = Tolva_Timers::GetLocalUnscaledTime();
+        if (!(GetHealth() <= 0.0f && !bSecond) && bByLocalPlayer)
+            rxNeighbours.StampInflictedDamage();
+    }
+
+    // 7. The flinch; an explosion lets a hanging actor go.
+    ApplyDamageFlinch(rxResult, bSecond, bDealt, bExplosive, bFollowed);
+
+    // 8. Blood decals.
+    PlaceDamageDecal(rxNeighbours, rxResult, pxType);
+
+    // 9. The HUD's hit and the pain vocal.
+    bool const bAlive = GetHealth() > 0.0f;
+    if (bAlive && !bFollowed && bDealt)
+    {
+        if (IsLocalPlayer() && rxNeighbours.HasHUDHandler(*this) && rxResult.iChainIndex == -1 && !rxNeighbours.IsSpectatorCamera())
+            rxNeighbours.RegisterHUDHit(*this, rxResult.uSourceGuid, rxResult.fDamageDealt);
+        if (IsPlayer() && rxNeighbours.GetCurrentVocal(*this) >= 5)
+            rxNeighbours.PlayVocal(*this, ZT_VOCALEVENT_PAIN);
+    }
+
+    // 10. Bone damage; a bone past the body rig is no bone of it.
+    ApplyHitBoneDamage(rxResult, bDealt, bFollowed);
+
+    // 11. Tutorials of a living actor's bullet wounds.
+    if (bBullet && bAlive && pxAttacker)
+    {
+        if (pxAttacker->GetEnemyType() == ZT_ENEMY_TYPE_SNIPER)
+            rxNeighbours.RequestTutorial(109);
+        else if (pxAttacker->GetEnemyType() == 4)
+            rxNeighbours.RequestTutorial(110);
+    }
+
+    // 12. Hit sounds on remote players.
+    PlayRemoteHitSound(rxNeighbours, bSecond, bAlive, bByLocalPlayer);
+}
+
+// The local player's shake, screens and tutorials.
+void ZT_ClientEntity_Actor::ApplyDamageLocalReactions(ZT_ClientActor_DamageNeighbours& rxNeighbours, DamageResult const& rxResult, bool bSecond,
+                                                      Tolva_Blueprint const* pxType, bool bDealt, ZT_ClientEntity_Actor const* pxAttacker,
+                                                      bool bByLocalPlayer)
+{
+    using namespace ZT_ClientEntity_Actor_Damage_Local;
     if (IsLocalPlayer())
     {
         if (pxType && bDealt)
@@ -334,18 +395,12 @@ void ZT_ClientEntity_Actor::OnApplyDamage(DamageResult const& rxResult, bool bSe
     }
     else if (IsAIActor() && bSecond && bByLocalPlayer)
         rxNeighbours.RequestEnemyTutorial(GetEnemyType());
+}
 
-    // 2. A dead body hit by anything but a bullet falls at once.
-    Tolva_Vector_3 const xZero(0.0f, 0.0f, 0.0f);
-    if (!bBullet && IsADeadBody() && !m_bRagdollCache && m_uCarryState != ZT_CARRYSTATE_CARRIED)
-        MakeRagdoll(xZero, rxResult.xPosition);
-    else if (IsPlayer() && GetHealth() <= 0.0f && IsDownIncapacitated() && !m_bRagdollCache)
-        MakeRagdoll(xZero, rxResult.xPosition);
-
-    // 3. The physical object's effects.
-    ZT_ClientEntity_PhysicalObject::OnApplyDamage(rxResult, bSecond);
-
-    // 4-5. The explosion's push, and the impact kept for the ragdoll.
+// The explosion's push, and the impact kept for the ragdoll.
+void ZT_ClientEntity_Actor::KeepDamageImpact(ZT_ClientActor_DamageNeighbours& rxNeighbours, DamageResult const& rxResult, bool bBullet)
+{
+    using namespace ZT_ClientEntity_Actor_Damage_Local;
     Tolva_Vector_3 xImpactDirection = rxResult.xDirection;
     Tolva_Vector_3 xCentre;
     if (!bBullet && GetHealth() <= 0.0f && GetParentGuid() == kuNoGuid && m_bRagdollCache && rxNeighbours.GetRagdollCentre(*this, xCentre))
@@ -360,16 +415,12 @@ void ZT_ClientEntity_Actor::OnApplyDamage(DamageResult const& rxResult, bool bSe
         }
     }
     m_xDamageState.xLastImpact = xImpactDirection * rxResult.fImpulse;
+}
 
-    // 6. The time of the hit, and the HUD's inflicted-damage frame.
-    if (bDealt)
-    {
-        m_xDamageState.fLastDamageTime = Tolva_Timers::GetLocalUnscaledTime();
-        if (!(GetHealth() <= 0.0f && !bSecond) && bByLocalPlayer)
-            rxNeighbours.StampInflictedDamage();
-    }
-
-    // 7. The flinch; an explosion lets a hanging actor go.
+// The flinch; an explosion lets a hanging actor go.
+void ZT_ClientEntity_Actor::ApplyDamageFlinch(DamageResult const& rxResult, bool bSecond, bool bDealt, bool bExplosive, bool bFollowed)
+{
+    using namespace ZT_ClientEntity_Actor_Damage_Local;
     bool const bNoFlinch = (rxResult.usAttackFlags & ZT_EntityDamage_ApplyToEntity::kusFlagIncapacitating) != 0;
     if (!bSecond && !bFollowed && !bNoFlinch)
     {
@@ -387,8 +438,12 @@ void ZT_ClientEntity_Actor::OnApplyDamage(DamageResult const& rxResult, bool bSe
         if (bExplosiveHanging)
             m_uTraversalState = kuTraversalLetGo;
     }
+}
 
-    // 8. Blood decals.
+// Blood decals.
+void ZT_ClientEntity_Actor::PlaceDamageDecal(ZT_ClientActor_DamageNeighbours& rxNeighbours, DamageResult const& rxResult, Tolva_Blueprint const* pxType)
+{
+    using namespace ZT_ClientEntity_Actor_Damage_Local;
     bool const bSelfWithoutType = rxResult.uSourceGuid == GetGuid() && !pxType;
     if (pxType && pxType->GetParameterAsBool(kuParamDecals, false) && rxResult.fDamage > 0.0f && !m_bRagdollCache && !bSelfWithoutType &&
         m_uMeleeAttacker == kuNoGuid && !m_xDamageState.bNoDecals)
@@ -409,18 +464,12 @@ void ZT_ClientEntity_Actor::OnApplyDamage(DamageResult const& rxResult, bool bSe
             }
         }
     }
+}
 
-    // 9. The HUD's hit and the pain vocal.
-    bool const bAlive = GetHealth() > 0.0f;
-    if (bAlive && !bFollowed && bDealt)
-    {
-        if (IsLocalPlayer() && rxNeighbours.HasHUDHandler(*this) && rxResult.iChainIndex == -1 && !rxNeighbours.IsSpectatorCamera())
-            rxNeighbours.RegisterHUDHit(*this, rxResult.uSourceGuid, rxResult.fDamageDealt);
-        if (IsPlayer() && rxNeighbours.GetCurrentVocal(*this) >= 5)
-            rxNeighbours.PlayVocal(*this, ZT_VOCALEVENT_PAIN);
-    }
-
-    // 10. Bone damage; a bone past the body rig is no bone of it.
+// Bone damage; a bone past the body rig is no bone of it.
+void ZT_ClientEntity_Actor::ApplyHitBoneDamage(DamageResult const& rxResult, bool bDealt, bool bFollowed)
+{
+    using namespace ZT_ClientEntity_Actor_Damage_Local;
     if (bDealt && !bFollowed)
     {
         if (IsHeadShot(rxResult.GetShotLocation()))
@@ -441,17 +490,12 @@ void ZT_ClientEntity_Actor::OnApplyDamage(DamageResult const& rxResult, bool bSe
         else if (rxResult.iHitBone >= 0 && rxResult.iHitBone <= kiLastBone)
             ApplyBoneDamage(rxResult.iHitBone, 1.0f);
     }
+}
 
-    // 11. Tutorials of a living actor's bullet wounds.
-    if (bBullet && bAlive && pxAttacker)
-    {
-        if (pxAttacker->GetEnemyType() == ZT_ENEMY_TYPE_SNIPER)
-            rxNeighbours.RequestTutorial(109);
-        else if (pxAttacker->GetEnemyType() == 4)
-            rxNeighbours.RequestTutorial(110);
-    }
-
-    // 12. Hit sounds on remote players.
+// Hit sounds on remote players.
+void ZT_ClientEntity_Actor::PlayRemoteHitSound(ZT_ClientActor_DamageNeighbours& rxNeighbours, bool bSecond, bool bAlive, bool bByLocalPlayer)
+{
+    using namespace ZT_ClientEntity_Actor_Damage_Local;
     if (!ZT_Settings::s_bIsSinglePlayer && IsPlayer() && !IsLocalPlayer())
     {
         if (!bSecond)

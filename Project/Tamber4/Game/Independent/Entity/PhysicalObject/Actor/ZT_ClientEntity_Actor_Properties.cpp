@@ -127,7 +127,88 @@ float ZT_ClientEntity_Actor::GetCoverFacingAngle(Tolva_Vector_3 const& rxForward
     return xFlat.z * rxNormal.x - rxNormal.z * xFlat.x < 0.0f ? -fAngle : fAngle;
 }
 
+// The table is one switch cut in two at the middle of the hash range: the
+// same comparison tree the compiler builds for the whole switch, each half in
+// its own function.
 bool ZT_ClientEntity_Actor::GetPropertyValue(unsigned int uHash, Tolva_Value& rxOut) const
+{
+    if (uHash < 0x80000000u)
+        return GetLowHashPropertyValue(uHash, rxOut);
+    return GetHighHashPropertyValue(uHash, rxOut);
+}
+
+// Hashes 0x00000000-0x7FFFFFFF.
+bool ZT_ClientEntity_Actor::GetLowHashPropertyValue(unsigned int uHash, Tolva_Value& rxOut) const
+{
+    using namespace ZT_ClientEntity_Actor_Properties_Local;
+    PropertyMembers const& m = m_xPropertyMembers;
+    // Only what a row needs is read: the layers ask many rows per update.
+    bool const bMirroredDecides = m.abMirroredCDEF[0] || m.abMirroredCDEF[1];
+    bool const bE = m.abMirroredCDEF[2];
+    bool const bF = m.abMirroredCDEF[3];
+    switch (uHash)
+    {
+    // Stance, health, movement and role.
+    case 0x430C5911u: rxOut.SetValue(IsPlayer()); return true;
+    case 0x27993359u: rxOut.SetValue(GetHealth() < m_fMaximumHealth); return true;
+    case 0x195E8C4Cu: rxOut.SetValue((m_uRoleFlags & 3u) == 2u); return true;
+    case 0x1FF060ADu: rxOut.SetValue(static_cast<int>(m_uInteractState)); return true;
+    case 0x1700D451u: rxOut.SetValue(m_uInteractState == 2u); return true;
+    case 0x2423AA43u: rxOut.SetValue(m_uAlertState == 4u && m.bMirroredH ? 0 : static_cast<int>(m_uAlertState)); return true;
+    // Cover, traversal and ladders.
+    case 0x139546B2u: rxOut.SetValue(static_cast<int>(m_uCoverState)); return true;
+    case 0x33C04EFCu: rxOut.SetValue(m_iLadderKind); return true;
+    case 0x1BFC60ABu: rxOut.SetValue(m_iLadderKind == 1); return true;
+    case 0x18BC8966u: rxOut.SetValue(m.iLadderContext); return true;
+    // Aim, body rig and animation: without a rig or layer handler, the
+    // neutral answers.
+    case 0x17A2FCFCu: rxOut.SetValue(0); return true;
+    case 0x2D6FF464u:
+    case 0x0CF58F5Cu:
+    case 0x10E2DF9Bu:
+    case 0x495E6B84u: rxOut.SetValue(0.0f); return true;
+    case 0x593B8373u: rxOut.SetValue(0.5f); return true;
+    case 0x1E709A8Au:
+    case 0x54A9B21Fu:
+    case 0x667B5405u: rxOut.SetValue(false); return true;
+    case 0x7EF850BCu: rxOut.SetValue(static_cast<int>(m_uDressingAnimation)); return true;
+    case 0x42E0099Du: rxOut.SetValue(m_fDressingParameter); return true;
+    case 0x368AFD0Eu: rxOut.SetValue(static_cast<int>(m_uAimMoveType)); return true;
+    case 0x3917E988u: rxOut.SetValue(m_fAimMoveAngle); return true;
+    // Equipment and inventory: the current item reads as empty hands until
+    // the client half carries an equipment.
+    case 0x0FEAE12Fu: rxOut.SetValue(static_cast<int>(kuNoCategory)); return true;
+    case 0x30F4E5D2u: rxOut.SetValue(CategoryClass(kuNoCategory)); return true;
+    case 0x2B4DC7C9u: rxOut.SetValue(static_cast<int>(ZT_Equipment_Interface::kuNoSlot)); return true;
+    case 0x6E77CC1Du: rxOut.SetValue(0); return true;
+    case 0x15BEA84Fu:
+    case 0x2B915E0Du:
+    case 0x413AB19Cu: rxOut.SetValue(ZT_Equipment_Interface::kuEmptyHands); return true;
+    case 0x42710BECu: rxOut.SetValue(GetInventory().GetUniqueItemHash(static_cast<ZT_EINVENTORYSLOT>(0))); return true;
+    case 0x4425E48Bu: rxOut.SetValue(GetInventory().GetUniqueItemHash(static_cast<ZT_EINVENTORYSLOT>(1))); return true;
+    case 0x45DABD2Au: rxOut.SetValue(GetInventory().GetUniqueItemHash(static_cast<ZT_EINVENTORYSLOT>(2))); return true;
+    // Melee, carrying and rescue.
+    case 0x43B26CC1u: rxOut.SetValue(static_cast<int>(m.uMeleeVariant)); return true;
+    case 0x20D6C33Au: rxOut.SetValue(bMirroredDecides ? (bE && !bF) : m.bLifted); return true;
+    // Flags and values mirrored from the server half.
+    case 0x5EFD9903u:
+    case 0x5EFD9904u:
+    case 0x5EFD9905u:
+    case 0x5EFD9906u:
+    case 0x5EFD9907u: rxOut.SetValue(Bit(m.uDesignerFlags, uHash - 0x5EFD9903u)); return true;
+    case 0x7FD6C73Au: rxOut.SetValue(SignedSixBits(m_uPassengerType)); return true;
+    case 0x63578C9Bu: rxOut.SetValue(Bit(m_uStateFlags, 5)); return true;
+    case 0x07074ADAu: rxOut.SetValue(Bit(m_uInteractionFlags, 4)); return true;
+    case 0x1510CEA7u: rxOut.SetValue(Bit(m_uInteractionFlags, 25)); return true;
+    case 0x3543BFD6u: rxOut.SetValue(m_abBlueprintFlags[1]); return true;
+    case 0x3539EEBFu: rxOut.SetValue(false); return true;
+    case 0x4ED0E88Cu: rxOut.SetValue(0); return true;
+    default: return ZT_ClientEntity_PhysicalObject::GetPropertyValue(uHash, rxOut);
+    }
+}
+
+// Hashes 0x80000000-0xFFFFFFFF.
+bool ZT_ClientEntity_Actor::GetHighHashPropertyValue(unsigned int uHash, Tolva_Value& rxOut) const
 {
     using namespace ZT_ClientEntity_Actor_Properties_Local;
     PropertyMembers const& m = m_xPropertyMembers;
@@ -142,10 +223,7 @@ bool ZT_ClientEntity_Actor::GetPropertyValue(unsigned int uHash, Tolva_Value& rx
     case 0xF59BE7A6u: rxOut.SetValue(static_cast<int>(m_uStance)); return true;   // no forced stance without equipment
     case 0x8AB9ED80u: rxOut.SetValue(IsAIActor() && IsIncapacitated()); return true;
     case 0xC80E4B21u: rxOut.SetValue(IsIncapacitated()); return true;
-    case 0x430C5911u: rxOut.SetValue(IsPlayer()); return true;
     case 0xC1B68694u: rxOut.SetValue(Dead()); return true;
-    case 0x27993359u: rxOut.SetValue(GetHealth() < m_fMaximumHealth); return true;
-    case 0x195E8C4Cu: rxOut.SetValue((m_uRoleFlags & 3u) == 2u); return true;
     case 0xAAE6E4A3u:
         if (m_uCarryState == ZT_CARRYSTATE_CARRIED && Dead())
         {
@@ -165,41 +243,21 @@ bool ZT_ClientEntity_Actor::GetPropertyValue(unsigned int uHash, Tolva_Value& rx
     case 0x8CC32CDFu: rxOut.SetValue(static_cast<int>(m_xTraversal.uLandingKind)); return true;
     case 0xC68BC6A0u: rxOut.SetValue(static_cast<int>(m_ucRandomValue)); return true;
     case 0xD2A883EDu: rxOut.SetValue(IsCurrentlyRousing()); return true;
-    case 0x1FF060ADu: rxOut.SetValue(static_cast<int>(m_uInteractState)); return true;
-    case 0x1700D451u: rxOut.SetValue(m_uInteractState == 2u); return true;
-    case 0x2423AA43u: rxOut.SetValue(m_uAlertState == 4u && m.bMirroredH ? 0 : static_cast<int>(m_uAlertState)); return true;
     case 0xCC7FFB60u: rxOut.SetValue(static_cast<int>(m.uLastKnownPositionState)); return true;
     // Cover, traversal and ladders.
-    case 0x139546B2u: rxOut.SetValue(static_cast<int>(m_uCoverState)); return true;
     case 0xEC4BE59Cu: rxOut.SetValue(GetTraversalAnimationState()); return true;
-    case 0x33C04EFCu: rxOut.SetValue(m_iLadderKind); return true;
-    case 0x1BFC60ABu: rxOut.SetValue(m_iLadderKind == 1); return true;
     case 0xB237B2DEu: rxOut.SetValue(m.bLadderDirection); return true;
-    case 0x18BC8966u: rxOut.SetValue(m.iLadderContext); return true;
     case 0xC1D8A506u: rxOut.SetValue(m.bLowDrop); return true;
     // Aim, body rig and animation: without a rig or layer handler, the
     // neutral answers.
-    case 0x17A2FCFCu: rxOut.SetValue(0); return true;
-    case 0x2D6FF464u:
     case 0x90C93BF5u:
-    case 0x9397F58Bu:
-    case 0x0CF58F5Cu:
-    case 0x10E2DF9Bu:
-    case 0x495E6B84u: rxOut.SetValue(0.0f); return true;
-    case 0x593B8373u:
+    case 0x9397F58Bu: rxOut.SetValue(0.0f); return true;
     case 0xBA70D5D3u: rxOut.SetValue(0.5f); return true;
-    case 0x1E709A8Au:
     case 0xC7E940E0u:
-    case 0x54A9B21Fu:
-    case 0x667B5405u:
     case 0xB353E950u:
     case 0xEFC42E3Fu: rxOut.SetValue(false); return true;
     case 0xAD6C8825u: rxOut.SetValue(m_uMovementSpeed != 0 || m_uAimMoveType != 0 || m_uDressingAnimation == 0); return true;
-    case 0x7EF850BCu: rxOut.SetValue(static_cast<int>(m_uDressingAnimation)); return true;
-    case 0x42E0099Du: rxOut.SetValue(m_fDressingParameter); return true;
-    case 0x368AFD0Eu: rxOut.SetValue(static_cast<int>(m_uAimMoveType)); return true;
     case 0x87EA64B4u: rxOut.SetValue(static_cast<int>(m_uAimMoveVariant)); return true;
-    case 0x3917E988u: rxOut.SetValue(m_fAimMoveAngle); return true;
     case 0xFBE04E5Fu:
     {
         ZT_Actor_FlinchHandler const* const pxFlinch = ZT_Actor_FlinchHandler::Find(*this);
@@ -215,24 +273,12 @@ bool ZT_ClientEntity_Actor::GetPropertyValue(unsigned int uHash, Tolva_Value& rx
     }
     // Equipment and inventory: the current item reads as empty hands until
     // the client half carries an equipment.
-    case 0x0FEAE12Fu: rxOut.SetValue(static_cast<int>(kuNoCategory)); return true;
-    case 0x30F4E5D2u: rxOut.SetValue(CategoryClass(kuNoCategory)); return true;
-    case 0x2B4DC7C9u: rxOut.SetValue(static_cast<int>(ZT_Equipment_Interface::kuNoSlot)); return true;
-    case 0x6E77CC1Du: rxOut.SetValue(0); return true;
     case 0xF6F9B08Du: rxOut.SetValue(true); return true;
-    case 0x15BEA84Fu:
-    case 0x2B915E0Du:
-    case 0x413AB19Cu:
     case 0xCBECA5BFu: rxOut.SetValue(ZT_Equipment_Interface::kuEmptyHands); return true;
-    case 0x42710BECu: rxOut.SetValue(GetInventory().GetUniqueItemHash(static_cast<ZT_EINVENTORYSLOT>(0))); return true;
-    case 0x4425E48Bu: rxOut.SetValue(GetInventory().GetUniqueItemHash(static_cast<ZT_EINVENTORYSLOT>(1))); return true;
-    case 0x45DABD2Au: rxOut.SetValue(GetInventory().GetUniqueItemHash(static_cast<ZT_EINVENTORYSLOT>(2))); return true;
     // Melee, carrying and rescue.
     case 0x9FFB6CB5u: rxOut.SetValue(static_cast<int>(m.uMeleeType)); return true;
-    case 0x43B26CC1u: rxOut.SetValue(static_cast<int>(m.uMeleeVariant)); return true;
     case 0xC860515Du: rxOut.SetValue(m.bSafeMelee); return true;
     case 0xCA09B2C5u: rxOut.SetValue(m_uMeleeTarget != kuNoGuid); return true;
-    case 0x20D6C33Au: rxOut.SetValue(bMirroredDecides ? (bE && !bF) : m.bLifted); return true;
     case 0xFCBD81CAu: rxOut.SetValue(bMirroredDecides ? (bE && !bF) : Bit(m_uInteractionFlags, 29)); return true;
     case 0x931B749Cu: rxOut.SetValue(bMirroredDecides ? (!m.abMirroredCDEF[1] && (bE || bF)) : Bit(m_uStateFlags, 23)); return true;
     case 0xC1B5C3D2u:
@@ -243,33 +289,21 @@ bool ZT_ClientEntity_Actor::GetPropertyValue(unsigned int uHash, Tolva_Value& rx
         return true;
     }
     // Flags and values mirrored from the server half.
-    case 0x5EFD9903u:
-    case 0x5EFD9904u:
-    case 0x5EFD9905u:
-    case 0x5EFD9906u:
-    case 0x5EFD9907u: rxOut.SetValue(Bit(m.uDesignerFlags, uHash - 0x5EFD9903u)); return true;
     case 0x9E99F89Au: rxOut.SetValue(SignedSixBits(m_uVehicleType)); return true;
-    case 0x7FD6C73Au: rxOut.SetValue(SignedSixBits(m_uPassengerType)); return true;
     case 0xADC5BBF1u: rxOut.SetValue(static_cast<int>(m.uPassengerState)); return true;
     case 0x840F2B0Cu: rxOut.SetValue(Bit(m_uRoleFlags, 19)); return true;
     case 0x92C28C4Fu: rxOut.SetValue(Bit(m_uStateFlags, 31)); return true;
     case 0xF873C22Cu: rxOut.SetValue(Bit(m_uStateFlags, 26)); return true;
-    case 0x63578C9Bu: rxOut.SetValue(Bit(m_uStateFlags, 5)); return true;
-    case 0x07074ADAu: rxOut.SetValue(Bit(m_uInteractionFlags, 4)); return true;
     case 0xADCBF567u: rxOut.SetValue(Bit(m_uInteractionFlags, 19)); return true;
     case 0xC33672B9u: rxOut.SetValue(Bit(m_uInteractionFlags, 13)); return true;
     case 0x83FB5780u: rxOut.SetValue(static_cast<int>((m_uInteractionFlags >> 16) & 1u)); return true;
-    case 0x1510CEA7u: rxOut.SetValue(Bit(m_uInteractionFlags, 25)); return true;
     case 0xB8C614EEu: rxOut.SetValue(Bit(m_uInteractionFlags, 28)); return true;
     case 0xD576172Bu: rxOut.SetValue(Bit(m_uInteractionFlags, 30)); return true;
     case 0xBDB6A8B4u: rxOut.SetValue(Bit(m_uInteractionFlags, 31)); return true;
     case 0xBEC45D7Au: rxOut.SetValue(Bit(m_uStateBitsB, 28)); return true;
     case 0xBBF95427u: rxOut.SetValue(IsPlayer() ? 0.0f : m.fAIFloatA); return true;
     case 0xB256BC87u: rxOut.SetValue(m.iKeptIntD); return true;
-    case 0x3543BFD6u: rxOut.SetValue(m_abBlueprintFlags[1]); return true;
     case 0x91299FC8u: rxOut.SetValue(m.bDefuseCompletion); return true;
-    case 0x3539EEBFu: rxOut.SetValue(false); return true;
-    case 0x4ED0E88Cu: rxOut.SetValue(0); return true;
     default: return ZT_ClientEntity_PhysicalObject::GetPropertyValue(uHash, rxOut);
     }
 }
