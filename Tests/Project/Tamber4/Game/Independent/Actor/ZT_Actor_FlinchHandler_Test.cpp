@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -333,6 +334,31 @@ TEST_F(ZTActorFlinchHandler, ANonFatalHitPlaysOnTheSecondaryLayerAndASecondOneIs
     rxFlinch.SetBlocked(true);
     EXPECT_FALSE(rxFlinch.HandleFlinch(Hit(kuBullet), false, false, false));
     EXPECT_TRUE(Take().empty());
+}
+
+// The client damage intake's neighbours reach the actor's own handler by
+// default: a damage result becomes the hit it describes.
+TEST_F(ZTActorFlinchHandler, TheDamageIntakesDefaultNeighboursReachTheActorsHandler)
+{
+    Tolva_Blueprint& rxIdle = AddReaction(kuAIStandIdle);
+    Set(rxIdle, kuParamSecondary, true);
+    Set(rxIdle, kuParamWeight, 0.8f);
+    Flinch::Initialise(false);
+    ZT_ClientActor_DamageNeighbours xDefaults;
+    ASSERT_TRUE(xDefaults.HasFlinchHandler(*m_pxActor));
+    EXPECT_FALSE(xDefaults.IsFlinching(*m_pxActor));
+    EXPECT_EQ(0, xDefaults.GetFlinchType(*m_pxActor));
+    ZT_ClientActor_DamageNeighbours::DamageResult xResult;
+    xResult.uDamageType = kuBullet;
+    xResult.xDirection = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+    xResult.fImpulse = 10.0f;
+    xResult.iHitBone = 20;
+    Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
+    EXPECT_TRUE(xDefaults.HandleFlinch(*m_pxActor, xResult, false, false, false));
+    EXPECT_EQ((std::vector<std::string>{"trigger 1A33F0C9 0.400000", "stopFiring"}), Take());
+    EXPECT_TRUE(xDefaults.IsFlinching(*m_pxActor));
+    EXPECT_EQ(static_cast<int>(Flinch::TYPE_REACTION), xDefaults.GetFlinchType(*m_pxActor));
+    EXPECT_EQ(20, m_xRecorder.m_iBone);
 }
 
 TEST_F(ZTActorFlinchHandler, HeavyDamagePlaysOnThePrimaryLayerAtFullWeight)

@@ -94,18 +94,16 @@ public:
     // By default the damage records' victim message to the actor's server half.
     virtual void SendSelfDamageRequest(ZT_ClientEntity_Actor& rxActor, ZT_EntityDamage_RequestVictim const& rxRequest);
 
-    // -- Flinch handler.
-    virtual bool HasFlinchHandler(ZT_ClientEntity_Actor const&) { return false; }
+    // -- Flinch handler: by default the actor's own (`ZT_Actor_FlinchHandler`),
+    // the hit handed over as the damage it describes.
+    virtual bool HasFlinchHandler(ZT_ClientEntity_Actor const& rxActor);
     // A running gamescene template takes the hit first.
     virtual bool GamesceneTakesHit(ZT_ClientEntity_Actor&, DamageResult const&) { return false; }
-    virtual bool HandleFlinch(ZT_ClientEntity_Actor&, DamageResult const&, bool /*bFatal*/, bool /*bNoAnimation*/, bool /*bForceFull*/)
-    {
-        return false;
-    }
-    virtual bool IsFlinching(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool HandleFlinch(ZT_ClientEntity_Actor& rxActor, DamageResult const& rxResult, bool bFatal, bool bNoAnimation, bool bForceFull);
+    virtual bool IsFlinching(ZT_ClientEntity_Actor const& rxActor);
     virtual bool IsFlinchBlocked(ZT_ClientEntity_Actor const&) { return false; }
     // The flinch type playing (0: none).
-    virtual int GetFlinchType(ZT_ClientEntity_Actor const&) { return 0; }
+    virtual int GetFlinchType(ZT_ClientEntity_Actor const& rxActor);
     virtual bool JumpFlinchToEnd(ZT_ClientEntity_Actor&) { return false; }
     // The move the actor is in (false: none) and its kind hash.
     virtual bool GetMove(ZT_ClientEntity_Actor const&, unsigned int& /*ruKind*/) { return false; }
