@@ -92,6 +92,12 @@ public:
     static float GetDefuseValue() { return s_fCurrentValue; }
     static bool IsDefusing() { return s_bIsDefusing; }
     static void Reset() { s_fCurrentValue = 0.0f; }
+    // Both class statics back to their initial values (tests).
+    static void Test_Reset()
+    {
+        s_fCurrentValue = 0.0f;
+        s_bIsDefusing = false;
+    }
     static void CreateConsoleVars();
     static void RemoveConsoleVars();
 

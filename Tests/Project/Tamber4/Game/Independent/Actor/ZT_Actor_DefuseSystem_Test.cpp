@@ -60,7 +60,7 @@ public:
 class ZT_DefuseSystemTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { Defuse::Reset(); }
+    void TearDown() override { Defuse::Test_Reset(); }
     // Starts a defuse that the server accepts at the current time.
     void Begin(Defuse& rxDefuse)
     {
@@ -196,7 +196,7 @@ class ZT_DefuseSystemConsole : public Tolva_CommandConsole_TestSupport::Fixture
 protected:
     void TearDown() override
     {
-        Defuse::Reset();
+        Defuse::Test_Reset();
         Tolva_CommandConsole_TestSupport::Fixture::TearDown();
     }
     Neighbours m_xNeighbours;

@@ -44,11 +44,8 @@ constexpr unsigned int kuAttractorVaultLedge = 0xFC9330BBu;
 using ZT_Actor_MessagePayload::ReadF32;
 using ZT_Actor_MessagePayload::ReadU32;
 using ZT_Actor_MessagePayload::Payload;
-void Refuse(unsigned int uGuid, Tolva_Message const* pxMessage, unsigned int uNeeded)
-{
-    Tolva_CommandConsole::Printf("Actor %u: message %u refused (%u bytes of %u needed, from %u; short, out of range or not from its own side)\n",
-                                 uGuid, pxMessage->usMsgID, pxMessage->pData ? pxMessage->uDataSize : 0u, uNeeded, pxMessage->uEntityGuid);
-}
+using ZT_Actor_MessagePayload::Refuse;
+using ZT_Actor_MessagePayload::RequiredPayload;
 Tolva_Vector_3 Flat(Tolva_Vector_3 const& x) { return Tolva_Vector_3(x.x, 0.0f, x.z); }
 Tolva_Vector_3 Normalised(Tolva_Vector_3 const& x)
 {

@@ -51,11 +51,8 @@ constexpr float kfMarkerProbeLength = 2.5f;
 using ZT_Actor_MessagePayload::ReadF32;
 using ZT_Actor_MessagePayload::ReadU32;
 using ZT_Actor_MessagePayload::Payload;
-void Refuse(unsigned int uGuid, Tolva_Message const* pxMessage, unsigned int uNeeded)
-{
-    Tolva_CommandConsole::Printf("Actor %u: message %u refused (%u bytes of %u needed, from %u; short, out of range or not from its own side)\n",
-                                 uGuid, pxMessage->usMsgID, pxMessage->pData ? pxMessage->uDataSize : 0u, uNeeded, pxMessage->uEntityGuid);
-}
+using ZT_Actor_MessagePayload::Refuse;
+using ZT_Actor_MessagePayload::RequiredPayload;
 bool IsBrainMessage(unsigned short usID)
 {
     switch (usID)
@@ -166,12 +163,9 @@ bool ZT_ServerEntity_Actor::HandleMoreMessages(Tolva_Message const* pxMessage, b
 void ZT_ServerEntity_Actor::HandleAnimTemplateData(Tolva_Message const* pxMessage)
 {
     using namespace ZT_ServerEntity_Actor_Interactions_Local;
-    unsigned char const* const puc = Payload(pxMessage, kuAnimTemplateBytes);
+    unsigned char const* const puc = RequiredPayload(GetGuid(), pxMessage, kuAnimTemplateBytes);
     if (!puc)
-    {
-        Refuse(GetGuid(), pxMessage, kuAnimTemplateBytes);
         return;
-    }
     std::memcpy(m_aucAnimTemplateData, puc, kuAnimTemplateBytes);
     if ((m_uFlags2 & kuFlag2UpdateMade) && GetHealth() > 0.0f)
         ForwardToClients(pxMessage, false, true);
@@ -181,12 +175,9 @@ void ZT_ServerEntity_Actor::HandleUseTurret(Tolva_Message const* pxMessage)
 {
     using namespace ZT_ServerEntity_Actor_Interactions_Local;
     ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
-    unsigned char const* const puc = Payload(pxMessage, 8);
+    unsigned char const* const puc = RequiredPayload(GetGuid(), pxMessage, 8);
     if (!puc)
-    {
-        Refuse(GetGuid(), pxMessage, 8);
         return;
-    }
     unsigned int const uTurret = ReadU32(puc, 0), uSquad = ReadU32(puc, 4);
     if (!rxNeighbours.SquadExists(uSquad) || !rxNeighbours.TurretIsActive(uTurret))
         return;
@@ -199,12 +190,9 @@ void ZT_ServerEntity_Actor::HandleLeaveTurret(Tolva_Message const* pxMessage)
 {
     using namespace ZT_ServerEntity_Actor_Interactions_Local;
     ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
-    unsigned char const* const puc = Payload(pxMessage, 4);
+    unsigned char const* const puc = RequiredPayload(GetGuid(), pxMessage, 4);
     if (!puc)
-    {
-        Refuse(GetGuid(), pxMessage, 4);
         return;
-    }
     unsigned int const uSquad = ReadU32(puc, 0);
     if (!rxNeighbours.SquadExists(uSquad))
         return;
@@ -216,12 +204,9 @@ void ZT_ServerEntity_Actor::HandleRegisterLKPDetection(Tolva_Message const* pxMe
 {
     using namespace ZT_ServerEntity_Actor_Interactions_Local;
     ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
-    unsigned char const* const puc = Payload(pxMessage, 9);
+    unsigned char const* const puc = RequiredPayload(GetGuid(), pxMessage, 9);
     if (!puc)
-    {
-        Refuse(GetGuid(), pxMessage, 9);
         return;
-    }
     unsigned int const uFirst = ReadU32(puc, 0), uSecond = ReadU32(puc, 4);
     bool const bOnlySeen = puc[8] != 0;
     // Only players with an actor in the level can be heard.
@@ -235,12 +220,9 @@ void ZT_ServerEntity_Actor::HandleProjectileLaunch(Tolva_Message const* pxMessag
 {
     using namespace ZT_ServerEntity_Actor_Interactions_Local;
     ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
-    unsigned char const* const puc = Payload(pxMessage, 52);
+    unsigned char const* const puc = RequiredPayload(GetGuid(), pxMessage, 52);
     if (!puc)
-    {
-        Refuse(GetGuid(), pxMessage, 52);
         return;
-    }
     for (unsigned int uOffset = 8; uOffset < 52; uOffset += 4)
         if (!std::isfinite(ReadF32(puc, uOffset)))
         {
@@ -286,12 +268,9 @@ void ZT_ServerEntity_Actor::HandleNearMiss(Tolva_Message const* pxMessage)
         ForwardToClients(pxMessage, false, true);
         return;
     }
-    unsigned char const* const puc = Payload(pxMessage, 32);
+    unsigned char const* const puc = RequiredPayload(GetGuid(), pxMessage, 32);
     if (!puc)
-    {
-        Refuse(GetGuid(), pxMessage, 32);
         return;
-    }
     Tolva_Vector_3 const xPosition(ReadF32(puc, 8), ReadF32(puc, 12), ReadF32(puc, 16));
     if (!std::isfinite(xPosition.x) || !std::isfinite(xPosition.y) || !std::isfinite(xPosition.z))
     {
@@ -484,12 +463,9 @@ void ZT_ServerEntity_Actor::DropFlag(bool bOwnTeamFlag, bool bReturnToBase)
 void ZT_ServerEntity_Actor::HandleBoobyTrap(Tolva_Message const* pxMessage)
 {
     using namespace ZT_ServerEntity_Actor_Interactions_Local;
-    unsigned char const* const puc = Payload(pxMessage, 4);
+    unsigned char const* const puc = RequiredPayload(GetGuid(), pxMessage, 4);
     if (!puc)
-    {
-        Refuse(GetGuid(), pxMessage, 4);
         return;
-    }
     // Only the searcher that claimed the body may set or clear its trap.
     if (m_uCorpseSearchClaimant == kuNoGuid || (pxMessage->uEntityGuid != m_uCorpseSearchClaimant && !IsFromOwnSide(pxMessage)))
     {
@@ -660,12 +636,9 @@ void ZT_ServerEntity_Actor::ProcessInteractionMessage(Tolva_Message const* pxMes
 {
     using namespace ZT_ServerEntity_Actor_Interactions_Local;
     ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
-    unsigned char const* const puc = Payload(pxMessage, 8);
+    unsigned char const* const puc = RequiredPayload(GetGuid(), pxMessage, 8);
     if (!puc)
-    {
-        Refuse(GetGuid(), pxMessage, 8);
         return;
-    }
     unsigned int const uTarget = ReadU32(puc, 0);
     int const iPayloadState = static_cast<int>(ReadU32(puc, 4));
     if (uTarget == kuNoGuid)
