@@ -38,6 +38,7 @@ class ZT_ActiveType;
 class ZT_ItemType;
 class ZT_ActiveType_Firearm;
 class ZT_AmmoType;
+class ZT_EntityDamage_RequestVictim;
 class ZT_Equipment_System;
 struct ZT_Ballistics_PathNodeExtended;
 struct ZT_Bullet_ServerActorFacts;
@@ -285,6 +286,8 @@ private:
     // attacker (the owner), player owned, ticket.
     template <class TRecord>
     void FillHead(TRecord& rxRecord, unsigned int uDamageType) const;
+    void FillHitRequest(ZT_EntityDamage_RequestVictim& rxRequest, unsigned int uDamageType, float fDamage,
+                        ZT_ActiveType_Firearm const& rxType, ZT_AmmoType const& rxAmmo) const;
     // The impact delay of player shots; 0 for other shooters.
     float PlayerDelay(float fDelay) const { return IsPlayerOwned() ? fDelay : 0.0f; }
     int Attachment() const { return static_cast<int>(m_xData.m_uAttachmentID); }

@@ -389,33 +389,43 @@ bool ZT_ItemInstance_Bullet::ProcessForEntity(ZT_Bullet_ServerActorFacts const* 
     bool const bKilling = pxActor && pxActor->fHealth > 0.0f && pxActor->iStance != kiStanceNotKillable &&
                           (xResults.m_bKill || xResults.m_fDamage * fResistance >= pxActor->fHealth);
     ZT_EntityDamage_RequestVictim xRequest;
-    FillHead(xRequest, uDamageType);
-    xRequest.m_fDamage = xResults.m_fDamage;
+    FillHitRequest(xRequest, uDamageType, xResults.m_fDamage, *pxType, *pxAmmo);
     xRequest.m_uRequestHash = 0;
-    xRequest.m_uVictimGuid = m_xData.m_uHitEntityGuid;
-    xRequest.m_xPosition = m_xData.m_xPosition;
-    xRequest.m_xDirection = m_xData.m_xDirection;
-    xRequest.m_xNormal = m_xData.m_xNormal;
-    xRequest.m_fImpulse = pxType->Get(F::F_IMPULSE) * pxAmmo->GetModifier(ZT_AmmoType::MODIFIER_IMPULSE);
-    xRequest.m_uSurfaceTypeHash = m_xData.m_uHitSurfaceType;
-    xRequest.m_uEffectHash = pxAmmo->m_uCollisionEffect;
-    xRequest.m_iHitElement = static_cast<int>(m_xData.m_uNodeFlags & 0xFFu);
-    xRequest.m_iDamageElement = -1;
     xRequest.m_iAttachment = -1;
-    xRequest.m_bSilent = (m_xData.m_uNodeFlags & kuFlagSilent) != 0;
-    xRequest.m_bSoundMasked = (m_xData.m_uNodeFlags & kuFlagMasked) != 0;
     xRequest.m_bFlag = false;
-    bool const bZoomed = GetItem() && GetItem()->IsZoomed();
-    xRequest.m_bScoped = bZoomed;
+    bool const bZoomed = xRequest.m_bScoped;
     xRequest.m_ucAttackType = ZT_ATTACK_TYPE_STANDARD;
     xRequest.m_cShotLocation = static_cast<signed char>(iLocation);
-    xRequest.m_fShotDistance = m_xData.m_fDistance;
     xRequest.m_bForced = false;
     rxWorld.SendVictim(xRequest, GetOwnerGuid(), PlayerDelay(fDelay), static_cast<int>(m_xData.m_uPathIndex), bKilling && bZoomed);
     ++s_uEntityHits;
     if (bKilling)
         ++s_uKillingShots;
     return true;
+}
+
+// What an entity hit and an attachment hit share in their damage request:
+// the head, the damage, where and how the bullet struck, its sound bits, the
+// scope and the shot's distance.
+void ZT_ItemInstance_Bullet::FillHitRequest(ZT_EntityDamage_RequestVictim& rxRequest, unsigned int uDamageType, float fDamage,
+                                            ZT_ActiveType_Firearm const& rxType, ZT_AmmoType const& rxAmmo) const
+{
+    using namespace ZT_ItemInstance_Bullet_Process_Local;
+    FillHead(rxRequest, uDamageType);
+    rxRequest.m_fDamage = fDamage;
+    rxRequest.m_uVictimGuid = m_xData.m_uHitEntityGuid;
+    rxRequest.m_xPosition = m_xData.m_xPosition;
+    rxRequest.m_xDirection = m_xData.m_xDirection;
+    rxRequest.m_xNormal = m_xData.m_xNormal;
+    rxRequest.m_fImpulse = rxType.Get(F::F_IMPULSE) * rxAmmo.GetModifier(ZT_AmmoType::MODIFIER_IMPULSE);
+    rxRequest.m_uSurfaceTypeHash = m_xData.m_uHitSurfaceType;
+    rxRequest.m_uEffectHash = rxAmmo.m_uCollisionEffect;
+    rxRequest.m_iHitElement = static_cast<int>(m_xData.m_uNodeFlags & 0xFFu);
+    rxRequest.m_iDamageElement = -1;
+    rxRequest.m_bSilent = (m_xData.m_uNodeFlags & kuFlagSilent) != 0;
+    rxRequest.m_bSoundMasked = (m_xData.m_uNodeFlags & kuFlagMasked) != 0;
+    rxRequest.m_bScoped = GetItem() && GetItem()->IsZoomed();
+    rxRequest.m_fShotDistance = m_xData.m_fDistance;
 }
 
 bool ZT_ItemInstance_Bullet::ProcessForAttachment(float fDelay)
@@ -429,24 +439,10 @@ bool ZT_ItemInstance_Bullet::ProcessForAttachment(float fDelay)
     ZT_Bullet_ComputeDamageResults xResults;
     ComputeDamage(xResults);
     ZT_EntityDamage_RequestVictim xRequest;
-    FillHead(xRequest, pxAmmo->GetImpactDamageType());
-    xRequest.m_fDamage = xResults.m_fDamage;
-    xRequest.m_uVictimGuid = m_xData.m_uHitEntityGuid;
-    xRequest.m_xPosition = m_xData.m_xPosition;
-    xRequest.m_xDirection = m_xData.m_xDirection;
-    xRequest.m_xNormal = m_xData.m_xNormal;
-    xRequest.m_fImpulse = pxType->Get(F::F_IMPULSE) * pxAmmo->GetModifier(ZT_AmmoType::MODIFIER_IMPULSE);
-    xRequest.m_uSurfaceTypeHash = m_xData.m_uHitSurfaceType;
-    xRequest.m_uEffectHash = pxAmmo->m_uCollisionEffect;
-    xRequest.m_iHitElement = static_cast<int>(m_xData.m_uNodeFlags & 0xFFu);
-    xRequest.m_iDamageElement = -1;
+    FillHitRequest(xRequest, pxAmmo->GetImpactDamageType(), xResults.m_fDamage, *pxType, *pxAmmo);
     xRequest.m_iAttachment = Attachment();
-    xRequest.m_bSilent = (m_xData.m_uNodeFlags & kuFlagSilent) != 0;
-    xRequest.m_bSoundMasked = (m_xData.m_uNodeFlags & kuFlagMasked) != 0;
-    bool const bZoomed = GetItem() && GetItem()->IsZoomed();
-    xRequest.m_bScoped = bZoomed;
+    bool const bZoomed = xRequest.m_bScoped;
     xRequest.m_cShotLocation = static_cast<signed char>(m_xData.m_iShotLocation);
-    xRequest.m_fShotDistance = m_xData.m_fDistance;
     ZT_Bullet_VictimFacts xVictim;
     rxWorld.DescribeVictim(m_xData.m_uHitEntityGuid, Attachment(), xVictim);
     int const iPath = xVictim.bDelayDamageNode ? kiDelayedDamageNode : static_cast<int>(m_xData.m_uPathIndex);
