@@ -58,6 +58,21 @@ bool ZT_EntityDamage_IntakeNeighbours::GetItemType(unsigned int uHash, ZT_Entity
 
 bool ZT_EntityDamage_IntakeNeighbours::IsBulletCamActive() const { return ZT_Game_Core::IsBulletCamActive(); }
 
+bool ZT_EntityDamage_IntakeNeighbours::FindAttachmentItemType(Tolva_Blueprint const& rxAttachment,
+                                                               ZT_EntityDamage_IntakeItemType& rxType) const
+{
+    constexpr unsigned int kuParamAttachmentItemType = 0x22A5B7D3u;
+    Tolva_Value const* const pxFirst = rxAttachment.GetParameterValueByIndex(0);
+    bool bFound = pxFirst && GetItemType(pxFirst->GetHash(), rxType);
+    if (!bFound || !(rxType.uTypeFlags & ZT_EntityDamage_IntakeItemType::kuFlagExplosive))
+    {
+        unsigned int const uOther = rxAttachment.GetParameterAsHash(kuParamAttachmentItemType, 0u);
+        if (uOther != 0)
+            bFound = GetItemType(uOther, rxType);
+    }
+    return bFound;
+}
+
 Tolva_Blueprint const* ZT_EntityDamage_IntakeNeighbours::GetAttachmentBP(unsigned int uGuid, int iAttachment) const
 {
     ZT_ClientEntity_PhysicalObject const* const pxClient = ZT_ClientEntity_PhysicalObject::Find(uGuid);
