@@ -26,6 +26,7 @@
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
+#include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_sample_level_figures.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
@@ -232,6 +233,12 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         });
         ASSERT_NE(itLastHash, pxRun->axHashLines.rend());
         EXPECT_NE(itLastHash->find(xExperience), std::string::npos) << *itLastHash;
+        // The level's game object took its trigger's set-health message a
+        // second in: half its maximum, through the damage intake.
+        char acObject[64];
+        std::snprintf(acObject, sizeof acObject, " object %u health %.1f", Tamber4_ObjectSamples::kuObjectGuid,
+                      static_cast<double>(Tamber4_ObjectSamples::kfHealthFactor * Tamber4_ObjectSamples::kfMaxHealth));
+        EXPECT_NE(itLastHash->find(acObject), std::string::npos) << *itLastHash;
         ASSERT_GE(pxRun->axWorldLines.size(), 3u);
         // The pyramid's crates, the drops and the characters:
         // the standing pyramid falls asleep within the first second, the

@@ -123,6 +123,9 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usBlock)
     GameObject xObject(kusObjectClass, kuObjectGuid);
     xObject.SetMaxHealth(kfMaxHealth);
     xObject.SetHealth(kfHealth);
+    // Damage enabled: the set-health message's change goes through the
+    // damage intake, which lowers the health of a destructible object only.
+    xObject.SetDestructible(true);
     Tamber4_WorldSamples::WriteServerHalf(out, xObject);
 
     Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuTimelineGuid);

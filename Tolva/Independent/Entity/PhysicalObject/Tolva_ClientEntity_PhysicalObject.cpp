@@ -50,6 +50,7 @@ typedef Tolva_ServerEntity_PhysicalObject ServerHalf;
 
 // Animation flags: the target time as the controller has it, and played
 // backwards.
+constexpr unsigned short kusMsgHideForCutscene = 182;
 constexpr unsigned int kuAnimKeepTarget = 0x10000u;
 constexpr unsigned int kuAnimBackwards = 0x20000u;
 
@@ -840,6 +841,18 @@ bool Tolva_ClientEntity_PhysicalObject::LinkToParent(unsigned int uParentGuid, T
     return LinkTo(uParentGuid, false, fTime);
 }
 
+void Tolva_ClientEntity_PhysicalObject::HideForCutscene(bool bHide)
+{
+    if (Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(Tolva_ClientEntity_PhysicalObject_Local::kusMsgHideForCutscene, 1,
+                                                                      GetClassID(), nullptr))
+    {
+        static_cast<unsigned char*>(pxMessage->pData)[0] = bHide ? 1 : 0;
+        pxMessage->bGuaranteed = true;
+        Send(pxMessage);
+    }
+    SetInvisibleByCutscene(bHide);
+}
+
 bool Tolva_ClientEntity_PhysicalObject::UnlinkFromParent(float fTime)
 {
     if (fTime < m_fLinkTime)
@@ -925,7 +938,7 @@ bool Tolva_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
     case 152:
         UnlinkFromParent(pxMessage->fTime);
         return true;
-    case 182:
+    case kusMsgHideForCutscene:
         if (HasPayload(pxMessage, 1))
             SetInvisibleByCutscene(static_cast<unsigned char const*>(pxMessage->pData)[0] != 0);
         return true;

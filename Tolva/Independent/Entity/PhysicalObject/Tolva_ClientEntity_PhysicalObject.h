@@ -240,6 +240,10 @@ public:
     // The sequence property is the loop count layer save data keeps.
     void SetSequenceProperty(unsigned int uValue) { m_uSequenceProperty = uValue; }
     unsigned char GetSkyboxOrder() const { return m_ucSkyboxOrder; }
+    // A client-side cutscene that stands in for this object hides or shows
+    // it: message 182 (one byte) to the guid, and the cutscene's
+    // invisibility here at once.
+    void HideForCutscene(bool bHide);
     bool IsCurrentlyMoving() const { return (GetRenderableFlags() & kFlagCurrentlyMoving) != 0; }
 
     static Tolva_EntityHashTable<Tolva_ClientEntity_PhysicalObject> s_xList;

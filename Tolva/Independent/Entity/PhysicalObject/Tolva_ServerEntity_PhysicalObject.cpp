@@ -961,6 +961,13 @@ void Tolva_ServerEntity_PhysicalObject::SendToClient(unsigned short usMsgID, voi
     Send(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY);
 }
 
+void Tolva_ServerEntity_PhysicalObject::HideForCutscene(bool bHide)
+{
+    unsigned char const ucHide = bHide ? 1 : 0;
+    SendToClient(kusMsgHideForCutscene, &ucHide, 1, true);
+    OnHideForCutscene(bHide);
+}
+
 void Tolva_ServerEntity_PhysicalObject::ForwardToClient(Tolva_Message const* pxMessage, bool bFlagged) const
 {
     Tolva_Network::Forward(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY, GetGuid(), bFlagged, false);

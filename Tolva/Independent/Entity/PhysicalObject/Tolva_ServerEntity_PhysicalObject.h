@@ -141,6 +141,9 @@ public:
     void OnStatusInitialsed(Status eStatus) override;
     void OnStatusChanged(Status eOld, Status eNew) override;
     virtual void OnHideForCutscene(bool) {}
+    // A cutscene that stands in for this object hides or shows it: message
+    // 182 (one byte) to the client half, then OnHideForCutscene.
+    void HideForCutscene(bool bHide);
     virtual Kovo_Brain* CreateBrain();
     virtual void DestroyBrain(Kovo_Brain* pxBrain);
     virtual bool CanActivateBrain() const { return m_fHealth > 0.0f; }

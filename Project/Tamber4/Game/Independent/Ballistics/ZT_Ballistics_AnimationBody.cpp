@@ -1,10 +1,13 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_AnimationBody.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 
-ZT_Ballistics_AnimationBody::ZT_Ballistics_AnimationBody(Tolva_Animation const& rxAnimation) : m_rxAnimation(rxAnimation)
+ZT_Ballistics_AnimationBody::ZT_Ballistics_AnimationBody(Tolva_Animation const& rxAnimation, ZT_ClientEntity_PhysicalObject* pxOwner)
+    : m_rxAnimation(rxAnimation), m_pxOwner(pxOwner)
 {
     for (Tolva_AnimationAttachment const* pxAttachment = rxAnimation.GetAttachments(); pxAttachment;
          pxAttachment = pxAttachment->GetNext())
@@ -60,4 +63,15 @@ bool ZT_Ballistics_AnimationBody::TestAttachment(unsigned int uAttachment, Tolva
     rxHit.uMaterialHash = xOut.uSurfaceID;
     rxHit.iPart = xOut.aiPartIndex[1] >= 0 ? xOut.aiPartIndex[1] : xOut.aiPartIndex[0];
     return true;
+}
+
+unsigned int ZT_Ballistics_AnimationBody::SetDetailedLOSSkin()
+{
+    return m_pxOwner ? static_cast<unsigned int>(m_pxOwner->SetDetailedLOSSkin()) : ZT_Ballistics_DetailedLOSTest::kuAllSkins;
+}
+
+void ZT_Ballistics_AnimationBody::UnsetDetailedLOSSkin()
+{
+    if (m_pxOwner)
+        m_pxOwner->UnsetDetailedLOSSkin();
 }

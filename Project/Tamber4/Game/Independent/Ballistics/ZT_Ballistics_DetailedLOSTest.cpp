@@ -167,7 +167,7 @@ bool ZT_Ballistics_DetailedLOSTest::ExecuteTest(Tolva_LOS_InputData const* pxInp
     std::unique_ptr<ZT_Ballistics_AnimationBody> pxAnimationBody;
     if (!xTarget.pxBody && pxAnimation && pxAnimation->GetBoneCount() > 0)
     {
-        pxAnimationBody = std::make_unique<ZT_Ballistics_AnimationBody>(*pxAnimation);
+        pxAnimationBody = std::make_unique<ZT_Ballistics_AnimationBody>(*pxAnimation, pxEntity);
         xTarget.pxBody = pxAnimationBody.get();
     }
     return ExecuteTest(pxInput, xTarget);

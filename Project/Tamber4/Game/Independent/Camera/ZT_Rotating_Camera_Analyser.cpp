@@ -7,6 +7,9 @@
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
 
 ZT_Rotating_Camera_Analyser::RangeList ZT_Rotating_Camera_Analyser::s_xPositiveRotationRangesList;
@@ -38,11 +41,21 @@ struct Sweep
     }
 };
 
-// What the probe moves must not collide with: the hit object's body.
+// What the probe moves must not collide with: the hit object's body, the
+// client half's own or, when it has none, its server half's. Movement
+// queries pass over rigid-body instances, so the handle is the instance's.
 int HandleToIgnore(unsigned int uIgnoreGuid)
 {
     ZT_ClientEntity_PhysicalObject const* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uIgnoreGuid);
-    return pxObject ? pxObject->GetPhysicsObjectHandle() : -1;
+    if (!pxObject)
+        return -1;
+    Tolva_Physics_Object const* pxBody = pxObject->GetOwnPhysicsObject();
+    if (!pxBody)
+    {
+        Tolva_ServerEntity_PhysicalObject const* const pxServer = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uIgnoreGuid, true);
+        pxBody = pxServer ? pxServer->GetPhysicsObject() : nullptr;
+    }
+    return pxBody && pxBody->GetInstance() ? pxBody->GetInstanceHandle() : -1;
 }
 
 // Whether the probe cannot make the whole move from its query's start.

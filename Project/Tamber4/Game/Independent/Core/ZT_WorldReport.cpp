@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
@@ -158,6 +159,39 @@ void ForEachHand(ZT_ServerEntity_Actor const& rxActor, F const& fn)
         if (rxHands.Exists())
             fn(rxHands.CurrentTypeID(), rxHands.CurrentState(), rxHands.HasCurrentItem());
     }
+}
+
+// The game's physical objects other than actors (they have their own
+// lines), in guid order.
+template <class F>
+void ForEachPlainGameObject(F const& fn)
+{
+    ZT_ServerEntity_PhysicalObject::s_xList.ForEach([&fn](ZT_ServerEntity_PhysicalObject const* pxObject) {
+        if (pxObject->GetClassID() != ZT_ServerEntity_Actor::kusClassID)
+            fn(*pxObject);
+    });
+}
+
+// Each such object's guid and health, for the hash and the hash line.
+void HashGameObjects(uint64_t& ruHash)
+{
+    ForEachPlainGameObject([&ruHash](ZT_ServerEntity_PhysicalObject const& rxObject) {
+        unsigned int const uGuid = rxObject.GetGuid();
+        float const fHealth = rxObject.GetHealth();
+        HashBytes(ruHash, &uGuid, sizeof uGuid);
+        HashBytes(ruHash, &fHealth, sizeof fHealth);
+    });
+}
+
+std::string GameObjectHealths()
+{
+    std::string xOut;
+    ForEachPlainGameObject([&xOut](ZT_ServerEntity_PhysicalObject const& rxObject) {
+        char acObject[64];
+        std::snprintf(acObject, sizeof acObject, " object %u health %.1f", rxObject.GetGuid(), rxObject.GetHealth());
+        xOut += acObject;
+    });
+    return xOut;
 }
 
 // Every actor's place, health, stance and enemy type, and whether
@@ -463,10 +497,10 @@ void ZT_WorldReport::FrameStep()
     ReportGamesceneClips();
     if (s_uHashEvery && s_uFrames % s_uHashEvery == 0)
     {
-        Tolva_CommandConsole::Printf("World: frame %u hash %016llx xp %d rank %u", s_uFrames,
+        Tolva_CommandConsole::Printf("World: frame %u hash %016llx xp %d rank %u%s", s_uFrames,
                                      static_cast<unsigned long long>(HashWorld()),
                                      Shared_StatTracker::GetTotalStatisticAsInt(uZT_STAT_XP, 0),
-                                     static_cast<unsigned int>(ZT_StatTracker::GetCurrentRank()));
+                                     static_cast<unsigned int>(ZT_StatTracker::GetCurrentRank()), GameObjectHealths().c_str());
         PrintBrains();
         PrintActors();
         PrintFlock();
@@ -519,6 +553,7 @@ uint64_t ZT_WorldReport::HashWorld()
         HashPose(uHash, rxObject);
     });
     HashActors(uHash);
+    HashGameObjects(uHash);
     for (unsigned int u = 0; u < ZT_Flock_Placeholder::GetNumBirds(); ++u)
     {
         Tolva_Vector_3 const xAt = ZT_Flock_Placeholder::GetBirdPosition(u);

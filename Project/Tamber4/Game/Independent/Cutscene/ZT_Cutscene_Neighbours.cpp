@@ -8,6 +8,9 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 
 namespace ZT_Cutscene_Neighbours_Local
 {
@@ -64,3 +67,18 @@ bool ZT_Cutscene_Neighbours::SubstituteItemType(unsigned int uItemType, ZT_Subst
 }
 bool ZT_Cutscene_Neighbours::IsPlayerInBinoculars() const { return ZT_Settings::Neighbours().IsInBinoculars(); }
 bool ZT_Cutscene_Neighbours::IsServer() const { return ZT_Settings::s_bIsServer; }
+
+bool ZT_Cutscene_Neighbours::HidePhysicalObjectForCutscene(bool bServer, unsigned int uGuid, bool bHide)
+{
+    if (bServer)
+    {
+        Tolva_ServerEntity_PhysicalObject* const pxServer = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+        if (pxServer)
+            pxServer->HideForCutscene(bHide);
+        return pxServer != nullptr;
+    }
+    Tolva_ClientEntity_PhysicalObject* const pxClient = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+    if (pxClient)
+        pxClient->HideForCutscene(bHide);
+    return pxClient != nullptr;
+}

@@ -3,9 +3,10 @@
 // systems not built yet, installable (Install; null puts the defaults back).
 // The defaults ask the built systems for the core state, the camera, the
 // lobby (ZT_Settings' neighbours: players, host, binoculars) and the server
-// flag, and answer for a game with no player actor, no item store, no player-info or
-// physical objects to hide, no animation project data (so no x-ray effect)
-// and no server actors; what they are told to do is dropped.
+// flag, and the physical objects that hide for a cutscene; they answer for
+// a game with no player actor, no item store, no player-info entities, no
+// animation project data (so no x-ray effect) and no server actors; what
+// they are told to do is dropped.
 //
 // Threads: main thread only; install only while no cutscene plays.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -68,12 +69,13 @@ public:
 
     // Replaced entities: the player-info entity with that guid names the
     // actor guid (false when no such player info); the physical object with
-    // that guid hides or shows itself for the cutscene (false when none).
+    // that guid (the server half for a server-side cutscene, else the
+    // client half) hides or shows itself for the cutscene (false when none).
     virtual bool GetPlayerInfoActorGuid(bool /*bServer*/, unsigned int /*uInfoGuid*/, unsigned int& /*ruActorGuid*/) const
     {
         return false;
     }
-    virtual bool HidePhysicalObjectForCutscene(bool /*bServer*/, unsigned int /*uGuid*/, bool /*bHide*/) { return false; }
+    virtual bool HidePhysicalObjectForCutscene(bool bServer, unsigned int uGuid, bool bHide);
 
     // Server actors: their count, whether one is active and its state word
     // (bits 20 and 21 its cutscene state); the engine's activate message

@@ -15,10 +15,10 @@
 //     damage intake (an engine body that no game class owns is only pushed);
 //   - environment hits and recorded attacks go nowhere (the damage results'
 //     effects; the game's statistics);
-//   - there are no actors, vehicles or flocks, no resistance (1), no time
-//     of probable death, no last damager;
+//   - there are no actors, vehicles or flocks, no resistance (1);
 //   - the game's physical objects are the engine's server physical objects
-//     (their bodies give the bounding sphere and the line test);
+//     (their bodies give the bounding sphere and the line test); the time of
+//     probable death and the last damager are the game objects' own;
 //   - no container body is a damageable part.
 //
 // Threads: main thread only (the server side of the frame).
@@ -184,13 +184,14 @@ public:
     virtual bool IsUndamageablePhysicsObject(unsigned int /*uGuid*/) { return false; }
     // The object's bounding sphere; false when it has none.
     virtual bool GetBoundingSphere(unsigned int uGuid, Tolva_Vector_3& rxCentre, float& rfRadius);
-    virtual float GetTimeProbablyKilled(unsigned int /*uGuid*/) { return -1.0f; }
-    virtual void SetTimeProbablyKilled(unsigned int /*uGuid*/, float /*fTime*/) {}
-    // The last damager and its attack id of a physical object (false: none).
-    virtual bool GetPhysicalObjectLastDamager(unsigned int /*uGuid*/, unsigned int& /*ruDamager*/, unsigned int& /*ruAttackID*/)
-    {
-        return false;
-    }
+    // The game object's time of probable death (-1: none, and for anything
+    // that is not a game server physical object), and setting it.
+    virtual float GetTimeProbablyKilled(unsigned int uGuid);
+    virtual void SetTimeProbablyKilled(unsigned int uGuid, float fTime);
+    // The last damager and its attack id of a game physical object: the
+    // killer at its last item or explosive damage (false: not such an
+    // object; the damager is 999 when nothing credited it yet).
+    virtual bool GetPhysicalObjectLastDamager(unsigned int uGuid, unsigned int& ruDamager, unsigned int& ruAttackID);
     // A client renderable of the guid exists, and the entity's own line test.
     virtual bool HasClientRenderable(unsigned int uGuid);
     virtual bool EntityLOSTest(unsigned int uGuid, Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput);

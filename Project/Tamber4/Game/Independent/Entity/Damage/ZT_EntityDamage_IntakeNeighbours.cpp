@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -57,6 +58,21 @@ bool ZT_EntityDamage_IntakeNeighbours::GetItemType(unsigned int uHash, ZT_Entity
 }
 
 bool ZT_EntityDamage_IntakeNeighbours::IsBulletCamActive() const { return ZT_Game_Core::IsBulletCamActive(); }
+
+bool ZT_EntityDamage_IntakeNeighbours::FindAttachmentItemType(Tolva_Blueprint const& rxAttachment,
+                                                               ZT_EntityDamage_IntakeItemType& rxType) const
+{
+    constexpr unsigned int kuParamAttachmentItemType = 0x22A5B7D3u;
+    Tolva_Value const* const pxFirst = rxAttachment.GetParameterValueByIndex(0);
+    bool bFound = pxFirst && GetItemType(pxFirst->GetHash(), rxType);
+    if (!bFound || !(rxType.uTypeFlags & ZT_EntityDamage_IntakeItemType::kuFlagExplosive))
+    {
+        unsigned int const uOther = rxAttachment.GetParameterAsHash(kuParamAttachmentItemType, 0u);
+        if (uOther != 0)
+            bFound = GetItemType(uOther, rxType);
+    }
+    return bFound;
+}
 
 Tolva_Blueprint const* ZT_EntityDamage_IntakeNeighbours::GetAttachmentBP(unsigned int uGuid, int iAttachment) const
 {

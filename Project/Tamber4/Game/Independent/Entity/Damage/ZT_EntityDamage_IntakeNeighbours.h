@@ -108,6 +108,10 @@ public:
     virtual Tolva_Blueprint const* GetBulletCamExplosiveAttachmentBP() const { return nullptr; }
     // The attachment's blueprint on the client half of the guid (null: none).
     virtual Tolva_Blueprint const* GetAttachmentBP(unsigned int uGuid, int iAttachment) const;
+    // The item type an attachment blueprint is (GetItemType): the type its
+    // first field names, or, when that is none or not explosive, the one its
+    // parameter 0x22A5B7D3 names. False: none.
+    bool FindAttachmentItemType(Tolva_Blueprint const& rxAttachment, ZT_EntityDamage_IntakeItemType& rxType) const;
     // Whether the first entity behind the hit point is the victim itself:
     // a 0.5 m line from 0.2 m past the hit along the request's direction.
     virtual bool ProbePassThrough(ZT_EntityDamage_RequestVictim const& rxRequest) const;

@@ -128,6 +128,29 @@ bool ZT_EntityDamage_AreaNeighbours::GetBoundingSphere(unsigned int uGuid, Tolva
     return true;
 }
 
+float ZT_EntityDamage_AreaNeighbours::GetTimeProbablyKilled(unsigned int uGuid)
+{
+    ZT_ServerEntity_PhysicalObject const* const pxObject = ZT_ServerEntity_PhysicalObject::Find(uGuid);
+    return pxObject ? pxObject->GetTimeProbablyKilled() : -1.0f;
+}
+
+void ZT_EntityDamage_AreaNeighbours::SetTimeProbablyKilled(unsigned int uGuid, float fTime)
+{
+    if (ZT_ServerEntity_PhysicalObject* const pxObject = ZT_ServerEntity_PhysicalObject::Find(uGuid))
+        pxObject->SetTimeProbablyKilled(fTime);
+}
+
+bool ZT_EntityDamage_AreaNeighbours::GetPhysicalObjectLastDamager(unsigned int uGuid, unsigned int& ruDamager,
+                                                                  unsigned int& ruAttackID)
+{
+    ZT_ServerEntity_PhysicalObject const* const pxObject = ZT_ServerEntity_PhysicalObject::Find(uGuid);
+    if (!pxObject)
+        return false;
+    ruDamager = pxObject->GetItemDamager();
+    ruAttackID = pxObject->GetItemDamageAttackID();
+    return true;
+}
+
 bool ZT_EntityDamage_AreaNeighbours::HasClientRenderable(unsigned int uGuid)
 {
     return Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(uGuid, true) != nullptr ||

@@ -26,7 +26,6 @@ constexpr unsigned int kuDestinationClients = 2;
 // An actor's incapacitation (payload 0) or downing (payload 1), to its clients.
 constexpr unsigned short kusMsgActorDowned = 0x8090;
 // Blueprint parameters of explosive attachments and their item types.
-constexpr unsigned int kuParamAttachmentItemType = 0x22A5B7D3u;
 constexpr unsigned int kuParamDetonateOnHit = 0x0316D11Du;
 constexpr unsigned int kuParamPassThrough = 0xF6388455u;
 constexpr unsigned int kuParamPassThroughEnabled = 0x9ABFCA52u;
@@ -85,22 +84,6 @@ Tolva_Blueprint const* FindAttachmentBP(ZT_ServerEntity_PhysicalObject const& rx
     return pxBP;
 }
 
-// The explosive item type an attachment is: the type its blueprint's first
-// field names, or else the one its 0x22A5B7D3 names. False: none.
-bool FindAttachmentItemType(Tolva_Blueprint const& rxAttachment, ItemType& rxType)
-{
-    ZT_EntityDamage_IntakeNeighbours const& rxNeighbours = ZT_EntityDamage_IntakeNeighbours::Get();
-    Tolva_Value const* const pxFirst = rxAttachment.GetParameterValueByIndex(0);
-    bool bFound = pxFirst && rxNeighbours.GetItemType(pxFirst->GetHash(), rxType);
-    if (!bFound || !(rxType.uTypeFlags & ItemType::kuFlagExplosive))
-    {
-        unsigned int const uOther = rxAttachment.GetParameterAsHash(kuParamAttachmentItemType, 0u);
-        if (uOther != 0)
-            bFound = rxNeighbours.GetItemType(uOther, rxType);
-    }
-    return bFound;
-}
-
 // A pass-through attachment on an aiming victim actor whose probe behind the
 // hit finds the victim itself.
 bool IsPassThrough(Tolva_Blueprint const& rxAttachment, Request const& rxRequest)
@@ -152,7 +135,7 @@ void HandleExplosiveAttachment(ZT_ServerEntity_PhysicalObject const& rxObject, R
     if (!pxAttachment)
         return;
     ItemType xType;
-    bool const bFound = FindAttachmentItemType(*pxAttachment, xType);
+    bool const bFound = ZT_EntityDamage_IntakeNeighbours::Get().FindAttachmentItemType(*pxAttachment, xType);
     ZT_ServerEntity_PhysicalObject const* const pxSource = ZT_ServerEntity_PhysicalObject::Find(rxRequest.m_uSourceGuid);
     if (!bFound || xType.fExplosiveAttachmentGate < 0.0f || !(xType.uTypeFlags & ItemType::kuFlagExplosive) ||
         (IsPlayerObject(rxObject) && pxSource && !IsPlayerObject(*pxSource)))

@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -20,6 +21,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -75,7 +77,7 @@ void ZT_ItemInstance_Bullet::SetNeighbours(ZT_ItemInstance_Bullet_Neighbours con
 // ---------------------------------------------------------------------------
 // The default neighbours.
 
-void ZT_ItemInstance_Bullet_Neighbours::DescribeVictim(unsigned int uGuid, int, ZT_Bullet_VictimFacts& rxOut) const
+void ZT_ItemInstance_Bullet_Neighbours::DescribeVictim(unsigned int uGuid, int iAttachment, ZT_Bullet_VictimFacts& rxOut) const
 {
     rxOut = ZT_Bullet_VictimFacts();
     ZT_ClientEntity_PhysicalObject const* pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);
@@ -84,6 +86,12 @@ void ZT_ItemInstance_Bullet_Neighbours::DescribeVictim(unsigned int uGuid, int, 
     rxOut.eKind = ZT_Bullet_VictimFacts::KIND_PHYSICAL_OBJECT;
     rxOut.bPlayer = pxObject->IsPlayer();
     rxOut.bAIActor = pxObject->IsAIActor();
+    // An attachment whose blueprint is (or names) an explosive item type.
+    ZT_EntityDamage_IntakeNeighbours const& rxIntake = ZT_EntityDamage_IntakeNeighbours::Get();
+    Tolva_Blueprint const* const pxAttachment = iAttachment != ZT_ItemInstance_Bullet::kiNoAttachment ? rxIntake.GetAttachmentBP(uGuid, iAttachment) : nullptr;
+    ZT_EntityDamage_IntakeItemType xType;
+    rxOut.bAttachmentExplosive = pxAttachment && rxIntake.FindAttachmentItemType(*pxAttachment, xType) &&
+                                 (xType.uTypeFlags & ZT_EntityDamage_IntakeItemType::kuFlagExplosive) != 0;
     if (pxObject->GetClassID() != ZT_ClientEntity_Actor::kusClassID)
         return;
     if (ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(uGuid))

@@ -6,9 +6,14 @@
 #include <vector>
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Rotating_Camera_Analyser.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 namespace ZT_Rotating_Camera_Analyser_Test
 {
@@ -20,6 +25,7 @@ struct World
     float fSightFrom = 100.0f, fSightTo = 100.0f;
     float fMoveFrom = 100.0f, fMoveTo = 100.0f;
     std::vector<Tolva_Vector_3> xMoveEnds;
+    int iIgnoredHandle = -2;
     Tolva_Vector_3 xFirstCamera;
     bool bSeen = false;
 };
@@ -51,6 +57,7 @@ Tolva_Vector_3 Move(Tolva_Physics_MovementQuery const& rxQuery)
     Tolva_Vector_3 const xStart(rxQuery.GetStartPosition());
     Tolva_Vector_3 const xMove(rxQuery.GetDisplacement());
     g_pxWorld->xMoveEnds.push_back(xStart + xMove);
+    g_pxWorld->iIgnoredHandle = rxQuery.GetHandleToIgnore();
     float const a = WorldAngle(xStart);
     return a >= g_pxWorld->fMoveFrom && a <= g_pxWorld->fMoveTo ? xMove * 0.5f : xMove;
 }
@@ -198,5 +205,57 @@ TEST_F(ZT_RotatingCameraAnalyser, SweepsPastAFullTurnAndNaNAngleAreBounded)
     ASSERT_NE(pxRange, nullptr);
     EXPECT_EQ(pxRange->m_fEndAngle, 0.0f);
     EXPECT_EQ(pxRange->m_uClearCount, 2u);
+}
+// The probe passes over the hit object's body: the client half's, else its
+// server half's, named as the movement query compares bodies (the rigid-body
+// instance, numbered apart from the physics object once a stray instance
+// was made first).
+class ZT_RotatingCameraAnalyserBodies : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::SetUp();
+        g_pxWorld = &m_xWorld;
+        m_xSavedLOS = Tolva_LOS::s_xPopulations;
+        Tolva_LOS::s_xPopulations.pfnEnvironment = &Nothing;
+        Tolva_LOS::s_xPopulations.pfnInstances = &Nothing;
+        Tolva_LOS::s_xPopulations.pfnEntities = &Nothing;
+        ZT_Rotating_Camera_Analyser::s_pfnMove = &Move;
+    }
+    void TearDown() override
+    {
+        ZT_Rotating_Camera_Analyser::Shutdown();
+        ZT_Rotating_Camera_Analyser::s_pfnMove = &ZT_Rotating_Camera_Analyser::DefaultMove;
+        Tolva_LOS::s_xPopulations = m_xSavedLOS;
+        g_pxWorld = nullptr;
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
+    }
+    int IgnoredFor(unsigned int uGuid)
+    {
+        m_xWorld.iIgnoredHandle = -2;
+        ZT_Rotating_Camera_Analyser::Analyse(Tolva_Vector_3(), Tolva_Vector_3(1.0f, 0.0f, 0.0f), 0.1f, 2.0f, 4.0f, 0.0f, 0.0f,
+                                             uGuid, true, false);
+        ZT_Rotating_Camera_Analyser::Shutdown();
+        return m_xWorld.iIgnoredHandle;
+    }
+
+    World m_xWorld;
+    Tolva_LOS::Populations m_xSavedLOS{};
+};
+
+TEST_F(ZT_RotatingCameraAnalyserBodies, TheHitObjectWithoutABodyOfItsOwnLendsItsServerHalfsBody)
+{
+    constexpr unsigned int kuGuid = 6201;
+    EXPECT_EQ(-1, IgnoredFor(kuGuid));
+    Tolva_Physics_RigidBodyInstance::CreateDynamicInstance();
+    ZT_ClientEntity_PhysicalObject xClient(ZT_ClientEntity_PhysicalObject::kusClassID, kuGuid);
+    EXPECT_EQ(-1, IgnoredFor(kuGuid));
+    Tolva_ServerEntity_PhysicalObject xServer(Tolva_ServerEntity_PhysicalObject::kusClassID, kuGuid);
+    xServer.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+    Tolva_Physics_Object const* const pxBody = xServer.GetPhysicsObject();
+    ASSERT_NE(pxBody, nullptr);
+    ASSERT_NE(pxBody->GetHandle(), pxBody->GetInstanceHandle());
+    EXPECT_EQ(pxBody->GetInstanceHandle(), IgnoredFor(kuGuid));
 }
 } // namespace ZT_Rotating_Camera_Analyser_Test

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance_Bullet_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
@@ -38,6 +39,9 @@ public:
         m_axResults.push_back(rxResult);
         m_abKilled.push_back(bKilled);
     }
+    float GetTimeProbablyKilled() const override { return m_fProbablyKilled; }
+    void SetTimeProbablyKilled(float fTime) override { m_fProbablyKilled = fTime; }
+    float m_fProbablyKilled = -1.0f;
     std::vector<ZT_EntityDamage_ApplyToEntity> m_axResults;
     std::vector<bool> m_abKilled;
 };
@@ -178,6 +182,31 @@ TEST_F(ZT_EntityDamage_IntakeTest, AnAreaVictimIsAppliedThroughTheIntake)
     EXPECT_EQ(static_cast<int>(ZT_SHOT_LOCATION_GRENADE), rxResult.GetShotLocation());
     EXPECT_TRUE(rxResult.GetFlag(ZT_EntityDamage_ApplyToEntity::kusFlagScoped));
     EXPECT_EQ(Tolva_Vector_3(1.0f, 0.0f, 0.0f), rxResult.m_xDirection);
+}
+
+TEST_F(ZT_EntityDamage_IntakeTest, TheAreaDamageReadsTheGameObjectsTimeOfDeathAndLastDamager)
+{
+    ZT_EntityDamage_AreaNeighbours xNeighbours;
+    unsigned int uDamager = 0;
+    unsigned int uAttack = 0;
+    // Nothing credited yet: the object answers, with nobody.
+    ASSERT_TRUE(xNeighbours.GetPhysicalObjectLastDamager(kuGuid, uDamager, uAttack));
+    EXPECT_EQ(999u, uDamager);
+    // What the intake keeps at an item or explosive hit.
+    m_pxServer->SetItemDamager(42, 77);
+    ASSERT_TRUE(xNeighbours.GetPhysicalObjectLastDamager(kuGuid, uDamager, uAttack));
+    EXPECT_EQ(42u, uDamager);
+    EXPECT_EQ(77u, uAttack);
+
+    EXPECT_FLOAT_EQ(-1.0f, xNeighbours.GetTimeProbablyKilled(kuGuid));
+    xNeighbours.SetTimeProbablyKilled(kuGuid, 12.5f);
+    EXPECT_FLOAT_EQ(12.5f, xNeighbours.GetTimeProbablyKilled(kuGuid));
+
+    // An engine body that no game class owns has neither.
+    Tolva_ServerEntity_PhysicalObject xBody(7, kuGuid + 5);
+    xNeighbours.SetTimeProbablyKilled(kuGuid + 5, 3.0f);
+    EXPECT_FLOAT_EQ(-1.0f, xNeighbours.GetTimeProbablyKilled(kuGuid + 5));
+    EXPECT_FALSE(xNeighbours.GetPhysicalObjectLastDamager(kuGuid + 5, uDamager, uAttack));
 }
 
 TEST_F(ZT_EntityDamage_IntakeTest, AnEngineBodyWithoutIntakeIsOnlyPushed)
@@ -465,6 +494,45 @@ TEST_F(ZT_EntityDamage_IntakeRulesTest, AnExplosiveAttachmentKillsUnderTheBullet
 // victim kills it outright, or, for a type with an explosion, sends the blast
 // without its effect; the blast's direct hit is the source at the type's
 // share of the source's maximum health.
+// The bullet reads an explosive attachment as the intake does: the item
+// type its blueprint's first field names, else the one its 0x22A5B7D3 names.
+TEST_F(ZT_EntityDamage_IntakeRulesTest, ABulletSeesAnAttachmentThatIsOrNamesAnExplosiveItem)
+{
+    constexpr unsigned int kuGrenade = 0x0A11u;
+    Tolva_Blueprint xDirect;
+    ZT_TestBlueprints::Set(xDirect, 0x1234u, kuGrenade);
+    Tolva_Blueprint xNaming;
+    ZT_TestBlueprints::Set(xNaming, 0x1234u, 0x0B0Bu);
+    ZT_TestBlueprints::Set(xNaming, 0x22A5B7D3u, kuGrenade);
+    m_xRecorder.m_xType.uHash = kuGrenade;
+    struct Case
+    {
+        char const* szName;
+        Tolva_Blueprint const* pxAttachment;
+        int iAttachment;
+        unsigned int uFlags;
+        bool bExplosive;
+    };
+    Case const axCases[] = {
+        {"its first field names it", &xDirect, 2, ZT_EntityDamage_IntakeItemType::kuFlagExplosive, true},
+        {"its parameter names it", &xNaming, 2, ZT_EntityDamage_IntakeItemType::kuFlagExplosive, true},
+        {"not explosive", &xDirect, 2, 0u, false},
+        {"no attachment hit", &xDirect, -1, ZT_EntityDamage_IntakeItemType::kuFlagExplosive, false},
+        {"no blueprint", nullptr, 2, ZT_EntityDamage_IntakeItemType::kuFlagExplosive, false},
+    };
+    ZT_ItemInstance_Bullet_Neighbours const xBullet;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_xRecorder.m_pxAttachment = rxCase.pxAttachment;
+        m_xRecorder.m_xType.uTypeFlags = rxCase.uFlags;
+        ZT_Bullet_VictimFacts xFacts;
+        xBullet.DescribeVictim(kuGuid, rxCase.iAttachment, xFacts);
+        EXPECT_EQ(ZT_Bullet_VictimFacts::KIND_PHYSICAL_OBJECT, xFacts.eKind);
+        EXPECT_EQ(rxCase.bExplosive, xFacts.bAttachmentExplosive);
+    }
+}
+
 TEST_F(ZT_EntityDamage_IntakeRulesTest, APassThroughHitKillsOrBlowsWithTheSourceAsTheDirectHit)
 {
     constexpr unsigned int kuGrenade = 0x0A12u, kuPassThrough = 0x0B01u;

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_AnimationBody.h"
+
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_Message_PhysicalObject_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_PoseSlots.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -12,6 +14,7 @@
 #include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObjectTestSupport.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -661,5 +664,36 @@ TEST_F(ZT_ClientEntity_PhysicalObjectTest, ComputeDamageByCase)
         EXPECT_EQ(42u, xResults.m_uKillerGuid);
         EXPECT_EQ(rxCase.bFatal, rxObject.IsDamageFatal(xRequest, rxCase.bForceFatal, rxCase.bBypass));
     }
+}
+// The detailed bullet test walks the object's animation with the skin the
+// object chooses: every skin for a plain object, a kind's own when it
+// overrides the choice, released after the walk.
+class DetailedSkinObject final : public ZT_ClientEntity_PhysicalObject
+{
+public:
+    using ZT_ClientEntity_PhysicalObject::ZT_ClientEntity_PhysicalObject;
+    int SetDetailedLOSSkin() override
+    {
+        ++m_iSet;
+        return 2;
+    }
+    void UnsetDetailedLOSSkin() override { ++m_iUnset; }
+    int m_iSet = 0;
+    int m_iUnset = 0;
+};
+
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, TheDetailedBulletTestUsesTheObjectsDetailedSkin)
+{
+    Tolva_Animation xAnimation;
+    ZT_ClientEntity_PhysicalObject xPlain(ZT_ClientEntity_PhysicalObject::kusClassID, 6301u);
+    EXPECT_EQ(ZT_Ballistics_DetailedLOSTest::kuAllSkins, ZT_Ballistics_AnimationBody(xAnimation, &xPlain).SetDetailedLOSSkin());
+    EXPECT_EQ(ZT_Ballistics_DetailedLOSTest::kuAllSkins, ZT_Ballistics_AnimationBody(xAnimation).SetDetailedLOSSkin());
+
+    DetailedSkinObject xOwn(ZT_ClientEntity_PhysicalObject::kusClassID, 6302u);
+    ZT_Ballistics_AnimationBody xBody(xAnimation, &xOwn);
+    EXPECT_EQ(2u, xBody.SetDetailedLOSSkin());
+    xBody.UnsetDetailedLOSSkin();
+    EXPECT_EQ(1, xOwn.m_iSet);
+    EXPECT_EQ(1, xOwn.m_iUnset);
 }
 } // namespace zt_cliententity_physicalobject_test

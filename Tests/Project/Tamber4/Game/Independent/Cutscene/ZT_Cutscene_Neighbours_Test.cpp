@@ -1,0 +1,49 @@
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Neighbours.h"
+
+#include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zt_cutscene_neighbours_test
+{
+class Server final : public Tolva_ServerEntity_PhysicalObject
+{
+public:
+    using Tolva_ServerEntity_PhysicalObject::Tolva_ServerEntity_PhysicalObject;
+    void OnHideForCutscene(bool bHide) override { m_abHeard.push_back(bHide); }
+    std::vector<bool> m_abHeard;
+};
+
+class ZT_CutsceneNeighboursTest : public Tolva_EntityTestFixture::LocalServer
+{
+};
+
+// One process runs both halves, so each side's message 182 reaches the
+// other half at once.
+TEST_F(ZT_CutsceneNeighboursTest, TheReplacedPhysicalObjectHidesOnItsSideAndTellsTheOtherHalf)
+{
+    constexpr unsigned int kuGuid = 6101;
+    ZT_Cutscene_Neighbours xDefaults;
+    // Nobody with the guid: the cutscene keeps its hide pending.
+    EXPECT_FALSE(xDefaults.HidePhysicalObjectForCutscene(true, kuGuid, true));
+    EXPECT_FALSE(xDefaults.HidePhysicalObjectForCutscene(false, kuGuid, true));
+
+    Server xServer(2, kuGuid);
+    Tolva_ClientEntity_PhysicalObject xClient(2, kuGuid);
+    EXPECT_TRUE(xDefaults.HidePhysicalObjectForCutscene(true, kuGuid, true));
+    EXPECT_EQ(std::vector<bool>{true}, xServer.m_abHeard);
+    EXPECT_EQ(Tolva_Entity_Renderable::kInvisibleCutscene, xClient.GetInvisibilityReasons());
+    EXPECT_TRUE(xDefaults.HidePhysicalObjectForCutscene(true, kuGuid, false));
+    EXPECT_FALSE(xClient.IsInvisible());
+
+    // A client-side cutscene hides the client half and tells the server's.
+    EXPECT_TRUE(xDefaults.HidePhysicalObjectForCutscene(false, kuGuid, true));
+    EXPECT_EQ(Tolva_Entity_Renderable::kInvisibleCutscene, xClient.GetInvisibilityReasons());
+    EXPECT_EQ((std::vector<bool>{true, false, true}), xServer.m_abHeard);
+}
+} // namespace zt_cutscene_neighbours_test
