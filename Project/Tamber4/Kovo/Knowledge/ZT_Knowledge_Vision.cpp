@@ -820,6 +820,20 @@ bool ZT_Knowledge_Vision::AnyNPCHasTimer(unsigned int uType) const
                        [uType](auto const& rxTimer) { return static_cast<unsigned int>(rxTimer.second.eType) == uType; });
 }
 
+bool ZT_Knowledge_Vision::ObserverHasTimer(unsigned int uObserverGuid, unsigned int uType)
+{
+    Tolva_ReaderGate::ReadScope xRead(s_xVisionCollectionGate, false);
+    for (unsigned int u = 0; u < s_uVisionNumInUse; ++u)
+    {
+        ZT_Knowledge_Vision const& rxRecord = s_axAllKnowledgeVision[s_auAllSightingKnowledgeIndexMapping[u]];
+        auto const itTimer = rxRecord.m_xTimers.find(uObserverGuid);
+        if (itTimer != rxRecord.m_xTimers.end() &&
+            (uType == kuAnyTimerType || static_cast<unsigned int>(itTimer->second.eType) == uType))
+            return true;
+    }
+    return false;
+}
+
 void ZT_Knowledge_Vision::ThreadedUpdateThis()
 {
     ZT_Collection_ProxyEntityTable const& rxTable = ZT_Collection_ProxyEntityTable::Get();
