@@ -378,6 +378,9 @@ public:
     // Whether the actor brain counts a target's obstacle-traversal state as
     // a ledge (states 3, 6, 8 and 11 always do).
     virtual bool IsThreatOnLedge(int /*iTraversalState*/) { return false; }
+    // Whether the observer's proxy record lists the target among the (up to
+    // four) players aiming at it (none listed).
+    virtual bool IsAimingAtObserver(unsigned int /*uObserverGuid*/, unsigned int /*uTargetGuid*/) const { return false; }
     // The actors' floor of a target's visibility factor (0: none).
     virtual float GetPlayerVisibilityMinimumMultiplier() { return 0.0f; }
     // What a detection stage tells the observer's brain, the dialogue

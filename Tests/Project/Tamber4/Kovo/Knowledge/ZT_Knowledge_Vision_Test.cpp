@@ -9,11 +9,14 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Settings.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -616,6 +619,118 @@ TEST_F(ZT_Knowledge_VisionTimersTest, ABufferedSightingWaitsForItsDueTime)
     EXPECT_FLOAT_EQ(pxSighting->xPosition.x, 3.0f);
     EXPECT_FLOAT_EQ(pxSighting->fLastUnaidedSightingTime, 0.0f) << "learnt, not seen";
     EXPECT_TRUE(m_xRecorder.m_axDetections.empty()) << "an aided sighting registers nothing";
+}
+
+// The observer's settings with flat timer graphs (acquiring 2 s, rousing
+// 1 s at every distance), frames of 1/30 s, and a target that may aim at it.
+class AimingRecorder : public Recorder
+{
+public:
+    bool IsAimingAtObserver(unsigned int, unsigned int) const override { return m_bAiming; }
+    bool m_bAiming = false;
+};
+
+class ZT_Knowledge_VisionTimerLengthsTest : public ZT_Knowledge_VisionTimersTest
+{
+protected:
+    void SetUp() override
+    {
+        ZT_Knowledge_VisionTimersTest::SetUp();
+        ZT_Knowledge_VisionNeighbours::Install(&m_xAiming);
+        m_uGameMode = ZT_Settings::GetGameMode();
+        Tolva_Blueprint_System::Initialise();
+        unsigned int const uType = ZT_Knowledge_Settings::kuSettingsType;
+        Tolva_Blueprint& rxVision = ZT_TestBlueprints::Add(uType, Tolva_GetHashID("SoldierVision"));
+        ZT_TestBlueprints::Set(rxVision, "Timer.Acquire", Tolva_GetHashID("AcquireCurve"));
+        ZT_TestBlueprints::Set(rxVision, "Timer.Rousing", Tolva_GetHashID("RousingCurve"));
+        AddFlatGraph(uType, Tolva_GetHashID("AcquireCurve"), 2.0f);
+        AddFlatGraph(uType, Tolva_GetHashID("RousingCurve"), 1.0f);
+        Tolva_Blueprint& rxOwner = ZT_TestBlueprints::Add(Tolva_GetHashID("actor"), Tolva_GetHashID("Soldier"));
+        ZT_TestBlueprints::Set(rxOwner, "AI.Vision", Tolva_GetHashID("SoldierVision"));
+        m_xKnowledge.InitialiseFromBlueprint(&rxOwner);
+        Tolva_TimersTestAccess::SetGameTime(1.0f / 30.0f);
+    }
+    void TearDown() override
+    {
+        ZT_Settings::SetGameMode(m_uGameMode);
+        m_xKnowledge.InitialiseFromBlueprint(nullptr);
+        Tolva_Blueprint_System::Shutdown();
+        ZT_Knowledge_VisionTimersTest::TearDown();
+    }
+    static void AddFlatGraph(unsigned int uType, unsigned int uName, float fValue)
+    {
+        auto* const pxNode = new Tolva_GraphStoreNode_Graph<float>();
+        pxNode->GetGraph().Initialise(2, fValue, fValue, 0.0f, 1.0f);
+        Tolva_Blueprint_System::CreateType(uType)->GetGraphStore().AddNode(uName, pxNode);
+    }
+    // Frames in view until the timer of that type ends (0: not within 200).
+    unsigned int FramesUntilEnded(V::ZT_VISION_TIMER_TYPE eType)
+    {
+        m_pxRecord->RemoveVisionTimer(50);
+        m_pxRecord->AddVisionTimer(50, eType);
+        for (unsigned int u = 1; u <= 200; ++u)
+        {
+            m_pxRecord->HandleVisionData(m_xEntry);
+            V::VisionTimer const* const pxTimer = m_pxRecord->GetVisionTimer(50);
+            if (!pxTimer || pxTimer->eType != eType)
+                return u;
+        }
+        return 0;
+    }
+    AimingRecorder m_xAiming;
+    unsigned int m_uGameMode = 0;
+};
+
+TEST_F(ZT_Knowledge_VisionTimerLengthsTest, TwoSecondsAt30FramesAcquireIn60FramesAndAimedAtIn30)
+{
+    struct Case
+    {
+        char const* szWhat;
+        bool bAiming, bVisionBlueprint;
+        unsigned int uFrames;
+    };
+    constexpr Case kaxCases[] = {
+        {"not aimed at", false, false, 60},
+        {"aimed at, no \"Vision\" blueprint: speed 1", true, false, 60},
+        {"aimed at: the default multiplier 2", true, true, 30},
+    };
+    m_pxObserver->m_uFlags |= ZT_ProxyEntityData::kuFlagBrain;
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        m_xAiming.m_bAiming = rxCase.bAiming;
+        if (rxCase.bVisionBlueprint)
+            ZT_TestBlueprints::Add(ZT_Knowledge_Settings::kuSettingsType, Tolva_GetHashID("Vision"));
+        unsigned int const uFrames = FramesUntilEnded(V::TIMER_ACQUIRING);
+        EXPECT_GE(uFrames, rxCase.uFrames);
+        EXPECT_LE(uFrames, rxCase.uFrames + 1) << "rounding may take one frame more";
+    }
+    ASSERT_NE(m_pxRecord->GetVisionTimer(50), nullptr);
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(50)->eType, V::TIMER_PROPAGATING) << "acquired, then propagating";
+}
+
+TEST_F(ZT_Knowledge_VisionTimerLengthsTest, SurvivalRousesAThirdFasterCloseBy)
+{
+    // Chests 20 m apart: 0.33 of the 1 s graph in survival (10 frames);
+    // 30 m apart (beyond about 26.5 m), or outside survival: the full 30.
+    struct Case
+    {
+        bool bSurvival;
+        float fApart;
+        unsigned int uFrames;
+    };
+    constexpr Case kaxCases[] = {{true, 20.0f, 10}, {true, 30.0f, 30}, {false, 20.0f, 30}};
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(testing::Message() << rxCase.bSurvival << " " << rxCase.fApart);
+        ZT_Settings::SetGameMode(rxCase.bSurvival ? GAMEMODE_SURVIVAL : GAMEMODE_CAMPAIGN);
+        V::ThreadedUpdate();   // the frame's globals: the game mode
+        m_pxObserver->m_xChestPosition = Tolva_Vector_3(0, -1.3f, 0);
+        m_pxTarget->m_xChestPosition = Tolva_Vector_3(0, -1.3f, rxCase.fApart);
+        unsigned int const uFrames = FramesUntilEnded(V::TIMER_ROUSING);
+        EXPECT_GE(uFrames, rxCase.uFrames);
+        EXPECT_LE(uFrames, rxCase.uFrames + 1);
+    }
 }
 
 TEST_F(ZT_Knowledge_VisionTest, NormalisedDistancesAndReacquireInputsSurviveZeroSpans)
