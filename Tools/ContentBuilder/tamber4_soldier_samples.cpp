@@ -78,6 +78,10 @@ constexpr unsigned int kuParamLoadout = 0x1410F8A8u;
 constexpr unsigned int kuParamEquipmentCount = 0xC3A699F2u;
 constexpr unsigned int kuParamEnemyTypeA = 0xBF738AB0u;
 constexpr unsigned int kuParamEnemyTypeB = 0xB6EB03F2u;
+// The physical object's allegiance: the soldiers are the enemy side, the
+// player's actor keeps the default one.
+constexpr unsigned int kuParamAllegiance = 0x843F8D15u;
+constexpr unsigned int kuEnemyAllegiance = 0x002DE7A1u;
 // The hearing settings' bullet-event alert ratio.
 constexpr unsigned int kuParamHearBulletAlertRatio = 0xA11E2745u;
 
@@ -108,6 +112,7 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     WriteBlueprintType(out, Tolva_GetHashID(kszActorBlueprintType), Tolva_GetHashID(kszSoldierBlueprint), [](Tolva_Blueprint& b) {
         AddParameter(b, kuParamMaxHealth, kfSoldierHealth);
         AddParameter(b, kuParamEnemyType, Tolva_GetHashID(kszEnemyType));
+        AddParameter(b, kuParamAllegiance, kuEnemyAllegiance);
         AddParameter(b, kuParamVocalRepeat, kfVocalRepeat);
         AddParameter(b, kuParamVocalDelay, kfVocalDelay);
         // The first character's kit (a rifle and grenades), held by one

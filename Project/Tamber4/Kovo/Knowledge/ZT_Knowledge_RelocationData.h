@@ -288,7 +288,8 @@ private:
 
 // What the record asks of systems not built yet: NPC brains and squads,
 // vehicles, player infos, the team, the game mode and navigation. Neutral
-// by default: no NPC exists, no squad, nothing told, positions unresolved.
+// by default: NPCs as their entities tell (GetNPC), no squad, nothing told,
+// positions unresolved.
 class ZT_Knowledge_RelocationNeighbours
 {
 public:
@@ -307,7 +308,12 @@ public:
         bool bBusy = false;          // flinching, an AI-relevant sequence, or its vision data in state 3
     };
     virtual ~ZT_Knowledge_RelocationNeighbours() = default;
-    virtual NPCFacts GetNPC(unsigned int /*uNPCGuid*/, unsigned int /*uTargetGuid*/) { return NPCFacts(); }
+    // By default from the NPC's server physical object and its actor brain
+    // (ZT_Knowledge_RelocationNeighbours.cpp): whether it exists and lives,
+    // whether it is an actor with a brain, that brain's known state for the
+    // target and the actor's squad; no reaction runs, its squad has no brain,
+    // no squad surprise holds it and it is never busy.
+    virtual NPCFacts GetNPC(unsigned int uNPCGuid, unsigned int uTargetGuid);
     virtual unsigned char GetSquadHighestKnownState(unsigned int /*uSquadGuid*/, unsigned int /*uTargetGuid*/) { return 0; }
     virtual bool IsSurvival() { return false; }
     virtual bool ShouldEscalateToCombatNow(ZT_LKP_CauseSet const& /*rxCauses*/) { return false; }
@@ -315,6 +321,8 @@ public:
     virtual bool HasGermanTeam() { return false; }
     // The LKP's waypoint, the target's traversal state, attractor and
     // stance, the under-vehicle test and the resolved navigation position.
+    // By default only the waypoint: the nearest under the engine's default
+    // test parameters (ZT_Knowledge_RelocationNeighbours.cpp).
     struct LKPFacts
     {
         unsigned int uWaypoint = 0xFFFF;
@@ -325,7 +333,7 @@ public:
         Tolva_Vector_3 xResolved;
         bool bResolved = false;
     };
-    virtual LKPFacts DescribeLKP(unsigned int /*uTargetGuid*/, Tolva_Vector_3 const& /*rxPosition*/) { return LKPFacts(); }
+    virtual LKPFacts DescribeLKP(unsigned int uTargetGuid, Tolva_Vector_3 const& rxPosition);
     // Main thread: one queued notice of the record of that target.
     virtual void OnNotice(unsigned int /*uTargetGuid*/, ZT_Knowledge_RelocationData::Notice const&) {}
 

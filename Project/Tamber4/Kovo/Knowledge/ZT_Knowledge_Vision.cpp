@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -820,6 +821,20 @@ bool ZT_Knowledge_Vision::AnyNPCHasTimer(unsigned int uType) const
                        [uType](auto const& rxTimer) { return static_cast<unsigned int>(rxTimer.second.eType) == uType; });
 }
 
+bool ZT_Knowledge_Vision::ObserverHasTimer(unsigned int uObserverGuid, unsigned int uType)
+{
+    Tolva_ReaderGate::ReadScope xRead(s_xVisionCollectionGate, false);
+    for (unsigned int u = 0; u < s_uVisionNumInUse; ++u)
+    {
+        ZT_Knowledge_Vision const& rxRecord = s_axAllKnowledgeVision[s_auAllSightingKnowledgeIndexMapping[u]];
+        auto const itTimer = rxRecord.m_xTimers.find(uObserverGuid);
+        if (itTimer != rxRecord.m_xTimers.end() &&
+            (uType == kuAnyTimerType || static_cast<unsigned int>(itTimer->second.eType) == uType))
+            return true;
+    }
+    return false;
+}
+
 void ZT_Knowledge_Vision::ThreadedUpdateThis()
 {
     ZT_Collection_ProxyEntityTable const& rxTable = ZT_Collection_ProxyEntityTable::Get();
@@ -923,6 +938,17 @@ static float VisionCannotSeeCooldown()
     Tolva_Blueprint const* const pxVision =
         Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Knowledge_Settings::kuSettingsType, Tolva_GetHashID("Vision"));
     return pxVision ? pxVision->GetParameterAsFloat(0xFE2D4D3Eu, 0.5f) : 0.5f;
+}
+
+// Timers run faster against a target aiming at the observer: the "Vision"
+// blueprint's aiming multiplier, when that blueprint exists.
+static float VisionTimerSpeedMultiplier(unsigned int uObserver, unsigned int uTarget)
+{
+    if (!ZT_Knowledge_VisionNeighbours::Get().IsAimingAtObserver(uObserver, uTarget))
+        return 1.0f;
+    Tolva_Blueprint const* const pxVision =
+        Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Knowledge_Settings::kuSettingsType, Tolva_GetHashID("Vision"));
+    return pxVision ? pxVision->GetParameterAsFloat(0x47BA904Au, 2.0f) : 1.0f;
 }
 
 static void VisionEventOut(ZT_Knowledge_VisionNeighbours::VisionEvent eEvent, unsigned int uTarget, unsigned int uObserver,
@@ -1079,7 +1105,7 @@ void ZT_Knowledge_Vision::HandleCanSeeTimers(ZT_ProxyEntityData const& rxObserve
         rxObserver.m_pxKnowledgeSystem ? &rxObserver.m_pxKnowledgeSystem->GetSettings() : nullptr;
     bool const bSurvival = s_xFrameGlobals.bSurvival;
     float const fR = NormalisedDistance(rxEntry.fDistance, rxEntry.fAutomaticRange, rxEntry.fScaledMaxRange);
-    float const fSpeed = 1.0f;   // the aiming players' multiplier needs the observer's aiming list
+    float const fSpeed = VisionTimerSpeedMultiplier(uObserver, m_uTargetGuid);
     auto const RunDown = [&](float fTime) { pxTimer->fProgress = fTime == 0.0f ? 0.0f : pxTimer->fProgress - fStep * fSpeed / fTime; };
     pxTimer->fCannotSeeCooldown = VisionCannotSeeCooldown();
     switch (pxTimer->eType)

@@ -237,6 +237,13 @@ public:
     void PropagateVisionToOperator(unsigned int uOperatorGuid, float fTime, Tolva_Vector_3 const& rxPosition);
     void PropagateVisionToPassengers(unsigned int uVehicleGuid);
     void PropagateVisionToNearbySquadsAsRadial(unsigned int uObserverGuid, float fSquaredRadius);
+    // After the observer's shot: the squads of other actors and the vehicles
+    // in the line-of-sight tree within the box round the line from the
+    // observer to its sighting (half extents by default 25 m across, 20 m
+    // up and half the line plus 15 m along it; the walk takes the box's
+    // enclosing axis-aligned box) get the sighting at once, the vehicles as
+    // aided sightings.
+    void PropagateVisionToNearbySquadsAsBoundingVolume(unsigned int uObserverGuid);
     // A damaged AI (or a fully triangulated LKP) tells the observer's squad
     // where the target is: promoted sightings, no detection registered.
     static void PromoteKnowledgeToVision(Tolva_Vector_3 const& rxPosition, unsigned int uTargetGuid, unsigned int uObserverGuid);
@@ -257,6 +264,9 @@ public:
     // Whether some observer runs a timer of that type on this target (4: any type).
     static constexpr unsigned int kuAnyTimerType = 4;
     bool AnyNPCHasTimer(unsigned int uType) const;
+    // Whether the observer runs a timer of that type (4: any type) on any
+    // target; brains ask it from their worker update (behind the gate).
+    static bool ObserverHasTimer(unsigned int uObserverGuid, unsigned int uType);
     void SetStartDistance(unsigned int uObserverGuid, float fSquaredDistance) { m_xStartDistances[uObserverGuid] = fSquaredDistance; }
     bool GetStartDistance(unsigned int uObserverGuid, float& rfSquaredDistance) const;
     // The frame's entries of one kind: 0 actors, 1 vehicles, 2 search lights.
@@ -368,6 +378,9 @@ public:
     // Whether the actor brain counts a target's obstacle-traversal state as
     // a ledge (states 3, 6, 8 and 11 always do).
     virtual bool IsThreatOnLedge(int /*iTraversalState*/) { return false; }
+    // Whether the observer's proxy record lists the target among the (up to
+    // four) players aiming at it (none listed).
+    virtual bool IsAimingAtObserver(unsigned int /*uObserverGuid*/, unsigned int /*uTargetGuid*/) const { return false; }
     // The actors' floor of a target's visibility factor (0: none).
     virtual float GetPlayerVisibilityMinimumMultiplier() { return 0.0f; }
     // What a detection stage tells the observer's brain, the dialogue

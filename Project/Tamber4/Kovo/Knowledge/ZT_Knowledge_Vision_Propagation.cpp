@@ -1,6 +1,7 @@
 // Vision propagation: how one observer's sighting of a target reaches its
 // squad, nearby squads and vehicles, a search light's operator and a
-// vehicle's passengers, and the promotion of knowledge to vision.
+// vehicle's passengers, nearby squads and vehicles in a box after a shot,
+// and the promotion of knowledge to vision.
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -10,9 +11,16 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Settings.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 namespace ZT_Knowledge_VisionPropagation_Local
 {
@@ -50,6 +58,50 @@ static NearbyTuning ReadNearbyTuning(bool bActorWithBrain, bool bFiredShot)
     xTuning.fDelayFactor = pxTuning->GetParameterAsFloat(kuDelayFactor, kfDefaultDelayFactor);
     xTuning.fDelayMax = pxTuning->GetParameterAsFloat(Tolva_GetHashID("PropagationTimeMax"), kfDefaultDelayMax);
     return xTuning;
+}
+
+// The shot box's tuning in the "Vision" blueprint: half width, half height
+// and the margin added to half the shot's length.
+constexpr unsigned int kuBoxHalfWidth = 0x64112E42u;
+constexpr unsigned int kuBoxHalfHeight = 0x0445A02Bu;
+constexpr unsigned int kuBoxLengthMargin = 0x0B1B49EAu;
+constexpr float kfDefaultBoxHalfWidth = 25.0f;
+constexpr float kfDefaultBoxHalfHeight = 20.0f;
+constexpr float kfDefaultBoxLengthMargin = 15.0f;
+
+// The axis-aligned box enclosing the box from rxFrom to rxTo: centred
+// halfway, its length along the line (half the distance plus the margin),
+// its width across it on the ground and its height up (-y).
+static Tolva_Bounding_Box EnclosingShotBox(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo)
+{
+    float fHalfWidth = kfDefaultBoxHalfWidth;
+    float fHalfHeight = kfDefaultBoxHalfHeight;
+    float fMargin = kfDefaultBoxLengthMargin;
+    if (Tolva_Blueprint const* const pxVision =
+            Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Knowledge_Settings::kuSettingsType, Tolva_GetHashID("Vision")))
+    {
+        fHalfWidth = pxVision->GetParameterAsFloat(kuBoxHalfWidth, kfDefaultBoxHalfWidth);
+        fHalfHeight = pxVision->GetParameterAsFloat(kuBoxHalfHeight, kfDefaultBoxHalfHeight);
+        fMargin = pxVision->GetParameterAsFloat(kuBoxLengthMargin, kfDefaultBoxLengthMargin);
+    }
+    Tolva_Vector_3 const xCentre = (rxFrom + rxTo) * 0.5f;
+    Tolva_Vector_3 xForward = rxTo - rxFrom;
+    float const fHalfLength = xForward.Magnitude() * 0.5f + fMargin;
+    Tolva_Vector_3 const xDown(0.0f, 1.0f, 0.0f);
+    if (xForward.MagnitudeSqd() == 0.0f)
+        xForward = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    xForward.Normalise();
+    Tolva_Vector_3 xSide = xForward.Cross(xDown);
+    if (xSide.MagnitudeSqd() < 1e-8f)
+        xSide = Tolva_Vector_3(1.0f, 0.0f, 0.0f);   // a shot straight up or down
+    xSide.Normalise();
+    Tolva_Vector_3 const xUp = xSide.Cross(xForward);
+    auto const Extent = [&](float fForward, float fSide, float fUp) {
+        return std::fabs(fForward) * fHalfLength + std::fabs(fSide) * fHalfWidth + std::fabs(fUp) * fHalfHeight;
+    };
+    Tolva_Vector_3 const xHalf(Extent(xForward.x, xSide.x, xUp.x), Extent(xForward.y, xSide.y, xUp.y),
+                               Extent(xForward.z, xSide.z, xUp.z));
+    return Tolva_Bounding_Box(xCentre - xHalf, xCentre + xHalf);
 }
 
 // Whether the observer sees the target now: handled no later than seen.
@@ -207,6 +259,47 @@ void ZT_Knowledge_Vision::PropagateVisionToNearbySquadsAsRadial(unsigned int uOb
             xVehicle.uAllegiance == pxObserver->m_uAllegiance && (xVehicle.xPosition - xP).MagnitudeSqd() <= fSquaredRadius)
             UpdateSighting(xVehicle.uGuid, xSeenAt, true, false, false, fTime);
     }
+}
+
+void ZT_Knowledge_Vision::PropagateVisionToNearbySquadsAsBoundingVolume(unsigned int uObserverGuid)
+{
+    SightingKnowledge const* const pxSighting = GetSighting(uObserverGuid);
+    ZT_Collection_ProxyEntityTable const& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    ZT_ProxyEntityData const* const pxObserver = rxTable.Find(uObserverGuid);
+    if (!pxSighting || !pxObserver)
+        return;
+    Tolva_Vector_3 const xSeenAt = pxSighting->xPosition;
+    float const fTime = pxSighting->fLastSightingTime;
+    unsigned int const uOwnSquad = pxObserver->m_usClassID == kusPropagationActorClass ? pxObserver->m_uSquadGuid : uObserverGuid;
+    ZT_Knowledge_VisionNeighbours const& rxNeighbours = ZT_Knowledge_VisionNeighbours::Get();
+    std::vector<unsigned int> auKnownVehicles;
+    for (unsigned int uIndex = 0; uIndex < rxNeighbours.GetNumVehicles(); ++uIndex)
+        if (ZT_Knowledge_VisionNeighbours::VehicleView xVehicle; rxNeighbours.GetVehicle(uIndex, xVehicle))
+            auKnownVehicles.push_back(xVehicle.uGuid);
+    // The walk only gathers: sightings are written once it is over.
+    std::vector<unsigned int> auSquads;
+    std::vector<unsigned int> auVehicles;
+    Tolva_Entity_System::GetLineOfSightBVH().QueryBox(
+        EnclosingShotBox(pxObserver->m_xPosition, xSeenAt), [&](Tolva_Entity_Renderable& rxEntity) {
+            unsigned int const uGuid = rxEntity.GetGuid();
+            if (std::find(auKnownVehicles.begin(), auKnownVehicles.end(), uGuid) != auKnownVehicles.end())
+            {
+                if (uGuid != uObserverGuid && std::find(auVehicles.begin(), auVehicles.end(), uGuid) == auVehicles.end())
+                    auVehicles.push_back(uGuid);
+                return;
+            }
+            ZT_ProxyEntityData const* const pxRecord = rxTable.Find(uGuid);
+            if (!pxRecord || pxRecord->m_usClassID != kusPropagationActorClass)
+                return;
+            unsigned int const uSquad = pxRecord->m_uSquadGuid;
+            if (uSquad != kuPropagationNoSquad && uSquad != uOwnSquad &&
+                std::find(auSquads.begin(), auSquads.end(), uSquad) == auSquads.end())
+                auSquads.push_back(uSquad);
+        });
+    for (unsigned int const uSquad : auSquads)
+        PropagateVisionToSquad(uSquad, fTime, fTime, xSeenAt);
+    for (unsigned int const uVehicle : auVehicles)
+        UpdateSighting(uVehicle, xSeenAt, true, false, false, fTime);
 }
 
 void ZT_Knowledge_Vision::PromoteKnowledgeToVision(Tolva_Vector_3 const& rxPosition, unsigned int uTargetGuid,

@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -380,6 +381,23 @@ std::string LocalPlayerText()
     return "local player " + std::to_string(ZT_Game_Core::GetPlayerGuid());
 }
 
+// The AI line's last part: each vision target's last-known-position state
+// (0 none to 4 combat), in collection order, the first four.
+std::string VisionLKPStatesText()
+{
+    unsigned int const uTargets = ZT_Knowledge_Vision::GetNumTargets();
+    if (uTargets == 0)
+        return "no LKP states";
+    std::string xText = uTargets == 1 ? "LKP state" : "LKP states";
+    constexpr unsigned int kuShown = 4;
+    for (unsigned int u = 0; u < uTargets && u < kuShown; ++u)
+        if (ZT_Knowledge_Vision* const pxRecord = ZT_Knowledge_Vision::GetTarget(u))
+            xText += (u == 0 ? " " : "/") + std::to_string(static_cast<unsigned int>(pxRecord->GetRelocationData().m_eState));
+    if (uTargets > kuShown)
+        xText += "/...";
+    return xText;
+}
+
 // The local player's actor, while its client half exists.
 void ReportLocalActor()
 {
@@ -471,10 +489,11 @@ void ZT_WorldReport::FrameStep()
         s_uLastGroundProbes = uProbes;
         // The AI system's second: a line of its own (the world line is near
         // the console's line length).
-        Tolva_CommandConsole::Printf("AI: %u jobs run, %u proxy records, %u alert, %u passive, %u vision targets, %u vision timers",
+        Tolva_CommandConsole::Printf("AI: %u jobs run, %u proxy records, %u alert, %u passive, %u vision targets, %u vision timers, %s",
                                      uJobsRun - s_uLastAIJobsRun, Kovo_Project_Neighbours::Get().GetNumProxyRecords(),
                                      Kovo_Project_System::GetNumAlertAI(), Kovo_Project_System::GetNumPassiveAI(),
-                                     ZT_Knowledge_Vision::GetNumTargets(), ZT_Knowledge_Vision::GetNumTimersInUse());
+                                     ZT_Knowledge_Vision::GetNumTargets(), ZT_Knowledge_Vision::GetNumTimersInUse(),
+                                     ZT_WorldReport_Local::VisionLKPStatesText().c_str());
         s_uLastAIJobsRun = uJobsRun;
         unsigned int const uShots = ZT_Ballistics_Model::GetShotsModelled();
         unsigned int const uNodes = ZT_Ballistics_Model::GetNodesProduced();

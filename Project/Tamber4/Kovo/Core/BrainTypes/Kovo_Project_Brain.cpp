@@ -9,11 +9,14 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <cmath>
@@ -72,6 +75,27 @@ void Kovo_Project_BrainNeighbours::Install(Kovo_Project_BrainNeighbours* pxNeigh
 }
 
 Kovo_Project_BrainNeighbours& Kovo_Project_BrainNeighbours::Get() { return *Kovo_Project_Brain_Local::s_pxCurrent; }
+
+bool Kovo_Project_BrainNeighbours::GetPredictedValidationState(unsigned int uTarget, unsigned int uObserver,
+                                                               unsigned int& ruState) const
+{
+    Tolva_ReaderGate::ReadScope xRead(ZT_Knowledge_Vision::GetCollectionGate(), false);
+    ZT_Knowledge_Vision* const pxRecord = ZT_Knowledge_Vision::Find(uTarget);
+    if (!pxRecord)
+        return false;
+    ruState = static_cast<unsigned int>(pxRecord->GetRelocationData().GetPredictedValidationStateForNPC(uObserver));
+    return true;
+}
+
+bool Kovo_Project_BrainNeighbours::HasPropagatingTimer(unsigned int uObserver) const
+{
+    return ZT_Knowledge_Vision::ObserverHasTimer(uObserver, ZT_Knowledge_Vision::TIMER_PROPAGATING);
+}
+
+bool Kovo_Project_BrainNeighbours::HasAcquiringTimer(unsigned int uObserver) const
+{
+    return ZT_Knowledge_Vision::ObserverHasTimer(uObserver, ZT_Knowledge_Vision::TIMER_ACQUIRING);
+}
 
 Kovo_Project_Brain::Kovo_Project_Brain(Kovo_Brain_OwnerInterface* pxOwner) : Kovo_Brain(pxOwner) {}
 

@@ -104,13 +104,14 @@ public:
     virtual bool CouldSeeTrackedPlayer(unsigned int /*uObserver*/) const { return false; }
     // Whether the observer's client half plays a flinch (issue 114).
     virtual bool IsFlinching(unsigned int /*uObserver*/) const { return false; }
-    // Vision (issue 130): the predicted validation state of the target's
-    // last known position for this observer (false: no vision record), the
-    // observer's propagating (type 3) and acquiring (type 1) timers, and an
-    // attacker's record marked acquired.
-    virtual bool GetPredictedValidationState(unsigned int /*uTarget*/, unsigned int /*uObserver*/, unsigned int&) const { return false; }
-    virtual bool HasPropagatingTimer(unsigned int /*uObserver*/) const { return false; }
-    virtual bool HasAcquiringTimer(unsigned int /*uObserver*/) const { return false; }
+    // Vision: the predicted validation state of the target's last known
+    // position for this observer (false: no vision record) and whether the
+    // observer runs a propagating (type 3) or acquiring (type 1) timer on any
+    // target, by default from vision's own records (ZT_Knowledge_Vision);
+    // an attacker's record marked acquired (issue 130).
+    virtual bool GetPredictedValidationState(unsigned int uTarget, unsigned int uObserver, unsigned int& ruState) const;
+    virtual bool HasPropagatingTimer(unsigned int uObserver) const;
+    virtual bool HasAcquiringTimer(unsigned int uObserver) const;
     virtual void MarkAcquired(unsigned int /*uAttacker*/, unsigned int /*uObserver*/) {}
     // Investigations (issue 134): started, and failed.
     virtual bool HasStartedInvestigation(unsigned int /*uObserver*/) const { return false; }

@@ -9,7 +9,9 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -245,6 +247,45 @@ TEST_F(Kovo_Project_BrainTest, AlertStateRisesWithKnowledgeAndFallsBackToFourNot
     m_xBrain.UpdateAlertState();
     EXPECT_EQ(m_xBrain.GetAlertState(), 0u);
     EXPECT_EQ(m_xBrain.GetAnimAlertState(), 2u);
+}
+
+// Without installed neighbours the brain asks vision itself: its timers on
+// any target and the target's record's prediction for this observer.
+TEST(Kovo_Project_BrainVision, TheNeutralNeighboursAnswerFromVisionsRecords)
+{
+    ZT_Knowledge_Vision::Reset();
+    Kovo_Project_BrainNeighbours const& rxNeutral = Kovo_Project_BrainNeighbours::Get();
+    Owner xOwner;
+    Brain xBrain{&xOwner};
+    unsigned int uState = 9;
+    EXPECT_FALSE(rxNeutral.GetPredictedValidationState(7, kuOwner, uState)) << "no record";
+    ZT_Knowledge_Vision::RegisterTarget(7);
+    ZT_Knowledge_Vision::RegisterTarget(8);
+    EXPECT_TRUE(rxNeutral.GetPredictedValidationState(7, kuOwner, uState));
+    EXPECT_EQ(uState, 0u) << "nothing buffered for this observer";
+    xBrain.UpdateAlertState();
+    EXPECT_EQ(xBrain.GetAlertState(), 0u);
+
+    // An acquiring timer on one target makes the brain suspicious, a
+    // propagating one on another alerts it; another observer's count not.
+    ZT_Knowledge_Vision::Find(7)->AddVisionTimer(kuOwner + 1, ZT_Knowledge_Vision::TIMER_PROPAGATING);
+    ZT_Knowledge_Vision::Find(8)->AddVisionTimer(kuOwner, ZT_Knowledge_Vision::TIMER_ACQUIRING);
+    EXPECT_TRUE(rxNeutral.HasAcquiringTimer(kuOwner));
+    EXPECT_FALSE(rxNeutral.HasPropagatingTimer(kuOwner));
+    xBrain.UpdateAlertState();
+    EXPECT_EQ(xBrain.GetAlertState(), 1u);
+    ZT_Knowledge_Vision::Find(7)->AddVisionTimer(kuOwner, ZT_Knowledge_Vision::TIMER_PROPAGATING);
+    EXPECT_TRUE(rxNeutral.HasPropagatingTimer(kuOwner));
+    xBrain.UpdateAlertState();
+    EXPECT_EQ(xBrain.GetAlertState(), 2u);
+    EXPECT_TRUE(xBrain.GetBrainFlags() & Brain::kucFlagAlert);
+
+    // A sighting buffered in the record predicts combat for its observer.
+    ZT_Knowledge_Vision::Find(7)->GetRelocationData().RegisterDetection(1.0f, 1.0f, Tolva_Vector_3(), kuOwner, 1, 0.0f);
+    EXPECT_TRUE(rxNeutral.GetPredictedValidationState(7, kuOwner, uState));
+    EXPECT_EQ(uState, 4u);
+    ZT_Knowledge_Vision::Reset();
+    EXPECT_FALSE(rxNeutral.HasAcquiringTimer(kuOwner));
 }
 
 TEST_F(Kovo_Project_BrainTest, KnownLastKnownPositionStates)

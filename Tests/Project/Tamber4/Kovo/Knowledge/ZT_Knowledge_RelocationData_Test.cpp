@@ -4,6 +4,9 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -479,6 +482,43 @@ TEST(ZT_Knowledge_RelocationVisionTest, ASightingReachesTheTargetsRecordWhichIsR
     EXPECT_TRUE(pxVision->GetRelocationData().m_axBuffered.empty());
     EXPECT_EQ(pxVision->GetRelocationData().m_uTargetGuid, 8u);
     ZT_Knowledge_Vision::Reset();
+}
+
+// Without installed neighbours an NPC is what its entity says: a crate
+// exists but is no actor, a dead actor is not alive, an actor with the
+// actor brain reports that brain's known state for the target.
+TEST(ZT_Knowledge_RelocationVisionTest, TheNeutralNeighboursDescribeAnNPCFromItsEntityAndBrain)
+{
+    N& rxNeutral = N::Get();
+    EXPECT_FALSE(rxNeutral.GetNPC(0x40007001u, 7).bExists) << "no entity";
+    ZT_ServerEntity_PhysicalObject xCrate(ZT_ServerEntity_PhysicalObject::kusClassID, 0x40007002u);
+    xCrate.SetHealth(10.0f);
+    ZT_ServerEntity_Actor xSoldier(ZT_ServerEntity_Actor::kusClassID, 0x40007003u);
+    xSoldier.SetHealth(100.0f);
+    xSoldier.SetSquadGuid(77);
+    xSoldier.CreateAndInitialiseBrain();
+    ZT_ServerEntity_Actor xDead(ZT_ServerEntity_Actor::kusClassID, 0x40007004u);
+    xDead.SetHealth(0.0f);
+
+    N::NPCFacts const xCrateFacts = rxNeutral.GetNPC(0x40007002u, 7);
+    EXPECT_TRUE(xCrateFacts.bExists && xCrateFacts.bAlive);
+    EXPECT_FALSE(xCrateFacts.bActor || xCrateFacts.bHasBrain);
+    N::NPCFacts const xDeadFacts = rxNeutral.GetNPC(0x40007004u, 7);
+    EXPECT_TRUE(xDeadFacts.bExists && xDeadFacts.bActor);
+    EXPECT_FALSE(xDeadFacts.bAlive);
+    EXPECT_FALSE(xDeadFacts.bHasBrain) << "no brain made";
+    EXPECT_EQ(xDeadFacts.uSquadGuid, 999u);
+
+    auto* const pxBrain = dynamic_cast<Kovo_Project_Brain*>(xSoldier.GetBrain());
+    ASSERT_NE(pxBrain, nullptr);
+    pxBrain->SetKnownLKPState(7, 3);
+    N::NPCFacts const xSoldierFacts = rxNeutral.GetNPC(0x40007003u, 7);
+    EXPECT_TRUE(xSoldierFacts.bExists && xSoldierFacts.bAlive && xSoldierFacts.bActor && xSoldierFacts.bHasBrain);
+    EXPECT_EQ(xSoldierFacts.ucKnownState, 3u);
+    EXPECT_EQ(rxNeutral.GetNPC(0x40007003u, 8).ucKnownState, 0u) << "another target";
+    EXPECT_EQ(xSoldierFacts.uSquadGuid, 77u);
+    EXPECT_FALSE(xSoldierFacts.bBusy || xSoldierFacts.bHeldBySquadSurprise || xSoldierFacts.bSquadHasBrain);
+    xSoldier.ShutdownAndDestroyBrain();
 }
 } // namespace zt_knowledge_relocation_test
 

@@ -9,13 +9,25 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Settings.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Graph.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace zt_knowledge_vision_test
@@ -609,6 +621,118 @@ TEST_F(ZT_Knowledge_VisionTimersTest, ABufferedSightingWaitsForItsDueTime)
     EXPECT_TRUE(m_xRecorder.m_axDetections.empty()) << "an aided sighting registers nothing";
 }
 
+// The observer's settings with flat timer graphs (acquiring 2 s, rousing
+// 1 s at every distance), frames of 1/30 s, and a target that may aim at it.
+class AimingRecorder : public Recorder
+{
+public:
+    bool IsAimingAtObserver(unsigned int, unsigned int) const override { return m_bAiming; }
+    bool m_bAiming = false;
+};
+
+class ZT_Knowledge_VisionTimerLengthsTest : public ZT_Knowledge_VisionTimersTest
+{
+protected:
+    void SetUp() override
+    {
+        ZT_Knowledge_VisionTimersTest::SetUp();
+        ZT_Knowledge_VisionNeighbours::Install(&m_xAiming);
+        m_uGameMode = ZT_Settings::GetGameMode();
+        Tolva_Blueprint_System::Initialise();
+        unsigned int const uType = ZT_Knowledge_Settings::kuSettingsType;
+        Tolva_Blueprint& rxVision = ZT_TestBlueprints::Add(uType, Tolva_GetHashID("SoldierVision"));
+        ZT_TestBlueprints::Set(rxVision, "Timer.Acquire", Tolva_GetHashID("AcquireCurve"));
+        ZT_TestBlueprints::Set(rxVision, "Timer.Rousing", Tolva_GetHashID("RousingCurve"));
+        AddFlatGraph(uType, Tolva_GetHashID("AcquireCurve"), 2.0f);
+        AddFlatGraph(uType, Tolva_GetHashID("RousingCurve"), 1.0f);
+        Tolva_Blueprint& rxOwner = ZT_TestBlueprints::Add(Tolva_GetHashID("actor"), Tolva_GetHashID("Soldier"));
+        ZT_TestBlueprints::Set(rxOwner, "AI.Vision", Tolva_GetHashID("SoldierVision"));
+        m_xKnowledge.InitialiseFromBlueprint(&rxOwner);
+        Tolva_TimersTestAccess::SetGameTime(1.0f / 30.0f);
+    }
+    void TearDown() override
+    {
+        ZT_Settings::SetGameMode(m_uGameMode);
+        m_xKnowledge.InitialiseFromBlueprint(nullptr);
+        Tolva_Blueprint_System::Shutdown();
+        ZT_Knowledge_VisionTimersTest::TearDown();
+    }
+    static void AddFlatGraph(unsigned int uType, unsigned int uName, float fValue)
+    {
+        auto* const pxNode = new Tolva_GraphStoreNode_Graph<float>();
+        pxNode->GetGraph().Initialise(2, fValue, fValue, 0.0f, 1.0f);
+        Tolva_Blueprint_System::CreateType(uType)->GetGraphStore().AddNode(uName, pxNode);
+    }
+    // Frames in view until the timer of that type ends (0: not within 200).
+    unsigned int FramesUntilEnded(V::ZT_VISION_TIMER_TYPE eType)
+    {
+        m_pxRecord->RemoveVisionTimer(50);
+        m_pxRecord->AddVisionTimer(50, eType);
+        for (unsigned int u = 1; u <= 200; ++u)
+        {
+            m_pxRecord->HandleVisionData(m_xEntry);
+            V::VisionTimer const* const pxTimer = m_pxRecord->GetVisionTimer(50);
+            if (!pxTimer || pxTimer->eType != eType)
+                return u;
+        }
+        return 0;
+    }
+    AimingRecorder m_xAiming;
+    unsigned int m_uGameMode = 0;
+};
+
+TEST_F(ZT_Knowledge_VisionTimerLengthsTest, TwoSecondsAt30FramesAcquireIn60FramesAndAimedAtIn30)
+{
+    struct Case
+    {
+        char const* szWhat;
+        bool bAiming, bVisionBlueprint;
+        unsigned int uFrames;
+    };
+    constexpr Case kaxCases[] = {
+        {"not aimed at", false, false, 60},
+        {"aimed at, no \"Vision\" blueprint: speed 1", true, false, 60},
+        {"aimed at: the default multiplier 2", true, true, 30},
+    };
+    m_pxObserver->m_uFlags |= ZT_ProxyEntityData::kuFlagBrain;
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        m_xAiming.m_bAiming = rxCase.bAiming;
+        if (rxCase.bVisionBlueprint)
+            ZT_TestBlueprints::Add(ZT_Knowledge_Settings::kuSettingsType, Tolva_GetHashID("Vision"));
+        unsigned int const uFrames = FramesUntilEnded(V::TIMER_ACQUIRING);
+        EXPECT_GE(uFrames, rxCase.uFrames);
+        EXPECT_LE(uFrames, rxCase.uFrames + 1) << "rounding may take one frame more";
+    }
+    ASSERT_NE(m_pxRecord->GetVisionTimer(50), nullptr);
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(50)->eType, V::TIMER_PROPAGATING) << "acquired, then propagating";
+}
+
+TEST_F(ZT_Knowledge_VisionTimerLengthsTest, SurvivalRousesAThirdFasterCloseBy)
+{
+    // Chests 20 m apart: 0.33 of the 1 s graph in survival (10 frames);
+    // 30 m apart (beyond about 26.5 m), or outside survival: the full 30.
+    struct Case
+    {
+        bool bSurvival;
+        float fApart;
+        unsigned int uFrames;
+    };
+    constexpr Case kaxCases[] = {{true, 20.0f, 10}, {true, 30.0f, 30}, {false, 20.0f, 30}};
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(testing::Message() << rxCase.bSurvival << " " << rxCase.fApart);
+        ZT_Settings::SetGameMode(rxCase.bSurvival ? GAMEMODE_SURVIVAL : GAMEMODE_CAMPAIGN);
+        V::ThreadedUpdate();   // the frame's globals: the game mode
+        m_pxObserver->m_xChestPosition = Tolva_Vector_3(0, -1.3f, 0);
+        m_pxTarget->m_xChestPosition = Tolva_Vector_3(0, -1.3f, rxCase.fApart);
+        unsigned int const uFrames = FramesUntilEnded(V::TIMER_ROUSING);
+        EXPECT_GE(uFrames, rxCase.uFrames);
+        EXPECT_LE(uFrames, rxCase.uFrames + 1);
+    }
+}
+
 TEST_F(ZT_Knowledge_VisionTest, NormalisedDistancesAndReacquireInputsSurviveZeroSpans)
 {
     struct Case
@@ -980,5 +1104,160 @@ TEST_F(ZT_Knowledge_VisionPropagationTest, AnOperatorLearnsOnlyWhatItDoesNotSee)
     m_pxRecord->PropagateVisionToOperator(90, 10.0f, Tolva_Vector_3(4, 4, 4));
     EXPECT_FLOAT_EQ(m_pxRecord->GetSighting(90)->fLastSightingTime, 10.0f);
     EXPECT_FLOAT_EQ(m_pxRecord->GetSighting(90)->fLastUnaidedSightingTime, 0.0f) << "aided";
+}
+} // namespace zt_knowledge_vision_test
+
+// ---- Propagation by box ---------------------------------------------------
+
+namespace zt_knowledge_vision_test
+{
+// A renderable of its own guid in the line-of-sight tree: a 1 m cube.
+class Body : public Tolva_Entity_Renderable
+{
+public:
+    Body(unsigned int uGuid, Tolva_Vector_3 const& rxAt)
+        : Tolva_Entity(5, uGuid), Tolva_Entity_Renderable(5, uGuid),
+          m_xBox(rxAt - Tolva_Vector_3(0.5f, 0.5f, 0.5f), rxAt + Tolva_Vector_3(0.5f, 0.5f, 0.5f))
+    {
+    }
+    void Render() override {}
+    void GetLineOfSightAABB(Tolva_Bounding_Box& rxBox) const override { rxBox = m_xBox; }
+    Tolva_Bounding_Box m_xBox;
+};
+
+// Vehicles by guid on top of the squads.
+class SquadsAndVehicles : public Squads
+{
+public:
+    unsigned int GetNumVehicles() const override { return static_cast<unsigned int>(m_auVehicles.size()); }
+    bool GetVehicle(unsigned int uIndex, VehicleView& rxView) const override
+    {
+        rxView.uGuid = m_auVehicles[uIndex];
+        return true;
+    }
+    std::vector<unsigned int> m_auVehicles;
+};
+
+// The observer 50 (squad 1) at the origin saw the target 40 m down +z: the
+// box runs from z -15 to 55, 25 m either side in x and 20 m in y.
+class ZT_Knowledge_VisionBoxTest : public Tolva_EntityTestFixture::LocalServer
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_EntityTestFixture::LocalServer::SetUp();
+        Tolva_Entity_Renderable::Reset();
+        V::Reset();
+        ZT_Knowledge_VisionNeighbours::Install(&m_xNeighbours);
+        Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
+        ZT_Collection_ProxyEntityTable::Get().Reset();
+        Actor(50, 1, Tolva_Vector_3());
+        V::RegisterTarget(7);
+        m_pxRecord = V::Find(7);
+        m_pxRecord->UpdateSighting(50, Tolva_Vector_3(0, 0, 40), true, false, false, 8.0f);
+    }
+    void TearDown() override
+    {
+        m_axBodies.clear();
+        Tolva_Entity_Renderable::Reset();
+        ZT_Collection_ProxyEntityTable::Get().Reset();
+        V::Reset();
+        ZT_Knowledge_VisionNeighbours::Install(nullptr);
+        Tolva_TimersTestAccess::SetLocalScaledTime(0.0f);
+        Tolva_Entity_System::Test_Reset();
+        Tolva_EntityTestFixture::LocalServer::TearDown();
+    }
+    // An actor of the squad in the snapshot; bDrawn: with a body in the tree.
+    void Actor(unsigned int uGuid, unsigned int uSquad, Tolva_Vector_3 const& rxAt, bool bDrawn = true)
+    {
+        ZT_ProxyEntityData* const px = ZT_Collection_ProxyEntityTable::Get().AllocateProxyEntityData();
+        px->m_uGuid = uGuid;
+        px->m_usClassID = 0x8001;
+        px->m_uSquadGuid = uSquad;
+        px->m_xPosition = rxAt;
+        ZT_Collection_ProxyEntityTable::Get().Publish(*px);
+        m_xNeighbours.m_xMembers[uSquad].push_back(uGuid);
+        if (bDrawn)
+            m_axBodies.push_back(std::make_unique<Body>(uGuid, rxAt));
+    }
+    void Propagate()
+    {
+        Tolva_TimersTestAccess::SetFrameNumber(++m_uFrame);
+        Tolva_Entity_Renderable::UpdateRenderableBVH();
+        m_pxRecord->PropagateVisionToNearbySquadsAsBoundingVolume(50);
+    }
+    float Due(unsigned int uGuid) const
+    {
+        V::SightingKnowledge const* px = m_pxRecord->GetSighting(uGuid);
+        return px ? px->fBufferedDueTime : -1.0f;
+    }
+    SquadsAndVehicles m_xNeighbours;
+    std::vector<std::unique_ptr<Body>> m_axBodies;
+    V* m_pxRecord = nullptr;
+    uint32_t m_uFrame = 0;
+};
+
+TEST_F(ZT_Knowledge_VisionBoxTest, AShotTellsTheSquadsAndVehiclesInItsBox)
+{
+    Actor(60, 2, Tolva_Vector_3(20, 0, 54));          // inside, near the far end
+    Actor(61, 2, Tolva_Vector_3(300, 0, 0), false);   // its squad mate far away
+    Actor(70, 3, Tolva_Vector_3(30, 0, 20));          // beyond the width
+    Actor(71, 4, Tolva_Vector_3(0, -22, 20));         // above the height
+    Actor(72, 5, Tolva_Vector_3(0, 0, -17));          // behind the margin
+    Actor(51, 1, Tolva_Vector_3(0, 0, 20));           // the observer's own squad
+    Actor(52, 999, Tolva_Vector_3(5, 0, 5));          // no squad
+    m_axBodies.push_back(std::make_unique<Body>(90, Tolva_Vector_3(-20, 10, 0)));   // a vehicle inside
+    m_axBodies.push_back(std::make_unique<Body>(91, Tolva_Vector_3(-20, 10, 70)));  // one outside
+    m_xNeighbours.m_auVehicles = {90, 91};
+    Propagate();
+    EXPECT_FLOAT_EQ(Due(60), 8.0f) << "its squad at once";
+    EXPECT_FLOAT_EQ(Due(61), 8.0f) << "the whole squad";
+    for (unsigned int uGuid : {70u, 71u, 72u, 51u, 52u})
+        EXPECT_EQ(m_pxRecord->GetSighting(uGuid), nullptr) << uGuid;
+    ASSERT_NE(m_pxRecord->GetSighting(90), nullptr);
+    EXPECT_FLOAT_EQ(m_pxRecord->GetSighting(90)->fLastSightingTime, 8.0f);
+    EXPECT_FLOAT_EQ(m_pxRecord->GetSighting(90)->fLastUnaidedSightingTime, 0.0f) << "aided";
+    EXPECT_EQ(m_pxRecord->GetSighting(91), nullptr);
+    EXPECT_TRUE(m_xNeighbours.m_axDetections.empty()) << "aided sightings register nothing";
+}
+
+TEST_F(ZT_Knowledge_VisionBoxTest, TheBoxTurnsWithTheShotAndFollowsTheTuning)
+{
+    // Along +x the width lies along z: 30 m off to the side is outside,
+    // 20 m is inside; a shot at its own feet still has the margins.
+    m_pxRecord->UpdateSighting(50, Tolva_Vector_3(40, 0, 0), true, false, false, 9.0f);
+    Actor(60, 2, Tolva_Vector_3(50, 0, 20));
+    Actor(70, 3, Tolva_Vector_3(50, 0, 30));
+    Propagate();
+    EXPECT_FLOAT_EQ(Due(60), 9.0f);
+    EXPECT_EQ(m_pxRecord->GetSighting(70), nullptr);
+
+    // A narrower box from the "Vision" blueprint.
+    Tolva_Blueprint_System::Initialise();
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Knowledge_Settings::kuSettingsType, Tolva_GetHashID("Vision")), 0x64112E42u,
+                           10.0f);
+    Actor(80, 6, Tolva_Vector_3(20, 0, 15));
+    Propagate();
+    Tolva_Blueprint_System::Shutdown();
+    EXPECT_EQ(m_pxRecord->GetSighting(80), nullptr) << "15 m off a 10 m half width";
+
+    // A sighting where the observer stands: the box is the margins round it.
+    m_pxRecord->UpdateSighting(50, Tolva_Vector_3(0, 0, 0), true, false, false, 9.5f);
+    Actor(81, 7, Tolva_Vector_3(0, 0, 14));
+    Actor(82, 8, Tolva_Vector_3(0, 0, 16));
+    Propagate();
+    EXPECT_FLOAT_EQ(Due(81), 9.5f);
+    EXPECT_EQ(m_pxRecord->GetSighting(82), nullptr);
+}
+
+TEST_F(ZT_Knowledge_VisionBoxTest, WithoutASightingOrAnObserverRecordNothingIsTold)
+{
+    Actor(60, 2, Tolva_Vector_3(0, 0, 20));
+    Tolva_TimersTestAccess::SetFrameNumber(1);
+    Tolva_Entity_Renderable::UpdateRenderableBVH();
+    m_pxRecord->PropagateVisionToNearbySquadsAsBoundingVolume(55);   // no sighting, no record
+    m_pxRecord->UpdateSighting(56, Tolva_Vector_3(0, 0, 20), true, false, false, 9.0f);
+    m_pxRecord->PropagateVisionToNearbySquadsAsBoundingVolume(56);   // a sighting, no record
+    EXPECT_EQ(m_pxRecord->GetSighting(60), nullptr);
 }
 } // namespace zt_knowledge_vision_test

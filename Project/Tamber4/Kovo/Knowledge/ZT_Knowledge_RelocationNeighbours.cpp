@@ -1,0 +1,41 @@
+// The last-known-position record's default views: an NPC as its server
+// physical object and its actor brain tell, the LKP's waypoint as the
+// engine's navigation finds it.
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
+
+#include <algorithm>
+
+ZT_Knowledge_RelocationNeighbours::NPCFacts ZT_Knowledge_RelocationNeighbours::GetNPC(unsigned int uNPCGuid,
+                                                                                     unsigned int uTargetGuid)
+{
+    NPCFacts xFacts;
+    ZT_ServerEntity_PhysicalObject const* const pxObject = ZT_ServerEntity_PhysicalObject::Find(uNPCGuid);
+    if (!pxObject)
+        return xFacts;
+    xFacts.bExists = true;
+    xFacts.bAlive = pxObject->GetHealth() > 0.0f;
+    if (pxObject->GetClassID() != ZT_ServerEntity_Actor::kusClassID)
+        return xFacts;
+    xFacts.bActor = true;
+    xFacts.uSquadGuid = static_cast<ZT_ServerEntity_Actor const*>(pxObject)->GetSquadGuid();
+    if (Kovo_Project_Brain const* const pxBrain = dynamic_cast<Kovo_Project_Brain const*>(pxObject->GetBrain()))
+    {
+        xFacts.bHasBrain = true;
+        xFacts.ucKnownState = static_cast<unsigned char>(std::min(pxBrain->GetKnownLKPState(uTargetGuid), 255u));
+    }
+    return xFacts;
+}
+
+ZT_Knowledge_RelocationNeighbours::LKPFacts ZT_Knowledge_RelocationNeighbours::DescribeLKP(unsigned int /*uTargetGuid*/,
+                                                                                           Tolva_Vector_3 const& rxPosition)
+{
+    LKPFacts xFacts;
+    xFacts.uWaypoint = Tolva_AI_Navigation_System::GetNearestWaypointID(rxPosition, Tolva_Navigation::s_xDefaultTestParams);
+    return xFacts;
+}
