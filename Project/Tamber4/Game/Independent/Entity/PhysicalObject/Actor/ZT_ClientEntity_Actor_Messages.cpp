@@ -24,6 +24,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
