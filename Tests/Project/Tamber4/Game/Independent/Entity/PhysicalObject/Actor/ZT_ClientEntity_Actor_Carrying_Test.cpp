@@ -6,6 +6,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -70,6 +73,11 @@ public:
     }
     void MakeRagdoll(ZT_ClientEntity_Actor& rxActor) override { m_axCalls.push_back("ragdoll " + std::to_string(rxActor.GetGuid())); }
     void UpdateLightValue(ZT_ClientEntity_Actor& rxActor) override { m_axCalls.push_back("light " + std::to_string(rxActor.GetGuid())); }
+    void SendStatisticsEvent(ZT_ClientEntity_Actor&, unsigned int uEvent) override { m_axCalls.push_back("statistic " + std::to_string(uEvent)); }
+    void CollectCollectiblesFromActor(ZT_ClientEntity_Actor&, ZT_ClientEntity_Actor& rxBody) override
+    {
+        m_axCalls.push_back("collect " + std::to_string(rxBody.GetGuid()));
+    }
 
     std::map<unsigned int, std::set<unsigned int>> m_xFlags;
     std::set<unsigned int> m_auLayers;
@@ -207,6 +215,40 @@ TEST_F(ZTClientActorCarrying, ThrowWithKeepAwakeIsOneImpulseAndSevenSeconds)
     m_xRecorder.m_axCalls.clear();
     rxCarrier.UpdatePlayerCarryBody();
     EXPECT_TRUE(m_xRecorder.m_axCalls.empty());
+}
+
+// The setters keep the server halves in step: the carrier's carried body
+// and the body's carrier while carried, 999 and an update due once
+// dropped, the body linked to the carrier between; the local player's first pick-up counts statistic 70 and hands
+// over the body's collectibles, the drop request does neither.
+TEST_F(ZTClientActorCarrying, ServerHalvesFollowThePickUpAndTheDrop)
+{
+    ASSERT_TRUE(Tolva_Network::IsServer());
+    Actor& rxCarrier = Make(9550);
+    rxCarrier.SetLocalPlayer(true);
+    Actor& rxBody = MakeBody(9551, 0.0f);
+    ZT_ServerEntity_Actor xCarrierServer(ZT_ServerEntity_Actor::kusClassID, 9550);
+    ZT_ServerEntity_Actor xBodyServer(ZT_ServerEntity_Actor::kusClassID, 9551);
+    PickUp(rxCarrier, 9551, false, false);
+    EXPECT_EQ((std::vector<std::string>{"statistic 70", "collect 9551"}), std::vector<std::string>(m_xRecorder.m_axCalls.begin(),
+                                                                                                m_xRecorder.m_axCalls.begin() + 2));
+    EXPECT_EQ(9551u, xCarrierServer.GetCarriedBodyGuid());
+    EXPECT_EQ(9550u, xBodyServer.GetCarrierGuid());
+    EXPECT_FALSE(xBodyServer.NeedsUpdate());
+    m_xRecorder.m_xFlags[9551].insert(Actor::kuAnimFlagAttach);   // the body's animation attaches it
+    rxCarrier.UpdatePlayerCarryBody();
+    EXPECT_EQ(9550u, xBodyServer.GetParentGuid());
+    EXPECT_EQ(unsigned(ZT_CARRYSTATE_CARRIED), rxBody.GetCarryState());
+    m_xRecorder.m_xFlags.clear();
+    m_xRecorder.m_axCalls.clear();
+    PickUp(rxCarrier, 9551, false, false);   // the drop request
+    EXPECT_EQ(0u, std::count(m_xRecorder.m_axCalls.begin(), m_xRecorder.m_axCalls.end(), "statistic 70"));
+    m_xRecorder.m_xFlags[9550].insert(Actor::kuAnimFlagInteract);
+    rxCarrier.UpdatePlayerCarryBody();
+    EXPECT_EQ(999u, xCarrierServer.GetCarriedBodyGuid());
+    EXPECT_EQ(999u, xBodyServer.GetCarrierGuid());
+    EXPECT_TRUE(xBodyServer.NeedsUpdate());
+    EXPECT_EQ(999u, xBodyServer.GetParentGuid());
 }
 
 // A living carried comrade is not teleported or ragdolled; a body leaving
