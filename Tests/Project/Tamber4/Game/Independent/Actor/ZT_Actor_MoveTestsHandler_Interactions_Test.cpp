@@ -2,6 +2,8 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Tests/Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_TestWorld.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 
 #include <gtest/gtest.h>
 
@@ -365,5 +367,46 @@ TEST(ZT_Actor_MoveTestsHandler_Interactions, BodyControlPayload)
         EXPECT_EQ(7002u, uBody);
     }
     EXPECT_FALSE(Handler::AIMoveRequest(Handler::MOVE_GRAB_BODY, nullptr, 7002, nullptr, false));
+}
+
+// The interaction tuning from the two tuning blueprints, the rescue offsets
+// from the blueprints blueprint A names (rotations in radians), and the
+// pick-up variants in list order with their offsets.
+TEST(ZT_Actor_MoveTestsHandler_Interactions, TuningOffsetsAndVariantsFromBlueprints)
+{
+    constexpr unsigned int kuType = 0x43563E73u;
+    Handler::Test_Reset();
+    Tolva_Blueprint& rxA = tolva_testblueprints::Add(kuType, 0x090A20D2u);
+    tolva_testblueprints::Set(rxA, 0x44B8CF94u, 3.0f);
+    tolva_testblueprints::Set(rxA, 0x8318E217u, 0x0000BEEFu);
+    Tolva_Blueprint& rxB = tolva_testblueprints::Add(kuType, 0xCB825BC4u);
+    tolva_testblueprints::Set(rxB, 0x1C9B6FBEu, 1.5f);
+    Tolva_Blueprint& rxLeft = tolva_testblueprints::Add(kuType, 0x0000BEEFu);
+    tolva_testblueprints::Set(rxLeft, Handler::kuOffsetParam + 1, -0.4f);
+    tolva_testblueprints::Set(rxLeft, Handler::kuOffsetRotationParam, 90.0f);
+    Handler::Initialise(true);
+    Handler::InteractionTuning const& t = Handler::GetInteractionTuning();
+    EXPECT_FLOAT_EQ(3.0f, t.fResuscitateDistanceHorizontal);
+    EXPECT_FLOAT_EQ(1.0f, t.fResuscitateDistanceVertical);
+    EXPECT_NEAR(-1.0f, t.fResuscitateCosineOfThresholdAngle, 1e-6f);   // absent: 180 degrees
+    EXPECT_FLOAT_EQ(1.5f, t.fDistanceToWallForLegsUp);
+    EXPECT_FLOAT_EQ(-0.4f, Handler::GetIncapacitatedPickupLeftOffsetVec().y);
+    EXPECT_NEAR(1.5707963f, Handler::GetIncapacitatedPickupLeftOffsetRotation().y, 1e-6f);
+    EXPECT_FLOAT_EQ(0.0f, Handler::GetIncapacitatedPickupRightOffsetRotation().y);
+
+    Tolva_Blueprint& rxList = tolva_testblueprints::Add(Handler::kuPickUpVariantsType, Handler::kuPickUpVariantsBlueprint);
+    tolva_testblueprints::Set(rxList, Handler::kuPickUpVariantParam, 0x00000A01u);
+    tolva_testblueprints::Set(rxList, Handler::kuPickUpVariantParam, 0x00000A02u);
+    tolva_testblueprints::Set(rxList, Handler::kuPickUpVariantParam, 2.0f);   // not a blueprint hash: skipped
+    tolva_testblueprints::Set(tolva_testblueprints::Add(kuType, 0x00000A02u), Handler::kuOffsetParam, 0.6f);
+    std::vector<Handler::PickUpVariant> axVariants;
+    Handler::ReadPickUpVariants(axVariants);
+    ASSERT_EQ(2u, axVariants.size());
+    EXPECT_EQ(0x00000A01u, axVariants[0].uBlueprintHash);
+    EXPECT_FLOAT_EQ(0.0f, axVariants[0].xOffset.x);
+    EXPECT_EQ(0x00000A02u, axVariants[1].uBlueprintHash);
+    EXPECT_FLOAT_EQ(0.6f, axVariants[1].xOffset.x);
+    Tolva_Blueprint_System::Reset();
+    Handler::Test_Reset();
 }
 }  // namespace zt_actor_movetestshandler_interactions_test
