@@ -170,11 +170,12 @@ bool Handler::CanReachPosition(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 cons
 
 bool Handler::CheckObstaclesToBody(Tolva_Vector_3 const& rxBody, Tolva_Vector_3 const& rxLyingDirection, int iBodyHandle) const
 {
+    using namespace ZT_Actor_MoveTestsHandler_Interactions_Local;
     float const fAllowance = s_xTuning.fAllowanceFromMetric;
     Tolva_Vector_3 const& A = m_xFrame.xPosition;
     float const fHeight = std::min(A.y, rxBody.y) - 2.0f * fAllowance;
     Tolva_Vector_3 const xCentre(rxBody.x, fHeight, rxBody.z);
-    Tolva_Vector_3 const xHalf(0.1f, 0.1f, 0.1f);
+    Tolva_Vector_3 const xHalf(kfObstacleHalfSize, kfObstacleHalfSize, kfObstacleHalfSize);
     // The body itself, then 0.3 along it on either side, then 0.6.
     float const afSteps[3] = {0.0f, 0.3f, 0.6f};
     for (float const fStep : afSteps)
