@@ -20,6 +20,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <cstdint>
+#include <vector>
 
 class Tolva_Attractor_Compiled;
 class Tolva_Quat;
@@ -314,8 +315,10 @@ public:
     // its normal, swept to with the actor's box.
     bool IsEnvHookAccessible(Tolva_Vector_3 const& rxNormal, Tolva_Vector_3 const& rxOffset) const;
     // The actor's box swept horizontally to a point at its height; false
-    // (distance 999) without a body or box.
-    bool CheckTargetPosition(Tolva_Vector_3 const& rxTarget, float& rfDistanceSquared, bool bUseStandingBox) const;
+    // (distance 999) without a body or box; the reached point is written when
+    // asked and a sweep was made.
+    bool CheckTargetPosition(Tolva_Vector_3 const& rxTarget, float& rfDistanceSquared, bool bUseStandingBox,
+                             Tolva_Vector_3* pxReached = nullptr) const;
 
     // Starts the move of a slot; true when it started.
     bool RequestMoveStart(int eActivation);
@@ -603,6 +606,160 @@ public:
                             bool bEmergeValid);
     void SetCoverSlot(Slot const& rxSlot) { m_axSlots[ACTIVATION_COVER] = rxSlot; }
 
+    // -- Interactions (ZT_Actor_MoveTestsHandler_Interactions.cpp): revives,
+    // bodies, crates, snuff boxes, the AI's room to go down, the AI's move
+    // requests, the legs' dangling probe and the rescue offsets.
+    struct InteractionTuning
+    {
+        float fResuscitateDistanceHorizontal = 2.0f;
+        float fResuscitateDistanceVertical = 1.0f;
+        float fResuscitateCosineOfThresholdAngle = 0.5f;
+        float fResuscitateLOSTestYOffset_Owner = 0.7f;
+        float fResuscitateLOSTestYOffset_Buddy = 0.5f;
+        float fPickUpBodyFallbackMaxDistance = 1.1f;
+        float fThrowingBodyImpulseStrength = 2.5f;
+        float fAIClimbHeight = 2.0f;
+        float fDistanceToWallForLegsUp = 1.0f;
+        float fDanglingTestHeightOffset = 0.2f;
+        unsigned int uIncapacitatedPickupLeftBlueprint = 0;
+        unsigned int uIncapacitatedPickupRightBlueprint = 0;
+        Tolva_Vector_3 xIncapacitatedPickupLeftOffset;
+        Tolva_Vector_3 xIncapacitatedPickupRightOffset;
+        float fIncapacitatedPickupLeftOffsetRotation = 0.0f;    // degrees
+        float fIncapacitatedPickupRightOffsetRotation = 0.0f;   // degrees
+    };
+    static InteractionTuning const& GetInteractionTuning() { return s_xInteractionTuning; }
+    static void SetInteractionTuning(InteractionTuning const& rxTuning) { s_xInteractionTuning = rxTuning; }
+
+    // Whether the actor (its frame) can revive the target at a position: within
+    // the height and horizontal reach, facing it (unless already reviving)
+    // and with a raised line of sight that meets no world and no entity but
+    // the target.
+    bool CheckResuscitation(Tolva_Vector_3 const& rxTarget, unsigned int uTargetGuid, bool bAlreadyResuscitating) const;
+    // The revive move's start: nothing while already reviving; facing the
+    // actor from the revive target when there is one, else along the facing.
+    bool ResuscitateAlly(bool bAlreadyResuscitating, Tolva_Vector_3 const* pxTarget);
+    // A corpse can be searched while a body is accessible.
+    bool CheckSearchCorpse(Tolva_Vector_3 const&) const { return m_uAccessibleBodyGuid != 999; }
+    unsigned int GetAccessibleBodyGuid() const { return m_uAccessibleBodyGuid; }
+    float GetAccessibleBodyDistance() const { return m_fAccessibleBodyDistance; }
+
+    // One way to pick up a body: the variant's blueprint and its offset in
+    // the body's frame.
+    struct PickUpVariant
+    {
+        unsigned int uBlueprintHash = 0;
+        Tolva_Vector_3 xOffset;
+    };
+    static constexpr unsigned int kuPickUpVariantsType = 0x0E61CBCFu;
+    static constexpr unsigned int kuPickUpVariantsBlueprint = 0xF9385C30u;
+    static constexpr unsigned int kuPickUpVariantParam = 0xC9ACAB97u;
+    static constexpr unsigned int kuOffsetParam = 0x4488FEC4u;   // x; y and z follow
+    static constexpr unsigned int kuOffsetRotationParam = 0x46445523u;
+    // The variants the blueprints list, in list order (none without them).
+    static void ReadPickUpVariants(std::vector<PickUpVariant>& raxOut);
+    // A body as the pick-up test sees it.
+    struct BodyCandidate
+    {
+        unsigned int uGuid = 999;
+        bool bAIActor = true;
+        unsigned int uSearcherGuid = 999;
+        bool bThrown = false;            // cleared once its ragdoll sleeps
+        bool bRagdollSleeping = true;
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+        int iPhysicsHandle = -1;         // its controlling body's, else its own
+    };
+    struct BodyCheckFacts
+    {
+        bool bSkipBodyChecks = false;    // the check flags' bit 0
+        bool bInTraversal = false;
+        bool bMelee = false;             // requested or active
+        bool bFiring = false;
+        std::vector<PickUpVariant> const* paxVariants = nullptr;
+    };
+    // Keeps the nearest body that can be picked up as the accessible body
+    // and fills the ACTIVATION_BODY slot with GrabBody (null body: cleared).
+    void CheckBody(BodyCandidate* pxBody, BodyCheckFacts const& rxFacts);
+    void ClearAccessibleBody()
+    {
+        m_uAccessibleBodyGuid = 999;
+        m_fAccessibleBodyDistance = 1e30f;
+    }
+    // The body's lying direction: the horizontal part of its second axis,
+    // or of its third when the second is vertical, normalised.
+    static Tolva_Vector_3 GetBodyLyingDirection(Tolva_Matrix_3x3 const& rxOrientation);
+    // Whether a small box reaches the body from the actor, straight or at
+    // points 0.3 and 0.6 along its length on either side.
+    bool CheckObstaclesToBody(Tolva_Vector_3 const& rxBody, Tolva_Vector_3 const& rxLyingDirection, int iBodyHandle) const;
+    // Whether the box swept from one point to the other meets nothing (not
+    // dynamic bodies); the squared horizontal distance left to the target
+    // and the reached point are written.
+    bool CanReachPosition(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, Tolva_Vector_3 const& rxBoxMin,
+                          Tolva_Vector_3 const& rxBoxMax, int iIgnoreHandle,
+                          float& rfDistanceSquared, Tolva_Vector_3* pxReached) const;
+
+    // An ammunition crate's frame and use bounds (two lateral extents and a
+    // depth), its half length and stand-off distance.
+    struct CrateFacts
+    {
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+        float fExtent1 = 0.0f;
+        float fExtent2 = 0.0f;
+        float fDepth = 0.0f;
+        float fHalfLength = 0.0f;
+        float fStandOff = 0.0f;
+    };
+    // Whether the actor may use the crate from where it stands (in front of
+    // or behind it within the lateral extents); the use position and
+    // direction are written.
+    bool CheckCrateUse(CrateFacts const* pxCrate, Tolva_Vector_3& rxDirection, Tolva_Vector_3& rxPosition) const;
+    struct SnuffBoxFacts
+    {
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+        Tolva_Vector_3 xLocalMin;
+        Tolva_Vector_3 xLocalMax;
+        float fUseDistance = 0.0f;
+    };
+    bool CheckSnuffBoxUse(SnuffBoxFacts const* pxBox, Tolva_Vector_3& rxDirection, Tolva_Vector_3& rxPosition) const;
+
+    // Whether an AI actor hit by the player has room to go down: ground on
+    // both sides along its forward axis and only level static faces (none
+    // flagged 0x2000) in the box around it.
+    static bool CanAIGoIncapacitated(Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxChest, Tolva_Vector_3 const& rxForward);
+    static constexpr float kfIncapacitatedLevelNormal = 0.95f;
+
+    // The AI's move requests. The body-control message (0x813B: grab,
+    // throw, drop, spare byte, actor guid, body guid) goes reliably from the
+    // actor to the body unless the actor's pick-up sequence plays or waits.
+    static constexpr unsigned short kusMsgBodyControl = 0x813B;
+    static constexpr unsigned int kuSequenceBodyPickUp = 0x924B824Fu;
+    static constexpr unsigned int kuSequenceAIResuscitate = 0x35D2D7C2u;
+    static constexpr unsigned int kuLayerAIResuscitate = 0x80020F63u;
+    static bool AIMoveRequest(int eMove, ZT_ClientEntity_Actor* pxActor, unsigned int uTargetGuid, Tolva_Vector_3 const* pxPosition,
+                              bool bFlag);
+    static void PrepareBodyControl(int eMove, unsigned int uActorGuid, unsigned int uBodyGuid, unsigned char (&raucPayload)[12]);
+
+    // The legs dangle while at least two of three rays ahead (the middle and
+    // 0.3 to each side, from the position moved along the vertical axis)
+    // meet no world.
+    static bool AreLegsDangling(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, int iIgnoreHandle);
+    static void UpdateLegsDangling(ZT_ClientEntity_Actor& rxActor);
+
+    // The rescue's pick-up offsets and rotations (radians about y).
+    static Tolva_Vector_3 GetIncapacitatedPickupLeftOffsetVec() { return s_xInteractionTuning.xIncapacitatedPickupLeftOffset; }
+    static Tolva_Vector_3 GetIncapacitatedPickupRightOffsetVec() { return s_xInteractionTuning.xIncapacitatedPickupRightOffset; }
+    static Tolva_Vector_3 GetIncapacitatedPickupLeftOffsetRotation()
+    {
+        return Tolva_Vector_3(0.0f, s_xInteractionTuning.fIncapacitatedPickupLeftOffsetRotation * 0.017453292f, 0.0f);
+    }
+    static Tolva_Vector_3 GetIncapacitatedPickupRightOffsetRotation()
+    {
+        return Tolva_Vector_3(0.0f, s_xInteractionTuning.fIncapacitatedPickupRightOffsetRotation * 0.017453292f, 0.0f);
+    }
+
     static constexpr unsigned int kuPlayerStandingBox = 0xD1FC336Fu;
     static constexpr unsigned int kuPlayerCrouchingBox = 0x49FB7D25u;
     static constexpr unsigned int kuProneBox = 0xF159DCE1u;
@@ -651,6 +808,10 @@ private:
     Tolva_Vector_3 m_xEmergePosition{999.0f, 999.0f, 999.0f};
     float m_fMeleeWindowDistance = 0.0f;
 
+    unsigned int m_uAccessibleBodyGuid = 999;
+    float m_fAccessibleBodyDistance = 1e30f;
+
     static Tuning s_xTuning;
     static MeleeTuning s_xMeleeTuning;
+    static InteractionTuning s_xInteractionTuning;
 };

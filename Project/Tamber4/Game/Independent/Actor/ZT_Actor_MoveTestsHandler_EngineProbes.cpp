@@ -133,6 +133,7 @@ void EngineProbes::GatherTriangles(Tolva_Vector_3 const& rxCentre, Box const& rx
         if (xNormal.Normalise() <= 0.0f)
             continue;
         xTriangle.xNormal = xNormal;
+        xTriangle.usFaceFlags = Tolva_Physics_Environment::GetFaceFlags(pxFace->m_uFace);
         raxOut.push_back(xTriangle);
     }
     xCache.Reset();

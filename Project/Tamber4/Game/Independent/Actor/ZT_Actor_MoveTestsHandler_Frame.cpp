@@ -349,7 +349,8 @@ bool ZT_Actor_MoveTestsHandler::IsEnvHookAccessible(Tolva_Vector_3 const& rxNorm
     return CheckTargetPosition(xPoint, fDistanceSquared, false) || fDistanceSquared <= 1.0f;
 }
 
-bool ZT_Actor_MoveTestsHandler::CheckTargetPosition(Tolva_Vector_3 const& rxTarget, float& rfDistanceSquared, bool bUseStandingBox) const
+bool ZT_Actor_MoveTestsHandler::CheckTargetPosition(Tolva_Vector_3 const& rxTarget, float& rfDistanceSquared, bool bUseStandingBox,
+                                                    Tolva_Vector_3* pxReached) const
 {
     rfDistanceSquared = 999.0f;
     ZT_Actor_MoveTestsHandler_Probes::Box xBox;
@@ -363,6 +364,8 @@ bool ZT_Actor_MoveTestsHandler::CheckTargetPosition(Tolva_Vector_3 const& rxTarg
     xFilter.bExternal = true;
     ZT_Actor_MoveTestsHandler_Probes::Hit const xHit = Probes().Sweep(xBox, m_xFrame.xOrientation, xFrom, rxTarget - xFrom, xFilter);
     rfDistanceSquared = (xHit.xPoint - rxTarget).MagnitudeSqd();
+    if (pxReached)
+        *pxReached = xHit.xPoint;
     return !xHit.bHit;
 }
 

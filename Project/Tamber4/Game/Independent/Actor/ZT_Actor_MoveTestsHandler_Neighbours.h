@@ -44,4 +44,7 @@ public:
     virtual void StartSequence(ZT_ClientEntity_Actor&, unsigned int /*uSequenceHash*/, MoveRecord const&) {}
     // Hands the record to the running traversal sequence.
     virtual void RequestContinuation(ZT_ClientEntity_Actor&, MoveRecord const&) {}
+    // Sends the body-control message (0x813B) reliably from the actor to
+    // the body over the network (the default does so).
+    virtual void SendBodyControl(ZT_ClientEntity_Actor& rxActor, unsigned int uBodyGuid, unsigned char const (&raucPayload)[12]);
 };

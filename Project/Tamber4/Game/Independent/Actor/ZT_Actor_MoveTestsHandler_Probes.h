@@ -75,6 +75,7 @@ public:
     {
         Tolva_Vector_3 axCorner[3];
         Tolva_Vector_3 xNormal;   // unit, the face's front
+        uint16_t usFaceFlags = 0;
     };
 
     virtual ~ZT_Actor_MoveTestsHandler_Probes() = default;

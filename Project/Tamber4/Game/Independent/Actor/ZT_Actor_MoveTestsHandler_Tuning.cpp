@@ -115,6 +115,47 @@ void ReadBlueprintB(Tolva_Blueprint const& rxB, ZT_Actor_MoveTestsHandler::Tunin
     rx.fLeapStartDistanceFromEdge = Read(rxB, 0xC26551B8u, rx.fLeapStartDistanceFromEdge);
     rx.fMinLedgeGrabHeight = Read(rxB, 0xF2843140u, rx.fMinLedgeGrabHeight);
 }
+
+// The interaction members of the two blueprints, and the rescue offsets from
+// the blueprints blueprint A names (default 0).
+void ReadInteractionTuning(Tolva_Blueprint const* pxA, Tolva_Blueprint const* pxB, ZT_Actor_MoveTestsHandler::InteractionTuning& rx)
+{
+    if (pxA)
+    {
+        Tolva_Blueprint const& rxA = *pxA;
+        rx.fAIClimbHeight = Read(rxA, 0x9B58218Eu, 2.0f);
+        rx.fThrowingBodyImpulseStrength = Read(rxA, 0x730022EEu, 2.5f);
+        rx.uIncapacitatedPickupLeftBlueprint = rxA.GetParameterAsHash(0x8318E217u, 0);
+        rx.uIncapacitatedPickupRightBlueprint = rxA.GetParameterAsHash(0xE059C20Cu, 0);
+        rx.fResuscitateDistanceHorizontal = Read(rxA, 0x44B8CF94u, rx.fResuscitateDistanceHorizontal);
+        rx.fResuscitateDistanceVertical = Read(rxA, 0xFD99C6E6u, rx.fResuscitateDistanceVertical);
+        rx.fResuscitateCosineOfThresholdAngle = ReadCosine(rxA, 0xD92058CDu, 180.0f);
+        rx.fResuscitateLOSTestYOffset_Owner = Read(rxA, 0x2E0FC718u, rx.fResuscitateLOSTestYOffset_Owner);
+        rx.fResuscitateLOSTestYOffset_Buddy = Read(rxA, 0x2D57872Bu, rx.fResuscitateLOSTestYOffset_Buddy);
+    }
+    if (pxB)
+    {
+        rx.fDistanceToWallForLegsUp = Read(*pxB, 0x1C9B6FBEu, rx.fDistanceToWallForLegsUp);
+        rx.fDanglingTestHeightOffset = Read(*pxB, 0x5FE313C3u, rx.fDanglingTestHeightOffset);
+    }
+    struct Side
+    {
+        unsigned int uBlueprint;
+        Tolva_Vector_3* pxOffset;
+        float* pfRotation;
+    };
+    for (Side const& rxSide : {Side{rx.uIncapacitatedPickupLeftBlueprint, &rx.xIncapacitatedPickupLeftOffset, &rx.fIncapacitatedPickupLeftOffsetRotation},
+                               Side{rx.uIncapacitatedPickupRightBlueprint, &rx.xIncapacitatedPickupRightOffset, &rx.fIncapacitatedPickupRightOffsetRotation}})
+    {
+        Tolva_Blueprint const* const pxSide = Tolva_Blueprint_System::GetBlueprintByHashID(kuType, rxSide.uBlueprint);
+        *rxSide.pxOffset = Tolva_Vector_3();
+        *rxSide.pfRotation = 0.0f;
+        if (!pxSide)
+            continue;
+        ReadVector(*pxSide, ZT_Actor_MoveTestsHandler::kuOffsetParam, *rxSide.pxOffset);
+        *rxSide.pfRotation = Read(*pxSide, ZT_Actor_MoveTestsHandler::kuOffsetRotationParam, 0.0f);
+    }
+}
 }  // namespace
 }  // namespace ZT_Actor_MoveTestsHandler_Tuning_Local
 
@@ -130,8 +171,10 @@ void ZT_Actor_MoveTestsHandler::Initialise(bool bForce)
     xTuning.bHooksDetectBox = ZT_Actor_MoveTestsHandler_EngineProbes::BoxFromBlueprint(kuHooksDetectBox, xHooks);
     xTuning.xHooksDetectMin = xHooks.xMin;
     xTuning.xHooksDetectMax = xHooks.xMax;
-    if (Tolva_Blueprint const* const pxB = Tolva_Blueprint_System::GetBlueprintByHashID(kuType, kuBlueprintB))
+    Tolva_Blueprint const* const pxB = Tolva_Blueprint_System::GetBlueprintByHashID(kuType, kuBlueprintB);
+    if (pxB)
         ReadBlueprintB(*pxB, xTuning);
+    ReadInteractionTuning(Tolva_Blueprint_System::GetBlueprintByHashID(kuType, kuBlueprintA), pxB, s_xInteractionTuning);
     s_xTuning = xTuning;
     s_bRead = true;
 }
@@ -140,5 +183,6 @@ void ZT_Actor_MoveTestsHandler::Test_Reset()
 {
     s_xTuning = Tuning();
     s_xMeleeTuning = MeleeTuning();
+    s_xInteractionTuning = InteractionTuning();
     ZT_Actor_MoveTestsHandler_Tuning_Local::s_bRead = false;
 }

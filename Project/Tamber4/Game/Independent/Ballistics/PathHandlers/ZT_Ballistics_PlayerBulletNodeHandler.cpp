@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerBulletNodeHandler.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
@@ -82,6 +83,14 @@ bool ZT_Ballistics_PlayerHit_Neighbours::DescribeVictim(unsigned int uGuid, unsi
     }
     if (pxActor)
         rxOut.m_bAimingDownSights = pxActor->IsAimingDownSights(true);
+    if (pxActor && pxActor->IsAIActor())
+    {
+        Tolva_Matrix_3x3 const xOrientation = pxActor->GetCurrentOrientation();
+        Tolva_Vector_3 xChest = pxActor->GetCurrentPosition();
+        ZT_ClientEntity_Actor::GetApproximateChestPosition(pxActor, xOrientation, xChest);
+        rxOut.m_bCanGoIncapacitated =
+            ZT_Actor_MoveTestsHandler::CanAIGoIncapacitated(pxActor->GetCurrentPosition(), xChest, xOrientation.GetColumn(2));
+    }
     return true;
 }
 

@@ -117,11 +117,11 @@ public:
     virtual void InitialiseFocusHistory(ZT_ClientEntity_Actor&, int, unsigned int, float) {}
     // The accessory attached for the base mission (-1: none).
     virtual int AttachAccessory(ZT_ClientEntity_Actor&, unsigned int, unsigned int) { return -1; }
-    // The carried flag's attachment and effect (issue 117): made when the
-    // create stream says the actor carries one, destroyed when an update
-    // says it stopped.
-    virtual void AttachFlag(ZT_ClientEntity_Actor&) {}
-    virtual void DestroyFlagAttachment(ZT_ClientEntity_Actor&) {}
+    // The carried flag's attachment and effect: made when the create stream
+    // says the actor carries one, destroyed when an update says it stopped
+    // (by default the actor's own, ZT_ClientEntity_Actor_Carrying.cpp).
+    virtual void AttachFlag(ZT_ClientEntity_Actor& rxActor);
+    virtual void DestroyFlagAttachment(ZT_ClientEntity_Actor& rxActor);
     // The local player's noise meter follows its sound masking (issue 162).
     virtual void EnableNoiseMeterSoundMasking(ZT_ClientEntity_Actor&, bool) {}
     // A remote player's fall starts, and its landing after falling that far

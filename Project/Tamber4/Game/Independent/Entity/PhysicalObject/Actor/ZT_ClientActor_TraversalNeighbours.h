@@ -12,8 +12,7 @@
 //   flags, body contact, the floor probe            issue 124
 //   heart-rate traversal boost                      issue 116
 //   equipment use cancelled by a traversal          issue 125
-//   the move tests' last started move, legs
-//   dangling                                        issue 115
+//   the move tests' last started move               issue 115
 //   bird-and-animal reactions                       issue 134
 //   AI context-move requests                        issue 117
 //   animation-event collisions (water landings)     issue 118
@@ -57,7 +56,8 @@ public:
     virtual void BoostHeartRateForTraversal(ZT_ClientEntity_Actor&, unsigned int /*uState*/) {}
     virtual void CancelEquipmentUse(ZT_ClientEntity_Actor&) {}
     virtual void ResetLastStartedMove(ZT_ClientEntity_Actor&) {}
-    virtual void UpdateLegsDangling(ZT_ClientEntity_Actor&) {}
+    // By default the move tests' probe (ZT_Actor_MoveTestsHandler).
+    virtual void UpdateLegsDangling(ZT_ClientEntity_Actor& rxActor);
 
     // -- Requests.
     // A bird-and-animal reaction of that kind at the position (main thread).

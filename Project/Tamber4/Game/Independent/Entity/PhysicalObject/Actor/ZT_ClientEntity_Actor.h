@@ -451,6 +451,54 @@ public:
     // the carried-body attachment 0x8174B13F.
     void SetCarryState(unsigned int uState);
     static constexpr unsigned int kuCarriedBodyAttachment = 0x8174B13Fu;
+    // ---- carried bodies and the carried flag (ZT_ClientEntity_Actor_Carrying.cpp)
+    // The player's carry frame: a grabbed body attaches when the carrier's
+    // animation raises the attach flag; a carrier that asked for a drop
+    // drops (or throws) when its animation raises the interact flag or the
+    // body leaves the carry sequence.
+    void UpdatePlayerCarryBody();
+    // A carry pose held a full second without carrying ends with the drop
+    // sequence.
+    void UpdatePlayerCarryingBody();
+    void SetIsPlayerCarryingBody(bool bCarrying);
+    void SetCarryingBodyGuid(unsigned int uGuid) { m_uCarriedBodyGuid = uGuid; }
+    void SetBeingCarriedByGuid(unsigned int uGuid);
+    // Link and unlink a body's server half to its carrier's marker.
+    void AttachBody(unsigned int uGuid);
+    void DetachBody(unsigned int uGuid);
+    // The furthest free place towards a target (the target without a body).
+    void ValidateBodyPickupPosition(Tolva_Vector_3 const& rxTarget, Tolva_Vector_3& rxOut) const;
+    float GetCarryAnimationWatchdog() const { return m_fCarryAnimationWatchdog; }
+    static constexpr unsigned short kusMsgBodyTeleport = 0x80E1;
+    static constexpr unsigned int kuBodyTeleportBytes = 28;
+    static constexpr float kfBodyTeleportReach = 2.0f;
+    static constexpr unsigned int kuAnimFlagAttach = 24;
+    static constexpr unsigned int kuAnimFlagInteract = 9;
+    static constexpr unsigned int kuStatisticCarriedBody = 70;
+    static constexpr float kfCarryAnimationWatchdogTime = 1.0f;
+    // The flag on the back: by team (1: 0x13143305, else 0xD1C597A4; the
+    // neutral 0xD32EED26 without a lobby entry), its effect and its
+    // animations by speed.
+    static unsigned int GetFlagBlueprintHash(bool bInLobby, unsigned int uTeam);
+    void AttachFlag();
+    void UpdateFlagAnims();
+    void DestroyFlagAttachment();
+    void UpdateFlagPFX();
+    unsigned int GetFlagEffect() const { return m_uFlagEffect; }
+    bool IsFlagCarrier() const { return m_bFlagCarrier; }
+    void SetFlagCarrier(bool bCarrier) { m_bFlagCarrier = bCarrier; }
+    static constexpr unsigned int kuFlagBlueprintType = 0x843A3731u;
+    static constexpr unsigned int kuFlagTeam1 = 0x13143305u;
+    static constexpr unsigned int kuFlagTeamOther = 0xD1C597A4u;
+    static constexpr unsigned int kuFlagNeutral = 0xD32EED26u;
+    static constexpr unsigned int kuFlagEffectParam = 0xA62FA13Fu;
+    static constexpr unsigned int kuFlagAnimSprintParam = 0xD09C29EDu;
+    static constexpr unsigned int kuFlagAnimRunParam = 0xD09D9165u;
+    static constexpr unsigned int kuFlagAnimOtherParam = 0xD0A23B92u;
+    static constexpr unsigned int kuFlagAttachmentState = 0xDDF;
+    // The legs dangle while hanging (the move tests' probe sets it).
+    bool AreLegsDangling() const { return m_bLegsDangling; }
+    void SetLegsDangling(bool bDangling) { m_bLegsDangling = bDangling; }
     // An inactive actor first takes a client update's pose (orientation at
     // 4, position at 20); a pose that is not finite is refused.
     void TeleportFromClientUpdate(Tolva_Message const* pxMessage);
@@ -1136,6 +1184,8 @@ protected:
 
 private:
     struct PendingCreate;
+    // The drop of a carried body (UpdatePlayerCarryBody).
+    void DropCarriedBody(ZT_ClientEntity_Actor& rxBody);
     void ApplyCreateFields(PendingCreate const& rxCreate);
     void ApplyCreateRole(PendingCreate const& rxCreate);
     // The steps of the message table (ZT_ClientEntity_Actor_Messages.cpp).
@@ -1315,6 +1365,9 @@ private:
     unsigned int m_uStateBitsB = 0;
     unsigned int m_uStateBitsC = 0;
     bool m_bFlagCarrier = false;
+    unsigned int m_uFlagEffect = 0;
+    float m_fCarryAnimationWatchdog = 0.0f;
+    bool m_bLegsDangling = false;
     float m_fFlagPickUpTime = 0.0f;
     float m_afAcquiringTimers[4][2] = {};
     float m_afAcquiringTimes[4][2] = {};

@@ -24,6 +24,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -581,9 +582,9 @@ void ZT_ClientEntity_Actor::HandleBodyPickUp(Tolva_Message const* pxMessage)
     if (puc[0] != 0 && pxBody->IsRagdollNow())
         pxBody->UnmakeRagdoll();
     m_uCarryState = m_uCarryState == ZT_CARRYSTATE_CARRIED ? ZT_CARRYSTATE_DROPPED : ZT_CARRYSTATE_CARRIED;
-    m_uStateFlags |= kuStateCarryingBody;
-    m_uCarriedBodyGuid = pxBody->GetGuid();
-    pxBody->m_uCarrierGuid = GetGuid();
+    SetCarryingBodyGuid(pxBody->GetGuid());
+    SetIsPlayerCarryingBody(true);
+    pxBody->SetBeingCarriedByGuid(GetGuid());
     if (puc[0] != 0)
         pxBody->m_uInteractionFlags |= kuInteractBeingCarried;
     ZT_ClientActor_MessageNeighbours& rxNeighbours = ZT_ClientActor_MessageNeighbours::Get();
@@ -898,7 +899,7 @@ void ZT_ClientEntity_Actor::ForceDropBody(bool bSequence)
     if (ZT_ClientEntity_Actor* const pxBody = FindActor(m_uCarriedBodyGuid))
     {
         ZT_ClientActor_DamageNeighbours::Get().AbortMove(*pxBody);
-        pxBody->m_uCarrierGuid = kuNoGuid;
+        pxBody->SetBeingCarriedByGuid(kuNoGuid);
         rxNeighbours.DetachCarriedBody(*this, *pxBody);
         pxBody->m_uCarryState = ZT_CARRYSTATE_DROPPED;
         Tolva_Vector_3 const xForward = GetCurrentOrientation().GetColumn(2);
@@ -917,8 +918,8 @@ void ZT_ClientEntity_Actor::ForceDropBody(bool bSequence)
     if (GetHealth() > 0.0f && (m_uStateFlags & kuStateWeaponStowed))
         rxNeighbours.UnstowWeapon(*this);
     m_uCorpseSearchTarget = kuNoGuid;
+    SetIsPlayerCarryingBody(false);
     m_uCarriedBodyGuid = kuNoGuid;
-    m_uStateFlags &= ~kuStateCarryingBody;
     m_uCarryState = ZT_CARRYSTATE_NONE;
     if (bSequence)
         rxNeighbours.StartContextSequence(*this, kuSequenceBodyDrop, kuNoGuid);

@@ -82,6 +82,7 @@ void ZT_ClientEntity_Actor::Update()
     UpdateMovementSpeedEventsAndOther();
     rxNeighbours.RunStep(*this, Step::HeavyUnitSound);
     rxNeighbours.RunStep(*this, Step::FlagPFX);
+    UpdateFlagPFX();
     UpdateDeathState();
     if (IsLocalPlayer())
         LocalPlayerUpdate();
@@ -111,6 +112,8 @@ void ZT_ClientEntity_Actor::Update()
         UpdateAimstateTransitions();
         rxNeighbours.UpdateRig(*this, fDt);
         rxNeighbours.RunStep(*this, Step::PlayerCarryBody);
+        UpdatePlayerCarryBody();
+        UpdatePlayerCarryingBody();
     }
     rxNeighbours.RunStep(*this, Step::CollectLevelItems);
     if (ZT_Actor_HeartRateHandler* const pxHeartRate = GetHeartRateHandler())
@@ -147,7 +150,10 @@ void ZT_ClientEntity_Actor::Update()
     {
         unsigned int const uState = m_uTraversalState;
         if (uState == 1 || uState == 4 || uState == 6 || uState == 18 || uState == 19 || (uState == 2 && m_uMovementSpeed >= 1))
+        {
             rxNeighbours.RunStep(*this, Step::LegsDangling);
+            ZT_Actor_MoveTestsHandler::UpdateLegsDangling(*this);
+        }
     }
     if (IsLocalPlayer() && m_uStance == kuStanceIncapacitated && !m_bIncapacitatedWeapon)
         rxNeighbours.RunStep(*this, Step::IncapacitatedWeaponSwap);
@@ -207,6 +213,7 @@ void ZT_ClientEntity_Actor::UpdateMovementSpeedEventsAndOther()
     if (m_uMovementSpeed >= 1 && rxNeighbours.IsFlinchPlaying(*this))
         rxNeighbours.StopFlinchLayer(*this, kuFlinchSpeedLayer);
     rxNeighbours.RunStep(*this, Step::FlagAnims);
+    UpdateFlagAnims();
 }
 
 // -------------------------------------------------------------------------

@@ -779,6 +779,9 @@ public:
     void SetCarrierGuid(unsigned int uGuid) { m_uCarrierGuid = uGuid; }
     unsigned int GetCarriedBodyGuid() const { return m_uCarriedBodyGuid; }
     void SetCarriedBodyGuid(unsigned int uGuid) { m_uCarriedBodyGuid = uGuid; }
+    // Set when the carrier lets the body go (its next client update is due).
+    bool NeedsUpdate() const { return m_bNeedsUpdate; }
+    void SetNeedsUpdate(bool bNeeds) { m_bNeedsUpdate = bNeeds; }
     Tolva_Vector_3 const& GetRestingPosition() const { return m_xRestingPosition; }
     void SetResting(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation)
     {
@@ -1341,6 +1344,7 @@ private:
     float m_afCorpseSearchProgress[2] = {0.0f, 0.0f};
     bool m_abCorpseBools[2] = {false, false};
     bool m_bCarriedByPlayer = false;
+    bool m_bNeedsUpdate = false;
     bool m_bWaypointWeightsModified = false;
     bool m_bKnockOutPending = false;
     bool m_bForceFullDamage = false;
