@@ -17,16 +17,20 @@ echo "== running tamber4"
 # command and variable the systems register. The game service's player is
 # signed in (--signed-in), so the level's leaderboard scores reach it.
 # The player's fingers come from scripts/sample_touch_script.txt: the
-# movement stick walks, runs and sprints the player's actor, and taps on the
+# movement stick walks, runs and sprints the player's actor, taps on the
 # stance button crouch it and stand it up again (the world report's "Player:
-# actor" lines). The host also drives the soldiers' hands through console
-# lines (--console): both draw their rifles at post-load; 5501 puts its
-# rifle away, 5502 swaps to its first weapon slot (the rifle it holds)
+# actor" lines), and a tap on the melee button strikes soldier 5502, which
+# stands ahead with its back to the player (the "Actors:" line of that
+# second counts the melee and the death). The host also drives the
+# soldiers' hands through console lines (--console): each draws its rifle
+# once switched on (5501 at post-load, 5502 when the level's designer block
+# switches it on two seconds in); 5501 puts its rifle away, 5502 swaps to
+# its first weapon slot (the rifle it holds)
 # and fires one shot at 5501 (the "Shots:" line of that second counts it,
 # its path nodes and its hit), 5501 draws again.
 exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --dev-console --signed-in \
     --touch-script scripts/sample_touch_script.txt \
     --event 100:resign --event 101:background --event 120:foreground --event 121:active \
-    --console '30:Sample.Equip 5501 stow' --console '60:Sample.Equip 5502 swap 0' --console '90:Sample.Equip 5502 fire 5501' \
+    --console '30:Sample.Equip 5501 stow' --console '75:Sample.Equip 5502 swap 0' --console '90:Sample.Equip 5502 fire 5501' \
     --console '200:Sample.Equip 5501 draw' "$@" \
     -- 'level=Samples\sample_level.tlx'

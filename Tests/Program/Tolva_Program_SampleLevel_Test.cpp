@@ -141,11 +141,12 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
     return xRun;
 }
 
-// The host's console lines drive the soldiers' hands (both draw their
-// rifles at post-load): the first puts it away before the first hash, the
-// second after it, draws it again and fires one shot at the first.
-constexpr char kszHands[] = "--dev-console --console '10:Sample.Equip 5501 stow' --console '40:Sample.Equip 5502 stow' "
-                            "--console '70:Sample.Equip 5502 draw' --console '80:Sample.Equip 5502 fire 5501'";
+// The host's console lines drive the soldiers' hands (each draws its rifle
+// once switched on: the first at post-load, the second two seconds in):
+// the first puts it away before the first hash, the second once it is on,
+// draws it again and fires one shot at the first.
+constexpr char kszHands[] = "--dev-console --console '10:Sample.Equip 5501 stow' --console '70:Sample.Equip 5502 stow' "
+                            "--console '100:Sample.Equip 5502 draw' --console '110:Sample.Equip 5502 fire 5501'";
 
 class Tolva_Program_SampleLevel : public testing::Test
 {
@@ -261,17 +262,17 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         unsigned int uDraws = 0;
         EXPECT_EQ(std::sscanf(pxRun->axWorldLines[0].c_str() + pxRun->axWorldLines[0].find(" entities, ") + 11, "%u draw calls", &uDraws), 1);
         EXPECT_GT(uDraws, F::kuAnimationInstances) << pxRun->axWorldLines[0];
-        EXPECT_NE(pxRun->axWorldLines[0].find(", " + std::to_string(F::kuBrains * F::kuFramesPerWorldLine) + " brains ticked, "),
+        EXPECT_NE(pxRun->axWorldLines[0].find(", " + std::to_string(F::kuBrainsAtStart * F::kuFramesPerWorldLine) + " brains ticked, "),
                   std::string::npos)
             << pxRun->axWorldLines[0];
-        EXPECT_NE(pxRun->axWorldLines[0].find(", " + std::to_string(F::kuAnimationInstances) + " animation instances, "),
+        EXPECT_NE(pxRun->axWorldLines[0].find(", " + std::to_string(F::kuAnimationInstancesAtStart) + " animation instances, "),
                   std::string::npos)
             << pxRun->axWorldLines[0];
         // The AI system's second: its five every-frame jobs ran on every
         // frame, and each soldier's line-of-sight job on the player's actor
         // (made on the first frame) on every frame after it.
         ASSERT_EQ(pxRun->axAILines.size(), pxRun->axWorldLines.size());
-        unsigned int const uJobs = 5 * F::kuFramesPerWorldLine + Tamber4_SoldierSamples::kuSoldiers * (F::kuFramesPerWorldLine - 1);
+        unsigned int const uJobs = 5 * F::kuFramesPerWorldLine + F::kuSoldiersOnAtStart * (F::kuFramesPerWorldLine - 1);
         EXPECT_EQ(pxRun->axAILines[0].rfind("AI: " + std::to_string(uJobs) + " jobs run, ", 0), 0u) << pxRun->axAILines[0];
         // The player's actor is the one vision target.
         EXPECT_NE(pxRun->axAILines[0].find(", " + std::to_string(F::kuPlayerActors) + " vision targets, "), std::string::npos)
@@ -357,6 +358,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
         std::vector<unsigned int> auSeen;
         unsigned int auUpdates[S::kuSoldiers] = {};
         std::vector<float> afDamagedHealth;
+        bool bMeleedMade = false;
         for (std::string const& rxLine : pxRun->axHashLines)
         {
             uHashes += rxLine.rfind("World: frame ", 0) == 0 ? 1u : 0u;
@@ -374,10 +376,19 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
             ASSERT_GE(uGuid, S::kuFirstSoldierGuid) << rxLine;
             ASSERT_LT(uGuid, S::kuFirstSoldierGuid + S::kuSoldiers) << rxLine;
             auSeen.push_back(uGuid);
+            // The melee's soldier has no client half until the designer's
+            // block switches it on, two seconds in; once made it stays.
+            if (uGuid == S::kuMeleedSoldierGuid && rxLine.find(", client made") == std::string::npos)
+            {
+                EXPECT_FALSE(bMeleedMade) << rxLine;
+                EXPECT_NE(rxLine.find(" stance Standing enemy type 0, NO CLIENT"), std::string::npos) << rxLine;
+                continue;
+            }
+            bMeleedMade = bMeleedMade || uGuid == S::kuMeleedSoldierGuid;
             // Standing, as placed, a grunt by its blueprint, with its client half.
             EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
             EXPECT_NEAR(fX, S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], 0.01f) << rxLine;
-            EXPECT_NEAR(fZ, S::kfSoldierZ, 0.01f) << rxLine;
+            EXPECT_NEAR(fZ, S::kafSoldierZ[uGuid - S::kuFirstSoldierGuid], 0.01f) << rxLine;
             bool const bDead = fHealth == 0.0f;
             if (uGuid == S::kuDamagedSoldierGuid)
                 afDamagedHealth.push_back(fHealth);
@@ -396,6 +407,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 EXPECT_GT(uUpdates, auUpdates[uGuid - S::kuFirstSoldierGuid]) << rxLine;
             auUpdates[uGuid - S::kuFirstSoldierGuid] = uUpdates;
         }
+        EXPECT_TRUE(bMeleedMade);
         // Alive at the first hash, dead at the last, and once dead it stays so.
         ASSERT_FALSE(afDamagedHealth.empty());
         EXPECT_EQ(afDamagedHealth.front(), S::kfSoldierHealth);
@@ -453,17 +465,19 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
         std::vector<std::string> const& axLast = axHands.back();
         ASSERT_EQ(axFirst.size(), 2u);
         ASSERT_EQ(axLast.size(), 2u);
-        // Both hold the same rifle: stowed by the first, held by the second.
-        std::string const szRifle = axFirst[1].substr(0, 8);
+        // Both hold the same rifle: stowed by the first; the second, still
+        // switched off at the first hash, holds nothing (the empty hands).
+        ASSERT_GE(axHands.size(), 4u);
+        std::string const szRifle = axLast[1].substr(0, 8);
         EXPECT_NE(szRifle, "C15510B7");
         EXPECT_EQ(axFirst[0], szRifle + " state 0");
-        EXPECT_EQ(axFirst[1], szRifle + " state 3");
-        EXPECT_EQ(axHands[1][1], szRifle + " state 0") << "frame 60";
+        EXPECT_EQ(axFirst[1], "C15510B7 state 0");
+        EXPECT_EQ(axHands[2][1], szRifle + " state 0") << "frame 90";
         EXPECT_EQ(axLast[0], szRifle + " state 0");
         EXPECT_EQ(axLast[1], szRifle + " state 3");
-        ASSERT_GE(pxRun->axWorldLines.size(), 3u);
-        EXPECT_NE(pxRun->axWorldLines[0].find(", 1 items in hand, "), std::string::npos) << pxRun->axWorldLines[0];
-        EXPECT_NE(pxRun->axWorldLines[1].find(", 0 items in hand, "), std::string::npos) << pxRun->axWorldLines[1];
+        ASSERT_GE(pxRun->axWorldLines.size(), 4u);
+        EXPECT_NE(pxRun->axWorldLines[0].find(", 0 items in hand, "), std::string::npos) << pxRun->axWorldLines[0];
+        EXPECT_NE(pxRun->axWorldLines[2].find(", 0 items in hand, "), std::string::npos) << pxRun->axWorldLines[2];
         EXPECT_NE(pxRun->axWorldLines.back().find(", 1 items in hand, "), std::string::npos) << pxRun->axWorldLines.back();
     }
 }
@@ -535,7 +549,7 @@ TEST_F(Tolva_Program_SampleLevel, TheLevelsAutosaveHoldsBothSoldiers)
                     EXPECT_EQ(xRead.uStance, static_cast<unsigned int>(ZT_ACTORSTANCE_STANDING)) << uGuid;
                     EXPECT_EQ(fHealth, S::kfSoldierHealth) << uGuid;
                     EXPECT_NEAR(xRead.xRestingPosition.x, S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], 0.01f) << uGuid;
-                    EXPECT_NEAR(xRead.xRestingPosition.z, S::kfSoldierZ, 0.01f) << uGuid;
+                    EXPECT_NEAR(xRead.xRestingPosition.z, S::kafSoldierZ[uGuid - S::kuFirstSoldierGuid], 0.01f) << uGuid;
                 }
             }
             uAt += auHead[1];
@@ -846,4 +860,53 @@ TEST_F(Tolva_Program_SampleLevel, AWalkingCharactersHashedPoseDiffersFromOneHash
         EXPECT_EQ(uDiffered, uWalked) << uGuid;
     }
 }
+// The sample run's player (scripts/sample_touch_script.txt) walks, runs and
+// sprints on the spot (its body does not move yet), then taps the melee
+// button: the move tests' search has found the second soldier standing
+// ahead with its back to it, the request goes to the server, and the strike
+// lands once (no kill sequence plays), killing the soldier outright.
+class Tolva_Program_SampleLevelMelee : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        std::filesystem::remove_all(HomePath("program-test-home-melee"));
+        s_xRun = RunProgram("program-test-home-melee", std::string("--touch-script '") + TOLVA_TAMBER4_TOUCH_SCRIPT + "'");
+    }
+    static inline ProgramRun s_xRun;
+};
+
+TEST_F(Tolva_Program_SampleLevelMelee, ThePlayerMeleesTheSoldierAheadFromBehindOnce)
+{
+    namespace S = Tamber4_SoldierSamples;
+    ASSERT_EQ(s_xRun.szLast, "tamber4: ran " + std::to_string(kuFrames) + " frames");
+    unsigned int uMelees = 0, uDeaths = 0;
+    for (std::string const& rxLine : s_xRun.axActorLines)
+    {
+        unsigned int uLineDeaths = 0, uLineMelees = 0;
+        size_t const uAt = rxLine.find(" footsteps, ");
+        ASSERT_NE(uAt, std::string::npos) << rxLine;
+        ASSERT_EQ(std::sscanf(rxLine.c_str() + uAt, " footsteps, %u deaths, %*u ragdolls, %u melees", &uLineDeaths, &uLineMelees), 2)
+            << rxLine;
+        uMelees += uLineMelees;
+        uDeaths += uLineDeaths;
+    }
+    EXPECT_EQ(1u, uMelees);
+    EXPECT_EQ(2u, uDeaths);   // the designer's damage, then the melee
+    // The melee's victim: whole before the tap (frame 240), dead at the end.
+    std::vector<float> afHealth;
+    std::string const szVictim = "World: actor " + std::to_string(S::kuMeleedSoldierGuid) + " at ";
+    for (std::string const& rxLine : s_xRun.axHashLines)
+        if (rxLine.rfind(szVictim, 0) == 0)
+        {
+            size_t const uAt = rxLine.find(" health ");
+            ASSERT_NE(uAt, std::string::npos) << rxLine;
+            afHealth.push_back(std::stof(rxLine.substr(uAt + 8)));
+        }
+    ASSERT_GE(afHealth.size(), 8u);
+    EXPECT_EQ(afHealth[6], S::kfSoldierHealth) << "frame 210";
+    EXPECT_EQ(afHealth.back(), 0.0f);
+}
+
 } // namespace Tolva_Program_SampleLevel_Test_Local
+

@@ -47,4 +47,9 @@ constexpr unsigned int kuBrains = kuCharacters + kuActorBrains;
 // The world line comes once a second of game time; a hashed run steps a
 // fixed 30 frames a second, so each brain ticks 30 times between lines.
 constexpr unsigned int kuFramesPerWorldLine = 30;
+// The melee's soldier is switched on two seconds in: the first second's
+// line counts the other soldiers' brains, models and line-of-sight jobs.
+constexpr unsigned int kuSoldiersOnAtStart = Tamber4_SoldierSamples::kuSoldiers - 1;
+constexpr unsigned int kuBrainsAtStart = kuCharacters + kuSoldiersOnAtStart;
+constexpr unsigned int kuAnimationInstancesAtStart = kuCrates + kuCharacters + kuSoldiersOnAtStart;
 } // namespace Tamber4_SampleLevelFigures

@@ -32,7 +32,7 @@ namespace Tamber4_SoldierSamples
 {
 namespace
 {
-Tolva_Vector_3 SoldierPosition(unsigned int uSoldier) { return Tolva_Vector_3(kafSoldierX[uSoldier], 0.0f, kfSoldierZ); }
+Tolva_Vector_3 SoldierPosition(unsigned int uSoldier) { return Tolva_Vector_3(kafSoldierX[uSoldier], kafSoldierY[uSoldier], kafSoldierZ[uSoldier]); }
 
 // An AI soldier's record: the actor's head, the game's physical-object
 // record, the actor's body, all from the actor's own record code.
@@ -229,12 +229,17 @@ void MakeDamageBlock(Tolva_StaticMessageBlock& rxBlock)
     xDamage.AllocateMessageData(sizeof auWords, true);
     std::memcpy(xDamage.GetData(), auWords, sizeof auWords);
     rxBlock.AddMessage(xDamage);
+    Tolva_StaticMessage xSwitchOn;
+    xSwitchOn.m_usMessageID = Tolva_Entity::kusMsgActivate;
+    xSwitchOn.m_uTargetGuid = kuMeleedSoldierGuid;
+    rxBlock.AddMessage(xSwitchOn);
 }
 
 void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock)
 {
     WriteBlueprints(out);
     WriteBlueprintType(out, kuDamageTypeBlueprintType, Tolva_GetHashID(kszDesignDamage), [](Tolva_Blueprint&) {});
+    WriteBlueprintType(out, kuDamageTypeBlueprintType, kuMeleeDamageType, [](Tolva_Blueprint&) {});
     Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuDamageTimelineGuid);
     Tolva_TimelineTrigger_MessageBlock axEntries[1];
     axEntries[0].uNameHash = Tolva_GetHashID(kszDesignDamage);
@@ -249,8 +254,11 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock)
         xSoldier.SetBlueprint(Tolva_GetHashID(kszActorBlueprintType), Tolva_GetHashID(kszSoldierBlueprint));
         xSoldier.SetMaxHealth(kfSoldierHealth);
         xSoldier.SetHealth(kfSoldierHealth);
-        // The designer's damage reaches the first soldier only.
-        xSoldier.SetDestructible(xSoldier.GetGuid() == kuDamagedSoldierGuid);
+        // The designer's damage reaches the first soldier, the player's
+        // melee the second, which starts switched off.
+        xSoldier.SetDestructible(true);
+        if (xSoldier.GetGuid() == kuMeleedSoldierGuid)
+            xSoldier.SetEntityActive(false);
         xSoldier.Place(SoldierPosition(u));
         // A brain without trees: the game makes its actor brain for it.
         xSoldier.CreateAndInitialiseBrain();

@@ -40,11 +40,15 @@ namespace Tamber4_SoldierSamples
 constexpr unsigned int kuSoldiers = 2;
 constexpr unsigned int kuFirstSoldierGuid = 5501u;
 constexpr unsigned short kusSoldierClass = 0x8001;
-// Each soldier's place on the floor (x, z): behind the camera's start
-// (z -14), by the back wall, clear of the patrols' lines (the first row's
-// waypoints are 1.5 m ahead, the nearest patrols start 2.9 m off).
-constexpr float kafSoldierX[kuSoldiers] = {-12.5f, -7.5f};
-constexpr float kfSoldierZ = -19.5f;
+// Each soldier's place (x, y, z). The first stands on the floor behind the
+// camera's start (z -14) by the back wall, clear of the patrols' lines (the
+// first row's waypoints are 1.5 m ahead, the nearest patrols start 2.9 m
+// off). The second stands 1.2 m ahead of the player's start with its back
+// to it, at the start's height (the player's actor keeps that height: its
+// body does not move yet), so the sample run's player melees it from behind.
+constexpr float kafSoldierX[kuSoldiers] = {-12.5f, 0.0f};
+constexpr float kafSoldierY[kuSoldiers] = {0.0f, -1.7f};
+constexpr float kafSoldierZ[kuSoldiers] = {-19.5f, -12.8f};
 char const* const kszActorBlueprintType = "actor";
 char const* const kszSoldierBlueprint = "sample_soldier";
 char const* const kszEnemyType = "Grunt";
@@ -65,6 +69,12 @@ constexpr unsigned short kusMsgDesignDamage = 32844;
 constexpr float kfDesignDamageTime = 2.0f;
 constexpr float kfDesignDamage = 200.0f;
 constexpr unsigned int kuDamagedSoldierGuid = kuFirstSoldierGuid;
+// The melee's damage type (an empty blueprint: full damage) and the soldier
+// the sample run's player melees. It stands ahead of the camera, so it
+// starts switched off and the designer's block switches it on with the
+// damage (out of the first second's picture).
+constexpr unsigned int kuMeleeDamageType = 0xD2C22890u;
+constexpr unsigned int kuMeleedSoldierGuid = kuFirstSoldierGuid + 1;
 constexpr unsigned int kuDamageTimelineGuid = 5510u;
 // The entities the level holds for this sample: the soldiers and the timeline.
 constexpr unsigned int kuEntities = kuSoldiers + 1;

@@ -59,9 +59,10 @@ public:
     static constexpr unsigned int kuBulletCamPriority = 0x6FFFFFFDu;
     static constexpr unsigned int kuFEOverridePriority = 0x5FFFFFFFu;
     static constexpr unsigned int kuSkipPromptPage = 0xD0D2F6A2u;
-    // The on-screen controls' menu page and its stance button.
+    // The on-screen controls' menu page, its stance and melee buttons.
     static constexpr unsigned int kuControlsPage = 0x288836C9u;
     static constexpr unsigned int kuStanceElement = 0xCACDB730u;
+    static constexpr unsigned int kuMeleeElement = 0x062F8D74u;
     static constexpr float kfSafetyLockTime = 1.0f;
     static constexpr float kfSkipPromptTime = 3.0f;
     static constexpr float kfAirlockPlayerRadius = 0.75f;

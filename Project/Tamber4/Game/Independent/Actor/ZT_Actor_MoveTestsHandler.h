@@ -272,6 +272,7 @@ public:
         // forward), and the context control (action 37).
         Tolva_Vector_3 xRawMovement;
         bool bContextHeld = false;
+        bool bMeleePressed = false;        // the melee control (action 95)
         int eTraversalState = 0;           // ZT_ACTOR_OBSTACLETRAVERSAL_MOVEMENTSTATE
         bool bCurrentMoveAllowsContext = true;
         bool bItemThrownOrPlaced = false;
@@ -580,6 +581,17 @@ public:
     // melee-proximity radius (the actor's melee-proximity flag).
     bool CheckMelee(MeleeAttacker const& rxAttacker, MeleeVictim const* pxVictims, int iCount);
     bool IsMeleeCheckDone() const { return (m_uCheckFlags & kuCheckMeleeDone) != 0; }
+    // The search's facts of the owner and of every client actor (in list
+    // order), taken by the main step for the next threaded step: the other
+    // actors change in their own threaded updates. Tests set them directly.
+    void GatherMeleeFacts(ZT_ClientEntity_Actor const& rxOwner);
+    void SetMeleeFacts(MeleeAttacker const& rxAttacker, std::vector<MeleeVictim> axVictims);
+    MeleeAttacker const& GetMeleeAttackerFacts() const { return m_xMeleeAttacker; }
+    std::vector<MeleeVictim> const& GetMeleeVictimFacts() const { return m_axMeleeVictims; }
+    // A press of the melee control: the owner asks the server to melee the
+    // ACTIVATION_MELEE slot's victim, unless a request is pending or the
+    // owner is in a melee already (true when the request went out).
+    bool RequestMelee();
     // The over-cover test for the attacker at its current position, with
     // its window-space flag, the melee window distance and the cover normal.
     bool IsSuitableOverCoverMeleeTarget(Tolva_Vector_3 const& rxTarget, int& reCoverState, bool bOpposingTest, unsigned int uAttackerGuid,
@@ -807,6 +819,8 @@ private:
     unsigned char m_uCheckFlags = 0;
     Tolva_Vector_3 m_xEmergePosition{999.0f, 999.0f, 999.0f};
     float m_fMeleeWindowDistance = 0.0f;
+    MeleeAttacker m_xMeleeAttacker;
+    std::vector<MeleeVictim> m_axMeleeVictims;
 
     unsigned int m_uAccessibleBodyGuid = 999;
     float m_fAccessibleBodyDistance = 1e30f;

@@ -27,6 +27,8 @@ namespace
 typedef ZT_Actor_MoveTestsHandler Handler;
 
 constexpr unsigned int kuContextAction = 37;
+constexpr unsigned int kuMeleeAction = 95;
+constexpr unsigned char kuCheckFlagsPerFrame = 0x7;   // bits 0 to 2: set again by each frame's tests
 constexpr unsigned int kuPlayerTraversalSequence = 0x58B19E3Cu;
 constexpr unsigned int kuAITraversalSequence = 0x659E590Bu;
 constexpr unsigned int kuTraversalRecordClass = 137;
@@ -169,6 +171,7 @@ ZT_Actor_MoveTestsHandler::FrameFacts ZT_Actor_MoveTestsHandler::GatherFrameFact
         xFacts.bHasInputHandler = true;
         xFacts.xRawMovement = pxInput->GetRawMovementInput();
         xFacts.bContextHeld = pxInput->GetControlMapValue(kuContextAction) > 0.0f;
+        xFacts.bMeleePressed = pxInput->GetControlMapValue(kuMeleeAction) > 0.0f;
     }
     rxFrame.xMovementDirection = IntoCameraFrame(xFacts.xRawMovement, rxFrame.xCameraForward);
     return xFacts;
@@ -185,8 +188,10 @@ void ZT_Actor_MoveTestsHandler::UpdateThreaded()
 
 void ZT_Actor_MoveTestsHandler::UpdateMain()
 {
-    if (m_pxOwner)
-        Update(GatherFrameFacts(*m_pxOwner));
+    if (!m_pxOwner)
+        return;
+    Update(GatherFrameFacts(*m_pxOwner));
+    GatherMeleeFacts(*m_pxOwner);
 }
 
 void ZT_Actor_MoveTestsHandler::UpdateActorData(FrameFacts const& rxFacts)
@@ -219,10 +224,15 @@ void ZT_Actor_MoveTestsHandler::ThreadedUpdate(FrameFacts const& rxFacts)
                                  !rxFacts.bItemThrownOrPlaced;
     for (Slot& rxSlot : m_axSlots)
         rxSlot.eMove = MOVE_NONE;
+    m_uCheckFlags = static_cast<unsigned char>(m_uCheckFlags & ~kuCheckFlagsPerFrame);
+    if (!TraversalStateSupportsMelee(rxFacts.eTraversalState))
+        m_uCheckFlags = static_cast<unsigned char>(m_uCheckFlags | kuCheckMeleeDone);
     m_usExtraFaceFlags = 0;
     m_pxCurrentAttractor = nullptr;
     if (!bContextAllowed || rxFacts.bOnTurret || rxFacts.bItemAimed)
         return;
+    if (!IsMeleeCheckDone())
+        CheckMelee(m_xMeleeAttacker, m_axMeleeVictims.data(), static_cast<int>(m_axMeleeVictims.size()));
     Tolva_Vector_3 xProbe = rxFacts.xFrame.xActorForward;
     if (rxFacts.eTraversalState != 10 && rxFacts.eTraversalState != 11 && rxFacts.xRawMovement.MagnitudeSqd() >= 1e-6f)
         xProbe = IntoCameraFrame(rxFacts.xRawMovement, rxFacts.xFrame.xCameraForward);
@@ -506,6 +516,8 @@ void ZT_Actor_MoveTestsHandler::Update(FrameFacts const& rxFacts)
     if (!rxFacts.bHasInputHandler)
         return;
     m_bIncapacitated = rxFacts.bIncapacitated;
+    if (rxFacts.bMeleePressed)
+        RequestMelee();
     if (ZT_Actor_MoveTestsHandler_Frame_Local::IsAirborne(rxFacts.eTraversalState) || rxFacts.bContextHeld)
         RequestMoveStart(ACTIVATION_CONTEXT);
     RequestMoveStart(ACTIVATION_AUTOMATIC);

@@ -8,10 +8,16 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 
 #include <cmath>
+#include <utility>
 
 typedef ZT_Actor_MoveTestsHandler Handler;
 typedef ZT_Actor_MoveTestsHandler_Probes Probes;
@@ -29,6 +35,8 @@ constexpr float kfDegreesToRadians = 3.14159265f / 180.0f;
 constexpr uint16_t kusOpposingIgnoreFaces = 0x8008;
 constexpr int kiMaxIgnoredHits = 4;
 constexpr float kfLookThroughStep = 0.01f;
+// The level action a melee request sets off.
+constexpr unsigned int kuActionMeleeRequested = 0xE5DFAF49u;
 
 Tolva_Vector_3 RightOfWall(Tolva_Vector_3 const& n) { return Tolva_Vector_3(-n.z, 0.0f, n.x); }
 Tolva_Vector_3 LeftOfWall(Tolva_Vector_3 const& n) { return Tolva_Vector_3(n.z, 0.0f, -n.x); }
@@ -357,4 +365,65 @@ bool Handler::MeleeShouldUseSafeAnim(Tolva_Vector_3 const& rxPosition, Tolva_Vec
     xFilter.iIgnoreHandle = iIgnoreHandle;
     xFilter.iProxyKind = 2;
     return !rxProbes.IsBoxFree(xBox, xOrientation, rxPosition, xFilter);
+}
+
+// -------------------------------------------------------------------------
+// The search's facts and the melee control.
+
+void Handler::SetMeleeFacts(MeleeAttacker const& rxAttacker, std::vector<MeleeVictim> axVictims)
+{
+    m_xMeleeAttacker = rxAttacker;
+    m_axMeleeVictims = std::move(axVictims);
+}
+
+void Handler::GatherMeleeFacts(ZT_ClientEntity_Actor const& rxOwner)
+{
+    MeleeAttacker& a = m_xMeleeAttacker;
+    a = MeleeAttacker();
+    a.uGuid = rxOwner.GetGuid();
+    a.uAllegiance = rxOwner.GetAllegianceID();
+    a.bPlayer = rxOwner.IsPlayer();
+    a.bAdversarialMP = ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode());
+    a.fMeleeCooldown = rxOwner.GetMeleeCooldown();
+    a.uCoverState = rxOwner.GetCoverState();
+    a.iTraversalState = static_cast<int>(rxOwner.GetTraversalState());
+    a.bTraversing = a.iTraversalState != 0;
+    m_axMeleeVictims.clear();
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Actor> xIt(ZT_ClientEntity_Actor::GetList(), true); xIt.GetCurrent(); xIt.Next())
+    {
+        ZT_ClientEntity_Actor const& rxActor = *xIt.GetCurrent();
+        MeleeVictim v;
+        v.uGuid = rxActor.GetGuid();
+        v.uAllegiance = rxActor.GetAllegianceID();
+        v.xPosition = rxActor.GetCurrentPosition();
+        v.xForward = rxActor.GetCurrentOrientation().GetColumn(2);
+        v.fHealth = rxActor.GetHealth();
+        v.eStance = static_cast<int>(rxActor.GetStance());
+        v.bActive = rxActor.IsEntityActive();
+        v.bClimbing = rxActor.IsClimbing();
+        v.bOnLadder = rxActor.IsOnLadder();
+        v.bHanging = rxActor.IsHanging();
+        v.bFalling = rxActor.IsFalling();
+        v.uMeleePartner = rxActor.GetMeleeAttacker();
+        v.uPendingMeleeTarget = rxActor.GetMeleeTarget();
+        v.bMeleeRequestedOrRunning = rxActor.IsMeleeRequestPending();
+        v.fMeleeCooldown = rxActor.GetMeleeCooldown();
+        v.iControllingBody = rxActor.GetPhysicsObjectHandle();
+        m_axMeleeVictims.push_back(v);
+    }
+}
+
+bool Handler::RequestMelee()
+{
+    using namespace ZT_Actor_MoveTestsHandler_Melee_Local;
+    Slot const& rxSlot = m_axSlots[ACTIVATION_MELEE];
+    if (!m_pxOwner || rxSlot.eMove == MOVE_NONE || rxSlot.uTargetGuid == 999)
+        return false;
+    if (m_pxOwner->IsMeleeRequestPending() || m_pxOwner->GetMeleeTarget() != 999 || m_pxOwner->GetMeleeAttacker() != 999)
+        return false;
+    m_pxOwner->SendRequestMelee(rxSlot.uTargetGuid);
+    if (!m_pxOwner->IsMeleeRequestPending())
+        return false;
+    Tolva_ServerEntity_ActionTrigger::TriggerAction(kuActionMeleeRequested);
+    return true;
 }

@@ -478,10 +478,13 @@ void ZT_WorldReport::FrameStep()
         // A line of its own: the world line fills the console's line.
         unsigned int const uDeaths = ZT_ClientEntity_Actor::GetNumDeaths();
         unsigned int const uRagdolls = ZT_ClientEntity_Actor::GetNumRagdolls();
-        Tolva_CommandConsole::Printf("Actors: %u updates, %u falls, %u probes, %u footsteps, %u deaths, %u ragdolls",
+        unsigned int const uMelees = ZT_ServerEntity_Actor::GetNumMelees();
+        Tolva_CommandConsole::Printf("Actors: %u updates, %u falls, %u probes, %u footsteps, %u deaths, %u ragdolls, %u melees",
                                      uActorUpdates - s_uLastActorUpdates, uFalls - s_uLastFalls, uProbes - s_uLastGroundProbes,
-                                     uFootsteps - s_uLastFootsteps, uDeaths - s_uLastDeaths, uRagdolls - s_uLastRagdolls);
+                                     uFootsteps - s_uLastFootsteps, uDeaths - s_uLastDeaths, uRagdolls - s_uLastRagdolls,
+                                     uMelees - s_uLastMelees);
         s_uLastFootsteps = uFootsteps;
+        s_uLastMelees = uMelees;
         s_uLastDeaths = uDeaths;
         s_uLastRagdolls = uRagdolls;
         s_uLastActorUpdates = uActorUpdates;
@@ -723,6 +726,7 @@ void ZT_WorldReport::Test_Reset()
     s_uLastActorUpdates = 0;
     s_uLastFalls = s_uLastGroundProbes = 0;
     s_uLastFootsteps = ZT_ServerEntity_Actor::GetNumFootsteps();
+    s_uLastMelees = ZT_ServerEntity_Actor::GetNumMelees();
     s_uLastDeaths = ZT_ClientEntity_Actor::GetNumDeaths();
     s_uLastRagdolls = ZT_ClientEntity_Actor::GetNumRagdolls();
     ZT_WorldReport_Local::g_xLastFrame = {};

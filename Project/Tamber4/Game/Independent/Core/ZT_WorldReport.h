@@ -138,6 +138,7 @@ private:
     static inline unsigned int s_uLastFalls = 0;
     static inline unsigned int s_uLastGroundProbes = 0;
     static inline unsigned int s_uLastFootsteps = 0;
+    static inline unsigned int s_uLastMelees = 0;
     static inline unsigned int s_uLastDeaths = 0;
     static inline unsigned int s_uLastRagdolls = 0;
     // The gamescene: 0 not started, 1 playing, 2 ended; the nodes and

@@ -29,18 +29,24 @@ std::unique_ptr<ZT_BulletCam2> g_pxBulletCam;
 } // namespace
 } // namespace ZT_Player_Manager_Local
 
-// Until the in-game front end builds the controls page, the page holds one
-// element: its stance button, the screen's bottom-right corner (the last
-// 15 % across, 30 % down), made before the handler that binds it.
-void ZT_Player_Manager::AddStandInStanceButton()
+// Until the in-game front end builds the controls page, the page holds two
+// elements, made before the handler that binds them: its stance button, the
+// screen's bottom-right corner (the last 15 % across, 30 % down), and its
+// melee button just above it (40 % to 70 % down).
+void ZT_Player_Manager::AddStandInButtons()
 {
-    s_pxStanceButton = new Tolva_GUIMenu_Root;
     float const fWidth = static_cast<float>(Tolva_Viewport::GetWidth());
     float const fHeight = static_cast<float>(Tolva_Viewport::GetHeight());
+    s_pxStanceButton = new Tolva_GUIMenu_Root;
     s_pxStanceButton->SetVirtualScreenRect(Tolva_Bounding_Rectangle(fWidth * 0.85f, fHeight * 0.7f, fWidth, fHeight));
     s_pxStanceButton->SetOwnerMenu(ZT_Actor_InputHandler::kuControlsPage);
     Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuStanceElement,
                                              s_pxStanceButton);
+    s_pxMeleeButton = new Tolva_GUIMenu_Root;
+    s_pxMeleeButton->SetVirtualScreenRect(Tolva_Bounding_Rectangle(fWidth * 0.85f, fHeight * 0.4f, fWidth, fHeight * 0.7f));
+    s_pxMeleeButton->SetOwnerMenu(ZT_Actor_InputHandler::kuControlsPage);
+    Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuMeleeElement,
+                                             s_pxMeleeButton);
 }
 
 // The player's actor: a server actor made a player of the stand-in's guid,
@@ -72,7 +78,7 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
         float const* const af = pxEnvironment->m_xStartPositions[0].m_afPosition;
         s_pxLocalPlayer->SetActorPosition(Tolva_Vector_3(af[0], af[1], af[2]));
     }
-    AddStandInStanceButton();
+    AddStandInButtons();
     s_pxLocalPlayer->SetInputHandler(new ZT_Actor_InputHandler(kuStandInPlayerGuid));
     ZT_Game_Core::SetLocalPlayer(s_pxLocalPlayer);
     SpawnStandInActor(*s_pxLocalPlayer);
@@ -115,6 +121,12 @@ void ZT_Player_Manager::DestroyLocalPlayer()
         Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuStanceElement, nullptr);
         delete s_pxStanceButton;
         s_pxStanceButton = nullptr;
+    }
+    if (s_pxMeleeButton)
+    {
+        Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuMeleeElement, nullptr);
+        delete s_pxMeleeButton;
+        s_pxMeleeButton = nullptr;
     }
     delete s_pxLocalPlayer;
     s_pxLocalPlayer = nullptr;

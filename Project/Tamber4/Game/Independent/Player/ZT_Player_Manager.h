@@ -68,10 +68,11 @@ public:
 
 private:
     static void SpawnStandInActor(ZT_Player& rxPlayer);
-    static void AddStandInStanceButton();
+    static void AddStandInButtons();
 
     static inline ZT_Player* s_pxLocalPlayer = nullptr;
     static inline Tolva_GUIMenu_Root* s_pxStanceButton = nullptr;
+    static inline Tolva_GUIMenu_Root* s_pxMeleeButton = nullptr;
     static inline unsigned int s_uPlayersMade = 0;
     static inline unsigned int s_uCommandsSent = 0;
 };

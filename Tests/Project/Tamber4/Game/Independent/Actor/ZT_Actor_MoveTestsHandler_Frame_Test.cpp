@@ -7,13 +7,17 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tests/Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_TestWorld.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -305,6 +309,83 @@ TEST_F(MoveTestsFrame, TheControlStartsTheVaultAndLaddersStartByThemselves)
     xHandler.Update(xFacts);
     EXPECT_EQ(xNeighbours.axContinued.size(), 1u);
 }
+// The melee search runs in the threaded step on the facts the main step
+// took (every client actor in list order), not while falling; a press of
+// the melee control asks the server for the slot's victim once, and not
+// while the actor is in a melee.
+std::vector<unsigned short> g_ausMeleeSent;
+bool RecordMeleeSent(Tolva_Message const* pxMessage)
+{
+    g_ausMeleeSent.push_back(pxMessage->usMsgID);
+    return true;
+}
+
+class MoveTestsMelee : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::SetUp();
+        Handler::Test_Reset();
+        g_ausMeleeSent.clear();
+        Tolva_Entity_System::s_pfnProjectDeliverMessageToServerEntity = &RecordMeleeSent;
+    }
+    void TearDown() override
+    {
+        Tolva_Entity_System::s_pfnProjectDeliverMessageToServerEntity = nullptr;
+        Handler::Test_Reset();
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
+    }
+};
+
+TEST_F(MoveTestsMelee, TheSearchUsesTheTakenFactsAndTheControlAsksOnce)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4401);
+    ZT_ClientEntity_Actor xOther(ZT_ClientEntity_Actor::kusClassID, 4402);
+    Handler xHandler(&xActor);
+    xHandler.GatherMeleeFacts(xActor);
+    EXPECT_EQ(xHandler.GetMeleeAttackerFacts().uGuid, 4401u);
+    std::vector<unsigned int> auSeen;
+    for (Handler::MeleeVictim const& rxVictim : xHandler.GetMeleeVictimFacts())
+        auSeen.push_back(rxVictim.uGuid);
+    EXPECT_EQ(auSeen.size(), 2u);
+    EXPECT_NE(std::find(auSeen.begin(), auSeen.end(), 4402u), auSeen.end());
+
+    // A victim 1.2 m ahead with its back to the actor.
+    Handler::MeleeAttacker a;
+    a.uGuid = 4401;
+    a.uAllegiance = 0;
+    a.fServerTime = 100.0f;
+    Handler::MeleeVictim v;
+    v.uGuid = 4402;
+    v.xPosition = Tolva_Vector_3(0.0f, 0.0f, 1.2f);
+    xHandler.SetMeleeFacts(a, {v});
+    Handler::FrameFacts xFacts;
+    xFacts.bHasInputHandler = true;
+    xFacts.eTraversalState = 11;
+    xHandler.UpdateActorData(xFacts);
+    xHandler.ThreadedUpdate(xFacts);
+    EXPECT_EQ(xHandler.GetSlot(Handler::ACTIVATION_MELEE).eMove, Handler::MOVE_NONE) << "falling";
+    EXPECT_TRUE(xHandler.IsMeleeCheckDone());
+    xFacts.eTraversalState = 0;
+    xHandler.ThreadedUpdate(xFacts);
+    ASSERT_EQ(xHandler.GetSlot(Handler::ACTIVATION_MELEE).eMove, Handler::MOVE_MELEE_KILL_BACK);
+    EXPECT_EQ(xHandler.GetSlot(Handler::ACTIVATION_MELEE).uTargetGuid, 4402u);
+
+    // In a melee already: no request; without the control none either.
+    xActor.SetMeleeAttacker(4402);
+    EXPECT_FALSE(xHandler.RequestMelee());
+    xActor.SetMeleeAttacker(999);
+    xHandler.Update(xFacts);
+    EXPECT_TRUE(g_ausMeleeSent.empty());
+    // Pressed, held a second frame: one request.
+    xFacts.bMeleePressed = true;
+    xHandler.Update(xFacts);
+    xHandler.Update(xFacts);
+    EXPECT_TRUE(xActor.IsMeleeRequestPending());
+    EXPECT_EQ(g_ausMeleeSent, std::vector<unsigned short>{ZT_ClientEntity_Actor::kusMsgRequestMelee});
+}
+
 TEST(ZT_Actor_MoveTestsHandler_Tuning, BlueprintsGiveTheirValuesOrTheDefaultsOnce)
 {
     constexpr unsigned int kuType = 0x43563E73u;

@@ -76,7 +76,7 @@ TEST_F(ZT_Player_ManagerTest, ALocalPlayerAtATimeStandingAtTheFirstStart)
 }
 
 // Its actor (a server actor made a player of the stand-in's guid) and the
-// controls page's stance button live exactly as long as the player.
+// controls page's stance and melee buttons live exactly as long as the player.
 TEST_F(ZT_Player_ManagerTest, ItsActorAndStanceButtonGoWithIt)
 {
     typedef ZT_Player_Manager M;
@@ -89,11 +89,15 @@ TEST_F(ZT_Player_ManagerTest, ItsActorAndStanceButtonGoWithIt)
     EXPECT_EQ(pxActor->GetPlayerInfoGuid(), M::kuStandInPlayerGuid);
     EXPECT_NE(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuStanceElement),
               nullptr);
+    EXPECT_NE(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuMeleeElement),
+              nullptr);
     M::CreateLocalPlayer();   // the replacement has one actor, not two
     EXPECT_NE(ZT_ServerEntity_Actor::FindActor(M::kuStandInActorGuid), nullptr);
     M::DestroyLocalPlayer();
     EXPECT_EQ(ZT_ServerEntity_Actor::FindActor(M::kuStandInActorGuid), nullptr);
     EXPECT_EQ(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuStanceElement),
+              nullptr);
+    EXPECT_EQ(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuMeleeElement),
               nullptr);
 }
 

@@ -14,7 +14,7 @@
 //   ragdoll sleep, flinches, melee attackers   issues 114, 124
 //   brain alert state, squad, cover; the
 //   inventory's categories, stow and unstow    issues 128, 116
-//   the rescue manager's killed wounded        issue 116
+//   the rescue manager's killed wounded        issue 136
 //   markup volumes' visibility                 issue 147
 //   the chest marker                           issue 124
 //   the vision knowledge's targets             issue 128
@@ -25,9 +25,9 @@
 //   root attachment                            issue 124
 //   body locks (lock space), waypoint weights  issue 131
 //   dismount of a carried body                 issue 117
-//   movement sounds for hearing, melee          issue 116
 //   (the resuscitation, health restore and
-//   regeneration and the collision groups
+//   regeneration, the collision groups, the
+//   movement sounds for hearing and the melee
 //   answer the actor's own steps)
 //   the client animation's bones and world
 //   matrix for the luminance samples           issue 124

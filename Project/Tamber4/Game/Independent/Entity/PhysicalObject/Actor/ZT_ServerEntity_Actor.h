@@ -911,6 +911,8 @@ public:
     void UpdateMelee(unsigned int uAnimFlags);
     // Ends the melee for both participants (0x8120 with byte 0).
     void BreakMelee();
+    // Melee strikes landed since the start, lethal or not (the per-second line).
+    static unsigned int GetNumMelees();
     static float GetMeleeCooldownTime() { return s_fMeleeCooldownTime; }
     static constexpr unsigned int kuMeleeDamageType = 0xD2C22890u;
     static constexpr unsigned int kuMeleeSilentTypes = 0x274u;   // types 2, 4, 5, 6 and 9

@@ -18,10 +18,14 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
+#include <atomic>
+
 namespace ZT_ServerEntity_Actor_Melee_Local
 {
 namespace
 {
+// Strikes landed since the start (the per-second line).
+std::atomic<unsigned int> g_uMelees{0};
 constexpr int kiStanceIncapacitated = 3;
 constexpr unsigned int kuTraversalHanging = 2;
 constexpr unsigned int kuTraversalOnLadder = 14;
@@ -161,6 +165,8 @@ void ZT_ServerEntity_Actor::StrikeMeleeVictim(ZT_ServerEntity_Actor& rxVictim)
     rxVictim.TakeDamageExtended(xRequest, false, false);
 }
 
+unsigned int ZT_ServerEntity_Actor::GetNumMelees() { return ZT_ServerEntity_Actor_Melee_Local::g_uMelees.load(std::memory_order_relaxed); }
+
 void ZT_ServerEntity_Actor::UpdateMelee(unsigned int uAnimFlags)
 {
     using namespace ZT_ServerEntity_Actor_Melee_Local;
@@ -238,6 +244,7 @@ void ZT_ServerEntity_Actor::UpdateMelee(unsigned int uAnimFlags)
     bool const bSequenceInactive = !bAttackerTimed && !IsSequenceActive(*pxVictimClient, ZT_ClientEntity_Actor::kuSequenceMelee);
     if (!bSynchronised && !bSequenceInactive)
         return;
+    g_uMelees.fetch_add(1, std::memory_order_relaxed);
 
     if (m_iMeleeType != ZT_MELEE_FAIL)
         StrikeMeleeVictim(*pxVictim);
