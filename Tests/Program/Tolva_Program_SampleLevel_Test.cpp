@@ -277,21 +277,18 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         // The player's actor is the one vision target.
         EXPECT_NE(pxRun->axAILines[0].find(", " + std::to_string(F::kuPlayerActors) + " vision targets, "), std::string::npos)
             << pxRun->axAILines[0];
-        // The soldiers see the player's actor within their automatic range
-        // from the start: both acquire it and rouse (alerted while their
-        // propagating timers run), and once the first propagation has ended
-        // its last known position is in combat (state 4). The designer's
-        // damage has killed the first soldier by the third second.
-        unsigned int const uSoldiers = Tamber4_SoldierSamples::kuSoldiers;
-        EXPECT_NE(pxRun->axAILines[0].find(", " + std::to_string(uSoldiers) + " alert, 0 passive, "), std::string::npos)
-            << pxRun->axAILines[0];
-        EXPECT_NE(pxRun->axAILines[0].find(", " + std::to_string(uSoldiers) + " vision timers, LKP state 0"), std::string::npos)
+        // The soldier switched on at the start sees the player's actor within
+        // its automatic range: it acquires it and rouses (alerted while its
+        // propagating timer runs). The designer's damage kills it before that
+        // first propagation ends; the soldier switched on then stands with its
+        // back to the player and never sees it.
+        std::string const xAtStart = std::to_string(F::kuSoldiersOnAtStart);
+        EXPECT_NE(pxRun->axAILines[0].find(", " + xAtStart + " alert, 0 passive, "), std::string::npos) << pxRun->axAILines[0];
+        EXPECT_NE(pxRun->axAILines[0].find(", " + xAtStart + " vision timers, LKP state 0"), std::string::npos)
             << pxRun->axAILines[0];
         ASSERT_GE(pxRun->axAILines.size(), 3u);
         for (size_t u = 2; u < pxRun->axAILines.size(); ++u)
-            EXPECT_NE(pxRun->axAILines[u].find(", " + std::to_string(uSoldiers - 1) + " alert, 0 passive, "), std::string::npos)
-                << pxRun->axAILines[u];
-        EXPECT_TRUE(pxRun->axAILines.back().ends_with(", LKP state 4")) << pxRun->axAILines.back();
+            EXPECT_NE(pxRun->axAILines[u].find(", 0 alert, "), std::string::npos) << pxRun->axAILines[u];
         // The level's local player (the stand-in until players are spawned).
         for (std::string const& rxLine : pxRun->axWorldLines)
             EXPECT_TRUE(rxLine.size() > 22 && rxLine.compare(rxLine.size() - 22, 22, ", local player 9999999") == 0) << rxLine;
