@@ -1,0 +1,122 @@
+#pragma once
+// ZT_ClientActor_PresentationNeighbours: what the client actor's sounds,
+// light, focus, scope glint and small queries ask of systems that are not
+// built yet, behind one installable object. The defaults answer as their
+// absence would: no equipment (no current item, no optic, no glint marker,
+// no glint effect), no spectating or bullet, melee and cutscene cameras, no
+// focus history, no foliage instances, no HUD alert or heavy-unit tracker,
+// no sound automation, no dialogue events, no lobby, no analytics, no
+// spawn system. Each builder replaces its part (docs/ARCHITECTURE.md,
+// placeholders). Tests install a recording fake (Set) for its lifetime.
+//
+// Threads: the glint and focus questions come from the actor's threaded
+// update (workers); the rest from the main thread.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class ZT_ClientEntity_Actor;
+
+class ZT_ClientActor_PresentationNeighbours
+{
+public:
+    virtual ~ZT_ClientActor_PresentationNeighbours() = default;
+    // Null restores the default answers.
+    static void Set(ZT_ClientActor_PresentationNeighbours* pxNeighbours);
+    static ZT_ClientActor_PresentationNeighbours& Get();
+
+    // -- Equipment (issue 125).
+    // The current item's facts (false: no current item).
+    struct ItemFacts
+    {
+        unsigned int uCategory = 0;
+        bool abComponents[5] = {};   // components 0-4
+        int iState = 0;
+    };
+    virtual bool GetCurrentItem(ZT_ClientEntity_Actor const&, ItemFacts&) { return false; }
+    // Aiming through a scope (false: binoculars) right now.
+    virtual bool IsAimingThroughOptic(ZT_ClientEntity_Actor const&, bool /*bBinoculars*/) { return false; }
+    // The equipment's forced stance (-1: none).
+    virtual int GetForcedStance(ZT_ClientEntity_Actor const&) { return -1; }
+    // The glint: being updated, the marker (position and the direction it
+    // points), a one-shot start (true when it started), the update of a
+    // running one and its stop.
+    virtual bool IsGlintValidForUpdate(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool GetGlintMarker(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, Tolva_Vector_3&) { return false; }
+    virtual bool PlayGlintEffect(ZT_ClientEntity_Actor&, float /*fIntensity*/, float /*fSize*/, float /*fDuration*/) { return false; }
+    virtual void UpdateGlintEffect(ZT_ClientEntity_Actor&, float /*fIntensity*/, float /*fSize*/, bool /*bStop*/) {}
+    virtual void StopGlint(ZT_ClientEntity_Actor&) {}
+    virtual bool IsUsingMeleeAction(ZT_ClientEntity_Actor const&) { return false; }
+    // The move in progress allows item use and stance changes (true: no move;
+    // the move family, issue 118); the grapple flag (issue 115).
+    virtual bool DoesMoveAllowItemUse(ZT_ClientEntity_Actor const&) { return true; }
+    virtual bool IsGrappling(ZT_ClientEntity_Actor const&) { return false; }
+
+    // -- Cameras (issues 123, 183, 187).
+    // The game's local player camera spectating (false: not spectating).
+    virtual bool IsLocalCameraSpectating(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsBulletOrMeleeCameraActive() { return false; }
+    // The current camera: position, field of view over the default one and
+    // whether a player's camera (false: no camera).
+    virtual bool GetCurrentCamera(Tolva_Vector_3&, float& /*rfFieldOfViewRatio*/, bool& /*rbPlayerCamera*/) { return false; }
+    // A clear line of sight from the glint to the camera (mask 0x8008,
+    // ignoring the actor; nothing but the player's actor in the way).
+    virtual bool IsGlintLineOfSightClear(ZT_ClientEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&) { return true; }
+
+    // -- Sounds (issues 170, 171): the sound automation of that hash.
+    virtual bool DoGameModeRulesAskForSpectateAutomation() { return false; }
+    virtual void StartSoundAutomation(unsigned int) {}
+    virtual void StopSoundAutomation(unsigned int) {}
+    // Foliage: the sound event of the closest interactive instance
+    // overlapping the actor's narrowed coarse box (0: none; the box comes
+    // with the animation layer, issue 124).
+    virtual unsigned int GetFoliageSoundEvent(ZT_ClientEntity_Actor const&) { return 0; }
+
+    // -- Game settings filled from the difficulty (issue 102): the scope
+    // glint's settings and the visibility multipliers of walking, running
+    // and sprinting (speeds 1-3).
+    struct GlintSettings
+    {
+        float fDuration = 0.25f;   // 0 or less: continuous, flickering
+        float fCooldown = 10.0f;
+        float fAwareCooldown = 5.0f;
+        float fInnerAngle = 0.0872665f;
+        float fOuterAngle = 0.3490658f;
+        float fCosOuterAngle = 0.9396926f;
+        float fInnerIntensity = 0.6f;
+        float fOuterIntensity = 0.25f;
+        float fFlickerLimit = 0.25f;
+        float fFlickerRate = 0.2f;
+        float fSizePerMetre = 0.05f;
+        float fMaximumSize = 10.0f;
+    };
+    virtual void GetGlintSettings(GlintSettings&) {}
+    virtual float GetMovementVisibilityMultiplier(unsigned int /*uSpeed*/) { return 1.0f; }
+    // The level lighting's luminance at a point (the built lighting).
+    virtual float GetLuminanceAtPoint(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3 const& rxPoint);
+
+    // -- Focus history (issue 163): its minimum and maximum focus values.
+    virtual bool GetFocusHistoryRange(ZT_ClientEntity_Actor const&, float&, float&) { return false; }
+
+    // -- HUD (issue 162): the AI alert flag and the heavy-unit tracker.
+    virtual bool IsAIAlert() { return false; }
+    virtual bool HasHUDHandler() { return false; }
+    virtual void AddHeavyUnitMarker(unsigned int /*uGuid*/) {}
+
+    // -- AI (issue 112): whether the actor sees the player.
+    virtual bool CanSeePlayer(ZT_ClientEntity_Actor const&) { return false; }
+
+    // -- Dialogue (issue 172): the category and type hashes of the dialogue
+    // event the actor takes part in (false: none).
+    virtual bool GetDialogueEvent(ZT_ClientEntity_Actor const&, unsigned int&, unsigned int&) { return false; }
+    // -- Lobby and player info (issues 188, 187).
+    virtual unsigned char GetLobbyProjectClientByte() { return 0; }
+    virtual bool GetPlayerInfoSpeakerHash(unsigned int /*uPlayerInfoGuid*/, unsigned int&) { return false; }
+    // -- Animation layer (issue 124): that sequence active on the actor.
+    virtual bool IsSequenceActive(ZT_ClientEntity_Actor const&, unsigned int) { return false; }
+    virtual void SetLineOfSightSkin(ZT_ClientEntity_Actor&, unsigned int) {}
+    // -- Analytics (issue 189): the spawn event of the local player.
+    virtual void ReportSpawnPlayer(ZT_ClientEntity_Actor const&) {}
+    // -- Spawn system (issue 187): the local player's server actor's nearest
+    // spawn location (false: none) and the spawn.
+    virtual bool GetNearestSpawnLocation(Tolva_Vector_3&) { return false; }
+    virtual void SpawnLocalPlayer(Tolva_Vector_3 const&) {}
+};
