@@ -258,7 +258,7 @@ void ZT_ClientEntity_Actor::UpdateSoundPresets()
     ZT_ClientActor_PresentationNeighbours& rxNeighbours = ZT_ClientActor_PresentationNeighbours::Get();
     PresentationState& rxState = m_xPresentation;
     float const fHealth = GetHealth();
-    float const fThreshold = rxState.fLowHealthPresetThreshold * 0.01f * m_fMaximumHealth;
+    float const fThreshold = rxState.fLowHealthPresetThreshold * m_fMaximumHealth / 100.0f;
     if (fHealth <= fThreshold && fHealth > 0.0f)
         QueueOnce(kuPresetLowHealth);
     else if (fHealth > fThreshold)
@@ -331,7 +331,7 @@ void ZT_ClientEntity_Actor::UpdateLowHealthSound()
     using namespace ZT_ClientEntity_Actor_Sounds_Local;
     PresentationState& rxState = m_xPresentation;
     float const fHealth = GetHealth();
-    if (fHealth > 0.0f && fHealth <= rxState.fLowHealthLoopThreshold * 0.01f * m_fMaximumHealth)
+    if (fHealth > 0.0f && fHealth <= rxState.fLowHealthLoopThreshold * m_fMaximumHealth / 100.0f)
     {
         Tolva_Vector_3 const xPosition = GetCurrentPosition();
         if (!Tolva_Sound_Event_System::IsPlaying(rxState.iLowHealthSound))

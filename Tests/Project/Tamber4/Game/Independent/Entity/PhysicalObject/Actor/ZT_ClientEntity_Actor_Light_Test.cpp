@@ -1,0 +1,207 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zt_cliententity_actor_light_test
+{
+typedef ZT_ClientEntity_Actor Actor;
+
+struct PresentationFake final : ZT_ClientActor_PresentationNeighbours
+{
+    bool IsUsingMeleeAction(ZT_ClientEntity_Actor const&) override { return m_bMelee; }
+    bool IsAIAlert() override { return m_bAlert; }
+    bool GetDialogueEvent(ZT_ClientEntity_Actor const&, unsigned int& ruCategory, unsigned int& ruType) override
+    {
+        ruCategory = m_uCategory;
+        ruType = m_uType;
+        return m_bDialogue;
+    }
+    bool GetNearestSpawnLocation(Tolva_Vector_3& rxAt) override
+    {
+        ++m_uSpawnQueries;
+        rxAt = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+        return true;
+    }
+    void SpawnLocalPlayer(Tolva_Vector_3 const&) override { ++m_uSpawns; }
+    bool GetCurrentItem(ZT_ClientEntity_Actor const&, ItemFacts& rxItem) override
+    {
+        rxItem = m_xItem;
+        return true;
+    }
+    bool m_bMelee = false;
+    bool m_bAlert = false;
+    bool m_bDialogue = false;
+    unsigned int m_uCategory = 0;
+    unsigned int m_uType = 0;
+    unsigned int m_uSpawnQueries = 0;
+    unsigned int m_uSpawns = 0;
+    ItemFacts m_xItem;
+};
+
+class ZTClientActorLight : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::SetUp();
+        ZT_ClientActor_PresentationNeighbours::Set(&m_xFake);
+    }
+    void TearDown() override
+    {
+        ZT_ClientActor_PresentationNeighbours::Set(nullptr);
+        Tolva_Blueprint_System::Shutdown();
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
+    }
+    PresentationFake m_xFake;
+};
+
+constexpr float kfInner = 0.0872665f;
+constexpr float kfOuter = 0.3490658f;
+
+// On the scope axis 1.0, at the inner angle 0.6, at the outer (20 deg) 0.25,
+// beyond it nothing; degenerate angles neither divide by 0 nor give NaN.
+TEST(ZTClientActorGlint, IntensityByAngle)
+{
+    struct Case
+    {
+        float fAngle;
+        float fInner;
+        float fOuter;
+        float fIntensity;
+    };
+    Case const axCases[] = {{0.0f, kfInner, kfOuter, 1.0f},        {kfInner * 0.5f, kfInner, kfOuter, 0.8f},
+                            {kfInner, kfInner, kfOuter, 0.6f},     {kfOuter, kfInner, kfOuter, 0.25f},
+                            {kfOuter + 0.01f, kfInner, kfOuter, -1.0f}, {0.0f, 0.0f, kfOuter, 1.0f},
+                            {kfOuter, 0.0f, kfOuter, 0.25f},       {kfInner, kfInner, kfInner, 0.6f},
+                            {kfInner + 0.01f, kfInner, kfInner, -1.0f}};
+    for (Case const& c : axCases)
+    {
+        float const fIntensity = Actor::GetScopeGlintIntensity(c.fAngle, c.fInner, c.fOuter, 0.6f, 0.25f);
+        EXPECT_NEAR(c.fIntensity, fIntensity, 1e-5f) << c.fAngle << " " << c.fInner << " " << c.fOuter;
+    }
+}
+
+// The continuous glint flickers within the limit and turns at it.
+TEST_F(ZTClientActorLight, FlickerTurnsAtTheLimit)
+{
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7500);
+    float fHighest = 0.0f;
+    float fLowest = 0.0f;
+    for (unsigned int u = 0; u < 40; ++u)
+    {
+        float const fShown = xActor.FlickerGlintIntensity(0.5f, 0.2f, 0.25f, 0.25f);
+        EXPECT_FLOAT_EQ(0.5f + xActor.GetGlintFlickerOffset(), fShown);
+        fHighest = std::max(fHighest, xActor.GetGlintFlickerOffset());
+        fLowest = std::min(fLowest, xActor.GetGlintFlickerOffset());
+    }
+    EXPECT_GE(fHighest, 0.25f - 1e-4f);
+    EXPECT_LE(fHighest, 0.3f + 1e-4f);
+    EXPECT_LE(fLowest, -0.25f + 1e-4f);
+    EXPECT_GE(fLowest, -0.3f - 1e-4f);
+    Actor xFresh(ZT_ServerEntity_Actor::kusClassID, 7501);
+    EXPECT_FLOAT_EQ(1.0f, xFresh.FlickerGlintIntensity(1.0f, 0.2f, 0.25f, 100.0f));   // clamped
+}
+
+// A level without light data, or with a maximum of 0 or below, lights every
+// actor fully; otherwise the root of the mean over the root of the maximum.
+TEST_F(ZTClientActorLight, LightValueFromTheLevel)
+{
+    Actor xAI(ZT_ServerEntity_Actor::kusClassID, 7510);
+    xAI.SetRoleFlag(Actor::kuRoleAI, true);
+    xAI.UpdateLightValue();
+    EXPECT_EQ(1.0f, xAI.GetLightValue());
+    struct Case
+    {
+        float fMean;
+        float fMax;
+        float fLight;
+    };
+    for (Case const& c : {Case{2.0f, 1e30f, 1.0f}, Case{2.0f, 0.0f, 1.0f}, Case{2.0f, -4.0f, 1.0f}, Case{1.0f, 4.0f, 0.5f},
+                          Case{9.0f, 4.0f, 1.0f}, Case{0.0f, 4.0f, 0.0f}})
+        EXPECT_FLOAT_EQ(c.fLight, Actor::LightValueFromLuminance(c.fMean, c.fMax)) << c.fMean << " " << c.fMax;
+    // A focus blend of 0 jumps to the target instead of dividing by 0.
+    EXPECT_FLOAT_EQ(5.0f, Actor::StepFocusDistance(1.0f, 5.0f, 0.1f, 0.0f));
+    EXPECT_FLOAT_EQ(3.0f, Actor::StepFocusDistance(1.0f, 5.0f, 0.1f, 0.2f));
+}
+
+// Without the AI vision blueprint: range 6, factor 1. With it: 60 (140
+// alert) times the factor; melee triples it up to 1; a dark last update
+// floors it at the players' minimum 0.1.
+TEST_F(ZTClientActorLight, SightRangeAndVisibility)
+{
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7520);
+    xActor.SetRoleFlag(Actor::kuRolePlayer, true);
+    EXPECT_EQ(6.0f, xActor.GetRangeAtWhichAICanSee());
+    EXPECT_EQ(1.0f, xActor.GetTotalVisibilityScaleFactor());
+    Tolva_Blueprint& rxVision = tolva_testblueprints::Add(Actor::kuVisionBlueprintType, Actor::kuVisionBlueprint);
+    tolva_testblueprints::Set(rxVision, 0x722F3B16u, 0.2f);   // crouching
+    xActor.SetStance(0u);
+    EXPECT_FLOAT_EQ(0.2f, xActor.GetTotalVisibilityScaleFactor());
+    EXPECT_FLOAT_EQ(12.0f, xActor.GetRangeAtWhichAICanSee());
+    m_xFake.m_bAlert = true;
+    EXPECT_FLOAT_EQ(28.0f, xActor.GetRangeAtWhichAICanSee());
+    m_xFake.m_bMelee = true;
+    EXPECT_FLOAT_EQ(0.6f, xActor.GetTotalVisibilityScaleFactor());
+    xActor.SetStance(2u);
+    EXPECT_FLOAT_EQ(1.0f, xActor.GetTotalVisibilityScaleFactor());
+    xActor.SetLastUpdateLightScale(0.0f);
+    EXPECT_FLOAT_EQ(0.1f, xActor.GetTotalVisibilityScaleFactor());
+}
+
+// Dialogue: alive always; dead only inside the listed dialogue events.
+TEST_F(ZTClientActorLight, DeadActorsSpeakOnlyInTheirDialogueEvents)
+{
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7530);
+    xActor.InitialiseHealth(50.0f);
+    EXPECT_TRUE(xActor.GetCanPlayDialogue());
+    xActor.InitialiseHealth(0.0f);
+    EXPECT_FALSE(xActor.GetCanPlayDialogue());
+    struct Case
+    {
+        unsigned int uCategory;
+        unsigned int uType;
+        bool bSpeaks;
+    };
+    m_xFake.m_bDialogue = true;
+    for (Case const& c : {Case{0xE89E59BBu, 0, true}, Case{0x6C310DF0u, 0, true}, Case{0, 0x70002420u, true}, Case{0x1234u, 0x5678u, false}})
+    {
+        m_xFake.m_uCategory = c.uCategory;
+        m_xFake.m_uType = c.uType;
+        EXPECT_EQ(c.bSpeaks, xActor.GetCanPlayDialogue()) << std::hex << c.uCategory << " " << c.uType;
+    }
+    EXPECT_EQ(Actor::kuSpeakerDefault, xActor.GetSpeakerHashID());
+}
+
+// The small hooks: damage effects off with interaction flag 9; item use
+// refused while a melee holds the actor; an item of component 4 or 2 in a
+// state other than 0 is in use; the respawn command's help changes nothing.
+TEST_F(ZTClientActorLight, HooksAndTheRespawnCommand)
+{
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7540);
+    Actor::DamageResult const xResult{};
+    EXPECT_TRUE(xActor.ShouldCreateDamageEffect(xResult));
+    xActor.SetInteractionFlags(Actor::kuInteractNoDamageEffect);
+    EXPECT_FALSE(xActor.ShouldCreateDamageEffect(xResult));
+    EXPECT_TRUE(xActor.IsItemUseAllowed(false));
+    xActor.SetMeleeAttacker(7541);
+    EXPECT_FALSE(xActor.IsItemUseAllowed(false));
+    EXPECT_FALSE(xActor.IsUsingItem());
+    m_xFake.m_xItem.iState = 3;
+    EXPECT_FALSE(xActor.IsUsingItem());
+    m_xFake.m_xItem.abComponents[2] = true;
+    EXPECT_TRUE(xActor.IsUsingItem());
+    EXPECT_TRUE(Actor::ConsoleCmd_RespawnPlayerAtSpawnLocation(true));
+    EXPECT_EQ(0u, m_xFake.m_uSpawnQueries);
+    EXPECT_TRUE(Actor::ConsoleCmd_RespawnPlayerAtSpawnLocation(false));
+    EXPECT_EQ(1u, m_xFake.m_uSpawns);
+}
+} // namespace zt_cliententity_actor_light_test
