@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class ZT_ClientEntity_Actor;
+class Tolva_Bounding_Box;
 
 class ZT_ClientActor_PresentationNeighbours
 {
@@ -57,6 +58,15 @@ public:
     // The current camera: position, field of view over the default one and
     // whether a player's camera (false: no camera).
     virtual bool GetCurrentCamera(Tolva_Vector_3&, float& /*rfFieldOfViewRatio*/, bool& /*rbPlayerCamera*/) { return false; }
+    // Drawing: the camera hides the actor (the local camera's target in
+    // camera type 3 without a bullet camera, or the local player behind its
+    // scope or binocular menu); a cutscene's active camera hides it (players
+    // and the bodies they carry); the bullet camera controls it.
+    virtual bool IsHiddenByCamera(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsHiddenByCutscene(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsControlledByBulletCamera(ZT_ClientEntity_Actor const&) { return false; }
+    // The held items' boxes added to the render box (issue 125).
+    virtual void ExpandRenderAABB(ZT_ClientEntity_Actor const&, Tolva_Bounding_Box&) {}
     // A clear line of sight from the glint to the camera (mask 0x8008,
     // ignoring the actor; nothing but the player's actor in the way).
     virtual bool IsGlintLineOfSightClear(ZT_ClientEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&) { return true; }

@@ -1249,6 +1249,20 @@ public:
     static bool ConsoleCmd_RespawnPlayerAtSpawnLocation(bool bHelp);
     void DestroyElement(unsigned int) {}
 
+    // ---- drawing (ZT_ClientEntity_Actor_Render.cpp) ------------------------
+    // Not drawn: a player not yet spawned in an adversarial network game,
+    // the actor the camera hides (its target in camera type 3, the local
+    // player behind its scope or binocular menu) and, while a cutscene
+    // holds the camera, players and the bodies they carry. No shadow under
+    // the spawn and cutscene rules. The render box takes the held items in.
+    void Render() override;
+    void RenderShadow() override;
+    void GetRenderAABB(Tolva_Bounding_Box& rxBox) const override;
+    // Skipped while linked to a parent, and while the bullet camera controls
+    // the actor unless role flag 15 lets it animate.
+    void UpdateAnimation() override;
+    float GetRenderTime() const { return m_xPresentation.fRenderTime; }
+
 protected:
     bool UnpackCreateTail(Tolva_BitUnpacker& rxUnpacker) override;
     void OnCreateStreamRead(unsigned int uPhysicalFlags) override;
@@ -1606,6 +1620,7 @@ private:
         float fGlintFlickerOffset = 0.0f;
         bool bGlintFlickerUp = true;
         bool bPlayerSpawned = false;
+        float fRenderTime = 0.0f;
         unsigned int uMeleeKillCameraBlueprint = 0;
     };
     PresentationState m_xPresentation;

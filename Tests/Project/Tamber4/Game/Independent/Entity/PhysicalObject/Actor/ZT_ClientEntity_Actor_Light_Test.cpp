@@ -1,6 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -10,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace zt_cliententity_actor_light_test
 {
@@ -37,6 +42,31 @@ struct PresentationFake final : ZT_ClientActor_PresentationNeighbours
         rxItem = m_xItem;
         return true;
     }
+    bool GetCurrentCamera(Tolva_Vector_3& rxAt, float& rfFieldOfView, bool& rbPlayer) override
+    {
+        rxAt = m_xCamera;
+        rfFieldOfView = 1.0f;
+        rbPlayer = true;
+        return true;
+    }
+    bool GetGlintMarker(ZT_ClientEntity_Actor const&, Tolva_Vector_3& rxAt, Tolva_Vector_3& rxAxis) override
+    {
+        rxAt = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+        rxAxis = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+        return true;
+    }
+    bool PlayGlintEffect(ZT_ClientEntity_Actor&, float fIntensity, float fSize, float fDuration) override
+    {
+        EXPECT_EQ(1.0f, fSize);       // a player's glint keeps size 1
+        EXPECT_EQ(1.0f, fDuration);   // one second in adversarial network games
+        m_axGlints.push_back("play");
+        m_afIntensities.push_back(fIntensity);
+        return true;
+    }
+    void StopGlint(ZT_ClientEntity_Actor&) override { m_axGlints.push_back("stop"); }
+    Tolva_Vector_3 m_xCamera{0.0f, 0.0f, 10.0f};
+    std::vector<std::string> m_axGlints;
+    std::vector<float> m_afIntensities;
     bool m_bMelee = false;
     bool m_bAlert = false;
     bool m_bDialogue = false;
@@ -88,6 +118,62 @@ TEST(ZTClientActorGlint, IntensityByAngle)
         float const fIntensity = Actor::GetScopeGlintIntensity(c.fAngle, c.fInner, c.fOuter, 0.6f, 0.25f);
         EXPECT_NEAR(c.fIntensity, fIntensity, 1e-5f) << c.fAngle << " " << c.fInner << " " << c.fOuter;
     }
+}
+
+// A remote player aiming its rifle's scope at the camera in an adversarial
+// network game glints: 1.0 straight on, 0.25 at 20 deg, nothing beyond;
+// a started glint waits out its 5 s cooldown.
+struct AimingFrame final : ZT_ClientActor_FrameNeighbours
+{
+    bool GetItemCameraFacts(ZT_ClientEntity_Actor const&, ItemCameraFacts& rxFacts) override
+    {
+        rxFacts.iAimingState = 3;
+        return true;
+    }
+};
+
+TEST_F(ZTClientActorLight, RemotePlayerGlintByAngleAndCooldown)
+{
+    AimingFrame xFrame;
+    ZT_ClientActor_FrameNeighbours::Set(&xFrame);
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_DEATHMATCH);
+    ZT_Settings::s_bExternalNetwork = true;
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7550);
+    xActor.SetRoleFlag(Actor::kuRolePlayer, true);
+    xActor.InitialiseHealth(100.0f);
+    m_xFake.m_xItem.uCategory = 2;
+    m_xFake.m_xItem.abComponents[1] = true;
+    struct Case
+    {
+        float fDegrees;
+        float fIntensity;   // -1: stopped
+    };
+    for (Case const& c : {Case{0.0f, 1.0f}, Case{10.0f, 0.4833f}, Case{19.99f, 0.25f}, Case{20.5f, -1.0f}})
+    {
+        float const fAngle = c.fDegrees * 3.14159265f / 180.0f;
+        m_xFake.m_xCamera = Tolva_Vector_3(10.0f * std::sin(fAngle), 0.0f, 10.0f * std::cos(fAngle));
+        m_xFake.m_axGlints.clear();
+        m_xFake.m_afIntensities.clear();
+        xActor.SetGlintCooldown(0.0f);
+        xActor.UpdateScopeGlint();
+        SCOPED_TRACE(c.fDegrees);
+        ASSERT_EQ(1u, m_xFake.m_axGlints.size());
+        if (c.fIntensity < 0.0f)
+            EXPECT_EQ("stop", m_xFake.m_axGlints[0]);
+        else
+            EXPECT_NEAR(c.fIntensity, m_xFake.m_afIntensities.at(0), 1e-3f);
+    }
+    m_xFake.m_xCamera = Tolva_Vector_3(0.0f, 0.0f, 10.0f);
+    xActor.SetGlintCooldown(0.0f);
+    xActor.UpdateScopeGlint();
+    EXPECT_FLOAT_EQ(5.0f, xActor.GetGlintCooldown());
+    m_xFake.m_axGlints.clear();
+    xActor.UpdateScopeGlint();
+    EXPECT_EQ(std::vector<std::string>{"stop"}, m_xFake.m_axGlints);   // waits: the flicker starts over
+    ZT_Settings::s_bExternalNetwork = false;
+    ZT_Settings::SetGameMode(uMode);
+    ZT_ClientActor_FrameNeighbours::Set(nullptr);
 }
 
 // The continuous glint flickers within the limit and turns at it.
