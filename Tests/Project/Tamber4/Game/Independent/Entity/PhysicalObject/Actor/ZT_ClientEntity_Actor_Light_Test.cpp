@@ -6,6 +6,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -67,6 +69,13 @@ struct PresentationFake final : ZT_ClientActor_PresentationNeighbours
     Tolva_Vector_3 m_xCamera{0.0f, 0.0f, 10.0f};
     std::vector<std::string> m_axGlints;
     std::vector<float> m_afIntensities;
+    float GetLuminanceAtPoint(ZT_ClientEntity_Actor const&, Tolva_Vector_3 const& rxPoint) override
+    {
+        m_axSampled.push_back(rxPoint);
+        return m_fLuminance;
+    }
+    std::vector<Tolva_Vector_3> m_axSampled;
+    float m_fLuminance = 0.0f;
     bool m_bMelee = false;
     bool m_bAlert = false;
     bool m_bDialogue = false;
@@ -217,6 +226,60 @@ TEST_F(ZTClientActorLight, LightValueFromTheLevel)
     // A focus blend of 0 jumps to the target instead of dividing by 0.
     EXPECT_FLOAT_EQ(5.0f, Actor::StepFocusDistance(1.0f, 5.0f, 0.1f, 0.0f));
     EXPECT_FLOAT_EQ(3.0f, Actor::StepFocusDistance(1.0f, 5.0f, 0.1f, 0.2f));
+}
+
+// With light data an AI samples above its feet (1.53, 1.30 and half of the
+// second; crouching 0.73, 0.69): the root of the mean over the root of the
+// maximum.
+TEST_F(ZTClientActorLight, AISamplesTheLevelLighting)
+{
+    constexpr unsigned int kuLevel = 0x4C455646u;
+    unsigned int const uOldMission = ZT_Settings::GetBaseMissionHashID();
+    ZT_Settings::SetBaseMissionHashID(kuLevel);
+    tolva_testblueprints::Set(tolva_testblueprints::Add(ZT_Levels::kuLevelBlueprintType, kuLevel), 0x9CF1EA76u, 16.0f);
+    Actor xAI(ZT_ServerEntity_Actor::kusClassID, 7515);
+    xAI.SetRoleFlag(Actor::kuRoleAI, true);
+    xAI.TeleportTo(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Matrix_3x3());
+    m_xFake.m_fLuminance = 4.0f;
+    xAI.UpdateLightValue();
+    EXPECT_FLOAT_EQ(0.5f, xAI.GetLightValue());
+    ASSERT_EQ(3u, m_xFake.m_axSampled.size());
+    EXPECT_FLOAT_EQ(3.53f, m_xFake.m_axSampled[0].y);
+    EXPECT_FLOAT_EQ(3.30f, m_xFake.m_axSampled[1].y);
+    EXPECT_FLOAT_EQ(2.65f, m_xFake.m_axSampled[2].y);
+    xAI.SetStance(0u);
+    m_xFake.m_axSampled.clear();
+    m_xFake.m_fLuminance = 0.0f;
+    xAI.UpdateLightValue();
+    EXPECT_EQ(0.0f, xAI.GetLightValue());
+    EXPECT_FLOAT_EQ(2.73f, m_xFake.m_axSampled[0].y);
+    EXPECT_FLOAT_EQ(2.69f, m_xFake.m_axSampled[1].y);
+    ZT_Settings::SetBaseMissionHashID(uOldMission);
+}
+
+// In adversarial games the side is the player-info guid (free for all) or
+// its team; otherwise the stored allegiance. Voices: the default one.
+TEST_F(ZTClientActorLight, AllegianceInAdversarialGames)
+{
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7560);
+    xActor.SetRoleFlag(Actor::kuRolePlayer, true);
+    xActor.MakePlayer(7561);
+    ZT_ClientEntity_PlayerInfo xInfo(7561);
+    xInfo.SetMultiplayerTeam(1);
+    unsigned int const uStored = xActor.ZT_ClientEntity_PhysicalObject::GetAllegianceID();
+    struct Case
+    {
+        unsigned int uMode;
+        unsigned int uSide;
+    };
+    for (Case const& c : {Case{GAMEMODE_CAMPAIGN, uStored}, Case{GAMEMODE_DEATHMATCH, 7561u}, Case{GAMEMODE_TEAM_DEATHMATCH, 1u}})
+    {
+        ZT_Settings::SetGameMode(c.uMode);
+        EXPECT_EQ(c.uSide, xActor.GetAllegianceID()) << c.uMode;
+        EXPECT_EQ(Actor::kuSpeakerDefault, xActor.GetSpeakerHashID());
+    }
+    ZT_Settings::SetGameMode(uMode);
 }
 
 // Without the AI vision blueprint: range 6, factor 1. With it: 60 (140

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -24,9 +26,11 @@ typedef ZT_ClientEntity_Actor Actor;
 // Held instances stay playing until the test ends them.
 struct SoundRecorder final : Tolva_Sound_Event_System::Placeholder
 {
-    void PlayEvent(Tolva_Sound_Event const* pxEvent, int* piHandle, Tolva_Vector_3 const*, float, unsigned int, float) override
+    void PlayEvent(Tolva_Sound_Event const* pxEvent, int* piHandle, Tolva_Vector_3 const* pxAt, float fVolume, unsigned int, float) override
     {
         m_auPlayed.push_back(pxEvent->GetHash());
+        m_afVolumes.push_back(fVolume);
+        m_abPositioned.push_back(pxAt != nullptr);
         if (piHandle)
         {
             *piHandle = m_iNext;
@@ -41,6 +45,8 @@ struct SoundRecorder final : Tolva_Sound_Event_System::Placeholder
         m_xPlaying[iHandle] = false;
     }
     std::vector<unsigned int> m_auPlayed;
+    std::vector<float> m_afVolumes;
+    std::vector<bool> m_abPositioned;
     std::vector<int> m_aiStopped;
     std::map<int, bool> m_xPlaying;
     int m_iNext = 1;
@@ -75,6 +81,11 @@ struct PresentationFake final : ZT_ClientActor_PresentationNeighbours
     }
     bool IsAimingThroughOptic(ZT_ClientEntity_Actor const&, bool bBinoculars) override { return bBinoculars ? m_bBinoculars : m_bScope; }
     bool IsLocalCameraSpectating(ZT_ClientEntity_Actor const&) override { return m_bSpectating; }
+    unsigned int GetFoliageSoundEvent(ZT_ClientEntity_Actor const&) override { return m_uFoliage; }
+    bool HasHUDHandler() override { return true; }
+    void AddHeavyUnitMarker(unsigned int uGuid) override { m_auMarked.push_back(uGuid); }
+    unsigned int m_uFoliage = 0;
+    std::vector<unsigned int> m_auMarked;
     ItemFacts m_xItem;
     bool m_bItem = false;
     bool m_bScope = false;
@@ -276,5 +287,65 @@ TEST_F(ZTClientActorSounds, PresetsFollowHealthOpticsAndSpectating)
     xActor.InitialiseHealth(100.0f);
     xActor.UpdateSoundPresets();
     EXPECT_TRUE(m_xMixer.m_xQueued.empty());
+}
+// The low-health loop plays (once) at or below the player tuning's 20 %
+// while alive and stops above it; foliage rustles at the speed's volume at
+// most every 0.4 +- 0.1 s; the survival heavy unit is marked once.
+TEST_F(ZTClientActorSounds, LowHealthLoopFoliageAndHeavyUnit)
+{
+    constexpr unsigned int kuLoop = 0x5D0000A1u;
+    constexpr unsigned int kuHeavy = 0x5D0000A2u;
+    constexpr unsigned int kuRustle = 0x5D0000A3u;
+    for (unsigned int const uEvent : {kuLoop, kuHeavy, kuRustle})
+    {
+        bool bExists = false;
+        Tolva_Sound_Event_Storage::CreateEvent(("actor_sound_" + std::to_string(uEvent)).c_str(), bExists, uEvent);
+    }
+    Tolva_Blueprint& rxTuning = tolva_testblueprints::Add(Actor::kuPlayerBlueprintType, 0xB735025Cu);
+    tolva_testblueprints::Set(rxTuning, 0xE5BBD6B0u, kuLoop);
+    tolva_testblueprints::Set(rxTuning, 0xFA4AD38Fu, kuHeavy);
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7440);
+    MakeActor(xActor, true);
+    xActor.InitialisePresentationFromBlueprint();
+    xActor.InitialiseHealth(15.0f);
+    xActor.UpdateLowHealthSound();
+    xActor.UpdateLowHealthSound();
+    EXPECT_EQ(std::vector<unsigned int>{kuLoop}, m_xSound.m_auPlayed);
+    int const iLoop = xActor.GetLowHealthSoundHandle();
+    xActor.InitialiseHealth(30.0f);
+    xActor.UpdateLowHealthSound();
+    EXPECT_EQ(iLoop, m_xSound.m_aiStopped.back());
+    EXPECT_EQ(-1, xActor.GetLowHealthSoundHandle());
+
+    m_xSound.m_auPlayed.clear();
+    m_xSound.m_afVolumes.clear();
+    m_xPresentation.m_uFoliage = kuRustle;
+    xActor.SetMovementSpeed(2);
+    for (float const fNow : {1.0f, 1.2f, 1.6f})
+    {
+        Tolva_TimersTestAccess::SetLocalUnscaledTime(fNow);
+        xActor.UpdateSoundInteractions();
+        if (fNow == 1.0f)
+        {
+            EXPECT_GE(xActor.GetNextFoliageTime(), 1.3f);
+            EXPECT_LE(xActor.GetNextFoliageTime(), 1.5f);
+        }
+    }
+    Tolva_TimersTestAccess::SetLocalUnscaledTime(0.0f);
+    EXPECT_EQ((std::vector<unsigned int>{kuRustle, kuRustle}), m_xSound.m_auPlayed);
+    EXPECT_EQ((std::vector<float>{0.75f, 0.75f}), m_xSound.m_afVolumes);
+
+    m_xSound.m_auPlayed.clear();
+    m_xSound.m_abPositioned.clear();
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
+    m_xPresentation.m_bItem = true;
+    m_xPresentation.m_xItem.uCategory = 9;
+    xActor.CheckForAndPlayHeavyUnitSoundEvent();
+    xActor.CheckForAndPlayHeavyUnitSoundEvent();
+    ZT_Settings::SetGameMode(uMode);
+    EXPECT_EQ(std::vector<unsigned int>{7440u}, m_xPresentation.m_auMarked);
+    EXPECT_EQ(std::vector<unsigned int>{kuHeavy}, m_xSound.m_auPlayed);
+    EXPECT_EQ(std::vector<bool>{false}, m_xSound.m_abPositioned);
 }
 } // namespace zt_cliententity_actor_sounds_test
