@@ -75,10 +75,12 @@ public:
     virtual bool DoGameModeRulesAskForSpectateAutomation() { return false; }
     virtual void StartSoundAutomation(unsigned int) {}
     virtual void StopSoundAutomation(unsigned int) {}
-    // Foliage: the sound event of the closest interactive instance
-    // overlapping the actor's narrowed coarse box (0: none; the box comes
-    // with the animation layer, issue 124).
-    virtual unsigned int GetFoliageSoundEvent(ZT_ClientEntity_Actor const&) { return 0; }
+    // Foliage: the animation's coarse bounding box (false: none; the
+    // animation layer, issue 124), and the sound event of the closest
+    // interactive instance overlapping the actor's narrowed box (by default
+    // the instance system's answer for it; 0: none).
+    virtual bool GetCoarseBoundingBox(ZT_ClientEntity_Actor const&, Tolva_Bounding_Box&) { return false; }
+    virtual unsigned int GetFoliageSoundEvent(ZT_ClientEntity_Actor const& rxActor);
 
     // -- Game settings filled from the difficulty (issue 102): the scope
     // glint's settings and the visibility multipliers of walking, running

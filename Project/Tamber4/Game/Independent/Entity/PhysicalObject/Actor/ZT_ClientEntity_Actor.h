@@ -1168,6 +1168,9 @@ public:
     bool IsHeavyUnitMarked() const { return m_xPresentation.bHeavyUnitMarked; }
     void UpdateRadioOperatorPassiveSoundEvent();
     float GetNextFoliageTime() const { return m_xPresentation.fNextFoliageTime; }
+    // The foliage box: in x and z, min += 0.3 (max - min), then
+    // max -= 0.3 (max - the new min).
+    static void NarrowFoliageBox(Tolva_Bounding_Box& rxBox);
     // The player tuning's low-health thresholds (percent of the maximum
     // health) and sounds, read with the blueprint.
     void InitialisePresentationFromBlueprint();

@@ -13,8 +13,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
@@ -80,6 +82,23 @@ void QueueWhile(bool bOn, unsigned int uPreset)
 }
 } // namespace
 } // namespace ZT_ClientEntity_Actor_Sounds_Local
+
+unsigned int ZT_ClientActor_PresentationNeighbours::GetFoliageSoundEvent(ZT_ClientEntity_Actor const& rxActor)
+{
+    Tolva_Bounding_Box xBox;
+    if (!GetCoarseBoundingBox(rxActor, xBox))
+        return 0;
+    ZT_ClientEntity_Actor::NarrowFoliageBox(xBox);
+    return Tolva_Instance_System::GetSoundEventFromClosestInteractiveInstance(xBox);
+}
+
+void ZT_ClientEntity_Actor::NarrowFoliageBox(Tolva_Bounding_Box& rxBox)
+{
+    rxBox.minX += 0.3f * (rxBox.maxX - rxBox.minX);
+    rxBox.maxX -= 0.3f * (rxBox.maxX - rxBox.minX);
+    rxBox.minZ += 0.3f * (rxBox.maxZ - rxBox.minZ);
+    rxBox.maxZ -= 0.3f * (rxBox.maxZ - rxBox.minZ);
+}
 
 void ZT_ClientActor_PresentationNeighbours::Set(ZT_ClientActor_PresentationNeighbours* pxNeighbours)
 {

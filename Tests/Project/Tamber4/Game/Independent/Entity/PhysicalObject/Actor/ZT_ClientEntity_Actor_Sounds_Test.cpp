@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -334,6 +335,14 @@ TEST_F(ZTClientActorSounds, LowHealthLoopFoliageAndHeavyUnit)
     Tolva_TimersTestAccess::SetLocalUnscaledTime(0.0f);
     EXPECT_EQ((std::vector<unsigned int>{kuRustle, kuRustle}), m_xSound.m_auPlayed);
     EXPECT_EQ((std::vector<float>{0.75f, 0.75f}), m_xSound.m_afVolumes);
+    // The box the instances are asked about: x 0..10 becomes 3..7.9.
+    Tolva_Bounding_Box xBox(0.0f, 10.0f, 0.0f, 2.0f, -10.0f, 0.0f);
+    Actor::NarrowFoliageBox(xBox);
+    EXPECT_FLOAT_EQ(3.0f, xBox.minX);
+    EXPECT_FLOAT_EQ(7.9f, xBox.maxX);
+    EXPECT_FLOAT_EQ(2.0f, xBox.maxY);
+    EXPECT_FLOAT_EQ(-7.0f, xBox.minZ);
+    EXPECT_FLOAT_EQ(-2.1f, xBox.maxZ);
 
     m_xSound.m_auPlayed.clear();
     m_xSound.m_abPositioned.clear();
