@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 
@@ -74,6 +75,14 @@ struct PresentationFake final : ZT_ClientActor_PresentationNeighbours
         m_axSampled.push_back(rxPoint);
         return m_fLuminance;
     }
+    bool GetFocusHistoryRange(ZT_ClientEntity_Actor const&, float& rfMin, float& rfMax) override
+    {
+        rfMin = 2.0f;
+        rfMax = 50.0f;
+        return true;
+    }
+    bool IsAimingThroughOptic(ZT_ClientEntity_Actor const&, bool bBinoculars) override { return !bBinoculars && m_bScope; }
+    bool m_bScope = false;
     std::vector<Tolva_Vector_3> m_axSampled;
     float m_fLuminance = 0.0f;
     bool m_bMelee = false;
@@ -280,6 +289,26 @@ TEST_F(ZTClientActorLight, AllegianceInAdversarialGames)
         EXPECT_EQ(Actor::kuSpeakerDefault, xActor.GetSpeakerHashID());
     }
     ZT_Settings::SetGameMode(uMode);
+}
+
+// A player's focus distances move toward the history's range by dt / 0.2 s
+// of the way; a non-player's stay at 0.
+TEST_F(ZTClientActorLight, FocusDistancesFollowTheHistory)
+{
+    Tolva_TimersTestAccess::SetGameTime(0.1f);
+    Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, 7570);
+    xPlayer.SetRoleFlag(Actor::kuRolePlayer, true);
+    m_xFake.m_bScope = true;
+    xPlayer.UpdateFocusDistances();
+    EXPECT_FLOAT_EQ(1.0f, xPlayer.GetFocusDistance(false));
+    EXPECT_FLOAT_EQ(25.0f, xPlayer.GetFocusDistance(true));
+    xPlayer.UpdateFocusDistances();
+    EXPECT_FLOAT_EQ(37.5f, xPlayer.GetFocusDistance(true));
+    Actor xAI(ZT_ServerEntity_Actor::kusClassID, 7571);
+    xAI.SetRoleFlag(Actor::kuRoleAI, true);
+    xAI.UpdateFocusDistances();
+    EXPECT_EQ(0.0f, xAI.GetFocusDistance(true));
+    Tolva_TimersTestAccess::SetGameTime(0.0f);
 }
 
 // Without the AI vision blueprint: range 6, factor 1. With it: 60 (140
