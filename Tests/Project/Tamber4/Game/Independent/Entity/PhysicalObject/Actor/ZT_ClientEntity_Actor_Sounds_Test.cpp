@@ -357,4 +357,27 @@ TEST_F(ZTClientActorSounds, LowHealthLoopFoliageAndHeavyUnit)
     EXPECT_EQ(std::vector<unsigned int>{kuHeavy}, m_xSound.m_auPlayed);
     EXPECT_EQ(std::vector<bool>{false}, m_xSound.m_abPositioned);
 }
+// State flag 31 with a stance other than standing plays the blueprint's
+// stance sound once, again only after the flag clears or the actor stands.
+TEST_F(ZTClientActorSounds, StanceSoundPlaysOncePerCrouch)
+{
+    constexpr unsigned int kuStanceSound = 0x5D0000B1u;
+    bool bExists = false;
+    Tolva_Sound_Event_Storage::CreateEvent("actor_sound_stance", bExists, kuStanceSound);
+    Tolva_Blueprint& rxActorBlueprint = tolva_testblueprints::Add(0x7A0003u, 0x7A0004u);
+    tolva_testblueprints::Set(rxActorBlueprint, 0x511FE50Eu, kuStanceSound);
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7450);
+    MakeActor(xActor, true);
+    xActor.InitialiseFromBlueprint(rxActorBlueprint);
+    xActor.SetStance(0u);
+    xActor.SetStateFlags(Actor::kuStateBit31);
+    xActor.UpdateSoundInteractions();
+    xActor.UpdateSoundInteractions();
+    EXPECT_EQ(1u, m_xSound.m_auPlayed.size());
+    xActor.SetStance(2u);
+    xActor.UpdateSoundInteractions();
+    xActor.SetStance(1u);
+    xActor.UpdateSoundInteractions();
+    EXPECT_EQ((std::vector<unsigned int>{kuStanceSound, kuStanceSound}), m_xSound.m_auPlayed);
+}
 } // namespace zt_cliententity_actor_sounds_test
