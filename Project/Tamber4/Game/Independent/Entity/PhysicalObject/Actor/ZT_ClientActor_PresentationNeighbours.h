@@ -82,25 +82,8 @@ public:
     virtual bool GetCoarseBoundingBox(ZT_ClientEntity_Actor const&, Tolva_Bounding_Box&) { return false; }
     virtual unsigned int GetFoliageSoundEvent(ZT_ClientEntity_Actor const& rxActor);
 
-    // -- Game settings filled from the difficulty (issue 102): the scope
-    // glint's settings and the visibility multipliers of walking, running
-    // and sprinting (speeds 1-3).
-    struct GlintSettings
-    {
-        float fDuration = 0.25f;   // 0 or less: continuous, flickering
-        float fCooldown = 10.0f;
-        float fAwareCooldown = 5.0f;
-        float fInnerAngle = 0.0872665f;
-        float fOuterAngle = 0.3490658f;
-        float fCosOuterAngle = 0.9396926f;
-        float fInnerIntensity = 0.6f;
-        float fOuterIntensity = 0.25f;
-        float fFlickerLimit = 0.25f;
-        float fFlickerRate = 0.2f;
-        float fSizePerMetre = 0.05f;
-        float fMaximumSize = 10.0f;
-    };
-    virtual void GetGlintSettings(GlintSettings&) {}
+    // -- The game settings' visibility multipliers of walking, running and
+    // sprinting (speeds 1-3; no values are given for them yet: 1).
     virtual float GetMovementVisibilityMultiplier(unsigned int /*uSpeed*/) { return 1.0f; }
     // The level lighting's luminance at a point (the built lighting).
     virtual float GetLuminanceAtPoint(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3 const& rxPoint);

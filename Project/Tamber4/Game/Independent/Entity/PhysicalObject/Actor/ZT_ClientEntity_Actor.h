@@ -1210,6 +1210,22 @@ public:
     static constexpr unsigned int kuVisionBlueprintType = 0xF9288956u;
     static constexpr unsigned int kuVisionBlueprint = 0xCF595BE8u;
     void UpdateScopeGlint();
+    // The scope glint's settings.
+    struct ScopeGlintSettings
+    {
+        float fDuration = 0.25f;   // 0 or less: continuous, flickering
+        float fCooldown = 10.0f;
+        float fAwareCooldown = 5.0f;
+        float fInnerAngle = 0.0872665f;
+        float fOuterAngle = 0.3490658f;
+        float fCosOuterAngle = 0.9396926f;
+        float fInnerIntensity = 0.6f;
+        float fOuterIntensity = 0.25f;
+        float fFlickerLimit = 0.25f;
+        float fFlickerRate = 0.2f;
+        float fSizePerMetre = 0.05f;
+        float fMaximumSize = 10.0f;
+    };
     // The glint's intensity at that angle off the scope axis: 1.0 on the
     // axis down to the inner intensity at the inner angle, then down to the
     // outer intensity at the outer angle; -1 beyond it. An inner angle of 0

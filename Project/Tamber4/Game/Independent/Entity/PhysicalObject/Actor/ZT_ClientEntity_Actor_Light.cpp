@@ -255,8 +255,7 @@ void ZT_ClientEntity_Actor::UpdateScopeGlint()
 {
     using namespace ZT_ClientEntity_Actor_Light_Local;
     Neighbours& rxNeighbours = Neighbours::Get();
-    Neighbours::GlintSettings xSettings;
-    rxNeighbours.GetGlintSettings(xSettings);
+    ScopeGlintSettings const xSettings;
     Neighbours::ItemFacts xItem;
     if (!ZT_Settings::s_xGame.m_bSniperScopeGlint || (IsAIActor() && GetEnemyType() != 1) || GetHealth() <= 0.0f ||
         !rxNeighbours.GetCurrentItem(*this, xItem) || !xItem.abComponents[kuItemComponentOptic])
