@@ -215,6 +215,23 @@ TEST_F(Tolva_Program_SampleLevel, ThePlayerLineCountsTheMovesStarted)
     EXPECT_EQ(uLast, 0u);
 }
 
+// The player line ends with the vocals asked for and the mixer presets
+// queued: none for a player that stands still at full health without an
+// optic (it listens only when crouched or prone).
+TEST_F(Tolva_Program_SampleLevel, ThePlayerLineCountsVocalsAndPresets)
+{
+    ASSERT_FALSE(s_xDefault.axPlayerLines.empty());
+    unsigned int uVocals = 0;
+    unsigned int uPresets = 0;
+    std::string const& rxLast = s_xDefault.axPlayerLines.back();
+    ASSERT_EQ(std::sscanf(rxLast.c_str(), "Player: actor 5515 %*[^,], %*[^,], %*u commands sent, heart rate %*f, light %*f, %*u moves started, %u vocals, %u presets",
+                          &uVocals, &uPresets),
+              2)
+        << rxLast;
+    EXPECT_EQ(uVocals, 0u);
+    EXPECT_EQ(uPresets, 0u);
+}
+
 TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefaultCount)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})

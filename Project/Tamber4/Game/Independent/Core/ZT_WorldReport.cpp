@@ -413,10 +413,13 @@ void ReportLocalActor()
     // server half last calculated.
     ZT_Actor_HeartRateHandler const* const pxHeart = pxActor->GetHeartRateHandler();
     ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(pxActor->GetGuid());
-    Tolva_CommandConsole::Printf("Player: actor %u %s, %s, %u commands sent, heart rate %.1f, light %.2f, %u moves started", pxActor->GetGuid(),
-                                 uSpeed < 4 ? kaszSpeeds[uSpeed] : "moving", uStance < 3 ? kaszStances[uStance] : "in another stance",
-                                 ZT_Player_Manager::GetCommandsSent(), pxHeart ? pxHeart->GetHeartRate() : 0.0f,
-                                 pxServer ? pxServer->GetLightValue() : 1.0f, ZT_Actor_MoveTestsHandler::GetNumMovesStarted());
+    // Then the vocals the actors asked for and the mixer presets they queued.
+    Tolva_CommandConsole::Printf("Player: actor %u %s, %s, %u commands sent, heart rate %.1f, light %.2f, %u moves started, %u vocals, %u presets",
+                                 pxActor->GetGuid(), uSpeed < 4 ? kaszSpeeds[uSpeed] : "moving",
+                                 uStance < 3 ? kaszStances[uStance] : "in another stance", ZT_Player_Manager::GetCommandsSent(),
+                                 pxHeart ? pxHeart->GetHeartRate() : 0.0f, pxServer ? pxServer->GetLightValue() : 1.0f,
+                                 ZT_Actor_MoveTestsHandler::GetNumMovesStarted(), ZT_ClientEntity_Actor::GetNumVocalsPlayed(),
+                                 ZT_ClientEntity_Actor::GetNumPresetsQueued());
 }
 } // namespace
 } // namespace ZT_WorldReport_Local

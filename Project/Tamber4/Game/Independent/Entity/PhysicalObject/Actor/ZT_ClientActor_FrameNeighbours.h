@@ -87,16 +87,17 @@ public:
 
     // -- Per-actor handlers stepped by the threaded update.
     virtual void UpdateMarkers(ZT_ClientEntity_Actor&) {}
-    virtual void UpdateScopeGlint(ZT_ClientEntity_Actor&) {}
+    // By default the actor's own glint, focus and light steps.
+    virtual void UpdateScopeGlint(ZT_ClientEntity_Actor& rxActor);
     virtual void UpdateMeleeThreaded(ZT_ClientEntity_Actor&) {}
     virtual bool IsMeleeRequestedOrActive(ZT_ClientEntity_Actor const&) { return false; }
     virtual void UpdateMoveTests(ZT_ClientEntity_Actor&) {}
     virtual void UpdateFlinch(ZT_ClientEntity_Actor& rxActor);
-    virtual void UpdateFocusDistances(ZT_ClientEntity_Actor&) {}
+    virtual void UpdateFocusDistances(ZT_ClientEntity_Actor& rxActor);
     // After the animation handler's own update: the vertebrate handler's
     // share (skin, rig, parametrics; issue 124).
     virtual void UpdateAnimationHandler(ZT_ClientEntity_Actor&, bool) {}
-    virtual void UpdateLightValue(ZT_ClientEntity_Actor&) {}
+    virtual void UpdateLightValue(ZT_ClientEntity_Actor& rxActor);
     virtual void UpdateHUDThreaded(ZT_ClientEntity_Actor&) {}
     virtual void UpdateGhostImageThreaded(ZT_ClientEntity_Actor&) {}
 
@@ -181,12 +182,13 @@ public:
         CheckPlayersDown,
         ForceBones,
     };
-    virtual void RunStep(ZT_ClientEntity_Actor&, Step) {}
+    // By default the sound steps go to the actor (ZT_ClientEntity_Actor_Sounds.cpp).
+    virtual void RunStep(ZT_ClientEntity_Actor& rxActor, Step eStep);
     // Vocal events (13 recover, 12 exertion) and their conditions; the
     // flinch's layer stopped when the speed changes.
     virtual bool CanUseEmptyLung(ZT_ClientEntity_Actor const&) { return false; }
     virtual bool IsAimingThroughScope(ZT_ClientEntity_Actor const&) { return false; }
-    virtual void TriggerVocalEvent(ZT_ClientEntity_Actor&, unsigned int) {}
+    virtual void TriggerVocalEvent(ZT_ClientEntity_Actor& rxActor, unsigned int uEvent);
     // The actor's flinch handler answers (ZT_ClientEntity_Actor_Flinch.cpp).
     virtual bool IsFlinchPlaying(ZT_ClientEntity_Actor const& rxActor);
     virtual void StopFlinchLayer(ZT_ClientEntity_Actor& rxActor, unsigned int uLayerHash);

@@ -109,6 +109,7 @@ public:
     virtual void IgnoreOcclusion(unsigned int) {}
     virtual bool IsMixerPresetQueued(unsigned int) { return false; }
     virtual void UnqueueMixerPreset(unsigned int) {}
+    virtual void QueueMixerPreset(unsigned int, float /*fFade*/, float /*fMinimumTime*/) {}
     virtual void RegisterEquipmentActionCallback(ZT_ClientEntity_Actor&) {}
     virtual void RunDropSafetyCheck(ZT_ClientEntity_Actor&) {}
     virtual void MountTurret(ZT_ClientEntity_Actor&, unsigned int) {}

@@ -1,7 +1,6 @@
 #pragma once
 // ZT_ClientActor_ReconNeighbours: what the actor's analytics record asks of
-// systems not built yet: the range at which the AI can see a player (the
-// actor's sight rules), the HUD's empty-lung flag, the tag list and the
+// systems not built yet: the HUD's empty-lung flag, the tag list and the
 // focus-information handler's revealed lines. The default answers are
 // neutral (0, false); tests install a fake (Set) for its lifetime.
 //
@@ -16,7 +15,6 @@ public:
     static void Set(ZT_ClientActor_ReconNeighbours* pxNeighbours);
     static ZT_ClientActor_ReconNeighbours& Get();
 
-    virtual float GetRangeAtWhichAICanSee(ZT_ClientEntity_Actor const&) { return 0.0f; }
     virtual bool IsEmptyLungActive() { return false; }
     virtual bool IsTagged(unsigned int /*uGuid*/) { return false; }
     // False without a player record that owns focus information.

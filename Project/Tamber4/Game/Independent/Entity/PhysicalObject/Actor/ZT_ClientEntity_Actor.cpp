@@ -154,6 +154,7 @@ ZT_ClientEntity_Actor::~ZT_ClientEntity_Actor()
         DeleteHandler(eSlot);
     delete m_pxPlayerDirection;
     m_pxPlayerDirection = nullptr;
+    ReleasePresentationSounds();
     delete m_pxMoveDirectionInterpolator;
     m_pxMoveDirectionInterpolator = nullptr;
     for (int& riHandle : m_aiLoopingSounds)

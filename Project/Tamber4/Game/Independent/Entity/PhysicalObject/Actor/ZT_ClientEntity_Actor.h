@@ -1178,6 +1178,158 @@ public:
     static unsigned int GetNumDeaths();
     static unsigned int GetNumRagdolls();
 
+    // ---- sounds (ZT_ClientEntity_Actor_Sounds.cpp) ------------------------
+    // Vocals: nothing once a death vocal has ended; events 8 and above only
+    // for the local player; events up to 8 only over a higher-numbered
+    // current event. Recover after an exertion shorter than the recovery
+    // threshold is silence; exertion adds the frame time.
+    void TriggerVocalEvent(unsigned int uEvent);
+    // Per frame: the exertion time runs; a playing vocal follows the actor;
+    // an ended one releases its handle (a death vocal sets the done bit; an
+    // exhale while still aiming through an optic turns into optical enter).
+    void UpdateVocalEffectState();
+    // Stops the playing vocal, stores the event and, but for none (18),
+    // plays its sound from the vocals table at full volume.
+    void RequestVocalEffectChange(unsigned int uEvent);
+    unsigned int GetVocalEvent() const { return m_xPresentation.uVocalEvent; }
+    int GetVocalSoundHandle() const { return m_xPresentation.iVocalSound; }
+    float GetExertionTime() const { return m_xPresentation.fExertionTime; }
+    bool IsDeathVocalDone() const { return (m_uStateFlags & kuStateDeathVocalDone) != 0; }
+    static constexpr unsigned int kuStateDeathVocalDone = 1u << 16;
+    // A change away from normal queues the listening preset, a change back
+    // unqueues it.
+    void SetAuralMode(int iMode);
+    int GetAuralMode() const { return m_xPresentation.iAuralMode; }
+    float GetStillnessTimer() const { return m_xPresentation.fStillnessTimer; }
+    // The local player's: listening after the listening time (10 s) still
+    // in an unchanged, non-standing stance; any movement, the current
+    // item's component 1, a stance change or standing ends it.
+    void UpdateAuralMode();
+    // The local player's mixer presets: low health, spectating with its
+    // automation, death, scope, binoculars, empty lung.
+    void UpdateSoundPresets();
+    // The local player's foliage rustle and one-shot stance sound.
+    void UpdateSoundInteractions();
+    void UpdateLowHealthSound();
+    int GetLowHealthSoundHandle() const { return m_xPresentation.iLowHealthSound; }
+    void CheckForAndPlayHeavyUnitSoundEvent();
+    bool IsHeavyUnitMarked() const { return m_xPresentation.bHeavyUnitMarked; }
+    void UpdateRadioOperatorPassiveSoundEvent();
+    float GetNextFoliageTime() const { return m_xPresentation.fNextFoliageTime; }
+    // The foliage box: in x and z, min += 0.3 (max - min), then
+    // max -= 0.3 (max - the new min).
+    static void NarrowFoliageBox(Tolva_Bounding_Box& rxBox);
+    // The player tuning's low-health thresholds (percent of the maximum
+    // health) and sounds, read with the blueprint.
+    void InitialisePresentationFromBlueprint();
+    // The vocal and low-health handles are given back.
+    void ReleasePresentationSounds();
+    float GetLowHealthPresetThreshold() const { return m_xPresentation.fLowHealthPresetThreshold; }
+    static constexpr unsigned int kuPresetLowHealth = 0xFAF8B5A7u;
+    static constexpr unsigned int kuPresetDeath = 0x05B09274u;   // "Death"
+    static constexpr unsigned int kuPresetSpectating = 0x00B9C47Fu;
+    static constexpr unsigned int kuPresetScope = 0x65C9E647u;
+    static constexpr unsigned int kuPresetBinoculars = 0x1AF799ADu;
+    static constexpr unsigned int kuPresetEmptyLung = 0x4476241Eu;
+    static constexpr unsigned int kuPresetListening = 0xB75BE0BBu;
+    static constexpr unsigned int kuSpectateAutomation = 0x48331D2Du;
+    static constexpr float kfDefaultListeningTime = 10.0f;
+    // Counts since start-up (the per-second line).
+    static unsigned int GetNumVocalsPlayed();
+    static unsigned int GetNumPresetsQueued();
+
+    // ---- light, focus, sight and glint (ZT_ClientEntity_Actor_Light.cpp) -
+    // A player copies its server half's; an AI or body samples the level's
+    // lighting (1.0 when the level has no light data).
+    void UpdateLightValue();
+    float GetLightValue() const { return m_xPresentation.fLightValue; }
+    // clamp(min(sqrt(c), sqrt(max)) / sqrt(max), 0, 1) for c > 0, else c;
+    // 1.0 for a maximum that is unset (1e30), 0 or below.
+    static float LightValueFromLuminance(float fMeanLuminance, float fLevelMax);
+    void UpdateFocusDistances();
+    float GetFocusDistance(bool bFar) const { return bFar ? m_xPresentation.fFarFocus : m_xPresentation.fNearFocus; }
+    // Current towards target by (target - current) x dt / blend; a blend of
+    // 0 or below jumps to the target.
+    static float StepFocusDistance(float fCurrent, float fTarget, float fDt, float fBlend);
+    float GetRangeAtWhichAICanSee() const;
+    // At most 1, at least the players' visibility minimum; 1 without the
+    // AI vision blueprint.
+    float GetTotalVisibilityScaleFactor() const;
+    static constexpr unsigned int kuVisionBlueprintType = 0xF9288956u;
+    static constexpr unsigned int kuVisionBlueprint = 0xCF595BE8u;
+    void UpdateScopeGlint();
+    // The scope glint's settings.
+    struct ScopeGlintSettings
+    {
+        float fDuration = 0.25f;   // 0 or less: continuous, flickering
+        float fCooldown = 10.0f;
+        float fAwareCooldown = 5.0f;
+        float fInnerAngle = 0.0872665f;
+        float fOuterAngle = 0.3490658f;
+        float fCosOuterAngle = 0.9396926f;
+        float fInnerIntensity = 0.6f;
+        float fOuterIntensity = 0.25f;
+        float fFlickerLimit = 0.25f;
+        float fFlickerRate = 0.2f;
+        float fSizePerMetre = 0.05f;
+        float fMaximumSize = 10.0f;
+    };
+    // The glint's intensity at that angle off the scope axis: 1.0 on the
+    // axis down to the inner intensity at the inner angle, then down to the
+    // outer intensity at the outer angle; -1 beyond it. An inner angle of 0
+    // or an outer one not past the inner is safe (1 inside, the outer
+    // intensity at the edge).
+    static float GetScopeGlintIntensity(float fAngle, float fInner, float fOuter, float fInnerIntensity, float fOuterIntensity);
+    // The continuous glint's flicker step (offset and direction kept by the
+    // actor); answers the flickered intensity.
+    float FlickerGlintIntensity(float fIntensity, float fRate, float fLimit, float fRenderDt);
+    float GetGlintFlickerOffset() const { return m_xPresentation.fGlintFlickerOffset; }
+    void SetLastLowVisibilityScale(float fScale) { m_xPresentation.fLastLowVisibilityScale = fScale; }
+
+    // ---- queries and hooks (ZT_ClientEntity_Actor_Queries.cpp) ------------
+    unsigned int GetAllegianceID() const override;
+    unsigned int GetSurfaceTypeHash() const override;
+    bool ShouldCreateDamageEffect(DamageResult const& rxResult) const override;
+    static constexpr unsigned int kuInteractNoDamageEffect = 1u << 9;
+    // With a detailed skin and an animation: the line-of-sight skin (slot 5)
+    // switches to it, or back to 0.
+    int SetDetailedLOSSkin() override;
+    void UnsetDetailedLOSSkin() override;
+    bool IsFlinching() const;
+    bool GetCanPlayDialogue() const override;
+    bool GetPositionForDialogue(Tolva_Vector_3& rxOut) const override;
+    static constexpr unsigned int kuMarkerEyes = 0x002FBC62u;   // "Eyes"
+    unsigned int GetSpeakerHashID() const;
+    static constexpr unsigned int kuSpeakerDefault = 0x4A8F8301u;
+    static constexpr unsigned int kuSpeakerOther = 0x34356834u;
+    unsigned int GetActiveAIBehaviourDressingAnimation(bool bForce) const;
+    float GetActiveAIBehaviourDressingAngle(bool bForce) const;
+    static constexpr unsigned int kuSequenceBehaviourDressing = 0x6E772C60u;
+    bool IsItemUseAllowed(bool bCheck) const;
+    bool IsUsingItem() const;
+    bool ShouldUpdateEquipment() const override;
+    ZT_Actor_PhysicsObjectHandler* GetControllingPhysicsObjectHandler() const;
+    unsigned int GetMeleeKillCameraBlueprint() const { return m_xPresentation.uMeleeKillCameraBlueprint; }
+    bool QueueKillStreakAMPNotification(unsigned int uKind, ZT_ClientEntity_Actor const* pxActor) const;
+    void SetPlayerHasSpawned(bool bSpawned);
+    bool HasPlayerSpawned() const { return m_xPresentation.bPlayerSpawned; }
+    static bool ConsoleCmd_RespawnPlayerAtSpawnLocation(bool bHelp);
+    void DestroyElement(unsigned int) {}
+
+    // ---- drawing (ZT_ClientEntity_Actor_Render.cpp) ------------------------
+    // Not drawn: a player not yet spawned in an adversarial network game,
+    // the actor the camera hides (its target in camera type 3, the local
+    // player behind its scope or binocular menu) and, while a cutscene
+    // holds the camera, players and the bodies they carry. No shadow under
+    // the spawn and cutscene rules. The render box takes the held items in.
+    void Render() override;
+    void RenderShadow() override;
+    void GetRenderAABB(Tolva_Bounding_Box& rxBox) const override;
+    // Skipped while linked to a parent, and while the bullet camera controls
+    // the actor unless role flag 15 lets it animate.
+    void UpdateAnimation() override;
+    float GetRenderTime() const { return m_xPresentation.fRenderTime; }
+
 protected:
     bool UnpackCreateTail(Tolva_BitUnpacker& rxUnpacker) override;
     void OnCreateStreamRead(unsigned int uPhysicalFlags) override;
@@ -1514,4 +1666,34 @@ private:
     bool m_bRelocationRequired = false;
     int m_iCollectibleIdentifier = 0;
     LightRecords m_xLightRecords;
+    // Sounds, light, focus, glint and the hooks' state.
+    struct PresentationState
+    {
+        unsigned int uVocalEvent = ZT_VOCALEVENT_NONE;
+        int iVocalSound = -1;
+        float fExertionTime = 0.0f;
+        int iAuralMode = ZT_AURALMODE_NORMAL;
+        float fStillnessTimer = 0.0f;
+        float fListeningTime = kfDefaultListeningTime;
+        unsigned int uPreviousEffectiveStance = 2;
+        float fNextFoliageTime = 0.0f;
+        bool bStanceSoundPlayed = false;
+        int iLowHealthSound = -1;
+        float fLastLowVisibilityScale = 1.0f;
+        bool bHeavyUnitMarked = false;
+        bool bSpectateAutomation = false;
+        float fLowHealthPresetThreshold = 20.0f;
+        float fLowHealthLoopThreshold = 20.0f;
+        unsigned int uLowHealthLoopSound = 0;
+        unsigned int uHeavyUnitSound = 0;
+        float fLightValue = 1.0f;
+        float fNearFocus = 0.0f;
+        float fFarFocus = 0.0f;
+        float fGlintFlickerOffset = 0.0f;
+        bool bGlintFlickerUp = true;
+        bool bPlayerSpawned = false;
+        float fRenderTime = 0.0f;
+        unsigned int uMeleeKillCameraBlueprint = 0;
+    };
+    PresentationState m_xPresentation;
 };

@@ -183,6 +183,7 @@ void ZT_ClientEntity_Actor::InitialiseFromBlueprint(Tolva_Blueprint const& b)
         m_fInnerTargetingRadius = pxPlayer->GetParameterAsFloat(0xA272B457u, m_fInnerTargetingRadius);
         m_fOuterTargetingRadius = pxPlayer->GetParameterAsFloat(0xA2CA867Cu, m_fOuterTargetingRadius);
     }
+    InitialisePresentationFromBlueprint();
 }
 
 void ZT_ClientEntity_Actor::InitialiseVocalsFromBlueprint(unsigned int uTypeHash, unsigned int uBlueprintHash)

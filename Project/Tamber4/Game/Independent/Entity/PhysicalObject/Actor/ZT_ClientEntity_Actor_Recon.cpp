@@ -70,7 +70,7 @@ void ZT_ClientEntity_Actor::RecordReconData(Tolva_Recon_Report& rxReport, bool b
     if (bPlayer)
     {
         if (Keep(13))
-            rxReport.AddFloat(Pick(bEnemy, P::xVISIBLE_AT, P::xENEMY_VISIBLE_AT), rxNeighbours.GetRangeAtWhichAICanSee(*this));
+            rxReport.AddFloat(Pick(bEnemy, P::xVISIBLE_AT, P::xENEMY_VISIBLE_AT), GetRangeAtWhichAICanSee());
         if (Keep(15))
         {
             static Tolva_Recon_Identifier const* const kapxSlots[3] = {&P::xINVENTORY_PRIMARY_WEAPON_NAME, &P::xINVENTORY_SECONDARY_WEAPON_NAME,

@@ -1,0 +1,117 @@
+#pragma once
+// ZT_ClientActor_PresentationNeighbours: what the client actor's sounds,
+// light, focus, scope glint and small queries ask of systems that are not
+// built yet, behind one installable object. The defaults answer as their
+// absence would: no equipment (no current item, no optic, no glint marker,
+// no glint effect), no spectating or bullet, melee and cutscene cameras, no
+// focus history, no foliage instances, no HUD alert or heavy-unit tracker,
+// no sound automation, no dialogue events, no lobby, no analytics, no
+// spawn system. Each builder replaces its part (docs/ARCHITECTURE.md,
+// placeholders). Tests install a recording fake (Set) for its lifetime.
+//
+// Threads: the glint and focus questions come from the actor's threaded
+// update (workers); the rest from the main thread.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class ZT_ClientEntity_Actor;
+class Tolva_Bounding_Box;
+
+class ZT_ClientActor_PresentationNeighbours
+{
+public:
+    virtual ~ZT_ClientActor_PresentationNeighbours() = default;
+    // Null restores the default answers.
+    static void Set(ZT_ClientActor_PresentationNeighbours* pxNeighbours);
+    static ZT_ClientActor_PresentationNeighbours& Get();
+
+    // -- Equipment (issue 125).
+    // The current item's facts (false: no current item).
+    struct ItemFacts
+    {
+        unsigned int uCategory = 0;
+        bool abComponents[5] = {};   // components 0-4
+        int iState = 0;
+    };
+    virtual bool GetCurrentItem(ZT_ClientEntity_Actor const&, ItemFacts&) { return false; }
+    // Aiming through a scope (false: binoculars) right now.
+    virtual bool IsAimingThroughOptic(ZT_ClientEntity_Actor const&, bool /*bBinoculars*/) { return false; }
+    // The equipment's forced stance (-1: none).
+    virtual int GetForcedStance(ZT_ClientEntity_Actor const&) { return -1; }
+    // The glint: being updated, the marker (position and the direction it
+    // points), a one-shot start (true when it started), the update of a
+    // running one and its stop.
+    virtual bool IsGlintValidForUpdate(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool GetGlintMarker(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, Tolva_Vector_3&) { return false; }
+    virtual bool PlayGlintEffect(ZT_ClientEntity_Actor&, float /*fIntensity*/, float /*fSize*/, float /*fDuration*/) { return false; }
+    virtual void UpdateGlintEffect(ZT_ClientEntity_Actor&, float /*fIntensity*/, float /*fSize*/, bool /*bStop*/) {}
+    virtual void StopGlint(ZT_ClientEntity_Actor&) {}
+    virtual bool IsUsingMeleeAction(ZT_ClientEntity_Actor const&) { return false; }
+    // The move in progress allows item use and stance changes (true: no move;
+    // the move family, issue 118); the grapple flag (issue 115).
+    virtual bool DoesMoveAllowItemUse(ZT_ClientEntity_Actor const&) { return true; }
+    virtual bool IsGrappling(ZT_ClientEntity_Actor const&) { return false; }
+
+    // -- Cameras (issues 123, 183, 187).
+    // The game's local player camera spectating (false: not spectating).
+    virtual bool IsLocalCameraSpectating(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsBulletOrMeleeCameraActive() { return false; }
+    // The current camera: position, field of view over the default one and
+    // whether a player's camera (false: no camera).
+    virtual bool GetCurrentCamera(Tolva_Vector_3&, float& /*rfFieldOfViewRatio*/, bool& /*rbPlayerCamera*/) { return false; }
+    // Drawing: the camera hides the actor (the local camera's target in
+    // camera type 3 without a bullet camera, or the local player behind its
+    // scope or binocular menu); a cutscene's active camera hides it (players
+    // and the bodies they carry); the bullet camera controls it.
+    virtual bool IsHiddenByCamera(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsHiddenByCutscene(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsControlledByBulletCamera(ZT_ClientEntity_Actor const&) { return false; }
+    // The held items' boxes added to the render box (issue 125).
+    virtual void ExpandRenderAABB(ZT_ClientEntity_Actor const&, Tolva_Bounding_Box&) {}
+    // A clear line of sight from the glint to the camera (mask 0x8008,
+    // ignoring the actor; nothing but the player's actor in the way).
+    virtual bool IsGlintLineOfSightClear(ZT_ClientEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&) { return true; }
+
+    // -- Sounds (issues 170, 171): the sound automation of that hash.
+    virtual bool DoGameModeRulesAskForSpectateAutomation() { return false; }
+    virtual void StartSoundAutomation(unsigned int) {}
+    virtual void StopSoundAutomation(unsigned int) {}
+    // Foliage: the animation's coarse bounding box (false: none; the
+    // animation layer, issue 124), and the sound event of the closest
+    // interactive instance overlapping the actor's narrowed box (by default
+    // the instance system's answer for it; 0: none).
+    virtual bool GetCoarseBoundingBox(ZT_ClientEntity_Actor const&, Tolva_Bounding_Box&) { return false; }
+    virtual unsigned int GetFoliageSoundEvent(ZT_ClientEntity_Actor const& rxActor);
+
+    // -- The game settings' visibility multipliers of walking, running and
+    // sprinting (speeds 1-3; no values are given for them yet: 1).
+    virtual float GetMovementVisibilityMultiplier(unsigned int /*uSpeed*/) { return 1.0f; }
+    // The level lighting's luminance at a point (the built lighting).
+    virtual float GetLuminanceAtPoint(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3 const& rxPoint);
+
+    // -- Focus history (issue 163): its minimum and maximum focus values.
+    virtual bool GetFocusHistoryRange(ZT_ClientEntity_Actor const&, float&, float&) { return false; }
+
+    // -- HUD (issue 162): the AI alert flag and the heavy-unit tracker.
+    virtual bool IsAIAlert() { return false; }
+    virtual bool HasHUDHandler() { return false; }
+    virtual void AddHeavyUnitMarker(unsigned int /*uGuid*/) {}
+
+    // -- AI (issue 112): whether the actor sees the player.
+    virtual bool CanSeePlayer(ZT_ClientEntity_Actor const&) { return false; }
+
+    // -- Dialogue (issue 172): the category and type hashes of the dialogue
+    // event the actor takes part in (false: none).
+    virtual bool GetDialogueEvent(ZT_ClientEntity_Actor const&, unsigned int&, unsigned int&) { return false; }
+    // -- Lobby and player info (issues 188, 187).
+    virtual unsigned char GetLobbyProjectClientByte() { return 0; }
+    virtual bool GetPlayerInfoSpeakerHash(unsigned int /*uPlayerInfoGuid*/, unsigned int&) { return false; }
+    // -- Animation layer (issue 124): that sequence active on the actor.
+    virtual bool IsSequenceActive(ZT_ClientEntity_Actor const&, unsigned int) { return false; }
+    virtual void SetLineOfSightSkin(ZT_ClientEntity_Actor&, unsigned int) {}
+    // -- Analytics (issue 189): the spawn event of the local player.
+    virtual void ReportSpawnPlayer(ZT_ClientEntity_Actor const&) {}
+    // -- Spawn system (issue 187): the local player's server actor's nearest
+    // spawn location (false: none) and the spawn.
+    virtual bool GetNearestSpawnLocation(Tolva_Vector_3&) { return false; }
+    virtual void SpawnLocalPlayer(Tolva_Vector_3 const&) {}
+};

@@ -1,0 +1,54 @@
+// When the client actor is drawn, casts a shadow and animates.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+
+namespace ZT_ClientEntity_Actor_Render_Local
+{
+namespace
+{
+// A player of an adversarial network game that has not spawned yet.
+bool IsUnspawnedPlayer(ZT_ClientEntity_Actor const& rxActor)
+{
+    return rxActor.IsPlayer() && !rxActor.HasPlayerSpawned() && ZT_Settings::s_bExternalNetwork &&
+           ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode());
+}
+} // namespace
+} // namespace ZT_ClientEntity_Actor_Render_Local
+
+void ZT_ClientEntity_Actor::Render()
+{
+    using namespace ZT_ClientEntity_Actor_Render_Local;
+    m_xPresentation.fRenderTime = Tolva_Timers::GetLocalScaledTime();
+    ZT_ClientActor_PresentationNeighbours& rxNeighbours = ZT_ClientActor_PresentationNeighbours::Get();
+    if (IsUnspawnedPlayer(*this) || rxNeighbours.IsHiddenByCamera(*this) || rxNeighbours.IsHiddenByCutscene(*this))
+        return;
+    ZT_ClientEntity_PhysicalObject::Render();
+}
+
+void ZT_ClientEntity_Actor::RenderShadow()
+{
+    using namespace ZT_ClientEntity_Actor_Render_Local;
+    if (IsUnspawnedPlayer(*this) || ZT_ClientActor_PresentationNeighbours::Get().IsHiddenByCutscene(*this))
+        return;
+    ZT_ClientEntity_PhysicalObject::RenderShadow();
+}
+
+void ZT_ClientEntity_Actor::GetRenderAABB(Tolva_Bounding_Box& rxBox) const
+{
+    ZT_ClientEntity_PhysicalObject::GetRenderAABB(rxBox);
+    ZT_ClientActor_PresentationNeighbours::Get().ExpandRenderAABB(*this, rxBox);
+}
+
+void ZT_ClientEntity_Actor::UpdateAnimation()
+{
+    if (GetParentGuid() != kuNoGuid)
+        return;
+    if (!(m_uRoleFlags & kuRoleBulletCamAnimUpdates) && ZT_ClientActor_PresentationNeighbours::Get().IsControlledByBulletCamera(*this))
+        return;
+    ZT_ClientEntity_PhysicalObject::UpdateAnimation();
+}

@@ -1,0 +1,385 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace zt_cliententity_actor_light_test
+{
+typedef ZT_ClientEntity_Actor Actor;
+
+struct PresentationFake final : ZT_ClientActor_PresentationNeighbours
+{
+    bool IsUsingMeleeAction(ZT_ClientEntity_Actor const&) override { return m_bMelee; }
+    bool IsAIAlert() override { return m_bAlert; }
+    bool GetDialogueEvent(ZT_ClientEntity_Actor const&, unsigned int& ruCategory, unsigned int& ruType) override
+    {
+        ruCategory = m_uCategory;
+        ruType = m_uType;
+        return m_bDialogue;
+    }
+    bool GetNearestSpawnLocation(Tolva_Vector_3& rxAt) override
+    {
+        ++m_uSpawnQueries;
+        rxAt = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+        return true;
+    }
+    void SpawnLocalPlayer(Tolva_Vector_3 const&) override { ++m_uSpawns; }
+    bool GetCurrentItem(ZT_ClientEntity_Actor const&, ItemFacts& rxItem) override
+    {
+        rxItem = m_xItem;
+        return true;
+    }
+    bool GetCurrentCamera(Tolva_Vector_3& rxAt, float& rfFieldOfView, bool& rbPlayer) override
+    {
+        rxAt = m_xCamera;
+        rfFieldOfView = 1.0f;
+        rbPlayer = true;
+        return true;
+    }
+    bool GetGlintMarker(ZT_ClientEntity_Actor const&, Tolva_Vector_3& rxAt, Tolva_Vector_3& rxAxis) override
+    {
+        rxAt = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+        rxAxis = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+        return true;
+    }
+    bool PlayGlintEffect(ZT_ClientEntity_Actor&, float fIntensity, float fSize, float fDuration) override
+    {
+        EXPECT_EQ(1.0f, fSize);       // a player's glint keeps size 1
+        EXPECT_EQ(1.0f, fDuration);   // one second in adversarial network games
+        m_axGlints.push_back("play");
+        m_afIntensities.push_back(fIntensity);
+        return true;
+    }
+    void StopGlint(ZT_ClientEntity_Actor&) override { m_axGlints.push_back("stop"); }
+    Tolva_Vector_3 m_xCamera{0.0f, 0.0f, 10.0f};
+    std::vector<std::string> m_axGlints;
+    std::vector<float> m_afIntensities;
+    float GetLuminanceAtPoint(ZT_ClientEntity_Actor const&, Tolva_Vector_3 const& rxPoint) override
+    {
+        m_axSampled.push_back(rxPoint);
+        return m_fLuminance;
+    }
+    bool GetFocusHistoryRange(ZT_ClientEntity_Actor const&, float& rfMin, float& rfMax) override
+    {
+        rfMin = 2.0f;
+        rfMax = 50.0f;
+        return true;
+    }
+    bool IsAimingThroughOptic(ZT_ClientEntity_Actor const&, bool bBinoculars) override { return !bBinoculars && m_bScope; }
+    bool m_bScope = false;
+    std::vector<Tolva_Vector_3> m_axSampled;
+    float m_fLuminance = 0.0f;
+    bool m_bMelee = false;
+    bool m_bAlert = false;
+    bool m_bDialogue = false;
+    unsigned int m_uCategory = 0;
+    unsigned int m_uType = 0;
+    unsigned int m_uSpawnQueries = 0;
+    unsigned int m_uSpawns = 0;
+    ItemFacts m_xItem;
+};
+
+class ZTClientActorLight : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::SetUp();
+        ZT_ClientActor_PresentationNeighbours::Set(&m_xFake);
+    }
+    void TearDown() override
+    {
+        ZT_ClientActor_PresentationNeighbours::Set(nullptr);
+        Tolva_Blueprint_System::Shutdown();
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
+    }
+    PresentationFake m_xFake;
+};
+
+constexpr float kfInner = 0.0872665f;
+constexpr float kfOuter = 0.3490658f;
+
+// On the scope axis 1.0, at the inner angle 0.6, at the outer (20 deg) 0.25,
+// beyond it nothing; degenerate angles neither divide by 0 nor give NaN.
+TEST(ZTClientActorGlint, IntensityByAngle)
+{
+    struct Case
+    {
+        float fAngle;
+        float fInner;
+        float fOuter;
+        float fIntensity;
+    };
+    Case const axCases[] = {{0.0f, kfInner, kfOuter, 1.0f},        {kfInner * 0.5f, kfInner, kfOuter, 0.8f},
+                            {kfInner, kfInner, kfOuter, 0.6f},     {kfOuter, kfInner, kfOuter, 0.25f},
+                            {kfOuter + 0.01f, kfInner, kfOuter, -1.0f}, {0.0f, 0.0f, kfOuter, 1.0f},
+                            {kfOuter, 0.0f, kfOuter, 0.25f},       {kfInner, kfInner, kfInner, 0.6f},
+                            {kfInner + 0.01f, kfInner, kfInner, -1.0f}};
+    for (Case const& c : axCases)
+    {
+        float const fIntensity = Actor::GetScopeGlintIntensity(c.fAngle, c.fInner, c.fOuter, 0.6f, 0.25f);
+        EXPECT_NEAR(c.fIntensity, fIntensity, 1e-5f) << c.fAngle << " " << c.fInner << " " << c.fOuter;
+    }
+}
+
+// A remote player aiming its rifle's scope at the camera in an adversarial
+// network game glints: 1.0 straight on, 0.25 at 20 deg, nothing beyond;
+// a started glint waits out its 5 s cooldown.
+struct AimingFrame final : ZT_ClientActor_FrameNeighbours
+{
+    bool GetItemCameraFacts(ZT_ClientEntity_Actor const&, ItemCameraFacts& rxFacts) override
+    {
+        rxFacts.iAimingState = 3;
+        return true;
+    }
+};
+
+TEST_F(ZTClientActorLight, RemotePlayerGlintByAngleAndCooldown)
+{
+    AimingFrame xFrame;
+    ZT_ClientActor_FrameNeighbours::Set(&xFrame);
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_DEATHMATCH);
+    ZT_Settings::s_bExternalNetwork = true;
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7550);
+    xActor.SetRoleFlag(Actor::kuRolePlayer, true);
+    xActor.InitialiseHealth(100.0f);
+    m_xFake.m_xItem.uCategory = 2;
+    m_xFake.m_xItem.abComponents[1] = true;
+    struct Case
+    {
+        float fDegrees;
+        float fIntensity;   // -1: stopped
+    };
+    for (Case const& c : {Case{0.0f, 1.0f}, Case{10.0f, 0.4833f}, Case{19.99f, 0.25f}, Case{20.5f, -1.0f}})
+    {
+        float const fAngle = c.fDegrees * 3.14159265f / 180.0f;
+        m_xFake.m_xCamera = Tolva_Vector_3(10.0f * std::sin(fAngle), 0.0f, 10.0f * std::cos(fAngle));
+        m_xFake.m_axGlints.clear();
+        m_xFake.m_afIntensities.clear();
+        xActor.SetGlintCooldown(0.0f);
+        xActor.UpdateScopeGlint();
+        SCOPED_TRACE(c.fDegrees);
+        ASSERT_EQ(1u, m_xFake.m_axGlints.size());
+        if (c.fIntensity < 0.0f)
+            EXPECT_EQ("stop", m_xFake.m_axGlints[0]);
+        else
+            EXPECT_NEAR(c.fIntensity, m_xFake.m_afIntensities.at(0), 1e-3f);
+    }
+    m_xFake.m_xCamera = Tolva_Vector_3(0.0f, 0.0f, 10.0f);
+    xActor.SetGlintCooldown(0.0f);
+    xActor.UpdateScopeGlint();
+    EXPECT_FLOAT_EQ(5.0f, xActor.GetGlintCooldown());
+    m_xFake.m_axGlints.clear();
+    xActor.UpdateScopeGlint();
+    EXPECT_EQ(std::vector<std::string>{"stop"}, m_xFake.m_axGlints);   // waits: the flicker starts over
+    ZT_Settings::s_bExternalNetwork = false;
+    ZT_Settings::SetGameMode(uMode);
+    ZT_ClientActor_FrameNeighbours::Set(nullptr);
+}
+
+// The continuous glint flickers within the limit and turns at it.
+TEST_F(ZTClientActorLight, FlickerTurnsAtTheLimit)
+{
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7500);
+    float fHighest = 0.0f;
+    float fLowest = 0.0f;
+    for (unsigned int u = 0; u < 40; ++u)
+    {
+        float const fShown = xActor.FlickerGlintIntensity(0.5f, 0.2f, 0.25f, 0.25f);
+        EXPECT_FLOAT_EQ(0.5f + xActor.GetGlintFlickerOffset(), fShown);
+        fHighest = std::max(fHighest, xActor.GetGlintFlickerOffset());
+        fLowest = std::min(fLowest, xActor.GetGlintFlickerOffset());
+    }
+    EXPECT_GE(fHighest, 0.25f - 1e-4f);
+    EXPECT_LE(fHighest, 0.3f + 1e-4f);
+    EXPECT_LE(fLowest, -0.25f + 1e-4f);
+    EXPECT_GE(fLowest, -0.3f - 1e-4f);
+    Actor xFresh(ZT_ServerEntity_Actor::kusClassID, 7501);
+    EXPECT_FLOAT_EQ(1.0f, xFresh.FlickerGlintIntensity(1.0f, 0.2f, 0.25f, 100.0f));   // clamped
+}
+
+// A level without light data, or with a maximum of 0 or below, lights every
+// actor fully; otherwise the root of the mean over the root of the maximum.
+TEST_F(ZTClientActorLight, LightValueFromTheLevel)
+{
+    Actor xAI(ZT_ServerEntity_Actor::kusClassID, 7510);
+    xAI.SetRoleFlag(Actor::kuRoleAI, true);
+    xAI.UpdateLightValue();
+    EXPECT_EQ(1.0f, xAI.GetLightValue());
+    struct Case
+    {
+        float fMean;
+        float fMax;
+        float fLight;
+    };
+    for (Case const& c : {Case{2.0f, 1e30f, 1.0f}, Case{2.0f, 0.0f, 1.0f}, Case{2.0f, -4.0f, 1.0f}, Case{1.0f, 4.0f, 0.5f},
+                          Case{9.0f, 4.0f, 1.0f}, Case{0.0f, 4.0f, 0.0f}})
+        EXPECT_FLOAT_EQ(c.fLight, Actor::LightValueFromLuminance(c.fMean, c.fMax)) << c.fMean << " " << c.fMax;
+    // A focus blend of 0 jumps to the target instead of dividing by 0.
+    EXPECT_FLOAT_EQ(5.0f, Actor::StepFocusDistance(1.0f, 5.0f, 0.1f, 0.0f));
+    EXPECT_FLOAT_EQ(3.0f, Actor::StepFocusDistance(1.0f, 5.0f, 0.1f, 0.2f));
+}
+
+// With light data an AI samples above its feet (1.53, 1.30 and half of the
+// second; crouching 0.73, 0.69): the root of the mean over the root of the
+// maximum.
+TEST_F(ZTClientActorLight, AISamplesTheLevelLighting)
+{
+    constexpr unsigned int kuLevel = 0x4C455646u;
+    unsigned int const uOldMission = ZT_Settings::GetBaseMissionHashID();
+    ZT_Settings::SetBaseMissionHashID(kuLevel);
+    tolva_testblueprints::Set(tolva_testblueprints::Add(ZT_Levels::kuLevelBlueprintType, kuLevel), 0x9CF1EA76u, 16.0f);
+    Actor xAI(ZT_ServerEntity_Actor::kusClassID, 7515);
+    xAI.SetRoleFlag(Actor::kuRoleAI, true);
+    xAI.TeleportTo(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Matrix_3x3());
+    m_xFake.m_fLuminance = 4.0f;
+    xAI.UpdateLightValue();
+    EXPECT_FLOAT_EQ(0.5f, xAI.GetLightValue());
+    ASSERT_EQ(3u, m_xFake.m_axSampled.size());
+    EXPECT_FLOAT_EQ(3.53f, m_xFake.m_axSampled[0].y);
+    EXPECT_FLOAT_EQ(3.30f, m_xFake.m_axSampled[1].y);
+    EXPECT_FLOAT_EQ(2.65f, m_xFake.m_axSampled[2].y);
+    xAI.SetStance(0u);
+    m_xFake.m_axSampled.clear();
+    m_xFake.m_fLuminance = 0.0f;
+    xAI.UpdateLightValue();
+    EXPECT_EQ(0.0f, xAI.GetLightValue());
+    EXPECT_FLOAT_EQ(2.73f, m_xFake.m_axSampled[0].y);
+    EXPECT_FLOAT_EQ(2.69f, m_xFake.m_axSampled[1].y);
+    ZT_Settings::SetBaseMissionHashID(uOldMission);
+}
+
+// In adversarial games the side is the player-info guid (free for all) or
+// its team; otherwise the stored allegiance. Voices: the default one.
+TEST_F(ZTClientActorLight, AllegianceInAdversarialGames)
+{
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7560);
+    xActor.SetRoleFlag(Actor::kuRolePlayer, true);
+    xActor.MakePlayer(7561);
+    ZT_ClientEntity_PlayerInfo xInfo(7561);
+    xInfo.SetMultiplayerTeam(1);
+    unsigned int const uStored = xActor.ZT_ClientEntity_PhysicalObject::GetAllegianceID();
+    struct Case
+    {
+        unsigned int uMode;
+        unsigned int uSide;
+    };
+    for (Case const& c : {Case{GAMEMODE_CAMPAIGN, uStored}, Case{GAMEMODE_DEATHMATCH, 7561u}, Case{GAMEMODE_TEAM_DEATHMATCH, 1u}})
+    {
+        ZT_Settings::SetGameMode(c.uMode);
+        EXPECT_EQ(c.uSide, xActor.GetAllegianceID()) << c.uMode;
+        EXPECT_EQ(Actor::kuSpeakerDefault, xActor.GetSpeakerHashID());
+    }
+    ZT_Settings::SetGameMode(uMode);
+}
+
+// A player's focus distances move toward the history's range by dt / 0.2 s
+// of the way; a non-player's stay at 0.
+TEST_F(ZTClientActorLight, FocusDistancesFollowTheHistory)
+{
+    Tolva_TimersTestAccess::SetGameTime(0.1f);
+    Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, 7570);
+    xPlayer.SetRoleFlag(Actor::kuRolePlayer, true);
+    m_xFake.m_bScope = true;
+    xPlayer.UpdateFocusDistances();
+    EXPECT_FLOAT_EQ(1.0f, xPlayer.GetFocusDistance(false));
+    EXPECT_FLOAT_EQ(25.0f, xPlayer.GetFocusDistance(true));
+    xPlayer.UpdateFocusDistances();
+    EXPECT_FLOAT_EQ(37.5f, xPlayer.GetFocusDistance(true));
+    Actor xAI(ZT_ServerEntity_Actor::kusClassID, 7571);
+    xAI.SetRoleFlag(Actor::kuRoleAI, true);
+    xAI.UpdateFocusDistances();
+    EXPECT_EQ(0.0f, xAI.GetFocusDistance(true));
+    Tolva_TimersTestAccess::SetGameTime(0.0f);
+}
+
+// Without the AI vision blueprint: range 6, factor 1. With it: 60 (140
+// alert) times the factor; melee triples it up to 1; a dark last update
+// floors it at the players' minimum 0.1.
+TEST_F(ZTClientActorLight, SightRangeAndVisibility)
+{
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7520);
+    xActor.SetRoleFlag(Actor::kuRolePlayer, true);
+    EXPECT_EQ(6.0f, xActor.GetRangeAtWhichAICanSee());
+    EXPECT_EQ(1.0f, xActor.GetTotalVisibilityScaleFactor());
+    Tolva_Blueprint& rxVision = tolva_testblueprints::Add(Actor::kuVisionBlueprintType, Actor::kuVisionBlueprint);
+    tolva_testblueprints::Set(rxVision, 0x722F3B16u, 0.2f);   // crouching
+    xActor.SetStance(0u);
+    EXPECT_FLOAT_EQ(0.2f, xActor.GetTotalVisibilityScaleFactor());
+    EXPECT_FLOAT_EQ(12.0f, xActor.GetRangeAtWhichAICanSee());
+    m_xFake.m_bAlert = true;
+    EXPECT_FLOAT_EQ(28.0f, xActor.GetRangeAtWhichAICanSee());
+    m_xFake.m_bMelee = true;
+    EXPECT_FLOAT_EQ(0.6f, xActor.GetTotalVisibilityScaleFactor());
+    xActor.SetStance(2u);
+    EXPECT_FLOAT_EQ(1.0f, xActor.GetTotalVisibilityScaleFactor());
+    xActor.SetLastUpdateLightScale(0.0f);
+    EXPECT_FLOAT_EQ(0.1f, xActor.GetTotalVisibilityScaleFactor());
+}
+
+// Dialogue: alive always; dead only inside the listed dialogue events.
+TEST_F(ZTClientActorLight, DeadActorsSpeakOnlyInTheirDialogueEvents)
+{
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7530);
+    xActor.InitialiseHealth(50.0f);
+    EXPECT_TRUE(xActor.GetCanPlayDialogue());
+    xActor.InitialiseHealth(0.0f);
+    EXPECT_FALSE(xActor.GetCanPlayDialogue());
+    struct Case
+    {
+        unsigned int uCategory;
+        unsigned int uType;
+        bool bSpeaks;
+    };
+    m_xFake.m_bDialogue = true;
+    for (Case const& c : {Case{0xE89E59BBu, 0, true}, Case{0x6C310DF0u, 0, true}, Case{0, 0x70002420u, true}, Case{0x1234u, 0x5678u, false}})
+    {
+        m_xFake.m_uCategory = c.uCategory;
+        m_xFake.m_uType = c.uType;
+        EXPECT_EQ(c.bSpeaks, xActor.GetCanPlayDialogue()) << std::hex << c.uCategory << " " << c.uType;
+    }
+    EXPECT_EQ(Actor::kuSpeakerDefault, xActor.GetSpeakerHashID());
+}
+
+// The small hooks: damage effects off with interaction flag 9; item use
+// refused while a melee holds the actor; an item of component 4 or 2 in a
+// state other than 0 is in use; the respawn command's help changes nothing.
+TEST_F(ZTClientActorLight, HooksAndTheRespawnCommand)
+{
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7540);
+    Actor::DamageResult const xResult{};
+    EXPECT_TRUE(xActor.ShouldCreateDamageEffect(xResult));
+    xActor.SetInteractionFlags(Actor::kuInteractNoDamageEffect);
+    EXPECT_FALSE(xActor.ShouldCreateDamageEffect(xResult));
+    EXPECT_TRUE(xActor.IsItemUseAllowed(false));
+    xActor.SetMeleeAttacker(7541);
+    EXPECT_FALSE(xActor.IsItemUseAllowed(false));
+    EXPECT_FALSE(xActor.IsUsingItem());
+    m_xFake.m_xItem.iState = 3;
+    EXPECT_FALSE(xActor.IsUsingItem());
+    m_xFake.m_xItem.abComponents[2] = true;
+    EXPECT_TRUE(xActor.IsUsingItem());
+    EXPECT_TRUE(Actor::ConsoleCmd_RespawnPlayerAtSpawnLocation(true));
+    EXPECT_EQ(0u, m_xFake.m_uSpawnQueries);
+    EXPECT_TRUE(Actor::ConsoleCmd_RespawnPlayerAtSpawnLocation(false));
+    EXPECT_EQ(1u, m_xFake.m_uSpawns);
+}
+} // namespace zt_cliententity_actor_light_test
