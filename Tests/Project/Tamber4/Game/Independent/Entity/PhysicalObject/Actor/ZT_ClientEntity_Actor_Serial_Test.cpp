@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -197,8 +198,9 @@ TEST_F(ZTClientActorSerial, StepsRunInOrderByRole)
     Actor& rxPlayer = MakeLocal(5002);
     rxPlayer.SetTraversalState(4);
     rxPlayer.Update();
-    // (Its HUD, defuse, heart-rate and ghost-image handlers run too.)
-    std::vector<Step> const axPlayer = {Step::HeavyUnitSound,    Step::FlagPFX,         Step::Pickups,
+    // (Its HUD, defuse, heart-rate and ghost-image handlers run too; the
+    // pickup search, first, is the actor's own.)
+    std::vector<Step> const axPlayer = {Step::HeavyUnitSound,    Step::FlagPFX,
                                         Step::HUD,               Step::GroundCheck,     Step::Defuse,           Step::ProcessInput,
                                         Step::SoundPresets,      Step::SoundInteractions, Step::AuralMode,      Step::LowHealthSound,
                                         Step::ForceBones,      Step::SpectateOnJoinHUD, Step::RadioOperatorSound,
@@ -649,5 +651,40 @@ TEST_F(ZTClientActorSerial, TheLocalPlayersHeartRateHandlerRunsInTheUpdate)
     EXPECT_FLOAT_EQ(59.875f, pxHeart->GetHeartRate());
     rxPlayer.DisconnectPlayer();
     EXPECT_EQ(nullptr, rxPlayer.GetHeartRateHandler());
+}
+
+// Counts what the local player's pickup search asks of its world.
+class PickupWorld final : public ZT_Actor_Pickups_Neighbours
+{
+public:
+    Facts GetFacts() const override { return Facts(); }
+    void QueryPickups(Tolva_Bounding_Box const&, PickupVisitor&) override { ++m_uSearches; }
+    ZT_PickupCrate* FindCrate(unsigned int) override
+    {
+        ++m_uCrateLookups;
+        return nullptr;
+    }
+    unsigned int m_uSearches = 0;
+    unsigned int m_uCrateLookups = 0;
+};
+
+TEST_F(ZTClientActorSerial, TheLocalPlayersPickupSearchAndCrateUseRunInTheUpdate)
+{
+    PickupWorld xWorld;
+    ZT_ClientEntity_Actor::SetPickupNeighbours(&xWorld);
+    Actor& rxAI = Make(5001);
+    rxAI.Update();
+    EXPECT_EQ(nullptr, rxAI.GetPickups());
+    Actor& rxPlayer = MakeLocal(5002);
+    rxPlayer.Update();
+    EXPECT_EQ(1u, xWorld.m_uSearches);
+    EXPECT_EQ(0u, xWorld.m_uCrateLookups);
+    ASSERT_NE(nullptr, rxPlayer.GetPickups());
+    EXPECT_FLOAT_EQ(-0.25f, rxPlayer.GetPickups()->GetPickupDelayTimer());   // the frame's time
+    rxPlayer.GetPickups()->SetCrateGuid(400);
+    rxPlayer.SetInteractState(9);
+    rxPlayer.Update();
+    EXPECT_EQ(1u, xWorld.m_uCrateLookups);
+    ZT_ClientEntity_Actor::SetPickupNeighbours(nullptr);
 }
 } // namespace zt_cliententity_actor_serial_test
