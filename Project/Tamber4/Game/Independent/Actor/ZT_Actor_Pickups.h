@@ -175,6 +175,8 @@ public:
         unsigned int uSurvivalCrateSound = 0;
     };
     virtual Facts GetFacts() const = 0;
+    // The can-pick-up bit, rewritten every frame.
+    virtual void SetCanPickUp(bool) {}
     virtual unsigned int GetInteractState() const { return 0; }
     virtual void SetInteractState(unsigned int) {}
     virtual unsigned int GetSnuffBoxGuid() const { return 999; }

@@ -110,6 +110,7 @@ void ZT_Actor_Pickups::UpdatePickups(float fFrameTime)
     m_fPickupDelay -= fFrameTime;
     m_fFullNotification -= fFrameTime;
     m_bCanPickUp = !xFacts.bCarryingBody && !xFacts.bReloading && !xFacts.bHanging;
+    m_rxNeighbours.SetCanPickUp(m_bCanPickUp);
     m_uBestPickup = m_uBestTrap = m_uBestSnuffBox = m_uChosenCrate = kuNoGuid;
     if (!xFacts.bInputHandler)
         return;

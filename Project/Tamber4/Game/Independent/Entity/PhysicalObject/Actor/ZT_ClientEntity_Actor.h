@@ -145,6 +145,7 @@ public:
     static constexpr unsigned int kuStateWeaponStowed = 1u << 6;
     static constexpr unsigned int kuStateCarryingFlag = 1u << 14;
     static constexpr unsigned int kuStateCarryingBody = 1u << 23;
+    static constexpr unsigned int kuStateCanPickUp = 1u << 25;
     // Interaction flags.
     static constexpr unsigned int kuInteractKeepFallStart = 1u << 10;
     static constexpr unsigned int kuInteractRescuePickUp = 1u << 29;

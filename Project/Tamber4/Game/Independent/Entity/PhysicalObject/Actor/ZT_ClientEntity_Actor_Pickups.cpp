@@ -37,6 +37,11 @@ public:
         xFacts.bSprinting = m_rxActor.GetMovementSpeed() == 3;
         return xFacts;
     }
+    void SetCanPickUp(bool bCan) override
+    {
+        unsigned int const uFlags = m_rxActor.GetStateFlags() & ~ZT_ClientEntity_Actor::kuStateCanPickUp;
+        m_rxActor.SetStateFlags(bCan ? uFlags | ZT_ClientEntity_Actor::kuStateCanPickUp : uFlags);
+    }
     unsigned int GetInteractState() const override { return m_rxActor.GetInteractState(); }
     void SetInteractState(unsigned int uState) override { m_rxActor.SetInteractState(uState); }
     unsigned int GetSnuffBoxGuid() const override { return m_rxActor.GetSnuffBoxGuid(); }

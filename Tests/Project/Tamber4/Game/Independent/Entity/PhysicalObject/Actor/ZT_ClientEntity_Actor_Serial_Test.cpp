@@ -671,7 +671,11 @@ public:
 TEST_F(ZTClientActorSerial, TheLocalPlayersPickupSearchAndCrateUseRunInTheUpdate)
 {
     PickupWorld xWorld;
-    ZT_ClientEntity_Actor::SetPickupNeighbours(&xWorld);
+    struct Installed
+    {
+        explicit Installed(PickupWorld* pxWorld) { ZT_ClientEntity_Actor::SetPickupNeighbours(pxWorld); }
+        ~Installed() { ZT_ClientEntity_Actor::SetPickupNeighbours(nullptr); }
+    } xInstalled(&xWorld);
     Actor& rxAI = Make(5001);
     rxAI.Update();
     EXPECT_EQ(nullptr, rxAI.GetPickups());
@@ -681,10 +685,17 @@ TEST_F(ZTClientActorSerial, TheLocalPlayersPickupSearchAndCrateUseRunInTheUpdate
     EXPECT_EQ(0u, xWorld.m_uCrateLookups);
     ASSERT_NE(nullptr, rxPlayer.GetPickups());
     EXPECT_FLOAT_EQ(-0.25f, rxPlayer.GetPickups()->GetPickupDelayTimer());   // the frame's time
+    Installed const xOwnNeighbours(nullptr);
+    // The actor's own neighbours rewrite the can-pick-up bit.
+    Actor& rxOwn = MakeLocal(5003);
+    rxOwn.Update();
+    EXPECT_NE(0u, rxOwn.GetStateFlags() & Actor::kuStateCanPickUp);
+    rxOwn.SetStateFlags(Actor::kuStateCarryingBody);
+    rxOwn.Update();
+    EXPECT_EQ(0u, rxOwn.GetStateFlags() & Actor::kuStateCanPickUp);
     rxPlayer.GetPickups()->SetCrateGuid(400);
     rxPlayer.SetInteractState(9);
     rxPlayer.Update();
     EXPECT_EQ(1u, xWorld.m_uCrateLookups);
-    ZT_ClientEntity_Actor::SetPickupNeighbours(nullptr);
 }
 } // namespace zt_cliententity_actor_serial_test
