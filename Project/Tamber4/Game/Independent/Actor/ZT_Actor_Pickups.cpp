@@ -124,6 +124,12 @@ ZT_PickupCrate* ZT_Actor_Pickups_Neighbours::FindCrate(unsigned int uGuid)
     return nullptr;
 }
 
+ZT_CorpseSearch_Settings const& ZT_Actor_Pickups_Neighbours::GetCorpseSearchSettings() const
+{
+    static ZT_CorpseSearch_Settings const s_xDefaults;
+    return s_xDefaults;
+}
+
 // ---------------------------------------------------------------------
 // Role limits (the overwatch game)
 

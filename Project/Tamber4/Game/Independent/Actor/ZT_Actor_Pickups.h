@@ -135,6 +135,19 @@ struct ZT_PickupCrate
     bool IsExcludedAmmoType(unsigned int uAmmo) const;
 };
 
+// What the corpse offer reads of a body.
+struct ZT_PickupCorpse
+{
+    unsigned int uGuid = 999;
+    Tolva_Vector_3 xPosition;
+    bool bSearched = false;
+    unsigned int uSearcherGuid = 999;
+    bool bSpecialSearch = false;
+    bool bBoobyTrapped = false;
+    float fProgress = 0.0f;
+    float fSearchModifier = 1.0f;
+};
+
 // A ragdolled actor the body search may offer.
 struct ZT_PickupBody
 {
@@ -268,8 +281,18 @@ public:
     virtual void CheckBody(unsigned int /*uBody*/) {}
     virtual unsigned int GetAccessibleBody() const { return 999; }
     virtual void ClearAccessibleBody() {}
-    // The corpse candidate's search or booby-trap offer.
-    virtual void OfferBody(unsigned int /*uBody*/) {}
+    // The corpse candidate and what its offer asks: the search's tuning,
+    // whether the body is worth searching, the move tests' approach check,
+    // the off-hand item's type when it sets booby traps (0 otherwise), the
+    // actor's interaction flags, and the start of the search or trap.
+    virtual ZT_PickupCorpse const* GetCorpse(unsigned int /*uBody*/) const { return nullptr; }
+    virtual ZT_CorpseSearch_Settings const& GetCorpseSearchSettings() const;
+    virtual bool CanSearchCorpse(unsigned int /*uBody*/) { return true; }
+    virtual bool CheckSearchCorpse(Tolva_Vector_3 const& /*rxDirection*/) { return false; }
+    virtual unsigned int GetOffHandBoobyTrapType() const { return 0; }
+    virtual void SetInteractionFlag(unsigned int /*uFlag*/) {}
+    virtual void StartCorpseSearch(unsigned int /*uBody*/) {}
+    virtual void StartBoobyTrap(unsigned int /*uBody*/, unsigned int /*uOffHandType*/) {}
     virtual void HandleNearTrap(unsigned int /*uTrap*/, Tolva_Vector_3 const&) {}
     virtual void ClearBoobyTrapRequest() {}
     virtual void SendCrateSearchedMsg(ZT_PickupCrate&) {}
@@ -281,6 +304,13 @@ public:
     static constexpr unsigned int kuNoGuid = 999;
     static constexpr unsigned short kusMsgPickup = 0x80CB, kusMsgQuantityChange = 0x8146, kusMsgPickUpCollectible = 0x8038;
     static constexpr unsigned short kusMsgSearchedAmmoCrate = 0x80FE, kusMsgCrateDiscover = 0x8143, kusMsgCrateSearchStart = 0x8140;
+    static constexpr unsigned short kusMsgCorpseSearchStart = 0x80D9, kusMsgBoobyTrapStart = 0x8139;
+    static constexpr unsigned int kuInteractSearchingCorpse = 1u << 21, kuInteractSettingBoobyTrap = 1u << 26;
+    static constexpr unsigned int kuInteractBoobyTrapRequest = 1u << 27;
+    static constexpr unsigned int kuMoveSearchCorpse = 25, kuMoveSetBoobyTrap = 45;
+    static constexpr unsigned int kuPromptSearchCorpse = 1, kuPromptBoobyTrap = 51, kuSpecialSearchValue = 64;
+    static constexpr unsigned int kuCorpseIndicator = 9, kuCorpseIndicatorName = 0x22330324u;
+    static constexpr unsigned int kuBoobyTrapIndicator = 14, kuBoobyTrapIndicatorName = 0x4F123224u;
     static constexpr unsigned int kuControlPickup = 45, kuControlPickupSwap = 50, kuControlInteract = 62, kuControlItemHold = 78;
     static constexpr unsigned int kuActionSearch = 88;
     static constexpr unsigned int kuMoveUseCrate = 26, kuMoveUseSnuffbox = 38, kuMoveSearchCrate = 44;
@@ -339,6 +369,7 @@ private:
     bool CanStartInteractions(ZT_Actor_Pickups_Neighbours::Facts const& rxFacts) const;
     unsigned int SearchBodies(ZT_Actor_Pickups_Neighbours::Facts const& rxFacts, Tolva_OBB const& rxCorpseBox);
     ZT_PickupCrate* ChooseCrate(Tolva_OBB const& rxPickupBox);
+    void OfferBody(ZT_Actor_Pickups_Neighbours::Facts const& rxFacts, unsigned int uCorpse);
     void OfferSnuffBox(ZT_Actor_Pickups_Neighbours::Facts const& rxFacts, ZT_PickupSnuffBox const& rxBox);
     void OfferCrate(ZT_Actor_Pickups_Neighbours::Facts const& rxFacts, ZT_PickupCrate& rxCrate);
     void OfferPickupOrTrap(ZT_Actor_Pickups_Neighbours::Facts const& rxFacts, Search& rxSearch);

@@ -129,7 +129,7 @@ void ZT_Actor_Pickups::UpdatePickups(float fFrameTime)
             unsigned int const uCorpse = SearchBodies(xFacts, xSearch.xCorpseBox);
             ZT_PickupCrate* const pxCrate = ChooseCrate(xSearch.xPickupBox);
             if (uCorpse != kuNoGuid)
-                m_rxNeighbours.OfferBody(uCorpse);
+                OfferBody(xFacts, uCorpse);
             if (xSearch.fBestSnuffBox < ZT_Actor_Pickups_Search_Local::kfFarAway)
                 OfferSnuffBox(xFacts, xSearch.xBestSnuffBox);
             if (pxCrate)

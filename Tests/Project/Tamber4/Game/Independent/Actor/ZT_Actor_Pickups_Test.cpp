@@ -57,6 +57,10 @@ public:
     std::vector<Shown> axPrompts, axInfo, axNotices;
     std::vector<unsigned int> axMoves, axSounds, axCollected, axTaken, axNearTraps, axDialogue, axCrateSearched, axGenerated;
     std::vector<float> afIndicators;
+    std::vector<unsigned int> axIndicators, axFlags, axSearchStarts, axTrapStarts, axChecked;
+    std::vector<ZT_PickupBody> axBodies;
+    std::vector<ZT_PickupCorpse> axCorpses;
+    unsigned int uAccessible = 999, uOffHandTrap = 0;
     unsigned int uBoobyTrapClears = 0, uFlagStatistics = 0, uAborts = 0, uEndInteractions = 0, uSnuffAborts = 0, uPouchDraws = 0;
 
     Facts GetFacts() const override { return xFacts; }
@@ -128,9 +132,35 @@ public:
     }
     void StartIndicatingMove(unsigned int uIndicator, unsigned int, float fSeconds) override
     {
-        EXPECT_EQ(uIndicator, Pickups::kuCrateIndicator);
+        axIndicators.push_back(uIndicator);
         afIndicators.push_back(fSeconds);
     }
+    unsigned int GetRagdolledCount() const override { return static_cast<unsigned int>(axBodies.size()); }
+    ZT_PickupBody const* GetRagdolled(unsigned int u) const override { return &axBodies[u]; }
+    void CheckBody(unsigned int uBody) override
+    {
+        axChecked.push_back(uBody);
+        uAccessible = uBody;
+    }
+    unsigned int GetAccessibleBody() const override { return uAccessible; }
+    void ClearAccessibleBody() override { uAccessible = 999; }
+    ZT_PickupCorpse const* GetCorpse(unsigned int uBody) const override
+    {
+        for (ZT_PickupCorpse const& rxCorpse : axCorpses)
+            if (rxCorpse.uGuid == uBody)
+                return &rxCorpse;
+        return nullptr;
+    }
+    bool CheckSearchCorpse(Tolva_Vector_3 const& rxDirection) override
+    {
+        EXPECT_FLOAT_EQ(rxDirection.y, 0.0f);
+        EXPECT_NEAR(rxDirection.Magnitude(), 1.0f, 1e-5f);
+        return true;
+    }
+    unsigned int GetOffHandBoobyTrapType() const override { return uOffHandTrap; }
+    void SetInteractionFlag(unsigned int uFlag) override { axFlags.push_back(uFlag); }
+    void StartCorpseSearch(unsigned int uBody) override { axSearchStarts.push_back(uBody); }
+    void StartBoobyTrap(unsigned int uBody, unsigned int) override { axTrapStarts.push_back(uBody); }
     void PlaySound(unsigned int uSound) override { axSounds.push_back(uSound); }
     void PlayPickupSound(unsigned int uItem) override { axSounds.push_back(uItem); }
     void PlayCharacterDialogue(unsigned int uLine) override { axDialogue.push_back(uLine); }
@@ -607,6 +637,7 @@ TEST_F(PickupsTest, ASearchableCrateRevealsItsItemsOverTheSearchAndThenOffersNot
     EXPECT_EQ(xWorld.axSent.back().U32(0), kuActor);
     EXPECT_TRUE(xPickups.IsRequestPending());
     EXPECT_EQ(xWorld.afIndicators, std::vector<float>{2.0f});
+    EXPECT_EQ(xWorld.axIndicators, std::vector<unsigned int>{Pickups::kuCrateIndicator});
 
     xWorld.uInteractState = 10;
     xPickups.UpdateCrateUse(0.1f);
@@ -697,6 +728,104 @@ TEST_F(PickupsTest, OfTwoCratesInReachTheLaterIsUsedAndAFailedStartLeavesNoReque
     Frame();
     EXPECT_FALSE(xPickups.IsRequestPending());
     EXPECT_EQ(xPickups.GetCrateGuid(), 401u);
+}
+
+// ---------------------------------------------------------------------
+// Bodies
+
+class PickupsBodyTest : public PickupsTest
+{
+protected:
+    ZT_PickupCorpse& Lie(unsigned int uGuid, Tolva_Vector_3 const& rxAt)
+    {
+        ZT_PickupBody xBody;
+        xBody.uGuid = uGuid;
+        xBody.xPosition = rxAt;
+        xWorld.axBodies.push_back(xBody);
+        ZT_PickupCorpse xCorpse;
+        xCorpse.uGuid = uGuid;
+        xCorpse.xPosition = rxAt;
+        xWorld.axCorpses.push_back(xCorpse);
+        return xWorld.axCorpses.back();
+    }
+};
+
+TEST_F(PickupsBodyTest, ABodyInTheCorpseBoxOffersItsSearch)
+{
+    ZT_PickupCorpse& rxCorpse = Lie(60, {0.6f, -0.2f, 0.0f});
+    rxCorpse.fProgress = 4.0f;
+    Lie(61, {3.0f, -0.2f, 0.0f});   // out of reach
+    Frame();
+    EXPECT_EQ(xWorld.axChecked, std::vector<unsigned int>{60});
+    EXPECT_EQ(xWorld.axPrompts, std::vector<Shown>{(Shown{Pickups::kuPromptSearchCorpse, 0})});
+    xWorld.axCorpses[0].bSpecialSearch = true;
+    xWorld.axPrompts.clear();
+    Frame();
+    EXPECT_EQ(xWorld.axPrompts, std::vector<Shown>{(Shown{Pickups::kuPromptSearchCorpse, Pickups::kuSpecialSearchValue})});
+
+    xWorld.xActions[Pickups::kuActionSearch] = 1.0f;
+    Frame();
+    EXPECT_EQ(xWorld.axMoves, std::vector<unsigned int>{Pickups::kuMoveSearchCorpse});
+    ASSERT_EQ(xWorld.CountSent(Pickups::kusMsgCorpseSearchStart), 1u);
+    EXPECT_EQ(xWorld.axSent[0].uTarget, 60u);
+    EXPECT_EQ(xWorld.axSent[0].U32(0), kuActor);
+    EXPECT_EQ(xWorld.axFlags, std::vector<unsigned int>{Pickups::kuInteractSearchingCorpse});
+    EXPECT_EQ(xWorld.axSearchStarts, std::vector<unsigned int>{60});
+    EXPECT_EQ(xWorld.axIndicators, std::vector<unsigned int>{Pickups::kuCorpseIndicator});
+    EXPECT_FLOAT_EQ(xWorld.afIndicators[0], 3.0f);   // 6 s left at 2 a second
+    Frame();   // a request is pending: nothing is sent again
+    EXPECT_EQ(xWorld.CountSent(Pickups::kusMsgCorpseSearchStart), 1u);
+
+    // The body moved away: no body overlaps, the accessible body is cleared.
+    xWorld.axBodies[0].xPosition.x = 5.0f;
+    xWorld.axPrompts.clear();
+    Frame();
+    EXPECT_EQ(xWorld.uAccessible, 999u);
+    EXPECT_TRUE(xWorld.axPrompts.empty());
+}
+
+TEST_F(PickupsBodyTest, TheSearchIndicatorLastsAtLeastTheMinimumAndSprintingOffersNothing)
+{
+    for (float fModifier : {100.0f, -5.0f})
+    {
+        Pickups xFresh(xWorld, xSettings);
+        xWorld.axBodies.clear();
+        xWorld.axCorpses.clear();
+        xWorld.afIndicators.clear();
+        Lie(60, {0.6f, -0.2f, 0.0f}).fSearchModifier = fModifier;
+        xWorld.xActions[Pickups::kuActionSearch] = 1.0f;
+        xFresh.UpdatePickups(0.05f);
+        EXPECT_EQ(xWorld.afIndicators, std::vector<float>{1.0f}) << fModifier;
+    }
+    xWorld.axMoves.clear();
+    xWorld.xFacts.bSprinting = true;
+    Pickups xSprinter(xWorld, xSettings);
+    xSprinter.UpdatePickups(0.05f);
+    EXPECT_TRUE(xWorld.axMoves.empty());
+}
+
+TEST_F(PickupsBodyTest, ABoobyTrapIsOfferedWithTheOffHandTrapAndSetWhileItsControlIsHeld)
+{
+    Lie(60, {0.6f, -0.2f, 0.0f}).bSearched = true;
+    xWorld.uOffHandTrap = 0xB00Bu;
+    Frame();
+    EXPECT_EQ(xWorld.axPrompts, std::vector<Shown>{(Shown{Pickups::kuPromptBoobyTrap, 0xB00Bu})});
+    xWorld.xControls[Pickups::kuControlItemHold] = 1.0f;
+    Frame();
+    EXPECT_EQ(xWorld.axMoves, std::vector<unsigned int>{Pickups::kuMoveSetBoobyTrap});
+    EXPECT_EQ(xWorld.axFlags, (std::vector<unsigned int>{Pickups::kuInteractBoobyTrapRequest, Pickups::kuInteractSettingBoobyTrap}));
+    ASSERT_EQ(xWorld.CountSent(Pickups::kusMsgBoobyTrapStart), 1u);
+    EXPECT_EQ(xWorld.axSent[0].uTarget, 60u);
+    EXPECT_EQ(xWorld.axTrapStarts, std::vector<unsigned int>{60});
+    EXPECT_EQ(xWorld.axIndicators, std::vector<unsigned int>{Pickups::kuBoobyTrapIndicator});
+    EXPECT_FLOAT_EQ(xWorld.afIndicators[0], 10.0f);
+
+    // A body already trapped, or with a searcher, offers neither.
+    xWorld.axCorpses[0].bBoobyTrapped = true;
+    xWorld.axPrompts.clear();
+    xWorld.xControls.clear();
+    Frame();
+    EXPECT_TRUE(xWorld.axPrompts.empty());
 }
 
 // ---------------------------------------------------------------------
