@@ -293,7 +293,11 @@ public:
     virtual void SetInteractionFlag(unsigned int /*uFlag*/) {}
     virtual void StartCorpseSearch(unsigned int /*uBody*/) {}
     virtual void StartBoobyTrap(unsigned int /*uBody*/, unsigned int /*uOffHandType*/) {}
-    virtual void HandleNearTrap(unsigned int /*uTrap*/, Tolva_Vector_3 const&) {}
+    // A body's booby-trap marker (0x888689A4) in the world; false without one.
+    virtual bool GetBoobyTrapMarker(unsigned int /*uBody*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
+    // The defuse system's offer of the nearest trap (the body it lies on, or
+    // 999, and whether it is a body's booby trap).
+    virtual void HandleNearTrap(unsigned int /*uTrap*/, unsigned int /*uBody*/, bool /*bBoobyTrappedBody*/) {}
     virtual void ClearBoobyTrapRequest() {}
     virtual void SendCrateSearchedMsg(ZT_PickupCrate&) {}
 };
@@ -319,6 +323,7 @@ public:
     static constexpr unsigned int kuCrateIndicator = 11, kuCrateIndicatorName = 0xE013471Bu, kuCrateSearchAction = 0x1B2E2BACu;
     static constexpr unsigned int kuCrateFoundDialogue = 0x7AFF456Du;
     static constexpr float kfPickupDelay = 0.1f;
+    static constexpr float kfTrapOnBodySqd = 0.001f;
 
     explicit ZT_Actor_Pickups(ZT_Actor_Pickups_Neighbours& rxNeighbours,
                               ZT_PickupSearch_Settings const& rxSettings = ZT_PickupSearch_Settings::Get())

@@ -291,6 +291,13 @@ void ZT_Actor_Pickups::OfferPickupOrTrap(ZT_Pickups_SearchFacts const& rxFacts, 
             Pickup(rxSearch.xBestPickup, false);
         return;
     }
-    if (m_rxNeighbours.GetInteractState() != 2 && rxFacts.bHasDefuseSystem)
-        m_rxNeighbours.HandleNearTrap(rxSearch.xBestTrap.uGuid, rxSearch.xBestTrap.xPosition);
+    if (m_rxNeighbours.GetInteractState() == 2 || !rxFacts.bHasDefuseSystem)
+        return;
+    // The trap is a body's booby trap when it lies at the accessible body's marker.
+    unsigned int const uBody = m_rxNeighbours.GetAccessibleBody();
+    ZT_PickupCorpse const* const pxBody = uBody != kuNoGuid ? m_rxNeighbours.GetCorpse(uBody) : nullptr;
+    Tolva_Vector_3 xMarker;
+    bool const bOnBody = pxBody && pxBody->bBoobyTrapped && m_rxNeighbours.GetBoobyTrapMarker(uBody, xMarker) &&
+                         (xMarker - rxSearch.xBestTrap.xPosition).MagnitudeSqd() <= kfTrapOnBodySqd;
+    m_rxNeighbours.HandleNearTrap(rxSearch.xBestTrap.uGuid, bOnBody ? uBody : kuNoGuid, bOnBody);
 }

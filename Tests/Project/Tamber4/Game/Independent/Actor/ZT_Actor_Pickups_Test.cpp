@@ -61,6 +61,8 @@ public:
     std::vector<ZT_PickupBody> axBodies;
     std::vector<ZT_PickupCorpse> axCorpses;
     unsigned int uAccessible = 999, uOffHandTrap = 0;
+    std::vector<unsigned int> axTrapBodies;
+    Tolva_Vector_3 xTrapMarker;
     unsigned int uBoobyTrapClears = 0, uFlagStatistics = 0, uAborts = 0, uEndInteractions = 0, uSnuffAborts = 0, uPouchDraws = 0;
 
     Facts GetFacts() const override { return xFacts; }
@@ -195,7 +197,17 @@ public:
         axSent.push_back({uTarget, usID, std::vector<unsigned char>(puc, puc + uBytes)});
         return true;
     }
-    void HandleNearTrap(unsigned int uTrap, Tolva_Vector_3 const&) override { axNearTraps.push_back(uTrap); }
+    void HandleNearTrap(unsigned int uTrap, unsigned int uBody, bool bOnBody) override
+    {
+        axNearTraps.push_back(uTrap);
+        axTrapBodies.push_back(bOnBody ? uBody : 0);
+        EXPECT_EQ(bOnBody, uBody != 999);
+    }
+    bool GetBoobyTrapMarker(unsigned int, Tolva_Vector_3& rxOut) const override
+    {
+        rxOut = xTrapMarker;
+        return true;
+    }
     void ClearBoobyTrapRequest() override { ++uBoobyTrapClears; }
     void SendCrateSearchedMsg(Crate& rxCrate) override { axCrateSearched.push_back(rxCrate.uGuid); }
 
@@ -826,6 +838,26 @@ TEST_F(PickupsBodyTest, ABoobyTrapIsOfferedWithTheOffHandTrapAndSetWhileItsContr
     xWorld.xControls.clear();
     Frame();
     EXPECT_TRUE(xWorld.axPrompts.empty());
+}
+
+TEST_F(PickupsBodyTest, ANearTrapIsABodysBoobyTrapOnlyAtItsMarker)
+{
+    ZT_PickupCorpse& rxCorpse = Lie(60, {0.6f, -0.2f, 0.0f});
+    rxCorpse.bSearched = true;
+    rxCorpse.bBoobyTrapped = true;
+    ZT_PickupTrap xTrap;
+    xTrap.uGuid = 300;
+    xTrap.xPosition = Tolva_Vector_3(0.1f, -1.0f, 0.3f);
+    xWorld.axTraps.push_back(xTrap);
+    xWorld.xTrapMarker = xTrap.xPosition + Tolva_Vector_3(0.0f, 0.03f, 0.0f);   // 0.0009 squared
+    Frame();
+    xWorld.xTrapMarker = xTrap.xPosition + Tolva_Vector_3(0.0f, 0.04f, 0.0f);
+    Frame();
+    xWorld.xTrapMarker = xTrap.xPosition;
+    xWorld.axCorpses[0].bBoobyTrapped = false;
+    Frame();
+    EXPECT_EQ(xWorld.axNearTraps, (std::vector<unsigned int>{300, 300, 300}));
+    EXPECT_EQ(xWorld.axTrapBodies, (std::vector<unsigned int>{60, 0, 0}));
 }
 
 // ---------------------------------------------------------------------
