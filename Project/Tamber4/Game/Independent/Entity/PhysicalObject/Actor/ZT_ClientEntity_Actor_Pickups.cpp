@@ -4,6 +4,7 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -11,8 +12,8 @@
 #include <cstring>
 
 // What the actor answers itself: its guid, place, health, interaction
-// state, controls and messages. The world's game pickups, traps, snuff boxes
-// and crates, the inventory, HUD and moves are not there yet: the searches
+// state, controls, inventory and messages. The world's game pickups, traps,
+// snuff boxes and crates, the HUD and moves are not there yet: the searches
 // find nothing and the rest answers neutrally.
 class ZT_ClientActor_PickupNeighbours final : public ZT_Actor_Pickups_Neighbours
 {
@@ -35,7 +36,27 @@ public:
         xFacts.bCarryingFlag = (m_rxActor.GetStateFlags() & ZT_ClientEntity_Actor::kuStateCarryingFlag) != 0;
         xFacts.bHanging = m_rxActor.IsHanging();
         xFacts.bSprinting = m_rxActor.GetMovementSpeed() == 3;
+        xFacts.bInventoryMaster = m_rxActor.GetInventory().IsMaster();
         return xFacts;
+    }
+    bool CanCollect(unsigned int uItem) const override { return m_rxActor.GetInventory().CanCollect(uItem); }
+    void RefreshMaximumOffsets() override { m_rxActor.GetInventory().UpdateMaxQuantityOffsets(); }
+    unsigned int GetAddableQuantity(unsigned int uItem) const override { return m_rxActor.GetInventory().GetItemMaxAddableQuantity(uItem); }
+    unsigned int GetQuantity(unsigned int uItem) const override { return m_rxActor.GetInventory().GetItemQuantity(uItem); }
+    unsigned int GetMaximumQuantity(unsigned int uItem) const override { return m_rxActor.GetInventory().GetItemMaxQuantity(uItem); }
+    // The inventory takes at most 16 bits of quantity at a time.
+    unsigned int GiveItem(unsigned int uItem, unsigned int uQuantity) override
+    {
+        return m_rxActor.GetInventory().GiveQuantity(uItem, uQuantity < 0xFFFFu ? uQuantity : 0xFFFFu);
+    }
+    unsigned int GetSlotAmmo(unsigned int uSlot, bool bAlternate) const override
+    {
+        ZT_EINVENTORYSLOT const eSlot = static_cast<ZT_EINVENTORYSLOT>(uSlot);
+        return bAlternate ? m_rxActor.GetInventory().GetAlternateAmmoItemHash(eSlot) : m_rxActor.GetInventory().GetAmmoItemHash(eSlot);
+    }
+    unsigned int GetItemOfCategory(unsigned int uCategory) const override
+    {
+        return m_rxActor.GetInventory().GetItemHashOfCategory(static_cast<ZT_EITEMCATEGORY>(uCategory));
     }
     void SetCanPickUp(bool bCan) override
     {

@@ -9,6 +9,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -697,5 +700,25 @@ TEST_F(ZTClientActorSerial, TheLocalPlayersPickupSearchAndCrateUseRunInTheUpdate
     rxPlayer.SetInteractState(9);
     rxPlayer.Update();
     EXPECT_EQ(1u, xWorld.m_uCrateLookups);
+}
+
+TEST_F(ZTClientActorSerial, TheLocalPlayersPickupSystemFillsItsOwnInventory)
+{
+    constexpr unsigned int kuRounds = 0xC1000011u;
+    Tolva_Blueprint& rxType = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuRounds);
+    tolva_testblueprints::Set(rxType, ZT_ItemTypeStore::kuPublishedHash, true);
+    tolva_testblueprints::Set(rxType, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_AMMO));
+    tolva_testblueprints::Set(rxType, 0xBCE50C5Du, 30);   // the maximum quantity
+    ZT_ItemTypeStore::InitialiseStatic();
+    Actor& rxPlayer = MakeLocal(5002);
+    if (!rxPlayer.GetInventory().Exists())
+        rxPlayer.GetInventory().CreateNew(rxPlayer, true);
+    ZT_Actor_Pickups* const pxPickups = rxPlayer.GetPickups();
+    ASSERT_NE(nullptr, pxPickups);
+    EXPECT_TRUE(pxPickups->GiveAmmoFromInfiniteCrate(kuRounds));
+    EXPECT_EQ(30u, rxPlayer.GetInventory().GetItemQuantity(kuRounds));
+    EXPECT_FALSE(pxPickups->GiveAmmoFromInfiniteCrate(kuRounds));   // full
+    rxPlayer.GetInventory().Shutdown();
+    ZT_ItemTypeStore::ShutdownStatic();
 }
 } // namespace zt_cliententity_actor_serial_test
