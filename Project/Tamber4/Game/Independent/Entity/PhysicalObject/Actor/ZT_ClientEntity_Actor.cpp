@@ -152,6 +152,7 @@ ZT_ClientEntity_Actor::~ZT_ClientEntity_Actor()
     static constexpr HandlerSlot kaeRest[] = {kHandlerMoveTests, kHandlerHeartRate, kHandlerGhostImage, kHandlerAIDirection};
     for (HandlerSlot eSlot : kaeRest)
         DeleteHandler(eSlot);
+    DeletePickups();
     delete m_pxPlayerDirection;
     m_pxPlayerDirection = nullptr;
     ReleasePresentationSounds();

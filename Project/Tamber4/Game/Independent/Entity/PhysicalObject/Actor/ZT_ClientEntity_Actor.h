@@ -47,6 +47,9 @@ class Tolva_Recon_Report;
 class ZT_EntityDamage_ApplyToEntity;
 class ZT_ClientActor_DamageNeighbours;
 class ZT_Actor_PhysicsObjectHandler;
+class ZT_Actor_Pickups;
+class ZT_Actor_Pickups_Neighbours;
+class ZT_ClientActor_Pickups;
 template <class T>
 class Tolva_Interpolator_RotateVector;
 template <class T>
@@ -140,7 +143,9 @@ public:
     static constexpr unsigned int kuRoleDeathPlayedAtCreation = 1u << 22;
     // State flags.
     static constexpr unsigned int kuStateWeaponStowed = 1u << 6;
+    static constexpr unsigned int kuStateCarryingFlag = 1u << 14;
     static constexpr unsigned int kuStateCarryingBody = 1u << 23;
+    static constexpr unsigned int kuStateCanPickUp = 1u << 25;
     // Interaction flags.
     static constexpr unsigned int kuInteractKeepFallStart = 1u << 10;
     static constexpr unsigned int kuInteractRescuePickUp = 1u << 29;
@@ -820,6 +825,19 @@ public:
     unsigned int GetInteractState() const { return m_uInteractState; }
     void SetInteractState(unsigned int uState) { m_uInteractState = uState; }
     void SetSnuffBoxGuid(unsigned int uGuid) { m_uSnuffBoxGuid = uGuid; }
+    unsigned int GetSnuffBoxGuid() const { return m_uSnuffBoxGuid; }
+    // The local player's pickup search (first in its update), crate use
+    // (interact state 9 or 10) and snuff-box use (ZT_ClientEntity_Actor_Pickups.cpp).
+    static void InitialisePickupFromBlueprint();
+    void UpdatePickups();
+    void UpdateCrateUse();
+    void UpdateSnuffboxUse();
+    // Made for the local player on first use (the boxes read then); null
+    // for any other actor.
+    ZT_Actor_Pickups* GetPickups();
+    // Tests: the neighbours pickup systems made from now on run over (null:
+    // the actor's own).
+    static void SetPickupNeighbours(ZT_Actor_Pickups_Neighbours* pxNeighbours);
     void SetSettingBoobyTrap(bool bSetting) { m_bSettingBoobyTrap = bSetting; }
     bool IsInFlagZone() const { return m_bInFlagZone; }
     void SetIncapacitatedWeapon(bool bWeapon) { m_bIncapacitatedWeapon = bWeapon; }
@@ -1608,6 +1626,9 @@ private:
     float m_fLastUpdateLightScale = 1.0f;
     unsigned int m_uInteractState = 0;
     unsigned int m_uSnuffBoxGuid = kuNoGuid;
+    void DeletePickups();
+    ZT_ClientActor_Pickups* m_pxPickups = nullptr;
+    static inline ZT_Actor_Pickups_Neighbours* s_pxPickupNeighbours = nullptr;
     bool m_bSettingBoobyTrap = false;
     bool m_bInFlagZone = false;
     int m_iPreviousAimingState = 0;

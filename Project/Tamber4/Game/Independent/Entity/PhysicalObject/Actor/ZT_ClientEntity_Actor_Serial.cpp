@@ -123,7 +123,7 @@ void ZT_ClientEntity_Actor::Update()
     rxNeighbours.RunStep(*this, Step::VocalEffectState);
     UpdateResuscitation();
     if (m_uInteractState == 9 || m_uInteractState == 10)
-        rxNeighbours.RunStep(*this, Step::CrateUse);
+        UpdateCrateUse();
     // A body lying still, out of water, silent and with no move costs
     // nothing more until something adds it back.
     if (GetHealth() <= 0.0f && IsRagdollNow() && !IsLocalPlayer() && !rxNeighbours.IsPlayingDialogue(*this) && !CouldRagdollLandInWater() &&
@@ -172,7 +172,7 @@ void ZT_ClientEntity_Actor::LocalPlayerUpdate()
 {
     using namespace ZT_ClientEntity_Actor_Serial_Local;
     ZT_ClientActor_FrameNeighbours& rxNeighbours = ZT_ClientActor_FrameNeighbours::Get();
-    rxNeighbours.RunStep(*this, Step::Pickups);
+    UpdatePickups();
     if (Handler(kHandlerHUD))
         rxNeighbours.RunStep(*this, Step::HUD);
     if (m_pxPhysicsHandler)
@@ -184,7 +184,7 @@ void ZT_ClientEntity_Actor::LocalPlayerUpdate()
     if (m_bSettingBoobyTrap)
         rxNeighbours.RunStep(*this, Step::CorpseBoobyTrap);
     if (m_uSnuffBoxGuid != kuNoGuid)
-        rxNeighbours.RunStep(*this, Step::SnuffboxUse);
+        UpdateSnuffboxUse();
     rxNeighbours.RunStep(*this, Step::ProcessInput);
     rxNeighbours.RunStep(*this, Step::SoundPresets);
     rxNeighbours.RunStep(*this, Step::SoundInteractions);

@@ -2,12 +2,16 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -197,8 +201,9 @@ TEST_F(ZTClientActorSerial, StepsRunInOrderByRole)
     Actor& rxPlayer = MakeLocal(5002);
     rxPlayer.SetTraversalState(4);
     rxPlayer.Update();
-    // (Its HUD, defuse, heart-rate and ghost-image handlers run too.)
-    std::vector<Step> const axPlayer = {Step::HeavyUnitSound,    Step::FlagPFX,         Step::Pickups,
+    // (Its HUD, defuse, heart-rate and ghost-image handlers run too; the
+    // pickup search, first, is the actor's own.)
+    std::vector<Step> const axPlayer = {Step::HeavyUnitSound,    Step::FlagPFX,
                                         Step::HUD,               Step::GroundCheck,     Step::Defuse,           Step::ProcessInput,
                                         Step::SoundPresets,      Step::SoundInteractions, Step::AuralMode,      Step::LowHealthSound,
                                         Step::ForceBones,      Step::SpectateOnJoinHUD, Step::RadioOperatorSound,
@@ -649,5 +654,71 @@ TEST_F(ZTClientActorSerial, TheLocalPlayersHeartRateHandlerRunsInTheUpdate)
     EXPECT_FLOAT_EQ(59.875f, pxHeart->GetHeartRate());
     rxPlayer.DisconnectPlayer();
     EXPECT_EQ(nullptr, rxPlayer.GetHeartRateHandler());
+}
+
+// Counts what the local player's pickup search asks of its world.
+class PickupWorld final : public ZT_Actor_Pickups_Neighbours
+{
+public:
+    Facts GetFacts() const override { return Facts(); }
+    void QueryPickups(Tolva_Bounding_Box const&, PickupVisitor&) override { ++m_uSearches; }
+    ZT_PickupCrate* FindCrate(unsigned int) override
+    {
+        ++m_uCrateLookups;
+        return nullptr;
+    }
+    unsigned int m_uSearches = 0;
+    unsigned int m_uCrateLookups = 0;
+};
+
+TEST_F(ZTClientActorSerial, TheLocalPlayersPickupSearchAndCrateUseRunInTheUpdate)
+{
+    PickupWorld xWorld;
+    struct Installed
+    {
+        explicit Installed(PickupWorld* pxWorld) { ZT_ClientEntity_Actor::SetPickupNeighbours(pxWorld); }
+        ~Installed() { ZT_ClientEntity_Actor::SetPickupNeighbours(nullptr); }
+    } xInstalled(&xWorld);
+    Actor& rxAI = Make(5001);
+    rxAI.Update();
+    EXPECT_EQ(nullptr, rxAI.GetPickups());
+    Actor& rxPlayer = MakeLocal(5002);
+    rxPlayer.Update();
+    EXPECT_EQ(1u, xWorld.m_uSearches);
+    EXPECT_EQ(0u, xWorld.m_uCrateLookups);
+    ASSERT_NE(nullptr, rxPlayer.GetPickups());
+    EXPECT_FLOAT_EQ(-0.25f, rxPlayer.GetPickups()->GetPickupDelayTimer());   // the frame's time
+    Installed const xOwnNeighbours(nullptr);
+    // The actor's own neighbours rewrite the can-pick-up bit.
+    Actor& rxOwn = MakeLocal(5003);
+    rxOwn.Update();
+    EXPECT_NE(0u, rxOwn.GetStateFlags() & Actor::kuStateCanPickUp);
+    rxOwn.SetStateFlags(Actor::kuStateCarryingBody);
+    rxOwn.Update();
+    EXPECT_EQ(0u, rxOwn.GetStateFlags() & Actor::kuStateCanPickUp);
+    rxPlayer.GetPickups()->SetCrateGuid(400);
+    rxPlayer.SetInteractState(9);
+    rxPlayer.Update();
+    EXPECT_EQ(1u, xWorld.m_uCrateLookups);
+}
+
+TEST_F(ZTClientActorSerial, TheLocalPlayersPickupSystemFillsItsOwnInventory)
+{
+    constexpr unsigned int kuRounds = 0xC1000011u;
+    Tolva_Blueprint& rxType = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuRounds);
+    tolva_testblueprints::Set(rxType, ZT_ItemTypeStore::kuPublishedHash, true);
+    tolva_testblueprints::Set(rxType, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_AMMO));
+    tolva_testblueprints::Set(rxType, 0xBCE50C5Du, 30);   // the maximum quantity
+    ZT_ItemTypeStore::InitialiseStatic();
+    Actor& rxPlayer = MakeLocal(5002);
+    if (!rxPlayer.GetInventory().Exists())
+        rxPlayer.GetInventory().CreateNew(rxPlayer, true);
+    ZT_Actor_Pickups* const pxPickups = rxPlayer.GetPickups();
+    ASSERT_NE(nullptr, pxPickups);
+    EXPECT_TRUE(pxPickups->GiveAmmoFromInfiniteCrate(kuRounds));
+    EXPECT_EQ(30u, rxPlayer.GetInventory().GetItemQuantity(kuRounds));
+    EXPECT_FALSE(pxPickups->GiveAmmoFromInfiniteCrate(kuRounds));   // full
+    rxPlayer.GetInventory().Shutdown();
+    ZT_ItemTypeStore::ShutdownStatic();
 }
 } // namespace zt_cliententity_actor_serial_test
