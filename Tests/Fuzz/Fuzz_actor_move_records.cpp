@@ -1,0 +1,85 @@
+// Actor move records: the first byte picks the reader (below the member
+// count a member of the family, then the animation part), the rest is the
+// record. An accepted record must come back the same through the writer and
+// a second reader; a refused one must leave nothing broken.
+// Seeds: every member's record written with its writer, cut short, other
+// versions, the older layouts (Tolva_FuzzSeeds_ActorMoves.cpp).
+#include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+
+#include <vector>
+
+namespace Fuzz_actor_move_records_Local
+{
+namespace
+{
+template <class T>
+std::vector<unsigned char> Written(T const& rxRecord)
+{
+    Tolva_Chunk_Memory_Stream xOut(64u);
+    rxRecord.WriteToChunkStream(xOut);
+    return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+}
+
+template <class T>
+bool ReadInto(T& rxRecord, uint8_t const* pData, unsigned int uBytes)
+{
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pData), uBytes);
+    return rxRecord.ReadFromChunkStream(xIn);
+}
+
+void CheckMember(unsigned int uIndex, uint8_t const* pData, unsigned int uBytes)
+{
+    unsigned int const uMoveID = ZT_Move_Members::GetTable()[uIndex].uMoveID;
+    ZT_Actor_Movement_System xSystem(nullptr, nullptr);
+    ZT_Move_Members::CreateEveryMember(xSystem);
+    Tolva_Move* const pxMove = xSystem.GetMove(uMoveID);
+    if (ReadInto(*pxMove, pData, uBytes))
+    {
+        std::vector<unsigned char> const aucOnce = Written(*pxMove);
+        ZT_Actor_Movement_System xAgain(nullptr, nullptr);
+        ZT_Move_Members::CreateEveryMember(xAgain);
+        Tolva_Move* const pxAgain = xAgain.GetMove(uMoveID);
+        if (!ReadInto(*pxAgain, aucOnce.data(), static_cast<unsigned int>(aucOnce.size())) || Written(*pxAgain) != aucOnce)
+            __builtin_trap();
+        pxAgain->Reset();
+    }
+    pxMove->Reset();
+}
+
+void CheckAnimationPart(uint8_t const* pData, unsigned int uBytes)
+{
+    ZT_MoveData_Animation xPart(nullptr, 0x55u);
+    std::vector<unsigned char> const aucBefore = Written(xPart);
+    if (!ReadInto(xPart, pData, uBytes))
+    {
+        // A version the part does not know, or a cut before the engine
+        // part's record, leaves it as it was.
+        if (uBytes < 8 && Written(xPart) != aucBefore)
+            __builtin_trap();
+        return;
+    }
+    std::vector<unsigned char> const aucOnce = Written(xPart);
+    ZT_MoveData_Animation xAgain(nullptr, 0);
+    if (!ReadInto(xAgain, aucOnce.data(), static_cast<unsigned int>(aucOnce.size())) || Written(xAgain) != aucOnce)
+        __builtin_trap();
+}
+} // namespace
+} // namespace Fuzz_actor_move_records_Local
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
+{
+    using namespace Fuzz_actor_move_records_Local;
+    Tolva_FuzzSupport::Start();
+    if (uSize < 1 || uSize > 0x10000)
+        return 0;
+    unsigned int const uBytes = static_cast<unsigned int>(uSize - 1);
+    unsigned int const uKind = pData[0] % (ZT_Move_Members::kuNumMembers + 1);
+    if (uKind < ZT_Move_Members::kuNumMembers)
+        CheckMember(uKind, pData + 1, uBytes);
+    else
+        CheckAnimationPart(pData + 1, uBytes);
+    return 0;
+}
