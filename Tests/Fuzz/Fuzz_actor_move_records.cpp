@@ -1,13 +1,16 @@
 // Actor move records: the first byte picks the reader (below the member
-// count a member of the family, then the animation part), the rest is the
-// record. An accepted record must come back the same through the writer and
+// count a member of the family, then the animation part, then the AI
+// placement move's 112-byte data), the rest is the record. An accepted record must come back the same through the writer and
 // a second reader; a refused one must leave nothing broken.
 // Seeds: every member's record written with its writer, cut short, other
-// versions, the older layouts (Tolva_FuzzSeeds_ActorMoves.cpp).
+// versions, the older layouts, the placement data whole and cut short
+// (Tolva_FuzzSeeds_ActorMoves.cpp).
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Msg_Move.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <vector>
 
@@ -66,6 +69,28 @@ void CheckAnimationPart(uint8_t const* pData, unsigned int uBytes)
     if (!ReadInto(xAgain, aucOnce.data(), static_cast<unsigned int>(aucOnce.size())) || Written(xAgain) != aucOnce)
         __builtin_trap();
 }
+// Shorter data is refused; whole data starts the move or leaves it unstarted.
+void CheckPlacementData(uint8_t const* pData, unsigned int uBytes)
+{
+    ZT_Msg_MoveWithTargetPosAndOri xData;
+    bool const bRead = ZT_Msg_MoveWithTargetPosAndOri::Read(pData, uBytes, xData);
+    if (bRead != (uBytes >= ZT_Msg_MoveWithTargetPosAndOri::kuBytes))
+        __builtin_trap();
+    if (xData.uPositionBlendKind > 15u || xData.uOrientationBlendKind > 15u)
+        __builtin_trap();
+    ZT_Actor_Movement_System xSystem(nullptr, nullptr);
+    ZT_Move_MoveWithTargetPosAndOri* const pxMove = new ZT_Move_MoveWithTargetPosAndOri(xSystem);
+    std::vector<unsigned char> aucData(pData, pData + uBytes);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Tolva_Msg_Move::kusMsgStart;
+    xMessage.pData = aucData.data();
+    xMessage.uDataSize = uBytes;
+    // The engine's header decides whether the data is the message's own.
+    bool const bOwnData = uBytes >= 8 && !(aucData[4] & Tolva_Msg_Move::kuAnimationLayer);
+    if (pxMove->Start(&xMessage) && !(bRead && bOwnData))
+        __builtin_trap();
+    pxMove->Reset();
+}
 } // namespace
 } // namespace Fuzz_actor_move_records_Local
 
@@ -76,10 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     if (uSize < 1 || uSize > 0x10000)
         return 0;
     unsigned int const uBytes = static_cast<unsigned int>(uSize - 1);
-    unsigned int const uKind = pData[0] % (ZT_Move_Members::kuNumMembers + 1);
+    unsigned int const uKind = pData[0] % (ZT_Move_Members::kuNumMembers + 2);
     if (uKind < ZT_Move_Members::kuNumMembers)
         CheckMember(uKind, pData + 1, uBytes);
-    else
+    else if (uKind == ZT_Move_Members::kuNumMembers)
         CheckAnimationPart(pData + 1, uBytes);
+    else
+        CheckPlacementData(pData + 1, uBytes);
     return 0;
 }

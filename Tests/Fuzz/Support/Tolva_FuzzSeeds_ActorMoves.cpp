@@ -94,5 +94,19 @@ void ActorMoveRecords()
     Bytes const axPart = Tagged(static_cast<unsigned char>(ZT_Move_Members::kuNumMembers), xPart);
     Put("actor_move_records", "seed_animation_part", axPart);
     Put("actor_move_records", "seed_animation_part_cut_short", Bytes(axPart.begin(), axPart.end() - 1));
+    Bytes axPlacement(1 + ZT_Msg_MoveWithTargetPosAndOri::kuBytes, 0);
+    axPlacement[0] = static_cast<unsigned char>(ZT_Move_Members::kuNumMembers + 1);
+    unsigned int const uID = ZT_Move_MoveWithTargetPosAndOri::kuMoveID;
+    std::memcpy(axPlacement.data() + 1, &uID, 4);
+    float const afPlacement[13] = {1.0f, 2.0f, 3.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    std::memcpy(axPlacement.data() + 1 + 8, afPlacement, 12);
+    std::memcpy(axPlacement.data() + 1 + 24, afPlacement + 4, 36);
+    axPlacement[1 + 20] = 2;
+    axPlacement[1 + 60] = 2;
+    axPlacement[1 + 84] = 1;
+    float const fDuration = 0.75f;
+    std::memcpy(axPlacement.data() + 1 + 104, &fDuration, 4);
+    Put("actor_move_records", "seed_placement_data", axPlacement);
+    Put("actor_move_records", "seed_placement_data_cut_short", Bytes(axPlacement.begin(), axPlacement.end() - 1));
 }
 } // namespace Tolva_FuzzSeeds

@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -35,12 +36,6 @@ constexpr int kiEveryLimit = -1;
 // The layer's move start: header, tween time (f32 at 8), tween word (u32
 // at 12), tween byte (at 16).
 constexpr unsigned int kuLayerStartBytes = 17;
-
-// The orientation facing a direction (its heading only).
-Tolva_Quat FacingQuat(Tolva_Vector_3 const& xFacing)
-{
-    return Tolva_Quat(Tolva_Euler_3(0.0f, std::atan2(xFacing.x, xFacing.z), 0.0f));
-}
 
 bool ReadByte(Tolva_Chunk_Stream& rxStream, unsigned int& ruOut)
 {
@@ -281,30 +276,47 @@ void ZT_Move::SetOrientationBlend(Tolva_Quat const& xTarget, unsigned int uKind,
     m_pxOrientation->SetDuration(fDuration);
 }
 
-bool ZT_Move::SetMoveParamsFromBlueprint(ZT_Msg_MoveStart const* pxStart)
+bool ZT_Move::ReadPlacement(ZT_Msg_MoveStart const* pxStart, Placement& rxOut)
 {
     Tolva_Blueprint const* const pxParameters =
         pxStart ? Tolva_Blueprint_System::GetBlueprintByHashID(kuParametersBlueprintType, pxStart->m_uParametersBlueprintHash) : nullptr;
     if (!pxParameters)
         return false;
+    rxOut.fA = pxParameters->GetParameterAsFloat(0x175B182Au, 0.0f);
+    rxOut.fB = pxParameters->GetParameterAsFloat(0xE0AE400Fu, 0.0f);
+    rxOut.fC = pxParameters->GetParameterAsFloat(0xE33B7BC6u, 0.0f);
+    rxOut.fE = pxParameters->GetParameterAsFloat(0xE7C735C8u, 0.0f);
+    rxOut.fF = pxParameters->GetParameterAsFloat(0x1FDF5DCFu, 1.0f);
+    rxOut.xAlong = Tolva_Vector_3(pxStart->m_xDirection.x, 0.0f, pxStart->m_xDirection.z);
+    if (rxOut.xAlong.Dot(rxOut.xAlong) > 0.0f)
+        rxOut.xAlong.Normalise();
+    rxOut.xAcross = Tolva_Quat(Tolva_Euler_3(0.0f, 1.5707964f, 0.0f)).Rotate(rxOut.xAlong);
+    return true;
+}
+
+Tolva_Quat ZT_Move::FacingQuat(Tolva_Vector_3 const& xFacing)
+{
+    return Tolva_Quat(Tolva_Euler_3(0.0f, std::atan2(xFacing.x, xFacing.z), 0.0f));
+}
+
+float ZT_Move::GetLoadedAnimationDuration() const
+{
+    Tolva_Hierarchy_Anim const* const pxClip = m_pxAnimation ? m_pxAnimation->GetHierarchyAnim() : nullptr;
+    return pxClip ? pxClip->m_fDuration : 0.0f;
+}
+
+bool ZT_Move::SetMoveParamsFromBlueprint(ZT_Msg_MoveStart const* pxStart)
+{
+    Placement xPlacement;
+    if (!ReadPlacement(pxStart, xPlacement))
+        return false;
     SetParametricTimes(0.0f, 1.0f);
-    float const fA = pxParameters->GetParameterAsFloat(0x175B182Au, 0.0f);
-    float const fB = pxParameters->GetParameterAsFloat(0xE0AE400Fu, 0.0f);
-    float const fC = pxParameters->GetParameterAsFloat(0xE33B7BC6u, 0.0f);
-    float const fE = pxParameters->GetParameterAsFloat(0xE7C735C8u, 0.0f);
-    float const fF = pxParameters->GetParameterAsFloat(0x1FDF5DCFu, 1.0f);
-    // The horizontal start direction (zero for a vertical one) and the same
-    // turned a quarter turn about the vertical.
-    Tolva_Vector_3 xDirection(pxStart->m_xDirection.x, 0.0f, pxStart->m_xDirection.z);
-    if (xDirection.Dot(xDirection) > 0.0f)
-        xDirection.Normalise();
-    Tolva_Vector_3 const xSide = Tolva_Quat(Tolva_Euler_3(0.0f, 1.5707964f, 0.0f)).Rotate(xDirection);
-    Tolva_Vector_3 xTarget = pxStart->m_xPosition + xDirection * (fA - fC) + xSide * fB;
-    xTarget.y -= fE;
-    float const fDuration = fF * (m_pxAnimation ? m_pxAnimation->GetAnimationDuration() : 0.0f);
+    // y points down: e raises the target.
+    Tolva_Vector_3 xTarget = pxStart->m_xPosition + xPlacement.xAlong * (xPlacement.fA - xPlacement.fC) + xPlacement.xAcross * xPlacement.fB;
+    xTarget.y -= xPlacement.fE;
+    float const fDuration = xPlacement.fF * (m_pxAnimation ? m_pxAnimation->GetAnimationDuration() : 0.0f);
     SetPositionBlend(xTarget, 2, fDuration);
-    Tolva_Vector_3 const xFacing = pxStart->m_xDirection * -1.0f;
-    SetOrientationBlend(ZT_Move_Local::FacingQuat(xFacing), 2, fDuration);
+    SetOrientationBlend(FacingQuat(pxStart->m_xDirection * -1.0f), 2, fDuration);
     return true;
 }
 

@@ -206,7 +206,29 @@ public:
     void SetPositionBlend(Tolva_Vector_3 const& xTarget, unsigned int uKind, float fDuration);
     void SetOrientationBlend(Tolva_Quat const& xTarget, unsigned int uKind, float fDuration);
 
+    // The length of the animation part's clip among the loaded clips; 0
+    // when it is not loaded or there is no animation part.
+    float GetLoadedAnimationDuration() const;
+
 protected:
+    // The parameters blueprint's placement floats and the start record's
+    // horizontal direction d (zero for a vertical one) with d turned a
+    // quarter turn about the vertical (p).
+    struct Placement
+    {
+        float fA = 0.0f;
+        float fB = 0.0f;
+        float fC = 0.0f;
+        float fE = 0.0f;
+        float fF = 1.0f;
+        Tolva_Vector_3 xAlong{0.0f, 0.0f, 0.0f};
+        Tolva_Vector_3 xAcross{0.0f, 0.0f, 0.0f};
+    };
+    // False without start data or its parameters blueprint.
+    static bool ReadPlacement(ZT_Msg_MoveStart const* pxStart, Placement& rxOut);
+    // The orientation facing a direction (its heading only).
+    static Tolva_Quat FacingQuat(Tolva_Vector_3 const& xFacing);
+
     static constexpr uint8_t kuFlagKeepControllerBit = Tolva_MoveData_Animation::kuFlagKeepController;
     static constexpr uint8_t kuFlagWaitForEndBit = Tolva_MoveData_Animation::kuFlagWaitForEnd;
     static constexpr uint8_t kuFlagNoVelocityBit = Tolva_MoveData_Animation::kuFlagOmitDefault1400000;

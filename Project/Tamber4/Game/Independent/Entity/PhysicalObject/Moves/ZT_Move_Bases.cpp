@@ -4,7 +4,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
-#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -115,9 +114,7 @@ void ZT_Indicated_Move::Finish()
 
 float ZT_Indicated_Move::GetDuration() const
 {
-    ZT_MoveData_Animation const* const pxAnimation = GetMoveAnimation();
-    Tolva_Hierarchy_Anim const* const pxClip = pxAnimation ? pxAnimation->GetHierarchyAnim() : nullptr;
-    return pxClip ? pxClip->m_fDuration : 0.0f;
+    return GetLoadedAnimationDuration();
 }
 
 void ZT_Indicated_Move::StartIndication()

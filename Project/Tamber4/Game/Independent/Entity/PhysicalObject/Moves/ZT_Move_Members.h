@@ -18,6 +18,7 @@
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Bases.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Msg_MoveWithTargetPosAndOri.h"
 
 #include <cstdint>
 #include <vector>
@@ -253,6 +254,8 @@ public:
     static constexpr unsigned int kuTableIndex = 13;
 
     explicit ZT_Move_UseCrate(ZT_Actor_Movement_System& rxSystem);
+    // Turns to the start direction over 0.75 s.
+    bool Start(Tolva_Message const* pxMessage) override;
     unsigned int GetIndicatedActionType() const override { return 11; }
     unsigned int GetBlueprintHash() const override;
 };
@@ -264,6 +267,8 @@ public:
     static constexpr unsigned int kuTableIndex = 14;
 
     explicit ZT_Move_Leap(ZT_Actor_Movement_System& rxSystem);
+    // The generic start without keeping cover.
+    bool Start(Tolva_Message const* pxMessage) override { return ZT_Generic_Move::Start(pxMessage, false); }
 };
 
 class ZT_Move_ClimbUp final : public ZT_Move_Member<ZT_Generic_Move>
@@ -273,6 +278,8 @@ public:
     static constexpr unsigned int kuTableIndex = 15;
 
     explicit ZT_Move_ClimbUp(ZT_Actor_Movement_System& rxSystem);
+    // The generic start without keeping cover.
+    bool Start(Tolva_Message const* pxMessage) override { return ZT_Generic_Move::Start(pxMessage, false); }
     static unsigned int GetMoveParamHash(bool bA, bool bB);
 };
 
@@ -283,6 +290,8 @@ public:
     static constexpr unsigned int kuTableIndex = 16;
 
     explicit ZT_Move_MantleOn(ZT_Actor_Movement_System& rxSystem);
+    // The generic start without keeping cover.
+    bool Start(Tolva_Message const* pxMessage) override { return ZT_Generic_Move::Start(pxMessage, false); }
     static unsigned int GetMoveParamHash(bool bA, bool bB);
 };
 
@@ -293,6 +302,8 @@ public:
     static constexpr unsigned int kuTableIndex = 17;
 
     explicit ZT_Move_DropDown(ZT_Actor_Movement_System& rxSystem);
+    // As the leap; then ground found above the blend's target raises it.
+    bool Start(Tolva_Message const* pxMessage) override;
     static unsigned int GetMoveParamHash(bool bA, bool bB);
     static unsigned int GetAnimParamHash(bool bA, bool bB, bool bC);
 };
@@ -304,7 +315,18 @@ public:
     static constexpr unsigned int kuTableIndex = 18;
 
     explicit ZT_Move_Vault(ZT_Actor_Movement_System& rxSystem);
+    static constexpr float kfGravityBackTime = 0.5f;
+    static constexpr float kfSlowHandBackTime = 0.6f;
+    static constexpr float kfFastHandBackTime = 0.8f;
+    // The hand-back time follows the actor's movement speed (Idle or Walk:
+    // 0.6, faster: 0.8).
+    bool Start(Tolva_Message const* pxMessage) override;
+    Tolva_Move* Update() override;
+    float GetHandBackTime() const { return GetRecord().GetF32(0); }
     static void AddConsoleVars() {}
+
+private:
+    bool m_bHandedBack = false;
 };
 
 class ZT_Move_Prone_EdgeTurn final : public ZT_Move_Member<ZT_Move>
@@ -323,6 +345,8 @@ public:
     static constexpr unsigned int kuTableIndex = 20;
 
     explicit ZT_Move_Ladder_TeleportOff(ZT_Actor_Movement_System& rxSystem);
+    bool Start(Tolva_Message const* pxMessage) override;
+    void PostLoadInitialise() override { DoCleanUp(); }
 };
 
 class ZT_Move_Ladder_GetOn final : public ZT_Move_Member<ZT_Move_Ladder_Generic_Base>
@@ -332,6 +356,8 @@ public:
     static constexpr unsigned int kuTableIndex = 21;
 
     explicit ZT_Move_Ladder_GetOn(ZT_Actor_Movement_System& rxSystem);
+    bool Start(Tolva_Message const* pxMessage) override;
+    void Finish() override;
     // The move-parameter hash of getting on: bUpperEnd is whether the actor is
     // nearer the upper end of the ladder; type 1 is tilted, any other a cylinder.
     static unsigned int GetMoveParamHash(bool bUpperEnd, ZT_LADDER_TYPE eType);
@@ -345,6 +371,8 @@ public:
     static constexpr unsigned int kuTableIndex = 22;
 
     explicit ZT_Move_Ladder_GetOff(ZT_Actor_Movement_System& rxSystem);
+    bool Start(Tolva_Message const* pxMessage) override;
+    bool SetMoveParamsFromBlueprint(ZT_Msg_MoveStart const* pxStart) override;
     static unsigned int GetMoveParamHash(bool bUpperEnd, ZT_LADDER_TYPE eType);
     static unsigned int GetAnimParamHash(bool bA, bool bB, ZT_LADDER_TYPE eType);
 };
@@ -356,6 +384,12 @@ public:
     static constexpr unsigned int kuTableIndex = 23;
 
     explicit ZT_Move_Ladder_Climb(ZT_Actor_Movement_System& rxSystem);
+    static constexpr float kfRungStep = 0.75f;
+    static constexpr float kfTiltedOffset = 0.065f;
+    // Needs start data and the animation of its step's direction.
+    bool Start(Tolva_Message const* pxMessage) override;
+    void Finish() override;
+    float GetStep() const { return GetRecord().GetF32(0); }
     static unsigned int GetAnimParamHash(bool bUp, ZT_LADDER_TYPE eType);
 };
 
@@ -441,9 +475,16 @@ public:
     static constexpr unsigned int kuTableIndex = 31;
 
     explicit ZT_Move_MoveWithTargetPosAndOri(ZT_Actor_Movement_System& rxSystem);
+    static constexpr float kfStandingSpeed = 2.3f;
+    static constexpr float kfOtherSpeed = 1.5f;
     // Registered under another move id.
     ZT_Move_MoveWithTargetPosAndOri(ZT_Actor_Movement_System& rxSystem, unsigned int uMoveID);
     bool ShouldEndMoveEarly(ZT_ClientEntity_Actor const*) const override { return true; }
+    // Its data is the AI move registry's 112-byte message
+    // (ZT_Msg_MoveWithTargetPosAndOri); shorter data is refused.
+    bool Start(Tolva_Message const* pxMessage) override;
+    // A player actor walks along the position blend; others as the base.
+    bool GetForcedMovementInput(Tolva_Vector_3& rxDirection, unsigned int& ruSpeed) const override;
 };
 
 class ZT_Move_VehiclePassengerIdle final : public ZT_Move_Member<ZT_Move_InventoryFlagsHandler>

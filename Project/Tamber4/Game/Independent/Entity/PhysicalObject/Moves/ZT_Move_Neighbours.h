@@ -5,10 +5,13 @@
 // does nothing (the inverse-kinematics solver, the flinch layers, the layer
 // handler's sequence abort and the movement derived at a finish come with
 // the actor's animation layer and physics proxy; the weapon interrupt with
-// the equipment's input; the timed actions with the HUD).
+// the equipment's input; the timed actions with the HUD; the ground probe
+// with the move tests' probes).
 // Tests install a recording fake.
 //
 // Threads: main thread.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
 class ZT_ClientEntity_Actor;
 
 class ZT_Move_Neighbours
@@ -39,4 +42,6 @@ public:
     // now + fDuration, or ends it.
     virtual void StartIndicatedAction(ZT_ClientEntity_Actor&, unsigned int /*uType*/, float /*fDuration*/, unsigned int /*uBlueprintHash*/) {}
     virtual void EndIndicatedAction(ZT_ClientEntity_Actor&, unsigned int /*uType*/) {}
+    // A downward probe from the point; true with the ground's point.
+    virtual bool FindGroundBelow(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& /*xFrom*/, Tolva_Vector_3& /*rxGround*/) { return false; }
 };

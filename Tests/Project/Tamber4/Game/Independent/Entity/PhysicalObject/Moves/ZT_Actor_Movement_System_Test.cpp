@@ -1,14 +1,19 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +31,15 @@ public:
     void SetIKSolverEnabled(ZT_ClientEntity_Actor&, bool bEnabled) override { m_axCalls.push_back(bEnabled ? "solver on" : "solver off"); }
     void StopFlinchLayer(ZT_ClientEntity_Actor&, unsigned int uLayer) override { m_axCalls.push_back("stop " + std::to_string(uLayer)); }
     void AbortLayerSequence(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("abort sequence"); }
+    bool FindGroundBelow(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& xFrom, Tolva_Vector_3& rxGround) override
+    {
+        m_xProbedFrom = xFrom;
+        rxGround = m_xGround;
+        return m_bGround;
+    }
+    Tolva_Vector_3 m_xProbedFrom;
+    Tolva_Vector_3 m_xGround;
+    bool m_bGround = false;
     std::vector<std::string> m_axCalls;
 };
 
@@ -109,5 +123,80 @@ TEST_F(ZTActorMovementSystem, AMoveTakesTheBodyAndSolverAndGivesThemBack)
     pxMove->OnTeleportByStaticMessage();
     EXPECT_EQ((std::vector<std::string>{"solver on", "give body flagged", "abort sequence"}), m_xRecorder.m_axCalls);
     EXPECT_TRUE(pxMove->HasFinished());
+}
+
+TEST_F(ZTActorMovementSystem, APlayerWithoutAnimationWalksToThePlacementTarget)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    rxActor.SetRoleFlag(ZT_ClientEntity_Actor::kuRolePlayer, true);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_Move_MoveWithTargetPosAndOri* const pxMove = new ZT_Move_MoveWithTargetPosAndOri(xSystem);
+    std::vector<unsigned char> axData(ZT_Msg_MoveWithTargetPosAndOri::kuBytes, 0);
+    Tolva_Vector_3 const xTarget = rxActor.GetCurrentPosition() + Tolva_Vector_3(0.0f, 0.0f, 4.6f);
+    std::memcpy(axData.data() + 8, &xTarget, 12);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Tolva_Msg_Move::kusMsgStart;
+    xMessage.pData = axData.data();
+    xMessage.uDataSize = ZT_Msg_MoveWithTargetPosAndOri::kuBytes;
+    ASSERT_TRUE(pxMove->Start(&xMessage));
+    // Standing: 2.3 m/s.
+    EXPECT_FLOAT_EQ(2.0f, pxMove->GetOwnPositionInterpolation()->GetDuration());
+    Tolva_Vector_3 xDirection;
+    unsigned int uSpeed = 0;
+    ASSERT_TRUE(pxMove->GetForcedMovementInput(xDirection, uSpeed));
+    EXPECT_FLOAT_EQ(1.0f, xDirection.z);
+    EXPECT_EQ(static_cast<unsigned int>(ZT_MOVEMENTSPEED_WALK), uSpeed);
+    pxMove->Reset();
+}
+
+TEST_F(ZTActorMovementSystem, VaultHandBackTimeFollowsTheActorsSpeed)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_Move_Vault* const pxVault = new ZT_Move_Vault(xSystem);
+    // Without start data the vault does not start, but the time is chosen.
+    EXPECT_FALSE(pxVault->Start(nullptr));
+    EXPECT_FLOAT_EQ(ZT_Move_Vault::kfSlowHandBackTime, pxVault->GetHandBackTime());
+    rxActor.SetMovementSpeed(ZT_MOVEMENTSPEED_RUN);
+    EXPECT_FALSE(pxVault->Start(nullptr));
+    EXPECT_FLOAT_EQ(ZT_Move_Vault::kfFastHandBackTime, pxVault->GetHandBackTime());
+}
+
+TEST_F(ZTActorMovementSystem, DropDownLandsOnGroundAboveItsTarget)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_Move_DropDown* const pxMove = new ZT_Move_DropDown(xSystem);
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, ZT_Move_DropDown::kuMoveID), "Drop", 0x3131u);
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuParametersBlueprintType, 0x5152u), 0xE7C735C8u, -3.0f);   // 3 m down
+    ZT_Msg_MoveStart xStart;
+    xStart.Clear();
+    xStart.m_xHeader.m_uMoveID = ZT_Move_DropDown::kuMoveID;
+    xStart.m_xPosition = rxActor.GetCurrentPosition();
+    xStart.m_xDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    xStart.m_uAnimationParameterHash = Tolva_GetHashID("Drop");
+    xStart.m_uParametersBlueprintHash = 0x5152u;
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Tolva_Msg_Move::kusMsgStart;
+    xMessage.pData = &xStart;
+    xMessage.uDataSize = ZT_Msg_MoveStart::kuBytes;
+    struct Case
+    {
+        bool bGround;
+        float fGroundY;
+        float fTargetY;
+    };
+    float const fY = xStart.m_xPosition.y;
+    Case const axCases[] = {{false, 0.0f, fY + 3.0f}, {true, fY + 1.0f, fY + 1.0f}, {true, fY + 5.0f, fY + 3.0f}};
+    for (Case const& rxCase : axCases)
+    {
+        m_xRecorder.m_bGround = rxCase.bGround;
+        m_xRecorder.m_xGround = Tolva_Vector_3(0.0f, rxCase.fGroundY, 0.0f);
+        ASSERT_TRUE(pxMove->Start(&xMessage));
+        EXPECT_FLOAT_EQ(rxCase.fTargetY, pxMove->GetOwnPositionInterpolation()->GetTarget().y) << rxCase.fGroundY;
+        pxMove->Reset();
+    }
+    // The probe starts at the blend's start height above the target.
+    EXPECT_FLOAT_EQ(fY, m_xRecorder.m_xProbedFrom.y);
 }
 } // namespace zt_actor_movement_system_test

@@ -312,6 +312,110 @@ TEST_F(ZTMoveSystem, MovementSystemOperationsWithoutAMoveDoNothing)
     EXPECT_EQ(0x02u, xServer.GetFlags() & 0x02u);
 }
 
+// ---------------------------------------------------------------- member behaviours
+
+Bytes PlacementData(Tolva_Vector_3 const& xTarget, bool bOrientationOnly, float fDuration)
+{
+    Bytes axData(ZT_Msg_MoveWithTargetPosAndOri::kuBytes, 0);
+    unsigned int const uID = ZT_Move_MoveWithTargetPosAndOri::kuMoveID;
+    std::memcpy(axData.data(), &uID, 4);
+    std::memcpy(axData.data() + 8, &xTarget, 12);
+    axData[20] = 0x32;   // kind 2 in the low 4 bits
+    float const afIdentity[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    std::memcpy(axData.data() + 24, afIdentity, 36);
+    axData[60] = 0x11;   // kind 1
+    axData[64] = 1;
+    unsigned int const uAnimation = 0x6060u;
+    std::memcpy(axData.data() + 80, &uAnimation, 4);
+    axData[84] = 1;
+    std::memcpy(axData.data() + 104, &fDuration, 4);
+    axData[108] = bOrientationOnly ? 1 : 0;
+    return axData;
+}
+
+TEST_F(ZTMoveSystem, PlacementMoveReadsItsWholeDataBlockOrRefusesIt)
+{
+    ZT_Move_MoveWithTargetPosAndOri* const pxMove = new ZT_Move_MoveWithTargetPosAndOri(m_xSystem);
+    Bytes axData = PlacementData(Tolva_Vector_3(4.0f, 5.0f, 6.0f), false, 1.5f);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Tolva_Msg_Move::kusMsgStart;
+    xMessage.pData = axData.data();
+    xMessage.uDataSize = ZT_Msg_MoveWithTargetPosAndOri::kuBytes - 1;
+    EXPECT_FALSE(pxMove->Start(&xMessage));
+    EXPECT_FALSE(pxMove->Start(nullptr));
+    xMessage.uDataSize = ZT_Msg_MoveWithTargetPosAndOri::kuBytes;
+    ASSERT_TRUE(pxMove->Start(&xMessage));
+    Tolva_MoveData_PositionInterpolation const* const pxBlend = pxMove->GetOwnPositionInterpolation();
+    ASSERT_NE(nullptr, pxBlend);
+    EXPECT_EQ(4.0f, pxBlend->GetTarget().x);
+    EXPECT_EQ(6.0f, pxBlend->GetTarget().z);
+    EXPECT_EQ(2u, pxBlend->GetLocalSpaceMode());
+    EXPECT_FLOAT_EQ(1.5f, pxBlend->GetDuration());
+    EXPECT_EQ(1u, pxMove->GetOwnOrientationInterpolation()->GetLocalSpaceMode());
+    EXPECT_EQ(0x6060u, pxMove->GetMoveAnimation()->GetClipHash());
+    EXPECT_EQ(ZT_Msg_MoveWithTargetPosAndOri::kuLoopedFlags, pxMove->GetMoveAnimation()->GetControllerFlags());
+    EXPECT_EQ(2u, pxMove->GetPositionControl());
+    EXPECT_TRUE(pxMove->ShouldEndMoveEarly(nullptr));
+    pxMove->Reset();
+
+    ZT_Move_MoveWithTargetPosAndOri* const pxTurn = new ZT_Move_MoveWithTargetPosAndOri(m_xSystem, 0x7070u);
+    axData = PlacementData(Tolva_Vector_3(4.0f, 5.0f, 6.0f), true, 0.5f);
+    xMessage.pData = axData.data();
+    ASSERT_TRUE(pxTurn->Start(&xMessage));
+    EXPECT_EQ(pxTurn, m_xSystem.GetMove(0x7070u));
+    // Orientation only: no position blend, the actor moves itself.
+    EXPECT_EQ(nullptr, pxTurn->GetPositionInterpolation());
+    EXPECT_EQ(1u, pxTurn->GetPositionControl());
+    pxTurn->Reset();
+}
+
+TEST_F(ZTMoveSystem, LadderClimbStepsOneRungAndOnATiltedLadderAlongIt)
+{
+    ZT_Move_Ladder_Climb* const pxMove = new ZT_Move_Ladder_Climb(m_xSystem);
+    ZT_Msg_MoveStart xStart;
+    xStart.Clear();
+    xStart.m_xHeader.m_uMoveID = ZT_Move_Ladder_Climb::kuMoveID;
+    xStart.m_xDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);   // up one step
+    xStart.m_xSecondDirection = Tolva_Vector_3(0.0f, 0.3f, 2.0f);   // tilted, facing +z
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Tolva_Msg_Move::kusMsgStart;
+    xMessage.pData = &xStart;
+    xMessage.uDataSize = ZT_Msg_MoveStart::kuBytes;
+    EXPECT_FALSE(pxMove->Start(&xMessage));   // no animation for the step
+    Tolva_Blueprint& rxBlueprint = ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, ZT_Move_Ladder_Climb::kuMoveID);
+    ZT_TestBlueprints::Set(rxBlueprint, ZT_Move_Ladder_Climb::GetAnimParamHash(true, ZT_LADDER_TILTED), 0x1212u);
+    ASSERT_TRUE(pxMove->Start(&xMessage));
+    EXPECT_EQ(0x1212u, pxMove->GetMoveAnimation()->GetClipHash());
+    EXPECT_FLOAT_EQ(1.0f, pxMove->GetStep());
+    Tolva_Vector_3 const& rxTarget = pxMove->GetOwnPositionInterpolation()->GetTarget();
+    // Up is -y; going up moves against the ladder's facing.
+    EXPECT_FLOAT_EQ(-0.75f, rxTarget.y);
+    EXPECT_FLOAT_EQ(-0.065f, rxTarget.z);
+    EXPECT_EQ(0.0f, rxTarget.x);
+    pxMove->Reset();
+}
+
+TEST_F(ZTMoveSystem, LadderGetOffPlacesAlongTheDirectionAndLowersByTheHeight)
+{
+    ZT_Move_Ladder_GetOff* const pxMove = new ZT_Move_Ladder_GetOff(m_xSystem);
+    Tolva_Blueprint& rxParameters = ZT_TestBlueprints::Add(ZT_Move::kuParametersBlueprintType, 0x5151u);
+    ZT_TestBlueprints::Set(rxParameters, 0x175B182Au, 1.0f);    // a
+    ZT_TestBlueprints::Set(rxParameters, 0xE33B7BC6u, 7.0f);    // c, not used off a ladder
+    ZT_TestBlueprints::Set(rxParameters, 0xE7C735C8u, 0.5f);    // e
+    ZT_Msg_MoveStart xStart;
+    xStart.Clear();
+    xStart.m_xPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+    xStart.m_xDirection = Tolva_Vector_3(0.0f, 0.0f, 4.0f);
+    xStart.m_uParametersBlueprintHash = 0x5151u;
+    ASSERT_TRUE(pxMove->SetMoveParamsFromBlueprint(&xStart));
+    Tolva_Vector_3 const& rxTarget = pxMove->GetOwnPositionInterpolation()->GetTarget();
+    EXPECT_FLOAT_EQ(1.0f, rxTarget.x);
+    EXPECT_FLOAT_EQ(2.5f, rxTarget.y);
+    EXPECT_FLOAT_EQ(4.0f, rxTarget.z);
+    EXPECT_EQ(1u, pxMove->GetOwnPositionInterpolation()->GetLocalSpaceMode());
+    EXPECT_EQ(1u, pxMove->GetOwnOrientationInterpolation()->GetLocalSpaceMode());
+}
+
 // ---------------------------------------------------------------- records
 
 TEST_F(ZTMoveSystem, EveryMemberRecordRoundTripsAndRefusesCutsAndOtherVersions)
