@@ -1,6 +1,7 @@
 // Actor move records: the first byte picks the reader (below the member
 // count a member of the family, then the animation part, then the AI
-// placement move's 112-byte data), the rest is the record. An accepted record must come back the same through the writer and
+// placement move's 112-byte data, then the vehicle deaths' 68- and 64-byte
+// blocks), the rest is the record. An accepted record must come back the same through the writer and
 // a second reader; a refused one must leave nothing broken.
 // Seeds: every member's record written with its writer, cut short, other
 // versions, the older layouts, the placement data whole and cut short
@@ -91,6 +92,26 @@ void CheckPlacementData(uint8_t const* pData, unsigned int uBytes)
         __builtin_trap();
     pxMove->Reset();
 }
+// Blocks shorter than a death's are refused.
+void CheckVehicleDeathData(uint8_t const* pData, unsigned int uBytes)
+{
+    ZT_Actor_Movement_System xSystem(nullptr, nullptr);
+    ZT_Move_VehicleDeathIdle* const pxIdle = new ZT_Move_VehicleDeathIdle(xSystem);
+    ZT_Move_VehicleDeath* const pxDeath = new ZT_Move_VehicleDeath(xSystem);
+    ZT_Move_VehicleDeathIdleFromCheckPoint* const pxCheckPoint = new ZT_Move_VehicleDeathIdleFromCheckPoint(xSystem);
+    std::vector<unsigned char> aucData(pData, pData + uBytes);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Tolva_Msg_Move::kusMsgStart;
+    xMessage.pData = aucData.data();
+    xMessage.uDataSize = uBytes;
+    if (pxDeath->Start(&xMessage) && uBytes < ZT_Move_VehicleDeath::kuDataBytes)
+        __builtin_trap();
+    if (pxCheckPoint->Start(&xMessage) && uBytes < ZT_Move_VehicleDeathIdleFromCheckPoint::kuDataBytes)
+        __builtin_trap();
+    pxDeath->Reset();
+    pxCheckPoint->Reset();
+    pxIdle->Reset();
+}
 } // namespace
 } // namespace Fuzz_actor_move_records_Local
 
@@ -101,12 +122,14 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     if (uSize < 1 || uSize > 0x10000)
         return 0;
     unsigned int const uBytes = static_cast<unsigned int>(uSize - 1);
-    unsigned int const uKind = pData[0] % (ZT_Move_Members::kuNumMembers + 2);
+    unsigned int const uKind = pData[0] % (ZT_Move_Members::kuNumMembers + 3);
     if (uKind < ZT_Move_Members::kuNumMembers)
         CheckMember(uKind, pData + 1, uBytes);
     else if (uKind == ZT_Move_Members::kuNumMembers)
         CheckAnimationPart(pData + 1, uBytes);
-    else
+    else if (uKind == ZT_Move_Members::kuNumMembers + 1)
         CheckPlacementData(pData + 1, uBytes);
+    else
+        CheckVehicleDeathData(pData + 1, uBytes);
     return 0;
 }

@@ -1,7 +1,8 @@
 // Seeds of the actor_move_records harness (part of tolva_fuzz_seeds): every
 // member's record with an animation part and blends, each cut short and with
 // another first version word, the older layouts of the search, mount,
-// dismount and generic records, and the animation part's record.
+// dismount and generic records, the animation part's record, the placement
+// and vehicle-death data.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -108,5 +109,11 @@ void ActorMoveRecords()
     std::memcpy(axPlacement.data() + 1 + 104, &fDuration, 4);
     Put("actor_move_records", "seed_placement_data", axPlacement);
     Put("actor_move_records", "seed_placement_data_cut_short", Bytes(axPlacement.begin(), axPlacement.end() - 1));
+    Bytes axDeath(1 + ZT_Move_VehicleDeath::kuDataBytes, 0);
+    axDeath[0] = static_cast<unsigned char>(ZT_Move_Members::kuNumMembers + 2);
+    unsigned int const auAnimations[2] = {0xD1Eu, 0x1D1Eu};
+    std::memcpy(axDeath.data() + 1 + 60, auAnimations, 8);
+    Put("actor_move_records", "seed_vehicle_death_data", axDeath);
+    Put("actor_move_records", "seed_vehicle_death_data_cut_short", Bytes(axDeath.begin(), axDeath.end() - 5));
 }
 } // namespace Tolva_FuzzSeeds

@@ -346,11 +346,28 @@ bool ZT_Move::GetTamberMoveStartData(Tolva_Message const* pxMessage, ZT_Msg_Move
         return false;
     if (!xHeader.HasAnimationLayerFlag())
         return ZT_Msg_MoveStart::Read(pxMessage->pData, pxMessage->uDataSize, rxOut);
-    Tolva_ClientEntity_PhysicalObject* const pxOwner = m_rxSystem.GetOwner();
-    Tolva_Animation_Layer_Handler const* const pxHandler = pxOwner ? pxOwner->GetLayerHandler() : nullptr;
-    StartData const xData = GetMoveStartMessageData(pxMessage, pxHandler ? pxHandler->GetSequenceHash() : 0u);
+    StartData const xData = GetMessageData(pxMessage);
     // The layer's block is exactly one start record.
     return xData.m_uSize == ZT_Msg_MoveStart::kuBytes && ZT_Msg_MoveStart::Read(xData.m_pData, xData.m_uSize, rxOut);
+}
+
+Tolva_Move::StartData ZT_Move::GetMessageData(Tolva_Message const* pxMessage) const
+{
+    Tolva_ClientEntity_PhysicalObject* const pxOwner = m_rxSystem.GetOwner();
+    Tolva_Animation_Layer_Handler const* const pxHandler = pxOwner ? pxOwner->GetLayerHandler() : nullptr;
+    return GetMoveStartMessageData(pxMessage, pxHandler ? pxHandler->GetSequenceHash() : 0u);
+}
+
+bool ZT_Move::ActorHasStateFlags(unsigned int uMask) const
+{
+    ZT_ClientEntity_Actor const* const pxActor = GetActor();
+    return pxActor && (pxActor->GetStateFlags() & uMask) != 0;
+}
+
+void ZT_Move::ClearActorStateFlags(unsigned int uMask)
+{
+    if (ZT_ClientEntity_Actor* const pxActor = GetActor())
+        pxActor->SetStateFlags(pxActor->GetStateFlags() & ~uMask);
 }
 
 bool ZT_Move::Start(Tolva_Message const* pxMessage)

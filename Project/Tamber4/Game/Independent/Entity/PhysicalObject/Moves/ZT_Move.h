@@ -180,6 +180,8 @@ public:
     // ---- state ----------------------------------------------------------
     ZT_Actor_Movement_System& GetActorSystem() const;
     ZT_ClientEntity_Actor* GetActor() const;
+    // The actor's state flags have any of the bits (false without an actor).
+    bool ActorHasStateFlags(unsigned int uMask) const;
     // The move blueprint (type 0x0E61CBCF named by the move id), or null.
     Tolva_Blueprint const* GetMoveBlueprint() const;
     uint16_t GetMoveFlags() const { return m_uMoveFlags; }
@@ -224,6 +226,10 @@ protected:
         Tolva_Vector_3 xAlong{0.0f, 0.0f, 0.0f};
         Tolva_Vector_3 xAcross{0.0f, 0.0f, 0.0f};
     };
+    // The data the start message carries (Tolva_Move::GetMoveStartMessageData
+    // for the owner's layer sequence); null data without a message.
+    StartData GetMessageData(Tolva_Message const* pxMessage) const;
+    void ClearActorStateFlags(unsigned int uMask);
     // False without start data or its parameters blueprint.
     static bool ReadPlacement(ZT_Msg_MoveStart const* pxStart, Placement& rxOut);
     // The orientation facing a direction (its heading only).

@@ -205,6 +205,10 @@ public:
     static constexpr unsigned int kuTableIndex = 8;
 
     explicit ZT_Move_ResuscitationStart(ZT_Actor_Movement_System& rxSystem);
+    // Animation "Animation"; done once the actor no longer shows the
+    // resuscitating state (state bit 18 set with bit 19 clear).
+    bool Start(Tolva_Message const* pxMessage) override;
+    bool HasFinished() const override;
 };
 
 class ZT_Move_ResuscitationLoop final : public ZT_Move_Member<ZT_Move_ResuscitationBase>
@@ -214,6 +218,10 @@ public:
     static constexpr unsigned int kuTableIndex = 9;
 
     explicit ZT_Move_ResuscitationLoop(ZT_Actor_Movement_System& rxSystem);
+    // Only in the resuscitating state.
+    bool ShouldStart() const override;
+    bool Start(Tolva_Message const* pxMessage) override;
+    bool HasFinished() const override;
 };
 
 class ZT_Move_ResuscitationEnd final : public ZT_Move_Member<ZT_Move_ResuscitationBase>
@@ -223,6 +231,9 @@ public:
     static constexpr unsigned int kuTableIndex = 10;
 
     explicit ZT_Move_ResuscitationEnd(ZT_Actor_Movement_System& rxSystem);
+    // Starts on state bit 19 (set when the actor is revived) and clears it.
+    bool ShouldStart() const override;
+    bool Start(Tolva_Message const* pxMessage) override;
 };
 
 class ZT_Move_SearchCorpse final : public ZT_Move_Member<ZT_Indicated_Move>
@@ -503,6 +514,9 @@ public:
     static constexpr unsigned int kuTableIndex = 33;
 
     explicit ZT_Move_VehiclePassengerDismount(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuStartStateFlag = 1u << 7;
+    // Starts on the actor's state flag.
+    bool ShouldStart() const override { return ActorHasStateFlags(kuStartStateFlag); }
 };
 
 class ZT_Move_VehiclePassengerDismountStand final : public ZT_Move_Member<ZT_Move>
@@ -512,6 +526,9 @@ public:
     static constexpr unsigned int kuTableIndex = 34;
 
     explicit ZT_Move_VehiclePassengerDismountStand(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuStartStateFlag = 1u << 8;
+    // Starts on the actor's state flag.
+    bool ShouldStart() const override { return ActorHasStateFlags(kuStartStateFlag); }
 };
 
 class ZT_Move_VehiclePassengerDismountLand final : public ZT_Move_Member<ZT_Move>
@@ -557,6 +574,9 @@ public:
     static constexpr unsigned int kuTableIndex = 39;
 
     explicit ZT_Move_VehiclePassengerDismountJumpSide(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuStartStateFlag = 1u << 9;
+    // Starts on the actor's state flag.
+    bool ShouldStart() const override { return ActorHasStateFlags(kuStartStateFlag); }
 };
 
 class ZT_Move_TankCommanderIdle final : public ZT_Move_Member<ZT_Move>
@@ -575,6 +595,10 @@ public:
     static constexpr unsigned int kuTableIndex = 41;
 
     explicit ZT_Move_TankCommanderEmerge(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuStartStateFlag = 1u << 11;
+    // Starts on the actor's state flag and clears it.
+    bool ShouldStart() const override { return ActorHasStateFlags(kuStartStateFlag); }
+    bool Start(Tolva_Message const* pxMessage) override;
 };
 
 class ZT_Move_TankCommanderEmergedIdle final : public ZT_Move_Member<ZT_Move>
@@ -593,6 +617,10 @@ public:
     static constexpr unsigned int kuTableIndex = 43;
 
     explicit ZT_Move_TankCommanderUnemerge(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuStartStateFlag = 1u << 12;
+    // Starts on the actor's state flag and clears it.
+    bool ShouldStart() const override { return ActorHasStateFlags(kuStartStateFlag); }
+    bool Start(Tolva_Message const* pxMessage) override;
 };
 
 class ZT_Move_VehicleDeath final : public ZT_Move_Member<ZT_Move>
@@ -602,6 +630,10 @@ public:
     static constexpr unsigned int kuTableIndex = 44;
 
     explicit ZT_Move_VehicleDeath(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuDataBytes = 68;
+    // The 68-byte start data: animation hash at 60, the idle's animation at
+    // 64 (handed to the idle move); shorter data is refused.
+    bool Start(Tolva_Message const* pxMessage) override;
 };
 
 class ZT_Move_VehicleDeathIdle final : public ZT_Move_Member<ZT_Move>
@@ -611,6 +643,10 @@ public:
     static constexpr unsigned int kuTableIndex = 45;
 
     explicit ZT_Move_VehicleDeathIdle(ZT_Actor_Movement_System& rxSystem);
+    // Plays the animation handed to it (record field 0), looped.
+    bool Start(Tolva_Message const* pxMessage) override;
+    void SetIdleAnimation(unsigned int uHash) { GetRecord().SetU32(0, uHash); }
+    unsigned int GetIdleAnimation() const { return GetRecord().GetU32(0); }
 };
 
 class ZT_Move_VehicleDeathIdleFromCheckPoint final : public ZT_Move_Member<ZT_Move>
@@ -620,6 +656,9 @@ public:
     static constexpr unsigned int kuTableIndex = 46;
 
     explicit ZT_Move_VehicleDeathIdleFromCheckPoint(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuDataBytes = 64;
+    // The 64-byte start data: animation hash at 60; shorter data is refused.
+    bool Start(Tolva_Message const* pxMessage) override;
 };
 
 class ZT_Move_VehicleDeathSpecial final : public ZT_Move_Member<ZT_Move>
@@ -629,6 +668,9 @@ public:
     static constexpr unsigned int kuTableIndex = 47;
 
     explicit ZT_Move_VehicleDeathSpecial(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuDataBytes = 64;
+    // The 64-byte start data: animation hash at 60; shorter data is refused.
+    bool Start(Tolva_Message const* pxMessage) override;
 };
 
 class ZT_Move_AIOperateSearchLight final : public ZT_Move_Member<ZT_Move>

@@ -7,7 +7,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
-#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Msg_Move.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -196,9 +195,7 @@ bool ZT_Move_UseCrate::Start(Tolva_Message const* pxMessage)
 
 bool ZT_Move_MoveWithTargetPosAndOri::Start(Tolva_Message const* pxMessage)
 {
-    Tolva_ClientEntity_PhysicalObject* const pxOwner = GetSystem().GetOwner();
-    Tolva_Animation_Layer_Handler const* const pxHandler = pxOwner ? pxOwner->GetLayerHandler() : nullptr;
-    StartData const xData = GetMoveStartMessageData(pxMessage, pxHandler ? pxHandler->GetSequenceHash() : 0u);
+    StartData const xData = GetMessageData(pxMessage);
     ZT_Msg_MoveWithTargetPosAndOri xMove;
     if (!ZT_Msg_MoveWithTargetPosAndOri::Read(xData.m_pData, xData.m_uSize, xMove))
         return false;

@@ -199,4 +199,43 @@ TEST_F(ZTActorMovementSystem, DropDownLandsOnGroundAboveItsTarget)
     // The probe starts at the blend's start height above the target.
     EXPECT_FLOAT_EQ(fY, m_xRecorder.m_xProbedFrom.y);
 }
+
+TEST_F(ZTActorMovementSystem, StateFlagsStartResuscitationAndTheCommandersMoves)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_Move_Members::CreateEveryMember(xSystem);
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, ZT_Move_ResuscitationEnd::kuMoveID), "Animation", 0x4E4Eu);
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, ZT_Move_ResuscitationLoop::kuMoveID), "Animation", 0x4F4Fu);
+    unsigned int const uResuscitating = ZT_ClientEntity_Actor::kuStateResuscitatingAlly;
+    unsigned int const uRevived = ZT_ClientEntity_Actor::kuStateMessageBit19;
+    Tolva_Move* const pxLoop = xSystem.GetMove(ZT_Move_ResuscitationLoop::kuMoveID);
+    Tolva_Move* const pxEnd = xSystem.GetMove(ZT_Move_ResuscitationEnd::kuMoveID);
+    EXPECT_FALSE(pxLoop->ShouldStart());
+    EXPECT_FALSE(pxEnd->ShouldStart());
+    rxActor.SetStateFlags(uResuscitating);
+    EXPECT_TRUE(pxLoop->ShouldStart());
+    ASSERT_TRUE(pxLoop->Start(nullptr));
+    EXPECT_FALSE(pxLoop->HasFinished());
+    // Revived: the loop is done and the end starts, clearing the bit.
+    rxActor.SetStateFlags(uResuscitating | uRevived);
+    EXPECT_TRUE(pxLoop->HasFinished());
+    EXPECT_FALSE(pxLoop->ShouldStart());
+    EXPECT_TRUE(pxEnd->ShouldStart());
+    ASSERT_TRUE(pxEnd->Start(nullptr));
+    EXPECT_EQ(uResuscitating, rxActor.GetStateFlags());
+    EXPECT_EQ(0x4E4Eu, static_cast<ZT_Move*>(pxEnd)->GetMoveAnimation()->GetClipHash());
+
+    Tolva_Move* const pxEmerge = xSystem.GetMove(ZT_Move_TankCommanderEmerge::kuMoveID);
+    EXPECT_FALSE(pxEmerge->ShouldStart());
+    rxActor.SetStateFlags(ZT_Move_TankCommanderEmerge::kuStartStateFlag | ZT_Move_TankCommanderUnemerge::kuStartStateFlag);
+    EXPECT_TRUE(pxEmerge->ShouldStart());
+    ASSERT_TRUE(pxEmerge->Start(nullptr));
+    EXPECT_EQ(ZT_Move_TankCommanderUnemerge::kuStartStateFlag, rxActor.GetStateFlags());
+    EXPECT_TRUE(xSystem.GetMove(ZT_Move_TankCommanderUnemerge::kuMoveID)->ShouldStart());
+    xSystem.Reset();
+    pxLoop->Reset();
+    pxEnd->Reset();
+    pxEmerge->Reset();
+}
 } // namespace zt_actor_movement_system_test

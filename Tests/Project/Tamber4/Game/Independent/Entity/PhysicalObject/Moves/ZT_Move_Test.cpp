@@ -416,6 +416,37 @@ TEST_F(ZTMoveSystem, LadderGetOffPlacesAlongTheDirectionAndLowersByTheHeight)
     EXPECT_EQ(1u, pxMove->GetOwnOrientationInterpolation()->GetLocalSpaceMode());
 }
 
+TEST_F(ZTMoveSystem, DeathInAVehicleReadsItsBlockAndHandsTheIdleItsAnimation)
+{
+    ZT_Move_VehicleDeathIdle* const pxIdle = new ZT_Move_VehicleDeathIdle(m_xSystem);
+    ZT_Move_VehicleDeath* const pxDeath = new ZT_Move_VehicleDeath(m_xSystem);
+    ZT_Move_VehicleDeathSpecial* const pxSpecial = new ZT_Move_VehicleDeathSpecial(m_xSystem);
+    Bytes axBlock(ZT_Move_VehicleDeath::kuDataBytes, 0);
+    unsigned int const auWords[2] = {0xD1Eu, 0x1D1Eu};
+    std::memcpy(axBlock.data() + 60, auWords, 8);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Tolva_Msg_Move::kusMsgStart;
+    xMessage.pData = axBlock.data();
+    // One byte short of each block: refused.
+    xMessage.uDataSize = ZT_Move_VehicleDeath::kuDataBytes - 1;
+    EXPECT_FALSE(pxDeath->Start(&xMessage));
+    xMessage.uDataSize = ZT_Move_VehicleDeathSpecial::kuDataBytes - 1;
+    EXPECT_FALSE(pxSpecial->Start(&xMessage));
+    xMessage.uDataSize = ZT_Move_VehicleDeathSpecial::kuDataBytes;
+    ASSERT_TRUE(pxSpecial->Start(&xMessage));
+    EXPECT_EQ(0xD1Eu, pxSpecial->GetMoveAnimation()->GetClipHash());
+    xMessage.uDataSize = ZT_Move_VehicleDeath::kuDataBytes;
+    ASSERT_TRUE(pxDeath->Start(&xMessage));
+    EXPECT_EQ(0xD1Eu, pxDeath->GetMoveAnimation()->GetClipHash());
+    EXPECT_EQ(0x1D1Eu, pxIdle->GetIdleAnimation());
+    ASSERT_TRUE(pxIdle->Start(nullptr));
+    EXPECT_EQ(0x1D1Eu, pxIdle->GetMoveAnimation()->GetClipHash());
+    EXPECT_TRUE(pxIdle->GetMoveAnimation()->IsLooped());
+    m_xSystem.Reset();
+    pxDeath->Reset();
+    pxSpecial->Reset();
+}
+
 // ---------------------------------------------------------------- records
 
 TEST_F(ZTMoveSystem, EveryMemberRecordRoundTripsAndRefusesCutsAndOtherVersions)
