@@ -503,8 +503,9 @@ bool ZT_Move::GetForcedMovementInput(Tolva_Vector_3& rxDirection, unsigned int& 
 
 void ZT_Move::HandleAnimFlags(uint64_t)
 {
-    // The animation events of the last frame's flags & 0xF go to the
-    // animation event system with the actor's animation layer.
+    // The events of the last frame's flags, not of the flags handed in.
+    if (ZT_ClientEntity_Actor* const pxActor = GetActor())
+        ZT_Move_Neighbours::Get().TriggerEventsFromFlags(*pxActor, static_cast<unsigned int>(GetAnimFlagsForLastFrame() & 0xFu));
 }
 
 // ---------------------------------------------------------------- end

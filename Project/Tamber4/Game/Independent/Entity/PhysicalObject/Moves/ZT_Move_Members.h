@@ -347,6 +347,9 @@ public:
     static constexpr unsigned int kuTableIndex = 19;
 
     explicit ZT_Move_Prone_EdgeTurn(ZT_Actor_Movement_System& rxSystem);
+    // Needs the actor's animation handler: back to the start position over
+    // the animation's length, turning to the actor's orientation over a fifth.
+    bool Start(Tolva_Message const* pxMessage) override;
 };
 
 class ZT_Move_Ladder_TeleportOff final : public ZT_Move_Member<ZT_Move_Ladder_Base>

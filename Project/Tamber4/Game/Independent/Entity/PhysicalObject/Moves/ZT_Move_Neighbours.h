@@ -3,7 +3,8 @@
 // physics layers. Installable; by default the physics hand-over sets the
 // external control of the client actor's own physics handler and the rest
 // does nothing (the inverse-kinematics solver, the flinch layers, the layer
-// handler's sequence abort and the movement derived at a finish come with
+// handler's sequence abort, the movement derived at a finish and the
+// animation events of a move's flags come with
 // the actor's animation layer and physics proxy; the weapon interrupt with
 // the equipment's input; the timed actions with the HUD; the ground probe
 // with the move tests' probes).
@@ -42,6 +43,8 @@ public:
     // now + fDuration, or ends it.
     virtual void StartIndicatedAction(ZT_ClientEntity_Actor&, unsigned int /*uType*/, float /*fDuration*/, unsigned int /*uBlueprintHash*/) {}
     virtual void EndIndicatedAction(ZT_ClientEntity_Actor&, unsigned int /*uType*/) {}
+    // The animation events of an animation's flags (the low four bits).
+    virtual void TriggerEventsFromFlags(ZT_ClientEntity_Actor&, unsigned int /*uFlags*/) {}
     // A downward probe from the point; true with the ground's point.
     virtual bool FindGroundBelow(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& /*xFrom*/, Tolva_Vector_3& /*rxGround*/) { return false; }
 };

@@ -180,6 +180,20 @@ void ZT_Move_Ladder_Climb::Finish()
     ActivateExternalControlPhysics();
 }
 
+// ---------------------------------------------------------------- prone edge turn
+
+bool ZT_Move_Prone_EdgeTurn::Start(Tolva_Message const* pxMessage)
+{
+    ZT_ClientEntity_Actor const* const pxActor = GetActor();
+    ZT_Msg_MoveStart xStart;
+    if (!pxActor || !pxActor->GetAnimationHandler() || !GetTamberMoveStartData(pxMessage, xStart))
+        return false;
+    float const fLength = GetLoadedAnimationDuration();
+    SetPositionBlend(xStart.m_xPosition, 0, fLength);
+    SetOrientationBlend(Tolva_Quat(pxActor->GetCurrentOrientation()), 0, fLength * 0.2f);
+    return ZT_Move::Start(pxMessage);
+}
+
 // ---------------------------------------------------------------- crate
 
 bool ZT_Move_UseCrate::Start(Tolva_Message const* pxMessage)

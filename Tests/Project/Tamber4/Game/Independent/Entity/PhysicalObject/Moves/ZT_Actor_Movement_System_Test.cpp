@@ -31,6 +31,7 @@ public:
     void SetIKSolverEnabled(ZT_ClientEntity_Actor&, bool bEnabled) override { m_axCalls.push_back(bEnabled ? "solver on" : "solver off"); }
     void StopFlinchLayer(ZT_ClientEntity_Actor&, unsigned int uLayer) override { m_axCalls.push_back("stop " + std::to_string(uLayer)); }
     void AbortLayerSequence(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("abort sequence"); }
+    void TriggerEventsFromFlags(ZT_ClientEntity_Actor&, unsigned int uFlags) override { m_axCalls.push_back("events " + std::to_string(uFlags)); }
     bool FindGroundBelow(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& xFrom, Tolva_Vector_3& rxGround) override
     {
         m_xProbedFrom = xFrom;
@@ -237,5 +238,29 @@ TEST_F(ZTActorMovementSystem, StateFlagsStartResuscitationAndTheCommandersMoves)
     pxLoop->Reset();
     pxEnd->Reset();
     pxEmerge->Reset();
+}
+
+TEST_F(ZTActorMovementSystem, ProneEdgeTurnNeedsTheAnimationHandler)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    ASSERT_EQ(nullptr, rxActor.GetAnimationHandler());
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_Move_Prone_EdgeTurn* const pxMove = new ZT_Move_Prone_EdgeTurn(xSystem);
+    ZT_Msg_MoveStart xStart;
+    xStart.Clear();
+    xStart.m_xHeader.m_uMoveID = ZT_Move_Prone_EdgeTurn::kuMoveID;
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Tolva_Msg_Move::kusMsgStart;
+    xMessage.pData = &xStart;
+    xMessage.uDataSize = ZT_Msg_MoveStart::kuBytes;
+    EXPECT_FALSE(pxMove->Start(&xMessage));
+    EXPECT_EQ(0u, pxMove->GetAimDirectionUsage());
+    EXPECT_EQ(0x1030u, pxMove->GetMoveFlags());
+    // The events come from the move's own last frame (none without a controller).
+    xSystem.StartMove(new ZT_Move_DropBody(xSystem), nullptr);
+    m_xRecorder.m_axCalls.clear();
+    xSystem.HandleAnimFlags(0xFFu);
+    EXPECT_EQ((std::vector<std::string>{"events 0"}), m_xRecorder.m_axCalls);
+    xSystem.Reset();
 }
 } // namespace zt_actor_movement_system_test
