@@ -243,6 +243,12 @@ public:
     static constexpr unsigned int kuTableIndex = 11;
 
     explicit ZT_Move_SearchCorpse(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuSearchControl = 88;
+    // Needs start data and the animation its animation parameter names.
+    bool Start(Tolva_Message const* pxMessage) override;
+    // A finish is requested once the search control is let go or the
+    // actor is incapacitated.
+    void UpdateStates(float fTimeStep) override;
     unsigned int GetIndicatedActionType() const override { return 9; }
     unsigned int GetBlueprintHash() const override;
 };
@@ -254,6 +260,15 @@ public:
     static constexpr unsigned int kuTableIndex = 12;
 
     explicit ZT_Move_PickUpTrap(ZT_Actor_Movement_System& rxSystem);
+    // Needs start data and the animation its animation parameter names.
+    bool Start(Tolva_Message const* pxMessage) override;
+    // The trap is picked up once: on the animation's busy flag, or at finish.
+    Tolva_Move* Update() override;
+    void Finish() override;
+    bool HasPickedUp() const { return GetRecord().GetBool(0); }
+
+private:
+    void PickUp();
     unsigned int GetIndicatedActionType() const override { return 10; }
     unsigned int GetBlueprintHash() const override { return 0xC689DFA9u; }
 };

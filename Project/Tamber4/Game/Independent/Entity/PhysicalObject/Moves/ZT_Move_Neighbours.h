@@ -6,7 +6,8 @@
 // handler's sequence abort, the movement derived at a finish and the
 // animation events of a move's flags come with
 // the actor's animation layer and physics proxy; the weapon interrupt with
-// the equipment's input; the timed actions with the HUD; the ground probe
+// the equipment's input; the timed actions with the HUD; the trap pick-up with the traps; the
+// ground probe
 // with the move tests' probes).
 // Tests install a recording fake.
 //
@@ -45,6 +46,8 @@ public:
     virtual void EndIndicatedAction(ZT_ClientEntity_Actor&, unsigned int /*uType*/) {}
     // The animation events of an animation's flags (the low four bits).
     virtual void TriggerEventsFromFlags(ZT_ClientEntity_Actor&, unsigned int /*uFlags*/) {}
+    // The actor has picked up the trap it was at.
+    virtual void OnTrapPickedUp(ZT_ClientEntity_Actor&) {}
     // A downward probe from the point; true with the ground's point.
     virtual bool FindGroundBelow(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& /*xFrom*/, Tolva_Vector_3& /*rxGround*/) { return false; }
 };

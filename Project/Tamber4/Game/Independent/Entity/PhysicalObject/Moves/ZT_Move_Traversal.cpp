@@ -1,7 +1,9 @@
-// The behaviours of the traversal, ladder, crate and AI placement members
+// The behaviours of the traversal, ladder, corpse-search, trap, crate and AI
+// placement members
 // (ZT_Move_Members.h).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
@@ -192,6 +194,68 @@ bool ZT_Move_Prone_EdgeTurn::Start(Tolva_Message const* pxMessage)
     SetPositionBlend(xStart.m_xPosition, 0, fLength);
     SetOrientationBlend(Tolva_Quat(pxActor->GetCurrentOrientation()), 0, fLength * 0.2f);
     return ZT_Move::Start(pxMessage);
+}
+
+// ---------------------------------------------------------------- corpse and trap
+
+namespace ZT_Move_Traversal_Local
+{
+namespace
+{
+// The start record's animation parameter names the animation.
+bool SetAnimationFromStart(ZT_Move& rxMove, Tolva_Message const* pxMessage)
+{
+    ZT_Msg_MoveStart xStart;
+    return rxMove.GetTamberMoveStartData(pxMessage, xStart) && rxMove.SetAnimHashIDFromBlueprint(xStart.m_uAnimationParameterHash);
+}
+} // namespace
+} // namespace ZT_Move_Traversal_Local
+
+bool ZT_Move_SearchCorpse::Start(Tolva_Message const* pxMessage)
+{
+    if (!ZT_Move_Traversal_Local::SetAnimationFromStart(*this, pxMessage))
+        return false;
+    GetRecord().SetBool(0, false);
+    return ZT_Indicated_Move::Start(pxMessage);
+}
+
+void ZT_Move_SearchCorpse::UpdateStates(float fTimeStep)
+{
+    ZT_ClientEntity_Actor const* const pxActor = GetActor();
+    ZT_Actor_InputHandler const* const pxInput = pxActor ? pxActor->GetInputHandler() : nullptr;
+    if (pxActor && (pxActor->IsIncapacitated() || (pxInput && pxInput->GetControlMapValue(kuSearchControl) == 0.0f)))
+        AddMoveFlags(kuFlagFinishRequested);
+    ZT_Indicated_Move::UpdateStates(fTimeStep);
+}
+
+bool ZT_Move_PickUpTrap::Start(Tolva_Message const* pxMessage)
+{
+    if (!ZT_Move_Traversal_Local::SetAnimationFromStart(*this, pxMessage))
+        return false;
+    GetRecord().SetBool(0, false);
+    return ZT_Indicated_Move::Start(pxMessage);
+}
+
+void ZT_Move_PickUpTrap::PickUp()
+{
+    if (HasPickedUp())
+        return;
+    GetRecord().SetBool(0, true);
+    if (ZT_ClientEntity_Actor* const pxActor = GetActor())
+        ZT_Move_Neighbours::Get().OnTrapPickedUp(*pxActor);
+}
+
+Tolva_Move* ZT_Move_PickUpTrap::Update()
+{
+    if (GetAnimFlagsForLastFrame() & ZT_ANIMFLAG_BUSY)
+        PickUp();
+    return ZT_Indicated_Move::Update();
+}
+
+void ZT_Move_PickUpTrap::Finish()
+{
+    PickUp();
+    ZT_Indicated_Move::Finish();
 }
 
 // ---------------------------------------------------------------- crate

@@ -8,6 +8,7 @@
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -32,6 +33,7 @@ public:
     void StopFlinchLayer(ZT_ClientEntity_Actor&, unsigned int uLayer) override { m_axCalls.push_back("stop " + std::to_string(uLayer)); }
     void AbortLayerSequence(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("abort sequence"); }
     void TriggerEventsFromFlags(ZT_ClientEntity_Actor&, unsigned int uFlags) override { m_axCalls.push_back("events " + std::to_string(uFlags)); }
+    void OnTrapPickedUp(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("trap"); }
     bool FindGroundBelow(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& xFrom, Tolva_Vector_3& rxGround) override
     {
         m_xProbedFrom = xFrom;
@@ -262,5 +264,36 @@ TEST_F(ZTActorMovementSystem, ProneEdgeTurnNeedsTheAnimationHandler)
     xSystem.HandleAnimFlags(0xFFu);
     EXPECT_EQ((std::vector<std::string>{"events 0"}), m_xRecorder.m_axCalls);
     xSystem.Reset();
+}
+
+TEST_F(ZTActorMovementSystem, TrapIsPickedUpOnceAndTheRecordKeepsIt)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_Move_PickUpTrap* const pxMove = new ZT_Move_PickUpTrap(xSystem);
+    ZT_Msg_MoveStart xStart;
+    xStart.Clear();
+    xStart.m_xHeader.m_uMoveID = ZT_Move_PickUpTrap::kuMoveID;
+    xStart.m_uAnimationParameterHash = Tolva_GetHashID("Lift");
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Tolva_Msg_Move::kusMsgStart;
+    xMessage.pData = &xStart;
+    xMessage.uDataSize = ZT_Msg_MoveStart::kuBytes;
+    EXPECT_FALSE(pxMove->Start(&xMessage));   // no animation for the parameter
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, ZT_Move_PickUpTrap::kuMoveID), "Lift", 0x7A7Au);
+    ASSERT_TRUE(pxMove->Start(&xMessage));
+    EXPECT_FALSE(pxMove->HasPickedUp());
+    m_xRecorder.m_axCalls.clear();
+    pxMove->Finish();
+    pxMove->Finish();
+    EXPECT_EQ((std::vector<std::string>{"trap"}), m_xRecorder.m_axCalls);
+    EXPECT_TRUE(pxMove->HasPickedUp());
+    ZT_Actor_Movement_System xOther(nullptr, nullptr);
+    ZT_Move_PickUpTrap* const pxCopy = new ZT_Move_PickUpTrap(xOther);
+    Tolva_Chunk_Memory_Stream xOut(64u);
+    pxMove->WriteToChunkStream(xOut);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xOut.GetBuffer()), xOut.GetPosition());
+    ASSERT_TRUE(pxCopy->ReadFromChunkStream(xIn));
+    EXPECT_TRUE(pxCopy->HasPickedUp());
 }
 } // namespace zt_actor_movement_system_test
