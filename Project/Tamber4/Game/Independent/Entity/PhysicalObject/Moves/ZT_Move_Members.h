@@ -450,6 +450,11 @@ public:
     static constexpr unsigned int kuTableIndex = 26;
 
     explicit ZT_MoveCover_EmergeParam(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuStateEmergedFromCover = 1u << 17;
+    // The right side when the actor has emerged from cover at its right end,
+    // else the left: the move blueprint's "right" or "left" animation and the
+    // cover state override of that end.
+    bool Start(Tolva_Message const* pxMessage) override;
     // The blend of the parametric time following the camera lasts this many
     // seconds times the value (the move tests' tuning sets it).
     static void SetFakeTweenDuration(float fSeconds) { s_fFakeTweenDuration = fSeconds; }

@@ -1,5 +1,5 @@
-// The behaviours of the traversal, ladder, corpse-search, trap, crate and AI
-// placement members
+// The behaviours of the traversal, ladder, corpse-search, trap, cover-emerge
+// start, crate and AI placement members
 // (ZT_Move_Members.h).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
 
@@ -257,6 +257,20 @@ void ZT_Move_PickUpTrap::Finish()
 {
     PickUp();
     ZT_Indicated_Move::Finish();
+}
+
+// ---------------------------------------------------------------- cover emerge
+
+bool ZT_MoveCover_EmergeParam::Start(Tolva_Message const* pxMessage)
+{
+    ZT_ClientEntity_Actor const* const pxActor = GetActor();
+    bool const bRight = pxActor && (pxActor->GetStateFlags() & kuStateEmergedFromCover) && pxActor->GetCoverState() == COVER_STATE_END_RIGHT;
+    if (!SetAnimHashIDFromBlueprint(Tolva_GetHashID(bRight ? "right" : "left")))
+        return false;
+    SetCoverStateOverride(bRight ? COVER_STATE_END_RIGHT : COVER_STATE_END_LEFT);
+    SetOrientationControl(kuOrientationControlled);
+    SetPositionControl(kuPositionControlled);
+    return ZT_Move::Start(pxMessage);
 }
 
 // ---------------------------------------------------------------- crate

@@ -296,4 +296,36 @@ TEST_F(ZTActorMovementSystem, TrapIsPickedUpOnceAndTheRecordKeepsIt)
     ASSERT_TRUE(pxCopy->ReadFromChunkStream(xIn));
     EXPECT_TRUE(pxCopy->HasPickedUp());
 }
+
+TEST_F(ZTActorMovementSystem, CoverEmergeTakesTheSideTheActorEmergedAt)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_MoveCover_EmergeParam* const pxMove = new ZT_MoveCover_EmergeParam(xSystem);
+    EXPECT_FALSE(pxMove->Start(nullptr));   // no move blueprint
+    Tolva_Blueprint& rxBlueprint = ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, ZT_MoveCover_EmergeParam::kuMoveID);
+    ZT_TestBlueprints::Set(rxBlueprint, "right", 0x0A0Au);
+    ZT_TestBlueprints::Set(rxBlueprint, "left", 0x0B0Bu);
+    struct Case
+    {
+        bool bEmerged;
+        unsigned int uCover;
+        unsigned int uAnimation;
+        unsigned int uOverride;
+    };
+    Case const axCases[] = {{true, COVER_STATE_END_RIGHT, 0x0A0Au, COVER_STATE_END_RIGHT},
+                            {false, COVER_STATE_END_RIGHT, 0x0B0Bu, COVER_STATE_END_LEFT},
+                            {true, COVER_STATE_END_LEFT, 0x0B0Bu, COVER_STATE_END_LEFT}};
+    for (Case const& rxCase : axCases)
+    {
+        rxActor.SetStateFlags(rxCase.bEmerged ? ZT_MoveCover_EmergeParam::kuStateEmergedFromCover : 0u);
+        rxActor.SetCoverState(rxCase.uCover);
+        ASSERT_TRUE(pxMove->Start(nullptr));
+        EXPECT_EQ(rxCase.uAnimation, pxMove->GetMoveAnimation()->GetClipHash());
+        EXPECT_EQ(rxCase.uOverride, pxMove->GetCoverStateOverride());
+        EXPECT_EQ(2u, pxMove->GetPositionControl());
+        EXPECT_EQ(1u, pxMove->GetOrientationControl());
+        pxMove->Reset();
+    }
+}
 } // namespace zt_actor_movement_system_test
