@@ -1304,6 +1304,8 @@ void PlayerCommands();
 void ActorRecords();
 // Tolva_FuzzSeeds_ClientActor.cpp: the client actor's create runs and updates.
 void ClientActorSeeds();
+// Tolva_FuzzSeeds_ActorMoves.cpp: the actor moves' member records.
+void ActorMoveRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1380,6 +1382,7 @@ int main(int argc, char** argv)
     PlayerCommands();
     ActorRecords();
     ClientActorSeeds();
+    ActorMoveRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -222,6 +222,9 @@ public:
     unsigned int GetDefaultCollisionDescriptor() const { return IsLocalPlayer() ? kuLocalDescriptor : kuOtherDescriptor; }
     void SetActorCollisionDescriptor(unsigned int uLocalHash, unsigned int uOtherHash);
     void DestroyMovementSystem();
+    // An actor owns no movement system: its context actions play as the
+    // animation layer's context sequences, so it never has a move.
+    bool InitialiseMovementSystem() override { return false; }
     ZT_Actor_PhysicsObjectHandler* GetPhysicsObjectHandler() const { return m_pxPhysicsHandler; }
     Tolva_Physics_Object* GetPhysicsObject() const { return m_pxPhysicsObject; }
 

@@ -1,0 +1,53 @@
+#pragma once
+// ZT_Move_Neighbours: what the actor moves ask of the actor's animation and
+// physics layers. Installable; by default the physics hand-over sets the
+// external control of the client actor's own physics handler and the rest
+// does nothing (the inverse-kinematics solver, the flinch layers, the layer
+// handler's sequence abort, the movement derived at a finish and the
+// animation events of a move's flags come with
+// the actor's animation layer and physics proxy; the weapon interrupt with
+// the equipment's input; the timed actions with the HUD; the trap pick-up with the traps; the
+// ground probe
+// with the move tests' probes).
+// Tests install a recording fake.
+//
+// Threads: main thread.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class ZT_ClientEntity_Actor;
+
+class ZT_Move_Neighbours
+{
+public:
+    virtual ~ZT_Move_Neighbours() = default;
+
+    static void Set(ZT_Move_Neighbours* pxNeighbours);
+    static ZT_Move_Neighbours& Get();
+
+    // The physics body under the move's control (EnableExternalControlPhysics(1))
+    // or handed back (DisableExternalControlPhysics(1, bFlag)).
+    virtual void EnableExternalControlPhysics(ZT_ClientEntity_Actor& rxActor);
+    virtual void DisableExternalControlPhysics(ZT_ClientEntity_Actor& rxActor, bool bFlag);
+    // The animation handler's inverse-kinematics solver.
+    virtual void SetIKSolverEnabled(ZT_ClientEntity_Actor&, bool /*bEnabled*/) {}
+    // The flinch handler stops one of its layers.
+    virtual void StopFlinchLayer(ZT_ClientEntity_Actor&, unsigned int /*uLayerHash*/) {}
+    // The layer handler clears its pending sequence and aborts its sequence.
+    virtual void AbortLayerSequence(ZT_ClientEntity_Actor&) {}
+    // The physics object handler derives the actor's movement from the
+    // movement system's final orientation and position.
+    virtual void CalculateMovementUsingOrientationAndPosition(ZT_ClientEntity_Actor&, bool /*bGravity*/) {}
+    // The equipment interrupts its current item when it can (stowing it, or
+    // sending the weapon to idle).
+    virtual void InterruptStateIfAbortable(ZT_ClientEntity_Actor&) {}
+    // The local player's HUD shows a timed action of the type from now to
+    // now + fDuration, or ends it.
+    virtual void StartIndicatedAction(ZT_ClientEntity_Actor&, unsigned int /*uType*/, float /*fDuration*/, unsigned int /*uBlueprintHash*/) {}
+    virtual void EndIndicatedAction(ZT_ClientEntity_Actor&, unsigned int /*uType*/) {}
+    // The animation events of an animation's flags (the low four bits).
+    virtual void TriggerEventsFromFlags(ZT_ClientEntity_Actor&, unsigned int /*uFlags*/) {}
+    // The actor has picked up the trap it was at.
+    virtual void OnTrapPickedUp(ZT_ClientEntity_Actor&) {}
+    // A downward probe from the point; true with the ground's point.
+    virtual bool FindGroundBelow(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& /*xFrom*/, Tolva_Vector_3& /*rxGround*/) { return false; }
+};

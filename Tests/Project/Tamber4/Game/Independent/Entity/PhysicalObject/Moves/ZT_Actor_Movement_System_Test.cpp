@@ -1,0 +1,331 @@
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zt_actor_movement_system_test
+{
+class Recorder final : public ZT_Move_Neighbours
+{
+public:
+    void EnableExternalControlPhysics(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("take body"); }
+    void DisableExternalControlPhysics(ZT_ClientEntity_Actor&, bool bFlag) override
+    {
+        m_axCalls.push_back(bFlag ? "give body flagged" : "give body");
+    }
+    void SetIKSolverEnabled(ZT_ClientEntity_Actor&, bool bEnabled) override { m_axCalls.push_back(bEnabled ? "solver on" : "solver off"); }
+    void StopFlinchLayer(ZT_ClientEntity_Actor&, unsigned int uLayer) override { m_axCalls.push_back("stop " + std::to_string(uLayer)); }
+    void AbortLayerSequence(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("abort sequence"); }
+    void TriggerEventsFromFlags(ZT_ClientEntity_Actor&, unsigned int uFlags) override { m_axCalls.push_back("events " + std::to_string(uFlags)); }
+    void OnTrapPickedUp(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("trap"); }
+    bool FindGroundBelow(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& xFrom, Tolva_Vector_3& rxGround) override
+    {
+        m_xProbedFrom = xFrom;
+        rxGround = m_xGround;
+        return m_bGround;
+    }
+    Tolva_Vector_3 m_xProbedFrom;
+    Tolva_Vector_3 m_xGround;
+    bool m_bGround = false;
+    std::vector<std::string> m_axCalls;
+};
+
+class ZTActorMovementSystem : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::SetUp();
+        Tolva_Blueprint_System::Initialise();
+        ZT_Move_Neighbours::Set(&m_xRecorder);
+    }
+    void TearDown() override
+    {
+        m_axInfos.clear();
+        m_axActors.clear();
+        ZT_Move_Neighbours::Set(nullptr);
+        Tolva_Blueprint_System::Shutdown();
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
+    }
+    ZT_ClientEntity_Actor& Make(unsigned int uGuid)
+    {
+        m_axActors.emplace_back(new ZT_ClientEntity_Actor(ZT_ClientEntity_Actor::kusClassID, uGuid));
+        return *m_axActors.back();
+    }
+    void MakeInfo(unsigned int uGuid, unsigned int uPuppet)
+    {
+        m_axInfos.emplace_back(new ZT_ClientEntity_PlayerInfo(uGuid));
+        m_axInfos.back()->Tolva_ClientEntity_ActorController::ChangePuppetGuid(uPuppet);
+    }
+
+    Recorder m_xRecorder;
+    std::vector<std::unique_ptr<ZT_ClientEntity_Actor>> m_axActors;
+    std::vector<std::unique_ptr<ZT_ClientEntity_PlayerInfo>> m_axInfos;
+};
+
+TEST_F(ZTActorMovementSystem, AnActorOwnsNoMovementSystemAndSoNoMove)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    EXPECT_FALSE(rxActor.InitialiseMovementSystem());
+    EXPECT_EQ(nullptr, rxActor.GetMovementSystem());
+    unsigned int uMove = 0;
+    EXPECT_FALSE(rxActor.GetCurrentMoveID(uMove));
+}
+
+TEST_F(ZTActorMovementSystem, PlayersControlTheirInfoAndTheirNonAIPuppet)
+{
+    ZT_ClientEntity_Actor& rxPlayer = Make(5001);
+    ZT_ClientEntity_Actor& rxAI = Make(5002);
+    rxAI.SetRoleFlag(ZT_ClientEntity_Actor::kuRoleAI, true);
+    MakeInfo(7001, 5001);
+    MakeInfo(7002, 5002);
+    MakeInfo(7003, 5009);   // a puppet with no client actor
+    ZT_Actor_Movement_System const xSystem(&rxPlayer, &rxPlayer);
+    EXPECT_TRUE(xSystem.IsControlledByAnyPlayer(5001));
+    EXPECT_TRUE(xSystem.IsControlledByAnyPlayer(7001));
+    EXPECT_FALSE(xSystem.IsControlledByAnyPlayer(5002));
+    EXPECT_FALSE(xSystem.IsControlledByAnyPlayer(5009));
+    EXPECT_FALSE(xSystem.IsControlledByAnyPlayer(6000));
+}
+
+TEST_F(ZTActorMovementSystem, AMoveTakesTheBodyAndSolverAndGivesThemBack)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_Move_Pickedup* const pxMove = new ZT_Move_Pickedup(xSystem);   // velocity kind 2 from construction
+    pxMove->AddMoveFlags(ZT_Move::kuFlagSolverOff | ZT_Move::kuFlagHandBackArgument);
+    ASSERT_TRUE(pxMove->Start(nullptr));
+    EXPECT_EQ((std::vector<std::string>{"take body", "solver off", "stop " + std::to_string(ZT_Move::kuFlinchLayerA),
+                                        "stop " + std::to_string(ZT_Move::kuFlinchLayerB)}),
+              m_xRecorder.m_axCalls);
+    m_xRecorder.m_axCalls.clear();
+    // A dead actor keeps the body under the move's control.
+    rxActor.InitialiseHealth(0.0f);
+    pxMove->Finish();
+    EXPECT_EQ((std::vector<std::string>{"solver on"}), m_xRecorder.m_axCalls);
+    m_xRecorder.m_axCalls.clear();
+    rxActor.InitialiseHealth(50.0f);
+    ASSERT_TRUE(pxMove->Start(nullptr));
+    m_xRecorder.m_axCalls.clear();
+    pxMove->OnTeleportByStaticMessage();
+    EXPECT_EQ((std::vector<std::string>{"solver on", "give body flagged", "abort sequence"}), m_xRecorder.m_axCalls);
+    EXPECT_TRUE(pxMove->HasFinished());
+}
+
+TEST_F(ZTActorMovementSystem, APlayerWithoutAnimationWalksToThePlacementTarget)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    rxActor.SetRoleFlag(ZT_ClientEntity_Actor::kuRolePlayer, true);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_Move_MoveWithTargetPosAndOri* const pxMove = new ZT_Move_MoveWithTargetPosAndOri(xSystem);
+    std::vector<unsigned char> axData(ZT_Msg_MoveWithTargetPosAndOri::kuBytes, 0);
+    Tolva_Vector_3 const xTarget = rxActor.GetCurrentPosition() + Tolva_Vector_3(0.0f, 0.0f, 4.6f);
+    std::memcpy(axData.data() + 8, &xTarget, 12);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Tolva_Msg_Move::kusMsgStart;
+    xMessage.pData = axData.data();
+    xMessage.uDataSize = ZT_Msg_MoveWithTargetPosAndOri::kuBytes;
+    ASSERT_TRUE(pxMove->Start(&xMessage));
+    // Standing: 2.3 m/s.
+    EXPECT_FLOAT_EQ(2.0f, pxMove->GetOwnPositionInterpolation()->GetDuration());
+    Tolva_Vector_3 xDirection;
+    unsigned int uSpeed = 0;
+    ASSERT_TRUE(pxMove->GetForcedMovementInput(xDirection, uSpeed));
+    EXPECT_FLOAT_EQ(1.0f, xDirection.z);
+    EXPECT_EQ(static_cast<unsigned int>(ZT_MOVEMENTSPEED_WALK), uSpeed);
+    pxMove->Reset();
+}
+
+TEST_F(ZTActorMovementSystem, VaultHandBackTimeFollowsTheActorsSpeed)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_Move_Vault* const pxVault = new ZT_Move_Vault(xSystem);
+    // Without start data the vault does not start, but the time is chosen.
+    EXPECT_FALSE(pxVault->Start(nullptr));
+    EXPECT_FLOAT_EQ(ZT_Move_Vault::kfSlowHandBackTime, pxVault->GetHandBackTime());
+    rxActor.SetMovementSpeed(ZT_MOVEMENTSPEED_RUN);
+    EXPECT_FALSE(pxVault->Start(nullptr));
+    EXPECT_FLOAT_EQ(ZT_Move_Vault::kfFastHandBackTime, pxVault->GetHandBackTime());
+}
+
+TEST_F(ZTActorMovementSystem, DropDownLandsOnGroundAboveItsTarget)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_Move_DropDown* const pxMove = new ZT_Move_DropDown(xSystem);
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, ZT_Move_DropDown::kuMoveID), "Drop", 0x3131u);
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuParametersBlueprintType, 0x5152u), 0xE7C735C8u, -3.0f);   // 3 m down
+    ZT_Msg_MoveStart xStart;
+    xStart.Clear();
+    xStart.m_xHeader.m_uMoveID = ZT_Move_DropDown::kuMoveID;
+    xStart.m_xPosition = rxActor.GetCurrentPosition();
+    xStart.m_xDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    xStart.m_uAnimationParameterHash = Tolva_GetHashID("Drop");
+    xStart.m_uParametersBlueprintHash = 0x5152u;
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Tolva_Msg_Move::kusMsgStart;
+    xMessage.pData = &xStart;
+    xMessage.uDataSize = ZT_Msg_MoveStart::kuBytes;
+    struct Case
+    {
+        bool bGround;
+        float fGroundY;
+        float fTargetY;
+    };
+    float const fY = xStart.m_xPosition.y;
+    Case const axCases[] = {{false, 0.0f, fY + 3.0f}, {true, fY + 1.0f, fY + 1.0f}, {true, fY + 5.0f, fY + 3.0f}};
+    for (Case const& rxCase : axCases)
+    {
+        m_xRecorder.m_bGround = rxCase.bGround;
+        m_xRecorder.m_xGround = Tolva_Vector_3(0.0f, rxCase.fGroundY, 0.0f);
+        ASSERT_TRUE(pxMove->Start(&xMessage));
+        EXPECT_FLOAT_EQ(rxCase.fTargetY, pxMove->GetOwnPositionInterpolation()->GetTarget().y) << rxCase.fGroundY;
+        pxMove->Reset();
+    }
+    // The probe starts at the blend's start height above the target.
+    EXPECT_FLOAT_EQ(fY, m_xRecorder.m_xProbedFrom.y);
+}
+
+TEST_F(ZTActorMovementSystem, StateFlagsStartResuscitationAndTheCommandersMoves)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_Move_Members::CreateEveryMember(xSystem);
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, ZT_Move_ResuscitationEnd::kuMoveID), "Animation", 0x4E4Eu);
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, ZT_Move_ResuscitationLoop::kuMoveID), "Animation", 0x4F4Fu);
+    unsigned int const uResuscitating = ZT_ClientEntity_Actor::kuStateResuscitatingAlly;
+    unsigned int const uRevived = ZT_ClientEntity_Actor::kuStateMessageBit19;
+    Tolva_Move* const pxLoop = xSystem.GetMove(ZT_Move_ResuscitationLoop::kuMoveID);
+    Tolva_Move* const pxEnd = xSystem.GetMove(ZT_Move_ResuscitationEnd::kuMoveID);
+    EXPECT_FALSE(pxLoop->ShouldStart());
+    EXPECT_FALSE(pxEnd->ShouldStart());
+    rxActor.SetStateFlags(uResuscitating);
+    EXPECT_TRUE(pxLoop->ShouldStart());
+    ASSERT_TRUE(pxLoop->Start(nullptr));
+    EXPECT_FALSE(pxLoop->HasFinished());
+    // Revived: the loop is done and the end starts, clearing the bit.
+    rxActor.SetStateFlags(uResuscitating | uRevived);
+    EXPECT_TRUE(pxLoop->HasFinished());
+    EXPECT_FALSE(pxLoop->ShouldStart());
+    EXPECT_TRUE(pxEnd->ShouldStart());
+    ASSERT_TRUE(pxEnd->Start(nullptr));
+    EXPECT_EQ(uResuscitating, rxActor.GetStateFlags());
+    EXPECT_EQ(0x4E4Eu, static_cast<ZT_Move*>(pxEnd)->GetMoveAnimation()->GetClipHash());
+
+    Tolva_Move* const pxEmerge = xSystem.GetMove(ZT_Move_TankCommanderEmerge::kuMoveID);
+    EXPECT_FALSE(pxEmerge->ShouldStart());
+    rxActor.SetStateFlags(ZT_Move_TankCommanderEmerge::kuStartStateFlag | ZT_Move_TankCommanderUnemerge::kuStartStateFlag);
+    EXPECT_TRUE(pxEmerge->ShouldStart());
+    ASSERT_TRUE(pxEmerge->Start(nullptr));
+    EXPECT_EQ(ZT_Move_TankCommanderUnemerge::kuStartStateFlag, rxActor.GetStateFlags());
+    EXPECT_TRUE(xSystem.GetMove(ZT_Move_TankCommanderUnemerge::kuMoveID)->ShouldStart());
+    xSystem.Reset();
+    pxLoop->Reset();
+    pxEnd->Reset();
+    pxEmerge->Reset();
+}
+
+TEST_F(ZTActorMovementSystem, ProneEdgeTurnNeedsTheAnimationHandler)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    ASSERT_EQ(nullptr, rxActor.GetAnimationHandler());
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_Move_Prone_EdgeTurn* const pxMove = new ZT_Move_Prone_EdgeTurn(xSystem);
+    ZT_Msg_MoveStart xStart;
+    xStart.Clear();
+    xStart.m_xHeader.m_uMoveID = ZT_Move_Prone_EdgeTurn::kuMoveID;
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Tolva_Msg_Move::kusMsgStart;
+    xMessage.pData = &xStart;
+    xMessage.uDataSize = ZT_Msg_MoveStart::kuBytes;
+    EXPECT_FALSE(pxMove->Start(&xMessage));
+    EXPECT_EQ(0u, pxMove->GetAimDirectionUsage());
+    EXPECT_EQ(0x1030u, pxMove->GetMoveFlags());
+    // The events come from the move's own last frame (none without a controller).
+    xSystem.StartMove(new ZT_Move_DropBody(xSystem), nullptr);
+    m_xRecorder.m_axCalls.clear();
+    xSystem.HandleAnimFlags(0xFFu);
+    EXPECT_EQ((std::vector<std::string>{"events 0"}), m_xRecorder.m_axCalls);
+    xSystem.Reset();
+}
+
+TEST_F(ZTActorMovementSystem, TrapIsPickedUpOnceAndTheRecordKeepsIt)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_Move_PickUpTrap* const pxMove = new ZT_Move_PickUpTrap(xSystem);
+    ZT_Msg_MoveStart xStart;
+    xStart.Clear();
+    xStart.m_xHeader.m_uMoveID = ZT_Move_PickUpTrap::kuMoveID;
+    xStart.m_uAnimationParameterHash = Tolva_GetHashID("Lift");
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Tolva_Msg_Move::kusMsgStart;
+    xMessage.pData = &xStart;
+    xMessage.uDataSize = ZT_Msg_MoveStart::kuBytes;
+    EXPECT_FALSE(pxMove->Start(&xMessage));   // no animation for the parameter
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, ZT_Move_PickUpTrap::kuMoveID), "Lift", 0x7A7Au);
+    ASSERT_TRUE(pxMove->Start(&xMessage));
+    EXPECT_FALSE(pxMove->HasPickedUp());
+    m_xRecorder.m_axCalls.clear();
+    pxMove->Finish();
+    pxMove->Finish();
+    EXPECT_EQ((std::vector<std::string>{"trap"}), m_xRecorder.m_axCalls);
+    EXPECT_TRUE(pxMove->HasPickedUp());
+    ZT_Actor_Movement_System xOther(nullptr, nullptr);
+    ZT_Move_PickUpTrap* const pxCopy = new ZT_Move_PickUpTrap(xOther);
+    Tolva_Chunk_Memory_Stream xOut(64u);
+    pxMove->WriteToChunkStream(xOut);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xOut.GetBuffer()), xOut.GetPosition());
+    ASSERT_TRUE(pxCopy->ReadFromChunkStream(xIn));
+    EXPECT_TRUE(pxCopy->HasPickedUp());
+}
+
+TEST_F(ZTActorMovementSystem, CoverEmergeTakesTheSideTheActorEmergedAt)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_MoveCover_EmergeParam* const pxMove = new ZT_MoveCover_EmergeParam(xSystem);
+    EXPECT_FALSE(pxMove->Start(nullptr));   // no move blueprint
+    Tolva_Blueprint& rxBlueprint = ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, ZT_MoveCover_EmergeParam::kuMoveID);
+    ZT_TestBlueprints::Set(rxBlueprint, "right", 0x0A0Au);
+    ZT_TestBlueprints::Set(rxBlueprint, "left", 0x0B0Bu);
+    struct Case
+    {
+        bool bEmerged;
+        unsigned int uCover;
+        unsigned int uAnimation;
+        unsigned int uOverride;
+    };
+    Case const axCases[] = {{true, COVER_STATE_END_RIGHT, 0x0A0Au, COVER_STATE_END_RIGHT},
+                            {false, COVER_STATE_END_RIGHT, 0x0B0Bu, COVER_STATE_END_LEFT},
+                            {true, COVER_STATE_END_LEFT, 0x0B0Bu, COVER_STATE_END_LEFT}};
+    for (Case const& rxCase : axCases)
+    {
+        rxActor.SetStateFlags(rxCase.bEmerged ? ZT_MoveCover_EmergeParam::kuStateEmergedFromCover : 0u);
+        rxActor.SetCoverState(rxCase.uCover);
+        ASSERT_TRUE(pxMove->Start(nullptr));
+        EXPECT_EQ(rxCase.uAnimation, pxMove->GetMoveAnimation()->GetClipHash());
+        EXPECT_EQ(rxCase.uOverride, pxMove->GetCoverStateOverride());
+        EXPECT_EQ(2u, pxMove->GetPositionControl());
+        EXPECT_EQ(1u, pxMove->GetOrientationControl());
+        pxMove->Reset();
+    }
+}
+} // namespace zt_actor_movement_system_test
