@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -507,4 +508,10 @@ bool ZT_BulletCam_Score_System::ShouldSynchroniseBulletCam(ZT_Ballistics_PathNod
             return true;
     }
     return false;
+}
+
+bool ZT_BulletCam_Score_Neighbours::IsEmptyLungOn(ZT_ClientEntity_Actor const& rxActor)
+{
+    ZT_Actor_HeartRateHandler const* const pxHeart = rxActor.GetHeartRateHandler();
+    return pxHeart && pxHeart->IsEmptyLung();
 }

@@ -189,7 +189,9 @@ public:
     virtual bool CreateRelocationBonusHandler(ZT_ServerEntity_Actor&, unsigned int /*uBlueprintHash*/, unsigned int /*uTypeHash*/) { return false; }
     virtual void DeleteRelocationBonusHandler(ZT_ServerEntity_Actor&) {}
     virtual unsigned int RegisterLockSpaceLock(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, unsigned int /*uGuid*/, int /*iKind*/) { return 0; }
-    virtual void RegisterEquipmentActionCallback(ZT_ServerEntity_Actor&) {}
+    // By default the statistics tracker's equipment-action callback, once on
+    // each of the actor's equipment systems.
+    virtual void RegisterEquipmentActionCallback(ZT_ServerEntity_Actor& rxActor);
     virtual int GetBrainAnimAlertState(ZT_ServerEntity_Actor const&) const { return -1; }
     virtual void UpdateBestKnowledge(ZT_ServerEntity_Actor&) {}
     // A target-focus perk: the player info's focus skill from the perk's
@@ -204,8 +206,10 @@ public:
     // actor (false when there is none) or tells whether it exists (issue 146).
     virtual bool AddAnchorPointActor(unsigned int /*uAnchorGuid*/, ZT_ServerEntity_Actor&) { return false; }
     virtual bool AnchorPointExists(unsigned int /*uAnchorGuid*/) const { return false; }
-    // A downed player's incapacitated collision group and reaction (issue 116).
-    virtual void RunPlayerIncapacitatedReaction(ZT_ServerEntity_Actor&) {}
+    // A downed player's reaction: by default the actor's own
+    // OnPlayerIncapacitated (incapacitated health and invulnerability, control
+    // back to the player).
+    virtual void RunPlayerIncapacitatedReaction(ZT_ServerEntity_Actor& rxActor);
     // Whether the client half of that guid is a ragdoll (issue 114; false
     // without one).
     virtual bool IsClientRagdoll(unsigned int /*uGuid*/) const { return false; }

@@ -300,3 +300,5 @@ Tolva_AI_NavVertex const* ZT_ServerEntity_Actor::GetNearestSpawnLocation(bool bR
     }
     return nullptr;
 }
+
+void ZT_Actor_Neighbours::RunPlayerIncapacitatedReaction(ZT_ServerEntity_Actor& rxActor) { rxActor.OnPlayerIncapacitated(); }

@@ -9,7 +9,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_SaveRecord.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_MultiThreadSystem.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -506,4 +508,51 @@ void ZT_ServerEntity_Actor::WriteToClientCreateStream(Tolva_Chunk_Memory_Stream&
     WriteCreateData(xPacker);
     ZT_Actor_CreateStream::PackBody(xPacker, x, m_xAnimSaveData);
     ZT_Actor_CreateStream::WriteRun(rxStream, xPacker, GetGuid());
+}
+
+namespace ZT_ServerEntity_Actor_Life_Local
+{
+namespace
+{
+// The equipment's completion report in the statistics' terms: the shot
+// word, the settle time, the kind, the owner, the item and aiming state and
+// the nine flags in the order the equipment passes them.
+bool ReportEquipmentAction(unsigned int uShot, float fSettleTime, ZT_EINSTANCETYPE eKind, unsigned int uActorGuid, int,
+                           ZT_EAIMINGSTATE eAiming, unsigned int uItemHash, unsigned int, unsigned int, ZT_EITEMSTATE, bool bSilent,
+                           bool bSoundMasked, bool bEmptyLung, bool bBoltAction, bool bRicochet, bool bFlag8, bool bScopeAdjusted,
+                           bool bPenetrated, bool bLastFlag)
+{
+    ZT_StatTracker::EquipmentAction xAction;
+    xAction.m_uInstanceKind = static_cast<unsigned int>(eKind);
+    xAction.m_uShot = uShot;
+    xAction.m_fSettleTime = fSettleTime;
+    xAction.m_uActorGuid = uActorGuid;
+    xAction.m_uItemHash = uItemHash;
+    xAction.m_uAimingState = static_cast<unsigned int>(eAiming);
+    xAction.m_bSilent = bSilent;
+    xAction.m_bSoundMasked = bSoundMasked;
+    xAction.m_bEmptyLung = bEmptyLung;
+    xAction.m_bBoltAction = bBoltAction;
+    xAction.m_bRicochet = bRicochet;
+    xAction.m_bFlag8 = bFlag8;
+    xAction.m_bScopeAdjusted = bScopeAdjusted;
+    xAction.m_bPenetrated = bPenetrated;
+    xAction.m_bLastFlag = bLastFlag;
+    return ZT_StatTracker::EquipmentActionCallback(xAction);
+}
+} // namespace
+} // namespace ZT_ServerEntity_Actor_Life_Local
+
+void ZT_Actor_Neighbours::RegisterEquipmentActionCallback(ZT_ServerEntity_Actor& rxActor)
+{
+    using namespace ZT_ServerEntity_Actor_Life_Local;
+    for (unsigned int u = 0; u < rxActor.GetEquipmentCount() && u < ZT_ServerEntity_PhysicalObject::kuMaxEquipment; ++u)
+    {
+        ZT_Equipment_Interface& rxEquipment = rxActor.GetEquipment(u);
+        if (rxEquipment.Exists())
+        {
+            rxEquipment.DeregisterActionCompletionCallback(&ReportEquipmentAction);
+            rxEquipment.RegisterActionCompletionCallback(&ReportEquipmentAction);
+        }
+    }
 }

@@ -22,6 +22,8 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -652,6 +654,13 @@ TEST_F(ZTClientActorSerial, TheLocalPlayersHeartRateHandlerRunsInTheUpdate)
     // Standing still at the resting rate: the calm fall, 0.5 a second.
     rxPlayer.Update();
     EXPECT_FLOAT_EQ(59.875f, pxHeart->GetHeartRate());
+    // The bullet camera's score reads the held breath from it.
+    ZT_BulletCam_Score_Neighbours xScore;
+    EXPECT_FALSE(xScore.IsEmptyLungOn(rxPlayer));
+    pxHeart->SetIsEmptyLung(true); // below the 60 limit: granted at once
+    ASSERT_TRUE(pxHeart->IsEmptyLung());
+    EXPECT_TRUE(xScore.IsEmptyLungOn(rxPlayer));
+    EXPECT_FALSE(xScore.IsEmptyLungOn(rxAI));
     rxPlayer.DisconnectPlayer();
     EXPECT_EQ(nullptr, rxPlayer.GetHeartRateHandler());
 }

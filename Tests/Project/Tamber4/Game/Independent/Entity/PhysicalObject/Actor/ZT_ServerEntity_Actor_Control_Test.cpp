@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
@@ -284,8 +285,8 @@ TEST_F(ZT_ServerEntity_ActorControlTest, HandlerKindsAndGroupsFollowTheControl)
     EXPECT_TRUE(rxAI.bReportsEnvironmentCollisions);
 }
 
-// A downed player's body is in group 16 until revived (group 2); an AI's
-// groups stay as they are.
+// A downed player's body is in group 16 until revived (group 2) and takes
+// the incapacitated health; an AI's groups stay as they are.
 TEST_F(ZT_ServerEntity_ActorControlTest, IncapacitatedGroupForPlayersOnly)
 {
     Tolva_Physics_Object& rxBody = GiveBody();
@@ -298,6 +299,9 @@ TEST_F(ZT_ServerEntity_ActorControlTest, IncapacitatedGroupForPlayersOnly)
     rxPlayer.MakePlayer(kuPlayerInfo);
     rxPlayer.SetupPlayerIncapacitationState();
     EXPECT_EQ(0x10u, rxBody.GetCollisionGroups());
+    // The player-incapacitated reaction: the incapacitated health (50
+    // without a blueprint value).
+    EXPECT_FLOAT_EQ(50.0f, rxPlayer.GetHealth());
     rxPlayer.RevivePlayer(false);
     EXPECT_EQ(0x2u, rxBody.GetCollisionGroups());
     rxPlayer.SetToIncapacitatedCollisionGroup();
@@ -400,5 +404,27 @@ TEST_F(ZT_ServerEntity_ActorControlTest, RevivedOrDefusingAIWeaponComesBackOut)
         rxActor.GetInventory().Shutdown();
     }
     ZT_ItemTypeStore::ShutdownStatic();
+}
+TEST_F(ZT_ServerEntity_ActorControlTest, PlayersReportTheirEquipmentsActionsToTheStatisticsOnce)
+{
+    Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(ZT_ServerEntity_PhysicalObject::kuBlueprintTypeHash, 0x101u);
+    tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamEquipmentCount, 2);
+    tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamLoadout, 0x55u);
+    TestActor& rxActor = Make(5101);
+    rxActor.ZT_ServerEntity_PhysicalObject::InitialiseFromBlueprint(rxArmed);
+    ASSERT_EQ(2u, rxActor.GetEquipmentCount());
+    // The default neighbour registers the statistics' report on every
+    // equipment system; a second registration (a second load) adds no slot.
+    ZT_Actor_Neighbours xDefault;
+    xDefault.RegisterEquipmentActionCallback(rxActor);
+    xDefault.RegisterEquipmentActionCallback(rxActor);
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        ASSERT_NE(nullptr, rxActor.GetEquipment(u).GetSystem()) << u;
+        EXPECT_EQ(1u, rxActor.GetEquipment(u).GetSystem()->GetCallbackCount()) << u;
+    }
+    for (unsigned int u = 0; u < 2; ++u)
+        rxActor.GetEquipment(u).Shutdown();
+    rxActor.GetInventory().Shutdown();
 }
 } // namespace zt_serverentity_actor_control_test
