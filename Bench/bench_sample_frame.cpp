@@ -3,12 +3,14 @@
 // figures to compare against.
 //   Placing: the level's 389 box records (a 10-layer pyramid of unit crates
 //   and four dropped onto it) made into bodies, as the level load does.
-//   Physics step: one fixed step of those bodies on the level's floor, on
-//   the default worker count, from the level's first frame on (every
-//   iteration starts from the same placed state, so the drops are still
-//   falling and the pile is awake, as in the run's first second).
+//   Physics step: one fixed step of those bodies on the level's floor, from
+//   the level's first frame on (every iteration starts from the same placed
+//   state, so the drops are still falling and the pile is awake, as in the
+//   run's first second). /0 runs on the program's own worker count (the
+//   processors the bench may use, less one), /1 on one worker (the step on
+//   its caller), as tamber4 --workers 1 does.
 //   Settled step: the same step once the pile has come to rest (300 steps
-//   in), the cost of most of the run's frames.
+//   in), the cost of most of the run's frames, /0 and /1 as above.
 //   Entity update: the entity system's update pass over the level's two
 //   placed entities (the objective marker over the pyramid and the proxy
 //   volume round its foot).
@@ -37,7 +39,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <thread>
 #include <vector>
 
 namespace bench_sample_frame
@@ -59,9 +60,14 @@ bench_EnvironmentMesh::Quads const& LevelFloor()
     return ls_xFloor;
 }
 
-void StartWorld()
+// uHardwareThreads 0: the program's own pool (the processors of the
+// process's CPU set, as the program starts it).
+void StartWorld(unsigned uHardwareThreads = 0)
 {
-    Tolva_Task_System::InitialiseForHardwareThreads(std::thread::hardware_concurrency());
+    if (uHardwareThreads)
+        Tolva_Task_System::InitialiseForHardwareThreads(uHardwareThreads);
+    else
+        Tolva_Task_System::Initialise();
     Tolva_Physics_RigidBodyInstance::Test_Reset();
     Tolva_Physics_System::Test_Reset();
     Tolva_Physics_Broadphase_System::Test_Reset();
@@ -115,7 +121,7 @@ void BM_SampleFrame_Placing(benchmark::State& state)
 
 void BM_SampleFrame_PhysicsStep(benchmark::State& state)
 {
-    StartWorld();
+    StartWorld(static_cast<unsigned>(state.range(0)));
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -125,18 +131,20 @@ void BM_SampleFrame_PhysicsStep(benchmark::State& state)
         Step();
     }
     state.counters["bodies"] = static_cast<double>(Tolva_Physics_PlacedBodies::GetCount());
+    state.counters["workers"] = static_cast<double>(Tolva_Task_System::GetNumberOfWorkerThreads());
     StopWorld();
 }
 
 void BM_SampleFrame_SettledStep(benchmark::State& state)
 {
-    StartWorld();
+    StartWorld(static_cast<unsigned>(state.range(0)));
     PlaceBodies();
     for (int i = 0; i < 300; ++i)
         Step();
     for (auto _ : state)
         Step();
     state.counters["bodies"] = static_cast<double>(Tolva_Physics_PlacedBodies::GetCount());
+    state.counters["workers"] = static_cast<double>(Tolva_Task_System::GetNumberOfWorkerThreads());
     StopWorld();
 }
 
@@ -191,8 +199,8 @@ void BM_SampleFrame_EnvironmentRecording(benchmark::State& state)
 }  // namespace bench_sample_frame
 
 BENCHMARK(bench_sample_frame::BM_SampleFrame_Placing)->Unit(benchmark::kMicrosecond);
-BENCHMARK(bench_sample_frame::BM_SampleFrame_PhysicsStep)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(bench_sample_frame::BM_SampleFrame_SettledStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bench_sample_frame::BM_SampleFrame_PhysicsStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bench_sample_frame::BM_SampleFrame_SettledStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(bench_sample_frame::BM_SampleFrame_EntityUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bench_sample_frame::BM_SampleFrame_EnvironmentRecording)->Unit(benchmark::kMicrosecond);

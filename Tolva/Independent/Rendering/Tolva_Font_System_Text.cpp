@@ -83,11 +83,50 @@ float WidthOfString(C const* pText, float fScale, unsigned int uMaxChars, float 
         fLine = 0.0f;
         bLineEmpty = true;
     };
+    // GetCharSpacing's sum from the table, term for term (the game's part
+    // is 0 for the table's characters).
+    auto TableSpacing = [&](Entry const& rxPrevious, wchar_t wcNext) {
+        float const fBase = -rxPrevious.fSpacingAdjustment * fScale;
+        float const fKerning = static_cast<float>(pxTable->GetKerning(rxPrevious, wcNext)) * fScale * fFontScale;
+        return fBase + fKerning + 0.0f + fExtra;
+    };
     C const* p = pText;
     for (unsigned int u = 0; u < uMaxChars; ++u, ++p)
     {
         p = SkipTags(p);
         wchar_t const wcText = Widen(*p);
+        // The table holds no terminator, no line break and no tag start, so
+        // a character found in it needs none of the checks below. A previous
+        // entry means the character before was found too, on this line.
+        Entry const* pxEntry = pxTable ? pxTable->Find(wcText) : nullptr;
+        if (pxEntry)
+        {
+            if (pxPreviousEntry)
+                fLine += TableSpacing(*pxPreviousEntry, wcText);
+            else if (!bLineEmpty && wcPrevious != 0 && wcPrevious != L'\n')
+                fLine += Tolva_Font_System::GetCharSpacing(pxFont, pxPrevious, wcText, fScale, fExtraSpacing);
+            fLine += pxEntry->fWidth * fScale;
+            // The rest of a run of table characters, in a loop that calls out
+            // of line only for a kerned pair, so that its values stay in
+            // registers.
+            while (u + 1 < uMaxChars)
+            {
+                wchar_t const wcNext = Widen(p[1]);
+                Entry const* const pxNext = pxTable->Find(wcNext);
+                if (!pxNext)
+                    break;
+                fLine += TableSpacing(*pxEntry, wcNext);
+                fLine += pxNext->fWidth * fScale;
+                pxEntry = pxNext;
+                ++u;
+                ++p;
+            }
+            bLineEmpty = false;
+            wcPrevious = Widen(*p);
+            pxPrevious = pxEntry->pxGlyph;
+            pxPreviousEntry = pxEntry;
+            continue;
+        }
         if (wcText == 0)
             break;
         if (wcText == L'\n')
@@ -96,28 +135,6 @@ float WidthOfString(C const* pText, float fScale, unsigned int uMaxChars, float 
             wcPrevious = wcText;
             pxPrevious = nullptr;
             pxPreviousEntry = nullptr;
-            continue;
-        }
-        Entry const* const pxEntry = pxTable ? pxTable->Find(wcText) : nullptr;
-        if (pxEntry)
-        {
-            if (!bLineEmpty && wcPrevious != 0 && wcPrevious != L'\n')
-            {
-                if (pxPreviousEntry)
-                {
-                    float const fBase = -pxPreviousEntry->fSpacingAdjustment * fScale;
-                    float const fKerning =
-                        static_cast<float>(pxTable->GetKerning(*pxPreviousEntry, wcText)) * fScale * fFontScale;
-                    fLine += fBase + fKerning + 0.0f + fExtra;
-                }
-                else
-                    fLine += Tolva_Font_System::GetCharSpacing(pxFont, pxPrevious, wcText, fScale, fExtraSpacing);
-            }
-            fLine += pxEntry->fWidth * fScale;
-            bLineEmpty = false;
-            wcPrevious = wcText;
-            pxPrevious = pxEntry->pxGlyph;
-            pxPreviousEntry = pxEntry;
             continue;
         }
         wchar_t wc = wcText;
