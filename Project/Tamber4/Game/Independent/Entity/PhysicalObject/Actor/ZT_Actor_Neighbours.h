@@ -111,7 +111,7 @@ public:
     // The client half's flinch handler answers (ZT_ClientEntity_Actor_Flinch.cpp).
     virtual bool IsClientFlinching(unsigned int uGuid, bool bAny) const;
 
-    // Melee requests (issues 115, 116, 124, 128): the client half's current
+    // Melee requests (issues 115, 124, 128, 136): the client half's current
     // attractor kind (false without a client half or attractor), the
     // over-cover test and its cover state (failed without a client half),
     // the safe-animation test (true without one), the desired height
@@ -140,7 +140,7 @@ public:
                                      float fFirst, float fSecond, unsigned int (&rauHashes)[20], float (&rafReveal)[20],
                                      unsigned int (&rauQuantities)[20]) const;
 
-    // Going down (issues 114, 116, 128): the rescue manager, the AI reaction
+    // Going down (issues 114, 124, 128, 136): the rescue manager, the AI reaction
     // message 32822, the dressing animation and the held item.
     virtual void RegisterIncapacitated(ZT_ServerEntity_Actor&) {}
     virtual void TriggerAIReaction(ZT_ServerEntity_Actor&, unsigned int /*uReactionHash*/) {}
@@ -183,7 +183,7 @@ public:
     // Completion after loading: a player's relocation-bonus handler in
     // adversarial play (issue 124; false: none made) and its release, a
     // lock-space lock at a position for a guid and kind (issue 131; 0: none
-    // held), the statistics callback on a player's equipment (issue 116),
+    // held), the statistics callback on a player's equipment (the default registers it),
     // the brain's animation alert state (issue 128; -1 without a brain) and
     // the refresh of its best knowledge (nothing without a knowledge object).
     virtual bool CreateRelocationBonusHandler(ZT_ServerEntity_Actor&, unsigned int /*uBlueprintHash*/, unsigned int /*uTypeHash*/) { return false; }

@@ -20,7 +20,7 @@
 //   decals                               issue 177
 //   analytics                            issues 189-192
 //   carrying, defusing, kill zones, flags  issue 117
-//   equipment (aiming, weapon idle)      issue 116
+//   equipment (aiming, weapon idle)      issues 112, 125
 //   multiplayer game, respawn queue, lobby  issue 188
 //
 // The end-level message of a co-operative death (0x8006) is sent by the

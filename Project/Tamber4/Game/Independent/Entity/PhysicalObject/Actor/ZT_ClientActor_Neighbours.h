@@ -12,7 +12,7 @@
 //   animation flags                             issue 115
 //   ragdolls                                    issue 114
 //   physics proxy, body rigs                    issue 124
-//   equipment (slots, off-hand items, aiming)   issues 112, 116
+//   equipment (slots, off-hand items, aiming)   issues 112, 125
 //   HUD handler                                 issue 162
 //   weapon-upgrade information                  issue 168
 //   ghost image                                 issue 167

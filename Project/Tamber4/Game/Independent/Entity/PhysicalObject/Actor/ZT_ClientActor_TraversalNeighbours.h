@@ -10,7 +10,6 @@
 //
 //   layer handler, its sequence abort, animation
 //   flags, body contact, the floor probe            issue 124
-//   heart-rate traversal boost                      issue 116
 //   equipment use cancelled by a traversal          issue 125
 //   the move tests' last started move               issue 115
 //   bird-and-animal reactions                       issue 134
@@ -53,7 +52,8 @@ public:
     }
 
     // -- State-change reactions of other handlers.
-    virtual void BoostHeartRateForTraversal(ZT_ClientEntity_Actor&, unsigned int /*uState*/) {}
+    // By default the local player's heart-rate handler takes the state's boost.
+    virtual void BoostHeartRateForTraversal(ZT_ClientEntity_Actor& rxActor, unsigned int uState);
     virtual void CancelEquipmentUse(ZT_ClientEntity_Actor&) {}
     virtual void ResetLastStartedMove(ZT_ClientEntity_Actor&) {}
     // By default the move tests' probe (ZT_Actor_MoveTestsHandler).

@@ -11,6 +11,7 @@
 // move tests' ladder entry counts them.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -170,6 +171,12 @@ void ZT_ClientActor_TraversalNeighbours::Set(ZT_ClientActor_TraversalNeighbours*
 {
     using namespace ZT_ClientEntity_Actor_Traversal_Local;
     g_pxNeighbours = pxNeighbours ? pxNeighbours : &g_xDefaultNeighbours;
+}
+
+void ZT_ClientActor_TraversalNeighbours::BoostHeartRateForTraversal(ZT_ClientEntity_Actor& rxActor, unsigned int uState)
+{
+    if (ZT_Actor_HeartRateHandler* const pxHeart = rxActor.GetHeartRateHandler())
+        pxHeart->BoostHeartRate(uState);
 }
 
 ZT_ClientActor_TraversalNeighbours& ZT_ClientActor_TraversalNeighbours::Get()

@@ -13,7 +13,7 @@
 //   focus watchers                             issue 163
 //   ragdoll sleep, flinches, melee attackers   issues 114, 124
 //   brain alert state, squad, cover; the
-//   inventory's categories, stow and unstow    issues 128, 116
+//   inventory's categories, stow and unstow    issues 128, 125
 //   the rescue manager's killed wounded        issue 136
 //   markup volumes' visibility                 issue 147
 //   the chest marker                           issue 124
