@@ -277,6 +277,9 @@ void ZT_ServerEntity_Actor::HandleNearMiss(Tolva_Message const* pxMessage)
         Refuse(GetGuid(), pxMessage, 32);
         return;
     }
+    // A shot that just missed an AI sets its near-miss crouch going (the
+    // frame's UpdateAINearMiss carries it out).
+    SetNearMissAIToCrouch();
     unsigned int const uShooter = ReadU32(puc, 24);
     ZT_ServerEntity_Actor const* const pxShooter = FindActor(uShooter);
     if (pxShooter && pxShooter->IsPlayer())

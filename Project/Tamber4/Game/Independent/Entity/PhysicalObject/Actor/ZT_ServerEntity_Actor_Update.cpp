@@ -84,6 +84,7 @@ void ZT_ServerEntity_Actor::Update()
     if (IsAIActor())
         UpdateBodyLock(pxClient);
     UpdateAIFalling();
+    UpdateAINearMiss();
     if (GetHealth() <= 0.0f)
     {
         m_uVehicleGuid = kuNoGuid;

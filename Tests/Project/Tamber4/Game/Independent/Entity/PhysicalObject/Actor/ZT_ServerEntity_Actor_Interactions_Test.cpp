@@ -412,6 +412,14 @@ TEST_F(ZTServerEntityActorInteractions, TurretsTrapsAndWhizzBys)
 
     EXPECT_TRUE(Send(Actor::kusMsgWhizzBy, nullptr, 0, 8900u));
     EXPECT_EQ((std::vector<std::string>{"whizz 8900"}), Take());
+    // A near miss sets a moving AI's crouch going; its frame carries it out.
+    m_pxActor->SetMovementSpeed(ZT_MOVEMENTSPEED_RUN);
+    m_pxActor->SetNearMissDurations(2.0f, 0.0f, 5.0f);
+    std::vector<unsigned char> aucNearMiss(32, 0);
+    EXPECT_TRUE(Send(Actor::kusMsgNearMiss, aucNearMiss.data(), 32, 8900u));
+    m_pxActor->UpdateAINearMiss();
+    EXPECT_TRUE(m_pxActor->IsNearMissCrouching());
+    Take();
     // Crates from the actor's own side only.
     EXPECT_TRUE(SendWords(Actor::kusMsgAmmoCrate, {9000u}, 4242u));
     EXPECT_TRUE(Take().empty());
