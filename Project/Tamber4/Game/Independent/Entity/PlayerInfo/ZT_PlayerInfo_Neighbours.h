@@ -1,16 +1,17 @@
 #pragma once
-// ZT_PlayerInfo_Neighbours: what the two player-info halves ask of systems
-// that are not built yet, behind one installable object. With none
-// installed (or the default one) every call is neutral: no respawn queue
-// lets a player back in, the puppet actor aims in no state and carries no
-// flag, no client actor exists, the camera follows nothing, the actor,
-// scoreboard, camera, trap and HUD calls do nothing.
+// ZT_PlayerInfo_Neighbours: what the two player-info halves ask of other
+// systems, behind one installable object. With none installed (or the
+// default one) the puppet calls reach the server and client actors of the
+// puppet's guid (nothing when there is none; the puppet aims in no state),
+// and every call to a system not built yet is neutral: no respawn queue
+// lets a player back in, the camera follows nothing, the scoreboard,
+// camera, trap and HUD calls do nothing.
 // Tests install a recording object; each built system takes its calls over
 // (see docs/ARCHITECTURE.md, the placeholder table).
 //
 //   ZT_PlayerInfo_Neighbours::Install(&xRecorder);
 //   ...
-//   ZT_PlayerInfo_Neighbours::Install(nullptr);   // the neutral default again
+//   ZT_PlayerInfo_Neighbours::Install(nullptr);   // the default again
 //
 // Threads: main thread only.
 struct ZT_Message_Add_Tutorial_Prompt;
@@ -28,28 +29,31 @@ public:
     virtual unsigned int GetNextToRespawn(unsigned int /*uTeam*/) const { return 999; }
     virtual void RemoveFromRespawnQueue(unsigned int /*uTeam*/, unsigned int /*uPlayerGuid*/) {}
 
-    // -- the server puppet actor (issues 112, 114) -------------------------
-    // The aiming state of the actor's equipment (0: not aiming).
+    // -- the server puppet actor --------------------------------------------
+    // The calls reach the server actor of that guid (nothing without one).
+    // The aiming state of the actor's equipment (0: not aiming; issue 112).
     virtual unsigned int GetAimingState(unsigned int /*uActorGuid*/) const { return 0; }
-    virtual bool IsFlagCarrier(unsigned int /*uActorGuid*/) const { return false; }
-    virtual void DropFlag(unsigned int /*uActorGuid*/, bool /*bSwappingTeam*/, bool /*bFlag*/) {}
+    virtual bool IsFlagCarrier(unsigned int uActorGuid) const;
+    // The carried flag comes off: the own team's flag or the other's, where
+    // the actor stands or back at its base.
+    virtual void DropFlag(unsigned int uActorGuid, bool bOwnTeamFlag, bool bReturnToBase);
     // The actor stops being the player's puppet (the player info stays).
-    virtual void DisconnectPlayer(unsigned int /*uActorGuid*/) {}
+    virtual void DisconnectPlayer(unsigned int uActorGuid);
     // The actor becomes the puppet of the player info.
-    virtual void MakePlayer(unsigned int /*uActorGuid*/, unsigned int /*uPlayerInfoGuid*/) {}
-    virtual void MakeDead(unsigned int /*uActorGuid*/) {}
+    virtual void MakePlayer(unsigned int uActorGuid, unsigned int uPlayerInfoGuid);
+    virtual void MakeDead(unsigned int uActorGuid);
 
-    // -- the puppet's client actor (issues 112, 114) ----------------------
-    // No client actor exists by default, so a client half keeps no puppet.
-    virtual bool ClientActorExists(unsigned int /*uActorGuid*/) const { return false; }
-    virtual bool IsClientActorRagdoll(unsigned int /*uActorGuid*/) const { return false; }
-    virtual void ClientDisconnectPlayer(unsigned int /*uActorGuid*/) {}
-    virtual void ClientMakePlayer(unsigned int /*uActorGuid*/, unsigned int /*uPlayerInfoGuid*/) {}
-    virtual void SetClientActorPlayerHasSpawned(unsigned int /*uActorGuid*/, bool /*bSpawned*/) {}
-    virtual void InitialiseCharacterSkillTreePerks(unsigned int /*uActorGuid*/) {}
-    virtual void ProcessRelocationRequiredMessage(unsigned int /*uActorGuid*/, bool /*bRequired*/) {}
+    // -- the puppet's client actor ------------------------------------------
+    // The calls reach the client actor of that guid (nothing without one).
+    virtual bool ClientActorExists(unsigned int uActorGuid) const;
+    virtual bool IsClientActorRagdoll(unsigned int uActorGuid) const;
+    virtual void ClientDisconnectPlayer(unsigned int uActorGuid);
+    virtual void ClientMakePlayer(unsigned int uActorGuid, unsigned int uPlayerInfoGuid);
+    virtual void SetClientActorPlayerHasSpawned(unsigned int uActorGuid, bool bSpawned);
+    virtual void InitialiseCharacterSkillTreePerks(unsigned int uActorGuid);
+    virtual void ProcessRelocationRequiredMessage(unsigned int uActorGuid, bool bRequired);
     // A message the client player info does not take; true when the actor took it.
-    virtual bool OfferMessageToClientActor(unsigned int /*uActorGuid*/, Tolva_Message const* /*pxMessage*/) { return false; }
+    virtual bool OfferMessageToClientActor(unsigned int uActorGuid, Tolva_Message const* pxMessage);
 
     // -- what players own in the world (traps 147, game containers 150) ----
     // Destroys every server trap the player owns, with its clients.
