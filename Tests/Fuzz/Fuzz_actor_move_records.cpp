@@ -9,6 +9,7 @@
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzRecordBytes.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Msg_Move.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -22,9 +23,7 @@ namespace
 template <class T>
 std::vector<unsigned char> Written(T const& rxRecord)
 {
-    Tolva_Chunk_Memory_Stream xOut(64u);
-    rxRecord.WriteToChunkStream(xOut);
-    return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    return Tolva_FuzzRecordBytes(rxRecord);
 }
 
 template <class T>

@@ -5,6 +5,7 @@
 // was; an accepted record must come back the same through its own writer.
 // Seeds: records written with the writers, cut short, counts past the bytes
 // (Tolva_FuzzSeeds_Moves.cpp).
+#include "Tests/Fuzz/Support/Tolva_FuzzRecordBytes.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move.h"
@@ -22,9 +23,7 @@ namespace
 template <class T>
 std::vector<unsigned char> Written(T const& rxRecord)
 {
-    Tolva_Chunk_Memory_Stream xOut(64u);
-    rxRecord.WriteToChunkStream(xOut);
-    return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    return Tolva_FuzzRecordBytes(rxRecord);
 }
 
 // A refused read leaves the part as it was; an accepted one survives its

@@ -5,6 +5,7 @@
 // and vehicle-death data.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzRecordBytes.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <cstring>
@@ -23,11 +24,7 @@ namespace
 template <class T>
 Bytes Tagged(unsigned char ucKind, T const& rxRecord)
 {
-    Tolva_Chunk_Memory_Stream xOut(64u);
-    rxRecord.WriteToChunkStream(xOut);
-    Bytes axBytes{ucKind};
-    axBytes.insert(axBytes.end(), xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
-    return axBytes;
+    return Tolva_FuzzRecordBytes(rxRecord, &ucKind);
 }
 
 void PutU32(Bytes& raxBytes, unsigned int uValue)

@@ -2,6 +2,7 @@
 // system with a current move and parts, a move record, each part's record,
 // a template move start, and the refused shapes: cut short, counts past the
 // bytes, another version.
+#include "Tests/Fuzz/Support/Tolva_FuzzRecordBytes.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
@@ -24,11 +25,7 @@ namespace
 template <class T>
 Bytes Tagged(unsigned char ucKind, T const& rxRecord)
 {
-    Tolva_Chunk_Memory_Stream xOut(64u);
-    rxRecord.WriteToChunkStream(xOut);
-    Bytes axBytes{ucKind};
-    axBytes.insert(axBytes.end(), xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
-    return axBytes;
+    return Tolva_FuzzRecordBytes(rxRecord, &ucKind);
 }
 void PutWithCuts(char const* szName, Bytes const& axBytes)
 {
