@@ -1,4 +1,5 @@
-// The server's shot pose of an actor's equipment (see ZT_Equipment_Neighbours).
+// The server's shot pose of an actor's equipment (see ZT_Equipment_Neighbours)
+// and the actor's stance and speed its firearm's spread reads.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
@@ -20,5 +21,15 @@ bool ZT_Equipment_Neighbours::ServerShotPose(ZT_Equipment_System const& rxSystem
     ZT_ClientEntity_Actor::GetApproximateEyesPosition(ZT_ClientEntity_Actor::FindActor(rxActor.GetGuid()), rxActor.GetOrientation(),
                                                       rxOrigin);
     rxDirection = xAim;
+    return true;
+}
+
+bool ZT_Equipment_System::GetOwnerStanceAndSpeed(unsigned int& ruStance, unsigned int& ruSpeed) const
+{
+    ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(GetOwnerGuid());
+    if (!pxActor)
+        return false;
+    ruStance = pxActor->GetStance();
+    ruSpeed = pxActor->GetMovementSpeed();
     return true;
 }

@@ -115,6 +115,9 @@ public:
     // The handler a fired bullet's path nodes go to (none: the shot is only
     // modelled).
     virtual ZT_Ballistics_NodeHandler* GetBulletNodeHandler() const { return nullptr; }
+    // The owner's stance (0-3) and movement speed (0-3) for the spread;
+    // false when they cannot be read.
+    virtual bool GetOwnerStanceAndSpeed(unsigned int&, unsigned int&) const { return false; }
 };
 
 // The item's presentation on the presenting side.
@@ -155,6 +158,9 @@ public:
         return false;
     }
     virtual bool AutomaticReloadOn() const;
+    // The optical part's range adjustment angle (radians) a scoped rifle's
+    // shot is raised by.
+    virtual float RangeAdjustmentAngle(ZT_ActiveItem const&) const { return 0.0f; }
 };
 
 class ZT_ActiveItem : public ZT_Inventory_Item
