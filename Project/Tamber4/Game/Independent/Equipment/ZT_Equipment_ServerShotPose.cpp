@@ -1,5 +1,6 @@
 // The server's shot pose of an actor's equipment (see ZT_Equipment_Neighbours)
-// and the actor's stance and speed its firearm's spread reads.
+// and the actor's stance, speed and heart rate its firearm's spread reads.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
@@ -31,5 +32,17 @@ bool ZT_Equipment_System::GetOwnerStanceAndSpeed(unsigned int& ruStance, unsigne
         return false;
     ruStance = pxActor->GetStance();
     ruSpeed = pxActor->GetMovementSpeed();
+    return true;
+}
+
+bool ZT_Equipment_System::GetOwnerHeartRate(float& rfRate, float& rfResting, float& rfLargest) const
+{
+    ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(GetOwnerGuid());
+    ZT_Actor_HeartRateHandler const* pxHeart = pxActor ? pxActor->GetHeartRateHandler() : nullptr;
+    if (!pxHeart)
+        return false;
+    rfRate = pxHeart->GetHeartRate();
+    rfResting = pxHeart->GetRestingRate();
+    rfLargest = pxHeart->GetSpreadRate();
     return true;
 }

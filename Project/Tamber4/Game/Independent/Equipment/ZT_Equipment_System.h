@@ -278,6 +278,7 @@ public:
     ZT_Ballistics_NodeHandler* GetBulletNodeHandler() const override;
     // The owner actor's stance and movement speed (false for other owners).
     bool GetOwnerStanceAndSpeed(unsigned int& ruStance, unsigned int& ruSpeed) const override;
+    bool GetOwnerHeartRate(float& rfRate, float& rfResting, float& rfLargest) const override;
 
     // Accessors.
     void SetUpdateMode(ZT_EEQUIPMENTUPDATEMODE eMode) { m_eUpdateMode = eMode; }

@@ -52,8 +52,8 @@ public:
         F_HANDLING_FIRST, F_HANDLING_LAST = F_HANDLING_FIRST + 11,
         F_KICK_A, F_KICK_B, F_KICK_C, F_KICK_PAIR_LOW, F_KICK_PAIR_HIGH, F_KICK_D, F_KICK_E,
         F_SCOPE_KICK_MIN, F_SCOPE_KICK_MAX, F_HANDLING_G, F_HANDLING_H, F_HANDLING_I, F_MISC_A, F_MISC_B,
-        F_SPREAD_BASE, F_SPREAD_MIN, F_SPREAD_MAX, F_SPREAD_A, F_SPREAD_B, F_SPREAD_MAX_HEART_RATE, F_SPREAD_C,
-        F_SPREAD_D, F_SPREAD_SHOT_BOOST, F_SPREAD_GROWTH, F_SPREAD_RECOVERY, F_SPREAD_RECOVERY_DELAY,
+        F_SPREAD_BASE, F_SPREAD_MIN, F_SPREAD_MAX, F_SPREAD_A, F_SPREAD_B, F_SPREAD_MAX_HEART_RATE, F_SPREAD_HEART_RATE_RISE,
+        F_SPREAD_HEART_RATE_FALL, F_SPREAD_SHOT_BOOST, F_SPREAD_GROWTH, F_SPREAD_RECOVERY, F_SPREAD_RECOVERY_DELAY,
         F_SPREAD_STANCE_CHANGE, F_SPREAD_SPEED_CHANGE, F_SPREAD_NO_AIM_MULTIPLIER,
         F_SPREAD_NO_AIM_MAX,
         F_SPREAD_MOD_ADS, F_SPREAD_MOD_CROUCH, F_SPREAD_MOD_PRONE, F_SPREAD_MOD_STAND, F_SPREAD_MOD_CONSTANT,
@@ -111,7 +111,7 @@ public:
     unsigned int m_uMagazineIndex = 0;
     unsigned int m_uPickupAmmoMax = 0;
     unsigned int m_uPickupAmmoMin = 0;
-    unsigned char m_ucRangeByte = 32; // 0x9173F8F2
+    unsigned char m_ucNodeLimit = 32; // 0x9173F8F2: path nodes a player's shot models
     unsigned int m_uMinimumBurst = 0x7FFFFFFFu;
     unsigned int m_uMaximumBurst = 0x7FFFFFFFu;
     // Curves are looked up by hash when asked for (GetCurve): a level

@@ -118,6 +118,9 @@ public:
     // The owner's stance (0-3) and movement speed (0-3) for the spread;
     // false when they cannot be read.
     virtual bool GetOwnerStanceAndSpeed(unsigned int&, unsigned int&) const { return false; }
+    // The owner's heart rate, its resting rate and the rate of the largest
+    // heart-rate spread; false without a heart rate.
+    virtual bool GetOwnerHeartRate(float&, float&, float&) const { return false; }
 };
 
 // The item's presentation on the presenting side.

@@ -459,7 +459,7 @@ bool ZT_ActiveItem_Firearm::InitShotModel(ZT_Ballistics_Model& rxModel, ZT_Balli
     }
     float const fRange = fRangeOverride > 0.0f ? fRangeOverride
                                                : pxType->Get(F::F_RANGE_MAX) * pxAmmo->GetModifier(ZT_AmmoType::MODIFIER_RANGE);
-    unsigned char const ucNodes = !bIsPlayer ? kucAINodeLimit : (bRangeAngle ? kucPlayerNodeLimit : pxType->m_ucRangeByte);
+    unsigned char const ucNodes = !bIsPlayer ? kucAINodeLimit : (bRangeAngle ? kucPlayerNodeLimit : pxType->m_ucNodeLimit);
     return rxModel.InitShot(pxHandler, pxHolder->GetOwnerGuid(), xDirection, xShotOrigin, xPathOrigin,
                             pxAmmo->Supports(ZT_AmmoType::SUPPORTS_BALLISTICS),
                             bIsPlayer && pxAmmo->Supports(ZT_AmmoType::SUPPORTS_GRAVITY),

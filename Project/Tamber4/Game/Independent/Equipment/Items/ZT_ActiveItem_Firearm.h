@@ -25,7 +25,8 @@
 // non-player owner's stays within the type's spread bounds; a player's moves
 // each update toward base spread x aim multiplier x stance and speed
 // multipliers (growth and recovery rates per second, held for the recovery
-// delay after a shot) and grows with every shot; a scoped rifle counts as
+// delay after a shot, never below the heart rate's floor) and grows with
+// every shot; a scoped rifle counts as
 // unaimed for 0.1 s after the scope comes up, after which its shots take the
 // scope's range angle instead of spread.
 //
@@ -161,6 +162,10 @@ public:
     void SetEffectiveSpread(float fSpread) { m_fEffectiveSpread = fSpread; }
     float GetCurrentSpread() const { return m_fCurrentSpread; }
     float GetNoAimTime() const { return m_fNoAimTime; }
+    float GetHeartRateSpread() const { return m_fHeartRateSpread; }
+    // (rate - resting) / (largest - resting) within 0-1; 0 when the two
+    // rates are equal.
+    static float HeartRateFraction(float fRate, float fResting, float fLargest);
     // Bullets a shot fires: with the pellet switch the rounded product of the
     // type's pellet multiplier and the ammunition's shots per round, else 1.
     unsigned int PelletCount() const;
@@ -206,6 +211,9 @@ protected:
     // A non-player owner's spread on entering fire.
     void StartAISpread();
     void UpdatePlayerSpread(ZT_ActiveType_Firearm const& rxType, float fTime);
+    // The player's floor: the minimum spread blended toward the heart-rate
+    // spread as the heart rate keeps rising.
+    void UpdateHeartrateSpread(ZT_ActiveType_Firearm const& rxType, float fTime);
     // The scoped rifle's shot: no spread, the scope's range angle instead.
     bool TakesRangeAngle(bool bIsPlayer) const;
 
@@ -226,6 +234,9 @@ private:
     float m_fCurrentSpread = 0.0f;
     float m_fSpreadRecoveryDelay = 0.0f;
     float m_fNoAimTime = 0.0f;
+    float m_fHeartRateSpread = 0.0f;
+    float m_fHeartRateBlend = 0.0f;
+    float m_fLastHeartRateFraction = 0.0f;
     unsigned int m_uLastStance = kuNoStance;
     unsigned int m_uLastSpeed = kuNoStance;
     unsigned int m_uLastAimingState = 0;

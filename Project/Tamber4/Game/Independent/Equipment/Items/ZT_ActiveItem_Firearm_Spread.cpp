@@ -120,6 +120,7 @@ void ZT_ActiveItem_Firearm::UpdateSpread()
 void ZT_ActiveItem_Firearm::UpdatePlayerSpread(ZT_ActiveType_Firearm const& rxType, float fTime)
 {
     using namespace ZT_ActiveItem_Firearm_SpreadLocal;
+    UpdateHeartrateSpread(rxType, fTime);
     unsigned int uStance = kuNoStance;
     unsigned int uSpeed = kuNoStance;
     if (!m_rxItem.GetHolder()->GetOwnerStanceAndSpeed(uStance, uSpeed))
@@ -162,8 +163,32 @@ void ZT_ActiveItem_Firearm::UpdatePlayerSpread(ZT_ActiveType_Firearm const& rxTy
     }
     float const fMin = rxType.Get(F::F_SPREAD_MIN);
     m_fCurrentSpread = Clamp(m_fCurrentSpread, fMin, IsAimed() ? rxType.Get(F::F_SPREAD_MAX) : rxType.Get(F::F_SPREAD_NO_AIM_MAX));
-    // The heart-rate floor is the minimum spread while no heart rate is read.
-    m_fEffectiveSpread = std::max(m_fCurrentSpread, fMin);
+    m_fEffectiveSpread = std::max(m_fCurrentSpread, m_fHeartRateSpread);
+}
+
+float ZT_ActiveItem_Firearm::HeartRateFraction(float fRate, float fResting, float fLargest)
+{
+    float const fRange = fLargest - fResting;
+    if (!(std::fabs(fRange) > 0.0f) || !std::isfinite(fRange) || !std::isfinite(fRate))
+        return 0.0f;
+    return std::clamp((fRate - fResting) / fRange, 0.0f, 1.0f);
+}
+
+void ZT_ActiveItem_Firearm::UpdateHeartrateSpread(ZT_ActiveType_Firearm const& rxType, float fTime)
+{
+    using namespace ZT_ActiveItem_Firearm_SpreadLocal;
+    float fRate = 0.0f, fResting = 0.0f, fLargest = 0.0f;
+    float const fFraction = m_rxItem.GetHolder()->GetOwnerHeartRate(fRate, fResting, fLargest)
+                                ? HeartRateFraction(fRate, fResting, fLargest)
+                                : 0.0f;
+    if (fFraction > m_fLastHeartRateFraction)
+        m_fHeartRateBlend += fTime * rxType.Get(F::F_SPREAD_HEART_RATE_RISE);
+    else
+        m_fHeartRateBlend -= fTime * rxType.Get(F::F_SPREAD_HEART_RATE_FALL);
+    m_fHeartRateBlend = std::clamp(m_fHeartRateBlend, 0.0f, 1.0f);
+    m_fLastHeartRateFraction = fFraction;
+    float const fMin = rxType.Get(F::F_SPREAD_MIN);
+    m_fHeartRateSpread = fMin + (rxType.Get(F::F_SPREAD_MAX_HEART_RATE) - fMin) * m_fHeartRateBlend;
 }
 
 void ZT_ActiveItem_Firearm::IncreaseSpreadFromShot()

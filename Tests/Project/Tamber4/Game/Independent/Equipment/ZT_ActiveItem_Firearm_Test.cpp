@@ -48,6 +48,7 @@ constexpr unsigned int kuNoAimMaxHash = 0x3A647793u, kuShotBoostHash = 0x171B12B
 constexpr unsigned int kuRecoveryHash = 0xDBC19BFEu, kuRecoveryDelayHash = 0x8B26EC45u, kuNoAimMultiplierHash = 0xC7EBA8B2u;
 constexpr unsigned int kuModifiersHash = 0x65A440D8u, kuAdsHash = 0x2E67342Cu, kuCrouchHash = 0xE8267EB4u, kuFastHash = 0xB5CAC6A7u;
 constexpr unsigned int kuNodeLimitHash = 0x9173F8F2u;
+constexpr unsigned int kuHeartSpreadHash = 0x92B4E855u, kuHeartRiseHash = 0xD54CDDB3u, kuHeartFallHash = 0x405BEDC1u;
 constexpr float kfDegree = 3.14159265f / 180.0f;
 constexpr unsigned int kuCapacity = 30;
 // 600 rounds a minute: one shot each 0.1 s.
@@ -105,6 +106,14 @@ struct Holder final : ZT_ActiveItem_Holder
         ruSpeed = m_uSpeed;
         return m_uStance < 4;
     }
+    bool GetOwnerHeartRate(float& rfRate, float& rfResting, float& rfLargest) const override
+    {
+        rfRate = m_fHeartRate;
+        rfResting = 60.0f;
+        rfLargest = 120.0f;
+        return m_fHeartRate > 0.0f;
+    }
+    float m_fHeartRate = 0.0f;
     unsigned int m_uAiming = 0;
     unsigned int m_uStance = 4;
     unsigned int m_uSpeed = 4;
@@ -210,6 +219,9 @@ protected:
         Set(rxBP, kuCrouchHash, 0.8f);
         Set(rxBP, kuFastHash, 2.0f);
         Set(rxBP, kuNodeLimitHash, 8);
+        Set(rxBP, kuHeartSpreadHash, 4.0f);
+        Set(rxBP, kuHeartRiseHash, 2.0f);
+        Set(rxBP, kuHeartFallHash, 1.0f);
     }
     // A master item held by m_xHolder, drawn to hold; reserve rounds added.
     Item& Make(unsigned int uType, bool bPlayerOwned = false, unsigned int uReserve = 0)
@@ -854,6 +866,40 @@ TEST_F(ZT_ActiveItem_FirearmTest, ScopedRifleTakesTheRangeAngle)
     EXPECT_EQ(xModel.GetNodeLimit(), 32u);
     m_xHolder.m_uAiming = 0;
     m_xNeighbours.m_fRangeAngle = 0.0f;
+}
+
+// The heart rate's floor: the fraction of the way from resting to the
+// largest rate (0 when the two are equal), and a floor that blends from the
+// minimum toward the heart-rate spread while the rate keeps rising.
+TEST_F(ZT_ActiveItem_FirearmTest, HeartRateFloor)
+{
+    struct Case
+    {
+        float m_fRate, m_fResting, m_fLargest, m_fFraction;
+    } const axCases[] = {{90, 60, 120, 0.5f}, {200, 60, 120, 1}, {40, 60, 120, 0}, {90, 60, 60, 0}, {NAN, 60, 120, 0}};
+    for (Case const& rxCase : axCases)
+        EXPECT_FLOAT_EQ(Gun::HeartRateFraction(rxCase.m_fRate, rxCase.m_fResting, rxCase.m_fLargest), rxCase.m_fFraction)
+            << rxCase.m_fRate << " " << rxCase.m_fLargest;
+    Item& rxItem = Make(kuSpreadRifle, true, 10);
+    Gun& rxGun = GunOf(rxItem);
+    Tolva_TimersTestAccess::SetGameTime(0.25f);
+    m_xHolder.m_uAiming = 2;
+    // A rising rate adds 0.5 to the blend an update (floor 1 + 3 x blend
+    // degrees); a steady one takes 0.25 back.
+    struct Step
+    {
+        float m_fRate, m_fFloor;
+    } const axSteps[] = {{80, 2.5f}, {100, 4}, {100, 3.25f}};
+    for (Step const& rxStep : axSteps)
+    {
+        m_xHolder.m_fHeartRate = rxStep.m_fRate;
+        rxGun.UpdateSpread();
+        EXPECT_NEAR(rxGun.GetHeartRateSpread(), rxStep.m_fFloor * kfDegree, 1e-5f) << rxStep.m_fFloor;
+        EXPECT_NEAR(rxGun.GetEffectiveSpread(), std::max(rxStep.m_fFloor, 2.0f) * kfDegree, 1e-5f);
+    }
+    m_xHolder.m_fHeartRate = 0.0f;
+    m_xHolder.m_uAiming = 0;
+    Tolva_TimersTestAccess::SetGameTime(kfInterval);
 }
 
 } // namespace zt_firearm_test
