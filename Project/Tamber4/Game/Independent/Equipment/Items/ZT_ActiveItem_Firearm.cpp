@@ -224,6 +224,7 @@ void ZT_ActiveItem_Firearm::ProcessAmmoChange(unsigned int uIndex, bool bFlag)
 {
     if (NumAmmoTypes() < 2 || uIndex >= NumAmmoTypes())
         return;
+    ResetSpreadStanceSpeedModifiers();
     if (!AmmoTypeAvailable(uIndex))
     {
         m_rxItem.RequestUsageMode(0, false, false);

@@ -175,6 +175,8 @@ public:
     float CurrentNoAimMultiplier() const;
     // A shot widens the spread (master) and restarts the recovery delay.
     void IncreaseSpreadFromShot();
+    // Forgets the stance and speed the spread saw (no change being absorbed).
+    void ResetSpreadStanceSpeedModifiers();
 
     // The part's state work.
     void EnterState(int iState) override;

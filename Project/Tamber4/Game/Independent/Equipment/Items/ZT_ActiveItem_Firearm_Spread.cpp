@@ -129,16 +129,19 @@ void ZT_ActiveItem_Firearm::UpdatePlayerSpread(ZT_ActiveType_Firearm const& rxTy
     // the constant one for the incapacitated), the speed multipliers idle to fast.
     F::Float const aeStance[4] = {F::F_SPREAD_MOD_CROUCH, F::F_SPREAD_MOD_PRONE, F::F_SPREAD_MOD_STAND, F::F_SPREAD_MOD_CONSTANT};
     F::Float const aeSpeed[4] = {F::F_SPREAD_MOD_IDLE, F::F_SPREAD_MOD_SLOW, F::F_SPREAD_MOD_MEDIUM, F::F_SPREAD_MOD_FAST};
+    // Once the spread has met its target the last values read are forgotten,
+    // so the next reading counts as a change and a later change of stance or
+    // speed is absorbed at its own rate.
     float fProduct = 1.0f;
     if (uStance < kuNoStance)
     {
-        m_bStanceChanged = m_bStanceChanged || (m_uLastStance != kuNoStance && m_uLastStance != uStance);
+        m_bStanceChanged = m_bStanceChanged || m_uLastStance != uStance;
         m_uLastStance = uStance;
         fProduct *= rxType.Get(aeStance[uStance]);
     }
     if (uSpeed < kuNoStance)
     {
-        m_bSpeedChanged = m_bSpeedChanged || (m_uLastSpeed != kuNoStance && m_uLastSpeed != uSpeed);
+        m_bSpeedChanged = m_bSpeedChanged || m_uLastSpeed != uSpeed;
         m_uLastSpeed = uSpeed;
         fProduct *= rxType.Get(aeSpeed[uSpeed]);
     }
@@ -156,10 +159,7 @@ void ZT_ActiveItem_Firearm::UpdatePlayerSpread(ZT_ActiveType_Firearm const& rxTy
             fRate = rxType.Get(F::F_SPREAD_SPEED_CHANGE);
         Approach(m_fCurrentSpread, fTarget, std::max(fRate, 0.0f) * fTime);
         if (std::fabs(m_fCurrentSpread - fTarget) <= kfMeetsTarget)
-        {
-            m_bStanceChanged = m_bSpeedChanged = false;
-            m_uLastStance = m_uLastSpeed = kuNoStance;
-        }
+            ResetSpreadStanceSpeedModifiers();
     }
     float const fMin = rxType.Get(F::F_SPREAD_MIN);
     m_fCurrentSpread = Clamp(m_fCurrentSpread, fMin, IsAimed() ? rxType.Get(F::F_SPREAD_MAX) : rxType.Get(F::F_SPREAD_NO_AIM_MAX));
@@ -207,6 +207,11 @@ void ZT_ActiveItem_Firearm::IncreaseSpreadFromShot()
     m_fCurrentSpread = fSpread;
     m_fEffectiveSpread = fSpread;
     m_fSpreadRecoveryDelay = pxType->Get(F::F_SPREAD_RECOVERY_DELAY);
+    ResetSpreadStanceSpeedModifiers();
+}
+
+void ZT_ActiveItem_Firearm::ResetSpreadStanceSpeedModifiers()
+{
     m_bStanceChanged = m_bSpeedChanged = false;
     m_uLastStance = m_uLastSpeed = kuNoStance;
 }

@@ -800,8 +800,9 @@ TEST_F(ZT_ActiveItem_FirearmTest, PlayerSpreadGrowsAndRecovers)
 }
 
 // With the spread multipliers on, a player's target is base x aim x stance
-// x speed (down the sights 0.5, crouching 0.8, moving fast 2); a non-player
-// owner enters fire at its base spread within the type's bounds.
+// x speed (down the sights 0.5, crouching 0.8, moving fast 2), reached at
+// the stance-change rate after a stance change; a non-player owner enters
+// fire at its base spread within the type's bounds.
 TEST_F(ZT_ActiveItem_FirearmTest, SpreadTargets)
 {
     struct Case
@@ -820,9 +821,22 @@ TEST_F(ZT_ActiveItem_FirearmTest, SpreadTargets)
         EXPECT_NEAR(GunOf(rxItem).GetEffectiveSpread(), rxCase.m_fTarget * kfDegree, 1e-5f)
             << rxCase.m_uAiming << rxCase.m_uStance << rxCase.m_uSpeed;
     }
+    // A stance change is absorbed at the stance-change rate (0.01 a second),
+    // not at the growth rate.
+    Item& rxItem = Make(kuSpreadModsRifle, true, 10);
+    m_xHolder.m_uAiming = 2;
+    m_xHolder.m_uStance = 2;
+    m_xHolder.m_uSpeed = 0;
+    GunOf(rxItem).UpdateSpread();
+    GunOf(rxItem).UpdateSpread();
+    EXPECT_NEAR(GunOf(rxItem).GetEffectiveSpread(), 1.0f * kfDegree, 1e-5f);
+    m_xHolder.m_uStance = 0;
+    m_xHolder.m_uSpeed = 3;
+    Tolva_TimersTestAccess::SetGameTime(kfInterval);
+    GunOf(rxItem).UpdateSpread();
+    EXPECT_NEAR(GunOf(rxItem).GetEffectiveSpread(), 1.0f * kfDegree + 0.001f, 1e-6f);
     m_xHolder.m_uAiming = 0;
     m_xHolder.m_uStance = m_xHolder.m_uSpeed = 4;
-    Tolva_TimersTestAccess::SetGameTime(kfInterval);
     Item& rxAI = Make(kuSpreadRifle, false, 10);
     GunOf(rxAI).SetEffectiveSpread(0.0f);
     rxAI.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
