@@ -1,4 +1,6 @@
-// The server's shot pose of an actor's equipment (see ZT_Equipment_Neighbours).
+// The server's shot pose of an actor's equipment (see ZT_Equipment_Neighbours)
+// and the actor's stance, speed and heart rate its firearm's spread reads.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
@@ -20,5 +22,27 @@ bool ZT_Equipment_Neighbours::ServerShotPose(ZT_Equipment_System const& rxSystem
     ZT_ClientEntity_Actor::GetApproximateEyesPosition(ZT_ClientEntity_Actor::FindActor(rxActor.GetGuid()), rxActor.GetOrientation(),
                                                       rxOrigin);
     rxDirection = xAim;
+    return true;
+}
+
+bool ZT_Equipment_System::GetOwnerStanceAndSpeed(unsigned int& ruStance, unsigned int& ruSpeed) const
+{
+    ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(GetOwnerGuid());
+    if (!pxActor)
+        return false;
+    ruStance = pxActor->GetStance();
+    ruSpeed = pxActor->GetMovementSpeed();
+    return true;
+}
+
+bool ZT_Equipment_System::GetOwnerHeartRate(float& rfRate, float& rfResting, float& rfLargest) const
+{
+    ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(GetOwnerGuid());
+    ZT_Actor_HeartRateHandler const* pxHeart = pxActor ? pxActor->GetHeartRateHandler() : nullptr;
+    if (!pxHeart)
+        return false;
+    rfRate = pxHeart->GetHeartRate();
+    rfResting = pxHeart->GetRestingRate();
+    rfLargest = pxHeart->GetSpreadRate();
     return true;
 }

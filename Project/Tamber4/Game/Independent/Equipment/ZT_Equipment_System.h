@@ -276,6 +276,9 @@ public:
     float GetMinLayerProgress() const override { return m_fLayerWeight; }
     bool IsClientSide() const override { return !m_bServer; }
     ZT_Ballistics_NodeHandler* GetBulletNodeHandler() const override;
+    // The owner actor's stance and movement speed (false for other owners).
+    bool GetOwnerStanceAndSpeed(unsigned int& ruStance, unsigned int& ruSpeed) const override;
+    bool GetOwnerHeartRate(float& rfRate, float& rfResting, float& rfLargest) const override;
 
     // Accessors.
     void SetUpdateMode(ZT_EEQUIPMENTUPDATEMODE eMode) { m_eUpdateMode = eMode; }

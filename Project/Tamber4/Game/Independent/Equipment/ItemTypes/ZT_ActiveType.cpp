@@ -136,7 +136,7 @@ unsigned int ZT_ActiveType_Firearm::Initialise(ZT_ItemTypeInitialiser const& rxI
     m_uPickupAmmoMax = rxInit.GetParameterAsUInt(0xAE03CBEEu, 0);
     m_uPickupAmmoMin = rxInit.GetParameterAsUInt(0xAE03CCDCu, 0);
     unsigned int uGroups = ReadFloats(rxInit);
-    m_ucRangeByte = rxInit.GetParameterAsUChar(0x9173F8F2u, 32);
+    m_ucNodeLimit = rxInit.GetParameterAsUChar(0x9173F8F2u, 32);
     m_uMinimumBurst = rxInit.GetParameterAsUInt(0x05C9F268u, 0x7FFFFFFFu);
     m_uMaximumBurst = rxInit.GetParameterAsUInt(0xE982C796u, 0x7FFFFFFFu);
     unsigned int const auCurves[3] = {0x14F34760u, 0x73082F14u, 0x06214CC5u};

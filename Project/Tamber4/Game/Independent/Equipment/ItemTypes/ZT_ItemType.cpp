@@ -244,7 +244,7 @@ void ZT_AmmoType::InitialiseFromBlueprintSet(ZT_ItemTypeInitialiser const& rxIni
                                                       0x1722046Au, 0x54D5BE37u, 0x920314BFu, 0x1201F6B4u, 0xB6ECF0DEu};
     for (unsigned int u = 0; u < kuNumModifiers; ++u)
         m_afModifiers[u] = rxInit.GetParameterAsFloat(auModifiers[u], 1.0f);
-    m_uUnsignedA = rxInit.GetParameterAsUInt(0x3A91E64Au, 1);
+    m_uShotsPerRound = rxInit.GetParameterAsUInt(0x3A91E64Au, 1);
     m_uCollisionEffect = rxInit.GetParameterAsHash(0xA3D05343u, 0);
     m_uExitEffect = rxInit.GetParameterAsHash(0x557830E9u, 0);
     m_uExitDecal = rxInit.GetParameterAsHash(0x696D93A4u, 0);

@@ -288,7 +288,7 @@ public:
     bool m_bSilenced = false;
     bool m_bSwitch = true; // 0x06E4ACE6
     float m_afModifiers[kuNumModifiers] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    unsigned int m_uUnsignedA = 1; // 0x3A91E64A
+    unsigned int m_uShotsPerRound = 1; // pellets a round fires
     unsigned int m_uCollisionEffect = 0;
     unsigned int m_uExitEffect = 0;
     unsigned int m_uExitDecal = 0;

@@ -115,6 +115,12 @@ public:
     // The handler a fired bullet's path nodes go to (none: the shot is only
     // modelled).
     virtual ZT_Ballistics_NodeHandler* GetBulletNodeHandler() const { return nullptr; }
+    // The owner's stance (0-3) and movement speed (0-3) for the spread;
+    // false when they cannot be read.
+    virtual bool GetOwnerStanceAndSpeed(unsigned int&, unsigned int&) const { return false; }
+    // The owner's heart rate, its resting rate and the rate of the largest
+    // heart-rate spread; false without a heart rate.
+    virtual bool GetOwnerHeartRate(float&, float&, float&) const { return false; }
 };
 
 // The item's presentation on the presenting side.
@@ -155,6 +161,9 @@ public:
         return false;
     }
     virtual bool AutomaticReloadOn() const;
+    // The optical part's range adjustment angle (radians) a scoped rifle's
+    // shot is raised by.
+    virtual float RangeAdjustmentAngle(ZT_ActiveItem const&) const { return 0.0f; }
 };
 
 class ZT_ActiveItem : public ZT_Inventory_Item

@@ -35,6 +35,17 @@ constexpr unsigned int kuAimingScoped = 3;
 
 static bool IsFire(int iState) { return iState == ZT_ITEMSTATE_FIRE || iState == ZT_ITEMSTATE_FIRE_ADJUSTED; }
 static unsigned int Clamp8(unsigned int uValue) { return uValue > 0xFFu ? 0xFFu : uValue; }
+// The direction turned up by fAngle (radians; pitch counts toward +y), its
+// heading kept; a vertical direction stays as it is.
+static Tolva_Vector_3 RaisePitch(Tolva_Vector_3 const& rxDirection, float fAngle)
+{
+    float const fFlat = std::sqrt(rxDirection.x * rxDirection.x + rxDirection.z * rxDirection.z);
+    if (fAngle == 0.0f || fFlat < 1e-6f || !std::isfinite(fAngle))
+        return rxDirection;
+    float const fPitch = std::atan2(rxDirection.y, fFlat) + fAngle;
+    float const fScale = std::cos(fPitch) / fFlat;
+    return Tolva_Vector_3(rxDirection.x * fScale, std::sin(fPitch), rxDirection.z * fScale);
+}
 } // namespace ZT_ActiveItem_Firearm_Local
 
 ZT_ActiveItem_Firearm::ZT_ActiveItem_Firearm(ZT_ActiveItem& rxItem)
@@ -59,6 +70,7 @@ bool ZT_ActiveItem_Firearm::Initialise(ZT_ActiveType const& rxType)
     // magazines start full.
     for (unsigned int& ruRounds : m_auRounds)
         ruRounds = pxFirearm->m_uMagazineSize;
+    m_fCurrentSpread = pxFirearm->Get(ZT_ActiveType_Firearm::F_SPREAD_BASE);
     return true;
 }
 
@@ -212,6 +224,7 @@ void ZT_ActiveItem_Firearm::ProcessAmmoChange(unsigned int uIndex, bool bFlag)
 {
     if (NumAmmoTypes() < 2 || uIndex >= NumAmmoTypes())
         return;
+    ResetSpreadStanceSpeedModifiers();
     if (!AmmoTypeAvailable(uIndex))
     {
         m_rxItem.RequestUsageMode(0, false, false);
@@ -330,6 +343,8 @@ void ZT_ActiveItem_Firearm::EnterState(int iState)
         m_rxItem.SetFlag(ZT_ActiveItem::FLAG_CYCLIC_ALTERNATIVE, false);
         if (m_rxItem.IsMaster())
             m_uBurstLimit = DrawBurstLimit();
+        if (m_rxItem.IsMaster() && !m_rxItem.IsPlayerOwned())
+            StartAISpread();
         break;
     case ZT_ITEMSTATE_FIRE_EXIT:
         if (m_ucChamberState < kuChambered)
@@ -370,17 +385,26 @@ void ZT_ActiveItem_Firearm::FireShot()
 {
     ZT_ActiveItem_Holder const* pxHolder = m_rxItem.GetHolder();
     ZT_Ballistics_NodeHandler* pxHandler = pxHolder ? pxHolder->GetBulletNodeHandler() : nullptr;
-    if (auto* pxBullets = dynamic_cast<ZT_Ballistics_BulletNodeHandler*>(pxHandler))
-        pxBullets->SetupShot(m_rxItem, m_rxItem.IsPlayerOwned(), false, true,
-                             static_cast<ZT_EAIMINGSTATE>(pxHolder->GetRequestedAimingState()));
+    bool const bIsPlayer = m_rxItem.IsPlayerOwned();
+    unsigned int const uPellets = PelletCount();
+    bool const bPellets = HasSwitch(SW_PELLETS);
+    if (bPellets && bIsPlayer && !IsAimed())
+        IncreaseSpreadFromShot();
     unsigned int const uShotsBefore = m_uShotsThisState;
-    ZT_Ballistics_Model xModel;
-    if (InitShotModel(xModel, pxHandler, m_rxItem.IsPlayerOwned(), true, 0.0f))
+    for (unsigned int uPellet = 0; uPellet < uPellets; ++uPellet)
     {
+        if (auto* pxBullets = dynamic_cast<ZT_Ballistics_BulletNodeHandler*>(pxHandler))
+            pxBullets->SetupShot(m_rxItem, bIsPlayer, false, uPellet == 0,
+                                 static_cast<ZT_EAIMINGSTATE>(pxHolder->GetRequestedAimingState()));
+        ZT_Ballistics_Model xModel;
+        if (!InitShotModel(xModel, pxHandler, bIsPlayer, true, 0.0f))
+            continue;
         xModel.ModelCorrectedShot();
         if (pxHandler)
             pxHandler->CompleteShot(xModel);
     }
+    if (bPellets)
+        IncreaseSpreadFromShot();
     // The shot's gunshot instance takes the round when it is processed here
     // (a server handler); when none did, the shot takes it itself.
     if (m_uShotsThisState == uShotsBefore)
@@ -413,14 +437,20 @@ bool ZT_ActiveItem_Firearm::InitShotModel(ZT_Ballistics_Model& rxModel, ZT_Balli
     bool const bFromCamera = bIsPlayer && (uAiming == kuAimingDownSights || uAiming == kuAimingScoped);
     pxHolder->GetShotAndPathOriginsAndOrientations(pxType->GetHash(F::H_MARKER_BULLET_FIRE), bIsActor ? kuEyesMarker : 0u,
                                                    xShotOrigin, xPathOrigin, xDirection, bFromCamera);
-    // The cone of the effective spread, a point drawn uniformly in the disc.
-    float fU = 0.0f, fV = 0.0f;
-    do
+    bool const bRangeAngle = TakesRangeAngle(bIsPlayer);
+    if (bRangeAngle && m_fNoAimTime <= 0.0f)
+        xDirection = RaisePitch(xDirection, ZT_ActiveItem::Neighbours().RangeAdjustmentAngle(m_rxItem));
+    else
     {
-        fU = m_xGenerator.GetUnitFloat() * 2.0f - 1.0f;
-        fV = m_xGenerator.GetUnitFloat() * 2.0f - 1.0f;
-    } while (fU * fU + fV * fV > 1.0f);
-    xDirection = ZT_Maths::OffsetDirectionInCone(xDirection, Tolva_Vector_2(fU, fV), m_fEffectiveSpread);
+        // The cone of the effective spread, a point drawn uniformly in the disc.
+        float fU = 0.0f, fV = 0.0f;
+        do
+        {
+            fU = m_xGenerator.GetUnitFloat() * 2.0f - 1.0f;
+            fV = m_xGenerator.GetUnitFloat() * 2.0f - 1.0f;
+        } while (fU * fU + fV * fV > 1.0f);
+        xDirection = ZT_Maths::OffsetDirectionInCone(xDirection, Tolva_Vector_2(fU, fV), m_fEffectiveSpread);
+    }
     float fPower = 0.0f;
     if (pxAmmo->Supports(ZT_AmmoType::SUPPORTS_PENETRATION))
     {
@@ -430,7 +460,7 @@ bool ZT_ActiveItem_Firearm::InitShotModel(ZT_Ballistics_Model& rxModel, ZT_Balli
     }
     float const fRange = fRangeOverride > 0.0f ? fRangeOverride
                                                : pxType->Get(F::F_RANGE_MAX) * pxAmmo->GetModifier(ZT_AmmoType::MODIFIER_RANGE);
-    unsigned char const ucNodes = bIsPlayer ? kucPlayerNodeLimit : kucAINodeLimit;
+    unsigned char const ucNodes = !bIsPlayer ? kucAINodeLimit : (bRangeAngle ? kucPlayerNodeLimit : pxType->m_ucNodeLimit);
     return rxModel.InitShot(pxHandler, pxHolder->GetOwnerGuid(), xDirection, xShotOrigin, xPathOrigin,
                             pxAmmo->Supports(ZT_AmmoType::SUPPORTS_BALLISTICS),
                             bIsPlayer && pxAmmo->Supports(ZT_AmmoType::SUPPORTS_GRAVITY),

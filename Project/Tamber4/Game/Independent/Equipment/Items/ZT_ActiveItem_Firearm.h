@@ -21,7 +21,16 @@
 // then magazine 0, magazine 1, burst limit, shots and animation shots 8 bits
 // each.
 //
-// Random draws (burst sizes, pauses) use the part's own generator, seeded
+// Spread (ZT_ActiveItem_Firearm_Spread.cpp): the cone of the next shot. A
+// non-player owner's stays within the type's spread bounds; a player's moves
+// each update toward base spread x aim multiplier x stance and speed
+// multipliers (growth and recovery rates per second, held for the recovery
+// delay after a shot, never below the heart rate's floor) and grows with
+// every shot; a scoped rifle counts as
+// unaimed for 0.1 s after the scope comes up, after which its shots take the
+// scope's range angle instead of spread.
+//
+// Random draws (burst sizes, pauses, spread) use the part's own generator, seeded
 // from the shared one when the part is made (main thread), so a run gives
 // the same draws on any worker count.
 //
@@ -99,7 +108,8 @@ public:
     // for a reload when reserve remains and automatic reload is on; a
     // drilling type turns to its other barrel first.
     virtual void ThreadedHoldWork();
-    virtual void UpdateSpread() {}
+    // The spread's update (entity worker, master only).
+    virtual void UpdateSpread();
 
     unsigned int AmmoInCurrentMagazine() const { return GetMagazineRounds(-1); }
     void EmptyMagazine() { SetMagazineRounds(-1, 0); }
@@ -146,8 +156,27 @@ public:
     bool ModelShot(ZT_Ballistics_NodeHandler* pxHandler, float fRangeOverride);
     static constexpr unsigned char kucAINodeLimit = 4;
     static constexpr unsigned char kucPlayerNodeLimit = 32;
+    static constexpr float kfNoAimWindow = 0.1f;
+    static constexpr unsigned int kuNoStance = 4;
     float GetEffectiveSpread() const { return m_fEffectiveSpread; }
     void SetEffectiveSpread(float fSpread) { m_fEffectiveSpread = fSpread; }
+    float GetCurrentSpread() const { return m_fCurrentSpread; }
+    float GetNoAimTime() const { return m_fNoAimTime; }
+    float GetHeartRateSpread() const { return m_fHeartRateSpread; }
+    // (rate - resting) / (largest - resting) within 0-1; 0 when the two
+    // rates are equal.
+    static float HeartRateFraction(float fRate, float fResting, float fLargest);
+    // Bullets a shot fires: with the pellet switch the rounded product of the
+    // type's pellet multiplier and the ammunition's shots per round, else 1.
+    unsigned int PelletCount() const;
+    // The aim's share of the spread target (see the .cpp).
+    float GetCurrentSpreadMultiplier() const;
+    // The unaimed shot multiplier while the unaimed window runs, else 0.
+    float CurrentNoAimMultiplier() const;
+    // A shot widens the spread (master) and restarts the recovery delay.
+    void IncreaseSpreadFromShot();
+    // Forgets the stance and speed the spread saw (no change being absorbed).
+    void ResetSpreadStanceSpeedModifiers();
 
     // The part's state work.
     void EnterState(int iState) override;
@@ -179,6 +208,16 @@ protected:
     // Moves uRounds from the reserve into the current magazine.
     void LoadRounds(unsigned int uRounds);
     void EndReload();
+    // Aiming other than 0 with the unaimed window over.
+    bool IsAimed() const;
+    // A non-player owner's spread on entering fire.
+    void StartAISpread();
+    void UpdatePlayerSpread(ZT_ActiveType_Firearm const& rxType, float fTime);
+    // The player's floor: the minimum spread blended toward the heart-rate
+    // spread as the heart rate keeps rising.
+    void UpdateHeartrateSpread(ZT_ActiveType_Firearm const& rxType, float fTime);
+    // The scoped rifle's shot: no spread, the scope's range angle instead.
+    bool TakesRangeAngle(bool bIsPlayer) const;
 
 private:
     unsigned int m_auRounds[kuMagazines] = {};
@@ -194,5 +233,16 @@ private:
     bool m_bPendingAmmoFlag = false;
     unsigned int m_uPendingAmmoIndex = 0;
     float m_fEffectiveSpread = 0.0f;
+    float m_fCurrentSpread = 0.0f;
+    float m_fSpreadRecoveryDelay = 0.0f;
+    float m_fNoAimTime = 0.0f;
+    float m_fHeartRateSpread = 0.0f;
+    float m_fHeartRateBlend = 0.0f;
+    float m_fLastHeartRateFraction = 0.0f;
+    unsigned int m_uLastStance = kuNoStance;
+    unsigned int m_uLastSpeed = kuNoStance;
+    unsigned int m_uLastAimingState = 0;
+    bool m_bStanceChanged = false;
+    bool m_bSpeedChanged = false;
     Tolva_RandomGenerator m_xGenerator;
 };

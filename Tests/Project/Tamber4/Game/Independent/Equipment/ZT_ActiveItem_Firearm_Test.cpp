@@ -41,6 +41,15 @@ constexpr unsigned int kuPauseAHash = 0xC2D32D20u, kuPauseBHash = 0xC2D32E0Eu;
 constexpr unsigned int kuBurstSwitchHash = 0x5C0F44EBu, kuKeepClipSwitchHash = 0xBB8A47C4u;
 constexpr unsigned int kuReloadFollowsAnimationHash = 0x4A6EC7C9u, kuRoundByRoundHash = 0xFF0F46F6u;
 constexpr unsigned int kuShotsFollowAnimationHash = 0xF669FD0Cu;
+constexpr unsigned int kuShotgun = 0xA7000011u, kuShells = 0xA7000012u, kuSpreadRifle = 0xA7000013u, kuSpreadModsRifle = 0xA7000014u;
+constexpr unsigned int kuPelletSwitchHash = 0x55401C4Au, kuPelletMultiplierHash = 0x1A0A32EDu, kuShotsPerRoundHash = 0x3A91E64Au;
+constexpr unsigned int kuSpreadBaseHash = 0x8A4BDCE4u, kuSpreadMinHash = 0x889741DFu, kuSpreadMaxHash = 0x889740F1u;
+constexpr unsigned int kuNoAimMaxHash = 0x3A647793u, kuShotBoostHash = 0x171B12B6u, kuGrowthHash = 0x3135BDDEu;
+constexpr unsigned int kuRecoveryHash = 0xDBC19BFEu, kuRecoveryDelayHash = 0x8B26EC45u, kuNoAimMultiplierHash = 0xC7EBA8B2u;
+constexpr unsigned int kuModifiersHash = 0x65A440D8u, kuAdsHash = 0x2E67342Cu, kuCrouchHash = 0xE8267EB4u, kuFastHash = 0xB5CAC6A7u;
+constexpr unsigned int kuNodeLimitHash = 0x9173F8F2u;
+constexpr unsigned int kuHeartSpreadHash = 0x92B4E855u, kuHeartRiseHash = 0xD54CDDB3u, kuHeartFallHash = 0x405BEDC1u;
+constexpr float kfDegree = 3.14159265f / 180.0f;
 constexpr unsigned int kuCapacity = 30;
 // 600 rounds a minute: one shot each 0.1 s.
 constexpr float kfInterval = 0.1f;
@@ -89,8 +98,25 @@ struct Holder final : ZT_ActiveItem_Holder
     bool IsLayerDone() const override { return m_bDone; }
     float GetMinLayerProgress() const override { return m_fProgress; }
     void ResetLayerState() override {}
-    unsigned int GetRequestedAimingState() const override { return 0; }
+    unsigned int GetRequestedAimingState() const override { return m_uAiming; }
     bool IsClientSide() const override { return false; }
+    bool GetOwnerStanceAndSpeed(unsigned int& ruStance, unsigned int& ruSpeed) const override
+    {
+        ruStance = m_uStance;
+        ruSpeed = m_uSpeed;
+        return m_uStance < 4;
+    }
+    bool GetOwnerHeartRate(float& rfRate, float& rfResting, float& rfLargest) const override
+    {
+        rfRate = m_fHeartRate;
+        rfResting = 60.0f;
+        rfLargest = 120.0f;
+        return m_fHeartRate > 0.0f;
+    }
+    float m_fHeartRate = 0.0f;
+    unsigned int m_uAiming = 0;
+    unsigned int m_uStance = 4;
+    unsigned int m_uSpeed = 4;
     bool m_bDone = true;
     float m_fProgress = 0.0f;
 };
@@ -103,6 +129,8 @@ struct Neighbours final : ZT_ActiveItem_Neighbours
         return true;
     }
     bool AutomaticReloadOn() const override { return true; }
+    float RangeAdjustmentAngle(ZT_ActiveItem const&) const override { return m_fRangeAngle; }
+    float m_fRangeAngle = 0.0f;
 };
 
 class ZT_ActiveItem_FirearmTest : public ::testing::Test
@@ -126,6 +154,19 @@ protected:
         Set(Rifle(kuAnimShots, kuFullHash), kuShotsFollowAnimationHash, true);
         Set(Rifle(kuTwoAmmo, kuFullHash), kuMagazineCountHash, 2);
         Set(Type(kuRounds, 7, 0, ZT_ITEMMETATYPE_AMMO), kuMaxQuantityHash, 200);
+        Tolva_Blueprint& rxShells = Type(kuShells, 7, 0, ZT_ITEMMETATYPE_AMMO);
+        Set(rxShells, kuMaxQuantityHash, 200);
+        Set(rxShells, kuShotsPerRoundHash, 4);
+        Tolva_Blueprint& rxShotgun = Rifle(kuShotgun, kuSemiHash, kuShells);
+        Set(rxShotgun, kuPelletSwitchHash, true);
+        Set(rxShotgun, kuPelletMultiplierHash, 2.0f);
+        Set(rxShotgun, kuShotBoostHash, 1.0f);
+        Set(rxShotgun, kuNoAimMaxHash, 10.0f);
+        Set(rxShotgun, kuNoAimMultiplierHash, 1.0f);
+        SpreadTuning(Rifle(kuSpreadRifle, kuFullHash));
+        Tolva_Blueprint& rxMods = Rifle(kuSpreadModsRifle, kuFullHash);
+        SpreadTuning(rxMods);
+        Set(rxMods, kuModifiersHash, true);
         Store::InitialiseStatic();
         ZT_ActiveItem::SetNeighbours(&m_xNeighbours);
         m_xSavedDifficulty = ZT_Settings::GetDifficulty();
@@ -150,15 +191,37 @@ protected:
         Set(rxBP, ZT_ItemType::kuComponentsHash, iComponents);
         return rxBP;
     }
-    static Tolva_Blueprint& Rifle(unsigned int uHash, unsigned int uActionHash)
+    static Tolva_Blueprint& Rifle(unsigned int uHash, unsigned int uActionHash, unsigned int uAmmo = kuRounds)
     {
         Tolva_Blueprint& rxBP = Type(uHash, 0, ZT_ITEMCOMPONENT_FIREARM);
         Set(rxBP, kuMagazineHash, int(kuCapacity));
-        Set(rxBP, kuDefaultAmmoHash, kuRounds);
+        Set(rxBP, kuDefaultAmmoHash, uAmmo);
         Set(rxBP, uActionHash, true);
         Set(rxBP, kuRateHash, 600.0f);
         Set(rxBP, kuReloadTimeHash, 1.0f);
         return rxBP;
+    }
+    // Spread in degrees: base 2, bounds 1-5 aimed, 8 unaimed; per second it
+    // grows by 4 and recovers by 2 after 0.2 s; a shot adds 1 (x3 unaimed).
+    static void SpreadTuning(Tolva_Blueprint& rxBP)
+    {
+        Set(rxBP, ZT_ItemType::kuCategoryHash, int(ZT_ITEMCATEGORY_RIFLE));
+        Set(rxBP, kuSpreadBaseHash, 2.0f);
+        Set(rxBP, kuSpreadMinHash, 1.0f);
+        Set(rxBP, kuSpreadMaxHash, 5.0f);
+        Set(rxBP, kuNoAimMaxHash, 8.0f);
+        Set(rxBP, kuShotBoostHash, 1.0f);
+        Set(rxBP, kuGrowthHash, 4.0f * kfDegree);
+        Set(rxBP, kuRecoveryHash, 2.0f * kfDegree);
+        Set(rxBP, kuRecoveryDelayHash, 0.2f);
+        Set(rxBP, kuNoAimMultiplierHash, 3.0f);
+        Set(rxBP, kuAdsHash, 0.5f);
+        Set(rxBP, kuCrouchHash, 0.8f);
+        Set(rxBP, kuFastHash, 2.0f);
+        Set(rxBP, kuNodeLimitHash, 8);
+        Set(rxBP, kuHeartSpreadHash, 4.0f);
+        Set(rxBP, kuHeartRiseHash, 2.0f);
+        Set(rxBP, kuHeartFallHash, 1.0f);
     }
     // A master item held by m_xHolder, drawn to hold; reserve rounds added.
     Item& Make(unsigned int uType, bool bPlayerOwned = false, unsigned int uReserve = 0)
@@ -669,4 +732,188 @@ TEST_F(ZT_ActiveItem_FirearmTest, MagazineIndicesPastTheLast)
     EXPECT_EQ(rxGun.GetMagazineRounds(0), kuCapacity);
     EXPECT_EQ(rxGun.GetMagazineRounds(1), kuCapacity);
 }
+// A pellet type fires the rounded product of its multiplier and the
+// ammunition's shots per round as bullets of one shot, for one round; the
+// spread grows before (unaimed player) and after the pellets.
+TEST_F(ZT_ActiveItem_FirearmTest, PelletsShareOneRound)
+{
+    NodeHandler xHandler;
+    m_xHolder.m_pxHandler = &xHandler;
+    struct Case
+    {
+        unsigned int m_uType;
+        bool m_bPlayer;
+        unsigned int m_uBullets;
+        float m_fSpreadDegrees;
+    } const axCases[] = {{kuShotgun, true, 8, 2.0f}, {kuShotgun, false, 8, 1.0f}, {kuSemi, true, 1, 0.0f}};
+    for (Case const& rxCase : axCases)
+    {
+        xHandler = NodeHandler();
+        Item& rxItem = Make(rxCase.m_uType, rxCase.m_bPlayer, 10);
+        EXPECT_EQ(GunOf(rxItem).PelletCount(), rxCase.m_uBullets);
+        rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+        rxItem.Update();
+        rxItem.Update();
+        EXPECT_EQ(xHandler.m_uShots, rxCase.m_uBullets) << rxCase.m_uType;
+        EXPECT_EQ(GunOf(rxItem).AmmoInCurrentMagazine(), kuCapacity - 1);
+        EXPECT_NEAR(GunOf(rxItem).GetEffectiveSpread(), rxCase.m_fSpreadDegrees * kfDegree, 1e-5f) << rxCase.m_bPlayer;
+    }
+    m_xHolder.m_pxHandler = nullptr;
+}
+
+// A player's spread: a shot widens it (three times unaimed), it holds for
+// the recovery delay and then recovers toward the base at its rate, within
+// the aimed or unaimed bounds.
+TEST_F(ZT_ActiveItem_FirearmTest, PlayerSpreadGrowsAndRecovers)
+{
+    Item& rxItem = Make(kuSpreadRifle, true, 10);
+    Gun& rxGun = GunOf(rxItem);
+    Tolva_TimersTestAccess::SetGameTime(0.1f);
+    rxGun.UpdateSpread();
+    EXPECT_NEAR(rxGun.GetEffectiveSpread(), 2.0f * kfDegree, 1e-6f);
+    struct Case
+    {
+        unsigned int m_uAiming;
+        float m_fAfterShot;
+        float m_fAfterTwoShots;
+    } const axCases[] = {{0, 5.0f, 8.0f}, {2, 3.0f, 4.0f}};
+    for (Case const& rxCase : axCases)
+    {
+        m_xHolder.m_uAiming = rxCase.m_uAiming;
+        rxGun.SetEffectiveSpread(2.0f * kfDegree);
+        rxGun.IncreaseSpreadFromShot();
+        EXPECT_NEAR(rxGun.GetEffectiveSpread(), rxCase.m_fAfterShot * kfDegree, 1e-5f);
+        rxGun.IncreaseSpreadFromShot();
+        EXPECT_NEAR(rxGun.GetEffectiveSpread(), rxCase.m_fAfterTwoShots * kfDegree, 1e-5f) << rxCase.m_uAiming;
+    }
+    // Aimed at 4 degrees: held for 0.2 s, then 2 degrees a second back to 2.
+    rxGun.UpdateSpread();
+    rxGun.UpdateSpread();
+    EXPECT_NEAR(rxGun.GetEffectiveSpread(), 4.0f * kfDegree, 1e-5f);
+    rxGun.UpdateSpread();
+    EXPECT_NEAR(rxGun.GetEffectiveSpread(), 3.8f * kfDegree, 1e-5f);
+    Tolva_TimersTestAccess::SetGameTime(5.0f);
+    rxGun.UpdateSpread();
+    EXPECT_NEAR(rxGun.GetEffectiveSpread(), 2.0f * kfDegree, 1e-5f);
+    m_xHolder.m_uAiming = 0;
+    Tolva_TimersTestAccess::SetGameTime(kfInterval);
+}
+
+// With the spread multipliers on, a player's target is base x aim x stance
+// x speed (down the sights 0.5, crouching 0.8, moving fast 2), reached at
+// the stance-change rate after a stance change; a non-player owner enters
+// fire at its base spread within the type's bounds.
+TEST_F(ZT_ActiveItem_FirearmTest, SpreadTargets)
+{
+    struct Case
+    {
+        unsigned int m_uAiming, m_uStance, m_uSpeed;
+        float m_fTarget;
+    } const axCases[] = {{2, 4, 4, 1.0f}, {2, 0, 3, 1.6f}, {2, 2, 0, 1.0f}, {1, 0, 3, 1.6f}};
+    for (Case const& rxCase : axCases)
+    {
+        Item& rxItem = Make(kuSpreadModsRifle, true, 10);
+        m_xHolder.m_uAiming = rxCase.m_uAiming;
+        m_xHolder.m_uStance = rxCase.m_uStance;
+        m_xHolder.m_uSpeed = rxCase.m_uSpeed;
+        Tolva_TimersTestAccess::SetGameTime(5.0f);
+        GunOf(rxItem).UpdateSpread();
+        EXPECT_NEAR(GunOf(rxItem).GetEffectiveSpread(), rxCase.m_fTarget * kfDegree, 1e-5f)
+            << rxCase.m_uAiming << rxCase.m_uStance << rxCase.m_uSpeed;
+    }
+    // A stance change is absorbed at the stance-change rate (0.01 a second),
+    // not at the growth rate.
+    Item& rxItem = Make(kuSpreadModsRifle, true, 10);
+    m_xHolder.m_uAiming = 2;
+    m_xHolder.m_uStance = 2;
+    m_xHolder.m_uSpeed = 0;
+    GunOf(rxItem).UpdateSpread();
+    GunOf(rxItem).UpdateSpread();
+    EXPECT_NEAR(GunOf(rxItem).GetEffectiveSpread(), 1.0f * kfDegree, 1e-5f);
+    m_xHolder.m_uStance = 0;
+    m_xHolder.m_uSpeed = 3;
+    Tolva_TimersTestAccess::SetGameTime(kfInterval);
+    GunOf(rxItem).UpdateSpread();
+    EXPECT_NEAR(GunOf(rxItem).GetEffectiveSpread(), 1.0f * kfDegree + 0.001f, 1e-6f);
+    m_xHolder.m_uAiming = 0;
+    m_xHolder.m_uStance = m_xHolder.m_uSpeed = 4;
+    Item& rxAI = Make(kuSpreadRifle, false, 10);
+    GunOf(rxAI).SetEffectiveSpread(0.0f);
+    rxAI.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+    rxAI.Update();
+    rxAI.Update();
+    EXPECT_NEAR(GunOf(rxAI).GetEffectiveSpread(), 2.0f * kfDegree, 1e-5f);
+}
+
+// A player's scoped rifle counts as unaimed for 0.1 s after the scope comes
+// up (its shots are spread); then its shots take the scope's range angle
+// instead of spread and model up to 32 nodes (the type's 8 otherwise).
+TEST_F(ZT_ActiveItem_FirearmTest, ScopedRifleTakesTheRangeAngle)
+{
+    NodeHandler xHandler;
+    Item& rxItem = Make(kuSpreadRifle, true, 10);
+    Gun& rxGun = GunOf(rxItem);
+    m_xNeighbours.m_fRangeAngle = 0.05f;
+    ZT_Ballistics_Model xModel;
+    ASSERT_TRUE(rxGun.InitShotModel(xModel, &xHandler, true, true, 0.0f));
+    EXPECT_EQ(xModel.GetNodeLimit(), 8u);
+    m_xHolder.m_uAiming = 3;
+    Tolva_TimersTestAccess::SetGameTime(0.05f);
+    rxGun.UpdateSpread();
+    EXPECT_FLOAT_EQ(rxGun.GetNoAimTime(), 0.1f);
+    EXPECT_FLOAT_EQ(rxGun.CurrentNoAimMultiplier(), 3.0f);
+    rxGun.SetEffectiveSpread(0.2f);
+    bool bSpread = false;
+    for (unsigned int u = 0; u < 8; ++u)
+    {
+        ASSERT_TRUE(rxGun.InitShotModel(xModel, &xHandler, true, true, 0.0f));
+        bSpread = bSpread || std::fabs(xModel.GetDirection().y) > 1e-4f;
+    }
+    EXPECT_TRUE(bSpread);
+    rxGun.UpdateSpread();
+    rxGun.UpdateSpread();
+    EXPECT_FLOAT_EQ(rxGun.GetNoAimTime(), 0.0f);
+    rxGun.SetEffectiveSpread(0.2f);
+    ASSERT_TRUE(rxGun.InitShotModel(xModel, &xHandler, true, true, 0.0f));
+    EXPECT_NEAR(xModel.GetDirection().y, std::sin(0.05f), 1e-5f);
+    EXPECT_NEAR(xModel.GetDirection().z, std::cos(0.05f), 1e-5f);
+    EXPECT_EQ(xModel.GetNodeLimit(), 32u);
+    m_xHolder.m_uAiming = 0;
+    m_xNeighbours.m_fRangeAngle = 0.0f;
+}
+
+// The heart rate's floor: the fraction of the way from resting to the
+// largest rate (0 when the two are equal), and a floor that blends from the
+// minimum toward the heart-rate spread while the rate keeps rising.
+TEST_F(ZT_ActiveItem_FirearmTest, HeartRateFloor)
+{
+    struct Case
+    {
+        float m_fRate, m_fResting, m_fLargest, m_fFraction;
+    } const axCases[] = {{90, 60, 120, 0.5f}, {200, 60, 120, 1}, {40, 60, 120, 0}, {90, 60, 60, 0}, {NAN, 60, 120, 0}};
+    for (Case const& rxCase : axCases)
+        EXPECT_FLOAT_EQ(Gun::HeartRateFraction(rxCase.m_fRate, rxCase.m_fResting, rxCase.m_fLargest), rxCase.m_fFraction)
+            << rxCase.m_fRate << " " << rxCase.m_fLargest;
+    Item& rxItem = Make(kuSpreadRifle, true, 10);
+    Gun& rxGun = GunOf(rxItem);
+    Tolva_TimersTestAccess::SetGameTime(0.25f);
+    m_xHolder.m_uAiming = 2;
+    // A rising rate adds 0.5 to the blend an update (floor 1 + 3 x blend
+    // degrees); a steady one takes 0.25 back.
+    struct Step
+    {
+        float m_fRate, m_fFloor;
+    } const axSteps[] = {{80, 2.5f}, {100, 4}, {100, 3.25f}};
+    for (Step const& rxStep : axSteps)
+    {
+        m_xHolder.m_fHeartRate = rxStep.m_fRate;
+        rxGun.UpdateSpread();
+        EXPECT_NEAR(rxGun.GetHeartRateSpread(), rxStep.m_fFloor * kfDegree, 1e-5f) << rxStep.m_fFloor;
+        EXPECT_NEAR(rxGun.GetEffectiveSpread(), std::max(rxStep.m_fFloor, 2.0f) * kfDegree, 1e-5f);
+    }
+    m_xHolder.m_fHeartRate = 0.0f;
+    m_xHolder.m_uAiming = 0;
+    Tolva_TimersTestAccess::SetGameTime(kfInterval);
+}
+
 } // namespace zt_firearm_test
