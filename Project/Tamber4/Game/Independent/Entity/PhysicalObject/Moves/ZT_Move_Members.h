@@ -160,6 +160,14 @@ public:
     static constexpr unsigned int kuTableIndex = 3;
 
     explicit ZT_Move_Pickedup(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuAnimationParam = 0x27372727u;
+    // The animation the passed blueprint names; the body is lifting, and
+    // carried once the move finishes. It stays where it is.
+    bool Start(Tolva_Message const* pxMessage) override;
+    void Finish() override;
+    // The parameters blueprint the grab hands on.
+    void SetPassedBlueprint(unsigned int uHash) { GetRecord().SetU32(0, uHash); }
+    unsigned int GetPassedBlueprint() const { return GetRecord().GetU32(0); }
 };
 
 class ZT_Move_Carried final : public ZT_Move_Member<ZT_Move>
@@ -178,6 +186,19 @@ public:
     static constexpr unsigned int kuTableIndex = 5;
 
     explicit ZT_Move_DropBody(ZT_Actor_Movement_System& rxSystem);
+    // Needs start data and its animation; the body starts falling from the
+    // carrier.
+    bool Start(Tolva_Message const* pxMessage) override;
+    // Past half of the animation the carrying ends and the physics body
+    // goes back.
+    Tolva_Move* Update() override;
+    // Both clear the carried body and the move tests' accessible body.
+    void Finish() override;
+    void Abort() override;
+
+private:
+    void ClearBody();
+    bool m_bReleased = false;
 };
 
 class ZT_Move_TeleportDropBody final : public ZT_Move_Member<ZT_Move>
@@ -187,6 +208,10 @@ public:
     static constexpr unsigned int kuTableIndex = 6;
 
     explicit ZT_Move_TeleportDropBody(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuDroppedAnimationParam = 0x002F2EEFu;
+    // No animation: the body starts falling, the carrying ends and the body
+    // is dropped at once.
+    bool Start(Tolva_Message const* pxMessage) override;
 };
 
 class ZT_Move_Dropped final : public ZT_Move_Member<ZT_Move>
@@ -196,6 +221,26 @@ public:
     static constexpr unsigned int kuTableIndex = 7;
 
     explicit ZT_Move_Dropped(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuThrownAnimationParam = 0x05A42118u;
+    static constexpr unsigned int kuCarrierMarker = 0x888689A5u;
+    // The animation the animation parameter names; the body is dropped, and
+    // thrown when the parameter is the thrown one. Blends over 0.1 s to the
+    // carrier's marker (its own pose without a carrier); a ragdoll goes
+    // back to animation there and the move is done at once.
+    bool Start(Tolva_Message const* pxMessage) override;
+    bool HasFinished() const override;
+    // Both leave the body with no carrier and no carry state.
+    void Finish() override;
+    void Abort() override;
+    // Hands the body the start of this move: the start position, the
+    // start's second direction, the carrier as the other guid and the
+    // animation parameter.
+    static void StartMoveOnCarriedBody(ZT_Msg_MoveStart const& rxStart, ZT_ClientEntity_Actor& rxCarrier, unsigned int uBodyGuid,
+                                       unsigned int uAnimationParameter);
+
+private:
+    void Release();
+    bool m_bWasRagdoll = false;
 };
 
 class ZT_Move_ResuscitationStart final : public ZT_Move_Member<ZT_Move_ResuscitationBase>
@@ -206,9 +251,12 @@ public:
 
     explicit ZT_Move_ResuscitationStart(ZT_Actor_Movement_System& rxSystem);
     // Animation "Animation"; done once the actor no longer shows the
-    // resuscitating state (state bit 18 set with bit 19 clear).
+    // resuscitating state (state bit 18 set with bit 19 clear). Starts the
+    // indication and marks an actor other than the local player as
+    // resuscitating.
     bool Start(Tolva_Message const* pxMessage) override;
     bool HasFinished() const override;
+    void Finish() override { FinishInChain(); }
 };
 
 class ZT_Move_ResuscitationLoop final : public ZT_Move_Member<ZT_Move_ResuscitationBase>
@@ -222,6 +270,7 @@ public:
     bool ShouldStart() const override;
     bool Start(Tolva_Message const* pxMessage) override;
     bool HasFinished() const override;
+    void Finish() override { FinishInChain(); }
 };
 
 class ZT_Move_ResuscitationEnd final : public ZT_Move_Member<ZT_Move_ResuscitationBase>
@@ -249,8 +298,18 @@ public:
     // A finish is requested once the search control is let go or the
     // actor is incapacitated.
     void UpdateStates(float fTimeStep) override;
+    // A search ended before it was done (once; the record's searched flag):
+    // with an external network the corpse is told the search ended, the
+    // corpse and searcher links are cleared and the local player cancels
+    // its sequence; otherwise the searcher's search completes.
+    void Finish() override;
+    void Abort() override;
+    bool HasSearched() const { return GetRecord().GetBool(0); }
     unsigned int GetIndicatedActionType() const override { return 9; }
     unsigned int GetBlueprintHash() const override;
+
+private:
+    void EndSearch();
 };
 
 class ZT_Move_PickUpTrap final : public ZT_Move_Member<ZT_Indicated_Move>
@@ -385,12 +444,21 @@ public:
     static constexpr unsigned int kuTableIndex = 21;
 
     explicit ZT_Move_Ladder_GetOn(ZT_Actor_Movement_System& rxSystem);
+    static constexpr float kfRemoteMinimumTime = 1.4f;
     bool Start(Tolva_Message const* pxMessage) override;
     void Finish() override;
+    // A remote player's get-on lasts at least kfRemoteMinimumTime seconds of
+    // server time from its start.
+    bool HasFinished() const override;
+    // Ends early on the stick as read this frame (the raw movement input).
+    bool ShouldEndMoveEarly(ZT_ClientEntity_Actor const* pxActor) const override;
     // The move-parameter hash of getting on: bUpperEnd is whether the actor is
     // nearer the upper end of the ladder; type 1 is tilted, any other a cylinder.
     static unsigned int GetMoveParamHash(bool bUpperEnd, ZT_LADDER_TYPE eType);
     static unsigned int GetAnimParamHash(bool bFirst, ZT_LADDER_TYPE eType);
+
+private:
+    float m_fStartServerTime = 0.0f;
 };
 
 class ZT_Move_Ladder_GetOff final : public ZT_Move_Member<ZT_Move_Ladder_Generic_Base>

@@ -11,8 +11,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Msg_Move.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cmath>
 #include <cstring>
@@ -97,10 +99,29 @@ bool ZT_Move_Ladder_GetOn::Start(Tolva_Message const* pxMessage)
     SetTweenData(0.2f, pxActor && pxActor->IsPlayer() && !bLocal ? 0.0f : 0.2f, true);
     if (!ZT_Generic_Move::Start(pxMessage, true))
         return false;
+    m_fStartServerTime = Tolva_Timers::GetServerAbsoluteTime();
     AddMoveFlags(kuFlagLadderStarted);
     if (bLocal)
         pxActor->SetStance(ZT_ACTORSTANCE_STANDING, true);
     return true;
+}
+
+bool ZT_Move_Ladder_GetOn::HasFinished() const
+{
+    ZT_ClientEntity_Actor const* const pxActor = GetActor();
+    bool const bRemote = pxActor && pxActor->IsPlayer() && !pxActor->IsLocalPlayer();
+    if (bRemote && Tolva_Timers::GetServerAbsoluteTime() - m_fStartServerTime < kfRemoteMinimumTime)
+        return false;
+    return ZT_Move_Ladder_Generic_Base::HasFinished();
+}
+
+bool ZT_Move_Ladder_GetOn::ShouldEndMoveEarly(ZT_ClientEntity_Actor const* pxActor) const
+{
+    ZT_Actor_InputHandler const* const pxInput = pxActor ? pxActor->GetInputHandler() : nullptr;
+    if (!pxInput)
+        return false;
+    Tolva_Vector_3 const& rxInput = pxInput->GetRawMovementInput();
+    return rxInput.Dot(rxInput) >= 0.81f;
 }
 
 void ZT_Move_Ladder_GetOn::Finish()
@@ -227,6 +248,40 @@ void ZT_Move_SearchCorpse::UpdateStates(float fTimeStep)
     if (pxActor && (pxActor->IsIncapacitated() || (pxInput && pxInput->GetControlMapValue(kuSearchControl) == 0.0f)))
         AddMoveFlags(kuFlagFinishRequested);
     ZT_Indicated_Move::UpdateStates(fTimeStep);
+}
+
+void ZT_Move_SearchCorpse::EndSearch()
+{
+    ZT_ClientEntity_Actor* const pxActor = GetActor();
+    if (HasSearched() || !pxActor)
+        return;
+    GetRecord().SetBool(0, true);
+    ZT_Move_Neighbours& rxNeighbours = ZT_Move_Neighbours::Get();
+    if (!Tolva_Network::IsExternalNetworkActive())
+    {
+        rxNeighbours.OnCorpseSearched(*pxActor);
+        return;
+    }
+    if (ZT_ClientEntity_Actor* const pxCorpse = ZT_ClientEntity_Actor::FindActor(pxActor->GetCorpseSearchTarget()))
+    {
+        rxNeighbours.SendCorpseSearchedMsg(*pxCorpse, *pxActor);
+        pxCorpse->SetSearcher(ZT_ClientEntity_Actor::kuNoGuid);
+    }
+    pxActor->SetCorpseSearchTarget(ZT_ClientEntity_Actor::kuNoGuid, pxActor->GetSearchProgress());
+    if (pxActor->IsLocalPlayer())
+        rxNeighbours.CancelSequence(*pxActor);
+}
+
+void ZT_Move_SearchCorpse::Finish()
+{
+    EndSearch();
+    ZT_Indicated_Move::Finish();
+}
+
+void ZT_Move_SearchCorpse::Abort()
+{
+    EndSearch();
+    ZT_Indicated_Move::Abort();
 }
 
 bool ZT_Move_PickUpTrap::Start(Tolva_Message const* pxMessage)
