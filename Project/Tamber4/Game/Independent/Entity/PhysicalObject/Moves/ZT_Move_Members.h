@@ -133,6 +133,20 @@ public:
     static constexpr unsigned int kuTableIndex = 0;
 
     explicit ZT_Move_GrabBody(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuAnimationParam = 0x50942464u;
+    static constexpr unsigned int kuTurnParam = 0x46445523u;
+    static constexpr unsigned int kuOffsetParams[3] = {0x4488FEC4u, 0x4488FEC5u, 0x4488FEC6u};
+    // Needs start data and its parameters blueprint (the animation, the
+    // turn in degrees and the offset in the start's frame, reached over 0.3
+    // of the animation). The other guid becomes the carried body, which is
+    // handed its grabbed move; the pick-up gets the blueprint.
+    bool Start(Tolva_Message const* pxMessage) override;
+    // Past half of the animation the actor carries the body; while it
+    // carries, a lost body or one no longer carried aborts the move.
+    Tolva_Move* Update() override;
+    // Force-drops the body.
+    void Abort() override;
+    unsigned int GetBodyGuid() const { return GetRecord().GetU32(1); }
 };
 
 class ZT_Move_Grabbed final : public ZT_Move_Member<ZT_Move>
@@ -142,6 +156,13 @@ public:
     static constexpr unsigned int kuTableIndex = 1;
 
     explicit ZT_Move_Grabbed(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuAnimationParam = 0x1BA0DD29u;
+    static constexpr unsigned int kuCarrierLostSequence = 0x3FBAC51Cu;
+    // The body: taken from a previous carrier, grabbed by the other guid,
+    // put at the start position and turned to the start direction over
+    // 0.1 s; a ragdoll goes back to animation there. The lift gets the
+    // blueprint.
+    bool Start(Tolva_Message const* pxMessage) override;
 };
 
 class ZT_Move_PickupBody final : public ZT_Move_Member<ZT_Move>
@@ -151,6 +172,20 @@ public:
     static constexpr unsigned int kuTableIndex = 2;
 
     explicit ZT_Move_PickupBody(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuAnimationParam = 0xA89D4714u;
+    // The animation the passed blueprint names; the actor stands and stays
+    // put. A body nobody searched and not yet searched counts as searched.
+    bool Start(Tolva_Message const* pxMessage) override;
+    // Ends (force-dropping) when the carrying ends or the body is lost;
+    // once the move is ending the body's move is asked to finish.
+    Tolva_Move* Update() override;
+    // The physics body goes back.
+    void Finish() override;
+    void SetPassedBlueprint(unsigned int uHash) { GetRecord().SetU32(0, uHash); }
+    unsigned int GetPassedBlueprint() const { return GetRecord().GetU32(0); }
+
+private:
+    bool m_bAskedBodyToFinish = false;
 };
 
 class ZT_Move_Pickedup final : public ZT_Move_Member<ZT_Move>
@@ -177,6 +212,24 @@ public:
     static constexpr unsigned int kuTableIndex = 4;
 
     explicit ZT_Move_Carried(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuFullBodyLayer = 0xD17B938Cu;
+    // On a layer handler of its own that the carrier owns; without one (the
+    // body's own layer handler active, or no carrier or layer) the
+    // animation is the move blueprint's parameter named by the current
+    // animation hash. Tweens 0/0 when a message starts it.
+    bool Start(Tolva_Message const* pxMessage) override;
+    // The body goes where the actor is.
+    Tolva_Move* Update() override;
+    // With its own handler, done on the engine's finished bit.
+    bool HasFinished() const override;
+    // Both destroy the handler of its own.
+    void Finish() override;
+    void Abort() override;
+    bool HasOwnLayerHandler() const { return m_bOwnHandler; }
+
+private:
+    void DestroyOwnHandler();
+    bool m_bOwnHandler = false;
 };
 
 class ZT_Move_DropBody final : public ZT_Move_Member<ZT_Move>

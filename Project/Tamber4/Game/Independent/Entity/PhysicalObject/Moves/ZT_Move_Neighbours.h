@@ -60,6 +60,21 @@ public:
     }
     // A ragdoll goes back to animation where it lies.
     virtual void ReturnRagdollToAnimation(ZT_ClientEntity_Actor&, float /*fTweenIn*/, float /*fTweenOut*/) {}
+    // Whether the actor's own animation layer handler is active.
+    virtual bool IsLayerHandlerActive(ZT_ClientEntity_Actor&) { return false; }
+    // A layer handler of the body's own on the layer, owned by the carrier
+    // (handler flag 0x40000); false when it cannot be made.
+    virtual bool CreateCarriedLayerHandler(ZT_ClientEntity_Actor& /*rxBody*/, ZT_ClientEntity_Actor& /*rxCarrier*/, unsigned int /*uLayer*/)
+    {
+        return false;
+    }
+    virtual void DestroyCarriedLayerHandler(ZT_ClientEntity_Actor& /*rxBody*/) {}
+    // The actor's animation layer handler shuts down.
+    virtual void ShutdownLayerHandler(ZT_ClientEntity_Actor&) {}
+    // The actor's client half goes on the client update list.
+    virtual void AddToUpdateList(ZT_ClientEntity_Actor&) {}
+    // The actor's move in progress is asked to finish.
+    virtual void RequestMoveFinish(ZT_ClientEntity_Actor&) {}
     // The move tests forget the body the actor could reach.
     virtual void ClearAccessibleBody(ZT_ClientEntity_Actor&) {}
     // The animation layer handler starts afresh.

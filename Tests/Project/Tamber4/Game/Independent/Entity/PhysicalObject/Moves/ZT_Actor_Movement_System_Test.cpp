@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -60,6 +61,13 @@ public:
     }
     void OnCorpseSearched(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("search done"); }
     void CancelSequence(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("cancel sequence"); }
+    bool CreateCarriedLayerHandler(ZT_ClientEntity_Actor&, ZT_ClientEntity_Actor&, unsigned int uLayer) override
+    {
+        m_axCalls.push_back("own handler " + std::to_string(uLayer));
+        return m_bCanCreateHandler;
+    }
+    void DestroyCarriedLayerHandler(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("destroy handler"); }
+    bool m_bCanCreateHandler = true;
     bool FindGroundBelow(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& xFrom, Tolva_Vector_3& rxGround) override
     {
         m_xProbedFrom = xFrom;
@@ -560,6 +568,132 @@ TEST_F(ZTActorMovementSystem, LiftedBodyIsCarriedOnceTheLiftFinishes)
     EXPECT_EQ(unsigned(ZT_CARRYSTATE_LIFTING), rxBody.GetCarryState());
     pxMove->Finish();
     EXPECT_EQ(unsigned(ZT_CARRYSTATE_CARRIED), rxBody.GetCarryState());
+}
+
+// The grab makes the other guid its body and hands it the grabbed move with
+// the same place and blueprint; the body is taken from its previous carrier;
+// the pick-up and the lift get the blueprint.
+TEST_F(ZTActorMovementSystem, GrabHandsTheBodyItsGrabbedMoveAndTheBlueprintOn)
+{
+    ZT_ClientEntity_Actor& rxCarrier = Make(5001);
+    ZT_ClientEntity_Actor& rxBody = Make(5002);
+    ZT_ClientEntity_Actor& rxPrevious = Make(5003);
+    ZT_Actor_Movement_System xCarrierMoves(&rxCarrier, nullptr);
+    ZT_Actor_Movement_System xBodyMoves(&rxBody, nullptr);
+    ZT_Move_Members::CreateEveryMember(xCarrierMoves);
+    ZT_Move_Members::CreateEveryMember(xBodyMoves);
+    auto* const pxGrab = static_cast<ZT_Move_GrabBody*>(xCarrierMoves.GetMove(ZT_Move_GrabBody::kuMoveID));
+    auto* const pxGrabbed = static_cast<ZT_Move_Grabbed*>(xBodyMoves.GetMove(ZT_Move_Grabbed::kuMoveID));
+    ZT_Msg_MoveStart xStart = StartRecord(ZT_Move_GrabBody::kuMoveID, "Unused");
+    xStart.m_xPosition = Tolva_Vector_3(1.0f, 0.0f, 1.0f);
+    xStart.m_xDirection = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+    xStart.m_uParametersBlueprintHash = 0x6262u;
+    xStart.m_uOtherGuid = 5002;
+    Tolva_Message const xMessage = StartMessage(xStart);
+    EXPECT_FALSE(pxGrab->Start(&xMessage));   // no parameters blueprint
+    Tolva_Blueprint& rxParameters = ZT_TestBlueprints::Add(ZT_Move::kuParametersBlueprintType, 0x6262u);
+    ZT_TestBlueprints::Set(rxParameters, ZT_Move_GrabBody::kuAnimationParam, 0x2A2Au);
+    ZT_TestBlueprints::Set(rxParameters, ZT_Move_GrabBody::kuOffsetParams[2], 2.0f);   // 2 m ahead
+    ZT_TestBlueprints::Set(rxParameters, ZT_Move_Grabbed::kuAnimationParam, 0x2B2Bu);
+    ZT_TestBlueprints::Set(rxParameters, ZT_Move_PickupBody::kuAnimationParam, 0x2C2Cu);
+    ZT_TestBlueprints::Set(rxParameters, ZT_Move_Pickedup::kuAnimationParam, 0x2D2Du);
+    m_xRecorder.m_axCalls.clear();
+    ASSERT_TRUE(pxGrab->Start(&xMessage));
+    EXPECT_EQ(0x2A2Au, pxGrab->GetMoveAnimation()->GetClipHash());
+    EXPECT_EQ(5002u, rxCarrier.GetCarriedBodyGuid());
+    EXPECT_EQ(5002u, pxGrab->GetBodyGuid());
+    // The offset is in the start's frame: ahead along the start direction.
+    EXPECT_NEAR(3.0f, pxGrab->GetOwnPositionInterpolation()->GetTarget().x, 1e-5f);
+    EXPECT_NEAR(1.0f, pxGrab->GetOwnPositionInterpolation()->GetTarget().z, 1e-5f);
+    EXPECT_EQ(1u, static_cast<unsigned>(std::count(m_xRecorder.m_axCalls.begin(), m_xRecorder.m_axCalls.end(), "body 5002 move")));
+    EXPECT_EQ(ZT_Move_Grabbed::kuMoveID, m_xRecorder.m_xBodyStart.m_xHeader.m_uMoveID);
+    EXPECT_EQ(5001u, m_xRecorder.m_xBodyStart.m_uOtherGuid);
+    EXPECT_EQ(0x6262u, m_xRecorder.m_xBodyStart.m_uParametersBlueprintHash);
+    EXPECT_EQ(0x6262u, static_cast<ZT_Move_PickupBody*>(xCarrierMoves.GetMove(ZT_Move_PickupBody::kuMoveID))->GetPassedBlueprint());
+
+    rxBody.SetBeingCarriedByGuid(5003);
+    rxPrevious.SetCarryingBodyGuid(5002);
+    ZT_Msg_MoveStart xGrabbed = m_xRecorder.m_xBodyStart;
+    Tolva_Message const xGrabbedMessage = StartMessage(xGrabbed);
+    ASSERT_TRUE(pxGrabbed->Start(&xGrabbedMessage));
+    EXPECT_EQ(0x2B2Bu, pxGrabbed->GetMoveAnimation()->GetClipHash());
+    EXPECT_EQ(unsigned(ZT_CARRYSTATE_GRABBED), rxBody.GetCarryState());
+    EXPECT_EQ(5001u, rxBody.GetCarrierGuid());
+    EXPECT_EQ(999u, rxPrevious.GetCarriedBodyGuid());
+    EXPECT_FLOAT_EQ(1.0f, pxGrabbed->GetOwnPositionInterpolation()->GetTarget().x);   // there at once
+    EXPECT_FLOAT_EQ(0.0f, pxGrabbed->GetOwnPositionInterpolation()->GetDuration());
+    EXPECT_FLOAT_EQ(0.1f, pxGrabbed->GetOwnOrientationInterpolation()->GetDuration());
+    EXPECT_EQ(0x6262u, static_cast<ZT_Move_Pickedup*>(xBodyMoves.GetMove(ZT_Move_Pickedup::kuMoveID))->GetPassedBlueprint());
+    xCarrierMoves.Reset();
+    xBodyMoves.Reset();
+}
+
+// The pick-up counts a body nobody searched as searched, and ends when the
+// carrying ends or the body is gone.
+TEST_F(ZTActorMovementSystem, PickupSearchesAnUnsearchedBodyAndEndsWithoutIt)
+{
+    ZT_ClientEntity_Actor& rxCarrier = Make(5001);
+    ZT_ClientEntity_Actor& rxBody = Make(5002);
+    ZT_Actor_Movement_System xSystem(&rxCarrier, nullptr);
+    ZT_Move_PickupBody* const pxMove = new ZT_Move_PickupBody(xSystem);
+    EXPECT_FALSE(pxMove->Start(nullptr));   // no passed blueprint
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuParametersBlueprintType, 0x6363u), ZT_Move_PickupBody::kuAnimationParam, 0x3C3Cu);
+    pxMove->SetPassedBlueprint(0x6363u);
+    rxCarrier.SetCarryingBodyGuid(5002);
+    struct Case
+    {
+        unsigned int uSearcher;
+        bool bSearched;
+        bool bCounts;
+    };
+    Case const axCases[] = {{999, false, true}, {5003, false, false}, {999, true, false}};
+    for (Case const& rxCase : axCases)
+    {
+        rxBody.SetSearcher(rxCase.uSearcher);
+        rxBody.SetRoleFlag(ZT_ClientEntity_Actor::kuRoleCorpseSearched, rxCase.bSearched);
+        m_xRecorder.m_axCalls.clear();
+        ASSERT_TRUE(pxMove->Start(nullptr));
+        EXPECT_EQ(rxCase.bCounts, std::count(m_xRecorder.m_axCalls.begin(), m_xRecorder.m_axCalls.end(), "search done") == 1)
+            << rxCase.uSearcher << rxCase.bSearched;
+        pxMove->Reset();
+    }
+    // Not carrying: the first update ends it.
+    ASSERT_TRUE(pxMove->Start(nullptr));
+    EXPECT_EQ(nullptr, pxMove->Update());
+    pxMove->Reset();
+}
+
+// Carried on a handler of its own when the carrier can give one (done on the
+// engine's finished bit, the handler destroyed at the end); otherwise on
+// the move blueprint's animation, following the actor.
+TEST_F(ZTActorMovementSystem, CarriedBodyTakesAHandlerOfItsOwnOrTheBlueprintAnimation)
+{
+    Recorder& xHandlers = m_xRecorder;
+    ZT_ClientEntity_Actor& rxCarrier = Make(5001);
+    ZT_ClientEntity_Actor& rxBody = Make(5002);
+    ZT_Actor_Movement_System xSystem(&rxBody, nullptr);
+    ZT_Move_Carried* const pxMove = new ZT_Move_Carried(xSystem);
+    rxBody.SetBeingCarriedByGuid(rxCarrier.GetGuid());
+    ASSERT_TRUE(pxMove->Start(nullptr));
+    EXPECT_TRUE(pxMove->HasOwnLayerHandler());
+    EXPECT_EQ((std::vector<std::string>{"own handler " + std::to_string(ZT_Move_Carried::kuFullBodyLayer)}),
+              std::vector<std::string>(xHandlers.m_axCalls.begin(), xHandlers.m_axCalls.begin() + 1));
+    EXPECT_FALSE(pxMove->HasFinished());
+    xHandlers.m_axCalls.clear();
+    pxMove->Abort();
+    EXPECT_EQ("destroy handler", xHandlers.m_axCalls.at(0));
+    EXPECT_FALSE(pxMove->HasOwnLayerHandler());
+
+    // No handler of its own: the parameter the current animation names.
+    xHandlers.m_bCanCreateHandler = false;
+    pxMove->SetAnimHash(Tolva_GetHashID("CarriedPose"));
+    EXPECT_FALSE(pxMove->Start(nullptr));   // no move blueprint
+    pxMove->SetAnimHash(Tolva_GetHashID("CarriedPose"));
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, ZT_Move_Carried::kuMoveID), "CarriedPose", 0x4C4Cu);
+    ASSERT_TRUE(pxMove->Start(nullptr));
+    EXPECT_EQ(0x4C4Cu, pxMove->GetMoveAnimation()->GetClipHash());
+    EXPECT_FLOAT_EQ(0.1f, pxMove->GetMoveAnimation()->GetTweenIn());
+    pxMove->Reset();
 }
 
 } // namespace zt_actor_movement_system_test
