@@ -580,9 +580,27 @@ public:
     // seconds times the value (the move tests' tuning sets it).
     static void SetFakeTweenDuration(float fSeconds) { s_fFakeTweenDuration = fSeconds; }
     static float GetFakeTweenDuration() { return s_fFakeTweenDuration; }
+    // The first update gives the local player the emerged camera (4, unless
+    // it has camera 3); a frame without aiming or swapping starts the return
+    // to cover (tween 0.2/0.2 without the bit, the local player's camera
+    // back to 0).
+    Tolva_Move* Update() override;
+    // Done once returning with the animation at most 0.02 through.
+    bool HasFinished() const override;
+    // Unless ending: back to the start's place and facing. The local player
+    // then leaves cover when ending, else takes its side again; after a
+    // return its camera goes back to 0 (unless it is 0 or 2).
+    void Finish() override;
+    bool IsReturning() const { return m_bReturning; }
+    bool IsRightSide() const { return m_bRight; }
 
 private:
     static inline float s_fFakeTweenDuration = 0.0f;
+    Tolva_Vector_3 m_xStartPosition{0.0f, 0.0f, 0.0f};
+    Tolva_Quat m_xStartFacing;
+    bool m_bRight = false;
+    bool m_bFirstUpdate = true;
+    bool m_bReturning = false;
 };
 
 class ZT_Move_PreMount final : public ZT_Move_Member<ZT_Move>

@@ -9,6 +9,7 @@
 // the equipment's input; the timed actions with the HUD; the trap pick-up with the traps; the
 // corpse search's end with the searcher's corpse search; the bodies' moves,
 // markers, ragdoll return and layer restart with the animation layer; the
+// aiming and swapping with the equipment (by default the actor keeps aiming); the
 // ground probe
 // with the move tests' probes).
 // Tests install a recording fake.
@@ -60,6 +61,9 @@ public:
     }
     // A ragdoll goes back to animation where it lies.
     virtual void ReturnRagdollToAnimation(ZT_ClientEntity_Actor&, float /*fTweenIn*/, float /*fTweenOut*/) {}
+    // Whether the actor is aiming or swapping its item this frame (the
+    // emerged actor stays out while it does).
+    virtual bool IsAimingOrSwapping(ZT_ClientEntity_Actor&) { return true; }
     // Whether the actor's own animation layer handler is active.
     virtual bool IsLayerHandlerActive(ZT_ClientEntity_Actor&) { return false; }
     // A layer handler of the body's own on the layer, owned by the carrier

@@ -325,7 +325,67 @@ bool ZT_MoveCover_EmergeParam::Start(Tolva_Message const* pxMessage)
     SetCoverStateOverride(bRight ? COVER_STATE_END_RIGHT : COVER_STATE_END_LEFT);
     SetOrientationControl(kuOrientationControlled);
     SetPositionControl(kuPositionControlled);
+    SetTweenData(0.2f, 0.2f, true);
+    ZT_Msg_MoveStart xStart;
+    if (GetTamberMoveStartData(pxMessage, xStart))
+    {
+        m_xStartPosition = xStart.m_xPosition;
+        m_xStartFacing = FacingQuat(xStart.m_xDirection);
+    }
+    else if (pxActor)
+    {
+        m_xStartPosition = pxActor->GetCurrentPosition();
+        m_xStartFacing = Tolva_Quat(pxActor->GetCurrentOrientation());
+    }
+    m_bRight = bRight;
+    m_bFirstUpdate = true;
+    m_bReturning = false;
     return ZT_Move::Start(pxMessage);
+}
+
+Tolva_Move* ZT_MoveCover_EmergeParam::Update()
+{
+    ZT_ClientEntity_Actor* const pxActor = GetActor();
+    bool const bLocal = pxActor && pxActor->IsLocalPlayer();
+    if (m_bFirstUpdate)
+    {
+        m_bFirstUpdate = false;
+        if (bLocal && pxActor->GetRequestedCameraType() != 3)
+            pxActor->RequestCameraType(4);
+    }
+    else if (pxActor && !m_bReturning && !ZT_Move_Neighbours::Get().IsAimingOrSwapping(*pxActor))
+    {
+        m_bReturning = true;
+        SetTweenData(0.2f, 0.2f, false);
+        if (bLocal)
+            pxActor->RequestCameraType(0);
+    }
+    return ZT_Move::Update();
+}
+
+bool ZT_MoveCover_EmergeParam::HasFinished() const
+{
+    return (m_bReturning && GetAnimationParametricTimer() <= 0.02f) || ZT_Move::HasFinished();
+}
+
+void ZT_MoveCover_EmergeParam::Finish()
+{
+    bool const bEnding = HasMoveFlag(kuFlagEnding);
+    if (!bEnding)
+    {
+        GetSystem().SetCurrentMovePosition(m_xStartPosition);
+        GetSystem().SetCurrentMoveOrientation(m_xStartFacing);
+    }
+    ZT_ClientEntity_Actor* const pxActor = GetActor();
+    if (pxActor && pxActor->IsLocalPlayer())
+    {
+        unsigned int const uSide = m_bRight ? COVER_STATE_END_RIGHT : COVER_STATE_END_LEFT;
+        pxActor->SetCoverState(bEnding ? 0u : uSide);
+        int const iCamera = pxActor->GetRequestedCameraType();
+        if (m_bReturning && iCamera != 0 && iCamera != 2)
+            pxActor->RequestCameraType(0);
+    }
+    ZT_Move::Finish();
 }
 
 // ---------------------------------------------------------------- crate

@@ -68,6 +68,8 @@ public:
     }
     void DestroyCarriedLayerHandler(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("destroy handler"); }
     bool m_bCanCreateHandler = true;
+    bool IsAimingOrSwapping(ZT_ClientEntity_Actor&) override { return m_bAiming; }
+    bool m_bAiming = true;
     bool FindGroundBelow(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& xFrom, Tolva_Vector_3& rxGround) override
     {
         m_xProbedFrom = xFrom;
@@ -694,6 +696,53 @@ TEST_F(ZTActorMovementSystem, CarriedBodyTakesAHandlerOfItsOwnOrTheBlueprintAnim
     EXPECT_EQ(0x4C4Cu, pxMove->GetMoveAnimation()->GetClipHash());
     EXPECT_FLOAT_EQ(0.1f, pxMove->GetMoveAnimation()->GetTweenIn());
     pxMove->Reset();
+}
+
+// Out of cover the local player gets the emerged camera; a frame without
+// aiming returns it to cover, which finishes it there on its side again;
+// ending instead leaves cover where the actor is.
+TEST_F(ZTActorMovementSystem, CoverEmergeReturnsToCoverOnceAimingStops)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    rxActor.SetLocalPlayer(true);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_MoveCover_EmergeParam* const pxMove = new ZT_MoveCover_EmergeParam(xSystem);
+    Tolva_Blueprint& rxBlueprint = ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, ZT_MoveCover_EmergeParam::kuMoveID);
+    ZT_TestBlueprints::Set(rxBlueprint, "right", 0x0A0Au);
+    ZT_TestBlueprints::Set(rxBlueprint, "left", 0x0B0Bu);
+    ZT_Msg_MoveStart xStart = StartRecord(ZT_MoveCover_EmergeParam::kuMoveID, "Unused");
+    xStart.m_xPosition = Tolva_Vector_3(7.0f, 0.0f, 7.0f);
+    xStart.m_xDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    Tolva_Message const xMessage = StartMessage(xStart);
+    rxActor.SetStateFlags(ZT_MoveCover_EmergeParam::kuStateEmergedFromCover);
+    rxActor.SetCoverState(COVER_STATE_END_RIGHT);
+    rxActor.RequestCameraType(0);
+    ASSERT_TRUE(pxMove->Start(&xMessage));
+    pxMove->Update();
+    EXPECT_EQ(4, rxActor.GetRequestedCameraType());
+    EXPECT_FALSE(pxMove->IsReturning());
+    pxMove->Update();   // still aiming
+    EXPECT_FALSE(pxMove->IsReturning());
+    rxActor.SetCoverState(0);
+    m_xRecorder.m_bAiming = false;
+    pxMove->Update();
+    EXPECT_TRUE(pxMove->IsReturning());
+    EXPECT_TRUE(pxMove->HasFinished());   // no animation left to run back
+    EXPECT_EQ(0, rxActor.GetRequestedCameraType());
+    pxMove->Finish();
+    EXPECT_EQ(unsigned(COVER_STATE_END_RIGHT), rxActor.GetCoverState());
+    EXPECT_FLOAT_EQ(7.0f, xSystem.GetCurrentMovePosition().x);
+
+    // Ending: out of cover, left where it is.
+    m_xRecorder.m_bAiming = true;
+    ASSERT_TRUE(pxMove->Start(&xMessage));
+    xSystem.SetCurrentMovePosition(Tolva_Vector_3(1.0f, 0.0f, 1.0f));
+    pxMove->AddMoveFlags(ZT_Move::kuFlagEnding);
+    pxMove->Finish();
+    EXPECT_EQ(0u, rxActor.GetCoverState());
+    EXPECT_FLOAT_EQ(1.0f, xSystem.GetCurrentMovePosition().x);
+    rxActor.SetLocalPlayer(false);
+    xSystem.Reset();
 }
 
 } // namespace zt_actor_movement_system_test
