@@ -9,9 +9,11 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetworkTestAccess.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -743,6 +745,51 @@ TEST_F(ZTActorMovementSystem, CoverEmergeReturnsToCoverOnceAimingStops)
     EXPECT_FLOAT_EQ(1.0f, xSystem.GetCurrentMovePosition().x);
     rxActor.SetLocalPlayer(false);
     xSystem.Reset();
+}
+
+// A looping animation stopped by its part runs on for its blend's tween-out
+// time (none without the tween-out bit); with no tween-out time it stops at
+// once; one that does not loop is left alone.
+TEST_F(ZTActorMovementSystem, LoopedAnimationStopsAfterItsBlendsTweenOut)
+{
+    using Store = Tolva_PhysicalObjectTestFixture::AnimationStore;
+    Store xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    rxActor.SetSkinAndAnimID(Store::Skin(), Store::Still(), 0, 0.0f, 1.0f, Tolva_Vector_3(), Tolva_Matrix_3x3());
+    ASSERT_NE(nullptr, rxActor.GetAnimation());
+    struct Case
+    {
+        bool bLooped;
+        float fTweenOut;
+        bool bTweenOutBit;
+        float fTarget;   // -1: stopped at once; -2: untouched
+    };
+    Case const axCases[] = {{true, 0.5f, true, 0.25f}, {true, 0.5f, false, 0.0f}, {true, 0.0f, true, -1.0f}, {false, 0.5f, true, -2.0f}};
+    // The first animation of the group has no blend of its own.
+    ZT_MoveData_Animation xFirst(&rxActor, Store::Still());
+    ASSERT_TRUE(xFirst.Start(rxActor.GetAnimation()));
+    for (Case const& rxCase : axCases)
+    {
+        ZT_MoveData_Animation xPart(&rxActor, Store::Moving());
+        xPart.SetControllerFlags(rxCase.bLooped ? Tolva_MoveData_Animation::kuControllerLooped : 0u);
+        xPart.SetTweenTimes(0.2f, rxCase.fTweenOut);
+        xPart.SetFlags(rxCase.bTweenOutBit ? Tolva_MoveData_Animation::kuFlagCycling : 0);
+        ASSERT_TRUE(xPart.Start(rxActor.GetAnimation()));
+        Tolva_AnimationController_Animation* const pxController = xPart.GetAnimationController();
+        ASSERT_NE(nullptr, pxController);
+        pxController->SetDuration(2.0f);
+        xPart.StopLoopedAnims();
+        bool const bStopped = pxController->GetState() == Tolva_AnimationController_Animation::STATE_FINISHED ||
+                              pxController->GetPendingState() == Tolva_AnimationController_Animation::STATE_FINISHED;
+        EXPECT_EQ(rxCase.fTarget == -1.0f, bStopped) << rxCase.fTweenOut << rxCase.bTweenOutBit;
+        EXPECT_EQ(rxCase.fTarget >= 0.0f, pxController->HasTarget()) << rxCase.fTweenOut << rxCase.bTweenOutBit;
+        if (rxCase.fTarget >= 0.0f)
+            EXPECT_FLOAT_EQ(rxCase.fTarget, pxController->GetParametricTargetTime());
+        xPart.Reset();
+    }
+    xFirst.Reset();
+    m_axActors.clear();
 }
 
 } // namespace zt_actor_movement_system_test
