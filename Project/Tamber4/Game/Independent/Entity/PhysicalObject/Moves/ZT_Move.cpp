@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
@@ -109,6 +110,23 @@ bool ZT_MoveData_Animation::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     m_bUseMovementOffset = aucFlags[0] != 0;
     m_bStopBeforeTweenOut = aucFlags[1] != 0;
     return true;
+}
+
+void ZT_MoveData_Animation::StopLoopedAnims()
+{
+    Tolva_AnimationController_Animation* const pxController = GetAnimationController();
+    if (!pxController || !pxController->IsLooping())
+        return;
+    Tolva_AnimationBlend const* const pxBlend = pxController->GetBlend();
+    float const fBlendOut = pxBlend && pxBlend->IsTween() ? static_cast<Tolva_AnimationBlend_Tween const*>(pxBlend)->GetTweenOutDuration() : 0.0f;
+    float const fLength = pxController->GetDuration();
+    if (fBlendOut <= 0.0f || fLength <= 0.0f)
+    {
+        pxController->ChangeState(Tolva_AnimationController_Animation::STATE_FINISHED);
+        return;
+    }
+    float const fOut = HasTweenOutBit() ? fBlendOut : 0.0f;
+    pxController->SetParametricTargetTime((pxController->GetParametricTimer() * fLength + fOut) / fLength);
 }
 
 // ---------------------------------------------------------------- construction

@@ -47,6 +47,10 @@ public:
 
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    // A looping animation is let run on for its blend's tween-out time (none
+    // without the tween-out bit) and then stops; with no tween-out time in
+    // its blend it stops at once.
+    void StopLoopedAnims() override;
 
     ZT_ClientEntity_Actor* GetActor() const { return m_pxActor; }
     bool UsesMovementOffset() const { return m_bUseMovementOffset; }

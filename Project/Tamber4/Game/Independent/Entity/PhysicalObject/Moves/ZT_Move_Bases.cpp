@@ -136,6 +136,19 @@ unsigned int ZT_Move_ResuscitationBase::GetBlueprintHash() const
     return Tolva_GetHashID("Resuscitate");
 }
 
+void ZT_Move_ResuscitationBase::FinishInChain()
+{
+    ZT_ClientEntity_Actor const* const pxActor = GetActor();
+    ZT_MoveData_Animation* const pxAnimation = GetMoveAnimation();
+    if (pxActor && pxAnimation && !GetNextMove() && !pxActor->IsIncapacitated() && !HasMoveFlag(kuFlagLadderStarted) &&
+        (pxActor->GetStateFlags() & ZT_ClientEntity_Actor::kuStateWeaponStowed))
+    {
+        pxAnimation->StopLoopedAnims();
+        EnsureAnimationFinishes(false);
+    }
+    ZT_Move::Finish();
+}
+
 // ---------------------------------------------------------------- ladders
 
 namespace ZT_Move_Bases_Local

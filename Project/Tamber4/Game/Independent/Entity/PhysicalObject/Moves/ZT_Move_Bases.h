@@ -5,7 +5,9 @@
 //   byte more after the base record, skipped); another version is refused.
 // - ZT_Indicated_Move: shown on the local player's HUD as a timed action
 //   from its start to its finish or abort.
-// - ZT_Move_ResuscitationBase: indicated action 16, blueprint "Resuscitate".
+// - ZT_Move_ResuscitationBase: indicated action 16, blueprint "Resuscitate";
+//   the chain's first move starts the indication, an abort of any of the
+//   three or the last one's finish ends it.
 // - ZT_Move_InventoryFlagsHandler: Stow and Unstow (holster and draw).
 // - ZT_Move_Ladder_Base, ZT_Move_Ladder_Generic_Base: ladder moves; their
 //   clean-up sets the actor standing and gives the physics body back.
@@ -60,6 +62,13 @@ public:
     using ZT_Indicated_Move::ZT_Indicated_Move;
     unsigned int GetIndicatedActionType() const override { return kuIndicatedActionType; }
     unsigned int GetBlueprintHash() const override;
+
+protected:
+    // The finish of a move inside the chain: the indication goes on. With no
+    // next move to start, while the actor is not incapacitated, has not got
+    // on a ladder (flag bit 15) and has its weapon stowed, the animation
+    // runs out (a loop stops at its end, a held one tweens out).
+    void FinishInChain();
 };
 
 class ZT_Move_InventoryFlagsHandler : public ZT_Move

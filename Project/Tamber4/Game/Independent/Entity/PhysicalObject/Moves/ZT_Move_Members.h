@@ -133,6 +133,20 @@ public:
     static constexpr unsigned int kuTableIndex = 0;
 
     explicit ZT_Move_GrabBody(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuAnimationParam = 0x50942464u;
+    static constexpr unsigned int kuTurnParam = 0x46445523u;
+    static constexpr unsigned int kuOffsetParams[3] = {0x4488FEC4u, 0x4488FEC5u, 0x4488FEC6u};
+    // Needs start data and its parameters blueprint (the animation, the
+    // turn in degrees and the offset in the start's frame, reached over 0.3
+    // of the animation). The other guid becomes the carried body, which is
+    // handed its grabbed move; the pick-up gets the blueprint.
+    bool Start(Tolva_Message const* pxMessage) override;
+    // Past half of the animation the actor carries the body; while it
+    // carries, a lost body or one no longer carried aborts the move.
+    Tolva_Move* Update() override;
+    // Force-drops the body.
+    void Abort() override;
+    unsigned int GetBodyGuid() const { return GetRecord().GetU32(1); }
 };
 
 class ZT_Move_Grabbed final : public ZT_Move_Member<ZT_Move>
@@ -142,6 +156,13 @@ public:
     static constexpr unsigned int kuTableIndex = 1;
 
     explicit ZT_Move_Grabbed(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuAnimationParam = 0x1BA0DD29u;
+    static constexpr unsigned int kuCarrierLostSequence = 0x3FBAC51Cu;
+    // The body: taken from a previous carrier, grabbed by the other guid,
+    // put at the start position and turned to the start direction over
+    // 0.1 s; a ragdoll goes back to animation there. The lift gets the
+    // blueprint.
+    bool Start(Tolva_Message const* pxMessage) override;
 };
 
 class ZT_Move_PickupBody final : public ZT_Move_Member<ZT_Move>
@@ -151,6 +172,20 @@ public:
     static constexpr unsigned int kuTableIndex = 2;
 
     explicit ZT_Move_PickupBody(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuAnimationParam = 0xA89D4714u;
+    // The animation the passed blueprint names; the actor stands and stays
+    // put. A body nobody searched and not yet searched counts as searched.
+    bool Start(Tolva_Message const* pxMessage) override;
+    // Ends (force-dropping) when the carrying ends or the body is lost;
+    // once the move is ending the body's move is asked to finish.
+    Tolva_Move* Update() override;
+    // The physics body goes back.
+    void Finish() override;
+    void SetPassedBlueprint(unsigned int uHash) { GetRecord().SetU32(0, uHash); }
+    unsigned int GetPassedBlueprint() const { return GetRecord().GetU32(0); }
+
+private:
+    bool m_bAskedBodyToFinish = false;
 };
 
 class ZT_Move_Pickedup final : public ZT_Move_Member<ZT_Move>
@@ -160,6 +195,14 @@ public:
     static constexpr unsigned int kuTableIndex = 3;
 
     explicit ZT_Move_Pickedup(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuAnimationParam = 0x27372727u;
+    // The animation the passed blueprint names; the body is lifting, and
+    // carried once the move finishes. It stays where it is.
+    bool Start(Tolva_Message const* pxMessage) override;
+    void Finish() override;
+    // The parameters blueprint the grab hands on.
+    void SetPassedBlueprint(unsigned int uHash) { GetRecord().SetU32(0, uHash); }
+    unsigned int GetPassedBlueprint() const { return GetRecord().GetU32(0); }
 };
 
 class ZT_Move_Carried final : public ZT_Move_Member<ZT_Move>
@@ -169,6 +212,24 @@ public:
     static constexpr unsigned int kuTableIndex = 4;
 
     explicit ZT_Move_Carried(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuFullBodyLayer = 0xD17B938Cu;
+    // On a layer handler of its own that the carrier owns; without one (the
+    // body's own layer handler active, or no carrier or layer) the
+    // animation is the move blueprint's parameter named by the current
+    // animation hash. Tweens 0/0 when a message starts it.
+    bool Start(Tolva_Message const* pxMessage) override;
+    // The body goes where the actor is.
+    Tolva_Move* Update() override;
+    // With its own handler, done on the engine's finished bit.
+    bool HasFinished() const override;
+    // Both destroy the handler of its own.
+    void Finish() override;
+    void Abort() override;
+    bool HasOwnLayerHandler() const { return m_bOwnHandler; }
+
+private:
+    void DestroyOwnHandler();
+    bool m_bOwnHandler = false;
 };
 
 class ZT_Move_DropBody final : public ZT_Move_Member<ZT_Move>
@@ -178,6 +239,19 @@ public:
     static constexpr unsigned int kuTableIndex = 5;
 
     explicit ZT_Move_DropBody(ZT_Actor_Movement_System& rxSystem);
+    // Needs start data and its animation; the body starts falling from the
+    // carrier.
+    bool Start(Tolva_Message const* pxMessage) override;
+    // Past half of the animation the carrying ends and the physics body
+    // goes back.
+    Tolva_Move* Update() override;
+    // Both clear the carried body and the move tests' accessible body.
+    void Finish() override;
+    void Abort() override;
+
+private:
+    void ClearBody();
+    bool m_bReleased = false;
 };
 
 class ZT_Move_TeleportDropBody final : public ZT_Move_Member<ZT_Move>
@@ -187,6 +261,10 @@ public:
     static constexpr unsigned int kuTableIndex = 6;
 
     explicit ZT_Move_TeleportDropBody(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuDroppedAnimationParam = 0x002F2EEFu;
+    // No animation: the body starts falling, the carrying ends and the body
+    // is dropped at once.
+    bool Start(Tolva_Message const* pxMessage) override;
 };
 
 class ZT_Move_Dropped final : public ZT_Move_Member<ZT_Move>
@@ -196,6 +274,26 @@ public:
     static constexpr unsigned int kuTableIndex = 7;
 
     explicit ZT_Move_Dropped(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuThrownAnimationParam = 0x05A42118u;
+    static constexpr unsigned int kuCarrierMarker = 0x888689A5u;
+    // The animation the animation parameter names; the body is dropped, and
+    // thrown when the parameter is the thrown one. Blends over 0.1 s to the
+    // carrier's marker (its own pose without a carrier); a ragdoll goes
+    // back to animation there and the move is done at once.
+    bool Start(Tolva_Message const* pxMessage) override;
+    bool HasFinished() const override;
+    // Both leave the body with no carrier and no carry state.
+    void Finish() override;
+    void Abort() override;
+    // Hands the body the start of this move: the start position, the
+    // start's second direction, the carrier as the other guid and the
+    // animation parameter.
+    static void StartMoveOnCarriedBody(ZT_Msg_MoveStart const& rxStart, ZT_ClientEntity_Actor& rxCarrier, unsigned int uBodyGuid,
+                                       unsigned int uAnimationParameter);
+
+private:
+    void Release();
+    bool m_bWasRagdoll = false;
 };
 
 class ZT_Move_ResuscitationStart final : public ZT_Move_Member<ZT_Move_ResuscitationBase>
@@ -206,9 +304,12 @@ public:
 
     explicit ZT_Move_ResuscitationStart(ZT_Actor_Movement_System& rxSystem);
     // Animation "Animation"; done once the actor no longer shows the
-    // resuscitating state (state bit 18 set with bit 19 clear).
+    // resuscitating state (state bit 18 set with bit 19 clear). Starts the
+    // indication and marks an actor other than the local player as
+    // resuscitating.
     bool Start(Tolva_Message const* pxMessage) override;
     bool HasFinished() const override;
+    void Finish() override { FinishInChain(); }
 };
 
 class ZT_Move_ResuscitationLoop final : public ZT_Move_Member<ZT_Move_ResuscitationBase>
@@ -222,6 +323,7 @@ public:
     bool ShouldStart() const override;
     bool Start(Tolva_Message const* pxMessage) override;
     bool HasFinished() const override;
+    void Finish() override { FinishInChain(); }
 };
 
 class ZT_Move_ResuscitationEnd final : public ZT_Move_Member<ZT_Move_ResuscitationBase>
@@ -249,8 +351,18 @@ public:
     // A finish is requested once the search control is let go or the
     // actor is incapacitated.
     void UpdateStates(float fTimeStep) override;
+    // A search ended before it was done (once; the record's searched flag):
+    // with an external network the corpse is told the search ended, the
+    // corpse and searcher links are cleared and the local player cancels
+    // its sequence; otherwise the searcher's search completes.
+    void Finish() override;
+    void Abort() override;
+    bool HasSearched() const { return GetRecord().GetBool(0); }
     unsigned int GetIndicatedActionType() const override { return 9; }
     unsigned int GetBlueprintHash() const override;
+
+private:
+    void EndSearch();
 };
 
 class ZT_Move_PickUpTrap final : public ZT_Move_Member<ZT_Indicated_Move>
@@ -385,12 +497,21 @@ public:
     static constexpr unsigned int kuTableIndex = 21;
 
     explicit ZT_Move_Ladder_GetOn(ZT_Actor_Movement_System& rxSystem);
+    static constexpr float kfRemoteMinimumTime = 1.4f;
     bool Start(Tolva_Message const* pxMessage) override;
     void Finish() override;
+    // A remote player's get-on lasts at least kfRemoteMinimumTime seconds of
+    // server time from its start.
+    bool HasFinished() const override;
+    // Ends early on the stick as read this frame (the raw movement input).
+    bool ShouldEndMoveEarly(ZT_ClientEntity_Actor const* pxActor) const override;
     // The move-parameter hash of getting on: bUpperEnd is whether the actor is
     // nearer the upper end of the ladder; type 1 is tilted, any other a cylinder.
     static unsigned int GetMoveParamHash(bool bUpperEnd, ZT_LADDER_TYPE eType);
     static unsigned int GetAnimParamHash(bool bFirst, ZT_LADDER_TYPE eType);
+
+private:
+    float m_fStartServerTime = 0.0f;
 };
 
 class ZT_Move_Ladder_GetOff final : public ZT_Move_Member<ZT_Move_Ladder_Generic_Base>
@@ -459,9 +580,27 @@ public:
     // seconds times the value (the move tests' tuning sets it).
     static void SetFakeTweenDuration(float fSeconds) { s_fFakeTweenDuration = fSeconds; }
     static float GetFakeTweenDuration() { return s_fFakeTweenDuration; }
+    // The first update gives the local player the emerged camera (4, unless
+    // it has camera 3); a frame without aiming or swapping starts the return
+    // to cover (tween 0.2/0.2 without the bit, the local player's camera
+    // back to 0).
+    Tolva_Move* Update() override;
+    // Done once returning with the animation at most 0.02 through.
+    bool HasFinished() const override;
+    // Unless ending: back to the start's place and facing. The local player
+    // then leaves cover when ending, else takes its side again; after a
+    // return its camera goes back to 0 (unless it is 0 or 2).
+    void Finish() override;
+    bool IsReturning() const { return m_bReturning; }
+    bool IsRightSide() const { return m_bRight; }
 
 private:
     static inline float s_fFakeTweenDuration = 0.0f;
+    Tolva_Vector_3 m_xStartPosition{0.0f, 0.0f, 0.0f};
+    Tolva_Quat m_xStartFacing;
+    bool m_bRight = false;
+    bool m_bFirstUpdate = true;
+    bool m_bReturning = false;
 };
 
 class ZT_Move_PreMount final : public ZT_Move_Member<ZT_Move>

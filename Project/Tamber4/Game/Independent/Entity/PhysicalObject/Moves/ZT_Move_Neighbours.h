@@ -7,14 +7,19 @@
 // animation events of a move's flags come with
 // the actor's animation layer and physics proxy; the weapon interrupt with
 // the equipment's input; the timed actions with the HUD; the trap pick-up with the traps; the
+// corpse search's end with the searcher's corpse search; the bodies' moves,
+// markers, ragdoll return and layer restart with the animation layer; the
+// aiming and swapping with the equipment (by default the actor keeps aiming); the
 // ground probe
 // with the move tests' probes).
 // Tests install a recording fake.
 //
 // Threads: main thread.
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class ZT_ClientEntity_Actor;
+struct ZT_Msg_MoveStart;
 
 class ZT_Move_Neighbours
 {
@@ -46,6 +51,44 @@ public:
     virtual void EndIndicatedAction(ZT_ClientEntity_Actor&, unsigned int /*uType*/) {}
     // The animation events of an animation's flags (the low four bits).
     virtual void TriggerEventsFromFlags(ZT_ClientEntity_Actor&, unsigned int /*uFlags*/) {}
+    // The body's client actor starts the move the record names (a
+    // move-start message 199 handed to it directly).
+    virtual void StartMoveOnActor(ZT_ClientEntity_Actor& /*rxBody*/, ZT_Msg_MoveStart const& /*rxStart*/) {}
+    // A marker of the actor's skeleton in the world; false without one.
+    virtual bool GetMarker(ZT_ClientEntity_Actor&, unsigned int /*uMarker*/, Tolva_Vector_3& /*rxPosition*/, Tolva_Quat& /*rxOrientation*/)
+    {
+        return false;
+    }
+    // A ragdoll goes back to animation where it lies.
+    virtual void ReturnRagdollToAnimation(ZT_ClientEntity_Actor&, float /*fTweenIn*/, float /*fTweenOut*/) {}
+    // Whether the actor is aiming or swapping its item this frame (the
+    // emerged actor stays out while it does).
+    virtual bool IsAimingOrSwapping(ZT_ClientEntity_Actor&) { return true; }
+    // Whether the actor's own animation layer handler is active.
+    virtual bool IsLayerHandlerActive(ZT_ClientEntity_Actor&) { return false; }
+    // A layer handler of the body's own on the layer, owned by the carrier
+    // (handler flag 0x40000); false when it cannot be made.
+    virtual bool CreateCarriedLayerHandler(ZT_ClientEntity_Actor& /*rxBody*/, ZT_ClientEntity_Actor& /*rxCarrier*/, unsigned int /*uLayer*/)
+    {
+        return false;
+    }
+    virtual void DestroyCarriedLayerHandler(ZT_ClientEntity_Actor& /*rxBody*/) {}
+    // The actor's animation layer handler shuts down.
+    virtual void ShutdownLayerHandler(ZT_ClientEntity_Actor&) {}
+    // The actor's client half goes on the client update list.
+    virtual void AddToUpdateList(ZT_ClientEntity_Actor&) {}
+    // The actor's move in progress is asked to finish.
+    virtual void RequestMoveFinish(ZT_ClientEntity_Actor&) {}
+    // The move tests forget the body the actor could reach.
+    virtual void ClearAccessibleBody(ZT_ClientEntity_Actor&) {}
+    // The animation layer handler starts afresh.
+    virtual void ReinitialiseLayerHandler(ZT_ClientEntity_Actor&) {}
+    // The corpse tells its searcher's side the search has ended.
+    virtual void SendCorpseSearchedMsg(ZT_ClientEntity_Actor& /*rxCorpse*/, ZT_ClientEntity_Actor& /*rxSearcher*/) {}
+    // The searcher's search is complete.
+    virtual void OnCorpseSearched(ZT_ClientEntity_Actor&) {}
+    // The actor's layer handler cancels the sequence it plays.
+    virtual void CancelSequence(ZT_ClientEntity_Actor&) {}
     // The actor has picked up the trap it was at.
     virtual void OnTrapPickedUp(ZT_ClientEntity_Actor&) {}
     // A downward probe from the point; true with the ground's point.

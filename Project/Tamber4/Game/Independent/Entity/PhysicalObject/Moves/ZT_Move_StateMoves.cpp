@@ -40,7 +40,12 @@ bool ZT_Move_ResuscitationStart::Start(Tolva_Message const* pxMessage)
     if (!SetAnimHashIDFromBlueprint(Tolva_GetHashID("Animation")))
         return false;
     GetRecord().SetBool(0, false);
-    return ZT_Move_ResuscitationBase::Start(pxMessage);
+    if (!ZT_Move_ResuscitationBase::Start(pxMessage))
+        return false;
+    ZT_ClientEntity_Actor* const pxActor = GetActor();
+    if (pxActor && !pxActor->IsLocalPlayer())
+        pxActor->SetResuscitating(true);
+    return true;
 }
 
 bool ZT_Move_ResuscitationStart::HasFinished() const
@@ -58,7 +63,8 @@ bool ZT_Move_ResuscitationLoop::Start(Tolva_Message const* pxMessage)
     if (!SetAnimHashIDFromBlueprint(Tolva_GetHashID("Animation")))
         return false;
     GetRecord().SetBool(0, false);
-    return ZT_Move_ResuscitationBase::Start(pxMessage);
+    // The indication the chain's start began goes on.
+    return ZT_Move::Start(pxMessage);
 }
 
 bool ZT_Move_ResuscitationLoop::HasFinished() const
@@ -76,7 +82,7 @@ bool ZT_Move_ResuscitationEnd::Start(Tolva_Message const* pxMessage)
     if (!SetAnimHashIDFromBlueprint(Tolva_GetHashID("Animation")))
         return false;
     ClearActorStateFlags(ZT_Move_StateMoves_Local::kuRevived);
-    return ZT_Move_ResuscitationBase::Start(pxMessage);
+    return ZT_Move::Start(pxMessage);
 }
 
 // ---------------------------------------------------------------- tank commander

@@ -11,8 +11,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Msg_Move.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cmath>
 #include <cstring>
@@ -97,10 +99,29 @@ bool ZT_Move_Ladder_GetOn::Start(Tolva_Message const* pxMessage)
     SetTweenData(0.2f, pxActor && pxActor->IsPlayer() && !bLocal ? 0.0f : 0.2f, true);
     if (!ZT_Generic_Move::Start(pxMessage, true))
         return false;
+    m_fStartServerTime = Tolva_Timers::GetServerAbsoluteTime();
     AddMoveFlags(kuFlagLadderStarted);
     if (bLocal)
         pxActor->SetStance(ZT_ACTORSTANCE_STANDING, true);
     return true;
+}
+
+bool ZT_Move_Ladder_GetOn::HasFinished() const
+{
+    ZT_ClientEntity_Actor const* const pxActor = GetActor();
+    bool const bRemote = pxActor && pxActor->IsPlayer() && !pxActor->IsLocalPlayer();
+    if (bRemote && Tolva_Timers::GetServerAbsoluteTime() - m_fStartServerTime < kfRemoteMinimumTime)
+        return false;
+    return ZT_Move_Ladder_Generic_Base::HasFinished();
+}
+
+bool ZT_Move_Ladder_GetOn::ShouldEndMoveEarly(ZT_ClientEntity_Actor const* pxActor) const
+{
+    ZT_Actor_InputHandler const* const pxInput = pxActor ? pxActor->GetInputHandler() : nullptr;
+    if (!pxInput)
+        return false;
+    Tolva_Vector_3 const& rxInput = pxInput->GetRawMovementInput();
+    return rxInput.Dot(rxInput) >= 0.81f;
 }
 
 void ZT_Move_Ladder_GetOn::Finish()
@@ -229,6 +250,40 @@ void ZT_Move_SearchCorpse::UpdateStates(float fTimeStep)
     ZT_Indicated_Move::UpdateStates(fTimeStep);
 }
 
+void ZT_Move_SearchCorpse::EndSearch()
+{
+    ZT_ClientEntity_Actor* const pxActor = GetActor();
+    if (HasSearched() || !pxActor)
+        return;
+    GetRecord().SetBool(0, true);
+    ZT_Move_Neighbours& rxNeighbours = ZT_Move_Neighbours::Get();
+    if (!Tolva_Network::IsExternalNetworkActive())
+    {
+        rxNeighbours.OnCorpseSearched(*pxActor);
+        return;
+    }
+    if (ZT_ClientEntity_Actor* const pxCorpse = ZT_ClientEntity_Actor::FindActor(pxActor->GetCorpseSearchTarget()))
+    {
+        rxNeighbours.SendCorpseSearchedMsg(*pxCorpse, *pxActor);
+        pxCorpse->SetSearcher(ZT_ClientEntity_Actor::kuNoGuid);
+    }
+    pxActor->SetCorpseSearchTarget(ZT_ClientEntity_Actor::kuNoGuid, pxActor->GetSearchProgress());
+    if (pxActor->IsLocalPlayer())
+        rxNeighbours.CancelSequence(*pxActor);
+}
+
+void ZT_Move_SearchCorpse::Finish()
+{
+    EndSearch();
+    ZT_Indicated_Move::Finish();
+}
+
+void ZT_Move_SearchCorpse::Abort()
+{
+    EndSearch();
+    ZT_Indicated_Move::Abort();
+}
+
 bool ZT_Move_PickUpTrap::Start(Tolva_Message const* pxMessage)
 {
     if (!ZT_Move_Traversal_Local::SetAnimationFromStart(*this, pxMessage))
@@ -270,7 +325,67 @@ bool ZT_MoveCover_EmergeParam::Start(Tolva_Message const* pxMessage)
     SetCoverStateOverride(bRight ? COVER_STATE_END_RIGHT : COVER_STATE_END_LEFT);
     SetOrientationControl(kuOrientationControlled);
     SetPositionControl(kuPositionControlled);
+    SetTweenData(0.2f, 0.2f, true);
+    ZT_Msg_MoveStart xStart;
+    if (GetTamberMoveStartData(pxMessage, xStart))
+    {
+        m_xStartPosition = xStart.m_xPosition;
+        m_xStartFacing = FacingQuat(xStart.m_xDirection);
+    }
+    else if (pxActor)
+    {
+        m_xStartPosition = pxActor->GetCurrentPosition();
+        m_xStartFacing = Tolva_Quat(pxActor->GetCurrentOrientation());
+    }
+    m_bRight = bRight;
+    m_bFirstUpdate = true;
+    m_bReturning = false;
     return ZT_Move::Start(pxMessage);
+}
+
+Tolva_Move* ZT_MoveCover_EmergeParam::Update()
+{
+    ZT_ClientEntity_Actor* const pxActor = GetActor();
+    bool const bLocal = pxActor && pxActor->IsLocalPlayer();
+    if (m_bFirstUpdate)
+    {
+        m_bFirstUpdate = false;
+        if (bLocal && pxActor->GetRequestedCameraType() != 3)
+            pxActor->RequestCameraType(4);
+    }
+    else if (pxActor && !m_bReturning && !ZT_Move_Neighbours::Get().IsAimingOrSwapping(*pxActor))
+    {
+        m_bReturning = true;
+        SetTweenData(0.2f, 0.2f, false);
+        if (bLocal)
+            pxActor->RequestCameraType(0);
+    }
+    return ZT_Move::Update();
+}
+
+bool ZT_MoveCover_EmergeParam::HasFinished() const
+{
+    return (m_bReturning && GetAnimationParametricTimer() <= 0.02f) || ZT_Move::HasFinished();
+}
+
+void ZT_MoveCover_EmergeParam::Finish()
+{
+    bool const bEnding = HasMoveFlag(kuFlagEnding);
+    if (!bEnding)
+    {
+        GetSystem().SetCurrentMovePosition(m_xStartPosition);
+        GetSystem().SetCurrentMoveOrientation(m_xStartFacing);
+    }
+    ZT_ClientEntity_Actor* const pxActor = GetActor();
+    if (pxActor && pxActor->IsLocalPlayer())
+    {
+        unsigned int const uSide = m_bRight ? COVER_STATE_END_RIGHT : COVER_STATE_END_LEFT;
+        pxActor->SetCoverState(bEnding ? 0u : uSide);
+        int const iCamera = pxActor->GetRequestedCameraType();
+        if (m_bReturning && iCamera != 0 && iCamera != 2)
+            pxActor->RequestCameraType(0);
+    }
+    ZT_Move::Finish();
 }
 
 // ---------------------------------------------------------------- crate

@@ -6,14 +6,20 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetworkTestAccess.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -34,6 +40,38 @@ public:
     void AbortLayerSequence(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("abort sequence"); }
     void TriggerEventsFromFlags(ZT_ClientEntity_Actor&, unsigned int uFlags) override { m_axCalls.push_back("events " + std::to_string(uFlags)); }
     void OnTrapPickedUp(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("trap"); }
+    void StartIndicatedAction(ZT_ClientEntity_Actor&, unsigned int uType, float, unsigned int) override
+    {
+        m_axCalls.push_back("indicate " + std::to_string(uType));
+    }
+    void EndIndicatedAction(ZT_ClientEntity_Actor&, unsigned int uType) override { m_axCalls.push_back("end " + std::to_string(uType)); }
+    void StartMoveOnActor(ZT_ClientEntity_Actor& rxBody, ZT_Msg_MoveStart const& rxStart) override
+    {
+        m_axCalls.push_back("body " + std::to_string(rxBody.GetGuid()) + " move");
+        m_xBodyStart = rxStart;
+    }
+    bool GetMarker(ZT_ClientEntity_Actor&, unsigned int uMarker, Tolva_Vector_3& rxPosition, Tolva_Quat&) override
+    {
+        rxPosition = m_xMarker;
+        return uMarker == ZT_Move_Dropped::kuCarrierMarker;
+    }
+    void ReinitialiseLayerHandler(ZT_ClientEntity_Actor& rxActor) override { m_axCalls.push_back("layers " + std::to_string(rxActor.GetGuid())); }
+    void ClearAccessibleBody(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("no accessible body"); }
+    void SendCorpseSearchedMsg(ZT_ClientEntity_Actor& rxCorpse, ZT_ClientEntity_Actor&) override
+    {
+        m_axCalls.push_back("corpse " + std::to_string(rxCorpse.GetGuid()) + " searched");
+    }
+    void OnCorpseSearched(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("search done"); }
+    void CancelSequence(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("cancel sequence"); }
+    bool CreateCarriedLayerHandler(ZT_ClientEntity_Actor&, ZT_ClientEntity_Actor&, unsigned int uLayer) override
+    {
+        m_axCalls.push_back("own handler " + std::to_string(uLayer));
+        return m_bCanCreateHandler;
+    }
+    void DestroyCarriedLayerHandler(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("destroy handler"); }
+    bool m_bCanCreateHandler = true;
+    bool IsAimingOrSwapping(ZT_ClientEntity_Actor&) override { return m_bAiming; }
+    bool m_bAiming = true;
     bool FindGroundBelow(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& xFrom, Tolva_Vector_3& rxGround) override
     {
         m_xProbedFrom = xFrom;
@@ -42,6 +80,8 @@ public:
     }
     Tolva_Vector_3 m_xProbedFrom;
     Tolva_Vector_3 m_xGround;
+    Tolva_Vector_3 m_xMarker;
+    ZT_Msg_MoveStart m_xBodyStart;
     bool m_bGround = false;
     std::vector<std::string> m_axCalls;
 };
@@ -60,6 +100,7 @@ protected:
         m_axInfos.clear();
         m_axActors.clear();
         ZT_Move_Neighbours::Set(nullptr);
+        Tolva_TimersTestAccess::SetServerAbsoluteTime(0.0f);
         Tolva_Blueprint_System::Shutdown();
         Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
     }
@@ -67,6 +108,23 @@ protected:
     {
         m_axActors.emplace_back(new ZT_ClientEntity_Actor(ZT_ClientEntity_Actor::kusClassID, uGuid));
         return *m_axActors.back();
+    }
+    // A move-start message carrying the record.
+    static Tolva_Message StartMessage(ZT_Msg_MoveStart& rxStart)
+    {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = Tolva_Msg_Move::kusMsgStart;
+        xMessage.pData = &rxStart;
+        xMessage.uDataSize = ZT_Msg_MoveStart::kuBytes;
+        return xMessage;
+    }
+    static ZT_Msg_MoveStart StartRecord(unsigned int uMoveID, char const* szAnimationParameter)
+    {
+        ZT_Msg_MoveStart xStart;
+        xStart.Clear();
+        xStart.m_xHeader.m_uMoveID = uMoveID;
+        xStart.m_uAnimationParameterHash = Tolva_GetHashID(szAnimationParameter);
+        return xStart;
     }
     void MakeInfo(unsigned int uGuid, unsigned int uPuppet)
     {
@@ -109,6 +167,8 @@ TEST_F(ZTActorMovementSystem, AMoveTakesTheBodyAndSolverAndGivesThemBack)
     ZT_ClientEntity_Actor& rxActor = Make(5001);
     ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
     ZT_Move_Pickedup* const pxMove = new ZT_Move_Pickedup(xSystem);   // velocity kind 2 from construction
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuParametersBlueprintType, 0x6161u), ZT_Move_Pickedup::kuAnimationParam, 0x1F1Fu);
+    pxMove->SetPassedBlueprint(0x6161u);
     pxMove->AddMoveFlags(ZT_Move::kuFlagSolverOff | ZT_Move::kuFlagHandBackArgument);
     ASSERT_TRUE(pxMove->Start(nullptr));
     EXPECT_EQ((std::vector<std::string>{"take body", "solver off", "stop " + std::to_string(ZT_Move::kuFlinchLayerA),
@@ -259,7 +319,7 @@ TEST_F(ZTActorMovementSystem, ProneEdgeTurnNeedsTheAnimationHandler)
     EXPECT_EQ(0u, pxMove->GetAimDirectionUsage());
     EXPECT_EQ(0x1030u, pxMove->GetMoveFlags());
     // The events come from the move's own last frame (none without a controller).
-    xSystem.StartMove(new ZT_Move_DropBody(xSystem), nullptr);
+    xSystem.StartMove(new ZT_Move_AIOperateSearchLight(xSystem), nullptr);
     m_xRecorder.m_axCalls.clear();
     xSystem.HandleAnimFlags(0xFFu);
     EXPECT_EQ((std::vector<std::string>{"events 0"}), m_xRecorder.m_axCalls);
@@ -328,4 +388,408 @@ TEST_F(ZTActorMovementSystem, CoverEmergeTakesTheSideTheActorEmergedAt)
         pxMove->Reset();
     }
 }
+// A remote player's get-on lasts 1.4 s of server time even when it is
+// ending; the local player's and an AI's end when asked.
+TEST_F(ZTActorMovementSystem, RemoteLadderGetOnLastsItsMinimumServerTime)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_Move_Ladder_GetOn* const pxMove = new ZT_Move_Ladder_GetOn(xSystem);
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, ZT_Move_Ladder_GetOn::kuMoveID), "On", 0x0101u);
+    ZT_Msg_MoveStart xStart = StartRecord(ZT_Move_Ladder_GetOn::kuMoveID, "On");
+    Tolva_Message const xMessage = StartMessage(xStart);
+    struct Case
+    {
+        bool bPlayer;
+        bool bLocal;
+        float fElapsed;
+        bool bFinished;
+    };
+    Case const axCases[] = {{true, false, 1.3f, false}, {true, false, 1.4f, true}, {true, true, 0.0f, true}, {false, false, 0.0f, true}};
+    for (Case const& rxCase : axCases)
+    {
+        rxActor.SetRoleFlag(ZT_ClientEntity_Actor::kuRolePlayer, rxCase.bPlayer);
+        rxActor.SetLocalPlayer(rxCase.bLocal);
+        Tolva_TimersTestAccess::SetServerAbsoluteTime(100.0f);
+        ASSERT_TRUE(pxMove->Start(&xMessage));
+        EXPECT_TRUE(pxMove->HasMoveFlag(ZT_Move::kuFlagLadderStarted));
+        pxMove->AddMoveFlags(ZT_Move::kuFlagEnding);
+        Tolva_TimersTestAccess::SetServerAbsoluteTime(100.0f + rxCase.fElapsed);
+        EXPECT_EQ(rxCase.bFinished, pxMove->HasFinished()) << rxCase.bPlayer << rxCase.bLocal << rxCase.fElapsed;
+        pxMove->Reset();
+    }
+    rxActor.SetLocalPlayer(false);
+}
+
+// The chain's start indicates once and marks an actor other than the local
+// player as resuscitating; the loop's finish keeps the indication, an abort
+// or the end's finish ends it.
+TEST_F(ZTActorMovementSystem, ResuscitationIndicationLastsThroughTheChain)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_Move_Members::CreateEveryMember(xSystem);
+    for (unsigned int const uMove : {ZT_Move_ResuscitationStart::kuMoveID, ZT_Move_ResuscitationLoop::kuMoveID, ZT_Move_ResuscitationEnd::kuMoveID})
+        ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, uMove), "Animation", 0x4E4Eu);
+    Tolva_Move* const pxStart = xSystem.GetMove(ZT_Move_ResuscitationStart::kuMoveID);
+    Tolva_Move* const pxLoop = xSystem.GetMove(ZT_Move_ResuscitationLoop::kuMoveID);
+    Tolva_Move* const pxEnd = xSystem.GetMove(ZT_Move_ResuscitationEnd::kuMoveID);
+    std::string const sIndicate = "indicate " + std::to_string(ZT_Move_ResuscitationBase::kuIndicatedActionType);
+    std::string const sEnd = "end " + std::to_string(ZT_Move_ResuscitationBase::kuIndicatedActionType);
+
+    ASSERT_TRUE(pxStart->Start(nullptr));
+    EXPECT_TRUE(rxActor.GetStateFlags() & ZT_ClientEntity_Actor::kuStateResuscitatingAlly);
+    pxStart->Abort();
+    rxActor.SetStateFlags(0);
+
+    rxActor.SetLocalPlayer(true);
+    m_xRecorder.m_axCalls.clear();
+    ASSERT_TRUE(pxStart->Start(nullptr));
+    EXPECT_FALSE(rxActor.GetStateFlags() & ZT_ClientEntity_Actor::kuStateResuscitatingAlly);
+    pxStart->Finish();
+    rxActor.SetStateFlags(ZT_ClientEntity_Actor::kuStateResuscitatingAlly);
+    ASSERT_TRUE(pxLoop->Start(nullptr));
+    pxLoop->Finish();
+    rxActor.SetStateFlags(ZT_ClientEntity_Actor::kuStateMessageBit19);
+    ASSERT_TRUE(pxEnd->Start(nullptr));
+    pxEnd->Finish();
+    EXPECT_EQ((std::vector<std::string>{sIndicate, sEnd}), m_xRecorder.m_axCalls);
+    m_xRecorder.m_axCalls.clear();
+    rxActor.SetStateFlags(ZT_ClientEntity_Actor::kuStateResuscitatingAlly);
+    ASSERT_TRUE(pxLoop->Start(nullptr));
+    pxLoop->Abort();
+    EXPECT_EQ((std::vector<std::string>{sEnd}), m_xRecorder.m_axCalls);
+    rxActor.SetLocalPlayer(false);
+    xSystem.Reset();
+}
+
+// A search that ends before it is done: offline the search completes, with
+// an external network the corpse is told, both links are cleared and the
+// local player cancels its sequence; each once.
+TEST_F(ZTActorMovementSystem, CorpseSearchEndedEarlyEndsTheSearchOnce)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    ZT_ClientEntity_Actor& rxCorpse = Make(5002);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_Move_SearchCorpse* const pxMove = new ZT_Move_SearchCorpse(xSystem);
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, ZT_Move_SearchCorpse::kuMoveID), "Search", 0x5E5Eu);
+    ZT_Msg_MoveStart xStart = StartRecord(ZT_Move_SearchCorpse::kuMoveID, "Search");
+    Tolva_Message const xMessage = StartMessage(xStart);
+    ASSERT_TRUE(pxMove->Start(&xMessage));
+    m_xRecorder.m_axCalls.clear();
+    pxMove->Finish();
+    pxMove->Abort();
+    EXPECT_EQ((std::vector<std::string>{"search done"}), m_xRecorder.m_axCalls);
+    EXPECT_TRUE(pxMove->HasSearched());
+
+    bool const bExternal = Tolva_Network::IsExternalNetworkActive();
+    Tolva_NetworkTestAccess::SetExternalNetworkActive(true);
+    rxActor.SetLocalPlayer(true);
+    rxActor.SetCorpseSearchTarget(5002, 0.5f);
+    rxCorpse.SetSearcher(5001);
+    ASSERT_TRUE(pxMove->Start(&xMessage));
+    EXPECT_FALSE(pxMove->HasSearched());
+    m_xRecorder.m_axCalls.clear();
+    pxMove->Abort();
+    pxMove->Finish();
+    Tolva_NetworkTestAccess::SetExternalNetworkActive(bExternal);
+    rxActor.SetLocalPlayer(false);
+    EXPECT_EQ((std::vector<std::string>{"corpse 5002 searched", "cancel sequence", "end 9", "end 9"}), m_xRecorder.m_axCalls);
+    EXPECT_EQ(999u, rxActor.GetCorpseSearchTarget());
+    EXPECT_EQ(999u, rxCorpse.GetSearcherGuid());
+}
+
+// The carrier's drop hands the body its fall and clears the body links; a
+// teleport drop does it with no animation; the fall blends to the carrier's
+// marker, marks a thrown body and leaves it with no carrier.
+TEST_F(ZTActorMovementSystem, DroppingHandsTheBodyItsFallFromTheCarrier)
+{
+    ZT_ClientEntity_Actor& rxCarrier = Make(5001);
+    ZT_ClientEntity_Actor& rxBody = Make(5002);
+    rxCarrier.SetCarryingBodyGuid(5002);
+    ZT_Actor_Movement_System xCarrierMoves(&rxCarrier, nullptr);
+    ZT_Move_DropBody* const pxDrop = new ZT_Move_DropBody(xCarrierMoves);
+    ZT_Move_TeleportDropBody* const pxTeleport = new ZT_Move_TeleportDropBody(xCarrierMoves);
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, ZT_Move_DropBody::kuMoveID), "Put", 0x0D0Du);
+    ZT_Msg_MoveStart xStart = StartRecord(ZT_Move_DropBody::kuMoveID, "Put");
+    xStart.m_xPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+    xStart.m_xSecondDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    Tolva_Message const xMessage = StartMessage(xStart);
+    m_xRecorder.m_axCalls.clear();
+    ASSERT_TRUE(pxDrop->Start(&xMessage));
+    ASSERT_FALSE(m_xRecorder.m_axCalls.empty());
+    EXPECT_EQ("body 5002 move", m_xRecorder.m_axCalls.back());
+    EXPECT_EQ(ZT_Move_Dropped::kuMoveID, m_xRecorder.m_xBodyStart.m_xHeader.m_uMoveID);
+    EXPECT_EQ(5001u, m_xRecorder.m_xBodyStart.m_uOtherGuid);
+    EXPECT_EQ(Tolva_GetHashID("Put"), m_xRecorder.m_xBodyStart.m_uAnimationParameterHash);
+    EXPECT_FLOAT_EQ(1.0f, m_xRecorder.m_xBodyStart.m_xDirection.z);
+    EXPECT_FLOAT_EQ(2.0f, m_xRecorder.m_xBodyStart.m_xPosition.y);
+    m_xRecorder.m_axCalls.clear();
+    pxDrop->Abort();
+    EXPECT_EQ(999u, rxCarrier.GetCarriedBodyGuid());
+    ASSERT_FALSE(m_xRecorder.m_axCalls.empty());
+    EXPECT_EQ("no accessible body", m_xRecorder.m_axCalls.front());
+
+    rxCarrier.SetCarryingBodyGuid(5002);
+    xStart.m_xHeader.m_uMoveID = ZT_Move_TeleportDropBody::kuMoveID;
+    Tolva_Message const xTeleport = StartMessage(xStart);
+    ASSERT_TRUE(pxTeleport->Start(&xTeleport));
+    EXPECT_EQ(ZT_Move_TeleportDropBody::kuDroppedAnimationParam, m_xRecorder.m_xBodyStart.m_uAnimationParameterHash);
+    EXPECT_FALSE(rxCarrier.GetStateFlags() & ZT_ClientEntity_Actor::kuStateCarryingBody);
+
+    ZT_Actor_Movement_System xBodyMoves(&rxBody, nullptr);
+    ZT_Move_Dropped* const pxFall = new ZT_Move_Dropped(xBodyMoves);
+    Tolva_Blueprint& rxBlueprint = ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, ZT_Move_Dropped::kuMoveID);
+    ZT_TestBlueprints::Set(rxBlueprint, ZT_Move_Dropped::kuThrownAnimationParam, 0x7707u);
+    ZT_Msg_MoveStart xFall = m_xRecorder.m_xBodyStart;
+    xFall.m_uAnimationParameterHash = ZT_Move_Dropped::kuThrownAnimationParam;
+    m_xRecorder.m_xMarker = Tolva_Vector_3(4.0f, 5.0f, 6.0f);
+    Tolva_Message const xFallMessage = StartMessage(xFall);
+    ASSERT_TRUE(pxFall->Start(&xFallMessage));
+    EXPECT_EQ(unsigned(ZT_CARRYSTATE_DROPPED), rxBody.GetCarryState());
+    EXPECT_TRUE(rxBody.GetInteractionFlags() & ZT_ClientEntity_Actor::kuInteractThrown);
+    EXPECT_FLOAT_EQ(4.0f, pxFall->GetOwnPositionInterpolation()->GetTarget().x);
+    EXPECT_FLOAT_EQ(0.1f, pxFall->GetOwnPositionInterpolation()->GetDuration());
+    m_xRecorder.m_axCalls.clear();
+    pxFall->Finish();
+    ASSERT_FALSE(m_xRecorder.m_axCalls.empty());
+    EXPECT_EQ("layers 5002", m_xRecorder.m_axCalls.front());
+    EXPECT_EQ(unsigned(ZT_CARRYSTATE_NONE), rxBody.GetCarryState());
+}
+
+// The lifted body's animation comes from the blueprint the grab passed on;
+// it is lifting until the move finishes, then carried.
+TEST_F(ZTActorMovementSystem, LiftedBodyIsCarriedOnceTheLiftFinishes)
+{
+    ZT_ClientEntity_Actor& rxBody = Make(5002);
+    ZT_Actor_Movement_System xSystem(&rxBody, nullptr);
+    ZT_Move_Pickedup* const pxMove = new ZT_Move_Pickedup(xSystem);
+    EXPECT_FALSE(pxMove->Start(nullptr));   // no passed blueprint
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuParametersBlueprintType, 0x6161u), ZT_Move_Pickedup::kuAnimationParam, 0x1F1Fu);
+    pxMove->SetPassedBlueprint(0x6161u);
+    ASSERT_TRUE(pxMove->Start(nullptr));
+    EXPECT_EQ(0x1F1Fu, pxMove->GetMoveAnimation()->GetClipHash());
+    EXPECT_EQ(unsigned(ZT_CARRYSTATE_LIFTING), rxBody.GetCarryState());
+    pxMove->Finish();
+    EXPECT_EQ(unsigned(ZT_CARRYSTATE_CARRIED), rxBody.GetCarryState());
+}
+
+// The grab makes the other guid its body and hands it the grabbed move with
+// the same place and blueprint; the body is taken from its previous carrier;
+// the pick-up and the lift get the blueprint.
+TEST_F(ZTActorMovementSystem, GrabHandsTheBodyItsGrabbedMoveAndTheBlueprintOn)
+{
+    ZT_ClientEntity_Actor& rxCarrier = Make(5001);
+    ZT_ClientEntity_Actor& rxBody = Make(5002);
+    ZT_ClientEntity_Actor& rxPrevious = Make(5003);
+    ZT_Actor_Movement_System xCarrierMoves(&rxCarrier, nullptr);
+    ZT_Actor_Movement_System xBodyMoves(&rxBody, nullptr);
+    ZT_Move_Members::CreateEveryMember(xCarrierMoves);
+    ZT_Move_Members::CreateEveryMember(xBodyMoves);
+    auto* const pxGrab = static_cast<ZT_Move_GrabBody*>(xCarrierMoves.GetMove(ZT_Move_GrabBody::kuMoveID));
+    auto* const pxGrabbed = static_cast<ZT_Move_Grabbed*>(xBodyMoves.GetMove(ZT_Move_Grabbed::kuMoveID));
+    ZT_Msg_MoveStart xStart = StartRecord(ZT_Move_GrabBody::kuMoveID, "Unused");
+    xStart.m_xPosition = Tolva_Vector_3(1.0f, 0.0f, 1.0f);
+    xStart.m_xDirection = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+    xStart.m_uParametersBlueprintHash = 0x6262u;
+    xStart.m_uOtherGuid = 5002;
+    Tolva_Message const xMessage = StartMessage(xStart);
+    EXPECT_FALSE(pxGrab->Start(&xMessage));   // no parameters blueprint
+    Tolva_Blueprint& rxParameters = ZT_TestBlueprints::Add(ZT_Move::kuParametersBlueprintType, 0x6262u);
+    ZT_TestBlueprints::Set(rxParameters, ZT_Move_GrabBody::kuAnimationParam, 0x2A2Au);
+    ZT_TestBlueprints::Set(rxParameters, ZT_Move_GrabBody::kuOffsetParams[2], 2.0f);   // 2 m ahead
+    ZT_TestBlueprints::Set(rxParameters, ZT_Move_Grabbed::kuAnimationParam, 0x2B2Bu);
+    ZT_TestBlueprints::Set(rxParameters, ZT_Move_PickupBody::kuAnimationParam, 0x2C2Cu);
+    ZT_TestBlueprints::Set(rxParameters, ZT_Move_Pickedup::kuAnimationParam, 0x2D2Du);
+    m_xRecorder.m_axCalls.clear();
+    ASSERT_TRUE(pxGrab->Start(&xMessage));
+    EXPECT_EQ(0x2A2Au, pxGrab->GetMoveAnimation()->GetClipHash());
+    EXPECT_EQ(5002u, rxCarrier.GetCarriedBodyGuid());
+    EXPECT_EQ(5002u, pxGrab->GetBodyGuid());
+    // The offset is in the start's frame: ahead along the start direction.
+    EXPECT_NEAR(3.0f, pxGrab->GetOwnPositionInterpolation()->GetTarget().x, 1e-5f);
+    EXPECT_NEAR(1.0f, pxGrab->GetOwnPositionInterpolation()->GetTarget().z, 1e-5f);
+    EXPECT_EQ(1u, static_cast<unsigned>(std::count(m_xRecorder.m_axCalls.begin(), m_xRecorder.m_axCalls.end(), "body 5002 move")));
+    EXPECT_EQ(ZT_Move_Grabbed::kuMoveID, m_xRecorder.m_xBodyStart.m_xHeader.m_uMoveID);
+    EXPECT_EQ(5001u, m_xRecorder.m_xBodyStart.m_uOtherGuid);
+    EXPECT_EQ(0x6262u, m_xRecorder.m_xBodyStart.m_uParametersBlueprintHash);
+    EXPECT_EQ(0x6262u, static_cast<ZT_Move_PickupBody*>(xCarrierMoves.GetMove(ZT_Move_PickupBody::kuMoveID))->GetPassedBlueprint());
+
+    rxBody.SetBeingCarriedByGuid(5003);
+    rxPrevious.SetCarryingBodyGuid(5002);
+    ZT_Msg_MoveStart xGrabbed = m_xRecorder.m_xBodyStart;
+    Tolva_Message const xGrabbedMessage = StartMessage(xGrabbed);
+    ASSERT_TRUE(pxGrabbed->Start(&xGrabbedMessage));
+    EXPECT_EQ(0x2B2Bu, pxGrabbed->GetMoveAnimation()->GetClipHash());
+    EXPECT_EQ(unsigned(ZT_CARRYSTATE_GRABBED), rxBody.GetCarryState());
+    EXPECT_EQ(5001u, rxBody.GetCarrierGuid());
+    EXPECT_EQ(999u, rxPrevious.GetCarriedBodyGuid());
+    EXPECT_FLOAT_EQ(1.0f, pxGrabbed->GetOwnPositionInterpolation()->GetTarget().x);   // there at once
+    EXPECT_FLOAT_EQ(0.0f, pxGrabbed->GetOwnPositionInterpolation()->GetDuration());
+    EXPECT_FLOAT_EQ(0.1f, pxGrabbed->GetOwnOrientationInterpolation()->GetDuration());
+    EXPECT_EQ(0x6262u, static_cast<ZT_Move_Pickedup*>(xBodyMoves.GetMove(ZT_Move_Pickedup::kuMoveID))->GetPassedBlueprint());
+    xCarrierMoves.Reset();
+    xBodyMoves.Reset();
+}
+
+// The pick-up counts a body nobody searched as searched, and ends when the
+// carrying ends or the body is gone.
+TEST_F(ZTActorMovementSystem, PickupSearchesAnUnsearchedBodyAndEndsWithoutIt)
+{
+    ZT_ClientEntity_Actor& rxCarrier = Make(5001);
+    ZT_ClientEntity_Actor& rxBody = Make(5002);
+    ZT_Actor_Movement_System xSystem(&rxCarrier, nullptr);
+    ZT_Move_PickupBody* const pxMove = new ZT_Move_PickupBody(xSystem);
+    EXPECT_FALSE(pxMove->Start(nullptr));   // no passed blueprint
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuParametersBlueprintType, 0x6363u), ZT_Move_PickupBody::kuAnimationParam, 0x3C3Cu);
+    pxMove->SetPassedBlueprint(0x6363u);
+    rxCarrier.SetCarryingBodyGuid(5002);
+    struct Case
+    {
+        unsigned int uSearcher;
+        bool bSearched;
+        bool bCounts;
+    };
+    Case const axCases[] = {{999, false, true}, {5003, false, false}, {999, true, false}};
+    for (Case const& rxCase : axCases)
+    {
+        rxBody.SetSearcher(rxCase.uSearcher);
+        rxBody.SetRoleFlag(ZT_ClientEntity_Actor::kuRoleCorpseSearched, rxCase.bSearched);
+        m_xRecorder.m_axCalls.clear();
+        ASSERT_TRUE(pxMove->Start(nullptr));
+        EXPECT_EQ(rxCase.bCounts, std::count(m_xRecorder.m_axCalls.begin(), m_xRecorder.m_axCalls.end(), "search done") == 1)
+            << rxCase.uSearcher << rxCase.bSearched;
+        pxMove->Reset();
+    }
+    // Not carrying: the first update ends it.
+    ASSERT_TRUE(pxMove->Start(nullptr));
+    EXPECT_EQ(nullptr, pxMove->Update());
+    pxMove->Reset();
+}
+
+// Carried on a handler of its own when the carrier can give one (done on the
+// engine's finished bit, the handler destroyed at the end); otherwise on
+// the move blueprint's animation, following the actor.
+TEST_F(ZTActorMovementSystem, CarriedBodyTakesAHandlerOfItsOwnOrTheBlueprintAnimation)
+{
+    Recorder& xHandlers = m_xRecorder;
+    ZT_ClientEntity_Actor& rxCarrier = Make(5001);
+    ZT_ClientEntity_Actor& rxBody = Make(5002);
+    ZT_Actor_Movement_System xSystem(&rxBody, nullptr);
+    ZT_Move_Carried* const pxMove = new ZT_Move_Carried(xSystem);
+    rxBody.SetBeingCarriedByGuid(rxCarrier.GetGuid());
+    ASSERT_TRUE(pxMove->Start(nullptr));
+    EXPECT_TRUE(pxMove->HasOwnLayerHandler());
+    EXPECT_EQ((std::vector<std::string>{"own handler " + std::to_string(ZT_Move_Carried::kuFullBodyLayer)}),
+              std::vector<std::string>(xHandlers.m_axCalls.begin(), xHandlers.m_axCalls.begin() + 1));
+    EXPECT_FALSE(pxMove->HasFinished());
+    xHandlers.m_axCalls.clear();
+    pxMove->Abort();
+    EXPECT_EQ("destroy handler", xHandlers.m_axCalls.at(0));
+    EXPECT_FALSE(pxMove->HasOwnLayerHandler());
+
+    // No handler of its own: the parameter the current animation names.
+    xHandlers.m_bCanCreateHandler = false;
+    pxMove->SetAnimHash(Tolva_GetHashID("CarriedPose"));
+    EXPECT_FALSE(pxMove->Start(nullptr));   // no move blueprint
+    pxMove->SetAnimHash(Tolva_GetHashID("CarriedPose"));
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, ZT_Move_Carried::kuMoveID), "CarriedPose", 0x4C4Cu);
+    ASSERT_TRUE(pxMove->Start(nullptr));
+    EXPECT_EQ(0x4C4Cu, pxMove->GetMoveAnimation()->GetClipHash());
+    EXPECT_FLOAT_EQ(0.1f, pxMove->GetMoveAnimation()->GetTweenIn());
+    pxMove->Reset();
+}
+
+// Out of cover the local player gets the emerged camera; a frame without
+// aiming returns it to cover, which finishes it there on its side again;
+// ending instead leaves cover where the actor is.
+TEST_F(ZTActorMovementSystem, CoverEmergeReturnsToCoverOnceAimingStops)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    rxActor.SetLocalPlayer(true);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_MoveCover_EmergeParam* const pxMove = new ZT_MoveCover_EmergeParam(xSystem);
+    Tolva_Blueprint& rxBlueprint = ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, ZT_MoveCover_EmergeParam::kuMoveID);
+    ZT_TestBlueprints::Set(rxBlueprint, "right", 0x0A0Au);
+    ZT_TestBlueprints::Set(rxBlueprint, "left", 0x0B0Bu);
+    ZT_Msg_MoveStart xStart = StartRecord(ZT_MoveCover_EmergeParam::kuMoveID, "Unused");
+    xStart.m_xPosition = Tolva_Vector_3(7.0f, 0.0f, 7.0f);
+    xStart.m_xDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    Tolva_Message const xMessage = StartMessage(xStart);
+    rxActor.SetStateFlags(ZT_MoveCover_EmergeParam::kuStateEmergedFromCover);
+    rxActor.SetCoverState(COVER_STATE_END_RIGHT);
+    rxActor.RequestCameraType(0);
+    ASSERT_TRUE(pxMove->Start(&xMessage));
+    pxMove->Update();
+    EXPECT_EQ(4, rxActor.GetRequestedCameraType());
+    EXPECT_FALSE(pxMove->IsReturning());
+    pxMove->Update();   // still aiming
+    EXPECT_FALSE(pxMove->IsReturning());
+    rxActor.SetCoverState(0);
+    m_xRecorder.m_bAiming = false;
+    pxMove->Update();
+    EXPECT_TRUE(pxMove->IsReturning());
+    EXPECT_TRUE(pxMove->HasFinished());   // no animation left to run back
+    EXPECT_EQ(0, rxActor.GetRequestedCameraType());
+    pxMove->Finish();
+    EXPECT_EQ(unsigned(COVER_STATE_END_RIGHT), rxActor.GetCoverState());
+    EXPECT_FLOAT_EQ(7.0f, xSystem.GetCurrentMovePosition().x);
+
+    // Ending: out of cover, left where it is.
+    m_xRecorder.m_bAiming = true;
+    ASSERT_TRUE(pxMove->Start(&xMessage));
+    xSystem.SetCurrentMovePosition(Tolva_Vector_3(1.0f, 0.0f, 1.0f));
+    pxMove->AddMoveFlags(ZT_Move::kuFlagEnding);
+    pxMove->Finish();
+    EXPECT_EQ(0u, rxActor.GetCoverState());
+    EXPECT_FLOAT_EQ(1.0f, xSystem.GetCurrentMovePosition().x);
+    rxActor.SetLocalPlayer(false);
+    xSystem.Reset();
+}
+
+// A looping animation stopped by its part runs on for its blend's tween-out
+// time (none without the tween-out bit); with no tween-out time it stops at
+// once; one that does not loop is left alone.
+TEST_F(ZTActorMovementSystem, LoopedAnimationStopsAfterItsBlendsTweenOut)
+{
+    using Store = Tolva_PhysicalObjectTestFixture::AnimationStore;
+    Store xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    rxActor.SetSkinAndAnimID(Store::Skin(), Store::Still(), 0, 0.0f, 1.0f, Tolva_Vector_3(), Tolva_Matrix_3x3());
+    ASSERT_NE(nullptr, rxActor.GetAnimation());
+    struct Case
+    {
+        bool bLooped;
+        float fTweenOut;
+        bool bTweenOutBit;
+        float fTarget;   // -1: stopped at once; -2: untouched
+    };
+    Case const axCases[] = {{true, 0.5f, true, 0.25f}, {true, 0.5f, false, 0.0f}, {true, 0.0f, true, -1.0f}, {false, 0.5f, true, -2.0f}};
+    // The first animation of the group has no blend of its own.
+    ZT_MoveData_Animation xFirst(&rxActor, Store::Still());
+    ASSERT_TRUE(xFirst.Start(rxActor.GetAnimation()));
+    for (Case const& rxCase : axCases)
+    {
+        ZT_MoveData_Animation xPart(&rxActor, Store::Moving());
+        xPart.SetControllerFlags(rxCase.bLooped ? Tolva_MoveData_Animation::kuControllerLooped : 0u);
+        xPart.SetTweenTimes(0.2f, rxCase.fTweenOut);
+        xPart.SetFlags(rxCase.bTweenOutBit ? Tolva_MoveData_Animation::kuFlagCycling : 0);
+        ASSERT_TRUE(xPart.Start(rxActor.GetAnimation()));
+        Tolva_AnimationController_Animation* const pxController = xPart.GetAnimationController();
+        ASSERT_NE(nullptr, pxController);
+        pxController->SetDuration(2.0f);
+        xPart.StopLoopedAnims();
+        bool const bStopped = pxController->GetState() == Tolva_AnimationController_Animation::STATE_FINISHED ||
+                              pxController->GetPendingState() == Tolva_AnimationController_Animation::STATE_FINISHED;
+        EXPECT_EQ(rxCase.fTarget == -1.0f, bStopped) << rxCase.fTweenOut << rxCase.bTweenOutBit;
+        EXPECT_EQ(rxCase.fTarget >= 0.0f, pxController->HasTarget()) << rxCase.fTweenOut << rxCase.bTweenOutBit;
+        if (rxCase.fTarget >= 0.0f)
+            EXPECT_FLOAT_EQ(rxCase.fTarget, pxController->GetParametricTargetTime());
+        xPart.Reset();
+    }
+    xFirst.Reset();
+    m_axActors.clear();
+}
+
 } // namespace zt_actor_movement_system_test
