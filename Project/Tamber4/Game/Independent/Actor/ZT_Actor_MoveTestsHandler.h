@@ -146,6 +146,15 @@ public:
         Tolva_Vector_3 xHooksDetectMax;
         float afLadderTopExitDistances[kiNumLadderTypes] = {1.89f, 1.89f};
         float afLadderSingleStepDistances[kiNumLadderTypes] = {0.389f, 0.389f};
+        // Mantles, climbs and hangs; the in-air and exit-box values are fixed.
+        float fMinClimbHeight = 1.6f;
+        float fLedgeHangMinSpace = 2.0f;
+        float fMantleMinHeight = 0.3f;
+        float afMaxStepDownDistances[kiNumLadderTypes] = {0.5f, 0.5f};
+        float fInAirClimbHeight = 1.5f;
+        float fInAirLedgeHangMinSpace = 1.0f;
+        float fInAirMantleMinHeight = 0.6f;
+        float fExitTestBBScaleFactor = 0.05f;
     };
     static Tuning const& GetTuning() { return s_xTuning; }
     // Takes the values the tuning blueprints gave (main thread, before any
@@ -195,6 +204,53 @@ public:
         // True when the fall should become a landing.
         bool Update(float fNow, float fBodyY);
     };
+
+    // -- The player's traversal state machine, one step a frame. What the
+    // actor, its attractor, its sequences and its controls tell the step.
+    struct TraversalFacts
+    {
+        int eState = 0;                      // ZT_ACTOR_OBSTACLETRAVERSAL_MOVEMENTSTATE
+        bool bBlocked = false;
+        bool bAttractorUsable = false;       // the traversal attractor exists and is enabled
+        bool bAttractorIsLadder = false;     // it exists and is a ladder kind
+        bool bAttractorIsVaultLedge = false;
+        // Entries (1, 4, 6, 18, 19): the traversal sequence is the layer's
+        // current, playing one, carries its transition flag once placed and
+        // no flag is pending.
+        bool bEntryComplete = false;
+        bool bCanHang = true;                // CanHang() where the entry ends
+        bool bLadderEntryRunning = false;    // 13, 16, 17
+        bool bLandingEnded = false;          // 12: the landing's end flag
+        bool bFallSequenceActive = false;    // an active traversal sequence with its fall flags
+        bool bSequenceEnded = false;         // the active sequence's end flag
+        bool bMeleeRunning = false;          // 20
+        bool bCanExit = false;               // 2: CanExitTraversal with the ledge offset
+        bool bContextPressed = false;        // action 37
+        bool bDropPressed = false;           // action 99
+        bool bNoDrop = false;
+        bool bDropPrompt = false;            // 14: the actor's drop-prompt flag
+        float fNow = 0.0f;                   // local scaled time
+        float fBodyY = 0.0f;
+    };
+    struct TraversalStep
+    {
+        int eState = 0;
+        bool bChanged = false;
+        bool bEndFrame = false;              // the frame's move tests end here
+        int iPrompt = -1;                    // the HUD action prompt (3 climb, 35 drop)
+        bool bInputConsumed = false;
+        bool bFallingUpdate = false;         // the actor's falling update runs
+        bool bBeginFalling = false;
+        bool bDelayedGrab = false;           // leaving a leap: the fall grabs late
+        bool bRefreshAdjacency = false;      // adjacent attractors and drop safety
+        bool bClearContextSlot = false;      // hanging with the exit blocked
+    };
+    // The step: the new state and what the caller does about it. The
+    // falling backstop is sampled while falling and reset in every other
+    // state.
+    TraversalStep StepObstacleTraversal(TraversalFacts const& rxFacts);
+    FallingBackstop const& GetFallingBackstop() const { return m_xFallingBackstop; }
+    void ResetFallingBackstopData() { m_xFallingBackstop.Reset(); }
 
     // -- Movement limits.
     // The speed a move in a direction keeps after the actor's box was swept
@@ -282,6 +338,8 @@ public:
         bool bTraversalSequenceQueued = false;
         bool bIncapacitated = false;
         float fDelayedGrabTime = 0.0f;     // how long the fall has lasted
+        int iTraversalAttractor = -1;      // the actor's traversal attractor (index)
+        Tolva_Vector_3 xTargetMoveDirection;   // the direction the actor keeps for a falling climb
     };
     static FrameFacts GatherFrameFacts(ZT_ClientEntity_Actor const& rxActor);
     // The threaded step: the actor's facts, then the tests that fill the
@@ -312,6 +370,13 @@ public:
     // on the ground the leap and the step down to hang.
     void ProcessAttractorResults(AttractorCallbackData const& rxData, FrameFacts const& rxFacts);
     Tolva_Attractor_Compiled const* GetCurrentAttractor() const { return m_pxCurrentAttractor; }
+    // Whether the AI crouching box, shrunk on every side by the exit-test
+    // scale and turned along the actor's forward, is free of the world at a
+    // position (the actor's own by default) less the offset in that frame.
+    bool CanExitTraversal(Tolva_Vector_3 const& rxOffset, Tolva_Vector_3 const* pxPosition = nullptr) const;
+    // Whether a probe down from 1.1 above the actor meets nothing within
+    // the hang's room.
+    bool CanHang() const;
     // Whether the actor reaches the attractor's point: a step before it along
     // its normal, swept to with the actor's box.
     bool IsEnvHookAccessible(Tolva_Vector_3 const& rxNormal, Tolva_Vector_3 const& rxOffset) const;
@@ -797,6 +862,10 @@ private:
     void ProcessVault(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
     void ProcessLadder(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
     void ProcessLedge(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
+    static void StepTraversalEntry(TraversalFacts const& rxFacts, TraversalStep& rxStep);
+    static void StepTraversalHanging(TraversalFacts const& rxFacts, TraversalStep& rxStep);
+    // Facing into a ledge from in front of it: the mantle and the climb.
+    void ProcessLedgeClimb(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal, float fHeight);
 
     // The melee search's steps: the origin the attacker strikes from (false
     // when a ladder gives none), whether the sweep towards the victim along
@@ -822,6 +891,7 @@ private:
     MeleeAttacker m_xMeleeAttacker;
     std::vector<MeleeVictim> m_axMeleeVictims;
 
+    FallingBackstop m_xFallingBackstop;
     unsigned int m_uAccessibleBodyGuid = 999;
     float m_fAccessibleBodyDistance = 1e30f;
 

@@ -166,6 +166,8 @@ ZT_Actor_MoveTestsHandler::FrameFacts ZT_Actor_MoveTestsHandler::GatherFrameFact
     xFacts.eTraversalState = static_cast<int>(rxActor.GetTraversalState());
     xFacts.fHitPoints = rxActor.GetHealth();
     xFacts.bIncapacitated = rxActor.IsDownIncapacitated();
+    xFacts.iTraversalAttractor = rxActor.GetTraversalAttractor();
+    xFacts.xTargetMoveDirection = rxActor.GetTargetMoveDirection();
     if (ZT_Actor_InputHandler const* const pxInput = rxActor.GetInputHandler())
     {
         xFacts.bHasInputHandler = true;
@@ -408,9 +410,12 @@ void ZT_Actor_MoveTestsHandler::ProcessLedge(AttractorCallbackData const& rxData
     float const s = xBack.Dot(rxNormal);
     float const fHorizontal = xBack.Magnitude();
     float const h = rxPosition.y - rxPoint.y;
-    // Facing into the ledge: the mantle and the climb (not built here).
     if (c <= -rxTuning.fCosineLedgeHookFacingAngle)
+    {
+        if (s >= 0.0f)
+            ProcessLedgeClimb(rxData, rxFacts, rxNormal, h);
         return;
+    }
     if ((rxFacts.eTraversalState != 0 && rxFacts.eTraversalState != 12) || std::fabs(h) > 2.0f * rxTuning.fAllowanceFromMetric ||
         (s < 0.0f && fHorizontal > 1.0f))
         return;

@@ -263,6 +263,62 @@ TEST_F(MoveTestsFrame, StepDownToHangByTheDropAndTheSpeed)
     }
 }
 
+TEST_F(MoveTestsFrame, MantleAndClimbByTheHeightTheRoomAndTheGround)
+{
+    // A wall 0.5 m ahead (z 0.5 to 2) whose top edge, fHeight above the
+    // actor, carries a ledge facing it; the actor goes at it (+z).
+    struct Case
+    {
+        char const* szName;
+        float fHeight;
+        unsigned int uKind;
+        bool bCeiling;      // a slab over the top: no room to stand up
+        int eState;         // 0 on the ground, 10 leaping
+        bool bFloor;        // a floor at the actor's feet
+        bool bOwnAttractor; // the ledge is the actor's traversal attractor
+        int eMove;
+    };
+    unsigned int const uLedge = ZT_AttractorKind::kuLedge;
+    unsigned int const uVaultLedge = ZT_AttractorKind::kuVaultLedge;
+    Case const axCases[] = {
+        {"mantle", 1.2f, uLedge, false, 0, true, false, Handler::MOVE_MANTLE_ON},
+        {"mantle, no room", 1.2f, uLedge, true, 0, true, false, Handler::MOVE_NONE},
+        {"mantle, vault ledge", 1.2f, uVaultLedge, false, 0, true, false, Handler::MOVE_NONE},
+        {"climb", 1.8f, uLedge, false, 0, true, false, Handler::MOVE_CLIMB_UP},
+        {"climb, no room", 1.8f, uLedge, true, 0, true, false, Handler::MOVE_CLIMB_UP},
+        {"climb, vault ledge", 1.8f, uVaultLedge, false, 0, true, false, Handler::MOVE_CLIMB_UP},
+        {"in the air, climb", 1.2f, uLedge, false, 10, false, false, Handler::MOVE_CLIMB_UP},
+        {"in the air, ground below", 1.2f, uLedge, false, 10, true, false, Handler::MOVE_NONE},
+        {"in the air, let go of", 1.2f, uLedge, false, 10, false, true, Handler::MOVE_NONE},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        World xWorld;
+        if (rxCase.bFloor)
+            xWorld.AddFloor();
+        xWorld.Add({-2.0f, -rxCase.fHeight, 0.5f}, {2.0f, 3.0f, 2.0f});
+        if (rxCase.bCeiling)
+            xWorld.Add({-2.0f, -rxCase.fHeight - 1.0f, 0.3f}, {2.0f, -rxCase.fHeight - 0.8f, 2.0f});
+        xWorld.SetBox(Handler::kuPlayerStandingBox, {{-0.3f, -1.8f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        xWorld.SetBox(Handler::kuAIStandingBox, {{-0.3f, -1.8f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        xWorld.SetBox(Handler::kuAICrouchingBox, {{-0.3f, -1.4f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        LoadAttractors({{rxCase.uKind, {-1.0f, -rxCase.fHeight, 0.5f}, {1.0f, -rxCase.fHeight, 0.5f}, {0.0f, 0.0f, -1.0f}, 44}});
+        Handler::FrameFacts xFacts = Walking(false);
+        xFacts.eTraversalState = rxCase.eState;
+        xFacts.iTraversalAttractor = rxCase.bOwnAttractor ? Tolva_Attractor_System::GetIndexFromID(44) : -1;
+        Frame(xFacts);
+        Handler::Slot const& rxSlot = m_xHandler.GetSlot(Handler::ACTIVATION_CONTEXT);
+        EXPECT_EQ(rxSlot.eMove, rxCase.eMove) << rxCase.szName;
+        if (rxCase.eMove != Handler::MOVE_NONE)
+        {
+            EXPECT_EQ(rxSlot.uAttractorId, 44u) << rxCase.szName;
+            EXPECT_NEAR(rxSlot.xPosition.y, -rxCase.fHeight, 1e-4f) << rxCase.szName;
+            EXPECT_NEAR(rxSlot.xDirection.z, 1.0f, 1e-4f) << rxCase.szName;
+        }
+        Tolva_Attractor_System::Reset();
+    }
+}
+
 TEST_F(MoveTestsFrame, TheControlStartsTheVaultAndLaddersStartByThemselves)
 {
     ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4401);

@@ -1,0 +1,222 @@
+// The move-tests handler's ledge climbs and the player's traversal state
+// machine: the mantle and the climb up a ledge the actor faces, the exit
+// and hang room tests, and the step of the traversal state each frame.
+// World heights are y down: a point above the actor has a smaller y.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_System.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
+
+#include <cmath>
+
+namespace ZT_Actor_MoveTestsHandler_Ledges_Local
+{
+constexpr float kfInAirGroundReach = 1.6f;
+constexpr float kfHangProbeRaise = 1.1f;
+constexpr int kiPromptClimb = 3;
+constexpr int kiPromptDrop = 35;
+
+inline Tolva_Vector_3 Horizontal(Tolva_Vector_3 xVector)
+{
+    xVector.y = 0.0f;
+    if (xVector.MagnitudeSqd() > 1e-12f)
+        xVector.Normalise();
+    return xVector;
+}
+}  // namespace ZT_Actor_MoveTestsHandler_Ledges_Local
+
+void ZT_Actor_MoveTestsHandler::ProcessLedgeClimb(AttractorCallbackData const& rxData, FrameFacts const& rxFacts,
+                                                  Tolva_Vector_3 const& rxNormal, float fHeight)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Ledges_Local;
+    Tuning const& rxTuning = s_xTuning;
+    Tolva_Attractor_Compiled const& rxLedge = *rxData.pxBest;
+    Tolva_Vector_3 const& rxPoint = rxData.xBestPoint;
+    bool const bAirborne = rxFacts.eTraversalState == 10 || rxFacts.eTraversalState == 11;
+    // A ledge the actor has just let go of is not grabbed again in the air.
+    if (bAirborne && rxFacts.iTraversalAttractor >= 0 &&
+        rxFacts.iTraversalAttractor == Tolva_Attractor_System::GetIndexFromID(rxLedge.GetID()))
+        return;
+    if (!(fHeight > (bAirborne ? rxTuning.fInAirMantleMinHeight : rxTuning.fMantleMinHeight)))
+        return;
+    float const fClimbLimit = bAirborne ? rxTuning.fInAirClimbHeight : rxTuning.fClimbHeight + rxTuning.fAllowanceFromMetric;
+    bool bRoomOnTop = rxLedge.GetTypeHash() != ZT_AttractorKind::kuVaultLedge && CanExitTraversal(Tolva_Vector_3(), &rxPoint);
+    // Falling, the climb goes on only in the direction the actor kept (the
+    // same direction as its forward, within rounding).
+    if (bRoomOnTop && rxFacts.eTraversalState == 11)
+        bRoomOnTop = rxFacts.xTargetMoveDirection.Dot(m_xFrame.xActorForward) >= 1.0f - 1e-5f;
+    float fMantleLimit = rxTuning.fMinClimbHeight;
+    bool bGroundBlocks = false;
+    if (bAirborne)
+    {
+        Tolva_Vector_3 const xHang = rxPoint - rxNormal * rxTuning.xLedgePositionOffset.z;
+        bGroundBlocks = DistanceToObject(xHang, Tolva_Vector_3(0.0f, 1.0f, 0.0f), kfInAirGroundReach) < kfInAirGroundReach;
+        fMantleLimit = bRoomOnTop ? rxTuning.fInAirLedgeHangMinSpace : rxTuning.fInAirMantleMinHeight;
+        bRoomOnTop = bRoomOnTop && !bGroundBlocks;
+    }
+    Tolva_Vector_3 const xFacing = Horizontal(-rxNormal);
+    if (fHeight <= fMantleLimit)
+    {
+        if (bRoomOnTop)
+            SetSlot(ACTIVATION_CONTEXT, MOVE_MANTLE_ON, rxPoint, xFacing, rxLedge.GetID());
+    }
+    else if (fHeight <= fClimbLimit && !bGroundBlocks)
+        SetSlot(ACTIVATION_CONTEXT, MOVE_CLIMB_UP, rxPoint, xFacing, rxLedge.GetID());
+}
+
+bool ZT_Actor_MoveTestsHandler::CanExitTraversal(Tolva_Vector_3 const& rxOffset, Tolva_Vector_3 const* pxPosition) const
+{
+    ZT_Actor_MoveTestsHandler_Probes::Box xBox;
+    if (!Probes().GetBox(kuAICrouchingBox, xBox))
+        return false;
+    float const fShrink = s_xTuning.fExitTestBBScaleFactor;
+    xBox.xMin = xBox.xMin + Tolva_Vector_3(fShrink, fShrink, fShrink);
+    xBox.xMax = xBox.xMax - Tolva_Vector_3(fShrink, fShrink, fShrink);
+    Tolva_Matrix_3x3 xOrientation;
+    Tolva_Maths::OrientationFromDirection(xOrientation, m_xFrame.xActorForward);
+    Tolva_Vector_3 const xAt = (pxPosition ? *pxPosition : m_xFrame.xPosition) - xOrientation * rxOffset;
+    ZT_Actor_MoveTestsHandler_Probes::Filter xFilter;
+    xFilter.usFlagsToIgnore = kusBaseFlagsIgnore;
+    xFilter.iIgnoreHandle = m_xFrame.iOwnHandle;
+    xFilter.bStatic = false;
+    xFilter.bActors = false;
+    xFilter.iProxyKind = 2;
+    return Probes().IsBoxFree(xBox, xOrientation, xAt, xFilter);
+}
+
+bool ZT_Actor_MoveTestsHandler::CanHang() const
+{
+    using namespace ZT_Actor_MoveTestsHandler_Ledges_Local;
+    Tolva_Vector_3 xFrom = m_xFrame.xPosition;
+    xFrom.y -= kfHangProbeRaise;
+    return DistanceToObject(xFrom, Tolva_Vector_3(0.0f, 1.0f, 0.0f), s_xTuning.fLedgeHangMinSpace) >= 999.0f;
+}
+
+void ZT_Actor_MoveTestsHandler::StepTraversalEntry(TraversalFacts const& rxFacts, TraversalStep& rxStep)
+{
+    if (!rxFacts.bEntryComplete)
+        return;
+    rxStep.eState = 2;
+    rxStep.bRefreshAdjacency = true;
+    if (rxFacts.bCanHang)
+        return;
+    // No room to hang below the edge: the entry goes on past it.
+    if (rxFacts.eState == 6)
+        rxStep.eState = 8;
+    else if (rxFacts.eState == 1)
+        rxStep.eState = rxFacts.bAttractorIsVaultLedge ? 5 : 3;
+}
+
+void ZT_Actor_MoveTestsHandler::StepTraversalHanging(TraversalFacts const& rxFacts, TraversalStep& rxStep)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Ledges_Local;
+    if (!rxFacts.bAttractorUsable)
+    {
+        rxStep.eState = 8;
+        return;
+    }
+    if (rxFacts.bBlocked)
+        return;
+    if (rxFacts.bCanExit)
+    {
+        rxStep.iPrompt = kiPromptClimb;
+        if (rxFacts.bContextPressed)
+        {
+            rxStep.eState = rxFacts.bAttractorIsVaultLedge ? 5 : 3;
+            rxStep.bInputConsumed = true;
+        }
+    }
+    else
+        rxStep.bClearContextSlot = true;
+    if (rxFacts.bNoDrop)
+        return;
+    rxStep.iPrompt = kiPromptDrop;
+    // Both controls in one frame: the drop, set last, wins.
+    if (rxFacts.bDropPressed)
+    {
+        rxStep.eState = 8;
+        rxStep.bInputConsumed = true;
+    }
+}
+
+ZT_Actor_MoveTestsHandler::TraversalStep ZT_Actor_MoveTestsHandler::StepObstacleTraversal(TraversalFacts const& rxFacts)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Ledges_Local;
+    TraversalStep xStep;
+    int const eState = rxFacts.eState;
+    xStep.eState = eState;
+    if (eState != 11)
+        m_xFallingBackstop.Reset();
+    switch (eState)
+    {
+    case 0: case 11: case 12:
+        xStep.bFallingUpdate = true;
+        if (eState == 12 && rxFacts.bLandingEnded)
+            xStep.eState = 0;
+        else if (eState == 11 && m_xFallingBackstop.Update(rxFacts.fNow, rxFacts.fBodyY))
+            xStep.eState = 12;
+        break;
+    case 1: case 4: case 6: case 18: case 19:
+        StepTraversalEntry(rxFacts, xStep);
+        break;
+    case 2:
+        StepTraversalHanging(rxFacts, xStep);
+        break;
+    case 8: case 10: case 21: case 23:
+        if (!rxFacts.bFallSequenceActive || rxFacts.bSequenceEnded)
+        {
+            xStep.bBeginFalling = true;
+            xStep.bDelayedGrab = eState == 10;
+        }
+        break;
+    case 13: case 16: case 17:
+        if (!rxFacts.bLadderEntryRunning)
+        {
+            xStep.eState = 14;
+            xStep.bRefreshAdjacency = true;
+        }
+        break;
+    case 14:
+        if (!rxFacts.bAttractorUsable)
+            xStep.eState = 8;
+        else if (!rxFacts.bBlocked && !rxFacts.bNoDrop)
+        {
+            if (rxFacts.bDropPressed)
+            {
+                xStep.eState = 8;
+                xStep.bInputConsumed = true;
+            }
+            if (rxFacts.bDropPrompt)
+                xStep.iPrompt = kiPromptDrop;
+        }
+        break;
+    case 20:
+        if (!rxFacts.bMeleeRunning)
+            xStep.eState = rxFacts.bAttractorIsLadder ? 14 : 2;
+        break;
+    default:
+        if (rxFacts.bSequenceEnded)
+            xStep.eState = 0;
+        break;
+    }
+    xStep.bChanged = xStep.eState != eState;
+    switch (eState)
+    {
+    case 0: case 11: case 12:
+        xStep.bEndFrame = xStep.bChanged;
+        break;
+    case 2:
+        xStep.bEndFrame = xStep.bChanged || xStep.bInputConsumed;
+        break;
+    case 14:
+        xStep.bEndFrame = xStep.bChanged || rxFacts.bDropPressed;
+        break;
+    default:
+        xStep.bEndFrame = true;
+        break;
+    }
+    return xStep;
+}
