@@ -15,6 +15,7 @@
 // Threads: the tables are constant, the tuning is read on the main thread
 // (when the first handler is made); a handler's threaded step runs on the
 // actor's worker, its main step on the main thread.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -249,6 +250,15 @@ public:
     // falling backstop is sampled while falling and reset in every other
     // state.
     TraversalStep StepObstacleTraversal(TraversalFacts const& rxFacts);
+    // The owner's step (the main update): its state, attractor, sequences
+    // and controls in, the new state, prompts, neighbours and falls out.
+    // True when the frame's move tests end here.
+    bool UpdateObstacleTraversalInteractions(bool bBlocked);
+    // A move's record for the actor's running traversal sequence: handed on
+    // (and told to the other machines) only when the change from the
+    // actor's state to the record's needs a message; true when it was.
+    static bool RequestObstacleTraversalContinuation(ZT_ClientEntity_Actor& rxActor,
+                                                     ZT_Actor_MoveTestsHandler_Neighbours::MoveRecord const& rxRecord, bool bFlag);
     FallingBackstop const& GetFallingBackstop() const { return m_xFallingBackstop; }
     void ResetFallingBackstopData() { m_xFallingBackstop.Reset(); }
 

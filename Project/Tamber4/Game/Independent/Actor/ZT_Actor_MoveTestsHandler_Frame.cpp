@@ -521,6 +521,8 @@ void ZT_Actor_MoveTestsHandler::Update(FrameFacts const& rxFacts)
     if (!rxFacts.bHasInputHandler)
         return;
     m_bIncapacitated = rxFacts.bIncapacitated;
+    if (UpdateObstacleTraversalInteractions(false))
+        return;
     if (rxFacts.bMeleePressed)
         RequestMelee();
     if (ZT_Actor_MoveTestsHandler_Frame_Local::IsAirborne(rxFacts.eTraversalState) || rxFacts.bContextHeld)
@@ -592,7 +594,7 @@ bool ZT_Actor_MoveTestsHandler::StartMove(int eMove, ZT_ClientEntity_Actor* pxAc
     }
     unsigned int const uSequence = pxActor->IsAIActor() ? kuAITraversalSequence : kuPlayerTraversalSequence;
     if (rxNeighbours.IsSequenceRunning(*pxActor, uSequence))
-        rxNeighbours.RequestContinuation(*pxActor, xRecord);
+        RequestObstacleTraversalContinuation(*pxActor, xRecord, true);
     else
         rxNeighbours.StartSequence(*pxActor, uSequence, xRecord);
     return true;

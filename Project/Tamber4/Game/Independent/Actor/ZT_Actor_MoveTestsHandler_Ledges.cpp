@@ -4,11 +4,14 @@
 // World heights are y down: a point above the actor has a smaller y.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <cmath>
 
@@ -18,6 +21,8 @@ constexpr float kfInAirGroundReach = 1.6f;
 constexpr float kfHangProbeRaise = 1.1f;
 constexpr int kiPromptClimb = 3;
 constexpr int kiPromptDrop = 35;
+constexpr unsigned int kuContextAction = 37;
+constexpr unsigned int kuDropAction = 99;
 
 inline Tolva_Vector_3 Horizontal(Tolva_Vector_3 xVector)
 {
@@ -219,4 +224,68 @@ ZT_Actor_MoveTestsHandler::TraversalStep ZT_Actor_MoveTestsHandler::StepObstacle
         break;
     }
     return xStep;
+}
+
+bool ZT_Actor_MoveTestsHandler::UpdateObstacleTraversalInteractions(bool bBlocked)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Ledges_Local;
+    if (!m_pxOwner)
+        return false;
+    ZT_ClientEntity_Actor& rxActor = *m_pxOwner;
+    ZT_Actor_MoveTestsHandler_Neighbours& rxNeighbours = ZT_Actor_MoveTestsHandler_Neighbours::Get();
+    ZT_Actor_MoveTestsHandler_Neighbours::TraversalSequenceFacts const xSequence = rxNeighbours.GetTraversalSequenceFacts(rxActor);
+    TraversalFacts xFacts;
+    xFacts.eState = static_cast<int>(rxActor.GetTraversalState());
+    xFacts.bBlocked = bBlocked;
+    int const iAttractor = rxActor.GetTraversalAttractor();
+    if (Tolva_Attractor_Compiled const* const pxAttractor = iAttractor >= 0 ? Tolva_Attractor_System::GetAttractor(iAttractor) : nullptr)
+    {
+        xFacts.bAttractorUsable = pxAttractor->IsEnabled();
+        xFacts.bAttractorIsLadder = ZT_Actor_Enums::IsEnvHookLadder(pxAttractor->GetTypeHash());
+        xFacts.bAttractorIsVaultLedge = pxAttractor->GetTypeHash() == ZT_AttractorKind::kuVaultLedge;
+    }
+    xFacts.bEntryComplete = xSequence.bEntryComplete;
+    xFacts.bLadderEntryRunning = xSequence.bLadderEntryRunning;
+    xFacts.bLandingEnded = xSequence.bLandingEnded;
+    xFacts.bFallSequenceActive = xSequence.bFallSequenceActive;
+    xFacts.bSequenceEnded = xSequence.bSequenceEnded;
+    xFacts.bMeleeRunning = xSequence.bMeleeRunning;
+    xFacts.bNoDrop = xSequence.bNoDrop;
+    xFacts.bDropPrompt = xSequence.bDropPrompt;
+    if (xFacts.bEntryComplete)
+        xFacts.bCanHang = CanHang();
+    if (xFacts.eState == 2)
+        xFacts.bCanExit = CanExitTraversal(s_xTuning.xLedgePositionOffset);
+    if (ZT_Actor_InputHandler const* const pxInput = rxActor.GetInputHandler())
+    {
+        xFacts.bContextPressed = pxInput->GetControlMapValue(kuContextAction) > 0.0f;
+        xFacts.bDropPressed = pxInput->GetControlMapValue(kuDropAction) > 0.0f;
+    }
+    xFacts.fNow = Tolva_Timers::GetLocalScaledTime();
+    xFacts.fBodyY = rxActor.GetCurrentPosition().y;
+    TraversalStep const xStep = StepObstacleTraversal(xFacts);
+    if (xStep.bClearContextSlot)
+        m_axSlots[ACTIVATION_CONTEXT].eMove = MOVE_NONE;
+    if (xStep.iPrompt >= 0)
+        rxNeighbours.ShowActionPrompt(rxActor, xStep.iPrompt);
+    if (xStep.bChanged)
+        rxActor.SetObstacleTraversalState(static_cast<unsigned int>(xStep.eState));
+    if (xStep.bRefreshAdjacency)
+    {
+        rxActor.UpdateObstacleTraversalAttractorAdjacencies();
+        ZT_ClientActor_Neighbours::Get().RunDropSafetyCheck(rxActor);
+    }
+    if (xStep.bBeginFalling)
+        ZT_ClientActor_Neighbours::Get().BeginFalling(rxActor);
+    return xStep.bEndFrame;
+}
+
+bool ZT_Actor_MoveTestsHandler::RequestObstacleTraversalContinuation(ZT_ClientEntity_Actor& rxActor,
+                                                                     ZT_Actor_MoveTestsHandler_Neighbours::MoveRecord const& rxRecord,
+                                                                     bool bFlag)
+{
+    if (!TraversalStateChangeRequiresMessage(static_cast<int>(rxActor.GetTraversalState()), rxRecord.eTraversalState))
+        return false;
+    ZT_Actor_MoveTestsHandler_Neighbours::Get().RequestContinuation(rxActor, rxRecord, bFlag);
+    return true;
 }

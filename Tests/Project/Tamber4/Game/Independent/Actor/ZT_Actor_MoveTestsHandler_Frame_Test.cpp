@@ -73,11 +73,20 @@ struct RecordingNeighbours : ZT_Actor_MoveTestsHandler_Neighbours
         auHashes.push_back(uHash);
         axStarted.push_back(rxRecord);
     }
-    void RequestContinuation(ZT_ClientEntity_Actor&, MoveRecord const& rxRecord) override { axContinued.push_back(rxRecord); }
+    TraversalSequenceFacts GetTraversalSequenceFacts(ZT_ClientEntity_Actor const&) override { return xSequence; }
+    void ShowActionPrompt(ZT_ClientEntity_Actor&, int iPrompt) override { aiPrompts.push_back(iPrompt); }
+    void RequestContinuation(ZT_ClientEntity_Actor&, MoveRecord const& rxRecord, bool bFlag) override
+    {
+        axContinued.push_back(rxRecord);
+        abContinuedFlags.push_back(bFlag);
+    }
     bool bRunning = false;
     std::vector<unsigned int> auHashes;
     std::vector<MoveRecord> axStarted;
     std::vector<MoveRecord> axContinued;
+    std::vector<bool> abContinuedFlags;
+    TraversalSequenceFacts xSequence;
+    std::vector<int> aiPrompts;
 };
 
 class MoveTestsFrame : public ::testing::Test
@@ -365,6 +374,69 @@ TEST_F(MoveTestsFrame, TheControlStartsTheVaultAndLaddersStartByThemselves)
     xHandler.Update(xFacts);
     EXPECT_EQ(xNeighbours.axContinued.size(), 1u);
 }
+TEST_F(MoveTestsFrame, TheOwnersTraversalStepEndsTheFrameAndDropsAHangWithoutItsLedge)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4402);
+    Handler xHandler(&xActor);
+    RecordingNeighbours xNeighbours;
+    LoadAttractors({Vault(0.3f), {ZT_AttractorKind::kuLedge, {-1.0f, -2.0f, 3.0f}, {1.0f, -2.0f, 3.0f}, {0.0f, 0.0f, -1.0f}, 55}});
+    Handler::FrameFacts xFacts = Walking(true);
+    xHandler.UpdateActorData(xFacts);
+    xHandler.ThreadedUpdate(xFacts);
+    ASSERT_NE(xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_NONE);
+    // Hanging from the ledge with no room to climb out (no crouching box):
+    // the drop prompt, and the context slot is cleared.
+    xActor.SetTraversalAttractor(Tolva_Attractor_System::GetIndexFromID(55));
+    xActor.SetObstacleTraversalState(2);
+    xHandler.Update(xFacts);
+    EXPECT_EQ(xActor.GetTraversalState(), 2u);
+    EXPECT_EQ(xNeighbours.aiPrompts, std::vector<int>{35});
+    EXPECT_EQ(xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_NONE);
+    EXPECT_TRUE(xNeighbours.axStarted.empty());
+    // The ledge switched off: the hang drops and the frame ends there.
+    Tolva_Attractor_System::GetAttractor(Tolva_Attractor_System::GetIndexFromID(55))->SetEnabled(false);
+    xHandler.Update(xFacts);
+    EXPECT_EQ(xActor.GetTraversalState(), 8u);
+    EXPECT_TRUE(xNeighbours.axStarted.empty());
+    // A climb whose sequence ends puts the actor back on the ground, and the
+    // next frame starts the vault.
+    xActor.SetObstacleTraversalState(3);
+    xNeighbours.xSequence.bSequenceEnded = true;
+    xHandler.Update(xFacts);
+    EXPECT_EQ(xActor.GetTraversalState(), 0u);
+    EXPECT_TRUE(xNeighbours.axStarted.empty());
+    xNeighbours.xSequence.bSequenceEnded = false;
+    xHandler.ThreadedUpdate(xFacts);
+    xHandler.Update(xFacts);
+    EXPECT_EQ(xNeighbours.axStarted.size(), 1u);
+}
+
+TEST_F(MoveTestsFrame, ContinuationsGoOnlyWhenTheStateChangeNeedsTelling)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4403);
+    RecordingNeighbours xNeighbours;
+    ZT_Actor_MoveTestsHandler_Neighbours::MoveRecord xRecord;
+    xRecord.eTraversalState = 1;
+    // From the ground every change is told; from hanging to the climb not.
+    EXPECT_TRUE(Handler::RequestObstacleTraversalContinuation(xActor, xRecord, true));
+    xActor.SetObstacleTraversalState(2);
+    xRecord.eTraversalState = 3;
+    EXPECT_FALSE(Handler::RequestObstacleTraversalContinuation(xActor, xRecord, true));
+    xRecord.eTraversalState = 17;
+    EXPECT_TRUE(Handler::RequestObstacleTraversalContinuation(xActor, xRecord, false));
+    ASSERT_EQ(xNeighbours.axContinued.size(), 2u);
+    EXPECT_EQ(xNeighbours.abContinuedFlags, (std::vector<bool>{true, false}));
+    // A started move with the sequence running goes as a flagged
+    // continuation, or not at all.
+    xNeighbours.bRunning = true;
+    EXPECT_TRUE(Handler::StartMove(Handler::MOVE_FALL, &xActor, {}, {}, 0));
+    EXPECT_EQ(xNeighbours.axContinued.size(), 2u);
+    xActor.SetObstacleTraversalState(0);
+    EXPECT_TRUE(Handler::StartMove(Handler::MOVE_FALL, &xActor, {}, {}, 0));
+    EXPECT_EQ(xNeighbours.axContinued.size(), 3u);
+    EXPECT_TRUE(xNeighbours.abContinuedFlags.back());
+}
+
 // The melee search runs in the threaded step on the facts the main step
 // took (every client actor in list order), not while falling; a press of
 // the melee control asks the server for the slot's victim once, and not
