@@ -350,6 +350,15 @@ public:
         float fDelayedGrabTime = 0.0f;     // how long the fall has lasted
         int iTraversalAttractor = -1;      // the actor's traversal attractor (index)
         Tolva_Vector_3 xTargetMoveDirection;   // the direction the actor keeps for a falling climb
+        // The hang and ladder transitions: the actor's movement direction,
+        // its neighbouring traversal attractors (indexes, -1: none) and its
+        // ladder rungs and type.
+        Tolva_Vector_3 xActorMovement;
+        int iLeftAdjacent = -1;
+        int iRightAdjacent = -1;
+        int iLadderRung = 0;
+        int iLadderRungCount = 1;
+        int eLadderType = 0;
     };
     static FrameFacts GatherFrameFacts(ZT_ClientEntity_Actor const& rxActor);
     // The threaded step: the actor's facts, then the tests that fill the
@@ -872,6 +881,11 @@ private:
     void ProcessVault(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
     void ProcessLadder(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
     void ProcessLedge(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
+    // Moving while hanging or on a ladder: onto a ladder beside the ledge,
+    // off the ladder at its top or bottom, or onto a ledge beside it
+    // (ACTIVATION_AUTOMATIC).
+    void UpdateAdjacentTransitions(FrameFacts const& rxFacts);
+    void UpdateLadderTransitions(FrameFacts const& rxFacts, Tolva_Attractor_Compiled const& rxLadder, float fSideways);
     static void StepTraversalEntry(TraversalFacts const& rxFacts, TraversalStep& rxStep);
     static void StepTraversalHanging(TraversalFacts const& rxFacts, TraversalStep& rxStep);
     // Facing into a ledge from in front of it: the mantle and the climb.

@@ -80,10 +80,7 @@ Tolva_Vector_3 ClosestPointToRay(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 c
     return rxStart + xAxis * s;
 }
 
-bool IsLedgeKind(unsigned int uKind)
-{
-    return uKind == ZT_AttractorKind::kuLedge || uKind == ZT_AttractorKind::kuVaultLedge || uKind == ZT_AttractorKind::kuHangLedge;
-}
+bool IsLedgeKind(unsigned int uKind) { return ZT_Actor_Enums::IsEnvHookLedge(uKind); }
 
 struct VaultEndCallbackData
 {
@@ -168,6 +165,12 @@ ZT_Actor_MoveTestsHandler::FrameFacts ZT_Actor_MoveTestsHandler::GatherFrameFact
     xFacts.bIncapacitated = rxActor.IsDownIncapacitated();
     xFacts.iTraversalAttractor = rxActor.GetTraversalAttractor();
     xFacts.xTargetMoveDirection = rxActor.GetTargetMoveDirection();
+    xFacts.xActorMovement = rxActor.GetMovementDirection();
+    xFacts.iLeftAdjacent = rxActor.GetLeftAdjacentTraversalAttractor();
+    xFacts.iRightAdjacent = rxActor.GetRightAdjacentTraversalAttractor();
+    xFacts.iLadderRung = rxActor.GetLadderRung();
+    xFacts.iLadderRungCount = rxActor.GetLadderRungCount();
+    xFacts.eLadderType = rxActor.GetLadderType();
     if (ZT_Actor_InputHandler const* const pxInput = rxActor.GetInputHandler())
     {
         xFacts.bHasInputHandler = true;
@@ -231,16 +234,19 @@ void ZT_Actor_MoveTestsHandler::ThreadedUpdate(FrameFacts const& rxFacts)
         m_uCheckFlags = static_cast<unsigned char>(m_uCheckFlags | kuCheckMeleeDone);
     m_usExtraFaceFlags = 0;
     m_pxCurrentAttractor = nullptr;
-    if (!bContextAllowed || rxFacts.bOnTurret || rxFacts.bItemAimed)
-        return;
-    if (!IsMeleeCheckDone())
-        CheckMelee(m_xMeleeAttacker, m_axMeleeVictims.data(), static_cast<int>(m_axMeleeVictims.size()));
-    Tolva_Vector_3 xProbe = rxFacts.xFrame.xActorForward;
-    if (rxFacts.eTraversalState != 10 && rxFacts.eTraversalState != 11 && rxFacts.xRawMovement.MagnitudeSqd() >= 1e-6f)
-        xProbe = IntoCameraFrame(rxFacts.xRawMovement, rxFacts.xFrame.xCameraForward);
-    SetProbeDirection(xProbe);
-    if (rxFacts.eTraversalState != 14 && rxFacts.fHitPoints > 0.0f && !rxFacts.bTraversalSequenceQueued)
-        SearchAttractors(rxFacts);
+    if (bContextAllowed && !rxFacts.bOnTurret && !rxFacts.bItemAimed)
+    {
+        if (!IsMeleeCheckDone())
+            CheckMelee(m_xMeleeAttacker, m_axMeleeVictims.data(), static_cast<int>(m_axMeleeVictims.size()));
+        Tolva_Vector_3 xProbe = rxFacts.xFrame.xActorForward;
+        if (rxFacts.eTraversalState != 10 && rxFacts.eTraversalState != 11 && rxFacts.xRawMovement.MagnitudeSqd() >= 1e-6f)
+            xProbe = IntoCameraFrame(rxFacts.xRawMovement, rxFacts.xFrame.xCameraForward);
+        SetProbeDirection(xProbe);
+        if (rxFacts.eTraversalState != 14 && rxFacts.fHitPoints > 0.0f && !rxFacts.bTraversalSequenceQueued)
+            SearchAttractors(rxFacts);
+    }
+    if (rxFacts.xFrame.uMovementSpeed != ZT_MOVEMENTSPEED_IDLE)
+        UpdateAdjacentTransitions(rxFacts);
 }
 
 void ZT_Actor_MoveTestsHandler::SearchAttractors(FrameFacts const& rxFacts)
@@ -570,6 +576,12 @@ bool ZT_Actor_MoveTestsHandler::StartMove(int eMove, ZT_ClientEntity_Actor* pxAc
     case MOVE_VAULT_LONG: case MOVE_VAULT_TO_FALL_LONG:
         xRecord.uClass = kuTraversalRecordClass;
         break;
+    case MOVE_LADDER_OFF:
+        xRecord.uClass = kuLadderRecordClass;
+        xRecord.iRungCount = pxActor->GetLadderRungCount();
+        xRecord.iStartingRung = pxActor->GetLadderRung();
+        xRecord.eLadderType = pxActor->GetLadderType();
+        break;
     case MOVE_LADDER_ON: case MOVE_LADDER_GRAB: case MOVE_LEDGE_TO_LADDER:
     {
         xRecord.uClass = kuLadderRecordClass;
@@ -588,8 +600,8 @@ bool ZT_Actor_MoveTestsHandler::StartMove(int eMove, ZT_ClientEntity_Actor* pxAc
         break;
     }
     default:
-        // Ladder exits, bodies, cover, interactions, turrets and the other
-        // context moves are started by their own systems' requests.
+        // Bodies, cover, interactions, turrets and the other context moves
+        // are started by their own systems' requests.
         return false;
     }
     unsigned int const uSequence = pxActor->IsAIActor() ? kuAITraversalSequence : kuPlayerTraversalSequence;

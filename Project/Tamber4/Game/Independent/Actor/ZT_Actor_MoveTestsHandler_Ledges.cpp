@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ZT_Actor_MoveTestsHandler_Ledges_Local
@@ -98,6 +99,81 @@ bool ZT_Actor_MoveTestsHandler::CanHang() const
     Tolva_Vector_3 xFrom = m_xFrame.xPosition;
     xFrom.y -= kfHangProbeRaise;
     return DistanceToObject(xFrom, Tolva_Vector_3(0.0f, 1.0f, 0.0f), s_xTuning.fLedgeHangMinSpace) >= 999.0f;
+}
+
+void ZT_Actor_MoveTestsHandler::UpdateAdjacentTransitions(FrameFacts const& rxFacts)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Ledges_Local;
+    Tuning const& rxTuning = s_xTuning;
+    int const eState = rxFacts.eTraversalState;
+    if (eState != 2 && eState != 14)
+        return;
+    Tolva_Vector_3 const xRight = Horizontal(m_xFrame.xOrientation.GetColumn(0));
+    float const x = rxFacts.xActorMovement.Dot(xRight);
+    if (eState == 14)
+    {
+        if (Tolva_Attractor_Compiled const* const pxLadder = Tolva_Attractor_System::GetAttractor(rxFacts.iTraversalAttractor))
+            UpdateLadderTransitions(rxFacts, *pxLadder, x);
+        return;
+    }
+    int const iSide = x <= -0.2f ? rxFacts.iLeftAdjacent : (x >= 0.2f ? rxFacts.iRightAdjacent : -1);
+    Tolva_Attractor_Compiled const* const pxLadder = iSide >= 0 ? Tolva_Attractor_System::GetAttractor(iSide) : nullptr;
+    if (!pxLadder || !ZT_Actor_Enums::IsEnvHookLadder(pxLadder->GetTypeHash()))
+        return;
+    Tolva_Vector_3 xBelow = m_xFrame.xPosition;
+    xBelow.y += rxTuning.fLedgeToLadderTransitionVerticalDistance;
+    Tolva_Vector_3 xNearest;
+    Tolva_Vector_3 xOffset;
+    pxLadder->GetRelativePosition(xBelow, 0.0f, nullptr, &xNearest, nullptr, &xOffset, true);
+    if (std::fabs(xOffset.Dot(m_xFrame.xActorForward)) <= rxTuning.fLedgeToLadderTransitionHorizontalDistance)
+        SetSlot(ACTIVATION_AUTOMATIC, MOVE_LEDGE_TO_LADDER, xNearest, Horizontal(-pxLadder->GetNormal()), pxLadder->GetID());
+}
+
+void ZT_Actor_MoveTestsHandler::UpdateLadderTransitions(FrameFacts const& rxFacts, Tolva_Attractor_Compiled const& rxLadder, float fSideways)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Ledges_Local;
+    Tuning const& rxTuning = s_xTuning;
+    Tolva_Vector_3 const& rxPosition = m_xFrame.xPosition;
+    // The top end is the higher one (the second when level); the axis
+    // points up the ladder.
+    Tolva_Vector_3 xBottom = rxLadder.GetStart();
+    Tolva_Vector_3 xTop = rxLadder.GetEnd();
+    if (xBottom.y < xTop.y)
+        std::swap(xBottom, xTop);
+    Tolva_Vector_3 xUp = xTop - xBottom;
+    if (xUp.MagnitudeSqd() > 1e-12f)
+        xUp.Normalise();
+    int const iType = rxFacts.eLadderType == ZT_LADDER_TILTED ? 1 : 0;
+    Tolva_Vector_3 const xBottomExit = xBottom + xUp * rxTuning.afLadderBottomDistances[iType];
+    Tolva_Vector_3 const xTopExit = xTop - xUp * rxTuning.afLadderTopExitDistances[iType];
+    bool const bTilted = iType == ZT_LADDER_TILTED;
+    float const fAllowance = rxTuning.fAllowanceFromMetric;
+    bool const bAtTop = bTilted ? rxFacts.iLadderRung + 1 == rxFacts.iLadderRungCount : rxPosition.y - xTopExit.y <= fAllowance;
+    bool const bAtBottom = bTilted ? rxFacts.iLadderRung == 0 : xBottomExit.y - rxPosition.y <= fAllowance;
+    float const u = rxFacts.xActorMovement.Dot(xUp);
+    Tolva_Vector_3 const xFacing = Horizontal(-rxLadder.GetNormal());
+    if (bAtTop && u >= 0.2f && CanExitTraversal(Tolva_Vector_3(), &xTop))
+    {
+        SetSlot(ACTIVATION_AUTOMATIC, MOVE_LADDER_OFF, xTopExit, xFacing, rxLadder.GetID());
+        return;
+    }
+    if (bAtBottom && u <= -0.2f &&
+        DistanceToObject(rxPosition, Tolva_Vector_3(0.0f, 1.0f, 0.0f), 10.0f, nullptr, true) < rxTuning.afMaxStepDownDistances[iType])
+    {
+        SetSlot(ACTIVATION_AUTOMATIC, MOVE_LADDER_OFF, xBottomExit, xFacing, rxLadder.GetID());
+        return;
+    }
+    bool const bLeft = fSideways <= -0.866f;
+    int const iSide = bLeft ? rxFacts.iLeftAdjacent : (fSideways >= 0.866f ? rxFacts.iRightAdjacent : -1);
+    Tolva_Attractor_Compiled const* const pxLedge = iSide >= 0 ? Tolva_Attractor_System::GetAttractor(iSide) : nullptr;
+    if (!pxLedge || !ZT_Actor_Enums::IsEnvHookLedge(pxLedge->GetTypeHash()))
+        return;
+    Tolva_Vector_3 const xRight = Horizontal(m_xFrame.xOrientation.GetColumn(0));
+    float const fReach = rxTuning.fLedgeToLadderTransitionHorizontalDistance;
+    Tolva_Vector_3 xNearest;
+    pxLedge->GetRelativePosition(rxPosition + xRight * (bLeft ? -fReach : fReach), 0.0f, nullptr, &xNearest, nullptr, nullptr, true);
+    SetSlot(ACTIVATION_AUTOMATIC, bLeft ? MOVE_LADDER_TO_LEDGE_LEFT : MOVE_LADDER_TO_LEDGE_RIGHT, xNearest,
+            Horizontal(-pxLedge->GetNormal()), rxLadder.GetID());
 }
 
 void ZT_Actor_MoveTestsHandler::StepTraversalEntry(TraversalFacts const& rxFacts, TraversalStep& rxStep)

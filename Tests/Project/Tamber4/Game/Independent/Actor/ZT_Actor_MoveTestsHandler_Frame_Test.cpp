@@ -374,6 +374,73 @@ TEST_F(MoveTestsFrame, TheControlStartsTheVaultAndLaddersStartByThemselves)
     xHandler.Update(xFacts);
     EXPECT_EQ(xNeighbours.axContinued.size(), 1u);
 }
+TEST_F(MoveTestsFrame, HangAndLadderTransitionsToTheirNeighbours)
+{
+    // The 4 m ladder at z = 0.5 (exits 0.375 up from its foot and 1.89 down
+    // from its top), a ledge 2 m up to its right and a ladder to the right
+    // of a hanging actor; no walls but the floor (when asked).
+    struct Case
+    {
+        char const* szName;
+        int eState;
+        Tolva_Vector_3 xPosition;
+        Tolva_Vector_3 xMovement;   // y down: (0, -1, 0) climbs
+        bool bFloor;
+        bool bBlockAtTop;
+        unsigned int uSpeed;
+        int eMove;
+        Tolva_Vector_3 xSlot;
+    };
+    Tolva_Vector_3 const xUp(0.0f, -1.0f, 0.0f);
+    Tolva_Vector_3 const xDown(0.0f, 1.0f, 0.0f);
+    Tolva_Vector_3 const xRightward(1.0f, 0.0f, 0.0f);
+    unsigned int const uWalk = ZT_MOVEMENTSPEED_WALK;
+    Case const axCases[] = {
+        {"top, climbing", 14, {0.0f, -2.11f, 0.0f}, xUp, true, false, uWalk, Handler::MOVE_LADDER_OFF, {0.0f, -2.11f, 0.5f}},
+        {"top, no room", 14, {0.0f, -2.11f, 0.0f}, xUp, true, true, uWalk, Handler::MOVE_NONE, {}},
+        {"top, going down", 14, {0.0f, -2.11f, 0.0f}, xDown, true, false, uWalk, Handler::MOVE_NONE, {}},
+        {"top, idle", 14, {0.0f, -2.11f, 0.0f}, xUp, true, false, ZT_MOVEMENTSPEED_IDLE, Handler::MOVE_NONE, {}},
+        {"middle, climbing", 14, {0.0f, -1.5f, 0.0f}, xUp, true, false, uWalk, Handler::MOVE_NONE, {}},
+        {"bottom, going down", 14, {0.0f, -0.375f, 0.0f}, xDown, true, false, uWalk, Handler::MOVE_LADDER_OFF, {0.0f, -0.375f, 0.5f}},
+        {"bottom, no floor near", 14, {0.0f, -0.375f, 0.0f}, xDown, false, false, uWalk, Handler::MOVE_NONE, {}},
+        {"middle, to the ledge", 14, {0.0f, -2.0f, 0.0f}, xRightward, true, false, uWalk, Handler::MOVE_LADDER_TO_LEDGE_RIGHT,
+         {0.75f, -2.0f, 0.5f}},
+        {"hanging, to the ladder", 2, {-0.8f, -2.0f, 0.0f}, xRightward, true, false, uWalk, Handler::MOVE_LEDGE_TO_LADDER,
+         {0.0f, -0.95f, 0.5f}},
+        {"hanging, the other way", 2, {-0.8f, -2.0f, 0.0f}, -xRightward, true, false, uWalk, Handler::MOVE_NONE, {}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        World xWorld;
+        if (rxCase.bFloor)
+            xWorld.AddFloor();
+        if (rxCase.bBlockAtTop)
+            xWorld.Add({-1.0f, -5.0f, 0.0f}, {1.0f, -4.2f, 1.0f});
+        xWorld.SetBox(Handler::kuAICrouchingBox, {{-0.3f, -1.4f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        LoadAttractors({Ladder(0.5f, 22), {ZT_AttractorKind::kuLedge, {0.5f, -2.0f, 0.5f}, {2.0f, -2.0f, 0.5f}, {0.0f, 0.0f, -1.0f}, 66}});
+        Handler::FrameFacts xFacts = Walking(false);
+        xFacts.xRawMovement = Tolva_Vector_3();
+        xFacts.xFrame.xPosition = rxCase.xPosition;
+        xFacts.xFrame.uMovementSpeed = rxCase.uSpeed;
+        xFacts.eTraversalState = rxCase.eState;
+        xFacts.xActorMovement = rxCase.xMovement;
+        int const iLadder = Tolva_Attractor_System::GetIndexFromID(22);
+        xFacts.iTraversalAttractor = rxCase.eState == 14 ? iLadder : -1;
+        xFacts.iRightAdjacent = rxCase.eState == 14 ? Tolva_Attractor_System::GetIndexFromID(66) : iLadder;
+        xFacts.iLadderRungCount = 5;
+        Frame(xFacts);
+        Handler::Slot const& rxSlot = m_xHandler.GetSlot(Handler::ACTIVATION_AUTOMATIC);
+        EXPECT_EQ(rxSlot.eMove, rxCase.eMove) << rxCase.szName;
+        if (rxCase.eMove != Handler::MOVE_NONE)
+        {
+            EXPECT_NEAR((rxSlot.xPosition - rxCase.xSlot).Magnitude(), 0.0f, 1e-3f) << rxCase.szName;
+            EXPECT_EQ(rxSlot.uAttractorId, 22u) << rxCase.szName;
+            EXPECT_NEAR(rxSlot.xDirection.z, 1.0f, 1e-4f) << rxCase.szName;
+        }
+        Tolva_Attractor_System::Reset();
+    }
+}
+
 TEST_F(MoveTestsFrame, TheOwnersTraversalStepEndsTheFrameAndDropsAHangWithoutItsLedge)
 {
     ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4402);
