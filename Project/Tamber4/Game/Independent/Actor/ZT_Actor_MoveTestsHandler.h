@@ -412,6 +412,7 @@ public:
     static bool StartMove(int eMove, ZT_ClientEntity_Actor* pxActor, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection,
                           unsigned int uAttractorId);
     int GetLastStartedMove() const { return m_eLastStartedMove; }
+    void ResetLastStartedMove() { m_eLastStartedMove = MOVE_NONE; }
     // Moves started since start-up (the per-second line).
     static unsigned int GetNumMovesStarted();
     // Puts a candidate in a slot.

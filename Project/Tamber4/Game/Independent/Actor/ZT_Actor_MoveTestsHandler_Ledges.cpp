@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
@@ -364,4 +365,10 @@ bool ZT_Actor_MoveTestsHandler::RequestObstacleTraversalContinuation(ZT_ClientEn
         return false;
     ZT_Actor_MoveTestsHandler_Neighbours::Get().RequestContinuation(rxActor, rxRecord, bFlag);
     return true;
+}
+
+void ZT_ClientActor_TraversalNeighbours::ResetLastStartedMove(ZT_ClientEntity_Actor& rxActor)
+{
+    if (auto* const pxHandler = dynamic_cast<ZT_Actor_MoveTestsHandler*>(rxActor.GetHandler(ZT_ClientActor_HandlerKind::MoveTests)))
+        pxHandler->ResetLastStartedMove();
 }

@@ -478,6 +478,27 @@ TEST_F(MoveTestsFrame, TheOwnersTraversalStepEndsTheFrameAndDropsAHangWithoutIts
     EXPECT_EQ(xNeighbours.axStarted.size(), 1u);
 }
 
+TEST_F(MoveTestsFrame, ATraversalStateChangeForgetsTheLastStartedMove)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4404);
+    xActor.SetLocalPlayer(true);
+    xActor.MakePlayer(1004);
+    auto* const pxHandler = dynamic_cast<Handler*>(xActor.GetHandler(ZT_ClientActor_HandlerKind::MoveTests));
+    ASSERT_NE(pxHandler, nullptr);
+    RecordingNeighbours xNeighbours;
+    LoadAttractors({Vault()});
+    Handler::FrameFacts const xFacts = Walking(true);
+    pxHandler->UpdateActorData(xFacts);
+    pxHandler->ThreadedUpdate(xFacts);
+    pxHandler->Update(xFacts);
+    ASSERT_EQ(pxHandler->GetLastStartedMove(), Handler::MOVE_VAULT_LONG);
+    xActor.SetObstacleTraversalState(0);
+    EXPECT_EQ(pxHandler->GetLastStartedMove(), Handler::MOVE_VAULT_LONG);
+    xActor.SetObstacleTraversalState(7);
+    EXPECT_EQ(pxHandler->GetLastStartedMove(), Handler::MOVE_NONE);
+    xActor.PreDestructionShutdown();
+}
+
 TEST_F(MoveTestsFrame, ContinuationsGoOnlyWhenTheStateChangeNeedsTelling)
 {
     ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4403);
