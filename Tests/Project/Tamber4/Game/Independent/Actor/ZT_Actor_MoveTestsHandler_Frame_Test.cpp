@@ -625,7 +625,7 @@ TEST(ZT_Actor_MoveTestsHandler_Tuning, BlueprintsGiveTheirValuesOrTheDefaultsOnc
     };
     // Blueprint A with three values; B with a ladder bottom distance.
     Make(0x090A20D2u, {{0x0A76A653u, 0.9f}, {0x5940381Du, 60.0f}, {0x59B3DB3Cu, 0.25f}});
-    Make(0xCB825BC4u, {{0x64A613D2u, 0.5f}});
+    Make(0xCB825BC4u, {{0x64A613D2u, 0.5f}, {0xDB6FE4FBu, 0.7f}});
     Handler::Initialise(false);
     Handler::Tuning const& rx = Handler::GetTuning();
     EXPECT_FLOAT_EQ(rx.fLookAheadDistance, 0.9f);
@@ -641,6 +641,10 @@ TEST(ZT_Actor_MoveTestsHandler_Tuning, BlueprintsGiveTheirValuesOrTheDefaultsOnc
     EXPECT_FLOAT_EQ(rx.afLadderBottomDistances[0], 0.375f);
     EXPECT_FLOAT_EQ(rx.afLadderBottomDistances[1], 0.5f);
     EXPECT_FLOAT_EQ(rx.fMinTimeBeforeGrab, 1.0f);
+    EXPECT_FLOAT_EQ(rx.fMinClimbHeight, 1.5f);
+    EXPECT_FLOAT_EQ(rx.fMantleMinHeight, 0.3f);
+    EXPECT_FLOAT_EQ(rx.afMaxStepDownDistances[0], 0.5f);
+    EXPECT_FLOAT_EQ(rx.afMaxStepDownDistances[1], 0.7f);
     // Read once: a second reading needs force.
     Tolva_Blueprint_System::DestroyType(kuType);
     ASSERT_NE(Tolva_Blueprint_System::CreateType(kuType), nullptr);
