@@ -15,6 +15,7 @@
 // Threads: the tables are constant, the tuning is read on the main thread
 // (when the first handler is made); a handler's threaded step runs on the
 // actor's worker, its main step on the main thread.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -146,6 +147,15 @@ public:
         Tolva_Vector_3 xHooksDetectMax;
         float afLadderTopExitDistances[kiNumLadderTypes] = {1.89f, 1.89f};
         float afLadderSingleStepDistances[kiNumLadderTypes] = {0.389f, 0.389f};
+        // Mantles, climbs and hangs; the in-air and exit-box values are fixed.
+        float fMinClimbHeight = 1.6f;
+        float fLedgeHangMinSpace = 2.0f;
+        float fMantleMinHeight = 0.3f;
+        float afMaxStepDownDistances[kiNumLadderTypes] = {0.5f, 0.5f};
+        float fInAirClimbHeight = 1.5f;
+        float fInAirLedgeHangMinSpace = 1.0f;
+        float fInAirMantleMinHeight = 0.6f;
+        float fExitTestBBScaleFactor = 0.05f;
     };
     static Tuning const& GetTuning() { return s_xTuning; }
     // Takes the values the tuning blueprints gave (main thread, before any
@@ -195,6 +205,62 @@ public:
         // True when the fall should become a landing.
         bool Update(float fNow, float fBodyY);
     };
+
+    // -- The player's traversal state machine, one step a frame. What the
+    // actor, its attractor, its sequences and its controls tell the step.
+    struct TraversalFacts
+    {
+        int eState = 0;                      // ZT_ACTOR_OBSTACLETRAVERSAL_MOVEMENTSTATE
+        bool bBlocked = false;
+        bool bAttractorUsable = false;       // the traversal attractor exists and is enabled
+        bool bAttractorIsLadder = false;     // it exists and is a ladder kind
+        bool bAttractorIsVaultLedge = false;
+        // Entries (1, 4, 6, 18, 19): the traversal sequence is the layer's
+        // current, playing one, carries its transition flag once placed and
+        // no flag is pending.
+        bool bEntryComplete = false;
+        bool bCanHang = true;                // CanHang() where the entry ends
+        bool bLadderEntryRunning = false;    // 13, 16, 17
+        bool bLandingEnded = false;          // 12: the landing's end flag
+        bool bFallSequenceActive = false;    // an active traversal sequence with its fall flags
+        bool bSequenceEnded = false;         // the active sequence's end flag
+        bool bMeleeRunning = false;          // 20
+        bool bCanExit = false;               // 2: CanExitTraversal with the ledge offset
+        bool bContextPressed = false;        // action 37
+        bool bDropPressed = false;           // action 99
+        bool bNoDrop = false;
+        bool bDropPrompt = false;            // 14: the actor's drop-prompt flag
+        float fNow = 0.0f;                   // local scaled time
+        float fBodyY = 0.0f;
+    };
+    struct TraversalStep
+    {
+        int eState = 0;
+        bool bChanged = false;
+        bool bEndFrame = false;              // the frame's move tests end here
+        int iPrompt = -1;                    // the HUD action prompt (3 climb, 35 drop)
+        bool bInputConsumed = false;
+        bool bFallingUpdate = false;         // the actor's falling update runs
+        bool bBeginFalling = false;
+        bool bDelayedGrab = false;           // leaving a leap: the fall grabs late
+        bool bRefreshAdjacency = false;      // adjacent attractors and drop safety
+        bool bClearContextSlot = false;      // hanging with the exit blocked
+    };
+    // The step: the new state and what the caller does about it. The
+    // falling backstop is sampled while falling and reset in every other
+    // state.
+    TraversalStep StepObstacleTraversal(TraversalFacts const& rxFacts);
+    // The owner's step (the main update): its state, attractor, sequences
+    // and controls in, the new state, prompts, neighbours and falls out.
+    // True when the frame's move tests end here.
+    bool UpdateObstacleTraversalInteractions(bool bBlocked);
+    // A move's record for the actor's running traversal sequence: handed on
+    // (and told to the other machines) only when the change from the
+    // actor's state to the record's needs a message; true when it was.
+    static bool RequestObstacleTraversalContinuation(ZT_ClientEntity_Actor& rxActor,
+                                                     ZT_Actor_MoveTestsHandler_Neighbours::MoveRecord const& rxRecord, bool bFlag);
+    FallingBackstop const& GetFallingBackstop() const { return m_xFallingBackstop; }
+    void ResetFallingBackstopData() { m_xFallingBackstop.Reset(); }
 
     // -- Movement limits.
     // The speed a move in a direction keeps after the actor's box was swept
@@ -282,6 +348,17 @@ public:
         bool bTraversalSequenceQueued = false;
         bool bIncapacitated = false;
         float fDelayedGrabTime = 0.0f;     // how long the fall has lasted
+        int iTraversalAttractor = -1;      // the actor's traversal attractor (index)
+        Tolva_Vector_3 xTargetMoveDirection;   // the direction the actor keeps for a falling climb
+        // The hang and ladder transitions: the actor's movement direction,
+        // its neighbouring traversal attractors (indexes, -1: none) and its
+        // ladder rungs and type.
+        Tolva_Vector_3 xActorMovement;
+        int iLeftAdjacent = -1;
+        int iRightAdjacent = -1;
+        int iLadderRung = 0;
+        int iLadderRungCount = 1;
+        int eLadderType = 0;
     };
     static FrameFacts GatherFrameFacts(ZT_ClientEntity_Actor const& rxActor);
     // The threaded step: the actor's facts, then the tests that fill the
@@ -312,6 +389,13 @@ public:
     // on the ground the leap and the step down to hang.
     void ProcessAttractorResults(AttractorCallbackData const& rxData, FrameFacts const& rxFacts);
     Tolva_Attractor_Compiled const* GetCurrentAttractor() const { return m_pxCurrentAttractor; }
+    // Whether the AI crouching box, shrunk on every side by the exit-test
+    // scale and turned along the actor's forward, is free of the world at a
+    // position (the actor's own by default) less the offset in that frame.
+    bool CanExitTraversal(Tolva_Vector_3 const& rxOffset, Tolva_Vector_3 const* pxPosition = nullptr) const;
+    // Whether a probe down from 1.1 above the actor meets nothing within
+    // the hang's room.
+    bool CanHang() const;
     // Whether the actor reaches the attractor's point: a step before it along
     // its normal, swept to with the actor's box.
     bool IsEnvHookAccessible(Tolva_Vector_3 const& rxNormal, Tolva_Vector_3 const& rxOffset) const;
@@ -328,6 +412,7 @@ public:
     static bool StartMove(int eMove, ZT_ClientEntity_Actor* pxActor, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection,
                           unsigned int uAttractorId);
     int GetLastStartedMove() const { return m_eLastStartedMove; }
+    void ResetLastStartedMove() { m_eLastStartedMove = MOVE_NONE; }
     // Moves started since start-up (the per-second line).
     static unsigned int GetNumMovesStarted();
     // Puts a candidate in a slot.
@@ -797,6 +882,15 @@ private:
     void ProcessVault(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
     void ProcessLadder(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
     void ProcessLedge(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
+    // Moving while hanging or on a ladder: onto a ladder beside the ledge,
+    // off the ladder at its top or bottom, or onto a ledge beside it
+    // (ACTIVATION_AUTOMATIC).
+    void UpdateAdjacentTransitions(FrameFacts const& rxFacts);
+    void UpdateLadderTransitions(FrameFacts const& rxFacts, Tolva_Attractor_Compiled const& rxLadder, float fSideways);
+    static void StepTraversalEntry(TraversalFacts const& rxFacts, TraversalStep& rxStep);
+    static void StepTraversalHanging(TraversalFacts const& rxFacts, TraversalStep& rxStep);
+    // Facing into a ledge from in front of it: the mantle and the climb.
+    void ProcessLedgeClimb(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal, float fHeight);
 
     // The melee search's steps: the origin the attacker strikes from (false
     // when a ladder gives none), whether the sweep towards the victim along
@@ -822,6 +916,7 @@ private:
     MeleeAttacker m_xMeleeAttacker;
     std::vector<MeleeVictim> m_axMeleeVictims;
 
+    FallingBackstop m_xFallingBackstop;
     unsigned int m_uAccessibleBodyGuid = 999;
     float m_fAccessibleBodyDistance = 1e30f;
 

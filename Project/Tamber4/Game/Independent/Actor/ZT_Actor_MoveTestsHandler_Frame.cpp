@@ -80,10 +80,7 @@ Tolva_Vector_3 ClosestPointToRay(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 c
     return rxStart + xAxis * s;
 }
 
-bool IsLedgeKind(unsigned int uKind)
-{
-    return uKind == ZT_AttractorKind::kuLedge || uKind == ZT_AttractorKind::kuVaultLedge || uKind == ZT_AttractorKind::kuHangLedge;
-}
+bool IsLedgeKind(unsigned int uKind) { return ZT_Actor_Enums::IsEnvHookLedge(uKind); }
 
 struct VaultEndCallbackData
 {
@@ -166,6 +163,14 @@ ZT_Actor_MoveTestsHandler::FrameFacts ZT_Actor_MoveTestsHandler::GatherFrameFact
     xFacts.eTraversalState = static_cast<int>(rxActor.GetTraversalState());
     xFacts.fHitPoints = rxActor.GetHealth();
     xFacts.bIncapacitated = rxActor.IsDownIncapacitated();
+    xFacts.iTraversalAttractor = rxActor.GetTraversalAttractor();
+    xFacts.xTargetMoveDirection = rxActor.GetTargetMoveDirection();
+    xFacts.xActorMovement = rxActor.GetMovementDirection();
+    xFacts.iLeftAdjacent = rxActor.GetLeftAdjacentTraversalAttractor();
+    xFacts.iRightAdjacent = rxActor.GetRightAdjacentTraversalAttractor();
+    xFacts.iLadderRung = rxActor.GetLadderRung();
+    xFacts.iLadderRungCount = rxActor.GetLadderRungCount();
+    xFacts.eLadderType = rxActor.GetLadderType();
     if (ZT_Actor_InputHandler const* const pxInput = rxActor.GetInputHandler())
     {
         xFacts.bHasInputHandler = true;
@@ -229,16 +234,19 @@ void ZT_Actor_MoveTestsHandler::ThreadedUpdate(FrameFacts const& rxFacts)
         m_uCheckFlags = static_cast<unsigned char>(m_uCheckFlags | kuCheckMeleeDone);
     m_usExtraFaceFlags = 0;
     m_pxCurrentAttractor = nullptr;
-    if (!bContextAllowed || rxFacts.bOnTurret || rxFacts.bItemAimed)
-        return;
-    if (!IsMeleeCheckDone())
-        CheckMelee(m_xMeleeAttacker, m_axMeleeVictims.data(), static_cast<int>(m_axMeleeVictims.size()));
-    Tolva_Vector_3 xProbe = rxFacts.xFrame.xActorForward;
-    if (rxFacts.eTraversalState != 10 && rxFacts.eTraversalState != 11 && rxFacts.xRawMovement.MagnitudeSqd() >= 1e-6f)
-        xProbe = IntoCameraFrame(rxFacts.xRawMovement, rxFacts.xFrame.xCameraForward);
-    SetProbeDirection(xProbe);
-    if (rxFacts.eTraversalState != 14 && rxFacts.fHitPoints > 0.0f && !rxFacts.bTraversalSequenceQueued)
-        SearchAttractors(rxFacts);
+    if (bContextAllowed && !rxFacts.bOnTurret && !rxFacts.bItemAimed)
+    {
+        if (!IsMeleeCheckDone())
+            CheckMelee(m_xMeleeAttacker, m_axMeleeVictims.data(), static_cast<int>(m_axMeleeVictims.size()));
+        Tolva_Vector_3 xProbe = rxFacts.xFrame.xActorForward;
+        if (rxFacts.eTraversalState != 10 && rxFacts.eTraversalState != 11 && rxFacts.xRawMovement.MagnitudeSqd() >= 1e-6f)
+            xProbe = IntoCameraFrame(rxFacts.xRawMovement, rxFacts.xFrame.xCameraForward);
+        SetProbeDirection(xProbe);
+        if (rxFacts.eTraversalState != 14 && rxFacts.fHitPoints > 0.0f && !rxFacts.bTraversalSequenceQueued)
+            SearchAttractors(rxFacts);
+    }
+    if (rxFacts.xFrame.uMovementSpeed != ZT_MOVEMENTSPEED_IDLE)
+        UpdateAdjacentTransitions(rxFacts);
 }
 
 void ZT_Actor_MoveTestsHandler::SearchAttractors(FrameFacts const& rxFacts)
@@ -408,9 +416,12 @@ void ZT_Actor_MoveTestsHandler::ProcessLedge(AttractorCallbackData const& rxData
     float const s = xBack.Dot(rxNormal);
     float const fHorizontal = xBack.Magnitude();
     float const h = rxPosition.y - rxPoint.y;
-    // Facing into the ledge: the mantle and the climb (not built here).
     if (c <= -rxTuning.fCosineLedgeHookFacingAngle)
+    {
+        if (s >= 0.0f)
+            ProcessLedgeClimb(rxData, rxFacts, rxNormal, h);
         return;
+    }
     if ((rxFacts.eTraversalState != 0 && rxFacts.eTraversalState != 12) || std::fabs(h) > 2.0f * rxTuning.fAllowanceFromMetric ||
         (s < 0.0f && fHorizontal > 1.0f))
         return;
@@ -516,6 +527,8 @@ void ZT_Actor_MoveTestsHandler::Update(FrameFacts const& rxFacts)
     if (!rxFacts.bHasInputHandler)
         return;
     m_bIncapacitated = rxFacts.bIncapacitated;
+    if (UpdateObstacleTraversalInteractions(false))
+        return;
     if (rxFacts.bMeleePressed)
         RequestMelee();
     if (ZT_Actor_MoveTestsHandler_Frame_Local::IsAirborne(rxFacts.eTraversalState) || rxFacts.bContextHeld)
@@ -563,6 +576,12 @@ bool ZT_Actor_MoveTestsHandler::StartMove(int eMove, ZT_ClientEntity_Actor* pxAc
     case MOVE_VAULT_LONG: case MOVE_VAULT_TO_FALL_LONG:
         xRecord.uClass = kuTraversalRecordClass;
         break;
+    case MOVE_LADDER_OFF:
+        xRecord.uClass = kuLadderRecordClass;
+        xRecord.iRungCount = pxActor->GetLadderRungCount();
+        xRecord.iStartingRung = pxActor->GetLadderRung();
+        xRecord.eLadderType = pxActor->GetLadderType();
+        break;
     case MOVE_LADDER_ON: case MOVE_LADDER_GRAB: case MOVE_LEDGE_TO_LADDER:
     {
         xRecord.uClass = kuLadderRecordClass;
@@ -581,13 +600,13 @@ bool ZT_Actor_MoveTestsHandler::StartMove(int eMove, ZT_ClientEntity_Actor* pxAc
         break;
     }
     default:
-        // Ladder exits, bodies, cover, interactions, turrets and the other
-        // context moves are started by their own systems' requests.
+        // Bodies, cover, interactions, turrets and the other context moves
+        // are started by their own systems' requests.
         return false;
     }
     unsigned int const uSequence = pxActor->IsAIActor() ? kuAITraversalSequence : kuPlayerTraversalSequence;
     if (rxNeighbours.IsSequenceRunning(*pxActor, uSequence))
-        rxNeighbours.RequestContinuation(*pxActor, xRecord);
+        RequestObstacleTraversalContinuation(*pxActor, xRecord, true);
     else
         rxNeighbours.StartSequence(*pxActor, uSequence, xRecord);
     return true;

@@ -42,8 +42,26 @@ public:
     // Starts the sequence with the record (queued, not interrupting, no
     // target).
     virtual void StartSequence(ZT_ClientEntity_Actor&, unsigned int /*uSequenceHash*/, MoveRecord const&) {}
-    // Hands the record to the running traversal sequence.
-    virtual void RequestContinuation(ZT_ClientEntity_Actor&, MoveRecord const&) {}
+    // Hands the record to the running traversal sequence, which processes
+    // it locally, and sends the continuation message (0x8124, reliable, the
+    // actor's guid, flag bit 0 as asked) to the other machines.
+    virtual void RequestContinuation(ZT_ClientEntity_Actor&, MoveRecord const&, bool /*bFlag*/) {}
+    // What the traversal state machine reads of the actor's sequences and
+    // the HUD it prompts on (neutral: nothing playing, nothing ended, drops
+    // allowed, no drop prompt; prompts go nowhere).
+    struct TraversalSequenceFacts
+    {
+        bool bEntryComplete = false;        // the entry sequence current, playing, placed, nothing pending
+        bool bLadderEntryRunning = false;
+        bool bLandingEnded = false;
+        bool bFallSequenceActive = false;   // a traversal sequence with its fall flags
+        bool bSequenceEnded = false;
+        bool bMeleeRunning = false;
+        bool bNoDrop = false;
+        bool bDropPrompt = false;
+    };
+    virtual TraversalSequenceFacts GetTraversalSequenceFacts(ZT_ClientEntity_Actor const&) { return {}; }
+    virtual void ShowActionPrompt(ZT_ClientEntity_Actor&, int /*iPrompt*/) {}
     // Sends the body-control message (0x813B) reliably from the actor to
     // the body over the network (the default does so).
     virtual void SendBodyControl(ZT_ClientEntity_Actor& rxActor, unsigned int uBodyGuid, unsigned char const (&raucPayload)[12]);

@@ -48,7 +48,10 @@ void ReadBlueprintA(Tolva_Blueprint const& rxA, ZT_Actor_MoveTestsHandler::Tunin
     rx.fObjectDetectionBoxesDepth = Read(rxA, 0xC6CCB624u, 0.0f);
     rx.fLookAheadDistance = Read(rxA, 0x0A76A653u, 0.0f);
     rx.fClimbHeight = Read(rxA, 0x2F215C99u, 3.0f);
+    rx.fMinClimbHeight = Read(rxA, 0xD3E06668u, 1.5f);
     rx.fMantleVaultHeight = Read(rxA, 0xDCB95A46u, 1.0f);
+    rx.fLedgeHangMinSpace = Read(rxA, 0x6358FD8Bu, 2.0f);
+    rx.fMantleMinHeight = Read(rxA, 0x7D5B7620u, 0.3f);
     rx.fMinVaultThickness = Read(rxA, 0xF2D41E7Au, 0.0f);
     rx.fMaxVaultThickness = Read(rxA, 0x8635EF0Cu, 0.0f);
     rx.fMaxAtWindowThickness = Read(rxA, 0xC12D28FDu, 0.0f);
@@ -98,6 +101,7 @@ void ReadBlueprintB(Tolva_Blueprint const& rxB, ZT_Actor_MoveTestsHandler::Tunin
     static constexpr unsigned int kauTopEnter[2] = {0x83D76834u, 0x13C39034u};
     static constexpr unsigned int kauTopExit[2] = {0x5409AEF8u, 0x81F886F8u};
     static constexpr unsigned int kauStep[2] = {0xE3A844AFu, 0x4AC31CAFu};
+    static constexpr unsigned int kauStepDown[2] = {0xEDD7BCFBu, 0xDB6FE4FBu};
     for (int i = 0; i < ZT_Actor_MoveTestsHandler::kiNumLadderTypes; ++i)
     {
         ReadVector(rxB, kauTargetOffsets[i], rx.axLadderTargetOffsets[i]);
@@ -105,6 +109,7 @@ void ReadBlueprintB(Tolva_Blueprint const& rxB, ZT_Actor_MoveTestsHandler::Tunin
         rx.afLadderTopEnterDistances[i] = Read(rxB, kauTopEnter[i], rx.afLadderTopEnterDistances[i]);
         rx.afLadderTopExitDistances[i] = Read(rxB, kauTopExit[i], rx.afLadderTopExitDistances[i]);
         rx.afLadderSingleStepDistances[i] = Read(rxB, kauStep[i], rx.afLadderSingleStepDistances[i]);
+        rx.afMaxStepDownDistances[i] = Read(rxB, kauStepDown[i], rx.afMaxStepDownDistances[i]);
     }
     rx.fLedgeToLadderTransitionHorizontalDistance = Read(rxB, 0x6B00CB20u, rx.fLedgeToLadderTransitionHorizontalDistance);
     rx.fLedgeToLadderTransitionVerticalDistance = Read(rxB, 0x38833572u, rx.fLedgeToLadderTransitionVerticalDistance);

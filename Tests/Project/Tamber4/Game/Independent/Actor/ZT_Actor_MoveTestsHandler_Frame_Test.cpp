@@ -73,11 +73,20 @@ struct RecordingNeighbours : ZT_Actor_MoveTestsHandler_Neighbours
         auHashes.push_back(uHash);
         axStarted.push_back(rxRecord);
     }
-    void RequestContinuation(ZT_ClientEntity_Actor&, MoveRecord const& rxRecord) override { axContinued.push_back(rxRecord); }
+    TraversalSequenceFacts GetTraversalSequenceFacts(ZT_ClientEntity_Actor const&) override { return xSequence; }
+    void ShowActionPrompt(ZT_ClientEntity_Actor&, int iPrompt) override { aiPrompts.push_back(iPrompt); }
+    void RequestContinuation(ZT_ClientEntity_Actor&, MoveRecord const& rxRecord, bool bFlag) override
+    {
+        axContinued.push_back(rxRecord);
+        abContinuedFlags.push_back(bFlag);
+    }
     bool bRunning = false;
     std::vector<unsigned int> auHashes;
     std::vector<MoveRecord> axStarted;
     std::vector<MoveRecord> axContinued;
+    std::vector<bool> abContinuedFlags;
+    TraversalSequenceFacts xSequence;
+    std::vector<int> aiPrompts;
 };
 
 class MoveTestsFrame : public ::testing::Test
@@ -263,6 +272,62 @@ TEST_F(MoveTestsFrame, StepDownToHangByTheDropAndTheSpeed)
     }
 }
 
+TEST_F(MoveTestsFrame, MantleAndClimbByTheHeightTheRoomAndTheGround)
+{
+    // A wall 0.5 m ahead (z 0.5 to 2) whose top edge, fHeight above the
+    // actor, carries a ledge facing it; the actor goes at it (+z).
+    struct Case
+    {
+        char const* szName;
+        float fHeight;
+        unsigned int uKind;
+        bool bCeiling;      // a slab over the top: no room to stand up
+        int eState;         // 0 on the ground, 10 leaping
+        bool bFloor;        // a floor at the actor's feet
+        bool bOwnAttractor; // the ledge is the actor's traversal attractor
+        int eMove;
+    };
+    unsigned int const uLedge = ZT_AttractorKind::kuLedge;
+    unsigned int const uVaultLedge = ZT_AttractorKind::kuVaultLedge;
+    Case const axCases[] = {
+        {"mantle", 1.2f, uLedge, false, 0, true, false, Handler::MOVE_MANTLE_ON},
+        {"mantle, no room", 1.2f, uLedge, true, 0, true, false, Handler::MOVE_NONE},
+        {"mantle, vault ledge", 1.2f, uVaultLedge, false, 0, true, false, Handler::MOVE_NONE},
+        {"climb", 1.8f, uLedge, false, 0, true, false, Handler::MOVE_CLIMB_UP},
+        {"climb, no room", 1.8f, uLedge, true, 0, true, false, Handler::MOVE_CLIMB_UP},
+        {"climb, vault ledge", 1.8f, uVaultLedge, false, 0, true, false, Handler::MOVE_CLIMB_UP},
+        {"in the air, climb", 1.2f, uLedge, false, 10, false, false, Handler::MOVE_CLIMB_UP},
+        {"in the air, ground below", 1.2f, uLedge, false, 10, true, false, Handler::MOVE_NONE},
+        {"in the air, let go of", 1.2f, uLedge, false, 10, false, true, Handler::MOVE_NONE},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        World xWorld;
+        if (rxCase.bFloor)
+            xWorld.AddFloor();
+        xWorld.Add({-2.0f, -rxCase.fHeight, 0.5f}, {2.0f, 3.0f, 2.0f});
+        if (rxCase.bCeiling)
+            xWorld.Add({-2.0f, -rxCase.fHeight - 1.0f, 0.3f}, {2.0f, -rxCase.fHeight - 0.8f, 2.0f});
+        xWorld.SetBox(Handler::kuPlayerStandingBox, {{-0.3f, -1.8f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        xWorld.SetBox(Handler::kuAIStandingBox, {{-0.3f, -1.8f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        xWorld.SetBox(Handler::kuAICrouchingBox, {{-0.3f, -1.4f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        LoadAttractors({{rxCase.uKind, {-1.0f, -rxCase.fHeight, 0.5f}, {1.0f, -rxCase.fHeight, 0.5f}, {0.0f, 0.0f, -1.0f}, 44}});
+        Handler::FrameFacts xFacts = Walking(false);
+        xFacts.eTraversalState = rxCase.eState;
+        xFacts.iTraversalAttractor = rxCase.bOwnAttractor ? Tolva_Attractor_System::GetIndexFromID(44) : -1;
+        Frame(xFacts);
+        Handler::Slot const& rxSlot = m_xHandler.GetSlot(Handler::ACTIVATION_CONTEXT);
+        EXPECT_EQ(rxSlot.eMove, rxCase.eMove) << rxCase.szName;
+        if (rxCase.eMove != Handler::MOVE_NONE)
+        {
+            EXPECT_EQ(rxSlot.uAttractorId, 44u) << rxCase.szName;
+            EXPECT_NEAR(rxSlot.xPosition.y, -rxCase.fHeight, 1e-4f) << rxCase.szName;
+            EXPECT_NEAR(rxSlot.xDirection.z, 1.0f, 1e-4f) << rxCase.szName;
+        }
+        Tolva_Attractor_System::Reset();
+    }
+}
+
 TEST_F(MoveTestsFrame, TheControlStartsTheVaultAndLaddersStartByThemselves)
 {
     ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4401);
@@ -309,6 +374,157 @@ TEST_F(MoveTestsFrame, TheControlStartsTheVaultAndLaddersStartByThemselves)
     xHandler.Update(xFacts);
     EXPECT_EQ(xNeighbours.axContinued.size(), 1u);
 }
+TEST_F(MoveTestsFrame, HangAndLadderTransitionsToTheirNeighbours)
+{
+    // The 4 m ladder at z = 0.5 (exits 0.375 up from its foot and 1.89 down
+    // from its top), a ledge 2 m up to its right and a ladder to the right
+    // of a hanging actor; no walls but the floor (when asked).
+    struct Case
+    {
+        char const* szName;
+        int eState;
+        Tolva_Vector_3 xPosition;
+        Tolva_Vector_3 xMovement;   // y down: (0, -1, 0) climbs
+        bool bFloor;
+        bool bBlockAtTop;
+        unsigned int uSpeed;
+        int eMove;
+        Tolva_Vector_3 xSlot;
+    };
+    Tolva_Vector_3 const xUp(0.0f, -1.0f, 0.0f);
+    Tolva_Vector_3 const xDown(0.0f, 1.0f, 0.0f);
+    Tolva_Vector_3 const xRightward(1.0f, 0.0f, 0.0f);
+    unsigned int const uWalk = ZT_MOVEMENTSPEED_WALK;
+    Case const axCases[] = {
+        {"top, climbing", 14, {0.0f, -2.11f, 0.0f}, xUp, true, false, uWalk, Handler::MOVE_LADDER_OFF, {0.0f, -2.11f, 0.5f}},
+        {"top, no room", 14, {0.0f, -2.11f, 0.0f}, xUp, true, true, uWalk, Handler::MOVE_NONE, {}},
+        {"top, going down", 14, {0.0f, -2.11f, 0.0f}, xDown, true, false, uWalk, Handler::MOVE_NONE, {}},
+        {"top, idle", 14, {0.0f, -2.11f, 0.0f}, xUp, true, false, ZT_MOVEMENTSPEED_IDLE, Handler::MOVE_NONE, {}},
+        {"middle, climbing", 14, {0.0f, -1.5f, 0.0f}, xUp, true, false, uWalk, Handler::MOVE_NONE, {}},
+        {"bottom, going down", 14, {0.0f, -0.375f, 0.0f}, xDown, true, false, uWalk, Handler::MOVE_LADDER_OFF, {0.0f, -0.375f, 0.5f}},
+        {"bottom, no floor near", 14, {0.0f, -0.375f, 0.0f}, xDown, false, false, uWalk, Handler::MOVE_NONE, {}},
+        {"middle, to the ledge", 14, {0.0f, -2.0f, 0.0f}, xRightward, true, false, uWalk, Handler::MOVE_LADDER_TO_LEDGE_RIGHT,
+         {0.75f, -2.0f, 0.5f}},
+        {"hanging, to the ladder", 2, {-0.8f, -2.0f, 0.0f}, xRightward, true, false, uWalk, Handler::MOVE_LEDGE_TO_LADDER,
+         {0.0f, -0.95f, 0.5f}},
+        {"hanging, the other way", 2, {-0.8f, -2.0f, 0.0f}, -xRightward, true, false, uWalk, Handler::MOVE_NONE, {}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        World xWorld;
+        if (rxCase.bFloor)
+            xWorld.AddFloor();
+        if (rxCase.bBlockAtTop)
+            xWorld.Add({-1.0f, -5.0f, 0.0f}, {1.0f, -4.2f, 1.0f});
+        xWorld.SetBox(Handler::kuAICrouchingBox, {{-0.3f, -1.4f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        LoadAttractors({Ladder(0.5f, 22), {ZT_AttractorKind::kuLedge, {0.5f, -2.0f, 0.5f}, {2.0f, -2.0f, 0.5f}, {0.0f, 0.0f, -1.0f}, 66}});
+        Handler::FrameFacts xFacts = Walking(false);
+        xFacts.xRawMovement = Tolva_Vector_3();
+        xFacts.xFrame.xPosition = rxCase.xPosition;
+        xFacts.xFrame.uMovementSpeed = rxCase.uSpeed;
+        xFacts.eTraversalState = rxCase.eState;
+        xFacts.xActorMovement = rxCase.xMovement;
+        int const iLadder = Tolva_Attractor_System::GetIndexFromID(22);
+        xFacts.iTraversalAttractor = rxCase.eState == 14 ? iLadder : -1;
+        xFacts.iRightAdjacent = rxCase.eState == 14 ? Tolva_Attractor_System::GetIndexFromID(66) : iLadder;
+        xFacts.iLadderRungCount = 5;
+        Frame(xFacts);
+        Handler::Slot const& rxSlot = m_xHandler.GetSlot(Handler::ACTIVATION_AUTOMATIC);
+        EXPECT_EQ(rxSlot.eMove, rxCase.eMove) << rxCase.szName;
+        if (rxCase.eMove != Handler::MOVE_NONE)
+        {
+            EXPECT_NEAR((rxSlot.xPosition - rxCase.xSlot).Magnitude(), 0.0f, 1e-3f) << rxCase.szName;
+            EXPECT_EQ(rxSlot.uAttractorId, 22u) << rxCase.szName;
+            EXPECT_NEAR(rxSlot.xDirection.z, 1.0f, 1e-4f) << rxCase.szName;
+        }
+        Tolva_Attractor_System::Reset();
+    }
+}
+
+TEST_F(MoveTestsFrame, TheOwnersTraversalStepEndsTheFrameAndDropsAHangWithoutItsLedge)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4402);
+    Handler xHandler(&xActor);
+    RecordingNeighbours xNeighbours;
+    LoadAttractors({Vault(0.3f), {ZT_AttractorKind::kuLedge, {-1.0f, -2.0f, 3.0f}, {1.0f, -2.0f, 3.0f}, {0.0f, 0.0f, -1.0f}, 55}});
+    Handler::FrameFacts xFacts = Walking(true);
+    xHandler.UpdateActorData(xFacts);
+    xHandler.ThreadedUpdate(xFacts);
+    ASSERT_NE(xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_NONE);
+    // Hanging from the ledge with no room to climb out (no crouching box):
+    // the drop prompt, and the context slot is cleared.
+    xActor.SetTraversalAttractor(Tolva_Attractor_System::GetIndexFromID(55));
+    xActor.SetObstacleTraversalState(2);
+    xHandler.Update(xFacts);
+    EXPECT_EQ(xActor.GetTraversalState(), 2u);
+    EXPECT_EQ(xNeighbours.aiPrompts, std::vector<int>{35});
+    EXPECT_EQ(xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_NONE);
+    EXPECT_TRUE(xNeighbours.axStarted.empty());
+    // The ledge switched off: the hang drops and the frame ends there.
+    Tolva_Attractor_System::GetAttractor(Tolva_Attractor_System::GetIndexFromID(55))->SetEnabled(false);
+    xHandler.Update(xFacts);
+    EXPECT_EQ(xActor.GetTraversalState(), 8u);
+    EXPECT_TRUE(xNeighbours.axStarted.empty());
+    // A climb whose sequence ends puts the actor back on the ground, and the
+    // next frame starts the vault.
+    xActor.SetObstacleTraversalState(3);
+    xNeighbours.xSequence.bSequenceEnded = true;
+    xHandler.Update(xFacts);
+    EXPECT_EQ(xActor.GetTraversalState(), 0u);
+    EXPECT_TRUE(xNeighbours.axStarted.empty());
+    xNeighbours.xSequence.bSequenceEnded = false;
+    xHandler.ThreadedUpdate(xFacts);
+    xHandler.Update(xFacts);
+    EXPECT_EQ(xNeighbours.axStarted.size(), 1u);
+}
+
+TEST_F(MoveTestsFrame, ATraversalStateChangeForgetsTheLastStartedMove)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4404);
+    xActor.SetLocalPlayer(true);
+    xActor.MakePlayer(1004);
+    auto* const pxHandler = dynamic_cast<Handler*>(xActor.GetHandler(ZT_ClientActor_HandlerKind::MoveTests));
+    ASSERT_NE(pxHandler, nullptr);
+    RecordingNeighbours xNeighbours;
+    LoadAttractors({Vault()});
+    Handler::FrameFacts const xFacts = Walking(true);
+    pxHandler->UpdateActorData(xFacts);
+    pxHandler->ThreadedUpdate(xFacts);
+    pxHandler->Update(xFacts);
+    ASSERT_EQ(pxHandler->GetLastStartedMove(), Handler::MOVE_VAULT_LONG);
+    xActor.SetObstacleTraversalState(0);
+    EXPECT_EQ(pxHandler->GetLastStartedMove(), Handler::MOVE_VAULT_LONG);
+    xActor.SetObstacleTraversalState(7);
+    EXPECT_EQ(pxHandler->GetLastStartedMove(), Handler::MOVE_NONE);
+    xActor.PreDestructionShutdown();
+}
+
+TEST_F(MoveTestsFrame, ContinuationsGoOnlyWhenTheStateChangeNeedsTelling)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4403);
+    RecordingNeighbours xNeighbours;
+    ZT_Actor_MoveTestsHandler_Neighbours::MoveRecord xRecord;
+    xRecord.eTraversalState = 1;
+    // From the ground every change is told; from hanging to the climb not.
+    EXPECT_TRUE(Handler::RequestObstacleTraversalContinuation(xActor, xRecord, true));
+    xActor.SetObstacleTraversalState(2);
+    xRecord.eTraversalState = 3;
+    EXPECT_FALSE(Handler::RequestObstacleTraversalContinuation(xActor, xRecord, true));
+    xRecord.eTraversalState = 17;
+    EXPECT_TRUE(Handler::RequestObstacleTraversalContinuation(xActor, xRecord, false));
+    ASSERT_EQ(xNeighbours.axContinued.size(), 2u);
+    EXPECT_EQ(xNeighbours.abContinuedFlags, (std::vector<bool>{true, false}));
+    // A started move with the sequence running goes as a flagged
+    // continuation, or not at all.
+    xNeighbours.bRunning = true;
+    EXPECT_TRUE(Handler::StartMove(Handler::MOVE_FALL, &xActor, {}, {}, 0));
+    EXPECT_EQ(xNeighbours.axContinued.size(), 2u);
+    xActor.SetObstacleTraversalState(0);
+    EXPECT_TRUE(Handler::StartMove(Handler::MOVE_FALL, &xActor, {}, {}, 0));
+    EXPECT_EQ(xNeighbours.axContinued.size(), 3u);
+    EXPECT_TRUE(xNeighbours.abContinuedFlags.back());
+}
+
 // The melee search runs in the threaded step on the facts the main step
 // took (every client actor in list order), not while falling; a press of
 // the melee control asks the server for the slot's victim once, and not
@@ -409,7 +625,7 @@ TEST(ZT_Actor_MoveTestsHandler_Tuning, BlueprintsGiveTheirValuesOrTheDefaultsOnc
     };
     // Blueprint A with three values; B with a ladder bottom distance.
     Make(0x090A20D2u, {{0x0A76A653u, 0.9f}, {0x5940381Du, 60.0f}, {0x59B3DB3Cu, 0.25f}});
-    Make(0xCB825BC4u, {{0x64A613D2u, 0.5f}});
+    Make(0xCB825BC4u, {{0x64A613D2u, 0.5f}, {0xDB6FE4FBu, 0.7f}});
     Handler::Initialise(false);
     Handler::Tuning const& rx = Handler::GetTuning();
     EXPECT_FLOAT_EQ(rx.fLookAheadDistance, 0.9f);
@@ -425,6 +641,10 @@ TEST(ZT_Actor_MoveTestsHandler_Tuning, BlueprintsGiveTheirValuesOrTheDefaultsOnc
     EXPECT_FLOAT_EQ(rx.afLadderBottomDistances[0], 0.375f);
     EXPECT_FLOAT_EQ(rx.afLadderBottomDistances[1], 0.5f);
     EXPECT_FLOAT_EQ(rx.fMinTimeBeforeGrab, 1.0f);
+    EXPECT_FLOAT_EQ(rx.fMinClimbHeight, 1.5f);
+    EXPECT_FLOAT_EQ(rx.fMantleMinHeight, 0.3f);
+    EXPECT_FLOAT_EQ(rx.afMaxStepDownDistances[0], 0.5f);
+    EXPECT_FLOAT_EQ(rx.afMaxStepDownDistances[1], 0.7f);
     // Read once: a second reading needs force.
     Tolva_Blueprint_System::DestroyType(kuType);
     ASSERT_NE(Tolva_Blueprint_System::CreateType(kuType), nullptr);

@@ -211,6 +211,107 @@ TEST(ZT_Actor_MoveTestsHandler_Traversal, AStalledFallLands)
     EXPECT_FALSE(xBackstop.Update(50.0f, fY));
     EXPECT_TRUE(xBackstop.Update(50.3f, fY));
 }
+
+TEST(ZT_Actor_MoveTestsHandler_Traversal, TheStateMachineByStateAndFacts)
+{
+    typedef Handler::TraversalFacts F;
+    struct Case
+    {
+        char const* szName;
+        F xFacts;
+        int eState;
+        bool bEndFrame;
+        int iPrompt;
+    };
+    auto const Facts = [](int eState, auto&& fnSet) {
+        F xFacts;
+        xFacts.eState = eState;
+        xFacts.bAttractorUsable = true;
+        fnSet(xFacts);
+        return xFacts;
+    };
+    auto const None = [](F&) {};
+    Case const axCases[] = {
+        {"on the ground", Facts(0, None), 0, false, -1},
+        {"landing", Facts(12, None), 12, false, -1},
+        {"landed", Facts(12, [](F& x) { x.bLandingEnded = true; }), 0, true, -1},
+        {"entry playing", Facts(1, None), 1, true, -1},
+        {"entry to hang", Facts(1, [](F& x) { x.bEntryComplete = true; }), 2, true, -1},
+        {"entry, no hang room", Facts(1, [](F& x) { x.bEntryComplete = true; x.bCanHang = false; }), 3, true, -1},
+        {"entry, no hang room, vault ledge",
+         Facts(1, [](F& x) { x.bEntryComplete = x.bAttractorIsVaultLedge = true; x.bCanHang = false; }), 5, true, -1},
+        {"step-down entry, no hang room", Facts(6, [](F& x) { x.bEntryComplete = true; x.bCanHang = false; }), 8, true, -1},
+        {"ladder-to-ledge entry, no hang room", Facts(18, [](F& x) { x.bEntryComplete = true; x.bCanHang = false; }), 2, true, -1},
+        {"hanging, attractor gone", Facts(2, [](F& x) { x.bAttractorUsable = false; }), 8, true, -1},
+        {"hanging, blocked", Facts(2, [](F& x) { x.bBlocked = x.bCanExit = x.bContextPressed = true; }), 2, false, -1},
+        {"hanging, room, no drop", Facts(2, [](F& x) { x.bCanExit = x.bNoDrop = true; }), 2, false, 3},
+        {"hanging, room", Facts(2, [](F& x) { x.bCanExit = true; }), 2, false, 35},
+        {"hanging, climb", Facts(2, [](F& x) { x.bCanExit = x.bContextPressed = true; }), 3, true, 35},
+        {"hanging, climb onto a vault ledge",
+         Facts(2, [](F& x) { x.bCanExit = x.bContextPressed = x.bNoDrop = x.bAttractorIsVaultLedge = true; }), 5, true, 3},
+        {"hanging, climb and drop", Facts(2, [](F& x) { x.bCanExit = x.bContextPressed = x.bDropPressed = true; }), 8, true, 35},
+        {"hanging, exit blocked, climb", Facts(2, [](F& x) { x.bContextPressed = x.bNoDrop = true; }), 2, false, -1},
+        {"hanging, exit blocked, drop", Facts(2, [](F& x) { x.bDropPressed = true; }), 8, true, 35},
+        {"dropping, sequence on", Facts(8, [](F& x) { x.bFallSequenceActive = true; }), 8, true, -1},
+        {"ladder entry running", Facts(13, [](F& x) { x.bLadderEntryRunning = true; }), 13, true, -1},
+        {"ladder entry done", Facts(16, None), 14, true, -1},
+        {"on a ladder", Facts(14, [](F& x) { x.bDropPrompt = true; }), 14, false, 35},
+        {"on a ladder, let go", Facts(14, [](F& x) { x.bDropPressed = true; }), 8, true, -1},
+        {"on a ladder, no drop", Facts(14, [](F& x) { x.bDropPressed = x.bNoDrop = x.bDropPrompt = true; }), 14, true, -1},
+        {"on a ladder, attractor gone", Facts(14, [](F& x) { x.bAttractorUsable = false; }), 8, true, -1},
+        {"ladder melee over", Facts(20, [](F& x) { x.bAttractorIsLadder = true; }), 14, true, -1},
+        {"ledge melee over", Facts(20, None), 2, true, -1},
+        {"melee on", Facts(20, [](F& x) { x.bMeleeRunning = true; }), 20, true, -1},
+        {"climbing", Facts(3, None), 3, true, -1},
+        {"climbed", Facts(3, [](F& x) { x.bSequenceEnded = true; }), 0, true, -1},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Handler xHandler;
+        Handler::TraversalStep const xStep = xHandler.StepObstacleTraversal(rxCase.xFacts);
+        EXPECT_EQ(xStep.eState, rxCase.eState) << rxCase.szName;
+        EXPECT_EQ(xStep.bChanged, rxCase.eState != rxCase.xFacts.eState) << rxCase.szName;
+        EXPECT_EQ(xStep.bEndFrame, rxCase.bEndFrame) << rxCase.szName;
+        EXPECT_EQ(xStep.iPrompt, rxCase.iPrompt) << rxCase.szName;
+    }
+    // The falls: without a fall sequence a drop or a leap falls at once, the
+    // leap with the late grab; a hang with its exit blocked clears the
+    // context slot; entries refresh the neighbours.
+    Handler xHandler;
+    for (int eState : {8, 10, 21, 23})
+    {
+        Handler::TraversalStep const xStep = xHandler.StepObstacleTraversal(Facts(eState, None));
+        EXPECT_TRUE(xStep.bBeginFalling) << eState;
+        EXPECT_EQ(xStep.bDelayedGrab, eState == 10) << eState;
+    }
+    EXPECT_FALSE(xHandler.StepObstacleTraversal(Facts(8, [](F& x) { x.bFallSequenceActive = true; })).bBeginFalling);
+    EXPECT_TRUE(xHandler.StepObstacleTraversal(Facts(8, [](F& x) { x.bFallSequenceActive = x.bSequenceEnded = true; })).bBeginFalling);
+    EXPECT_TRUE(xHandler.StepObstacleTraversal(Facts(2, None)).bClearContextSlot);
+    EXPECT_TRUE(xHandler.StepObstacleTraversal(Facts(4, [](F& x) { x.bEntryComplete = true; })).bRefreshAdjacency);
+}
+
+TEST(ZT_Actor_MoveTestsHandler_Traversal, TheMachineLandsAStalledFallAndResetsTheBackstopElsewhere)
+{
+    Handler xHandler;
+    Handler::TraversalFacts xFalling;
+    xFalling.eState = 11;
+    xFalling.fNow = 1.0f;
+    xFalling.fBodyY = 0.0f;
+    EXPECT_EQ(xHandler.StepObstacleTraversal(xFalling).eState, 11);
+    EXPECT_GT(xHandler.GetFallingBackstop().fNextSampleTime, 0.0f);
+    // Any other state resets the sampling.
+    Handler::TraversalFacts xGround;
+    EXPECT_FALSE(xHandler.StepObstacleTraversal(xGround).bEndFrame);
+    EXPECT_LT(xHandler.GetFallingBackstop().fNextSampleTime, 0.0f);
+    // Falling again, stuck: lands at the next due sample and ends the frame.
+    xHandler.StepObstacleTraversal(xFalling);
+    xFalling.fNow = 1.3f;
+    xFalling.fBodyY = 0.01f;
+    Handler::TraversalStep const xStep = xHandler.StepObstacleTraversal(xFalling);
+    EXPECT_EQ(xStep.eState, 12);
+    EXPECT_TRUE(xStep.bEndFrame);
+    EXPECT_TRUE(xStep.bFallingUpdate);
+}
 }  // namespace ZT_Actor_MoveTestsHandler_Traversal_Test
 
 namespace ZT_Actor_MoveTestsHandler_Limits_Test

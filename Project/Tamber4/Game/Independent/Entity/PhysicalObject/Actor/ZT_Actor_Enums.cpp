@@ -72,3 +72,9 @@ bool ZT_Actor_Enums::IsEnvHookLadder(unsigned int uTypeHash)
     return uTypeHash == ZT_AttractorKind::kuLadder || uTypeHash == ZT_AttractorKind::kuCylinderLadder ||
            uTypeHash == ZT_AttractorKind::kuTiltedLadder;
 }
+
+bool ZT_Actor_Enums::IsEnvHookLedge(unsigned int uTypeHash)
+{
+    return uTypeHash == ZT_AttractorKind::kuLedge || uTypeHash == ZT_AttractorKind::kuVaultLedge ||
+           uTypeHash == ZT_AttractorKind::kuHangLedge;
+}

@@ -252,6 +252,8 @@ namespace ZT_Actor_Enums
     ZT_LADDER_TYPE GetLadderTypeFromEnvHook(unsigned int uTypeHash);
     // The three ladder attractor kinds.
     bool IsEnvHookLadder(unsigned int uTypeHash);
+    // The three ledge kinds ("Ledge", "Vault Ledge" and the hang-only ledge).
+    bool IsEnvHookLedge(unsigned int uTypeHash);
 
     // The aiming state that a request carrying one "aiming" flag stands for.
     inline ZT_EAIMINGSTATE AimingStateFromFlag(bool bAiming) { return bAiming ? ZT_AIMINGSTATE_WITHOUT_OPTICAL : ZT_AIMINGSTATE_NONE; }

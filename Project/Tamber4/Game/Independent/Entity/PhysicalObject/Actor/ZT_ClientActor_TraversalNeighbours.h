@@ -55,7 +55,8 @@ public:
     // By default the local player's heart-rate handler takes the state's boost.
     virtual void BoostHeartRateForTraversal(ZT_ClientEntity_Actor& rxActor, unsigned int uState);
     virtual void CancelEquipmentUse(ZT_ClientEntity_Actor&) {}
-    virtual void ResetLastStartedMove(ZT_ClientEntity_Actor&) {}
+    // By default the actor's move-tests handler forgets its last started move.
+    virtual void ResetLastStartedMove(ZT_ClientEntity_Actor& rxActor);
     // By default the move tests' probe (ZT_Actor_MoveTestsHandler).
     virtual void UpdateLegsDangling(ZT_ClientEntity_Actor& rxActor);
 
