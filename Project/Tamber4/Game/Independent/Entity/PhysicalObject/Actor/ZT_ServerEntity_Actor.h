@@ -478,7 +478,9 @@ public:
     // The attached actor takes its client half's attachment; an actor with
     // its physics handler moves by its client's animation, turning toward
     // its aim while moving.
-    virtual void UpdateMovement();
+    void UpdateMovement();
+    // The same with the client half the caller looked up (may be null).
+    virtual void UpdateMovement(ZT_ClientEntity_Actor* pxClient);
     // The modes UpdateMovement chooses among (the client's drivers as the
     // frame neighbours read them).
     void UpdateMovement_SequenceManager(float fStep, ZT_ClientEntity_Actor const& rxClient);
@@ -545,6 +547,7 @@ public:
     // contact makes the fall pending; 0.2 s later it falls, and landing
     // applies the fall damage.
     void UpdateAIFalling();
+    void UpdateAIFalling(ZT_ClientEntity_Actor const* pxClient);
     void BeginFalling();
     void BeginLanding();
     void HandleFallDamage();
@@ -567,6 +570,7 @@ public:
     // Dead and with its client half: the weapons drop once, more than 0.7 s
     // (local scaled time) after the death.
     void UpdateWeaponDrops();
+    void UpdateWeaponDrops(ZT_ClientEntity_Actor const* pxClient);
     static constexpr float kfWeaponDropDelay = 0.7f;
     void SetTimeOfDeath(float fTime) { m_fTimeOfDeath = fTime; }
     float GetTimeOfDeath() const { return m_fTimeOfDeath; }
@@ -1204,7 +1208,7 @@ private:
     void FollowClientBody(ZT_ClientEntity_Actor const* pxClient);
     void UpdateRespawnRequest(ZT_ClientEntity_Actor const* pxClient);
     void UpdateStopping(ZT_ClientEntity_Actor const* pxClient);
-    void UpdateSettling();
+    void UpdateSettling(ZT_ClientEntity_Actor const* pxClient);
     // UpdateMelee's steps (ZT_ServerEntity_Actor_Melee.cpp).
     void EndMeleeInProgress(unsigned char ucKill);
     void StrikeMeleeVictim(ZT_ServerEntity_Actor& rxVictim);

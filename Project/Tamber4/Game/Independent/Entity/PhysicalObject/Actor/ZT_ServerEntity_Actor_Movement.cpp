@@ -41,11 +41,12 @@ unsigned int ZT_ServerEntity_Actor::GetNumGroundProbes()
     return ZT_ServerEntity_Actor_Movement_Local::g_uGroundProbes.load(std::memory_order_relaxed);
 }
 
-void ZT_ServerEntity_Actor::UpdateMovement()
+void ZT_ServerEntity_Actor::UpdateMovement() { UpdateMovement(ZT_ClientEntity_Actor::FindActor(GetGuid())); }
+
+void ZT_ServerEntity_Actor::UpdateMovement(ZT_ClientEntity_Actor* pxClient)
 {
     using namespace ZT_ServerEntity_Actor_Movement_Local;
     ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
-    ZT_ClientEntity_Actor* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
     if (GetParentGuid() != kuNoGuid)
     {
         Tolva_Vector_3 xPosition;
@@ -385,7 +386,9 @@ void ZT_ServerEntity_Actor::ForceMovementDirection(Tolva_Vector_3 const& rxDirec
 // -------------------------------------------------------------------------
 // Falling (heights are Y values; the world's Y points down).
 
-void ZT_ServerEntity_Actor::UpdateAIFalling()
+void ZT_ServerEntity_Actor::UpdateAIFalling() { UpdateAIFalling(ZT_ClientEntity_Actor::FindActor(GetGuid())); }
+
+void ZT_ServerEntity_Actor::UpdateAIFalling(ZT_ClientEntity_Actor const* pxClient)
 {
     using namespace ZT_ServerEntity_Actor_Movement_Local;
     if (IsPlayer())
@@ -394,7 +397,6 @@ void ZT_ServerEntity_Actor::UpdateAIFalling()
     ZT_ServerActor_FrameNeighbours::BodyContact xContact;
     if (!rxNeighbours.GetBodyContact(*this, xContact))
         return;
-    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
     if (m_iObstacleTraversalState == kiTraversalImpact && pxClient && !rxNeighbours.IsClientFlinching(*pxClient))
         m_iObstacleTraversalState = 0;
     Tolva_Vector_3 const xPosition = GetPosition();
