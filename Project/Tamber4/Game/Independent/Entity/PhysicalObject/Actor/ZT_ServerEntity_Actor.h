@@ -503,6 +503,9 @@ public:
     // and rescue managers ask): on the floor below, in waypoint space and in
     // clear sight of the actor.
     bool ResolveStandNearbyPosition(Tolva_Vector_3 const& rxOffset, Tolva_Vector_3& rxPosition) const;
+    // Where a rescuer kneels beside the actor, from its left and its right.
+    Tolva_Vector_3 const& GetRescuePositionFromLeft() const { return m_axRescuePositions[0]; }
+    Tolva_Vector_3 const& GetRescuePositionFromRight() const { return m_axRescuePositions[1]; }
     // The climb velocity on a ladder (world space) from the animation's
     // world velocity, the current height and the ladder's facts.
     static Tolva_Vector_3 GetLadderVelocity(Tolva_Vector_3 const& rxAnimVelocity, Tolva_Vector_3 const& rxBody, float fStep, int iType,
