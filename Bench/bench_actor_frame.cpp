@@ -10,6 +10,9 @@
 //   Serial: every update on the main thread.
 //   Baseline: a hand-written loop over plain structs doing the same velocity,
 //   turn and two-sample interpolation maths per actor.
+//   Floor: the baseline's maths plus what the frame cannot skip on the real
+//   objects: each half found once per update by guid, the gates of every
+//   step read where the actors keep them, and the actor tree refitted once.
 //
 //   taskset -c 4-7 build/bench/Bench/bench_actor_frame --benchmark_repetitions=3
 #include "Bench/bench_EntityWorld.h"
@@ -195,6 +198,118 @@ void BM_ActorFrame_Baseline(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kuActors);
 }
 BENCHMARK(BM_ActorFrame_Baseline)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// What the frame writes per actor pair (the real objects are only read).
+struct FloorOut
+{
+    Tolva_Vector_3 axDirections[2];
+    float afTimes[2];
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    Tolva_Vector_3 xVelocity;
+    Tolva_Vector_3 xDirection;
+    float fAngle = 0.0f;
+    float fYawSpeed = 0.0f;
+    float afCountdowns[2] = {};
+    unsigned int uGates = 0;
+};
+
+// The client's threaded update: its driver, timers and handler gates, the
+// server pose (found by guid), the velocity, turn and target angle.
+void FloorClientThreaded(ZT_ClientEntity_Actor const& rxClient, FloorOut& rxOut, float fTime)
+{
+    unsigned int uGates = rxClient.GetRoleFlags() ^ rxClient.GetStateFlags() ^ rxClient.GetInteractionFlags();
+    uGates += rxClient.GetParentGuid() + rxClient.GetTraversalState() + (rxClient.IsRagdollKnown() ? 1u : 0u);
+    uGates += rxClient.GetNoSpeedChangeTimer() != 0.0f ? 1u : 0u;
+    uGates += rxClient.GetHealth() > 0.0f ? 1u : 0u;
+    ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(rxClient.GetGuid());
+    if (!pxServer)
+        return;
+    ZT_ServerEntity_Actor::PoseSnapshot const& rxPose = pxServer->GetPublishedPose();
+    rxOut.xPosition = rxPose.xPosition;
+    rxOut.xOrientation = rxPose.xOrientation;
+    rxOut.xVelocity = rxOut.xOrientation * Tolva_Vector_3(0.0f, 0.0f, 1.5f);
+    Tolva_Vector_3 xBlend;
+    ZT_BlendTwoSamples(rxOut.axDirections, rxOut.afTimes, 1u, fTime, 5.0f,
+                       [](Tolva_Vector_3 const& a, Tolva_Vector_3 const& b, float t) { return a * (1.0f - t) + b * t; }, xBlend);
+    if (xBlend.MagnitudeSqd() > 0.0f)
+        xBlend.Normalise();
+    Tolva_Vector_3 const xLocal = rxOut.xOrientation.TransformByTranspose(xBlend);
+    float const fTurn = std::fmin(std::fmax(10.0f * std::atan2(xLocal.x, xLocal.z), -12.566371f), 12.566371f) * kfStep;
+    float const c = std::cos(fTurn), s = std::sin(fTurn);
+    Tolva_Vector_3 const xForward = rxOut.xOrientation.GetColumn(2);
+    rxOut.xDirection = Tolva_Vector_3(xForward.x * c + xForward.z * s, 0.0f, -xForward.x * s + xForward.z * c);
+    float fAngle = std::fmod(6.2831855f - std::atan2(xLocal.x, xLocal.z), 6.2831855f);
+    rxOut.fAngle = -(fAngle < 0.0f ? fAngle + 6.2831855f : fAngle);
+    rxOut.uGates = uGates;
+}
+
+// The server's threaded update: the client half found by guid, the movement
+// mode's gates and the turn toward the aim, the threaded steps' gates and
+// both countdowns.
+void FloorServerThreaded(ZT_ServerEntity_Actor const& rxServer, FloorOut& rxOut)
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(rxServer.GetGuid());
+    unsigned int uGates = rxServer.GetParentGuid() + (rxServer.HasPhysicsHandler() ? 1u : 0u) + rxServer.GetFlags();
+    uGates += static_cast<unsigned int>(rxServer.GetCurrentStance() + rxServer.GetTraversalState()) + rxServer.GetVehicleGuid();
+    uGates += rxServer.GetMarkupVolumeGuid() + rxServer.GetAnchorPointGuid() + (rxServer.IsStillSettling() ? 1u : 0u);
+    uGates += pxClient ? pxClient->GetStance() + pxClient->GetVehicleType() : 0u;
+    Tolva_Matrix_3x3 const& rxOrientation = rxServer.GetOrientation();
+    Tolva_Vector_3 const xAim = rxServer.GetMovementDirection();
+    float const fError = std::atan2(xAim.Dot(rxOrientation.GetColumn(0)), xAim.Dot(rxOrientation.GetColumn(2)));
+    rxOut.fYawSpeed = std::fmin(std::fmax(fError / kfStep, -12.566371f), 12.566371f);
+    rxOut.afCountdowns[0] = std::fmax(0.0f, rxServer.GetInvulnerabilityTime() - kfStep);
+    rxOut.afCountdowns[1] = std::fmax(0.0f, rxServer.GetSecondInvulnerabilityTime() - kfStep);
+    rxOut.uGates += uGates + (rxServer.GetHealth() > 0.0f ? 1u : 0u);
+}
+
+// The serial updates: the server's client half found again, its steps'
+// gates and the pose set aside; the client's steps' gates.
+void FloorSerial(ZT_ServerEntity_Actor const& rxServer, ZT_ClientEntity_Actor const& rxClient, FloorOut& rxOut)
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(rxServer.GetGuid());
+    unsigned int uGates = rxServer.GetFlags() + rxServer.GetCarrierGuid() + rxServer.GetLockSpaceLock() + rxServer.GetSoundMaskVolumeGuid();
+    uGates += (rxServer.IsFalling() || rxServer.IsFallPending() ? 1u : 0u) + (rxServer.HaveWeaponsDropped() ? 1u : 0u);
+    uGates += rxServer.GetRespawnTimer() > 0.0f ? 1u : 0u;
+    uGates += pxClient && pxClient->IsEntityActive() ? 1u : 0u;
+    rxOut.xPosition = rxServer.GetPosition();
+    rxOut.xVelocity = rxServer.GetVelocity();
+    uGates += rxClient.GetStateFlags() + rxClient.GetInteractState() + rxClient.GetSnuffBoxGuid() + rxClient.GetPassengerType();
+    uGates += rxClient.GetCarryState() + rxClient.GetMeleeTarget() + (rxClient.IsInWater() ? 1u : 0u);
+    uGates += rxClient.GetStanceTimer() > 0.0f ? 1u : 0u;
+    uGates += rxClient.GetGlintCooldown() > 0.0f ? 1u : 0u;
+    uGates += rxClient.GetNextWaterCheckTime() > 0.0f ? 1u : 0u;
+    rxOut.uGates += uGates;
+}
+
+void BM_ActorFrame_Floor(benchmark::State& state)
+{
+    Actors xActors = MakeActors();
+    std::vector<FloorOut> axOut(kuActors);
+    for (FloorOut& rxOut : axOut)
+    {
+        rxOut.axDirections[0] = Tolva_Vector_3(0.6f, 0.0f, 0.8f);
+        rxOut.axDirections[1] = Tolva_Vector_3(0.8f, 0.0f, 0.6f);
+        rxOut.afTimes[0] = 9.0f;
+        rxOut.afTimes[1] = 9.5f;
+    }
+    uint32_t uFrame = 100;
+    float fTime = 10.0f;
+    for (auto _ : state)
+    {
+        NextFrame(uFrame, fTime);
+        for (unsigned int u = 0; u < kuActors; ++u)
+            FloorClientThreaded(*xActors.axClients[u], axOut[u], fTime);
+        for (unsigned int u = 0; u < kuActors; ++u)
+            FloorServerThreaded(*xActors.axServers[u], axOut[u]);
+        for (unsigned int u = 0; u < kuActors; ++u)
+            FloorSerial(*xActors.axServers[u], *xActors.axClients[u], axOut[u]);
+        benchmark::DoNotOptimize(&ZT_ClientEntity_Actor::GetActorBVH());
+        benchmark::DoNotOptimize(axOut.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kuActors);
+}
+BENCHMARK(BM_ActorFrame_Floor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace bench_actor_frame_Local
 
 BENCHMARK_MAIN();

@@ -26,6 +26,7 @@
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace ZT_ClientEntity_Actor_Serial_Local
@@ -40,6 +41,10 @@ constexpr unsigned int kuFlinchSpeedLayer = 0x6018E200u;
 constexpr unsigned int kuAlliesAllegiance = 0xABAAAD87u;
 constexpr unsigned int kuRequesterTraversal = 1;
 constexpr unsigned short kusMsgUnlinkFromParent = 152;
+// The frame whose first client update refitted the actor tree (main thread
+// only): the other updates of that frame need not take the tree's lock.
+uint32_t g_uTreeFrame = 0;
+bool g_bTreeFrameSet = false;
 constexpr unsigned int kuGroupMoving = 0x800u;
 constexpr unsigned int kuCollideMoving = 0xFFFFF641u;
 constexpr unsigned int kuGroupStill = 4u;
@@ -165,7 +170,13 @@ void ZT_ClientEntity_Actor::Update()
     m_bCarryMarkerValid = (m_uStateFlags & kuStateCarryingBody) &&
                           GetWorldSpaceMarkerPoint(kuMarkerCarried, &m_xCarryMarkerPosition, &m_xCarryMarkerOrientation) &&
                           IsFinite(m_xCarryMarkerPosition);
-    GetActorBVH();
+    uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
+    if (!g_bTreeFrameSet || g_uTreeFrame != uFrame || HasListChanged())
+    {
+        GetActorBVH();
+        g_uTreeFrame = uFrame;
+        g_bTreeFrameSet = true;
+    }
 }
 
 void ZT_ClientEntity_Actor::LocalPlayerUpdate()

@@ -478,7 +478,9 @@ public:
     // The attached actor takes its client half's attachment; an actor with
     // its physics handler moves by its client's animation, turning toward
     // its aim while moving.
-    virtual void UpdateMovement();
+    void UpdateMovement();
+    // The same with the client half the caller looked up (may be null).
+    virtual void UpdateMovement(ZT_ClientEntity_Actor* pxClient);
     // The modes UpdateMovement chooses among (the client's drivers as the
     // frame neighbours read them).
     void UpdateMovement_SequenceManager(float fStep, ZT_ClientEntity_Actor const& rxClient);
@@ -501,6 +503,9 @@ public:
     // and rescue managers ask): on the floor below, in waypoint space and in
     // clear sight of the actor.
     bool ResolveStandNearbyPosition(Tolva_Vector_3 const& rxOffset, Tolva_Vector_3& rxPosition) const;
+    // Where a rescuer kneels beside the actor, from its left and its right.
+    Tolva_Vector_3 const& GetRescuePositionFromLeft() const { return m_axRescuePositions[0]; }
+    Tolva_Vector_3 const& GetRescuePositionFromRight() const { return m_axRescuePositions[1]; }
     // The climb velocity on a ladder (world space) from the animation's
     // world velocity, the current height and the ladder's facts.
     static Tolva_Vector_3 GetLadderVelocity(Tolva_Vector_3 const& rxAnimVelocity, Tolva_Vector_3 const& rxBody, float fStep, int iType,
@@ -545,6 +550,7 @@ public:
     // contact makes the fall pending; 0.2 s later it falls, and landing
     // applies the fall damage.
     void UpdateAIFalling();
+    void UpdateAIFalling(ZT_ClientEntity_Actor const* pxClient);
     void BeginFalling();
     void BeginLanding();
     void HandleFallDamage();
@@ -567,6 +573,7 @@ public:
     // Dead and with its client half: the weapons drop once, more than 0.7 s
     // (local scaled time) after the death.
     void UpdateWeaponDrops();
+    void UpdateWeaponDrops(ZT_ClientEntity_Actor const* pxClient);
     static constexpr float kfWeaponDropDelay = 0.7f;
     void SetTimeOfDeath(float fTime) { m_fTimeOfDeath = fTime; }
     float GetTimeOfDeath() const { return m_fTimeOfDeath; }
@@ -1204,7 +1211,7 @@ private:
     void FollowClientBody(ZT_ClientEntity_Actor const* pxClient);
     void UpdateRespawnRequest(ZT_ClientEntity_Actor const* pxClient);
     void UpdateStopping(ZT_ClientEntity_Actor const* pxClient);
-    void UpdateSettling();
+    void UpdateSettling(ZT_ClientEntity_Actor const* pxClient);
     // UpdateMelee's steps (ZT_ServerEntity_Actor_Melee.cpp).
     void EndMeleeInProgress(unsigned char ucKill);
     void StrikeMeleeVictim(ZT_ServerEntity_Actor& rxVictim);

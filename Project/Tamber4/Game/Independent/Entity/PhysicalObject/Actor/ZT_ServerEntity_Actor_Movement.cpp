@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
@@ -27,6 +29,8 @@ constexpr int kiSpeedWalk = 1;
 constexpr int kiStanceCrouching = 0;
 constexpr int kiStanceProne = 1;
 constexpr float kfBodyguardStep = 0.001f;
+// How long the statistics wait for more of a fall's attack before scoring it.
+constexpr float kfAttackSettleTime = 1.5f;
 } // namespace
 } // namespace ZT_ServerEntity_Actor_Movement_Local
 
@@ -37,11 +41,12 @@ unsigned int ZT_ServerEntity_Actor::GetNumGroundProbes()
     return ZT_ServerEntity_Actor_Movement_Local::g_uGroundProbes.load(std::memory_order_relaxed);
 }
 
-void ZT_ServerEntity_Actor::UpdateMovement()
+void ZT_ServerEntity_Actor::UpdateMovement() { UpdateMovement(ZT_ClientEntity_Actor::FindActor(GetGuid())); }
+
+void ZT_ServerEntity_Actor::UpdateMovement(ZT_ClientEntity_Actor* pxClient)
 {
     using namespace ZT_ServerEntity_Actor_Movement_Local;
     ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
-    ZT_ClientEntity_Actor* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
     if (GetParentGuid() != kuNoGuid)
     {
         Tolva_Vector_3 xPosition;
@@ -381,7 +386,9 @@ void ZT_ServerEntity_Actor::ForceMovementDirection(Tolva_Vector_3 const& rxDirec
 // -------------------------------------------------------------------------
 // Falling (heights are Y values; the world's Y points down).
 
-void ZT_ServerEntity_Actor::UpdateAIFalling()
+void ZT_ServerEntity_Actor::UpdateAIFalling() { UpdateAIFalling(ZT_ClientEntity_Actor::FindActor(GetGuid())); }
+
+void ZT_ServerEntity_Actor::UpdateAIFalling(ZT_ClientEntity_Actor const* pxClient)
 {
     using namespace ZT_ServerEntity_Actor_Movement_Local;
     if (IsPlayer())
@@ -390,7 +397,6 @@ void ZT_ServerEntity_Actor::UpdateAIFalling()
     ZT_ServerActor_FrameNeighbours::BodyContact xContact;
     if (!rxNeighbours.GetBodyContact(*this, xContact))
         return;
-    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
     if (m_iObstacleTraversalState == kiTraversalImpact && pxClient && !rxNeighbours.IsClientFlinching(*pxClient))
         m_iObstacleTraversalState = 0;
     Tolva_Vector_3 const xPosition = GetPosition();
@@ -488,6 +494,13 @@ void ZT_ServerEntity_Actor::HandleFallDamage()
     xRequest.m_bPlayerOwned = false;
     xRequest.m_uInstigatorGuid = kuNoGuid;
     xRequest.m_uAttackID = ZT_Actor_Neighbours::Get().TakeShotTicket();
+    // The fall is scored as an attack of whoever last damaged the actor.
+    ZT_StatTracker::AttackRecord xAttack;
+    xAttack.m_uShot = xRequest.m_uAttackID;
+    xAttack.m_fSettleTime = ZT_ServerEntity_Actor_Movement_Local::kfAttackSettleTime;
+    xAttack.m_uAttackerGuid = xRequest.m_uSourceGuid;
+    xAttack.m_ucAttackType = ZT_ATTACK_TYPE_FALL_TO_DEATH;
+    ZT_StatTracker::RecordAttack(xAttack);
     xRequest.m_fDamage = fDamage;
     xRequest.m_uVictimGuid = GetGuid();
     xRequest.m_xPosition = GetPosition();

@@ -83,13 +83,13 @@ void ZT_ServerEntity_Actor::Update()
     }
     if (IsAIActor())
         UpdateBodyLock(pxClient);
-    UpdateAIFalling();
+    UpdateAIFalling(pxClient);
     UpdateAINearMiss();
     if (GetHealth() <= 0.0f)
     {
         m_uVehicleGuid = kuNoGuid;
         FollowClientBody(pxClient);
-        UpdateWeaponDrops();
+        UpdateWeaponDrops(pxClient);
     }
     UpdateLoudestSound();
     if (IsPlayer() || m_iMovementSpeed == kiSpeedRun)
@@ -117,7 +117,10 @@ void ZT_ServerEntity_Actor::ThreadedUpdate()
 {
     ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
     ZT_ServerEntity_PhysicalObject::ThreadedUpdate();
-    UpdateMovement();
+    // The client half is looked up once for every step of this update: only
+    // the main thread adds or removes client actors.
+    ZT_ClientEntity_Actor* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
+    UpdateMovement(pxClient);
     if (!m_bThreadedQueriesSuppressed)
     {
         UpdateCurrentMarkupVolume();
@@ -131,7 +134,7 @@ void ZT_ServerEntity_Actor::ThreadedUpdate()
     float const fStep = Tolva_Timers::GetGameTime();
     if (GetBrain() && rxNeighbours.IsBrainAimUpdateWanted(*this))
         rxNeighbours.UpdateBrainAim(*this, fStep);
-    UpdateFromClientHalf(ZT_ClientEntity_Actor::FindActor(GetGuid()));
+    UpdateFromClientHalf(pxClient);
     rxNeighbours.UpdateCollisionGroups(*this);
     UpdateWeaponCarriage();
     constexpr int kiStanceIncapacitated = 3;
@@ -143,7 +146,7 @@ void ZT_ServerEntity_Actor::ThreadedUpdate()
     }
     m_fInvulnerabilityTime = std::fmax(0.0f, m_fInvulnerabilityTime - fStep);
     m_fSecondInvulnerabilityTime = std::fmax(0.0f, m_fSecondInvulnerabilityTime - fStep);
-    UpdateSettling();
+    UpdateSettling(pxClient);
 }
 
 void ZT_ServerEntity_Actor::UpdateTargetedPlayer()
@@ -330,14 +333,13 @@ void ZT_ServerEntity_Actor::UpdateStopping(ZT_ClientEntity_Actor const* pxClient
         StopUpdating();
 }
 
-void ZT_ServerEntity_Actor::UpdateSettling()
+void ZT_ServerEntity_Actor::UpdateSettling(ZT_ClientEntity_Actor const* pxClient)
 {
     if (!m_bStillSettling)
         return;
     m_bSettleCheckStarted = true;
     // Only the client half's presence is read here: its own worker may be
     // moving it.
-    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
     if (!pxClient)
     {
         m_bStillSettling = false;
@@ -394,10 +396,12 @@ unsigned int ZT_ServerEntity_Actor::GetNumUpdates()
     return ZT_ServerEntity_Actor_Update_Local::g_uUpdates.load(std::memory_order_relaxed);
 }
 
-void ZT_ServerEntity_Actor::UpdateWeaponDrops()
+void ZT_ServerEntity_Actor::UpdateWeaponDrops() { UpdateWeaponDrops(ZT_ClientEntity_Actor::FindActor(GetGuid())); }
+
+void ZT_ServerEntity_Actor::UpdateWeaponDrops(ZT_ClientEntity_Actor const* pxClient)
 {
     using namespace ZT_ServerEntity_Actor_Update_Local;
-    if (GetHealth() > 0.0f || m_bWeaponsDropped || !ZT_ClientEntity_Actor::FindActor(GetGuid()))
+    if (GetHealth() > 0.0f || m_bWeaponsDropped || !pxClient)
         return;
     if (!(Tolva_Timers::GetLocalScaledTime() - m_fTimeOfDeath > kfWeaponDropDelay))
         return;

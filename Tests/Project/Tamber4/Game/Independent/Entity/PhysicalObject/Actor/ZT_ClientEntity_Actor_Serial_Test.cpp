@@ -17,6 +17,7 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -213,6 +214,25 @@ TEST_F(ZTClientActorSerial, StepsRunInOrderByRole)
                                         Step::GhostImage,        Step::VocalEffectState, Step::FakeFireEffect,
                                         Step::LegsDangling,      Step::FlagZoneNotice};
     EXPECT_EQ(axPlayer, m_xRecorder.m_aeSteps);
+}
+
+// The serial updates keep the actor tree: the first of a frame refits it,
+// and an actor added later in the frame is taken in by the next update.
+TEST_F(ZTClientActorSerial, UpdatesKeepTheActorTree)
+{
+    Tolva_TimersTestAccess::SetFrameNumber(7);
+    Actor& rxFirst = Make(6001);
+    Make(6002);
+    ASSERT_TRUE(Actor::HasListChanged());
+    rxFirst.Update();
+    EXPECT_FALSE(Actor::HasListChanged());
+    Make(6003);
+    rxFirst.Update();
+    EXPECT_FALSE(Actor::HasListChanged());
+    unsigned int uLeaves = 0;
+    for (auto const& rxNode : Actor::GetActorBVH().GetNodes())
+        uLeaves += rxNode.pxObject ? 1u : 0u;
+    EXPECT_EQ(3u, uLeaves);
 }
 
 TEST_F(ZTClientActorSerial, MeleeEventsAndTheRequestMessage)

@@ -15,6 +15,9 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -692,6 +695,21 @@ TEST_F(ZTServerActorFrame, AIFallsOnlyWithNoGroundWithinReach)
     EXPECT_FALSE(rxPlayer.IsFallPending());
 }
 
+// The player whose shot last hurt a faller.
+class FallAttacker final : public ZT_StatTracker_Neighbours
+{
+public:
+    static constexpr unsigned int kuDamager = 7001;
+    static constexpr unsigned int kuPlayerInfo = 7100;
+    AttackerFacts GetAttacker(unsigned int uGuid) const override
+    {
+        AttackerFacts xFacts;
+        if (uGuid == kuDamager)
+            xFacts.m_uPlayerInfo = kuPlayerInfo;
+        return xFacts;
+    }
+};
+
 TEST_F(ZTServerActorFrame, FallDamageByTheLastClassExceeded)
 {
     using ZT_TestBlueprints::Add;
@@ -722,6 +740,34 @@ TEST_F(ZTServerActorFrame, FallDamageByTheLastClassExceeded)
         EXPECT_FLOAT_EQ(rxCase.fExpected, rxAI.GetFallDamage(rxCase.fHeight)) << rxCase.fHeight;
     for (unsigned int c = 0; c < ZT_ClientEntity_Actor::kuNumFallClasses; ++c)
         ASSERT_GT(ZT_ClientEntity_Actor::GetFallThreshold(0, c), 0.0f);
+
+    // A landing that hurts scores a fall-to-death attack for the last
+    // damager; one that hurts nothing scores nothing.
+    FallAttacker xAttacker;
+    ZT_StatTracker_Neighbours::Set(&xAttacker);
+    ZT_StatTracker::Test_Reset();
+    m_xRecorder.m_xContact = {};
+    m_xRecorder.m_xContact.bTouchedDown = true;
+    unsigned int uGuid = 5002;
+    for (float fHeight : {0.5f, 3.5f})
+    {
+        ZT_ServerEntity_Actor& rxFaller = MakeServer(uGuid++);
+        rxFaller.SetMaxHealth(200.0f);
+        rxFaller.SetItemDamager(FallAttacker::kuDamager, 0);
+        rxFaller.BeginFalling();
+        rxFaller.TeleportTo(Tolva_Vector_3(0.0f, fHeight, 0.0f), Tolva_Matrix_3x3(), false);
+        rxFaller.UpdateAIFalling();
+        ASSERT_FALSE(rxFaller.IsFalling());
+        EXPECT_FLOAT_EQ(fHeight, rxFaller.GetFallHeight());
+    }
+    ASSERT_EQ(1u, ZT_StatTracker::GetNumScoreNodes());
+    ZT_StatTracker::ScoreNode const* const pxNode = ZT_StatTracker::FindScoreNode(0);
+    ASSERT_NE(nullptr, pxNode);
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ATTACK_TYPE_FALL_TO_DEATH), (pxNode->m_usFlags & ZT_AttackFlags::kuAttackTypeMask) >> ZT_AttackFlags::kuAttackTypeShift);
+    EXPECT_EQ(FallAttacker::kuPlayerInfo, pxNode->m_uPlayerInfo);
+    ZT_StatTracker::Test_Reset();
+    ZT_StatTracker_Neighbours::Set(nullptr);
+
     // The class tables go back to empty for the tests that follow.
     Tolva_Blueprint_System::Shutdown();
     Tolva_Blueprint_System::Initialise();
