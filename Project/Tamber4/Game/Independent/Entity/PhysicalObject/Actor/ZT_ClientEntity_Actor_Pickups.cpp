@@ -324,12 +324,16 @@ void ZT_ClientEntity_Actor::UpdateCorpseSearch(float fControl)
     ZT_Actor_CorpseSearch* const pxSearch = GetCorpseSearch();
     if (!pxSearch)
         return;
-    // Without a search of its own (the answer came first) the state ends
-    // once the search control is let go.
-    if (pxSearch->GetTarget() == ZT_Actor_CorpseSearch::kuNoGuid)
+    // Without a search of its own (the answer came first), or once its body
+    // is gone, the state ends when the search control is let go.
+    unsigned int const uTarget = pxSearch->GetTarget();
+    if (uTarget == ZT_Actor_CorpseSearch::kuNoGuid || !FindActor(uTarget))
     {
         if (fControl == 0.0f)
+        {
             m_uInteractState = 0;
+            m_uCorpseSearchTarget = kuNoGuid;
+        }
         return;
     }
     m_uInteractState = pxSearch->Update(Tolva_Timers::GetGameTime(), fControl);

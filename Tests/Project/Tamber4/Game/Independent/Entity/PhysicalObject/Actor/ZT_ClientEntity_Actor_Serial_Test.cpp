@@ -844,6 +844,16 @@ TEST_F(ZTClientActorSerial, TheLocalPlayersCorpseSearchTakesABodysItems)
     EXPECT_EQ(999u, rxPlayer.GetCorpseSearchTarget());
     EXPECT_EQ(999u, pxSearch->GetTarget());
     EXPECT_EQ(999u, rxBody.GetSearcherGuid());
+
+    // A body gone mid-search holds the state only while the control is held.
+    Make(5200);
+    pxSearch->Start(5200);
+    rxPlayer.SetInteractState(2);
+    m_axActors.erase(std::find_if(m_axActors.begin(), m_axActors.end(), [](auto const& rxp) { return rxp->GetGuid() == 5200; }));
+    rxPlayer.UpdateCorpseSearch(1.0f);
+    EXPECT_EQ(2u, rxPlayer.GetInteractState());
+    rxPlayer.UpdateCorpseSearch(0.0f);
+    EXPECT_EQ(0u, rxPlayer.GetInteractState());
     xPlayer.SetInputHandler(nullptr);
     rxPlayer.GetInventory().Shutdown();
     ZT_ItemTypeStore::ShutdownStatic();
