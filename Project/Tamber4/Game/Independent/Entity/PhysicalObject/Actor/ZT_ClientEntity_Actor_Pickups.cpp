@@ -62,9 +62,10 @@ unsigned int GiveQuantity(ZT_ClientEntity_Actor& rxActor, unsigned int uItem, un
 
 // The searcher's side of a corpse search over the actor's own facts: the
 // bodies are the client actors (each keeps its search record), the items go
-// to the inventory and the messages to the bodies' server halves. The HUD,
-// sounds, the player feed and statistics are not there yet: nothing shown
-// or played.
+// to the inventory and the messages to the bodies' server halves (level
+// items and collectibles through the actor's and the pickup search's
+// messages). The HUD, sounds, dialogue, the player feed, statistics and the
+// overwatch ammunition swap are not there yet: nothing shown or played.
 class ZT_ClientActor_CorpseSearchNeighbours final : public ZT_Actor_CorpseSearch_Neighbours
 {
 public:
@@ -85,6 +86,12 @@ public:
     void SendToCorpse(unsigned int uCorpse, unsigned short usMessage, unsigned char const* pucPayload, unsigned int uBytes) override
     {
         ZT_ClientEntity_Actor_Pickups_Local::SendGuaranteed(m_rxActor, uCorpse, usMessage, pucPayload, uBytes);
+    }
+    void SendLevelSpecificItemFound(unsigned int uItem, unsigned int uCorpse) override { m_rxActor.SendLevelSpecificItemFound(uItem, uCorpse); }
+    void SendPickUpCollectible(int iId, unsigned int uType) override
+    {
+        if (ZT_Actor_Pickups* const pxPickups = m_rxActor.GetPickups())
+            pxPickups->SendPickUpCollectibleMessage(iId, uType);
     }
 
 private:
