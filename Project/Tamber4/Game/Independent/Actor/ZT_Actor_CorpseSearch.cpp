@@ -304,6 +304,14 @@ void ZT_Actor_CorpseSearch::OnCorpseSearched()
 
 void ZT_Actor_CorpseSearch::CancelCorpseSearch()
 {
+    if (m_uTarget == kuNoGuid || !m_rxNeighbours.FindCorpse(m_uTarget))
+        return;
+    AbandonCorpseSearch();
+    m_rxNeighbours.PlaySound(m_rxSettings.uCancelSound);
+}
+
+void ZT_Actor_CorpseSearch::AbandonCorpseSearch()
+{
     ZT_CorpseSearch_Corpse* const pxCorpse = m_uTarget == kuNoGuid ? nullptr : m_rxNeighbours.FindCorpse(m_uTarget);
     if (!pxCorpse)
         return;
@@ -313,7 +321,6 @@ void ZT_Actor_CorpseSearch::CancelCorpseSearch()
     m_uTarget = kuNoGuid;
     pxCorpse->uSearcherGuid = kuNoGuid;
     m_rxNeighbours.EndIndicatingMove(kuSearchIndicator);
-    m_rxNeighbours.PlaySound(m_rxSettings.uCancelSound);
 }
 
 // ---------------------------------------------------------------------
@@ -339,11 +346,7 @@ bool ZT_Actor_CorpseSearch::UpdateBoobyTrap(float fFrameTime, float fItemHoldCon
     if (fItemHoldControl == 0.0f && m_uInteractState == 11)
     {
         // Released once the trap was being set: abandoned.
-        m_uInteractState = 0;
-        m_fBoobyTrapTimer = 0.0f;
-        m_bSettingBoobyTrap = false;
-        m_uBoobyTrapTarget = kuNoGuid;
-        m_rxNeighbours.SendToCorpse(pxCorpse->uGuid, kusMsgBoobyTrapSet, aucPayload, sizeof aucPayload);
+        AbandonBoobyTrap();
         m_rxNeighbours.EndIndicatingMove(kuBoobyTrapIndicator);
         return false;
     }
@@ -361,6 +364,19 @@ bool ZT_Actor_CorpseSearch::UpdateBoobyTrap(float fFrameTime, float fItemHoldCon
     m_rxNeighbours.StatisticsEvent(kuBoobyTrapStatistic);
     ForceCorpseCollection(*pxCorpse);
     return true;
+}
+
+void ZT_Actor_CorpseSearch::AbandonBoobyTrap()
+{
+    unsigned int const uCorpse = m_uBoobyTrapTarget;
+    m_uInteractState = 0;
+    m_fBoobyTrapTimer = 0.0f;
+    m_bSettingBoobyTrap = false;
+    m_uBoobyTrapTarget = kuNoGuid;
+    if (uCorpse == kuNoGuid)
+        return;
+    unsigned char aucPayload[8] = {};
+    m_rxNeighbours.SendToCorpse(uCorpse, kusMsgBoobyTrapSet, aucPayload, sizeof aucPayload);
 }
 
 void ZT_Actor_CorpseSearch::ForceCorpseCollection(ZT_CorpseSearch_Corpse& rxCorpse)

@@ -133,6 +133,9 @@ public:
     void DiscoverCorpseItems(ZT_CorpseSearch_Corpse& rxCorpse);
     void OnCorpseSearched();
     void CancelCorpseSearch();
+    // The search given up without a sound (the body taken by another
+    // searcher, or a traversal started): the body told, both guids 999.
+    void AbandonCorpseSearch();
     // The loot multiplier and empty-weight override sent with the request.
     void SetPerkValues(float fLootMultiplier, float fEmptyWeightOverride)
     {
@@ -157,6 +160,10 @@ public:
     void SetBoobyTrapInteractState(unsigned int uState) { m_uInteractState = uState; }
     bool UpdateBoobyTrap(float fFrameTime, float fItemHoldControl);
     bool IsSettingBoobyTrap() const { return m_bSettingBoobyTrap; }
+    unsigned int GetBoobyTrapTarget() const { return m_uBoobyTrapTarget; }
+    // The trap given up (the body already trapped or searched by another):
+    // the body told with type 0, the state, timer and target cleared.
+    void AbandonBoobyTrap();
     unsigned int GetInteractState() const { return m_uInteractState; }
     // Hands over what must not stay on a body (collectibles, level items and
     // every item revealed at the threshold), then tells the body whether it
@@ -165,6 +172,7 @@ public:
 
     unsigned int GetTarget() const { return m_uTarget; }
     float GetTimer() const { return m_fTimer; }
+    ZT_CorpseSearch_Settings const& GetSettings() const { return m_rxSettings; }
 
 private:
     void GiveDueItem(ZT_CorpseSearch_Corpse& rxCorpse, ZT_Actor_DiscoveredCorpseItem& rxItem, bool bSound);

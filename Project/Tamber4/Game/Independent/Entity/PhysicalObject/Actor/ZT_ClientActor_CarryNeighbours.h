@@ -38,8 +38,9 @@ public:
     virtual bool IsInCarryPose(ZT_ClientEntity_Actor const&) { return false; }
     // The impulse on every part of the body's physics ragdoll; false without one.
     virtual bool ApplyImpulseToAllParts(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& /*xImpulse*/) { return false; }
-    // The carried body's collectibles and level items go to the carrier.
-    virtual void CollectCollectiblesFromActor(ZT_ClientEntity_Actor& /*rxCarrier*/, ZT_ClientEntity_Actor& /*rxBody*/) {}
+    // The carried body's collectibles and level items go to the carrier (by
+    // default through the local player's corpse search).
+    virtual void CollectCollectiblesFromActor(ZT_ClientEntity_Actor& rxCarrier, ZT_ClientEntity_Actor& rxBody);
     // The carrier's multiplayer team (false without a player-info entity),
     // and whether it has a lobby entry.
     virtual bool GetMultiplayerTeam(ZT_ClientEntity_Actor const&, unsigned int& /*ruTeam*/) { return false; }

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Interpolator.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
@@ -70,6 +71,8 @@ ZT_ClientActor_Handler* ZT_ClientActor_Neighbours::CreateHandler(ZT_ClientEntity
         return new (std::nothrow) ZT_Actor_FlinchHandler(rxActor);
     if (eKind == ZT_ClientActor_HandlerKind::MoveTests)
         return new (std::nothrow) ZT_Actor_MoveTestsHandler(&rxActor);
+    if (eKind == ZT_ClientActor_HandlerKind::Defuse)
+        return new (std::nothrow) ZT_ClientActor_DefuseHandler(rxActor);
     auto* const pxHandler = new (std::nothrow) ZT_ClientActor_Handler;
     if (pxHandler)
     {

@@ -50,6 +50,9 @@ class ZT_Actor_PhysicsObjectHandler;
 class ZT_Actor_Pickups;
 class ZT_Actor_Pickups_Neighbours;
 class ZT_ClientActor_Pickups;
+class ZT_Actor_CorpseSearch;
+class ZT_Actor_DefuseSystem;
+struct ZT_CorpseSearch_Corpse;
 template <class T>
 class Tolva_Interpolator_RotateVector;
 template <class T>
@@ -841,7 +844,29 @@ public:
     // Tests: the neighbours pickup systems made from now on run over (null:
     // the actor's own).
     static void SetPickupNeighbours(ZT_Actor_Pickups_Neighbours* pxNeighbours);
+    // The local player's corpse search and booby trap (made with the pickup
+    // search; null for any other actor): run from its update while the
+    // interact state is 2 and while a trap is being set.
+    ZT_Actor_CorpseSearch* GetCorpseSearch();
+    // The local player's defuse system (its defuse handler; null without one).
+    ZT_Actor_DefuseSystem* GetDefuseSystem() const;
+    // One frame with the search control (88) or item-hold control (78)
+    // read from the input handler, or with the value given.
+    void UpdateCorpseSearch();
+    void UpdateCorpseSearch(float fSearchControl);
+    void UpdateCorpseBoobyTrap();
+    void UpdateCorpseBoobyTrap(float fItemHoldControl);
+    // The level items of a body whose items were asked for, once they came.
+    void UpdateCollectLevelItems();
+    // What this actor keeps of a search of it as a body (made on first use):
+    // its items follow the corpse-items message once they arrive, its
+    // searched bit the searched role flag.
+    ZT_CorpseSearch_Corpse& GetCorpseSearchRecord();
+    // The body's collectibles and level items go to this local player (a
+    // carried or picked-up body).
+    void CollectCollectiblesFrom(ZT_ClientEntity_Actor& rxBody);
     void SetSettingBoobyTrap(bool bSetting) { m_bSettingBoobyTrap = bSetting; }
+    bool IsSettingBoobyTrap() const { return m_bSettingBoobyTrap; }
     bool IsInFlagZone() const { return m_bInFlagZone; }
     void SetIncapacitatedWeapon(bool bWeapon) { m_bIncapacitatedWeapon = bWeapon; }
     // Queries of the serial steps and other parts.
@@ -1631,6 +1656,7 @@ private:
     unsigned int m_uSnuffBoxGuid = kuNoGuid;
     void DeletePickups();
     ZT_ClientActor_Pickups* m_pxPickups = nullptr;
+    ZT_CorpseSearch_Corpse* m_pxCorpseSearchRecord = nullptr;
     static inline ZT_Actor_Pickups_Neighbours* s_pxPickupNeighbours = nullptr;
     bool m_bSettingBoobyTrap = false;
     bool m_bInFlagZone = false;

@@ -1,15 +1,102 @@
-// The local player's pickup search, crate use and snuff-box use, run from
-// its update (ZT_Actor_Pickups over the actor's own neighbours).
+// The local player's pickup search, crate use, snuff-box use, corpse search
+// and booby trap, run from its update (ZT_Actor_Pickups and
+// ZT_Actor_CorpseSearch over the actor's own neighbours).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_DefuseSystem.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_CarryNeighbours.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cstring>
+
+namespace ZT_ClientEntity_Actor_Pickups_Local
+{
+namespace
+{
+// A guaranteed message from the actor to an entity's server half; false
+// when none could be made.
+bool SendGuaranteed(ZT_ClientEntity_Actor const& rxActor, unsigned int uTarget, unsigned short usID, unsigned char const* pucPayload,
+                    unsigned int uBytes)
+{
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(usID, uBytes, 0, nullptr);
+    if (!pxMessage)
+        return false;
+    if (uBytes && !pxMessage->pData)
+    {
+        Tolva_Network::DestroyMessage(pxMessage);
+        return false;
+    }
+    if (uBytes)
+        std::memcpy(pxMessage->pData, pucPayload, uBytes);
+    pxMessage->bGuaranteed = true;
+    rxActor.Send(pxMessage, uTarget);
+    return true;
+}
+
+float ControlValue(ZT_ClientEntity_Actor const& rxActor, unsigned int uControl)
+{
+    ZT_Actor_InputHandler const* const pxInput = rxActor.GetInputHandler();
+    return pxInput ? pxInput->GetControlMapValue(uControl) : 0.0f;
+}
+
+float ActionValue(ZT_ClientEntity_Actor const& rxActor, unsigned int uAction)
+{
+    ZT_Actor_InputHandler const* const pxInput = rxActor.GetInputHandler();
+    return pxInput ? pxInput->GetActionControlMapValue(uAction) : 0.0f;
+}
+
+// The inventory takes at most 16 bits of quantity at a time.
+unsigned int GiveQuantity(ZT_ClientEntity_Actor& rxActor, unsigned int uItem, unsigned int uQuantity)
+{
+    return rxActor.GetInventory().GiveQuantity(uItem, uQuantity < 0xFFFFu ? uQuantity : 0xFFFFu);
+}
+} // namespace
+} // namespace ZT_ClientEntity_Actor_Pickups_Local
+
+// The searcher's side of a corpse search over the actor's own facts: the
+// bodies are the client actors (each keeps its search record), the items go
+// to the inventory and the messages to the bodies' server halves (level
+// items and collectibles through the actor's and the pickup search's
+// messages). The HUD, sounds, dialogue, the player feed, statistics and the
+// overwatch ammunition swap are not there yet: nothing shown or played.
+class ZT_ClientActor_CorpseSearchNeighbours final : public ZT_Actor_CorpseSearch_Neighbours
+{
+public:
+    explicit ZT_ClientActor_CorpseSearchNeighbours(ZT_ClientEntity_Actor& rxActor) : m_rxActor(rxActor) {}
+
+    ZT_CorpseSearch_Corpse* FindCorpse(unsigned int uGuid) override
+    {
+        ZT_ClientEntity_Actor* const pxBody = uGuid == ZT_ClientEntity_Actor::kuNoGuid ? nullptr : ZT_ClientEntity_Actor::FindActor(uGuid);
+        return pxBody ? &pxBody->GetCorpseSearchRecord() : nullptr;
+    }
+    unsigned int GiveItem(unsigned int uItem, unsigned int uQuantity) override
+    {
+        return ZT_ClientEntity_Actor_Pickups_Local::GiveQuantity(m_rxActor, uItem, uQuantity);
+    }
+    void TakeItem(unsigned int uItem, unsigned int uQuantity) override { m_rxActor.GetInventory().TakeQuantity(uItem, uQuantity); }
+    bool IsInventoryMaster() const override { return m_rxActor.GetInventory().IsMaster(); }
+    bool CanCollect(unsigned int uItem) const override { return m_rxActor.GetInventory().CanCollect(uItem); }
+    void SendToCorpse(unsigned int uCorpse, unsigned short usMessage, unsigned char const* pucPayload, unsigned int uBytes) override
+    {
+        ZT_ClientEntity_Actor_Pickups_Local::SendGuaranteed(m_rxActor, uCorpse, usMessage, pucPayload, uBytes);
+    }
+    void SendLevelSpecificItemFound(unsigned int uItem, unsigned int uCorpse) override { m_rxActor.SendLevelSpecificItemFound(uItem, uCorpse); }
+    void SendPickUpCollectible(int iId, unsigned int uType) override
+    {
+        if (ZT_Actor_Pickups* const pxPickups = m_rxActor.GetPickups())
+            pxPickups->SendPickUpCollectibleMessage(iId, uType);
+    }
+
+private:
+    ZT_ClientEntity_Actor& m_rxActor;
+};
 
 // What the actor answers itself: its guid, place, health, interaction
 // state, controls, inventory and messages. The world's game pickups, traps,
@@ -18,7 +105,10 @@
 class ZT_ClientActor_PickupNeighbours final : public ZT_Actor_Pickups_Neighbours
 {
 public:
-    explicit ZT_ClientActor_PickupNeighbours(ZT_ClientEntity_Actor& rxActor) : m_rxActor(rxActor) {}
+    ZT_ClientActor_PickupNeighbours(ZT_ClientEntity_Actor& rxActor, ZT_Actor_CorpseSearch& rxCorpseSearch)
+        : m_rxActor(rxActor), m_rxCorpseSearch(rxCorpseSearch)
+    {
+    }
 
     Facts GetFacts() const override
     {
@@ -44,10 +134,9 @@ public:
     unsigned int GetAddableQuantity(unsigned int uItem) const override { return m_rxActor.GetInventory().GetItemMaxAddableQuantity(uItem); }
     unsigned int GetQuantity(unsigned int uItem) const override { return m_rxActor.GetInventory().GetItemQuantity(uItem); }
     unsigned int GetMaximumQuantity(unsigned int uItem) const override { return m_rxActor.GetInventory().GetItemMaxQuantity(uItem); }
-    // The inventory takes at most 16 bits of quantity at a time.
     unsigned int GiveItem(unsigned int uItem, unsigned int uQuantity) override
     {
-        return m_rxActor.GetInventory().GiveQuantity(uItem, uQuantity < 0xFFFFu ? uQuantity : 0xFFFFu);
+        return ZT_ClientEntity_Actor_Pickups_Local::GiveQuantity(m_rxActor, uItem, uQuantity);
     }
     unsigned int GetSlotAmmo(unsigned int uSlot, bool bAlternate) const override
     {
@@ -67,47 +156,111 @@ public:
     void SetInteractState(unsigned int uState) override { m_rxActor.SetInteractState(uState); }
     unsigned int GetSnuffBoxGuid() const override { return m_rxActor.GetSnuffBoxGuid(); }
     void SetSnuffBoxGuid(unsigned int uGuid) override { m_rxActor.SetSnuffBoxGuid(uGuid); }
-    float GetControlValue(unsigned int uControl) const override
-    {
-        ZT_Actor_InputHandler const* const pxInput = m_rxActor.GetInputHandler();
-        return pxInput ? pxInput->GetControlMapValue(uControl) : 0.0f;
-    }
-    float GetActionValue(unsigned int uAction) const override
-    {
-        ZT_Actor_InputHandler const* const pxInput = m_rxActor.GetInputHandler();
-        return pxInput ? pxInput->GetActionControlMapValue(uAction) : 0.0f;
-    }
+    float GetControlValue(unsigned int uControl) const override { return ZT_ClientEntity_Actor_Pickups_Local::ControlValue(m_rxActor, uControl); }
+    float GetActionValue(unsigned int uAction) const override { return ZT_ClientEntity_Actor_Pickups_Local::ActionValue(m_rxActor, uAction); }
     bool Send(unsigned int uTarget, unsigned short usID, unsigned char const* pucPayload, unsigned int uBytes) override
     {
-        Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(usID, uBytes, 0, nullptr);
-        if (!pxMessage)
-            return false;
-        if (!pxMessage->pData)
+        return ZT_ClientEntity_Actor_Pickups_Local::SendGuaranteed(m_rxActor, uTarget, usID, pucPayload, uBytes);
+    }
+    // The body's search and booby trap go on in the corpse search; the
+    // server half's answer (0x80DA) sets the interact state.
+    ZT_CorpseSearch_Settings const& GetCorpseSearchSettings() const override { return m_rxCorpseSearch.GetSettings(); }
+    bool CanSearchCorpse(unsigned int uBody) override { return m_rxCorpseSearch.CanSearchCorpse(uBody); }
+    void StartCorpseSearch(unsigned int uBody) override { m_rxCorpseSearch.Start(uBody); }
+    void StartBoobyTrap(unsigned int uBody, unsigned int uOffHandType) override
+    {
+        m_rxCorpseSearch.StartBoobyTrap(uBody, uOffHandType);
+        m_rxActor.SetSettingBoobyTrap(true);
+    }
+    // A search goes on while its body is still free for this actor (not
+    // searched, no other searcher, or its items asked for) and no traversal
+    // started; a trap while its body has none and no other searcher.
+    bool OngoingBodyInteraction() override
+    {
+        unsigned int const uOwn = m_rxActor.GetGuid();
+        if (m_rxActor.GetInteractState() == 2)
         {
-            Tolva_Network::DestroyMessage(pxMessage);
-            return false;
+            ZT_ClientEntity_Actor* const pxBody = ZT_ClientEntity_Actor::FindActor(m_rxActor.GetCorpseSearchTarget());
+            if (!pxBody)
+                return true;
+            unsigned int const uSearcher = pxBody->GetSearcherGuid();
+            bool const bAvailable = (!(pxBody->GetRoleFlags() & ZT_ClientEntity_Actor::kuRoleCorpseSearched) &&
+                                     (uSearcher == ZT_ClientEntity_Actor::kuNoGuid || uSearcher == uOwn)) ||
+                                    pxBody->GetCorpseSearchRecord().bItemsRequested;
+            if (bAvailable && !m_rxActor.IsInTraversal())
+                return true;
+            AbortCurrentMove();
+            m_rxActor.SetInteractState(0);
+            if (m_rxCorpseSearch.GetTarget() == pxBody->GetGuid())
+                m_rxCorpseSearch.AbandonCorpseSearch();
+            pxBody->SetSearcher(ZT_ClientEntity_Actor::kuNoGuid);
+            m_rxActor.SetCorpseSearchTarget(ZT_ClientEntity_Actor::kuNoGuid, m_rxActor.GetSearchProgress());
+            return true;
         }
-        std::memcpy(pxMessage->pData, pucPayload, uBytes);
-        pxMessage->bGuaranteed = true;
-        m_rxActor.Send(pxMessage, uTarget);
+        if (!m_rxActor.IsSettingBoobyTrap())
+            return false;
+        ZT_ClientEntity_Actor* const pxBody = ZT_ClientEntity_Actor::FindActor(m_rxCorpseSearch.GetBoobyTrapTarget());
+        if (!pxBody)
+            return true;
+        unsigned int const uSearcher = pxBody->GetSearcherGuid();
+        if (pxBody->GetBoobyTrapGuid() == ZT_ClientEntity_Actor::kuNoGuid && (uSearcher == ZT_ClientEntity_Actor::kuNoGuid || uSearcher == uOwn))
+            return true;
+        AbortCurrentMove();
+        m_rxCorpseSearch.AbandonBoobyTrap();
+        m_rxActor.SetInteractState(0);
+        m_rxActor.SetSettingBoobyTrap(false);
+        pxBody->SetSearcher(ZT_ClientEntity_Actor::kuNoGuid);
+        m_rxActor.SetCorpseSearchTarget(ZT_ClientEntity_Actor::kuNoGuid, m_rxActor.GetSearchProgress());
         return true;
+    }
+    // The nearest trap goes to the defuse system, which is watched while a
+    // trap is held.
+    void HandleNearTrap(unsigned int uTrap, unsigned int uBody, bool bBoobyTrappedBody) override
+    {
+        if (ZT_Actor_DefuseSystem* const pxDefuse = m_rxActor.GetDefuseSystem())
+            pxDefuse->HandleNearTrap(uTrap, uBody, bBoobyTrappedBody);
+    }
+    bool HandleDefusingTrap() override
+    {
+        ZT_Actor_DefuseSystem* const pxDefuse = m_rxActor.GetDefuseSystem();
+        if (!pxDefuse || pxDefuse->GetTrapGuid() == ZT_Actor_DefuseSystem::kuNoGuid)
+            return false;
+        pxDefuse->HandleDefusingTrap();
+        return pxDefuse->GetTrapGuid() != ZT_Actor_DefuseSystem::kuNoGuid;
     }
 
 private:
     ZT_ClientEntity_Actor& m_rxActor;
+    ZT_Actor_CorpseSearch& m_rxCorpseSearch;
 };
 
-// The actor's pickup system and the neighbours it runs over.
+// The actor's pickup system, its corpse search (with the search settings
+// its blueprint names) and the neighbours they run over.
 class ZT_ClientActor_Pickups
 {
 public:
-    explicit ZT_ClientActor_Pickups(ZT_ClientEntity_Actor& rxActor, ZT_Actor_Pickups_Neighbours* pxInstalled)
-        : m_xOwn(rxActor), m_xPickups(pxInstalled ? *pxInstalled : m_xOwn)
+    ZT_ClientActor_Pickups(ZT_ClientEntity_Actor& rxActor, ZT_Actor_Pickups_Neighbours* pxInstalled)
+        : m_xSettings(ReadSettings(rxActor)), m_xOwnSearch(rxActor), m_xCorpseSearch(rxActor.GetGuid(), m_xSettings, m_xOwnSearch),
+          m_xOwn(rxActor, m_xCorpseSearch), m_xPickups(pxInstalled ? *pxInstalled : m_xOwn)
     {
     }
     ZT_Actor_Pickups& Get() { return m_xPickups; }
+    ZT_Actor_CorpseSearch& GetCorpseSearch() { return m_xCorpseSearch; }
 
 private:
+    static ZT_CorpseSearch_Settings ReadSettings(ZT_ClientEntity_Actor const& rxActor)
+    {
+        ZT_CorpseSearch_Settings xSettings;
+        Tolva_Blueprint const* const pxBlueprint =
+            Tolva_Blueprint_System::GetBlueprintByHashID(rxActor.GetBlueprintTypeHash(), rxActor.GetBlueprintHash());
+        xSettings.ReadSearchSettings(pxBlueprint);
+        xSettings.ReadBoobyTrapSettings(pxBlueprint);
+        return xSettings;
+    }
+
+    ZT_CorpseSearch_Settings m_xSettings;
+    ZT_ClientActor_CorpseSearchNeighbours m_xOwnSearch;
+    ZT_Actor_CorpseSearch m_xCorpseSearch;
     ZT_ClientActor_PickupNeighbours m_xOwn;
     ZT_Actor_Pickups m_xPickups;
 };
@@ -133,6 +286,102 @@ void ZT_ClientEntity_Actor::DeletePickups()
 {
     delete m_pxPickups;
     m_pxPickups = nullptr;
+    delete m_pxCorpseSearchRecord;
+    m_pxCorpseSearchRecord = nullptr;
+}
+
+ZT_Actor_CorpseSearch* ZT_ClientEntity_Actor::GetCorpseSearch()
+{
+    return GetPickups() && m_pxPickups ? &m_pxPickups->GetCorpseSearch() : nullptr;
+}
+
+ZT_CorpseSearch_Corpse& ZT_ClientEntity_Actor::GetCorpseSearchRecord()
+{
+    if (!m_pxCorpseSearchRecord)
+    {
+        m_pxCorpseSearchRecord = new ZT_CorpseSearch_Corpse;
+        m_pxCorpseSearchRecord->uGuid = GetGuid();
+        ZT_CorpseSearch_Settings xSettings;
+        xSettings.ReadSearchSettings(Tolva_Blueprint_System::GetBlueprintByHashID(GetBlueprintTypeHash(), GetBlueprintHash()));
+        m_pxCorpseSearchRecord->fRevealThreshold = xSettings.fRevealThreshold;
+    }
+    ZT_CorpseSearch_Corpse& rxRecord = *m_pxCorpseSearchRecord;
+    rxRecord.bSearched = (m_uRoleFlags & kuRoleCorpseSearched) != 0;
+    // The items arrive once (0x812E); from then on the search takes them.
+    if (!rxRecord.bItemsGenerated && m_bCorpseItemsGenerated)
+    {
+        for (unsigned int u = 0; u < kuMaxCarriedCorpseItems; ++u)
+        {
+            CarriedCorpseItem const& rxItem = m_axCarriedCorpseItems[u];
+            rxRecord.axItems[u] = {rxItem.uItemHash, rxItem.fRevealTime, rxItem.uQuantity, 0};
+        }
+        rxRecord.bItemsGenerated = true;
+        rxRecord.bItemsRequested = false;
+    }
+    return rxRecord;
+}
+
+void ZT_ClientEntity_Actor::UpdateCorpseSearch()
+{
+    UpdateCorpseSearch(ZT_ClientEntity_Actor_Pickups_Local::ActionValue(*this, ZT_Actor_Pickups::kuActionSearch));
+}
+
+void ZT_ClientEntity_Actor::UpdateCorpseSearch(float fControl)
+{
+    ZT_Actor_CorpseSearch* const pxSearch = GetCorpseSearch();
+    if (!pxSearch)
+        return;
+    // Without a search of its own (the answer came first), or once its body
+    // is gone, the state ends when the search control is let go.
+    unsigned int const uTarget = pxSearch->GetTarget();
+    if (uTarget == ZT_Actor_CorpseSearch::kuNoGuid || !FindActor(uTarget))
+    {
+        if (fControl == 0.0f)
+        {
+            m_uInteractState = 0;
+            m_uCorpseSearchTarget = kuNoGuid;
+        }
+        return;
+    }
+    m_uInteractState = pxSearch->Update(Tolva_Timers::GetGameTime(), fControl);
+    if (m_uInteractState == 0)
+        m_uCorpseSearchTarget = kuNoGuid;
+}
+
+void ZT_ClientEntity_Actor::UpdateCorpseBoobyTrap()
+{
+    UpdateCorpseBoobyTrap(ZT_ClientEntity_Actor_Pickups_Local::ControlValue(*this, ZT_Actor_Pickups::kuControlItemHold));
+}
+
+void ZT_ClientEntity_Actor::UpdateCorpseBoobyTrap(float fItemHoldControl)
+{
+    ZT_Actor_CorpseSearch* const pxSearch = GetCorpseSearch();
+    if (!pxSearch || !pxSearch->IsSettingBoobyTrap())
+    {
+        m_bSettingBoobyTrap = false;
+        return;
+    }
+    pxSearch->SetBoobyTrapInteractState(m_uInteractState);
+    pxSearch->UpdateBoobyTrap(Tolva_Timers::GetGameTime(), fItemHoldControl);
+    m_uInteractState = pxSearch->GetInteractState();
+    m_bSettingBoobyTrap = pxSearch->IsSettingBoobyTrap();
+}
+
+void ZT_ClientEntity_Actor::UpdateCollectLevelItems()
+{
+    if (ZT_Actor_CorpseSearch* const pxSearch = GetCorpseSearch())
+        pxSearch->UpdateCollectLevelSpecificItems();
+}
+
+void ZT_ClientEntity_Actor::CollectCollectiblesFrom(ZT_ClientEntity_Actor& rxBody)
+{
+    if (ZT_Actor_CorpseSearch* const pxSearch = GetCorpseSearch())
+        pxSearch->CollectCollectiblesFromActor(rxBody.GetCorpseSearchRecord());
+}
+
+void ZT_ClientActor_CarryNeighbours::CollectCollectiblesFromActor(ZT_ClientEntity_Actor& rxCarrier, ZT_ClientEntity_Actor& rxBody)
+{
+    rxCarrier.CollectCollectiblesFrom(rxBody);
 }
 
 void ZT_ClientEntity_Actor::UpdatePickups()

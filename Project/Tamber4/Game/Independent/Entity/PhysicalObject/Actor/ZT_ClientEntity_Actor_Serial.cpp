@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -121,6 +122,8 @@ void ZT_ClientEntity_Actor::Update()
         UpdatePlayerCarryingBody();
     }
     rxNeighbours.RunStep(*this, Step::CollectLevelItems);
+    if (IsLocalPlayer())
+        UpdateCollectLevelItems();
     if (ZT_Actor_HeartRateHandler* const pxHeartRate = GetHeartRateHandler())
         pxHeartRate->Update();
     if (Handler(kHandlerGhostImage))
@@ -188,12 +191,22 @@ void ZT_ClientEntity_Actor::LocalPlayerUpdate()
         rxNeighbours.RunStep(*this, Step::HUD);
     if (m_pxPhysicsHandler)
         rxNeighbours.RunStep(*this, Step::GroundCheck);
-    if (Handler(kHandlerDefuse))
+    if (ZT_ClientActor_Handler* const pxDefuse = Handler(kHandlerDefuse))
+    {
         rxNeighbours.RunStep(*this, Step::Defuse);
+        if (ZT_ClientActor_DefuseHandler* const pxHandler = ZT_ClientActor_DefuseHandler::Of(pxDefuse))
+            pxHandler->GetSystem().Update();
+    }
     if (m_uInteractState == 2)
+    {
         rxNeighbours.RunStep(*this, Step::CorpseSearch);
+        UpdateCorpseSearch();
+    }
     if (m_bSettingBoobyTrap)
+    {
         rxNeighbours.RunStep(*this, Step::CorpseBoobyTrap);
+        UpdateCorpseBoobyTrap();
+    }
     if (m_uSnuffBoxGuid != kuNoGuid)
         UpdateSnuffboxUse();
     rxNeighbours.RunStep(*this, Step::ProcessInput);

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_DefuseSystem.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -749,5 +752,218 @@ TEST_F(ZTClientActorSerial, TheLocalPlayersPickupSystemFillsItsOwnInventory)
     EXPECT_FALSE(pxPickups->GiveAmmoFromInfiniteCrate(kuRounds));   // full
     rxPlayer.GetInventory().Shutdown();
     ZT_ItemTypeStore::ShutdownStatic();
+}
+namespace
+{
+// A message to a client actor as its server half sends it.
+void Deliver(Actor& rxActor, unsigned short usID, std::vector<unsigned char> const& aucPayload)
+{
+    Tolva_Message xMessage;
+    xMessage.usMsgID = usID;
+    xMessage.pData = const_cast<unsigned char*>(aucPayload.data());
+    xMessage.uDataSize = static_cast<unsigned int>(aucPayload.size());
+    xMessage.uEntityGuid = xMessage.uTargetGuid = rxActor.GetGuid();
+    bool bResult = false;
+    rxActor.HandleActorMessage(&xMessage, bResult);
+}
+
+template <class T>
+void PutAt(std::vector<unsigned char>& raucTo, unsigned int uOffset, T xValue)
+{
+    if (raucTo.size() < uOffset + sizeof(T))
+        raucTo.resize(uOffset + sizeof(T));
+    std::memcpy(raucTo.data() + uOffset, &xValue, sizeof(T));
+}
+
+std::vector<unsigned short> SentIDs()
+{
+    std::vector<unsigned short> aus;
+    for (Sent const& rx : g_axSent)
+        aus.push_back(rx.usMsgID);
+    return aus;
+}
+} // namespace
+
+// The local player's corpse search runs from its update over the bodies'
+// own records: the items are asked for once, handed over as the progress
+// (1 per second past the 0.2 s start delay) passes their reveal times, and
+// letting go of the control cancels and tells the body.
+TEST_F(ZTClientActorSerial, TheLocalPlayersCorpseSearchTakesABodysItems)
+{
+    constexpr unsigned int kuRounds = 0xC1000011u;
+    Tolva_Blueprint& rxType = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuRounds);
+    tolva_testblueprints::Set(rxType, ZT_ItemTypeStore::kuPublishedHash, true);
+    tolva_testblueprints::Set(rxType, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_AMMO));
+    tolva_testblueprints::Set(rxType, 0xBCE50C5Du, 30);   // the maximum quantity
+    ZT_ItemTypeStore::InitialiseStatic();
+    Actor& rxBody = Make(5100);
+    EXPECT_EQ(nullptr, rxBody.GetCorpseSearch());
+    Actor& rxPlayer = MakeLocal(5002);
+    if (!rxPlayer.GetInventory().Exists())
+        rxPlayer.GetInventory().CreateNew(rxPlayer, true);
+    ZT_Actor_CorpseSearch* const pxSearch = rxPlayer.GetCorpseSearch();
+    ASSERT_NE(nullptr, pxSearch);
+
+    // The pickup search's offer starts it; the body's answer sets state 2.
+    pxSearch->Start(5100);
+    std::vector<unsigned char> aucStart;
+    PutAt(aucStart, 0, 5002u);
+    PutAt(aucStart, 8, 0.0f);
+    PutAt(aucStart, 12, 0.0f);
+    Deliver(rxBody, 0x80DA, aucStart);
+    ASSERT_EQ(2u, rxPlayer.GetInteractState());
+    rxPlayer.UpdateCorpseSearch(1.0f);
+    rxPlayer.UpdateCorpseSearch(1.0f);
+    ASSERT_EQ(std::vector<unsigned short>{0x812D}, SentIDs());   // asked for once
+    unsigned int uSearcher = 0;
+    std::memcpy(&uSearcher, g_axSent[0].aucData.data(), 4);
+    EXPECT_EQ(5002u, uSearcher);
+
+    // Two items: one at reveal time 0.4, one revealed past the threshold.
+    std::vector<unsigned char> aucItems(1, 1);
+    PutAt(aucItems, 1, 2u);
+    PutAt(aucItems, 5, kuRounds);
+    PutAt(aucItems, 9, 0.4f);
+    PutAt(aucItems, 13, 12u);
+    PutAt(aucItems, 17, kuRounds);
+    PutAt(aucItems, 21, -1.0f);
+    PutAt(aucItems, 25, 5u);
+    PutAt(aucItems, 29, 999u);
+    Deliver(rxBody, 0x812E, aucItems);
+    g_axSent.clear();
+    rxPlayer.UpdateCorpseSearch(1.0f);   // 0.25 s: past the delay, progress 0.25
+    EXPECT_EQ(5u, rxPlayer.GetInventory().GetItemQuantity(kuRounds));
+    rxPlayer.UpdateCorpseSearch(1.0f);   // progress 0.5
+    EXPECT_EQ(17u, rxPlayer.GetInventory().GetItemQuantity(kuRounds));
+    EXPECT_EQ((std::vector<unsigned short>{0x812F, 0x812F}), SentIDs());
+    EXPECT_EQ(2u, rxPlayer.GetInteractState());
+
+    // Let go: cancelled, the body told, the state over.
+    g_axSent.clear();
+    rxPlayer.UpdateCorpseSearch(0.0f);
+    EXPECT_EQ(std::vector<unsigned short>{0x80CC}, SentIDs());
+    EXPECT_EQ(0u, rxPlayer.GetInteractState());
+    EXPECT_EQ(999u, rxPlayer.GetCorpseSearchTarget());
+    EXPECT_EQ(999u, pxSearch->GetTarget());
+
+    // From the update (no input handler: the control reads 0) the same.
+    pxSearch->Start(5100);
+    rxPlayer.SetInteractState(2);
+    g_axSent.clear();
+    rxPlayer.Update();
+    EXPECT_EQ(0u, rxPlayer.GetInteractState());
+    std::vector<unsigned short> const ausSent = SentIDs();
+    EXPECT_EQ(1, std::count(ausSent.begin(), ausSent.end(), static_cast<unsigned short>(0x80CC)));
+
+    // With its input handler the pickup search watches the search: a body
+    // another player took ends it without a sound, the body told.
+    ZT_Player xPlayer(1000);
+    ZT_Actor_InputHandler xHandler(1000u);
+    xPlayer.SetInputHandler(&xHandler);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    pxSearch->Start(5100);
+    Deliver(rxBody, 0x80DA, aucStart);
+    rxPlayer.UpdatePickups();
+    EXPECT_EQ(2u, rxPlayer.GetInteractState());   // still free for this player
+    rxBody.SetSearcher(7777);
+    g_axSent.clear();
+    rxPlayer.UpdatePickups();
+    EXPECT_EQ(0u, rxPlayer.GetInteractState());
+    EXPECT_EQ(std::vector<unsigned short>{0x80CC}, SentIDs());
+    EXPECT_EQ(999u, rxPlayer.GetCorpseSearchTarget());
+    EXPECT_EQ(999u, pxSearch->GetTarget());
+    EXPECT_EQ(999u, rxBody.GetSearcherGuid());
+
+    // A body gone mid-search holds the state only while the control is held.
+    Make(5200);
+    pxSearch->Start(5200);
+    rxPlayer.SetInteractState(2);
+    m_axActors.erase(std::find_if(m_axActors.begin(), m_axActors.end(), [](auto const& rxp) { return rxp->GetGuid() == 5200; }));
+    rxPlayer.UpdateCorpseSearch(1.0f);
+    EXPECT_EQ(2u, rxPlayer.GetInteractState());
+    rxPlayer.UpdateCorpseSearch(0.0f);
+    EXPECT_EQ(0u, rxPlayer.GetInteractState());
+    xPlayer.SetInputHandler(nullptr);
+    rxPlayer.GetInventory().Shutdown();
+    ZT_ItemTypeStore::ShutdownStatic();
+}
+
+// A booby trap held for its 10 s is set on the body (0x813A with the
+// off-hand type) and the setting bit goes; let go once the move reached
+// state 11 it is abandoned (type 0), before that it carries on.
+TEST_F(ZTClientActorSerial, TheLocalPlayersBoobyTrapIsSetOrAbandoned)
+{
+    constexpr unsigned int kuTrap = 0xB0B0u;
+    Actor& rxBody = Make(5100);
+    Actor& rxPlayer = MakeLocal(5002);
+    if (!rxPlayer.GetInventory().Exists())
+        rxPlayer.GetInventory().CreateNew(rxPlayer, true);
+    ZT_Actor_CorpseSearch* const pxSearch = rxPlayer.GetCorpseSearch();
+    ASSERT_NE(nullptr, pxSearch);
+    auto const start = [&]() {
+        pxSearch->StartBoobyTrap(5100, kuTrap);
+        rxPlayer.SetSettingBoobyTrap(true);
+        g_axSent.clear();
+    };
+    auto const sentType = [&]() {
+        unsigned int uType = 1;
+        if (g_axSent.size() == 1 && g_axSent[0].usMsgID == 0x813A && g_axSent[0].aucData.size() >= 4)
+            std::memcpy(&uType, g_axSent[0].aucData.data(), 4);
+        return uType;
+    };
+    start();
+    rxPlayer.UpdateCorpseBoobyTrap(0.0f);   // released before state 11: goes on
+    EXPECT_TRUE(rxPlayer.IsSettingBoobyTrap());
+    rxPlayer.SetInteractState(11);
+    for (unsigned int u = 0; u < 39; ++u)   // frames of 0.25 s: 10 s in all, not past
+        rxPlayer.UpdateCorpseBoobyTrap(1.0f);
+    EXPECT_TRUE(rxPlayer.IsSettingBoobyTrap());
+    rxPlayer.UpdateCorpseBoobyTrap(1.0f);
+    EXPECT_FALSE(rxPlayer.IsSettingBoobyTrap());
+    EXPECT_EQ(0u, rxPlayer.GetInteractState());
+    ASSERT_FALSE(g_axSent.empty());
+    EXPECT_EQ(0x813A, g_axSent[0].usMsgID);
+    unsigned int uSetType = 0;
+    std::memcpy(&uSetType, g_axSent[0].aucData.data(), 4);
+    EXPECT_EQ(kuTrap, uSetType);
+
+    start();
+    rxPlayer.SetInteractState(11);
+    rxPlayer.UpdateCorpseBoobyTrap(0.0f);
+    EXPECT_EQ(0u, sentType());
+    EXPECT_FALSE(rxPlayer.IsSettingBoobyTrap());
+    EXPECT_EQ(0u, rxPlayer.GetInteractState());
+
+    // The pickup search gives the trap up once another player searches the body.
+    ZT_Player xPlayer(1000);
+    ZT_Actor_InputHandler xHandler(1000u);
+    xPlayer.SetInputHandler(&xHandler);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    start();
+    rxPlayer.UpdatePickups();
+    EXPECT_TRUE(rxPlayer.IsSettingBoobyTrap());
+    rxBody.SetSearcher(7777);
+    rxPlayer.UpdatePickups();
+    EXPECT_EQ(0u, sentType());
+    EXPECT_FALSE(rxPlayer.IsSettingBoobyTrap());
+    EXPECT_FALSE(pxSearch->IsSettingBoobyTrap());
+    xPlayer.SetInputHandler(nullptr);
+    rxPlayer.GetInventory().Shutdown();
+}
+
+// The local player owns a defuse system (no one else does); with no trap in
+// the world an offer starts nothing and the update leaves it idle.
+TEST_F(ZTClientActorSerial, OnlyTheLocalPlayerHasADefuseSystem)
+{
+    Actor& rxAI = Make(5001);
+    Actor& rxPlayer = MakeLocal(5002);
+    EXPECT_EQ(nullptr, rxAI.GetDefuseSystem());
+    ZT_Actor_DefuseSystem* const pxDefuse = rxPlayer.GetDefuseSystem();
+    ASSERT_NE(nullptr, pxDefuse);
+    pxDefuse->HandleNearTrap(7000, 999, false);
+    rxPlayer.Update();
+    EXPECT_EQ(999u, pxDefuse->GetTrapGuid());
+    EXPECT_FALSE(ZT_Actor_DefuseSystem::IsDefusing());
+    EXPECT_FALSE(rxPlayer.GetPropertyMembers().bDefuseCompletion);
 }
 } // namespace zt_cliententity_actor_serial_test

@@ -1,0 +1,65 @@
+// The local player's defuse handler over the actor's own facts.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
+
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+
+float ZT_ClientActor_DefuseNeighbours::Now() const { return Tolva_Timers::GetLocalScaledTime(); }
+
+ZT_ClientEntity_Actor* ZT_ClientActor_DefuseNeighbours::Own(unsigned int uActor) const
+{
+    return uActor == m_rxActor.GetGuid() ? &m_rxActor : nullptr;
+}
+
+bool ZT_ClientActor_DefuseNeighbours::ActorExists(unsigned int uActor) const
+{
+    return uActor != ZT_ClientEntity_Actor::kuNoGuid && ZT_ClientEntity_Actor::FindActor(uActor) != nullptr;
+}
+
+float ZT_ClientActor_DefuseNeighbours::GetDefuseAction(unsigned int uActor) const
+{
+    ZT_ClientEntity_Actor const* const pxActor = Own(uActor);
+    ZT_Actor_InputHandler const* const pxInput = pxActor ? pxActor->GetInputHandler() : nullptr;
+    return pxInput ? pxInput->GetActionControlMapValue(kuActionDefuse) : 0.0f;
+}
+
+bool ZT_ClientActor_DefuseNeighbours::IsTraversingFallingOrInMelee(unsigned int uActor) const
+{
+    ZT_ClientEntity_Actor const* const pxActor = Own(uActor);
+    return pxActor && (pxActor->GetTraversalState() != 0 || pxActor->GetMeleeAttacker() != ZT_ClientEntity_Actor::kuNoGuid);
+}
+
+void ZT_ClientActor_DefuseNeighbours::SetDefusingBytes(unsigned int uActor, bool /*bDefusing*/, bool bCompletion)
+{
+    if (ZT_ClientEntity_Actor* const pxActor = Own(uActor))
+        pxActor->GetPropertyMembers().bDefuseCompletion = bCompletion;
+}
+
+void ZT_ClientActor_DefuseNeighbours::ClearCompletionByte(unsigned int uActor)
+{
+    if (ZT_ClientEntity_Actor* const pxActor = Own(uActor))
+        pxActor->GetPropertyMembers().bDefuseCompletion = false;
+}
+
+void ZT_ClientActor_DefuseNeighbours::ClearInteractState(unsigned int uActor)
+{
+    if (ZT_ClientEntity_Actor* const pxActor = Own(uActor))
+    {
+        pxActor->GetPropertyMembers().bDefuseCompletion = false;
+        pxActor->SetInteractState(0);
+    }
+}
+
+ZT_ClientActor_DefuseHandler::ZT_ClientActor_DefuseHandler(ZT_ClientEntity_Actor& rxActor)
+    : m_xNeighbours(rxActor), m_xSystem(rxActor.GetGuid(), m_xNeighbours)
+{
+    eKind = ZT_ClientActor_HandlerKind::Defuse;
+    uOwnerGuid = rxActor.GetGuid();
+}
+
+ZT_Actor_DefuseSystem* ZT_ClientEntity_Actor::GetDefuseSystem() const
+{
+    ZT_ClientActor_DefuseHandler* const pxHandler = ZT_ClientActor_DefuseHandler::Of(Handler(kHandlerDefuse));
+    return pxHandler ? &pxHandler->GetSystem() : nullptr;
+}
