@@ -246,19 +246,19 @@ bool ZT_Actor_CorpseSearch::CanSearchCorpse(unsigned int uCorpse)
 
 void ZT_Actor_CorpseSearch::GiveDueItem(ZT_CorpseSearch_Corpse& rxCorpse, ZT_Actor_DiscoveredCorpseItem& rxItem, bool bSound)
 {
-    m_rxNeighbours.OverwatchAmmoSwap(rxItem.uItemHash);
-    unsigned int const uGiven = m_rxNeighbours.GiveItem(rxItem.uItemHash, rxItem.uQuantity);
+    unsigned int const uItem = m_rxNeighbours.OverwatchAmmoSwap(rxItem.uItemHash);
+    unsigned int const uGiven = m_rxNeighbours.GiveItem(uItem, rxItem.uQuantity);
     if (uGiven)
     {
         if (bSound)
-            m_rxNeighbours.PlaySound(rxItem.uItemHash);
+            m_rxNeighbours.PlaySound(uItem);
         rxCorpse.fLastRevealProgress = rxCorpse.fProgress;
-        m_rxNeighbours.PlayerFeedNotice(kuNoticeFound, rxItem.uItemHash, static_cast<int>(uGiven));
-        SendDiscover(rxCorpse.uGuid, rxItem.uItemHash, false);
+        m_rxNeighbours.PlayerFeedNotice(kuNoticeFound, uItem, static_cast<int>(uGiven));
+        SendDiscover(rxCorpse.uGuid, uItem, false);
         rxItem.uItemHash = 0;
     }
     else
-        m_rxNeighbours.InfoPrompt(kuPromptFull, rxItem.uItemHash, 0);
+        m_rxNeighbours.InfoPrompt(kuPromptFull, uItem, 0);
     rxItem.ucRevealed = 1;
 }
 

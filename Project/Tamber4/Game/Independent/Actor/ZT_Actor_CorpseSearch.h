@@ -103,7 +103,8 @@ public:
     virtual void PlaySound(unsigned int /*uSound*/) {}
     virtual void PlayCharacterDialogue(unsigned int /*uDialogue*/) {}
     virtual void StatisticsEvent(unsigned int /*uEvent*/) {}
-    virtual void OverwatchAmmoSwap(unsigned int /*uItem*/) {}
+    // The item a found item becomes in an overwatch game (itself otherwise).
+    virtual unsigned int OverwatchAmmoSwap(unsigned int uItem) { return uItem; }
 };
 
 class ZT_Actor_CorpseSearch

@@ -55,6 +55,7 @@ public:
         m_xGiven[uItem] += uQuantity;
         return uQuantity;
     }
+    unsigned int OverwatchAmmoSwap(unsigned int uItem) override { return uItem == m_uSwapFrom ? m_uSwapTo : uItem; }
     void TakeItem(unsigned int uItem, unsigned int uQuantity) override { m_xTaken[uItem] += uQuantity; }
     void SendToCorpse(unsigned int uCorpse, unsigned short usID, unsigned char const* puc, unsigned int uBytes) override
     {
@@ -81,6 +82,7 @@ public:
     std::vector<int> m_aiCollectibles;
     bool CanCollect(unsigned int) const override { return !m_bFull; }
     bool m_bFull = false;
+    unsigned int m_uSwapFrom = 0, m_uSwapTo = 0;
 };
 
 class ZT_CorpseSearchTest : public ::testing::Test
@@ -261,6 +263,25 @@ TEST_F(ZT_CorpseSearchTest, ASearchAsksForItemsWaitsTheDelayAndHandsThemOver)
     EXPECT_EQ(axDiscovered[0].U32(0), 0u);
     EXPECT_EQ(axDiscovered[0].aucPayload[4], 1);
     EXPECT_EQ(axDiscovered[2].U32(0), kuMine);
+}
+
+// In an overwatch game a found item may be handed over as another: the
+// swapped item is given, noticed and reported, and the body's entry goes.
+TEST_F(ZT_CorpseSearchTest, AnOverwatchSwapGivesTheSwappedItem)
+{
+    constexpr unsigned int kuSpotterRounds = 0x5A07u;
+    m_xNeighbours.m_uSwapFrom = kuRounds;
+    m_xNeighbours.m_uSwapTo = kuSpotterRounds;
+    Search xSearch(kuPlayer, m_xSettings, m_xNeighbours);
+    xSearch.Start(kuBody);
+    xSearch.Update(0.1f, 1.0f);
+    Generated({{kuRounds, -1.0f, 12, 0}});
+    Run(xSearch, 200);
+    EXPECT_EQ(m_xNeighbours.m_xGiven.count(kuRounds), 0u);
+    EXPECT_EQ(m_xNeighbours.m_xGiven[kuSpotterRounds], 12u);
+    std::vector<Sent> const axDiscovered = m_xNeighbours.Of(Search::kusMsgDiscovered);
+    ASSERT_FALSE(axDiscovered.empty());
+    EXPECT_EQ(axDiscovered.back().U32(0), kuSpotterRounds);
 }
 
 TEST_F(ZT_CorpseSearchTest, ModifierOneSearchesTwiceAsFast)

@@ -29,6 +29,8 @@ public:
     void SetDefusingBytes(unsigned int uActor, bool bDefusing, bool bCompletion) override;
     void ClearCompletionByte(unsigned int uActor) override;
     void ClearInteractState(unsigned int uActor) override;
+    // The player tuning's "HeartRate" defuse change, on the actor's heart-rate handler.
+    void ModifyHeartRate(unsigned int uActor) override;
     bool TrapExists(unsigned int) const override { return false; }
 
 private:

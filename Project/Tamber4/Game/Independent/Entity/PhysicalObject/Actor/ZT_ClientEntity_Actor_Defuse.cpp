@@ -1,8 +1,11 @@
 // The local player's defuse handler over the actor's own facts.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 float ZT_ClientActor_DefuseNeighbours::Now() const { return Tolva_Timers::GetLocalScaledTime(); }
@@ -62,4 +65,16 @@ ZT_Actor_DefuseSystem* ZT_ClientEntity_Actor::GetDefuseSystem() const
 {
     ZT_ClientActor_DefuseHandler* const pxHandler = ZT_ClientActor_DefuseHandler::Of(Handler(kHandlerDefuse));
     return pxHandler ? &pxHandler->GetSystem() : nullptr;
+}
+
+void ZT_ClientActor_DefuseNeighbours::ModifyHeartRate(unsigned int uActor)
+{
+    // The heart-rate tuning's defuse change.
+    constexpr unsigned int kuDefuseChange = 0x6ECB89E9u;
+    ZT_ClientEntity_Actor* const pxActor = Own(uActor);
+    ZT_Actor_HeartRateHandler* const pxHeart = pxActor ? pxActor->GetHeartRateHandler() : nullptr;
+    if (!pxHeart)
+        return;
+    Tolva_Blueprint const* const pxTuning = Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ClientEntity_Actor::kuPlayerBlueprintType, ZT_Actor_HeartRateHandler::kuTuning);
+    pxHeart->ModifyHeartRate(pxTuning ? pxTuning->GetParameterAsFloat(kuDefuseChange, 0.0f) : 0.0f);
 }

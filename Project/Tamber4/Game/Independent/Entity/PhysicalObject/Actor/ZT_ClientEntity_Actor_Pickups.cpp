@@ -80,6 +80,7 @@ public:
     {
         return ZT_ClientEntity_Actor_Pickups_Local::GiveQuantity(m_rxActor, uItem, uQuantity);
     }
+    unsigned int OverwatchAmmoSwap(unsigned int uItem) override { return m_rxActor.CheckForOverWatchAmmoChange(uItem); }
     void TakeItem(unsigned int uItem, unsigned int uQuantity) override { m_rxActor.GetInventory().TakeQuantity(uItem, uQuantity); }
     bool IsInventoryMaster() const override { return m_rxActor.GetInventory().IsMaster(); }
     bool CanCollect(unsigned int uItem) const override { return m_rxActor.GetInventory().CanCollect(uItem); }

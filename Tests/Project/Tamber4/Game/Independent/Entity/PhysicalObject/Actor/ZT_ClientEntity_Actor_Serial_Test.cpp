@@ -26,6 +26,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -684,6 +685,15 @@ TEST_F(ZTClientActorSerial, TheLocalPlayersHeartRateHandlerRunsInTheUpdate)
     ASSERT_TRUE(pxHeart->IsEmptyLung());
     EXPECT_TRUE(xScore.IsEmptyLungOn(rxPlayer));
     EXPECT_FALSE(xScore.IsEmptyLungOn(rxAI));
+    // A finished defuse changes it by the heart-rate tuning's defuse value.
+    Tolva_Blueprint& rxTuning = tolva_testblueprints::Add(ZT_ClientEntity_Actor::kuPlayerBlueprintType, ZT_Actor_HeartRateHandler::kuTuning);
+    tolva_testblueprints::Set(rxTuning, 0x6ECB89E9u, 12.0f);
+    float const fBefore = pxHeart->GetHeartRate();
+    ZT_ClientActor_DefuseNeighbours xDefuse(rxPlayer);
+    xDefuse.ModifyHeartRate(rxPlayer.GetGuid());
+    EXPECT_FLOAT_EQ(fBefore + 12.0f, pxHeart->GetHeartRate());
+    xDefuse.ModifyHeartRate(rxAI.GetGuid()); // not its actor: nothing
+    EXPECT_FLOAT_EQ(fBefore + 12.0f, pxHeart->GetHeartRate());
     rxPlayer.DisconnectPlayer();
     EXPECT_EQ(nullptr, rxPlayer.GetHeartRateHandler());
 }
