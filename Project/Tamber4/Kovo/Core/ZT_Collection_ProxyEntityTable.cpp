@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
@@ -26,6 +27,7 @@ void ZT_ProxyEntityData::Reset()
     m_uAlertState = 1;
     m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
     m_xOrientation = Tolva_Matrix_3x3();
+    m_xBounds.SetEmpty();
     m_xLastKnownPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
     m_ucLKPState = 0;
     m_uStanceAtDetection = 4;
@@ -169,6 +171,7 @@ void ZT_Collection_ProxyEntityTable::FillActor(ZT_ProxyEntityData& rxRecord, ZT_
         {
             rxRecord.m_uStance = pxClient->GetStance();
             rxRecord.m_uMovementSpeed = pxClient->GetMovementSpeed();
+            FillBounds(rxRecord, rxActor);
         }
         // The marker step's eyes and chest; before it has stored any, the
         // approximations from the actor's position and height.
@@ -197,6 +200,8 @@ void ZT_Collection_ProxyEntityTable::FillActor(ZT_ProxyEntityData& rxRecord, ZT_
             rxRecord.m_fSeeDeadBodyMaxAlert = pxKnowledge->GetSettings().GetMaxVisionSeeDeadBodyRangeAlert();
         }
     }
+    if (rxActor.GetFlags2() & ZT_ServerEntity_Actor::kuFlag2BodyAlertRange)
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagBodyAlertRange;
     if (rxActor.GetMeleeState() != 0)
         rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagInMelee;
     if (rxActor.IsInVehicleSeat())
@@ -225,6 +230,20 @@ void ZT_Collection_ProxyEntityTable::FillActor(ZT_ProxyEntityData& rxRecord, ZT_
     }
     else if (pxBrain)
         FillBrainFacts(rxRecord, rxActor);
+}
+
+// A dead actor's ragdoll box, a living one's physics object's box.
+void ZT_Collection_ProxyEntityTable::FillBounds(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor)
+{
+    if (!rxRecord.IsDead())
+    {
+        if (!rxActor.GetAABB(rxRecord.m_xBounds))
+            rxRecord.m_xBounds.SetEmpty();
+        return;
+    }
+    Tolva_Vector_3 xCentre, xHalf;
+    if (ZT_PhysicalObject_Neighbours::Get().GetClientAIActorRagdollBox(rxActor.GetGuid(), xCentre, xHalf))
+        rxRecord.m_xBounds = Tolva_Bounding_Box(xCentre - xHalf, xCentre + xHalf);
 }
 
 // An AI actor's brain: the known state of its best threat's last known

@@ -22,6 +22,7 @@
 // Threads: PreConstruct on one thread, Construct on many; readers after the
 // last Construct has returned, until the next PreConstruct.
 #include "Tolva/Independent/Collections/Tolva_HashTable.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -52,6 +53,7 @@ struct ZT_ProxyEntityData
         kuFlagWalkingAPath = 1u << 16,
         kuFlagPathFlag = 1u << 17,
         kuFlagInMelee = 1u << 18,
+        kuFlagBodyAlertRange = 1u << 20,
         kuFlagVisionUpdate = 1u << 21,
         // Records vision does not take as observers.
         kuVisionGateMask = 0x43082u,
@@ -73,6 +75,9 @@ struct ZT_ProxyEntityData
     unsigned int m_uAlertState;
     Tolva_Vector_3 m_xPosition;
     Tolva_Matrix_3x3 m_xOrientation;
+    // Dead actors: the ragdoll's box; others the physics object's (empty
+    // without one).
+    Tolva_Bounding_Box m_xBounds;
     Tolva_Vector_3 m_xLastKnownPosition;
     unsigned char m_ucLKPState;
     unsigned int m_uStanceAtDetection;
@@ -150,6 +155,7 @@ public:
 private:
     void Fill(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_PhysicalObject const& rxEntity) const;
     static void FillActor(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor);
+    static void FillBounds(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor);
     static void FillBrainFacts(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor);
 
     Tolva_HashTable<ZT_ProxyEntityData> m_xAllEntities;

@@ -154,6 +154,7 @@ TEST(ZT_Collection_ProxyEntityTable, ReactableActorsAndTheBrainsCombatAndAwarene
     for (ZT_ServerEntity_Actor* px : {&xFighting, &xPropagating, &xAware})
         px->CreateAndInitialiseBrain();
     xPlayer.SetFlags(ZT_ServerEntity_Actor::kuFlagPlayer);
+    xAware.SetFlags2(ZT_ServerEntity_Actor::kuFlag2BodyAlertRange);
     xSenses.m_uInCombat = xFighting.GetGuid();
     xSenses.m_uPropagating = xPropagating.GetGuid();
     xSenses.m_uAware = xAware.GetGuid();
@@ -165,6 +166,9 @@ TEST(ZT_Collection_ProxyEntityTable, ReactableActorsAndTheBrainsCombatAndAwarene
     EXPECT_EQ(xTable->GetRecord(0)->m_uFlags & kuSenses, ZT_ProxyEntityData::kuFlagInCombat);
     EXPECT_EQ(xTable->GetRecord(1)->m_uFlags & kuSenses, ZT_ProxyEntityData::kuFlagInCombat) << "propagating counts as combat";
     EXPECT_EQ(xTable->GetRecord(2)->m_uFlags & kuSenses, ZT_ProxyEntityData::kuFlagAware);
+    EXPECT_TRUE(xTable->GetRecord(2)->m_uFlags & ZT_ProxyEntityData::kuFlagBodyAlertRange) << "its blueprint's switch";
+    EXPECT_FALSE(xTable->GetRecord(0)->m_uFlags & ZT_ProxyEntityData::kuFlagBodyAlertRange);
+    EXPECT_TRUE(xTable->GetRecord(0)->m_xBounds.IsEmpty()) << "no client half: no box";
     ZT_ProxyEntityData const& rxPlayer = *xTable->GetRecord(3);
     EXPECT_EQ(rxPlayer.m_uFlags & kuSenses, 0u);
     EXPECT_FLOAT_EQ(rxPlayer.m_fVisibilityScale, xPlayer.GetLightAndStanceVisibilityScaleFactor());
