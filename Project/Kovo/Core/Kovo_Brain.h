@@ -563,6 +563,16 @@ public:
     static void MakeRandomSeed(unsigned int uGuid, uint32_t& ruX, uint32_t& ruY);
 
 protected:
+    // A game brain that runs its own behaviours before the tree: the start
+    // of the frame's requests (the look and the position and orientation
+    // contexts ranked afresh), and the tree's per-frame update alone.
+    void BeginFrameContexts()
+    {
+        m_uPosAndOriContext = 0;
+        m_uLookContext = 0;
+    }
+    void RunTopTreePerFrame(float fTimeStep) { RunTopTree(fTimeStep, true); }
+
     Tolva_Navigation::TestParams m_xTestParams;
     Tolva_Navigation::APParams m_xAPParams;
 

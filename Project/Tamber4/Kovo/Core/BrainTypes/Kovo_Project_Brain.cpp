@@ -321,6 +321,10 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
         return;
     if (Kovo_Project_BrainNeighbours::Get().HasEquipmentFired(GetOwnerGuid()))
         m_bFiredThisFrame = true;
+    // The static behaviours' requests and the tree's rank against this
+    // frame's only.
+    m_uLookContextPriority = GetLookContext();
+    BeginFrameContexts();
     if (Kovo_Project_BrainNeighbours::Get().IsFlinching(GetOwnerGuid()))
     {
         // A flinching actor only keeps moving.
@@ -331,7 +335,7 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
     for (Kovo_Behaviour* pxStatic : m_apxStatic)
         if (pxStatic && !pxStatic->IsPaused())
             pxStatic->DoPerFrameUpdate(fTimeStep);
-    Kovo_Brain::DoPerFrameUpdate(fTimeStep);
+    RunTopTreePerFrame(fTimeStep);
     if (!Kovo_Project_BrainNeighbours::Get().IsIncapacitated(GetOwnerGuid()))
     {
         CheckCombatAgainstOtherAI();

@@ -238,6 +238,9 @@ public:
     // Set by the per-frame update while the actor's equipment fires and has
     // fired; cleared by the knowledge update.
     bool HasFiredThisFrame() const { return m_bFiredThisFrame; }
+    // The look context the last frame ended with (its last accepted look
+    // request's); each per-frame update ranks requests afresh.
+    unsigned int GetLookContextPriority() const { return m_uLookContextPriority; }
     void SetKnownLKPState(unsigned int uGuid, unsigned int uState);
 
     // Alert state.
@@ -348,6 +351,7 @@ private:
     bool m_bVehicleThreatPending = false;
     bool m_bShotFired = false;
     bool m_bFiredThisFrame = false;
+    unsigned int m_uLookContextPriority = 0;
     bool m_bDelayedVisualEvent = false;
     unsigned int m_uDelayedVisualTarget = 999;
     float m_afDelayedVisualPosition[3] = {};
