@@ -719,6 +719,15 @@ TEST_F(Kovo_Project_BrainTest, RadioOperatorsCallThroughAMannedTowerAndVehicleTh
     EXPECT_TRUE(m_xBrain.HasFiredThisFrame());
     m_xBrain.UpdateKnowledge(0.3f);
     EXPECT_FALSE(m_xBrain.HasFiredThisFrame());
+
+    // Each frame ranks its requests afresh, a flinching one too: the last
+    // frame's context does not outrank this frame's movement.
+    m_xBrain.SetVelocity(Tolva_Vector_3(1.0f, 0.0f, 0.0f), {false, 3});
+    ASSERT_EQ(m_xBrain.GetPosAndOriContext(), 3u);
+    m_xFake.m_bFlinching = true;
+    m_xBrain.DoPerFrameUpdate(0.1f);
+    m_xFake.m_bFlinching = false;
+    EXPECT_NE(m_xBrain.GetPosAndOriContext(), 3u);
     m_xBrain.Shutdown();
 }
 
