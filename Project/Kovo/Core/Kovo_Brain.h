@@ -492,6 +492,9 @@ public:
     // game brains clear what they keep for the sequence first.
     virtual void StopAnimSequence() { StopCurrentAnimSequence(); }
     virtual bool AnimSequenceIsFinished(unsigned int uSequenceHash) const;
+    // Whether the owner's animation layer handler plays a sequence, or holds
+    // one pending (false without a client physical object or handler).
+    bool IsPlayingAnimSequence() const;
 
     // ---------------------------------------------------------------------
     // Blackboards and navigation parameters.

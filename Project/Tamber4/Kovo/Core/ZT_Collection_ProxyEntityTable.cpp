@@ -209,11 +209,11 @@ void ZT_Collection_ProxyEntityTable::FillActor(ZT_ProxyEntityData& rxRecord, ZT_
     if (!ZT_Settings::GetGameModeRules().IsSurvival())
         rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagObserver;
     // Whether the actor can be made to react: not dead, a player or riding,
-    // not incapacitated, not on a turret, not playing a gamescene.
+    // not incapacitated, not on a turret, not playing a gamescene's sequence.
     constexpr unsigned int kuNotReactable =
         ZT_ProxyEntityData::kuFlagDead | ZT_ProxyEntityData::kuFlagPlayer | ZT_ProxyEntityData::kuFlagInVehicle;
     if ((rxRecord.m_uFlags & kuNotReactable) == 0 && rxActor.GetCurrentStance() != 3 && rxActor.GetTurretGuid() == 999 &&
-        !(pxBrain && pxBrain->IsOnGamescene()))
+        !(pxBrain && pxBrain->IsOnGamescene() && pxBrain->IsPlayingAnimSequence()))
         rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagReactable;
     rxRecord.m_ucEnemyType = rxActor.GetEnemyType();
     if (rxActor.IsPlayer())

@@ -155,6 +155,7 @@ TEST(ZT_Collection_ProxyEntityTable, ReactableActorsAndTheBrainsCombatAndAwarene
         px->CreateAndInitialiseBrain();
     xPlayer.SetFlags(ZT_ServerEntity_Actor::kuFlagPlayer);
     xAware.SetFlags2(ZT_ServerEntity_Actor::kuFlag2BodyAlertRange);
+    xAware.GetBrain()->RegisterGS2ActorBehaviour();   // on a gamescene, playing no sequence
     xSenses.m_uInCombat = xFighting.GetGuid();
     xSenses.m_uPropagating = xPropagating.GetGuid();
     xSenses.m_uAware = xAware.GetGuid();
@@ -169,6 +170,8 @@ TEST(ZT_Collection_ProxyEntityTable, ReactableActorsAndTheBrainsCombatAndAwarene
     EXPECT_TRUE(xTable->GetRecord(2)->m_uFlags & ZT_ProxyEntityData::kuFlagBodyAlertRange) << "its blueprint's switch";
     EXPECT_FALSE(xTable->GetRecord(0)->m_uFlags & ZT_ProxyEntityData::kuFlagBodyAlertRange);
     EXPECT_TRUE(xTable->GetRecord(0)->m_xBounds.IsEmpty()) << "no client half: no box";
+    EXPECT_TRUE(xTable->GetRecord(2)->m_uFlags & ZT_ProxyEntityData::kuFlagReactable) << "no sequence plays";
+    xAware.GetBrain()->DeregisterGS2ActorBehaviour();
     ZT_ProxyEntityData const& rxPlayer = *xTable->GetRecord(3);
     EXPECT_EQ(rxPlayer.m_uFlags & kuSenses, 0u);
     EXPECT_FLOAT_EQ(rxPlayer.m_fVisibilityScale, xPlayer.GetLightAndStanceVisibilityScaleFactor());
