@@ -1184,6 +1184,17 @@ void Kovo_Brain::PlayAnimSequence(unsigned int uSequenceHash, int iOption)
 
 void Kovo_Brain::StopCurrentAnimSequence() { SendAnimationSequenceData(Kovo_Gamescene_AnimSequenceData()); }
 
+bool Kovo_Brain::IsPlayingAnimSequence() const
+{
+    Tolva_ClientEntity_PhysicalObject const* const pxClient =
+        Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(GetOwnerGuid(), true);
+    Tolva_Animation_Layer_Handler const* const pxHandler = pxClient ? pxClient->GetLayerHandler() : nullptr;
+    if (!pxHandler)
+        return false;
+    return (pxHandler->GetFlags() & Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE) != 0 ||
+           pxHandler->GetFullBodyData().GetPendingSequence().GetSequenceHash() != 0;
+}
+
 bool Kovo_Brain::AnimSequenceIsFinished(unsigned int uSequenceHash) const
 {
     Tolva_ClientEntity_PhysicalObject const* const pxClient =

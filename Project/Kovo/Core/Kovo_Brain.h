@@ -492,6 +492,9 @@ public:
     // game brains clear what they keep for the sequence first.
     virtual void StopAnimSequence() { StopCurrentAnimSequence(); }
     virtual bool AnimSequenceIsFinished(unsigned int uSequenceHash) const;
+    // Whether the owner's animation layer handler plays a sequence, or holds
+    // one pending (false without a client physical object or handler).
+    bool IsPlayingAnimSequence() const;
 
     // ---------------------------------------------------------------------
     // Blackboards and navigation parameters.
@@ -563,6 +566,16 @@ public:
     static void MakeRandomSeed(unsigned int uGuid, uint32_t& ruX, uint32_t& ruY);
 
 protected:
+    // A game brain that runs its own behaviours before the tree: the start
+    // of the frame's requests (the look and the position and orientation
+    // contexts ranked afresh), and the tree's per-frame update alone.
+    void BeginFrameContexts()
+    {
+        m_uPosAndOriContext = 0;
+        m_uLookContext = 0;
+    }
+    void RunTopTreePerFrame(float fTimeStep) { RunTopTree(fTimeStep, true); }
+
     Tolva_Navigation::TestParams m_xTestParams;
     Tolva_Navigation::APParams m_xAPParams;
 

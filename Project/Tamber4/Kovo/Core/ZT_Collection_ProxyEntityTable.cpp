@@ -6,11 +6,13 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Settings.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 
 #include <algorithm>
 
@@ -25,6 +27,7 @@ void ZT_ProxyEntityData::Reset()
     m_uAlertState = 1;
     m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
     m_xOrientation = Tolva_Matrix_3x3();
+    m_xBounds.SetEmpty();
     m_xLastKnownPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
     m_ucLKPState = 0;
     m_uStanceAtDetection = 4;
@@ -154,18 +157,21 @@ void ZT_Collection_ProxyEntityTable::Fill(ZT_ProxyEntityData& rxRecord, ZT_Serve
         FillActor(rxRecord, static_cast<ZT_ServerEntity_Actor const&>(rxEntity));
 }
 
-// The actor's own facts: its squad, its client half's eyes, chest, stance
-// and speed, its brain's knowledge and alert state, and for players the
-// last known position the enemy holds of them.
+// The actor's own facts: its squad, its client half's eyes, chest, stance,
+// speed and light value, its brain's knowledge, alert state and senses, and
+// for players their visibility and the last known position the enemy holds
+// of them.
 void ZT_Collection_ProxyEntityTable::FillActor(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor)
 {
     rxRecord.m_uSquadGuid = rxActor.GetSquadGuid();
     if (ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(rxActor.GetGuid()))
     {
+        rxRecord.m_fLightValue = pxClient->GetLightValue();
         if (pxClient->GetAnimationHandler())
         {
             rxRecord.m_uStance = pxClient->GetStance();
             rxRecord.m_uMovementSpeed = pxClient->GetMovementSpeed();
+            FillBounds(rxRecord, rxActor);
         }
         // The marker step's eyes and chest; before it has stored any, the
         // approximations from the actor's position and height.
@@ -182,28 +188,38 @@ void ZT_Collection_ProxyEntityTable::FillActor(ZT_ProxyEntityData& rxRecord, ZT_
         }
         rxRecord.m_axViewpoints[0] = ZT_ProxyEntityData::Viewpoint{xEyes, rxActor.GetOrientation(), true};
     }
-    if (!rxActor.IsPlayer())
-        if (Kovo_Project_Brain const* const pxBrain = dynamic_cast<Kovo_Project_Brain const*>(rxActor.GetBrain()))
+    Kovo_Project_Brain const* const pxBrain =
+        rxActor.IsPlayer() ? nullptr : dynamic_cast<Kovo_Project_Brain const*>(rxActor.GetBrain());
+    if (pxBrain)
+    {
+        rxRecord.m_uAlertState = pxBrain->GetAnimAlertState();
+        if (ZT_Knowledge_System_Actor* const pxKnowledge = pxBrain->GetKnowledgeSystem())
         {
-            rxRecord.m_uAlertState = pxBrain->GetAnimAlertState();
-            if (ZT_Knowledge_System_Actor* const pxKnowledge = pxBrain->GetKnowledgeSystem())
-            {
-                rxRecord.m_pxKnowledgeSystem = pxKnowledge;
-                rxRecord.m_fSeeDeadBodyMax = pxKnowledge->GetSettings().GetMaxVisionSeeDeadBodyRange();
-                rxRecord.m_fSeeDeadBodyMaxAlert = pxKnowledge->GetSettings().GetMaxVisionSeeDeadBodyRangeAlert();
-                rxRecord.m_ucLKPState = static_cast<unsigned char>(pxBrain->GetKnownLKPState(pxKnowledge->GetBestGuid()));
-            }
-            if (pxBrain->GetBrainFlags() & Kovo_Project_Brain::kucFlagAlert)
-                rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagBrain;
+            rxRecord.m_pxKnowledgeSystem = pxKnowledge;
+            rxRecord.m_fSeeDeadBodyMax = pxKnowledge->GetSettings().GetMaxVisionSeeDeadBodyRange();
+            rxRecord.m_fSeeDeadBodyMaxAlert = pxKnowledge->GetSettings().GetMaxVisionSeeDeadBodyRangeAlert();
         }
+    }
+    if (rxActor.GetFlags2() & ZT_ServerEntity_Actor::kuFlag2BodyAlertRange)
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagBodyAlertRange;
     if (rxActor.GetMeleeState() != 0)
         rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagInMelee;
     if (rxActor.IsInVehicleSeat())
         rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagInVehicle;
     if (!ZT_Settings::GetGameModeRules().IsSurvival())
         rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagObserver;
+    // Whether the actor can be made to react: not dead, a player or riding,
+    // not incapacitated, not on a turret, not playing a gamescene's sequence.
+    constexpr unsigned int kuNotReactable =
+        ZT_ProxyEntityData::kuFlagDead | ZT_ProxyEntityData::kuFlagPlayer | ZT_ProxyEntityData::kuFlagInVehicle;
+    if ((rxRecord.m_uFlags & kuNotReactable) == 0 && rxActor.GetCurrentStance() != 3 && rxActor.GetTurretGuid() == 999 &&
+        !(pxBrain && pxBrain->IsOnGamescene() && pxBrain->IsPlayingAnimSequence()))
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagReactable;
     rxRecord.m_ucEnemyType = rxActor.GetEnemyType();
     if (rxActor.IsPlayer())
+    {
+        rxRecord.m_fVisibilityScale = rxActor.GetLightAndStanceVisibilityScaleFactor();
+        rxRecord.m_fLastStillTime = rxActor.GetLastIdleTime();
         if (ZT_Knowledge_Vision* const pxVision = ZT_Knowledge_Vision::Find(rxActor.GetGuid()))
         {
             ZT_Knowledge_RelocationData const& rxLKP = pxVision->GetRelocationData();
@@ -211,4 +227,40 @@ void ZT_Collection_ProxyEntityTable::FillActor(ZT_ProxyEntityData& rxRecord, ZT_
             rxRecord.m_ucLKPState = static_cast<unsigned char>(rxLKP.m_eState);
             rxRecord.m_uStanceAtDetection = static_cast<unsigned int>(rxLKP.m_iTargetStance);
         }
+    }
+    else if (pxBrain)
+        FillBrainFacts(rxRecord, rxActor);
+}
+
+// A dead actor's ragdoll box, a living one's physics object's box.
+void ZT_Collection_ProxyEntityTable::FillBounds(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor)
+{
+    if (!rxRecord.IsDead())
+    {
+        if (!rxActor.GetAABB(rxRecord.m_xBounds))
+            rxRecord.m_xBounds.SetEmpty();
+        return;
+    }
+    Tolva_Vector_3 xCentre, xHalf;
+    if (ZT_PhysicalObject_Neighbours::Get().GetClientAIActorRagdollBox(rxActor.GetGuid(), xCentre, xHalf))
+        rxRecord.m_xBounds = Tolva_Bounding_Box(xCentre - xHalf, xCentre + xHalf);
+}
+
+// An AI actor's brain: the known state of its best threat's last known
+// position, its combat, awareness and sight of anything, and its alert flag.
+void ZT_Collection_ProxyEntityTable::FillBrainFacts(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor)
+{
+    Kovo_Project_Brain const& rxBrain = static_cast<Kovo_Project_Brain const&>(*rxActor.GetBrain());
+    if (ZT_Knowledge_System_Actor* const pxKnowledge = rxBrain.GetKnowledgeSystem())
+        rxRecord.m_ucLKPState = static_cast<unsigned char>(rxBrain.GetKnownLKPState(pxKnowledge->GetBestGuid()));
+    Kovo_Project_BrainNeighbours const& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+    unsigned int const uGuid = rxActor.GetGuid();
+    if (rxNeighbours.IsInCombat(uGuid) || rxNeighbours.HasPropagatingTimer(uGuid))
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagInCombat;
+    if (rxNeighbours.IsAware(uGuid))
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagAware;
+    if (rxBrain.CanSee(Tolva_GuidAndUserData{}, 0.0f))
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagCanSee;
+    if (rxBrain.GetBrainFlags() & Kovo_Project_Brain::kucFlagAlert)
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagBrain;
 }

@@ -22,6 +22,7 @@
 // Threads: PreConstruct on one thread, Construct on many; readers after the
 // last Construct has returned, until the next PreConstruct.
 #include "Tolva/Independent/Collections/Tolva_HashTable.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -40,6 +41,7 @@ struct ZT_ProxyEntityData
         kuFlagPlayer = 1u << 1,
         kuFlagHidden = 1u << 2,
         kuFlagInCombat = 1u << 3,
+        kuFlagAware = 1u << 4,
         kuFlagCanSee = 1u << 5,
         kuFlagObserver = 1u << 8,
         kuFlagOccupied = 1u << 9,
@@ -47,9 +49,11 @@ struct ZT_ProxyEntityData
         kuFlagAimingVisibly = 1u << 11,
         kuFlagInVehicle = 1u << 12,
         kuFlagSearchLightLink = 1u << 13,
+        kuFlagReactable = 1u << 15,
         kuFlagWalkingAPath = 1u << 16,
         kuFlagPathFlag = 1u << 17,
         kuFlagInMelee = 1u << 18,
+        kuFlagBodyAlertRange = 1u << 20,
         kuFlagVisionUpdate = 1u << 21,
         // Records vision does not take as observers.
         kuVisionGateMask = 0x43082u,
@@ -71,6 +75,9 @@ struct ZT_ProxyEntityData
     unsigned int m_uAlertState;
     Tolva_Vector_3 m_xPosition;
     Tolva_Matrix_3x3 m_xOrientation;
+    // Dead actors: the ragdoll's box; others the physics object's (empty
+    // without one).
+    Tolva_Bounding_Box m_xBounds;
     Tolva_Vector_3 m_xLastKnownPosition;
     unsigned char m_ucLKPState;
     unsigned int m_uStanceAtDetection;
@@ -84,10 +91,10 @@ struct ZT_ProxyEntityData
     unsigned char m_ucVehicleType;
     unsigned int m_uNumViewCones;
     unsigned int m_uNumWeaponLines;
-    float m_fLightValue;
+    float m_fLightValue;   // actors: the client half's (0 dark to 1 lit)
     float m_fSeeDeadBodyMax;
     float m_fSeeDeadBodyMaxAlert;
-    float m_fLastStillTime;
+    float m_fLastStillTime;     // players: local scaled time last stood still
     float m_fVisibilityScale;   // players: the light-and-stance factor
     // The owner brain's knowledge system (its settings with it); none for
     // players and brainless entities.
@@ -148,6 +155,8 @@ public:
 private:
     void Fill(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_PhysicalObject const& rxEntity) const;
     static void FillActor(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor);
+    static void FillBounds(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor);
+    static void FillBrainFacts(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor);
 
     Tolva_HashTable<ZT_ProxyEntityData> m_xAllEntities;
     Tolva_HashTable<ZT_ProxyEntityData> m_xVehicles;

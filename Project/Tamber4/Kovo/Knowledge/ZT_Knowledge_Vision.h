@@ -244,6 +244,10 @@ public:
     // enclosing axis-aligned box) get the sighting at once, the vehicles as
     // aided sightings.
     void PropagateVisionToNearbySquadsAsBoundingVolume(unsigned int uObserverGuid);
+    // The observer's shot at this target: with the observer's sighting the
+    // record counts as propagated by it and the sighting goes to the squads
+    // inside the shot's box. False (nothing done) without a sighting.
+    bool PropagateShot(unsigned int uObserverGuid);
     // A damaged AI (or a fully triangulated LKP) tells the observer's squad
     // where the target is: promoted sightings, no detection registered.
     static void PromoteKnowledgeToVision(Tolva_Vector_3 const& rxPosition, unsigned int uTargetGuid, unsigned int uObserverGuid);

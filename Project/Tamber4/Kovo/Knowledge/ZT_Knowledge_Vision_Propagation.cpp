@@ -261,6 +261,15 @@ void ZT_Knowledge_Vision::PropagateVisionToNearbySquadsAsRadial(unsigned int uOb
     }
 }
 
+bool ZT_Knowledge_Vision::PropagateShot(unsigned int uObserverGuid)
+{
+    if (!GetSighting(uObserverGuid))
+        return false;
+    Propagated(uObserverGuid);
+    PropagateVisionToNearbySquadsAsBoundingVolume(uObserverGuid);
+    return true;
+}
+
 void ZT_Knowledge_Vision::PropagateVisionToNearbySquadsAsBoundingVolume(unsigned int uObserverGuid)
 {
     SightingKnowledge const* const pxSighting = GetSighting(uObserverGuid);

@@ -87,6 +87,12 @@ bool Kovo_Project_BrainNeighbours::GetPredictedValidationState(unsigned int uTar
     return true;
 }
 
+void Kovo_Project_BrainNeighbours::PropagateVisionAfterShot(unsigned int uObserver, unsigned int uTarget)
+{
+    if (ZT_Knowledge_Vision* const pxRecord = ZT_Knowledge_Vision::Find(uTarget))
+        pxRecord->PropagateShot(uObserver);
+}
+
 bool Kovo_Project_BrainNeighbours::HasPropagatingTimer(unsigned int uObserver) const
 {
     return ZT_Knowledge_Vision::ObserverHasTimer(uObserver, ZT_Knowledge_Vision::TIMER_PROPAGATING);
@@ -313,6 +319,12 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
 {
     if (!IsActive() || IsPaused())
         return;
+    if (Kovo_Project_BrainNeighbours::Get().HasEquipmentFired(GetOwnerGuid()))
+        m_bFiredThisFrame = true;
+    // The static behaviours' requests and the tree's rank against this
+    // frame's only.
+    m_uLookContextPriority = GetLookContext();
+    BeginFrameContexts();
     if (Kovo_Project_BrainNeighbours::Get().IsFlinching(GetOwnerGuid()))
     {
         // A flinching actor only keeps moving.
@@ -323,7 +335,7 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
     for (Kovo_Behaviour* pxStatic : m_apxStatic)
         if (pxStatic && !pxStatic->IsPaused())
             pxStatic->DoPerFrameUpdate(fTimeStep);
-    Kovo_Brain::DoPerFrameUpdate(fTimeStep);
+    RunTopTreePerFrame(fTimeStep);
     if (!Kovo_Project_BrainNeighbours::Get().IsIncapacitated(GetOwnerGuid()))
     {
         CheckCombatAgainstOtherAI();
@@ -452,6 +464,27 @@ void Kovo_Project_Brain::PerformPropagation()
     if (xFacts.uEnemyType == 1 && xFacts.bHoldsCategory2Weapon && !m_bShotFired)
         return;
     rxNeighbours.PropagateVisionRadial(uOwner, uBest, GetPropagationRadiusSq(m_bShotFired));
+}
+
+void Kovo_Project_Brain::RegisterShotFired()
+{
+    Kovo_Project_BrainNeighbours& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+    unsigned int const uOwner = GetOwnerGuid();
+    unsigned int const uTarget = GetAlertTarget();
+    Kovo_Project_BrainNeighbours::CombatFacts xFacts;
+    if (uTarget != 999 && rxNeighbours.GetCombatFacts(uOwner, uTarget, xFacts) && xFacts.uEnemyType == 1 &&
+        xFacts.bHoldsCategory2Weapon)
+    {
+        rxNeighbours.PropagateVisionAfterShot(uOwner, uTarget);
+        DecrementNumCurrentMisses();
+    }
+    m_bShotFired = true;
+}
+
+void Kovo_Project_Brain::DecrementNumCurrentMisses()
+{
+    if (m_uCurrentMisses > 0)
+        --m_uCurrentMisses;
 }
 
 // ---- Alert state and known last-known-position states ---------------------------------

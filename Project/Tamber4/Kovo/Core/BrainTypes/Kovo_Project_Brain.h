@@ -84,6 +84,15 @@ public:
     virtual bool HasDueSoundFrom(unsigned int /*uObserver*/, unsigned int /*uTarget*/, bool /*bAny*/) const { return false; }
     virtual void PropagateHearing(unsigned int /*uObserver*/) {}
     virtual void PropagateVisionRadial(unsigned int /*uObserver*/, unsigned int /*uTarget*/, float /*fRadiusSq*/) {}
+    // Vision after the observer's shot at the target: the target's record,
+    // when it holds the observer's sighting, counts as propagated by it and
+    // spreads the sighting to the squads inside the shot's box (by default
+    // vision's own records, ZT_Knowledge_Vision::PropagateShot).
+    virtual void PropagateVisionAfterShot(unsigned int uObserver, unsigned int uTarget);
+    // Whether the observer's equipment is firing and has fired (issue 122).
+    virtual bool HasEquipmentFired(unsigned int /*uObserver*/) const { return false; }
+    // Whether the observer is aware of anything (issue 132).
+    virtual bool IsAware(unsigned int /*uObserver*/) const { return false; }
     // The relay tower holding a position (issue 146): its radio operators,
     // whether it is active and whether it holds a second position; false
     // when no tower holds the first.
@@ -221,8 +230,17 @@ public:
     // Propagates vision of the best target to nearby squads; a sniper with a
     // category-2 weapon only after it has fired.
     void PerformPropagation();
-    void RegisterShotFired() { m_bShotFired = true; }
+    // The actor fired: a sniper's rifle shot tells the squads inside the
+    // shot's box of its threat and uses up one of its misses.
+    void RegisterShotFired();
     bool HasShotFired() const { return m_bShotFired; }
+    void DecrementNumCurrentMisses();
+    // Set by the per-frame update while the actor's equipment fires and has
+    // fired; cleared by the knowledge update.
+    bool HasFiredThisFrame() const { return m_bFiredThisFrame; }
+    // The look context the last frame ended with (its last accepted look
+    // request's); each per-frame update ranks requests afresh.
+    unsigned int GetLookContextPriority() const { return m_uLookContextPriority; }
     void SetKnownLKPState(unsigned int uGuid, unsigned int uState);
 
     // Alert state.
@@ -333,6 +351,7 @@ private:
     bool m_bVehicleThreatPending = false;
     bool m_bShotFired = false;
     bool m_bFiredThisFrame = false;
+    unsigned int m_uLookContextPriority = 0;
     bool m_bDelayedVisualEvent = false;
     unsigned int m_uDelayedVisualTarget = 999;
     float m_afDelayedVisualPosition[3] = {};

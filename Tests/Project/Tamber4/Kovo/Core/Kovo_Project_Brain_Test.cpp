@@ -93,6 +93,13 @@ public:
         rbHoldsOther = m_bTowerHoldsTarget;
         return m_bTower;
     }
+    void PropagateVisionAfterShot(unsigned int uObserver, unsigned int uTarget) override
+    {
+        m_auShotPropagations.push_back(uObserver * 1000 + uTarget);
+    }
+    bool HasEquipmentFired(unsigned int) const override { return m_bEquipmentFired; }
+    bool m_bEquipmentFired = false;
+    std::vector<unsigned int> m_auShotPropagations;
     bool IsFlinching(unsigned int) const override { return m_bFlinching; }
     bool IsReactionBlocked(unsigned int) const override { return m_bBlocked; }
     bool CouldSeeTrackedPlayer(unsigned int) const override { return true; }
@@ -622,9 +629,19 @@ TEST_F(Kovo_Project_BrainTest, ASniperWithARifleOnlyPropagatesOnceItHasFired)
     m_xFake.m_xCombat.bHoldsCategory2Weapon = true;
     m_xBrain.PerformPropagation();
     EXPECT_TRUE(m_xFake.m_afPropagated.empty());
-    m_xBrain.RegisterShotFired();
+    // Each rifle shot tells the squads in the shot's box of its threat and
+    // uses up a miss, down to none; anyone else's shot only marks the flag.
+    unsigned int const uMisses = m_xBrain.GetCurrentMisses();
+    ASSERT_GT(uMisses, 0u);
+    for (unsigned int u = 0; u <= uMisses; ++u)
+        m_xBrain.RegisterShotFired();
+    EXPECT_EQ(m_xBrain.GetCurrentMisses(), 0u);
+    EXPECT_EQ(m_xFake.m_auShotPropagations, std::vector<unsigned int>(uMisses + 1, kuOwner * 1000 + 12));
     m_xBrain.PerformPropagation();
     EXPECT_EQ(m_xFake.m_afPropagated, (std::vector<float>{80.0f * 80.0f})) << "after a shot: the wider radius";
+    m_xFake.m_xCombat.bHoldsCategory2Weapon = false;
+    m_xBrain.RegisterShotFired();
+    EXPECT_EQ(m_xFake.m_auShotPropagations.size(), uMisses + 1) << "not a rifle";
     m_xFake.m_xCombat.uEnemyType = 0;
     m_xFake.m_bLKP = true;
     m_xFake.m_xLKP.uState = 0;
@@ -692,6 +709,25 @@ TEST_F(Kovo_Project_BrainTest, RadioOperatorsCallThroughAMannedTowerAndVehicleTh
     m_xBrain.DoPerFrameUpdate(0.1f);
     EXPECT_EQ(m_xFake.m_auReactions, (std::vector<unsigned int>{Brain::kuVehicleThreatReaction * 2 + 1}));
     EXPECT_FALSE(m_xBrain.IsVehicleThreatPending());
+
+    // The equipment's shot marks the frame until the knowledge update.
+    EXPECT_FALSE(m_xBrain.HasFiredThisFrame());
+    m_xFake.m_bEquipmentFired = true;
+    m_xBrain.DoPerFrameUpdate(0.1f);
+    m_xFake.m_bEquipmentFired = false;
+    m_xBrain.DoPerFrameUpdate(0.1f);
+    EXPECT_TRUE(m_xBrain.HasFiredThisFrame());
+    m_xBrain.UpdateKnowledge(0.3f);
+    EXPECT_FALSE(m_xBrain.HasFiredThisFrame());
+
+    // Each frame ranks its requests afresh, a flinching one too: the last
+    // frame's context does not outrank this frame's movement.
+    m_xBrain.SetVelocity(Tolva_Vector_3(1.0f, 0.0f, 0.0f), {false, 3});
+    ASSERT_EQ(m_xBrain.GetPosAndOriContext(), 3u);
+    m_xFake.m_bFlinching = true;
+    m_xBrain.DoPerFrameUpdate(0.1f);
+    m_xFake.m_bFlinching = false;
+    EXPECT_NE(m_xBrain.GetPosAndOriContext(), 3u);
     m_xBrain.Shutdown();
 }
 

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
 #include <gtest/gtest.h>
 
@@ -100,5 +101,85 @@ TEST(ZT_Collection_ProxyEntityTable, AnActorsRecordCarriesItsSquadEyesAndChest)
         EXPECT_LT(pxUnmarked->m_xChestPosition.y, 0.0f);
         EXPECT_LT(pxUnmarked->m_axViewpoints[0].m_xPosition.y, pxUnmarked->m_xChestPosition.y) << "eyes above the chest";
     }
+}
+
+// What the brain's senses would answer of one observer.
+class Senses : public Kovo_Project_BrainNeighbours
+{
+public:
+    bool IsInCombat(unsigned int uObserver) const override { return uObserver == m_uInCombat; }
+    bool HasPropagatingTimer(unsigned int uObserver) const override { return uObserver == m_uPropagating; }
+    bool IsAware(unsigned int uObserver) const override { return uObserver == m_uAware; }
+    unsigned int m_uInCombat = 999, m_uPropagating = 999, m_uAware = 999;
+};
+
+// Who may be made to react (bit 15), a brain's combat and awareness, and a
+// player's visibility and last still time.
+TEST(ZT_Collection_ProxyEntityTable, ReactableActorsAndTheBrainsCombatAndAwareness)
+{
+    struct Case
+    {
+        char const* szWhat;
+        void (*pfnSet)(ZT_ServerEntity_Actor&);
+        bool bReactable;
+    };
+    Case const axCases[] = {
+        {"standing, on foot", [](ZT_ServerEntity_Actor&) {}, true},
+        {"dead", [](ZT_ServerEntity_Actor& rx) { rx.SetHealth(0.0f); }, false},
+        {"a player", [](ZT_ServerEntity_Actor& rx) { rx.SetFlags(ZT_ServerEntity_Actor::kuFlagPlayer); }, false},
+        {"riding", [](ZT_ServerEntity_Actor& rx) { rx.SetVehicleSeat(1, 2); }, false},
+        {"incapacitated", [](ZT_ServerEntity_Actor& rx) { rx.SetStance(3, false, true); }, false},
+        {"on a turret", [](ZT_ServerEntity_Actor& rx) { rx.SetTurretGuid(5); }, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        ZT_ServerEntity_Actor xActor(ZT_ServerEntity_Actor::kusClassID, 0x40006101u);
+        xActor.SetHealth(100.0f);
+        rxCase.pfnSet(xActor);
+        ZT_ServerEntity_PhysicalObject const* apxEntities[] = {&xActor};
+        auto xTable = std::make_unique<ZT_Collection_ProxyEntityTable>();
+        xTable->PreConstruct(apxEntities, 1);
+        xTable->Construct();
+        ASSERT_NE(xTable->GetRecord(0), nullptr);
+        EXPECT_EQ((xTable->GetRecord(0)->m_uFlags & ZT_ProxyEntityData::kuFlagReactable) != 0, rxCase.bReactable);
+    }
+
+    Senses xSenses;
+    Kovo_Project_BrainNeighbours::Install(&xSenses);
+    ZT_ServerEntity_Actor xFighting(ZT_ServerEntity_Actor::kusClassID, 0x40006111u);
+    ZT_ServerEntity_Actor xPropagating(ZT_ServerEntity_Actor::kusClassID, 0x40006112u);
+    ZT_ServerEntity_Actor xAware(ZT_ServerEntity_Actor::kusClassID, 0x40006113u);
+    ZT_ServerEntity_Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, 0x40006114u);
+    for (ZT_ServerEntity_Actor* px : {&xFighting, &xPropagating, &xAware})
+        px->CreateAndInitialiseBrain();
+    xPlayer.SetFlags(ZT_ServerEntity_Actor::kuFlagPlayer);
+    xAware.SetFlags2(ZT_ServerEntity_Actor::kuFlag2BodyAlertRange);
+    xAware.GetBrain()->RegisterGS2ActorBehaviour();   // on a gamescene, playing no sequence
+    xSenses.m_uInCombat = xFighting.GetGuid();
+    xSenses.m_uPropagating = xPropagating.GetGuid();
+    xSenses.m_uAware = xAware.GetGuid();
+    ZT_ServerEntity_PhysicalObject const* apxEntities[] = {&xFighting, &xPropagating, &xAware, &xPlayer};
+    auto xTable = std::make_unique<ZT_Collection_ProxyEntityTable>();
+    xTable->PreConstruct(apxEntities, 4);
+    xTable->Construct();
+    unsigned int const kuSenses = ZT_ProxyEntityData::kuFlagInCombat | ZT_ProxyEntityData::kuFlagAware;
+    EXPECT_EQ(xTable->GetRecord(0)->m_uFlags & kuSenses, ZT_ProxyEntityData::kuFlagInCombat);
+    EXPECT_EQ(xTable->GetRecord(1)->m_uFlags & kuSenses, ZT_ProxyEntityData::kuFlagInCombat) << "propagating counts as combat";
+    EXPECT_EQ(xTable->GetRecord(2)->m_uFlags & kuSenses, ZT_ProxyEntityData::kuFlagAware);
+    EXPECT_TRUE(xTable->GetRecord(2)->m_uFlags & ZT_ProxyEntityData::kuFlagBodyAlertRange) << "its blueprint's switch";
+    EXPECT_FALSE(xTable->GetRecord(0)->m_uFlags & ZT_ProxyEntityData::kuFlagBodyAlertRange);
+    EXPECT_TRUE(xTable->GetRecord(0)->m_xBounds.IsEmpty()) << "no client half: no box";
+    EXPECT_TRUE(xTable->GetRecord(2)->m_uFlags & ZT_ProxyEntityData::kuFlagReactable) << "no sequence plays";
+    xAware.GetBrain()->DeregisterGS2ActorBehaviour();
+    ZT_ProxyEntityData const& rxPlayer = *xTable->GetRecord(3);
+    EXPECT_EQ(rxPlayer.m_uFlags & kuSenses, 0u);
+    EXPECT_FLOAT_EQ(rxPlayer.m_fVisibilityScale, xPlayer.GetLightAndStanceVisibilityScaleFactor());
+    EXPECT_FLOAT_EQ(rxPlayer.m_fLastStillTime, xPlayer.GetLastIdleTime());
+    EXPECT_FLOAT_EQ(xTable->GetRecord(0)->m_fVisibilityScale, 1.0f) << "AI actors keep the reset";
+    EXPECT_FLOAT_EQ(xTable->GetRecord(0)->m_fLastStillTime, -1.0f);
+    for (ZT_ServerEntity_Actor* px : {&xFighting, &xPropagating, &xAware})
+        px->ShutdownAndDestroyBrain();
+    Kovo_Project_BrainNeighbours::Install(nullptr);
 }
 } // namespace proxy_entity_table_test

@@ -3,6 +3,7 @@
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Knowledge/Kovo_Knowledge_System.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Agent_LOS.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
@@ -1259,5 +1260,21 @@ TEST_F(ZT_Knowledge_VisionBoxTest, WithoutASightingOrAnObserverRecordNothingIsTo
     m_pxRecord->UpdateSighting(56, Tolva_Vector_3(0, 0, 20), true, false, false, 9.0f);
     m_pxRecord->PropagateVisionToNearbySquadsAsBoundingVolume(56);   // a sighting, no record
     EXPECT_EQ(m_pxRecord->GetSighting(60), nullptr);
+}
+
+// A brain's shot goes to vision through the brain's neighbours: with its
+// sighting of the target the box is told; an observer without one (or a
+// target without a record) tells nobody.
+TEST_F(ZT_Knowledge_VisionBoxTest, ABrainsShotReachesTheBoxOnlyWithItsSighting)
+{
+    Actor(60, 2, Tolva_Vector_3(0, 0, 20));
+    Tolva_TimersTestAccess::SetFrameNumber(1);
+    Tolva_Entity_Renderable::UpdateRenderableBVH();
+    Kovo_Project_BrainNeighbours& rxBrainNeighbours = Kovo_Project_BrainNeighbours::Get();
+    rxBrainNeighbours.PropagateVisionAfterShot(50, 8);   // no record for that target
+    EXPECT_FALSE(m_pxRecord->PropagateShot(55));
+    EXPECT_EQ(m_pxRecord->GetSighting(60), nullptr);
+    rxBrainNeighbours.PropagateVisionAfterShot(50, 7);
+    EXPECT_FLOAT_EQ(Due(60), 8.0f);
 }
 } // namespace zt_knowledge_vision_test

@@ -103,6 +103,8 @@ public:
     static constexpr unsigned int kuFlag2CarriesFlag = 1u << 16;
     static constexpr unsigned int kuFlag2NoFlagDrop = 1u << 18;
     static constexpr unsigned int kuFlag2ClearedOnLowStance = 1u << 23;
+    // The blueprint switch that lets the alerted dead-body range apply to this body.
+    static constexpr unsigned int kuFlag2BodyAlertRange = 1u << 29;
     static constexpr unsigned int kuFlag2NonLethalMelee = 1u << 30;
 
     typedef Tolva_Entity_Server* (*ConstructFn)(unsigned short usClassID, unsigned int uGuid);
