@@ -111,7 +111,9 @@ public:
     virtual void UnqueueMixerPreset(unsigned int) {}
     virtual void QueueMixerPreset(unsigned int, float /*fFade*/, float /*fMinimumTime*/) {}
     virtual void RegisterEquipmentActionCallback(ZT_ClientEntity_Actor&) {}
-    virtual void RunDropSafetyCheck(ZT_ClientEntity_Actor&) {}
+    // The drop-safety test of the traversal attractor (by default the
+    // actor's own, UpdateObstacleTraversalDropSafety).
+    virtual void RunDropSafetyCheck(ZT_ClientEntity_Actor& rxActor);
     virtual void MountTurret(ZT_ClientEntity_Actor&, unsigned int) {}
     virtual void ReportFlagStatus(ZT_ClientEntity_Actor&, bool, float) {}
     // The local player's focus history: count, capacity and duration (s).
@@ -125,10 +127,10 @@ public:
     virtual void DestroyFlagAttachment(ZT_ClientEntity_Actor& rxActor);
     // The local player's noise meter follows its sound masking (issue 162).
     virtual void EnableNoiseMeterSoundMasking(ZT_ClientEntity_Actor&, bool) {}
-    // A remote player's fall starts, and its landing after falling that far
-    // (issue 114).
-    virtual void BeginFalling(ZT_ClientEntity_Actor&) {}
-    virtual void BeginLanding(ZT_ClientEntity_Actor&, float /*fFallHeight*/) {}
+    // A fall starts, and its landing after falling that far (by default the
+    // actor's own, BeginFalling(false) and BeginLanding).
+    virtual void BeginFalling(ZT_ClientEntity_Actor& rxActor);
+    virtual void BeginLanding(ZT_ClientEntity_Actor& rxActor, float fFallHeight);
     // The local player's weapon-upgrade information is built from its
     // inventory (the handler's contents are issue 168's).
     virtual void BuildWeaponUpgradeInfo(ZT_ClientEntity_Actor&, ZT_ClientActor_Handler&, ZT_Inventory_Interface const&) {}

@@ -1003,6 +1003,28 @@ public:
     // The highest fall type 0-4 whose threshold (the selected row) is below
     // the height; 0 when none is.
     static unsigned int GetFallType(float fHeight);
+    // ---- falls (ZT_ClientEntity_Actor_Falls.cpp) ---------------------------
+    // A fall starts where the body is (a drop's start is kept when the
+    // keep-fall-start bit is set; the bit clears); a delayed grab waits the
+    // move tests' minimum time. Under the traversal context sequence the
+    // state becomes falling, else the move tests start the fall move; the
+    // local player (not on a gamescene) drops a carried body and a prone one
+    // crouches.
+    void BeginFalling(bool bDelayedGrab);
+    // The landing after a fall that far: fall damage, the impact state (12),
+    // the impact class as the landing kind, the water check.
+    void BeginLanding(float fFallDistance);
+    float GetGrabDelay() const { return m_xTraversal.fGrabDelay; }
+    float GetFallStartHeight() const { return m_fFallStartHeight; }
+    // The drop from the traversal attractor is safe when the standing box
+    // meets ground within the lethal threshold and no damage volume, or a
+    // ledge or ladder lies below within reach; both bytes clear first, and
+    // without an attractor nothing more is done.
+    void UpdateObstacleTraversalDropSafety();
+    bool IsDropSafe() const { return m_xTraversal.bDropSafe; }
+    bool IsDropIntoDamageVolume() const { return m_xTraversal.bDropIntoDamageVolume; }
+    // The first fall class 0-3 whose damage is at least the health, else 4.
+    static unsigned int GetDropFallClass(float fHealth);
     // AI actors: the traversal states follow the animation's sequences.
     void UpdateAIObstacleTraversal();
     static constexpr unsigned int kuReactionLadderRung = 0x1001Cu;
@@ -1108,6 +1130,14 @@ public:
     static unsigned int GetEntryWoundFromBoneID(int iBone);
     static unsigned int GetExitWoundFromBoneID(int iBone);
     void HandleFallDamage();
+    // On the traversal-damage animation flag: a 2-unit ray from 1.1 above
+    // and 0.25 behind the actor along its forward (AI) or its attractor's
+    // direction (reversed but in state 6) sends a "Rock" hit, its damage the
+    // hit entity's resistance, to what it meets; a player with a body on an
+    // attractor also makes a "Rock" blast at the attractor, half the body's
+    // height up, both radii that half height.
+    void ApplyTraversalDamage();
+    static constexpr unsigned int kuDamageTypeRock = 0x00357F65u;
     // Damage state the intake and the death steps keep.
     struct DamageState
     {
@@ -1650,6 +1680,9 @@ private:
         float fDropHeightChange = 0.0f;
         float fFallTimer = 0.0f;
         unsigned int uLandingKind = 0;
+        float fGrabDelay = 0.0f;
+        bool bDropSafe = false;
+        bool bDropIntoDamageVolume = false;
         unsigned int uPendingReactions = 0;
         Tolva_Vector_3 xReactionPosition;
         Tolva_Vector_3 xLadderEntry;

@@ -41,6 +41,7 @@ void ZT_ClientEntity_Actor::TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Ma
         ResetSmoothedVelocity();
     m_xDamageState.fFallHeight = 0.0f;
     m_xTraversal.fFallTimer = 0.0f;
+    m_xTraversal.fGrabDelay = 0.0f;
     // A corpse search in progress ends: the corpse is told (not emptied) and
     // released.
     if (m_uCorpseSearchTarget != kuNoGuid)
