@@ -84,6 +84,10 @@ public:
 
     // -- Animation handler and ragdolls.
     virtual bool IsRagdoll(ZT_ClientEntity_Actor const&) { return false; }
+    // The full-body layer (0x6018E200) has stopped: its layer animation has
+    // finished, or its flags 0x20100 are not both set. False without a layer
+    // handler or that layer (issue 124).
+    virtual bool GetFullBodyLayerStopped(ZT_ClientEntity_Actor const&, bool& /*rbStopped*/) { return false; }
     virtual void MakeRagdoll(ZT_ClientEntity_Actor&) {}
     virtual void SleepRagdoll(ZT_ClientEntity_Actor&) {}
     virtual void InitialiseAnimations(ZT_ClientEntity_Actor&) {}

@@ -344,7 +344,8 @@ public:
     unsigned int GetMountedTurret() const { return m_uMountedTurret; }
     unsigned int GetAlertState() const { return m_uAlertState; }
     unsigned int GetControlBits() const { return m_ucControlBits; }
-    Tolva_Vector_3 const& GetCameraDirection() const { return m_xCameraDirection; }
+    // Another actor's player direction, where it has one.
+    Tolva_Vector_3 GetCameraDirection() const;
     Tolva_Vector_3 const& GetMovementDirection() const { return m_xMovementDirection; }
     Tolva_Vector_3 const& GetFacingDirection() const { return m_xFacingDirection; }
     Tolva_Animation_Layer_SaveData const* GetLayerSaveData() const { return m_pxLayerSaveData; }
@@ -352,8 +353,27 @@ public:
     unsigned int GetCarrierGuid() const { return m_uCarrierGuid; }
     void SetMovementDirection(Tolva_Vector_3 const& rxDirection) { m_xMovementDirection = rxDirection; }
     // The local player's input sets these (its commands carry them to the server half).
-    void SetMovementSpeed(unsigned int uSpeed) { m_uMovementSpeed = uSpeed; }
-    void SetCameraDirection(Tolva_Vector_3 const& rxDirection) { m_xCameraDirection = rxDirection; }
+    // A change sets the speed-changed flag; the speed before the first
+    // change since the flag cleared is remembered.
+    void SetMovementSpeed(unsigned int uSpeed);
+    // A NaN direction is ignored; others are normalised (unless within 1e-5
+    // of unit length squared), and another actor's player direction turns
+    // toward it at 0.15. The time is not read.
+    void SetCameraDirection(Tolva_Vector_3 const& rxDirection, float fTime = 0.0f);
+    unsigned int GetPreviousMovementSpeed() const { return m_uPreviousMovementSpeed; }
+    // The side on which the carried body (this actor's, or the one its
+    // carrier holds) lies: true when its carry point is on the negative side.
+    bool GetBodyDirection() const;
+    // The actor forces no movement input.
+    bool GetForcedMovementInput(Tolva_Vector_3&, unsigned int&) const { return false; }
+    bool IsInTraversalEntry() const { return IsTraversalEntryState(m_uTraversalState); }
+    // Dead, and no longer moving: a ragdoll, a melee victim, an actor with
+    // no flinch or layer handler or no full-body layer, else the full-body
+    // layer's animation (or its flags) has run out.
+    bool IsDeadAndHasStoppedMoving() const;
+    // Outside single player (or in co-op), a remote player that is dead and
+    // still keeps its place.
+    bool DoesntUpdateRemotePositionWhenDeadAndIsDead() const override;
     float GetCreationTime() const { return m_fCreationTime; }
     // The server time until which a remote player's pose is smoothed after
     // MakePlayer (0 until then).

@@ -1,9 +1,14 @@
 // The client actor's state setters: teleport with its clean-up, the
-// camera direction's reset, cover state and normal, landing classes, and
-// the corpse-searched message a teleport sends when it ends a search.
+// camera direction's reset, cover state and normal, landing classes, the
+// corpse-searched message a teleport sends when it ends a search, the
+// movement speed and camera direction, the carried body's side and the
+// dead-and-still tests.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolator.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -107,4 +112,69 @@ unsigned int ZT_ClientEntity_Actor::GetImpactClass(float fFallDistance)
         if (fFallDistance >= s_afImpactAnimHeightThresholds[uClass])
             return uClass;
     return 0;
+}
+
+void ZT_ClientEntity_Actor::SetMovementSpeed(unsigned int uSpeed)
+{
+    if (!(m_uRoleFlags & kuRoleSpeedChanged))
+        m_uPreviousMovementSpeed = m_uMovementSpeed;
+    if (uSpeed != m_uMovementSpeed)
+        SetRoleFlag(kuRoleSpeedChanged, true);
+    m_uMovementSpeed = uSpeed;
+}
+
+void ZT_ClientEntity_Actor::SetCameraDirection(Tolva_Vector_3 const& rxDirection, float)
+{
+    constexpr float kfPlayerDirectionTurnSpeed = 0.15f;
+    if (std::isnan(rxDirection.x) || std::isnan(rxDirection.y) || std::isnan(rxDirection.z))
+        return;
+    Tolva_Vector_3 xDirection = rxDirection;
+    float const fLengthSquared = xDirection.Dot(xDirection);
+    if (std::fabs(fLengthSquared - 1.0f) > 1e-5f && fLengthSquared > 0.0f)
+        xDirection = xDirection * (1.0f / std::sqrt(fLengthSquared));
+    if (!IsLocalPlayer() && m_pxPlayerDirection)
+        m_pxPlayerDirection->SetTargetWithAngularVelocity(xDirection, kfPlayerDirectionTurnSpeed);
+    m_xCameraDirection = xDirection;
+}
+
+Tolva_Vector_3 ZT_ClientEntity_Actor::GetCameraDirection() const
+{
+    if (!IsLocalPlayer() && m_pxPlayerDirection)
+        return m_pxPlayerDirection->GetCurrentValue();
+    return m_xCameraDirection;
+}
+
+bool ZT_ClientEntity_Actor::GetBodyDirection() const
+{
+    ZT_ClientEntity_Actor const* pxCarrier = this;
+    if (m_uCarrierGuid != kuNoGuid)
+        pxCarrier = FindActor(m_uCarrierGuid);
+    ZT_ClientEntity_Actor const* const pxBody = pxCarrier ? FindActor(pxCarrier->GetCarriedBodyGuid()) : nullptr;
+    Tolva_Vector_3 xMarker;
+    Tolva_Matrix_3x3 xOrientation;
+    if (!pxBody || !pxBody->GetWorldSpaceMarkerPoint(kuMarkerCarried, &xMarker, &xOrientation))
+        return false;
+    Tolva_Vector_3 const xCarrier = pxCarrier->GetCurrentPosition();
+    return xOrientation.m[6] * (xMarker.x - xCarrier.x) - xOrientation.m[0] * (xMarker.z - xCarrier.z) < 0.0f;
+}
+
+bool ZT_ClientEntity_Actor::IsDeadAndHasStoppedMoving() const
+{
+    if (GetHealth() > 0.0f)
+        return false;
+    ZT_ClientActor_Neighbours& rxNeighbours = ZT_ClientActor_Neighbours::Get();
+    if (m_bRagdollCache || rxNeighbours.IsRagdoll(*this) || m_uMeleeAttacker != kuNoGuid ||
+        !ZT_ClientActor_DamageNeighbours::Get().HasFlinchHandler(*this))
+        return true;
+    bool bStopped = true;
+    if (!rxNeighbours.GetFullBodyLayerStopped(*this, bStopped))
+        return true;
+    return bStopped;
+}
+
+bool ZT_ClientEntity_Actor::DoesntUpdateRemotePositionWhenDeadAndIsDead() const
+{
+    if (ZT_Settings::s_bIsSinglePlayer && !ZT_Settings::IsCoop())
+        return false;
+    return IsPlayer() && !IsLocalPlayer() && IsDeadAndHasStoppedMoving();
 }

@@ -2,6 +2,8 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -180,5 +182,90 @@ TEST_F(ZTClientActorSetters, StateMessagesStoreTheirValues)
     EXPECT_TRUE(xActor.GetRoleFlags() & (1u << 24));
     send(0x80AE, nullptr, 0, 1.25f);
     EXPECT_EQ(static_cast<unsigned char>((1250u + 8500u) & 0xFFu), xActor.GetRandomSeed());
+}
+
+// The movement speed keeps the one before the first change until the
+// changed flag clears; camera directions are normalised, NaN ignored.
+TEST_F(ZTClientActorSetters, MovementSpeedChangesAndCameraDirections)
+{
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 8600);
+    xActor.SetMovementSpeed(0);
+    EXPECT_EQ(0u, xActor.GetRoleFlags() & Actor::kuRoleSpeedChanged);
+    xActor.SetMovementSpeed(2);
+    xActor.SetMovementSpeed(3);
+    EXPECT_NE(0u, xActor.GetRoleFlags() & Actor::kuRoleSpeedChanged);
+    EXPECT_EQ(3u, xActor.GetMovementSpeed());
+    EXPECT_EQ(0u, xActor.GetPreviousMovementSpeed());
+    xActor.SetRoleFlag(Actor::kuRoleSpeedChanged, false);
+    xActor.SetMovementSpeed(1);
+    EXPECT_EQ(3u, xActor.GetPreviousMovementSpeed());
+
+    xActor.SetCameraDirection(Tolva_Vector_3(0.0f, 0.0f, 2.0f));
+    EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, 1.0f), xActor.GetCameraDirection());
+    xActor.SetCameraDirection(Tolva_Vector_3(0.0f, NAN, 1.0f));
+    EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, 1.0f), xActor.GetCameraDirection());
+    EXPECT_FALSE(xActor.GetBodyDirection());   // no body carried
+}
+
+class StillnessFake final : public ZT_ClientActor_Neighbours
+{
+public:
+    bool IsRagdoll(ZT_ClientEntity_Actor const&) override { return m_bRagdoll; }
+    bool GetFullBodyLayerStopped(ZT_ClientEntity_Actor const&, bool& rbStopped) override
+    {
+        rbStopped = m_bStopped;
+        return m_bLayer;
+    }
+    bool m_bRagdoll = false;
+    bool m_bLayer = true;
+    bool m_bStopped = false;
+};
+
+// Dead and still: never alive; a ragdoll, a melee victim or an actor without
+// a full-body layer at once, else when that layer has stopped. Only a remote
+// player of a game of several keeps its place then.
+TEST_F(ZTClientActorSetters, DeadAndStillByRagdollMeleeAndTheFullBodyLayer)
+{
+    StillnessFake xFake;
+    ZT_ClientActor_Neighbours::Set(&xFake);
+    struct Case
+    {
+        char const* szName;
+        float fHealth;
+        bool bRagdoll, bMelee, bLayer, bStopped;
+        bool bStill;
+    };
+    Case const kaxCases[] = {
+        {"alive", 10.0f, true, false, false, true, false},
+        {"layer moving", 0.0f, false, false, true, false, false},
+        {"layer stopped", 0.0f, false, false, true, true, true},
+        {"no layer", 0.0f, false, false, false, false, true},
+        {"ragdoll", 0.0f, true, false, true, false, true},
+        {"melee victim", 0.0f, false, true, true, false, true},
+    };
+    unsigned int uGuid = 8610;
+    for (Case const& c : kaxCases)
+    {
+        Actor xActor(ZT_ServerEntity_Actor::kusClassID, uGuid++);
+        xActor.InitialiseHealth(c.fHealth);
+        xActor.SetMeleeAttacker(c.bMelee ? 8700u : 999u);
+        xFake.m_bRagdoll = c.bRagdoll;
+        xFake.m_bLayer = c.bLayer;
+        xFake.m_bStopped = c.bStopped;
+        EXPECT_EQ(c.bStill, xActor.IsDeadAndHasStoppedMoving()) << c.szName;
+    }
+    Actor xRemote(ZT_ServerEntity_Actor::kusClassID, uGuid++);
+    xRemote.InitialiseHealth(0.0f);
+    xRemote.SetRoleFlag(Actor::kuRolePlayer, true);
+    xFake.m_bLayer = false;
+    bool const bSingle = ZT_Settings::s_bIsSinglePlayer;
+    ZT_Settings::s_bIsSinglePlayer = true;
+    EXPECT_FALSE(xRemote.DoesntUpdateRemotePositionWhenDeadAndIsDead());
+    ZT_Settings::s_bIsSinglePlayer = false;
+    EXPECT_TRUE(xRemote.DoesntUpdateRemotePositionWhenDeadAndIsDead());
+    xRemote.SetLocalPlayer(true);
+    EXPECT_FALSE(xRemote.DoesntUpdateRemotePositionWhenDeadAndIsDead());
+    ZT_Settings::s_bIsSinglePlayer = bSingle;
+    ZT_ClientActor_Neighbours::Set(nullptr);
 }
 } // namespace zt_cliententity_actor_setters_test
