@@ -10,8 +10,8 @@
 // replaces its part here (see docs/ARCHITECTURE.md, placeholders):
 //
 //   animation flags                             issue 115
-//   ragdolls                                    issue 114
-//   physics proxy, body rigs                    issue 124
+//   physics proxy, body rigs, ragdolls, the
+//   full-body layer's stop                      issue 124
 //   equipment (slots, off-hand items, aiming)   issues 112, 116
 //   HUD handler                                 issue 162
 //   weapon-upgrade information                  issue 168

@@ -1,11 +1,14 @@
 // The client actor's stance change with its collision and move-test
-// consequences, the cover test, the resuscitating flag and the carry state.
+// consequences, the cover test, the resuscitating flag and the carry state;
+// the server half's cover and ragdoll questions about its client half.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 
 namespace ZT_ClientEntity_Actor_Stance_Local
 {
@@ -122,4 +125,16 @@ void ZT_ClientEntity_Actor::SetCarryState(unsigned int uState)
         if (ZT_ClientEntity_Actor* const pxCarrier = FindActor(m_uCarrierGuid))
             ZT_ClientActor_MessageNeighbours::Get().DetachCarrierAttachment(*pxCarrier, kuCarriedBodyAttachment);
     m_uCarryState = uState;
+}
+
+bool ZT_Actor_Neighbours::ClientReportsCover(unsigned int uGuid) const
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+    return pxClient && pxClient->IsInCover(false);
+}
+
+bool ZT_Actor_Neighbours::IsClientRagdoll(unsigned int uGuid) const
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+    return pxClient && (pxClient->IsRagdoll() || ZT_ClientActor_Neighbours::Get().IsRagdoll(*pxClient));
 }

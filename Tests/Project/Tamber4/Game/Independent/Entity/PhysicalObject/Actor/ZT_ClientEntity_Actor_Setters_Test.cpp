@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -266,6 +267,24 @@ TEST_F(ZTClientActorSetters, DeadAndStillByRagdollMeleeAndTheFullBodyLayer)
     xRemote.SetLocalPlayer(true);
     EXPECT_FALSE(xRemote.DoesntUpdateRemotePositionWhenDeadAndIsDead());
     ZT_Settings::s_bIsSinglePlayer = bSingle;
+    ZT_ClientActor_Neighbours::Set(nullptr);
+}
+
+// The server half asks its client half whether it is in cover or a ragdoll.
+TEST_F(ZTClientActorSetters, ServerHalfAsksItsClientHalfForCoverAndRagdoll)
+{
+    StillnessFake xFake;
+    ZT_ClientActor_Neighbours::Set(&xFake);
+    ZT_Actor_Neighbours const xServerSide;
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 8650);
+    EXPECT_FALSE(xServerSide.ClientReportsCover(8650));
+    EXPECT_FALSE(xServerSide.IsClientRagdoll(8650));
+    xActor.SetCoverState(3);
+    xFake.m_bRagdoll = true;
+    EXPECT_TRUE(xServerSide.ClientReportsCover(8650));
+    EXPECT_TRUE(xServerSide.IsClientRagdoll(8650));
+    EXPECT_FALSE(xServerSide.ClientReportsCover(8651));   // no client half
+    EXPECT_FALSE(xServerSide.IsClientRagdoll(8651));
     ZT_ClientActor_Neighbours::Set(nullptr);
 }
 } // namespace zt_cliententity_actor_setters_test
