@@ -424,6 +424,8 @@ public:
     // A NaN direction is ignored; the local player's is stored, others'
     // player direction interpolator restarts from it.
     void ResetCameraDirection(Tolva_Vector_3 const& rxDirection, bool bSnap);
+    static void SetResetInputOnTeleport(bool bReset) { s_bResetInputOnTeleport = bReset; }
+    static bool GetResetInputOnTeleport() { return s_bResetInputOnTeleport; }
     // Control locks for the local player's input handler: 0x8027 and 0x8028
     // disable or enable the controls 0 to 150 flagged in their masks (a
     // payload short of its five masks does nothing); 0x810E and 0x810F all
@@ -1489,6 +1491,9 @@ private:
 
     static inline FindPropertyStateFn s_pfnFindPropertyStatePlaceholder = nullptr;
     static inline bool s_bListHasChanged = false;
+    // Teleports reset the local player's input (a living one with an input
+    // handler).
+    static inline bool s_bResetInputOnTeleport = true;
     static float s_afFallThresholds[kuNumFallTypes][kuNumFallClasses];
     static float s_afFallDamages[kuNumFallTypes][kuNumFallClasses];
     static float s_afImpactCamMinOffset[kuNumFallTypes][kuNumFallClasses];

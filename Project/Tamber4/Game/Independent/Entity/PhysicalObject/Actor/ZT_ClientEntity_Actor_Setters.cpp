@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <cmath>
 #include <cstring>
@@ -34,6 +35,8 @@ void ZT_ClientEntity_Actor::TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Ma
 {
     Tolva_Vector_3 const xOld = GetCurrentPosition();
     ZT_ClientEntity_PhysicalObject::TeleportTo(xPosition, xOrientation);
+    if (s_bResetInputOnTeleport && IsLocalPlayer() && GetInputHandler() && GetHealth() > 0.0f)
+        ZT_ClientActor_Neighbours::Get().ResetInputHandler(*this);
     Tolva_Vector_3 xForward = xOrientation.GetColumn(2);
     float const fLength = std::sqrt(xForward.Dot(xForward));
     if (fLength > 0.0f)
@@ -42,6 +45,8 @@ void ZT_ClientEntity_Actor::TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Ma
         m_xAimDirection = xForward;
     ResetCameraDirection(xForward, false);
     Tolva_Vector_3 const xMoved = xPosition - xOld;
+    if (m_pxPhysicsObject)
+        m_pxPhysicsObject->SetLinVelocity(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
     if (xMoved.Dot(xMoved) > kfSmoothingResetDistanceSquared)
         ResetSmoothedVelocity();
     m_xDamageState.fFallHeight = 0.0f;

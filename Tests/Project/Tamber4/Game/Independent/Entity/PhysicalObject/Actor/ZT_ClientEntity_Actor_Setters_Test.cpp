@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 
@@ -285,6 +286,42 @@ TEST_F(ZTClientActorSetters, ServerHalfAsksItsClientHalfForCoverAndRagdoll)
     EXPECT_TRUE(xServerSide.IsClientRagdoll(8650));
     EXPECT_FALSE(xServerSide.ClientReportsCover(8651));   // no client half
     EXPECT_FALSE(xServerSide.IsClientRagdoll(8651));
+    ZT_ClientActor_Neighbours::Set(nullptr);
+}
+
+class InputResetFake final : public ZT_ClientActor_Neighbours
+{
+public:
+    void ResetInputHandler(ZT_ClientEntity_Actor&) override { ++m_uResets; }
+    unsigned int m_uResets = 0;
+};
+
+// A teleport resets a living local player's input (unless switched off) and
+// stops its body.
+TEST_F(ZTClientActorSetters, TeleportResetsTheLivingLocalPlayersInputAndStopsTheBody)
+{
+    InputResetFake xFake;
+    ZT_ClientActor_Neighbours::Set(&xFake);
+    ZT_Player xPlayer(1000);
+    ZT_Actor_InputHandler xHandler(1000u);
+    xPlayer.SetInputHandler(&xHandler);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 8660);
+    xActor.InitialiseHealth(100.0f);
+    xActor.SetLocalPlayer(true);
+    xActor.MakePlayer(1000);
+    ASSERT_NE(nullptr, xActor.GetPhysicsObject());
+    xActor.GetPhysicsObject()->SetLinVelocity(Tolva_Vector_3(0.0f, 5.0f, 0.0f));
+    xActor.TeleportTo(Tolva_Vector_3(1.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    EXPECT_EQ(1u, xFake.m_uResets);
+    EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, 0.0f), xActor.GetPhysicsObject()->GetLinVelocity());
+    Actor::SetResetInputOnTeleport(false);
+    xActor.TeleportTo(Tolva_Vector_3(2.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    Actor::SetResetInputOnTeleport(true);
+    xActor.InitialiseHealth(0.0f);
+    xActor.TeleportTo(Tolva_Vector_3(3.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    EXPECT_EQ(1u, xFake.m_uResets);
+    ZT_Game_Core::SetLocalPlayer(nullptr);
     ZT_ClientActor_Neighbours::Set(nullptr);
 }
 } // namespace zt_cliententity_actor_setters_test
