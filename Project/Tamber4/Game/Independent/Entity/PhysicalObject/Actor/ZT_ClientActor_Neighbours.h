@@ -12,6 +12,8 @@
 //   animation flags                             issue 115
 //   physics proxy, body rigs, ragdolls, the
 //   full-body layer's stop                      issue 124
+//   the bullet camera's template stop, vehicle
+//   and single animation update                 issues 124, 158
 //   equipment (slots, off-hand items, aiming)   issues 112, 116
 //   HUD handler                                 issue 162
 //   weapon-upgrade information                  issue 168
@@ -25,6 +27,8 @@
 // Tests install a recording fake (Set) for its lifetime.
 //
 // Threads: main thread.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
 class Tolva_Blueprint;
 class ZT_ClientEntity_Actor;
 class ZT_Inventory_Interface;
@@ -84,6 +88,14 @@ public:
 
     // -- Animation handler and ragdolls.
     virtual bool IsRagdoll(ZT_ClientEntity_Actor const&) { return false; }
+    // The bullet camera's control (issues 124, 158): a move in progress
+    // stops its template's playing (when bFirst), a parent client vehicle is
+    // taken along by the offset or released, the animation updates once if
+    // it has not this frame, the camera's attachment goes and the ragdoll
+    // wakes. Nothing done without those systems.
+    virtual void TakeBulletCamControl(ZT_ClientEntity_Actor&, bool /*bFirst*/, Tolva_Vector_3 const& /*rxOffset*/) {}
+    virtual void UpdateAnimationOnceForBulletCam(ZT_ClientEntity_Actor&) {}
+    virtual void ReleaseBulletCamControl(ZT_ClientEntity_Actor&) {}
     // The full-body layer (0x6018E200) has stopped: its layer animation has
     // finished, or its flags 0x20100 are not both set. False without a layer
     // handler or that layer (issue 124).

@@ -424,6 +424,18 @@ public:
     // A NaN direction is ignored; the local player's is stored, others'
     // player direction interpolator restarts from it.
     void ResetCameraDirection(Tolva_Vector_3 const& rxDirection, bool bSnap);
+    // The bullet camera takes the actor: the controlled byte is set and the
+    // companion byte keeps bFirst; unless it keeps the place, a parent
+    // vehicle is taken along and role bit 25 marks the actor placed; unless
+    // it keeps the pose, the actor teleports there with its aim and camera
+    // direction kept; an animation not yet updated this frame updates once.
+    void RegisterControlledByBulletCam(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bFirst, bool bKeepPlace,
+                                       bool bThird, bool bKeepPose) override;
+    // Released: the byte and role bits 15, 16 and 25 clear, a parent vehicle
+    // is released, the camera's attachment goes and the ragdoll wakes.
+    void UnregisterControlledByBulletCam() override;
+    static constexpr unsigned int kuRoleBulletCamBit16 = 1u << 16;
+    static constexpr unsigned int kuRoleBulletCamPlaced = 1u << 25;
     static void SetResetInputOnTeleport(bool bReset) { s_bResetInputOnTeleport = bReset; }
     static bool GetResetInputOnTeleport() { return s_bResetInputOnTeleport; }
     // Control locks for the local player's input handler: 0x8027 and 0x8028

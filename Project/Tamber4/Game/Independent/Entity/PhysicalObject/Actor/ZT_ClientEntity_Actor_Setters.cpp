@@ -183,3 +183,32 @@ bool ZT_ClientEntity_Actor::DoesntUpdateRemotePositionWhenDeadAndIsDead() const
         return false;
     return IsPlayer() && !IsLocalPlayer() && IsDeadAndHasStoppedMoving();
 }
+
+void ZT_ClientEntity_Actor::RegisterControlledByBulletCam(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bFirst,
+                                                          bool bKeepPlace, bool bThird, bool bKeepPose)
+{
+    ZT_ClientActor_Neighbours& rxNeighbours = ZT_ClientActor_Neighbours::Get();
+    ZT_ClientEntity_PhysicalObject::RegisterControlledByBulletCam(rxPosition, rxOrientation, bFirst, bKeepPlace, bThird, bKeepPose);
+    SetRoleFlag(kuRoleBulletCamAnimUpdates | kuRoleBulletCamBit16, false);
+    if (!bKeepPlace)
+    {
+        rxNeighbours.TakeBulletCamControl(*this, bFirst, rxPosition - GetCurrentPosition());
+        SetRoleFlag(kuRoleBulletCamPlaced, true);
+    }
+    if (!bKeepPose)
+    {
+        Tolva_Vector_3 const xAim = GetAimDirection();
+        Tolva_Vector_3 const xCamera = m_xCameraDirection;
+        TeleportTo(rxPosition, rxOrientation);
+        SetAimDirection(xAim, 0.0f);
+        ResetCameraDirection(xCamera, false);
+    }
+    rxNeighbours.UpdateAnimationOnceForBulletCam(*this);
+}
+
+void ZT_ClientEntity_Actor::UnregisterControlledByBulletCam()
+{
+    ZT_ClientEntity_PhysicalObject::UnregisterControlledByBulletCam();
+    SetRoleFlag(kuRoleBulletCamAnimUpdates | kuRoleBulletCamBit16 | kuRoleBulletCamPlaced, false);
+    ZT_ClientActor_Neighbours::Get().ReleaseBulletCamControl(*this);
+}

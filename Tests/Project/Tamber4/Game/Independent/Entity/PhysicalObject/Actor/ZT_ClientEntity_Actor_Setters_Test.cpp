@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
+#include <string>
 
 namespace zt_cliententity_actor_setters_test
 {
@@ -322,6 +324,52 @@ TEST_F(ZTClientActorSetters, TeleportResetsTheLivingLocalPlayersInputAndStopsThe
     xActor.TeleportTo(Tolva_Vector_3(3.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
     EXPECT_EQ(1u, xFake.m_uResets);
     ZT_Game_Core::SetLocalPlayer(nullptr);
+    ZT_ClientActor_Neighbours::Set(nullptr);
+}
+
+class BulletCamFake final : public ZT_ClientActor_Neighbours
+{
+public:
+    void TakeBulletCamControl(ZT_ClientEntity_Actor&, bool bFirst, Tolva_Vector_3 const& rxOffset) override
+    {
+        m_axCalls.push_back(bFirst ? "take first" : "take");
+        m_xOffset = rxOffset;
+    }
+    void UpdateAnimationOnceForBulletCam(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("update"); }
+    void ReleaseBulletCamControl(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("release"); }
+    std::vector<std::string> m_axCalls;
+    Tolva_Vector_3 m_xOffset;
+};
+
+// The bullet camera places the actor (its aim and camera direction kept)
+// unless told to keep its place and pose; releasing clears its marks.
+TEST_F(ZTClientActorSetters, BulletCamControlPlacesTheActorAndReleasesIt)
+{
+    BulletCamFake xFake;
+    ZT_ClientActor_Neighbours::Set(&xFake);
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 8670);
+    xActor.SetRoleFlag(Actor::kuRoleAI, true);
+    xActor.TeleportTo(Tolva_Vector_3(1.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    xActor.SetAimDirection(Tolva_Vector_3(1.0f, 0.0f, 0.0f), 0.0f);
+    xActor.ResetCameraDirection(Tolva_Vector_3(0.0f, 0.0f, 1.0f), true);
+    xActor.SetRoleFlag(Actor::kuRoleBulletCamAnimUpdates | Actor::kuRoleBulletCamBit16, true);
+    xActor.RegisterControlledByBulletCam(Tolva_Vector_3(4.0f, 0.0f, 0.0f), HalfTurn(), true, false, false, false);
+    EXPECT_TRUE(xActor.IsBulletCamControlled());
+    EXPECT_TRUE(xActor.GetBulletCamControlOption());
+    EXPECT_EQ(Actor::kuRoleBulletCamPlaced,
+              xActor.GetRoleFlags() & (Actor::kuRoleBulletCamAnimUpdates | Actor::kuRoleBulletCamBit16 | Actor::kuRoleBulletCamPlaced));
+    EXPECT_EQ(Tolva_Vector_3(4.0f, 0.0f, 0.0f), xActor.GetCurrentPosition());
+    EXPECT_EQ(Tolva_Vector_3(3.0f, 0.0f, 0.0f), xFake.m_xOffset);
+    EXPECT_EQ(Tolva_Vector_3(1.0f, 0.0f, 0.0f), xActor.GetAimDirection());
+    EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, 1.0f), xActor.GetCameraDirection());
+    xActor.UnregisterControlledByBulletCam();
+    EXPECT_FALSE(xActor.IsBulletCamControlled());
+    EXPECT_EQ(0u, xActor.GetRoleFlags() & Actor::kuRoleBulletCamPlaced);
+    // Place and pose kept: nothing moves, nothing is taken along.
+    xActor.RegisterControlledByBulletCam(Tolva_Vector_3(9.0f, 0.0f, 0.0f), HalfTurn(), false, true, false, true);
+    EXPECT_EQ(Tolva_Vector_3(4.0f, 0.0f, 0.0f), xActor.GetCurrentPosition());
+    EXPECT_EQ(0u, xActor.GetRoleFlags() & Actor::kuRoleBulletCamPlaced);
+    EXPECT_EQ((std::vector<std::string>{"take first", "update", "release", "update"}), xFake.m_axCalls);
     ZT_ClientActor_Neighbours::Set(nullptr);
 }
 } // namespace zt_cliententity_actor_setters_test
