@@ -478,6 +478,10 @@ public:
     // incapacitated clean-up (aim limited to the body, out of cover,
     // turret and body dropped), previous = current, the timer restarts.
     void SetStance(unsigned int uStance, bool bFlag);
+    // Crouching: yes; without a move-tests handler: no; prone (and
+    // incapacitated, when it says so) by the move tests' prone-to-crouch
+    // test; standing by the stand-to-crouch test.
+    bool CanCrouchFromCurrentStance() const;
     unsigned int GetPreviousStance() const { return m_uPreviousStance; }
     // A move's cover-state override counts unless ignored; else the state.
     bool IsInCover(bool bIgnoreMove) const;

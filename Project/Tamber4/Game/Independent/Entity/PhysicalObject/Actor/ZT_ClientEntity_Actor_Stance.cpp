@@ -3,6 +3,7 @@
 // the server half's cover and ragdoll questions about its client half.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
@@ -91,6 +92,22 @@ void ZT_ClientEntity_Actor::SetStance(unsigned int uStance, bool)
     m_uPreviousStance = m_uStance;
     m_uStance = uStance;
     m_fStanceTimer = 0.0f;
+}
+
+bool ZT_ClientEntity_Actor::CanCrouchFromCurrentStance() const
+{
+    if (m_uStance == 0)
+        return true;
+    if (!Handler(kHandlerMoveTests))
+        return false;
+    ZT_ClientActor_MessageNeighbours& rxNeighbours = ZT_ClientActor_MessageNeighbours::Get();
+    switch (m_uStance)
+    {
+    case 1: return rxNeighbours.CanDoProneToCrouchOrStand(*this, false);
+    case 2: return ZT_Actor_MoveTestsHandler::CanDoStandToCrouch();
+    case 3: return IsIncapacitated() && rxNeighbours.CanDoProneToCrouchOrStand(*this, false);
+    default: return false;
+    }
 }
 
 bool ZT_ClientEntity_Actor::IsInCover(bool bIgnoreMove) const

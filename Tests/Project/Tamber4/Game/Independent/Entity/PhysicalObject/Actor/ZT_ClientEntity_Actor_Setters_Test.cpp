@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -371,5 +372,51 @@ TEST_F(ZTClientActorSetters, BulletCamControlPlacesTheActorAndReleasesIt)
     EXPECT_EQ(0u, xActor.GetRoleFlags() & Actor::kuRoleBulletCamPlaced);
     EXPECT_EQ((std::vector<std::string>{"take first", "update", "release", "update"}), xFake.m_axCalls);
     ZT_ClientActor_Neighbours::Set(nullptr);
+}
+
+class ProneTestFake final : public ZT_ClientActor_MessageNeighbours
+{
+public:
+    bool CanDoProneToCrouchOrStand(ZT_ClientEntity_Actor const&, bool bToStand) override
+    {
+        EXPECT_FALSE(bToStand);
+        return m_bRoom;
+    }
+    bool m_bRoom = false;
+};
+
+// Crouching from each stance: the move tests decide from prone, and from
+// the incapacitated stance only for an actor that reports itself so.
+TEST_F(ZTClientActorSetters, CrouchFromEachStanceByTheMoveTests)
+{
+    ProneTestFake xFake;
+    ZT_ClientActor_MessageNeighbours::Set(&xFake);
+    ZT_Player xPlayer(1000);
+    ZT_Actor_InputHandler xHandler(1000u);
+    xPlayer.SetInputHandler(&xHandler);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    Actor xLocal(ZT_ServerEntity_Actor::kusClassID, 8680);
+    xLocal.SetLocalPlayer(true);
+    xLocal.MakePlayer(1000);
+    struct Case
+    {
+        unsigned int uStance;
+        bool bRoom;
+        bool bCrouch;
+    };
+    for (Case const& c : {Case{0, false, true}, Case{2, false, true}, Case{1, false, false}, Case{1, true, true}, Case{3, true, false}, Case{4, true, false}})
+    {
+        xLocal.SetStance(c.uStance);
+        xFake.m_bRoom = c.bRoom;
+        EXPECT_EQ(c.bCrouch, xLocal.CanCrouchFromCurrentStance()) << c.uStance << c.bRoom;
+    }
+    // No move-tests handler: only a crouching actor.
+    Actor xAI(ZT_ServerEntity_Actor::kusClassID, 8681);
+    xAI.SetStance(2);
+    EXPECT_FALSE(xAI.CanCrouchFromCurrentStance());
+    xAI.SetStance(0);
+    EXPECT_TRUE(xAI.CanCrouchFromCurrentStance());
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    ZT_ClientActor_MessageNeighbours::Set(nullptr);
 }
 } // namespace zt_cliententity_actor_setters_test
