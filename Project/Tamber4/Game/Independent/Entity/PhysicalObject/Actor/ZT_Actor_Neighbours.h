@@ -103,7 +103,9 @@ public:
     virtual bool GetClientSequence(unsigned int /*uGuid*/, unsigned int& /*ruSequence*/, bool& /*rbClientIsAI*/) const { return false; }
     // An AI's client half in stance transition stands at once (true when it did).
     virtual bool StandClientIfTransitioning(unsigned int /*uGuid*/) { return false; }
-    virtual bool ClientReportsCover(unsigned int /*uGuid*/) const { return false; }
+    // The client half is in cover (ZT_ClientEntity_Actor_Stance.cpp; false
+    // without one).
+    virtual bool ClientReportsCover(unsigned int uGuid) const;
     // The client half's body-rig aim, animation root velocity and flinch
     // (false: no client half, body rig, animation or flinch handler).
     virtual bool GetClientBodyRigAim(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
@@ -210,9 +212,9 @@ public:
     // OnPlayerIncapacitated (incapacitated health and invulnerability, control
     // back to the player).
     virtual void RunPlayerIncapacitatedReaction(ZT_ServerEntity_Actor& rxActor);
-    // Whether the client half of that guid is a ragdoll (issue 114; false
-    // without one).
-    virtual bool IsClientRagdoll(unsigned int /*uGuid*/) const { return false; }
+    // Whether the client half of that guid is a ragdoll (its own answer,
+    // ZT_ClientEntity_Actor_Stance.cpp; false without one).
+    virtual bool IsClientRagdoll(unsigned int uGuid) const;
     // The frame stamp of the client half's animation when last rendered (0:
     // never); false without a client half or animation (issue 124).
     virtual bool GetClientAnimRenderedFrame(unsigned int /*uGuid*/, unsigned int& /*ruFrame*/) const { return false; }

@@ -25,7 +25,8 @@
 //
 // The end-level message of a co-operative death (0x8006) is sent by the
 // actor itself; the kill score's and the fall-damage request's defaults
-// are the statistics' and the damage records' own.
+// are the statistics' and the damage records' own, and so are the
+// traversal damage's ray and requests.
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
@@ -33,7 +34,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
 
 class ZT_ClientEntity_Actor;
+class ZT_EntityDamage_RequestRadial;
 class ZT_EntityDamage_RequestVictim;
+class Tolva_LOS_InputData;
+class Tolva_LOS_OutputData;
 
 class ZT_ClientActor_DamageNeighbours
 {
@@ -93,6 +97,13 @@ public:
     }
     // By default the damage records' victim message to the actor's server half.
     virtual void SendSelfDamageRequest(ZT_ClientEntity_Actor& rxActor, ZT_EntityDamage_RequestVictim const& rxRequest);
+    // Traversal damage: the ray against entities (by default the game's
+    // line-of-sight test of every kind, the actor ignored), the request sent
+    // to what it hit (the damage records' victim message) and the radial
+    // request at the climber (applied on the server, else sent to it).
+    virtual bool CastTraversalDamageRay(ZT_ClientEntity_Actor& rxActor, Tolva_LOS_InputData const& rxInput, Tolva_LOS_OutputData& rxOutput);
+    virtual void SendDamageRequest(ZT_ClientEntity_Actor& rxActor, ZT_EntityDamage_RequestVictim const& rxRequest);
+    virtual void ApplyRadialDamage(ZT_ClientEntity_Actor& rxActor, ZT_EntityDamage_RequestRadial const& rxRequest);
 
     // -- Flinch handler: by default the actor's own (`ZT_Actor_FlinchHandler`),
     // the hit handed over as the damage it describes.

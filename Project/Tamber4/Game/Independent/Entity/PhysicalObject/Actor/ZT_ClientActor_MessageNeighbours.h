@@ -57,6 +57,8 @@ public:
     // incapacitated actor, the body's settings and collision object kind
     // for a stance change, a move's cover-state override (0: none).
     virtual void SetMoveTestsStanceMove(ZT_ClientEntity_Actor&, unsigned int) {}
+    // The move tests' prone-to-crouch-or-stand test (false: no room).
+    virtual bool CanDoProneToCrouchOrStand(ZT_ClientEntity_Actor const&, bool /*bToStand*/) { return false; }
     virtual bool CanProneIncapacitated(ZT_ClientEntity_Actor const&) { return false; }
     virtual void ApplyStancePhysics(ZT_ClientEntity_Actor&, unsigned int /*uNew*/, unsigned int /*uOld*/, unsigned int /*uDescriptor*/,
                                     unsigned int /*uKind*/) {}

@@ -10,8 +10,10 @@
 // replaces its part here (see docs/ARCHITECTURE.md, placeholders):
 //
 //   animation flags                             issue 115
-//   ragdolls                                    issue 114
-//   physics proxy, body rigs                    issue 124
+//   physics proxy, body rigs, ragdolls, the
+//   full-body layer's stop                      issue 124
+//   the bullet camera's template stop, vehicle
+//   and single animation update                 issues 124, 158
 //   equipment (slots, off-hand items, aiming)   issues 112, 125
 //   HUD handler                                 issue 162
 //   weapon-upgrade information                  issue 168
@@ -25,6 +27,8 @@
 // Tests install a recording fake (Set) for its lifetime.
 //
 // Threads: main thread.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
 class Tolva_Blueprint;
 class ZT_ClientEntity_Actor;
 class ZT_Inventory_Interface;
@@ -84,6 +88,18 @@ public:
 
     // -- Animation handler and ragdolls.
     virtual bool IsRagdoll(ZT_ClientEntity_Actor const&) { return false; }
+    // The bullet camera's control (issues 124, 158): a move in progress
+    // stops its template's playing (when bFirst), a parent client vehicle is
+    // taken along by the offset or released, the animation updates once if
+    // it has not this frame, the camera's attachment goes and the ragdoll
+    // wakes. Nothing done without those systems.
+    virtual void TakeBulletCamControl(ZT_ClientEntity_Actor&, bool /*bFirst*/, Tolva_Vector_3 const& /*rxOffset*/) {}
+    virtual void UpdateAnimationOnceForBulletCam(ZT_ClientEntity_Actor&) {}
+    virtual void ReleaseBulletCamControl(ZT_ClientEntity_Actor&) {}
+    // The full-body layer (0x6018E200) has stopped: its layer animation has
+    // finished, or its flags 0x20100 are not both set. False without a layer
+    // handler or that layer (issue 124).
+    virtual bool GetFullBodyLayerStopped(ZT_ClientEntity_Actor const&, bool& /*rbStopped*/) { return false; }
     virtual void MakeRagdoll(ZT_ClientEntity_Actor&) {}
     virtual void SleepRagdoll(ZT_ClientEntity_Actor&) {}
     virtual void InitialiseAnimations(ZT_ClientEntity_Actor&) {}
@@ -111,7 +127,9 @@ public:
     virtual void UnqueueMixerPreset(unsigned int) {}
     virtual void QueueMixerPreset(unsigned int, float /*fFade*/, float /*fMinimumTime*/) {}
     virtual void RegisterEquipmentActionCallback(ZT_ClientEntity_Actor&) {}
-    virtual void RunDropSafetyCheck(ZT_ClientEntity_Actor&) {}
+    // The drop-safety test of the traversal attractor (by default the
+    // actor's own, UpdateObstacleTraversalDropSafety).
+    virtual void RunDropSafetyCheck(ZT_ClientEntity_Actor& rxActor);
     virtual void MountTurret(ZT_ClientEntity_Actor&, unsigned int) {}
     virtual void ReportFlagStatus(ZT_ClientEntity_Actor&, bool, float) {}
     // The local player's focus history: count, capacity and duration (s).
@@ -125,10 +143,10 @@ public:
     virtual void DestroyFlagAttachment(ZT_ClientEntity_Actor& rxActor);
     // The local player's noise meter follows its sound masking (issue 162).
     virtual void EnableNoiseMeterSoundMasking(ZT_ClientEntity_Actor&, bool) {}
-    // A remote player's fall starts, and its landing after falling that far
-    // (issue 114).
-    virtual void BeginFalling(ZT_ClientEntity_Actor&) {}
-    virtual void BeginLanding(ZT_ClientEntity_Actor&, float /*fFallHeight*/) {}
+    // A fall starts, and its landing after falling that far (by default the
+    // actor's own, BeginFalling(false) and BeginLanding).
+    virtual void BeginFalling(ZT_ClientEntity_Actor& rxActor);
+    virtual void BeginLanding(ZT_ClientEntity_Actor& rxActor, float fFallHeight);
     // The local player's weapon-upgrade information is built from its
     // inventory (the handler's contents are issue 168's).
     virtual void BuildWeaponUpgradeInfo(ZT_ClientEntity_Actor&, ZT_ClientActor_Handler&, ZT_Inventory_Interface const&) {}

@@ -9,9 +9,11 @@
 // placeholders):
 //
 //   layer handler, its sequence abort, animation
-//   flags, body contact, the floor probe            issue 124
+//   flags, body contact, the floor probe, the
+//   drop-safety box sweep                           issue 124
+//   client multi-damage volumes                     issue 149
 //   equipment use cancelled by a traversal          issue 125
-//   the move tests' last started move               issue 115
+//   the move tests' last started move, move starts  issue 115
 //   bird-and-animal reactions                       issue 134
 //   AI context-move requests                        issue 117
 //   animation-event collisions (water landings)     issue 118
@@ -51,6 +53,17 @@ public:
         return false;
     }
 
+    // The drop-safety probes: the standing box swept fLength straight down
+    // from the point (static objects, environment, externally controlled
+    // bodies; polygon flags 0x904 ignored, not the actor): the distance to
+    // the hit, false for none; and whether the body's box, grown fLength
+    // downward, meets a client multi-damage volume.
+    virtual bool SweepDropBox(ZT_ClientEntity_Actor const&, Tolva_Vector_3 const& /*rxFrom*/, float /*fLength*/, float& /*rfDistance*/)
+    {
+        return false;
+    }
+    virtual bool DropMeetsDamageVolume(ZT_ClientEntity_Actor const&, float /*fLength*/) { return false; }
+
     // -- State-change reactions of other handlers.
     // By default the local player's heart-rate handler takes the state's boost.
     virtual void BoostHeartRateForTraversal(ZT_ClientEntity_Actor& rxActor, unsigned int uState);
@@ -61,6 +74,9 @@ public:
     virtual void UpdateLegsDangling(ZT_ClientEntity_Actor& rxActor);
 
     // -- Requests.
+    // The move tests start that move at the position along the forward
+    // axis (a fall: move 12).
+    virtual void StartMove(ZT_ClientEntity_Actor&, int /*iMove*/, Tolva_Vector_3 const&, Tolva_Vector_3 const&) {}
     // A bird-and-animal reaction of that kind at the position (main thread).
     virtual void RegisterBirdAndAnimalReaction(ZT_ClientEntity_Actor&, unsigned int /*uKind*/, Tolva_Vector_3 const&, bool /*bIsPlayer*/,
                                                float /*fStrength*/)

@@ -347,7 +347,8 @@ public:
     unsigned int GetMountedTurret() const { return m_uMountedTurret; }
     unsigned int GetAlertState() const { return m_uAlertState; }
     unsigned int GetControlBits() const { return m_ucControlBits; }
-    Tolva_Vector_3 const& GetCameraDirection() const { return m_xCameraDirection; }
+    // Another actor's player direction, where it has one.
+    Tolva_Vector_3 GetCameraDirection() const;
     Tolva_Vector_3 const& GetMovementDirection() const { return m_xMovementDirection; }
     Tolva_Vector_3 const& GetFacingDirection() const { return m_xFacingDirection; }
     Tolva_Animation_Layer_SaveData const* GetLayerSaveData() const { return m_pxLayerSaveData; }
@@ -355,8 +356,27 @@ public:
     unsigned int GetCarrierGuid() const { return m_uCarrierGuid; }
     void SetMovementDirection(Tolva_Vector_3 const& rxDirection) { m_xMovementDirection = rxDirection; }
     // The local player's input sets these (its commands carry them to the server half).
-    void SetMovementSpeed(unsigned int uSpeed) { m_uMovementSpeed = uSpeed; }
-    void SetCameraDirection(Tolva_Vector_3 const& rxDirection) { m_xCameraDirection = rxDirection; }
+    // A change sets the speed-changed flag; the speed before the first
+    // change since the flag cleared is remembered.
+    void SetMovementSpeed(unsigned int uSpeed);
+    // A NaN direction is ignored; others are normalised (unless within 1e-5
+    // of unit length squared), and another actor's player direction turns
+    // toward it at 0.15. The time is not read.
+    void SetCameraDirection(Tolva_Vector_3 const& rxDirection, float fTime = 0.0f);
+    unsigned int GetPreviousMovementSpeed() const { return m_uPreviousMovementSpeed; }
+    // The side on which the carried body (this actor's, or the one its
+    // carrier holds) lies: true when its carry point is on the negative side.
+    bool GetBodyDirection() const;
+    // The actor forces no movement input.
+    bool GetForcedMovementInput(Tolva_Vector_3&, unsigned int&) const { return false; }
+    bool IsInTraversalEntry() const { return IsTraversalEntryState(m_uTraversalState); }
+    // Dead, and no longer moving: a ragdoll, a melee victim, an actor with
+    // no flinch or layer handler or no full-body layer, else the full-body
+    // layer's animation (or its flags) has run out.
+    bool IsDeadAndHasStoppedMoving() const;
+    // Outside single player (or in co-op), a remote player that is dead and
+    // still keeps its place.
+    bool DoesntUpdateRemotePositionWhenDeadAndIsDead() const override;
     float GetCreationTime() const { return m_fCreationTime; }
     // The server time until which a remote player's pose is smoothed after
     // MakePlayer (0 until then).
@@ -407,6 +427,20 @@ public:
     // A NaN direction is ignored; the local player's is stored, others'
     // player direction interpolator restarts from it.
     void ResetCameraDirection(Tolva_Vector_3 const& rxDirection, bool bSnap);
+    // The bullet camera takes the actor: the controlled byte is set and the
+    // companion byte keeps bFirst; unless it keeps the place, a parent
+    // vehicle is taken along and role bit 25 marks the actor placed; unless
+    // it keeps the pose, the actor teleports there with its aim and camera
+    // direction kept; an animation not yet updated this frame updates once.
+    void RegisterControlledByBulletCam(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bFirst, bool bKeepPlace,
+                                       bool bThird, bool bKeepPose) override;
+    // Released: the byte and role bits 15, 16 and 25 clear, a parent vehicle
+    // is released, the camera's attachment goes and the ragdoll wakes.
+    void UnregisterControlledByBulletCam() override;
+    static constexpr unsigned int kuRoleBulletCamBit16 = 1u << 16;
+    static constexpr unsigned int kuRoleBulletCamPlaced = 1u << 25;
+    static void SetResetInputOnTeleport(bool bReset) { s_bResetInputOnTeleport = bReset; }
+    static bool GetResetInputOnTeleport() { return s_bResetInputOnTeleport; }
     // Control locks for the local player's input handler: 0x8027 and 0x8028
     // disable or enable the controls 0 to 150 flagged in their masks (a
     // payload short of its five masks does nothing); 0x810E and 0x810F all
@@ -447,6 +481,10 @@ public:
     // incapacitated clean-up (aim limited to the body, out of cover,
     // turret and body dropped), previous = current, the timer restarts.
     void SetStance(unsigned int uStance, bool bFlag);
+    // Crouching: yes; without a move-tests handler: no; prone (and
+    // incapacitated, when it says so) by the move tests' prone-to-crouch
+    // test; standing by the stand-to-crouch test.
+    bool CanCrouchFromCurrentStance() const;
     unsigned int GetPreviousStance() const { return m_uPreviousStance; }
     // A move's cover-state override counts unless ignored; else the state.
     bool IsInCover(bool bIgnoreMove) const;
@@ -1028,6 +1066,28 @@ public:
     // The highest fall type 0-4 whose threshold (the selected row) is below
     // the height; 0 when none is.
     static unsigned int GetFallType(float fHeight);
+    // ---- falls (ZT_ClientEntity_Actor_Falls.cpp) ---------------------------
+    // A fall starts where the body is (a drop's start is kept when the
+    // keep-fall-start bit is set; the bit clears); a delayed grab waits the
+    // move tests' minimum time. Under the traversal context sequence the
+    // state becomes falling, else the move tests start the fall move; the
+    // local player (not on a gamescene) drops a carried body and a prone one
+    // crouches.
+    void BeginFalling(bool bDelayedGrab);
+    // The landing after a fall that far: fall damage, the impact state (12),
+    // the impact class as the landing kind, the water check.
+    void BeginLanding(float fFallDistance);
+    float GetGrabDelay() const { return m_xTraversal.fGrabDelay; }
+    float GetFallStartHeight() const { return m_fFallStartHeight; }
+    // The drop from the traversal attractor is safe when the standing box
+    // meets ground within the lethal threshold and no damage volume, or a
+    // ledge or ladder lies below within reach; both bytes clear first, and
+    // without an attractor nothing more is done.
+    void UpdateObstacleTraversalDropSafety();
+    bool IsDropSafe() const { return m_xTraversal.bDropSafe; }
+    bool IsDropIntoDamageVolume() const { return m_xTraversal.bDropIntoDamageVolume; }
+    // The first fall class 0-3 whose damage is at least the health, else 4.
+    static unsigned int GetDropFallClass(float fHealth);
     // AI actors: the traversal states follow the animation's sequences.
     void UpdateAIObstacleTraversal();
     static constexpr unsigned int kuReactionLadderRung = 0x1001Cu;
@@ -1133,6 +1193,14 @@ public:
     static unsigned int GetEntryWoundFromBoneID(int iBone);
     static unsigned int GetExitWoundFromBoneID(int iBone);
     void HandleFallDamage();
+    // On the traversal-damage animation flag: a 2-unit ray from 1.1 above
+    // and 0.25 behind the actor along its forward (AI) or its attractor's
+    // direction (reversed but in state 6) sends a "Rock" hit, its damage the
+    // hit entity's resistance, to what it meets; a player with a body on an
+    // attractor also makes a "Rock" blast at the attractor, half the body's
+    // height up, both radii that half height.
+    void ApplyTraversalDamage();
+    static constexpr unsigned int kuDamageTypeRock = 0x00357F65u;
     // Damage state the intake and the death steps keep.
     struct DamageState
     {
@@ -1464,6 +1532,9 @@ private:
 
     static inline FindPropertyStateFn s_pfnFindPropertyStatePlaceholder = nullptr;
     static inline bool s_bListHasChanged = false;
+    // Teleports reset the local player's input (a living one with an input
+    // handler).
+    static inline bool s_bResetInputOnTeleport = true;
     static float s_afFallThresholds[kuNumFallTypes][kuNumFallClasses];
     static float s_afFallDamages[kuNumFallTypes][kuNumFallClasses];
     static float s_afImpactCamMinOffset[kuNumFallTypes][kuNumFallClasses];
@@ -1676,6 +1747,9 @@ private:
         float fDropHeightChange = 0.0f;
         float fFallTimer = 0.0f;
         unsigned int uLandingKind = 0;
+        float fGrabDelay = 0.0f;
+        bool bDropSafe = false;
+        bool bDropIntoDamageVolume = false;
         unsigned int uPendingReactions = 0;
         Tolva_Vector_3 xReactionPosition;
         Tolva_Vector_3 xLadderEntry;

@@ -484,8 +484,9 @@ void ZT_ClientEntity_Actor::HandleRevived(Tolva_Message const* pxMessage)
     {
         if (!IsPlayer())
             return;
-        if (IsLocalPlayer() && IsDownIncapacitated())
-            SetStance(2, false);
+        // A revived local player crouches where there is room, else stands.
+        if (IsLocalPlayer() && IsDownIncapacitated() && Handler(kHandlerMoveTests))
+            SetStance(CanCrouchFromCurrentStance() ? 0u : 2u, false);
         if (m_pxPhysicsObject)
             m_pxPhysicsObject->SetCollisionGroups(kuCollisionGroupsPlayer);
         if (m_uStateFlags & kuStateWeaponStowed)

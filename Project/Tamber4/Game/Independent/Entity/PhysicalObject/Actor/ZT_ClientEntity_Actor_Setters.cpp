@@ -1,13 +1,19 @@
 // The client actor's state setters: teleport with its clean-up, the
-// camera direction's reset, cover state and normal, landing classes, and
-// the corpse-searched message a teleport sends when it ends a search.
+// camera direction's reset, cover state and normal, landing classes, the
+// corpse-searched message a teleport sends when it ends a search, the
+// movement speed and camera direction, the carried body's side and the
+// dead-and-still tests.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolator.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <cmath>
 #include <cstring>
@@ -29,6 +35,8 @@ void ZT_ClientEntity_Actor::TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Ma
 {
     Tolva_Vector_3 const xOld = GetCurrentPosition();
     ZT_ClientEntity_PhysicalObject::TeleportTo(xPosition, xOrientation);
+    if (s_bResetInputOnTeleport && IsLocalPlayer() && GetInputHandler() && GetHealth() > 0.0f)
+        ZT_ClientActor_Neighbours::Get().ResetInputHandler(*this);
     Tolva_Vector_3 xForward = xOrientation.GetColumn(2);
     float const fLength = std::sqrt(xForward.Dot(xForward));
     if (fLength > 0.0f)
@@ -37,10 +45,13 @@ void ZT_ClientEntity_Actor::TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Ma
         m_xAimDirection = xForward;
     ResetCameraDirection(xForward, false);
     Tolva_Vector_3 const xMoved = xPosition - xOld;
+    if (m_pxPhysicsObject)
+        m_pxPhysicsObject->SetLinVelocity(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
     if (xMoved.Dot(xMoved) > kfSmoothingResetDistanceSquared)
         ResetSmoothedVelocity();
     m_xDamageState.fFallHeight = 0.0f;
     m_xTraversal.fFallTimer = 0.0f;
+    m_xTraversal.fGrabDelay = 0.0f;
     // A corpse search in progress ends: the corpse is told (not emptied) and
     // released.
     if (m_uCorpseSearchTarget != kuNoGuid)
@@ -106,4 +117,98 @@ unsigned int ZT_ClientEntity_Actor::GetImpactClass(float fFallDistance)
         if (fFallDistance >= s_afImpactAnimHeightThresholds[uClass])
             return uClass;
     return 0;
+}
+
+void ZT_ClientEntity_Actor::SetMovementSpeed(unsigned int uSpeed)
+{
+    if (!(m_uRoleFlags & kuRoleSpeedChanged))
+        m_uPreviousMovementSpeed = m_uMovementSpeed;
+    if (uSpeed != m_uMovementSpeed)
+        SetRoleFlag(kuRoleSpeedChanged, true);
+    m_uMovementSpeed = uSpeed;
+}
+
+void ZT_ClientEntity_Actor::SetCameraDirection(Tolva_Vector_3 const& rxDirection, float)
+{
+    constexpr float kfPlayerDirectionTurnSpeed = 0.15f;
+    if (std::isnan(rxDirection.x) || std::isnan(rxDirection.y) || std::isnan(rxDirection.z))
+        return;
+    Tolva_Vector_3 xDirection = rxDirection;
+    float const fLengthSquared = xDirection.Dot(xDirection);
+    if (std::fabs(fLengthSquared - 1.0f) > 1e-5f && fLengthSquared > 0.0f)
+        xDirection = xDirection * (1.0f / std::sqrt(fLengthSquared));
+    if (!IsLocalPlayer() && m_pxPlayerDirection)
+        m_pxPlayerDirection->SetTargetWithAngularVelocity(xDirection, kfPlayerDirectionTurnSpeed);
+    m_xCameraDirection = xDirection;
+}
+
+Tolva_Vector_3 ZT_ClientEntity_Actor::GetCameraDirection() const
+{
+    if (!IsLocalPlayer() && m_pxPlayerDirection)
+        return m_pxPlayerDirection->GetCurrentValue();
+    return m_xCameraDirection;
+}
+
+bool ZT_ClientEntity_Actor::GetBodyDirection() const
+{
+    ZT_ClientEntity_Actor const* pxCarrier = this;
+    if (m_uCarrierGuid != kuNoGuid)
+        pxCarrier = FindActor(m_uCarrierGuid);
+    ZT_ClientEntity_Actor const* const pxBody = pxCarrier ? FindActor(pxCarrier->GetCarriedBodyGuid()) : nullptr;
+    Tolva_Vector_3 xMarker;
+    Tolva_Matrix_3x3 xOrientation;
+    if (!pxBody || !pxBody->GetWorldSpaceMarkerPoint(kuMarkerCarried, &xMarker, &xOrientation))
+        return false;
+    Tolva_Vector_3 const xCarrier = pxCarrier->GetCurrentPosition();
+    return xOrientation.m[6] * (xMarker.x - xCarrier.x) - xOrientation.m[0] * (xMarker.z - xCarrier.z) < 0.0f;
+}
+
+bool ZT_ClientEntity_Actor::IsDeadAndHasStoppedMoving() const
+{
+    if (GetHealth() > 0.0f)
+        return false;
+    ZT_ClientActor_Neighbours& rxNeighbours = ZT_ClientActor_Neighbours::Get();
+    if (m_bRagdollCache || rxNeighbours.IsRagdoll(*this) || m_uMeleeAttacker != kuNoGuid ||
+        !ZT_ClientActor_DamageNeighbours::Get().HasFlinchHandler(*this))
+        return true;
+    bool bStopped = true;
+    if (!rxNeighbours.GetFullBodyLayerStopped(*this, bStopped))
+        return true;
+    return bStopped;
+}
+
+bool ZT_ClientEntity_Actor::DoesntUpdateRemotePositionWhenDeadAndIsDead() const
+{
+    if (ZT_Settings::s_bIsSinglePlayer && !ZT_Settings::IsCoop())
+        return false;
+    return IsPlayer() && !IsLocalPlayer() && IsDeadAndHasStoppedMoving();
+}
+
+void ZT_ClientEntity_Actor::RegisterControlledByBulletCam(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bFirst,
+                                                          bool bKeepPlace, bool bThird, bool bKeepPose)
+{
+    ZT_ClientActor_Neighbours& rxNeighbours = ZT_ClientActor_Neighbours::Get();
+    ZT_ClientEntity_PhysicalObject::RegisterControlledByBulletCam(rxPosition, rxOrientation, bFirst, bKeepPlace, bThird, bKeepPose);
+    SetRoleFlag(kuRoleBulletCamAnimUpdates | kuRoleBulletCamBit16, false);
+    if (!bKeepPlace)
+    {
+        rxNeighbours.TakeBulletCamControl(*this, bFirst, rxPosition - GetCurrentPosition());
+        SetRoleFlag(kuRoleBulletCamPlaced, true);
+    }
+    if (!bKeepPose)
+    {
+        Tolva_Vector_3 const xAim = GetAimDirection();
+        Tolva_Vector_3 const xCamera = m_xCameraDirection;
+        TeleportTo(rxPosition, rxOrientation);
+        SetAimDirection(xAim, 0.0f);
+        ResetCameraDirection(xCamera, false);
+    }
+    rxNeighbours.UpdateAnimationOnceForBulletCam(*this);
+}
+
+void ZT_ClientEntity_Actor::UnregisterControlledByBulletCam()
+{
+    ZT_ClientEntity_PhysicalObject::UnregisterControlledByBulletCam();
+    SetRoleFlag(kuRoleBulletCamAnimUpdates | kuRoleBulletCamBit16 | kuRoleBulletCamPlaced, false);
+    ZT_ClientActor_Neighbours::Get().ReleaseBulletCamControl(*this);
 }

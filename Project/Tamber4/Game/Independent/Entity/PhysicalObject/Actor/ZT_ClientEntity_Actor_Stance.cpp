@@ -1,11 +1,15 @@
 // The client actor's stance change with its collision and move-test
-// consequences, the cover test, the resuscitating flag and the carry state.
+// consequences, the cover test, the resuscitating flag and the carry state;
+// the server half's cover and ragdoll questions about its client half.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 
 namespace ZT_ClientEntity_Actor_Stance_Local
 {
@@ -90,6 +94,22 @@ void ZT_ClientEntity_Actor::SetStance(unsigned int uStance, bool)
     m_fStanceTimer = 0.0f;
 }
 
+bool ZT_ClientEntity_Actor::CanCrouchFromCurrentStance() const
+{
+    if (m_uStance == 0)
+        return true;
+    if (!Handler(kHandlerMoveTests))
+        return false;
+    ZT_ClientActor_MessageNeighbours& rxNeighbours = ZT_ClientActor_MessageNeighbours::Get();
+    switch (m_uStance)
+    {
+    case 1: return rxNeighbours.CanDoProneToCrouchOrStand(*this, false);
+    case 2: return ZT_Actor_MoveTestsHandler::CanDoStandToCrouch();
+    case 3: return IsIncapacitated() && rxNeighbours.CanDoProneToCrouchOrStand(*this, false);
+    default: return false;
+    }
+}
+
 bool ZT_ClientEntity_Actor::IsInCover(bool bIgnoreMove) const
 {
     if (!bIgnoreMove && ZT_ClientActor_MessageNeighbours::Get().GetMoveCoverStateOverride(*this) != 0)
@@ -122,4 +142,16 @@ void ZT_ClientEntity_Actor::SetCarryState(unsigned int uState)
         if (ZT_ClientEntity_Actor* const pxCarrier = FindActor(m_uCarrierGuid))
             ZT_ClientActor_MessageNeighbours::Get().DetachCarrierAttachment(*pxCarrier, kuCarriedBodyAttachment);
     m_uCarryState = uState;
+}
+
+bool ZT_Actor_Neighbours::ClientReportsCover(unsigned int uGuid) const
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+    return pxClient && pxClient->IsInCover(false);
+}
+
+bool ZT_Actor_Neighbours::IsClientRagdoll(unsigned int uGuid) const
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+    return pxClient && (pxClient->IsRagdoll() || ZT_ClientActor_Neighbours::Get().IsRagdoll(*pxClient));
 }

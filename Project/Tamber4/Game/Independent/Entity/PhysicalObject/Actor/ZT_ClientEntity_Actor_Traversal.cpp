@@ -632,9 +632,8 @@ void ZT_ClientEntity_Actor::UpdateFalling()
         m_xTraversal.fDropTimer += fDt;
         if (m_xTraversal.fDropTimer > kfDropToFallTime)
         {
-            // The fall starts where the drop did; the flag that marked the
-            // drop keeps that start once, then clears.
-            m_uInteractionFlags &= ~kuInteractDropping;
+            // The fall starts where the drop did: the flag that marked the
+            // drop is the keep-fall-start bit, which the fall clears.
             m_fFallStartHeight = m_xTraversal.fDropStartHeight;
             ZT_ClientActor_Neighbours::Get().BeginFalling(*this);
         }

@@ -332,7 +332,9 @@ void ZT_ClientEntity_Actor::HandOverFall(unsigned int uOldState)
     float const fHeight = GetCurrentPosition().y;
     if (bFalling && uOldState != kuStateFalling)
     {
+        // The fall starts where the server put the body.
         m_fFallStartHeight = fHeight;
+        m_uInteractionFlags |= kuInteractKeepFallStart;
         ZT_ClientActor_Neighbours::Get().BeginFalling(*this);
     }
     else if (!bFalling && uOldState == kuStateFalling && (m_uTraversalState == kuStateImpact || m_uTraversalState == 0))

@@ -2,15 +2,22 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
+#include <string>
 
 namespace zt_cliententity_actor_setters_test
 {
@@ -180,5 +187,236 @@ TEST_F(ZTClientActorSetters, StateMessagesStoreTheirValues)
     EXPECT_TRUE(xActor.GetRoleFlags() & (1u << 24));
     send(0x80AE, nullptr, 0, 1.25f);
     EXPECT_EQ(static_cast<unsigned char>((1250u + 8500u) & 0xFFu), xActor.GetRandomSeed());
+}
+
+// The movement speed keeps the one before the first change until the
+// changed flag clears; camera directions are normalised, NaN ignored.
+TEST_F(ZTClientActorSetters, MovementSpeedChangesAndCameraDirections)
+{
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 8600);
+    xActor.SetMovementSpeed(0);
+    EXPECT_EQ(0u, xActor.GetRoleFlags() & Actor::kuRoleSpeedChanged);
+    xActor.SetMovementSpeed(2);
+    xActor.SetMovementSpeed(3);
+    EXPECT_NE(0u, xActor.GetRoleFlags() & Actor::kuRoleSpeedChanged);
+    EXPECT_EQ(3u, xActor.GetMovementSpeed());
+    EXPECT_EQ(0u, xActor.GetPreviousMovementSpeed());
+    xActor.SetRoleFlag(Actor::kuRoleSpeedChanged, false);
+    xActor.SetMovementSpeed(1);
+    EXPECT_EQ(3u, xActor.GetPreviousMovementSpeed());
+
+    xActor.SetCameraDirection(Tolva_Vector_3(0.0f, 0.0f, 2.0f));
+    EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, 1.0f), xActor.GetCameraDirection());
+    xActor.SetCameraDirection(Tolva_Vector_3(0.0f, NAN, 1.0f));
+    EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, 1.0f), xActor.GetCameraDirection());
+    EXPECT_FALSE(xActor.GetBodyDirection());   // no body carried
+}
+
+class StillnessFake final : public ZT_ClientActor_Neighbours
+{
+public:
+    bool IsRagdoll(ZT_ClientEntity_Actor const&) override { return m_bRagdoll; }
+    bool GetFullBodyLayerStopped(ZT_ClientEntity_Actor const&, bool& rbStopped) override
+    {
+        rbStopped = m_bStopped;
+        return m_bLayer;
+    }
+    bool m_bRagdoll = false;
+    bool m_bLayer = true;
+    bool m_bStopped = false;
+};
+
+// Dead and still: never alive; a ragdoll, a melee victim or an actor without
+// a full-body layer at once, else when that layer has stopped. Only a remote
+// player of a game of several keeps its place then.
+TEST_F(ZTClientActorSetters, DeadAndStillByRagdollMeleeAndTheFullBodyLayer)
+{
+    StillnessFake xFake;
+    ZT_ClientActor_Neighbours::Set(&xFake);
+    struct Case
+    {
+        char const* szName;
+        float fHealth;
+        bool bRagdoll, bMelee, bLayer, bStopped;
+        bool bStill;
+    };
+    Case const kaxCases[] = {
+        {"alive", 10.0f, true, false, false, true, false},
+        {"layer moving", 0.0f, false, false, true, false, false},
+        {"layer stopped", 0.0f, false, false, true, true, true},
+        {"no layer", 0.0f, false, false, false, false, true},
+        {"ragdoll", 0.0f, true, false, true, false, true},
+        {"melee victim", 0.0f, false, true, true, false, true},
+    };
+    unsigned int uGuid = 8610;
+    for (Case const& c : kaxCases)
+    {
+        Actor xActor(ZT_ServerEntity_Actor::kusClassID, uGuid++);
+        xActor.InitialiseHealth(c.fHealth);
+        xActor.SetMeleeAttacker(c.bMelee ? 8700u : 999u);
+        xFake.m_bRagdoll = c.bRagdoll;
+        xFake.m_bLayer = c.bLayer;
+        xFake.m_bStopped = c.bStopped;
+        EXPECT_EQ(c.bStill, xActor.IsDeadAndHasStoppedMoving()) << c.szName;
+    }
+    Actor xRemote(ZT_ServerEntity_Actor::kusClassID, uGuid++);
+    xRemote.InitialiseHealth(0.0f);
+    xRemote.SetRoleFlag(Actor::kuRolePlayer, true);
+    xFake.m_bLayer = false;
+    bool const bSingle = ZT_Settings::s_bIsSinglePlayer;
+    ZT_Settings::s_bIsSinglePlayer = true;
+    EXPECT_FALSE(xRemote.DoesntUpdateRemotePositionWhenDeadAndIsDead());
+    ZT_Settings::s_bIsSinglePlayer = false;
+    EXPECT_TRUE(xRemote.DoesntUpdateRemotePositionWhenDeadAndIsDead());
+    xRemote.SetLocalPlayer(true);
+    EXPECT_FALSE(xRemote.DoesntUpdateRemotePositionWhenDeadAndIsDead());
+    ZT_Settings::s_bIsSinglePlayer = bSingle;
+    ZT_ClientActor_Neighbours::Set(nullptr);
+}
+
+// The server half asks its client half whether it is in cover or a ragdoll.
+TEST_F(ZTClientActorSetters, ServerHalfAsksItsClientHalfForCoverAndRagdoll)
+{
+    StillnessFake xFake;
+    ZT_ClientActor_Neighbours::Set(&xFake);
+    ZT_Actor_Neighbours const xServerSide;
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 8650);
+    EXPECT_FALSE(xServerSide.ClientReportsCover(8650));
+    EXPECT_FALSE(xServerSide.IsClientRagdoll(8650));
+    xActor.SetCoverState(3);
+    xFake.m_bRagdoll = true;
+    EXPECT_TRUE(xServerSide.ClientReportsCover(8650));
+    EXPECT_TRUE(xServerSide.IsClientRagdoll(8650));
+    EXPECT_FALSE(xServerSide.ClientReportsCover(8651));   // no client half
+    EXPECT_FALSE(xServerSide.IsClientRagdoll(8651));
+    ZT_ClientActor_Neighbours::Set(nullptr);
+}
+
+class InputResetFake final : public ZT_ClientActor_Neighbours
+{
+public:
+    void ResetInputHandler(ZT_ClientEntity_Actor&) override { ++m_uResets; }
+    unsigned int m_uResets = 0;
+};
+
+// A teleport resets a living local player's input (unless switched off) and
+// stops its body.
+TEST_F(ZTClientActorSetters, TeleportResetsTheLivingLocalPlayersInputAndStopsTheBody)
+{
+    InputResetFake xFake;
+    ZT_ClientActor_Neighbours::Set(&xFake);
+    ZT_Player xPlayer(1000);
+    ZT_Actor_InputHandler xHandler(1000u);
+    xPlayer.SetInputHandler(&xHandler);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 8660);
+    xActor.InitialiseHealth(100.0f);
+    xActor.SetLocalPlayer(true);
+    xActor.MakePlayer(1000);
+    ASSERT_NE(nullptr, xActor.GetPhysicsObject());
+    xActor.GetPhysicsObject()->SetLinVelocity(Tolva_Vector_3(0.0f, 5.0f, 0.0f));
+    xActor.TeleportTo(Tolva_Vector_3(1.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    EXPECT_EQ(1u, xFake.m_uResets);
+    EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, 0.0f), xActor.GetPhysicsObject()->GetLinVelocity());
+    Actor::SetResetInputOnTeleport(false);
+    xActor.TeleportTo(Tolva_Vector_3(2.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    Actor::SetResetInputOnTeleport(true);
+    xActor.InitialiseHealth(0.0f);
+    xActor.TeleportTo(Tolva_Vector_3(3.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    EXPECT_EQ(1u, xFake.m_uResets);
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    ZT_ClientActor_Neighbours::Set(nullptr);
+}
+
+class BulletCamFake final : public ZT_ClientActor_Neighbours
+{
+public:
+    void TakeBulletCamControl(ZT_ClientEntity_Actor&, bool bFirst, Tolva_Vector_3 const& rxOffset) override
+    {
+        m_axCalls.push_back(bFirst ? "take first" : "take");
+        m_xOffset = rxOffset;
+    }
+    void UpdateAnimationOnceForBulletCam(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("update"); }
+    void ReleaseBulletCamControl(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("release"); }
+    std::vector<std::string> m_axCalls;
+    Tolva_Vector_3 m_xOffset;
+};
+
+// The bullet camera places the actor (its aim and camera direction kept)
+// unless told to keep its place and pose; releasing clears its marks.
+TEST_F(ZTClientActorSetters, BulletCamControlPlacesTheActorAndReleasesIt)
+{
+    BulletCamFake xFake;
+    ZT_ClientActor_Neighbours::Set(&xFake);
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 8670);
+    xActor.SetRoleFlag(Actor::kuRoleAI, true);
+    xActor.TeleportTo(Tolva_Vector_3(1.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    xActor.SetAimDirection(Tolva_Vector_3(1.0f, 0.0f, 0.0f), 0.0f);
+    xActor.ResetCameraDirection(Tolva_Vector_3(0.0f, 0.0f, 1.0f), true);
+    xActor.SetRoleFlag(Actor::kuRoleBulletCamAnimUpdates | Actor::kuRoleBulletCamBit16, true);
+    xActor.RegisterControlledByBulletCam(Tolva_Vector_3(4.0f, 0.0f, 0.0f), HalfTurn(), true, false, false, false);
+    EXPECT_TRUE(xActor.IsBulletCamControlled());
+    EXPECT_TRUE(xActor.GetBulletCamControlOption());
+    EXPECT_EQ(Actor::kuRoleBulletCamPlaced,
+              xActor.GetRoleFlags() & (Actor::kuRoleBulletCamAnimUpdates | Actor::kuRoleBulletCamBit16 | Actor::kuRoleBulletCamPlaced));
+    EXPECT_EQ(Tolva_Vector_3(4.0f, 0.0f, 0.0f), xActor.GetCurrentPosition());
+    EXPECT_EQ(Tolva_Vector_3(3.0f, 0.0f, 0.0f), xFake.m_xOffset);
+    EXPECT_EQ(Tolva_Vector_3(1.0f, 0.0f, 0.0f), xActor.GetAimDirection());
+    EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, 1.0f), xActor.GetCameraDirection());
+    xActor.UnregisterControlledByBulletCam();
+    EXPECT_FALSE(xActor.IsBulletCamControlled());
+    EXPECT_EQ(0u, xActor.GetRoleFlags() & Actor::kuRoleBulletCamPlaced);
+    // Place and pose kept: nothing moves, nothing is taken along.
+    xActor.RegisterControlledByBulletCam(Tolva_Vector_3(9.0f, 0.0f, 0.0f), HalfTurn(), false, true, false, true);
+    EXPECT_EQ(Tolva_Vector_3(4.0f, 0.0f, 0.0f), xActor.GetCurrentPosition());
+    EXPECT_EQ(0u, xActor.GetRoleFlags() & Actor::kuRoleBulletCamPlaced);
+    EXPECT_EQ((std::vector<std::string>{"take first", "update", "release", "update"}), xFake.m_axCalls);
+    ZT_ClientActor_Neighbours::Set(nullptr);
+}
+
+class ProneTestFake final : public ZT_ClientActor_MessageNeighbours
+{
+public:
+    bool CanDoProneToCrouchOrStand(ZT_ClientEntity_Actor const&, bool bToStand) override
+    {
+        EXPECT_FALSE(bToStand);
+        return m_bRoom;
+    }
+    bool m_bRoom = false;
+};
+
+// Crouching from each stance: the move tests decide from prone, and from
+// the incapacitated stance only for an actor that reports itself so.
+TEST_F(ZTClientActorSetters, CrouchFromEachStanceByTheMoveTests)
+{
+    ProneTestFake xFake;
+    ZT_ClientActor_MessageNeighbours::Set(&xFake);
+    ZT_Player xPlayer(1000);
+    ZT_Actor_InputHandler xHandler(1000u);
+    xPlayer.SetInputHandler(&xHandler);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    Actor xLocal(ZT_ServerEntity_Actor::kusClassID, 8680);
+    xLocal.SetLocalPlayer(true);
+    xLocal.MakePlayer(1000);
+    struct Case
+    {
+        unsigned int uStance;
+        bool bRoom;
+        bool bCrouch;
+    };
+    for (Case const& c : {Case{0, false, true}, Case{2, false, true}, Case{1, false, false}, Case{1, true, true}, Case{3, true, false}, Case{4, true, false}})
+    {
+        xLocal.SetStance(c.uStance);
+        xFake.m_bRoom = c.bRoom;
+        EXPECT_EQ(c.bCrouch, xLocal.CanCrouchFromCurrentStance()) << c.uStance << c.bRoom;
+    }
+    // No move-tests handler: only a crouching actor.
+    Actor xAI(ZT_ServerEntity_Actor::kusClassID, 8681);
+    xAI.SetStance(2);
+    EXPECT_FALSE(xAI.CanCrouchFromCurrentStance());
+    xAI.SetStance(0);
+    EXPECT_TRUE(xAI.CanCrouchFromCurrentStance());
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    ZT_ClientActor_MessageNeighbours::Set(nullptr);
 }
 } // namespace zt_cliententity_actor_setters_test

@@ -2,7 +2,10 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
@@ -12,6 +15,7 @@
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -93,6 +97,8 @@ public:
         return m_uMaterial != 0;
     }
     unsigned int GetMaterialSurfaceType(unsigned int uMaterial) override { return uMaterial == 0x77u ? Actor::kuSurfaceWater : 0u; }
+    bool IsContextSequenceInProgress(ZT_ClientEntity_Actor const&) override { return m_bContextSequence; }
+    bool m_bContextSequence = false;
 
     Tolva_Vector_3 m_xAnimation{0.0f, 0.0f, 0.0f};
     unsigned int m_uSequence = 0;
@@ -145,6 +151,22 @@ public:
     {
         m_auEffects.push_back(uEffect);
     }
+    void StartMove(ZT_ClientEntity_Actor&, int iMove, Tolva_Vector_3 const&, Tolva_Vector_3 const&) override
+    {
+        m_axCalls.push_back("start " + std::to_string(iMove));
+    }
+    bool SweepDropBox(ZT_ClientEntity_Actor const&, Tolva_Vector_3 const& rxFrom, float fLength, float& rfDistance) override
+    {
+        m_xSweepFrom = rxFrom;
+        m_fSweepLength = fLength;
+        rfDistance = m_fSweepHit;
+        return m_fSweepHit <= fLength;
+    }
+    bool DropMeetsDamageVolume(ZT_ClientEntity_Actor const&, float) override { return m_bDamageVolume; }
+    Tolva_Vector_3 m_xSweepFrom;
+    float m_fSweepLength = 0.0f;
+    float m_fSweepHit = 100.0f;
+    bool m_bDamageVolume = false;
 
     bool m_bLayer = true;
     unsigned long long m_ullFlags = 0;
@@ -161,7 +183,11 @@ class HooksFake final : public ZT_ClientActor_Neighbours
 {
 public:
     void RunDropSafetyCheck(ZT_ClientEntity_Actor&) override { ++m_uDropChecks; }
-    void BeginFalling(ZT_ClientEntity_Actor&) override { ++m_uFalls; }
+    void BeginFalling(ZT_ClientEntity_Actor& rxActor) override
+    {
+        ++m_uFalls;
+        ZT_ClientActor_Neighbours::BeginFalling(rxActor);
+    }
     void BeginLanding(ZT_ClientEntity_Actor&, float fHeight) override { m_afLandings.push_back(fHeight); }
     unsigned int m_uDropChecks = 0;
     unsigned int m_uFalls = 0;
@@ -572,6 +598,7 @@ TEST_F(ZTClientActorTraversal, DropsStartOnlyWithoutFloorAndBecomeFallsAfterAFif
     rxFalls.UpdateFalling();
     EXPECT_EQ(1u, xHooks.m_uFalls);
     EXPECT_FALSE(rxFalls.IsDropping());
+    EXPECT_FLOAT_EQ(3.0f, rxFalls.GetFallStartHeight());   // where the drop began
     // Falling: the first grounded frame lands with the height fallen.
     rxFalls.SetTraversalState(OBSTACLETRAVERSAL_FALLING);
     rxFalls.GetPhysicsObject()->TeleportTo(Tolva_Vector_3(0.0f, 7.0f, 0.0f));
@@ -819,5 +846,199 @@ TEST_F(ZTClientActorTraversal, SequenceTestsReadTheLayersSequence)
     m_xFrame.m_uSequence = 0xB65A7044u;
     m_xFrame.m_bRunning = false;
     EXPECT_FALSE(rxActor.IsVaulting());
+}
+
+// Five fall classes (thresholds 1, 3, 5, 7, 9; damages 10, 30, 100, 200, 400).
+void LoadFallClasses()
+{
+    using ZT_TestBlueprints::Add;
+    using ZT_TestBlueprints::Set;
+    unsigned int const kuPlayer = 0xC53E9AE1u;
+    Add(kuPlayer, 0x996C0DCCu);
+    float const kafDamages[5] = {10.0f, 30.0f, 100.0f, 200.0f, 400.0f};
+    for (int iClass = 0; iClass < 5; ++iClass)
+    {
+        unsigned int const uName = 0x60u + static_cast<unsigned int>(iClass);
+        Tolva_Blueprint& rxBlueprint = Add(kuPlayer, uName);
+        rxBlueprint.SetHashIDs(uName, 0x996C0DCCu);
+        Set(rxBlueprint, 0x7E73E57Eu, iClass);
+        Set(rxBlueprint, 0xB893D8A7u, static_cast<float>(2 * iClass + 1));
+        Set(rxBlueprint, 0x946F60B3u, kafDamages[iClass]);
+    }
+    Tolva_Blueprint_System::EstablishAllLinkage(kuPlayer);
+    Actor::IntialiseFallTypesData();
+}
+
+// A fall starts at the body (a delayed grab waits the move tests' time), a
+// prone local player crouches; under the context sequence the state is
+// falling instead of a fall move. The landing deals the fall damage, enters
+// the impact state and keeps the impact class as the landing kind.
+TEST_F(ZTClientActorTraversal, FallsStartAtTheBodyAndLandingsDamageAndClassify)
+{
+    LoadFallClasses();
+    Actor& rxActor = MakeLocal(Tolva_Vector_3(0.0f, 3.0f, 0.0f));
+    rxActor.SetStance(1, false);
+    m_xTraversal.m_axCalls.clear();
+    rxActor.BeginFalling(true);
+    EXPECT_FLOAT_EQ(3.0f, rxActor.GetFallStartHeight());
+    EXPECT_FLOAT_EQ(ZT_Actor_MoveTestsHandler::GetTuning().fMinTimeBeforeGrab, rxActor.GetGrabDelay());
+    EXPECT_EQ(0u, rxActor.GetStance());
+    EXPECT_EQ(std::vector<std::string>{"start 12"}, m_xTraversal.m_axCalls);
+    m_xFrame.m_bContextSequence = true;
+    rxActor.BeginFalling(false);
+    EXPECT_EQ(0.0f, rxActor.GetGrabDelay());
+    EXPECT_TRUE(rxActor.IsFalling());
+
+    struct Case
+    {
+        float fDistance;
+        unsigned int uLandingKind;
+        bool bFatal;
+    };
+    for (Case const& c : {Case{0.5f, 0u, false}, Case{2.5f, 2u, false}, Case{6.0f, 3u, true}, Case{NAN, 0u, false}})
+    {
+        Actor& rxLands = MakeLocal(Tolva_Vector_3(0.0f, 3.0f, 0.0f));
+        rxLands.SetTraversalState(OBSTACLETRAVERSAL_FALLING);
+        rxLands.BeginLanding(c.fDistance);
+        SCOPED_TRACE(c.fDistance);
+        EXPECT_TRUE(rxLands.IsImpacting());
+        EXPECT_EQ(c.uLandingKind, rxLands.GetLandingKind());
+        EXPECT_EQ(c.bFatal, rxLands.IsFatalFall());
+    }
+}
+
+// The drop is safe on ground within the lethal threshold (that of the first
+// class whose damage kills, class 4 when none does), never into a damage
+// volume, and always onto a ledge below within reach.
+TEST_F(ZTClientActorTraversal, DropSafetyByGroundDamageVolumesAndLedgesBelow)
+{
+    LoadFallClasses();
+    EXPECT_EQ(0u, Actor::GetDropFallClass(5.0f));
+    EXPECT_EQ(2u, Actor::GetDropFallClass(100.0f));
+    EXPECT_EQ(4u, Actor::GetDropFallClass(1000.0f));
+    Tolva_Vector_3 const xNormal(0.0f, 0.0f, -1.0f);
+    // The hanging ledge, and one 4 below the actor's hands (y down).
+    LoadAttractors({{ZT_AttractorKind::kuLedge, {-2.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}, xNormal},
+                    {ZT_AttractorKind::kuLedge, {-2.0f, 4.0f, 0.0f}, {2.0f, 4.0f, 0.0f}, xNormal}});
+    struct Case
+    {
+        char const* szName;
+        float fHealth;
+        float fGround;
+        bool bVolume;
+        bool bLedgeBelow;
+        bool bSafe;
+        bool bIntoVolume;
+    };
+    Case const kaxCases[] = {
+        {"ground within the lethal 5", 100.0f, 4.9f, false, false, true, false},
+        {"ground at the lethal 5", 100.0f, 5.0f, false, false, false, false},
+        {"no ground", 100.0f, 100.0f, false, false, false, false},
+        {"healthy: class 4's 9", 1000.0f, 8.9f, false, false, true, false},
+        {"ground in a damage volume", 100.0f, 1.0f, true, false, false, true},
+        {"volume, ledge below", 100.0f, 1.0f, true, true, true, false},
+        {"weak: the ledge is beyond the lethal 1", 5.0f, 100.0f, false, true, false, false},
+    };
+    for (Case const& c : kaxCases)
+    {
+        Actor& rxActor = MakeLocal(HangingAt(0.0f));
+        rxActor.InitialiseHealth(c.fHealth);
+        rxActor.SetTraversalAttractor(0);
+        Tolva_Attractor_System::GetAttractor(1)->SetEnabled(c.bLedgeBelow);
+        m_xTraversal.m_fSweepHit = c.fGround;
+        m_xTraversal.m_bDamageVolume = c.bVolume;
+        rxActor.UpdateObstacleTraversalDropSafety();
+        SCOPED_TRACE(c.szName);
+        EXPECT_EQ(c.bSafe, rxActor.IsDropSafe());
+        EXPECT_EQ(c.bIntoVolume, rxActor.IsDropIntoDamageVolume());
+        EXPECT_FLOAT_EQ(10.0f, m_xTraversal.m_fSweepLength);   // class 4's 9, plus 1
+    }
+    // The box starts 0.75 behind the actor; without an attractor both
+    // answers clear.
+    Actor& rxActor = MakeLocal(HangingAt(0.0f));
+    rxActor.SetTraversalAttractor(0);
+    m_xTraversal.m_fSweepHit = 1.0f;
+    m_xTraversal.m_bDamageVolume = false;
+    rxActor.UpdateObstacleTraversalDropSafety();
+    ASSERT_TRUE(rxActor.IsDropSafe());
+    EXPECT_NEAR(-0.47f - 0.75f, m_xTraversal.m_xSweepFrom.z, 1e-5f);
+    rxActor.SetTraversalAttractor(-1);
+    rxActor.UpdateObstacleTraversalDropSafety();
+    EXPECT_FALSE(rxActor.IsDropSafe());
+}
+
+class DamageFake final : public ZT_ClientActor_DamageNeighbours
+{
+public:
+    bool CastTraversalDamageRay(ZT_ClientEntity_Actor&, Tolva_LOS_InputData const& rxInput, Tolva_LOS_OutputData& rxOutput) override
+    {
+        m_xRayFrom = rxInput.origin;
+        m_xRayDirection = rxInput.direction;
+        m_fReach = rxInput.fReach;
+        m_uIgnored = rxInput.uIgnoreGuid;
+        rxOutput.uHitGuid = m_uHit;
+        rxOutput.fHitDistance = 1.5f;
+        return m_uHit != 0;
+    }
+    void SendDamageRequest(ZT_ClientEntity_Actor&, ZT_EntityDamage_RequestVictim const& rxRequest) override { m_axHits.push_back(rxRequest); }
+    void ApplyRadialDamage(ZT_ClientEntity_Actor&, ZT_EntityDamage_RequestRadial const& rxRequest) override { m_axBlasts.push_back(rxRequest); }
+    unsigned int m_uHit = 0;
+    Tolva_Vector_3 m_xRayFrom;
+    Tolva_Vector_3 m_xRayDirection;
+    float m_fReach = 0.0f;
+    unsigned int m_uIgnored = 0;
+    std::vector<ZT_EntityDamage_RequestVictim> m_axHits;
+    std::vector<ZT_EntityDamage_RequestRadial> m_axBlasts;
+};
+
+// The climber's ray runs 2 units from 1.1 above and 0.25 behind it: an AI
+// along its forward, a player against its attractor (along it in state 6).
+// A hit takes a "Rock" request; a player with a body on an attractor also
+// makes a "Rock" blast half its body's height above the attractor.
+TEST_F(ZTClientActorTraversal, TraversalDamageRaysHitsAndTheClimbersBlast)
+{
+    DamageFake xDamage;
+    ZT_ClientActor_DamageNeighbours::Set(&xDamage);
+    LoadAttractors(OneLadder(ZT_AttractorKind::kuCylinderLadder));   // (0,0,0) to (0,4,0)
+    Actor& rxPlayer = MakeLocal(Tolva_Vector_3(0.0f, 2.0f, -0.45f));
+    rxPlayer.SetTraversalAttractor(0);
+    rxPlayer.SetTraversalState(14);
+    xDamage.m_uHit = 4242;
+    rxPlayer.ApplyTraversalDamage();
+    EXPECT_EQ(Tolva_Vector_3(0.0f, -1.0f, 0.0f), xDamage.m_xRayDirection);
+    EXPECT_NEAR(2.0f - 1.1f + 0.25f, xDamage.m_xRayFrom.y, 1e-5f);
+    EXPECT_EQ(2.0f, xDamage.m_fReach);
+    EXPECT_EQ(rxPlayer.GetGuid(), xDamage.m_uIgnored);
+    ASSERT_EQ(1u, xDamage.m_axHits.size());
+    ZT_EntityDamage_RequestVictim const& rxHit = xDamage.m_axHits[0];
+    EXPECT_EQ(Actor::kuDamageTypeRock, rxHit.m_uDamageTypeHash);
+    EXPECT_EQ(4242u, rxHit.m_uVictimGuid);
+    EXPECT_EQ(rxPlayer.GetGuid(), rxHit.m_uSourceGuid);
+    EXPECT_TRUE(rxHit.m_bPlayerOwned);
+    EXPECT_NEAR(1.15f - 1.5f, rxHit.m_xPosition.y, 1e-5f);
+    ASSERT_EQ(1u, xDamage.m_axBlasts.size());
+    ZT_EntityDamage_RequestRadial const& rxBlast = xDamage.m_axBlasts[0];
+    EXPECT_EQ(Actor::kuDamageTypeRock, rxBlast.m_uDamageTypeHash);
+    EXPECT_EQ(999u, rxBlast.m_uInstigatorGuid);
+    EXPECT_GT(rxBlast.m_fInnerRadius, 0.0f);
+    EXPECT_EQ(rxBlast.m_fInnerRadius, rxBlast.m_fOuterRadius);
+    EXPECT_NEAR(2.0f - rxBlast.m_fInnerRadius, rxBlast.m_xCentre.y, 1e-5f);
+    EXPECT_NEAR(0.0f, rxBlast.m_xCentre.z, 1e-5f);   // on the attractor
+
+    // State 6 runs along the attractor; nothing hit, no request.
+    rxPlayer.SetTraversalState(6);
+    xDamage.m_uHit = 0;
+    rxPlayer.ApplyTraversalDamage();
+    EXPECT_EQ(Tolva_Vector_3(0.0f, 1.0f, 0.0f), xDamage.m_xRayDirection);
+    EXPECT_EQ(1u, xDamage.m_axHits.size());
+    // An AI looks along its forward and makes no blast.
+    Actor& rxAI = MakeAI();
+    Place(rxAI, Tolva_Vector_3(0.0f, 0.0f, 0.0f), Heading(0.0f));
+    rxAI.SetTraversalAttractor(0);
+    xDamage.m_axBlasts.clear();
+    rxAI.ApplyTraversalDamage();
+    EXPECT_NEAR(1.0f, xDamage.m_xRayDirection.z, 1e-5f);
+    EXPECT_TRUE(xDamage.m_axBlasts.empty());
+    ZT_ClientActor_DamageNeighbours::Set(nullptr);
 }
 } // namespace zt_cliententity_actor_traversal_test
