@@ -109,6 +109,7 @@ ZT_ClientEntity_Actor* ZT_ClientEntity_Actor::FindActor(unsigned int uGuid) { re
 
 bool ZT_ClientEntity_Actor::IsInRagdolledList(unsigned int uGuid) { return ZT_ClientEntity_Actor_Local::RagdolledList().FindEntity(uGuid, false) != nullptr; }
 unsigned int ZT_ClientEntity_Actor::GetNumRagdolled() { return ZT_ClientEntity_Actor_Local::RagdolledList().GetCount(); }
+Tolva_EntityHashTable<ZT_ClientEntity_Actor> const& ZT_ClientEntity_Actor::GetRagdolledList() { return ZT_ClientEntity_Actor_Local::RagdolledList(); }
 void ZT_ClientEntity_Actor::InsertIntoRagdolledList()
 {
     if (!IsInRagdolledList(GetGuid()))

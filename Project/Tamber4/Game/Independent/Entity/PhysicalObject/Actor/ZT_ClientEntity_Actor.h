@@ -1273,6 +1273,7 @@ public:
     bool IsBeingGrappleKilled() const { return m_uMeleeAttacker != kuNoGuid; }
     static bool IsInRagdolledList(unsigned int uGuid);
     static unsigned int GetNumRagdolled();
+    static Tolva_EntityHashTable<ZT_ClientEntity_Actor> const& GetRagdolledList();
     void InsertIntoRagdolledList();
     void EraseFromRagdolledList();
     static void UpdateKillStreak(ZT_ClientEntity_Actor* pxKiller, ZT_ClientEntity_Actor* pxVictim);

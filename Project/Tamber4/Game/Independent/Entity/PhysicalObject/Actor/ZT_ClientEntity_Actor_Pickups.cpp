@@ -9,12 +9,14 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_CarryNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PickupWorld.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cstring>
+#include <vector>
 
 namespace ZT_ClientEntity_Actor_Pickups_Local
 {
@@ -100,7 +102,8 @@ private:
 };
 
 // What the actor answers itself: its guid, place, health, interaction
-// state, controls, inventory and messages. The world's game pickups, traps,
+// state, controls, inventory and messages, the pickups' line of sight, the
+// ragdolled bodies and their corpse facts. The world's game pickups, traps,
 // snuff boxes and crates, the HUD and moves are not there yet: the searches
 // find nothing and the rest answers neutrally.
 class ZT_ClientActor_PickupNeighbours final : public ZT_Actor_Pickups_Neighbours
@@ -162,6 +165,29 @@ public:
     bool Send(unsigned int uTarget, unsigned short usID, unsigned char const* pucPayload, unsigned int uBytes) override
     {
         return ZT_ClientEntity_Actor_Pickups_Local::SendGuaranteed(m_rxActor, uTarget, usID, pucPayload, uBytes);
+    }
+    // The ray ignores the carried body while one is carried, else the actor.
+    unsigned int FirstHit(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxEnd, unsigned int /*uIgnore*/) const override
+    {
+        ZT_ClientEntity_Actor const* const pxCarried = (m_rxActor.GetStateFlags() & ZT_ClientEntity_Actor::kuStateCarryingBody)
+                                                           ? ZT_ClientEntity_Actor::FindActor(m_rxActor.GetCarriedBodyGuid())
+                                                           : nullptr;
+        int const iIgnore = pxCarried ? pxCarried->GetPhysicsObjectHandle() : m_rxActor.GetPhysicsObjectHandle();
+        return ZT_ClientActor_PickupWorld::FirstHit(rxStart, rxEnd, iIgnore);
+    }
+    // The ragdolled list is read once a search, when it asks for the count.
+    unsigned int GetRagdolledCount() const override
+    {
+        ZT_ClientActor_PickupWorld::GatherBodies(m_axBodies);
+        return static_cast<unsigned int>(m_axBodies.size());
+    }
+    ZT_PickupBody const* GetRagdolled(unsigned int uIndex) const override
+    {
+        return uIndex < m_axBodies.size() ? &m_axBodies[uIndex] : nullptr;
+    }
+    ZT_PickupCorpse const* GetCorpse(unsigned int uBody) const override
+    {
+        return ZT_ClientActor_PickupWorld::GetCorpse(uBody, m_xCorpse) ? &m_xCorpse : nullptr;
     }
     // The body's search and booby trap go on in the corpse search; the
     // server half's answer (0x80DA) sets the interact state.
@@ -233,6 +259,8 @@ public:
 private:
     ZT_ClientEntity_Actor& m_rxActor;
     ZT_Actor_CorpseSearch& m_rxCorpseSearch;
+    mutable std::vector<ZT_PickupBody> m_axBodies;
+    mutable ZT_PickupCorpse m_xCorpse;
 };
 
 // The actor's pickup system, its corpse search (with the search settings

@@ -1,0 +1,66 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PickupWorld.h"
+
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+
+unsigned int ZT_ClientActor_PickupWorld::FirstHit(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxEnd, int iIgnoreHandle)
+{
+    typedef ZT_Actor_MoveTestsHandler_Probes Probes;
+    Probes::Filter xFilter;
+    xFilter.usFlagsToIgnore = kusLineOfSightIgnoreFaces;
+    xFilter.iIgnoreHandle = iIgnoreHandle;
+    xFilter.bStatic = xFilter.bExternal = xFilter.bActors = xFilter.bEnvironment = xFilter.bDynamic = true;
+    Tolva_Matrix_3x3 const xIdentity;
+    Probes::Hit const xHit = Probes::Get().Sweep(Probes::Box(), xIdentity, rxStart, rxEnd - rxStart, xFilter);
+    if (!xHit.bHit || xHit.eKind == Probes::HIT_ENVIRONMENT)
+        return kuNoGuid;
+    return xHit.uGuid;
+}
+
+Tolva_Matrix_3x3 ZT_ClientActor_PickupWorld::LyingOrientation(Tolva_Matrix_3x3 const& rxOrientation)
+{
+    Tolva_Vector_3 const xLying = ZT_Actor_MoveTestsHandler::GetBodyLyingDirection(rxOrientation);
+    Tolva_Vector_3 const xUp(0.0f, 1.0f, 0.0f);
+    Tolva_Matrix_3x3 xOut;
+    xOut.SetColumn(0, xUp.Cross(xLying));
+    xOut.SetColumn(1, xUp);
+    xOut.SetColumn(2, xLying);
+    return xOut;
+}
+
+void ZT_ClientActor_PickupWorld::GatherBodies(std::vector<ZT_PickupBody>& raxOut)
+{
+    raxOut.clear();
+    // The iterator holds the list's iteration count for the walk.
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Actor> xIt(ZT_ClientEntity_Actor::GetRagdolledList(), true); xIt.GetCurrent();
+         xIt.Next())
+    {
+        ZT_ClientEntity_Actor const& rxActor = *xIt.GetCurrent();
+        ZT_PickupBody xBody;
+        xBody.uGuid = rxActor.GetGuid();
+        xBody.xPosition = rxActor.GetCurrentPosition();
+        xBody.xLyingOrientation = LyingOrientation(rxActor.GetCurrentOrientation());
+        xBody.bCarriesBody = rxActor.GetCarriedBodyGuid() != kuNoGuid;
+        xBody.bHighPriority = (rxActor.GetRoleFlags() & ZT_ClientEntity_Actor::kuRoleHighPriorityCorpse) != 0;
+        raxOut.push_back(xBody);
+    }
+}
+
+bool ZT_ClientActor_PickupWorld::GetCorpse(unsigned int uGuid, ZT_PickupCorpse& rxOut)
+{
+    ZT_ClientEntity_Actor* const pxBody = uGuid == kuNoGuid ? nullptr : ZT_ClientEntity_Actor::FindActor(uGuid);
+    if (!pxBody)
+        return false;
+    ZT_CorpseSearch_Corpse const& rxRecord = pxBody->GetCorpseSearchRecord();
+    rxOut = ZT_PickupCorpse();
+    rxOut.uGuid = uGuid;
+    rxOut.xPosition = pxBody->GetCurrentPosition();
+    rxOut.bSearched = rxRecord.bSearched;
+    rxOut.uSearcherGuid = pxBody->GetSearcherGuid();
+    rxOut.bBoobyTrapped = pxBody->GetBoobyTrapGuid() != kuNoGuid;
+    rxOut.fProgress = rxRecord.fProgress;
+    rxOut.fSearchModifier = rxRecord.fSearchModifier;
+    return true;
+}

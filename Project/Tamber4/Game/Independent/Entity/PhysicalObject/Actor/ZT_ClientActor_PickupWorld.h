@@ -1,0 +1,31 @@
+// What the local player's pickup search reads of the world: the line of
+// sight to a pickup through the engine's ray queries, the ragdolled client
+// actors and a body's corpse facts from its own search record.
+#pragma once
+
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
+
+#include <vector>
+
+class ZT_ClientActor_PickupWorld
+{
+public:
+    static constexpr unsigned int kuNoGuid = 999;
+    // Faces a pickup's line of sight passes through.
+    static constexpr unsigned short kusLineOfSightIgnoreFaces = 0x8008;
+
+    // The guid of the entity whose body a ray from the start to the end
+    // meets first (the physics handle ignored; -1 for none); 999 when it
+    // meets nothing, the world or a body no entity owns.
+    static unsigned int FirstHit(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxEnd, int iIgnoreHandle);
+    // The ragdolled client actors as the body search sees them: place, the
+    // box orientation along their lying direction, whether they carry a
+    // body and whether they are high-priority corpses.
+    static void GatherBodies(std::vector<ZT_PickupBody>& raxOut);
+    // The lying orientation of a body: its third axis the lying direction,
+    // its second vertical.
+    static Tolva_Matrix_3x3 LyingOrientation(Tolva_Matrix_3x3 const& rxOrientation);
+    // A body's corpse facts from its actor and its search record; false
+    // without the actor.
+    static bool GetCorpse(unsigned int uGuid, ZT_PickupCorpse& rxOut);
+};

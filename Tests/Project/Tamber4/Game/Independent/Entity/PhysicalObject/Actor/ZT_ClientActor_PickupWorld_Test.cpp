@@ -1,0 +1,141 @@
+// The pickup search's view of the world: the line of sight to a pickup on a
+// small physics scene, and the ragdolled bodies with their corpse facts.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PickupWorld.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_QueryTestScene.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+typedef ZT_ClientActor_PickupWorld World;
+
+// y down: a floor at y = 0; a pickup's body (guid 321) 3 m ahead of the
+// actor at the origin, and a crate no entity owns off to the side.
+TEST(ZTClientActorPickupWorld, TheLineOfSightMeetsThePickupUnlessSomethingIsInTheWay)
+{
+    Tolva_Physics_QueryTestScene::Scene xScene;
+    xScene.AddQuad({-10.0f, 0.0f, -10.0f}, {10.0f, 0.0f, -10.0f}, {10.0f, 0.0f, 10.0f}, {-10.0f, 0.0f, 10.0f});
+    // A low wall across z = 1.5 to the left of x = 0; one passable for the
+    // line of sight (0x8000) across z = 1.5 to the right.
+    xScene.AddQuad({-5.0f, 0.0f, 1.5f}, {-1.0f, 0.0f, 1.5f}, {-1.0f, -2.0f, 1.5f}, {-5.0f, -2.0f, 1.5f});
+    xScene.AddQuad({1.0f, 0.0f, 1.5f}, {5.0f, 0.0f, 1.5f}, {5.0f, -2.0f, 1.5f}, {1.0f, -2.0f, 1.5f}, 0x8000);
+    xScene.InstallEnvironment();
+    Tolva_Physics_RigidBodyInstance& rxPickup = xScene.AddBox({0.0f, -0.2f, 3.0f}, {0.2f, 0.2f, 0.2f});
+    rxPickup.SetAssociatedEntityGuid(321);
+    Tolva_Physics_RigidBodyInstance& rxLeftPickup = xScene.AddBox({-3.0f, -0.2f, 3.0f}, {0.2f, 0.2f, 0.2f});
+    rxLeftPickup.SetAssociatedEntityGuid(322);
+    Tolva_Physics_RigidBodyInstance& rxRightPickup = xScene.AddBox({3.0f, -0.2f, 3.0f}, {0.2f, 0.2f, 0.2f});
+    rxRightPickup.SetAssociatedEntityGuid(323);
+    xScene.AddBox({0.0f, -0.2f, -3.0f}, {0.2f, 0.2f, 0.2f});
+
+    struct Case
+    {
+        Tolva_Vector_3 xStart, xEnd;
+        int iIgnore;
+        unsigned int uExpected;
+    } const axCases[] = {
+        {{0.0f, -0.7f, 0.0f}, {0.0f, -0.2f, 3.1f}, -1, 321u},                    // clear: the pickup
+        {{0.0f, -0.7f, 0.0f}, {0.0f, -0.2f, 2.0f}, -1, 999u},                    // short of it: nothing
+        {{-3.0f, -0.7f, 0.0f}, {-3.0f, -0.2f, 3.1f}, -1, 999u},                  // the wall: the world
+        {{3.0f, -0.7f, 0.0f}, {3.0f, -0.2f, 3.1f}, -1, 323u},                    // faces it passes through
+        {{0.0f, -0.7f, 0.0f}, {0.0f, -0.2f, -3.1f}, -1, 999u},                   // a body no entity owns
+        {{0.0f, -0.7f, 0.0f}, {0.0f, -0.2f, 3.1f}, rxPickup.GetHandle(), 999u},  // the pickup ignored
+    };
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(rxCase.uExpected, World::FirstHit(rxCase.xStart, rxCase.xEnd, rxCase.iIgnore))
+            << rxCase.xStart.x << " to " << rxCase.xEnd.z;
+    // Something ahead of the pickup takes the ray first.
+    Tolva_Physics_RigidBodyInstance& rxBlocker = xScene.AddBox({0.0f, -0.3f, 1.0f}, {0.3f, 0.3f, 0.3f});
+    rxBlocker.SetAssociatedEntityGuid(400);
+    EXPECT_EQ(400u, World::FirstHit({0.0f, -0.7f, 0.0f}, {0.0f, -0.2f, 3.1f}, -1));
+    EXPECT_EQ(321u, World::FirstHit({0.0f, -0.7f, 0.0f}, {0.0f, -0.2f, 3.1f}, rxBlocker.GetHandle()));
+}
+
+class ZTClientActorPickupBodies : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::SetUp();
+        Tolva_Blueprint_System::Initialise();
+    }
+    void TearDown() override
+    {
+        for (std::unique_ptr<ZT_ClientEntity_Actor>& rxActor : m_axActors)
+            rxActor->EraseFromRagdolledList();
+        m_axActors.clear();
+        Tolva_Blueprint_System::Shutdown();
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
+    }
+    ZT_ClientEntity_Actor& Make(unsigned int uGuid, Tolva_Vector_3 const& rxAt, Tolva_Matrix_3x3 const& rxOrientation)
+    {
+        m_axActors.emplace_back(new ZT_ClientEntity_Actor(ZT_ClientEntity_Actor::kusClassID, uGuid));
+        m_axActors.back()->InitialiseHealth(100.0f);
+        m_axActors.back()->TeleportTo(rxAt, rxOrientation);
+        return *m_axActors.back();
+    }
+    std::vector<std::unique_ptr<ZT_ClientEntity_Actor>> m_axActors;
+};
+
+TEST_F(ZTClientActorPickupBodies, TheRagdolledActorsAreTheBodiesWithTheirOwnCorpseFacts)
+{
+    // Lying on its back along x: its second axis horizontal.
+    Tolva_Matrix_3x3 xLying;
+    xLying.SetColumn(0, {0.0f, 0.0f, 1.0f});
+    xLying.SetColumn(1, {1.0f, 0.0f, 0.0f});
+    xLying.SetColumn(2, {0.0f, -1.0f, 0.0f});
+    ZT_ClientEntity_Actor& rxBody = Make(5100, {2.0f, 0.0f, 1.0f}, xLying);
+    ZT_ClientEntity_Actor& rxPriority = Make(5101, {-2.0f, 0.0f, 1.0f}, Tolva_Matrix_3x3());
+    Make(5102, {0.0f, 0.0f, 4.0f}, Tolva_Matrix_3x3());   // alive: not in the list
+    rxPriority.SetRoleFlag(ZT_ClientEntity_Actor::kuRoleHighPriorityCorpse, true);
+    rxPriority.SetCarryingBodyGuid(5100);
+    std::vector<ZT_PickupBody> axBodies;
+    World::GatherBodies(axBodies);
+    EXPECT_TRUE(axBodies.empty());
+
+    rxBody.InsertIntoRagdolledList();
+    rxPriority.InsertIntoRagdolledList();
+    World::GatherBodies(axBodies);
+    ASSERT_EQ(2u, axBodies.size());
+    ZT_PickupBody const& rxFirst = axBodies[0].uGuid == 5100 ? axBodies[0] : axBodies[1];
+    ZT_PickupBody const& rxSecond = axBodies[0].uGuid == 5100 ? axBodies[1] : axBodies[0];
+    EXPECT_EQ(5101u, rxSecond.uGuid);
+    EXPECT_FLOAT_EQ(2.0f, rxFirst.xPosition.x);
+    EXPECT_FALSE(rxFirst.bHighPriority);
+    EXPECT_FALSE(rxFirst.bCarriesBody);
+    EXPECT_TRUE(rxSecond.bHighPriority);
+    EXPECT_TRUE(rxSecond.bCarriesBody);
+    // The box lies along the body: its third axis along x, its second vertical.
+    EXPECT_NEAR(1.0f, rxFirst.xLyingOrientation.GetColumn(2).x, 1e-5f);
+    EXPECT_NEAR(1.0f, std::fabs(rxFirst.xLyingOrientation.GetColumn(1).y), 1e-5f);
+    EXPECT_NEAR(0.0f, rxFirst.xLyingOrientation.GetColumn(0).Dot(rxFirst.xLyingOrientation.GetColumn(2)), 1e-5f);
+    // A standing orientation's second axis is vertical: the third gives it.
+    EXPECT_NEAR(1.0f, rxSecond.xLyingOrientation.GetColumn(2).z, 1e-5f);
+
+    // The corpse facts come from the body and its own search record.
+    ZT_PickupCorpse xCorpse;
+    EXPECT_FALSE(World::GetCorpse(999, xCorpse));
+    EXPECT_FALSE(World::GetCorpse(7777, xCorpse));
+    ASSERT_TRUE(World::GetCorpse(5100, xCorpse));
+    EXPECT_EQ(5100u, xCorpse.uGuid);
+    EXPECT_FLOAT_EQ(2.0f, xCorpse.xPosition.x);
+    EXPECT_FALSE(xCorpse.bSearched);
+    EXPECT_EQ(999u, xCorpse.uSearcherGuid);
+    EXPECT_FALSE(xCorpse.bBoobyTrapped);
+    rxBody.SetSearcher(5002);
+    rxBody.GetCorpseSearchRecord().fProgress = 2.5f;
+    rxBody.SetRoleFlag(ZT_ClientEntity_Actor::kuRoleCorpseSearched, true);
+    ASSERT_TRUE(World::GetCorpse(5100, xCorpse));
+    EXPECT_EQ(5002u, xCorpse.uSearcherGuid);
+    EXPECT_FLOAT_EQ(2.5f, xCorpse.fProgress);
+    EXPECT_TRUE(xCorpse.bSearched);
+}
+} // namespace
