@@ -257,7 +257,9 @@ void ZT_ClientEntity_PhysicalObject::ApplyCreateData(CreateData const& rxData, f
     Tolva_Message_PhysicalObject_ClientUpdate xRecord = rxData.xRecord;
     if (GetFlags() & kucIgnoreAnimData)
         xRecord.uParentGuid = kuNoGuid;
-    SetBlueprint(rxData.uBlueprintTypeHash, GetBlueprintHash());
+    // The record's blueprint is the object's from its creation on (what
+    // the rest of the create stream reads from it needs it).
+    SetBlueprint(rxData.uBlueprintTypeHash, xRecord.uBlueprintHash ? xRecord.uBlueprintHash : GetBlueprintHash());
     Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(xRecord, fTime, true, Tolva_Message_PhysicalObject_ClientUpdate::kusMsgID);
     SetState(kusStateDamageEnabled, rxData.bDamageEnabled);
     SetState(kusStateOnGamescene, rxData.bOnGamescene);
