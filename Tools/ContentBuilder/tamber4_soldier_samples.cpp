@@ -261,6 +261,7 @@ void MakeDamageBlock(Tolva_StaticMessageBlock& rxBlock)
 void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock)
 {
     WriteBlueprints(out);
+    Tamber4_SoundSamples::WritePlayerVocals(out);
     WriteBlueprintType(out, kuDamageTypeBlueprintType, Tolva_GetHashID(kszDesignDamage), [](Tolva_Blueprint&) {});
     WriteBlueprintType(out, kuDamageTypeBlueprintType, kuMeleeDamageType, [](Tolva_Blueprint&) {});
     Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuDamageTimelineGuid);

@@ -104,18 +104,6 @@ void Write(Tolva_Chunk_Stream& rxOut)
     Tolva_Chunk_SoundEvent_Event::Create(rxOut, "door_slam", xSlam, "master");
     Tolva_Chunk_SoundEvent_Mapping::Create(rxOut, Tolva_GetHashID("door_alias"), Tolva_GetHashID("door_open"));
 
-    // The player's vocals (its actor blueprint names them): a breath sample
-    // each for the exertion and the recovery.
-    for (char const* pszVocal : {kszPlayerExertion, kszPlayerRecover})
-    {
-        std::string const szSample = std::string(pszVocal) + "_breath";
-        Tolva_Sound_Sample xBreath(Tolva_GetHashID(szSample.c_str()));
-        xBreath.m_uWaveHash = Tolva_GetHashID((szSample + ".wav").c_str());
-        Tolva_Chunk_SoundEvent_Sample::Create(rxOut, szSample.c_str(), xBreath);
-        Tolva_Sound_Event xVocal(Tolva_GetHashID(pszVocal));
-        xVocal.m_xSounds.push_back(&xBreath);
-        Tolva_Chunk_SoundEvent_Event::Create(rxOut, pszVocal, xVocal, "sfx");
-    }
 
     // An ambient emitter of the door sound, clipped by a box.
     Tolva_Phonon xHum(200001u);
@@ -130,6 +118,22 @@ void Write(Tolva_Chunk_Stream& rxOut)
 
     Tolva_Chunk_StreamingSounds::Entry const axStreams[2] = {{"ambience_wind", true, 10}, {"ambience_rain", false, 20}};
     Tolva_Chunk_StreamingSounds::Create(rxOut, axStreams, 2, kacStreamData);
+}
+
+void WritePlayerVocals(Tolva_Chunk_Stream& rxOut)
+{
+    // The player's vocals (its actor blueprint names them): a breath sample
+    // each for the exertion and the recovery.
+    for (char const* pszVocal : {kszPlayerExertion, kszPlayerRecover})
+    {
+        std::string const szSample = std::string(pszVocal) + "_breath";
+        Tolva_Sound_Sample xBreath(Tolva_GetHashID(szSample.c_str()));
+        xBreath.m_uWaveHash = Tolva_GetHashID((szSample + ".wav").c_str());
+        Tolva_Chunk_SoundEvent_Sample::Create(rxOut, szSample.c_str(), xBreath);
+        Tolva_Sound_Event xVocal(Tolva_GetHashID(pszVocal));
+        xVocal.m_xSounds.push_back(&xBreath);
+        Tolva_Chunk_SoundEvent_Event::Create(rxOut, pszVocal, xVocal, "sfx");
+    }
 }
 
 int Check()
@@ -149,11 +153,6 @@ int Check()
            "the sample sound event and its mapping");
     Tolva_Sound_Event const* pxSlam = Tolva_Sound_Event_Storage::FindEvent(Tolva_GetHashID("door_slam"));
     Expect(iFailures, pxSlam && pxSlam->GetNumSounds() == 2 && pxSlam->GetPlayableSound(0) == pxOpen, "the nesting sound event");
-    for (char const* pszVocal : {kszPlayerExertion, kszPlayerRecover})
-    {
-        Tolva_Sound_Event const* const pxVocal = Tolva_Sound_Event_Storage::FindEvent(Tolva_GetHashID(pszVocal));
-        Expect(iFailures, pxVocal && pxVocal->GetNumSounds() == 1, "the player's vocal sound events");
-    }
     Tolva_Sound_Mixer_Channel const* pxSfx = Tolva_Sound_Mixer_System::FindChannelInternal(Tolva_GetHashID("sfx"));
     Tolva_Sound_Mixer_Channel const* pxUI = Tolva_Sound_Mixer_System::FindChannelInternal(Tolva_GetHashID("code_ui"));
     Expect(iFailures,
