@@ -922,5 +922,26 @@ TEST_F(Tolva_Program_SampleLevelMelee, ThePlayerMeleesTheSoldierAheadFromBehindO
     EXPECT_EQ(afHealth.back(), 0.0f);
 }
 
-} // namespace Tolva_Program_SampleLevel_Test_Local
+// The walk's exertion plays the player's exertion vocal (its actor
+// blueprint's sound event) once: none before the walk, one from then on.
+TEST_F(Tolva_Program_SampleLevelMelee, TheWalksExertionPlaysTheVocalOnce)
+{
+    ASSERT_FALSE(s_xRun.axPlayerLines.empty());
+    unsigned int uLast = 0;
+    bool bWalked = false;
+    for (std::string const& rxLine : s_xRun.axPlayerLines)
+    {
+        unsigned int uVocals = 0;
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Player: actor 5515 %*[^,], %*[^,], %*u commands sent, heart rate %*f, light %*f, %*u moves started, %u vocals",
+                              &uVocals),
+                  1)
+            << rxLine;
+        bWalked = bWalked || rxLine.find(" walking, ") != std::string::npos;
+        EXPECT_EQ(bWalked ? 1u : 0u, uVocals) << rxLine;
+        uLast = uVocals;
+    }
+    EXPECT_TRUE(bWalked);
+    EXPECT_EQ(1u, uLast);
+}
 
+} // namespace Tolva_Program_SampleLevel_Test_Local

@@ -3,10 +3,12 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
+#include "Tools/ContentBuilder/tamber4_sound_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_SaveRecord.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
@@ -26,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace Tamber4_SoldierSamples
@@ -74,6 +77,8 @@ constexpr unsigned int kuParamMaxHealth = 0x4DB5A07Cu;
 constexpr unsigned int kuParamEnemyType = 0xC1281540u;
 constexpr unsigned int kuParamVocalRepeat = 0x1500C74Au;
 constexpr unsigned int kuParamVocalDelay = 0x082967EDu;
+constexpr unsigned int kuParamVocalExertion = 0x6665CAC3u;
+constexpr unsigned int kuParamVocalRecover = 0x900910BDu;
 constexpr unsigned int kuParamLoadout = 0x1410F8A8u;
 constexpr unsigned int kuParamEquipmentCount = 0xC3A699F2u;
 constexpr unsigned int kuParamEnemyTypeA = 0xBF738AB0u;
@@ -93,23 +98,33 @@ void AddParameter(Tolva_Blueprint& rxBlueprint, unsigned int uParam, T xValue)
     rxBlueprint.AddParameter(uParam, xStored);
 }
 
-// One blueprint type holding the one blueprint that fill sets up.
-template <class F>
-void WriteBlueprintType(Tolva_Chunk_Stream& out, unsigned int uType, unsigned int uName, F const& fill)
+// One blueprint type holding the blueprints the fills set up (one chunk a
+// type: a later chunk of the type replaces the earlier one's blueprints).
+template <class... F>
+void WriteBlueprintType(Tolva_Chunk_Stream& out, unsigned int uType, std::pair<unsigned int, F> const&... axBlueprints)
 {
     Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(uType);
-    auto* const pxBlueprint = new Tolva_Blueprint();
-    pxBlueprint->SetHashIDs(uName, 0);
-    fill(*pxBlueprint);
     pxType->GetBlueprints().AllocateBuckets(4);
-    pxType->GetBlueprints().Insert(uName, pxBlueprint);
+    auto const add = [pxType](unsigned int uName, auto const& fill) {
+        auto* const pxBlueprint = new Tolva_Blueprint();
+        pxBlueprint->SetHashIDs(uName, 0);
+        fill(*pxBlueprint);
+        pxType->GetBlueprints().Insert(uName, pxBlueprint);
+    };
+    (add(axBlueprints.first, axBlueprints.second), ...);
     Tolva_Chunk_Blueprints::Create(out, uType);
     Tolva_Blueprint_System::DestroyType(uType);
 }
 
+template <class F>
+void WriteBlueprintType(Tolva_Chunk_Stream& out, unsigned int uType, unsigned int uName, F const& fill)
+{
+    WriteBlueprintType(out, uType, std::pair<unsigned int, F>(uName, fill));
+}
+
 void WriteBlueprints(Tolva_Chunk_Stream& out)
 {
-    WriteBlueprintType(out, Tolva_GetHashID(kszActorBlueprintType), Tolva_GetHashID(kszSoldierBlueprint), [](Tolva_Blueprint& b) {
+    auto const soldier = [](Tolva_Blueprint& b) {
         AddParameter(b, kuParamMaxHealth, kfSoldierHealth);
         AddParameter(b, kuParamEnemyType, Tolva_GetHashID(kszEnemyType));
         AddParameter(b, kuParamAllegiance, kuEnemyAllegiance);
@@ -124,7 +139,15 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         AddParameter(b, Tolva_GetHashID("AI.Hearing"), Tolva_GetHashID(kszHearingSettings));
         // The bodyset the soldiers are dressed from.
         AddParameter(b, 0x76B57373u, Tolva_GetHashID("SoldierBodyset"));
-    });
+    };
+    // The player's actor blueprint (the default one): its exertion and
+    // recover vocals.
+    auto const player = [](Tolva_Blueprint& b) {
+        AddParameter(b, kuParamVocalExertion, Tolva_GetHashID(Tamber4_SoundSamples::kszPlayerExertion));
+        AddParameter(b, kuParamVocalRecover, Tolva_GetHashID(Tamber4_SoundSamples::kszPlayerRecover));
+    };
+    WriteBlueprintType(out, Tolva_GetHashID(kszActorBlueprintType), std::make_pair(Tolva_GetHashID(kszSoldierBlueprint), soldier),
+                       std::make_pair(ZT_Player_Manager::kuDefaultActorBlueprint, player));
     // The bodyset (four two-digit body skins, one head set) and its head set
     // (a skin with its shape, a face), one blueprint type; each soldier's
     // look is chosen from them when it is initialised.
@@ -238,6 +261,7 @@ void MakeDamageBlock(Tolva_StaticMessageBlock& rxBlock)
 void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock)
 {
     WriteBlueprints(out);
+    Tamber4_SoundSamples::WritePlayerVocals(out);
     WriteBlueprintType(out, kuDamageTypeBlueprintType, Tolva_GetHashID(kszDesignDamage), [](Tolva_Blueprint&) {});
     WriteBlueprintType(out, kuDamageTypeBlueprintType, kuMeleeDamageType, [](Tolva_Blueprint&) {});
     Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuDamageTimelineGuid);

@@ -14,6 +14,9 @@
 //           maximum health kfSoldierHealth, enemy
 //           type "Grunt" and the vocal timings kfVocalRepeat and kfVocalDelay
 //           and its senses' settings blueprints (AI.Vision, AI.Hearing)
+//   "BLUE"  the player's actor blueprint (the game's default actor
+//           blueprint, same type): the exertion and recover vocals' sound
+//           events (Tamber4_SoundSamples::kszPlayerExertion, kszPlayerRecover)
 //   "BLUE"  the AI settings blueprints (type kuAISettingsBlueprintType):
 //           kszVisionSettings (acquire ranges, two vision cones) and
 //           kszHearingSettings

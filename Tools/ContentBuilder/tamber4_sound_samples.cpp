@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace Tamber4_SoundSamples
@@ -103,6 +104,7 @@ void Write(Tolva_Chunk_Stream& rxOut)
     Tolva_Chunk_SoundEvent_Event::Create(rxOut, "door_slam", xSlam, "master");
     Tolva_Chunk_SoundEvent_Mapping::Create(rxOut, Tolva_GetHashID("door_alias"), Tolva_GetHashID("door_open"));
 
+
     // An ambient emitter of the door sound, clipped by a box.
     Tolva_Phonon xHum(200001u);
     xHum.Initialise();
@@ -116,6 +118,22 @@ void Write(Tolva_Chunk_Stream& rxOut)
 
     Tolva_Chunk_StreamingSounds::Entry const axStreams[2] = {{"ambience_wind", true, 10}, {"ambience_rain", false, 20}};
     Tolva_Chunk_StreamingSounds::Create(rxOut, axStreams, 2, kacStreamData);
+}
+
+void WritePlayerVocals(Tolva_Chunk_Stream& rxOut)
+{
+    // The player's vocals (its actor blueprint names them): a breath sample
+    // each for the exertion and the recovery.
+    for (char const* pszVocal : {kszPlayerExertion, kszPlayerRecover})
+    {
+        std::string const szSample = std::string(pszVocal) + "_breath";
+        Tolva_Sound_Sample xBreath(Tolva_GetHashID(szSample.c_str()));
+        xBreath.m_uWaveHash = Tolva_GetHashID((szSample + ".wav").c_str());
+        Tolva_Chunk_SoundEvent_Sample::Create(rxOut, szSample.c_str(), xBreath);
+        Tolva_Sound_Event xVocal(Tolva_GetHashID(pszVocal));
+        xVocal.m_xSounds.push_back(&xBreath);
+        Tolva_Chunk_SoundEvent_Event::Create(rxOut, pszVocal, xVocal, "sfx");
+    }
 }
 
 int Check()

@@ -9,8 +9,14 @@ class Tolva_Chunk_Stream;
 
 namespace Tamber4_SoundSamples
 {
+// The sound events of the player's exertion and recover vocals.
+char const* const kszPlayerExertion = "player_exertion";
+char const* const kszPlayerRecover = "player_recover";
 // Writes the sound chunks into the level archive being written.
 void Write(Tolva_Chunk_Stream& rxOut);
+// Writes the player's vocal sound events (kszPlayerExertion,
+// kszPlayerRecover) into the sample level.
+void WritePlayerVocals(Tolva_Chunk_Stream& rxOut);
 // Checks what the level's sound chunks loaded; answers the number of failures.
 int Check();
 // Saves the loaded level's state into a plain and a compressed save block

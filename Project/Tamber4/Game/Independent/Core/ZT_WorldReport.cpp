@@ -413,7 +413,8 @@ void ReportLocalActor()
     // server half last calculated.
     ZT_Actor_HeartRateHandler const* const pxHeart = pxActor->GetHeartRateHandler();
     ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(pxActor->GetGuid());
-    // Then the vocals the actors asked for and the mixer presets they queued.
+    // Then the vocal sound events the actors played and the mixer presets
+    // they queued.
     Tolva_CommandConsole::Printf("Player: actor %u %s, %s, %u commands sent, heart rate %.1f, light %.2f, %u moves started, %u vocals, %u presets",
                                  pxActor->GetGuid(), uSpeed < 4 ? kaszSpeeds[uSpeed] : "moving",
                                  uStance < 3 ? kaszStances[uStance] : "in another stance", ZT_Player_Manager::GetCommandsSent(),

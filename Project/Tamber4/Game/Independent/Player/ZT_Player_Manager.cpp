@@ -12,6 +12,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -50,7 +52,7 @@ void ZT_Player_Manager::AddStandInButtons()
 }
 
 // The player's actor: a server actor made a player of the stand-in's guid,
-// standing where the player does and switched on, which sends its client
+// of the default actor blueprint when there is one, standing where the player does and switched on, which sends its client
 // half's create; the player controls it by guid (the client half is found
 // once that create has arrived).
 void ZT_Player_Manager::SpawnStandInActor(ZT_Player& rxPlayer)
@@ -60,6 +62,9 @@ void ZT_Player_Manager::SpawnStandInActor(ZT_Player& rxPlayer)
         return;
     if (rxPlayer.HasActorPosition())
         pxActor->SetPosition(rxPlayer.GetActorPosition());
+    constexpr unsigned int kuActorBlueprintType = Tolva_GetHashID("actor");
+    if (Tolva_Blueprint_System::GetBlueprintByHashID(kuActorBlueprintType, kuDefaultActorBlueprint))
+        pxActor->SetBlueprintHashes(kuActorBlueprintType, kuDefaultActorBlueprint);
     pxActor->MakePlayer(kuStandInPlayerGuid);
     pxActor->PostLoadInitialise();
     pxActor->SetEntityActive(true);

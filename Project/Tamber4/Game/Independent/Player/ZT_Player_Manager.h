@@ -49,6 +49,10 @@ public:
     static constexpr unsigned int kuStandInPlayerGuid = 9999999;
     // The guid of the stand-in's actor pair.
     static constexpr unsigned int kuStandInActorGuid = 5515;
+    // The actor blueprint a player without a chosen character plays (of the
+    // "actor" blueprint type): the stand-in's actor takes it when the level
+    // has it (its vocals among others).
+    static constexpr unsigned int kuDefaultActorBlueprint = 0xD54B50C0u;
 
     static ZT_Player* CreateLocalPlayer();
     static void DestroyLocalPlayer();

@@ -24,13 +24,14 @@
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
-#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Playback.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_Classified_List.h"
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
 #include <cmath>
 #include <new>
@@ -256,7 +257,9 @@ void ZT_ClientEntity_PhysicalObject::ApplyCreateData(CreateData const& rxData, f
     Tolva_Message_PhysicalObject_ClientUpdate xRecord = rxData.xRecord;
     if (GetFlags() & kucIgnoreAnimData)
         xRecord.uParentGuid = kuNoGuid;
-    SetBlueprint(rxData.uBlueprintTypeHash, GetBlueprintHash());
+    // The record's blueprint is the object's from its creation on (what
+    // the rest of the create stream reads from it needs it).
+    SetBlueprint(rxData.uBlueprintTypeHash, xRecord.uBlueprintHash ? xRecord.uBlueprintHash : GetBlueprintHash());
     Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(xRecord, fTime, true, Tolva_Message_PhysicalObject_ClientUpdate::kusMsgID);
     SetState(kusStateDamageEnabled, rxData.bDamageEnabled);
     SetState(kusStateOnGamescene, rxData.bOnGamescene);
@@ -637,20 +640,22 @@ bool ZT_ClientEntity_PhysicalObject::GetWorldSpaceMarkerPoint(unsigned int uMark
     return true;
 }
 
-bool ZT_ClientEntity_PhysicalObject::PlaySoundEvent(unsigned int uHash, float, int*, Tolva_Vector_3 const* pxPosition)
+bool ZT_ClientEntity_PhysicalObject::PlaySoundEvent(unsigned int uHash, float fVolume, int* piHandle, Tolva_Vector_3 const* pxPosition)
 {
-    if (uHash == 0)
+    Tolva_Sound_Event const* const pxEvent = uHash ? Tolva_Sound_Event_Storage::FindEvent(uHash) : nullptr;
+    if (!pxEvent)
         return false;
-    Tolva_ClientEntity_PhysicalObject::PlaySoundEvent(uHash, pxPosition);
-    return IsPlayingSoundEvent(uHash);
+    Tolva_Vector_3 const xPosition = pxPosition ? *pxPosition : GetCurrentPosition();
+    // With a handle the caller holds the instance (to move or stop it);
+    // without one it plays out and releases itself.
+    Tolva_Sound_Event_System::PlayEvent(pxEvent, piHandle, &xPosition, fVolume, GetGuid(), 1.0f);
+    return true;
 }
 
 void ZT_ClientEntity_PhysicalObject::StopSoundEvent(int* piHandle)
 {
-    if (!piHandle || *piHandle == Tolva_PhysicalObject_Playback::kiNoHandle)
-        return;
-    Tolva_PhysicalObject_Playback::Get().StopSoundEvent(*piHandle);
-    *piHandle = Tolva_PhysicalObject_Playback::kiNoHandle;
+    if (piHandle)
+        Tolva_Sound_Event_System::Stop(*piHandle, -1.0f, true);
 }
 
 // -------------------------------------------------------------------------

@@ -239,6 +239,10 @@ public:
     static void ReportToPlayerTaggingSystem(ZT_ClientEntity_PhysicalObject* pxObject, unsigned int uTagger, bool bTagNow);
     bool GetWorldSpaceMarkerPoint(unsigned int uMarker, Tolva_Vector_3* pxPosition, Tolva_Matrix_3x3* pxOrientation) const;
     Tolva_Physics_Object* GetControllingPhysicsObject() const;
+    // Plays the sound event at the position (null: the object's own) for this
+    // object; false without such an event. With a handle pointer the held
+    // instance's handle goes there (-1 when nothing started) for the caller
+    // to move and stop; StopSoundEvent stops it and sets it to -1.
     bool PlaySoundEvent(unsigned int uHash, float fVolume, int* piHandle, Tolva_Vector_3 const* pxPosition);
     void StopSoundEvent(int* piHandle);
     bool CreatePhysicsObject(int iType);

@@ -1349,7 +1349,8 @@ public:
     static constexpr unsigned int kuPresetListening = 0xB75BE0BBu;
     static constexpr unsigned int kuSpectateAutomation = 0x48331D2Du;
     static constexpr float kfDefaultListeningTime = 10.0f;
-    // Counts since start-up (the per-second line).
+    // Counts since start-up (the per-second line): vocals whose sound event
+    // exists, and presets queued.
     static unsigned int GetNumVocalsPlayed();
     static unsigned int GetNumPresetsQueued();
 

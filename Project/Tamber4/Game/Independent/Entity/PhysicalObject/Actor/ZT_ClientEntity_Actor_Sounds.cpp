@@ -45,11 +45,13 @@ ZT_ClientActor_PresentationNeighbours* g_pxNeighbours = nullptr;
 
 bool IsAdversarial() { return ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode()); }
 
-// A held instance of the event of that hash (the handle -1 when nothing started).
-void PlayHeld(unsigned int uHash, float fVolume, int& riHandle, Tolva_Vector_3 const* pxPosition, unsigned int uGuid)
+// A held instance of the event of that hash (the handle -1 when nothing
+// started); false when there is no such event.
+bool PlayHeld(unsigned int uHash, float fVolume, int& riHandle, Tolva_Vector_3 const* pxPosition, unsigned int uGuid)
 {
     Tolva_Sound_Event const* const pxEvent = uHash ? Tolva_Sound_Event_Storage::FindEvent(uHash) : nullptr;
     Tolva_Sound_Event_System::PlayEvent(pxEvent, &riHandle, pxPosition, fVolume, uGuid, 1.0f);
+    return pxEvent != nullptr;
 }
 
 void PlayFree(unsigned int uHash, float fVolume, Tolva_Vector_3 const* pxPosition, unsigned int uGuid)
@@ -187,8 +189,8 @@ void ZT_ClientEntity_Actor::RequestVocalEffectChange(unsigned int uEvent)
     if (rxState.uVocalEvent == ZT_VOCALEVENT_NONE)
         return;
     Tolva_Vector_3 const xPosition = GetCurrentPosition();
-    PlayHeld(m_auVocals[rxState.uVocalEvent], 1.0f, rxState.iVocalSound, &xPosition, GetGuid());
-    ++g_uVocalsPlayed;
+    if (PlayHeld(m_auVocals[rxState.uVocalEvent], 1.0f, rxState.iVocalSound, &xPosition, GetGuid()))
+        ++g_uVocalsPlayed;
 }
 
 void ZT_ClientEntity_Actor::UpdateVocalEffectState()

@@ -45,10 +45,12 @@ struct SoundRecorder final : Tolva_Sound_Event_System::Placeholder
         m_aiStopped.push_back(iHandle);
         m_xPlaying[iHandle] = false;
     }
+    void SetPosition(int iHandle, Tolva_Vector_3 const&) override { m_aiMoved.push_back(iHandle); }
     std::vector<unsigned int> m_auPlayed;
     std::vector<float> m_afVolumes;
     std::vector<bool> m_abPositioned;
     std::vector<int> m_aiStopped;
+    std::vector<int> m_aiMoved;
     std::map<int, bool> m_xPlaying;
     int m_iNext = 1;
 };
@@ -380,4 +382,41 @@ TEST_F(ZTClientActorSounds, StanceSoundPlaysOncePerCrouch)
     xActor.UpdateSoundInteractions();
     EXPECT_EQ((std::vector<unsigned int>{kuStanceSound, kuStanceSound}), m_xSound.m_auPlayed);
 }
+
+// An object's sound event hands its held instance's handle to the caller,
+// who moves it (the radio operator's passive loop follows the chest) and
+// stops it; without a handle pointer the instance is not held.
+TEST_F(ZTClientActorSounds, ObjectSoundEventsHandOutHandlesToMoveAndStop)
+{
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7470);
+    MakeActor(xActor, false);
+    int iHandle = 42;
+    EXPECT_FALSE(xActor.PlaySoundEvent(0, 1.0f, &iHandle, nullptr));
+    EXPECT_FALSE(xActor.PlaySoundEvent(0x5DFFFFFFu, 1.0f, &iHandle, nullptr));   // no such event
+    EXPECT_EQ(42, iHandle);
+    EXPECT_TRUE(m_xSound.m_auPlayed.empty());
+
+    ASSERT_TRUE(xActor.PlaySoundEvent(SoundOf(4), 0.5f, nullptr, nullptr));
+    ASSERT_TRUE(xActor.PlaySoundEvent(SoundOf(4), 0.75f, &iHandle, nullptr));
+    ASSERT_NE(-1, iHandle);
+    EXPECT_TRUE(m_xSound.m_xPlaying[iHandle]);
+    EXPECT_EQ((std::vector<float>{0.5f, 0.75f}), m_xSound.m_afVolumes);
+    EXPECT_EQ((std::vector<bool>{true, true}), m_xSound.m_abPositioned);   // at the actor by default
+    EXPECT_EQ(1u, m_xSound.m_xPlaying.size());
+
+    xActor.SetLoopingSound(4, iHandle);
+    xActor.UpdateRadioOperatorPassiveSoundEvent();
+    xActor.UpdateRadioOperatorPassiveSoundEvent();
+    EXPECT_EQ((std::vector<int>{iHandle, iHandle}), m_xSound.m_aiMoved);
+
+    int const iHeld = iHandle;
+    xActor.StopSoundEvent(&iHandle);
+    EXPECT_EQ(-1, iHandle);
+    EXPECT_EQ(std::vector<int>{iHeld}, m_xSound.m_aiStopped);
+    xActor.SetLoopingSound(4, iHandle);
+    xActor.StopSoundEvent(&iHandle);   // nothing held: nothing stopped
+    xActor.StopSoundEvent(nullptr);
+    EXPECT_EQ(1u, m_xSound.m_aiStopped.size());
+}
+
 } // namespace zt_cliententity_actor_sounds_test
