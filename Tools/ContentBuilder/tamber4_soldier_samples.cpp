@@ -262,8 +262,10 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock)
 {
     WriteBlueprints(out);
     Tamber4_SoundSamples::WritePlayerVocals(out);
-    WriteBlueprintType(out, kuDamageTypeBlueprintType, Tolva_GetHashID(kszDesignDamage), [](Tolva_Blueprint&) {});
-    WriteBlueprintType(out, kuDamageTypeBlueprintType, kuMeleeDamageType, [](Tolva_Blueprint&) {});
+    // Both damage types in one chunk: a second chunk of a type replaces the first.
+    auto const standard = [](Tolva_Blueprint&) {};
+    WriteBlueprintType(out, kuDamageTypeBlueprintType, std::pair(Tolva_GetHashID(kszDesignDamage), standard),
+                       std::pair(kuMeleeDamageType, standard));
     Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuDamageTimelineGuid);
     Tolva_TimelineTrigger_MessageBlock axEntries[1];
     axEntries[0].uNameHash = Tolva_GetHashID(kszDesignDamage);
