@@ -55,8 +55,6 @@ constexpr unsigned int kuStandIdle = 0x356E8B61u;
 constexpr unsigned int kuStandWalk = 0xDBE8B3E7u;
 constexpr unsigned int kuParamWeight = 0x838F0F5Fu;
 
-using DamageResult = ZT_ClientActor_DamageNeighbours::DamageResult;
-
 class Layers final : public ZT_Actor_FlinchNeighbours
 {
 public:
@@ -74,33 +72,6 @@ public:
     float m_fWeights = 0.0f;
 };
 Layers g_xLayers;
-
-// The client's damage neighbours hand the flinch to the actor's handler.
-class Flinches final : public ZT_ClientActor_DamageNeighbours
-{
-public:
-    bool HasFlinchHandler(ZT_ClientEntity_Actor const& rxActor) override { return ZT_Actor_FlinchHandler::Find(rxActor) != nullptr; }
-    bool HandleFlinch(ZT_ClientEntity_Actor& rxActor, DamageResult const& rxResult, bool bFatal, bool bNoAnimation, bool bForceFull) override
-    {
-        ZT_Actor_FlinchHandler* const pxFlinch = ZT_Actor_FlinchHandler::Find(rxActor);
-        if (!pxFlinch)
-            return false;
-        ZT_EntityDamage_ApplyToEntity xHit;
-        xHit.m_uDamageTypeHash = rxResult.uDamageType;
-        xHit.m_uSourceGuid = rxResult.uSourceGuid;
-        xHit.m_fDamage = rxResult.fDamage;
-        xHit.m_xPosition = rxResult.xPosition;
-        xHit.m_xDirection = rxResult.xDirection;
-        xHit.m_fImpulse = rxResult.fImpulse;
-        xHit.m_iHitElement = rxResult.iHitBone;
-        xHit.m_fDamageDealt = rxResult.fDamageDealt;
-        xHit.TakeCarriedFlags(rxResult.usAttackFlags);
-        m_uStarted += pxFlinch->HandleFlinch(xHit, bFatal, bNoAnimation, bForceFull) ? 1u : 0u;
-        return true;
-    }
-    unsigned int m_uStarted = 0;
-};
-Flinches g_xFlinches;
 
 bool AnyMessage(Tolva_Message const*) { return true; }
 
@@ -131,7 +102,9 @@ void MakeContent()
     }
     ZT_Actor_FlinchHandler::Initialise(false);
     ZT_Actor_FlinchNeighbours::Set(&g_xLayers);
-    ZT_ClientActor_DamageNeighbours::Set(&g_xFlinches);
+    // The client's damage neighbours are the built ones: they hand the
+    // flinch to the actor's own handler.
+    ZT_ClientActor_DamageNeighbours::Set(nullptr);
 }
 
 ZT_EntityDamage_RequestVictim MakeHit(unsigned int u, unsigned int uVictim)
@@ -200,10 +173,9 @@ void BM_Full(benchmark::State& rxState)
     // The path must do what the baseline does: health off both halves, a
     // flinch started per hit.
     ResetHealth(xPairs);
-    unsigned int const uStartedBefore = g_xFlinches.m_uStarted;
     xPairs.axServers[0]->TakeDamageExtended(axHits[0], false, false);
     if (xPairs.axServers[0]->GetHealth() != kfHealth - kfDamage || xPairs.axClients[0]->GetHealth() != kfHealth - kfDamage ||
-        g_xFlinches.m_uStarted != uStartedBefore + 1)
+        !xPairs.apxFlinches[0]->IsPlayingFlinch())
     {
         rxState.SkipWithError("a hit did not take health off both halves and start a flinch");
         return;
@@ -214,7 +186,7 @@ void BM_Full(benchmark::State& rxState)
         ResetHealth(xPairs);
         for (unsigned int u = 0; u < kuHits; ++u)
             xPairs.axServers[u % kuActors]->TakeDamageExtended(axHits[u], false, false);
-        benchmark::DoNotOptimize(g_xFlinches.m_uStarted);
+        benchmark::DoNotOptimize(g_xLayers.m_fWeights);
     }
     rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuHits);
 }

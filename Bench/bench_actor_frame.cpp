@@ -144,6 +144,34 @@ void BM_ActorFrame_Serial(benchmark::State& state)
 }
 BENCHMARK(BM_ActorFrame_Serial)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The maths both the baseline and the floor do per actor: the velocity
+// turned into world space, the direction's two samples blended, the body
+// turned toward it (capped) and the target angle.
+struct PlainMotion
+{
+    Tolva_Vector_3 xVelocity;
+    Tolva_Vector_3 xDirection;
+    float fAngle = 0.0f;
+};
+
+inline void StepPlainMotion(Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const (&raxDirections)[2], float const (&rafTimes)[2],
+                            float fTime, PlainMotion& rxOut)
+{
+    rxOut.xVelocity = rxOrientation * Tolva_Vector_3(0.0f, 0.0f, 1.5f);
+    Tolva_Vector_3 xBlend;
+    ZT_BlendTwoSamples(raxDirections, rafTimes, 1u, fTime, 5.0f,
+                       [](Tolva_Vector_3 const& a, Tolva_Vector_3 const& b, float t) { return a * (1.0f - t) + b * t; }, xBlend);
+    if (xBlend.MagnitudeSqd() > 0.0f)
+        xBlend.Normalise();
+    Tolva_Vector_3 const xLocal = rxOrientation.TransformByTranspose(xBlend);
+    float const fTurn = std::fmin(std::fmax(10.0f * std::atan2(xLocal.x, xLocal.z), -12.566371f), 12.566371f) * kfStep;
+    float const c = std::cos(fTurn), s = std::sin(fTurn);
+    Tolva_Vector_3 const xForward = rxOrientation.GetColumn(2);
+    rxOut.xDirection = Tolva_Vector_3(xForward.x * c + xForward.z * s, 0.0f, -xForward.x * s + xForward.z * c);
+    float const fAngle = std::fmod(6.2831855f - std::atan2(xLocal.x, xLocal.z), 6.2831855f);
+    rxOut.fAngle = -(fAngle < 0.0f ? fAngle + 6.2831855f : fAngle);
+}
+
 // The same maths on plain structs: the server pose copied, the velocity
 // turned into world space, the body turned toward the smoothed direction
 // (capped), the direction's two samples blended and the target angle.
@@ -153,11 +181,9 @@ struct PlainActor
     Tolva_Matrix_3x3 xServerOrientation;
     Tolva_Vector_3 xPosition;
     Tolva_Matrix_3x3 xOrientation;
-    Tolva_Vector_3 xVelocity;
     Tolva_Vector_3 axDirections[2];
     float afTimes[2];
-    Tolva_Vector_3 xDirection;
-    float fAngle = 0.0f;
+    PlainMotion xMotion;
 };
 
 void BM_ActorFrame_Baseline(benchmark::State& state)
@@ -179,19 +205,7 @@ void BM_ActorFrame_Baseline(benchmark::State& state)
         {
             rxActor.xPosition = rxActor.xServerPosition;
             rxActor.xOrientation = rxActor.xServerOrientation;
-            rxActor.xVelocity = rxActor.xOrientation * Tolva_Vector_3(0.0f, 0.0f, 1.5f);
-            Tolva_Vector_3 xBlend;
-            ZT_BlendTwoSamples(rxActor.axDirections, rxActor.afTimes, 1u, fTime, 5.0f,
-                               [](Tolva_Vector_3 const& a, Tolva_Vector_3 const& b, float t) { return a * (1.0f - t) + b * t; }, xBlend);
-            if (xBlend.MagnitudeSqd() > 0.0f)
-                xBlend.Normalise();
-            Tolva_Vector_3 const xLocal = rxActor.xOrientation.TransformByTranspose(xBlend);
-            float const fTurn = std::fmin(std::fmax(10.0f * std::atan2(xLocal.x, xLocal.z), -12.566371f), 12.566371f) * kfStep;
-            float const c = std::cos(fTurn), s = std::sin(fTurn);
-            Tolva_Vector_3 const xForward = rxActor.xOrientation.GetColumn(2);
-            rxActor.xDirection = Tolva_Vector_3(xForward.x * c + xForward.z * s, 0.0f, -xForward.x * s + xForward.z * c);
-            float fAngle = std::fmod(6.2831855f - std::atan2(xLocal.x, xLocal.z), 6.2831855f);
-            rxActor.fAngle = -(fAngle < 0.0f ? fAngle + 6.2831855f : fAngle);
+            StepPlainMotion(rxActor.xOrientation, rxActor.axDirections, rxActor.afTimes, fTime, rxActor.xMotion);
         }
         benchmark::DoNotOptimize(axActors.data());
     }
@@ -206,9 +220,7 @@ struct FloorOut
     float afTimes[2];
     Tolva_Vector_3 xPosition;
     Tolva_Matrix_3x3 xOrientation;
-    Tolva_Vector_3 xVelocity;
-    Tolva_Vector_3 xDirection;
-    float fAngle = 0.0f;
+    PlainMotion xMotion;
     float fYawSpeed = 0.0f;
     float afCountdowns[2] = {};
     unsigned int uGates = 0;
@@ -228,19 +240,7 @@ void FloorClientThreaded(ZT_ClientEntity_Actor const& rxClient, FloorOut& rxOut,
     ZT_ServerEntity_Actor::PoseSnapshot const& rxPose = pxServer->GetPublishedPose();
     rxOut.xPosition = rxPose.xPosition;
     rxOut.xOrientation = rxPose.xOrientation;
-    rxOut.xVelocity = rxOut.xOrientation * Tolva_Vector_3(0.0f, 0.0f, 1.5f);
-    Tolva_Vector_3 xBlend;
-    ZT_BlendTwoSamples(rxOut.axDirections, rxOut.afTimes, 1u, fTime, 5.0f,
-                       [](Tolva_Vector_3 const& a, Tolva_Vector_3 const& b, float t) { return a * (1.0f - t) + b * t; }, xBlend);
-    if (xBlend.MagnitudeSqd() > 0.0f)
-        xBlend.Normalise();
-    Tolva_Vector_3 const xLocal = rxOut.xOrientation.TransformByTranspose(xBlend);
-    float const fTurn = std::fmin(std::fmax(10.0f * std::atan2(xLocal.x, xLocal.z), -12.566371f), 12.566371f) * kfStep;
-    float const c = std::cos(fTurn), s = std::sin(fTurn);
-    Tolva_Vector_3 const xForward = rxOut.xOrientation.GetColumn(2);
-    rxOut.xDirection = Tolva_Vector_3(xForward.x * c + xForward.z * s, 0.0f, -xForward.x * s + xForward.z * c);
-    float fAngle = std::fmod(6.2831855f - std::atan2(xLocal.x, xLocal.z), 6.2831855f);
-    rxOut.fAngle = -(fAngle < 0.0f ? fAngle + 6.2831855f : fAngle);
+    StepPlainMotion(rxOut.xOrientation, rxOut.axDirections, rxOut.afTimes, fTime, rxOut.xMotion);
     rxOut.uGates = uGates;
 }
 
@@ -273,7 +273,7 @@ void FloorSerial(ZT_ServerEntity_Actor const& rxServer, ZT_ClientEntity_Actor co
     uGates += rxServer.GetRespawnTimer() > 0.0f ? 1u : 0u;
     uGates += pxClient && pxClient->IsEntityActive() ? 1u : 0u;
     rxOut.xPosition = rxServer.GetPosition();
-    rxOut.xVelocity = rxServer.GetVelocity();
+    rxOut.xMotion.xVelocity = rxServer.GetVelocity();
     uGates += rxClient.GetStateFlags() + rxClient.GetInteractState() + rxClient.GetSnuffBoxGuid() + rxClient.GetPassengerType();
     uGates += rxClient.GetCarryState() + rxClient.GetMeleeTarget() + (rxClient.IsInWater() ? 1u : 0u);
     uGates += rxClient.GetStanceTimer() > 0.0f ? 1u : 0u;

@@ -194,7 +194,9 @@ TEST_F(Kovo_Project_BrainTest, NodeFactoryPairsGameTypesAndLeavesOtherBrainsType
         auto const* pxGame = dynamic_cast<ZT_Behaviour_Game const*>(pxNode);
         ASSERT_EQ(pxGame != nullptr, rxCase.szGameNode != nullptr);
         if (pxGame)
+        {
             EXPECT_STREQ(pxGame->GetName(), rxCase.szGameNode);
+        }
         m_xBrain.DestroyBehaviour(pxNode);
     }
     EXPECT_EQ(m_xBrain.GetNumBlocksInUse(0) + m_xBrain.GetNumBlocksInUse(1) + m_xBrain.GetNumBlocksInUse(2), 0u);

@@ -510,7 +510,9 @@ TEST_P(Kovo_Project_SystemTest, DamagedRecordsAreRefusedAndNewerOnesSkipped)
         Tolva_Chunk_Memory_Stream xIn(rxCase.auRecord.data(), static_cast<unsigned int>(rxCase.auRecord.size() * 4));
         EXPECT_EQ(System::ReadFromChunkStream(xIn), rxCase.bOk);
         if (rxCase.auRecord.size() > 7 && rxCase.auRecord[7] == 6)
+        {
             EXPECT_EQ(System::GetNumMortarsActive(), uMortars) << "the refused mortars change nothing";
+        }
     }
 }
 } // namespace kovo_project_system_test

@@ -326,7 +326,9 @@ TEST_F(ZT_StatTrackerUpgradeTest, UpgradeSwapsIntoHandsExceptOnAuthenticOrCustom
         EXPECT_EQ(2u, Status() & 2u) << x.uDifficulty;
         ASSERT_EQ(x.uSwaps, m_xRecorder.auSwaps.size()) << x.uDifficulty;
         if (x.uSwaps)
+        {
             EXPECT_EQ(H("Rifle"), m_xRecorder.auSwaps[0]);
+        }
     }
 }
 

@@ -75,7 +75,9 @@ TEST_P(Tolva_Task_QueueTest, StretchesRunEachItemOnceAndNothingElse)
         for (unsigned i = 0; i < kItems; ++i)
             ASSERT_EQ(m_axItems[i].iRuns.load(), aiExpected[i]) << "item " << i << " after " << xStretch.uFirst;
         if (xStretch.uEnd > xStretch.uFirst)
+        {
             EXPECT_EQ(xQueue.GetItemsRun(), xStretch.uEnd - xStretch.uFirst);
+        }
     }
     // A single item runs on the caller, with no submission to hand over.
     EXPECT_EQ(xQueue.m_iSubmitted, iSubmissions);

@@ -140,7 +140,7 @@ bool ZT_Move_Ladder_GetOff::Start(Tolva_Message const* pxMessage)
     if (pxActor && pxActor->IsLocalPlayer())
     {
         unsigned int const uPrevious = pxActor->GetPreviousStance();
-        pxActor->SetStance(uPrevious == ZT_ACTORSTANCE_NOCHANGE ? ZT_ACTORSTANCE_STANDING : uPrevious, true);
+        pxActor->SetStance(uPrevious == ZT_ACTORSTANCE_NOCHANGE ? static_cast<unsigned int>(ZT_ACTORSTANCE_STANDING) : uPrevious, true);
     }
     return true;
 }
