@@ -52,6 +52,8 @@ class Tolva_AnimLayer_SequenceData_PosAndDir : public Tolva_AnimLayer_SequenceDa
 {
 public:
     Tolva_AnimLayer_SequenceData_PosAndDir() : Tolva_AnimLayer_SequenceData_Base(kuTypePosAndDir) {}
+    // A game kind built on this one.
+    explicit Tolva_AnimLayer_SequenceData_PosAndDir(unsigned int uType) : Tolva_AnimLayer_SequenceData_Base(uType) {}
     void WriteToMessageStream(Tolva_Chunk_Stream& rxStream) const override;
     bool ReadFromMessageStream(Tolva_Chunk_Stream& rxStream) override;
 

@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
 
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_CommandDataReader.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
@@ -337,18 +338,6 @@ bool Tolva_Animation_Layer_CmdData_Attachment::Unpack(Tolva_BitUnpacker& rxUnpac
     return true;
 }
 
-template <class RECORD>
-bool Tolva_Animation_Layer_GetCommandData(Tolva_Animation_Layer_CommandData const* pxData, RECORD& rxRecord)
-{
-    if (!pxData || pxData->m_xBytes.GetCount() == 0)
-        return false;
-    Tolva_Chunk_Memory_Stream xIn(pxData->m_xBytes.begin(), pxData->m_xBytes.GetCount());
-    RECORD xRead;
-    if (!xRead.ReadFromChunkStream(xIn))
-        return false;
-    rxRecord = xRead;
-    return true;
-}
 
 template bool Tolva_Animation_Layer_GetCommandData(Tolva_Animation_Layer_CommandData const*, Tolva_Animation_Layer_CmdData_Exit&);
 template bool Tolva_Animation_Layer_GetCommandData(Tolva_Animation_Layer_CommandData const*, Tolva_Animation_Layer_CmdData_Flags&);

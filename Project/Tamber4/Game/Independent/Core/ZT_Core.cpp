@@ -2,6 +2,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_FMV.h"
 
 #include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Animation/ZT_CompoundAnimation_Kinds.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_DialogueHooks.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_FrontEndCalls.h"
@@ -24,6 +25,7 @@
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Event_TimeScale.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_LookAtTrigger.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
@@ -350,6 +352,8 @@ void ZT_Core::EarlyInitialise()
     // The players' entity class: level-of-detail packages leave it out.
     Tolva_NetMsg_System::s_usEntityClassificationPlayer = kusEntityClassificationPlayer;
     ZT_CompoundAnimation_System::RegisterClassReplacements();
+    // The game's layer sequence data records (codes 128-141).
+    Tolva_Animation_Layer_System::s_pfnProjectCreateSequenceData = &ZT_Animation_Layer_SequenceManager::CreateSequenceData;
     EarlyInitialiseGameSystems();
     s_pxGameState = nullptr;
     s_pxPendingGameState = &s_xZT_GAMESTATE_STARTUP;

@@ -1,0 +1,112 @@
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+
+#include "Tolva/Independent/Network/Tolva_Network.h"
+
+namespace ZT_AnimLayer_SequenceNeighbours_Local
+{
+namespace
+{
+ZT_AnimLayer_SequenceNeighbours g_xDefault;
+ZT_AnimLayer_SequenceNeighbours* g_pxNeighbours = &g_xDefault;
+
+ZT_ClientEntity_Actor* Actor(unsigned int uGuid) { return ZT_ClientEntity_Actor::FindActor(uGuid); }
+} // namespace
+} // namespace ZT_AnimLayer_SequenceNeighbours_Local
+
+using namespace ZT_AnimLayer_SequenceNeighbours_Local;
+
+void ZT_AnimLayer_SequenceNeighbours::Install(ZT_AnimLayer_SequenceNeighbours* pxNeighbours)
+{
+    g_pxNeighbours = pxNeighbours ? pxNeighbours : &g_xDefault;
+}
+
+ZT_AnimLayer_SequenceNeighbours& ZT_AnimLayer_SequenceNeighbours::Get() { return *g_pxNeighbours; }
+
+bool ZT_AnimLayer_SequenceNeighbours::IsServer() const { return Tolva_Network::IsServer(); }
+
+bool ZT_AnimLayer_SequenceNeighbours::HasClientActor(unsigned int uGuid) const { return Actor(uGuid) != nullptr; }
+
+bool ZT_AnimLayer_SequenceNeighbours::GetActorPose(unsigned int uGuid, Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation) const
+{
+    ZT_ClientEntity_Actor const* const pxActor = Actor(uGuid);
+    if (!pxActor)
+        return false;
+    rxPosition = pxActor->GetCurrentPosition();
+    rxOrientation = Tolva_Quat(pxActor->GetCurrentOrientation());
+    return true;
+}
+
+unsigned int ZT_AnimLayer_SequenceNeighbours::GetMovementSpeed(unsigned int uGuid) const
+{
+    ZT_ClientEntity_Actor const* const pxActor = Actor(uGuid);
+    return pxActor ? pxActor->GetMovementSpeed() : 0u;
+}
+
+void ZT_AnimLayer_SequenceNeighbours::SetMovementSpeed(unsigned int uGuid, unsigned int uSpeed)
+{
+    if (ZT_ClientEntity_Actor* const pxActor = Actor(uGuid))
+        pxActor->SetMovementSpeed(uSpeed);
+}
+
+void ZT_AnimLayer_SequenceNeighbours::SetStance(unsigned int uGuid, int iStance, float)
+{
+    // The actor's own stance change restarts its timer.
+    if (ZT_ClientEntity_Actor* const pxActor = Actor(uGuid); pxActor && iStance >= 0)
+        pxActor->SetStance(static_cast<unsigned int>(iStance), false);
+}
+
+unsigned int ZT_AnimLayer_SequenceNeighbours::GetTraversalState(unsigned int uGuid) const
+{
+    ZT_ClientEntity_Actor const* const pxActor = Actor(uGuid);
+    return pxActor ? pxActor->GetTraversalState() : 0u;
+}
+
+void ZT_AnimLayer_SequenceNeighbours::SetObstacleTraversalState(unsigned int uGuid, unsigned int uState)
+{
+    if (ZT_ClientEntity_Actor* const pxActor = Actor(uGuid))
+        pxActor->SetObstacleTraversalState(uState);
+}
+
+void ZT_AnimLayer_SequenceNeighbours::SetTraversalAttractor(unsigned int uGuid, int iIndex)
+{
+    if (ZT_ClientEntity_Actor* const pxActor = Actor(uGuid))
+        pxActor->SetTraversalAttractor(iIndex);
+}
+
+void ZT_AnimLayer_SequenceNeighbours::UpdateTraversalAdjacencies(unsigned int uGuid)
+{
+    if (ZT_ClientEntity_Actor* const pxActor = Actor(uGuid))
+        pxActor->UpdateObstacleTraversalAttractorAdjacencies();
+}
+
+void ZT_AnimLayer_SequenceNeighbours::SetLadderType(unsigned int uGuid, int iType)
+{
+    if (ZT_ClientEntity_Actor* const pxActor = Actor(uGuid))
+        pxActor->SetLadderType(iType);
+}
+
+void ZT_AnimLayer_SequenceNeighbours::SetPassenger(unsigned int uGuid, unsigned int, unsigned int uPassengerWord)
+{
+    // The actor keeps the two six-bit fields (the vehicle kind and seat).
+    if (ZT_ClientEntity_Actor* const pxActor = Actor(uGuid))
+        pxActor->SetVehicle(uPassengerWord & 63u, (uPassengerWord >> 6) & 63u);
+}
+
+void ZT_AnimLayer_SequenceNeighbours::SetCarriedBodyPair(unsigned int uGuid, int, unsigned int uBodyGuid)
+{
+    if (ZT_ClientEntity_Actor* const pxActor = Actor(uGuid))
+        pxActor->SetCarryingBodyGuid(uBodyGuid);
+}
+
+bool ZT_AnimLayer_SequenceNeighbours::SetExternalControl(unsigned int uGuid, unsigned int, bool bOn, bool)
+{
+    ZT_ClientEntity_Actor* const pxActor = Actor(uGuid);
+    ZT_Actor_PhysicsObjectHandler* const pxHandler = pxActor ? pxActor->GetPhysicsObjectHandler() : nullptr;
+    if (!pxHandler)
+        return false;
+    pxHandler->SetExternalControl(bOn);
+    return true;
+}

@@ -1,0 +1,139 @@
+#pragma once
+// ZT_AnimLayer_SequenceNeighbours: what the game's layer sequences (the
+// sequence manager and its sequence data records) ask of the actors and
+// their systems, behind one installable object. The default answers from
+// the built client actor where it holds the field (speed, stance, ladder
+// type, traversal state and attractor, carried body, vehicle, the actor's
+// pose) and is neutral elsewhere: no equipment, brain, flinch handler,
+// container, searchlight or attachment; inverse kinematics, the server
+// actor's fields and the actor fields the sequences alone fill are not
+// kept. Each system takes its calls over when it is built
+// (docs/ARCHITECTURE.md, the placeholder table).
+//
+//   ZT_AnimLayer_SequenceNeighbours::Install(&xRecorder);
+//   ...
+//   ZT_AnimLayer_SequenceNeighbours::Install(nullptr);   // the default again
+//
+// Threads: main thread (deferred commands run there) and the layer's own
+// update for the pose queries.
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <cstdint>
+
+class ZT_Vertebrate_AnimationHandler;
+
+class ZT_AnimLayer_SequenceNeighbours
+{
+public:
+    // Offsets of the obstacle traversals (the move tests' tuning).
+    enum TRAVERSAL_OFFSET : int
+    {
+        TRAVERSAL_OFFSET_LEDGE = 0,
+        TRAVERSAL_OFFSET_VAULT = 1,    // index: the movement speed
+        TRAVERSAL_OFFSET_MANTLE = 2,   // index: the movement speed
+        TRAVERSAL_OFFSET_LADDER = 3,   // index: the ladder index
+    };
+
+    virtual ~ZT_AnimLayer_SequenceNeighbours() = default;
+
+    // ----------------------------------------------------------- the machine
+    virtual bool IsServer() const;
+    virtual bool IsMultiplayer() const { return false; }
+
+    // ----------------------------------------------------------- the client actor
+    virtual bool HasClientActor(unsigned int uGuid) const;
+    virtual bool IsPlayerActor(unsigned int /*uGuid*/) const { return false; }
+    virtual bool IsLocalPlayerActor(unsigned int /*uGuid*/) const { return false; }
+    virtual float GetHealth(unsigned int /*uGuid*/) const { return 1.0f; }
+    // The actor's place and facing; false without an actor.
+    virtual bool GetActorPose(unsigned int uGuid, Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation) const;
+    // The local player's physics object: its pose and its motion over the
+    // frame (false: the actor has none).
+    virtual bool GetPhysicsObjectMotion(unsigned int /*uGuid*/, float /*fTimeStep*/, Tolva_Vector_3& /*rxPosition*/,
+                                        Tolva_Quat& /*rxOrientation*/, Tolva_Vector_3& /*rxVelocity*/) const
+    {
+        return false;
+    }
+    // The input handler's movement input (false: no input handler).
+    virtual bool GetMovementInput(unsigned int /*uGuid*/, float& /*rfX*/, float& /*rfY*/) const { return false; }
+    virtual unsigned int GetMovementSpeed(unsigned int uGuid) const;
+    virtual void SetMovementSpeed(unsigned int uGuid, unsigned int uSpeed);
+    // The client actor's stance (not forced) and its stance timer.
+    virtual void SetStance(unsigned int uGuid, int iStance, float fTimer);
+    virtual void RefreshPropertyCache(unsigned int /*uGuid*/) {}
+    virtual unsigned int GetTraversalState(unsigned int uGuid) const;
+    virtual void SetObstacleTraversalState(unsigned int uGuid, unsigned int uState);
+    virtual void SetTraversalAttractor(unsigned int uGuid, int iIndex);
+    virtual void UpdateTraversalAdjacencies(unsigned int uGuid);
+    virtual int GetLadderIndex(unsigned int /*uGuid*/) const { return 0; }
+    virtual void SetLadderType(unsigned int uGuid, int iType);
+    virtual void SetLadderFlag(unsigned int /*uGuid*/, bool /*bOn*/) {}
+    virtual void SetLadderValue(unsigned int /*uGuid*/, int /*iValue*/) {}
+    virtual void SetLadderWords(unsigned int /*uGuid*/, unsigned int /*uFirst*/, unsigned int /*uSecond*/) {}
+    virtual void SetDropFlag(unsigned int /*uGuid*/, bool /*bOn*/) {}
+    virtual void SetTransition(unsigned int /*uGuid*/, float /*fValue*/, bool /*bFlag*/, bool /*bSecondFlag*/) {}
+    virtual void ClearTransitionFlag(unsigned int /*uGuid*/) {}
+    virtual void SetDressing(unsigned int /*uGuid*/, int /*iAnimation*/, float /*fValue*/, bool /*bFlagged*/) {}
+    virtual unsigned int GetPassengerWord(unsigned int /*uGuid*/) const { return 0; }
+    virtual void SetPassenger(unsigned int uGuid, unsigned int uVehicleGuid, unsigned int uPassengerWord);
+    virtual void SetAimMoveKind(unsigned int /*uGuid*/, unsigned int /*uKind*/) {}
+    virtual void SetSideStep(unsigned int /*uGuid*/, unsigned int /*uType*/, float /*fSide*/) {}
+    virtual void TakeAim(unsigned int /*uGuid*/, int /*iAimingState*/) {}
+    virtual void SetMelee(unsigned int /*uGuid*/, int /*iVariant*/, int /*iType*/, bool /*bFlag*/) {}
+    virtual void GetInteraction(unsigned int /*uGuid*/, unsigned int& ruPartnerGuid, int& riValue) const
+    {
+        ruPartnerGuid = 999;
+        riValue = 0;
+    }
+    virtual void SetInteraction(unsigned int /*uGuid*/, int /*iKind*/, unsigned int /*uObjectGuid*/) {}
+    virtual unsigned int GetFlagWord(unsigned int /*uGuid*/) const { return 0; }
+    virtual void SetFlagWord(unsigned int /*uGuid*/, unsigned int /*uWord*/) {}
+    virtual void SetCarryWord(unsigned int /*uGuid*/, uint32_t /*uWord*/) {}
+    virtual void SetCarriedBodyPair(unsigned int uGuid, int iValue, unsigned int uBodyGuid);
+    // The obstacle-traversal offset of that kind (false: none).
+    virtual bool GetTraversalOffset(TRAVERSAL_OFFSET /*eKind*/, int /*iIndex*/, Tolva_Vector_3& /*rxOffset*/) const { return false; }
+
+    // ----------------------------------------------------------- animation handler
+    virtual void RequestIK(ZT_Vertebrate_AnimationHandler& /*rxHandler*/, bool /*bIn*/, bool /*bInstant*/) {}
+    // Stops the flinches playing on the layer (false: no flinch handler).
+    virtual bool StopFlinches(unsigned int /*uGuid*/, unsigned int /*uLayerHash*/) { return false; }
+    // The attached animation's root offset as the attachment's marker offset.
+    virtual void ApplyMovementOffset(unsigned int /*uGuid*/) {}
+
+    // ----------------------------------------------------------- equipment
+    virtual bool IsClientEquipmentMaster(unsigned int /*uGuid*/) const { return false; }
+    virtual void StowClient(unsigned int /*uGuid*/, bool /*bInstant*/) {}
+    virtual void UnstowClient(unsigned int /*uGuid*/) {}
+
+    // ----------------------------------------------------------- the server actor
+    virtual bool HasServerActor(unsigned int /*uGuid*/) const { return false; }
+    virtual bool IsBrainUnused(unsigned int /*uGuid*/) const { return false; }
+    virtual bool IgnoresUnstow(unsigned int /*uGuid*/) const { return false; }
+    virtual bool IsServerEquipmentMaster(unsigned int /*uGuid*/) const { return false; }
+    virtual void RegisterStow(unsigned int /*uGuid*/) {}
+    virtual void StowServer(unsigned int /*uGuid*/, bool /*bInstant*/) {}
+    virtual void UnstowServer(unsigned int /*uGuid*/) {}
+    virtual void SetServerStance(unsigned int /*uGuid*/, int /*iStance*/) {}
+    virtual void SetServerSpeed(unsigned int /*uGuid*/, unsigned int /*uSpeed*/) {}
+    virtual void SetServerAimingState(unsigned int /*uGuid*/, int /*iState*/) {}
+    // The brain's aiming behaviour stops firing (false: no brain or behaviour).
+    virtual bool RequestStopFiring(unsigned int /*uGuid*/) { return false; }
+    virtual void ClearStartTransitionMark(unsigned int /*uGuid*/) {}
+    virtual void ClearServerAimMove(unsigned int /*uGuid*/) {}
+    virtual void ClearBrainAimMoveMark(unsigned int /*uGuid*/) {}
+    // The physics handler of the server actor (with a physics object) or else
+    // the client actor takes or gives back external control; false: none.
+    virtual bool SetExternalControl(unsigned int uGuid, unsigned int uRequester, bool bOn, bool bKeepPosition);
+
+    // ----------------------------------------------------------- the world
+    // The owner's server entity's property as a guid (false: not a guid).
+    virtual bool GetGuidProperty(unsigned int /*uGuid*/, unsigned int /*uPropertyHash*/, unsigned int& /*ruValue*/) const { return false; }
+    virtual bool SetContainerState(unsigned int /*uContainerGuid*/, unsigned int /*uState*/) { return false; }
+    // Unpauses the first searchlight the actor operates (false: none).
+    virtual bool UnpauseSearchlight(unsigned int /*uOperatorGuid*/) { return false; }
+
+    // Null installs the default.
+    static void Install(ZT_AnimLayer_SequenceNeighbours* pxNeighbours);
+    static ZT_AnimLayer_SequenceNeighbours& Get();
+};
