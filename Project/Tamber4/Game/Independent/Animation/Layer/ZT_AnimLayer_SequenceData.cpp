@@ -65,6 +65,11 @@ bool ZT_AnimLayer_SequenceData::QuatFromMatrix(Tolva_Matrix_3x3 const& rxMatrix,
 {
     if (!Tolva_IsFinite(rxMatrix))
         return false;
+    // A flattened matrix (determinant about 0) has no rotation to take.
+    float const* m = rxMatrix.m;
+    float const fDeterminant = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) + m[2] * (m[3] * m[7] - m[4] * m[6]);
+    if (!(std::fabs(fDeterminant) > 1e-6f))
+        return false;
     Tolva_Quat xQuat(rxMatrix);
     float const fLength = std::sqrt(xQuat.x * xQuat.x + xQuat.y * xQuat.y + xQuat.z * xQuat.z + xQuat.w * xQuat.w);
     if (!Finite(fLength) || fLength < 1e-6f)

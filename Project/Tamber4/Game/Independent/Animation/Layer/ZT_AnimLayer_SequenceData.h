@@ -12,8 +12,8 @@
 // hierarchy the record's own version byte and its fields. Reading accepts
 // the older versions listed with each record and refuses, with a console
 // line, a version newer than the one written, a form cut short, a value
-// that is not finite and a byte outside its enumeration; a refused record
-// changes nothing.
+// that is not finite and a movement speed past 4 (the reader then makes no
+// record).
 //
 // What the records ask of the actor goes through ZT_AnimLayer_SequenceNeighbours.
 //
