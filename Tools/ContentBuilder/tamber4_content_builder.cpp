@@ -47,6 +47,7 @@
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tools/ContentBuilder/tamber4_game_samples.h"
+#include "Tools/ContentBuilder/tamber4_sequence_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_renderer_samples.h"
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
@@ -300,6 +301,13 @@ void WriteAnimationSamples(Tolva_Chunk_Stream& out)
     Tolva_Animation_Layer_System::s_xLayerList.PushBack(static_cast<Tolva_Animation_Layer_Graph&&>(graph));
     Tolva_Animation_Layer_SequenceGraph sequence;
     sequence.m_uNameHash = Tolva_GetHashID("Vault");
+    // The weapon goes away for the vault and comes back at its end.
+    {
+        Tolva_Animation_Layer_State stow;
+        stow.m_uKind = Tolva_Animation_Layer_State::KIND_COMMAND;
+        stow.m_uContentHash = Tamber4_SequenceSamples::kuStowWeaponCommand;
+        sequence.m_xStates.PushBack(stow);
+    }
     for (char const* step : { "Approach", "Hop", "Land" })
     {
         Tolva_Animation_Layer_State layerState;
@@ -415,7 +423,8 @@ int CheckSubsystemSamples()
     Expect(compound && compound->GetClips().GetClips().GetCount() == 2 && compoundAnswer && compoundAnswer->GetCount() == 1,
            "the sample compound animation");
     Expect(Tolva_Animation_Layer_System::s_xLayerList.GetCount() == 1 && Tolva_Animation_Layer_System::s_xSequenceList.GetCount() == 1 &&
-               Tolva_Animation_Layer_System::s_xSequenceList[0].m_xStates.GetCount() == 3,
+               Tolva_Animation_Layer_System::s_xSequenceList[0].m_xStates.GetCount() == 4 &&
+               Tolva_Animation_Layer_System::s_xSequenceList[0].m_xStates[0].m_uContentHash == Tamber4_SequenceSamples::kuStowWeaponCommand,
            "the sample layer graphs");
     Tolva_Animation_IK_Template const* arm = Tolva_Animation_IK_Template_System::FindTemplate(Tolva_GetHashID("sample_arm_ik"));
     Expect(arm && arm->GetNumChains() == 1 && arm->GetChain(0)->m_xBones.size() == 3, "the sample IK template");

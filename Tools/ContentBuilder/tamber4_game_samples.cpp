@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_game_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
+#include "Tools/ContentBuilder/tamber4_sequence_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -185,6 +186,7 @@ void WriteLevels(Tolva_Chunk_Stream& out)
     WriteCollisionDescriptors(out);
     WriteSurfaceTypes(out);
     Tamber4_ItemSamples::WriteBlueprints(out);
+    Tamber4_SequenceSamples::WriteContextMoves(out);
 }
 
 // Whether the level blueprint is there with the sample map's parameters.
@@ -216,12 +218,13 @@ int Check()
     bool const bName = pwcName && std::wcscmp(pwcName, kwszLevelName) == 0;
     bool const bDescriptors = HasCollisionDescriptors();
     bool const bSurfaces = HasSurfaceTypes();
-    bool const bOk = bLoaded && bLevels && bModes && bName && bDescriptors && bSurfaces;
+    bool const bContextMoves = Tamber4_SequenceSamples::HasContextMoves();
+    bool const bOk = bLoaded && bLevels && bModes && bName && bDescriptors && bSurfaces && bContextMoves;
     Tolva_CommandConsole::Printf("content check: %s %s (levels %s, game modes %s, level name %s, collision descriptors %s, "
-                                 "surface types %s)",
+                                 "surface types %s, context moves %s)",
                                  kszArchive, bOk ? "lists the sample level" : "DOES NOT list the sample level",
                                  bLevels ? "read" : "MISSING", bModes ? "read" : "MISSING", bName ? "read" : "MISSING",
-                                 bDescriptors ? "read" : "MISSING", bSurfaces ? "read" : "MISSING");
+                                 bDescriptors ? "read" : "MISSING", bSurfaces ? "read" : "MISSING", bContextMoves ? "read" : "MISSING");
     Tolva_HashedLocalisedText::Shutdown();
     Tolva_Blueprint_System::Shutdown();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
