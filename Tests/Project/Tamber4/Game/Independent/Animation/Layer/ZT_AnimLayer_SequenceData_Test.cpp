@@ -365,3 +365,62 @@ TEST_F(ZT_AnimLayerSequenceData, AimingMoveSideStepsGoFromTheTargetActor)
         EXPECT_NEAR(xPosition.GetTarget().z, rxCase.xExpected.z, 1e-5f);
     }
 }
+
+TEST_F(ZT_AnimLayerSequenceData, TraversalTargetsTakeTheOffsetOfTheirStateAndChainedTargets)
+{
+    Tolva_TestSequenceManager::AnimatedHandler xHandler(7);
+    ZT_Animation_Layer_SequenceManager xManager(nullptr);
+    xManager.SetOwnerHandler(&xHandler);
+    using N = ZT_AnimLayer_SequenceNeighbours;
+    m_xNeighbours.m_uSpeed = 3;
+    m_xNeighbours.m_xOffsets[N::TRAVERSAL_OFFSET_LEDGE * 10] = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
+    m_xNeighbours.m_xOffsets[N::TRAVERSAL_OFFSET_VAULT * 10 + 3] = Tolva_Vector_3(0.0f, 0.0f, 2.0f);
+    m_xNeighbours.m_xOffsets[N::TRAVERSAL_OFFSET_VAULT * 10 + 2] = Tolva_Vector_3(0.0f, 0.0f, 5.0f);
+    m_xNeighbours.m_xOffsets[N::TRAVERSAL_OFFSET_MANTLE * 10 + 3] = Tolva_Vector_3(0.0f, -0.5f, 1.0f);
+    struct Case
+    {
+        uint8_t uState;
+        Tolva_Vector_3 xExpected;   // from (1, 0, 0), facing +x
+    };
+    Case const axCases[] = {
+        {1, {1.0f, -1.0f, 0.0f}},   // ledge
+        {7, {3.0f, 0.0f, 0.0f}},    // vault at the actor's speed, turned to face +x
+        {22, {6.0f, 0.0f, 0.0f}},   // vault at speed 2
+        {9, {2.0f, -0.5f, 0.0f}},   // mantle
+        {13, {1.0f, 0.0f, 0.0f}},   // ladder: no offset for ladder 0
+        {3, {1.0f, 0.0f, 0.0f}},    // no offset
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(static_cast<int>(rxCase.uState));
+        ZT_AnimLayer_SequenceData_ObstacleTraversal xTraversal;
+        xTraversal.m_xPosition = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+        xTraversal.m_xDirection = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+        xTraversal.m_uTraversalState = rxCase.uState;
+        Tolva_MoveData_PositionInterpolation xPosition;
+        Tolva_MoveData_OrientationInterpolation xOrientation;
+        ASSERT_TRUE(xTraversal.SetInterpolationParams(xManager, &xPosition, &xOrientation, 0.5f));
+        EXPECT_NEAR(xPosition.GetTarget().x, rxCase.xExpected.x, 1e-5f);
+        EXPECT_NEAR(xPosition.GetTarget().y, rxCase.xExpected.y, 1e-5f);
+        EXPECT_NEAR(xPosition.GetTarget().z, rxCase.xExpected.z, 1e-5f);
+        EXPECT_NE(xOrientation.GetFlags() & Tolva_MoveData_OrientationInterpolation::kuFlagHalfTurnRule, 0);
+    }
+
+    // A chained traversal leaves its pose as the manager's pending target,
+    // which the next traversal consumes in place of its own.
+    ZT_AnimLayer_SequenceData_ObstacleTraversal_Melee xMelee;
+    xMelee.m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 9.0f);
+    xMelee.m_xDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    xMelee.m_uPartnerGuid = 31;
+    xMelee.OnTraversalContinuation(7, &xManager);
+    EXPECT_TRUE(xManager.HasPendingInterpolationTarget());
+    EXPECT_EQ(xManager.GetPartnerGuid(), 31u);
+    EXPECT_TRUE(m_xNeighbours.Saw("melee 7 0 7 0"));
+    ZT_AnimLayer_SequenceData_ObstacleTraversal xNext;
+    xNext.m_xPosition = Tolva_Vector_3(50.0f, 0.0f, 0.0f);
+    Tolva_MoveData_PositionInterpolation xPosition;
+    ASSERT_TRUE(xNext.SetInterpolationParams(xManager, &xPosition, nullptr, 0.5f));
+    EXPECT_EQ(xPosition.GetTarget(), Tolva_Vector_3(0.0f, 0.0f, 9.0f));
+    EXPECT_FALSE(xManager.HasPendingInterpolationTarget());
+    xManager.SetOwnerHandler(nullptr);
+}

@@ -46,6 +46,8 @@ public:
     unsigned int m_uFlagWord = 0;
     unsigned int m_uPassengerWord = 0;
     std::map<unsigned int, Tolva_Vector_3> m_xPoses;
+    // Traversal offsets by kind * 10 + index.
+    std::map<int, Tolva_Vector_3> m_xOffsets;
     // What was asked.
     std::vector<std::string> m_axCalls;
 
@@ -101,6 +103,15 @@ public:
         Log("flinch %u %#x", u, uLayer);
         return true;
     }
+    bool GetTraversalOffset(TRAVERSAL_OFFSET eKind, int iIndex, Tolva_Vector_3& rxOffset) const override
+    {
+        auto const it = m_xOffsets.find(static_cast<int>(eKind) * 10 + iIndex);
+        if (it == m_xOffsets.end())
+            return false;
+        rxOffset = it->second;
+        return true;
+    }
+    void SetMelee(unsigned int u, int iVariant, int iType, bool b) override { Log("melee %u %d %d %d", u, iVariant, iType, b); }
     bool IsClientEquipmentMaster(unsigned int) const override { return m_bClientMaster; }
     void StowClient(unsigned int u, bool b) override { Log("stow %u %d", u, b); }
     void UnstowClient(unsigned int u) override { Log("unstow %u", u); }
