@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -14,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -137,6 +139,9 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
 {
     ZT_Core::EarlyInitialise();
     EXPECT_EQ(Take(), (Calls{"Shared_Modules::Initialise()"}));
+    // The game's layer sequence data records come from its sequence manager.
+    EXPECT_EQ(Tolva_Animation_Layer_System::s_pfnProjectCreateSequenceData, &ZT_Animation_Layer_SequenceManager::CreateSequenceData);
+    Tolva_Animation_Layer_System::s_pfnProjectCreateSequenceData = nullptr;
     ZT_Core::LateInitialise();
     EXPECT_EQ(Take(), (Calls{
                           "ZT_Core_DialogueHooks::Install()",
