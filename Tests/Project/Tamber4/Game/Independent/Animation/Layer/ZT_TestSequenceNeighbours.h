@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <map>
 #include <string>
