@@ -179,6 +179,7 @@ ZT_Actor_MoveTestsHandler::FrameFacts ZT_Actor_MoveTestsHandler::GatherFrameFact
         xFacts.bMeleePressed = pxInput->GetControlMapValue(kuMeleeAction) > 0.0f;
     }
     rxFrame.xMovementDirection = IntoCameraFrame(xFacts.xRawMovement, rxFrame.xCameraForward);
+    xFacts.bInteractionsBlocked = AreInteractionsBlocked(ZT_Actor_MoveTestsHandler_Neighbours::Get().GetInteractionBlockFacts(rxActor));
     return xFacts;
 }
 
@@ -527,7 +528,20 @@ void ZT_Actor_MoveTestsHandler::Update(FrameFacts const& rxFacts)
     if (!rxFacts.bHasInputHandler)
         return;
     m_bIncapacitated = rxFacts.bIncapacitated;
-    if (UpdateObstacleTraversalInteractions(false))
+    // Blocked interactions still let the automatic moves start.
+    bool const bBlocked = rxFacts.bInteractionsBlocked;
+    if (bBlocked)
+        RequestMoveStart(ACTIVATION_AUTOMATIC);
+    // A prone actor in a traversal rises to crouching, and the traversal
+    // takes no controls this frame.
+    if (rxFacts.xFrame.eStance == ZT_ACTORSTANCE_PRONE && rxFacts.eTraversalState != 0)
+    {
+        if (m_pxOwner)
+            m_pxOwner->SetStance(ZT_ACTORSTANCE_CROUCHING, false);
+        UpdateObstacleTraversalInteractions(true);
+        return;
+    }
+    if (UpdateObstacleTraversalInteractions(bBlocked) || bBlocked)
         return;
     if (rxFacts.bMeleePressed)
         RequestMelee();

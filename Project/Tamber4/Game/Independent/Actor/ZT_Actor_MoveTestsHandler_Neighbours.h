@@ -1,9 +1,11 @@
 #pragma once
 // ZT_Actor_MoveTestsHandler_Neighbours: what the move-tests handler's frame
-// asks of the animation layer's sequence manager, which is not built yet,
-// behind one installable object. The defaults answer as its absence would:
-// no sequence is running or queued, and a started sequence or a
-// continuation goes nowhere (issue 124 replaces them).
+// asks of the animation layer's sequence manager, the HUD and the
+// equipment, which are not built yet, behind one installable object. The
+// defaults answer as their absence would: no sequence is running or
+// queued, a started sequence or a continuation goes nowhere (issue 124
+// replaces them), prompts show nothing and nothing blocks interactions
+// (issues 162 and 125).
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
@@ -61,6 +63,17 @@ public:
         bool bDropPrompt = false;
     };
     virtual TraversalSequenceFacts GetTraversalSequenceFacts(ZT_ClientEntity_Actor const&) { return {}; }
+    // What blocks the actor's interactions: the radial menu holding the
+    // input (the HUD's, issue 162) and the current item (the equipment's,
+    // issue 125). Neutral: no menu, no current item.
+    struct InteractionBlockFacts
+    {
+        bool bRadialMenuBlocksInput = false;
+        bool bHasItem = false;
+        bool bOnHandItemStowed = false;     // the on-hand item, or an on-hand component item, stowed
+        unsigned int uItemState = 0;
+    };
+    virtual InteractionBlockFacts GetInteractionBlockFacts(ZT_ClientEntity_Actor const&) { return {}; }
     virtual void ShowActionPrompt(ZT_ClientEntity_Actor&, int /*iPrompt*/) {}
     // Sends the body-control message (0x813B) reliably from the actor to
     // the body over the network (the default does so).

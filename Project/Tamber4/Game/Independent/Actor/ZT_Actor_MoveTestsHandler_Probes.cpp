@@ -39,9 +39,9 @@ bool Probes::GetBox(uint32_t, Box&) const
     return false;
 }
 
-bool Probes::IsActionAirlockSafe(Tolva_Vector_3 const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&) const
+void Probes::GetAirlocks(std::vector<Airlock>& raxOut) const
 {
-    return true;
+    raxOut.clear();
 }
 
 uint32_t Probes::FirstEntityAbove(Tolva_Vector_3 const&, uint32_t) const

@@ -211,7 +211,9 @@ TEST(ZT_Actor_MoveTestsHandler_Cover, CornerCandidateNeedsRoomFloorAndAirlocks)
         xWorld.Add({-3.0f, -2.0f, 0.6f}, {0.9f, 0.0f, 1.0f});
         if (rxCase.iBlock == 2)
             xWorld.Add({1.6f, -2.0f, 0.5f}, {1.8f, 0.0f, 0.7f});
-        xWorld.SetAirlockSafe(rxCase.iBlock != 1);
+        // An airlock about the actor whose way out (+x) the corner lies past.
+        if (rxCase.iBlock == 1)
+            xWorld.AddAirlock({-5.0f, -5.0f, -5.0f}, {1.0f, 5.0f, 5.0f}, {1.0f, 0.0f, 0.0f});
         xWorld.SetBox(Handler::kuEmergeBoxBlueprint, {{-0.3f, -1.0f, -0.3f}, {0.3f, -0.05f, 0.3f}});
         Handler xHandler;
         Handler::ActorFrame xFrame;

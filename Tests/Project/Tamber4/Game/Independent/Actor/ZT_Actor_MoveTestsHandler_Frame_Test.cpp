@@ -74,6 +74,7 @@ struct RecordingNeighbours : ZT_Actor_MoveTestsHandler_Neighbours
         axStarted.push_back(rxRecord);
     }
     TraversalSequenceFacts GetTraversalSequenceFacts(ZT_ClientEntity_Actor const&) override { return xSequence; }
+    InteractionBlockFacts GetInteractionBlockFacts(ZT_ClientEntity_Actor const&) override { return xBlock; }
     void ShowActionPrompt(ZT_ClientEntity_Actor&, int iPrompt) override { aiPrompts.push_back(iPrompt); }
     void RequestContinuation(ZT_ClientEntity_Actor&, MoveRecord const& rxRecord, bool bFlag) override
     {
@@ -86,6 +87,7 @@ struct RecordingNeighbours : ZT_Actor_MoveTestsHandler_Neighbours
     std::vector<MoveRecord> axContinued;
     std::vector<bool> abContinuedFlags;
     TraversalSequenceFacts xSequence;
+    InteractionBlockFacts xBlock;
     std::vector<int> aiPrompts;
 };
 
@@ -523,6 +525,118 @@ TEST_F(MoveTestsFrame, ContinuationsGoOnlyWhenTheStateChangeNeedsTelling)
     EXPECT_TRUE(Handler::StartMove(Handler::MOVE_FALL, &xActor, {}, {}, 0));
     EXPECT_EQ(xNeighbours.axContinued.size(), 3u);
     EXPECT_TRUE(xNeighbours.abContinuedFlags.back());
+}
+
+TEST(ZT_Actor_MoveTestsHandler_Frame, InteractionsBlockedByTheRadialMenuOrTheItem)
+{
+    typedef ZT_Actor_MoveTestsHandler_Neighbours::InteractionBlockFacts B;
+    struct Case
+    {
+        bool bRadial;
+        bool bItem;
+        bool bStowed;
+        unsigned int uState;
+        bool bBlocked;
+    };
+    Case const axCases[] = {
+        {false, false, false, 5, false}, {true, false, false, 0, true},  {false, true, false, 0, false},
+        {false, true, false, 1, true},   {false, true, true, 1, false},  {false, true, false, 2, false},
+        {false, true, false, 3, false},  {false, true, false, 4, true},  {false, true, false, 8, false},
+        {false, true, false, 9, false},  {false, true, false, 10, false}, {false, true, false, 11, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        B xFacts;
+        xFacts.bRadialMenuBlocksInput = rxCase.bRadial;
+        xFacts.bHasItem = rxCase.bItem;
+        xFacts.bOnHandItemStowed = rxCase.bStowed;
+        xFacts.uItemState = rxCase.uState;
+        EXPECT_EQ(rxCase.bBlocked, Handler::AreInteractionsBlocked(xFacts))
+            << rxCase.bRadial << rxCase.bItem << rxCase.bStowed << " " << rxCase.uState;
+    }
+    // The frame's facts take the neighbours' answer.
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4405);
+    RecordingNeighbours xNeighbours;
+    EXPECT_FALSE(Handler::GatherFrameFacts(xActor).bInteractionsBlocked);
+    xNeighbours.xBlock.bRadialMenuBlocksInput = true;
+    EXPECT_TRUE(Handler::GatherFrameFacts(xActor).bInteractionsBlocked);
+}
+
+TEST_F(MoveTestsFrame, BlockedInteractionsStartOnlyTheAutomaticMoves)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4406);
+    Handler xHandler(&xActor);
+    RecordingNeighbours xNeighbours;
+    LoadAttractors({Ladder(0.5f), Vault(0.3f)});
+    // The vault with the control held waits while blocked.
+    Handler::FrameFacts xFacts = Walking(true);
+    xFacts.bInteractionsBlocked = true;
+    xHandler.UpdateActorData(xFacts);
+    xHandler.ThreadedUpdate(xFacts);
+    ASSERT_EQ(xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_VAULT_LONG);
+    xHandler.Update(xFacts);
+    EXPECT_TRUE(xNeighbours.axStarted.empty());
+    // The ladder (control released) starts all the same.
+    xFacts.bContextHeld = false;
+    xHandler.ThreadedUpdate(xFacts);
+    xHandler.Update(xFacts);
+    ASSERT_EQ(xNeighbours.axStarted.size(), 1u);
+    EXPECT_EQ(xNeighbours.axStarted[0].eMove, Handler::MOVE_LADDER_ON);
+}
+
+TEST_F(MoveTestsFrame, AProneActorInATraversalCrouchesAndTakesNoControls)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4407);
+    Handler xHandler(&xActor);
+    RecordingNeighbours xNeighbours;
+    LoadAttractors({Vault(0.3f), {ZT_AttractorKind::kuLedge, {-1.0f, -2.0f, 3.0f}, {1.0f, -2.0f, 3.0f}, {0.0f, 0.0f, -1.0f}, 55}});
+    Handler::FrameFacts xFacts = Walking(true);
+    xHandler.UpdateActorData(xFacts);
+    xHandler.ThreadedUpdate(xFacts);
+    ASSERT_NE(xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_NONE);
+    xActor.SetTraversalAttractor(Tolva_Attractor_System::GetIndexFromID(55));
+    xActor.SetObstacleTraversalState(2);
+    xActor.SetStance(ZT_ACTORSTANCE_PRONE, false);
+    xFacts.xFrame.eStance = ZT_ACTORSTANCE_PRONE;
+    xFacts.eTraversalState = 2;
+    // Hanging while prone: up to crouching, no drop prompt, nothing started.
+    xHandler.Update(xFacts);
+    EXPECT_EQ(xActor.GetStance(), static_cast<unsigned int>(ZT_ACTORSTANCE_CROUCHING));
+    EXPECT_EQ(xActor.GetTraversalState(), 2u);
+    EXPECT_TRUE(xNeighbours.aiPrompts.empty());
+    EXPECT_TRUE(xNeighbours.axStarted.empty());
+    // On the ground a prone actor is left prone.
+    xActor.SetObstacleTraversalState(0);
+    xActor.SetStance(ZT_ACTORSTANCE_PRONE, false);
+    xFacts.eTraversalState = 0;
+    xHandler.Update(xFacts);
+    EXPECT_EQ(xActor.GetStance(), static_cast<unsigned int>(ZT_ACTORSTANCE_PRONE));
+}
+
+TEST_F(MoveTestsFrame, AFallFromALeapGrabsLateAndTheFallMoveStarts)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4408);
+    xActor.SetLocalPlayer(true);
+    xActor.MakePlayer(1008);
+    auto* const pxHandler = dynamic_cast<Handler*>(xActor.GetHandler(ZT_ClientActor_HandlerKind::MoveTests));
+    ASSERT_NE(pxHandler, nullptr);
+    RecordingNeighbours xNeighbours;
+    Handler::FrameFacts xFacts = Walking(false);
+    // Leaving a leap (no fall sequence playing): the fall waits before it
+    // grabs; leaving a drop it does not.
+    for (unsigned int uState : {10u, 8u})
+    {
+        xNeighbours.axStarted.clear();
+        xActor.SetObstacleTraversalState(uState);
+        xFacts.eTraversalState = static_cast<int>(uState);
+        pxHandler->Update(xFacts);
+        EXPECT_FLOAT_EQ(xActor.GetGrabDelay(), uState == 10u ? Handler::GetTuning().fMinTimeBeforeGrab : 0.0f) << uState;
+        // Outside a traversal sequence the fall is a move of its own.
+        ASSERT_EQ(xNeighbours.axStarted.size(), 1u) << uState;
+        EXPECT_EQ(xNeighbours.axStarted[0].eMove, Handler::MOVE_FALL);
+        EXPECT_EQ(xNeighbours.axStarted[0].uClass, 137u);
+    }
+    xActor.PreDestructionShutdown();
 }
 
 // The melee search runs in the threaded step on the facts the main step
