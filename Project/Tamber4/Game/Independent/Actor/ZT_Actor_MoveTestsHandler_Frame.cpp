@@ -473,6 +473,16 @@ void ZT_Actor_MoveTestsHandler::ProcessVault(AttractorCallbackData const& rxData
         xInput.fFarSideDistanceSquared = (xEnd.xFarPoint - rxPoint).MagnitudeSqd();
         xInput.fDrop = DistanceToObject(xEnd.xFarPoint, Tolva_Vector_3(0.0f, 1.0f, 0.0f), rxTuning.fMaxLedgeDropHeight, nullptr, true);
     }
+    // The body's box over the vault, reaching down the drop: a damage
+    // volume there leaves only the vault onto a ledge.
+    ZT_Actor_MoveTestsHandler_Probes::Box xBody;
+    if (Probes().GetBox(m_xFrame.uBodyBoxHash, xBody))
+    {
+        xBody.xMax.y += std::clamp(xInput.bHasFarSide ? xInput.fDrop : 0.0f, 0.0f, rxTuning.fMaxLedgeDropHeight);
+        Tolva_Matrix_3x3 xAlong;
+        Tolva_Maths::OrientationFromDirection(xAlong, xEnd.xDirection);
+        xInput.bDamageVolume = Probes().BoxMeetsDamageVolume(xBody, xAlong, rxPoint);
+    }
     ZT_ACTOR_MOVE const eMove = ChooseVaultMove(xInput);
     if (eMove == MOVE_NONE)
         return;

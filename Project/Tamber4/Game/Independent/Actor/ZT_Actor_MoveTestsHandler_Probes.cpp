@@ -44,6 +44,11 @@ void Probes::GetAirlocks(std::vector<Airlock>& raxOut) const
     raxOut.clear();
 }
 
+bool Probes::BoxMeetsDamageVolume(Box const&, Tolva_Matrix_3x3 const&, Tolva_Vector_3 const&) const
+{
+    return false;
+}
+
 uint32_t Probes::FirstEntityAbove(Tolva_Vector_3 const&, uint32_t) const
 {
     return 999;

@@ -5,7 +5,8 @@
 // behind one installable object so the tests' decisions can be checked on
 // a small world of their own. The base class answers neutrally (nothing is
 // hit, every box is free, no triangle is near, no box exists, so every test
-// that needs one answers false, and there are no airlocks);
+// that needs one answers false, and there are no airlocks or damage
+// volumes);
 // when nothing is installed the engine's probes answer
 // (ZT_Actor_MoveTestsHandler_EngineProbes).
 //
@@ -106,6 +107,8 @@ public:
     };
     // The level's airlocks, in the entity list's order.
     virtual void GetAirlocks(std::vector<Airlock>& raxOut) const;
+    // Whether the placed box meets any multi-damage volume entity.
+    virtual bool BoxMeetsDamageVolume(Box const& rxBox, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxPosition) const;
 
     // The guid of the first entity a vertical line of sight of unlimited
     // length meets going up from a point (999: none), and whether a guid

@@ -203,6 +203,51 @@ TEST_F(MoveTestsFrame, VaultHeightsReachAndTheFarSide)
     EXPECT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_NONE);
 }
 
+TEST_F(MoveTestsFrame, ADamageVolumeOverTheVaultLeavesOnlyTheVaultOntoALedge)
+{
+    // A 1 m wall (z 0.3 to 0.7) at the edge of the actor's platform, a
+    // floor 5 m below beyond it; the far side (z 0.75) a ledge or a vault.
+    // Volumes: over the wall's top, or down the drop beyond it.
+    struct Case
+    {
+        char const* szName;
+        unsigned int uFarSide;   // 0: none
+        int iVolume;             // 0 none, 1 over the top, 2 down the drop
+        int eMove;
+    };
+    unsigned int const uLedge = ZT_AttractorKind::kuLedge;
+    unsigned int const uVault = ZT_AttractorKind::kuVault;
+    Case const axCases[] = {
+        {"ledge beyond", uLedge, 0, Handler::MOVE_VAULT_TO_LEDGE},
+        {"ledge beyond, volume over the top", uLedge, 1, Handler::MOVE_VAULT_TO_LEDGE},
+        {"nothing beyond", 0, 0, Handler::MOVE_VAULT_LONG},
+        {"nothing beyond, volume over the top", 0, 1, Handler::MOVE_NONE},
+        {"vault beyond", uVault, 0, Handler::MOVE_VAULT_TO_FALL},
+        {"vault beyond, volume down the drop", uVault, 2, Handler::MOVE_NONE},
+        {"nothing beyond, volume down the drop", 0, 2, Handler::MOVE_VAULT_LONG},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        World xWorld;
+        xWorld.Add({-5.0f, 0.0f, -5.0f}, {5.0f, 1.0f, 0.3f});
+        xWorld.Add({-1.0f, -1.0f, 0.3f}, {1.0f, 0.0f, 0.7f});
+        xWorld.Add({-5.0f, 4.0f, 0.3f}, {5.0f, 5.0f, 6.0f});
+        xWorld.SetBox(Handler::kuPlayerStandingBox, {{-0.3f, -1.8f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        xWorld.SetBox(Handler::kuAIStandingBox, {{-0.3f, -1.8f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        if (rxCase.iVolume == 1)
+            xWorld.AddDamageVolume({-1.0f, -2.0f, 0.2f}, {1.0f, -1.2f, 0.8f});
+        else if (rxCase.iVolume == 2)
+            xWorld.AddDamageVolume({-1.0f, 2.0f, 0.0f}, {1.0f, 3.0f, 0.6f});
+        std::vector<AttractorSpec> axAttractors = {Vault(0.3f)};
+        if (rxCase.uFarSide)
+            axAttractors.push_back({rxCase.uFarSide, {-1.0f, -1.0f, 0.75f}, {1.0f, -1.0f, 0.75f}, {0.0f, 0.0f, -1.0f}, 12});
+        LoadAttractors(axAttractors);
+        Frame(Walking(true));
+        EXPECT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, rxCase.eMove) << rxCase.szName;
+        Tolva_Attractor_System::Reset();
+    }
+}
+
 TEST_F(MoveTestsFrame, AnAttractorTheActorCannotReachIsNoCandidate)
 {
     LoadAttractors({Vault()});

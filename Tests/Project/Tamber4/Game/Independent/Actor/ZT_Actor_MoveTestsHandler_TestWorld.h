@@ -222,6 +222,24 @@ public:
     }
 
     void GetAirlocks(std::vector<Airlock>& raxOut) const override { raxOut = m_axAirlocks; }
+    // A multi-damage volume over a box of the world.
+    void AddDamageVolume(Tolva_Vector_3 const& rxMin, Tolva_Vector_3 const& rxMax) { m_axDamageVolumes.push_back({rxMin, rxMax}); }
+    bool BoxMeetsDamageVolume(Box const& rxBox, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxPosition) const override
+    {
+        Tolva_Vector_3 xLow;
+        Tolva_Vector_3 xHigh;
+        Bounds(rxBox, rxOrientation, xLow, xHigh);
+        for (Box const& rxVolume : m_axDamageVolumes)
+        {
+            bool bOverlap = true;
+            for (int i = 0; i < 3; ++i)
+                if (rxPosition[i] + xHigh[i] <= rxVolume.xMin[i] || rxPosition[i] + xLow[i] >= rxVolume.xMax[i])
+                    bOverlap = false;
+            if (bOverlap)
+                return true;
+        }
+        return false;
+    }
     uint32_t FirstEntityAbove(Tolva_Vector_3 const& rxFrom, uint32_t uIgnoreGuid) const override
     {
         uint32_t uBest = 999;
@@ -312,6 +330,7 @@ private:
     std::vector<Block> m_axBlocks;
     std::map<uint32_t, Box> m_axBoxes;
     std::vector<Airlock> m_axAirlocks;
+    std::vector<Box> m_axDamageVolumes;
     std::vector<std::unique_ptr<Tolva_VolumeGroup>> m_axAirlockVolumes;
     std::vector<int32_t> m_aiPlayers;
     bool m_bCoopSurvival = false;
