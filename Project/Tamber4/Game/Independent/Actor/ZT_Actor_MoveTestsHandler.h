@@ -92,6 +92,12 @@ public:
         float fMinVaultLedgeGrabHeight_Fast = 4.5f;
         float fCosineSlopeAngleLimit = 0.70710678f;   // cos 45 degrees
         Tolva_Vector_3 xLedgePositionOffset{0.0f, 1.13f, -0.47f};
+        // Where the traversal sequences put the body (their target's frame):
+        // a vault's landing and a mantle's start, by speed.
+        Tolva_Vector_3 xVaultSlowTargetOffset{0.0f, 1.0f, -0.35f};
+        Tolva_Vector_3 xVaultFastTargetOffset{0.0f, 1.0f, -1.0f};
+        Tolva_Vector_3 xMantleSlowStartOffset{0.0f, 1.0f, -0.75f};
+        Tolva_Vector_3 xMantleFastStartOffset{0.0f, 1.0f, -1.0f};
         // Cover.
         float fObjectDetectionBoxesGap = 0.5f;
         float fObjectDetectionBoxesWidth = 0.1f;

@@ -782,9 +782,10 @@ TEST(ZT_Actor_MoveTestsHandler_Tuning, BlueprintsGiveTheirValuesOrTheDefaultsOnc
         }
         pxType->GetBlueprints().Insert(uHash, pxBlueprint);
     };
-    // Blueprint A with three values; B with a ladder bottom distance.
+    // Blueprint A with three values; B with a ladder bottom distance and
+    // the vault's fast landing (its z).
     Make(0x090A20D2u, {{0x0A76A653u, 0.9f}, {0x5940381Du, 60.0f}, {0x59B3DB3Cu, 0.25f}});
-    Make(0xCB825BC4u, {{0x64A613D2u, 0.5f}, {0xDB6FE4FBu, 0.7f}});
+    Make(0xCB825BC4u, {{0x64A613D2u, 0.5f}, {0xDB6FE4FBu, 0.7f}, {0x560F936Bu, -1.4f}});
     Handler::Initialise(false);
     Handler::Tuning const& rx = Handler::GetTuning();
     EXPECT_FLOAT_EQ(rx.fLookAheadDistance, 0.9f);
@@ -799,6 +800,9 @@ TEST(ZT_Actor_MoveTestsHandler_Tuning, BlueprintsGiveTheirValuesOrTheDefaultsOnc
     EXPECT_FLOAT_EQ(rx.fMeleeCoverPosWallOffset, 0.75f);
     EXPECT_FLOAT_EQ(rx.afLadderBottomDistances[0], 0.375f);
     EXPECT_FLOAT_EQ(rx.afLadderBottomDistances[1], 0.5f);
+    EXPECT_FLOAT_EQ(rx.xVaultFastTargetOffset.z, -1.4f);
+    EXPECT_FLOAT_EQ(rx.xVaultFastTargetOffset.y, 1.0f);
+    EXPECT_FLOAT_EQ(rx.xMantleSlowStartOffset.z, -0.75f);
     EXPECT_FLOAT_EQ(rx.fMinTimeBeforeGrab, 1.0f);
     EXPECT_FLOAT_EQ(rx.fMinClimbHeight, 1.5f);
     EXPECT_FLOAT_EQ(rx.fMantleMinHeight, 0.3f);
