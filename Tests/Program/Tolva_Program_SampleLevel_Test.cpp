@@ -962,7 +962,9 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheSprintAndTheContextButtonLeapFromTheLe
             << rxLine;
         EXPECT_GE(uMoves, uLast) << rxLine;
         if (rxLine.find(" walking, ") != std::string::npos)
+        {
             EXPECT_EQ(0u, uMoves) << rxLine;
+        }
         uLast = uMoves;
     }
     EXPECT_EQ(42u, uLast);

@@ -394,11 +394,15 @@ TEST(ZT_Actor_MoveTestsHandler_Cover, WhatTheProbesCount)
         float const fDistance = xHandler.DistanceToObject({0, -0.25f, 0}, {0, 0, 1}, 2.0f, nullptr, rxCase.bIgnoreDynamic);
         EXPECT_EQ(rxCase.bDistance, fDistance < 999.0f) << rxCase.szName;
         if (rxCase.bDistance)
+        {
             EXPECT_NEAR(0.999f, fDistance, 1e-4f) << rxCase.szName;
+        }
         float const fHeight = xHandler.ObjectHeight(1.0f, 0.2f, {0, 0, 1.2f}, rxCase.bIgnoreStatic);
         EXPECT_EQ(rxCase.bHeight, fHeight < 999.0f) << rxCase.szName;
         if (rxCase.bHeight)
+        {
             EXPECT_NEAR(0.501f, fHeight, 1e-4f) << rxCase.szName;
+        }
     }
 }
 }  // namespace ZT_Actor_MoveTestsHandler_Cover_Test
