@@ -900,6 +900,11 @@ public:
     static constexpr uint16_t kusBaseFlagsIgnore = 0x0904;
 
 private:
+    // StartMove's object interactions (the interaction sequence, queued,
+    // with the move's interact state and blueprint) and the other moves (a
+    // context record for the move's own sequence: false without one; true
+    // at once while a traversal sequence plays).
+    static bool StartInteractionOrContextMove(ZT_Actor_MoveTestsHandler_Neighbours::MoveRecord& rxRecord, ZT_ClientEntity_Actor& rxActor);
     static constexpr unsigned char kuCheckEmergeValid = 1u << 4;
     static constexpr unsigned char kuCheckMeleeDone = 1u << 2;
     ZT_Actor_MoveTestsHandler_Probes const& Probes() const;

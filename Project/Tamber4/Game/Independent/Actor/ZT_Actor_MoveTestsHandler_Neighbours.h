@@ -18,7 +18,8 @@ class ZT_Actor_MoveTestsHandler_Neighbours
 {
 public:
     // The record a move's sequence starts with: an obstacle-traversal record
-    // (class 137) or a ladder-traversal record (class 138).
+    // (class 137), a ladder-traversal record (class 138), an interaction
+    // record (class 140) or a context record (class 128).
     struct MoveRecord
     {
         unsigned int uClass = 0;
@@ -32,6 +33,15 @@ public:
         int iRungCount = 1;
         int iStartingRung = 0;
         int eLadderType = 0;
+        // Interaction records: the interact state and the interaction's
+        // blueprint; context records: the move's parameter hash.
+        unsigned int uInteractState = 0;
+        unsigned int uInteractionBlueprint = 0;
+        unsigned int uParameterHash = 0;
+        // How the sequence starts: queued behind the running one, or
+        // interrupting it.
+        bool bQueued = true;
+        bool bInterrupt = false;
     };
 
     virtual ~ZT_Actor_MoveTestsHandler_Neighbours() = default;
@@ -41,8 +51,8 @@ public:
 
     // Whether the sequence is running for the actor.
     virtual bool IsSequenceRunning(ZT_ClientEntity_Actor const&, unsigned int /*uSequenceHash*/) { return false; }
-    // Starts the sequence with the record (queued, not interrupting, no
-    // target).
+    // Starts the sequence with the record (queued and interrupting as the
+    // record says, no target).
     virtual void StartSequence(ZT_ClientEntity_Actor&, unsigned int /*uSequenceHash*/, MoveRecord const&) {}
     // Hands the record to the running traversal sequence, which processes
     // it locally, and sends the continuation message (0x8124, reliable, the

@@ -413,6 +413,7 @@ TEST_F(MoveTestsFrame, TheControlStartsTheVaultAndLaddersStartByThemselves)
     EXPECT_GE(xNeighbours.axContinued[0].iRungCount, 1);
     EXPECT_EQ(Handler::GetNumMovesStarted(), uBefore + 2);
     // Moves with no record of this kind, and no move, do not start.
+    xNeighbours.bRunning = false;
     EXPECT_FALSE(Handler::StartMove(Handler::MOVE_NONE, &xActor, {}, {}, 0));
     EXPECT_FALSE(Handler::StartMove(Handler::MOVE_TO_PRONE, &xActor, {}, {}, 0));
     EXPECT_FALSE(Handler::StartMove(Handler::MOVE_VAULT, nullptr, {}, {}, 0));
@@ -421,6 +422,58 @@ TEST_F(MoveTestsFrame, TheControlStartsTheVaultAndLaddersStartByThemselves)
     xHandler.Update(xFacts);
     EXPECT_EQ(xNeighbours.axContinued.size(), 1u);
 }
+TEST_F(MoveTestsFrame, InteractionsAndContextMovesStartTheirSequences)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4409);
+    RecordingNeighbours xNeighbours;
+    struct Case
+    {
+        int eMove;
+        unsigned int uState;
+        unsigned int uBlueprint;
+    };
+    Case const axCases[] = {
+        {Handler::MOVE_RESUSCITATE, 4, 0x35D2D7C2u}, {Handler::MOVE_SEARCH_CORPSE, 2, 0x3BF0E5F3u},
+        {Handler::MOVE_USE_CRATE, 10, 0x2C9D58CAu},   {Handler::MOVE_DEFUSE_TRAP, 3, 0x8CB471EAu},
+        {Handler::MOVE_SEARCH_CRATE, 10, 0x1AB64E6Cu}, {Handler::MOVE_SET_BOOBY_TRAP, 11, 0x3A2A8A10u},
+    };
+    Tolva_Vector_3 const xAt(1.0f, 0.0f, 2.0f);
+    Tolva_Vector_3 const xAlong(0.0f, 0.0f, 1.0f);
+    for (Case const& rxCase : axCases)
+    {
+        xNeighbours.axStarted.clear();
+        xNeighbours.auHashes.clear();
+        EXPECT_TRUE(Handler::StartMove(rxCase.eMove, &xActor, xAt, xAlong, 0)) << rxCase.eMove;
+        ASSERT_EQ(xNeighbours.axStarted.size(), 1u) << rxCase.eMove;
+        ZT_Actor_MoveTestsHandler_Neighbours::MoveRecord const& rx = xNeighbours.axStarted[0];
+        EXPECT_EQ(xNeighbours.auHashes[0], 0x0D9946E4u);
+        EXPECT_EQ(rx.uClass, 140u);
+        EXPECT_EQ(rx.uInteractState, rxCase.uState) << rxCase.eMove;
+        EXPECT_EQ(rx.uInteractionBlueprint, rxCase.uBlueprint) << rxCase.eMove;
+        EXPECT_TRUE(rx.bQueued);
+        EXPECT_NEAR((rx.xPosition - xAt).Magnitude(), 0.0f, 1e-6f);
+    }
+    // The snuff box's context record carries its parameter; a melee kill
+    // plays its own sequence.
+    xNeighbours.axStarted.clear();
+    xNeighbours.auHashes.clear();
+    EXPECT_TRUE(Handler::StartMove(Handler::MOVE_USE_SNUFFBOX, &xActor, xAt, xAlong, 0));
+    EXPECT_TRUE(Handler::StartMove(Handler::MOVE_MELEE_KILL_BACK, &xActor, xAt, xAlong, 0));
+    ASSERT_EQ(xNeighbours.axStarted.size(), 2u);
+    EXPECT_EQ(xNeighbours.axStarted[0].uClass, 128u);
+    EXPECT_EQ(xNeighbours.axStarted[0].uParameterHash, 0xFFD48B89u);
+    EXPECT_EQ(xNeighbours.auHashes[1], Handler::s_auMoveSequenceHashes[Handler::MOVE_MELEE_KILL_BACK]);
+    EXPECT_EQ(xNeighbours.axStarted[1].uParameterHash, 0u);
+    // No sequence of its own: not started; while a traversal plays, joined.
+    EXPECT_FALSE(Handler::StartMove(Handler::MOVE_DISMOUNT, &xActor, xAt, xAlong, 0));
+    xNeighbours.bRunning = true;
+    EXPECT_TRUE(Handler::StartMove(Handler::MOVE_TO_PRONE, &xActor, xAt, xAlong, 0));
+    EXPECT_EQ(xNeighbours.axStarted.size(), 2u);
+    // Bodies, the cover emerge and turrets start through their own systems.
+    for (int eMove : {Handler::MOVE_GRAB_BODY, Handler::MOVE_COVER_EMERGE, Handler::MOVE_MOUNT})
+        EXPECT_FALSE(Handler::StartMove(eMove, &xActor, xAt, xAlong, 0)) << eMove;
+}
+
 TEST_F(MoveTestsFrame, HangAndLadderTransitionsToTheirNeighbours)
 {
     // The 4 m ladder at z = 0.5 (exits 0.375 up from its foot and 1.89 down
