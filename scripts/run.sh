@@ -21,7 +21,9 @@ echo "== running tamber4"
 # stance button crouch it and stand it up again (the world report's "Player:
 # actor" lines), and a tap on the melee button strikes soldier 5502, which
 # stands ahead with its back to the player (the "Actors:" line of that
-# second counts the melee and the death). The host also drives the
+# second counts the melee and the death); the sprint and a tap on the
+# context button leap from the ledge at the player's feet (the player
+# line's moves started). The host also drives the
 # soldiers' hands through console lines (--console): each draws its rifle
 # once switched on (5501 at post-load, 5502 when the level's designer block
 # switches it on two seconds in); 5501 puts its rifle away, 5502 swaps to

@@ -197,7 +197,8 @@ TEST_F(Tolva_Program_SampleLevel, ThePlayerLineShowsTheHeartRateAndTheLight)
 }
 
 // The player line ends with the moves the move tests started so far: a
-// running count (the sample walk passes no attractor it could use).
+// running count (without the touch script nobody presses the context
+// control, so the ledge at the player's feet starts nothing).
 TEST_F(Tolva_Program_SampleLevel, ThePlayerLineCountsTheMovesStarted)
 {
     ASSERT_FALSE(s_xDefault.axPlayerLines.empty());
@@ -942,6 +943,31 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheWalksExertionPlaysTheVocalOnce)
     }
     EXPECT_TRUE(bWalked);
     EXPECT_EQ(1u, uLast);
+}
+
+// The player stands at the edge of a ledge facing out: walking and
+// running start nothing; every sprinting frame starts the leap (the context
+// move comes with the sprint), 40 in all, for no sequence takes the actor
+// into the leap yet; the tap on the context button at frame 270 one more.
+TEST_F(Tolva_Program_SampleLevelMelee, TheSprintAndTheContextButtonLeapFromTheLedge)
+{
+    ASSERT_FALSE(s_xRun.axPlayerLines.empty());
+    unsigned int uLast = 0;
+    for (std::string const& rxLine : s_xRun.axPlayerLines)
+    {
+        unsigned int uMoves = 0;
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Player: actor 5515 %*[^,], %*[^,], %*u commands sent, heart rate %*f, light %*f, %u moves started",
+                              &uMoves),
+                  1)
+            << rxLine;
+        EXPECT_GE(uMoves, uLast) << rxLine;
+        if (rxLine.find(" walking, ") != std::string::npos)
+        {
+            EXPECT_EQ(0u, uMoves) << rxLine;
+        }
+        uLast = uMoves;
+    }
+    EXPECT_EQ(42u, uLast);
 }
 
 } // namespace Tolva_Program_SampleLevel_Test_Local

@@ -93,11 +93,11 @@ void AppendCells(float x, float z, std::vector<unsigned char>& rxCells)
     }
 }
 
-void WriteLadder(Tolva_Chunk_Stream& out)
+void WriteAttractors(Tolva_Chunk_Stream& out)
 {
     // Up the right wall (x = 20) beside the pyramid, facing into the yard;
     // up is -y.
-    auto* pxLadder = new Tolva_Attractor_Compiled[1];
+    auto* pxLadder = new Tolva_Attractor_Compiled[2];
     pxLadder[0].m_uAttractorWord = kuTiltedLadderType;
     pxLadder[0].m_fRadius = 0.3f;
     pxLadder[0].m_xStart = Tolva_Vector_3(kfWall - 0.3f, 0.0f, Tamber4_LevelSamples::kfPyramidZ);
@@ -107,7 +107,17 @@ void WriteLadder(Tolva_Chunk_Stream& out)
     pxLadder[0].m_uState = pxLadder[0].m_uInitialState = Tolva_Attractor_Compiled::kuStateEnabled;
     pxLadder[0].m_bHasEnvHookData = true;
     pxLadder[0].m_uLadderType = Tolva_Attractor_Compiled::kuLadderTypeTilted;
-    Tolva_Attractor_System::SetAttractors(nullptr, 0, pxLadder, 1, nullptr, 0);
+    // The ledge across the player's way, 2 m wide; its 1 m radius brings
+    // it into the hooks' search box, which starts 0.9 m up.
+    Tolva_Attractor_Compiled& rxLedge = pxLadder[1];
+    rxLedge.m_uAttractorWord = kuLedgeType;
+    rxLedge.m_fRadius = 1.0f;
+    rxLedge.m_xStart = Tolva_Vector_3(-1.0f, -1.7f, -13.6f);
+    rxLedge.m_xEnd = Tolva_Vector_3(1.0f, -1.7f, -13.6f);
+    rxLedge.m_uAttractorWord2 = kuLedgeID;
+    rxLedge.m_xNormal = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    rxLedge.m_uState = rxLedge.m_uInitialState = Tolva_Attractor_Compiled::kuStateEnabled;
+    Tolva_Attractor_System::SetAttractors(nullptr, 0, pxLadder, 2, nullptr, 0);
     Tolva_Chunk_Attractors::Create(out);
     Tolva_Attractor_System::Reset();
 }
@@ -148,7 +158,7 @@ struct FoundLadder final : Tolva_Callback_Impl<FoundLadder, void, Tolva_Attracto
 
 void Write(Tolva_Chunk_Stream& out)
 {
-    WriteLadder(out);
+    WriteAttractors(out);
     for (unsigned int u = 0; u < kuCoverPoints; ++u)
     {
         Tolva_ServerNode_Coverpoint xCover(Tolva_ServerNode_Coverpoint::kusClassID, kauCoverGuids[u]);
@@ -173,15 +183,17 @@ int Check()
     s_uCoverRecords = 0;
     s_bCoverDataRight = true;
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
-    Tolva_Attractor_Compiled const* pxLadder = Tolva_Attractor_System::GetAttractor(0);
-    bool const bLadder = pxLadder && Tolva_Attractor_System::GetNumAttractors() == 1 && pxLadder->GetTypeHash() == kuTiltedLadderType &&
-                         pxLadder->HasEnvHookData() && pxLadder->GetLadderType() == Tolva_Attractor_Compiled::kuLadderTypeTilted;
+    Tolva_Attractor_Compiled const* pxLadder = Tolva_Attractor_System::GetAttractor(Tolva_Attractor_System::GetIndexFromID(kuLadderID));
+    Tolva_Attractor_Compiled const* pxLedge = Tolva_Attractor_System::GetAttractor(Tolva_Attractor_System::GetIndexFromID(kuLedgeID));
+    bool const bLadder = pxLadder && Tolva_Attractor_System::GetNumAttractors() == 2 && pxLadder->GetTypeHash() == kuTiltedLadderType &&
+                         pxLadder->HasEnvHookData() && pxLadder->GetLadderType() == Tolva_Attractor_Compiled::kuLadderTypeTilted &&
+                         pxLedge && pxLedge->GetTypeHash() == kuLedgeType && pxLedge->IsEnabled();
     // Looking along +x from the pyramid's side finds the ladder on the wall.
     unsigned int uFound = 0;
     Tolva_Attractor_System::CollectAttractors(Tolva_Vector_3(8.0f, -1.0f, Tamber4_LevelSamples::kfPyramidZ), Tolva_Vector_3(1.0f, 0.0f, 0.0f),
                                               10.0f, 15.0f, FoundLadder(&uFound));
     bool const bOk = bLoaded && bLadder && uFound == kuLadderID && s_uCoverRecords == kuCoverPoints && s_bCoverDataRight;
-    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (a tilted ladder, %u cover points with emerge test data)",
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (a tilted ladder, a ledge, %u cover points with emerge test data)",
                                  bOk ? "has its markup" : "DOES NOT have its markup", s_uCoverRecords);
     Tolva_Attractor_System::Reset();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();

@@ -23,6 +23,10 @@ constexpr unsigned int kuCoverPoints = 2;
 constexpr unsigned int kauCoverGuids[kuCoverPoints] = {5201u, 5202u};
 constexpr unsigned int kuLadderID = 5301u;
 constexpr unsigned int kuTiltedLadderType = 0x2A8C70A6u;
+// A ledge at the player's feet: the edge 0.4 m ahead of the level's start
+// (0, -1.7, -14), facing out along the player's way (+z).
+constexpr unsigned int kuLedgeID = 5302u;
+constexpr unsigned int kuLedgeType = 0x06215829u;
 constexpr unsigned int kuCoverSlices = 8;
 constexpr unsigned int kuCoverSegments = 3;
 

@@ -63,6 +63,7 @@ public:
     static constexpr unsigned int kuControlsPage = 0x288836C9u;
     static constexpr unsigned int kuStanceElement = 0xCACDB730u;
     static constexpr unsigned int kuMeleeElement = 0x062F8D74u;
+    static constexpr unsigned int kuContextElement = 0x0031F42Eu;
     static constexpr float kfSafetyLockTime = 1.0f;
     static constexpr float kfSkipPromptTime = 3.0f;
     static constexpr float kfAirlockPlayerRadius = 0.75f;

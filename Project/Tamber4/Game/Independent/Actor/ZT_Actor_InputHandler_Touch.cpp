@@ -59,7 +59,7 @@ constexpr ContextualRow g_ContextualTouchButtonActions[] = {
     {0x9656E430u, 3, 63, 511, 0.0f, kuControlsPage, 28},  {0x06833E54u, 3, 59, 512, 0.0f, kuControlsPage, 28},
     {0xD101B3A4u, 3, 60, 513, 0.0f, kuControlsPage, 28},  {0x6E805FC9u, 3, 60, 514, 0.0f, kuControlsPage, 28},
     {0xB4D0C961u, 3, 60, 515, 0.0f, kuControlsPage, 28},  {0x4CEA4427u, 3, 60, 516, 0.0f, kuControlsPage, 28},
-    {kuMeleeElement, 2, 95, 508, 0.0f, kuControlsPage, 28},  {0x0031F42Eu, 2, 37, 509, 0.0f, kuControlsPage, 28},
+    {kuMeleeElement, 2, 95, 508, 0.0f, kuControlsPage, 28},  {H::kuContextElement, 2, 37, 509, 0.0f, kuControlsPage, 28},
     {0xF00A8F58u, 0, 33, 520, 0.0f, kuControlsPage, 28},  {0xF00A8F58u, 0, 34, 520, 0.0f, kuControlsPage, 28},
     {0xAD51E6CFu, 0, 33, 521, 0.0f, kuControlsPage, 28},  {0xAD51E6CFu, 0, 34, 521, 0.0f, kuControlsPage, 28},
     {0x003634ACu, 2, 45, 517, 0.0f, kuControlsPage, 28},  {0x7E779B80u, 3, 135, 523, 0.0f, kuControlsPage, 28},

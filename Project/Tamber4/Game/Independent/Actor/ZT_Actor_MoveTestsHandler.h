@@ -92,6 +92,12 @@ public:
         float fMinVaultLedgeGrabHeight_Fast = 4.5f;
         float fCosineSlopeAngleLimit = 0.70710678f;   // cos 45 degrees
         Tolva_Vector_3 xLedgePositionOffset{0.0f, 1.13f, -0.47f};
+        // Where the traversal sequences put the body (their target's frame):
+        // a vault's landing and a mantle's start, by speed.
+        Tolva_Vector_3 xVaultSlowTargetOffset{0.0f, 1.0f, -0.35f};
+        Tolva_Vector_3 xVaultFastTargetOffset{0.0f, 1.0f, -1.0f};
+        Tolva_Vector_3 xMantleSlowStartOffset{0.0f, 1.0f, -0.75f};
+        Tolva_Vector_3 xMantleFastStartOffset{0.0f, 1.0f, -1.0f};
         // Cover.
         float fObjectDetectionBoxesGap = 0.5f;
         float fObjectDetectionBoxesWidth = 0.1f;
@@ -339,6 +345,7 @@ public:
         Tolva_Vector_3 xRawMovement;
         bool bContextHeld = false;
         bool bMeleePressed = false;        // the melee control (action 95)
+        bool bInteractionsBlocked = false; // AreInteractionsBlocked
         int eTraversalState = 0;           // ZT_ACTOR_OBSTACLETRAVERSAL_MOVEMENTSTATE
         bool bCurrentMoveAllowsContext = true;
         bool bItemThrownOrPlaced = false;
@@ -361,6 +368,10 @@ public:
         int eLadderType = 0;
     };
     static FrameFacts GatherFrameFacts(ZT_ClientEntity_Actor const& rxActor);
+    // Interactions are blocked while the radial menu holds the input, or
+    // while the current item is neither stowed on hand nor in one of the
+    // item states 0, 2, 3, 8, 9 and 10.
+    static bool AreInteractionsBlocked(ZT_Actor_MoveTestsHandler_Neighbours::InteractionBlockFacts const& rxFacts);
     // The threaded step: the actor's facts, then the tests that fill the
     // slots (nothing without an input handler).
     void UpdateActorData(FrameFacts const& rxFacts);
@@ -396,6 +407,23 @@ public:
     // Whether a probe down from 1.1 above the actor meets nothing within
     // the hang's room.
     bool CanHang() const;
+    // Whether an action from one point to another along a direction keeps
+    // the player out of an airlock's edge: unsafe when an active airlock
+    // holding the start point has the end point (moved sideways by the
+    // emerge box's centre when asked) less than the airlock radius inside
+    // its volume, or beyond it, while the action heads along its normal.
+    // False without the emerge box; true for a zero direction.
+    bool IsActionAirlockSafe(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxEnd, Tolva_Vector_3 const& rxDirection,
+                             bool bSideways = false) const;
+    // Whether the actor's box (standing, or crouching) fits where a fast
+    // vault along the direction takes it: facing back against the
+    // direction, raised by the allowance and moved back by the fast-vault
+    // move's back offset less its forward offset. False without the actor,
+    // its body, the box or the move's blueprint.
+    static bool CheckFastVault(Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection, unsigned int uActorGuid);
+    static constexpr unsigned int kuFastVaultBlueprint = 0x9FF132FEu;
+    static constexpr unsigned int kuContextMoveForwardOffset = 0x175B182Au;
+    static constexpr unsigned int kuContextMoveBackOffset = 0xE33B7BC6u;
     // Whether the actor reaches the attractor's point: a step before it along
     // its normal, swept to with the actor's box.
     bool IsEnvHookAccessible(Tolva_Vector_3 const& rxNormal, Tolva_Vector_3 const& rxOffset) const;
@@ -872,6 +900,11 @@ public:
     static constexpr uint16_t kusBaseFlagsIgnore = 0x0904;
 
 private:
+    // StartMove's object interactions (the interaction sequence, queued,
+    // with the move's interact state and blueprint) and the other moves (a
+    // context record for the move's own sequence: false without one; true
+    // at once while a traversal sequence plays).
+    static bool StartInteractionOrContextMove(ZT_Actor_MoveTestsHandler_Neighbours::MoveRecord& rxRecord, ZT_ClientEntity_Actor& rxActor);
     static constexpr unsigned char kuCheckEmergeValid = 1u << 4;
     static constexpr unsigned char kuCheckMeleeDone = 1u << 2;
     ZT_Actor_MoveTestsHandler_Probes const& Probes() const;

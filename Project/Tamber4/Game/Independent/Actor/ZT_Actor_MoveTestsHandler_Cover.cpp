@@ -318,7 +318,7 @@ bool Handler::UpdateCornerCover(Tolva_Vector_3 const& rxSide, CoverFacts const& 
     {
         Slot& rxCover = m_axSlots[ACTIVATION_COVER];
         rxCover.xDirection = rxSide;
-        if (!Probes().IsActionAirlockSafe(rxPosition, xCorner, -xN))
+        if (!IsActionAirlockSafe(rxPosition, xCorner, -xN))
             return true;
         Probes::Filter xFilter;
         xFilter.usFlagsToIgnore = static_cast<uint16_t>(kusBaseFlagsIgnore | m_usExtraFaceFlags);

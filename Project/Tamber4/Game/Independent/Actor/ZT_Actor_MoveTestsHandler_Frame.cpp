@@ -33,6 +33,10 @@ constexpr unsigned int kuPlayerTraversalSequence = 0x58B19E3Cu;
 constexpr unsigned int kuAITraversalSequence = 0x659E590Bu;
 constexpr unsigned int kuTraversalRecordClass = 137;
 constexpr unsigned int kuLadderRecordClass = 138;
+constexpr unsigned int kuInteractionRecordClass = 140;
+constexpr unsigned int kuContextRecordClass = 128;
+constexpr unsigned int kuInteractionSequence = 0x0D9946E4u;
+constexpr unsigned int kuSnuffboxParameter = 0xFFD48B89u;
 
 std::atomic<unsigned int> s_uNumMovesStarted{0};
 ZT_Actor_MoveTestsHandler_Neighbours s_xDefaultNeighbours;
@@ -179,6 +183,7 @@ ZT_Actor_MoveTestsHandler::FrameFacts ZT_Actor_MoveTestsHandler::GatherFrameFact
         xFacts.bMeleePressed = pxInput->GetControlMapValue(kuMeleeAction) > 0.0f;
     }
     rxFrame.xMovementDirection = IntoCameraFrame(xFacts.xRawMovement, rxFrame.xCameraForward);
+    xFacts.bInteractionsBlocked = AreInteractionsBlocked(ZT_Actor_MoveTestsHandler_Neighbours::Get().GetInteractionBlockFacts(rxActor));
     return xFacts;
 }
 
@@ -472,6 +477,16 @@ void ZT_Actor_MoveTestsHandler::ProcessVault(AttractorCallbackData const& rxData
         xInput.fFarSideDistanceSquared = (xEnd.xFarPoint - rxPoint).MagnitudeSqd();
         xInput.fDrop = DistanceToObject(xEnd.xFarPoint, Tolva_Vector_3(0.0f, 1.0f, 0.0f), rxTuning.fMaxLedgeDropHeight, nullptr, true);
     }
+    // The body's box over the vault, reaching down the drop: a damage
+    // volume there leaves only the vault onto a ledge.
+    ZT_Actor_MoveTestsHandler_Probes::Box xBody;
+    if (Probes().GetBox(m_xFrame.uBodyBoxHash, xBody))
+    {
+        xBody.xMax.y += std::clamp(xInput.bHasFarSide ? xInput.fDrop : 0.0f, 0.0f, rxTuning.fMaxLedgeDropHeight);
+        Tolva_Matrix_3x3 xAlong;
+        Tolva_Maths::OrientationFromDirection(xAlong, xEnd.xDirection);
+        xInput.bDamageVolume = Probes().BoxMeetsDamageVolume(xBody, xAlong, rxPoint);
+    }
     ZT_ACTOR_MOVE const eMove = ChooseVaultMove(xInput);
     if (eMove == MOVE_NONE)
         return;
@@ -527,7 +542,20 @@ void ZT_Actor_MoveTestsHandler::Update(FrameFacts const& rxFacts)
     if (!rxFacts.bHasInputHandler)
         return;
     m_bIncapacitated = rxFacts.bIncapacitated;
-    if (UpdateObstacleTraversalInteractions(false))
+    // Blocked interactions still let the automatic moves start.
+    bool const bBlocked = rxFacts.bInteractionsBlocked;
+    if (bBlocked)
+        RequestMoveStart(ACTIVATION_AUTOMATIC);
+    // A prone actor in a traversal rises to crouching, and the traversal
+    // takes no controls this frame.
+    if (rxFacts.xFrame.eStance == ZT_ACTORSTANCE_PRONE && rxFacts.eTraversalState != 0)
+    {
+        if (m_pxOwner)
+            m_pxOwner->SetStance(ZT_ACTORSTANCE_CROUCHING, false);
+        UpdateObstacleTraversalInteractions(true);
+        return;
+    }
+    if (UpdateObstacleTraversalInteractions(bBlocked) || bBlocked)
         return;
     if (rxFacts.bMeleePressed)
         RequestMelee();
@@ -599,15 +627,60 @@ bool ZT_Actor_MoveTestsHandler::StartMove(int eMove, ZT_ClientEntity_Actor* pxAc
             xRecord.eLadderType = pxLadder ? ZT_Actor_Enums::GetLadderTypeFromEnvHook(pxLadder->GetTypeHash()) : 0;
         break;
     }
-    default:
-        // Bodies, cover, interactions, turrets and the other context moves
-        // are started by their own systems' requests.
+    case MOVE_GRAB_BODY: case MOVE_DROP_BODY: case MOVE_THROW_BODY: case MOVE_COVER_EMERGE: case MOVE_MOUNT:
+        // Bodies, the cover emerge and turrets are started by their own
+        // systems' requests.
         return false;
+    default:
+        return StartInteractionOrContextMove(xRecord, *pxActor);
     }
     unsigned int const uSequence = pxActor->IsAIActor() ? kuAITraversalSequence : kuPlayerTraversalSequence;
     if (rxNeighbours.IsSequenceRunning(*pxActor, uSequence))
         RequestObstacleTraversalContinuation(*pxActor, xRecord, true);
     else
         rxNeighbours.StartSequence(*pxActor, uSequence, xRecord);
+    return true;
+}
+
+bool ZT_Actor_MoveTestsHandler::StartInteractionOrContextMove(ZT_Actor_MoveTestsHandler_Neighbours::MoveRecord& rxRecord,
+                                                              ZT_ClientEntity_Actor& rxActor)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Frame_Local;
+    ZT_Actor_MoveTestsHandler_Neighbours& rxNeighbours = ZT_Actor_MoveTestsHandler_Neighbours::Get();
+    // The object interactions: each its interact state and blueprint.
+    struct Interaction
+    {
+        int eMove;
+        unsigned int uState;
+        unsigned int uBlueprint;
+    };
+    static constexpr Interaction kaxInteractions[] = {
+        {MOVE_RESUSCITATE, 4, 0x35D2D7C2u}, {MOVE_SEARCH_CORPSE, 2, 0x3BF0E5F3u}, {MOVE_USE_CRATE, 10, 0x2C9D58CAu},
+        {MOVE_DEFUSE_TRAP, 3, 0x8CB471EAu}, {MOVE_SEARCH_CRATE, 10, 0x1AB64E6Cu}, {MOVE_SET_BOOBY_TRAP, 11, 0x3A2A8A10u},
+    };
+    for (Interaction const& rxInteraction : kaxInteractions)
+    {
+        if (rxInteraction.eMove != rxRecord.eMove)
+            continue;
+        rxRecord.uClass = kuInteractionRecordClass;
+        rxRecord.eTraversalState = 0;
+        rxRecord.uInteractState = rxInteraction.uState;
+        rxRecord.uInteractionBlueprint = rxInteraction.uBlueprint;
+        rxNeighbours.StartSequence(rxActor, kuInteractionSequence, rxRecord);
+        return true;
+    }
+    // Any other move plays its own sequence with a context record, unless
+    // a traversal is playing (which the move then joins).
+    unsigned int const uTraversal = rxActor.IsAIActor() ? kuAITraversalSequence : kuPlayerTraversalSequence;
+    if (rxNeighbours.IsSequenceRunning(rxActor, uTraversal))
+        return true;
+    rxRecord.uClass = kuContextRecordClass;
+    rxRecord.eTraversalState = 0;
+    rxRecord.uParameterHash = rxRecord.eMove == MOVE_USE_SNUFFBOX ? kuSnuffboxParameter : 0;
+    rxRecord.bInterrupt = rxRecord.eMove == MOVE_DISMOUNT;
+    unsigned int const uSequence = s_auMoveSequenceHashes[rxRecord.eMove];
+    if (uSequence == 0)
+        return false;
+    rxNeighbours.StartSequence(rxActor, uSequence, rxRecord);
     return true;
 }

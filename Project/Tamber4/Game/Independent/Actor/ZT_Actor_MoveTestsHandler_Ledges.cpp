@@ -353,7 +353,7 @@ bool ZT_Actor_MoveTestsHandler::UpdateObstacleTraversalInteractions(bool bBlocke
         ZT_ClientActor_Neighbours::Get().RunDropSafetyCheck(rxActor);
     }
     if (xStep.bBeginFalling)
-        ZT_ClientActor_Neighbours::Get().BeginFalling(rxActor);
+        ZT_ClientActor_Neighbours::Get().BeginFalling(rxActor, xStep.bDelayedGrab);
     return xStep.bEndFrame;
 }
 
@@ -371,4 +371,10 @@ void ZT_ClientActor_TraversalNeighbours::ResetLastStartedMove(ZT_ClientEntity_Ac
 {
     if (auto* const pxHandler = dynamic_cast<ZT_Actor_MoveTestsHandler*>(rxActor.GetHandler(ZT_ClientActor_HandlerKind::MoveTests)))
         pxHandler->ResetLastStartedMove();
+}
+
+void ZT_ClientActor_TraversalNeighbours::StartMove(ZT_ClientEntity_Actor& rxActor, int iMove, Tolva_Vector_3 const& rxPosition,
+                                                   Tolva_Vector_3 const& rxForward)
+{
+    ZT_Actor_MoveTestsHandler::StartMove(iMove, &rxActor, rxPosition, rxForward, 0);
 }

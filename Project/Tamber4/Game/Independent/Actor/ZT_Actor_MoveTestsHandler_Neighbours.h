@@ -1,9 +1,11 @@
 #pragma once
 // ZT_Actor_MoveTestsHandler_Neighbours: what the move-tests handler's frame
-// asks of the animation layer's sequence manager, which is not built yet,
-// behind one installable object. The defaults answer as its absence would:
-// no sequence is running or queued, and a started sequence or a
-// continuation goes nowhere (issue 124 replaces them).
+// asks of the animation layer's sequence manager, the HUD and the
+// equipment, which are not built yet, behind one installable object. The
+// defaults answer as their absence would: no sequence is running or
+// queued, a started sequence or a continuation goes nowhere (issue 124
+// replaces them), prompts show nothing and nothing blocks interactions
+// (issues 162 and 125).
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
@@ -16,7 +18,8 @@ class ZT_Actor_MoveTestsHandler_Neighbours
 {
 public:
     // The record a move's sequence starts with: an obstacle-traversal record
-    // (class 137) or a ladder-traversal record (class 138).
+    // (class 137), a ladder-traversal record (class 138), an interaction
+    // record (class 140) or a context record (class 128).
     struct MoveRecord
     {
         unsigned int uClass = 0;
@@ -30,6 +33,15 @@ public:
         int iRungCount = 1;
         int iStartingRung = 0;
         int eLadderType = 0;
+        // Interaction records: the interact state and the interaction's
+        // blueprint; context records: the move's parameter hash.
+        unsigned int uInteractState = 0;
+        unsigned int uInteractionBlueprint = 0;
+        unsigned int uParameterHash = 0;
+        // How the sequence starts: queued behind the running one, or
+        // interrupting it.
+        bool bQueued = true;
+        bool bInterrupt = false;
     };
 
     virtual ~ZT_Actor_MoveTestsHandler_Neighbours() = default;
@@ -39,8 +51,8 @@ public:
 
     // Whether the sequence is running for the actor.
     virtual bool IsSequenceRunning(ZT_ClientEntity_Actor const&, unsigned int /*uSequenceHash*/) { return false; }
-    // Starts the sequence with the record (queued, not interrupting, no
-    // target).
+    // Starts the sequence with the record (queued and interrupting as the
+    // record says, no target).
     virtual void StartSequence(ZT_ClientEntity_Actor&, unsigned int /*uSequenceHash*/, MoveRecord const&) {}
     // Hands the record to the running traversal sequence, which processes
     // it locally, and sends the continuation message (0x8124, reliable, the
@@ -61,6 +73,17 @@ public:
         bool bDropPrompt = false;
     };
     virtual TraversalSequenceFacts GetTraversalSequenceFacts(ZT_ClientEntity_Actor const&) { return {}; }
+    // What blocks the actor's interactions: the radial menu holding the
+    // input (the HUD's, issue 162) and the current item (the equipment's,
+    // issue 125). Neutral: no menu, no current item.
+    struct InteractionBlockFacts
+    {
+        bool bRadialMenuBlocksInput = false;
+        bool bHasItem = false;
+        bool bOnHandItemStowed = false;     // the on-hand item, or an on-hand component item, stowed
+        unsigned int uItemState = 0;
+    };
+    virtual InteractionBlockFacts GetInteractionBlockFacts(ZT_ClientEntity_Actor const&) { return {}; }
     virtual void ShowActionPrompt(ZT_ClientEntity_Actor&, int /*iPrompt*/) {}
     // Sends the body-control message (0x813B) reliably from the actor to
     // the body over the network (the default does so).

@@ -39,9 +39,14 @@ bool Probes::GetBox(uint32_t, Box&) const
     return false;
 }
 
-bool Probes::IsActionAirlockSafe(Tolva_Vector_3 const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&) const
+void Probes::GetAirlocks(std::vector<Airlock>& raxOut) const
 {
-    return true;
+    raxOut.clear();
+}
+
+bool Probes::BoxMeetsDamageVolume(Box const&, Tolva_Matrix_3x3 const&, Tolva_Vector_3 const&) const
+{
+    return false;
 }
 
 uint32_t Probes::FirstEntityAbove(Tolva_Vector_3 const&, uint32_t) const

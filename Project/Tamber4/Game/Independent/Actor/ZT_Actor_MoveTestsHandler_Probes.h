@@ -1,11 +1,12 @@
 #pragma once
 // ZT_Actor_MoveTestsHandler_Probes: the world questions the move-tests
 // handler asks (rays and swept boxes, box placements, the static wall
-// triangles around the actor, collision boxes by hash, the airlock rule),
+// triangles around the actor, collision boxes by hash, the airlocks),
 // behind one installable object so the tests' decisions can be checked on
 // a small world of their own. The base class answers neutrally (nothing is
 // hit, every box is free, no triangle is near, no box exists, so every test
-// that needs one answers false, and no airlock makes an action unsafe);
+// that needs one answers false, and there are no airlocks or damage
+// volumes);
 // when nothing is installed the engine's probes answer
 // (ZT_Actor_MoveTestsHandler_EngineProbes).
 //
@@ -19,6 +20,8 @@
 
 #include <cstdint>
 #include <vector>
+
+class Tolva_VolumeGroup;
 
 class ZT_Actor_MoveTestsHandler_Probes
 {
@@ -94,10 +97,18 @@ public:
     // The box of a collision descriptor or of a box blueprint; false when
     // it does not exist.
     virtual bool GetBox(uint32_t uHash, Box& rxOut) const;
-    // Whether an action from one point to another, facing a direction, can
-    // not leave the player behind an airlock.
-    virtual bool IsActionAirlockSafe(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxEnd,
-                                     Tolva_Vector_3 const& rxDirection) const;
+    // An airlock: whether it is active, its volume (not owned; it outlives
+    // the answer) and the normal it lets the player out along.
+    struct Airlock
+    {
+        bool bActive = true;
+        Tolva_VolumeGroup const* pxVolume = nullptr;
+        Tolva_Vector_3 xNormal;
+    };
+    // The level's airlocks, in the entity list's order.
+    virtual void GetAirlocks(std::vector<Airlock>& raxOut) const;
+    // Whether the placed box meets any multi-damage volume entity.
+    virtual bool BoxMeetsDamageVolume(Box const& rxBox, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxPosition) const;
 
     // The guid of the first entity a vertical line of sight of unlimited
     // length meets going up from a point (999: none), and whether a guid

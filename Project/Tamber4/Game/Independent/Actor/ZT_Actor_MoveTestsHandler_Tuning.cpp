@@ -96,6 +96,10 @@ void ReadBlueprintA(Tolva_Blueprint const& rxA, ZT_Actor_MoveTestsHandler::Tunin
 void ReadBlueprintB(Tolva_Blueprint const& rxB, ZT_Actor_MoveTestsHandler::Tuning& rx)
 {
     ReadVector(rxB, 0xADFE2AD3u, rx.xLedgePositionOffset);
+    ReadVector(rxB, 0x500F604Eu, rx.xVaultSlowTargetOffset);
+    ReadVector(rxB, 0x560F9369u, rx.xVaultFastTargetOffset);
+    ReadVector(rxB, 0x9802EF8Du, rx.xMantleSlowStartOffset);
+    ReadVector(rxB, 0x9E0322A8u, rx.xMantleFastStartOffset);
     static constexpr unsigned int kauTargetOffsets[2] = {0xE20CD5BAu, 0x0FFBADBAu};
     static constexpr unsigned int kauBottom[2] = {0xF70D3BD2u, 0x64A613D2u};
     static constexpr unsigned int kauTopEnter[2] = {0x83D76834u, 0x13C39034u};

@@ -31,10 +31,11 @@ std::unique_ptr<ZT_BulletCam2> g_pxBulletCam;
 } // namespace
 } // namespace ZT_Player_Manager_Local
 
-// Until the in-game front end builds the controls page, the page holds two
+// Until the in-game front end builds the controls page, the page holds three
 // elements, made before the handler that binds them: its stance button, the
-// screen's bottom-right corner (the last 15 % across, 30 % down), and its
-// melee button just above it (40 % to 70 % down).
+// screen's bottom-right corner (the last 15 % across, 30 % down), its melee
+// button just above it (40 % to 70 % down) and its context button above
+// that (10 % to 40 % down).
 void ZT_Player_Manager::AddStandInButtons()
 {
     float const fWidth = static_cast<float>(Tolva_Viewport::GetWidth());
@@ -49,6 +50,11 @@ void ZT_Player_Manager::AddStandInButtons()
     s_pxMeleeButton->SetOwnerMenu(ZT_Actor_InputHandler::kuControlsPage);
     Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuMeleeElement,
                                              s_pxMeleeButton);
+    s_pxContextButton = new Tolva_GUIMenu_Root;
+    s_pxContextButton->SetVirtualScreenRect(Tolva_Bounding_Rectangle(fWidth * 0.85f, fHeight * 0.1f, fWidth, fHeight * 0.4f));
+    s_pxContextButton->SetOwnerMenu(ZT_Actor_InputHandler::kuControlsPage);
+    Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuContextElement,
+                                             s_pxContextButton);
 }
 
 // The player's actor: a server actor made a player of the stand-in's guid,
@@ -132,6 +138,12 @@ void ZT_Player_Manager::DestroyLocalPlayer()
         Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuMeleeElement, nullptr);
         delete s_pxMeleeButton;
         s_pxMeleeButton = nullptr;
+    }
+    if (s_pxContextButton)
+    {
+        Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuContextElement, nullptr);
+        delete s_pxContextButton;
+        s_pxContextButton = nullptr;
     }
     delete s_pxLocalPlayer;
     s_pxLocalPlayer = nullptr;

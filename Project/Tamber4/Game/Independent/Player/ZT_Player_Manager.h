@@ -77,6 +77,7 @@ private:
     static inline ZT_Player* s_pxLocalPlayer = nullptr;
     static inline Tolva_GUIMenu_Root* s_pxStanceButton = nullptr;
     static inline Tolva_GUIMenu_Root* s_pxMeleeButton = nullptr;
+    static inline Tolva_GUIMenu_Root* s_pxContextButton = nullptr;
     static inline unsigned int s_uPlayersMade = 0;
     static inline unsigned int s_uCommandsSent = 0;
 };

@@ -211,7 +211,9 @@ TEST(ZT_Actor_MoveTestsHandler_Cover, CornerCandidateNeedsRoomFloorAndAirlocks)
         xWorld.Add({-3.0f, -2.0f, 0.6f}, {0.9f, 0.0f, 1.0f});
         if (rxCase.iBlock == 2)
             xWorld.Add({1.6f, -2.0f, 0.5f}, {1.8f, 0.0f, 0.7f});
-        xWorld.SetAirlockSafe(rxCase.iBlock != 1);
+        // An airlock about the actor whose way out (+x) the corner lies past.
+        if (rxCase.iBlock == 1)
+            xWorld.AddAirlock({-5.0f, -5.0f, -5.0f}, {1.0f, 5.0f, 5.0f}, {1.0f, 0.0f, 0.0f});
         xWorld.SetBox(Handler::kuEmergeBoxBlueprint, {{-0.3f, -1.0f, -0.3f}, {0.3f, -0.05f, 0.3f}});
         Handler xHandler;
         Handler::ActorFrame xFrame;
@@ -392,11 +394,15 @@ TEST(ZT_Actor_MoveTestsHandler_Cover, WhatTheProbesCount)
         float const fDistance = xHandler.DistanceToObject({0, -0.25f, 0}, {0, 0, 1}, 2.0f, nullptr, rxCase.bIgnoreDynamic);
         EXPECT_EQ(rxCase.bDistance, fDistance < 999.0f) << rxCase.szName;
         if (rxCase.bDistance)
+        {
             EXPECT_NEAR(0.999f, fDistance, 1e-4f) << rxCase.szName;
+        }
         float const fHeight = xHandler.ObjectHeight(1.0f, 0.2f, {0, 0, 1.2f}, rxCase.bIgnoreStatic);
         EXPECT_EQ(rxCase.bHeight, fHeight < 999.0f) << rxCase.szName;
         if (rxCase.bHeight)
+        {
             EXPECT_NEAR(0.501f, fHeight, 1e-4f) << rxCase.szName;
+        }
     }
 }
 }  // namespace ZT_Actor_MoveTestsHandler_Cover_Test

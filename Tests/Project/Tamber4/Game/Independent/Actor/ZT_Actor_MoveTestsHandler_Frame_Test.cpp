@@ -74,6 +74,7 @@ struct RecordingNeighbours : ZT_Actor_MoveTestsHandler_Neighbours
         axStarted.push_back(rxRecord);
     }
     TraversalSequenceFacts GetTraversalSequenceFacts(ZT_ClientEntity_Actor const&) override { return xSequence; }
+    InteractionBlockFacts GetInteractionBlockFacts(ZT_ClientEntity_Actor const&) override { return xBlock; }
     void ShowActionPrompt(ZT_ClientEntity_Actor&, int iPrompt) override { aiPrompts.push_back(iPrompt); }
     void RequestContinuation(ZT_ClientEntity_Actor&, MoveRecord const& rxRecord, bool bFlag) override
     {
@@ -86,6 +87,7 @@ struct RecordingNeighbours : ZT_Actor_MoveTestsHandler_Neighbours
     std::vector<MoveRecord> axContinued;
     std::vector<bool> abContinuedFlags;
     TraversalSequenceFacts xSequence;
+    InteractionBlockFacts xBlock;
     std::vector<int> aiPrompts;
 };
 
@@ -199,6 +201,51 @@ TEST_F(MoveTestsFrame, VaultHeightsReachAndTheFarSide)
     xAway.xRawMovement = Tolva_Vector_3(0.0f, 0.0f, -1.0f);
     Frame(xAway);
     EXPECT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_NONE);
+}
+
+TEST_F(MoveTestsFrame, ADamageVolumeOverTheVaultLeavesOnlyTheVaultOntoALedge)
+{
+    // A 1 m wall (z 0.3 to 0.7) at the edge of the actor's platform, a
+    // floor 5 m below beyond it; the far side (z 0.75) a ledge or a vault.
+    // Volumes: over the wall's top, or down the drop beyond it.
+    struct Case
+    {
+        char const* szName;
+        unsigned int uFarSide;   // 0: none
+        int iVolume;             // 0 none, 1 over the top, 2 down the drop
+        int eMove;
+    };
+    unsigned int const uLedge = ZT_AttractorKind::kuLedge;
+    unsigned int const uVault = ZT_AttractorKind::kuVault;
+    Case const axCases[] = {
+        {"ledge beyond", uLedge, 0, Handler::MOVE_VAULT_TO_LEDGE},
+        {"ledge beyond, volume over the top", uLedge, 1, Handler::MOVE_VAULT_TO_LEDGE},
+        {"nothing beyond", 0, 0, Handler::MOVE_VAULT_LONG},
+        {"nothing beyond, volume over the top", 0, 1, Handler::MOVE_NONE},
+        {"vault beyond", uVault, 0, Handler::MOVE_VAULT_TO_FALL},
+        {"vault beyond, volume down the drop", uVault, 2, Handler::MOVE_NONE},
+        {"nothing beyond, volume down the drop", 0, 2, Handler::MOVE_VAULT_LONG},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        World xWorld;
+        xWorld.Add({-5.0f, 0.0f, -5.0f}, {5.0f, 1.0f, 0.3f});
+        xWorld.Add({-1.0f, -1.0f, 0.3f}, {1.0f, 0.0f, 0.7f});
+        xWorld.Add({-5.0f, 4.0f, 0.3f}, {5.0f, 5.0f, 6.0f});
+        xWorld.SetBox(Handler::kuPlayerStandingBox, {{-0.3f, -1.8f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        xWorld.SetBox(Handler::kuAIStandingBox, {{-0.3f, -1.8f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        if (rxCase.iVolume == 1)
+            xWorld.AddDamageVolume({-1.0f, -2.0f, 0.2f}, {1.0f, -1.2f, 0.8f});
+        else if (rxCase.iVolume == 2)
+            xWorld.AddDamageVolume({-1.0f, 2.0f, 0.0f}, {1.0f, 3.0f, 0.6f});
+        std::vector<AttractorSpec> axAttractors = {Vault(0.3f)};
+        if (rxCase.uFarSide)
+            axAttractors.push_back({rxCase.uFarSide, {-1.0f, -1.0f, 0.75f}, {1.0f, -1.0f, 0.75f}, {0.0f, 0.0f, -1.0f}, 12});
+        LoadAttractors(axAttractors);
+        Frame(Walking(true));
+        EXPECT_EQ(m_xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, rxCase.eMove) << rxCase.szName;
+        Tolva_Attractor_System::Reset();
+    }
 }
 
 TEST_F(MoveTestsFrame, AnAttractorTheActorCannotReachIsNoCandidate)
@@ -366,6 +413,7 @@ TEST_F(MoveTestsFrame, TheControlStartsTheVaultAndLaddersStartByThemselves)
     EXPECT_GE(xNeighbours.axContinued[0].iRungCount, 1);
     EXPECT_EQ(Handler::GetNumMovesStarted(), uBefore + 2);
     // Moves with no record of this kind, and no move, do not start.
+    xNeighbours.bRunning = false;
     EXPECT_FALSE(Handler::StartMove(Handler::MOVE_NONE, &xActor, {}, {}, 0));
     EXPECT_FALSE(Handler::StartMove(Handler::MOVE_TO_PRONE, &xActor, {}, {}, 0));
     EXPECT_FALSE(Handler::StartMove(Handler::MOVE_VAULT, nullptr, {}, {}, 0));
@@ -374,6 +422,58 @@ TEST_F(MoveTestsFrame, TheControlStartsTheVaultAndLaddersStartByThemselves)
     xHandler.Update(xFacts);
     EXPECT_EQ(xNeighbours.axContinued.size(), 1u);
 }
+TEST_F(MoveTestsFrame, InteractionsAndContextMovesStartTheirSequences)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4409);
+    RecordingNeighbours xNeighbours;
+    struct Case
+    {
+        int eMove;
+        unsigned int uState;
+        unsigned int uBlueprint;
+    };
+    Case const axCases[] = {
+        {Handler::MOVE_RESUSCITATE, 4, 0x35D2D7C2u}, {Handler::MOVE_SEARCH_CORPSE, 2, 0x3BF0E5F3u},
+        {Handler::MOVE_USE_CRATE, 10, 0x2C9D58CAu},   {Handler::MOVE_DEFUSE_TRAP, 3, 0x8CB471EAu},
+        {Handler::MOVE_SEARCH_CRATE, 10, 0x1AB64E6Cu}, {Handler::MOVE_SET_BOOBY_TRAP, 11, 0x3A2A8A10u},
+    };
+    Tolva_Vector_3 const xAt(1.0f, 0.0f, 2.0f);
+    Tolva_Vector_3 const xAlong(0.0f, 0.0f, 1.0f);
+    for (Case const& rxCase : axCases)
+    {
+        xNeighbours.axStarted.clear();
+        xNeighbours.auHashes.clear();
+        EXPECT_TRUE(Handler::StartMove(rxCase.eMove, &xActor, xAt, xAlong, 0)) << rxCase.eMove;
+        ASSERT_EQ(xNeighbours.axStarted.size(), 1u) << rxCase.eMove;
+        ZT_Actor_MoveTestsHandler_Neighbours::MoveRecord const& rx = xNeighbours.axStarted[0];
+        EXPECT_EQ(xNeighbours.auHashes[0], 0x0D9946E4u);
+        EXPECT_EQ(rx.uClass, 140u);
+        EXPECT_EQ(rx.uInteractState, rxCase.uState) << rxCase.eMove;
+        EXPECT_EQ(rx.uInteractionBlueprint, rxCase.uBlueprint) << rxCase.eMove;
+        EXPECT_TRUE(rx.bQueued);
+        EXPECT_NEAR((rx.xPosition - xAt).Magnitude(), 0.0f, 1e-6f);
+    }
+    // The snuff box's context record carries its parameter; a melee kill
+    // plays its own sequence.
+    xNeighbours.axStarted.clear();
+    xNeighbours.auHashes.clear();
+    EXPECT_TRUE(Handler::StartMove(Handler::MOVE_USE_SNUFFBOX, &xActor, xAt, xAlong, 0));
+    EXPECT_TRUE(Handler::StartMove(Handler::MOVE_MELEE_KILL_BACK, &xActor, xAt, xAlong, 0));
+    ASSERT_EQ(xNeighbours.axStarted.size(), 2u);
+    EXPECT_EQ(xNeighbours.axStarted[0].uClass, 128u);
+    EXPECT_EQ(xNeighbours.axStarted[0].uParameterHash, 0xFFD48B89u);
+    EXPECT_EQ(xNeighbours.auHashes[1], Handler::s_auMoveSequenceHashes[Handler::MOVE_MELEE_KILL_BACK]);
+    EXPECT_EQ(xNeighbours.axStarted[1].uParameterHash, 0u);
+    // No sequence of its own: not started; while a traversal plays, joined.
+    EXPECT_FALSE(Handler::StartMove(Handler::MOVE_DISMOUNT, &xActor, xAt, xAlong, 0));
+    xNeighbours.bRunning = true;
+    EXPECT_TRUE(Handler::StartMove(Handler::MOVE_TO_PRONE, &xActor, xAt, xAlong, 0));
+    EXPECT_EQ(xNeighbours.axStarted.size(), 2u);
+    // Bodies, the cover emerge and turrets start through their own systems.
+    for (int eMove : {Handler::MOVE_GRAB_BODY, Handler::MOVE_COVER_EMERGE, Handler::MOVE_MOUNT})
+        EXPECT_FALSE(Handler::StartMove(eMove, &xActor, xAt, xAlong, 0)) << eMove;
+}
+
 TEST_F(MoveTestsFrame, HangAndLadderTransitionsToTheirNeighbours)
 {
     // The 4 m ladder at z = 0.5 (exits 0.375 up from its foot and 1.89 down
@@ -525,6 +625,118 @@ TEST_F(MoveTestsFrame, ContinuationsGoOnlyWhenTheStateChangeNeedsTelling)
     EXPECT_TRUE(xNeighbours.abContinuedFlags.back());
 }
 
+TEST(ZT_Actor_MoveTestsHandler_Frame, InteractionsBlockedByTheRadialMenuOrTheItem)
+{
+    typedef ZT_Actor_MoveTestsHandler_Neighbours::InteractionBlockFacts B;
+    struct Case
+    {
+        bool bRadial;
+        bool bItem;
+        bool bStowed;
+        unsigned int uState;
+        bool bBlocked;
+    };
+    Case const axCases[] = {
+        {false, false, false, 5, false}, {true, false, false, 0, true},  {false, true, false, 0, false},
+        {false, true, false, 1, true},   {false, true, true, 1, false},  {false, true, false, 2, false},
+        {false, true, false, 3, false},  {false, true, false, 4, true},  {false, true, false, 8, false},
+        {false, true, false, 9, false},  {false, true, false, 10, false}, {false, true, false, 11, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        B xFacts;
+        xFacts.bRadialMenuBlocksInput = rxCase.bRadial;
+        xFacts.bHasItem = rxCase.bItem;
+        xFacts.bOnHandItemStowed = rxCase.bStowed;
+        xFacts.uItemState = rxCase.uState;
+        EXPECT_EQ(rxCase.bBlocked, Handler::AreInteractionsBlocked(xFacts))
+            << rxCase.bRadial << rxCase.bItem << rxCase.bStowed << " " << rxCase.uState;
+    }
+    // The frame's facts take the neighbours' answer.
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4405);
+    RecordingNeighbours xNeighbours;
+    EXPECT_FALSE(Handler::GatherFrameFacts(xActor).bInteractionsBlocked);
+    xNeighbours.xBlock.bRadialMenuBlocksInput = true;
+    EXPECT_TRUE(Handler::GatherFrameFacts(xActor).bInteractionsBlocked);
+}
+
+TEST_F(MoveTestsFrame, BlockedInteractionsStartOnlyTheAutomaticMoves)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4406);
+    Handler xHandler(&xActor);
+    RecordingNeighbours xNeighbours;
+    LoadAttractors({Ladder(0.5f), Vault(0.3f)});
+    // The vault with the control held waits while blocked.
+    Handler::FrameFacts xFacts = Walking(true);
+    xFacts.bInteractionsBlocked = true;
+    xHandler.UpdateActorData(xFacts);
+    xHandler.ThreadedUpdate(xFacts);
+    ASSERT_EQ(xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_VAULT_LONG);
+    xHandler.Update(xFacts);
+    EXPECT_TRUE(xNeighbours.axStarted.empty());
+    // The ladder (control released) starts all the same.
+    xFacts.bContextHeld = false;
+    xHandler.ThreadedUpdate(xFacts);
+    xHandler.Update(xFacts);
+    ASSERT_EQ(xNeighbours.axStarted.size(), 1u);
+    EXPECT_EQ(xNeighbours.axStarted[0].eMove, Handler::MOVE_LADDER_ON);
+}
+
+TEST_F(MoveTestsFrame, AProneActorInATraversalCrouchesAndTakesNoControls)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4407);
+    Handler xHandler(&xActor);
+    RecordingNeighbours xNeighbours;
+    LoadAttractors({Vault(0.3f), {ZT_AttractorKind::kuLedge, {-1.0f, -2.0f, 3.0f}, {1.0f, -2.0f, 3.0f}, {0.0f, 0.0f, -1.0f}, 55}});
+    Handler::FrameFacts xFacts = Walking(true);
+    xHandler.UpdateActorData(xFacts);
+    xHandler.ThreadedUpdate(xFacts);
+    ASSERT_NE(xHandler.GetSlot(Handler::ACTIVATION_CONTEXT).eMove, Handler::MOVE_NONE);
+    xActor.SetTraversalAttractor(Tolva_Attractor_System::GetIndexFromID(55));
+    xActor.SetObstacleTraversalState(2);
+    xActor.SetStance(ZT_ACTORSTANCE_PRONE, false);
+    xFacts.xFrame.eStance = ZT_ACTORSTANCE_PRONE;
+    xFacts.eTraversalState = 2;
+    // Hanging while prone: up to crouching, no drop prompt, nothing started.
+    xHandler.Update(xFacts);
+    EXPECT_EQ(xActor.GetStance(), static_cast<unsigned int>(ZT_ACTORSTANCE_CROUCHING));
+    EXPECT_EQ(xActor.GetTraversalState(), 2u);
+    EXPECT_TRUE(xNeighbours.aiPrompts.empty());
+    EXPECT_TRUE(xNeighbours.axStarted.empty());
+    // On the ground a prone actor is left prone.
+    xActor.SetObstacleTraversalState(0);
+    xActor.SetStance(ZT_ACTORSTANCE_PRONE, false);
+    xFacts.eTraversalState = 0;
+    xHandler.Update(xFacts);
+    EXPECT_EQ(xActor.GetStance(), static_cast<unsigned int>(ZT_ACTORSTANCE_PRONE));
+}
+
+TEST_F(MoveTestsFrame, AFallFromALeapGrabsLateAndTheFallMoveStarts)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4408);
+    xActor.SetLocalPlayer(true);
+    xActor.MakePlayer(1008);
+    auto* const pxHandler = dynamic_cast<Handler*>(xActor.GetHandler(ZT_ClientActor_HandlerKind::MoveTests));
+    ASSERT_NE(pxHandler, nullptr);
+    RecordingNeighbours xNeighbours;
+    Handler::FrameFacts xFacts = Walking(false);
+    // Leaving a leap (no fall sequence playing): the fall waits before it
+    // grabs; leaving a drop it does not.
+    for (unsigned int uState : {10u, 8u})
+    {
+        xNeighbours.axStarted.clear();
+        xActor.SetObstacleTraversalState(uState);
+        xFacts.eTraversalState = static_cast<int>(uState);
+        pxHandler->Update(xFacts);
+        EXPECT_FLOAT_EQ(xActor.GetGrabDelay(), uState == 10u ? Handler::GetTuning().fMinTimeBeforeGrab : 0.0f) << uState;
+        // Outside a traversal sequence the fall is a move of its own.
+        ASSERT_EQ(xNeighbours.axStarted.size(), 1u) << uState;
+        EXPECT_EQ(xNeighbours.axStarted[0].eMove, Handler::MOVE_FALL);
+        EXPECT_EQ(xNeighbours.axStarted[0].uClass, 137u);
+    }
+    xActor.PreDestructionShutdown();
+}
+
 // The melee search runs in the threaded step on the facts the main step
 // took (every client actor in list order), not while falling; a press of
 // the melee control asks the server for the slot's victim once, and not
@@ -623,9 +835,10 @@ TEST(ZT_Actor_MoveTestsHandler_Tuning, BlueprintsGiveTheirValuesOrTheDefaultsOnc
         }
         pxType->GetBlueprints().Insert(uHash, pxBlueprint);
     };
-    // Blueprint A with three values; B with a ladder bottom distance.
+    // Blueprint A with three values; B with a ladder bottom distance and
+    // the vault's fast landing (its z).
     Make(0x090A20D2u, {{0x0A76A653u, 0.9f}, {0x5940381Du, 60.0f}, {0x59B3DB3Cu, 0.25f}});
-    Make(0xCB825BC4u, {{0x64A613D2u, 0.5f}, {0xDB6FE4FBu, 0.7f}});
+    Make(0xCB825BC4u, {{0x64A613D2u, 0.5f}, {0xDB6FE4FBu, 0.7f}, {0x560F936Bu, -1.4f}});
     Handler::Initialise(false);
     Handler::Tuning const& rx = Handler::GetTuning();
     EXPECT_FLOAT_EQ(rx.fLookAheadDistance, 0.9f);
@@ -640,6 +853,9 @@ TEST(ZT_Actor_MoveTestsHandler_Tuning, BlueprintsGiveTheirValuesOrTheDefaultsOnc
     EXPECT_FLOAT_EQ(rx.fMeleeCoverPosWallOffset, 0.75f);
     EXPECT_FLOAT_EQ(rx.afLadderBottomDistances[0], 0.375f);
     EXPECT_FLOAT_EQ(rx.afLadderBottomDistances[1], 0.5f);
+    EXPECT_FLOAT_EQ(rx.xVaultFastTargetOffset.z, -1.4f);
+    EXPECT_FLOAT_EQ(rx.xVaultFastTargetOffset.y, 1.0f);
+    EXPECT_FLOAT_EQ(rx.xMantleSlowStartOffset.z, -0.75f);
     EXPECT_FLOAT_EQ(rx.fMinTimeBeforeGrab, 1.0f);
     EXPECT_FLOAT_EQ(rx.fMinClimbHeight, 1.5f);
     EXPECT_FLOAT_EQ(rx.fMantleMinHeight, 0.3f);

@@ -5,10 +5,15 @@
 // probe box's world bounds) for turned ones. A probe that starts inside a
 // block does not meet it, as a one-sided face test would not.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace ZT_Actor_MoveTestsHandler_TestWorld
@@ -52,7 +57,19 @@ public:
     // The floor: its top at y = fTop.
     void AddFloor(float fTop = 0.0f) { Add({-20.0f, fTop, -20.0f}, {20.0f, fTop + 1.0f, 20.0f}); }
     void SetBox(uint32_t uHash, Box const& rxBox) { m_axBoxes[uHash] = rxBox; }
-    void SetAirlockSafe(bool b) { m_bAirlockSafe = b; }
+    // An airlock over a box of the world, letting the player out along
+    // the normal.
+    void AddAirlock(Tolva_Vector_3 const& rxMin, Tolva_Vector_3 const& rxMax, Tolva_Vector_3 const& rxNormal, bool bActive = true)
+    {
+        auto pxVolume = std::make_unique<Tolva_VolumeGroup>();
+        pxVolume->AddVolume(new Tolva_Volume_Cuboid(Tolva_Bounding_Box(rxMin, rxMax), Tolva_Quat()));
+        Airlock xAirlock;
+        xAirlock.bActive = bActive;
+        xAirlock.pxVolume = pxVolume.get();
+        xAirlock.xNormal = rxNormal;
+        m_axAirlocks.push_back(xAirlock);
+        m_axAirlockVolumes.push_back(std::move(pxVolume));
+    }
     void SetPlayers(std::vector<int32_t> const& raiHandles, bool bCoopSurvival)
     {
         m_aiPlayers = raiHandles;
@@ -204,9 +221,24 @@ public:
         return true;
     }
 
-    bool IsActionAirlockSafe(Tolva_Vector_3 const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&) const override
+    void GetAirlocks(std::vector<Airlock>& raxOut) const override { raxOut = m_axAirlocks; }
+    // A multi-damage volume over a box of the world.
+    void AddDamageVolume(Tolva_Vector_3 const& rxMin, Tolva_Vector_3 const& rxMax) { m_axDamageVolumes.push_back({rxMin, rxMax}); }
+    bool BoxMeetsDamageVolume(Box const& rxBox, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxPosition) const override
     {
-        return m_bAirlockSafe;
+        Tolva_Vector_3 xLow;
+        Tolva_Vector_3 xHigh;
+        Bounds(rxBox, rxOrientation, xLow, xHigh);
+        for (Box const& rxVolume : m_axDamageVolumes)
+        {
+            bool bOverlap = true;
+            for (int i = 0; i < 3; ++i)
+                if (rxPosition[i] + xHigh[i] <= rxVolume.xMin[i] || rxPosition[i] + xLow[i] >= rxVolume.xMax[i])
+                    bOverlap = false;
+            if (bOverlap)
+                return true;
+        }
+        return false;
     }
     uint32_t FirstEntityAbove(Tolva_Vector_3 const& rxFrom, uint32_t uIgnoreGuid) const override
     {
@@ -297,7 +329,9 @@ private:
 
     std::vector<Block> m_axBlocks;
     std::map<uint32_t, Box> m_axBoxes;
-    bool m_bAirlockSafe = true;
+    std::vector<Airlock> m_axAirlocks;
+    std::vector<Box> m_axDamageVolumes;
+    std::vector<std::unique_ptr<Tolva_VolumeGroup>> m_axAirlockVolumes;
     std::vector<int32_t> m_aiPlayers;
     bool m_bCoopSurvival = false;
 };

@@ -91,6 +91,8 @@ TEST_F(ZT_Player_ManagerTest, ItsActorAndStanceButtonGoWithIt)
               nullptr);
     EXPECT_NE(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuMeleeElement),
               nullptr);
+    EXPECT_NE(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuContextElement),
+              nullptr);
     M::CreateLocalPlayer();   // the replacement has one actor, not two
     EXPECT_NE(ZT_ServerEntity_Actor::FindActor(M::kuStandInActorGuid), nullptr);
     M::DestroyLocalPlayer();
@@ -98,6 +100,8 @@ TEST_F(ZT_Player_ManagerTest, ItsActorAndStanceButtonGoWithIt)
     EXPECT_EQ(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuStanceElement),
               nullptr);
     EXPECT_EQ(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuMeleeElement),
+              nullptr);
+    EXPECT_EQ(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuContextElement),
               nullptr);
 }
 

@@ -143,9 +143,10 @@ public:
     virtual void DestroyFlagAttachment(ZT_ClientEntity_Actor& rxActor);
     // The local player's noise meter follows its sound masking (issue 162).
     virtual void EnableNoiseMeterSoundMasking(ZT_ClientEntity_Actor&, bool) {}
-    // A fall starts, and its landing after falling that far (by default the
-    // actor's own, BeginFalling(false) and BeginLanding).
-    virtual void BeginFalling(ZT_ClientEntity_Actor& rxActor);
+    // A fall starts (grabbing late when asked), and its landing after
+    // falling that far (by default the actor's own BeginFalling and
+    // BeginLanding).
+    virtual void BeginFalling(ZT_ClientEntity_Actor& rxActor, bool bDelayedGrab);
     virtual void BeginLanding(ZT_ClientEntity_Actor& rxActor, float fFallHeight);
     // The local player's weapon-upgrade information is built from its
     // inventory (the handler's contents are issue 168's).

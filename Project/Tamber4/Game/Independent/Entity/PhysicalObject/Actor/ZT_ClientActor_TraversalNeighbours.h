@@ -75,8 +75,8 @@ public:
 
     // -- Requests.
     // The move tests start that move at the position along the forward
-    // axis (a fall: move 12).
-    virtual void StartMove(ZT_ClientEntity_Actor&, int /*iMove*/, Tolva_Vector_3 const&, Tolva_Vector_3 const&) {}
+    // axis (a fall: move 12; by default ZT_Actor_MoveTestsHandler::StartMove).
+    virtual void StartMove(ZT_ClientEntity_Actor& rxActor, int iMove, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxForward);
     // A bird-and-animal reaction of that kind at the position (main thread).
     virtual void RegisterBirdAndAnimalReaction(ZT_ClientEntity_Actor&, unsigned int /*uKind*/, Tolva_Vector_3 const&, bool /*bIsPlayer*/,
                                                float /*fStrength*/)

@@ -38,7 +38,7 @@ constexpr float kfDropProbeBehind = 0.75f;
 } // namespace
 } // namespace ZT_ClientEntity_Actor_Falls_Local
 
-void ZT_ClientActor_Neighbours::BeginFalling(ZT_ClientEntity_Actor& rxActor) { rxActor.BeginFalling(false); }
+void ZT_ClientActor_Neighbours::BeginFalling(ZT_ClientEntity_Actor& rxActor, bool bDelayedGrab) { rxActor.BeginFalling(bDelayedGrab); }
 void ZT_ClientActor_Neighbours::BeginLanding(ZT_ClientEntity_Actor& rxActor, float fFallHeight) { rxActor.BeginLanding(fFallHeight); }
 void ZT_ClientActor_Neighbours::RunDropSafetyCheck(ZT_ClientEntity_Actor& rxActor) { rxActor.UpdateObstacleTraversalDropSafety(); }
 

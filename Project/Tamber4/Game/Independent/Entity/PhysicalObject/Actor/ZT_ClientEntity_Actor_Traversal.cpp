@@ -635,7 +635,7 @@ void ZT_ClientEntity_Actor::UpdateFalling()
             // The fall starts where the drop did: the flag that marked the
             // drop is the keep-fall-start bit, which the fall clears.
             m_fFallStartHeight = m_xTraversal.fDropStartHeight;
-            ZT_ClientActor_Neighbours::Get().BeginFalling(*this);
+            ZT_ClientActor_Neighbours::Get().BeginFalling(*this, false);
         }
         return;
     }

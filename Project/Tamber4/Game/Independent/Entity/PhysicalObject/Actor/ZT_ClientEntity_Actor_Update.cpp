@@ -335,7 +335,7 @@ void ZT_ClientEntity_Actor::HandOverFall(unsigned int uOldState)
         // The fall starts where the server put the body.
         m_fFallStartHeight = fHeight;
         m_uInteractionFlags |= kuInteractKeepFallStart;
-        ZT_ClientActor_Neighbours::Get().BeginFalling(*this);
+        ZT_ClientActor_Neighbours::Get().BeginFalling(*this, false);
     }
     else if (!bFalling && uOldState == kuStateFalling && (m_uTraversalState == kuStateImpact || m_uTraversalState == 0))
         // The y axis points down: the distance fallen is the growth of y.

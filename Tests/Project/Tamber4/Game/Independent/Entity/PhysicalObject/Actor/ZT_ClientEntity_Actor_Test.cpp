@@ -94,10 +94,10 @@ public:
     void AttachFlag(ZT_ClientEntity_Actor&) override { m_axHooks.push_back("attachFlag"); }
     void DestroyFlagAttachment(ZT_ClientEntity_Actor&) override { m_axHooks.push_back("destroyFlag"); }
     void EnableNoiseMeterSoundMasking(ZT_ClientEntity_Actor&, bool bOn) override { m_axHooks.push_back(bOn ? "mask" : "unmask"); }
-    void BeginFalling(ZT_ClientEntity_Actor& rxActor) override
+    void BeginFalling(ZT_ClientEntity_Actor& rxActor, bool bDelayedGrab) override
     {
         m_axHooks.push_back("fall");
-        ZT_ClientActor_Neighbours::BeginFalling(rxActor);
+        ZT_ClientActor_Neighbours::BeginFalling(rxActor, bDelayedGrab);
     }
     void BeginLanding(ZT_ClientEntity_Actor&, float fHeight) override { m_axHooks.push_back("land " + std::to_string(fHeight)); }
     void BuildWeaponUpgradeInfo(ZT_ClientEntity_Actor&, ZT_ClientActor_Handler& rxHandler, ZT_Inventory_Interface const&) override

@@ -183,10 +183,10 @@ class HooksFake final : public ZT_ClientActor_Neighbours
 {
 public:
     void RunDropSafetyCheck(ZT_ClientEntity_Actor&) override { ++m_uDropChecks; }
-    void BeginFalling(ZT_ClientEntity_Actor& rxActor) override
+    void BeginFalling(ZT_ClientEntity_Actor& rxActor, bool bDelayedGrab) override
     {
         ++m_uFalls;
-        ZT_ClientActor_Neighbours::BeginFalling(rxActor);
+        ZT_ClientActor_Neighbours::BeginFalling(rxActor, bDelayedGrab);
     }
     void BeginLanding(ZT_ClientEntity_Actor&, float fHeight) override { m_afLandings.push_back(fHeight); }
     unsigned int m_uDropChecks = 0;
