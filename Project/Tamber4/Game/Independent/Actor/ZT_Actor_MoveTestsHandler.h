@@ -739,6 +739,7 @@ public:
     // A corpse can be searched while a body is accessible.
     bool CheckSearchCorpse(Tolva_Vector_3 const&) const { return m_uAccessibleBodyGuid != 999; }
     unsigned int GetAccessibleBodyGuid() const { return m_uAccessibleBodyGuid; }
+    bool AreBodyChecksSkipped() const { return (m_uCheckFlags & kuCheckSkipBodies) != 0; }
     float GetAccessibleBodyDistance() const { return m_fAccessibleBodyDistance; }
 
     // One way to pick up a body: the variant's blueprint and its offset in
@@ -872,6 +873,7 @@ public:
     static constexpr uint16_t kusBaseFlagsIgnore = 0x0904;
 
 private:
+    static constexpr unsigned char kuCheckSkipBodies = 1u << 0;
     static constexpr unsigned char kuCheckEmergeValid = 1u << 4;
     static constexpr unsigned char kuCheckMeleeDone = 1u << 2;
     ZT_Actor_MoveTestsHandler_Probes const& Probes() const;
