@@ -1,8 +1,9 @@
 #pragma once
 // The sequence data the AI's requests to an actor's layers carry (message
-// 230 through the brains' queue): a behaviour dressing (kind 131: the
-// animation and its value) and an aiming move (kind 134: the move, the
-// actor and, at a cover point, where and how to turn into it). The layer
+// 230 through the brains' queue): a context sequence (kind 128: where, which
+// way and its value), a behaviour dressing (kind 131: the animation and its
+// value) and an aiming move (kind 134: the move, the actor and, at a cover
+// point, where and how to turn into it). The layer
 // sequences that play them, and their stream forms, come with the game's
 // animation layer.
 //
@@ -10,6 +11,19 @@
 // the main thread's flush takes or frees it.
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+
+class ZT_AnimLayer_SequenceData_ContextSequence : public Tolva_AnimLayer_SequenceData_Base
+{
+public:
+    static constexpr unsigned int kuType = 128;
+    ZT_AnimLayer_SequenceData_ContextSequence(Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection, unsigned int uValue)
+        : Tolva_AnimLayer_SequenceData_Base(kuType), m_xPosition(rxPosition), m_xDirection(rxDirection), m_uValue(uValue)
+    {
+    }
+    Tolva_Vector_3 m_xPosition;
+    Tolva_Vector_3 m_xDirection;
+    unsigned int m_uValue = 0;
+};
 
 class ZT_AnimLayer_SequenceData_AIBehaviourDressing : public Tolva_AnimLayer_SequenceData_Base
 {
