@@ -1,9 +1,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Constants.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
@@ -70,6 +72,12 @@ void ZT_Move_Neighbours::DisableExternalControlPhysics(ZT_ClientEntity_Actor& rx
 {
     if (ZT_Actor_PhysicsObjectHandler* const pxHandler = rxActor.GetPhysicsObjectHandler())
         pxHandler->SetExternalControl(false);
+}
+
+void ZT_Move_Neighbours::ClearAccessibleBody(ZT_ClientEntity_Actor& rxActor)
+{
+    if (auto* const pxTests = dynamic_cast<ZT_Actor_MoveTestsHandler*>(rxActor.GetHandler(ZT_ClientActor_HandlerKind::MoveTests)))
+        pxTests->ClearAccessibleBody();
 }
 
 // ---------------------------------------------------------------- animation part

@@ -11,7 +11,8 @@
 // markers, ragdoll return and layer restart with the animation layer; the
 // aiming and swapping with the equipment (by default the actor keeps aiming); the
 // ground probe
-// with the move tests' probes).
+// with the move tests' probes). The accessible body is cleared on the
+// actor's own move tests.
 // Tests install a recording fake.
 //
 // Threads: main thread.
@@ -79,8 +80,8 @@ public:
     virtual void AddToUpdateList(ZT_ClientEntity_Actor&) {}
     // The actor's move in progress is asked to finish.
     virtual void RequestMoveFinish(ZT_ClientEntity_Actor&) {}
-    // The move tests forget the body the actor could reach.
-    virtual void ClearAccessibleBody(ZT_ClientEntity_Actor&) {}
+    // The actor's move tests forget the body it could reach.
+    virtual void ClearAccessibleBody(ZT_ClientEntity_Actor& rxActor);
     // The animation layer handler starts afresh.
     virtual void ReinitialiseLayerHandler(ZT_ClientEntity_Actor&) {}
     // The corpse tells its searcher's side the search has ended.
