@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Constants.h"
@@ -22,6 +23,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Msg_Move.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cmath>
 #include <cstdio>
@@ -72,6 +74,24 @@ void ZT_Move_Neighbours::DisableExternalControlPhysics(ZT_ClientEntity_Actor& rx
 {
     if (ZT_Actor_PhysicsObjectHandler* const pxHandler = rxActor.GetPhysicsObjectHandler())
         pxHandler->SetExternalControl(false);
+}
+
+void ZT_Move_Neighbours::SendCorpseSearchedMsg(ZT_ClientEntity_Actor& rxCorpse, ZT_ClientEntity_Actor& rxSearcher)
+{
+    unsigned char aucPayload[16];
+    rxCorpse.GetCorpseSearchRecord().PrepareSearchedMessage(rxSearcher.GetGuid(), aucPayload);
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(ZT_ClientEntity_Actor::kusMsgCorpseSearched, sizeof aucPayload, 0, aucPayload);
+    if (!pxMessage)
+        return;
+    pxMessage->bGuaranteed = true;
+    pxMessage->uEntityGuid = pxMessage->uTargetGuid = rxCorpse.GetGuid();
+    Tolva_Network::Send(pxMessage, true, true);
+}
+
+void ZT_Move_Neighbours::OnCorpseSearched(ZT_ClientEntity_Actor& rxSearcher)
+{
+    if (ZT_Actor_CorpseSearch* const pxSearch = rxSearcher.GetCorpseSearch())
+        pxSearch->OnCorpseSearched();
 }
 
 void ZT_Move_Neighbours::ClearAccessibleBody(ZT_ClientEntity_Actor& rxActor)
