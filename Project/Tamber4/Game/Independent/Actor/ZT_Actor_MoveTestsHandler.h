@@ -767,6 +767,7 @@ public:
     // A corpse can be searched while a body is accessible.
     bool CheckSearchCorpse(Tolva_Vector_3 const&) const { return m_uAccessibleBodyGuid != 999; }
     unsigned int GetAccessibleBodyGuid() const { return m_uAccessibleBodyGuid; }
+    bool AreBodyChecksSkipped() const { return (m_uCheckFlags & kuCheckSkipBodies) != 0; }
     float GetAccessibleBodyDistance() const { return m_fAccessibleBodyDistance; }
 
     // One way to pick up a body: the variant's blueprint and its offset in
@@ -866,6 +867,16 @@ public:
     static bool AIMoveRequest(int eMove, ZT_ClientEntity_Actor* pxActor, unsigned int uTargetGuid, Tolva_Vector_3 const* pxPosition,
                               bool bFlag);
     static void PrepareBodyControl(int eMove, unsigned int uActorGuid, unsigned int uBodyGuid, unsigned char (&raucPayload)[12]);
+    // The AI's context moves, queued through the brains' queue to the
+    // actor's layers (message 230). Leap: a context sequence at the position
+    // with the direction and the leap's value, on the leap's sequence layer.
+    // The traversal, ladder and drop records are not made yet (they carry
+    // the server actor's class value, or ladder data in their stream form):
+    // those, and any other move, answer false.
+    static constexpr unsigned int kuLeapSequenceValue = 0x355D759Eu;
+    static constexpr unsigned int kuMsgAISequenceRequest = 230;
+    static bool AIContextMoveRequest(int eMove, unsigned int uActorGuid, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection,
+                                     Tolva_Vector_3 const& rxExtra, unsigned int uAttractorId, float fHeight);
 
     // The legs dangle while at least two of three rays ahead (the middle and
     // 0.3 to each side, from the position moved along the vertical axis)
@@ -905,6 +916,7 @@ private:
     // context record for the move's own sequence: false without one; true
     // at once while a traversal sequence plays).
     static bool StartInteractionOrContextMove(ZT_Actor_MoveTestsHandler_Neighbours::MoveRecord& rxRecord, ZT_ClientEntity_Actor& rxActor);
+    static constexpr unsigned char kuCheckSkipBodies = 1u << 0;
     static constexpr unsigned char kuCheckEmergeValid = 1u << 4;
     static constexpr unsigned char kuCheckMeleeDone = 1u << 2;
     ZT_Actor_MoveTestsHandler_Probes const& Probes() const;

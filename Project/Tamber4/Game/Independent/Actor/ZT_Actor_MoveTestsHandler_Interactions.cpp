@@ -5,8 +5,10 @@
 // are y down: raising a point subtracts from its y.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 
+#include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 typedef ZT_Actor_MoveTestsHandler Handler;
 typedef ZT_Actor_MoveTestsHandler_Probes Probes;
@@ -405,6 +408,20 @@ bool Handler::AIMoveRequest(int eMove, ZT_ClientEntity_Actor* pxActor, unsigned 
         // sequences.
         return false;
     }
+}
+
+bool Handler::AIContextMoveRequest(int eMove, unsigned int uActorGuid, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection,
+                                   Tolva_Vector_3 const&, unsigned int, float)
+{
+    if (eMove != MOVE_LEAP || s_auMoveSequenceHashes[MOVE_LEAP] == 0)
+        return false;
+    ZT_AnimLayer_SequenceData_ContextSequence* const pxData = new (std::nothrow) ZT_AnimLayer_SequenceData_ContextSequence();
+    if (!pxData)
+        return false;
+    pxData->m_xPosition = rxPosition;
+    pxData->m_xDirection = rxDirection;
+    pxData->m_uContextMoveBlueprint = kuLeapSequenceValue;
+    return Kovo_Brain_StorageSystem::QueueMessage(kuMsgAISequenceRequest, uActorGuid, uActorGuid, s_auMoveSequenceHashes[MOVE_LEAP], false, pxData);
 }
 
 bool Handler::AreLegsDangling(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, int iIgnoreHandle)

@@ -282,6 +282,8 @@ public:
     Tolva_Physics_Object* GetOwnPhysicsObject() const { return m_pxOwnPhysicsObject; }
 
 protected:
+    // The actor and vehicle kinds set it from their blueprints.
+    void SetEnemyType(unsigned char ucType) { m_ucEnemyType = ucType; }
     // The kind's own create data after the object's, read before anything
     // is applied; false refuses the whole stream.
     virtual bool UnpackCreateTail(Tolva_BitUnpacker&) { return true; }

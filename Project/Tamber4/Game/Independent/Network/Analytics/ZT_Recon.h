@@ -1,12 +1,19 @@
 #pragma once
-// ZT_Recon_Param / ZT_Recon_Value: the game's analytics vocabulary, so far
-// the fields and values of a damage result (ZT_EntityDamage_ApplyToEntity::
-// RecordReconData). Values follow the engine's naming rule (the name's hash
+// ZT_Recon_Param / ZT_Recon_Value / ZT_Recon_Event: the game's analytics
+// vocabulary, so far the fields and values of a damage result
+// (ZT_EntityDamage_ApplyToEntity::RecordReconData) and of the actor's
+// description, and the events reported with them. Values follow the engine's naming rule (the name's hash
 // without underscores); the attack types keep their ATTACK_TYPE_ prefix in
 // the hash and the weak spots keep their underscores.
 //
 // Threads: constants only.
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Report.h"
+
+struct ZT_Recon_Event
+{
+    // A local player revived by an ally.
+    static constexpr Tolva_Recon_Identifier xREVIVED_FRIEND{"REVIVED_FRIEND"};
+};
 
 struct ZT_Recon_Param
 {

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 
+#include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Tests/Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_TestWorld.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -367,6 +368,24 @@ TEST(ZT_Actor_MoveTestsHandler_Interactions, BodyControlPayload)
         EXPECT_EQ(7002u, uBody);
     }
     EXPECT_FALSE(Handler::AIMoveRequest(Handler::MOVE_GRAB_BODY, nullptr, 7002, nullptr, false));
+}
+
+// The AI's leap goes to the actor's layers through the brains' queue; the
+// context moves whose records are not made yet, and any other move, queue
+// nothing and answer false.
+TEST(ZT_Actor_MoveTestsHandler_Interactions, AIContextMovesQueueTheLeap)
+{
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+    Tolva_Vector_3 const xAt(1.0f, 0.0f, 2.0f);
+    Tolva_Vector_3 const xFacing(0.0f, 0.0f, 1.0f);
+    EXPECT_TRUE(Handler::AIContextMoveRequest(Handler::MOVE_LEAP, 5400, xAt, xFacing, {}, 0, 0.0f));
+    EXPECT_EQ(1u, Kovo_Brain_StorageSystem::GetNumQueuedMessages());
+    for (int eMove : {int(Handler::MOVE_VAULT), int(Handler::MOVE_MANTLE_ON), int(Handler::MOVE_CLIMB_UP), int(Handler::MOVE_DROP_DOWN),
+                      int(Handler::MOVE_LADDER_OFF), int(Handler::MOVE_NONE), int(Handler::MOVE_GRAB_BODY)})
+        EXPECT_FALSE(Handler::AIContextMoveRequest(eMove, 5400, xAt, xFacing, {}, 0, 0.0f)) << eMove;
+    EXPECT_EQ(1u, Kovo_Brain_StorageSystem::GetNumQueuedMessages());
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+    EXPECT_EQ(0u, Kovo_Brain_StorageSystem::GetNumQueuedMessages());
 }
 
 // The interaction tuning from the two tuning blueprints, the rescue offsets

@@ -2,7 +2,10 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 
 unsigned int ZT_ClientActor_PickupWorld::FirstHit(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxEnd, int iIgnoreHandle)
@@ -62,5 +65,50 @@ bool ZT_ClientActor_PickupWorld::GetCorpse(unsigned int uGuid, ZT_PickupCorpse& 
     rxOut.bBoobyTrapped = pxBody->GetBoobyTrapGuid() != kuNoGuid;
     rxOut.fProgress = rxRecord.fProgress;
     rxOut.fSearchModifier = rxRecord.fSearchModifier;
+    rxOut.bSpecialSearch = pxBody->GetCorpseFlag();
     return true;
+}
+
+bool ZT_ClientActor_PickupWorld::GetBodyCandidate(unsigned int uGuid, ZT_Actor_MoveTestsHandler::BodyCandidate& rxOut)
+{
+    ZT_ClientEntity_Actor const* const pxBody = uGuid == kuNoGuid ? nullptr : ZT_ClientEntity_Actor::FindActor(uGuid);
+    if (!pxBody)
+        return false;
+    rxOut = ZT_Actor_MoveTestsHandler::BodyCandidate();
+    rxOut.uGuid = uGuid;
+    rxOut.bAIActor = pxBody->IsAIActor();
+    rxOut.uSearcherGuid = pxBody->GetSearcherGuid();
+    rxOut.bThrown = (pxBody->GetInteractionFlags() & ZT_ClientEntity_Actor::kuInteractThrown) != 0;
+    rxOut.bRagdollSleeping = ZT_ClientActor_DamageNeighbours::Get().IsRagdollAsleep(*pxBody);
+    rxOut.xPosition = pxBody->GetCurrentPosition();
+    rxOut.xOrientation = pxBody->GetCurrentOrientation();
+    ZT_Actor_PhysicsObjectHandler const* const pxControlling = pxBody->GetControllingPhysicsObjectHandler();
+    Tolva_Physics_Object const* const pxObject = pxControlling ? pxControlling->GetPhysicsObject() : nullptr;
+    rxOut.iPhysicsHandle = pxObject ? pxObject->GetHandle() : pxBody->GetPhysicsObjectHandle();
+    return true;
+}
+
+ZT_Actor_MoveTestsHandler::BodyCheckFacts ZT_ClientActor_PickupWorld::GetBodyCheckFacts(ZT_ClientEntity_Actor const& rxActor,
+                                                                                         ZT_Actor_MoveTestsHandler const& rxTests)
+{
+    ZT_Actor_MoveTestsHandler::BodyCheckFacts xFacts;
+    xFacts.bSkipBodyChecks = rxTests.AreBodyChecksSkipped();
+    xFacts.bInTraversal = rxActor.IsInTraversal();
+    xFacts.bMelee = rxActor.IsMeleeRequestPending() || rxActor.GetMeleeTarget() != kuNoGuid;
+    return xFacts;
+}
+
+void ZT_ClientActor_PickupWorld::CheckBody(ZT_ClientEntity_Actor& rxActor, ZT_Actor_MoveTestsHandler& rxTests, unsigned int uBody,
+                                           std::vector<ZT_Actor_MoveTestsHandler::PickUpVariant> const& raxVariants)
+{
+    ZT_Actor_MoveTestsHandler::BodyCheckFacts xFacts = GetBodyCheckFacts(rxActor, rxTests);
+    xFacts.paxVariants = &raxVariants;
+    ZT_Actor_MoveTestsHandler::BodyCandidate xBody;
+    if (!GetBodyCandidate(uBody, xBody))
+        return rxTests.CheckBody(nullptr, xFacts);
+    bool const bThrown = xBody.bThrown;
+    rxTests.CheckBody(&xBody, xFacts);
+    ZT_ClientEntity_Actor* const pxBody = ZT_ClientEntity_Actor::FindActor(uBody);
+    if (bThrown && !xBody.bThrown && pxBody)
+        pxBody->SetInteractionFlags(pxBody->GetInteractionFlags() & ~ZT_ClientEntity_Actor::kuInteractThrown);
 }

@@ -1,8 +1,10 @@
 // What the local player's pickup search reads of the world: the line of
 // sight to a pickup through the engine's ray queries, the ragdolled client
-// actors and a body's corpse facts from its own search record.
+// actors, a body's corpse facts from its own search record, and the body
+// and actor facts the move tests' pick-up check takes.
 #pragma once
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
 
 #include <vector>
@@ -28,4 +30,18 @@ public:
     // A body's corpse facts from its actor and its search record; false
     // without the actor.
     static bool GetCorpse(unsigned int uGuid, ZT_PickupCorpse& rxOut);
+    // A body as the pick-up check sees it: whether it is an AI actor, its
+    // searcher, its thrown flag and ragdoll sleep, place, orientation and
+    // its controlling physics body's handle (else its own); false without
+    // the actor.
+    static bool GetBodyCandidate(unsigned int uGuid, ZT_Actor_MoveTestsHandler::BodyCandidate& rxOut);
+    // What the check asks of the actor: the move tests' skipped body checks,
+    // a traversal, a melee requested or under way; firing comes with the
+    // equipment (never firing).
+    static ZT_Actor_MoveTestsHandler::BodyCheckFacts GetBodyCheckFacts(ZT_ClientEntity_Actor const& rxActor,
+                                                                        ZT_Actor_MoveTestsHandler const& rxTests);
+    // The move tests check the body for the actor with the pick-up variants;
+    // a thrown body whose ragdoll has gone to sleep loses its thrown flag.
+    static void CheckBody(ZT_ClientEntity_Actor& rxActor, ZT_Actor_MoveTestsHandler& rxTests, unsigned int uBody,
+                          std::vector<ZT_Actor_MoveTestsHandler::PickUpVariant> const& raxVariants);
 };

@@ -159,6 +159,7 @@ void ZT_ClientEntity_Actor::InitialiseFromBlueprint(Tolva_Blueprint const& b)
     m_fMaximumHealth = b.GetParameterAsFloat(0x4DB5A07Cu, 100.0f);
     m_uLoadout = b.GetParameterAsHash(0x1410F8A8u, 0);
     m_uEnemyTypeHash = b.GetParameterAsHash(0xC1281540u, 0);
+    SetEnemyType(static_cast<unsigned char>(ZT_ServerEntity_Actor::FindEnemyType(m_uEnemyTypeHash)));
     m_uDetailedLOSSkin = b.GetParameterAsHash(0x51A8C01Cu, 0);
     m_fIncapacitatedTime = b.GetParameterAsFloat(0x972806B9u, 20.0f);
     m_afKeptFloats[0] = b.GetParameterAsFloat(0x05F6D915u, 15.0f);

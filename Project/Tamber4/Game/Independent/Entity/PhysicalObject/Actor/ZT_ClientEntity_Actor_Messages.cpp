@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -29,6 +30,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -59,6 +61,11 @@ constexpr unsigned int kuSequenceWaitB = 0xCB25C31Fu;
 constexpr float kfSequenceCancelAge = 0.4f;
 constexpr unsigned int kuDialogueIncapacitated = 0xAF40A0A2u;
 constexpr unsigned int kuMoveAIRevived = 0x5A42C869u;
+// A revived local player's statistics event and analytics report (every
+// field of the actor's description).
+constexpr unsigned int kuStatisticRevived = 28;
+constexpr unsigned int kuReconCategoryGame = 1;
+constexpr unsigned int kuReconMaskEverything = 0x10000;
 constexpr unsigned int kuStateHighPriority = 1u << 22;
 constexpr unsigned int kuStateResuscitatingFlag = 1u << 18;
 constexpr unsigned int kuInteractBit11 = 1u << 11;
@@ -514,6 +521,12 @@ void ZT_ClientEntity_Actor::HandleRevived(Tolva_Message const* pxMessage)
     {
         m_uStateFlags &= ~(kuStateResuscitatingFlag | kuStateMessageBit19);
         m_uStateFlags |= kuStateMessageBit19;
+        if (IsLocalPlayer())
+        {
+            ZT_ClientActor_DamageNeighbours::Get().RaiseStatisticsEvent(kuStatisticRevived, 1.0f);
+            Tolva_Recon::Report(ZT_Recon_Event::xREVIVED_FRIEND, kuReconCategoryGame,
+                                [this](Tolva_Recon_Report& rxReport) { RecordReconData(rxReport, false, kuReconMaskEverything); });
+        }
     }
     m_bDowned = false;
     CancelInteractSequence(true);

@@ -6,9 +6,11 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_DefuseSystem.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_CarryNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PickupWorld.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -189,6 +191,30 @@ public:
     {
         return ZT_ClientActor_PickupWorld::GetCorpse(uBody, m_xCorpse) ? &m_xCorpse : nullptr;
     }
+    // The overlapped bodies go to the move tests' pick-up check, whose
+    // accessible body the search offers (the variants are read once).
+    void CheckBody(unsigned int uBody) override
+    {
+        ZT_Actor_MoveTestsHandler* const pxTests = MoveTests();
+        if (!pxTests)
+            return;
+        if (!m_bVariantsRead)
+        {
+            ZT_Actor_MoveTestsHandler::ReadPickUpVariants(m_axVariants);
+            m_bVariantsRead = true;
+        }
+        ZT_ClientActor_PickupWorld::CheckBody(m_rxActor, *pxTests, uBody, m_axVariants);
+    }
+    unsigned int GetAccessibleBody() const override
+    {
+        ZT_Actor_MoveTestsHandler const* const pxTests = MoveTests();
+        return pxTests ? pxTests->GetAccessibleBodyGuid() : ZT_ClientEntity_Actor::kuNoGuid;
+    }
+    void ClearAccessibleBody() override
+    {
+        if (ZT_Actor_MoveTestsHandler* const pxTests = MoveTests())
+            pxTests->ClearAccessibleBody();
+    }
     // The body's search and booby trap go on in the corpse search; the
     // server half's answer (0x80DA) sets the interact state.
     ZT_CorpseSearch_Settings const& GetCorpseSearchSettings() const override { return m_rxCorpseSearch.GetSettings(); }
@@ -257,10 +283,17 @@ public:
     }
 
 private:
+    ZT_Actor_MoveTestsHandler* MoveTests() const
+    {
+        return dynamic_cast<ZT_Actor_MoveTestsHandler*>(m_rxActor.GetHandler(ZT_ClientActor_HandlerKind::MoveTests));
+    }
+
     ZT_ClientEntity_Actor& m_rxActor;
     ZT_Actor_CorpseSearch& m_rxCorpseSearch;
     mutable std::vector<ZT_PickupBody> m_axBodies;
     mutable ZT_PickupCorpse m_xCorpse;
+    std::vector<ZT_Actor_MoveTestsHandler::PickUpVariant> m_axVariants;
+    bool m_bVariantsRead = false;
 };
 
 // The actor's pickup system, its corpse search (with the search settings

@@ -1,9 +1,12 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Constants.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
@@ -20,6 +23,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Msg_Move.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cmath>
 #include <cstdio>
@@ -70,6 +74,30 @@ void ZT_Move_Neighbours::DisableExternalControlPhysics(ZT_ClientEntity_Actor& rx
 {
     if (ZT_Actor_PhysicsObjectHandler* const pxHandler = rxActor.GetPhysicsObjectHandler())
         pxHandler->SetExternalControl(false);
+}
+
+void ZT_Move_Neighbours::SendCorpseSearchedMsg(ZT_ClientEntity_Actor& rxCorpse, ZT_ClientEntity_Actor& rxSearcher)
+{
+    unsigned char aucPayload[16];
+    rxCorpse.GetCorpseSearchRecord().PrepareSearchedMessage(rxSearcher.GetGuid(), aucPayload);
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(ZT_ClientEntity_Actor::kusMsgCorpseSearched, sizeof aucPayload, 0, aucPayload);
+    if (!pxMessage)
+        return;
+    pxMessage->bGuaranteed = true;
+    pxMessage->uEntityGuid = pxMessage->uTargetGuid = rxCorpse.GetGuid();
+    Tolva_Network::Send(pxMessage, true, true);
+}
+
+void ZT_Move_Neighbours::OnCorpseSearched(ZT_ClientEntity_Actor& rxSearcher)
+{
+    if (ZT_Actor_CorpseSearch* const pxSearch = rxSearcher.GetCorpseSearch())
+        pxSearch->OnCorpseSearched();
+}
+
+void ZT_Move_Neighbours::ClearAccessibleBody(ZT_ClientEntity_Actor& rxActor)
+{
+    if (auto* const pxTests = dynamic_cast<ZT_Actor_MoveTestsHandler*>(rxActor.GetHandler(ZT_ClientActor_HandlerKind::MoveTests)))
+        pxTests->ClearAccessibleBody();
 }
 
 // ---------------------------------------------------------------- animation part

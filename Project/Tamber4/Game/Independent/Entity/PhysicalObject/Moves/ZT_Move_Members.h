@@ -584,6 +584,9 @@ public:
     // it has camera 3); a frame without aiming or swapping starts the return
     // to cover (tween 0.2/0.2 without the bit, the local player's camera
     // back to 0).
+    // Each update, while out, the animation's parametric time follows the
+    // camera (back to 0 while returning), and the actor follows the
+    // animation's root where ground lies within 0.5 below or above it.
     Tolva_Move* Update() override;
     // Done once returning with the animation at most 0.02 through.
     bool HasFinished() const override;
@@ -593,9 +596,23 @@ public:
     void Finish() override;
     bool IsReturning() const { return m_bReturning; }
     bool IsRightSide() const { return m_bRight; }
+    // The parametric time for the camera's signed angle (radians, positive
+    // turning from the emerge direction toward its right): 0.5 - clamp(angle
+    // / pi, -0.5, 0.5) on the right side, mirrored on the left.
+    static float ParametricTimeForCameraAngle(float fAngle, bool bRight);
+    // The blend toward the target: the whole range takes fTweenDuration
+    // seconds, so a step of d takes d times that; 0 or less jumps.
+    static float StepParametricTime(float fFrom, float fTo, float fTimeStep, float fTweenDuration);
+    // The signed angle about the vertical from one horizontal direction to
+    // another; 0 when either has no horizontal length.
+    static float SignedHorizontalAngle(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xTo);
 
 private:
+    void FollowCameraAndGround(ZT_ClientEntity_Actor& rxActor);
+
+    static constexpr float kfEmergeGroundReach = 0.5f;
     static inline float s_fFakeTweenDuration = 0.0f;
+    Tolva_Vector_3 m_xEmergeDirection{0.0f, 0.0f, 1.0f};
     Tolva_Vector_3 m_xStartPosition{0.0f, 0.0f, 0.0f};
     Tolva_Quat m_xStartFacing;
     bool m_bRight = false;

@@ -7,11 +7,13 @@
 // animation events of a move's flags come with
 // the actor's animation layer and physics proxy; the weapon interrupt with
 // the equipment's input; the timed actions with the HUD; the trap pick-up with the traps; the
-// corpse search's end with the searcher's corpse search; the bodies' moves,
+// bodies' moves,
 // markers, ragdoll return and layer restart with the animation layer; the
 // aiming and swapping with the equipment (by default the actor keeps aiming); the
 // ground probe
-// with the move tests' probes).
+// with the move tests' probes). The accessible body is cleared on the
+// actor's own move tests, and the corpse search's end goes to the corpse's
+// server half and the searcher's own corpse search.
 // Tests install a recording fake.
 //
 // Threads: main thread.
@@ -79,14 +81,15 @@ public:
     virtual void AddToUpdateList(ZT_ClientEntity_Actor&) {}
     // The actor's move in progress is asked to finish.
     virtual void RequestMoveFinish(ZT_ClientEntity_Actor&) {}
-    // The move tests forget the body the actor could reach.
-    virtual void ClearAccessibleBody(ZT_ClientEntity_Actor&) {}
+    // The actor's move tests forget the body it could reach.
+    virtual void ClearAccessibleBody(ZT_ClientEntity_Actor& rxActor);
     // The animation layer handler starts afresh.
     virtual void ReinitialiseLayerHandler(ZT_ClientEntity_Actor&) {}
-    // The corpse tells its searcher's side the search has ended.
-    virtual void SendCorpseSearchedMsg(ZT_ClientEntity_Actor& /*rxCorpse*/, ZT_ClientEntity_Actor& /*rxSearcher*/) {}
-    // The searcher's search is complete.
-    virtual void OnCorpseSearched(ZT_ClientEntity_Actor&) {}
+    // The corpse tells its server half the search has ended (0x80CC from
+    // its own search record).
+    virtual void SendCorpseSearchedMsg(ZT_ClientEntity_Actor& rxCorpse, ZT_ClientEntity_Actor& rxSearcher);
+    // The searcher's own corpse search is complete.
+    virtual void OnCorpseSearched(ZT_ClientEntity_Actor& rxSearcher);
     // The actor's layer handler cancels the sequence it plays.
     virtual void CancelSequence(ZT_ClientEntity_Actor&) {}
     // The actor has picked up the trap it was at.

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -16,6 +17,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -331,11 +333,13 @@ bool ZT_MoveCover_EmergeParam::Start(Tolva_Message const* pxMessage)
     {
         m_xStartPosition = xStart.m_xPosition;
         m_xStartFacing = FacingQuat(xStart.m_xDirection);
+        m_xEmergeDirection = xStart.m_xDirection;
     }
     else if (pxActor)
     {
         m_xStartPosition = pxActor->GetCurrentPosition();
         m_xStartFacing = Tolva_Quat(pxActor->GetCurrentOrientation());
+        m_xEmergeDirection = pxActor->GetCurrentOrientation().GetColumn(2);
     }
     m_bRight = bRight;
     m_bFirstUpdate = true;
@@ -360,7 +364,54 @@ Tolva_Move* ZT_MoveCover_EmergeParam::Update()
         if (bLocal)
             pxActor->RequestCameraType(0);
     }
+    if (pxActor)
+        FollowCameraAndGround(*pxActor);
     return ZT_Move::Update();
+}
+
+float ZT_MoveCover_EmergeParam::ParametricTimeForCameraAngle(float fAngle, bool bRight)
+{
+    constexpr float kfPi = 3.14159265f;
+    float const fShare = std::isfinite(fAngle) ? std::clamp(fAngle / kfPi, -0.5f, 0.5f) : 0.0f;
+    return bRight ? 0.5f - fShare : 0.5f + fShare;
+}
+
+float ZT_MoveCover_EmergeParam::StepParametricTime(float fFrom, float fTo, float fTimeStep, float fTweenDuration)
+{
+    if (!(fTweenDuration > 0.0f))
+        return fTo;
+    float const fStep = std::max(fTimeStep, 0.0f) / fTweenDuration;
+    return fTo > fFrom ? std::min(fFrom + fStep, fTo) : std::max(fFrom - fStep, fTo);
+}
+
+float ZT_MoveCover_EmergeParam::SignedHorizontalAngle(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xTo)
+{
+    float const fCross = xFrom.z * xTo.x - xFrom.x * xTo.z;
+    float const fDot = xFrom.x * xTo.x + xFrom.z * xTo.z;
+    if ((xFrom.x == 0.0f && xFrom.z == 0.0f) || (xTo.x == 0.0f && xTo.z == 0.0f))
+        return 0.0f;
+    return std::atan2(fCross, fDot);
+}
+
+void ZT_MoveCover_EmergeParam::FollowCameraAndGround(ZT_ClientEntity_Actor& rxActor)
+{
+    ZT_MoveData_Animation* const pxAnimation = GetMoveAnimation();
+    Tolva_AnimationController_Animation* const pxController = pxAnimation ? pxAnimation->GetAnimationController() : nullptr;
+    if (!pxController)
+        return;
+    float const fTarget =
+        m_bReturning ? 0.0f : ParametricTimeForCameraAngle(SignedHorizontalAngle(m_xEmergeDirection, rxActor.GetCameraDirection()), m_bRight);
+    float const fTime = StepParametricTime(pxController->GetParametricTimer(), fTarget, Tolva_Timers::GetFrameTime(), s_fFakeTweenDuration);
+    pxController->SetParametricTimer(fTime, true);
+    // A clip without root motion keeps its root where the move started.
+    Tolva_Vector_3 xOffset(0.0f, 0.0f, 0.0f);
+    Tolva_Quat xTurn;
+    if (!pxAnimation->CalculateMovementOffset(fTime, xOffset, xTurn))
+        xOffset = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    Tolva_Vector_3 const xRoot = m_xStartPosition + m_xStartFacing.Rotate(xOffset);
+    Tolva_Vector_3 xGround;
+    if (ZT_Move_Neighbours::Get().FindGroundBelow(rxActor, xRoot, xGround) && std::fabs(xGround.y - xRoot.y) <= kfEmergeGroundReach)
+        GetSystem().SetCurrentMovePosition(Tolva_Vector_3(xRoot.x, xGround.y, xRoot.z));
 }
 
 bool ZT_MoveCover_EmergeParam::HasFinished() const

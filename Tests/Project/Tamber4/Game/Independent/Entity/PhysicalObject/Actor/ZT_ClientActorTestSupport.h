@@ -13,10 +13,14 @@
 
 namespace ZT_ClientActorTestSupport
 {
-// The run with uCut bytes dropped off its end.
-inline std::vector<unsigned char> CreateRun(ZT_Actor_CreateStream::Fields const& rxFields, unsigned int uCut = 0)
+// The run with uCut bytes dropped off its end; with a blueprint type and
+// hash the object's create data names that blueprint.
+inline std::vector<unsigned char> CreateRun(ZT_Actor_CreateStream::Fields const& rxFields, unsigned int uCut = 0, unsigned int uBlueprintTypeHash = 0,
+                                            unsigned int uBlueprintHash = 0)
 {
     ZT_ClientPhysicalObjectTestSupport::CreateFields xObject;
+    xObject.uBlueprintTypeHash = uBlueprintTypeHash;
+    xObject.xRecord.uBlueprintHash = uBlueprintHash;
     xObject.xRecord.fHealth = 100.0f;
     xObject.xRecord.xOrientation = Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f);
     xObject.xRecord.uParentGuid = 999;

@@ -2,10 +2,13 @@
 // small physics scene, and the ragdolled bodies with their corpse facts.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PickupWorld.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tests/Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_TestWorld.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_QueryTestScene.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
 
@@ -137,5 +140,87 @@ TEST_F(ZTClientActorPickupBodies, TheRagdolledActorsAreTheBodiesWithTheirOwnCorp
     EXPECT_EQ(5002u, xCorpse.uSearcherGuid);
     EXPECT_FLOAT_EQ(2.5f, xCorpse.fProgress);
     EXPECT_TRUE(xCorpse.bSearched);
+}
+
+// The move tests' pick-up check over the client actors: a body within reach
+// of the searching player becomes the accessible body; one another actor is
+// searching, or a player's, does not; the player's traversal or melee clears
+// it; a thrown body is offered once its ragdoll sleeps and loses its thrown
+// flag; the corpse flag is the body's special-search flag.
+TEST_F(ZTClientActorPickupBodies, BodiesReachTheMoveTestsPickUpCheck)
+{
+    typedef ZT_Actor_MoveTestsHandler Handler;
+    struct Sleep final : ZT_ClientActor_DamageNeighbours
+    {
+        bool IsRagdollAsleep(ZT_ClientEntity_Actor const&) override { return m_bAsleep; }
+        bool m_bAsleep = false;
+    } xSleep;
+    ZT_ClientActor_DamageNeighbours::Set(&xSleep);
+    ZT_Actor_MoveTestsHandler_TestWorld::World xWorld;
+    xWorld.AddFloor();
+    xWorld.SetBox(Handler::kuAIStandingBox, {{-0.3f, -1.8f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+    std::vector<Handler::PickUpVariant> const axVariants{{0xAAAA0001u, {0.5f, 0.0f, 0.0f}}};
+    ZT_ClientEntity_Actor& rxPlayer = Make(5200, {0.0f, 0.0f, 0.0f}, Tolva_Matrix_3x3());
+    ZT_ClientEntity_Actor& rxBody = Make(5201, {0.0f, 0.0f, 1.5f}, Tolva_Matrix_3x3());
+    rxBody.SetRoleFlag(ZT_ClientEntity_Actor::kuRoleAI, true);
+    Handler xTests;
+    Handler::ActorFrame xFrame;
+    xFrame.iOwnHandle = 1;
+    xFrame.eStance = 2;   // standing
+    xTests.SetActorFrame(xFrame);
+
+    Handler::BodyCandidate xCandidate;
+    EXPECT_FALSE(World::GetBodyCandidate(7777, xCandidate));
+    rxBody.SetSearcher(5300);
+    rxBody.SetInteractionFlags(ZT_ClientEntity_Actor::kuInteractThrown);
+    ASSERT_TRUE(World::GetBodyCandidate(5201, xCandidate));
+    EXPECT_TRUE(xCandidate.bAIActor);
+    EXPECT_EQ(5300u, xCandidate.uSearcherGuid);
+    EXPECT_TRUE(xCandidate.bThrown);
+    EXPECT_FALSE(xCandidate.bRagdollSleeping);
+    EXPECT_FLOAT_EQ(1.5f, xCandidate.xPosition.z);
+
+    struct Case
+    {
+        unsigned int uSearcher;
+        bool bThrown;
+        bool bAsleep;
+        unsigned int uTraversal;
+        bool bMelee;
+        bool bOffered;
+    };
+    for (Case const& c : {Case{999, false, false, 0, false, true}, Case{5300, false, false, 0, false, false},
+                          Case{999, true, false, 0, false, false}, Case{999, true, true, 0, false, true}, Case{999, false, false, 3, false, false},
+                          Case{999, false, false, 0, true, false}})
+    {
+        SCOPED_TRACE(testing::Message() << c.uSearcher << " thrown " << c.bThrown << " asleep " << c.bAsleep << " traversal " << c.uTraversal);
+        rxBody.SetSearcher(c.uSearcher);
+        rxBody.SetInteractionFlags(c.bThrown ? ZT_ClientEntity_Actor::kuInteractThrown : 0u);
+        xSleep.m_bAsleep = c.bAsleep;
+        rxPlayer.SetTraversalState(c.uTraversal);
+        rxPlayer.SetMeleeRequestPending(c.bMelee);
+        xTests.ClearAccessibleBody();
+        World::CheckBody(rxPlayer, xTests, 5201, axVariants);
+        EXPECT_EQ(c.bOffered ? 5201u : 999u, xTests.GetAccessibleBodyGuid());
+        EXPECT_EQ(c.bThrown && !c.bAsleep, (rxBody.GetInteractionFlags() & ZT_ClientEntity_Actor::kuInteractThrown) != 0);
+    }
+    rxPlayer.SetTraversalState(0);
+    rxPlayer.SetMeleeRequestPending(false);
+    rxBody.SetRoleFlag(ZT_ClientEntity_Actor::kuRoleAI, false);   // a player's body
+    World::CheckBody(rxPlayer, xTests, 5201, axVariants);
+    xTests.ClearAccessibleBody();
+    World::CheckBody(rxPlayer, xTests, 5201, axVariants);
+    EXPECT_EQ(999u, xTests.GetAccessibleBodyGuid());
+
+    ZT_PickupCorpse xCorpse;
+    ASSERT_TRUE(World::GetCorpse(5201, xCorpse));
+    EXPECT_FALSE(xCorpse.bSpecialSearch);
+    Tolva_Message xFlag;
+    xFlag.usMsgID = 0x8161;
+    xFlag.uEntityGuid = xFlag.uTargetGuid = 5201;
+    rxBody.HandleMessage(&xFlag);
+    ASSERT_TRUE(World::GetCorpse(5201, xCorpse));
+    EXPECT_TRUE(xCorpse.bSpecialSearch);
+    ZT_ClientActor_DamageNeighbours::Set(nullptr);
 }
 } // namespace

@@ -2,20 +2,26 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
+#include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActorTestSupport.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,16 +66,25 @@ struct PresentationFake final : ZT_ClientActor_PresentationNeighbours
     }
     bool PlayGlintEffect(ZT_ClientEntity_Actor&, float fIntensity, float fSize, float fDuration) override
     {
-        EXPECT_EQ(1.0f, fSize);       // a player's glint keeps size 1
-        EXPECT_EQ(1.0f, fDuration);   // one second in adversarial network games
         m_axGlints.push_back("play");
         m_afIntensities.push_back(fIntensity);
+        m_afSizes.push_back(fSize);
+        m_afDurations.push_back(fDuration);
         return true;
     }
     void StopGlint(ZT_ClientEntity_Actor&) override { m_axGlints.push_back("stop"); }
+    bool CanSeePlayer(ZT_ClientEntity_Actor const&) override { return m_bSeesPlayer; }
+    bool IsHiddenByCamera(ZT_ClientEntity_Actor const&) override { return m_bHiddenByCamera; }
+    bool IsHiddenByCutscene(ZT_ClientEntity_Actor const&) override { return m_bHiddenByCutscene; }
+    void ExpandRenderAABB(ZT_ClientEntity_Actor const&, Tolva_Bounding_Box& rxBox) override { rxBox.Expand(Tolva_Vector_3(0.0f, 0.0f, 40.0f)); }
     Tolva_Vector_3 m_xCamera{0.0f, 0.0f, 10.0f};
     std::vector<std::string> m_axGlints;
     std::vector<float> m_afIntensities;
+    std::vector<float> m_afSizes;
+    std::vector<float> m_afDurations;
+    bool m_bSeesPlayer = false;
+    bool m_bHiddenByCamera = false;
+    bool m_bHiddenByCutscene = false;
     float GetLuminanceAtPoint(ZT_ClientEntity_Actor const&, Tolva_Vector_3 const& rxPoint) override
     {
         m_axSampled.push_back(rxPoint);
@@ -183,6 +198,10 @@ TEST_F(ZTClientActorLight, RemotePlayerGlintByAngleAndCooldown)
             EXPECT_NEAR(c.fIntensity, m_xFake.m_afIntensities.at(0), 1e-3f);
     }
     m_xFake.m_xCamera = Tolva_Vector_3(0.0f, 0.0f, 10.0f);
+    for (float fSize : m_xFake.m_afSizes)
+        EXPECT_EQ(1.0f, fSize);   // a player's glint keeps size 1
+    for (float fDuration : m_xFake.m_afDurations)
+        EXPECT_EQ(1.0f, fDuration);   // one second in adversarial network games
     xActor.SetGlintCooldown(0.0f);
     xActor.UpdateScopeGlint();
     EXPECT_FLOAT_EQ(5.0f, xActor.GetGlintCooldown());
@@ -192,6 +211,112 @@ TEST_F(ZTClientActorLight, RemotePlayerGlintByAngleAndCooldown)
     ZT_Settings::s_bExternalNetwork = false;
     ZT_Settings::SetGameMode(uMode);
     ZT_ClientActor_FrameNeighbours::Set(nullptr);
+}
+
+// An AI sniper (its enemy type from its blueprint, given by the create
+// stream) with the glint role bit glints with the setting's duration and a
+// size growing with distance; its cooldown is 10 s, 5 s when aware of the
+// player, and it glints again while the cooldown runs. A grunt never glints.
+TEST_F(ZTClientActorLight, AISniperGlintBySizeAndCooldown)
+{
+    constexpr unsigned int kuActorType = 0x6A0B1E11u;
+    constexpr unsigned int kuSniper = 0x6A0B1E12u;
+    constexpr unsigned int kuGrunt = 0x6A0B1E13u;
+    tolva_testblueprints::Set(tolva_testblueprints::Add(kuActorType, kuSniper), 0xC1281540u, 0xCA7CD4EFu);
+    tolva_testblueprints::Set(tolva_testblueprints::Add(kuActorType, kuGrunt), 0xC1281540u, 0x05E10C30u);
+    bool const bOldServer = ZT_Settings::s_bIsServer;
+    ZT_Settings::s_bIsServer = false;
+    m_xFake.m_xItem.abComponents[1] = true;
+    struct Case
+    {
+        unsigned int uBlueprint;
+        unsigned int uGuid;
+        unsigned int uEnemyType;
+        float fDistance;
+        bool bAware;
+        float fSize;       // 0: no glint at all
+        float fCooldown;
+    };
+    for (Case const& c : {Case{kuSniper, 7580, 1, 10.0f, false, 0.5f, 10.0f}, Case{kuSniper, 7581, 1, 400.0f, true, 10.0f, 5.0f},
+                          Case{kuGrunt, 7582, 0, 10.0f, false, 0.0f, 0.0f}})
+    {
+        SCOPED_TRACE(c.uGuid);
+        ZT_Actor_CreateStream::Fields xFields;
+        std::vector<unsigned char> aucRun = ZT_ClientActorTestSupport::CreateRun(xFields, 0, kuActorType, c.uBlueprint);
+        Tolva_Message xCreate;
+        xCreate.usMsgID = 169;
+        xCreate.uEntityGuid = c.uGuid;
+        xCreate.pData = aucRun.data();
+        xCreate.uDataSize = static_cast<unsigned int>(aucRun.size());
+        std::unique_ptr<Tolva_Entity> pxOwner(Actor::Create(&xCreate));
+        Actor* const pxAI = Actor::FindActor(c.uGuid);
+        ASSERT_NE(nullptr, pxAI);
+        ASSERT_TRUE(pxAI->IsAIActor());
+        EXPECT_EQ(c.uEnemyType, pxAI->GetEnemyType());
+        pxAI->SetRoleFlag(1u << 5, true);
+        m_xFake.m_xCamera = Tolva_Vector_3(0.0f, 0.0f, c.fDistance);
+        m_xFake.m_bSeesPlayer = c.bAware;
+        m_xFake.m_axGlints.clear();
+        m_xFake.m_afSizes.clear();
+        m_xFake.m_afDurations.clear();
+        pxAI->UpdateScopeGlint();
+        if (c.fSize == 0.0f)
+        {
+            EXPECT_TRUE(m_xFake.m_axGlints.empty());
+            continue;
+        }
+        ASSERT_EQ(std::vector<std::string>{"play"}, m_xFake.m_axGlints);
+        EXPECT_FLOAT_EQ(c.fSize, m_xFake.m_afSizes[0]);
+        EXPECT_FLOAT_EQ(0.25f, m_xFake.m_afDurations[0]);
+        EXPECT_FLOAT_EQ(c.fCooldown, pxAI->GetGlintCooldown());
+        pxAI->UpdateScopeGlint();
+        EXPECT_EQ(2u, m_xFake.m_axGlints.size());   // no wait for the cooldown
+    }
+    ZT_Settings::s_bIsServer = bOldServer;
+}
+
+// Drawing: an unspawned player of an adversarial network game, an actor the
+// camera or a cutscene hides is not drawn (the render time is still kept);
+// the render box takes the held items.
+TEST_F(ZTClientActorLight, DrawingRules)
+{
+    struct PhysicalFake final : ZT_ClientPhysicalObject_Neighbours
+    {
+        void RenderInventory(ZT_ClientEntity_PhysicalObject&) override { ++m_uDrawn; }
+        unsigned int m_uDrawn = 0;
+    } xDrawn;
+    ZT_ClientPhysicalObject_Neighbours::Set(&xDrawn);
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7590);
+    xActor.SetRoleFlag(Actor::kuRolePlayer, true);
+    struct Case
+    {
+        bool bNetwork;
+        bool bSpawned;
+        bool bCamera;
+        bool bCutscene;
+        bool bDrawn;
+    };
+    for (Case const& c : {Case{false, false, false, false, true}, Case{true, false, false, false, false}, Case{true, true, false, false, true},
+                          Case{false, true, true, false, false}, Case{false, true, false, true, false}})
+    {
+        ZT_Settings::SetGameMode(GAMEMODE_DEATHMATCH);
+        ZT_Settings::s_bExternalNetwork = c.bNetwork;
+        xActor.SetPlayerHasSpawned(c.bSpawned);
+        m_xFake.m_bHiddenByCamera = c.bCamera;
+        m_xFake.m_bHiddenByCutscene = c.bCutscene;
+        Tolva_TimersTestAccess::SetLocalScaledTime(static_cast<float>(xDrawn.m_uDrawn) + 3.0f);
+        unsigned int const uBefore = xDrawn.m_uDrawn;
+        xActor.Render();
+        EXPECT_EQ(c.bDrawn ? uBefore + 1 : uBefore, xDrawn.m_uDrawn) << c.bNetwork << c.bSpawned << c.bCamera << c.bCutscene;
+        EXPECT_FLOAT_EQ(static_cast<float>(uBefore) + 3.0f, xActor.GetRenderTime());
+    }
+    Tolva_Bounding_Box xBox;
+    xActor.GetRenderAABB(xBox);
+    EXPECT_LE(40.0f, xBox.GetMax().z);
+    ZT_Settings::s_bExternalNetwork = false;
+    ZT_Settings::SetGameMode(uMode);
+    ZT_ClientPhysicalObject_Neighbours::Set(nullptr);
 }
 
 // The continuous glint flickers within the limit and turns at it.

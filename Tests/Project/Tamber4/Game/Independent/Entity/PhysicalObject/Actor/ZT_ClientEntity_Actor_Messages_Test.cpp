@@ -17,6 +17,8 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -115,7 +117,9 @@ class RagdollAllowed : public ZT_ClientActor_DamageNeighbours
 public:
     bool CanRagdoll(ZT_ClientEntity_Actor const&) override { return true; }
     void RequestEnemyTutorial(int iType) override { m_aiTutorials.push_back(iType); }
+    void RaiseStatisticsEvent(unsigned int uEvent, float) override { m_auStatistics.push_back(uEvent); }
     std::vector<int> m_aiTutorials;
+    std::vector<unsigned int> m_auStatistics;
 };
 
 class ZTClientActorMessages : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
@@ -451,6 +455,17 @@ TEST_F(ZTClientActorMessages, DowningAndRevival)
     Actor& rxOther = Make(9703);
     Send(rxOther, 0x8090, {});
     EXPECT_FALSE(rxOther.IsDowned());
+    // Only the local player counts its revival and reports it.
+    m_xDamage.m_auStatistics.clear();
+    unsigned int const uReports = Tolva_Recon::s_uStubReportCount;
+    Send(rxPlayer, 0x8093, aucReviver);
+    EXPECT_TRUE(m_xDamage.m_auStatistics.empty());
+    EXPECT_EQ(uReports, Tolva_Recon::s_uStubReportCount);
+    rxPlayer.SetLocalPlayer(true);
+    Send(rxPlayer, 0x8093, aucReviver);
+    EXPECT_EQ(std::vector<unsigned int>{28u}, m_xDamage.m_auStatistics);
+    EXPECT_EQ(uReports + 1, Tolva_Recon::s_uStubReportCount);
+    rxPlayer.SetLocalPlayer(false);
 }
 
 // Body pick-up and the forced drop: carry states 2 then 3, the body's

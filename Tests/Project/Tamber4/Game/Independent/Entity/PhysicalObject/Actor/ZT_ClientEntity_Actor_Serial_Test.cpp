@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_DefuseSystem.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
@@ -896,6 +897,32 @@ TEST_F(ZTClientActorSerial, TheLocalPlayersCorpseSearchTakesABodysItems)
     xPlayer.SetInputHandler(nullptr);
     rxPlayer.GetInventory().Shutdown();
     ZT_ItemTypeStore::ShutdownStatic();
+}
+
+// The corpse search move's end reaches the searcher's own search (0x80CC
+// to the body, which counts as searched) and, in network games, the body tells its server
+// half from its own record.
+TEST_F(ZTClientActorSerial, TheSearchMovesEndReachesTheSearchAndTheBody)
+{
+    Actor& rxBody = Make(5100);
+    Actor& rxPlayer = MakeLocal(5002);
+    ZT_Actor_CorpseSearch* const pxSearch = rxPlayer.GetCorpseSearch();
+    ASSERT_NE(nullptr, pxSearch);
+    pxSearch->Start(5100);
+    ZT_Move_Neighbours xDefault;
+    g_axSent.clear();
+    xDefault.OnCorpseSearched(rxPlayer);
+    ASSERT_EQ(std::vector<unsigned short>{0x80CC}, SentIDs());
+    ASSERT_LE(5u, g_axSent[0].aucData.size());
+    EXPECT_EQ(1u, g_axSent[0].aucData[4]);   // the body counts as searched
+    EXPECT_EQ(999u, pxSearch->GetTarget());
+    g_axSent.clear();
+    xDefault.SendCorpseSearchedMsg(rxBody, rxPlayer);
+    ASSERT_EQ(std::vector<unsigned short>{0x80CC}, SentIDs());
+    ASSERT_EQ(16u, g_axSent[0].aucData.size());
+    unsigned int uSearcher = 0;
+    std::memcpy(&uSearcher, g_axSent[0].aucData.data(), 4);
+    EXPECT_EQ(5002u, uSearcher);
 }
 
 // A booby trap held for its 10 s is set on the body (0x813A with the

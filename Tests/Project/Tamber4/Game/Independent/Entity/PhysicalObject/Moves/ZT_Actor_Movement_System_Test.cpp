@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -745,6 +746,81 @@ TEST_F(ZTActorMovementSystem, CoverEmergeReturnsToCoverOnceAimingStops)
     EXPECT_FLOAT_EQ(1.0f, xSystem.GetCurrentMovePosition().x);
     rxActor.SetLocalPlayer(false);
     xSystem.Reset();
+}
+
+// Out of cover the animation's parametric time follows the camera's angle
+// to the emerge direction (blended over the fake tween), the actor follows
+// the animation's root onto ground found within 0.5, and a return runs the
+// time back until the move is finished.
+TEST_F(ZTActorMovementSystem, CoverEmergeFollowsTheCameraAndTheGround)
+{
+    typedef ZT_MoveCover_EmergeParam E;
+    constexpr float kfPi = 3.14159265f;
+    struct AngleCase
+    {
+        float fAngle;
+        bool bRight;
+        float fTime;
+    };
+    for (AngleCase const& c : {AngleCase{0.0f, true, 0.5f}, AngleCase{kfPi / 2.0f, true, 0.0f}, AngleCase{-kfPi / 2.0f, true, 1.0f},
+                               AngleCase{kfPi, true, 0.0f}, AngleCase{kfPi / 4.0f, false, 0.75f}, AngleCase{std::nanf(""), false, 0.5f}})
+        EXPECT_NEAR(c.fTime, E::ParametricTimeForCameraAngle(c.fAngle, c.bRight), 1e-5f) << c.fAngle << c.bRight;
+    EXPECT_FLOAT_EQ(0.2f, E::StepParametricTime(0.0f, 1.0f, 0.1f, 0.5f));
+    EXPECT_FLOAT_EQ(0.4f, E::StepParametricTime(0.5f, 0.4f, 0.1f, 0.5f));   // no overshoot
+    EXPECT_FLOAT_EQ(0.9f, E::StepParametricTime(0.1f, 0.9f, 0.1f, 0.0f));   // no tween: a jump
+    EXPECT_NEAR(kfPi / 2.0f, E::SignedHorizontalAngle(Tolva_Vector_3(0.0f, 0.0f, 1.0f), Tolva_Vector_3(1.0f, 0.0f, 0.0f)), 1e-5f);
+    EXPECT_EQ(0.0f, E::SignedHorizontalAngle(Tolva_Vector_3(0.0f, 1.0f, 0.0f), Tolva_Vector_3(1.0f, 0.0f, 0.0f)));
+
+    using Store = Tolva_PhysicalObjectTestFixture::AnimationStore;
+    Store xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    rxActor.SetSkinAndAnimID(Store::Skin(), Store::Still(), 0, 0.0f, 1.0f, Tolva_Vector_3(), Tolva_Matrix_3x3());
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_MoveCover_EmergeParam* const pxMove = new ZT_MoveCover_EmergeParam(xSystem);
+    Tolva_Blueprint& rxBlueprint = ZT_TestBlueprints::Add(ZT_Move::kuMoveBlueprintType, ZT_MoveCover_EmergeParam::kuMoveID);
+    ZT_TestBlueprints::Set(rxBlueprint, "right", Store::Still());
+    ZT_TestBlueprints::Set(rxBlueprint, "left", Store::Still());
+    ZT_Msg_MoveStart xStart = StartRecord(ZT_MoveCover_EmergeParam::kuMoveID, "Unused");
+    xStart.m_xPosition = Tolva_Vector_3(7.0f, 0.0f, 7.0f);
+    xStart.m_xDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    Tolva_Message const xMessage = StartMessage(xStart);
+    rxActor.SetStateFlags(ZT_MoveCover_EmergeParam::kuStateEmergedFromCover);
+    rxActor.SetCoverState(COVER_STATE_END_RIGHT);
+    float const fOldTween = E::GetFakeTweenDuration();
+    E::SetFakeTweenDuration(0.5f);
+    Tolva_TimersTestAccess::SetFrameTime(0.1f);
+    ASSERT_TRUE(pxMove->Start(&xMessage));
+    ASSERT_NE(nullptr, pxMove->GetMoveAnimation());
+    ASSERT_TRUE(pxMove->GetMoveAnimation()->Start(rxActor.GetAnimation()));
+    Tolva_AnimationController_Animation* const pxController = pxMove->GetMoveAnimation()->GetAnimationController();
+    ASSERT_NE(nullptr, pxController);
+    pxController->SetParametricTimer(0.5f, false);
+    rxActor.SetCameraDirection(Tolva_Vector_3(-1.0f, 0.0f, 0.0f));   // a quarter turn left: toward 1 on the right side
+    m_xRecorder.m_bGround = true;
+    m_xRecorder.m_xGround = Tolva_Vector_3(7.0f, 0.3f, 7.0f);
+    pxMove->Update();
+    EXPECT_NEAR(0.7f, pxController->GetParametricTimer(), 1e-4f);
+    EXPECT_FLOAT_EQ(7.0f, m_xRecorder.m_xProbedFrom.x);   // the still clip's root stays at the start
+    EXPECT_FLOAT_EQ(0.3f, xSystem.GetCurrentMovePosition().y);
+    m_xRecorder.m_xGround = Tolva_Vector_3(7.0f, 0.8f, 7.0f);   // too far below: stays
+    pxMove->Update();
+    EXPECT_NEAR(0.9f, pxController->GetParametricTimer(), 1e-4f);
+    EXPECT_FLOAT_EQ(0.3f, xSystem.GetCurrentMovePosition().y);
+    m_xRecorder.m_bAiming = false;
+    unsigned int uUpdates = 0;
+    while (!pxMove->HasFinished() && uUpdates < 10)
+    {
+        pxMove->Update();
+        ++uUpdates;
+    }
+    EXPECT_TRUE(pxMove->IsReturning());
+    EXPECT_EQ(5u, uUpdates);   // 0.9 back to 0 at 0.2 an update
+    m_xRecorder.m_bAiming = true;
+    E::SetFakeTweenDuration(fOldTween);
+    Tolva_TimersTestAccess::SetFrameTime(0.0f);
+    xSystem.Reset();
+    m_axActors.clear();
 }
 
 // A looping animation stopped by its part runs on for its blend's tween-out
