@@ -182,7 +182,8 @@ public:
         CheckPlayersDown,
         ForceBones,
     };
-    // By default the sound steps go to the actor (ZT_ClientEntity_Actor_Sounds.cpp).
+    // By default the sound steps go to the actor (ZT_ClientEntity_Actor_Sounds.cpp),
+    // and so does the fake-fire effect's move to its marker.
     virtual void RunStep(ZT_ClientEntity_Actor& rxActor, Step eStep);
     // Vocal events (13 recover, 12 exertion) and their conditions; the
     // flinch's layer stopped when the speed changes.

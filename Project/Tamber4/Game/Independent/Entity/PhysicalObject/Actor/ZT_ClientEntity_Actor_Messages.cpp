@@ -679,6 +679,21 @@ bool ZT_ClientEntity_Actor::HandleActorNoticeMessage(Tolva_Message const* pxMess
     case 0x812F:
         HandleDiscovered(pxMessage);
         return true;
+    case kusMsgPickUpCollectible:
+        // Collectible id (signed), collectible type.
+        if (Payload(*this, pxMessage, 8))
+            PickUpCollectible(static_cast<int>(ReadU32(puc, 0)), ReadU32(puc, 4));
+        return true;
+    case kusMsgPickupGranted:
+        HandlePickupGranted(pxMessage);
+        return true;
+    case kusMsgFakeFireStart:
+        ProcessCheapAIFakeFireStartMessage();
+        return true;
+    case 0x80D2:
+        if (GetAnimation() && GetLayerHandler())
+            rxNeighbours.PassAnimationMessage(*this, pxMessage);
+        return true;
     default:
         return false;
     }
