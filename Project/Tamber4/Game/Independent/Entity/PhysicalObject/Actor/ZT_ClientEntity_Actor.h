@@ -645,6 +645,9 @@ public:
     // The equipment is the master copy when the actor's inventory is (the
     // equipment takes its master mark from the inventory it runs on).
     bool IsEquipmentMaster() const { return GetInventory().IsMaster(); }
+    // The server half's invulnerability from its last client update.
+    static constexpr unsigned int kuStateBInvulnerable = 1u << 3;
+    bool IsInvulnerableOnServer() const { return (m_uStateBitsB & kuStateBInvulnerable) != 0; }
     // A master copy aiming through binoculars swaps its on-hand item back
     // to the last used on-hand slot.
     void CancelBinocularUse();
