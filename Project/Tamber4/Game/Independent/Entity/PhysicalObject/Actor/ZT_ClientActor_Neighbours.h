@@ -82,7 +82,8 @@ public:
     // a skin (false: no choice).
     virtual bool GetChosenCharacter(unsigned int, unsigned int&) { return false; }
     virtual void SetUnlockedMaximumHeartRate(ZT_ClientEntity_Actor&) {}
-    virtual void DefuseMultiplierChanged(ZT_ClientEntity_Actor&) {}
+    // The actor's defuse system takes its new defuse time.
+    virtual void DefuseMultiplierChanged(ZT_ClientEntity_Actor& rxActor);
     // The heart-rate handler reads its tuning again.
     virtual void InitialiseHeartRate(ZT_ClientEntity_Actor& rxActor);
 

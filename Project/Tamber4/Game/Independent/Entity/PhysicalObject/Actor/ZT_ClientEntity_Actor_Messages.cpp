@@ -903,7 +903,8 @@ void ZT_ClientEntity_Actor::ForceDismountTurret()
         uTurret = m_uMountedTurret;
     m_uMountedTurret = uTurret;
     m_xHandOver.uTurretGuid = kuNoGuid;
-    if (uTurret != kuNoGuid)
+    // Only the master copy asks the turret to let go.
+    if (uTurret != kuNoGuid && IsEquipmentMaster())
         rxNeighbours.DismountTurret(*this, uTurret);
 }
 
