@@ -71,7 +71,8 @@ void DeliverToClient(unsigned char ucPick, unsigned char const* pucData, unsigne
 
 // The client actor's own table (a first byte from 0xC0 to 0xEF picks them).
 constexpr unsigned short kausClientTableMessages[] = {199,    230,    0x800D, 0x80CC, 0x80DA, 0x812E, 0x8139, 0x813A, 0x8090, 0x8093,
-                                                      0x8094, 0x811E, 0x8120, 0x813B, 197,    0x80E2, 0x80A0, 0x813E, 2, 0x8124, 168, 0x80BF, 0x80CF, 0x8110, 0x812F, 0x8109, 0x810C, 195, 0x8029, 0x8151};
+                                                      0x8094, 0x811E, 0x8120, 0x813B, 197,    0x80E2, 0x80A0, 0x813E, 2, 0x8124, 168, 0x80BF, 0x80CF, 0x8110, 0x812F, 0x8109, 0x810C, 195, 0x8029, 0x8151,
+                                                      0x8038, 0x80CB, 0x80ED, 0x80D2};
 constexpr unsigned int kuNumClientTableMessages = sizeof kausClientTableMessages / sizeof kausClientTableMessages[0];
 
 void CheckClient(ZT_ClientEntity_Actor const& rxActor)

@@ -164,9 +164,28 @@ bool ZT_Actor_FlinchNeighbours::PlayOverrideAnimation(ZT_ClientEntity_Actor& rxA
     return pxLayer && pxLayer->PlayOverrideAnimation(uAnimation, fBlend, fBlend, false, false, false) != 0;
 }
 
-bool ZT_Actor_FlinchNeighbours::IsRagdoll(ZT_ClientEntity_Actor const& rxActor) { return ZT_ClientActor_Neighbours::Get().IsRagdoll(rxActor); }
+bool ZT_Actor_FlinchNeighbours::IsRagdoll(ZT_ClientEntity_Actor const& rxActor)
+{
+    return rxActor.IsRagdoll() || ZT_ClientActor_Neighbours::Get().IsRagdoll(rxActor);
+}
 
-void ZT_Actor_FlinchNeighbours::MakeRagdoll(ZT_ClientEntity_Actor& rxActor, int, float) { ZT_ClientActor_Neighbours::Get().MakeRagdoll(rxActor); }
+void ZT_Actor_FlinchNeighbours::MakeRagdoll(ZT_ClientEntity_Actor& rxActor, int iImpactBone, float fScale)
+{
+    rxActor.GetDamageState().iImpactBone = iImpactBone;
+    rxActor.MakeRagdollWithImpactBoneID(fScale);
+}
+
+void ZT_Actor_FlinchNeighbours::ShoveOffLadder(ZT_ClientEntity_Actor& rxActor) { rxActor.GiveRagdollExtraShoveOffLadder(); }
+
+void ZT_Actor_FlinchNeighbours::SetRagdollImpulse(ZT_ClientEntity_Actor& rxActor, Tolva_Vector_3 const& rxImpulse)
+{
+    if (Tolva_IsFinite(rxImpulse))
+        rxActor.GetDamageState().xImpactImpulse = rxImpulse;
+}
+
+void ZT_Actor_FlinchNeighbours::SetRagdollImpactBone(ZT_ClientEntity_Actor& rxActor, int iBone) { rxActor.GetDamageState().iImpactBone = iBone; }
+
+void ZT_Actor_FlinchNeighbours::SetRagdollPending(ZT_ClientEntity_Actor& rxActor) { rxActor.GetDamageState().bRagdollPending = true; }
 
 // -------------------------------------------------------------------------
 // The reaction table.

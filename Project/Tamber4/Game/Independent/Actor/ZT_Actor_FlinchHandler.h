@@ -70,7 +70,8 @@ public:
     // The actor's own answers (its roles, flags, stance, speed, ladder,
     // turret, seat, health, aiming, orientation, blueprint); what no built
     // system holds yet stays at the facts' defaults: the create-stream flags
-    // clear and the linked actor alive (issue 114), no blocking AI sequence
+    // clear and the linked actor alive (the gamescene template's, issue
+    // 136), no blocking AI sequence
     // and no move or sequence in progress (124), the bullet camera idle
     // (123), no fall speed (115), not firing (122).
     virtual void GatherFacts(ZT_ClientEntity_Actor const& rxActor, ZT_Actor_FlinchFacts& rxFacts);
@@ -86,15 +87,15 @@ public:
     virtual bool JumpLayerToEnd(ZT_ClientEntity_Actor& rxActor, unsigned int uLayer);
     virtual bool PlayOverrideAnimation(ZT_ClientEntity_Actor& rxActor, unsigned int uLayer, unsigned int uAnimation, float fBlend);
 
-    // -- Ragdolls (the client actor's death and ragdoll state, issue 114):
-    // the client actor's ragdoll answers; impulse, impact bone, pending mark
-    // and the shove off a ladder are dropped until it keeps them.
+    // -- Ragdolls: the client actor's own death and ragdoll state (its
+    // impulse, impact bone and pending mark; the ragdoll made from its impact
+    // bone and the shove off a ladder).
     virtual bool IsRagdoll(ZT_ClientEntity_Actor const& rxActor);
     virtual void MakeRagdoll(ZT_ClientEntity_Actor& rxActor, int iImpactBone, float fScale);
-    virtual void ShoveOffLadder(ZT_ClientEntity_Actor&) {}
-    virtual void SetRagdollImpulse(ZT_ClientEntity_Actor&, Tolva_Vector_3 const&) {}
-    virtual void SetRagdollImpactBone(ZT_ClientEntity_Actor&, int) {}
-    virtual void SetRagdollPending(ZT_ClientEntity_Actor&) {}
+    virtual void ShoveOffLadder(ZT_ClientEntity_Actor& rxActor);
+    virtual void SetRagdollImpulse(ZT_ClientEntity_Actor& rxActor, Tolva_Vector_3 const& rxImpulse);
+    virtual void SetRagdollImpactBone(ZT_ClientEntity_Actor& rxActor, int iBone);
+    virtual void SetRagdollPending(ZT_ClientEntity_Actor& rxActor);
 
     // -- Equipment: a firing local AI's weapon goes idle (issue 122: nothing done).
     virtual void StopAIFromFiring(ZT_ClientEntity_Actor&) {}

@@ -95,9 +95,14 @@ struct ZT_PickupCandidate
     Tolva_Vector_3 xPosition;
     Tolva_OBB xBox;                   // the animation's coarse box, placed
     unsigned int auPouchItems[kuMaxPouchItems] = {};
+    unsigned int auPouchQuantities[kuMaxPouchItems] = {};
     unsigned int uPouchItemCount = 0;
     bool bPouchDetermined = false;
     unsigned int uPouchBlueprint = 0;
+    unsigned int uSlot = 0;               // the weapon's inventory slot
+    bool bCollectibleValid = false;       // a collectible's id and type
+    int iCollectibleId = -1;
+    unsigned int uCollectibleType = 0;
 };
 
 struct ZT_PickupTrap

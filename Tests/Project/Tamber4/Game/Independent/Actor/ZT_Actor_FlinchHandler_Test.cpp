@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -359,6 +360,38 @@ TEST_F(ZTActorFlinchHandler, TheDamageIntakesDefaultNeighboursReachTheActorsHand
     EXPECT_TRUE(xDefaults.IsFlinching(*m_pxActor));
     EXPECT_EQ(static_cast<int>(Flinch::TYPE_REACTION), xDefaults.GetFlinchType(*m_pxActor));
     EXPECT_EQ(20, m_xRecorder.m_iBone);
+}
+
+// The default ragdoll answers keep the impulse (finite only), impact bone
+// and pending mark in the actor's own death state; the damage defaults read
+// the handler's blocked mark and the server's invulnerability bit.
+TEST_F(ZTActorFlinchHandler, TheDefaultRagdollAnswersKeepTheActorsDeathState)
+{
+    ZT_Actor_FlinchNeighbours xDefaults;
+    ZT_ClientEntity_Actor::DamageState const& rxState = m_pxActor->GetDamageState();
+    xDefaults.SetRagdollImpulse(*m_pxActor, Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    xDefaults.SetRagdollImpulse(*m_pxActor, Tolva_Vector_3(NAN, 0.0f, 0.0f));
+    EXPECT_EQ(Tolva_Vector_3(1.0f, 2.0f, 3.0f), rxState.xImpactImpulse);
+    xDefaults.SetRagdollImpactBone(*m_pxActor, 7);
+    EXPECT_EQ(7, rxState.iImpactBone);
+    EXPECT_FALSE(rxState.bRagdollPending);
+    xDefaults.SetRagdollPending(*m_pxActor);
+    EXPECT_TRUE(rxState.bRagdollPending);
+    EXPECT_FALSE(xDefaults.IsRagdoll(*m_pxActor));
+
+    Flinch::Initialise(false);
+    ZT_ClientActor_DamageNeighbours xDamage;
+    EXPECT_FALSE(xDamage.IsFlinchBlocked(*m_pxActor));
+    Handler().SetBlocked(true);
+    EXPECT_TRUE(xDamage.IsFlinchBlocked(*m_pxActor));
+    EXPECT_FALSE(xDamage.IsInvulnerable(*m_pxActor));
+    ZT_Message_Actor_ClientUpdate xUpdate;
+    xUpdate.m_xPhysicalObject.fHealth = 100.0f;
+    xUpdate.m_xPhysicalObject.xOrientation = Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f);
+    xUpdate.m_xPhysicalObject.uParentGuid = 999;
+    xUpdate.m_uStateBitsB = ZT_ClientEntity_Actor::kuStateBInvulnerable;
+    m_pxActor->ProcessClientUpdate(xUpdate, 1.0f, true);
+    EXPECT_TRUE(xDamage.IsInvulnerable(*m_pxActor));
 }
 
 TEST_F(ZTActorFlinchHandler, HeavyDamagePlaysOnThePrimaryLayerAtFullWeight)

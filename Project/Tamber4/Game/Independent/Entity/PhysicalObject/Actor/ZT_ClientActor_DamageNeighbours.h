@@ -4,13 +4,16 @@
 // ZT_ClientEntity_Actor_Death.cpp) ask of systems that are not built yet,
 // behind one installable object. The defaults answer as those systems'
 // absence would: no turret users, vehicles or tanks, no cutscene, cutaway
-// or bullet camera, no protection windows, no HUD, tutorials, shakes,
-// vocals, dialogue, decals or analytics, no flinch handler (so a fatal hit
-// ragdolls at once), no ragdoll pushes, no carrying, defusing, equipment or
-// multiplayer game. Each builder replaces its part (see docs/ARCHITECTURE.md,
-// placeholders):
+// or bullet camera, no incapacitation or respawn protection windows, no
+// gamescene template taking a hit, no HUD, tutorials, shakes, vocals,
+// dialogue, decals or analytics, no ragdoll pushes, no carrying, defusing,
+// equipment or multiplayer game; the flinch handler, its blocked mark and
+// the server's invulnerability bit are the actor's own. Each builder
+// replaces its part (see docs/ARCHITECTURE.md, placeholders):
 //
-//   flinch handler                       issue 114 (the flinch reactions)
+//   gamescene templates                  issue 136
+//   incapacitation protection            issue 117 (revives)
+//   respawn protection                   issues 187, 188
 //   ragdoll build, pushes, contact, layer handler   issue 124
 //   turrets, vehicles, tanks             issues 136, 158
 //   cutscene, cutaway and bullet cameras issues 183, 123
@@ -60,7 +63,9 @@ public:
     // The local player's bullet camera follows this actor.
     virtual bool DoesBulletCamFollow(ZT_ClientEntity_Actor const&) { return false; }
     virtual bool IsSpectatorCamera() { return false; }
-    virtual bool IsInvulnerable(ZT_ClientEntity_Actor const&) { return false; }
+    // The server half's invulnerability, as its client update carries it
+    // (state bits B, bit 3).
+    virtual bool IsInvulnerable(ZT_ClientEntity_Actor const& rxActor);
     // Incapacitated within its incapacitation protection time.
     virtual bool IsIncapacitationProtected(ZT_ClientEntity_Actor const&) { return false; }
     // Co-operative play: revived or respawned within its protection time
@@ -112,7 +117,8 @@ public:
     virtual bool GamesceneTakesHit(ZT_ClientEntity_Actor&, DamageResult const&) { return false; }
     virtual bool HandleFlinch(ZT_ClientEntity_Actor& rxActor, DamageResult const& rxResult, bool bFatal, bool bNoAnimation, bool bForceFull);
     virtual bool IsFlinching(ZT_ClientEntity_Actor const& rxActor);
-    virtual bool IsFlinchBlocked(ZT_ClientEntity_Actor const&) { return false; }
+    // The flinch handler's blocked mark (no handler: not blocked).
+    virtual bool IsFlinchBlocked(ZT_ClientEntity_Actor const& rxActor);
     // The flinch type playing (0: none).
     virtual int GetFlinchType(ZT_ClientEntity_Actor const& rxActor);
     virtual bool JumpFlinchToEnd(ZT_ClientEntity_Actor&) { return false; }

@@ -21,6 +21,7 @@ class ZT_ClientActor_DefuseNeighbours final : public ZT_Actor_DefuseSystem_Neigh
 {
 public:
     static constexpr unsigned int kuActionDefuse = 100;
+    static constexpr unsigned int kuPerkDefuse = 4;   // the perk multiplier defuse perks raise
     explicit ZT_ClientActor_DefuseNeighbours(ZT_ClientEntity_Actor& rxActor) : m_rxActor(rxActor) {}
     float Now() const override;
     bool ActorExists(unsigned int uActor) const override;
@@ -32,6 +33,8 @@ public:
     // The player tuning's "HeartRate" defuse change, on the actor's heart-rate handler.
     void ModifyHeartRate(unsigned int uActor) override;
     bool TrapExists(unsigned int) const override { return false; }
+    // The actor's defuse perk multiplier (1 without perks or without the actor).
+    float GetDefuseMultiplier(unsigned int uActor) const override;
 
 private:
     ZT_ClientEntity_Actor* Own(unsigned int uActor) const;

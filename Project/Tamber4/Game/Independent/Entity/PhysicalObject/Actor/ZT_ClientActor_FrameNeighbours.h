@@ -9,7 +9,7 @@
 //
 //   animation velocity, bones, layer sequences,
 //   sequence manager, physics proxy, body rig     issue 124
-//   ragdoll pose, flinches                         issue 114
+//   ragdoll pose (the ragdoll build)               issue 124
 //   animation handler update, melee, move tests    issue 115
 //   light value, scope glint, focus distances      issue 118
 //   tag markers                                    issue 125
@@ -20,7 +20,7 @@
 //   ghost image                                    issue 167
 //   serial steps: vocal and unit sounds 118; flag
 //   effects, carrying, pickups, crates, corpses,
-//   snuff boxes, defusing 117; death state 114;
+//   snuff boxes, defusing 117;
 //   spectating 133; affectors, move tests, legs,
 //   animation flags, melee attachments 115;
 //   resuscitation sounds 116; HUD and
@@ -182,7 +182,8 @@ public:
         CheckPlayersDown,
         ForceBones,
     };
-    // By default the sound steps go to the actor (ZT_ClientEntity_Actor_Sounds.cpp).
+    // By default the sound steps go to the actor (ZT_ClientEntity_Actor_Sounds.cpp),
+    // and so does the fake-fire effect's move to its marker.
     virtual void RunStep(ZT_ClientEntity_Actor& rxActor, Step eStep);
     // Vocal events (13 recover, 12 exertion) and their conditions; the
     // flinch's layer stopped when the speed changes.

@@ -19,13 +19,23 @@
 //   carried-body attachment                        issue 117
 //   HUD notifications, relocation, near misses     issue 162
 //   sounds 171, dialogue 118, focus information    issue 163
+//   client pickups (facts, flag, availability)     issue 148
+//   the collectible catalogue, the front end's
+//   new-collectibles mark                          issue 169
+//   pickup and collectible notifications           issue 162
+//   weapon and item gifts through the equipment,
+//   weapon idle, equipment-use cancel              issue 125
+//   the animation message                          issue 124
+//   the touch-the-flag camera                      issue 187
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
 // Threads: main thread.
 class ZT_ClientEntity_Actor;
 class Tolva_AnimLayer_SequenceData_Base;
+class Tolva_Message;
 class Tolva_Vector_3;
+struct ZT_PickupCandidate;
 
 class ZT_ClientActor_MessageNeighbours
 {
@@ -100,4 +110,35 @@ public:
     virtual void PrepareFocusInformation(ZT_ClientEntity_Actor&) {}
     // -- HUD and cameras: the local player's HUD stops indicating an action.
     virtual void StopHUDAction(ZT_ClientEntity_Actor&, unsigned int) {}
+
+    // -- Pickups (0x80CB): the client pickup of the guid (false: none), the
+    // flag pickup told it was picked up, a bundle's availability cleared.
+    virtual bool FindClientPickup(unsigned int /*uGuid*/, ZT_PickupCandidate&) { return false; }
+    virtual void TellFlagPickedUp(ZT_ClientEntity_Actor&, unsigned int /*uPickup*/) {}
+    virtual void ClearPickupAvailability(unsigned int /*uPickup*/) {}
+    // The equipment gives a weapon (type, slot, count) or an item quantity;
+    // the local player's player-feed notice (141: item and quantity).
+    virtual void GiveWeapon(ZT_ClientEntity_Actor&, unsigned int /*uType*/, unsigned int /*uSlot*/, unsigned int /*uCount*/) {}
+    virtual void GiveItem(ZT_ClientEntity_Actor&, unsigned int /*uItem*/, unsigned int /*uQuantity*/) {}
+    virtual void ShowPickupNotice(ZT_ClientEntity_Actor&, unsigned int /*uNotice*/, unsigned int /*uItem*/, unsigned int /*uQuantity*/) {}
+    // Touch the flag: the local player's camera follows the zone the flag's
+    // team controls (false: no such zone).
+    virtual bool AttachCameraToFlagZone(ZT_ClientEntity_Actor&, unsigned int /*uTeam*/) { return false; }
+
+    // -- Collectibles (0x8038): the catalogue's blueprint of (type, id) (0:
+    // none), the front end told of new finds, the HUD's notifications
+    // (suppressed: none for type 0's found sound and notice).
+    virtual unsigned int FindCollectibleBlueprint(unsigned int /*uType*/, int /*iId*/) { return 0; }
+    virtual void NewCollectiblesFound() {}
+    virtual void QueueCollectibleNotification(unsigned int /*uType*/, int /*iId*/) {}
+    virtual bool AreNotificationsSuppressed() { return false; }
+    virtual void QueueNotification(unsigned int /*uNotification*/) {}
+
+    // -- The equipment: the weapon asked to idle and equipment use cancelled
+    // (the all-controls lock's swap back from binoculars).
+    virtual void CancelEquipmentUse(ZT_ClientEntity_Actor&) {}
+
+    // -- The animation message (0x80D2) given to the actor's animation (its
+    // layer data takes it).
+    virtual void PassAnimationMessage(ZT_ClientEntity_Actor&, Tolva_Message const*) {}
 };

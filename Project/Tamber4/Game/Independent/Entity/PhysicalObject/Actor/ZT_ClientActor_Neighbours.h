@@ -82,7 +82,8 @@ public:
     // a skin (false: no choice).
     virtual bool GetChosenCharacter(unsigned int, unsigned int&) { return false; }
     virtual void SetUnlockedMaximumHeartRate(ZT_ClientEntity_Actor&) {}
-    virtual void DefuseMultiplierChanged(ZT_ClientEntity_Actor&) {}
+    // The actor's defuse system takes its new defuse time.
+    virtual void DefuseMultiplierChanged(ZT_ClientEntity_Actor& rxActor);
     // The heart-rate handler reads its tuning again.
     virtual void InitialiseHeartRate(ZT_ClientEntity_Actor& rxActor);
 
@@ -130,7 +131,10 @@ public:
     // The drop-safety test of the traversal attractor (by default the
     // actor's own, UpdateObstacleTraversalDropSafety).
     virtual void RunDropSafetyCheck(ZT_ClientEntity_Actor& rxActor);
-    virtual void MountTurret(ZT_ClientEntity_Actor&, unsigned int) {}
+    // The create stream's turret exists as a client turret that names this
+    // actor as its user, with no move in progress and no sequence playing
+    // (false: no turret), so the actor mounts it.
+    virtual bool CanMountTurret(ZT_ClientEntity_Actor const&, unsigned int) { return false; }
     virtual void ReportFlagStatus(ZT_ClientEntity_Actor&, bool, float) {}
     // The local player's focus history: count, capacity and duration (s).
     virtual void InitialiseFocusHistory(ZT_ClientEntity_Actor&, int, unsigned int, float) {}

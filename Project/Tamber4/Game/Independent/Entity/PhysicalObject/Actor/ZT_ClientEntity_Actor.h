@@ -53,6 +53,7 @@ class ZT_ClientActor_Pickups;
 class ZT_Actor_CorpseSearch;
 class ZT_Actor_DefuseSystem;
 struct ZT_CorpseSearch_Corpse;
+struct ZT_PickupCandidate;
 template <class T>
 class Tolva_Interpolator_RotateVector;
 template <class T>
@@ -451,6 +452,10 @@ public:
     static constexpr unsigned short kusMsgDisableAllControls = 0x810E;
     static constexpr unsigned short kusMsgEnableAllControls = 0x810F;
     static constexpr unsigned int kuNumControls = 151;
+    // Outside single player, disabling the binoculars' control (63) also
+    // cancels their use; the all-controls switches of a master copy leave
+    // the binoculars, idle the weapon and cancel equipment use.
+    static constexpr unsigned int kuControlBinoculars = 63;
     bool HandleControlsMessage(Tolva_Message const* pxMessage);
     // The small state messages: the repairing vehicle (0x8078), the
     // corpse-search multiplier (0x80C9, finite only), passengers unlinked
@@ -637,6 +642,43 @@ public:
     static constexpr unsigned int kuItemTypesBlueprintType = 0x818AD146u;   // "ItemTypes"
     static constexpr unsigned int kuDialogueTutorialLine = 0x65A481D3u;
     static constexpr unsigned int kuTutorialDialoguePrompt = 107;
+    // The equipment is the master copy when the actor's inventory is (the
+    // equipment takes its master mark from the inventory it runs on).
+    bool IsEquipmentMaster() const { return GetInventory().IsMaster(); }
+    // The server half's invulnerability from its last client update.
+    static constexpr unsigned int kuStateBInvulnerable = 1u << 3;
+    bool IsInvulnerableOnServer() const { return (m_uStateBitsB & kuStateBInvulnerable) != 0; }
+    // A master copy aiming through binoculars swaps its on-hand item back
+    // to the last used on-hand slot.
+    void CancelBinocularUse();
+    // A copy that is not the master (and not an AI actor where the server
+    // runs) asks the move tests for the Mount move with the turret.
+    void Mount(unsigned int uTurretGuid);
+    // A collectible (0x8038) of a type up to 8 found: recorded in the
+    // general game settings once, with its notification; type 0 also plays
+    // the search settings' found sound and queues notice 0x16359BC8.
+    void PickUpCollectible(int iId, unsigned int uType);
+    static constexpr unsigned short kusMsgPickUpCollectible = 0x8038;
+    static constexpr unsigned int kuCollectibleFoundNotice = 0x16359BC8u;
+    // A pickup the server granted (0x80CB: pickup guid, byte flag), by kind.
+    void HandlePickupGranted(Tolva_Message const* pxMessage);
+    static constexpr unsigned short kusMsgPickupGranted = 0x80CB;
+    static constexpr unsigned int kuPickupNotice = 141;
+    // A flag picked up: told to the pickup, attached unless the byte says
+    // otherwise; touching the flag (game mode 12) moves the local player's
+    // camera to the flag team's zone (else camera type 11) and deactivates
+    // the actor.
+    void HandleFlagPickedUp(ZT_PickupCandidate const& rxPickup, bool bKeepFlagOff);
+    static constexpr int kiCameraTypeFlagTouched = 11;
+    // The cheap AI's fake fire (0x80ED): the effect of the blueprint's hash
+    // at marker 0x0001A7D2 (flags 47, no owner); an actor in a vehicle keeps
+    // the handle and moves the effect with the marker each frame.
+    void ProcessCheapAIFakeFireStartMessage();
+    void UpdateFakeFireEffect();
+    unsigned int GetFakeFireHandle() const { return m_uFakeFireHandle; }
+    static constexpr unsigned short kusMsgFakeFireStart = 0x80ED;
+    static constexpr unsigned int kuMarkerFakeFire = 0x0001A7D2u;
+    static constexpr unsigned short kusFakeFireEffectFlags = 47;
     unsigned int GetRepairingVehicleGuid() const { return m_uRepairingVehicleGuid; }
     float GetCorpseSearchMultiplier() const { return m_fCorpseSearchMultiplier; }
     unsigned int GetCorpseSearchTarget() const { return m_uCorpseSearchTarget; }
@@ -1615,6 +1657,7 @@ private:
     float m_fDamageHandlingThreshold = 6.0f;
     unsigned int m_auSoundHashes[4] = {};
     unsigned int m_uFakeFireEffect = 0;
+    unsigned int m_uFakeFireHandle = 0;
     float m_afExplosiveResistance[3] = {1.0f, 1.0f, 1.0f};
     bool m_abBlueprintFlags[4] = {};
     bool m_bNonLethalMelee = false;

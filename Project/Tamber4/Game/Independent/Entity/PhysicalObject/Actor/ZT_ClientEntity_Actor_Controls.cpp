@@ -1,12 +1,19 @@
 // The client actor's control locks (the designer's per-control masks and
-// the all-controls switches, on the local player's input handler) and its
-// small state messages.
+// the all-controls switches, on the local player's input handler), the
+// binoculars' cancel, the turret mount request, the cheap AI's fake fire
+// and its small state messages.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 
 #include <cmath>
 #include <cstring>
@@ -29,6 +36,15 @@ bool ZT_ClientEntity_Actor::HandleControlsMessage(Tolva_Message const* pxMessage
                 continue;
             pxHandler->SetControlDisabled(uControl, bDisable);
         }
+        // A master copy leaves the binoculars for its last weapon, idle,
+        // with no equipment in use.
+        if (IsEquipmentMaster())
+        {
+            CancelBinocularUse();
+            ZT_ClientActor_MessageNeighbours& rxNeighbours = ZT_ClientActor_MessageNeighbours::Get();
+            rxNeighbours.SetEquipmentIdle(*this);
+            rxNeighbours.CancelEquipmentUse(*this);
+        }
         return true;
     }
     ZT_Message_DisableControls xMasks;
@@ -44,7 +60,53 @@ bool ZT_ClientEntity_Actor::HandleControlsMessage(Tolva_Message const* pxMessage
     for (unsigned int uControl = 0; uControl < kuNumControls; ++uControl)
         if (xMasks.GetControlFlagged(uControl))
             pxHandler->SetControlDisabled(uControl, bDisable);
+    if (bDisable && !ZT_Settings::s_bIsSinglePlayer && xMasks.GetControlFlagged(kuControlBinoculars))
+        CancelBinocularUse();
     return true;
+}
+
+void ZT_ClientEntity_Actor::CancelBinocularUse()
+{
+    if (!IsEquipmentMaster() || !ZT_ClientActor_PresentationNeighbours::Get().IsAimingThroughOptic(*this, true))
+        return;
+    ZT_ClientActor_Neighbours& rxNeighbours = ZT_ClientActor_Neighbours::Get();
+    rxNeighbours.SelectSlot(*this, rxNeighbours.GetLastOnHandSlot(*this));
+}
+
+void ZT_ClientEntity_Actor::Mount(unsigned int uTurretGuid)
+{
+    // The master copy and the server's AI mount through their own halves.
+    if (IsEquipmentMaster() || (IsAIActor() && ZT_Settings::s_bIsServer))
+        return;
+    ZT_Actor_MoveTestsHandler::AIMoveRequest(ZT_Actor_MoveTestsHandler::MOVE_MOUNT, this, uTurretGuid, nullptr, false);
+}
+
+void ZT_ClientEntity_Actor::ProcessCheapAIFakeFireStartMessage()
+{
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    if (m_uFakeFireEffect == 0 || !GetMarkerLocation(kuMarkerFakeFire, xPosition, xOrientation))
+        return;
+    unsigned int const uHandle =
+        Tolva_PFX_EffectHost::Get().Create(xPosition, xOrientation, m_uFakeFireEffect, nullptr, kusFakeFireEffectFlags, kuNoGuid, nullptr);
+    if (m_uVehicleType != kuNoVehicle)
+        m_uFakeFireHandle = uHandle;
+}
+
+void ZT_ClientEntity_Actor::UpdateFakeFireEffect()
+{
+    if (m_uFakeFireHandle == 0)
+        return;
+    Tolva_PFX_EffectHost& rxHost = Tolva_PFX_EffectHost::Get();
+    if (!rxHost.GetEffect(m_uFakeFireHandle))
+    {
+        m_uFakeFireHandle = 0;
+        return;
+    }
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    if (GetMarkerLocation(kuMarkerFakeFire, xPosition, xOrientation))
+        rxHost.SetEffectPosition(m_uFakeFireHandle, xPosition, xOrientation, false);
 }
 
 void ZT_ClientEntity_Actor::SetSeedFromMessage(Tolva_Message const* pxMessage)

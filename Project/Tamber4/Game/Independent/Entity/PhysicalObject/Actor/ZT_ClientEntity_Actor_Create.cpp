@@ -67,7 +67,8 @@ void ZT_ClientEntity_Actor::PostCreateInitialise()
     if (m_xHandOver.uTurretGuid != kuNoGuid)
     {
         m_uMountedTurret = m_xHandOver.uTurretGuid;
-        rxNeighbours.MountTurret(*this, m_uMountedTurret);
+        if (rxNeighbours.CanMountTurret(*this, m_uMountedTurret))
+            Mount(m_uMountedTurret);
     }
     // 11.-12.
     if (IsLocalPlayer() && !ZT_Settings::s_bIsServer)

@@ -15,6 +15,12 @@ ZT_ClientEntity_Actor* ZT_ClientActor_DefuseNeighbours::Own(unsigned int uActor)
     return uActor == m_rxActor.GetGuid() ? &m_rxActor : nullptr;
 }
 
+float ZT_ClientActor_DefuseNeighbours::GetDefuseMultiplier(unsigned int uActor) const
+{
+    ZT_ClientEntity_Actor const* const pxActor = uActor == ZT_ClientEntity_Actor::kuNoGuid ? nullptr : ZT_ClientEntity_Actor::FindActor(uActor);
+    return pxActor ? pxActor->GetPerkMultiplier(kuPerkDefuse) : 1.0f;
+}
+
 bool ZT_ClientActor_DefuseNeighbours::ActorExists(unsigned int uActor) const
 {
     return uActor != ZT_ClientEntity_Actor::kuNoGuid && ZT_ClientEntity_Actor::FindActor(uActor) != nullptr;
@@ -77,4 +83,10 @@ void ZT_ClientActor_DefuseNeighbours::ModifyHeartRate(unsigned int uActor)
         return;
     Tolva_Blueprint const* const pxTuning = Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ClientEntity_Actor::kuPlayerBlueprintType, ZT_Actor_HeartRateHandler::kuTuning);
     pxHeart->ModifyHeartRate(pxTuning ? pxTuning->GetParameterAsFloat(kuDefuseChange, 0.0f) : 0.0f);
+}
+
+void ZT_ClientActor_Neighbours::DefuseMultiplierChanged(ZT_ClientEntity_Actor& rxActor)
+{
+    if (ZT_Actor_DefuseSystem* const pxDefuse = rxActor.GetDefuseSystem())
+        pxDefuse->OnMultiplierChanged();
 }

@@ -63,6 +63,14 @@ bool ZT_ClientActor_DamageNeighbours::HandleFlinch(ZT_ClientEntity_Actor& rxActo
     return true;
 }
 
+bool ZT_ClientActor_DamageNeighbours::IsFlinchBlocked(ZT_ClientEntity_Actor const& rxActor)
+{
+    ZT_Actor_FlinchHandler const* const pxFlinch = ZT_Actor_FlinchHandler::Find(rxActor);
+    return pxFlinch && pxFlinch->IsBlocked();
+}
+
+bool ZT_ClientActor_DamageNeighbours::IsInvulnerable(ZT_ClientEntity_Actor const& rxActor) { return rxActor.IsInvulnerableOnServer(); }
+
 bool ZT_ClientActor_DamageNeighbours::IsFlinching(ZT_ClientEntity_Actor const& rxActor)
 {
     ZT_Actor_FlinchHandler const* const pxFlinch = ZT_Actor_FlinchHandler::Find(rxActor);

@@ -692,6 +692,21 @@ bool ZT_ClientEntity_Actor::HandleActorNoticeMessage(Tolva_Message const* pxMess
     case 0x812F:
         HandleDiscovered(pxMessage);
         return true;
+    case kusMsgPickUpCollectible:
+        // Collectible id (signed), collectible type.
+        if (Payload(*this, pxMessage, 8))
+            PickUpCollectible(static_cast<int>(ReadU32(puc, 0)), ReadU32(puc, 4));
+        return true;
+    case kusMsgPickupGranted:
+        HandlePickupGranted(pxMessage);
+        return true;
+    case kusMsgFakeFireStart:
+        ProcessCheapAIFakeFireStartMessage();
+        return true;
+    case 0x80D2:
+        if (GetAnimation() && GetLayerHandler())
+            rxNeighbours.PassAnimationMessage(*this, pxMessage);
+        return true;
     default:
         return false;
     }
@@ -901,7 +916,8 @@ void ZT_ClientEntity_Actor::ForceDismountTurret()
         uTurret = m_uMountedTurret;
     m_uMountedTurret = uTurret;
     m_xHandOver.uTurretGuid = kuNoGuid;
-    if (uTurret != kuNoGuid)
+    // Only the master copy asks the turret to let go.
+    if (uTurret != kuNoGuid && IsEquipmentMaster())
         rxNeighbours.DismountTurret(*this, uTurret);
 }
 

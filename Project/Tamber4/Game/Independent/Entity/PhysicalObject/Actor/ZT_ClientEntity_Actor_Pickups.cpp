@@ -1,6 +1,7 @@
 // The local player's pickup search, crate use, snuff-box use, corpse search
 // and booby trap, run from its update (ZT_Actor_Pickups and
-// ZT_Actor_CorpseSearch over the actor's own neighbours).
+// ZT_Actor_CorpseSearch over the actor's own neighbours); the pickups the
+// server grants (0x80CB) and collectibles found (0x8038).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
@@ -8,15 +9,22 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_CarryNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PickupWorld.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -462,4 +470,114 @@ void ZT_ClientEntity_Actor::UpdateSnuffboxUse()
 {
     if (ZT_Actor_Pickups* const pxPickups = GetPickups())
         pxPickups->UpdateSnuffboxUse();
+}
+
+void ZT_ClientEntity_Actor::PickUpCollectible(int iId, unsigned int uType)
+{
+    if (uType > ZT_GeneralGameSettings::kuMaxCollectibleType)
+        return;
+    ZT_ClientActor_MessageNeighbours& rxNeighbours = ZT_ClientActor_MessageNeighbours::Get();
+    ZT_GeneralGameSettings& rxSettings = ZT_Player::s_xPlayerProfile.GetGeneralGameSettings();
+    unsigned int const uBlueprint = rxNeighbours.FindCollectibleBlueprint(uType, iId);
+    if (uBlueprint != 0 && !rxSettings.GetCollectibleFound(uBlueprint))
+    {
+        rxSettings.SetCollectibleFound(uBlueprint, ZT_Settings::GetBaseMissionHashID(), uType);
+        rxNeighbours.NewCollectiblesFound();
+    }
+    rxNeighbours.QueueCollectibleNotification(uType, iId);
+    if (uType != 0 || rxNeighbours.AreNotificationsSuppressed())
+        return;
+    ZT_CorpseSearch_Settings xSettings;
+    xSettings.ReadSearchSettings(Tolva_Blueprint_System::GetBlueprintByHashID(GetBlueprintTypeHash(), GetBlueprintHash()));
+    if (xSettings.uCollectibleSound != 0)
+        PlaySoundEvent(xSettings.uCollectibleSound, 1.0f, nullptr, nullptr);
+    rxNeighbours.QueueNotification(kuCollectibleFoundNotice);
+}
+
+void ZT_ClientEntity_Actor::HandlePickupGranted(Tolva_Message const* pxMessage)
+{
+    // The pickup's guid, then the byte that keeps a flag off the back.
+    if (!pxMessage->pData || pxMessage->uDataSize < 5)
+    {
+        Tolva_CommandConsole::Printf("ZT_ClientEntity_Actor %u: pickup message of %u bytes, 5 needed; refused\n", GetGuid(),
+                                     pxMessage->pData ? pxMessage->uDataSize : 0u);
+        return;
+    }
+    unsigned char const* const puc = static_cast<unsigned char const*>(pxMessage->pData);
+    unsigned int uPickup = 0;
+    std::memcpy(&uPickup, puc, 4);
+    bool const bKeepFlagOff = puc[4] != 0;
+    ZT_ClientActor_MessageNeighbours& rxNeighbours = ZT_ClientActor_MessageNeighbours::Get();
+    ZT_PickupCandidate xPickup;
+    if (uPickup == GetGuid() || !rxNeighbours.FindClientPickup(uPickup, xPickup) || xPickup.uKind == ZT_PickupCandidate::kCrate)
+        return;
+    if (xPickup.uSoundHash != 0 && (xPickup.uKind != ZT_PickupCandidate::kCollectible || IsLocalPlayer()))
+        PlaySoundEvent(xPickup.uSoundHash, 1.0f, nullptr, nullptr);
+    ZT_Inventory_Interface& rxInventory = GetInventory();
+    switch (xPickup.uKind)
+    {
+    case ZT_PickupCandidate::kAmmo:
+    case ZT_PickupCandidate::kItem:
+    {
+        unsigned int const uItem = xPickup.uKind == ZT_PickupCandidate::kAmmo ? xPickup.uAmmoHash : xPickup.uItemHash;
+        unsigned int const uMaximum = rxInventory.GetItemMaxQuantity(uItem), uHeld = rxInventory.GetItemQuantity(uItem);
+        unsigned int const uRoom = uMaximum > uHeld ? uMaximum - uHeld : 0u;
+        unsigned int const uGiven = xPickup.uQuantity < uRoom ? xPickup.uQuantity : uRoom;
+        if (uGiven == 0)
+            break;
+        rxNeighbours.GiveItem(*this, uItem, uGiven);
+        if (IsLocalPlayer())
+            rxNeighbours.ShowPickupNotice(*this, kuPickupNotice, uItem, uGiven);
+        break;
+    }
+    case ZT_PickupCandidate::kWeapon:
+        if (rxInventory.GetItemHashOfCategory(static_cast<ZT_EITEMCATEGORY>(xPickup.uItemCategory)) != xPickup.uItemHash)
+            rxNeighbours.GiveWeapon(*this, xPickup.uItemHash, xPickup.uSlot, xPickup.uQuantity);
+        if (Handler(kHandlerWeaponUpgradeInfo))
+            rxNeighbours.UpdateWeaponUpgradeInfo(*this, xPickup.uItemHash);
+        break;
+    case ZT_PickupCandidate::kCollectible:
+        if (xPickup.bCollectibleValid)
+            PickUpCollectible(xPickup.iCollectibleId, xPickup.uCollectibleType);
+        break;
+    case ZT_PickupCandidate::kFlag:
+        HandleFlagPickedUp(xPickup, bKeepFlagOff);
+        break;
+    case ZT_PickupCandidate::kSupplyPouch:
+    {
+        unsigned int const uCount = std::min(xPickup.uPouchItemCount, ZT_PickupCandidate::kuMaxPouchItems);
+        for (unsigned int u = 0; u < uCount; ++u)
+        {
+            unsigned int const uItem = xPickup.auPouchItems[u], uQuantity = xPickup.auPouchQuantities[u];
+            if (!rxInventory.CanCollect(uItem))
+                continue;
+            if (rxInventory.IsMaster())
+                ZT_ClientEntity_Actor_Pickups_Local::GiveQuantity(*this, uItem, uQuantity);
+            if (IsLocalPlayer())
+                rxNeighbours.ShowPickupNotice(*this, kuPickupNotice, uItem, uQuantity);
+        }
+        rxNeighbours.ClearPickupAvailability(uPickup);
+        break;
+    }
+    case ZT_PickupCandidate::kLevelItem:
+        if (IsLocalPlayer())
+            SendLevelSpecificItemFound(xPickup.uItemHash, kuNoGuid);
+        break;
+    default:   // dog tags
+        break;
+    }
+}
+
+void ZT_ClientEntity_Actor::HandleFlagPickedUp(ZT_PickupCandidate const& rxPickup, bool bKeepFlagOff)
+{
+    ZT_ClientActor_MessageNeighbours& rxNeighbours = ZT_ClientActor_MessageNeighbours::Get();
+    rxNeighbours.TellFlagPickedUp(*this, rxPickup.uGuid);
+    if (!bKeepFlagOff)
+        ZT_ClientActor_Neighbours::Get().AttachFlag(*this);
+    if (ZT_Settings::GetGameModeRules().GetMode() != GAMEMODE_TOUCH_THE_FLAG)
+        return;
+    // Touching the flag ends the toucher's part in the round.
+    if (IsLocalPlayer() && !rxNeighbours.AttachCameraToFlagZone(*this, rxPickup.FlagTeam()))
+        RequestCameraType(kiCameraTypeFlagTouched);
+    SetEntityActive(false);
 }

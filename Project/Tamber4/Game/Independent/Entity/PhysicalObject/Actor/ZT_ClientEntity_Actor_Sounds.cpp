@@ -127,6 +127,7 @@ void ZT_ClientActor_FrameNeighbours::RunStep(ZT_ClientEntity_Actor& rxActor, Ste
     case Step::SoundInteractions: rxActor.UpdateSoundInteractions(); break;
     case Step::AuralMode: rxActor.UpdateAuralMode(); break;
     case Step::LowHealthSound: rxActor.UpdateLowHealthSound(); break;
+    case Step::FakeFireEffect: rxActor.UpdateFakeFireEffect(); break;
     default: break;
     }
 }

@@ -6,12 +6,12 @@
 // Each builder replaces its part (docs/ARCHITECTURE.md, placeholders):
 //
 //   ragdoll motion, animation velocity         issue 124
-//   dropping items from the inventory          issue 114
+//   dropping items from the inventory          issue 125
 //   sound-masking volumes                      issue 147
 //   player infos waiting to spawn, spawn
 //   requests                                   issue 187
 //   focus watchers                             issue 163
-//   ragdoll sleep, flinches, melee attackers   issues 114, 124
+//   a body still settling (read on a worker)   issues 114, 124
 //   brain alert state, squad, cover; the
 //   inventory's categories, stow and unstow    issues 128, 125
 //   the rescue manager's killed wounded        issue 136
@@ -243,8 +243,9 @@ public:
     virtual void SetBodyWaypointWeights(Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, bool /*bApply*/) {}
     // A carried body's dismount left half done (carry state 3 with a
     // parent still set), and its finish.
-    // The client half's ragdoll asleep (issue 114's ragdolls).
-    virtual bool IsClientRagdollAsleep(ZT_ClientEntity_Actor const&) { return false; }
+    // The client half's ragdoll asleep (by default the client half's own
+    // answer; the ragdoll's sleep itself is the ragdoll build's, issue 124).
+    virtual bool IsClientRagdollAsleep(ZT_ClientEntity_Actor const& rxClient);
     virtual bool IsClientDismountUnfinished(ZT_ClientEntity_Actor const&) { return false; }
     virtual void FinishClientDismount(ZT_ClientEntity_Actor&) {}
     // The environment ray straight down from the point (false: no hit) and

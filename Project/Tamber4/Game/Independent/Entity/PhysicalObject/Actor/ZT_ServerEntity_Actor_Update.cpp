@@ -616,3 +616,5 @@ void ZT_ServerEntity_Actor::MakeCreateMessage(unsigned int uMachine, bool bFlagg
     UpdateAnimLayerSaveDataIfNecessary();
     ZT_ServerEntity_PhysicalObject::MakeCreateMessage(uMachine, bFlagged || bAdversarial);
 }
+
+bool ZT_ServerActor_FrameNeighbours::IsClientRagdollAsleep(ZT_ClientEntity_Actor const& rxClient) { return rxClient.IsRagDollAsleep(); }

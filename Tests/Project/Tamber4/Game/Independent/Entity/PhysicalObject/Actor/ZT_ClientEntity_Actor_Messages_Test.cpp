@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -10,9 +12,15 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -23,6 +31,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -100,6 +109,51 @@ public:
     void SelectSlot(ZT_ClientEntity_Actor&, unsigned int uSlot) override { m_axCalls.push_back("slot " + std::to_string(uSlot)); }
     bool IsRagdoll(ZT_ClientEntity_Actor const& rxActor) override { return m_auRagdolls.count(rxActor.GetGuid()) != 0; }
     void MakeRagdoll(ZT_ClientEntity_Actor& rxActor) override { m_auRagdolls.insert(rxActor.GetGuid()); }
+    // Pickups, collectibles and the equipment's answers.
+    bool FindClientPickup(unsigned int uGuid, ZT_PickupCandidate& rxOut) override
+    {
+        auto const it = m_xPickups.find(uGuid);
+        if (it == m_xPickups.end())
+            return false;
+        rxOut = it->second;
+        return true;
+    }
+    void TellFlagPickedUp(ZT_ClientEntity_Actor&, unsigned int uPickup) override { m_axCalls.push_back("flag told " + std::to_string(uPickup)); }
+    void ClearPickupAvailability(unsigned int uPickup) override { m_axCalls.push_back("unavailable " + std::to_string(uPickup)); }
+    void GiveWeapon(ZT_ClientEntity_Actor&, unsigned int uType, unsigned int uSlot, unsigned int uCount) override
+    {
+        m_axCalls.push_back("weapon " + std::to_string(uType) + " " + std::to_string(uSlot) + " " + std::to_string(uCount));
+    }
+    void GiveItem(ZT_ClientEntity_Actor&, unsigned int uItem, unsigned int uQuantity) override
+    {
+        m_axCalls.push_back("give " + std::to_string(uItem) + " " + std::to_string(uQuantity));
+    }
+    void ShowPickupNotice(ZT_ClientEntity_Actor&, unsigned int uNotice, unsigned int uItem, unsigned int uQuantity) override
+    {
+        m_axCalls.push_back("notice " + std::to_string(uNotice) + " " + std::to_string(uItem) + " " + std::to_string(uQuantity));
+    }
+    bool AttachCameraToFlagZone(ZT_ClientEntity_Actor&, unsigned int uTeam) override
+    {
+        m_axCalls.push_back("flag zone " + std::to_string(uTeam));
+        return m_bFlagZone;
+    }
+    void AttachFlag(ZT_ClientEntity_Actor& rxActor) override { m_axCalls.push_back("attach flag " + std::to_string(rxActor.GetGuid())); }
+    unsigned int FindCollectibleBlueprint(unsigned int uType, int iId) override { return uType == 0 && iId == 4 ? kuCollectibleBlueprint : 0u; }
+    void NewCollectiblesFound() override { m_axCalls.push_back("new collectibles"); }
+    void QueueCollectibleNotification(unsigned int uType, int iId) override
+    {
+        m_axCalls.push_back("collectible " + std::to_string(uType) + " " + std::to_string(iId));
+    }
+    bool AreNotificationsSuppressed() override { return m_bSuppressed; }
+    void QueueNotification(unsigned int uNotification) override { m_axCalls.push_back("notify " + std::to_string(uNotification)); }
+    void SetEquipmentIdle(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("idle"); }
+    void CancelEquipmentUse(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("cancel use"); }
+    void PassAnimationMessage(ZT_ClientEntity_Actor&, Tolva_Message const*) override { m_axCalls.push_back("animation message"); }
+    unsigned int GetLastOnHandSlot(ZT_ClientEntity_Actor const&) override { return 2; }
+    static constexpr unsigned int kuCollectibleBlueprint = 0x501u;
+    std::map<unsigned int, ZT_PickupCandidate> m_xPickups;
+    bool m_bFlagZone = false;
+    bool m_bSuppressed = false;
 
     bool m_bLayer = false;
     bool m_bContext = false;
@@ -777,5 +831,232 @@ TEST_F(ZTClientActorMessages, TagTutorialAndGlint)
     Outcome const xGlint = Send(rxActor, 0x80BD, {});
     EXPECT_TRUE(xGlint.bDecided);
     EXPECT_FALSE(xGlint.bResult);
+}
+
+// Collectibles, pickups, fake fire and the animation message are the
+// table's own: consumed, never passed to the base.
+TEST_F(ZTClientActorMessages, PickupCollectibleFakeFireAndAnimationMessagesAreConsumed)
+{
+    Actor& rxActor = Make(9700);
+    for (unsigned short const usID : {Actor::kusMsgPickUpCollectible, Actor::kusMsgPickupGranted, Actor::kusMsgFakeFireStart,
+                                      static_cast<unsigned short>(0x80D2)})
+    {
+        std::vector<unsigned char> aucShort(3, 0);   // short of every layout: nothing done
+        Outcome const xOutcome = Send(rxActor, usID, aucShort);
+        EXPECT_TRUE(xOutcome.bDecided) << usID;
+        EXPECT_TRUE(xOutcome.bResult) << usID;
+    }
+    EXPECT_TRUE(m_xRecorder.m_axCalls.empty());   // no animation: the message is not passed on
+    EXPECT_EQ(0u, rxActor.GetFakeFireHandle());    // no effect hash, no marker
+}
+
+// A collectible is recorded once with the base mission; type 0 also
+// queues the found notice unless notifications are suppressed; types
+// above 8 are ignored.
+TEST_F(ZTClientActorMessages, CollectiblesRecordOnceAndNotify)
+{
+    ZT_GeneralGameSettings& rxSettings = ZT_Player::s_xPlayerProfile.GetGeneralGameSettings();
+    rxSettings.ClearAllCollectibleDataAndStats();
+    ZT_Settings::SetBaseMissionHashID(0xA0u);
+    Actor& rxActor = Make(9701);
+    std::vector<unsigned char> aucCollectible;
+    Put(aucCollectible, 0, 4);
+    Put(aucCollectible, 4, 0);
+    std::string const sNotice = "notify " + std::to_string(Actor::kuCollectibleFoundNotice);
+    Send(rxActor, Actor::kusMsgPickUpCollectible, aucCollectible);
+    EXPECT_EQ((std::vector<std::string>{"new collectibles", "collectible 0 4", sNotice}), m_xRecorder.m_axCalls);
+    EXPECT_TRUE(rxSettings.GetCollectibleFound(Recorder::kuCollectibleBlueprint));
+    EXPECT_EQ(1u, rxSettings.GetNumCollectiblesFound(0, 0xA0u));
+    m_xRecorder.m_axCalls.clear();
+    m_xRecorder.m_bSuppressed = true;
+    Send(rxActor, Actor::kusMsgPickUpCollectible, aucCollectible);   // known already
+    EXPECT_EQ(std::vector<std::string>{"collectible 0 4"}, m_xRecorder.m_axCalls);
+    m_xRecorder.m_axCalls.clear();
+    Put(aucCollectible, 4, 9);
+    Send(rxActor, Actor::kusMsgPickUpCollectible, aucCollectible);
+    Put(aucCollectible, 0, 7);
+    Put(aucCollectible, 4, 3);   // not in the catalogue: only its notification
+    Send(rxActor, Actor::kusMsgPickUpCollectible, aucCollectible);
+    EXPECT_EQ(std::vector<std::string>{"collectible 3 7"}, m_xRecorder.m_axCalls);
+    rxSettings.ClearAllCollectibleDataAndStats();
+    ZT_Settings::SetBaseMissionHashID(0);
+}
+
+// The pickups the server grants, by kind: ammunition and items limited by
+// the room left (a full inventory: nothing, no notice), a weapon unless
+// already held, a collectible, a flag, a bundle through the master
+// inventory; crates, the actor's own guid and unknown pickups do nothing.
+TEST_F(ZTClientActorMessages, PickupsGrantedByKind)
+{
+    constexpr unsigned int kuRounds = 0xC1000011u, kuWeapon = 0xC1000012u;
+    Tolva_Blueprint_System::Initialise();
+    Tolva_Blueprint& rxType = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuRounds);
+    tolva_testblueprints::Set(rxType, ZT_ItemTypeStore::kuPublishedHash, true);
+    tolva_testblueprints::Set(rxType, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_AMMO));
+    tolva_testblueprints::Set(rxType, 0xBCE50C5Du, 30);   // the maximum quantity
+    ZT_ItemTypeStore::InitialiseStatic();
+    Actor& rxLocal = Make(9710);
+    rxLocal.SetLocalPlayer(true);
+    rxLocal.GetInventory().CreateNew(rxLocal, true);
+    rxLocal.GetInventory().GiveQuantity(kuRounds, 25);
+
+    ZT_PickupCandidate xAmmo;
+    xAmmo.uKind = ZT_PickupCandidate::kAmmo;
+    xAmmo.uAmmoHash = kuRounds;
+    xAmmo.uQuantity = 12;
+    ZT_PickupCandidate xWeapon;
+    xWeapon.uKind = ZT_PickupCandidate::kWeapon;
+    xWeapon.uItemHash = kuWeapon;
+    xWeapon.uItemCategory = 2;
+    xWeapon.uSlot = 1;
+    xWeapon.uQuantity = 20;
+    ZT_PickupCandidate xCollectible;
+    xCollectible.uKind = ZT_PickupCandidate::kCollectible;
+    xCollectible.iCollectibleId = 7;
+    xCollectible.uCollectibleType = 3;
+    ZT_PickupCandidate xInvalid = xCollectible;
+    xCollectible.bCollectibleValid = true;
+    ZT_PickupCandidate xFlag;
+    xFlag.uKind = ZT_PickupCandidate::kFlag;
+    xFlag.usFlags = 1u << 6;   // team 1
+    ZT_PickupCandidate xPouch;
+    xPouch.uKind = ZT_PickupCandidate::kSupplyPouch;
+    xPouch.uPouchItemCount = 1;
+    xPouch.auPouchItems[0] = kuRounds;
+    xPouch.auPouchQuantities[0] = 3;
+    ZT_PickupCandidate xCrate;
+    xCrate.uKind = ZT_PickupCandidate::kCrate;
+    struct Case
+    {
+        unsigned int uGuid;
+        ZT_PickupCandidate xPickup;
+        unsigned char ucFlag;
+        std::vector<std::string> axCalls;
+    };
+    std::string const sRounds = std::to_string(kuRounds);
+    Case const axCases[] = {
+        {500, xAmmo, 0, {"give " + sRounds + " 5", "notice 141 " + sRounds + " 5"}},
+        {501, xWeapon, 0, {"weapon " + std::to_string(kuWeapon) + " 1 20"}},
+        {502, xCollectible, 0, {"collectible 3 7"}},
+        {503, xInvalid, 0, {}},
+        {504, xFlag, 0, {"flag told 504", "attach flag 9710"}},
+        {505, xFlag, 1, {"flag told 505"}},
+        {506, xPouch, 0, {"notice 141 " + sRounds + " 3", "unavailable 506"}},
+        {507, xCrate, 0, {}},
+        {9710, xAmmo, 0, {}},   // the actor's own guid
+        {508, xAmmo, 0, {}},    // names no pickup
+    };
+    for (Case const& c : axCases)
+    {
+        if (c.uGuid != 508)
+        {
+            m_xRecorder.m_xPickups[c.uGuid] = c.xPickup;
+            m_xRecorder.m_xPickups[c.uGuid].uGuid = c.uGuid;
+        }
+        std::vector<unsigned char> aucPickup;
+        Put(aucPickup, 0, c.uGuid);
+        aucPickup.push_back(c.ucFlag);
+        m_xRecorder.m_axCalls.clear();
+        Send(rxLocal, Actor::kusMsgPickupGranted, aucPickup);
+        EXPECT_EQ(c.axCalls, m_xRecorder.m_axCalls) << c.uGuid;
+    }
+    // The bundle went into the master inventory: 25 + 3.
+    EXPECT_EQ(28u, rxLocal.GetInventory().GetItemQuantity(kuRounds));
+    // Full: nothing given and no notice.
+    rxLocal.GetInventory().GiveQuantity(kuRounds, 2);
+    m_xRecorder.m_axCalls.clear();
+    std::vector<unsigned char> aucAmmo;
+    Put(aucAmmo, 0, 500);
+    aucAmmo.push_back(0);
+    Send(rxLocal, Actor::kusMsgPickupGranted, aucAmmo);
+    EXPECT_TRUE(m_xRecorder.m_axCalls.empty());
+    Put(aucAmmo, 0, 506);   // the bundle: only its availability goes
+    Send(rxLocal, Actor::kusMsgPickupGranted, aucAmmo);
+    EXPECT_EQ(std::vector<std::string>{"unavailable 506"}, m_xRecorder.m_axCalls);
+    EXPECT_EQ(30u, rxLocal.GetInventory().GetItemQuantity(kuRounds));
+    // Touching the flag: the camera goes to the team's zone (else type 11)
+    // and the toucher leaves play.
+    unsigned int const uMode = ZT_Settings::GetGameModeRules().GetMode();
+    ZT_Settings::SetGameMode(GAMEMODE_TOUCH_THE_FLAG);
+    rxLocal.SetEntityActive(true);
+    std::vector<unsigned char> aucFlag;
+    Put(aucFlag, 0, 505);
+    aucFlag.push_back(1);
+    m_xRecorder.m_axCalls.clear();
+    Send(rxLocal, Actor::kusMsgPickupGranted, aucFlag);
+    EXPECT_EQ((std::vector<std::string>{"flag told 505", "flag zone 1"}), m_xRecorder.m_axCalls);
+    EXPECT_EQ(Actor::kiCameraTypeFlagTouched, rxLocal.GetRequestedCameraType());
+    EXPECT_FALSE(rxLocal.IsEntityActive());
+    ZT_Settings::SetGameMode(uMode);
+    rxLocal.GetInventory().Shutdown();
+    ZT_ItemTypeStore::ShutdownStatic();
+    Tolva_Blueprint_System::Shutdown();
+}
+
+class OpticFake : public ZT_ClientActor_PresentationNeighbours
+{
+public:
+    bool IsAimingThroughOptic(ZT_ClientEntity_Actor const&, bool bBinoculars) override { return bBinoculars && m_bBinoculars; }
+    bool m_bBinoculars = true;
+};
+
+// A master copy aiming through binoculars swaps back to its last on-hand
+// slot when all controls switch (and idles, cancelling equipment use), and
+// outside single player when control 63 is disabled; a copy that is not
+// the master does nothing.
+TEST_F(ZTClientActorMessages, BinocularsCancelledByControlLocks)
+{
+    OpticFake xOptic;
+    ZT_ClientActor_PresentationNeighbours::Set(&xOptic);
+    ZT_Player xPlayer(1000);
+    ZT_Actor_InputHandler xHandler(1000u);
+    xPlayer.SetInputHandler(&xHandler);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    Actor& rxActor = Make(9720);
+    rxActor.SetLocalPlayer(true);
+    rxActor.MakePlayer(1000);
+    auto const send = [&](unsigned short usID, std::vector<unsigned char> const& aucPayload) {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = usID;
+        xMessage.pData = aucPayload.empty() ? nullptr : const_cast<unsigned char*>(aucPayload.data());
+        xMessage.uDataSize = static_cast<unsigned int>(aucPayload.size());
+        return rxActor.HandleMessage(&xMessage);
+    };
+    std::vector<unsigned char> aucMasks(24, 0);
+    aucMasks[4 + 63 / 8] = static_cast<unsigned char>(1u << (63 % 8));   // the count word, then control 63
+    Put(aucMasks, 0, 5);
+    struct Case
+    {
+        bool bMaster;
+        bool bSinglePlayer;
+        bool bBinoculars;
+        unsigned short usID;
+        std::vector<std::string> axCalls;
+    };
+    Case const axCases[] = {
+        {true, true, true, Actor::kusMsgDisableAllControls, {"slot 2", "idle", "cancel use"}},
+        {true, true, false, Actor::kusMsgEnableAllControls, {"idle", "cancel use"}},
+        {false, true, true, Actor::kusMsgDisableAllControls, {}},
+        {true, false, true, Actor::kusMsgDisableControls, {"slot 2"}},
+        {true, true, true, Actor::kusMsgDisableControls, {}},
+        {true, false, true, Actor::kusMsgEnableControls, {}},
+    };
+    bool const bSinglePlayer = ZT_Settings::s_bIsSinglePlayer;
+    for (Case const& c : axCases)
+    {
+        rxActor.GetInventory().Shutdown();
+        rxActor.GetInventory().CreateNew(rxActor, c.bMaster);
+        ZT_Settings::s_bIsSinglePlayer = c.bSinglePlayer;
+        xOptic.m_bBinoculars = c.bBinoculars;
+        m_xRecorder.m_axCalls.clear();
+        EXPECT_TRUE(send(c.usID, c.usID == Actor::kusMsgDisableControls || c.usID == Actor::kusMsgEnableControls ? aucMasks
+                                                                                                                : std::vector<unsigned char>{}));
+        EXPECT_EQ(c.axCalls, m_xRecorder.m_axCalls) << c.usID << " " << c.bMaster << c.bSinglePlayer << c.bBinoculars;
+    }
+    ZT_Settings::s_bIsSinglePlayer = bSinglePlayer;
+    rxActor.GetInventory().Shutdown();
+    xPlayer.SetInputHandler(nullptr);
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    ZT_ClientActor_PresentationNeighbours::Set(nullptr);
 }
 } // namespace zt_cliententity_actor_messages_test

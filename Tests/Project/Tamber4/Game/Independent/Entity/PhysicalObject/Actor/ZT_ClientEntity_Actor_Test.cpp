@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
@@ -416,6 +417,16 @@ TEST_F(ZTClientEntityActor, PerksByType)
     // A second pass starts from the reset values.
     rxActor.InitialiseCharacterSkillTreePerks();
     EXPECT_FLOAT_EQ(1.5f, rxActor.GetPerkMultiplier(0));
+    // A defuse perk (type 8) shortens the actor's defusing.
+    ZT_ClientActor_DefuseNeighbours xDefuse(rxActor);
+    EXPECT_FLOAT_EQ(1.0f, xDefuse.GetDefuseMultiplier(5001));
+    Tolva_Blueprint& rxDefusePerk = Add(0x1234u, 17u);
+    Set(rxDefusePerk, 0x245579EBu, 8);
+    Set(rxDefusePerk, 0x4B677DC1u, 1.0f);
+    rxInfo.SetPlayerLevelSkill(0, 17u);
+    rxActor.InitialiseCharacterSkillTreePerks();
+    EXPECT_FLOAT_EQ(2.0f, xDefuse.GetDefuseMultiplier(5001));
+    EXPECT_FLOAT_EQ(1.0f, xDefuse.GetDefuseMultiplier(999));
 }
 
 TEST_F(ZTClientEntityActor, FallTables)
