@@ -844,6 +844,13 @@ void ZT_Equipment_System::QuickReplenishCurrent()
         m_pxCurrent->QuickReplenishCurrent();
 }
 
+void ZT_Equipment_System::SetSpreadAIAccuracyBoost(float fBoost)
+{
+    ZT_ActiveItem_Firearm* pxFirearm = m_pxCurrent && m_pxCurrent != m_pxOffHand ? m_pxCurrent->GetFirearm() : nullptr;
+    if (pxFirearm && !m_pxCurrent->IsPlayerOwned())
+        pxFirearm->SetAISpreadAccuracyBoost(fBoost);
+}
+
 // ---------------------------------------------------------------------------
 // Aiming.
 

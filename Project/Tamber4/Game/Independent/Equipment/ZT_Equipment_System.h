@@ -211,6 +211,9 @@ public:
     void NextOffHandUsageMode();
     void NextOnHandUsageModeForSlot(unsigned int uSlot);
     void QuickReplenishCurrent();
+    // The AI's accuracy boost for the current firearm (not the off-hand's,
+    // not a player's).
+    void SetSpreadAIAccuracyBoost(float fBoost);
 
     // Aiming.
     void TakeAim(unsigned int uState);

@@ -409,6 +409,8 @@ void ZT_ActiveItem_Firearm::FireShot()
     // (a server handler); when none did, the shot takes it itself.
     if (m_uShotsThisState == uShotsBefore)
         UseUpAmmo(1);
+    if (pxHolder && pxHolder->IsOwnerLocalPlayer())
+        ProcessRecoilShot();
 }
 
 bool ZT_ActiveItem_Firearm::ModelShot(ZT_Ballistics_NodeHandler* pxHandler, float fRangeOverride)

@@ -22,7 +22,8 @@
 // each.
 //
 // Spread (ZT_ActiveItem_Firearm_Spread.cpp): the cone of the next shot. A
-// non-player owner's stays within the type's spread bounds; a player's moves
+// non-player owner's stays within its AI bounds (narrowed by its accuracy
+// boost); a player's moves
 // each update toward base spread x aim multiplier x stance and speed
 // multipliers (growth and recovery rates per second, held for the recovery
 // delay after a shot, never below the heart rate's floor) and grows with
@@ -39,6 +40,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Part.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 
+class Tolva_Euler_3;
 class ZT_ActiveType_Firearm;
 class ZT_Ballistics_Model;
 class ZT_Ballistics_NodeHandler;
@@ -177,6 +179,43 @@ public:
     void IncreaseSpreadFromShot();
     // Forgets the stance and speed the spread saw (no change being absorbed).
     void ResetSpreadStanceSpeedModifiers();
+    // A non-player owner's accuracy boost (clamped to 0-1; players keep 0).
+    // The AI's spread bounds move linearly from the type's spread bounds
+    // (no boost) to its two AI spread values (full boost).
+    void SetAISpreadAccuracyBoost(float fBoost);
+    float GetAISpreadAccuracyBoost() const { return m_fAIAccuracyBoost; }
+    float EffectiveAISpreadMin() const;
+    float EffectiveAISpreadMax() const;
+
+    // Recoil and scope sway of the local player's weapon
+    // (ZT_ActiveItem_Firearm_Recoil.cpp). The view is the camera owner's
+    // (pitch, heading, roll) in radians, turned in place; up is +pitch.
+    // A shot's kick: the type's recoil time (0: the whole kick at once),
+    // yaw limits (the first recoil pair), pitch limits (the second pair),
+    // turn limit, bounce time, return time (recoil rest time); the return
+    // factors and bounce factors are the group's two unordered pairs of
+    // floats. A zoomed optical weapon's shot adds a draw between the scope
+    // kick limits to the scoped recoil instead.
+    void ProcessRecoilShot();
+    void UpdateRecoil(Tolva_Euler_3& rxView);
+    void ResetRecoilRest() { m_fRecoilReturn = 0.0f; }
+    void UpdateTurnSize(float fTurn);
+    float CurrentRecoilBounce() const;
+    // The zoomed sway and the scoped recoil's spring; nothing without the
+    // owner's sway facts or the type's sway tuning.
+    void UpdateWobble(Tolva_Euler_3& rxView);
+    // Not zoomed: the sway leaves the view and the scoped recoil settles 1 s
+    // after the last zoomed update.
+    void ResetScopeRecoil(Tolva_Euler_3& rxView, bool bResetPhases);
+    bool IsRecoiling() const { return m_bRecoilActive; }
+    bool IsRecoilBounced() const { return m_bRecoilBounced; }
+    float GetRecoilReturn() const { return m_fRecoilReturn; }
+    float GetScopeKick() const { return m_fScopeKick; }
+    float GetSwayWeight() const { return m_fSwayWeight; }
+    float GetBreathTime() const { return m_fBreathTime; }
+    float GetSwayPhase(unsigned int uAxis) const { return m_afSwayPhase[uAxis & 1u]; }
+    float GetScopeRecoilOffset(unsigned int uAxis) const { return m_afScopeRecoilOffset[uAxis & 1u]; }
+    float GetScopeRecoilVelocity(unsigned int uAxis) const { return m_afScopeRecoilVelocity[uAxis & 1u]; }
 
     // The part's state work.
     void EnterState(int iState) override;
@@ -237,6 +276,7 @@ private:
     float m_fSpreadRecoveryDelay = 0.0f;
     float m_fNoAimTime = 0.0f;
     float m_fHeartRateSpread = 0.0f;
+    float m_fAIAccuracyBoost = 0.0f;
     float m_fHeartRateBlend = 0.0f;
     float m_fLastHeartRateFraction = 0.0f;
     unsigned int m_uLastStance = kuNoStance;
@@ -244,5 +284,27 @@ private:
     unsigned int m_uLastAimingState = 0;
     bool m_bStanceChanged = false;
     bool m_bSpeedChanged = false;
+    // Recoil (yaw, pitch pairs) and scope sway.
+    float m_afRecoilDirection[2] = {};
+    float m_fRecoilDuration = 0.0f;
+    float m_fRecoilTimeLeft = 0.0f;
+    float m_fRecoilAmount = 0.0f;
+    float m_fRecoilReturn = 0.0f;
+    float m_fRecoilTurnLimit = 0.0f;
+    bool m_bRecoilActive = false;
+    bool m_bRecoilBounced = false;
+    float m_fLastHealth = 0.0f;
+    float m_afSwayPhase[2] = {};
+    float m_fSwayWeight = 0.0f;
+    float m_fScopeKick = 0.0f;
+    float m_fBumpTime = 0.0f;
+    float m_fBumpDelay = 0.0f;
+    float m_fBumpScale = 1.0f;
+    bool m_bBreathLatch = false;
+    float m_fBreathTime = 0.0f;
+    float m_fSwayResetTime = 0.0f;
+    float m_afSwayOffset[2] = {};
+    float m_afScopeRecoilVelocity[2] = {};
+    float m_afScopeRecoilOffset[2] = {};
     Tolva_RandomGenerator m_xGenerator;
 };

@@ -14,6 +14,7 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,14 @@ constexpr unsigned int kuRecoveryHash = 0xDBC19BFEu, kuRecoveryDelayHash = 0x8B2
 constexpr unsigned int kuModifiersHash = 0x65A440D8u, kuAdsHash = 0x2E67342Cu, kuCrouchHash = 0xE8267EB4u, kuFastHash = 0xB5CAC6A7u;
 constexpr unsigned int kuNodeLimitHash = 0x9173F8F2u;
 constexpr unsigned int kuHeartSpreadHash = 0x92B4E855u, kuHeartRiseHash = 0xD54CDDB3u, kuHeartFallHash = 0x405BEDC1u;
+constexpr unsigned int kuRecoilRifle = 0xA7000015u, kuRecoilAtOnce = 0xA7000016u, kuRecoilBounce = 0xA7000017u;
+constexpr unsigned int kuScopedRifle = 0xA7000018u;
+constexpr unsigned int kuRecoilTimeHash = 0x89E97871u, kuRecoilRestHash = 0x57C43583u, kuRecoilYawLowHash = 0x54EBF1C0u;
+constexpr unsigned int kuRecoilYawHighHash = 0x54EBF0D2u, kuRecoilTurnLimitHash = 0x70E85A3Cu, kuRecoilPitchLowHash = 0x7434129Fu;
+constexpr unsigned int kuRecoilPitchHighHash = 0x57ECE7CDu, kuRecoilBounceTimeHash = 0xF9F2DF74u;
+constexpr unsigned int kuReturnFactorAHash = 0xDA8BB27Bu, kuBounceFactorAHash = 0x04859369u, kuReturnFactorBHash = 0xDA8BB18Du;
+constexpr unsigned int kuBounceFactorBHash = 0x0485927Bu, kuScopeKickMinHash = 0xA4E0F78Cu, kuScopeKickMaxHash = 0xA4E0F69Eu;
+constexpr unsigned int kuAISpreadAHash = 0x00F2A4FEu, kuAISpreadBHash = 0x00F2A5ECu;
 constexpr float kfDegree = 3.14159265f / 180.0f;
 constexpr unsigned int kuCapacity = 30;
 // 600 rounds a minute: one shot each 0.1 s.
@@ -113,6 +122,16 @@ struct Holder final : ZT_ActiveItem_Holder
         rfLargest = 120.0f;
         return m_fHeartRate > 0.0f;
     }
+    bool IsOwnerLocalPlayer() const override { return m_bLocalPlayer; }
+    bool GetOwnerSwayFacts(ZT_ActiveItem_SwayFacts& rxFacts) const override
+    {
+        rxFacts = m_xSway;
+        return m_bLocalPlayer;
+    }
+    void EndEmptyLung() const override { ++m_uEmptyLungEnds; }
+    bool m_bLocalPlayer = false;
+    ZT_ActiveItem_SwayFacts m_xSway;
+    mutable unsigned int m_uEmptyLungEnds = 0;
     float m_fHeartRate = 0.0f;
     unsigned int m_uAiming = 0;
     unsigned int m_uStance = 4;
@@ -130,7 +149,14 @@ struct Neighbours final : ZT_ActiveItem_Neighbours
     }
     bool AutomaticReloadOn() const override { return true; }
     float RangeAdjustmentAngle(ZT_ActiveItem const&) const override { return m_fRangeAngle; }
+    bool ScopeSwayTuning(ZT_ActiveItem const&, ZT_ActiveItem_SwayTuning& rxTuning) const override
+    {
+        rxTuning = m_xSway;
+        return m_bSway;
+    }
     float m_fRangeAngle = 0.0f;
+    bool m_bSway = false;
+    ZT_ActiveItem_SwayTuning m_xSway;
 };
 
 class ZT_ActiveItem_FirearmTest : public ::testing::Test
@@ -167,6 +193,13 @@ protected:
         Tolva_Blueprint& rxMods = Rifle(kuSpreadModsRifle, kuFullHash);
         SpreadTuning(rxMods);
         Set(rxMods, kuModifiersHash, true);
+        RecoilTuning(Rifle(kuRecoilRifle, kuFullHash), 0.2f, 0.0f);
+        RecoilTuning(Rifle(kuRecoilAtOnce, kuFullHash), 0.0f, 0.0f);
+        RecoilTuning(Rifle(kuRecoilBounce, kuFullHash), 0.2f, 0.5f);
+        Tolva_Blueprint& rxScoped = Rifle(kuScopedRifle, kuFullHash, kuRounds, ZT_ITEMCOMPONENT_FIREARM | ZT_ITEMCOMPONENT_OPTICAL);
+        RecoilTuning(rxScoped, 0.2f, 0.0f);
+        Set(rxScoped, kuScopeKickMinHash, 0.02f);
+        Set(rxScoped, kuScopeKickMaxHash, 0.02f);
         Store::InitialiseStatic();
         ZT_ActiveItem::SetNeighbours(&m_xNeighbours);
         m_xSavedDifficulty = ZT_Settings::GetDifficulty();
@@ -191,9 +224,10 @@ protected:
         Set(rxBP, ZT_ItemType::kuComponentsHash, iComponents);
         return rxBP;
     }
-    static Tolva_Blueprint& Rifle(unsigned int uHash, unsigned int uActionHash, unsigned int uAmmo = kuRounds)
+    static Tolva_Blueprint& Rifle(unsigned int uHash, unsigned int uActionHash, unsigned int uAmmo = kuRounds,
+                                  int iComponents = ZT_ITEMCOMPONENT_FIREARM)
     {
-        Tolva_Blueprint& rxBP = Type(uHash, 0, ZT_ITEMCOMPONENT_FIREARM);
+        Tolva_Blueprint& rxBP = Type(uHash, 0, iComponents);
         Set(rxBP, kuMagazineHash, int(kuCapacity));
         Set(rxBP, kuDefaultAmmoHash, uAmmo);
         Set(rxBP, uActionHash, true);
@@ -222,6 +256,26 @@ protected:
         Set(rxBP, kuHeartSpreadHash, 4.0f);
         Set(rxBP, kuHeartRiseHash, 2.0f);
         Set(rxBP, kuHeartFallHash, 1.0f);
+        Set(rxBP, kuAISpreadAHash, 0.5f * kfDegree);
+        Set(rxBP, kuAISpreadBHash, 1.5f * kfDegree);
+    }
+    // A kick of yaw 3 and pitch 4 (amount 0.05 along (0.6, 0.8)) lasting
+    // fTime, returned whole (factor 1) over 0.5 s; bounce factors fBounce
+    // over 0.1 s; turns above 0.1 cancel the return.
+    static void RecoilTuning(Tolva_Blueprint& rxBP, float fTime, float fBounce)
+    {
+        Set(rxBP, kuRecoilTimeHash, fTime);
+        Set(rxBP, kuRecoilRestHash, 0.5f);
+        Set(rxBP, kuRecoilYawLowHash, 3.0f);
+        Set(rxBP, kuRecoilYawHighHash, 3.0f);
+        Set(rxBP, kuRecoilPitchLowHash, 4.0f);
+        Set(rxBP, kuRecoilPitchHighHash, 4.0f);
+        Set(rxBP, kuRecoilTurnLimitHash, 0.1f);
+        Set(rxBP, kuRecoilBounceTimeHash, 0.1f);
+        Set(rxBP, kuReturnFactorAHash, 1.0f);
+        Set(rxBP, kuReturnFactorBHash, 1.0f);
+        Set(rxBP, kuBounceFactorAHash, fBounce);
+        Set(rxBP, kuBounceFactorBHash, fBounce);
     }
     // A master item held by m_xHolder, drawn to hold; reserve rounds added.
     Item& Make(unsigned int uType, bool bPlayerOwned = false, unsigned int uReserve = 0)
@@ -916,4 +970,252 @@ TEST_F(ZT_ActiveItem_FirearmTest, HeartRateFloor)
     Tolva_TimersTestAccess::SetGameTime(kfInterval);
 }
 
+// The accuracy boost narrows a non-player owner's spread bounds from the
+// type's spread bounds (1-5 degrees) to its AI values (0.5-1.5) linearly;
+// it is clamped to 0-1 and a player's weapon keeps none.
+TEST_F(ZT_ActiveItem_FirearmTest, AIAccuracyBoost)
+{
+    struct Case
+    {
+        float m_fBoost, m_fStored, m_fMin, m_fMax;
+    } const axCases[] = {{0, 0, 1, 5}, {0.5f, 0.5f, 0.75f, 3.25f}, {1, 1, 0.5f, 1.5f}, {2, 1, 0.5f, 1.5f},
+                         {-1, 0, 1, 5}, {NAN, 0, 1, 5}};
+    Item& rxItem = Make(kuSpreadRifle);
+    Gun& rxGun = GunOf(rxItem);
+    for (Case const& rxCase : axCases)
+    {
+        rxGun.SetAISpreadAccuracyBoost(rxCase.m_fBoost);
+        EXPECT_FLOAT_EQ(rxGun.GetAISpreadAccuracyBoost(), rxCase.m_fStored) << rxCase.m_fBoost;
+        EXPECT_NEAR(rxGun.EffectiveAISpreadMin(), rxCase.m_fMin * kfDegree, 1e-6f) << rxCase.m_fBoost;
+        EXPECT_NEAR(rxGun.EffectiveAISpreadMax(), rxCase.m_fMax * kfDegree, 1e-6f) << rxCase.m_fBoost;
+    }
+    // Fully boosted, the base spread of 2 degrees is held to 1.5 on entering
+    // fire, and a shot cannot widen it past that.
+    rxGun.SetAISpreadAccuracyBoost(1.0f);
+    rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+    rxItem.Update(); // enters fire
+    rxItem.Update();
+    EXPECT_NEAR(rxGun.GetEffectiveSpread(), 1.5f * kfDegree, 1e-6f);
+    m_xHolder.m_uAiming = 2;
+    rxGun.IncreaseSpreadFromShot();
+    EXPECT_NEAR(rxGun.GetEffectiveSpread(), 1.5f * kfDegree, 1e-6f);
+    m_xHolder.m_uAiming = 0;
+    Item& rxPlayers = Make(kuSpreadRifle, true, 10);
+    GunOf(rxPlayers).SetAISpreadAccuracyBoost(1.0f);
+    EXPECT_FLOAT_EQ(GunOf(rxPlayers).GetAISpreadAccuracyBoost(), 0.0f);
+}
+
+// A local player's shot kicks the view along (yaw 3, pitch 4) / 100 over the
+// recoil time (a time of 0: all at once), once bouncing back when the type
+// has bounce factors; the pitch kicked is then returned while aiming down
+// the sights, dropped otherwise.
+TEST_F(ZT_ActiveItem_FirearmTest, RecoilKicks)
+{
+    struct Case
+    {
+        unsigned int m_uType;
+        unsigned int m_uFrames; // of 0.1 s until the kick is over
+        float m_fPitch, m_fYaw, m_fReturn;
+    } const axCases[] = {
+        {kuRecoilRifle, 2, 0.04f, 0.03f, 0.04f},
+        {kuRecoilAtOnce, 1, 0.04f, 0.03f, 0.04f},
+        // Back by half the kick over the 0.1 s bounce.
+        {kuRecoilBounce, 3, 0.02f, 0.015f, 0.02f},
+    };
+    m_xHolder.m_bLocalPlayer = true;
+    for (Case const& rxCase : axCases)
+    {
+        Item& rxItem = Make(rxCase.m_uType, true, 10);
+        Gun& rxGun = GunOf(rxItem);
+        rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+        rxItem.Update(); // enters fire
+        rxItem.Update();
+        ASSERT_TRUE(rxGun.IsRecoiling()) << rxCase.m_uType;
+        Tolva_Euler_3 xView;
+        for (unsigned int u = 0; u < rxCase.m_uFrames; ++u)
+        {
+            EXPECT_TRUE(rxGun.IsRecoiling()) << rxCase.m_uType << " frame " << u;
+            rxGun.UpdateRecoil(xView);
+        }
+        EXPECT_FALSE(rxGun.IsRecoiling()) << rxCase.m_uType;
+        EXPECT_EQ(rxGun.IsRecoilBounced(), rxCase.m_uType == kuRecoilBounce);
+        EXPECT_NEAR(xView.x, rxCase.m_fPitch, 1e-5f) << rxCase.m_uType;
+        EXPECT_NEAR(std::fabs(xView.y), rxCase.m_fYaw, 1e-5f) << rxCase.m_uType;
+        EXPECT_NEAR(rxGun.GetRecoilReturn(), rxCase.m_fReturn, 1e-5f) << rxCase.m_uType;
+        // Down the sights a fifth of what is left comes back each 0.1 s.
+        m_xHolder.m_uAiming = 2;
+        rxGun.UpdateRecoil(xView);
+        EXPECT_NEAR(xView.x, rxCase.m_fPitch - rxCase.m_fReturn * 0.2f, 1e-5f);
+        EXPECT_NEAR(rxGun.GetRecoilReturn(), rxCase.m_fReturn * 0.8f, 1e-5f);
+        m_xHolder.m_uAiming = 0;
+        rxGun.UpdateRecoil(xView);
+        EXPECT_FLOAT_EQ(rxGun.GetRecoilReturn(), 0.0f);
+    }
+    m_xHolder.m_bLocalPlayer = false;
+}
+
+// The return is cancelled by a turn beyond the turn limit; the bounce value
+// fades the return in below 0.1 and is 0 for non-player weapons; a zoomed
+// scope's shot only adds its scope kick (0.02 a shot); others' shots never
+// kick.
+TEST_F(ZT_ActiveItem_FirearmTest, RecoilReturnAndScopeKick)
+{
+    m_xHolder.m_bLocalPlayer = true;
+    Item& rxItem = Make(kuRecoilRifle, true, 10);
+    Gun& rxGun = GunOf(rxItem);
+    rxGun.ProcessRecoilShot();
+    Tolva_Euler_3 xView;
+    rxGun.UpdateRecoil(xView);
+    rxGun.UpdateRecoil(xView);
+    // Return 0.04: past the fade, the whole return.
+    EXPECT_NEAR(rxGun.CurrentRecoilBounce(), 0.04f, 1e-5f);
+    rxGun.UpdateTurnSize(0.05f);
+    EXPECT_NEAR(rxGun.GetRecoilReturn(), 0.04f, 1e-5f);
+    rxGun.UpdateTurnSize(-0.2f);
+    EXPECT_FLOAT_EQ(rxGun.GetRecoilReturn(), 0.0f);
+    // Two kicks, return 0.08: half way up the smooth step.
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        rxGun.ProcessRecoilShot();
+        rxGun.UpdateRecoil(xView);
+        rxGun.UpdateRecoil(xView);
+    }
+    EXPECT_NEAR(rxGun.CurrentRecoilBounce(), 0.04f, 1e-5f);
+
+    Item& rxScoped = Make(kuScopedRifle, true, 10);
+    m_xHolder.m_uAiming = 3;
+    ASSERT_TRUE(rxScoped.IsZoomed());
+    rxScoped.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+    rxScoped.Update(); // enters fire
+    rxScoped.Update();
+    EXPECT_FALSE(GunOf(rxScoped).IsRecoiling());
+    unsigned int const uShots = kuCapacity - GunOf(rxScoped).AmmoInCurrentMagazine();
+    EXPECT_GT(uShots, 0u);
+    EXPECT_FLOAT_EQ(GunOf(rxScoped).GetScopeKick(), 0.02f * float(uShots));
+    m_xHolder.m_uAiming = 0;
+
+    m_xHolder.m_bLocalPlayer = false;
+    Item& rxOther = Make(kuRecoilRifle, false);
+    rxOther.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+    rxOther.Update(); // enters fire
+    rxOther.Update();
+    EXPECT_FALSE(GunOf(rxOther).IsRecoiling());
+    EXPECT_FLOAT_EQ(GunOf(rxOther).CurrentRecoilBounce(), 0.0f);
+}
+
+// The zoomed sway: phases advance by sway time x speeds x weight (the
+// weight builds up over a second), the view takes amplitude x base x
+// sin(phase) in place of last frame's; a held breath stops it where it is
+// and its release speeds it up for the recovery time.
+TEST_F(ZT_ActiveItem_FirearmTest, ScopeSwayAndBreath)
+{
+    m_xHolder.m_bLocalPlayer = true;
+    m_xHolder.m_xSway.m_fHeartRate = m_xHolder.m_xSway.m_fRestingRate = 60.0f;
+    m_xHolder.m_xSway.m_fHealth = 100.0f;
+    ZT_ActiveItem_SwayTuning& rxTuning = m_xNeighbours.m_xSway;
+    rxTuning = ZT_ActiveItem_SwayTuning();
+    rxTuning.m_fAmplitude = 1.0f;
+    rxTuning.m_xYaw = {{1.0f, 1.0f}, 0.0f, 0.0f, 10.0f};
+    rxTuning.m_xPitch = {{0.5f, 0.5f}, 0.0f, 0.0f, 20.0f};
+    rxTuning.m_fBreathRecovery = 1.0f;
+    rxTuning.m_fBreathStrength = 1.0f;
+    m_xNeighbours.m_bSway = true;
+    Item& rxItem = Make(kuScopedRifle, true, 10);
+    Gun& rxGun = GunOf(rxItem);
+    Tolva_Euler_3 xView;
+    rxGun.UpdateWobble(xView);
+    EXPECT_FLOAT_EQ(rxGun.GetSwayWeight(), 0.1f);
+    EXPECT_NEAR(rxGun.GetSwayPhase(0), 0.02f, 1e-6f);
+    EXPECT_NEAR(xView.y, 0.1f * std::sin(0.02f), 1e-6f);
+    EXPECT_NEAR(xView.x, 0.2f * std::sin(0.01f), 1e-6f);
+    // Held: nothing moves.
+    m_xHolder.m_xSway.m_bBreathHeld = m_xHolder.m_xSway.m_bBreathFlag = true;
+    Tolva_Euler_3 const xHeld = xView;
+    rxGun.UpdateWobble(xView);
+    EXPECT_NEAR(rxGun.GetSwayPhase(0), 0.02f, 1e-6f);
+    EXPECT_FLOAT_EQ(xView.x, xHeld.x);
+    EXPECT_FLOAT_EQ(xView.y, xHeld.y);
+    // Released: the recovery starts at 1 s; from the next frame the sway
+    // runs at up to twice (1 + 1 x 1/1) its speed.
+    m_xHolder.m_xSway.m_bBreathHeld = m_xHolder.m_xSway.m_bBreathFlag = false;
+    rxGun.UpdateWobble(xView);
+    EXPECT_FLOAT_EQ(rxGun.GetBreathTime(), 1.0f);
+    float const fBefore = rxGun.GetSwayPhase(0);
+    float const fWeight = std::min(rxGun.GetSwayWeight() + 0.2f, 1.0f);
+    rxGun.UpdateWobble(xView);
+    EXPECT_NEAR(rxGun.GetBreathTime(), 0.9f, 1e-6f);
+    EXPECT_NEAR(rxGun.GetSwayPhase(0) - fBefore, 0.2f * 2.0f * fWeight, 1e-6f);
+    EXPECT_NEAR(xView.y, 0.1f * std::sin(rxGun.GetSwayPhase(0)), 1e-6f);
+    // Out of the scope the sway leaves the view; the phases restart.
+    rxGun.ResetScopeRecoil(xView, true);
+    EXPECT_NEAR(xView.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(xView.x, 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(rxGun.GetSwayPhase(0), 0.0f);
+    EXPECT_FLOAT_EQ(rxGun.GetSwayWeight(), 1.0f);
+    m_xNeighbours.m_bSway = false;
+    m_xHolder.m_bLocalPlayer = false;
+}
+
+// A scoped shot and a hit start the scope's spring: a shot's kick pitches
+// the recoil velocity by the scope kick, a drop in health pushes it by the
+// hit size in a random direction, and the spring brings the scope back;
+// 1 s out of the scope clears it. The item applies all this only for the
+// local player.
+TEST_F(ZT_ActiveItem_FirearmTest, ScopeRecoilSpring)
+{
+    m_xHolder.m_bLocalPlayer = true;
+    m_xHolder.m_xSway.m_fHealth = 100.0f;
+    ZT_ActiveItem_SwayTuning& rxTuning = m_xNeighbours.m_xSway;
+    rxTuning = ZT_ActiveItem_SwayTuning();
+    rxTuning.m_afHit[0] = rxTuning.m_afHit[1] = 0.1f;
+    rxTuning.m_fStiffness = 40.0f;
+    rxTuning.m_fDamping = 8.0f;
+    m_xNeighbours.m_bSway = true;
+    Item& rxItem = Make(kuScopedRifle, true, 10);
+    Gun& rxGun = GunOf(rxItem);
+    m_xHolder.m_uAiming = 3;
+    rxGun.ProcessRecoilShot();
+    Tolva_Euler_3 xView;
+    Tolva_TimersTestAccess::SetGameTime(0.01f);
+    rxGun.UpdateWobble(xView);
+    EXPECT_FLOAT_EQ(rxGun.GetScopeKick(), 0.0f);
+    EXPECT_GT(rxGun.GetScopeRecoilOffset(1), 0.0f);
+    EXPECT_NEAR(xView.x, rxGun.GetScopeRecoilOffset(1), 1e-7f);
+    m_xHolder.m_xSway.m_fHealth = 80.0f;
+    rxGun.UpdateWobble(xView);
+    EXPECT_GT(std::hypot(rxGun.GetScopeRecoilVelocity(0), rxGun.GetScopeRecoilVelocity(1)), 0.0f);
+    for (unsigned int u = 0; u < 400; ++u)
+        rxGun.UpdateWobble(xView);
+    EXPECT_NEAR(rxGun.GetScopeRecoilOffset(0), 0.0f, 1e-4f);
+    EXPECT_NEAR(rxGun.GetScopeRecoilOffset(1), 0.0f, 1e-4f);
+    EXPECT_NEAR(xView.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(xView.y, 0.0f, 1e-4f);
+    // A second hit, then out of the scope: the spring is cleared after 1 s.
+    m_xHolder.m_xSway.m_fHealth = 60.0f;
+    rxGun.UpdateWobble(xView);
+    Tolva_TimersTestAccess::SetGameTime(0.6f);
+    rxGun.ResetScopeRecoil(xView, false);
+    EXPECT_NE(std::hypot(rxGun.GetScopeRecoilVelocity(0), rxGun.GetScopeRecoilVelocity(1)), 0.0f);
+    rxGun.ResetScopeRecoil(xView, false);
+    EXPECT_FLOAT_EQ(rxGun.GetScopeRecoilVelocity(0), 0.0f);
+    EXPECT_FLOAT_EQ(rxGun.GetScopeRecoilOffset(1), 0.0f);
+    // Through the item: nothing without the local player; out of the scope
+    // an optical type's held breath ends and the kick still turns the view.
+    m_xHolder.m_uAiming = 0;
+    m_xHolder.m_bLocalPlayer = false;
+    Tolva_TimersTestAccess::SetGameTime(kfInterval);
+    rxGun.ProcessRecoilShot();
+    Tolva_Euler_3 xItemView;
+    rxItem.HandleWobbleAndRecoil(xItemView);
+    EXPECT_FLOAT_EQ(xItemView.x, 0.0f);
+    m_xHolder.m_bLocalPlayer = true;
+    unsigned int const uEnds = m_xHolder.m_uEmptyLungEnds;
+    rxItem.HandleWobbleAndRecoil(xItemView);
+    EXPECT_EQ(m_xHolder.m_uEmptyLungEnds, uEnds + 1);
+    EXPECT_GT(xItemView.x, 0.0f);
+    m_xNeighbours.m_bSway = false;
+    m_xHolder.m_bLocalPlayer = false;
+}
+
 } // namespace zt_firearm_test
+
