@@ -252,14 +252,16 @@ public:
     bool RegisterActionCompletionCallback(ActionCompletionCallback pfnCallback);
     bool DeregisterActionCompletionCallback(ActionCompletionCallback pfnCallback);
     void DeregisterAllActionCompletionCallbacks();
-    bool CallActionCompletionCallbacks(ZT_ItemInstance* pxInstance);
+    bool CallActionCompletionCallbacks(ZT_ItemInstance* pxInstance) override;
 
     // Item instances waiting to be applied or sent.
     InstanceQueue& GetIncomingInstances() { return m_xIncoming; }
     InstanceQueue& GetOutgoingInstances() { return m_xOutgoing; }
     // Queues an instance for sending; false (the caller keeps it) when the
     // queue is full or reserves no room.
-    bool QueueOutgoingInstance(ZT_ItemInstance* pxInstance);
+    bool QueueOutgoingInstance(ZT_ItemInstance* pxInstance) override;
+    ZT_ItemInstance* PeekIncomingInstance() const override { return m_xIncoming.Size() ? m_xIncoming.At(0) : nullptr; }
+    ZT_ItemInstance* TakeIncomingInstance() override { return m_xIncoming.Pop(); }
     // The bullet node handler: a server copy of a non-player owner's, or a
     // player's client copy (the player or shooting-range handler); else none.
     ZT_Ballistics_BulletNodeHandler* GetBulletHandler() const { return m_pxBulletHandler.get(); }

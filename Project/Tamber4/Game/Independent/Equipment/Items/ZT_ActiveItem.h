@@ -39,6 +39,7 @@ class ZT_ActiveItem_Part;
 class ZT_ActiveItem_Firearm;
 class ZT_ActiveType;
 class ZT_Ballistics_NodeHandler;
+class ZT_ItemInstance;
 class ZT_ItemTypeGroup;
 class Tolva_Euler_3;
 class Tolva_Vector_3;
@@ -168,6 +169,14 @@ public:
     virtual bool GetOwnerSwayFacts(ZT_ActiveItem_SwayFacts&) const { return false; }
     // Ends the owner's held breath (empty lung).
     virtual void EndEmptyLung() const {}
+    // Item instances exchanged through the holder: the next incoming one
+    // (null: none) and taking it; the action-completion callbacks (false:
+    // one refused); queuing one for the other side (false: refused, the
+    // caller still owns it).
+    virtual ZT_ItemInstance* PeekIncomingInstance() const { return nullptr; }
+    virtual ZT_ItemInstance* TakeIncomingInstance() { return nullptr; }
+    virtual bool CallActionCompletionCallbacks(ZT_ItemInstance*) { return true; }
+    virtual bool QueueOutgoingInstance(ZT_ItemInstance*) { return false; }
 };
 
 // The item's presentation on the presenting side.
@@ -187,6 +196,10 @@ public:
     virtual void DestroyAimingArc() {}
     virtual void ChangeType(ZT_ActiveType const&) {}
     virtual void HandleInstanceProcessedOnServer(int) {}
+    // A replayed shot: its hit positions (at most 31) and the shot speed.
+    virtual void DisplayReplayedShot(Tolva_Vector_3 const*, unsigned int, bool /*bLastRound*/, float /*fSpeed*/) {}
+    // A replayed launch: muzzle flash and fire sound.
+    virtual void PlayLaunchEffects() {}
 };
 
 // What the item asks of systems built elsewhere (installable; the defaults

@@ -236,8 +236,9 @@ void ZT_ActiveItem_Firearm::ProcessAmmoChange(unsigned int uIndex, bool bFlag)
         ZT_ActiveItem::Neighbours().RaiseHudNotification(m_rxItem, kuDrillingEmptyWarning);
     m_uPendingAmmoIndex = uIndex;
     m_bPendingAmmoFlag = bFlag;
-    // The ammunition-change item instance applies the change on both sides;
-    // until it does, the change applies here.
+    GenerateAmmoChangeInstance();
+    // Until the ammunition-change instance's processing applies the change
+    // on both sides, it applies here.
     ChangeAmmoType(uIndex);
 }
 
@@ -374,7 +375,13 @@ void ZT_ActiveItem_Firearm::ExitState(int iState)
 void ZT_ActiveItem_Firearm::ExecuteState(int iState)
 {
     if (!m_rxItem.IsMaster())
+    {
+        if (ZT_ActiveItem_Firearm_Local::IsFire(iState))
+            ExecuteShotSlave();
+        else if (iState == ZT_ITEMSTATE_RELOAD)
+            ExecuteReloadSlave();
         return;
+    }
     if (ZT_ActiveItem_Firearm_Local::IsFire(iState))
         ExecuteShotMaster();
     else if (iState == ZT_ITEMSTATE_RELOAD)
@@ -567,9 +574,11 @@ void ZT_ActiveItem_Firearm::ExecuteReloadMaster()
             {
                 m_bLoadedBatch = true;
                 m_uShotsThisState += uLoad;
-                // The reload's item instance: throw-clip decided, then the
-                // rounds move from the reserve into the magazine.
+                // The reload's item instance carries throw-clip; until its
+                // processing moves them, the rounds move from the reserve
+                // into the magazine here.
                 m_bThrowClip = ShouldThrowClip();
+                GenerateReloadInstance();
                 LoadRounds(uLoad);
             }
         }

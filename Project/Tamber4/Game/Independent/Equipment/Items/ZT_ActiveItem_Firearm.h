@@ -44,6 +44,7 @@ class Tolva_Euler_3;
 class ZT_ActiveType_Firearm;
 class ZT_Ballistics_Model;
 class ZT_Ballistics_NodeHandler;
+class ZT_ItemInstance;
 
 class ZT_ActiveItem_Firearm : public ZT_ActiveItem_Part
 {
@@ -101,8 +102,8 @@ public:
     // The type's action kind (1 bolt, 2 semi-automatic, 3 automatic, 4 revolver).
     virtual unsigned int GetFireMode() const;
     virtual bool NeedsNoAmmo() const { return HasSwitch(SW_NEEDS_NO_AMMO); }
-    // The dry-fire sound's item instance (not made yet).
-    virtual void ProduceDryFireInstance() {}
+    // The dry-fire sound's item instance, queued for the other side.
+    virtual void ProduceDryFireInstance();
     // Fills the current magazine to its capacity (rounds from the reserve
     // for a player-owned item, as far as it holds them).
     virtual void FillCurrentMagazine();
@@ -237,8 +238,27 @@ public:
     bool ReloadFromEmpty() const { return m_bReloadFromEmpty; }
     Tolva_RandomGenerator& GetGenerator() { return m_xGenerator; }
 
+    // Item instances (ZT_ActiveItem_Firearm_Instances.cpp). The master makes
+    // a reload instance for each batch it loads (carrying throw-clip) and an
+    // ammunition-change instance for each change, each processed, handed to
+    // the holder's completion callbacks and queued (destroyed when refused).
+    // The slave replays the bullet, projectile and reload instances that
+    // arrive for its item: bullets' callbacks run once per shot ticket and
+    // up to 31 hit positions go to the percept; without a percept bullets
+    // and projectiles are forwarded (or destroyed when refused).
+    static constexpr unsigned int kuMaxReplayedHits = 31;
+    void GenerateReloadInstance();
+    void GenerateAmmoChangeInstance();
+    void ExecuteShotSlave();
+    void ExecuteReloadSlave();
+    unsigned int GetLastShotTicket() const { return m_uLastShotTicket; }
+
 protected:
     bool HasSwitch(unsigned int uSwitch) const;
+    // Processes, hands to the callbacks and queues (or destroys) an instance.
+    void HandOver(ZT_ItemInstance* pxInstance);
+    // The next incoming instance when it is one of this item's of the kind.
+    ZT_ItemInstance* NextIncomingOfKind(unsigned int uKind) const;
     bool IsAutomatic() const;
     void ExecuteShotMaster();
     void ExecuteReloadMaster();
@@ -277,6 +297,7 @@ private:
     float m_fNoAimTime = 0.0f;
     float m_fHeartRateSpread = 0.0f;
     float m_fAIAccuracyBoost = 0.0f;
+    unsigned int m_uLastShotTicket = 0;
     float m_fHeartRateBlend = 0.0f;
     float m_fLastHeartRateFraction = 0.0f;
     unsigned int m_uLastStance = kuNoStance;

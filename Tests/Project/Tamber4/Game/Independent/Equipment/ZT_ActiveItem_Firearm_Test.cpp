@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_NodeHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
@@ -51,7 +52,8 @@ constexpr unsigned int kuModifiersHash = 0x65A440D8u, kuAdsHash = 0x2E67342Cu, k
 constexpr unsigned int kuNodeLimitHash = 0x9173F8F2u;
 constexpr unsigned int kuHeartSpreadHash = 0x92B4E855u, kuHeartRiseHash = 0xD54CDDB3u, kuHeartFallHash = 0x405BEDC1u;
 constexpr unsigned int kuRecoilRifle = 0xA7000015u, kuRecoilAtOnce = 0xA7000016u, kuRecoilBounce = 0xA7000017u;
-constexpr unsigned int kuScopedRifle = 0xA7000018u;
+constexpr unsigned int kuScopedRifle = 0xA7000018u, kuRockets = 0xA7000019u, kuLauncher = 0xA700001Au;
+constexpr unsigned int kuSupportsProjectilesHash = 0xCFF5FF40u, kuDryFireSoundHash = 0xE6DF964Eu, kuDryFireSound = 0xD27F1500u;
 constexpr unsigned int kuRecoilTimeHash = 0x89E97871u, kuRecoilRestHash = 0x57C43583u, kuRecoilYawLowHash = 0x54EBF1C0u;
 constexpr unsigned int kuRecoilYawHighHash = 0x54EBF0D2u, kuRecoilTurnLimitHash = 0x70E85A3Cu, kuRecoilPitchLowHash = 0x7434129Fu;
 constexpr unsigned int kuRecoilPitchHighHash = 0x57ECE7CDu, kuRecoilBounceTimeHash = 0xF9F2DF74u;
@@ -129,6 +131,43 @@ struct Holder final : ZT_ActiveItem_Holder
         return m_bLocalPlayer;
     }
     void EndEmptyLung() const override { ++m_uEmptyLungEnds; }
+    // The instance queues: incoming ones are taken front first; outgoing
+    // ones are refused while m_bRefuse is set.
+    ZT_ItemInstance* PeekIncomingInstance() const override { return m_apxIncoming.empty() ? nullptr : m_apxIncoming.front(); }
+    ZT_ItemInstance* TakeIncomingInstance() override
+    {
+        if (m_apxIncoming.empty())
+            return nullptr;
+        ZT_ItemInstance* pxFront = m_apxIncoming.front();
+        m_apxIncoming.erase(m_apxIncoming.begin());
+        return pxFront;
+    }
+    bool CallActionCompletionCallbacks(ZT_ItemInstance* pxInstance) override
+    {
+        m_auCallbackKinds.push_back(pxInstance->InstanceType());
+        return true;
+    }
+    bool QueueOutgoingInstance(ZT_ItemInstance* pxInstance) override
+    {
+        if (m_bRefuse)
+            return false;
+        m_apxOutgoing.push_back(pxInstance);
+        return true;
+    }
+    void ClearInstances()
+    {
+        for (auto* pxQueue : {&m_apxIncoming, &m_apxOutgoing})
+        {
+            for (ZT_ItemInstance* pxInstance : *pxQueue)
+                ZT_ItemInstanceFactory::DestroyInstance(pxInstance);
+            pxQueue->clear();
+        }
+        m_auCallbackKinds.clear();
+    }
+    std::vector<ZT_ItemInstance*> m_apxIncoming;
+    std::vector<ZT_ItemInstance*> m_apxOutgoing;
+    std::vector<unsigned int> m_auCallbackKinds;
+    bool m_bRefuse = false;
     bool m_bLocalPlayer = false;
     ZT_ActiveItem_SwayFacts m_xSway;
     mutable unsigned int m_uEmptyLungEnds = 0;
@@ -140,8 +179,29 @@ struct Holder final : ZT_ActiveItem_Holder
     float m_fProgress = 0.0f;
 };
 
+// What a recording percept was asked to show.
+struct Shown
+{
+    unsigned int m_uHits = 0;
+    unsigned int m_uLaunches = 0;
+};
+
+struct Percept final : ZT_ActiveItem_Percept
+{
+    explicit Percept(Shown& rxShown) : m_rxShown(rxShown) {}
+    void DisplayReplayedShot(Tolva_Vector_3 const*, unsigned int uHits, bool, float) override { m_rxShown.m_uHits += uHits; }
+    void PlayLaunchEffects() override { ++m_rxShown.m_uLaunches; }
+    Shown& m_rxShown;
+};
+
 struct Neighbours final : ZT_ActiveItem_Neighbours
 {
+    std::unique_ptr<ZT_ActiveItem_Percept> CreatePercept(ZT_ActiveItem&) const override
+    {
+        return m_bPercept ? std::make_unique<Percept>(m_xShown) : nullptr;
+    }
+    bool m_bPercept = false;
+    mutable Shown m_xShown;
     bool LocalPlayerMayReload(bool& rbMay) const override
     {
         rbMay = true;
@@ -166,7 +226,7 @@ protected:
     {
         Tolva_TimersTestAccess::SetGameTime(kfInterval);
         Rifle(kuSemi, kuSemiHash);
-        Rifle(kuAuto, kuFullHash);
+        Set(Rifle(kuAuto, kuFullHash), kuDryFireSoundHash, kuDryFireSound);
         Tolva_Blueprint& rxBurst = Rifle(kuBurst, kuFullHash);
         Set(rxBurst, kuBurstSwitchHash, true);
         Set(rxBurst, kuBurstMinHash, 3);
@@ -200,6 +260,8 @@ protected:
         RecoilTuning(rxScoped, 0.2f, 0.0f);
         Set(rxScoped, kuScopeKickMinHash, 0.02f);
         Set(rxScoped, kuScopeKickMaxHash, 0.02f);
+        Set(Type(kuRockets, 7, 0, ZT_ITEMMETATYPE_AMMO), kuSupportsProjectilesHash, true);
+        Rifle(kuLauncher, kuSemiHash, kuRockets);
         Store::InitialiseStatic();
         ZT_ActiveItem::SetNeighbours(&m_xNeighbours);
         m_xSavedDifficulty = ZT_Settings::GetDifficulty();
@@ -278,9 +340,9 @@ protected:
         Set(rxBP, kuBounceFactorBHash, fBounce);
     }
     // A master item held by m_xHolder, drawn to hold; reserve rounds added.
-    Item& Make(unsigned int uType, bool bPlayerOwned = false, unsigned int uReserve = 0)
+    Item& Make(unsigned int uType, bool bPlayerOwned = false, unsigned int uReserve = 0, bool bMaster = true)
     {
-        m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xOwner, true, bPlayerOwned));
+        m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xOwner, bMaster, bPlayerOwned));
         ZT_Inventory& rxInventory = *m_xInventories.back();
         rxInventory.Initialise(nullptr, 1.0f);
         rxInventory.DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
@@ -296,12 +358,25 @@ protected:
         return *pxItem;
     }
     static Gun& GunOf(Item& rxItem) { return *rxItem.GetFirearm(); }
+    // A client's slave copy held by m_xHolder.
+    Item& MakeClientSlave(unsigned int uType)
+    {
+        m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xClientOwner, false));
+        ZT_Inventory& rxInventory = *m_xInventories.back();
+        rxInventory.Initialise(nullptr, 1.0f);
+        rxInventory.DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        Item* pxItem = dynamic_cast<Item*>(rxInventory.GetActiveItem(uType, false));
+        EXPECT_NE(pxItem, nullptr);
+        pxItem->SetHolder(&m_xHolder);
+        return *pxItem;
+    }
 
     Neighbours m_xNeighbours;
     Holder m_xHolder;
     ZT_Difficulty m_xSavedDifficulty;
     bool m_bSavedSingleBullet = false;
     ZT_ServerEntity_PhysicalObject m_xOwner{ZT_ServerEntity_PhysicalObject::kusClassID, 4600u};
+    ZT_ClientEntity_PhysicalObject m_xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4601u};
     std::vector<std::unique_ptr<ZT_Inventory>> m_xInventories;
 };
 
@@ -1217,5 +1292,161 @@ TEST_F(ZT_ActiveItem_FirearmTest, ScopeRecoilSpring)
     m_xHolder.m_bLocalPlayer = false;
 }
 
+// The master's instances: each reload batch makes a reload instance that
+// carries throw-clip, an ammunition change one with the pending index, keep
+// flag and rounds, dry fire a firearm sound with the type's dry-fire sound;
+// all are queued for the other side (the reload and ammunition change also
+// reach the completion callbacks), and a refused one goes back to the pool.
+TEST_F(ZT_ActiveItem_FirearmTest, MasterInstances)
+{
+    ZT_ItemInstanceFactory::CreateMempool();
+    ZT_Settings::GetDifficulty().SetThrowClipOption(true);
+    enum Use
+    {
+        USE_RELOAD,
+        USE_AMMO_CHANGE,
+        USE_DRY_FIRE,
+    };
+    struct Case
+    {
+        unsigned int m_uType;
+        Use m_eUse;
+        bool m_bRefuse;
+        unsigned int m_uKind; // queued; 0: none
+        unsigned int m_uFlag; // empty-first, keep-count or firearm-sound byte
+    } const axCases[] = {
+        {kuAuto, USE_RELOAD, false, ZT_INSTANCETYPE_RELOAD, 1},
+        {kuKeepClip, USE_RELOAD, false, ZT_INSTANCETYPE_RELOAD, 0},
+        {kuTwoAmmo, USE_AMMO_CHANGE, false, ZT_INSTANCETYPE_AMMOCHANGE, 1},
+        {kuAuto, USE_DRY_FIRE, false, ZT_INSTANCETYPE_SOUND, 1},
+        {kuAuto, USE_RELOAD, true, 0, 0},
+        {kuAuto, USE_DRY_FIRE, true, 0, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xHolder.ClearInstances();
+        m_xHolder.m_bRefuse = rxCase.m_bRefuse;
+        unsigned int const uPoolBefore = ZT_ItemInstanceFactory::GetFactoryMempoolCount();
+        Item& rxItem = Make(rxCase.m_uType, true, 100);
+        Gun& rxGun = GunOf(rxItem);
+        rxGun.SetMagazineRounds(-1, 10);
+        if (rxCase.m_eUse == USE_RELOAD)
+        {
+            rxItem.RequestState(ZT_ITEMSTATE_RELOAD, 0.0f);
+            Tolva_TimersTestAccess::SetGameTime(0.6f);
+            for (unsigned int u = 0; u < 4 && rxGun.AmmoInCurrentMagazine() < kuCapacity; ++u)
+                rxItem.Update();
+            EXPECT_EQ(rxGun.AmmoInCurrentMagazine(), kuCapacity);
+            Tolva_TimersTestAccess::SetGameTime(kfInterval);
+        }
+        else if (rxCase.m_eUse == USE_AMMO_CHANGE)
+            rxGun.ProcessAmmoChange(0, true);
+        else
+            rxGun.ProduceDryFireInstance();
+        if (!rxCase.m_uKind)
+        {
+            EXPECT_TRUE(m_xHolder.m_apxOutgoing.empty());
+            EXPECT_EQ(ZT_ItemInstanceFactory::GetFactoryMempoolCount(), uPoolBefore);
+            continue;
+        }
+        ASSERT_EQ(m_xHolder.m_apxOutgoing.size(), 1u) << rxCase.m_uType << " " << rxCase.m_eUse;
+        ZT_ItemInstance* pxSent = m_xHolder.m_apxOutgoing.front();
+        ASSERT_EQ(pxSent->InstanceType(), rxCase.m_uKind);
+        EXPECT_EQ(pxSent->GetMessage().m_uItemHash, rxCase.m_uType);
+        bool const bCallbacks = rxCase.m_eUse != USE_DRY_FIRE;
+        EXPECT_EQ(m_xHolder.m_auCallbackKinds.size(), bCallbacks ? 1u : 0u);
+        if (rxCase.m_eUse == USE_RELOAD)
+        {
+            EXPECT_EQ(static_cast<ZT_ItemInstance_Reload*>(pxSent)->m_xData.m_ucEmptyMagazineFirst, rxCase.m_uFlag);
+            EXPECT_EQ(pxSent->GetMessage().m_iItemState, int(ZT_ITEMSTATE_RELOAD));
+        }
+        else if (rxCase.m_eUse == USE_AMMO_CHANGE)
+        {
+            auto const& rxData = static_cast<ZT_ItemInstance_AmmoChange*>(pxSent)->m_xData;
+            EXPECT_EQ(rxData.m_uAmmoIndex, 0u);
+            EXPECT_EQ(rxData.m_ucKeepMagazineCount, rxCase.m_uFlag);
+            EXPECT_EQ(rxData.m_uMagazineRounds, 10u);
+        }
+        else
+        {
+            auto const& rxData = static_cast<ZT_ItemInstance_Sound*>(pxSent)->m_xData;
+            EXPECT_EQ(rxData.m_ucFirearmSound, rxCase.m_uFlag);
+            EXPECT_EQ(rxData.m_uSoundEvent, kuDryFireSound);
+        }
+    }
+    m_xHolder.m_bRefuse = false;
+    m_xHolder.ClearInstances();
+    ZT_ItemInstanceFactory::DestroyMempool();
+}
+
+// The slave replays what arrives for its item and leaves the rest: bullets
+// report once per shot ticket (the last instance of each shot), a percept
+// shows at most 31 hits and the instances go back to the pool, without one
+// they are forwarded; launches are processed and reported one by one;
+// reloads are taken, reported and given back.
+TEST_F(ZT_ActiveItem_FirearmTest, SlaveReplay)
+{
+    ZT_ItemInstanceFactory::CreateMempool();
+    struct Case
+    {
+        unsigned int m_uType;
+        bool m_bPercept;
+        std::vector<unsigned int> m_auTickets; // bullets (or launches) of this item, in order
+        unsigned int m_uCallbacks, m_uForwarded, m_uHitsShown, m_uLastTicket;
+    } const axCases[] = {
+        {kuAuto, false, {7, 7, 8}, 2, 3, 0, 8},
+        {kuAuto, true, std::vector<unsigned int>(33, 9), 1, 0, 31, 9},
+        {kuLauncher, false, {0, 0}, 2, 2, 0, 0},
+        {kuLauncher, true, {0, 0}, 2, 0, 0, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xHolder.ClearInstances();
+        m_xNeighbours.m_bPercept = rxCase.m_bPercept;
+        m_xNeighbours.m_xShown = {};
+        Item& rxItem = MakeClientSlave(rxCase.m_uType);
+        Gun& rxGun = GunOf(rxItem);
+        bool const bLaunches = rxCase.m_uType == kuLauncher;
+        for (unsigned int uTicket : rxCase.m_auTickets)
+        {
+            ZT_ItemInstance* pxInstance = bLaunches ? static_cast<ZT_ItemInstance*>(ZT_ItemInstance_Projectile::Create())
+                                                    : ZT_ItemInstance_Bullet::Create();
+            ASSERT_NE(pxInstance, nullptr);
+            pxInstance->GetMessage().m_uItemHash = rxCase.m_uType;
+            if (!bLaunches)
+                static_cast<ZT_ItemInstance_Bullet*>(pxInstance)->m_xData.m_uShotTicket = uTicket;
+            m_xHolder.m_apxIncoming.push_back(pxInstance);
+        }
+        // Not replayed by the shot: a reload of this item, then another item's bullet.
+        ZT_ItemInstance_Reload* pxReload = ZT_ItemInstance_Reload::Create();
+        pxReload->GetMessage().m_uItemHash = rxCase.m_uType;
+        m_xHolder.m_apxIncoming.push_back(pxReload);
+        ZT_ItemInstance_Bullet* pxOther = ZT_ItemInstance_Bullet::Create();
+        pxOther->GetMessage().m_uItemHash = kuSemi;
+        m_xHolder.m_apxIncoming.push_back(pxOther);
+        unsigned int const uPoolBefore = ZT_ItemInstanceFactory::GetFactoryMempoolCount();
+        rxGun.ExecuteShotSlave();
+        EXPECT_EQ(m_xHolder.m_auCallbackKinds.size(), rxCase.m_uCallbacks) << rxCase.m_uType << " " << rxCase.m_bPercept;
+        EXPECT_EQ(m_xHolder.m_apxOutgoing.size(), rxCase.m_uForwarded);
+        EXPECT_EQ(m_xNeighbours.m_xShown.m_uHits, rxCase.m_uHitsShown);
+        EXPECT_EQ(m_xNeighbours.m_xShown.m_uLaunches, bLaunches && rxCase.m_bPercept ? 2u : 0u);
+        EXPECT_EQ(rxGun.GetLastShotTicket(), rxCase.m_uLastTicket);
+        EXPECT_EQ(ZT_ItemInstanceFactory::GetFactoryMempoolCount(),
+                  uPoolBefore - (rxCase.m_auTickets.size() - rxCase.m_uForwarded));
+        ASSERT_EQ(m_xHolder.m_apxIncoming.size(), 2u);
+        EXPECT_EQ(m_xHolder.m_apxIncoming.front(), pxReload);
+        m_xHolder.m_auCallbackKinds.clear();
+        rxGun.ExecuteReloadSlave();
+        ASSERT_EQ(m_xHolder.m_auCallbackKinds.size(), 1u);
+        EXPECT_EQ(m_xHolder.m_auCallbackKinds.front(), unsigned(ZT_INSTANCETYPE_RELOAD));
+        ASSERT_EQ(m_xHolder.m_apxIncoming.size(), 1u);
+        EXPECT_EQ(m_xHolder.m_apxIncoming.front(), pxOther);
+    }
+    m_xNeighbours.m_bPercept = false;
+    m_xHolder.ClearInstances();
+    ZT_ItemInstanceFactory::DestroyMempool();
+}
+
 } // namespace zt_firearm_test
+
 
