@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -398,10 +399,11 @@ void ZT_ActiveItem_Firearm::FireShot()
     if (bPellets && bIsPlayer && !IsAimed())
         IncreaseSpreadFromShot();
     unsigned int const uShotsBefore = m_uShotsThisState;
+    bool const bExplosive = FiresExplosiveAmmo();
     for (unsigned int uPellet = 0; uPellet < uPellets; ++uPellet)
     {
         if (auto* pxBullets = dynamic_cast<ZT_Ballistics_BulletNodeHandler*>(pxHandler))
-            pxBullets->SetupShot(m_rxItem, bIsPlayer, false, uPellet == 0,
+            pxBullets->SetupShot(m_rxItem, bIsPlayer, bExplosive, uPellet == 0,
                                  static_cast<ZT_EAIMINGSTATE>(pxHolder->GetRequestedAimingState()));
         ZT_Ballistics_Model xModel;
         if (!InitShotModel(xModel, pxHandler, bIsPlayer, true, 0.0f))
@@ -418,6 +420,13 @@ void ZT_ActiveItem_Firearm::FireShot()
         UseUpAmmo(1);
     if (pxHolder && pxHolder->IsOwnerLocalPlayer())
         ProcessRecoilShot();
+}
+
+bool ZT_ActiveItem_Firearm::FiresExplosiveAmmo() const
+{
+    ZT_ActiveType_Firearm const* pxType = GetFirearmType();
+    ZT_AmmoType const* pxAmmo = pxType ? pxType->AmmoType(m_uAmmoIndex) : nullptr;
+    return pxAmmo && pxAmmo->GetKind() == ZT_AmmoType::kiKindExplosive;
 }
 
 bool ZT_ActiveItem_Firearm::ModelShot(ZT_Ballistics_NodeHandler* pxHandler, float fRangeOverride)

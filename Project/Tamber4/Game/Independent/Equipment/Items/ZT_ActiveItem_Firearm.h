@@ -157,6 +157,9 @@ public:
     bool InitShotModel(ZT_Ballistics_Model& rxModel, ZT_Ballistics_NodeHandler* pxHandler, bool bIsPlayer, bool bIsActor,
                        float fRangeOverride);
     bool ModelShot(ZT_Ballistics_NodeHandler* pxHandler, float fRangeOverride);
+    // The current ammunition is of the explosive kind (the bullet handler's
+    // ammunition-kind switch).
+    bool FiresExplosiveAmmo() const;
     static constexpr unsigned char kucAINodeLimit = 4;
     static constexpr unsigned char kucPlayerNodeLimit = 32;
     static constexpr float kfNoAimWindow = 0.1f;

@@ -53,6 +53,7 @@ constexpr unsigned int kuNodeLimitHash = 0x9173F8F2u;
 constexpr unsigned int kuHeartSpreadHash = 0x92B4E855u, kuHeartRiseHash = 0xD54CDDB3u, kuHeartFallHash = 0x405BEDC1u;
 constexpr unsigned int kuRecoilRifle = 0xA7000015u, kuRecoilAtOnce = 0xA7000016u, kuRecoilBounce = 0xA7000017u;
 constexpr unsigned int kuScopedRifle = 0xA7000018u, kuRockets = 0xA7000019u, kuLauncher = 0xA700001Au;
+constexpr unsigned int kuAmmoKindHash = 0x9F436168u, kuKindOneRifle = 0xA700001Bu, kuKindTwoRifle = 0xA700001Cu;
 constexpr unsigned int kuSupportsProjectilesHash = 0xCFF5FF40u, kuDryFireSoundHash = 0xE6DF964Eu, kuDryFireSound = 0xD27F1500u;
 constexpr unsigned int kuRecoilTimeHash = 0x89E97871u, kuRecoilRestHash = 0x57C43583u, kuRecoilYawLowHash = 0x54EBF1C0u;
 constexpr unsigned int kuRecoilYawHighHash = 0x54EBF0D2u, kuRecoilTurnLimitHash = 0x70E85A3Cu, kuRecoilPitchLowHash = 0x7434129Fu;
@@ -262,6 +263,12 @@ protected:
         Set(rxScoped, kuScopeKickMaxHash, 0.02f);
         Set(Type(kuRockets, 7, 0, ZT_ITEMMETATYPE_AMMO), kuSupportsProjectilesHash, true);
         Rifle(kuLauncher, kuSemiHash, kuRockets);
+        for (int iKind : {1, 2})
+        {
+            unsigned int const uAmmo = 0xA7000020u + unsigned(iKind);
+            Set(Type(uAmmo, 7, 0, ZT_ITEMMETATYPE_AMMO), kuAmmoKindHash, iKind);
+            Rifle(iKind == 1 ? kuKindOneRifle : kuKindTwoRifle, kuSemiHash, uAmmo);
+        }
         Store::InitialiseStatic();
         ZT_ActiveItem::SetNeighbours(&m_xNeighbours);
         m_xSavedDifficulty = ZT_Settings::GetDifficulty();
@@ -1445,6 +1452,18 @@ TEST_F(ZT_ActiveItem_FirearmTest, SlaveReplay)
     m_xNeighbours.m_bPercept = false;
     m_xHolder.ClearInstances();
     ZT_ItemInstanceFactory::DestroyMempool();
+}
+
+// Ammunition of kind 2 is the explosive kind the bullet handler is told of.
+TEST_F(ZT_ActiveItem_FirearmTest, ExplosiveAmmunitionKind)
+{
+    struct Case
+    {
+        unsigned int m_uType;
+        bool m_bExplosive;
+    } const axCases[] = {{kuSemi, false}, {kuKindOneRifle, false}, {kuKindTwoRifle, true}};
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(GunOf(Make(rxCase.m_uType)).FiresExplosiveAmmo(), rxCase.m_bExplosive) << rxCase.m_uType;
 }
 
 } // namespace zt_firearm_test
