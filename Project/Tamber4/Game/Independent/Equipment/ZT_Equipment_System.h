@@ -284,6 +284,7 @@ public:
     // The owner actor's stance and movement speed (false for other owners).
     bool GetOwnerStanceAndSpeed(unsigned int& ruStance, unsigned int& ruSpeed) const override;
     bool GetOwnerHeartRate(float& rfRate, float& rfResting, float& rfLargest) const override;
+    bool IsFireHeld() const override { return HoldFire(); }
 
     // Accessors.
     void SetUpdateMode(ZT_EEQUIPMENTUPDATEMODE eMode) { m_eUpdateMode = eMode; }

@@ -169,6 +169,10 @@ public:
     virtual bool GetOwnerSwayFacts(ZT_ActiveItem_SwayFacts&) const { return false; }
     // Ends the owner's held breath (empty lung).
     virtual void EndEmptyLung() const {}
+    // Whether fire is held (a type that fires only while held needs it),
+    // and whether the owner is in cover without emerging (no firing).
+    virtual bool IsFireHeld() const { return true; }
+    virtual bool IsOwnerInCoverWithoutEmerging() const { return false; }
     // Item instances exchanged through the holder: the next incoming one
     // (null: none) and taking it; the action-completion callbacks (false:
     // one refused); queuing one for the other side (false: refused, the

@@ -631,6 +631,12 @@ int ZT_ActiveItem_Firearm::GetNextState(int iState, int iRequested, int& riExit)
         {
             if (bUnchamberedBolt)
                 return ZT_ITEMSTATE_FIRE_EXIT;
+            // A player fires a fire-while-held type only with fire held,
+            // and nothing from cover without emerging.
+            ZT_ActiveItem_Holder const* pxHolder = m_rxItem.GetHolder();
+            if (m_rxItem.IsPlayerOwned() && pxHolder &&
+                ((HasSwitch(SW_FIRE_ONLY_WHILE_HELD) && !pxHolder->IsFireHeld()) || pxHolder->IsOwnerInCoverWithoutEmerging()))
+                return ZT_ITEMSTATE_HOLD;
             return pxType->HasFlag(SW_FIRE_ENTER) ? ZT_ITEMSTATE_FIRE_ENTER : ZT_ITEMSTATE_FIRE;
         }
         if (bFireRequested || (iRequested >= ZT_ITEMSTATE_RELOAD_ENTER && iRequested <= ZT_ITEMSTATE_RELOAD_EXIT))

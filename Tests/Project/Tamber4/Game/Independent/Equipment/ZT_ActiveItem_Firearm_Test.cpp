@@ -53,6 +53,7 @@ constexpr unsigned int kuNodeLimitHash = 0x9173F8F2u;
 constexpr unsigned int kuHeartSpreadHash = 0x92B4E855u, kuHeartRiseHash = 0xD54CDDB3u, kuHeartFallHash = 0x405BEDC1u;
 constexpr unsigned int kuRecoilRifle = 0xA7000015u, kuRecoilAtOnce = 0xA7000016u, kuRecoilBounce = 0xA7000017u;
 constexpr unsigned int kuScopedRifle = 0xA7000018u, kuRockets = 0xA7000019u, kuLauncher = 0xA700001Au;
+constexpr unsigned int kuHeldRifle = 0xA700001Du, kuFireWhileHeldHash = 0x576CFCA2u;
 constexpr unsigned int kuAmmoKindHash = 0x9F436168u, kuKindOneRifle = 0xA700001Bu, kuKindTwoRifle = 0xA700001Cu;
 constexpr unsigned int kuSupportsProjectilesHash = 0xCFF5FF40u, kuDryFireSoundHash = 0xE6DF964Eu, kuDryFireSound = 0xD27F1500u;
 constexpr unsigned int kuRecoilTimeHash = 0x89E97871u, kuRecoilRestHash = 0x57C43583u, kuRecoilYawLowHash = 0x54EBF1C0u;
@@ -132,6 +133,10 @@ struct Holder final : ZT_ActiveItem_Holder
         return m_bLocalPlayer;
     }
     void EndEmptyLung() const override { ++m_uEmptyLungEnds; }
+    bool IsFireHeld() const override { return m_bFireHeld; }
+    bool IsOwnerInCoverWithoutEmerging() const override { return m_bInCover; }
+    bool m_bFireHeld = true;
+    bool m_bInCover = false;
     // The instance queues: incoming ones are taken front first; outgoing
     // ones are refused while m_bRefuse is set.
     ZT_ItemInstance* PeekIncomingInstance() const override { return m_apxIncoming.empty() ? nullptr : m_apxIncoming.front(); }
@@ -263,6 +268,7 @@ protected:
         Set(rxScoped, kuScopeKickMaxHash, 0.02f);
         Set(Type(kuRockets, 7, 0, ZT_ITEMMETATYPE_AMMO), kuSupportsProjectilesHash, true);
         Rifle(kuLauncher, kuSemiHash, kuRockets);
+        Set(Rifle(kuHeldRifle, kuSemiHash), kuFireWhileHeldHash, true);
         for (int iKind : {1, 2})
         {
             unsigned int const uAmmo = 0xA7000020u + unsigned(iKind);
@@ -1464,6 +1470,34 @@ TEST_F(ZT_ActiveItem_FirearmTest, ExplosiveAmmunitionKind)
     } const axCases[] = {{kuSemi, false}, {kuKindOneRifle, false}, {kuKindTwoRifle, true}};
     for (Case const& rxCase : axCases)
         EXPECT_EQ(GunOf(Make(rxCase.m_uType)).FiresExplosiveAmmo(), rxCase.m_bExplosive) << rxCase.m_uType;
+}
+
+// A player's fire request is held back (hold) for a type that fires only
+// while held when fire is not held, and from cover without emerging; other
+// owners fire regardless.
+TEST_F(ZT_ActiveItem_FirearmTest, FireHeldAndCover)
+{
+    struct Case
+    {
+        unsigned int m_uType;
+        bool m_bPlayer, m_bFireHeld, m_bInCover;
+        int m_iNext;
+    } const axCases[] = {
+        {kuHeldRifle, true, true, false, ZT_ITEMSTATE_FIRE},   {kuHeldRifle, true, false, false, ZT_ITEMSTATE_HOLD},
+        {kuSemi, true, false, false, ZT_ITEMSTATE_FIRE},       {kuSemi, true, true, true, ZT_ITEMSTATE_HOLD},
+        {kuHeldRifle, false, false, true, ZT_ITEMSTATE_FIRE},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Item& rxItem = Make(rxCase.m_uType, rxCase.m_bPlayer, 10);
+        m_xHolder.m_bFireHeld = rxCase.m_bFireHeld;
+        m_xHolder.m_bInCover = rxCase.m_bInCover;
+        int iExit = 0;
+        EXPECT_EQ(GunOf(rxItem).GetNextState(ZT_ITEMSTATE_HOLD, ZT_ITEMSTATE_FIRE, iExit), rxCase.m_iNext)
+            << rxCase.m_uType << " " << rxCase.m_bPlayer << rxCase.m_bFireHeld << rxCase.m_bInCover;
+    }
+    m_xHolder.m_bFireHeld = true;
+    m_xHolder.m_bInCover = false;
 }
 
 } // namespace zt_firearm_test
