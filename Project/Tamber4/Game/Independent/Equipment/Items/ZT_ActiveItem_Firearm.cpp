@@ -176,6 +176,14 @@ void ZT_ActiveItem_Firearm::UseUpAmmo(unsigned int uRounds)
     if (!HasSwitch(SW_INFINITE_MAGAZINE))
         SetMagazineRounds(-1, GetMagazineRounds(-1) > uRounds ? GetMagazineRounds(-1) - uRounds : 0);
     m_uShotsThisState += uRounds;
+    // An emptied weapon that is discarded when empty (or an off-hand one)
+    // leaves the inventory; its entry stays until the equipment lets go of
+    // the exhausted item in hold or stowed, so the item outlives this shot.
+    ZT_ActiveType const* pxActive = m_rxItem.CurrentActiveType();
+    bool const bOffHand = pxActive && (pxActive->GetHandFlags() & ZT_ActiveType::HAND_OFF_HAND) != 0;
+    if (!HasSwitch(SW_INFINITE_MAGAZINE) && GetMagazineRounds(-1) == 0 && (HasSwitch(SW_DISCARD_WHEN_EMPTY) || bOffHand))
+        m_rxItem.GetInventory().DoRemoveItem(true, m_rxItem.GetTypeID(), kuDiscardQuantity, ZT_INVENTORY_DROP_NONE, 0, 0,
+                                             Tolva_Vector_3(), 0.0f, false, true);
     m_rxItem.GetInventory().UpdateEffectiveMaxQuantityOffset();
 }
 

@@ -119,6 +119,9 @@ public:
     // The owner's reserve of the current ammunition (unlimited, 0xFFFFFFFF,
     // for an item that is not player-owned).
     unsigned int AmmoInInventory() const;
+    // Spends rounds; an emptied discard-when-empty or off-hand weapon is
+    // removed from the inventory whole (kuDiscardQuantity, not dropped).
+    static constexpr unsigned int kuDiscardQuantity = 0x10000u;
     void UseUpAmmo(unsigned int uRounds);
     void BinkReload() { FillCurrentMagazine(); }
     unsigned int CurrentAmmoTypeIndex() const { return m_uAmmoIndex; }

@@ -54,6 +54,7 @@ constexpr unsigned int kuHeartSpreadHash = 0x92B4E855u, kuHeartRiseHash = 0xD54C
 constexpr unsigned int kuRecoilRifle = 0xA7000015u, kuRecoilAtOnce = 0xA7000016u, kuRecoilBounce = 0xA7000017u;
 constexpr unsigned int kuScopedRifle = 0xA7000018u, kuRockets = 0xA7000019u, kuLauncher = 0xA700001Au;
 constexpr unsigned int kuHeldRifle = 0xA700001Du, kuFireWhileHeldHash = 0x576CFCA2u;
+constexpr unsigned int kuDiscardRifle = 0xA700001Eu, kuDiscardWhenEmptyHash = 0xA63A23B3u;
 constexpr unsigned int kuAmmoKindHash = 0x9F436168u, kuKindOneRifle = 0xA700001Bu, kuKindTwoRifle = 0xA700001Cu;
 constexpr unsigned int kuSupportsProjectilesHash = 0xCFF5FF40u, kuDryFireSoundHash = 0xE6DF964Eu, kuDryFireSound = 0xD27F1500u;
 constexpr unsigned int kuRecoilTimeHash = 0x89E97871u, kuRecoilRestHash = 0x57C43583u, kuRecoilYawLowHash = 0x54EBF1C0u;
@@ -269,6 +270,7 @@ protected:
         Set(Type(kuRockets, 7, 0, ZT_ITEMMETATYPE_AMMO), kuSupportsProjectilesHash, true);
         Rifle(kuLauncher, kuSemiHash, kuRockets);
         Set(Rifle(kuHeldRifle, kuSemiHash), kuFireWhileHeldHash, true);
+        Set(Rifle(kuDiscardRifle, kuSemiHash), kuDiscardWhenEmptyHash, true);
         for (int iKind : {1, 2})
         {
             unsigned int const uAmmo = 0xA7000020u + unsigned(iKind);
@@ -1498,6 +1500,25 @@ TEST_F(ZT_ActiveItem_FirearmTest, FireHeldAndCover)
     }
     m_xHolder.m_bFireHeld = true;
     m_xHolder.m_bInCover = false;
+}
+
+// The last round of a discard-when-empty weapon takes the weapon out of the
+// inventory (its entry, and so the item, stays for the equipment to let
+// go of); other weapons, or rounds left, keep it.
+TEST_F(ZT_ActiveItem_FirearmTest, DiscardWhenEmpty)
+{
+    struct Case
+    {
+        unsigned int m_uType, m_uRounds, m_uQuantity;
+    } const axCases[] = {{kuDiscardRifle, 1, 0}, {kuDiscardRifle, 2, 1}, {kuSemi, 1, 1}};
+    for (Case const& rxCase : axCases)
+    {
+        Item& rxItem = Make(rxCase.m_uType, true, 10);
+        GunOf(rxItem).SetMagazineRounds(-1, rxCase.m_uRounds);
+        GunOf(rxItem).UseUpAmmo(1);
+        EXPECT_EQ(rxItem.GetInventory().GetItemQuantity(rxCase.m_uType), rxCase.m_uQuantity) << rxCase.m_uType;
+        EXPECT_EQ(rxItem.GetInventory().GetActiveItem(rxCase.m_uType, false), &rxItem);
+    }
 }
 
 } // namespace zt_firearm_test
