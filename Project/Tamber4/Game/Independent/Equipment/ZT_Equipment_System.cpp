@@ -844,6 +844,13 @@ void ZT_Equipment_System::QuickReplenishCurrent()
         m_pxCurrent->QuickReplenishCurrent();
 }
 
+void ZT_Equipment_System::SetSpreadAIAccuracyBoost(float fBoost)
+{
+    ZT_ActiveItem_Firearm* pxFirearm = m_pxCurrent && m_pxCurrent != m_pxOffHand ? m_pxCurrent->GetFirearm() : nullptr;
+    if (pxFirearm && !m_pxCurrent->IsPlayerOwned())
+        pxFirearm->SetAISpreadAccuracyBoost(fBoost);
+}
+
 // ---------------------------------------------------------------------------
 // Aiming.
 
@@ -1213,19 +1220,27 @@ bool ZT_Equipment_System::CallActionCompletionCallbacks(ZT_ItemInstance* pxInsta
     if (eType != ZT_INSTANCETYPE_BULLET && eType != ZT_INSTANCETYPE_PROJECTILE && eType != ZT_INSTANCETYPE_PLACEMENT &&
         eType != ZT_INSTANCETYPE_HEALTH)
         return true;
-    // The bullet's shot-record words and flag bits are the firing part's;
-    // until it exists a bullet reports like the other kinds.
+    // A bullet reports its recorded aiming state, its active type and its
+    // flag bits 14-17, 19 and 20; its shot-record words, the type's sway
+    // and second identifier, the optics' range and the bit-14 value test are
+    // not reported yet (0, -1, the item hash, false).
     ZT_ItemInstance::Message const& rxMessage = pxInstance->GetMessage();
-    float const fTime = eType == ZT_INSTANCETYPE_BULLET ? rxMessage.m_fTimestamp + 0.25f : 0.25f;
+    bool const bBullet = eType == ZT_INSTANCETYPE_BULLET;
+    unsigned int const uFlags = bBullet ? static_cast<ZT_ItemInstance_Bullet const*>(pxInstance)->m_xData.m_uNodeFlags : 0u;
+    auto const Bit = [uFlags](unsigned int uBit) { return (uFlags >> uBit & 1u) != 0; };
+    float const fTime = bBullet ? rxMessage.m_fTimestamp + 0.25f : 0.25f;
+    unsigned int const uAiming = bBullet ? (uFlags >> 21 & 7u) : m_uRequestedAiming;
+    unsigned int const uActiveType =
+        bBullet && pxInstance->GetActiveType() ? pxInstance->GetActiveType()->GetTypeID() : rxMessage.m_uItemHash;
     for (auto& rxSlot : m_apfnCallbacks)
     {
         ActionCompletionCallback const pfnCallback = rxSlot.load(std::memory_order_seq_cst);
         if (!pfnCallback)
             continue;
-        if (!pfnCallback(0, fTime, eType, pxInstance->GetOwnerGuid(), -1, static_cast<ZT_EAIMINGSTATE>(m_uRequestedAiming),
-                         rxMessage.m_uItemHash, rxMessage.m_uItemHash, rxMessage.m_uItemHash,
-                         static_cast<ZT_EITEMSTATE>(rxMessage.m_iItemState), false, false, false, false, false, false, false,
-                         false, false))
+        if (!pfnCallback(0, fTime, eType, pxInstance->GetOwnerGuid(), -1, static_cast<ZT_EAIMINGSTATE>(uAiming),
+                         rxMessage.m_uItemHash, uActiveType, rxMessage.m_uItemHash,
+                         static_cast<ZT_EITEMSTATE>(rxMessage.m_iItemState), Bit(14), Bit(15), Bit(16), false, Bit(17),
+                         Bit(19), false, Bit(20), false))
             return false;
     }
     return true;

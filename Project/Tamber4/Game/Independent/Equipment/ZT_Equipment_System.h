@@ -211,6 +211,9 @@ public:
     void NextOffHandUsageMode();
     void NextOnHandUsageModeForSlot(unsigned int uSlot);
     void QuickReplenishCurrent();
+    // The AI's accuracy boost for the current firearm (not the off-hand's,
+    // not a player's).
+    void SetSpreadAIAccuracyBoost(float fBoost);
 
     // Aiming.
     void TakeAim(unsigned int uState);
@@ -249,14 +252,16 @@ public:
     bool RegisterActionCompletionCallback(ActionCompletionCallback pfnCallback);
     bool DeregisterActionCompletionCallback(ActionCompletionCallback pfnCallback);
     void DeregisterAllActionCompletionCallbacks();
-    bool CallActionCompletionCallbacks(ZT_ItemInstance* pxInstance);
+    bool CallActionCompletionCallbacks(ZT_ItemInstance* pxInstance) override;
 
     // Item instances waiting to be applied or sent.
     InstanceQueue& GetIncomingInstances() { return m_xIncoming; }
     InstanceQueue& GetOutgoingInstances() { return m_xOutgoing; }
     // Queues an instance for sending; false (the caller keeps it) when the
     // queue is full or reserves no room.
-    bool QueueOutgoingInstance(ZT_ItemInstance* pxInstance);
+    bool QueueOutgoingInstance(ZT_ItemInstance* pxInstance) override;
+    ZT_ItemInstance* PeekIncomingInstance() const override { return m_xIncoming.Size() ? m_xIncoming.At(0) : nullptr; }
+    ZT_ItemInstance* TakeIncomingInstance() override { return m_xIncoming.Pop(); }
     // The bullet node handler: a server copy of a non-player owner's, or a
     // player's client copy (the player or shooting-range handler); else none.
     ZT_Ballistics_BulletNodeHandler* GetBulletHandler() const { return m_pxBulletHandler.get(); }
@@ -279,6 +284,7 @@ public:
     // The owner actor's stance and movement speed (false for other owners).
     bool GetOwnerStanceAndSpeed(unsigned int& ruStance, unsigned int& ruSpeed) const override;
     bool GetOwnerHeartRate(float& rfRate, float& rfResting, float& rfLargest) const override;
+    bool IsFireHeld() const override { return HoldFire(); }
 
     // Accessors.
     void SetUpdateMode(ZT_EEQUIPMENTUPDATEMODE eMode) { m_eUpdateMode = eMode; }

@@ -21,7 +21,10 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +39,14 @@ constexpr unsigned int kuAIEventCamera = 0xDD09F3E8u;
 constexpr unsigned int kuAIEventVictim = 0xAFE3E397u;
 constexpr unsigned int kuMarkerPoint = 0x0E875596u;
 constexpr unsigned int kuDefaultMarker = 0xE5A85D03u;
+// A body part's box.
+constexpr unsigned int kuPartLocation = Tolva_GetHashID("Location");
+constexpr unsigned int kuScopeMarker = Tolva_GetHashID("Scope");
+constexpr unsigned int kuPartExtentX = 0xF1543DD3u; // OBBXExtent
+constexpr unsigned int kuPartExtentY = 0x263A7914u; // OBBYExtent
+constexpr unsigned int kuPartExtentZ = 0x5B20B455u; // OBBZExtent
+constexpr unsigned int kuPartShotLocation = Tolva_GetHashID("ShotLocation");
+constexpr unsigned int kuPartIsolate = 0x7CFA60ABu; // isolate
 ZT_Ballistics_PlayerHit_Neighbours s_xDefaultPlayerHitNeighbours;
 ZT_Ballistics_PlayerHit_Neighbours* s_pxPlayerHitNeighbours = nullptr;
 } // namespace
@@ -92,6 +103,58 @@ bool ZT_Ballistics_PlayerHit_Neighbours::DescribeVictim(unsigned int uGuid, unsi
             ZT_Actor_MoveTestsHandler::CanAIGoIncapacitated(pxActor->GetCurrentPosition(), xChest, xOrientation.GetColumn(2));
     }
     return true;
+}
+
+bool ZT_Ballistics_PlayerHit_Neighbours::CrossBodyPartBox(Tolva_Blueprint const& rxPart, Tolva_Vector_3 const& rxMarker,
+                                                          Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxRayStart,
+                                                          Tolva_Vector_3 const& rxDirection, ZT_Ballistics_BodyPartCandidate& rxOut)
+{
+    if (rxPart.GetParameterAsHash(kuPartLocation, 0) == kuScopeMarker)
+        return false;
+    float const fExtent = rxPart.GetParameterAsFloat(kuPartExtentX, 0.0f);
+    Tolva_Vector_3 const xHalf(fExtent, rxPart.GetParameterAsFloat(kuPartExtentY, fExtent),
+                               rxPart.GetParameterAsFloat(kuPartExtentZ, fExtent));
+    float const fLength = rxDirection.Magnitude();
+    if (!(fLength > 0.0f) || !std::isfinite(fLength) || !(xHalf.x >= 0.0f && xHalf.y >= 0.0f && xHalf.z >= 0.0f))
+        return false;
+    // In the box's own frame the box is axis-aligned about the origin.
+    Tolva_Vector_3 const xUnit = rxDirection * (1.0f / fLength);
+    Tolva_Vector_3 const xLocalStart = rxOrientation.TransformByTranspose(rxRayStart - rxMarker);
+    Tolva_Vector_3 const xLocalUnit = rxOrientation.TransformByTranspose(xUnit);
+    float fT = 0.0f;
+    if (!Tolva_Maths::RayIntersectsBoundingBox(xLocalStart, xLocalUnit, Tolva_Bounding_Box(-xHalf, xHalf), &fT, nullptr, nullptr,
+                                               nullptr) ||
+        fT > fLength)
+        return false;
+    rxOut.m_uBlueprint = rxPart.GetHashID();
+    rxOut.m_iShotLocation = rxPart.GetParameterAsInt(kuPartShotLocation, -1);
+    rxOut.m_bIsolate = rxPart.GetParameterAsBool(kuPartIsolate, false);
+    rxOut.m_fAlong = fT;
+    rxOut.m_xPoint = rxRayStart + xUnit * fT;
+    Tolva_Vector_3 const xToCentre = rxMarker - rxRayStart;
+    rxOut.m_fLineDistance = (xToCentre - xUnit * xToCentre.Dot(xUnit)).Magnitude();
+    return true;
+}
+
+unsigned int ZT_Ballistics_PlayerHit_Neighbours::FindBodyParts(unsigned int uGuid, Tolva_Vector_3 const& rxRayStart,
+                                                              Tolva_Vector_3 const& rxDirection, ZT_Ballistics_BodyPartCandidate* pxOut,
+                                                              unsigned int uMax)
+{
+    ZT_ClientEntity_PhysicalObject const* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);
+    if (!pxObject || !pxOut)
+        return 0;
+    unsigned int uFound = 0;
+    unsigned int const uParts = Tolva_Blueprint_System::GetNumChildBlueprints(kuBulletCamVictimType, kuActorPartFamily, false);
+    for (unsigned int u = 0; u < uParts && uFound < uMax; ++u)
+    {
+        Tolva_Blueprint const* pxPart = Tolva_Blueprint_System::GetChildBlueprint(kuBulletCamVictimType, kuActorPartFamily, false, u);
+        Tolva_Vector_3 xMarker;
+        Tolva_Matrix_3x3 xOrientation;
+        if (pxPart && pxObject->GetWorldSpaceMarkerPoint(pxPart->GetParameterAsHash(kuPartLocation, 0), &xMarker, &xOrientation) &&
+            CrossBodyPartBox(*pxPart, xMarker, xOrientation, rxRayStart, rxDirection, pxOut[uFound]))
+            ++uFound;
+    }
+    return uFound;
 }
 
 bool ZT_Ballistics_PlayerHit_Neighbours::HasPlayerObject()

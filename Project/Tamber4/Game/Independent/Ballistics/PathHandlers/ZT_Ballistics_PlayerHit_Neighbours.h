@@ -14,6 +14,8 @@
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+class Tolva_Blueprint;
+class Tolva_Matrix_3x3;
 class ZT_ActiveItem;
 class ZT_ActiveType_Firearm;
 class ZT_AmmoType;
@@ -165,14 +167,22 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     virtual bool DescribeVictim(unsigned int uGuid, unsigned int uShooterGuid, ZT_Ballistics_HitVictim& rxOut);
     // The firing weapon type's incapacitation chance times the global factor.
     virtual float IncapacitationChance(ZT_ActiveType_Firearm const* /*pxType*/) { return 0.0f; }
-    // The parts of the victim's part family the ray crosses (their boxes
-    // built from their markers); at most uMax written.
-    virtual unsigned int FindBodyParts(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*rxRayStart*/,
-                                       Tolva_Vector_3 const& /*rxDirection*/, ZT_Ballistics_BodyPartCandidate* /*pxOut*/,
-                                       unsigned int /*uMax*/)
-    {
-        return 0;
-    }
+    // The parts of the victim's part family (the "BulletCamVictim"
+    // blueprints below "actor") whose boxes the segment from rxRayStart to
+    // rxRayStart + rxDirection crosses, the boxes placed at the victim's
+    // client object's markers; at most uMax written.
+    virtual unsigned int FindBodyParts(unsigned int uGuid, Tolva_Vector_3 const& rxRayStart, Tolva_Vector_3 const& rxDirection,
+                                       ZT_Ballistics_BodyPartCandidate* pxOut, unsigned int uMax);
+    // A part's box: half extents "OBBXExtent" on every axis, "OBBYExtent"
+    // and "OBBZExtent" overriding theirs, centred on its "Location" marker
+    // (given in world space) and turned with it; a part at the "Scope"
+    // marker has none. True, with the entry point (the start when inside),
+    // its distance along the segment and the box centre's distance to the
+    // segment's line, when the segment crosses it.
+    static bool CrossBodyPartBox(Tolva_Blueprint const& rxPart, Tolva_Vector_3 const& rxMarker,
+                                 Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxRayStart,
+                                 Tolva_Vector_3 const& rxDirection, ZT_Ballistics_BodyPartCandidate& rxOut);
+    static constexpr unsigned int kuActorPartFamily = 0x0585A9F5u;
     // The victim's forced damaged part for an attachment; 0 none.
     virtual unsigned int ForcedDamagedBodyPart(unsigned int /*uGuid*/, int /*iAttachment*/) { return 0; }
     virtual unsigned int AttachmentSkinBone(unsigned int /*uGuid*/, int /*iAttachment*/) { return 0; }

@@ -277,6 +277,10 @@ public:
     bool Supports(Support eSupport) const { return eSupport < SUPPORTS_COUNT && m_abSupports[eSupport]; }
     float GetModifier(Modifier eModifier) const { return eModifier < kuNumModifiers ? m_afModifiers[eModifier] : 1.0f; }
     bool IsExplosiveImpact() const { return m_bExplosiveImpact; }
+    // The ammunition's kind (the int 0x9F436168); kind 2 is explosive
+    // ammunition, which the bullet handlers treat as such.
+    static constexpr int kiKindExplosive = 2;
+    int GetKind() const { return m_iIntA; }
     bool IsSilenced() const { return m_bSilenced; }
     unsigned int GetImpactDamageType() const { return m_uImpactDamageType; }
     float GetApexHeight() const { return m_fApexHeight; }

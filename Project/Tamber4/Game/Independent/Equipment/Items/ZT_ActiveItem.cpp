@@ -706,6 +706,23 @@ bool ZT_ActiveItem::IsZoomed() const
     return HasComponent(ZT_ITEMCOMPONENT_OPTICAL) && m_pxHolder && m_pxHolder->GetRequestedAimingState() == 3;
 }
 
+void ZT_ActiveItem::HandleWobbleAndRecoil(Tolva_Euler_3& rxView)
+{
+    ZT_ActiveItem_Firearm* pxFirearm = GetFirearm();
+    ZT_ActiveItem_SwayFacts xFacts;
+    ZT_ActiveType const* pxActive = CurrentActiveType();
+    if (!pxFirearm || !pxActive || !m_pxHolder || !m_pxHolder->IsOwnerLocalPlayer() || !m_pxHolder->GetOwnerSwayFacts(xFacts))
+        return;
+    if (IsZoomed())
+        pxFirearm->UpdateWobble(rxView);
+    else if (pxActive->GetOptical())
+    {
+        m_pxHolder->EndEmptyLung();
+        pxFirearm->ResetScopeRecoil(rxView, false);
+    }
+    pxFirearm->UpdateRecoil(rxView);
+}
+
 bool ZT_ActiveItem::HasReserveAmmo() const
 {
     if (!IsPlayerOwned())

@@ -39,7 +39,9 @@ class ZT_ActiveItem_Part;
 class ZT_ActiveItem_Firearm;
 class ZT_ActiveType;
 class ZT_Ballistics_NodeHandler;
+class ZT_ItemInstance;
 class ZT_ItemTypeGroup;
+class Tolva_Euler_3;
 class Tolva_Vector_3;
 
 enum ZT_EITEMSTATE : int
@@ -93,6 +95,45 @@ enum ZT_EUSAGEINPUTTYPE : unsigned int
 };
 
 // What the item reads from the equipment holding it in hand.
+// The local player's state the scope sway follows.
+struct ZT_ActiveItem_SwayFacts
+{
+    float m_fHeartRate = 0.0f;
+    float m_fRestingRate = 0.0f;
+    float m_fHealth = 0.0f;
+    bool m_bBreathHeld = false; // empty lung is active
+    bool m_bBreathFlag = false; // the heart-rate handler's breath flag
+    bool m_bStanding = false;   // stance 2
+};
+
+// How a scope sways and recoils (see ZT_ActiveItem_Firearm::UpdateWobble).
+// Yaw limits and base sways are percentages.
+struct ZT_ActiveItem_SwayTuning
+{
+    struct Axis
+    {
+        float m_afSpeed[2] = {};
+        float m_fStanding = 0.0f;
+        float m_fHeartRate = 0.0f;
+        float m_fBase = 0.0f;
+    };
+    float m_afKickYaw[2] = {};
+    float m_fKickHeartRate = 0.0f;
+    float m_fKickFactor = 0.0f;
+    float m_fKickStanding = 0.0f;
+    float m_afHit[2] = {};
+    float m_fStiffness = 0.0f;
+    float m_fDamping = 0.0f;
+    float m_fBumpDuration = 0.0f;
+    float m_fBumpDelay = 0.0f;
+    float m_fBumpScale = 1.0f;
+    float m_fBreathRecovery = 0.0f;
+    float m_fBreathStrength = 0.0f;
+    float m_fAmplitude = 0.0f;
+    Axis m_xYaw;
+    Axis m_xPitch;
+};
+
 class ZT_ActiveItem_Holder
 {
 public:
@@ -121,6 +162,25 @@ public:
     // The owner's heart rate, its resting rate and the rate of the largest
     // heart-rate spread; false without a heart rate.
     virtual bool GetOwnerHeartRate(float&, float&, float&) const { return false; }
+    // Whether the owner is this machine's local player (its view recoils).
+    virtual bool IsOwnerLocalPlayer() const { return false; }
+    // The local player's facts the scope sway reads; false without a local
+    // player actor with a heart-rate handler.
+    virtual bool GetOwnerSwayFacts(ZT_ActiveItem_SwayFacts&) const { return false; }
+    // Ends the owner's held breath (empty lung).
+    virtual void EndEmptyLung() const {}
+    // Whether fire is held (a type that fires only while held needs it),
+    // and whether the owner is in cover without emerging (no firing).
+    virtual bool IsFireHeld() const { return true; }
+    virtual bool IsOwnerInCoverWithoutEmerging() const { return false; }
+    // Item instances exchanged through the holder: the next incoming one
+    // (null: none) and taking it; the action-completion callbacks (false:
+    // one refused); queuing one for the other side (false: refused, the
+    // caller still owns it).
+    virtual ZT_ItemInstance* PeekIncomingInstance() const { return nullptr; }
+    virtual ZT_ItemInstance* TakeIncomingInstance() { return nullptr; }
+    virtual bool CallActionCompletionCallbacks(ZT_ItemInstance*) { return true; }
+    virtual bool QueueOutgoingInstance(ZT_ItemInstance*) { return false; }
 };
 
 // The item's presentation on the presenting side.
@@ -140,6 +200,10 @@ public:
     virtual void DestroyAimingArc() {}
     virtual void ChangeType(ZT_ActiveType const&) {}
     virtual void HandleInstanceProcessedOnServer(int) {}
+    // A replayed shot: its hit positions (at most 31) and the shot speed.
+    virtual void DisplayReplayedShot(Tolva_Vector_3 const*, unsigned int, bool /*bLastRound*/, float /*fSpeed*/) {}
+    // A replayed launch: muzzle flash and fire sound.
+    virtual void PlayLaunchEffects() {}
 };
 
 // What the item asks of systems built elsewhere (installable; the defaults
@@ -164,6 +228,9 @@ public:
     // The optical part's range adjustment angle (radians) a scoped rifle's
     // shot is raised by.
     virtual float RangeAdjustmentAngle(ZT_ActiveItem const&) const { return 0.0f; }
+    // The scope sway's tuning of the item's type; false (no sway) when the
+    // type has none.
+    virtual bool ScopeSwayTuning(ZT_ActiveItem const&, ZT_ActiveItem_SwayTuning&) const { return false; }
 };
 
 class ZT_ActiveItem : public ZT_Inventory_Item
@@ -253,6 +320,10 @@ public:
     bool IsStateAbortable() const;
     bool IsReloading() const { return m_iState >= ZT_ITEMSTATE_RELOAD_ENTER && m_iState <= ZT_ITEMSTATE_RELOAD_EXIT; }
     bool IsZoomed() const;
+    // The camera owner's view through a firearm of the local player: the
+    // scope sway while zoomed (else an optical type's held breath ends and
+    // its scoped recoil settles), then the recoil.
+    void HandleWobbleAndRecoil(Tolva_Euler_3& rxView);
     bool InterruptsTurns() const { return m_iState == ZT_ITEMSTATE_THROW; }
     bool CanFire() const;
     bool ReadyToFire() const;

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -175,6 +176,14 @@ void ZT_ActiveItem_Firearm::UseUpAmmo(unsigned int uRounds)
     if (!HasSwitch(SW_INFINITE_MAGAZINE))
         SetMagazineRounds(-1, GetMagazineRounds(-1) > uRounds ? GetMagazineRounds(-1) - uRounds : 0);
     m_uShotsThisState += uRounds;
+    // An emptied weapon that is discarded when empty (or an off-hand one)
+    // leaves the inventory; its entry stays until the equipment lets go of
+    // the exhausted item in hold or stowed, so the item outlives this shot.
+    ZT_ActiveType const* pxActive = m_rxItem.CurrentActiveType();
+    bool const bOffHand = pxActive && (pxActive->GetHandFlags() & ZT_ActiveType::HAND_OFF_HAND) != 0;
+    if (!HasSwitch(SW_INFINITE_MAGAZINE) && GetMagazineRounds(-1) == 0 && (HasSwitch(SW_DISCARD_WHEN_EMPTY) || bOffHand))
+        m_rxItem.GetInventory().DoRemoveItem(true, m_rxItem.GetTypeID(), kuDiscardQuantity, ZT_INVENTORY_DROP_NONE, 0, 0,
+                                             Tolva_Vector_3(), 0.0f, false, true);
     m_rxItem.GetInventory().UpdateEffectiveMaxQuantityOffset();
 }
 
@@ -236,8 +245,9 @@ void ZT_ActiveItem_Firearm::ProcessAmmoChange(unsigned int uIndex, bool bFlag)
         ZT_ActiveItem::Neighbours().RaiseHudNotification(m_rxItem, kuDrillingEmptyWarning);
     m_uPendingAmmoIndex = uIndex;
     m_bPendingAmmoFlag = bFlag;
-    // The ammunition-change item instance applies the change on both sides;
-    // until it does, the change applies here.
+    GenerateAmmoChangeInstance();
+    // Until the ammunition-change instance's processing applies the change
+    // on both sides, it applies here.
     ChangeAmmoType(uIndex);
 }
 
@@ -374,7 +384,13 @@ void ZT_ActiveItem_Firearm::ExitState(int iState)
 void ZT_ActiveItem_Firearm::ExecuteState(int iState)
 {
     if (!m_rxItem.IsMaster())
+    {
+        if (ZT_ActiveItem_Firearm_Local::IsFire(iState))
+            ExecuteShotSlave();
+        else if (iState == ZT_ITEMSTATE_RELOAD)
+            ExecuteReloadSlave();
         return;
+    }
     if (ZT_ActiveItem_Firearm_Local::IsFire(iState))
         ExecuteShotMaster();
     else if (iState == ZT_ITEMSTATE_RELOAD)
@@ -391,10 +407,11 @@ void ZT_ActiveItem_Firearm::FireShot()
     if (bPellets && bIsPlayer && !IsAimed())
         IncreaseSpreadFromShot();
     unsigned int const uShotsBefore = m_uShotsThisState;
+    bool const bExplosive = FiresExplosiveAmmo();
     for (unsigned int uPellet = 0; uPellet < uPellets; ++uPellet)
     {
         if (auto* pxBullets = dynamic_cast<ZT_Ballistics_BulletNodeHandler*>(pxHandler))
-            pxBullets->SetupShot(m_rxItem, bIsPlayer, false, uPellet == 0,
+            pxBullets->SetupShot(m_rxItem, bIsPlayer, bExplosive, uPellet == 0,
                                  static_cast<ZT_EAIMINGSTATE>(pxHolder->GetRequestedAimingState()));
         ZT_Ballistics_Model xModel;
         if (!InitShotModel(xModel, pxHandler, bIsPlayer, true, 0.0f))
@@ -409,6 +426,15 @@ void ZT_ActiveItem_Firearm::FireShot()
     // (a server handler); when none did, the shot takes it itself.
     if (m_uShotsThisState == uShotsBefore)
         UseUpAmmo(1);
+    if (pxHolder && pxHolder->IsOwnerLocalPlayer())
+        ProcessRecoilShot();
+}
+
+bool ZT_ActiveItem_Firearm::FiresExplosiveAmmo() const
+{
+    ZT_ActiveType_Firearm const* pxType = GetFirearmType();
+    ZT_AmmoType const* pxAmmo = pxType ? pxType->AmmoType(m_uAmmoIndex) : nullptr;
+    return pxAmmo && pxAmmo->GetKind() == ZT_AmmoType::kiKindExplosive;
 }
 
 bool ZT_ActiveItem_Firearm::ModelShot(ZT_Ballistics_NodeHandler* pxHandler, float fRangeOverride)
@@ -565,9 +591,11 @@ void ZT_ActiveItem_Firearm::ExecuteReloadMaster()
             {
                 m_bLoadedBatch = true;
                 m_uShotsThisState += uLoad;
-                // The reload's item instance: throw-clip decided, then the
-                // rounds move from the reserve into the magazine.
+                // The reload's item instance carries throw-clip; until its
+                // processing moves them, the rounds move from the reserve
+                // into the magazine here.
                 m_bThrowClip = ShouldThrowClip();
+                GenerateReloadInstance();
                 LoadRounds(uLoad);
             }
         }
@@ -611,6 +639,12 @@ int ZT_ActiveItem_Firearm::GetNextState(int iState, int iRequested, int& riExit)
         {
             if (bUnchamberedBolt)
                 return ZT_ITEMSTATE_FIRE_EXIT;
+            // A player fires a fire-while-held type only with fire held,
+            // and nothing from cover without emerging.
+            ZT_ActiveItem_Holder const* pxHolder = m_rxItem.GetHolder();
+            if (m_rxItem.IsPlayerOwned() && pxHolder &&
+                ((HasSwitch(SW_FIRE_ONLY_WHILE_HELD) && !pxHolder->IsFireHeld()) || pxHolder->IsOwnerInCoverWithoutEmerging()))
+                return ZT_ITEMSTATE_HOLD;
             return pxType->HasFlag(SW_FIRE_ENTER) ? ZT_ITEMSTATE_FIRE_ENTER : ZT_ITEMSTATE_FIRE;
         }
         if (bFireRequested || (iRequested >= ZT_ITEMSTATE_RELOAD_ENTER && iRequested <= ZT_ITEMSTATE_RELOAD_EXIT))

@@ -22,7 +22,8 @@
 // each.
 //
 // Spread (ZT_ActiveItem_Firearm_Spread.cpp): the cone of the next shot. A
-// non-player owner's stays within the type's spread bounds; a player's moves
+// non-player owner's stays within its AI bounds (narrowed by its accuracy
+// boost); a player's moves
 // each update toward base spread x aim multiplier x stance and speed
 // multipliers (growth and recovery rates per second, held for the recovery
 // delay after a shot, never below the heart rate's floor) and grows with
@@ -39,9 +40,11 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Part.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 
+class Tolva_Euler_3;
 class ZT_ActiveType_Firearm;
 class ZT_Ballistics_Model;
 class ZT_Ballistics_NodeHandler;
+class ZT_ItemInstance;
 
 class ZT_ActiveItem_Firearm : public ZT_ActiveItem_Part
 {
@@ -99,8 +102,8 @@ public:
     // The type's action kind (1 bolt, 2 semi-automatic, 3 automatic, 4 revolver).
     virtual unsigned int GetFireMode() const;
     virtual bool NeedsNoAmmo() const { return HasSwitch(SW_NEEDS_NO_AMMO); }
-    // The dry-fire sound's item instance (not made yet).
-    virtual void ProduceDryFireInstance() {}
+    // The dry-fire sound's item instance, queued for the other side.
+    virtual void ProduceDryFireInstance();
     // Fills the current magazine to its capacity (rounds from the reserve
     // for a player-owned item, as far as it holds them).
     virtual void FillCurrentMagazine();
@@ -116,6 +119,9 @@ public:
     // The owner's reserve of the current ammunition (unlimited, 0xFFFFFFFF,
     // for an item that is not player-owned).
     unsigned int AmmoInInventory() const;
+    // Spends rounds; an emptied discard-when-empty or off-hand weapon is
+    // removed from the inventory whole (kuDiscardQuantity, not dropped).
+    static constexpr unsigned int kuDiscardQuantity = 0x10000u;
     void UseUpAmmo(unsigned int uRounds);
     void BinkReload() { FillCurrentMagazine(); }
     unsigned int CurrentAmmoTypeIndex() const { return m_uAmmoIndex; }
@@ -154,6 +160,9 @@ public:
     bool InitShotModel(ZT_Ballistics_Model& rxModel, ZT_Ballistics_NodeHandler* pxHandler, bool bIsPlayer, bool bIsActor,
                        float fRangeOverride);
     bool ModelShot(ZT_Ballistics_NodeHandler* pxHandler, float fRangeOverride);
+    // The current ammunition is of the explosive kind (the bullet handler's
+    // ammunition-kind switch).
+    bool FiresExplosiveAmmo() const;
     static constexpr unsigned char kucAINodeLimit = 4;
     static constexpr unsigned char kucPlayerNodeLimit = 32;
     static constexpr float kfNoAimWindow = 0.1f;
@@ -177,6 +186,43 @@ public:
     void IncreaseSpreadFromShot();
     // Forgets the stance and speed the spread saw (no change being absorbed).
     void ResetSpreadStanceSpeedModifiers();
+    // A non-player owner's accuracy boost (clamped to 0-1; players keep 0).
+    // The AI's spread bounds move linearly from the type's spread bounds
+    // (no boost) to its two AI spread values (full boost).
+    void SetAISpreadAccuracyBoost(float fBoost);
+    float GetAISpreadAccuracyBoost() const { return m_fAIAccuracyBoost; }
+    float EffectiveAISpreadMin() const;
+    float EffectiveAISpreadMax() const;
+
+    // Recoil and scope sway of the local player's weapon
+    // (ZT_ActiveItem_Firearm_Recoil.cpp). The view is the camera owner's
+    // (pitch, heading, roll) in radians, turned in place; up is +pitch.
+    // A shot's kick: the type's recoil time (0: the whole kick at once),
+    // yaw limits (the first recoil pair), pitch limits (the second pair),
+    // turn limit, bounce time, return time (recoil rest time); the return
+    // factors and bounce factors are the group's two unordered pairs of
+    // floats. A zoomed optical weapon's shot adds a draw between the scope
+    // kick limits to the scoped recoil instead.
+    void ProcessRecoilShot();
+    void UpdateRecoil(Tolva_Euler_3& rxView);
+    void ResetRecoilRest() { m_fRecoilReturn = 0.0f; }
+    void UpdateTurnSize(float fTurn);
+    float CurrentRecoilBounce() const;
+    // The zoomed sway and the scoped recoil's spring; nothing without the
+    // owner's sway facts or the type's sway tuning.
+    void UpdateWobble(Tolva_Euler_3& rxView);
+    // Not zoomed: the sway leaves the view and the scoped recoil settles 1 s
+    // after the last zoomed update.
+    void ResetScopeRecoil(Tolva_Euler_3& rxView, bool bResetPhases);
+    bool IsRecoiling() const { return m_bRecoilActive; }
+    bool IsRecoilBounced() const { return m_bRecoilBounced; }
+    float GetRecoilReturn() const { return m_fRecoilReturn; }
+    float GetScopeKick() const { return m_fScopeKick; }
+    float GetSwayWeight() const { return m_fSwayWeight; }
+    float GetBreathTime() const { return m_fBreathTime; }
+    float GetSwayPhase(unsigned int uAxis) const { return m_afSwayPhase[uAxis & 1u]; }
+    float GetScopeRecoilOffset(unsigned int uAxis) const { return m_afScopeRecoilOffset[uAxis & 1u]; }
+    float GetScopeRecoilVelocity(unsigned int uAxis) const { return m_afScopeRecoilVelocity[uAxis & 1u]; }
 
     // The part's state work.
     void EnterState(int iState) override;
@@ -198,8 +244,27 @@ public:
     bool ReloadFromEmpty() const { return m_bReloadFromEmpty; }
     Tolva_RandomGenerator& GetGenerator() { return m_xGenerator; }
 
+    // Item instances (ZT_ActiveItem_Firearm_Instances.cpp). The master makes
+    // a reload instance for each batch it loads (carrying throw-clip) and an
+    // ammunition-change instance for each change, each processed, handed to
+    // the holder's completion callbacks and queued (destroyed when refused).
+    // The slave replays the bullet, projectile and reload instances that
+    // arrive for its item: bullets' callbacks run once per shot ticket and
+    // up to 31 hit positions go to the percept; without a percept bullets
+    // and projectiles are forwarded (or destroyed when refused).
+    static constexpr unsigned int kuMaxReplayedHits = 31;
+    void GenerateReloadInstance();
+    void GenerateAmmoChangeInstance();
+    void ExecuteShotSlave();
+    void ExecuteReloadSlave();
+    unsigned int GetLastShotTicket() const { return m_uLastShotTicket; }
+
 protected:
     bool HasSwitch(unsigned int uSwitch) const;
+    // Processes, hands to the callbacks and queues (or destroys) an instance.
+    void HandOver(ZT_ItemInstance* pxInstance);
+    // The next incoming instance when it is one of this item's of the kind.
+    ZT_ItemInstance* NextIncomingOfKind(unsigned int uKind) const;
     bool IsAutomatic() const;
     void ExecuteShotMaster();
     void ExecuteReloadMaster();
@@ -237,6 +302,8 @@ private:
     float m_fSpreadRecoveryDelay = 0.0f;
     float m_fNoAimTime = 0.0f;
     float m_fHeartRateSpread = 0.0f;
+    float m_fAIAccuracyBoost = 0.0f;
+    unsigned int m_uLastShotTicket = 0;
     float m_fHeartRateBlend = 0.0f;
     float m_fLastHeartRateFraction = 0.0f;
     unsigned int m_uLastStance = kuNoStance;
@@ -244,5 +311,27 @@ private:
     unsigned int m_uLastAimingState = 0;
     bool m_bStanceChanged = false;
     bool m_bSpeedChanged = false;
+    // Recoil (yaw, pitch pairs) and scope sway.
+    float m_afRecoilDirection[2] = {};
+    float m_fRecoilDuration = 0.0f;
+    float m_fRecoilTimeLeft = 0.0f;
+    float m_fRecoilAmount = 0.0f;
+    float m_fRecoilReturn = 0.0f;
+    float m_fRecoilTurnLimit = 0.0f;
+    bool m_bRecoilActive = false;
+    bool m_bRecoilBounced = false;
+    float m_fLastHealth = 0.0f;
+    float m_afSwayPhase[2] = {};
+    float m_fSwayWeight = 0.0f;
+    float m_fScopeKick = 0.0f;
+    float m_fBumpTime = 0.0f;
+    float m_fBumpDelay = 0.0f;
+    float m_fBumpScale = 1.0f;
+    bool m_bBreathLatch = false;
+    float m_fBreathTime = 0.0f;
+    float m_fSwayResetTime = 0.0f;
+    float m_afSwayOffset[2] = {};
+    float m_afScopeRecoilVelocity[2] = {};
+    float m_afScopeRecoilOffset[2] = {};
     Tolva_RandomGenerator m_xGenerator;
 };

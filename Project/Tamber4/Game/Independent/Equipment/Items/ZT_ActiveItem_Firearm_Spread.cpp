@@ -29,6 +29,8 @@ static void Approach(float& rfValue, float fTarget, float fStep)
 
 static float Clamp(float fValue, float fLow, float fHigh) { return std::min(std::max(fValue, fLow), std::max(fLow, fHigh)); }
 
+static float Lerp(float fFrom, float fTo, float fT) { return fFrom == fTo ? fFrom : fFrom + (fTo - fFrom) * fT; }
+
 static bool IsFire(int iState) { return iState == ZT_ITEMSTATE_FIRE || iState == ZT_ITEMSTATE_FIRE_ADJUSTED; }
 } // namespace ZT_ActiveItem_Firearm_SpreadLocal
 
@@ -79,8 +81,25 @@ float ZT_ActiveItem_Firearm::GetCurrentSpreadMultiplier() const
     return IsFire(m_rxItem.GetState()) ? fSights * fUnaimed : fSights;
 }
 
-// The AI's spread bounds are the type's spread bounds (no accuracy boost
-// widens or narrows them).
+void ZT_ActiveItem_Firearm::SetAISpreadAccuracyBoost(float fBoost)
+{
+    m_fAIAccuracyBoost = m_rxItem.IsPlayerOwned() || !std::isfinite(fBoost) ? 0.0f : std::clamp(fBoost, 0.0f, 1.0f);
+}
+
+float ZT_ActiveItem_Firearm::EffectiveAISpreadMin() const
+{
+    using namespace ZT_ActiveItem_Firearm_SpreadLocal;
+    ZT_ActiveType_Firearm const* pxType = GetFirearmType();
+    return pxType ? Lerp(pxType->Get(F::F_SPREAD_MIN), pxType->Get(F::F_SPREAD_A), m_fAIAccuracyBoost) : 0.0f;
+}
+
+float ZT_ActiveItem_Firearm::EffectiveAISpreadMax() const
+{
+    using namespace ZT_ActiveItem_Firearm_SpreadLocal;
+    ZT_ActiveType_Firearm const* pxType = GetFirearmType();
+    return pxType ? Lerp(pxType->Get(F::F_SPREAD_MAX), pxType->Get(F::F_SPREAD_B), m_fAIAccuracyBoost) : 0.0f;
+}
+
 void ZT_ActiveItem_Firearm::StartAISpread()
 {
     using namespace ZT_ActiveItem_Firearm_SpreadLocal;
@@ -90,7 +109,7 @@ void ZT_ActiveItem_Firearm::StartAISpread()
     float fSpread = pxType->Get(F::F_SPREAD_BASE);
     if (pxType->HasFlag(F::FLAG_SPREAD_MODIFIERS))
         fSpread *= GetCurrentSpreadMultiplier();
-    m_fCurrentSpread = Clamp(fSpread, pxType->Get(F::F_SPREAD_MIN), pxType->Get(F::F_SPREAD_MAX));
+    m_fCurrentSpread = Clamp(fSpread, EffectiveAISpreadMin(), EffectiveAISpreadMax());
     m_fEffectiveSpread = m_fCurrentSpread;
 }
 
@@ -110,7 +129,7 @@ void ZT_ActiveItem_Firearm::UpdateSpread()
     m_uLastAimingState = uAiming;
     if (!m_rxItem.IsPlayerOwned())
     {
-        m_fCurrentSpread = Clamp(m_fCurrentSpread, pxType->Get(F::F_SPREAD_MIN), pxType->Get(F::F_SPREAD_MAX));
+        m_fCurrentSpread = Clamp(m_fCurrentSpread, EffectiveAISpreadMin(), EffectiveAISpreadMax());
         m_fEffectiveSpread = m_fCurrentSpread;
         return;
     }
@@ -202,8 +221,10 @@ void ZT_ActiveItem_Firearm::IncreaseSpreadFromShot()
     if (!IsAimed())
         fSpread = Clamp(fSpread + pxType->Get(F::F_SPREAD_SHOT_BOOST) * pxType->Get(F::F_SPREAD_NO_AIM_MULTIPLIER), fMin,
                         pxType->Get(F::F_SPREAD_NO_AIM_MAX));
-    else
+    else if (m_rxItem.IsPlayerOwned())
         fSpread = Clamp(fSpread + pxType->Get(F::F_SPREAD_SHOT_BOOST), fMin, pxType->Get(F::F_SPREAD_MAX));
+    else
+        fSpread = Clamp(fSpread + pxType->Get(F::F_SPREAD_SHOT_BOOST), EffectiveAISpreadMin(), EffectiveAISpreadMax());
     m_fCurrentSpread = fSpread;
     m_fEffectiveSpread = fSpread;
     m_fSpreadRecoveryDelay = pxType->Get(F::F_SPREAD_RECOVERY_DELAY);

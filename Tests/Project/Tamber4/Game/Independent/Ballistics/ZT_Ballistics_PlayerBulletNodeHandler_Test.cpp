@@ -23,6 +23,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 
 #include <gtest/gtest.h>
 
@@ -1126,6 +1127,69 @@ TEST_F(ZT_PlayerBulletNodeHandlerTest, CameraVictimCounts)
         EXPECT_EQ(m_pxHandler->GetNode(2).m_bContainerCameraSwitch, rxCase.m_uVictims + rxCase.m_uAttachments > 0)
             << rxCase.m_szName;
     }
+}
+
+// Body-part boxes: half extents OBBXExtent on every axis unless OBBYExtent or
+// OBBZExtent overrides, centred on the part's marker and turned with it;
+// the segment must reach the box; a part at the "Scope" marker has none.
+TEST(ZT_Ballistics_BodyPartBoxes, SegmentCrossesPartBox)
+{
+    constexpr unsigned int kuVictimType = 0xF6388455u;
+    constexpr unsigned int kuLocation = Tolva_GetHashID("Location");
+    constexpr unsigned int kuExtentX = 0xF1543DD3u, kuExtentY = 0x263A7914u, kuExtentZ = 0x5B20B455u;
+    Tolva_Blueprint& rxCube = tolva_testblueprints::Add(kuVictimType, 0xB0D70001u);
+    tolva_testblueprints::Set(rxCube, kuExtentX, 0.5f);
+    tolva_testblueprints::Set(rxCube, Tolva_GetHashID("ShotLocation"), 10);
+    Tolva_Blueprint& rxFlat = tolva_testblueprints::Add(kuVictimType, 0xB0D70002u);
+    tolva_testblueprints::Set(rxFlat, kuExtentX, 0.5f);
+    tolva_testblueprints::Set(rxFlat, kuExtentY, 0.1f);
+    Tolva_Blueprint& rxRod = tolva_testblueprints::Add(kuVictimType, 0xB0D70003u);
+    tolva_testblueprints::Set(rxRod, kuExtentX, 2.0f);
+    tolva_testblueprints::Set(rxRod, kuExtentY, 0.1f);
+    tolva_testblueprints::Set(rxRod, kuExtentZ, 0.1f);
+    Tolva_Blueprint& rxScope = tolva_testblueprints::Add(kuVictimType, 0xB0D70004u);
+    tolva_testblueprints::Set(rxScope, kuExtentX, 0.5f);
+    tolva_testblueprints::Set(rxScope, kuLocation, Tolva_GetHashID("Scope"));
+    Tolva_Matrix_3x3 const xIdentity;
+    // The rod's long axis turned onto the world's z.
+    Tolva_Matrix_3x3 const xTurned =
+        Tolva_Matrix_3x3::FromColumns(Tolva_Vector_3(0, 0, 1), Tolva_Vector_3(0, 1, 0), Tolva_Vector_3(-1, 0, 0));
+    struct Case
+    {
+        Tolva_Blueprint const* m_pxPart;
+        Tolva_Matrix_3x3 m_xOrientation;
+        Tolva_Vector_3 m_xStart, m_xDirection;
+        bool m_bCrosses;
+        float m_fAlong, m_fLineDistance;
+    } const axCases[] = {
+        {&rxCube, xIdentity, {0, 1, -5}, {0, 0, 10}, true, 4.5f, 0.0f},
+        {&rxCube, xIdentity, {0, 1.3f, -5}, {0, 0, 10}, true, 4.5f, 0.3f},
+        {&rxFlat, xIdentity, {0, 1.3f, -5}, {0, 0, 10}, false, 0, 0},
+        {&rxCube, xIdentity, {0, 1, -5}, {0, 0, 2}, false, 0, 0}, // ends short of the box
+        {&rxCube, xIdentity, {0, 1, 0.2f}, {0, 0, 10}, true, 0.0f, 0.0f}, // starts inside
+        {&rxRod, xIdentity, {-5, 1, 1.5f}, {10, 0, 0}, false, 0, 0},
+        {&rxRod, xTurned, {-5, 1, 1.5f}, {10, 0, 0}, true, 4.9f, 1.5f},
+        {&rxScope, xIdentity, {0, 1, -5}, {0, 0, 10}, false, 0, 0},
+        {&rxCube, xIdentity, {0, 1, -5}, {0, 0, 0}, false, 0, 0}, // no segment
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Ballistics_BodyPartCandidate xPart;
+        bool const bCrosses = ZT_Ballistics_PlayerHit_Neighbours::CrossBodyPartBox(
+            *rxCase.m_pxPart, Tolva_Vector_3(0, 1, 0), rxCase.m_xOrientation, rxCase.m_xStart, rxCase.m_xDirection, xPart);
+        ASSERT_EQ(bCrosses, rxCase.m_bCrosses) << rxCase.m_pxPart->GetHashID() << " " << rxCase.m_xStart.y;
+        if (!bCrosses)
+            continue;
+        EXPECT_EQ(xPart.m_uBlueprint, rxCase.m_pxPart->GetHashID());
+        EXPECT_NEAR(xPart.m_fAlong, rxCase.m_fAlong, 1e-4f);
+        EXPECT_NEAR(xPart.m_fLineDistance, rxCase.m_fLineDistance, 1e-4f);
+        EXPECT_EQ(xPart.m_iShotLocation, rxCase.m_pxPart == &rxCube ? 10 : -1);
+    }
+    // Without the victim's client object no part is found.
+    ZT_Ballistics_PlayerHit_Neighbours xDefault;
+    ZT_Ballistics_BodyPartCandidate axParts[4];
+    EXPECT_EQ(xDefault.FindBodyParts(0x7FFF0001u, Tolva_Vector_3(), Tolva_Vector_3(0, 0, 1), axParts, 4), 0u);
+    Tolva_Blueprint_System::Reset();
 }
 
 } // namespace zt_playerbullet_test

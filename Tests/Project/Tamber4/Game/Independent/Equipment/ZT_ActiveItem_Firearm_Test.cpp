@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_NodeHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
@@ -14,6 +15,7 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,18 @@ constexpr unsigned int kuRecoveryHash = 0xDBC19BFEu, kuRecoveryDelayHash = 0x8B2
 constexpr unsigned int kuModifiersHash = 0x65A440D8u, kuAdsHash = 0x2E67342Cu, kuCrouchHash = 0xE8267EB4u, kuFastHash = 0xB5CAC6A7u;
 constexpr unsigned int kuNodeLimitHash = 0x9173F8F2u;
 constexpr unsigned int kuHeartSpreadHash = 0x92B4E855u, kuHeartRiseHash = 0xD54CDDB3u, kuHeartFallHash = 0x405BEDC1u;
+constexpr unsigned int kuRecoilRifle = 0xA7000015u, kuRecoilAtOnce = 0xA7000016u, kuRecoilBounce = 0xA7000017u;
+constexpr unsigned int kuScopedRifle = 0xA7000018u, kuRockets = 0xA7000019u, kuLauncher = 0xA700001Au;
+constexpr unsigned int kuHeldRifle = 0xA700001Du, kuFireWhileHeldHash = 0x576CFCA2u;
+constexpr unsigned int kuDiscardRifle = 0xA700001Eu, kuDiscardWhenEmptyHash = 0xA63A23B3u;
+constexpr unsigned int kuAmmoKindHash = 0x9F436168u, kuKindOneRifle = 0xA700001Bu, kuKindTwoRifle = 0xA700001Cu;
+constexpr unsigned int kuSupportsProjectilesHash = 0xCFF5FF40u, kuDryFireSoundHash = 0xE6DF964Eu, kuDryFireSound = 0xD27F1500u;
+constexpr unsigned int kuRecoilTimeHash = 0x89E97871u, kuRecoilRestHash = 0x57C43583u, kuRecoilYawLowHash = 0x54EBF1C0u;
+constexpr unsigned int kuRecoilYawHighHash = 0x54EBF0D2u, kuRecoilTurnLimitHash = 0x70E85A3Cu, kuRecoilPitchLowHash = 0x7434129Fu;
+constexpr unsigned int kuRecoilPitchHighHash = 0x57ECE7CDu, kuRecoilBounceTimeHash = 0xF9F2DF74u;
+constexpr unsigned int kuReturnFactorAHash = 0xDA8BB27Bu, kuBounceFactorAHash = 0x04859369u, kuReturnFactorBHash = 0xDA8BB18Du;
+constexpr unsigned int kuBounceFactorBHash = 0x0485927Bu, kuScopeKickMinHash = 0xA4E0F78Cu, kuScopeKickMaxHash = 0xA4E0F69Eu;
+constexpr unsigned int kuAISpreadAHash = 0x00F2A4FEu, kuAISpreadBHash = 0x00F2A5ECu;
 constexpr float kfDegree = 3.14159265f / 180.0f;
 constexpr unsigned int kuCapacity = 30;
 // 600 rounds a minute: one shot each 0.1 s.
@@ -113,6 +127,57 @@ struct Holder final : ZT_ActiveItem_Holder
         rfLargest = 120.0f;
         return m_fHeartRate > 0.0f;
     }
+    bool IsOwnerLocalPlayer() const override { return m_bLocalPlayer; }
+    bool GetOwnerSwayFacts(ZT_ActiveItem_SwayFacts& rxFacts) const override
+    {
+        rxFacts = m_xSway;
+        return m_bLocalPlayer;
+    }
+    void EndEmptyLung() const override { ++m_uEmptyLungEnds; }
+    bool IsFireHeld() const override { return m_bFireHeld; }
+    bool IsOwnerInCoverWithoutEmerging() const override { return m_bInCover; }
+    bool m_bFireHeld = true;
+    bool m_bInCover = false;
+    // The instance queues: incoming ones are taken front first; outgoing
+    // ones are refused while m_bRefuse is set.
+    ZT_ItemInstance* PeekIncomingInstance() const override { return m_apxIncoming.empty() ? nullptr : m_apxIncoming.front(); }
+    ZT_ItemInstance* TakeIncomingInstance() override
+    {
+        if (m_apxIncoming.empty())
+            return nullptr;
+        ZT_ItemInstance* pxFront = m_apxIncoming.front();
+        m_apxIncoming.erase(m_apxIncoming.begin());
+        return pxFront;
+    }
+    bool CallActionCompletionCallbacks(ZT_ItemInstance* pxInstance) override
+    {
+        m_auCallbackKinds.push_back(pxInstance->InstanceType());
+        return true;
+    }
+    bool QueueOutgoingInstance(ZT_ItemInstance* pxInstance) override
+    {
+        if (m_bRefuse)
+            return false;
+        m_apxOutgoing.push_back(pxInstance);
+        return true;
+    }
+    void ClearInstances()
+    {
+        for (auto* pxQueue : {&m_apxIncoming, &m_apxOutgoing})
+        {
+            for (ZT_ItemInstance* pxInstance : *pxQueue)
+                ZT_ItemInstanceFactory::DestroyInstance(pxInstance);
+            pxQueue->clear();
+        }
+        m_auCallbackKinds.clear();
+    }
+    std::vector<ZT_ItemInstance*> m_apxIncoming;
+    std::vector<ZT_ItemInstance*> m_apxOutgoing;
+    std::vector<unsigned int> m_auCallbackKinds;
+    bool m_bRefuse = false;
+    bool m_bLocalPlayer = false;
+    ZT_ActiveItem_SwayFacts m_xSway;
+    mutable unsigned int m_uEmptyLungEnds = 0;
     float m_fHeartRate = 0.0f;
     unsigned int m_uAiming = 0;
     unsigned int m_uStance = 4;
@@ -121,8 +186,29 @@ struct Holder final : ZT_ActiveItem_Holder
     float m_fProgress = 0.0f;
 };
 
+// What a recording percept was asked to show.
+struct Shown
+{
+    unsigned int m_uHits = 0;
+    unsigned int m_uLaunches = 0;
+};
+
+struct Percept final : ZT_ActiveItem_Percept
+{
+    explicit Percept(Shown& rxShown) : m_rxShown(rxShown) {}
+    void DisplayReplayedShot(Tolva_Vector_3 const*, unsigned int uHits, bool, float) override { m_rxShown.m_uHits += uHits; }
+    void PlayLaunchEffects() override { ++m_rxShown.m_uLaunches; }
+    Shown& m_rxShown;
+};
+
 struct Neighbours final : ZT_ActiveItem_Neighbours
 {
+    std::unique_ptr<ZT_ActiveItem_Percept> CreatePercept(ZT_ActiveItem&) const override
+    {
+        return m_bPercept ? std::make_unique<Percept>(m_xShown) : nullptr;
+    }
+    bool m_bPercept = false;
+    mutable Shown m_xShown;
     bool LocalPlayerMayReload(bool& rbMay) const override
     {
         rbMay = true;
@@ -130,7 +216,14 @@ struct Neighbours final : ZT_ActiveItem_Neighbours
     }
     bool AutomaticReloadOn() const override { return true; }
     float RangeAdjustmentAngle(ZT_ActiveItem const&) const override { return m_fRangeAngle; }
+    bool ScopeSwayTuning(ZT_ActiveItem const&, ZT_ActiveItem_SwayTuning& rxTuning) const override
+    {
+        rxTuning = m_xSway;
+        return m_bSway;
+    }
     float m_fRangeAngle = 0.0f;
+    bool m_bSway = false;
+    ZT_ActiveItem_SwayTuning m_xSway;
 };
 
 class ZT_ActiveItem_FirearmTest : public ::testing::Test
@@ -140,7 +233,7 @@ protected:
     {
         Tolva_TimersTestAccess::SetGameTime(kfInterval);
         Rifle(kuSemi, kuSemiHash);
-        Rifle(kuAuto, kuFullHash);
+        Set(Rifle(kuAuto, kuFullHash), kuDryFireSoundHash, kuDryFireSound);
         Tolva_Blueprint& rxBurst = Rifle(kuBurst, kuFullHash);
         Set(rxBurst, kuBurstSwitchHash, true);
         Set(rxBurst, kuBurstMinHash, 3);
@@ -167,6 +260,23 @@ protected:
         Tolva_Blueprint& rxMods = Rifle(kuSpreadModsRifle, kuFullHash);
         SpreadTuning(rxMods);
         Set(rxMods, kuModifiersHash, true);
+        RecoilTuning(Rifle(kuRecoilRifle, kuFullHash), 0.2f, 0.0f);
+        RecoilTuning(Rifle(kuRecoilAtOnce, kuFullHash), 0.0f, 0.0f);
+        RecoilTuning(Rifle(kuRecoilBounce, kuFullHash), 0.2f, 0.5f);
+        Tolva_Blueprint& rxScoped = Rifle(kuScopedRifle, kuFullHash, kuRounds, ZT_ITEMCOMPONENT_FIREARM | ZT_ITEMCOMPONENT_OPTICAL);
+        RecoilTuning(rxScoped, 0.2f, 0.0f);
+        Set(rxScoped, kuScopeKickMinHash, 0.02f);
+        Set(rxScoped, kuScopeKickMaxHash, 0.02f);
+        Set(Type(kuRockets, 7, 0, ZT_ITEMMETATYPE_AMMO), kuSupportsProjectilesHash, true);
+        Rifle(kuLauncher, kuSemiHash, kuRockets);
+        Set(Rifle(kuHeldRifle, kuSemiHash), kuFireWhileHeldHash, true);
+        Set(Rifle(kuDiscardRifle, kuSemiHash), kuDiscardWhenEmptyHash, true);
+        for (int iKind : {1, 2})
+        {
+            unsigned int const uAmmo = 0xA7000020u + unsigned(iKind);
+            Set(Type(uAmmo, 7, 0, ZT_ITEMMETATYPE_AMMO), kuAmmoKindHash, iKind);
+            Rifle(iKind == 1 ? kuKindOneRifle : kuKindTwoRifle, kuSemiHash, uAmmo);
+        }
         Store::InitialiseStatic();
         ZT_ActiveItem::SetNeighbours(&m_xNeighbours);
         m_xSavedDifficulty = ZT_Settings::GetDifficulty();
@@ -191,9 +301,10 @@ protected:
         Set(rxBP, ZT_ItemType::kuComponentsHash, iComponents);
         return rxBP;
     }
-    static Tolva_Blueprint& Rifle(unsigned int uHash, unsigned int uActionHash, unsigned int uAmmo = kuRounds)
+    static Tolva_Blueprint& Rifle(unsigned int uHash, unsigned int uActionHash, unsigned int uAmmo = kuRounds,
+                                  int iComponents = ZT_ITEMCOMPONENT_FIREARM)
     {
-        Tolva_Blueprint& rxBP = Type(uHash, 0, ZT_ITEMCOMPONENT_FIREARM);
+        Tolva_Blueprint& rxBP = Type(uHash, 0, iComponents);
         Set(rxBP, kuMagazineHash, int(kuCapacity));
         Set(rxBP, kuDefaultAmmoHash, uAmmo);
         Set(rxBP, uActionHash, true);
@@ -222,11 +333,31 @@ protected:
         Set(rxBP, kuHeartSpreadHash, 4.0f);
         Set(rxBP, kuHeartRiseHash, 2.0f);
         Set(rxBP, kuHeartFallHash, 1.0f);
+        Set(rxBP, kuAISpreadAHash, 0.5f * kfDegree);
+        Set(rxBP, kuAISpreadBHash, 1.5f * kfDegree);
+    }
+    // A kick of yaw 3 and pitch 4 (amount 0.05 along (0.6, 0.8)) lasting
+    // fTime, returned whole (factor 1) over 0.5 s; bounce factors fBounce
+    // over 0.1 s; turns above 0.1 cancel the return.
+    static void RecoilTuning(Tolva_Blueprint& rxBP, float fTime, float fBounce)
+    {
+        Set(rxBP, kuRecoilTimeHash, fTime);
+        Set(rxBP, kuRecoilRestHash, 0.5f);
+        Set(rxBP, kuRecoilYawLowHash, 3.0f);
+        Set(rxBP, kuRecoilYawHighHash, 3.0f);
+        Set(rxBP, kuRecoilPitchLowHash, 4.0f);
+        Set(rxBP, kuRecoilPitchHighHash, 4.0f);
+        Set(rxBP, kuRecoilTurnLimitHash, 0.1f);
+        Set(rxBP, kuRecoilBounceTimeHash, 0.1f);
+        Set(rxBP, kuReturnFactorAHash, 1.0f);
+        Set(rxBP, kuReturnFactorBHash, 1.0f);
+        Set(rxBP, kuBounceFactorAHash, fBounce);
+        Set(rxBP, kuBounceFactorBHash, fBounce);
     }
     // A master item held by m_xHolder, drawn to hold; reserve rounds added.
-    Item& Make(unsigned int uType, bool bPlayerOwned = false, unsigned int uReserve = 0)
+    Item& Make(unsigned int uType, bool bPlayerOwned = false, unsigned int uReserve = 0, bool bMaster = true)
     {
-        m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xOwner, true, bPlayerOwned));
+        m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xOwner, bMaster, bPlayerOwned));
         ZT_Inventory& rxInventory = *m_xInventories.back();
         rxInventory.Initialise(nullptr, 1.0f);
         rxInventory.DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
@@ -242,12 +373,25 @@ protected:
         return *pxItem;
     }
     static Gun& GunOf(Item& rxItem) { return *rxItem.GetFirearm(); }
+    // A client's slave copy held by m_xHolder.
+    Item& MakeClientSlave(unsigned int uType)
+    {
+        m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xClientOwner, false));
+        ZT_Inventory& rxInventory = *m_xInventories.back();
+        rxInventory.Initialise(nullptr, 1.0f);
+        rxInventory.DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        Item* pxItem = dynamic_cast<Item*>(rxInventory.GetActiveItem(uType, false));
+        EXPECT_NE(pxItem, nullptr);
+        pxItem->SetHolder(&m_xHolder);
+        return *pxItem;
+    }
 
     Neighbours m_xNeighbours;
     Holder m_xHolder;
     ZT_Difficulty m_xSavedDifficulty;
     bool m_bSavedSingleBullet = false;
     ZT_ServerEntity_PhysicalObject m_xOwner{ZT_ServerEntity_PhysicalObject::kusClassID, 4600u};
+    ZT_ClientEntity_PhysicalObject m_xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4601u};
     std::vector<std::unique_ptr<ZT_Inventory>> m_xInventories;
 };
 
@@ -916,4 +1060,467 @@ TEST_F(ZT_ActiveItem_FirearmTest, HeartRateFloor)
     Tolva_TimersTestAccess::SetGameTime(kfInterval);
 }
 
+// The accuracy boost narrows a non-player owner's spread bounds from the
+// type's spread bounds (1-5 degrees) to its AI values (0.5-1.5) linearly;
+// it is clamped to 0-1 and a player's weapon keeps none.
+TEST_F(ZT_ActiveItem_FirearmTest, AIAccuracyBoost)
+{
+    struct Case
+    {
+        float m_fBoost, m_fStored, m_fMin, m_fMax;
+    } const axCases[] = {{0, 0, 1, 5}, {0.5f, 0.5f, 0.75f, 3.25f}, {1, 1, 0.5f, 1.5f}, {2, 1, 0.5f, 1.5f},
+                         {-1, 0, 1, 5}, {NAN, 0, 1, 5}};
+    Item& rxItem = Make(kuSpreadRifle);
+    Gun& rxGun = GunOf(rxItem);
+    for (Case const& rxCase : axCases)
+    {
+        rxGun.SetAISpreadAccuracyBoost(rxCase.m_fBoost);
+        EXPECT_FLOAT_EQ(rxGun.GetAISpreadAccuracyBoost(), rxCase.m_fStored) << rxCase.m_fBoost;
+        EXPECT_NEAR(rxGun.EffectiveAISpreadMin(), rxCase.m_fMin * kfDegree, 1e-6f) << rxCase.m_fBoost;
+        EXPECT_NEAR(rxGun.EffectiveAISpreadMax(), rxCase.m_fMax * kfDegree, 1e-6f) << rxCase.m_fBoost;
+    }
+    // Fully boosted, the base spread of 2 degrees is held to 1.5 on entering
+    // fire, and a shot cannot widen it past that.
+    rxGun.SetAISpreadAccuracyBoost(1.0f);
+    rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+    rxItem.Update(); // enters fire
+    rxItem.Update();
+    EXPECT_NEAR(rxGun.GetEffectiveSpread(), 1.5f * kfDegree, 1e-6f);
+    m_xHolder.m_uAiming = 2;
+    rxGun.IncreaseSpreadFromShot();
+    EXPECT_NEAR(rxGun.GetEffectiveSpread(), 1.5f * kfDegree, 1e-6f);
+    m_xHolder.m_uAiming = 0;
+    Item& rxPlayers = Make(kuSpreadRifle, true, 10);
+    GunOf(rxPlayers).SetAISpreadAccuracyBoost(1.0f);
+    EXPECT_FLOAT_EQ(GunOf(rxPlayers).GetAISpreadAccuracyBoost(), 0.0f);
+}
+
+// A local player's shot kicks the view along (yaw 3, pitch 4) / 100 over the
+// recoil time (a time of 0: all at once), once bouncing back when the type
+// has bounce factors; the pitch kicked is then returned while aiming down
+// the sights, dropped otherwise.
+TEST_F(ZT_ActiveItem_FirearmTest, RecoilKicks)
+{
+    struct Case
+    {
+        unsigned int m_uType;
+        unsigned int m_uFrames; // of 0.1 s until the kick is over
+        float m_fPitch, m_fYaw, m_fReturn;
+    } const axCases[] = {
+        {kuRecoilRifle, 2, 0.04f, 0.03f, 0.04f},
+        {kuRecoilAtOnce, 1, 0.04f, 0.03f, 0.04f},
+        // Back by half the kick over the 0.1 s bounce.
+        {kuRecoilBounce, 3, 0.02f, 0.015f, 0.02f},
+    };
+    m_xHolder.m_bLocalPlayer = true;
+    for (Case const& rxCase : axCases)
+    {
+        Item& rxItem = Make(rxCase.m_uType, true, 10);
+        Gun& rxGun = GunOf(rxItem);
+        rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+        rxItem.Update(); // enters fire
+        rxItem.Update();
+        ASSERT_TRUE(rxGun.IsRecoiling()) << rxCase.m_uType;
+        Tolva_Euler_3 xView;
+        for (unsigned int u = 0; u < rxCase.m_uFrames; ++u)
+        {
+            EXPECT_TRUE(rxGun.IsRecoiling()) << rxCase.m_uType << " frame " << u;
+            rxGun.UpdateRecoil(xView);
+        }
+        EXPECT_FALSE(rxGun.IsRecoiling()) << rxCase.m_uType;
+        EXPECT_EQ(rxGun.IsRecoilBounced(), rxCase.m_uType == kuRecoilBounce);
+        EXPECT_NEAR(xView.x, rxCase.m_fPitch, 1e-5f) << rxCase.m_uType;
+        EXPECT_NEAR(std::fabs(xView.y), rxCase.m_fYaw, 1e-5f) << rxCase.m_uType;
+        EXPECT_NEAR(rxGun.GetRecoilReturn(), rxCase.m_fReturn, 1e-5f) << rxCase.m_uType;
+        // Down the sights a fifth of what is left comes back each 0.1 s.
+        m_xHolder.m_uAiming = 2;
+        rxGun.UpdateRecoil(xView);
+        EXPECT_NEAR(xView.x, rxCase.m_fPitch - rxCase.m_fReturn * 0.2f, 1e-5f);
+        EXPECT_NEAR(rxGun.GetRecoilReturn(), rxCase.m_fReturn * 0.8f, 1e-5f);
+        m_xHolder.m_uAiming = 0;
+        rxGun.UpdateRecoil(xView);
+        EXPECT_FLOAT_EQ(rxGun.GetRecoilReturn(), 0.0f);
+    }
+    m_xHolder.m_bLocalPlayer = false;
+}
+
+// The return is cancelled by a turn beyond the turn limit; the bounce value
+// fades the return in below 0.1 and is 0 for non-player weapons; a zoomed
+// scope's shot only adds its scope kick (0.02 a shot); others' shots never
+// kick.
+TEST_F(ZT_ActiveItem_FirearmTest, RecoilReturnAndScopeKick)
+{
+    m_xHolder.m_bLocalPlayer = true;
+    Item& rxItem = Make(kuRecoilRifle, true, 10);
+    Gun& rxGun = GunOf(rxItem);
+    rxGun.ProcessRecoilShot();
+    Tolva_Euler_3 xView;
+    rxGun.UpdateRecoil(xView);
+    rxGun.UpdateRecoil(xView);
+    // Return 0.04: past the fade, the whole return.
+    EXPECT_NEAR(rxGun.CurrentRecoilBounce(), 0.04f, 1e-5f);
+    rxGun.UpdateTurnSize(0.05f);
+    EXPECT_NEAR(rxGun.GetRecoilReturn(), 0.04f, 1e-5f);
+    rxGun.UpdateTurnSize(-0.2f);
+    EXPECT_FLOAT_EQ(rxGun.GetRecoilReturn(), 0.0f);
+    // Two kicks, return 0.08: half way up the smooth step.
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        rxGun.ProcessRecoilShot();
+        rxGun.UpdateRecoil(xView);
+        rxGun.UpdateRecoil(xView);
+    }
+    EXPECT_NEAR(rxGun.CurrentRecoilBounce(), 0.04f, 1e-5f);
+
+    Item& rxScoped = Make(kuScopedRifle, true, 10);
+    m_xHolder.m_uAiming = 3;
+    ASSERT_TRUE(rxScoped.IsZoomed());
+    rxScoped.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+    rxScoped.Update(); // enters fire
+    rxScoped.Update();
+    EXPECT_FALSE(GunOf(rxScoped).IsRecoiling());
+    unsigned int const uShots = kuCapacity - GunOf(rxScoped).AmmoInCurrentMagazine();
+    EXPECT_GT(uShots, 0u);
+    EXPECT_FLOAT_EQ(GunOf(rxScoped).GetScopeKick(), 0.02f * float(uShots));
+    m_xHolder.m_uAiming = 0;
+
+    m_xHolder.m_bLocalPlayer = false;
+    Item& rxOther = Make(kuRecoilRifle, false);
+    rxOther.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+    rxOther.Update(); // enters fire
+    rxOther.Update();
+    EXPECT_FALSE(GunOf(rxOther).IsRecoiling());
+    EXPECT_FLOAT_EQ(GunOf(rxOther).CurrentRecoilBounce(), 0.0f);
+}
+
+// The zoomed sway: phases advance by sway time x speeds x weight (the
+// weight builds up over a second), the view takes amplitude x base x
+// sin(phase) in place of last frame's; a held breath stops it where it is
+// and its release speeds it up for the recovery time.
+TEST_F(ZT_ActiveItem_FirearmTest, ScopeSwayAndBreath)
+{
+    m_xHolder.m_bLocalPlayer = true;
+    m_xHolder.m_xSway.m_fHeartRate = m_xHolder.m_xSway.m_fRestingRate = 60.0f;
+    m_xHolder.m_xSway.m_fHealth = 100.0f;
+    ZT_ActiveItem_SwayTuning& rxTuning = m_xNeighbours.m_xSway;
+    rxTuning = ZT_ActiveItem_SwayTuning();
+    rxTuning.m_fAmplitude = 1.0f;
+    rxTuning.m_xYaw = {{1.0f, 1.0f}, 0.0f, 0.0f, 10.0f};
+    rxTuning.m_xPitch = {{0.5f, 0.5f}, 0.0f, 0.0f, 20.0f};
+    rxTuning.m_fBreathRecovery = 1.0f;
+    rxTuning.m_fBreathStrength = 1.0f;
+    m_xNeighbours.m_bSway = true;
+    Item& rxItem = Make(kuScopedRifle, true, 10);
+    Gun& rxGun = GunOf(rxItem);
+    Tolva_Euler_3 xView;
+    rxGun.UpdateWobble(xView);
+    EXPECT_FLOAT_EQ(rxGun.GetSwayWeight(), 0.1f);
+    EXPECT_NEAR(rxGun.GetSwayPhase(0), 0.02f, 1e-6f);
+    EXPECT_NEAR(xView.y, 0.1f * std::sin(0.02f), 1e-6f);
+    EXPECT_NEAR(xView.x, 0.2f * std::sin(0.01f), 1e-6f);
+    // Held: nothing moves.
+    m_xHolder.m_xSway.m_bBreathHeld = m_xHolder.m_xSway.m_bBreathFlag = true;
+    Tolva_Euler_3 const xHeld = xView;
+    rxGun.UpdateWobble(xView);
+    EXPECT_NEAR(rxGun.GetSwayPhase(0), 0.02f, 1e-6f);
+    EXPECT_FLOAT_EQ(xView.x, xHeld.x);
+    EXPECT_FLOAT_EQ(xView.y, xHeld.y);
+    // Released: the recovery starts at 1 s; from the next frame the sway
+    // runs at up to twice (1 + 1 x 1/1) its speed.
+    m_xHolder.m_xSway.m_bBreathHeld = m_xHolder.m_xSway.m_bBreathFlag = false;
+    rxGun.UpdateWobble(xView);
+    EXPECT_FLOAT_EQ(rxGun.GetBreathTime(), 1.0f);
+    float const fBefore = rxGun.GetSwayPhase(0);
+    float const fWeight = std::min(rxGun.GetSwayWeight() + 0.2f, 1.0f);
+    rxGun.UpdateWobble(xView);
+    EXPECT_NEAR(rxGun.GetBreathTime(), 0.9f, 1e-6f);
+    EXPECT_NEAR(rxGun.GetSwayPhase(0) - fBefore, 0.2f * 2.0f * fWeight, 1e-6f);
+    EXPECT_NEAR(xView.y, 0.1f * std::sin(rxGun.GetSwayPhase(0)), 1e-6f);
+    // Out of the scope the sway leaves the view; the phases restart.
+    rxGun.ResetScopeRecoil(xView, true);
+    EXPECT_NEAR(xView.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(xView.x, 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(rxGun.GetSwayPhase(0), 0.0f);
+    EXPECT_FLOAT_EQ(rxGun.GetSwayWeight(), 1.0f);
+    m_xNeighbours.m_bSway = false;
+    m_xHolder.m_bLocalPlayer = false;
+}
+
+// A scoped shot and a hit start the scope's spring: a shot's kick pitches
+// the recoil velocity by the scope kick, a drop in health pushes it by the
+// hit size in a random direction, and the spring brings the scope back;
+// 1 s out of the scope clears it. The item applies all this only for the
+// local player.
+TEST_F(ZT_ActiveItem_FirearmTest, ScopeRecoilSpring)
+{
+    m_xHolder.m_bLocalPlayer = true;
+    m_xHolder.m_xSway.m_fHealth = 100.0f;
+    ZT_ActiveItem_SwayTuning& rxTuning = m_xNeighbours.m_xSway;
+    rxTuning = ZT_ActiveItem_SwayTuning();
+    rxTuning.m_afHit[0] = rxTuning.m_afHit[1] = 0.1f;
+    rxTuning.m_fStiffness = 40.0f;
+    rxTuning.m_fDamping = 8.0f;
+    m_xNeighbours.m_bSway = true;
+    Item& rxItem = Make(kuScopedRifle, true, 10);
+    Gun& rxGun = GunOf(rxItem);
+    m_xHolder.m_uAiming = 3;
+    rxGun.ProcessRecoilShot();
+    Tolva_Euler_3 xView;
+    Tolva_TimersTestAccess::SetGameTime(0.01f);
+    rxGun.UpdateWobble(xView);
+    EXPECT_FLOAT_EQ(rxGun.GetScopeKick(), 0.0f);
+    EXPECT_GT(rxGun.GetScopeRecoilOffset(1), 0.0f);
+    EXPECT_NEAR(xView.x, rxGun.GetScopeRecoilOffset(1), 1e-7f);
+    m_xHolder.m_xSway.m_fHealth = 80.0f;
+    rxGun.UpdateWobble(xView);
+    EXPECT_GT(std::hypot(rxGun.GetScopeRecoilVelocity(0), rxGun.GetScopeRecoilVelocity(1)), 0.0f);
+    for (unsigned int u = 0; u < 400; ++u)
+        rxGun.UpdateWobble(xView);
+    EXPECT_NEAR(rxGun.GetScopeRecoilOffset(0), 0.0f, 1e-4f);
+    EXPECT_NEAR(rxGun.GetScopeRecoilOffset(1), 0.0f, 1e-4f);
+    EXPECT_NEAR(xView.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(xView.y, 0.0f, 1e-4f);
+    // A second hit, then out of the scope: the spring is cleared after 1 s.
+    m_xHolder.m_xSway.m_fHealth = 60.0f;
+    rxGun.UpdateWobble(xView);
+    Tolva_TimersTestAccess::SetGameTime(0.6f);
+    rxGun.ResetScopeRecoil(xView, false);
+    EXPECT_NE(std::hypot(rxGun.GetScopeRecoilVelocity(0), rxGun.GetScopeRecoilVelocity(1)), 0.0f);
+    rxGun.ResetScopeRecoil(xView, false);
+    EXPECT_FLOAT_EQ(rxGun.GetScopeRecoilVelocity(0), 0.0f);
+    EXPECT_FLOAT_EQ(rxGun.GetScopeRecoilOffset(1), 0.0f);
+    // Through the item: nothing without the local player; out of the scope
+    // an optical type's held breath ends and the kick still turns the view.
+    m_xHolder.m_uAiming = 0;
+    m_xHolder.m_bLocalPlayer = false;
+    Tolva_TimersTestAccess::SetGameTime(kfInterval);
+    rxGun.ProcessRecoilShot();
+    Tolva_Euler_3 xItemView;
+    rxItem.HandleWobbleAndRecoil(xItemView);
+    EXPECT_FLOAT_EQ(xItemView.x, 0.0f);
+    m_xHolder.m_bLocalPlayer = true;
+    unsigned int const uEnds = m_xHolder.m_uEmptyLungEnds;
+    rxItem.HandleWobbleAndRecoil(xItemView);
+    EXPECT_EQ(m_xHolder.m_uEmptyLungEnds, uEnds + 1);
+    EXPECT_GT(xItemView.x, 0.0f);
+    m_xNeighbours.m_bSway = false;
+    m_xHolder.m_bLocalPlayer = false;
+}
+
+// The master's instances: each reload batch makes a reload instance that
+// carries throw-clip, an ammunition change one with the pending index, keep
+// flag and rounds, dry fire a firearm sound with the type's dry-fire sound;
+// all are queued for the other side (the reload and ammunition change also
+// reach the completion callbacks), and a refused one goes back to the pool.
+TEST_F(ZT_ActiveItem_FirearmTest, MasterInstances)
+{
+    ZT_ItemInstanceFactory::CreateMempool();
+    ZT_Settings::GetDifficulty().SetThrowClipOption(true);
+    enum Use
+    {
+        USE_RELOAD,
+        USE_AMMO_CHANGE,
+        USE_DRY_FIRE,
+    };
+    struct Case
+    {
+        unsigned int m_uType;
+        Use m_eUse;
+        bool m_bRefuse;
+        unsigned int m_uKind; // queued; 0: none
+        unsigned int m_uFlag; // empty-first, keep-count or firearm-sound byte
+    } const axCases[] = {
+        {kuAuto, USE_RELOAD, false, ZT_INSTANCETYPE_RELOAD, 1},
+        {kuKeepClip, USE_RELOAD, false, ZT_INSTANCETYPE_RELOAD, 0},
+        {kuTwoAmmo, USE_AMMO_CHANGE, false, ZT_INSTANCETYPE_AMMOCHANGE, 1},
+        {kuAuto, USE_DRY_FIRE, false, ZT_INSTANCETYPE_SOUND, 1},
+        {kuAuto, USE_RELOAD, true, 0, 0},
+        {kuAuto, USE_DRY_FIRE, true, 0, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xHolder.ClearInstances();
+        m_xHolder.m_bRefuse = rxCase.m_bRefuse;
+        unsigned int const uPoolBefore = ZT_ItemInstanceFactory::GetFactoryMempoolCount();
+        Item& rxItem = Make(rxCase.m_uType, true, 100);
+        Gun& rxGun = GunOf(rxItem);
+        rxGun.SetMagazineRounds(-1, 10);
+        if (rxCase.m_eUse == USE_RELOAD)
+        {
+            rxItem.RequestState(ZT_ITEMSTATE_RELOAD, 0.0f);
+            Tolva_TimersTestAccess::SetGameTime(0.6f);
+            for (unsigned int u = 0; u < 4 && rxGun.AmmoInCurrentMagazine() < kuCapacity; ++u)
+                rxItem.Update();
+            EXPECT_EQ(rxGun.AmmoInCurrentMagazine(), kuCapacity);
+            Tolva_TimersTestAccess::SetGameTime(kfInterval);
+        }
+        else if (rxCase.m_eUse == USE_AMMO_CHANGE)
+            rxGun.ProcessAmmoChange(0, true);
+        else
+            rxGun.ProduceDryFireInstance();
+        if (!rxCase.m_uKind)
+        {
+            EXPECT_TRUE(m_xHolder.m_apxOutgoing.empty());
+            EXPECT_EQ(ZT_ItemInstanceFactory::GetFactoryMempoolCount(), uPoolBefore);
+            continue;
+        }
+        ASSERT_EQ(m_xHolder.m_apxOutgoing.size(), 1u) << rxCase.m_uType << " " << rxCase.m_eUse;
+        ZT_ItemInstance* pxSent = m_xHolder.m_apxOutgoing.front();
+        ASSERT_EQ(pxSent->InstanceType(), rxCase.m_uKind);
+        EXPECT_EQ(pxSent->GetMessage().m_uItemHash, rxCase.m_uType);
+        bool const bCallbacks = rxCase.m_eUse != USE_DRY_FIRE;
+        EXPECT_EQ(m_xHolder.m_auCallbackKinds.size(), bCallbacks ? 1u : 0u);
+        if (rxCase.m_eUse == USE_RELOAD)
+        {
+            EXPECT_EQ(static_cast<ZT_ItemInstance_Reload*>(pxSent)->m_xData.m_ucEmptyMagazineFirst, rxCase.m_uFlag);
+            EXPECT_EQ(pxSent->GetMessage().m_iItemState, int(ZT_ITEMSTATE_RELOAD));
+        }
+        else if (rxCase.m_eUse == USE_AMMO_CHANGE)
+        {
+            auto const& rxData = static_cast<ZT_ItemInstance_AmmoChange*>(pxSent)->m_xData;
+            EXPECT_EQ(rxData.m_uAmmoIndex, 0u);
+            EXPECT_EQ(rxData.m_ucKeepMagazineCount, rxCase.m_uFlag);
+            EXPECT_EQ(rxData.m_uMagazineRounds, 10u);
+        }
+        else
+        {
+            auto const& rxData = static_cast<ZT_ItemInstance_Sound*>(pxSent)->m_xData;
+            EXPECT_EQ(rxData.m_ucFirearmSound, rxCase.m_uFlag);
+            EXPECT_EQ(rxData.m_uSoundEvent, kuDryFireSound);
+        }
+    }
+    m_xHolder.m_bRefuse = false;
+    m_xHolder.ClearInstances();
+    ZT_ItemInstanceFactory::DestroyMempool();
+}
+
+// The slave replays what arrives for its item and leaves the rest: bullets
+// report once per shot ticket (the last instance of each shot), a percept
+// shows at most 31 hits and the instances go back to the pool, without one
+// they are forwarded; launches are processed and reported one by one;
+// reloads are taken, reported and given back.
+TEST_F(ZT_ActiveItem_FirearmTest, SlaveReplay)
+{
+    ZT_ItemInstanceFactory::CreateMempool();
+    struct Case
+    {
+        unsigned int m_uType;
+        bool m_bPercept;
+        std::vector<unsigned int> m_auTickets; // bullets (or launches) of this item, in order
+        unsigned int m_uCallbacks, m_uForwarded, m_uHitsShown, m_uLastTicket;
+    } const axCases[] = {
+        {kuAuto, false, {7, 7, 8}, 2, 3, 0, 8},
+        {kuAuto, true, std::vector<unsigned int>(33, 9), 1, 0, 31, 9},
+        {kuLauncher, false, {0, 0}, 2, 2, 0, 0},
+        {kuLauncher, true, {0, 0}, 2, 0, 0, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xHolder.ClearInstances();
+        m_xNeighbours.m_bPercept = rxCase.m_bPercept;
+        m_xNeighbours.m_xShown = {};
+        Item& rxItem = MakeClientSlave(rxCase.m_uType);
+        Gun& rxGun = GunOf(rxItem);
+        bool const bLaunches = rxCase.m_uType == kuLauncher;
+        for (unsigned int uTicket : rxCase.m_auTickets)
+        {
+            ZT_ItemInstance* pxInstance = bLaunches ? static_cast<ZT_ItemInstance*>(ZT_ItemInstance_Projectile::Create())
+                                                    : ZT_ItemInstance_Bullet::Create();
+            ASSERT_NE(pxInstance, nullptr);
+            pxInstance->GetMessage().m_uItemHash = rxCase.m_uType;
+            if (!bLaunches)
+                static_cast<ZT_ItemInstance_Bullet*>(pxInstance)->m_xData.m_uShotTicket = uTicket;
+            m_xHolder.m_apxIncoming.push_back(pxInstance);
+        }
+        // Not replayed by the shot: a reload of this item, then another item's bullet.
+        ZT_ItemInstance_Reload* pxReload = ZT_ItemInstance_Reload::Create();
+        pxReload->GetMessage().m_uItemHash = rxCase.m_uType;
+        m_xHolder.m_apxIncoming.push_back(pxReload);
+        ZT_ItemInstance_Bullet* pxOther = ZT_ItemInstance_Bullet::Create();
+        pxOther->GetMessage().m_uItemHash = kuSemi;
+        m_xHolder.m_apxIncoming.push_back(pxOther);
+        unsigned int const uPoolBefore = ZT_ItemInstanceFactory::GetFactoryMempoolCount();
+        rxGun.ExecuteShotSlave();
+        EXPECT_EQ(m_xHolder.m_auCallbackKinds.size(), rxCase.m_uCallbacks) << rxCase.m_uType << " " << rxCase.m_bPercept;
+        EXPECT_EQ(m_xHolder.m_apxOutgoing.size(), rxCase.m_uForwarded);
+        EXPECT_EQ(m_xNeighbours.m_xShown.m_uHits, rxCase.m_uHitsShown);
+        EXPECT_EQ(m_xNeighbours.m_xShown.m_uLaunches, bLaunches && rxCase.m_bPercept ? 2u : 0u);
+        EXPECT_EQ(rxGun.GetLastShotTicket(), rxCase.m_uLastTicket);
+        EXPECT_EQ(ZT_ItemInstanceFactory::GetFactoryMempoolCount(),
+                  uPoolBefore - (rxCase.m_auTickets.size() - rxCase.m_uForwarded));
+        ASSERT_EQ(m_xHolder.m_apxIncoming.size(), 2u);
+        EXPECT_EQ(m_xHolder.m_apxIncoming.front(), pxReload);
+        m_xHolder.m_auCallbackKinds.clear();
+        rxGun.ExecuteReloadSlave();
+        ASSERT_EQ(m_xHolder.m_auCallbackKinds.size(), 1u);
+        EXPECT_EQ(m_xHolder.m_auCallbackKinds.front(), unsigned(ZT_INSTANCETYPE_RELOAD));
+        ASSERT_EQ(m_xHolder.m_apxIncoming.size(), 1u);
+        EXPECT_EQ(m_xHolder.m_apxIncoming.front(), pxOther);
+    }
+    m_xNeighbours.m_bPercept = false;
+    m_xHolder.ClearInstances();
+    ZT_ItemInstanceFactory::DestroyMempool();
+}
+
+// Ammunition of kind 2 is the explosive kind the bullet handler is told of.
+TEST_F(ZT_ActiveItem_FirearmTest, ExplosiveAmmunitionKind)
+{
+    struct Case
+    {
+        unsigned int m_uType;
+        bool m_bExplosive;
+    } const axCases[] = {{kuSemi, false}, {kuKindOneRifle, false}, {kuKindTwoRifle, true}};
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(GunOf(Make(rxCase.m_uType)).FiresExplosiveAmmo(), rxCase.m_bExplosive) << rxCase.m_uType;
+}
+
+// A player's fire request is held back (hold) for a type that fires only
+// while held when fire is not held, and from cover without emerging; other
+// owners fire regardless.
+TEST_F(ZT_ActiveItem_FirearmTest, FireHeldAndCover)
+{
+    struct Case
+    {
+        unsigned int m_uType;
+        bool m_bPlayer, m_bFireHeld, m_bInCover;
+        int m_iNext;
+    } const axCases[] = {
+        {kuHeldRifle, true, true, false, ZT_ITEMSTATE_FIRE},   {kuHeldRifle, true, false, false, ZT_ITEMSTATE_HOLD},
+        {kuSemi, true, false, false, ZT_ITEMSTATE_FIRE},       {kuSemi, true, true, true, ZT_ITEMSTATE_HOLD},
+        {kuHeldRifle, false, false, true, ZT_ITEMSTATE_FIRE},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Item& rxItem = Make(rxCase.m_uType, rxCase.m_bPlayer, 10);
+        m_xHolder.m_bFireHeld = rxCase.m_bFireHeld;
+        m_xHolder.m_bInCover = rxCase.m_bInCover;
+        int iExit = 0;
+        EXPECT_EQ(GunOf(rxItem).GetNextState(ZT_ITEMSTATE_HOLD, ZT_ITEMSTATE_FIRE, iExit), rxCase.m_iNext)
+            << rxCase.m_uType << " " << rxCase.m_bPlayer << rxCase.m_bFireHeld << rxCase.m_bInCover;
+    }
+    m_xHolder.m_bFireHeld = true;
+    m_xHolder.m_bInCover = false;
+}
+
+// The last round of a discard-when-empty weapon takes the weapon out of the
+// inventory (its entry, and so the item, stays for the equipment to let
+// go of); other weapons, or rounds left, keep it.
+TEST_F(ZT_ActiveItem_FirearmTest, DiscardWhenEmpty)
+{
+    struct Case
+    {
+        unsigned int m_uType, m_uRounds, m_uQuantity;
+    } const axCases[] = {{kuDiscardRifle, 1, 0}, {kuDiscardRifle, 2, 1}, {kuSemi, 1, 1}};
+    for (Case const& rxCase : axCases)
+    {
+        Item& rxItem = Make(rxCase.m_uType, true, 10);
+        GunOf(rxItem).SetMagazineRounds(-1, rxCase.m_uRounds);
+        GunOf(rxItem).UseUpAmmo(1);
+        EXPECT_EQ(rxItem.GetInventory().GetItemQuantity(rxCase.m_uType), rxCase.m_uQuantity) << rxCase.m_uType;
+        EXPECT_EQ(rxItem.GetInventory().GetActiveItem(rxCase.m_uType, false), &rxItem);
+    }
+}
+
 } // namespace zt_firearm_test
+
+

@@ -436,6 +436,55 @@ TEST_F(ZT_EquipmentTest, ActionCompletionCallbacks)
     ZT_ItemInstanceFactory::DestroyMempool();
 }
 
+namespace
+{
+// What the last call of Record was given.
+struct Reported
+{
+    ZT_EAIMINGSTATE m_eAiming = ZT_AIMINGSTATE_NONE;
+    bool m_abFlags[9] = {};
+};
+Reported s_xReported;
+bool Record(unsigned int, float, ZT_EINSTANCETYPE, unsigned int, int, ZT_EAIMINGSTATE eAiming, unsigned int, unsigned int,
+            unsigned int, ZT_EITEMSTATE, bool b0, bool b1, bool b2, bool b3, bool b4, bool b5, bool b6, bool b7, bool b8)
+{
+    s_xReported = {eAiming, {b0, b1, b2, b3, b4, b5, b6, b7, b8}};
+    return true;
+}
+}  // namespace
+
+// A bullet reports the aiming state its flags recorded (bits 21-23) and its
+// flag bits 14, 15, 16, 17, 19 and 20 in the first, second, third, fifth,
+// sixth and eighth bool; other kinds report none.
+TEST_F(ZT_EquipmentTest, BulletReportsItsFlags)
+{
+    ZT_ItemInstanceFactory::CreateMempool();
+    System& rxSystem = Make();
+    ASSERT_TRUE(rxSystem.RegisterActionCompletionCallback(&Record));
+    struct Case
+    {
+        unsigned int m_uFlags;
+        ZT_EAIMINGSTATE m_eAiming;
+        bool m_abFlags[9];
+    } const axCases[] = {
+        {2u << 21 | 1u << 14 | 1u << 16 | 1u << 20, ZT_EAIMINGSTATE(2), {true, false, true, false, false, false, false, true, false}},
+        {1u << 15 | 1u << 17 | 1u << 19 | 1u << 18, ZT_EAIMINGSTATE(0), {false, true, false, false, true, true, false, false, false}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        auto* pxBullet = static_cast<ZT_ItemInstance_Bullet*>(ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_BULLET));
+        ASSERT_NE(pxBullet, nullptr);
+        pxBullet->m_xData.m_uNodeFlags = rxCase.m_uFlags;
+        EXPECT_TRUE(rxSystem.CallActionCompletionCallbacks(pxBullet));
+        EXPECT_EQ(s_xReported.m_eAiming, rxCase.m_eAiming);
+        for (unsigned int u = 0; u < 9; ++u)
+            EXPECT_EQ(s_xReported.m_abFlags[u], rxCase.m_abFlags[u]) << rxCase.m_uFlags << " bool " << u;
+        ZT_ItemInstanceFactory::DestroyInstance(pxBullet);
+    }
+    rxSystem.DeregisterAllActionCompletionCallbacks();
+    ZT_ItemInstanceFactory::DestroyMempool();
+}
+
 // Queues hold 64 instances (the 65th stays the caller's); a queued
 // instance of an item that is deleted is unbound, and binding by the item's
 // hash finds nothing once the inventory no longer holds it.
