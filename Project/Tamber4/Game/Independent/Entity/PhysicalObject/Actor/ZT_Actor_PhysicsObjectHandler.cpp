@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
@@ -710,4 +711,11 @@ void ZT_ClientActor_FrameNeighbours::FollowInterpolator(ZT_ClientEntity_Actor& r
     Tolva_PosAndOriInterpolator const* const pxInterpolator = rxActor.GetInterpolator();
     if (pxHandler && pxInterpolator)
         pxHandler->UpdateFromInterpolator(*pxInterpolator);
+}
+
+void ZT_ClientActor_MessageNeighbours::ApplyStancePhysics(ZT_ClientEntity_Actor& rxActor, unsigned int uNew, unsigned int uOld, unsigned int,
+                                                          unsigned int)
+{
+    if (ZT_Actor_PhysicsObjectHandler* const pxHandler = rxActor.GetPhysicsObjectHandler())
+        pxHandler->SetSettingsForStance(static_cast<int>(uNew), static_cast<int>(uOld));
 }
