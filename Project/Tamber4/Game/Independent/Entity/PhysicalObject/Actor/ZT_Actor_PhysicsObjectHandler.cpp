@@ -362,11 +362,10 @@ bool ZT_Actor_PhysicsObjectHandler::CheckVelocityAgainstPlayerConstraints(Tolva_
         rxVelocity = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
         return false;
     }
-    if (!ZT_Actor_InputHandler::IsBlockedByAirlock())
-        return true;
     // A zero-length or broken airlock direction blocks nothing.
-    Tolva_Vector_3 xInto = ZT_Actor_InputHandler::GetBlockedByAirlockDir();
-    if (!ZT_Actor_PhysicsObjectHandler_Local::IsFinite(xInto) || xInto.Normalise() <= 0.0f)
+    Tolva_Vector_3 xInto;
+    if (!ZT_Actor_PhysicsObjectHandler_Neighbours::Get().GetAirlockBlock(xInto) || !ZT_Actor_PhysicsObjectHandler_Local::IsFinite(xInto) ||
+        xInto.Normalise() <= 0.0f)
         return true;
     float const fInto = rxVelocity.Dot(xInto);
     if (!(fInto < 0.0f))
@@ -680,6 +679,12 @@ bool ZT_Actor_PhysicsObjectHandler_Neighbours::ArePlayerControlsLocked() const
     // A sequence placing the player directly keeps it moving.
     ZT_ClientActor_FrameNeighbours::SequenceControl xControl;
     return !(ZT_ClientActor_FrameNeighbours::Get().GetSequenceControl(*pxPlayer, xControl) && xControl.bPositionSet);
+}
+
+bool ZT_Actor_PhysicsObjectHandler_Neighbours::GetAirlockBlock(Tolva_Vector_3& rxInto) const
+{
+    rxInto = ZT_Actor_InputHandler::GetBlockedByAirlockDir();
+    return ZT_Actor_InputHandler::IsBlockedByAirlock();
 }
 
 unsigned int ZT_Actor_PhysicsObjectHandler_Neighbours::GetLocalPlayerGuid() const

@@ -190,6 +190,9 @@ public:
     // The local player's input handler has its controls disabled and the
     // player is neither placed by its sequence manager nor in a context move.
     virtual bool ArePlayerControlsLocked() const;
+    // The local player is blocked by an airlock: the direction into it
+    // (false: not blocked).
+    virtual bool GetAirlockBlock(Tolva_Vector_3& rxInto) const;
     // The local player's entity guid (0: none).
     virtual unsigned int GetLocalPlayerGuid() const;
 };

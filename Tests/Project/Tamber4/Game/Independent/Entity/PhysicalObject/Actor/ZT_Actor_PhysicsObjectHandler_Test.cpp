@@ -36,9 +36,16 @@ struct FakeNeighbours : ZT_Actor_PhysicsObjectHandler_Neighbours
     bool IsNetworkedGame() const override { return false; }
     bool ArePlayerControlsLocked() const override { return m_bLocked; }
     unsigned int GetLocalPlayerGuid() const override { return 0; }
+    bool GetAirlockBlock(Tolva_Vector_3& rxInto) const override
+    {
+        rxInto = m_xAirlock;
+        return m_bAirlock;
+    }
 
     bool m_bAI = false;
     bool m_bLocked = false;
+    bool m_bAirlock = false;
+    Tolva_Vector_3 m_xAirlock;
     unsigned int m_uOtherActor = 0;
     Tolva_Vector_3 m_xOtherActor;
 };
@@ -326,6 +333,29 @@ TEST_F(ZTActorPhysicsObjectHandler, MovementWritesTheBodyAndRefusesWhatIsNotFini
     m_xNeighbours.m_bLocked = false;
     xVelocity = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
     EXPECT_TRUE(Handler::CheckVelocityAgainstPlayerConstraints(xVelocity));
+    // An airlock takes away the speed into it (+Z here); a zero-length
+    // direction blocks nothing.
+    struct Airlock
+    {
+        Tolva_Vector_3 xInto;
+        Tolva_Vector_3 xWanted;
+        bool bKept;
+        Tolva_Vector_3 xResult;
+    };
+    Airlock const kaxAirlocks[] = {
+        {Tolva_Vector_3(0.0f, 0.0f, -2.0f), Tolva_Vector_3(1.0f, 0.0f, 3.0f), false, Tolva_Vector_3(1.0f, 0.0f, 0.0f)},
+        {Tolva_Vector_3(0.0f, 0.0f, -1.0f), Tolva_Vector_3(1.0f, 0.0f, -3.0f), true, Tolva_Vector_3(1.0f, 0.0f, -3.0f)},
+        {Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Vector_3(1.0f, 0.0f, 3.0f), true, Tolva_Vector_3(1.0f, 0.0f, 3.0f)},
+    };
+    m_xNeighbours.m_bAirlock = true;
+    for (Airlock const& rxAirlock : kaxAirlocks)
+    {
+        m_xNeighbours.m_xAirlock = rxAirlock.xInto;
+        xVelocity = rxAirlock.xWanted;
+        EXPECT_EQ(rxAirlock.bKept, Handler::CheckVelocityAgainstPlayerConstraints(xVelocity)) << rxAirlock.xWanted.z;
+        EXPECT_EQ(rxAirlock.xResult, xVelocity) << rxAirlock.xWanted.z;
+    }
+    m_xNeighbours.m_bAirlock = false;
 
     // A turn about a zero-length axis turns nothing; a local velocity turns
     // with the body.
