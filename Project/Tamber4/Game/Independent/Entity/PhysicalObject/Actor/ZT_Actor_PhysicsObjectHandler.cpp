@@ -123,17 +123,19 @@ void ZT_Actor_PhysicsObjectHandler::Reset(int iType, unsigned int uDescriptorHas
     m_uDescriptorHash = uDescriptorHash;
     m_uCollisionProxy = uCollisionProxy;
     m_usIgnoredPolyFlags = usCollisionFlags;
-    if (m_pxObject)
-    {
-        if (iType >= TYPE_SERVER_ACTOR && iType <= TYPE_OTHER)
-        {
-            Tolva_ScopedMutex xLock(g_pxPhysicsHandlerMutex);
-            m_pxObject->ChangeType(PhysicsTypeOf(iType));
-        }
-    }
-    else
+    bool const bKnownType = iType >= TYPE_SERVER_ACTOR && iType <= TYPE_OTHER;
+    if (!m_pxObject)
         m_pxObject = Body::Create(PhysicsTypeOf(iType));
+    else if (bKnownType && m_ucExtCtrlRequests == 0)
+    {
+        Tolva_ScopedMutex xLock(g_pxPhysicsHandlerMutex);
+        m_pxObject->ChangeType(PhysicsTypeOf(iType));
+    }
     m_uBaseType = m_pxObject ? static_cast<unsigned int>(m_pxObject->GetType()) : 3u;
+    // A body still held keeps being placed by code: the new role's type
+    // waits for the last release.
+    if (m_pxObject && m_ucExtCtrlRequests != 0 && bKnownType)
+        m_uBaseType = static_cast<unsigned int>(PhysicsTypeOf(iType));
     m_iLastInterpolatorUpdate = -1;
     if (!m_pxObject)
         return;

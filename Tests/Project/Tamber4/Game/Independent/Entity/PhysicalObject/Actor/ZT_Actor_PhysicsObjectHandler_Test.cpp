@@ -122,6 +122,13 @@ TEST_F(ZTActorPhysicsObjectHandler, TypesMapToBodiesAndTheActorClassGetsProxyTwo
     EXPECT_EQ(pxBody, xHandler.GetPhysicsObject());
     EXPECT_EQ(Body::TYPE_EXTERNALLY_CONTROLLED, pxBody->GetType());
     EXPECT_EQ(3u, xHandler.GetBaseType());
+    // A held body keeps being placed by code through a change of role; the
+    // new role's type comes with the last release.
+    xHandler.EnableExternalControlPhysics(Handler::EXTCTRL_ACTOR);
+    xHandler.Reset(Handler::TYPE_LOCAL_PLAYER, 0x1234, 1, 0);
+    EXPECT_EQ(Body::TYPE_EXTERNALLY_CONTROLLED, pxBody->GetType());
+    xHandler.DisableExternalControlPhysics(Handler::EXTCTRL_ACTOR, false);
+    EXPECT_EQ(Body::TYPE_ACTOR, pxBody->GetType());
 
     EXPECT_EQ(2u, Handler::GetActorCollisionProxy(0x8001, false));
     for (unsigned short usClass : {0x8000, 0x8002, 0x0001, 0xFFFF})
