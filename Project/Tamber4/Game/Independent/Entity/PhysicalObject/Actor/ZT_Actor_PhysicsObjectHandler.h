@@ -1,58 +1,198 @@
 #pragma once
-// ZT_Actor_PhysicsObjectHandler: the actor's own physics body and how it is
-// set up for its role. Type 1 drives the local player's body, type 2 the
-// body of every other actor; a handler is reset to another type when the
-// actor changes role. The handler owns its physics object (destroyed with
-// it). Held by the client actor (ZT_ClientEntity_Actor.h); a gamescene may
-// borrow it (AcquirePhysicsHandler).
+// ZT_Actor_PhysicsObjectHandler: the physics body of a human character and
+// how it moves. The owner computes a wanted velocity, orientation or
+// position each frame and hands it to one of the three movement operations;
+// the handler adapts it to the floor, applies the local player's movement
+// limits, writes it to the body and reports whether the body stands on the
+// ground. Type 0 is the server actor's authoritative body, type 1 the local
+// player's simulated body (both physics type 1), type 2 the externally
+// placed body of every other client-side character (physics type 3). The
+// handler owns its physics object (destroyed with it). Held by the client
+// actor (ZT_ClientEntity_Actor.h); a gamescene may borrow it
+// (AcquirePhysicsHandler).
 //
-// Only the frame the actor needs is here: the body, its type, collision
-// proxy and descriptor, the orientation handed to physics and the external
-// control of a gamescene. The proxy's per-bone shapes and the handler's
-// per-frame work belong to the physics proxy (see docs/ARCHITECTURE.md).
+//   ZT_Actor_PhysicsObjectHandler xHandler(uGuid, ZT_Actor_PhysicsObjectHandler::TYPE_LOCAL_PLAYER, 1, 0);
+//   xHandler.CalculateMovementUsingOrientationAndLinVelocity(fDt, xFacing, xWanted, true);
+//   unsigned int const uGround = xHandler.PerformOnGroundCheck();   // 0 air, 1 ground, 2 flagged 0x2000
 //
-// Threads: main thread.
+// External control is a reference mask of up to 8 requesters: the body is
+// taken out of simulation (physics type 3) by the first and simulated again
+// only when the last lets go.
+//
+// Bad input: a requester of 8 or more is refused with a console line; wanted
+// velocities, positions and orientations that are not finite are refused
+// (the body keeps its state); zero-length directions are ignored.
+//
+// Threads: main thread (movement may run on an actor's worker). One
+// file-local mutex serialises body type changes and the position writes done
+// under external control against other users of the same lock.
 #include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 
+class Tolva_Collision_Object;
 class Tolva_Matrix_3x3;
+class Tolva_OBB;
 class Tolva_Physics_Object;
+class Tolva_PosAndOriInterpolator;
 
 class ZT_Actor_PhysicsObjectHandler
 {
 public:
-    static constexpr int kiTypeLocalPlayer = 1;
-    static constexpr int kiTypeOther = 2;
+    enum TYPE : int
+    {
+        TYPE_SERVER_ACTOR = 0,
+        TYPE_LOCAL_PLAYER = 1,
+        TYPE_OTHER = 2,   // remote players, AI presentation, passengers
+    };
+    static constexpr int kiTypeLocalPlayer = TYPE_LOCAL_PLAYER;
+    static constexpr int kiTypeOther = TYPE_OTHER;
 
-    // Makes the body (an actor body associated with the guid); GetPhysicsObject
-    // answers null when the physics pool is exhausted.
-    ZT_Actor_PhysicsObjectHandler(unsigned int uGuid, int iType, unsigned int uCollisionProxy, unsigned short usCollisionFlags);
+    // The holders of external control (one bit each; 8 bits in all).
+    enum ExternalControlRequester : unsigned int
+    {
+        EXTCTRL_ACTOR = 0,              // the client actor, the brain interface
+        EXTCTRL_SEQUENCE_MANAGER = 1,   // layer sequences, traversal moves
+        EXTCTRL_BLUEPRINT = 3,          // the server actor's blueprint set-up
+    };
+    static constexpr unsigned int kuRequesterBits = 8;
+
+    // Ground states.
+    static constexpr unsigned int kuGroundAir = 0;
+    static constexpr unsigned int kuGroundSolid = 1;
+    static constexpr unsigned int kuGroundFlagged = 2;   // a surface with poly flag 0x2000
+    static constexpr unsigned short kusGroundFlag = 0x2000;
+    static constexpr float kfGroundDebounce = 0.2f;
+    // Floors: normals whose Y is below this (steeper ones are walls).
+    static constexpr float kfFloorNormalY = -0.642f;
+    // Floors flatter than about 5 degrees keep the velocity unchanged.
+    static constexpr float kfFlatFloorNormalY = -0.9962f;
+    static constexpr unsigned short kusActorEntityClass = 0x8001;
+    static constexpr unsigned int kuActorCollisionProxy = 2;
+
+    // Makes the body (associated with the guid; GetPhysicsObject answers
+    // null when the physics pool is exhausted).
+    ZT_Actor_PhysicsObjectHandler(unsigned int uGuid, int iType, unsigned int uCollisionProxy, unsigned short usCollisionFlags,
+                                  Tolva_Collision_Object const* pxCollision = nullptr);
     ~ZT_Actor_PhysicsObjectHandler();
     ZT_Actor_PhysicsObjectHandler(ZT_Actor_PhysicsObjectHandler const&) = delete;
     ZT_Actor_PhysicsObjectHandler& operator=(ZT_Actor_PhysicsObjectHandler const&) = delete;
 
-    // Another role: type, collision descriptor and proxy; the collision
-    // flags become the polygons the body ignores.
-    void Reset(int iType, unsigned int uDescriptorHash, unsigned int uCollisionProxy, unsigned short usCollisionFlags);
+    // Another role: type, collision descriptor, shape and proxy; the
+    // collision flags become the polygons the body ignores.
+    void Reset(int iType, unsigned int uDescriptorHash, unsigned int uCollisionProxy, unsigned short usCollisionFlags,
+               Tolva_Collision_Object const* pxCollision = nullptr);
+    // Takes over a body (null: none); its type becomes the base type.
+    void Initialise(Tolva_Physics_Object* pxBody);
     void SetCollisionDescriptor(unsigned int uDescriptorHash) { m_uDescriptorHash = uDescriptorHash; }
+    void ChangeCollisionObject(Tolva_Collision_Object const* pxCollision, unsigned int uCollisionProxy);
+    static unsigned int GetActorCollisionProxy(unsigned short usEntityClass, bool bUnused);
 
     // Stores the rotation as the quaternion (x, y, z, w) handed to the body.
     void SetOrientationPassedIntoPhysics(Tolva_Matrix_3x3 const& rxOrientation);
+    void ResetUsingWorldSpaceOrientation(Tolva_Quat const& rxOrientation);
     Tolva_Quat const& GetOrientationPassedIntoPhysics() const { return m_xOrientation; }
 
-    // A gamescene's external control of the body.
-    void SetExternalControl(bool bOn) { m_bExternalControl = bOn; }
-    bool IsExternallyControlled() const { return m_bExternalControl; }
+    // External control. Enable and Disable refuse a requester of 8 or more.
+    void EnableExternalControlPhysics(unsigned int uRequester);
+    void DisableExternalControlPhysics(unsigned int uRequester, bool bKeepPosition);
+    // Save loading: the low 8 bits are the requests.
+    void SetExtCtrlRequests(unsigned int uMask);
+    unsigned int GetExtCtrlRequests() const { return m_ucExtCtrlRequests; }
+    bool IsExternallyControlled() const { return m_ucExtCtrlRequests != 0; }
+    // A gamescene's hold on the body (requester 0).
+    void SetExternalControl(bool bOn);
+
+    // The debounced ground state (kuGround*).
+    unsigned int PerformOnGroundCheck();
+    unsigned int GetGroundState() const { return m_uGroundState; }
+
+    void CalculateMovementUsingOrientationAndLinVelocity(float fDt, Tolva_Quat const& rxOrientation, Tolva_Vector_3 const& rxVelocity,
+                                                         bool bFeelsGravity);
+    void CalculateMovementUsingAngAndLinVelocity(float fDt, Tolva_Vector_3 const& rxAxis, float fAngularSpeed, Tolva_Vector_3 const& rxVelocity,
+                                                 bool bFeelsGravity, bool bVelocityIsLocal);
+    void CalculateMovementUsingOrientationAndPosition(float fDt, Tolva_Quat const& rxOrientation, Tolva_Vector_3 const& rxPosition,
+                                                      bool bFeelsGravity);
+    void AdjustVelocityToFloor(float fDt, Tolva_Vector_3 const& rxWanted, Tolva_Vector_3& rxResult);
+    // False when it changed the velocity.
+    static bool CheckVelocityAgainstPlayerConstraints(Tolva_Vector_3& rxVelocity);
+
+    // Network smoothing of remote characters.
+    void UpdateInterpolator(Tolva_PosAndOriInterpolator& rxInterpolator, bool bTeleport, bool bUseScaledTime);
+    void UpdateFromInterpolator(Tolva_PosAndOriInterpolator const& rxInterpolator);
+    bool CanMoveWithoutIntersectingLocalPlayer(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bUnused = false);
+    static bool DoesIntersectCylinderCylinder(Tolva_OBB const& rxA, Tolva_OBB const& rxB, Tolva_Vector_3& rxDirection, float& rfDistance,
+                                              float& rfReach);
+    static bool DoesIntersectOBBOBB(Tolva_OBB const& rxA, Tolva_OBB const& rxB, Tolva_Vector_3& rxDirection, float& rfDistance, float& rfReach);
+
+    // Stances (ZT_ActorStance): the lying ones move as a vehicle.
+    void SetSettingsForStance(int iNewStance, int iOldStance);
+
+    static void AddConsoleCmdsAndVars() {}
 
     Tolva_Physics_Object* GetPhysicsObject() const { return m_pxObject; }
     int GetType() const { return m_iType; }
+    unsigned int GetBaseType() const { return m_uBaseType; }
     unsigned int GetCollisionProxy() const { return m_uCollisionProxy; }
     unsigned int GetCollisionDescriptor() const { return m_uDescriptorHash; }
+    float GetCountdown() const { return m_fCountdown; }
+    void SetCountdown(float fSeconds) { m_fCountdown = fSeconds; }
 
 private:
+    void ConfigureBody(Tolva_Collision_Object const* pxCollision);
+    unsigned int MeasureGroundState() const;
+    void MoveExternallyControlled(float fDt, Tolva_Vector_3 const& rxVelocity, bool bFollowsPath);
+    Tolva_Vector_3 GetStepVelocity() const;
+
     Tolva_Physics_Object* m_pxObject = nullptr;
     Tolva_Quat m_xOrientation;
-    int m_iType = kiTypeOther;
+    unsigned int m_uOwnerGuid = 0;
+    unsigned int m_uBaseType = 3;
+    int m_iType = TYPE_OTHER;
     unsigned int m_uCollisionProxy = 0;
     unsigned int m_uDescriptorHash = 0;
-    bool m_bExternalControl = false;
+    int m_iLastInterpolatorUpdate = -1;
+    float m_fCountdown = 0.0f;
+    float m_fGroundChangeTime = 0.0f;
+    unsigned int m_uRawGroundState = kuGroundSolid;
+    unsigned int m_uGroundState = kuGroundSolid;
+    unsigned short m_usIgnoredPolyFlags = 0;
+    unsigned char m_ucExtCtrlRequests = 0;
+};
+
+// What the handler asks of the actor it moves and of other systems, by the
+// owner's guid. The defaults answer from the built actors, input handler and
+// settings; the server actor's path, its brain's movement behaviour and the
+// local player's context moves are not built (see docs/ARCHITECTURE.md).
+class ZT_Actor_PhysicsObjectHandler_Neighbours
+{
+public:
+    virtual ~ZT_Actor_PhysicsObjectHandler_Neighbours() = default;
+    static ZT_Actor_PhysicsObjectHandler_Neighbours& Get();
+    // Null restores the defaults.
+    static void Set(ZT_Actor_PhysicsObjectHandler_Neighbours* pxNeighbours);
+
+    // The actor has a client half (the floor adaption runs only then).
+    virtual bool HasClientHalf(unsigned int uGuid) const;
+    // The server actor follows its path; rxPoint: the nearest point on the
+    // path of its brain's movement behaviour (false: none).
+    virtual bool IsFollowingPath(unsigned int /*uGuid*/) const { return false; }
+    virtual bool GetNearestPointOnPath(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*rxFrom*/, Tolva_Vector_3& /*rxPoint*/) const { return false; }
+    // A client actor's position (false: no such actor).
+    virtual bool GetClientActorPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition) const;
+    // The client actor is vaulting and falling.
+    virtual bool IsVaultingAndFalling(unsigned int uGuid) const;
+    // "AI": the client half reports itself AI-controlled, or, without one,
+    // the server half lacks its player-controlled flag.
+    virtual bool IsAIControlled(unsigned int uGuid) const;
+    // Remote presentation bodies ignore object collisions: a server message
+    // handler and a game that is not single player or is co-operative.
+    virtual bool IsNetworkedGame() const;
+    // The local player's input handler has its controls disabled and the
+    // player is neither placed by its sequence manager nor in a context move.
+    virtual bool ArePlayerControlsLocked() const;
+    // The local player is blocked by an airlock: the direction into it
+    // (false: not blocked).
+    virtual bool GetAirlockBlock(Tolva_Vector_3& rxInto) const;
+    // The local player's entity guid (0: none).
+    virtual unsigned int GetLocalPlayerGuid() const;
 };

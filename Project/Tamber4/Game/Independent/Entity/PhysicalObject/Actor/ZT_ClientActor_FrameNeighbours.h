@@ -74,10 +74,13 @@ public:
     // The renderable pose of the actor's ragdoll (false: none or gone).
     virtual bool GetRagdollPose(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
 
-    // -- Physics proxy (the physics-object handler).
-    virtual void MoveByVelocity(ZT_ClientEntity_Actor&, float, Tolva_Matrix_3x3 const&, Tolva_Vector_3 const&, bool) {}
-    virtual void MoveToPosition(ZT_ClientEntity_Actor&, float, Tolva_Matrix_3x3 const&, Tolva_Vector_3 const&, bool) {}
-    virtual void FollowInterpolator(ZT_ClientEntity_Actor&) {}
+    // -- Physics proxy: by default the actor's own physics-object handler
+    // (ZT_Actor_PhysicsObjectHandler.cpp); nothing without one.
+    virtual void MoveByVelocity(ZT_ClientEntity_Actor& rxActor, float fDt, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxVelocity,
+                                bool bGravity);
+    virtual void MoveToPosition(ZT_ClientEntity_Actor& rxActor, float fDt, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxPosition,
+                                bool bGravity);
+    virtual void FollowInterpolator(ZT_ClientEntity_Actor& rxActor);
     // The body rig: turning (remote actors) and the per-frame update.
     virtual void UpdateRigTurning(ZT_ClientEntity_Actor&) {}
     virtual void UpdateRig(ZT_ClientEntity_Actor&, float) {}

@@ -11,7 +11,8 @@
 //   layer sequences, body rig, ragdoll sleep,
 //   context and melee sequences                    issue 124
 //   stance moves and the incapacitated prone test  issue 115
-//   the body's stance settings                     issue 124
+//   the body's stance settings: the actor's own physics-object handler
+//   (ZT_Actor_PhysicsObjectHandler.cpp)
 //   turret dismount                                issue 136
 //   equipment idle, stow, unstow, aiming arcs,
 //   scope glint                                    issue 125
@@ -70,8 +71,8 @@ public:
     // The move tests' prone-to-crouch-or-stand test (false: no room).
     virtual bool CanDoProneToCrouchOrStand(ZT_ClientEntity_Actor const&, bool /*bToStand*/) { return false; }
     virtual bool CanProneIncapacitated(ZT_ClientEntity_Actor const&) { return false; }
-    virtual void ApplyStancePhysics(ZT_ClientEntity_Actor&, unsigned int /*uNew*/, unsigned int /*uOld*/, unsigned int /*uDescriptor*/,
-                                    unsigned int /*uKind*/) {}
+    virtual void ApplyStancePhysics(ZT_ClientEntity_Actor& rxActor, unsigned int uNew, unsigned int uOld, unsigned int /*uDescriptor*/,
+                                    unsigned int /*uKind*/);
     virtual unsigned int GetMoveCoverStateOverride(ZT_ClientEntity_Actor const&) { return 0; }
     // The local player stops its items' aiming arcs and equipment use.
     virtual void StopAimingAndEquipmentUse(ZT_ClientEntity_Actor&) {}

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
@@ -128,6 +129,10 @@ void ZT_ClientActor_FrameNeighbours::RunStep(ZT_ClientEntity_Actor& rxActor, Ste
     case Step::AuralMode: rxActor.UpdateAuralMode(); break;
     case Step::LowHealthSound: rxActor.UpdateLowHealthSound(); break;
     case Step::FakeFireEffect: rxActor.UpdateFakeFireEffect(); break;
+    case Step::GroundCheck:
+        if (ZT_Actor_PhysicsObjectHandler* const pxHandler = rxActor.GetPhysicsObjectHandler())
+            rxActor.SetGroundType(pxHandler->PerformOnGroundCheck());
+        break;
     default: break;
     }
 }

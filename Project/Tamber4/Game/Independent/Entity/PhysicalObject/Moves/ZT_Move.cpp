@@ -67,13 +67,13 @@ ZT_Move_Neighbours& ZT_Move_Neighbours::Get()
 void ZT_Move_Neighbours::EnableExternalControlPhysics(ZT_ClientEntity_Actor& rxActor)
 {
     if (ZT_Actor_PhysicsObjectHandler* const pxHandler = rxActor.GetPhysicsObjectHandler())
-        pxHandler->SetExternalControl(true);
+        pxHandler->EnableExternalControlPhysics(ZT_Actor_PhysicsObjectHandler::EXTCTRL_SEQUENCE_MANAGER);
 }
 
-void ZT_Move_Neighbours::DisableExternalControlPhysics(ZT_ClientEntity_Actor& rxActor, bool)
+void ZT_Move_Neighbours::DisableExternalControlPhysics(ZT_ClientEntity_Actor& rxActor, bool bKeepPosition)
 {
     if (ZT_Actor_PhysicsObjectHandler* const pxHandler = rxActor.GetPhysicsObjectHandler())
-        pxHandler->SetExternalControl(false);
+        pxHandler->DisableExternalControlPhysics(ZT_Actor_PhysicsObjectHandler::EXTCTRL_SEQUENCE_MANAGER, bKeepPosition);
 }
 
 void ZT_Move_Neighbours::SendCorpseSearchedMsg(ZT_ClientEntity_Actor& rxCorpse, ZT_ClientEntity_Actor& rxSearcher)
