@@ -1306,6 +1306,8 @@ void ActorRecords();
 void ClientActorSeeds();
 // Tolva_FuzzSeeds_ActorMoves.cpp: the actor moves' member records.
 void ActorMoveRecords();
+// Tolva_FuzzSeeds_VertebrateStatus.cpp: actors' animation statuses.
+void VertebrateStatusRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1383,6 +1385,7 @@ int main(int argc, char** argv)
     ActorRecords();
     ClientActorSeeds();
     ActorMoveRecords();
+    VertebrateStatusRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;
