@@ -5,6 +5,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <gtest/gtest.h>
 
@@ -347,5 +350,34 @@ TEST_F(ZTAnimationBodyRig, PlayerTurnsWaitForStillnessAndAnAim)
         pxRig->Update(0.0f);
         EXPECT_EQ(rxCase.iType, pxRig->GetPossibleTurnTypeForTest()) << rxCase.szName;
     }
+}
+TEST_F(ZTAnimationBodyRig, StanceRecordsComeFromThePlayerBlueprints)
+{
+    typedef ZT_Animation_PlayerBodyRig Player;
+    Tolva_Blueprint_System::Initialise();
+    // Without the type nothing is read.
+    Player::SetStanceData(Player::STANCE_PRONED, {nullptr, 0.25f});
+    Player::Initialise();
+    EXPECT_FLOAT_EQ(0.25f, Player::GetStanceData(Player::STANCE_PRONED).fFlipDuration);
+    unsigned int const uType = Tolva_GetHashID("Player");
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(uType);
+    pxType->GetBlueprints().AllocateBuckets(4);
+    auto* const pxProned = new Tolva_Blueprint();
+    pxProned->SetHashIDs(Tolva_GetHashID("BodyRig_Proned"), 0);
+    Tolva_Value xValue;
+    xValue.SetValue(0.75f);
+    pxProned->AddParameter(Tolva_GetHashID("FlipDuration"), xValue);
+    pxType->GetBlueprints().Insert(Tolva_GetHashID("BodyRig_Proned"), pxProned);
+    auto* const pxMoving = new Tolva_Blueprint();   // no duration: the one there stays
+    pxMoving->SetHashIDs(Tolva_GetHashID("BodyRig_Moving"), 0);
+    pxType->GetBlueprints().Insert(Tolva_GetHashID("BodyRig_Moving"), pxMoving);
+    Player::SetStanceData(Player::STANCE_MOVING, {nullptr, 0.125f});
+    Player::Initialise();
+    EXPECT_FLOAT_EQ(0.75f, Player::GetStanceData(Player::STANCE_PRONED).fFlipDuration);
+    EXPECT_FLOAT_EQ(0.125f, Player::GetStanceData(Player::STANCE_MOVING).fFlipDuration);
+    EXPECT_EQ(nullptr, Player::GetStanceData(Player::STANCE_PRONED).pxFlipCurve);
+    for (unsigned int u = 0; u < Player::STANCE_COUNT; ++u)
+        Player::SetStanceData(u, {});
+    Tolva_Blueprint_System::Shutdown();
 }
 } // namespace zt_animation_bodyrig_test
