@@ -227,14 +227,15 @@ void ZT_Animation_BodyRig::Update(float fTimeStep)
 {
     RefreshFacts();
     UpdateAimAnims(fTimeStep);
+    // The head follows its target over its own time, then takes its angles.
+    if (m_pxHeadInterpolator)
+        m_pxHeadInterpolator->UpdateTimer(fTimeStep);
     UpdateHead();
     if (!m_pxAimInterpolator)
         return;
     Tolva_Vector_3 const& rxHorizontal = m_pxAimInterpolator->UpdateTimer(fTimeStep);
     float const fHeight = m_pxAimHeightInterpolator->UpdateTimer(fTimeStep);
     m_xCurrentAim = Tolva_Vector_3(rxHorizontal.x, fHeight, rxHorizontal.z);
-    // The head follows its target over its own time.
-    m_pxHeadInterpolator->UpdateTimer(fTimeStep);
 }
 
 float ZT_Animation_BodyRig::GetParametric(float fAngle, float fLimitDegrees)

@@ -140,6 +140,15 @@ TEST_F(ZTAnimationBodyRig, NPCAimEasesAtFifteenASecondAndSnapsWithinATenthOfAMil
     pxRig->Update(1.0f);
     EXPECT_NEAR(45.0f * kfDegrees, pxRig->GetApparentAimYaw(), 1e-5f);
     EXPECT_NEAR(0.0f, pxRig->GetAimYawParametric(), 1e-5f);
+    // The head: looking up (the up axis is -Y) is a positive pitch, both
+    // angles within the head limits (30 and 75 degrees), once the head has
+    // turned (0.65 s).
+    Tolva_Vector_3 xUp(0.7f, -1.0f, 0.7f);
+    pxRig->SetHeadDirection(xUp, 0.0f);
+    pxRig->Update(0.7f);
+    EXPECT_NEAR(30.0f * kfDegrees, pxRig->GetHeadPitch(), 1e-5f);
+    EXPECT_NEAR(45.0f * kfDegrees, pxRig->GetHeadYaw(), 1e-4f);
+    EXPECT_NEAR(0.0f, pxRig->GetHeadPitchParametric(), 1e-5f);
 }
 
 TEST_F(ZTAnimationBodyRig, AnAITurnsAfterTwoSecondsAtFortyAtOnceAtSeventyNeverAtTwenty)
