@@ -6,9 +6,12 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_System.h"
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace ZT_Animation_BodyRig_Local
 {
@@ -411,3 +414,9 @@ void ZT_Animation_BodyRig::ContinueTurn(float fGameTimeStep)
     if (ShouldInterruptTurns())
         m_bTurnFinished = true;
 }
+
+// -------------------------------------------------------------------------
+// The engine's skin hook: the game keeps no skin data of its own, so its
+// skins are plain engine skins.
+
+Tolva_Hierarchy_Skin* Tolva_Hierarchy_System::Project_AllocateSkin() { return new (std::nothrow) Tolva_Hierarchy_Skin(); }
