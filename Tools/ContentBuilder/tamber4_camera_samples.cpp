@@ -97,6 +97,21 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         }
         pxType->GetBlueprints().Insert(uHash, pxCamera);
     }
+    // The player body rig's stance settings (its yaw-flip times), of the
+    // same type.
+    struct Stance
+    {
+        char const* szName;
+        float fFlipDuration;
+    } const axStances[] = {{"BodyRig_Standing", 0.4f}, {"BodyRig_Crouching", 0.4f}, {"BodyRig_Proned", 0.6f},
+                           {"BodyRig_Incapacitated", 0.5f}, {"BodyRig_Moving", 0.3f}};
+    for (Stance const& rxStance : axStances)
+    {
+        auto* const pxStance = new Tolva_Blueprint();
+        pxStance->SetHashIDs(Tolva_GetHashID(rxStance.szName), 0);
+        AddFloat(*pxStance, Tolva_GetHashID("FlipDuration"), rxStance.fFlipDuration);
+        pxType->GetBlueprints().Insert(Tolva_GetHashID(rxStance.szName), pxStance);
+    }
     Tolva_Blueprint_System::EstablishAllLinkage(uType);
     Tolva_Chunk_Blueprints::Create(out, uType);
     Tolva_Blueprint_System::DestroyType(uType);

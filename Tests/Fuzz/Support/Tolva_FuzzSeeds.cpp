@@ -1308,6 +1308,8 @@ void ClientActorSeeds();
 void ActorMoveRecords();
 // Tolva_FuzzSeeds_GameSequenceData.cpp: the game's layer sequence data records.
 void GameSequenceDataRecords();
+// Tolva_FuzzSeeds_VertebrateStatus.cpp: actors' animation statuses.
+void VertebrateStatusRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1386,6 +1388,7 @@ int main(int argc, char** argv)
     ClientActorSeeds();
     ActorMoveRecords();
     GameSequenceDataRecords();
+    VertebrateStatusRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

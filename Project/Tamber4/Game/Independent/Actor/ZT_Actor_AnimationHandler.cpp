@@ -170,6 +170,7 @@ void ZT_Actor_AnimationHandler::Update(bool bLinked, ZT_Actor_AnimationFacts con
 {
     if (!(fGameTimeStep > 0.0f))
         return;
+    m_fTimeStep = fGameTimeStep;
     bool const bSuspended = (m_ucFlags & kucFlagSuspended) != 0;
     if (bLinked)
     {

@@ -165,6 +165,7 @@ protected:
     int m_iMovementState = 0;
     int m_iAimingState = 2;
     unsigned char m_ucFlags = 0;
+    float m_fTimeStep = 0.0f;   // the step of the update in progress
     unsigned int m_uTimedValue = 0;
     float m_fTimedValueTimer = 0.0f;
     float m_fBlueprintValue = 0.0f;   // 0x15BDDBFA

@@ -1,8 +1,10 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_Attractors_SampleCommand.h"
+#include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
@@ -195,8 +197,20 @@ std::string GameObjectHealths()
     return xOut;
 }
 
-// Every actor's place, health, stance and enemy type, and whether
-// its client half exists, in guid order.
+// The client half's body rig: its apparent aim and head angles.
+void HashBodyRig(uint64_t& ruHash, ZT_ClientEntity_Actor const* pxClient)
+{
+    auto const* const pxHandler =
+        pxClient ? dynamic_cast<ZT_Vertebrate_AnimationHandler const*>(pxClient->GetHandler(ZT_ClientActor_HandlerKind::Animation)) : nullptr;
+    ZT_Animation_BodyRig const* const pxRig = pxHandler ? pxHandler->GetBodyRig() : nullptr;
+    if (!pxRig)
+        return;
+    float const afAngles[4] = {pxRig->GetApparentAimYaw(), pxRig->GetApparentAimPitch(), pxRig->GetHeadYaw(), pxRig->GetHeadPitch()};
+    HashBytes(ruHash, afAngles, sizeof afAngles);
+}
+
+// Every actor's place, health, stance and enemy type, whether its client
+// half exists and its body rig's angles, in guid order.
 void HashActors(uint64_t& ruHash)
 {
     ZT_ServerEntity_Actor::GetList().ForEach([&ruHash](ZT_ServerEntity_Actor const* pxActor) {
@@ -212,6 +226,7 @@ void HashActors(uint64_t& ruHash)
             int const aiHand[2] = {static_cast<int>(uType), iState};
             HashBytes(ruHash, aiHand, sizeof aiHand);
         });
+        HashBodyRig(ruHash, ZT_ClientEntity_Actor::FindActor(uGuid));
     });
 }
 

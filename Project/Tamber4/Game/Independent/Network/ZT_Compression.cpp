@@ -41,6 +41,67 @@ void ZT_Compression::PackIntBits(Tolva_BitPacker& rxPacker, int iValue, unsigned
 void ZT_Compression::PackQuat(Tolva_BitPacker& rxPacker, Tolva_Quat const& rxValue) { rxPacker.PackQuat(rxValue); }
 
 
+bool ZT_Compression::UnpackParametricFloat(Tolva_BitUnpacker& rxUnpacker, float& rfValue)
+{
+    if (IsCut(rxUnpacker, 8))
+        return false;
+    rxUnpacker.UnpackFloat(rfValue, 1, 6, true);
+    return true;
+}
+
+void ZT_Compression::PackAnimControllerPriority(Tolva_BitPacker& rxPacker, unsigned int uPriority)
+{
+    unsigned int uIndex = 0;
+    while (uIndex + 1 < kuAnimControllerPriorities && kauAnimControllerPriorities[uIndex] < uPriority)
+        ++uIndex;
+    rxPacker.Pack(uIndex, 5);
+}
+
+bool ZT_Compression::UnpackAnimControllerPriority(Tolva_BitUnpacker& rxUnpacker, unsigned int& ruPriority)
+{
+    unsigned int uIndex = 0;
+    if (!UnpackUIntBits(rxUnpacker, uIndex, 5))
+        return false;
+    if (uIndex >= kuAnimControllerPriorities)
+    {
+        IsCut(rxUnpacker, ~0u);
+        return false;
+    }
+    ruPriority = kauAnimControllerPriorities[uIndex];
+    return true;
+}
+
+void ZT_Compression::PackAnimDuration(Tolva_BitPacker& rxPacker, float fDuration)
+{
+    if (!(fDuration > 0.0f))
+    {
+        rxPacker.Pack(0, 1);
+        return;
+    }
+    rxPacker.Pack(1, 1);
+    PackFloat(rxPacker, fDuration);
+}
+
+bool ZT_Compression::UnpackAnimDuration(Tolva_BitUnpacker& rxUnpacker, float& rfDuration)
+{
+    bool bPresent = false;
+    if (!UnpackBool(rxUnpacker, bPresent))
+        return false;
+    return !bPresent || UnpackFloat(rxUnpacker, rfDuration);
+}
+
+void ZT_Compression::PackEuler3(Tolva_BitPacker& rxPacker, Tolva_Euler_3 const& rxValue)
+{
+    PackFloat(rxPacker, rxValue.x);
+    PackFloat(rxPacker, rxValue.y);
+    PackFloat(rxPacker, rxValue.z);
+}
+
+bool ZT_Compression::UnpackEuler3(Tolva_BitUnpacker& rxUnpacker, Tolva_Euler_3& rxValue)
+{
+    return UnpackFloat(rxUnpacker, rxValue.x) && UnpackFloat(rxUnpacker, rxValue.y) && UnpackFloat(rxUnpacker, rxValue.z);
+}
+
 bool ZT_Compression::UnpackBool(Tolva_BitUnpacker& rxUnpacker, bool& rbValue)
 {
     if (IsCut(rxUnpacker, 1))

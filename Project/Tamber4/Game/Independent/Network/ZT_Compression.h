@@ -37,6 +37,7 @@
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+class Tolva_Euler_3;
 class Tolva_Quat;
 struct ZT_Equipment_SyncData;
 
@@ -240,6 +241,26 @@ public:
     // rxValue; it answers false, rxValue untouched, when the bits run out.
     static void PackEquipmentSyncData(Tolva_BitPacker& rxPacker, ZT_Equipment_SyncData const& rxValue);
     static bool UnpackEquipmentSyncData(Tolva_BitUnpacker& rxUnpacker, ZT_Equipment_SyncData& rxValue);
+
+    // Animation snapshots: a parametric value (fixed point, 1 whole and 6
+    // fraction bits and a sign, 8 bits), a controller priority (5-bit index
+    // of the first priority-table entry not below it; the last entry for
+    // anything larger), a duration (one 0 bit when not above 0, else a 1 bit
+    // and the self-sizing float: a 0 bit leaves the destination as it was)
+    // and three angles as self-sizing floats. Their Unpack forms are checked:
+    // a priority index past the table is refused like a cut record.
+    static constexpr unsigned int kuAnimControllerPriorities = 26;
+    static constexpr unsigned int kauAnimControllerPriorities[kuAnimControllerPriorities] = {
+        128, 256, 384, 512, 768, 1024, 8192, 10240, 12288, 12800, 13056, 13312, 14336,
+        20480, 24576, 28672, 32768, 49152, 53248, 65536, 81920, 131072, 163840, 180224, 196608, 196609};
+    static void PackParametricFloat(Tolva_BitPacker& rxPacker, float fValue) { rxPacker.PackFloat(fValue, 1, 6, true); }
+    static bool UnpackParametricFloat(Tolva_BitUnpacker& rxUnpacker, float& rfValue);
+    static void PackAnimControllerPriority(Tolva_BitPacker& rxPacker, unsigned int uPriority);
+    static bool UnpackAnimControllerPriority(Tolva_BitUnpacker& rxUnpacker, unsigned int& ruPriority);
+    static void PackAnimDuration(Tolva_BitPacker& rxPacker, float fDuration);
+    static bool UnpackAnimDuration(Tolva_BitUnpacker& rxUnpacker, float& rfDuration);
+    static void PackEuler3(Tolva_BitPacker& rxPacker, Tolva_Euler_3 const& rxValue);
+    static bool UnpackEuler3(Tolva_BitUnpacker& rxUnpacker, Tolva_Euler_3& rxValue);
 
     // The checked forms (see above).
     static bool UnpackBool(Tolva_BitUnpacker& rxUnpacker, bool& rbValue);

@@ -81,9 +81,10 @@ public:
     virtual void MoveToPosition(ZT_ClientEntity_Actor& rxActor, float fDt, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxPosition,
                                 bool bGravity);
     virtual void FollowInterpolator(ZT_ClientEntity_Actor& rxActor);
-    // The body rig: turning (remote actors) and the per-frame update.
-    virtual void UpdateRigTurning(ZT_ClientEntity_Actor&) {}
-    virtual void UpdateRig(ZT_ClientEntity_Actor&, float) {}
+    // The body rig: turning (remote actors) and the per-frame update. By
+    // default the vertebrate handler's rig (ZT_ClientEntity_Actor_BodyRig.cpp).
+    virtual void UpdateRigTurning(ZT_ClientEntity_Actor& rxActor);
+    virtual void UpdateRig(ZT_ClientEntity_Actor& rxActor, float fTimeStep);
 
     // -- Input handler: the movement input's length (false: no handler).
     virtual bool GetMovementInputLength(ZT_ClientEntity_Actor const&, float&) { return false; }
@@ -98,8 +99,9 @@ public:
     virtual void UpdateFlinch(ZT_ClientEntity_Actor& rxActor);
     virtual void UpdateFocusDistances(ZT_ClientEntity_Actor& rxActor);
     // After the animation handler's own update: the vertebrate handler's
-    // share (skin, rig, parametrics; issue 124).
-    virtual void UpdateAnimationHandler(ZT_ClientEntity_Actor&, bool) {}
+    // share (the skin made on the first update; by default
+    // ZT_ClientEntity_Actor_BodyRig.cpp).
+    virtual void UpdateAnimationHandler(ZT_ClientEntity_Actor& rxActor, bool bLinked);
     virtual void UpdateLightValue(ZT_ClientEntity_Actor& rxActor);
     virtual void UpdateHUDThreaded(ZT_ClientEntity_Actor&) {}
     virtual void UpdateGhostImageThreaded(ZT_ClientEntity_Actor&) {}

@@ -2,10 +2,10 @@
 // ZT_ClientActor_Neighbours: what the client actor asks of systems that are
 // not built yet, behind one installable object. The defaults answer as the
 // absence of those systems would: the owned handlers other than the animation
-// handler (ZT_Actor_AnimationHandler), the flinch handler
+// handler (ZT_Vertebrate_AnimationHandler, with its body rig), the flinch handler
 // (ZT_Actor_FlinchHandler) and the move-tests handler
 // (ZT_Actor_MoveTestsHandler) are empty records of
-// their kind (ZT_ClientActor_Handler), no body rig or ragdoll, no HUD, no
+// their kind (ZT_ClientActor_Handler), no ragdoll, no HUD, no
 // equipment slots, no mixer presets queued, no perk blueprints. Each builder
 // replaces its part here (see docs/ARCHITECTURE.md, placeholders):
 //

@@ -1,6 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
-#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_AnimationHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
@@ -64,7 +64,7 @@ void ZT_ClientActor_Neighbours::ResetInputHandler(ZT_ClientEntity_Actor&)
 ZT_ClientActor_Handler* ZT_ClientActor_Neighbours::CreateHandler(ZT_ClientEntity_Actor& rxActor, ZT_ClientActor_HandlerKind eKind)
 {
     if (eKind == ZT_ClientActor_HandlerKind::Animation)
-        return new (std::nothrow) ZT_Actor_AnimationHandler(rxActor.GetGuid(), rxActor.IsPlayer());
+        return new (std::nothrow) ZT_Vertebrate_AnimationHandler(rxActor);
     if (eKind == ZT_ClientActor_HandlerKind::HeartRate)
         return new (std::nothrow) ZT_Actor_HeartRateHandler(rxActor.GetGuid());
     if (eKind == ZT_ClientActor_HandlerKind::Flinch)

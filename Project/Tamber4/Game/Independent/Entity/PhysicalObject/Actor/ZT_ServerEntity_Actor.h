@@ -546,6 +546,7 @@ public:
     void ForceMovementDirection(Tolva_Vector_3 const& rxDirection);
     bool IsMovementDirectionForced() const { return m_bMovementDirectionForced; }
     void SetMovementSpeed(int iSpeed) { m_iMovementSpeed = iSpeed; }
+    int GetMovementSpeed() const { return m_iMovementSpeed; }
     float GetYawSpeed() const { return m_fYawSpeed; }
     unsigned int GetOnGroundBits() const { return m_uOnGround; }
     // AI falls (main thread): ground more than 0.8 below a body out of

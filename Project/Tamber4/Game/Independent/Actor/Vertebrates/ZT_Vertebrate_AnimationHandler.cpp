@@ -1,0 +1,168 @@
+#include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
+
+#include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <cmath>
+#include <new>
+
+namespace ZT_Vertebrate_AnimationHandler_Local
+{
+namespace
+{
+ZT_Vertebrate_AnimationNeighbours s_xDefaultVertebrateNeighbours;
+ZT_Vertebrate_AnimationNeighbours* s_pxVertebrateNeighbours = nullptr;
+
+constexpr float kfRestingLeanWeight = 0.001f;
+constexpr float kfMinTimeStep = 0.0001f;
+
+bool SkinLoaded(unsigned int uHash) { return uHash != 0 && Tolva_Animation_System::GetSkin(uHash) != nullptr; }
+} // namespace
+} // namespace ZT_Vertebrate_AnimationHandler_Local
+
+void ZT_Vertebrate_AnimationNeighbours::Set(ZT_Vertebrate_AnimationNeighbours* pxNeighbours)
+{
+    ZT_Vertebrate_AnimationHandler_Local::s_pxVertebrateNeighbours = pxNeighbours;
+}
+
+ZT_Vertebrate_AnimationNeighbours& ZT_Vertebrate_AnimationNeighbours::Get()
+{
+    using namespace ZT_Vertebrate_AnimationHandler_Local;
+    return s_pxVertebrateNeighbours ? *s_pxVertebrateNeighbours : s_xDefaultVertebrateNeighbours;
+}
+
+ZT_Vertebrate_AnimationHandler::ZT_Vertebrate_AnimationHandler(ZT_ClientEntity_Actor& rxActor)
+    : ZT_Actor_AnimationHandler(rxActor.GetGuid(), rxActor.IsPlayer()), m_rxActor(rxActor),
+      m_pxBodyRig(ZT_Animation_BodyRig::Create(rxActor))
+{
+    if (ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::GetList().FindEntity(rxActor.GetGuid(), true))
+    {
+        m_xSkins.uBody = pxServer->GetSkinHash(0);
+        m_xSkins.uSecond = pxServer->GetSkinHash(1);
+    }
+}
+
+ZT_Vertebrate_AnimationHandler::~ZT_Vertebrate_AnimationHandler()
+{
+    // The facial handler points at the animation: it goes first.
+    DisableFacialAnimation();
+}
+
+void ZT_Vertebrate_AnimationHandler::UpdateSkin(ZT_Vertebrate_SkinHashes& rxSkins, bool bReducedAnimation)
+{
+    using namespace ZT_Vertebrate_AnimationHandler_Local;
+    if (!m_pxAnimation)
+    {
+        unsigned int uSkin = rxSkins.uBody;
+        if (!SkinLoaded(uSkin))
+            uSkin = SkinLoaded(rxSkins.uReplacement) ? rxSkins.uReplacement : kuDefaultSkinHash;
+        rxSkins.uBody = uSkin;
+        rxSkins.uReplacement = 0;
+        m_pxAnimation.reset(new (std::nothrow) Tolva_Animation(uSkin));
+        if (m_pxAnimation)
+            m_pxAnimation->SetSkin(rxSkins.uSecond, 1);
+    }
+    if (!bReducedAnimation && m_pxAnimation)
+        EnableFacialAnimation(rxSkins.uFacialAnimation, m_pxAnimation.get(), false);
+}
+
+void ZT_Vertebrate_AnimationHandler::UpdateAnimationState(ZT_Actor_AnimationFacts const& rxFacts)
+{
+    int const iNewState = GetNewMovementState(rxFacts);
+    if (iNewState != m_iMovementState || (m_ucFlags & kucFlagIKReinitPending))
+    {
+        if (!rxFacts.bVaultingMantlingOrClimbing)
+            InitialiseIKSolver(rxFacts);
+        m_ucFlags &= static_cast<unsigned char>(~kucFlagIKReinitPending);
+    }
+    bool const bNoItem = !ZT_Vertebrate_AnimationNeighbours::Get().HasCurrentItem(m_rxActor);
+    m_iMovementState = iNewState;
+    if (bNoItem != m_bHadNoItem || CanUpdateAnimationState(rxFacts))
+    {
+        m_iAimingState = GetNewAimingState(rxFacts);
+        m_bHadNoItem = bNoItem;
+        m_ucFlags |= kucFlagAimingRefreshed;
+    }
+    else
+        m_ucFlags &= static_cast<unsigned char>(~kucFlagAimingRefreshed);
+}
+
+void ZT_Vertebrate_AnimationHandler::UpdateMovementParametrics(ZT_Actor_AnimationFacts const&)
+{
+    using namespace ZT_Vertebrate_AnimationHandler_Local;
+    ZT_Vertebrate_AnimationNeighbours& rxNeighbours = ZT_Vertebrate_AnimationNeighbours::Get();
+    m_rxActor.UpdateTargetMoveDirectionAngle();
+    if (m_rxActor.GetMovementSpeed() == 0 && rxNeighbours.GetLeanWeightSum(*this) <= kfRestingLeanWeight)
+        return;
+    if (!(m_fTimeStep > kfMinTimeStep))
+        return;
+    Tolva_Vector_3 const& rxDirection = m_rxActor.GetTargetMoveDirection();
+    Tolva_Vector_3 xVelocity;
+    m_rxActor.GetCurrentVelocity(xVelocity);
+    rxNeighbours.UpdateLeanParametrics(*this, m_fTimeStep, m_rxActor.GetTargetMoveDirectionAngle(),
+                                       std::atan2(rxDirection.x, rxDirection.z), m_rxActor.GetCurrentOrientation(),
+                                       xVelocity.MagnitudeSqd());
+}
+
+float ZT_Vertebrate_AnimationHandler::GetYaw(Tolva_Matrix_3x3 const& rxM)
+{
+    if (rxM[5] <= -1.0f)
+        return std::atan2(rxM[1], rxM[7]);
+    if (rxM[5] >= 1.0f)
+        return std::atan2(-rxM[6], rxM[0]);
+    return std::atan2(rxM[2], rxM[8]);
+}
+
+void ZT_Vertebrate_AnimationHandler::ResetMovementParametrics()
+{
+    ZT_Vertebrate_AnimationNeighbours::Get().SetLeanHeading(*this, GetYaw(m_rxActor.GetCurrentOrientation()));
+}
+
+bool ZT_Vertebrate_AnimationHandler::IsRunning() const { return m_rxActor.GetMovementSpeed() > 1; }
+
+Tolva_AnimationController* ZT_Vertebrate_AnimationHandler::FindLayerController(unsigned int uLayerHash) const
+{
+    Tolva_Animation_Layer_Handler const* const pxPrimary = m_rxActor.GetLayerHandler();
+    if (!m_pxAnimation || !pxPrimary)
+        return nullptr;
+    Tolva_Animation_Layer_Handler const* const pxLayer =
+        uLayerHash ? pxPrimary->GetFullBodyData().FindHandler(uLayerHash) : pxPrimary;
+    if (!pxLayer)
+        return nullptr;
+    return m_pxAnimation->GetControllerData().FindController(pxLayer->GetLayerGroupID());
+}
+
+Tolva_AnimationController* ZT_Vertebrate_AnimationHandler::GetRestAnimController() const
+{
+    return FindLayerController(kuRestLayerHash);
+}
+
+Tolva_AnimationController* ZT_Vertebrate_AnimationHandler::GetFullbodyAnimController() const
+{
+    return FindLayerController(0);
+}
+
+bool ZT_Vertebrate_AnimationHandler::GetFootStepFlags(uint64_t& ruFlags) const
+{
+    Tolva_AnimationController const* const pxController = GetFullbodyAnimController();
+    if (!pxController)
+        return false;
+    ruFlags = pxController->GetFlagsForLastFrame();
+    return true;
+}
+
+void ZT_Vertebrate_AnimationHandler::RestoreStates(int iMovementState, int iAimingState)
+{
+    m_iMovementState = iMovementState;
+    m_iAimingState = iAimingState;
+    m_ucFlags |= kucFlagSuspended;
+}

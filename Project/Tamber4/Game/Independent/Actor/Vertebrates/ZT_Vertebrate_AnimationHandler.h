@@ -1,0 +1,103 @@
+#pragma once
+// ZT_Vertebrate_AnimationHandler: the animation handler of a human actor's
+// client half. It makes the actor's animation from its skin (falling back to
+// the replacement skin, then to the default skin kuDefaultSkinHash), turns
+// facial animation on unless the actor runs reduced animation, refreshes the
+// movement and aiming states (the aiming state also on the frame the hands
+// become empty or full), feeds the lean parametrics and finds the rest and
+// full-body controllers.
+//
+//   ZT_Vertebrate_AnimationHandler xHandler(rxActor);
+//   xHandler.UpdateSkin(xHandler.GetSkins(), false);  // first call makes the animation
+//   xHandler.Update(false, xFacts, fGameTimeStep);  // the base's update
+//
+// The lean bank and the equipment's current item are neighbours'
+// (ZT_Vertebrate_AnimationNeighbours, see docs/ARCHITECTURE.md).
+//
+// Threads: as the base (the actor's worker thread for Update).
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_AnimationHandler.h"
+
+#include <cstdint>
+#include <memory>
+
+class Tolva_AnimationController;
+class ZT_Animation_BodyRig;
+class Tolva_Matrix_3x3;
+
+// The skins an actor is made with; UpdateSkin writes its choice back.
+struct ZT_Vertebrate_SkinHashes
+{
+    unsigned int uBody = 0;
+    unsigned int uReplacement = 0;
+    unsigned int uSecond = 0;
+    unsigned int uFacialAnimation = 0;
+};
+
+class ZT_Vertebrate_AnimationHandler;
+
+// What the handler asks of unbuilt systems; neutral by default: no lean
+// bank (weights 0, nothing fed), no current item.
+class ZT_Vertebrate_AnimationNeighbours
+{
+public:
+    virtual ~ZT_Vertebrate_AnimationNeighbours() = default;
+    static void Set(ZT_Vertebrate_AnimationNeighbours* pxNeighbours);   // null: the defaults
+    static ZT_Vertebrate_AnimationNeighbours& Get();
+
+    // The lean bank: its two lean weights summed, its parametric update and
+    // its stored heading.
+    virtual float GetLeanWeightSum(ZT_Vertebrate_AnimationHandler const&) { return 0.0f; }
+    virtual void UpdateLeanParametrics(ZT_Vertebrate_AnimationHandler&, float /*fTimeStep*/, float /*fTargetMoveAngle*/,
+                                       float /*fHeading*/, Tolva_Matrix_3x3 const& /*rxOrientation*/, float /*fSpeedSquared*/)
+    {
+    }
+    virtual void SetLeanHeading(ZT_Vertebrate_AnimationHandler&, float /*fHeading*/) {}
+    virtual bool HasCurrentItem(ZT_ClientEntity_Actor const&) { return false; }
+};
+
+class ZT_Vertebrate_AnimationHandler : public ZT_Actor_AnimationHandler
+{
+public:
+    static constexpr unsigned int kuDefaultSkinHash = 0xE725600Du;
+    static constexpr unsigned int kuRestLayerHash = 0x805F8D80u;
+    static constexpr unsigned int kuReducedAnimationFlag = 1u << 28;
+
+    explicit ZT_Vertebrate_AnimationHandler(ZT_ClientEntity_Actor& rxActor);
+    ~ZT_Vertebrate_AnimationHandler() override;
+
+    static void AddConsoleVariables() {}
+
+    // First call: chooses the skin and makes the animation. Every call:
+    // facial animation on unless reduced.
+    void UpdateSkin(ZT_Vertebrate_SkinHashes& rxSkins, bool bReducedAnimation);
+    void UpdateAnimationState(ZT_Actor_AnimationFacts const& rxFacts) override;
+    void UpdateMovementParametrics(ZT_Actor_AnimationFacts const& rxFacts) override;
+    void ResetMovementParametrics();
+    bool IsRunning() const;
+    Tolva_AnimationController* GetRestAnimController() const;
+    Tolva_AnimationController* GetFullbodyAnimController() const;
+    // The full-body controller's flags of the last frame; false without one.
+    bool GetFootStepFlags(uint64_t& ruFlags) const;
+
+    // The yaw of a row-major orientation, as the lean bank keeps its heading.
+    static float GetYaw(Tolva_Matrix_3x3 const& rxOrientation);
+
+    // The body rig: the player rig for a player, the NPC rig otherwise.
+    ZT_Animation_BodyRig* GetBodyRig() const { return m_pxBodyRig.get(); }
+    // The skins the actor is made with (its server half's, when it has one).
+    ZT_Vertebrate_SkinHashes& GetSkins() { return m_xSkins; }
+    ZT_ClientEntity_Actor& GetActor() const { return m_rxActor; }
+    Tolva_Animation* GetAnimation() const { return m_pxAnimation.get(); }
+    bool GetHadNoItem() const { return m_bHadNoItem; }
+    // A snapshot's rebuild sets the states and freezes them.
+    void RestoreStates(int iMovementState, int iAimingState);
+
+private:
+    Tolva_AnimationController* FindLayerController(unsigned int uLayerHash) const;
+
+    ZT_ClientEntity_Actor& m_rxActor;
+    std::unique_ptr<Tolva_Animation> m_pxAnimation;
+    std::unique_ptr<ZT_Animation_BodyRig> m_pxBodyRig;
+    ZT_Vertebrate_SkinHashes m_xSkins;
+    bool m_bHadNoItem = false;
+};

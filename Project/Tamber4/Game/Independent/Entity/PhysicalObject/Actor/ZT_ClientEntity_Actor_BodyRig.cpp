@@ -1,0 +1,43 @@
+// The client actor's vertebrate animation share: the skin made on the first
+// update of its animation handler, the body rig fed the actor's aim and
+// updated each frame, and its turning.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
+#include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+
+namespace ZT_ClientEntity_Actor_BodyRig_Local
+{
+namespace
+{
+ZT_Vertebrate_AnimationHandler* FindHandler(ZT_ClientEntity_Actor const& rxActor)
+{
+    return dynamic_cast<ZT_Vertebrate_AnimationHandler*>(rxActor.GetHandler(ZT_ClientActor_HandlerKind::Animation));
+}
+} // namespace
+} // namespace ZT_ClientEntity_Actor_BodyRig_Local
+
+void ZT_ClientActor_FrameNeighbours::UpdateAnimationHandler(ZT_ClientEntity_Actor& rxActor, bool)
+{
+    if (ZT_Vertebrate_AnimationHandler* const pxHandler = ZT_ClientEntity_Actor_BodyRig_Local::FindHandler(rxActor))
+        pxHandler->UpdateSkin(pxHandler->GetSkins(), (rxActor.GetStateFlags() & ZT_Vertebrate_AnimationHandler::kuReducedAnimationFlag) != 0);
+}
+
+void ZT_ClientActor_FrameNeighbours::UpdateRig(ZT_ClientEntity_Actor& rxActor, float fTimeStep)
+{
+    ZT_Vertebrate_AnimationHandler* const pxHandler = ZT_ClientEntity_Actor_BodyRig_Local::FindHandler(rxActor);
+    ZT_Animation_BodyRig* const pxRig = pxHandler ? pxHandler->GetBodyRig() : nullptr;
+    if (!pxRig || !(fTimeStep > 0.0f))
+        return;
+    pxRig->SetAimDirection(rxActor.GetAimDirection(), 0.0f);
+    pxRig->Update(fTimeStep);
+}
+
+void ZT_ClientActor_FrameNeighbours::UpdateRigTurning(ZT_ClientEntity_Actor& rxActor)
+{
+    ZT_Vertebrate_AnimationHandler* const pxHandler = ZT_ClientEntity_Actor_BodyRig_Local::FindHandler(rxActor);
+    if (ZT_Animation_BodyRig* const pxRig = pxHandler ? pxHandler->GetBodyRig() : nullptr)
+        pxRig->UpdateTurning(Tolva_Timers::GetGameTime());
+}

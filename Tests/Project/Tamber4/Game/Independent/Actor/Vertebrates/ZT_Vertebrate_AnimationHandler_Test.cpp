@@ -1,0 +1,407 @@
+#include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
+
+#include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationStatus.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationBlend.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Null.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace zt_vertebrate_animationhandler_test
+{
+typedef ZT_Vertebrate_AnimationHandler Handler;
+typedef ZT_Vertebrate_AnimationStatus Status;
+constexpr unsigned int kuActive = Tolva_AnimationController::kuFlagActive | Tolva_AnimationController::kuFlagAutomaticID;
+
+class Recorder final : public ZT_Vertebrate_AnimationNeighbours
+{
+public:
+    bool HasCurrentItem(ZT_ClientEntity_Actor const&) override { return m_bItem; }
+    void SetLeanHeading(ZT_Vertebrate_AnimationHandler&, float fHeading) override { m_fHeading = fHeading; }
+    bool m_bItem = false;
+    float m_fHeading = -100.0f;
+};
+
+class ZTVertebrateAnimationHandler : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::SetUp();
+        Tolva_Resource_System::Initialise();
+        Tolva_Animation_System::Initialise();
+        Tolva_Animation_System::Test_Reset();
+        ZT_Vertebrate_AnimationNeighbours::Set(&m_xRecorder);
+        m_pxActor.reset(new ZT_ClientEntity_Actor(ZT_ClientEntity_Actor::kusClassID, 6200));
+        m_pxActor->MakeAI(999);
+        m_pxActor->SetBlueprint(0x1111u, 0x2222u);
+        m_pxActor->PostCreateInitialise();
+    }
+    void TearDown() override
+    {
+        m_pxActor.reset();
+        ZT_Vertebrate_AnimationNeighbours::Set(nullptr);
+        Tolva_Animation_System::s_xSkinResourceSet.DestroyAllResourceBanks();
+        Tolva_Animation_System::Test_Reset();
+        Tolva_Animation_System::Shutdown();
+        Tolva_Resource_System::Shutdown();
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
+    }
+    Handler& TheHandler()
+    {
+        auto* const pxHandler = dynamic_cast<Handler*>(m_pxActor->GetHandler(ZT_ClientActor_HandlerKind::Animation));
+        EXPECT_NE(nullptr, pxHandler);
+        return *pxHandler;
+    }
+    static void LoadSkin(unsigned int uHash)
+    {
+        auto* const pxSkin = new Tolva_Hierarchy_Skin;
+        ASSERT_TRUE(pxSkin->Initialise(0, 2));
+        pxSkin->m_uNameHash = uHash;
+        ASSERT_TRUE(Tolva_Animation_System::AddSkin(pxSkin));
+    }
+
+    Recorder m_xRecorder;
+    std::unique_ptr<ZT_ClientEntity_Actor> m_pxActor;
+};
+
+// ---------------------------------------------------------------------------
+// Handler.
+
+TEST_F(ZTVertebrateAnimationHandler, SkinFallsBackToTheReplacementThenTheDefault)
+{
+    LoadSkin(0x100);
+    LoadSkin(0x200);
+    struct Case
+    {
+        char const* szName;
+        unsigned int uBody, uReplacement, uExpected;
+    } const axCases[] = {
+        {"body loaded", 0x100, 0x200, 0x100},
+        {"replacement loaded", 0x300, 0x200, 0x200},
+        {"neither loaded", 0x300, 0x400, Handler::kuDefaultSkinHash},
+        {"no skins named", 0, 0, Handler::kuDefaultSkinHash},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Handler xHandler(*m_pxActor);
+        ZT_Vertebrate_SkinHashes xSkins{rxCase.uBody, rxCase.uReplacement, 0, 0};
+        xHandler.UpdateSkin(xSkins, false);
+        ASSERT_NE(nullptr, xHandler.GetAnimation()) << rxCase.szName;
+        EXPECT_EQ(rxCase.uExpected, xSkins.uBody) << rxCase.szName;
+        EXPECT_EQ(0u, xSkins.uReplacement) << rxCase.szName;
+        // The animation is made once.
+        Tolva_Animation const* const pxFirst = xHandler.GetAnimation();
+        xHandler.UpdateSkin(xSkins, false);
+        EXPECT_EQ(pxFirst, xHandler.GetAnimation()) << rxCase.szName;
+    }
+}
+
+TEST_F(ZTVertebrateAnimationHandler, FacialAnimationOnlyWithoutReducedAnimation)
+{
+    for (bool const bReduced : {true, false})
+    {
+        Handler xHandler(*m_pxActor);
+        ZT_Vertebrate_SkinHashes xSkins{0, 0, 0, 0x5151};
+        xHandler.UpdateSkin(xSkins, bReduced);
+        EXPECT_EQ(!bReduced, xHandler.HasFacialAnimation()) << bReduced;
+    }
+}
+
+TEST_F(ZTVertebrateAnimationHandler, AimingRefreshesWhenTheHandsChangeEvenWhenHeld)
+{
+    Handler& rxHandler = TheHandler();
+    ZT_Actor_AnimationFacts xFacts;
+    xFacts.bMoveInProgress = xFacts.bMoveAnimationHasFlags = true;   // the base holds the states
+    xFacts.bThrowingItem = true;                                     // aiming state 0
+    // First update: no item, which differs from the initial "had no item".
+    rxHandler.UpdateAnimationState(xFacts);
+    EXPECT_EQ(0, rxHandler.GetAimingState());
+    EXPECT_TRUE(rxHandler.GetFlags() & Handler::kucFlagAimingRefreshed);
+    EXPECT_TRUE(rxHandler.GetHadNoItem());
+    // Held and unchanged: not refreshed.
+    xFacts.bThrowingItem = false;
+    rxHandler.UpdateAnimationState(xFacts);
+    EXPECT_EQ(0, rxHandler.GetAimingState());
+    EXPECT_FALSE(rxHandler.GetFlags() & Handler::kucFlagAimingRefreshed);
+    // The hands become full: refreshed although held.
+    m_xRecorder.m_bItem = true;
+    rxHandler.UpdateAnimationState(xFacts);
+    EXPECT_EQ(3, rxHandler.GetAimingState());
+    EXPECT_TRUE(rxHandler.GetFlags() & Handler::kucFlagAimingRefreshed);
+}
+
+TEST_F(ZTVertebrateAnimationHandler, MantlingSkipsTheIKReinitialisationButClearsTheRequest)
+{
+    Handler& rxHandler = TheHandler();
+    ZT_Actor_AnimationFacts xFacts;
+    xFacts.uStance = 1;   // prone: a new movement state
+    xFacts.bVaultingMantlingOrClimbing = true;
+    rxHandler.RequestIKSolverReinitialisation();
+    unsigned int const uBefore = rxHandler.GetIKReinitialisationCount();
+    rxHandler.UpdateAnimationState(xFacts);
+    EXPECT_EQ(uBefore, rxHandler.GetIKReinitialisationCount());
+    EXPECT_FALSE(rxHandler.GetFlags() & Handler::kucFlagIKReinitPending);
+    EXPECT_EQ(2, rxHandler.GetMovementState());
+}
+
+TEST_F(ZTVertebrateAnimationHandler, YawOfTheOrientationAndTheLeanReset)
+{
+    struct Case
+    {
+        Tolva_Matrix_3x3 xM;
+        float fYaw;
+    } const axCases[] = {
+        {Tolva_Matrix_3x3(), 0.0f},
+        {Tolva_Matrix_3x3(0, 0, 1, 0, 1, 0, -1, 0, 0), 1.5707964f},
+        // m[5] at -1: atan2(m[1], m[7]).
+        {Tolva_Matrix_3x3(1, 1, 0, 0, 0, -1, 0, 1, 0), 0.7853982f},
+    };
+    for (Case const& rxCase : axCases)
+        EXPECT_NEAR(rxCase.fYaw, Handler::GetYaw(rxCase.xM), 1e-5f);
+    TheHandler().ResetMovementParametrics();
+    EXPECT_NEAR(0.0f, m_xRecorder.m_fHeading, 1e-5f);
+    EXPECT_FALSE(TheHandler().IsRunning());
+    EXPECT_EQ(nullptr, TheHandler().GetRestAnimController());
+}
+
+// ---------------------------------------------------------------------------
+// Status.
+
+class ZTVertebrateAnimationStatus : public ZTVertebrateAnimationHandler
+{
+protected:
+    // Root, by falling priority: a null, the facial controller, a group
+    // holding a null, a pose modifier, an animation of the loaded clip "run".
+    Tolva_Animation& BuildTree()
+    {
+        Tolva_Hierarchy_Anim* pxClip = nullptr;
+        EXPECT_TRUE(Tolva_Animation_System::NewAnimation("run", pxClip));
+        Handler& rxHandler = TheHandler();
+        rxHandler.UpdateSkin(rxHandler.GetSkins(), true);
+        Tolva_Animation& rxAnimation = *rxHandler.GetAnimation();
+        Tolva_Animation_ControllerData& rxData = rxAnimation.GetControllerData();
+        EXPECT_NE(nullptr, rxData.CreateControllerNull(0, kuActive, 1024, true, new Tolva_AnimationBlend(1.0f), nullptr, &rxAnimation));
+        EXPECT_NE(nullptr, rxData.CreateControllerNull(Tolva_GetHashID("FacialAnimation"), Tolva_AnimationController::kuFlagActive, 768,
+                                                       false, new Tolva_AnimationBlend(0.25f), nullptr, &rxAnimation));
+        Tolva_AnimationController_Group* const pxGroup =
+            rxData.CreateControllerGroup(0, kuActive, 512, new Tolva_AnimationBlend(0.5f, 5), nullptr, &rxAnimation);
+        EXPECT_NE(nullptr, pxGroup);
+        EXPECT_NE(nullptr, rxData.CreateControllerNull(0, kuActive, 128, false, new Tolva_AnimationBlend(1.0f), pxGroup, &rxAnimation));
+        Tolva_AnimationController_PoseModifier* const pxPose =
+            rxData.CreateControllerPoseModifier(0x77, kuActive, 256, 0x77, new Tolva_AnimationBlend(0.75f), nullptr, &rxAnimation);
+        EXPECT_NE(nullptr, pxPose);
+        pxPose->m_xPrimaryAngles = Tolva_Euler_3(0.5f, 0.25f, 0.0f);
+        Tolva_AnimationController_Animation* const pxRun = rxData.CreateControllerAnimation(
+            Tolva_GetHashID("run"), kuActive, 128, Tolva_GetHashID("run"), new Tolva_AnimationBlend(0.5f), nullptr, &rxAnimation);
+        EXPECT_NE(nullptr, pxRun);
+        pxRun->SetDuration(2.0f);
+        pxRun->SetParametricTimer(0.5f, false);
+        return rxAnimation;
+    }
+    static std::vector<unsigned char> Packed(Status const& rxStatus, bool bExpect = true)
+    {
+        Tolva_BitPacker xPacker(4096);
+        EXPECT_EQ(bExpect, rxStatus.Pack(xPacker));
+        unsigned int uBytes = 0;
+        unsigned char const* const pucData = xPacker.GetResult(uBytes);
+        return std::vector<unsigned char>(pucData, pucData + uBytes);
+    }
+};
+
+TEST_F(ZTVertebrateAnimationStatus, TheFacialControllerIsDroppedAndTheTreeRebuilds)
+{
+    Tolva_Animation& rxAnimation = BuildTree();
+    Status xStatus;
+    xStatus.StoreStatus(&TheHandler(), 6200);
+    ASSERT_NE(nullptr, xStatus.GetRoot());
+    ZT_AnimState_ControllerGroup const& rxRoot = *xStatus.GetRoot();
+    ASSERT_EQ(4u, rxRoot.GetChildCount());
+    EXPECT_EQ(nullptr, rxRoot.GetChild(0)->m_pxIncomingBlend);
+    // The blend that left the facial controller leads into the group.
+    Tolva_AnimationController const* const pxFacial =
+        rxAnimation.GetControllerData().FindControllerNull(Tolva_GetHashID("FacialAnimation"));
+    ASSERT_NE(nullptr, pxFacial);
+    ASSERT_NE(nullptr, pxFacial->GetNextBlend());
+    ASSERT_NE(nullptr, rxRoot.GetChild(1)->m_pxIncomingBlend);
+    EXPECT_FLOAT_EQ(pxFacial->GetNextBlend()->GetWeight(), rxRoot.GetChild(1)->m_pxIncomingBlend->fWeight);
+    EXPECT_EQ((pxFacial->GetNextBlend()->GetBlendFlags() & 1u) != 0, rxRoot.GetChild(1)->m_pxIncomingBlend->abFlags[0]);
+    EXPECT_EQ(ZT_AnimState_Controller::TYPE_GROUP, rxRoot.GetChild(1)->GetTypeCode());
+    auto const& rxRun = static_cast<ZT_AnimState_ControllerAnimation const&>(*rxRoot.GetChild(3));
+    EXPECT_EQ(Tolva_GetHashID("run"), rxRun.m_uAnimationHash);
+    EXPECT_FLOAT_EQ(2.0f, rxRun.m_fDuration);
+    EXPECT_EQ(kuActive | 4u, rxRun.GetControllerFlags());
+
+    // Rebuilt on the same actor: four children, no face, states frozen.
+    rxAnimation.GetControllerData().GetRootGroup()->DestroyAllChildControllers();
+    xStatus.RecreateStatus();
+    Tolva_AnimationController_Group const* const pxRoot = rxAnimation.GetControllerData().GetRootGroup();
+    EXPECT_EQ(4u, pxRoot->GetNumChildren());
+    EXPECT_EQ(nullptr, rxAnimation.GetControllerData().FindControllerNull(Tolva_GetHashID("FacialAnimation")));
+    Tolva_AnimationController_Animation const* const pxRun = rxAnimation.GetControllerData().FindController(Tolva_GetHashID("run"));
+    ASSERT_NE(nullptr, pxRun);
+    EXPECT_FLOAT_EQ(2.0f, pxRun->GetDuration());
+    EXPECT_TRUE(TheHandler().GetFlags() & Handler::kucFlagSuspended);
+}
+
+TEST_F(ZTVertebrateAnimationStatus, PackedStatusReadsBackTheSame)
+{
+    BuildTree();
+    Status xStatus;
+    xStatus.StoreStatus(&TheHandler(), 6200);
+    std::vector<unsigned char> const axBytes = Packed(xStatus);
+    Status xRead;
+    Tolva_BitUnpacker xUnpacker(axBytes.data(), static_cast<unsigned int>(axBytes.size()));
+    ASSERT_TRUE(xRead.Unpack(xUnpacker));
+    EXPECT_EQ(6200u, xRead.GetOwnerGuid());
+    ASSERT_NE(nullptr, xRead.GetRoot());
+    EXPECT_EQ(4u, xRead.GetRoot()->GetChildCount());
+    auto const& rxPose = static_cast<ZT_AnimState_ControllerPoseModifier const&>(*xRead.GetRoot()->GetChild(2));
+    EXPECT_EQ(0x77u, rxPose.m_uPoseModifierHash);
+    EXPECT_EQ(256u, rxPose.m_uPriority);
+    EXPECT_EQ(axBytes, Packed(xRead));
+}
+
+TEST_F(ZTVertebrateAnimationStatus, AStatusWithoutATreeIsItsHeaderAndAFalseBit)
+{
+    Status xStatus;
+    xStatus.StoreStatus(&TheHandler(), 6200);   // no animation made yet
+    EXPECT_EQ(nullptr, xStatus.GetRoot());
+    Tolva_BitPacker xPacker(64);
+    ASSERT_TRUE(xStatus.Pack(xPacker));
+    Tolva_BitPacker xExpected(64);
+    ZT_Compression::PackGuid(xExpected, 6200);
+    EXPECT_EQ(xExpected.GetBitPosition() + 5 + 4 + 1, xPacker.GetBitPosition());
+}
+
+TEST_F(ZTVertebrateAnimationStatus, AGroupOfMoreThan63ChildrenIsNotPacked)
+{
+    Tolva_Animation& rxAnimation = BuildTree();
+    for (int i = 0; i < 64; ++i)
+        rxAnimation.GetControllerData().CreateControllerNull(0, kuActive, 128, false, new Tolva_AnimationBlend(1.0f), nullptr,
+                                                             &rxAnimation);
+    Status xStatus;
+    xStatus.StoreStatus(&TheHandler(), 6200);
+    Tolva_BitPacker xPacker(4096);
+    EXPECT_FALSE(xStatus.Pack(xPacker));
+    EXPECT_EQ(0u, xPacker.GetBitPosition());
+}
+
+// Hand-written peer statuses.
+namespace
+{
+void Header(Tolva_BitPacker& rxPacker, int iMovement, int iAiming, bool bTree)
+{
+    ZT_Compression::PackGuid(rxPacker, 6200);
+    ZT_Compression::PackIntBits(rxPacker, iMovement, 5);
+    ZT_Compression::PackIntBits(rxPacker, iAiming, 4);
+    ZT_Compression::PackBool(rxPacker, bTree);
+}
+
+void GroupHeader(Tolva_BitPacker& rxPacker, unsigned int uChildren)
+{
+    rxPacker.Pack(1, 7);
+    rxPacker.Pack(0, 3);
+    rxPacker.Pack(0, 5);
+    rxPacker.Pack(uChildren, 6);
+}
+
+void NullRecord(Tolva_BitPacker& rxPacker, bool bBlend)
+{
+    if (bBlend)
+        rxPacker.Pack(0, 8 + 3);
+    rxPacker.Pack(ZT_AnimState_Controller::TYPE_NULL, 2);
+    rxPacker.Pack(0, 7 + 4 + 5 + 1);
+}
+
+void NestedGroups(Tolva_BitPacker& rxPacker, int iDepth)
+{
+    Header(rxPacker, 0, 0, true);
+    for (int i = 1; i < iDepth; ++i)
+    {
+        GroupHeader(rxPacker, 1);
+        rxPacker.Pack(ZT_AnimState_Controller::TYPE_GROUP, 2);
+    }
+    GroupHeader(rxPacker, 0);
+}
+} // namespace
+
+// A peer's status: each shape is refused whole, with no tree kept.
+TEST_F(ZTVertebrateAnimationStatus, PeerStatusesOutOfBoundsAreRefused)
+{
+    struct Case
+    {
+        char const* szName;
+        void (*pfnWrite)(Tolva_BitPacker&);
+        bool bAccepted;
+    };
+    Case const axCases[] = {
+        {"movement 9", [](Tolva_BitPacker& x) { Header(x, 9, 0, false); }, false},
+        {"movement -1", [](Tolva_BitPacker& x) { Header(x, -1, 0, false); }, false},
+        {"aiming 4", [](Tolva_BitPacker& x) { Header(x, 8, 4, false); }, false},
+        {"states 8 and 3", [](Tolva_BitPacker& x) { Header(x, 8, 3, false); }, true},
+        {"tree cut short", [](Tolva_BitPacker& x) { Header(x, 0, 0, true); GroupHeader(x, 2); NullRecord(x, false); }, false},
+        {"priority index 26",
+         [](Tolva_BitPacker& x) {
+             Header(x, 0, 0, true);
+             x.Pack(0, 7);
+             x.Pack(0, 3);
+             x.Pack(26, 5);
+             x.Pack(0, 6);
+         },
+         false},
+        {"groups 16 deep",
+         [](Tolva_BitPacker& x) { NestedGroups(x, 16); },
+         true},
+        {"groups 17 deep",
+         [](Tolva_BitPacker& x) { NestedGroups(x, 17); },
+         false},
+        {"257 records",
+         [](Tolva_BitPacker& x) {
+             Header(x, 0, 0, true);
+             GroupHeader(x, 5);
+             for (int g = 0; g < 5; ++g)
+             {
+                 if (g > 0)
+                     x.Pack(0, 8 + 3);
+                 x.Pack(ZT_AnimState_Controller::TYPE_GROUP, 2);
+                 int const iChildren = g < 4 ? 63 : 4;   // 5 groups + 256 nulls
+                 GroupHeader(x, static_cast<unsigned int>(iChildren));
+                 for (int c = 0; c < iChildren; ++c)
+                     NullRecord(x, c > 0);
+             }
+         },
+         false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_BitPacker xPacker(8192);
+        rxCase.pfnWrite(xPacker);
+        unsigned int uBytes = 0;
+        unsigned char const* const pucData = xPacker.GetResult(uBytes);
+        Tolva_BitUnpacker xUnpacker(pucData, uBytes);
+        Status xStatus;
+        EXPECT_EQ(rxCase.bAccepted, xStatus.Unpack(xUnpacker)) << rxCase.szName;
+        if (!rxCase.bAccepted)
+        {
+            EXPECT_EQ(nullptr, xStatus.GetRoot()) << rxCase.szName;
+            EXPECT_EQ(Status::kuNoOwner, xStatus.GetOwnerGuid()) << rxCase.szName;
+        }
+    }
+}
+} // namespace zt_vertebrate_animationhandler_test
