@@ -1705,6 +1705,9 @@ private:
     Tolva_Vector_3 m_xLastAppliedVelocity;
     Tolva_Vector_3 m_xTargetMoveDirection;
     float m_fTargetMoveDirectionAngle = 0.0f;
+    // The direction m_fTargetMoveDirectionAngle was last worked out from.
+    Tolva_Vector_3 m_xTargetAngleSource;
+    bool m_bTargetAngleSourceSet = false;
     float m_fRagdollTime = 0.0f;
     bool m_bPendingLightValue = false;
     float m_fNoSpeedChangeTimer = 0.0f;

@@ -23,7 +23,9 @@
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -43,6 +45,12 @@ uint32_t g_uBVHFrame = 0;
 bool g_bBVHTouched = false;
 
 bool IsFinite(Tolva_Vector_3 const& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool IsSameBits(Tolva_Vector_3 const& a, Tolva_Vector_3 const& b)
+{
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) && std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
 
 ZT_ServerEntity_Actor::PoseSnapshot const* ServerPose(unsigned int uGuid)
 {
@@ -568,6 +576,13 @@ void ZT_ClientEntity_Actor::UpdateTargetMoveDirectionAngle()
     using namespace ZT_ClientEntity_Actor_ThreadedUpdate_Local;
     if (!(m_xTargetMoveDirection.MagnitudeSqd() > kfTargetAngleMinSqd))
         return;
+    // A body walking straight on keeps its direction frame after frame: the
+    // angle of the same bits is the angle already held (bits, not values:
+    // -0 and 0 give angles a turn apart).
+    if (m_bTargetAngleSourceSet && IsSameBits(m_xTargetAngleSource, m_xTargetMoveDirection))
+        return;
+    m_xTargetAngleSource = m_xTargetMoveDirection;
+    m_bTargetAngleSourceSet = true;
     Tolva_Vector_3 xDirection = m_xTargetMoveDirection;
     xDirection.Normalise();
     float const fHeading = std::atan2(xDirection.x, xDirection.z);
