@@ -36,11 +36,27 @@ namespace
 constexpr float kfTwoPi = 6.2831855f;
 constexpr float kfTargetAngleMinSqd = 0.001f;
 
-std::atomic<unsigned int> g_uThreadedUpdates{0};
+// Each thread counts its updates on a line of its own (one shared counter
+// bounced between the workers on every actor); the count is their sum.
+struct alignas(64) UpdateCount
+{
+    std::atomic<unsigned int> uCount{0};
+};
+constexpr unsigned int kuCountSlots = 16;
+UpdateCount g_axThreadedUpdates[kuCountSlots];
+std::atomic<unsigned int> g_uNextCountSlot{0};
+
+UpdateCount& ThisThreadsCount()
+{
+    thread_local unsigned int const tuSlot = g_uNextCountSlot.fetch_add(1, std::memory_order_relaxed) % kuCountSlots;
+    return g_axThreadedUpdates[tuSlot];
+}
 ZT_ClientActor_FrameNeighbours g_xDefaultNeighbours;
 ZT_ClientActor_FrameNeighbours* g_pxNeighbours = &g_xDefaultNeighbours;
 std::mutex g_xBVHMutex;
 Tolva_DynamicBVH<ZT_ClientEntity_Actor> g_xBVHTree;
+// The actors of the last refit, kept so that each frame reuses its room.
+std::vector<ZT_ClientEntity_Actor*> g_apxBVHActors;
 uint32_t g_uBVHFrame = 0;
 bool g_bBVHTouched = false;
 
@@ -75,13 +91,16 @@ ZT_ClientActor_FrameNeighbours& ZT_ClientActor_FrameNeighbours::Get()
 
 unsigned int ZT_ClientEntity_Actor::GetNumThreadedUpdates()
 {
-    return ZT_ClientEntity_Actor_ThreadedUpdate_Local::g_uThreadedUpdates.load(std::memory_order_relaxed);
+    unsigned int uSum = 0;
+    for (auto const& rxSlot : ZT_ClientEntity_Actor_ThreadedUpdate_Local::g_axThreadedUpdates)
+        uSum += rxSlot.uCount.load(std::memory_order_relaxed);
+    return uSum;
 }
 
 void ZT_ClientEntity_Actor::ThreadedUpdate()
 {
     using namespace ZT_ClientEntity_Actor_ThreadedUpdate_Local;
-    g_uThreadedUpdates.fetch_add(1, std::memory_order_relaxed);
+    ThisThreadsCount().uCount.fetch_add(1, std::memory_order_relaxed);
     ZT_ClientEntity_PhysicalObject::ThreadedUpdate();
     RefreshPresentedPose();
     UpdateSmoothedVelocity();
@@ -674,10 +693,15 @@ Tolva_DynamicBVH<ZT_ClientEntity_Actor> const& ZT_ClientEntity_Actor::GetActorBV
         return g_xBVHTree;
     g_bBVHTouched = true;
     g_uBVHFrame = uFrame;
-    std::vector<ZT_ClientEntity_Actor*> apxActors;
-    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Actor> xIt(GetList(), true); xIt.GetCurrent(); xIt.Next())
-        apxActors.push_back(xIt.GetCurrent());
-    g_xBVHTree.CreateOrRefit(apxActors, uFrame, [](ZT_ClientEntity_Actor& rxActor) {
+    // A refit moves the boxes of the actors the tree holds (a change of the
+    // list cleared it above): the list is gathered only for a build.
+    if (!g_xBVHTree.HasTree() || g_xBVHTree.GetRefitCount() >= Tolva_DynamicBVH<ZT_ClientEntity_Actor>::kuRefitsBeforeRebuild)
+    {
+        g_apxBVHActors.clear();
+        for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Actor> xIt(GetList(), true); xIt.GetCurrent(); xIt.Next())
+            g_apxBVHActors.push_back(xIt.GetCurrent());
+    }
+    g_xBVHTree.CreateOrRefit(g_apxBVHActors, uFrame, [](ZT_ClientEntity_Actor& rxActor) {
         Tolva_Bounding_Box xBox;
         rxActor.GetRenderAABB(xBox);
         return xBox;
