@@ -1698,6 +1698,11 @@ private:
     void Move(float fDt, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxVelocity, bool bGravity);
     bool IsRagdollNow();
     PresentedPose m_xPresented;
+    // The server pose's orientation last handed to the interpolator and its
+    // rotation (x, y, z, w): a body that did not turn is not converted again.
+    Tolva_Matrix_3x3 m_xDrivenOrientation;
+    float m_afDrivenRotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    bool m_bDrivenRotationSet = false;
     // Main-thread copies the frame's workers read: the carried-body marker.
     Tolva_Vector_3 m_xCarryMarkerPosition;
     Tolva_Matrix_3x3 m_xCarryMarkerOrientation;

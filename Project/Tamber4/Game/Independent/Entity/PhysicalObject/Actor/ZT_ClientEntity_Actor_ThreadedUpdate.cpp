@@ -26,6 +26,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -144,8 +145,20 @@ void ZT_ClientEntity_Actor::StepDriver()
             return;
         ZT_ServerEntity_Actor::PoseSnapshot const* const pxPose = ServerPose(GetGuid());
         Tolva_PosAndOriInterpolator* const pxInterpolator = GetInterpolator();
-        if (pxPose && pxInterpolator && IsFinite(pxPose->xPosition) && IsFinite(pxPose->xVelocity))
-            pxInterpolator->TeleportTo(pxPose->xPosition, pxPose->xOrientation, Tolva_Timers::GetServerAbsoluteTime(), &pxPose->xVelocity);
+        if (!pxPose || !pxInterpolator || !IsFinite(pxPose->xPosition) || !IsFinite(pxPose->xVelocity))
+            return;
+        if (!m_bDrivenRotationSet || std::memcmp(m_xDrivenOrientation.m, pxPose->xOrientation.m, sizeof(m_xDrivenOrientation.m)) != 0)
+        {
+            Tolva_Quat const xRotation(pxPose->xOrientation);
+            m_xDrivenOrientation = pxPose->xOrientation;
+            m_afDrivenRotation[0] = xRotation.x;
+            m_afDrivenRotation[1] = xRotation.y;
+            m_afDrivenRotation[2] = xRotation.z;
+            m_afDrivenRotation[3] = xRotation.w;
+            m_bDrivenRotationSet = true;
+        }
+        Tolva_Quat const xRotation(m_afDrivenRotation[0], m_afDrivenRotation[1], m_afDrivenRotation[2], m_afDrivenRotation[3]);
+        pxInterpolator->TeleportTo(pxPose->xPosition, xRotation, Tolva_Timers::GetServerAbsoluteTime(), &pxPose->xVelocity);
         return;
     }
     if (!IsPlayer())
