@@ -609,8 +609,8 @@ void ZT_ClientEntity_Actor::UpdateTargetMoveDirectionAngle()
     if (!(m_xTargetMoveDirection.MagnitudeSqd() > kfTargetAngleMinSqd))
         return;
     // A body walking straight on keeps its direction frame after frame: the
-    // angle of the same bits is the angle already held (bits, not values:
-    // -0 and 0 give angles a turn apart).
+    // angle of the same bits is the angle already held (compared by bits,
+    // so that what is kept is exactly what the sums would give again).
     if (m_bTargetAngleSourceSet && IsSameBits(m_xTargetAngleSource, m_xTargetMoveDirection))
         return;
     m_xTargetAngleSource = m_xTargetMoveDirection;
