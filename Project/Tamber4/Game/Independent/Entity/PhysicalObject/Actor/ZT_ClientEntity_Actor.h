@@ -1741,6 +1741,11 @@ private:
     void Move(float fDt, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxVelocity, bool bGravity);
     bool IsRagdollNow();
     PresentedPose m_xPresented;
+    // The server pose's orientation last handed to the interpolator and its
+    // rotation (x, y, z, w): a body that did not turn is not converted again.
+    Tolva_Matrix_3x3 m_xDrivenOrientation;
+    float m_afDrivenRotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    bool m_bDrivenRotationSet = false;
     // Main-thread copies the frame's workers read: the carried-body marker.
     Tolva_Vector_3 m_xCarryMarkerPosition;
     Tolva_Matrix_3x3 m_xCarryMarkerOrientation;
@@ -1748,6 +1753,9 @@ private:
     Tolva_Vector_3 m_xLastAppliedVelocity;
     Tolva_Vector_3 m_xTargetMoveDirection;
     float m_fTargetMoveDirectionAngle = 0.0f;
+    // The direction m_fTargetMoveDirectionAngle was last worked out from.
+    Tolva_Vector_3 m_xTargetAngleSource;
+    bool m_bTargetAngleSourceSet = false;
     float m_fRagdollTime = 0.0f;
     bool m_bPendingLightValue = false;
     float m_fNoSpeedChangeTimer = 0.0f;

@@ -23,7 +23,10 @@
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -34,15 +37,37 @@ namespace
 constexpr float kfTwoPi = 6.2831855f;
 constexpr float kfTargetAngleMinSqd = 0.001f;
 
-std::atomic<unsigned int> g_uThreadedUpdates{0};
+// Each thread counts its updates on a line of its own (one shared counter
+// bounced between the workers on every actor); the count is their sum.
+struct alignas(64) UpdateCount
+{
+    std::atomic<unsigned int> uCount{0};
+};
+constexpr unsigned int kuCountSlots = 16;
+UpdateCount g_axThreadedUpdates[kuCountSlots];
+std::atomic<unsigned int> g_uNextCountSlot{0};
+
+UpdateCount& ThisThreadsCount()
+{
+    thread_local unsigned int const tuSlot = g_uNextCountSlot.fetch_add(1, std::memory_order_relaxed) % kuCountSlots;
+    return g_axThreadedUpdates[tuSlot];
+}
 ZT_ClientActor_FrameNeighbours g_xDefaultNeighbours;
 ZT_ClientActor_FrameNeighbours* g_pxNeighbours = &g_xDefaultNeighbours;
 std::mutex g_xBVHMutex;
 Tolva_DynamicBVH<ZT_ClientEntity_Actor> g_xBVHTree;
+// The actors of the last refit, kept so that each frame reuses its room.
+std::vector<ZT_ClientEntity_Actor*> g_apxBVHActors;
 uint32_t g_uBVHFrame = 0;
 bool g_bBVHTouched = false;
 
 bool IsFinite(Tolva_Vector_3 const& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool IsSameBits(Tolva_Vector_3 const& a, Tolva_Vector_3 const& b)
+{
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) && std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
 
 ZT_ServerEntity_Actor::PoseSnapshot const* ServerPose(unsigned int uGuid)
 {
@@ -67,13 +92,16 @@ ZT_ClientActor_FrameNeighbours& ZT_ClientActor_FrameNeighbours::Get()
 
 unsigned int ZT_ClientEntity_Actor::GetNumThreadedUpdates()
 {
-    return ZT_ClientEntity_Actor_ThreadedUpdate_Local::g_uThreadedUpdates.load(std::memory_order_relaxed);
+    unsigned int uSum = 0;
+    for (auto const& rxSlot : ZT_ClientEntity_Actor_ThreadedUpdate_Local::g_axThreadedUpdates)
+        uSum += rxSlot.uCount.load(std::memory_order_relaxed);
+    return uSum;
 }
 
 void ZT_ClientEntity_Actor::ThreadedUpdate()
 {
     using namespace ZT_ClientEntity_Actor_ThreadedUpdate_Local;
-    g_uThreadedUpdates.fetch_add(1, std::memory_order_relaxed);
+    ThisThreadsCount().uCount.fetch_add(1, std::memory_order_relaxed);
     ZT_ClientEntity_PhysicalObject::ThreadedUpdate();
     RefreshPresentedPose();
     UpdateSmoothedVelocity();
@@ -117,8 +145,20 @@ void ZT_ClientEntity_Actor::StepDriver()
             return;
         ZT_ServerEntity_Actor::PoseSnapshot const* const pxPose = ServerPose(GetGuid());
         Tolva_PosAndOriInterpolator* const pxInterpolator = GetInterpolator();
-        if (pxPose && pxInterpolator && IsFinite(pxPose->xPosition) && IsFinite(pxPose->xVelocity))
-            pxInterpolator->TeleportTo(pxPose->xPosition, pxPose->xOrientation, Tolva_Timers::GetServerAbsoluteTime(), &pxPose->xVelocity);
+        if (!pxPose || !pxInterpolator || !IsFinite(pxPose->xPosition) || !IsFinite(pxPose->xVelocity))
+            return;
+        if (!m_bDrivenRotationSet || std::memcmp(m_xDrivenOrientation.m, pxPose->xOrientation.m, sizeof(m_xDrivenOrientation.m)) != 0)
+        {
+            Tolva_Quat const xRotation(pxPose->xOrientation);
+            m_xDrivenOrientation = pxPose->xOrientation;
+            m_afDrivenRotation[0] = xRotation.x;
+            m_afDrivenRotation[1] = xRotation.y;
+            m_afDrivenRotation[2] = xRotation.z;
+            m_afDrivenRotation[3] = xRotation.w;
+            m_bDrivenRotationSet = true;
+        }
+        Tolva_Quat const xRotation(m_afDrivenRotation[0], m_afDrivenRotation[1], m_afDrivenRotation[2], m_afDrivenRotation[3]);
+        pxInterpolator->TeleportTo(pxPose->xPosition, xRotation, Tolva_Timers::GetServerAbsoluteTime(), &pxPose->xVelocity);
         return;
     }
     if (!IsPlayer())
@@ -568,6 +608,13 @@ void ZT_ClientEntity_Actor::UpdateTargetMoveDirectionAngle()
     using namespace ZT_ClientEntity_Actor_ThreadedUpdate_Local;
     if (!(m_xTargetMoveDirection.MagnitudeSqd() > kfTargetAngleMinSqd))
         return;
+    // A body walking straight on keeps its direction frame after frame: the
+    // angle of the same bits is the angle already held (compared by bits,
+    // so that what is kept is exactly what the sums would give again).
+    if (m_bTargetAngleSourceSet && IsSameBits(m_xTargetAngleSource, m_xTargetMoveDirection))
+        return;
+    m_xTargetAngleSource = m_xTargetMoveDirection;
+    m_bTargetAngleSourceSet = true;
     Tolva_Vector_3 xDirection = m_xTargetMoveDirection;
     xDirection.Normalise();
     float const fHeading = std::atan2(xDirection.x, xDirection.z);
@@ -659,10 +706,15 @@ Tolva_DynamicBVH<ZT_ClientEntity_Actor> const& ZT_ClientEntity_Actor::GetActorBV
         return g_xBVHTree;
     g_bBVHTouched = true;
     g_uBVHFrame = uFrame;
-    std::vector<ZT_ClientEntity_Actor*> apxActors;
-    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Actor> xIt(GetList(), true); xIt.GetCurrent(); xIt.Next())
-        apxActors.push_back(xIt.GetCurrent());
-    g_xBVHTree.CreateOrRefit(apxActors, uFrame, [](ZT_ClientEntity_Actor& rxActor) {
+    // A refit moves the boxes of the actors the tree holds (a change of the
+    // list cleared it above): the list is gathered only for a build.
+    if (!g_xBVHTree.HasTree() || g_xBVHTree.GetRefitCount() >= Tolva_DynamicBVH<ZT_ClientEntity_Actor>::kuRefitsBeforeRebuild)
+    {
+        g_apxBVHActors.clear();
+        for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Actor> xIt(GetList(), true); xIt.GetCurrent(); xIt.Next())
+            g_apxBVHActors.push_back(xIt.GetCurrent());
+    }
+    g_xBVHTree.CreateOrRefit(g_apxBVHActors, uFrame, [](ZT_ClientEntity_Actor& rxActor) {
         Tolva_Bounding_Box xBox;
         rxActor.GetRenderAABB(xBox);
         return xBox;

@@ -275,10 +275,14 @@ void ZT_ServerEntity_Actor::FollowClientBody(ZT_ClientEntity_Actor const* pxClie
 
 void ZT_ServerEntity_Actor::UpdateRespawnRequest(ZT_ClientEntity_Actor const* pxClient)
 {
-    if (IsPlayer() || (pxClient && !IsRagdoll() && pxClient->IsEntityActive()))
+    if (IsPlayer())
         return;
+    // Nobody waiting to spawn is the usual answer: asked before the client
+    // half's ragdoll state, which costs a lookup.
     unsigned int uPlayerGuid = kuNoGuid;
     if (!ZT_ServerActor_FrameNeighbours::Get().IsPlayerWaitingToSpawn(*this, uPlayerGuid))
+        return;
+    if (pxClient && pxClient->IsEntityActive() && !IsRagdoll())
         return;
     if (m_fRespawnTimer > 0.0f)
     {

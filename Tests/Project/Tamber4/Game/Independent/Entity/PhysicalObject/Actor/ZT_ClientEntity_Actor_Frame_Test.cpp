@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Query.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
@@ -323,6 +324,35 @@ TEST_F(ZTClientActorFrame, PresentedPoseOnALadderAndFromTheServerCopy)
     (void)rxServer;
 }
 
+TEST_F(ZTClientActorFrame, AIFollowsEveryTurnOfItsServerHalf)
+{
+    // The server pose's rotation is converted again only when the facing
+    // changed: a held facing, a turn, a held turn and the first facing back.
+    ZT_Settings::s_bIsServer = true;
+    Tolva_Vector_3 const xAt(2.0f, 0.0f, 3.0f);
+    Actor& rxAI = Make(5004);
+    ZT_ServerEntity_Actor& rxServer = MakeServer(5004, xAt, Facing(0.5f));
+    rxAI.MakeAI(1004);
+    ASSERT_NE(nullptr, rxAI.GetInterpolator());
+    float const kafHeadings[] = {0.5f, 0.5f, 2.0f, 2.0f, 0.5f};
+    uint32_t uFrame = 200;
+    for (float fHeading : kafHeadings)
+    {
+        Tolva_Matrix_3x3 const xFacing = Facing(fHeading);
+        rxServer.TeleportTo(xAt, xFacing, false);
+        rxServer.PublishPose();
+        Tolva_TimersTestAccess::SetFrameNumber(++uFrame);
+        rxAI.ThreadedUpdate();
+        // The interpolator holds this frame's facing, converted as ever.
+        Tolva_Quat const xWanted(xFacing);
+        Tolva_Quat const xHeld = rxAI.GetInterpolator()->GetLastReportedOrientation();
+        EXPECT_EQ(xWanted.x, xHeld.x) << fHeading;
+        EXPECT_EQ(xWanted.y, xHeld.y) << fHeading;
+        EXPECT_EQ(xWanted.z, xHeld.z) << fHeading;
+        EXPECT_EQ(xWanted.w, xHeld.w) << fHeading;
+    }
+}
+
 TEST_F(ZTClientActorFrame, AnimationHandlerFollowsTheStanceEachThreadedUpdate)
 {
     Actor& rxAI = Make(5003);
@@ -488,7 +518,13 @@ TEST_F(ZTClientActorFrame, TargetMoveDirectionAndAngle)
         Tolva_Vector_3 xDirection;
         float fAngle;
     };
-    Case const kaxCases[] = {{{0.0f, 0.0f, 1.0f}, 0.0f}, {{1.0f, 0.0f, 0.0f}, -1.5f * kfPi}, {{-1.0f, 0.0f, 0.0f}, -0.5f * kfPi}};
+    // The angle kept for an unchanged direction and worked out again for
+    // one seen before (the fourth and fifth cases).
+    Case const kaxCases[] = {{{0.0f, 0.0f, 1.0f}, 0.0f},
+                             {{1.0f, 0.0f, 0.0f}, -1.5f * kfPi},
+                             {{-1.0f, 0.0f, 0.0f}, -0.5f * kfPi},
+                             {{-1.0f, 0.0f, 0.0f}, -0.5f * kfPi},
+                             {{1.0f, 0.0f, 0.0f}, -1.5f * kfPi}};
     float fTime = 100.0f;
     for (Case const& rxCase : kaxCases)
     {
