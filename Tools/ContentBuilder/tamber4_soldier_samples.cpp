@@ -89,6 +89,9 @@ constexpr unsigned int kuParamAllegiance = 0x843F8D15u;
 constexpr unsigned int kuEnemyAllegiance = 0x002DE7A1u;
 // The hearing settings' bullet-event alert ratio.
 constexpr unsigned int kuParamHearBulletAlertRatio = 0xA11E2745u;
+// The actor's animation set: the full-body layer graph its client half
+// plays, with a layer sequence manager of its own.
+constexpr unsigned int kuParamAnimationSet = 0xDC70AECFu;
 
 template <class T>
 void AddParameter(Tolva_Blueprint& rxBlueprint, unsigned int uParam, T xValue)
@@ -139,12 +142,14 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         AddParameter(b, Tolva_GetHashID("AI.Hearing"), Tolva_GetHashID(kszHearingSettings));
         // The bodyset the soldiers are dressed from.
         AddParameter(b, 0x76B57373u, Tolva_GetHashID("SoldierBodyset"));
+        AddParameter(b, kuParamAnimationSet, Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph));
     };
     // The player's actor blueprint (the default one): its exertion and
     // recover vocals.
     auto const player = [](Tolva_Blueprint& b) {
         AddParameter(b, kuParamVocalExertion, Tolva_GetHashID(Tamber4_SoundSamples::kszPlayerExertion));
         AddParameter(b, kuParamVocalRecover, Tolva_GetHashID(Tamber4_SoundSamples::kszPlayerRecover));
+        AddParameter(b, kuParamAnimationSet, Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph));
     };
     WriteBlueprintType(out, Tolva_GetHashID(kszActorBlueprintType), std::make_pair(Tolva_GetHashID(kszSoldierBlueprint), soldier),
                        std::make_pair(ZT_Player_Manager::kuDefaultActorBlueprint, player));

@@ -101,12 +101,22 @@ void ZT_AnimLayer_SequenceNeighbours::SetCarriedBodyPair(unsigned int uGuid, int
         pxActor->SetCarryingBodyGuid(uBodyGuid);
 }
 
-bool ZT_AnimLayer_SequenceNeighbours::SetExternalControl(unsigned int uGuid, unsigned int, bool bOn, bool)
+ZT_Actor_PhysicsObjectHandler* ZT_AnimLayer_SequenceNeighbours::GetPhysicsHandler(unsigned int uGuid) const
 {
-    ZT_ClientEntity_Actor* const pxActor = Actor(uGuid);
-    ZT_Actor_PhysicsObjectHandler* const pxHandler = pxActor ? pxActor->GetPhysicsObjectHandler() : nullptr;
+    // The server actor keeps no physics-object handler of its own: its
+    // client half's body is the one under control.
+    ZT_ClientEntity_Actor const* const pxActor = Actor(uGuid);
+    return pxActor ? pxActor->GetPhysicsObjectHandler() : nullptr;
+}
+
+bool ZT_AnimLayer_SequenceNeighbours::SetExternalControl(unsigned int uGuid, unsigned int uRequester, bool bOn, bool bKeepPosition)
+{
+    ZT_Actor_PhysicsObjectHandler* const pxHandler = GetPhysicsHandler(uGuid);
     if (!pxHandler)
         return false;
-    pxHandler->SetExternalControl(bOn);
+    if (bOn)
+        pxHandler->EnableExternalControlPhysics(uRequester);
+    else
+        pxHandler->DisableExternalControlPhysics(uRequester, bKeepPosition);
     return true;
 }

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 
+class ZT_Actor_PhysicsObjectHandler;
 class ZT_Vertebrate_AnimationHandler;
 
 class ZT_AnimLayer_SequenceNeighbours
@@ -122,8 +123,12 @@ public:
     virtual void ClearStartTransitionMark(unsigned int /*uGuid*/) {}
     virtual void ClearServerAimMove(unsigned int /*uGuid*/) {}
     virtual void ClearBrainAimMoveMark(unsigned int /*uGuid*/) {}
-    // The physics handler of the server actor (with a physics object) or else
-    // the client actor takes or gives back external control; false: none.
+    // The physics-object handler a sequence takes over: the server actor's
+    // (with a physics object) or else the client actor's; null: none.
+    virtual ZT_Actor_PhysicsObjectHandler* GetPhysicsHandler(unsigned int uGuid) const;
+    // That handler takes (EnableExternalControlPhysics) or gives back
+    // (DisableExternalControlPhysics, keeping the position or not) external
+    // control for the requester's bit; false: no handler.
     virtual bool SetExternalControl(unsigned int uGuid, unsigned int uRequester, bool bOn, bool bKeepPosition);
 
     // ----------------------------------------------------------- the world

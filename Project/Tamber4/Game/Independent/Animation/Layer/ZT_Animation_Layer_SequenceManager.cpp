@@ -4,7 +4,11 @@
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Constants.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
+
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_CommandDataReader.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
@@ -248,6 +252,15 @@ void ZT_Animation_Layer_SequenceManager::GetOwnerPosOriVel(Tolva_Vector_3& rxPos
         Mgr().GetPhysicsObjectMotion(uOwner, Tolva_Timers::GetGameTime(), rxPosition, rxOrientation, rxVelocity))
         return;
     Tolva_Animation_Layer_SequenceManager::GetOwnerPosOriVel(rxPosition, rxOrientation, rxVelocity);
+}
+
+unsigned char const* ZT_Animation_Layer_SequenceManager::GetMoveStartData() const
+{
+    Tolva_Animation_Layer_Handler const* const pxLayer = GetOwnerHandler();
+    if (!pxLayer)
+        return nullptr;
+    std::vector<uint8_t> const& rauBlock = pxLayer->GetFullBodyData().GetSequenceData();
+    return rauBlock.size() == ZT_Msg_MoveStart::kuBytes ? rauBlock.data() : nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -31,6 +31,7 @@
 #include <cstdint>
 
 class Tolva_Chunk_Stream;
+class ZT_Actor_PhysicsObjectHandler;
 class ZT_Vertebrate_AnimationHandler;
 
 // Command records (a u32 version first; only version 0 is read).
@@ -150,6 +151,12 @@ public:
     uint32_t GetZTFlags() const { return m_uGameFlags; }
     unsigned int GetMovementSpeedBand() const { return m_uMovementSpeed; }
     ZT_Vertebrate_AnimationHandler* GetHandler() const { return m_pxHandler; }
+    // The physics-object handler the sequence takes over (null without a
+    // handler or an actor's body).
+    ZT_Actor_PhysicsObjectHandler* GetPhysicsHandler() const;
+    // The move-start record (ZT_Msg_MoveStart, 60 bytes) the layer handler
+    // keeps for the running sequence; null when its block is of another size.
+    unsigned char const* GetMoveStartData() const;
     // The speed band (ZT_MovementSpeed) of a horizontal speed.
     static unsigned int SpeedBandOf(float fHorizontalSpeed);
 

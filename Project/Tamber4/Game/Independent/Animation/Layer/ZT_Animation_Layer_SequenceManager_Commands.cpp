@@ -179,6 +179,11 @@ void ZT_Animation_Layer_SequenceManager::StopFlinches()
         Cmd().StopFlinches(uGuid, kuFlinchLayerB);
 }
 
+ZT_Actor_PhysicsObjectHandler* ZT_Animation_Layer_SequenceManager::GetPhysicsHandler() const
+{
+    return m_pxHandler ? Cmd().GetPhysicsHandler(GetOwnerGuid()) : nullptr;
+}
+
 void ZT_Animation_Layer_SequenceManager::EnableExternalControlPhysics()
 {
     if (m_pxHandler)

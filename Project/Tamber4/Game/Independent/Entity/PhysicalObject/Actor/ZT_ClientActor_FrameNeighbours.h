@@ -67,8 +67,9 @@ public:
     // The frame of the animation's last bone update (false: no animation).
     virtual bool GetLastBoneUpdateFrame(ZT_ClientEntity_Actor const&, unsigned int&) { return false; }
     virtual void ForceBoneUpdateThisFrame(ZT_ClientEntity_Actor&) {}
-    // The layer's active sequence hash and whether it runs with a valid index.
-    virtual bool GetActiveSequence(ZT_ClientEntity_Actor const&, unsigned int&, bool&) { return false; }
+    // The layer's active sequence hash and whether it runs with a valid index
+    // (false: no layer handler or no sequence; ZT_ClientEntity_Actor_Sequences.cpp).
+    virtual bool GetActiveSequence(ZT_ClientEntity_Actor const& rxActor, unsigned int& ruSequence, bool& rbValid);
     // False: no active sequence manager.
     virtual bool GetSequenceControl(ZT_ClientEntity_Actor const&, SequenceControl&) { return false; }
     // The renderable pose of the actor's ragdoll (false: none or gone).
@@ -145,7 +146,7 @@ public:
     // -- Traversal watchdogs: the context sequence (0x659E590B for AI,
     // 0x58B19E3C for players) on the layer handler, its cancel request, and
     // the physics handler's external control given up by a requester.
-    virtual bool IsContextSequenceInProgress(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsContextSequenceInProgress(ZT_ClientEntity_Actor const& rxActor);
     virtual void RequestCancelSequence(ZT_ClientEntity_Actor&) {}
     virtual void DisableExternalControlPhysics(ZT_ClientEntity_Actor&, unsigned int /*uRequester*/, bool /*bForce*/) {}
 
@@ -199,8 +200,9 @@ public:
     virtual bool IsFlinchPlaying(ZT_ClientEntity_Actor const& rxActor);
     virtual void StopFlinchLayer(ZT_ClientEntity_Actor& rxActor, unsigned int uLayerHash);
     // The pending traversal continuation applied to the layer handler's
-    // current sequence (false: no layer handler).
-    virtual bool ApplyTraversalContinuation(ZT_ClientEntity_Actor&) { return false; }
+    // current sequence through its manager, then let go (false: none kept,
+    // no manager, or not a traversal record).
+    virtual bool ApplyTraversalContinuation(ZT_ClientEntity_Actor& rxActor);
     // Melee: the move tests' last melee test (false: no handler); the
     // animation's release flag (anim flag bit 27); the hit, attachment and
     // drop; the melee-kill camera ended for the local player.

@@ -1,15 +1,14 @@
 #pragma once
 // ZT_ClientActor_MessageNeighbours: what the client actor's message handling
 // (ZT_ClientEntity_Actor_Messages.cpp) asks of systems that are not built
-// yet, behind one installable object. The defaults answer as the absence of
-// those systems would: no layer sequence waits or has a start time, no
-// turret, equipment, body rig, carried-body attachment, context sequence,
-// ragdoll sleep counter or melee sequence exists, so those steps do
-// nothing. Each builder replaces its part (docs/ARCHITECTURE.md,
+// yet, behind one installable object. The layer sequences' answers are the
+// actor's own layer handler's and sequence manager's. The other defaults
+// answer as the absence of those systems would: no turret, equipment, body
+// rig, carried-body attachment, ragdoll sleep counter or melee sequence
+// exists, so those steps do nothing. Each builder replaces its part (docs/ARCHITECTURE.md,
 // placeholders):
 //
-//   layer sequences, body rig, ragdoll sleep,
-//   context and melee sequences                    issue 124
+//   body rig, ragdoll sleep, melee sequences       issue 124
 //   stance moves and the incapacitated prone test  issue 115
 //   the body's stance settings: the actor's own physics-object handler
 //   (ZT_Actor_PhysicsObjectHandler.cpp)
@@ -47,15 +46,17 @@ public:
     static ZT_ClientActor_MessageNeighbours& Get();
 
     // -- Layer sequences: the sequence the layer handler waits for and the
-    // server time its running sequence started (false: none).
-    virtual bool GetWaitingSequence(ZT_ClientEntity_Actor const&, unsigned int&) { return false; }
-    virtual bool GetRunningSequenceStartTime(ZT_ClientEntity_Actor const&, float&) { return false; }
+    // server time its running sequence started (false: none;
+    // ZT_ClientEntity_Actor_Sequences.cpp).
+    virtual bool GetWaitingSequence(ZT_ClientEntity_Actor const& rxActor, unsigned int& ruSequence);
+    virtual bool GetRunningSequenceStartTime(ZT_ClientEntity_Actor const& rxActor, float& rfTime);
     // A context sequence started on the actor with a partner (999: none).
     virtual void StartContextSequence(ZT_ClientEntity_Actor&, unsigned int /*uSequence*/, unsigned int /*uPartner*/) {}
-    // Context-sequence data: the running context sequence is updated with
-    // it (false: not taken), or it is kept as the pending continuation.
-    virtual bool UpdateRunningSequence(ZT_ClientEntity_Actor&, Tolva_AnimLayer_SequenceData_Base&) { return false; }
-    virtual void KeepPendingSequenceData(ZT_ClientEntity_Actor&, Tolva_AnimLayer_SequenceData_Base const&) {}
+    // Context-sequence data: a traversal record chains into the running
+    // context sequence through the actor's sequence manager (false: not
+    // taken), or a copy is kept as the actor's pending continuation.
+    virtual bool UpdateRunningSequence(ZT_ClientEntity_Actor& rxActor, Tolva_AnimLayer_SequenceData_Base& rxData);
+    virtual void KeepPendingSequenceData(ZT_ClientEntity_Actor& rxActor, Tolva_AnimLayer_SequenceData_Base const& rxData);
     // The body rig's turn request by the angle (radians).
     virtual void RequestRigTurn(ZT_ClientEntity_Actor&, float) {}
     // The ragdoll's sleep counter.

@@ -149,6 +149,7 @@ ZT_ClientEntity_Actor::~ZT_ClientEntity_Actor()
 {
     using namespace ZT_ClientEntity_Actor_Local;
     Tolva_Entity_MultiThreadSystem::RemoveFromList(this);
+    ShutdownSequenceLayerHandler();
     static constexpr HandlerSlot kaeOrder[] = {kHandlerAnimation, kHandlerFlinch, kHandlerHUD, kHandlerWeaponUpgradeInfo};
     for (HandlerSlot eSlot : kaeOrder)
         DeleteHandler(eSlot);

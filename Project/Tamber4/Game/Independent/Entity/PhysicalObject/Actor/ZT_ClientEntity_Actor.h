@@ -37,6 +37,8 @@ class ZT_Actor_HeartRateHandler;
 struct ZT_ClientActor_Handler;
 struct ZT_Message_Actor_ClientUpdate;
 class Tolva_Animation_Layer_SaveData;
+class Tolva_AnimLayer_SequenceData_Base;
+class ZT_Animation_Layer_SequenceManager;
 class ZT_Direction_Interpolator;
 template <class T>
 class Tolva_DynamicBVH;
@@ -353,6 +355,18 @@ public:
     Tolva_Vector_3 const& GetMovementDirection() const { return m_xMovementDirection; }
     Tolva_Vector_3 const& GetFacingDirection() const { return m_xFacingDirection; }
     Tolva_Animation_Layer_SaveData const* GetLayerSaveData() const { return m_pxLayerSaveData; }
+    // The actor's own full-body layer handler with its sequence manager
+    // (ZT_ClientEntity_Actor_Sequences.cpp): made once the animation handler
+    // has its animation and the animation set names a full-body graph,
+    // restored from the layer save data, shut down with the actor.
+    void CreateSequenceLayerHandler();
+    void ShutdownSequenceLayerHandler();
+    // The layer handler's manager (null: none, or not the game's).
+    ZT_Animation_Layer_SequenceManager* GetSequenceManager() const;
+    // The context-sequence data kept as the pending continuation (owned;
+    // null: none). Setting one frees the one kept before.
+    Tolva_AnimLayer_SequenceData_Base* GetPendingSequenceData() const { return m_pxPendingSequenceData; }
+    void SetPendingSequenceData(Tolva_AnimLayer_SequenceData_Base* pxData);
     unsigned int GetCarriedBodyGuid() const { return m_uCarriedBodyGuid; }
     unsigned int GetCarrierGuid() const { return m_uCarrierGuid; }
     void SetMovementDirection(Tolva_Vector_3 const& rxDirection) { m_xMovementDirection = rxDirection; }
@@ -1595,6 +1609,10 @@ private:
     // The create run while it is read (null otherwise).
     PendingCreate* m_pxPendingCreate = nullptr;
     Tolva_Animation_Layer_SaveData* m_pxLayerSaveData = nullptr;
+    Tolva_AnimLayer_SequenceData_Base* m_pxPendingSequenceData = nullptr;
+    // The animation set was looked up for the layer handler (once the
+    // animation exists).
+    bool m_bSequenceLayerTried = false;
 
     unsigned int m_uPlayerInfoGuid = kuNoGuid;
     unsigned int m_uLastPlayerInfoGuid = kuNoGuid;

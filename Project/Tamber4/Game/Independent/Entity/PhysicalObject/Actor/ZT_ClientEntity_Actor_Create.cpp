@@ -105,6 +105,7 @@ void ZT_ClientEntity_Actor::PostCreateRestoreAnimation()
         AddToUpdateableList();
     }
     ZT_ClientActor_Neighbours::Get().CompleteHandler(*this, *pxAnimation);
+    CreateSequenceLayerHandler();
 }
 
 void ZT_ClientEntity_Actor::PostCreateStartState(bool bCarried)

@@ -1019,6 +1019,8 @@ void ZT_ClientEntity_Actor::HandleContextSequenceData(Tolva_Message const* pxMes
     unsigned char const* const puc = Payload(*this, pxMessage, 1);
     if (!puc)
         return;
+    // New data replaces the continuation kept before.
+    SetPendingSequenceData(nullptr);
     // The reader refuses an unknown type or a form cut short (with its line).
     Tolva_AnimLayer_SequenceData_Base* const pxData = Tolva_Animation_Layer_System::CreateSequenceDataInstance(puc, pxMessage->uDataSize);
     if (!pxData)

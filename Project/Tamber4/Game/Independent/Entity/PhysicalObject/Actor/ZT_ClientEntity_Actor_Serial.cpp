@@ -111,6 +111,8 @@ void ZT_ClientEntity_Actor::Update()
     FlushTraversalReactions();
     UpdateMelee();
     rxNeighbours.RunStep(*this, Step::AnimFlags);
+    // The layer handler joins the layer system's update in the base's update.
+    CreateSequenceLayerHandler();
     ZT_ClientEntity_PhysicalObject::Update();
     UpdateStanceTimers();
     if (IsPlayer())

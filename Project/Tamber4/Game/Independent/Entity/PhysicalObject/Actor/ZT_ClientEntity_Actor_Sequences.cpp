@@ -1,0 +1,163 @@
+// The client actor's layer sequences: its own full-body layer handler with
+// the game's sequence manager, made once the animation handler has its
+// animation and shut down with the actor, and the answers the frame and the
+// message table take of them (the active, waiting and context sequences,
+// the running sequence's start time, the traversal continuation).
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+
+#include <new>
+
+namespace ZT_ClientEntity_Actor_Sequences_Local
+{
+namespace
+{
+constexpr unsigned int kuCopyBufferBytes = 1024;
+
+ZT_Vertebrate_AnimationHandler* FindHandler(ZT_ClientEntity_Actor const& rxActor)
+{
+    return dynamic_cast<ZT_Vertebrate_AnimationHandler*>(rxActor.GetHandler(ZT_ClientActor_HandlerKind::Animation));
+}
+
+unsigned int ContextSequenceOf(ZT_ClientEntity_Actor const& rxActor)
+{
+    return rxActor.IsAIActor() ? ZT_ClientEntity_Actor::kuSequenceTraversalAI : ZT_ClientEntity_Actor::kuSequenceTraversalPlayer;
+}
+
+// A traversal record chains into the running sequence through the manager;
+// false for any other record or without a manager.
+bool ContinueTraversal(ZT_ClientEntity_Actor& rxActor, Tolva_AnimLayer_SequenceData_Base const& rxData)
+{
+    auto const* const pxTraversal = dynamic_cast<ZT_AnimLayer_SequenceData_ObstacleTraversal const*>(&rxData);
+    ZT_Animation_Layer_SequenceManager* const pxManager = rxActor.GetSequenceManager();
+    if (!pxTraversal || !pxManager)
+        return false;
+    pxTraversal->OnTraversalContinuation(rxActor.GetGuid(), pxManager);
+    return true;
+}
+} // namespace
+} // namespace ZT_ClientEntity_Actor_Sequences_Local
+
+using namespace ZT_ClientEntity_Actor_Sequences_Local;
+
+// -------------------------------------------------------------------------
+// The layer handler and its manager.
+
+void ZT_ClientEntity_Actor::CreateSequenceLayerHandler()
+{
+    if (m_bSequenceLayerTried || GetLayerHandler())
+        return;
+    ZT_Vertebrate_AnimationHandler* const pxHandler = FindHandler(*this);
+    Tolva_Animation* const pxAnimation = pxHandler ? pxHandler->GetAnimation() : nullptr;
+    if (!pxAnimation)
+        return;
+    m_bSequenceLayerTried = true;
+    unsigned int uGraph = 0;
+    if (!Tolva_Animation_Layer_System::FindFullBodyIndex(m_uAnimationSet, uGraph))
+        return;
+    Tolva_Animation_Layer_Handler* const pxLayer = CreateAnimationLayerHandler();
+    if (!pxLayer)
+        return;
+    pxLayer->SetAnimation(pxAnimation, uGraph);
+    pxLayer->SetSequenceManager(new (std::nothrow) ZT_Animation_Layer_SequenceManager(pxHandler));
+    pxLayer->Initialise();
+    if (m_pxLayerSaveData)
+        pxLayer->RestoreFromSaveData(*m_pxLayerSaveData);
+}
+
+void ZT_ClientEntity_Actor::ShutdownSequenceLayerHandler()
+{
+    // The manager's finish gives back what its sequence took (inverse
+    // kinematics, the body's external control) while the animation handler
+    // it points at still exists.
+    if (Tolva_Animation_Layer_Handler* const pxLayer = GetLayerHandler())
+    {
+        pxLayer->Shutdown();
+        SetLayerHandler(nullptr);
+    }
+    SetPendingSequenceData(nullptr);
+}
+
+ZT_Animation_Layer_SequenceManager* ZT_ClientEntity_Actor::GetSequenceManager() const
+{
+    Tolva_Animation_Layer_Handler const* const pxLayer = GetLayerHandler();
+    return pxLayer ? dynamic_cast<ZT_Animation_Layer_SequenceManager*>(pxLayer->GetSequenceManager()) : nullptr;
+}
+
+void ZT_ClientEntity_Actor::SetPendingSequenceData(Tolva_AnimLayer_SequenceData_Base* pxData)
+{
+    if (pxData != m_pxPendingSequenceData)
+        delete m_pxPendingSequenceData;
+    m_pxPendingSequenceData = pxData;
+}
+
+// -------------------------------------------------------------------------
+// What the frame asks of the layer.
+
+bool ZT_ClientActor_FrameNeighbours::GetActiveSequence(ZT_ClientEntity_Actor const& rxActor, unsigned int& ruSequence, bool& rbValid)
+{
+    if (!rxActor.IsSequenceActive())
+        return false;
+    ruSequence = rxActor.GetLayerHandler()->GetSequenceHash();
+    rbValid = rxActor.IsSequenceInProgress();
+    return true;
+}
+
+bool ZT_ClientActor_FrameNeighbours::IsContextSequenceInProgress(ZT_ClientEntity_Actor const& rxActor)
+{
+    return rxActor.IsSequenceInProgress(ContextSequenceOf(rxActor));
+}
+
+bool ZT_ClientActor_FrameNeighbours::ApplyTraversalContinuation(ZT_ClientEntity_Actor& rxActor)
+{
+    Tolva_AnimLayer_SequenceData_Base* const pxPending = rxActor.GetPendingSequenceData();
+    bool const bApplied = pxPending && ContinueTraversal(rxActor, *pxPending);
+    rxActor.SetPendingSequenceData(nullptr);
+    return bApplied;
+}
+
+// -------------------------------------------------------------------------
+// What the message table asks of the layer.
+
+bool ZT_ClientActor_MessageNeighbours::GetWaitingSequence(ZT_ClientEntity_Actor const& rxActor, unsigned int& ruSequence)
+{
+    if (!rxActor.IsSequenceQueued())
+        return false;
+    ruSequence = rxActor.GetLayerHandler()->GetSequenceHash();
+    return true;
+}
+
+bool ZT_ClientActor_MessageNeighbours::GetRunningSequenceStartTime(ZT_ClientEntity_Actor const& rxActor, float& rfTime)
+{
+    if (!rxActor.IsSequenceInProgress())
+        return false;
+    float const fStart = rxActor.GetLayerHandler()->GetFullBodyData().GetSequenceStartTime();
+    if (!(fStart >= 0.0f))
+        return false;
+    rfTime = fStart;
+    return true;
+}
+
+bool ZT_ClientActor_MessageNeighbours::UpdateRunningSequence(ZT_ClientEntity_Actor& rxActor, Tolva_AnimLayer_SequenceData_Base& rxData)
+{
+    return ContinueTraversal(rxActor, rxData);
+}
+
+void ZT_ClientActor_MessageNeighbours::KeepPendingSequenceData(ZT_ClientEntity_Actor& rxActor, Tolva_AnimLayer_SequenceData_Base const& rxData)
+{
+    // The record is kept as a copy made through its own stream form.
+    unsigned char aucBuffer[kuCopyBufferBytes] = {};
+    Tolva_Chunk_Memory_Stream xOut(static_cast<void*>(aucBuffer), kuCopyBufferBytes);
+    Tolva_Animation_Layer_System::WriteSequenceDataToStream(rxData, xOut);
+    rxActor.SetPendingSequenceData(Tolva_Animation_Layer_System::CreateSequenceDataInstance(aucBuffer, xOut.GetPosition()));
+}
