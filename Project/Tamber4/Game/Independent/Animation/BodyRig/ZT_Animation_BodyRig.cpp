@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_NPCBodyRig.h"
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_PlayerBodyRig.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
@@ -81,6 +82,12 @@ ZT_BodyRig_Facts ZT_BodyRig_Neighbours::GatherFacts(ZT_ClientEntity_Actor const&
     xFacts.bFalling = rxActor.IsFalling();
     if (ZT_Actor_FlinchHandler const* const pxFlinch = ZT_Actor_FlinchHandler::Find(rxActor))
         xFacts.bFlinching = pxFlinch->IsPlayingFlinch();
+    // The full-body layer's sequence: any blocks the player's turns, all but
+    // the free-turning one the NPC's.
+    xFacts.bSequenceRunning = rxActor.IsSequenceInProgress();
+    xFacts.bTurnBlocked = xFacts.bSequenceRunning && !rxActor.IsSequenceInProgress(ZT_Animation_NPCBodyRig::kuFreeTurnSequenceHash);
+    if (ZT_Actor_PhysicsObjectHandler const* const pxPhysics = rxActor.GetPhysicsObjectHandler())
+        xFacts.fPhysicsCountdown = pxPhysics->GetCountdown();
     return xFacts;
 }
 

@@ -71,9 +71,9 @@ public:
     virtual ~ZT_BodyRig_Neighbours() = default;
     static void Set(ZT_BodyRig_Neighbours* pxNeighbours);   // null: the defaults
     static ZT_BodyRig_Neighbours& Get();
-    // The actor's own state (and its flinch handler's); equipment,
-    // sequences, turn blockers, the physics proxy's countdown and the turn
-    // layer are neutral.
+    // The actor's own state, its flinch handler's, its full-body layer's
+    // sequence and its physics-object handler's floor countdown; equipment,
+    // busy sub-objects, turn blockers and the turn layer are neutral.
     virtual ZT_BodyRig_Facts GatherFacts(ZT_ClientEntity_Actor const& rxActor);
 };
 

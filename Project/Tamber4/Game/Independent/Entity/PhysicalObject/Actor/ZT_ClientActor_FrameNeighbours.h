@@ -147,8 +147,10 @@ public:
     // 0x58B19E3C for players) on the layer handler, its cancel request, and
     // the physics handler's external control given up by a requester.
     virtual bool IsContextSequenceInProgress(ZT_ClientEntity_Actor const& rxActor);
-    virtual void RequestCancelSequence(ZT_ClientEntity_Actor&) {}
-    virtual void DisableExternalControlPhysics(ZT_ClientEntity_Actor&, unsigned int /*uRequester*/, bool /*bForce*/) {}
+    virtual void RequestCancelSequence(ZT_ClientEntity_Actor& rxActor);
+    // The actor's physics-object handler lets the requester's bit go (bForce:
+    // the body is set down where it is, without the carried velocity).
+    virtual void DisableExternalControlPhysics(ZT_ClientEntity_Actor& rxActor, unsigned int uRequester, bool bForce);
 
     // -- Serial update (main thread).
     // The steps other systems own, in the order Update runs them.

@@ -2,12 +2,14 @@
 // the game's sequence manager, made once the animation handler has its
 // animation and shut down with the actor, and the answers the frame and the
 // message table take of them (the active, waiting and context sequences,
-// the running sequence's start time, the traversal continuation).
+// the running sequence's start time, the traversal continuation, the
+// cancel and the traversal watchdog's release of the body).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
@@ -116,6 +118,18 @@ bool ZT_ClientActor_FrameNeighbours::GetActiveSequence(ZT_ClientEntity_Actor con
 bool ZT_ClientActor_FrameNeighbours::IsContextSequenceInProgress(ZT_ClientEntity_Actor const& rxActor)
 {
     return rxActor.IsSequenceInProgress(ContextSequenceOf(rxActor));
+}
+
+void ZT_ClientActor_FrameNeighbours::RequestCancelSequence(ZT_ClientEntity_Actor& rxActor)
+{
+    if (Tolva_Animation_Layer_Handler* const pxLayer = rxActor.GetLayerHandler())
+        pxLayer->RequestCancelSequence();
+}
+
+void ZT_ClientActor_FrameNeighbours::DisableExternalControlPhysics(ZT_ClientEntity_Actor& rxActor, unsigned int uRequester, bool bForce)
+{
+    if (ZT_Actor_PhysicsObjectHandler* const pxPhysics = rxActor.GetPhysicsObjectHandler())
+        pxPhysics->DisableExternalControlPhysics(uRequester, bForce);
 }
 
 bool ZT_ClientActor_FrameNeighbours::ApplyTraversalContinuation(ZT_ClientEntity_Actor& rxActor)

@@ -1,0 +1,253 @@
+// The client actor's layer sequences: its own layer handler with the game's
+// sequence manager, the external control the manager takes through the
+// physics-object handler, the move-start block, and the traversal
+// continuation of context-sequence data.
+#include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zt_clientactor_sequences_test
+{
+constexpr unsigned int kuAnimationSetParam = 0xDC70AECFu;
+typedef ZT_Animation_Layer_SequenceManager Manager;
+typedef ZT_Actor_PhysicsObjectHandler Physics;
+
+class ZTClientActorSequences : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::SetUp();
+        Tolva_Resource_System::Initialise();
+        Tolva_Animation_System::Initialise();
+        Tolva_Animation_System::Test_Reset();
+        ASSERT_TRUE(Tolva_TestLayerGraphs::RegisterFullBodyGraph("Body", 2));
+        Tolva_Animation_Layer_System::s_pfnProjectCreateSequenceData = &Manager::CreateSequenceData;
+        // A process without the server: the actor keeps its own body.
+        m_bOldServer = ZT_Settings::s_bIsServer;
+        ZT_Settings::s_bIsServer = false;
+    }
+    void TearDown() override
+    {
+        m_pxActor.reset();
+        ZT_Settings::s_bIsServer = m_bOldServer;
+        Tolva_Animation_Layer_System::s_pfnProjectCreateSequenceData = nullptr;
+        Tolva_Animation_Layer_System::Shutdown();
+        Tolva_Animation_System::s_xSkinResourceSet.DestroyAllResourceBanks();
+        Tolva_Animation_System::Test_Reset();
+        Tolva_Animation_System::Shutdown();
+        Tolva_Resource_System::Shutdown();
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
+    }
+    // An AI actor whose animation set is that graph; its animation handler
+    // has made its animation when bAnimation.
+    ZT_ClientEntity_Actor& MakeActor(char const* pcSet, bool bAnimation = true)
+    {
+        m_pxActor.reset(new ZT_ClientEntity_Actor(ZT_ClientEntity_Actor::kusClassID, 6300));
+        m_pxActor->MakeAI(999);
+        Tolva_Blueprint xBlueprint;
+        Tolva_Value xSet;
+        xSet.SetValue(Tolva_GetHashID(pcSet));
+        xBlueprint.AddParameter(kuAnimationSetParam, xSet);
+        m_pxActor->InitialiseFromBlueprint(xBlueprint);
+        m_pxActor->SetBlueprint(0x1111u, 0x2222u);
+        m_pxActor->PostCreateInitialise();
+        if (bAnimation)
+        {
+            ZT_Vertebrate_AnimationHandler& rxHandler = Handler();
+            rxHandler.UpdateSkin(rxHandler.GetSkins(), true);
+        }
+        m_pxActor->CreateSequenceLayerHandler();
+        return *m_pxActor;
+    }
+    ZT_Vertebrate_AnimationHandler& Handler()
+    {
+        auto* const pxHandler = dynamic_cast<ZT_Vertebrate_AnimationHandler*>(m_pxActor->GetHandler(ZT_ClientActor_HandlerKind::Animation));
+        EXPECT_NE(nullptr, pxHandler);
+        return *pxHandler;
+    }
+    static ZT_AnimLayer_SequenceData_ObstacleTraversal Traversal()
+    {
+        ZT_AnimLayer_SequenceData_ObstacleTraversal xRecord;
+        xRecord.m_xPosition = Tolva_Vector_3(1.0f, 0.0f, 2.0f);
+        xRecord.m_xDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+        xRecord.m_uTraversalState = 4;
+        xRecord.m_uAttractorID = 17;
+        return xRecord;
+    }
+
+    std::unique_ptr<ZT_ClientEntity_Actor> m_pxActor;
+    bool m_bOldServer = false;
+};
+
+// ---------------------------------------------------------------------------
+// The manager per actor.
+
+TEST_F(ZTClientActorSequences, TheManagerComesWithTheLayerHandlerOnceTheAnimationExists)
+{
+    struct Case
+    {
+        char const* szName;
+        char const* pcSet;
+        bool bAnimation;
+        bool bMade;
+    } const axCases[] = {
+        {"graph and animation", "Body", true, true},
+        {"no animation yet", "Body", false, false},
+        {"the set names no graph", "Default", true, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_ClientEntity_Actor& rxActor = MakeActor(rxCase.pcSet, rxCase.bAnimation);
+        Tolva_Animation_Layer_Handler* const pxLayer = rxActor.GetLayerHandler();
+        Manager* const pxManager = rxActor.GetSequenceManager();
+        EXPECT_EQ(rxCase.bMade, pxLayer != nullptr) << rxCase.szName;
+        EXPECT_EQ(rxCase.bMade, pxManager != nullptr) << rxCase.szName;
+        if (!pxLayer || !pxManager)
+            continue;
+        EXPECT_EQ(&Handler(), pxManager->GetHandler()) << rxCase.szName;
+        EXPECT_EQ(pxLayer, pxManager->GetOwnerHandler()) << rxCase.szName;
+        EXPECT_EQ(Handler().GetAnimation(), pxLayer->GetAnimation()) << rxCase.szName;
+        EXPECT_EQ(6300u, pxManager->GetOwnerGuid()) << rxCase.szName;
+        // Made once: a second call keeps it.
+        rxActor.CreateSequenceLayerHandler();
+        EXPECT_EQ(pxLayer, rxActor.GetLayerHandler()) << rxCase.szName;
+    }
+    // An animation made later still gets its handler.
+    ZT_ClientEntity_Actor& rxLate = MakeActor("Body", false);
+    Handler().UpdateSkin(Handler().GetSkins(), true);
+    rxLate.CreateSequenceLayerHandler();
+    EXPECT_NE(nullptr, rxLate.GetSequenceManager());
+}
+
+TEST_F(ZTClientActorSequences, ExternalControlGoesThroughTheRequesterBitsAndIsGivenBackAtShutdown)
+{
+    ZT_ClientEntity_Actor& rxActor = MakeActor("Body");
+    Manager* const pxManager = rxActor.GetSequenceManager();
+    Physics* const pxPhysics = rxActor.GetPhysicsObjectHandler();
+    ASSERT_NE(nullptr, pxManager);
+    ASSERT_NE(nullptr, pxPhysics);
+    EXPECT_EQ(pxPhysics, pxManager->GetPhysicsHandler());
+    // The sequence's bit beside the actor's own: one releasing keeps control.
+    pxPhysics->SetExternalControl(true);
+    pxManager->EnableExternalControlPhysics();
+    EXPECT_EQ((1u << Physics::EXTCTRL_ACTOR) | (1u << Physics::EXTCTRL_SEQUENCE_MANAGER), pxPhysics->GetExtCtrlRequests());
+    pxManager->DisableExternalControlPhysics();
+    EXPECT_EQ(1u << Physics::EXTCTRL_ACTOR, pxPhysics->GetExtCtrlRequests());
+    // The traversal watchdog lets the sequence's bit go, and only that one.
+    pxManager->EnableExternalControlPhysics();
+    ZT_ClientActor_FrameNeighbours::Get().DisableExternalControlPhysics(rxActor, Physics::EXTCTRL_SEQUENCE_MANAGER, true);
+    EXPECT_EQ(1u << Physics::EXTCTRL_ACTOR, pxPhysics->GetExtCtrlRequests());
+    pxPhysics->SetExternalControl(false);
+    // A started sequence holding the body gives it back when the actor's
+    // layer handler shuts down, while the manager's animation handler lives.
+    pxManager->EnableExternalControlPhysics();
+    pxManager->SetStateFlag(Manager::STATE_STARTED, true);
+    rxActor.SetPendingSequenceData(new ZT_AnimLayer_SequenceData_ObstacleTraversal(Traversal()));
+    rxActor.ShutdownSequenceLayerHandler();
+    EXPECT_FALSE(pxPhysics->IsExternallyControlled());
+    EXPECT_EQ(nullptr, rxActor.GetLayerHandler());
+    EXPECT_EQ(nullptr, rxActor.GetPendingSequenceData());
+}
+
+TEST_F(ZTClientActorSequences, TheMoveStartDataIsTheLayersBlockOfSixtyBytes)
+{
+    ZT_ClientEntity_Actor& rxActor = MakeActor("Body");
+    Manager const* const pxManager = rxActor.GetSequenceManager();
+    ASSERT_NE(nullptr, pxManager);
+    Tolva_Animation_Layer_FullBodyData& rxBody = rxActor.GetLayerHandler()->GetFullBodyData();
+    uint8_t aucBlock[ZT_Msg_MoveStart::kuBytes + 1] = {7};
+    EXPECT_EQ(nullptr, pxManager->GetMoveStartData());
+    for (unsigned int const uBytes : {ZT_Msg_MoveStart::kuBytes - 1, ZT_Msg_MoveStart::kuBytes + 1})
+    {
+        rxBody.StoreSequenceData(uBytes, aucBlock, false);
+        EXPECT_EQ(nullptr, pxManager->GetMoveStartData()) << uBytes;
+    }
+    rxBody.StoreSequenceData(ZT_Msg_MoveStart::kuBytes, aucBlock, false);
+    ASSERT_NE(nullptr, pxManager->GetMoveStartData());
+    EXPECT_EQ(7, pxManager->GetMoveStartData()[0]);
+}
+
+// ---------------------------------------------------------------------------
+// Context-sequence data.
+
+TEST_F(ZTClientActorSequences, APendingTraversalContinuesThroughTheManagerOnce)
+{
+    ZT_ClientEntity_Actor& rxActor = MakeActor("Body");
+    Manager* const pxManager = rxActor.GetSequenceManager();
+    ASSERT_NE(nullptr, pxManager);
+    ZT_ClientActor_MessageNeighbours& rxMessages = ZT_ClientActor_MessageNeighbours::Get();
+    ZT_ClientActor_FrameNeighbours& rxFrame = ZT_ClientActor_FrameNeighbours::Get();
+    // Kept as a copy of its own kind and fields.
+    {
+        ZT_AnimLayer_SequenceData_ObstacleTraversal const xRecord = Traversal();
+        rxMessages.KeepPendingSequenceData(rxActor, xRecord);
+    }
+    auto const* const pxKept = dynamic_cast<ZT_AnimLayer_SequenceData_ObstacleTraversal const*>(rxActor.GetPendingSequenceData());
+    ASSERT_NE(nullptr, pxKept);
+    EXPECT_EQ(4u, pxKept->m_uTraversalState);
+    EXPECT_EQ(17u, pxKept->m_uAttractorID);
+    EXPECT_FLOAT_EQ(2.0f, pxKept->m_xPosition.z);
+    // Applied: the manager waits for its pose; the record is let go.
+    EXPECT_TRUE(rxFrame.ApplyTraversalContinuation(rxActor));
+    EXPECT_TRUE(pxManager->HasPendingInterpolationTarget());
+    EXPECT_EQ(nullptr, rxActor.GetPendingSequenceData());
+    EXPECT_FALSE(rxFrame.ApplyTraversalContinuation(rxActor));
+    // A record of another kind does not continue a traversal, kept or running.
+    ZT_AnimLayer_SequenceData_CarryBody xCarry;
+    rxMessages.KeepPendingSequenceData(rxActor, xCarry);
+    ASSERT_NE(nullptr, rxActor.GetPendingSequenceData());
+    EXPECT_FALSE(rxFrame.ApplyTraversalContinuation(rxActor));
+    EXPECT_EQ(nullptr, rxActor.GetPendingSequenceData());
+    EXPECT_FALSE(rxMessages.UpdateRunningSequence(rxActor, xCarry));
+    // The running sequence chains to a traversal record at once.
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    pxManager->ConsumePendingInterpolationTarget(xPosition, xOrientation);
+    EXPECT_FALSE(pxManager->HasPendingInterpolationTarget());
+    ZT_AnimLayer_SequenceData_ObstacleTraversal xRunning = Traversal();
+    EXPECT_TRUE(rxMessages.UpdateRunningSequence(rxActor, xRunning));
+    EXPECT_TRUE(pxManager->HasPendingInterpolationTarget());
+}
+
+TEST_F(ZTClientActorSequences, WithoutALayerSequenceNothingRunsWaitsOrContinues)
+{
+    ZT_ClientEntity_Actor& rxActor = MakeActor("Default");
+    ZT_ClientActor_FrameNeighbours& rxFrame = ZT_ClientActor_FrameNeighbours::Get();
+    ZT_ClientActor_MessageNeighbours& rxMessages = ZT_ClientActor_MessageNeighbours::Get();
+    unsigned int uSequence = 5;
+    bool bValid = true;
+    float fTime = -2.0f;
+    EXPECT_FALSE(rxFrame.GetActiveSequence(rxActor, uSequence, bValid));
+    EXPECT_FALSE(rxFrame.IsContextSequenceInProgress(rxActor));
+    EXPECT_FALSE(rxMessages.GetWaitingSequence(rxActor, uSequence));
+    EXPECT_FALSE(rxMessages.GetRunningSequenceStartTime(rxActor, fTime));
+    EXPECT_EQ(5u, uSequence);
+    EXPECT_FLOAT_EQ(-2.0f, fTime);
+    // No manager: a traversal record is not taken, and a kept one is let go.
+    ZT_AnimLayer_SequenceData_ObstacleTraversal xRecord = Traversal();
+    EXPECT_FALSE(rxMessages.UpdateRunningSequence(rxActor, xRecord));
+    rxMessages.KeepPendingSequenceData(rxActor, xRecord);
+    EXPECT_FALSE(rxFrame.ApplyTraversalContinuation(rxActor));
+    EXPECT_EQ(nullptr, rxActor.GetPendingSequenceData());
+}
+} // namespace zt_clientactor_sequences_test
