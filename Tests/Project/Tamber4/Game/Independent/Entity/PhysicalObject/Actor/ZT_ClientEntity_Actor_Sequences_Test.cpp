@@ -15,9 +15,7 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
-#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
-#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 
@@ -37,9 +35,8 @@ protected:
     void SetUp() override
     {
         Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::SetUp();
-        Tolva_Resource_System::Initialise();
-        Tolva_Animation_System::Initialise();
-        Tolva_Animation_System::Test_Reset();
+        m_pxAnimations = std::make_unique<Tolva_PhysicalObjectTestFixture::AnimationStore>();
+        ASSERT_TRUE(m_pxAnimations->IsReady());
         ASSERT_TRUE(Tolva_TestLayerGraphs::RegisterFullBodyGraph("Body", 2));
         Tolva_Animation_Layer_System::s_pfnProjectCreateSequenceData = &Manager::CreateSequenceData;
         // A process without the server: the actor keeps its own body.
@@ -52,10 +49,7 @@ protected:
         ZT_Settings::s_bIsServer = m_bOldServer;
         Tolva_Animation_Layer_System::s_pfnProjectCreateSequenceData = nullptr;
         Tolva_Animation_Layer_System::Shutdown();
-        Tolva_Animation_System::s_xSkinResourceSet.DestroyAllResourceBanks();
-        Tolva_Animation_System::Test_Reset();
-        Tolva_Animation_System::Shutdown();
-        Tolva_Resource_System::Shutdown();
+        m_pxAnimations.reset();
         Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
     }
     // An AI actor whose animation set is that graph; its animation handler
@@ -95,6 +89,7 @@ protected:
         return xRecord;
     }
 
+    std::unique_ptr<Tolva_PhysicalObjectTestFixture::AnimationStore> m_pxAnimations;
     std::unique_ptr<ZT_ClientEntity_Actor> m_pxActor;
     bool m_bOldServer = false;
 };
