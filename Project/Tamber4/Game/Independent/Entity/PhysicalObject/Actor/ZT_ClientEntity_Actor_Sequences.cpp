@@ -79,14 +79,15 @@ void ZT_ClientEntity_Actor::CreateSequenceLayerHandler()
 
 void ZT_ClientEntity_Actor::ShutdownSequenceLayerHandler()
 {
-    // The manager's finish gives back what its sequence took (inverse
-    // kinematics, the body's external control) while the animation handler
-    // it points at still exists.
-    if (Tolva_Animation_Layer_Handler* const pxLayer = GetLayerHandler())
-    {
-        pxLayer->Shutdown();
+    // A manager of this actor's animation handler finishes its sequence
+    // now, giving back what it took (inverse kinematics, the body's external
+    // control) while that handler still exists. A layer handler set from
+    // outside is its maker's to shut down; it is only let go.
+    ZT_Animation_Layer_SequenceManager const* const pxManager = GetSequenceManager();
+    if (pxManager && pxManager->GetHandler() && pxManager->GetHandler() == FindHandler(*this))
+        GetLayerHandler()->Shutdown();
+    if (GetLayerHandler())
         SetLayerHandler(nullptr);
-    }
     SetPendingSequenceData(nullptr);
 }
 

@@ -164,6 +164,25 @@ TEST_F(ZTClientActorSequences, ExternalControlGoesThroughTheRequesterBitsAndIsGi
     EXPECT_EQ(nullptr, rxActor.GetPendingSequenceData());
 }
 
+TEST_F(ZTClientActorSequences, ALayerHandlerSetFromOutsideIsLetGoNotShutDown)
+{
+    struct Counting final : Manager
+    {
+        Counting() : Manager(nullptr) {}
+        void Shutdown() override { ++m_iShutdowns; }
+        int m_iShutdowns = 0;
+    };
+    ZT_ClientEntity_Actor& rxActor = MakeActor("Default");
+    Tolva_Animation_Layer_Handler xOutside;
+    auto* const pxCounting = new Counting;
+    xOutside.SetSequenceManager(pxCounting);
+    rxActor.SetLayerHandler(&xOutside);
+    rxActor.ShutdownSequenceLayerHandler();
+    EXPECT_EQ(0, pxCounting->m_iShutdowns);
+    EXPECT_EQ(nullptr, rxActor.GetLayerHandler());
+    EXPECT_EQ(pxCounting, xOutside.GetSequenceManager());
+}
+
 TEST_F(ZTClientActorSequences, TheMoveStartDataIsTheLayersBlockOfSixtyBytes)
 {
     ZT_ClientEntity_Actor& rxActor = MakeActor("Body");
