@@ -24,7 +24,7 @@ namespace ZT_ClientEntity_Actor_Sequences_Local
 {
 namespace
 {
-constexpr unsigned int kuCopyBufferBytes = 1024;
+constexpr unsigned int kuCopyBufferBytes = 256;
 
 ZT_Vertebrate_AnimationHandler* FindHandler(ZT_ClientEntity_Actor const& rxActor)
 {
@@ -171,8 +171,8 @@ bool ZT_ClientActor_MessageNeighbours::UpdateRunningSequence(ZT_ClientEntity_Act
 void ZT_ClientActor_MessageNeighbours::KeepPendingSequenceData(ZT_ClientEntity_Actor& rxActor, Tolva_AnimLayer_SequenceData_Base const& rxData)
 {
     // The record is kept as a copy made through its own stream form.
-    unsigned char aucBuffer[kuCopyBufferBytes] = {};
-    Tolva_Chunk_Memory_Stream xOut(static_cast<void*>(aucBuffer), kuCopyBufferBytes);
+    Tolva_Chunk_Memory_Stream xOut(kuCopyBufferBytes);
     Tolva_Animation_Layer_System::WriteSequenceDataToStream(rxData, xOut);
-    rxActor.SetPendingSequenceData(Tolva_Animation_Layer_System::CreateSequenceDataInstance(aucBuffer, xOut.GetPosition()));
+    rxActor.SetPendingSequenceData(
+        Tolva_Animation_Layer_System::CreateSequenceDataInstance(xOut.GetBuffer(), xOut.GetPosition()));
 }
