@@ -52,6 +52,7 @@ public:
     struct SequenceControl
     {
         bool bPositionSet = false;      // sets the position directly
+        bool bPositionUsed = false;     // places the position (directly or by a velocity)
         bool bOrientationSet = false;   // sets the orientation directly
         bool bVelocityMode = false;     // mode 1: hands a velocity
         bool bNoGravity = false;        // first flag word, bit 0
@@ -70,8 +71,8 @@ public:
     // The layer's active sequence hash and whether it runs with a valid index
     // (false: no layer handler or no sequence; ZT_ClientEntity_Actor_Sequences.cpp).
     virtual bool GetActiveSequence(ZT_ClientEntity_Actor const& rxActor, unsigned int& ruSequence, bool& rbValid);
-    // False: no active sequence manager.
-    virtual bool GetSequenceControl(ZT_ClientEntity_Actor const&, SequenceControl&) { return false; }
+    // False: no active sequence manager (ZT_ClientEntity_Actor_Sequences.cpp).
+    virtual bool GetSequenceControl(ZT_ClientEntity_Actor const& rxActor, SequenceControl& rxControl);
     // The renderable pose of the actor's ragdoll (false: none or gone).
     virtual bool GetRagdollPose(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
 

@@ -1,7 +1,8 @@
 // The client actor's layer sequences: its own full-body layer handler with
 // the game's sequence manager, made once the animation handler has its
 // animation and shut down with the actor, and the answers the frame and the
-// message table take of them (the active, waiting and context sequences,
+// message table take of them (the sequence manager's control of the body's
+// movement, the active, waiting and context sequences,
 // the running sequence's start time, the traversal continuation, the
 // cancel and the traversal watchdog's release of the body).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -25,6 +26,7 @@ namespace ZT_ClientEntity_Actor_Sequences_Local
 namespace
 {
 constexpr unsigned int kuCopyBufferBytes = 256;
+constexpr unsigned int kuProjectFlagNoGravity = 1;
 
 ZT_Vertebrate_AnimationHandler* FindHandler(ZT_ClientEntity_Actor const& rxActor)
 {
@@ -119,6 +121,25 @@ bool ZT_ClientActor_FrameNeighbours::GetActiveSequence(ZT_ClientEntity_Actor con
 bool ZT_ClientActor_FrameNeighbours::IsContextSequenceInProgress(ZT_ClientEntity_Actor const& rxActor)
 {
     return rxActor.IsSequenceInProgress(ContextSequenceOf(rxActor));
+}
+
+bool ZT_ClientActor_FrameNeighbours::GetSequenceControl(ZT_ClientEntity_Actor const& rxActor, SequenceControl& rxControl)
+{
+    Tolva_Animation_Layer_SequenceManager const* const pxManager = rxActor.GetActiveSequenceManager();
+    if (!pxManager)
+        return false;
+    rxControl.bPositionSet = pxManager->IsPositionSetDirectly();
+    rxControl.bPositionUsed = pxManager->IsPositionSet();
+    rxControl.bOrientationSet = pxManager->IsOrientationSetDirectly();
+    rxControl.bVelocityMode = pxManager->IsPositionUsingVelocity();
+    // The project flags' bit 0 takes gravity away; the state's bit 0x02 is
+    // the sequence's own placing of the body.
+    rxControl.bNoGravity = (pxManager->GetProjectFlags() & kuProjectFlagNoGravity) != 0;
+    rxControl.bSecondFlagBit1 = pxManager->HasStateFlag(Tolva_Animation_Layer_SequenceManager::STATE_IN_ANIM_STATE);
+    rxControl.xPosition = pxManager->GetCurrentPosition();
+    pxManager->GetCurrentOrientation(rxControl.xOrientation);
+    rxControl.xVelocity = pxManager->GetCurrentVelocity();
+    return true;
 }
 
 void ZT_ClientActor_FrameNeighbours::RequestCancelSequence(ZT_ClientEntity_Actor& rxActor)

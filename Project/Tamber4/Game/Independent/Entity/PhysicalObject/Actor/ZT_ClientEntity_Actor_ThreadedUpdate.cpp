@@ -414,7 +414,7 @@ void ZT_ClientEntity_Actor::UpdateMovement()
     if (!m_pxPhysicsHandler)
         return;
     ZT_ClientActor_FrameNeighbours::SequenceControl xControl;
-    if (rxNeighbours.GetSequenceControl(*this, xControl) && xControl.bPositionSet)
+    if (rxNeighbours.GetSequenceControl(*this, xControl) && xControl.bPositionUsed)
     {
         UpdateMovement_SequenceManager(fDt);
         return;

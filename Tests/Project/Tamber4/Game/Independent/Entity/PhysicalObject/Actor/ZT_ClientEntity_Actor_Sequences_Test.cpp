@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
+#include "Tests/Project/Tamber4/Game/Independent/Animation/Layer/ZT_TestSequenceNeighbours.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
@@ -199,6 +200,40 @@ TEST_F(ZTClientActorSequences, TheMoveStartDataIsTheLayersBlockOfSixtyBytes)
     rxBody.StoreSequenceData(ZT_Msg_MoveStart::kuBytes, aucBlock, false);
     ASSERT_NE(nullptr, pxManager->GetMoveStartData());
     EXPECT_EQ(7, pxManager->GetMoveStartData()[0]);
+}
+
+TEST_F(ZTClientActorSequences, TheStartedManagerControlsTheMovementByItsPositionMode)
+{
+    ZT_ClientEntity_Actor& rxActor = MakeActor("Body");
+    Manager* const pxManager = rxActor.GetSequenceManager();
+    ASSERT_NE(nullptr, pxManager);
+    ZT_ClientActor_FrameNeighbours& rxFrame = ZT_ClientActor_FrameNeighbours::Get();
+    ZT_ClientActor_FrameNeighbours::SequenceControl xControl;
+    EXPECT_FALSE(rxFrame.GetSequenceControl(rxActor, xControl));   // not started
+    pxManager->SetStateFlag(Manager::STATE_STARTED, true);
+    struct Case
+    {
+        unsigned int uMode;
+        unsigned int uProjectFlags;
+        bool bDirect, bUsed, bVelocity, bNoGravity;
+    } const axCases[] = {
+        {0, 0, false, false, false, false},
+        {1, 1, false, true, true, true},
+        {2, 2, true, true, false, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Animation_Layer_SequenceManagerTestAccess::SetPositionMode(*pxManager, rxCase.uMode);
+        Tolva_Animation_Layer_SequenceManagerTestAccess::SetProjectFlags(*pxManager, rxCase.uProjectFlags);
+        Tolva_Animation_Layer_SequenceManagerTestAccess::SetCurrentVelocity(*pxManager, Tolva_Vector_3(0.0f, 0.0f, 3.0f));
+        ASSERT_TRUE(rxFrame.GetSequenceControl(rxActor, xControl)) << rxCase.uMode;
+        EXPECT_EQ(rxCase.bDirect, xControl.bPositionSet) << rxCase.uMode;
+        EXPECT_EQ(rxCase.bUsed, xControl.bPositionUsed) << rxCase.uMode;
+        EXPECT_EQ(rxCase.bVelocity, xControl.bVelocityMode) << rxCase.uMode;
+        EXPECT_EQ(rxCase.bNoGravity, xControl.bNoGravity) << rxCase.uMode;
+        EXPECT_TRUE(xControl.bSecondFlagBit1) << rxCase.uMode;
+        EXPECT_FLOAT_EQ(3.0f, xControl.xVelocity.z) << rxCase.uMode;
+    }
 }
 
 // ---------------------------------------------------------------------------
