@@ -371,8 +371,8 @@ TEST(ZT_Actor_MoveTestsHandler_Interactions, BodyControlPayload)
 }
 
 // The AI's leap goes to the actor's layers through the brains' queue; the
-// context moves whose records are not made yet, and any other move, queue
-// nothing and answer false.
+// context moves whose records are not made yet, getting off a ladder
+// without the actor, and any other move, queue nothing and answer false.
 TEST(ZT_Actor_MoveTestsHandler_Interactions, AIContextMovesQueueTheLeap)
 {
     Kovo_Brain_StorageSystem::DiscardQueuedMessages();

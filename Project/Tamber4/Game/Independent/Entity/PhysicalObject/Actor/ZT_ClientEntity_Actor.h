@@ -1168,6 +1168,7 @@ public:
     int GetLadderRungCount() const { return m_xTraversal.iRungCount; }
     int GetLadderRung() const { return m_xTraversal.iRung; }
     void SetLadderDirectionUp(bool bUp) { m_xTraversal.bLadderUp = bUp; }
+    bool IsLadderDirectionUp() const { return m_xTraversal.bLadderUp; }
     float GetDropTimer() const { return m_xTraversal.fDropTimer; }
     float GetDropStartHeight() const { return m_xTraversal.fDropStartHeight; }
     float GetDropHeightChange() const { return m_xTraversal.fDropHeightChange; }
