@@ -94,8 +94,9 @@ public:
     virtual bool PlayScopeGlint(ZT_ClientEntity_Actor&) { return false; }
     virtual void UpdateWeaponUpgradeInfo(ZT_ClientEntity_Actor&, unsigned int /*uItemType*/) {}
 
-    // -- Carrying: the body is detached from its carrier's animation.
-    virtual void DetachCarriedBody(ZT_ClientEntity_Actor& /*rxCarrier*/, ZT_ClientEntity_Actor& /*rxBody*/) {}
+    // -- Carrying: the body is detached from its carrier (by default its
+    // server half unlinked, ZT_ClientEntity_Actor::DetachBody).
+    virtual void DetachCarriedBody(ZT_ClientEntity_Actor& rxCarrier, ZT_ClientEntity_Actor& rxBody);
 
     // -- HUD, sounds, dialogue and tagging: the relocation notifications
     // (by message type, with kind and value) and state, a near miss at the
