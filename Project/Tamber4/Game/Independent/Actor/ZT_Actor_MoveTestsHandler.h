@@ -871,6 +871,8 @@ public:
     // The AI's move requests. The body-control message (0x813B: grab,
     // throw, drop, spare byte, actor guid, body guid) goes reliably from the
     // actor to the body unless the actor's pick-up sequence plays or waits.
+    // A revive (not while carrying a body) starts the revive sequence on
+    // its layer with an interaction record at the actor's place and facing.
     static constexpr unsigned short kusMsgBodyControl = 0x813B;
     static constexpr unsigned int kuSequenceBodyPickUp = 0x924B824Fu;
     static constexpr unsigned int kuSequenceAIResuscitate = 0x35D2D7C2u;

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -432,9 +433,26 @@ bool Handler::AIMoveRequest(int eMove, ZT_ClientEntity_Actor* pxActor, unsigned 
         rxNeighbours.SendBodyControl(*pxActor, uBody, aucPayload);
         return true;
     }
+    case MOVE_RESUSCITATE:
+    {
+        // A revive from where the actor stands, facing as it faces; not
+        // with a body on the shoulder.
+        if (pxActor->GetCarriedBodyGuid() != ZT_Actor_MoveTestsHandler_Interactions_Local::kuNoGuid)
+            return false;
+        Tolva_Vector_3 xFacing = pxActor->GetCurrentOrientation().GetColumn(2);
+        float const fLength = xFacing.Magnitude();
+        xFacing = fLength > 1e-6f ? xFacing * (1.0f / fLength) : Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+        ZT_AnimLayer_SequenceData_ObjectInteract xData;
+        xData.m_xPosition = pxActor->GetCurrentPosition();
+        xData.m_xDirection = xFacing;
+        xData.m_uContextMoveBlueprint = kuSequenceAIResuscitate;
+        ZT_Animation_Layer_SequenceManager::SendStartSequenceMessage(pxActor->GetGuid(), kuLayerAIResuscitate, true, &xData, false,
+                                                                     ZT_Actor_MoveTestsHandler_Interactions_Local::kuNoGuid);
+        return true;
+    }
     default:
-        // Revives, turret mounts and dismounts start with the moves' own
-        // sequences.
+        // Turret mounts start with the mount move's own request; the
+        // dismount's sequence is none, so nothing is sent.
         return false;
     }
 }

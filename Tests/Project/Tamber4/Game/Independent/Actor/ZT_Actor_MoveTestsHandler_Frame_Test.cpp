@@ -804,6 +804,21 @@ TEST_F(MoveTestsFrame, AILadderRequestsQueueAStartOrAContinuation)
     EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 0u);
 }
 
+// The AI's revive starts for an AI actor with its hands free; one carrying
+// a body, a player and the turret moves are refused.
+TEST_F(MoveTestsFrame, AIReviveRequestsNeedAFreeAIActor)
+{
+    ZT_ClientEntity_Actor xAI(ZT_ClientEntity_Actor::kusClassID, 4412);
+    xAI.MakeAI(999);
+    ZT_ClientEntity_Actor xPlayer(ZT_ClientEntity_Actor::kusClassID, 4413);
+    EXPECT_TRUE(Handler::AIMoveRequest(Handler::MOVE_RESUSCITATE, &xAI, 4414, nullptr, false));
+    EXPECT_FALSE(Handler::AIMoveRequest(Handler::MOVE_RESUSCITATE, &xPlayer, 4414, nullptr, false));
+    EXPECT_FALSE(Handler::AIMoveRequest(Handler::MOVE_MOUNT, &xAI, 4414, nullptr, false));
+    EXPECT_FALSE(Handler::AIMoveRequest(Handler::MOVE_DISMOUNT, &xAI, 4414, nullptr, false));
+    xAI.SetCarryingBodyGuid(4415);
+    EXPECT_FALSE(Handler::AIMoveRequest(Handler::MOVE_RESUSCITATE, &xAI, 4414, nullptr, false));
+}
+
 TEST_F(MoveTestsFrame, AFallFromALeapGrabsLateAndTheFallMoveStarts)
 {
     ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4408);
