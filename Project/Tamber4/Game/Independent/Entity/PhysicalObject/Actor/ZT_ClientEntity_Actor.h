@@ -501,6 +501,7 @@ public:
     void SetResuscitating(bool bStart);
     static constexpr unsigned int kuStateResuscitatingAlly = 1u << 18;
     float GetReviveOffset() const { return m_fReviveOffset; }
+    unsigned int GetReviverGuid() const { return m_uReviverGuid; }
     // Nothing when unchanged; a ragdoll dropped (3) has its carrier detach
     // the carried-body attachment 0x8174B13F.
     void SetCarryState(unsigned int uState);
