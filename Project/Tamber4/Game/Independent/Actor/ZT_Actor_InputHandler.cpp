@@ -731,6 +731,7 @@ void ZT_Actor_InputHandler::UpdateInteractions(ZT_ClientEntity_Actor* pxActor)
     unsigned int uTarget = kuNoGuid;
     if (rxN.IsCooperative() && rxN.HasMoveTests(pxActor) && !rxN.IsIncapacitated(pxActor))
         uTarget = rxN.FindReviveTarget(pxActor);
+    rxN.SetReviveTarget(pxActor, uTarget);
     if (uTarget != kuNoGuid)
         m_ucInputFlags |= kucFlagInteraction;
     bool const bInteract = GetControlMapValue(INPUT_INTERACT) != 0.0f;
@@ -771,6 +772,12 @@ unsigned int ZT_Actor_InputHandler_Neighbours::FindReviveTarget(ZT_ClientEntity_
             uFound = pxTarget->GetGuid();
     });
     return uFound;
+}
+
+void ZT_Actor_InputHandler_Neighbours::SetReviveTarget(ZT_ClientEntity_Actor* pxActor, unsigned int uTarget)
+{
+    if (pxActor)
+        pxActor->SetReviveTargetGuid(uTarget);
 }
 
 bool ZT_Actor_InputHandler_Neighbours::IsResuscitating(ZT_ClientEntity_Actor* pxActor)

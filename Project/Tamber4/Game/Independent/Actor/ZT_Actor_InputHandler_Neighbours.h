@@ -129,6 +129,8 @@ public:
     // revive test. The busy facts of unbuilt systems (the current move's
     // rule, the radial menu, free hands) are taken as idle.
     virtual unsigned int FindReviveTarget(ZT_ClientEntity_Actor* pxActor);
+    // Kept on the actor (by default its revive target guid).
+    virtual void SetReviveTarget(ZT_ClientEntity_Actor* pxActor, unsigned int uTarget);
     // By default the actor's own resuscitating state.
     virtual bool IsResuscitating(ZT_ClientEntity_Actor* pxActor);
     virtual void SetResuscitating(ZT_ClientEntity_Actor* pxActor, bool bStart);

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
@@ -535,6 +536,16 @@ void Handler::UpdateLegsDangling(ZT_ClientEntity_Actor& rxActor)
 }
 
 void ZT_ClientActor_TraversalNeighbours::UpdateLegsDangling(ZT_ClientEntity_Actor& rxActor) { Handler::UpdateLegsDangling(rxActor); }
+
+void ZT_ClientActor_MessageNeighbours::StartResuscitateAllyMove(ZT_ClientEntity_Actor& rxActor)
+{
+    auto* const pxTests = dynamic_cast<Handler*>(rxActor.GetHandler(ZT_ClientActor_HandlerKind::MoveTests));
+    if (!pxTests)
+        return;
+    ZT_ClientEntity_Actor const* const pxTarget = ZT_ClientEntity_Actor::FindActor(rxActor.GetReviveTargetGuid());
+    pxTests->ResuscitateAlly((rxActor.GetStateFlags() & ZT_ClientEntity_Actor::kuStateResuscitatingAlly) != 0,
+                             pxTarget ? &pxTarget->GetCurrentPosition() : nullptr);
+}
 
 void ZT_ClientActor_TraversalNeighbours::RequestAIContextMove(ZT_ClientEntity_Actor& rxActor, int iMove, Tolva_Vector_3 const& rxPosition,
                                                               Tolva_Vector_3 const& rxForward)

@@ -2,6 +2,7 @@
 
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
@@ -393,8 +394,9 @@ TEST(ZT_Actor_MoveTestsHandler_Interactions, AIContextMovesQueueTheLeap)
 }
 
 // The input handler's revive search: another player's actor lying
-// incapacitated in reach is the target; not one another player revives, a
-// dead one or the searcher's own, and none while a body is on the shoulder.
+// incapacitated in reach is the target; not a standing or dead one or the
+// searcher's own, and none while a body is on the shoulder. The target kept
+// on the actor turns the revive move away from it.
 TEST(ZT_Actor_MoveTestsHandler_Interactions, TheReviveSearchFindsAnIncapacitatedAllyInReach)
 {
     World xWorld;
@@ -436,6 +438,25 @@ TEST(ZT_Actor_MoveTestsHandler_Interactions, TheReviveSearchFindsAnIncapacitated
     xReviver.SetCarryingBodyGuid(999);
     xAlly.SetStance(3);
     xAlly.InitialiseHealth(50.0f);
+
+    // Kept on the actor, the target turns the revive move away from it.
+    struct Started : ZT_Actor_MoveTestsHandler_Neighbours
+    {
+        Started() { Set(this); }
+        ~Started() override { Set(nullptr); }
+        void StartSequence(ZT_ClientEntity_Actor&, unsigned int, MoveRecord const& rxRecord) override { axRecords.push_back(rxRecord); }
+        std::vector<MoveRecord> axRecords;
+    } xStarted;
+    xDefaults.SetReviveTarget(&xReviver, xDefaults.FindReviveTarget(&xReviver));
+    EXPECT_EQ(4421u, xReviver.GetReviveTargetGuid());
+    xDefaults.SetResuscitating(&xReviver, true);
+    EXPECT_TRUE(xDefaults.IsResuscitating(&xReviver));
+    ASSERT_EQ(1u, xStarted.axRecords.size());
+    EXPECT_EQ(int(Handler::MOVE_RESUSCITATE), xStarted.axRecords[0].eMove);
+    EXPECT_NEAR(-1.0f, xStarted.axRecords[0].xDirection.z, 1e-5f);
+    xDefaults.SetResuscitating(&xReviver, false);
+    EXPECT_FALSE(xDefaults.IsResuscitating(&xReviver));
+
     xAllyInfo.Tolva_ClientEntity_ActorController::ChangePuppetGuid(4420);   // the searcher's own actor
     EXPECT_EQ(999u, xDefaults.FindReviveTarget(&xReviver));
     EXPECT_EQ(999u, xDefaults.FindReviveTarget(nullptr));

@@ -79,7 +79,9 @@ public:
 
     // The move tests start the resuscitate-ally move; the carrier's
     // animation detaches the carried body's attachment of that hash.
-    virtual void StartResuscitateAllyMove(ZT_ClientEntity_Actor&) {}
+    // (By default the actor's move tests' ResuscitateAlly, turned away from
+    // its revive target when that exists.)
+    virtual void StartResuscitateAllyMove(ZT_ClientEntity_Actor& rxActor);
     virtual void DetachCarrierAttachment(ZT_ClientEntity_Actor& /*rxCarrier*/, unsigned int /*uAttachment*/) {}
 
     // -- Turrets and equipment.
