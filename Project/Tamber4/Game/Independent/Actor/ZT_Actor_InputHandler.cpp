@@ -5,10 +5,12 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_ActorPlayerCommands.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -729,6 +731,7 @@ void ZT_Actor_InputHandler::UpdateInteractions(ZT_ClientEntity_Actor* pxActor)
     unsigned int uTarget = kuNoGuid;
     if (rxN.IsCooperative() && rxN.HasMoveTests(pxActor) && !rxN.IsIncapacitated(pxActor))
         uTarget = rxN.FindReviveTarget(pxActor);
+    rxN.SetReviveTarget(pxActor, uTarget);
     if (uTarget != kuNoGuid)
         m_ucInputFlags |= kucFlagInteraction;
     bool const bInteract = GetControlMapValue(INPUT_INTERACT) != 0.0f;
@@ -745,6 +748,47 @@ void ZT_Actor_InputHandler::UpdateInteractions(ZT_ClientEntity_Actor* pxActor)
         rxN.SetResuscitating(pxActor, true);
         rxN.SendToServerHalf(pxActor, kusMsgReviveStart, &uTarget, sizeof(uTarget));
     }
+}
+
+unsigned int ZT_Actor_InputHandler_Neighbours::FindReviveTarget(ZT_ClientEntity_Actor* pxActor)
+{
+    auto* const pxTests = pxActor ? dynamic_cast<ZT_Actor_MoveTestsHandler*>(pxActor->GetHandler(ZT_ClientActor_HandlerKind::MoveTests)) : nullptr;
+    if (!pxTests)
+        return ZT_Actor_InputHandler::kuNoGuid;
+    bool const bResuscitating = IsResuscitating(pxActor);
+    bool const bBusy = pxActor->GetCarriedBodyGuid() != ZT_Actor_InputHandler::kuNoGuid || pxActor->GetTraversalState() != 0;
+    if (bBusy && !bResuscitating)
+        return ZT_Actor_InputHandler::kuNoGuid;
+    unsigned int uFound = ZT_Actor_InputHandler::kuNoGuid;
+    ZT_ClientEntity_PlayerInfo::s_xList.ForEach([&](ZT_ClientEntity_PlayerInfo* pxInfo) {
+        if (uFound != ZT_Actor_InputHandler::kuNoGuid || pxInfo->GetGuid() == pxActor->GetPlayerInfoGuid())
+            return;
+        ZT_ClientEntity_Actor const* const pxTarget = ZT_ClientEntity_Actor::FindActor(pxInfo->GetPuppetGuid());
+        if (!pxTarget || pxTarget == pxActor || !pxTarget->IsDownIncapacitated() || !(pxTarget->GetHealth() > 0.0f) || pxTarget->IsADeadBody())
+            return;
+        if (pxTarget->GetReviverGuid() != ZT_Actor_InputHandler::kuNoGuid && pxTarget->GetReviverGuid() != pxActor->GetGuid())
+            return;
+        if (pxTests->CheckResuscitation(pxTarget->GetCurrentPosition(), pxTarget->GetGuid(), bResuscitating))
+            uFound = pxTarget->GetGuid();
+    });
+    return uFound;
+}
+
+void ZT_Actor_InputHandler_Neighbours::SetReviveTarget(ZT_ClientEntity_Actor* pxActor, unsigned int uTarget)
+{
+    if (pxActor)
+        pxActor->SetReviveTargetGuid(uTarget);
+}
+
+bool ZT_Actor_InputHandler_Neighbours::IsResuscitating(ZT_ClientEntity_Actor* pxActor)
+{
+    return pxActor && (pxActor->GetStateFlags() & ZT_ClientEntity_Actor::kuStateResuscitatingAlly) != 0;
+}
+
+void ZT_Actor_InputHandler_Neighbours::SetResuscitating(ZT_ClientEntity_Actor* pxActor, bool bStart)
+{
+    if (pxActor)
+        pxActor->SetResuscitating(bStart);
 }
 
 // ---------------------------------------------------------------------------

@@ -121,10 +121,19 @@ public:
     virtual void CancelEquipmentUse(ZT_ClientEntity_Actor*) {}
 
     // ---- interactions ----------------------------------------------------
-    // The revive target for this actor (999 none).
-    virtual unsigned int FindReviveTarget(ZT_ClientEntity_Actor*) { return 999; }
-    virtual bool IsResuscitating(ZT_ClientEntity_Actor*) { return false; }
-    virtual void SetResuscitating(ZT_ClientEntity_Actor*, bool) {}
+    // The revive target for this actor (999 none). By default: unless the
+    // actor is busy (a body on the shoulder, a traversal) and not already
+    // reviving, the first other player's actor, in the player-info list's
+    // order, that lies incapacitated with health left, is no dead body,
+    // has no reviver but this actor, and passes the actor's move tests'
+    // revive test. The busy facts of unbuilt systems (the current move's
+    // rule, the radial menu, free hands) are taken as idle.
+    virtual unsigned int FindReviveTarget(ZT_ClientEntity_Actor* pxActor);
+    // Kept on the actor (by default its revive target guid).
+    virtual void SetReviveTarget(ZT_ClientEntity_Actor* pxActor, unsigned int uTarget);
+    // By default the actor's own resuscitating state.
+    virtual bool IsResuscitating(ZT_ClientEntity_Actor* pxActor);
+    virtual void SetResuscitating(ZT_ClientEntity_Actor* pxActor, bool bStart);
     // A message to the actor's server half (payload may be null).
     virtual void SendToServerHalf(ZT_ClientEntity_Actor* pxActor, unsigned short usMsgID, void const* pData,
                                   unsigned int uSize);

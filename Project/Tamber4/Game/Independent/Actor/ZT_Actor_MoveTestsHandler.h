@@ -26,6 +26,7 @@
 class Tolva_Attractor_Compiled;
 class Tolva_Quat;
 class ZT_Actor_MoveTestsHandler_Probes;
+class ZT_AnimLayer_SequenceData_ObstacleTraversal_Ladder;
 class ZT_ClientEntity_Actor;
 
 class ZT_Actor_MoveTestsHandler : public ZT_ClientActor_Handler
@@ -291,6 +292,16 @@ public:
     // The rung count is at least one and the starting rung lies on it.
     static bool SetupLadderEntry(Tolva_Attractor_Compiled const* pxAttractor, Tolva_Vector_3 const& rxPosition,
                                  LadderEntryData& rxEntry);
+    // The entry onto the ladder attractor of that id; when SetupLadderEntry
+    // refuses, one rung entered at the position, the type from the
+    // attractor's kind (0 without one).
+    static LadderEntryData LadderEntryOrDefault(unsigned int uAttractorId, Tolva_Vector_3 const& rxPosition);
+    // Where an actor leaves the ladder, along its axis from the lower end
+    // (larger y) toward the upper: at the top, the upper end moved back down
+    // the axis by the type's top exit distance; at the bottom, the lower end
+    // moved up it by the bottom distance. False without a ladder or for one
+    // with both ends at one point (the output is then left alone).
+    static bool LadderExitPoint(Tolva_Attractor_Compiled const* pxLadder, int eLadderType, bool bTop, Tolva_Vector_3& rxExit);
     // One rung step up or down, kept within 0 .. count - 1.
     static int StepLadderRung(int iRung, int iRungCount, bool bUp);
     // The vertical speed correction toward a height difference e: the
@@ -860,6 +871,8 @@ public:
     // The AI's move requests. The body-control message (0x813B: grab,
     // throw, drop, spare byte, actor guid, body guid) goes reliably from the
     // actor to the body unless the actor's pick-up sequence plays or waits.
+    // A revive (not while carrying a body) starts the revive sequence on
+    // its layer with an interaction record at the actor's place and facing.
     static constexpr unsigned short kusMsgBodyControl = 0x813B;
     static constexpr unsigned int kuSequenceBodyPickUp = 0x924B824Fu;
     static constexpr unsigned int kuSequenceAIResuscitate = 0x35D2D7C2u;
@@ -870,13 +883,29 @@ public:
     // The AI's context moves, queued through the brains' queue to the
     // actor's layers (message 230). Leap: a context sequence at the position
     // with the direction and the leap's value, on the leap's sequence layer.
-    // The traversal, ladder and drop records are not made yet (they carry
-    // the server actor's class value, or ladder data in their stream form):
-    // those, and any other move, answer false.
+    // LadderOn, LadderOff: a ladder traversal record (the attractor by id,
+    // the rung count and rung as its two words, the ladder type) on the
+    // traversal layer (the AI's, or the player's for a player actor); while
+    // that layer's sequence already runs, the record's stream form goes as
+    // message 0x8124 instead. LadderOn enters as LadderEntryOrDefault says;
+    // LadderOff needs the client actor (else false) and leaves from its rung
+    // at the exit point of its climbing direction (the given position when
+    // the ladder is gone). Vault, mantle, climb and drop records carry a
+    // server-actor value nothing defines yet: those, and any other move,
+    // answer false.
     static constexpr unsigned int kuLeapSequenceValue = 0x355D759Eu;
     static constexpr unsigned int kuMsgAISequenceRequest = 230;
+    static constexpr unsigned int kuMsgAISequenceData = 0x8124;
+    static constexpr unsigned int kuSequenceStreamSize = 1023;
     static bool AIContextMoveRequest(int eMove, unsigned int uActorGuid, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection,
                                      Tolva_Vector_3 const& rxExtra, unsigned int uAttractorId, float fHeight);
+    static constexpr unsigned int kuPlayerTraversalLayer = 0x58B19E3Cu;
+    static constexpr unsigned int kuAITraversalLayer = 0x659E590Bu;
+    // The ladder record of an AI ladder request (the caller owns it); null
+    // for LadderOff without the actor, for other moves or without memory.
+    static ZT_AnimLayer_SequenceData_ObstacleTraversal_Ladder* MakeAILadderRecord(int eMove, ZT_ClientEntity_Actor const* pxActor,
+                                                                                  Tolva_Vector_3 const& rxPosition,
+                                                                                  Tolva_Vector_3 const& rxDirection, unsigned int uAttractorId);
 
     // The legs dangle while at least two of three rays ahead (the middle and
     // 0.3 to each side, from the position moved along the vertical axis)

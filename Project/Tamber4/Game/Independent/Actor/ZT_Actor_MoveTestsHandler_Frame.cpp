@@ -29,8 +29,8 @@ typedef ZT_Actor_MoveTestsHandler Handler;
 constexpr unsigned int kuContextAction = 37;
 constexpr unsigned int kuMeleeAction = 95;
 constexpr unsigned char kuCheckFlagsPerFrame = 0x7;   // bits 0 to 2: set again by each frame's tests
-constexpr unsigned int kuPlayerTraversalSequence = 0x58B19E3Cu;
-constexpr unsigned int kuAITraversalSequence = 0x659E590Bu;
+constexpr unsigned int kuPlayerTraversalSequence = Handler::kuPlayerTraversalLayer;
+constexpr unsigned int kuAITraversalSequence = Handler::kuAITraversalLayer;
 constexpr unsigned int kuTraversalRecordClass = 137;
 constexpr unsigned int kuLadderRecordClass = 138;
 constexpr unsigned int kuInteractionRecordClass = 140;
@@ -613,18 +613,11 @@ bool ZT_Actor_MoveTestsHandler::StartMove(int eMove, ZT_ClientEntity_Actor* pxAc
     case MOVE_LADDER_ON: case MOVE_LADDER_GRAB: case MOVE_LEDGE_TO_LADDER:
     {
         xRecord.uClass = kuLadderRecordClass;
-        int const iIndex = Tolva_Attractor_System::GetIndexFromID(uAttractorId);
-        Tolva_Attractor_Compiled const* const pxLadder = iIndex >= 0 ? Tolva_Attractor_System::GetAttractor(iIndex) : nullptr;
-        LadderEntryData xEntry;
-        if (SetupLadderEntry(pxLadder, rxPosition, xEntry))
-        {
-            xRecord.iRungCount = xEntry.iRungCount;
-            xRecord.iStartingRung = xEntry.iStartingRung;
-            xRecord.xPosition = xEntry.xEntryPosition;
-            xRecord.eLadderType = xEntry.eLadderType;
-        }
-        else
-            xRecord.eLadderType = pxLadder ? ZT_Actor_Enums::GetLadderTypeFromEnvHook(pxLadder->GetTypeHash()) : 0;
+        LadderEntryData const xEntry = LadderEntryOrDefault(uAttractorId, rxPosition);
+        xRecord.iRungCount = xEntry.iRungCount;
+        xRecord.iStartingRung = xEntry.iStartingRung;
+        xRecord.xPosition = xEntry.xEntryPosition;
+        xRecord.eLadderType = xEntry.eLadderType;
         break;
     }
     case MOVE_GRAB_BODY: case MOVE_DROP_BODY: case MOVE_THROW_BODY: case MOVE_COVER_EMERGE: case MOVE_MOUNT:

@@ -9,10 +9,16 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -60,6 +66,31 @@ bool RayHitsWorld(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxDisplace
 {
     Tolva_Matrix_3x3 xIdentity;
     return Probes::Get().Sweep(Probes::Box(), xIdentity, rxFrom, rxDisplacement, EnvironmentRay(iIgnoreHandle)).bHit;
+}
+
+bool RequestAILadderMove(int eMove, unsigned int uActorGuid, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection,
+                         unsigned int uAttractorId)
+{
+    ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uActorGuid);
+    ZT_AnimLayer_SequenceData_ObstacleTraversal_Ladder* const pxData =
+        Handler::MakeAILadderRecord(eMove, pxActor, rxPosition, rxDirection, uAttractorId);
+    if (!pxData)
+        return false;
+    unsigned int const uSequence = pxActor && !pxActor->IsAIActor() ? Handler::kuPlayerTraversalLayer : Handler::kuAITraversalLayer;
+    if (!pxActor || !ZT_Actor_MoveTestsHandler_Neighbours::Get().IsSequenceRunning(*pxActor, uSequence))
+        return Kovo_Brain_StorageSystem::QueueMessage(Handler::kuMsgAISequenceRequest, uActorGuid, uActorGuid, uSequence, false, pxData);
+    // The running traversal takes the record as a continuation: its stream
+    // form, the way the other machines receive it.
+    auto* const pxStream = new (std::nothrow) Tolva_Chunk_Memory_Stream(Handler::kuSequenceStreamSize);
+    if (pxStream && pxStream->GetBuffer())
+        Tolva_Animation_Layer_System::WriteSequenceDataToStream(*pxData, *pxStream);
+    delete pxData;
+    if (!pxStream || !pxStream->GetBuffer() || pxStream->GetPosition() == 0)
+    {
+        delete pxStream;
+        return false;
+    }
+    return Kovo_Brain_StorageSystem::QueueMessage(Handler::kuMsgAISequenceData, uActorGuid, uActorGuid, uSequence, false, pxStream);
 }
 }  // namespace
 }  // namespace ZT_Actor_MoveTestsHandler_Interactions_Local
@@ -403,25 +434,86 @@ bool Handler::AIMoveRequest(int eMove, ZT_ClientEntity_Actor* pxActor, unsigned 
         rxNeighbours.SendBodyControl(*pxActor, uBody, aucPayload);
         return true;
     }
+    case MOVE_RESUSCITATE:
+    {
+        // A revive from where the actor stands, facing as it faces; not
+        // with a body on the shoulder.
+        if (pxActor->GetCarriedBodyGuid() != ZT_Actor_MoveTestsHandler_Interactions_Local::kuNoGuid)
+            return false;
+        Tolva_Vector_3 xFacing = pxActor->GetCurrentOrientation().GetColumn(2);
+        float const fLength = xFacing.Magnitude();
+        xFacing = fLength > 1e-6f ? xFacing * (1.0f / fLength) : Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+        ZT_AnimLayer_SequenceData_ObjectInteract xData;
+        xData.m_xPosition = pxActor->GetCurrentPosition();
+        xData.m_xDirection = xFacing;
+        xData.m_uContextMoveBlueprint = kuSequenceAIResuscitate;
+        ZT_Animation_Layer_SequenceManager::SendStartSequenceMessage(pxActor->GetGuid(), kuLayerAIResuscitate, true, &xData, false,
+                                                                     ZT_Actor_MoveTestsHandler_Interactions_Local::kuNoGuid);
+        return true;
+    }
     default:
-        // Revives, turret mounts and dismounts start with the moves' own
-        // sequences.
+        // Turret mounts start with the mount move's own request; the
+        // dismount's sequence is none, so nothing is sent.
         return false;
     }
 }
 
 bool Handler::AIContextMoveRequest(int eMove, unsigned int uActorGuid, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection,
-                                   Tolva_Vector_3 const&, unsigned int, float)
+                                   Tolva_Vector_3 const&, unsigned int uAttractorId, float)
 {
-    if (eMove != MOVE_LEAP || s_auMoveSequenceHashes[MOVE_LEAP] == 0)
+    switch (eMove)
+    {
+    case MOVE_LEAP:
+    {
+        if (s_auMoveSequenceHashes[MOVE_LEAP] == 0)
+            return false;
+        ZT_AnimLayer_SequenceData_ContextSequence* const pxData = new (std::nothrow) ZT_AnimLayer_SequenceData_ContextSequence();
+        if (!pxData)
+            return false;
+        pxData->m_xPosition = rxPosition;
+        pxData->m_xDirection = rxDirection;
+        pxData->m_uContextMoveBlueprint = kuLeapSequenceValue;
+        return Kovo_Brain_StorageSystem::QueueMessage(kuMsgAISequenceRequest, uActorGuid, uActorGuid, s_auMoveSequenceHashes[MOVE_LEAP], false,
+                                                      pxData);
+    }
+    case MOVE_LADDER_ON: case MOVE_LADDER_OFF:
+        return ZT_Actor_MoveTestsHandler_Interactions_Local::RequestAILadderMove(eMove, uActorGuid, rxPosition, rxDirection, uAttractorId);
+    default:
         return false;
-    ZT_AnimLayer_SequenceData_ContextSequence* const pxData = new (std::nothrow) ZT_AnimLayer_SequenceData_ContextSequence();
+    }
+}
+
+ZT_AnimLayer_SequenceData_ObstacleTraversal_Ladder* Handler::MakeAILadderRecord(int eMove, ZT_ClientEntity_Actor const* pxActor,
+                                                                                 Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection,
+                                                                                 unsigned int uAttractorId)
+{
+    if ((eMove != MOVE_LADDER_ON && eMove != MOVE_LADDER_OFF) || (eMove == MOVE_LADDER_OFF && !pxActor))
+        return nullptr;
+    auto* const pxData = new (std::nothrow) ZT_AnimLayer_SequenceData_ObstacleTraversal_Ladder();
     if (!pxData)
-        return false;
-    pxData->m_xPosition = rxPosition;
+        return nullptr;
     pxData->m_xDirection = rxDirection;
-    pxData->m_uContextMoveBlueprint = kuLeapSequenceValue;
-    return Kovo_Brain_StorageSystem::QueueMessage(kuMsgAISequenceRequest, uActorGuid, uActorGuid, s_auMoveSequenceHashes[MOVE_LEAP], false, pxData);
+    pxData->m_uTraversalState = static_cast<uint8_t>(s_aeTraversalMovementInitialStates[eMove]);
+    pxData->m_uAttractorID = uAttractorId;
+    LadderEntryData xLadder;
+    if (eMove == MOVE_LADDER_OFF)
+    {
+        // From the rung the actor is on, out at the end it climbs toward.
+        xLadder.iRungCount = pxActor->GetLadderRungCount();
+        xLadder.iStartingRung = pxActor->GetLadderRung();
+        xLadder.eLadderType = pxActor->GetLadderType();
+        xLadder.xEntryPosition = rxPosition;
+        int const iIndex = Tolva_Attractor_System::GetIndexFromID(uAttractorId);
+        LadderExitPoint(iIndex >= 0 ? Tolva_Attractor_System::GetAttractor(iIndex) : nullptr, xLadder.eLadderType,
+                        pxActor->IsLadderDirectionUp(), xLadder.xEntryPosition);
+    }
+    else
+        xLadder = LadderEntryOrDefault(uAttractorId, rxPosition);
+    pxData->m_xPosition = xLadder.xEntryPosition;
+    pxData->m_auLadderWords[0] = static_cast<unsigned int>(xLadder.iRungCount);
+    pxData->m_auLadderWords[1] = static_cast<unsigned int>(xLadder.iStartingRung);
+    pxData->m_iLadderType = xLadder.eLadderType;
+    return pxData;
 }
 
 bool Handler::AreLegsDangling(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, int iIgnoreHandle)
@@ -444,3 +536,21 @@ void Handler::UpdateLegsDangling(ZT_ClientEntity_Actor& rxActor)
 }
 
 void ZT_ClientActor_TraversalNeighbours::UpdateLegsDangling(ZT_ClientEntity_Actor& rxActor) { Handler::UpdateLegsDangling(rxActor); }
+
+void ZT_ClientActor_MessageNeighbours::StartResuscitateAllyMove(ZT_ClientEntity_Actor& rxActor)
+{
+    auto* const pxTests = dynamic_cast<Handler*>(rxActor.GetHandler(ZT_ClientActor_HandlerKind::MoveTests));
+    if (!pxTests)
+        return;
+    ZT_ClientEntity_Actor const* const pxTarget = ZT_ClientEntity_Actor::FindActor(rxActor.GetReviveTargetGuid());
+    pxTests->ResuscitateAlly((rxActor.GetStateFlags() & ZT_ClientEntity_Actor::kuStateResuscitatingAlly) != 0,
+                             pxTarget ? &pxTarget->GetCurrentPosition() : nullptr);
+}
+
+void ZT_ClientActor_TraversalNeighbours::RequestAIContextMove(ZT_ClientEntity_Actor& rxActor, int iMove, Tolva_Vector_3 const& rxPosition,
+                                                              Tolva_Vector_3 const& rxForward)
+{
+    Tolva_Attractor_Compiled const* const pxAttractor = Tolva_Attractor_System::GetAttractor(rxActor.GetTraversalAttractor());
+    Handler::AIContextMoveRequest(iMove, rxActor.GetGuid(), rxPosition, rxForward, Tolva_Vector_3(), pxAttractor ? pxAttractor->GetID() : 0u,
+                                  0.0f);
+}

@@ -6,6 +6,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,6 +116,38 @@ bool ZT_Actor_MoveTestsHandler::SetupLadderEntry(Tolva_Attractor_Compiled const*
         rxEntry.xEntryPosition.z = xStart.z + fAxisZ * fAlong;
     }
     rxEntry.eLadderType = eType;
+    return true;
+}
+
+ZT_Actor_MoveTestsHandler::LadderEntryData ZT_Actor_MoveTestsHandler::LadderEntryOrDefault(unsigned int uAttractorId,
+                                                                                           Tolva_Vector_3 const& rxPosition)
+{
+    int const iIndex = Tolva_Attractor_System::GetIndexFromID(uAttractorId);
+    Tolva_Attractor_Compiled const* const pxLadder = iIndex >= 0 ? Tolva_Attractor_System::GetAttractor(iIndex) : nullptr;
+    LadderEntryData xEntry;
+    if (SetupLadderEntry(pxLadder, rxPosition, xEntry))
+        return xEntry;
+    xEntry = LadderEntryData();
+    xEntry.xEntryPosition = rxPosition;
+    xEntry.eLadderType = pxLadder ? ZT_Actor_Enums::GetLadderTypeFromEnvHook(pxLadder->GetTypeHash()) : 0;
+    return xEntry;
+}
+
+bool ZT_Actor_MoveTestsHandler::LadderExitPoint(Tolva_Attractor_Compiled const* pxLadder, int eLadderType, bool bTop, Tolva_Vector_3& rxExit)
+{
+    if (!pxLadder)
+        return false;
+    int const eType = eLadderType >= 0 && eLadderType < kiNumLadderTypes ? eLadderType : 0;
+    Tolva_Vector_3 const xStart = pxLadder->GetStart();
+    Tolva_Vector_3 const xEnd = pxLadder->GetEnd();
+    Tolva_Vector_3 const xLower = xStart.y >= xEnd.y ? xStart : xEnd;   // y down
+    Tolva_Vector_3 const xUpper = xStart.y >= xEnd.y ? xEnd : xStart;
+    Tolva_Vector_3 xAxis = xUpper - xLower;
+    float const fLength = xAxis.Magnitude();
+    if (!(fLength > 1e-6f))
+        return false;
+    xAxis = xAxis * (1.0f / fLength);
+    rxExit = bTop ? xUpper - xAxis * s_xTuning.afLadderTopExitDistances[eType] : xLower + xAxis * s_xTuning.afLadderBottomDistances[eType];
     return true;
 }
 

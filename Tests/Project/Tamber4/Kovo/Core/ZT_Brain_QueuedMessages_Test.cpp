@@ -1,5 +1,6 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 
@@ -62,23 +63,15 @@ TEST_F(ZT_Brain_QueuedMessagesTest, PlainRecordsAreSentAndFreed)
 }
 
 // Kinds the hooks do not know are neither sent nor freed; the decorators'
-// messages and the layer requests are not sent but their payloads are freed
-// when dropped (the sanitizer build sees a leak).
+// messages are not sent but their payloads are freed when dropped (the
+// sanitizer build sees a leak).
 TEST_F(ZT_Brain_QueuedMessagesTest, OtherRecordsAreLeftAlone)
 {
-    Record xSequence = Queued(0x8124, 16);
-    EXPECT_FALSE(Kovo_Brain_StorageSystem::Project_SendQueuedMessage(xSequence));
-    EXPECT_FALSE(Kovo_Brain_StorageSystem::Project_DestroyQueuedMessage(xSequence));
-    ASSERT_NE(xSequence.m_pData, nullptr);
-    ::operator delete(xSequence.m_pData);
-    EXPECT_TRUE(g_xLog.empty());
-
-    Record xLayer;
-    xLayer.m_uMessageID = 230;
-    xLayer.m_pData = new Tolva_AnimLayer_SequenceData_PosAndDir();
-    EXPECT_FALSE(Kovo_Brain_StorageSystem::Project_SendQueuedMessage(xLayer));
-    EXPECT_TRUE(Kovo_Brain_StorageSystem::Project_DestroyQueuedMessage(xLayer));
-    EXPECT_EQ(xLayer.m_pData, nullptr);
+    Record xUnknown = Queued(0x8125, 16);
+    EXPECT_FALSE(Kovo_Brain_StorageSystem::Project_SendQueuedMessage(xUnknown));
+    EXPECT_FALSE(Kovo_Brain_StorageSystem::Project_DestroyQueuedMessage(xUnknown));
+    ASSERT_NE(xUnknown.m_pData, nullptr);
+    ::operator delete(xUnknown.m_pData);
     EXPECT_TRUE(g_xLog.empty());
 
     Record xDecorator = Queued(130, 4);
@@ -91,5 +84,47 @@ TEST_F(ZT_Brain_QueuedMessagesTest, OtherRecordsAreLeftAlone)
     xEmpty.m_uMessageID = 61;
     EXPECT_TRUE(Kovo_Brain_StorageSystem::Project_SendQueuedMessage(xEmpty));
     EXPECT_TRUE(g_xLog.empty());
+}
+
+// The sequence kinds: a layer request's record goes to the sequence
+// manager (nothing for an entity without layers) and a context-sequence
+// stream goes out at the stream's size, addressed as the plain kinds; an
+// empty stream sends nothing. Each payload is destroyed whether sent,
+// refused or dropped (the sanitizer build sees a leak).
+TEST_F(ZT_Brain_QueuedMessagesTest, SequenceRecordsAreSentAndDestroyed)
+{
+    Record xLayer;
+    xLayer.m_uMessageID = 230;
+    xLayer.m_uFirstGuid = 6000u;
+    xLayer.m_uThirdWord = 0x659E590Bu;
+    xLayer.m_pData = new Tolva_AnimLayer_SequenceData_PosAndDir();
+    EXPECT_TRUE(Kovo_Brain_StorageSystem::Project_SendQueuedMessage(xLayer));
+    EXPECT_EQ(xLayer.m_pData, nullptr);
+    EXPECT_TRUE(g_xLog.empty());
+    xLayer.m_pData = new Tolva_AnimLayer_SequenceData_PosAndDir();
+    EXPECT_TRUE(Kovo_Brain_StorageSystem::Project_DestroyQueuedMessage(xLayer));
+    EXPECT_EQ(xLayer.m_pData, nullptr);
+
+    auto const Stream = [](unsigned int uBytes) {
+        auto* const pxStream = new Tolva_Chunk_Memory_Stream(1023u);
+        for (unsigned int u = 0; u < uBytes; ++u)
+            *pxStream << static_cast<unsigned char>(u);
+        return pxStream;
+    };
+    Record xData;
+    xData.m_uMessageID = 0x8124;
+    xData.m_uFirstGuid = 6000u;
+    xData.m_uSecondGuid = 6001u;
+    xData.m_pData = Stream(12);
+    EXPECT_TRUE(Kovo_Brain_StorageSystem::Project_SendQueuedMessage(xData));
+    EXPECT_EQ(xData.m_pData, nullptr);
+    EXPECT_EQ(g_xLog, (Log{"server entity " + std::to_string(0x8124) + " to 6000 about 6001"}));
+    g_xLog.clear();
+    xData.m_pData = Stream(0);
+    EXPECT_TRUE(Kovo_Brain_StorageSystem::Project_SendQueuedMessage(xData));
+    EXPECT_TRUE(g_xLog.empty());
+    xData.m_pData = Stream(4);
+    EXPECT_TRUE(Kovo_Brain_StorageSystem::Project_DestroyQueuedMessage(xData));
+    EXPECT_EQ(xData.m_pData, nullptr);
 }
 } // namespace zt_brain_queuedmessages_test

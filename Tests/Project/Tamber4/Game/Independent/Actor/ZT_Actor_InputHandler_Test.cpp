@@ -104,6 +104,10 @@ struct FakeNeighbours : ZT_Actor_InputHandler_Neighbours
     // The stand-in actor has no heart-rate handler.
     bool IsEmptyLungActive(ZT_ClientEntity_Actor*) override { return false; }
     void ToggleEmptyLung(ZT_ClientEntity_Actor*) override {}
+    // Nor a revive target or a resuscitating state.
+    void SetReviveTarget(ZT_ClientEntity_Actor*, unsigned int) override {}
+    bool IsResuscitating(ZT_ClientEntity_Actor*) override { return false; }
+    void SetResuscitating(ZT_ClientEntity_Actor*, bool) override {}
     unsigned int GetStance(ZT_ClientEntity_Actor*) override { return uStance; }
     void SetStance(ZT_ClientEntity_Actor*, unsigned int u) override { uStance = u; }
     unsigned int GetMovementSpeed(ZT_ClientEntity_Actor*) override { return uSpeed; }

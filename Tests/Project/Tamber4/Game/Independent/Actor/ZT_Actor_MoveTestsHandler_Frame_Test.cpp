@@ -3,7 +3,10 @@
 // world with a low wall ahead of the actor (y down: the floor at y = 0).
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 
+#include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tests/Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_TestWorld.h"
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace
@@ -709,6 +713,110 @@ TEST_F(MoveTestsFrame, AProneActorInATraversalCrouchesAndTakesNoControls)
     xFacts.eTraversalState = 0;
     xHandler.Update(xFacts);
     EXPECT_EQ(xActor.GetStance(), static_cast<unsigned int>(ZT_ACTORSTANCE_PRONE));
+}
+
+// The AI's ladder records: getting on takes the entry onto the ladder, or
+// one rung at the given place without the ladder; getting off leaves from
+// the actor's rung at the end it climbs toward (the given place when the
+// ladder is gone), and needs the actor.
+TEST_F(MoveTestsFrame, AILadderRecordsEnterAndLeaveTheLadder)
+{
+    using Record = std::unique_ptr<ZT_AnimLayer_SequenceData_ObstacleTraversal_Ladder>;
+    LoadAttractors({Ladder(0.5f, 22)});
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4410);
+    xActor.MakeAI(999);
+    int const eType = ZT_Actor_Enums::GetLadderTypeFromEnvHook(ZT_AttractorKind::kuLadder);
+    Tolva_Vector_3 const xFacing(0.0f, 0.0f, 1.0f);
+
+    Record const pxOn(Handler::MakeAILadderRecord(Handler::MOVE_LADDER_ON, &xActor, {0.2f, 0.0f, 0.0f}, xFacing, 22));
+    ASSERT_TRUE(pxOn);
+    EXPECT_EQ(pxOn->GetType(), unsigned(ZT_SEQUENCEDATA_OBSTACLETRAVERSAL_LADDER));
+    EXPECT_EQ(pxOn->m_uAttractorID, 22u);
+    EXPECT_EQ(pxOn->m_uTraversalState, Handler::s_aeTraversalMovementInitialStates[Handler::MOVE_LADDER_ON]);
+    EXPECT_EQ(pxOn->m_auLadderWords[0], 5u);   // rung count
+    EXPECT_EQ(pxOn->m_auLadderWords[1], 0u);   // starting rung
+    EXPECT_EQ(pxOn->m_iLadderType, eType);
+    EXPECT_FLOAT_EQ(pxOn->m_xDirection.z, 1.0f);
+    Record const pxLoose(Handler::MakeAILadderRecord(Handler::MOVE_LADDER_ON, nullptr, {1.0f, -2.0f, 3.0f}, xFacing, 99));
+    ASSERT_TRUE(pxLoose);
+    EXPECT_EQ(pxLoose->m_auLadderWords[0], 1u);
+    EXPECT_EQ(pxLoose->m_iLadderType, 0);
+    EXPECT_FLOAT_EQ(pxLoose->m_xPosition.y, -2.0f);
+
+    struct Case
+    {
+        char const* szName;
+        int iRung;
+        bool bUp;
+        unsigned int uAttractor;
+        Tolva_Vector_3 xExit;
+    };
+    Case const axCases[] = {
+        {"at the top", 4, true, 22, {0.0f, -4.0f + 1.89f, 0.5f}},
+        {"at the bottom", 0, false, 22, {0.0f, -0.375f, 0.5f}},
+        {"ladder gone", 4, true, 99, {0.3f, -3.0f, 0.4f}},
+    };
+    xActor.SetLadderRungs(5, 0);
+    xActor.SetLadderType(eType);
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szName);
+        xActor.SetLadderRungs(5, c.iRung);
+        xActor.SetLadderDirectionUp(c.bUp);
+        Record const pxOff(Handler::MakeAILadderRecord(Handler::MOVE_LADDER_OFF, &xActor, {0.3f, -3.0f, 0.4f}, xFacing, c.uAttractor));
+        ASSERT_TRUE(pxOff);
+        EXPECT_NEAR(pxOff->m_xPosition.x, c.xExit.x, 1e-5f);
+        EXPECT_NEAR(pxOff->m_xPosition.y, c.xExit.y, 1e-5f);
+        EXPECT_NEAR(pxOff->m_xPosition.z, c.xExit.z, 1e-5f);
+        EXPECT_EQ(pxOff->m_auLadderWords[0], 5u);
+        EXPECT_EQ(pxOff->m_auLadderWords[1], unsigned(c.iRung));
+        EXPECT_EQ(pxOff->m_uTraversalState, Handler::s_aeTraversalMovementInitialStates[Handler::MOVE_LADDER_OFF]);
+    }
+    EXPECT_FALSE(Record(Handler::MakeAILadderRecord(Handler::MOVE_LADDER_OFF, nullptr, {}, xFacing, 22)));
+    EXPECT_FALSE(Record(Handler::MakeAILadderRecord(Handler::MOVE_VAULT, &xActor, {}, xFacing, 22)));
+}
+
+// An AI ladder request queues one brain message: a start while the
+// traversal layer is idle, the record's stream form while it runs; getting
+// off without the actor queues nothing. The traversal update's request at
+// the ladder's end reaches it with the actor's ladder. A flush without a
+// network sends nothing and frees every payload (the sanitizer build sees a
+// leak).
+TEST_F(MoveTestsFrame, AILadderRequestsQueueAStartOrAContinuation)
+{
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+    LoadAttractors({Ladder(0.5f, 22)});
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4411);
+    xActor.MakeAI(999);
+    RecordingNeighbours xNeighbours;
+    Tolva_Vector_3 const xFacing(0.0f, 0.0f, 1.0f);
+    EXPECT_TRUE(Handler::AIContextMoveRequest(Handler::MOVE_LADDER_ON, 4411, {0.0f, 0.0f, 0.0f}, xFacing, {}, 22, 0.0f));
+    EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 1u);
+    xNeighbours.bRunning = true;
+    EXPECT_TRUE(Handler::AIContextMoveRequest(Handler::MOVE_LADDER_OFF, 4411, {0.0f, -3.0f, 0.0f}, xFacing, {}, 22, 0.0f));
+    EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 2u);
+    EXPECT_FALSE(Handler::AIContextMoveRequest(Handler::MOVE_LADDER_OFF, 4499, {}, xFacing, {}, 22, 0.0f));
+    EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 2u);
+    xActor.SetTraversalAttractor(Tolva_Attractor_System::GetIndexFromID(22));
+    ZT_ClientActor_TraversalNeighbours::Get().RequestAIContextMove(xActor, Handler::MOVE_LADDER_OFF, {0.0f, -3.0f, 0.0f}, xFacing);
+    EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 3u);
+    Kovo_Brain_StorageSystem::SendQueuedMessages();
+    EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 0u);
+}
+
+// The AI's revive starts for an AI actor with its hands free; one carrying
+// a body, a player and the turret moves are refused.
+TEST_F(MoveTestsFrame, AIReviveRequestsNeedAFreeAIActor)
+{
+    ZT_ClientEntity_Actor xAI(ZT_ClientEntity_Actor::kusClassID, 4412);
+    xAI.MakeAI(999);
+    ZT_ClientEntity_Actor xPlayer(ZT_ClientEntity_Actor::kusClassID, 4413);
+    EXPECT_TRUE(Handler::AIMoveRequest(Handler::MOVE_RESUSCITATE, &xAI, 4414, nullptr, false));
+    EXPECT_FALSE(Handler::AIMoveRequest(Handler::MOVE_RESUSCITATE, &xPlayer, 4414, nullptr, false));
+    EXPECT_FALSE(Handler::AIMoveRequest(Handler::MOVE_MOUNT, &xAI, 4414, nullptr, false));
+    EXPECT_FALSE(Handler::AIMoveRequest(Handler::MOVE_DISMOUNT, &xAI, 4414, nullptr, false));
+    xAI.SetCarryingBodyGuid(4415);
+    EXPECT_FALSE(Handler::AIMoveRequest(Handler::MOVE_RESUSCITATE, &xAI, 4414, nullptr, false));
 }
 
 TEST_F(MoveTestsFrame, AFallFromALeapGrabsLateAndTheFallMoveStarts)

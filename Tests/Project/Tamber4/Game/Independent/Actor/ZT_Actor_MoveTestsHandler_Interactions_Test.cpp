@@ -1,7 +1,11 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Tests/Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_TestWorld.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -10,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace zt_actor_movetestshandler_interactions_test
@@ -371,8 +376,8 @@ TEST(ZT_Actor_MoveTestsHandler_Interactions, BodyControlPayload)
 }
 
 // The AI's leap goes to the actor's layers through the brains' queue; the
-// context moves whose records are not made yet, and any other move, queue
-// nothing and answer false.
+// context moves whose records are not made yet, getting off a ladder
+// without the actor, and any other move, queue nothing and answer false.
 TEST(ZT_Actor_MoveTestsHandler_Interactions, AIContextMovesQueueTheLeap)
 {
     Kovo_Brain_StorageSystem::DiscardQueuedMessages();
@@ -386,6 +391,75 @@ TEST(ZT_Actor_MoveTestsHandler_Interactions, AIContextMovesQueueTheLeap)
     EXPECT_EQ(1u, Kovo_Brain_StorageSystem::GetNumQueuedMessages());
     Kovo_Brain_StorageSystem::DiscardQueuedMessages();
     EXPECT_EQ(0u, Kovo_Brain_StorageSystem::GetNumQueuedMessages());
+}
+
+// The input handler's revive search: another player's actor lying
+// incapacitated in reach is the target; not a standing or dead one or the
+// searcher's own, and none while a body is on the shoulder. The target kept
+// on the actor turns the revive move away from it.
+TEST(ZT_Actor_MoveTestsHandler_Interactions, TheReviveSearchFindsAnIncapacitatedAllyInReach)
+{
+    World xWorld;
+    xWorld.AddFloor();
+    ZT_ClientEntity_Actor xReviver(ZT_ClientEntity_Actor::kusClassID, 4420);
+    xReviver.SetLocalPlayer(true);
+    xReviver.MakePlayer(1000);
+    ASSERT_NE(nullptr, xReviver.GetHandler(ZT_ClientActor_HandlerKind::MoveTests));
+    ZT_ClientEntity_PlayerInfo xOwnInfo(1000);
+    xOwnInfo.Tolva_ClientEntity_ActorController::ChangePuppetGuid(4420);
+    ZT_ClientEntity_Actor xAlly(ZT_ClientEntity_Actor::kusClassID, 4421);
+    xAlly.TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 1.5f), Tolva_Matrix_3x3());
+    ZT_ClientEntity_PlayerInfo xAllyInfo(1001);
+    xAllyInfo.Tolva_ClientEntity_ActorController::ChangePuppetGuid(4421);
+    ZT_Actor_InputHandler_Neighbours xDefaults;
+
+    struct Case
+    {
+        char const* szName;
+        unsigned int uStance;
+        float fHealth;
+        unsigned int uCarried;
+        unsigned int uExpected;
+    };
+    Case const axCases[] = {
+        {"incapacitated in reach", 3, 50.0f, 999, 4421},
+        {"standing", 2, 50.0f, 999, 999},
+        {"dead", 3, 0.0f, 999, 999},
+        {"a body on the shoulder", 3, 50.0f, 4422, 999},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szName);
+        xAlly.SetStance(c.uStance);
+        xAlly.InitialiseHealth(c.fHealth);
+        xReviver.SetCarryingBodyGuid(c.uCarried);
+        EXPECT_EQ(c.uExpected, xDefaults.FindReviveTarget(&xReviver));
+    }
+    xReviver.SetCarryingBodyGuid(999);
+    xAlly.SetStance(3);
+    xAlly.InitialiseHealth(50.0f);
+
+    // Kept on the actor, the target turns the revive move away from it.
+    struct Started : ZT_Actor_MoveTestsHandler_Neighbours
+    {
+        Started() { Set(this); }
+        ~Started() override { Set(nullptr); }
+        void StartSequence(ZT_ClientEntity_Actor&, unsigned int, MoveRecord const& rxRecord) override { axRecords.push_back(rxRecord); }
+        std::vector<MoveRecord> axRecords;
+    } xStarted;
+    xDefaults.SetReviveTarget(&xReviver, xDefaults.FindReviveTarget(&xReviver));
+    EXPECT_EQ(4421u, xReviver.GetReviveTargetGuid());
+    xDefaults.SetResuscitating(&xReviver, true);
+    EXPECT_TRUE(xDefaults.IsResuscitating(&xReviver));
+    ASSERT_EQ(1u, xStarted.axRecords.size());
+    EXPECT_EQ(int(Handler::MOVE_RESUSCITATE), xStarted.axRecords[0].eMove);
+    EXPECT_NEAR(-1.0f, xStarted.axRecords[0].xDirection.z, 1e-5f);
+    xDefaults.SetResuscitating(&xReviver, false);
+    EXPECT_FALSE(xDefaults.IsResuscitating(&xReviver));
+
+    xAllyInfo.Tolva_ClientEntity_ActorController::ChangePuppetGuid(4420);   // the searcher's own actor
+    EXPECT_EQ(999u, xDefaults.FindReviveTarget(&xReviver));
+    EXPECT_EQ(999u, xDefaults.FindReviveTarget(nullptr));
 }
 
 // The interaction tuning from the two tuning blueprints, the rescue offsets

@@ -6,9 +6,9 @@
 // absence would: no turret users, vehicles or tanks, no cutscene, cutaway
 // or bullet camera, no incapacitation or respawn protection windows, no
 // gamescene template taking a hit, no HUD, tutorials, shakes, vocals,
-// dialogue, decals or analytics, no ragdoll pushes, no carrying, defusing,
-// equipment or multiplayer game; the flinch handler, its blocked mark and
-// the server's invulnerability bit are the actor's own. Each builder
+// dialogue, decals or analytics, no ragdoll pushes, no equipment or
+// multiplayer game; the flinch handler, its blocked mark, the server's
+// invulnerability bit, the defusing and the carrying are the actor's own. Each builder
 // replaces its part (see docs/ARCHITECTURE.md, placeholders):
 //
 //   gamescene templates                  issue 136
@@ -22,7 +22,7 @@
 //   vocals, dialogue, sounds             issue 118
 //   decals                               issue 177
 //   analytics                            issues 189-192
-//   carrying, defusing, kill zones, flags  issue 117
+//   kill zones, flags                    issue 117
 //   equipment (aiming, weapon idle)      issues 112, 125
 //   multiplayer game, respawn queue, lobby  issue 188
 //
@@ -142,10 +142,14 @@ public:
     // -- Death.
     virtual void ReportEnemyKilled(ZT_ClientEntity_Actor&, DamageResult const&, bool /*bSpecialTarget*/) {}
     virtual void ReportPlayerKilled(ZT_ClientEntity_Actor&, DamageResult const&) {}
-    virtual void StopDefusing(ZT_ClientEntity_Actor&) {}
+    // By default the actor's defuse system (the local player's) stops
+    // without completing and clears its state.
+    virtual void StopDefusing(ZT_ClientEntity_Actor& rxActor);
     virtual void LowerSurvivalEnemies() {}
     virtual void CheckPlayerKilledInZone(unsigned int /*uPlayerActorGuid*/, ZT_ClientEntity_Actor&) {}
-    virtual void ForceDropCarried(ZT_ClientEntity_Actor&) {}
+    // By default a carried actor's carrier drops it (ForceDropBody(false));
+    // any other actor drops what it carries.
+    virtual void ForceDropCarried(ZT_ClientEntity_Actor& rxActor);
     virtual void StopEquipmentOnDeath(ZT_ClientEntity_Actor&) {}
     virtual void RemoveTagsOwnedBy(unsigned int /*uPlayerGuid*/) {}
     virtual void OnMultiplayerActorKilled(ZT_ClientEntity_Actor&, unsigned int /*uKiller*/, unsigned int /*uTicket*/) {}

@@ -80,7 +80,9 @@ public:
 
     // The move tests start the resuscitate-ally move; the carrier's
     // animation detaches the carried body's attachment of that hash.
-    virtual void StartResuscitateAllyMove(ZT_ClientEntity_Actor&) {}
+    // (By default the actor's move tests' ResuscitateAlly, turned away from
+    // its revive target when that exists.)
+    virtual void StartResuscitateAllyMove(ZT_ClientEntity_Actor& rxActor);
     virtual void DetachCarrierAttachment(ZT_ClientEntity_Actor& /*rxCarrier*/, unsigned int /*uAttachment*/) {}
 
     // -- Turrets and equipment.
@@ -95,8 +97,9 @@ public:
     virtual bool PlayScopeGlint(ZT_ClientEntity_Actor&) { return false; }
     virtual void UpdateWeaponUpgradeInfo(ZT_ClientEntity_Actor&, unsigned int /*uItemType*/) {}
 
-    // -- Carrying: the body is detached from its carrier's animation.
-    virtual void DetachCarriedBody(ZT_ClientEntity_Actor& /*rxCarrier*/, ZT_ClientEntity_Actor& /*rxBody*/) {}
+    // -- Carrying: the body is detached from its carrier (by default its
+    // server half unlinked, ZT_ClientEntity_Actor::DetachBody).
+    virtual void DetachCarriedBody(ZT_ClientEntity_Actor& rxCarrier, ZT_ClientEntity_Actor& rxBody);
 
     // -- HUD, sounds, dialogue and tagging: the relocation notifications
     // (by message type, with kind and value) and state, a near miss at the

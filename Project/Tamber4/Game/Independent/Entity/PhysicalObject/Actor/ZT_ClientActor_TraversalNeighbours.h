@@ -83,8 +83,9 @@ public:
     {
     }
     // The AI context move (a ZT_Actor_MoveTestsHandler move) at the
-    // position and forward.
-    virtual void RequestAIContextMove(ZT_ClientEntity_Actor&, int /*iMove*/, Tolva_Vector_3 const&, Tolva_Vector_3 const&) {}
+    // position and forward, with the actor's traversal attractor (by
+    // default ZT_Actor_MoveTestsHandler::AIContextMoveRequest).
+    virtual void RequestAIContextMove(ZT_ClientEntity_Actor& rxActor, int iMove, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxForward);
     // An animation-event collision at the point with the effect hash.
     virtual void RegisterAnimationEventCollision(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& /*rxPoint*/, Tolva_Vector_3 const& /*rxNormal*/,
                                                  unsigned int /*uMaterial*/, unsigned int /*uEffectHash*/)

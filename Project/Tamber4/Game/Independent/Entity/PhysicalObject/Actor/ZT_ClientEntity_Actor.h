@@ -515,6 +515,11 @@ public:
     void SetResuscitating(bool bStart);
     static constexpr unsigned int kuStateResuscitatingAlly = 1u << 18;
     float GetReviveOffset() const { return m_fReviveOffset; }
+    unsigned int GetReviverGuid() const { return m_uReviverGuid; }
+    // The ally the input handler's revive search found (999 none); the
+    // revive move turns away from it.
+    unsigned int GetReviveTargetGuid() const { return m_uReviveTargetGuid; }
+    void SetReviveTargetGuid(unsigned int uGuid) { m_uReviveTargetGuid = uGuid; }
     // Nothing when unchanged; a ragdoll dropped (3) has its carrier detach
     // the carried-body attachment 0x8174B13F.
     void SetCarryState(unsigned int uState);
@@ -1182,6 +1187,7 @@ public:
     int GetLadderRungCount() const { return m_xTraversal.iRungCount; }
     int GetLadderRung() const { return m_xTraversal.iRung; }
     void SetLadderDirectionUp(bool bUp) { m_xTraversal.bLadderUp = bUp; }
+    bool IsLadderDirectionUp() const { return m_xTraversal.bLadderUp; }
     float GetDropTimer() const { return m_xTraversal.fDropTimer; }
     float GetDropStartHeight() const { return m_xTraversal.fDropStartHeight; }
     float GetDropHeightChange() const { return m_xTraversal.fDropHeightChange; }
@@ -1708,6 +1714,7 @@ private:
     float m_fBleedOutOffset = 0.0f;
     float m_fReviveOffset = 0.0f;
     unsigned int m_uReviverGuid = kuNoGuid;
+    unsigned int m_uReviveTargetGuid = kuNoGuid;
     unsigned char m_ucVariation = 0;
     bool m_bFalling = false;
     float m_fStuckStart = -1.0f;

@@ -80,6 +80,11 @@ void ZT_ClientActor_CarryNeighbours::SendBodyTeleport(ZT_ClientEntity_Actor& rxC
 // The client actor's flag hooks default to the actor's own flag.
 void ZT_ClientActor_Neighbours::AttachFlag(ZT_ClientEntity_Actor& rxActor) { rxActor.AttachFlag(); }
 void ZT_ClientActor_Neighbours::DestroyFlagAttachment(ZT_ClientEntity_Actor& rxActor) { rxActor.DestroyFlagAttachment(); }
+// A dropped body's server half leaves its carrier.
+void ZT_ClientActor_MessageNeighbours::DetachCarriedBody(ZT_ClientEntity_Actor& rxCarrier, ZT_ClientEntity_Actor& rxBody)
+{
+    rxCarrier.DetachBody(rxBody.GetGuid());
+}
 
 // -------------------------------------------------------------------------
 // The carry frame.

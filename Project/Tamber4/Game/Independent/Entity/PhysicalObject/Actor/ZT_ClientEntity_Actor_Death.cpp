@@ -8,6 +8,7 @@
 //   -> asleep -> culled after 10 s (aggressive) or 30 s
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_DefuseSystem.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
@@ -509,4 +510,29 @@ void ZT_ClientEntity_Actor::CheckAllPlayersForDeadOrIncapacitated()
     else if (pxMessage)
         Tolva_Network::DestroyMessage(pxMessage);
     m_xDamageState.bLevelEndedByDeath = true;
+}
+
+// -------------------------------------------------------------------------
+// The carrying and the defusing a death ends.
+
+void ZT_ClientActor_DamageNeighbours::StopDefusing(ZT_ClientEntity_Actor& rxActor)
+{
+    if (ZT_Actor_DefuseSystem* const pxDefuse = rxActor.GetDefuseSystem())
+    {
+        pxDefuse->StopDefusing(false);
+        pxDefuse->ClearClientDefuseState();
+    }
+}
+
+void ZT_ClientActor_DamageNeighbours::ForceDropCarried(ZT_ClientEntity_Actor& rxActor)
+{
+    // A carried actor is let go of by its carrier; any other actor drops
+    // what it carries (nothing when it carries nothing).
+    unsigned int const uCarrier = rxActor.GetCarrierGuid();
+    ZT_ClientEntity_Actor* const pxCarrier =
+        rxActor.GetCarryState() == ZT_CARRYSTATE_CARRIED && uCarrier != 999u ? ZT_ClientEntity_Actor::FindActor(uCarrier) : nullptr;
+    if (pxCarrier && pxCarrier->GetCarriedBodyGuid() == rxActor.GetGuid())
+        pxCarrier->ForceDropBody(false);
+    else
+        rxActor.ForceDropBody(false);
 }

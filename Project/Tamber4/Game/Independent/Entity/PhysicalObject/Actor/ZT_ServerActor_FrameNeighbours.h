@@ -24,9 +24,9 @@
 //   ground probe; client animation velocities,
 //   root attachment                            issue 124
 //   body locks (lock space), waypoint weights  issue 131
-//   dismount of a carried body                 issue 117
 //   (the resuscitation, health restore and
-//   regeneration, the collision groups, the
+//   regeneration, a dropped body's dismount
+//   finish, the collision groups, the
 //   movement sounds for hearing and the melee
 //   answer the actor's own steps)
 //   the client animation's bones and world
@@ -246,8 +246,11 @@ public:
     // The client half's ragdoll asleep (by default the client half's own
     // answer; the ragdoll's sleep itself is the ragdoll build's, issue 124).
     virtual bool IsClientRagdollAsleep(ZT_ClientEntity_Actor const& rxClient);
-    virtual bool IsClientDismountUnfinished(ZT_ClientEntity_Actor const&) { return false; }
-    virtual void FinishClientDismount(ZT_ClientEntity_Actor&) {}
+    // By default: the client's carry state is dropped (3) while the client
+    // still has a parent; the finish is the server half's
+    // HandleDismountFinished(false).
+    virtual bool IsClientDismountUnfinished(ZT_ClientEntity_Actor const& rxClient);
+    virtual void FinishClientDismount(ZT_ClientEntity_Actor& rxClient);
     // The environment ray straight down from the point (false: no hit) and
     // the client's chest marker (false: no marker).
     virtual bool CastEnvironmentRayDown(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Vector_3& /*rxHit*/, Tolva_Vector_3& /*rxNormal*/)

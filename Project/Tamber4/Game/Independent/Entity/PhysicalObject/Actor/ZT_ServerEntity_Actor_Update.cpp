@@ -622,3 +622,14 @@ void ZT_ServerEntity_Actor::MakeCreateMessage(unsigned int uMachine, bool bFlagg
 }
 
 bool ZT_ServerActor_FrameNeighbours::IsClientRagdollAsleep(ZT_ClientEntity_Actor const& rxClient) { return rxClient.IsRagDollAsleep(); }
+
+bool ZT_ServerActor_FrameNeighbours::IsClientDismountUnfinished(ZT_ClientEntity_Actor const& rxClient)
+{
+    return rxClient.GetCarryState() == ZT_CARRYSTATE_DROPPED && rxClient.GetParentGuid() != ZT_ServerEntity_Actor::kuNoGuid;
+}
+
+void ZT_ServerActor_FrameNeighbours::FinishClientDismount(ZT_ClientEntity_Actor& rxClient)
+{
+    if (ZT_ServerEntity_Actor* const pxServer = ZT_ServerEntity_Actor::FindActor(rxClient.GetGuid()))
+        pxServer->HandleDismountFinished(false);
+}

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -248,6 +249,59 @@ TEST_F(ZTClientActorCarrying, ServerHalvesFollowThePickUpAndTheDrop)
     EXPECT_EQ(999u, xCarrierServer.GetCarriedBodyGuid());
     EXPECT_EQ(999u, xBodyServer.GetCarrierGuid());
     EXPECT_TRUE(xBodyServer.NeedsUpdate());
+    EXPECT_EQ(999u, xBodyServer.GetParentGuid());
+}
+
+// A death ends the carry whichever side dies: a carried body's carrier
+// lets go of it, a carrier drops its body; either way the body's server
+// half is unlinked from the carrier, the body lies dropped and the carrier
+// carries nothing.
+TEST_F(ZTClientActorCarrying, ADeathOnEitherSideDropsAndUnlinksTheBody)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bBodyDies;
+        unsigned int uCarrier;
+    };
+    for (Case const& c : {Case{"the body dies", true, 9560}, Case{"the carrier dies", false, 9570}})
+    {
+        SCOPED_TRACE(c.szName);
+        Actor& rxCarrier = Make(c.uCarrier);
+        Actor& rxBody = MakeBody(c.uCarrier + 1, 10.0f);
+        ZT_ServerEntity_Actor xCarrierServer(ZT_ServerEntity_Actor::kusClassID, c.uCarrier);
+        ZT_ServerEntity_Actor xBodyServer(ZT_ServerEntity_Actor::kusClassID, c.uCarrier + 1);
+        PickUp(rxCarrier, rxBody.GetGuid(), false, false);
+        m_xRecorder.m_xFlags[rxBody.GetGuid()].insert(Actor::kuAnimFlagAttach);
+        rxCarrier.UpdatePlayerCarryBody();
+        m_xRecorder.m_xFlags.clear();
+        ASSERT_EQ(c.uCarrier, xBodyServer.GetParentGuid());
+        ASSERT_EQ(unsigned(ZT_CARRYSTATE_CARRIED), rxBody.GetCarryState());
+        ZT_ClientActor_DamageNeighbours::Get().ForceDropCarried(c.bBodyDies ? rxBody : rxCarrier);
+        EXPECT_EQ(999u, xBodyServer.GetParentGuid());
+        EXPECT_EQ(999u, rxBody.GetCarrierGuid());
+        EXPECT_EQ(unsigned(ZT_CARRYSTATE_DROPPED), rxBody.GetCarryState());
+        EXPECT_EQ(999u, rxCarrier.GetCarriedBodyGuid());
+        EXPECT_EQ(unsigned(ZT_CARRYSTATE_NONE), rxCarrier.GetCarryState());
+        EXPECT_FALSE(rxCarrier.GetStateFlags() & Actor::kuStateCarryingBody);
+    }
+}
+
+// A carried body has no dismount left to finish; the finish unlinks the
+// body's server half from its carrier.
+TEST_F(ZTClientActorCarrying, ADroppedBodysDismountFinishUnlinksItsServerHalf)
+{
+    ZT_ServerActor_FrameNeighbours xDefaults;
+    Actor& rxCarrier = Make(9580);
+    Actor& rxBody = MakeBody(9581, 0.0f);
+    ZT_ServerEntity_Actor xCarrierServer(ZT_ServerEntity_Actor::kusClassID, 9580);
+    ZT_ServerEntity_Actor xBodyServer(ZT_ServerEntity_Actor::kusClassID, 9581);
+    PickUp(rxCarrier, 9581, false, false);
+    m_xRecorder.m_xFlags[9581].insert(Actor::kuAnimFlagAttach);
+    rxCarrier.UpdatePlayerCarryBody();
+    ASSERT_EQ(9580u, xBodyServer.GetParentGuid());
+    EXPECT_FALSE(xDefaults.IsClientDismountUnfinished(rxBody));   // carried
+    xDefaults.FinishClientDismount(rxBody);
     EXPECT_EQ(999u, xBodyServer.GetParentGuid());
 }
 
