@@ -137,8 +137,8 @@ void ZT_ClientEntity_Actor::OnDeath(DamageResult const& rxResult)
             rxNeighbours.PlayVocal(*this, ZT_VOCALEVENT_DEATH_SUDDEN);
     }
     else if (IsPlayer())
-        rxNeighbours.PlayVocal(*this, IsDownIncapacitated() ? ZT_VOCALEVENT_INCAPACITATED : ZT_VOCALEVENT_DEATH);
-    else if (IsDownIncapacitated())
+        rxNeighbours.PlayVocal(*this, IsIncapacitated() ? ZT_VOCALEVENT_INCAPACITATED : ZT_VOCALEVENT_DEATH);
+    else if (IsIncapacitated())
         rxNeighbours.PlayVocal(*this, ZT_VOCALEVENT_INCAPACITATED);
     else
         rxNeighbours.StopVocal(*this);
@@ -488,7 +488,7 @@ void ZT_ClientEntity_Actor::CheckAllPlayersForDeadOrIncapacitated()
     {
         bool bStanding = false;
         GetList().ForEach([&bStanding](ZT_ClientEntity_Actor* pxActor) {
-            if (pxActor->IsPlayer() && pxActor->GetHealth() > 0.0f && !pxActor->IsDownIncapacitated())
+            if (pxActor->IsPlayer() && pxActor->GetHealth() > 0.0f && !pxActor->IsIncapacitated())
                 bStanding = true;
         });
         if (bStanding)

@@ -3,8 +3,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ComputeDamageResults.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObjectTestSupport.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -685,5 +687,54 @@ TEST_F(ZT_ServerEntity_ActorDamageTest, SecondaryThreatNeedsADistantBestThreatAn
         EXPECT_EQ(c.bTriggered ? std::vector<unsigned int>{Actor::kuSecondaryThreatReaction} : std::vector<unsigned int>{}, xKnowledge.m_auReactions);
     }
     ZT_Actor_Neighbours::Install(&m_xNeighbours);
+}
+
+// The damage intake reads the actor pair of the victim's guid: the client
+// half's stance, traversal and role for its rules, the server half's
+// stance, vehicle and player info for its own; a guid of neither half is no
+// actor. Its three changes go to the server half.
+TEST_F(ZT_ServerEntity_ActorDamageTest, TheIntakeReadsAndChangesTheActorPair)
+{
+    ZT_EntityDamage_IntakeNeighbours& rxIntake = ZT_EntityDamage_IntakeNeighbours::Get();
+    ZT_EntityDamage_IntakeActor xActor;
+    EXPECT_FALSE(rxIntake.FindActor(7301, false, xActor));
+
+    EventActor& rxServer = Make(7301, false);
+    rxServer.SetStance(ZT_ACTORSTANCE_CROUCHING, false, false);
+    rxServer.SetVehicleGuid(7400);
+    ASSERT_TRUE(rxIntake.FindActor(7301, false, xActor));
+    EXPECT_FALSE(xActor.bPlayer);
+    EXPECT_EQ(ZT_ACTORSTANCE_CROUCHING, xActor.iStance);
+    EXPECT_EQ(7400u, xActor.uPassengerGuid);
+    EXPECT_EQ(Actor::kuNoGuid, xActor.uPlayerInfoGuid);
+    EXPECT_FALSE(xActor.bIncapacitated);
+    EXPECT_EQ(-1, xActor.iOnHandInventorySlot);
+
+    ZT_ClientEntity_Actor xClient(ZT_ClientEntity_Actor::kusClassID, 7301);
+    xClient.SetStance(ZT_ACTORSTANCE_INCAPACITATED);
+    xClient.SetTraversalState(2);
+    ASSERT_TRUE(rxIntake.FindActor(7301, false, xActor));
+    EXPECT_TRUE(xActor.bIncapacitated);
+    EXPECT_TRUE(xActor.bInTraversal);
+    EXPECT_FALSE(xActor.bDowned);
+    EXPECT_FALSE(xActor.bImmuneToRegularDamage);
+    EXPECT_EQ(0.0f, xActor.fExplosiveDamageDivisor);
+    EXPECT_EQ(0.0f, xActor.fIncapacitationAllowance);
+
+    // An AI taken down by a hit: the incapacitated stance, its countdown
+    // from the full duration; a downing hit marks the first flag word.
+    rxServer.SetIncapacitationTimeLeft(1.0f);
+    rxIntake.IncapacitateAIActor(7301);
+    EXPECT_EQ(ZT_ACTORSTANCE_INCAPACITATED, rxServer.GetCurrentStance());
+    EXPECT_EQ(rxServer.GetIncapacitationDuration(), rxServer.GetIncapacitationTimeLeft());
+    EXPECT_EQ(0u, rxServer.GetFlags() & Actor::kuFlagDowned);
+    rxIntake.SetActorDowned(7301);
+    EXPECT_NE(0u, rxServer.GetFlags() & Actor::kuFlagDowned);
+
+    EventActor& rxPlayer = Make(7302, false);
+    rxPlayer.SetFlags(rxPlayer.GetFlags() | Actor::kuFlagPlayer);
+    rxIntake.SetupPlayerIncapacitationState(7302);
+    EXPECT_EQ(ZT_ACTORSTANCE_INCAPACITATED, rxPlayer.GetCurrentStance());
+    rxIntake.SetupPlayerIncapacitationState(7399);   // no actor: nothing
 }
 } // namespace zt_serverentity_actor_damage_test
