@@ -1,7 +1,11 @@
 // The damage intake's view of an actor (ZT_EntityDamage_IntakeNeighbours):
 // what the game physical object's damage rules read of the actor pair of a
-// guid, and the three changes they make to it.
+// guid, and the three changes they make to it; and the area damage's view of
+// the server actors (ZT_EntityDamage_AreaNeighbours).
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
+
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -86,4 +90,45 @@ void ZT_EntityDamage_IntakeNeighbours::SetActorDowned(unsigned int uGuid)
 {
     if (ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid))
         pxActor->SetFlags(pxActor->GetFlags() | ZT_ServerEntity_Actor::kuFlagDowned);
+}
+
+unsigned int ZT_EntityDamage_AreaNeighbours::GetServerActors(ZT_EntityDamage_ActorFacts* pxOut, unsigned int uCapacity)
+{
+    unsigned int uCount = 0;
+    ZT_ServerEntity_Actor::GetList().ForEach([&](ZT_ServerEntity_Actor* pxActor) {
+        if (uCount >= uCapacity || Tolva_EntityHashTable<ZT_ServerEntity_Actor>::IsSkipped(pxActor))
+            return;
+        Kovo_Brain const* const pxBrain = pxActor->GetBrain();
+        ZT_EntityDamage_ActorFacts& rxFacts = pxOut[uCount++];
+        rxFacts.uGuid = pxActor->GetGuid();
+        rxFacts.bActive = pxActor->IsEntityActive();
+        rxFacts.bHasBrain = pxBrain != nullptr;
+        rxFacts.bReactsToEnvironmentCollisions = pxBrain && pxBrain->ShouldReactToEnvironmentCollisions();
+        rxFacts.bRagdollOrDeadBody = pxActor->IsRagdoll() || pxActor->IsADeadBody();
+    });
+    return uCount;
+}
+
+ZT_EntityDamage_TargetKind ZT_EntityDamage_AreaNeighbours::GetTargetKind(unsigned int uGuid)
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
+    if (!pxActor)
+        return ZT_DAMAGE_TARGET_OTHER;
+    return pxActor->IsPlayer() ? ZT_DAMAGE_TARGET_PLAYER : ZT_DAMAGE_TARGET_AI_ACTOR;
+}
+
+bool ZT_EntityDamage_AreaNeighbours::GetActorChestPosition(unsigned int uGuid, Tolva_Vector_3& rxOut)
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
+    if (pxActor)
+        pxActor->GetChestPosition(rxOut);
+    return pxActor != nullptr;
+}
+
+bool ZT_EntityDamage_AreaNeighbours::GetActorEyePosition(unsigned int uGuid, Tolva_Vector_3& rxOut)
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
+    if (pxActor)
+        pxActor->GetEyesPosition(rxOut);
+    return pxActor != nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ComputeDamageResults.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -736,5 +737,29 @@ TEST_F(ZT_ServerEntity_ActorDamageTest, TheIntakeReadsAndChangesTheActorPair)
     rxIntake.SetupPlayerIncapacitationState(7302);
     EXPECT_EQ(ZT_ACTORSTANCE_INCAPACITATED, rxPlayer.GetCurrentStance());
     rxIntake.SetupPlayerIncapacitationState(7399);   // no actor: nothing
+}
+
+// A blast sees the live server actors in guid order, with what decides its
+// two passes over them (brain, dead body), and aims at their chests.
+TEST_F(ZT_ServerEntity_ActorDamageTest, BlastsSeeTheServerActors)
+{
+    ZT_EntityDamage_AreaNeighbours xArea;
+    EventActor& rxBody = Make(7312, false);
+    rxBody.SetFlags(rxBody.GetFlags() | Actor::kuFlagDeadBody | Actor::kuFlagPlayer);
+    Make(7311, false).SetEntityActive(true);
+    ZT_EntityDamage_ActorFacts axFacts[ZT_EntityDamage_AreaNeighbours::kuMaxActors];
+    ASSERT_EQ(2u, xArea.GetServerActors(axFacts, ZT_EntityDamage_AreaNeighbours::kuMaxActors));
+    EXPECT_EQ(7311u, axFacts[0].uGuid);
+    EXPECT_TRUE(axFacts[0].bActive);
+    EXPECT_FALSE(axFacts[0].bRagdollOrDeadBody);
+    EXPECT_EQ(7312u, axFacts[1].uGuid);
+    EXPECT_TRUE(axFacts[1].bRagdollOrDeadBody);
+    EXPECT_EQ(1u, xArea.GetServerActors(axFacts, 1));
+    EXPECT_EQ(ZT_DAMAGE_TARGET_AI_ACTOR, xArea.GetTargetKind(7311));
+    EXPECT_EQ(ZT_DAMAGE_TARGET_PLAYER, xArea.GetTargetKind(7312));
+    EXPECT_EQ(ZT_DAMAGE_TARGET_OTHER, xArea.GetTargetKind(7313));
+    Tolva_Vector_3 xChest;
+    EXPECT_TRUE(xArea.GetActorChestPosition(7311, xChest));
+    EXPECT_FALSE(xArea.GetActorEyePosition(7313, xChest));
 }
 } // namespace zt_serverentity_actor_damage_test
