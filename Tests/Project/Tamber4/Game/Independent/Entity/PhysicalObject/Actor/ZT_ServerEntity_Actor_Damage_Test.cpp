@@ -9,6 +9,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObjectTestSupport.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -731,6 +733,13 @@ TEST_F(ZT_ServerEntity_ActorDamageTest, TheIntakeReadsAndChangesTheActorPair)
     EXPECT_EQ(0u, rxServer.GetFlags() & Actor::kuFlagDowned);
     rxIntake.SetActorDowned(7301);
     EXPECT_NE(0u, rxServer.GetFlags() & Actor::kuFlagDowned);
+    // The AI's knowledge passes over a target both incapacitated and downed.
+    ZT_Knowledge_Vision::RegisterTarget(7301);
+    ZT_Knowledge_Neighbours::TargetFacts xTarget;
+    ASSERT_TRUE(ZT_Knowledge_Neighbours::Get().GetVisionTarget(0, 50, xTarget));
+    EXPECT_TRUE(xTarget.bIncapacitated);
+    EXPECT_TRUE(xTarget.bDowned);
+    ZT_Knowledge_Vision::Reset();
 
     EventActor& rxPlayer = Make(7302, false);
     rxPlayer.SetFlags(rxPlayer.GetFlags() | Actor::kuFlagPlayer);
