@@ -359,14 +359,14 @@ void ZT_ServerEntity_Actor::SnapshotSettling(ZT_ClientEntity_Actor const* pxClie
     // Without a client half the threaded update ends the settling itself.
     if (!m_bStillSettling || !pxClient)
         return;
-    ZT_Actor_Neighbours const& rxNeighbours = ZT_Actor_Neighbours::Get();
-    if (rxNeighbours.IsClientRagdoll(GetGuid()))
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    if (IsRagdoll())
     {
         GetBestRagdolledPosAndOri(m_xRestingPosition, m_xRestingOrientation);
-        m_bClientSettling = !ZT_ServerActor_FrameNeighbours::Get().IsClientRagdollAsleep(*pxClient);
+        m_bClientSettling = !rxNeighbours.IsClientRagdollAsleep(*pxClient);
         return;
     }
-    if (rxNeighbours.IsClientFlinching(GetGuid(), false) || pxClient->GetMeleeAttacker() != ZT_ClientEntity_Actor::kuNoGuid)
+    if (rxNeighbours.IsClientFlinching(*pxClient) || pxClient->GetMeleeAttacker() != ZT_ClientEntity_Actor::kuNoGuid)
     {
         m_bClientSettling = true;
         return;

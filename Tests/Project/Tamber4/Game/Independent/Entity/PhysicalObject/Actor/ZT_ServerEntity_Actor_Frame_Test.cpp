@@ -116,6 +116,8 @@ public:
     bool m_bWaitingToSpawn = false;
     bool m_bSettling = false;
     bool m_bOwnSettling = false;
+    bool IsClientFlinching(ZT_ClientEntity_Actor const&) override { return m_bClientFlinching; }
+    bool m_bClientFlinching = false;
     Tolva_Vector_3 m_xAnimation{0.0f, 0.0f, 0.0f};
     Tolva_Vector_3 m_xMoved{0.0f, 0.0f, 0.0f};
     Tolva_Vector_3 m_xBlocker{0.0f, 0.0f, 0.0f};
@@ -519,9 +521,7 @@ class BodyFacts final : public ZT_Actor_Neighbours
 {
 public:
     bool IsClientRagdoll(unsigned int uGuid) const override { return uGuid == m_uRagdoll; }
-    bool IsClientFlinching(unsigned int uGuid, bool) const override { return uGuid == m_uFlinching; }
     unsigned int m_uRagdoll = ZT_ServerEntity_Actor::kuNoGuid;
-    unsigned int m_uFlinching = ZT_ServerEntity_Actor::kuNoGuid;
 };
 
 // A dead body settles while its client half is a ragdoll awake (its resting
@@ -559,7 +559,7 @@ TEST_F(ZTServerActorFrame, SettlingFollowsTheClientHalfsBody)
         rxClient.InitialiseHealth(rxCase.fClientHealth);
         rxClient.SetMeleeAttacker(rxCase.uMeleeAttacker);
         xFacts.m_uRagdoll = rxCase.bRagdoll ? uGuid : kuNone;
-        xFacts.m_uFlinching = rxCase.bFlinching ? uGuid : kuNone;
+        m_xRecorder.m_bClientFlinching = rxCase.bFlinching;
         m_xRecorder.m_bAsleep = rxCase.bAsleep;
         m_xRecorder.m_xRayFrom = Tolva_Vector_3(-9.0f, -9.0f, -9.0f);
         rxActor.SetHealth(0.0f);
