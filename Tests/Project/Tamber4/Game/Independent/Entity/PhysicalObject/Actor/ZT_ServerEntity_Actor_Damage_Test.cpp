@@ -771,4 +771,46 @@ TEST_F(ZT_ServerEntity_ActorDamageTest, BlastsSeeTheServerActors)
     EXPECT_TRUE(xArea.GetActorChestPosition(7311, xChest));
     EXPECT_FALSE(xArea.GetActorEyePosition(7313, xChest));
 }
+
+// A client actor whose damage is on (its create message's flag).
+class DamageableClientActor final : public ZT_ClientEntity_Actor
+{
+public:
+    explicit DamageableClientActor(unsigned int uGuid) : ZT_ClientEntity_Actor(kusClassID, uGuid)
+    {
+        SetState(kusStateDamageEnabled, true);
+        SetEntityActive(true);
+        InitialiseHealth(kfHealth);
+    }
+};
+
+// Through both halves of an AI soldier: a bullet in the gut that does not
+// kill takes it down (the incapacitated stance, the AI mark); the same
+// bullet anywhere else only hurts.
+TEST_F(ZT_ServerEntity_ActorDamageTest, AGutShotTakesAnAISoldierDown)
+{
+    struct Case
+    {
+        char const* szName;
+        signed char cLocation;
+        bool bDown;
+    };
+    unsigned int uGuid = 7320;
+    for (Case const& c : {Case{"gut", ZT_SHOT_LOCATION_GUT, true}, Case{"head", ZT_SHOT_LOCATION_HEAD, false},
+                          Case{"no location", ZT_SHOT_LOCATION_NONE, false}})
+    {
+        SCOPED_TRACE(c.szName);
+        EventActor& rxServer = Make(uGuid, false);
+        rxServer.SetEntityActive(true);
+        DamageableClientActor xClient(uGuid);
+        xClient.MakeAI(999);
+        ZT_EntityDamage_RequestVictim xHit = Hit(uGuid, 10.0f);
+        xHit.m_cShotLocation = c.cLocation;
+        ASSERT_TRUE(rxServer.TakeDamageExtended(xHit, false, false));
+        EXPECT_EQ(kfHealth - 10.0f, rxServer.GetHealth());
+        EXPECT_EQ(c.bDown ? ZT_ACTORSTANCE_INCAPACITATED : ZT_ACTORSTANCE_STANDING, rxServer.GetCurrentStance());
+        EXPECT_EQ(c.bDown, (rxServer.GetStatusBits() & ZT_ServerEntity_PhysicalObject::kuStatusAIIncapacitated) != 0);
+        ++uGuid;
+    }
+}
 } // namespace zt_serverentity_actor_damage_test
