@@ -147,8 +147,10 @@ public:
 
     // -- Actors and vehicles ----------------------------------------------------
     // By default the server actors answer (ZT_Actor_DamageIntake.cpp).
-    // The live server actors (at most uCapacity), in guid order.
-    virtual unsigned int GetServerActors(ZT_EntityDamage_ActorFacts* pxOut, unsigned int uCapacity);
+    // The live server actors whose guids follow uAfterGuid (0: from the
+    // first), in guid order, at most uCapacity; a blast asks page after page
+    // until one comes back short.
+    virtual unsigned int GetServerActors(ZT_EntityDamage_ActorFacts* pxOut, unsigned int uCapacity, unsigned int uAfterGuid);
     // A server actor is a player or an AI actor; anything else (vehicles
     // included, until they exist) is other.
     virtual ZT_EntityDamage_TargetKind GetTargetKind(unsigned int uGuid);

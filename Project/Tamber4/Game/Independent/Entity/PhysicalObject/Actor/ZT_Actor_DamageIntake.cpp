@@ -92,11 +92,12 @@ void ZT_EntityDamage_IntakeNeighbours::SetActorDowned(unsigned int uGuid)
         pxActor->SetFlags(pxActor->GetFlags() | ZT_ServerEntity_Actor::kuFlagDowned);
 }
 
-unsigned int ZT_EntityDamage_AreaNeighbours::GetServerActors(ZT_EntityDamage_ActorFacts* pxOut, unsigned int uCapacity)
+unsigned int ZT_EntityDamage_AreaNeighbours::GetServerActors(ZT_EntityDamage_ActorFacts* pxOut, unsigned int uCapacity,
+                                                              unsigned int uAfterGuid)
 {
     unsigned int uCount = 0;
     ZT_ServerEntity_Actor::GetList().ForEach([&](ZT_ServerEntity_Actor* pxActor) {
-        if (uCount >= uCapacity || Tolva_EntityHashTable<ZT_ServerEntity_Actor>::IsSkipped(pxActor))
+        if (uCount >= uCapacity || pxActor->GetGuid() <= uAfterGuid || Tolva_EntityHashTable<ZT_ServerEntity_Actor>::IsSkipped(pxActor))
             return;
         Kovo_Brain const* const pxBrain = pxActor->GetBrain();
         ZT_EntityDamage_ActorFacts& rxFacts = pxOut[uCount++];

@@ -757,13 +757,17 @@ TEST_F(ZT_ServerEntity_ActorDamageTest, BlastsSeeTheServerActors)
     rxBody.SetFlags(rxBody.GetFlags() | Actor::kuFlagDeadBody | Actor::kuFlagPlayer);
     Make(7311, false).SetEntityActive(true);
     ZT_EntityDamage_ActorFacts axFacts[ZT_EntityDamage_AreaNeighbours::kuMaxActors];
-    ASSERT_EQ(2u, xArea.GetServerActors(axFacts, ZT_EntityDamage_AreaNeighbours::kuMaxActors));
+    ASSERT_EQ(2u, xArea.GetServerActors(axFacts, ZT_EntityDamage_AreaNeighbours::kuMaxActors, 0));
     EXPECT_EQ(7311u, axFacts[0].uGuid);
     EXPECT_TRUE(axFacts[0].bActive);
     EXPECT_FALSE(axFacts[0].bRagdollOrDeadBody);
     EXPECT_EQ(7312u, axFacts[1].uGuid);
     EXPECT_TRUE(axFacts[1].bRagdollOrDeadBody);
-    EXPECT_EQ(1u, xArea.GetServerActors(axFacts, 1));
+    // A page holds what fits; the next starts after the last guid of one.
+    ASSERT_EQ(1u, xArea.GetServerActors(axFacts, 1, 0));
+    ASSERT_EQ(1u, xArea.GetServerActors(axFacts, 1, axFacts[0].uGuid));
+    EXPECT_EQ(7312u, axFacts[0].uGuid);
+    EXPECT_EQ(0u, xArea.GetServerActors(axFacts, 1, 7312));
     EXPECT_EQ(ZT_DAMAGE_TARGET_AI_ACTOR, xArea.GetTargetKind(7311));
     EXPECT_EQ(ZT_DAMAGE_TARGET_PLAYER, xArea.GetTargetKind(7312));
     EXPECT_EQ(ZT_DAMAGE_TARGET_OTHER, xArea.GetTargetKind(7313));
