@@ -249,7 +249,7 @@ bool ApplyFloor(ZT_EntityDamage_RequestRadial const& rxBlast, Tolva_Bounding_Box
         return false;
     FloorFacts const xFacts = LookUpFloorFacts(rxBlast.m_uDamageTypeHash);
     ZT_EntityDamage_ActorFacts axActors[ZT_EntityDamage_AreaNeighbours::kuMaxActors];
-    benchmark::DoNotOptimize(rxSink.GetServerActors(axActors, ZT_EntityDamage_AreaNeighbours::kuMaxActors));
+    benchmark::DoNotOptimize(rxSink.GetServerActors(axActors, ZT_EntityDamage_AreaNeighbours::kuMaxActors, 0));
     ZT_EntityDamage_FlockFacts axFlocks[ZT_EntityDamage_AreaNeighbours::kuMaxFlocks];
     benchmark::DoNotOptimize(rxSink.GetServerFlocks(axFlocks, ZT_EntityDamage_AreaNeighbours::kuMaxFlocks));
     FloorFound axFound[kuBodies];

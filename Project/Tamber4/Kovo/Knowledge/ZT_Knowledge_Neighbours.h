@@ -84,8 +84,9 @@ public:
 
     // Vision targets, in collection order, from the built vision store: the
     // target actor from the server entities, this observer's sighting and
-    // rousing or acquiring timer from its vision record (the downed mark,
-    // investigations, sounds and validation states answer none).
+    // rousing or acquiring timer from its vision record, the downed mark
+    // from the actor's first flag word (investigations, sounds and
+    // validation states answer none).
     virtual unsigned int GetNumVisionTargets() const;
     virtual bool GetVisionTarget(unsigned int uIndex, unsigned int uObserverGuid, TargetFacts& rxFacts) const;
     virtual bool IsVisionTarget(unsigned int uGuid) const;

@@ -139,6 +139,7 @@ bool ZT_Knowledge_Neighbours::GetVisionTarget(unsigned int uIndex, unsigned int 
         rxFacts.fHealth = pxActor->GetHealth();
         rxFacts.uAllegiance = pxActor->GetAllegianceID();
         rxFacts.bIncapacitated = pxActor->GetCurrentStance() == 3;
+        rxFacts.bDowned = (pxActor->GetFlags() & ZT_ServerEntity_Actor::kuFlagDowned) != 0;
     }
     if (ZT_Knowledge_Vision::SightingKnowledge const* const pxSighting = pxRecord->GetSighting(uObserverGuid))
     {

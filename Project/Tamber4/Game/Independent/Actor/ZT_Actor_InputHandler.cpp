@@ -764,7 +764,7 @@ unsigned int ZT_Actor_InputHandler_Neighbours::FindReviveTarget(ZT_ClientEntity_
         if (uFound != ZT_Actor_InputHandler::kuNoGuid || pxInfo->GetGuid() == pxActor->GetPlayerInfoGuid())
             return;
         ZT_ClientEntity_Actor const* const pxTarget = ZT_ClientEntity_Actor::FindActor(pxInfo->GetPuppetGuid());
-        if (!pxTarget || pxTarget == pxActor || !pxTarget->IsDownIncapacitated() || !(pxTarget->GetHealth() > 0.0f) || pxTarget->IsADeadBody())
+        if (!pxTarget || pxTarget == pxActor || !pxTarget->IsIncapacitated() || !(pxTarget->GetHealth() > 0.0f) || pxTarget->IsADeadBody())
             return;
         if (pxTarget->GetReviverGuid() != ZT_Actor_InputHandler::kuNoGuid && pxTarget->GetReviverGuid() != pxActor->GetGuid())
             return;

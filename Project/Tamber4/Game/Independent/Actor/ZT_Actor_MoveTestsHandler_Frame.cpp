@@ -166,7 +166,7 @@ ZT_Actor_MoveTestsHandler::FrameFacts ZT_Actor_MoveTestsHandler::GatherFrameFact
     rxFrame.uBodyBoxHash = rxFrame.eStance == ZT_ACTORSTANCE_CROUCHING ? kuPlayerCrouchingBox : kuPlayerStandingBox;
     xFacts.eTraversalState = static_cast<int>(rxActor.GetTraversalState());
     xFacts.fHitPoints = rxActor.GetHealth();
-    xFacts.bIncapacitated = rxActor.IsDownIncapacitated();
+    xFacts.bIncapacitated = rxActor.IsIncapacitated();
     xFacts.iTraversalAttractor = rxActor.GetTraversalAttractor();
     xFacts.xTargetMoveDirection = rxActor.GetTargetMoveDirection();
     xFacts.xActorMovement = rxActor.GetMovementDirection();

@@ -111,8 +111,9 @@ public:
     // player could be seen by the observer within that player's visibility
     // time (issue 130).
     virtual bool CouldSeeTrackedPlayer(unsigned int /*uObserver*/) const { return false; }
-    // Whether the observer's client half plays a flinch (issue 114).
-    virtual bool IsFlinching(unsigned int /*uObserver*/) const { return false; }
+    // Whether the observer's client half plays a flinch (by default its
+    // flinch handler's answer, ZT_ClientEntity_Actor_Flinch.cpp).
+    virtual bool IsFlinching(unsigned int uObserver) const;
     // Vision: the predicted validation state of the target's last known
     // position for this observer (false: no vision record) and whether the
     // observer runs a propagating (type 3) or acquiring (type 1) timer on any

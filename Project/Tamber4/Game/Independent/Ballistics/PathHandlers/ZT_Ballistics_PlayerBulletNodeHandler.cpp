@@ -93,7 +93,10 @@ bool ZT_Ballistics_PlayerHit_Neighbours::DescribeVictim(unsigned int uGuid, unsi
         rxOut.m_bHasAIEventMarker = uMarker && pxObject->GetWorldSpaceMarkerPoint(uMarker, &rxOut.m_xAIEventMarker, nullptr);
     }
     if (pxActor)
+    {
         rxOut.m_bAimingDownSights = pxActor->IsAimingDownSights(true);
+        rxOut.m_bRagdoll = pxActor->IsRagdoll();
+    }
     if (pxActor && pxActor->IsAIActor())
     {
         Tolva_Matrix_3x3 const xOrientation = pxActor->GetCurrentOrientation();

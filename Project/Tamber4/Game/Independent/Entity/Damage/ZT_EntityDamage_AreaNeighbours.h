@@ -15,7 +15,8 @@
 //     damage intake (an engine body that no game class owns is only pushed);
 //   - environment hits and recorded attacks go nowhere (the damage results'
 //     effects; the game's statistics);
-//   - there are no actors, vehicles or flocks, no resistance (1);
+//   - the actors are the server actors; there are no vehicles or flocks,
+//     no resistance (1);
 //   - the game's physical objects are the engine's server physical objects
 //     (their bodies give the bounding sphere and the line test); the time of
 //     probable death and the last damager are the game objects' own;
@@ -145,11 +146,16 @@ public:
     virtual unsigned int GetSurfaceType(unsigned int /*uMaterialHash*/) { return 0; }
 
     // -- Actors and vehicles ----------------------------------------------------
-    // The live server actors (at most uCapacity), in guid order.
-    virtual unsigned int GetServerActors(ZT_EntityDamage_ActorFacts* /*pxOut*/, unsigned int /*uCapacity*/) { return 0; }
-    virtual ZT_EntityDamage_TargetKind GetTargetKind(unsigned int /*uGuid*/) { return ZT_DAMAGE_TARGET_OTHER; }
-    virtual bool GetActorChestPosition(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) { return false; }
-    virtual bool GetActorEyePosition(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) { return false; }
+    // By default the server actors answer (ZT_Actor_DamageIntake.cpp).
+    // The live server actors whose guids follow uAfterGuid (0: from the
+    // first), in guid order, at most uCapacity; a blast asks page after page
+    // until one comes back short.
+    virtual unsigned int GetServerActors(ZT_EntityDamage_ActorFacts* pxOut, unsigned int uCapacity, unsigned int uAfterGuid);
+    // A server actor is a player or an AI actor; anything else (vehicles
+    // included, until they exist) is other.
+    virtual ZT_EntityDamage_TargetKind GetTargetKind(unsigned int uGuid);
+    virtual bool GetActorChestPosition(unsigned int uGuid, Tolva_Vector_3& rxOut);
+    virtual bool GetActorEyePosition(unsigned int uGuid, Tolva_Vector_3& rxOut);
     virtual bool GetVehicleBox(unsigned int /*uGuid*/, Tolva_Bounding_Box& /*rxOut*/) { return false; }
     // The vehicle's weak spots within the radius of the centre.
     virtual unsigned int GetRadialDamageWeakspots(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*xCentre*/, float /*fRadius*/,

@@ -9,8 +9,8 @@
 //     hit), item types and the bullet camera, for item and explosive
 //     attachment hits;
 //   - the statistics (score nodes, kills, accuracy).
-// The default answers as the game stands: no actor, no items, no item
-// types, no bullet-camera section; statistics and the scoring distance (from
+// The default answers as the game stands: the actor pair of the guid, no
+// items, no bullet-camera section; statistics and the scoring distance (from
 // the shot's score node) go to ZT_StatTracker. Tests install a recording
 // object.
 //
@@ -73,15 +73,17 @@ class ZT_EntityDamage_IntakeNeighbours
 public:
     virtual ~ZT_EntityDamage_IntakeNeighbours() = default;
 
-    // -- The victim's actor (issues 112, 114) -----------------------------------
-    // False: the guid has no actor.
-    virtual bool FindActor(unsigned int /*uGuid*/, bool /*bForced*/, ZT_EntityDamage_IntakeActor& /*rxOut*/) const { return false; }
+    // -- The victim's actor -------------------------------------------------------
+    // By default the actor pair of the guid answers (ZT_Actor_DamageIntake.cpp):
+    // the client half the rules of ComputeDamage read, the server half those
+    // of TakeDamageExtended. False: the guid has neither half.
+    virtual bool FindActor(unsigned int uGuid, bool bForced, ZT_EntityDamage_IntakeActor& rxOut) const;
     // A player actor goes into its incapacitated state.
-    virtual void SetupPlayerIncapacitationState(unsigned int /*uGuid*/) {}
+    virtual void SetupPlayerIncapacitationState(unsigned int uGuid);
     // An AI actor takes the incapacitated stance and restarts its countdown.
-    virtual void IncapacitateAIActor(unsigned int /*uGuid*/) {}
+    virtual void IncapacitateAIActor(unsigned int uGuid);
     // The actor's downed state flag (0x8000).
-    virtual void SetActorDowned(unsigned int /*uGuid*/) {}
+    virtual void SetActorDowned(unsigned int uGuid);
     // Players the network counts (every machine's).
     virtual unsigned int GetNetworkPlayerCount() const;
 

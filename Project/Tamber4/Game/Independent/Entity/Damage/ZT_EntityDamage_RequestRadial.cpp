@@ -106,18 +106,26 @@ bool ZT_EntityDamage_RequestRadial::Apply()
     m_xFacts = LookUpFacts();
     m_bFactsValid = true;
     bool bDamaged = false;
-    ZT_EntityDamage_ActorFacts axActors[ZT_EntityDamage_AreaNeighbours::kuMaxActors];
-    unsigned int const uActors =
-        std::min(rxNeighbours.GetServerActors(axActors, ZT_EntityDamage_AreaNeighbours::kuMaxActors), ZT_EntityDamage_AreaNeighbours::kuMaxActors);
-    for (unsigned int u = 0; u < uActors; ++u)
+    // Every live actor, a page of them at a time.
+    constexpr unsigned int kuPage = ZT_EntityDamage_AreaNeighbours::kuMaxActors;
+    ZT_EntityDamage_ActorFacts axActors[kuPage];
+    unsigned int uAfter = 0;
+    unsigned int uActors = kuPage;
+    while (uActors == kuPage)
     {
-        ZT_EntityDamage_ActorFacts const& rxActor = axActors[u];
-        if (!rxActor.bActive || rxActor.uGuid == m_uIgnoredGuid)
-            continue;
-        if (rxActor.bHasBrain && !rxActor.bReactsToEnvironmentCollisions)
-            bDamaged |= ApplyToEntity(rxActor.uGuid);
-        if (rxActor.bRagdollOrDeadBody)
-            bDamaged |= ApplyToEntity(rxActor.uGuid);
+        uActors = std::min(rxNeighbours.GetServerActors(axActors, kuPage, uAfter), kuPage);
+        for (unsigned int u = 0; u < uActors; ++u)
+        {
+            ZT_EntityDamage_ActorFacts const& rxActor = axActors[u];
+            if (!rxActor.bActive || rxActor.uGuid == m_uIgnoredGuid)
+                continue;
+            if (rxActor.bHasBrain && !rxActor.bReactsToEnvironmentCollisions)
+                bDamaged |= ApplyToEntity(rxActor.uGuid);
+            if (rxActor.bRagdollOrDeadBody)
+                bDamaged |= ApplyToEntity(rxActor.uGuid);
+        }
+        if (uActors)
+            uAfter = axActors[uActors - 1].uGuid;
     }
 
     if (ReachesFlocks())

@@ -54,11 +54,9 @@ public:
         return false;
     }
     // The ragdoll box of the client half of the guid when it is an AI actor
-    // in ragdoll (issue 114); false otherwise.
-    virtual bool GetClientAIActorRagdollBox(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxCentre*/, Tolva_Vector_3& /*rxHalfExtents*/) const
-    {
-        return false;
-    }
+    // in ragdoll with a ragdoll wrapper (its animation handler's;
+    // ZT_ClientEntity_Actor_Death.cpp); false otherwise.
+    virtual bool GetClientAIActorRagdollBox(unsigned int uGuid, Tolva_Vector_3& rxCentre, Tolva_Vector_3& rxHalfExtents) const;
     // An explosion's impulse handed to one of an animation's explosive
     // container attachments (the client containers' impulses, issue 150);
     // false: not taken.

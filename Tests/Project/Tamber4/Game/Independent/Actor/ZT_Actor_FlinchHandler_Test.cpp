@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -305,6 +306,8 @@ TEST_F(ZTActorFlinchHandler, ANonFatalHitPlaysOnTheSecondaryLayerAndASecondOneIs
     EXPECT_EQ((std::vector<std::string>{"trigger 1A33F0C9 0.400000", "stopFiring"}), Take());
     EXPECT_FLOAT_EQ(10.1f, rxFlinch.GetFlinchEndTime());
     EXPECT_TRUE(rxFlinch.IsPlayingFlinch());
+    EXPECT_TRUE(Kovo_Project_BrainNeighbours::Get().IsFlinching(6100)) << "the actor's brain holds its behaviours";
+    EXPECT_FALSE(Kovo_Project_BrainNeighbours::Get().IsFlinching(6101));
     EXPECT_EQ(20, m_xRecorder.m_iBone);
     EXPECT_FLOAT_EQ(10.0f, m_xRecorder.m_xImpulse.x);
 

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
@@ -946,6 +947,14 @@ TEST(ZT_PlayerHitNeighboursTest, DefaultDescribesClientObjects)
     EXPECT_EQ(xVictim.m_uEntityClass, ZT_ClientEntity_PhysicalObject::kusClassID);
     EXPECT_FALSE(ZT_Ballistics_PlayerHit_Neighbours::Get().DescribeVictim(5601u, kuShooter, xVictim));
     xObject.reset();
+    // An actor in stance 3 is struck incapacitated.
+    auto xDowned = std::make_unique<ZT_ClientEntity_Actor>(ZT_ClientEntity_Actor::kusClassID, 5602u);
+    xDowned->SetStance(3u);
+    ASSERT_TRUE(ZT_Ballistics_PlayerHit_Neighbours::Get().DescribeVictim(5602u, kuShooter, xVictim));
+    EXPECT_TRUE(xVictim.m_bActor);
+    EXPECT_TRUE(xVictim.m_bIncapacitated);
+    EXPECT_FALSE(xVictim.m_bRagdoll);
+    xDowned.reset();
     Tolva_ClassifiedList_System::Shutdown();
 }
 

@@ -142,12 +142,13 @@ public:
                                      float fFirst, float fSecond, unsigned int (&rauHashes)[20], float (&rafReveal)[20],
                                      unsigned int (&rauQuantities)[20]) const;
 
-    // Going down (issues 114, 124, 128, 136): the rescue manager, the AI reaction
-    // message 32822, the dressing animation and the held item.
+    // Going down (issues 124, 128, 136): the rescue manager, the AI reaction
+    // message 32822, the dressing animation; the held item is stowed by the
+    // actor's first equipment (not at once; nothing when already stowed).
     virtual void RegisterIncapacitated(ZT_ServerEntity_Actor&) {}
     virtual void TriggerAIReaction(ZT_ServerEntity_Actor&, unsigned int /*uReactionHash*/) {}
     virtual void CancelDressingAnimation(ZT_ServerEntity_Actor&) {}
-    virtual void StowCurrentItem(ZT_ServerEntity_Actor&) {}
+    virtual void StowCurrentItem(ZT_ServerEntity_Actor& rxActor);
     // Aiming (issues 112, 128): a player's equipment takes aim; an AI's
     // brain plays a sequence, its item reloads, its movement behaviour's mode.
     virtual void TakeAim(ZT_ServerEntity_Actor&, int /*iState*/) {}

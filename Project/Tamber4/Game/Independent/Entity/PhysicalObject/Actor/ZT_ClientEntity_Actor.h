@@ -170,6 +170,7 @@ public:
     static constexpr unsigned int kuOtherDescriptor = 0x86294217u;
     static constexpr unsigned int kuCarryNone = 4;
     static constexpr unsigned int kuNoStanceRequest = 4;
+    static constexpr unsigned int kuStanceIncapacitated = 3;
     // The blueprint type of the player tuning ("Player").
     static constexpr unsigned int kuPlayerBlueprintType = 0xC53E9AE1u;
     static constexpr unsigned int kuCarryCarrying = 2;
@@ -213,6 +214,7 @@ public:
     bool IsLocalPlayer() const override { return (m_uRoleFlags & kuRoleLocalPlayer) != 0; }
     bool IsAIActor() const override { return (m_uRoleFlags & kuRoleAI) != 0; }
     bool IsADeadBody() const override { return (m_uRoleFlags & kuRoleDeadBody) != 0; }
+    bool IsIncapacitated() const override { return m_uStance == kuStanceIncapacitated; }
     // AI: whether this process runs the server; players: IsLocalPlayer.
     bool IsLocalActor() const;
     unsigned int GetPlayerInfoGuid() const override { return m_uPlayerInfoGuid; }
@@ -1300,8 +1302,6 @@ public:
     DamageState& GetDamageState() { return m_xDamageState; }
     DamageState const& GetDamageState() const { return m_xDamageState; }
     bool IsFatalFall() const { return (m_uRoleFlags & kuRoleFatalFall) != 0; }
-    // Incapacitated by the object's answer or by the server's stance.
-    bool IsDownIncapacitated() const { return IsIncapacitated() || m_uStance == 3; }
     static constexpr unsigned int kuDamageRock = 0x00357F65u;     // "Rock"
     static constexpr unsigned int kuSoundFatalFall = 0x7DA353A0u;
 

@@ -318,7 +318,7 @@ void ZT_ClientEntity_Actor::OnApplyDamage(DamageResult const& rxResult, bool bSe
     Tolva_Vector_3 const xZero(0.0f, 0.0f, 0.0f);
     if (!bBullet && IsADeadBody() && !m_bRagdollCache && m_uCarryState != ZT_CARRYSTATE_CARRIED)
         MakeRagdoll(xZero, rxResult.xPosition);
-    else if (IsPlayer() && GetHealth() <= 0.0f && IsDownIncapacitated() && !m_bRagdollCache)
+    else if (IsPlayer() && GetHealth() <= 0.0f && IsIncapacitated() && !m_bRagdollCache)
         MakeRagdoll(xZero, rxResult.xPosition);
 
     // 3. The physical object's effects.
@@ -527,7 +527,7 @@ void ZT_ClientEntity_Actor::PlayFlinchAnimation(DamageResult const& rxResult)
     if (rxNeighbours.GamesceneTakesHit(*this, rxResult))
         return;
     unsigned int uKind = 0;
-    if ((IsPlayer() || IsDownIncapacitated()) && rxNeighbours.GetMove(*this, uKind) && uKind != 0xF12BF754u)
+    if ((IsPlayer() || IsIncapacitated()) && rxNeighbours.GetMove(*this, uKind) && uKind != 0xF12BF754u)
         return;
     if (rxNeighbours.IsFlinching(*this) && m_bRagdollCache)
         return;

@@ -8,6 +8,7 @@
 //   -> asleep -> culled after 10 s (aggressive) or 30 s
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_DefuseSystem.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -15,12 +16,14 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Ragdoll/Tolva_Ragdoll_Wrapper.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -138,8 +141,8 @@ void ZT_ClientEntity_Actor::OnDeath(DamageResult const& rxResult)
             rxNeighbours.PlayVocal(*this, ZT_VOCALEVENT_DEATH_SUDDEN);
     }
     else if (IsPlayer())
-        rxNeighbours.PlayVocal(*this, IsDownIncapacitated() ? ZT_VOCALEVENT_INCAPACITATED : ZT_VOCALEVENT_DEATH);
-    else if (IsDownIncapacitated())
+        rxNeighbours.PlayVocal(*this, IsIncapacitated() ? ZT_VOCALEVENT_INCAPACITATED : ZT_VOCALEVENT_DEATH);
+    else if (IsIncapacitated())
         rxNeighbours.PlayVocal(*this, ZT_VOCALEVENT_INCAPACITATED);
     else
         rxNeighbours.StopVocal(*this);
@@ -373,6 +376,21 @@ void ZT_ClientEntity_Actor::UnmakeRagdoll()
     AddToUpdateableList();
 }
 
+bool ZT_PhysicalObject_Neighbours::GetClientAIActorRagdollBox(unsigned int uGuid, Tolva_Vector_3& rxCentre, Tolva_Vector_3& rxHalfExtents) const
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    if (!pxActor || !pxActor->IsAIActor() || !pxActor->IsRagdoll())
+        return false;
+    auto const* const pxHandler = dynamic_cast<ZT_Actor_AnimationHandler const*>(pxActor->GetHandler(ZT_ClientActor_HandlerKind::Animation));
+    Tolva_Ragdoll_Wrapper const* const pxWrapper = pxHandler ? Tolva_Ragdoll_Wrapper::GetRagdollWrapper(pxHandler->GetRagdollID()) : nullptr;
+    if (!pxWrapper)
+        return false;
+    Tolva_Bounding_Box const xBox = pxWrapper->GetBB();
+    rxCentre = xBox.GetCentre();
+    rxHalfExtents = xBox.GetHalfExtents();
+    return true;
+}
+
 bool ZT_ClientEntity_Actor::IsRagDollAsleep() const { return m_bRagdollCache && ZT_ClientActor_DamageNeighbours::Get().IsRagdollAsleep(*this); }
 
 void ZT_ClientEntity_Actor::SetRagDollAsleep()
@@ -489,7 +507,7 @@ void ZT_ClientEntity_Actor::CheckAllPlayersForDeadOrIncapacitated()
     {
         bool bStanding = false;
         GetList().ForEach([&bStanding](ZT_ClientEntity_Actor* pxActor) {
-            if (pxActor->IsPlayer() && pxActor->GetHealth() > 0.0f && !pxActor->IsDownIncapacitated())
+            if (pxActor->IsPlayer() && pxActor->GetHealth() > 0.0f && !pxActor->IsIncapacitated())
                 bStanding = true;
         });
         if (bStanding)

@@ -1,5 +1,6 @@
 // The neighbours' answers that come from a client actor's flinch handler.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
@@ -36,6 +37,11 @@ bool ZT_Actor_Neighbours::IsClientFlinching(unsigned int uGuid, bool) const
     ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
     ZT_Actor_FlinchHandler const* const pxFlinch = pxClient ? ZT_Actor_FlinchHandler::Find(*pxClient) : nullptr;
     return pxFlinch && pxFlinch->IsPlayingFlinch();
+}
+
+bool Kovo_Project_BrainNeighbours::IsFlinching(unsigned int uObserver) const
+{
+    return ZT_Actor_Neighbours::Get().IsClientFlinching(uObserver, false);
 }
 
 bool ZT_ClientActor_DamageNeighbours::HasFlinchHandler(ZT_ClientEntity_Actor const& rxActor)

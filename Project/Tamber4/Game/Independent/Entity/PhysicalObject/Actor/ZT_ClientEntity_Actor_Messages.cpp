@@ -492,7 +492,7 @@ void ZT_ClientEntity_Actor::HandleRevived(Tolva_Message const* pxMessage)
         if (!IsPlayer())
             return;
         // A revived local player crouches where there is room, else stands.
-        if (IsLocalPlayer() && IsDownIncapacitated() && Handler(kHandlerMoveTests))
+        if (IsLocalPlayer() && IsIncapacitated() && Handler(kHandlerMoveTests))
             SetStance(CanCrouchFromCurrentStance() ? 0u : 2u, false);
         if (m_pxPhysicsObject)
             m_pxPhysicsObject->SetCollisionGroups(kuCollisionGroupsPlayer);
@@ -982,7 +982,7 @@ void ZT_ClientEntity_Actor::OnTeleportByStaticMessage()
     if (GetHealth() > 0.0f)
         rxNeighbours.StartContextSequence(*this, kuSequenceTeleport, kuNoGuid);
     rxNeighbours.SetEquipmentIdle(*this);
-    if (IsDownIncapacitated())
+    if (IsIncapacitated())
     {
         SetStance(2, false);
         if (m_pxPhysicsObject)

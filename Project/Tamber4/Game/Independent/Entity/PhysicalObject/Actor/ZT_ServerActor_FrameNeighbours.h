@@ -11,7 +11,8 @@
 //   player infos waiting to spawn, spawn
 //   requests                                   issue 187
 //   focus watchers                             issue 163
-//   a body still settling (read on a worker)   issues 114, 124
+//   a body's ragdoll sleep (the settling test
+//   itself is the actor's own)                issue 124
 //   brain alert state, squad, cover; the
 //   inventory's categories, stow and unstow    issues 128, 125
 //   the rescue manager's killed wounded        issue 136
@@ -83,9 +84,9 @@ public:
     virtual void SendSpawnPlayerRequest(unsigned int /*uPlayerGuid*/) {}
     // A dead body still coming to rest on its client half: a ragdoll not
     // asleep, a flinch playing, a melee attacker set, a dead client body
-    // still moving. False: at rest. Answers from state its owners set aside
-    // on the main thread.
-    virtual bool IsBodySettling(ZT_ServerEntity_Actor const&) { return false; }
+    // still moving. False: at rest. By default the answer the actor's
+    // main-thread update set aside (ZT_ServerEntity_Actor::SnapshotSettling).
+    virtual bool IsBodySettling(ZT_ServerEntity_Actor const& rxActor);
 
     // Movement. The client half's root attachment in world space (false:
     // none); its animation's object-space velocity and yaw speed about an

@@ -87,6 +87,12 @@ void ZT_Actor_Neighbours::SwapOnHandToSlot(ZT_ServerEntity_Actor& rxActor, int i
         rxActor.GetEquipment(0).SwapOnHandToSlot(static_cast<unsigned int>(iSlot));
 }
 
+void ZT_Actor_Neighbours::StowCurrentItem(ZT_ServerEntity_Actor& rxActor)
+{
+    if (rxActor.GetEquipmentCount() && !rxActor.GetEquipment(0).IsCurrentStowed())
+        rxActor.GetEquipment(0).StowCurrent(false);
+}
+
 Tolva_EntityHashTable<ZT_ServerEntity_Actor>& ZT_ServerEntity_Actor::GetList()
 {
     static Tolva_EntityHashTable<ZT_ServerEntity_Actor> s_xList;

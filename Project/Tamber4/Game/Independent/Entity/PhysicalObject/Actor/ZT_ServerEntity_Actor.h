@@ -21,9 +21,10 @@
 //   first: 0 set at construction (control bits 0-1 travel to clients), 4
 //   player, 5 dead body, 9 player under AI control, 10 conversion to player
 //   pending, 11 corpse searched, 12 a body may lie anywhere, 13 set at
-//   construction, 16 physics under external control (blueprint), 18 counts
-//   as an enemy actor, 19 deactivated after loading outside co-op, 20
-//   (blueprint), 24 invulnerable, 28 stow the item after loading.
+//   construction, 15 downed by a hit, 16 physics under external control
+//   (blueprint), 18 counts as an enemy actor, 19 deactivated after loading
+//   outside co-op, 20 (blueprint), 24 invulnerable, 28 stow the item after
+//   loading.
 //   second: 0 a client update was made, 5 visible, 8 cleared by each
 //   update, 12, 26, 27, 29, 31 (blueprint), 13 a body that cannot rest keeps
 //   updating, 16 carries a flag, 18 no flag drop on destruction, 23 cleared
@@ -90,6 +91,8 @@ public:
     static constexpr unsigned int kuFlagPlayerUnderAI = 1u << 9;
     static constexpr unsigned int kuFlagControlReturnPending = 1u << 10;
     static constexpr unsigned int kuFlagBodyMayLieAnywhere = 1u << 12;
+    // Set by the damage intake when a hit downs the actor.
+    static constexpr unsigned int kuFlagDowned = 1u << 15;
     static constexpr unsigned int kuFlagExternalControl = 1u << 16;
     static constexpr unsigned int kuFlagCountsAsEnemy = 1u << 18;
     static constexpr unsigned int kuFlagDeactivateAfterLoad = 1u << 19;
@@ -436,7 +439,16 @@ public:
     float GetRespawnTimer() const { return m_fRespawnTimer; }
     void SetInvulnerabilityTime(float fSeconds) { m_fInvulnerabilityTime = fSeconds; }
     float GetInvulnerabilityTime() const { return m_fInvulnerabilityTime; }
-    void SetStillSettling(bool bSettling) { m_bStillSettling = bSettling; }
+    // Settling starts with the client half counted as still moving until
+    // the main thread's next look at it.
+    void SetStillSettling(bool bSettling)
+    {
+        m_bStillSettling = bSettling;
+        m_bClientSettling = bSettling;
+    }
+    // The main thread's last answer whether the client half still comes to
+    // rest (ZT_ServerActor_FrameNeighbours::IsBodySettling's own).
+    bool IsClientSettling() const { return m_bClientSettling; }
     bool IsStillSettling() const { return m_bStillSettling; }
     void SetGrabbed(bool bGrabbed) { m_bGrabbed = bGrabbed; }
     void PublishPose();
@@ -1215,6 +1227,10 @@ private:
     void UpdateRespawnRequest(ZT_ClientEntity_Actor const* pxClient);
     void UpdateStopping(ZT_ClientEntity_Actor const* pxClient);
     void UpdateSettling(ZT_ClientEntity_Actor const* pxClient);
+    // Main thread, while settling: whether the client half still comes to
+    // rest, set aside for the threaded update (a ragdoll's resting pose is
+    // taken again here too).
+    void SnapshotSettling(ZT_ClientEntity_Actor const* pxClient);
     // UpdateMelee's steps (ZT_ServerEntity_Actor_Melee.cpp).
     void EndMeleeInProgress(unsigned char ucKill);
     void StrikeMeleeVictim(ZT_ServerEntity_Actor& rxVictim);
@@ -1284,6 +1300,7 @@ private:
     bool m_bWeaponsDropped = false;
     bool m_bStillSettling = false;
     bool m_bSettleCheckStarted = false;
+    bool m_bClientSettling = false;
     bool m_bGrabbed = false;
     unsigned int m_uSoundMaskVolumeGuid = kuNoGuid;
     float m_fRespawnTimer = 0.0f;

@@ -296,7 +296,7 @@ void ZT_ServerEntity_Actor::HandleMoveFinished(Tolva_Message const* pxMessage)
     unsigned char const* puc = Payload(pxMessage, 8);
     if (puc && ReadU32(puc, 4) == kuDroppedMove && !(m_uFlags & (1u << 8)))
     {
-        m_bStillSettling = true;
+        SetStillSettling(true);
         m_bCarriedByPlayer = false;
     }
 }

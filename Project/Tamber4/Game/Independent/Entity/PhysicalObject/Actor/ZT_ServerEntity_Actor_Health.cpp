@@ -257,7 +257,7 @@ void ZT_ServerEntity_Actor::MakeDead()
         m_bRegisteredAsAITarget = false;
     }
     GetBestRagdolledPosAndOri(m_xRestingPosition, m_xRestingOrientation);
-    m_bStillSettling = true;
+    SetStillSettling(true);
     ZT_ServerEntity_PhysicalObject::MakeDead();
     if (!IsPlayer() && !(m_uFlags & kuFlagExternalControl))
     {

@@ -91,6 +91,7 @@ void ZT_ServerEntity_Actor::Update()
         FollowClientBody(pxClient);
         UpdateWeaponDrops(pxClient);
     }
+    SnapshotSettling(pxClient);
     UpdateLoudestSound();
     if (IsPlayer() || m_iMovementSpeed == kiSpeedRun)
         UpdateMovementSoundsForAI();
@@ -352,6 +353,28 @@ void ZT_ServerEntity_Actor::UpdateSettling(ZT_ClientEntity_Actor const* pxClient
     if (!ZT_ServerActor_FrameNeighbours::Get().IsBodySettling(*this))
         m_bStillSettling = false;
 }
+
+void ZT_ServerEntity_Actor::SnapshotSettling(ZT_ClientEntity_Actor const* pxClient)
+{
+    // Without a client half the threaded update ends the settling itself.
+    if (!m_bStillSettling || !pxClient)
+        return;
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    if (IsRagdoll())
+    {
+        GetBestRagdolledPosAndOri(m_xRestingPosition, m_xRestingOrientation);
+        m_bClientSettling = !rxNeighbours.IsClientRagdollAsleep(*pxClient);
+        return;
+    }
+    if (rxNeighbours.IsClientFlinching(*pxClient) || pxClient->GetMeleeAttacker() != ZT_ClientEntity_Actor::kuNoGuid)
+    {
+        m_bClientSettling = true;
+        return;
+    }
+    m_bClientSettling = pxClient->GetHealth() <= 0.0f && !pxClient->IsDeadAndHasStoppedMoving();
+}
+
+bool ZT_ServerActor_FrameNeighbours::IsBodySettling(ZT_ServerEntity_Actor const& rxActor) { return rxActor.IsClientSettling(); }
 
 void ZT_ServerEntity_Actor::UpdateCurrentWaypoint()
 {

@@ -59,6 +59,18 @@ public:
         m_xVictims.push_back({rxVictim, fDelay});
     }
     void ApplyVictim(ZT_EntityDamage_RequestVictim const& rxVictim) override { m_xVictims.push_back({rxVictim, -1.0f}); }
+    // The actors in guid order, a page at a time.
+    unsigned int GetServerActors(ZT_EntityDamage_ActorFacts* pxOut, unsigned int uCapacity, unsigned int uAfterGuid) override
+    {
+        ++m_uActorPages;
+        unsigned int u = 0;
+        for (ZT_EntityDamage_ActorFacts const& rxActor : m_xActors)
+            if (rxActor.uGuid > uAfterGuid && u < uCapacity)
+                pxOut[u++] = rxActor;
+        return u;
+    }
+    std::vector<ZT_EntityDamage_ActorFacts> m_xActors;
+    unsigned int m_uActorPages = 0;
     float GetDamageResistance(unsigned int, unsigned int, int) override { return m_fResistance; }
     ZT_EntityDamage_TargetKind GetTargetKind(unsigned int uGuid) override
     {
@@ -430,6 +442,24 @@ TEST_F(ZT_EntityDamage_RequestRadialTest, TheBroadPhaseGivesAtMost64BodiesAndSki
     ZT_PhysicsQueryResultStorage xNone;
     m_xBlast.GatherBodies(xNone);
     EXPECT_EQ(xNone.GetCount(), 0u);
+}
+
+// A blast reaches every actor, however many pages of them there are: those
+// whose brains ignore environment collisions, and dead bodies, once each.
+TEST_F(ZT_EntityDamage_RequestRadialTest, ABlastReachesActorsBeyondTheFirstPage)
+{
+    constexpr unsigned int kuActors = ZT_EntityDamage_AreaNeighbours::kuMaxActors + 6;
+    for (unsigned int u = 0; u < kuActors; ++u)
+    {
+        unsigned int const uGuid = 200 + u;
+        Object(uGuid, 1.0f, ZT_DAMAGE_TARGET_AI_ACTOR).bObject = true;
+        bool const bReacts = u == 1;
+        m_xNeighbours.m_xActors.push_back({uGuid, true, true, bReacts, false});
+    }
+    EXPECT_TRUE(m_xBlast.Apply());
+    EXPECT_EQ(m_xNeighbours.m_uActorPages, 2u);
+    EXPECT_EQ(m_xNeighbours.m_xVictims.size(), kuActors - 1);
+    EXPECT_EQ(m_xNeighbours.m_xVictims.back().xVictim.m_uVictimGuid, 200 + kuActors - 1);
 }
 
 TEST_F(ZT_EntityDamage_RequestRadialTest, ApplySendsOneEnvironmentHitAndRefusesWhatItCannotUse)

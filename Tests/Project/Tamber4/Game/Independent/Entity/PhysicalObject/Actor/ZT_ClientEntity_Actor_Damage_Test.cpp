@@ -9,6 +9,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_AnimationHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_RagdollTestScene.h"
+#include "Tolva/Independent/Entity/Ragdoll/Tolva_Ragdoll_Wrapper.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -346,6 +350,42 @@ TEST_F(ZTClientActorDamage, RagdollDelaysByKind)
     rxPlain.OnDeath(xResult);
     EXPECT_TRUE(rxPlain.IsRagdoll()) << "no flinch handler: at once";
     EXPECT_TRUE(Actor::IsInRagdolledList(603));
+}
+
+// A ragdolled AI soldier's box is its ragdoll wrapper's; a player, a
+// soldier standing or one whose wrapper is gone has none.
+TEST_F(ZTClientActorDamage, RagdolledSoldiersBoxIsItsWrappers)
+{
+    Tolva_Physics_Ragdoll_System::Initialise();
+    Tolva_Physics_RagdollTestScene::RecordingAnimations xAnimations;
+    Tolva_Physics_Ragdoll_System::SetNeighbours(&xAnimations);
+    Tolva_Ragdoll_Wrapper::Test_Reset();
+    Tolva_Physics_Ragdoll_Description const xChain = Tolva_Physics_RagdollTestScene::MakeChain(3, 3);
+    Tolva_Animation xAnimation;
+    Tolva_Vector_3 const xZero;
+    int const iWrapper = Tolva_Ragdoll_Wrapper::Create(610, 999, 1, xChain, &xAnimation, Tolva_Vector_3(0.0f, -1.0f, 0.0f),
+                                                       Tolva_Matrix_3x3(), xZero, xZero, xZero, 0.0f, false, false);
+    ASSERT_NE(-1, iWrapper);
+    ZT_PhysicalObject_Neighbours const& rxNeighbours = ZT_PhysicalObject_Neighbours::Get();
+    Actor& rxSoldier = MakeSoldier(610);
+    auto* const pxHandler = dynamic_cast<ZT_Actor_AnimationHandler*>(rxSoldier.GetHandler(ZT_ClientActor_HandlerKind::Animation));
+    ASSERT_NE(nullptr, pxHandler);
+    pxHandler->OnRagdollMade(iWrapper);
+    Tolva_Vector_3 xCentre;
+    Tolva_Vector_3 xHalf;
+    EXPECT_FALSE(rxNeighbours.GetClientAIActorRagdollBox(610, xCentre, xHalf)) << "still standing";
+    SecondsToRagdoll(rxSoldier, kuBulletType);
+    ASSERT_TRUE(rxSoldier.IsRagdoll());
+    ASSERT_TRUE(rxNeighbours.GetClientAIActorRagdollBox(610, xCentre, xHalf));
+    Tolva_Bounding_Box const xBox = Tolva_Ragdoll_Wrapper::GetRagdollWrapper(iWrapper)->GetBB();
+    EXPECT_EQ(xBox.GetCentre().x, xCentre.x);
+    EXPECT_EQ(xBox.GetCentre().y, xCentre.y);
+    EXPECT_EQ(xBox.GetHalfExtents().x, xHalf.x);
+    EXPECT_EQ(xBox.GetHalfExtents().z, xHalf.z);
+    EXPECT_FALSE(rxNeighbours.GetClientAIActorRagdollBox(611, xCentre, xHalf)) << "no actor";
+    Tolva_Ragdoll_Wrapper::Test_Reset();
+    EXPECT_FALSE(rxNeighbours.GetClientAIActorRagdollBox(610, xCentre, xHalf)) << "the wrapper is gone";
+    Tolva_Physics_Ragdoll_System::Test_Reset();
 }
 
 // A body whose death flinch never ends falls after 5 s, unless carried.

@@ -385,8 +385,8 @@ public:
     bool m_bRoom = false;
 };
 
-// Crouching from each stance: the move tests decide from prone, and from
-// the incapacitated stance only for an actor that reports itself so.
+// Crouching from each stance: the move tests decide from prone and from
+// the incapacitated stance (an actor in stance 3 reports itself so).
 TEST_F(ZTClientActorSetters, CrouchFromEachStanceByTheMoveTests)
 {
     ProneTestFake xFake;
@@ -404,7 +404,7 @@ TEST_F(ZTClientActorSetters, CrouchFromEachStanceByTheMoveTests)
         bool bRoom;
         bool bCrouch;
     };
-    for (Case const& c : {Case{0, false, true}, Case{2, false, true}, Case{1, false, false}, Case{1, true, true}, Case{3, true, false}, Case{4, true, false}})
+    for (Case const& c : {Case{0, false, true}, Case{2, false, true}, Case{1, false, false}, Case{1, true, true}, Case{3, true, true}, Case{3, false, false}, Case{4, true, false}})
     {
         xLocal.SetStance(c.uStance);
         xFake.m_bRoom = c.bRoom;

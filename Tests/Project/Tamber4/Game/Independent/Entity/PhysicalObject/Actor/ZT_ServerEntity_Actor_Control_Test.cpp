@@ -350,11 +350,10 @@ TEST_F(ZT_ServerEntity_ActorControlTest, AlliedAIMovingGroup)
     }
 }
 
-// A revived AI that owns its equipment, or one that finished a defuse,
-// takes its stowed weapon out again; a revived player's stays where it is.
-TEST_F(ZT_ServerEntity_ActorControlTest, RevivedOrDefusingAIWeaponComesBackOut)
+// The rifle of the armed actors below, and their blueprint.
+constexpr unsigned int kuRifle = 0xA4440001u;
+Tolva_Blueprint& AddArmedBlueprint()
 {
-    constexpr unsigned int kuRifle = 0xA4440001u;
     Tolva_Blueprint& rxItem = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuRifle);
     tolva_testblueprints::Set(rxItem, ZT_ItemTypeStore::kuPublishedHash, true);
     tolva_testblueprints::Set(rxItem, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_ACTIVE));
@@ -363,6 +362,30 @@ TEST_F(ZT_ServerEntity_ActorControlTest, RevivedOrDefusingAIWeaponComesBackOut)
     Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(ZT_ServerEntity_PhysicalObject::kuBlueprintTypeHash, 0x100u);
     tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamEquipmentCount, 1);
     tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamLoadout, 0x55u);
+    return rxArmed;
+}
+
+// The actor's own equipment with the rifle in hand.
+ZT_Equipment_Interface& DrawRifle(TestActor& rxActor, Tolva_Blueprint const& rxArmed)
+{
+    rxActor.ZT_ServerEntity_PhysicalObject::InitialiseFromBlueprint(rxArmed);
+    EXPECT_NE(nullptr, rxActor.GetInventory().Get());
+    rxActor.GetInventory().Get()->DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    ZT_Equipment_Interface& rxEquipment = rxActor.GetEquipment(0);
+    EXPECT_TRUE(rxEquipment.IsMaster());
+    rxEquipment.Initialise(true);
+    rxEquipment.SwapOnHandToTypeID(kuRifle);
+    for (unsigned int u = 0; u < 8 && rxEquipment.CurrentState() != ZT_ITEMSTATE_HOLD; ++u)
+        rxEquipment.Update();
+    EXPECT_EQ(ZT_ITEMSTATE_HOLD, rxEquipment.CurrentState());
+    return rxEquipment;
+}
+
+// A revived AI that owns its equipment, or one that finished a defuse,
+// takes its stowed weapon out again; a revived player's stays where it is.
+TEST_F(ZT_ServerEntity_ActorControlTest, RevivedOrDefusingAIWeaponComesBackOut)
+{
+    Tolva_Blueprint const& rxArmed = AddArmedBlueprint();
     ZT_ItemTypeStore::InitialiseStatic();
     struct Case
     {
@@ -377,16 +400,7 @@ TEST_F(ZT_ServerEntity_ActorControlTest, RevivedOrDefusingAIWeaponComesBackOut)
     {
         SCOPED_TRACE(rxCase.szName);
         TestActor& rxActor = Make(uGuid++);
-        rxActor.ZT_ServerEntity_PhysicalObject::InitialiseFromBlueprint(rxArmed);
-        ASSERT_NE(nullptr, rxActor.GetInventory().Get());
-        rxActor.GetInventory().Get()->DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
-        ZT_Equipment_Interface& rxEquipment = rxActor.GetEquipment(0);
-        ASSERT_TRUE(rxEquipment.IsMaster());
-        rxEquipment.Initialise(true);
-        rxEquipment.SwapOnHandToTypeID(kuRifle);
-        for (unsigned int u = 0; u < 8 && rxEquipment.CurrentState() != ZT_ITEMSTATE_HOLD; ++u)
-            rxEquipment.Update();
-        ASSERT_EQ(ZT_ITEMSTATE_HOLD, rxEquipment.CurrentState());
+        ZT_Equipment_Interface& rxEquipment = DrawRifle(rxActor, rxArmed);
         rxEquipment.StowCurrent(true);
         for (unsigned int u = 0; u < 8 && !rxEquipment.IsCurrentStowed(); ++u)
             rxEquipment.Update();
@@ -405,6 +419,23 @@ TEST_F(ZT_ServerEntity_ActorControlTest, RevivedOrDefusingAIWeaponComesBackOut)
     }
     ZT_ItemTypeStore::ShutdownStatic();
 }
+
+// An AI going down puts its weapon away through its own equipment.
+TEST_F(ZT_ServerEntity_ActorControlTest, AIGoingDownStowsItsWeapon)
+{
+    Tolva_Blueprint const& rxArmed = AddArmedBlueprint();
+    ZT_ItemTypeStore::InitialiseStatic();
+    TestActor& rxActor = Make(5011);
+    ZT_Equipment_Interface& rxEquipment = DrawRifle(rxActor, rxArmed);
+    rxActor.SetStance(ZT_ACTORSTANCE_INCAPACITATED, false, false);
+    for (unsigned int u = 0; u < 8 && !rxEquipment.IsCurrentStowed(); ++u)
+        rxEquipment.Update();
+    EXPECT_TRUE(rxEquipment.IsCurrentStowed());
+    rxEquipment.Shutdown();
+    rxActor.GetInventory().Shutdown();
+    ZT_ItemTypeStore::ShutdownStatic();
+}
+
 TEST_F(ZT_ServerEntity_ActorControlTest, PlayersReportTheirEquipmentsActionsToTheStatisticsOnce)
 {
     Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(ZT_ServerEntity_PhysicalObject::kuBlueprintTypeHash, 0x101u);

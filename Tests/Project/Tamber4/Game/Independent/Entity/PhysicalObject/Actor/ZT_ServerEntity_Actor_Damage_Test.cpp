@@ -2,10 +2,15 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ComputeDamageResults.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObjectTestSupport.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -685,5 +690,131 @@ TEST_F(ZT_ServerEntity_ActorDamageTest, SecondaryThreatNeedsADistantBestThreatAn
         EXPECT_EQ(c.bTriggered ? std::vector<unsigned int>{Actor::kuSecondaryThreatReaction} : std::vector<unsigned int>{}, xKnowledge.m_auReactions);
     }
     ZT_Actor_Neighbours::Install(&m_xNeighbours);
+}
+
+// The damage intake reads the actor pair of the victim's guid: the client
+// half's stance, traversal and role for its rules, the server half's
+// stance, vehicle and player info for its own; a guid of neither half is no
+// actor. Its three changes go to the server half.
+TEST_F(ZT_ServerEntity_ActorDamageTest, TheIntakeReadsAndChangesTheActorPair)
+{
+    ZT_EntityDamage_IntakeNeighbours& rxIntake = ZT_EntityDamage_IntakeNeighbours::Get();
+    ZT_EntityDamage_IntakeActor xActor;
+    EXPECT_FALSE(rxIntake.FindActor(7301, false, xActor));
+
+    EventActor& rxServer = Make(7301, false);
+    rxServer.SetStance(ZT_ACTORSTANCE_CROUCHING, false, false);
+    rxServer.SetVehicleGuid(7400);
+    ASSERT_TRUE(rxIntake.FindActor(7301, false, xActor));
+    EXPECT_FALSE(xActor.bPlayer);
+    EXPECT_EQ(ZT_ACTORSTANCE_CROUCHING, xActor.iStance);
+    EXPECT_EQ(7400u, xActor.uPassengerGuid);
+    EXPECT_EQ(Actor::kuNoGuid, xActor.uPlayerInfoGuid);
+    EXPECT_FALSE(xActor.bIncapacitated);
+    EXPECT_EQ(-1, xActor.iOnHandInventorySlot);
+
+    ZT_ClientEntity_Actor xClient(ZT_ClientEntity_Actor::kusClassID, 7301);
+    xClient.SetStance(ZT_ACTORSTANCE_INCAPACITATED);
+    xClient.SetTraversalState(2);
+    ASSERT_TRUE(rxIntake.FindActor(7301, false, xActor));
+    EXPECT_TRUE(xActor.bIncapacitated);
+    EXPECT_TRUE(xActor.bInTraversal);
+    EXPECT_FALSE(xActor.bDowned);
+    EXPECT_FALSE(xActor.bImmuneToRegularDamage);
+    EXPECT_EQ(0.0f, xActor.fExplosiveDamageDivisor);
+    EXPECT_EQ(0.0f, xActor.fIncapacitationAllowance);
+
+    // An AI taken down by a hit: the incapacitated stance, its countdown
+    // from the full duration; a downing hit marks the first flag word.
+    rxServer.SetIncapacitationTimeLeft(1.0f);
+    rxIntake.IncapacitateAIActor(7301);
+    EXPECT_EQ(ZT_ACTORSTANCE_INCAPACITATED, rxServer.GetCurrentStance());
+    EXPECT_EQ(rxServer.GetIncapacitationDuration(), rxServer.GetIncapacitationTimeLeft());
+    EXPECT_EQ(0u, rxServer.GetFlags() & Actor::kuFlagDowned);
+    rxIntake.SetActorDowned(7301);
+    EXPECT_NE(0u, rxServer.GetFlags() & Actor::kuFlagDowned);
+    // The AI's knowledge passes over a target both incapacitated and downed.
+    ZT_Knowledge_Vision::RegisterTarget(7301);
+    ZT_Knowledge_Neighbours::TargetFacts xTarget;
+    ASSERT_TRUE(ZT_Knowledge_Neighbours::Get().GetVisionTarget(0, 50, xTarget));
+    EXPECT_TRUE(xTarget.bIncapacitated);
+    EXPECT_TRUE(xTarget.bDowned);
+    ZT_Knowledge_Vision::Reset();
+
+    EventActor& rxPlayer = Make(7302, false);
+    rxPlayer.SetFlags(rxPlayer.GetFlags() | Actor::kuFlagPlayer);
+    rxIntake.SetupPlayerIncapacitationState(7302);
+    EXPECT_EQ(ZT_ACTORSTANCE_INCAPACITATED, rxPlayer.GetCurrentStance());
+    rxIntake.SetupPlayerIncapacitationState(7399);   // no actor: nothing
+}
+
+// A blast sees the live server actors in guid order, with what decides its
+// two passes over them (brain, dead body), and aims at their chests.
+TEST_F(ZT_ServerEntity_ActorDamageTest, BlastsSeeTheServerActors)
+{
+    ZT_EntityDamage_AreaNeighbours xArea;
+    EventActor& rxBody = Make(7312, false);
+    rxBody.SetFlags(rxBody.GetFlags() | Actor::kuFlagDeadBody | Actor::kuFlagPlayer);
+    Make(7311, false).SetEntityActive(true);
+    ZT_EntityDamage_ActorFacts axFacts[ZT_EntityDamage_AreaNeighbours::kuMaxActors];
+    ASSERT_EQ(2u, xArea.GetServerActors(axFacts, ZT_EntityDamage_AreaNeighbours::kuMaxActors, 0));
+    EXPECT_EQ(7311u, axFacts[0].uGuid);
+    EXPECT_TRUE(axFacts[0].bActive);
+    EXPECT_FALSE(axFacts[0].bRagdollOrDeadBody);
+    EXPECT_EQ(7312u, axFacts[1].uGuid);
+    EXPECT_TRUE(axFacts[1].bRagdollOrDeadBody);
+    // A page holds what fits; the next starts after the last guid of one.
+    ASSERT_EQ(1u, xArea.GetServerActors(axFacts, 1, 0));
+    ASSERT_EQ(1u, xArea.GetServerActors(axFacts, 1, axFacts[0].uGuid));
+    EXPECT_EQ(7312u, axFacts[0].uGuid);
+    EXPECT_EQ(0u, xArea.GetServerActors(axFacts, 1, 7312));
+    EXPECT_EQ(ZT_DAMAGE_TARGET_AI_ACTOR, xArea.GetTargetKind(7311));
+    EXPECT_EQ(ZT_DAMAGE_TARGET_PLAYER, xArea.GetTargetKind(7312));
+    EXPECT_EQ(ZT_DAMAGE_TARGET_OTHER, xArea.GetTargetKind(7313));
+    Tolva_Vector_3 xChest;
+    EXPECT_TRUE(xArea.GetActorChestPosition(7311, xChest));
+    EXPECT_FALSE(xArea.GetActorEyePosition(7313, xChest));
+}
+
+// A client actor whose damage is on (its create message's flag).
+class DamageableClientActor final : public ZT_ClientEntity_Actor
+{
+public:
+    explicit DamageableClientActor(unsigned int uGuid) : ZT_ClientEntity_Actor(kusClassID, uGuid)
+    {
+        SetState(kusStateDamageEnabled, true);
+        SetEntityActive(true);
+        InitialiseHealth(kfHealth);
+    }
+};
+
+// Through both halves of an AI soldier: a bullet in the gut that does not
+// kill takes it down (the incapacitated stance, the AI mark); the same
+// bullet anywhere else only hurts.
+TEST_F(ZT_ServerEntity_ActorDamageTest, AGutShotTakesAnAISoldierDown)
+{
+    struct Case
+    {
+        char const* szName;
+        signed char cLocation;
+        bool bDown;
+    };
+    unsigned int uGuid = 7320;
+    for (Case const& c : {Case{"gut", ZT_SHOT_LOCATION_GUT, true}, Case{"head", ZT_SHOT_LOCATION_HEAD, false},
+                          Case{"no location", ZT_SHOT_LOCATION_NONE, false}})
+    {
+        SCOPED_TRACE(c.szName);
+        EventActor& rxServer = Make(uGuid, false);
+        rxServer.SetEntityActive(true);
+        DamageableClientActor xClient(uGuid);
+        xClient.MakeAI(999);
+        ZT_EntityDamage_RequestVictim xHit = Hit(uGuid, 10.0f);
+        xHit.m_cShotLocation = c.cLocation;
+        ASSERT_TRUE(rxServer.TakeDamageExtended(xHit, false, false));
+        EXPECT_EQ(kfHealth - 10.0f, rxServer.GetHealth());
+        EXPECT_EQ(c.bDown ? ZT_ACTORSTANCE_INCAPACITATED : ZT_ACTORSTANCE_STANDING, rxServer.GetCurrentStance());
+        EXPECT_EQ(c.bDown, (rxServer.GetStatusBits() & ZT_ServerEntity_PhysicalObject::kuStatusAIIncapacitated) != 0);
+        ++uGuid;
+    }
 }
 } // namespace zt_serverentity_actor_damage_test

@@ -68,7 +68,11 @@ public:
         return m_bWaitingToSpawn;
     }
     void SendSpawnPlayerRequest(unsigned int uPlayerGuid) override { m_auSpawnRequests.push_back(uPlayerGuid); }
-    bool IsBodySettling(ZT_ServerEntity_Actor const&) override { return m_bSettling; }
+    // The actor's own answer once m_bOwnSettling is set.
+    bool IsBodySettling(ZT_ServerEntity_Actor const& rxActor) override
+    {
+        return m_bOwnSettling ? ZT_ServerActor_FrameNeighbours::IsBodySettling(rxActor) : m_bSettling;
+    }
     bool GetClientAnimVelocity(ZT_ClientEntity_Actor const&, Tolva_Vector_3& rxOut) override
     {
         rxOut = m_xAnimation;
@@ -111,6 +115,9 @@ public:
     bool m_bWatched = false;
     bool m_bWaitingToSpawn = false;
     bool m_bSettling = false;
+    bool m_bOwnSettling = false;
+    bool IsClientFlinching(ZT_ClientEntity_Actor const&) override { return m_bClientFlinching; }
+    bool m_bClientFlinching = false;
     Tolva_Vector_3 m_xAnimation{0.0f, 0.0f, 0.0f};
     Tolva_Vector_3 m_xMoved{0.0f, 0.0f, 0.0f};
     Tolva_Vector_3 m_xBlocker{0.0f, 0.0f, 0.0f};
@@ -507,6 +514,64 @@ TEST_F(ZTServerActorFrame, SettledDeadBodiesStopUpdating)
     m_xRecorder.m_bSettling = false;
     rxHeld.ThreadedUpdate();
     EXPECT_FALSE(rxHeld.IsStillSettling());
+}
+
+// What the client half says of its body, looked at on the main thread.
+class BodyFacts final : public ZT_Actor_Neighbours
+{
+public:
+    bool IsClientRagdoll(unsigned int uGuid) const override { return uGuid == m_uRagdoll; }
+    unsigned int m_uRagdoll = ZT_ServerEntity_Actor::kuNoGuid;
+};
+
+// A dead body settles while its client half is a ragdoll awake (its resting
+// pose taken again), flinches, is held by a melee attacker or is dead and
+// still moving; a client half at rest, or still alive, ends the settling.
+// The threaded update before the main thread's first look keeps settling.
+TEST_F(ZTServerActorFrame, SettlingFollowsTheClientHalfsBody)
+{
+    BodyFacts xFacts;
+    ZT_Actor_Neighbours::Install(&xFacts);
+    m_xRecorder.m_bOwnSettling = true;
+    m_xRecorder.m_bFloor = true;
+    struct Case
+    {
+        char const* szName;
+        bool bRagdoll;
+        bool bAsleep;
+        bool bFlinching;
+        unsigned int uMeleeAttacker;
+        float fClientHealth;
+        bool bExpectSettling;
+    };
+    constexpr unsigned int kuNone = ZT_ServerEntity_Actor::kuNoGuid;
+    Case const kaxCases[] = {
+        {"ragdoll awake", true, false, false, kuNone, 0.0f, true},   {"ragdoll asleep", true, true, false, kuNone, 0.0f, false},
+        {"flinching", false, false, true, kuNone, 0.0f, true},       {"held by a melee attacker", false, false, false, 42, 0.0f, true},
+        {"dead and still", false, false, false, kuNone, 0.0f, false}, {"client half alive", false, false, false, kuNone, 100.0f, false},
+    };
+    unsigned int uGuid = 5030;
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_ServerEntity_Actor& rxActor = MakeServer(uGuid);
+        ZT_ClientEntity_Actor& rxClient = MakeClient(uGuid);
+        rxClient.InitialiseHealth(rxCase.fClientHealth);
+        rxClient.SetMeleeAttacker(rxCase.uMeleeAttacker);
+        xFacts.m_uRagdoll = rxCase.bRagdoll ? uGuid : kuNone;
+        m_xRecorder.m_bClientFlinching = rxCase.bFlinching;
+        m_xRecorder.m_bAsleep = rxCase.bAsleep;
+        m_xRecorder.m_xRayFrom = Tolva_Vector_3(-9.0f, -9.0f, -9.0f);
+        rxActor.SetHealth(0.0f);
+        rxActor.SetStillSettling(true);
+        rxActor.ThreadedUpdate();
+        EXPECT_TRUE(rxActor.IsStillSettling());
+        rxActor.Update();
+        rxActor.ThreadedUpdate();
+        EXPECT_EQ(rxCase.bExpectSettling, rxActor.IsStillSettling());
+        EXPECT_EQ(rxCase.bRagdoll, m_xRecorder.m_xRayFrom.x != -9.0f);
+        ++uGuid;
+    }
 }
 
 TEST_F(ZTServerActorFrame, InvulnerabilityCountsDownToZero)
