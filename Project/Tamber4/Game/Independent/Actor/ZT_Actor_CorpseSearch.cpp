@@ -251,7 +251,7 @@ void ZT_Actor_CorpseSearch::GiveDueItem(ZT_CorpseSearch_Corpse& rxCorpse, ZT_Act
     if (uGiven)
     {
         if (bSound)
-            m_rxNeighbours.PlaySound(uItem);
+            m_rxNeighbours.PlayPickupSound(uItem);
         rxCorpse.fLastRevealProgress = rxCorpse.fProgress;
         m_rxNeighbours.PlayerFeedNotice(kuNoticeFound, uItem, static_cast<int>(uGiven));
         SendDiscover(rxCorpse.uGuid, uItem, false);

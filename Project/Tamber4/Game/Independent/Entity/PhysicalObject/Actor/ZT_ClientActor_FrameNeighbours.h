@@ -215,9 +215,9 @@ public:
     virtual int PlayIncapacitatedLoop(ZT_ClientEntity_Actor&) { return -1; }
     virtual void StopSound(int /*iHandle*/) {}
     // A move of the engine movement system in progress (its current move);
-    // dialogue playing.
+    // any dialogue line of the actor playing.
     virtual bool IsMoveInProgress(ZT_ClientEntity_Actor const& rxActor);
-    virtual bool IsPlayingDialogue(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsPlayingDialogue(ZT_ClientEntity_Actor const& rxActor);
     // Water: the camera's position (false: none), the animation's bounding
     // box height (false: no animation), the ragdoll awake (its sleep value
     // 0) and its rendering position (false: no physics ragdoll), a downward

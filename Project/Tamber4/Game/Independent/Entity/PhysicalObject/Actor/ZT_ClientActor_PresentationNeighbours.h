@@ -46,9 +46,11 @@ public:
     virtual void UpdateGlintEffect(ZT_ClientEntity_Actor&, float /*fIntensity*/, float /*fSize*/, bool /*bStop*/) {}
     virtual void StopGlint(ZT_ClientEntity_Actor&) {}
     virtual bool IsUsingMeleeAction(ZT_ClientEntity_Actor const&) { return false; }
-    // The move in progress allows item use and stance changes (true: no move;
-    // the move family, issue 118); the grapple flag (issue 115).
-    virtual bool DoesMoveAllowItemUse(ZT_ClientEntity_Actor const&) { return true; }
+    // Without a current move: the active layer sequence manager's rule of
+    // that move flag's meaning (ZT_Move::kuFlagAllowsWeapon, _StanceChange,
+    // _ContextMoves; true: no sequence manager, issue 124); the grapple flag
+    // (issue 115).
+    virtual bool DoesSequenceAllow(ZT_ClientEntity_Actor const&, unsigned int /*uMoveFlag*/) { return true; }
     virtual bool IsGrappling(ZT_ClientEntity_Actor const&) { return false; }
 
     // -- Cameras (issues 123, 183, 187).

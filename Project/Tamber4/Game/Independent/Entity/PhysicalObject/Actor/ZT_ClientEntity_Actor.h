@@ -640,6 +640,12 @@ public:
     void PlayPickupSound(unsigned int uBlueprintHash, unsigned int uTypeHash);
     static constexpr unsigned int kuPickupSoundParameter = 0x98322A24u;
     static constexpr unsigned int kuItemTypesBlueprintType = 0x818AD146u;   // "ItemTypes"
+    // The blueprint type of the pickup sounds of items found in crates and
+    // corpses and of the pickups themselves.
+    static constexpr unsigned int kuPickupBlueprintType = 0xDD8C4577u;
+    // A sound event heard by the actor's player alone (not placed in the
+    // world), at full volume, without a handle; nothing without the event.
+    void PlayUnplacedSound(unsigned int uHash) const;
     static constexpr unsigned int kuDialogueTutorialLine = 0x65A481D3u;
     static constexpr unsigned int kuTutorialDialoguePrompt = 107;
     // The equipment is the master copy when the actor's inventory is (the
@@ -1460,6 +1466,20 @@ public:
     unsigned int GetSpeakerHashID() const;
     static constexpr unsigned int kuSpeakerDefault = 0x4A8F8301u;
     static constexpr unsigned int kuSpeakerOther = 0x34356834u;
+    // The local player speaks a line of its character (nothing for any
+    // other actor): the speaker blueprint (type 0xD26329EF named by
+    // GetSpeakerHashID) names its dialogue blueprint ("Dialogue"), whose hash
+    // parameter of the line's name is the line played (PlayDialogue with the
+    // interrupt flag). A missing blueprint or parameter plays nothing.
+    // Answers whether a line started.
+    bool PlayCharacterDialogue(unsigned int uLineHash, bool bInterrupt);
+    static constexpr unsigned int kuSpeakerBlueprintType = 0xD26329EFu;
+    static constexpr unsigned int kuDialogueParameter = 0xF20FD9D8u;   // "Dialogue"
+    // The current move's rules (its flags); without a move the animation
+    // layer's sequence manager decides (the neighbours; true without one).
+    bool DoesMoveAllowWeaponUsage() const;
+    bool DoesMoveAllowStanceChange() const;
+    bool DoesMoveAllowContextMoves() const;
     unsigned int GetActiveAIBehaviourDressingAnimation(bool bForce) const;
     float GetActiveAIBehaviourDressingAngle(bool bForce) const;
     static constexpr unsigned int kuSequenceBehaviourDressing = 0x6E772C60u;

@@ -117,6 +117,26 @@ void ZT_ClientActor_DamageNeighbours::SendSelfDamageRequest(ZT_ClientEntity_Acto
     ZT_Message_EntityDamage_RequestVictim::Send(rxRequest, rxActor.GetGuid(), rxActor.GetGuid(), 0.0f, true, rxRequest.m_uAttackID, true);
 }
 
+int ZT_ClientActor_DamageNeighbours::GetCurrentVocal(ZT_ClientEntity_Actor const& rxActor) { return static_cast<int>(rxActor.GetVocalEvent()); }
+
+void ZT_ClientActor_DamageNeighbours::PlayVocal(ZT_ClientEntity_Actor& rxActor, int iEvent)
+{
+    if (iEvent >= 0)
+        rxActor.TriggerVocalEvent(static_cast<unsigned int>(iEvent));
+}
+
+void ZT_ClientActor_DamageNeighbours::StopVocal(ZT_ClientEntity_Actor& rxActor)
+{
+    rxActor.RequestVocalEffectChange(ZT_ClientEntity_Actor::ZT_VOCALEVENT_NONE);
+}
+
+void ZT_ClientActor_DamageNeighbours::PlayDialogue(ZT_ClientEntity_Actor& rxActor, unsigned int uHash) { rxActor.PlayCharacterDialogue(uHash, false); }
+
+void ZT_ClientActor_DamageNeighbours::PlaySoundOnActor(ZT_ClientEntity_Actor& rxActor, unsigned int uHash)
+{
+    rxActor.PlaySoundEvent(uHash, 1.0f, nullptr, nullptr);
+}
+
 // The statistics score a kill from the result as the server told it.
 void ZT_ClientActor_DamageNeighbours::ApplyKillScore(ZT_ClientEntity_Actor& rxActor, DamageResult const& rxResult)
 {

@@ -108,6 +108,8 @@ bool ReadTeleportPose(ZT_ClientEntity_Actor const& rxActor, Tolva_Message const*
 } // namespace
 } // namespace ZT_ClientEntity_Actor_Messages_Local
 
+void ZT_ClientActor_MessageNeighbours::StopDialogue(ZT_ClientEntity_Actor& rxActor) { rxActor.StopDialogue(); }
+
 void ZT_ClientActor_MessageNeighbours::Set(ZT_ClientActor_MessageNeighbours* pxNeighbours)
 {
     ZT_ClientEntity_Actor_Messages_Local::s_pxNeighbours = pxNeighbours;

@@ -76,8 +76,9 @@ unsigned int GiveQuantity(ZT_ClientEntity_Actor& rxActor, unsigned int uItem, un
 // bodies are the client actors (each keeps its search record), the items go
 // to the inventory and the messages to the bodies' server halves (level
 // items and collectibles through the actor's and the pickup search's
-// messages). The HUD, sounds, dialogue, the player feed, statistics and the
-// overwatch ammunition swap are not there yet: nothing shown or played.
+// messages); the sounds, pickup sounds and character dialogue are the
+// actor's. The HUD, the player feed and statistics are not there yet:
+// nothing shown or recorded.
 class ZT_ClientActor_CorpseSearchNeighbours final : public ZT_Actor_CorpseSearch_Neighbours
 {
 public:
@@ -106,6 +107,9 @@ public:
         if (ZT_Actor_Pickups* const pxPickups = m_rxActor.GetPickups())
             pxPickups->SendPickUpCollectibleMessage(iId, uType);
     }
+    void PlaySound(unsigned int uSound) override { m_rxActor.PlayUnplacedSound(uSound); }
+    void PlayPickupSound(unsigned int uItem) override { m_rxActor.PlayPickupSound(uItem, ZT_ClientEntity_Actor::kuPickupBlueprintType); }
+    void PlayCharacterDialogue(unsigned int uLine) override { m_rxActor.PlayCharacterDialogue(uLine, false); }
 
 private:
     ZT_ClientEntity_Actor& m_rxActor;
@@ -141,9 +145,13 @@ public:
         xFacts.bHanging = m_rxActor.IsHanging();
         xFacts.bSprinting = m_rxActor.GetMovementSpeed() == 3;
         xFacts.bInventoryMaster = m_rxActor.GetInventory().IsMaster();
+        xFacts.bContextMovesAllowed = m_rxActor.DoesMoveAllowContextMoves();
         return xFacts;
     }
     bool CanCollect(unsigned int uItem) const override { return m_rxActor.GetInventory().CanCollect(uItem); }
+    void PlaySound(unsigned int uSound) override { m_rxActor.PlaySoundEvent(uSound, 1.0f, nullptr, nullptr); }
+    void PlayPickupSound(unsigned int uItem) override { m_rxActor.PlayPickupSound(uItem, ZT_ClientEntity_Actor::kuPickupBlueprintType); }
+    void PlayCharacterDialogue(unsigned int uLine) override { m_rxActor.PlayCharacterDialogue(uLine, false); }
     void RefreshMaximumOffsets() override { m_rxActor.GetInventory().UpdateMaxQuantityOffsets(); }
     unsigned int GetAddableQuantity(unsigned int uItem) const override { return m_rxActor.GetInventory().GetItemMaxAddableQuantity(uItem); }
     unsigned int GetQuantity(unsigned int uItem) const override { return m_rxActor.GetInventory().GetItemQuantity(uItem); }

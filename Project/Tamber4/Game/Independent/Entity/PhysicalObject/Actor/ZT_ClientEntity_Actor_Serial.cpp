@@ -78,6 +78,8 @@ bool ZT_ClientActor_FrameNeighbours::IsMoveInProgress(ZT_ClientEntity_Actor cons
     return rxActor.GetCurrentMoveID(uMove);
 }
 
+bool ZT_ClientActor_FrameNeighbours::IsPlayingDialogue(ZT_ClientEntity_Actor const& rxActor) { return rxActor.IsPlayingDialogue(0); }
+
 unsigned int const* ZT_ClientEntity_Actor::GetIGDLockedActions() { return ZT_ClientEntity_Actor_Serial_Local::kauIGDActions; }
 
 void ZT_ClientEntity_Actor::Update()
