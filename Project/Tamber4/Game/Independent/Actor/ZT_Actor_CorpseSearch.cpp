@@ -184,6 +184,7 @@ void ZT_Actor_CorpseSearch::SendDiscover(unsigned int uCorpse, unsigned int uIte
     unsigned char aucPayload[8] = {};
     PutU32(aucPayload, uItem);
     aucPayload[4] = bCollectible ? 1 : 0;
+    m_rxNeighbours.PlayDiscoverSound(uItem);
     m_rxNeighbours.SendToCorpse(uCorpse, kusMsgDiscovered, aucPayload, sizeof aucPayload);
 }
 

@@ -68,6 +68,7 @@ public:
     void EndIndicatingMove(unsigned int uIndicator) override { m_auEnded.push_back(uIndicator); }
     void PlaySound(unsigned int uSound) override { m_auSounds.push_back(uSound); }
     void PlayPickupSound(unsigned int uItem) override { m_auPickupSounds.push_back(uItem); }
+    void PlayDiscoverSound(unsigned int uItem) override { m_auDiscoverSounds.push_back(uItem); }
     void PlayCharacterDialogue(unsigned int uLine) override { m_auLines.push_back(uLine); }
     std::vector<Sent> Of(unsigned short usID) const
     {
@@ -82,7 +83,7 @@ public:
     std::map<unsigned int, unsigned int> m_xGiven, m_xTaken;
     std::vector<Sent> m_axSent;
     std::vector<unsigned int> m_auLevelItems, m_auNotices, m_auPrompts, m_auEnded;
-    std::vector<unsigned int> m_auSounds, m_auPickupSounds, m_auLines;
+    std::vector<unsigned int> m_auSounds, m_auPickupSounds, m_auDiscoverSounds, m_auLines;
     std::vector<int> m_aiCollectibles;
     bool CanCollect(unsigned int) const override { return !m_bFull; }
     bool m_bFull = false;
@@ -268,9 +269,10 @@ TEST_F(ZT_CorpseSearchTest, ASearchAsksForItemsWaitsTheDelayAndHandsThemOver)
     EXPECT_EQ(axDiscovered[0].U32(0), 0u);
     EXPECT_EQ(axDiscovered[0].aucPayload[4], 1);
     EXPECT_EQ(axDiscovered[2].U32(0), kuMine);
-    // The items given sound as pickups; the end plays the complete sound
-    // and the found line.
+    // The items given sound as pickups, each discovery as found; the end
+    // plays the complete sound and the found line.
     EXPECT_EQ(m_xNeighbours.m_auPickupSounds, std::vector<unsigned int>({kuRounds, kuMine}));
+    EXPECT_EQ(m_xNeighbours.m_auDiscoverSounds, std::vector<unsigned int>({0u, kuRounds, kuMine}));
     EXPECT_EQ(m_xNeighbours.m_auSounds, std::vector<unsigned int>({0x5C0001u}));
     EXPECT_EQ(m_xNeighbours.m_auLines, std::vector<unsigned int>({0x7AFF456Du}));
 }

@@ -646,6 +646,11 @@ public:
     // A sound event heard by the actor's player alone (not placed in the
     // world), at full volume, without a handle; nothing without the event.
     void PlayUnplacedSound(unsigned int uHash) const;
+    // The discover sound of an item found: its "ItemTypes" blueprint's
+    // sound parameter, else the actor's default discover sound, not placed;
+    // nothing without the item's blueprint.
+    void PlayDiscoverSound(unsigned int uItemHash) const;
+    static constexpr unsigned int kuDefaultDiscoverSound = 1;   // index into the blueprint sounds
     static constexpr unsigned int kuDialogueTutorialLine = 0x65A481D3u;
     static constexpr unsigned int kuTutorialDialoguePrompt = 107;
     // The equipment is the master copy when the actor's inventory is (the

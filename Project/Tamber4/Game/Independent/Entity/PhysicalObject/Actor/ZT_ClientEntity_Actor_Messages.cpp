@@ -1084,6 +1084,13 @@ void ZT_ClientEntity_Actor::SendLevelSpecificItemFound(unsigned int uItemHash, u
     Tolva_Network::Send(pxMessage, true, true);
 }
 
+void ZT_ClientEntity_Actor::PlayDiscoverSound(unsigned int uItemHash) const
+{
+    Tolva_Blueprint const* const pxItem = uItemHash ? Tolva_Blueprint_System::GetBlueprintByHashID(kuItemTypesBlueprintType, uItemHash) : nullptr;
+    if (pxItem)
+        PlayUnplacedSound(pxItem->GetParameterAsHash(kuPickupSoundParameter, m_auSoundHashes[kuDefaultDiscoverSound]));
+}
+
 void ZT_ClientEntity_Actor::PlayPickupSound(unsigned int uBlueprintHash, unsigned int uTypeHash)
 {
     Tolva_Blueprint const* const pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(uTypeHash, uBlueprintHash);

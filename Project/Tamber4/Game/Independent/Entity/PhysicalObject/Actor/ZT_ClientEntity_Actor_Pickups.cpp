@@ -108,6 +108,7 @@ public:
             pxPickups->SendPickUpCollectibleMessage(iId, uType);
     }
     void PlaySound(unsigned int uSound) override { m_rxActor.PlayUnplacedSound(uSound); }
+    void PlayDiscoverSound(unsigned int uItem) override { m_rxActor.PlayDiscoverSound(uItem); }
     void PlayPickupSound(unsigned int uItem) override { m_rxActor.PlayPickupSound(uItem, ZT_ClientEntity_Actor::kuPickupBlueprintType); }
     void PlayCharacterDialogue(unsigned int uLine) override { m_rxActor.PlayCharacterDialogue(uLine, false); }
 

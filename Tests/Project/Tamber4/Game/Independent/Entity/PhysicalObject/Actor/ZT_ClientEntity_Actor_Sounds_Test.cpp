@@ -502,4 +502,23 @@ TEST_F(ZTClientActorSounds, DeathPlaysTheActorsOwnVocal)
     EXPECT_EQ(uPlayed, m_xSound.m_auPlayed.size());
 }
 
+// A found item's discover sound is its "ItemTypes" blueprint's, heard by
+// the player alone (not placed); an item without a blueprint plays nothing.
+TEST_F(ZTClientActorSounds, DiscoverSoundIsTheItemsAndNotPlaced)
+{
+    constexpr unsigned int kuItem = 0x7C0001u, kuSound = 0x7C0002u;
+    bool bExists = false;
+    Tolva_Sound_Event_Storage::CreateEvent("actor_discover", bExists, kuSound);
+    tolva_testblueprints::Set(tolva_testblueprints::Add(Actor::kuItemTypesBlueprintType, kuItem), Actor::kuPickupSoundParameter, kuSound);
+    Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, 7450);
+    MakeActor(xPlayer, true);
+    xPlayer.PlayDiscoverSound(0x7C00FFu);
+    xPlayer.PlayDiscoverSound(0);
+    EXPECT_TRUE(m_xSound.m_auPlayed.empty());
+    xPlayer.PlayDiscoverSound(kuItem);
+    EXPECT_EQ(std::vector<unsigned int>{kuSound}, m_xSound.m_auPlayed);
+    EXPECT_EQ(std::vector<bool>{false}, m_xSound.m_abPositioned);
+    EXPECT_EQ(std::vector<float>{1.0f}, m_xSound.m_afVolumes);
+}
+
 } // namespace zt_cliententity_actor_sounds_test
