@@ -25,7 +25,7 @@
 //   animation flags, melee attachments 115;
 //   resuscitation sounds 116; HUD and
 //   tutorials 162; the equipment's input 121
-//   water and splash probes, effects, statistics   issue 124 (rays), 118
+//   water and splash probes, effects               issues 124 (rays), 177-180
 //   placement query of collision groups            issue 124
 //
 // A step owned by another system is asked through RunStep with its name;
@@ -237,7 +237,8 @@ public:
     virtual unsigned int GetMaterialSurfaceType(unsigned int uMaterialHash);
     virtual void RegisterWaterEffect(ZT_ClientEntity_Actor&, RayHit const&) {}
     virtual void RegisterSplash(ZT_ClientEntity_Actor&, RayHit const&) {}
-    virtual void SendStatisticsEvent(ZT_ClientEntity_Actor&, unsigned int) {}
+    // By default the statistics' own event (value 1).
+    virtual void SendStatisticsEvent(ZT_ClientEntity_Actor& rxActor, unsigned int uEvent);
     // The placement query of the object's box in group 4 against
     // 0xFFFFF643 (no environment, actors): free (true) or not.
     virtual bool IsPlaceFreeForGroup4(ZT_ClientEntity_Actor const&, Tolva_Physics_Object const&) { return true; }

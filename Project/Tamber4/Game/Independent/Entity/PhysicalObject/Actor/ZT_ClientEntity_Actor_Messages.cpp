@@ -525,7 +525,7 @@ void ZT_ClientEntity_Actor::HandleRevived(Tolva_Message const* pxMessage)
         m_uStateFlags |= kuStateMessageBit19;
         if (IsLocalPlayer())
         {
-            ZT_ClientActor_DamageNeighbours::Get().RaiseStatisticsEvent(kuStatisticRevived, 1.0f);
+            ZT_ClientActor_DamageNeighbours::Get().CountStatisticsEvent(kuStatisticRevived);
             Tolva_Recon::Report(ZT_Recon_Event::xREVIVED_FRIEND, kuReconCategoryGame,
                                 [this](Tolva_Recon_Report& rxReport) { RecordReconData(rxReport, false, kuReconMaskEverything); });
         }
@@ -843,7 +843,7 @@ void ZT_ClientEntity_Actor::HandleRelocationNotice(Tolva_Message const* pxMessag
     case 0x810A:
         rxNeighbours.ShowRelocationNotification(*this, usID, uBytes >= 1 ? puc[0] : 2u, 0);
         if (IsLocalPlayer())
-            ZT_ClientActor_DamageNeighbours::Get().RaiseStatisticsEvent(kuStatisticRelocated, 1.0f);
+            ZT_ClientActor_DamageNeighbours::Get().CountStatisticsEvent(kuStatisticRelocated);
         return;
     case 0x810B:
         if (uBytes >= 1 && puc[0] > 1)

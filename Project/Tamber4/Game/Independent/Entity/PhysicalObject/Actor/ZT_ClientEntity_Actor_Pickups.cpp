@@ -18,6 +18,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PickupWorld.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -77,8 +78,8 @@ unsigned int GiveQuantity(ZT_ClientEntity_Actor& rxActor, unsigned int uItem, un
 // to the inventory and the messages to the bodies' server halves (level
 // items and collectibles through the actor's and the pickup search's
 // messages); the sounds, pickup sounds and character dialogue are the
-// actor's. The HUD, the player feed and statistics are not there yet:
-// nothing shown or recorded.
+// actor's, the statistics events the statistics'. The HUD and the player
+// feed are not there yet: nothing shown.
 class ZT_ClientActor_CorpseSearchNeighbours final : public ZT_Actor_CorpseSearch_Neighbours
 {
 public:
@@ -111,6 +112,7 @@ public:
     void PlayDiscoverSound(unsigned int uItem) override { m_rxActor.PlayDiscoverSound(uItem); }
     void PlayPickupSound(unsigned int uItem) override { m_rxActor.PlayPickupSound(uItem, ZT_ClientEntity_Actor::kuPickupBlueprintType); }
     void PlayCharacterDialogue(unsigned int uLine) override { m_rxActor.PlayCharacterDialogue(uLine, false); }
+    void StatisticsEvent(unsigned int uEvent) override { Shared_StatTracker::HandleEvent(uEvent, 1); }
 
 private:
     ZT_ClientEntity_Actor& m_rxActor;
