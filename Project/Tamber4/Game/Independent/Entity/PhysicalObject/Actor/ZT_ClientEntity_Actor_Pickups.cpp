@@ -19,6 +19,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PickupWorld.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -155,6 +158,16 @@ public:
     void PlaySound(unsigned int uSound) override { m_rxActor.PlaySoundEvent(uSound, 1.0f, nullptr, nullptr); }
     void PlayPickupSound(unsigned int uItem) override { m_rxActor.PlayPickupSound(uItem, ZT_ClientEntity_Actor::kuPickupBlueprintType); }
     void PlayCharacterDialogue(unsigned int uLine) override { m_rxActor.PlayCharacterDialogue(uLine, false); }
+    // An enemy flag taken: statistics event 95 (attribute 139: taken at its
+    // base) and the experience it awarded, counted unscaled.
+    void FlagStatistics(bool bAtBase) override
+    {
+        Tolva_Value xOne;
+        xOne.SetValue(1);
+        ZT_StatTracker::RaiseEventForXP(kuFlagTakenStatistic, xOne, Shared_StatTracker_EventAttributeData(kuAtBaseAttribute, bAtBase),
+                                        ZT_XP_REWARD_TYPE_UNSCALED_COUNTED, 0);
+    }
+    static constexpr unsigned int kuFlagTakenStatistic = 95, kuAtBaseAttribute = 139;
     void RefreshMaximumOffsets() override { m_rxActor.GetInventory().UpdateMaxQuantityOffsets(); }
     unsigned int GetAddableQuantity(unsigned int uItem) const override { return m_rxActor.GetInventory().GetItemMaxAddableQuantity(uItem); }
     unsigned int GetQuantity(unsigned int uItem) const override { return m_rxActor.GetInventory().GetItemQuantity(uItem); }
