@@ -98,8 +98,9 @@ public:
     virtual bool HasHUDHandler() { return false; }
     virtual void AddHeavyUnitMarker(unsigned int /*uGuid*/) {}
 
-    // -- AI (issue 112): whether the actor sees the player.
-    virtual bool CanSeePlayer(ZT_ClientEntity_Actor const&) { return false; }
+    // -- AI: whether the actor sees the local player (by default its last
+    // client update's could-see bit of the local player's index).
+    virtual bool CanSeePlayer(ZT_ClientEntity_Actor const& rxActor);
 
     // -- Dialogue (issue 172): the category and type hashes of the dialogue
     // event the actor takes part in (false: none).

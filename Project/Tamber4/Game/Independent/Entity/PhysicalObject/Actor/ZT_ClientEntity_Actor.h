@@ -1028,6 +1028,11 @@ public:
     float GetCurrentAcquiringTimer(unsigned int uPlayerGuid) const override { return GetCurrentAcquiringPair(uPlayerGuid).fTimer; }
     bool IsRoused() const override { return (m_uStateFlags & kuStateRoused) != 0; }
     bool IsInCombat() const override { return (m_uInteractionFlags & kuInteractInCombat) != 0; }
+    // An AI's sight of the player of that player-info guid: the could-see
+    // bit of the player's index (0-3) its last client update brought
+    // (interaction flags bits 0-3); false for any other index.
+    bool CanSeePlayer(unsigned int uPlayerInfoGuid) const override;
+    static constexpr unsigned int kuInteractCouldSeeMask = 0xFu;
     // The alert, stance and speed tags animation queries are narrowed by.
     void FetchCurrentMetaTagContext(Tolva_MetaTag_Query& rxQuery) const override;
     bool IsCurrentlyRousing() const;

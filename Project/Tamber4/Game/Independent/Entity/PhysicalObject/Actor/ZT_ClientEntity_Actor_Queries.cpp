@@ -88,6 +88,19 @@ void ZT_ClientEntity_Actor::UnsetDetailedLOSSkin()
         ZT_ClientActor_PresentationNeighbours::Get().SetLineOfSightSkin(*this, 0);
 }
 
+bool ZT_ClientEntity_Actor::CanSeePlayer(unsigned int uPlayerInfoGuid) const
+{
+    int const iIndex = ZT_ClientEntity_PlayerInfo::GetPlayerIndexByGuid(uPlayerInfoGuid);
+    return iIndex >= 0 && iIndex < 4 && (m_uInteractionFlags & (1u << iIndex)) != 0;
+}
+
+// The local player's.
+bool ZT_ClientActor_PresentationNeighbours::CanSeePlayer(ZT_ClientEntity_Actor const& rxActor)
+{
+    ZT_ClientEntity_Actor const* const pxPlayer = ZT_Game_Core::GetPlayerActor();
+    return pxPlayer && rxActor.CanSeePlayer(pxPlayer->GetPlayerInfoGuid());
+}
+
 bool ZT_ClientEntity_Actor::IsFlinching() const { return GetHealth() > 0.0f && ZT_ClientActor_DamageNeighbours::Get().IsFlinching(*this); }
 
 bool ZT_ClientEntity_Actor::GetCanPlayDialogue() const
