@@ -9,6 +9,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -659,5 +661,23 @@ TEST_F(ZTClientActorDamage, HealingAndCarryingReachTheStatistics)
     rxPlayer.SetIsPlayerCarryingBody(true);   // already carrying
     Shared_StatTracker::SetPreEventCallback(nullptr);
     EXPECT_EQ((std::vector<std::string>{"102 " + std::to_string(30.0f), "28 1", "70 1"}), g_axStatistics);
+}
+// The special death in a vehicle leaves a ragdoll once it finishes.
+TEST_F(ZTClientActorDamage, SpecialVehicleDeathRagdollsOnceFinished)
+{
+    Actor& rxSoldier = MakeSoldier(1700);
+    rxSoldier.InitialiseHealth(0.0f);
+    ZT_Actor_Movement_System xSystem(&rxSoldier, nullptr);
+    ZT_Move_VehicleDeathSpecial* const pxSpecial = new ZT_Move_VehicleDeathSpecial(xSystem);
+    std::vector<unsigned char> aucBlock(ZT_Move_VehicleDeathSpecial::kuDataBytes, 0);
+    aucBlock[60] = 0x1E;
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Tolva_Msg_Move::kusMsgStart;
+    xMessage.pData = aucBlock.data();
+    xMessage.uDataSize = static_cast<unsigned int>(aucBlock.size());
+    ASSERT_TRUE(pxSpecial->Start(&xMessage));
+    EXPECT_FALSE(rxSoldier.IsRagdoll());
+    pxSpecial->Finish();
+    EXPECT_TRUE(rxSoldier.IsRagdoll());
 }
 } // namespace zt_cliententity_actor_damage_test

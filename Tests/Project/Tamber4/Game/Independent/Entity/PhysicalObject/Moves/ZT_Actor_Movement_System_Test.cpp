@@ -907,4 +907,24 @@ TEST_F(ZTActorMovementSystem, TheCurrentMoveRulesWeaponsStanceAndContextMoves)
     rxActor.SetMovementSystem(nullptr);
 }
 
+// A death in a vehicle keeps the body as the death left it: its finish
+// hands nothing back (no solver, no body).
+TEST_F(ZTActorMovementSystem, DeathInAVehicleFinishesWithoutHandingBack)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_Move_VehicleDeath* const pxDeath = new ZT_Move_VehicleDeath(xSystem);
+    std::vector<unsigned char> aucBlock(ZT_Move_VehicleDeath::kuDataBytes, 0);
+    aucBlock[60] = 0x1E;
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Tolva_Msg_Move::kusMsgStart;
+    xMessage.pData = aucBlock.data();
+    xMessage.uDataSize = static_cast<unsigned int>(aucBlock.size());
+    ASSERT_TRUE(pxDeath->Start(&xMessage));
+    ASSERT_FALSE(m_xRecorder.m_axCalls.empty());   // the solver went off
+    m_xRecorder.m_axCalls.clear();
+    pxDeath->Finish();
+    EXPECT_TRUE(m_xRecorder.m_axCalls.empty());
+}
+
 } // namespace zt_actor_movement_system_test
