@@ -31,6 +31,8 @@ constexpr unsigned int kauDeadDialogueCategories[] = {0xE89E59BBu, 0x6C310DF0u};
 constexpr unsigned int kauDeadDialogueTypes[] = {0xA21C8954u, 0xD5758E1Au, 0x4570521Au, 0x70002420u};
 
 static_assert(Tolva_GetHashID("Dialogue") == ZT_ClientEntity_Actor::kuDialogueParameter);
+// The lines blueprints' type has the parameter's name.
+constexpr unsigned int kuDialogueBlueprintType = Tolva_GetHashID("Dialogue");
 
 // The current move's rule (its flag), else the sequence manager's.
 bool MoveAllows(ZT_ClientEntity_Actor const& rxActor, uint16_t uFlag)
@@ -156,7 +158,7 @@ bool ZT_ClientEntity_Actor::PlayCharacterDialogue(unsigned int uLineHash, bool b
         return false;
     Tolva_Blueprint const* const pxSpeaker = Tolva_Blueprint_System::GetBlueprintByHashID(kuSpeakerBlueprintType, GetSpeakerHashID());
     unsigned int const uDialogue = pxSpeaker ? pxSpeaker->GetParameterAsHash(kuDialogueParameter, 0) : 0u;
-    Tolva_Blueprint const* const pxLines = uDialogue ? Tolva_Blueprint_System::GetBlueprintByHashID(kuDialogueParameter, uDialogue) : nullptr;
+    Tolva_Blueprint const* const pxLines = uDialogue ? Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ClientEntity_Actor_Queries_Local::kuDialogueBlueprintType, uDialogue) : nullptr;
     unsigned int const uLine = pxLines ? pxLines->GetParameterAsHash(uLineHash, 0) : 0u;
     return uLine != 0 && PlayDialogue(uLine, bInterrupt);
 }
