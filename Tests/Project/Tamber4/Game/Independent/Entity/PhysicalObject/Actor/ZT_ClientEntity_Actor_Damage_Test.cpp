@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
+#include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_MoveTestSupport.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -669,13 +670,8 @@ TEST_F(ZTClientActorDamage, SpecialVehicleDeathRagdollsOnceFinished)
     rxSoldier.InitialiseHealth(0.0f);
     ZT_Actor_Movement_System xSystem(&rxSoldier, nullptr);
     ZT_Move_VehicleDeathSpecial* const pxSpecial = new ZT_Move_VehicleDeathSpecial(xSystem);
-    std::vector<unsigned char> aucBlock(ZT_Move_VehicleDeathSpecial::kuDataBytes, 0);
-    aucBlock[60] = 0x1E;
-    Tolva_Message xMessage;
-    xMessage.usMsgID = Tolva_Msg_Move::kusMsgStart;
-    xMessage.pData = aucBlock.data();
-    xMessage.uDataSize = static_cast<unsigned int>(aucBlock.size());
-    ASSERT_TRUE(pxSpecial->Start(&xMessage));
+    ZT_MoveTestSupport::BlockStart const xStart(ZT_Move_VehicleDeathSpecial::kuDataBytes, 0x1Eu);
+    ASSERT_TRUE(pxSpecial->Start(&xStart.xMessage));
     EXPECT_FALSE(rxSoldier.IsRagdoll());
     pxSpecial->Finish();
     EXPECT_TRUE(rxSoldier.IsRagdoll());

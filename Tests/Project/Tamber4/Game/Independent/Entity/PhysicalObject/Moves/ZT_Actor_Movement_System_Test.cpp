@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_MoveTestSupport.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetworkTestAccess.h"
@@ -914,13 +915,8 @@ TEST_F(ZTActorMovementSystem, DeathInAVehicleFinishesWithoutHandingBack)
     ZT_ClientEntity_Actor& rxActor = Make(5001);
     ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
     ZT_Move_VehicleDeath* const pxDeath = new ZT_Move_VehicleDeath(xSystem);
-    std::vector<unsigned char> aucBlock(ZT_Move_VehicleDeath::kuDataBytes, 0);
-    aucBlock[60] = 0x1E;
-    Tolva_Message xMessage;
-    xMessage.usMsgID = Tolva_Msg_Move::kusMsgStart;
-    xMessage.pData = aucBlock.data();
-    xMessage.uDataSize = static_cast<unsigned int>(aucBlock.size());
-    ASSERT_TRUE(pxDeath->Start(&xMessage));
+    ZT_MoveTestSupport::BlockStart const xStart(ZT_Move_VehicleDeath::kuDataBytes, 0x1Eu);
+    ASSERT_TRUE(pxDeath->Start(&xStart.xMessage));
     ASSERT_FALSE(m_xRecorder.m_axCalls.empty());   // the solver went off
     m_xRecorder.m_axCalls.clear();
     pxDeath->Finish();
