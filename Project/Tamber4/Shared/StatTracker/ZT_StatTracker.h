@@ -310,6 +310,10 @@ public:
     // (event 0). False when nothing was added (a repaired negative total,
     // or an award that would pass kiMaxXP).
     static bool ModifyAndAddXP(int& riXP, int iType, unsigned int uRewardID);
+    // The event at once; the XP the statistics awarded during it is then
+    // added with that reward type (nothing when none).
+    static void RaiseEventForXP(unsigned int uEvent, Tolva_Value const& xValue, Shared_StatTracker_EventAttributeData const& xBag, int iType,
+                                unsigned int uRewardID);
     // Server scoreboard bookkeeping of a scoring award to a player.
     static void AwardXP(unsigned int uPlayerGuid, int iXP);
     // The XP of a completed wave challenge: added, announced and given to

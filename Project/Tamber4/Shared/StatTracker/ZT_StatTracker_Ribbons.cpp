@@ -21,9 +21,11 @@ constexpr unsigned int kuRibbonPrerequisites = 0x8DADF438u;
 constexpr unsigned int kuRibbonFeed = 144;
 constexpr unsigned int kuAttachmentKind = 0x3D6A3B0Du;
 
-// XP gathered by one immediate event, added as a scoreboard award.
-void RaiseForXP(unsigned int uEvent, Tolva_Value const& xValue, Shared_StatTracker_EventAttributeData const& xBag,
-                int iType, unsigned int uRewardID)
+} // namespace
+} // namespace ZT_StatTracker_Ribbons_Local
+
+void ZT_StatTracker::RaiseEventForXP(unsigned int uEvent, Tolva_Value const& xValue, Shared_StatTracker_EventAttributeData const& xBag, int iType,
+                                     unsigned int uRewardID)
 {
     ZT_StatTracker_State& rxState = ZT_StatTracker_GetState();
     rxState.m_iXPAwarded = 0;
@@ -33,8 +35,6 @@ void RaiseForXP(unsigned int uEvent, Tolva_Value const& xValue, Shared_StatTrack
     if (iXP > 0)
         ZT_StatTracker::ModifyAndAddXP(iXP, iType, uRewardID);
 }
-} // namespace
-} // namespace ZT_StatTracker_Ribbons_Local
 
 void ZT_StatTracker::ApplyTagScore(TagMessage const& rxTag)
 {
@@ -44,7 +44,7 @@ void ZT_StatTracker::ApplyTagScore(TagMessage const& rxTag)
     Shared_StatTracker_EventAttributeData xBag(17u, fDistance);
     Tolva_Value xOne;
     xOne.SetValue(1);
-    ZT_StatTracker_Ribbons_Local::RaiseForXP(18u, xOne, xBag, ZT_XP_REWARD_TYPE_SCALED_SCOREBOARD, 0);
+    RaiseEventForXP(18u, xOne, xBag, ZT_XP_REWARD_TYPE_SCALED_SCOREBOARD, 0);
 }
 
 void ZT_StatTracker::AwardRibbon(unsigned int uRibbon)

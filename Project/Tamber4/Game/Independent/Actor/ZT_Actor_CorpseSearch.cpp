@@ -184,6 +184,7 @@ void ZT_Actor_CorpseSearch::SendDiscover(unsigned int uCorpse, unsigned int uIte
     unsigned char aucPayload[8] = {};
     PutU32(aucPayload, uItem);
     aucPayload[4] = bCollectible ? 1 : 0;
+    m_rxNeighbours.PlayDiscoverSound(uItem);
     m_rxNeighbours.SendToCorpse(uCorpse, kusMsgDiscovered, aucPayload, sizeof aucPayload);
 }
 
@@ -251,7 +252,7 @@ void ZT_Actor_CorpseSearch::GiveDueItem(ZT_CorpseSearch_Corpse& rxCorpse, ZT_Act
     if (uGiven)
     {
         if (bSound)
-            m_rxNeighbours.PlaySound(uItem);
+            m_rxNeighbours.PlayPickupSound(uItem);
         rxCorpse.fLastRevealProgress = rxCorpse.fProgress;
         m_rxNeighbours.PlayerFeedNotice(kuNoticeFound, uItem, static_cast<int>(uGiven));
         SendDiscover(rxCorpse.uGuid, uItem, false);

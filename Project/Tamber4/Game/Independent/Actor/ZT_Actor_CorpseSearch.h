@@ -100,7 +100,12 @@ public:
     virtual void PlayerFeedNotice(unsigned int /*uNotice*/, unsigned int /*uItem*/, int /*iValue*/) {}
     virtual void InfoPrompt(unsigned int /*uPrompt*/, unsigned int /*uItem*/, int /*iValue*/) {}
     virtual void EndIndicatingMove(unsigned int /*uIndicator*/) {}
+    // A sound heard by the searcher alone (not placed in the world), the
+    // pickup sound of an item given and a character dialogue line.
     virtual void PlaySound(unsigned int /*uSound*/) {}
+    virtual void PlayPickupSound(unsigned int /*uItem*/) {}
+    // The discover sound of a found item (none without the item's blueprint).
+    virtual void PlayDiscoverSound(unsigned int /*uItem*/) {}
     virtual void PlayCharacterDialogue(unsigned int /*uDialogue*/) {}
     virtual void StatisticsEvent(unsigned int /*uEvent*/) {}
     // The item a found item becomes in an overwatch game (itself otherwise).

@@ -66,6 +66,10 @@ public:
     void PlayerFeedNotice(unsigned int uNotice, unsigned int, int) override { m_auNotices.push_back(uNotice); }
     void InfoPrompt(unsigned int uPrompt, unsigned int, int) override { m_auPrompts.push_back(uPrompt); }
     void EndIndicatingMove(unsigned int uIndicator) override { m_auEnded.push_back(uIndicator); }
+    void PlaySound(unsigned int uSound) override { m_auSounds.push_back(uSound); }
+    void PlayPickupSound(unsigned int uItem) override { m_auPickupSounds.push_back(uItem); }
+    void PlayDiscoverSound(unsigned int uItem) override { m_auDiscoverSounds.push_back(uItem); }
+    void PlayCharacterDialogue(unsigned int uLine) override { m_auLines.push_back(uLine); }
     std::vector<Sent> Of(unsigned short usID) const
     {
         std::vector<Sent> axOut;
@@ -79,6 +83,7 @@ public:
     std::map<unsigned int, unsigned int> m_xGiven, m_xTaken;
     std::vector<Sent> m_axSent;
     std::vector<unsigned int> m_auLevelItems, m_auNotices, m_auPrompts, m_auEnded;
+    std::vector<unsigned int> m_auSounds, m_auPickupSounds, m_auDiscoverSounds, m_auLines;
     std::vector<int> m_aiCollectibles;
     bool CanCollect(unsigned int) const override { return !m_bFull; }
     bool m_bFull = false;
@@ -215,6 +220,7 @@ TEST_F(ZT_CorpseSearchTest, RevealRule)
 
 TEST_F(ZT_CorpseSearchTest, ASearchAsksForItemsWaitsTheDelayAndHandsThemOver)
 {
+    m_xSettings.uCompleteSound = 0x5C0001u;
     Search xSearch(kuPlayer, m_xSettings, m_xNeighbours);
     xSearch.SetPerkValues(1.5f, 0.25f);
     xSearch.Start(kuBody);
@@ -263,6 +269,12 @@ TEST_F(ZT_CorpseSearchTest, ASearchAsksForItemsWaitsTheDelayAndHandsThemOver)
     EXPECT_EQ(axDiscovered[0].U32(0), 0u);
     EXPECT_EQ(axDiscovered[0].aucPayload[4], 1);
     EXPECT_EQ(axDiscovered[2].U32(0), kuMine);
+    // The items given sound as pickups, each discovery as found; the end
+    // plays the complete sound and the found line.
+    EXPECT_EQ(m_xNeighbours.m_auPickupSounds, std::vector<unsigned int>({kuRounds, kuMine}));
+    EXPECT_EQ(m_xNeighbours.m_auDiscoverSounds, std::vector<unsigned int>({0u, kuRounds, kuMine}));
+    EXPECT_EQ(m_xNeighbours.m_auSounds, std::vector<unsigned int>({0x5C0001u}));
+    EXPECT_EQ(m_xNeighbours.m_auLines, std::vector<unsigned int>({0x7AFF456Du}));
 }
 
 // In an overwatch game a found item may be handed over as another: the

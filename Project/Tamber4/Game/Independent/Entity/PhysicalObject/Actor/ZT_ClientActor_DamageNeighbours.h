@@ -5,10 +5,10 @@
 // behind one installable object. The defaults answer as those systems'
 // absence would: no turret users, vehicles or tanks, no cutscene, cutaway
 // or bullet camera, no incapacitation or respawn protection windows, no
-// gamescene template taking a hit, no HUD, tutorials, shakes, vocals,
-// dialogue, decals or analytics, no ragdoll pushes, no equipment or
-// multiplayer game; the flinch handler, its blocked mark, the server's
-// invulnerability bit, the defusing and the carrying are the actor's own. Each builder
+// gamescene template taking a hit, no HUD, tutorials, shakes, decals or
+// analytics, no ragdoll pushes, no equipment or multiplayer game; the
+// flinch handler, its blocked mark, the server's invulnerability bit, the
+// vocals and dialogue, the defusing and the carrying are the actor's own. Each builder
 // replaces its part (see docs/ARCHITECTURE.md, placeholders):
 //
 //   gamescene templates                  issue 136
@@ -19,7 +19,6 @@
 //   cutscene, cutaway and bullet cameras issues 183, 123
 //   HUD, tutorials, notifications        issues 162-168
 //   camera shakes, local player's death  issue 187
-//   vocals, dialogue, sounds             issue 118
 //   decals                               issue 177
 //   analytics                            issues 189-192
 //   kill zones, flags                    issue 117
@@ -29,7 +28,9 @@
 // The end-level message of a co-operative death (0x8006) is sent by the
 // actor itself; the kill score's and the fall-damage request's defaults
 // are the statistics' and the damage records' own, and so are the
-// traversal damage's ray and requests.
+// traversal damage's ray and requests; the vocals, the character
+// dialogue and the sounds played on the actor are the actor's own, the
+// statistics events and the AI's hearing the built systems'.
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
@@ -82,15 +83,23 @@ public:
     virtual void StampInflictedDamage() {}
     virtual bool HasHUDHandler(ZT_ClientEntity_Actor const&) { return false; }
     virtual void RegisterHUDHit(ZT_ClientEntity_Actor&, unsigned int /*uAttackerGuid*/, float /*fDealt*/) {}
-    virtual void RaiseStatisticsEvent(unsigned int /*uEvent*/, float /*fValue*/) {}
-    // Vocals (ZT_VocalEvent; 18: none playing).
-    virtual int GetCurrentVocal(ZT_ClientEntity_Actor const&) { return 18; }
-    virtual void PlayVocal(ZT_ClientEntity_Actor&, int /*iEvent*/) {}
-    virtual void StopVocal(ZT_ClientEntity_Actor&) {}
-    virtual void PlayDialogue(ZT_ClientEntity_Actor&, unsigned int /*uHash*/) {}
-    virtual void PlaySoundOnActor(ZT_ClientEntity_Actor&, unsigned int /*uHash*/) {}
+    // By default the statistics' own events: one with an amount, one that
+    // counts once (value 1).
+    virtual void RaiseStatisticsEvent(unsigned int uEvent, float fValue);
+    virtual void CountStatisticsEvent(unsigned int uEvent);
+    // Vocals (ZT_VocalEvent; 18: none playing). By default the actor's own
+    // vocals: its current event, an event through its trigger (priorities
+    // and the death lock) and the stop (event 18).
+    virtual int GetCurrentVocal(ZT_ClientEntity_Actor const& rxActor);
+    virtual void PlayVocal(ZT_ClientEntity_Actor& rxActor, int iEvent);
+    virtual void StopVocal(ZT_ClientEntity_Actor& rxActor);
+    // By default the actor's character dialogue line (not interrupting) and
+    // a sound event played on the actor at full volume.
+    virtual void PlayDialogue(ZT_ClientEntity_Actor& rxActor, unsigned int uHash);
+    virtual void PlaySoundOnActor(ZT_ClientEntity_Actor& rxActor, unsigned int uHash);
     virtual unsigned int GetTeamHitSound(ZT_ClientEntity_Actor const&) { return 0; }
-    virtual void RegisterAISound(ZT_ClientEntity_Actor&, unsigned int /*uKind*/) {}
+    // By default a sound of that kind at the actor for the AI's hearing.
+    virtual void RegisterAISound(ZT_ClientEntity_Actor& rxActor, unsigned int uKind);
     // A decal of that hash cast from the position along the direction
     // (the actor ignored) onto what it hits.
     virtual void PlaceDecal(ZT_ClientEntity_Actor&, unsigned int /*uDecalHash*/, Tolva_Vector_3 const&, Tolva_Vector_3 const&, float /*fLength*/) {}
@@ -154,7 +163,9 @@ public:
     virtual void RemoveTagsOwnedBy(unsigned int /*uPlayerGuid*/) {}
     virtual void OnMultiplayerActorKilled(ZT_ClientEntity_Actor&, unsigned int /*uKiller*/, unsigned int /*uTicket*/) {}
     virtual void QueueHUDNotification(unsigned int /*uHash*/, unsigned int /*uPlayerGuid*/, unsigned int /*uCount*/) {}
-    virtual void ClearKillStatistics(bool /*bOrgan*/) {}
+    // By default the statistics' time since the last kill (and, for an
+    // organ, since the last organ kill) starts again.
+    virtual void ClearKillStatistics(bool bOrgan);
     virtual void StopHandlersOnDeath(ZT_ClientEntity_Actor&) {}
     virtual void QueueRespawn(ZT_ClientEntity_Actor&) {}
     // By default the statistics' own kill score (ZT_StatTracker::ApplyKillScore).

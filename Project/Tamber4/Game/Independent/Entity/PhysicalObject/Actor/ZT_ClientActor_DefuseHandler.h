@@ -35,6 +35,8 @@ public:
     bool TrapExists(unsigned int) const override { return false; }
     // The actor's defuse perk multiplier (1 without perks or without the actor).
     float GetDefuseMultiplier(unsigned int uActor) const override;
+    // The actor's current move's (or sequence's) rule.
+    bool AllowsContextMoves(unsigned int uActor) const override;
 
 private:
     ZT_ClientEntity_Actor* Own(unsigned int uActor) const;

@@ -25,7 +25,7 @@
 //   animation flags, melee attachments 115;
 //   resuscitation sounds 116; HUD and
 //   tutorials 162; the equipment's input 121
-//   water and splash probes, effects, statistics   issue 124 (rays), 118
+//   water and splash probes, effects               issues 124 (rays), 177-180
 //   placement query of collision groups            issue 124
 //
 // A step owned by another system is asked through RunStep with its name;
@@ -220,9 +220,9 @@ public:
     virtual int PlayIncapacitatedLoop(ZT_ClientEntity_Actor&) { return -1; }
     virtual void StopSound(int /*iHandle*/) {}
     // A move of the engine movement system in progress (its current move);
-    // dialogue playing.
+    // any dialogue line of the actor playing.
     virtual bool IsMoveInProgress(ZT_ClientEntity_Actor const& rxActor);
-    virtual bool IsPlayingDialogue(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsPlayingDialogue(ZT_ClientEntity_Actor const& rxActor);
     // Water: the camera's position (false: none), the animation's bounding
     // box height (false: no animation), the ragdoll awake (its sleep value
     // 0) and its rendering position (false: no physics ragdoll), a downward
@@ -242,7 +242,8 @@ public:
     virtual unsigned int GetMaterialSurfaceType(unsigned int uMaterialHash);
     virtual void RegisterWaterEffect(ZT_ClientEntity_Actor&, RayHit const&) {}
     virtual void RegisterSplash(ZT_ClientEntity_Actor&, RayHit const&) {}
-    virtual void SendStatisticsEvent(ZT_ClientEntity_Actor&, unsigned int) {}
+    // By default the statistics' own event (value 1).
+    virtual void SendStatisticsEvent(ZT_ClientEntity_Actor& rxActor, unsigned int uEvent);
     // The placement query of the object's box in group 4 against
     // 0xFFFFF643 (no environment, actors): free (true) or not.
     virtual bool IsPlaceFreeForGroup4(ZT_ClientEntity_Actor const&, Tolva_Physics_Object const&) { return true; }

@@ -18,7 +18,8 @@
 //   weapon-upgrade information                     issue 168
 //   carried-body attachment                        issue 117
 //   HUD notifications, relocation, near misses     issue 162
-//   sounds 171, dialogue 118, focus information    issue 163
+//   sounds 171, focus information                  issue 163
+//   (the dialogue stopped is the actor's own)
 //   client pickups (facts, flag, availability)     issue 148
 //   the collectible catalogue, the front end's
 //   new-collectibles mark                          issue 169
@@ -110,7 +111,8 @@ public:
     virtual void ShowRelocationState(ZT_ClientEntity_Actor&, bool) {}
     virtual void RegisterNearMiss(ZT_ClientEntity_Actor&, Tolva_Vector_3 const&) {}
     virtual void PlaySoundAt(ZT_ClientEntity_Actor&, unsigned int /*uSound*/, Tolva_Vector_3 const* /*pxPosition*/) {}
-    virtual void StopDialogue(ZT_ClientEntity_Actor&) {}
+    // By default the actor's own dialogue stops.
+    virtual void StopDialogue(ZT_ClientEntity_Actor& rxActor);
     virtual void AbortFullBodyLayer(ZT_ClientEntity_Actor&, unsigned int /*uLayer*/, float /*fSeconds*/) {}
     virtual void PrepareFocusInformation(ZT_ClientEntity_Actor&) {}
     // -- HUD and cameras: the local player's HUD stops indicating an action.

@@ -46,9 +46,11 @@ public:
     virtual void UpdateGlintEffect(ZT_ClientEntity_Actor&, float /*fIntensity*/, float /*fSize*/, bool /*bStop*/) {}
     virtual void StopGlint(ZT_ClientEntity_Actor&) {}
     virtual bool IsUsingMeleeAction(ZT_ClientEntity_Actor const&) { return false; }
-    // The move in progress allows item use and stance changes (true: no move;
-    // the move family, issue 118); the grapple flag (issue 115).
-    virtual bool DoesMoveAllowItemUse(ZT_ClientEntity_Actor const&) { return true; }
+    // Without a current move: the active layer sequence manager's rule of
+    // that move flag's meaning (ZT_Move::kuFlagAllowsWeapon, _StanceChange,
+    // _ContextMoves; true: no sequence manager, issue 124); the grapple flag
+    // (issue 115).
+    virtual bool DoesSequenceAllow(ZT_ClientEntity_Actor const&, unsigned int /*uMoveFlag*/) { return true; }
     virtual bool IsGrappling(ZT_ClientEntity_Actor const&) { return false; }
 
     // -- Cameras (issues 123, 183, 187).
@@ -96,8 +98,9 @@ public:
     virtual bool HasHUDHandler() { return false; }
     virtual void AddHeavyUnitMarker(unsigned int /*uGuid*/) {}
 
-    // -- AI (issue 112): whether the actor sees the player.
-    virtual bool CanSeePlayer(ZT_ClientEntity_Actor const&) { return false; }
+    // -- AI: whether the actor sees the local player (by default its last
+    // client update's could-see bit of the local player's index).
+    virtual bool CanSeePlayer(ZT_ClientEntity_Actor const& rxActor);
 
     // -- Dialogue (issue 172): the category and type hashes of the dialogue
     // event the actor takes part in (false: none).

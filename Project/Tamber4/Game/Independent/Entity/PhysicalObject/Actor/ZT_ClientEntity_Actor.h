@@ -661,6 +661,17 @@ public:
     void PlayPickupSound(unsigned int uBlueprintHash, unsigned int uTypeHash);
     static constexpr unsigned int kuPickupSoundParameter = 0x98322A24u;
     static constexpr unsigned int kuItemTypesBlueprintType = 0x818AD146u;   // "ItemTypes"
+    // The blueprint type of the pickup sounds of items found in crates and
+    // corpses and of the pickups themselves.
+    static constexpr unsigned int kuPickupBlueprintType = 0xDD8C4577u;
+    // A sound event heard by the actor's player alone (not placed in the
+    // world), at full volume, without a handle; nothing without the event.
+    void PlayUnplacedSound(unsigned int uHash) const;
+    // The discover sound of an item found: its "ItemTypes" blueprint's
+    // sound parameter, else the actor's default discover sound, not placed;
+    // nothing without the item's blueprint.
+    void PlayDiscoverSound(unsigned int uItemHash) const;
+    static constexpr unsigned int kuDefaultDiscoverSound = 1;   // index into the blueprint sounds
     static constexpr unsigned int kuDialogueTutorialLine = 0x65A481D3u;
     static constexpr unsigned int kuTutorialDialoguePrompt = 107;
     // The equipment is the master copy when the actor's inventory is (the
@@ -1038,6 +1049,11 @@ public:
     float GetCurrentAcquiringTimer(unsigned int uPlayerGuid) const override { return GetCurrentAcquiringPair(uPlayerGuid).fTimer; }
     bool IsRoused() const override { return (m_uStateFlags & kuStateRoused) != 0; }
     bool IsInCombat() const override { return (m_uInteractionFlags & kuInteractInCombat) != 0; }
+    // An AI's sight of the player of that player-info guid: the could-see
+    // bit of the player's index (0-3) its last client update brought
+    // (interaction flags bits 0-3); false for any other index.
+    bool CanSeePlayer(unsigned int uPlayerInfoGuid) const override;
+    static constexpr unsigned int kuInteractCouldSeeMask = 0xFu;
     // The alert, stance and speed tags animation queries are narrowed by.
     void FetchCurrentMetaTagContext(Tolva_MetaTag_Query& rxQuery) const override;
     bool IsCurrentlyRousing() const;
@@ -1480,6 +1496,20 @@ public:
     unsigned int GetSpeakerHashID() const;
     static constexpr unsigned int kuSpeakerDefault = 0x4A8F8301u;
     static constexpr unsigned int kuSpeakerOther = 0x34356834u;
+    // The local player speaks a line of its character (nothing for any
+    // other actor): the speaker blueprint (type 0xD26329EF named by
+    // GetSpeakerHashID) names its dialogue blueprint ("Dialogue"), whose hash
+    // parameter of the line's name is the line played (PlayDialogue with the
+    // interrupt flag). A missing blueprint or parameter plays nothing.
+    // Answers whether a line started.
+    bool PlayCharacterDialogue(unsigned int uLineHash, bool bInterrupt);
+    static constexpr unsigned int kuSpeakerBlueprintType = 0xD26329EFu;
+    static constexpr unsigned int kuDialogueParameter = 0xF20FD9D8u;   // "Dialogue"
+    // The current move's rules (its flags); without a move the animation
+    // layer's sequence manager decides (the neighbours; true without one).
+    bool DoesMoveAllowWeaponUsage() const;
+    bool DoesMoveAllowStanceChange() const;
+    bool DoesMoveAllowContextMoves() const;
     unsigned int GetActiveAIBehaviourDressingAnimation(bool bForce) const;
     float GetActiveAIBehaviourDressingAngle(bool bForce) const;
     static constexpr unsigned int kuSequenceBehaviourDressing = 0x6E772C60u;

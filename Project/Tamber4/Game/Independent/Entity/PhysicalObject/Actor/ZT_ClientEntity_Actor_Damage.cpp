@@ -19,7 +19,10 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 
 #include <cmath>
 
@@ -115,6 +118,42 @@ ZT_ClientActor_DamageNeighbours& ZT_ClientActor_DamageNeighbours::Get()
 void ZT_ClientActor_DamageNeighbours::SendSelfDamageRequest(ZT_ClientEntity_Actor& rxActor, ZT_EntityDamage_RequestVictim const& rxRequest)
 {
     ZT_Message_EntityDamage_RequestVictim::Send(rxRequest, rxActor.GetGuid(), rxActor.GetGuid(), 0.0f, true, rxRequest.m_uAttackID, true);
+}
+
+int ZT_ClientActor_DamageNeighbours::GetCurrentVocal(ZT_ClientEntity_Actor const& rxActor) { return static_cast<int>(rxActor.GetVocalEvent()); }
+
+void ZT_ClientActor_DamageNeighbours::PlayVocal(ZT_ClientEntity_Actor& rxActor, int iEvent)
+{
+    if (iEvent >= 0)
+        rxActor.TriggerVocalEvent(static_cast<unsigned int>(iEvent));
+}
+
+void ZT_ClientActor_DamageNeighbours::StopVocal(ZT_ClientEntity_Actor& rxActor)
+{
+    rxActor.RequestVocalEffectChange(ZT_ClientEntity_Actor::ZT_VOCALEVENT_NONE);
+}
+
+void ZT_ClientActor_DamageNeighbours::PlayDialogue(ZT_ClientEntity_Actor& rxActor, unsigned int uHash) { rxActor.PlayCharacterDialogue(uHash, false); }
+
+void ZT_ClientActor_DamageNeighbours::PlaySoundOnActor(ZT_ClientEntity_Actor& rxActor, unsigned int uHash)
+{
+    rxActor.PlaySoundEvent(uHash, 1.0f, nullptr, nullptr);
+}
+
+void ZT_ClientActor_DamageNeighbours::RaiseStatisticsEvent(unsigned int uEvent, float fValue) { Shared_StatTracker::HandleEvent(uEvent, fValue); }
+
+void ZT_ClientActor_DamageNeighbours::CountStatisticsEvent(unsigned int uEvent) { Shared_StatTracker::HandleEvent(uEvent, 1); }
+
+void ZT_ClientActor_DamageNeighbours::RegisterAISound(ZT_ClientEntity_Actor& rxActor, unsigned int uKind)
+{
+    Kovo_Project_System::RegisterSound(rxActor.GetGuid(), rxActor.GetCurrentPosition(), uKind, 0.0f);
+}
+
+void ZT_ClientActor_DamageNeighbours::ClearKillStatistics(bool bOrgan)
+{
+    Shared_StatTracker::ClearStatistic(uZT_STAT_TIME_SINCE_LAST_KILL);
+    if (bOrgan)
+        Shared_StatTracker::ClearStatistic(uZT_STAT_TIME_SINCE_LAST_ORGAN_KILL);
 }
 
 // The statistics score a kill from the result as the server told it.

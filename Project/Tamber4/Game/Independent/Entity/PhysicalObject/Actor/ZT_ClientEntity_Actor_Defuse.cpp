@@ -21,6 +21,12 @@ float ZT_ClientActor_DefuseNeighbours::GetDefuseMultiplier(unsigned int uActor) 
     return pxActor ? pxActor->GetPerkMultiplier(kuPerkDefuse) : 1.0f;
 }
 
+bool ZT_ClientActor_DefuseNeighbours::AllowsContextMoves(unsigned int uActor) const
+{
+    ZT_ClientEntity_Actor const* const pxActor = uActor == ZT_ClientEntity_Actor::kuNoGuid ? nullptr : ZT_ClientEntity_Actor::FindActor(uActor);
+    return !pxActor || pxActor->DoesMoveAllowContextMoves();
+}
+
 bool ZT_ClientActor_DefuseNeighbours::ActorExists(unsigned int uActor) const
 {
     return uActor != ZT_ClientEntity_Actor::kuNoGuid && ZT_ClientEntity_Actor::FindActor(uActor) != nullptr;

@@ -108,6 +108,8 @@ bool ReadTeleportPose(ZT_ClientEntity_Actor const& rxActor, Tolva_Message const*
 } // namespace
 } // namespace ZT_ClientEntity_Actor_Messages_Local
 
+void ZT_ClientActor_MessageNeighbours::StopDialogue(ZT_ClientEntity_Actor& rxActor) { rxActor.StopDialogue(); }
+
 void ZT_ClientActor_MessageNeighbours::Set(ZT_ClientActor_MessageNeighbours* pxNeighbours)
 {
     ZT_ClientEntity_Actor_Messages_Local::s_pxNeighbours = pxNeighbours;
@@ -523,7 +525,7 @@ void ZT_ClientEntity_Actor::HandleRevived(Tolva_Message const* pxMessage)
         m_uStateFlags |= kuStateMessageBit19;
         if (IsLocalPlayer())
         {
-            ZT_ClientActor_DamageNeighbours::Get().RaiseStatisticsEvent(kuStatisticRevived, 1.0f);
+            ZT_ClientActor_DamageNeighbours::Get().CountStatisticsEvent(kuStatisticRevived);
             Tolva_Recon::Report(ZT_Recon_Event::xREVIVED_FRIEND, kuReconCategoryGame,
                                 [this](Tolva_Recon_Report& rxReport) { RecordReconData(rxReport, false, kuReconMaskEverything); });
         }
@@ -841,7 +843,7 @@ void ZT_ClientEntity_Actor::HandleRelocationNotice(Tolva_Message const* pxMessag
     case 0x810A:
         rxNeighbours.ShowRelocationNotification(*this, usID, uBytes >= 1 ? puc[0] : 2u, 0);
         if (IsLocalPlayer())
-            ZT_ClientActor_DamageNeighbours::Get().RaiseStatisticsEvent(kuStatisticRelocated, 1.0f);
+            ZT_ClientActor_DamageNeighbours::Get().CountStatisticsEvent(kuStatisticRelocated);
         return;
     case 0x810B:
         if (uBytes >= 1 && puc[0] > 1)
@@ -1082,6 +1084,13 @@ void ZT_ClientEntity_Actor::SendLevelSpecificItemFound(unsigned int uItemHash, u
     pxMessage->uEntityGuid = GetGuid();
     pxMessage->uTargetGuid = uTargetGuid != kuNoGuid ? uTargetGuid : GetGuid();
     Tolva_Network::Send(pxMessage, true, true);
+}
+
+void ZT_ClientEntity_Actor::PlayDiscoverSound(unsigned int uItemHash) const
+{
+    Tolva_Blueprint const* const pxItem = uItemHash ? Tolva_Blueprint_System::GetBlueprintByHashID(kuItemTypesBlueprintType, uItemHash) : nullptr;
+    if (pxItem)
+        PlayUnplacedSound(pxItem->GetParameterAsHash(kuPickupSoundParameter, m_auSoundHashes[kuDefaultDiscoverSound]));
 }
 
 void ZT_ClientEntity_Actor::PlayPickupSound(unsigned int uBlueprintHash, unsigned int uTypeHash)

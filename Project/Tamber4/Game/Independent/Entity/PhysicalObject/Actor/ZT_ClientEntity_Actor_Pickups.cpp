@@ -18,6 +18,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PickupWorld.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -76,8 +80,9 @@ unsigned int GiveQuantity(ZT_ClientEntity_Actor& rxActor, unsigned int uItem, un
 // bodies are the client actors (each keeps its search record), the items go
 // to the inventory and the messages to the bodies' server halves (level
 // items and collectibles through the actor's and the pickup search's
-// messages). The HUD, sounds, dialogue, the player feed, statistics and the
-// overwatch ammunition swap are not there yet: nothing shown or played.
+// messages); the sounds, pickup sounds and character dialogue are the
+// actor's, the statistics events the statistics'. The HUD and the player
+// feed are not there yet: nothing shown.
 class ZT_ClientActor_CorpseSearchNeighbours final : public ZT_Actor_CorpseSearch_Neighbours
 {
 public:
@@ -106,6 +111,11 @@ public:
         if (ZT_Actor_Pickups* const pxPickups = m_rxActor.GetPickups())
             pxPickups->SendPickUpCollectibleMessage(iId, uType);
     }
+    void PlaySound(unsigned int uSound) override { m_rxActor.PlayUnplacedSound(uSound); }
+    void PlayDiscoverSound(unsigned int uItem) override { m_rxActor.PlayDiscoverSound(uItem); }
+    void PlayPickupSound(unsigned int uItem) override { m_rxActor.PlayPickupSound(uItem, ZT_ClientEntity_Actor::kuPickupBlueprintType); }
+    void PlayCharacterDialogue(unsigned int uLine) override { m_rxActor.PlayCharacterDialogue(uLine, false); }
+    void StatisticsEvent(unsigned int uEvent) override { Shared_StatTracker::HandleEvent(uEvent, 1); }
 
 private:
     ZT_ClientEntity_Actor& m_rxActor;
@@ -141,9 +151,23 @@ public:
         xFacts.bHanging = m_rxActor.IsHanging();
         xFacts.bSprinting = m_rxActor.GetMovementSpeed() == 3;
         xFacts.bInventoryMaster = m_rxActor.GetInventory().IsMaster();
+        xFacts.bContextMovesAllowed = m_rxActor.DoesMoveAllowContextMoves();
         return xFacts;
     }
     bool CanCollect(unsigned int uItem) const override { return m_rxActor.GetInventory().CanCollect(uItem); }
+    void PlaySound(unsigned int uSound) override { m_rxActor.PlaySoundEvent(uSound, 1.0f, nullptr, nullptr); }
+    void PlayPickupSound(unsigned int uItem) override { m_rxActor.PlayPickupSound(uItem, ZT_ClientEntity_Actor::kuPickupBlueprintType); }
+    void PlayCharacterDialogue(unsigned int uLine) override { m_rxActor.PlayCharacterDialogue(uLine, false); }
+    // An enemy flag taken: statistics event 95 (attribute 139: taken at its
+    // base) and the experience it awarded, counted unscaled.
+    void FlagStatistics(bool bAtBase) override
+    {
+        Tolva_Value xOne;
+        xOne.SetValue(1);
+        ZT_StatTracker::RaiseEventForXP(kuFlagTakenStatistic, xOne, Shared_StatTracker_EventAttributeData(kuAtBaseAttribute, bAtBase),
+                                        ZT_XP_REWARD_TYPE_UNSCALED_COUNTED, 0);
+    }
+    static constexpr unsigned int kuFlagTakenStatistic = 95, kuAtBaseAttribute = 139;
     void RefreshMaximumOffsets() override { m_rxActor.GetInventory().UpdateMaxQuantityOffsets(); }
     unsigned int GetAddableQuantity(unsigned int uItem) const override { return m_rxActor.GetInventory().GetItemMaxAddableQuantity(uItem); }
     unsigned int GetQuantity(unsigned int uItem) const override { return m_rxActor.GetInventory().GetItemQuantity(uItem); }

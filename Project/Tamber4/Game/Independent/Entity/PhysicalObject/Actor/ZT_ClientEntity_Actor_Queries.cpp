@@ -1,7 +1,8 @@
 // The client actor's small queries and presentation hooks: its side, its
 // surface, whether it makes damage effects, the detailed line-of-sight
 // skin, flinching, dialogue (whether it may speak, from where, with which
-// voice), the behaviour dressing, item use, the equipment's update, the
+// voice, its character's lines), the behaviour dressing, the current move's
+// rules, item use, the equipment's update, the
 // controlling physics handler, kill-streak notices, the spawned flag and
 // the respawn console command.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -12,8 +13,12 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 
 namespace ZT_ClientEntity_Actor_Queries_Local
 {
@@ -24,6 +29,19 @@ constexpr unsigned int kuSurfaceRagdoll = 0x86C2BC8Bu;
 constexpr unsigned int kuSurfaceAlive = 0xAC705D67u;
 constexpr unsigned int kauDeadDialogueCategories[] = {0xE89E59BBu, 0x6C310DF0u};
 constexpr unsigned int kauDeadDialogueTypes[] = {0xA21C8954u, 0xD5758E1Au, 0x4570521Au, 0x70002420u};
+
+static_assert(Tolva_GetHashID("Dialogue") == ZT_ClientEntity_Actor::kuDialogueParameter);
+// The lines blueprints' type has the parameter's name.
+constexpr unsigned int kuDialogueBlueprintType = Tolva_GetHashID("Dialogue");
+
+// The current move's rule (its flag), else the sequence manager's.
+bool MoveAllows(ZT_ClientEntity_Actor const& rxActor, uint16_t uFlag)
+{
+    Tolva_Movement_System const* const pxSystem = rxActor.GetMovementSystem();
+    if (ZT_Move const* const pxMove = pxSystem ? dynamic_cast<ZT_Move const*>(pxSystem->GetCurrentMove()) : nullptr)
+        return pxMove->HasMoveFlag(uFlag);
+    return Neighbours::Get().DoesSequenceAllow(rxActor, uFlag);
+}
 
 template <unsigned int N>
 bool Contains(unsigned int const (&rauList)[N], unsigned int uHash)
@@ -70,6 +88,19 @@ void ZT_ClientEntity_Actor::UnsetDetailedLOSSkin()
 {
     if (m_uDetailedLOSSkin && GetAnimationHandler())
         ZT_ClientActor_PresentationNeighbours::Get().SetLineOfSightSkin(*this, 0);
+}
+
+bool ZT_ClientEntity_Actor::CanSeePlayer(unsigned int uPlayerInfoGuid) const
+{
+    int const iIndex = ZT_ClientEntity_PlayerInfo::GetPlayerIndexByGuid(uPlayerInfoGuid);
+    return iIndex >= 0 && iIndex < 4 && (m_uInteractionFlags & (1u << iIndex)) != 0;
+}
+
+// The local player's.
+bool ZT_ClientActor_PresentationNeighbours::CanSeePlayer(ZT_ClientEntity_Actor const& rxActor)
+{
+    ZT_ClientEntity_Actor const* const pxPlayer = ZT_Game_Core::GetPlayerActor();
+    return pxPlayer && rxActor.CanSeePlayer(pxPlayer->GetPlayerInfoGuid());
 }
 
 bool ZT_ClientEntity_Actor::IsFlinching() const { return GetHealth() > 0.0f && ZT_ClientActor_DamageNeighbours::Get().IsFlinching(*this); }
@@ -121,11 +152,37 @@ float ZT_ClientEntity_Actor::GetActiveAIBehaviourDressingAngle(bool bForce) cons
     return bActive ? m_fDressingAngle : 0.0f;
 }
 
+bool ZT_ClientEntity_Actor::PlayCharacterDialogue(unsigned int uLineHash, bool bInterrupt)
+{
+    if (!IsLocalPlayer())
+        return false;
+    Tolva_Blueprint const* const pxSpeaker = Tolva_Blueprint_System::GetBlueprintByHashID(kuSpeakerBlueprintType, GetSpeakerHashID());
+    unsigned int const uDialogue = pxSpeaker ? pxSpeaker->GetParameterAsHash(kuDialogueParameter, 0) : 0u;
+    Tolva_Blueprint const* const pxLines = uDialogue ? Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ClientEntity_Actor_Queries_Local::kuDialogueBlueprintType, uDialogue) : nullptr;
+    unsigned int const uLine = pxLines ? pxLines->GetParameterAsHash(uLineHash, 0) : 0u;
+    return uLine != 0 && PlayDialogue(uLine, bInterrupt);
+}
+
+bool ZT_ClientEntity_Actor::DoesMoveAllowWeaponUsage() const
+{
+    return ZT_ClientEntity_Actor_Queries_Local::MoveAllows(*this, ZT_Move::kuFlagAllowsWeapon);
+}
+
+bool ZT_ClientEntity_Actor::DoesMoveAllowStanceChange() const
+{
+    return ZT_ClientEntity_Actor_Queries_Local::MoveAllows(*this, ZT_Move::kuFlagAllowsStanceChange);
+}
+
+bool ZT_ClientEntity_Actor::DoesMoveAllowContextMoves() const
+{
+    return ZT_ClientEntity_Actor_Queries_Local::MoveAllows(*this, ZT_Move::kuFlagAllowsContextMoves);
+}
+
 bool ZT_ClientEntity_Actor::IsItemUseAllowed(bool) const
 {
     using namespace ZT_ClientEntity_Actor_Queries_Local;
     Neighbours& rxNeighbours = Neighbours::Get();
-    if (!rxNeighbours.DoesMoveAllowItemUse(*this))
+    if (!DoesMoveAllowWeaponUsage() || !DoesMoveAllowStanceChange())
         return false;
     if (IsAimingDownSights(false) || rxNeighbours.IsAimingThroughOptic(*this, false) || rxNeighbours.IsAimingThroughOptic(*this, true))
         return false;

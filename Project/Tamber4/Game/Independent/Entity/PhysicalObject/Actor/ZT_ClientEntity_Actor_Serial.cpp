@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move.h"
@@ -77,6 +78,10 @@ bool ZT_ClientActor_FrameNeighbours::IsMoveInProgress(ZT_ClientEntity_Actor cons
     unsigned int uMove = 0;
     return rxActor.GetCurrentMoveID(uMove);
 }
+
+void ZT_ClientActor_FrameNeighbours::SendStatisticsEvent(ZT_ClientEntity_Actor&, unsigned int uEvent) { Shared_StatTracker::HandleEvent(uEvent, 1); }
+
+bool ZT_ClientActor_FrameNeighbours::IsPlayingDialogue(ZT_ClientEntity_Actor const& rxActor) { return rxActor.IsPlayingDialogue(0); }
 
 unsigned int const* ZT_ClientEntity_Actor::GetIGDLockedActions() { return ZT_ClientEntity_Actor_Serial_Local::kauIGDActions; }
 

@@ -139,6 +139,8 @@ void ZT_ClientActor_FrameNeighbours::RunStep(ZT_ClientEntity_Actor& rxActor, Ste
 
 void ZT_ClientActor_FrameNeighbours::TriggerVocalEvent(ZT_ClientEntity_Actor& rxActor, unsigned int uEvent) { rxActor.TriggerVocalEvent(uEvent); }
 
+void ZT_ClientEntity_Actor::PlayUnplacedSound(unsigned int uHash) const { ZT_ClientEntity_Actor_Sounds_Local::PlayFree(uHash, 1.0f, nullptr, GetGuid()); }
+
 unsigned int ZT_ClientEntity_Actor::GetNumVocalsPlayed() { return ZT_ClientEntity_Actor_Sounds_Local::g_uVocalsPlayed; }
 unsigned int ZT_ClientEntity_Actor::GetNumPresetsQueued() { return ZT_ClientEntity_Actor_Sounds_Local::g_uPresetsQueued; }
 

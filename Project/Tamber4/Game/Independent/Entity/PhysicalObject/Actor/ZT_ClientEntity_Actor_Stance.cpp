@@ -80,7 +80,7 @@ void ZT_ClientEntity_Actor::SetStance(unsigned int uStance, bool)
         ForceDropBody(true);
         if (bLocal)
         {
-            ZT_ClientActor_DamageNeighbours::Get().RaiseStatisticsEvent(kuStatisticIncapacitated, 1.0f);
+            ZT_ClientActor_DamageNeighbours::Get().CountStatisticsEvent(kuStatisticIncapacitated);
             rxNeighbours.StopAimingAndEquipmentUse(*this);
         }
     }

@@ -37,6 +37,7 @@ struct ZT_Message_Actor_ClientUpdate
     static constexpr unsigned int kuA_AimZNotNegative = 1u << 1;
     static constexpr unsigned int kuA_MovementZNotNegative = 1u << 2;
     static constexpr unsigned int kuA_StanceShift = 5;               // 3 bits
+    static constexpr unsigned int kuA_CouldSeeShift = 21;            // AI: 4 bits, one per player slot
     static constexpr unsigned int kuA_TraversalShift = 27;           // 5 bits
     // State bits C.
     static constexpr unsigned int kuC_CameraZNotNegative = 1u << 0;

@@ -55,7 +55,7 @@ void FillPlayerView(U& rxUpdate, ZT_Actor_Neighbours::BrainView::PlayerView cons
     else
         fTimer = (rbAcquiring && rxView.bCouldSee) ? 0.0f : 1.0f;
     if (rxView.bCouldSee && rxView.iSlot >= 0 && rxView.iSlot < 4)
-        rxUpdate.m_uStateBitsA |= 1u << (21 + rxView.iSlot);
+        rxUpdate.m_uStateBitsA |= 1u << (U::kuA_CouldSeeShift + rxView.iSlot);
     rxUpdate.SetPlayerAcquiringTimer(fTimer, rxView.uPlayerGuid, uType);
 }
 void FillAIBranch(U& u, ZT_Actor_Neighbours::BrainView const& b)

@@ -813,6 +813,8 @@ public:
     // The 68-byte start data: animation hash at 60, the idle's animation at
     // 64 (handed to the idle move); shorter data is refused.
     bool Start(Tolva_Message const* pxMessage) override;
+    // The body stays as the death left it (its idle follows): nothing.
+    void Finish() override {}
 };
 
 class ZT_Move_VehicleDeathIdle final : public ZT_Move_Member<ZT_Move>
@@ -850,6 +852,8 @@ public:
     static constexpr unsigned int kuDataBytes = 64;
     // The 64-byte start data: animation hash at 60; shorter data is refused.
     bool Start(Tolva_Message const* pxMessage) override;
+    // The base's finish, then the actor goes limp (a ragdoll without a push).
+    void Finish() override;
 };
 
 class ZT_Move_AIOperateSearchLight final : public ZT_Move_Member<ZT_Move>

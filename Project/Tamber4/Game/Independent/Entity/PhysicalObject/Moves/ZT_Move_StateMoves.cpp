@@ -138,3 +138,10 @@ bool ZT_Move_VehicleDeathSpecial::Start(Tolva_Message const* pxMessage)
     SetAnimHash(uAnimation);
     return ZT_Move::Start(pxMessage);
 }
+
+void ZT_Move_VehicleDeathSpecial::Finish()
+{
+    ZT_Move::Finish();
+    if (ZT_ClientEntity_Actor* const pxActor = GetActor())
+        pxActor->MakeRagdoll(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+}

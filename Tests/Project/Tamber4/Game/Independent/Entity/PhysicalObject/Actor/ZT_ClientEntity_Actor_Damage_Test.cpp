@@ -10,7 +10,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_AnimationHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
+#include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_MoveTestSupport.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RagdollTestScene.h"
 #include "Tolva/Independent/Entity/Ragdoll/Tolva_Ragdoll_Wrapper.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -19,6 +22,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 
 #include <gtest/gtest.h>
 
@@ -670,5 +674,46 @@ TEST_F(ZTClientActorDamage, SoldierInAVehicle)
     EXPECT_TRUE(rxSoldier.ShouldHandleDamage(xBlast, false));
     EXPECT_TRUE(rxSoldier.IsDamageFatal(xShot, false, false));
     EXPECT_FALSE(rxSoldier.IsDamageFatal(xRock, false, false)) << "not handled";
+}
+// The statistics events raised: event and value (amounts as floats,
+// counts as 1).
+inline std::vector<std::string> g_axStatistics;
+
+// The local player's healing is an amount, being revived or carrying a
+// body count once; another actor's healing raises nothing.
+TEST_F(ZTClientActorDamage, HealingAndCarryingReachTheStatistics)
+{
+    g_axStatistics.clear();
+    Shared_StatTracker::SetPreEventCallback([](unsigned int uEvent, Tolva_Value const& xValue, Shared_StatTracker_EventAttributeData const&) {
+        bool const bFloat = xValue.GetValueType() == Tolva_Value::VALUE_TYPE_FLOAT;
+        g_axStatistics.push_back(std::to_string(uEvent) + " " + (bFloat ? std::to_string(xValue.GetFloat()) : std::to_string(xValue.GetInt())));
+        return false;
+    });
+    Actor& rxPlayer = MakePlayer(1600, true);
+    Actor& rxOther = MakePlayer(1601, false);
+    rxPlayer.InitialiseHealth(40.0f);
+    rxOther.InitialiseHealth(40.0f);
+    rxPlayer.HealthChanged(70.0f);
+    rxOther.HealthChanged(70.0f);
+    rxPlayer.HealthChanged(20.0f);   // a fall is no healing
+    ZT_ClientActor_DamageNeighbours xDefaults;
+    xDefaults.CountStatisticsEvent(28);
+    rxPlayer.SetIsPlayerCarryingBody(true);
+    rxPlayer.SetIsPlayerCarryingBody(true);   // already carrying
+    Shared_StatTracker::SetPreEventCallback(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"102 " + std::to_string(30.0f), "28 1", "70 1"}), g_axStatistics);
+}
+// The special death in a vehicle leaves a ragdoll once it finishes.
+TEST_F(ZTClientActorDamage, SpecialVehicleDeathRagdollsOnceFinished)
+{
+    Actor& rxSoldier = MakeSoldier(1700);
+    rxSoldier.InitialiseHealth(0.0f);
+    ZT_Actor_Movement_System xSystem(&rxSoldier, nullptr);
+    ZT_Move_VehicleDeathSpecial* const pxSpecial = new ZT_Move_VehicleDeathSpecial(xSystem);
+    ZT_MoveTestSupport::BlockStart const xStart(ZT_Move_VehicleDeathSpecial::kuDataBytes, 0x1Eu);
+    ASSERT_TRUE(pxSpecial->Start(&xStart.xMessage));
+    EXPECT_FALSE(rxSoldier.IsRagdoll());
+    pxSpecial->Finish();
+    EXPECT_TRUE(rxSoldier.IsRagdoll());
 }
 } // namespace zt_cliententity_actor_damage_test

@@ -171,7 +171,7 @@ class RagdollAllowed : public ZT_ClientActor_DamageNeighbours
 public:
     bool CanRagdoll(ZT_ClientEntity_Actor const&) override { return true; }
     void RequestEnemyTutorial(int iType) override { m_aiTutorials.push_back(iType); }
-    void RaiseStatisticsEvent(unsigned int uEvent, float) override { m_auStatistics.push_back(uEvent); }
+    void CountStatisticsEvent(unsigned int uEvent) override { m_auStatistics.push_back(uEvent); }
     std::vector<int> m_aiTutorials;
     std::vector<unsigned int> m_auStatistics;
 };

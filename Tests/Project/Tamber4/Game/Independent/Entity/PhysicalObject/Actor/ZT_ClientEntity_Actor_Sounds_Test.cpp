@@ -2,6 +2,9 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -9,7 +12,9 @@
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_TestPhysicalObjects.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
@@ -417,6 +422,103 @@ TEST_F(ZTClientActorSounds, ObjectSoundEventsHandOutHandlesToMoveAndStop)
     xActor.StopSoundEvent(&iHandle);   // nothing held: nothing stopped
     xActor.StopSoundEvent(nullptr);
     EXPECT_EQ(1u, m_xSound.m_aiStopped.size());
+}
+
+// The local player's character lines: the speaker blueprint names the
+// dialogue blueprint whose parameter of the line's name is the line. The
+// damage steps' dialogue, the frame's dialogue test and the stop message
+// reach the actor's own dialogue.
+TEST_F(ZTClientActorSounds, CharacterDialogueGoesThroughTheSpeakersLines)
+{
+    constexpr unsigned int kuDialogue = 0x7B0001u, kuLineName = 0x7B0002u, kuLine = 0x7B0003u, kuDeathLine = 0x7B0004u;
+    Tolva_TestPhysicalObjects::FakePlayback xPlayback;
+    xPlayback.AddLine(kuLine);
+    xPlayback.AddLine(kuDeathLine);
+    Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, 7430);
+    MakeActor(xPlayer, true);
+    Actor xAI(ZT_ServerEntity_Actor::kusClassID, 7431);
+    MakeActor(xAI, false);
+    // Without the speaker's blueprints nothing plays.
+    EXPECT_FALSE(xPlayer.PlayCharacterDialogue(kuLineName, false));
+    Tolva_Blueprint& rxSpeaker = tolva_testblueprints::Add(Actor::kuSpeakerBlueprintType, Actor::kuSpeakerDefault);
+    EXPECT_FALSE(xPlayer.PlayCharacterDialogue(kuLineName, false));
+    tolva_testblueprints::Set(rxSpeaker, Actor::kuDialogueParameter, kuDialogue);
+    EXPECT_FALSE(xPlayer.PlayCharacterDialogue(kuLineName, false));
+    Tolva_Blueprint& rxLines = tolva_testblueprints::Add(Actor::kuDialogueParameter, kuDialogue);
+    tolva_testblueprints::Set(rxLines, kuLineName, kuLine);
+    tolva_testblueprints::Set(rxLines, Tolva_GetHashID("Death"), kuDeathLine);
+    EXPECT_FALSE(xPlayer.PlayCharacterDialogue(0x7B00FFu, false));   // no such line
+    EXPECT_FALSE(xAI.PlayCharacterDialogue(kuLineName, false));       // not the local player
+    EXPECT_TRUE(xPlayback.GetPlaying().empty());
+
+    ZT_ClientActor_FrameNeighbours& rxFrame = ZT_ClientActor_FrameNeighbours::Get();
+    ASSERT_TRUE(xPlayer.PlayCharacterDialogue(kuLineName, false));
+    EXPECT_TRUE(xPlayer.IsPlayingDialogue(kuLine));
+    EXPECT_TRUE(rxFrame.IsPlayingDialogue(xPlayer));
+    EXPECT_FALSE(rxFrame.IsPlayingDialogue(xAI));
+    // A line already playing is interrupted only when asked to.
+    EXPECT_FALSE(xPlayer.PlayCharacterDialogue(Tolva_GetHashID("Death"), false));
+    EXPECT_TRUE(xPlayer.IsPlayingDialogue(kuLine));
+    ZT_ClientActor_MessageNeighbours::Get().StopDialogue(xPlayer);
+    EXPECT_FALSE(rxFrame.IsPlayingDialogue(xPlayer));
+    // The damage steps' dialogue is the character's line.
+    ZT_ClientActor_DamageNeighbours::Get().PlayDialogue(xPlayer, Tolva_GetHashID("Death"));
+    EXPECT_TRUE(xPlayer.IsPlayingDialogue(kuDeathLine));
+    EXPECT_EQ((std::vector<std::string>{"line " + std::to_string(kuLine), "line " + std::to_string(kuDeathLine)}), xPlayback.GetLog());
+}
+
+// A death plays the actor's own death vocal (a player's death, an AI's
+// stop) and the death line; once a death vocal has ended, pain is refused.
+TEST_F(ZTClientActorSounds, DeathPlaysTheActorsOwnVocal)
+{
+    ZT_ClientActor_DamageNeighbours& rxDamage = ZT_ClientActor_DamageNeighbours::Get();
+    Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, 7440);
+    MakeActor(xPlayer, true);
+    rxDamage.PlayVocal(xPlayer, Actor::ZT_VOCALEVENT_PAIN);
+    EXPECT_EQ(Actor::ZT_VOCALEVENT_PAIN, rxDamage.GetCurrentVocal(xPlayer));
+    EXPECT_EQ(SoundOf(4), m_xSound.m_auPlayed.back());
+    xPlayer.InitialiseHealth(0.0f);
+    xPlayer.OnDeath(Actor::DamageResult{});
+    EXPECT_EQ(Actor::ZT_VOCALEVENT_DEATH, rxDamage.GetCurrentVocal(xPlayer));
+
+    Actor xAI(ZT_ServerEntity_Actor::kusClassID, 7441);
+    MakeActor(xAI, false);
+    rxDamage.PlayVocal(xAI, Actor::ZT_VOCALEVENT_PAIN);
+    int const iPain = xAI.GetVocalSoundHandle();
+    xAI.InitialiseHealth(0.0f);
+    xAI.OnDeath(Actor::DamageResult{});
+    EXPECT_EQ(Actor::ZT_VOCALEVENT_NONE, rxDamage.GetCurrentVocal(xAI));
+    EXPECT_EQ(iPain, m_xSound.m_aiStopped.back());
+
+    // A sudden death's vocal ends: later pain is refused.
+    Actor xVictim(ZT_ServerEntity_Actor::kusClassID, 7442);
+    MakeActor(xVictim, false);
+    rxDamage.PlayVocal(xVictim, Actor::ZT_VOCALEVENT_DEATH_SUDDEN);
+    EndVocal(xVictim);
+    xVictim.UpdateVocalEffectState();
+    size_t const uPlayed = m_xSound.m_auPlayed.size();
+    rxDamage.PlayVocal(xVictim, Actor::ZT_VOCALEVENT_PAIN);
+    EXPECT_EQ(Actor::ZT_VOCALEVENT_NONE, rxDamage.GetCurrentVocal(xVictim));
+    EXPECT_EQ(uPlayed, m_xSound.m_auPlayed.size());
+}
+
+// A found item's discover sound is its "ItemTypes" blueprint's, heard by
+// the player alone (not placed); an item without a blueprint plays nothing.
+TEST_F(ZTClientActorSounds, DiscoverSoundIsTheItemsAndNotPlaced)
+{
+    constexpr unsigned int kuItem = 0x7C0001u, kuSound = 0x7C0002u;
+    bool bExists = false;
+    Tolva_Sound_Event_Storage::CreateEvent("actor_discover", bExists, kuSound);
+    tolva_testblueprints::Set(tolva_testblueprints::Add(Actor::kuItemTypesBlueprintType, kuItem), Actor::kuPickupSoundParameter, kuSound);
+    Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, 7450);
+    MakeActor(xPlayer, true);
+    xPlayer.PlayDiscoverSound(0x7C00FFu);
+    xPlayer.PlayDiscoverSound(0);
+    EXPECT_TRUE(m_xSound.m_auPlayed.empty());
+    xPlayer.PlayDiscoverSound(kuItem);
+    EXPECT_EQ(std::vector<unsigned int>{kuSound}, m_xSound.m_auPlayed);
+    EXPECT_EQ(std::vector<bool>{false}, m_xSound.m_abPositioned);
+    EXPECT_EQ(std::vector<float>{1.0f}, m_xSound.m_afVolumes);
 }
 
 } // namespace zt_cliententity_actor_sounds_test

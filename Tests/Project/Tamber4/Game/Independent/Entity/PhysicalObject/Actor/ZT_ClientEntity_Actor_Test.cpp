@@ -559,6 +559,32 @@ TEST_F(ZTClientEntityActor, UpdateMakesTheRoleAndTakesRemoteFields)
     EXPECT_FALSE(rxDead.IsAIActor());
 }
 
+// An AI's update brings one could-see bit per player slot: the player of
+// that index is seen until an update clears it; a player's update and a
+// guid of no player answer no.
+TEST_F(ZTClientEntityActor, AnAIsUpdateTellsWhichPlayersItSees)
+{
+    ZT_Settings::s_bIsServer = false;
+    Actor& rxAI = Make(5001);
+    Actor& rxPlayer = Make(5002);
+    MakeInfo(1000, 5002);   // index 0
+    unsigned int const uSlot0 = 1u << Update::kuA_CouldSeeShift;
+    struct Case
+    {
+        unsigned int uStateA;
+        bool bSeen;
+    };
+    for (Case const& c : {Case{uSlot0, true}, Case{uSlot0 << 1, false}, Case{uSlot0 | (uSlot0 << 3), true}, Case{0, false}})
+    {
+        SCOPED_TRACE(c.uStateA);
+        rxAI.ProcessClientUpdate(LivingUpdate(c.uStateA), 1.0f, true);
+        EXPECT_EQ(c.bSeen, rxAI.CanSeePlayer(1000));
+        EXPECT_FALSE(rxAI.CanSeePlayer(3000));   // no such player
+    }
+    rxPlayer.ProcessClientUpdate(LivingUpdate(Update::kuA_IsPlayer | uSlot0), 1.0f, true);
+    EXPECT_FALSE(rxPlayer.CanSeePlayer(1000));
+}
+
 // Aim move and dressing are taken only from updates newer than the last
 // taken; invisibility follows every update (state bit A 4 is the server's
 // visible flag: clear means invisible).

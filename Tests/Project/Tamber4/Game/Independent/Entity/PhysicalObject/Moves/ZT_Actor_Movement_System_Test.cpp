@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_MoveTestSupport.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetworkTestAccess.h"
@@ -866,6 +867,60 @@ TEST_F(ZTActorMovementSystem, LoopedAnimationStopsAfterItsBlendsTweenOut)
     }
     xFirst.Reset();
     m_axActors.clear();
+}
+
+// The current move's flags decide weapon use, stance changes and context
+// moves (and so item use); without a move the sequence rule answers (true
+// without a sequence manager).
+TEST_F(ZTActorMovementSystem, TheCurrentMoveRulesWeaponsStanceAndContextMoves)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    rxActor.InitialiseHealth(50.0f);
+    EXPECT_TRUE(rxActor.DoesMoveAllowWeaponUsage());
+    EXPECT_TRUE(rxActor.DoesMoveAllowStanceChange());
+    EXPECT_TRUE(rxActor.DoesMoveAllowContextMoves());
+    EXPECT_TRUE(rxActor.IsItemUseAllowed(false));
+    ZT_Actor_Movement_System* const pxSystem = new ZT_Actor_Movement_System(&rxActor, &rxActor);
+    rxActor.SetMovementSystem(pxSystem);
+    ZT_Move_Pickedup* const pxMove = new ZT_Move_Pickedup(*pxSystem);
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuParametersBlueprintType, 0x6161u), ZT_Move_Pickedup::kuAnimationParam, 0x1F1Fu);
+    pxMove->SetPassedBlueprint(0x6161u);
+    ASSERT_TRUE(pxSystem->StartMove(pxMove, nullptr));
+    ASSERT_EQ(pxMove, pxSystem->GetCurrentMove());
+    struct Case
+    {
+        uint16_t uFlags;
+        bool bWeapon, bStance, bContext, bItemUse;
+    };
+    uint16_t const uAll = ZT_Move::kuFlagAllowsWeapon | ZT_Move::kuFlagAllowsStanceChange | ZT_Move::kuFlagAllowsContextMoves;
+    for (Case const& c : {Case{0, false, false, false, false}, Case{uAll, true, true, true, true},
+                          Case{ZT_Move::kuFlagAllowsWeapon, true, false, false, false},
+                          Case{ZT_Move::kuFlagAllowsWeapon | ZT_Move::kuFlagAllowsStanceChange, true, true, false, true},
+                          Case{ZT_Move::kuFlagAllowsContextMoves, false, false, true, false}})
+    {
+        SCOPED_TRACE(c.uFlags);
+        pxMove->SetMoveFlags(c.uFlags);
+        EXPECT_EQ(c.bWeapon, rxActor.DoesMoveAllowWeaponUsage());
+        EXPECT_EQ(c.bStance, rxActor.DoesMoveAllowStanceChange());
+        EXPECT_EQ(c.bContext, rxActor.DoesMoveAllowContextMoves());
+        EXPECT_EQ(c.bItemUse, rxActor.IsItemUseAllowed(false));
+    }
+    rxActor.SetMovementSystem(nullptr);
+}
+
+// A death in a vehicle keeps the body as the death left it: its finish
+// hands nothing back (no solver, no body).
+TEST_F(ZTActorMovementSystem, DeathInAVehicleFinishesWithoutHandingBack)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    ZT_Move_VehicleDeath* const pxDeath = new ZT_Move_VehicleDeath(xSystem);
+    ZT_MoveTestSupport::BlockStart const xStart(ZT_Move_VehicleDeath::kuDataBytes, 0x1Eu);
+    ASSERT_TRUE(pxDeath->Start(&xStart.xMessage));
+    ASSERT_FALSE(m_xRecorder.m_axCalls.empty());   // the solver went off
+    m_xRecorder.m_axCalls.clear();
+    pxDeath->Finish();
+    EXPECT_TRUE(m_xRecorder.m_axCalls.empty());
 }
 
 } // namespace zt_actor_movement_system_test
