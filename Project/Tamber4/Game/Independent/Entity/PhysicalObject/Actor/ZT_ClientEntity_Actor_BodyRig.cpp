@@ -5,6 +5,7 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
@@ -21,7 +22,10 @@ ZT_Vertebrate_AnimationHandler* FindHandler(ZT_ClientEntity_Actor const& rxActor
 
 void ZT_ClientActor_FrameNeighbours::UpdateAnimationHandler(ZT_ClientEntity_Actor& rxActor, bool)
 {
-    if (ZT_Vertebrate_AnimationHandler* const pxHandler = ZT_ClientEntity_Actor_BodyRig_Local::FindHandler(rxActor))
+    // The animation is made at the handler's initialisation (main thread);
+    // each update only turns facial animation on.
+    ZT_Vertebrate_AnimationHandler* const pxHandler = ZT_ClientEntity_Actor_BodyRig_Local::FindHandler(rxActor);
+    if (pxHandler && pxHandler->GetAnimation())
         pxHandler->UpdateSkin(pxHandler->GetSkins(), (rxActor.GetStateFlags() & ZT_Vertebrate_AnimationHandler::kuReducedAnimationFlag) != 0);
 }
 
@@ -40,4 +44,15 @@ void ZT_ClientActor_FrameNeighbours::UpdateRigTurning(ZT_ClientEntity_Actor& rxA
     ZT_Vertebrate_AnimationHandler* const pxHandler = ZT_ClientEntity_Actor_BodyRig_Local::FindHandler(rxActor);
     if (ZT_Animation_BodyRig* const pxRig = pxHandler ? pxHandler->GetBodyRig() : nullptr)
         pxRig->UpdateTurning(Tolva_Timers::GetGameTime());
+}
+
+bool ZT_Actor_Neighbours::GetClientBodyRigAim(unsigned int uGuid, Tolva_Vector_3& rxOut) const
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+    ZT_Vertebrate_AnimationHandler* const pxHandler = pxClient ? ZT_ClientEntity_Actor_BodyRig_Local::FindHandler(*pxClient) : nullptr;
+    ZT_Animation_BodyRig const* const pxRig = pxHandler ? pxHandler->GetBodyRig() : nullptr;
+    if (!pxRig)
+        return false;
+    rxOut = pxRig->GetCurrentAimDirection();
+    return true;
 }

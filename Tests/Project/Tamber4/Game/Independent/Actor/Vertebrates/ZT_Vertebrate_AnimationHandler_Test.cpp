@@ -1,7 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationStatus.h"
+#include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -183,6 +185,26 @@ TEST_F(ZTVertebrateAnimationHandler, YawOfTheOrientationAndTheLeanReset)
 // ---------------------------------------------------------------------------
 // Status.
 
+// The actor's own handler is initialised as it is made: its animation is the
+// one the actor's render instance draws (and owns), and the brain's look
+// direction is its rig's apparent aim.
+TEST_F(ZTVertebrateAnimationHandler, TheActorsHandlerHandsItsAnimationToTheRenderInstance)
+{
+    Handler& rxHandler = TheHandler();
+    ASSERT_NE(nullptr, rxHandler.GetAnimation());
+    EXPECT_EQ(m_pxActor->GetAnimation(), rxHandler.GetAnimation());
+    EXPECT_EQ(6200u, rxHandler.GetAnimation()->GetOwnerGuid());
+    // The render instance letting it go leaves the handler without one.
+    m_pxActor->GetRenderInstance().SetAnimationPointer(nullptr);
+    EXPECT_EQ(nullptr, rxHandler.GetAnimation());
+
+    Tolva_Vector_3 xAim;
+    ASSERT_NE(nullptr, rxHandler.GetBodyRig());
+    ASSERT_TRUE(ZT_Actor_Neighbours::Get().GetClientBodyRigAim(6200, xAim));
+    EXPECT_EQ(rxHandler.GetBodyRig()->GetCurrentAimDirection(), xAim);
+    EXPECT_FALSE(ZT_Actor_Neighbours::Get().GetClientBodyRigAim(6201, xAim));
+}
+
 class ZTVertebrateAnimationStatus : public ZTVertebrateAnimationHandler
 {
 protected:
@@ -280,7 +302,8 @@ TEST_F(ZTVertebrateAnimationStatus, PackedStatusReadsBackTheSame)
 TEST_F(ZTVertebrateAnimationStatus, AStatusWithoutATreeIsItsHeaderAndAFalseBit)
 {
     Status xStatus;
-    xStatus.StoreStatus(&TheHandler(), 6200);   // no animation made yet
+    Handler xHandler(*m_pxActor);   // not initialised: no animation made yet
+    xStatus.StoreStatus(&xHandler, 6200);
     EXPECT_EQ(nullptr, xStatus.GetRoot());
     Tolva_BitPacker xPacker(64);
     ASSERT_TRUE(xStatus.Pack(xPacker));
