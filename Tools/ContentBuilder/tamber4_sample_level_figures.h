@@ -23,11 +23,11 @@ constexpr unsigned int kuCrates = Tamber4_LevelSamples::kuPyramidBoxes + Tamber4
 constexpr unsigned int kuCharacters = Tamber4_CharacterSamples::kuCharacters;
 // Every crate and character is a physics body and an animation instance;
 // the local player's actor (the stand-in's, made at the level's start) is
-// a body and an entity but draws no model.
+// a body and an entity and draws the model its animation handler makes.
 constexpr unsigned int kuPlayerActors = 1;
 constexpr unsigned int kuBodies = kuCrates + kuCharacters + kuPlayerActors;
 // The soldiers show the character model too (an animation instance each).
-constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + Tamber4_SoldierSamples::kuSoldiers;
+constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + Tamber4_SoldierSamples::kuSoldiers + kuPlayerActors;
 // The entities beside the bodies: the objective marker, the proxy volume,
 // the point lights, the gamescene nodes, the timeline that hands out the
 // characters' kit, the cover points, the game object (no body) with the
@@ -51,5 +51,5 @@ constexpr unsigned int kuFramesPerWorldLine = 30;
 // line counts the other soldiers' brains, models and line-of-sight jobs.
 constexpr unsigned int kuSoldiersOnAtStart = Tamber4_SoldierSamples::kuSoldiers - 1;
 constexpr unsigned int kuBrainsAtStart = kuCharacters + kuSoldiersOnAtStart;
-constexpr unsigned int kuAnimationInstancesAtStart = kuCrates + kuCharacters + kuSoldiersOnAtStart;
+constexpr unsigned int kuAnimationInstancesAtStart = kuCrates + kuCharacters + kuSoldiersOnAtStart + kuPlayerActors;
 } // namespace Tamber4_SampleLevelFigures

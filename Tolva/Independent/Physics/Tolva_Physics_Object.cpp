@@ -316,10 +316,13 @@ Tolva_Vector_3 Tolva_Physics_Object::GetLinVelocity() const
     if (!m_pxInstance)
         return Tolva_Vector_3();
     Tolva_AVector3 xPerStep;
-    Tolva_AVector3 xAngular;
-    m_pxInstance->GetVelocitiesOfBody(xPerStep, xAngular);
     if (HasFlag(Tolva_Physics_RigidBodyInstance::uFLAG_ACTOR))
         xPerStep = m_pxInstance->GetVelocityChange();
+    else
+    {
+        Tolva_AVector3 xAngular;
+        m_pxInstance->GetVelocitiesOfBody(xPerStep, xAngular);
+    }
     return Tolva_Vector_3(xPerStep) / Tolva_Physics_System::GetPhysicsTime();
 }
 

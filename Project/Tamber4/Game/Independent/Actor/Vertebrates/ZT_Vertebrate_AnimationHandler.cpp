@@ -49,11 +49,15 @@ ZT_Vertebrate_AnimationHandler::ZT_Vertebrate_AnimationHandler(ZT_ClientEntity_A
         m_xSkins.uBody = pxServer->GetSkinHash(0);
         m_xSkins.uSecond = pxServer->GetSkinHash(1);
     }
+    // The skin the actor already shows (its create stream's) is its body skin.
+    if (unsigned int const uShown = rxActor.GetRenderInstance().GetSkinHashID())
+        m_xSkins.uBody = uShown;
 }
 
 ZT_Vertebrate_AnimationHandler::~ZT_Vertebrate_AnimationHandler()
 {
-    // The facial handler points at the animation: it goes first.
+    // The facial handler points at the animation: it goes first. An
+    // animation handed over stays the render instance's.
     DisableFacialAnimation();
 }
 
@@ -67,12 +71,33 @@ void ZT_Vertebrate_AnimationHandler::UpdateSkin(ZT_Vertebrate_SkinHashes& rxSkin
             uSkin = SkinLoaded(rxSkins.uReplacement) ? rxSkins.uReplacement : kuDefaultSkinHash;
         rxSkins.uBody = uSkin;
         rxSkins.uReplacement = 0;
-        m_pxAnimation.reset(new (std::nothrow) Tolva_Animation(uSkin));
+        m_pxOwnedAnimation.reset(new (std::nothrow) Tolva_Animation(uSkin));
+        m_pxAnimation = m_pxOwnedAnimation.get();
         if (m_pxAnimation)
             m_pxAnimation->SetSkin(rxSkins.uSecond, 1);
     }
-    if (!bReducedAnimation && m_pxAnimation)
-        EnableFacialAnimation(rxSkins.uFacialAnimation, m_pxAnimation.get(), false);
+    if (Tolva_Animation* const pxAnimation = bReducedAnimation ? nullptr : GetAnimation())
+        EnableFacialAnimation(rxSkins.uFacialAnimation, pxAnimation, false);
+}
+
+Tolva_Animation* ZT_Vertebrate_AnimationHandler::GetAnimation() const
+{
+    if (m_pxOwnedAnimation || !m_pxAnimation)
+        return m_pxAnimation;
+    return m_rxActor.GetAnimation() == m_pxAnimation ? m_pxAnimation : nullptr;
+}
+
+bool ZT_Vertebrate_AnimationHandler::Initialise()
+{
+    UpdateSkin(m_xSkins, (m_rxActor.GetStateFlags() & kuReducedAnimationFlag) != 0);
+    if (!m_pxAnimation)
+        return false;
+    m_pxAnimation->SetOwnerGuid(m_rxActor.GetGuid());
+    if (m_rxActor.IsPlayer())
+        m_pxAnimation->SetRespectMaterialOverrides(false, true);
+    if (m_pxOwnedAnimation)
+        m_rxActor.GetRenderInstance().SetAnimationPointer(m_pxOwnedAnimation.release());
+    return true;
 }
 
 void ZT_Vertebrate_AnimationHandler::UpdateAnimationState(ZT_Actor_AnimationFacts const& rxFacts)
@@ -132,13 +157,14 @@ bool ZT_Vertebrate_AnimationHandler::IsRunning() const { return m_rxActor.GetMov
 Tolva_AnimationController* ZT_Vertebrate_AnimationHandler::FindLayerController(unsigned int uLayerHash) const
 {
     Tolva_Animation_Layer_Handler const* const pxPrimary = m_rxActor.GetLayerHandler();
-    if (!m_pxAnimation || !pxPrimary)
+    Tolva_Animation* const pxAnimation = GetAnimation();
+    if (!pxAnimation || !pxPrimary)
         return nullptr;
     Tolva_Animation_Layer_Handler const* const pxLayer =
         uLayerHash ? pxPrimary->GetFullBodyData().FindHandler(uLayerHash) : pxPrimary;
     if (!pxLayer)
         return nullptr;
-    return m_pxAnimation->GetControllerData().FindController(pxLayer->GetLayerGroupID());
+    return pxAnimation->GetControllerData().FindController(pxLayer->GetLayerGroupID());
 }
 
 Tolva_AnimationController* ZT_Vertebrate_AnimationHandler::GetRestAnimController() const

@@ -70,6 +70,11 @@ public:
     // First call: chooses the skin and makes the animation. Every call:
     // facial animation on unless reduced.
     void UpdateSkin(ZT_Vertebrate_SkinHashes& rxSkins, bool bReducedAnimation);
+    // Main thread, once at creation: makes the animation (UpdateSkin) and
+    // hands it to the actor's render instance, which draws it and owns it
+    // from then on; a player's animation respects no material overrides but
+    // its attachments'. False when no animation could be made.
+    bool Initialise();
     void UpdateAnimationState(ZT_Actor_AnimationFacts const& rxFacts) override;
     void UpdateMovementParametrics(ZT_Actor_AnimationFacts const& rxFacts) override;
     void ResetMovementParametrics();
@@ -87,7 +92,9 @@ public:
     // The skins the actor is made with (its server half's, when it has one).
     ZT_Vertebrate_SkinHashes& GetSkins() { return m_xSkins; }
     ZT_ClientEntity_Actor& GetActor() const { return m_rxActor; }
-    Tolva_Animation* GetAnimation() const { return m_pxAnimation.get(); }
+    // The animation made here while the handler or the actor's render
+    // instance still holds it (null once the instance let it go).
+    Tolva_Animation* GetAnimation() const;
     bool GetHadNoItem() const { return m_bHadNoItem; }
     // A snapshot's rebuild sets the states and freezes them.
     void RestoreStates(int iMovementState, int iAimingState);
@@ -96,7 +103,10 @@ private:
     Tolva_AnimationController* FindLayerController(unsigned int uLayerHash) const;
 
     ZT_ClientEntity_Actor& m_rxActor;
-    std::unique_ptr<Tolva_Animation> m_pxAnimation;
+    // Until Initialise hands it to the render instance, the animation is
+    // the handler's own.
+    std::unique_ptr<Tolva_Animation> m_pxOwnedAnimation;
+    Tolva_Animation* m_pxAnimation = nullptr;
     std::unique_ptr<ZT_Animation_BodyRig> m_pxBodyRig;
     ZT_Vertebrate_SkinHashes m_xSkins;
     bool m_bHadNoItem = false;

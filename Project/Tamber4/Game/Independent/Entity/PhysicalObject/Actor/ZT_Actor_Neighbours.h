@@ -106,9 +106,10 @@ public:
     // The client half is in cover (ZT_ClientEntity_Actor_Stance.cpp; false
     // without one).
     virtual bool ClientReportsCover(unsigned int uGuid) const;
-    // The client half's body-rig aim, animation root velocity and flinch
+    // The client half's body-rig aim (its current, apparent direction;
+    // ZT_ClientEntity_Actor_BodyRig.cpp), animation root velocity and flinch
     // (false: no client half, body rig, animation or flinch handler).
-    virtual bool GetClientBodyRigAim(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
+    virtual bool GetClientBodyRigAim(unsigned int uGuid, Tolva_Vector_3& rxOut) const;
     virtual bool GetClientAnimLinearVelocity(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
     // The client half's flinch handler answers (ZT_ClientEntity_Actor_Flinch.cpp).
     virtual bool IsClientFlinching(unsigned int uGuid, bool bAny) const;

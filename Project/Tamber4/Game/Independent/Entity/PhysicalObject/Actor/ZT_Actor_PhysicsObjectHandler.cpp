@@ -62,16 +62,18 @@ Body::TOLVA_PHYSICS_OBJECT_TYPE PhysicsTypeOf(int iType)
     return iType == ZT_Actor_PhysicsObjectHandler::TYPE_OTHER ? Body::TYPE_EXTERNALLY_CONTROLLED : Body::TYPE_ACTOR;
 }
 
-// The shortest rotation taking unit a onto unit b (identity when they are
-// opposite or either is zero: floors never face down).
-Tolva_Quat RotationBetween(Tolva_Vector_3 const& a, Tolva_Vector_3 const& b)
+// The wanted velocity turned by the shortest rotation taking the up axis
+// onto the unit floor normal n: v + c x v + c x (c x v) / (1 + up.n) with
+// c = up x n, the rotation's matrix without a square root (unchanged when
+// n faces down or is zero: floors never face down).
+Tolva_Vector_3 TurnOntoFloor(Tolva_Vector_3 const& n, Tolva_Vector_3 const& v)
 {
-    Tolva_Vector_3 const xCross = a.Cross(b);
-    float const fW = 1.0f + a.Dot(b);
-    Tolva_Quat q(xCross.x, xCross.y, xCross.z, fW);
-    if (fW <= 1e-6f || q.Normalise() <= 0.0f)
-        return Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f);
-    return q;
+    Tolva_Vector_3 const c = kxUp.Cross(n);
+    float const fW = 1.0f + kxUp.Dot(n);
+    if (!(fW > 1e-6f))
+        return v;
+    Tolva_Vector_3 const xCv = c.Cross(v);
+    return v + xCv + c.Cross(xCv) * (1.0f / fW);
 }
 
 // The first floor among the body's environment reports (false: none).
@@ -322,51 +324,59 @@ unsigned int ZT_Actor_PhysicsObjectHandler::PerformOnGroundCheck()
 
 void ZT_Actor_PhysicsObjectHandler::AdjustVelocityToFloor(float fDt, Tolva_Vector_3 const& rxWanted, Tolva_Vector_3& rxResult)
 {
+    rxResult = VelocityOnFloor(fDt, rxWanted);
+}
+
+// By value throughout: the wanted and the result are often the same vector,
+// and a value in registers spares the stores and reloads through it.
+Tolva_Vector_3 ZT_Actor_PhysicsObjectHandler::VelocityOnFloor(float fDt, Tolva_Vector_3 const xWanted)
+{
     using namespace ZT_Actor_PhysicsObjectHandler_Local;
-    Tolva_Vector_3 const xWanted = rxWanted;
-    rxResult = xWanted;
     if (m_fCountdown > 0.0f)
         m_fCountdown -= fDt;
     if (!m_pxObject || !g_pxNeighbours->HasClientHalf(m_uOwnerGuid))
-        return;
+        return xWanted;
     Tolva_Vector_3 xNormal;
     if (!FindFloorNormal(*m_pxObject, xNormal) || xNormal.Normalise() <= 0.0f)
-        return;
-    Tolva_Vector_3 const xOnFloor = RotationBetween(kxUp, xNormal).Rotate(xWanted);
-    if (m_iType == TYPE_LOCAL_PLAYER)
-        rxResult = xOnFloor;
-    float const fLength = rxResult.Magnitude();
-    if (!(xNormal.y > kfFlatFloorNormalY) || !(xOnFloor.y < 0.0f) || !(fLength > kfMinSlopeSpeed))
-        return;
+        return xWanted;
+    Tolva_Vector_3 const xOnFloor = TurnOntoFloor(xNormal, xWanted);
+    bool const bPlayer = m_iType == TYPE_LOCAL_PLAYER;
+    Tolva_Vector_3 xResult = bPlayer ? xOnFloor : xWanted;
+    if (!(xNormal.y > kfFlatFloorNormalY) || !(xOnFloor.y < 0.0f))
+        return xResult;
+    float const fLengthSqd = xResult.MagnitudeSqd();
+    if (!(fLengthSqd > kfMinSlopeSpeed * kfMinSlopeSpeed))
+        return xResult;
     float const fGravity = Tolva_Physics_System::GetPhysicsGravityScalar() * m_pxObject->GetGravityScale() *
                            Tolva_Physics_System::GetActorTimeDelta() * Tolva_Physics_System::GetPhysicsTime() *
                            Tolva_Physics_System::GetGameTimeScale();
     Tolva_Vector_3 const xGravityDirection(m_pxObject->GetGravityDirection());
-    if (m_iType != TYPE_LOCAL_PLAYER)
-    {
-        rxResult -= xGravityDirection * fGravity;
-        return;
-    }
+    if (!bPlayer)
+        return xResult - xGravityDirection * fGravity;
     // The slope's climbing direction in the floor plane (n x (n x g)); a
-    // zero-length one (gravity along the normal) changes nothing.
-    Tolva_Vector_3 xSlope = xNormal.Cross(xNormal.Cross(xGravityDirection));
-    if (xSlope.Normalise() <= 0.0f)
-        return;
-    float const fSin = std::sqrt(std::max(0.0f, 1.0f - xNormal.y * xNormal.y));
-    float const fFactor = 1.0f + fSin * fGravity * (rxResult.Dot(xSlope) / fLength) / fLength;
-    rxResult *= std::clamp(fFactor, 1.0f, kfMaxSlopeFactor);
+    // zero-length one (gravity along the normal) changes nothing. The factor
+    // is 1 + sin(slope) g (v.s / |s| |v|) / |v|, taken as
+    // g (v.s) sqrt(sin^2 / (|s|^2 |v|^4)): one root and one division.
+    Tolva_Vector_3 const xSlope = xNormal.Cross(xNormal.Cross(xGravityDirection));
+    float const fSlopeSqd = xSlope.MagnitudeSqd();
+    if (!(fSlopeSqd > 0.0f))
+        return xResult;
+    float const fSinSqd = std::max(0.0f, 1.0f - xNormal.y * xNormal.y);
+    float const fFactor = 1.0f + fGravity * xResult.Dot(xSlope) * std::sqrt(fSinSqd / (fSlopeSqd * fLengthSqd * fLengthSqd));
+    return xResult * std::clamp(fFactor, 1.0f, kfMaxSlopeFactor);
 }
 
 bool ZT_Actor_PhysicsObjectHandler::CheckVelocityAgainstPlayerConstraints(Tolva_Vector_3& rxVelocity)
 {
-    if (ZT_Actor_PhysicsObjectHandler_Neighbours::Get().ArePlayerControlsLocked())
+    ZT_Actor_PhysicsObjectHandler_Neighbours const& rxNeighbours = ZT_Actor_PhysicsObjectHandler_Neighbours::Get();
+    if (rxNeighbours.ArePlayerControlsLocked())
     {
         rxVelocity = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
         return false;
     }
     // A zero-length or broken airlock direction blocks nothing.
     Tolva_Vector_3 xInto;
-    if (!ZT_Actor_PhysicsObjectHandler_Neighbours::Get().GetAirlockBlock(xInto) || !ZT_Actor_PhysicsObjectHandler_Local::IsFinite(xInto) ||
+    if (!rxNeighbours.GetAirlockBlock(xInto) || !ZT_Actor_PhysicsObjectHandler_Local::IsFinite(xInto) ||
         xInto.Normalise() <= 0.0f)
         return true;
     float const fInto = rxVelocity.Dot(xInto);
@@ -390,11 +400,10 @@ void ZT_Actor_PhysicsObjectHandler::CalculateMovementUsingOrientationAndLinVeloc
     }
     fDt = std::min(fDt, 1.0f);
     bool const bFollowsPath = g_pxNeighbours->IsFollowingPath(m_uOwnerGuid);
-    Tolva_Vector_3 xVelocity = rxVelocity;
     if (!m_pxObject)
         return;
-    if (!m_pxObject->GetActorMoveAsVehicle() && !bFollowsPath)
-        AdjustVelocityToFloor(fDt, xVelocity, xVelocity);
+    Tolva_Vector_3 xVelocity =
+        !m_pxObject->GetActorMoveAsVehicle() && !bFollowsPath ? VelocityOnFloor(fDt, rxVelocity) : rxVelocity;
     m_xOrientation = rxOrientation.GetNormalised();
     m_pxObject->SetOrientation(m_xOrientation);
     m_pxObject->SetFeelsGravity(bFeelsGravity);

@@ -113,6 +113,7 @@ public:
     void CalculateMovementUsingOrientationAndPosition(float fDt, Tolva_Quat const& rxOrientation, Tolva_Vector_3 const& rxPosition,
                                                       bool bFeelsGravity);
     void AdjustVelocityToFloor(float fDt, Tolva_Vector_3 const& rxWanted, Tolva_Vector_3& rxResult);
+    Tolva_Vector_3 VelocityOnFloor(float fDt, Tolva_Vector_3 xWanted);
     // False when it changed the velocity.
     static bool CheckVelocityAgainstPlayerConstraints(Tolva_Vector_3& rxVelocity);
 

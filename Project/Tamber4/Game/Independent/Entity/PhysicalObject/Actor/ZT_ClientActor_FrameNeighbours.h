@@ -62,9 +62,12 @@ public:
         Tolva_Vector_3 xVelocity;
     };
 
-    // -- Animation (actor space, metres per second; false: none).
-    virtual bool GetAnimationVelocity(ZT_ClientEntity_Actor const&, Tolva_Vector_3&) { return false; }
-    virtual bool GetAnimationAngularVelocity(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, float&) { return false; }
+    // -- Animation (actor space, metres per second; false: none). The
+    // actor's animation's root motion (ZT_ClientEntity_Actor_BodyRig.cpp):
+    // the velocity turned back by the movement offset's rotation unless the
+    // layer system tweens in compass space.
+    virtual bool GetAnimationVelocity(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxOut);
+    virtual bool GetAnimationAngularVelocity(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxAxis, float& rfSpeed);
     // The frame of the animation's last bone update (false: no animation).
     virtual bool GetLastBoneUpdateFrame(ZT_ClientEntity_Actor const&, unsigned int&) { return false; }
     virtual void ForceBoneUpdateThisFrame(ZT_ClientEntity_Actor&) {}

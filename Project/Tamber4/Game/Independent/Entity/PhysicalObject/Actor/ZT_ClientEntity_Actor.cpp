@@ -64,7 +64,14 @@ void ZT_ClientActor_Neighbours::ResetInputHandler(ZT_ClientEntity_Actor&)
 ZT_ClientActor_Handler* ZT_ClientActor_Neighbours::CreateHandler(ZT_ClientEntity_Actor& rxActor, ZT_ClientActor_HandlerKind eKind)
 {
     if (eKind == ZT_ClientActor_HandlerKind::Animation)
-        return new (std::nothrow) ZT_Vertebrate_AnimationHandler(rxActor);
+    {
+        // Made and initialised at once: the animation it makes is drawn
+        // through the actor's render instance.
+        auto* const pxAnimation = new (std::nothrow) ZT_Vertebrate_AnimationHandler(rxActor);
+        if (pxAnimation)
+            pxAnimation->Initialise();
+        return pxAnimation;
+    }
     if (eKind == ZT_ClientActor_HandlerKind::HeartRate)
         return new (std::nothrow) ZT_Actor_HeartRateHandler(rxActor.GetGuid());
     if (eKind == ZT_ClientActor_HandlerKind::Flinch)

@@ -1,11 +1,15 @@
 // The client actor's vertebrate animation share: the skin made on the first
 // update of its animation handler, the body rig fed the actor's aim and
-// updated each frame, and its turning.
+// updated each frame, its turning, and the animation's root motion.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 namespace ZT_ClientEntity_Actor_BodyRig_Local
@@ -21,7 +25,10 @@ ZT_Vertebrate_AnimationHandler* FindHandler(ZT_ClientEntity_Actor const& rxActor
 
 void ZT_ClientActor_FrameNeighbours::UpdateAnimationHandler(ZT_ClientEntity_Actor& rxActor, bool)
 {
-    if (ZT_Vertebrate_AnimationHandler* const pxHandler = ZT_ClientEntity_Actor_BodyRig_Local::FindHandler(rxActor))
+    // The animation is made at the handler's initialisation (main thread);
+    // each update only turns facial animation on.
+    ZT_Vertebrate_AnimationHandler* const pxHandler = ZT_ClientEntity_Actor_BodyRig_Local::FindHandler(rxActor);
+    if (pxHandler && pxHandler->GetAnimation())
         pxHandler->UpdateSkin(pxHandler->GetSkins(), (rxActor.GetStateFlags() & ZT_Vertebrate_AnimationHandler::kuReducedAnimationFlag) != 0);
 }
 
@@ -40,4 +47,35 @@ void ZT_ClientActor_FrameNeighbours::UpdateRigTurning(ZT_ClientEntity_Actor& rxA
     ZT_Vertebrate_AnimationHandler* const pxHandler = ZT_ClientEntity_Actor_BodyRig_Local::FindHandler(rxActor);
     if (ZT_Animation_BodyRig* const pxRig = pxHandler ? pxHandler->GetBodyRig() : nullptr)
         pxRig->UpdateTurning(Tolva_Timers::GetGameTime());
+}
+
+bool ZT_Actor_Neighbours::GetClientBodyRigAim(unsigned int uGuid, Tolva_Vector_3& rxOut) const
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+    ZT_Vertebrate_AnimationHandler* const pxHandler = pxClient ? ZT_ClientEntity_Actor_BodyRig_Local::FindHandler(*pxClient) : nullptr;
+    ZT_Animation_BodyRig const* const pxRig = pxHandler ? pxHandler->GetBodyRig() : nullptr;
+    if (!pxRig)
+        return false;
+    rxOut = pxRig->GetCurrentAimDirection();
+    return true;
+}
+
+bool ZT_ClientActor_FrameNeighbours::GetAnimationVelocity(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxOut)
+{
+    Tolva_Animation const* const pxAnimation = rxActor.GetAnimation();
+    Tolva_Vector_3 xVelocity;
+    if (!pxAnimation || !pxAnimation->GetVelocity(&xVelocity))
+        return false;
+    Tolva_Quat xRotation(0.0f, 0.0f, 0.0f, 1.0f);
+    if (!Tolva_Animation_Layer_System::s_bUseCompassSpaceVelocityTween && pxAnimation->GetMovementOffset(nullptr, &xRotation) &&
+        xRotation.Normalise() > 0.0f)
+        xVelocity = xRotation.GetConjugate().Rotate(xVelocity);
+    rxOut = xVelocity;
+    return true;
+}
+
+bool ZT_ClientActor_FrameNeighbours::GetAnimationAngularVelocity(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxAxis, float& rfSpeed)
+{
+    Tolva_Animation const* const pxAnimation = rxActor.GetAnimation();
+    return pxAnimation && pxAnimation->GetAngularVelocity(&rxAxis, &rfSpeed);
 }

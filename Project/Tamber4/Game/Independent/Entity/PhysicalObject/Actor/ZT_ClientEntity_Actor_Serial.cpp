@@ -128,6 +128,13 @@ void ZT_ClientEntity_Actor::Update()
         UpdatePlayerCarryBody();
         UpdatePlayerCarryingBody();
     }
+    else if (IsEntityActive())
+    {
+        // The NPC rig reads its server half and other handlers' state and is
+        // read by the brain's look direction: it moves here, on the main
+        // thread, rather than among the workers' threaded updates.
+        rxNeighbours.UpdateRig(*this, fDt);
+    }
     rxNeighbours.RunStep(*this, Step::CollectLevelItems);
     if (IsLocalPlayer())
         UpdateCollectLevelItems();

@@ -210,8 +210,6 @@ void ZT_ClientEntity_Actor::StepWhileActive()
                               Tolva_Timers::IsSystemPaused() ? 0.0f : fDt);
         rxNeighbours.UpdateAnimationHandler(*this, bLinked);
     }
-    if (!IsPlayer())
-        rxNeighbours.UpdateRig(*this, fDt);
     if (m_pxPlayerDirection)
         m_pxPlayerDirection->UpdateTimer(fDt);
 }

@@ -1,9 +1,13 @@
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationStatus.h"
+#include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestClip.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
@@ -183,6 +187,62 @@ TEST_F(ZTVertebrateAnimationHandler, YawOfTheOrientationAndTheLeanReset)
 // ---------------------------------------------------------------------------
 // Status.
 
+// The actor's own handler is initialised as it is made: its animation is the
+// one the actor's render instance draws (and owns), and the brain's look
+// direction is its rig's apparent aim.
+TEST_F(ZTVertebrateAnimationHandler, TheActorsHandlerHandsItsAnimationToTheRenderInstance)
+{
+    Handler& rxHandler = TheHandler();
+    ASSERT_NE(nullptr, rxHandler.GetAnimation());
+    EXPECT_EQ(m_pxActor->GetAnimation(), rxHandler.GetAnimation());
+    EXPECT_EQ(6200u, rxHandler.GetAnimation()->GetOwnerGuid());
+    // The render instance letting it go leaves the handler without one.
+    m_pxActor->GetRenderInstance().SetAnimationPointer(nullptr);
+    EXPECT_EQ(nullptr, rxHandler.GetAnimation());
+
+    Tolva_Vector_3 xAim;
+    ASSERT_NE(nullptr, rxHandler.GetBodyRig());
+    ASSERT_TRUE(ZT_Actor_Neighbours::Get().GetClientBodyRigAim(6200, xAim));
+    EXPECT_EQ(rxHandler.GetBodyRig()->GetCurrentAimDirection(), xAim);
+    EXPECT_FALSE(ZT_Actor_Neighbours::Get().GetClientBodyRigAim(6201, xAim));
+}
+
+// The frame's animation velocity is the root motion of the actor's own
+// animation: a movement track of 4 units forward over a 2 s clip walks it
+// at 2 a second; without an animation there is none.
+TEST_F(ZTVertebrateAnimationHandler, TheAnimationVelocityIsTheActorsRootMotion)
+{
+    ZT_ClientActor_FrameNeighbours& rxFrame = ZT_ClientActor_FrameNeighbours::Get();
+    Tolva_Animation* const pxAnimation = m_pxActor->GetAnimation();
+    ASSERT_NE(nullptr, pxAnimation);
+    LoadSkin(0x100);
+    pxAnimation->SetSkin(0x100, 0);
+    Tolva_TestClip xBuilder;
+    xBuilder.AddTrack({{0, Tolva_TestClip::Turn(1, 0.0f)}}, {{0, {0.0f, 0.0f, 0.0f}}});
+    xBuilder.AddTrack({{0, Tolva_TestClip::Turn(1, 0.0f)}, {65535, Tolva_TestClip::Turn(1, 0.0f)}},
+                      {{0, {0.0f, 0.0f, 0.0f}}, {65535, {0.0f, 0.0f, 4.0f}}});
+    Tolva_Hierarchy_Anim* pxClip = nullptr;
+    ASSERT_TRUE(Tolva_Animation_System::NewAnimation("walk", pxClip));
+    xBuilder.BuildInto(*pxClip, true, 2.0f);
+    Tolva_AnimationController_Animation* const pxWalk = pxAnimation->GetControllerData().CreateControllerAnimation(
+        kuActive | Tolva_AnimationController_Animation::kuFlagExtractVelocity, 1, pxClip->m_uNameHash, new Tolva_AnimationBlend(1.0f),
+        nullptr, pxAnimation);
+    ASSERT_NE(nullptr, pxWalk);
+    ASSERT_TRUE(pxWalk->ChangeState(Tolva_AnimationController_Animation::STATE_PLAYING));
+    pxWalk->UpdateTimers(0.0f);
+    pxAnimation->UpdateTimers(0.5f, true);
+    pxAnimation->UpdateBones(Tolva_Animation_ControllerData::LOD_ALL);
+    Tolva_Vector_3 xVelocity;
+    ASSERT_TRUE(rxFrame.GetAnimationVelocity(*m_pxActor, xVelocity));
+    EXPECT_NEAR(2.0f, xVelocity.z, 1e-3f);
+    EXPECT_NEAR(0.0f, xVelocity.x, 1e-5f);
+
+    m_pxActor->GetRenderInstance().SetAnimationPointer(nullptr);
+    EXPECT_FALSE(rxFrame.GetAnimationVelocity(*m_pxActor, xVelocity));
+    float fSpeed = 0.0f;
+    EXPECT_FALSE(rxFrame.GetAnimationAngularVelocity(*m_pxActor, xVelocity, fSpeed));
+}
+
 class ZTVertebrateAnimationStatus : public ZTVertebrateAnimationHandler
 {
 protected:
@@ -280,7 +340,8 @@ TEST_F(ZTVertebrateAnimationStatus, PackedStatusReadsBackTheSame)
 TEST_F(ZTVertebrateAnimationStatus, AStatusWithoutATreeIsItsHeaderAndAFalseBit)
 {
     Status xStatus;
-    xStatus.StoreStatus(&TheHandler(), 6200);   // no animation made yet
+    Handler xHandler(*m_pxActor);   // not initialised: no animation made yet
+    xStatus.StoreStatus(&xHandler, 6200);
     EXPECT_EQ(nullptr, xStatus.GetRoot());
     Tolva_BitPacker xPacker(64);
     ASSERT_TRUE(xStatus.Pack(xPacker));

@@ -47,6 +47,7 @@ class SerialRecorder : public ZT_ClientActor_FrameNeighbours
 {
 public:
     void RunStep(ZT_ClientEntity_Actor&, Step eStep) override { m_aeSteps.push_back(eStep); }
+    void UpdateRig(ZT_ClientEntity_Actor& rxActor, float) override { m_auRigUpdates.push_back(rxActor.GetGuid()); }
     bool IsContextSequenceInProgress(ZT_ClientEntity_Actor const&) override { return m_bSequence; }
     bool ApplyTraversalContinuation(ZT_ClientEntity_Actor&) override
     {
@@ -114,6 +115,7 @@ public:
     unsigned int m_uContinuations = 0;
     bool m_bMoveTests = false;
     bool m_bRelease = false;
+    std::vector<unsigned int> m_auRigUpdates;
     std::vector<std::string> m_axMelee;
     std::vector<int> m_aiStopped;
     bool m_bMove = false;
@@ -219,6 +221,23 @@ TEST_F(ZTClientActorSerial, StepsRunInOrderByRole)
                                         Step::GhostImage,        Step::VocalEffectState, Step::FakeFireEffect,
                                         Step::LegsDangling,      Step::FlagZoneNotice};
     EXPECT_EQ(axPlayer, m_xRecorder.m_aeSteps);
+}
+
+// Every actor's body rig updates in the serial (main-thread) update, none in
+// the threaded one: the NPC rig reads its server half and the brain reads
+// the rig, so it does not run among the workers.
+TEST_F(ZTClientActorSerial, BodyRigsUpdateOnTheMainThreadOnly)
+{
+    Actor& rxAI = Make(5001);
+    rxAI.MakeAI(1001);
+    Actor& rxPlayer = MakeLocal(5002);
+    ASSERT_TRUE(rxAI.IsEntityActive());
+    rxAI.ThreadedUpdate();
+    rxPlayer.ThreadedUpdate();
+    EXPECT_TRUE(m_xRecorder.m_auRigUpdates.empty());
+    rxAI.Update();
+    rxPlayer.Update();
+    EXPECT_EQ((std::vector<unsigned int>{5001, 5002}), m_xRecorder.m_auRigUpdates);
 }
 
 // The serial updates keep the actor tree: the first of a frame refits it,
