@@ -67,10 +67,6 @@ bool ZT_ActiveItem_Firearm::Initialise(ZT_ActiveType const& rxType)
     m_ucChamberState = kuChambered;
     m_uShotsThisState = 0;
     m_uAmmoIndex = 0;
-    // Until the inventory's firearm entry fills them from the loadout, both
-    // magazines start full.
-    for (unsigned int& ruRounds : m_auRounds)
-        ruRounds = pxFirearm->m_uMagazineSize;
     m_fCurrentSpread = pxFirearm->Get(ZT_ActiveType_Firearm::F_SPREAD_BASE);
     return true;
 }

@@ -354,13 +354,20 @@ protected:
         Set(rxBP, kuBounceFactorAHash, fBounce);
         Set(rxBP, kuBounceFactorBHash, fBounce);
     }
-    // A master item held by m_xHolder, drawn to hold; reserve rounds added.
+    // The magazine size of a firearm type (what a loadout asks its entry for).
+    static unsigned int MagazineSize(unsigned int uType)
+    {
+        ZT_ActiveType const* const pxType = dynamic_cast<ZT_ActiveType const*>(Store::GetItemType(uType));
+        return pxType && pxType->GetFirearm() ? pxType->GetFirearm()->m_uMagazineSize : 1;
+    }
+    // A master item held by m_xHolder, drawn to hold, its current magazine
+    // loaded full as a loadout loads it; reserve rounds added.
     Item& Make(unsigned int uType, bool bPlayerOwned = false, unsigned int uReserve = 0, bool bMaster = true)
     {
         m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xOwner, bMaster, bPlayerOwned));
         ZT_Inventory& rxInventory = *m_xInventories.back();
         rxInventory.Initialise(nullptr, 1.0f);
-        rxInventory.DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        rxInventory.DoAddItem(uType, MagazineSize(uType), false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
         if (uReserve)
             rxInventory.DoAddItem(kuRounds, uReserve, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
         Item* pxItem = dynamic_cast<Item*>(rxInventory.GetActiveItem(uType, false));
@@ -379,7 +386,7 @@ protected:
         m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xClientOwner, false));
         ZT_Inventory& rxInventory = *m_xInventories.back();
         rxInventory.Initialise(nullptr, 1.0f);
-        rxInventory.DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        rxInventory.DoAddItem(uType, MagazineSize(uType), false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
         Item* pxItem = dynamic_cast<Item*>(rxInventory.GetActiveItem(uType, false));
         EXPECT_NE(pxItem, nullptr);
         pxItem->SetHolder(&m_xHolder);
@@ -874,7 +881,35 @@ TEST_F(ZT_ActiveItem_FirearmTest, MagazineIndicesPastTheLast)
     rxGun.SetMagazineRounds(2, 5);
     EXPECT_EQ(rxGun.GetMagazineRounds(2), 0u);
     EXPECT_EQ(rxGun.GetMagazineRounds(0), kuCapacity);
-    EXPECT_EQ(rxGun.GetMagazineRounds(1), kuCapacity);
+    EXPECT_EQ(rxGun.GetMagazineRounds(1), 0u);
+}
+
+// The inventory loads a new firearm entry's current magazine with the
+// quantity asked (the other one stays empty: a firearm starts with nothing
+// loaded) and reads the magazines and the ammunition index from the
+// firearm part; an entry without one holds nothing.
+TEST_F(ZT_ActiveItem_FirearmTest, TheInventoryLoadsAndReadsTheFirearmsMagazines)
+{
+    Item& rxItem = Make(kuTwoAmmo, true, 10);
+    Gun& rxGun = GunOf(rxItem);
+    ZT_Inventory& rxInventory = rxItem.GetInventory();
+    EXPECT_EQ(rxGun.GetMagazineRounds(0), kuCapacity);
+    EXPECT_EQ(rxGun.GetMagazineRounds(1), 0u);
+    rxGun.SetMagazineRounds(0, 7);
+    EXPECT_EQ(rxInventory.GetItemMagazineQuantity(ZT_EINVENTORYSLOT(0), 0), 7u);
+    EXPECT_EQ(rxInventory.GetItemMagazineQuantity(ZT_EINVENTORYSLOT(0), 1), 0u);
+    EXPECT_EQ(rxInventory.GetAmmoQuantityForItem(kuTwoAmmo), 17u);
+    EXPECT_EQ(rxInventory.GetAmmoItemHash(ZT_EINVENTORYSLOT(0)), kuRounds);
+    ZT_Inventory_Neighbours const xDefaults;
+    xDefaults.SetMagazineRounds(rxItem, 1, 4);
+    EXPECT_EQ(rxGun.GetMagazineRounds(1), 4u);
+    xDefaults.SetMagazineRounds(rxItem, 2, 4);
+    EXPECT_EQ(xDefaults.GetMagazineRounds(rxItem, 2), 0u);
+    EXPECT_EQ(xDefaults.GetCurrentMagazine(rxItem), rxGun.GetCurrentMagazine());
+    EXPECT_EQ(xDefaults.GetCurrentAmmoIndex(rxItem), rxGun.CurrentAmmoTypeIndex());
+    ZT_Inventory_Item* const pxRounds = rxInventory.GetItem(kuRounds);
+    ASSERT_NE(pxRounds, nullptr);
+    EXPECT_EQ(xDefaults.GetMagazineRounds(*pxRounds, 0), 0u);
 }
 // A pellet type fires the rounded product of its multiplier and the
 // ammunition's shots per round as bullets of one shot, for one round; the
