@@ -191,6 +191,10 @@ public:
     // (no boost) to its two AI spread values (full boost).
     void SetAISpreadAccuracyBoost(float fBoost);
     float GetAISpreadAccuracyBoost() const { return m_fAIAccuracyBoost; }
+    // The spread switch (on at creation): switched off, each spread update
+    // starts from no spread before the bounds apply.
+    void SetSpreadEnabled(bool bEnabled) { m_bSpreadEnabled = bEnabled; }
+    bool IsSpreadEnabled() const { return m_bSpreadEnabled; }
     float EffectiveAISpreadMin() const;
     float EffectiveAISpreadMax() const;
 
@@ -303,6 +307,7 @@ private:
     float m_fNoAimTime = 0.0f;
     float m_fHeartRateSpread = 0.0f;
     float m_fAIAccuracyBoost = 0.0f;
+    bool m_bSpreadEnabled = true;
     unsigned int m_uLastShotTicket = 0;
     float m_fHeartRateBlend = 0.0f;
     float m_fLastHeartRateFraction = 0.0f;

@@ -1130,6 +1130,32 @@ TEST_F(ZT_ActiveItem_FirearmTest, AIAccuracyBoost)
     EXPECT_FLOAT_EQ(GunOf(rxPlayers).GetAISpreadAccuracyBoost(), 0.0f);
 }
 
+// With the spread switch off every spread update starts from no spread:
+// the bounds still hold it, so a non-player owner's base of 2 degrees drops
+// to its minimum of 1 and stays there; switched on again it keeps that and
+// grows from there with a shot.
+TEST_F(ZT_ActiveItem_FirearmTest, SpreadSwitchedOff)
+{
+    Item& rxItem = Make(kuSpreadRifle);
+    Gun& rxGun = GunOf(rxItem);
+    EXPECT_TRUE(rxGun.IsSpreadEnabled());
+    rxGun.UpdateSpread();
+    EXPECT_NEAR(rxGun.GetEffectiveSpread(), 2.0f * kfDegree, 1e-6f);
+    rxGun.SetSpreadEnabled(false);
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        rxGun.UpdateSpread();
+        EXPECT_NEAR(rxGun.GetCurrentSpread(), 1.0f * kfDegree, 1e-6f);
+        EXPECT_NEAR(rxGun.GetEffectiveSpread(), 1.0f * kfDegree, 1e-6f);
+    }
+    rxGun.SetSpreadEnabled(true);
+    m_xHolder.m_uAiming = 2;
+    rxGun.IncreaseSpreadFromShot();
+    rxGun.UpdateSpread();
+    EXPECT_NEAR(rxGun.GetEffectiveSpread(), 2.0f * kfDegree, 1e-6f);
+    m_xHolder.m_uAiming = 0;
+}
+
 // A local player's shot kicks the view along (yaw 3, pitch 4) / 100 over the
 // recoil time (a time of 0: all at once), once bouncing back when the type
 // has bounce factors; the pitch kicked is then returned while aiming down
