@@ -277,6 +277,21 @@ protected:
     // Moves uRounds from the reserve into the current magazine.
     void LoadRounds(unsigned int uRounds);
     void EndReload();
+    // The two-magazine (drilling) types: magazine n loads the type's
+    // ammunition n. Their reload ends with both magazines full; each new
+    // load event sets the cyclic alternative by the events still to load,
+    // catches up and makes a reload instance (false: not a drilling type).
+    bool IsDrilling() const;
+    bool ExecuteDrillingReloadMaster(ZT_ActiveType_Firearm const& rxType);
+    // Until the reload instance's processing moves them: round by round one
+    // round into the current mode's magazine (else the other's), otherwise
+    // each magazine with room filled, a player's from what it carries.
+    void LoadDrillingRounds(ZT_ActiveType_Firearm const& rxType);
+    // A magazine below its capacity with its ammunition in reserve.
+    bool DrillingMagazineCanLoad(ZT_ActiveType_Firearm const& rxType) const;
+    // Rounds of magazine n's ammunition the owner can load (unlimited for
+    // a non-player owner, 0 without an ammunition type).
+    unsigned int DrillingReserve(ZT_ActiveType_Firearm const& rxType, unsigned int uMagazine) const;
     // Aiming other than 0 with the unaimed window over.
     bool IsAimed() const;
     // A non-player owner's spread on entering fire.

@@ -277,6 +277,14 @@ protected:
             Set(Type(uAmmo, 7, 0, ZT_ITEMMETATYPE_AMMO), kuAmmoKindHash, iKind);
             Rifle(iKind == 1 ? kuKindOneRifle : kuKindTwoRifle, kuSemiHash, uAmmo);
         }
+        // The drilling: a semi-automatic whose magazines 0 and 1 load rounds
+        // and shells, round by round when the setting asks.
+        Set(Rifle(ZT_ActiveItem::kuDrillingA, kuSemiHash), kuRoundByRoundHash, true);
+        {
+            Tolva_Blueprint& rxGroup = tolva_testblueprints::Add(Store::kuGroupBlueprintType, ZT_ActiveItem::kuDrillingA);
+            Set(rxGroup, Tolva_ConcatenateHashID(Store::kuAmmoGroupListHash, "00"), kuRounds);
+            Set(rxGroup, Tolva_ConcatenateHashID(Store::kuAmmoGroupListHash, "01"), kuShells);
+        }
         Store::InitialiseStatic();
         ZT_ActiveItem::SetNeighbours(&m_xNeighbours);
         m_xSavedDifficulty = ZT_Settings::GetDifficulty();
@@ -617,6 +625,69 @@ TEST_F(ZT_ActiveItem_FirearmTest, ReloadWithoutLoadEvents)
         EXPECT_EQ(rxGun.AmmoInCurrentMagazine(), rxCase.m_uRounds) << rxCase.m_fProgress;
         EXPECT_EQ(rxItem.GetState(), ZT_ITEMSTATE_HOLD) << rxCase.m_fProgress;
     }
+}
+
+// A drilling from the inventory holds 2 and 1. Its reload loads on each
+// load event (the cyclic alternative by the events still to load, one
+// reload instance each): a whole reload fills every magazine with room, a
+// player's from what it carries of each magazine's ammunition, round by
+// round one round into the current magazine, else the other; it goes on
+// while a magazine with room has its ammunition in reserve and ends with
+// both full.
+TEST_F(ZT_ActiveItem_FirearmTest, DrillingReloadsBothMagazines)
+{
+    struct Case
+    {
+        bool m_bPlayer;
+        bool m_bRoundByRound;
+        unsigned int m_uShells;
+        unsigned int m_uEvents;
+        unsigned int m_auAfter[2];
+        int m_iStateAfter;
+    } const axCases[] = {
+        {false, false, 0, 1, {kuCapacity, kuCapacity}, ZT_ITEMSTATE_HOLD}, // both full: done
+        {true, false, 0, 1, {10, 0}, ZT_ITEMSTATE_HOLD},                   // 10 rounds, no shells carried
+        {true, false, 4, 1, {10, 4}, ZT_ITEMSTATE_HOLD},
+        {true, true, 4, 3, {3, 0}, ZT_ITEMSTATE_RELOAD},                   // one round an event
+    };
+    ZT_ItemInstanceFactory::CreateMempool();
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Settings::s_xGame.m_bSingleBulletReload = rxCase.m_bRoundByRound;
+        Item& rxItem = Make(ZT_ActiveItem::kuDrillingA, rxCase.m_bPlayer, 10);
+        Gun& rxGun = GunOf(rxItem);
+        EXPECT_EQ(rxGun.GetMagazineRounds(0), 2u);
+        EXPECT_EQ(rxGun.GetMagazineRounds(1), 1u);
+        if (rxCase.m_uShells)
+            rxItem.GetInventory().DoAddItem(kuShells, rxCase.m_uShells, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        rxGun.SetMagazineRounds(0, 0);
+        rxGun.SetMagazineRounds(1, 0);
+        m_xHolder.ClearInstances();
+        rxItem.RequestState(ZT_ITEMSTATE_RELOAD, 0.0f);
+        Tolva_TimersTestAccess::SetGameTime(1e-3f);
+        rxItem.Update(); // enters reload
+        ASSERT_EQ(rxItem.GetState(), ZT_ITEMSTATE_RELOAD);
+        rxItem.Update();
+        EXPECT_EQ(rxGun.GetMagazineRounds(0) + rxGun.GetMagazineRounds(1), 0u) << "nothing without a load event";
+        for (unsigned int u = 0; u < rxCase.m_uEvents; ++u)
+        {
+            rxGun.HandleAnimFlags(Gun::ANIM_LOAD);
+            rxItem.Update();
+            // (a reload that ends enters hold, which clears it)
+            if (rxItem.GetState() == ZT_ITEMSTATE_RELOAD)
+                EXPECT_TRUE(rxItem.HasFlag(ZT_ActiveItem::FLAG_CYCLIC_ALTERNATIVE)) << u;
+        }
+        rxItem.Update();
+        rxItem.Update();
+        EXPECT_EQ(rxGun.GetMagazineRounds(0), rxCase.m_auAfter[0]) << rxCase.m_bPlayer << rxCase.m_uShells;
+        EXPECT_EQ(rxGun.GetMagazineRounds(1), rxCase.m_auAfter[1]) << rxCase.m_bPlayer << rxCase.m_uShells;
+        EXPECT_EQ(m_xHolder.m_apxOutgoing.size(), rxCase.m_uEvents);
+        EXPECT_EQ(rxItem.GetState(), rxCase.m_iStateAfter);
+        if (rxCase.m_bPlayer)
+            EXPECT_EQ(rxItem.GetInventory().GetItemQuantity(kuRounds), 10u - rxCase.m_auAfter[0]);
+    }
+    m_xHolder.ClearInstances();
+    ZT_ItemInstanceFactory::DestroyMempool();
 }
 
 // Round by round (type switch and game setting): one round per period; a
