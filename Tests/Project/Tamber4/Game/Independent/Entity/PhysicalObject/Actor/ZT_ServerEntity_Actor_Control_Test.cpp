@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -405,6 +406,59 @@ TEST_F(ZT_ServerEntity_ActorControlTest, RevivedOrDefusingAIWeaponComesBackOut)
     }
     ZT_ItemTypeStore::ShutdownStatic();
 }
+
+// The brain's default sees its actor's first equipment fire: true while the
+// automatic weapon is held in fire with a shot fired in it, not in hold
+// before or after, and not for a guid with no actor.
+TEST_F(ZT_ServerEntity_ActorControlTest, TheBrainSeesItsEquipmentFire)
+{
+    constexpr unsigned int kuRifle = 0xA4440002u;
+    Tolva_Blueprint& rxItem = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuRifle);
+    tolva_testblueprints::Set(rxItem, ZT_ItemTypeStore::kuPublishedHash, true);
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_ACTIVE));
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuSlotHash, 0);
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuComponentsHash, static_cast<int>(ZT_ITEMCOMPONENT_FIREARM));
+    tolva_testblueprints::Set(rxItem, 0xA3476A93u, 5);     // magazine
+    tolva_testblueprints::Set(rxItem, 0x8FE95429u, true);  // fully automatic
+    tolva_testblueprints::Set(rxItem, 0xCC2717F5u, 600.0f); // rounds a minute
+    Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(ZT_ServerEntity_PhysicalObject::kuBlueprintTypeHash, 0x102u);
+    tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamEquipmentCount, 1);
+    tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamLoadout, 0x55u);
+    ZT_ItemTypeStore::InitialiseStatic();
+    TestActor& rxActor = Make(5201);
+    rxActor.ZT_ServerEntity_PhysicalObject::InitialiseFromBlueprint(rxArmed);
+    ASSERT_NE(nullptr, rxActor.GetInventory().Get());
+    rxActor.GetInventory().Get()->DoAddItem(kuRifle, 5, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    ZT_Equipment_Interface& rxEquipment = rxActor.GetEquipment(0);
+    rxEquipment.Initialise(true);
+    rxEquipment.SwapOnHandToTypeID(kuRifle);
+    for (unsigned int u = 0; u < 8 && rxEquipment.CurrentState() != ZT_ITEMSTATE_HOLD; ++u)
+        rxEquipment.Update();
+    ASSERT_EQ(ZT_ITEMSTATE_HOLD, rxEquipment.CurrentState());
+    Kovo_Project_BrainNeighbours const xDefaults;
+    EXPECT_FALSE(xDefaults.HasEquipmentFired(5201));
+    EXPECT_FALSE(xDefaults.HasEquipmentFired(5299));
+    bool bSeen = false;
+    Tolva_TimersTestAccess::SetGameTime(0.05f);
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        rxEquipment.RequestWeaponFire();
+        rxEquipment.Update();
+        EXPECT_EQ(xDefaults.HasEquipmentFired(5201), rxEquipment.IsCurrentFiring(false) && rxEquipment.HasCurrentFired());
+        bSeen = bSeen || xDefaults.HasEquipmentFired(5201);
+    }
+    EXPECT_TRUE(bSeen);
+    rxEquipment.RequestWeaponIdle();
+    for (unsigned int u = 0; u < 8 && rxEquipment.CurrentState() != ZT_ITEMSTATE_HOLD; ++u)
+        rxEquipment.Update();
+    EXPECT_EQ(ZT_ITEMSTATE_HOLD, rxEquipment.CurrentState());
+    EXPECT_FALSE(xDefaults.HasEquipmentFired(5201));
+    Tolva_TimersTestAccess::SetGameTime(0.0f);
+    rxEquipment.Shutdown();
+    rxActor.GetInventory().Shutdown();
+    ZT_ItemTypeStore::ShutdownStatic();
+}
+
 TEST_F(ZT_ServerEntity_ActorControlTest, PlayersReportTheirEquipmentsActionsToTheStatisticsOnce)
 {
     Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(ZT_ServerEntity_PhysicalObject::kuBlueprintTypeHash, 0x101u);
