@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -409,8 +410,9 @@ TEST_F(ZT_ServerEntity_ActorControlTest, RevivedOrDefusingAIWeaponComesBackOut)
 
 // The brain's default sees its actor's first equipment fire: true while the
 // automatic weapon is held in fire with a shot fired in it, not in hold
-// before or after, and not for a guid with no actor.
-TEST_F(ZT_ServerEntity_ActorControlTest, TheBrainSeesItsEquipmentFire)
+// before or after, and not for a guid with no actor. The flinch's defaults
+// see the client half's server hands firing and send a firing weapon idle.
+TEST_F(ZT_ServerEntity_ActorControlTest, TheBrainAndTheFlinchSeeTheEquipmentFire)
 {
     constexpr unsigned int kuRifle = 0xA4440002u;
     Tolva_Blueprint& rxItem = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuRifle);
@@ -448,11 +450,18 @@ TEST_F(ZT_ServerEntity_ActorControlTest, TheBrainSeesItsEquipmentFire)
         bSeen = bSeen || xDefaults.HasEquipmentFired(5201);
     }
     EXPECT_TRUE(bSeen);
-    rxEquipment.RequestWeaponIdle();
+    m_axClients.emplace_back(new ZT_ClientEntity_Actor(ZT_ClientEntity_Actor::kusClassID, 5201));
+    ZT_ClientEntity_Actor& rxClient = *m_axClients.back();
+    ZT_Actor_FlinchNeighbours xFlinch;
+    ZT_Actor_FlinchFacts xFacts;
+    xFlinch.GatherFacts(rxClient, xFacts);
+    EXPECT_TRUE(xFacts.bFiring);
+    xFlinch.StopAIFromFiring(rxClient);
     for (unsigned int u = 0; u < 8 && rxEquipment.CurrentState() != ZT_ITEMSTATE_HOLD; ++u)
         rxEquipment.Update();
     EXPECT_EQ(ZT_ITEMSTATE_HOLD, rxEquipment.CurrentState());
     EXPECT_FALSE(xDefaults.HasEquipmentFired(5201));
+    EXPECT_FALSE(xFlinch.IsFiring(rxClient));
     Tolva_TimersTestAccess::SetGameTime(0.0f);
     rxEquipment.Shutdown();
     rxActor.GetInventory().Shutdown();
