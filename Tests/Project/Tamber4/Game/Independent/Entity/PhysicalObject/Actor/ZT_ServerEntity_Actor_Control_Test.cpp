@@ -35,6 +35,26 @@ namespace zt_serverentity_actor_control_test
 {
 using Actor = ZT_ServerEntity_Actor;
 
+// A published firearm of the first weapon slot, and an armed actor's
+// blueprint (one equipment system, a loadout).
+Tolva_Blueprint& AddFirearm(unsigned int uHash)
+{
+    Tolva_Blueprint& rxItem = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, uHash);
+    tolva_testblueprints::Set(rxItem, ZT_ItemTypeStore::kuPublishedHash, true);
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_ACTIVE));
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuSlotHash, 0);
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuComponentsHash, static_cast<int>(ZT_ITEMCOMPONENT_FIREARM));
+    return rxItem;
+}
+
+Tolva_Blueprint& AddArmedActor(unsigned int uHash)
+{
+    Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(ZT_ServerEntity_PhysicalObject::kuBlueprintTypeHash, uHash);
+    tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamEquipmentCount, 1);
+    tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamLoadout, 0x55u);
+    return rxArmed;
+}
+
 // The handler and its body, recorded: the handler exists while made and
 // not deleted; its body is a real physics object the actor sets groups on.
 class HandlerRecorder final : public ZT_Actor_Neighbours
@@ -357,14 +377,8 @@ TEST_F(ZT_ServerEntity_ActorControlTest, AlliedAIMovingGroup)
 TEST_F(ZT_ServerEntity_ActorControlTest, RevivedOrDefusingAIWeaponComesBackOut)
 {
     constexpr unsigned int kuRifle = 0xA4440001u;
-    Tolva_Blueprint& rxItem = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuRifle);
-    tolva_testblueprints::Set(rxItem, ZT_ItemTypeStore::kuPublishedHash, true);
-    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_ACTIVE));
-    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuSlotHash, 0);
-    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuComponentsHash, static_cast<int>(ZT_ITEMCOMPONENT_FIREARM));
-    Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(ZT_ServerEntity_PhysicalObject::kuBlueprintTypeHash, 0x100u);
-    tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamEquipmentCount, 1);
-    tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamLoadout, 0x55u);
+    AddFirearm(kuRifle);
+    Tolva_Blueprint& rxArmed = AddArmedActor(0x100u);
     ZT_ItemTypeStore::InitialiseStatic();
     struct Case
     {
@@ -415,17 +429,11 @@ TEST_F(ZT_ServerEntity_ActorControlTest, RevivedOrDefusingAIWeaponComesBackOut)
 TEST_F(ZT_ServerEntity_ActorControlTest, TheBrainAndTheFlinchSeeTheEquipmentFire)
 {
     constexpr unsigned int kuRifle = 0xA4440002u;
-    Tolva_Blueprint& rxItem = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuRifle);
-    tolva_testblueprints::Set(rxItem, ZT_ItemTypeStore::kuPublishedHash, true);
-    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_ACTIVE));
-    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuSlotHash, 0);
-    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuComponentsHash, static_cast<int>(ZT_ITEMCOMPONENT_FIREARM));
+    Tolva_Blueprint& rxItem = AddFirearm(kuRifle);
     tolva_testblueprints::Set(rxItem, 0xA3476A93u, 5);     // magazine
     tolva_testblueprints::Set(rxItem, 0x8FE95429u, true);  // fully automatic
     tolva_testblueprints::Set(rxItem, 0xCC2717F5u, 600.0f); // rounds a minute
-    Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(ZT_ServerEntity_PhysicalObject::kuBlueprintTypeHash, 0x102u);
-    tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamEquipmentCount, 1);
-    tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamLoadout, 0x55u);
+    Tolva_Blueprint& rxArmed = AddArmedActor(0x102u);
     ZT_ItemTypeStore::InitialiseStatic();
     TestActor& rxActor = Make(5201);
     rxActor.ZT_ServerEntity_PhysicalObject::InitialiseFromBlueprint(rxArmed);
