@@ -407,7 +407,10 @@ std::string VisionLKPStatesText()
     constexpr unsigned int kuShown = 4;
     for (unsigned int u = 0; u < uTargets && u < kuShown; ++u)
         if (ZT_Knowledge_Vision* const pxRecord = ZT_Knowledge_Vision::GetTarget(u))
-            xText += (u == 0 ? " " : "/") + std::to_string(static_cast<unsigned int>(pxRecord->GetRelocationData().m_eState));
+        {
+            xText += u == 0 ? ' ' : '/';
+            xText += std::to_string(static_cast<unsigned int>(pxRecord->GetRelocationData().m_eState));
+        }
     if (uTargets > kuShown)
         xText += "/...";
     return xText;
