@@ -11,6 +11,14 @@
 // filled from the item and the node and processed (the damage rule and the
 // records it fills; the sends only counted). Target: the item side adds at
 // most 25% to the shot model alone.
+// And 1,000 automatic shots fired: an AI's server equipment holds a
+// 600-round-a-minute rifle in fire, one shot a frame, each leaving along the
+// next of the same 1,000 rays (the fire state, shots due, the shot's model,
+// the server's bullet node handler and its bullet instances, the outgoing
+// queue emptied each frame as the network would), against the shot model
+// alone on the same shots (the firearm's 1,000 models, prepared once, each
+// modelled again: a model starts over from what it was prepared with).
+// Target: the item side adds at most 25%.
 #include "Bench/bench_EnvironmentMesh.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_BulletNodeHandler.h"
@@ -24,6 +32,9 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
@@ -162,14 +173,15 @@ struct CountingWorld final : ZT_ItemInstance_Bullet_Neighbours
 
 struct Rifle
 {
-    static constexpr unsigned int kuRifle = 0xBE000001u, kuRounds = 0xBE000002u;
+    static constexpr unsigned int kuRifle = 0xBE000001u, kuRounds = 0xBE000002u, kuAutomatic = 0xBE000003u;
+    static constexpr unsigned int kuMagazine = 1000;
     Rifle()
     {
         using tolva_testblueprints::Set;
-        for (unsigned int uHash : {kuRifle, kuRounds})
+        for (unsigned int uHash : {kuRifle, kuRounds, kuAutomatic})
         {
             Tolva_Blueprint& rxBP = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, uHash);
-            bool const bRifle = uHash == kuRifle;
+            bool const bRifle = uHash != kuRounds;
             Set(rxBP, ZT_ItemTypeStore::kuPublishedHash, true);
             Set(rxBP, ZT_ItemType::kuMetaTypeHash, static_cast<int>(bRifle ? ZT_ITEMMETATYPE_ACTIVE : ZT_ITEMMETATYPE_AMMO));
             Set(rxBP, ZT_ItemType::kuSlotHash, 0);
@@ -177,9 +189,14 @@ struct Rifle
             Set(rxBP, ZT_ItemType::kuCategoryHash, bRifle ? 2 : 0);
             if (!bRifle)
                 continue;
-            Set(rxBP, 0xA3476A93u, 1000);        // magazine
+            Set(rxBP, 0xA3476A93u, int(kuMagazine)); // magazine
             Set(rxBP, 0xDA90BA63u, kuRounds);    // default ammunition
-            Set(rxBP, 0x2E8CBEF5u, true);        // semi-automatic
+            Set(rxBP, uHash == kuRifle ? 0x2E8CBEF5u : 0x8FE95429u, true); // semi- or fully automatic
+            Set(rxBP, 0xCC2717F5u, 600.0f);      // rounds a minute
+            if (uHash == kuAutomatic)
+                Set(rxBP, 0x7FEBC0C6u, 800.0f);  // muzzle velocity: the sample rifle's
+            for (unsigned int uSpread : {0x8A4BDCE4u, 0x889741DFu, 0x889740F1u})
+                Set(rxBP, uSpread, 0.0f);        // no spread: each shot leaves along its ray
             Set(rxBP, 0x3AD72068u, 35.0f);       // damage
             Set(rxBP, 0xB32DBDABu, 300.0f);      // range
             Set(rxBP, 0xE3B4B5D6u, 60.0f);       // loudness
@@ -188,7 +205,7 @@ struct Rifle
         ZT_ItemInstanceFactory::CreateMempool();
         pxInventory = std::make_unique<ZT_Inventory>(xOwner, true, false);
         pxInventory->Initialise(nullptr, 1.0f);
-        pxInventory->DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        pxInventory->DoAddItem(kuRifle, kuMagazine, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
         pxItem = dynamic_cast<ZT_ActiveItem*>(pxInventory->GetActiveItem(kuRifle, false));
         ZT_ItemInstance_Bullet::SetNeighbours(&xWorld);
     }
@@ -197,6 +214,13 @@ struct Rifle
     ZT_ActiveItem* pxItem = nullptr;
     CountingWorld xWorld;
 };
+
+// The item types, the instance pool and the semi-automatic rifle, made once.
+Rifle& GetRifle()
+{
+    static Rifle s_xRifle;
+    return s_xRifle;
+}
 
 struct InstanceHandler : ZT_Ballistics_NodeHandler
 {
@@ -220,6 +244,77 @@ struct InstanceHandler : ZT_Ballistics_NodeHandler
     unsigned int uNodes = 0;
     unsigned int uProcessed = 0;
 };
+
+// The AI's world for its equipment: shot n leaves along the n-th ray.
+struct Hands final : ZT_Equipment_Neighbours
+{
+    float OwnerHealth(ZT_Equipment_System const&) const override { return 100.0f; }
+    Tolva_Blueprint const* OwnerBlueprint(ZT_Equipment_System const&) const override { return nullptr; }
+    bool ServerShotPose(ZT_Equipment_System const&, Tolva_Vector_3& rxOrigin, Tolva_Vector_3& rxDirection) const override
+    {
+        Shots const& rxShots = GetShots();
+        rxOrigin = rxShots.axOrigins[uShot % kuShots];
+        rxDirection = rxShots.axDirections[uShot % kuShots];
+        return true;
+    }
+    unsigned int uShot = 0;
+};
+
+// An AI's server equipment (guid 8) holding the automatic rifle, drawn.
+struct Firing
+{
+    static constexpr float kfInterval = 0.1f;
+    Firing()
+    {
+        GetRifle();
+        ZT_Equipment_System::SetNeighbours(&xHands);
+        pxInventory = std::make_unique<ZT_Inventory>(xOwner, true, false);
+        pxInventory->Initialise(nullptr, 1.0f);
+        pxInventory->DoAddItem(Rifle::kuAutomatic, Rifle::kuMagazine, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        pxSystem = std::make_unique<ZT_Equipment_System>(xOwner, *pxInventory, 0);
+        pxSystem->Initialise(true);
+        Tolva_TimersTestAccess::SetGameTime(kfInterval);
+        pxSystem->SwapOnHandToItem(Rifle::kuAutomatic, false, false);
+        for (unsigned int u = 0; u < 8; ++u)
+            Frame();
+    }
+    ~Firing() { ZT_Equipment_System::SetNeighbours(nullptr); }
+    void Frame()
+    {
+        pxSystem->ThreadedUpdate();
+        pxSystem->Update();
+        while (ZT_ItemInstance* pxSent = pxSystem->GetOutgoingInstances().Pop())
+            ZT_ItemInstanceFactory::DestroyInstance(pxSent);
+    }
+    ZT_ActiveItem* Gun() const { return pxSystem->GetCurrentItem(); }
+    // 1,000 shots, one a frame (a frame a little over one interval long):
+    // the trigger held each frame, the magazine full to start.
+    unsigned int Fire()
+    {
+        ZT_ActiveItem* pxGun = Gun();
+        pxGun->GetFirearm()->SetMagazineRounds(0, Rifle::kuMagazine);
+        Tolva_TimersTestAccess::SetGameTime(kfInterval * 1.0001f);
+        unsigned int const uStart = ZT_Ballistics_Model::GetShotsModelled();
+        unsigned int uFrames = 0;
+        for (xHands.uShot = 0; xHands.uShot < kuShots && uFrames < 4 * kuShots; ++uFrames)
+        {
+            pxGun->RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+            Frame();
+            xHands.uShot = ZT_Ballistics_Model::GetShotsModelled() - uStart;
+        }
+        return uFrames;
+    }
+    Hands xHands;
+    ZT_ServerEntity_PhysicalObject xOwner{ZT_ServerEntity_PhysicalObject::kusClassID, 8};
+    std::unique_ptr<ZT_Inventory> pxInventory;
+    std::unique_ptr<ZT_Equipment_System> pxSystem;
+};
+
+Firing& GetFiring()
+{
+    static Firing s_xFiring;
+    return s_xFiring;
+}
 
 std::vector<Ray> const& GetRays()
 {
@@ -257,9 +352,8 @@ static void ShotModelWithBulletInstances_1000Shots(benchmark::State& state)
 {
     using namespace bench_shot_model;
     Install(false);
-    static Rifle s_xRifle;
     InstanceHandler xHandler;
-    xHandler.pxItem = s_xRifle.pxItem;
+    xHandler.pxItem = GetRifle().pxItem;
     unsigned int uNodes = 0;
     for (auto _ : state)
     {
@@ -271,6 +365,60 @@ static void ShotModelWithBulletInstances_1000Shots(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kuShots);
 }
 BENCHMARK(ShotModelWithBulletInstances_1000Shots)->Unit(benchmark::kMillisecond);
+
+static void Firearm_1000AutomaticShots(benchmark::State& state)
+{
+    using namespace bench_shot_model;
+    Install(false);
+    Firing& rxFiring = GetFiring();
+    unsigned int uFrames = 0, uShots = 0;
+    unsigned int const uNodesBefore = ZT_Ballistics_Model::GetNodesProduced();
+    for (auto _ : state)
+    {
+        unsigned int const uStart = ZT_Ballistics_Model::GetShotsModelled();
+        uFrames = rxFiring.Fire();
+        uShots = ZT_Ballistics_Model::GetShotsModelled() - uStart;
+        benchmark::DoNotOptimize(uShots);
+    }
+    double const dIterations = static_cast<double>(state.iterations());
+    state.counters["frames"] = uFrames;
+    state.counters["shots"] = uShots;
+    state.counters["nodes"] = static_cast<double>(ZT_Ballistics_Model::GetNodesProduced() - uNodesBefore) / dIterations;
+    state.SetItemsProcessed(state.iterations() * kuShots);
+}
+BENCHMARK(Firearm_1000AutomaticShots)->Unit(benchmark::kMillisecond);
+
+static void ShotModel_TheFirearmsShots(benchmark::State& state)
+{
+    using namespace bench_shot_model;
+    Install(false);
+    static Counter s_xCounter;
+    static std::vector<ZT_Ballistics_Model> s_axModels = [] {
+        std::vector<ZT_Ballistics_Model> ax(kuShots);
+        Firing& rxFiring = GetFiring();
+        ZT_ActiveItem_Firearm& rxFirearm = *rxFiring.Gun()->GetFirearm();
+        for (unsigned int u = 0; u < kuShots; ++u)
+        {
+            rxFiring.xHands.uShot = u;
+            rxFirearm.InitShotModel(ax[u], &s_xCounter, false, true, 0.0f);
+        }
+        return ax;
+    }();
+    unsigned int uNodes = 0;
+    for (auto _ : state)
+    {
+        uNodes = 0;
+        for (ZT_Ballistics_Model& rxModel : s_axModels)
+        {
+            rxModel.ModelShot();
+            uNodes += rxModel.GetNodeCount();
+        }
+        benchmark::DoNotOptimize(uNodes);
+    }
+    state.counters["nodes"] = uNodes;
+    state.SetItemsProcessed(state.iterations() * kuShots);
+}
+BENCHMARK(ShotModel_TheFirearmsShots)->Unit(benchmark::kMillisecond);
 
 #if TOLVA_BENCH_HAVE_EMBREE
 static void Embree_SameRays(benchmark::State& state)

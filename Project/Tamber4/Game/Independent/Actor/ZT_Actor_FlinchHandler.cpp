@@ -3,6 +3,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -106,6 +109,7 @@ void ZT_Actor_FlinchNeighbours::GatherFacts(ZT_ClientEntity_Actor const& rxActor
     rxFacts.bAimingDownSights = rxActor.IsAimingDownSights(false);
     rxFacts.uVisibleAimingState = rxFacts.bAimingDownSights ? 1u : 0u;
     rxFacts.bRagdoll = IsRagdoll(rxActor);
+    rxFacts.bFiring = IsFiring(rxActor);
     // Only a passenger of a vehicle of type 1 plays its seat animation.
     if (rxFacts.bSeated && rxFacts.uVehicleType == 1)
         if (Tolva_Blueprint const* const pxBlueprint = rxActor.GetBlueprint())
@@ -186,6 +190,32 @@ void ZT_Actor_FlinchNeighbours::SetRagdollImpulse(ZT_ClientEntity_Actor& rxActor
 void ZT_Actor_FlinchNeighbours::SetRagdollImpactBone(ZT_ClientEntity_Actor& rxActor, int iBone) { rxActor.GetDamageState().iImpactBone = iBone; }
 
 void ZT_Actor_FlinchNeighbours::SetRagdollPending(ZT_ClientEntity_Actor& rxActor) { rxActor.GetDamageState().bRagdollPending = true; }
+
+namespace ZT_Actor_FlinchHandler_Local
+{
+namespace
+{
+// The weapon hands of the actor's server half in this process (the master
+// copy of an AI's equipment); null without one.
+ZT_Equipment_Interface* ServerHands(ZT_ClientEntity_Actor const& rxActor)
+{
+    ZT_ServerEntity_Actor* const pxServer = ZT_ServerEntity_Actor::FindActor(rxActor.GetGuid());
+    return pxServer && pxServer->GetEquipmentCount() > 0 && pxServer->GetEquipment(0).Exists() ? &pxServer->GetEquipment(0) : nullptr;
+}
+} // namespace
+} // namespace ZT_Actor_FlinchHandler_Local
+
+bool ZT_Actor_FlinchNeighbours::IsFiring(ZT_ClientEntity_Actor const& rxActor)
+{
+    ZT_Equipment_Interface const* const pxHands = ZT_Actor_FlinchHandler_Local::ServerHands(rxActor);
+    return pxHands && pxHands->CurrentHasComponent(ZT_ITEMCOMPONENT_FIREARM) && pxHands->IsCurrentFiring(false);
+}
+
+void ZT_Actor_FlinchNeighbours::StopAIFromFiring(ZT_ClientEntity_Actor& rxActor)
+{
+    if (IsFiring(rxActor))
+        ZT_Actor_FlinchHandler_Local::ServerHands(rxActor)->RequestWeaponIdle();
+}
 
 // -------------------------------------------------------------------------
 // The reaction table.

@@ -73,7 +73,7 @@ public:
     // clear and the linked actor alive (the gamescene template's, issue
     // 136), no blocking AI sequence
     // and no move or sequence in progress (124), the bullet camera idle
-    // (123), no fall speed (115), not firing (122).
+    // (123), no fall speed (115); firing as IsFiring.
     virtual void GatherFacts(ZT_ClientEntity_Actor const& rxActor, ZT_Actor_FlinchFacts& rxFacts);
 
     // -- The actor's full-body layer set (the engine's layer handlers).
@@ -97,8 +97,11 @@ public:
     virtual void SetRagdollImpactBone(ZT_ClientEntity_Actor& rxActor, int iBone);
     virtual void SetRagdollPending(ZT_ClientEntity_Actor& rxActor);
 
-    // -- Equipment: a firing local AI's weapon goes idle (issue 122: nothing done).
-    virtual void StopAIFromFiring(ZT_ClientEntity_Actor&) {}
+    // -- Equipment: the weapon in the hands of the actor's server half in
+    // this process (its master copy) has a firearm part and is firing; a
+    // firing one asked to go idle.
+    virtual bool IsFiring(ZT_ClientEntity_Actor const& rxActor);
+    virtual void StopAIFromFiring(ZT_ClientEntity_Actor& rxActor);
 };
 
 class ZT_Actor_FlinchHandler final : public ZT_ClientActor_Handler

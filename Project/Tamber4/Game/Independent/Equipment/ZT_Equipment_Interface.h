@@ -24,10 +24,14 @@ class Tolva_BitPacker;
 class Tolva_BitUnpacker;
 class Tolva_Chunk_Stream;
 class Tolva_Entity;
+class Tolva_Euler_3;
 class Tolva_Message;
 class Tolva_Vector_3;
 class ZT_ActiveItem;
+class ZT_ActiveItem_Firearm;
 class ZT_ActiveType;
+class ZT_AmmoType;
+class ZT_Ballistics_NodeHandler;
 class ZT_ClientEntity_PhysicalObject;
 class ZT_Equipment_System;
 class ZT_Inventory_Interface;
@@ -220,6 +224,29 @@ public:
     void RequestEquipmentUseCancellation();
     void QuickReplenishCurrent();
     void ResetDryFire();
+
+    // Firearm queries and commands (ZT_Equipment_Interface_Firearm.cpp): the
+    // current item's firearm part (the on-hand one's where named), 0, null,
+    // false or nothing without one.
+    unsigned int CurrentAmmoTypeID() const;
+    ZT_AmmoType const* CurrentAmmoType() const; // the on-hand firearm's
+    unsigned int OnHandAmmoTypeID() const;
+    ZT_AmmoType const* LastUsedWeaponAmmoType() const;
+    float CurrentSpread() const;
+    float CurrentRange() const;
+    // Shots fired in the current fire state.
+    bool HasCurrentFired() const;
+    void SetCurrentItemSpreadEnabled(bool bEnabled);
+    void SetCurrentItemSpreadAIAccuracyBoost(float fBoost);
+    // Models a shot of the current firearm through pxHandler (false without
+    // one to model).
+    bool ModelShot(ZT_Ballistics_NodeHandler* pxHandler, float fRangeOverride);
+    // The camera owner's view (pitch, heading, roll) through the current
+    // item's sway and recoil; the reset takes the sway out and settles it.
+    void UpdateWobbleAndRecoil(Tolva_Euler_3& rxView);
+    void ResetWobbleAndRecoil();
+    void UpdateTurnSize(float fTurn);
+    float CurrentRecoilBounce() const;
 
     // What reached the interface: its index and inventory, the updates and
     // the messages routed to it.

@@ -851,6 +851,12 @@ void ZT_Equipment_System::SetSpreadAIAccuracyBoost(float fBoost)
         pxFirearm->SetAISpreadAccuracyBoost(fBoost);
 }
 
+void ZT_Equipment_System::SetSpreadEnabledForCurrentWeapon(bool bEnabled)
+{
+    if (ZT_ActiveItem_Firearm* pxFirearm = m_pxCurrent && m_pxCurrent != m_pxOffHand ? m_pxCurrent->GetFirearm() : nullptr)
+        pxFirearm->SetSpreadEnabled(bEnabled);
+}
+
 // ---------------------------------------------------------------------------
 // Aiming.
 

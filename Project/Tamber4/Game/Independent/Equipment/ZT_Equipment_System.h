@@ -214,6 +214,8 @@ public:
     // The AI's accuracy boost for the current firearm (not the off-hand's,
     // not a player's).
     void SetSpreadAIAccuracyBoost(float fBoost);
+    // The current firearm's spread switch (not the off-hand item's).
+    void SetSpreadEnabledForCurrentWeapon(bool bEnabled);
 
     // Aiming.
     void TakeAim(unsigned int uState);

@@ -7,6 +7,8 @@
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
@@ -91,6 +93,15 @@ void Kovo_Project_BrainNeighbours::PropagateVisionAfterShot(unsigned int uObserv
 {
     if (ZT_Knowledge_Vision* const pxRecord = ZT_Knowledge_Vision::Find(uTarget))
         pxRecord->PropagateShot(uObserver);
+}
+
+bool Kovo_Project_BrainNeighbours::HasEquipmentFired(unsigned int uObserver) const
+{
+    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uObserver);
+    if (!pxActor || pxActor->GetEquipmentCount() == 0)
+        return false;
+    ZT_Equipment_Interface const& rxEquipment = pxActor->GetEquipment(0);
+    return rxEquipment.IsCurrentFiring(false) && rxEquipment.HasCurrentFired();
 }
 
 bool Kovo_Project_BrainNeighbours::HasPropagatingTimer(unsigned int uObserver) const

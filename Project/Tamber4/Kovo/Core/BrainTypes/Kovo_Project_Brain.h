@@ -89,8 +89,9 @@ public:
     // spreads the sighting to the squads inside the shot's box (by default
     // vision's own records, ZT_Knowledge_Vision::PropagateShot).
     virtual void PropagateVisionAfterShot(unsigned int uObserver, unsigned int uTarget);
-    // Whether the observer's equipment is firing and has fired (issue 122).
-    virtual bool HasEquipmentFired(unsigned int /*uObserver*/) const { return false; }
+    // Whether the observer's equipment is firing and has fired (by default
+    // its server actor's first equipment: in fire with a shot fired in it).
+    virtual bool HasEquipmentFired(unsigned int uObserver) const;
     // Whether the observer is aware of anything (issue 132).
     virtual bool IsAware(unsigned int /*uObserver*/) const { return false; }
     // The relay tower holding a position (issue 146): its radio operators,

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
@@ -66,6 +67,44 @@ std::unique_ptr<ZT_Inventory_Item> ZT_Inventory_Neighbours::CreateEntry(ZT_Inven
 }
 
 unsigned int ZT_Inventory_Neighbours::EffectiveTypeID(ZT_Inventory_Item const& rxItem) const { return rxItem.GetTypeID(); }
+
+namespace ZT_Inventory_Local
+{
+namespace
+{
+// The firearm part of an entry that is an item in hand.
+ZT_ActiveItem_Firearm* FirearmPartOf(ZT_Inventory_Item const& rxItem)
+{
+    ZT_ActiveItem const* const pxItem = dynamic_cast<ZT_ActiveItem const*>(&rxItem);
+    return pxItem ? pxItem->GetFirearm() : nullptr;
+}
+} // namespace
+} // namespace ZT_Inventory_Local
+
+unsigned int ZT_Inventory_Neighbours::GetMagazineRounds(ZT_Inventory_Item const& rxItem, unsigned int uMagazine) const
+{
+    ZT_ActiveItem_Firearm const* const pxFirearm = ZT_Inventory_Local::FirearmPartOf(rxItem);
+    return pxFirearm && uMagazine < ZT_ActiveItem_Firearm::kuMagazines ? pxFirearm->GetMagazineRounds(static_cast<int>(uMagazine)) : 0;
+}
+
+void ZT_Inventory_Neighbours::SetMagazineRounds(ZT_Inventory_Item& rxItem, unsigned int uMagazine, unsigned int uRounds) const
+{
+    ZT_ActiveItem_Firearm* const pxFirearm = ZT_Inventory_Local::FirearmPartOf(rxItem);
+    if (pxFirearm && uMagazine < ZT_ActiveItem_Firearm::kuMagazines)
+        pxFirearm->SetMagazineRounds(static_cast<int>(uMagazine), uRounds);
+}
+
+unsigned int ZT_Inventory_Neighbours::GetCurrentMagazine(ZT_Inventory_Item const& rxItem) const
+{
+    ZT_ActiveItem_Firearm const* const pxFirearm = ZT_Inventory_Local::FirearmPartOf(rxItem);
+    return pxFirearm ? pxFirearm->GetCurrentMagazine() : 0;
+}
+
+unsigned int ZT_Inventory_Neighbours::GetCurrentAmmoIndex(ZT_Inventory_Item const& rxItem) const
+{
+    ZT_ActiveItem_Firearm const* const pxFirearm = ZT_Inventory_Local::FirearmPartOf(rxItem);
+    return pxFirearm ? pxFirearm->CurrentAmmoTypeIndex() : 0;
+}
 
 namespace ZT_Inventory_Local
 {

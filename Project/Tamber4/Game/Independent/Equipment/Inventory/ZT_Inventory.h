@@ -69,11 +69,12 @@ public:
     // The entry for a type of metatype 1 to 4 (default: a plain entry).
     virtual std::unique_ptr<ZT_Inventory_Item> CreateEntry(ZT_Inventory& rxInventory, ZT_ItemType const& rxType,
                                                            unsigned int uQuantity) const;
-    // A firearm entry's magazines and ammunition index.
-    virtual unsigned int GetMagazineRounds(ZT_Inventory_Item const&, unsigned int) const { return 0; }
-    virtual void SetMagazineRounds(ZT_Inventory_Item&, unsigned int, unsigned int) const {}
-    virtual unsigned int GetCurrentMagazine(ZT_Inventory_Item const&) const { return 0; }
-    virtual unsigned int GetCurrentAmmoIndex(ZT_Inventory_Item const&) const { return 0; }
+    // A firearm entry's magazines and ammunition index (default: its item in
+    // hand's firearm part; an entry without one holds nothing, index 0).
+    virtual unsigned int GetMagazineRounds(ZT_Inventory_Item const& rxItem, unsigned int uMagazine) const;
+    virtual void SetMagazineRounds(ZT_Inventory_Item& rxItem, unsigned int uMagazine, unsigned int uRounds) const;
+    virtual unsigned int GetCurrentMagazine(ZT_Inventory_Item const& rxItem) const;
+    virtual unsigned int GetCurrentAmmoIndex(ZT_Inventory_Item const& rxItem) const;
     // An active entry's usage modes and effective type (default: its own).
     virtual unsigned int NumUsageModes(ZT_Inventory_Item const&) const { return 1; }
     virtual bool NextUsageMode(ZT_Inventory_Item&, bool, bool) const { return true; }

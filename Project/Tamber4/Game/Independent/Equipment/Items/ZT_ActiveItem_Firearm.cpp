@@ -67,10 +67,6 @@ bool ZT_ActiveItem_Firearm::Initialise(ZT_ActiveType const& rxType)
     m_ucChamberState = kuChambered;
     m_uShotsThisState = 0;
     m_uAmmoIndex = 0;
-    // Until the inventory's firearm entry fills them from the loadout, both
-    // magazines start full.
-    for (unsigned int& ruRounds : m_auRounds)
-        ruRounds = pxFirearm->m_uMagazineSize;
     m_fCurrentSpread = pxFirearm->Get(ZT_ActiveType_Firearm::F_SPREAD_BASE);
     return true;
 }
@@ -217,8 +213,7 @@ bool ZT_ActiveItem_Firearm::AmmoTypeAvailable(unsigned int uIndex) const
     if (!pxType)
         return false;
     bool const bInInventory = m_rxItem.GetInventory().GetItemQuantity(pxType->AmmoTypeID(uIndex)) > 0;
-    unsigned int const uTypeID = m_rxItem.GetTypeID();
-    if (uTypeID == ZT_ActiveItem::kuDrillingA || uTypeID == ZT_ActiveItem::kuDrillingB)
+    if (IsDrilling())
         return bInInventory || GetMagazineRounds(int(uIndex)) > 0;
     return bInInventory;
 }
@@ -239,9 +234,7 @@ void ZT_ActiveItem_Firearm::ProcessAmmoChange(unsigned int uIndex, bool bFlag)
         m_rxItem.RequestUsageMode(0, false, false);
         return;
     }
-    unsigned int const uTypeID = m_rxItem.GetTypeID();
-    bool const bDrilling = uTypeID == ZT_ActiveItem::kuDrillingA || uTypeID == ZT_ActiveItem::kuDrillingB;
-    if (bDrilling && GetMagazineRounds(int(uIndex)) == 0 && m_rxItem.GetHolder() && m_rxItem.GetHolder()->IsClientSide())
+    if (IsDrilling() && GetMagazineRounds(int(uIndex)) == 0 && m_rxItem.GetHolder() && m_rxItem.GetHolder()->IsClientSide())
         ZT_ActiveItem::Neighbours().RaiseHudNotification(m_rxItem, kuDrillingEmptyWarning);
     m_uPendingAmmoIndex = uIndex;
     m_bPendingAmmoFlag = bFlag;
@@ -379,6 +372,9 @@ void ZT_ActiveItem_Firearm::ExitState(int iState)
         BinkReload();
     if (ZT_ActiveItem_Firearm_Local::IsFire(iState) || iState == ZT_ITEMSTATE_RELOAD)
         m_uShotsThisState = 0;
+    // A drilling goes back to the usage mode it was in before its reload.
+    if (iState == ZT_ITEMSTATE_RELOAD_EXIT && m_rxItem.IsMaster() && IsDrilling())
+        m_rxItem.RequestUsageMode(m_rxItem.GetSavedUsageMode(), false, false);
 }
 
 void ZT_ActiveItem_Firearm::ExecuteState(int iState)
@@ -504,8 +500,7 @@ void ZT_ActiveItem_Firearm::ThreadedHoldWork()
     if (!pxType || !m_rxItem.IsPlayerOwned() || !m_rxItem.IsMaster())
         return;
     bool const bAutomaticReload = ZT_ActiveItem::Neighbours().AutomaticReloadOn();
-    unsigned int const uTypeID = m_rxItem.GetTypeID();
-    if (uTypeID == ZT_ActiveItem::kuDrillingA || uTypeID == ZT_ActiveItem::kuDrillingB)
+    if (IsDrilling())
     {
         ZT_Inventory const& rxInventory = m_rxItem.GetInventory();
         bool const bAmmo = rxInventory.GetItemQuantity(pxType->AmmoTypeID(0)) > 0 || rxInventory.GetItemQuantity(pxType->AmmoTypeID(1)) > 0;
@@ -555,9 +550,7 @@ void ZT_ActiveItem_Firearm::ExecuteShotMaster()
         return;
     }
     float const fDelay = DelayAfterShots(fTime);
-    unsigned int const uTypeID = m_rxItem.GetTypeID();
-    bool const bDrilling = uTypeID == ZT_ActiveItem::kuDrillingA || uTypeID == ZT_ActiveItem::kuDrillingB;
-    if (bDrilling || fDelay > 0.0f)
+    if (IsDrilling() || fDelay > 0.0f)
         m_rxItem.RequestState(ZT_ITEMSTATE_HOLD, fDelay);
 }
 
@@ -568,6 +561,69 @@ void ZT_ActiveItem_Firearm::EndReload()
     m_rxItem.RequestState(bOffHand ? ZT_ITEMSTATE_STOWED : ZT_ITEMSTATE_HOLD, 0.0f);
 }
 
+bool ZT_ActiveItem_Firearm::IsDrilling() const
+{
+    unsigned int const uTypeID = m_rxItem.GetTypeID();
+    return uTypeID == ZT_ActiveItem::kuDrillingA || uTypeID == ZT_ActiveItem::kuDrillingB;
+}
+
+unsigned int ZT_ActiveItem_Firearm::DrillingReserve(ZT_ActiveType_Firearm const& rxType, unsigned int uMagazine) const
+{
+    unsigned int const uAmmo = rxType.AmmoTypeID(uMagazine);
+    if (!uAmmo)
+        return 0;
+    return m_rxItem.IsPlayerOwned() ? m_rxItem.GetInventory().GetItemQuantity(uAmmo) : 0xFFFFFFFFu;
+}
+
+bool ZT_ActiveItem_Firearm::DrillingMagazineCanLoad(ZT_ActiveType_Firearm const& rxType) const
+{
+    for (unsigned int uMagazine = 0; uMagazine < kuMagazines; ++uMagazine)
+        if (m_auRounds[uMagazine] < rxType.m_uMagazineSize && DrillingReserve(rxType, uMagazine) > 0)
+            return true;
+    return false;
+}
+
+void ZT_ActiveItem_Firearm::LoadDrillingRounds(ZT_ActiveType_Firearm const& rxType)
+{
+    unsigned int const uCapacity = rxType.m_uMagazineSize;
+    auto const load = [this, &rxType](unsigned int uMagazine, unsigned int uRounds) {
+        if (uRounds && m_rxItem.IsPlayerOwned())
+            m_rxItem.GetInventory().DoRemoveItem(true, rxType.AmmoTypeID(uMagazine), uRounds, ZT_INVENTORY_DROP_NONE, 0, 0,
+                                                 Tolva_Vector_3(), 0.0f, false, true);
+        m_auRounds[uMagazine] += uRounds;
+    };
+    if (rxType.ReloadRoundByRound(true))
+    {
+        unsigned int const uFirst = GetCurrentMagazine() < kuMagazines ? GetCurrentMagazine() : 0;
+        for (unsigned int uMagazine : {uFirst, 1u - uFirst})
+            if (m_auRounds[uMagazine] < uCapacity && DrillingReserve(rxType, uMagazine) > 0)
+            {
+                load(uMagazine, 1);
+                return;
+            }
+        return;
+    }
+    for (unsigned int uMagazine = 0; uMagazine < kuMagazines; ++uMagazine)
+        if (m_auRounds[uMagazine] < uCapacity)
+            load(uMagazine, std::min(uCapacity - m_auRounds[uMagazine], DrillingReserve(rxType, uMagazine)));
+}
+
+bool ZT_ActiveItem_Firearm::ExecuteDrillingReloadMaster(ZT_ActiveType_Firearm const& rxType)
+{
+    if (!IsDrilling())
+        return false;
+    if (m_auRounds[0] >= rxType.m_uMagazineSize && m_auRounds[1] >= rxType.m_uMagazineSize)
+        EndReload();
+    else if (m_uAnimationShots > m_uShotsThisState)
+    {
+        m_rxItem.SetFlag(ZT_ActiveItem::FLAG_CYCLIC_ALTERNATIVE, ((m_uAnimationShots - m_uShotsThisState) & 1u) != 0);
+        m_uShotsThisState = m_uAnimationShots;
+        GenerateReloadInstance();
+        LoadDrillingRounds(rxType);
+    }
+    return true;
+}
+
 void ZT_ActiveItem_Firearm::ExecuteReloadMaster()
 {
     ZT_ActiveType_Firearm const* pxType = GetFirearmType();
@@ -576,9 +632,10 @@ void ZT_ActiveItem_Firearm::ExecuteReloadMaster()
     unsigned int const uCapacity = pxType->m_uMagazineSize;
     float const fTime = m_rxItem.GetTimeInState();
     bool const bRoundByRound = pxType->ReloadRoundByRound(true);
-    if (GetMagazineRounds(-1) >= uCapacity)
+    bool const bDrilling = ExecuteDrillingReloadMaster(*pxType);
+    if (!bDrilling && GetMagazineRounds(-1) >= uCapacity)
         EndReload();
-    else
+    else if (!bDrilling)
     {
         float const fPerRound = pxType->Get(ZT_ActiveType_Firearm::F_RELOAD_TIME);
         unsigned int uDue = m_uAnimationShots;
@@ -693,8 +750,9 @@ int ZT_ActiveItem_Firearm::GetNextState(int iState, int iRequested, int& riExit)
         }
         bool const bReloadRequested = iRequested == ZT_ITEMSTATE_RELOAD || iRequested == ZT_ITEMSTATE_RELOAD_ENTER;
         bool const bNothingLoaded = m_uShotsThisState == 0;
-        bool const bContinue = (bReloadRequested || bNothingLoaded) && GetMagazineRounds(-1) < pxType->m_uMagazineSize &&
-                               AmmoInInventory() > 0;
+        bool const bRoom = IsDrilling() ? DrillingMagazineCanLoad(*pxType)
+                                        : GetMagazineRounds(-1) < pxType->m_uMagazineSize && AmmoInInventory() > 0;
+        bool const bContinue = (bReloadRequested || bNothingLoaded) && bRoom;
         if (bContinue && !(iRequested == ZT_ITEMSTATE_STOWED && bNothingLoaded))
         {
             riExit = ZT_ActiveItem::ZT_ITEMEXIT_UNCONDITIONAL;

@@ -191,6 +191,10 @@ public:
     // (no boost) to its two AI spread values (full boost).
     void SetAISpreadAccuracyBoost(float fBoost);
     float GetAISpreadAccuracyBoost() const { return m_fAIAccuracyBoost; }
+    // The spread switch (on at creation): switched off, each spread update
+    // starts from no spread before the bounds apply.
+    void SetSpreadEnabled(bool bEnabled) { m_bSpreadEnabled = bEnabled; }
+    bool IsSpreadEnabled() const { return m_bSpreadEnabled; }
     float EffectiveAISpreadMin() const;
     float EffectiveAISpreadMax() const;
 
@@ -273,6 +277,21 @@ protected:
     // Moves uRounds from the reserve into the current magazine.
     void LoadRounds(unsigned int uRounds);
     void EndReload();
+    // The two-magazine (drilling) types: magazine n loads the type's
+    // ammunition n. Their reload ends with both magazines full; each new
+    // load event sets the cyclic alternative by the events still to load,
+    // catches up and makes a reload instance (false: not a drilling type).
+    bool IsDrilling() const;
+    bool ExecuteDrillingReloadMaster(ZT_ActiveType_Firearm const& rxType);
+    // Until the reload instance's processing moves them: round by round one
+    // round into the current mode's magazine (else the other's), otherwise
+    // each magazine with room filled, a player's from what it carries.
+    void LoadDrillingRounds(ZT_ActiveType_Firearm const& rxType);
+    // A magazine below its capacity with its ammunition in reserve.
+    bool DrillingMagazineCanLoad(ZT_ActiveType_Firearm const& rxType) const;
+    // Rounds of magazine n's ammunition the owner can load (unlimited for
+    // a non-player owner, 0 without an ammunition type).
+    unsigned int DrillingReserve(ZT_ActiveType_Firearm const& rxType, unsigned int uMagazine) const;
     // Aiming other than 0 with the unaimed window over.
     bool IsAimed() const;
     // A non-player owner's spread on entering fire.
@@ -303,6 +322,7 @@ private:
     float m_fNoAimTime = 0.0f;
     float m_fHeartRateSpread = 0.0f;
     float m_fAIAccuracyBoost = 0.0f;
+    bool m_bSpreadEnabled = true;
     unsigned int m_uLastShotTicket = 0;
     float m_fHeartRateBlend = 0.0f;
     float m_fLastHeartRateFraction = 0.0f;

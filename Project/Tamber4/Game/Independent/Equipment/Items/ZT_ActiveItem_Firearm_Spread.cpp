@@ -127,6 +127,8 @@ void ZT_ActiveItem_Firearm::UpdateSpread()
     else if (uAiming == kuAimingScoped && m_uLastAimingState != kuAimingScoped)
         m_fNoAimTime = kfNoAimWindow;
     m_uLastAimingState = uAiming;
+    if (!m_bSpreadEnabled)
+        m_fCurrentSpread = 0.0f;
     if (!m_rxItem.IsPlayerOwned())
     {
         m_fCurrentSpread = Clamp(m_fCurrentSpread, EffectiveAISpreadMin(), EffectiveAISpreadMax());

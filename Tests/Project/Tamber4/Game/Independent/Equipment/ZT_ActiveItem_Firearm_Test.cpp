@@ -277,6 +277,14 @@ protected:
             Set(Type(uAmmo, 7, 0, ZT_ITEMMETATYPE_AMMO), kuAmmoKindHash, iKind);
             Rifle(iKind == 1 ? kuKindOneRifle : kuKindTwoRifle, kuSemiHash, uAmmo);
         }
+        // The drilling: a semi-automatic whose magazines 0 and 1 load rounds
+        // and shells, round by round when the setting asks.
+        Set(Rifle(ZT_ActiveItem::kuDrillingA, kuSemiHash), kuRoundByRoundHash, true);
+        {
+            Tolva_Blueprint& rxGroup = tolva_testblueprints::Add(Store::kuGroupBlueprintType, ZT_ActiveItem::kuDrillingA);
+            Set(rxGroup, Tolva_ConcatenateHashID(Store::kuAmmoGroupListHash, "00"), kuRounds);
+            Set(rxGroup, Tolva_ConcatenateHashID(Store::kuAmmoGroupListHash, "01"), kuShells);
+        }
         Store::InitialiseStatic();
         ZT_ActiveItem::SetNeighbours(&m_xNeighbours);
         m_xSavedDifficulty = ZT_Settings::GetDifficulty();
@@ -354,13 +362,20 @@ protected:
         Set(rxBP, kuBounceFactorAHash, fBounce);
         Set(rxBP, kuBounceFactorBHash, fBounce);
     }
-    // A master item held by m_xHolder, drawn to hold; reserve rounds added.
+    // The magazine size of a firearm type (what a loadout asks its entry for).
+    static unsigned int MagazineSize(unsigned int uType)
+    {
+        ZT_ActiveType const* const pxType = dynamic_cast<ZT_ActiveType const*>(Store::GetItemType(uType));
+        return pxType && pxType->GetFirearm() ? pxType->GetFirearm()->m_uMagazineSize : 1;
+    }
+    // A master item held by m_xHolder, drawn to hold, its current magazine
+    // loaded full as a loadout loads it; reserve rounds added.
     Item& Make(unsigned int uType, bool bPlayerOwned = false, unsigned int uReserve = 0, bool bMaster = true)
     {
         m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xOwner, bMaster, bPlayerOwned));
         ZT_Inventory& rxInventory = *m_xInventories.back();
         rxInventory.Initialise(nullptr, 1.0f);
-        rxInventory.DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        rxInventory.DoAddItem(uType, MagazineSize(uType), false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
         if (uReserve)
             rxInventory.DoAddItem(kuRounds, uReserve, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
         Item* pxItem = dynamic_cast<Item*>(rxInventory.GetActiveItem(uType, false));
@@ -379,7 +394,7 @@ protected:
         m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xClientOwner, false));
         ZT_Inventory& rxInventory = *m_xInventories.back();
         rxInventory.Initialise(nullptr, 1.0f);
-        rxInventory.DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        rxInventory.DoAddItem(uType, MagazineSize(uType), false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
         Item* pxItem = dynamic_cast<Item*>(rxInventory.GetActiveItem(uType, false));
         EXPECT_NE(pxItem, nullptr);
         pxItem->SetHolder(&m_xHolder);
@@ -610,6 +625,69 @@ TEST_F(ZT_ActiveItem_FirearmTest, ReloadWithoutLoadEvents)
         EXPECT_EQ(rxGun.AmmoInCurrentMagazine(), rxCase.m_uRounds) << rxCase.m_fProgress;
         EXPECT_EQ(rxItem.GetState(), ZT_ITEMSTATE_HOLD) << rxCase.m_fProgress;
     }
+}
+
+// A drilling from the inventory holds 2 and 1. Its reload loads on each
+// load event (the cyclic alternative by the events still to load, one
+// reload instance each): a whole reload fills every magazine with room, a
+// player's from what it carries of each magazine's ammunition, round by
+// round one round into the current magazine, else the other; it goes on
+// while a magazine with room has its ammunition in reserve and ends with
+// both full.
+TEST_F(ZT_ActiveItem_FirearmTest, DrillingReloadsBothMagazines)
+{
+    struct Case
+    {
+        bool m_bPlayer;
+        bool m_bRoundByRound;
+        unsigned int m_uShells;
+        unsigned int m_uEvents;
+        unsigned int m_auAfter[2];
+        int m_iStateAfter;
+    } const axCases[] = {
+        {false, false, 0, 1, {kuCapacity, kuCapacity}, ZT_ITEMSTATE_HOLD}, // both full: done
+        {true, false, 0, 1, {10, 0}, ZT_ITEMSTATE_HOLD},                   // 10 rounds, no shells carried
+        {true, false, 4, 1, {10, 4}, ZT_ITEMSTATE_HOLD},
+        {true, true, 4, 3, {3, 0}, ZT_ITEMSTATE_RELOAD},                   // one round an event
+    };
+    ZT_ItemInstanceFactory::CreateMempool();
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Settings::s_xGame.m_bSingleBulletReload = rxCase.m_bRoundByRound;
+        Item& rxItem = Make(ZT_ActiveItem::kuDrillingA, rxCase.m_bPlayer, 10);
+        Gun& rxGun = GunOf(rxItem);
+        EXPECT_EQ(rxGun.GetMagazineRounds(0), 2u);
+        EXPECT_EQ(rxGun.GetMagazineRounds(1), 1u);
+        if (rxCase.m_uShells)
+            rxItem.GetInventory().DoAddItem(kuShells, rxCase.m_uShells, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        rxGun.SetMagazineRounds(0, 0);
+        rxGun.SetMagazineRounds(1, 0);
+        m_xHolder.ClearInstances();
+        rxItem.RequestState(ZT_ITEMSTATE_RELOAD, 0.0f);
+        Tolva_TimersTestAccess::SetGameTime(1e-3f);
+        rxItem.Update(); // enters reload
+        ASSERT_EQ(rxItem.GetState(), ZT_ITEMSTATE_RELOAD);
+        rxItem.Update();
+        EXPECT_EQ(rxGun.GetMagazineRounds(0) + rxGun.GetMagazineRounds(1), 0u) << "nothing without a load event";
+        for (unsigned int u = 0; u < rxCase.m_uEvents; ++u)
+        {
+            rxGun.HandleAnimFlags(Gun::ANIM_LOAD);
+            rxItem.Update();
+            // (a reload that ends enters hold, which clears it)
+            if (rxItem.GetState() == ZT_ITEMSTATE_RELOAD)
+                EXPECT_TRUE(rxItem.HasFlag(ZT_ActiveItem::FLAG_CYCLIC_ALTERNATIVE)) << u;
+        }
+        rxItem.Update();
+        rxItem.Update();
+        EXPECT_EQ(rxGun.GetMagazineRounds(0), rxCase.m_auAfter[0]) << rxCase.m_bPlayer << rxCase.m_uShells;
+        EXPECT_EQ(rxGun.GetMagazineRounds(1), rxCase.m_auAfter[1]) << rxCase.m_bPlayer << rxCase.m_uShells;
+        EXPECT_EQ(m_xHolder.m_apxOutgoing.size(), rxCase.m_uEvents);
+        EXPECT_EQ(rxItem.GetState(), rxCase.m_iStateAfter);
+        if (rxCase.m_bPlayer)
+            EXPECT_EQ(rxItem.GetInventory().GetItemQuantity(kuRounds), 10u - rxCase.m_auAfter[0]);
+    }
+    m_xHolder.ClearInstances();
+    ZT_ItemInstanceFactory::DestroyMempool();
 }
 
 // Round by round (type switch and game setting): one round per period; a
@@ -874,7 +952,35 @@ TEST_F(ZT_ActiveItem_FirearmTest, MagazineIndicesPastTheLast)
     rxGun.SetMagazineRounds(2, 5);
     EXPECT_EQ(rxGun.GetMagazineRounds(2), 0u);
     EXPECT_EQ(rxGun.GetMagazineRounds(0), kuCapacity);
-    EXPECT_EQ(rxGun.GetMagazineRounds(1), kuCapacity);
+    EXPECT_EQ(rxGun.GetMagazineRounds(1), 0u);
+}
+
+// The inventory loads a new firearm entry's current magazine with the
+// quantity asked (the other one stays empty: a firearm starts with nothing
+// loaded) and reads the magazines and the ammunition index from the
+// firearm part; an entry without one holds nothing.
+TEST_F(ZT_ActiveItem_FirearmTest, TheInventoryLoadsAndReadsTheFirearmsMagazines)
+{
+    Item& rxItem = Make(kuTwoAmmo, true, 10);
+    Gun& rxGun = GunOf(rxItem);
+    ZT_Inventory& rxInventory = rxItem.GetInventory();
+    EXPECT_EQ(rxGun.GetMagazineRounds(0), kuCapacity);
+    EXPECT_EQ(rxGun.GetMagazineRounds(1), 0u);
+    rxGun.SetMagazineRounds(0, 7);
+    EXPECT_EQ(rxInventory.GetItemMagazineQuantity(ZT_EINVENTORYSLOT(0), 0), 7u);
+    EXPECT_EQ(rxInventory.GetItemMagazineQuantity(ZT_EINVENTORYSLOT(0), 1), 0u);
+    EXPECT_EQ(rxInventory.GetAmmoQuantityForItem(kuTwoAmmo), 17u);
+    EXPECT_EQ(rxInventory.GetAmmoItemHash(ZT_EINVENTORYSLOT(0)), kuRounds);
+    ZT_Inventory_Neighbours const xDefaults;
+    xDefaults.SetMagazineRounds(rxItem, 1, 4);
+    EXPECT_EQ(rxGun.GetMagazineRounds(1), 4u);
+    xDefaults.SetMagazineRounds(rxItem, 2, 4);
+    EXPECT_EQ(xDefaults.GetMagazineRounds(rxItem, 2), 0u);
+    EXPECT_EQ(xDefaults.GetCurrentMagazine(rxItem), rxGun.GetCurrentMagazine());
+    EXPECT_EQ(xDefaults.GetCurrentAmmoIndex(rxItem), rxGun.CurrentAmmoTypeIndex());
+    ZT_Inventory_Item* const pxRounds = rxInventory.GetItem(kuRounds);
+    ASSERT_NE(pxRounds, nullptr);
+    EXPECT_EQ(xDefaults.GetMagazineRounds(*pxRounds, 0), 0u);
 }
 // A pellet type fires the rounded product of its multiplier and the
 // ammunition's shots per round as bullets of one shot, for one round; the
@@ -1093,6 +1199,32 @@ TEST_F(ZT_ActiveItem_FirearmTest, AIAccuracyBoost)
     Item& rxPlayers = Make(kuSpreadRifle, true, 10);
     GunOf(rxPlayers).SetAISpreadAccuracyBoost(1.0f);
     EXPECT_FLOAT_EQ(GunOf(rxPlayers).GetAISpreadAccuracyBoost(), 0.0f);
+}
+
+// With the spread switch off every spread update starts from no spread:
+// the bounds still hold it, so a non-player owner's base of 2 degrees drops
+// to its minimum of 1 and stays there; switched on again it keeps that and
+// grows from there with a shot.
+TEST_F(ZT_ActiveItem_FirearmTest, SpreadSwitchedOff)
+{
+    Item& rxItem = Make(kuSpreadRifle);
+    Gun& rxGun = GunOf(rxItem);
+    EXPECT_TRUE(rxGun.IsSpreadEnabled());
+    rxGun.UpdateSpread();
+    EXPECT_NEAR(rxGun.GetEffectiveSpread(), 2.0f * kfDegree, 1e-6f);
+    rxGun.SetSpreadEnabled(false);
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        rxGun.UpdateSpread();
+        EXPECT_NEAR(rxGun.GetCurrentSpread(), 1.0f * kfDegree, 1e-6f);
+        EXPECT_NEAR(rxGun.GetEffectiveSpread(), 1.0f * kfDegree, 1e-6f);
+    }
+    rxGun.SetSpreadEnabled(true);
+    m_xHolder.m_uAiming = 2;
+    rxGun.IncreaseSpreadFromShot();
+    rxGun.UpdateSpread();
+    EXPECT_NEAR(rxGun.GetEffectiveSpread(), 2.0f * kfDegree, 1e-6f);
+    m_xHolder.m_uAiming = 0;
 }
 
 // A local player's shot kicks the view along (yaw 3, pitch 4) / 100 over the

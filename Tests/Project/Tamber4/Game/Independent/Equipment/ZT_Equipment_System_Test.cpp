@@ -20,6 +20,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,8 @@ using Store = ZT_ItemTypeStore;
 using System = ZT_Equipment_System;
 
 constexpr unsigned int kuRifle = 0xA6000001u, kuPistol = 0xA6000002u, kuGrenade = 0xA6000003u, kuSmoke = 0xA6000004u;
+constexpr unsigned int kuLoadedRifle = 0xA6000005u, kuRounds = 0xA6000006u;
+constexpr unsigned int kuDefaultAmmoHash = 0xDA90BA63u, kuRangeHash = 0xB32DBDABu, kuVelocityHash = 0x7FEBC0C6u;
 constexpr unsigned int kuMaxQuantityHash = 0xBCE50C5Du, kuOffHandHash = 0xA3B01E5Eu, kuMagazineHash = 0xA3476A93u;
 constexpr float kfStep = 0.1f;
 
@@ -106,6 +109,16 @@ protected:
         Tolva_TimersTestAccess::SetGameTime(kfStep);
         Set(Type(kuRifle, 0, ZT_ITEMCOMPONENT_FIREARM, 2), kuMagazineHash, 2);
         Set(Type(kuPistol, 2, ZT_ITEMCOMPONENT_FIREARM, 4), kuMagazineHash, 2);
+        // A rifle with its rounds, range and muzzle velocity: one that shoots.
+        Tolva_Blueprint& rxLoaded = Type(kuLoadedRifle, 1, ZT_ITEMCOMPONENT_FIREARM, 2);
+        Set(rxLoaded, kuMagazineHash, 5);
+        Set(rxLoaded, kuDefaultAmmoHash, kuRounds);
+        Set(rxLoaded, kuRangeHash, 250.0f);
+        Set(rxLoaded, kuVelocityHash, 800.0f);
+        Tolva_Blueprint& rxRounds = tolva_testblueprints::Add(Store::kuItemBlueprintType, kuRounds);
+        Set(rxRounds, Store::kuPublishedHash, true);
+        Set(rxRounds, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_AMMO));
+        Set(rxRounds, ZT_ItemType::kuSlotHash, 7);
         for (unsigned int uType : {kuGrenade, kuSmoke})
         {
             Tolva_Blueprint& rxBP = Type(uType, 8, ZT_ITEMCOMPONENT_THROWABLE, 15);
@@ -583,6 +596,68 @@ TEST_F(ZT_EquipmentTest, FacadeReadsTheHands)
     EXPECT_FALSE(xFacade.IsCurrentStowed());
     xFacade.Shutdown();
     EXPECT_FALSE(xFacade.Exists());
+}
+
+// The facade's firearm queries read the current firearm part (its
+// ammunition, range, spread, shots this state) and its commands reach the
+// part; without a system or a firearm each is neutral.
+TEST_F(ZT_EquipmentTest, FacadeFirearmQueriesAndCommands)
+{
+    struct Counter final : ZT_Ballistics_NodeHandler
+    {
+        void HandleNode(ZT_Ballistics_PathNode const&, bool, unsigned int, Tolva_Vector_3 const&,
+                        ZT_Ballistics_DetailedLOSTest const&) override
+        {
+            ++m_uNodes;
+        }
+        unsigned int m_uNodes = 0;
+    } xCounter;
+    ZT_Equipment_Interface xNone;
+    Tolva_Euler_3 xView(0.1f, 0.2f, 0.0f);
+    xNone.UpdateWobbleAndRecoil(xView);
+    xNone.ResetWobbleAndRecoil();
+    xNone.UpdateTurnSize(1.0f);
+    xNone.SetCurrentItemSpreadEnabled(false);
+    xNone.SetCurrentItemSpreadAIAccuracyBoost(1.0f);
+    EXPECT_EQ(xView.x, 0.1f);
+    EXPECT_EQ(xView.y, 0.2f);
+    EXPECT_EQ(xNone.CurrentAmmoTypeID(), 0u);
+    EXPECT_EQ(xNone.CurrentAmmoType(), nullptr);
+    EXPECT_EQ(xNone.OnHandAmmoTypeID(), 0u);
+    EXPECT_EQ(xNone.LastUsedWeaponAmmoType(), nullptr);
+    EXPECT_EQ(xNone.CurrentRange(), 0.0f);
+    EXPECT_EQ(xNone.CurrentSpread(), 0.0f);
+    EXPECT_EQ(xNone.CurrentRecoilBounce(), 0.0f);
+    EXPECT_FALSE(xNone.HasCurrentFired());
+    EXPECT_FALSE(xNone.ModelShot(&xCounter, 10.0f));
+
+    ZT_Inventory_Interface xInventory;
+    xInventory.CreateNew(m_xOwner, true, false);
+    xInventory.Get()->DoAddItem(kuLoadedRifle, 5, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    ZT_Equipment_Interface xFacade;
+    xFacade.CreateNew(m_xOwner, xInventory, 0);
+    ASSERT_TRUE(xFacade.Initialise(true));
+    xFacade.SwapOnHandToTypeID(kuLoadedRifle);
+    for (unsigned int u = 0; u < 8 && xFacade.CurrentState() != ZT_ITEMSTATE_HOLD; ++u)
+        xFacade.Update();
+    ASSERT_EQ(xFacade.CurrentState(), ZT_ITEMSTATE_HOLD);
+    ZT_ActiveItem_Firearm& rxGun = *xFacade.GetSystem()->GetCurrentItem()->GetFirearm();
+    EXPECT_EQ(xFacade.CurrentAmmoTypeID(), kuRounds);
+    EXPECT_EQ(xFacade.OnHandAmmoTypeID(), kuRounds);
+    ASSERT_NE(xFacade.CurrentAmmoType(), nullptr);
+    EXPECT_EQ(xFacade.CurrentAmmoType()->GetTypeID(), kuRounds);
+    EXPECT_EQ(xFacade.CurrentRange(), 250.0f);
+    EXPECT_EQ(xFacade.CurrentSpread(), rxGun.GetCurrentSpread());
+    EXPECT_FALSE(xFacade.HasCurrentFired());
+    rxGun.UseUpAmmo(1);
+    EXPECT_TRUE(xFacade.HasCurrentFired());
+    xFacade.SetCurrentItemSpreadEnabled(false);
+    EXPECT_FALSE(rxGun.IsSpreadEnabled());
+    xFacade.SetCurrentItemSpreadAIAccuracyBoost(0.5f);
+    EXPECT_EQ(rxGun.GetAISpreadAccuracyBoost(), 0.5f);
+    EXPECT_TRUE(xFacade.ModelShot(&xCounter, 10.0f));
+    EXPECT_GE(xCounter.m_uNodes, 1u);
+    xFacade.Shutdown();
 }
 
 // ---------------------------------------------------------------------------

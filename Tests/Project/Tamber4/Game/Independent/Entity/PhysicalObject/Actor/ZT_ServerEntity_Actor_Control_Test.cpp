@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -15,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -32,6 +34,26 @@
 namespace zt_serverentity_actor_control_test
 {
 using Actor = ZT_ServerEntity_Actor;
+
+// A published firearm of the first weapon slot, and an armed actor's
+// blueprint (one equipment system, a loadout).
+Tolva_Blueprint& AddFirearm(unsigned int uHash)
+{
+    Tolva_Blueprint& rxItem = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, uHash);
+    tolva_testblueprints::Set(rxItem, ZT_ItemTypeStore::kuPublishedHash, true);
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_ACTIVE));
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuSlotHash, 0);
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuComponentsHash, static_cast<int>(ZT_ITEMCOMPONENT_FIREARM));
+    return rxItem;
+}
+
+Tolva_Blueprint& AddArmedActor(unsigned int uHash)
+{
+    Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(ZT_ServerEntity_PhysicalObject::kuBlueprintTypeHash, uHash);
+    tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamEquipmentCount, 1);
+    tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamLoadout, 0x55u);
+    return rxArmed;
+}
 
 // The handler and its body, recorded: the handler exists while made and
 // not deleted; its body is a real physics object the actor sets groups on.
@@ -354,15 +376,8 @@ TEST_F(ZT_ServerEntity_ActorControlTest, AlliedAIMovingGroup)
 constexpr unsigned int kuRifle = 0xA4440001u;
 Tolva_Blueprint& AddArmedBlueprint()
 {
-    Tolva_Blueprint& rxItem = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuRifle);
-    tolva_testblueprints::Set(rxItem, ZT_ItemTypeStore::kuPublishedHash, true);
-    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_ACTIVE));
-    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuSlotHash, 0);
-    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuComponentsHash, static_cast<int>(ZT_ITEMCOMPONENT_FIREARM));
-    Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(ZT_ServerEntity_PhysicalObject::kuBlueprintTypeHash, 0x100u);
-    tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamEquipmentCount, 1);
-    tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamLoadout, 0x55u);
-    return rxArmed;
+    AddFirearm(kuRifle);
+    return AddArmedActor(0x100u);
 }
 
 // The actor's own equipment with the rifle in hand.
@@ -431,6 +446,60 @@ TEST_F(ZT_ServerEntity_ActorControlTest, AIGoingDownStowsItsWeapon)
     for (unsigned int u = 0; u < 8 && !rxEquipment.IsCurrentStowed(); ++u)
         rxEquipment.Update();
     EXPECT_TRUE(rxEquipment.IsCurrentStowed());
+    rxEquipment.Shutdown();
+    rxActor.GetInventory().Shutdown();
+    ZT_ItemTypeStore::ShutdownStatic();
+}
+
+// The brain's default sees its actor's first equipment fire: true while the
+// automatic weapon is held in fire with a shot fired in it, not in hold
+// before or after, and not for a guid with no actor. The flinch's defaults
+// see the client half's server hands firing and send a firing weapon idle.
+TEST_F(ZT_ServerEntity_ActorControlTest, TheBrainAndTheFlinchSeeTheEquipmentFire)
+{
+    constexpr unsigned int kuAutoRifle = 0xA4440002u;
+    Tolva_Blueprint& rxItem = AddFirearm(kuAutoRifle);
+    tolva_testblueprints::Set(rxItem, 0xA3476A93u, 5);     // magazine
+    tolva_testblueprints::Set(rxItem, 0x8FE95429u, true);  // fully automatic
+    tolva_testblueprints::Set(rxItem, 0xCC2717F5u, 600.0f); // rounds a minute
+    Tolva_Blueprint& rxArmed = AddArmedActor(0x102u);
+    ZT_ItemTypeStore::InitialiseStatic();
+    TestActor& rxActor = Make(5201);
+    rxActor.ZT_ServerEntity_PhysicalObject::InitialiseFromBlueprint(rxArmed);
+    ASSERT_NE(nullptr, rxActor.GetInventory().Get());
+    rxActor.GetInventory().Get()->DoAddItem(kuAutoRifle, 5, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    ZT_Equipment_Interface& rxEquipment = rxActor.GetEquipment(0);
+    rxEquipment.Initialise(true);
+    rxEquipment.SwapOnHandToTypeID(kuAutoRifle);
+    for (unsigned int u = 0; u < 8 && rxEquipment.CurrentState() != ZT_ITEMSTATE_HOLD; ++u)
+        rxEquipment.Update();
+    ASSERT_EQ(ZT_ITEMSTATE_HOLD, rxEquipment.CurrentState());
+    Kovo_Project_BrainNeighbours const xDefaults;
+    EXPECT_FALSE(xDefaults.HasEquipmentFired(5201));
+    EXPECT_FALSE(xDefaults.HasEquipmentFired(5299));
+    bool bSeen = false;
+    Tolva_TimersTestAccess::SetGameTime(0.05f);
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        rxEquipment.RequestWeaponFire();
+        rxEquipment.Update();
+        EXPECT_EQ(xDefaults.HasEquipmentFired(5201), rxEquipment.IsCurrentFiring(false) && rxEquipment.HasCurrentFired());
+        bSeen = bSeen || xDefaults.HasEquipmentFired(5201);
+    }
+    EXPECT_TRUE(bSeen);
+    m_axClients.emplace_back(new ZT_ClientEntity_Actor(ZT_ClientEntity_Actor::kusClassID, 5201));
+    ZT_ClientEntity_Actor& rxClient = *m_axClients.back();
+    ZT_Actor_FlinchNeighbours xFlinch;
+    ZT_Actor_FlinchFacts xFacts;
+    xFlinch.GatherFacts(rxClient, xFacts);
+    EXPECT_TRUE(xFacts.bFiring);
+    xFlinch.StopAIFromFiring(rxClient);
+    for (unsigned int u = 0; u < 8 && rxEquipment.CurrentState() != ZT_ITEMSTATE_HOLD; ++u)
+        rxEquipment.Update();
+    EXPECT_EQ(ZT_ITEMSTATE_HOLD, rxEquipment.CurrentState());
+    EXPECT_FALSE(xDefaults.HasEquipmentFired(5201));
+    EXPECT_FALSE(xFlinch.IsFiring(rxClient));
+    Tolva_TimersTestAccess::SetGameTime(0.0f);
     rxEquipment.Shutdown();
     rxActor.GetInventory().Shutdown();
     ZT_ItemTypeStore::ShutdownStatic();
