@@ -102,17 +102,22 @@ public:
         if (uGuid == TOLVA_GUID_NONE)
             return nullptr;
         uint64_t const uBefore = m_xTable.GetWriteSequence();
-        T* pxEntity;
-        if (!(uBefore & 1) && uBefore == rxCache.uSequence && uGuid == rxCache.uGuid)
-            pxEntity = static_cast<T*>(rxCache.pxEntity);
-        else
+        unsigned int const uDestroyedChanges = T::GetDestroyedChanges();
+        if (!(uBefore & 1) && uBefore == rxCache.uSequence && uDestroyedChanges == rxCache.uDestroyedChanges && uGuid == rxCache.uGuid)
         {
-            pxEntity = m_xTable.Find(uGuid);
-            // Kept only when no writer ran around the probe.
-            rxCache.uSequence = !(uBefore & 1) && m_xTable.GetWriteSequence() == uBefore ? uBefore : 1;
-            rxCache.uGuid = uGuid;
-            rxCache.pxEntity = pxEntity;
+            T* const pxKept = static_cast<T*>(rxCache.pxEntity);
+            if (pxKept && bSkipDestroyed && (rxCache.bDestroyed || Tolva_Entity_System::IsCurrentlyDestroyingAllEntities()))
+                return nullptr;
+            return pxKept;
         }
+        T* const pxEntity = m_xTable.Find(uGuid);
+        // Kept only when no writer ran around the probe; the destroyed bit
+        // is read after the count it goes with.
+        rxCache.uSequence = !(uBefore & 1) && m_xTable.GetWriteSequence() == uBefore ? uBefore : 1;
+        rxCache.uDestroyedChanges = uDestroyedChanges;
+        rxCache.uGuid = uGuid;
+        rxCache.pxEntity = pxEntity;
+        rxCache.bDestroyed = pxEntity && pxEntity->IsDestroyed();
         if (pxEntity && bSkipDestroyed && IsSkipped(pxEntity))
             return nullptr;
         return pxEntity;

@@ -138,9 +138,15 @@ TEST_F(Tolva_Classified_ListTest, CachedLookupFollowsTheTable)
     EXPECT_EQ(xTable.FindEntity(10, true, xCache), nullptr);
     EXPECT_EQ(xTable.FindEntity(10, false, xCache), &xA);
     xA.SetDestroyed(false);
+    EXPECT_EQ(xTable.FindEntity(10, true, xCache), &xA);
     Tolva_Entity_System::SetCurrentlyDestroyingAllEntities(true);
     EXPECT_EQ(xTable.FindEntity(10, true, xCache), nullptr);
     Tolva_Entity_System::SetCurrentlyDestroyingAllEntities(false);
+    EXPECT_EQ(xTable.FindEntity(10, true, xCache), &xA);
+    xB.SetDestroyed(true);   // another entity's destruction
+    EXPECT_EQ(xTable.FindEntity(11, true, xCache), nullptr);
+    EXPECT_EQ(xTable.FindEntity(10, true, xCache), &xA);
+    xB.SetDestroyed(false);
 
     ASSERT_TRUE(xTable.InternalErase(10, &xA));
     EXPECT_EQ(xTable.FindEntity(10, false, xCache), nullptr);
