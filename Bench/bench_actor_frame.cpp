@@ -11,8 +11,9 @@
 //   Baseline: a hand-written loop over plain structs doing the same velocity,
 //   turn and two-sample interpolation maths per actor.
 //   Floor: the baseline's maths plus what the frame cannot skip on the real
-//   objects: each half found once per update by guid, the gates of every
-//   step read where the actors keep them, and the actor tree refitted once.
+//   objects: each half found once per update by guid (through a kept
+//   lookup, as the actors find theirs), the gates of every step read where
+//   the actors keep them, and the actor tree refitted once.
 //
 //   taskset -c 4-7 build/bench/Bench/bench_actor_frame --benchmark_repetitions=3
 #include "Bench/bench_EntityWorld.h"
@@ -224,6 +225,9 @@ struct FloorOut
     float fYawSpeed = 0.0f;
     float afCountdowns[2] = {};
     unsigned int uGates = 0;
+    // The lookups of the other halves, kept as the actors keep theirs.
+    Tolva_EntityFindCache xServerLookup;
+    Tolva_EntityFindCache xClientLookup;
 };
 
 // The client's threaded update: its driver, timers and handler gates, the
@@ -234,7 +238,7 @@ void FloorClientThreaded(ZT_ClientEntity_Actor const& rxClient, FloorOut& rxOut,
     uGates += rxClient.GetParentGuid() + rxClient.GetTraversalState() + (rxClient.IsRagdollKnown() ? 1u : 0u);
     uGates += rxClient.GetNoSpeedChangeTimer() != 0.0f ? 1u : 0u;
     uGates += rxClient.GetHealth() > 0.0f ? 1u : 0u;
-    ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(rxClient.GetGuid());
+    ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(rxClient.GetGuid(), rxOut.xServerLookup);
     if (!pxServer)
         return;
     ZT_ServerEntity_Actor::PoseSnapshot const& rxPose = pxServer->GetPublishedPose();
@@ -249,7 +253,7 @@ void FloorClientThreaded(ZT_ClientEntity_Actor const& rxClient, FloorOut& rxOut,
 // both countdowns.
 void FloorServerThreaded(ZT_ServerEntity_Actor const& rxServer, FloorOut& rxOut)
 {
-    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(rxServer.GetGuid());
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(rxServer.GetGuid(), rxOut.xClientLookup);
     unsigned int uGates = rxServer.GetParentGuid() + (rxServer.HasPhysicsHandler() ? 1u : 0u) + rxServer.GetFlags();
     uGates += static_cast<unsigned int>(rxServer.GetCurrentStance() + rxServer.GetTraversalState()) + rxServer.GetVehicleGuid();
     uGates += rxServer.GetMarkupVolumeGuid() + rxServer.GetAnchorPointGuid() + (rxServer.IsStillSettling() ? 1u : 0u);
@@ -267,7 +271,7 @@ void FloorServerThreaded(ZT_ServerEntity_Actor const& rxServer, FloorOut& rxOut)
 // gates and the pose set aside; the client's steps' gates.
 void FloorSerial(ZT_ServerEntity_Actor const& rxServer, ZT_ClientEntity_Actor const& rxClient, FloorOut& rxOut)
 {
-    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(rxServer.GetGuid());
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(rxServer.GetGuid(), rxOut.xClientLookup);
     unsigned int uGates = rxServer.GetFlags() + rxServer.GetCarrierGuid() + rxServer.GetLockSpaceLock() + rxServer.GetSoundMaskVolumeGuid();
     uGates += (rxServer.IsFalling() || rxServer.IsFallPending() ? 1u : 0u) + (rxServer.HaveWeaponsDropped() ? 1u : 0u);
     uGates += rxServer.GetRespawnTimer() > 0.0f ? 1u : 0u;

@@ -122,6 +122,11 @@ public:
         }
     }
 
+    // The writers' sequence: the same even value read before and after a
+    // Find means no writer touched the table in between, and while it stays
+    // there every Find of a key gives the same answer.
+    uint64_t GetWriteSequence() const { return m_uSequence.load(std::memory_order_acquire); }
+
     // The same without the sequence check: only where no writer can run.
     T* Find_NonThreadSafe(uint32_t key) const
     {

@@ -11,10 +11,16 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
+#include <atomic>
+
 namespace Tolva_Entity_Local
 {
 namespace
 {
+// Released after the bit it counts is written, so that a lookup that reads
+// the count before the bit sees the bit as it was counted.
+std::atomic<unsigned int> g_uDestroyedChanges{0};
+
 // The blueprint's own value first; the blueprint named by the argument second.
 bool LookUpParameter(Tolva_Blueprint const* pxBlueprint, unsigned int uParamHash, Tolva_Any_Type& rxOut)
 {
@@ -33,6 +39,10 @@ Tolva_Entity::Tolva_Entity(unsigned short usClassID, unsigned int uGuid)
 }
 
 Tolva_Entity::~Tolva_Entity() { Tolva_Entity_Links::RemoveFromDestroyList(this); }
+
+unsigned int Tolva_Entity::GetDestroyedChanges() { return Tolva_Entity_Local::g_uDestroyedChanges.load(std::memory_order_acquire); }
+
+void Tolva_Entity::NoteDestroyedChange() { Tolva_Entity_Local::g_uDestroyedChanges.fetch_add(1, std::memory_order_release); }
 
 void Tolva_Entity::SetAsDestroyed()
 {

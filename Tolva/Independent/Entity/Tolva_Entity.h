@@ -178,6 +178,9 @@ public:
     bool IsDestroyed() const { return (m_ucFlags & kFlagDestroyed) != 0; }
     // The destroyed bit alone, without queueing (lists and tests).
     void SetDestroyed(bool bDestroyed) { SetFlag(kFlagDestroyed, bDestroyed); }
+    // Moves after any entity's destroyed bit changes: a lookup remembered
+    // with it (Tolva_EntityFindCache) need not read the entity again.
+    static unsigned int GetDestroyedChanges();
     bool IsStatusInitialised() const { return (m_ucFlags & kFlagStatusInitialised) != 0; }
     bool IsShutDown() const { return (m_ucFlags & kFlagShutDown) != 0; }
     bool IsFreezable() const { return (m_ucFlags & kFlagFreezable) != 0; }
@@ -187,13 +190,20 @@ protected:
     // For classes that settle their guid in their own constructor (a
     // virtual base is built by the most-derived class).
     void SetGuid(unsigned int uGuid) { m_uGuid = uGuid; }
-    void SetFlag(unsigned char ucFlag, bool bSet) { m_ucFlags = bSet ? (m_ucFlags | ucFlag) : (m_ucFlags & ~ucFlag); }
+    void SetFlag(unsigned char ucFlag, bool bSet)
+    {
+        unsigned char const ucOld = m_ucFlags;
+        m_ucFlags = bSet ? (m_ucFlags | ucFlag) : (m_ucFlags & ~ucFlag);
+        if ((ucOld ^ m_ucFlags) & kFlagDestroyed)
+            NoteDestroyedChange();
+    }
     // Both status bytes as a record stores them (the status-initialised flag
     // is cleared so that PostLoadInitialise reports the status again).
     void SetStoredStatus(Status ucStatus, Status ucTemplateInstanceStatus);
     void SetOwnStatusByte(Status ucStatus) { m_ucStatus = ucStatus; }
 
 private:
+    static void NoteDestroyedChange();
     static Status Effective(Status ucOwn, Status ucTemplate);
     // Steps 1 and 2 always report (the first time unconditionally); steps 3
     // and 4 only once the status has been initialised.

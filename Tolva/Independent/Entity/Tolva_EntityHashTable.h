@@ -21,6 +21,7 @@
 // removes the current entry).
 #include "Tolva/Independent/Collections/Tolva_HashTable.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
+#include "Tolva/Independent/Entity/Tolva_EntityFindCache.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 
 // The entities of one ForEach, put in guid order (out of line so that this
@@ -90,6 +91,33 @@ public:
         if (uGuid == TOLVA_GUID_NONE)
             return nullptr;
         T* const pxEntity = m_xTable.Find(uGuid);
+        if (pxEntity && bSkipDestroyed && IsSkipped(pxEntity))
+            return nullptr;
+        return pxEntity;
+    }
+    // FindEntity through the caller's cache (Tolva_EntityFindCache.h): the
+    // same answer, without the probe while no entry was added or removed.
+    T* FindEntity(unsigned int uGuid, bool bSkipDestroyed, Tolva_EntityFindCache& rxCache) const
+    {
+        if (uGuid == TOLVA_GUID_NONE)
+            return nullptr;
+        uint64_t const uBefore = m_xTable.GetWriteSequence();
+        unsigned int const uDestroyedChanges = T::GetDestroyedChanges();
+        if (!(uBefore & 1) && uBefore == rxCache.uSequence && uDestroyedChanges == rxCache.uDestroyedChanges && uGuid == rxCache.uGuid)
+        {
+            T* const pxKept = static_cast<T*>(rxCache.pxEntity);
+            if (pxKept && bSkipDestroyed && (rxCache.bDestroyed || Tolva_Entity_System::IsCurrentlyDestroyingAllEntities()))
+                return nullptr;
+            return pxKept;
+        }
+        T* const pxEntity = m_xTable.Find(uGuid);
+        // Kept only when no writer ran around the probe; the destroyed bit
+        // is read after the count it goes with.
+        rxCache.uSequence = !(uBefore & 1) && m_xTable.GetWriteSequence() == uBefore ? uBefore : 1;
+        rxCache.uDestroyedChanges = uDestroyedChanges;
+        rxCache.uGuid = uGuid;
+        rxCache.pxEntity = pxEntity;
+        rxCache.bDestroyed = pxEntity && pxEntity->IsDestroyed();
         if (pxEntity && bSkipDestroyed && IsSkipped(pxEntity))
             return nullptr;
         return pxEntity;

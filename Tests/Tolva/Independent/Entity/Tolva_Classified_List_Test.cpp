@@ -117,6 +117,47 @@ TEST_F(Tolva_Classified_ListTest, EntityTableCases)
     EXPECT_EQ(xTable.FindEntity(10, false), nullptr);
 }
 
+// A lookup through a kept cache answers as a plain lookup after every change
+// to the table (adds, removes, a walk's delete, another entity under the
+// guid, another guid through the same cache) and to the destroyed states.
+TEST_F(Tolva_Classified_ListTest, CachedLookupFollowsTheTable)
+{
+    Tolva_EntityHashTable<Thing> xTable;
+    Thing xA(10, 1), xB(11, 1), xTwin(10, 2);
+    Tolva_EntityFindCache xCache;
+    EXPECT_EQ(xTable.FindEntity(10, true, xCache), nullptr);   // absent, remembered as such
+    ASSERT_TRUE(xTable.AddEntity(&xA));
+    ASSERT_TRUE(xTable.AddEntity(&xB));
+    EXPECT_EQ(xTable.FindEntity(10, true, xCache), &xA);
+    EXPECT_EQ(xTable.FindEntity(10, true, xCache), &xA);       // kept
+    EXPECT_EQ(xTable.FindEntity(11, true, xCache), &xB);       // another guid
+    EXPECT_EQ(xTable.FindEntity(999, true, xCache), nullptr);
+    EXPECT_EQ(xTable.FindEntity(10, true, xCache), &xA);
+
+    xA.SetDestroyed(true);
+    EXPECT_EQ(xTable.FindEntity(10, true, xCache), nullptr);
+    EXPECT_EQ(xTable.FindEntity(10, false, xCache), &xA);
+    xA.SetDestroyed(false);
+    EXPECT_EQ(xTable.FindEntity(10, true, xCache), &xA);
+    Tolva_Entity_System::SetCurrentlyDestroyingAllEntities(true);
+    EXPECT_EQ(xTable.FindEntity(10, true, xCache), nullptr);
+    Tolva_Entity_System::SetCurrentlyDestroyingAllEntities(false);
+    EXPECT_EQ(xTable.FindEntity(10, true, xCache), &xA);
+    xB.SetDestroyed(true);   // another entity's destruction
+    EXPECT_EQ(xTable.FindEntity(11, true, xCache), nullptr);
+    EXPECT_EQ(xTable.FindEntity(10, true, xCache), &xA);
+    xB.SetDestroyed(false);
+
+    ASSERT_TRUE(xTable.InternalErase(10, &xA));
+    EXPECT_EQ(xTable.FindEntity(10, false, xCache), nullptr);
+    ASSERT_TRUE(xTable.AddEntity(&xTwin));
+    EXPECT_EQ(xTable.FindEntity(10, false, xCache), &xTwin);
+    for (Tolva_EntityHashTable_It<Thing> xIt(xTable, false); xIt.GetCurrent();)
+        xIt.DeleteCurrent();
+    EXPECT_EQ(xTable.FindEntity(10, false, xCache), nullptr);
+    EXPECT_EQ(xTable.FindEntity(11, false, xCache), nullptr);
+}
+
 // The order a walk is put in: the reserve is only a hint (none, too small,
 // exact), and every entity comes out once, by guid.
 TEST(Tolva_EntityGuidOrderTest, ReserveIsAHint)

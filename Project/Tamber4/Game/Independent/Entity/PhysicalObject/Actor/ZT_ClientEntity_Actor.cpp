@@ -114,6 +114,11 @@ Tolva_EntityHashTable<ZT_ClientEntity_Actor>& RagdolledList()
 
 ZT_ClientEntity_Actor* ZT_ClientEntity_Actor::FindActor(unsigned int uGuid) { return GetList().FindEntity(uGuid, true); }
 
+ZT_ClientEntity_Actor* ZT_ClientEntity_Actor::FindActor(unsigned int uGuid, Tolva_EntityFindCache& rxCache)
+{
+    return GetList().FindEntity(uGuid, true, rxCache);
+}
+
 bool ZT_ClientEntity_Actor::IsInRagdolledList(unsigned int uGuid) { return ZT_ClientEntity_Actor_Local::RagdolledList().FindEntity(uGuid, false) != nullptr; }
 unsigned int ZT_ClientEntity_Actor::GetNumRagdolled() { return ZT_ClientEntity_Actor_Local::RagdolledList().GetCount(); }
 Tolva_EntityHashTable<ZT_ClientEntity_Actor> const& ZT_ClientEntity_Actor::GetRagdolledList() { return ZT_ClientEntity_Actor_Local::RagdolledList(); }

@@ -29,6 +29,7 @@
 // Threads: main thread (creation, messages, role changes, destruction); the
 // list and the tables are read by workers between those.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/Tolva_EntityFindCache.h"
 
 enum ZT_BODY_PART : int;
 enum class ZT_ClientActor_HandlerKind : unsigned char;
@@ -183,6 +184,8 @@ public:
     // The class registry's creation from the create message (class 0x8001).
     static Tolva_Entity* Create(Tolva_Message const* pxMessage);
     static ZT_ClientEntity_Actor* FindActor(unsigned int uGuid);
+    // The same through a lookup the caller keeps (Tolva_EntityFindCache.h).
+    static ZT_ClientEntity_Actor* FindActor(unsigned int uGuid, Tolva_EntityFindCache& rxCache);
     static Tolva_EntityHashTable<ZT_ClientEntity_Actor>& GetList();
     static bool HasListChanged() { return s_bListHasChanged; }
     static void ClearListChanged() { s_bListHasChanged = false; }
@@ -1801,6 +1804,8 @@ private:
     Tolva_Matrix_3x3 m_xDrivenOrientation;
     float m_afDrivenRotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     bool m_bDrivenRotationSet = false;
+    // The server half as the threaded update last found it.
+    Tolva_EntityFindCache m_xServerHalfLookup;
     // Main-thread copies the frame's workers read: the carried-body marker.
     Tolva_Vector_3 m_xCarryMarkerPosition;
     Tolva_Matrix_3x3 m_xCarryMarkerOrientation;

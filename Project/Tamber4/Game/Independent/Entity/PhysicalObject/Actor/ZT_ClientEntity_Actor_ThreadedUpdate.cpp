@@ -69,9 +69,9 @@ bool IsSameBits(Tolva_Vector_3 const& a, Tolva_Vector_3 const& b)
            std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
 }
 
-ZT_ServerEntity_Actor::PoseSnapshot const* ServerPose(unsigned int uGuid)
+ZT_ServerEntity_Actor::PoseSnapshot const* ServerPose(unsigned int uGuid, Tolva_EntityFindCache& rxLookup)
 {
-    ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(uGuid);
+    ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(uGuid, rxLookup);
     if (!pxServer || !pxServer->GetPublishedPose().bValid)
         return nullptr;
     return &pxServer->GetPublishedPose();
@@ -143,7 +143,7 @@ void ZT_ClientEntity_Actor::StepDriver()
     {
         if (!ZT_Settings::s_bIsServer || (m_uInteractionFlags & kuInteractRescuePickUp))
             return;
-        ZT_ServerEntity_Actor::PoseSnapshot const* const pxPose = ServerPose(GetGuid());
+        ZT_ServerEntity_Actor::PoseSnapshot const* const pxPose = ServerPose(GetGuid(), m_xServerHalfLookup);
         Tolva_PosAndOriInterpolator* const pxInterpolator = GetInterpolator();
         if (!pxPose || !pxInterpolator || !IsFinite(pxPose->xPosition) || !IsFinite(pxPose->xVelocity))
             return;
@@ -323,7 +323,7 @@ void ZT_ClientEntity_Actor::RefreshPresentedPose()
     else if (m_uTraversalState == OBSTACLETRAVERSAL_ON_LADDER)
     {
         bool const bScene = (m_uRoleFlags & kuRoleOnGamescene) != 0;
-        if (ZT_ServerEntity_Actor::PoseSnapshot const* const pxServer = ServerPose(GetGuid()))
+        if (ZT_ServerEntity_Actor::PoseSnapshot const* const pxServer = ServerPose(GetGuid(), m_xServerHalfLookup))
         {
             xPose.xPosition = pxServer->xPosition;
             xPose.xOrientation = pxServer->xOrientation;
@@ -532,7 +532,7 @@ void ZT_ClientEntity_Actor::UpdateMovement_NonClientSide()
     else if (m_uTraversalState == OBSTACLETRAVERSAL_ON_LADDER && IsAIActor())
     {
         using namespace ZT_ClientEntity_Actor_ThreadedUpdate_Local;
-        if (ZT_ServerEntity_Actor::PoseSnapshot const* const pxServer = ServerPose(GetGuid()))
+        if (ZT_ServerEntity_Actor::PoseSnapshot const* const pxServer = ServerPose(GetGuid(), m_xServerHalfLookup))
             if (pxInterpolator && IsFinite(pxServer->xPosition))
                 pxInterpolator->TeleportTo(pxServer->xPosition, pxServer->xOrientation, fNow, nullptr);
     }

@@ -101,6 +101,11 @@ Tolva_EntityHashTable<ZT_ServerEntity_Actor>& ZT_ServerEntity_Actor::GetList()
 
 ZT_ServerEntity_Actor* ZT_ServerEntity_Actor::FindActor(unsigned int uGuid) { return GetList().FindEntity(uGuid, true); }
 
+ZT_ServerEntity_Actor* ZT_ServerEntity_Actor::FindActor(unsigned int uGuid, Tolva_EntityFindCache& rxCache)
+{
+    return GetList().FindEntity(uGuid, true, rxCache);
+}
+
 // -------------------------------------------------------------------------
 // Construction.
 

@@ -33,6 +33,7 @@
 // Threads: main thread (construction, messages, loading, stance); the
 // tables and FindEnemyType on any thread.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/Tolva_EntityFindCache.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_ModelSpaceTransforms.h"
 
@@ -124,6 +125,8 @@ public:
     static void SetConstructPlaceholder(ConstructFn pfnConstruct) { s_pfnConstructOverride = pfnConstruct; }
     // The live (not destroyed) actor of that guid, or null.
     static ZT_ServerEntity_Actor* FindActor(unsigned int uGuid);
+    // The same through a lookup the caller keeps (Tolva_EntityFindCache.h).
+    static ZT_ServerEntity_Actor* FindActor(unsigned int uGuid, Tolva_EntityFindCache& rxCache);
 
     // Text of a stance (0-3) or aiming state (0-3); "Unknown" otherwise.
     static const char* GetStanceTypeString(int iStance);
@@ -1441,6 +1444,9 @@ private:
     float m_fSecondInvulnerabilityTime = 0.0f;
     unsigned int m_uLadderAttractor = 0;
     bool m_bSequenceAbortQueued = false;
+    // The client half as the frame's updates last found it (Update and
+    // ThreadedUpdate never run at once for one actor).
+    Tolva_EntityFindCache m_xClientHalfLookup;
     float m_fLastReviveTime = -1.0f;
     std::unique_ptr<ZT_EntityDamage_RequestVictim> m_pxLastDamage;
     int m_iMeleeState = 0;

@@ -74,7 +74,7 @@ void ZT_ServerEntity_Actor::Update()
         SendToEntity(kusMsgConvertAIToPlayer, GetGuid(), false);
     }
     ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
-    ZT_ClientEntity_Actor* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
+    ZT_ClientEntity_Actor* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid(), m_xClientHalfLookup);
     if (m_bSequenceAbortQueued)
     {
         m_bSequenceAbortQueued = false;
@@ -120,7 +120,7 @@ void ZT_ServerEntity_Actor::ThreadedUpdate()
     ZT_ServerEntity_PhysicalObject::ThreadedUpdate();
     // The client half is looked up once for every step of this update: only
     // the main thread adds or removes client actors.
-    ZT_ClientEntity_Actor* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
+    ZT_ClientEntity_Actor* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid(), m_xClientHalfLookup);
     UpdateMovement(pxClient);
     if (!m_bThreadedQueriesSuppressed)
     {
