@@ -30,6 +30,8 @@
 // list and the tables are read by workers between those.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 
+#include <cstdint>
+
 enum ZT_BODY_PART : int;
 enum class ZT_ClientActor_HandlerKind : unsigned char;
 class ZT_Actor_InputHandler;
@@ -834,6 +836,26 @@ public:
     // Pending melee events: 0 none, 1 remove the attachment, 2 add it, 3
     // apply the hit; consumed each frame.
     void UpdateMelee();
+    // ---- animation flags (ZT_ClientEntity_Actor_AnimFlags.cpp) ------------
+    // Once per frame after the animation update: shakes, interaction
+    // completion, ragdolls, traversal damage, the death flinch, backfire,
+    // animation events and the equipment's share of the flags.
+    void HandleAnimFlags();
+    // The flags of the animation's last frame (0 without an animation).
+    uint64_t GetAnimationFlags() const;
+    // A full-body layer's controller group raised the flag last frame.
+    bool CheckLayerForAnimFlag(unsigned int uLayerHash, uint64_t uFlag) const;
+    // The full-body layer's best animation, or its upper-body sub-layer's.
+    bool IsFullBodyAnimFlagSet(uint64_t uMask) const;
+    // Threaded: the melee phase (0 none, 1, 2, 3) from the flags while a
+    // victim is held or the melee kill camera has a target.
+    void UpdateMeleeThreaded();
+    unsigned int GetMeleePhase() const { return m_uMeleePhase; }
+    unsigned int GetInteractTarget() const { return m_uInteractTargetGuid; }
+    void SetInteractTarget(unsigned int uGuid) { m_uInteractTargetGuid = uGuid; }
+    // The vehicle an AI's backfire flags tell (999: none).
+    unsigned int GetLinkedVehicle() const { return m_uLinkedVehicleGuid; }
+    void SetLinkedVehicle(unsigned int uGuid) { m_uLinkedVehicleGuid = uGuid; }
     void SetPendingMeleeEvent(unsigned int uEvent) { m_uPendingMeleeEvent = uEvent; }
     void SetMeleeTarget(unsigned int uGuid) { m_uMeleeTarget = uGuid; }
     unsigned int GetMeleeTarget() const { return m_uMeleeTarget; }
@@ -1777,6 +1799,12 @@ private:
     float m_fRagdollKeepAlive = 0.0f;
     float m_fLastUpdateLightScale = 1.0f;
     unsigned int m_uInteractState = 0;
+    unsigned int m_uInteractTargetGuid = kuNoGuid;
+    unsigned int m_uLinkedVehicleGuid = kuNoGuid;
+    unsigned int m_uMeleePhase = 0;
+    void CompleteInteraction();
+    void HandleRagdollFlag(uint64_t& ruFlags);
+    void HandleDeathFlinchFlag(uint64_t uFlags);
     unsigned int m_uSnuffBoxGuid = kuNoGuid;
     void DeletePickups();
     ZT_ClientActor_Pickups* m_pxPickups = nullptr;
