@@ -443,6 +443,10 @@ public:
     void ResetLastStartedMove() { m_eLastStartedMove = MOVE_NONE; }
     // Moves started since start-up (the per-second line).
     static unsigned int GetNumMovesStarted();
+    // The stance move the actor just applied (ToCrouch, ToProne, ToStand,
+    // ToIncapacitated) becomes the stance slot's move; other values are
+    // ignored.
+    void SetToStance(int eMove);
     // Puts a candidate in a slot.
     void SetSlot(int eActivation, int eMove, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection, unsigned int uAttractorId);
     ActorFrame const& GetActorFrame() const { return m_xFrame; }

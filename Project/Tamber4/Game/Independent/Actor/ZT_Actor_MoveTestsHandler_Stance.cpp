@@ -101,6 +101,13 @@ bool Handler::CanLieDown() const
            CanProne(kuProneBox, m_xFrame.xCameraForward, fForward, fBackward, true);
 }
 
+void Handler::SetToStance(int eMove)
+{
+    if (eMove <= MOVE_NONE || eMove >= MOVE_COUNT)
+        return;
+    m_axSlots[ACTIVATION_STANCE].eMove = eMove;
+}
+
 bool Handler::CanLieDownIncapacitated() const
 {
     using namespace ZT_Actor_MoveTestsHandler_Stance_Local;

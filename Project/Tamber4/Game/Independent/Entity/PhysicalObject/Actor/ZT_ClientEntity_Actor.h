@@ -492,6 +492,9 @@ public:
     // incapacitated, when it says so) by the move tests' prone-to-crouch
     // test; standing by the stand-to-crouch test.
     bool CanCrouchFromCurrentStance() const;
+    // Prone: true; crouching or standing: the move tests' incapacitated
+    // lie-down test; otherwise (or without move tests) false.
+    bool CanProneIncapacitated() const;
     unsigned int GetPreviousStance() const { return m_uPreviousStance; }
     // A move's cover-state override counts unless ignored; else the state.
     bool IsInCover(bool bIgnoreMove) const;

@@ -1,6 +1,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
+#include "Tests/Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_TestWorld.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
@@ -418,5 +422,78 @@ TEST_F(ZTClientActorSetters, CrouchFromEachStanceByTheMoveTests)
     EXPECT_TRUE(xAI.CanCrouchFromCurrentStance());
     ZT_Game_Core::SetLocalPlayer(nullptr);
     ZT_ClientActor_MessageNeighbours::Set(nullptr);
+}
+// With no fake, the stance questions reach the actor's own move-tests
+// handler: rising from prone under a ceiling, lying down incapacitated over
+// a hole, the stance slot told of each stance move; and a move's cover
+// override counts as cover unless ignored.
+TEST_F(ZTClientActorSetters, StanceQuestionsReachTheMoveTestsAndTheMove)
+{
+    typedef ZT_Actor_MoveTestsHandler Handler;
+    ZT_Player xPlayer(1000);
+    ZT_Actor_InputHandler xInput(1000u);
+    xPlayer.SetInputHandler(&xInput);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    Actor xLocal(ZT_ServerEntity_Actor::kusClassID, 8690);
+    xLocal.SetLocalPlayer(true);
+    xLocal.MakePlayer(1000);
+    Handler* const pxHandler = dynamic_cast<Handler*>(xLocal.GetHandler(ZT_ClientActor_HandlerKind::MoveTests));
+    ASSERT_NE(nullptr, pxHandler);
+    pxHandler->SetActorFrame(Handler::ActorFrame());
+    struct Case
+    {
+        float fCeiling;   // the ceiling's underside above the feet (0: none)
+        bool bHole;       // no floor ahead of the actor
+        bool bCrouchFromProne;
+        bool bProneIncapacitated;
+    };
+    Case const axCases[] = {
+        {0.0f, false, true, true},
+        {1.3f, false, false, true},
+        {0.0f, true, true, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Actor_MoveTestsHandler_TestWorld::World xWorld;
+        xWorld.SetBox(Handler::kuPlayerStandingBox, {{-0.3f, -1.8f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        xWorld.SetBox(Handler::kuPlayerCrouchingBox, {{-0.3f, -1.4f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        xWorld.SetBox(Handler::kuProneBox, {{-0.35f, -0.5f, -1.0f}, {0.35f, 0.0f, 1.0f}});
+        if (rxCase.bHole)
+            xWorld.Add({-20.0f, 0.0f, -20.0f}, {20.0f, 1.0f, 0.2f});
+        else
+            xWorld.AddFloor();
+        if (rxCase.fCeiling > 0.0f)
+            xWorld.Add({-2.0f, -3.0f, -2.0f}, {2.0f, -rxCase.fCeiling, 2.0f});
+        xLocal.SetStance(2);
+        EXPECT_EQ(rxCase.bProneIncapacitated, xLocal.CanProneIncapacitated()) << rxCase.fCeiling << rxCase.bHole;
+        xLocal.SetStance(1);
+        EXPECT_TRUE(xLocal.CanProneIncapacitated());
+        EXPECT_EQ(rxCase.bCrouchFromProne, xLocal.CanCrouchFromCurrentStance()) << rxCase.fCeiling << rxCase.bHole;
+    }
+    struct StanceMove
+    {
+        unsigned int uStance;
+        int eMove;
+    };
+    for (StanceMove const& rxCase : {StanceMove{0, Handler::MOVE_TO_CROUCH}, StanceMove{2, Handler::MOVE_TO_STAND},
+                                     StanceMove{1, Handler::MOVE_TO_PRONE}, StanceMove{3, Handler::MOVE_TO_INCAPACITATED}})
+    {
+        xLocal.SetStance(rxCase.uStance, false);
+        EXPECT_EQ(rxCase.eMove, pxHandler->GetSlot(Handler::ACTIVATION_STANCE).eMove) << rxCase.uStance;
+    }
+
+    // A move's cover override.
+    ZT_Actor_Movement_System* const pxSystem = new ZT_Actor_Movement_System(&xLocal, nullptr);
+    xLocal.SetMovementSystem(pxSystem);
+    EXPECT_FALSE(xLocal.IsInCover(false));
+    ZT_Move_AIOperateSearchLight* const pxMove = new ZT_Move_AIOperateSearchLight(*pxSystem);
+    pxSystem->StartMove(pxMove, nullptr);
+    pxMove->SetCoverStateOverride(2);
+    EXPECT_TRUE(xLocal.IsInCover(false));
+    EXPECT_FALSE(xLocal.IsInCover(true));
+    pxMove->SetCoverStateOverride(0);
+    EXPECT_FALSE(xLocal.IsInCover(false));
+    xLocal.SetMovementSystem(nullptr);
+    ZT_Game_Core::SetLocalPlayer(nullptr);
 }
 } // namespace zt_cliententity_actor_setters_test
