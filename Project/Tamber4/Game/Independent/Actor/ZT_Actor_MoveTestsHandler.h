@@ -868,6 +868,12 @@ public:
     static constexpr unsigned int kuSequenceBodyPickUp = 0x924B824Fu;
     static constexpr unsigned int kuSequenceAIResuscitate = 0x35D2D7C2u;
     static constexpr unsigned int kuLayerAIResuscitate = 0x80020F63u;
+    // The actor's move request: only Mount does anything, when the turret
+    // exists and the actor uses none: the Mount sequence starts queued with
+    // a move-start record at the turret's mount place and facing, the move
+    // parameter 0x28243429 and the turret's guid.
+    static bool ActorMoveRequest(int eMove, ZT_ClientEntity_Actor* pxActor, unsigned int uTargetGuid);
+    static constexpr unsigned int kuMountParameter = 0x28243429u;
     static bool AIMoveRequest(int eMove, ZT_ClientEntity_Actor* pxActor, unsigned int uTargetGuid, Tolva_Vector_3 const* pxPosition,
                               bool bFlag);
     static void PrepareBodyControl(int eMove, unsigned int uActorGuid, unsigned int uBodyGuid, unsigned char (&raucPayload)[12]);

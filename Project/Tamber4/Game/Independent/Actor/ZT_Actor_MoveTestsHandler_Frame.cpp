@@ -627,7 +627,9 @@ bool ZT_Actor_MoveTestsHandler::StartMove(int eMove, ZT_ClientEntity_Actor* pxAc
             xRecord.eLadderType = pxLadder ? ZT_Actor_Enums::GetLadderTypeFromEnvHook(pxLadder->GetTypeHash()) : 0;
         break;
     }
-    case MOVE_GRAB_BODY: case MOVE_DROP_BODY: case MOVE_THROW_BODY: case MOVE_COVER_EMERGE: case MOVE_MOUNT:
+    case MOVE_MOUNT:
+        return ActorMoveRequest(MOVE_MOUNT, pxActor, pxActor->GetTurretToMount());
+    case MOVE_GRAB_BODY: case MOVE_DROP_BODY: case MOVE_THROW_BODY: case MOVE_COVER_EMERGE:
         // Bodies, the cover emerge and turrets are started by their own
         // systems' requests.
         return false;

@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class ZT_ClientEntity_Actor;
+struct ZT_Msg_MoveStart;
 
 class ZT_Actor_MoveTestsHandler_Neighbours
 {
@@ -85,6 +86,16 @@ public:
     };
     virtual InteractionBlockFacts GetInteractionBlockFacts(ZT_ClientEntity_Actor const&) { return {}; }
     virtual void ShowActionPrompt(ZT_ClientEntity_Actor&, int /*iPrompt*/) {}
+    // A turret's mount place and facing (false: no such turret; turrets are
+    // issue 147's), and a sequence started with a move-start record (no
+    // target; the layer's sequence start, issue 124).
+    struct TurretMount
+    {
+        Tolva_Vector_3 xPosition;
+        Tolva_Vector_3 xFacing;
+    };
+    virtual bool GetTurretMount(unsigned int /*uTurretGuid*/, TurretMount&) { return false; }
+    virtual void StartMoveStartSequence(ZT_ClientEntity_Actor&, unsigned int /*uSequenceHash*/, ZT_Msg_MoveStart const&, bool /*bQueued*/) {}
     // Sends the body-control message (0x813B) reliably from the actor to
     // the body over the network (the default does so).
     virtual void SendBodyControl(ZT_ClientEntity_Actor& rxActor, unsigned int uBodyGuid, unsigned char const (&raucPayload)[12]);

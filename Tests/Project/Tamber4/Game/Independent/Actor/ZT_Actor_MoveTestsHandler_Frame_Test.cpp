@@ -2,6 +2,7 @@
 // vault and ladder candidates, and the start of a slot's move, on a block
 // world with a low wall ahead of the actor (y down: the floor at y = 0).
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -469,9 +470,53 @@ TEST_F(MoveTestsFrame, InteractionsAndContextMovesStartTheirSequences)
     xNeighbours.bRunning = true;
     EXPECT_TRUE(Handler::StartMove(Handler::MOVE_TO_PRONE, &xActor, xAt, xAlong, 0));
     EXPECT_EQ(xNeighbours.axStarted.size(), 2u);
-    // Bodies, the cover emerge and turrets start through their own systems.
+    // Bodies and the cover emerge start through their own systems; Mount
+    // without a turret to mount starts nothing.
     for (int eMove : {Handler::MOVE_GRAB_BODY, Handler::MOVE_COVER_EMERGE, Handler::MOVE_MOUNT})
         EXPECT_FALSE(Handler::StartMove(eMove, &xActor, xAt, xAlong, 0)) << eMove;
+}
+
+// The Mount move: the actor's request (and the move tests' start of the
+// offered turret) plays the Mount sequence with a move-start record at the
+// turret's mount place, unless the turret is missing or the actor already
+// uses one.
+TEST_F(MoveTestsFrame, MountStartsTheMountSequenceAtTheTurret)
+{
+    struct TurretNeighbours : RecordingNeighbours
+    {
+        bool GetTurretMount(unsigned int uGuid, TurretMount& rxMount) override
+        {
+            rxMount.xPosition = Tolva_Vector_3(2.0f, 0.0f, 3.0f);
+            rxMount.xFacing = Tolva_Vector_3(0.0f, 0.0f, -1.0f);
+            return uGuid == 700u;
+        }
+        void StartMoveStartSequence(ZT_ClientEntity_Actor&, unsigned int uHash, ZT_Msg_MoveStart const& rxStart, bool bQueued) override
+        {
+            auHashes.push_back(uHash);
+            axStarts.push_back(rxStart);
+            abQueued.push_back(bQueued);
+        }
+        std::vector<ZT_Msg_MoveStart> axStarts;
+        std::vector<bool> abQueued;
+    } xNeighbours;
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4410);
+    EXPECT_FALSE(Handler::ActorMoveRequest(Handler::MOVE_MOUNT, &xActor, 701u));
+    EXPECT_FALSE(Handler::ActorMoveRequest(Handler::MOVE_DISMOUNT, &xActor, 700u));
+    EXPECT_FALSE(Handler::ActorMoveRequest(Handler::MOVE_MOUNT, nullptr, 700u));
+    EXPECT_TRUE(xNeighbours.axStarts.empty());
+    ASSERT_TRUE(Handler::ActorMoveRequest(Handler::MOVE_MOUNT, &xActor, 700u));
+    ASSERT_EQ(1u, xNeighbours.axStarts.size());
+    EXPECT_EQ(0x230449BBu, xNeighbours.auHashes[0]);
+    EXPECT_TRUE(xNeighbours.abQueued[0]);
+    ZT_Msg_MoveStart const& rxStart = xNeighbours.axStarts[0];
+    EXPECT_EQ(Handler::kuMountParameter, rxStart.m_xHeader.m_uMoveID);
+    EXPECT_EQ(700u, rxStart.m_uOtherGuid);
+    EXPECT_FLOAT_EQ(2.0f, rxStart.m_xPosition.x);
+    EXPECT_FLOAT_EQ(-1.0f, rxStart.m_xDirection.z);
+    // The move tests' start mounts the turret their check offered.
+    xActor.SetTurretToMount(700u);
+    EXPECT_TRUE(Handler::StartMove(Handler::MOVE_MOUNT, &xActor, {}, {}, 0));
+    EXPECT_EQ(2u, xNeighbours.axStarts.size());
 }
 
 TEST_F(MoveTestsFrame, HangAndLadderTransitionsToTheirNeighbours)

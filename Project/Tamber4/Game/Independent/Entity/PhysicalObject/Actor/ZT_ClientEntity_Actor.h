@@ -348,6 +348,9 @@ public:
     static unsigned int GetImpactClass(float fFallDistance);
     unsigned int GetTraversalState() const { return m_uTraversalState; }
     unsigned int GetMountedTurret() const { return m_uMountedTurret; }
+    // The turret the move tests' turret check offers (999: none).
+    unsigned int GetTurretToMount() const { return m_uTurretToMount; }
+    void SetTurretToMount(unsigned int uGuid) { m_uTurretToMount = uGuid; }
     unsigned int GetAlertState() const { return m_uAlertState; }
     unsigned int GetControlBits() const { return m_ucControlBits; }
     // Another actor's player direction, where it has one.
@@ -1628,6 +1631,7 @@ private:
     unsigned int m_uInteractionFlags = 0;
     unsigned short m_usCollisionFlags = kusCollisionDefault;
     unsigned int m_uMountedTurret = kuNoGuid;
+    unsigned int m_uTurretToMount = kuNoGuid;
 
     Tolva_Vector_3 m_xAimDirection;
     Tolva_Vector_3 m_xCameraDirection;
