@@ -366,6 +366,18 @@ public:
         int iLadderRung = 0;
         int iLadderRungCount = 1;
         int eLadderType = 0;
+        // The cover update's facts (CoverFacts is declared below).
+        bool bCoverFacts = false;
+        unsigned int uCoverState = 0;
+        bool bEmerged = false;
+        bool bEmerging = false;
+        bool bAtWindow = false;
+        bool bEndOfCover = false;
+        bool bUsesTurret = false;
+        bool bCarryingBody = false;
+        bool bEmergePossibleLeft = false;
+        bool bEmergePossibleRight = false;
+        Tolva_Vector_3 xCurrentCameraForward;   // zero without a camera
     };
     static FrameFacts GatherFrameFacts(ZT_ClientEntity_Actor const& rxActor);
     // Interactions are blocked while the radial menu holds the input, or
@@ -510,6 +522,18 @@ public:
         Tolva_Vector_3 xAimDirection;
     };
     void UpdateCoverState(CoverFacts const& rxFacts, CoverResult& rxResult);
+    // The main step's cover emerge: the emerged flag follows the item's aim
+    // while the actor may emerge (or is at a window, idle), and a change
+    // starts the emerge move (or the return). True: the frame ends there.
+    bool UpdateCoverEmerge(FrameFacts const& rxFacts);
+    // The cover facts of a frame's facts (the item's aim, throw and emerge
+    // permission are the equipment's: not aimed, not held, allowed).
+    static CoverFacts MakeCoverFacts(FrameFacts const& rxFacts);
+    // The threaded step's cover result and wall normal, applied to the
+    // owner by the main step (its level actions and aim requests belong to
+    // the main thread).
+    void ApplyCoverResult(ZT_ClientEntity_Actor& rxActor) const;
+    CoverResult const& GetPendingCoverResult() const { return m_xPendingCover; }
     bool FindCoverNormal();
     bool UpdateCornerCover(Tolva_Vector_3 const& rxSide, CoverFacts const& rxFacts);
     bool UpdateCornerCoverState(Tolva_Vector_3 const& xN, CoverFacts const& rxFacts, bool bAiming, unsigned int uState,
@@ -960,6 +984,8 @@ private:
     int m_eLastStartedMove = MOVE_NONE;
     bool m_bIncapacitated = false;
     Slot m_axSlots[ACTIVATION_COUNT];
+    CoverResult m_xPendingCover;
+    bool m_bCoverPending = false;
     ActorFrame m_xFrame;
     uint16_t m_usExtraFaceFlags = 0;
     Tolva_Vector_3 m_xProbeDirection{0.0f, 0.0f, 1.0f};

@@ -470,10 +470,88 @@ TEST_F(MoveTestsFrame, InteractionsAndContextMovesStartTheirSequences)
     xNeighbours.bRunning = true;
     EXPECT_TRUE(Handler::StartMove(Handler::MOVE_TO_PRONE, &xActor, xAt, xAlong, 0));
     EXPECT_EQ(xNeighbours.axStarted.size(), 2u);
-    // Bodies and the cover emerge start through their own systems; Mount
-    // without a turret to mount starts nothing.
-    for (int eMove : {Handler::MOVE_GRAB_BODY, Handler::MOVE_COVER_EMERGE, Handler::MOVE_MOUNT})
+    // Bodies start through the carrying system; Mount without a turret to
+    // mount starts nothing.
+    for (int eMove : {Handler::MOVE_GRAB_BODY, Handler::MOVE_MOUNT})
         EXPECT_FALSE(Handler::StartMove(eMove, &xActor, xAt, xAlong, 0)) << eMove;
+}
+
+// The cover emerge: while the actor may emerge, the emerged flag follows the
+// item's aim, and each change starts the emerge sequence (not queued, with
+// the aiming state) unless the actor is emerging already; the frame ends
+// there. Without an emerge side (and not idle at a window) nothing happens.
+TEST_F(MoveTestsFrame, CoverEmergeFollowsTheAimWhileAnEmergeSideIsOpen)
+{
+    struct AimNeighbours : RecordingNeighbours
+    {
+        EmergeItemFacts GetEmergeItemFacts(ZT_ClientEntity_Actor const&) override { return xItem; }
+        EmergeItemFacts xItem;
+    } xNeighbours;
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4411);
+    Handler xHandler(&xActor);
+    Handler::Slot xSlot;
+    xSlot.eMove = Handler::MOVE_COVER_EMERGE;
+    xSlot.xPosition = Tolva_Vector_3(1.0f, 0.0f, 0.5f);
+    xSlot.xDirection = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+    struct Case
+    {
+        char const* szName;
+        bool bSide;
+        bool bAtWindow;
+        unsigned int uSpeed;
+        int iAimingState;
+        bool bWasEmerged;
+        bool bEmerging;
+        bool bEmerged;   // the flag afterwards
+        bool bStarted;
+    };
+    Case const axCases[] = {
+        {"aims at an open side", true, false, ZT_MOVEMENTSPEED_IDLE, 2, false, false, true, true},
+        {"keeps aiming", true, false, ZT_MOVEMENTSPEED_IDLE, 3, true, false, true, false},
+        {"lowers the aim", true, false, ZT_MOVEMENTSPEED_IDLE, 0, true, false, false, true},
+        {"aims while emerging", true, false, ZT_MOVEMENTSPEED_IDLE, 2, false, true, true, false},
+        {"idle at a window", false, true, ZT_MOVEMENTSPEED_IDLE, 2, false, false, true, true},
+        {"walking at a window", false, true, ZT_MOVEMENTSPEED_WALK, 2, false, false, false, false},
+        {"no side", false, false, ZT_MOVEMENTSPEED_IDLE, 2, false, false, false, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        xNeighbours.axStarted.clear();
+        xNeighbours.auHashes.clear();
+        xNeighbours.xItem.iAimingState = rxCase.iAimingState;
+        xActor.SetEmergedFromCover(rxCase.bWasEmerged);
+        xHandler.SetCoverSlot(xSlot);
+        Handler::FrameFacts xFacts = Walking(false);
+        xFacts.xFrame.eStance = ZT_ACTORSTANCE_CROUCHING;
+        xFacts.bCoverFacts = true;
+        xFacts.bEmergePossibleLeft = rxCase.bSide;
+        xFacts.bAtWindow = rxCase.bAtWindow;
+        xFacts.xFrame.uMovementSpeed = rxCase.uSpeed;
+        xFacts.bEmerged = rxCase.bWasEmerged;
+        xFacts.bEmerging = rxCase.bEmerging;
+        xHandler.Update(xFacts);
+        EXPECT_EQ(rxCase.bEmerged, xActor.HasEmergedFromCover()) << rxCase.szName;
+        ASSERT_EQ(rxCase.bStarted ? 1u : 0u, xNeighbours.axStarted.size()) << rxCase.szName;
+        if (!rxCase.bStarted)
+            continue;
+        EXPECT_EQ(ZT_ClientEntity_Actor::kuSequenceCoverEmerge, xNeighbours.auHashes[0]);
+        EXPECT_EQ(135u, xNeighbours.axStarted[0].uClass);
+        EXPECT_FALSE(xNeighbours.axStarted[0].bQueued);
+        EXPECT_EQ(rxCase.iAimingState, xNeighbours.axStarted[0].iAimingState) << rxCase.szName;
+        EXPECT_FLOAT_EQ(1.0f, xNeighbours.axStarted[0].xPosition.x);
+    }
+    // An adversarial bullet camera sends an emerged actor back into cover.
+    xNeighbours.axStarted.clear();
+    xNeighbours.xItem.bAdversarialBulletCam = true;
+    xActor.SetEmergedFromCover(true);
+    Handler::FrameFacts xFacts = Walking(false);
+        xFacts.xFrame.eStance = ZT_ACTORSTANCE_CROUCHING;
+    xFacts.bCoverFacts = true;
+    xFacts.bEmergePossibleRight = true;
+    xFacts.bEmerged = true;
+    xHandler.Update(xFacts);
+    EXPECT_FALSE(xActor.HasEmergedFromCover());
+    EXPECT_EQ(1u, xNeighbours.axStarted.size());
 }
 
 // The Mount move: the actor's request (and the move tests' start of the

@@ -340,6 +340,29 @@ public:
     static constexpr unsigned int kuActionEnteredCover = 0x6D53A157u;
     // Kept only when it moves by a squared distance of at least 1e-6.
     void SetCoverNormal(Tolva_Vector_3 const& rxNormal);
+    // Cover emergence: the emerge-possible bits (state flags 1 left, 2
+    // right) and the emerged bit (17) the cover tests write, and the window
+    // and end-of-cover flags.
+    void SetEmergePossible(bool bLeft, bool bRight);
+    bool IsEmergePossibleLeft() const { return (m_uStateFlags & kuStateEmergeLeft) != 0; }
+    bool IsEmergePossibleRight() const { return (m_uStateFlags & kuStateEmergeRight) != 0; }
+    void SetEmergedFromCover(bool bEmerged);
+    bool HasEmergedFromCover() const { return (m_uStateFlags & kuStateEmerged) != 0; }
+    // The move in progress is the cover emerge (context value 11), or the
+    // emerge sequence 0xF8931F21 is active.
+    bool IsEmergingFromCover() const;
+    struct CoverFlags
+    {
+        bool bAtWindow = false;
+        bool bWindowSpace = false;
+        bool bEndOfCover = false;
+    };
+    CoverFlags const& GetCoverFlags() const { return m_xCoverFlags; }
+    void SetCoverFlags(CoverFlags const& rxFlags) { m_xCoverFlags = rxFlags; }
+    static constexpr unsigned int kuStateEmergeLeft = 1u << 1;
+    static constexpr unsigned int kuStateEmergeRight = 1u << 2;
+    static constexpr unsigned int kuStateEmerged = 1u << 17;
+    static constexpr unsigned int kuSequenceCoverEmerge = 0xF8931F21u;
     Tolva_Vector_3 const& GetCoverNormal() const { return m_xCoverNormal; }
     // Traversal states that enter an obstacle: 1, 4, 6, 13, 16, 17, 18, 19.
     static bool IsTraversalEntryState(unsigned int uState) { return uState < 20 && ((0xF2052u >> uState) & 1u) != 0; }
@@ -1632,6 +1655,7 @@ private:
     unsigned short m_usCollisionFlags = kusCollisionDefault;
     unsigned int m_uMountedTurret = kuNoGuid;
     unsigned int m_uTurretToMount = kuNoGuid;
+    CoverFlags m_xCoverFlags;
 
     Tolva_Vector_3 m_xAimDirection;
     Tolva_Vector_3 m_xCameraDirection;
