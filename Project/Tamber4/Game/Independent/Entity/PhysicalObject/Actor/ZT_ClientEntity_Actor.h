@@ -880,6 +880,11 @@ public:
     // victim is held or the melee kill camera has a target.
     void UpdateMeleeThreaded();
     unsigned int GetMeleePhase() const { return m_uMeleePhase; }
+    // Gamescene sequence data: taken only outside a traversal, with a
+    // sequence, and while no melee attacker holds the actor; the hash is
+    // kept as the requested gamescene sequence.
+    void HandleAnimSequenceData(unsigned int uSequenceHash, unsigned int uSequence) override;
+    unsigned int GetRequestedGamesceneSequence() const { return m_uRequestedGamesceneSequence; }
     unsigned int GetInteractTarget() const { return m_uInteractTargetGuid; }
     void SetInteractTarget(unsigned int uGuid) { m_uInteractTargetGuid = uGuid; }
     // The vehicle an AI's backfire flags tell (999: none).
@@ -1833,6 +1838,7 @@ private:
     unsigned int m_uInteractTargetGuid = kuNoGuid;
     unsigned int m_uLinkedVehicleGuid = kuNoGuid;
     unsigned int m_uMeleePhase = 0;
+    unsigned int m_uRequestedGamesceneSequence = 0;
     void CompleteInteraction();
     void HandleRagdollFlag(uint64_t& ruFlags);
     void HandleDeathFlinchFlag(uint64_t uFlags);

@@ -346,6 +346,17 @@ void ZT_ClientEntity_Actor::HandleAnimFlags()
     rxNeighbours.HandleEquipmentAnimFlags(*this, (uFlags & ~static_cast<uint64_t>(ZT_ANIMFLAG_FOOTSTEPS)) | rxNeighbours.GetItemAnimFlags(*this));
 }
 
+void ZT_ClientEntity_Actor::HandleAnimSequenceData(unsigned int uSequenceHash, unsigned int uSequence)
+{
+    if (m_uMeleeAttacker != kuNoGuid || m_uTraversalState != 0 || uSequenceHash == 0)
+        return;
+    Tolva_Animation_Layer_Handler* const pxLayer = GetLayerHandler();
+    if (pxLayer && pxLayer->IsSequenceStatePlaying() && pxLayer->GetSequenceHash() == uSequenceHash)
+        return;
+    m_uRequestedGamesceneSequence = uSequenceHash;
+    Tolva_ClientEntity_PhysicalObject::HandleAnimSequenceData(uSequenceHash, uSequence);
+}
+
 void ZT_ClientEntity_Actor::UpdateMeleeThreaded()
 {
     ZT_ClientActor_AnimFlagNeighbours& rxNeighbours = ZT_ClientActor_AnimFlagNeighbours::Get();

@@ -497,4 +497,22 @@ TEST_F(ZTClientActorAnimFlags, MeleePhaseFromFlagsWhileAVictimIsHeld)
     rxLocal.UpdateMeleeThreaded();
     EXPECT_EQ(1u, m_xFrame.m_uCameraEnds);
 }
+// Gamescene sequence data is taken outside a traversal and a melee hold,
+// and only with a sequence.
+TEST_F(ZTClientActorAnimFlags, SequenceDataOnlyOutsideTraversalAndMelee)
+{
+    Actor& rxActor = MakeSoldier(900, 100.0f);
+    rxActor.SetMeleeAttacker(77u);
+    rxActor.HandleAnimSequenceData(0xAA, 3);
+    rxActor.SetMeleeAttacker(Actor::kuNoGuid);
+    rxActor.SetTraversalState(2);
+    rxActor.HandleAnimSequenceData(0xBB, 4);
+    rxActor.SetTraversalState(0);
+    rxActor.HandleAnimSequenceData(0, 5);
+    EXPECT_EQ(0u, rxActor.GetRequestedGamesceneSequence());
+    EXPECT_EQ(1u, rxActor.GetSequenceProperty());
+    rxActor.HandleAnimSequenceData(0xCC, 6);
+    EXPECT_EQ(0xCCu, rxActor.GetRequestedGamesceneSequence());
+    EXPECT_EQ(6u, rxActor.GetSequenceProperty());
+}
 } // namespace zt_cliententity_actor_animflags_test
