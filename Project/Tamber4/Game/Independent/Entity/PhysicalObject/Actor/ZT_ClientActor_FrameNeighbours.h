@@ -10,7 +10,7 @@
 //   animation velocity, bones, layer sequences,
 //   sequence manager, physics proxy, body rig     issue 124
 //   ragdoll pose (the ragdoll build)               issue 124
-//   melee attachments, hits and drops, move tests  issue 115
+//   melee hits and drops, move tests               issue 115
 //   light value, scope glint, focus distances      issue 118
 //   tag markers                                    issue 125
 //   input handler's movement length, aim twist     issue 187
@@ -21,8 +21,7 @@
 //   serial steps: vocal and unit sounds 118; flag
 //   effects, carrying, pickups, crates, corpses,
 //   snuff boxes, defusing 117;
-//   spectating 133; affectors, move tests, legs,
-//   melee attachments 115;
+//   spectating 133; affectors, move tests, legs 115;
 //   resuscitation sounds 116; HUD and
 //   tutorials 162; the equipment's input 121
 //   water and splash probes, effects, statistics   issue 124 (rays), 118
@@ -210,8 +209,9 @@ public:
     virtual bool GetLastMeleeTest(ZT_ClientEntity_Actor const&, float&, Tolva_Vector_3&) { return false; }
     virtual bool IsReleaseFlagRaised(ZT_ClientEntity_Actor const& rxActor);
     virtual void HandleMeleeHit(ZT_ClientEntity_Actor&, ZT_ClientEntity_Actor&) {}
-    virtual void AddMeleeAttachment(ZT_ClientEntity_Actor&) {}
-    virtual void RemoveMeleeAttachment(ZT_ClientEntity_Actor&) {}
+    // By default the actor's own attachment (ZT_ClientEntity_Actor_AnimFlags.cpp).
+    virtual void AddMeleeAttachment(ZT_ClientEntity_Actor& rxActor);
+    virtual void RemoveMeleeAttachment(ZT_ClientEntity_Actor& rxActor);
     virtual void DropCurrentItem(ZT_ClientEntity_Actor&) {}
     virtual void EndMeleeKillCamera(ZT_ClientEntity_Actor&) {}
     // Resuscitation: the incapacitated loop (a handle, -1 none) and its stop.

@@ -885,6 +885,18 @@ public:
     // kept as the requested gamescene sequence.
     void HandleAnimSequenceData(unsigned int uSequenceHash, unsigned int uSequence) override;
     unsigned int GetRequestedGamesceneSequence() const { return m_uRequestedGamesceneSequence; }
+    // The melee weapon shown during a kill: added once (with a layer
+    // handler whose current sequence can be made) from the melee type's and
+    // variant's "Melee" blueprints (".Safe" variant for a safe melee), and
+    // removed at the melee's end. 999: none.
+    void AddMeleeAttachment();
+    void RemoveMeleeAttachment();
+    unsigned int GetMeleeAttachment() const { return m_uMeleeAttachment; }
+    static constexpr unsigned int kuMeleeBlueprintType = 0x062F8D74u;
+    static constexpr unsigned int kuMeleeAttachmentParameter = 0x5E65FA5Eu;
+    static constexpr unsigned int kuAttachmentBlueprintType = 0xD3F3CBB0u;
+    static unsigned int GetMeleeTypeHash(unsigned int uType);
+    static unsigned int GetMeleeVariantHash(unsigned int uVariant, bool bSafe);
     unsigned int GetInteractTarget() const { return m_uInteractTargetGuid; }
     void SetInteractTarget(unsigned int uGuid) { m_uInteractTargetGuid = uGuid; }
     // The vehicle an AI's backfire flags tell (999: none).
@@ -1839,6 +1851,7 @@ private:
     unsigned int m_uLinkedVehicleGuid = kuNoGuid;
     unsigned int m_uMeleePhase = 0;
     unsigned int m_uRequestedGamesceneSequence = 0;
+    unsigned int m_uMeleeAttachment = kuNoGuid;
     void CompleteInteraction();
     void HandleRagdollFlag(uint64_t& ruFlags);
     void HandleDeathFlinchFlag(uint64_t uFlags);

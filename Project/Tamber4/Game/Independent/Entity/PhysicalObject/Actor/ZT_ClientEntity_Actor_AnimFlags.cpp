@@ -21,6 +21,8 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
@@ -57,6 +59,17 @@ constexpr float kfChargeReach = 0.7f;
 constexpr unsigned int kuInteractionBlueprintType = 0x43563E73u;
 constexpr unsigned int kuParamInteractionState = 0xA90BEB6Bu;
 constexpr unsigned int kuStatisticChargePlaced = 110;
+
+// The melee blueprints' names by melee type and variant.
+constexpr unsigned int kauMeleeTypes[12] = {
+    Tolva_GetHashID("UNSET"),        Tolva_GetHashID("Front"),        Tolva_GetHashID("Back"),         Tolva_GetHashID("Fail"),
+    Tolva_GetHashID("Corner Left"),  Tolva_GetHashID("Corner Right"), Tolva_GetHashID("Cover"),        Tolva_GetHashID("Ledge"),
+    Tolva_GetHashID("Vault Ledge"),  Tolva_GetHashID("Foliage"),      Tolva_GetHashID("Prone"),        Tolva_GetHashID("Cylinder Ladder"),
+};
+constexpr unsigned int kauMeleeVariants[6] = {
+    Tolva_GetHashID("Variant_01"), Tolva_GetHashID("Variant_02"), Tolva_GetHashID("Variant_03"),
+    Tolva_GetHashID("Variant_04"), Tolva_GetHashID("Variant_05"), Tolva_GetHashID("Variant_06"),
+};
 
 // Backfire to a linked vehicle.
 constexpr unsigned short kusMsgBackfireStart = 0x80F7;
@@ -356,6 +369,64 @@ void ZT_ClientEntity_Actor::HandleAnimSequenceData(unsigned int uSequenceHash, u
     m_uRequestedGamesceneSequence = uSequenceHash;
     Tolva_ClientEntity_PhysicalObject::HandleAnimSequenceData(uSequenceHash, uSequence);
 }
+
+bool ZT_ClientActor_AnimFlagNeighbours::CanCreateCurrentSequenceData(ZT_ClientEntity_Actor const& rxActor)
+{
+    Tolva_Animation_Layer_Handler const* const pxLayer = rxActor.GetLayerHandler();
+    return pxLayer && pxLayer->GetActiveSequenceManager() != nullptr;
+}
+
+unsigned int ZT_ClientEntity_Actor::GetMeleeTypeHash(unsigned int uType)
+{
+    using namespace ZT_ClientEntity_Actor_AnimFlags_Local;
+    return uType < 12 ? kauMeleeTypes[uType] : 0u;
+}
+
+unsigned int ZT_ClientEntity_Actor::GetMeleeVariantHash(unsigned int uVariant, bool bSafe)
+{
+    using namespace ZT_ClientEntity_Actor_AnimFlags_Local;
+    if (uVariant >= 6)
+        return 0;
+    return bSafe ? Tolva_ConcatenateHashID(kauMeleeVariants[uVariant], ".Safe") : kauMeleeVariants[uVariant];
+}
+
+void ZT_ClientEntity_Actor::AddMeleeAttachment()
+{
+    ZT_ClientActor_AnimFlagNeighbours& rxNeighbours = ZT_ClientActor_AnimFlagNeighbours::Get();
+    // The sequence-data test needs the layer handler.
+    if (m_uMeleeAttachment != kuNoGuid || !rxNeighbours.CanCreateCurrentSequenceData(*this))
+        return;
+    // Type and variant out of the tables name no blueprint.
+    Tolva_Blueprint const* const pxMelee =
+        Tolva_Blueprint_System::GetBlueprintByHashID(kuMeleeBlueprintType, GetMeleeTypeHash(m_xPropertyMembers.uMeleeType));
+    unsigned int const uVariantParameter = GetMeleeVariantHash(m_xPropertyMembers.uMeleeVariant, m_xPropertyMembers.bSafeMelee);
+    if (!pxMelee || !uVariantParameter)
+        return;
+    Tolva_Blueprint const* const pxVariant =
+        Tolva_Blueprint_System::GetBlueprintByHashID(kuMeleeBlueprintType, pxMelee->GetParameterAsHash(uVariantParameter, 0));
+    Tolva_Blueprint const* const pxAttachment = pxVariant ? Tolva_Blueprint_System::GetBlueprintByHashID(
+                                                                kuAttachmentBlueprintType, pxVariant->GetParameterAsHash(kuMeleeAttachmentParameter, 0))
+                                                          : nullptr;
+    Tolva_PhysicalObject_AttachmentManager* const pxManager = pxAttachment ? CreateAttachmentManager() : nullptr;
+    unsigned int const uID = pxManager ? pxManager->AddAttachment(pxAttachment, 0, 0, 0) : 0u;
+    if (!uID)
+        return;
+    m_uMeleeAttachment = uID;
+    if (IsLocalPlayer())
+        rxNeighbours.HandleMeleeCameraAttachment(*this, uID);
+}
+
+void ZT_ClientEntity_Actor::RemoveMeleeAttachment()
+{
+    if (m_uMeleeAttachment == kuNoGuid)
+        return;
+    if (Tolva_PhysicalObject_AttachmentManager* const pxManager = GetAttachmentManager())
+        pxManager->DestroyAttachment(m_uMeleeAttachment);
+    m_uMeleeAttachment = kuNoGuid;
+}
+
+void ZT_ClientActor_FrameNeighbours::AddMeleeAttachment(ZT_ClientEntity_Actor& rxActor) { rxActor.AddMeleeAttachment(); }
+void ZT_ClientActor_FrameNeighbours::RemoveMeleeAttachment(ZT_ClientEntity_Actor& rxActor) { rxActor.RemoveMeleeAttachment(); }
 
 void ZT_ClientEntity_Actor::UpdateMeleeThreaded()
 {

@@ -12,6 +12,7 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -65,6 +66,13 @@ public:
     void ShutdownLayerHandler(ZT_ClientEntity_Actor&) override { ++m_uShutdowns; }
     bool IsMeleeKillCameraTargeting(ZT_ClientEntity_Actor const&) override { return m_bCameraTarget; }
     bool IsMeleeKillCameraScriptOnly() override { return m_bScriptOnly; }
+    bool CanCreateCurrentSequenceData(ZT_ClientEntity_Actor const&) override
+    {
+        ++m_uSequenceDataAsks;
+        return m_bSequenceData;
+    }
+    bool m_bSequenceData = false;
+    unsigned int m_uSequenceDataAsks = 0;
 
     bool m_bAnimation = true;
     uint64_t m_uFlags = 0;
@@ -514,5 +522,34 @@ TEST_F(ZTClientActorAnimFlags, SequenceDataOnlyOutsideTraversalAndMelee)
     rxActor.HandleAnimSequenceData(0xCC, 6);
     EXPECT_EQ(0xCCu, rxActor.GetRequestedGamesceneSequence());
     EXPECT_EQ(6u, rxActor.GetSequenceProperty());
+}
+// The melee blueprints are named by type and variant (".Safe" continues
+// the variant's name); without sequence data, or with a chain that names
+// no attachment kind, no attachment is added.
+TEST_F(ZTClientActorAnimFlags, MeleeAttachmentBlueprintChain)
+{
+    EXPECT_EQ(Tolva_GetHashID("Prone"), Actor::GetMeleeTypeHash(10));
+    EXPECT_EQ(Tolva_GetHashID("Cylinder Ladder"), Actor::GetMeleeTypeHash(11));
+    EXPECT_EQ(0u, Actor::GetMeleeTypeHash(12));
+    EXPECT_EQ(Tolva_GetHashID("Variant_02"), Actor::GetMeleeVariantHash(1, false));
+    EXPECT_EQ(Tolva_GetHashID("Variant_06.Safe"), Actor::GetMeleeVariantHash(5, true));
+    EXPECT_EQ(0u, Actor::GetMeleeVariantHash(6, false));
+
+    Tolva_Blueprint& rxMelee = tolva_testblueprints::Add(Actor::kuMeleeBlueprintType, Tolva_GetHashID("Front"));
+    tolva_testblueprints::Set(rxMelee, Tolva_GetHashID("Variant_01.Safe"), 0x4444u);
+    tolva_testblueprints::Set(tolva_testblueprints::Add(Actor::kuMeleeBlueprintType, 0x4444u), Actor::kuMeleeAttachmentParameter, 0x5555u);
+    tolva_testblueprints::Add(Actor::kuAttachmentBlueprintType, 0x5555u);
+    Actor& rxActor = MakeSoldier(910, 100.0f);
+    rxActor.GetPropertyMembers().uMeleeType = 1;
+    rxActor.GetPropertyMembers().bSafeMelee = true;
+    rxActor.AddMeleeAttachment();
+    EXPECT_EQ(1u, m_xFlags.m_uSequenceDataAsks);
+    EXPECT_EQ(Actor::kuNoGuid, rxActor.GetMeleeAttachment());
+    // The blank attachment blueprint is of no kind the manager makes.
+    m_xFlags.m_bSequenceData = true;
+    rxActor.AddMeleeAttachment();
+    EXPECT_EQ(Actor::kuNoGuid, rxActor.GetMeleeAttachment());
+    rxActor.RemoveMeleeAttachment();
+    EXPECT_EQ(Actor::kuNoGuid, rxActor.GetMeleeAttachment());
 }
 } // namespace zt_cliententity_actor_animflags_test
