@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -495,5 +496,34 @@ TEST_F(ZTClientActorSetters, StanceQuestionsReachTheMoveTestsAndTheMove)
     EXPECT_FALSE(xLocal.IsInCover(false));
     xLocal.SetMovementSystem(nullptr);
     ZT_Game_Core::SetLocalPlayer(nullptr);
+}
+// The emerge bits live in the state flags (leaving cover clears the emerge
+// sides); without a move, the active emerge sequence means emerging.
+TEST_F(ZTClientActorSetters, EmergeBitsAndTheEmergeSequence)
+{
+    struct SequenceFake : ZT_ClientActor_FrameNeighbours
+    {
+        bool GetActiveSequence(ZT_ClientEntity_Actor const&, unsigned int& ruSequence, bool& rbRunning) override
+        {
+            ruSequence = uSequence;
+            rbRunning = true;
+            return uSequence != 0;
+        }
+        unsigned int uSequence = 0;
+    } xFake;
+    ZT_ClientActor_FrameNeighbours::Set(&xFake);
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 8695);
+    xActor.SetEmergePossible(true, false);
+    xActor.SetEmergedFromCover(true);
+    EXPECT_EQ(Actor::kuStateEmergeLeft | Actor::kuStateEmerged, xActor.GetStateFlags());
+    xActor.SetEmergePossible(false, true);
+    EXPECT_TRUE(xActor.IsEmergePossibleRight());
+    EXPECT_FALSE(xActor.IsEmergePossibleLeft());
+    EXPECT_FALSE(xActor.IsEmergingFromCover());
+    xFake.uSequence = 0x1234u;
+    EXPECT_FALSE(xActor.IsEmergingFromCover());
+    xFake.uSequence = Actor::kuSequenceCoverEmerge;
+    EXPECT_TRUE(xActor.IsEmergingFromCover());
+    ZT_ClientActor_FrameNeighbours::Set(nullptr);
 }
 } // namespace zt_cliententity_actor_setters_test
