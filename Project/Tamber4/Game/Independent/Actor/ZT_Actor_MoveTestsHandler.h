@@ -164,6 +164,10 @@ public:
         float fExitTestBBScaleFactor = 0.05f;
     };
     static Tuning const& GetTuning() { return s_xTuning; }
+    // The shared distance probe: a tiny cube swept along the direction up
+    // to the distance; 999 when nothing counts as hit.
+    static float DistanceToObjectStatic(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection, float fMaxDistance,
+                                        uint16_t usExtraFaceFlags, int iIgnoreHandle, Tolva_Vector_3* pxNormal, bool bIgnoreDynamicHits);
     // Takes the values the tuning blueprints gave (main thread, before any
     // actor runs).
     static void SetTuning(Tuning const& rxTuning) { s_xTuning = rxTuning; }
@@ -954,9 +958,6 @@ private:
     static constexpr unsigned char kuCheckEmergeValid = 1u << 4;
     static constexpr unsigned char kuCheckMeleeDone = 1u << 2;
     ZT_Actor_MoveTestsHandler_Probes const& Probes() const;
-    static float DistanceToObjectStatic(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection, float fMaxDistance,
-                                        uint16_t usExtraFaceFlags, int iIgnoreHandle, Tolva_Vector_3* pxNormal, bool bIgnoreDynamicHits);
-
     void SearchAttractors(FrameFacts const& rxFacts);
     void ProcessVault(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
     void ProcessLadder(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);

@@ -3,6 +3,7 @@
 // world with a low wall ahead of the actor (y down: the floor at y = 0).
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -552,6 +553,21 @@ TEST_F(MoveTestsFrame, CoverEmergeFollowsTheAimWhileAnEmergeSideIsOpen)
     xHandler.Update(xFacts);
     EXPECT_FALSE(xActor.HasEmergedFromCover());
     EXPECT_EQ(1u, xNeighbours.axStarted.size());
+}
+
+// The moves' ground probe: straight down onto the first top below the
+// point; none from inside the floor.
+TEST_F(MoveTestsFrame, MovesFindTheGroundBelowThroughTheDistanceProbe)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4412);
+    ZT_Move_Neighbours xDefault;
+    Tolva_Vector_3 xGround;
+    ASSERT_TRUE(xDefault.FindGroundBelow(xActor, {0.0f, -3.0f, 0.5f}, xGround));
+    EXPECT_NEAR(-1.0f, xGround.y, 0.01f);   // the block's top
+    EXPECT_NEAR(0.5f, xGround.z, 1e-6f);
+    ASSERT_TRUE(xDefault.FindGroundBelow(xActor, {0.0f, -3.0f, -2.0f}, xGround));
+    EXPECT_NEAR(0.0f, xGround.y, 0.01f);
+    EXPECT_FALSE(xDefault.FindGroundBelow(xActor, {0.0f, 0.5f, -2.0f}, xGround));
 }
 
 // The Mount move: the actor's request (and the move tests' start of the
