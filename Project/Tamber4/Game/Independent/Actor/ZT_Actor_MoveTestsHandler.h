@@ -164,6 +164,10 @@ public:
         float fExitTestBBScaleFactor = 0.05f;
     };
     static Tuning const& GetTuning() { return s_xTuning; }
+    // The traversal sequences' offsets: the fast vault target and mantle
+    // start for Run and Sprint, the slow ones otherwise.
+    static Tolva_Vector_3 const& GetVaultTargetOffset(unsigned int uMovementSpeed);
+    static Tolva_Vector_3 const& GetMantleStartOffset(unsigned int uMovementSpeed);
     // The shared distance probe: a tiny cube swept along the direction up
     // to the distance; 999 when nothing counts as hit.
     static float DistanceToObjectStatic(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection, float fMaxDistance,

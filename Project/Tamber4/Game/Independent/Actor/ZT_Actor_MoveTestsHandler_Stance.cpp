@@ -101,6 +101,18 @@ bool Handler::CanLieDown() const
            CanProne(kuProneBox, m_xFrame.xCameraForward, fForward, fBackward, true);
 }
 
+Tolva_Vector_3 const& Handler::GetVaultTargetOffset(unsigned int uMovementSpeed)
+{
+    bool const bFast = uMovementSpeed == ZT_MOVEMENTSPEED_RUN || uMovementSpeed == ZT_MOVEMENTSPEED_SPRINT;
+    return bFast ? s_xTuning.xVaultFastTargetOffset : s_xTuning.xVaultSlowTargetOffset;
+}
+
+Tolva_Vector_3 const& Handler::GetMantleStartOffset(unsigned int uMovementSpeed)
+{
+    bool const bFast = uMovementSpeed == ZT_MOVEMENTSPEED_RUN || uMovementSpeed == ZT_MOVEMENTSPEED_SPRINT;
+    return bFast ? s_xTuning.xMantleFastStartOffset : s_xTuning.xMantleSlowStartOffset;
+}
+
 void Handler::SetToStance(int eMove)
 {
     if (eMove <= MOVE_NONE || eMove >= MOVE_COUNT)

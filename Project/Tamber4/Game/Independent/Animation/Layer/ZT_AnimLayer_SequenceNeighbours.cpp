@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
@@ -109,4 +111,23 @@ bool ZT_AnimLayer_SequenceNeighbours::SetExternalControl(unsigned int uGuid, uns
         return false;
     pxHandler->SetExternalControl(bOn);
     return true;
+}
+
+bool ZT_AnimLayer_SequenceNeighbours::GetTraversalOffset(TRAVERSAL_OFFSET eKind, int iIndex, Tolva_Vector_3& rxOffset) const
+{
+    typedef ZT_Actor_MoveTestsHandler Handler;
+    Handler::Tuning const& rxTuning = Handler::GetTuning();
+    unsigned int const uSpeed = iIndex < 0 ? 0u : static_cast<unsigned int>(iIndex);
+    switch (eKind)
+    {
+    case TRAVERSAL_OFFSET_LEDGE: rxOffset = rxTuning.xLedgePositionOffset; return true;
+    case TRAVERSAL_OFFSET_VAULT: rxOffset = Handler::GetVaultTargetOffset(uSpeed); return true;
+    case TRAVERSAL_OFFSET_MANTLE: rxOffset = Handler::GetMantleStartOffset(uSpeed); return true;
+    case TRAVERSAL_OFFSET_LADDER:
+        if (iIndex < 0 || iIndex >= Handler::kiNumLadderTypes)
+            return false;
+        rxOffset = rxTuning.axLadderTargetOffsets[iIndex];
+        return true;
+    default: return false;
+    }
 }

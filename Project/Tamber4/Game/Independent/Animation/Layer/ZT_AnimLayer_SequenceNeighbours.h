@@ -91,8 +91,9 @@ public:
     virtual void SetFlagWord(unsigned int /*uGuid*/, unsigned int /*uWord*/) {}
     virtual void SetCarryWord(unsigned int /*uGuid*/, uint32_t /*uWord*/) {}
     virtual void SetCarriedBodyPair(unsigned int uGuid, int iValue, unsigned int uBodyGuid);
-    // The obstacle-traversal offset of that kind (false: none).
-    virtual bool GetTraversalOffset(TRAVERSAL_OFFSET /*eKind*/, int /*iIndex*/, Tolva_Vector_3& /*rxOffset*/) const { return false; }
+    // The obstacle-traversal offset of that kind (false: none); by default
+    // the move tests' tuning (a ladder index outside the types: none).
+    virtual bool GetTraversalOffset(TRAVERSAL_OFFSET eKind, int iIndex, Tolva_Vector_3& rxOffset) const;
 
     // ----------------------------------------------------------- animation handler
     virtual void RequestIK(ZT_Vertebrate_AnimationHandler& /*rxHandler*/, bool /*bIn*/, bool /*bInstant*/) {}
