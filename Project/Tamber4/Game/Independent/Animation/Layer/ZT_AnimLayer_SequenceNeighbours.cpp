@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
@@ -130,4 +131,16 @@ bool ZT_AnimLayer_SequenceNeighbours::GetTraversalOffset(TRAVERSAL_OFFSET eKind,
         return true;
     default: return false;
     }
+}
+
+bool ZT_AnimLayer_SequenceNeighbours::GetMovementInput(unsigned int uGuid, float& rfX, float& rfY) const
+{
+    ZT_ClientEntity_Actor const* const pxActor = Actor(uGuid);
+    ZT_Actor_InputHandler const* const pxInput = pxActor ? pxActor->GetInputHandler() : nullptr;
+    if (!pxInput)
+        return false;
+    Tolva_Vector_3 const& rxRaw = pxInput->GetRawMovementInput();
+    rfX = rxRaw.x;
+    rfY = rxRaw.z;
+    return true;
 }

@@ -55,8 +55,9 @@ public:
     {
         return false;
     }
-    // The input handler's movement input (false: no input handler).
-    virtual bool GetMovementInput(unsigned int /*uGuid*/, float& /*rfX*/, float& /*rfY*/) const { return false; }
+    // The input handler's movement input, the stick's raw deflection (x
+    // right, y forward; false: no such actor or no input handler).
+    virtual bool GetMovementInput(unsigned int uGuid, float& rfX, float& rfY) const;
     virtual unsigned int GetMovementSpeed(unsigned int uGuid) const;
     virtual void SetMovementSpeed(unsigned int uGuid, unsigned int uSpeed);
     // The client actor's stance (not forced) and its stance timer.

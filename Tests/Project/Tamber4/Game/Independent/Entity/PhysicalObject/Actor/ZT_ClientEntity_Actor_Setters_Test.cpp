@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
@@ -525,5 +526,25 @@ TEST_F(ZTClientActorSetters, EmergeBitsAndTheEmergeSequence)
     xFake.uSequence = Actor::kuSequenceCoverEmerge;
     EXPECT_TRUE(xActor.IsEmergingFromCover());
     ZT_ClientActor_FrameNeighbours::Set(nullptr);
+}
+// The sequences' early end reads the actor's input handler: an AI without
+// one answers nothing, the local player its stick at rest.
+TEST_F(ZTClientActorSetters, SequencesReadTheMovementInputOfTheInputHandler)
+{
+    ZT_Player xPlayer(1000);
+    ZT_Actor_InputHandler xInput(1000u);
+    xPlayer.SetInputHandler(&xInput);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    Actor xLocal(ZT_ServerEntity_Actor::kusClassID, 8697);
+    xLocal.SetLocalPlayer(true);
+    xLocal.MakePlayer(1000);
+    Actor xAI(ZT_ServerEntity_Actor::kusClassID, 8698);
+    ZT_AnimLayer_SequenceNeighbours const xDefault;
+    float fX = 5.0f, fY = 5.0f;
+    EXPECT_FALSE(xDefault.GetMovementInput(8698, fX, fY));
+    EXPECT_FALSE(xDefault.GetMovementInput(8699, fX, fY));
+    ASSERT_TRUE(xDefault.GetMovementInput(8697, fX, fY));
+    EXPECT_EQ(0.0f, fX * fX + fY * fY);
+    ZT_Game_Core::SetLocalPlayer(nullptr);
 }
 } // namespace zt_cliententity_actor_setters_test
