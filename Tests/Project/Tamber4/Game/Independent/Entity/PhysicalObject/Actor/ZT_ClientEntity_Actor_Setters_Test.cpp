@@ -525,6 +525,14 @@ TEST_F(ZTClientActorSetters, EmergeBitsAndTheEmergeSequence)
     EXPECT_FALSE(xActor.IsEmergingFromCover());
     xFake.uSequence = Actor::kuSequenceCoverEmerge;
     EXPECT_TRUE(xActor.IsEmergingFromCover());
+    // The ladder sequences, by the same active sequence.
+    ZT_ClientActor_Neighbours xDefault;
+    EXPECT_FALSE(xDefault.IsPlayingLadderSequence(xActor));
+    for (unsigned int uLadder : {0x88467263u, 0x42CE9ED9u, 0x8EC95699u})
+    {
+        xFake.uSequence = uLadder;
+        EXPECT_TRUE(xDefault.IsPlayingLadderSequence(xActor)) << uLadder;
+    }
     ZT_ClientActor_FrameNeighbours::Set(nullptr);
 }
 // The sequences' early end reads the actor's input handler: an AI without
