@@ -425,6 +425,23 @@ TEST_F(ZTClientActorSetters, CrouchFromEachStanceByTheMoveTests)
     ZT_Game_Core::SetLocalPlayer(nullptr);
     ZT_ClientActor_MessageNeighbours::Set(nullptr);
 }
+// The local player's actor with its input handler, made a player (and so
+// given its move tests) for a test's length.
+struct LocalPlayerScope
+{
+    explicit LocalPlayerScope(unsigned int uGuid) : xActor(ZT_ServerEntity_Actor::kusClassID, uGuid)
+    {
+        xPlayer.SetInputHandler(&xInput);
+        ZT_Game_Core::SetLocalPlayer(&xPlayer);
+        xActor.SetLocalPlayer(true);
+        xActor.MakePlayer(1000);
+    }
+    ~LocalPlayerScope() { ZT_Game_Core::SetLocalPlayer(nullptr); }
+    ZT_Player xPlayer{1000};
+    ZT_Actor_InputHandler xInput{1000u};
+    Actor xActor;
+};
+
 // With no fake, the stance questions reach the actor's own move-tests
 // handler: rising from prone under a ceiling, lying down incapacitated over
 // a hole, the stance slot told of each stance move; and a move's cover
@@ -432,13 +449,8 @@ TEST_F(ZTClientActorSetters, CrouchFromEachStanceByTheMoveTests)
 TEST_F(ZTClientActorSetters, StanceQuestionsReachTheMoveTestsAndTheMove)
 {
     typedef ZT_Actor_MoveTestsHandler Handler;
-    ZT_Player xPlayer(1000);
-    ZT_Actor_InputHandler xInput(1000u);
-    xPlayer.SetInputHandler(&xInput);
-    ZT_Game_Core::SetLocalPlayer(&xPlayer);
-    Actor xLocal(ZT_ServerEntity_Actor::kusClassID, 8690);
-    xLocal.SetLocalPlayer(true);
-    xLocal.MakePlayer(1000);
+    LocalPlayerScope xScope(8690);
+    Actor& xLocal = xScope.xActor;
     Handler* const pxHandler = dynamic_cast<Handler*>(xLocal.GetHandler(ZT_ClientActor_HandlerKind::MoveTests));
     ASSERT_NE(nullptr, pxHandler);
     pxHandler->SetActorFrame(Handler::ActorFrame());
@@ -496,7 +508,6 @@ TEST_F(ZTClientActorSetters, StanceQuestionsReachTheMoveTestsAndTheMove)
     pxMove->SetCoverStateOverride(0);
     EXPECT_FALSE(xLocal.IsInCover(false));
     xLocal.SetMovementSystem(nullptr);
-    ZT_Game_Core::SetLocalPlayer(nullptr);
 }
 // The emerge bits live in the state flags (leaving cover clears the emerge
 // sides); without a move, the active emerge sequence means emerging.
@@ -539,13 +550,7 @@ TEST_F(ZTClientActorSetters, EmergeBitsAndTheEmergeSequence)
 // one answers nothing, the local player its stick at rest.
 TEST_F(ZTClientActorSetters, SequencesReadTheMovementInputOfTheInputHandler)
 {
-    ZT_Player xPlayer(1000);
-    ZT_Actor_InputHandler xInput(1000u);
-    xPlayer.SetInputHandler(&xInput);
-    ZT_Game_Core::SetLocalPlayer(&xPlayer);
-    Actor xLocal(ZT_ServerEntity_Actor::kusClassID, 8697);
-    xLocal.SetLocalPlayer(true);
-    xLocal.MakePlayer(1000);
+    LocalPlayerScope xScope(8697);
     Actor xAI(ZT_ServerEntity_Actor::kusClassID, 8698);
     ZT_AnimLayer_SequenceNeighbours const xDefault;
     float fX = 5.0f, fY = 5.0f;
@@ -553,6 +558,5 @@ TEST_F(ZTClientActorSetters, SequencesReadTheMovementInputOfTheInputHandler)
     EXPECT_FALSE(xDefault.GetMovementInput(8699, fX, fY));
     ASSERT_TRUE(xDefault.GetMovementInput(8697, fX, fY));
     EXPECT_EQ(0.0f, fX * fX + fY * fY);
-    ZT_Game_Core::SetLocalPlayer(nullptr);
 }
 } // namespace zt_cliententity_actor_setters_test
