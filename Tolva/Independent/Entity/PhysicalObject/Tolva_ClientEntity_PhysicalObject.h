@@ -115,7 +115,8 @@ public:
     // hash, unless the handler already plays that sequence, sets the
     // sequence property to the record's second word and, on the server
     // side, sends the sequence's start.
-    void HandleAnimSequenceData(unsigned int uSequenceHash, unsigned int uSequence);
+    // Game objects narrow when a record is taken (virtual).
+    virtual void HandleAnimSequenceData(unsigned int uSequenceHash, unsigned int uSequence);
     void PreDestructionShutdown() override;
     // Moves: a movement system exists.
     virtual bool CanCurrentlyUseMoves() const { return m_pxMovementSystem != nullptr; }

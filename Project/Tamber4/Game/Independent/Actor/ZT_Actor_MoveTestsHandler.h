@@ -165,6 +165,14 @@ public:
         float fExitTestBBScaleFactor = 0.05f;
     };
     static Tuning const& GetTuning() { return s_xTuning; }
+    // The traversal sequences' offsets: the fast vault target and mantle
+    // start for Run and Sprint, the slow ones otherwise.
+    static Tolva_Vector_3 const& GetVaultTargetOffset(unsigned int uMovementSpeed);
+    static Tolva_Vector_3 const& GetMantleStartOffset(unsigned int uMovementSpeed);
+    // The shared distance probe: a tiny cube swept along the direction up
+    // to the distance; 999 when nothing counts as hit.
+    static float DistanceToObjectStatic(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection, float fMaxDistance,
+                                        uint16_t usExtraFaceFlags, int iIgnoreHandle, Tolva_Vector_3* pxNormal, bool bIgnoreDynamicHits);
     // Takes the values the tuning blueprints gave (main thread, before any
     // actor runs).
     static void SetTuning(Tuning const& rxTuning) { s_xTuning = rxTuning; }
@@ -377,6 +385,18 @@ public:
         int iLadderRung = 0;
         int iLadderRungCount = 1;
         int eLadderType = 0;
+        // The cover update's facts (CoverFacts is declared below).
+        bool bCoverFacts = false;
+        unsigned int uCoverState = 0;
+        bool bEmerged = false;
+        bool bEmerging = false;
+        bool bAtWindow = false;
+        bool bEndOfCover = false;
+        bool bUsesTurret = false;
+        bool bCarryingBody = false;
+        bool bEmergePossibleLeft = false;
+        bool bEmergePossibleRight = false;
+        Tolva_Vector_3 xCurrentCameraForward;   // zero without a camera
     };
     static FrameFacts GatherFrameFacts(ZT_ClientEntity_Actor const& rxActor);
     // Interactions are blocked while the radial menu holds the input, or
@@ -454,6 +474,10 @@ public:
     void ResetLastStartedMove() { m_eLastStartedMove = MOVE_NONE; }
     // Moves started since start-up (the per-second line).
     static unsigned int GetNumMovesStarted();
+    // The stance move the actor just applied (ToCrouch, ToProne, ToStand,
+    // ToIncapacitated) becomes the stance slot's move; other values are
+    // ignored.
+    void SetToStance(int eMove);
     // Puts a candidate in a slot.
     void SetSlot(int eActivation, int eMove, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection, unsigned int uAttractorId);
     ActorFrame const& GetActorFrame() const { return m_xFrame; }
@@ -517,6 +541,18 @@ public:
         Tolva_Vector_3 xAimDirection;
     };
     void UpdateCoverState(CoverFacts const& rxFacts, CoverResult& rxResult);
+    // The main step's cover emerge: the emerged flag follows the item's aim
+    // while the actor may emerge (or is at a window, idle), and a change
+    // starts the emerge move (or the return). True: the frame ends there.
+    bool UpdateCoverEmerge(FrameFacts const& rxFacts);
+    // The cover facts of a frame's facts (the item's aim, throw and emerge
+    // permission are the equipment's: not aimed, not held, allowed).
+    static CoverFacts MakeCoverFacts(FrameFacts const& rxFacts);
+    // The threaded step's cover result and wall normal, applied to the
+    // owner by the main step (its level actions and aim requests belong to
+    // the main thread).
+    void ApplyCoverResult(ZT_ClientEntity_Actor& rxActor) const;
+    CoverResult const& GetPendingCoverResult() const { return m_xPendingCover; }
     bool FindCoverNormal();
     bool UpdateCornerCover(Tolva_Vector_3 const& rxSide, CoverFacts const& rxFacts);
     bool UpdateCornerCoverState(Tolva_Vector_3 const& xN, CoverFacts const& rxFacts, bool bAiming, unsigned int uState,
@@ -877,6 +913,12 @@ public:
     static constexpr unsigned int kuSequenceBodyPickUp = 0x924B824Fu;
     static constexpr unsigned int kuSequenceAIResuscitate = 0x35D2D7C2u;
     static constexpr unsigned int kuLayerAIResuscitate = 0x80020F63u;
+    // The actor's move request: only Mount does anything, when the turret
+    // exists and the actor uses none: the Mount sequence starts queued with
+    // a move-start record at the turret's mount place and facing, the move
+    // parameter 0x28243429 and the turret's guid.
+    static bool ActorMoveRequest(int eMove, ZT_ClientEntity_Actor* pxActor, unsigned int uTargetGuid);
+    static constexpr unsigned int kuMountParameter = 0x28243429u;
     static bool AIMoveRequest(int eMove, ZT_ClientEntity_Actor* pxActor, unsigned int uTargetGuid, Tolva_Vector_3 const* pxPosition,
                               bool bFlag);
     static void PrepareBodyControl(int eMove, unsigned int uActorGuid, unsigned int uBodyGuid, unsigned char (&raucPayload)[12]);
@@ -949,9 +991,6 @@ private:
     static constexpr unsigned char kuCheckEmergeValid = 1u << 4;
     static constexpr unsigned char kuCheckMeleeDone = 1u << 2;
     ZT_Actor_MoveTestsHandler_Probes const& Probes() const;
-    static float DistanceToObjectStatic(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection, float fMaxDistance,
-                                        uint16_t usExtraFaceFlags, int iIgnoreHandle, Tolva_Vector_3* pxNormal, bool bIgnoreDynamicHits);
-
     void SearchAttractors(FrameFacts const& rxFacts);
     void ProcessVault(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
     void ProcessLadder(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
@@ -979,6 +1018,8 @@ private:
     int m_eLastStartedMove = MOVE_NONE;
     bool m_bIncapacitated = false;
     Slot m_axSlots[ACTIVATION_COUNT];
+    CoverResult m_xPendingCover;
+    bool m_bCoverPending = false;
     ActorFrame m_xFrame;
     uint16_t m_usExtraFaceFlags = 0;
     Tolva_Vector_3 m_xProbeDirection{0.0f, 0.0f, 1.0f};

@@ -33,6 +33,7 @@ constexpr unsigned int kuPlayerTraversalSequence = Handler::kuPlayerTraversalLay
 constexpr unsigned int kuAITraversalSequence = Handler::kuAITraversalLayer;
 constexpr unsigned int kuTraversalRecordClass = 137;
 constexpr unsigned int kuLadderRecordClass = 138;
+constexpr unsigned int kuEmergeRecordClass = 135;
 constexpr unsigned int kuInteractionRecordClass = 140;
 constexpr unsigned int kuContextRecordClass = 128;
 constexpr unsigned int kuInteractionSequence = 0x0D9946E4u;
@@ -183,6 +184,18 @@ ZT_Actor_MoveTestsHandler::FrameFacts ZT_Actor_MoveTestsHandler::GatherFrameFact
         xFacts.bMeleePressed = pxInput->GetControlMapValue(kuMeleeAction) > 0.0f;
     }
     rxFrame.xMovementDirection = IntoCameraFrame(xFacts.xRawMovement, rxFrame.xCameraForward);
+    xFacts.bCoverFacts = true;
+    xFacts.uCoverState = rxActor.GetCoverState();
+    xFacts.bEmerged = rxActor.HasEmergedFromCover();
+    xFacts.bEmerging = rxActor.IsEmergingFromCover();
+    xFacts.bAtWindow = rxActor.GetCoverFlags().bAtWindow;
+    xFacts.bEndOfCover = rxActor.GetCoverFlags().bEndOfCover;
+    xFacts.bUsesTurret = rxActor.GetMountedTurret() != ZT_ClientEntity_Actor::kuNoGuid;
+    xFacts.bCarryingBody = rxActor.GetCarriedBodyGuid() != ZT_ClientEntity_Actor::kuNoGuid;
+    xFacts.bEmergePossibleLeft = rxActor.IsEmergePossibleLeft();
+    xFacts.bEmergePossibleRight = rxActor.IsEmergePossibleRight();
+    if (ZT_ClientActor_FrameNeighbours::Get().GetCameraDirection(rxActor, xCamera))
+        xFacts.xCurrentCameraForward = xCamera;
     xFacts.bInteractionsBlocked = AreInteractionsBlocked(ZT_Actor_MoveTestsHandler_Neighbours::Get().GetInteractionBlockFacts(rxActor));
     return xFacts;
 }
@@ -200,6 +213,11 @@ void ZT_Actor_MoveTestsHandler::UpdateMain()
 {
     if (!m_pxOwner)
         return;
+    if (m_bCoverPending)
+    {
+        ApplyCoverResult(*m_pxOwner);
+        m_bCoverPending = false;
+    }
     Update(GatherFrameFacts(*m_pxOwner));
     GatherMeleeFacts(*m_pxOwner);
 }
@@ -234,6 +252,11 @@ void ZT_Actor_MoveTestsHandler::ThreadedUpdate(FrameFacts const& rxFacts)
                                  !rxFacts.bItemThrownOrPlaced;
     for (Slot& rxSlot : m_axSlots)
         rxSlot.eMove = MOVE_NONE;
+    if (rxFacts.bCoverFacts)
+    {
+        UpdateCoverState(MakeCoverFacts(rxFacts), m_xPendingCover);
+        m_bCoverPending = true;
+    }
     m_uCheckFlags = static_cast<unsigned char>(m_uCheckFlags & ~kuCheckFlagsPerFrame);
     if (!TraversalStateSupportsMelee(rxFacts.eTraversalState))
         m_uCheckFlags = static_cast<unsigned char>(m_uCheckFlags | kuCheckMeleeDone);
@@ -252,6 +275,51 @@ void ZT_Actor_MoveTestsHandler::ThreadedUpdate(FrameFacts const& rxFacts)
     }
     if (rxFacts.xFrame.uMovementSpeed != ZT_MOVEMENTSPEED_IDLE)
         UpdateAdjacentTransitions(rxFacts);
+}
+
+ZT_Actor_MoveTestsHandler::CoverFacts ZT_Actor_MoveTestsHandler::MakeCoverFacts(FrameFacts const& rxFacts)
+{
+    CoverFacts xCover;
+    xCover.uCoverState = rxFacts.uCoverState;
+    xCover.bEmerged = rxFacts.bEmerged;
+    xCover.bEmerging = rxFacts.bEmerging;
+    xCover.bAtWindow = rxFacts.bAtWindow;
+    xCover.bEndOfCover = rxFacts.bEndOfCover;
+    xCover.bUsesTurret = rxFacts.bUsesTurret || rxFacts.bOnTurret;
+    xCover.bCarryingBody = rxFacts.bCarryingBody;
+    xCover.bTraversing = rxFacts.eTraversalState != 0;
+    xCover.bItemAimed = rxFacts.bItemAimed;
+    xCover.bEmergePossibleLeft = rxFacts.bEmergePossibleLeft;
+    xCover.bEmergePossibleRight = rxFacts.bEmergePossibleRight;
+    xCover.xCurrentCameraForward = rxFacts.xCurrentCameraForward;
+    return xCover;
+}
+
+void ZT_Actor_MoveTestsHandler::ApplyCoverResult(ZT_ClientEntity_Actor& rxActor) const
+{
+    CoverResult const& rxResult = m_xPendingCover;
+    if (rxResult.bUnchanged)
+        return;
+    typedef ZT_ClientEntity_Actor Actor;
+    constexpr float kfWindowLimit = 0.0349f;
+    rxActor.SetAimDirectionUsage(Actor::AIM_REQUESTER_COVER, Actor::AIM_USAGE_NONE);
+    rxActor.SetCoverNormal(m_xCoverNormal);
+    rxActor.SetCoverState(rxResult.uCoverState);
+    rxActor.SetEmergePossible(rxResult.bEmergeLeft, rxResult.bEmergeRight);
+    Actor::CoverFlags xFlags;
+    xFlags.bAtWindow = rxResult.bAtWindow;
+    xFlags.bWindowSpace = rxResult.bWindowSpace;
+    xFlags.bEndOfCover = rxResult.bEndOfCover;
+    rxActor.SetCoverFlags(xFlags);
+    if (rxResult.bTellNotEmerged)
+        rxActor.SetEmergedFromCover(false);
+    if (rxResult.bAimLimited)
+    {
+        rxActor.SetAimDirectionUsage(Actor::AIM_REQUESTER_COVER, Actor::AIM_USAGE_CAMERA_LIMITED);
+        rxActor.SetTargetAimDirection(Actor::AIM_REQUESTER_COVER, rxResult.xAimDirection);
+        rxActor.SetAimDirectionLimitAngle(Actor::AIM_REQUESTER_COVER, Actor::AIM_LIMIT_ALL, Tolva_Maths::Pi);
+        rxActor.SetAimDirectionLimitAngle(Actor::AIM_REQUESTER_COVER, 3, kfWindowLimit);
+    }
 }
 
 void ZT_Actor_MoveTestsHandler::SearchAttractors(FrameFacts const& rxFacts)
@@ -542,6 +610,8 @@ void ZT_Actor_MoveTestsHandler::Update(FrameFacts const& rxFacts)
     if (!rxFacts.bHasInputHandler)
         return;
     m_bIncapacitated = rxFacts.bIncapacitated;
+    if (UpdateCoverEmerge(rxFacts))
+        return;
     // Blocked interactions still let the automatic moves start.
     bool const bBlocked = rxFacts.bInteractionsBlocked;
     if (bBlocked)
@@ -562,6 +632,27 @@ void ZT_Actor_MoveTestsHandler::Update(FrameFacts const& rxFacts)
     if (ZT_Actor_MoveTestsHandler_Frame_Local::IsAirborne(rxFacts.eTraversalState) || rxFacts.bContextHeld)
         RequestMoveStart(ACTIVATION_CONTEXT);
     RequestMoveStart(ACTIVATION_AUTOMATIC);
+}
+
+bool ZT_Actor_MoveTestsHandler::UpdateCoverEmerge(FrameFacts const& rxFacts)
+{
+    if (!rxFacts.bCoverFacts || !m_pxOwner)
+        return false;
+    ZT_Actor_MoveTestsHandler_Neighbours::EmergeItemFacts const xItem = ZT_Actor_MoveTestsHandler_Neighbours::Get().GetEmergeItemFacts(*m_pxOwner);
+    bool const bMayEmerge = (rxFacts.bEmergePossibleLeft || rxFacts.bEmergePossibleRight) && xItem.bAllowsEmerge;
+    if (!bMayEmerge && !(rxFacts.bAtWindow && rxFacts.xFrame.uMovementSpeed == ZT_MOVEMENTSPEED_IDLE))
+        return false;
+    if (xItem.bAdversarialBulletCam)
+    {
+        m_pxOwner->SetEmergedFromCover(false);
+        return rxFacts.bEmerged && !rxFacts.bEmerging && RequestMoveStart(ACTIVATION_COVER);
+    }
+    bool const bEmerged = xItem.iAimingState == 2 || xItem.iAimingState == 3 || xItem.uItemState == 4 || xItem.uItemState == 5 ||
+                          (xItem.uRequestedState == 5 && !xItem.bReloading) || (xItem.bHeldForThrow && rxFacts.bEndOfCover);
+    if (bEmerged == rxFacts.bEmerged)
+        return false;
+    m_pxOwner->SetEmergedFromCover(bEmerged);
+    return !rxFacts.bEmerging && RequestMoveStart(ACTIVATION_COVER);
 }
 
 bool ZT_Actor_MoveTestsHandler::RequestMoveStart(int eActivation)
@@ -620,9 +711,17 @@ bool ZT_Actor_MoveTestsHandler::StartMove(int eMove, ZT_ClientEntity_Actor* pxAc
         xRecord.eLadderType = xEntry.eLadderType;
         break;
     }
-    case MOVE_GRAB_BODY: case MOVE_DROP_BODY: case MOVE_THROW_BODY: case MOVE_COVER_EMERGE: case MOVE_MOUNT:
-        // Bodies, the cover emerge and turrets are started by their own
-        // systems' requests.
+    case MOVE_MOUNT:
+        return ActorMoveRequest(MOVE_MOUNT, pxActor, pxActor->GetTurretToMount());
+    case MOVE_COVER_EMERGE:
+        // The emerge record with the item's aim, not queued.
+        xRecord.uClass = kuEmergeRecordClass;
+        xRecord.iAimingState = rxNeighbours.GetEmergeItemFacts(*pxActor).iAimingState;
+        xRecord.bQueued = false;
+        rxNeighbours.StartSequence(*pxActor, s_auMoveSequenceHashes[MOVE_COVER_EMERGE], xRecord);
+        return true;
+    case MOVE_GRAB_BODY: case MOVE_DROP_BODY: case MOVE_THROW_BODY:
+        // Bodies are started by the carrying system's requests.
         return false;
     default:
         return StartInteractionOrContextMove(xRecord, *pxActor);

@@ -4,6 +4,7 @@
 // body requests, the legs' dangling probe and the rescue offsets. Heights
 // are y down: raising a point subtracts from its y.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
@@ -415,6 +416,25 @@ void ZT_Actor_MoveTestsHandler_Neighbours::SendBodyControl(ZT_ClientEntity_Actor
     pxMessage->uEntityGuid = rxActor.GetGuid();
     pxMessage->uTargetGuid = uBodyGuid;
     Tolva_Network::Send(pxMessage, true, true);
+}
+
+bool Handler::ActorMoveRequest(int eMove, ZT_ClientEntity_Actor* pxActor, unsigned int uTargetGuid)
+{
+    if (!pxActor || eMove != MOVE_MOUNT || pxActor->GetMountedTurret() != ZT_ClientEntity_Actor::kuNoGuid)
+        return false;
+    ZT_Actor_MoveTestsHandler_Neighbours& rxNeighbours = ZT_Actor_MoveTestsHandler_Neighbours::Get();
+    ZT_Actor_MoveTestsHandler_Neighbours::TurretMount xMount;
+    if (uTargetGuid == ZT_ClientEntity_Actor::kuNoGuid || !rxNeighbours.GetTurretMount(uTargetGuid, xMount))
+        return false;
+    // The sequences read the record's move id as the move parameter hash.
+    ZT_Msg_MoveStart xStart;
+    xStart.Clear();
+    xStart.m_xHeader.m_uMoveID = kuMountParameter;
+    xStart.m_xPosition = xMount.xPosition;
+    xStart.m_xDirection = xMount.xFacing;
+    xStart.m_uOtherGuid = uTargetGuid;
+    rxNeighbours.StartMoveStartSequence(*pxActor, s_auMoveSequenceHashes[MOVE_MOUNT], xStart, true);
+    return true;
 }
 
 bool Handler::AIMoveRequest(int eMove, ZT_ClientEntity_Actor* pxActor, unsigned int uTargetGuid, Tolva_Vector_3 const*, bool)

@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class ZT_ClientEntity_Actor;
+struct ZT_Msg_MoveStart;
 
 class ZT_Actor_MoveTestsHandler_Neighbours
 {
@@ -42,6 +43,8 @@ public:
         // interrupting it.
         bool bQueued = true;
         bool bInterrupt = false;
+        // Emerge records (class 135): the current item's aiming state.
+        int iAimingState = 0;
     };
 
     virtual ~ZT_Actor_MoveTestsHandler_Neighbours() = default;
@@ -85,6 +88,30 @@ public:
     };
     virtual InteractionBlockFacts GetInteractionBlockFacts(ZT_ClientEntity_Actor const&) { return {}; }
     virtual void ShowActionPrompt(ZT_ClientEntity_Actor&, int /*iPrompt*/) {}
+    // What the cover emerge reads of the current item (the equipment's,
+    // issue 125) and of the bullet camera (issue 123). Neutral: no item
+    // (emerging allowed, nothing aimed), no adversarial bullet camera.
+    struct EmergeItemFacts
+    {
+        bool bAllowsEmerge = true;
+        int iAimingState = 0;            // ZT_EAIMINGSTATE
+        unsigned int uItemState = 0;
+        unsigned int uRequestedState = 0;
+        bool bReloading = false;
+        bool bHeldForThrow = false;
+        bool bAdversarialBulletCam = false;   // adversarial multiplayer with the bullet camera active
+    };
+    virtual EmergeItemFacts GetEmergeItemFacts(ZT_ClientEntity_Actor const&) { return {}; }
+    // A turret's mount place and facing (false: no such turret; turrets are
+    // issue 147's), and a sequence started with a move-start record (no
+    // target; the layer's sequence start, issue 124).
+    struct TurretMount
+    {
+        Tolva_Vector_3 xPosition;
+        Tolva_Vector_3 xFacing;
+    };
+    virtual bool GetTurretMount(unsigned int /*uTurretGuid*/, TurretMount&) { return false; }
+    virtual void StartMoveStartSequence(ZT_ClientEntity_Actor&, unsigned int /*uSequenceHash*/, ZT_Msg_MoveStart const&, bool /*bQueued*/) {}
     // Sends the body-control message (0x813B) reliably from the actor to
     // the body over the network (the default does so).
     virtual void SendBodyControl(ZT_ClientEntity_Actor& rxActor, unsigned int uBodyGuid, unsigned char const (&raucPayload)[12]);

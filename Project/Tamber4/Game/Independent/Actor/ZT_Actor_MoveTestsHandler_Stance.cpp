@@ -101,6 +101,25 @@ bool Handler::CanLieDown() const
            CanProne(kuProneBox, m_xFrame.xCameraForward, fForward, fBackward, true);
 }
 
+Tolva_Vector_3 const& Handler::GetVaultTargetOffset(unsigned int uMovementSpeed)
+{
+    bool const bFast = uMovementSpeed == ZT_MOVEMENTSPEED_RUN || uMovementSpeed == ZT_MOVEMENTSPEED_SPRINT;
+    return bFast ? s_xTuning.xVaultFastTargetOffset : s_xTuning.xVaultSlowTargetOffset;
+}
+
+Tolva_Vector_3 const& Handler::GetMantleStartOffset(unsigned int uMovementSpeed)
+{
+    bool const bFast = uMovementSpeed == ZT_MOVEMENTSPEED_RUN || uMovementSpeed == ZT_MOVEMENTSPEED_SPRINT;
+    return bFast ? s_xTuning.xMantleFastStartOffset : s_xTuning.xMantleSlowStartOffset;
+}
+
+void Handler::SetToStance(int eMove)
+{
+    if (eMove <= MOVE_NONE || eMove >= MOVE_COUNT)
+        return;
+    m_axSlots[ACTIVATION_STANCE].eMove = eMove;
+}
+
 bool Handler::CanLieDownIncapacitated() const
 {
     using namespace ZT_Actor_MoveTestsHandler_Stance_Local;

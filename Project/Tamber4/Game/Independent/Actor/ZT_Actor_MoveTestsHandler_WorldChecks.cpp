@@ -1,6 +1,7 @@
 // The move-tests handler's world checks: a turret the actor can walk up to
 // and mount, and whether a carried body can be dropped or only thrown.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
@@ -65,6 +66,8 @@ unsigned int Handler::CheckTurret(TurretCandidate const* pxTurrets, int iCount)
         uMount = rxTurret.uGuid;
     }
     m_uCheckFlags = static_cast<unsigned char>(m_uCheckFlags | kuCheckTurretDone);
+    if (m_pxOwner)
+        m_pxOwner->SetTurretToMount(uMount);
     return uMount;
 }
 

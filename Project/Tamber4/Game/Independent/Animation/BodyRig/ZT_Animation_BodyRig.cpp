@@ -75,6 +75,7 @@ ZT_BodyRig_Facts ZT_BodyRig_Neighbours::GatherFacts(ZT_ClientEntity_Actor const&
         xFacts.xMoveDirection = rxActor.GetTargetMoveDirection();
     xFacts.xCoverNormal = rxActor.GetCoverNormal();
     xFacts.uCoverState = rxActor.GetCoverState();
+    xFacts.bEmergingFromCover = rxActor.IsEmergingFromCover();
     xFacts.bAimingDownSights = rxActor.IsAimingDownSights(false);
     xFacts.iAimDirectionUsage = rxActor.GetAimDirectionUsage();
     unsigned int uMove = 0;

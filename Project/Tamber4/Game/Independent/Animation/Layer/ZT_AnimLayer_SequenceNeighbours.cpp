@@ -1,5 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
@@ -118,5 +121,36 @@ bool ZT_AnimLayer_SequenceNeighbours::SetExternalControl(unsigned int uGuid, uns
         pxHandler->EnableExternalControlPhysics(uRequester);
     else
         pxHandler->DisableExternalControlPhysics(uRequester, bKeepPosition);
+    return true;
+}
+
+bool ZT_AnimLayer_SequenceNeighbours::GetTraversalOffset(TRAVERSAL_OFFSET eKind, int iIndex, Tolva_Vector_3& rxOffset) const
+{
+    typedef ZT_Actor_MoveTestsHandler Handler;
+    Handler::Tuning const& rxTuning = Handler::GetTuning();
+    unsigned int const uSpeed = iIndex < 0 ? 0u : static_cast<unsigned int>(iIndex);
+    switch (eKind)
+    {
+    case TRAVERSAL_OFFSET_LEDGE: rxOffset = rxTuning.xLedgePositionOffset; return true;
+    case TRAVERSAL_OFFSET_VAULT: rxOffset = Handler::GetVaultTargetOffset(uSpeed); return true;
+    case TRAVERSAL_OFFSET_MANTLE: rxOffset = Handler::GetMantleStartOffset(uSpeed); return true;
+    case TRAVERSAL_OFFSET_LADDER:
+        if (iIndex < 0 || iIndex >= Handler::kiNumLadderTypes)
+            return false;
+        rxOffset = rxTuning.axLadderTargetOffsets[iIndex];
+        return true;
+    default: return false;
+    }
+}
+
+bool ZT_AnimLayer_SequenceNeighbours::GetMovementInput(unsigned int uGuid, float& rfX, float& rfY) const
+{
+    ZT_ClientEntity_Actor const* const pxActor = Actor(uGuid);
+    ZT_Actor_InputHandler const* const pxInput = pxActor ? pxActor->GetInputHandler() : nullptr;
+    if (!pxInput)
+        return false;
+    Tolva_Vector_3 const& rxRaw = pxInput->GetRawMovementInput();
+    rfX = rxRaw.x;
+    rfY = rxRaw.z;
     return true;
 }

@@ -56,8 +56,9 @@ public:
     {
         return false;
     }
-    // The input handler's movement input (false: no input handler).
-    virtual bool GetMovementInput(unsigned int /*uGuid*/, float& /*rfX*/, float& /*rfY*/) const { return false; }
+    // The input handler's movement input, the stick's raw deflection (x
+    // right, y forward; false: no such actor or no input handler).
+    virtual bool GetMovementInput(unsigned int uGuid, float& rfX, float& rfY) const;
     virtual unsigned int GetMovementSpeed(unsigned int uGuid) const;
     virtual void SetMovementSpeed(unsigned int uGuid, unsigned int uSpeed);
     // The client actor's stance (not forced) and its stance timer.
@@ -92,8 +93,9 @@ public:
     virtual void SetFlagWord(unsigned int /*uGuid*/, unsigned int /*uWord*/) {}
     virtual void SetCarryWord(unsigned int /*uGuid*/, uint32_t /*uWord*/) {}
     virtual void SetCarriedBodyPair(unsigned int uGuid, int iValue, unsigned int uBodyGuid);
-    // The obstacle-traversal offset of that kind (false: none).
-    virtual bool GetTraversalOffset(TRAVERSAL_OFFSET /*eKind*/, int /*iIndex*/, Tolva_Vector_3& /*rxOffset*/) const { return false; }
+    // The obstacle-traversal offset of that kind (false: none); by default
+    // the move tests' tuning (a ladder index outside the types: none).
+    virtual bool GetTraversalOffset(TRAVERSAL_OFFSET eKind, int iIndex, Tolva_Vector_3& rxOffset) const;
 
     // ----------------------------------------------------------- animation handler
     virtual void RequestIK(ZT_Vertebrate_AnimationHandler& /*rxHandler*/, bool /*bIn*/, bool /*bInstant*/) {}

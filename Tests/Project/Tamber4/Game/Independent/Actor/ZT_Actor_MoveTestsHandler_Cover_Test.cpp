@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tests/Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_TestWorld.h"
 
 #include <cmath>
@@ -406,3 +407,41 @@ TEST(ZT_Actor_MoveTestsHandler_Cover, WhatTheProbesCount)
     }
 }
 }  // namespace ZT_Actor_MoveTestsHandler_Cover_Test
+
+namespace ZT_Actor_MoveTestsHandler_Cover_Test
+{
+// In the frame the threaded step runs the cover update on the actor's facts
+// and the main step hands its result to the actor: a crouching actor at the
+// low wall is in low cover with the wall's normal; lying down leaves cover.
+TEST(ZT_Actor_MoveTestsHandler_Cover, TheFrameAppliesTheCoverStateOnTheMainStep)
+{
+    Scene xScene(0.8f);
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4420);
+    Handler xHandler(&xActor);
+    Handler::FrameFacts xFacts;
+    xFacts.bHasInputHandler = true;
+    xFacts.bCoverFacts = true;
+    xFacts.xFrame = xScene.xFrame;
+    xFacts.xCurrentCameraForward = xScene.xFacts.xCurrentCameraForward;
+    xHandler.UpdateActorData(xFacts);
+    xHandler.ThreadedUpdate(xFacts);
+    EXPECT_EQ(static_cast<unsigned int>(COVER_STATE_NONE), xActor.GetCoverState());
+    xHandler.UpdateMain();
+    EXPECT_EQ(static_cast<unsigned int>(COVER_STATE_LOW), xActor.GetCoverState());
+    EXPECT_LT(xActor.GetCoverNormal().z, -0.99f);
+    EXPECT_FALSE(xActor.GetCoverFlags().bAtWindow);
+
+    xFacts.xFrame.eStance = ZT_ACTORSTANCE_PRONE;
+    xFacts.uCoverState = COVER_STATE_LOW;
+    xHandler.UpdateActorData(xFacts);
+    xHandler.ThreadedUpdate(xFacts);
+    xHandler.UpdateMain();
+    EXPECT_EQ(static_cast<unsigned int>(COVER_STATE_NONE), xActor.GetCoverState());
+    // Emerged (not at a window), the state is left as it is.
+    xActor.SetCoverState(COVER_STATE_LOW);
+    xFacts.bEmerged = true;
+    xHandler.ThreadedUpdate(xFacts);
+    xHandler.UpdateMain();
+    EXPECT_EQ(static_cast<unsigned int>(COVER_STATE_LOW), xActor.GetCoverState());
+}
+} // namespace ZT_Actor_MoveTestsHandler_Cover_Test

@@ -2,6 +2,8 @@
 // vault and ladder candidates, and the start of a slot's move, on a block
 // world with a low wall ahead of the actor (y down: the floor at y = 0).
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
 
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
@@ -473,9 +475,146 @@ TEST_F(MoveTestsFrame, InteractionsAndContextMovesStartTheirSequences)
     xNeighbours.bRunning = true;
     EXPECT_TRUE(Handler::StartMove(Handler::MOVE_TO_PRONE, &xActor, xAt, xAlong, 0));
     EXPECT_EQ(xNeighbours.axStarted.size(), 2u);
-    // Bodies, the cover emerge and turrets start through their own systems.
-    for (int eMove : {Handler::MOVE_GRAB_BODY, Handler::MOVE_COVER_EMERGE, Handler::MOVE_MOUNT})
+    // Bodies start through the carrying system; Mount without a turret to
+    // mount starts nothing.
+    for (int eMove : {Handler::MOVE_GRAB_BODY, Handler::MOVE_MOUNT})
         EXPECT_FALSE(Handler::StartMove(eMove, &xActor, xAt, xAlong, 0)) << eMove;
+}
+
+// The cover emerge: while the actor may emerge, the emerged flag follows the
+// item's aim, and each change starts the emerge sequence (not queued, with
+// the aiming state) unless the actor is emerging already; the frame ends
+// there. Without an emerge side (and not idle at a window) nothing happens.
+TEST_F(MoveTestsFrame, CoverEmergeFollowsTheAimWhileAnEmergeSideIsOpen)
+{
+    struct AimNeighbours : RecordingNeighbours
+    {
+        EmergeItemFacts GetEmergeItemFacts(ZT_ClientEntity_Actor const&) override { return xItem; }
+        EmergeItemFacts xItem;
+    } xNeighbours;
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4411);
+    Handler xHandler(&xActor);
+    Handler::Slot xSlot;
+    xSlot.eMove = Handler::MOVE_COVER_EMERGE;
+    xSlot.xPosition = Tolva_Vector_3(1.0f, 0.0f, 0.5f);
+    xSlot.xDirection = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+    struct Case
+    {
+        char const* szName;
+        bool bSide;
+        bool bAtWindow;
+        unsigned int uSpeed;
+        int iAimingState;
+        bool bWasEmerged;
+        bool bEmerging;
+        bool bEmerged;   // the flag afterwards
+        bool bStarted;
+    };
+    Case const axCases[] = {
+        {"aims at an open side", true, false, ZT_MOVEMENTSPEED_IDLE, 2, false, false, true, true},
+        {"keeps aiming", true, false, ZT_MOVEMENTSPEED_IDLE, 3, true, false, true, false},
+        {"lowers the aim", true, false, ZT_MOVEMENTSPEED_IDLE, 0, true, false, false, true},
+        {"aims while emerging", true, false, ZT_MOVEMENTSPEED_IDLE, 2, false, true, true, false},
+        {"idle at a window", false, true, ZT_MOVEMENTSPEED_IDLE, 2, false, false, true, true},
+        {"walking at a window", false, true, ZT_MOVEMENTSPEED_WALK, 2, false, false, false, false},
+        {"no side", false, false, ZT_MOVEMENTSPEED_IDLE, 2, false, false, false, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        xNeighbours.axStarted.clear();
+        xNeighbours.auHashes.clear();
+        xNeighbours.xItem.iAimingState = rxCase.iAimingState;
+        xActor.SetEmergedFromCover(rxCase.bWasEmerged);
+        xHandler.SetCoverSlot(xSlot);
+        Handler::FrameFacts xFacts = Walking(false);
+        xFacts.xFrame.eStance = ZT_ACTORSTANCE_CROUCHING;
+        xFacts.bCoverFacts = true;
+        xFacts.bEmergePossibleLeft = rxCase.bSide;
+        xFacts.bAtWindow = rxCase.bAtWindow;
+        xFacts.xFrame.uMovementSpeed = rxCase.uSpeed;
+        xFacts.bEmerged = rxCase.bWasEmerged;
+        xFacts.bEmerging = rxCase.bEmerging;
+        xHandler.Update(xFacts);
+        EXPECT_EQ(rxCase.bEmerged, xActor.HasEmergedFromCover()) << rxCase.szName;
+        ASSERT_EQ(rxCase.bStarted ? 1u : 0u, xNeighbours.axStarted.size()) << rxCase.szName;
+        if (!rxCase.bStarted)
+            continue;
+        EXPECT_EQ(ZT_ClientEntity_Actor::kuSequenceCoverEmerge, xNeighbours.auHashes[0]);
+        EXPECT_EQ(135u, xNeighbours.axStarted[0].uClass);
+        EXPECT_FALSE(xNeighbours.axStarted[0].bQueued);
+        EXPECT_EQ(rxCase.iAimingState, xNeighbours.axStarted[0].iAimingState) << rxCase.szName;
+        EXPECT_FLOAT_EQ(1.0f, xNeighbours.axStarted[0].xPosition.x);
+    }
+    // An adversarial bullet camera sends an emerged actor back into cover.
+    xNeighbours.axStarted.clear();
+    xNeighbours.xItem.bAdversarialBulletCam = true;
+    xActor.SetEmergedFromCover(true);
+    Handler::FrameFacts xFacts = Walking(false);
+        xFacts.xFrame.eStance = ZT_ACTORSTANCE_CROUCHING;
+    xFacts.bCoverFacts = true;
+    xFacts.bEmergePossibleRight = true;
+    xFacts.bEmerged = true;
+    xHandler.Update(xFacts);
+    EXPECT_FALSE(xActor.HasEmergedFromCover());
+    EXPECT_EQ(1u, xNeighbours.axStarted.size());
+}
+
+// The moves' ground probe: straight down onto the first top below the
+// point; none from inside the floor.
+TEST_F(MoveTestsFrame, MovesFindTheGroundBelowThroughTheDistanceProbe)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4412);
+    ZT_Move_Neighbours xDefault;
+    Tolva_Vector_3 xGround;
+    ASSERT_TRUE(xDefault.FindGroundBelow(xActor, {0.0f, -3.0f, 0.5f}, xGround));
+    EXPECT_NEAR(-1.0f, xGround.y, 0.01f);   // the block's top
+    EXPECT_NEAR(0.5f, xGround.z, 1e-6f);
+    ASSERT_TRUE(xDefault.FindGroundBelow(xActor, {0.0f, -3.0f, -2.0f}, xGround));
+    EXPECT_NEAR(0.0f, xGround.y, 0.01f);
+    EXPECT_FALSE(xDefault.FindGroundBelow(xActor, {0.0f, 0.5f, -2.0f}, xGround));
+}
+
+// The Mount move: the actor's request (and the move tests' start of the
+// offered turret) plays the Mount sequence with a move-start record at the
+// turret's mount place, unless the turret is missing or the actor already
+// uses one.
+TEST_F(MoveTestsFrame, MountStartsTheMountSequenceAtTheTurret)
+{
+    struct TurretNeighbours : RecordingNeighbours
+    {
+        bool GetTurretMount(unsigned int uGuid, TurretMount& rxMount) override
+        {
+            rxMount.xPosition = Tolva_Vector_3(2.0f, 0.0f, 3.0f);
+            rxMount.xFacing = Tolva_Vector_3(0.0f, 0.0f, -1.0f);
+            return uGuid == 700u;
+        }
+        void StartMoveStartSequence(ZT_ClientEntity_Actor&, unsigned int uHash, ZT_Msg_MoveStart const& rxStart, bool bQueued) override
+        {
+            auHashes.push_back(uHash);
+            axStarts.push_back(rxStart);
+            abQueued.push_back(bQueued);
+        }
+        std::vector<ZT_Msg_MoveStart> axStarts;
+        std::vector<bool> abQueued;
+    } xNeighbours;
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4410);
+    EXPECT_FALSE(Handler::ActorMoveRequest(Handler::MOVE_MOUNT, &xActor, 701u));
+    EXPECT_FALSE(Handler::ActorMoveRequest(Handler::MOVE_DISMOUNT, &xActor, 700u));
+    EXPECT_FALSE(Handler::ActorMoveRequest(Handler::MOVE_MOUNT, nullptr, 700u));
+    EXPECT_TRUE(xNeighbours.axStarts.empty());
+    ASSERT_TRUE(Handler::ActorMoveRequest(Handler::MOVE_MOUNT, &xActor, 700u));
+    ASSERT_EQ(1u, xNeighbours.axStarts.size());
+    EXPECT_EQ(0x230449BBu, xNeighbours.auHashes[0]);
+    EXPECT_TRUE(xNeighbours.abQueued[0]);
+    ZT_Msg_MoveStart const& rxStart = xNeighbours.axStarts[0];
+    EXPECT_EQ(Handler::kuMountParameter, rxStart.m_xHeader.m_uMoveID);
+    EXPECT_EQ(700u, rxStart.m_uOtherGuid);
+    EXPECT_FLOAT_EQ(2.0f, rxStart.m_xPosition.x);
+    EXPECT_FLOAT_EQ(-1.0f, rxStart.m_xDirection.z);
+    // The move tests' start mounts the turret their check offered.
+    xActor.SetTurretToMount(700u);
+    EXPECT_TRUE(Handler::StartMove(Handler::MOVE_MOUNT, &xActor, {}, {}, 0));
+    EXPECT_EQ(2u, xNeighbours.axStarts.size());
 }
 
 TEST_F(MoveTestsFrame, HangAndLadderTransitionsToTheirNeighbours)

@@ -10,7 +10,7 @@
 //   animation velocity, bones, layer sequences,
 //   sequence manager, physics proxy, body rig     issue 124
 //   ragdoll pose (the ragdoll build)               issue 124
-//   animation handler update, melee, move tests    issue 115
+//   melee hits and drops, move tests               issue 115
 //   light value, scope glint, focus distances      issue 118
 //   tag markers                                    issue 125
 //   input handler's movement length, aim twist     issue 187
@@ -21,8 +21,7 @@
 //   serial steps: vocal and unit sounds 118; flag
 //   effects, carrying, pickups, crates, corpses,
 //   snuff boxes, defusing 117;
-//   spectating 133; affectors, move tests, legs,
-//   animation flags, melee attachments 115;
+//   spectating 133; affectors, move tests, legs 115;
 //   resuscitation sounds 116; HUD and
 //   tutorials 162; the equipment's input 121
 //   water and splash probes, effects               issues 124 (rays), 177-180
@@ -98,7 +97,8 @@ public:
     virtual void UpdateMarkers(ZT_ClientEntity_Actor&) {}
     // By default the actor's own glint, focus and light steps.
     virtual void UpdateScopeGlint(ZT_ClientEntity_Actor& rxActor);
-    virtual void UpdateMeleeThreaded(ZT_ClientEntity_Actor&) {}
+    // By default the actor's melee phase (ZT_ClientEntity_Actor_AnimFlags.cpp).
+    virtual void UpdateMeleeThreaded(ZT_ClientEntity_Actor& rxActor);
     virtual bool IsMeleeRequestedOrActive(ZT_ClientEntity_Actor const&) { return false; }
     virtual void UpdateMoveTests(ZT_ClientEntity_Actor&) {}
     virtual void UpdateFlinch(ZT_ClientEntity_Actor& rxActor);
@@ -195,7 +195,8 @@ public:
         ForceBones,
     };
     // By default the sound steps go to the actor (ZT_ClientEntity_Actor_Sounds.cpp),
-    // and so does the fake-fire effect's move to its marker.
+    // and so do the fake-fire effect's move to its marker and the animation
+    // flags (ZT_ClientEntity_Actor_AnimFlags.cpp).
     virtual void RunStep(ZT_ClientEntity_Actor& rxActor, Step eStep);
     // Vocal events (13 recover, 12 exertion) and their conditions; the
     // flinch's layer stopped when the speed changes.
@@ -210,13 +211,15 @@ public:
     // no manager, or not a traversal record).
     virtual bool ApplyTraversalContinuation(ZT_ClientEntity_Actor& rxActor);
     // Melee: the move tests' last melee test (false: no handler); the
-    // animation's release flag (anim flag bit 27); the hit, attachment and
-    // drop; the melee-kill camera ended for the local player.
+    // animation's release flag (anim flag bit 27; by default the actor's
+    // animation flags); the hit, attachment and drop; the melee-kill camera
+    // ended for the local player.
     virtual bool GetLastMeleeTest(ZT_ClientEntity_Actor const&, float&, Tolva_Vector_3&) { return false; }
-    virtual bool IsReleaseFlagRaised(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsReleaseFlagRaised(ZT_ClientEntity_Actor const& rxActor);
     virtual void HandleMeleeHit(ZT_ClientEntity_Actor&, ZT_ClientEntity_Actor&) {}
-    virtual void AddMeleeAttachment(ZT_ClientEntity_Actor&) {}
-    virtual void RemoveMeleeAttachment(ZT_ClientEntity_Actor&) {}
+    // By default the actor's own attachment (ZT_ClientEntity_Actor_AnimFlags.cpp).
+    virtual void AddMeleeAttachment(ZT_ClientEntity_Actor& rxActor);
+    virtual void RemoveMeleeAttachment(ZT_ClientEntity_Actor& rxActor);
     virtual void DropCurrentItem(ZT_ClientEntity_Actor&) {}
     virtual void EndMeleeKillCamera(ZT_ClientEntity_Actor&) {}
     // Resuscitation: the incapacitated loop (a handle, -1 none) and its stop.

@@ -68,14 +68,17 @@ public:
 
     // -- Stances: the move tests' last stance move, the prone test of an
     // incapacitated actor, the body's settings and collision object kind
-    // for a stance change, a move's cover-state override (0: none).
-    virtual void SetMoveTestsStanceMove(ZT_ClientEntity_Actor&, unsigned int) {}
-    // The move tests' prone-to-crouch-or-stand test (false: no room).
-    virtual bool CanDoProneToCrouchOrStand(ZT_ClientEntity_Actor const&, bool /*bToStand*/) { return false; }
-    virtual bool CanProneIncapacitated(ZT_ClientEntity_Actor const&) { return false; }
+    // for a stance change, a move's cover-state override (0: none). By
+    // default the actor's move-tests handler and current move
+    // (ZT_ClientEntity_Actor_Stance.cpp).
+    virtual void SetMoveTestsStanceMove(ZT_ClientEntity_Actor& rxActor, unsigned int uMove);
+    // The move tests' prone-to-crouch-or-stand test (false: no room, or no
+    // move-tests handler).
+    virtual bool CanDoProneToCrouchOrStand(ZT_ClientEntity_Actor const& rxActor, bool bToStand);
+    virtual bool CanProneIncapacitated(ZT_ClientEntity_Actor const& rxActor);
     virtual void ApplyStancePhysics(ZT_ClientEntity_Actor& rxActor, unsigned int uNew, unsigned int uOld, unsigned int /*uDescriptor*/,
                                     unsigned int /*uKind*/);
-    virtual unsigned int GetMoveCoverStateOverride(ZT_ClientEntity_Actor const&) { return 0; }
+    virtual unsigned int GetMoveCoverStateOverride(ZT_ClientEntity_Actor const& rxActor);
     // The local player stops its items' aiming arcs and equipment use.
     virtual void StopAimingAndEquipmentUse(ZT_ClientEntity_Actor&) {}
 

@@ -106,8 +106,9 @@ public:
     virtual void InitialiseAnimations(ZT_ClientEntity_Actor&) {}
     virtual void PlayDeathAnimationInSeat(ZT_ClientEntity_Actor&) {}
     // The layer handler's current sequence is a ladder one (0x88467263,
-    // 0x42CE9ED9, 0x8EC95699); the ladder sequence plays with the fall.
-    virtual bool IsPlayingLadderSequence(ZT_ClientEntity_Actor const&) { return false; }
+    // 0x42CE9ED9, 0x8EC95699; by default the frame neighbours' active
+    // sequence); the ladder sequence plays with the fall.
+    virtual bool IsPlayingLadderSequence(ZT_ClientEntity_Actor const& rxActor);
     virtual bool IsPlayingLadderFall(ZT_ClientEntity_Actor const&) { return false; }
     virtual void SetHeadLookDirection(ZT_ClientEntity_Actor&, float, float, float) {}
 

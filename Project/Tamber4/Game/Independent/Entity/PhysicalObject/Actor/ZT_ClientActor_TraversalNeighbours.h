@@ -39,8 +39,9 @@ public:
     virtual bool HasLayerHandler(ZT_ClientEntity_Actor const&) { return false; }
     // Clears the layer's pending sequence and aborts the active one.
     virtual void AbortTraversalSequence(ZT_ClientEntity_Actor&) {}
-    // The animation's flags raised this frame (ZT_ANIMFLAG bits; 0: none).
-    virtual unsigned long long GetAnimationFlags(ZT_ClientEntity_Actor const&) { return 0; }
+    // The animation's flags raised this frame (ZT_ANIMFLAG bits; 0: none; by
+    // default the actor's own, ZT_ClientEntity_Actor_AnimFlags.cpp).
+    virtual unsigned long long GetAnimationFlags(ZT_ClientEntity_Actor const& rxActor);
 
     // -- Physics proxy. False without a body or while it is externally
     // controlled; else whether it rests on something or touches the floor.

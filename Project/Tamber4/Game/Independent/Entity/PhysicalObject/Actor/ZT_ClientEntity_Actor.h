@@ -31,6 +31,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_EntityFindCache.h"
 
+#include <cstdint>
+
 enum ZT_BODY_PART : int;
 enum class ZT_ClientActor_HandlerKind : unsigned char;
 class ZT_Actor_InputHandler;
@@ -345,6 +347,29 @@ public:
     static constexpr unsigned int kuActionEnteredCover = 0x6D53A157u;
     // Kept only when it moves by a squared distance of at least 1e-6.
     void SetCoverNormal(Tolva_Vector_3 const& rxNormal);
+    // Cover emergence: the emerge-possible bits (state flags 1 left, 2
+    // right) and the emerged bit (17) the cover tests write, and the window
+    // and end-of-cover flags.
+    void SetEmergePossible(bool bLeft, bool bRight);
+    bool IsEmergePossibleLeft() const { return (m_uStateFlags & kuStateEmergeLeft) != 0; }
+    bool IsEmergePossibleRight() const { return (m_uStateFlags & kuStateEmergeRight) != 0; }
+    void SetEmergedFromCover(bool bEmerged);
+    bool HasEmergedFromCover() const { return (m_uStateFlags & kuStateEmerged) != 0; }
+    // The move in progress is the cover emerge (context value 11), or the
+    // emerge sequence 0xF8931F21 is active.
+    bool IsEmergingFromCover() const;
+    struct CoverFlags
+    {
+        bool bAtWindow = false;
+        bool bWindowSpace = false;
+        bool bEndOfCover = false;
+    };
+    CoverFlags const& GetCoverFlags() const { return m_xCoverFlags; }
+    void SetCoverFlags(CoverFlags const& rxFlags) { m_xCoverFlags = rxFlags; }
+    static constexpr unsigned int kuStateEmergeLeft = 1u << 1;
+    static constexpr unsigned int kuStateEmergeRight = 1u << 2;
+    static constexpr unsigned int kuStateEmerged = 1u << 17;
+    static constexpr unsigned int kuSequenceCoverEmerge = 0xF8931F21u;
     Tolva_Vector_3 const& GetCoverNormal() const { return m_xCoverNormal; }
     // Traversal states that enter an obstacle: 1, 4, 6, 13, 16, 17, 18, 19.
     static bool IsTraversalEntryState(unsigned int uState) { return uState < 20 && ((0xF2052u >> uState) & 1u) != 0; }
@@ -353,6 +378,9 @@ public:
     static unsigned int GetImpactClass(float fFallDistance);
     unsigned int GetTraversalState() const { return m_uTraversalState; }
     unsigned int GetMountedTurret() const { return m_uMountedTurret; }
+    // The turret the move tests' turret check offers (999: none).
+    unsigned int GetTurretToMount() const { return m_uTurretToMount; }
+    void SetTurretToMount(unsigned int uGuid) { m_uTurretToMount = uGuid; }
     unsigned int GetAlertState() const { return m_uAlertState; }
     unsigned int GetControlBits() const { return m_ucControlBits; }
     // Another actor's player direction, where it has one.
@@ -509,6 +537,9 @@ public:
     // incapacitated, when it says so) by the move tests' prone-to-crouch
     // test; standing by the stand-to-crouch test.
     bool CanCrouchFromCurrentStance() const;
+    // Prone: true; crouching or standing: the move tests' incapacitated
+    // lie-down test; otherwise (or without move tests) false.
+    bool CanProneIncapacitated() const;
     unsigned int GetPreviousStance() const { return m_uPreviousStance; }
     // A move's cover-state override counts unless ignored; else the state.
     bool IsInCover(bool bIgnoreMove) const;
@@ -869,6 +900,43 @@ public:
     // Pending melee events: 0 none, 1 remove the attachment, 2 add it, 3
     // apply the hit; consumed each frame.
     void UpdateMelee();
+    // ---- animation flags (ZT_ClientEntity_Actor_AnimFlags.cpp) ------------
+    // Once per frame after the animation update: shakes, interaction
+    // completion, ragdolls, traversal damage, the death flinch, backfire,
+    // animation events and the equipment's share of the flags.
+    void HandleAnimFlags();
+    // The flags of the animation's last frame (0 without an animation).
+    uint64_t GetAnimationFlags() const;
+    // A full-body layer's controller group raised the flag last frame.
+    bool CheckLayerForAnimFlag(unsigned int uLayerHash, uint64_t uFlag) const;
+    // The full-body layer's best animation, or its upper-body sub-layer's.
+    bool IsFullBodyAnimFlagSet(uint64_t uMask) const;
+    // Threaded: the melee phase (0 none, 1, 2, 3) from the flags while a
+    // victim is held or the melee kill camera has a target.
+    void UpdateMeleeThreaded();
+    unsigned int GetMeleePhase() const { return m_uMeleePhase; }
+    // Gamescene sequence data: taken only outside a traversal, with a
+    // sequence, and while no melee attacker holds the actor; the hash is
+    // kept as the requested gamescene sequence.
+    void HandleAnimSequenceData(unsigned int uSequenceHash, unsigned int uSequence) override;
+    unsigned int GetRequestedGamesceneSequence() const { return m_uRequestedGamesceneSequence; }
+    // The melee weapon shown during a kill: added once (with a layer
+    // handler whose current sequence can be made) from the melee type's and
+    // variant's "Melee" blueprints (".Safe" variant for a safe melee), and
+    // removed at the melee's end. 999: none.
+    void AddMeleeAttachment();
+    void RemoveMeleeAttachment();
+    unsigned int GetMeleeAttachment() const { return m_uMeleeAttachment; }
+    static constexpr unsigned int kuMeleeBlueprintType = 0x062F8D74u;
+    static constexpr unsigned int kuMeleeAttachmentParameter = 0x5E65FA5Eu;
+    static constexpr unsigned int kuAttachmentBlueprintType = 0xD3F3CBB0u;
+    static unsigned int GetMeleeTypeHash(unsigned int uType);
+    static unsigned int GetMeleeVariantHash(unsigned int uVariant, bool bSafe);
+    unsigned int GetInteractTarget() const { return m_uInteractTargetGuid; }
+    void SetInteractTarget(unsigned int uGuid) { m_uInteractTargetGuid = uGuid; }
+    // The vehicle an AI's backfire flags tell (999: none).
+    unsigned int GetLinkedVehicle() const { return m_uLinkedVehicleGuid; }
+    void SetLinkedVehicle(unsigned int uGuid) { m_uLinkedVehicleGuid = uGuid; }
     void SetPendingMeleeEvent(unsigned int uEvent) { m_uPendingMeleeEvent = uEvent; }
     void SetMeleeTarget(unsigned int uGuid) { m_uMeleeTarget = uGuid; }
     unsigned int GetMeleeTarget() const { return m_uMeleeTarget; }
@@ -1660,6 +1728,8 @@ private:
     unsigned int m_uInteractionFlags = 0;
     unsigned short m_usCollisionFlags = kusCollisionDefault;
     unsigned int m_uMountedTurret = kuNoGuid;
+    unsigned int m_uTurretToMount = kuNoGuid;
+    CoverFlags m_xCoverFlags;
 
     Tolva_Vector_3 m_xAimDirection;
     Tolva_Vector_3 m_xCameraDirection;
@@ -1837,6 +1907,14 @@ private:
     float m_fRagdollKeepAlive = 0.0f;
     float m_fLastUpdateLightScale = 1.0f;
     unsigned int m_uInteractState = 0;
+    unsigned int m_uInteractTargetGuid = kuNoGuid;
+    unsigned int m_uLinkedVehicleGuid = kuNoGuid;
+    unsigned int m_uMeleePhase = 0;
+    unsigned int m_uRequestedGamesceneSequence = 0;
+    unsigned int m_uMeleeAttachment = kuNoGuid;
+    void CompleteInteraction();
+    void HandleRagdollFlag(uint64_t& ruFlags);
+    void HandleDeathFlinchFlag(uint64_t uFlags);
     unsigned int m_uSnuffBoxGuid = kuNoGuid;
     void DeletePickups();
     ZT_ClientActor_Pickups* m_pxPickups = nullptr;

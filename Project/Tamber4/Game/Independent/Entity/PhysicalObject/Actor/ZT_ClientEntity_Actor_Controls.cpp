@@ -78,7 +78,7 @@ void ZT_ClientEntity_Actor::Mount(unsigned int uTurretGuid)
     // The master copy and the server's AI mount through their own halves.
     if (IsEquipmentMaster() || (IsAIActor() && ZT_Settings::s_bIsServer))
         return;
-    ZT_Actor_MoveTestsHandler::AIMoveRequest(ZT_Actor_MoveTestsHandler::MOVE_MOUNT, this, uTurretGuid, nullptr, false);
+    ZT_Actor_MoveTestsHandler::ActorMoveRequest(ZT_Actor_MoveTestsHandler::MOVE_MOUNT, this, uTurretGuid);
 }
 
 void ZT_ClientEntity_Actor::ProcessCheapAIFakeFireStartMessage()

@@ -9,6 +9,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolator.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -85,6 +87,31 @@ void ZT_ClientEntity_Actor::SendCorpseSearched(ZT_ClientEntity_Actor const& rxCo
     pxMessage->uEntityGuid = uGuid;
     pxMessage->uTargetGuid = rxCorpse.GetGuid();
     Tolva_Network::Send(pxMessage, true, true);
+}
+
+void ZT_ClientEntity_Actor::SetEmergePossible(bool bLeft, bool bRight)
+{
+    m_uStateFlags = (m_uStateFlags & ~(kuStateEmergeLeft | kuStateEmergeRight)) | (bLeft ? kuStateEmergeLeft : 0u) | (bRight ? kuStateEmergeRight : 0u);
+}
+
+void ZT_ClientEntity_Actor::SetEmergedFromCover(bool bEmerged)
+{
+    m_uStateFlags = bEmerged ? m_uStateFlags | kuStateEmerged : m_uStateFlags & ~kuStateEmerged;
+}
+
+bool ZT_ClientEntity_Actor::IsEmergingFromCover() const
+{
+    constexpr unsigned int kuContextCoverEmerge = 11;
+    unsigned int uMove = 0;
+    if (GetCurrentMoveID(uMove))
+    {
+        Tolva_Movement_System const* const pxSystem = GetMovementSystem();
+        ZT_Move const* const pxMove = pxSystem ? dynamic_cast<ZT_Move const*>(pxSystem->GetCurrentMove()) : nullptr;
+        return pxMove && pxMove->GetMoveKind() == kuContextCoverEmerge;
+    }
+    unsigned int uSequence = 0;
+    bool bRunning = false;
+    return ZT_ClientActor_FrameNeighbours::Get().GetActiveSequence(*this, uSequence, bRunning) && uSequence == kuSequenceCoverEmerge;
 }
 
 void ZT_ClientEntity_Actor::SetCoverState(unsigned int uState)

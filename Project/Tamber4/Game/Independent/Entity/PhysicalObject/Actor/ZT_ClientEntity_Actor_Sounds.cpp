@@ -129,6 +129,7 @@ void ZT_ClientActor_FrameNeighbours::RunStep(ZT_ClientEntity_Actor& rxActor, Ste
     case Step::AuralMode: rxActor.UpdateAuralMode(); break;
     case Step::LowHealthSound: rxActor.UpdateLowHealthSound(); break;
     case Step::FakeFireEffect: rxActor.UpdateFakeFireEffect(); break;
+    case Step::AnimFlags: rxActor.HandleAnimFlags(); break;
     case Step::GroundCheck:
         if (ZT_Actor_PhysicsObjectHandler* const pxHandler = rxActor.GetPhysicsObjectHandler())
             rxActor.SetGroundType(pxHandler->PerformOnGroundCheck());

@@ -10,6 +10,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 
 namespace ZT_ClientEntity_Actor_Stance_Local
 {
@@ -26,8 +28,44 @@ constexpr unsigned int kuMoveToProne = 8;
 constexpr unsigned int kuMoveToStand = 9;
 constexpr unsigned int kuMoveToCrouch = 10;
 constexpr unsigned int kuMoveToIncapacitated = 13;
+
+ZT_Actor_MoveTestsHandler* FindMoveTests(ZT_ClientEntity_Actor const& rxActor)
+{
+    return dynamic_cast<ZT_Actor_MoveTestsHandler*>(rxActor.GetHandler(ZT_ClientActor_HandlerKind::MoveTests));
+}
 } // namespace
 } // namespace ZT_ClientEntity_Actor_Stance_Local
+
+// The stance questions default to the actor's move-tests handler and its
+// current move.
+void ZT_ClientActor_MessageNeighbours::SetMoveTestsStanceMove(ZT_ClientEntity_Actor& rxActor, unsigned int uMove)
+{
+    if (ZT_Actor_MoveTestsHandler* const pxHandler = ZT_ClientEntity_Actor_Stance_Local::FindMoveTests(rxActor))
+        pxHandler->SetToStance(static_cast<int>(uMove));
+}
+
+bool ZT_ClientActor_MessageNeighbours::CanDoProneToCrouchOrStand(ZT_ClientEntity_Actor const& rxActor, bool bToStand)
+{
+    ZT_Actor_MoveTestsHandler const* const pxHandler = ZT_ClientEntity_Actor_Stance_Local::FindMoveTests(rxActor);
+    return pxHandler && pxHandler->CanDoProneToCrouchOrStand(bToStand);
+}
+
+bool ZT_ClientActor_MessageNeighbours::CanProneIncapacitated(ZT_ClientEntity_Actor const& rxActor) { return rxActor.CanProneIncapacitated(); }
+
+unsigned int ZT_ClientActor_MessageNeighbours::GetMoveCoverStateOverride(ZT_ClientEntity_Actor const& rxActor)
+{
+    Tolva_Movement_System const* const pxSystem = rxActor.GetMovementSystem();
+    ZT_Move const* const pxMove = pxSystem ? dynamic_cast<ZT_Move const*>(pxSystem->GetCurrentMove()) : nullptr;
+    return pxMove ? pxMove->GetCoverStateOverride() : 0u;
+}
+
+bool ZT_ClientEntity_Actor::CanProneIncapacitated() const
+{
+    if (m_uStance == 1)
+        return true;
+    ZT_Actor_MoveTestsHandler const* const pxHandler = ZT_ClientEntity_Actor_Stance_Local::FindMoveTests(*this);
+    return pxHandler && (m_uStance == 0 || m_uStance == 2) && pxHandler->CanLieDownIncapacitated();
+}
 
 void ZT_ClientEntity_Actor::SetStance(unsigned int uStance, bool)
 {

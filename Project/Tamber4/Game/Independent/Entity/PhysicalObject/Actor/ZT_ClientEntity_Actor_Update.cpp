@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -66,6 +67,15 @@ void GatherPlayerGuids(unsigned int (&ruGuids)[U::kuPlayerSlots])
 }
 } // namespace
 } // namespace ZT_ClientEntity_Actor_Update_Local
+
+bool ZT_ClientActor_Neighbours::IsPlayingLadderSequence(ZT_ClientEntity_Actor const& rxActor)
+{
+    unsigned int uSequence = 0;
+    bool bRunning = false;
+    if (!ZT_ClientActor_FrameNeighbours::Get().GetActiveSequence(rxActor, uSequence, bRunning))
+        return false;
+    return uSequence == 0x88467263u || uSequence == 0x42CE9ED9u || uSequence == 0x8EC95699u;
+}
 
 void ZT_ClientEntity_Actor::SetAimDirection(Tolva_Vector_3 const& rxDirection, float)
 {

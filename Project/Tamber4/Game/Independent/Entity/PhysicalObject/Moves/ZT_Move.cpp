@@ -64,6 +64,18 @@ ZT_Move_Neighbours& ZT_Move_Neighbours::Get()
     return s_pxNeighbours ? *s_pxNeighbours : s_xDefaultNeighbours;
 }
 
+bool ZT_Move_Neighbours::FindGroundBelow(ZT_ClientEntity_Actor& rxActor, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3& rxGround)
+{
+    constexpr float kfNone = 999.0f;
+    Tolva_Vector_3 const xDown(0.0f, 1.0f, 0.0f);   // y down
+    float const fDistance = ZT_Actor_MoveTestsHandler::DistanceToObjectStatic(
+        rxFrom, xDown, ZT_Actor_MoveTestsHandler::GetTuning().fMaxLedgeDropHeight, 0, rxActor.GetPhysicsObjectHandle(), nullptr, true);
+    if (!(fDistance < kfNone))
+        return false;
+    rxGround = rxFrom + xDown * fDistance;
+    return true;
+}
+
 void ZT_Move_Neighbours::EnableExternalControlPhysics(ZT_ClientEntity_Actor& rxActor)
 {
     if (ZT_Actor_PhysicsObjectHandler* const pxHandler = rxActor.GetPhysicsObjectHandler())

@@ -94,6 +94,8 @@ public:
     virtual void CancelSequence(ZT_ClientEntity_Actor&) {}
     // The actor has picked up the trap it was at.
     virtual void OnTrapPickedUp(ZT_ClientEntity_Actor&) {}
-    // A downward probe from the point; true with the ground's point.
-    virtual bool FindGroundBelow(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& /*xFrom*/, Tolva_Vector_3& /*rxGround*/) { return false; }
+    // A downward probe from the point; true with the ground's point. By
+    // default the move tests' distance probe (dynamic hits ignored, the
+    // actor's own body ignored) down to their longest ledge drop.
+    virtual bool FindGroundBelow(ZT_ClientEntity_Actor& rxActor, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3& rxGround);
 };

@@ -2,6 +2,8 @@
 // their older versions and refusals, early properties, finishing and the
 // interpolation targets.
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 
 #include "Tests/Project/Tamber4/Game/Independent/Animation/Layer/ZT_TestSequenceNeighbours.h"
@@ -423,4 +425,40 @@ TEST_F(ZT_AnimLayerSequenceData, TraversalTargetsTakeTheOffsetOfTheirStateAndCha
     EXPECT_EQ(xPosition.GetTarget(), Tolva_Vector_3(0.0f, 0.0f, 9.0f));
     EXPECT_FALSE(xManager.HasPendingInterpolationTarget());
     xManager.SetOwnerHandler(nullptr);
+}
+
+// The traversal sequences' offsets by kind come from the move tests' tuning:
+// the fast vault and mantle offsets for Run and Sprint, the ladder type's
+// target offset, none for a ladder index outside the types.
+TEST(ZT_AnimLayer_SequenceNeighbours, TraversalOffsetsAreTheMoveTestsTuning)
+{
+    typedef ZT_AnimLayer_SequenceNeighbours N;
+    typedef ZT_Actor_MoveTestsHandler::Tuning Tuning;
+    Tuning const& rxTuning = ZT_Actor_MoveTestsHandler::GetTuning();
+    N const xDefault;
+    struct Case
+    {
+        N::TRAVERSAL_OFFSET eKind;
+        int iIndex;
+        Tolva_Vector_3 const* pxExpected;   // null: none
+    };
+    Case const axCases[] = {
+        {N::TRAVERSAL_OFFSET_LEDGE, 0, &rxTuning.xLedgePositionOffset},
+        {N::TRAVERSAL_OFFSET_VAULT, ZT_MOVEMENTSPEED_WALK, &rxTuning.xVaultSlowTargetOffset},
+        {N::TRAVERSAL_OFFSET_VAULT, ZT_MOVEMENTSPEED_RUN, &rxTuning.xVaultFastTargetOffset},
+        {N::TRAVERSAL_OFFSET_VAULT, ZT_MOVEMENTSPEED_SPRINT, &rxTuning.xVaultFastTargetOffset},
+        {N::TRAVERSAL_OFFSET_MANTLE, ZT_MOVEMENTSPEED_IDLE, &rxTuning.xMantleSlowStartOffset},
+        {N::TRAVERSAL_OFFSET_MANTLE, ZT_MOVEMENTSPEED_SPRINT, &rxTuning.xMantleFastStartOffset},
+        {N::TRAVERSAL_OFFSET_LADDER, 1, &rxTuning.axLadderTargetOffsets[1]},
+        {N::TRAVERSAL_OFFSET_LADDER, 2, nullptr},
+        {N::TRAVERSAL_OFFSET_LADDER, -1, nullptr},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Vector_3 xOffset(9.0f, 9.0f, 9.0f);
+        bool const bFound = xDefault.GetTraversalOffset(rxCase.eKind, rxCase.iIndex, xOffset);
+        ASSERT_EQ(rxCase.pxExpected != nullptr, bFound) << rxCase.eKind << " " << rxCase.iIndex;
+        if (bFound)
+            EXPECT_EQ(0.0f, (xOffset - *rxCase.pxExpected).MagnitudeSqd()) << rxCase.eKind << " " << rxCase.iIndex;
+    }
 }

@@ -1,9 +1,15 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
+#include "Tests/Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_TestWorld.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -418,5 +424,139 @@ TEST_F(ZTClientActorSetters, CrouchFromEachStanceByTheMoveTests)
     EXPECT_TRUE(xAI.CanCrouchFromCurrentStance());
     ZT_Game_Core::SetLocalPlayer(nullptr);
     ZT_ClientActor_MessageNeighbours::Set(nullptr);
+}
+// The local player's actor with its input handler, made a player (and so
+// given its move tests) for a test's length.
+struct LocalPlayerScope
+{
+    explicit LocalPlayerScope(unsigned int uGuid) : xActor(ZT_ServerEntity_Actor::kusClassID, uGuid)
+    {
+        xPlayer.SetInputHandler(&xInput);
+        ZT_Game_Core::SetLocalPlayer(&xPlayer);
+        xActor.SetLocalPlayer(true);
+        xActor.MakePlayer(1000);
+    }
+    ~LocalPlayerScope() { ZT_Game_Core::SetLocalPlayer(nullptr); }
+    ZT_Player xPlayer{1000};
+    ZT_Actor_InputHandler xInput{1000u};
+    Actor xActor;
+};
+
+// With no fake, the stance questions reach the actor's own move-tests
+// handler: rising from prone under a ceiling, lying down incapacitated over
+// a hole, the stance slot told of each stance move; and a move's cover
+// override counts as cover unless ignored.
+TEST_F(ZTClientActorSetters, StanceQuestionsReachTheMoveTestsAndTheMove)
+{
+    typedef ZT_Actor_MoveTestsHandler Handler;
+    LocalPlayerScope xScope(8690);
+    Actor& xLocal = xScope.xActor;
+    Handler* const pxHandler = dynamic_cast<Handler*>(xLocal.GetHandler(ZT_ClientActor_HandlerKind::MoveTests));
+    ASSERT_NE(nullptr, pxHandler);
+    pxHandler->SetActorFrame(Handler::ActorFrame());
+    struct Case
+    {
+        float fCeiling;   // the ceiling's underside above the feet (0: none)
+        bool bHole;       // no floor ahead of the actor
+        bool bCrouchFromProne;
+        bool bProneIncapacitated;
+    };
+    Case const axCases[] = {
+        {0.0f, false, true, true},
+        {1.3f, false, false, true},
+        {0.0f, true, true, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Actor_MoveTestsHandler_TestWorld::World xWorld;
+        xWorld.SetBox(Handler::kuPlayerStandingBox, {{-0.3f, -1.8f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        xWorld.SetBox(Handler::kuPlayerCrouchingBox, {{-0.3f, -1.4f, -0.3f}, {0.3f, 0.0f, 0.3f}});
+        xWorld.SetBox(Handler::kuProneBox, {{-0.35f, -0.5f, -1.0f}, {0.35f, 0.0f, 1.0f}});
+        if (rxCase.bHole)
+            xWorld.Add({-20.0f, 0.0f, -20.0f}, {20.0f, 1.0f, 0.2f});
+        else
+            xWorld.AddFloor();
+        if (rxCase.fCeiling > 0.0f)
+            xWorld.Add({-2.0f, -3.0f, -2.0f}, {2.0f, -rxCase.fCeiling, 2.0f});
+        xLocal.SetStance(2);
+        EXPECT_EQ(rxCase.bProneIncapacitated, xLocal.CanProneIncapacitated()) << rxCase.fCeiling << rxCase.bHole;
+        xLocal.SetStance(1);
+        EXPECT_TRUE(xLocal.CanProneIncapacitated());
+        EXPECT_EQ(rxCase.bCrouchFromProne, xLocal.CanCrouchFromCurrentStance()) << rxCase.fCeiling << rxCase.bHole;
+    }
+    struct StanceMove
+    {
+        unsigned int uStance;
+        int eMove;
+    };
+    for (StanceMove const& rxCase : {StanceMove{0, Handler::MOVE_TO_CROUCH}, StanceMove{2, Handler::MOVE_TO_STAND},
+                                     StanceMove{1, Handler::MOVE_TO_PRONE}, StanceMove{3, Handler::MOVE_TO_INCAPACITATED}})
+    {
+        xLocal.SetStance(rxCase.uStance, false);
+        EXPECT_EQ(rxCase.eMove, pxHandler->GetSlot(Handler::ACTIVATION_STANCE).eMove) << rxCase.uStance;
+    }
+
+    // A move's cover override.
+    ZT_Actor_Movement_System* const pxSystem = new ZT_Actor_Movement_System(&xLocal, nullptr);
+    xLocal.SetMovementSystem(pxSystem);
+    EXPECT_FALSE(xLocal.IsInCover(false));
+    ZT_Move_AIOperateSearchLight* const pxMove = new ZT_Move_AIOperateSearchLight(*pxSystem);
+    pxSystem->StartMove(pxMove, nullptr);
+    pxMove->SetCoverStateOverride(2);
+    EXPECT_TRUE(xLocal.IsInCover(false));
+    EXPECT_FALSE(xLocal.IsInCover(true));
+    pxMove->SetCoverStateOverride(0);
+    EXPECT_FALSE(xLocal.IsInCover(false));
+    xLocal.SetMovementSystem(nullptr);
+}
+// The emerge bits live in the state flags (leaving cover clears the emerge
+// sides); without a move, the active emerge sequence means emerging.
+TEST_F(ZTClientActorSetters, EmergeBitsAndTheEmergeSequence)
+{
+    struct SequenceFake : ZT_ClientActor_FrameNeighbours
+    {
+        bool GetActiveSequence(ZT_ClientEntity_Actor const&, unsigned int& ruSequence, bool& rbRunning) override
+        {
+            ruSequence = uSequence;
+            rbRunning = true;
+            return uSequence != 0;
+        }
+        unsigned int uSequence = 0;
+    } xFake;
+    ZT_ClientActor_FrameNeighbours::Set(&xFake);
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 8695);
+    xActor.SetEmergePossible(true, false);
+    xActor.SetEmergedFromCover(true);
+    EXPECT_EQ(Actor::kuStateEmergeLeft | Actor::kuStateEmerged, xActor.GetStateFlags());
+    xActor.SetEmergePossible(false, true);
+    EXPECT_TRUE(xActor.IsEmergePossibleRight());
+    EXPECT_FALSE(xActor.IsEmergePossibleLeft());
+    EXPECT_FALSE(xActor.IsEmergingFromCover());
+    xFake.uSequence = 0x1234u;
+    EXPECT_FALSE(xActor.IsEmergingFromCover());
+    xFake.uSequence = Actor::kuSequenceCoverEmerge;
+    EXPECT_TRUE(xActor.IsEmergingFromCover());
+    // The ladder sequences, by the same active sequence.
+    ZT_ClientActor_Neighbours xDefault;
+    EXPECT_FALSE(xDefault.IsPlayingLadderSequence(xActor));
+    for (unsigned int uLadder : {0x88467263u, 0x42CE9ED9u, 0x8EC95699u})
+    {
+        xFake.uSequence = uLadder;
+        EXPECT_TRUE(xDefault.IsPlayingLadderSequence(xActor)) << uLadder;
+    }
+    ZT_ClientActor_FrameNeighbours::Set(nullptr);
+}
+// The sequences' early end reads the actor's input handler: an AI without
+// one answers nothing, the local player its stick at rest.
+TEST_F(ZTClientActorSetters, SequencesReadTheMovementInputOfTheInputHandler)
+{
+    LocalPlayerScope xScope(8697);
+    Actor xAI(ZT_ServerEntity_Actor::kusClassID, 8698);
+    ZT_AnimLayer_SequenceNeighbours const xDefault;
+    float fX = 5.0f, fY = 5.0f;
+    EXPECT_FALSE(xDefault.GetMovementInput(8698, fX, fY));
+    EXPECT_FALSE(xDefault.GetMovementInput(8699, fX, fY));
+    ASSERT_TRUE(xDefault.GetMovementInput(8697, fX, fY));
+    EXPECT_EQ(0.0f, fX * fX + fY * fY);
 }
 } // namespace zt_cliententity_actor_setters_test

@@ -1,0 +1,81 @@
+#pragma once
+// ZT_ClientActor_AnimFlagNeighbours: what the client actor's animation-flag
+// step (ZT_ClientEntity_Actor_AnimFlags.cpp) asks of the systems around it,
+// behind one installable object. The defaults answer from the built systems
+// where they exist (the animation's last-frame flags, the layer handler's
+// full-body layers, the shake system, the vertebrate handler's footsteps)
+// and as the absence of the others would (docs/ARCHITECTURE.md,
+// placeholders):
+//
+//   interaction targets as containers or vehicles  issues 150, 158
+//   the bullet camera's impulse multiplier         issue 123
+//   animation events from flags                    issue 124
+//   the equipment's item flags and its flag step   issue 125
+//   the melee kill camera's target and script mode issue 123
+//
+// Tests install a recording fake (Set) for its lifetime.
+//
+// Threads: the flag step runs on the main thread (the serial update); the
+// animation flags and the melee camera facts are also asked from the
+// actor's threaded update, so an installed object answers them from any
+// thread.
+#include <cstdint>
+
+class ZT_ClientEntity_Actor;
+class Tolva_Vector_3;
+
+class ZT_ClientActor_AnimFlagNeighbours
+{
+public:
+    virtual ~ZT_ClientActor_AnimFlagNeighbours() = default;
+    // Null restores the default answers.
+    static void Set(ZT_ClientActor_AnimFlagNeighbours* pxNeighbours);
+    static ZT_ClientActor_AnimFlagNeighbours& Get();
+
+    // The flags of the animation's last frame (false: no animation) and
+    // of one full-body layer's controller group (false without that layer).
+    virtual bool GetAnimationFlags(ZT_ClientEntity_Actor const& rxActor, uint64_t& ruFlags);
+    virtual bool IsLayerFlagSet(ZT_ClientEntity_Actor const& rxActor, unsigned int uLayerHash, uint64_t uFlag);
+    // The layer handler's active sequence and whether it runs with a valid
+    // slot (by default the frame neighbours' answer).
+    virtual bool GetActiveSequence(ZT_ClientEntity_Actor const& rxActor, unsigned int& ruSequence, bool& rbRunning);
+
+    // A camera shake on the actor.
+    virtual void StartShake(ZT_ClientEntity_Actor& rxActor, unsigned int uShakeHash);
+
+    // The kind of an interaction target, and a vehicle's charge marker.
+    enum class TargetKind : unsigned char
+    {
+        None,
+        Container,
+        Vehicle,
+    };
+    virtual TargetKind GetTargetKind(unsigned int /*uGuid*/) { return TargetKind::None; }
+    virtual bool GetVehicleChargeMarker(unsigned int /*uVehicleGuid*/, Tolva_Vector_3&) { return false; }
+
+    // The local player's bullet camera: its phase's impulse multiplier when
+    // its guaranteed section's impact node is the actor (false otherwise).
+    virtual bool GetBulletCamImpulseMultiplier(ZT_ClientEntity_Actor const&, float&) { return false; }
+
+    // The animation events of flag bits 4 and up, and the footstep bits.
+    virtual void TriggerEventsFromFlags(ZT_ClientEntity_Actor&, uint64_t /*uFlags*/) {}
+    virtual bool GetFootStepFlags(ZT_ClientEntity_Actor const& rxActor, uint64_t& ruFlags);
+
+    // The equipment: its own item flags and the flags handed to it.
+    virtual uint64_t GetItemAnimFlags(ZT_ClientEntity_Actor const&) { return 0; }
+    virtual void HandleEquipmentAnimFlags(ZT_ClientEntity_Actor&, uint64_t /*uFlags*/) {}
+
+    // The animation layer handler shut down (a passenger's death; by
+    // default the actor's layer handler).
+    virtual void ShutdownLayerHandler(ZT_ClientEntity_Actor& rxActor);
+
+    // A scratch instance of the layer's current sequence data can be made
+    // (by default: the layer handler has an active sequence); the melee
+    // attachment handed to the local player's melee kill camera.
+    virtual bool CanCreateCurrentSequenceData(ZT_ClientEntity_Actor const& rxActor);
+    virtual void HandleMeleeCameraAttachment(ZT_ClientEntity_Actor&, unsigned int /*uAttachment*/) {}
+    // The local player's melee kill camera: current (camera type 9) with a
+    // target, and run in script-only mode.
+    virtual bool IsMeleeKillCameraTargeting(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsMeleeKillCameraScriptOnly() { return false; }
+};
