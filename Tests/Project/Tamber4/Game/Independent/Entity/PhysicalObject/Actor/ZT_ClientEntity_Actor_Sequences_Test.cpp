@@ -108,7 +108,9 @@ TEST_F(ZTClientActorSequences, TheManagerComesWithTheLayerHandlerOnceTheAnimatio
         bool bMade;
     } const axCases[] = {
         {"graph and animation", "Body", true, true},
-        {"no animation yet", "Body", false, false},
+        // The animation handler makes its animation as it is made, so the
+        // actor's creation already brings the layer handler.
+        {"animation made with the handler", "Body", false, true},
         {"the set names no graph", "Default", true, false},
     };
     for (Case const& rxCase : axCases)
