@@ -62,7 +62,6 @@ static void EmptyDelayedSlots()
         rxSlot.m_uShooterGuid = M::kuNoGuid;
 }
 
-static bool IsFinite(Tolva_Vector_3 const& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 static bool IsWellFormed(Data const& rxData)
 {
@@ -72,9 +71,9 @@ static bool IsWellFormed(Data const& rxData)
                                      rxData.m_uPointCount, rxData.m_uRicochetIndex);
         return false;
     }
-    bool bFinite = IsFinite(rxData.m_xDirection) && std::isfinite(rxData.m_fMuzzleVelocity);
+    bool bFinite = Tolva_IsFinite(rxData.m_xDirection) && std::isfinite(rxData.m_fMuzzleVelocity);
     for (unsigned int i = 0; bFinite && i < rxData.m_uPointCount; ++i)
-        bFinite = IsFinite(rxData.m_axPoints[i]);
+        bFinite = Tolva_IsFinite(rxData.m_axPoints[i]);
     if (!bFinite)
         Tolva_CommandConsole::Printf("Bullet trail refused: a value is not finite");
     return bFinite;
@@ -249,7 +248,7 @@ void ZT_BulletTrail_Manager::SetFirstPointToWeaponMuzzle(ZT_BulletTrail_Data con
         return;
     Tolva_Vector_3 xMuzzle;
     if (!rxNeighbours.GetMarkerPositionFromPercept(rxData.m_uShooterGuid, kuMuzzleMarker, xMuzzle) ||
-        !ZT_BulletTrail_Manager_Local::IsFinite(xMuzzle))
+        !Tolva_IsFinite(xMuzzle))
         return;
     rxSpline.GetPointForEdit(0).m_xPosition = xMuzzle;
     rxSpline.OnChanged();
