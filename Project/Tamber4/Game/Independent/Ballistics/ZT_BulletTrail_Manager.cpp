@@ -62,7 +62,6 @@ static void EmptyDelayedSlots()
         rxSlot.m_uShooterGuid = M::kuNoGuid;
 }
 
-
 static bool IsWellFormed(Data const& rxData)
 {
     if (rxData.m_uPointCount > Data::kuMaxPoints || rxData.m_uRicochetIndex > rxData.m_uPointCount)
@@ -86,9 +85,11 @@ static Tolva_Matrix_3x3 OrientationAlong(Tolva_Vector_3 const& rxDirection)
     return xOrientation;
 }
 
+// Emptied first so that no straight mark of the slot's last trail stays; the
+// spline keeps its storage.
 static void SetPoints(ZT_Vector3_Spline& rxSpline, unsigned int uCount, Tolva_Vector_3 const* pxPoints)
 {
-    rxSpline.ReleasePoints();
+    rxSpline.SetPointPositions(0, pxPoints);
     if (uCount)
         rxSpline.SetPointPositions(uCount, pxPoints);
 }
@@ -149,9 +150,10 @@ void ZT_BulletTrail_Manager::Initialise()
         for (unsigned int i = 0; i < kuMaxTrails; ++i)
             SetPoints(s_pxSplines[i], ZT_BulletTrail_Data::kuMaxPoints, axFull);
     }
+    Tolva_Vector_3 const xNone;
     for (unsigned int i = 0; i < kuMaxTrails; ++i)
     {
-        s_pxSplines[i].ReleasePoints();
+        SetPoints(s_pxSplines[i], 0, &xNone);
         ClearSlot(i);
     }
     EmptyDelayedSlots();

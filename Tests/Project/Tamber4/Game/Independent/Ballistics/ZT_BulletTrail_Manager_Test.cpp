@@ -202,6 +202,13 @@ TEST_F(BulletTrailTest, NoFadeMarksEveryNodeAndMakesNoRicochetTrail)
     ZT_Vector3_Spline const& rxTrail = *M::GetSpline(0);
     for (unsigned int i = 0; i < rxTrail.GetNumPoints(); ++i)
         EXPECT_TRUE(rxTrail.GetPoint(i).m_uFlags & Point::FLAG_STRAIGHT) << i;
+
+    // The next trail in that slot carries none of those marks.
+    m_xHost.RunOut(M::GetSlotHandle(0));
+    M::AddNewTrail(MakeShot(6, 6), true);
+    ASSERT_EQ(M::GetSpline(0)->GetNumPoints(), 6u);
+    for (unsigned int i = 0; i < 6; ++i)
+        EXPECT_FALSE(rxTrail.GetPoint(i).m_uFlags & Point::FLAG_STRAIGHT) << i;
 }
 
 TEST_F(BulletTrailTest, TheTrailStartsAtTheShootersMuzzleWhenItsPerceptGivesOne)
