@@ -43,7 +43,6 @@ float s_afMuzzleVelocity[M::kuMaxTrails] = {};
 // A running tracer that reached its spline's end has been told to stop.
 bool s_abTracerStopped[M::kuMaxTrails] = {};
 Data s_axDelayedCoopBulletTrails[M::kuMaxDelayedTrails];
-unsigned int s_uTrailsStarted = 0;
 
 ZT_BulletTrail_Neighbours s_xDefaultNeighbours;
 ZT_BulletTrail_Neighbours* s_pxNeighbours = nullptr;
@@ -227,7 +226,6 @@ bool ZT_BulletTrail_Manager::AddNewTrail(ZT_BulletTrail_Data const& rxData, bool
     s_afPFXAge[uSlot] = 0.0f;
     s_afMuzzleVelocity[uSlot] = rxData.m_fMuzzleVelocity;
     s_abTracerStopped[uSlot] = false;
-    ++s_uTrailsStarted;
 
     if (rxData.m_bAllPointsFlagged)
     {
@@ -275,7 +273,6 @@ void ZT_BulletTrail_Manager::CreateRicochetTrail(ZT_BulletTrail_Data const& rxDa
         return;
     s_afMuzzleVelocity[uSlot] = rxData.m_fMuzzleVelocity;
     s_abTracerStopped[uSlot] = false;
-    ++s_uTrailsStarted;
     if (ShouldUseAMPTrails() && rxData.m_fMuzzleVelocity > 0.0f)
     {
         // Started by Update once the bullet would have reached the ricochet.
@@ -455,5 +452,3 @@ unsigned int ZT_BulletTrail_Manager::GetDelayedOwner(unsigned int uPlayerIndex)
                ? ZT_BulletTrail_Manager_Local::s_axDelayedCoopBulletTrails[uPlayerIndex].m_uShooterGuid
                : kuNoGuid;
 }
-
-unsigned int ZT_BulletTrail_Manager::GetNumTrailsStarted() { return ZT_BulletTrail_Manager_Local::s_uTrailsStarted; }

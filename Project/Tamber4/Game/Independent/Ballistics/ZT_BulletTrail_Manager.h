@@ -101,8 +101,6 @@ public:
     static float GetSlotAge(unsigned int uSlot);
     static unsigned int GetNumTrailsInUse();
     static unsigned int GetDelayedOwner(unsigned int uPlayerIndex);
-    // Trails started since start-up (running or waiting).
-    static unsigned int GetNumTrailsStarted();
 
 private:
     static void SetFirstPointToWeaponMuzzle(ZT_BulletTrail_Data const& rxData, ZT_Vector3_Spline& rxSpline,
