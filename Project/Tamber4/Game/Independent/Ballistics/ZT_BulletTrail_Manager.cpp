@@ -234,7 +234,7 @@ bool ZT_BulletTrail_Manager::AddNewTrail(ZT_BulletTrail_Data const& rxData, bool
         rxSpline.OnChanged();
     }
     else if (bRicochet)
-        CreateRicochetTrail(rxData, rxSpline.GetLength());
+        CreateRicochetTrail(rxData, rxSpline.GetLength(), uSlot);
     return true;
 }
 
@@ -255,10 +255,11 @@ void ZT_BulletTrail_Manager::SetFirstPointToWeaponMuzzle(ZT_BulletTrail_Data con
     rxStart = xMuzzle;
 }
 
-void ZT_BulletTrail_Manager::CreateRicochetTrail(ZT_BulletTrail_Data const& rxData, float fLength)
+void ZT_BulletTrail_Manager::CreateRicochetTrail(ZT_BulletTrail_Data const& rxData, float fLength, unsigned int uTrailSlot)
 {
     using namespace ZT_BulletTrail_Manager_Local;
-    unsigned int const uSlot = GetNewSplineIndex();
+    // Never the trail's own slot: it may be the oldest of equals.
+    unsigned int const uSlot = GetNewSplineIndex(uTrailSlot);
     if (uSlot == kuNoSlot)
         return;
     ZT_Vector3_Spline& rxSpline = s_pxSplines[uSlot];
@@ -288,13 +289,17 @@ void ZT_BulletTrail_Manager::CreateRicochetTrail(ZT_BulletTrail_Data const& rxDa
 
 // ---- slots -------------------------------------------------------------------
 
-unsigned int ZT_BulletTrail_Manager::GetNewSplineIndex()
+unsigned int ZT_BulletTrail_Manager::GetNewSplineIndex() { return GetNewSplineIndex(kuNoSlot); }
+
+unsigned int ZT_BulletTrail_Manager::GetNewSplineIndex(unsigned int uKeep)
 {
     using namespace ZT_BulletTrail_Manager_Local;
     unsigned int uOldest = kuNoSlot;
     float fOldest = -1.0f;
     for (unsigned int i = 0; i < kuMaxTrails; ++i)
     {
+        if (i == uKeep)
+            continue;
         if (s_auBulletPFXID[i] == 0)
             return i;
         if (s_afPFXAge[i] > fOldest)

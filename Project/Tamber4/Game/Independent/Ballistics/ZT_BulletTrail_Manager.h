@@ -105,7 +105,9 @@ public:
 private:
     static void SetFirstPointToWeaponMuzzle(ZT_BulletTrail_Data const& rxData, ZT_Vector3_Spline& rxSpline,
                                             Tolva_Vector_3& rxStart);
-    static void CreateRicochetTrail(ZT_BulletTrail_Data const& rxData, float fLength);
+    static void CreateRicochetTrail(ZT_BulletTrail_Data const& rxData, float fLength, unsigned int uTrailSlot);
+    // As GetNewSplineIndex, passing over uKeep.
+    static unsigned int GetNewSplineIndex(unsigned int uKeep);
     static bool TryDelay(ZT_BulletTrail_Data const& rxData);
     static void UpdateDelayed();
     static void UpdateSlot(unsigned int uSlot, bool bTracers, float fGameTime);

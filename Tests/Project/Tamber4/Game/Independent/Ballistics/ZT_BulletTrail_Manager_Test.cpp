@@ -117,6 +117,21 @@ TEST_F(BulletTrailTest, The101stTrailReplacesTheOldestAndDestroysItsEffect)
     EXPECT_EQ(M::GetNumTrailsInUse(), M::kuMaxTrails);
 }
 
+TEST_F(BulletTrailTest, ARicochetTrailNeverTakesItsOwnTrailsSlot)
+{
+    // Every slot the same age: the trail takes slot 0, the first oldest.
+    for (unsigned int i = 0; i < M::kuMaxTrails; ++i)
+        M::AddNewTrail(MakeShot(2, 2), true);
+    unsigned int const uSecond = M::GetSlotHandle(1);
+    M::AddNewTrail(MakeShot(6, 3), true);
+    EXPECT_EQ(M::GetSpline(0)->GetNumPoints(), 4u);
+    EXPECT_EQ(M::GetSpline(1)->GetNumPoints(), 3u);
+    ASSERT_EQ(m_xHost.m_xStops.size(), 2u);
+    EXPECT_EQ(m_xHost.m_xStops[1].m_uHandle, uSecond);
+    EXPECT_NE(m_xHost.GetEffect(M::GetSlotHandle(0)), nullptr);
+    EXPECT_NE(m_xHost.GetEffect(M::GetSlotHandle(1)), nullptr);
+}
+
 TEST_F(BulletTrailTest, EndedEffectsFreeTheirSlotsAndTrailsAreSwitchedOffBySetting)
 {
     M::AddNewTrail(MakeShot(2, 2), true);
