@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_FrontEndCalls.h"
@@ -37,6 +38,7 @@ void ZT_Game_Core::BeginPlayerInitialisation()
     s_uCheckpointRequests = 0;
     s_fTimeSinceAIIncapacitated = 0.0f;
     TOLVA_TRACED_CALL(Tolva_PFX_Group::Initialise());
+    TOLVA_TRACED_CALL(ZT_BulletTrail_Manager::Initialise());
 }
 
 void ZT_Game_Core::EndPlayerInitialisation()

@@ -1,6 +1,7 @@
 // The game core's checkpoint blocks, their requests and the core's life
 // cycle (the blocks are what it allocates).
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -110,6 +111,7 @@ void ZT_Game_Core::Shutdown()
     Tolva_Shake_System::Reset();
     ZT_ServerEntity_PlayerInfo::ShutdownAIStateManager();
     TOLVA_TRACED_CALL(Tolva_PFX_Group::Shutdown());
+    TOLVA_TRACED_CALL(ZT_BulletTrail_Manager::Shutdown());
     for (int i = 0; i < 2; ++i)
     {
         g_apcBlocks[i].reset();

@@ -236,7 +236,7 @@ public:
     // Byte offsets of the plain form.
     static constexpr unsigned int kuOffsetPointCount = 0;
     static constexpr unsigned int kuOffsetRicochetIndex = 4;
-    static constexpr unsigned int kuOffsetOrigin = 8;
+    static constexpr unsigned int kuOffsetDirection = 8;
     static constexpr unsigned int kuOffsetPoints = 20;
     static constexpr unsigned int kuOffsetTracerEffect = 404;
     static constexpr unsigned int kuOffsetRicochetEffect = 408;
@@ -246,7 +246,7 @@ public:
 
     unsigned int m_uPointCount = 0;      // [Limits: 0 <= count <= 32]
     unsigned int m_uRicochetIndex = 0;   // last ricochet node, or the count when none [Limits: <= count]
-    Tolva_Vector_3 m_xOrigin;            // muzzle position
+    Tolva_Vector_3 m_xDirection;         // the shot's, orients the trail effects
     Tolva_Vector_3 m_axPoints[kuMaxPoints];
     unsigned int m_uTracerEffectHash = 0;
     unsigned int m_uRicochetEffectHash = 0; // 0: the tracer effect

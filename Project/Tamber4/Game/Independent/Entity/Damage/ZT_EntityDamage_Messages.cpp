@@ -226,7 +226,7 @@ template <class IO, class R>
 {
     rxIO.Field(rxRecord.m_uPointCount);
     rxIO.Field(rxRecord.m_uRicochetIndex);
-    rxIO.Field(rxRecord.m_xOrigin);
+    rxIO.Field(rxRecord.m_xDirection);
     for (auto& rxPoint : rxRecord.m_axPoints)
         rxIO.Field(rxPoint);
     rxIO.Field(rxRecord.m_uTracerEffectHash);
@@ -540,7 +540,7 @@ template <class IO, class R>
         return false;
     r.m_uPointCount = uCount;
     r.m_uRicochetIndex = uRicochet;
-    r.m_xOrigin = ZTC::UnpackVector(u);
+    r.m_xDirection = ZTC::UnpackVector(u);
     for (unsigned int i = 0; i < uCount; ++i)
         r.m_axPoints[i] = i == 0 ? ZTC::UnpackPositionVector(u) : r.m_axPoints[i - 1] + ZTC::UnpackPositionVector(u);
     r.m_uTracerEffectHash = ZTC::UnpackHashID(u);
@@ -595,7 +595,7 @@ void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_BulletTrail_Data cons
     unsigned int const uRicochet = r.m_uRicochetIndex < uCount ? r.m_uRicochetIndex : uCount;
     ZTC::PackUIntBits(p, uCount, 6);
     ZTC::PackUIntBits(p, uRicochet, 6);
-    ZTC::PackVector(p, r.m_xOrigin);
+    ZTC::PackVector(p, r.m_xDirection);
     Tolva_Vector_3 xPrevious;
     for (unsigned int i = 0; i < uCount; ++i)
         xPrevious = i == 0 ? PackPositionAndRebuild(p, r.m_axPoints[0])
@@ -666,7 +666,7 @@ bool ZT_EntityDamage_Messages::IsSound(ZT_BulletTrail_Data const& r)
 {
     if (r.m_uPointCount > ZT_BulletTrail_Data::kuMaxPoints || r.m_uRicochetIndex > r.m_uPointCount)
         return false;
-    if (!IsFiniteValue(r.m_xOrigin) || !IsFiniteValue(r.m_fMuzzleVelocity))
+    if (!IsFiniteValue(r.m_xDirection) || !IsFiniteValue(r.m_fMuzzleVelocity))
         return false;
     for (unsigned int i = 0; i < r.m_uPointCount; ++i)
         if (!IsFiniteValue(r.m_axPoints[i]))

@@ -48,7 +48,7 @@
 //                              (Guid), then the spatial tail
 //   RequestCylindrical         the radial fields up to the camera shake, half
 //                              height (Float), then the spatial tail
-//   ZT_BulletTrail_Data        point count, ricochet index (6 bits each), origin
+//   ZT_BulletTrail_Data        point count, ricochet index (6 bits each), direction
 //                              (Vector), the first point (PositionVector) and each
 //                              later one as its difference from the one before
 //                              (PositionVector), tracer and ricochet effect

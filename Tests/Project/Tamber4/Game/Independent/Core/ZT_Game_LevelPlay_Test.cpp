@@ -144,6 +144,7 @@ TEST_F(ZT_GameLevelPlayTest, PlayerInitialisationAndTheLevelsEndCallTheLevelsSys
                              "ZT_FrontEnd_InGame::CacheCurrentMissionSettings()",
                              "ZT_Compression::SetDefaultPositionCompression()",
                              "Tolva_PFX_Group::Initialise()",
+                             "ZT_BulletTrail_Manager::Initialise()",
                              "Shared_Modules::SetCurrentLevel(ZT_Settings::GetBaseMissionHashID())",
                              "ZT_StatTracker::Initialise()",
                              "ZT_Collision_Descriptor::Initialise()",

@@ -526,7 +526,7 @@ ZT_BulletTrail_Data MakeTrail(unsigned int uPoints)
     ZT_BulletTrail_Data x;
     x.m_uPointCount = uPoints;
     x.m_uRicochetIndex = uPoints;
-    x.m_xOrigin = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+    x.m_xDirection = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
     // Off the 1/64 grid, so each difference loses a little to rounding.
     for (unsigned int i = 0; i < uPoints; ++i)
         x.m_axPoints[i] = Tolva_Vector_3(1.0f + 9.37f * i, 2.0f + 0.41f * i, 3.0f - 5.13f * i);
