@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
@@ -15,7 +16,11 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Input/Tolva_Input_TestSupport.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -96,10 +101,41 @@ struct Neighbours : ZT_BulletCam2_Neighbours
         m_auEffects.push_back(uEffect);
         m_fEffectTimeScale = fScale;
     }
+    // What the camera holds while it plays: pages 0-33 exist (page 3
+    // already hidden), the rest is recorded.
+    void PostKillCamReport(int iScore, unsigned int uPhases, bool bSkipped, bool bTrap, bool bSynchronised,
+                           bool bValidated, unsigned int uFirer) override
+    {
+        m_axReports.push_back({iScore, uPhases, bSkipped, bTrap, bSynchronised, bValidated});
+        m_uReportFirer = uFirer;
+    }
+    void SetMaterialTexturePriority(unsigned int uMaterial, unsigned int uPriority) override
+    {
+        m_auPriorities.push_back(uMaterial);
+        m_auPriorities.push_back(uPriority);
+    }
+    void SetMenuPageOpen(unsigned int uPage, bool bOpen) override { m_bOverlayOpen = uPage == ZT_BulletCam2::kuOverlayPage && bOpen; }
+    bool IsMenuPageOpen(unsigned int uPage) override { return uPage == ZT_BulletCam2::kuOverlayPage && m_bOverlayOpen; }
+    bool GetMenuPageRenderingDisabled(unsigned int uPage, bool& rbDisabled) override
+    {
+        rbDisabled = m_abPagesHidden[uPage];
+        return true;
+    }
+    void SetMenuPageRenderingDisabled(unsigned int uPage, bool bDisabled) override { m_abPagesHidden[uPage] = bDisabled; }
+    void QueueMixerPreset(unsigned int uPreset, float, float) override { m_auMixer.push_back(uPreset); }
+    void UnqueueMixerPreset(unsigned int uPreset) override { m_auMixer.push_back(~uPreset); }
+    void SendEntityEvent(unsigned int uGuid, int iEvent) override { m_axEvents.push_back({uGuid, iEvent}); }
     float m_fWall = 1e30f;
     unsigned int m_uSweeps = 0;
     std::vector<unsigned int> m_auEffects;
     float m_fEffectTimeScale = 0.0f;
+    std::vector<ZT_BulletCam2::Report> m_axReports;
+    unsigned int m_uReportFirer = 0;
+    std::vector<unsigned int> m_auPriorities;
+    bool m_bOverlayOpen = false;
+    bool m_abPagesHidden[ZT_BulletCam2::kuNumMenuPages] = {false, false, false, true};
+    std::vector<unsigned int> m_auMixer;
+    std::vector<std::pair<unsigned int, int>> m_axEvents;
 };
 
 struct SoundRecorder : Tolva_Sound_Event_System::Placeholder
@@ -795,6 +831,7 @@ TEST_F(ZT_BulletCam2Start, SingleNodeHasNoStartupAndReportsATrap)
     std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500}, true);
     // The single node is the hit itself (an explosion or an AI event).
     ASSERT_TRUE(m_xCamera.TryInitialise(&axNodes[1], 1, 7, 1, 0, false, 0.0f));
+    EXPECT_EQ(nullptr, m_xCamera.GetBulletModel());
     EXPECT_NEAR(fGravity * 0.5f, Tolva_Physics_System::GetPhysicsGravityScalar(), 1e-6f);
     ASSERT_EQ(1u, m_xCamera.GetNumSections());
     EXPECT_EQ(0u, m_xCamera.GetSection(0)->GetImpactNodeIndex());
@@ -805,7 +842,70 @@ TEST_F(ZT_BulletCam2Start, SingleNodeHasNoStartupAndReportsATrap)
     m_xCamera.Shutdown(true);
     EXPECT_EQ(fGravity, Tolva_Physics_System::GetPhysicsGravityScalar());
     EXPECT_TRUE(m_xCamera.GetLastReport().bTrap);
+    ASSERT_EQ(1u, m_xNeighbours.m_axReports.size());
+    EXPECT_TRUE(m_xNeighbours.m_axReports[0].bTrap);
     EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
+}
+
+// While it plays the camera holds the x-ray textures, the overlay and the
+// in-game pages, the mixer preset and the victims (told once each); the
+// end gives all of it back, telling the victims how it ended, and a
+// validated end releases the shot's held messages.
+TEST_F(ZT_BulletCam2Start, HoldsTheGameWhilePlayingAndGivesItBack)
+{
+    using Event = std::pair<unsigned int, int>;
+    ZT_MessageBuffer::Test_Reset();
+    std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500, 500, 600}, true);
+    struct Case
+    {
+        bool bValidated;
+        int iEndEvent;
+        unsigned int uReleases; // so far: a cancelled end adds none
+    };
+    for (Case const& rxCase : {Case{true, 10087, 1}, Case{false, 10088, 1}})
+    {
+        SCOPED_TRACE(rxCase.iEndEvent);
+        m_xNeighbours.m_axEvents.clear();
+        m_xNeighbours.m_auPriorities.clear();
+        m_xNeighbours.m_auMixer.clear();
+        ASSERT_TRUE(m_xCamera.TryInitialise(axNodes.data(), 4, 7, 77, 0, false, 12.0f));
+        ASSERT_EQ(10u, m_xNeighbours.m_auPriorities.size());
+        for (unsigned int u = 0; u < 5; ++u)
+        {
+            EXPECT_EQ(ZT_BulletCam2::kauXRayMaterials[u], m_xNeighbours.m_auPriorities[2 * u]);
+            EXPECT_EQ(1000000u, m_xNeighbours.m_auPriorities[2 * u + 1]);
+        }
+        EXPECT_TRUE(m_xNeighbours.m_bOverlayOpen);
+        EXPECT_EQ(std::vector<unsigned int>{0x1E6CC312u}, m_xNeighbours.m_auMixer);
+        for (unsigned int u = 0; u < ZT_BulletCam2::kuNumMenuPages; ++u)
+            EXPECT_EQ(u != 4 && u != 20 && u != 24, m_xNeighbours.m_abPagesHidden[u]) << u;
+        EXPECT_EQ((std::vector<Event>{{500, 10067}, {600, 10067}}), m_xNeighbours.m_axEvents);
+        EXPECT_NE(nullptr, m_xCamera.GetBulletModel());
+
+        m_xCamera.Shutdown(rxCase.bValidated);
+        EXPECT_EQ(nullptr, m_xCamera.GetBulletModel());
+        EXPECT_EQ((std::vector<Event>{{500, 10067}, {600, 10067}, {500, rxCase.iEndEvent}, {600, rxCase.iEndEvent}}),
+                  m_xNeighbours.m_axEvents);
+        ASSERT_EQ(20u, m_xNeighbours.m_auPriorities.size());
+        EXPECT_EQ(0u, m_xNeighbours.m_auPriorities.back());
+        EXPECT_FALSE(m_xNeighbours.m_bOverlayOpen);
+        EXPECT_EQ((std::vector<unsigned int>{0x1E6CC312u, ~0x1E6CC312u}), m_xNeighbours.m_auMixer);
+        for (unsigned int u = 0; u < ZT_BulletCam2::kuNumMenuPages; ++u)
+            EXPECT_EQ(u == 3, m_xNeighbours.m_abPagesHidden[u]) << u;
+        EXPECT_EQ(rxCase.uReleases, ZT_MessageBuffer::GetTriggers());
+        EXPECT_EQ(7u, m_xNeighbours.m_uReportFirer);
+        ASSERT_FALSE(m_xNeighbours.m_axReports.empty());
+        EXPECT_EQ(rxCase.bValidated, m_xNeighbours.m_axReports.back().bValidated);
+        EXPECT_EQ(12, m_xNeighbours.m_axReports.back().iScore);
+    }
+    EXPECT_EQ(77u, ZT_MessageBuffer::GetLastTriggerTicket());
+    EXPECT_EQ(-1, ZT_MessageBuffer::GetLastTriggerNode());
+    // A refused start takes nothing and tells no one.
+    m_xNeighbours.m_axEvents.clear();
+    std::vector<ZT_Ballistics_PathNodeExtended> axNone = Shot({500}, false);
+    EXPECT_FALSE(m_xCamera.TryInitialise(axNone.data(), 2, 7, 1, 0, false, 0.0f));
+    EXPECT_TRUE(m_xNeighbours.m_axEvents.empty());
+    ZT_MessageBuffer::Test_Reset();
 }
 
 TEST(ZT_BulletCam2, WideScreensWidenTheViewUpToItsLimit)
@@ -857,6 +957,61 @@ TEST_F(ZT_BulletCam2Start, LocalPlayerOwnsItAndAnswersTheWideViewQuestion)
     EXPECT_FALSE(Tolva_CommandConsole::CmdExists(L"ZT.BulletCam.SupportsWideFOV"));
     ZT_Player_Manager::Test_Reset();
     ZT_Game_Core::SetLocalPlayer(nullptr);
+    Tolva_Environment_System::Shutdown();
+}
+} // namespace ZT_BulletCam2_Section_Test
+
+namespace ZT_BulletCam2_Section_Test
+{
+// Skip input counts only for the local player's own shot: a fresh key press
+// starts the counter and asks for the prompt; the input handler's clear
+// forgets it. One press alone never skips.
+TEST_F(ZT_BulletCam2Start, SkipInputCountsOnlyForTheLocalPlayersOwnShot)
+{
+    ZT_Player_Manager::Test_Reset();
+    Tolva_Environment_System::Initialise();
+    Tolva_Input::Test_Reset();
+    ZT_Player* const pxPlayer = ZT_Player_Manager::CreateLocalPlayer();
+    ASSERT_NE(pxPlayer, nullptr);
+    pxPlayer->SetActor(7, nullptr);
+    ZT_BulletCam2& rxCamera = *pxPlayer->GetBulletCam();
+    std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500}, true);
+    {
+        Tolva_Input_TestSupport::TestController xPad(0, 4, 2);
+        struct Case
+        {
+            unsigned int uFirer;
+            unsigned int uCount;
+        };
+        for (Case const& rxCase : {Case{7, 1}, Case{8, 0}})
+        {
+            SCOPED_TRACE(rxCase.uFirer);
+            ZT_Actor_InputHandler::SetBulletCamRequestedSkipPrompt(false);
+            ASSERT_TRUE(rxCamera.TryInitialise(axNodes.data(), 2, rxCase.uFirer, 1, 0, false, 0.0f));
+            xPad.Set(1, 1.0f);
+            Tolva_Input::Update();
+            rxCamera.Update();
+            EXPECT_EQ(rxCase.uCount, rxCamera.GetSkipCounter());
+            EXPECT_EQ(rxCase.uCount != 0, rxCamera.ShouldDisplaySkipPrompt());
+            EXPECT_EQ(rxCase.uCount != 0, ZT_Actor_InputHandler::IsSkipRequested(1));
+            EXPECT_FALSE(rxCamera.ShouldSkip());
+            EXPECT_TRUE(rxCamera.IsActive());
+            // Still held: a held key is not a fresh press.
+            Tolva_Input::Update();
+            rxCamera.Update();
+            EXPECT_EQ(rxCase.uCount, rxCamera.GetSkipCounter());
+            ZT_Actor_InputHandler_Neighbours::Get().ClearBulletCamSkipRequest();
+            EXPECT_EQ(0u, rxCamera.GetSkipCounter());
+            rxCamera.Shutdown(false);
+            xPad.Set(1, 0.0f);
+            Tolva_Input::Update();
+        }
+    }
+    ZT_Actor_InputHandler::SetBulletCamRequestedSkipPrompt(false);
+    ZT_Player_Manager::DestroyLocalPlayer();
+    ZT_Player_Manager::Test_Reset();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    Tolva_Input::Test_Reset();
     Tolva_Environment_System::Shutdown();
 }
 } // namespace ZT_BulletCam2_Section_Test

@@ -59,9 +59,11 @@ public:
     virtual bool GetTank(unsigned int /*uGuid*/, bool& /*rbHatchOpen*/) { return false; }
     virtual bool IsCutsceneControllingCamera() { return false; }
     virtual bool IsCutawayCameraRunning() { return false; }
-    virtual bool IsSharedBulletCamRunning() { return false; }
-    // The local player's bullet camera follows this actor.
-    virtual bool DoesBulletCamFollow(ZT_ClientEntity_Actor const&) { return false; }
+    // The local player's bullet camera plays a shared sequence.
+    virtual bool IsSharedBulletCamRunning();
+    // The local player's bullet camera plays and controls this actor (the
+    // firer and the victims its sections show).
+    virtual bool DoesBulletCamFollow(ZT_ClientEntity_Actor const& rxActor);
     virtual bool IsSpectatorCamera() { return false; }
     // The server half's invulnerability, as its client update carries it
     // (state bits B, bit 3).
