@@ -125,6 +125,16 @@ struct Neighbours : ZT_BulletCam2_Neighbours
     void QueueMixerPreset(unsigned int uPreset, float, float) override { m_auMixer.push_back(uPreset); }
     void UnqueueMixerPreset(unsigned int uPreset) override { m_auMixer.push_back(~uPreset); }
     void SendEntityEvent(unsigned int uGuid, int iEvent) override { m_axEvents.push_back({uGuid, iEvent}); }
+    unsigned int CreateParticleEffect(unsigned int uEffect, Tolva_Vector_3 const&, Tolva_Vector_3 const&) override
+    {
+        m_auEffects.push_back(uEffect);
+        return 42;
+    }
+    void StopParticleEffect(unsigned int uHandle) override { m_auStopped.push_back(uHandle); }
+    void AttachParticleEffect(Tolva_Animation&, unsigned int uEffect) override { m_auEffects.push_back(uEffect); }
+    bool IsVehicle(unsigned int uGuid) override { return uGuid == m_uVehicle; }
+    std::vector<unsigned int> m_auStopped;
+    unsigned int m_uVehicle = 0;
     float m_fWall = 1e30f;
     unsigned int m_uSweeps = 0;
     std::vector<unsigned int> m_auEffects;
@@ -1013,5 +1023,43 @@ TEST_F(ZT_BulletCam2Start, SkipInputCountsOnlyForTheLocalPlayersOwnShot)
     ZT_Game_Core::SetLocalPlayer(nullptr);
     Tolva_Input::Test_Reset();
     Tolva_Environment_System::Shutdown();
+}
+} // namespace ZT_BulletCam2_Section_Test
+
+namespace ZT_BulletCam2_Section_Test
+{
+// The trail starts with the first section past the muzzle and gives way to
+// the hit effect at the first actor hit (once); a vehicle victim ends the
+// section list.
+TEST_F(ZT_BulletCam2Start, TrailUntilTheFirstActorHitAndVehiclesEndTheList)
+{
+    Tolva_Blueprint& rxMain = *Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Neighbours::kuBulletCamType,
+                                                                             Tolva_GetHashID("Main"));
+    AddHash(rxMain, 0x6AB0ED0Au, Tolva_GetHashID("Trail"));
+    AddHash(rxMain, 0x35061706u, Tolva_GetHashID("HitFX"));
+    std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500}, true);
+    ASSERT_TRUE(m_xCamera.TryInitialise(axNodes.data(), 2, 7, 1, 0, false, 0.0f));
+    ASSERT_NE(nullptr, m_xCamera.GetBulletModel());
+    EXPECT_EQ(0u, m_xCamera.GetTrailEffect()); // the startup shows the muzzle
+    Tolva_TimersTestAccess::SetFrameTime(0.25f);
+    for (int i = 0; i < 8 && m_xCamera.GetCurrentSectionIndex() == 0; ++i)
+        m_xCamera.Update();
+    ASSERT_EQ(1u, m_xCamera.GetCurrentSectionIndex());
+    EXPECT_EQ(42u, m_xCamera.GetTrailEffect());
+    m_xCamera.ProcessFirstActorHit();
+    m_xCamera.ProcessFirstActorHit();
+    EXPECT_TRUE(m_xCamera.IsFirstActorHitProcessed());
+    EXPECT_EQ(0u, m_xCamera.GetTrailEffect());
+    EXPECT_EQ(std::vector<unsigned int>{42u}, m_xNeighbours.m_auStopped);
+    EXPECT_EQ((std::vector<unsigned int>{Tolva_GetHashID("Trail"), Tolva_GetHashID("HitFX")}), m_xNeighbours.m_auEffects);
+    m_xCamera.Shutdown(true);
+    Tolva_Timers::Test_Reset();
+
+    m_xNeighbours.m_uVehicle = 600;
+    std::vector<ZT_Ballistics_PathNodeExtended> axVehicle = Shot({600, 700}, true);
+    ASSERT_TRUE(m_xCamera.TryInitialise(axVehicle.data(), 3, 7, 1, 0, false, 0.0f));
+    ASSERT_EQ(2u, m_xCamera.GetNumSections()); // the startup and the vehicle's
+    EXPECT_EQ(1u, m_xCamera.GetSection(1)->GetImpactNodeIndex());
+    m_xCamera.Shutdown(false);
 }
 } // namespace ZT_BulletCam2_Section_Test
