@@ -14,6 +14,8 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Stretch_Chase.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
@@ -25,6 +27,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
@@ -1061,5 +1064,33 @@ TEST_F(ZT_BulletCam2Start, TrailUntilTheFirstActorHitAndVehiclesEndTheList)
     ASSERT_EQ(2u, m_xCamera.GetNumSections()); // the startup and the vehicle's
     EXPECT_EQ(1u, m_xCamera.GetSection(1)->GetImpactNodeIndex());
     m_xCamera.Shutdown(false);
+}
+} // namespace ZT_BulletCam2_Section_Test
+
+namespace ZT_BulletCam2_Section_Test
+{
+// The firer and the victims the sections show are the camera's while it
+// plays (a victim no section shows is not); the end releases them.
+TEST_F(ZT_BulletCam2Start, ControlsTheFirerAndTheShownVictims)
+{
+    Tolva_ClassifiedList_System::Initialise();
+    {
+        ZT_ClientEntity_Actor xFirer(ZT_ServerEntity_Actor::kusClassID, 7);
+        ZT_ClientEntity_Actor xShown(ZT_ServerEntity_Actor::kusClassID, 500);
+        ZT_ClientEntity_Actor xUnshown(ZT_ServerEntity_Actor::kusClassID, 600);
+        xShown.InitialiseHealth(100.0f);
+        xUnshown.InitialiseHealth(100.0f);
+        std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500, 600}, true);
+        axNodes[2].m_uBulletCamBlueprint = 0; // no camera data: no section
+        ASSERT_TRUE(m_xCamera.TryInitialise(axNodes.data(), 3, 7, 1, 0, false, 0.0f));
+        ASSERT_EQ(2u, m_xCamera.GetNumSections());
+        EXPECT_TRUE(xFirer.IsBulletCamControlled());
+        EXPECT_TRUE(xShown.IsBulletCamControlled());
+        EXPECT_FALSE(xUnshown.IsBulletCamControlled());
+        m_xCamera.Shutdown(true);
+        EXPECT_FALSE(xFirer.IsBulletCamControlled());
+        EXPECT_FALSE(xShown.IsBulletCamControlled());
+    }
+    Tolva_ClassifiedList_System::Shutdown();
 }
 } // namespace ZT_BulletCam2_Section_Test
