@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Rotating_Camera_Analyser.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -236,6 +237,7 @@ void ZT_BulletCam2::ReleaseControl(bool bValidated)
     if (bValidated)
         rxNeighbours.ReleaseDeferredMessages(m_uShotTicket);
     DropDeadIntoRagdolls();
+    ZT_Rotating_Camera_Analyser::Shutdown();
     RestoreMenuPages();
 }
 

@@ -3,8 +3,8 @@
 // death and ragdoll steps (ZT_ClientEntity_Actor_Damage.cpp,
 // ZT_ClientEntity_Actor_Death.cpp) ask of systems that are not built yet,
 // behind one installable object. The defaults answer as those systems'
-// absence would: no turret users, vehicles or tanks, no cutscene, cutaway
-// or bullet camera, no incapacitation or respawn protection windows, no
+// absence would: no turret users, vehicles or tanks, no cutscene or
+// cutaway camera (the bullet camera is the local player's), no incapacitation or respawn protection windows, no
 // gamescene template taking a hit, no HUD, tutorials, shakes, vocals,
 // dialogue, decals or analytics, no ragdoll pushes, no carrying, defusing,
 // equipment or multiplayer game; the flinch handler, its blocked mark and
@@ -16,7 +16,7 @@
 //   respawn protection                   issues 187, 188
 //   ragdoll build, pushes, contact, layer handler   issue 124
 //   turrets, vehicles, tanks             issues 136, 158
-//   cutscene, cutaway and bullet cameras issues 183, 123
+//   cutscene and cutaway cameras       issues 183, 123
 //   HUD, tutorials, notifications        issues 162-168
 //   camera shakes, local player's death  issue 187
 //   vocals, dialogue, sounds             issue 118
