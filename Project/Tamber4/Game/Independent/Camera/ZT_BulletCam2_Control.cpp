@@ -220,6 +220,8 @@ void ZT_BulletCam2::ReleaseControl(bool bValidated)
     ZT_Actor_InputHandler::SetBulletCamRequestedSkipPrompt(false);
     if (rxNeighbours.IsMenuPageOpen(kuOverlayPage))
         rxNeighbours.SetMenuPageOpen(kuOverlayPage, false);
+    if (m_pxBulletModel)
+        Tolva_Animation_System::RemoveFromRenderList(m_pxBulletModel);
     delete m_pxBulletModel;
     m_pxBulletModel = nullptr;
     if (m_uTrailEffect)
