@@ -1,7 +1,8 @@
 // The bullet camera's start data, its sections and stretches: the path
 // copy and time scale, the section base (curve, timer, distances, views,
 // overlap, mirroring, copies), the stretch base (distance, view, points of
-// interest, time steps) and the chase (swings, collision passes, whoosh).
+// interest, time steps), the chase (swings, collision passes, whoosh), and
+// what the camera holds while it plays and gives back at the end.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,8 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Stretch_Chase.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -1092,5 +1095,82 @@ TEST_F(ZT_BulletCam2Start, ControlsTheFirerAndTheShownVictims)
         EXPECT_FALSE(xShown.IsBulletCamControlled());
     }
     Tolva_ClassifiedList_System::Shutdown();
+}
+} // namespace ZT_BulletCam2_Section_Test
+
+namespace ZT_BulletCam2_Section_Test
+{
+// Attachments: "Grenade" is explosive, "Helmet" is not; blasts and score
+// marks are recorded.
+struct AttachmentDamage : ZT_EntityDamage_IntakeNeighbours
+{
+    AttachmentDamage()
+    {
+        for (unsigned int u = 0; u < 2; ++u)
+        {
+            m_axBPs[u].SetHashIDs(u, 0);
+            AddHash(m_axBPs[u], Tolva_GetHashID("Item"), Tolva_GetHashID(u ? "Helmet" : "Grenade"));
+        }
+    }
+    Tolva_Blueprint const* GetAttachmentBP(unsigned int, int iAttachment) const override
+    {
+        return iAttachment >= 0 && iAttachment < 2 ? &m_axBPs[iAttachment] : nullptr;
+    }
+    bool GetItemType(unsigned int uHash, ZT_EntityDamage_IntakeItemType& rxOut) const override
+    {
+        rxOut = ZT_EntityDamage_IntakeItemType();
+        rxOut.uHash = uHash;
+        rxOut.uTypeFlags = uHash == Tolva_GetHashID("Grenade") ? ZT_EntityDamage_IntakeItemType::kuFlagExplosive : 0u;
+        rxOut.fExplosionDamage = 80.0f;
+        rxOut.fExplosionOuterRadius = 6.0f;
+        return true;
+    }
+    void SendRadialRequest(ZT_EntityDamage_RequestRadial const& rxRadial, unsigned int uSource) override
+    {
+        m_axBlasts.push_back(rxRadial);
+        m_uSource = uSource;
+    }
+    void SetExplosiveAttachmentHitForScoreNode(unsigned int uAttack, unsigned int uItem) override
+    {
+        m_axMarks.push_back({uAttack, uItem});
+    }
+    Tolva_Blueprint m_axBPs[2];
+    std::vector<ZT_EntityDamage_RequestRadial> m_axBlasts;
+    unsigned int m_uSource = 0;
+    std::vector<std::pair<unsigned int, unsigned int>> m_axMarks;
+};
+
+// At the end an explosive attachment the shot hit on a living victim goes
+// off from the firer at the hit; other attachments and dead wearers do not.
+TEST_F(ZT_BulletCam2Start, ExplosiveAttachmentsGoOffAtTheEnd)
+{
+    AttachmentDamage xDamage;
+    ZT_EntityDamage_IntakeNeighbours::Install(&xDamage);
+    Tolva_ClassifiedList_System::Initialise();
+    {
+        ZT_ClientEntity_Actor xAlive(ZT_ServerEntity_Actor::kusClassID, 500);
+        ZT_ClientEntity_Actor xAlso(ZT_ServerEntity_Actor::kusClassID, 600);
+        ZT_ClientEntity_Actor xDead(ZT_ServerEntity_Actor::kusClassID, 700);
+        xAlive.InitialiseHealth(100.0f);
+        xAlso.InitialiseHealth(100.0f);
+        xDead.InitialiseHealth(0.0f);
+        std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500, 600, 700}, true);
+        axNodes[1].m_iAttachmentIndex = 0; // a grenade on a living victim
+        axNodes[2].m_iAttachmentIndex = 1; // a helmet
+        axNodes[3].m_iAttachmentIndex = 0; // a grenade on a dead one
+        ASSERT_TRUE(m_xCamera.TryInitialise(axNodes.data(), 4, 7, 77, 0, false, 0.0f));
+        EXPECT_TRUE(xDamage.m_axBlasts.empty());
+        m_xCamera.Shutdown(true);
+        ASSERT_EQ(1u, xDamage.m_axBlasts.size());
+        EXPECT_EQ(7u, xDamage.m_uSource);
+        EXPECT_EQ(7u, xDamage.m_axBlasts[0].m_uSourceGuid);
+        EXPECT_EQ(77u, xDamage.m_axBlasts[0].m_uAttackID);
+        EXPECT_EQ(axNodes[1].m_xPosition, xDamage.m_axBlasts[0].m_xCentre);
+        EXPECT_EQ(80.0f, xDamage.m_axBlasts[0].m_fDamage);
+        EXPECT_EQ(6.0f, xDamage.m_axBlasts[0].m_fOuterRadius);
+        EXPECT_EQ((std::vector<std::pair<unsigned int, unsigned int>>{{77u, Tolva_GetHashID("Grenade")}}), xDamage.m_axMarks);
+    }
+    Tolva_ClassifiedList_System::Shutdown();
+    ZT_EntityDamage_IntakeNeighbours::Install(nullptr);
 }
 } // namespace ZT_BulletCam2_Section_Test
