@@ -269,6 +269,8 @@ public:
     static bool IsUsingTeamChat() { return s_bUsingTeamChat; }
     static bool ShouldDisplaySkipPrompt() { return s_bShouldDisplaySkipPrompt; }
     static bool IsSkipRequested(unsigned int uMode);   // 0 cutscene, 1 bullet cam, 2 movie, 3 melee cam
+    // The bullet camera asks for (or withdraws) the skip prompt.
+    static void SetBulletCamRequestedSkipPrompt(bool bRequested) { s_bBulletCamRequestedSkipPrompt = bRequested; }
     static float GetTimeInLockedAirlock() { return s_fTimeInLockedAirlock; }
     static bool IsBlockedByAirlock() { return s_bBlockedByAirlock; }
     static Tolva_Vector_3 const& GetBlockedByAirlockDir() { return s_xBlockedByAirlockDir; }

@@ -2,6 +2,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -56,6 +57,12 @@ bool ZT_Actor_InputHandler_Neighbours::IsPauseMenuOpen() { return ZT_Game_Core::
 bool ZT_Actor_InputHandler_Neighbours::IsMoviePlaying() { return Tolva_FMV::IsPlaying(); }
 bool ZT_Actor_InputHandler_Neighbours::IsBulletCamActive() { return ZT_Game_Core::IsBulletCamActive(); }
 bool ZT_Actor_InputHandler_Neighbours::IsBulletCamShared() { return ZT_Game_Core::IsSharedBulletCamActive(); }
+void ZT_Actor_InputHandler_Neighbours::ClearBulletCamSkipRequest()
+{
+    if (ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer())
+        if (ZT_BulletCam2* const pxCamera = pxPlayer->GetBulletCam())
+            pxCamera->ResetSkip();
+}
 bool ZT_Actor_InputHandler_Neighbours::IsCutawayCamActive() { return ZT_Game_Core::IsCutawayCamActive(); }
 unsigned int ZT_Actor_InputHandler_Neighbours::GetPlayerState() { return ZT_Game_Core::GetLocalPlayer() ? 1u : 0u; }
 bool ZT_Actor_InputHandler_Neighbours::IsWarmup() { return ZT_Game_Core::IsWarmup(); }

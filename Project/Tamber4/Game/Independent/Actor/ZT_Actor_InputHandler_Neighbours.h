@@ -65,7 +65,8 @@ public:
     virtual bool IsSkipPageOpen() { return false; }
     virtual void OpenSkipPage() {}
     virtual void CloseSkipPage() {}
-    virtual void ClearBulletCamSkipRequest() {}
+    // The local player's bullet camera forgets its held skip input.
+    virtual void ClearBulletCamSkipRequest();
     virtual void RequestCutsceneSkip() {}
     virtual void EndMeleeCam() {}
     virtual void SendMovieSkipToLobby() {}

@@ -3,13 +3,17 @@
 #include <cmath>
 #include <limits>
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
@@ -158,6 +162,9 @@ ZT_BulletCam2::ZT_BulletCam2() : m_pxCameraData(new Tolva_CameraData()) {}
 ZT_BulletCam2::~ZT_BulletCam2()
 {
     DestroySections();
+    if (m_pxBulletModel)
+        Tolva_Animation_System::RemoveFromRenderList(m_pxBulletModel);
+    delete m_pxBulletModel;
     delete m_pxCameraData;
 }
 
@@ -578,12 +585,23 @@ bool ZT_BulletCam2::Begin()
         return true;
     m_fBulletSpin = 0.0f;
     InitialiseFSFX();
+    TakeControl();
     if (m_uNumSections)
     {
         m_uCurrentSection = 0;
         m_fSectionTime = 0.0f;
+        ZT_BulletCam_Score_System::FinaliseActiveShot();
         m_apxSections[0]->Begin();
     }
+    if (!m_bMixerPresetQueued)
+    {
+        ZT_BulletCam2_Neighbours::Get().QueueMixerPreset(kuMixerPreset, -1.0f, -1.0f);
+        m_bMixerPresetQueued = true;
+    }
+    if (m_uPathNodeCount >= 2 && !m_pxBulletModel && m_uBulletSkin)
+        m_pxBulletModel = new Tolva_Animation(m_uBulletSkin);
+    AttemptCreatePFXTrail(GetCurrentGuaranteedSection());
+    HideMenuPages();
     return true;
 }
 
@@ -605,11 +623,14 @@ void ZT_BulletCam2::Update()
 {
     if (!m_bActive)
         return;
-    if (!GetCurrentGuaranteedSection())
+    UpdateSkip();
+    if (ShouldSkip() || !GetCurrentGuaranteedSection())
     {
         Shutdown(true);
         return;
     }
+    if (m_uSkipCounter)
+        ZT_Actor_InputHandler::SetBulletCamRequestedSkipPrompt(true);
     float fStep = (!Tolva_Timers::IsSystemPaused() && Tolva_Timers::GetGameTimeScale() > 0.0f)
                       ? Tolva_Timers::GetFrameTime()
                       : 0.0f;
@@ -657,6 +678,8 @@ bool ZT_BulletCam2::UpdatePhase(float& rfRemaining)
     m_pxCameraData->SetHorizontalFieldOfView(fFOV, 1.0f);
     m_pxCameraData->SetNearClip(0.1f);
     m_fBulletSpin += pxSection->GetBulletSpinRate(m_fSectionTime + fStep) * rfRemaining;
+    if (m_bBulletTumbling)
+        m_fBulletWobble += pxSection->GetBulletSpinRate(m_fSectionTime) * -0.8f * rfRemaining;
     rfRemaining -= fStep;
     // The outro sound starts its lead time before the whole sequence ends.
     float fTotal = 0.0f;
@@ -683,7 +706,10 @@ void ZT_BulletCam2::AdvancePhase()
     ++m_uCurrentSection;
     m_fSectionTime = 0.0f;
     if (ZT_BulletCam2_Guaranteed_Section* const pxNext = GetCurrentGuaranteedSection())
+    {
         pxNext->Begin();
+        AttemptCreatePFXTrail(pxNext);
+    }
 }
 
 void ZT_BulletCam2::Shutdown(bool bValidated)
@@ -696,12 +722,16 @@ void ZT_BulletCam2::Shutdown(bool bValidated)
     xReport.bSynchronised = m_bSynchronised;
     xReport.bValidated = bValidated;
     bool const bWasActive = m_bActive;
+    unsigned int const uFirerGuid = m_uFirerGuid;
     m_bActive = false;
     for (unsigned int u = 0; u < m_uNumSections; ++u)
         m_apxSections[u]->StopFSFX(true);
     DestroySections();
     m_xTrajectory.ReleasePoints();
-    if (ZT_ClientEntity_Actor* pxFirer = GetFirer())
+    // What Begin took; a start refused before Begin took nothing.
+    if (bWasActive)
+        ReleaseControl(bValidated);
+    else if (ZT_ClientEntity_Actor* pxFirer = GetFirer())
         pxFirer->SetRoleFlag(ZT_ClientEntity_Actor::kuRoleBulletCamAnimUpdates, false);
     m_uFirerGuid = kuNoGuid;
     m_uPathNodeCount = 0;
@@ -711,7 +741,8 @@ void ZT_BulletCam2::Shutdown(bool bValidated)
     {
         m_xLastReport = xReport;
         ZT_BulletCam2_Neighbours::Get().PostKillCamReport(xReport.iScore, xReport.uNumPhases, xReport.bWasSkipped,
-                                                          xReport.bTrap, xReport.bSynchronised, xReport.bValidated);
+                                                          xReport.bTrap, xReport.bSynchronised, xReport.bValidated,
+                                                          uFirerGuid);
     }
     m_uSkipCounter = 0;
     m_uStartNodeCount = 0;

@@ -16,15 +16,23 @@
 // to the next when it ends and shuts down after the last, restoring the
 // time scale.
 //
-// Not here yet: synchronised sequences, skip input, the x-ray feed, the
-// bullet model and trail, menu pages, sounds and the bullet-camera control
-// of hit entities.
+// While it plays, the x-ray materials stream first, the overlay page shows
+// and the in-game pages stop rendering, the firer and the victims the
+// sections show are controlled by the camera (their entities told by event
+// 10067), the bullet model flies (with its trail until the first actor hit)
+// and held input skips it. The shut-down releases all of it (event 10087
+// when validated, 10088 when cancelled), sets off explosive attachments
+// that were hit, drops the dead into ragdolls, releases the shot's deferred
+// messages and posts the kill-camera report.
+//
+// Not here yet: synchronised sequences and the x-ray feed.
 //
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Tracking_Camera_Path.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
+class Tolva_Animation;
 class Tolva_Blueprint;
 struct Tolva_CameraData;
 class ZT_BulletCam2_Guaranteed_Section;
@@ -38,6 +46,17 @@ public:
     static constexpr unsigned int kuNoGuid = 999;
     static constexpr float kfMinTimeScale = 0.00001f;
     static constexpr unsigned int kuFSFXType = Tolva_GetHashID("BulletCamFSFX");
+    // Static message events of the entities the camera controls.
+    static constexpr int kiEventControlBegins = 10067;
+    static constexpr int kiEventControlEndsValidated = 10087;
+    static constexpr int kiEventControlEndsCancelled = 10088;
+    static constexpr unsigned int kuOverlayPage = 0xD0D2F6A2u;
+    static constexpr unsigned int kuMixerPreset = 0x1E6CC312u;
+    static constexpr unsigned int kuXRayTexturePriority = 1000000;
+    // The x-ray materials, streamed first while the camera plays.
+    static constexpr unsigned int kauXRayMaterials[5] = {0x43C3FBEBu, 0x9F0BC9DDu, 0x2998740Cu, 0x1FCC1645u, 0x2A864D3Au};
+    // In-game menu pages 0-33 stop rendering while it plays (but 4, 20, 24).
+    static constexpr unsigned int kuNumMenuPages = 34;
 
     // 1 while the camera does not slow the game down.
     static inline float s_fBulletCamTimeScale = 1.0f;
@@ -89,9 +108,27 @@ public:
     unsigned int GetBulletSkin() const { return m_uBulletSkin; }
     bool GetBulletCamSupportsWideFOV() const;
     float GetCurrentPhaseImpulseMultiplier() const;
-    bool ShouldSkip() const { return false; }
+    // Held skip input (two frames) with the input handler's prompt shown.
+    bool ShouldSkip() const;
     bool ShouldDisplaySkipPrompt() const { return m_uSkipCounter != 0; }
     void ResetSkip() { m_uSkipCounter = 0; }
+    unsigned int GetSkipCounter() const { return m_uSkipCounter; }
+    // The bullet's model (null without: a single-node path or no skin) and
+    // its trail (0 none).
+    Tolva_Animation const* GetBulletModel() const { return m_pxBulletModel; }
+    unsigned int GetTrailEffect() const { return m_uTrailEffect; }
+    float GetBulletWobble() const { return m_fBulletWobble; }
+    void SetBulletTumbling(bool bTumbling) { m_bBulletTumbling = bTumbling; }
+    // The hit section's first entry into an actor: the bullet changes skin,
+    // the trail stops and the hit effect attaches (once, after the stretch).
+    void ProcessFirstActorHit();
+    bool IsFirstActorHitProcessed() const { return m_bFirstActorHitProcessed; }
+    // The trail starts when a section shows a node past the muzzle.
+    void AttemptCreatePFXTrail(ZT_BulletCam2_Guaranteed_Section const* pxSection);
+    // Places the bullet model and adds it to the render list while shown.
+    void Render_Deferred();
+    // The path's position of the first exit wound from uIndex on (NaN none).
+    Tolva_Vector_3 GetExitWoundPositionAfter(unsigned int uIndex) const;
     Report const& GetLastReport() const { return m_xLastReport; }
 
     // Copies min(count, 32) nodes and lays the trajectory through them;
@@ -156,6 +193,16 @@ private:
     void InitialiseFSFX();
     bool UpdatePhase(float& rfRemaining);
     void AdvancePhase();
+    // Begin's and Shutdown's hold on the rest of the game
+    // (ZT_BulletCam2_Control.cpp).
+    void TakeControl();
+    void ReleaseControl(bool bValidated);
+    void ReleaseHitEntities(bool bValidated);
+    void SetOffExplosiveAttachment(ZT_Ballistics_PathNodeExtended const& rxNode);
+    void DropDeadIntoRagdolls();
+    void HideMenuPages();
+    void RestoreMenuPages();
+    void UpdateSkip();
 
     bool m_bActive = false;
     unsigned int m_uCameraBlueprintHash = 0;
@@ -172,6 +219,13 @@ private:
     unsigned int m_uHitEffectHash = 0;
     unsigned int m_uFSFXSet = 0;
     unsigned int m_uSkipCounter = 0;
+    float m_fBulletWobble = 0.0f;
+    bool m_bBulletTumbling = false;
+    bool m_bFirstActorHitProcessed = false;
+    bool m_bMixerPresetQueued = false;
+    Tolva_Animation* m_pxBulletModel = nullptr; // owned
+    unsigned int m_uTrailEffect = 0;
+    bool m_abPageRenderingSaved[kuNumMenuPages] = {};
     float m_fScore = 0.0f;
     unsigned int m_uStartNodeCount = 0;
     Report m_xLastReport;

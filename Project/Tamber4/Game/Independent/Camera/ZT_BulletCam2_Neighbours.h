@@ -10,11 +10,17 @@
 // projectiles and containers name no camera, vehicles and containers are
 // never hit; no actor ends the sections (groin shots, carried bodies);
 // every section passes its requirements; the firer's shot is not known to
-// be quiet; reports go nowhere.
+// be quiet; no in-game menu page exists to hide; no mixer preset or
+// particle effect is started (trails, hit effects). What is real by
+// default: the x-ray textures' streaming priority, the overlay page, the
+// entities' static messages, the shot's deferred messages and the
+// kill-camera report (the analytics front).
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class Tolva_Animation;
 
 class ZT_BulletCam2_Neighbours
 {
@@ -48,8 +54,33 @@ public:
     virtual bool PassesSectionRequirements(unsigned int, unsigned int) { return true; }
     // Whether the firer's weapon is silenced; false when not known.
     virtual bool FindQuietShot(unsigned int, bool&) { return false; }
-    // The analytics kill-camera event (score, phases, skipped, trap, synchronised, validated).
-    virtual void PostKillCamReport(int, unsigned int, bool, bool, bool, bool) {}
+    // The analytics kill-camera event (score, phases, skipped, trap,
+    // synchronised, validated; the firer's actor data when it is found).
+    virtual void PostKillCamReport(int iScore, unsigned int uNumPhases, bool bSkipped, bool bTrap, bool bSynchronised,
+                                   bool bValidated, unsigned int uFirerGuid);
+
+    // -- What the camera holds while it plays ---------------------------------
+    // The streaming priority of a material's textures (the streaming system).
+    virtual void SetMaterialTexturePriority(unsigned int uMaterialHash, unsigned int uPriority);
+    // The overlay page (the GUI menu system's page state).
+    virtual void SetMenuPageOpen(unsigned int uPageHash, bool bOpen);
+    virtual bool IsMenuPageOpen(unsigned int uPageHash);
+    // The in-game menu page of an identifier (0-33) and its
+    // rendering-disabled flag; false: no such page.
+    virtual bool GetMenuPageRenderingDisabled(unsigned int, bool&) { return false; }
+    virtual void SetMenuPageRenderingDisabled(unsigned int, bool) {}
+    virtual void QueueMixerPreset(unsigned int, float, float) {}
+    virtual void UnqueueMixerPreset(unsigned int) {}
+    // A kept particle effect (flags 15, owner 999) at a point facing a
+    // direction: its handle, 0 when none started; its stop; one attached
+    // to an animation.
+    virtual unsigned int CreateParticleEffect(unsigned int, Tolva_Vector_3 const&, Tolva_Vector_3 const&) { return 0; }
+    virtual void StopParticleEffect(unsigned int) {}
+    virtual void AttachParticleEffect(Tolva_Animation&, unsigned int) {}
+    // The entity's server half sends its static messages for the event.
+    virtual void SendEntityEvent(unsigned int uGuid, int iEvent);
+    // The shot's messages held back for the camera are sent.
+    virtual void ReleaseDeferredMessages(unsigned int uShotTicket);
 
     // The hit entity's preferred direction for the camera at that point.
     virtual Tolva_Vector_3 GetPreferredBulletCamDirection(unsigned int uEntityGuid, Tolva_Vector_3 const& rxPosition);

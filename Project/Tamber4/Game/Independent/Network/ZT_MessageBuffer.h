@@ -33,6 +33,17 @@ public:
     // camera runs. The buffer owns the message from here.
     static void Send(Tolva_Message* pxMessage, unsigned int uTicket, float fDelay, unsigned int uNodeIndex, bool bForce);
     static unsigned int GetSends() { return s_uSends; }
+    // Sends what is held for a shot ticket up to a path node (-1: all of
+    // it). Nothing is held yet: only the last request is kept.
+    static void TriggerMessagesForPath(int iNodeIndex, unsigned int uTicket)
+    {
+        s_iLastTriggerNode = iNodeIndex;
+        s_uLastTriggerTicket = uTicket;
+        ++s_uTriggers;
+    }
+    static unsigned int GetTriggers() { return s_uTriggers; }
+    static unsigned int GetLastTriggerTicket() { return s_uLastTriggerTicket; }
+    static int GetLastTriggerNode() { return s_iLastTriggerNode; }
     static SendRecord const& GetLastSend() { return s_xLastSend; }
 
     // The next shot ticket (bits 0-7 owner, 8-23 shot 1..65535, 24-31 path
@@ -62,6 +73,9 @@ public:
         s_uSends = 0;
         s_xLastSend = SendRecord();
         s_uCurrentShotTicket = 0;
+        s_uTriggers = 0;
+        s_uLastTriggerTicket = 0;
+        s_iLastTriggerNode = 0;
     }
 
 private:
@@ -69,4 +83,7 @@ private:
     static inline unsigned int s_uSends = 0;
     static inline SendRecord s_xLastSend;
     static inline unsigned int s_uCurrentShotTicket = 0;
+    static inline unsigned int s_uTriggers = 0;
+    static inline unsigned int s_uLastTriggerTicket = 0;
+    static inline int s_iLastTriggerNode = 0;
 };

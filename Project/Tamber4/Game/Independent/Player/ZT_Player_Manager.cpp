@@ -165,6 +165,7 @@ void ZT_Player_Manager::UpdateCameras()
             pxBulletCam->Update();
         if (pxBulletCam && pxBulletCam->IsActive())
         {
+            pxBulletCam->Render_Deferred();
             if (Tolva_Camera::GetCameraIndex() != Tolva_Camera::kuNoCamera)
             {
                 Tolva_CameraData const& rxData = pxBulletCam->GetCameraData();

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
 
 #include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
@@ -79,6 +81,8 @@ void ZT_ClientPhysicalObject_Neighbours::Set(ZT_ClientPhysicalObject_Neighbours*
 {
     ZT_ClientEntity_PhysicalObject_Local::s_pxNeighbours = pxNeighbours;
 }
+
+bool ZT_ClientPhysicalObject_Neighbours::IsBulletCamActive() { return ZT_Game_Core::IsBulletCamActive(); }
 
 ZT_ClientPhysicalObject_Neighbours& ZT_ClientPhysicalObject_Neighbours::Get()
 {

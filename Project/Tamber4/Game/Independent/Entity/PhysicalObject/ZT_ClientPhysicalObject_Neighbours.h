@@ -95,7 +95,8 @@ public:
     // refuses a payload cut short, of the wrong size or not finite.
     virtual bool ReadDamageResult(Tolva_Message const* pxMessage, DamageResult& rxResult);
     virtual void RegisterEntityEffect(ZT_ClientEntity_PhysicalObject&, DamageResult const&) {}
-    virtual bool IsBulletCamActive() { return false; }
+    // The local player's bullet camera plays (the game core's answer).
+    virtual bool IsBulletCamActive();
 
     // -- Survival rules: the enemies left (0: no tally).
     virtual unsigned int GetRemainingEnemyTally() { return 0; }

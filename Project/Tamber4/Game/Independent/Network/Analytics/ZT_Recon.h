@@ -13,6 +13,8 @@ struct ZT_Recon_Event
 {
     // A local player revived by an ally.
     static constexpr Tolva_Recon_Identifier xREVIVED_FRIEND{"REVIVED_FRIEND"};
+    // A bullet camera sequence ended (ZT_BulletCam2).
+    static constexpr Tolva_Recon_Identifier xKILLCAM{"KILLCAM"};
 };
 
 struct ZT_Recon_Param
@@ -26,6 +28,13 @@ struct ZT_Recon_Param
     static constexpr Tolva_Recon_Identifier xSHOT_LOCATION{"SHOT_LOCATION"};
     static constexpr Tolva_Recon_Identifier xSILENT{"SILENT"};
     static constexpr Tolva_Recon_Identifier xSOUND_MASKED{"SOUND_MASKED"};
+    // The kill camera's report.
+    static constexpr Tolva_Recon_Identifier xKILLCAM_SCORE{"KILLCAM_SCORE"};
+    static constexpr Tolva_Recon_Identifier xKILLCAM_NUM_PHASES{"KILLCAM_NUM_PHASES"};
+    static constexpr Tolva_Recon_Identifier xKILLCAM_WAS_SKIPPED{"KILLCAM_WAS_SKIPPED"};
+    static constexpr Tolva_Recon_Identifier xKILLCAM_TYPE{"KILLCAM_TYPE"};
+    static constexpr Tolva_Recon_Identifier xKILLCAM_SYNCHRONISED{"KILLCAM_SYNCHRONISED"};
+    static constexpr Tolva_Recon_Identifier xKILLCAM_VALIDATED{"KILLCAM_VALIDATED"};
     // The actor's description (ZT_ClientEntity_Actor::RecordReconData).
     static constexpr Tolva_Recon_Identifier xIS_PLAYER{"IS_PLAYER"};
     static constexpr Tolva_Recon_Identifier xENEMY_IS_PLAYER{"ENEMY_IS_PLAYER"};
@@ -96,6 +105,9 @@ struct ZT_Recon_Value
     static constexpr Tolva_Recon_Identifier xDRIVER{"DRIVER"};
     static constexpr Tolva_Recon_Identifier xSNIPER_SCOPE_DIRECT{"SNIPER_SCOPE_DIRECT"};
     static constexpr Tolva_Recon_Identifier xARMOUR{"ARMOUR"};
+    // The kill camera's type (the KILLCAM_ prefix stays in the hash).
+    static constexpr Tolva_Recon_Identifier xKILLCAM_TRAP{"KILLCAM_TRAP"};
+    static constexpr Tolva_Recon_Identifier xKILLCAM_BULLET{"KILLCAM_BULLET"};
 
     // Indexed by ZT_ATTACK_TYPE (7) and ZT_SHOT_LOCATION (20).
     static constexpr Tolva_Recon_Identifier const* apxAttackTypeIdentifiers[7] = {

@@ -1,11 +1,13 @@
 // The bullet camera's start data, its sections and stretches: the path
 // copy and time scale, the section base (curve, timer, distances, views,
 // overlap, mirroring, copies), the stretch base (distance, view, points of
-// interest, time steps) and the chase (swings, collision passes, whoosh).
+// interest, time steps), the chase (swings, collision passes, whoosh), and
+// what the camera holds while it plays and gives back at the end.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
@@ -13,13 +15,22 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Stretch_Chase.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Input/Tolva_Input_TestSupport.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
@@ -96,10 +107,51 @@ struct Neighbours : ZT_BulletCam2_Neighbours
         m_auEffects.push_back(uEffect);
         m_fEffectTimeScale = fScale;
     }
+    // What the camera holds while it plays: pages 0-33 exist (page 3
+    // already hidden), the rest is recorded.
+    void PostKillCamReport(int iScore, unsigned int uPhases, bool bSkipped, bool bTrap, bool bSynchronised,
+                           bool bValidated, unsigned int uFirer) override
+    {
+        m_axReports.push_back({iScore, uPhases, bSkipped, bTrap, bSynchronised, bValidated});
+        m_uReportFirer = uFirer;
+    }
+    void SetMaterialTexturePriority(unsigned int uMaterial, unsigned int uPriority) override
+    {
+        m_auPriorities.push_back(uMaterial);
+        m_auPriorities.push_back(uPriority);
+    }
+    void SetMenuPageOpen(unsigned int uPage, bool bOpen) override { m_bOverlayOpen = uPage == ZT_BulletCam2::kuOverlayPage && bOpen; }
+    bool IsMenuPageOpen(unsigned int uPage) override { return uPage == ZT_BulletCam2::kuOverlayPage && m_bOverlayOpen; }
+    bool GetMenuPageRenderingDisabled(unsigned int uPage, bool& rbDisabled) override
+    {
+        rbDisabled = m_abPagesHidden[uPage];
+        return true;
+    }
+    void SetMenuPageRenderingDisabled(unsigned int uPage, bool bDisabled) override { m_abPagesHidden[uPage] = bDisabled; }
+    void QueueMixerPreset(unsigned int uPreset, float, float) override { m_auMixer.push_back(uPreset); }
+    void UnqueueMixerPreset(unsigned int uPreset) override { m_auMixer.push_back(~uPreset); }
+    void SendEntityEvent(unsigned int uGuid, int iEvent) override { m_axEvents.push_back({uGuid, iEvent}); }
+    unsigned int CreateParticleEffect(unsigned int uEffect, Tolva_Vector_3 const&, Tolva_Vector_3 const&) override
+    {
+        m_auEffects.push_back(uEffect);
+        return 42;
+    }
+    void StopParticleEffect(unsigned int uHandle) override { m_auStopped.push_back(uHandle); }
+    void AttachParticleEffect(Tolva_Animation&, unsigned int uEffect) override { m_auEffects.push_back(uEffect); }
+    bool IsVehicle(unsigned int uGuid) override { return uGuid == m_uVehicle; }
+    std::vector<unsigned int> m_auStopped;
+    unsigned int m_uVehicle = 0;
     float m_fWall = 1e30f;
     unsigned int m_uSweeps = 0;
     std::vector<unsigned int> m_auEffects;
     float m_fEffectTimeScale = 0.0f;
+    std::vector<ZT_BulletCam2::Report> m_axReports;
+    unsigned int m_uReportFirer = 0;
+    std::vector<unsigned int> m_auPriorities;
+    bool m_bOverlayOpen = false;
+    bool m_abPagesHidden[ZT_BulletCam2::kuNumMenuPages] = {false, false, false, true};
+    std::vector<unsigned int> m_auMixer;
+    std::vector<std::pair<unsigned int, int>> m_axEvents;
 };
 
 struct SoundRecorder : Tolva_Sound_Event_System::Placeholder
@@ -795,6 +847,7 @@ TEST_F(ZT_BulletCam2Start, SingleNodeHasNoStartupAndReportsATrap)
     std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500}, true);
     // The single node is the hit itself (an explosion or an AI event).
     ASSERT_TRUE(m_xCamera.TryInitialise(&axNodes[1], 1, 7, 1, 0, false, 0.0f));
+    EXPECT_EQ(nullptr, m_xCamera.GetBulletModel());
     EXPECT_NEAR(fGravity * 0.5f, Tolva_Physics_System::GetPhysicsGravityScalar(), 1e-6f);
     ASSERT_EQ(1u, m_xCamera.GetNumSections());
     EXPECT_EQ(0u, m_xCamera.GetSection(0)->GetImpactNodeIndex());
@@ -805,7 +858,70 @@ TEST_F(ZT_BulletCam2Start, SingleNodeHasNoStartupAndReportsATrap)
     m_xCamera.Shutdown(true);
     EXPECT_EQ(fGravity, Tolva_Physics_System::GetPhysicsGravityScalar());
     EXPECT_TRUE(m_xCamera.GetLastReport().bTrap);
+    ASSERT_EQ(1u, m_xNeighbours.m_axReports.size());
+    EXPECT_TRUE(m_xNeighbours.m_axReports[0].bTrap);
     EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
+}
+
+// While it plays the camera holds the x-ray textures, the overlay and the
+// in-game pages, the mixer preset and the victims (told once each); the
+// end gives all of it back, telling the victims how it ended, and a
+// validated end releases the shot's held messages.
+TEST_F(ZT_BulletCam2Start, HoldsTheGameWhilePlayingAndGivesItBack)
+{
+    using Event = std::pair<unsigned int, int>;
+    ZT_MessageBuffer::Test_Reset();
+    std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500, 500, 600}, true);
+    struct Case
+    {
+        bool bValidated;
+        int iEndEvent;
+        unsigned int uReleases; // so far: a cancelled end adds none
+    };
+    for (Case const& rxCase : {Case{true, 10087, 1}, Case{false, 10088, 1}})
+    {
+        SCOPED_TRACE(rxCase.iEndEvent);
+        m_xNeighbours.m_axEvents.clear();
+        m_xNeighbours.m_auPriorities.clear();
+        m_xNeighbours.m_auMixer.clear();
+        ASSERT_TRUE(m_xCamera.TryInitialise(axNodes.data(), 4, 7, 77, 0, false, 12.0f));
+        ASSERT_EQ(10u, m_xNeighbours.m_auPriorities.size());
+        for (unsigned int u = 0; u < 5; ++u)
+        {
+            EXPECT_EQ(ZT_BulletCam2::kauXRayMaterials[u], m_xNeighbours.m_auPriorities[2 * u]);
+            EXPECT_EQ(1000000u, m_xNeighbours.m_auPriorities[2 * u + 1]);
+        }
+        EXPECT_TRUE(m_xNeighbours.m_bOverlayOpen);
+        EXPECT_EQ(std::vector<unsigned int>{0x1E6CC312u}, m_xNeighbours.m_auMixer);
+        for (unsigned int u = 0; u < ZT_BulletCam2::kuNumMenuPages; ++u)
+            EXPECT_EQ(u != 4 && u != 20 && u != 24, m_xNeighbours.m_abPagesHidden[u]) << u;
+        EXPECT_EQ((std::vector<Event>{{500, 10067}, {600, 10067}}), m_xNeighbours.m_axEvents);
+        EXPECT_NE(nullptr, m_xCamera.GetBulletModel());
+
+        m_xCamera.Shutdown(rxCase.bValidated);
+        EXPECT_EQ(nullptr, m_xCamera.GetBulletModel());
+        EXPECT_EQ((std::vector<Event>{{500, 10067}, {600, 10067}, {500, rxCase.iEndEvent}, {600, rxCase.iEndEvent}}),
+                  m_xNeighbours.m_axEvents);
+        ASSERT_EQ(20u, m_xNeighbours.m_auPriorities.size());
+        EXPECT_EQ(0u, m_xNeighbours.m_auPriorities.back());
+        EXPECT_FALSE(m_xNeighbours.m_bOverlayOpen);
+        EXPECT_EQ((std::vector<unsigned int>{0x1E6CC312u, ~0x1E6CC312u}), m_xNeighbours.m_auMixer);
+        for (unsigned int u = 0; u < ZT_BulletCam2::kuNumMenuPages; ++u)
+            EXPECT_EQ(u == 3, m_xNeighbours.m_abPagesHidden[u]) << u;
+        EXPECT_EQ(rxCase.uReleases, ZT_MessageBuffer::GetTriggers());
+        EXPECT_EQ(7u, m_xNeighbours.m_uReportFirer);
+        ASSERT_FALSE(m_xNeighbours.m_axReports.empty());
+        EXPECT_EQ(rxCase.bValidated, m_xNeighbours.m_axReports.back().bValidated);
+        EXPECT_EQ(12, m_xNeighbours.m_axReports.back().iScore);
+    }
+    EXPECT_EQ(77u, ZT_MessageBuffer::GetLastTriggerTicket());
+    EXPECT_EQ(-1, ZT_MessageBuffer::GetLastTriggerNode());
+    // A refused start takes nothing and tells no one.
+    m_xNeighbours.m_axEvents.clear();
+    std::vector<ZT_Ballistics_PathNodeExtended> axNone = Shot({500}, false);
+    EXPECT_FALSE(m_xCamera.TryInitialise(axNone.data(), 2, 7, 1, 0, false, 0.0f));
+    EXPECT_TRUE(m_xNeighbours.m_axEvents.empty());
+    ZT_MessageBuffer::Test_Reset();
 }
 
 TEST(ZT_BulletCam2, WideScreensWidenTheViewUpToItsLimit)
@@ -858,5 +974,203 @@ TEST_F(ZT_BulletCam2Start, LocalPlayerOwnsItAndAnswersTheWideViewQuestion)
     ZT_Player_Manager::Test_Reset();
     ZT_Game_Core::SetLocalPlayer(nullptr);
     Tolva_Environment_System::Shutdown();
+}
+} // namespace ZT_BulletCam2_Section_Test
+
+namespace ZT_BulletCam2_Section_Test
+{
+// Skip input counts only for the local player's own shot: a fresh key press
+// starts the counter and asks for the prompt; the input handler's clear
+// forgets it. One press alone never skips.
+TEST_F(ZT_BulletCam2Start, SkipInputCountsOnlyForTheLocalPlayersOwnShot)
+{
+    ZT_Player_Manager::Test_Reset();
+    Tolva_Environment_System::Initialise();
+    Tolva_Input::Test_Reset();
+    ZT_Player* const pxPlayer = ZT_Player_Manager::CreateLocalPlayer();
+    ASSERT_NE(pxPlayer, nullptr);
+    pxPlayer->SetActor(7, nullptr);
+    ZT_BulletCam2& rxCamera = *pxPlayer->GetBulletCam();
+    std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500}, true);
+    {
+        Tolva_Input_TestSupport::TestController xPad(0, 4, 2);
+        struct Case
+        {
+            unsigned int uFirer;
+            unsigned int uCount;
+        };
+        for (Case const& rxCase : {Case{7, 1}, Case{8, 0}})
+        {
+            SCOPED_TRACE(rxCase.uFirer);
+            ZT_Actor_InputHandler::SetBulletCamRequestedSkipPrompt(false);
+            ASSERT_TRUE(rxCamera.TryInitialise(axNodes.data(), 2, rxCase.uFirer, 1, 0, false, 0.0f));
+            xPad.Set(1, 1.0f);
+            Tolva_Input::Update();
+            rxCamera.Update();
+            EXPECT_EQ(rxCase.uCount, rxCamera.GetSkipCounter());
+            EXPECT_EQ(rxCase.uCount != 0, rxCamera.ShouldDisplaySkipPrompt());
+            EXPECT_EQ(rxCase.uCount != 0, ZT_Actor_InputHandler::IsSkipRequested(1));
+            EXPECT_FALSE(rxCamera.ShouldSkip());
+            EXPECT_TRUE(rxCamera.IsActive());
+            // Still held: a held key is not a fresh press.
+            Tolva_Input::Update();
+            rxCamera.Update();
+            EXPECT_EQ(rxCase.uCount, rxCamera.GetSkipCounter());
+            ZT_Actor_InputHandler_Neighbours::Get().ClearBulletCamSkipRequest();
+            EXPECT_EQ(0u, rxCamera.GetSkipCounter());
+            rxCamera.Shutdown(false);
+            xPad.Set(1, 0.0f);
+            Tolva_Input::Update();
+        }
+    }
+    ZT_Actor_InputHandler::SetBulletCamRequestedSkipPrompt(false);
+    ZT_Player_Manager::DestroyLocalPlayer();
+    ZT_Player_Manager::Test_Reset();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    Tolva_Input::Test_Reset();
+    Tolva_Environment_System::Shutdown();
+}
+} // namespace ZT_BulletCam2_Section_Test
+
+namespace ZT_BulletCam2_Section_Test
+{
+// The trail starts with the first section past the muzzle and gives way to
+// the hit effect at the first actor hit (once); a vehicle victim ends the
+// section list.
+TEST_F(ZT_BulletCam2Start, TrailUntilTheFirstActorHitAndVehiclesEndTheList)
+{
+    Tolva_Blueprint& rxMain = *Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Neighbours::kuBulletCamType,
+                                                                             Tolva_GetHashID("Main"));
+    AddHash(rxMain, 0x6AB0ED0Au, Tolva_GetHashID("Trail"));
+    AddHash(rxMain, 0x35061706u, Tolva_GetHashID("HitFX"));
+    std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500}, true);
+    ASSERT_TRUE(m_xCamera.TryInitialise(axNodes.data(), 2, 7, 1, 0, false, 0.0f));
+    ASSERT_NE(nullptr, m_xCamera.GetBulletModel());
+    EXPECT_EQ(0u, m_xCamera.GetTrailEffect()); // the startup shows the muzzle
+    Tolva_TimersTestAccess::SetFrameTime(0.25f);
+    for (int i = 0; i < 8 && m_xCamera.GetCurrentSectionIndex() == 0; ++i)
+        m_xCamera.Update();
+    ASSERT_EQ(1u, m_xCamera.GetCurrentSectionIndex());
+    EXPECT_EQ(42u, m_xCamera.GetTrailEffect());
+    m_xCamera.ProcessFirstActorHit();
+    m_xCamera.ProcessFirstActorHit();
+    EXPECT_TRUE(m_xCamera.IsFirstActorHitProcessed());
+    EXPECT_EQ(0u, m_xCamera.GetTrailEffect());
+    EXPECT_EQ(std::vector<unsigned int>{42u}, m_xNeighbours.m_auStopped);
+    EXPECT_EQ((std::vector<unsigned int>{Tolva_GetHashID("Trail"), Tolva_GetHashID("HitFX")}), m_xNeighbours.m_auEffects);
+    m_xCamera.Shutdown(true);
+    Tolva_Timers::Test_Reset();
+
+    m_xNeighbours.m_uVehicle = 600;
+    std::vector<ZT_Ballistics_PathNodeExtended> axVehicle = Shot({600, 700}, true);
+    ASSERT_TRUE(m_xCamera.TryInitialise(axVehicle.data(), 3, 7, 1, 0, false, 0.0f));
+    ASSERT_EQ(2u, m_xCamera.GetNumSections()); // the startup and the vehicle's
+    EXPECT_EQ(1u, m_xCamera.GetSection(1)->GetImpactNodeIndex());
+    m_xCamera.Shutdown(false);
+}
+} // namespace ZT_BulletCam2_Section_Test
+
+namespace ZT_BulletCam2_Section_Test
+{
+// The firer and the victims the sections show are the camera's while it
+// plays (a victim no section shows is not); the end releases them.
+TEST_F(ZT_BulletCam2Start, ControlsTheFirerAndTheShownVictims)
+{
+    Tolva_ClassifiedList_System::Initialise();
+    {
+        ZT_ClientEntity_Actor xFirer(ZT_ServerEntity_Actor::kusClassID, 7);
+        ZT_ClientEntity_Actor xShown(ZT_ServerEntity_Actor::kusClassID, 500);
+        ZT_ClientEntity_Actor xUnshown(ZT_ServerEntity_Actor::kusClassID, 600);
+        xShown.InitialiseHealth(100.0f);
+        xUnshown.InitialiseHealth(100.0f);
+        std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500, 600}, true);
+        axNodes[2].m_uBulletCamBlueprint = 0; // no camera data: no section
+        ASSERT_TRUE(m_xCamera.TryInitialise(axNodes.data(), 3, 7, 1, 0, false, 0.0f));
+        ASSERT_EQ(2u, m_xCamera.GetNumSections());
+        EXPECT_TRUE(xFirer.IsBulletCamControlled());
+        EXPECT_TRUE(xShown.IsBulletCamControlled());
+        EXPECT_FALSE(xUnshown.IsBulletCamControlled());
+        m_xCamera.Shutdown(true);
+        EXPECT_FALSE(xFirer.IsBulletCamControlled());
+        EXPECT_FALSE(xShown.IsBulletCamControlled());
+    }
+    Tolva_ClassifiedList_System::Shutdown();
+}
+} // namespace ZT_BulletCam2_Section_Test
+
+namespace ZT_BulletCam2_Section_Test
+{
+// Attachments: "Grenade" is explosive, "Helmet" is not; blasts and score
+// marks are recorded.
+struct AttachmentDamage : ZT_EntityDamage_IntakeNeighbours
+{
+    AttachmentDamage()
+    {
+        for (unsigned int u = 0; u < 2; ++u)
+        {
+            m_axBPs[u].SetHashIDs(u, 0);
+            AddHash(m_axBPs[u], Tolva_GetHashID("Item"), Tolva_GetHashID(u ? "Helmet" : "Grenade"));
+        }
+    }
+    Tolva_Blueprint const* GetAttachmentBP(unsigned int, int iAttachment) const override
+    {
+        return iAttachment >= 0 && iAttachment < 2 ? &m_axBPs[iAttachment] : nullptr;
+    }
+    bool GetItemType(unsigned int uHash, ZT_EntityDamage_IntakeItemType& rxOut) const override
+    {
+        rxOut = ZT_EntityDamage_IntakeItemType();
+        rxOut.uHash = uHash;
+        rxOut.uTypeFlags = uHash == Tolva_GetHashID("Grenade") ? ZT_EntityDamage_IntakeItemType::kuFlagExplosive : 0u;
+        rxOut.fExplosionDamage = 80.0f;
+        rxOut.fExplosionOuterRadius = 6.0f;
+        return true;
+    }
+    void SendRadialRequest(ZT_EntityDamage_RequestRadial const& rxRadial, unsigned int uSource) override
+    {
+        m_axBlasts.push_back(rxRadial);
+        m_uSource = uSource;
+    }
+    void SetExplosiveAttachmentHitForScoreNode(unsigned int uAttack, unsigned int uItem) override
+    {
+        m_axMarks.push_back({uAttack, uItem});
+    }
+    Tolva_Blueprint m_axBPs[2];
+    std::vector<ZT_EntityDamage_RequestRadial> m_axBlasts;
+    unsigned int m_uSource = 0;
+    std::vector<std::pair<unsigned int, unsigned int>> m_axMarks;
+};
+
+// At the end an explosive attachment the shot hit on a living victim goes
+// off from the firer at the hit; other attachments and dead wearers do not.
+TEST_F(ZT_BulletCam2Start, ExplosiveAttachmentsGoOffAtTheEnd)
+{
+    AttachmentDamage xDamage;
+    ZT_EntityDamage_IntakeNeighbours::Install(&xDamage);
+    Tolva_ClassifiedList_System::Initialise();
+    {
+        ZT_ClientEntity_Actor xAlive(ZT_ServerEntity_Actor::kusClassID, 500);
+        ZT_ClientEntity_Actor xAlso(ZT_ServerEntity_Actor::kusClassID, 600);
+        ZT_ClientEntity_Actor xDead(ZT_ServerEntity_Actor::kusClassID, 700);
+        xAlive.InitialiseHealth(100.0f);
+        xAlso.InitialiseHealth(100.0f);
+        xDead.InitialiseHealth(0.0f);
+        std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500, 600, 700}, true);
+        axNodes[1].m_iAttachmentIndex = 0; // a grenade on a living victim
+        axNodes[2].m_iAttachmentIndex = 1; // a helmet
+        axNodes[3].m_iAttachmentIndex = 0; // a grenade on a dead one
+        ASSERT_TRUE(m_xCamera.TryInitialise(axNodes.data(), 4, 7, 77, 0, false, 0.0f));
+        EXPECT_TRUE(xDamage.m_axBlasts.empty());
+        m_xCamera.Shutdown(true);
+        ASSERT_EQ(1u, xDamage.m_axBlasts.size());
+        EXPECT_EQ(7u, xDamage.m_uSource);
+        EXPECT_EQ(7u, xDamage.m_axBlasts[0].m_uSourceGuid);
+        EXPECT_EQ(77u, xDamage.m_axBlasts[0].m_uAttackID);
+        EXPECT_EQ(axNodes[1].m_xPosition, xDamage.m_axBlasts[0].m_xCentre);
+        EXPECT_EQ(80.0f, xDamage.m_axBlasts[0].m_fDamage);
+        EXPECT_EQ(6.0f, xDamage.m_axBlasts[0].m_fOuterRadius);
+        EXPECT_EQ((std::vector<std::pair<unsigned int, unsigned int>>{{77u, Tolva_GetHashID("Grenade")}}), xDamage.m_axMarks);
+    }
+    Tolva_ClassifiedList_System::Shutdown();
+    ZT_EntityDamage_IntakeNeighbours::Install(nullptr);
 }
 } // namespace ZT_BulletCam2_Section_Test

@@ -3,12 +3,13 @@
 // death and ragdoll steps (ZT_ClientEntity_Actor_Damage.cpp,
 // ZT_ClientEntity_Actor_Death.cpp) ask of systems that are not built yet,
 // behind one installable object. The defaults answer as those systems'
-// absence would: no turret users, vehicles or tanks, no cutscene, cutaway
-// or bullet camera, no incapacitation or respawn protection windows, no
-// gamescene template taking a hit, no HUD, tutorials, shakes, decals or
-// analytics, no ragdoll pushes, no equipment or multiplayer game; the
-// flinch handler, its blocked mark, the server's invulnerability bit, the
-// vocals and dialogue, the defusing and the carrying are the actor's own. Each builder
+// absence would: no turret users, vehicles or tanks, no cutscene or
+// cutaway camera (the bullet camera is the local player's), no
+// incapacitation or respawn protection windows, no gamescene template taking
+// a hit, no HUD, tutorials, shakes, decals or analytics, no ragdoll pushes,
+// no equipment or multiplayer game; the flinch handler, its blocked mark,
+// the server's invulnerability bit, the vocals and dialogue, the defusing
+// and the carrying are the actor's own. Each builder
 // replaces its part (see docs/ARCHITECTURE.md, placeholders):
 //
 //   gamescene templates                  issue 136
@@ -16,7 +17,7 @@
 //   respawn protection                   issues 187, 188
 //   ragdoll build, pushes, contact, layer handler   issue 124
 //   turrets, vehicles, tanks             issues 136, 158
-//   cutscene, cutaway and bullet cameras issues 183, 123
+//   cutscene and cutaway cameras       issues 183, 123
 //   HUD, tutorials, notifications        issues 162-168
 //   camera shakes, local player's death  issue 187
 //   decals                               issue 177
@@ -60,9 +61,11 @@ public:
     virtual bool GetTank(unsigned int /*uGuid*/, bool& /*rbHatchOpen*/) { return false; }
     virtual bool IsCutsceneControllingCamera() { return false; }
     virtual bool IsCutawayCameraRunning() { return false; }
-    virtual bool IsSharedBulletCamRunning() { return false; }
-    // The local player's bullet camera follows this actor.
-    virtual bool DoesBulletCamFollow(ZT_ClientEntity_Actor const&) { return false; }
+    // The local player's bullet camera plays a shared sequence.
+    virtual bool IsSharedBulletCamRunning();
+    // The local player's bullet camera plays and controls this actor (the
+    // firer and the victims its sections show).
+    virtual bool DoesBulletCamFollow(ZT_ClientEntity_Actor const& rxActor);
     virtual bool IsSpectatorCamera() { return false; }
     // The server half's invulnerability, as its client update carries it
     // (state bits B, bit 3).

@@ -3,7 +3,8 @@
 // light, focus, scope glint and small queries ask of systems that are not
 // built yet, behind one installable object. The defaults answer as their
 // absence would: no equipment (no current item, no optic, no glint marker,
-// no glint effect), no spectating or bullet, melee and cutscene cameras, no
+// no glint effect), no spectating, melee and cutscene cameras (the bullet
+// camera's control is the actor's own mark), no
 // focus history, no foliage instances, no HUD alert or heavy-unit tracker,
 // no sound automation, no dialogue events, no lobby, no analytics, no
 // spawn system. Each builder replaces its part (docs/ARCHITECTURE.md,
@@ -66,7 +67,7 @@ public:
     // and the bodies they carry); the bullet camera controls it.
     virtual bool IsHiddenByCamera(ZT_ClientEntity_Actor const&) { return false; }
     virtual bool IsHiddenByCutscene(ZT_ClientEntity_Actor const&) { return false; }
-    virtual bool IsControlledByBulletCamera(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsControlledByBulletCamera(ZT_ClientEntity_Actor const& rxActor);
     // The held items' boxes added to the render box (issue 125).
     virtual void ExpandRenderAABB(ZT_ClientEntity_Actor const&, Tolva_Bounding_Box&) {}
     // A clear line of sight from the glint to the camera (mask 0x8008,

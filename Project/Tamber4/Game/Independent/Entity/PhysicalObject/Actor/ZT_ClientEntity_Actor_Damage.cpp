@@ -3,6 +3,7 @@
 // maps and wounds, and the fall and traversal damage the actor asks for.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -11,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -107,6 +109,16 @@ ZT_ClientActor_DamageNeighbours* s_pxNeighbours = nullptr;
 void ZT_ClientActor_DamageNeighbours::Set(ZT_ClientActor_DamageNeighbours* pxNeighbours)
 {
     ZT_ClientEntity_Actor_Damage_Local::s_pxNeighbours = pxNeighbours;
+}
+
+bool ZT_ClientActor_DamageNeighbours::IsSharedBulletCamRunning()
+{
+    return ZT_Game_Core::GetLocalPlayer() && ZT_Game_Core::GetLocalPlayer()->IsSharedBulletCamActive();
+}
+
+bool ZT_ClientActor_DamageNeighbours::DoesBulletCamFollow(ZT_ClientEntity_Actor const& rxActor)
+{
+    return ZT_Game_Core::IsBulletCamActive() && rxActor.IsBulletCamControlled();
 }
 
 ZT_ClientActor_DamageNeighbours& ZT_ClientActor_DamageNeighbours::Get()

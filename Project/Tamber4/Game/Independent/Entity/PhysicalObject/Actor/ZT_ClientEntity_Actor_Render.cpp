@@ -52,3 +52,8 @@ void ZT_ClientEntity_Actor::UpdateAnimation()
         return;
     ZT_ClientEntity_PhysicalObject::UpdateAnimation();
 }
+
+bool ZT_ClientActor_PresentationNeighbours::IsControlledByBulletCamera(ZT_ClientEntity_Actor const& rxActor)
+{
+    return rxActor.IsBulletCamControlled();
+}
