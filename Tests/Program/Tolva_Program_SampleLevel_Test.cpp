@@ -602,7 +602,9 @@ TEST_F(Tolva_Program_SampleLevel, TheLevelsFlockFliesRoundItsCentre)
         // The swarm radius pulls a bird back once it is past it, more the farther it is.
         EXPECT_LT(fWithin, 3.0f * Tamber4_FlockSamples::kfSwarmRadius) << axFlock[u];
         if (u > 0)
+        {
             EXPECT_NE(axFlock[u], axFlock[u - 1]);
+        }
     }
 }
 

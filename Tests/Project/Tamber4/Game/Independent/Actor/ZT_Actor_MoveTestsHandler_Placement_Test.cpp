@@ -48,7 +48,9 @@ TEST(ZT_Actor_MoveTestsHandler_Placement, MoveInDirectionAgainstWalls)
         Tolva_Vector_3 xSlide;
         EXPECT_EQ(rxCase.uExpected, xHandler.CanMoveInDir(rxCase.xDirection, ZT_MOVEMENTSPEED_RUN, &xSlide)) << rxCase.szName;
         if (rxCase.bSlideAlongX)
+        {
             EXPECT_NEAR(1.0f, xSlide.x, 1e-4f) << rxCase.szName;
+        }
         // Without a body: Idle.
         xFrame.bHasBody = false;
         xHandler.SetActorFrame(xFrame);

@@ -675,7 +675,9 @@ TEST_F(ZT_ActiveItem_FirearmTest, DrillingReloadsBothMagazines)
             rxItem.Update();
             // (a reload that ends enters hold, which clears it)
             if (rxItem.GetState() == ZT_ITEMSTATE_RELOAD)
+            {
                 EXPECT_TRUE(rxItem.HasFlag(ZT_ActiveItem::FLAG_CYCLIC_ALTERNATIVE)) << u;
+            }
         }
         rxItem.Update();
         rxItem.Update();
@@ -684,7 +686,9 @@ TEST_F(ZT_ActiveItem_FirearmTest, DrillingReloadsBothMagazines)
         EXPECT_EQ(m_xHolder.m_apxOutgoing.size(), rxCase.m_uEvents);
         EXPECT_EQ(rxItem.GetState(), rxCase.m_iStateAfter);
         if (rxCase.m_bPlayer)
+        {
             EXPECT_EQ(rxItem.GetInventory().GetItemQuantity(kuRounds), 10u - rxCase.m_auAfter[0]);
+        }
     }
     m_xHolder.ClearInstances();
     ZT_ItemInstanceFactory::DestroyMempool();

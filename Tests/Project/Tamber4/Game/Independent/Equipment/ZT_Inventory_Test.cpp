@@ -230,7 +230,9 @@ TEST_F(ZT_InventoryTest, SubstitutesResolveByTheirRules)
     {
         Inv& rxInv = Make();
         if (rxCase.uWeapon)
+        {
             ASSERT_EQ(1u, Give(rxInv, rxCase.uWeapon, 1)) << rxCase.szWhat;
+        }
         Give(rxInv, kuSubstitutedByWeapon, rxCase.uGiven);
         EXPECT_EQ(rxCase.uQuantity, rxInv.GetItemQuantity(rxCase.uExpected)) << rxCase.szWhat;
         EXPECT_FALSE(rxInv.HasItem(kuSubstitutedByWeapon)) << rxCase.szWhat;

@@ -54,6 +54,27 @@ Block PosAndDir(unsigned int uType, Tolva_Vector_3 const& rxPos = {1.0f, 2.0f, 3
     return x;
 }
 
+// One record of every code, with fields away from their defaults.
+std::vector<Record> EveryRecord()
+{
+    std::vector<Record> ax;
+    for (unsigned int uType = 128; uType <= 141; ++uType)
+        ax.emplace_back(ZT_Animation_Layer_SequenceManager::CreateSequenceData(uType));
+    auto* const pxContext = dynamic_cast<ZT_AnimLayer_SequenceData_ContextSequence*>(ax[0].get());
+    pxContext->m_uContextMoveBlueprint = 0xABCDu;
+    pxContext->m_xPosition = Tolva_Vector_3(1.0f, -2.0f, 3.0f);
+    auto* const pxTransition = dynamic_cast<ZT_AnimLayer_SequenceData_MovementTransition*>(ax[1].get());
+    pxTransition->m_uMovementSpeed = 2;
+    pxTransition->m_bSecondTransitionFlag = true;
+    pxTransition->m_fTransitionValue = 0.5f;
+    dynamic_cast<ZT_AnimLayer_SequenceData_AIBehaviourDressing*>(ax[3].get())->m_iAnimation = 15;
+    dynamic_cast<ZT_AnimLayer_SequenceData_ContextSequence_AimingMove*>(ax[6].get())->SetInterpolationParams({1, 2, 3}, {0, 0, 1}, 3, -1.0f);
+    dynamic_cast<ZT_AnimLayer_SequenceData_ObstacleTraversal*>(ax[9].get())->m_uTraversalState = 21;
+    dynamic_cast<ZT_AnimLayer_SequenceData_CarryBody*>(ax[13].get())->m_abFlags[6] = true;
+    return ax;
+}
+} // namespace
+
 class ZT_AnimLayerSequenceData : public testing::Test
 {
 protected:
@@ -94,27 +115,6 @@ protected:
     Tolva_TestSequenceManager::Recorder m_xRecorder;
     Tolva_BlueprintType* m_pxContextMoves = nullptr;
 };
-
-// One record of every code, with fields away from their defaults.
-std::vector<Record> EveryRecord()
-{
-    std::vector<Record> ax;
-    for (unsigned int uType = 128; uType <= 141; ++uType)
-        ax.emplace_back(ZT_Animation_Layer_SequenceManager::CreateSequenceData(uType));
-    auto* const pxContext = dynamic_cast<ZT_AnimLayer_SequenceData_ContextSequence*>(ax[0].get());
-    pxContext->m_uContextMoveBlueprint = 0xABCDu;
-    pxContext->m_xPosition = Tolva_Vector_3(1.0f, -2.0f, 3.0f);
-    auto* const pxTransition = dynamic_cast<ZT_AnimLayer_SequenceData_MovementTransition*>(ax[1].get());
-    pxTransition->m_uMovementSpeed = 2;
-    pxTransition->m_bSecondTransitionFlag = true;
-    pxTransition->m_fTransitionValue = 0.5f;
-    dynamic_cast<ZT_AnimLayer_SequenceData_AIBehaviourDressing*>(ax[3].get())->m_iAnimation = 15;
-    dynamic_cast<ZT_AnimLayer_SequenceData_ContextSequence_AimingMove*>(ax[6].get())->SetInterpolationParams({1, 2, 3}, {0, 0, 1}, 3, -1.0f);
-    dynamic_cast<ZT_AnimLayer_SequenceData_ObstacleTraversal*>(ax[9].get())->m_uTraversalState = 21;
-    dynamic_cast<ZT_AnimLayer_SequenceData_CarryBody*>(ax[13].get())->m_abFlags[6] = true;
-    return ax;
-}
-} // namespace
 } // namespace ZT_AnimLayer_SequenceData_Test_Local
 
 using namespace ZT_AnimLayer_SequenceData_Test_Local;
@@ -459,6 +459,8 @@ TEST(ZT_AnimLayer_SequenceNeighbours, TraversalOffsetsAreTheMoveTestsTuning)
         bool const bFound = xDefault.GetTraversalOffset(rxCase.eKind, rxCase.iIndex, xOffset);
         ASSERT_EQ(rxCase.pxExpected != nullptr, bFound) << rxCase.eKind << " " << rxCase.iIndex;
         if (bFound)
+        {
             EXPECT_EQ(0.0f, (xOffset - *rxCase.pxExpected).MagnitudeSqd()) << rxCase.eKind << " " << rxCase.iIndex;
+        }
     }
 }

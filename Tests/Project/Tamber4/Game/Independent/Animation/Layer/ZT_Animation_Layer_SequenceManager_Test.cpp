@@ -29,6 +29,8 @@ ZT_Vertebrate_AnimationHandler* FakeVertebrateHandler()
     return reinterpret_cast<ZT_Vertebrate_AnimationHandler*>(s_ac);
 }
 
+} // namespace
+
 class ZT_AnimationLayerSequenceManager : public testing::Test
 {
 protected:
@@ -58,7 +60,6 @@ protected:
     Tolva_TestSequenceManager::AnimatedHandler m_xHandler{7};
     Manager m_xManager{FakeVertebrateHandler()};
 };
-} // namespace
 } // namespace ZT_Animation_Layer_SequenceManager_Test_Local
 
 using namespace ZT_Animation_Layer_SequenceManager_Test_Local;

@@ -365,7 +365,9 @@ TEST_F(ZT_LoadoutSlotTest, PlacementQueriesFallBackFromRecordToBlueprintToOrigin
                           Case{0x82u, {0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 3.0f}, xBlueprintTurn}})
     {
         if (c.uItem)
+        {
             ASSERT_TRUE(rxSlot.SetItemHash(c.uItem, false));
+        }
         ASSERT_EQ(rxSlot.GetCurrentItemHash(), c.uItem);
         ExpectNear(rxSlot.GetBasePosition(), xAt + kxTurn.Rotate(c.xBaseLocal), "base");
         ExpectNear(rxSlot.GetCamPosition(), xAt + kxTurn.Rotate(c.xCamLocal), "camera turns with the origin");

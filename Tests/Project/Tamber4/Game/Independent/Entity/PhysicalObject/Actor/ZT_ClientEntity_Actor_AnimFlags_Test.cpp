@@ -345,7 +345,9 @@ TEST_F(ZTClientActorAnimFlags, DeathRagdollFlagByFlinchType)
         EXPECT_EQ(rxCase.bRagdoll, IsRagdoll(rxActor)) << rxCase.uType << " " << rxCase.uCarry;
         // (Making a ragdoll aborts the move on its own.)
         if (!rxCase.bRagdoll)
+        {
             EXPECT_EQ(rxCase.uAborts, m_xDamage.m_uAborts) << rxCase.uType << " " << rxCase.uCarry;
+        }
         EXPECT_EQ(rxCase.uShutdowns, m_xFlags.m_uShutdowns) << rxCase.uType << " " << rxCase.uCarry;
     }
 }

@@ -436,7 +436,7 @@ TEST_F(ZTClientActorTraversal, RungsStayOnTheLadderAndReactionsWaitForTheMainThr
         rxActor.SetLadderType(ZT_LADDER_CYLINDER);
         rxActor.SetLadderRungs(5, rxCase.iRung);
         m_xFrame.m_xAnimation = Tolva_Vector_3(0.0f, rxCase.fClimb, 0.0f);
-        m_xTraversal.m_ullFlags = rxCase.bFlag ? ZT_ANIMFLAG_LADDER_RUNG : 0;
+        m_xTraversal.m_ullFlags = rxCase.bFlag ? static_cast<unsigned long long>(ZT_ANIMFLAG_LADDER_RUNG) : 0ull;
         rxActor.UpdateMovement_Ladder(0.05f);
         EXPECT_EQ(rxCase.iExpected, rxActor.GetLadderRung()) << rxCase.iRung << " " << rxCase.fClimb;
         unsigned int const uChanges = rxCase.iExpected != rxCase.iRung ? 1u : 0u;

@@ -18,7 +18,9 @@ TEST(ZTMsgMoveStart, ClearKeepsTheMoveIdAndPaddingAndSetsNoGuid)
         bool const bKept = u < 4 || u >= 58;
         bool const bGuid = u >= 52 && u < 56;
         if (!bGuid)
+        {
             EXPECT_EQ(bKept ? 0xFF : 0x00, aucBytes[u]) << u;
+        }
     }
     unsigned int uGuid = 0;
     std::memcpy(&uGuid, aucBytes + 52, 4);

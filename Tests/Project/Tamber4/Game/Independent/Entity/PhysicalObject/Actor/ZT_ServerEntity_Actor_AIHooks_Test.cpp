@@ -282,7 +282,9 @@ TEST_F(ZT_ServerEntity_ActorAIHooksTest, MovementSoundTable)
         rxPlayer.RegisterMovementSoundsForAI(rxCase.bForce);
         ASSERT_EQ(rxCase.uSound ? 1u : 0u, m_xSounds.m_axSounds.size());
         if (rxCase.uSound)
+        {
             EXPECT_EQ(rxCase.uSound, m_xSounds.m_axSounds[0].uType);
+        }
         ASSERT_EQ(rxCase.uWildlife ? 1u : 0u, m_xSounds.m_axStimuli.size());
         if (rxCase.uWildlife)
         {

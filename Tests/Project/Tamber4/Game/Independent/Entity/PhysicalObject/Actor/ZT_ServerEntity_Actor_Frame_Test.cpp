@@ -905,7 +905,9 @@ TEST_F(ZTServerActorFrame, WeaponCarriageByAlertState)
             eDone = kSwitchSMG;
         EXPECT_EQ(rxCase.eExpected, eDone) << rxCase.szName;
         if (rxCase.eExpected == kUnstow)
+        {
             EXPECT_FALSE(rxAI.IsStowRequested()) << rxCase.szName;
+        }
     }
     // Players and AI without a brain carry as they are told.
     m_xRecorder.m_xCarriage.iAlertState = 0;

@@ -862,7 +862,9 @@ TEST_F(ZTActorMovementSystem, LoopedAnimationStopsAfterItsBlendsTweenOut)
         EXPECT_EQ(rxCase.fTarget == -1.0f, bStopped) << rxCase.fTweenOut << rxCase.bTweenOutBit;
         EXPECT_EQ(rxCase.fTarget >= 0.0f, pxController->HasTarget()) << rxCase.fTweenOut << rxCase.bTweenOutBit;
         if (rxCase.fTarget >= 0.0f)
+        {
             EXPECT_FLOAT_EQ(rxCase.fTarget, pxController->GetParametricTargetTime());
+        }
         xPart.Reset();
     }
     xFirst.Reset();
