@@ -64,6 +64,18 @@ void Refuse(unsigned int uOwner, Tolva_Message const* pxMessage, char const* szW
     Tolva_CommandConsole::Printf("Inventory of %u: message %04x of %u bytes from %u refused: %s", uOwner,
                                  static_cast<unsigned int>(pxMessage->usMsgID), pxMessage->uDataSize, pxMessage->uEntityGuid, szWhy);
 }
+
+// The payload when it holds the layout's bytes and comes from the owner's
+// side; null (refused with a console line) otherwise.
+unsigned char const* CheckedPayload(unsigned int uOwner, Tolva_Message const* pxMessage, unsigned int uBytes, bool bFromOwnSide)
+{
+    unsigned char const* const puc = static_cast<unsigned char const*>(pxMessage->pData);
+    if (!puc || pxMessage->uDataSize < uBytes)
+        return Refuse(uOwner, pxMessage, "payload too short"), nullptr;
+    if (!bFromOwnSide)
+        return Refuse(uOwner, pxMessage, "not sent from the owner's side"), nullptr;
+    return puc;
+}
 } // namespace
 } // namespace ZT_Inventory_Messages_Local
 
@@ -273,11 +285,9 @@ bool ZT_Inventory::HandleMessage(Tolva_Message const* pxMessage)
 bool ZT_Inventory::HandleItemMessage(Tolva_Message const* pxMessage)
 {
     using namespace ZT_Inventory_Messages_Local;
-    unsigned char const* const puc = static_cast<unsigned char const*>(pxMessage->pData);
-    if (!puc || pxMessage->uDataSize < kuItemMessageBytes)
-        return Refuse(m_uOwnerGuid, pxMessage, "payload too short"), false;
-    if (!IsFromOwnSide(pxMessage))
-        return Refuse(m_uOwnerGuid, pxMessage, "not sent from the owner's side"), false;
+    unsigned char const* const puc = CheckedPayload(m_uOwnerGuid, pxMessage, kuItemMessageBytes, IsFromOwnSide(pxMessage));
+    if (!puc)
+        return false;
     unsigned int const uType = Get<unsigned int>(puc, kuAtType);
     unsigned int const uQuantity = Get<unsigned int>(puc, kuAtQuantity) & kuQuantityMask;
     unsigned int const uUser = Get<unsigned int>(puc, kuAtUser);
@@ -305,11 +315,9 @@ bool ZT_Inventory::HandleItemMessage(Tolva_Message const* pxMessage)
 bool ZT_Inventory::HandleChangeMessage(Tolva_Message const* pxMessage)
 {
     using namespace ZT_Inventory_Messages_Local;
-    unsigned char const* const puc = static_cast<unsigned char const*>(pxMessage->pData);
-    if (!puc || pxMessage->uDataSize < kuChangeMessageBytes)
-        return Refuse(m_uOwnerGuid, pxMessage, "payload too short"), false;
-    if (!IsFromOwnSide(pxMessage))
-        return Refuse(m_uOwnerGuid, pxMessage, "not sent from the owner's side"), false;
+    unsigned char const* const puc = CheckedPayload(m_uOwnerGuid, pxMessage, kuChangeMessageBytes, IsFromOwnSide(pxMessage));
+    if (!puc)
+        return false;
     DoChangeItem(Get<unsigned int>(puc, 4), Get<unsigned int>(puc, 8), Get<unsigned int>(puc, 0));
     return true;
 }
