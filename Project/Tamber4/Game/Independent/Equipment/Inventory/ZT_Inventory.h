@@ -47,6 +47,8 @@ class Tolva_Vector_3;
 class ZT_ActiveType;
 class ZT_ClientEntity_PhysicalObject;
 class ZT_EntityDamage_RequestRadial;
+class ZT_EntityDamage_RequestVictim;
+struct ZT_ComputeDamageResults;
 class ZT_Inventory;
 class ZT_Inventory_Item;
 class ZT_ItemType;
@@ -88,6 +90,9 @@ public:
     // An addressed inventory message leaves (default: Tolva_Network::Send,
     // guaranteed, destroyed after sending, stamped).
     virtual void Transmit(Tolva_Message* pxMessage) const;
+    // The first axis of a carried clothing item's marker, as the owner's
+    // client actor's equipment percepts place it (default: none, false).
+    virtual bool GetClothingMarkerAxis(ZT_Inventory const&, ZT_Inventory_Item const&, Tolva_Vector_3&) const { return false; }
     // A destroyed explosive item's blast (default: the radial request's
     // message to the server, after the delay).
     virtual void SendExplosion(ZT_EntityDamage_RequestRadial const& rxRequest, unsigned int uSourceGuid, float fDelay) const;
@@ -239,6 +244,17 @@ public:
                                  float fSpeed) const;
     // Addresses and sends the message (destroyed when not initialised).
     void SendMessage(Tolva_Message* pxMessage) const;
+
+    // Damage to what is carried. Explosive (area) damage reaches every
+    // entry, without blasts, at its distance from the hit; a destroyed entry
+    // of an inventory that is not a player's is removed (its type's
+    // destroyed drop, along the direction from the hit, at the request's
+    // impulse) and the answer is true. Otherwise a hit on one item (the
+    // request's attachment names its type) damages it with its blast; a
+    // clothing item that leaves an ephemeron counts only when its marker
+    // faces the hit (first axis . direction > -0.175). Answers whether the
+    // item was destroyed (removed with its sound).
+    bool TakeDamage(ZT_EntityDamage_RequestVictim const& rxRequest, ZT_ComputeDamageResults const& rxResults);
 
     // Records (see the file comment). Reads answer false for a refused record.
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;

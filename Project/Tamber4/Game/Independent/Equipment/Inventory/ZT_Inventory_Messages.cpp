@@ -1,5 +1,6 @@
 // ZT_Inventory: the client and server forms of adding, removing and
 // changing items, the four inventory messages, and damage to carried items.
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ComputeDamageResults.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Item.h"
@@ -13,6 +14,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace ZT_Inventory_Messages_Local
 {
@@ -24,6 +27,8 @@ constexpr unsigned int kuAtUser = 0, kuAtType = 4, kuAtQuantity = 8, kuAtDrop = 
 constexpr unsigned int kuQuantityMask = 0xFFFFu;
 // The blast delay's weight: the delay is min(1, distance^2 r).
 constexpr float kfBlastDelayWeight = 100.0f;
+// A clothing item's marker axis must face the hit at least this much.
+constexpr float kfClothingFacing = -0.175f;
 
 template <class T>
 void Put(unsigned char* puc, unsigned int uAt, T xValue)
@@ -364,5 +369,64 @@ bool ZT_Inventory_Item::TakeDamage(float fDamage, unsigned int uAttacker, bool b
     float const fDelay = std::isfinite(fDistance) ? ZT_EntityDamage_RequestRadial::ComputeDelay(kfBlastDelayWeight, fDistance, fUnit)
                                                   : ZT_EntityDamage_RequestRadial::s_fExplosiveDelayMaximum;
     ZT_Inventory::Neighbours().SendExplosion(xBlast, ZT_EntityDamage::kuNoGuid, fDelay);
+    return true;
+}
+
+namespace ZT_Inventory_Messages_Local
+{
+namespace
+{
+ZT_EINVENTORY_DROPTYPE DestroyedDrop(ZT_ItemType const* pxType)
+{
+    int const iDrop = pxType ? pxType->GetDestroyedDropType() : 0;
+    return iDrop >= 0 && iDrop <= static_cast<int>(ZT_INVENTORY_DROP_EPHEMERON) ? static_cast<ZT_EINVENTORY_DROPTYPE>(iDrop)
+                                                                                 : ZT_INVENTORY_DROP_NONE;
+}
+} // namespace
+} // namespace ZT_Inventory_Messages_Local
+
+bool ZT_Inventory::TakeDamage(ZT_EntityDamage_RequestVictim const& rxRequest, ZT_ComputeDamageResults const& rxResults)
+{
+    using namespace ZT_Inventory_Messages_Local;
+    float const fDamage = rxRequest.m_fDamage;
+    float const fSpeed = std::isfinite(rxRequest.m_fImpulse) ? rxRequest.m_fImpulse : 0.0f;
+    if (rxResults.m_bExplosive)
+    {
+        // Removal reorders the entries: gather the destroyed types first.
+        std::vector<std::pair<unsigned int, Tolva_Vector_3>> xDestroyed;
+        for (InventoryEntry const& rxEntry : m_xEntries)
+        {
+            ZT_Inventory_Item& rxItem = *rxEntry.m_pxItem;
+            Tolva_Vector_3 xAt;
+            rxItem.GetPosition(xAt);
+            Tolva_Vector_3 xAway = xAt - rxRequest.m_xPosition;
+            float const fDistance = std::sqrt(xAway.Dot(xAway));
+            if (fDistance > 0.0f)
+                xAway = xAway * (1.0f / fDistance);
+            if (rxItem.TakeDamage(fDamage, rxRequest.m_uInstigatorGuid, rxRequest.m_bFlag, rxRequest.m_uAttackID, fDistance, true) &&
+                !HasFlag(FLAG_PLAYER_OWNED))
+                xDestroyed.emplace_back(rxItem.GetTypeID(), xAway);
+        }
+        for (auto const& rxGone : xDestroyed)
+            RemoveItem(false, rxGone.first, kuRemoveAll, DestroyedDrop(GetItemType(rxGone.first)), 0, 0, rxGone.second, fSpeed, false,
+                       true);
+        return true;
+    }
+    if (!rxResults.m_bItemHit)
+        return false;
+    unsigned int const uType = static_cast<unsigned int>(rxRequest.m_iAttachment);
+    ZT_Inventory_Item* const pxItem = GetItem(uType);
+    if (!pxItem)
+        return false;
+    ZT_ItemType const* const pxType = pxItem->GetItemType();
+    if (pxType && pxType->GetMetaType() == ZT_ITEMMETATYPE_CLOTHING && pxType->HasComponent(ZT_ITEMCOMPONENT_EPHEMERON))
+    {
+        Tolva_Vector_3 xAxis;
+        if (!Neighbours().GetClothingMarkerAxis(*this, *pxItem, xAxis) || !(xAxis.Dot(rxRequest.m_xDirection) > kfClothingFacing))
+            return false;
+    }
+    if (!pxItem->TakeDamage(fDamage, rxRequest.m_uInstigatorGuid, rxRequest.m_bFlag, rxRequest.m_uAttackID, 0.0f, false))
+        return false;
+    RemoveItem(false, uType, kuRemoveAll, DestroyedDrop(pxType), 0, 0, rxRequest.m_xDirection, fSpeed, true, true);
     return true;
 }

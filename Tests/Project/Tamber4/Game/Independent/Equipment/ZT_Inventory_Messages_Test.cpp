@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ComputeDamageResults.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
@@ -23,7 +24,7 @@ using tolva_testblueprints::Set;
 using Store = ZT_ItemTypeStore;
 using Inv = ZT_Inventory;
 
-constexpr unsigned int kuRounds = 0xA4000010u, kuGrenade = 0xA4000020u, kuTough = 0xA4000030u, kuBulk = 0xA4000040u;
+constexpr unsigned int kuCoat = 0xA4000050u, kuRounds = 0xA4000010u, kuGrenade = 0xA4000020u, kuTough = 0xA4000030u, kuBulk = 0xA4000040u;
 constexpr unsigned int kuMaxQuantityHash = 0xBCE50C5Du, kuMaxHealthHash = 0x10FD76AEu;
 constexpr unsigned int kuExplosiveDamageHash = 0x7D86C198u, kuExplosiveFarHash = 0xFF68741Du;
 constexpr unsigned int kuOwner = 4600u;
@@ -103,6 +104,7 @@ protected:
         Set(rxGrenade, kuExplosiveDamageHash, 200.0f);
         Set(rxGrenade, kuExplosiveFarHash, 6.0f);
         Set(Item(kuTough, ZT_ITEMMETATYPE_AMMO, ZT_ITEMCOMPONENT_EXPLOSIVE), kuMaxHealthHash, -1.0f);
+        Set(Item(kuCoat, ZT_ITEMMETATYPE_CLOTHING, ZT_ITEMCOMPONENT_EPHEMERON), kuMaxHealthHash, 1.0f);
         Store::InitialiseStatic();
         Inv::SetNeighbours(&m_xNeighbours);
     }
@@ -124,9 +126,9 @@ protected:
         Set(rxBP, ZT_ItemType::kuComponentsHash, iComponents);
         return rxBP;
     }
-    Inv& Server()
+    Inv& Server(bool bPlayerOwned = true)
     {
-        m_pxServer = std::make_unique<Inv>(m_xServerOwner, true, true);
+        m_pxServer = std::make_unique<Inv>(m_xServerOwner, true, bPlayerOwned);
         m_pxServer->Initialise(nullptr, 1.0f);
         return *m_pxServer;
     }
@@ -313,5 +315,43 @@ TEST_F(ZT_InventoryMessagesTest, CarriedItemDamageAndDelayedBlasts)
     EXPECT_FALSE(rxTough.TakeDamage(1.0e6f, 77, true, 5, 0.0f, false));
     EXPECT_FLOAT_EQ(-1.0f, rxTough.GetHealth());
     EXPECT_TRUE(m_xNeighbours.m_xBlasts.empty());
+}
+// The inventory's share of a hit: area damage reaches every entry without
+// blasts and removes what it destroyed (not from a player's inventory); a
+// direct hit on one item sets off its blast and removes it; a clothing
+// item whose marker cannot be placed facing the hit is not hit.
+TEST_F(ZT_InventoryMessagesTest, HitsOnTheInventory)
+{
+    ZT_EntityDamage_RequestVictim xHit;
+    xHit.m_fDamage = 20.0f;
+    xHit.m_uInstigatorGuid = 88;
+    xHit.m_xDirection = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+    ZT_ComputeDamageResults xArea;
+    xArea.m_bExplosive = true;
+    ZT_ComputeDamageResults xDirect;
+    xDirect.m_bItemHit = true;
+    for (bool bPlayerOwned : {false, true})
+    {
+        SCOPED_TRACE(bPlayerOwned);
+        Inv& rxInv = Server(bPlayerOwned);
+        rxInv.DoAddItem(kuGrenade, 2, false, ZT_INVENTORY_DROP_NONE, 0, 0, false, 0.0f, false);
+        rxInv.DoAddItem(kuTough, 2, false, ZT_INVENTORY_DROP_NONE, 0, 0, false, 0.0f, false);
+        EXPECT_TRUE(rxInv.TakeDamage(xHit, xArea));
+        EXPECT_EQ(!bPlayerOwned, !rxInv.HasItem(kuGrenade));
+        EXPECT_TRUE(rxInv.HasItem(kuTough));
+        EXPECT_TRUE(m_xNeighbours.m_xBlasts.empty());
+    }
+    Inv& rxInv = Server(true);
+    rxInv.DoAddItem(kuGrenade, 2, false, ZT_INVENTORY_DROP_NONE, 0, 0, false, 0.0f, false);
+    rxInv.DoAddItem(kuCoat, 1, false, ZT_INVENTORY_DROP_NONE, 0, 0, false, 0.0f, false);
+    xHit.m_iAttachment = static_cast<int>(kuCoat);
+    EXPECT_FALSE(rxInv.TakeDamage(xHit, xDirect));
+    EXPECT_FLOAT_EQ(1.0f, rxInv.GetItemHealth(kuCoat));
+    xHit.m_iAttachment = static_cast<int>(kuGrenade);
+    EXPECT_TRUE(rxInv.TakeDamage(xHit, xDirect));
+    EXPECT_FALSE(rxInv.HasItem(kuGrenade));
+    ASSERT_EQ(1u, m_xNeighbours.m_xBlasts.size());
+    EXPECT_EQ(88u, m_xNeighbours.m_xBlasts[0].uAttacker);
+    EXPECT_FALSE(rxInv.TakeDamage(xHit, xDirect)); // nothing of that type is left
 }
 } // namespace zt_inventory_messages_test
