@@ -46,6 +46,9 @@ class Tolva_RecordReader;
 class Tolva_Vector_3;
 class ZT_ActiveType;
 class ZT_ClientEntity_PhysicalObject;
+class ZT_EntityDamage_RequestRadial;
+class ZT_EntityDamage_RequestVictim;
+struct ZT_ComputeDamageResults;
 class ZT_Inventory;
 class ZT_Inventory_Item;
 class ZT_ItemType;
@@ -81,8 +84,18 @@ public:
     virtual unsigned int EffectiveTypeID(ZT_Inventory_Item const& rxItem) const;
     virtual void StopEffects(ZT_Inventory_Item&) const {}
     virtual void Render(ZT_Inventory_Item const&) const {}
-    // Messages, drops and sounds.
-    virtual void SendQuantitySync(ZT_Inventory const&, unsigned int, unsigned int) const {}
+    // Messages, drops and sounds. The quantity sync defaults to the
+    // inventory's own 0x8163 message (ZT_Inventory_Messages.cpp).
+    virtual void SendQuantitySync(ZT_Inventory const& rxInventory, unsigned int uType, unsigned int uQuantity) const;
+    // An addressed inventory message leaves (default: Tolva_Network::Send,
+    // guaranteed, destroyed after sending, stamped).
+    virtual void Transmit(Tolva_Message* pxMessage) const;
+    // The first axis of a carried clothing item's marker, as the owner's
+    // client actor's equipment percepts place it (default: none, false).
+    virtual bool GetClothingMarkerAxis(ZT_Inventory const&, ZT_Inventory_Item const&, Tolva_Vector_3&) const { return false; }
+    // A destroyed explosive item's blast (default: the radial request's
+    // message to the server, after the delay).
+    virtual void SendExplosion(ZT_EntityDamage_RequestRadial const& rxRequest, unsigned int uSourceGuid, float fDelay) const;
     virtual void Drop(ZT_Inventory&, unsigned int, unsigned int, ZT_EINVENTORY_DROPTYPE, unsigned int, unsigned int,
                       Tolva_Vector_3 const&, float) const {}
     virtual void PlaySound(ZT_Inventory const&, unsigned int) const {}
@@ -175,10 +188,73 @@ public:
     void Render() const;
     unsigned int GetItemCount() const { return static_cast<unsigned int>(m_xEntries.size()); }
     void AddConsoleCmdsAndVars() {}
-    // The inventory messages and the analytics record are not built yet:
-    // every message counts as handled, nothing is recorded.
-    bool HandleMessage(Tolva_Message const*) { return true; }
+    // The analytics record is not built yet: nothing is recorded.
     void RecordReconData(Tolva_Recon_Report&) const {}
+
+    // Messages (ZT_Inventory_Messages.cpp; payloads little-endian):
+    //   add item 0x80AB (40 bytes): u32 user value, u32 type, u32 quantity
+    //     (low 16 bits read), i32 drop type, 32: u32 extra value;
+    //   remove item 0x80A9 (40): as add up to 16, then 3 floats direction,
+    //     float speed, 36: u8 keep entry;
+    //   quantity sync 0x8163 (40): as remove, 32: u32 extra value; the
+    //     quantity is the type's new total;
+    //   change item 0x8156, also 0x8082 (12): u32 extra value, u32 old base
+    //     type, u32 new type.
+    // Sent guaranteed to the client entity (first word 2) from a server
+    // side, to the owner's guid from a client side; the second word is the
+    // owner's guid. A server side takes them only from its owner's own side
+    // (the second word is the owner or the owner's player info). A payload
+    // shorter than its layout, a drop type past 2, a non-finite direction
+    // or speed, or a sender that is not the owner is refused with a console
+    // line and changes nothing.
+    static constexpr unsigned short kusMsgAddItem = 0x80AB;
+    static constexpr unsigned short kusMsgRemoveItem = 0x80A9;
+    static constexpr unsigned short kusMsgChangeItem = 0x8156;
+    static constexpr unsigned short kusMsgChangeItemAlias = 0x8082;
+    static constexpr unsigned short kusMsgSyncQuantity = 0x8163;
+    static constexpr unsigned int kuItemMessageBytes = 40;
+    static constexpr unsigned int kuChangeMessageBytes = 12;
+    // True for the four identifiers (and the alias), refused or not.
+    bool HandleMessage(Tolva_Message const* pxMessage);
+    // The client and server forms: a server side acts at once, a client
+    // side asks the server (the add lowered to what may be added unless
+    // bIgnoreLimit, the remove to what is held). Answer the quantity acted
+    // on or asked for.
+    unsigned int AddItem(unsigned int uType, unsigned int uQuantity, bool bReplaceUnique, ZT_EINVENTORY_DROPTYPE eDrop,
+                         unsigned int uUserValue, unsigned int uExtraValue, bool bIgnoreLimit, bool bSend, float fQuantityScale);
+    unsigned int RemoveItem(bool bKeepEntry, unsigned int uType, unsigned int uQuantity, ZT_EINVENTORY_DROPTYPE eDrop,
+                            unsigned int uUserValue, unsigned int uExtraValue, Tolva_Vector_3 const& xDirection, float fSpeed,
+                            bool bPlaySound, bool bSend);
+    void ChangeItem(unsigned int uOldBaseType, unsigned int uNewType, unsigned int uExtraValue);
+    // Switches the entry of the old base type to the new type of the same
+    // base (a server side tells its clients). True when it switched.
+    bool DoChangeItem(unsigned int uOldBaseType, unsigned int uNewType, unsigned int uExtraValue);
+    // Brings the type's held quantity to uQuantity; the change (negative
+    // for a removal).
+    int DoChangeItemQuantity(bool bKeepEntry, unsigned int uType, unsigned int uQuantity, ZT_EINVENTORY_DROPTYPE eDrop,
+                             unsigned int uUserValue, unsigned int uExtraValue, Tolva_Vector_3 const& xDirection, float fSpeed,
+                             bool bSend);
+    void SendAddItemMessage(unsigned int uType, unsigned int uQuantity, ZT_EINVENTORY_DROPTYPE eDrop, unsigned int uUserValue,
+                            unsigned int uExtraValue) const;
+    void SendRemoveItemMessage(bool bKeepEntry, unsigned int uType, unsigned int uQuantity, ZT_EINVENTORY_DROPTYPE eDrop,
+                               unsigned int uUserValue, Tolva_Vector_3 const& xDirection, float fSpeed) const;
+    void SendChangeItemMessage(unsigned int uOldBaseType, unsigned int uNewType, unsigned int uExtraValue) const;
+    void SendSyncQuantityMessage(bool bKeepEntry, unsigned int uType, unsigned int uQuantity, ZT_EINVENTORY_DROPTYPE eDrop,
+                                 unsigned int uUserValue, unsigned int uExtraValue, Tolva_Vector_3 const& xDirection,
+                                 float fSpeed) const;
+    // Addresses and sends the message (destroyed when not initialised).
+    void SendMessage(Tolva_Message* pxMessage) const;
+
+    // Damage to what is carried. Explosive (area) damage reaches every
+    // entry, without blasts, at its distance from the hit; a destroyed entry
+    // of an inventory that is not a player's is removed (its type's
+    // destroyed drop, along the direction from the hit, at the request's
+    // impulse) and the answer is true. Otherwise a hit on one item (the
+    // request's attachment names its type) damages it with its blast; a
+    // clothing item that leaves an ephemeron counts only when its marker
+    // faces the hit (first axis . direction > -0.175). Answers whether the
+    // item was destroyed (removed with its sound).
+    bool TakeDamage(ZT_EntityDamage_RequestVictim const& rxRequest, ZT_ComputeDamageResults const& rxResults);
 
     // Records (see the file comment). Reads answer false for a refused record.
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
@@ -292,6 +368,9 @@ private:
     void AddLoadoutEntries(ZT_Loadout const& rxLoadout, float fQuantityScale);
     bool ReadRecord(Tolva_RecordReader& rxIn, Staged& rxStaged);
     bool ReadEntries(Tolva_RecordReader& rxIn, Staged& rxStaged);
+    bool IsFromOwnSide(Tolva_Message const* pxMessage) const;
+    bool HandleItemMessage(Tolva_Message const* pxMessage);
+    bool HandleChangeMessage(Tolva_Message const* pxMessage);
     bool UnpackEntries(Tolva_BitUnpacker& rxUnpacker, Staged& rxStaged);
     void TakeStaged(Staged& rxStaged);
 

@@ -48,6 +48,11 @@ public:
     ZT_ItemType const* GetItemType() const { return m_pxType; }
     unsigned int GetQuantity() const { return m_uQuantity; }
     void SetQuantity(unsigned int uQuantity) { m_uQuantity = uQuantity; }
+    // Damage to the carried item: false while it survives (or for a type of
+    // negative maximum health, which takes none). Destroyed, an item with
+    // the explosive component sets off its blast unless bNoExplosion, after
+    // min(1 s, distance^2 r) with r in [0.8, 2) (see ZT_EntityDamage_RequestRadial).
+    bool TakeDamage(float fDamage, unsigned int uAttacker, bool bFlag, unsigned int uValue, float fDistance, bool bNoExplosion);
     float GetHealth() const { return m_fHealth; }
     void SetHealth(float fHealth) { m_fHealth = fHealth; }
 
