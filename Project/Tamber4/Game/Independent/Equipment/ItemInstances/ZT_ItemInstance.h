@@ -23,9 +23,10 @@
 //
 // Processing: Process() runs DoProcess only when the item type is valid for
 // the instance (a type whose InstanceType value is negative never is). A
-// bullet's processing is built (ZT_ItemInstance_Bullet_Process.cpp); what the
-// other kinds do when processed is not built yet: their DoProcess answers
-// true and does nothing.
+// bullet's processing is built (ZT_ItemInstance_Bullet_Process.cpp), as are
+// the reload's and ammunition change's (ZT_ItemInstance_Firearm_Process.cpp)
+// and the medical use's (ZT_ItemInstance_Health_Process.cpp); the placement,
+// projectile and sound kinds' DoProcess answers true and does nothing yet.
 //
 // Threads: main thread (the pool itself is lock-free).
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -43,6 +44,7 @@ class ZT_Equipment_System;
 struct ZT_Ballistics_PathNodeExtended;
 struct ZT_Bullet_ServerActorFacts;
 class ZT_ItemInstance_Bullet_Neighbours;
+class ZT_ItemInstance_Health_Neighbours;
 
 // What a bullet does to the entity it hits (ZT_ItemInstance_Bullet::ComputeDamage).
 struct ZT_Bullet_ComputeDamageResults
@@ -340,7 +342,10 @@ public:
     static ZT_ItemInstance_Reload* Create();
     unsigned int MessageLength() const override { return kuMessageLength; }
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_RELOAD; }
-    bool DoProcess() override { return true; }
+    // The server applies a client's reload to its copy of the firearm
+    // (ZT_ActiveItem_Firearm::ApplyReloadInstance; rifles to vehicle guns
+    // and launchers only); the master's own reload already moved its rounds.
+    bool DoProcess() override;
     Data m_xData;
 
 protected:
@@ -379,10 +384,18 @@ class ZT_ItemInstance_Health final : public ZT_ItemInstance
 {
 public:
     static constexpr unsigned int kuMessageLength = 20;
+    static constexpr unsigned short kusMsgHeal = 0x80A8;
     static ZT_ItemInstance_Health* Create();
+    // Installs what the processing asks of the world (null: the default,
+    // ZT_ItemInstance_Health_Neighbours.h).
+    static void SetNeighbours(ZT_ItemInstance_Health_Neighbours const* pxNeighbours);
     unsigned int MessageLength() const override { return kuMessageLength; }
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_HEALTH; }
-    bool DoProcess() override { return true; }
+    // Player-owned medical items only. The server heals an owner below its
+    // maximum (or any owner when the type is usable at full health) while
+    // the item is still carried, and uses the item up in every case; the
+    // master client lowers the owner's heart rate under the same test.
+    bool DoProcess() override;
     unsigned char m_aucPadding[4] = {};
 
 protected:
@@ -434,7 +447,10 @@ public:
     bool UnpackData(Tolva_BitUnpacker& rxUnpacker) override;
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_AMMOCHANGE; }
     unsigned int SyncType() const override { return SYNC_SERVER_MASTER | SYNC_CLIENT_MASTER | SYNC_SERVER_SLAVE | SYNC_SERVER_RELAY; }
-    bool DoProcess() override { return true; }
+    // Every side applies the change (ZT_ActiveItem_Firearm::
+    // ApplyAmmoChangeInstance); an index past the item's ammunition types
+    // is refused (false, a console line).
+    bool DoProcess() override;
     Data m_xData;
 
 protected:
