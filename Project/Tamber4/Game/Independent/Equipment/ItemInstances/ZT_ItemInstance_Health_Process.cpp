@@ -71,10 +71,10 @@ bool ZT_ItemInstance_Health::DoProcess()
     ZT_ActiveType_Medical const* pxMedical =
         pxType && pxType->HasComponent(ZT_ITEMCOMPONENT_MEDICAL) ? dynamic_cast<ZT_ActiveType_Medical const*>(pxType->GetUsable())
                                                                  : nullptr;
-    if (!pxMedical || !IsPlayerOwned())
-        return true;
-    bool const bServer = pxItem->IsServer();
-    if (!bServer && !pxItem->IsMaster())
+    // A client's inventory carries no player flag: its master copy is always
+    // its local player's.
+    bool const bServer = pxItem && pxItem->IsServer();
+    if (!pxMedical || (bServer ? !IsPlayerOwned() : !pxItem->IsMaster()))
         return true;
     float fHealth = 0.0f;
     float fMaximum = 0.0f;
