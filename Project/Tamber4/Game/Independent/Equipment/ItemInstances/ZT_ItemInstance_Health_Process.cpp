@@ -22,21 +22,16 @@ ZT_ItemInstance_Health_Neighbours const* s_pxNeighbours = &s_xDefault;
 bool ZT_ItemInstance_Health_Neighbours::OwnerHealth(unsigned int uOwnerGuid, bool bServer, float& rfHealth,
                                                     float& rfMaximum) const
 {
-    if (bServer)
-    {
-        ZT_ServerEntity_Actor const* pxActor = ZT_ServerEntity_Actor::GetList().FindEntity(uOwnerGuid, true);
-        if (!pxActor)
-            return false;
-        rfHealth = pxActor->GetHealth();
-        rfMaximum = pxActor->GetMaximumHealth();
-        return true;
-    }
-    ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::GetList().FindEntity(uOwnerGuid, true);
-    if (!pxActor)
-        return false;
-    rfHealth = pxActor->GetHealth();
-    rfMaximum = pxActor->GetMaximumHealth();
-    return true;
+    auto const read = [&](auto const* pxActor) {
+        if (pxActor)
+        {
+            rfHealth = pxActor->GetHealth();
+            rfMaximum = pxActor->GetMaximumHealth();
+        }
+        return pxActor != nullptr;
+    };
+    return bServer ? read(ZT_ServerEntity_Actor::GetList().FindEntity(uOwnerGuid, true))
+                   : read(ZT_ClientEntity_Actor::GetList().FindEntity(uOwnerGuid, true));
 }
 
 void ZT_ItemInstance_Health_Neighbours::SendHeal(unsigned int uOwnerGuid, unsigned int uAmount) const

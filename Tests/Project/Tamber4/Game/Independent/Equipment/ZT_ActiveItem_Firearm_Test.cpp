@@ -377,11 +377,11 @@ protected:
         ZT_ActiveType const* const pxType = dynamic_cast<ZT_ActiveType const*>(Store::GetItemType(uType));
         return pxType && pxType->GetFirearm() ? pxType->GetFirearm()->m_uMagazineSize : 1;
     }
-    // A master item held by m_xHolder, drawn to hold, its current magazine
-    // loaded full as a loadout loads it; reserve rounds added.
-    Item& Make(unsigned int uType, bool bPlayerOwned = false, unsigned int uReserve = 0, bool bMaster = true)
+    // uType (a loadout's magazine) and uReserve rounds in a new inventory,
+    // the item held by m_xHolder.
+    Item* Carried(std::unique_ptr<ZT_Inventory> pxNew, unsigned int uType, unsigned int uReserve)
     {
-        m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xOwner, bMaster, bPlayerOwned));
+        m_xInventories.push_back(std::move(pxNew));
         ZT_Inventory& rxInventory = *m_xInventories.back();
         rxInventory.Initialise(nullptr, 1.0f);
         rxInventory.DoAddItem(uType, MagazineSize(uType), false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
@@ -390,6 +390,13 @@ protected:
         Item* pxItem = dynamic_cast<Item*>(rxInventory.GetActiveItem(uType, false));
         EXPECT_NE(pxItem, nullptr);
         pxItem->SetHolder(&m_xHolder);
+        return pxItem;
+    }
+    // A master item held by m_xHolder, drawn to hold, its current magazine
+    // loaded full as a loadout loads it; reserve rounds added.
+    Item& Make(unsigned int uType, bool bPlayerOwned = false, unsigned int uReserve = 0, bool bMaster = true)
+    {
+        Item* pxItem = Carried(std::make_unique<ZT_Inventory>(m_xOwner, bMaster, bPlayerOwned), uType, uReserve);
         pxItem->RequestState(ZT_ITEMSTATE_HOLD, 0.0f);
         for (unsigned int u = 0; u < 4; ++u)
             pxItem->Update();
@@ -400,30 +407,16 @@ protected:
     // A client's slave copy held by m_xHolder.
     Item& MakeClientSlave(unsigned int uType)
     {
-        m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xClientOwner, false));
-        ZT_Inventory& rxInventory = *m_xInventories.back();
-        rxInventory.Initialise(nullptr, 1.0f);
-        rxInventory.DoAddItem(uType, MagazineSize(uType), false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
-        Item* pxItem = dynamic_cast<Item*>(rxInventory.GetActiveItem(uType, false));
-        EXPECT_NE(pxItem, nullptr);
-        pxItem->SetHolder(&m_xHolder);
-        return *pxItem;
+        return *Carried(std::make_unique<ZT_Inventory>(m_xClientOwner, false), uType, 0);
     }
 
     // The server's copy of a client's item (or, bClient, another client's
     // copy), its magazine holding uRounds; reserve rounds added.
     Item& MakeCopy(unsigned int uType, bool bPlayerOwned, unsigned int uReserve, unsigned int uRounds, bool bClient = false)
     {
-        m_xInventories.push_back(bClient ? std::make_unique<ZT_Inventory>(m_xClientOwner, false)
-                                         : std::make_unique<ZT_Inventory>(m_xOwner, false, bPlayerOwned));
-        ZT_Inventory& rxInventory = *m_xInventories.back();
-        rxInventory.Initialise(nullptr, 1.0f);
-        rxInventory.DoAddItem(uType, MagazineSize(uType), false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
-        if (uReserve)
-            rxInventory.DoAddItem(kuRounds, uReserve, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
-        Item* pxItem = dynamic_cast<Item*>(rxInventory.GetActiveItem(uType, false));
-        EXPECT_NE(pxItem, nullptr);
-        pxItem->SetHolder(&m_xHolder);
+        Item* pxItem = Carried(bClient ? std::make_unique<ZT_Inventory>(m_xClientOwner, false)
+                                       : std::make_unique<ZT_Inventory>(m_xOwner, false, bPlayerOwned),
+                               uType, uReserve);
         GunOf(*pxItem).SetMagazineRounds(-1, uRounds);
         return *pxItem;
     }
