@@ -25,8 +25,9 @@
 // the instance (a type whose InstanceType value is negative never is). A
 // bullet's processing is built (ZT_ItemInstance_Bullet_Process.cpp), as are
 // the reload's and ammunition change's (ZT_ItemInstance_Firearm_Process.cpp)
-// and the medical use's (ZT_ItemInstance_Health_Process.cpp); the placement,
-// projectile and sound kinds' DoProcess answers true and does nothing yet.
+// and the medical use's and item sound's (ZT_ItemInstance_Use_Process.cpp);
+// the placement and projectile kinds' DoProcess answers true and does
+// nothing yet.
 //
 // Threads: main thread (the pool itself is lock-free).
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -45,6 +46,7 @@ struct ZT_Ballistics_PathNodeExtended;
 struct ZT_Bullet_ServerActorFacts;
 class ZT_ItemInstance_Bullet_Neighbours;
 class ZT_ItemInstance_Health_Neighbours;
+class ZT_ItemInstance_Sound_Neighbours;
 
 // What a bullet does to the entity it hits (ZT_ItemInstance_Bullet::ComputeDamage).
 struct ZT_Bullet_ComputeDamageResults
@@ -387,7 +389,7 @@ public:
     static constexpr unsigned short kusMsgHeal = 0x80A8;
     static ZT_ItemInstance_Health* Create();
     // Installs what the processing asks of the world (null: the default,
-    // ZT_ItemInstance_Health_Neighbours.h).
+    // ZT_ItemInstance_Use_Neighbours.h).
     static void SetNeighbours(ZT_ItemInstance_Health_Neighbours const* pxNeighbours);
     unsigned int MessageLength() const override { return kuMessageLength; }
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_HEALTH; }
@@ -413,13 +415,22 @@ public:
         unsigned char m_aucPadding[3] = {};
         unsigned int m_uSoundEvent = 0;
     };
+    // The AI sound kind an alerting item's use registers (radius 1).
+    static constexpr unsigned int kuAlertSoundKind = 0x10013u;
     static ZT_ItemInstance_Sound* Create();
+    // Installs what the processing asks of the world (null: the default,
+    // ZT_ItemInstance_Use_Neighbours.h).
+    static void SetNeighbours(ZT_ItemInstance_Sound_Neighbours const* pxNeighbours);
     unsigned int MessageLength() const override { return kuMessageLength; }
     void PackData(Tolva_BitPacker& rxPacker) const override;
     bool UnpackData(Tolva_BitUnpacker& rxUnpacker) override;
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_SOUND; }
     unsigned int SyncType() const override { return SYNC_CLIENT_MASTER | SYNC_SERVER_SLAVE | SYNC_SERVER_RELAY; }
-    bool DoProcess() override { return true; }
+    // The server, for an item sound of a soundable type with the owner's
+    // actor: an alerting type registers kuAlertSoundKind at the owner and
+    // the owner speaks the type's line; then the use is reported. A client
+    // plays a firearm sound's event at the owner. Nothing otherwise.
+    bool DoProcess() override;
     Data m_xData;
 
 protected:

@@ -3,7 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
-#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance_Health_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance_Use_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
@@ -15,12 +15,13 @@
 #include <memory>
 #include <vector>
 
-namespace zt_health_instance_test
+namespace zt_use_instance_test
 {
 using tolva_testblueprints::Set;
 using Store = ZT_ItemTypeStore;
 
-constexpr unsigned int kuMedkit = 0xA7100001u, kuFullUse = 0xA7100002u;
+constexpr unsigned int kuMedkit = 0xA7100001u, kuFullUse = 0xA7100002u, kuWhistle = 0xA7100003u, kuRattle = 0xA7100004u;
+constexpr unsigned int kuAlertsHash = 0x8470B7A6u, kuLineHash = 0x7C41CD7Cu, kuLine = 0xA71000F1u, kuDryEvent = 0xA71000F2u;
 constexpr unsigned int kuHealHash = 0xB98C8D20u, kuFullHealthHash = 0x9BD8193Cu;
 constexpr unsigned int kuHeartHashes[3] = {0xDC2BF0FDu, 0xCC9C3357u, 0x4F5F5B96u};
 constexpr unsigned int kuMaxQuantityHash = 0xBCE50C5Du;
@@ -53,7 +54,30 @@ struct World final : ZT_ItemInstance_Health_Neighbours
     mutable unsigned int m_uHeartCalls = 0;
 };
 
-class ZT_ItemInstance_HealthTest : public ::testing::Test
+// Records an item sound's requests; the owner stands at (1, 2, 3) on
+// either side (nowhere when m_bNoActor).
+struct Hearing final : ZT_ItemInstance_Sound_Neighbours
+{
+    bool OwnerPosition(unsigned int, bool, Tolva_Vector_3& rxPosition) const override
+    {
+        rxPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+        return !m_bNoActor;
+    }
+    void RegisterSound(unsigned int uGuid, Tolva_Vector_3 const& rxAt, unsigned int uKind, float fRadius) const override
+    {
+        m_auRegistered.push_back(uGuid == kuOwner && rxAt.y == 2.0f && fRadius == 1.0f ? uKind : 0u);
+    }
+    void PlayDialogue(unsigned int, unsigned int uLine) const override { m_auLines.push_back(uLine); }
+    void PlayEvent(unsigned int uEvent, Tolva_Vector_3 const&, unsigned int uGuid) const override
+    {
+        m_auEvents.push_back(uGuid == kuOwner ? uEvent : 0u);
+    }
+    void ReportItemUsed(unsigned int uType) const override { m_auReports.push_back(uType); }
+    bool m_bNoActor = false;
+    mutable std::vector<unsigned int> m_auRegistered, m_auLines, m_auEvents, m_auReports;
+};
+
+class ZT_ItemInstance_UseTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -72,13 +96,26 @@ protected:
                 Set(rxBP, kuHeartHashes[u], float(u + 1));
             Set(rxBP, kuFullHealthHash, uType == kuFullUse);
         }
+        for (unsigned int uType : {kuWhistle, kuRattle})
+        {
+            Tolva_Blueprint& rxBP = tolva_testblueprints::Add(Store::kuItemBlueprintType, uType);
+            Set(rxBP, Store::kuPublishedHash, true);
+            Set(rxBP, ZT_ItemType::kuMetaTypeHash, int(ZT_ITEMMETATYPE_ACTIVE));
+            Set(rxBP, ZT_ItemType::kuSlotHash, 5);
+            Set(rxBP, ZT_ItemType::kuComponentsHash, int(ZT_ITEMCOMPONENT_SOUNDABLE));
+            Set(rxBP, kuMaxQuantityHash, 5);
+            Set(rxBP, kuAlertsHash, uType == kuWhistle);
+            Set(rxBP, kuLineHash, kuLine);
+        }
         Store::InitialiseStatic();
         ZT_ItemInstanceFactory::CreateMempool();
         ZT_ItemInstance_Health::SetNeighbours(&m_xWorld);
+        ZT_ItemInstance_Sound::SetNeighbours(&m_xHearing);
     }
     void TearDown() override
     {
         ZT_ItemInstance_Health::SetNeighbours(nullptr);
+        ZT_ItemInstance_Sound::SetNeighbours(nullptr);
         m_xInventories.clear();
         ZT_ItemInstanceFactory::DestroyMempool();
         Store::ShutdownStatic();
@@ -96,6 +133,17 @@ protected:
         EXPECT_NE(pxItem, nullptr);
         return *pxItem;
     }
+    // An item sound of rxItem (a firearm's dry fire when bFirearm).
+    static void Sound(ZT_ActiveItem& rxItem, bool bFirearm)
+    {
+        ZT_ItemInstance_Sound* pxSound = ZT_ItemInstance_Sound::Create();
+        ASSERT_NE(pxSound, nullptr);
+        pxSound->ReadFromActiveItem(rxItem, false);
+        pxSound->m_xData.m_ucFirearmSound = bFirearm;
+        pxSound->m_xData.m_uSoundEvent = bFirearm ? kuDryEvent : 0u;
+        EXPECT_TRUE(pxSound->Process());
+        ZT_ItemInstanceFactory::DestroyInstance(pxSound);
+    }
     static void Use(ZT_ActiveItem& rxItem)
     {
         ZT_ItemInstance_Health* pxHealth = ZT_ItemInstance_Health::Create();
@@ -106,6 +154,7 @@ protected:
     }
 
     World m_xWorld;
+    Hearing m_xHearing;
     ZT_ServerEntity_PhysicalObject m_xServerOwner{ZT_ServerEntity_PhysicalObject::kusClassID, kuOwner};
     ZT_ClientEntity_PhysicalObject m_xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, kuOwner};
     std::vector<std::unique_ptr<ZT_Inventory>> m_xInventories;
@@ -114,7 +163,7 @@ protected:
 // The server: a hurt owner is healed by the type's amount; a medkit at full
 // health is used up unhealed unless its type may be used at full health;
 // without the owner's actor nothing heals but the item is still used up.
-TEST_F(ZT_ItemInstance_HealthTest, ServerHealsAndUsesUp)
+TEST_F(ZT_ItemInstance_UseTest, ServerHealsAndUsesUp)
 {
     struct Case
     {
@@ -148,7 +197,7 @@ TEST_F(ZT_ItemInstance_HealthTest, ServerHealsAndUsesUp)
 
 // The master client lowers a hurt owner's heart rate by the type's three
 // figures and uses nothing up (the server does); an AI's medkit does nothing.
-TEST_F(ZT_ItemInstance_HealthTest, MasterClientCalmsTheHeartAndAIUsesNothing)
+TEST_F(ZT_ItemInstance_UseTest, MasterClientCalmsTheHeartAndAIUsesNothing)
 {
     m_xWorld.m_fHealth = 100.0f;
     ZT_ActiveItem& rxFull = Make(kuMedkit, false);
@@ -168,4 +217,30 @@ TEST_F(ZT_ItemInstance_HealthTest, MasterClientCalmsTheHeartAndAIUsesNothing)
     EXPECT_TRUE(m_xWorld.m_auAskedGuids.empty());
     EXPECT_EQ(rxAI.GetInventory().GetItemQuantity(kuMedkit), 2u);
 }
-} // namespace zt_health_instance_test
+// The server: an alerting item's sound is registered for the AI (kind
+// 0x10013, radius 1) and the owner speaks its line; every item sound is
+// reported; a firearm's sound does nothing there. A client plays a
+// firearm's sound event at the owner and ignores item sounds; without the
+// owner's actor nothing happens.
+TEST_F(ZT_ItemInstance_UseTest, ItemSounds)
+{
+    Sound(Make(kuWhistle, true), false);
+    Sound(Make(kuRattle, true), false);
+    Sound(Make(kuWhistle, true), true);
+    EXPECT_EQ(m_xHearing.m_auRegistered, std::vector<unsigned int>{ZT_ItemInstance_Sound::kuAlertSoundKind});
+    EXPECT_EQ(m_xHearing.m_auLines, std::vector<unsigned int>{kuLine});
+    EXPECT_EQ(m_xHearing.m_auReports, (std::vector<unsigned int>{kuWhistle, kuRattle}));
+    EXPECT_TRUE(m_xHearing.m_auEvents.empty());
+
+    Sound(Make(kuWhistle, false), false);
+    Sound(Make(kuWhistle, false), true);
+    EXPECT_EQ(m_xHearing.m_auEvents, std::vector<unsigned int>{kuDryEvent});
+    EXPECT_EQ(m_xHearing.m_auReports.size(), 2u);
+
+    m_xHearing.m_bNoActor = true;
+    Sound(Make(kuWhistle, true), false);
+    Sound(Make(kuWhistle, false), true);
+    EXPECT_EQ(m_xHearing.m_auReports.size(), 2u);
+    EXPECT_EQ(m_xHearing.m_auEvents.size(), 1u);
+}
+} // namespace zt_use_instance_test
