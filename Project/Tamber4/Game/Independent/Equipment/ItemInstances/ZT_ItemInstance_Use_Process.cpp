@@ -21,14 +21,23 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
-namespace ZT_ItemInstance_Health_ProcessLocal
+namespace ZT_ItemInstance_Use_ProcessLocal
 {
 ZT_ItemInstance_Health_Neighbours const s_xDefault;
 ZT_ItemInstance_Health_Neighbours const* s_pxNeighbours = &s_xDefault;
 ZT_ItemInstance_Sound_Neighbours const s_xDefaultSound;
 ZT_ItemInstance_Sound_Neighbours const* s_pxSoundNeighbours = &s_xDefaultSound;
 constexpr unsigned int kuReconCategoryGame = 1;
-} // namespace ZT_ItemInstance_Health_ProcessLocal
+
+// The usable data of kind T of the item's current type, when the type has
+// that component.
+template <class T>
+static T const* UsableOf(ZT_ActiveItem const* pxItem, unsigned int uComponent)
+{
+    ZT_ActiveType const* pxType = pxItem ? pxItem->CurrentActiveType() : nullptr;
+    return pxType && pxType->HasComponent(uComponent) ? dynamic_cast<T const*>(pxType->GetUsable()) : nullptr;
+}
+} // namespace ZT_ItemInstance_Use_ProcessLocal
 
 bool ZT_ItemInstance_Health_Neighbours::OwnerHealth(unsigned int uOwnerGuid, bool bServer, float& rfHealth,
                                                     float& rfMaximum) const
@@ -65,18 +74,15 @@ void ZT_ItemInstance_Health_Neighbours::ReduceHeartRate(unsigned int uOwnerGuid,
 
 void ZT_ItemInstance_Health::SetNeighbours(ZT_ItemInstance_Health_Neighbours const* pxNeighbours)
 {
-    using namespace ZT_ItemInstance_Health_ProcessLocal;
+    using namespace ZT_ItemInstance_Use_ProcessLocal;
     s_pxNeighbours = pxNeighbours ? pxNeighbours : &s_xDefault;
 }
 
 bool ZT_ItemInstance_Health::DoProcess()
 {
-    ZT_ItemInstance_Health_Neighbours const& rxWorld = *ZT_ItemInstance_Health_ProcessLocal::s_pxNeighbours;
+    ZT_ItemInstance_Health_Neighbours const& rxWorld = *ZT_ItemInstance_Use_ProcessLocal::s_pxNeighbours;
     ZT_ActiveItem* pxItem = GetItem();
-    ZT_ActiveType const* pxType = pxItem ? pxItem->CurrentActiveType() : nullptr;
-    ZT_ActiveType_Medical const* pxMedical =
-        pxType && pxType->HasComponent(ZT_ITEMCOMPONENT_MEDICAL) ? dynamic_cast<ZT_ActiveType_Medical const*>(pxType->GetUsable())
-                                                                 : nullptr;
+    auto const* pxMedical = ZT_ItemInstance_Use_ProcessLocal::UsableOf<ZT_ActiveType_Medical>(pxItem, ZT_ITEMCOMPONENT_MEDICAL);
     // A client's inventory carries no player flag: its master copy is always
     // its local player's.
     bool const bServer = pxItem && pxItem->IsServer();
@@ -133,7 +139,7 @@ void ZT_ItemInstance_Sound_Neighbours::PlayEvent(unsigned int uEvent, Tolva_Vect
 void ZT_ItemInstance_Sound_Neighbours::ReportItemUsed(unsigned int uItemType) const
 {
     bool const bNamed = Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ItemTypeStore::kuItemBlueprintType, uItemType) != nullptr;
-    Tolva_Recon::Report(ZT_Recon_Event::xITEM_USED, ZT_ItemInstance_Health_ProcessLocal::kuReconCategoryGame,
+    Tolva_Recon::Report(ZT_Recon_Event::xITEM_USED, ZT_ItemInstance_Use_ProcessLocal::kuReconCategoryGame,
                         [&](Tolva_Recon_Report& rxReport) {
                             if (bNamed)
                                 rxReport.AddStaticString(ZT_Recon_Param::xITEM_NAME, uItemType);
@@ -144,13 +150,13 @@ void ZT_ItemInstance_Sound_Neighbours::ReportItemUsed(unsigned int uItemType) co
 
 void ZT_ItemInstance_Sound::SetNeighbours(ZT_ItemInstance_Sound_Neighbours const* pxNeighbours)
 {
-    using namespace ZT_ItemInstance_Health_ProcessLocal;
+    using namespace ZT_ItemInstance_Use_ProcessLocal;
     s_pxSoundNeighbours = pxNeighbours ? pxNeighbours : &s_xDefaultSound;
 }
 
 bool ZT_ItemInstance_Sound::DoProcess()
 {
-    ZT_ItemInstance_Sound_Neighbours const& rxWorld = *ZT_ItemInstance_Health_ProcessLocal::s_pxSoundNeighbours;
+    ZT_ItemInstance_Sound_Neighbours const& rxWorld = *ZT_ItemInstance_Use_ProcessLocal::s_pxSoundNeighbours;
     ZT_ActiveItem* pxItem = GetItem();
     if (!pxItem)
         return true;
@@ -163,10 +169,8 @@ bool ZT_ItemInstance_Sound::DoProcess()
             rxWorld.PlayEvent(m_xData.m_uSoundEvent, xAt, GetOwnerGuid());
         return true;
     }
-    ZT_ActiveType const* pxType = pxItem->CurrentActiveType();
-    ZT_ActiveType_Soundable const* pxSoundable =
-        pxType && pxType->HasComponent(ZT_ITEMCOMPONENT_SOUNDABLE) ? dynamic_cast<ZT_ActiveType_Soundable const*>(pxType->GetUsable())
-                                                                   : nullptr;
+    auto const* pxSoundable =
+        ZT_ItemInstance_Use_ProcessLocal::UsableOf<ZT_ActiveType_Soundable>(pxItem, ZT_ITEMCOMPONENT_SOUNDABLE);
     if (!bServer || !pxSoundable || !rxWorld.OwnerPosition(GetOwnerGuid(), true, xAt))
         return true;
     if (pxSoundable->m_bAlertsAI)
@@ -174,6 +178,6 @@ bool ZT_ItemInstance_Sound::DoProcess()
         rxWorld.RegisterSound(GetOwnerGuid(), xAt, kuAlertSoundKind, 1.0f);
         rxWorld.PlayDialogue(GetOwnerGuid(), pxSoundable->m_uDialogueLine);
     }
-    rxWorld.ReportItemUsed(pxType->GetTypeID());
+    rxWorld.ReportItemUsed(pxItem->CurrentActiveType()->GetTypeID());
     return true;
 }
