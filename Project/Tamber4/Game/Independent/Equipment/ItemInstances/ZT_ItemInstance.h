@@ -445,12 +445,12 @@ public:
     static constexpr unsigned int kuMessageLength = 36;
     struct Data
     {
+        // Block offsets 16, 20, 24 and 28; the rest of the block is zero.
         unsigned int m_uAmmoIndex = 0;
-        unsigned char m_ucKeepMagazineCount = 0;
-        unsigned char m_aucPadding[3] = {};
         unsigned int m_uMagazineRounds = 0;
         unsigned int m_uSecondaryUsageMode = 0;
-        unsigned int m_uReserved = 0;
+        unsigned char m_ucKeepMagazineCount = 0;
+        unsigned char m_aucPadding[7] = {};
     };
     static ZT_ItemInstance_AmmoChange* Create();
     unsigned int MessageLength() const override { return kuMessageLength; }

@@ -1767,6 +1767,21 @@ TEST_F(ZT_ActiveItem_FirearmTest, AmmunitionChangeInstance)
     EXPECT_EQ(GunOf(rxRefused).AmmoInCurrentMagazine(), 12u);
     EXPECT_EQ(GunOf(rxRefused).CurrentAmmoTypeIndex(), 0u);
     EXPECT_EQ(rxRefused.GetInventory().GetItemQuantity(kuRounds), 10u);
+
+    // The block: index, rounds, secondary usage mode, then the keep flag.
+    ZT_ItemInstance_AmmoChange* pxBlock = ZT_ItemInstance_AmmoChange::Create();
+    ASSERT_NE(pxBlock, nullptr);
+    change(1, 7, true)(pxBlock->m_xData);
+    pxBlock->m_xData.m_uSecondaryUsageMode = 2;
+    unsigned char aucBlock[ZT_ItemInstance_AmmoChange::kuMessageLength] = {};
+    pxBlock->WriteBlock(aucBlock);
+    unsigned int auWords[3] = {};
+    std::memcpy(auWords, aucBlock + 16, sizeof auWords);
+    EXPECT_EQ(auWords[0], 1u);
+    EXPECT_EQ(auWords[1], 7u);
+    EXPECT_EQ(auWords[2], 2u);
+    EXPECT_EQ(aucBlock[28], 1u);
+    ZT_ItemInstanceFactory::DestroyInstance(pxBlock);
     m_xHolder.ClearInstances();
     ZT_ItemInstanceFactory::DestroyMempool();
 }
