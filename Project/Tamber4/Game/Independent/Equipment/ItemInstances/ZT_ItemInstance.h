@@ -23,9 +23,11 @@
 //
 // Processing: Process() runs DoProcess only when the item type is valid for
 // the instance (a type whose InstanceType value is negative never is). A
-// bullet's processing is built (ZT_ItemInstance_Bullet_Process.cpp); what the
-// other kinds do when processed is not built yet: their DoProcess answers
-// true and does nothing.
+// bullet's processing is built (ZT_ItemInstance_Bullet_Process.cpp), as are
+// the reload's and ammunition change's (ZT_ItemInstance_Firearm_Process.cpp)
+// and the medical use's and item sound's (ZT_ItemInstance_Use_Process.cpp);
+// the placement and projectile kinds' DoProcess answers true and does
+// nothing yet.
 //
 // Threads: main thread (the pool itself is lock-free).
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -43,6 +45,8 @@ class ZT_Equipment_System;
 struct ZT_Ballistics_PathNodeExtended;
 struct ZT_Bullet_ServerActorFacts;
 class ZT_ItemInstance_Bullet_Neighbours;
+class ZT_ItemInstance_Health_Neighbours;
+class ZT_ItemInstance_Sound_Neighbours;
 
 // What a bullet does to the entity it hits (ZT_ItemInstance_Bullet::ComputeDamage).
 struct ZT_Bullet_ComputeDamageResults
@@ -340,7 +344,10 @@ public:
     static ZT_ItemInstance_Reload* Create();
     unsigned int MessageLength() const override { return kuMessageLength; }
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_RELOAD; }
-    bool DoProcess() override { return true; }
+    // The server applies a client's reload to its copy of the firearm
+    // (ZT_ActiveItem_Firearm::ApplyReloadInstance; rifles to vehicle guns
+    // and launchers only); the master's own reload already moved its rounds.
+    bool DoProcess() override;
     Data m_xData;
 
 protected:
@@ -379,10 +386,18 @@ class ZT_ItemInstance_Health final : public ZT_ItemInstance
 {
 public:
     static constexpr unsigned int kuMessageLength = 20;
+    static constexpr unsigned short kusMsgHeal = 0x80A8;
     static ZT_ItemInstance_Health* Create();
+    // Installs what the processing asks of the world (null: the default,
+    // ZT_ItemInstance_Use_Neighbours.h).
+    static void SetNeighbours(ZT_ItemInstance_Health_Neighbours const* pxNeighbours);
     unsigned int MessageLength() const override { return kuMessageLength; }
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_HEALTH; }
-    bool DoProcess() override { return true; }
+    // Player-owned medical items only. The server heals an owner below its
+    // maximum (or any owner when the type is usable at full health) while
+    // the item is still carried, and uses the item up in every case; the
+    // master client lowers the owner's heart rate under the same test.
+    bool DoProcess() override;
     unsigned char m_aucPadding[4] = {};
 
 protected:
@@ -400,13 +415,22 @@ public:
         unsigned char m_aucPadding[3] = {};
         unsigned int m_uSoundEvent = 0;
     };
+    // The AI sound kind an alerting item's use registers (radius 1).
+    static constexpr unsigned int kuAlertSoundKind = 0x10013u;
     static ZT_ItemInstance_Sound* Create();
+    // Installs what the processing asks of the world (null: the default,
+    // ZT_ItemInstance_Use_Neighbours.h).
+    static void SetNeighbours(ZT_ItemInstance_Sound_Neighbours const* pxNeighbours);
     unsigned int MessageLength() const override { return kuMessageLength; }
     void PackData(Tolva_BitPacker& rxPacker) const override;
     bool UnpackData(Tolva_BitUnpacker& rxUnpacker) override;
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_SOUND; }
     unsigned int SyncType() const override { return SYNC_CLIENT_MASTER | SYNC_SERVER_SLAVE | SYNC_SERVER_RELAY; }
-    bool DoProcess() override { return true; }
+    // The server, for an item sound of a soundable type with the owner's
+    // actor: an alerting type registers kuAlertSoundKind at the owner and
+    // the owner speaks the type's line; then the use is reported. A client
+    // plays a firearm sound's event at the owner. Nothing otherwise.
+    bool DoProcess() override;
     Data m_xData;
 
 protected:
@@ -421,12 +445,12 @@ public:
     static constexpr unsigned int kuMessageLength = 36;
     struct Data
     {
+        // Block offsets 16, 20, 24 and 28; the rest of the block is zero.
         unsigned int m_uAmmoIndex = 0;
-        unsigned char m_ucKeepMagazineCount = 0;
-        unsigned char m_aucPadding[3] = {};
         unsigned int m_uMagazineRounds = 0;
         unsigned int m_uSecondaryUsageMode = 0;
-        unsigned int m_uReserved = 0;
+        unsigned char m_ucKeepMagazineCount = 0;
+        unsigned char m_aucPadding[7] = {};
     };
     static ZT_ItemInstance_AmmoChange* Create();
     unsigned int MessageLength() const override { return kuMessageLength; }
@@ -434,7 +458,10 @@ public:
     bool UnpackData(Tolva_BitUnpacker& rxUnpacker) override;
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_AMMOCHANGE; }
     unsigned int SyncType() const override { return SYNC_SERVER_MASTER | SYNC_CLIENT_MASTER | SYNC_SERVER_SLAVE | SYNC_SERVER_RELAY; }
-    bool DoProcess() override { return true; }
+    // Every side applies the change (ZT_ActiveItem_Firearm::
+    // ApplyAmmoChangeInstance); an index past the item's ammunition types
+    // is refused (false, a console line).
+    bool DoProcess() override;
     Data m_xData;
 
 protected:

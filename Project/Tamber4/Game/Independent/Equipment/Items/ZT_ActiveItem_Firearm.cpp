@@ -239,8 +239,8 @@ void ZT_ActiveItem_Firearm::ProcessAmmoChange(unsigned int uIndex, bool bFlag)
     m_uPendingAmmoIndex = uIndex;
     m_bPendingAmmoFlag = bFlag;
     GenerateAmmoChangeInstance();
-    // Until the ammunition-change instance's processing applies the change
-    // on both sides, it applies here.
+    // The instance's processing has changed the type; when the pool had no
+    // instance to give, the type still changes here.
     ChangeAmmoType(uIndex);
 }
 

@@ -259,6 +259,20 @@ public:
     static constexpr unsigned int kuMaxReplayedHits = 31;
     void GenerateReloadInstance();
     void GenerateAmmoChangeInstance();
+    // A client's reload as the server applies it (the reload instance's
+    // processing): nothing for a full magazine; empty first when asked;
+    // one round when reloading round by round, else the room left, at most
+    // what the owner carries (unlimited for a non-player). The rounds leave
+    // a player's inventory. The drilling types load as their own reload
+    // does. Answers the rounds added.
+    unsigned int ApplyReloadInstance(bool bEmptyFirst, bool bReloadingCategory);
+    // An ammunition change as every side applies it: the magazine is
+    // emptied, on the server its rounds (this copy's own count, never a
+    // claimed one) go back to the inventory as the previous ammunition;
+    // the new type is loaded and, with bKeep, the magazine holds
+    // uKeptRounds again (at most its capacity). A drilling type only
+    // changes type. False (nothing changed) for an index past the types.
+    bool ApplyAmmoChangeInstance(unsigned int uIndex, unsigned int uKeptRounds, bool bKeep);
     void ExecuteShotSlave();
     void ExecuteReloadSlave();
     unsigned int GetLastShotTicket() const { return m_uLastShotTicket; }

@@ -182,3 +182,52 @@ void ZT_ActiveItem_Firearm::ExecuteReloadSlave()
     unsigned int const uParity = WholePeriods(m_rxItem.GetTimeInState(), pxType->Get(ZT_ActiveType_Firearm::F_RELOAD_TIME));
     m_rxItem.SetFlag(ZT_ActiveItem::FLAG_CYCLIC_ALTERNATIVE, (uParity & 1u) != 0);
 }
+
+unsigned int ZT_ActiveItem_Firearm::ApplyReloadInstance(bool bEmptyFirst, bool bReloadingCategory)
+{
+    ZT_ActiveType_Firearm const* pxType = GetFirearmType();
+    if (!pxType)
+        return 0;
+    if (IsDrilling())
+    {
+        unsigned int const uBefore = m_auRounds[0] + m_auRounds[1];
+        LoadDrillingRounds(*pxType);
+        return m_auRounds[0] + m_auRounds[1] - uBefore;
+    }
+    unsigned int const uCapacity = pxType->m_uMagazineSize;
+    if (!bReloadingCategory || AmmoInCurrentMagazine() >= uCapacity)
+        return 0;
+    if (bEmptyFirst)
+        EmptyMagazine();
+    unsigned int const uIn = AmmoInCurrentMagazine();
+    unsigned int const uAvailable = AmmoInInventory();
+    unsigned int const uAdded = pxType->ReloadRoundByRound(true) ? (uAvailable ? 1u : 0u) : std::min(uCapacity - uIn, uAvailable);
+    if (uAdded && m_rxItem.IsPlayerOwned())
+        m_rxItem.GetInventory().DoRemoveItem(true, pxType->AmmoTypeID(m_uAmmoIndex), uAdded, ZT_INVENTORY_DROP_NONE, 0, 0,
+                                             Tolva_Vector_3(), 0.0f, false, true);
+    SetMagazineRounds(-1, uIn + uAdded);
+    return uAdded;
+}
+
+bool ZT_ActiveItem_Firearm::ApplyAmmoChangeInstance(unsigned int uIndex, unsigned int uKeptRounds, bool bKeep)
+{
+    ZT_ActiveType_Firearm const* pxType = GetFirearmType();
+    if (!pxType || uIndex >= NumAmmoTypes())
+        return false;
+    if (m_rxItem.GetTypeID() == ZT_ActiveItem::kuDrillingA)
+    {
+        ChangeAmmoType(uIndex);
+        return true;
+    }
+    // The server trusts its own copy's magazine, not the count a client
+    // claims: that is what goes back to the inventory and what is kept.
+    unsigned int const uRounds = std::min(m_rxItem.IsServer() ? AmmoInCurrentMagazine() : uKeptRounds, GetMagazineCapacity(-1));
+    unsigned int const uPrevious = pxType->AmmoTypeID(m_uAmmoIndex);
+    EmptyMagazine();
+    if (m_rxItem.IsServer() && uRounds && uPrevious)
+        m_rxItem.GetInventory().DoAddItem(uPrevious, uRounds, false, ZT_INVENTORY_DROP_NONE, 0, 0, true, 0.0f, true);
+    ChangeAmmoType(uIndex);
+    if (bKeep)
+        SetMagazineRounds(-1, uRounds);
+    return true;
+}

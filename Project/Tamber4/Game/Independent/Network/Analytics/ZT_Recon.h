@@ -15,6 +15,8 @@ struct ZT_Recon_Event
     static constexpr Tolva_Recon_Identifier xREVIVED_FRIEND{"REVIVED_FRIEND"};
     // A bullet camera sequence ended (ZT_BulletCam2).
     static constexpr Tolva_Recon_Identifier xKILLCAM{"KILLCAM"};
+    // An item in hand used (a placement, a launch, an item sound).
+    static constexpr Tolva_Recon_Identifier xITEM_USED{"ITEM_USED"};
 };
 
 struct ZT_Recon_Param

@@ -63,6 +63,7 @@ constexpr unsigned int kuRecoilPitchHighHash = 0x57ECE7CDu, kuRecoilBounceTimeHa
 constexpr unsigned int kuReturnFactorAHash = 0xDA8BB27Bu, kuBounceFactorAHash = 0x04859369u, kuReturnFactorBHash = 0xDA8BB18Du;
 constexpr unsigned int kuBounceFactorBHash = 0x0485927Bu, kuScopeKickMinHash = 0xA4E0F78Cu, kuScopeKickMaxHash = 0xA4E0F69Eu;
 constexpr unsigned int kuAISpreadAHash = 0x00F2A4FEu, kuAISpreadBHash = 0x00F2A5ECu;
+constexpr unsigned int kuRevolver = 0xA7000030u, kuRoundRevolver = 0xA7000031u, kuTurretGun = 0xA7000032u;
 constexpr float kfDegree = 3.14159265f / 180.0f;
 constexpr unsigned int kuCapacity = 30;
 // 600 rounds a minute: one shot each 0.1 s.
@@ -285,6 +286,14 @@ protected:
             Set(rxGroup, Tolva_ConcatenateHashID(Store::kuAmmoGroupListHash, "00"), kuRounds);
             Set(rxGroup, Tolva_ConcatenateHashID(Store::kuAmmoGroupListHash, "01"), kuShells);
         }
+        // Six-round handguns (one loading round by round) and a turret's gun.
+        for (unsigned int uGun : {kuRevolver, kuRoundRevolver, kuTurretGun})
+        {
+            Tolva_Blueprint& rxGun = Rifle(uGun, kuSemiHash, kuRounds, ZT_ITEMCOMPONENT_FIREARM, 6);
+            Set(rxGun, ZT_ItemType::kuCategoryHash, int(uGun == kuTurretGun ? ZT_ITEMCATEGORY_TURRET : ZT_ITEMCATEGORY_PISTOL));
+            if (uGun == kuRoundRevolver)
+                Set(rxGun, kuRoundByRoundHash, true);
+        }
         Store::InitialiseStatic();
         ZT_ActiveItem::SetNeighbours(&m_xNeighbours);
         m_xSavedDifficulty = ZT_Settings::GetDifficulty();
@@ -310,10 +319,10 @@ protected:
         return rxBP;
     }
     static Tolva_Blueprint& Rifle(unsigned int uHash, unsigned int uActionHash, unsigned int uAmmo = kuRounds,
-                                  int iComponents = ZT_ITEMCOMPONENT_FIREARM)
+                                  int iComponents = ZT_ITEMCOMPONENT_FIREARM, unsigned int uCapacity = kuCapacity)
     {
         Tolva_Blueprint& rxBP = Type(uHash, 0, iComponents);
-        Set(rxBP, kuMagazineHash, int(kuCapacity));
+        Set(rxBP, kuMagazineHash, int(uCapacity));
         Set(rxBP, kuDefaultAmmoHash, uAmmo);
         Set(rxBP, uActionHash, true);
         Set(rxBP, kuRateHash, 600.0f);
@@ -368,11 +377,11 @@ protected:
         ZT_ActiveType const* const pxType = dynamic_cast<ZT_ActiveType const*>(Store::GetItemType(uType));
         return pxType && pxType->GetFirearm() ? pxType->GetFirearm()->m_uMagazineSize : 1;
     }
-    // A master item held by m_xHolder, drawn to hold, its current magazine
-    // loaded full as a loadout loads it; reserve rounds added.
-    Item& Make(unsigned int uType, bool bPlayerOwned = false, unsigned int uReserve = 0, bool bMaster = true)
+    // uType (a loadout's magazine) and uReserve rounds in a new inventory,
+    // the item held by m_xHolder.
+    Item* Carried(std::unique_ptr<ZT_Inventory> pxNew, unsigned int uType, unsigned int uReserve)
     {
-        m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xOwner, bMaster, bPlayerOwned));
+        m_xInventories.push_back(std::move(pxNew));
         ZT_Inventory& rxInventory = *m_xInventories.back();
         rxInventory.Initialise(nullptr, 1.0f);
         rxInventory.DoAddItem(uType, MagazineSize(uType), false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
@@ -381,6 +390,13 @@ protected:
         Item* pxItem = dynamic_cast<Item*>(rxInventory.GetActiveItem(uType, false));
         EXPECT_NE(pxItem, nullptr);
         pxItem->SetHolder(&m_xHolder);
+        return pxItem;
+    }
+    // A master item held by m_xHolder, drawn to hold, its current magazine
+    // loaded full as a loadout loads it; reserve rounds added.
+    Item& Make(unsigned int uType, bool bPlayerOwned = false, unsigned int uReserve = 0, bool bMaster = true)
+    {
+        Item* pxItem = Carried(std::make_unique<ZT_Inventory>(m_xOwner, bMaster, bPlayerOwned), uType, uReserve);
         pxItem->RequestState(ZT_ITEMSTATE_HOLD, 0.0f);
         for (unsigned int u = 0; u < 4; ++u)
             pxItem->Update();
@@ -391,14 +407,31 @@ protected:
     // A client's slave copy held by m_xHolder.
     Item& MakeClientSlave(unsigned int uType)
     {
-        m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xClientOwner, false));
-        ZT_Inventory& rxInventory = *m_xInventories.back();
-        rxInventory.Initialise(nullptr, 1.0f);
-        rxInventory.DoAddItem(uType, MagazineSize(uType), false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
-        Item* pxItem = dynamic_cast<Item*>(rxInventory.GetActiveItem(uType, false));
-        EXPECT_NE(pxItem, nullptr);
-        pxItem->SetHolder(&m_xHolder);
+        return *Carried(std::make_unique<ZT_Inventory>(m_xClientOwner, false), uType, 0);
+    }
+
+    // The server's copy of a client's item (or, bClient, another client's
+    // copy), its magazine holding uRounds; reserve rounds added.
+    Item& MakeCopy(unsigned int uType, bool bPlayerOwned, unsigned int uReserve, unsigned int uRounds, bool bClient = false)
+    {
+        Item* pxItem = Carried(bClient ? std::make_unique<ZT_Inventory>(m_xClientOwner, false)
+                                       : std::make_unique<ZT_Inventory>(m_xOwner, false, bPlayerOwned),
+                               uType, uReserve);
+        GunOf(*pxItem).SetMagazineRounds(-1, uRounds);
         return *pxItem;
+    }
+    // An instance of kind T read from rxItem as the receiving side reads
+    // it, its body set by fill, processed and destroyed.
+    template <class T, class TFill>
+    static bool ProcessOn(Item& rxItem, TFill fill)
+    {
+        T* pxInstance = T::Create();
+        EXPECT_NE(pxInstance, nullptr);
+        pxInstance->ReadFromActiveItem(rxItem, false);
+        fill(pxInstance->m_xData);
+        bool const bDone = pxInstance->Process();
+        ZT_ItemInstanceFactory::DestroyInstance(pxInstance);
+        return bDone;
     }
 
     Neighbours m_xNeighbours;
@@ -1655,6 +1688,106 @@ TEST_F(ZT_ActiveItem_FirearmTest, DiscardWhenEmpty)
         EXPECT_EQ(rxItem.GetInventory().GetItemQuantity(rxCase.m_uType), rxCase.m_uQuantity) << rxCase.m_uType;
         EXPECT_EQ(rxItem.GetInventory().GetActiveItem(rxCase.m_uType, false), &rxItem);
     }
+}
+
+// The server applies a client's reload to its own copy: the room left, at
+// most what the player carries (a six-round revolver with 2 left takes 4);
+// one round at a time for a round-by-round type; the magazine emptied first
+// when asked; nothing for a full magazine, a turret's gun, or an empty
+// reserve; an AI's copy fills without an inventory. The server's own
+// master item has loaded as it reloaded, so its instance changes nothing.
+TEST_F(ZT_ActiveItem_FirearmTest, ServerAppliesAClientsReload)
+{
+    ZT_ItemInstanceFactory::CreateMempool();
+    struct Case
+    {
+        char const* m_szWhat;
+        unsigned int m_uType;
+        bool m_bPlayer;
+        unsigned int m_uReserve;
+        unsigned int m_uRounds;
+        bool m_bEmptyFirst;
+        unsigned int m_uExpectRounds;
+        unsigned int m_uExpectReserve;
+    };
+    Case const axCases[] = {
+        {"2 of 6 left", kuRevolver, true, 10, 2, false, 6, 6},
+        {"little reserve", kuRevolver, true, 3, 2, false, 5, 0},
+        {"round by round", kuRoundRevolver, true, 10, 2, false, 3, 9},
+        {"empty first", kuRevolver, true, 10, 2, true, 6, 4},
+        {"full", kuRevolver, true, 10, 6, true, 6, 10},
+        {"no reserve", kuRevolver, true, 0, 2, false, 2, 0},
+        {"turret", kuTurretGun, true, 10, 2, false, 2, 10},
+        {"AI", kuRevolver, false, 0, 2, false, 6, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.m_szWhat);
+        Item& rxItem = MakeCopy(rxCase.m_uType, rxCase.m_bPlayer, rxCase.m_uReserve, rxCase.m_uRounds);
+        EXPECT_TRUE(ProcessOn<ZT_ItemInstance_Reload>(
+            rxItem, [&](ZT_ItemInstance_Reload::Data& rxData) { rxData.m_ucEmptyMagazineFirst = rxCase.m_bEmptyFirst; }));
+        EXPECT_EQ(GunOf(rxItem).AmmoInCurrentMagazine(), rxCase.m_uExpectRounds);
+        EXPECT_EQ(rxItem.GetInventory().GetItemQuantity(kuRounds), rxCase.m_uExpectReserve);
+    }
+    Item& rxMaster = Make(kuRevolver, true, 10);
+    GunOf(rxMaster).SetMagazineRounds(-1, 2);
+    ProcessOn<ZT_ItemInstance_Reload>(rxMaster, [](ZT_ItemInstance_Reload::Data&) {});
+    EXPECT_EQ(GunOf(rxMaster).AmmoInCurrentMagazine(), 2u);
+    EXPECT_EQ(rxMaster.GetInventory().GetItemQuantity(kuRounds), 10u);
+    m_xHolder.ClearInstances();
+    ZT_ItemInstanceFactory::DestroyMempool();
+}
+
+// An ammunition change: the server returns what its own copy holds (not
+// the client's claim) to the inventory and keeps at most the capacity; a
+// client's copy keeps the carried count, capped; without keep the magazine
+// is left empty; an index past the types is refused and changes nothing.
+TEST_F(ZT_ActiveItem_FirearmTest, AmmunitionChangeInstance)
+{
+    ZT_ItemInstanceFactory::CreateMempool();
+    auto const change = [](unsigned int uIndex, unsigned int uRounds, bool bKeep) {
+        return [=](ZT_ItemInstance_AmmoChange::Data& rxData) {
+            rxData.m_uAmmoIndex = uIndex;
+            rxData.m_uMagazineRounds = uRounds;
+            rxData.m_ucKeepMagazineCount = bKeep;
+        };
+    };
+    Item& rxServer = MakeCopy(kuTwoAmmo, true, 10, 12);
+    EXPECT_TRUE(ProcessOn<ZT_ItemInstance_AmmoChange>(rxServer, change(0, 500, true)));
+    EXPECT_EQ(GunOf(rxServer).AmmoInCurrentMagazine(), 12u);
+    EXPECT_EQ(rxServer.GetInventory().GetItemQuantity(kuRounds), 22u);
+
+    Item& rxUnkept = MakeCopy(kuTwoAmmo, true, 10, 12);
+    EXPECT_TRUE(ProcessOn<ZT_ItemInstance_AmmoChange>(rxUnkept, change(0, 12, false)));
+    EXPECT_EQ(GunOf(rxUnkept).AmmoInCurrentMagazine(), 0u);
+    EXPECT_EQ(rxUnkept.GetInventory().GetItemQuantity(kuRounds), 22u);
+
+    Item& rxClient = MakeCopy(kuTwoAmmo, true, 0, 3, true);
+    EXPECT_TRUE(ProcessOn<ZT_ItemInstance_AmmoChange>(rxClient, change(0, 500, true)));
+    EXPECT_EQ(GunOf(rxClient).AmmoInCurrentMagazine(), kuCapacity);
+
+    Item& rxRefused = MakeCopy(kuTwoAmmo, true, 10, 12);
+    EXPECT_FALSE(ProcessOn<ZT_ItemInstance_AmmoChange>(rxRefused, change(2, 12, false)));
+    EXPECT_EQ(GunOf(rxRefused).AmmoInCurrentMagazine(), 12u);
+    EXPECT_EQ(GunOf(rxRefused).CurrentAmmoTypeIndex(), 0u);
+    EXPECT_EQ(rxRefused.GetInventory().GetItemQuantity(kuRounds), 10u);
+
+    // The block: index, rounds, secondary usage mode, then the keep flag.
+    ZT_ItemInstance_AmmoChange* pxBlock = ZT_ItemInstance_AmmoChange::Create();
+    ASSERT_NE(pxBlock, nullptr);
+    change(1, 7, true)(pxBlock->m_xData);
+    pxBlock->m_xData.m_uSecondaryUsageMode = 2;
+    unsigned char aucBlock[ZT_ItemInstance_AmmoChange::kuMessageLength] = {};
+    pxBlock->WriteBlock(aucBlock);
+    unsigned int auWords[3] = {};
+    std::memcpy(auWords, aucBlock + 16, sizeof auWords);
+    EXPECT_EQ(auWords[0], 1u);
+    EXPECT_EQ(auWords[1], 7u);
+    EXPECT_EQ(auWords[2], 2u);
+    EXPECT_EQ(aucBlock[28], 1u);
+    ZT_ItemInstanceFactory::DestroyInstance(pxBlock);
+    m_xHolder.ClearInstances();
+    ZT_ItemInstanceFactory::DestroyMempool();
 }
 
 } // namespace zt_firearm_test
