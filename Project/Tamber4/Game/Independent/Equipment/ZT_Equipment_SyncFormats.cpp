@@ -241,6 +241,26 @@ bool ReadUncompressedBatch(void const* pData, unsigned int uBytes, ZT_ItemInstan
     return true;
 }
 
+IncomingClass ClassifyIncoming(IncomingView const& rxInstance, HeldView const& rxCurrent, HeldView const& rxOffHand,
+                               float fServerTime, bool bItemTypeInInventory)
+{
+    IncomingClass eClass = INCOMING_WAIT;
+    bool const bNoState = rxInstance.m_iState == ZT_ItemInstance::kiNoStateCarried;
+    if (rxCurrent.m_bHeld && rxCurrent.m_uTypeHash == rxInstance.m_uItemHash)
+        eClass = bNoState ? INCOMING_PROCESS
+                 : rxInstance.m_iState == rxCurrent.m_iState ? INCOMING_ITEM_TAKES
+                                                              : INCOMING_CURRENT_REQUESTS;
+    else if (rxOffHand.m_bHeld && rxOffHand.m_uTypeHash == rxInstance.m_uItemHash)
+        eClass = bNoState ? INCOMING_PROCESS
+                 : rxInstance.m_iState == rxOffHand.m_iState ? INCOMING_ITEM_TAKES
+                                                              : INCOMING_OFFHAND_REQUESTS;
+    // A time stamp that is not a number counts as stale, never as waiting for ever.
+    if (!(rxInstance.m_fTimestamp + kfStaleSeconds >= fServerTime))
+        eClass = rxInstance.m_uInstanceType == ZT_INSTANCETYPE_AMMOCHANGE && bItemTypeInInventory ? INCOMING_PROCESS
+                                                                                                  : INCOMING_STALE;
+    return eClass;
+}
+
 bool IsOwnerOnlyMessage(unsigned int uMessageId)
 {
     switch (uMessageId)

@@ -124,6 +124,39 @@ unsigned int WriteUncompressedBatch(unsigned char* pucOut, unsigned int& ruBytes
 bool ReadCompressedBatch(void const* pData, unsigned int uBytes, ZT_ItemInstance** apxOut, unsigned int& ruCount);
 bool ReadUncompressedBatch(void const* pData, unsigned int uBytes, ZT_ItemInstance** apxOut, unsigned int& ruCount);
 
+// What a non-master copy does with the oldest received instance this
+// update: wait (0, no held item has its type; 1, the item takes it when it
+// runs that state), ask the current item (2) or the off-hand item (3) to
+// request its state, process it now (4: state 17, or an ammunition change
+// past its time whose item type is still in the inventory), or drop it (5:
+// more than 2.0 s old).
+enum IncomingClass : unsigned int
+{
+    INCOMING_WAIT = 0,
+    INCOMING_ITEM_TAKES = 1,
+    INCOMING_CURRENT_REQUESTS = 2,
+    INCOMING_OFFHAND_REQUESTS = 3,
+    INCOMING_PROCESS = 4,
+    INCOMING_STALE = 5,
+};
+inline constexpr float kfStaleSeconds = 2.0f;
+
+struct HeldView
+{
+    bool m_bHeld = false;
+    unsigned int m_uTypeHash = 0;
+    int m_iState = 0;
+};
+struct IncomingView
+{
+    unsigned int m_uInstanceType = 0;
+    unsigned int m_uItemHash = 0;
+    int m_iState = 0;
+    float m_fTimestamp = 0.0f;
+};
+IncomingClass ClassifyIncoming(IncomingView const& rxInstance, HeldView const& rxCurrent, HeldView const& rxOffHand,
+                               float fServerTime, bool bItemTypeInInventory);
+
 // The messages the server form acts on only when they come from the machine
 // of the player who owns the equipment: give, inventory use and moves, drop,
 // stow and hold requests, and the instance batches.

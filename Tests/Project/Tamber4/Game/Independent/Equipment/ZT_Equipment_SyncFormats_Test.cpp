@@ -217,6 +217,41 @@ TEST_F(ZT_Equipment_SyncFormatsTest, DamagedBatchesAreRefused)
     }
 }
 
+TEST(ZT_Equipment_SyncRules, IncomingInstancesAreClassed)
+{
+    constexpr unsigned int kuRifle = 0xB2000001u, kuGrenade = 0xB2000002u, kuOther = 0xB2000003u;
+    HeldView const xRifle{true, kuRifle, 5};
+    HeldView const xGrenade{true, kuGrenade, 2};
+    HeldView const xNone;
+    struct Case
+    {
+        char const* szWhat;
+        IncomingView xInstance;
+        HeldView xCurrent, xOffHand;
+        bool bInInventory;
+        IncomingClass eClass;
+    };
+    float const fNow = 10.0f;
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    Case const aCases[] = {
+        {"same state waits for the item", {ZT_INSTANCETYPE_BULLET, kuRifle, 5, fNow}, xRifle, xGrenade, true, INCOMING_ITEM_TAKES},
+        {"other state: the current item asks", {ZT_INSTANCETYPE_RELOAD, kuRifle, 8, fNow}, xRifle, xGrenade, true, INCOMING_CURRENT_REQUESTS},
+        {"state 17 applies at once", {ZT_INSTANCETYPE_BULLET, kuRifle, 17, fNow}, xRifle, xGrenade, true, INCOMING_PROCESS},
+        {"off-hand same state", {ZT_INSTANCETYPE_PROJECTILE, kuGrenade, 2, fNow}, xRifle, xGrenade, true, INCOMING_ITEM_TAKES},
+        {"off-hand other state", {ZT_INSTANCETYPE_PROJECTILE, kuGrenade, 6, fNow}, xRifle, xGrenade, true, INCOMING_OFFHAND_REQUESTS},
+        {"off-hand state 17", {ZT_INSTANCETYPE_PROJECTILE, kuGrenade, 17, fNow}, xRifle, xGrenade, true, INCOMING_PROCESS},
+        {"no held item of its type waits", {ZT_INSTANCETYPE_SOUND, kuOther, 3, fNow}, xRifle, xNone, true, INCOMING_WAIT},
+        {"2.0 s old still counts", {ZT_INSTANCETYPE_BULLET, kuRifle, 5, fNow - 2.0f}, xRifle, xNone, true, INCOMING_ITEM_TAKES},
+        {"2.5 s old is dropped", {ZT_INSTANCETYPE_BULLET, kuRifle, 17, fNow - 2.5f}, xRifle, xNone, true, INCOMING_STALE},
+        {"2.5 s old, not held, dropped", {ZT_INSTANCETYPE_SOUND, kuOther, 3, fNow - 2.5f}, xNone, xNone, false, INCOMING_STALE},
+        {"2.5 s old ammunition change held", {ZT_INSTANCETYPE_AMMOCHANGE, kuOther, 3, fNow - 2.5f}, xNone, xNone, true, INCOMING_PROCESS},
+        {"2.5 s old ammunition change gone", {ZT_INSTANCETYPE_AMMOCHANGE, kuOther, 3, fNow - 2.5f}, xNone, xNone, false, INCOMING_STALE},
+        {"no time is stale", {ZT_INSTANCETYPE_BULLET, kuRifle, 5, fNaN}, xRifle, xNone, true, INCOMING_STALE},
+    };
+    for (Case const& c : aCases)
+        EXPECT_EQ(ClassifyIncoming(c.xInstance, c.xCurrent, c.xOffHand, fNow, c.bInInventory), c.eClass) << c.szWhat;
+}
+
 TEST(ZT_Equipment_SyncRules, ServerTakesOwnerMessagesOnlyFromTheOwnersMachine)
 {
     struct Case
