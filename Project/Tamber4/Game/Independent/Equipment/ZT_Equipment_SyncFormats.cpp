@@ -8,9 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace ZT_Equipment_Sync
-{
-namespace
+namespace ZT_Equipment_SyncFormats_Local
 {
 constexpr unsigned int kuIndexBits = 2;
 constexpr unsigned int kuCountBits = 8;
@@ -23,26 +21,30 @@ constexpr unsigned int Field(unsigned int uWord, unsigned int uFirst, unsigned i
     return (uWord >> uFirst) & ((1u << uBits) - 1u);
 }
 
-void SetField(unsigned int& ruWord, unsigned int uFirst, unsigned int uBits, unsigned int uValue)
+static void SetField(unsigned int& ruWord, unsigned int uFirst, unsigned int uBits, unsigned int uValue)
 {
     unsigned int const uMask = ((1u << uBits) - 1u) << uFirst;
     ruWord = (ruWord & ~uMask) | ((uValue << uFirst) & uMask);
 }
 
 // The instance's header values a reader may take from outside.
-bool IsSound(ZT_ItemInstance const& rxInstance)
+static bool IsSound(ZT_ItemInstance const& rxInstance)
 {
     ZT_ItemInstance::Message const& rxMessage = rxInstance.GetMessage();
     return std::isfinite(rxMessage.m_fTimestamp) && rxMessage.m_iItemState >= 0 &&
-           rxMessage.m_iItemState <= kiHighestState;
+           rxMessage.m_iItemState <= ZT_Equipment_Sync::kiHighestState;
 }
 
-bool RefuseBatch(char const* szForm, char const* szWhy, unsigned int uTaken)
+static bool RefuseBatch(char const* szForm, char const* szWhy, unsigned int uTaken)
 {
     Tolva_CommandConsole::Printf("Equipment: %s instance batch refused after %u instances: %s\n", szForm, uTaken, szWhy);
     return false;
 }
-} // namespace
+} // namespace ZT_Equipment_SyncFormats_Local
+
+namespace ZT_Equipment_Sync
+{
+using namespace ZT_Equipment_SyncFormats_Local;
 
 void EncodeSyncRecord(SyncFields const& rxFields, ZT_Equipment_SyncData& rxWords)
 {

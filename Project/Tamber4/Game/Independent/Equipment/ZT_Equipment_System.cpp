@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
 
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_BulletNodeHandler.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerBulletNodeHandler.h"
@@ -195,7 +196,7 @@ ZT_Equipment_System::ZT_Equipment_System(Tolva_Entity* pxOwner, ZT_Inventory& rx
       m_bServer(bServer),
       m_bPlayer(rxInventory.HasFlag(ZT_Inventory::FLAG_PLAYER_OWNED))
 {
-    m_xSyncIn.m_uOnHandHash = m_xSyncIn.m_uOffHandHash = kuEmptyHands;
+    m_xSyncIn = ZT_Equipment_Sync::DefaultSyncRecord();
     m_xSyncOut = m_xSyncIn;
     if (bServer)
     {
@@ -332,7 +333,12 @@ void ZT_Equipment_System::Update()
 {
     if (!m_bUpdatesEnabled)
         return;
-    CheckForItemSwitching();
+    if (!m_bMaster)
+        PreProcessInstances();
+    // A pending instance is applied before any swap starts (classes 1, 2, 4, 5).
+    unsigned int const uClass = m_uIncomingClass;
+    if (uClass == 0 || uClass == 3)
+        CheckForItemSwitching();
     switch (m_eUpdateMode)
     {
     case ZT_EQUIPMENTUPDATE_ONHAND: UpdateOnHand(); break;
@@ -341,12 +347,7 @@ void ZT_Equipment_System::Update()
     case ZT_EQUIPMENTUPDATE_SWAP_OFFHAND: UpdateSwapOffHand(); break;
     }
     if (m_bServer || m_bMaster)
-    {
-        m_xSyncOut.m_uOnHandHash = HeldTypeOf(m_pxOnHand);
-        m_xSyncOut.m_uOnHandState = m_pxOnHand ? static_cast<unsigned int>(m_pxOnHand->GetState()) : 0u;
-        m_xSyncOut.m_uOffHandHash = HeldTypeOf(m_pxOffHand);
-        m_xSyncOut.m_uOffHandState = m_pxOffHand ? static_cast<unsigned int>(m_pxOffHand->GetState()) : 0u;
-    }
+        WriteSyncUpdate(false);
     CheckExhaustedItems();
     if (!m_pxOffHand && m_bOffHandDefaultPending && !DifficultyIsAuthenticOrHigher())
     {
@@ -500,7 +501,7 @@ void ZT_Equipment_System::UpdateSwapOnHand()
         if (m_pxOnHand->GetTypeID() != m_uSwappingOnHand)
         {
             bool const bInstant = m_uSwappingOnHand != kuEmptyHands && HasHandFlag(m_pxOnHand, kuHandInstantSwap);
-            if (bInstant && !(!m_bPlayer && m_xSyncIn.m_uOnHandState == ZT_ITEMSTATE_STOW))
+            if (bInstant && !(!m_bPlayer && ((m_xSyncIn.m_uOnHandState >> 1) & 31u) == ZT_ITEMSTATE_STOW))
                 m_pxOnHand->BinkStow();
             else
                 m_pxOnHand->ForceRequestState(ZT_ITEMSTATE_STOWED);

@@ -332,6 +332,13 @@ public:
     Tolva_Vector_3 const& GetAdjustedAimDirection() const { return m_xAdjustedAim; }
     ZT_Equipment_SyncData const& GetSyncDataOutgoing() const { return m_xSyncOut; }
     void SetSyncDataIncoming(ZT_Equipment_SyncData const& rxData) { m_xSyncIn = rxData; }
+    ZT_Equipment_SyncData const& GetSyncDataIncoming() const { return m_xSyncIn; }
+    // Fills the outgoing record (or the incoming one) from the hands.
+    void WriteSyncUpdate(bool bIntoIncoming);
+    // A non-master copy's first step each update: classes the oldest
+    // received instance (ZT_Equipment_Sync::IncomingClass) and acts on it.
+    void PreProcessInstances();
+    unsigned int GetIncomingClass() const { return m_uIncomingClass; }
     unsigned int GetCallbackCount() const { return m_uCallbackCount; }
 
 private:
@@ -377,6 +384,7 @@ private:
     ZT_ActiveItem* m_pxOffHand = nullptr;
     unsigned int m_uEmptyHandsType = kuEmptyHands;
     unsigned int m_uLastUsedSlot = kuNoSlot;
+    unsigned int m_uIncomingClass = 0;
     unsigned int m_uRequestedOnHand = 0;
     unsigned int m_uSwappingOnHand = 0;
     unsigned int m_uRequestedOffHand = 0;

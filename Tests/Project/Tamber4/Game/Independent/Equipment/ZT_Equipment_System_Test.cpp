@@ -18,6 +18,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -836,3 +837,80 @@ TEST(ZT_MessageBufferTicketTest, ShotAndPathCounters)
     ZT_MessageBuffer::Test_Reset();
 }
 }  // namespace zt_equipment_test
+
+namespace zt_equipment_test
+{
+// A player's server copy (not the master) applies what its client sent:
+// a same-state instance waits for the item, another state is requested
+// first, state 17 is processed at the next update, and an instance 2.5 s
+// old is dropped unless it is an ammunition change for an item still held.
+TEST_F(ZT_EquipmentTest, ReceivedInstancesAreAppliedByClass)
+{
+    ZT_ItemInstanceFactory::CreateMempool();
+    m_pxInventory = std::make_unique<ZT_Inventory>(m_xOwner, false, true);
+    m_pxInventory->Initialise(nullptr, 1.0f);
+    for (unsigned int uType : {kuRifle, kuGrenade})
+        m_pxInventory->DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    m_pxSystem = std::make_unique<System>(m_xOwner, *m_pxInventory, 0);
+    System& rxSystem = *m_pxSystem;
+    rxSystem.Initialise(true);
+    ASSERT_FALSE(rxSystem.IsMaster());
+    ASSERT_GT(rxSystem.GetIncomingInstances().Capacity(), 0u);
+    rxSystem.SetOnHandItem(&Item(kuRifle));
+    rxSystem.MakeOnHandCurrent();
+    ASSERT_EQ(rxSystem.GetCurrentItem(), &Item(kuRifle));
+    int const iHeldState = Item(kuRifle).GetState();
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(10.0f);
+
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uType, uItem;
+        int iState;
+        float fAge;
+        unsigned int uClass;
+        bool bStaysQueued;
+    };
+    Case const aCases[] = {
+        {"same state waits", ZT_INSTANCETYPE_RELOAD, kuRifle, iHeldState, 0.0f, 1, true},
+        {"other state is requested", ZT_INSTANCETYPE_RELOAD, kuRifle, ZT_ITEMSTATE_RELOAD, 0.0f, 2, true},
+        {"state 17 is processed", ZT_INSTANCETYPE_RELOAD, kuRifle, 17, 0.0f, 4, false},
+        {"2.5 s old is dropped", ZT_INSTANCETYPE_RELOAD, kuRifle, iHeldState, 2.5f, 5, false},
+        {"2.5 s old ammunition change held", ZT_INSTANCETYPE_AMMOCHANGE, kuGrenade, 3, 2.5f, 4, false},
+        {"2.5 s old ammunition change gone", ZT_INSTANCETYPE_AMMOCHANGE, kuPistol, 3, 2.5f, 5, false},
+    };
+    for (Case const& c : aCases)
+    {
+        ZT_ItemInstance* pxInstance = ZT_ItemInstanceFactory::CreateInstance(c.uType);
+        pxInstance->GetMessage() = {10.0f - c.fAge, c.uItem, c.iState, 0};
+        ASSERT_TRUE(rxSystem.GetIncomingInstances().Push(pxInstance));
+        unsigned int const uPool = ZT_ItemInstanceFactory::GetFactoryMempoolCount();
+        bool const bRelays = (pxInstance->SyncType() & ZT_ItemInstance::SYNC_SERVER_RELAY) != 0;
+        rxSystem.PreProcessInstances();
+        EXPECT_EQ(rxSystem.GetIncomingClass(), c.uClass) << c.szWhat;
+        EXPECT_EQ(rxSystem.PeekIncomingInstance() == pxInstance, c.bStaysQueued) << c.szWhat;
+        // Taken off the queue: destroyed, or relayed to the other clients.
+        unsigned int const uRelayed = rxSystem.GetOutgoingInstances().Size();
+        EXPECT_EQ(ZT_ItemInstanceFactory::GetFactoryMempoolCount(), c.bStaysQueued ? uPool : uPool - 1 + uRelayed) << c.szWhat;
+        EXPECT_EQ(uRelayed != 0, c.uClass == 4 && bRelays) << c.szWhat;
+        rxSystem.GetOutgoingInstances().Clear();
+        if (c.uClass == 2)
+            EXPECT_EQ(Item(kuRifle).GetRequestedState(), ZT_ITEMSTATE_RELOAD);
+        rxSystem.GetIncomingInstances().Clear();
+        Item(kuRifle).ForceRequestState(iHeldState);
+    }
+
+    // The outgoing record carries the hands in their fields.
+    rxSystem.WriteSyncUpdate(false);
+    ZT_Equipment_Sync::SyncFields xFields;
+    ASSERT_TRUE(ZT_Equipment_Sync::DecodeSyncRecord(rxSystem.GetSyncDataOutgoing(), xFields));
+    EXPECT_EQ(xFields.m_xOnHand.m_uTypeHash, kuRifle);
+    EXPECT_TRUE(xFields.m_xOnHand.m_bCurrent);
+    EXPECT_EQ(xFields.m_xOnHand.m_iState, iHeldState);
+    EXPECT_FALSE(xFields.m_xOnHand.m_bManyMagazines);
+    EXPECT_EQ(xFields.m_xOffHand.m_uTypeHash, ZT_Equipment_Sync::kuNoItemHash);
+    m_pxSystem.reset();
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(0.0f);
+    ZT_ItemInstanceFactory::DestroyMempool();
+}
+} // namespace zt_equipment_test
