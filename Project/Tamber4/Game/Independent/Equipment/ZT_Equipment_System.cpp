@@ -348,6 +348,8 @@ void ZT_Equipment_System::Update()
     }
     if (m_bServer || m_bMaster)
         WriteSyncUpdate(false);
+    if (m_xOutgoing.Size())
+        SendInstanceMessages(!ZT_Settings::s_bIsSinglePlayer);
     CheckExhaustedItems();
     if (!m_pxOffHand && m_bOffHandDefaultPending && !DifficultyIsAuthenticOrHigher())
     {

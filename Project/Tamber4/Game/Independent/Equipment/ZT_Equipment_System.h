@@ -47,6 +47,7 @@ class ZT_ClientEntity_PhysicalObject;
 class ZT_Equipment_System;
 class ZT_Inventory;
 class ZT_ItemInstance;
+class Tolva_Message;
 class ZT_ServerEntity_PhysicalObject;
 enum ZT_EAIMINGSTATE : int;  // ZT_Actor_Enums.h: 0 none, 1 from the hip, 2 down the sights, 3 through the scope
 enum ZT_EINSTANCETYPE : unsigned int;
@@ -339,6 +340,13 @@ public:
     // received instance (ZT_Equipment_Sync::IncomingClass) and acts on it.
     void PreProcessInstances();
     unsigned int GetIncomingClass() const { return m_uIncomingClass; }
+    // Sends up to 16 (compressed) or 32 queued instances in one batch; the
+    // sent ones go back to the pool. False when nothing was sent.
+    bool SendInstanceMessages(bool bCompressed);
+    // A non-master copy queues a received batch's instances (processing at
+    // once what a full queue cannot take). False when the batch was refused
+    // or cut, or this copy is the master.
+    bool ReceiveInstanceMessages(Tolva_Message const& rxMessage);
     unsigned int GetCallbackCount() const { return m_uCallbackCount; }
 
 private:

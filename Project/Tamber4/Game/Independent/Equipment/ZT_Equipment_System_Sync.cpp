@@ -9,7 +9,12 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+
+#include <cstring>
 
 namespace ZT_Equipment_System_Sync_Local
 {
@@ -91,4 +96,73 @@ void ZT_Equipment_System::PreProcessInstances()
         break;
     default: break;
     }
+}
+
+bool ZT_Equipment_System::SendInstanceMessages(bool bCompressed)
+{
+    using namespace ZT_Equipment_Sync;
+    unsigned int const uLimit = bCompressed ? kuMaxCompressed : kuMaxUncompressed;
+    ZT_ItemInstance* apxSent[kuMaxUncompressed] = {};
+    unsigned int uCount = 0;
+    while (uCount < uLimit && m_xOutgoing.Size())
+        apxSent[uCount++] = m_xOutgoing.Pop();
+    if (!uCount)
+        return false;
+    // Guaranteed when anything but a bullet goes, or a rifle's bullet (category 2).
+    bool bGuaranteed = false;
+    for (unsigned int i = 0; i < uCount; ++i)
+        bGuaranteed |= apxSent[i]->InstanceType() != ZT_INSTANCETYPE_BULLET || apxSent[i]->GetCategory() == 2;
+    Tolva_Message* pxMessage = nullptr;
+    if (bCompressed)
+    {
+        Tolva_BitPacker xPacker(kuCompressedBytes);
+        WriteCompressedBatch(xPacker, m_uIndex, apxSent, uCount);
+        unsigned int uBytes = 0;
+        unsigned char const* pucData = xPacker.GetResult(uBytes);
+        pxMessage = Tolva_Network::CreateMessage(MSG_INSTANCES_COMPRESSED, uBytes, 0, nullptr);
+        if (pxMessage && pxMessage->pData)
+            std::memcpy(pxMessage->pData, pucData, uBytes);
+    }
+    else
+    {
+        unsigned char aucBlock[kuUncompressedBytes];
+        unsigned int uBytes = 0;
+        WriteUncompressedBatch(aucBlock, uBytes, m_uIndex, apxSent, uCount);
+        pxMessage = Tolva_Network::CreateMessage(MSG_INSTANCES_UNCOMPRESSED, uBytes, 0, nullptr);
+        if (pxMessage && pxMessage->pData)
+            std::memcpy(pxMessage->pData, aucBlock, uBytes);
+    }
+    for (unsigned int i = 0; i < uCount; ++i)
+        ZT_ItemInstanceFactory::DestroyInstance(apxSent[i]);
+    if (!pxMessage)
+        return false; // no message to be had: the batch is lost, as a dropped packet would be
+    pxMessage->uTargetGuid = m_bServer ? static_cast<unsigned int>(TOLVA_MSGTARGET_CLIENT_ENTITY) : m_uOwnerGuid;
+    pxMessage->uEntityGuid = m_uOwnerGuid;
+    pxMessage->bGuaranteed = bGuaranteed;
+    Tolva_Network::Send(pxMessage, true, true);
+    return true;
+}
+
+bool ZT_Equipment_System::ReceiveInstanceMessages(Tolva_Message const& rxMessage)
+{
+    using namespace ZT_Equipment_Sync;
+    if (m_bMaster)
+        return false; // the master never applies instance messages
+    ZT_ItemInstance* apxRead[kuMaxUncompressed] = {};
+    unsigned int uCount = 0;
+    bool const bWhole = rxMessage.usMsgID == MSG_INSTANCES_COMPRESSED
+                            ? ReadCompressedBatch(rxMessage.pData, rxMessage.uDataSize, apxRead, uCount)
+                            : ReadUncompressedBatch(rxMessage.pData, rxMessage.uDataSize, apxRead, uCount);
+    for (unsigned int i = 0; i < uCount; ++i)
+    {
+        ZT_ItemInstance* pxInstance = apxRead[i];
+        if (ZT_ActiveItem* pxItem = BindQueuedInstance(*pxInstance))
+            pxInstance->ReadFromActiveItem(*pxItem, false);
+        if (!m_xIncoming.Push(pxInstance))
+        {
+            pxInstance->Process();
+            ZT_ItemInstanceFactory::DestroyInstance(pxInstance);
+        }
+    }
+    return bWhole;
 }

@@ -21,6 +21,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
@@ -911,6 +912,60 @@ TEST_F(ZT_EquipmentTest, ReceivedInstancesAreAppliedByClass)
     EXPECT_EQ(xFields.m_xOffHand.m_uTypeHash, ZT_Equipment_Sync::kuNoItemHash);
     m_pxSystem.reset();
     Tolva_TimersTestAccess::SetServerAbsoluteTime(0.0f);
+    ZT_ItemInstanceFactory::DestroyMempool();
+}
+// 20 queued instances leave as 16 in this batch and 4 in the next; a
+// batch received by a non-master copy lands in its incoming queue, bound
+// to the inventory's item, and the master ignores it.
+TEST_F(ZT_EquipmentTest, InstanceBatchesLeaveAndArrive)
+{
+    ZT_ItemInstanceFactory::CreateMempool();
+    System& rxMaster = Make();
+    for (unsigned int u = 0; u < 20; ++u)
+    {
+        ZT_ItemInstance* pxReload = ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_RELOAD);
+        pxReload->ReadFromActiveItem(Item(kuRifle), true);
+        ASSERT_TRUE(rxMaster.QueueOutgoingInstance(pxReload));
+    }
+    rxMaster.SendInstanceMessages(true);
+    EXPECT_EQ(rxMaster.GetOutgoingInstances().Size(), 4u);
+    rxMaster.SendInstanceMessages(true);
+    EXPECT_EQ(rxMaster.GetOutgoingInstances().Size(), 0u);
+    EXPECT_FALSE(rxMaster.SendInstanceMessages(true)) << "an empty queue sends nothing";
+    EXPECT_EQ(ZT_ItemInstanceFactory::GetFactoryMempoolCount(), 0u);
+
+    ZT_ItemInstance* apx[2] = {ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_RELOAD),
+                               ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_SOUND)};
+    apx[0]->GetMessage().m_uItemHash = kuRifle;
+    apx[1]->GetMessage().m_uItemHash = kuGrenade;
+    Tolva_BitPacker xPacker(ZT_Equipment_Sync::kuCompressedBytes);
+    ZT_Equipment_Sync::WriteCompressedBatch(xPacker, 0, apx, 2);
+    for (ZT_ItemInstance* px : apx)
+        ZT_ItemInstanceFactory::DestroyInstance(px);
+    unsigned int uBytes = 0;
+    unsigned char const* pucData = xPacker.GetResult(uBytes);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = ZT_Equipment_Sync::MSG_INSTANCES_COMPRESSED;
+    xMessage.pData = const_cast<unsigned char*>(pucData);
+    xMessage.uDataSize = uBytes;
+    EXPECT_FALSE(rxMaster.ReceiveInstanceMessages(xMessage));
+    EXPECT_EQ(ZT_ItemInstanceFactory::GetFactoryMempoolCount(), 0u);
+
+    m_pxSystem.reset();
+    m_pxInventory = std::make_unique<ZT_Inventory>(m_xOwner, false, true);
+    m_pxInventory->Initialise(nullptr, 1.0f);
+    m_pxInventory->DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    m_pxSystem = std::make_unique<System>(m_xOwner, *m_pxInventory, 0);
+    System& rxCopy = *m_pxSystem;
+    rxCopy.Initialise(true);
+    EXPECT_TRUE(rxCopy.ReceiveInstanceMessages(xMessage));
+    ASSERT_EQ(rxCopy.GetIncomingInstances().Size(), 2u);
+    EXPECT_EQ(rxCopy.GetIncomingInstances().At(0)->GetItem(), &Item(kuRifle));
+    EXPECT_EQ(rxCopy.GetIncomingInstances().At(1)->GetItem(), nullptr) << "no grenade in this inventory";
+    xMessage.uDataSize = 1;
+    EXPECT_FALSE(rxCopy.ReceiveInstanceMessages(xMessage)) << "a cut batch is refused";
+    EXPECT_EQ(rxCopy.GetIncomingInstances().Size(), 2u);
+    m_pxSystem.reset();
     ZT_ItemInstanceFactory::DestroyMempool();
 }
 } // namespace zt_equipment_test
