@@ -35,6 +35,20 @@ static bool IsSound(ZT_ItemInstance const& rxInstance)
            rxMessage.m_iItemState <= ZT_Equipment_Sync::kiHighestState;
 }
 
+// A sound instance joins the batch; another goes back to the pool alone
+// (its fields are framed whole, so the rest of the batch still reads).
+static void KeepIfSound(ZT_ItemInstance* pxInstance, ZT_ItemInstance** apxOut, unsigned int& ruCount)
+{
+    if (IsSound(*pxInstance))
+    {
+        apxOut[ruCount++] = pxInstance;
+        return;
+    }
+    Tolva_CommandConsole::Printf("Equipment: instance refused: state %d or a non-finite time stamp\n",
+                                 pxInstance->GetMessage().m_iItemState);
+    ZT_ItemInstanceFactory::DestroyInstance(pxInstance);
+}
+
 static bool RefuseBatch(char const* szForm, char const* szWhy, unsigned int uTaken)
 {
     Tolva_CommandConsole::Printf("Equipment: %s instance batch refused after %u instances: %s\n", szForm, uTaken, szWhy);
@@ -191,15 +205,7 @@ bool ReadCompressedBatch(void const* pData, unsigned int uBytes, ZT_ItemInstance
             ZT_ItemInstanceFactory::DestroyInstance(pxInstance);
             return RefuseBatch("compressed", "the count is past the payload", ruCount);
         }
-        if (!IsSound(*pxInstance))
-        {
-            // The fields are framed whole, so the rest of the batch still reads.
-            Tolva_CommandConsole::Printf("Equipment: instance refused: state %d or a non-finite time stamp\n",
-                                         pxInstance->GetMessage().m_iItemState);
-            ZT_ItemInstanceFactory::DestroyInstance(pxInstance);
-            continue;
-        }
-        apxOut[ruCount++] = pxInstance;
+        KeepIfSound(pxInstance, apxOut, ruCount);
     }
     return true;
 }
@@ -231,14 +237,7 @@ bool ReadUncompressedBatch(void const* pData, unsigned int uBytes, ZT_ItemInstan
         pxInstance->ReadBlock(pucIn + uAt + 4);
         pxInstance->ResetNonMessageFields();
         uAt += 4 + uSize;
-        if (!IsSound(*pxInstance))
-        {
-            Tolva_CommandConsole::Printf("Equipment: instance refused: state %d or a non-finite time stamp\n",
-                                         pxInstance->GetMessage().m_iItemState);
-            ZT_ItemInstanceFactory::DestroyInstance(pxInstance);
-            continue;
-        }
-        apxOut[ruCount++] = pxInstance;
+        KeepIfSound(pxInstance, apxOut, ruCount);
     }
     return true;
 }
