@@ -327,6 +327,7 @@ void ZT_Equipment_System::ThreadedUpdate()
         CheckAnimationLayers();
     if (!m_bServer)
         UpdateVisibleAimingState();
+    ReadSyncUpdate();
 }
 
 void ZT_Equipment_System::Update()

@@ -166,3 +166,108 @@ bool ZT_Equipment_System::ReceiveInstanceMessages(Tolva_Message const& rxMessage
     }
     return bWhole;
 }
+
+bool ZT_Equipment_System::SetSyncDataIncoming(ZT_Equipment_SyncData const& rxData)
+{
+    ZT_Equipment_Sync::SyncFields xFields;
+    if (!ZT_Equipment_Sync::DecodeSyncRecord(rxData, xFields))
+        return false; // the last sound record stays
+    m_xSyncIn = rxData;
+    return true;
+}
+
+bool ZT_Equipment_System::SetSyncDataIncoming(ZT_Equipment_SyncData_OnhandOnly const& rxHalf)
+{
+    ZT_Equipment_SyncData xFull = m_xSyncIn;
+    ZT_Equipment_Sync::AssignOnHand(xFull, rxHalf);
+    return SetSyncDataIncoming(xFull);
+}
+
+namespace ZT_Equipment_System_Sync_Local
+{
+// The client master takes the server's count of a firearm's rounds once the
+// item has settled in a state other than firing.
+static void ConfirmAmmo(ZT_ActiveItem* pxItem, ZT_Equipment_Sync::HandFields const& rxHand, unsigned int uMagazines)
+{
+    ZT_ActiveItem_Firearm* pxFirearm = pxItem ? pxItem->GetFirearm() : nullptr;
+    if (!pxFirearm || !pxFirearm->GetFirearmType() || pxItem->GetTypeID() != rxHand.m_uTypeHash ||
+        pxItem->GetState() == ZT_ITEMSTATE_FIRE || !(pxItem->GetTimeInState() > ZT_Equipment_System::kfAmmoConfirmSeconds))
+        return;
+    for (unsigned int u = 0; u < uMagazines; ++u)
+        pxFirearm->SetMagazineRounds(static_cast<int>(u), rxHand.m_auRounds[u]);
+}
+
+// A held item follows its hand's fields.
+static void FollowHand(ZT_ActiveItem& rxItem, ZT_Equipment_Sync::HandFields const& rxHand, bool bClientForm,
+                       unsigned int uMagazines)
+{
+    rxItem.ForceRequestState(rxHand.m_iState);
+    rxItem.ChangeUsageMode(rxHand.m_uUsageMode);
+    rxItem.SetFlag(ZT_ActiveItem::FLAG_INSTANT_MASTER, rxHand.m_bFiringInput);
+    ZT_ActiveItem_Firearm* pxFirearm = bClientForm ? rxItem.GetFirearm() : nullptr;
+    for (unsigned int u = 0; pxFirearm && u < uMagazines; ++u)
+        pxFirearm->SetMagazineRounds(static_cast<int>(u), rxHand.m_auRounds[u]);
+}
+} // namespace ZT_Equipment_System_Sync_Local
+
+void ZT_Equipment_System::ReadSyncUpdate()
+{
+    using namespace ZT_Equipment_System_Sync_Local;
+    if (m_bMaster && m_bServer)
+        return;
+    ZT_Equipment_Sync::SyncFields x;
+    if (!ZT_Equipment_Sync::DecodeSyncRecord(m_xSyncIn, x))
+        return;
+    if (m_bMaster)
+    {
+        ConfirmAmmo(m_pxOnHand, x.m_xOnHand, 2);
+        ConfirmAmmo(m_pxOffHand, x.m_xOffHand, 1);
+        return;
+    }
+    unsigned int const uOnHand = x.m_xOnHand.m_uTypeHash;
+    m_uRequestedOnHand = m_rxInventory.GetActiveItem(uOnHand, false) ? uOnHand : kuEmptyHands;
+    m_uRequestedAiming = static_cast<unsigned int>(x.m_iAimingState);
+    if (x.m_uLastUsedSlot <= 2 || x.m_uLastUsedSlot == kuNoSlot)
+        m_uLastUsedSlot = x.m_uLastUsedSlot;
+    if (m_pxOnHand)
+    {
+        if (uOnHand == kuEmptyHands)
+        {
+            if (m_pxOnHand->GetState() == ZT_ITEMSTATE_STOW)
+                m_pxOnHand->ForceRequestState(ZT_ITEMSTATE_STOWED);
+            else
+                BinkStowOnHand();
+        }
+        else if (uOnHand == m_pxOnHand->GetTypeID())
+            FollowHand(*m_pxOnHand, x.m_xOnHand, !m_bServer, 2);
+        else
+            m_pxOnHand->ForceRequestState(ZT_ITEMSTATE_STOWED); // lets the swap to the new type run
+    }
+    ReadOffHandSync(x.m_xOffHand);
+}
+
+void ZT_Equipment_System::ReadOffHandSync(ZT_Equipment_Sync::HandFields const& rxHand)
+{
+    using namespace ZT_Equipment_System_Sync_Local;
+    m_uRequestedOffHand = rxHand.m_uTypeHash;
+    if (!m_pxOffHand)
+        return;
+    if (rxHand.m_uTypeHash == kuEmptyHands)
+    {
+        if (m_pxOffHand->GetState() == ZT_ITEMSTATE_STOW)
+            m_pxOffHand->ForceRequestState(ZT_ITEMSTATE_STOWED);
+        else
+            BinkStowOffHand();
+        return;
+    }
+    if (rxHand.m_uTypeHash == m_pxOffHand->GetTypeID())
+        FollowHand(*m_pxOffHand, rxHand, !m_bServer, 1);
+    else
+    {
+        m_pxOffHand->ForceRequestState(ZT_ITEMSTATE_STOWED);
+        m_bOffHandMismatch = true;
+    }
+    if (rxHand.m_bCurrent && m_pxOffHand && (m_pxCurrent == m_pxOffHand || MakeOffHandCurrent()) &&
+        m_eUpdateMode == ZT_EQUIPMENTUPDATE_ONHAND)
+        m_eUpdateMode = ZT_EQUIPMENTUPDATE_OFFHAND;
+}

@@ -968,4 +968,56 @@ TEST_F(ZT_EquipmentTest, InstanceBatchesLeaveAndArrive)
     m_pxSystem.reset();
     ZT_ItemInstanceFactory::DestroyMempool();
 }
+// A non-master copy follows the master's record: the held type's state is
+// requested, a type its inventory lacks asks for empty hands and stows the
+// held item, no on-hand item puts the weapon away at once; a record with a
+// state past 17 is refused and the last one stays.
+TEST_F(ZT_EquipmentTest, NonMasterFollowsTheSyncRecord)
+{
+    m_pxInventory = std::make_unique<ZT_Inventory>(m_xOwner, false, true);
+    m_pxInventory->Initialise(nullptr, 1.0f);
+    m_pxInventory->DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    m_pxSystem = std::make_unique<System>(m_xOwner, *m_pxInventory, 0);
+    System& rxSystem = *m_pxSystem;
+    rxSystem.Initialise(true);
+    ASSERT_FALSE(rxSystem.IsMaster());
+    rxSystem.SetOnHandItem(&Item(kuRifle));
+    rxSystem.MakeOnHandCurrent();
+
+    auto const Record = [](unsigned int uOnHand, int iState, unsigned int uSlot) {
+        ZT_Equipment_Sync::SyncFields x;
+        x.m_xOnHand.m_uTypeHash = uOnHand;
+        x.m_xOnHand.m_iState = iState;
+        x.m_iAimingState = 2;
+        x.m_uLastUsedSlot = uSlot;
+        ZT_Equipment_SyncData xWords = ZT_Equipment_Sync::DefaultSyncRecord();
+        ZT_Equipment_Sync::EncodeSyncRecord(x, xWords);
+        return xWords;
+    };
+    ASSERT_TRUE(rxSystem.SetSyncDataIncoming(Record(kuRifle, ZT_ITEMSTATE_HOLD, 2)));
+    rxSystem.ReadSyncUpdate();
+    EXPECT_EQ(Item(kuRifle).GetRequestedState(), ZT_ITEMSTATE_HOLD);
+    EXPECT_EQ(rxSystem.GetRequestedOnHandType(), kuRifle);
+    EXPECT_EQ(rxSystem.GetRequestedAimingState(), 2u);
+    EXPECT_EQ(rxSystem.GetLastUsedWeaponSlot(), 2u);
+
+    ZT_Equipment_SyncData xBad = Record(kuRifle, ZT_ITEMSTATE_HOLD, 5);
+    xBad.m_uOnHandState |= 20u << 1;
+    EXPECT_FALSE(rxSystem.SetSyncDataIncoming(xBad));
+    EXPECT_EQ(rxSystem.GetSyncDataIncoming(), Record(kuRifle, ZT_ITEMSTATE_HOLD, 2));
+    ASSERT_TRUE(rxSystem.SetSyncDataIncoming(Record(kuRifle, ZT_ITEMSTATE_HOLD, 5)));
+    rxSystem.ReadSyncUpdate();
+    EXPECT_EQ(rxSystem.GetLastUsedWeaponSlot(), 2u) << "slot 5 is not a weapon slot";
+
+    ASSERT_TRUE(rxSystem.SetSyncDataIncoming(Record(kuPistol, ZT_ITEMSTATE_HOLD, 2)));
+    rxSystem.ReadSyncUpdate();
+    EXPECT_EQ(rxSystem.GetRequestedOnHandType(), ZT_Equipment_Sync::kuNoItemHash) << "no pistol in this inventory";
+    EXPECT_EQ(Item(kuRifle).GetRequestedState(), ZT_ITEMSTATE_STOWED);
+    EXPECT_EQ(rxSystem.GetOnHandItem(), &Item(kuRifle));
+
+    ASSERT_TRUE(rxSystem.SetSyncDataIncoming(Record(ZT_Equipment_Sync::kuNoItemHash, 0, 2)));
+    rxSystem.ReadSyncUpdate();
+    EXPECT_EQ(rxSystem.GetOnHandItem(), nullptr) << "put away at once";
+    EXPECT_EQ(rxSystem.GetCurrentItem(), nullptr);
+}
 } // namespace zt_equipment_test
