@@ -1020,4 +1020,45 @@ TEST_F(ZT_EquipmentTest, NonMasterFollowsTheSyncRecord)
     EXPECT_EQ(rxSystem.GetOnHandItem(), nullptr) << "put away at once";
     EXPECT_EQ(rxSystem.GetCurrentItem(), nullptr);
 }
+// A player's own copy takes the server's count of rounds once its firearm
+// has been more than 0.1 s in a state other than firing.
+TEST_F(ZT_EquipmentTest, ClientMasterConfirmsRoundsAfterATenthOfASecond)
+{
+    ZT_Equipment_Sync::SyncFields x;
+    x.m_xOnHand.m_uTypeHash = kuRifle;
+    x.m_xOnHand.m_auRounds[0] = 1;
+    ZT_Equipment_SyncData xWords = ZT_Equipment_Sync::DefaultSyncRecord();
+    ZT_Equipment_Sync::EncodeSyncRecord(x, xWords);
+    struct Case
+    {
+        int iState;
+        float fStep; // the frame that enters the state (its time in state)
+        bool bConfirmed;
+    };
+    // Drawn, the rifle has held for several frames.
+    for (Case const c : {Case{ZT_ITEMSTATE_HOLD, 0.0f, true}, Case{ZT_ITEMSTATE_FIRE_EXIT, 0.05f, false},
+                         Case{ZT_ITEMSTATE_FIRE_EXIT, 0.15f, true}, Case{ZT_ITEMSTATE_FIRE, 0.5f, false}})
+    {
+        ZT_ClientEntity_PhysicalObject xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4501u};
+        ZT_Inventory xInventory(xClientOwner, true);
+        xInventory.InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
+        xInventory.DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        System xSystem(xClientOwner, xInventory, 0);
+        xSystem.Initialise(true);
+        ASSERT_TRUE(xSystem.IsMaster());
+        Draw(xSystem, kuRifle);
+        ASSERT_TRUE(xSystem.SetSyncDataIncoming(xWords));
+        ZT_ActiveItem& rxRifle = *xSystem.GetCurrentItem();
+        ZT_ActiveItem_Firearm& rxGun = *rxRifle.GetFirearm();
+        rxGun.SetMagazineRounds(0, 2);
+        if (c.iState != ZT_ITEMSTATE_HOLD)
+        {
+            Tolva_TimersTestAccess::SetGameTime(c.fStep);
+            Enter(xSystem, c.iState);
+            Tolva_TimersTestAccess::SetGameTime(kfStep);
+        }
+        xSystem.ReadSyncUpdate();
+        EXPECT_EQ(rxGun.GetMagazineRounds(0), c.bConfirmed ? 1u : 2u) << c.iState << " entered in " << c.fStep;
+    }
+}
 } // namespace zt_equipment_test
