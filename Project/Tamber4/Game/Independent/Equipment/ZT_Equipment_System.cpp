@@ -252,7 +252,11 @@ ZT_Ballistics_NodeHandler* ZT_Equipment_System::GetBulletNodeHandler() const
 
 bool ZT_Equipment_System::QueueOutgoingInstance(ZT_ItemInstance* pxInstance)
 {
-    return pxInstance && m_xOutgoing.Push(pxInstance);
+    // The instance's sync mask names the copies that send it: the server's
+    // master, a client's master, or the server's copy of a client's item.
+    unsigned int const uNeeded = m_bServer ? (m_bMaster ? ZT_ItemInstance::SYNC_SERVER_MASTER : ZT_ItemInstance::SYNC_SERVER_SLAVE)
+                                           : (m_bMaster ? ZT_ItemInstance::SYNC_CLIENT_MASTER : 0u);
+    return pxInstance && (pxInstance->SyncType() & uNeeded) != 0 && m_xOutgoing.Push(pxInstance);
 }
 
 ZT_Equipment_System::~ZT_Equipment_System()

@@ -921,11 +921,14 @@ TEST_F(ZT_EquipmentTest, InstanceBatchesLeaveAndArrive)
 {
     ZT_ItemInstanceFactory::CreateMempool();
     System& rxMaster = Make();
+    ZT_ItemInstance* pxReload = ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_RELOAD);
+    EXPECT_FALSE(rxMaster.QueueOutgoingInstance(pxReload)) << "only a client's master sends its reloads";
+    ZT_ItemInstanceFactory::DestroyInstance(pxReload);
     for (unsigned int u = 0; u < 20; ++u)
     {
-        ZT_ItemInstance* pxReload = ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_RELOAD);
-        pxReload->ReadFromActiveItem(Item(kuRifle), true);
-        ASSERT_TRUE(rxMaster.QueueOutgoingInstance(pxReload));
+        ZT_ItemInstance* pxChange = ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_AMMOCHANGE);
+        pxChange->ReadFromActiveItem(Item(kuRifle), true);
+        ASSERT_TRUE(rxMaster.QueueOutgoingInstance(pxChange));
     }
     rxMaster.SendInstanceMessages(true);
     EXPECT_EQ(rxMaster.GetOutgoingInstances().Size(), 4u);
