@@ -103,8 +103,8 @@ bool ZT_Equipment_Interface::HandleMessage(Tolva_Message const* pxMessage)
         return true;
     if (m_usLastMessageID == ZT_Equipment_Sync::MSG_INSTANCES_COMPRESSED || m_usLastMessageID == ZT_Equipment_Sync::MSG_INSTANCES_UNCOMPRESSED)
         m_pxSystem->ReceiveInstanceMessages(*pxMessage);
-    else if (m_usLastMessageID == ZT_Equipment_Sync::MSG_START_UPDATES && !m_pxSystem->IsMaster())
-        m_pxSystem->EnableUpdates();
+    else
+        m_pxSystem->HandleControlMessage(m_usLastMessageID);
     return true;
 }
 

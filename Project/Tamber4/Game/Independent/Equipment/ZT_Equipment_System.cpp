@@ -229,6 +229,8 @@ ZT_Equipment_System::ZT_Equipment_System(ZT_ClientEntity_PhysicalObject& rxOwner
         else
             m_pxBulletHandler = std::make_unique<ZT_Ballistics_PlayerBulletNodeHandler>(*this);
     }
+    if (m_bMaster)
+        SendStartUpdates();
 }
 
 ZT_Equipment_System::ZT_Equipment_System(ZT_ServerEntity_PhysicalObject& rxOwner, ZT_Inventory& rxInventory, unsigned int uIndex)

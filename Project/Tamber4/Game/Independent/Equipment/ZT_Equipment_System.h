@@ -360,6 +360,11 @@ public:
     // once what a full queue cannot take). False when the batch was refused
     // or cut, or this copy is the master.
     bool ReceiveInstanceMessages(Tolva_Message const& rxMessage);
+    // Stow (0x8013), hold (0x8014), stow at once (0x80DB) and, on a
+    // non-master copy, start updates (0x8155); false for any other id.
+    bool HandleControlMessage(unsigned int uMessageId);
+    // A client's master asks its server copy to start updating.
+    void SendStartUpdates() const;
     unsigned int GetCallbackCount() const { return m_uCallbackCount; }
 
 private:

@@ -271,3 +271,35 @@ void ZT_Equipment_System::ReadOffHandSync(ZT_Equipment_Sync::HandFields const& r
         m_eUpdateMode == ZT_EQUIPMENTUPDATE_ONHAND)
         m_eUpdateMode = ZT_EQUIPMENTUPDATE_OFFHAND;
 }
+
+bool ZT_Equipment_System::HandleControlMessage(unsigned int uMessageId)
+{
+    switch (uMessageId)
+    {
+    case ZT_Equipment_Sync::MSG_STOW_CURRENT:
+        if (m_pxCurrent)
+            m_pxCurrent->ForceRequestState(ZT_ITEMSTATE_STOWED);
+        return true;
+    case ZT_Equipment_Sync::MSG_HOLD_CURRENT:
+        if (m_pxCurrent)
+            m_pxCurrent->ForceRequestState(ZT_ITEMSTATE_HOLD);
+        return true;
+    case ZT_Equipment_Sync::MSG_STOW_AT_ONCE: BinkStowCurrent(); return true;
+    case ZT_Equipment_Sync::MSG_START_UPDATES:
+        if (!m_bMaster)
+            EnableUpdates();
+        return true;
+    default: return false;
+    }
+}
+
+void ZT_Equipment_System::SendStartUpdates() const
+{
+    Tolva_Message* pxMessage = Tolva_Network::CreateMessage(ZT_Equipment_Sync::MSG_START_UPDATES, 0, 0, nullptr);
+    if (!pxMessage)
+        return;
+    pxMessage->uTargetGuid = m_uOwnerGuid;
+    pxMessage->uEntityGuid = m_uOwnerGuid;
+    pxMessage->bGuaranteed = true;
+    Tolva_Network::Send(pxMessage, true, true);
+}

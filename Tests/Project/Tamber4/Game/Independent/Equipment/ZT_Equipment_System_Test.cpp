@@ -1064,4 +1064,30 @@ TEST_F(ZT_EquipmentTest, ClientMasterConfirmsRoundsAfterATenthOfASecond)
         EXPECT_EQ(rxGun.GetMagazineRounds(0), c.bConfirmed ? 1u : 2u) << c.iState << " entered in " << c.fStep;
     }
 }
+// The control messages: stow and hold requests for the current item, stow
+// at once, start updates on a non-master copy; other ids are not theirs.
+TEST_F(ZT_EquipmentTest, ControlMessages)
+{
+    System& rxSystem = Make();
+    Draw(rxSystem, kuRifle);
+    EXPECT_TRUE(rxSystem.HandleControlMessage(ZT_Equipment_Sync::MSG_STOW_CURRENT));
+    EXPECT_EQ(Item(kuRifle).GetRequestedState(), ZT_ITEMSTATE_STOWED);
+    EXPECT_TRUE(rxSystem.HandleControlMessage(ZT_Equipment_Sync::MSG_HOLD_CURRENT));
+    EXPECT_EQ(Item(kuRifle).GetRequestedState(), ZT_ITEMSTATE_HOLD);
+    EXPECT_FALSE(rxSystem.HandleControlMessage(0x8015));
+    EXPECT_TRUE(rxSystem.HandleControlMessage(ZT_Equipment_Sync::MSG_STOW_AT_ONCE));
+    EXPECT_EQ(rxSystem.GetCurrentItem(), nullptr);
+    bool const bEnabled = rxSystem.UpdatesEnabled();
+    rxSystem.HandleControlMessage(ZT_Equipment_Sync::MSG_START_UPDATES);
+    EXPECT_EQ(rxSystem.UpdatesEnabled(), bEnabled) << "the master starts itself";
+
+    m_pxSystem.reset();
+    m_pxInventory = std::make_unique<ZT_Inventory>(m_xOwner, false, true);
+    m_pxInventory->Initialise(nullptr, 1.0f);
+    m_pxSystem = std::make_unique<System>(m_xOwner, *m_pxInventory, 0);
+    m_pxSystem->Initialise(true);
+    ASSERT_FALSE(m_pxSystem->UpdatesEnabled()) << "a player's server copy waits for its client";
+    EXPECT_TRUE(m_pxSystem->HandleControlMessage(ZT_Equipment_Sync::MSG_START_UPDATES));
+    EXPECT_TRUE(m_pxSystem->UpdatesEnabled());
+}
 } // namespace zt_equipment_test
