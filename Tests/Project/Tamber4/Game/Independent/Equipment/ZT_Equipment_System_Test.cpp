@@ -164,6 +164,19 @@ protected:
         m_pxSystem->Initialise(true);
         return *m_pxSystem;
     }
+    // The server's copy of a player's equipment (not the master) over an
+    // inventory holding the given types.
+    System& MakeServerCopy(std::initializer_list<unsigned int> auTypes)
+    {
+        m_pxSystem.reset();
+        m_pxInventory = std::make_unique<ZT_Inventory>(m_xOwner, false, true);
+        m_pxInventory->Initialise(nullptr, 1.0f);
+        for (unsigned int uType : auTypes)
+            m_pxInventory->DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        m_pxSystem = std::make_unique<System>(m_xOwner, *m_pxInventory, 0);
+        m_pxSystem->Initialise(true);
+        return *m_pxSystem;
+    }
     ZT_ActiveItem& Item(unsigned int uType) const
     {
         return *dynamic_cast<ZT_ActiveItem*>(m_pxInventory->GetActiveItem(uType, false));
@@ -848,13 +861,7 @@ namespace zt_equipment_test
 TEST_F(ZT_EquipmentTest, ReceivedInstancesAreAppliedByClass)
 {
     ZT_ItemInstanceFactory::CreateMempool();
-    m_pxInventory = std::make_unique<ZT_Inventory>(m_xOwner, false, true);
-    m_pxInventory->Initialise(nullptr, 1.0f);
-    for (unsigned int uType : {kuRifle, kuGrenade})
-        m_pxInventory->DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
-    m_pxSystem = std::make_unique<System>(m_xOwner, *m_pxInventory, 0);
-    System& rxSystem = *m_pxSystem;
-    rxSystem.Initialise(true);
+    System& rxSystem = MakeServerCopy({kuRifle, kuGrenade});
     ASSERT_FALSE(rxSystem.IsMaster());
     ASSERT_GT(rxSystem.GetIncomingInstances().Capacity(), 0u);
     rxSystem.SetOnHandItem(&Item(kuRifle));
@@ -954,13 +961,7 @@ TEST_F(ZT_EquipmentTest, InstanceBatchesLeaveAndArrive)
     EXPECT_FALSE(rxMaster.ReceiveInstanceMessages(xMessage));
     EXPECT_EQ(ZT_ItemInstanceFactory::GetFactoryMempoolCount(), 0u);
 
-    m_pxSystem.reset();
-    m_pxInventory = std::make_unique<ZT_Inventory>(m_xOwner, false, true);
-    m_pxInventory->Initialise(nullptr, 1.0f);
-    m_pxInventory->DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
-    m_pxSystem = std::make_unique<System>(m_xOwner, *m_pxInventory, 0);
-    System& rxCopy = *m_pxSystem;
-    rxCopy.Initialise(true);
+    System& rxCopy = MakeServerCopy({kuRifle});
     EXPECT_TRUE(rxCopy.ReceiveInstanceMessages(xMessage));
     ASSERT_EQ(rxCopy.GetIncomingInstances().Size(), 2u);
     EXPECT_EQ(rxCopy.GetIncomingInstances().At(0)->GetItem(), &Item(kuRifle));
@@ -977,12 +978,7 @@ TEST_F(ZT_EquipmentTest, InstanceBatchesLeaveAndArrive)
 // state past 17 is refused and the last one stays.
 TEST_F(ZT_EquipmentTest, NonMasterFollowsTheSyncRecord)
 {
-    m_pxInventory = std::make_unique<ZT_Inventory>(m_xOwner, false, true);
-    m_pxInventory->Initialise(nullptr, 1.0f);
-    m_pxInventory->DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
-    m_pxSystem = std::make_unique<System>(m_xOwner, *m_pxInventory, 0);
-    System& rxSystem = *m_pxSystem;
-    rxSystem.Initialise(true);
+    System& rxSystem = MakeServerCopy({kuRifle});
     ASSERT_FALSE(rxSystem.IsMaster());
     rxSystem.SetOnHandItem(&Item(kuRifle));
     rxSystem.MakeOnHandCurrent();
@@ -1081,11 +1077,7 @@ TEST_F(ZT_EquipmentTest, ControlMessages)
     rxSystem.HandleControlMessage(ZT_Equipment_Sync::MSG_START_UPDATES);
     EXPECT_EQ(rxSystem.UpdatesEnabled(), bEnabled) << "the master starts itself";
 
-    m_pxSystem.reset();
-    m_pxInventory = std::make_unique<ZT_Inventory>(m_xOwner, false, true);
-    m_pxInventory->Initialise(nullptr, 1.0f);
-    m_pxSystem = std::make_unique<System>(m_xOwner, *m_pxInventory, 0);
-    m_pxSystem->Initialise(true);
+    MakeServerCopy({});
     ASSERT_FALSE(m_pxSystem->UpdatesEnabled()) << "a player's server copy waits for its client";
     EXPECT_TRUE(m_pxSystem->HandleControlMessage(ZT_Equipment_Sync::MSG_START_UPDATES));
     EXPECT_TRUE(m_pxSystem->UpdatesEnabled());
