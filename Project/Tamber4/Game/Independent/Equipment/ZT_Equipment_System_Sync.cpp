@@ -102,40 +102,41 @@ bool ZT_Equipment_System::SendInstanceMessages(bool bCompressed)
 {
     using namespace ZT_Equipment_Sync;
     unsigned int const uLimit = bCompressed ? kuMaxCompressed : kuMaxUncompressed;
+    // The batch is written from the queue's head and taken off only once a
+    // message holds it: without one the instances wait for the next update.
     ZT_ItemInstance* apxSent[kuMaxUncompressed] = {};
     unsigned int uCount = 0;
-    while (uCount < uLimit && m_xOutgoing.Size())
-        apxSent[uCount++] = m_xOutgoing.Pop();
+    for (; uCount < uLimit && uCount < m_xOutgoing.Size(); ++uCount)
+        apxSent[uCount] = m_xOutgoing.At(uCount);
     if (!uCount)
         return false;
     // Guaranteed when anything but a bullet goes, or a rifle's bullet (category 2).
     bool bGuaranteed = false;
     for (unsigned int i = 0; i < uCount; ++i)
         bGuaranteed |= apxSent[i]->InstanceType() != ZT_INSTANCETYPE_BULLET || apxSent[i]->GetCategory() == 2;
-    Tolva_Message* pxMessage = nullptr;
+    unsigned char aucBlock[kuUncompressedBytes];
+    unsigned char const* pucData = aucBlock;
+    unsigned int uBytes = 0;
+    Tolva_BitPacker xPacker(kuCompressedBytes);
     if (bCompressed)
     {
-        Tolva_BitPacker xPacker(kuCompressedBytes);
         WriteCompressedBatch(xPacker, m_uIndex, apxSent, uCount);
-        unsigned int uBytes = 0;
-        unsigned char const* pucData = xPacker.GetResult(uBytes);
-        pxMessage = Tolva_Network::CreateMessage(MSG_INSTANCES_COMPRESSED, uBytes, 0, nullptr);
-        if (pxMessage && pxMessage->pData)
-            std::memcpy(pxMessage->pData, pucData, uBytes);
+        pucData = xPacker.GetResult(uBytes);
     }
     else
-    {
-        unsigned char aucBlock[kuUncompressedBytes];
-        unsigned int uBytes = 0;
         WriteUncompressedBatch(aucBlock, uBytes, m_uIndex, apxSent, uCount);
-        pxMessage = Tolva_Network::CreateMessage(MSG_INSTANCES_UNCOMPRESSED, uBytes, 0, nullptr);
-        if (pxMessage && pxMessage->pData)
-            std::memcpy(pxMessage->pData, aucBlock, uBytes);
+    Tolva_Message* pxMessage =
+        Tolva_Network::CreateMessage(bCompressed ? MSG_INSTANCES_COMPRESSED : MSG_INSTANCES_UNCOMPRESSED, uBytes, 0, nullptr);
+    if (pxMessage && !pxMessage->pData)
+    {
+        Tolva_Network::DestroyMessage(pxMessage);
+        pxMessage = nullptr;
     }
-    for (unsigned int i = 0; i < uCount; ++i)
-        ZT_ItemInstanceFactory::DestroyInstance(apxSent[i]);
     if (!pxMessage)
-        return false; // no message to be had: the batch is lost, as a dropped packet would be
+        return false;
+    std::memcpy(pxMessage->pData, pucData, uBytes);
+    for (unsigned int i = 0; i < uCount; ++i)
+        ZT_ItemInstanceFactory::DestroyInstance(m_xOutgoing.Pop());
     pxMessage->uTargetGuid = m_bServer ? static_cast<unsigned int>(TOLVA_MSGTARGET_CLIENT_ENTITY) : m_uOwnerGuid;
     pxMessage->uEntityGuid = m_uOwnerGuid;
     pxMessage->bGuaranteed = bGuaranteed;

@@ -22,6 +22,7 @@
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
@@ -921,6 +922,8 @@ TEST_F(ZT_EquipmentTest, ReceivedInstancesAreAppliedByClass)
     Tolva_TimersTestAccess::SetServerAbsoluteTime(0.0f);
     ZT_ItemInstanceFactory::DestroyMempool();
 }
+bool IgnoreMessage(Tolva_Message const*) { return true; }
+
 // 20 queued instances leave as 16 in this batch and 4 in the next; a
 // batch received by a non-master copy lands in its incoming queue, bound
 // to the inventory's item, and the master ignores it.
@@ -937,11 +940,15 @@ TEST_F(ZT_EquipmentTest, InstanceBatchesLeaveAndArrive)
         pxChange->ReadFromActiveItem(Item(kuRifle), true);
         ASSERT_TRUE(rxMaster.QueueOutgoingInstance(pxChange));
     }
-    rxMaster.SendInstanceMessages(true);
+    EXPECT_FALSE(rxMaster.SendInstanceMessages(true));
+    EXPECT_EQ(rxMaster.GetOutgoingInstances().Size(), 20u) << "without a message the batch stays queued";
+    Tolva_Network::Initialise(false, true, &IgnoreMessage, &IgnoreMessage, 1, 1, 1, nullptr);
+    EXPECT_TRUE(rxMaster.SendInstanceMessages(true));
     EXPECT_EQ(rxMaster.GetOutgoingInstances().Size(), 4u);
-    rxMaster.SendInstanceMessages(true);
+    EXPECT_TRUE(rxMaster.SendInstanceMessages(true));
     EXPECT_EQ(rxMaster.GetOutgoingInstances().Size(), 0u);
     EXPECT_FALSE(rxMaster.SendInstanceMessages(true)) << "an empty queue sends nothing";
+    Tolva_Network::Shutdown();
     EXPECT_EQ(ZT_ItemInstanceFactory::GetFactoryMempoolCount(), 0u);
 
     ZT_ItemInstance* apx[2] = {ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_RELOAD),
