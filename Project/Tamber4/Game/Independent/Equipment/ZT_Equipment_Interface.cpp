@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
 
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
@@ -98,6 +99,12 @@ bool ZT_Equipment_Interface::HandleMessage(Tolva_Message const* pxMessage)
 {
     ++m_uMessages;
     m_usLastMessageID = pxMessage ? pxMessage->usMsgID : 0;
+    if (!m_pxSystem || !pxMessage)
+        return true;
+    if (m_usLastMessageID == ZT_Equipment_Sync::MSG_INSTANCES_COMPRESSED || m_usLastMessageID == ZT_Equipment_Sync::MSG_INSTANCES_UNCOMPRESSED)
+        m_pxSystem->ReceiveInstanceMessages(*pxMessage);
+    else
+        m_pxSystem->HandleControlMessage(m_usLastMessageID);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
 
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_BulletNodeHandler.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerBulletNodeHandler.h"
@@ -195,7 +196,7 @@ ZT_Equipment_System::ZT_Equipment_System(Tolva_Entity* pxOwner, ZT_Inventory& rx
       m_bServer(bServer),
       m_bPlayer(rxInventory.HasFlag(ZT_Inventory::FLAG_PLAYER_OWNED))
 {
-    m_xSyncIn.m_uOnHandHash = m_xSyncIn.m_uOffHandHash = kuEmptyHands;
+    m_xSyncIn = ZT_Equipment_Sync::DefaultSyncRecord();
     m_xSyncOut = m_xSyncIn;
     if (bServer)
     {
@@ -228,6 +229,8 @@ ZT_Equipment_System::ZT_Equipment_System(ZT_ClientEntity_PhysicalObject& rxOwner
         else
             m_pxBulletHandler = std::make_unique<ZT_Ballistics_PlayerBulletNodeHandler>(*this);
     }
+    if (m_bMaster)
+        SendStartUpdates();
 }
 
 ZT_Equipment_System::ZT_Equipment_System(ZT_ServerEntity_PhysicalObject& rxOwner, ZT_Inventory& rxInventory, unsigned int uIndex)
@@ -251,7 +254,11 @@ ZT_Ballistics_NodeHandler* ZT_Equipment_System::GetBulletNodeHandler() const
 
 bool ZT_Equipment_System::QueueOutgoingInstance(ZT_ItemInstance* pxInstance)
 {
-    return pxInstance && m_xOutgoing.Push(pxInstance);
+    // The instance's sync mask names the copies that send it: the server's
+    // master, a client's master, or the server's copy of a client's item.
+    unsigned int const uNeeded = m_bServer ? (m_bMaster ? ZT_ItemInstance::SYNC_SERVER_MASTER : ZT_ItemInstance::SYNC_SERVER_SLAVE)
+                                           : (m_bMaster ? ZT_ItemInstance::SYNC_CLIENT_MASTER : 0u);
+    return pxInstance && (pxInstance->SyncType() & uNeeded) != 0 && m_xOutgoing.Push(pxInstance);
 }
 
 ZT_Equipment_System::~ZT_Equipment_System()
@@ -326,13 +333,19 @@ void ZT_Equipment_System::ThreadedUpdate()
         CheckAnimationLayers();
     if (!m_bServer)
         UpdateVisibleAimingState();
+    ReadSyncUpdate();
 }
 
 void ZT_Equipment_System::Update()
 {
     if (!m_bUpdatesEnabled)
         return;
-    CheckForItemSwitching();
+    if (!m_bMaster)
+        PreProcessInstances();
+    // A pending instance is applied before any swap starts (classes 1, 2, 4, 5).
+    unsigned int const uClass = m_uIncomingClass;
+    if (uClass == 0 || uClass == 3)
+        CheckForItemSwitching();
     switch (m_eUpdateMode)
     {
     case ZT_EQUIPMENTUPDATE_ONHAND: UpdateOnHand(); break;
@@ -341,12 +354,9 @@ void ZT_Equipment_System::Update()
     case ZT_EQUIPMENTUPDATE_SWAP_OFFHAND: UpdateSwapOffHand(); break;
     }
     if (m_bServer || m_bMaster)
-    {
-        m_xSyncOut.m_uOnHandHash = HeldTypeOf(m_pxOnHand);
-        m_xSyncOut.m_uOnHandState = m_pxOnHand ? static_cast<unsigned int>(m_pxOnHand->GetState()) : 0u;
-        m_xSyncOut.m_uOffHandHash = HeldTypeOf(m_pxOffHand);
-        m_xSyncOut.m_uOffHandState = m_pxOffHand ? static_cast<unsigned int>(m_pxOffHand->GetState()) : 0u;
-    }
+        WriteSyncUpdate(false);
+    if (m_xOutgoing.Size())
+        SendInstanceMessages(!ZT_Settings::s_bIsSinglePlayer);
     CheckExhaustedItems();
     if (!m_pxOffHand && m_bOffHandDefaultPending && !DifficultyIsAuthenticOrHigher())
     {
@@ -500,7 +510,7 @@ void ZT_Equipment_System::UpdateSwapOnHand()
         if (m_pxOnHand->GetTypeID() != m_uSwappingOnHand)
         {
             bool const bInstant = m_uSwappingOnHand != kuEmptyHands && HasHandFlag(m_pxOnHand, kuHandInstantSwap);
-            if (bInstant && !(!m_bPlayer && m_xSyncIn.m_uOnHandState == ZT_ITEMSTATE_STOW))
+            if (bInstant && !(!m_bPlayer && ((m_xSyncIn.m_uOnHandState >> 1) & 31u) == ZT_ITEMSTATE_STOW))
                 m_pxOnHand->BinkStow();
             else
                 m_pxOnHand->ForceRequestState(ZT_ITEMSTATE_STOWED);

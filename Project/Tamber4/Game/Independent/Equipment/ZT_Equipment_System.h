@@ -47,6 +47,12 @@ class ZT_ClientEntity_PhysicalObject;
 class ZT_Equipment_System;
 class ZT_Inventory;
 class ZT_ItemInstance;
+class Tolva_Message;
+struct ZT_Equipment_SyncData_OnhandOnly;
+namespace ZT_Equipment_Sync
+{
+struct HandFields;
+}
 class ZT_ServerEntity_PhysicalObject;
 enum ZT_EAIMINGSTATE : int;  // ZT_Actor_Enums.h: 0 none, 1 from the hip, 2 down the sights, 3 through the scope
 enum ZT_EINSTANCETYPE : unsigned int;
@@ -331,10 +337,38 @@ public:
     bool HasProjectileTarget() const { return m_bProjectileTarget; }
     Tolva_Vector_3 const& GetAdjustedAimDirection() const { return m_xAdjustedAim; }
     ZT_Equipment_SyncData const& GetSyncDataOutgoing() const { return m_xSyncOut; }
-    void SetSyncDataIncoming(ZT_Equipment_SyncData const& rxData) { m_xSyncIn = rxData; }
+    // False (a console line; the last sound record stays) for a record
+    // whose item states are past 17. The half form replaces words 0 and 1.
+    bool SetSyncDataIncoming(ZT_Equipment_SyncData const& rxData);
+    bool SetSyncDataIncoming(ZT_Equipment_SyncData_OnhandOnly const& rxHalf);
+    ZT_Equipment_SyncData const& GetSyncDataIncoming() const { return m_xSyncIn; }
+    // Fills the outgoing record (or the incoming one) from the hands.
+    void WriteSyncUpdate(bool bIntoIncoming);
+    // A non-master copy's first step each update: classes the oldest
+    // received instance (ZT_Equipment_Sync::IncomingClass) and acts on it.
+    void PreProcessInstances();
+    // Applies the incoming record (each threaded update while updates run):
+    // a client master confirms its firearms' rounds, a non-master copy
+    // follows the master's hands; the server's master ignores it.
+    void ReadSyncUpdate();
+    static constexpr float kfAmmoConfirmSeconds = 0.1f;
+    unsigned int GetIncomingClass() const { return m_uIncomingClass; }
+    // Sends up to 16 (compressed) or 32 queued instances in one batch; the
+    // sent ones go back to the pool. False when nothing was sent.
+    bool SendInstanceMessages(bool bCompressed);
+    // A non-master copy queues a received batch's instances (processing at
+    // once what a full queue cannot take). False when the batch was refused
+    // or cut, or this copy is the master.
+    bool ReceiveInstanceMessages(Tolva_Message const& rxMessage);
+    // Stow (0x8013), hold (0x8014), stow at once (0x80DB) and, on a
+    // non-master copy, start updates (0x8155); false for any other id.
+    bool HandleControlMessage(unsigned int uMessageId);
+    // A client's master asks its server copy to start updating.
+    void SendStartUpdates() const;
     unsigned int GetCallbackCount() const { return m_uCallbackCount; }
 
 private:
+    void ReadOffHandSync(ZT_Equipment_Sync::HandFields const& rxHand);
     ZT_Equipment_System(Tolva_Entity* pxOwner, ZT_Inventory& rxInventory, unsigned int uIndex, bool bServer);
     ZT_ActiveItem* ActiveItemOf(unsigned int uTypeHash) const;
     unsigned int HeldTypeOf(ZT_ActiveItem const* pxItem) const { return pxItem ? pxItem->GetTypeID() : kuEmptyHands; }
@@ -377,6 +411,7 @@ private:
     ZT_ActiveItem* m_pxOffHand = nullptr;
     unsigned int m_uEmptyHandsType = kuEmptyHands;
     unsigned int m_uLastUsedSlot = kuNoSlot;
+    unsigned int m_uIncomingClass = 0;
     unsigned int m_uRequestedOnHand = 0;
     unsigned int m_uSwappingOnHand = 0;
     unsigned int m_uRequestedOffHand = 0;

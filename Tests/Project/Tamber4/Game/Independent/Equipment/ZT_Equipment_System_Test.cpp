@@ -18,8 +18,11 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
@@ -157,6 +160,19 @@ protected:
         m_pxInventory = std::make_unique<ZT_Inventory>(m_xOwner, true, bPlayer);
         m_pxInventory->Initialise(nullptr, 1.0f);
         for (unsigned int uType : {kuRifle, kuPistol, kuGrenade, kuSmoke})
+            m_pxInventory->DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        m_pxSystem = std::make_unique<System>(m_xOwner, *m_pxInventory, 0);
+        m_pxSystem->Initialise(true);
+        return *m_pxSystem;
+    }
+    // The server's copy of a player's equipment (not the master) over an
+    // inventory holding the given types.
+    System& MakeServerCopy(std::initializer_list<unsigned int> auTypes)
+    {
+        m_pxSystem.reset();
+        m_pxInventory = std::make_unique<ZT_Inventory>(m_xOwner, false, true);
+        m_pxInventory->Initialise(nullptr, 1.0f);
+        for (unsigned int uType : auTypes)
             m_pxInventory->DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
         m_pxSystem = std::make_unique<System>(m_xOwner, *m_pxInventory, 0);
         m_pxSystem->Initialise(true);
@@ -836,3 +852,241 @@ TEST(ZT_MessageBufferTicketTest, ShotAndPathCounters)
     ZT_MessageBuffer::Test_Reset();
 }
 }  // namespace zt_equipment_test
+
+namespace zt_equipment_test
+{
+// A player's server copy (not the master) applies what its client sent:
+// a same-state instance waits for the item, another state is requested
+// first, state 17 is processed at the next update, and an instance 2.5 s
+// old is dropped unless it is an ammunition change for an item still held.
+TEST_F(ZT_EquipmentTest, ReceivedInstancesAreAppliedByClass)
+{
+    ZT_ItemInstanceFactory::CreateMempool();
+    System& rxSystem = MakeServerCopy({kuRifle, kuGrenade});
+    ASSERT_FALSE(rxSystem.IsMaster());
+    ASSERT_GT(rxSystem.GetIncomingInstances().Capacity(), 0u);
+    rxSystem.SetOnHandItem(&Item(kuRifle));
+    rxSystem.MakeOnHandCurrent();
+    ASSERT_EQ(rxSystem.GetCurrentItem(), &Item(kuRifle));
+    int const iHeldState = Item(kuRifle).GetState();
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(10.0f);
+
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uType, uItem;
+        int iState;
+        float fAge;
+        unsigned int uClass;
+        bool bStaysQueued;
+    };
+    Case const aCases[] = {
+        {"same state waits", ZT_INSTANCETYPE_RELOAD, kuRifle, iHeldState, 0.0f, 1, true},
+        {"other state is requested", ZT_INSTANCETYPE_RELOAD, kuRifle, ZT_ITEMSTATE_RELOAD, 0.0f, 2, true},
+        {"state 17 is processed", ZT_INSTANCETYPE_RELOAD, kuRifle, 17, 0.0f, 4, false},
+        {"2.5 s old is dropped", ZT_INSTANCETYPE_RELOAD, kuRifle, iHeldState, 2.5f, 5, false},
+        {"2.5 s old ammunition change held", ZT_INSTANCETYPE_AMMOCHANGE, kuGrenade, 3, 2.5f, 4, false},
+        {"2.5 s old ammunition change gone", ZT_INSTANCETYPE_AMMOCHANGE, kuPistol, 3, 2.5f, 5, false},
+    };
+    for (Case const& c : aCases)
+    {
+        ZT_ItemInstance* pxInstance = ZT_ItemInstanceFactory::CreateInstance(c.uType);
+        pxInstance->GetMessage() = {10.0f - c.fAge, c.uItem, c.iState, 0};
+        ASSERT_TRUE(rxSystem.GetIncomingInstances().Push(pxInstance));
+        unsigned int const uPool = ZT_ItemInstanceFactory::GetFactoryMempoolCount();
+        bool const bRelays = (pxInstance->SyncType() & ZT_ItemInstance::SYNC_SERVER_RELAY) != 0;
+        rxSystem.PreProcessInstances();
+        EXPECT_EQ(rxSystem.GetIncomingClass(), c.uClass) << c.szWhat;
+        EXPECT_EQ(rxSystem.PeekIncomingInstance() == pxInstance, c.bStaysQueued) << c.szWhat;
+        // Taken off the queue: destroyed, or relayed to the other clients.
+        unsigned int const uRelayed = rxSystem.GetOutgoingInstances().Size();
+        EXPECT_EQ(ZT_ItemInstanceFactory::GetFactoryMempoolCount(), c.bStaysQueued ? uPool : uPool - 1 + uRelayed) << c.szWhat;
+        EXPECT_EQ(uRelayed != 0, c.uClass == 4 && bRelays) << c.szWhat;
+        rxSystem.GetOutgoingInstances().Clear();
+        if (c.uClass == 2)
+            EXPECT_EQ(Item(kuRifle).GetRequestedState(), ZT_ITEMSTATE_RELOAD);
+        rxSystem.GetIncomingInstances().Clear();
+        Item(kuRifle).ForceRequestState(iHeldState);
+    }
+
+    // The outgoing record carries the hands in their fields.
+    rxSystem.WriteSyncUpdate(false);
+    ZT_Equipment_Sync::SyncFields xFields;
+    ASSERT_TRUE(ZT_Equipment_Sync::DecodeSyncRecord(rxSystem.GetSyncDataOutgoing(), xFields));
+    EXPECT_EQ(xFields.m_xOnHand.m_uTypeHash, kuRifle);
+    EXPECT_TRUE(xFields.m_xOnHand.m_bCurrent);
+    EXPECT_EQ(xFields.m_xOnHand.m_iState, iHeldState);
+    EXPECT_FALSE(xFields.m_xOnHand.m_bManyMagazines);
+    EXPECT_EQ(xFields.m_xOffHand.m_uTypeHash, ZT_Equipment_Sync::kuNoItemHash);
+    m_pxSystem.reset();
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(0.0f);
+    ZT_ItemInstanceFactory::DestroyMempool();
+}
+bool IgnoreMessage(Tolva_Message const*) { return true; }
+
+// 20 queued instances leave as 16 in this batch and 4 in the next; a
+// batch received by a non-master copy lands in its incoming queue, bound
+// to the inventory's item, and the master ignores it.
+TEST_F(ZT_EquipmentTest, InstanceBatchesLeaveAndArrive)
+{
+    ZT_ItemInstanceFactory::CreateMempool();
+    System& rxMaster = Make();
+    ZT_ItemInstance* pxReload = ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_RELOAD);
+    EXPECT_FALSE(rxMaster.QueueOutgoingInstance(pxReload)) << "only a client's master sends its reloads";
+    ZT_ItemInstanceFactory::DestroyInstance(pxReload);
+    for (unsigned int u = 0; u < 20; ++u)
+    {
+        ZT_ItemInstance* pxChange = ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_AMMOCHANGE);
+        pxChange->ReadFromActiveItem(Item(kuRifle), true);
+        ASSERT_TRUE(rxMaster.QueueOutgoingInstance(pxChange));
+    }
+    EXPECT_FALSE(rxMaster.SendInstanceMessages(true));
+    EXPECT_EQ(rxMaster.GetOutgoingInstances().Size(), 20u) << "without a message the batch stays queued";
+    Tolva_Network::Initialise(false, true, &IgnoreMessage, &IgnoreMessage, 1, 1, 1, nullptr);
+    EXPECT_TRUE(rxMaster.SendInstanceMessages(true));
+    EXPECT_EQ(rxMaster.GetOutgoingInstances().Size(), 4u);
+    EXPECT_TRUE(rxMaster.SendInstanceMessages(true));
+    EXPECT_EQ(rxMaster.GetOutgoingInstances().Size(), 0u);
+    EXPECT_FALSE(rxMaster.SendInstanceMessages(true)) << "an empty queue sends nothing";
+    Tolva_Network::Shutdown();
+    EXPECT_EQ(ZT_ItemInstanceFactory::GetFactoryMempoolCount(), 0u);
+
+    ZT_ItemInstance* apx[2] = {ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_RELOAD),
+                               ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_SOUND)};
+    apx[0]->GetMessage().m_uItemHash = kuRifle;
+    apx[1]->GetMessage().m_uItemHash = kuGrenade;
+    Tolva_BitPacker xPacker(ZT_Equipment_Sync::kuCompressedBytes);
+    ZT_Equipment_Sync::WriteCompressedBatch(xPacker, 0, apx, 2);
+    for (ZT_ItemInstance* px : apx)
+        ZT_ItemInstanceFactory::DestroyInstance(px);
+    unsigned int uBytes = 0;
+    unsigned char const* pucData = xPacker.GetResult(uBytes);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = ZT_Equipment_Sync::MSG_INSTANCES_COMPRESSED;
+    xMessage.pData = const_cast<unsigned char*>(pucData);
+    xMessage.uDataSize = uBytes;
+    EXPECT_FALSE(rxMaster.ReceiveInstanceMessages(xMessage));
+    EXPECT_EQ(ZT_ItemInstanceFactory::GetFactoryMempoolCount(), 0u);
+
+    System& rxCopy = MakeServerCopy({kuRifle});
+    EXPECT_TRUE(rxCopy.ReceiveInstanceMessages(xMessage));
+    ASSERT_EQ(rxCopy.GetIncomingInstances().Size(), 2u);
+    EXPECT_EQ(rxCopy.GetIncomingInstances().At(0)->GetItem(), &Item(kuRifle));
+    EXPECT_EQ(rxCopy.GetIncomingInstances().At(1)->GetItem(), nullptr) << "no grenade in this inventory";
+    xMessage.uDataSize = 1;
+    EXPECT_FALSE(rxCopy.ReceiveInstanceMessages(xMessage)) << "a cut batch is refused";
+    EXPECT_EQ(rxCopy.GetIncomingInstances().Size(), 2u);
+    m_pxSystem.reset();
+    ZT_ItemInstanceFactory::DestroyMempool();
+}
+// A non-master copy follows the master's record: the held type's state is
+// requested, a type its inventory lacks asks for empty hands and stows the
+// held item, no on-hand item puts the weapon away at once; a record with a
+// state past 17 is refused and the last one stays.
+TEST_F(ZT_EquipmentTest, NonMasterFollowsTheSyncRecord)
+{
+    System& rxSystem = MakeServerCopy({kuRifle});
+    ASSERT_FALSE(rxSystem.IsMaster());
+    rxSystem.SetOnHandItem(&Item(kuRifle));
+    rxSystem.MakeOnHandCurrent();
+
+    auto const Record = [](unsigned int uOnHand, int iState, unsigned int uSlot) {
+        ZT_Equipment_Sync::SyncFields x;
+        x.m_xOnHand.m_uTypeHash = uOnHand;
+        x.m_xOnHand.m_iState = iState;
+        x.m_iAimingState = 2;
+        x.m_uLastUsedSlot = uSlot;
+        ZT_Equipment_SyncData xWords = ZT_Equipment_Sync::DefaultSyncRecord();
+        ZT_Equipment_Sync::EncodeSyncRecord(x, xWords);
+        return xWords;
+    };
+    ASSERT_TRUE(rxSystem.SetSyncDataIncoming(Record(kuRifle, ZT_ITEMSTATE_HOLD, 2)));
+    rxSystem.ReadSyncUpdate();
+    EXPECT_EQ(Item(kuRifle).GetRequestedState(), ZT_ITEMSTATE_HOLD);
+    EXPECT_EQ(rxSystem.GetRequestedOnHandType(), kuRifle);
+    EXPECT_EQ(rxSystem.GetRequestedAimingState(), 2u);
+    EXPECT_EQ(rxSystem.GetLastUsedWeaponSlot(), 2u);
+
+    ZT_Equipment_SyncData xBad = Record(kuRifle, ZT_ITEMSTATE_HOLD, 5);
+    xBad.m_uOnHandState |= 20u << 1;
+    EXPECT_FALSE(rxSystem.SetSyncDataIncoming(xBad));
+    EXPECT_EQ(rxSystem.GetSyncDataIncoming(), Record(kuRifle, ZT_ITEMSTATE_HOLD, 2));
+    ASSERT_TRUE(rxSystem.SetSyncDataIncoming(Record(kuRifle, ZT_ITEMSTATE_HOLD, 5)));
+    rxSystem.ReadSyncUpdate();
+    EXPECT_EQ(rxSystem.GetLastUsedWeaponSlot(), 2u) << "slot 5 is not a weapon slot";
+
+    ASSERT_TRUE(rxSystem.SetSyncDataIncoming(Record(kuPistol, ZT_ITEMSTATE_HOLD, 2)));
+    rxSystem.ReadSyncUpdate();
+    EXPECT_EQ(rxSystem.GetRequestedOnHandType(), ZT_Equipment_Sync::kuNoItemHash) << "no pistol in this inventory";
+    EXPECT_EQ(Item(kuRifle).GetRequestedState(), ZT_ITEMSTATE_STOWED);
+    EXPECT_EQ(rxSystem.GetOnHandItem(), &Item(kuRifle));
+
+    ASSERT_TRUE(rxSystem.SetSyncDataIncoming(Record(ZT_Equipment_Sync::kuNoItemHash, 0, 2)));
+    rxSystem.ReadSyncUpdate();
+    EXPECT_EQ(rxSystem.GetOnHandItem(), nullptr) << "put away at once";
+    EXPECT_EQ(rxSystem.GetCurrentItem(), nullptr);
+}
+// A player's own copy takes the server's count of rounds once its firearm
+// has been more than 0.1 s in a state other than firing.
+TEST_F(ZT_EquipmentTest, ClientMasterConfirmsRoundsAfterATenthOfASecond)
+{
+    ZT_Equipment_Sync::SyncFields x;
+    x.m_xOnHand.m_uTypeHash = kuRifle;
+    x.m_xOnHand.m_auRounds[0] = 1;
+    ZT_Equipment_SyncData xWords = ZT_Equipment_Sync::DefaultSyncRecord();
+    ZT_Equipment_Sync::EncodeSyncRecord(x, xWords);
+    struct Case
+    {
+        int iState;
+        float fStep; // the frame that enters the state (its time in state)
+        bool bConfirmed;
+    };
+    // Drawn, the rifle has held for several frames.
+    for (Case const c : {Case{ZT_ITEMSTATE_HOLD, 0.0f, true}, Case{ZT_ITEMSTATE_FIRE_EXIT, 0.05f, false},
+                         Case{ZT_ITEMSTATE_FIRE_EXIT, 0.15f, true}, Case{ZT_ITEMSTATE_FIRE, 0.5f, false}})
+    {
+        ZT_ClientEntity_PhysicalObject xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4501u};
+        ZT_Inventory xInventory(xClientOwner, true);
+        xInventory.InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
+        xInventory.DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        System xSystem(xClientOwner, xInventory, 0);
+        xSystem.Initialise(true);
+        ASSERT_TRUE(xSystem.IsMaster());
+        Draw(xSystem, kuRifle);
+        ASSERT_TRUE(xSystem.SetSyncDataIncoming(xWords));
+        ZT_ActiveItem& rxRifle = *xSystem.GetCurrentItem();
+        ZT_ActiveItem_Firearm& rxGun = *rxRifle.GetFirearm();
+        rxGun.SetMagazineRounds(0, 2);
+        if (c.iState != ZT_ITEMSTATE_HOLD)
+        {
+            Tolva_TimersTestAccess::SetGameTime(c.fStep);
+            Enter(xSystem, c.iState);
+            Tolva_TimersTestAccess::SetGameTime(kfStep);
+        }
+        xSystem.ReadSyncUpdate();
+        EXPECT_EQ(rxGun.GetMagazineRounds(0), c.bConfirmed ? 1u : 2u) << c.iState << " entered in " << c.fStep;
+    }
+}
+// The control messages: stow and hold requests for the current item, stow
+// at once, start updates on a non-master copy; other ids are not theirs.
+TEST_F(ZT_EquipmentTest, ControlMessages)
+{
+    System& rxSystem = Make();
+    Draw(rxSystem, kuRifle);
+    EXPECT_TRUE(rxSystem.HandleControlMessage(ZT_Equipment_Sync::MSG_STOW_CURRENT));
+    EXPECT_EQ(Item(kuRifle).GetRequestedState(), ZT_ITEMSTATE_STOWED);
+    EXPECT_TRUE(rxSystem.HandleControlMessage(ZT_Equipment_Sync::MSG_HOLD_CURRENT));
+    EXPECT_EQ(Item(kuRifle).GetRequestedState(), ZT_ITEMSTATE_HOLD);
+    EXPECT_FALSE(rxSystem.HandleControlMessage(0x8015));
+    EXPECT_TRUE(rxSystem.HandleControlMessage(ZT_Equipment_Sync::MSG_STOW_AT_ONCE));
+    EXPECT_EQ(rxSystem.GetCurrentItem(), nullptr);
+    bool const bEnabled = rxSystem.UpdatesEnabled();
+    rxSystem.HandleControlMessage(ZT_Equipment_Sync::MSG_START_UPDATES);
+    EXPECT_EQ(rxSystem.UpdatesEnabled(), bEnabled) << "the master starts itself";
+
+    MakeServerCopy({});
+    ASSERT_FALSE(m_pxSystem->UpdatesEnabled()) << "a player's server copy waits for its client";
+    EXPECT_TRUE(m_pxSystem->HandleControlMessage(ZT_Equipment_Sync::MSG_START_UPDATES));
+    EXPECT_TRUE(m_pxSystem->UpdatesEnabled());
+}
+} // namespace zt_equipment_test

@@ -1,0 +1,275 @@
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
+
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace
+{
+using namespace ZT_Equipment_Sync;
+
+class ZT_Equipment_SyncFormatsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ZT_ItemInstanceFactory::CreateMempool(); }
+    void TearDown() override
+    {
+        for (ZT_ItemInstance* px : m_apxMade)
+            ZT_ItemInstanceFactory::DestroyInstance(px);
+        ZT_ItemInstanceFactory::DestroyMempool();
+    }
+
+    ZT_ItemInstance* Make(unsigned int uType, unsigned int uHash, int iState = 3, float fTime = 1.5f)
+    {
+        ZT_ItemInstance* px = ZT_ItemInstanceFactory::CreateInstance(uType);
+        px->GetMessage().m_uItemHash = uHash;
+        px->GetMessage().m_iItemState = iState;
+        px->GetMessage().m_fTimestamp = fTime;
+        px->GetMessage().m_uUsageMode = 1;
+        m_apxMade.push_back(px);
+        return px;
+    }
+
+    void Keep(ZT_ItemInstance* const* apx, unsigned int uCount) { m_apxMade.insert(m_apxMade.end(), apx, apx + uCount); }
+
+    std::vector<ZT_ItemInstance*> m_apxMade;
+};
+
+TEST(ZT_Equipment_SyncRecord, FieldsRoundTripAndReservedBitsStay)
+{
+    ZT_Equipment_SyncData xDefault = DefaultSyncRecord();
+    EXPECT_EQ(xDefault.m_uOnHandHash, kuNoItemHash);
+    EXPECT_EQ(xDefault.m_uOffHandHash, kuNoItemHash);
+    EXPECT_EQ((xDefault.m_uOffHandState >> 17) & 7u, 7u);
+
+    SyncFields x;
+    x.m_xOnHand = {0xB2000001u, true, 17, 15, true, {255, 7}, true};
+    x.m_xOffHand = {0xB2000002u, false, 9, 3, true, {200, 0}, false};
+    x.m_iAimingState = 5;
+    x.m_uLastUsedSlot = 2;
+    ZT_Equipment_SyncData xWords;
+    xWords.m_uOnHandState = 1u << 31;       // reserved
+    xWords.m_uOffHandState = 0xFFFu << 20; // reserved
+    EncodeSyncRecord(x, xWords);
+    EXPECT_EQ(xWords.m_uOnHandState >> 31, 1u);
+    EXPECT_EQ(xWords.m_uOffHandState >> 20, 0xFFFu);
+    EXPECT_EQ((xWords.m_uOnHandState >> 11) & 0xFFu, 255u);
+    EXPECT_EQ((xWords.m_uOnHandState >> 28) & 7u, 5u);
+
+    SyncFields xBack;
+    ASSERT_TRUE(DecodeSyncRecord(xWords, xBack));
+    EXPECT_EQ(xBack.m_xOnHand.m_uTypeHash, 0xB2000001u);
+    EXPECT_TRUE(xBack.m_xOnHand.m_bCurrent);
+    EXPECT_EQ(xBack.m_xOnHand.m_iState, 17);
+    EXPECT_EQ(xBack.m_xOnHand.m_uUsageMode, 15u);
+    EXPECT_EQ(xBack.m_xOnHand.m_auRounds[1], 7u);
+    EXPECT_EQ(xBack.m_xOffHand.m_iState, 9);
+    EXPECT_EQ(xBack.m_xOffHand.m_uUsageMode, 3u);
+    EXPECT_EQ(xBack.m_xOffHand.m_auRounds[0], 200u);
+    EXPECT_EQ(xBack.m_iAimingState, 5);
+    EXPECT_EQ(xBack.m_uLastUsedSlot, 2u);
+
+    // The on-hand half replaces words 0 and 1 only.
+    ZT_Equipment_SyncData_OnhandOnly xHalf;
+    EXPECT_EQ(xHalf.m_uOnHandHash, kuNoItemHash);
+    AssignOnHand(xWords, xHalf);
+    EXPECT_EQ(xWords.m_uOnHandHash, kuNoItemHash);
+    EXPECT_EQ(xWords.m_uOnHandState, 0u);
+    EXPECT_EQ(xWords.m_uOffHandHash, 0xB2000002u);
+}
+
+TEST(ZT_Equipment_SyncRecord, StatesPastSeventeenAreRefused)
+{
+    struct Case
+    {
+        unsigned int uOnState, uOffState;
+        bool bRead;
+    };
+    for (Case const c : {Case{17, 0, true}, Case{18, 0, false}, Case{31, 0, false}, Case{0, 18, false}, Case{2, 31, false}})
+    {
+        ZT_Equipment_SyncData xWords = DefaultSyncRecord();
+        xWords.m_uOnHandState = c.uOnState << 1;
+        xWords.m_uOffHandState = c.uOffState << 1;
+        SyncFields x;
+        x.m_uLastUsedSlot = 4;
+        EXPECT_EQ(DecodeSyncRecord(xWords, x), c.bRead) << c.uOnState << "/" << c.uOffState;
+        if (!c.bRead)
+            EXPECT_EQ(x.m_uLastUsedSlot, 4u) << "a refused record changes nothing";
+    }
+}
+
+TEST_F(ZT_Equipment_SyncFormatsTest, CompressedBatchTakesSixteenThenTheRest)
+{
+    std::vector<ZT_ItemInstance*> apxQueue;
+    for (unsigned int i = 0; i < 20; ++i)
+        apxQueue.push_back(Make(i % 2 ? ZT_INSTANCETYPE_PROJECTILE : ZT_INSTANCETYPE_BULLET, 0xB2000000u + i, int(i % 18)));
+
+    unsigned int uSent[2] = {};
+    unsigned int uDone = 0;
+    for (unsigned int& ruSent : uSent)
+    {
+        Tolva_BitPacker xPacker(kuCompressedBytes);
+        ruSent = WriteCompressedBatch(xPacker, 3, apxQueue.data() + uDone, unsigned(apxQueue.size()) - uDone);
+        ASSERT_FALSE(xPacker.HasOverflowed());
+        unsigned int uBytes = 0;
+        unsigned char const* pucData = xPacker.GetResult(uBytes);
+        ZT_ItemInstance* apxIn[kuMaxCompressed] = {};
+        unsigned int uRead = 0;
+        EXPECT_TRUE(ReadCompressedBatch(pucData, uBytes, apxIn, uRead));
+        Keep(apxIn, uRead);
+        ASSERT_EQ(uRead, ruSent);
+        for (unsigned int i = 0; i < uRead; ++i)
+        {
+            EXPECT_EQ(apxIn[i]->InstanceType(), apxQueue[uDone + i]->InstanceType());
+            EXPECT_EQ(apxIn[i]->GetMessage().m_uItemHash, apxQueue[uDone + i]->GetMessage().m_uItemHash);
+            EXPECT_EQ(apxIn[i]->GetMessage().m_iItemState, apxQueue[uDone + i]->GetMessage().m_iItemState);
+        }
+        uDone += ruSent;
+    }
+    EXPECT_EQ(uSent[0], 16u);
+    EXPECT_EQ(uSent[1], 4u);
+}
+
+TEST_F(ZT_Equipment_SyncFormatsTest, UncompressedBatchTakesThirtyTwoAndFitsItsBuffer)
+{
+    std::vector<ZT_ItemInstance*> apxQueue;
+    unsigned int const auTypes[] = {ZT_INSTANCETYPE_PROJECTILE, ZT_INSTANCETYPE_RELOAD, ZT_INSTANCETYPE_AMMOCHANGE,
+                                    ZT_INSTANCETYPE_SOUND, ZT_INSTANCETYPE_HEALTH, ZT_INSTANCETYPE_PLACEMENT};
+    for (unsigned int i = 0; i < 40; ++i)
+        apxQueue.push_back(Make(auTypes[i % 6], 0xB3000000u + i));
+    std::vector<unsigned char> aucOut(kuUncompressedBytes);
+    unsigned int uBytes = 0;
+    EXPECT_EQ(WriteUncompressedBatch(aucOut.data(), uBytes, 1, apxQueue.data(), 40), 32u);
+    EXPECT_LE(uBytes, kuUncompressedBytes);
+    ZT_ItemInstance* apxIn[kuMaxUncompressed] = {};
+    unsigned int uRead = 0;
+    EXPECT_TRUE(ReadUncompressedBatch(aucOut.data(), uBytes, apxIn, uRead));
+    Keep(apxIn, uRead);
+    ASSERT_EQ(uRead, 32u);
+    for (unsigned int i = 0; i < uRead; ++i)
+    {
+        EXPECT_EQ(apxIn[i]->InstanceType(), auTypes[i % 6]);
+        EXPECT_EQ(apxIn[i]->GetMessage().m_uItemHash, 0xB3000000u + i);
+        EXPECT_EQ(apxIn[i]->GetOwnerGuid(), ZT_ItemInstance::kuNoOwner);
+    }
+    EXPECT_EQ(GetInstanceDataSize(ZT_INSTANCETYPE_PROJECTILE), 116u);
+    EXPECT_EQ(GetInstanceDataSize(3), 0u);
+}
+
+// Damaged batches of both forms: each is refused with what read before the
+// fault kept, and a bad instance inside a sound frame costs only itself.
+TEST_F(ZT_Equipment_SyncFormatsTest, DamagedBatchesAreRefused)
+{
+    ZT_ItemInstance* apxGood[3] = {Make(ZT_INSTANCETYPE_RELOAD, 1), Make(ZT_INSTANCETYPE_RELOAD, 2, 25),
+                                   Make(ZT_INSTANCETYPE_SOUND, 3, 4, std::numeric_limits<float>::quiet_NaN())};
+    std::vector<unsigned char> aucRaw(kuUncompressedBytes);
+    unsigned int uRawBytes = 0;
+    WriteUncompressedBatch(aucRaw.data(), uRawBytes, 0, apxGood, 3);
+    Tolva_BitPacker xPacker(kuCompressedBytes);
+    WriteCompressedBatch(xPacker, 0, apxGood, 3);
+    unsigned int uPackedBytes = 0;
+    unsigned char const* pucPacked = xPacker.GetResult(uPackedBytes);
+    std::vector<unsigned char> aucPacked(pucPacked, pucPacked + uPackedBytes);
+
+    struct Case
+    {
+        char const* szWhat;
+        bool bCompressed;
+        std::vector<unsigned char> aucData;
+        bool bRead;
+        unsigned int uKept;
+    };
+    auto Raw = [&](unsigned int uBytes) { return std::vector<unsigned char>(aucRaw.begin(), aucRaw.begin() + uBytes); };
+    std::vector<unsigned char> aucCount33 = Raw(uRawBytes);
+    aucCount33[4] = 33;
+    std::vector<unsigned char> aucUnknown = Raw(uRawBytes);
+    aucUnknown[5 + 4 + 20] = 3; // the second entry's type
+    std::vector<unsigned char> aucCount17 = {0x04, 0x40}; // index 0, count 17
+    std::vector<Case> const aCases = {
+        {"bad states and times cost themselves", false, Raw(uRawBytes), true, 1},
+        {"bad states and times cost themselves", true, aucPacked, true, 1},
+        {"header cut", false, Raw(4), false, 0},
+        {"header cut", true, {}, false, 0},
+        {"count past 32", false, aucCount33, false, 0},
+        {"count past 16", true, aucCount17, false, 0},
+        {"count past the payload", false, Raw(uRawBytes - 1), false, 1},
+        {"count past the payload", true, std::vector<unsigned char>(aucPacked.begin(), aucPacked.begin() + 3), false, 0},
+        {"unknown type", false, aucUnknown, false, 1},
+    };
+    for (Case const& c : aCases)
+    {
+        ZT_ItemInstance* apxIn[kuMaxUncompressed] = {};
+        unsigned int uRead = 99;
+        unsigned int const uCount = ZT_ItemInstanceFactory::GetFactoryMempoolCount();
+        bool const bRead = c.bCompressed ? ReadCompressedBatch(c.aucData.data(), unsigned(c.aucData.size()), apxIn, uRead)
+                                         : ReadUncompressedBatch(c.aucData.data(), unsigned(c.aucData.size()), apxIn, uRead);
+        Keep(apxIn, uRead);
+        EXPECT_EQ(bRead, c.bRead) << c.szWhat << (c.bCompressed ? " (compressed)" : "");
+        EXPECT_EQ(uRead, c.uKept) << c.szWhat << (c.bCompressed ? " (compressed)" : "");
+        EXPECT_EQ(ZT_ItemInstanceFactory::GetFactoryMempoolCount(), uCount + uRead) << "refused instances go back";
+    }
+}
+
+TEST(ZT_Equipment_SyncRules, IncomingInstancesAreClassed)
+{
+    constexpr unsigned int kuRifle = 0xB2000001u, kuGrenade = 0xB2000002u, kuOther = 0xB2000003u;
+    HeldView const xRifle{true, kuRifle, 5};
+    HeldView const xGrenade{true, kuGrenade, 2};
+    HeldView const xNone;
+    struct Case
+    {
+        char const* szWhat;
+        IncomingView xInstance;
+        HeldView xCurrent, xOffHand;
+        bool bInInventory;
+        IncomingClass eClass;
+    };
+    float const fNow = 10.0f;
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    Case const aCases[] = {
+        {"same state waits for the item", {ZT_INSTANCETYPE_BULLET, kuRifle, 5, fNow}, xRifle, xGrenade, true, INCOMING_ITEM_TAKES},
+        {"other state: the current item asks", {ZT_INSTANCETYPE_RELOAD, kuRifle, 8, fNow}, xRifle, xGrenade, true, INCOMING_CURRENT_REQUESTS},
+        {"state 17 applies at once", {ZT_INSTANCETYPE_BULLET, kuRifle, 17, fNow}, xRifle, xGrenade, true, INCOMING_PROCESS},
+        {"off-hand same state", {ZT_INSTANCETYPE_PROJECTILE, kuGrenade, 2, fNow}, xRifle, xGrenade, true, INCOMING_ITEM_TAKES},
+        {"off-hand other state", {ZT_INSTANCETYPE_PROJECTILE, kuGrenade, 6, fNow}, xRifle, xGrenade, true, INCOMING_OFFHAND_REQUESTS},
+        {"off-hand state 17", {ZT_INSTANCETYPE_PROJECTILE, kuGrenade, 17, fNow}, xRifle, xGrenade, true, INCOMING_PROCESS},
+        {"no held item of its type waits", {ZT_INSTANCETYPE_SOUND, kuOther, 3, fNow}, xRifle, xNone, true, INCOMING_WAIT},
+        {"2.0 s old still counts", {ZT_INSTANCETYPE_BULLET, kuRifle, 5, fNow - 2.0f}, xRifle, xNone, true, INCOMING_ITEM_TAKES},
+        {"2.5 s old is dropped", {ZT_INSTANCETYPE_BULLET, kuRifle, 17, fNow - 2.5f}, xRifle, xNone, true, INCOMING_STALE},
+        {"2.5 s old, not held, dropped", {ZT_INSTANCETYPE_SOUND, kuOther, 3, fNow - 2.5f}, xNone, xNone, false, INCOMING_STALE},
+        {"2.5 s old ammunition change held", {ZT_INSTANCETYPE_AMMOCHANGE, kuOther, 3, fNow - 2.5f}, xNone, xNone, true, INCOMING_PROCESS},
+        {"2.5 s old ammunition change gone", {ZT_INSTANCETYPE_AMMOCHANGE, kuOther, 3, fNow - 2.5f}, xNone, xNone, false, INCOMING_STALE},
+        {"no time is stale", {ZT_INSTANCETYPE_BULLET, kuRifle, 5, fNaN}, xRifle, xNone, true, INCOMING_STALE},
+    };
+    for (Case const& c : aCases)
+        EXPECT_EQ(ClassifyIncoming(c.xInstance, c.xCurrent, c.xOffHand, fNow, c.bInInventory), c.eClass) << c.szWhat;
+}
+
+TEST(ZT_Equipment_SyncRules, ServerTakesOwnerMessagesOnlyFromTheOwnersMachine)
+{
+    struct Case
+    {
+        unsigned int uId;
+        bool bServer;
+        int iSender, iOwner;
+        bool bAccepted;
+    };
+    for (Case const c : {Case{MSG_GIVE_ITEM, true, 1, 1, true}, Case{MSG_GIVE_ITEM, true, 2, 1, false},
+                         Case{MSG_INVENTORY_D, true, 2, 1, false}, Case{MSG_INVENTORY_C, true, 0, 1, false},
+                         Case{MSG_DROP_REQUEST, true, 3, 1, false}, Case{MSG_STOW_CURRENT, true, 3, 1, false},
+                         Case{MSG_HOLD_CURRENT, true, 3, 1, false}, Case{MSG_STOW_AT_ONCE, true, 3, 1, false},
+                         Case{MSG_INSTANCES_COMPRESSED, true, 3, 1, false},
+                         Case{MSG_INSTANCES_UNCOMPRESSED, true, 3, 1, false},
+                         Case{MSG_INSTANCES_COMPRESSED, true, -1, -1, false}, // no owner machine
+                         Case{MSG_INSTANCES_COMPRESSED, false, 0, 1, true},   // a client hears the server
+                         Case{MSG_START_UPDATES, true, 3, 1, true}, Case{MSG_INVENTORY_E, true, 3, 1, true}})
+        EXPECT_EQ(AcceptFromMachine(c.uId, c.bServer, c.iSender, c.iOwner), c.bAccepted) << std::hex << c.uId;
+}
+} // namespace
