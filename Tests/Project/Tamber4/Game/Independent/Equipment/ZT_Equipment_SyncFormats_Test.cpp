@@ -101,7 +101,9 @@ TEST(ZT_Equipment_SyncRecord, StatesPastSeventeenAreRefused)
         x.m_uLastUsedSlot = 4;
         EXPECT_EQ(DecodeSyncRecord(xWords, x), c.bRead) << c.uOnState << "/" << c.uOffState;
         if (!c.bRead)
+        {
             EXPECT_EQ(x.m_uLastUsedSlot, 4u) << "a refused record changes nothing";
+        }
     }
 }
 

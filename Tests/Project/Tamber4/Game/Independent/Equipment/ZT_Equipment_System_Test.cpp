@@ -904,7 +904,9 @@ TEST_F(ZT_EquipmentTest, ReceivedInstancesAreAppliedByClass)
         EXPECT_EQ(uRelayed != 0, c.uClass == 4 && bRelays) << c.szWhat;
         rxSystem.GetOutgoingInstances().Clear();
         if (c.uClass == 2)
+        {
             EXPECT_EQ(Item(kuRifle).GetRequestedState(), ZT_ITEMSTATE_RELOAD);
+        }
         rxSystem.GetIncomingInstances().Clear();
         Item(kuRifle).ForceRequestState(iHeldState);
     }
