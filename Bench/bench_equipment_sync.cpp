@@ -1,16 +1,17 @@
 // One network frame of equipment synchronisation for 64 armed players, each
 // with its sync record and a burst of 4 shots:
-//   Records: each player's fields written into its 16-byte record, the 64
-//   records bit-packed into one message, unpacked and checked (decoded) on
-//   the receiving side, which keeps each sound record.
-//   BatchesUncompressed / BatchesCompressed: each player's 4 bullet
+//   BM_Sync/Records: each player's fields written into its 16-byte record,
+//   the 64 records bit-packed into one message, unpacked and checked
+//   (decoded) on the receiving side, which keeps each sound record.
+//   BM_Sync/BatchesUncompressed, /BatchesCompressed: each player's 4 bullet
 //   instances written into one batch message (100-byte blocks, or the bit
 //   stream), read back into instances from the pool, and given back.
-//   Frame: records and uncompressed batches together.
-//   Baseline_Memcpy: the same 64 records and 256 100-byte blocks copied into
-//   one message and out again with memcpy.
-//   Floor_Frame: what any reader must do beyond the copies: the same copies
-//   plus taking each received instance from the pool and giving it back.
+//   BM_Sync/Frame: records and uncompressed batches together.
+//   BM_Copies/Baseline_Memcpy: the same 64 records and 256 100-byte blocks
+//   copied into one message and out again with memcpy.
+//   BM_Copies/Floor_Frame: what any reader must do beyond the copies: the
+//   same copies plus taking each received instance from the pool and
+//   giving it back.
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
@@ -138,49 +139,34 @@ void SetFrameCounters(benchmark::State& rxState)
     rxState.SetItemsProcessed(int64_t(rxState.iterations()) * kuPlayers);
 }
 
-void BM_Records(benchmark::State& rxState)
+enum Parts : unsigned int
 {
-    Players xPlayers;
-    Tolva_BitPacker xPacker(kuPlayers * kuRecord);
-    for (auto _ : rxState)
-        xPlayers.Records(xPacker);
-    SetFrameCounters(rxState);
-}
-BENCHMARK(BM_Records);
+    PART_RECORDS = 1,
+    PART_UNCOMPRESSED = 2,
+    PART_COMPRESSED = 4,
+};
 
-void BM_BatchesUncompressed(benchmark::State& rxState)
+void BM_Sync(benchmark::State& rxState, unsigned int uParts)
 {
     Players xPlayers;
-    std::vector<unsigned char> xMessage(ZT_Equipment_Sync::kuUncompressedBytes);
-    for (auto _ : rxState)
-        xPlayers.BatchesUncompressed(xMessage.data());
-    SetFrameCounters(rxState);
-}
-BENCHMARK(BM_BatchesUncompressed);
-
-void BM_BatchesCompressed(benchmark::State& rxState)
-{
-    Players xPlayers;
-    Tolva_BitPacker xPacker(ZT_Equipment_Sync::kuCompressedBytes);
-    for (auto _ : rxState)
-        xPlayers.BatchesCompressed(xPacker);
-    SetFrameCounters(rxState);
-}
-BENCHMARK(BM_BatchesCompressed);
-
-void BM_Frame(benchmark::State& rxState)
-{
-    Players xPlayers;
-    Tolva_BitPacker xPacker(kuPlayers * kuRecord);
+    Tolva_BitPacker xRecordPacker(kuPlayers * kuRecord);
+    Tolva_BitPacker xBatchPacker(ZT_Equipment_Sync::kuCompressedBytes);
     std::vector<unsigned char> xMessage(ZT_Equipment_Sync::kuUncompressedBytes);
     for (auto _ : rxState)
     {
-        xPlayers.Records(xPacker);
-        xPlayers.BatchesUncompressed(xMessage.data());
+        if (uParts & PART_RECORDS)
+            xPlayers.Records(xRecordPacker);
+        if (uParts & PART_UNCOMPRESSED)
+            xPlayers.BatchesUncompressed(xMessage.data());
+        if (uParts & PART_COMPRESSED)
+            xPlayers.BatchesCompressed(xBatchPacker);
     }
     SetFrameCounters(rxState);
 }
-BENCHMARK(BM_Frame);
+BENCHMARK_CAPTURE(BM_Sync, Records, PART_RECORDS);
+BENCHMARK_CAPTURE(BM_Sync, BatchesUncompressed, PART_UNCOMPRESSED);
+BENCHMARK_CAPTURE(BM_Sync, BatchesCompressed, PART_COMPRESSED);
+BENCHMARK_CAPTURE(BM_Sync, Frame, PART_RECORDS | PART_UNCOMPRESSED);
 
 // The 16-byte records and the 100-byte blocks the frame moves, as plain bytes.
 struct PlainFrame
@@ -216,19 +202,8 @@ struct PlainFrame
     }
 };
 
-void BM_Baseline_Memcpy(benchmark::State& rxState)
-{
-    Players xPlayers;
-    xPlayers.Records(*std::make_unique<Tolva_BitPacker>(kuPlayers * kuRecord));
-    auto pxPlain = std::make_unique<PlainFrame>(xPlayers);
-    std::vector<unsigned char> xRecords(kuPlayers * kuRecord), xMessage(ZT_Equipment_Sync::kuUncompressedBytes);
-    for (auto _ : rxState)
-        pxPlain->Copy(xRecords.data(), xMessage.data());
-    SetFrameCounters(rxState);
-}
-BENCHMARK(BM_Baseline_Memcpy);
-
-void BM_Floor_Frame(benchmark::State& rxState)
+// bPool: each received block also takes an instance from the pool, given back.
+void BM_Copies(benchmark::State& rxState, bool bPool)
 {
     Players xPlayers;
     xPlayers.Records(*std::make_unique<Tolva_BitPacker>(kuPlayers * kuRecord));
@@ -237,7 +212,7 @@ void BM_Floor_Frame(benchmark::State& rxState)
     for (auto _ : rxState)
     {
         pxPlain->Copy(xRecords.data(), xMessage.data());
-        for (unsigned int p = 0; p < kuPlayers; ++p)
+        for (unsigned int p = 0; bPool && p < kuPlayers; ++p)
         {
             ZT_ItemInstance* apxRead[kuShots];
             for (unsigned int s = 0; s < kuShots; ++s)
@@ -249,7 +224,8 @@ void BM_Floor_Frame(benchmark::State& rxState)
     }
     SetFrameCounters(rxState);
 }
-BENCHMARK(BM_Floor_Frame);
+BENCHMARK_CAPTURE(BM_Copies, Baseline_Memcpy, false);
+BENCHMARK_CAPTURE(BM_Copies, Floor_Frame, true);
 } // namespace
 
 BENCHMARK_MAIN();
