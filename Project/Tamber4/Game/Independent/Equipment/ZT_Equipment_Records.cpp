@@ -95,7 +95,7 @@ static void ReadBody(Tolva_RecordReader& rxIn, unsigned int uVersion, SaveRecord
         rxIn.Read(rxRecord.m_uLastCreatedEntity);
     if (uVersion >= 3)
         rxIn.Read(rxRecord.m_uLastUsedSlot);
-    else
+    else if (uVersion <= 1)
         rxRecord.m_uLastUsedSlot = kuNoSlot;
     if (uVersion < 5)
     {

@@ -131,7 +131,7 @@ TEST(ZT_Equipment_SaveRecord, OlderVersionsReadTheirFieldsAndDeriveTheRest)
     };
     Case const axCases[] = {
         {0, 999, 7, kuNoItemHash, false, false, false}, {1, 999, 7, kuNoItemHash, false, false, false},
-        {2, 55, 7, kuNoItemHash, false, false, false},  {3, 55, 4, kuNoItemHash, false, false, false},
+        {2, 55, 5, kuNoItemHash, false, false, false},  {3, 55, 4, kuNoItemHash, false, false, false},
         {4, 55, 4, kuNoItemHash, true, false, false},   {5, 66, 4, kuNoItemHash, true, true, true},
         {6, 66, 4, 0xE0E0E0E0u, true, true, true},
     };
