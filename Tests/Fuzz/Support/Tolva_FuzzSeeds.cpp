@@ -1290,6 +1290,8 @@ void SaveGameRecords();
 void PlayerProfileRecords();
 // Tolva_FuzzSeeds_LobbyRecord.cpp: lobby settings with their binary record.
 void LobbyRecords();
+// Tolva_FuzzSeeds_EquipmentRecords.cpp: the equipment's save record and create data.
+void EquipmentRecords();
 // Tolva_FuzzSeeds_StatTracker.cpp: the statistics store's records and blocks.
 void StatTrackerRecords();
 // Tolva_FuzzSeeds_GamePhysicalObject.cpp: the game server physical object's records and payloads.
@@ -1379,6 +1381,7 @@ int main(int argc, char** argv)
     SaveGameRecords();
     PlayerProfileRecords();
     LobbyRecords();
+    EquipmentRecords();
     StatTrackerRecords();
     GamePhysicalObjectRecords();
     DamageMessages();
