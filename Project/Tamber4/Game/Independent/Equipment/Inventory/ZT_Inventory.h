@@ -331,6 +331,13 @@ public:
     // The owner.
     unsigned int GetOwnerSkinID(TAMBER_SKIN_SLOT eSlot) const;
     unsigned int GetPlayerInfoGuid() const;
+    // The machine the owner plays on: its player's, or the server's own (0)
+    // for an AI or a player no machine hosts. A client form answers 0.
+    int GetOwnerMachine() const;
+    // False, with a console line, when this is the server form and the
+    // message is one only the owner's machine may send but came from
+    // another machine.
+    bool AcceptsFromMachine(Tolva_Message const* pxMessage) const;
     unsigned int GetOwnerSkinSeed() const;
     Tolva_Blueprint const* GetOwnerBlueprint() const;
     void GetOwnerPosition(Tolva_Vector_3& rxOut) const;
