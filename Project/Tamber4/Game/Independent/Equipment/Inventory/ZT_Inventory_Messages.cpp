@@ -257,14 +257,16 @@ void ZT_Inventory_Neighbours::SendQuantitySync(ZT_Inventory const& rxInventory, 
 // ---------------------------------------------------------------------------
 // Receiving
 
-int ZT_Inventory::GetOwnerMachine() const
+int ZT_Inventory_Neighbours::GetOwnerMachine(ZT_Inventory const& rxInventory) const
 {
-    unsigned int const uPlayerInfo = GetPlayerInfoGuid();
+    unsigned int const uPlayerInfo = GetPlayerInfoGuid(rxInventory);
     if (uPlayerInfo == 0 || uPlayerInfo == ZT_EntityDamage::kuNoGuid)
         return Tolva_Message::kiThisMachine;
     int const iMachine = Tolva_Network::GetMachineForPlayer(uPlayerInfo, true);
     return iMachine >= 0 ? iMachine : Tolva_Message::kiThisMachine;
 }
+
+int ZT_Inventory::GetOwnerMachine() const { return HasFlag(FLAG_SERVER) ? Neighbours().GetOwnerMachine(*this) : 0; }
 
 bool ZT_Inventory::AcceptsFromMachine(Tolva_Message const* pxMessage) const
 {

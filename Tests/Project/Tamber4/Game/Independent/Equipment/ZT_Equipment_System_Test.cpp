@@ -30,6 +30,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace zt_equipment_test
 {
@@ -138,6 +139,7 @@ protected:
         m_pxInventory.reset();
         System::SetNeighbours(nullptr);
         ZT_ActiveItem::SetNeighbours(nullptr);
+        ZT_Inventory::SetNeighbours(nullptr);
         Store::ShutdownStatic();
         Tolva_Blueprint_System::Reset();
         Tolva_TimersTestAccess::SetGameTime(0.0f);
@@ -612,6 +614,50 @@ TEST_F(ZT_EquipmentTest, FacadeReadsTheHands)
     EXPECT_FALSE(xFacade.IsCurrentStowed());
     xFacade.Shutdown();
     EXPECT_FALSE(xFacade.Exists());
+}
+
+// The server's facade takes stow and hold requests only from the machine
+// the owner plays on: from another the item stays as it is.
+TEST_F(ZT_EquipmentTest, FacadeTakesRequestsOnlyFromTheOwnersMachine)
+{
+    struct OnMachine final : ZT_Inventory_Neighbours
+    {
+        int GetOwnerMachine(ZT_Inventory const&) const override { return m_iMachine; }
+        int m_iMachine = 0;
+    } xOwnerMachine;
+    ZT_Inventory::SetNeighbours(&xOwnerMachine);
+    ZT_Inventory_Interface xInventory;
+    xInventory.CreateNew(m_xOwner, true, false);
+    xInventory.Get()->DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    ZT_Equipment_Interface xFacade;
+    xFacade.CreateNew(m_xOwner, xInventory, 0);
+    ASSERT_TRUE(xFacade.Initialise(true));
+    xFacade.SwapOnHandToTypeID(kuRifle);
+    for (unsigned int u = 0; u < 8; ++u)
+        xFacade.Update();
+    ASSERT_EQ(xFacade.CurrentState(), ZT_ITEMSTATE_HOLD);
+    ZT_ActiveItem& rxRifle = *dynamic_cast<ZT_ActiveItem*>(xInventory.Get()->GetActiveItem(kuRifle, false));
+    struct Case
+    {
+        int iOwner;
+        short sFrom;
+        bool bApplied;
+    };
+    for (Case const c : {Case{0, 0, true}, Case{0, 1, false}, Case{2, 2, true}, Case{2, 1, false}, Case{2, 0, false}})
+    {
+        SCOPED_TRACE(testing::Message() << "owner on " << c.iOwner << " from " << c.sFrom);
+        xOwnerMachine.m_iMachine = c.iOwner;
+        rxRifle.ForceRequestState(ZT_ITEMSTATE_HOLD);
+        Tolva_Message xStow;
+        xStow.usMsgID = ZT_Equipment_Sync::MSG_STOW_CURRENT;
+        xStow.sFromMachine = c.sFrom;
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(xFacade.HandleMessage(&xStow));
+        std::string const xOutput = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(rxRifle.GetRequestedState(), c.bApplied ? ZT_ITEMSTATE_STOWED : ZT_ITEMSTATE_HOLD);
+        EXPECT_EQ(xOutput.find("refused: sent by machine") != std::string::npos, !c.bApplied) << xOutput;
+    }
+    xFacade.Shutdown();
 }
 
 // The facade's firearm queries read the current firearm part (its
