@@ -201,6 +201,19 @@ protected:
         ASSERT_EQ(rxSystem.GetCurrentItem()->GetTypeID(), uType);
         ASSERT_EQ(rxSystem.GetCurrentItem()->GetState(), ZT_ITEMSTATE_HOLD);
     }
+    // A server facade over an inventory of uQuantity of uType, held in hand.
+    void HoldWithFacade(ZT_Inventory_Interface& rxInventory, ZT_Equipment_Interface& rxFacade, unsigned int uType,
+                        unsigned int uQuantity)
+    {
+        rxInventory.CreateNew(m_xOwner, true, false);
+        rxInventory.Get()->DoAddItem(uType, uQuantity, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        rxFacade.CreateNew(m_xOwner, rxInventory, 0);
+        ASSERT_TRUE(rxFacade.Initialise(true));
+        rxFacade.SwapOnHandToTypeID(uType);
+        for (unsigned int u = 0; u < 8 && rxFacade.CurrentState() != ZT_ITEMSTATE_HOLD; ++u)
+            rxFacade.Update();
+        ASSERT_EQ(rxFacade.CurrentState(), ZT_ITEMSTATE_HOLD);
+    }
     // The current item moved to a state its part grants from hold.
     static void Enter(System& rxSystem, int iState)
     {
@@ -627,15 +640,10 @@ TEST_F(ZT_EquipmentTest, FacadeTakesRequestsOnlyFromTheOwnersMachine)
     } xOwnerMachine;
     ZT_Inventory::SetNeighbours(&xOwnerMachine);
     ZT_Inventory_Interface xInventory;
-    xInventory.CreateNew(m_xOwner, true, false);
-    xInventory.Get()->DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
     ZT_Equipment_Interface xFacade;
-    xFacade.CreateNew(m_xOwner, xInventory, 0);
-    ASSERT_TRUE(xFacade.Initialise(true));
-    xFacade.SwapOnHandToTypeID(kuRifle);
-    for (unsigned int u = 0; u < 8; ++u)
-        xFacade.Update();
-    ASSERT_EQ(xFacade.CurrentState(), ZT_ITEMSTATE_HOLD);
+    HoldWithFacade(xInventory, xFacade, kuRifle, 1);
+    if (HasFatalFailure())
+        return;
     ZT_ActiveItem& rxRifle = *dynamic_cast<ZT_ActiveItem*>(xInventory.Get()->GetActiveItem(kuRifle, false));
     struct Case
     {
@@ -694,15 +702,10 @@ TEST_F(ZT_EquipmentTest, FacadeFirearmQueriesAndCommands)
     EXPECT_FALSE(xNone.ModelShot(&xCounter, 10.0f));
 
     ZT_Inventory_Interface xInventory;
-    xInventory.CreateNew(m_xOwner, true, false);
-    xInventory.Get()->DoAddItem(kuLoadedRifle, 5, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
     ZT_Equipment_Interface xFacade;
-    xFacade.CreateNew(m_xOwner, xInventory, 0);
-    ASSERT_TRUE(xFacade.Initialise(true));
-    xFacade.SwapOnHandToTypeID(kuLoadedRifle);
-    for (unsigned int u = 0; u < 8 && xFacade.CurrentState() != ZT_ITEMSTATE_HOLD; ++u)
-        xFacade.Update();
-    ASSERT_EQ(xFacade.CurrentState(), ZT_ITEMSTATE_HOLD);
+    HoldWithFacade(xInventory, xFacade, kuLoadedRifle, 5);
+    if (HasFatalFailure())
+        return;
     ZT_ActiveItem_Firearm& rxGun = *xFacade.GetSystem()->GetCurrentItem()->GetFirearm();
     EXPECT_EQ(xFacade.CurrentAmmoTypeID(), kuRounds);
     EXPECT_EQ(xFacade.OnHandAmmoTypeID(), kuRounds);
