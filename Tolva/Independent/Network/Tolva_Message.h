@@ -12,6 +12,10 @@
 //                otherwise it is the caller's, who keeps it alive.
 //   bGuaranteed: sent over the transport's sequenced, acknowledged path.
 //   fTime: server absolute time in seconds when made or last stamped.
+//   sFromMachine: the machine slot the message arrived from, as this machine
+//                numbers them (a client numbers the server 0); kiThisMachine
+//                for a message made here, kiUnknownMachine for one from a
+//                connection holding no slot. Never sent: the receiver sets it.
 //
 // Threads: one message belongs to one thread at a time.
 class Tolva_Message
@@ -25,7 +29,11 @@ public:
     void* pData = nullptr;
     bool bGuaranteed : 1 = false;
     bool bOwnsData : 1 = false;
+    short sFromMachine = kiThisMachine;
     float fTime = 0.0f;
+
+    static constexpr short kiThisMachine = 0;
+    static constexpr short kiUnknownMachine = -1;
 };
 
 // Routing codes of uTargetGuid.

@@ -368,7 +368,7 @@ void Tolva_NetConnection::HandleMessage(void const* pData, unsigned uSize)
                                          xHeader.usMsgID, uSize, uPayload);
             return;
         }
-        Owner().ReceiveEngineMessage(xHeader, pucData + 4 + Tolva_MessageHeader::kuBytes, uPayload, usSequence != 0);
+        Owner().ReceiveEngineMessage(*this, xHeader, pucData + 4 + Tolva_MessageHeader::kuBytes, uPayload, usSequence != 0);
         return;
     }
 

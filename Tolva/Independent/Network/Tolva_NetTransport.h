@@ -153,7 +153,8 @@ public:
     void Server_ClientDisconnected(Tolva_NetConnection* pxConnection) override;
     void Client_ClientConnected(Tolva_NetConnection* pxConnection, unsigned uResult, void const* pData, unsigned uSize) override;
     void Client_ClientDisconnected(Tolva_NetConnection* pxConnection) override;
-    void ReceiveEngineMessage(Tolva_MessageHeader const& rxHeader, void const* pData, unsigned uSize, bool bSequenced) override;
+    void ReceiveEngineMessage(Tolva_NetConnection const& rxFrom, Tolva_MessageHeader const& rxHeader, void const* pData, unsigned uSize,
+                              bool bSequenced) override;
     void SocketError(Tolva_NetSocket* pxSocket, int iError) override;
     void HandleMessage(unsigned uAddress, unsigned short usPort, void const* pData, unsigned uSize) override;
     void ProcessEnumHostsRequest(unsigned uAddress, unsigned short usPort, void const* pData, unsigned uSize) override;

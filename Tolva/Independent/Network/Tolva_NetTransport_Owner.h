@@ -54,10 +54,10 @@ public:
     virtual void Client_ClientConnected(Tolva_NetConnection* pxConnection, unsigned uResult, void const* pData,
                                         unsigned uSize) = 0;
     virtual void Client_ClientDisconnected(Tolva_NetConnection* pxConnection) = 0;
-    // An engine message received on a connection: its header and the uSize
-    // payload bytes; bSequenced for one of the reliable stream.
-    virtual void ReceiveEngineMessage(Tolva_MessageHeader const& rxHeader, void const* pData, unsigned uSize,
-                                      bool bSequenced) = 0;
+    // An engine message received on rxFrom: its header and the uSize payload
+    // bytes; bSequenced for one of the reliable stream.
+    virtual void ReceiveEngineMessage(Tolva_NetConnection const& rxFrom, Tolva_MessageHeader const& rxHeader, void const* pData,
+                                      unsigned uSize, bool bSequenced) = 0;
     // The socket failed inside its own receive loop.
     virtual void SocketError(Tolva_NetSocket* pxSocket, int iError) = 0;
     // A packet of the transport's own types (not a connection's).

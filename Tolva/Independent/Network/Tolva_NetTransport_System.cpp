@@ -590,12 +590,15 @@ bool Tolva_NetTransport::HasRoomForPlayers(unsigned uJoining) const
     return Tolva_Network::GetNumberOfPlayers() + uJoining <= Tolva_Network::GetMaxNumberOfPlayers();
 }
 
-void Tolva_NetTransport::ReceiveEngineMessage(Tolva_MessageHeader const& rxHeader, void const* pData, unsigned uSize,
-                                              bool bSequenced)
+void Tolva_NetTransport::ReceiveEngineMessage(Tolva_NetConnection const& rxFrom, Tolva_MessageHeader const& rxHeader, void const* pData,
+                                              unsigned uSize, bool bSequenced)
 {
     // Until the game is ready only the reliable stream and the client guids get through.
-    if (Tolva_Network::IsReadyForMessages() || bSequenced || rxHeader.usMsgID == Tolva_Network::kusMsgClientGuids)
-        Tolva_Network::AddMessageToQueue(&rxHeader, pData, uSize, bSequenced);
+    if (!Tolva_Network::IsReadyForMessages() && !bSequenced && rxHeader.usMsgID != Tolva_Network::kusMsgClientGuids)
+        return;
+    int const iMachine = GetMachineIndexFromInfo(GetMachineInfo(&rxFrom));
+    Tolva_Network::AddMessageToQueue(&rxHeader, pData, uSize, bSequenced,
+                                     iMachine >= 0 ? static_cast<short>(iMachine) : Tolva_Message::kiUnknownMachine);
 }
 
 void Tolva_NetTransport::SocketError(Tolva_NetSocket* pxSocket, int)

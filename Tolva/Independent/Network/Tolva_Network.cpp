@@ -78,10 +78,11 @@ void ClearJoiningClients()
         FinishCreatingClient(g_xClientsReceivingCreateMessages.GetHead(), false);
 }
 
-// Copies the header fields that CreateMessage does not set.
-void CopyHeaderFields(Tolva_Message* pxMessage, Tolva_MessageHeader const& xHeader, bool bGuaranteed)
+// Copies the header fields that CreateMessage does not set, and the origin.
+void CopyHeaderFields(Tolva_Message* pxMessage, Tolva_MessageHeader const& xHeader, bool bGuaranteed, short sFromMachine)
 {
     pxMessage->bGuaranteed = bGuaranteed;
+    pxMessage->sFromMachine = sFromMachine;
     pxMessage->uTargetGuid = xHeader.uTargetGuid;
     pxMessage->uEntityGuid = xHeader.uEntityGuid;
     pxMessage->fTime = xHeader.fTime;
@@ -314,6 +315,7 @@ Tolva_Message* Tolva_Network::DuplicateMessage(Tolva_Message const* pxMessage, b
     pxCopy->uEntityGuid = pxMessage->uEntityGuid;
     pxCopy->fTime = pxMessage->fTime;
     pxCopy->bGuaranteed = pxMessage->bGuaranteed;
+    pxCopy->sFromMachine = pxMessage->sFromMachine;
     if (!bShareData && pxMessage->uDataSize && pxMessage->pData)
         std::memcpy(pxCopy->pData, pxMessage->pData, pxMessage->uDataSize);
     return pxCopy;
@@ -568,7 +570,7 @@ void Tolva_Network::FlushBufferedMessages()
 // Receive queue
 
 void Tolva_Network::AddMessageToQueue(Tolva_MessageHeader const* pxHeader, void const* pData, unsigned int uAvailable,
-                                      bool bGuaranteed)
+                                      bool bGuaranteed, short sFromMachine)
 {
     if (!pxHeader || !s_pxMessagePool)
         return;
@@ -581,12 +583,12 @@ void Tolva_Network::AddMessageToQueue(Tolva_MessageHeader const* pxHeader, void 
         return;
     }
     Platform_LockMessageQueue();
-    QueueMessageCopy(*pxHeader, pData, uSize, bGuaranteed, 0);
+    QueueMessageCopy(*pxHeader, pData, uSize, bGuaranteed, sFromMachine, 0);
     Platform_UnlockMessageQueue();
 }
 
 void Tolva_Network::QueueMessageCopy(Tolva_MessageHeader const& xHeader, void const* pData, unsigned int uSize, bool bGuaranteed,
-                                     unsigned int uDepth)
+                                     short sFromMachine, unsigned int uDepth)
 {
     Tolva_Message* pxMessage = CreateMessage(xHeader.usMsgID, uSize, xHeader.usEntityClassification, nullptr);
     if (!pxMessage)
@@ -594,7 +596,7 @@ void Tolva_Network::QueueMessageCopy(Tolva_MessageHeader const& xHeader, void co
         ++s_uReceivedMessagesDropped;
         return;
     }
-    Tolva_Network_Local::CopyHeaderFields(pxMessage, xHeader, bGuaranteed);
+    Tolva_Network_Local::CopyHeaderFields(pxMessage, xHeader, bGuaranteed, sFromMachine);
     if (uSize)
         std::memcpy(pxMessage->pData, pData, uSize);
     AddMessageToQueueAtDepth(pxMessage, uDepth);
@@ -634,7 +636,7 @@ Tolva_Message* Tolva_Network::PopQueuedMessage()
 }
 
 void Tolva_Network::OpenReplicated(Tolva_MessageHeader const& xHeader, unsigned char const* pucPacked, unsigned int uPackedSize,
-                                   bool bGuaranteed, unsigned int uDepth)
+                                   bool bGuaranteed, short sFromMachine, unsigned int uDepth)
 {
     unsigned int const uSize = xHeader.GetDataSize();
     if (!uSize)
@@ -650,7 +652,7 @@ void Tolva_Network::OpenReplicated(Tolva_MessageHeader const& xHeader, unsigned 
         ++s_uReceivedMessagesDropped;
         return;
     }
-    Tolva_Network_Local::CopyHeaderFields(pxMessage, xHeader, bGuaranteed);
+    Tolva_Network_Local::CopyHeaderFields(pxMessage, xHeader, bGuaranteed, sFromMachine);
     std::memset(pxMessage->pData, 0, uSize);
     if (!Tolva_NetMsg_System::UnpackMessageData(*pxMessage, uPackedSize, pucPacked))
     {
@@ -693,7 +695,7 @@ void Tolva_Network::OpenBatch(Tolva_Message* pxBatch, unsigned int uDepth)
                                              unsigned(xHeader.usMsgID));
                 break;
             }
-            OpenReplicated(xHeader, pucPayload, uPackedSize, pxBatch->bGuaranteed, uDepth);
+            OpenReplicated(xHeader, pucPayload, uPackedSize, pxBatch->bGuaranteed, pxBatch->sFromMachine, uDepth);
             pucCursor += uHeaderBytes + uPackedSize;
             uRemaining -= uHeaderBytes + uPackedSize;
             continue;
@@ -705,7 +707,7 @@ void Tolva_Network::OpenBatch(Tolva_Message* pxBatch, unsigned int uDepth)
                                          unsigned(xHeader.usMsgID), uSize, uRemaining - uHeaderBytes);
             break;
         }
-        QueueMessageCopy(xHeader, pucPayload, uSize, pxBatch->bGuaranteed, uDepth + 1);
+        QueueMessageCopy(xHeader, pucPayload, uSize, pxBatch->bGuaranteed, pxBatch->sFromMachine, uDepth + 1);
         pucCursor += uHeaderBytes + uSize;
         uRemaining -= uHeaderBytes + uSize;
     }

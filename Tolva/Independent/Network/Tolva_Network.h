@@ -84,9 +84,11 @@ public:
     // are opened into their messages.
     static void AddMessageToQueue(Tolva_Message* pxMessage);
     // pData: the payload bytes, of which uAvailable may be read; a header
-    // claiming more is refused.
+    // claiming more is refused. sFromMachine: the machine slot it arrived
+    // from (Tolva_Message::sFromMachine; 0 this machine), which the messages
+    // a batch holds inherit.
     static void AddMessageToQueue(Tolva_MessageHeader const* pxHeader, void const* pData, unsigned int uAvailable,
-                                  bool bGuaranteed);
+                                  bool bGuaranteed, short sFromMachine = 0);
     static unsigned int GetReceivedMessagesDropped() { return s_uReceivedMessagesDropped; }
     static unsigned int GetQueuedMessageCount() { return s_uQueueCount; }
 
@@ -329,11 +331,11 @@ private:
     // A message made from a received header and its uSize payload bytes,
     // queued at uDepth; counted as dropped when the pool has no room.
     static void QueueMessageCopy(Tolva_MessageHeader const& xHeader, void const* pData, unsigned int uSize, bool bGuaranteed,
-                                 unsigned int uDepth);
+                                 short sFromMachine, unsigned int uDepth);
     // A replicated payload of a batch: rebuilt into a message of its type's
     // record size and queued, or dropped with a console line.
     static void OpenReplicated(Tolva_MessageHeader const& xHeader, unsigned char const* pucPacked, unsigned int uPackedSize,
-                               bool bGuaranteed, unsigned int uDepth);
+                               bool bGuaranteed, short sFromMachine, unsigned int uDepth);
     static bool MachineHostsPlayer(unsigned int uMachine, unsigned int uGuid);
     static bool IsGuidHeldByPlayer(unsigned int uGuid);
     static void SendCreateMessagesToWaitingLocalClients();

@@ -34,15 +34,19 @@
 namespace tolva_nettransport_test
 {
 std::vector<std::string> g_xDelivered;
+// The machine slot each delivered message came from, as the receiver numbers them.
+std::vector<short> g_xDeliveredFrom;
 
 bool ServerHandler(Tolva_Message const* pxMessage)
 {
     g_xDelivered.push_back("server " + std::to_string(pxMessage->usMsgID));
+    g_xDeliveredFrom.push_back(pxMessage->sFromMachine);
     return true;
 }
 bool ClientHandler(Tolva_Message const* pxMessage)
 {
     g_xDelivered.push_back("client " + std::to_string(pxMessage->usMsgID));
+    g_xDeliveredFrom.push_back(pxMessage->sFromMachine);
     return true;
 }
 
@@ -68,6 +72,7 @@ protected:
     void SetUp() override
     {
         g_xDelivered.clear();
+        g_xDeliveredFrom.clear();
         m_uSavedLinkStatus = Tolva_NetLinkManager::GetStatus();
         m_iSavedLinkLevel = Tolva_NetLinkManager::GetLevel();
         Server().UseSteppedClock(kuClockStartMs, kfFrameSeconds);
@@ -206,12 +211,13 @@ TEST_F(Tolva_NetTransport_TwoMachines, ReliableMessagesArriveBothWaysAfterDroppe
         std::function<void(Tolva_Message*)> fnSend;
         char const* szExpected;
         unsigned uMachine;   // the sender's view of the receiver
+        short sFrom;         // the receiver's view of the sender
     };
     Direction const axDirections[] = {
         {"client to server", m_pxClient, &m_xClient, [this](Tolva_Message* pxMessage) { m_xClient.SendMessageToServer(pxMessage); },
-         "server 300", 0},
+         "server 300", 0, 1},
         {"server to client", m_pxServer, &Server(),
-         [](Tolva_Message* pxMessage) { Tolva_NetTransport_System::SendMessageToClient(1, pxMessage); }, "client 301", 1},
+         [](Tolva_Message* pxMessage) { Tolva_NetTransport_System::SendMessageToClient(1, pxMessage); }, "client 301", 1, 0},
     };
     unsigned short usMsgID = 300;
     for (Direction const& xDirection : axDirections)
@@ -230,6 +236,9 @@ TEST_F(Tolva_NetTransport_TwoMachines, ReliableMessagesArriveBothWaysAfterDroppe
         unsigned const uRetriesBefore = pxSlot->uRetries;
         Advance(501);
         EXPECT_TRUE(PumpUntil([&] { return Delivered(xDirection.szExpected); })) << xDirection.szName;
+        auto const itDelivered = std::find(g_xDelivered.begin(), g_xDelivered.end(), xDirection.szExpected);
+        if (itDelivered != g_xDelivered.end())
+            EXPECT_EQ(g_xDeliveredFrom[static_cast<size_t>(itDelivered - g_xDelivered.begin())], xDirection.sFrom) << xDirection.szName;
         EXPECT_EQ(pxSlot->uRetries, uRetriesBefore + 1) << xDirection.szName;
         Advance(251);
         EXPECT_TRUE(PumpUntil([&] { return pxSlot->pxConnection->GetRetryBuffer().GetCount() == 0; })) << xDirection.szName;

@@ -287,6 +287,39 @@ TEST_F(Tolva_NetworkMessagesTest, BatchesOpenToBoundedDepthAndStopAtDamage)
     EXPECT_EQ(0u, Tolva_Network::GetNumLiveMessages());
 }
 
+// A received message keeps the machine it came from (the messages of a
+// received batch too, and copies of them); one made here is this machine's.
+TEST_F(Tolva_NetworkMessagesTest, ReceivedMessagesKnowTheirMachine)
+{
+    StartLocal();
+    std::vector<unsigned char> const xWord = {1, 2, 3, 4};
+    std::vector<unsigned char> const xBytes = Packed({Plain(0x8004, 0, xWord), Plain(0x8005, 1, xWord)});
+    Tolva_MessageHeader xHeader;
+    xHeader.usMsgID = Tolva_Network::kusMsgBatch;
+    xHeader.uSizeAndFlags = static_cast<uint32_t>(xBytes.size());
+    Tolva_Network::AddMessageToQueue(&xHeader, xBytes.data(), static_cast<unsigned int>(xBytes.size()), true, 3);
+    Tolva_MessageHeader xPlain;
+    xPlain.usMsgID = 0x8006;
+    xPlain.uTargetGuid = TOLVA_MSGTARGET_CLIENT;
+    xPlain.uSizeAndFlags = 4;
+    Tolva_Network::AddMessageToQueue(&xPlain, xWord.data(), 4, false);
+    Tolva_Network::Update();
+    EXPECT_EQ((Log{"server handler 32772 to 0 about 999", "client handler 32773 to 1 about 999", "client handler 32774 to 1 about 999"}),
+              g_xLog);
+    EXPECT_EQ((std::vector<short>{3, 3, Tolva_Message::kiThisMachine}), Tolva_TestNetwork::g_xFromMachines);
+
+    Tolva_Message* pxMade = Make(0x8007, TOLVA_MSGTARGET_CLIENT, 999);
+    ASSERT_NE(nullptr, pxMade);
+    EXPECT_EQ(Tolva_Message::kiThisMachine, pxMade->sFromMachine);
+    pxMade->sFromMachine = 2;
+    Tolva_Message* pxCopy = Tolva_Network::DuplicateMessage(pxMade, false);
+    ASSERT_NE(nullptr, pxCopy);
+    EXPECT_EQ(2, pxCopy->sFromMachine);
+    Tolva_Network::DestroyMessage(pxCopy);
+    Tolva_Network::DestroyMessage(pxMade);
+    EXPECT_EQ(0u, Tolva_Network::GetNumLiveMessages());
+}
+
 TEST_F(Tolva_NetworkMessagesTest, ClientUpdatesLeaveEveryNinetyMilliseconds)
 {
     StartLocal();

@@ -80,14 +80,19 @@ inline void RegisterEngineMessageOwners()
     Tolva_ServerEntity_ActionTrigger::RegisterMessageHandlers();
 }
 
+// The machine each message the handlers were given came from.
+inline std::vector<short> g_xFromMachines;
+
 inline bool RecordServerHandler(Tolva_Message const* pxMessage)
 {
     g_xLog.push_back("server handler " + Describe(pxMessage));
+    g_xFromMachines.push_back(pxMessage->sFromMachine);
     return true;
 }
 inline bool RecordClientHandler(Tolva_Message const* pxMessage)
 {
     g_xLog.push_back("client handler " + Describe(pxMessage));
+    g_xFromMachines.push_back(pxMessage->sFromMachine);
     return true;
 }
 
@@ -213,6 +218,7 @@ protected:
     void SetUp() override
     {
         g_xLog.clear();
+        g_xFromMachines.clear();
         g_xTransported.clear();
         m_uSavedLinkStatus = Tolva_NetLinkManager::GetStatus();
         m_iSavedLinkLevel = Tolva_NetLinkManager::GetLevel();

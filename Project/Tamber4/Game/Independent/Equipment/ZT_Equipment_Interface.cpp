@@ -101,6 +101,10 @@ bool ZT_Equipment_Interface::HandleMessage(Tolva_Message const* pxMessage)
     m_usLastMessageID = pxMessage ? pxMessage->usMsgID : 0;
     if (!m_pxSystem || !pxMessage)
         return true;
+    // The server acts on its owner's requests only when they come from the
+    // owner's machine; a refused one is handled and changes nothing.
+    if (m_pxSystem->IsServer() && m_pxInventory && m_pxInventory->Exists() && !m_pxInventory->Get()->AcceptsFromMachine(pxMessage))
+        return true;
     if (m_usLastMessageID == ZT_Equipment_Sync::MSG_INSTANCES_COMPRESSED || m_usLastMessageID == ZT_Equipment_Sync::MSG_INSTANCES_UNCOMPRESSED)
         m_pxSystem->ReceiveInstanceMessages(*pxMessage);
     else

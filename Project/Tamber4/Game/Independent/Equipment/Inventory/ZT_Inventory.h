@@ -110,6 +110,9 @@ public:
     virtual unsigned int GetOwnerSkinSeed(ZT_Inventory const&) const;
     virtual unsigned int GetPlayerInfoGuid(ZT_Inventory const&) const;
     virtual Tolva_Blueprint const* GetOwnerBlueprint(ZT_Inventory const&) const;
+    // The machine the server owner plays on: its player's, or the server's
+    // own (0) for an AI or a player no machine hosts.
+    virtual int GetOwnerMachine(ZT_Inventory const&) const;
 };
 
 // What a substituted type asks of an inventory's owner.
@@ -331,6 +334,13 @@ public:
     // The owner.
     unsigned int GetOwnerSkinID(TAMBER_SKIN_SLOT eSlot) const;
     unsigned int GetPlayerInfoGuid() const;
+    // The machine the owner plays on (ZT_Inventory_Neighbours); a client
+    // form answers 0.
+    int GetOwnerMachine() const;
+    // False, with a console line, when this is the server form and the
+    // message is one only the owner's machine may send but came from
+    // another machine.
+    bool AcceptsFromMachine(Tolva_Message const* pxMessage) const;
     unsigned int GetOwnerSkinSeed() const;
     Tolva_Blueprint const* GetOwnerBlueprint() const;
     void GetOwnerPosition(Tolva_Vector_3& rxOut) const;

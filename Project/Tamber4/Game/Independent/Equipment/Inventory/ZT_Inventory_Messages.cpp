@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Item.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -256,15 +257,36 @@ void ZT_Inventory_Neighbours::SendQuantitySync(ZT_Inventory const& rxInventory, 
 // ---------------------------------------------------------------------------
 // Receiving
 
+int ZT_Inventory_Neighbours::GetOwnerMachine(ZT_Inventory const& rxInventory) const
+{
+    unsigned int const uPlayerInfo = GetPlayerInfoGuid(rxInventory);
+    if (uPlayerInfo == 0 || uPlayerInfo == ZT_EntityDamage::kuNoGuid)
+        return Tolva_Message::kiThisMachine;
+    int const iMachine = Tolva_Network::GetMachineForPlayer(uPlayerInfo, true);
+    return iMachine >= 0 ? iMachine : Tolva_Message::kiThisMachine;
+}
+
+int ZT_Inventory::GetOwnerMachine() const { return HasFlag(FLAG_SERVER) ? Neighbours().GetOwnerMachine(*this) : 0; }
+
+bool ZT_Inventory::AcceptsFromMachine(Tolva_Message const* pxMessage) const
+{
+    bool const bServer = HasFlag(FLAG_SERVER);
+    if (!bServer || !ZT_Equipment_Sync::IsOwnerOnlyMessage(pxMessage->usMsgID))
+        return true;
+    return ZT_Equipment_Sync::AcceptFromMachine(pxMessage->usMsgID, bServer, pxMessage->sFromMachine, GetOwnerMachine());
+}
+
 bool ZT_Inventory::IsFromOwnSide(Tolva_Message const* pxMessage) const
 {
     // The owner's client half shares its guid; a player's own machine may
-    // also speak for it through its player info.
+    // also speak for it through its player info. Either way the message
+    // must have come from the owner's machine.
     if (!HasFlag(FLAG_SERVER))
         return true;
     unsigned int const uSender = pxMessage->uEntityGuid;
     unsigned int const uPlayerInfo = GetPlayerInfoGuid();
-    return uSender == m_uOwnerGuid || (uPlayerInfo != 0 && uPlayerInfo != ZT_EntityDamage::kuNoGuid && uSender == uPlayerInfo);
+    bool const bOwnGuid = uSender == m_uOwnerGuid || (uPlayerInfo != 0 && uPlayerInfo != ZT_EntityDamage::kuNoGuid && uSender == uPlayerInfo);
+    return bOwnGuid && AcceptsFromMachine(pxMessage);
 }
 
 bool ZT_Inventory::HandleMessage(Tolva_Message const* pxMessage)

@@ -30,6 +30,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace zt_equipment_test
 {
@@ -138,6 +139,7 @@ protected:
         m_pxInventory.reset();
         System::SetNeighbours(nullptr);
         ZT_ActiveItem::SetNeighbours(nullptr);
+        ZT_Inventory::SetNeighbours(nullptr);
         Store::ShutdownStatic();
         Tolva_Blueprint_System::Reset();
         Tolva_TimersTestAccess::SetGameTime(0.0f);
@@ -198,6 +200,19 @@ protected:
         ASSERT_NE(rxSystem.GetCurrentItem(), nullptr);
         ASSERT_EQ(rxSystem.GetCurrentItem()->GetTypeID(), uType);
         ASSERT_EQ(rxSystem.GetCurrentItem()->GetState(), ZT_ITEMSTATE_HOLD);
+    }
+    // A server facade over an inventory of uQuantity of uType, held in hand.
+    void HoldWithFacade(ZT_Inventory_Interface& rxInventory, ZT_Equipment_Interface& rxFacade, unsigned int uType,
+                        unsigned int uQuantity)
+    {
+        rxInventory.CreateNew(m_xOwner, true, false);
+        rxInventory.Get()->DoAddItem(uType, uQuantity, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        rxFacade.CreateNew(m_xOwner, rxInventory, 0);
+        ASSERT_TRUE(rxFacade.Initialise(true));
+        rxFacade.SwapOnHandToTypeID(uType);
+        for (unsigned int u = 0; u < 8 && rxFacade.CurrentState() != ZT_ITEMSTATE_HOLD; ++u)
+            rxFacade.Update();
+        ASSERT_EQ(rxFacade.CurrentState(), ZT_ITEMSTATE_HOLD);
     }
     // The current item moved to a state its part grants from hold.
     static void Enter(System& rxSystem, int iState)
@@ -614,6 +629,45 @@ TEST_F(ZT_EquipmentTest, FacadeReadsTheHands)
     EXPECT_FALSE(xFacade.Exists());
 }
 
+// The server's facade takes stow and hold requests only from the machine
+// the owner plays on: from another the item stays as it is.
+TEST_F(ZT_EquipmentTest, FacadeTakesRequestsOnlyFromTheOwnersMachine)
+{
+    struct OnMachine final : ZT_Inventory_Neighbours
+    {
+        int GetOwnerMachine(ZT_Inventory const&) const override { return m_iMachine; }
+        int m_iMachine = 0;
+    } xOwnerMachine;
+    ZT_Inventory::SetNeighbours(&xOwnerMachine);
+    ZT_Inventory_Interface xInventory;
+    ZT_Equipment_Interface xFacade;
+    HoldWithFacade(xInventory, xFacade, kuRifle, 1);
+    if (HasFatalFailure())
+        return;
+    ZT_ActiveItem& rxRifle = *dynamic_cast<ZT_ActiveItem*>(xInventory.Get()->GetActiveItem(kuRifle, false));
+    struct Case
+    {
+        int iOwner;
+        short sFrom;
+        bool bApplied;
+    };
+    for (Case const c : {Case{0, 0, true}, Case{0, 1, false}, Case{2, 2, true}, Case{2, 1, false}, Case{2, 0, false}})
+    {
+        SCOPED_TRACE(testing::Message() << "owner on " << c.iOwner << " from " << c.sFrom);
+        xOwnerMachine.m_iMachine = c.iOwner;
+        rxRifle.ForceRequestState(ZT_ITEMSTATE_HOLD);
+        Tolva_Message xStow;
+        xStow.usMsgID = ZT_Equipment_Sync::MSG_STOW_CURRENT;
+        xStow.sFromMachine = c.sFrom;
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(xFacade.HandleMessage(&xStow));
+        std::string const xOutput = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(rxRifle.GetRequestedState(), c.bApplied ? ZT_ITEMSTATE_STOWED : ZT_ITEMSTATE_HOLD);
+        EXPECT_EQ(xOutput.find("refused: sent by machine") != std::string::npos, !c.bApplied) << xOutput;
+    }
+    xFacade.Shutdown();
+}
+
 // The facade's firearm queries read the current firearm part (its
 // ammunition, range, spread, shots this state) and its commands reach the
 // part; without a system or a firearm each is neutral.
@@ -648,15 +702,10 @@ TEST_F(ZT_EquipmentTest, FacadeFirearmQueriesAndCommands)
     EXPECT_FALSE(xNone.ModelShot(&xCounter, 10.0f));
 
     ZT_Inventory_Interface xInventory;
-    xInventory.CreateNew(m_xOwner, true, false);
-    xInventory.Get()->DoAddItem(kuLoadedRifle, 5, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
     ZT_Equipment_Interface xFacade;
-    xFacade.CreateNew(m_xOwner, xInventory, 0);
-    ASSERT_TRUE(xFacade.Initialise(true));
-    xFacade.SwapOnHandToTypeID(kuLoadedRifle);
-    for (unsigned int u = 0; u < 8 && xFacade.CurrentState() != ZT_ITEMSTATE_HOLD; ++u)
-        xFacade.Update();
-    ASSERT_EQ(xFacade.CurrentState(), ZT_ITEMSTATE_HOLD);
+    HoldWithFacade(xInventory, xFacade, kuLoadedRifle, 5);
+    if (HasFatalFailure())
+        return;
     ZT_ActiveItem_Firearm& rxGun = *xFacade.GetSystem()->GetCurrentItem()->GetFirearm();
     EXPECT_EQ(xFacade.CurrentAmmoTypeID(), kuRounds);
     EXPECT_EQ(xFacade.OnHandAmmoTypeID(), kuRounds);

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zt_inventory_messages_test
@@ -74,6 +75,8 @@ public:
         float fDelay;
     };
     mutable std::vector<Blast> m_xBlasts;
+    int GetOwnerMachine(ZT_Inventory const&) const override { return m_iOwnerMachine; }
+    int m_iOwnerMachine = 0;
 };
 
 // A 40- or 12-byte payload built field by field.
@@ -139,11 +142,13 @@ protected:
         return *m_pxClient;
     }
     // Hands the payload to the inventory as message usID from the sender.
-    static bool Deliver(Inv& rxInv, unsigned short usID, Payload const& rxPayload, unsigned int uSender = kuOwner)
+    static bool Deliver(Inv& rxInv, unsigned short usID, Payload const& rxPayload, unsigned int uSender = kuOwner,
+                        short sFromMachine = Tolva_Message::kiThisMachine)
     {
         Tolva_Message xMessage;
         xMessage.usMsgID = usID;
         xMessage.uEntityGuid = uSender;
+        xMessage.sFromMachine = sFromMachine;
         xMessage.pData = const_cast<unsigned char*>(rxPayload.xBytes.data());
         xMessage.uDataSize = static_cast<unsigned int>(rxPayload.xBytes.size());
         return rxInv.HandleMessage(&xMessage);
@@ -271,6 +276,43 @@ TEST_F(ZT_InventoryMessagesTest, RefusedMessagesChangeNothing)
     xEmpty.usMsgID = Inv::kusMsgRemoveItem;
     EXPECT_TRUE(rxServer.HandleMessage(&xEmpty));
     EXPECT_FALSE(rxServer.HandleMessage(nullptr));
+}
+
+// The server copy takes adds and removes only from the machine its owner
+// plays on (an AI's: the server's own); totals and type changes are not
+// requests and pass; a client copy hears only the server.
+TEST_F(ZT_InventoryMessagesTest, RequestsComeOnlyFromTheOwnersMachine)
+{
+    struct Case
+    {
+        unsigned short usID;
+        int iOwnerMachine;
+        short sFrom;
+        bool bApplied;
+    };
+    Case const axCases[] = {
+        {Inv::kusMsgAddItem, 0, 0, true},     {Inv::kusMsgAddItem, 0, 2, false},   {Inv::kusMsgAddItem, 1, 1, true},
+        {Inv::kusMsgAddItem, 1, 2, false},    {Inv::kusMsgAddItem, 1, 0, false},   {Inv::kusMsgAddItem, 1, -1, false},
+        {Inv::kusMsgRemoveItem, 1, 1, true},  {Inv::kusMsgRemoveItem, 1, 2, false}, {Inv::kusMsgSyncQuantity, 1, 2, true},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << c.usID << std::dec << " owner on " << c.iOwnerMachine << " from " << c.sFrom);
+        m_xNeighbours.m_iOwnerMachine = c.iOwnerMachine;
+        Inv& rxServer = Server();
+        rxServer.DoAddItem(kuRounds, 10, false, ZT_INVENTORY_DROP_NONE, 0, 0, false, 0.0f, false);
+        unsigned int const uQuantity = c.usID == Inv::kusMsgAddItem ? 5u : c.usID == Inv::kusMsgRemoveItem ? 4u : 7u;
+        unsigned int const uAfter = c.usID == Inv::kusMsgAddItem ? 15u : c.usID == Inv::kusMsgRemoveItem ? 6u : 7u;
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(Deliver(rxServer, c.usID, Item40(kuRounds, uQuantity), kuOwner, c.sFrom));
+        std::string const xOutput = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(rxServer.GetItemQuantity(kuRounds), c.bApplied ? uAfter : 10u);
+        EXPECT_EQ(xOutput.find("refused: sent by machine") != std::string::npos, !c.bApplied) << xOutput;
+    }
+    m_xNeighbours.m_iOwnerMachine = 1;
+    Inv& rxClient = Client();
+    EXPECT_TRUE(Deliver(rxClient, Inv::kusMsgSyncQuantity, Item40(kuRounds, 30), kuOwner, 0));
+    EXPECT_EQ(rxClient.GetItemQuantity(kuRounds), 30u);
 }
 
 // A carried explosive survives damage under its health; destroyed by a
