@@ -238,7 +238,9 @@ TEST_F(Tolva_NetTransport_TwoMachines, ReliableMessagesArriveBothWaysAfterDroppe
         EXPECT_TRUE(PumpUntil([&] { return Delivered(xDirection.szExpected); })) << xDirection.szName;
         auto const itDelivered = std::find(g_xDelivered.begin(), g_xDelivered.end(), xDirection.szExpected);
         if (itDelivered != g_xDelivered.end())
+        {
             EXPECT_EQ(g_xDeliveredFrom[static_cast<size_t>(itDelivered - g_xDelivered.begin())], xDirection.sFrom) << xDirection.szName;
+        }
         EXPECT_EQ(pxSlot->uRetries, uRetriesBefore + 1) << xDirection.szName;
         Advance(251);
         EXPECT_TRUE(PumpUntil([&] { return pxSlot->pxConnection->GetRetryBuffer().GetCount() == 0; })) << xDirection.szName;
