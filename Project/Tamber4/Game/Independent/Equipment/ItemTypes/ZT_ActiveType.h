@@ -272,6 +272,9 @@ public:
     unsigned int GetUpgradedStatGroups() const { return m_uUpgradedStatGroups; }
     int GetInstanceType() const { return m_iInstanceType; }
     unsigned int GetStowedMarker() const { return m_uStowedMarker; }
+    // Where the model sits in hand and in the off-hand.
+    unsigned int GetHandMarker() const { return m_uLeftHandMarker; }
+    unsigned int GetOffHandMarker() const { return m_uRightHandMarker; }
     unsigned int GetLaunchMarker() const { return m_uLaunchMarker; }
     // Looked up by type and name each time (no pointer into a blueprint
     // type that a level archive may replace is kept).

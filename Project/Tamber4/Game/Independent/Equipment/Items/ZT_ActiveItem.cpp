@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ItemPercept.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -68,6 +69,11 @@ std::unique_ptr<ZT_ActiveItem_Part> ZT_ActiveItem_Neighbours::CreatePart(ZT_Acti
     if (uKind == ZT_ActiveItem_Part::KIND_FIREARM)
         return std::make_unique<ZT_ActiveItem_Firearm>(rxItem);
     return std::make_unique<ZT_ActiveItem_Part>(rxItem, static_cast<ZT_ActiveItem_Part::Kind>(uKind));
+}
+
+std::unique_ptr<ZT_ActiveItem_Percept> ZT_ActiveItem_Neighbours::CreatePercept(ZT_ActiveItem& rxItem) const
+{
+    return std::make_unique<ZT_ItemPercept>(rxItem);
 }
 
 bool ZT_ActiveItem_Neighbours::AutomaticReloadOn() const

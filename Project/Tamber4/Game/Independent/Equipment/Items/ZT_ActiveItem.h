@@ -38,6 +38,8 @@ class ZT_ActiveItem;
 class ZT_ActiveItem_Part;
 class ZT_ActiveItem_Firearm;
 class ZT_ActiveType;
+class ZT_AmmoType;
+class ZT_Ballistics_Model;
 class ZT_Ballistics_NodeHandler;
 class ZT_ItemInstance;
 class ZT_ItemTypeGroup;
@@ -200,6 +202,8 @@ public:
     virtual void DestroyAimingArc() {}
     virtual void ChangeType(ZT_ActiveType const&) {}
     virtual void HandleInstanceProcessedOnServer(int) {}
+    // A shot this side modelled (bLastRound: it emptied the magazine).
+    virtual void DisplayShot(ZT_Ballistics_Model const&, ZT_AmmoType const*, bool /*bLastRound*/) {}
     // A replayed shot: its hit positions (at most 31) and the shot speed.
     virtual void DisplayReplayedShot(Tolva_Vector_3 const*, unsigned int, bool /*bLastRound*/, float /*fSpeed*/) {}
     // A replayed launch: muzzle flash and fire sound.
@@ -207,7 +211,7 @@ public:
 };
 
 // What the item asks of systems built elsewhere (installable; the defaults
-// make the neutral parts, no percept, raise no notification, answer that no
+// make the neutral parts, a ZT_ItemPercept, raise no notification, answer that no
 // local player actor exists, and read the automatic-reload option from the
 // player profile's controls).
 class ZT_ActiveItem_Neighbours
@@ -215,7 +219,7 @@ class ZT_ActiveItem_Neighbours
 public:
     virtual ~ZT_ActiveItem_Neighbours() = default;
     virtual std::unique_ptr<ZT_ActiveItem_Part> CreatePart(ZT_ActiveItem& rxItem, unsigned int uKind) const;
-    virtual std::unique_ptr<ZT_ActiveItem_Percept> CreatePercept(ZT_ActiveItem&) const { return nullptr; }
+    virtual std::unique_ptr<ZT_ActiveItem_Percept> CreatePercept(ZT_ActiveItem& rxItem) const;
     virtual void RaiseHudNotification(ZT_ActiveItem const&, unsigned int) const {}
     // False without a local player actor; else whether it may reload now
     // (not in traversal, client interaction state not 2).

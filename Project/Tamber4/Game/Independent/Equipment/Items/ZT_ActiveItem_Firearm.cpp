@@ -415,6 +415,11 @@ void ZT_ActiveItem_Firearm::FireShot()
         xModel.ModelCorrectedShot();
         if (pxHandler)
             pxHandler->CompleteShot(xModel);
+        if (ZT_ActiveItem_Percept* pxPercept = m_rxItem.GetPercept())
+        {
+            ZT_ActiveType_Firearm const* pxType = GetFirearmType();
+            pxPercept->DisplayShot(xModel, pxType ? pxType->AmmoType(m_uAmmoIndex) : nullptr, AmmoInCurrentMagazine() == 0);
+        }
     }
     if (bPellets)
         IncreaseSpreadFromShot();

@@ -1,0 +1,252 @@
+#pragma once
+// ZT_ItemPercept: how one item in hand looks and sounds on a client. It
+// hangs the item's models on the owner (main model, the visible models 1-4,
+// magazine, suppressor) and moves them between hand, off-hand and stow
+// markers as the item's states and animation flags say; it throws out
+// casings and magazines, plays the fire sound, muzzle flash and camera
+// shake of a shot, hands the shot's trail to ZT_BulletTrail_Manager (and,
+// on the master client, to the other machines), and plays the whizz of
+// bullets passing the local player. It never changes game state.
+//
+// Made by the item (ZT_ActiveItem_Neighbours::CreatePercept) only where its
+// inventory is not the server's:
+//
+//   ZT_ItemPercept xPercept(rxItem);
+//   xPercept.Initialise(*pxType);
+//   xPercept.PostCreateInitialise();           // the models
+//   xPercept.DisplayShot(xModel, pxAmmo, false);
+//
+// Fire sounds: the firearm type's eight, index master x 4 + silenced x 2 +
+// alternative (the alternative ones are the dry-fire sounds); an automatic
+// weapon's sound is cut after 10 s. Casings: one a shot, due while fewer
+// casings than shots were thrown; a type that throws its casings at the
+// reload throws the rounds missing from a full magazine (1 when full or one
+// short). Whizz-by: 8 slots; a ninth replaces the one furthest on.
+//
+// What it asks of the world (attachments, sounds, effects, shakes,
+// ephemerons, the bullet camera, the local player) goes through
+// ZT_ItemPercept_Neighbours (installable).
+//
+// Threads: main thread.
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class ZT_AmmoType;
+class ZT_ActiveType_Firearm;
+class ZT_Ballistics_Model;
+class ZT_BulletTrail_Data;
+class ZT_ItemPercept;
+struct ZT_Ballistics_PathNode;
+
+// What the percept asks of systems beside it. The default hands trails to
+// the trail manager and the trail message, makes particle effects through
+// the effect host and reads the bullet camera from the game core; it has no
+// attachment models, sounds, shakes or ephemerons, and no local player eyes
+// (their systems: see the placeholder table).
+class ZT_ItemPercept_Neighbours
+{
+public:
+    virtual ~ZT_ItemPercept_Neighbours() = default;
+
+    // Models. An attachment is made on uMarker of the owner (uParent 0) or
+    // of the parent attachment; answers the identifier used (uID made unique
+    // against the owner's others), 0 when refused.
+    virtual bool HasAttachmentManager(ZT_ItemPercept const&) const { return false; }
+    virtual unsigned int AddAttachment(ZT_ItemPercept const&, unsigned int /*uTypeID*/, unsigned int /*uID*/,
+                                       unsigned int /*uMarker*/, unsigned int /*uParent*/)
+    {
+        return 0;
+    }
+    virtual void MoveAttachment(ZT_ItemPercept const&, unsigned int /*uID*/, unsigned int /*uMarker*/) {}
+    virtual void ShowAttachment(ZT_ItemPercept const&, unsigned int /*uID*/, bool /*bShow*/) {}
+    virtual void DestroyAttachment(ZT_ItemPercept const&, unsigned int /*uID*/) {}
+    // A marker's world location on an attachment (0: the owner's model).
+    virtual bool MarkerLocation(ZT_ItemPercept const&, unsigned int /*uAttachment*/, unsigned int /*uMarker*/,
+                                Tolva_Vector_3& /*rxPosition*/, Tolva_Matrix_3x3& /*rxOrientation*/) const
+    {
+        return false;
+    }
+    virtual bool OwnerOrientation(ZT_ItemPercept const&, Tolva_Matrix_3x3& /*rxOrientation*/) const { return false; }
+    // The owner's health is 0 or less, or it has gone.
+    virtual bool IsOwnerDead(ZT_ItemPercept const&) const { return false; }
+    // The owner is a remote actor (its hands are not moved by the flags).
+    virtual bool IsOwnerRemote(ZT_ItemPercept const&) const { return false; }
+
+    // Sounds: a handle, -1 when nothing plays.
+    virtual int PlaySound(unsigned int /*uEvent*/, Tolva_Vector_3 const& /*rxPosition*/, unsigned int /*uGuid*/,
+                          float /*fVolume*/)
+    {
+        return -1;
+    }
+    virtual void MoveSound(int /*iHandle*/, Tolva_Vector_3 const& /*rxPosition*/) {}
+    virtual void StopSound(int /*iHandle*/) {}
+
+    // Effects: a handle, 0 when none was made.
+    virtual unsigned int CreateEffect(unsigned int uEffect, Tolva_Vector_3 const& rxPosition,
+                                      Tolva_Matrix_3x3 const& rxOrientation, unsigned int uGuid);
+    virtual int StartShake(unsigned int /*uShake*/, unsigned int /*uGuid*/) { return -1; }
+    virtual void StopShake(int /*iShake*/) {}
+    // A casing or thrown magazine (a client ephemeron of that type).
+    virtual void CreateEphemeron(unsigned int /*uType*/, Tolva_Vector_3 const& /*rxPosition*/,
+                                 Tolva_Vector_3 const& /*rxVelocity*/, Tolva_Vector_3 const& /*rxSpin*/, bool /*bEmpty*/)
+    {
+    }
+
+    // The world.
+    virtual bool IsBulletCamActive() const;
+    // The local player's bullet-camera flag (its shot is shown by the
+    // bullet camera, not sent as a trail).
+    virtual bool LocalPlayerBulletCamFlag() const { return false; }
+    virtual bool IsLocalPlayer(unsigned int uGuid) const;
+    // The local player actor's guid and eye position; false without one.
+    virtual bool LocalPlayerEyes(unsigned int& /*ruGuid*/, Tolva_Vector_3& /*rxEyes*/) const { return false; }
+    virtual bool IsSinglePlayer() const;
+    virtual bool UseTracerEffects() const;
+    virtual void AddTrail(ZT_BulletTrail_Data const& rxTrail);
+    virtual void SendTrail(ZT_BulletTrail_Data const& rxTrail, unsigned int uGuid);
+    // A random value in [fLow, fHigh).
+    virtual float Random(float fLow, float fHigh);
+
+    static ZT_ItemPercept_Neighbours& Get();
+    // Null puts the default back; the object is not owned.
+    static void Set(ZT_ItemPercept_Neighbours* pxNeighbours);
+};
+
+class ZT_ItemPercept final : public ZT_ActiveItem_Percept
+{
+public:
+    static constexpr unsigned int kuNumVisible = 5;
+    static constexpr unsigned int kuNumWhizzSlots = 8;
+    static constexpr unsigned int kuDefaultHandMarker = 0xB7026C9Cu;
+    static constexpr unsigned int kuDefaultMuzzleMarker = 0x1A7D2u;
+    static constexpr unsigned int kuDrillingType = 0x5534E643u;
+    static constexpr float kfFireSoundCut = 10.0f;
+    static constexpr float kfWhizzStepScale = 100.0f;
+    static constexpr float kfWhizzBackOff = 5.0f;
+    enum Flag : unsigned char
+    {
+        FLAG_MASTER_CLIENT = 0x01,
+        FLAG_OFF_HAND = 0x02,
+        FLAG_STOWED = 0x04,
+        FLAG_SUPPRESSOR = 0x08,
+    };
+    // Bits of the item's animation event flags.
+    static constexpr uint64_t kuAnimCasing = uint64_t(1) << 16;
+    static constexpr uint64_t kuAnimMagazine = uint64_t(1) << 17;
+    static constexpr uint64_t kuAnimOffHand = uint64_t(1) << 18;
+    static constexpr uint64_t kuAnimUnstow = uint64_t(1) << 24;
+    static constexpr uint64_t kuAnimStow = uint64_t(1) << 27;
+    // Bits of the firearm type's flag word.
+    static constexpr unsigned int kuFirearmMagazineFromHand = 1u << 16;
+    static constexpr unsigned int kuFirearmMagazineHides = 1u << 17;
+    static constexpr unsigned int kuFirearmCasingsAtReload = 1u << 23;
+    static constexpr unsigned int kuFirearmTwoMagazines = 1u << 28;
+    // Bits of the active type's hand flags.
+    static constexpr unsigned int kuHandHideAtStow = 0x08;
+    static constexpr unsigned int kuHandReturnsToStowed = 0x20;
+    static constexpr unsigned int kuHandHasModel = 0x40;
+
+    struct WhizzSlot
+    {
+        int m_iSound = -1;
+        float m_fProgress = 0.0f;
+        Tolva_Vector_3 m_xPosition;
+        Tolva_Vector_3 m_xDirection;
+    };
+
+    explicit ZT_ItemPercept(ZT_ActiveItem& rxItem);
+    ~ZT_ItemPercept() override;
+    ZT_ItemPercept(ZT_ItemPercept const&) = delete;
+    ZT_ItemPercept& operator=(ZT_ItemPercept const&) = delete;
+
+    // ---- the item's calls --------------------------------------------------
+    bool Initialise(ZT_ActiveType const& rxType) override;
+    void ChangeType(ZT_ActiveType const& rxType) override;
+    void PostCreateInitialise() override;
+    void EnterState(int iState) override;
+    void ExecuteState(int iState) override;
+    void ExitState(int iState) override;
+    void HandleAnimFlags(uint64_t uFlags, int iState) override;
+    void PlayDryFireSound() override;
+    void HandleInstanceProcessedOnServer(int iInstanceType) override;
+    void DisplayShot(ZT_Ballistics_Model const& rxModel, ZT_AmmoType const* pxAmmo, bool bLastRound) override;
+    void DisplayReplayedShot(Tolva_Vector_3 const* pxHits, unsigned int uHits, bool bLastRound, float fSpeed) override;
+    void PlayLaunchEffects() override;
+
+    // ---- models --------------------------------------------------------------
+    void StowAttachment(bool bHide);
+    void UnstowAttachment(bool bToHand, bool bUnused);
+    void ShowAttachment();
+    void HideAttachment();
+    void ApplySuppressor();
+    void HideMagazine();
+    void MoveMagazineToWeapon();
+    void MoveMagazineToHand();
+    void EjectMagazine();
+    void EjectCasing();
+
+    // ---- shots, sounds, effects ---------------------------------------------
+    void DisplayShot(float fMuzzleVelocity, Tolva_Vector_3 const& rxDirection, unsigned int uCount,
+                     ZT_Ballistics_PathNode const* pxNodes, ZT_AmmoType const* pxAmmo, bool bAllPointsFlagged,
+                     bool bLastRound);
+    void PlayFireSound(bool bAlternative, bool bSilenced, bool bMaster, bool bRestart, int* piHandle, float fVolume);
+    void PlayMuzzleFlashEffect(unsigned int uEffect);
+    void PlayCameraShake(unsigned int uShake, bool bRestart);
+    void StopCameraShake();
+    void StopFireSound();
+    void StopAllSounds();
+    void CheckSoundTimeout();
+    void HandleWhizzByPlayerSFX(unsigned int uCount, Tolva_Vector_3 const* pxPoints, ZT_AmmoType const& rxAmmo);
+    void UpdateWhizzByPlayerSFX();
+
+    // ---- queries ---------------------------------------------------------------
+    ZT_ActiveItem& GetItem() const { return m_rxItem; }
+    unsigned int GetOwnerGUID() const;
+    unsigned int PerceptTypeID() const;
+    unsigned int GetAttachmentID() const { return m_uMainAttachment; }
+    unsigned int GetCurrentMarker() const { return m_uCurrentMarker; }
+    unsigned int GetMagazineAttachment() const { return m_uMagazineAttachment; }
+    unsigned int GetCasingsEjected() const { return m_uCasingsEjected; }
+    unsigned int GetShotsDisplayed() const { return m_uShotsDisplayed; }
+    int GetFireSound() const { return m_iFireSound; }
+    int GetCameraShake() const { return m_iCameraShake; }
+    float GetFireSoundTimer() const { return m_fFireSoundTimer; }
+    unsigned char GetFlags() const { return m_ucFlags; }
+    bool HasFlag(Flag eFlag) const { return (m_ucFlags & eFlag) != 0; }
+    WhizzSlot const& GetWhizzSlot(unsigned int uSlot) const { return m_axWhizz[uSlot < kuNumWhizzSlots ? uSlot : 0]; }
+    bool GetMarkerLocationFromAttachment(unsigned int uMarker, unsigned int uFallback, Tolva_Vector_3& rxPosition,
+                                         Tolva_Matrix_3x3& rxOrientation) const;
+
+private:
+    ZT_ActiveType_Firearm const* Firearm() const;
+    unsigned int CurrentVisibleAttachment() const;
+    unsigned int HandMarker() const;
+    unsigned int AttachModel(unsigned int uTypeID, unsigned int uID, unsigned int uMarker, unsigned int uParent);
+    void SetFlag(Flag eFlag, bool bOn) { m_ucFlags = bOn ? (m_ucFlags | eFlag) : (m_ucFlags & ~eFlag); }
+    void MoveToHands(bool bOffHand);
+    unsigned int CasingCount(ZT_ActiveType_Firearm const& rxFirearm) const;
+    bool OwnerIsMasterShooter() const;
+
+    ZT_ActiveItem& m_rxItem;
+    unsigned int m_uTypeHash = 0;
+    unsigned int m_auVisibleTypeIDs[kuNumVisible] = {};
+    ZT_ActiveType const* m_pxActiveType = nullptr;
+    unsigned int m_uCurrentVisible = 0;
+    unsigned int m_uRequestedVisible = 0;
+    unsigned int m_uVisibleCount = 0;
+    unsigned int m_auVisibleAttachments[kuNumVisible] = {};
+    unsigned int m_uCurrentMarker = 0;
+    unsigned int m_uCasingsEjected = 0;
+    unsigned int m_uShotsDisplayed = 0;
+    unsigned int m_uMagazineAttachment = 0;
+    unsigned int m_uMagazineMarker = 0;
+    unsigned int m_uSuppressorAttachment = 0;
+    unsigned int m_uSuppressorMarker = 0;
+    unsigned int m_uMainAttachment = 0;
+    int m_iFireSound = -1;
+    int m_iCameraShake = -1;
+    unsigned char m_ucFlags = 0;
+    WhizzSlot m_axWhizz[kuNumWhizzSlots];
+    float m_fFireSoundTimer = 0.0f;
+};
