@@ -1,0 +1,381 @@
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ItemPercept.h"
+
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace zt_itempercept_test
+{
+using tolva_testblueprints::Set;
+using Store = ZT_ItemTypeStore;
+using P = ZT_ItemPercept;
+
+constexpr unsigned int kuRifle = 0xA9000001u, kuAuto = 0xA9000002u, kuRevolver = 0xA9000003u;
+constexpr unsigned int kuRounds = 0xA9000010u, kuMagazine = 0xA9000011u;
+constexpr unsigned int kuMagazineHash = 0xA3476A93u, kuDefaultAmmoHash = 0xDA90BA63u, kuMagazineTypeHash = 0xA34819CCu;
+constexpr unsigned int kuSemiHash = 0x2E8CBEF5u, kuFullHash = 0x8FE95429u, kuRevolverHash = 0x3A10FA6Bu;
+constexpr unsigned int kuModelHash = 0x3D3DF33Du, kuCasingsAtReloadHash = 0xF70981BCu;
+constexpr unsigned int kuCasingMarkerHash = 0x8C8FC51Au, kuCasingMarker = 0xC0000001u;
+constexpr unsigned int kuShakeHash = 0x88575979u, kuShake = 0xC0000002u, kuFlashHash = 0xD1880B7Bu, kuFlash = 0xC0000003u;
+constexpr unsigned int kuWhizzSoundHash = 0xBE0CC6EAu, kuWhizzRadiusHash = 0xAC63D7EBu, kuWhizzSound = 0xC0000004u;
+constexpr unsigned int kuTrailHash = 0x35BA195Au, kuTrail = 0xC0000005u, kuMarkerPointHash = 0x0E875596u;
+// The eight fire sound parameters (index master x 4 + silenced x 2 + dry).
+constexpr unsigned int kauFireSoundHashes[8] = {0x0A4D6A3Du, 0xE6DF964Eu, 0x7DE54126u, 0xE6DF964Eu,
+                                                 0x644F48BAu, 0x39279789u, 0xD04C89B1u, 0x39279789u};
+constexpr unsigned int kuOwner = 4700u, kuOther = 4800u, kuStowMarker = 0x4119F093u;
+
+// The world as the percept sees it: every marker is found; what it makes
+// and plays is recorded.
+struct World final : ZT_ItemPercept_Neighbours
+{
+    bool HasAttachmentManager(ZT_ItemPercept const&) const override { return true; }
+    unsigned int AddAttachment(ZT_ItemPercept const&, unsigned int, unsigned int uID, unsigned int uMarker,
+                               unsigned int) override
+    {
+        m_xMarkers[uID] = uMarker;
+        m_xShown[uID] = true;
+        return uID;
+    }
+    void MoveAttachment(ZT_ItemPercept const&, unsigned int uID, unsigned int uMarker) override { m_xMarkers[uID] = uMarker; }
+    void ShowAttachment(ZT_ItemPercept const&, unsigned int uID, bool bShow) override { m_xShown[uID] = bShow; }
+    bool MarkerLocation(ZT_ItemPercept const&, unsigned int, unsigned int, Tolva_Vector_3& rxPosition,
+                        Tolva_Matrix_3x3&) const override
+    {
+        rxPosition = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+        return true;
+    }
+    int PlaySound(unsigned int uEvent, Tolva_Vector_3 const&, unsigned int, float) override
+    {
+        m_auSounds.push_back(uEvent);
+        return ++m_iLastHandle;
+    }
+    void StopSound(int iHandle) override { m_aiStopped.push_back(iHandle); }
+    unsigned int CreateEffect(unsigned int uEffect, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, unsigned int) override
+    {
+        m_auEffects.push_back(uEffect);
+        return 1;
+    }
+    int StartShake(unsigned int uShake, unsigned int) override
+    {
+        m_auShakes.push_back(uShake);
+        return 7;
+    }
+    void CreateEphemeron(unsigned int uType, Tolva_Vector_3 const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&, bool) override
+    {
+        m_auEphemerons.push_back(uType);
+    }
+    bool IsBulletCamActive() const override { return m_bBulletCam; }
+    bool IsLocalPlayer(unsigned int uGuid) const override { return uGuid == m_uLocal; }
+    bool LocalPlayerEyes(unsigned int& ruGuid, Tolva_Vector_3& rxEyes) const override
+    {
+        ruGuid = m_uLocal;
+        rxEyes = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+        return m_uLocal != 0;
+    }
+    bool IsSinglePlayer() const override { return true; }
+    bool UseTracerEffects() const override { return false; }
+    void AddTrail(ZT_BulletTrail_Data const& rxTrail) override { m_axAdded.push_back(rxTrail); }
+    void SendTrail(ZT_BulletTrail_Data const& rxTrail, unsigned int) override { m_axSent.push_back(rxTrail); }
+    float Random(float fLow, float) override { return fLow; }
+
+    std::map<unsigned int, unsigned int> m_xMarkers;
+    std::map<unsigned int, bool> m_xShown;
+    std::vector<unsigned int> m_auSounds;
+    std::vector<int> m_aiStopped;
+    std::vector<unsigned int> m_auEffects;
+    std::vector<unsigned int> m_auShakes;
+    std::vector<unsigned int> m_auEphemerons;
+    std::vector<ZT_BulletTrail_Data> m_axAdded;
+    std::vector<ZT_BulletTrail_Data> m_axSent;
+    int m_iLastHandle = 0;
+    bool m_bBulletCam = false;
+    unsigned int m_uLocal = 0;
+};
+
+class ZT_ItemPerceptTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_Blueprint& rxRounds = Type(kuRounds, 7, 0, ZT_ITEMMETATYPE_AMMO);
+        Set(rxRounds, kuWhizzSoundHash, kuWhizzSound);
+        Set(rxRounds, kuWhizzRadiusHash, 2.0f);
+        Set(rxRounds, kuTrailHash, kuTrail);
+        Set(Type(kuMagazine, 7, 0, ZT_ITEMMETATYPE_PLAIN), kuMarkerPointHash, 0xC0000010u);
+        Firearm(kuRifle, kuSemiHash, 10);
+        Firearm(kuAuto, kuFullHash, 30);
+        Set(Firearm(kuRevolver, kuRevolverHash, 6), kuCasingsAtReloadHash, true);
+        Store::InitialiseStatic();
+        ZT_ItemPercept_Neighbours::Set(&m_xWorld);
+        Tolva_TimersTestAccess::SetFrameTime(0.5f);
+    }
+    void TearDown() override
+    {
+        m_pxInventory.reset();
+        ZT_ItemPercept_Neighbours::Set(nullptr);
+        Store::ShutdownStatic();
+        Tolva_Blueprint_System::Reset();
+        Tolva_TimersTestAccess::SetFrameTime(0.0f);
+    }
+    static Tolva_Blueprint& Type(unsigned int uHash, int iSlot, int iComponents, int iMetaType = ZT_ITEMMETATYPE_ACTIVE)
+    {
+        Tolva_Blueprint& rxBP = tolva_testblueprints::Add(Store::kuItemBlueprintType, uHash);
+        Set(rxBP, Store::kuPublishedHash, true);
+        Set(rxBP, ZT_ItemType::kuMetaTypeHash, iMetaType);
+        Set(rxBP, ZT_ItemType::kuSlotHash, iSlot);
+        Set(rxBP, ZT_ItemType::kuComponentsHash, iComponents);
+        return rxBP;
+    }
+    static Tolva_Blueprint& Firearm(unsigned int uHash, unsigned int uActionHash, int iCapacity)
+    {
+        Tolva_Blueprint& rxBP = Type(uHash, 0, ZT_ITEMCOMPONENT_FIREARM);
+        Set(rxBP, kuMagazineHash, iCapacity);
+        Set(rxBP, kuDefaultAmmoHash, kuRounds);
+        Set(rxBP, uActionHash, true);
+        Set(rxBP, kuModelHash, true);
+        Set(rxBP, kuMagazineTypeHash, kuMagazine);
+        Set(rxBP, kuCasingMarkerHash, kuCasingMarker);
+        Set(rxBP, kuShakeHash, kuShake);
+        Set(rxBP, kuFlashHash, kuFlash);
+        for (unsigned int u = 0; u < 8; ++u)
+            Set(rxBP, kauFireSoundHashes[u], 0xB0000000u + (u == 3 ? 1u : (u == 7 ? 5u : u)));
+        return rxBP;
+    }
+    // A client copy's item: the master copy of a player's when asked, else an
+    // AI's client copy.
+    ZT_ActiveItem& Make(unsigned int uType, bool bPlayerMaster)
+    {
+        m_pxInventory = std::make_unique<ZT_Inventory>(m_xOwner, bPlayerMaster);
+        if (bPlayerMaster)
+            m_pxInventory->InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
+        else
+            m_pxInventory->Initialise(nullptr, 1.0f);
+        m_pxInventory->DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        ZT_ActiveItem& rxItem = *dynamic_cast<ZT_ActiveItem*>(m_pxInventory->GetActiveItem(uType, false));
+        rxItem.Initialise(false);
+        return rxItem;
+    }
+    static P& Percept(ZT_ActiveItem& rxItem) { return *dynamic_cast<P*>(rxItem.GetPercept()); }
+    // A straight shot past the origin at one unit, ricocheting at its
+    // second node.
+    static void Shoot(P& rxPercept)
+    {
+        ZT_Ballistics_PathNode axNodes[3];
+        axNodes[0].m_xPosition = Tolva_Vector_3(-50.0f, 1.0f, 0.0f);
+        axNodes[0].m_usType = ZT_PATHNODE_MUZZLE;
+        axNodes[1].m_xPosition = Tolva_Vector_3(50.0f, 1.0f, 0.0f);
+        axNodes[1].m_usType = ZT_PATHNODE_RICOCHET | ZT_PATHNODE_ENVIRONMENT;
+        axNodes[2].m_xPosition = Tolva_Vector_3(60.0f, 10.0f, 0.0f);
+        axNodes[2].m_usType = ZT_PATHNODE_END;
+        ZT_AmmoType const* pxAmmo = static_cast<ZT_AmmoType const*>(Store::GetItemType(kuRounds));
+        rxPercept.DisplayShot(800.0f, Tolva_Vector_3(1.0f, 0.0f, 0.0f), 3, axNodes, pxAmmo, false, false);
+    }
+
+    World m_xWorld;
+    ZT_ClientEntity_PhysicalObject m_xOwner{ZT_ClientEntity_PhysicalObject::kusClassID, kuOwner};
+    std::unique_ptr<ZT_Inventory> m_pxInventory;
+};
+
+// An item on a client builds its percept; the server's does not.
+TEST_F(ZT_ItemPerceptTest, OnlyClientItemsHaveAPercept)
+{
+    EXPECT_TRUE(Percept(Make(kuRifle, true)).HasFlag(P::FLAG_MASTER_CLIENT));
+    EXPECT_FALSE(Percept(Make(kuRifle, false)).HasFlag(P::FLAG_MASTER_CLIENT));
+    ZT_ServerEntity_PhysicalObject xServerOwner(ZT_ServerEntity_PhysicalObject::kusClassID, 4701u);
+    ZT_Inventory xServer(xServerOwner, true, true);
+    xServer.Initialise(nullptr, 1.0f);
+    xServer.DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    EXPECT_EQ(dynamic_cast<ZT_ActiveItem*>(xServer.GetActiveItem(kuRifle, false))->GetPercept(), nullptr);
+}
+
+// The model hangs in hand, goes to the stow marker, follows the off-hand
+// flag while drawn, and the magazine is thrown out at the fire flag.
+TEST_F(ZT_ItemPerceptTest, ModelFollowsStatesAndFlags)
+{
+    ZT_ActiveItem& rxItem = Make(kuRifle, true);
+    P& rxPercept = Percept(rxItem);
+    ASSERT_EQ(rxPercept.GetAttachmentID(), kuRifle);
+    EXPECT_EQ(rxPercept.GetMagazineAttachment(), kuMagazine);
+    EXPECT_TRUE(rxPercept.HasFlag(P::FLAG_STOWED)) << "a stowed item's model starts stowed";
+    EXPECT_EQ(m_xWorld.m_xMarkers[kuRifle], kuStowMarker);
+
+    rxPercept.HandleAnimFlags(P::kuAnimUnstow, ZT_ITEMSTATE_EQUIP);
+    EXPECT_FALSE(rxPercept.HasFlag(P::FLAG_STOWED));
+    EXPECT_EQ(m_xWorld.m_xMarkers[kuRifle], rxItem.GetActiveType()->GetHandMarker());
+    rxPercept.HandleAnimFlags(P::kuAnimOffHand, ZT_ITEMSTATE_HOLD);
+    EXPECT_EQ(m_xWorld.m_xMarkers[kuRifle], rxItem.GetActiveType()->GetOffHandMarker());
+    rxPercept.HandleAnimFlags(0, ZT_ITEMSTATE_HOLD);
+    EXPECT_EQ(m_xWorld.m_xMarkers[kuRifle], rxItem.GetActiveType()->GetHandMarker());
+
+    rxPercept.HandleAnimFlags(P::kuAnimMagazine, ZT_ITEMSTATE_FIRE);
+    EXPECT_FALSE(m_xWorld.m_xShown[kuMagazine]);
+    EXPECT_EQ(m_xWorld.m_auEphemerons, std::vector<unsigned int>{kuMagazine});
+    rxPercept.HandleAnimFlags(P::kuAnimStow, ZT_ITEMSTATE_RELOAD);
+    EXPECT_TRUE(m_xWorld.m_xShown[kuMagazine]) << "the reload's stow flag puts the magazine back";
+
+    rxPercept.HandleAnimFlags(P::kuAnimStow, ZT_ITEMSTATE_STOW);
+    EXPECT_TRUE(rxPercept.HasFlag(P::FLAG_STOWED));
+    EXPECT_EQ(m_xWorld.m_xMarkers[kuRifle], kuStowMarker);
+    rxPercept.HandleInstanceProcessedOnServer(4);
+    rxPercept.EnterState(ZT_ITEMSTATE_HOLD);
+    EXPECT_FALSE(rxPercept.HasFlag(P::FLAG_STOWED)) << "entering hold while stowed unstows";
+}
+
+// Casings at the casing flag: one a displayed shot; a type that throws its
+// casings at the reload throws the rounds missing from a full magazine,
+// one when it is full or one short.
+TEST_F(ZT_ItemPerceptTest, CasingsThrownOut)
+{
+    struct Case
+    {
+        unsigned int m_uRounds;
+        unsigned int m_uCasings;
+    } const axCases[] = {{2, 4}, {5, 1}, {6, 1}, {0, 6}};
+    for (Case const& rxCase : axCases)
+    {
+        ZT_ActiveItem& rxRevolver = Make(kuRevolver, true);
+        rxRevolver.GetFirearm()->SetMagazineRounds(-1, rxCase.m_uRounds);
+        m_xWorld.m_auEphemerons.clear();
+        Percept(rxRevolver).HandleAnimFlags(P::kuAnimCasing, ZT_ITEMSTATE_RELOAD);
+        EXPECT_EQ(m_xWorld.m_auEphemerons.size(), rxCase.m_uCasings) << rxCase.m_uRounds << " rounds left";
+        EXPECT_TRUE(std::all_of(m_xWorld.m_auEphemerons.begin(), m_xWorld.m_auEphemerons.end(),
+                                [](unsigned int uType) { return uType == kuRounds; }));
+    }
+
+    // A rifle's casing is due only once a shot was displayed: without the
+    // flag the first casing comes out at the second shot.
+    P& rxRifle = Percept(Make(kuRifle, true));
+    m_xWorld.m_auEphemerons.clear();
+    rxRifle.EnterState(ZT_ITEMSTATE_FIRE);
+    rxRifle.HandleAnimFlags(P::kuAnimCasing, ZT_ITEMSTATE_FIRE);
+    EXPECT_TRUE(m_xWorld.m_auEphemerons.empty());
+    Shoot(rxRifle);
+    EXPECT_TRUE(m_xWorld.m_auEphemerons.empty());
+    Shoot(rxRifle);
+    EXPECT_EQ(m_xWorld.m_auEphemerons.size(), 1u);
+    EXPECT_EQ(rxRifle.GetShotsDisplayed(), 2u);
+    m_xWorld.m_bBulletCam = true;
+    Shoot(rxRifle);
+    EXPECT_EQ(m_xWorld.m_auEphemerons.size(), 1u) << "no casings under the bullet camera";
+}
+
+// Where a displayed shot's trail goes, and what it shows and plays.
+TEST_F(ZT_ItemPerceptTest, ShotTrailsFlashAndShake)
+{
+    struct Case
+    {
+        char const* m_szWhat;
+        bool m_bPlayerMaster;
+        bool m_bBulletCam;
+        bool m_bAdded, m_bSent, m_bFlash, m_bShake;
+    } const axCases[] = {
+        {"an AI's shot on a client copy", false, false, true, false, true, false},
+        {"the master client's shot", true, false, true, true, true, true},
+        {"the master client's shot under the bullet camera", true, true, false, true, false, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld = World();
+        m_xWorld.m_bBulletCam = rxCase.m_bBulletCam;
+        Shoot(Percept(Make(kuRifle, rxCase.m_bPlayerMaster)));
+        EXPECT_EQ(m_xWorld.m_axAdded.size(), rxCase.m_bAdded ? 1u : 0u) << rxCase.m_szWhat;
+        EXPECT_EQ(m_xWorld.m_axSent.size(), rxCase.m_bSent ? 1u : 0u) << rxCase.m_szWhat;
+        EXPECT_EQ(m_xWorld.m_auEffects.size(), rxCase.m_bFlash ? 1u : 0u) << rxCase.m_szWhat;
+        EXPECT_EQ(m_xWorld.m_auShakes.size(), rxCase.m_bShake ? 1u : 0u) << rxCase.m_szWhat;
+        EXPECT_EQ(m_xWorld.m_auSounds.size(), 1u) << rxCase.m_szWhat << ": the fire sound plays in every case";
+    }
+    ZT_BulletTrail_Data const& rxTrail = m_xWorld.m_axSent.back();
+    EXPECT_EQ(rxTrail.m_uPointCount, 3u);
+    EXPECT_EQ(rxTrail.m_uRicochetIndex, 1u);
+    EXPECT_EQ(rxTrail.m_uTracerEffectHash, kuTrail);
+    EXPECT_EQ(rxTrail.m_fMuzzleVelocity, 800.0f);
+    EXPECT_EQ(rxTrail.m_uShooterGuid, kuOwner);
+}
+
+// The fire sound: one of eight by master x 4 + silenced x 2 + dry; a
+// playing one is restarted only when asked, and a dry one plays beside it.
+TEST_F(ZT_ItemPerceptTest, FireSoundChoice)
+{
+    P& rxPercept = Percept(Make(kuRifle, true));
+    for (unsigned int u = 0; u < 8; ++u)
+    {
+        m_xWorld.m_auSounds.clear();
+        rxPercept.PlayFireSound(u & 1, u & 2, u & 4, true, nullptr, 1.0f);
+        unsigned int const uExpected = 0xB0000000u + (u == 3 ? 1u : (u == 7 ? 5u : u));
+        EXPECT_EQ(m_xWorld.m_auSounds, std::vector<unsigned int>{uExpected}) << "index " << u;
+    }
+    rxPercept.PlayFireSound(false, false, true, true, nullptr, 1.0f);
+    int const iPlaying = rxPercept.GetFireSound();
+    m_xWorld.m_auSounds.clear();
+    rxPercept.PlayFireSound(false, false, true, false, nullptr, 1.0f);
+    EXPECT_TRUE(m_xWorld.m_auSounds.empty()) << "no second sound without a restart";
+    rxPercept.PlayDryFireSound();
+    EXPECT_EQ(m_xWorld.m_auSounds.size(), 1u);
+    EXPECT_EQ(rxPercept.GetFireSound(), iPlaying) << "a dry sound keeps no handle";
+}
+
+// An automatic weapon's fire sound is cut after 10 s even while it fires,
+// and stops once fire is no longer asked for.
+TEST_F(ZT_ItemPerceptTest, AutomaticFireSoundCut)
+{
+    ZT_ActiveItem& rxItem = Make(kuAuto, true);
+    P& rxPercept = Percept(rxItem);
+    rxItem.GetFirearm()->SetMagazineRounds(-1, 30);
+    rxItem.ForceRequestState(ZT_ITEMSTATE_FIRE);
+    rxPercept.PlayFireSound(false, false, true, true, nullptr, 1.0f);
+    for (unsigned int u = 0; u < 20; ++u)
+        rxPercept.ExecuteState(ZT_ITEMSTATE_FIRE);
+    EXPECT_GE(rxPercept.GetFireSound(), 0) << "10 s";
+    rxPercept.ExecuteState(ZT_ITEMSTATE_FIRE);
+    EXPECT_EQ(rxPercept.GetFireSound(), -1) << "10.5 s";
+
+    rxPercept.PlayFireSound(false, false, true, true, nullptr, 1.0f);
+    rxItem.ForceRequestState(ZT_ITEMSTATE_HOLD);
+    rxPercept.ExecuteState(ZT_ITEMSTATE_FIRE);
+    EXPECT_EQ(rxPercept.GetFireSound(), -1);
+}
+
+// Bullets passing the local player: a shot within the trigger radius plays
+// its whizz; eight play at once and a ninth replaces the one furthest on;
+// the local player's own shots and far ones play none.
+TEST_F(ZT_ItemPerceptTest, WhizzBySlots)
+{
+    Tolva_TimersTestAccess::SetFrameTime(0.001f);
+    m_xWorld.m_uLocal = kuOther;
+    P& rxPercept = Percept(Make(kuRifle, false));
+    for (unsigned int u = 0; u < P::kuNumWhizzSlots; ++u)
+    {
+        Shoot(rxPercept);
+        rxPercept.UpdateWhizzByPlayerSFX();
+    }
+    for (unsigned int u = 0; u < P::kuNumWhizzSlots; ++u)
+        EXPECT_GE(rxPercept.GetWhizzSlot(u).m_iSound, 0);
+    int const iFirst = rxPercept.GetWhizzSlot(0).m_iSound;
+    EXPECT_GT(rxPercept.GetWhizzSlot(0).m_fProgress, rxPercept.GetWhizzSlot(1).m_fProgress);
+    Shoot(rxPercept);
+    EXPECT_NE(std::find(m_xWorld.m_aiStopped.begin(), m_xWorld.m_aiStopped.end(), iFirst), m_xWorld.m_aiStopped.end());
+    EXPECT_EQ(rxPercept.GetWhizzSlot(0).m_fProgress, 0.0f);
+    EXPECT_NE(rxPercept.GetWhizzSlot(0).m_iSound, iFirst);
+    // Back off 5 units along the segment from the nearest point (0, 1, 0).
+    EXPECT_FLOAT_EQ(rxPercept.GetWhizzSlot(0).m_xPosition.x, -5.0f);
+
+    m_xWorld.m_uLocal = kuOwner;
+    std::size_t const uSounds = m_xWorld.m_auSounds.size();
+    Shoot(rxPercept);
+    EXPECT_EQ(m_xWorld.m_auSounds.size(), uSounds + 1) << "only the fire sound for one's own shot";
+}
+} // namespace zt_itempercept_test
