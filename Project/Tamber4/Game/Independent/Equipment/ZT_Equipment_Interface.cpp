@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -65,9 +66,15 @@ void ZT_Equipment_Interface::CreateNew(ZT_ClientEntity_PhysicalObject& rxOwner, 
     m_pxSystem = std::make_unique<ZT_Equipment_System>(rxOwner, *rxInventory.Get(), uIndex);
     m_pxInventory = &rxInventory;
     m_uIndex = uIndex;
+    if (uIndex == 0 && rxInventory.IsMaster())
+        m_pxInput = std::make_unique<ZT_Equipment_InputHandlerAdapter>(&rxOwner, *this, rxInventory);
 }
 
-void ZT_Equipment_Interface::Shutdown() { m_pxSystem.reset(); }
+void ZT_Equipment_Interface::Shutdown()
+{
+    m_pxInput.reset();
+    m_pxSystem.reset();
+}
 
 bool ZT_Equipment_Interface::IsMaster() const { return m_pxSystem && m_pxSystem->IsMaster(); }
 bool ZT_Equipment_Interface::IsServer() const { return m_pxSystem && m_pxSystem->IsServer(); }

@@ -33,6 +33,7 @@ class ZT_ActiveType;
 class ZT_AmmoType;
 class ZT_Ballistics_NodeHandler;
 class ZT_ClientEntity_PhysicalObject;
+class ZT_Equipment_InputHandlerAdapter;
 class ZT_Equipment_System;
 class ZT_Inventory_Interface;
 class ZT_ServerEntity_PhysicalObject;
@@ -134,8 +135,13 @@ public:
     bool CurrentSupportsReticle() const;
     bool CurrentHasFirstImpact() const { return false; }
     bool IsHoldingFlareGun() const;
-    bool CanProcessInput() const { return false; }
-    bool IsCancellationRequested() const { return false; }
+    // The local player's controls (ZT_Equipment_InputHandlerAdapter.h):
+    // made for equipment index 0 of a client's master copy; without it
+    // nothing is processed and nothing was cancelled.
+    void ProcessInput();
+    bool CanProcessInput() const;
+    bool IsCancellationRequested() const;
+    ZT_Equipment_InputHandlerAdapter* GetInputAdapter() const { return m_pxInput.get(); }
     // Percept type ids: an item that is not stowed gives its percept's (0:
     // no percept is made yet); a stowed or missing one the empty-hands type.
     unsigned int CurrentPerceptTypeID() const;
@@ -224,6 +230,13 @@ public:
     void RequestEquipmentUseCancellation();
     void QuickReplenishCurrent();
     void ResetDryFire();
+    // The current item's optics (ZT_Equipment_Interface_Input.cpp): zoom,
+    // and the scope's range adjustment (radians; 0 without optics).
+    void ZoomIn();
+    void ZoomOut();
+    void ScopeRangeAdjustmentIncrease();
+    void ScopeRangeAdjustmentDecrease();
+    float ScopeRangeAdjustment() const;
 
     // Firearm queries and commands (ZT_Equipment_Interface_Firearm.cpp): the
     // current item's firearm part (the on-hand one's where named), 0, null,
@@ -264,6 +277,7 @@ private:
     unsigned int PerceptTypeIDOf(ZT_ActiveItem const* pxItem) const;
 
     std::unique_ptr<ZT_Equipment_System> m_pxSystem;
+    std::unique_ptr<ZT_Equipment_InputHandlerAdapter> m_pxInput;
     ZT_Inventory_Interface* m_pxInventory = nullptr;
     unsigned int m_uIndex = 0;
     unsigned int m_uUpdates = 0;

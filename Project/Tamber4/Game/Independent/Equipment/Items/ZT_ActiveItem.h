@@ -357,6 +357,7 @@ public:
     void SetHolder(ZT_ActiveItem_Holder* pxHolder) { m_pxHolder = pxHolder; }
     ZT_ActiveType const* GetActiveType() const { return m_pxRootType; }
     ZT_ActiveItem_Firearm* GetFirearm() const;
+    ZT_ActiveItem_Part* GetOptical() const { return m_apxParts[SLOT_OPTICAL].get(); }
     ZT_ActiveItem_Part* GetPart(unsigned int uSlot) const { return uSlot < kuNumParts ? m_apxParts[uSlot].get() : nullptr; }
     ZT_ActiveItem_Percept* GetPercept() const { return m_pxPercept.get(); }
     bool IsMaster() const;

@@ -8,7 +8,8 @@
 // Neutral answers: initialisation succeeds; enter, exit and execute do
 // nothing; from hold a request the part owns is granted at once; from a
 // state it owns the part goes back to hold when the owner's animation ends;
-// every usage input is handled and use is allowed; records are empty.
+// every usage input is handled and use is allowed; records are empty; an
+// optical part's zoom and range adjustment do nothing (no adjustment).
 //
 // The firearm part is ZT_ActiveItem_Firearm (ZT_ActiveItem_Firearm.h).
 //
@@ -53,6 +54,11 @@ public:
     virtual bool CanUse() const { return true; }
     virtual void WriteToChunkStream(Tolva_Chunk_Stream&) const {}
     virtual bool ReadFromChunkStream(Tolva_RecordReader&) { return true; }
+    virtual void ZoomIn() {}
+    virtual void ZoomOut() {}
+    virtual void IncreaseRangeAdjustment() {}
+    virtual void DecreaseRangeAdjustment() {}
+    virtual float GetRangeAdjustment() const { return 0.0f; }
     virtual void PackToClientCreateStream(Tolva_BitPacker&) const {}
     virtual bool UnpackFromClientCreateStream(Tolva_BitUnpacker&) { return true; }
 
