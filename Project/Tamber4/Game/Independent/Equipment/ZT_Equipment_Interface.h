@@ -29,6 +29,7 @@ class Tolva_Message;
 class Tolva_Vector_3;
 class ZT_ActiveItem;
 class ZT_ActiveItem_Firearm;
+class ZT_ActiveItem_Part;
 class ZT_ActiveType;
 class ZT_AmmoType;
 class ZT_Ballistics_NodeHandler;
@@ -275,6 +276,7 @@ private:
     ZT_ActiveItem* OnHand() const;
     ZT_ActiveItem* OffHand() const;
     unsigned int PerceptTypeIDOf(ZT_ActiveItem const* pxItem) const;
+    ZT_ActiveItem_Part* CurrentOptical() const;
 
     std::unique_ptr<ZT_Equipment_System> m_pxSystem;
     std::unique_ptr<ZT_Equipment_InputHandlerAdapter> m_pxInput;

@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
@@ -311,12 +312,7 @@ protected:
     }
     static Tolva_Blueprint& Type(unsigned int uHash, int iSlot, int iComponents, int iMetaType = ZT_ITEMMETATYPE_ACTIVE)
     {
-        Tolva_Blueprint& rxBP = tolva_testblueprints::Add(Store::kuItemBlueprintType, uHash);
-        Set(rxBP, Store::kuPublishedHash, true);
-        Set(rxBP, ZT_ItemType::kuMetaTypeHash, iMetaType);
-        Set(rxBP, ZT_ItemType::kuSlotHash, iSlot);
-        Set(rxBP, ZT_ItemType::kuComponentsHash, iComponents);
-        return rxBP;
+        return zt_equipment_testtypes::ItemType(uHash, iSlot, iComponents, iMetaType);
     }
     static Tolva_Blueprint& Rifle(unsigned int uHash, unsigned int uActionHash, unsigned int uAmmo = kuRounds,
                                   int iComponents = ZT_ITEMCOMPONENT_FIREARM, unsigned int uCapacity = kuCapacity)

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
@@ -114,12 +115,7 @@ protected:
     }
     static Tolva_Blueprint& Type(unsigned int uHash, int iSlot, int iComponents, int iMetaType = ZT_ITEMMETATYPE_ACTIVE)
     {
-        Tolva_Blueprint& rxBP = tolva_testblueprints::Add(Store::kuItemBlueprintType, uHash);
-        Set(rxBP, Store::kuPublishedHash, true);
-        Set(rxBP, ZT_ItemType::kuMetaTypeHash, iMetaType);
-        Set(rxBP, ZT_ItemType::kuSlotHash, iSlot);
-        Set(rxBP, ZT_ItemType::kuComponentsHash, iComponents);
-        return rxBP;
+        return zt_equipment_testtypes::ItemType(uHash, iSlot, iComponents, iMetaType);
     }
     // A master item in a server inventory (player-owned when asked), held by m_xHolder.
     Item& Make(unsigned int uType, bool bPlayerOwned = false)

@@ -7,13 +7,16 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Part.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -58,9 +61,32 @@ struct Owner final : ZT_Equipment_Neighbours
     Tolva_Blueprint const* OwnerBlueprint(ZT_Equipment_System const&) const override { return nullptr; }
 };
 
-// The local player may reload.
+// Counts what reaches a scope.
+struct Optics
+{
+    unsigned int m_uZoomIn = 0, m_uZoomOut = 0, m_uRangeUp = 0, m_uRangeDown = 0;
+};
+
+struct Optical final : ZT_ActiveItem_Part
+{
+    Optical(ZT_ActiveItem& rxItem, Optics& rxOptics) : ZT_ActiveItem_Part(rxItem, KIND_OPTICAL), m_rxOptics(rxOptics) {}
+    void ZoomIn() override { ++m_rxOptics.m_uZoomIn; }
+    void ZoomOut() override { ++m_rxOptics.m_uZoomOut; }
+    void IncreaseRangeAdjustment() override { ++m_rxOptics.m_uRangeUp; }
+    void DecreaseRangeAdjustment() override { ++m_rxOptics.m_uRangeDown; }
+    Optics& m_rxOptics;
+};
+
+// The local player may reload; scopes count what reaches them.
 struct ItemWorld final : ZT_ActiveItem_Neighbours
 {
+    std::unique_ptr<ZT_ActiveItem_Part> CreatePart(ZT_ActiveItem& rxItem, unsigned int uKind) const override
+    {
+        if (uKind == ZT_ActiveItem_Part::KIND_OPTICAL)
+            return std::make_unique<Optical>(rxItem, m_xOptics);
+        return ZT_ActiveItem_Neighbours::CreatePart(rxItem, uKind);
+    }
+    mutable Optics m_xOptics;
     bool LocalPlayerMayReload(bool& rbMay) const override
     {
         rbMay = true;
@@ -104,11 +130,7 @@ protected:
     static Tolva_Blueprint& Type(unsigned int uHash, int iSlot, int iComponents, int iCategory,
                                  int iMetaType = ZT_ITEMMETATYPE_ACTIVE)
     {
-        Tolva_Blueprint& rxBP = tolva_testblueprints::Add(Store::kuItemBlueprintType, uHash);
-        Set(rxBP, Store::kuPublishedHash, true);
-        Set(rxBP, ZT_ItemType::kuMetaTypeHash, iMetaType);
-        Set(rxBP, ZT_ItemType::kuSlotHash, iSlot);
-        Set(rxBP, ZT_ItemType::kuComponentsHash, iComponents);
+        Tolva_Blueprint& rxBP = zt_equipment_testtypes::ItemType(uHash, iSlot, iComponents, iMetaType);
         Set(rxBP, ZT_ItemType::kuCategoryHash, iCategory);
         return rxBP;
     }
@@ -238,6 +260,13 @@ TEST_F(ZT_EquipmentInputTest, ScopeLocksSlotsAndEnablesZoom)
     EXPECT_EQ(m_xEquipment.CurrentAimingState(), 3u);
     Press({A::kScopeHold, A::kZoomInTap});
     EXPECT_EQ(m_xControls.m_auTriggers, std::vector<unsigned int>{A::kuTriggerZoomIn});
+    Press({A::kScopeHold, A::kZoomOutTap, A::kRangeUp});
+    Press({A::kScopeHold, A::kRangeDown});
+    Optics const& rxOptics = m_xItemWorld.m_xOptics;
+    EXPECT_EQ(rxOptics.m_uZoomIn, 1u);
+    EXPECT_EQ(rxOptics.m_uZoomOut, 1u);
+    EXPECT_EQ(rxOptics.m_uRangeUp, 1u);
+    EXPECT_EQ(rxOptics.m_uRangeDown, 1u);
     Press({A::kSlot2});
     EXPECT_FALSE(Adapter().IsScoped());
     EXPECT_TRUE(m_xEquipment.IsSwappingOnHandTo(kuPistol));
