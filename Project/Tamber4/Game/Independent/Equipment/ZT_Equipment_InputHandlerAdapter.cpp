@@ -7,7 +7,10 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 
 namespace ZT_Equipment_InputLocal
 {
@@ -78,6 +81,17 @@ bool ZT_Equipment_InputNeighbours::IsIncapacitated(unsigned int uOwner) const
 }
 
 bool ZT_Equipment_InputNeighbours::IsBulletCamActive() const { return ZT_Game_Core::IsBulletCamActive(); }
+
+void ZT_Equipment_InputNeighbours::TriggerAction(unsigned int uHash) const
+{
+    Tolva_ServerEntity_ActionTrigger::TriggerAction(uHash);
+}
+
+void ZT_Equipment_InputNeighbours::ReportItemChoice(unsigned int uCategory) const
+{
+    Shared_StatTracker_EventAttributeData const xBag(ZT_Equipment_InputHandlerAdapter::kuItemChoiceCategory, uCategory);
+    Shared_StatTracker::HandleEvent(ZT_Equipment_InputHandlerAdapter::kuItemChoiceEvent, 1, xBag);
+}
 
 ZT_Equipment_InputNeighbours& ZT_Equipment_InputNeighbours::Get()
 {

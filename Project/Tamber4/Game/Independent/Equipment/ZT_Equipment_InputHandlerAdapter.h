@@ -24,8 +24,9 @@ class ZT_Inventory_Interface;
 
 // What the adapter asks of the actor and the systems around it. The default
 // reads the client actor of the owner's guid (class 0x8001), its input
-// handler's controls, health, incapacitation and traversal state, and the
-// game core's warm-up and bullet camera; the rest answers neutrally (see the
+// handler's controls, health, incapacitation and traversal state, the game
+// core's warm-up and bullet camera, fires the level's action triggers and
+// reports the statistics event; the rest answers neutrally (see the
 // placeholder table).
 class ZT_Equipment_InputNeighbours
 {
@@ -63,8 +64,10 @@ public:
     virtual bool RadialMenuBlocksInput(unsigned int) const { return false; }
     virtual unsigned int RadialMenuItem(unsigned int, unsigned int /*uCategory*/) const { return 0; }
     virtual bool ReloadPromptShown() const { return false; }
-    virtual void TriggerAction(unsigned int /*uHash*/) const {}
-    virtual void ReportItemChoice(unsigned int /*uCategory*/) const {}
+    // The level's action triggers (tutorials, objectives).
+    virtual void TriggerAction(unsigned int uHash) const;
+    // Statistics event 114, attribute 3 the chosen item's category.
+    virtual void ReportItemChoice(unsigned int uCategory) const;
     virtual void NotifyShootingRangeSwap(unsigned int /*uType*/) const {}
 
     static ZT_Equipment_InputNeighbours& Get();
@@ -109,6 +112,8 @@ public:
     static constexpr unsigned int kuTriggerFire = 0xFF979264u;
     static constexpr unsigned int kuTriggerFireSlot2 = 0x06249A86u;
     static constexpr unsigned int kuEmptyHands = 0xC15510B7u;
+    static constexpr unsigned int kuItemChoiceEvent = 114;
+    static constexpr unsigned int kuItemChoiceCategory = 3;
 
     ZT_Equipment_InputHandlerAdapter(ZT_ClientEntity_PhysicalObject* pxOwner, ZT_Equipment_Interface& rxEquipment,
                                      ZT_Inventory_Interface& rxInventory);

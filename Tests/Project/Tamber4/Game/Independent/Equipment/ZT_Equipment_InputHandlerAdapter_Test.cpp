@@ -28,7 +28,7 @@ using A = ZT_Equipment_InputHandlerAdapter;
 
 constexpr unsigned int kuRifle = 0xAA000001u, kuSmg = 0xAA000002u, kuPistol = 0xAA000003u, kuScoped = 0xAA000004u;
 constexpr unsigned int kuBinoculars = 0xAA000005u, kuAuto = 0xAA000006u, kuGrenade = 0xAA000007u, kuRounds = 0xAA000010u;
-constexpr unsigned int kuOffHandHash = 0xA3B01E5Eu;
+constexpr unsigned int kuSmoke = 0xAA000008u, kuOffHandHash = 0xA3B01E5Eu;
 constexpr unsigned int kuMagazineHash = 0xA3476A93u, kuDefaultAmmoHash = 0xDA90BA63u, kuMaxQuantityHash = 0xBCE50C5Du;
 constexpr unsigned int kuSemiHash = 0x2E8CBEF5u, kuFullHash = 0x8FE95429u;
 
@@ -46,11 +46,13 @@ struct Controls final : ZT_Equipment_InputNeighbours
     bool IsBulletCamActive() const override { return false; }
     bool ReloadPromptShown() const override { return m_bPrompt; }
     void TriggerAction(unsigned int uHash) const override { m_auTriggers.push_back(uHash); }
+    void ReportItemChoice(unsigned int uCategory) const override { m_auChoices.push_back(uCategory); }
     std::set<unsigned int> m_xPressed;
     bool m_bBlocked = false;
     bool m_bSkipSlotOne = false;
     bool m_bPrompt = false;
     mutable std::vector<unsigned int> m_auTriggers;
+    mutable std::vector<unsigned int> m_auChoices;
 };
 
 struct Owner final : ZT_Equipment_Neighbours
@@ -108,9 +110,12 @@ protected:
         Firearm(kuScoped, 0, kuSemiHash, ZT_ITEMCOMPONENT_FIREARM | ZT_ITEMCOMPONENT_OPTICAL, ZT_ITEMCATEGORY_RIFLE);
         Firearm(kuAuto, 0, kuFullHash, ZT_ITEMCOMPONENT_FIREARM, ZT_ITEMCATEGORY_RIFLE);
         Type(kuBinoculars, 4, ZT_ITEMCOMPONENT_OPTICAL, ZT_ITEMCATEGORY_BINOCULARS);
-        Tolva_Blueprint& rxGrenade = Type(kuGrenade, 8, ZT_ITEMCOMPONENT_THROWABLE, ZT_ITEMCATEGORY_GRENADE);
-        Set(rxGrenade, kuMaxQuantityHash, 3);
-        Set(rxGrenade, kuOffHandHash, true);
+        for (unsigned int uType : {kuGrenade, kuSmoke})
+        {
+            Tolva_Blueprint& rxThrown = Type(uType, 8, ZT_ITEMCOMPONENT_THROWABLE, ZT_ITEMCATEGORY_GRENADE);
+            Set(rxThrown, kuMaxQuantityHash, 3);
+            Set(rxThrown, kuOffHandHash, true);
+        }
         Store::InitialiseStatic();
         ZT_Equipment_InputNeighbours::Set(&m_xControls);
         ZT_Equipment_System::SetNeighbours(&m_xOwnerWorld);
@@ -336,5 +341,27 @@ TEST_F(ZT_EquipmentInputTest, ReloadCooldown)
     EXPECT_GE(uFrames * 0.05f, A::kfPromptCooldown - 1e-4f);
     Press({A::kReload});
     EXPECT_EQ(m_xEquipment.RequestedState(), ZT_ITEMSTATE_RELOAD);
+}
+
+// The next-item control takes the next off-hand item and reports its
+// category; a new off-hand item is taken up while the use control rests;
+// scoped in, the use control does nothing.
+TEST_F(ZT_EquipmentInputTest, OffHandChoiceAndUse)
+{
+    Hold({kuScoped, kuGrenade, kuSmoke}, kuScoped);
+    m_xEquipment.SwapOffHandToTypeID(kuGrenade);
+    m_xEquipment.Update();
+    ASSERT_EQ(m_xEquipment.OffHandTypeID(), kuGrenade);
+    Press({A::kItemNext});
+    m_xEquipment.Update();
+    EXPECT_EQ(m_xEquipment.OffHandTypeID(), kuSmoke);
+    EXPECT_EQ(m_xControls.m_auChoices, std::vector<unsigned int>{ZT_ITEMCATEGORY_GRENADE});
+    Press({});
+    Press({A::kScopeHold, A::kUseHold});
+    EXPECT_FALSE(Adapter().IsUseHeld());
+    Press({A::kUseHold});
+    EXPECT_TRUE(Adapter().IsUseHeld());
+    Press({});
+    EXPECT_FALSE(Adapter().IsUseHeld());
 }
 } // namespace zt_equipment_input_test

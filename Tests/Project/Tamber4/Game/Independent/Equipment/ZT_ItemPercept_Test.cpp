@@ -1,4 +1,4 @@
-#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ItemPercept.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_ItemPercept.h"
 
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"

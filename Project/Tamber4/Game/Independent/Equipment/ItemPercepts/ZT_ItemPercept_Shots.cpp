@@ -1,6 +1,6 @@
 // ZT_ItemPercept: shots, fire sounds, muzzle flashes, camera shakes and the
 // whizz of passing bullets; and the percept's default neighbours.
-#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ItemPercept.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_ItemPercept.h"
 
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
@@ -13,6 +13,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 
 namespace ZT_ItemPercept_ShotsLocal
@@ -45,6 +47,26 @@ unsigned int ZT_ItemPercept_Neighbours::CreateEffect(unsigned int uEffect, Tolva
 {
     return Tolva_PFX_EffectHost::Get().Create(rxPosition, rxOrientation, uEffect, nullptr,
                                               ZT_ItemPercept_ShotsLocal::kusMuzzleFlashFlags, uGuid, nullptr);
+}
+
+int ZT_ItemPercept_Neighbours::PlaySound(unsigned int uEvent, Tolva_Vector_3 const& rxPosition, unsigned int uGuid,
+                                         float fVolume)
+{
+    int iHandle = -1;
+    Tolva_Sound_Event_System::PlayEvent(Tolva_Sound_Event_Storage::FindEvent(uEvent), &iHandle, &rxPosition, fVolume, uGuid,
+                                        1.0f);
+    return iHandle;
+}
+
+void ZT_ItemPercept_Neighbours::MoveSound(int iHandle, Tolva_Vector_3 const& rxPosition)
+{
+    Tolva_Sound_Event_System::SetPosition(iHandle, rxPosition);
+}
+
+void ZT_ItemPercept_Neighbours::StopSound(int iHandle)
+{
+    // Releasing the handle stops what still plays.
+    Tolva_Sound_Event_System::FinishedWithHandle(iHandle);
 }
 
 bool ZT_ItemPercept_Neighbours::IsBulletCamActive() const { return ZT_Game_Core::IsBulletCamActive(); }

@@ -1,4 +1,4 @@
-#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ItemPercept.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_ItemPercept.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"

@@ -40,10 +40,11 @@ class ZT_ItemPercept;
 struct ZT_Ballistics_PathNode;
 
 // What the percept asks of systems beside it. The default hands trails to
-// the trail manager and the trail message, makes particle effects through
-// the effect host and reads the bullet camera from the game core; it has no
-// attachment models, sounds, shakes or ephemerons, and no local player eyes
-// (their systems: see the placeholder table).
+// the trail manager and the trail message, plays sounds through the sound
+// event system, makes particle effects through the effect host and reads
+// the bullet camera from the game core; it has no attachment models (so no
+// markers), shakes or ephemerons, and no local player eyes (their systems:
+// see the placeholder table).
 class ZT_ItemPercept_Neighbours
 {
 public:
@@ -73,14 +74,10 @@ public:
     // The owner is a remote actor (its hands are not moved by the flags).
     virtual bool IsOwnerRemote(ZT_ItemPercept const&) const { return false; }
 
-    // Sounds: a handle, -1 when nothing plays.
-    virtual int PlaySound(unsigned int /*uEvent*/, Tolva_Vector_3 const& /*rxPosition*/, unsigned int /*uGuid*/,
-                          float /*fVolume*/)
-    {
-        return -1;
-    }
-    virtual void MoveSound(int /*iHandle*/, Tolva_Vector_3 const& /*rxPosition*/) {}
-    virtual void StopSound(int /*iHandle*/) {}
+    // Sounds (the sound event system's): a handle, -1 when nothing plays.
+    virtual int PlaySound(unsigned int uEvent, Tolva_Vector_3 const& rxPosition, unsigned int uGuid, float fVolume);
+    virtual void MoveSound(int iHandle, Tolva_Vector_3 const& rxPosition);
+    virtual void StopSound(int iHandle);
 
     // Effects: a handle, 0 when none was made.
     virtual unsigned int CreateEffect(unsigned int uEffect, Tolva_Vector_3 const& rxPosition,
