@@ -36,6 +36,7 @@ class ZT_AmmoType;
 class ZT_ActiveType_Firearm;
 class ZT_Ballistics_Model;
 class ZT_BulletTrail_Data;
+class ZT_EntityDamage_ApplyToEnvironment;
 class ZT_ItemPercept;
 struct ZT_Ballistics_PathNode;
 
@@ -102,6 +103,15 @@ public:
     virtual bool UseTracerEffects() const;
     virtual void AddTrail(ZT_BulletTrail_Data const& rxTrail);
     virtual void SendTrail(ZT_BulletTrail_Data const& rxTrail, unsigned int uGuid);
+    // A ray against the environment only, back faces included: the hit's
+    // distance, normal and surface; false when nothing is met within fLength.
+    virtual bool CastEnvironment(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxDirection, float fLength,
+                                 float& rfDistance, Tolva_Vector_3& rxNormal, unsigned int& ruMaterial) const;
+    // A thin-surface impact: sent to be applied after fDelay (path index:
+    // the segment's far node), or applied here at once.
+    virtual void SendEnvironmentDamage(ZT_EntityDamage_ApplyToEnvironment const& rxRecord, unsigned int uGuid,
+                                       float fDelay, unsigned int uPathIndex);
+    virtual void ApplyEnvironmentDamage(ZT_EntityDamage_ApplyToEnvironment const&) {}
     // A random value in [fLow, fHigh).
     virtual float Random(float fLow, float fHigh);
 
@@ -121,6 +131,9 @@ public:
     static constexpr float kfFireSoundCut = 10.0f;
     static constexpr float kfWhizzStepScale = 100.0f;
     static constexpr float kfWhizzBackOff = 5.0f;
+    static constexpr float kfImpactStep = 0.1f;
+    static constexpr unsigned int kuMaxSentImpacts = 32;
+    static constexpr float kfImpactDamage = 100.0f;
     enum Flag : unsigned char
     {
         FLAG_MASTER_CLIENT = 0x01,
@@ -194,6 +207,10 @@ public:
     void StopFireSound();
     void StopAllSounds();
     void CheckSoundTimeout();
+    // Marks the thin surfaces the path's segments cross (a shot's visible
+    // impacts that its modelled nodes do not hold).
+    void DisplayNonBallisticEnvironmentPenetration(unsigned int uTicket, ZT_Ballistics_PathNode const* pxNodes,
+                                                   unsigned int uCount, ZT_AmmoType const& rxAmmo);
     void HandleWhizzByPlayerSFX(unsigned int uCount, Tolva_Vector_3 const* pxPoints, ZT_AmmoType const& rxAmmo);
     void UpdateWhizzByPlayerSFX();
 

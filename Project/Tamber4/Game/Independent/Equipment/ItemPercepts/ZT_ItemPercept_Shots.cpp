@@ -166,6 +166,7 @@ void ZT_ItemPercept::DisplayShot(float fMuzzleVelocity, Tolva_Vector_3 const& rx
         rxN.AddTrail(xTrail);
     if (pxAmmo->m_uWhizzBySound && pxAmmo->GetWhizzByTriggerRadius() > 0.0f)
         HandleWhizzByPlayerSFX(xTrail.m_uPointCount, xTrail.m_axPoints, *pxAmmo);
+    DisplayNonBallisticEnvironmentPenetration(0, pxNodes, xTrail.m_uPointCount, *pxAmmo);
     bool const bLocalBulletCamShot = rxN.IsLocalPlayer(GetOwnerGUID()) && bBulletCam && rxN.LocalPlayerBulletCamFlag();
     if (bMaster && !bLocalBulletCamShot)
         rxN.SendTrail(xTrail, GetOwnerGUID());

@@ -92,6 +92,33 @@ struct World final : ZT_ItemPercept_Neighbours
     void AddTrail(ZT_BulletTrail_Data const& rxTrail) override { m_axAdded.push_back(rxTrail); }
     void SendTrail(ZT_BulletTrail_Data const& rxTrail, unsigned int) override { m_axSent.push_back(rxTrail); }
     float Random(float fLow, float) override { return fLow; }
+    // A thin wall across x = 0.
+    bool CastEnvironment(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxDirection, float fLength, float& rfDistance,
+                         Tolva_Vector_3& rxNormal, unsigned int& ruMaterial) const override
+    {
+        if (rxFrom.x > 0.0f || rxDirection.x <= 0.0f || rxFrom.x + rxDirection.x * fLength < 0.0f)
+            return false;
+        rfDistance = -rxFrom.x / rxDirection.x;
+        rxNormal = Tolva_Vector_3(-1.0f, 0.0f, 0.0f);
+        ruMaterial = 0xC0000020u;
+        return true;
+    }
+    void SendEnvironmentDamage(ZT_EntityDamage_ApplyToEnvironment const& rxRecord, unsigned int, float fDelay,
+                               unsigned int uPathIndex) override
+    {
+        m_axImpacts.push_back({rxRecord.m_xPosition.x, fDelay, uPathIndex, true});
+    }
+    void ApplyEnvironmentDamage(ZT_EntityDamage_ApplyToEnvironment const& rxRecord) override
+    {
+        m_axImpacts.push_back({rxRecord.m_xPosition.x, 0.0f, 0, false});
+    }
+    struct Impact
+    {
+        float m_fX, m_fDelay;
+        unsigned int m_uPathIndex;
+        bool m_bSent;
+    };
+    std::vector<Impact> m_axImpacts;
 
     std::map<unsigned int, unsigned int> m_xMarkers;
     std::map<unsigned int, bool> m_xShown;
@@ -173,8 +200,10 @@ protected:
         ZT_Ballistics_PathNode axNodes[3];
         axNodes[0].m_xPosition = Tolva_Vector_3(-50.0f, 1.0f, 0.0f);
         axNodes[0].m_usType = ZT_PATHNODE_MUZZLE;
+        axNodes[0].m_xDirection = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
         axNodes[1].m_xPosition = Tolva_Vector_3(50.0f, 1.0f, 0.0f);
         axNodes[1].m_usType = ZT_PATHNODE_RICOCHET | ZT_PATHNODE_ENVIRONMENT;
+        axNodes[1].m_fTime = 0.1f;
         axNodes[2].m_xPosition = Tolva_Vector_3(60.0f, 10.0f, 0.0f);
         axNodes[2].m_usType = ZT_PATHNODE_END;
         ZT_AmmoType const* pxAmmo = static_cast<ZT_AmmoType const*>(Store::GetItemType(kuRounds));
@@ -300,6 +329,26 @@ TEST_F(ZT_ItemPerceptTest, ShotTrailsFlashAndShake)
     EXPECT_EQ(rxTrail.m_uTracerEffectHash, kuTrail);
     EXPECT_EQ(rxTrail.m_fMuzzleVelocity, 800.0f);
     EXPECT_EQ(rxTrail.m_uShooterGuid, kuOwner);
+}
+
+// A thin wall the path crosses is marked once: a player's shot sends it to
+// land when the bullet gets there, an AI's is applied here.
+TEST_F(ZT_ItemPerceptTest, ThinSurfaceImpacts)
+{
+    for (bool bPlayer : {true, false})
+    {
+        m_xWorld.m_axImpacts.clear();
+        Shoot(Percept(Make(kuRifle, bPlayer)));
+        ASSERT_EQ(m_xWorld.m_axImpacts.size(), 1u) << bPlayer;
+        World::Impact const& rxImpact = m_xWorld.m_axImpacts[0];
+        EXPECT_FLOAT_EQ(rxImpact.m_fX, 0.0f);
+        EXPECT_EQ(rxImpact.m_bSent, bPlayer);
+        if (bPlayer)
+        {
+            EXPECT_FLOAT_EQ(rxImpact.m_fDelay, 0.05f) << "half way between the nodes' times";
+            EXPECT_EQ(rxImpact.m_uPathIndex, 1u);
+        }
+    }
 }
 
 // The fire sound: one of eight by master x 4 + silenced x 2 + dry; a
