@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         return 0;
     Tolva_Chunk_Memory_Stream xOut(32u);
     Tolva_Animation_Layer_System::WriteSequenceDataToStream(*pxData, xOut);
-    if (xOut.GetPosition() > uSize || xOut.GetBuffer()[0] != static_cast<char>(pData[0]))
+    if (xOut.GetPosition() > uSize || xOut.GetBuffer()[0] != pData[0])
         __builtin_trap();
     std::unique_ptr<Tolva_AnimLayer_SequenceData_Base> pxAgain(Tolva_Animation_Layer_System::CreateSequenceDataInstance(
         reinterpret_cast<uint8_t const*>(xOut.GetBuffer()), xOut.GetPosition()));
