@@ -326,6 +326,14 @@ void Kovo_Project_Brain::ThreadedUpdate(float fTimeStep)
     Kovo_Brain::ThreadedUpdate(fTimeStep);
 }
 
+bool Kovo_Project_Brain::OwnerAllowsBehaviourUpdates() const
+{
+    bool bCan = true;
+    if (Kovo_Brain_OwnerInterface const* const pxOwner = GetOwnerInterface())
+        pxOwner->CanUpdateBehaviours(bCan);
+    return bCan;
+}
+
 void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
 {
     if (!IsActive() || IsPaused())
@@ -336,6 +344,10 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
     // frame's only.
     m_uLookContextPriority = GetLookContext();
     BeginFrameContexts();
+    // An owner going away (destroyed, or a client half it waits for) keeps
+    // its brain still: no behaviours, checks or events this frame.
+    if (!OwnerAllowsBehaviourUpdates())
+        return;
     if (Kovo_Project_BrainNeighbours::Get().IsFlinching(GetOwnerGuid()))
     {
         // A flinching actor only keeps moving.
@@ -380,6 +392,8 @@ void Kovo_Project_Brain::UpdateBehaviours(float fTimeStep)
             pxMovement->DoUpdate(fTimeStep);
         return;
     }
+    if (!OwnerAllowsBehaviourUpdates())
+        return;
     for (Kovo_Behaviour* pxStatic : m_apxStatic)
         if (pxStatic && !pxStatic->IsPaused())
             pxStatic->DoUpdate(fTimeStep);

@@ -319,6 +319,8 @@ public:
 
 private:
     static void KnowledgeUpdateCallback(void* pBrain, float fTimeStep);
+    // The owner interface's answer (true without an owner).
+    bool OwnerAllowsBehaviourUpdates() const;
     void ApplyPendingTree();
 
     ZT_Knowledge_System_Actor* m_pxKnowledge = nullptr;

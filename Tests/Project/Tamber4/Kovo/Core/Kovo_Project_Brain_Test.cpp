@@ -31,6 +31,8 @@ class Owner : public Kovo_Brain_OwnerInterface
 {
 public:
     unsigned int GetOwnerGuid() const override { return kuOwner; }
+    void CanUpdateBehaviours(bool& rbCan) const override { rbCan = m_bCanUpdate; }
+    bool m_bCanUpdate = true;
 };
 
 // What vision, investigations, reactions and vehicles would answer.
@@ -497,6 +499,37 @@ TEST(Kovo_Project_BrainStatics, CloseCombatReactionByEnemyTypeDistanceAndTimers)
     for (Case const& rxCase : kaxCases)
         EXPECT_EQ(Brain::ShouldReactToCloseCombat(rxCase.xFacts, rxCase.uKnown, rxCase.bPropagating), rxCase.bReact)
             << rxCase.szWhat;
+}
+
+TEST_F(Kovo_Project_BrainTest, AnOwnerThatMayNotUpdateKeepsTheBrainStillButForItsFrameBookkeeping)
+{
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+    m_xBrain.Initialise();
+    Tolva_Message xActivate;
+    xActivate.usMsgID = 3;
+    m_xBrain.HandleMessage(&xActivate);
+    m_xFake.m_uThreat = 12;
+    m_xFake.m_bCombatFacts = true;
+    m_xFake.m_xCombat.bSighting = true;
+    m_xFake.m_bPropagating = true;   // a close-combat reaction is due
+    m_xFake.m_bEquipmentFired = true;
+    m_xBrain.SetVehicleThreat(70, 71, Tolva_Vector_3(), 5.0f, true);
+    m_xBrain.RegisterDelayedVisualEvent(12, Tolva_Vector_3(3.0f, 0.0f, 0.0f), 0.0f);
+    m_xOwner.m_bCanUpdate = false;
+    m_xBrain.DoPerFrameUpdate(0.1f);
+    m_xBrain.UpdateBehaviours(0.1f);
+    EXPECT_TRUE(m_xBrain.HasFiredThisFrame()) << "the fired flag is the frame's bookkeeping";
+    EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 0u);
+    EXPECT_TRUE(m_xFake.m_auReactions.empty());
+    EXPECT_TRUE(m_xBrain.IsVehicleThreatPending());
+    EXPECT_TRUE(m_xBrain.HasDelayedVisualEvent());
+    m_xOwner.m_bCanUpdate = true;
+    m_xBrain.DoPerFrameUpdate(0.1f);
+    EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 1u) << "the close-combat event";
+    EXPECT_FALSE(m_xBrain.IsVehicleThreatPending());
+    EXPECT_FALSE(m_xBrain.HasDelayedVisualEvent());
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+    m_xBrain.Shutdown();
 }
 
 TEST_F(Kovo_Project_BrainTest, CombatChecksSendTheirReactionEventsToTheOwner)

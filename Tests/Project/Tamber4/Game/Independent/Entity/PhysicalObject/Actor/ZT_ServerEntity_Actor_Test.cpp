@@ -9,6 +9,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_ActorPlayerCommands.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
@@ -683,6 +685,112 @@ TEST_F(ZT_ServerEntity_ActorTest, BrainInterfaceTurnsTheActorAndGuardsExternalCo
     EXPECT_EQ(2u, m_xNeighbours.m_abExternal.size());
     EXPECT_FALSE(pxInterface->IsFlinching(true));
 }
+// The brain's half of the weapon carriage, and what the layer sequences
+// change on the server actor.
+class PassengerBrainFacts final : public Kovo_Project_BrainNeighbours
+{
+public:
+    bool GetPassengerVehicleAlertState(unsigned int, unsigned int& ruState) const override
+    {
+        ruState = m_uVehicleState;
+        return true;
+    }
+    unsigned int m_uVehicleState = 4;
+};
+class ItemFacts final : public ZT_ServerActor_FrameNeighbours
+{
+public:
+    bool GetItemCarriageFacts(ZT_ServerEntity_Actor const&, CarriageFacts& rxFacts) override
+    {
+        rxFacts.uHeldCategories = m_uHeld;
+        rxFacts.bItemOut = true;
+        return m_bKnown;
+    }
+    unsigned int m_uHeld = 1u << 1;   // a pistol only
+    bool m_bKnown = true;
+};
+
+TEST_F(ZT_ServerEntity_ActorTest, CarriageFactsTakeTheBrainsHalfFromTheActorBrain)
+{
+    std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5501));
+    Actor& rxAI = static_cast<Actor&>(*pxEntity);
+    ASSERT_NE(nullptr, rxAI.GetProjectBrain());
+    PassengerBrainFacts xBrainFacts;
+    ItemFacts xItems;
+    Kovo_Project_BrainNeighbours::Install(&xBrainFacts);
+    ZT_ServerActor_FrameNeighbours::Set(&xItems);
+    ZT_ServerActor_FrameNeighbours::CarriageFacts xFacts;
+    xFacts.uUnstowLocks = 9;
+    xFacts.bHasSquad = xFacts.bAtCoverNode = xFacts.bPlaysSequence = true;
+    ASSERT_TRUE(xItems.GetCarriageFacts(rxAI, xFacts));
+    EXPECT_EQ(4, xFacts.iAlertState) << "a passenger's is its vehicle's";
+    EXPECT_EQ(0u, xFacts.uUnstowLocks);
+    EXPECT_FALSE(xFacts.bHasSquad || xFacts.bSquadKeepsWeaponsOut || xFacts.bAtCoverNode || xFacts.bPlaysSequence);
+    EXPECT_EQ(1u << 1, xFacts.uHeldCategories);
+    // Alerted without a rifle, SMG or shotgun: a draw is ignored, also by the
+    // layer sequences; with a rifle it is not.
+    ZT_AnimLayer_SequenceNeighbours const& rxSequences = ZT_AnimLayer_SequenceNeighbours::Get();
+    EXPECT_TRUE(rxAI.GetShouldIgnoreUnstowFlag());
+    EXPECT_TRUE(rxSequences.IgnoresUnstow(5501));
+    xItems.m_uHeld |= 1u << 2;
+    EXPECT_FALSE(rxSequences.IgnoresUnstow(5501));
+    // Without the inventory's half, or without an actor brain, no facts.
+    xItems.m_bKnown = false;
+    EXPECT_FALSE(xItems.GetCarriageFacts(rxAI, xFacts));
+    xItems.m_bKnown = true;
+    EXPECT_FALSE(xItems.GetCarriageFacts(Make(5502), xFacts));
+    EXPECT_FALSE(rxSequences.IgnoresUnstow(5599)) << "no server actor";
+    ZT_ServerActor_FrameNeighbours::Set(nullptr);
+    Kovo_Project_BrainNeighbours::Install(nullptr);
+    rxAI.ShutdownAndDestroyBrain();
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, LayerSequencesReachTheServerActor)
+{
+    std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5501));
+    Actor& rxAI = static_cast<Actor&>(*pxEntity);
+    ZT_AnimLayer_SequenceNeighbours& rxSequences = ZT_AnimLayer_SequenceNeighbours::Get();
+    EXPECT_TRUE(rxSequences.HasServerActor(5501));
+    EXPECT_FALSE(rxSequences.HasServerActor(5599));
+    // Whose brain is in use: an AI's; not a player's unless an AI drives it;
+    // none without a brain or an actor.
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uFlags;
+        bool bUnused;
+    };
+    Case const kaxCases[] = {
+        {"AI", 0, false},
+        {"player", Actor::kuFlagPlayer, true},
+        {"player under AI control", Actor::kuFlagPlayer | Actor::kuFlagPlayerUnderAI, false},
+    };
+    unsigned int const uFlags = rxAI.GetFlags();
+    for (Case const& rxCase : kaxCases)
+    {
+        rxAI.SetFlags((uFlags & ~(Actor::kuFlagPlayer | Actor::kuFlagPlayerUnderAI)) | rxCase.uFlags);
+        EXPECT_EQ(rxCase.bUnused, rxSequences.IsBrainUnused(5501)) << rxCase.szWhat;
+    }
+    rxAI.SetFlags(uFlags);
+    EXPECT_TRUE(rxSequences.IsBrainUnused(Make(5502).GetGuid())) << "no brain";
+    EXPECT_TRUE(rxSequences.IsBrainUnused(5599)) << "no actor";
+
+    rxSequences.SetServerStance(5501, ZT_ACTORSTANCE_CROUCHING);
+    rxSequences.SetServerSpeed(5501, 2);
+    rxSequences.SetServerAimingState(5501, 2);
+    EXPECT_EQ(ZT_ACTORSTANCE_CROUCHING, rxAI.GetCurrentStance());
+    EXPECT_EQ(2, rxAI.GetMovementSpeed());
+    EXPECT_EQ(2, rxAI.GetAimingState());
+    rxAI.SetAimMoveType(3);
+    rxSequences.ClearServerAimMove(5501);
+    EXPECT_EQ(0u, rxAI.GetAimMoveType());
+    // Guids without a server actor change nothing.
+    rxSequences.SetServerSpeed(5599, 1);
+    rxSequences.ClearServerAimMove(5599);
+    EXPECT_EQ(2, rxAI.GetMovementSpeed());
+    rxAI.ShutdownAndDestroyBrain();
+}
+
 TEST_F(ZT_ServerEntity_ActorTest, AimingStateOfAIAndPlayers)
 {
     struct Case
