@@ -697,6 +697,16 @@ public:
     }
     unsigned int m_uVehicleState = 4;
 };
+// Each observer a state of its own (guid minus 5500).
+class StatePerGuid final : public Kovo_Project_BrainNeighbours
+{
+public:
+    bool GetPassengerVehicleAlertState(unsigned int uObserver, unsigned int& ruState) const override
+    {
+        ruState = uObserver - 5500;
+        return true;
+    }
+};
 class ItemFacts final : public ZT_ServerActor_FrameNeighbours
 {
 public:
@@ -743,6 +753,55 @@ TEST_F(ZT_ServerEntity_ActorTest, CarriageFactsTakeTheBrainsHalfFromTheActorBrai
     ZT_ServerActor_FrameNeighbours::Set(nullptr);
     Kovo_Project_BrainNeighbours::Install(nullptr);
     rxAI.ShutdownAndDestroyBrain();
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, AlertStatesComeFromTheActorBrains)
+{
+    ZT_Actor_Neighbours const xDefaults;
+    EXPECT_EQ(0u, xDefaults.GetHighestAIAlertState()) << "no actors";
+    StatePerGuid xStates;
+    Kovo_Project_BrainNeighbours::Install(&xStates);
+    std::vector<std::unique_ptr<Tolva_Entity_Server>> axEntities;
+    for (unsigned int uGuid : {5501u, 5502u, 5504u})
+    {
+        axEntities.emplace_back(Actor::Create(uGuid));
+        static_cast<Actor&>(*axEntities.back()).SetEntityActive(true);
+    }
+    Actor& rxTwo = static_cast<Actor&>(*axEntities[1]);
+    Actor& rxFour = static_cast<Actor&>(*axEntities[2]);
+    EXPECT_EQ(2, xDefaults.GetBrainAnimAlertState(rxTwo));
+    EXPECT_EQ(-1, xDefaults.GetBrainAnimAlertState(Make(5509))) << "no actor brain";
+    EXPECT_FALSE(xDefaults.BrainPlaysSequence(Make(5510), Actor::kuNoAimSequence)) << "no brain";
+    EXPECT_FALSE(xDefaults.BrainPlaysSequence(rxTwo, Actor::kuNoAimSequence)) << "no client half to play it";
+    // The highest of the living, active AI: not the dead, the inactive or players.
+    struct Step
+    {
+        char const* szWhat;
+        void (*fnChange)(Actor& rxFour);
+        unsigned int uHighest;
+    };
+    Step const kaxSteps[] = {
+        {"all three", [](Actor&) {}, 4},
+        {"the four is a player", [](Actor& r) { r.SetFlags(r.GetFlags() | Actor::kuFlagPlayer); }, 2},
+        {"the four is inactive", [](Actor& r) { r.SetEntityActive(false); }, 2},
+        {"the four is dead", [](Actor& r) { r.SetHealth(0.0f); }, 2},
+    };
+    for (Step const& rxStep : kaxSteps)
+    {
+        unsigned int const uFlags = rxFour.GetFlags();
+        float const fHealth = rxFour.GetHealth();
+        rxStep.fnChange(rxFour);
+        EXPECT_EQ(rxStep.uHighest, xDefaults.GetHighestAIAlertState()) << rxStep.szWhat;
+        rxFour.SetFlags(uFlags);
+        rxFour.SetHealth(fHealth);
+        rxFour.SetEntityActive(true);
+    }
+    ZT_Actor_Neighbours xRefresh;
+    xRefresh.UpdateBestKnowledge(rxTwo);
+    xRefresh.UpdateBestKnowledge(Make(5511));
+    for (auto& rpxEntity : axEntities)
+        static_cast<Actor&>(*rpxEntity).ShutdownAndDestroyBrain();
+    Kovo_Project_BrainNeighbours::Install(nullptr);
 }
 
 TEST_F(ZT_ServerEntity_ActorTest, LayerSequencesReachTheServerActor)
