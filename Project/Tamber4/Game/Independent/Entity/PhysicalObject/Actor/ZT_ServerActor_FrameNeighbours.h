@@ -14,7 +14,7 @@
 //   a body's ragdoll sleep (the settling test
 //   itself is the actor's own)                issue 124
 //   the brain's squad and cover peek; the
-//   inventory's categories, stow and unstow    issues 146, 132, 125
+//   inventory's categories, stow and unstow    issues 146, 137, 125
 //   the rescue manager's killed wounded        issue 136
 //   markup volumes' visibility                 issue 147
 //   the chest marker                           issue 124
@@ -200,7 +200,7 @@ public:
     // actor brain: its animation alert state, no unstow locks (the brain's
     // unstow events take none), whether its owner plays an animation
     // sequence, no squad (squads, 146) and no cover peek at a cover node
-    // (the brain's cover-peek helper, 132); the inventory's half is
+    // (the brain's cover-peek helper, 137); the inventory's half is
     // GetItemCarriageFacts'.
     struct CarriageFacts
     {
