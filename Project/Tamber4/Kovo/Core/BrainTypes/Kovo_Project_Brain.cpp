@@ -95,6 +95,12 @@ void Kovo_Project_BrainNeighbours::PropagateVisionAfterShot(unsigned int uObserv
         pxRecord->PropagateShot(uObserver);
 }
 
+void Kovo_Project_BrainNeighbours::PropagateVisionRadial(unsigned int uObserver, unsigned int uTarget, float fRadiusSq)
+{
+    if (ZT_Knowledge_Vision* const pxRecord = ZT_Knowledge_Vision::Find(uTarget))
+        pxRecord->PropagateVisionToNearbySquadsAsRadial(uObserver, fRadiusSq);
+}
+
 bool Kovo_Project_BrainNeighbours::HasEquipmentFired(unsigned int uObserver) const
 {
     ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uObserver);

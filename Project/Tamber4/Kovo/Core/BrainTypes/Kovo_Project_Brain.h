@@ -83,7 +83,9 @@ public:
     virtual bool GetLKPFacts(unsigned int /*uTarget*/, unsigned int /*uObserver*/, LKPFacts&) const { return false; }
     virtual bool HasDueSoundFrom(unsigned int /*uObserver*/, unsigned int /*uTarget*/, bool /*bAny*/) const { return false; }
     virtual void PropagateHearing(unsigned int /*uObserver*/) {}
-    virtual void PropagateVisionRadial(unsigned int /*uObserver*/, unsigned int /*uTarget*/, float /*fRadiusSq*/) {}
+    // By default vision's own records (PropagateVisionToNearbySquadsAsRadial
+    // of the target's record).
+    virtual void PropagateVisionRadial(unsigned int uObserver, unsigned int uTarget, float fRadiusSq);
     // Vision after the observer's shot at the target: the target's record,
     // when it holds the observer's sighting, counts as propagated by it and
     // spreads the sighting to the squads inside the shot's box (by default

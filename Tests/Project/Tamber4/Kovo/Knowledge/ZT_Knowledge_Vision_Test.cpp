@@ -1065,6 +1065,19 @@ TEST_F(ZT_Knowledge_VisionPropagationTest, NearbySquadsByRadiusWithDelays)
     EXPECT_NEAR(Due(60), 10.0f + 1.44f, 1e-4f);
 }
 
+TEST_F(ZT_Knowledge_VisionPropagationTest, ABrainsRadialPropagationGoesThroughItsTargetsRecord)
+{
+    Squad(4, Tolva_Vector_3(500, 0, 0), 4);
+    Actor(80, 4, Tolva_Vector_3(500, 0, 0));
+    m_pxRecord->UpdateSighting(50, Tolva_Vector_3(1, 0, 0), false, false, false, 0.0f);
+    m_pxRecord->GetRelocationData().m_axBuffered.clear();
+    Kovo_Project_BrainNeighbours& rxBrainNeighbours = Kovo_Project_BrainNeighbours::Get();
+    rxBrainNeighbours.PropagateVisionRadial(50, 8, 6400.0f);   // no record for that target
+    EXPECT_FLOAT_EQ(Due(80), -1.0f);
+    rxBrainNeighbours.PropagateVisionRadial(50, 7, 6400.0f);
+    EXPECT_FLOAT_EQ(Due(80), 10.0f) << "the same known state: at once";
+}
+
 TEST_F(ZT_Knowledge_VisionPropagationTest, PromotionSkipsAwareMembersOfATriangulatedHunt)
 {
     Actor(51, 1, Tolva_Vector_3(5, 0, 0)).m_uFlags |= 1u << 4;   // aware

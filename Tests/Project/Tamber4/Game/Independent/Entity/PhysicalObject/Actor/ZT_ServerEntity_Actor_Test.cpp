@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
@@ -802,6 +803,28 @@ TEST_F(ZT_ServerEntity_ActorTest, AlertStatesComeFromTheActorBrains)
     for (auto& rpxEntity : axEntities)
         static_cast<Actor&>(*rpxEntity).ShutdownAndDestroyBrain();
     Kovo_Project_BrainNeighbours::Install(nullptr);
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, VisionAsksTheObserversActorBrain)
+{
+    std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5501));
+    Kovo_Project_Brain& rxBrain = *static_cast<Actor&>(*pxEntity).GetProjectBrain();
+    unsigned int const uNoBrain = Make(5502).GetGuid();
+    ZT_Knowledge_VisionNeighbours const xVision;
+    constexpr unsigned int kuTarget = 77;
+    EXPECT_EQ(0u, xVision.GetBrainKnownLKPState(5501, kuTarget));
+    rxBrain.SetKnownLKPState(kuTarget, 3);
+    EXPECT_EQ(3u, xVision.GetBrainKnownLKPState(5501, kuTarget));
+    EXPECT_EQ(4u, xVision.GetBrainKnownLKPState(uNoBrain, kuTarget)) << "without an actor brain";
+    EXPECT_EQ(4u, xVision.GetBrainKnownLKPState(5599, kuTarget)) << "no actor";
+    EXPECT_FALSE(xVision.HasBrainFiredShot(5501));
+    rxBrain.RegisterShotFired();
+    EXPECT_TRUE(xVision.HasBrainFiredShot(5501));
+    EXPECT_FALSE(xVision.HasBrainFiredShot(uNoBrain));
+    // No threat (999) is another threat than this target; no brain has none.
+    EXPECT_TRUE(xVision.IsBrainBestThreatOther(5501, kuTarget));
+    EXPECT_FALSE(xVision.IsBrainBestThreatOther(uNoBrain, kuTarget));
+    static_cast<Actor&>(*pxEntity).ShutdownAndDestroyBrain();
 }
 
 TEST_F(ZT_ServerEntity_ActorTest, LayerSequencesReachTheServerActor)
