@@ -322,9 +322,9 @@ private:
 // What the sighting updates ask of systems not built yet: a copy of each
 // detection the target's last-known-position record takes, the sighting's
 // propagation to squads, operators and brains, and the actor brain's ledge
-// rule. Neutral by default (nothing registered, nothing propagated, no
-// further ledge states), but for the observers' actor brains, which answer
-// for themselves (ZT_Knowledge_VisionNeighbours.cpp).
+// rule. Neutral by default (nothing registered, nothing propagated), but
+// for the observers' actor brains, which answer for themselves, and the
+// actor brain's ledge rule (ZT_Knowledge_VisionNeighbours.cpp).
 class ZT_Knowledge_VisionNeighbours
 {
 public:
@@ -380,8 +380,9 @@ public:
     // A search light's operator actor (999: none).
     virtual unsigned int GetSearchLightOperator(unsigned int /*uSearchLightGuid*/) const { return 999; }
     // Whether the actor brain counts a target's obstacle-traversal state as
-    // a ledge (states 3, 6, 8 and 11 always do).
-    virtual bool IsThreatOnLedge(int /*iTraversalState*/) { return false; }
+    // a ledge (its rule, Kovo_Project_Brain::IsThreatOnLedge; states 3, 6, 8
+    // and 11 always do).
+    virtual bool IsThreatOnLedge(int iTraversalState);
     // Whether the observer's proxy record lists the target among the (up to
     // four) players aiming at it (none listed).
     virtual bool IsAimingAtObserver(unsigned int /*uObserverGuid*/, unsigned int /*uTargetGuid*/) const { return false; }

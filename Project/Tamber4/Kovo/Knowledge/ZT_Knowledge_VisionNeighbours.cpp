@@ -45,3 +45,5 @@ bool ZT_Knowledge_VisionNeighbours::IsBrainBestThreatOther(unsigned int uObserve
     Kovo_Project_Brain const* const pxBrain = ActorBrain(uObserverGuid);
     return pxBrain && pxBrain->GetAlertTarget() != uTargetGuid;
 }
+
+bool ZT_Knowledge_VisionNeighbours::IsThreatOnLedge(int iTraversalState) { return Kovo_Project_Brain::IsThreatOnLedge(iTraversalState); }

@@ -783,6 +783,11 @@ void Kovo_Project_Brain::CheckArtillery()
     TriggerReaction(kuArtilleryEvent);
 }
 
+bool Kovo_Project_Brain::IsThreatOnLedge(int iTraversalState)
+{
+    return iTraversalState == 1 || iTraversalState == 2 || iTraversalState == 3 || iTraversalState == 5 || iTraversalState > 12;
+}
+
 float Kovo_Project_Brain::GetCloseCombatDistanceSq(unsigned int uEnemyType, bool bHasCategory5Item)
 {
     if (uEnemyType == 1)

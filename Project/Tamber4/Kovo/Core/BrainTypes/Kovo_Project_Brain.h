@@ -315,6 +315,9 @@ public:
     bool IsVehicleThreatPending() const { return m_bVehicleThreatPending; }
     static constexpr unsigned int kuArtilleryEvent = 0x7DE4DA5Au;
 
+    // Whether a threat in that obstacle-traversal state counts as on a
+    // ledge: states 1, 2, 3 and 5, and every state above 12.
+    static bool IsThreatOnLedge(int iTraversalState);
     // Close-combat reach, squared metres: 625 sniper (enemy type 1), 225
     // enemy type 4, else 2500 with a category-5 item and 1225 without.
     static float GetCloseCombatDistanceSq(unsigned int uEnemyType, bool bHasCategory5Item);

@@ -827,6 +827,17 @@ TEST_F(ZT_Knowledge_VisionTest, AutomaticRangeLedgeAndRanges)
     }
 }
 
+TEST(ZT_Knowledge_VisionLedge, VisionsLedgeStatesAndTheActorBrainsRule)
+{
+    // Vision's own 3, 6, 8 and 11, and the brain's 1, 2, 3, 5 and above 12.
+    bool const kabLedge[] = {false, true, true, true, false, true, true, false, true, false, false, true, false, true, true};
+    for (int iState = 0; iState < 15; ++iState)
+    {
+        EXPECT_EQ(kabLedge[iState], ZT_Knowledge_Vision::IsLedgeTraversalState(iState)) << iState;
+    }
+    EXPECT_FALSE(Kovo_Project_Brain::IsThreatOnLedge(6)) << "vision's, not the brain's";
+}
+
 TEST_F(ZT_Knowledge_VisionTest, BushesHideBeyondMeleeReachUnlessNearTheLastKnownPosition)
 {
     struct Case
