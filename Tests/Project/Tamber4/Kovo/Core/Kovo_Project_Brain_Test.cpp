@@ -133,6 +133,20 @@ protected:
         xMessage.uDataSize = static_cast<unsigned int>(aucPayload.size());
         return m_xBrain.HandleMessage(&xMessage);
     }
+    // An active brain whose threat 12 is seen while a propagating timer
+    // runs: a close-combat reaction is due whatever the distance.
+    void ActivateWithCloseCombatDue()
+    {
+        Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+        m_xBrain.Initialise();
+        Tolva_Message xActivate;
+        xActivate.usMsgID = 3;
+        m_xBrain.HandleMessage(&xActivate);
+        m_xFake.m_uThreat = 12;
+        m_xFake.m_bCombatFacts = true;
+        m_xFake.m_xCombat.bSighting = true;
+        m_xFake.m_bPropagating = true;
+    }
     Fake m_xFake;
     Owner m_xOwner;
     Brain m_xBrain{&m_xOwner};
@@ -503,15 +517,7 @@ TEST(Kovo_Project_BrainStatics, CloseCombatReactionByEnemyTypeDistanceAndTimers)
 
 TEST_F(Kovo_Project_BrainTest, AnOwnerThatMayNotUpdateKeepsTheBrainStillButForItsFrameBookkeeping)
 {
-    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
-    m_xBrain.Initialise();
-    Tolva_Message xActivate;
-    xActivate.usMsgID = 3;
-    m_xBrain.HandleMessage(&xActivate);
-    m_xFake.m_uThreat = 12;
-    m_xFake.m_bCombatFacts = true;
-    m_xFake.m_xCombat.bSighting = true;
-    m_xFake.m_bPropagating = true;   // a close-combat reaction is due
+    ActivateWithCloseCombatDue();
     m_xFake.m_bEquipmentFired = true;
     m_xBrain.SetVehicleThreat(70, 71, Tolva_Vector_3(), 5.0f, true);
     m_xBrain.RegisterDelayedVisualEvent(12, Tolva_Vector_3(3.0f, 0.0f, 0.0f), 0.0f);
@@ -534,15 +540,7 @@ TEST_F(Kovo_Project_BrainTest, AnOwnerThatMayNotUpdateKeepsTheBrainStillButForIt
 
 TEST_F(Kovo_Project_BrainTest, CombatChecksSendTheirReactionEventsToTheOwner)
 {
-    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
-    m_xBrain.Initialise();
-    Tolva_Message xActivate;
-    xActivate.usMsgID = 3;
-    m_xBrain.HandleMessage(&xActivate);
-    m_xFake.m_uThreat = 12;
-    m_xFake.m_bCombatFacts = true;
-    m_xFake.m_xCombat.bSighting = true;
-    m_xFake.m_bPropagating = true;   // reacts to close combat whatever the distance
+    ActivateWithCloseCombatDue();
     m_xBrain.DoPerFrameUpdate(0.1f);
     EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 1u);
     m_xFake.m_uRunningEvent = Brain::kuCloseCombatEvent;
