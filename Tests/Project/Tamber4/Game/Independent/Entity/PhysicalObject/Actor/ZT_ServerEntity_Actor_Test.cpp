@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
@@ -577,6 +578,15 @@ TEST_F(ZT_ServerEntity_ActorTest, UpdateOfAPlayerAndTheUpdateMessageFlags)
     EXPECT_EQ(0.5f, xStill.m_fSlopeOrPitch);
     EXPECT_EQ(7u, xStill.m_uPlayerInfoGuid);
     EXPECT_TRUE(xStill.m_uStateBitsA & ZT_Message_Actor_ClientUpdate::kuA_IsPlayer);
+    EXPECT_EQ(0u, xStill.m_ucLastKnownPositionState) << "not a vision target";
+    // As a vision target: how well the AI knows where the player is.
+    ZT_Knowledge_Vision::RegisterTarget(5501);
+    ZT_Knowledge_Vision::Find(5501)->GetRelocationData().m_eState = LKP_STATE_TRIANGULATED;
+    ZT_Message_Actor_ClientUpdate xKnown;
+    xKnown.FillActor(rxActor);
+    EXPECT_EQ(3u, xKnown.m_ucLastKnownPositionState);
+    EXPECT_FALSE(xKnown.m_uStateBitsB & 3u) << "the squad bits need a squad";
+    ZT_Knowledge_Vision::Reset();
 
     rxActor.MakeClientUpdateMessage();
     EXPECT_TRUE(rxActor.GetFlags2() & Actor::kuFlag2UpdateMade);
