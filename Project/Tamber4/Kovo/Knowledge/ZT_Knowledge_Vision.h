@@ -322,8 +322,9 @@ private:
 // What the sighting updates ask of systems not built yet: a copy of each
 // detection the target's last-known-position record takes, the sighting's
 // propagation to squads, operators and brains, and the actor brain's ledge
-// rule. Neutral by default: nothing registered, nothing propagated, no
-// further ledge states.
+// rule. Neutral by default (nothing registered, nothing propagated), but
+// for the observers' actor brains, which answer for themselves, and the
+// actor brain's ledge rule (ZT_Knowledge_VisionNeighbours.cpp).
 class ZT_Knowledge_VisionNeighbours
 {
 public:
@@ -334,11 +335,10 @@ public:
     {
     }
     // The brain of an observer (or of a search light's operator) performing
-    // its own propagation of a sighting.
-    virtual void PerformPropagation(unsigned int /*uTargetGuid*/, unsigned int /*uBrainOwnerGuid*/,
-                                    Tolva_Vector_3 const& /*rxPosition*/, float /*fTime*/)
-    {
-    }
+    // its own propagation of a sighting: an actor brain's PerformPropagation
+    // (nothing for other owners).
+    virtual void PerformPropagation(unsigned int uTargetGuid, unsigned int uBrainOwnerGuid, Tolva_Vector_3 const& rxPosition,
+                                    float fTime);
     // Squads as propagation sees them, in list order; members by guid.
     struct SquadView
     {
@@ -354,12 +354,12 @@ public:
     {
         return 0;
     }
-    // The observer brain's known LKP state of the target (4 without an actor
-    // brain), its shot-fired flag, and whether its best threat is another
-    // target than this one.
-    virtual unsigned char GetBrainKnownLKPState(unsigned int /*uObserverGuid*/, unsigned int /*uTargetGuid*/) const { return 4; }
-    virtual bool HasBrainFiredShot(unsigned int /*uObserverGuid*/) const { return false; }
-    virtual bool IsBrainBestThreatOther(unsigned int /*uObserverGuid*/, unsigned int /*uTargetGuid*/) const { return false; }
+    // The observer's actor brain: its known LKP state of the target (4
+    // without an actor brain), its shot-fired flag, and whether its best
+    // threat is another target than this one (false without one).
+    virtual unsigned char GetBrainKnownLKPState(unsigned int uObserverGuid, unsigned int uTargetGuid) const;
+    virtual bool HasBrainFiredShot(unsigned int uObserverGuid) const;
+    virtual bool IsBrainBestThreatOther(unsigned int uObserverGuid, unsigned int uTargetGuid) const;
     // Whether the waypoint line-of-fire data lets a member see the observer.
     virtual bool CanSeeByLineOfFire(unsigned int /*uMemberGuid*/, unsigned int /*uObserverGuid*/) const { return false; }
     // Vehicles; usable: active, living, not destroyed, its brain active and
@@ -380,8 +380,9 @@ public:
     // A search light's operator actor (999: none).
     virtual unsigned int GetSearchLightOperator(unsigned int /*uSearchLightGuid*/) const { return 999; }
     // Whether the actor brain counts a target's obstacle-traversal state as
-    // a ledge (states 3, 6, 8 and 11 always do).
-    virtual bool IsThreatOnLedge(int /*iTraversalState*/) { return false; }
+    // a ledge (its rule, Kovo_Project_Brain::IsThreatOnLedge; states 3, 6, 8
+    // and 11 always do).
+    virtual bool IsThreatOnLedge(int iTraversalState);
     // Whether the observer's proxy record lists the target among the (up to
     // four) players aiming at it (none listed).
     virtual bool IsAimingAtObserver(unsigned int /*uObserverGuid*/, unsigned int /*uTargetGuid*/) const { return false; }

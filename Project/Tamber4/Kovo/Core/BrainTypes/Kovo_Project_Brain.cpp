@@ -95,6 +95,12 @@ void Kovo_Project_BrainNeighbours::PropagateVisionAfterShot(unsigned int uObserv
         pxRecord->PropagateShot(uObserver);
 }
 
+void Kovo_Project_BrainNeighbours::PropagateVisionRadial(unsigned int uObserver, unsigned int uTarget, float fRadiusSq)
+{
+    if (ZT_Knowledge_Vision* const pxRecord = ZT_Knowledge_Vision::Find(uTarget))
+        pxRecord->PropagateVisionToNearbySquadsAsRadial(uObserver, fRadiusSq);
+}
+
 bool Kovo_Project_BrainNeighbours::HasEquipmentFired(unsigned int uObserver) const
 {
     ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uObserver);
@@ -326,6 +332,14 @@ void Kovo_Project_Brain::ThreadedUpdate(float fTimeStep)
     Kovo_Brain::ThreadedUpdate(fTimeStep);
 }
 
+bool Kovo_Project_Brain::OwnerAllowsBehaviourUpdates() const
+{
+    bool bCan = true;
+    if (Kovo_Brain_OwnerInterface const* const pxOwner = GetOwnerInterface())
+        pxOwner->CanUpdateBehaviours(bCan);
+    return bCan;
+}
+
 void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
 {
     if (!IsActive() || IsPaused())
@@ -336,6 +350,10 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
     // frame's only.
     m_uLookContextPriority = GetLookContext();
     BeginFrameContexts();
+    // An owner going away (destroyed, or a client half it waits for) keeps
+    // its brain still: no behaviours, checks or events this frame.
+    if (!OwnerAllowsBehaviourUpdates())
+        return;
     if (Kovo_Project_BrainNeighbours::Get().IsFlinching(GetOwnerGuid()))
     {
         // A flinching actor only keeps moving.
@@ -380,6 +398,8 @@ void Kovo_Project_Brain::UpdateBehaviours(float fTimeStep)
             pxMovement->DoUpdate(fTimeStep);
         return;
     }
+    if (!OwnerAllowsBehaviourUpdates())
+        return;
     for (Kovo_Behaviour* pxStatic : m_apxStatic)
         if (pxStatic && !pxStatic->IsPaused())
             pxStatic->DoUpdate(fTimeStep);
@@ -761,6 +781,11 @@ void Kovo_Project_Brain::CheckArtillery()
         xFacts.bTargetIndoors)
         return;
     TriggerReaction(kuArtilleryEvent);
+}
+
+bool Kovo_Project_Brain::IsThreatOnLedge(int iTraversalState)
+{
+    return iTraversalState == 1 || iTraversalState == 2 || iTraversalState == 3 || iTraversalState == 5 || iTraversalState > 12;
 }
 
 float Kovo_Project_Brain::GetCloseCombatDistanceSq(unsigned int uEnemyType, bool bHasCategory5Item)

@@ -83,7 +83,9 @@ public:
     virtual bool GetLKPFacts(unsigned int /*uTarget*/, unsigned int /*uObserver*/, LKPFacts&) const { return false; }
     virtual bool HasDueSoundFrom(unsigned int /*uObserver*/, unsigned int /*uTarget*/, bool /*bAny*/) const { return false; }
     virtual void PropagateHearing(unsigned int /*uObserver*/) {}
-    virtual void PropagateVisionRadial(unsigned int /*uObserver*/, unsigned int /*uTarget*/, float /*fRadiusSq*/) {}
+    // By default vision's own records (PropagateVisionToNearbySquadsAsRadial
+    // of the target's record).
+    virtual void PropagateVisionRadial(unsigned int uObserver, unsigned int uTarget, float fRadiusSq);
     // Vision after the observer's shot at the target: the target's record,
     // when it holds the observer's sighting, counts as propagated by it and
     // spreads the sighting to the squads inside the shot's box (by default
@@ -313,12 +315,17 @@ public:
     bool IsVehicleThreatPending() const { return m_bVehicleThreatPending; }
     static constexpr unsigned int kuArtilleryEvent = 0x7DE4DA5Au;
 
+    // Whether a threat in that obstacle-traversal state counts as on a
+    // ledge: states 1, 2, 3 and 5, and every state above 12.
+    static bool IsThreatOnLedge(int iTraversalState);
     // Close-combat reach, squared metres: 625 sniper (enemy type 1), 225
     // enemy type 4, else 2500 with a category-5 item and 1225 without.
     static float GetCloseCombatDistanceSq(unsigned int uEnemyType, bool bHasCategory5Item);
 
 private:
     static void KnowledgeUpdateCallback(void* pBrain, float fTimeStep);
+    // The owner interface's answer (true without an owner).
+    bool OwnerAllowsBehaviourUpdates() const;
     void ApplyPendingTree();
 
     ZT_Knowledge_System_Actor* m_pxKnowledge = nullptr;

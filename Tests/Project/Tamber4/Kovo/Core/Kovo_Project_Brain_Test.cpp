@@ -31,6 +31,8 @@ class Owner : public Kovo_Brain_OwnerInterface
 {
 public:
     unsigned int GetOwnerGuid() const override { return kuOwner; }
+    void CanUpdateBehaviours(bool& rbCan) const override { rbCan = m_bCanUpdate; }
+    bool m_bCanUpdate = true;
 };
 
 // What vision, investigations, reactions and vehicles would answer.
@@ -130,6 +132,20 @@ protected:
         xMessage.pData = aucPayload.empty() ? nullptr : aucPayload.data();
         xMessage.uDataSize = static_cast<unsigned int>(aucPayload.size());
         return m_xBrain.HandleMessage(&xMessage);
+    }
+    // An active brain whose threat 12 is seen while a propagating timer
+    // runs: a close-combat reaction is due whatever the distance.
+    void ActivateWithCloseCombatDue()
+    {
+        Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+        m_xBrain.Initialise();
+        Tolva_Message xActivate;
+        xActivate.usMsgID = 3;
+        m_xBrain.HandleMessage(&xActivate);
+        m_xFake.m_uThreat = 12;
+        m_xFake.m_bCombatFacts = true;
+        m_xFake.m_xCombat.bSighting = true;
+        m_xFake.m_bPropagating = true;
     }
     Fake m_xFake;
     Owner m_xOwner;
@@ -499,17 +515,32 @@ TEST(Kovo_Project_BrainStatics, CloseCombatReactionByEnemyTypeDistanceAndTimers)
             << rxCase.szWhat;
 }
 
+TEST_F(Kovo_Project_BrainTest, AnOwnerThatMayNotUpdateKeepsTheBrainStillButForItsFrameBookkeeping)
+{
+    ActivateWithCloseCombatDue();
+    m_xFake.m_bEquipmentFired = true;
+    m_xBrain.SetVehicleThreat(70, 71, Tolva_Vector_3(), 5.0f, true);
+    m_xBrain.RegisterDelayedVisualEvent(12, Tolva_Vector_3(3.0f, 0.0f, 0.0f), 0.0f);
+    m_xOwner.m_bCanUpdate = false;
+    m_xBrain.DoPerFrameUpdate(0.1f);
+    m_xBrain.UpdateBehaviours(0.1f);
+    EXPECT_TRUE(m_xBrain.HasFiredThisFrame()) << "the fired flag is the frame's bookkeeping";
+    EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 0u);
+    EXPECT_TRUE(m_xFake.m_auReactions.empty());
+    EXPECT_TRUE(m_xBrain.IsVehicleThreatPending());
+    EXPECT_TRUE(m_xBrain.HasDelayedVisualEvent());
+    m_xOwner.m_bCanUpdate = true;
+    m_xBrain.DoPerFrameUpdate(0.1f);
+    EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 1u) << "the close-combat event";
+    EXPECT_FALSE(m_xBrain.IsVehicleThreatPending());
+    EXPECT_FALSE(m_xBrain.HasDelayedVisualEvent());
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+    m_xBrain.Shutdown();
+}
+
 TEST_F(Kovo_Project_BrainTest, CombatChecksSendTheirReactionEventsToTheOwner)
 {
-    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
-    m_xBrain.Initialise();
-    Tolva_Message xActivate;
-    xActivate.usMsgID = 3;
-    m_xBrain.HandleMessage(&xActivate);
-    m_xFake.m_uThreat = 12;
-    m_xFake.m_bCombatFacts = true;
-    m_xFake.m_xCombat.bSighting = true;
-    m_xFake.m_bPropagating = true;   // reacts to close combat whatever the distance
+    ActivateWithCloseCombatDue();
     m_xBrain.DoPerFrameUpdate(0.1f);
     EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 1u);
     m_xFake.m_uRunningEvent = Brain::kuCloseCombatEvent;

@@ -827,6 +827,17 @@ TEST_F(ZT_Knowledge_VisionTest, AutomaticRangeLedgeAndRanges)
     }
 }
 
+TEST(ZT_Knowledge_VisionLedge, VisionsLedgeStatesAndTheActorBrainsRule)
+{
+    // Vision's own 3, 6, 8 and 11, and the brain's 1, 2, 3, 5 and above 12.
+    bool const kabLedge[] = {false, true, true, true, false, true, true, false, true, false, false, true, false, true, true};
+    for (int iState = 0; iState < 15; ++iState)
+    {
+        EXPECT_EQ(kabLedge[iState], ZT_Knowledge_Vision::IsLedgeTraversalState(iState)) << iState;
+    }
+    EXPECT_FALSE(Kovo_Project_Brain::IsThreatOnLedge(6)) << "vision's, not the brain's";
+}
+
 TEST_F(ZT_Knowledge_VisionTest, BushesHideBeyondMeleeReachUnlessNearTheLastKnownPosition)
 {
     struct Case
@@ -1063,6 +1074,19 @@ TEST_F(ZT_Knowledge_VisionPropagationTest, NearbySquadsByRadiusWithDelays)
     m_pxRecord->PropagateVisionToNearbySquadsAsRadial(50, 6400.0f);
     EXPECT_NEAR(Due(61), 10.0f + 1.44f, 1e-4f) << "the nearest member, within 40 m, sets the delay";
     EXPECT_NEAR(Due(60), 10.0f + 1.44f, 1e-4f);
+}
+
+TEST_F(ZT_Knowledge_VisionPropagationTest, ABrainsRadialPropagationGoesThroughItsTargetsRecord)
+{
+    Squad(4, Tolva_Vector_3(500, 0, 0), 4);
+    Actor(80, 4, Tolva_Vector_3(500, 0, 0));
+    m_pxRecord->UpdateSighting(50, Tolva_Vector_3(1, 0, 0), false, false, false, 0.0f);
+    m_pxRecord->GetRelocationData().m_axBuffered.clear();
+    Kovo_Project_BrainNeighbours& rxBrainNeighbours = Kovo_Project_BrainNeighbours::Get();
+    rxBrainNeighbours.PropagateVisionRadial(50, 8, 6400.0f);   // no record for that target
+    EXPECT_FLOAT_EQ(Due(80), -1.0f);
+    rxBrainNeighbours.PropagateVisionRadial(50, 7, 6400.0f);
+    EXPECT_FLOAT_EQ(Due(80), 10.0f) << "the same known state: at once";
 }
 
 TEST_F(ZT_Knowledge_VisionPropagationTest, PromotionSkipsAwareMembersOfATriangulatedHunt)

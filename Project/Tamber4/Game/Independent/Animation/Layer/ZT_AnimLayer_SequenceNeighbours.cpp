@@ -5,6 +5,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -16,6 +17,7 @@ ZT_AnimLayer_SequenceNeighbours g_xDefault;
 ZT_AnimLayer_SequenceNeighbours* g_pxNeighbours = &g_xDefault;
 
 ZT_ClientEntity_Actor* Actor(unsigned int uGuid) { return ZT_ClientEntity_Actor::FindActor(uGuid); }
+ZT_ServerEntity_Actor* ServerActor(unsigned int uGuid) { return ZT_ServerEntity_Actor::FindActor(uGuid); }
 } // namespace
 } // namespace ZT_AnimLayer_SequenceNeighbours_Local
 
@@ -153,4 +155,47 @@ bool ZT_AnimLayer_SequenceNeighbours::GetMovementInput(unsigned int uGuid, float
     rfX = rxRaw.x;
     rfY = rxRaw.z;
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// The server actor.
+
+bool ZT_AnimLayer_SequenceNeighbours::HasServerActor(unsigned int uGuid) const { return ServerActor(uGuid) != nullptr; }
+
+bool ZT_AnimLayer_SequenceNeighbours::IsBrainUnused(unsigned int uGuid) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ServerActor(uGuid);
+    if (!pxActor || !pxActor->GetBrain())
+        return true;
+    return pxActor->IsPlayer() && !(pxActor->GetFlags() & ZT_ServerEntity_Actor::kuFlagPlayerUnderAI);
+}
+
+bool ZT_AnimLayer_SequenceNeighbours::IgnoresUnstow(unsigned int uGuid) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ServerActor(uGuid);
+    return pxActor && pxActor->GetShouldIgnoreUnstowFlag();
+}
+
+void ZT_AnimLayer_SequenceNeighbours::SetServerStance(unsigned int uGuid, int iStance)
+{
+    if (ZT_ServerEntity_Actor* const pxActor = ServerActor(uGuid))
+        pxActor->SetStance(iStance, true, false);
+}
+
+void ZT_AnimLayer_SequenceNeighbours::SetServerSpeed(unsigned int uGuid, unsigned int uSpeed)
+{
+    if (ZT_ServerEntity_Actor* const pxActor = ServerActor(uGuid))
+        pxActor->SetMovementSpeed(static_cast<int>(uSpeed));
+}
+
+void ZT_AnimLayer_SequenceNeighbours::SetServerAimingState(unsigned int uGuid, int iState)
+{
+    if (ZT_ServerEntity_Actor* const pxActor = ServerActor(uGuid))
+        pxActor->SetAimingState(iState);
+}
+
+void ZT_AnimLayer_SequenceNeighbours::ClearServerAimMove(unsigned int uGuid)
+{
+    if (ZT_ServerEntity_Actor* const pxActor = ServerActor(uGuid))
+        pxActor->CancelAimMove();
 }

@@ -110,20 +110,25 @@ public:
     virtual void UnstowClient(unsigned int /*uGuid*/) {}
 
     // ----------------------------------------------------------- the server actor
-    virtual bool HasServerActor(unsigned int /*uGuid*/) const { return false; }
-    virtual bool IsBrainUnused(unsigned int /*uGuid*/) const { return false; }
-    virtual bool IgnoresUnstow(unsigned int /*uGuid*/) const { return false; }
+    // The server actor of the guid answers: whether it exists; whether it
+    // leaves its brain unused (it has none, or it is a player's actor that no
+    // AI drives); whether it ignores a draw; its stance (SetStance, not
+    // forced), movement speed, aiming state and aim move (cancelled).
+    virtual bool HasServerActor(unsigned int uGuid) const;
+    virtual bool IsBrainUnused(unsigned int uGuid) const;
+    virtual bool IgnoresUnstow(unsigned int uGuid) const;
     virtual bool IsServerEquipmentMaster(unsigned int /*uGuid*/) const { return false; }
+    // The brain takes no note of a stow (its stow events do nothing).
     virtual void RegisterStow(unsigned int /*uGuid*/) {}
     virtual void StowServer(unsigned int /*uGuid*/, bool /*bInstant*/) {}
     virtual void UnstowServer(unsigned int /*uGuid*/) {}
-    virtual void SetServerStance(unsigned int /*uGuid*/, int /*iStance*/) {}
-    virtual void SetServerSpeed(unsigned int /*uGuid*/, unsigned int /*uSpeed*/) {}
-    virtual void SetServerAimingState(unsigned int /*uGuid*/, int /*iState*/) {}
+    virtual void SetServerStance(unsigned int uGuid, int iStance);
+    virtual void SetServerSpeed(unsigned int uGuid, unsigned int uSpeed);
+    virtual void SetServerAimingState(unsigned int uGuid, int iState);
     // The brain's aiming behaviour stops firing (false: no brain or behaviour).
     virtual bool RequestStopFiring(unsigned int /*uGuid*/) { return false; }
     virtual void ClearStartTransitionMark(unsigned int /*uGuid*/) {}
-    virtual void ClearServerAimMove(unsigned int /*uGuid*/) {}
+    virtual void ClearServerAimMove(unsigned int uGuid);
     virtual void ClearBrainAimMoveMark(unsigned int /*uGuid*/) {}
     // The physics-object handler a sequence takes over: the server actor's
     // (with a physics object) or else the client actor's; null: none.

@@ -150,10 +150,12 @@ public:
     virtual void TriggerAIReaction(ZT_ServerEntity_Actor&, unsigned int /*uReactionHash*/) {}
     virtual void CancelDressingAnimation(ZT_ServerEntity_Actor&) {}
     virtual void StowCurrentItem(ZT_ServerEntity_Actor& rxActor);
-    // Aiming (issues 112, 128): a player's equipment takes aim; an AI's
-    // brain plays a sequence, its item reloads, its movement behaviour's mode.
+    // Aiming (issues 112, 132): a player's equipment takes aim; an AI's
+    // brain plays a sequence (by default: its owner's layer handler has the
+    // sequence on its way in, playing or pending), its item reloads, its
+    // movement behaviour's mode.
     virtual void TakeAim(ZT_ServerEntity_Actor&, int /*iState*/) {}
-    virtual bool BrainPlaysSequence(ZT_ServerEntity_Actor const&, unsigned int /*uSequence*/) const { return false; }
+    virtual bool BrainPlaysSequence(ZT_ServerEntity_Actor const& rxActor, unsigned int uSequence) const;
     virtual bool IsReloading(ZT_ServerEntity_Actor const&) const { return false; }
     virtual int GetMovementBehaviourMode(ZT_ServerEntity_Actor const&) const { return 0; }
     // The brain asks to dismount the turret it uses (issue 128).
@@ -177,9 +179,10 @@ public:
     virtual bool IsLobbyPlayerPresent(unsigned int) const { return false; }
 
     // The AI brain's knowledge (false: no project brain or no knowledge);
-    // the highest animation alert state of the living active AI brains.
+    // the highest animation alert state of the living active AI actors'
+    // actor brains (by default read from them; 0 without any).
     virtual bool GetBrainView(ZT_ServerEntity_Actor const&, BrainView&) const { return false; }
-    virtual unsigned int GetHighestAIAlertState() const { return 0; }
+    virtual unsigned int GetHighestAIAlertState() const;
     // The downward ray of a moving player's slope (the line-of-sight
     // system's ray test, ignoring the actor): false when nothing is hit.
     virtual bool CastSlopeRay(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const& /*rxFrom*/, Tolva_Vector_3& /*rxHit*/) const { return false; }
@@ -188,16 +191,16 @@ public:
     // adversarial play (issue 124; false: none made) and its release, a
     // lock-space lock at a position for a guid and kind (issue 131; 0: none
     // held), the statistics callback on a player's equipment (the default registers it),
-    // the brain's animation alert state (issue 128; -1 without a brain) and
-    // the refresh of its best knowledge (nothing without a knowledge object).
+    // the actor brain's animation alert state (-1 without one) and the
+    // refresh of its best knowledge (nothing without a knowledge object).
     virtual bool CreateRelocationBonusHandler(ZT_ServerEntity_Actor&, unsigned int /*uBlueprintHash*/, unsigned int /*uTypeHash*/) { return false; }
     virtual void DeleteRelocationBonusHandler(ZT_ServerEntity_Actor&) {}
     virtual unsigned int RegisterLockSpaceLock(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, unsigned int /*uGuid*/, int /*iKind*/) { return 0; }
     // By default the statistics tracker's equipment-action callback, once on
     // each of the actor's equipment systems.
     virtual void RegisterEquipmentActionCallback(ZT_ServerEntity_Actor& rxActor);
-    virtual int GetBrainAnimAlertState(ZT_ServerEntity_Actor const&) const { return -1; }
-    virtual void UpdateBestKnowledge(ZT_ServerEntity_Actor&) {}
+    virtual int GetBrainAnimAlertState(ZT_ServerEntity_Actor const& rxActor) const;
+    virtual void UpdateBestKnowledge(ZT_ServerEntity_Actor& rxActor);
     // A target-focus perk: the player info's focus skill from the perk's
     // value (issue 163).
     virtual void SetTargetFocusSkillFromPerk(unsigned int /*uPlayerInfoGuid*/, float /*fValue*/) {}

@@ -307,6 +307,7 @@ bool ZT_ClientEntity_Actor::FindLivePropertyState(unsigned int uGuid, PropertySt
     rxOut = PropertyState();
     rxOut.fRelocationHearingThreshold = 1.0f;
     rxOut.fHealth = pxActor->GetHealth();
+    rxOut.ucLastKnownPositionState = static_cast<unsigned char>(pxActor->m_xPropertyMembers.uLastKnownPositionState);
     return true;
 }
 

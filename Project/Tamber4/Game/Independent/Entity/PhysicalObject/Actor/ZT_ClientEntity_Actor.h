@@ -786,8 +786,9 @@ public:
     typedef bool (*FindPropertyStateFn)(unsigned int uGuid, PropertyState& rxOut);
 
     // The state of the live (not destroyed) client actor of that guid;
-    // false when there is none. The hearing values come with the actor's
-    // senses; until then an installed lookup answers first.
+    // false when there is none: its health and the last-known-position state
+    // its last client update carried. The hearing values come with the
+    // actor's senses; until then an installed lookup answers first.
     static bool FindLivePropertyState(unsigned int uGuid, PropertyState& rxOut);
     static void SetFindPropertyStatePlaceholder(FindPropertyStateFn pfnFind) { s_pfnFindPropertyStatePlaceholder = pfnFind; }
 

@@ -107,7 +107,10 @@ void ZT_ClientEntity_Actor::ProcessClientUpdate(ZT_Message_Actor_ClientUpdate co
     if (IsAIActor() || !(uA & U::kuA_IsPlayer))
         ApplyAIFields(rxUpdate, fTime);
     else
+    {
         ApplySoundMasking((uA & kuA_SoundMasked) != 0);
+        m_xPropertyMembers.uLastKnownPositionState = rxUpdate.m_ucLastKnownPositionState;
+    }
     if (GetHealth() <= 0.0f || m_bRagdollCache)
         return;
     ApplyControl(rxUpdate);

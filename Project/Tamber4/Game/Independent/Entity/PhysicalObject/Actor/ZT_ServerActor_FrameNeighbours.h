@@ -13,8 +13,8 @@
 //   focus watchers                             issue 163
 //   a body's ragdoll sleep (the settling test
 //   itself is the actor's own)                issue 124
-//   brain alert state, squad, cover; the
-//   inventory's categories, stow and unstow    issues 128, 125
+//   the brain's squad and cover peek; the
+//   inventory's categories, stow and unstow    issues 146, 137, 125
 //   the rescue manager's killed wounded        issue 136
 //   markup volumes' visibility                 issue 147
 //   the chest marker                           issue 124
@@ -195,7 +195,13 @@ public:
     virtual bool ProbeGround(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, float /*fLength*/, float& /*rfDistance*/) { return false; }
     virtual bool IsClientFlinching(ZT_ClientEntity_Actor const& rxClient);
 
-    // Weapon carriage of an AI with a brain (false: no brain).
+    // Weapon carriage of an AI with an actor brain (false: no brain, or the
+    // inventory's half unknown). The default takes the brain's half from the
+    // actor brain: its animation alert state, no unstow locks (the brain's
+    // unstow events take none), whether its owner plays an animation
+    // sequence, no squad (squads, 146) and no cover peek at a cover node
+    // (the brain's cover-peek helper, 137); the inventory's half is
+    // GetItemCarriageFacts'.
     struct CarriageFacts
     {
         int iAlertState = 0;                 // the brain's animation alert state
@@ -208,7 +214,10 @@ public:
         bool bSquadKeepsWeaponsOut = false;  // the squad's bit 0x400
         bool bAtCoverNode = false;           // cover peek at a cover point with a node
     };
-    virtual bool GetCarriageFacts(ZT_ServerEntity_Actor const&, CarriageFacts&) { return false; }
+    virtual bool GetCarriageFacts(ZT_ServerEntity_Actor const& rxActor, CarriageFacts& rxFacts);
+    // The held categories, the on-hand category and whether the current item
+    // is out (false: not known).
+    virtual bool GetItemCarriageFacts(ZT_ServerEntity_Actor const&, CarriageFacts&) { return false; }
     virtual void SwitchOnHandToCategory(ZT_ServerEntity_Actor&, unsigned int /*uCategory*/) {}
     virtual void StowItem(ZT_ServerEntity_Actor&) {}
     virtual void UnstowItem(ZT_ServerEntity_Actor&) {}

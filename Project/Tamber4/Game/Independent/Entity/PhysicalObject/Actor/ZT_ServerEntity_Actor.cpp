@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -19,6 +20,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
+#include <algorithm>
 #include <new>
 
 namespace ZT_ServerEntity_Actor_Local
@@ -91,6 +93,36 @@ void ZT_Actor_Neighbours::StowCurrentItem(ZT_ServerEntity_Actor& rxActor)
 {
     if (rxActor.GetEquipmentCount() && !rxActor.GetEquipment(0).IsCurrentStowed())
         rxActor.GetEquipment(0).StowCurrent(false);
+}
+
+bool ZT_Actor_Neighbours::BrainPlaysSequence(ZT_ServerEntity_Actor const& rxActor, unsigned int uSequence) const
+{
+    Kovo_Brain const* const pxBrain = rxActor.GetBrain();
+    return pxBrain && uSequence != 0 && !pxBrain->AnimSequenceIsFinished(uSequence);
+}
+
+int ZT_Actor_Neighbours::GetBrainAnimAlertState(ZT_ServerEntity_Actor const& rxActor) const
+{
+    Kovo_Project_Brain const* const pxBrain = rxActor.GetProjectBrain();
+    return pxBrain ? static_cast<int>(pxBrain->GetAnimAlertState()) : -1;
+}
+
+unsigned int ZT_Actor_Neighbours::GetHighestAIAlertState() const
+{
+    unsigned int uHighest = 0;
+    ZT_ServerEntity_Actor::GetList().ForEach([&uHighest](ZT_ServerEntity_Actor* pxActor) {
+        Kovo_Project_Brain const* const pxBrain = pxActor->GetProjectBrain();
+        if (pxBrain && pxActor->IsAIActor() && pxActor->IsEntityActive() && pxActor->GetHealth() > 0.0f)
+            uHighest = std::max(uHighest, pxBrain->GetAnimAlertState());
+    });
+    return uHighest;
+}
+
+void ZT_Actor_Neighbours::UpdateBestKnowledge(ZT_ServerEntity_Actor& rxActor)
+{
+    Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain();
+    if (ZT_Knowledge_System_Actor* const pxKnowledge = pxBrain ? pxBrain->GetKnowledgeSystem() : nullptr)
+        pxKnowledge->UpdateBestKnowledge();
 }
 
 Tolva_EntityHashTable<ZT_ServerEntity_Actor>& ZT_ServerEntity_Actor::GetList()

@@ -9,6 +9,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_ActorPlayerCommands.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -101,6 +103,10 @@ void FillOtherBranch(U& u, ZT_ServerEntity_Actor const& a)
             u.m_fSlopeOrPitch = U::MapPitch(__builtin_atan2f(-xTo.y, fFlat));
         }
     }
+    // The player's vision-target record tells how well the AI knows where
+    // the player is (the vision passes write it in the AI's own update).
+    if (ZT_Knowledge_Vision* const pxRecord = ZT_Knowledge_Vision::Find(a.GetGuid()))
+        u.m_ucLastKnownPositionState = static_cast<unsigned char>(pxRecord->GetRelocationData().m_eState);
     u.m_uStateBitsA &= ~(1u << 17);
     u.m_uStateBitsB &= ~(1u << 17);
 }

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -51,6 +52,17 @@ void ZT_ServerActor_FrameNeighbours::Set(ZT_ServerActor_FrameNeighbours* pxNeigh
 {
     using namespace ZT_ServerEntity_Actor_Update_Local;
     g_pxNeighbours = pxNeighbours ? pxNeighbours : &g_xDefaultNeighbours;
+}
+
+bool ZT_ServerActor_FrameNeighbours::GetCarriageFacts(ZT_ServerEntity_Actor const& rxActor, CarriageFacts& rxFacts)
+{
+    Kovo_Project_Brain const* const pxBrain = rxActor.GetProjectBrain();
+    if (!pxBrain)
+        return false;
+    rxFacts = CarriageFacts();
+    rxFacts.iAlertState = static_cast<int>(pxBrain->GetAnimAlertState());
+    rxFacts.bPlaysSequence = pxBrain->IsPlayingAnimSequence();
+    return GetItemCarriageFacts(rxActor, rxFacts);
 }
 
 Tolva_Vector_3 ZT_ServerActor_FrameNeighbours::GetChestPosition(ZT_ServerEntity_Actor const& rxActor) { return rxActor.GetPosition(); }

@@ -117,6 +117,10 @@ public:
     void StowClient(unsigned int u, bool b) override { Log("stow %u %d", u, b); }
     void UnstowClient(unsigned int u) override { Log("unstow %u", u); }
     bool HasServerActor(unsigned int) const override { return m_bServerActor; }
+    bool IsBrainUnused(unsigned int) const override { return false; }
+    bool IgnoresUnstow(unsigned int) const override { return false; }
+    void SetServerStance(unsigned int, int) override {}
+    void ClearServerAimMove(unsigned int) override {}
     bool IsServerEquipmentMaster(unsigned int) const override { return m_bServerMaster; }
     void RegisterStow(unsigned int u) override { Log("register stow %u", u); }
     void StowServer(unsigned int u, bool b) override { Log("server stow %u %d", u, b); }

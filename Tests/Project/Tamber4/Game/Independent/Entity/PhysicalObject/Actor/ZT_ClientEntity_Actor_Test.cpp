@@ -550,6 +550,13 @@ TEST_F(ZTClientEntityActor, UpdateMakesTheRoleAndTakesRemoteFields)
     rxPlayer.ProcessClientUpdate(LivingUpdate(Update::kuA_IsPlayer), 1.0f, true);
     EXPECT_TRUE(rxPlayer.IsPlayer());
     EXPECT_EQ(1000u, rxPlayer.GetPlayerInfoGuid());
+    // A player's update carries how well the AI knows where it is.
+    Update xKnown = LivingUpdate(Update::kuA_IsPlayer);
+    xKnown.m_ucLastKnownPositionState = 3;
+    rxPlayer.ProcessClientUpdate(xKnown, 2.0f, true);
+    Actor::PropertyState xState;
+    ASSERT_TRUE(Actor::FindLivePropertyState(5002, xState));
+    EXPECT_EQ(3u, xState.ucLastKnownPositionState);
 
     // A dead actor takes no role from the update.
     Actor& rxDead = Make(5003);

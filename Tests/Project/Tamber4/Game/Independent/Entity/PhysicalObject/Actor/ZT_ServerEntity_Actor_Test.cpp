@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
@@ -9,6 +11,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_ActorPlayerCommands.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
@@ -574,6 +578,15 @@ TEST_F(ZT_ServerEntity_ActorTest, UpdateOfAPlayerAndTheUpdateMessageFlags)
     EXPECT_EQ(0.5f, xStill.m_fSlopeOrPitch);
     EXPECT_EQ(7u, xStill.m_uPlayerInfoGuid);
     EXPECT_TRUE(xStill.m_uStateBitsA & ZT_Message_Actor_ClientUpdate::kuA_IsPlayer);
+    EXPECT_EQ(0u, xStill.m_ucLastKnownPositionState) << "not a vision target";
+    // As a vision target: how well the AI knows where the player is.
+    ZT_Knowledge_Vision::RegisterTarget(5501);
+    ZT_Knowledge_Vision::Find(5501)->GetRelocationData().m_eState = LKP_STATE_TRIANGULATED;
+    ZT_Message_Actor_ClientUpdate xKnown;
+    xKnown.FillActor(rxActor);
+    EXPECT_EQ(3u, xKnown.m_ucLastKnownPositionState);
+    EXPECT_FALSE(xKnown.m_uStateBitsB & 3u) << "the squad bits need a squad";
+    ZT_Knowledge_Vision::Reset();
 
     rxActor.MakeClientUpdateMessage();
     EXPECT_TRUE(rxActor.GetFlags2() & Actor::kuFlag2UpdateMade);
@@ -683,6 +696,193 @@ TEST_F(ZT_ServerEntity_ActorTest, BrainInterfaceTurnsTheActorAndGuardsExternalCo
     EXPECT_EQ(2u, m_xNeighbours.m_abExternal.size());
     EXPECT_FALSE(pxInterface->IsFlinching(true));
 }
+// The brain's half of the weapon carriage, and what the layer sequences
+// change on the server actor.
+class PassengerBrainFacts final : public Kovo_Project_BrainNeighbours
+{
+public:
+    bool GetPassengerVehicleAlertState(unsigned int, unsigned int& ruState) const override
+    {
+        ruState = m_uVehicleState;
+        return true;
+    }
+    unsigned int m_uVehicleState = 4;
+};
+// Each observer a state of its own (guid minus 5500).
+class StatePerGuid final : public Kovo_Project_BrainNeighbours
+{
+public:
+    bool GetPassengerVehicleAlertState(unsigned int uObserver, unsigned int& ruState) const override
+    {
+        ruState = uObserver - 5500;
+        return true;
+    }
+};
+class ItemFacts final : public ZT_ServerActor_FrameNeighbours
+{
+public:
+    bool GetItemCarriageFacts(ZT_ServerEntity_Actor const&, CarriageFacts& rxFacts) override
+    {
+        rxFacts.uHeldCategories = m_uHeld;
+        rxFacts.bItemOut = true;
+        return m_bKnown;
+    }
+    unsigned int m_uHeld = 1u << 1;   // a pistol only
+    bool m_bKnown = true;
+};
+
+TEST_F(ZT_ServerEntity_ActorTest, CarriageFactsTakeTheBrainsHalfFromTheActorBrain)
+{
+    std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5501));
+    Actor& rxAI = static_cast<Actor&>(*pxEntity);
+    ASSERT_NE(nullptr, rxAI.GetProjectBrain());
+    PassengerBrainFacts xBrainFacts;
+    ItemFacts xItems;
+    Kovo_Project_BrainNeighbours::Install(&xBrainFacts);
+    ZT_ServerActor_FrameNeighbours::Set(&xItems);
+    ZT_ServerActor_FrameNeighbours::CarriageFacts xFacts;
+    xFacts.uUnstowLocks = 9;
+    xFacts.bHasSquad = xFacts.bAtCoverNode = xFacts.bPlaysSequence = true;
+    ASSERT_TRUE(xItems.GetCarriageFacts(rxAI, xFacts));
+    EXPECT_EQ(4, xFacts.iAlertState) << "a passenger's is its vehicle's";
+    EXPECT_EQ(0u, xFacts.uUnstowLocks);
+    EXPECT_FALSE(xFacts.bHasSquad || xFacts.bSquadKeepsWeaponsOut || xFacts.bAtCoverNode || xFacts.bPlaysSequence);
+    EXPECT_EQ(1u << 1, xFacts.uHeldCategories);
+    // Alerted without a rifle, SMG or shotgun: a draw is ignored, also by the
+    // layer sequences; with a rifle it is not.
+    ZT_AnimLayer_SequenceNeighbours const& rxSequences = ZT_AnimLayer_SequenceNeighbours::Get();
+    EXPECT_TRUE(rxAI.GetShouldIgnoreUnstowFlag());
+    EXPECT_TRUE(rxSequences.IgnoresUnstow(5501));
+    xItems.m_uHeld |= 1u << 2;
+    EXPECT_FALSE(rxSequences.IgnoresUnstow(5501));
+    // Without the inventory's half, or without an actor brain, no facts.
+    xItems.m_bKnown = false;
+    EXPECT_FALSE(xItems.GetCarriageFacts(rxAI, xFacts));
+    xItems.m_bKnown = true;
+    EXPECT_FALSE(xItems.GetCarriageFacts(Make(5502), xFacts));
+    EXPECT_FALSE(rxSequences.IgnoresUnstow(5599)) << "no server actor";
+    ZT_ServerActor_FrameNeighbours::Set(nullptr);
+    Kovo_Project_BrainNeighbours::Install(nullptr);
+    rxAI.ShutdownAndDestroyBrain();
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, AlertStatesComeFromTheActorBrains)
+{
+    ZT_Actor_Neighbours const xDefaults;
+    EXPECT_EQ(0u, xDefaults.GetHighestAIAlertState()) << "no actors";
+    StatePerGuid xStates;
+    Kovo_Project_BrainNeighbours::Install(&xStates);
+    std::vector<std::unique_ptr<Tolva_Entity_Server>> axEntities;
+    for (unsigned int uGuid : {5501u, 5502u, 5504u})
+    {
+        axEntities.emplace_back(Actor::Create(uGuid));
+        static_cast<Actor&>(*axEntities.back()).SetEntityActive(true);
+    }
+    Actor& rxTwo = static_cast<Actor&>(*axEntities[1]);
+    Actor& rxFour = static_cast<Actor&>(*axEntities[2]);
+    EXPECT_EQ(2, xDefaults.GetBrainAnimAlertState(rxTwo));
+    EXPECT_EQ(-1, xDefaults.GetBrainAnimAlertState(Make(5509))) << "no actor brain";
+    EXPECT_FALSE(xDefaults.BrainPlaysSequence(Make(5510), Actor::kuNoAimSequence)) << "no brain";
+    EXPECT_FALSE(xDefaults.BrainPlaysSequence(rxTwo, Actor::kuNoAimSequence)) << "no client half to play it";
+    // The highest of the living, active AI: not the dead, the inactive or players.
+    struct Step
+    {
+        char const* szWhat;
+        void (*fnChange)(Actor& rxFour);
+        unsigned int uHighest;
+    };
+    Step const kaxSteps[] = {
+        {"all three", [](Actor&) {}, 4},
+        {"the four is a player", [](Actor& r) { r.SetFlags(r.GetFlags() | Actor::kuFlagPlayer); }, 2},
+        {"the four is inactive", [](Actor& r) { r.SetEntityActive(false); }, 2},
+        {"the four is dead", [](Actor& r) { r.SetHealth(0.0f); }, 2},
+    };
+    for (Step const& rxStep : kaxSteps)
+    {
+        unsigned int const uFlags = rxFour.GetFlags();
+        float const fHealth = rxFour.GetHealth();
+        rxStep.fnChange(rxFour);
+        EXPECT_EQ(rxStep.uHighest, xDefaults.GetHighestAIAlertState()) << rxStep.szWhat;
+        rxFour.SetFlags(uFlags);
+        rxFour.SetHealth(fHealth);
+        rxFour.SetEntityActive(true);
+    }
+    ZT_Actor_Neighbours xRefresh;
+    xRefresh.UpdateBestKnowledge(rxTwo);
+    xRefresh.UpdateBestKnowledge(Make(5511));
+    for (auto& rpxEntity : axEntities)
+        static_cast<Actor&>(*rpxEntity).ShutdownAndDestroyBrain();
+    Kovo_Project_BrainNeighbours::Install(nullptr);
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, VisionAsksTheObserversActorBrain)
+{
+    std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5501));
+    Kovo_Project_Brain& rxBrain = *static_cast<Actor&>(*pxEntity).GetProjectBrain();
+    unsigned int const uNoBrain = Make(5502).GetGuid();
+    ZT_Knowledge_VisionNeighbours const xVision;
+    constexpr unsigned int kuTarget = 77;
+    EXPECT_EQ(0u, xVision.GetBrainKnownLKPState(5501, kuTarget));
+    rxBrain.SetKnownLKPState(kuTarget, 3);
+    EXPECT_EQ(3u, xVision.GetBrainKnownLKPState(5501, kuTarget));
+    EXPECT_EQ(4u, xVision.GetBrainKnownLKPState(uNoBrain, kuTarget)) << "without an actor brain";
+    EXPECT_EQ(4u, xVision.GetBrainKnownLKPState(5599, kuTarget)) << "no actor";
+    EXPECT_FALSE(xVision.HasBrainFiredShot(5501));
+    rxBrain.RegisterShotFired();
+    EXPECT_TRUE(xVision.HasBrainFiredShot(5501));
+    EXPECT_FALSE(xVision.HasBrainFiredShot(uNoBrain));
+    // No threat (999) is another threat than this target; no brain has none.
+    EXPECT_TRUE(xVision.IsBrainBestThreatOther(5501, kuTarget));
+    EXPECT_FALSE(xVision.IsBrainBestThreatOther(uNoBrain, kuTarget));
+    static_cast<Actor&>(*pxEntity).ShutdownAndDestroyBrain();
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, LayerSequencesReachTheServerActor)
+{
+    std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5501));
+    Actor& rxAI = static_cast<Actor&>(*pxEntity);
+    ZT_AnimLayer_SequenceNeighbours& rxSequences = ZT_AnimLayer_SequenceNeighbours::Get();
+    EXPECT_TRUE(rxSequences.HasServerActor(5501));
+    EXPECT_FALSE(rxSequences.HasServerActor(5599));
+    // Whose brain is in use: an AI's; not a player's unless an AI drives it;
+    // none without a brain or an actor.
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uFlags;
+        bool bUnused;
+    };
+    Case const kaxCases[] = {
+        {"AI", 0, false},
+        {"player", Actor::kuFlagPlayer, true},
+        {"player under AI control", Actor::kuFlagPlayer | Actor::kuFlagPlayerUnderAI, false},
+    };
+    unsigned int const uFlags = rxAI.GetFlags();
+    for (Case const& rxCase : kaxCases)
+    {
+        rxAI.SetFlags((uFlags & ~(Actor::kuFlagPlayer | Actor::kuFlagPlayerUnderAI)) | rxCase.uFlags);
+        EXPECT_EQ(rxCase.bUnused, rxSequences.IsBrainUnused(5501)) << rxCase.szWhat;
+    }
+    rxAI.SetFlags(uFlags);
+    EXPECT_TRUE(rxSequences.IsBrainUnused(Make(5502).GetGuid())) << "no brain";
+    EXPECT_TRUE(rxSequences.IsBrainUnused(5599)) << "no actor";
+
+    rxSequences.SetServerStance(5501, ZT_ACTORSTANCE_CROUCHING);
+    rxSequences.SetServerSpeed(5501, 2);
+    rxSequences.SetServerAimingState(5501, 2);
+    EXPECT_EQ(ZT_ACTORSTANCE_CROUCHING, rxAI.GetCurrentStance());
+    EXPECT_EQ(2, rxAI.GetMovementSpeed());
+    EXPECT_EQ(2, rxAI.GetAimingState());
+    rxAI.SetAimMoveType(3);
+    rxSequences.ClearServerAimMove(5501);
+    EXPECT_EQ(0u, rxAI.GetAimMoveType());
+    // Guids without a server actor change nothing.
+    rxSequences.SetServerSpeed(5599, 1);
+    rxSequences.ClearServerAimMove(5599);
+    EXPECT_EQ(2, rxAI.GetMovementSpeed());
+    rxAI.ShutdownAndDestroyBrain();
+}
+
 TEST_F(ZT_ServerEntity_ActorTest, AimingStateOfAIAndPlayers)
 {
     struct Case

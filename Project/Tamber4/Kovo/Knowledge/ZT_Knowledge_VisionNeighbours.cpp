@@ -1,0 +1,49 @@
+// Vision's default views of the observers' actor brains: an observer is
+// found as a server actor, and its actor brain (none for a brain a test
+// gave it, or for other owners) answers for itself.
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+
+#include <algorithm>
+
+namespace ZT_Knowledge_VisionNeighbours_Local
+{
+namespace
+{
+Kovo_Project_Brain* ActorBrain(unsigned int uGuid)
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
+    return pxActor ? pxActor->GetProjectBrain() : nullptr;
+}
+} // namespace
+} // namespace ZT_Knowledge_VisionNeighbours_Local
+
+using namespace ZT_Knowledge_VisionNeighbours_Local;
+
+void ZT_Knowledge_VisionNeighbours::PerformPropagation(unsigned int, unsigned int uBrainOwnerGuid, Tolva_Vector_3 const&, float)
+{
+    if (Kovo_Project_Brain* const pxBrain = ActorBrain(uBrainOwnerGuid))
+        pxBrain->PerformPropagation();
+}
+
+unsigned char ZT_Knowledge_VisionNeighbours::GetBrainKnownLKPState(unsigned int uObserverGuid, unsigned int uTargetGuid) const
+{
+    Kovo_Project_Brain const* const pxBrain = ActorBrain(uObserverGuid);
+    return pxBrain ? static_cast<unsigned char>(std::min(pxBrain->GetKnownLKPState(uTargetGuid), 255u)) : 4;
+}
+
+bool ZT_Knowledge_VisionNeighbours::HasBrainFiredShot(unsigned int uObserverGuid) const
+{
+    Kovo_Project_Brain const* const pxBrain = ActorBrain(uObserverGuid);
+    return pxBrain && pxBrain->HasShotFired();
+}
+
+bool ZT_Knowledge_VisionNeighbours::IsBrainBestThreatOther(unsigned int uObserverGuid, unsigned int uTargetGuid) const
+{
+    Kovo_Project_Brain const* const pxBrain = ActorBrain(uObserverGuid);
+    return pxBrain && pxBrain->GetAlertTarget() != uTargetGuid;
+}
+
+bool ZT_Knowledge_VisionNeighbours::IsThreatOnLedge(int iTraversalState) { return Kovo_Project_Brain::IsThreatOnLedge(iTraversalState); }
