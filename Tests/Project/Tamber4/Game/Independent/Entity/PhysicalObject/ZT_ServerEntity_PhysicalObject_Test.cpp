@@ -8,6 +8,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Records.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -184,6 +185,13 @@ protected:
         unsigned char auc[sizeof(T)];
         std::memcpy(auc, &xValue, sizeof(T));
         raucRecord.insert(raucRecord.end(), auc, auc + sizeof(T));
+    }
+    // One equipment interface's save record (the neutral one).
+    static void AppendEquipmentRecord(std::vector<unsigned char>& raucRecord)
+    {
+        Tolva_Chunk_Memory_Stream xOut(128u);
+        ZT_Equipment_Records::WriteSaveRecord(xOut, ZT_Equipment_Records::SaveRecord());
+        raucRecord.insert(raucRecord.end(), xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
     }
 
     RecordingNeighbours m_xNeighbours;
@@ -632,6 +640,10 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, EquipmentMessagesGoToTheirInterface)
     EXPECT_EQ(2u, rxObject.GetEquipment(0).GetNumMessages());
     EXPECT_EQ(3u, rxObject.GetEquipment(1).GetNumMessages());
     EXPECT_EQ(0x8155, rxObject.GetEquipment(1).GetLastMessageID());
+    // The start-updates message carries nothing: every interface still hears it.
+    EXPECT_TRUE(Send(rxObject, 0x8155));
+    EXPECT_EQ(3u, rxObject.GetEquipment(0).GetNumMessages());
+    EXPECT_EQ(4u, rxObject.GetEquipment(1).GetNumMessages());
 
     Object& rxBare = Make(6001);
     EXPECT_FALSE(Send(rxBare, 0x8155, &uIndex, 4));
@@ -971,6 +983,7 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, OldRecordsConvert)
             aucOld.insert(aucOld.end(), xRecord.GetBuffer(), xRecord.GetBuffer() + xRecord.GetPosition());
         }
         Append<unsigned char>(aucOld, 1);      // one interface
+        AppendEquipmentRecord(aucOld);
         if (v == 13)
             Append(aucOld, 0.25f);             // focus
         ASSERT_TRUE(Load(rxOld, aucOld));
@@ -988,7 +1001,13 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, OldRecordsConvert)
     unsigned int const uThree = 3;
     std::memcpy(aucGreedy.data() + uAt, &uThree, 4);
     // The two interfaces read are present; nothing of a third is read.
-    aucGreedy.insert(aucGreedy.begin() + static_cast<long>(uAt) + 4, {1, 1});
+    std::vector<unsigned char> aucTwo;
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        aucTwo.push_back(1);
+        AppendEquipmentRecord(aucTwo);
+    }
+    aucGreedy.insert(aucGreedy.begin() + static_cast<long>(uAt) + 4, aucTwo.begin(), aucTwo.end());
     Object& rxGreedy = Make(6831);
     ASSERT_TRUE(Load(rxGreedy, aucGreedy));
     EXPECT_EQ(2u, rxGreedy.GetEquipmentCount());
