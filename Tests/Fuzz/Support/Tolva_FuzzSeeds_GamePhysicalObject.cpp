@@ -1,9 +1,11 @@
 // Seeds of the game_physical_object harness (part of tolva_fuzz_seeds): a
 // pick byte, then either a record of the game's server physical object (as
-// its writer writes it with tags and equipment, an old version 7 record, and
+// its writer writes it with tags, with an inventory and an equipment
+// interface, an old version 7 record, and
 // records cut short) or a message payload at its size and one byte short.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Records.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <cstring>
@@ -55,6 +57,37 @@ void GamePhysicalObjectRecords()
         unsigned int const uSeven = 7;
         std::memcpy(&xOld[1], &uSeven, 4);
         Put(kszHarness, "seed_record_v7", xOld);
+    }
+    {
+        // The same record with an inventory and one equipment interface: the
+        // record with the inventory differs from the one without from the
+        // inventory's flag on, and both end with the equipment count (0) and
+        // the same fields after it; the interface's save record goes between.
+        ZT_ServerEntity_PhysicalObject xBare(ZT_ServerEntity_PhysicalObject::kusClassID, 4401u);
+        Bytes const xWithout = Record(xBare);
+        xBare.GetInventory().CreateNew(xBare, true, false);
+        Bytes const xWith = Record(xBare);
+        size_t uAt = 0;
+        while (uAt < xWithout.size() && xWithout[uAt] == xWith[uAt])
+            ++uAt;
+        size_t const uTail = xWithout.size() - uAt - 5; // after the flag and the count
+        Bytes xArmed(xWith.begin(), xWith.end() - static_cast<long>(uTail) - 4);
+        unsigned int const uOne = 1;
+        unsigned char const* pucOne = reinterpret_cast<unsigned char const*>(&uOne);
+        xArmed.insert(xArmed.end(), pucOne, pucOne + 4);
+        xArmed.push_back(1); // the interface is present
+        ZT_Equipment_Records::SaveRecord xHands;
+        xHands.m_uOwnerGuid = 4401u;
+        xHands.m_xHands.m_bHasOnHand = true;
+        xHands.m_xHands.m_uOnHandType = 0xA6000001u;
+        xHands.m_xHands.m_bCurrentIsOnHand = true;
+        xHands.m_uLastUsedSlot = 2;
+        xHands.m_bProjectileTarget = true;
+        Tolva_Chunk_Memory_Stream xEquipment(256u);
+        ZT_Equipment_Records::WriteSaveRecord(xEquipment, xHands);
+        xArmed.insert(xArmed.end(), xEquipment.GetBuffer(), xEquipment.GetBuffer() + xEquipment.GetPosition());
+        xArmed.insert(xArmed.end(), xWithout.end() - static_cast<long>(uTail), xWithout.end());
+        Put(kszHarness, "seed_record_equipment", xArmed);
     }
     ZT_Message_PhysicalObject_SetHealth xHealth;
     ZT_Message_PhysicalObject_SetHealth::Initialise(xHealth);

@@ -6,9 +6,11 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Records.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -817,6 +819,39 @@ std::vector<unsigned char> CreateStream(PO const& rxObject)
     Tolva_Chunk_Memory_Stream xOut(64u);
     rxObject.WriteToClientCreateStream(xOut);
     return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+}
+
+// The equipment's state goes into the object's save record and its client
+// create stream: a loaded object and the client half built from the stream
+// each hold a copy in the same state (the client's not the server's form).
+TEST_F(ZT_ServerEntity_PhysicalObjectTest, EquipmentTravelsInTheRecordAndTheCreateStream)
+{
+    Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(PO::kuBlueprintTypeHash, 0x111u);
+    tolva_testblueprints::Set(rxArmed, PO::kuParamEquipmentCount, 1);
+    tolva_testblueprints::Set(rxArmed, PO::kuParamLoadout, 0x55u);
+    Object& rxObject = Make(6050);
+    rxObject.InitialiseFromBlueprint(rxArmed);
+    ASSERT_TRUE(rxObject.GetEquipment(0).Exists());
+    rxObject.GetEquipment(0).GetSystem()->SetLastUsedWeaponSlot(2);
+    rxObject.GetEquipment(0).SetProjectileTarget(Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+
+    std::vector<unsigned char> const aucSaved = Save(rxObject);
+    Object& rxLoaded = Make(6051);
+    ASSERT_TRUE(Load(rxLoaded, aucSaved));
+    ASSERT_TRUE(rxLoaded.GetEquipment(0).Exists());
+    EXPECT_EQ(2u, rxLoaded.GetEquipment(0).LastUsedOnHandSlot());
+    EXPECT_TRUE(rxLoaded.GetEquipment(0).GetSystem()->HasProjectileTarget());
+    EXPECT_EQ(aucSaved, Save(rxLoaded));
+
+    std::vector<unsigned char> const aucCreate = CreateStream(rxObject);
+    ZT_ClientEntity_PhysicalObject xClient(ZT_ClientEntity_PhysicalObject::kusClassID, 6050u);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(aucCreate.data()), static_cast<unsigned int>(aucCreate.size()));
+    ASSERT_TRUE(xClient.ReadFromClientCreateStream(xIn, 1.0f));
+    ASSERT_EQ(1u, xClient.GetEquipmentCount());
+    ASSERT_TRUE(xClient.GetEquipment(0).Exists());
+    EXPECT_FALSE(xClient.GetEquipment(0).IsServer());
+    EXPECT_EQ(2u, xClient.GetEquipment(0).LastUsedOnHandSlot());
+    xClient.PreDestructionShutdown();
 }
 
 TEST_F(ZT_ServerEntity_PhysicalObjectTest, CreateStreamSendsTheFirstTagAndClearsTheSyncBit)
