@@ -265,6 +265,8 @@ public:
     // count stay empty); an index past the two reads interface 0.
     ZT_Equipment_Interface& GetEquipment(unsigned int uIndex) { return m_axEquipment[uIndex < kuMaxEquipment ? uIndex : 0]; }
     ZT_Equipment_Interface const& GetEquipment(unsigned int uIndex) const { return m_axEquipment[uIndex < kuMaxEquipment ? uIndex : 0]; }
+    // The inventory is about to delete the item: every copy lets go of it.
+    void NotifyEquipmentOfDeletion(ZT_ActiveItem const* pxItem);
     unsigned char GetEnemyType() const { return m_ucEnemyType; }
     unsigned int GetBulletCamOverride() const { return m_uBulletCamOverride; }
     unsigned int GetCarriedHash(unsigned int uIndex) const { return uIndex < 5 ? m_auCarriedHashes[uIndex] : 0u; }

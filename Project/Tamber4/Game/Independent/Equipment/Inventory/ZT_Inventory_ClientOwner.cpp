@@ -74,3 +74,9 @@ void ZT_ClientPhysicalObject_Neighbours::ThreadedUpdateEquipment(ZT_ClientEntity
 {
     rxObject.GetEquipment(uIndex).ThreadedUpdate();
 }
+
+void ZT_ClientEntity_PhysicalObject::NotifyEquipmentOfDeletion(ZT_ActiveItem const* pxItem)
+{
+    for (ZT_Equipment_Interface& rxEquipment : m_axEquipment)
+        rxEquipment.NotifyDeletion(pxItem);
+}

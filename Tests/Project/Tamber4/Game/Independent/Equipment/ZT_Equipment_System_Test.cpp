@@ -1165,10 +1165,10 @@ TEST_F(ZT_EquipmentTest, CreateDataBuildsTheClientCopy)
     unsigned char const* pucData = xPacker.GetResult(uBytes);
 
     ZT_ClientEntity_PhysicalObject xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4502u};
-    ZT_Inventory_Interface xClientInventory;
+    ZT_Inventory_Interface& xClientInventory = xClientOwner.GetInventory();
     xClientInventory.CreateNew(xClientOwner, false);
     xClientInventory.Get()->DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
-    ZT_Equipment_Interface xCopy;
+    ZT_Equipment_Interface& xCopy = xClientOwner.GetEquipment(0);
     xCopy.CreateNew(xClientOwner, xClientInventory, 0);
     ASSERT_TRUE(xCopy.Exists());
     Tolva_BitUnpacker xUnpacker(pucData, uBytes);
@@ -1193,7 +1193,12 @@ TEST_F(ZT_EquipmentTest, CreateDataBuildsTheClientCopy)
     Tolva_BitUnpacker xCut(pucData, 4);
     EXPECT_FALSE(xCopy.UnpackFromClientCreateStream(xCut));
     EXPECT_EQ(xCopy.OnHandTypeID(), kuRifle);
-    xCopy.Shutdown();
+    // The client inventory deletes the rifle: the copy lets go of it first.
+    xClientInventory.Get()->DoRemoveItem(false, kuRifle, 1, ZT_INVENTORY_DROP_NONE, 0, 0, Tolva_Vector_3(0.0f, 1.0f, 0.0f), 1.0f,
+                                         false, false);
+    EXPECT_FALSE(xCopy.HasCurrentItem());
+    EXPECT_EQ(xCopy.OnHandTypeID(), ZT_Equipment_Interface::kuEmptyHands);
+    xClientOwner.PreDestructionShutdown();
     xServer.Shutdown();
 }
 
