@@ -2,10 +2,12 @@
 // pick byte, then either a record of the game's server physical object (as
 // its writer writes it with tags, with an inventory and an equipment
 // interface, an old version 7 record, and
-// records cut short) or a message payload at its size and one byte short.
+// records cut short) or a message payload at its size and one byte short;
+// and a client create message with equipment for physical_object_create.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Records.h"
+#include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObjectTestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <cstring>
@@ -111,5 +113,19 @@ void GamePhysicalObjectRecords()
     unsigned int const uIndex = 1;
     Put(kszHarness, "seed_equipment", Payload(5, &uIndex, 4));
     Put(kszHarness, "seed_equipment_bits", Payload(6, &uIndex, 1));
+
+    // The client half's create message (physical_object_create, form 0) with
+    // an inventory and two equipment interfaces, each with its create data.
+    ZT_ClientPhysicalObjectTestSupport::CreateFields xFields;
+    xFields.bHasInventory = true;
+    xFields.uEquipmentCount = 2;
+    xFields.axEquipment[0].m_xHands.m_bHasOnHand = true;
+    xFields.axEquipment[0].m_xHands.m_uOnHandType = 0xA6000001u;
+    xFields.axEquipment[0].m_xHands.m_bCurrentIsOnHand = true;
+    xFields.axEquipment[1].m_iLastUsedSlot = 2;
+    Bytes xCreate{0};
+    std::vector<unsigned char> const xStream = ZT_ClientPhysicalObjectTestSupport::WriteCreateStream(xFields);
+    xCreate.insert(xCreate.end(), xStream.begin(), xStream.end());
+    Put("physical_object_create", "seed_create_equipment", xCreate);
 }
 } // namespace Tolva_FuzzSeeds
