@@ -99,10 +99,10 @@ public:
     {
         return false;
     }
-    // Where a shot of the server's copy leaves while the owner's client half
-    // holds no copy of the item to ask (the equipment sync and percepts:
-    // issue 125): from an actor owner's eyes along its aim direction; false
-    // for any other owner or a zero aim.
+    // Where a shot of the server's copy leaves while the client copy's item
+    // has no percept markers to ask (the percepts: issue 125): from an actor
+    // owner's eyes along its aim direction; false for any other owner or a
+    // zero aim.
     virtual bool ServerShotPose(ZT_Equipment_System const& rxSystem, Tolva_Vector_3& rxOrigin, Tolva_Vector_3& rxDirection) const;
     // A marker on the item's percept: its location and orientation.
     virtual bool MarkerOnPercept(ZT_ActiveItem const&, unsigned int, Tolva_Vector_3&, Tolva_Quat&) const { return false; }
