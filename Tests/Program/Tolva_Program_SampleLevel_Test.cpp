@@ -32,8 +32,6 @@
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -72,6 +70,7 @@ struct ProgramRun
     // The surface resistance table's start-up line and the per-second shot lines.
     std::vector<std::string> axSurfaceLines;
     std::vector<std::string> axShotLines;
+    std::vector<std::string> axEquipmentLines;
     // The local player's lines, and any player-commands message the server
     // actor refused.
     std::vector<std::string> axPlayerLines;
@@ -120,6 +119,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axSurfaceLines.push_back(szLine);
         if (szLine.rfind("Shots: ", 0) == 0)
             xRun.axShotLines.push_back(szLine);
+        if (szLine.rfind("Equipment: ", 0) == 0)
+            xRun.axEquipmentLines.push_back(szLine);
         if (szLine.rfind("Player: actor ", 0) == 0)
             xRun.axPlayerLines.push_back(szLine);
         if (szLine.find(": player commands from ") != std::string::npos)
@@ -355,6 +356,24 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
                 EXPECT_EQ(rxLine, "Shots: 0 modelled, 0 path nodes, 0 hits, 0 kills");
         }
         EXPECT_EQ(uFiring, 1u);
+        // The shot's item instances reach the firing soldier's client copy
+        // in the second that fires; none arrive before it.
+        ASSERT_EQ(pxRun->axEquipmentLines.size(), pxRun->axShotLines.size());
+        bool bFiredYet = false;
+        for (size_t u = 0; u < pxRun->axShotLines.size(); ++u)
+        {
+            bFiredYet = bFiredYet || pxRun->axShotLines[u] == "Shots: 1 modelled, 2 path nodes, 1 hits, 0 kills";
+            unsigned int uCopies = 0, uInStep = 0, uReceived = 0;
+            ASSERT_EQ(std::sscanf(pxRun->axEquipmentLines[u].c_str(),
+                                  "Equipment: %u client copies, %u hold their master's item, %u item instances received", &uCopies,
+                                  &uInStep, &uReceived),
+                      3)
+                << pxRun->axEquipmentLines[u];
+            EXPECT_EQ(uReceived > 0, bFiredYet) << pxRun->axEquipmentLines[u];
+            EXPECT_LE(uInStep, uCopies);
+        }
+        EXPECT_EQ(pxRun->axEquipmentLines.back().rfind("Equipment: 2 client copies, 2 hold their master's item, ", 0), 0u)
+            << pxRun->axEquipmentLines.back();
     }
     EXPECT_EQ(s_xDefault.axShotLines, s_xOne.axShotLines);
 }
@@ -466,14 +485,23 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
-        // Each hash line's soldiers, in guid order: what each holds.
-        std::vector<std::vector<std::string>> axHands;
+        // Each hash line's soldiers, in guid order: what each holds, and what
+        // its client copy holds once its client half is made.
+        std::vector<std::vector<std::string>> axHands, axCopies;
         for (std::string const& rxLine : pxRun->axHashLines)
         {
             if (rxLine.rfind("World: frame ", 0) == 0)
+            {
                 axHands.emplace_back();
+                axCopies.emplace_back();
+            }
             else if (rxLine.rfind("World: actor ", 0) == 0 && !axHands.empty() && rxLine.find(", in hand ") != std::string::npos)
-                axHands.back().push_back(rxLine.substr(rxLine.find(", in hand ") + 10));
+            {
+                size_t const uHand = rxLine.find(", in hand ") + 10;
+                size_t const uCopy = rxLine.find(", client copy ");
+                axHands.back().push_back(rxLine.substr(uHand, uCopy == std::string::npos ? std::string::npos : uCopy - uHand));
+                axCopies.back().push_back(uCopy == std::string::npos ? "none" : rxLine.substr(uCopy + 14));
+            }
         }
         ASSERT_GE(axHands.size(), 3u);
         std::vector<std::string> const& axFirst = axHands.front();
@@ -490,6 +518,12 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
         EXPECT_EQ(axHands[2][1], szRifle + " state 0") << "frame 90";
         EXPECT_EQ(axLast[0], szRifle + " state 0");
         EXPECT_EQ(axLast[1], szRifle + " state 3");
+        // The client copies follow their server masters: the second's is
+        // made with its client half, and each holds what its master holds.
+        EXPECT_EQ(axCopies.front()[0], axFirst[0]);
+        EXPECT_EQ(axCopies.front()[1], "none");
+        EXPECT_EQ(axCopies.back()[0], axLast[0]);
+        EXPECT_EQ(axCopies.back()[1], axLast[1]);
         ASSERT_GE(pxRun->axWorldLines.size(), 4u);
         EXPECT_NE(pxRun->axWorldLines[0].find(", 0 items in hand, "), std::string::npos) << pxRun->axWorldLines[0];
         EXPECT_NE(pxRun->axWorldLines[2].find(", 0 items in hand, "), std::string::npos) << pxRun->axWorldLines[2];

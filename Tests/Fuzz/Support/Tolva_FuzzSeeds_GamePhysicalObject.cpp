@@ -1,9 +1,13 @@
 // Seeds of the game_physical_object harness (part of tolva_fuzz_seeds): a
 // pick byte, then either a record of the game's server physical object (as
-// its writer writes it with tags and equipment, an old version 7 record, and
-// records cut short) or a message payload at its size and one byte short.
+// its writer writes it with tags, with an inventory and an equipment
+// interface, an old version 7 record, and
+// records cut short) or a message payload at its size and one byte short;
+// and a client create message with equipment for physical_object_create.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Records.h"
+#include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObjectTestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <cstring>
@@ -56,6 +60,37 @@ void GamePhysicalObjectRecords()
         std::memcpy(&xOld[1], &uSeven, 4);
         Put(kszHarness, "seed_record_v7", xOld);
     }
+    {
+        // The same record with an inventory and one equipment interface: the
+        // record with the inventory differs from the one without from the
+        // inventory's flag on, and both end with the equipment count (0) and
+        // the same fields after it; the interface's save record goes between.
+        ZT_ServerEntity_PhysicalObject xBare(ZT_ServerEntity_PhysicalObject::kusClassID, 4401u);
+        Bytes const xWithout = Record(xBare);
+        xBare.GetInventory().CreateNew(xBare, true, false);
+        Bytes const xWith = Record(xBare);
+        size_t uAt = 0;
+        while (uAt < xWithout.size() && xWithout[uAt] == xWith[uAt])
+            ++uAt;
+        size_t const uTail = xWithout.size() - uAt - 5; // after the flag and the count
+        Bytes xArmed(xWith.begin(), xWith.end() - static_cast<long>(uTail) - 4);
+        unsigned int const uOne = 1;
+        unsigned char const* pucOne = reinterpret_cast<unsigned char const*>(&uOne);
+        xArmed.insert(xArmed.end(), pucOne, pucOne + 4);
+        xArmed.push_back(1); // the interface is present
+        ZT_Equipment_Records::SaveRecord xHands;
+        xHands.m_uOwnerGuid = 4401u;
+        xHands.m_xHands.m_bHasOnHand = true;
+        xHands.m_xHands.m_uOnHandType = 0xA6000001u;
+        xHands.m_xHands.m_bCurrentIsOnHand = true;
+        xHands.m_uLastUsedSlot = 2;
+        xHands.m_bProjectileTarget = true;
+        Tolva_Chunk_Memory_Stream xEquipment(256u);
+        ZT_Equipment_Records::WriteSaveRecord(xEquipment, xHands);
+        xArmed.insert(xArmed.end(), xEquipment.GetBuffer(), xEquipment.GetBuffer() + xEquipment.GetPosition());
+        xArmed.insert(xArmed.end(), xWithout.end() - static_cast<long>(uTail), xWithout.end());
+        Put(kszHarness, "seed_record_equipment", xArmed);
+    }
     ZT_Message_PhysicalObject_SetHealth xHealth;
     ZT_Message_PhysicalObject_SetHealth::Initialise(xHealth);
     xHealth.m_iMode = 1;
@@ -78,5 +113,19 @@ void GamePhysicalObjectRecords()
     unsigned int const uIndex = 1;
     Put(kszHarness, "seed_equipment", Payload(5, &uIndex, 4));
     Put(kszHarness, "seed_equipment_bits", Payload(6, &uIndex, 1));
+
+    // The client half's create message (physical_object_create, form 0) with
+    // an inventory and two equipment interfaces, each with its create data.
+    ZT_ClientPhysicalObjectTestSupport::CreateFields xFields;
+    xFields.bHasInventory = true;
+    xFields.uEquipmentCount = 2;
+    xFields.axEquipment[0].m_xHands.m_bHasOnHand = true;
+    xFields.axEquipment[0].m_xHands.m_uOnHandType = 0xA6000001u;
+    xFields.axEquipment[0].m_xHands.m_bCurrentIsOnHand = true;
+    xFields.axEquipment[1].m_iLastUsedSlot = 2;
+    Bytes xCreate{0};
+    std::vector<unsigned char> const xStream = ZT_ClientPhysicalObjectTestSupport::WriteCreateStream(xFields);
+    xCreate.insert(xCreate.end(), xStream.begin(), xStream.end());
+    Put("physical_object_create", "seed_create_equipment", xCreate);
 }
 } // namespace Tolva_FuzzSeeds

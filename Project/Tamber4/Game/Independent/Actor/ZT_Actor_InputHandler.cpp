@@ -808,6 +808,8 @@ Tolva_Message* ZT_Actor_InputHandler::CreatePlayerCommandMessageToServer(ZT_Clie
     xCommands.m_uCoverState = pxActor->GetCoverState() <= 5 ? pxActor->GetCoverState() : 0;
     xCommands.m_uTraversalState = pxActor->GetTraversalState() <= 23 ? pxActor->GetTraversalState() : 0;
     xCommands.m_uStance = rxN.GetStance(pxActor);
+    if (ZT_Equipment_SyncData const* pxSync = pxActor->GetEquipment(0).GetSyncDataOutgoing())
+        xCommands.m_xSyncData = *pxSync;
     unsigned char aucBuffer[ZT_Message_ActorPlayerCommands::kuMaxPackedBytes];
     unsigned int uBytes = 0;
     unsigned short usID = 0;

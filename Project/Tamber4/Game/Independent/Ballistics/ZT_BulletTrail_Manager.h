@@ -45,8 +45,8 @@ struct ZT_BulletTrail_Shooter
 };
 
 // What the manager asks of systems beside it. Installable; the default reads
-// the client actor table and the player infos; the client half carries no
-// equipment yet (no aiming or item facts, so no co-operative hold) and no
+// the client actor table and the player infos; the client half's equipment
+// copy is not asked yet (no aiming or item facts, so no co-operative hold) and no
 // item percept gives a muzzle marker (the effect starts at the first point).
 struct ZT_BulletTrail_Neighbours
 {

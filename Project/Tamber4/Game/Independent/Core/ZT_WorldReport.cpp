@@ -24,6 +24,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
@@ -230,6 +231,30 @@ void HashActors(uint64_t& ruHash)
     });
 }
 
+// The actors' client copies of their equipment, and how many of them hold
+// the item their server copy holds (the same current type, or both none).
+void PrintClientEquipment()
+{
+    unsigned int uCopies = 0, uInStep = 0, uReceived = 0;
+    ZT_ServerEntity_Actor::GetList().ForEach([&uCopies, &uInStep, &uReceived](ZT_ServerEntity_Actor const* pxActor) {
+        ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(pxActor->GetGuid());
+        if (!pxClient)
+            return;
+        for (unsigned int u = 0; u < pxActor->GetEquipmentCount(); ++u)
+        {
+            ZT_Equipment_Interface const& rxServer = pxActor->GetEquipment(u);
+            ZT_Equipment_Interface const& rxClient = pxClient->GetEquipment(u);
+            if (!rxServer.Exists() || !rxClient.Exists())
+                continue;
+            ++uCopies;
+            uInStep += rxServer.CurrentTypeID() == rxClient.CurrentTypeID() ? 1u : 0u;
+            uReceived += rxClient.GetSystem()->GetNumInstancesReceived();
+        }
+    });
+    Tolva_CommandConsole::Printf("Equipment: %u client copies, %u hold their master's item, %u item instances received", uCopies,
+                                 uInStep, uReceived);
+}
+
 unsigned int CountItemsInHand()
 {
     unsigned int uCount = 0;
@@ -253,6 +278,16 @@ void PrintActors()
             std::snprintf(acHand, sizeof acHand, ", in hand %08X state %d", uType, iState);
             szHands += acHand;
         });
+        // What the client copy holds, after the server's hands.
+        for (unsigned int u = 0; pxClient && u < pxActor->GetEquipmentCount(); ++u)
+        {
+            ZT_Equipment_Interface const& rxCopy = pxClient->GetEquipment(u);
+            if (!rxCopy.Exists())
+                continue;
+            char acHand[48];
+            std::snprintf(acHand, sizeof acHand, ", client copy %08X state %d", rxCopy.CurrentTypeID(), rxCopy.CurrentState());
+            szHands += acHand;
+        }
         Tolva_CommandConsole::Printf("World: actor %u at (%.2f, %.2f, %.2f) health %.1f stance %s enemy type %u, %s%s", pxActor->GetGuid(),
                                      xAt.x, xAt.y, xAt.z, pxActor->GetHealth(),
                                      ZT_ServerEntity_Actor::GetStanceTypeString(pxActor->GetCurrentStance()),
@@ -530,6 +565,7 @@ void ZT_WorldReport::FrameStep()
         s_uLastPathNodes = uNodes;
         s_uLastEntityHits = uHits;
         s_uLastKillingShots = uKills;
+        PrintClientEquipment();
         PrintCamera();
         ZT_WorldReport_Local::ReportLocalActor();
         s_uLastBrainsTicked = uTicked;

@@ -17,7 +17,11 @@
 //     and the alert and passive AI now), "Shots: S modelled, N path nodes,
 //     H hits, K kills" (the shot models run, the path nodes they made, the
 //     hits their bullets sent to entities and the killing shots among them,
-//     over the second), then, while the local player's
+//     over the second), "Equipment: C client copies, S hold their master's
+//     item, I item instances received" (the actors' client equipment
+//     copies, those whose current item has their server copy's type, both
+//     empty included, and the instances their received batches brought so
+//     far), then, while the local player's
 //     actor has its client half, "Player: actor A M, S, C commands sent"
 //     (M still, walking, running or sprinting; S crouched, prone or
 //     standing; C the player-commands messages sent so far), then its
@@ -40,7 +44,8 @@
 //     stance S enemy type E, client made, U updates" (U the client
 //     updates its client half has taken; "NO CLIENT" while its client
 //     half is missing), then ", in hand T state S" per equipment system
-//     (its current item's type and state). Bones are posed
+//     (its current item's type and state), then ", client copy T state S"
+//     per equipment copy its client half holds. Bones are posed
 //     only for animations drawn this frame or the last, so on the frame
 //     before each hash every such object's animation is marked drawn: the
 //     hash reads the pose its clips give it, seen or not. Then, while the

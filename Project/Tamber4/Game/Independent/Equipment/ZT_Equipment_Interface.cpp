@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Records.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
 
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
@@ -7,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <type_traits>
@@ -106,17 +108,15 @@ bool ZT_Equipment_Interface::HandleMessage(Tolva_Message const* pxMessage)
 {
     ++m_uMessages;
     m_usLastMessageID = pxMessage ? pxMessage->usMsgID : 0;
-    if (!m_pxSystem || !pxMessage)
+    if (!m_pxSystem)
         return true;
+    if (!pxMessage)
+        return false;
     // The server acts on its owner's requests only when they come from the
     // owner's machine; a refused one is handled and changes nothing.
     if (m_pxSystem->IsServer() && m_pxInventory && m_pxInventory->Exists() && !m_pxInventory->Get()->AcceptsFromMachine(pxMessage))
-        return true;
-    if (m_usLastMessageID == ZT_Equipment_Sync::MSG_INSTANCES_COMPRESSED || m_usLastMessageID == ZT_Equipment_Sync::MSG_INSTANCES_UNCOMPRESSED)
-        m_pxSystem->ReceiveInstanceMessages(*pxMessage);
-    else
-        m_pxSystem->HandleControlMessage(m_usLastMessageID);
-    return true;
+        return ZT_Equipment_Sync::IsEquipmentMessage(m_usLastMessageID);
+    return m_pxSystem->HandleMessage(*pxMessage);
 }
 
 void ZT_Equipment_Interface::HandleAnimFlags(uint64_t uFlags)
@@ -127,10 +127,46 @@ void ZT_Equipment_Interface::HandleAnimFlags(uint64_t uFlags)
 
 uint64_t ZT_Equipment_Interface::GetItemAnimFlags() const { return m_pxSystem ? m_pxSystem->GetItemAnimFlags() : 0u; }
 
-void ZT_Equipment_Interface::PackToClientCreateStream(Tolva_BitPacker&) const {}
-bool ZT_Equipment_Interface::UnpackFromClientCreateStream(Tolva_BitUnpacker&) { return true; }
-void ZT_Equipment_Interface::WriteToChunkStream(Tolva_Chunk_Stream&) const {}
-bool ZT_Equipment_Interface::ReadFromChunkStream(Tolva_Chunk_Stream&) { return true; }
+// The owner writes one create record per equipment index it counts: an
+// index without a system writes the neutral record, so that the reader stays
+// in step with the stream.
+void ZT_Equipment_Interface::PackToClientCreateStream(Tolva_BitPacker& rxPacker) const
+{
+    ZT_Equipment_Records::WriteCreateData(rxPacker, m_pxSystem ? m_pxSystem->MakeCreateData() : ZT_Equipment_Records::CreateData());
+}
+
+// A record is read whole even without a system (the stream goes on past it).
+bool ZT_Equipment_Interface::UnpackFromClientCreateStream(Tolva_BitUnpacker& rxUnpacker)
+{
+    ZT_Equipment_Records::CreateData xData;
+    if (m_pxSystem)
+        xData = m_pxSystem->MakeCreateData();
+    if (!ZT_Equipment_Records::ReadCreateData(rxUnpacker, xData))
+        return false;
+    if (m_pxSystem)
+        m_pxSystem->ApplyCreateData(xData);
+    return true;
+}
+
+void ZT_Equipment_Interface::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    if (m_pxSystem)
+        ZT_Equipment_Records::WriteSaveRecord(rxStream, m_pxSystem->MakeSaveRecord());
+}
+
+// Fields an older record lacks keep this copy's values.
+bool ZT_Equipment_Interface::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    ZT_Equipment_Records::SaveRecord xRecord;
+    if (m_pxSystem)
+        xRecord = m_pxSystem->MakeSaveRecord();
+    Tolva_RecordReader xIn(rxStream);
+    if (!ZT_Equipment_Records::ReadSaveRecord(xIn, xRecord))
+        return false;
+    if (m_pxSystem)
+        m_pxSystem->ApplySaveRecord(xRecord);
+    return true;
+}
 
 ZT_Equipment_SyncData const* ZT_Equipment_Interface::GetSyncDataOutgoing() const
 {

@@ -12,8 +12,12 @@
 //   xEquipment.Initialise(true);
 //   if (xEquipment.IsCurrentStowed()) xEquipment.UnstowWeapon();
 //
-// Its create-stream data and save record are empty until the equipment's
-// records are built; the messages routed to it are counted and answered true.
+// Its create-stream data and save record are the system's records
+// (ZT_Equipment_Records; without a system the create data is the neutral
+// record and a read one is read past, so the owner's stream stays framed).
+// The messages routed to it are counted; the system's own answer true (an
+// inventory message the inventory's answer), any other false; without a
+// system every message answers true.
 //
 // Threads: main thread; ThreadedUpdate on the entity system's workers (it
 // touches only this interface, its system and the system's items).

@@ -262,6 +262,29 @@ IncomingClass ClassifyIncoming(IncomingView const& rxInstance, HeldView const& r
     return eClass;
 }
 
+bool IsEquipmentMessage(unsigned int uMessageId)
+{
+    switch (uMessageId)
+    {
+    case MSG_STOW_CURRENT:
+    case MSG_HOLD_CURRENT:
+    case MSG_GIVE_ITEM:
+    case MSG_INVENTORY_A:
+    case MSG_INVENTORY_B:
+    case MSG_INVENTORY_C:
+    case MSG_INVENTORY_D:
+    case MSG_INVENTORY_E:
+    case MSG_DROP_REQUEST:
+    case MSG_STOW_AT_ONCE:
+    case MSG_INSTANCES_UNCOMPRESSED:
+    case MSG_INSTANCES_COMPRESSED:
+    case MSG_OPTICAL_UNCOMPRESSED:
+    case MSG_OPTICAL_COMPRESSED:
+    case MSG_START_UPDATES: return true;
+    default: return false;
+    }
+}
+
 bool IsOwnerOnlyMessage(unsigned int uMessageId)
 {
     switch (uMessageId)

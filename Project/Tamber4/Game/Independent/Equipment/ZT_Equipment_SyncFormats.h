@@ -157,6 +157,14 @@ struct IncomingView
 IncomingClass ClassifyIncoming(IncomingView const& rxInstance, HeldView const& rxCurrent, HeldView const& rxOffHand,
                                float fServerTime, bool bItemTypeInInventory);
 
+// One of the fifteen identifiers above (the system's messages).
+bool IsEquipmentMessage(unsigned int uMessageId);
+
+// The give-item message's payload: five words (equipment index, item type
+// hash, quantity, the flag as a word of which the first byte is read, the
+// extra value).
+inline constexpr unsigned int kuGiveItemBytes = 20;
+
 // The messages the server form acts on only when they come from the machine
 // of the player who owns the equipment: give, inventory use and moves, drop,
 // stow and hold requests, and the instance batches.

@@ -1097,9 +1097,10 @@ bool ZT_Equipment_System::OwnerCanSwapWeapons() const
 
 void ZT_Equipment_System::GiveItem(unsigned int uTypeHash, unsigned int uQuantity, bool bFlag, unsigned int uExtra)
 {
-    // The client master's give message to the server is the messages' part.
     if (m_bServer)
         DoGiveItem(uTypeHash, uQuantity, bFlag, uExtra);
+    else if (m_bMaster)
+        SendGiveItemMessage(uTypeHash, uQuantity, bFlag, uExtra);
 }
 
 void ZT_Equipment_System::DoGiveItem(unsigned int uTypeHash, unsigned int uQuantity, bool bFlag, unsigned int uExtra)

@@ -53,6 +53,13 @@ namespace ZT_Equipment_Sync
 {
 struct HandFields;
 }
+namespace ZT_Equipment_Records
+{
+struct CreateData;
+struct Hands;
+struct SaveRecord;
+struct SwapTypes;
+}
 class ZT_ServerEntity_PhysicalObject;
 enum ZT_EAIMINGSTATE : int;  // ZT_Actor_Enums.h: 0 none, 1 from the hip, 2 down the sights, 3 through the scope
 enum ZT_EINSTANCETYPE : unsigned int;
@@ -92,10 +99,10 @@ public:
     {
         return false;
     }
-    // Where a shot of the server's copy leaves while the owner's client half
-    // holds no copy of the item to ask (the equipment sync and percepts:
-    // issue 125): from an actor owner's eyes along its aim direction; false
-    // for any other owner or a zero aim.
+    // Where a shot of the server's copy leaves while the client copy's item
+    // has no percept markers to ask (the percepts: issue 125): from an actor
+    // owner's eyes along its aim direction; false for any other owner or a
+    // zero aim.
     virtual bool ServerShotPose(ZT_Equipment_System const& rxSystem, Tolva_Vector_3& rxOrigin, Tolva_Vector_3& rxDirection) const;
     // A marker on the item's percept: its location and orientation.
     virtual bool MarkerOnPercept(ZT_ActiveItem const&, unsigned int, Tolva_Vector_3&, Tolva_Quat&) const { return false; }
@@ -353,6 +360,8 @@ public:
     void ReadSyncUpdate();
     static constexpr float kfAmmoConfirmSeconds = 0.1f;
     unsigned int GetIncomingClass() const { return m_uIncomingClass; }
+    // The instances this copy has taken from received batches so far.
+    unsigned int GetNumInstancesReceived() const { return m_uInstancesReceived; }
     // Sends up to 16 (compressed) or 32 queued instances in one batch; the
     // sent ones go back to the pool. False when nothing was sent.
     bool SendInstanceMessages(bool bCompressed);
@@ -365,9 +374,30 @@ public:
     bool HandleControlMessage(unsigned int uMessageId);
     // A client's master asks its server copy to start updating.
     void SendStartUpdates() const;
+    // Every message of the system (ZT_Equipment_Sync::IsEquipmentMessage)
+    // answers true, an inventory message the inventory's answer; any other
+    // id false, nothing changed.
+    bool HandleMessage(Tolva_Message const& rxMessage);
+    // 0x802B to the server copy (a client master's give), sent through the
+    // inventory; a received one (20 bytes, else refused with a console
+    // line) gives the item (DoGiveItem).
+    void SendGiveItemMessage(unsigned int uTypeHash, unsigned int uQuantity, bool bFlag, unsigned int uExtra) const;
+    void ReceiveGiveItemMessage(Tolva_Message const& rxMessage);
     unsigned int GetCallbackCount() const { return m_uCallbackCount; }
 
+    // The client-create data and the save record (ZT_Equipment_System_Records.cpp):
+    // this copy's state, and a read record taken back. Taking one back finds
+    // the hands in the inventory by type, writes the incoming sync record
+    // from them and clears a requested type equal to the one held; the copy's
+    // master and server flags stay its own.
+    ZT_Equipment_Records::CreateData MakeCreateData() const;
+    ZT_Equipment_Records::SaveRecord MakeSaveRecord() const;
+    void ApplyCreateData(ZT_Equipment_Records::CreateData const& rxData);
+    void ApplySaveRecord(ZT_Equipment_Records::SaveRecord const& rxRecord);
+
 private:
+    ZT_Equipment_Records::Hands RecordHands() const;
+    void ApplyRecordHands(ZT_Equipment_Records::Hands const& rxHands, ZT_Equipment_Records::SwapTypes const& rxSwap);
     void ReadOffHandSync(ZT_Equipment_Sync::HandFields const& rxHand);
     ZT_Equipment_System(Tolva_Entity* pxOwner, ZT_Inventory& rxInventory, unsigned int uIndex, bool bServer);
     ZT_ActiveItem* ActiveItemOf(unsigned int uTypeHash) const;
@@ -412,6 +442,7 @@ private:
     unsigned int m_uEmptyHandsType = kuEmptyHands;
     unsigned int m_uLastUsedSlot = kuNoSlot;
     unsigned int m_uIncomingClass = 0;
+    unsigned int m_uInstancesReceived = 0;
     unsigned int m_uRequestedOnHand = 0;
     unsigned int m_uSwappingOnHand = 0;
     unsigned int m_uRequestedOffHand = 0;

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -154,6 +155,7 @@ bool ZT_Equipment_System::ReceiveInstanceMessages(Tolva_Message const& rxMessage
     bool const bWhole = rxMessage.usMsgID == MSG_INSTANCES_COMPRESSED
                             ? ReadCompressedBatch(rxMessage.pData, rxMessage.uDataSize, apxRead, uCount)
                             : ReadUncompressedBatch(rxMessage.pData, rxMessage.uDataSize, apxRead, uCount);
+    m_uInstancesReceived += uCount;
     for (unsigned int i = 0; i < uCount; ++i)
     {
         ZT_ItemInstance* pxInstance = apxRead[i];
@@ -292,6 +294,60 @@ bool ZT_Equipment_System::HandleControlMessage(unsigned int uMessageId)
         return true;
     default: return false;
     }
+}
+
+bool ZT_Equipment_System::HandleMessage(Tolva_Message const& rxMessage)
+{
+    using namespace ZT_Equipment_Sync;
+    unsigned int const uId = rxMessage.usMsgID;
+    switch (uId)
+    {
+    case MSG_INSTANCES_UNCOMPRESSED:
+    case MSG_INSTANCES_COMPRESSED: ReceiveInstanceMessages(rxMessage); return true;
+    case MSG_INVENTORY_A:
+    case MSG_INVENTORY_B:
+    case MSG_INVENTORY_C:
+    case MSG_INVENTORY_D:
+    case MSG_INVENTORY_E: return m_rxInventory.HandleMessage(&rxMessage);
+    case MSG_GIVE_ITEM: ReceiveGiveItemMessage(rxMessage); return true;
+    // The drop request and the optical sync have no receiver yet (the
+    // inventory's pickup drop, the optical part): handled, nothing done.
+    case MSG_DROP_REQUEST:
+    case MSG_OPTICAL_UNCOMPRESSED:
+    case MSG_OPTICAL_COMPRESSED: return true;
+    default: return HandleControlMessage(uId);
+    }
+}
+
+void ZT_Equipment_System::SendGiveItemMessage(unsigned int uTypeHash, unsigned int uQuantity, bool bFlag, unsigned int uExtra) const
+{
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(ZT_Equipment_Sync::MSG_GIVE_ITEM, ZT_Equipment_Sync::kuGiveItemBytes, 0, nullptr);
+    if (!pxMessage)
+        return;
+    if (!pxMessage->pData || pxMessage->uDataSize < ZT_Equipment_Sync::kuGiveItemBytes)
+    {
+        Tolva_Network::DestroyMessage(pxMessage);
+        return;
+    }
+    unsigned int const auWords[5] = {m_uIndex, uTypeHash, uQuantity, bFlag ? 1u : 0u, uExtra};
+    std::memcpy(pxMessage->pData, auWords, sizeof auWords);
+    m_rxInventory.SendMessage(pxMessage);
+}
+
+// The extra value is not taken from the message: the give adds with none.
+void ZT_Equipment_System::ReceiveGiveItemMessage(Tolva_Message const& rxMessage)
+{
+    if (!rxMessage.pData || rxMessage.uDataSize < ZT_Equipment_Sync::kuGiveItemBytes)
+    {
+        Tolva_CommandConsole::Printf("Equipment %u: give-item message with %u bytes refused (%u needed)\n", m_uOwnerGuid,
+                                     rxMessage.uDataSize, ZT_Equipment_Sync::kuGiveItemBytes);
+        return;
+    }
+    unsigned int auWords[5] = {};
+    std::memcpy(auWords, rxMessage.pData, sizeof auWords);
+    unsigned char ucFlag = 0;
+    std::memcpy(&ucFlag, static_cast<unsigned char const*>(rxMessage.pData) + 12, 1);
+    DoGiveItem(auWords[1], auWords[2], ucFlag != 0, 0);
 }
 
 void ZT_Equipment_System::SendStartUpdates() const

@@ -234,15 +234,18 @@ bool ZT_ClientEntity_PhysicalObject::UnpackCreateData(Tolva_BitUnpacker& rxUnpac
         rxNeighbours.CreateInventory(*this, bFlag);
         if (!rxNeighbours.ReadInventory(*this, u) || !C::UnpackUIntBits(u, rxData.uEquipmentCount, 2))
             return false;
-        // Two interfaces exist: a count of 3 names one that does not.
-        if (rxData.uEquipmentCount > kuMaxEquipment)
-            rxData.uEquipmentCount = kuMaxEquipment;
         for (unsigned int uIndex = 0; uIndex < rxData.uEquipmentCount; ++uIndex)
         {
-            rxNeighbours.CreateEquipment(*this, uIndex);
-            if (!rxNeighbours.ReadEquipment(*this, uIndex, u))
+            if (uIndex < kuMaxEquipment)
+                rxNeighbours.CreateEquipment(*this, uIndex);
+            // Two interfaces exist: the data of a third is read past.
+            bool const bRead = uIndex < kuMaxEquipment ? rxNeighbours.ReadEquipment(*this, uIndex, u)
+                                                       : ZT_Equipment_Interface().UnpackFromClientCreateStream(u);
+            if (!bRead)
                 return false;
         }
+        if (rxData.uEquipmentCount > kuMaxEquipment)
+            rxData.uEquipmentCount = kuMaxEquipment;
     }
     // 8. to 11.
     for (unsigned int& ruHash : rxData.auCarriedHashes)

@@ -34,6 +34,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 
 #include <cstdint>
 
@@ -260,6 +261,12 @@ public:
     unsigned int GetEquipmentCount() const { return m_uEquipmentCount; }
     ZT_Inventory_Interface& GetInventory() { return m_xInventory; }
     ZT_Inventory_Interface const& GetInventory() const { return m_xInventory; }
+    // The equipment copies the create stream names (interfaces past the
+    // count stay empty); an index past the two reads interface 0.
+    ZT_Equipment_Interface& GetEquipment(unsigned int uIndex) { return m_axEquipment[uIndex < kuMaxEquipment ? uIndex : 0]; }
+    ZT_Equipment_Interface const& GetEquipment(unsigned int uIndex) const { return m_axEquipment[uIndex < kuMaxEquipment ? uIndex : 0]; }
+    // The inventory is about to delete the item: every copy lets go of it.
+    void NotifyEquipmentOfDeletion(ZT_ActiveItem const* pxItem);
     unsigned char GetEnemyType() const { return m_ucEnemyType; }
     unsigned int GetBulletCamOverride() const { return m_uBulletCamOverride; }
     unsigned int GetCarriedHash(unsigned int uIndex) const { return uIndex < 5 ? m_auCarriedHashes[uIndex] : 0u; }
@@ -338,4 +345,7 @@ private:
     // (ZT_PhysicalObject_PoseSlots), asked once a frame in one pass.
     unsigned int const m_uPoseSlot;
     ZT_Inventory_Interface m_xInventory;
+    // After the inventory: the equipment's items are the inventory's, so the
+    // equipment goes first.
+    ZT_Equipment_Interface m_axEquipment[kuMaxEquipment];
 };

@@ -1,10 +1,9 @@
 #pragma once
 // ZT_ClientPhysicalObject_Neighbours: what the game's client physical object
 // asks of systems that are not built yet, behind one installable object.
-// The default answers as those systems' absence would (the inventory
-// excepted: the defaults run the object's own inventory, see
-// ZT_Inventory_ClientOwner.cpp): no equipment data (the server half writes
-// none yet), no tagging system, no
+// The default answers as those systems' absence would (the inventory and
+// the equipment excepted: the defaults run the object's own inventory and
+// equipment copies, see ZT_Inventory_ClientOwner.cpp): no tagging system, no
 // player info, no damage record to receive, no effects. Each builder of a
 // neighbour replaces its part here (see docs/ARCHITECTURE.md, placeholders):
 //
@@ -65,15 +64,15 @@ public:
     // -- Inventory and equipment. Readers answer false when the data is cut.
     virtual void CreateInventory(ZT_ClientEntity_PhysicalObject& rxObject, bool bMaster);
     virtual bool ReadInventory(ZT_ClientEntity_PhysicalObject& rxObject, Tolva_BitUnpacker& rxUnpacker);
-    virtual void CreateEquipment(ZT_ClientEntity_PhysicalObject&, unsigned int) {}
-    virtual bool ReadEquipment(ZT_ClientEntity_PhysicalObject&, unsigned int, Tolva_BitUnpacker&) { return true; }
-    virtual bool HandleEquipmentMessage(ZT_ClientEntity_PhysicalObject&, unsigned int, Tolva_Message const*) { return false; }
+    virtual void CreateEquipment(ZT_ClientEntity_PhysicalObject& rxObject, unsigned int uIndex);
+    virtual bool ReadEquipment(ZT_ClientEntity_PhysicalObject& rxObject, unsigned int uIndex, Tolva_BitUnpacker& rxUnpacker);
+    virtual bool HandleEquipmentMessage(ZT_ClientEntity_PhysicalObject& rxObject, unsigned int uIndex, Tolva_Message const* pxMessage);
     virtual void InitialiseInventory(ZT_ClientEntity_PhysicalObject& rxObject, bool bFresh);
-    virtual void InitialiseEquipment(ZT_ClientEntity_PhysicalObject&, unsigned int, bool) {}
+    virtual void InitialiseEquipment(ZT_ClientEntity_PhysicalObject& rxObject, unsigned int uIndex, bool bFresh);
     virtual void UpdateInventory(ZT_ClientEntity_PhysicalObject& rxObject);
     virtual void RenderInventory(ZT_ClientEntity_PhysicalObject& rxObject);
-    virtual void UpdateEquipment(ZT_ClientEntity_PhysicalObject&, unsigned int) {}
-    virtual void ThreadedUpdateEquipment(ZT_ClientEntity_PhysicalObject&, unsigned int) {}
+    virtual void UpdateEquipment(ZT_ClientEntity_PhysicalObject& rxObject, unsigned int uIndex);
+    virtual void ThreadedUpdateEquipment(ZT_ClientEntity_PhysicalObject& rxObject, unsigned int uIndex);
     virtual void StopInventoryEffects(ZT_ClientEntity_PhysicalObject& rxObject);
     virtual void ShutdownInventoryAndEquipment(ZT_ClientEntity_PhysicalObject& rxObject);
 

@@ -116,10 +116,12 @@ bool ZT_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMessag
     Routing const eRouting = GetEquipmentRouting(pxMessage->usMsgID);
     if (eRouting != Routing::None)
     {
-        if (!pxMessage->pData || pxMessage->uDataSize == 0)
-            return true;
+        // The start-updates message carries nothing: it goes to every
+        // interface whatever its payload.
         if (eRouting == Routing::All)
             return RouteToAllEquipment(pxMessage);
+        if (!pxMessage->pData || pxMessage->uDataSize == 0)
+            return true;
         return eRouting == Routing::ChunkIndex ? RouteToEquipment(pxMessage) : RouteBitPackedToEquipment(pxMessage);
     }
     switch (pxMessage->usMsgID)

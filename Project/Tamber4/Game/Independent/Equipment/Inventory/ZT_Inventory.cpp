@@ -157,9 +157,13 @@ Tolva_Blueprint const* ZT_Inventory_Neighbours::GetOwnerBlueprint(ZT_Inventory c
 
 void ZT_Inventory_Neighbours::NotifyEquipmentOfDeletion(ZT_Inventory& rxInventory, ZT_Inventory_Item& rxItem) const
 {
+    ZT_ActiveItem const* pxItem = dynamic_cast<ZT_ActiveItem const*>(&rxItem);
+    if (!pxItem)
+        return;
     if (ZT_ServerEntity_PhysicalObject* pxOwner = rxInventory.GetServerOwner())
-        if (ZT_ActiveItem const* pxItem = dynamic_cast<ZT_ActiveItem const*>(&rxItem))
-            pxOwner->NotifyEquipmentOfDeletion(pxItem);
+        pxOwner->NotifyEquipmentOfDeletion(pxItem);
+    else if (ZT_ClientEntity_PhysicalObject* pxClient = rxInventory.GetClientOwner())
+        pxClient->NotifyEquipmentOfDeletion(pxItem);
 }
 
 void ZT_Inventory::SetNeighbours(ZT_Inventory_Neighbours const* pxNeighbours)

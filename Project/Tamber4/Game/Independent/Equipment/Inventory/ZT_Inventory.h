@@ -346,6 +346,7 @@ public:
     void GetOwnerPosition(Tolva_Vector_3& rxOut) const;
     Tolva_Entity* GetOwner() const;
     ZT_ServerEntity_PhysicalObject* GetServerOwner() const { return m_pxServerOwner; }
+    ZT_ClientEntity_PhysicalObject* GetClientOwner() const { return m_pxClientOwner; }
     unsigned int GetOwnerGuid() const { return m_uOwnerGuid; }
 
     int GetPlayerSlot() const { return m_iPlayerSlot; }

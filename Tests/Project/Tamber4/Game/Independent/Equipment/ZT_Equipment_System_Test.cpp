@@ -20,6 +20,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -1139,5 +1141,200 @@ TEST_F(ZT_EquipmentTest, ControlMessages)
     ASSERT_FALSE(m_pxSystem->UpdatesEnabled()) << "a player's server copy waits for its client";
     EXPECT_TRUE(m_pxSystem->HandleControlMessage(ZT_Equipment_Sync::MSG_START_UPDATES));
     EXPECT_TRUE(m_pxSystem->UpdatesEnabled());
+}
+// ---------------------------------------------------------------------------
+// The create data and the save record.
+
+// The server's create data builds the client copy: the same hands, the held
+// type no longer requested, an incoming record that the next sync read finds
+// consistent. A facade without a system reads its record whole, so the
+// stream stays in step.
+TEST_F(ZT_EquipmentTest, CreateDataBuildsTheClientCopy)
+{
+    ZT_Inventory_Interface xServerInventory;
+    ZT_Equipment_Interface xServer;
+    HoldWithFacade(xServerInventory, xServer, kuRifle, 1);
+    if (HasFatalFailure())
+        return;
+    xServer.TakeAim(2);
+    Tolva_BitPacker xPacker(256u);
+    ZT_Equipment_Interface xNone;
+    xNone.PackToClientCreateStream(xPacker);
+    xServer.PackToClientCreateStream(xPacker);
+    unsigned int uBytes = 0;
+    unsigned char const* pucData = xPacker.GetResult(uBytes);
+
+    ZT_ClientEntity_PhysicalObject xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4502u};
+    ZT_Inventory_Interface& xClientInventory = xClientOwner.GetInventory();
+    xClientInventory.CreateNew(xClientOwner, false);
+    xClientInventory.Get()->DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    ZT_Equipment_Interface& xCopy = xClientOwner.GetEquipment(0);
+    xCopy.CreateNew(xClientOwner, xClientInventory, 0);
+    ASSERT_TRUE(xCopy.Exists());
+    Tolva_BitUnpacker xUnpacker(pucData, uBytes);
+    ZT_Equipment_Interface xAlsoNone;
+    ASSERT_TRUE(xAlsoNone.UnpackFromClientCreateStream(xUnpacker));
+    ASSERT_TRUE(xCopy.UnpackFromClientCreateStream(xUnpacker));
+    System& rxCopy = *xCopy.GetSystem();
+    EXPECT_FALSE(rxCopy.IsMaster());
+    EXPECT_EQ(rxCopy.GetOwnerGuid(), 4500u) << "the owner's guid as sent";
+    EXPECT_EQ(xCopy.OnHandTypeID(), kuRifle);
+    EXPECT_EQ(xCopy.CurrentTypeID(), kuRifle);
+    EXPECT_EQ(rxCopy.GetOnHandItem()->GetHolder(), &rxCopy);
+    EXPECT_EQ(rxCopy.GetRequestedAimingState(), 2u);
+    EXPECT_EQ(rxCopy.GetLastUsedWeaponSlot(), 0u);
+    EXPECT_EQ(rxCopy.GetRequestedOnHandType(), 0u) << "the held type is not requested";
+    EXPECT_EQ(rxCopy.GetEmptyHandsType(), System::kuEmptyHandsAI);
+    ZT_Equipment_SyncData const xWritten = rxCopy.GetSyncDataIncoming();
+    rxCopy.ReadSyncUpdate();
+    EXPECT_EQ(xCopy.OnHandTypeID(), kuRifle) << "the written record keeps the hands";
+    EXPECT_EQ(rxCopy.GetOnHandItem()->GetRequestedState(), static_cast<int>((xWritten.m_uOnHandState >> 1) & 31u));
+    // Cut short: refused, the copy as it was.
+    Tolva_BitUnpacker xCut(pucData, 4);
+    EXPECT_FALSE(xCopy.UnpackFromClientCreateStream(xCut));
+    EXPECT_EQ(xCopy.OnHandTypeID(), kuRifle);
+    // The client inventory deletes the rifle: the copy lets go of it first.
+    xClientInventory.Get()->DoRemoveItem(false, kuRifle, 1, ZT_INVENTORY_DROP_NONE, 0, 0, Tolva_Vector_3(0.0f, 1.0f, 0.0f), 1.0f,
+                                         false, false);
+    EXPECT_FALSE(xCopy.HasCurrentItem());
+    EXPECT_EQ(xCopy.OnHandTypeID(), ZT_Equipment_Interface::kuEmptyHands);
+    xClientOwner.PreDestructionShutdown();
+    xServer.Shutdown();
+}
+
+// The save record restores the hands, the update mode and the projectile
+// target; an out-of-range slot gives way to none with a console line, a
+// record from a later version changes nothing.
+TEST_F(ZT_EquipmentTest, SaveRecordRestoresTheHands)
+{
+    ZT_Inventory_Interface xInventory;
+    ZT_Equipment_Interface xSaved;
+    HoldWithFacade(xInventory, xSaved, kuRifle, 1);
+    if (HasFatalFailure())
+        return;
+    xSaved.SetProjectileTarget(Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xSaved.WriteToChunkStream(xOut);
+    std::vector<unsigned char> aucRecord(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    xSaved.Shutdown();
+
+    struct Case
+    {
+        char const* szName;
+        unsigned int uAt;     // a word of the record replaced (0: none)
+        unsigned int uWord;
+        bool bRead;
+        unsigned int uSlot;
+        char const* szSaid;
+    };
+    // Words after the version: legacy flag and five flags are bytes.
+    unsigned int const uSlotAt = 4 + 1 + 4 + 5 + 1 + 4 + 1 + 1 + 1 + 4 + 4;
+    for (Case const c : {Case{"whole", 0, 0, true, 0, nullptr}, Case{"slot 5", uSlotAt, 5, true, 7, "last used slot 5"},
+                         Case{"version 8", 0, 8, false, 7, "unknown version 8"}})
+    {
+        SCOPED_TRACE(c.szName);
+        std::vector<unsigned char> auc = aucRecord;
+        std::memcpy(auc.data() + c.uAt, &c.uWord, 4 * (c.uAt || c.uWord));
+        ZT_Inventory_Interface xOther;
+        ZT_Equipment_Interface xRead;
+        xOther.CreateNew(m_xOwner, true, false);
+        xOther.Get()->DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        xRead.CreateNew(m_xOwner, xOther, 0);
+        Tolva_Chunk_Memory_Stream xIn(auc.data(), static_cast<unsigned int>(auc.size()));
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(xRead.ReadFromChunkStream(xIn), c.bRead);
+        std::string const xSaid = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(xRead.CurrentTypeID(), c.bRead ? kuRifle : ZT_Equipment_Interface::kuEmptyHands);
+        EXPECT_EQ(xRead.LastUsedOnHandSlot(), c.uSlot);
+        EXPECT_EQ(xRead.GetSystem()->HasProjectileTarget(), c.bRead);
+        EXPECT_EQ(xRead.GetSystem()->GetUpdateMode(), ZT_EQUIPMENTUPDATE_ONHAND);
+        if (c.szSaid)
+            EXPECT_NE(xSaid.find(c.szSaid), std::string::npos) << xSaid;
+        xRead.Shutdown();
+    }
+}
+
+// The facade answers true for each of the system's messages (an inventory
+// message the inventory's answer) and false for any other id; without a
+// system, true.
+TEST_F(ZT_EquipmentTest, FacadeAnswersItsOwnMessagesOnly)
+{
+    ZT_Inventory_Interface xInventory;
+    ZT_Equipment_Interface xFacade;
+    HoldWithFacade(xInventory, xFacade, kuRifle, 1);
+    if (HasFatalFailure())
+        return;
+    struct Case
+    {
+        unsigned short usId;
+        bool bAnswer;
+    };
+    for (Case const c : {Case{0x8013, true}, Case{0x8014, true}, Case{0x80DB, true}, Case{0x8155, true}, Case{0x8111, true},
+                         Case{0x8113, true}, Case{0x80AA, true}, Case{0x802B, true}, Case{0x80AB, true}, Case{0x8015, false},
+                         Case{0x1234, false}, Case{168, false}})
+    {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = c.usId;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(xFacade.HandleMessage(&xMessage), c.bAnswer) << std::hex << c.usId;
+        testing::internal::GetCapturedStdout();
+    }
+    EXPECT_FALSE(xFacade.HandleMessage(nullptr));
+    xFacade.Shutdown();
+    Tolva_Message xOther;
+    xOther.usMsgID = 0x1234;
+    EXPECT_TRUE(xFacade.HandleMessage(&xOther));
+}
+
+// A client master's give goes to the server as 0x802B (20 bytes, through the
+// inventory); the server copy gives the item it names. A short one is refused.
+TEST_F(ZT_EquipmentTest, GiveItemTravelsFromTheClientMasterToTheServer)
+{
+    struct Sent final : ZT_Inventory_Neighbours
+    {
+        void Transmit(Tolva_Message* pxMessage) const override
+        {
+            auto const* puc = static_cast<unsigned char const*>(pxMessage->pData);
+            m_axSent.emplace_back(pxMessage->usMsgID, std::vector<unsigned char>(puc, puc + pxMessage->uDataSize));
+            m_uTarget = pxMessage->uTargetGuid;
+            Tolva_Network::DestroyMessage(pxMessage);
+        }
+        mutable std::vector<std::pair<unsigned short, std::vector<unsigned char>>> m_axSent;
+        mutable unsigned int m_uTarget = 0;
+    } xSent;
+    ZT_Inventory::SetNeighbours(&xSent);
+    Tolva_Network::Initialise(false, true, &IgnoreMessage, &IgnoreMessage, 1, 1, 1, nullptr);
+    ZT_ClientEntity_PhysicalObject xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4503u};
+    ZT_Inventory xClientInventory(xClientOwner, true);
+    xClientInventory.InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
+    System xClient(xClientOwner, xClientInventory, 1);
+    xSent.m_axSent.clear(); // the start-updates message goes to the network
+    xClient.GiveItem(kuPistol, 1, true, 9);
+    ASSERT_EQ(xSent.m_axSent.size(), 1u);
+    EXPECT_EQ(xSent.m_axSent[0].first, ZT_Equipment_Sync::MSG_GIVE_ITEM);
+    EXPECT_EQ(xSent.m_uTarget, 4503u) << "to the owner's server entity";
+    std::vector<unsigned char> const rxPayload = xSent.m_axSent[0].second;
+    ASSERT_EQ(rxPayload.size(), 20u);
+    unsigned int auWords[5] = {};
+    std::memcpy(auWords, rxPayload.data(), 20);
+    EXPECT_EQ(auWords[0], 1u);
+    EXPECT_EQ(auWords[1], kuPistol);
+    EXPECT_EQ(auWords[2], 1u);
+    EXPECT_EQ(auWords[3], 1u);
+    EXPECT_EQ(auWords[4], 9u);
+
+    System& rxServer = MakeServerCopy({kuRifle});
+    Tolva_Message xGive;
+    xGive.usMsgID = ZT_Equipment_Sync::MSG_GIVE_ITEM;
+    xGive.pData = const_cast<unsigned char*>(rxPayload.data());
+    xGive.uDataSize = 19;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(rxServer.HandleMessage(xGive));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("give-item message with 19 bytes refused"), std::string::npos);
+    EXPECT_FALSE(m_pxInventory->HasUniqueItem(ZT_INVENTORYSLOT_WEAPON_3));
+    xGive.uDataSize = 20;
+    EXPECT_TRUE(rxServer.HandleMessage(xGive));
+    EXPECT_NE(m_pxInventory->GetActiveItem(kuPistol, false), nullptr);
+    Tolva_Network::Shutdown();
 }
 } // namespace zt_equipment_test

@@ -175,8 +175,8 @@ bool ZT_ClientEntity_Actor::GetLowHashPropertyValue(unsigned int uHash, Tolva_Va
     case 0x42E0099Du: rxOut.SetValue(m_fDressingParameter); return true;
     case 0x368AFD0Eu: rxOut.SetValue(static_cast<int>(m_uAimMoveType)); return true;
     case 0x3917E988u: rxOut.SetValue(m_fAimMoveAngle); return true;
-    // Equipment and inventory: the current item reads as empty hands until
-    // the client half carries an equipment.
+    // Equipment and inventory: the current item reads as empty hands (the
+    // client half's equipment copy is not asked yet).
     case 0x0FEAE12Fu: rxOut.SetValue(static_cast<int>(kuNoCategory)); return true;
     case 0x30F4E5D2u: rxOut.SetValue(CategoryClass(kuNoCategory)); return true;
     case 0x2B4DC7C9u: rxOut.SetValue(static_cast<int>(ZT_Equipment_Interface::kuNoSlot)); return true;
@@ -271,8 +271,8 @@ bool ZT_ClientEntity_Actor::GetHighHashPropertyValue(unsigned int uHash, Tolva_V
         rxOut.SetValue(iType == 1 ? 0 : iType);
         return true;
     }
-    // Equipment and inventory: the current item reads as empty hands until
-    // the client half carries an equipment.
+    // Equipment and inventory: the current item reads as empty hands (the
+    // client half's equipment copy is not asked yet).
     case 0xF6F9B08Du: rxOut.SetValue(true); return true;
     case 0xCBECA5BFu: rxOut.SetValue(ZT_Equipment_Interface::kuEmptyHands); return true;
     // Melee, carrying and rescue.

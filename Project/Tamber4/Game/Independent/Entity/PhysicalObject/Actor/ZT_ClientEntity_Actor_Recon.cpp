@@ -119,11 +119,11 @@ void ZT_ClientEntity_Actor::RecordReconData(Tolva_Recon_Report& rxReport, bool b
     // 5. An AI enemy's speed.
     if (bEnemy && Keep(9) && !bPlayer)
         rxReport.AddFloat(P::xENEMY_SPEED, GetSpeedFromAnimation());
-    // 6. Stance (the client half carries no equipment to force one).
+    // 6. Stance (the client half's equipment copy is not asked to force one yet).
     if (Keep(10))
         rxReport.AddStaticString(Pick(bEnemy, P::xSTANCE, P::xENEMY_STANCE),
                                  m_uStance < 4 ? ZT_Recon_Value::apxStanceIdentifiers[m_uStance] : &Tolva_Recon_Value::xUNKNOWN);
-    // 7. Equipment: written once the client half carries one.
+    // 7. Equipment: not written yet (the client half's copy is not asked).
     // 8. The server half's waypoint space.
     ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(GetGuid());
     if (Keep(14) && pxServer)

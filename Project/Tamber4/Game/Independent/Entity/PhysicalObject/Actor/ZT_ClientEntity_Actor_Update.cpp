@@ -177,6 +177,7 @@ void ZT_ClientEntity_Actor::ApplySharedFields(ZT_Message_Actor_ClientUpdate cons
     m_uStateBitsB = rxUpdate.m_uStateBitsB;
     m_uStateBitsC = rxUpdate.m_uStateBitsC;
     m_xPropertyMembers.uDesignerFlags = rxUpdate.m_uDesignerFlags & 0x1Fu;
+    GetEquipment(0).SetSyncDataIncoming(rxUpdate.m_xSyncData);
     if (ZT_GameMode::IsFlagBased(ZT_Settings::GetGameMode()))
     {
         bool const bCarrier = (rxUpdate.m_uStateBitsA & kuA_FlagCarrier) != 0;

@@ -186,6 +186,8 @@ void ZT_Message_Actor_ClientUpdate::FillActor(ZT_ServerEntity_Actor const& a)
     m_uReviveVariation = static_cast<unsigned int>(a.m_iReviveVariation);
     m_uReviverGuid = a.m_uReviverGuid;
     m_ucVariation = a.m_ucVariation;
+    if (ZT_Equipment_SyncData const* pxSync = a.GetEquipment(0).GetSyncDataOutgoing())
+        m_xSyncData = *pxSync;
 }
 
 // -------------------------------------------------------------------------
@@ -274,4 +276,5 @@ void ZT_ServerEntity_Actor::ApplyPlayerCommands(ZT_Message_ActorPlayerCommands c
         m_uFlags2 = (m_uFlags2 & ~kauCommandBoolBits[u]) | Bit(abBools[u], kauCommandBoolBits[u]);
     m_ucVariation = c.m_ucVariation;
     m_uAimMoveType = c.m_uAimMoveType;
+    GetEquipment(0).SetSyncDataIncoming(c.m_xSyncData);
 }

@@ -183,7 +183,35 @@ TEST_F(ZT_ClientEntity_PhysicalObjectTest, EquipmentCountIsHeldToTheTwoInterface
         ASSERT_TRUE(Deliver(rxObject, Object::kusMsgCreate, WriteCreateStream(xFields)));
         EXPECT_EQ(rxCase.uKept, rxObject.GetEquipmentCount()) << rxCase.uSent;
         EXPECT_TRUE(rxObject.HasState(Object::kusStateCreateRead));
+        // A copy per interface counted; a third's data is read past.
+        EXPECT_EQ(rxObject.GetEquipment(0).Exists(), rxCase.uKept > 0) << rxCase.uSent;
+        EXPECT_EQ(rxObject.GetEquipment(1).Exists(), rxCase.uKept > 1) << rxCase.uSent;
     }
+}
+
+// The copies the create stream made hear the equipment messages routed to
+// them (by index word, start updates to all) and go with the object.
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, EquipmentMessagesReachTheClientCopies)
+{
+    Fields xFields;
+    xFields.bHasInventory = true;
+    xFields.uEquipmentCount = 2;
+    xFields.axEquipment[1].m_uOwnerGuid = 7150;
+    xFields.axEquipment[1].m_iLastUsedSlot = 2;
+    CountingObject& rxObject = Make(7150);
+    ASSERT_TRUE(Deliver(rxObject, Object::kusMsgCreate, WriteCreateStream(xFields)));
+    ASSERT_TRUE(rxObject.GetEquipment(1).Exists());
+    EXPECT_FALSE(rxObject.GetEquipment(1).IsServer());
+    EXPECT_EQ(2u, rxObject.GetEquipment(1).LastUsedOnHandSlot()) << "the create data's";
+    std::vector<unsigned char> xIndex(4, 0);
+    xIndex[0] = 1;
+    EXPECT_TRUE(Deliver(rxObject, 0x8013, xIndex));
+    EXPECT_TRUE(Deliver(rxObject, 0x8155, {}));
+    EXPECT_EQ(1u, rxObject.GetEquipment(0).GetNumMessages());
+    EXPECT_EQ(2u, rxObject.GetEquipment(1).GetNumMessages());
+    rxObject.PreDestructionShutdown();
+    EXPECT_FALSE(rxObject.GetEquipment(0).Exists());
+    EXPECT_FALSE(rxObject.GetEquipment(1).Exists());
 }
 
 TEST_F(ZT_ClientEntity_PhysicalObjectTest, TheLoadoutScreensObjectsMakeTheirInventoryACopy)

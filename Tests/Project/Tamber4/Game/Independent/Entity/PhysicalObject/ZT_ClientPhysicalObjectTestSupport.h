@@ -6,6 +6,7 @@
 //
 // Threads: test main thread only.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Records.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
@@ -32,6 +33,8 @@ struct CreateFields
     bool bHasInventory = false;
     bool bMaster = false;
     unsigned int uEquipmentCount = 0;
+    // Each counted equipment index's create data (the neutral one unless set).
+    ZT_Equipment_Records::CreateData axEquipment[3];
     unsigned int auCarriedHashes[5] = {};
     bool abCarriedFlags[2] = {};
     bool bHasTag = false;
@@ -93,7 +96,7 @@ inline void PackCreateFields(Tolva_BitPacker& xPacker, CreateFields const& rxFie
     {
         C::PackBool(xPacker, rxFields.bMaster);
         // An empty inventory's create data (version 8, no entries, empty
-        // slots); the equipment writes no data of its own yet.
+        // slots), then each equipment index's.
         xPacker.Pack(8, 8);
         C::PackGuid(xPacker, 7000u);
         xPacker.Pack(0, 3);
@@ -105,6 +108,8 @@ inline void PackCreateFields(Tolva_BitPacker& xPacker, CreateFields const& rxFie
         C::PackFloat(xPacker, 1.0f);
         xPacker.Pack(0, 3);
         C::PackUIntBits(xPacker, rxFields.uEquipmentCount, 2);
+        for (unsigned int u = 0; u < rxFields.uEquipmentCount && u < 3; ++u)
+            ZT_Equipment_Records::WriteCreateData(xPacker, rxFields.axEquipment[u]);
     }
     for (unsigned int uHash : rxFields.auCarriedHashes)
         C::PackHashID(xPacker, uHash);

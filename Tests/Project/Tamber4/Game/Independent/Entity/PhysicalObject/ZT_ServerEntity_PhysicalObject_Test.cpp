@@ -6,8 +6,11 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Records.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -184,6 +187,13 @@ protected:
         unsigned char auc[sizeof(T)];
         std::memcpy(auc, &xValue, sizeof(T));
         raucRecord.insert(raucRecord.end(), auc, auc + sizeof(T));
+    }
+    // One equipment interface's save record (the neutral one).
+    static void AppendEquipmentRecord(std::vector<unsigned char>& raucRecord)
+    {
+        Tolva_Chunk_Memory_Stream xOut(128u);
+        ZT_Equipment_Records::WriteSaveRecord(xOut, ZT_Equipment_Records::SaveRecord());
+        raucRecord.insert(raucRecord.end(), xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
     }
 
     RecordingNeighbours m_xNeighbours;
@@ -632,6 +642,10 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, EquipmentMessagesGoToTheirInterface)
     EXPECT_EQ(2u, rxObject.GetEquipment(0).GetNumMessages());
     EXPECT_EQ(3u, rxObject.GetEquipment(1).GetNumMessages());
     EXPECT_EQ(0x8155, rxObject.GetEquipment(1).GetLastMessageID());
+    // The start-updates message carries nothing: every interface still hears it.
+    EXPECT_TRUE(Send(rxObject, 0x8155));
+    EXPECT_EQ(3u, rxObject.GetEquipment(0).GetNumMessages());
+    EXPECT_EQ(4u, rxObject.GetEquipment(1).GetNumMessages());
 
     Object& rxBare = Make(6001);
     EXPECT_FALSE(Send(rxBare, 0x8155, &uIndex, 4));
@@ -807,6 +821,39 @@ std::vector<unsigned char> CreateStream(PO const& rxObject)
     return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
 }
 
+// The equipment's state goes into the object's save record and its client
+// create stream: a loaded object and the client half built from the stream
+// each hold a copy in the same state (the client's not the server's form).
+TEST_F(ZT_ServerEntity_PhysicalObjectTest, EquipmentTravelsInTheRecordAndTheCreateStream)
+{
+    Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(PO::kuBlueprintTypeHash, 0x111u);
+    tolva_testblueprints::Set(rxArmed, PO::kuParamEquipmentCount, 1);
+    tolva_testblueprints::Set(rxArmed, PO::kuParamLoadout, 0x55u);
+    Object& rxObject = Make(6050);
+    rxObject.InitialiseFromBlueprint(rxArmed);
+    ASSERT_TRUE(rxObject.GetEquipment(0).Exists());
+    rxObject.GetEquipment(0).GetSystem()->SetLastUsedWeaponSlot(2);
+    rxObject.GetEquipment(0).SetProjectileTarget(Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+
+    std::vector<unsigned char> const aucSaved = Save(rxObject);
+    Object& rxLoaded = Make(6051);
+    ASSERT_TRUE(Load(rxLoaded, aucSaved));
+    ASSERT_TRUE(rxLoaded.GetEquipment(0).Exists());
+    EXPECT_EQ(2u, rxLoaded.GetEquipment(0).LastUsedOnHandSlot());
+    EXPECT_TRUE(rxLoaded.GetEquipment(0).GetSystem()->HasProjectileTarget());
+    EXPECT_EQ(aucSaved, Save(rxLoaded));
+
+    std::vector<unsigned char> const aucCreate = CreateStream(rxObject);
+    ZT_ClientEntity_PhysicalObject xClient(ZT_ClientEntity_PhysicalObject::kusClassID, 6050u);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(aucCreate.data()), static_cast<unsigned int>(aucCreate.size()));
+    ASSERT_TRUE(xClient.ReadFromClientCreateStream(xIn, 1.0f));
+    ASSERT_EQ(1u, xClient.GetEquipmentCount());
+    ASSERT_TRUE(xClient.GetEquipment(0).Exists());
+    EXPECT_FALSE(xClient.GetEquipment(0).IsServer());
+    EXPECT_EQ(2u, xClient.GetEquipment(0).LastUsedOnHandSlot());
+    xClient.PreDestructionShutdown();
+}
+
 TEST_F(ZT_ServerEntity_PhysicalObjectTest, CreateStreamSendsTheFirstTagAndClearsTheSyncBit)
 {
     Tolva_LoadAndSave::s_bLoadingFromBuffer = true;
@@ -971,6 +1018,7 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, OldRecordsConvert)
             aucOld.insert(aucOld.end(), xRecord.GetBuffer(), xRecord.GetBuffer() + xRecord.GetPosition());
         }
         Append<unsigned char>(aucOld, 1);      // one interface
+        AppendEquipmentRecord(aucOld);
         if (v == 13)
             Append(aucOld, 0.25f);             // focus
         ASSERT_TRUE(Load(rxOld, aucOld));
@@ -988,7 +1036,13 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, OldRecordsConvert)
     unsigned int const uThree = 3;
     std::memcpy(aucGreedy.data() + uAt, &uThree, 4);
     // The two interfaces read are present; nothing of a third is read.
-    aucGreedy.insert(aucGreedy.begin() + static_cast<long>(uAt) + 4, {1, 1});
+    std::vector<unsigned char> aucTwo;
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        aucTwo.push_back(1);
+        AppendEquipmentRecord(aucTwo);
+    }
+    aucGreedy.insert(aucGreedy.begin() + static_cast<long>(uAt) + 4, aucTwo.begin(), aucTwo.end());
     Object& rxGreedy = Make(6831);
     ASSERT_TRUE(Load(rxGreedy, aucGreedy));
     EXPECT_EQ(2u, rxGreedy.GetEquipmentCount());
