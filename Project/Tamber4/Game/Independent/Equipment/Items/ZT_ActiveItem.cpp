@@ -5,6 +5,9 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Placeable.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Throwable.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Usable.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -65,8 +68,15 @@ void ZT_ActiveItem::ApplyStored(Stored const& rxStored)
 
 std::unique_ptr<ZT_ActiveItem_Part> ZT_ActiveItem_Neighbours::CreatePart(ZT_ActiveItem& rxItem, unsigned int uKind) const
 {
-    if (uKind == ZT_ActiveItem_Part::KIND_FIREARM)
-        return std::make_unique<ZT_ActiveItem_Firearm>(rxItem);
+    switch (uKind)
+    {
+    case ZT_ActiveItem_Part::KIND_FIREARM: return std::make_unique<ZT_ActiveItem_Firearm>(rxItem);
+    case ZT_ActiveItem_Part::KIND_PLACEABLE: return std::make_unique<ZT_ActiveItem_Placeable>(rxItem);
+    case ZT_ActiveItem_Part::KIND_THROWABLE: return std::make_unique<ZT_ActiveItem_Throwable>(rxItem);
+    case ZT_ActiveItem_Part::KIND_MEDICAL: return std::make_unique<ZT_ActiveItem_Medical>(rxItem);
+    case ZT_ActiveItem_Part::KIND_SOUNDABLE: return std::make_unique<ZT_ActiveItem_Soundable>(rxItem);
+    default: break;
+    }
     return std::make_unique<ZT_ActiveItem_Part>(rxItem, static_cast<ZT_ActiveItem_Part::Kind>(uKind));
 }
 
