@@ -349,10 +349,10 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
         unsigned int uFiring = 0;
         for (std::string const& rxLine : pxRun->axShotLines)
         {
-            if (rxLine == "Shots: 1 modelled, 2 path nodes, 1 hits, 0 kills")
+            if (rxLine == "Shots: 1 modelled, 2 path nodes, 1 hits, 0 kills, 0 throws, 0 placements")
                 ++uFiring;
             else
-                EXPECT_EQ(rxLine, "Shots: 0 modelled, 0 path nodes, 0 hits, 0 kills");
+                EXPECT_EQ(rxLine, "Shots: 0 modelled, 0 path nodes, 0 hits, 0 kills, 0 throws, 0 placements");
         }
         EXPECT_EQ(uFiring, 1u);
     }

@@ -11,11 +11,15 @@
 
 namespace ZT_ActiveItem_Placeable_Local
 {
+unsigned int s_uPlaced = 0;
+
 // The engine's y axis points down.
 Tolva_Vector_3 const kxDown(0.0f, 1.0f, 0.0f);
 
 static Tolva_Vector_3 Raised(Tolva_Vector_3 const& xPoint, float fBy) { return Tolva_Vector_3(xPoint.x, xPoint.y - fBy, xPoint.z); }
 } // namespace ZT_ActiveItem_Placeable_Local
+
+unsigned int ZT_ActiveItem_Placeable::GetNumPlaced() { return ZT_ActiveItem_Placeable_Local::s_uPlaced; }
 
 bool ZT_ActiveItem_Placeable::Initialise(ZT_ActiveType const& rxRoot) { return Initialise(rxRoot.GetPlaceable()); }
 
@@ -477,6 +481,7 @@ void ZT_ActiveItem_Placeable::ExecutePlaceMaster()
         ZT_ItemInstanceFactory::DestroyInstance(pxPlacement);
         return;
     }
+    ++ZT_ActiveItem_Placeable_Local::s_uPlaced;
     ZT_ActiveItem_Holder* pxHolder = m_rxItem.GetHolder();
     if (pxHolder)
         pxHolder->CallActionCompletionCallbacks(pxPlacement);

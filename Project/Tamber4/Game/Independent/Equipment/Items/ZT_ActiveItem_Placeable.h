@@ -85,6 +85,9 @@ public:
     void ExecutePlaceMaster();
     void ExecutePlaceSlave();
 
+    // Placement instances masters made since start-up (the world report's).
+    static unsigned int GetNumPlaced();
+
     bool HasAnchor() const;
     bool IsPlaceEvent() const { return m_bPlaceEvent; }
     bool IsPlaced() const { return m_bPlaced; }

@@ -7,6 +7,8 @@
 
 namespace ZT_ActiveItem_Throwable_Local
 {
+unsigned int s_uReleased = 0;
+
 static bool IsThrowState(int iState) { return iState == ZT_ITEMSTATE_THROW || iState == ZT_ITEMSTATE_THROW_QUICK; }
 
 static bool HasQuantity(ZT_ActiveItem const& rxItem)
@@ -15,6 +17,8 @@ static bool HasQuantity(ZT_ActiveItem const& rxItem)
     return (pxType && pxType->IsInfiniteQuantity()) || rxItem.GetQuantity() > 0;
 }
 } // namespace ZT_ActiveItem_Throwable_Local
+
+unsigned int ZT_ActiveItem_Throwable::GetNumReleased() { return ZT_ActiveItem_Throwable_Local::s_uReleased; }
 
 bool ZT_ActiveItem_Throwable::Initialise(ZT_ActiveType const& rxRoot) { return Initialise(rxRoot.GetThrowable()); }
 
@@ -111,6 +115,7 @@ void ZT_ActiveItem_Throwable::ExecuteThrowMaster()
     pxLaunch->ReadFromActiveItem(m_rxItem, true);
     m_bThrowEvent = false;
     m_bThrown = true;
+    ++ZT_ActiveItem_Throwable_Local::s_uReleased;
     ZT_ActiveItem_Holder* pxHolder = m_rxItem.GetHolder();
     if (pxHolder)
         pxHolder->CallActionCompletionCallbacks(pxLaunch);

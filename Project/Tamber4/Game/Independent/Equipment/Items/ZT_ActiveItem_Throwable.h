@@ -40,6 +40,9 @@ public:
     void ExecuteThrowSlave();
     void ExecuteThrowDrop() { ExecuteThrowMaster(); }
 
+    // Projectiles released by masters since start-up (the world report's).
+    static unsigned int GetNumReleased();
+
     bool IsThrowEvent() const { return m_bThrowEvent; }
     bool IsThrown() const { return m_bThrown; }
 
