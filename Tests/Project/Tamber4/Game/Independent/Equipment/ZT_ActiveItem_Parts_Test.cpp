@@ -612,8 +612,8 @@ TEST_F(ZT_ActiveItemPartsTest, TripmineChainEnds)
         EXPECT_TRUE(m_xHolder.m_xQueued.empty());        // nothing is sent before the spike
         EXPECT_TRUE(Placeable(rxMine).HasAnchor());
         rxMine.ForceRequestState(ZT_ITEMSTATE_PLACE);
-        rxMine.Update();
-        ASSERT_EQ(rxMine.GetState(), ZT_ITEMSTATE_PLACE);
+        Run(rxMine, 2);
+        ASSERT_EQ(rxMine.GetState(), ZT_ITEMSTATE_PLACE); // the spike's step waits for its event
         rxMine.HandleAnimFlags(ZT_ActiveItem_Placeable::kuPlaceFlag);
         Run(rxMine, 2);
         EXPECT_EQ(m_xHolder.m_xQueued.size(), 1u);
