@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_EffectiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Placeable.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Throwable.h"
@@ -651,20 +652,19 @@ uint64_t ZT_ActiveItem::GetItemAnimFlags() const { return m_pxPercept ? m_pxPerc
 // ---------------------------------------------------------------------------
 // Usage modes
 
-unsigned int ZT_ActiveItem::NumUsageModeIndices() const
+ZT_EffectiveType ZT_ActiveItem::UsageModes() const
 {
-    ZT_ItemTypeGroup const* pxGroup = m_pxRootType ? m_pxRootType->GetUsageModeGroup() : nullptr;
-    unsigned int const uCount = pxGroup ? pxGroup->GetCount() : 0;
-    return uCount ? uCount : 1;
+    ZT_EffectiveType xModes;
+    xModes.Initialise(m_pxRootType, m_pxRootType ? m_pxRootType->GetUsageModeGroup() : nullptr);
+    xModes.ChangeType(m_uUsageMode);
+    return xModes;
 }
 
-unsigned int ZT_ActiveItem::NextUsageModeIndex() const { return (m_uUsageMode + 1) % NumUsageModeIndices(); }
+unsigned int ZT_ActiveItem::NumUsageModeIndices() const { return UsageModes().TypeCount(); }
 
-unsigned int ZT_ActiveItem::PrevUsageModeIndex() const
-{
-    unsigned int const uCount = NumUsageModeIndices();
-    return (m_uUsageMode + uCount - 1) % uCount;
-}
+unsigned int ZT_ActiveItem::NextUsageModeIndex() const { return UsageModes().GetNextIndex(); }
+
+unsigned int ZT_ActiveItem::PrevUsageModeIndex() const { return UsageModes().GetPrevIndex(); }
 
 bool ZT_ActiveItem::RequestUsageMode(unsigned int uIndex, bool bChangeNowIfIdle, bool bAlsoSave)
 {

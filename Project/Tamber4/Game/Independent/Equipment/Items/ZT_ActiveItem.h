@@ -40,6 +40,7 @@ class ZT_ActiveItem_Firearm;
 class ZT_ActiveType;
 class ZT_Ballistics_NodeHandler;
 class ZT_ItemInstance;
+class ZT_EffectiveType;
 class ZT_ItemTypeGroup;
 class Tolva_Euler_3;
 class Tolva_Matrix_3x3;
@@ -433,6 +434,9 @@ private:
     void SwitchTo(int iState);
     bool TryDryFire();
     void InitialiseUsageModes();
+    // The usage modes as an effective type over the root type's group,
+    // selecting the current mode.
+    ZT_EffectiveType UsageModes() const;
 
     ZT_ActiveType const* m_pxRootType;
     ZT_ActiveType const* m_pxVisibleType = nullptr;
