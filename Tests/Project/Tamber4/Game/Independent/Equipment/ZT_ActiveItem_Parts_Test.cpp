@@ -606,11 +606,14 @@ TEST_F(ZT_ActiveItemPartsTest, TripmineChainEnds)
         rxMine.ForceRequestState(ZT_ITEMSTATE_PLACE);
         Run(rxMine, 3); // equip (the indication is over at once), then place
         ASSERT_EQ(rxMine.GetState(), ZT_ITEMSTATE_PLACE);
+        EXPECT_EQ(Placeable(rxMine).ForcedStance(), ZT_ActiveItem_Placeable::kiStanceCrouch);
+        EXPECT_FALSE(Placeable(rxMine).ShouldHandleInput(ZT_USAGEINPUT_TAPPED)); // a tap needs an anchor
         rxMine.HandleAnimFlags(ZT_ActiveItem_Placeable::kuPlaceFlag);
         Run(rxMine, 3);
         ASSERT_EQ(rxMine.GetState(), ZT_ITEMSTATE_HOLD); // the mine is down
         EXPECT_TRUE(m_xHolder.m_xQueued.empty());        // nothing is sent before the spike
         EXPECT_TRUE(Placeable(rxMine).HasAnchor());
+        EXPECT_TRUE(Placeable(rxMine).ShouldHandleInput(ZT_USAGEINPUT_TAPPED));
         rxMine.ForceRequestState(ZT_ITEMSTATE_PLACE);
         Run(rxMine, 2);
         ASSERT_EQ(rxMine.GetState(), ZT_ITEMSTATE_PLACE); // the spike's step waits for its event
@@ -631,6 +634,8 @@ TEST_F(ZT_ActiveItemPartsTest, PlainTrapPlacing)
     rxMine.ForceRequestState(ZT_ITEMSTATE_HOLD);
     Run(rxMine, 2); // equip forces place once the indication is over (at once here)
     ASSERT_EQ(rxMine.GetState(), ZT_ITEMSTATE_PLACE);
+    EXPECT_EQ(Placeable(rxMine).ForcedStance(), ZT_ActiveItem_Placeable::kiStanceNone);
+    EXPECT_TRUE(Placeable(rxMine).ShouldHandleInput(ZT_USAGEINPUT_TAPPED));
     rxMine.Update();
     ASSERT_TRUE(m_xHolder.m_xQueued.empty()); // no animation event yet
     Placeable(rxMine).ExitStatePlace();
