@@ -350,10 +350,10 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
         unsigned int uFiring = 0;
         for (std::string const& rxLine : pxRun->axShotLines)
         {
-            if (rxLine == "Shots: 1 modelled, 2 path nodes, 1 hits, 0 kills")
+            if (rxLine == "Shots: 1 modelled, 2 path nodes, 1 hits, 0 kills, 0 throws, 0 placements")
                 ++uFiring;
             else
-                EXPECT_EQ(rxLine, "Shots: 0 modelled, 0 path nodes, 0 hits, 0 kills");
+                EXPECT_EQ(rxLine, "Shots: 0 modelled, 0 path nodes, 0 hits, 0 kills, 0 throws, 0 placements");
         }
         EXPECT_EQ(uFiring, 1u);
         // The shot's item instances reach the firing soldier's client copy
@@ -915,14 +915,22 @@ TEST_F(Tolva_Program_SampleLevel, AWalkingCharactersHashedPoseDiffersFromOneHash
 // sprints on the spot (its body does not move yet), then taps the melee
 // button: the move tests' search has found the second soldier standing
 // ahead with its back to it, the request goes to the server, and the strike
-// lands once (no kill sequence plays), killing the soldier outright.
+// lands once (no kill sequence plays), killing the soldier outright. Before
+// that the console has the second soldier throw its grenade and lay a
+// tripwire mine (each second line of a pair stands in for the release).
+constexpr char kszOffHand[] = "--dev-console --console '130:Sample.Equip 5502 throw' --console '140:Sample.Equip 5502 throw' "
+                              "--console '160:Sample.Equip 5502 place' --console '170:Sample.Equip 5502 place' "
+                              "--console '180:Sample.Equip 5502 place' --console '190:Sample.Equip 5502 place' "
+                              "--console '200:Sample.Equip 5502 place'";
+
 class Tolva_Program_SampleLevelMelee : public testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
         std::filesystem::remove_all(HomePath("program-test-home-melee"));
-        s_xRun = RunProgram("program-test-home-melee", std::string("--touch-script '") + TOLVA_TAMBER4_TOUCH_SCRIPT + "'");
+        s_xRun = RunProgram("program-test-home-melee",
+                            std::string("--touch-script '") + TOLVA_TAMBER4_TOUCH_SCRIPT + "' " + kszOffHand);
     }
     static inline ProgramRun s_xRun;
 };
@@ -957,6 +965,25 @@ TEST_F(Tolva_Program_SampleLevelMelee, ThePlayerMeleesTheSoldierAheadFromBehindO
     ASSERT_GE(afHealth.size(), 8u);
     EXPECT_EQ(afHealth[6], S::kfSoldierHealth) << "frame 210";
     EXPECT_EQ(afHealth.back(), 0.0f);
+}
+
+// One grenade thrown, and one placement: the tripwire mine's spike (the
+// mine's own step sends nothing).
+TEST_F(Tolva_Program_SampleLevelMelee, TheSoldierThrowsAGrenadeAndLaysATripwireMine)
+{
+    unsigned int uThrows = 0, uPlacements = 0;
+    for (std::string const& rxLine : s_xRun.axShotLines)
+    {
+        unsigned int uLineThrows = 0, uLinePlacements = 0;
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Shots: %*u modelled, %*u path nodes, %*u hits, %*u kills, %u throws, %u placements",
+                              &uLineThrows, &uLinePlacements),
+                  2)
+            << rxLine;
+        uThrows += uLineThrows;
+        uPlacements += uLinePlacements;
+    }
+    EXPECT_EQ(uThrows, 1u);
+    EXPECT_EQ(uPlacements, 1u);
 }
 
 // The walk's exertion plays the player's exertion vocal (its actor

@@ -23,12 +23,16 @@ constexpr unsigned int kuParamLoadout = 0x1410F8A8u;
 constexpr unsigned int kuMaxQuantity = 0xBCE50C5Du;        // "Inventory.MaxQuantity"
 constexpr unsigned int kuMagazineSize = 0xA3476A93u;
 constexpr unsigned int kuDefaultAmmo = 0xDA90BA63u;
+constexpr unsigned int kuOffHand = 0xA3B01E5Eu;       // held in the off hand
+constexpr unsigned int kuWiredTrap = 0x3A2F9EB5u;     // "Placeable.IsWiredTrap"
+constexpr unsigned int kuMaxWireLength = 0xC3CF9BC2u; // "Placeable.MaxWireLength"
 
 constexpr unsigned int kuRifle = Tolva_GetHashID("kit_rifle");
 constexpr unsigned int kuPistol = Tolva_GetHashID("kit_pistol");
 constexpr unsigned int kuBinoculars = Tolva_GetHashID("kit_binoculars");
 constexpr unsigned int kuGrenade = Tolva_GetHashID("kit_grenade");
 constexpr unsigned int kuTripmine = Tolva_GetHashID("kit_tripmine");
+constexpr unsigned int kuWireMine = Tolva_GetHashID("kit_wire_mine");
 constexpr unsigned int kuMedkit = Tolva_GetHashID("kit_medkit");
 constexpr unsigned int kuRounds = Tolva_GetHashID("kit_rounds");
 constexpr unsigned int kuTracers = Tolva_GetHashID("kit_tracer_rounds");
@@ -140,10 +144,20 @@ void WriteItems(Tolva_Chunk_Stream& out)
     FiringTuning(rxRifle);
     Firearm(Item(rxType, kuPistol, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_PISTOL, 2, ZT_ITEMCOMPONENT_FIREARM), 8);
     Item(rxType, kuBinoculars, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_BINOCULARS, 4, ZT_ITEMCOMPONENT_OPTICAL);
-    Set(Item(rxType, kuGrenade, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_GRENADE, 8,
-             ZT_ITEMCOMPONENT_THROWABLE | ZT_ITEMCOMPONENT_EXPLOSIVE), kuMaxQuantity, 3);
+    Tolva_Blueprint& rxGrenade = Item(rxType, kuGrenade, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_GRENADE, 8,
+                                      ZT_ITEMCOMPONENT_THROWABLE | ZT_ITEMCOMPONENT_EXPLOSIVE);
+    Set(rxGrenade, kuMaxQuantity, 3);
+    Set(rxGrenade, kuOffHand, true);
     Set(Item(rxType, kuTripmine, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_TRIPWIRE_MINE, 8,
              ZT_ITEMCOMPONENT_PLACEABLE | ZT_ITEMCOMPONENT_EXPLOSIVE), kuMaxQuantity, 2);
+    // A tripwire mine of its own (the tripmine above is one of the grenade's
+    // usage modes), held in the off hand, with wires up to 8 units.
+    Tolva_Blueprint& rxWireMine = Item(rxType, kuWireMine, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_TRIPWIRE_MINE, 8,
+                                       ZT_ITEMCOMPONENT_PLACEABLE | ZT_ITEMCOMPONENT_EXPLOSIVE);
+    Set(rxWireMine, kuMaxQuantity, 2);
+    Set(rxWireMine, kuOffHand, true);
+    Set(rxWireMine, kuWiredTrap, true);
+    Set(rxWireMine, kuMaxWireLength, 8.0f);
     Set(Item(rxType, kuMedkit, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_MEDKIT, 8, ZT_ITEMCOMPONENT_MEDICAL), kuMaxQuantity, 2);
     Set(Item(rxType, kuRounds, ZT_ITEMMETATYPE_AMMO, ZT_ITEMCATEGORY_AMMUNITION, 7), kuMaxQuantity, 60);
     Set(Item(rxType, kuTracers, ZT_ITEMMETATYPE_AMMO, ZT_ITEMCATEGORY_AMMUNITION, 7), kuMaxQuantity, 20);
@@ -191,7 +205,8 @@ void WriteSlotsAndGroups(Tolva_Chunk_Stream& out)
 }
 
 // The characters' loadouts: even characters a rifle and a grenade, odd ones
-// a pistol and a medkit; rounds and the substitute for everyone.
+// a pistol and a medkit; rounds and the substitute for everyone. The first
+// (the soldiers' too) adds two tripwire mines.
 void WriteCharacterLoadouts(Tolva_BlueprintType& rxType)
 {
     for (unsigned int u = 0; u < kuCharacterLoadouts; ++u)
@@ -202,7 +217,13 @@ void WriteCharacterLoadouts(Tolva_BlueprintType& rxType)
             SetList(rxLoadout, ZT_Loadout::kuUniqueSlotHash, {kuRifle});
         else
             SetList(rxLoadout, ZT_Loadout::kuUniqueSlotHash, {0u, 0u, kuPistol});
-        SetList(rxLoadout, ZT_Loadout::kuGeneralSlotHash, {bRifle ? kuGrenade : kuMedkit});
+        if (u == 0)
+        {
+            SetList(rxLoadout, ZT_Loadout::kuGeneralSlotHash, {kuGrenade, kuWireMine});
+            Set(rxLoadout, ZT_Loadout::kuGeneralQuantityHash + 1, 2);
+        }
+        else
+            SetList(rxLoadout, ZT_Loadout::kuGeneralSlotHash, {bRifle ? kuGrenade : kuMedkit});
         SetList(rxLoadout, ZT_Loadout::kuUnslottedHash, {kuRounds, kuSubstitute});
         Set(rxLoadout, ZT_Loadout::kuUnslottedQuantityHash, bRifle ? 20 : 16);
     }

@@ -4,14 +4,16 @@
 // from them at start-up), and the level's loadout holder:
 //
 //   "BLUE" ItemTypes: a rifle with two upgrade slots (scopes, stocks), a
-//          pistol, binoculars, a grenade, a tripmine, a medkit, two kinds of
-//          rounds, a jacket, the four upgrades, a randomised and a
-//          substituted type
+//          pistol, binoculars, a grenade (held in the off hand), a tripmine,
+//          a tripwire mine of its own (off hand, wires up to 8 units), a
+//          medkit, two kinds of rounds, a jacket, the four upgrades, a
+//          randomised and a substituted type
 //   "BLUE" the upgrade slots, and two groups: the rifle's rounds and the
 //          grenade's usage modes
 //   "BLUE" Loadouts: the holder's (rifle, pistol, binoculars, grenades, a
 //          medkit, rounds, the jacket and the substitute), a player loadout
-//          and one per sample character ("sample_character_loadout00" on)
+//          and one per sample character ("sample_character_loadout00" on;
+//          the first, the soldiers' too, adds two tripwire mines)
 //   "BLUE" PhysicalObject: the holder's blueprint, naming its loadout
 //
 // In samples/sample_level.tlx: "ENTI" a game physical object (class 0x0002,
@@ -35,8 +37,8 @@ constexpr unsigned int kuHolderGuid = 5541u;
 constexpr unsigned int kuPhysicalObjectType = 0x350046D6u; // "PhysicalObject"
 constexpr unsigned int kuHolderBlueprint = Tolva_GetHashID("kit_loadout_holder");
 // The item type store's count: the rifle's 2 x 2 upgrade combinations and
-// the 14 other published items.
-constexpr unsigned int kuItemTypes = 4 + 14;
+// the 15 other published items.
+constexpr unsigned int kuItemTypes = 4 + 15;
 // One loadout per sample character (Tamber4_CharacterSamples::kuCharacters),
 // after the holder's and the player's.
 constexpr unsigned int kuCharacterLoadouts = 8;

@@ -25,6 +25,12 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Placeable.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Throwable.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
@@ -63,6 +69,10 @@ namespace ZT_WorldReport_Local
 namespace
 {
 using Body = Tolva_Physics_RigidBodyInstance;
+
+// The throws and placements counted up to the last second's line.
+unsigned int s_uLastThrows = 0;
+unsigned int s_uLastPlacements = 0;
 
 constexpr uint64_t kuFnvOffset = 14695981039346656037ull;
 constexpr uint64_t kuFnvPrime = 1099511628211ull;
@@ -354,17 +364,58 @@ void PrintCamera()
                                  pxHandler->GetFocusedGuid(), rxAt.x, rxAt.y, rxAt.z, pxHandler->GetCameraFOV());
 }
 
-// Sample.Equip <character> draw|stow|swap N|fire T: drives the hands of a
-// sample character's first equipment (a test aid for runs of the sample
-// level). "fire T" stands in for the AI's aim and trigger: it turns the
-// character's aim from its eyes to character T's chest and asks the weapon
-// in hand to fire (the server's copy fires it, as an AI's does).
+// "throw" and "place": with an off-hand item that throws (places), asks it
+// to, and in its throw (place) state stands in for the animation's release
+// flag; otherwise readies the first such item the character carries.
+bool SampleOffHandUse(ZT_ServerEntity_Actor& rxActor, ZT_Equipment_Interface& rxHands, bool bThrow)
+{
+    unsigned int const uGuid = rxActor.GetGuid();
+    unsigned int const uComponent = bThrow ? ZT_ITEMCOMPONENT_THROWABLE : ZT_ITEMCOMPONENT_PLACEABLE;
+    char const* const szVerb = bThrow ? "throw" : "place";
+    ZT_ActiveType const* pxOffHand = rxHands.OffHandType();
+    if (!pxOffHand || !pxOffHand->HasComponent(uComponent))
+    {
+        ZT_Inventory const* pxInventory = rxActor.GetInventory().Get();
+        unsigned int uType = 0;
+        for (unsigned int u = 0; pxInventory && u < pxInventory->GetItemCount() && !uType; ++u)
+        {
+            ZT_Inventory_Item const* pxItem = pxInventory->GetEntry(u).ActiveItem();
+            ZT_ItemType const* pxType = pxItem ? pxItem->GetItemType() : nullptr;
+            if (pxType && pxType->HasComponent(uComponent))
+                uType = pxItem->GetTypeID();
+        }
+        if (!uType)
+        {
+            Tolva_CommandConsole::Printf("Sample.Equip: character %u carries nothing to %s", uGuid, szVerb);
+            return false;
+        }
+        rxHands.SwapOffHandToTypeID(uType);
+        Tolva_CommandConsole::Printf("Sample.Equip: character %u readies 0x%08x to %s", uGuid, uType, szVerb);
+        return true;
+    }
+    int const iState = bThrow ? ZT_ITEMSTATE_THROW : ZT_ITEMSTATE_PLACE;
+    if (rxHands.OffHandState() == iState) // the release flag, with the layers still ready
+        rxHands.HandleAnimFlags((uint64_t(1) << 27) | ZT_Equipment_System::kuAnimLayerReady);
+    else if (bThrow)
+        rxHands.RequestItemThrow();
+    else
+        rxHands.RequestItemPlace();
+    Tolva_CommandConsole::Printf("Sample.Equip: character %u %s", uGuid, szVerb);
+    return true;
+}
+
+// Sample.Equip <character> draw|stow|swap N|fire T|throw|place: drives the
+// hands of a sample character's first equipment (a test aid for runs of
+// the sample level). "fire T" stands in for the AI's aim and trigger: it
+// turns the character's aim from its eyes to character T's chest and asks
+// the weapon in hand to fire (the server's copy fires it, as an AI's does);
+// "throw" and "place" drive the off-hand (SampleOffHandUse).
 bool CmdSampleEquip(char const* szArgument, bool bNoArgument, bool bHelp)
 {
     if (bHelp || bNoArgument || !szArgument)
     {
-        Tolva_CommandConsole::Printf("Sample.Equip <character guid> draw|stow|swap <weapon slot>|fire <target guid>: drives the "
-                                     "character's hands");
+        Tolva_CommandConsole::Printf("Sample.Equip <character guid> draw|stow|swap <weapon slot>|fire <target guid>|throw|place: "
+                                     "drives the character's hands");
         return true;
     }
     unsigned int uGuid = 0, uSlot = 0;
@@ -373,11 +424,12 @@ bool CmdSampleEquip(char const* szArgument, bool bNoArgument, bool bHelp)
     bool const bSwap = iRead >= 2 && !std::strcmp(acVerb, "swap");
     bool const bFire = iRead >= 2 && !std::strcmp(acVerb, "fire");
     bool const bNumber = bSwap || bFire;
+    bool const bThrow = !std::strcmp(acVerb, "throw");
     if (iRead < 2 || (bNumber && iRead != 3) || (!bNumber && iRead != 2) ||
-        (!bNumber && std::strcmp(acVerb, "draw") && std::strcmp(acVerb, "stow")))
+        (!bNumber && std::strcmp(acVerb, "draw") && std::strcmp(acVerb, "stow") && !bThrow && std::strcmp(acVerb, "place")))
     {
         Tolva_CommandConsole::Printf(
-            "Sample.Equip: \"%s\" is not <character guid> draw|stow|swap <weapon slot>|fire <target guid>", szArgument);
+            "Sample.Equip: \"%s\" is not <character guid> draw|stow|swap <weapon slot>|fire <target guid>|throw|place", szArgument);
         return false;
     }
     ZT_ServerEntity_Actor* pxActor = ZT_ServerEntity_Actor::GetList().FindEntity(uGuid, true);
@@ -387,6 +439,8 @@ bool CmdSampleEquip(char const* szArgument, bool bNoArgument, bool bHelp)
         return false;
     }
     ZT_Equipment_Interface& rxHands = pxActor->GetEquipment(0);
+    if (bThrow || !std::strcmp(acVerb, "place"))
+        return SampleOffHandUse(*pxActor, rxHands, bThrow);
     if (bFire)
     {
         ZT_ServerEntity_Actor const* pxTarget = ZT_ServerEntity_Actor::GetList().FindEntity(uSlot, true);
@@ -559,8 +613,14 @@ void ZT_WorldReport::FrameStep()
         unsigned int const uNodes = ZT_Ballistics_Model::GetNodesProduced();
         unsigned int const uHits = ZT_ItemInstance_Bullet::GetNumEntityHits();
         unsigned int const uKills = ZT_ItemInstance_Bullet::GetNumKillingShots();
-        Tolva_CommandConsole::Printf("Shots: %u modelled, %u path nodes, %u hits, %u kills", uShots - s_uLastShotsModelled,
-                                     uNodes - s_uLastPathNodes, uHits - s_uLastEntityHits, uKills - s_uLastKillingShots);
+        unsigned int const uThrows = ZT_ActiveItem_Throwable::GetNumReleased();
+        unsigned int const uPlacements = ZT_ActiveItem_Placeable::GetNumPlaced();
+        Tolva_CommandConsole::Printf("Shots: %u modelled, %u path nodes, %u hits, %u kills, %u throws, %u placements",
+                                     uShots - s_uLastShotsModelled, uNodes - s_uLastPathNodes, uHits - s_uLastEntityHits,
+                                     uKills - s_uLastKillingShots, uThrows - ZT_WorldReport_Local::s_uLastThrows,
+                                     uPlacements - ZT_WorldReport_Local::s_uLastPlacements);
+        ZT_WorldReport_Local::s_uLastThrows = uThrows;
+        ZT_WorldReport_Local::s_uLastPlacements = uPlacements;
         s_uLastShotsModelled = uShots;
         s_uLastPathNodes = uNodes;
         s_uLastEntityHits = uHits;
@@ -780,6 +840,8 @@ void ZT_WorldReport::Test_Reset()
     s_uLastPathNodes = ZT_Ballistics_Model::GetNodesProduced();
     s_uLastEntityHits = ZT_ItemInstance_Bullet::GetNumEntityHits();
     s_uLastKillingShots = ZT_ItemInstance_Bullet::GetNumKillingShots();
+    ZT_WorldReport_Local::s_uLastThrows = ZT_ActiveItem_Throwable::GetNumReleased();
+    ZT_WorldReport_Local::s_uLastPlacements = ZT_ActiveItem_Placeable::GetNumPlaced();
     s_uLastBonesPosed = 0;
     s_uLastActorUpdates = 0;
     s_uLastFalls = s_uLastGroundProbes = 0;

@@ -15,13 +15,14 @@
 //     jobs run, X proxy records, A alert, P passive" (the AI system's
 //     agent jobs run over the second, the neighbour table's proxy records
 //     and the alert and passive AI now), "Shots: S modelled, N path nodes,
-//     H hits, K kills" (the shot models run, the path nodes they made, the
-//     hits their bullets sent to entities and the killing shots among them,
-//     over the second), "Equipment: C client copies, S hold their master's
-//     item, I item instances received" (the actors' client equipment
-//     copies, those whose current item has their server copy's type, both
-//     empty included, and the instances their received batches brought so
-//     far), then, while the local player's
+//     H hits, K kills, T throws, P placements" (the shot models run, the
+//     path nodes they made, the hits their bullets sent to entities and the
+//     killing shots among them, the projectiles thrown and the placements
+//     made by items in hand, over the second), "Equipment: C client copies,
+//     S hold their master's item, I item instances received" (the actors'
+//     client equipment copies, those whose current item has their server
+//     copy's type, both empty included, and the instances their received
+//     batches brought so far), then, while the local player's
 //     actor has its client half, "Player: actor A M, S, C commands sent"
 //     (M still, walking, running or sprinting; S crouched, prone or
 //     standing; C the player-commands messages sent so far), then its

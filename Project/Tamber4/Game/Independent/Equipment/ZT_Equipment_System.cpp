@@ -957,6 +957,23 @@ Tolva_Vector_3 ZT_Equipment_System::CurrentAimDirection(unsigned int uCategory) 
     return xAim;
 }
 
+bool ZT_Equipment_System::GetOwnerLocation(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const
+{
+    if (ZT_ServerEntity_PhysicalObject const* pxOwner = GetServerOwner())
+    {
+        rxPosition = pxOwner->GetPosition();
+        rxOrientation = pxOwner->GetOrientation();
+        return true;
+    }
+    if (ZT_ClientEntity_PhysicalObject const* pxOwner = GetClientOwner())
+    {
+        rxPosition = pxOwner->GetCurrentPosition();
+        rxOrientation = pxOwner->GetCurrentOrientation();
+        return true;
+    }
+    return false;
+}
+
 Tolva_Vector_3 ZT_Equipment_System::CacheAdjustedAimDirection(float fPitch)
 {
     Tolva_Vector_3 const xAim = CurrentAimDirection(0);

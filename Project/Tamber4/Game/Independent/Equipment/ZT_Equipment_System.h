@@ -241,6 +241,8 @@ public:
     bool HoldFire() const;
     Tolva_Vector_3 CurrentAimDirection(unsigned int uCategory) const;
     Tolva_Vector_3 CacheAdjustedAimDirection(float fPitch);
+    void FixThrowDirection() override { m_xAdjustedAim = CurrentAimDirection(0); }
+    bool GetOwnerLocation(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const override;
     void GetShotAndPathOriginsAndOrientations(unsigned int uMarker, unsigned int uMarker2, Tolva_Vector_3& rxShotOrigin,
                                               Tolva_Vector_3& rxPathOrigin, Tolva_Vector_3& rxDirection, bool bFromCamera) const override;
 
@@ -334,7 +336,7 @@ public:
     bool AreLayersReady() const { return m_bLayersReady; }
     float GetLayerWeight() const { return m_fLayerWeight; }
     float GetVisibleAimingChangeTime() const { return m_fVisibleAimingTime; }
-    unsigned int GetLastCreatedEntityGuid() const { return m_uLastCreatedEntity; }
+    unsigned int GetLastCreatedEntityGuid() const override { return m_uLastCreatedEntity; }
     void SetProjectileTarget(Tolva_Vector_3 const& xTarget)
     {
         m_xProjectileTarget = xTarget;

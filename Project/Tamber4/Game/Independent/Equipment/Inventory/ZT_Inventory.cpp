@@ -1,4 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_AmmoItem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_ClothingItem.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -63,6 +65,10 @@ std::unique_ptr<ZT_Inventory_Item> ZT_Inventory_Neighbours::CreateEntry(ZT_Inven
     if (rxType.GetMetaType() == ZT_ITEMMETATYPE_ACTIVE)
         return std::make_unique<ZT_ActiveItem>(rxInventory, rxType.GetTypeID(), static_cast<ZT_ActiveType const*>(&rxType),
                                                uQuantity);
+    if (rxType.GetMetaType() == ZT_ITEMMETATYPE_AMMO)
+        return std::make_unique<ZT_AmmoItem>(rxInventory, static_cast<ZT_AmmoType const*>(&rxType), uQuantity);
+    if (rxType.GetMetaType() == ZT_ITEMMETATYPE_CLOTHING)
+        return std::make_unique<ZT_ClothingItem>(rxInventory, static_cast<ZT_ClothingType const*>(&rxType), nullptr, uQuantity);
     return std::make_unique<ZT_Inventory_Item>(rxInventory, rxType.GetTypeID(), &rxType, uQuantity);
 }
 

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Item.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -61,4 +62,10 @@ void ZT_Inventory_Item::ChangeType(ZT_ItemType const* pxType)
 void ZT_Inventory_Item::GetPosition(Tolva_Vector_3& rxOut) const
 {
     m_rxInventory.GetOwnerPosition(rxOut);
+}
+
+bool ZT_Inventory_Item::GetMarkerLocation(unsigned int uMarker, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const
+{
+    ZT_ClientEntity_PhysicalObject const* pxOwner = ZT_ClientEntity_PhysicalObject::Find(m_rxInventory.GetOwnerGuid());
+    return pxOwner && pxOwner->GetMarkerLocation(uMarker, rxPosition, rxOrientation);
 }

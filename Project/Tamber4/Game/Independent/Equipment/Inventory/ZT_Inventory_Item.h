@@ -15,6 +15,7 @@ class Tolva_BitPacker;
 class Tolva_BitUnpacker;
 class Tolva_Chunk_Stream;
 class Tolva_RecordReader;
+class Tolva_Matrix_3x3;
 class Tolva_Vector_3;
 class ZT_Inventory;
 class ZT_ItemType;
@@ -42,6 +43,9 @@ public:
     virtual void QuickReplenishCurrent() {}
     // The owner's position (the origin without one).
     virtual void GetPosition(Tolva_Vector_3& rxOut) const;
+    // A marker on the owner (its client half's animation) in the world;
+    // false (outputs untouched) when the owner or the marker is not found.
+    bool GetMarkerLocation(unsigned int uMarker, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
 
     ZT_Inventory& GetInventory() const { return m_rxInventory; }
     unsigned int GetTypeID() const { return m_uTypeID; }

@@ -4,8 +4,12 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_EffectiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_ItemPercept.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Placeable.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Throwable.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Usable.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -66,8 +70,15 @@ void ZT_ActiveItem::ApplyStored(Stored const& rxStored)
 
 std::unique_ptr<ZT_ActiveItem_Part> ZT_ActiveItem_Neighbours::CreatePart(ZT_ActiveItem& rxItem, unsigned int uKind) const
 {
-    if (uKind == ZT_ActiveItem_Part::KIND_FIREARM)
-        return std::make_unique<ZT_ActiveItem_Firearm>(rxItem);
+    switch (uKind)
+    {
+    case ZT_ActiveItem_Part::KIND_FIREARM: return std::make_unique<ZT_ActiveItem_Firearm>(rxItem);
+    case ZT_ActiveItem_Part::KIND_PLACEABLE: return std::make_unique<ZT_ActiveItem_Placeable>(rxItem);
+    case ZT_ActiveItem_Part::KIND_THROWABLE: return std::make_unique<ZT_ActiveItem_Throwable>(rxItem);
+    case ZT_ActiveItem_Part::KIND_MEDICAL: return std::make_unique<ZT_ActiveItem_Medical>(rxItem);
+    case ZT_ActiveItem_Part::KIND_SOUNDABLE: return std::make_unique<ZT_ActiveItem_Soundable>(rxItem);
+    default: break;
+    }
     return std::make_unique<ZT_ActiveItem_Part>(rxItem, static_cast<ZT_ActiveItem_Part::Kind>(uKind));
 }
 
@@ -647,20 +658,19 @@ uint64_t ZT_ActiveItem::GetItemAnimFlags() const { return m_pxPercept ? m_pxPerc
 // ---------------------------------------------------------------------------
 // Usage modes
 
-unsigned int ZT_ActiveItem::NumUsageModeIndices() const
+ZT_EffectiveType ZT_ActiveItem::UsageModes() const
 {
-    ZT_ItemTypeGroup const* pxGroup = m_pxRootType ? m_pxRootType->GetUsageModeGroup() : nullptr;
-    unsigned int const uCount = pxGroup ? pxGroup->GetCount() : 0;
-    return uCount ? uCount : 1;
+    ZT_EffectiveType xModes;
+    xModes.Initialise(m_pxRootType, m_pxRootType ? m_pxRootType->GetUsageModeGroup() : nullptr);
+    xModes.ChangeType(m_uUsageMode);
+    return xModes;
 }
 
-unsigned int ZT_ActiveItem::NextUsageModeIndex() const { return (m_uUsageMode + 1) % NumUsageModeIndices(); }
+unsigned int ZT_ActiveItem::NumUsageModeIndices() const { return UsageModes().TypeCount(); }
 
-unsigned int ZT_ActiveItem::PrevUsageModeIndex() const
-{
-    unsigned int const uCount = NumUsageModeIndices();
-    return (m_uUsageMode + uCount - 1) % uCount;
-}
+unsigned int ZT_ActiveItem::NextUsageModeIndex() const { return UsageModes().GetNextIndex(); }
+
+unsigned int ZT_ActiveItem::PrevUsageModeIndex() const { return UsageModes().GetPrevIndex(); }
 
 bool ZT_ActiveItem::RequestUsageMode(unsigned int uIndex, bool bChangeNowIfIdle, bool bAlsoSave)
 {

@@ -42,8 +42,10 @@ class ZT_AmmoType;
 class ZT_Ballistics_Model;
 class ZT_Ballistics_NodeHandler;
 class ZT_ItemInstance;
+class ZT_EffectiveType;
 class ZT_ItemTypeGroup;
 class Tolva_Euler_3;
+class Tolva_Matrix_3x3;
 class Tolva_Vector_3;
 
 enum ZT_EITEMSTATE : int
@@ -93,6 +95,9 @@ enum ZT_EITEMSTATE_VISIBLE : int
 
 enum ZT_EUSAGEINPUTTYPE : unsigned int
 {
+    ZT_USAGEINPUT_TAPPED = 0,
+    ZT_USAGEINPUT_HELD = 1,
+    ZT_USAGEINPUT_RELEASED = 2,
     ZT_USAGEINPUT_NONE = 3,
 };
 
@@ -183,6 +188,14 @@ public:
     virtual ZT_ItemInstance* TakeIncomingInstance() { return nullptr; }
     virtual bool CallActionCompletionCallbacks(ZT_ItemInstance*) { return true; }
     virtual bool QueueOutgoingInstance(ZT_ItemInstance*) { return false; }
+    // The owner's position and orientation; false (outputs untouched)
+    // without an owner.
+    virtual bool GetOwnerLocation(Tolva_Vector_3&, Tolva_Matrix_3x3&) const { return false; }
+    // A throw's direction is fixed: the adjusted aim direction becomes the
+    // current aim direction of category 0 (not pitch-adjusted).
+    virtual void FixThrowDirection() {}
+    // The entity the last placement created (999: none).
+    virtual unsigned int GetLastCreatedEntityGuid() const { return 999u; }
 };
 
 // The item's presentation on the presenting side.
@@ -208,6 +221,29 @@ public:
     virtual void DisplayReplayedShot(Tolva_Vector_3 const*, unsigned int, bool /*bLastRound*/, float /*fSpeed*/) {}
     // A replayed launch: muzzle flash and fire sound.
     virtual void PlayLaunchEffects() {}
+    // The item's current marker in the world; false without one.
+    virtual bool GetCurrentMarkerLocation(Tolva_Vector_3&, Tolva_Matrix_3x3&) const { return false; }
+    // The on-screen indication of an action in progress (a placement being
+    // readied, a medical use); finished while none runs.
+    virtual void StartIndicatingAction(unsigned int /*uCategory*/, float, float) {}
+    virtual bool HasActionIndicationFinished() const { return true; }
+    virtual void EndIndicatingCurrentAction() {}
+    // Placement: ghosts of the trap or of the next tripwire-mine part, the
+    // model in hand (mine or spike), the wire's validity effects.
+    virtual void CreateGhostTrap() {}
+    virtual void DestroyGhostTrap(bool /*bStow*/) {}
+    virtual void CreateGhostTripmine() {}
+    virtual void DestroyGhostTripmine() {}
+    virtual void UpdateCurrentTrap(Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&) {}
+    // Outputs untouched without a tripwire-mine ghost.
+    virtual void GetCurrentWireStartPosition(Tolva_Vector_3&, Tolva_Matrix_3x3&) const {}
+    virtual void RequestTripmineAttachment() {}
+    virtual void RequestTripmineSpikeAttachment() {}
+    virtual void StowAttachment(bool /*bHidden*/) {}
+    virtual void CreatePlacementValidityPFX() {}
+    virtual void StopPlacementValidityPFX() {}
+    // Percept flag bit 4: the current placement is valid.
+    virtual void SetPlacementValid(bool) {}
 };
 
 // What the item asks of systems built elsewhere (installable; the defaults
@@ -307,6 +343,9 @@ public:
     void RequestState(int iState, float fHoldTime);
     void ForceRequestState(int iState) { m_iRequestedState = iState; }
     int RequestUsageInput(unsigned int uInput);
+    // The last usage input (0 tapped, 1 held, 2 released, 3 none).
+    unsigned int GetUsageInput() const { return m_uUsageInput; }
+    void RequestArcState(int iState) { m_iRequestedArcState = iState; }
     void BinkStow();
     int ValidateRequest(int iState) const;
 
@@ -400,6 +439,9 @@ private:
     void SwitchTo(int iState);
     bool TryDryFire();
     void InitialiseUsageModes();
+    // The usage modes as an effective type over the root type's group,
+    // selecting the current mode.
+    ZT_EffectiveType UsageModes() const;
 
     ZT_ActiveType const* m_pxRootType;
     ZT_ActiveType const* m_pxVisibleType = nullptr;

@@ -1,0 +1,68 @@
+#pragma once
+// ZT_ClothingItem: the inventory entry of a clothing type. Off the server
+// it owns a ZT_ClothingPercept (what the item looks like on its wearer),
+// initialised with the percept type, or with the item's own type when none
+// is given. Its position is the world position of its type's marker on the
+// owner, else the owner's position.
+//
+// ZT_ClothingPercept is the presentation's seam: the percept made by
+// default draws nothing and answers every initialisation with true; an
+// installed ZT_ClothingItem_Neighbours makes the real one.
+//
+// Threads: the thread that owns the inventory.
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Item.h"
+
+#include <memory>
+
+class ZT_ClothingType;
+class ZT_ClothingItem;
+
+class ZT_ClothingPercept
+{
+public:
+    explicit ZT_ClothingPercept(ZT_ClothingItem& rxItem) : m_rxItem(rxItem) {}
+    ZT_ClothingPercept(ZT_ClothingPercept const&) = delete;
+    ZT_ClothingPercept& operator=(ZT_ClothingPercept const&) = delete;
+    virtual ~ZT_ClothingPercept() = default;
+    virtual bool Initialise(ZT_ClothingType const*) { return true; }
+    virtual bool PostCreateInitialise() { return true; }
+    ZT_ClothingItem& GetItem() const { return m_rxItem; }
+
+private:
+    ZT_ClothingItem& m_rxItem;
+};
+
+class ZT_ClothingItem_Neighbours
+{
+public:
+    virtual ~ZT_ClothingItem_Neighbours() = default;
+    virtual std::unique_ptr<ZT_ClothingPercept> CreatePercept(ZT_ClothingItem& rxItem) const;
+};
+
+class ZT_ClothingItem final : public ZT_Inventory_Item
+{
+public:
+    // Installs the percept maker (null: the default).
+    static void SetNeighbours(ZT_ClothingItem_Neighbours const* pxNeighbours);
+
+    // Without a type nothing but the base entry is made; on the server's
+    // inventory only the type is kept.
+    ZT_ClothingItem(ZT_Inventory& rxInventory, ZT_ClothingType const* pxType, ZT_ClothingType const* pxPerceptType,
+                    unsigned int uQuantity = 0);
+    ~ZT_ClothingItem() override;
+
+    // Sets the type; with a type and a percept, the percept's answer for
+    // the percept type (no fall-back to the type); otherwise true.
+    bool Initialise(ZT_ClothingType const* pxType, ZT_ClothingType const* pxPerceptType);
+    // After creation: the percept's own; true without one.
+    bool Initialise(bool) override;
+    bool Update() override { return true; }
+    void GetPosition(Tolva_Vector_3& rxOut) const override;
+    virtual void PackToBitPacker(Tolva_BitPacker& rxPacker) const { PackToClientCreateStream(rxPacker); }
+    virtual bool UnpackFromBitUnpacker(Tolva_BitUnpacker& rxUnpacker) { return UnpackFromClientCreateStream(rxUnpacker); }
+
+    ZT_ClothingPercept* GetPercept() const { return m_pxPercept.get(); }
+
+private:
+    std::unique_ptr<ZT_ClothingPercept> m_pxPercept;
+};

@@ -1,0 +1,688 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_AmmoItem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_ClothingItem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_EffectiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_PartNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Placeable.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Throwable.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Usable.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace zt_activeitem_parts_test
+{
+using tolva_testblueprints::Set;
+using Store = ZT_ItemTypeStore;
+using Item = ZT_ActiveItem;
+
+constexpr unsigned int kuGrenade = 0xB6000001u, kuRock = 0xB6000002u, kuMedkit = 0xB6000003u, kuWhistle = 0xB6000004u;
+constexpr unsigned int kuTripmine = 0xB6000005u, kuLandmine = 0xB6000006u, kuEndless = 0xB6000007u, kuJacket = 0xB6000008u;
+constexpr unsigned int kuRounds = 0xB6000009u, kuEndlessTrip = 0xB600000Au;
+constexpr unsigned int kuMaxQuantityHash = 0xBCE50C5Du, kuOffHandHash = 0xA3B01E5Eu, kuInfiniteHash = 0x2381A8F1u;
+constexpr unsigned int kuFullHealthHash = 0x9BD8193Cu, kuWiredHash = 0x3A2F9EB5u, kuMaxWireHash = 0xC3CF9BC2u;
+constexpr unsigned int kuMarkerPointHash = 0x0E875596u;
+// Part slots of the item (firearm, optical, placeable, throwable, usable).
+constexpr unsigned int kuPlaceableSlot = 2, kuThrowableSlot = 3, kuUsableSlot = 4;
+constexpr float kfStep = 0.25f;
+
+// The equipment as the parts see it: instance queues, callbacks, the owner.
+struct Holder final : ZT_ActiveItem_Holder
+{
+    ~Holder() override { Clear(); }
+    bool IsLayerReady() const override { return true; }
+    bool IsLayerDone() const override { return true; }
+    float GetMinLayerProgress() const override { return 0.0f; }
+    void ResetLayerState() override {}
+    unsigned int GetRequestedAimingState() const override { return 0; }
+    bool IsClientSide() const override { return true; }
+    ZT_ItemInstance* PeekIncomingInstance() const override { return m_xIncoming.empty() ? nullptr : m_xIncoming.front(); }
+    ZT_ItemInstance* TakeIncomingInstance() override
+    {
+        ZT_ItemInstance* pxFront = PeekIncomingInstance();
+        if (pxFront)
+            m_xIncoming.pop_front();
+        return pxFront;
+    }
+    bool CallActionCompletionCallbacks(ZT_ItemInstance* pxInstance) override
+    {
+        m_xReported.push_back(pxInstance->InstanceType());
+        if (m_pxUseUp)
+            m_pxUseUp->SetQuantity(m_pxUseUp->GetQuantity() - 1); // as the placement's processing uses one up
+        return true;
+    }
+    bool QueueOutgoingInstance(ZT_ItemInstance* pxInstance) override
+    {
+        if (!m_bAccept)
+            return false;
+        m_xQueued.push_back(pxInstance);
+        return true;
+    }
+    bool GetOwnerLocation(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const override
+    {
+        rxPosition = m_xOwner;
+        rxOrientation = Tolva_Matrix_3x3();
+        return true;
+    }
+    void FixThrowDirection() override { ++m_uFixes; }
+    unsigned int GetLastCreatedEntityGuid() const override { return m_uLastCreated; }
+    // An instance of kind uKind for item uHash arrives.
+    void Receive(unsigned int uKind, unsigned int uHash)
+    {
+        ZT_ItemInstance* pxInstance = ZT_ItemInstanceFactory::CreateInstance(uKind);
+        ASSERT_NE(pxInstance, nullptr);
+        pxInstance->GetMessage().m_uItemHash = uHash;
+        m_xIncoming.push_back(pxInstance);
+    }
+    void Clear()
+    {
+        for (ZT_ItemInstance* pxInstance : m_xQueued)
+            ZT_ItemInstanceFactory::DestroyInstance(pxInstance);
+        for (ZT_ItemInstance* pxInstance : m_xIncoming)
+            ZT_ItemInstanceFactory::DestroyInstance(pxInstance);
+        m_xQueued.clear();
+        m_xIncoming.clear();
+        m_xReported.clear();
+    }
+    std::deque<ZT_ItemInstance*> m_xIncoming;
+    std::vector<ZT_ItemInstance*> m_xQueued;
+    std::vector<unsigned int> m_xReported;
+    bool m_bAccept = true;
+    unsigned int m_uFixes = 0;
+    unsigned int m_uLastCreated = 999;
+    Tolva_Vector_3 m_xOwner{10.0f, 0.0f, 0.0f};
+    ZT_Inventory_Item* m_pxUseUp = nullptr;
+};
+
+// Records what the parts ask of the presentation.
+struct Percept final : ZT_ActiveItem_Percept
+{
+    explicit Percept(std::vector<std::string>& rxLog) : m_rxLog(rxLog) {}
+    bool GetCurrentMarkerLocation(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const override
+    {
+        rxPosition = m_xMarker;
+        rxOrientation = Tolva_Matrix_3x3();
+        return true;
+    }
+    void StartIndicatingAction(unsigned int, float, float) override { m_rxLog.push_back("indicate"); }
+    void EndIndicatingCurrentAction() override { m_rxLog.push_back("end indication"); }
+    void RequestTripmineAttachment() override { m_rxLog.push_back("mine"); }
+    void RequestTripmineSpikeAttachment() override { m_rxLog.push_back("spike"); }
+    void CreateGhostTrap() override { m_rxLog.push_back("trap ghost"); }
+    void CreateGhostTripmine() override { m_rxLog.push_back("tripmine ghost"); }
+    void DestroyGhostTripmine() override { m_rxLog.push_back("no tripmine ghost"); }
+    void SetPlacementValid(bool bValid) override { m_rxLog.push_back(bValid ? "valid" : "invalid"); }
+    std::vector<std::string>& m_rxLog;
+    Tolva_Vector_3 m_xMarker{0.0f, 0.0f, 0.0f};
+};
+
+struct Neighbours final : ZT_ActiveItem_Neighbours
+{
+    std::unique_ptr<ZT_ActiveItem_Percept> CreatePercept(ZT_ActiveItem&) const override { return std::make_unique<Percept>(m_xLog); }
+    mutable std::vector<std::string> m_xLog;
+};
+
+// The world the parts query: the owner's actor, the rays, the traps.
+struct World final : ZT_ActiveItem_PartNeighbours
+{
+    bool OwnerHealth(unsigned int, ZT_ActiveItem_OwnerHealth& rxOut) const override
+    {
+        rxOut = m_xActor;
+        return m_bActor;
+    }
+    bool IsSinglePlayer() const override { return m_bSinglePlayer; }
+    bool ProbeEnvAndContainers(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, unsigned int,
+                               float& rfDistance, Tolva_Vector_3& rxNormal) const override
+    {
+        m_xProbes.push_back({xFrom, xDirection, fLength});
+        if (m_fGround < 0.0f)
+            return false;
+        rfDistance = m_fGround;
+        rxNormal = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
+        return true;
+    }
+    bool RayHitsAnything(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, unsigned int) const override
+    {
+        m_xWires.push_back({xFrom, xDirection, fLength});
+        return m_bBlocked;
+    }
+    void SetTrapNotChained(unsigned int uGuid) const override { m_xUnchained.push_back(uGuid); }
+    struct Ray
+    {
+        Tolva_Vector_3 m_xFrom, m_xDirection;
+        float m_fLength;
+    };
+    ZT_ActiveItem_OwnerHealth m_xActor;
+    bool m_bActor = false;
+    bool m_bSinglePlayer = true;
+    float m_fGround = -1.0f; // no hit
+    bool m_bBlocked = false;
+    mutable std::vector<Ray> m_xProbes, m_xWires;
+    mutable std::vector<unsigned int> m_xUnchained;
+};
+
+class ZT_ActiveItemPartsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_TimersTestAccess::SetGameTime(kfStep);
+        Set(Type(kuGrenade, ZT_ITEMCOMPONENT_THROWABLE), kuOffHandHash, true);
+        Type(kuRock, ZT_ITEMCOMPONENT_THROWABLE);
+        Type(kuMedkit, ZT_ITEMCOMPONENT_MEDICAL);
+        Set(Type(kuEndless, ZT_ITEMCOMPONENT_MEDICAL), kuFullHealthHash, true);
+        Type(kuWhistle, ZT_ITEMCOMPONENT_SOUNDABLE);
+        Tolva_Blueprint& rxTripmine = Type(kuTripmine, ZT_ITEMCOMPONENT_PLACEABLE);
+        Set(rxTripmine, kuWiredHash, true);
+        Set(rxTripmine, kuMaxWireHash, 20.0f);
+        Tolva_Blueprint& rxEndless = Type(kuEndlessTrip, ZT_ITEMCOMPONENT_PLACEABLE);
+        Set(rxEndless, kuWiredHash, true);
+        Set(rxEndless, kuMaxWireHash, 20.0f);
+        Set(rxEndless, kuInfiniteHash, true);
+        Type(kuLandmine, ZT_ITEMCOMPONENT_PLACEABLE);
+        Set(Type(kuJacket, 0, ZT_ITEMMETATYPE_CLOTHING), kuMarkerPointHash, 0x1234u);
+        Type(kuRounds, 0, ZT_ITEMMETATYPE_AMMO);
+        Store::InitialiseStatic();
+        ZT_ItemInstanceFactory::CreateMempool();
+        ZT_ActiveItem::SetNeighbours(&m_xNeighbours);
+        ZT_ActiveItem_PartNeighbours::Install(&m_xWorld);
+        m_uBaseline = ZT_ItemInstanceFactory::GetFactoryMempoolCount();
+    }
+    void TearDown() override
+    {
+        m_xHolder.Clear();
+        m_xInventories.clear();
+        ZT_ActiveItem_PartNeighbours::Install(nullptr);
+        ZT_ActiveItem::SetNeighbours(nullptr);
+        ZT_ItemInstanceFactory::DestroyMempool();
+        Store::ShutdownStatic();
+        Tolva_Blueprint_System::Reset();
+        Tolva_TimersTestAccess::SetGameTime(0.0f);
+    }
+    static Tolva_Blueprint& Type(unsigned int uHash, int iComponents, int iMetaType = ZT_ITEMMETATYPE_ACTIVE)
+    {
+        Tolva_Blueprint& rxBP = tolva_testblueprints::Add(Store::kuItemBlueprintType, uHash);
+        Set(rxBP, Store::kuPublishedHash, true);
+        Set(rxBP, ZT_ItemType::kuMetaTypeHash, iMetaType);
+        Set(rxBP, ZT_ItemType::kuSlotHash, 8);
+        Set(rxBP, ZT_ItemType::kuComponentsHash, iComponents);
+        Set(rxBP, kuMaxQuantityHash, 9);
+        return rxBP;
+    }
+    enum Side
+    {
+        SERVER_MASTER,
+        SERVER_SLAVE,
+        CLIENT_MASTER,
+        CLIENT_SLAVE,
+    };
+    ZT_Inventory& Inventory(Side eSide)
+    {
+        bool const bMaster = eSide == SERVER_MASTER || eSide == CLIENT_MASTER;
+        if (eSide == SERVER_MASTER || eSide == SERVER_SLAVE)
+            m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xServerOwner, bMaster, false));
+        else
+            m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xClientOwner, bMaster));
+        m_xInventories.back()->Initialise(nullptr, 1.0f);
+        return *m_xInventories.back();
+    }
+    // uQuantity of uType on that side, held by m_xHolder.
+    Item& Make(unsigned int uType, Side eSide, unsigned int uQuantity = 1)
+    {
+        ZT_Inventory& rxInventory = Inventory(eSide);
+        rxInventory.DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        auto* pxItem = dynamic_cast<Item*>(rxInventory.GetActiveItem(uType, false));
+        EXPECT_NE(pxItem, nullptr);
+        pxItem->SetQuantity(uQuantity);
+        pxItem->SetHolder(&m_xHolder);
+        return *pxItem;
+    }
+    static void Run(Item& rxItem, unsigned int uFrames)
+    {
+        for (unsigned int u = 0; u < uFrames; ++u)
+            rxItem.Update();
+    }
+    // From stowed into iState (through equip and hold where the rules ask).
+    static void Enter(Item& rxItem, int iState)
+    {
+        rxItem.Update();
+        rxItem.ForceRequestState(ZT_ITEMSTATE_HOLD);
+        Run(rxItem, 3);
+        ASSERT_EQ(rxItem.GetState(), ZT_ITEMSTATE_HOLD);
+        rxItem.ForceRequestState(iState);
+        rxItem.Update();
+        ASSERT_EQ(rxItem.GetState(), iState);
+    }
+    static ZT_ActiveItem_Throwable& Throwable(Item& rxItem) { return *static_cast<ZT_ActiveItem_Throwable*>(rxItem.GetPart(kuThrowableSlot)); }
+    static ZT_ActiveItem_Medical& Medical(Item& rxItem) { return *static_cast<ZT_ActiveItem_Medical*>(rxItem.GetPart(kuUsableSlot)); }
+    static ZT_ActiveItem_Placeable& Placeable(Item& rxItem) { return *static_cast<ZT_ActiveItem_Placeable*>(rxItem.GetPart(kuPlaceableSlot)); }
+    unsigned int LiveInstances() const { return ZT_ItemInstanceFactory::GetFactoryMempoolCount() - m_uBaseline; }
+    unsigned int Reported(unsigned int uKind) const
+    {
+        return static_cast<unsigned int>(std::count(m_xHolder.m_xReported.begin(), m_xHolder.m_xReported.end(), uKind));
+    }
+
+    Neighbours m_xNeighbours;
+    World m_xWorld;
+    Holder m_xHolder;
+    ZT_ServerEntity_PhysicalObject m_xServerOwner{ZT_ServerEntity_PhysicalObject::kusClassID, 4500u};
+    ZT_ClientEntity_PhysicalObject m_xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4501u};
+    std::vector<std::unique_ptr<ZT_Inventory>> m_xInventories;
+    unsigned int m_uBaseline = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Throw and use
+
+// A throw releases exactly one projectile: at the release flag, or when the
+// state is left before it; never without quantity. A client queues it, the
+// server returns it to the pool; both report it first.
+TEST_F(ZT_ActiveItemPartsTest, ThrowReleasesOnce)
+{
+    struct Case
+    {
+        Side m_eSide;
+        unsigned int m_uQuantity;
+        bool m_bFlag; // the release flag comes before the state is left
+        unsigned int m_uReported, m_uQueued;
+    } const axCases[] = {
+        {CLIENT_MASTER, 1, true, 1, 1},
+        {CLIENT_MASTER, 1, false, 1, 1},
+        {SERVER_MASTER, 1, false, 1, 0},
+        {CLIENT_MASTER, 0, false, 0, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xHolder.Clear();
+        Item& rxRock = Make(kuRock, rxCase.m_eSide, rxCase.m_uQuantity);
+        Enter(rxRock, ZT_ITEMSTATE_THROW);
+        EXPECT_EQ(m_xHolder.m_uFixes, 1u);
+        EXPECT_EQ(rxRock.GetRequestedArcState(), Item::ZT_ARCSTATE_FADE);
+        if (rxCase.m_bFlag)
+        {
+            rxRock.HandleAnimFlags(ZT_ActiveItem_Throwable::kuReleaseFlag);
+            rxRock.Update();
+            EXPECT_TRUE(Throwable(rxRock).IsThrown());
+        }
+        Throwable(rxRock).ExitStateThrow();
+        EXPECT_EQ(Reported(ZT_INSTANCETYPE_PROJECTILE), rxCase.m_uReported) << rxCase.m_eSide << rxCase.m_bFlag;
+        EXPECT_EQ(m_xHolder.m_xQueued.size(), rxCase.m_uQueued);
+        EXPECT_EQ(LiveInstances(), rxCase.m_uQueued); // the rest went back to the pool
+        m_xHolder.m_uFixes = 0;
+    }
+}
+
+// An exhausted pool keeps the release pending; the next frame with room
+// throws. A slave replays what arrives for its item only.
+TEST_F(ZT_ActiveItemPartsTest, ThrowRetriesAndSlaveReplays)
+{
+    Item& rxRock = Make(kuRock, CLIENT_MASTER);
+    Enter(rxRock, ZT_ITEMSTATE_THROW);
+    std::vector<ZT_ItemInstance*> xFill;
+    while (ZT_ItemInstance* pxInstance = ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_RELOAD))
+        xFill.push_back(pxInstance);
+    rxRock.HandleAnimFlags(ZT_ActiveItem_Throwable::kuReleaseFlag);
+    Throwable(rxRock).ExecuteStateThrow();
+    EXPECT_TRUE(Throwable(rxRock).IsThrowEvent());
+    EXPECT_FALSE(Throwable(rxRock).IsThrown());
+    ZT_ItemInstanceFactory::DestroyInstance(xFill.back());
+    xFill.pop_back();
+    Throwable(rxRock).ExecuteStateThrow();
+    EXPECT_TRUE(Throwable(rxRock).IsThrown());
+    EXPECT_EQ(m_xHolder.m_xQueued.size(), 1u);
+    for (ZT_ItemInstance* pxInstance : xFill)
+        ZT_ItemInstanceFactory::DestroyInstance(pxInstance);
+
+    m_xHolder.Clear();
+    Item& rxSlave = Make(kuRock, CLIENT_SLAVE);
+    Enter(rxSlave, ZT_ITEMSTATE_THROW);
+    m_xHolder.Receive(ZT_INSTANCETYPE_PROJECTILE, kuRock);
+    m_xHolder.Receive(ZT_INSTANCETYPE_SOUND, kuRock);
+    m_xHolder.Receive(ZT_INSTANCETYPE_PROJECTILE, kuGrenade); // another item's: left at the front
+    rxSlave.Update();
+    EXPECT_TRUE(Throwable(rxSlave).IsThrown());
+    EXPECT_EQ(m_xHolder.m_xReported, (std::vector<unsigned int>{ZT_INSTANCETYPE_PROJECTILE, ZT_INSTANCETYPE_SOUND}));
+    ASSERT_EQ(m_xHolder.m_xIncoming.size(), 1u);
+    EXPECT_EQ(m_xHolder.m_xIncoming.front()->GetMessage().m_uItemHash, kuGrenade);
+}
+
+// Entering equip starts the aiming arc unless a quick throw or quick use is
+// asked for; a throw of an off-hand type ends stowed, any other in hold.
+TEST_F(ZT_ActiveItemPartsTest, EquipArcAndThrowEnd)
+{
+    struct Case
+    {
+        int m_iRequest;
+        int m_iArc;
+    } const axCases[] = {{ZT_ITEMSTATE_HOLD, Item::ZT_ARCSTATE_START},
+                         {ZT_ITEMSTATE_THROW_QUICK, Item::ZT_ARCSTATE_NONE},
+                         {ZT_ITEMSTATE_USE_QUICK, Item::ZT_ARCSTATE_NONE}};
+    for (Case const& rxCase : axCases)
+    {
+        Item& rxRock = Make(kuRock, CLIENT_MASTER);
+        rxRock.ForceRequestState(rxCase.m_iRequest);
+        Throwable(rxRock).EnterState(ZT_ITEMSTATE_EQUIP);
+        EXPECT_EQ(rxRock.GetRequestedArcState(), rxCase.m_iArc) << rxCase.m_iRequest;
+    }
+    int iExit = -1;
+    EXPECT_EQ(Throwable(Make(kuGrenade, CLIENT_MASTER)).NextStateFromThrow(iExit), ZT_ITEMSTATE_STOWED);
+    EXPECT_EQ(Throwable(Make(kuRock, CLIENT_MASTER)).NextStateFromThrow(iExit), ZT_ITEMSTATE_HOLD);
+    EXPECT_EQ(iExit, Item::ZT_ITEMEXIT_ANIMATION);
+}
+
+// A sound item in quick use stays there at exactly 1 s and leaves for
+// stowed just after, with one sound made for the use.
+TEST_F(ZT_ActiveItemPartsTest, QuickSoundLeavesAfterOneSecond)
+{
+    Item& rxWhistle = Make(kuWhistle, CLIENT_MASTER);
+    rxWhistle.Update();
+    rxWhistle.ForceRequestState(ZT_ITEMSTATE_USE_QUICK);
+    rxWhistle.Update();
+    ASSERT_EQ(rxWhistle.GetState(), ZT_ITEMSTATE_USE_QUICK);
+    while (rxWhistle.GetTimeInState() < 1.0f)
+        rxWhistle.Update();
+    EXPECT_EQ(rxWhistle.GetTimeInState(), 1.0f); // 0.25 steps land on 1 s exactly
+    EXPECT_EQ(rxWhistle.GetState(), ZT_ITEMSTATE_USE_QUICK);
+    rxWhistle.Update();
+    EXPECT_EQ(rxWhistle.GetState(), ZT_ITEMSTATE_STOWED);
+    EXPECT_EQ(Reported(ZT_INSTANCETYPE_SOUND), 1u);
+    EXPECT_EQ(m_xHolder.m_xQueued.size(), 1u);
+}
+
+// Whether a medical item may be used, and which inputs the use parts take.
+TEST_F(ZT_ActiveItemPartsTest, MedicalCanHealAndInputs)
+{
+    struct Case
+    {
+        unsigned int m_uType;
+        bool m_bActor, m_bSingle, m_bPlayer, m_bLocal;
+        Side m_eSide;
+        float m_fHealth;
+        bool m_bExpected;
+    } const axCases[] = {
+        {kuMedkit, true, true, true, true, CLIENT_MASTER, 100.0f, false},  // full health
+        {kuEndless, true, true, true, true, CLIENT_MASTER, 100.0f, true},  // allowed at full health
+        {kuMedkit, true, true, true, true, CLIENT_MASTER, 60.0f, true},    // hurt
+        {kuMedkit, false, true, false, false, CLIENT_MASTER, 0.0f, false}, // no actor: the switch
+        {kuEndless, false, false, false, false, CLIENT_MASTER, 0.0f, true},
+        {kuMedkit, true, false, true, false, CLIENT_SLAVE, 100.0f, true},  // a remote player's copy
+        {kuMedkit, true, false, true, false, CLIENT_MASTER, 100.0f, false},
+        {kuMedkit, true, false, true, true, CLIENT_SLAVE, 100.0f, false},  // the local player's
+        {kuMedkit, true, true, true, false, CLIENT_SLAVE, 100.0f, false},  // single player
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.m_bActor = rxCase.m_bActor;
+        m_xWorld.m_bSinglePlayer = rxCase.m_bSingle;
+        m_xWorld.m_xActor = {rxCase.m_bPlayer, rxCase.m_bLocal, rxCase.m_fHealth, 100.0f};
+        Item& rxKit = Make(rxCase.m_uType, rxCase.m_eSide);
+        EXPECT_EQ(rxKit.CanUse(), rxCase.m_bExpected) << (&rxCase - axCases);
+    }
+    auto& rxWhistle = *static_cast<ZT_ActiveItem_Usable*>(Make(kuWhistle, CLIENT_MASTER).GetPart(kuUsableSlot));
+    auto& rxKit = Medical(Make(kuMedkit, CLIENT_MASTER));
+    for (unsigned int uInput = 0; uInput < 4; ++uInput)
+    {
+        EXPECT_TRUE(rxWhistle.ShouldHandleInput(uInput));
+        EXPECT_EQ(rxKit.ShouldHandleInput(uInput), uInput != ZT_USAGEINPUT_RELEASED) << uInput;
+    }
+}
+
+// The master heals at the use's first animation report: a refused instance
+// is tried again next frame; a server master's use is done once processed.
+// A slave replays health instances for its item and leaves the rest.
+TEST_F(ZT_ActiveItemPartsTest, HealOncePerUse)
+{
+    m_xWorld.m_bActor = true;
+    m_xWorld.m_xActor = {true, true, 50.0f, 100.0f};
+    Item& rxKit = Make(kuMedkit, CLIENT_MASTER);
+    Enter(rxKit, ZT_ITEMSTATE_USE);
+    Medical(rxKit).ExecuteStateUse();
+    EXPECT_EQ(Reported(ZT_INSTANCETYPE_HEALTH), 0u); // no animation report yet
+    rxKit.HandleAnimFlags(1);
+    m_xHolder.m_bAccept = false;
+    Medical(rxKit).ExecuteStateUse();
+    EXPECT_FALSE(Medical(rxKit).IsHealed());
+    EXPECT_EQ(LiveInstances(), 0u);
+    m_xHolder.m_bAccept = true;
+    Medical(rxKit).ExecuteStateUse();
+    Medical(rxKit).ExecuteStateUse();
+    EXPECT_TRUE(Medical(rxKit).IsHealed());
+    EXPECT_EQ(m_xHolder.m_xQueued.size(), 1u);
+
+    m_xHolder.Clear();
+    Item& rxServerKit = Make(kuMedkit, SERVER_MASTER);
+    Enter(rxServerKit, ZT_ITEMSTATE_USE);
+    rxServerKit.HandleAnimFlags(1);
+    for (int i = 0; i < 3; ++i)
+        Medical(rxServerKit).ExecuteStateUse();
+    EXPECT_EQ(Reported(ZT_INSTANCETYPE_HEALTH), 1u);
+    EXPECT_EQ(LiveInstances(), 0u);
+
+    m_xHolder.Clear();
+    Item& rxSlave = Make(kuMedkit, CLIENT_SLAVE);
+    Enter(rxSlave, ZT_ITEMSTATE_USE);
+    m_xHolder.Receive(ZT_INSTANCETYPE_HEALTH, kuMedkit);
+    m_xHolder.Receive(ZT_INSTANCETYPE_SOUND, kuMedkit);
+    Medical(rxSlave).ExecuteStateUse();
+    EXPECT_TRUE(Medical(rxSlave).IsHealed());
+    EXPECT_EQ(m_xHolder.m_xReported, std::vector<unsigned int>{ZT_INSTANCETYPE_HEALTH});
+    EXPECT_EQ(m_xHolder.m_xIncoming.size(), 1u);
+}
+
+// The selector over a type group: one type without a group or with an
+// empty one; a group of three wraps both ways.
+TEST_F(ZT_ActiveItemPartsTest, EffectiveType)
+{
+    ZT_ItemType const* pxRock = Store::GetItemType(kuRock);
+    ASSERT_NE(pxRock, nullptr);
+    ZT_ItemTypeGroup xEmpty;
+    for (ZT_ItemTypeGroup const* pxGroup : {static_cast<ZT_ItemTypeGroup const*>(nullptr), static_cast<ZT_ItemTypeGroup const*>(&xEmpty)})
+    {
+        ZT_EffectiveType xType;
+        xType.Initialise(pxRock, pxGroup);
+        xType.ChangeType(4);
+        EXPECT_EQ(xType.TypeCount(), 1u);
+        EXPECT_EQ(xType.GetNextIndex(), 0u);
+        EXPECT_EQ(xType.GetPrevIndex(), 0u);
+        EXPECT_EQ(xType.GetTypeIDForIndex(0), kuRock);
+        EXPECT_EQ(xType.GetTypeIDForIndex(1), 0u);
+        EXPECT_EQ(xType.GetIndex(), 0u);
+    }
+    unsigned int const auHashes[] = {kuRock, kuGrenade, kuMedkit};
+    ZT_ItemTypeGroup xThree;
+    xThree.InitialiseFromBlueprintParameters(3, auHashes, 0);
+    ZT_EffectiveType xType;
+    xType.Initialise(pxRock, &xThree);
+    EXPECT_EQ(xType.GetIndex(), 0u);
+    EXPECT_EQ(xType.GetTypeID(), kuRock);
+    EXPECT_EQ(xType.TypeCount(), 3u);
+    EXPECT_EQ(xType.GetPrevIndex(), 2u);
+    xType.ChangeType(2);
+    EXPECT_EQ(xType.GetNextIndex(), 0u);
+    xType.ChangeType(4);
+    EXPECT_EQ(xType.GetIndex(), 1u);
+    EXPECT_EQ(xType.GetTypeID(), kuGrenade);
+    EXPECT_EQ(xType.GetTypeIDForIndex(2), kuMedkit);
+}
+
+// Ammunition and clothing get entries of their own; a clothing item on the
+// server's inventory has no percept and initialises after creation.
+TEST_F(ZT_ActiveItemPartsTest, AmmunitionAndClothingEntries)
+{
+    for (Side eSide : {SERVER_MASTER, CLIENT_MASTER})
+    {
+        ZT_Inventory& rxInventory = Inventory(eSide);
+        rxInventory.DoAddItem(kuJacket, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        rxInventory.DoAddItem(kuRounds, 5, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        auto* pxJacket = dynamic_cast<ZT_ClothingItem*>(rxInventory.GetItem(kuJacket));
+        ASSERT_NE(pxJacket, nullptr);
+        EXPECT_EQ(pxJacket->GetPercept() == nullptr, eSide == SERVER_MASTER);
+        EXPECT_TRUE(pxJacket->Initialise(true));
+        Tolva_Vector_3 xAt(1.0f, 2.0f, 3.0f);
+        pxJacket->GetPosition(xAt); // no owner marker: the owner's position
+        Tolva_Vector_3 xOwner;
+        rxInventory.GetOwnerPosition(xOwner);
+        EXPECT_EQ(xAt, xOwner);
+        EXPECT_NE(dynamic_cast<ZT_AmmoItem*>(rxInventory.GetItem(kuRounds)), nullptr);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Placing
+
+// The anchor sits 0.07 below the hand's marker; the ghost is probed 10 down
+// from 0.5 above the owner; the wire ray runs between both raised 0.15. A
+// ghost over 10 from the anchor with a blocked or over-long wire cancels.
+TEST_F(ZT_ActiveItemPartsTest, TripmineWireChecks)
+{
+    struct Case
+    {
+        float m_fGhostX; // the owner (and so the ghost) along x; the anchor is at 0
+        bool m_bBlocked;
+        bool m_bValid, m_bCancelled;
+    } const axCases[] = {
+        {5.0f, false, true, false},  {5.0f, true, false, false},   {12.0f, true, false, true},
+        {25.0f, false, false, true}, {12.0f, false, true, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Item& rxMine = Make(kuTripmine, CLIENT_MASTER);
+        ZT_ActiveItem_Placeable& rxPart = Placeable(rxMine);
+        rxPart.CalculatePlacementPosAndOri();
+        m_xHolder.m_xOwner = Tolva_Vector_3(rxCase.m_fGhostX, 0.0f, 0.0f);
+        m_xWorld.m_fGround = 0.5f;
+        m_xWorld.m_bBlocked = rxCase.m_bBlocked;
+        m_xWorld.m_xWires.clear();
+        rxMine.ForceRequestState(ZT_ITEMSTATE_HOLD);
+        rxPart.UpdateTripmine();
+        EXPECT_EQ(rxPart.IsWireValid(), rxCase.m_bValid) << rxCase.m_fGhostX << rxCase.m_bBlocked;
+        EXPECT_EQ(rxPart.IsCancelled(), rxCase.m_bCancelled) << rxCase.m_fGhostX << rxCase.m_bBlocked;
+        EXPECT_EQ(rxMine.GetRequestedState() == ZT_ITEMSTATE_STOWED, rxCase.m_bCancelled);
+        EXPECT_EQ(m_xNeighbours.m_xLog.back(), rxCase.m_bValid ? "valid" : "invalid");
+    }
+    World::Ray const& rxProbe = m_xWorld.m_xProbes.back();
+    EXPECT_EQ(rxProbe.m_xFrom, Tolva_Vector_3(12.0f, -0.5f, 0.0f));
+    EXPECT_EQ(rxProbe.m_xDirection, Tolva_Vector_3(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(rxProbe.m_fLength, ZT_ActiveItem_Placeable::kfGhostProbe);
+    ASSERT_EQ(m_xWorld.m_xWires.size(), 1u); // the last case's: anchor (0, -0.07, 0), ghost (12, 0, 0)
+    World::Ray const& rxWire = m_xWorld.m_xWires.back();
+    EXPECT_FLOAT_EQ(rxWire.m_xFrom.y, -ZT_ActiveItem_Placeable::kfMarkerDrop - ZT_ActiveItem_Placeable::kfWireRise);
+    EXPECT_FLOAT_EQ(rxWire.m_fLength, std::sqrt(144.0f + 0.07f * 0.07f));
+}
+
+// A tripmine in placing mode: mine, then spike, each step through the
+// place state. With one mine left the spike ends it stowed; with an
+// unlimited supply it goes back to hold for the next wire.
+TEST_F(ZT_ActiveItemPartsTest, TripmineChainEnds)
+{
+    struct Case
+    {
+        unsigned int m_uQuantity;
+        bool m_bInfinite;
+        int m_iAfterSpike;
+    } const axCases[] = {{1, false, ZT_ITEMSTATE_STOWED}, {1, true, ZT_ITEMSTATE_HOLD}};
+    for (Case const& rxCase : axCases)
+    {
+        m_xHolder.Clear();
+        Item& rxMine = Make(rxCase.m_bInfinite ? kuEndlessTrip : kuTripmine, CLIENT_MASTER, rxCase.m_uQuantity);
+        m_xHolder.m_pxUseUp = rxCase.m_bInfinite ? nullptr : &rxMine;
+        rxMine.RequestUsageInput(ZT_USAGEINPUT_HELD);
+        rxMine.Update();
+        rxMine.ForceRequestState(ZT_ITEMSTATE_PLACE);
+        Run(rxMine, 3); // equip (the indication is over at once), then place
+        ASSERT_EQ(rxMine.GetState(), ZT_ITEMSTATE_PLACE);
+        EXPECT_EQ(Placeable(rxMine).ForcedStance(), ZT_ActiveItem_Placeable::kiStanceCrouch);
+        EXPECT_FALSE(Placeable(rxMine).ShouldHandleInput(ZT_USAGEINPUT_TAPPED)); // a tap needs an anchor
+        rxMine.HandleAnimFlags(ZT_ActiveItem_Placeable::kuPlaceFlag);
+        Run(rxMine, 3);
+        ASSERT_EQ(rxMine.GetState(), ZT_ITEMSTATE_HOLD); // the mine is down
+        EXPECT_TRUE(m_xHolder.m_xQueued.empty());        // nothing is sent before the spike
+        EXPECT_TRUE(Placeable(rxMine).HasAnchor());
+        EXPECT_TRUE(Placeable(rxMine).ShouldHandleInput(ZT_USAGEINPUT_TAPPED));
+        rxMine.ForceRequestState(ZT_ITEMSTATE_PLACE);
+        Run(rxMine, 2);
+        ASSERT_EQ(rxMine.GetState(), ZT_ITEMSTATE_PLACE); // the spike's step waits for its event
+        rxMine.HandleAnimFlags(ZT_ActiveItem_Placeable::kuPlaceFlag);
+        Run(rxMine, 2);
+        EXPECT_EQ(m_xHolder.m_xQueued.size(), 1u);
+        EXPECT_EQ(rxMine.GetState(), rxCase.m_iAfterSpike) << rxCase.m_bInfinite;
+        m_xHolder.m_pxUseUp = nullptr;
+    }
+}
+
+// Leaving the place state before the animation event still places; a plain
+// trap with usage input 0 is asked back to stowed as soon as it is drawn.
+TEST_F(ZT_ActiveItemPartsTest, PlainTrapPlacing)
+{
+    Item& rxMine = Make(kuLandmine, CLIENT_MASTER);
+    rxMine.Update();
+    rxMine.ForceRequestState(ZT_ITEMSTATE_HOLD);
+    Run(rxMine, 2); // equip forces place once the indication is over (at once here)
+    ASSERT_EQ(rxMine.GetState(), ZT_ITEMSTATE_PLACE);
+    EXPECT_EQ(Placeable(rxMine).ForcedStance(), ZT_ActiveItem_Placeable::kiStanceNone);
+    EXPECT_TRUE(Placeable(rxMine).ShouldHandleInput(ZT_USAGEINPUT_TAPPED));
+    rxMine.Update();
+    ASSERT_TRUE(m_xHolder.m_xQueued.empty()); // no animation event yet
+    Placeable(rxMine).ExitStatePlace();
+    ASSERT_EQ(m_xHolder.m_xQueued.size(), 1u);
+    auto const* pxPlacement = static_cast<ZT_ItemInstance_Placement const*>(m_xHolder.m_xQueued.front());
+    EXPECT_FLOAT_EQ(pxPlacement->m_xData.m_xPosition.y, -ZT_ActiveItem_Placeable::kfMarkerDrop);
+    EXPECT_EQ(pxPlacement->m_xData.m_ucChainedTripwire, 0);
+
+    Item& rxTapped = Make(kuLandmine, CLIENT_MASTER);
+    rxTapped.RequestUsageInput(ZT_USAGEINPUT_TAPPED);
+    rxTapped.Update();
+    rxTapped.ForceRequestState(ZT_ITEMSTATE_HOLD);
+    rxTapped.Update();
+    ASSERT_EQ(rxTapped.GetState(), ZT_ITEMSTATE_EQUIP);
+    EXPECT_EQ(rxTapped.GetRequestedState(), ZT_ITEMSTATE_STOWED);
+}
+
+// The server's copy marks the last trap of a replayed chain as not chained
+// when it is stowed, and only then.
+TEST_F(ZT_ActiveItemPartsTest, ServerFinishesChain)
+{
+    struct Case
+    {
+        unsigned int m_uType;
+        bool m_bReplayed;
+        unsigned int m_uLast;
+        std::vector<unsigned int> m_xUnchained;
+    } const axCases[] = {
+        {kuTripmine, true, 77, {77}},
+        {kuTripmine, false, 77, {}},
+        {kuLandmine, true, 77, {}},
+        {kuTripmine, true, 999, {}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.m_xUnchained.clear();
+        m_xHolder.m_uLastCreated = rxCase.m_uLast;
+        Item& rxCopy = Make(rxCase.m_uType, SERVER_SLAVE);
+        if (rxCase.m_bReplayed)
+        {
+            m_xHolder.Receive(ZT_INSTANCETYPE_PLACEMENT, rxCase.m_uType);
+            Placeable(rxCopy).ExecutePlaceSlave();
+            EXPECT_TRUE(m_xHolder.m_xIncoming.empty());
+        }
+        Placeable(rxCopy).EnterStateStowed();
+        EXPECT_EQ(m_xWorld.m_xUnchained, rxCase.m_xUnchained);
+        EXPECT_FALSE(Placeable(rxCopy).IsChainPending());
+    }
+}
+} // namespace zt_activeitem_parts_test
