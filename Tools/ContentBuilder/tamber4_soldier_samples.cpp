@@ -145,11 +145,11 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         AddParameter(b, kuParamAnimationSet, Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph));
     };
     // The player's actor blueprint (the default one): its exertion and
-    // recover vocals.
+    // recover vocals, and the locomotion whose root motion moves it.
     auto const player = [](Tolva_Blueprint& b) {
         AddParameter(b, kuParamVocalExertion, Tolva_GetHashID(Tamber4_SoundSamples::kszPlayerExertion));
         AddParameter(b, kuParamVocalRecover, Tolva_GetHashID(Tamber4_SoundSamples::kszPlayerRecover));
-        AddParameter(b, kuParamAnimationSet, Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph));
+        AddParameter(b, kuParamAnimationSet, Tolva_GetHashID(Tamber4_CharacterAnimation::kszPlayerGraph));
     };
     WriteBlueprintType(out, Tolva_GetHashID(kszActorBlueprintType), std::make_pair(Tolva_GetHashID(kszSoldierBlueprint), soldier),
                        std::make_pair(ZT_Player_Manager::kuDefaultActorBlueprint, player));

@@ -1089,6 +1089,10 @@ public:
     void UpdateMovement_SequenceManager(float fDt);
     void UpdateMovement_ObstacleTraversal(float fDt);
     void UpdateMovement_NoMove(float fDt);
+    // The local player's interpolator takes its body's pose once a physics
+    // step (teleported while movement interpolation is off); the
+    // interpolation blend follows.
+    void UpdateInterpolator();
     void UpdateMovement_NonClientSide();
     // Actor space; zero for an invisible player and without an animation.
     Tolva_Vector_3 GetVelocityFromAnimation() const;
