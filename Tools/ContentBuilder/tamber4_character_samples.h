@@ -65,18 +65,19 @@ constexpr GridLink kaxClosedLinks[3] = {{1 * kuGridColumns + 3, 2 * kuGridColumn
 // pyramid, 8 m ahead); none stands between it and the pyramid at first.
 // Nothing steers characters round each other, so two that meet head-on push
 // each other aside until their walks give up. Each patrol therefore keeps to
-// a line of its own, a column or the right half of the row behind the
-// camera, and no two share a waypoint: the gamescene's actors walk the two
-// left columns through their nodes; the wanderers start where the waypoints
-// they reach stand empty while they wander (the middle of the row behind
-// the camera, the far right corner).
+// a line of its own, a column or a half of the row behind the camera, and
+// no two share a waypoint: the gamescene's actors walk the two left columns
+// through their nodes; the wanderers start where the waypoints they reach
+// stand empty while they wander (the middle of the row behind the camera,
+// the far right corner). None walks to the player's start (the middle of
+// the second row), where the player's body stands.
 struct Patrol
 {
     unsigned int uStart, uFar;
 };
 constexpr Patrol kaxPatrols[kuCharacters] = {
     {0 * kuGridColumns + 0, 3 * kuGridColumns + 0}, {0 * kuGridColumns + 6, 0 * kuGridColumns + 4},
-    {0 * kuGridColumns + 3, 1 * kuGridColumns + 3}, {3 * kuGridColumns + 6, 2 * kuGridColumns + 6},
+    {0 * kuGridColumns + 3, 0 * kuGridColumns + 2}, {3 * kuGridColumns + 6, 2 * kuGridColumns + 6},
     {0 * kuGridColumns + 1, 3 * kuGridColumns + 1}, {3 * kuGridColumns + 4, 1 * kuGridColumns + 4},
     {1 * kuGridColumns + 5, 3 * kuGridColumns + 5}, {1 * kuGridColumns + 2, 3 * kuGridColumns + 2},
 };

@@ -240,6 +240,9 @@ public:
     bool InitialiseMovementSystem() override { return false; }
     ZT_Actor_PhysicsObjectHandler* GetPhysicsObjectHandler() const { return m_pxPhysicsHandler; }
     Tolva_Physics_Object* GetPhysicsObject() const { return m_pxPhysicsObject; }
+    // The handle of the handler's body (the one probes leave out as the
+    // actor's own), else the physical object's own body's.
+    int GetPhysicsObjectHandle() const override;
 
     // ---- skin elements ---------------------------------------------------
     // The create stream's element set (a blueprint of kuSkinElementSetType):
