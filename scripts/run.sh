@@ -10,19 +10,21 @@ echo "== building"
 cmake --build build/run --target tamber4 tamber4_content
 echo "== running tamber4"
 # The host plays the player too: it sends the application to the background
-# and back after a few frames, then lets it run to the end of its frames.
+# and back once the player's walk has ended, then lets it run to the end of
+# its frames.
 # Frames are paced as the device's display paces them (the view's 30 a
 # second), so the 300 frames are 10 s of play. Console lines typed on
 # standard input run in the developer's class (--dev-console): every
 # command and variable the systems register. The game service's player is
 # signed in (--signed-in), so the level's leaderboard scores reach it.
 # The player's fingers come from scripts/sample_touch_script.txt: the
-# movement stick walks, runs and sprints the player's actor, taps on the
+# movement stick walks, runs and sprints the player's actor ahead (its
+# locomotion's root motion moves its body), taps on the
 # stance button crouch it and stand it up again (the world report's "Player:
 # actor" lines), and a tap on the melee button strikes soldier 5502, which
 # stands ahead with its back to the player (the "Actors:" line of that
-# second counts the melee and the death); the sprint and a tap on the
-# context button leap from the ledge at the player's feet (the player
+# second counts the melee and the death); the sprint onto the ledge the
+# player stops at and a tap on the context button leap from it (the player
 # line's moves started). The host also drives the
 # soldiers' hands through console lines (--console): each draws its rifle
 # once switched on (5501 at post-load, 5502 when the level's designer block
@@ -35,7 +37,7 @@ echo "== running tamber4"
 # of a pair stands in for the animation's release); 5501 draws again.
 exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --dev-console --signed-in \
     --touch-script scripts/sample_touch_script.txt \
-    --event 100:resign --event 101:background --event 120:foreground --event 121:active \
+    --event 205:resign --event 206:background --event 225:foreground --event 226:active \
     --console '30:Sample.Equip 5501 stow' --console '75:Sample.Equip 5502 swap 0' --console '90:Sample.Equip 5502 fire 5501' \
     --console '130:Sample.Equip 5502 throw' --console '140:Sample.Equip 5502 throw' \
     --console '160:Sample.Equip 5502 place' --console '170:Sample.Equip 5502 place' --console '180:Sample.Equip 5502 place' \

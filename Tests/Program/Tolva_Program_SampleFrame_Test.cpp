@@ -104,12 +104,13 @@ TEST_F(Tolva_Program_SampleFrame, TheFloorAndWallsArePaintedWhereThePlayersCamer
     ASSERT_GE(xImage.uHeight, 100u);
     uint32_t const w = xImage.uWidth, h = xImage.uHeight;
 
-    // The local player's third-person camera stands behind and over its
-    // actor at the level's start, looking along the floor a little
-    // downwards: the floor (its vertex tint 150, 150, 140) fills the lower
-    // part, the far wall (120, 120, 140) a band across the middle row, the
+    // The local player's third-person camera stands behind its actor's
+    // right shoulder at the level's start, at eye height, looking along the
+    // floor: the floor (its vertex tint 150, 150, 140) fills the lower part,
+    // the far wall (120, 120, 140) a band just above the middle row, the
     // side walls run out to the picture's edges and above them is the sky
-    // (the crates' pyramid stands in front of the far wall's middle).
+    // (the crates' pyramid stands in front of the far wall's middle and
+    // rises into the sky; the player's own figure stands left of it).
     uint32_t const uFloor = 0x96968C, uWall = 0x78788C;
     struct Probe
     {
@@ -119,7 +120,7 @@ TEST_F(Tolva_Program_SampleFrame, TheFloorAndWallsArePaintedWhereThePlayersCamer
     Probe const axProbes[] = {
         {w / 2, 3 * h / 4, uFloor, "the floor below the centre"},
         {w / 8, h - 1 - h / 20, uFloor, "the floor near the bottom left"},
-        {w / 2 - w / 5, h / 2 + h / 20, uWall, "the far wall left of the pyramid"},
+        {w / 5, h / 2, uWall, "the far wall left of the player"},
         {w / 100, h / 2, uWall, "the left wall at the edge"},
         {w - 1 - w / 100, h / 2, uWall, "the right wall at the edge"},
     };
@@ -127,8 +128,8 @@ TEST_F(Tolva_Program_SampleFrame, TheFloorAndWallsArePaintedWhereThePlayersCamer
         EXPECT_EQ(xImage.RGB(rx.x, rx.y), rx.uRGB) << rx.szWhat << " at (" << rx.x << ", " << rx.y << ")";
 
     // Over the walls the sky of a clear day: blue, paling towards the
-    // horizon, at every column.
-    for (uint32_t x : {w / 100, w / 2, w - 1 - w / 100})
+    // horizon, at every column beside the pyramid.
+    for (uint32_t x : {w / 100, w / 4, w - 1 - w / 100})
     {
         uint32_t const uHigh = xImage.RGB(x, h / 20), uLow = xImage.RGB(x, h / 4);
         EXPECT_GT(uHigh & 0xFF, (uHigh >> 16) + 0x40) << "the sky at the top of column " << x << ": " << std::hex << uHigh;
@@ -139,8 +140,9 @@ TEST_F(Tolva_Program_SampleFrame, TheFloorAndWallsArePaintedWhereThePlayersCamer
 // The crates' pyramid stands on the floor in front of the far wall: its
 // crates (the crate model's tint, 150, 100, 50) fill the middle of the
 // picture from the floor up, each column's crates end in a top that rises
-// towards the middle (a stepped silhouette), and over the middle column's top
-// is the sky. Every crate draw is painted, none listed.
+// towards the apex (a stepped silhouette; the camera over the player's
+// right shoulder sees the apex a little left of the middle), and over the
+// apex is the sky. Every crate draw is painted, none listed.
 TEST_F(Tolva_Program_SampleFrame, ThePyramidOfCratesStandsAgainstTheSky)
 {
     Image xImage;
@@ -150,7 +152,7 @@ TEST_F(Tolva_Program_SampleFrame, ThePyramidOfCratesStandsAgainstTheSky)
     // The bottom layer, a little above the floor's far edge.
     uint32_t const yBase = 56 * h / 100;
     uint32_t auTop[3] = {};
-    uint32_t const auColumn[3] = {w / 2 - w / 10, w / 2, w / 2 + w / 10};
+    uint32_t const auColumn[3] = {465 * w / 1000, 49 * w / 100, 53 * w / 100};
     for (int i = 0; i < 3; ++i)
     {
         uint32_t const x = auColumn[i];
@@ -165,7 +167,7 @@ TEST_F(Tolva_Program_SampleFrame, ThePyramidOfCratesStandsAgainstTheSky)
     // The top crate stands well above the far wall, against the sky.
     EXPECT_LT(auTop[1], h / 4);
     ASSERT_GT(auTop[1], 0u);
-    uint32_t const uAbove = xImage.RGB(w / 2, auTop[1] - 1);
+    uint32_t const uAbove = xImage.RGB(auColumn[1], auTop[1] - 1);
     EXPECT_GT(uAbove & 0xFF, (uAbove >> 16) + 0x40) << "the sky over the pyramid: " << std::hex << uAbove;
 
     std::ifstream xList(s_szBase + ".txt");
@@ -194,7 +196,7 @@ TEST_F(Tolva_Program_SampleFrame, TheDrawableShowsTheToneMappedLevel)
     auto const R = [](uint32_t u) { return static_cast<int>(u >> 16); };
     auto const G = [](uint32_t u) { return static_cast<int>(u >> 8 & 0xFF); };
     auto const B = [](uint32_t u) { return static_cast<int>(u & 0xFF); };
-    for (uint32_t x : {w / 10, w / 3, w - 1 - w / 10})
+    for (uint32_t x : {w / 10, 6 * w / 10, w - 1 - w / 10})
     {
         uint32_t const uSky = xImage.RGB(x, h / 20);
         EXPECT_GT(B(uSky), R(uSky) + 0x18) << "the sky at the top of column " << x << ": " << std::hex << uSky;
@@ -272,8 +274,8 @@ TEST_F(Tolva_Program_SampleFrame, TheDrawableShowsTheWholeLitPictureEnlarged)
         int const r = static_cast<int>(u >> 16), g = static_cast<int>(u >> 8 & 0xFF), b = static_cast<int>(u & 0xFF);
         return r > g + 8 && g > b + 8 && r > 0x40;
     };
-    // The pyramid's bottom layer and a row through its upper half.
-    for (float const fRow : {0.56f, 0.40f})
+    // Two rows through the pyramid above the player's figure.
+    for (float const fRow : {0.40f, 0.30f})
     {
         CrateRun const xLitRun = LongestRun(xLit, static_cast<uint32_t>(fRow * static_cast<float>(xLit.uHeight)), bLitCrate);
         CrateRun const xShown =
@@ -283,9 +285,9 @@ TEST_F(Tolva_Program_SampleFrame, TheDrawableShowsTheWholeLitPictureEnlarged)
         EXPECT_NEAR(xShown.fCentre, xLitRun.fCentre, 0.02f) << "the pyramid where the lit picture has it, row " << fRow;
         EXPECT_NEAR(xShown.fLength, xLitRun.fLength, 0.02f) << "the pyramid as wide as in the lit picture, row " << fRow;
     }
-    // The top of the middle column's crates at the same height.
+    // The top of the apex column's crates at the same height.
     auto const TopOfMiddle = [](Image const& rxImage, auto&& bIsCrate) {
-        uint32_t const x = rxImage.uWidth / 2;
+        uint32_t const x = 49 * rxImage.uWidth / 100;
         uint32_t y = 56 * rxImage.uHeight / 100;
         while (y > 0 && bIsCrate(rxImage.RGB(x, y - 1)))
             --y;
@@ -343,11 +345,12 @@ struct Box
         uTop = std::min(uTop, y), uBottom = std::max(uBottom, y);
         ++uPixels;
     }
-    static Box Of(Image const& rxImage, uint32_t uRGB)
+    // Over the columns from x0 up to (not including) x1.
+    static Box Of(Image const& rxImage, uint32_t uRGB, uint32_t x0 = 0, uint32_t x1 = ~0u)
     {
         Box xBox;
         for (uint32_t y = 0; y < rxImage.uHeight; ++y)
-            for (uint32_t x = 0; x < rxImage.uWidth; ++x)
+            for (uint32_t x = x0; x < std::min(x1, rxImage.uWidth); ++x)
                 if (rxImage.RGB(x, y) == uRGB)
                     xBox.Add(x, y);
         return xBox;
@@ -363,13 +366,32 @@ TEST_F(Tolva_Program_SampleFrame, ACharacterStandsRightOfThePyramid)
     Image xImage;
     ASSERT_TRUE(ReadLightingTarget(xImage));
     uint32_t const w = xImage.uWidth, h = xImage.uHeight;
-    Box const xCloth = Box::Of(xImage, kuCloth), xHead = Box::Of(xImage, kuSkin);
+    uint32_t const xRight = w / 2 + w / 10;   // right of the pyramid's middle
+    Box const xCloth = Box::Of(xImage, kuCloth, xRight), xHead = Box::Of(xImage, kuSkin, xRight);
     ASSERT_GT(xCloth.uPixels, 1000u);
     ASSERT_GT(xHead.uPixels, 100u);
-    EXPECT_GT(xCloth.uLeft, w / 2 + w / 10) << "right of the pyramid's middle";
     EXPECT_GT(xCloth.uBottom, h / 2) << "the feet on the floor, below the horizon";
     EXPECT_LT(xHead.uTop, xCloth.uTop) << "the head above the clothes";
     EXPECT_GT(xCloth.uBottom - xHead.uTop, xCloth.uRight - xCloth.uLeft) << "a standing figure, taller than its stride is wide";
+}
+
+// The player's own figure (the sample character's model, which its
+// bodyset dresses it in) stands in the foreground left of the middle with
+// its back to the camera: its clothes reach the picture's bottom edge and
+// its head shows above them, bareheaded (the kit's helmet is the
+// characters' alone).
+TEST_F(Tolva_Program_SampleFrame, ThePlayersFigureStandsInTheForeground)
+{
+    Image xImage;
+    ASSERT_TRUE(ReadLightingTarget(xImage));
+    uint32_t const w = xImage.uWidth, h = xImage.uHeight;
+    Box const xCloth = Box::Of(xImage, kuCloth, 0, w / 2), xHead = Box::Of(xImage, kuSkin, 0, w / 2);
+    ASSERT_GT(xCloth.uPixels, 10000u) << "a figure close to the camera";
+    EXPECT_EQ(xCloth.uBottom, h - 1) << "standing in front of the camera, cut by the picture's edge";
+    EXPECT_GT(xCloth.uLeft, w / 5);
+    EXPECT_LT(xHead.uTop, xCloth.uTop) << "the head above the clothes";
+    EXPECT_LT(xHead.uTop, h / 2) << "the head above the horizon";
+    EXPECT_EQ(Box::Of(xImage, kuHelmet, 0, w / 2).uPixels, 0u);
 }
 
 // The character wears its kit's helmet (tint 75, 90, 45) on its head: the
@@ -379,7 +401,9 @@ TEST_F(Tolva_Program_SampleFrame, TheCharacterWearsItsHelmetOnItsHead)
 {
     Image xImage;
     ASSERT_TRUE(ReadLightingTarget(xImage));
-    Box const xCloth = Box::Of(xImage, kuCloth), xHead = Box::Of(xImage, kuSkin), xHelmet = Box::Of(xImage, kuHelmet);
+    uint32_t const xRight = xImage.uWidth / 2 + xImage.uWidth / 10;   // the character right of the pyramid
+    Box const xCloth = Box::Of(xImage, kuCloth, xRight), xHead = Box::Of(xImage, kuSkin, xRight),
+              xHelmet = Box::Of(xImage, kuHelmet, xRight);
     ASSERT_GT(xCloth.uPixels, 1000u);
     ASSERT_GT(xHelmet.uPixels, 50u);
     EXPECT_LT(xHelmet.uTop, xHead.uTop) << "the crown above the head";

@@ -912,12 +912,13 @@ TEST_F(Tolva_Program_SampleLevel, AWalkingCharactersHashedPoseDiffersFromOneHash
     }
 }
 // The sample run's player (scripts/sample_touch_script.txt) walks, runs and
-// sprints on the spot (its body does not move yet), then taps the melee
-// button: the move tests' search has found the second soldier standing
-// ahead with its back to it, the request goes to the server, and the strike
-// lands once (no kill sequence plays), killing the soldier outright. Before
-// that the console has the second soldier throw its grenade and lay a
-// tripwire mine (each second line of a pair stands in for the release).
+// sprints ahead from its start (its locomotion's root motion moves its
+// body) and stops behind the second soldier, then taps the melee button:
+// the move tests' search has found the soldier standing ahead with its back
+// to it, the request goes to the server, and the strike lands once (no kill
+// sequence plays), killing the soldier outright. Before that the console has
+// the second soldier throw its grenade and lay a tripwire mine (each second
+// line of a pair stands in for the release).
 constexpr char kszOffHand[] = "--dev-console --console '130:Sample.Equip 5502 throw' --console '140:Sample.Equip 5502 throw' "
                               "--console '160:Sample.Equip 5502 place' --console '170:Sample.Equip 5502 place' "
                               "--console '180:Sample.Equip 5502 place' --console '190:Sample.Equip 5502 place' "
@@ -1008,10 +1009,11 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheWalksExertionPlaysTheVocalOnce)
     EXPECT_EQ(1u, uLast);
 }
 
-// The player stands at the edge of a ledge facing out: walking and
-// running start nothing; every sprinting frame starts the leap (the context
-// move comes with the sprint), 40 in all, for no sequence takes the actor
-// into the leap yet; the tap on the context button at frame 270 one more.
+// The player's sprint runs onto the edge of a ledge facing out: walking and
+// running start nothing; every sprinting frame at the edge starts the leap
+// (the context move comes with the sprint), 7 in all, for no sequence takes
+// the actor into the leap yet; it stops just past the edge, and the tap on
+// the context button at frame 270 starts one more.
 TEST_F(Tolva_Program_SampleLevelMelee, TheSprintAndTheContextButtonLeapFromTheLedge)
 {
     ASSERT_FALSE(s_xRun.axPlayerLines.empty());
@@ -1030,7 +1032,7 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheSprintAndTheContextButtonLeapFromTheLe
         }
         uLast = uMoves;
     }
-    EXPECT_EQ(42u, uLast);
+    EXPECT_EQ(8u, uLast);
 }
 
 } // namespace Tolva_Program_SampleLevel_Test_Local

@@ -6,6 +6,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Animation.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
+#include <iterator>
 #include <utility>
 
 namespace Tamber4_CharacterAnimation
@@ -17,7 +18,7 @@ using Link = Tolva_Animation_Layer_Link;
 
 struct LinkSpec
 {
-    STATE eFrom, eTo;
+    uint16_t uFrom, uTo;
     unsigned int uFlags;
 };
 // In source order, so that each state's links lie in one range.
@@ -29,63 +30,117 @@ constexpr LinkSpec kaxLinks[] = {
     {STATE_TURN, STATE_WALK, Link::FLAG_LIFTS_FINISH},
 };
 // Cell speed + 2 x turning.
-constexpr STATE kaeCells[4] = {STATE_IDLE, STATE_WALK, STATE_TURN, STATE_WALK};
+constexpr uint16_t kauCells[4] = {STATE_IDLE, STATE_WALK, STATE_TURN, STATE_WALK};
 
-unsigned int ClipOf(STATE eState)
+// The player's graph: every speed reaches every other.
+constexpr LinkSpec kaxPlayerLinks[] = {
+    {PLAYER_IDLE, PLAYER_WALK, 0},   {PLAYER_IDLE, PLAYER_RUN, 0},    {PLAYER_IDLE, PLAYER_SPRINT, 0},
+    {PLAYER_WALK, PLAYER_IDLE, 0},   {PLAYER_WALK, PLAYER_RUN, 0},    {PLAYER_WALK, PLAYER_SPRINT, 0},
+    {PLAYER_RUN, PLAYER_IDLE, 0},    {PLAYER_RUN, PLAYER_WALK, 0},    {PLAYER_RUN, PLAYER_SPRINT, 0},
+    {PLAYER_SPRINT, PLAYER_IDLE, 0}, {PLAYER_SPRINT, PLAYER_WALK, 0}, {PLAYER_SPRINT, PLAYER_RUN, 0},
+};
+// Cell: the movement speed.
+constexpr uint16_t kauPlayerCells[NUM_PLAYER_STATES] = {PLAYER_IDLE, PLAYER_WALK, PLAYER_RUN, PLAYER_SPRINT};
+// Looping, and the root motion taken out as the animation's velocity (the
+// idle's, with no movement track, fades what the others left).
+constexpr unsigned int kuLooping = 0x10000u;
+constexpr unsigned int kuPlayerStateFlags = kuLooping | 0x400000u;
+
+struct StateSpec
 {
-    namespace C = Tamber4_CharacterSamples;
-    return Tolva_GetHashID(eState == STATE_IDLE ? C::kszIdleClip : eState == STATE_WALK ? C::kszWalkClip : C::kszTurnClip);
-}
+    char const* szClip;
+    unsigned int uFlags;
+};
 
-// Looping, except the turn, which plays once and must reach its end.
-unsigned int FlagsOf(STATE eState)
+struct GraphSpec
 {
-    return eState == STATE_TURN ? State::kuMustFinish : 0x10000u;
-}
-} // namespace
+    char const* szName;
+    StateSpec const* pxStates;
+    unsigned int uStates;
+    LinkSpec const* pxLinks;
+    unsigned int uLinks;
+    Tolva_Animation_Layer_LookupTable::Property_Key const* pxKeys;
+    unsigned int uKeys;
+    uint16_t const* puCells;
+    unsigned int uCells;
+};
 
-Tolva_Animation_Layer_Graph MakeGraph()
+namespace C = Tamber4_CharacterSamples;
+// The turn plays once and must reach its end.
+StateSpec const kaxStates[NUM_STATES] = {
+    {C::kszIdleClip, kuLooping}, {C::kszWalkClip, kuLooping}, {C::kszTurnClip, State::kuMustFinish}};
+StateSpec const kaxPlayerStates[NUM_PLAYER_STATES] = {
+    {C::kszIdleClip, kuPlayerStateFlags},
+    {C::kaxPlayerClips[0].szName, kuPlayerStateFlags},
+    {C::kaxPlayerClips[1].szName, kuPlayerStateFlags},
+    {C::kaxPlayerClips[2].szName, kuPlayerStateFlags},
+};
+constexpr Tolva_Animation_Layer_LookupTable::Property_Key kaxKeys[] = {{kuMovementSpeedProperty, 0, 1}, {kuTurningProperty, 0, 1}};
+constexpr Tolva_Animation_Layer_LookupTable::Property_Key kaxPlayerKeys[] = {{kuMovementSpeedProperty, 0, NUM_PLAYER_STATES - 1}};
+
+GraphSpec const kaxGraphs[] = {
+    {kszGraph, kaxStates, NUM_STATES, kaxLinks, std::size(kaxLinks), kaxKeys, std::size(kaxKeys), kauCells, std::size(kauCells)},
+    {kszPlayerGraph, kaxPlayerStates, NUM_PLAYER_STATES, kaxPlayerLinks, std::size(kaxPlayerLinks), kaxPlayerKeys, std::size(kaxPlayerKeys),
+     kauPlayerCells, std::size(kauPlayerCells)},
+};
+
+Tolva_Animation_Layer_Graph MakeGraph(GraphSpec const& rxSpec)
 {
     Tolva_Animation_Layer_Graph xGraph;
-    xGraph.m_xName = kszGraph;
-    xGraph.m_uNameHash = Tolva_GetHashID(kszGraph);
-    for (uint16_t u = 0; u < NUM_STATES; ++u)
+    xGraph.m_xName = rxSpec.szName;
+    xGraph.m_uNameHash = Tolva_GetHashID(rxSpec.szName);
+    for (unsigned int u = 0; u < rxSpec.uStates; ++u)
     {
         State xState;
         xState.m_uKind = State::KIND_ANIMATION;
-        xState.m_uContentHash = ClipOf(static_cast<STATE>(u));
-        xState.m_uAnimationFlags = FlagsOf(static_cast<STATE>(u));
+        xState.m_uContentHash = Tolva_GetHashID(rxSpec.pxStates[u].szClip);
+        xState.m_uAnimationFlags = rxSpec.pxStates[u].uFlags;
         xGraph.m_xStates.PushBack(xState);
     }
-    for (LinkSpec const& rxSpec : kaxLinks)
+    for (unsigned int u = 0; u < rxSpec.uLinks; ++u)
     {
+        LinkSpec const& rxLinkSpec = rxSpec.pxLinks[u];
         Link xLink;
-        xLink.m_uSource = rxSpec.eFrom;
-        xLink.m_iTarget = static_cast<int16_t>(rxSpec.eTo);
+        xLink.m_uSource = rxLinkSpec.uFrom;
+        xLink.m_iTarget = static_cast<int16_t>(rxLinkSpec.uTo);
         xLink.m_fBlendTime = kfBlendSeconds;
-        xLink.m_uFlags = rxSpec.uFlags;
+        xLink.m_uFlags = rxLinkSpec.uFlags;
         uint16_t const uIndex = static_cast<uint16_t>(xGraph.m_xLinks.GetCount());
         xGraph.m_xLinks.PushBack(xLink);
-        State& rxState = xGraph.m_xStates[rxSpec.eFrom];
+        State& rxState = xGraph.m_xStates[rxLinkSpec.uFrom];
         if (rxState.m_uFirstLink == 0xFFFF)
             rxState.m_uFirstLink = uIndex;
         rxState.m_uLastLink = uIndex;
     }
     Tolva_Animation_Layer_LookupTable& rxTable = xGraph.m_xLookupTable;
-    rxTable.m_xKeys.PushBack({kuMovementSpeedProperty, 0, 1});
-    rxTable.m_xKeys.PushBack({kuTurningProperty, 0, 1});
-    rxTable.m_xIndices.PushBack({kuMovementSpeedProperty, 0, 0});
-    rxTable.m_xIndices.PushBack({kuTurningProperty, 1, 0});
-    rxTable.m_xStorage.CreateTable(4, false);
-    for (unsigned int u = 0; u < 4; ++u)
-        rxTable.m_xStorage.SetTableState(u, kaeCells[u]);
+    for (unsigned int u = 0; u < rxSpec.uKeys; ++u)
+    {
+        rxTable.m_xKeys.PushBack(rxSpec.pxKeys[u]);
+        rxTable.m_xIndices.PushBack({rxSpec.pxKeys[u].m_uPropertyHash, u, 0});
+    }
+    rxTable.m_xStorage.CreateTable(rxSpec.uCells, false);
+    for (unsigned int u = 0; u < rxSpec.uCells; ++u)
+        rxTable.m_xStorage.SetTableState(u, rxSpec.puCells[u]);
     return xGraph;
 }
 
+GraphSpec const* FindSpec(unsigned int uNameHash)
+{
+    for (GraphSpec const& rxSpec : kaxGraphs)
+        if (Tolva_GetHashID(rxSpec.szName) == uNameHash)
+            return &rxSpec;
+    return nullptr;
+}
+} // namespace
+
+Tolva_Animation_Layer_Graph MakeGraph() { return MakeGraph(kaxGraphs[0]); }
+Tolva_Animation_Layer_Graph MakePlayerGraph() { return MakeGraph(kaxGraphs[1]); }
+
 void Write(Tolva_Chunk_Stream& out)
 {
-    Tolva_Animation_Layer_System::InitialiseArrays(1, 1, 0);
-    Tolva_Animation_Layer_System::s_xLayerList.PushBack(MakeGraph());
+    Tolva_Animation_Layer_System::InitialiseArrays(std::size(kaxGraphs), std::size(kaxGraphs), 0);
+    for (GraphSpec const& rxSpec : kaxGraphs)
+        Tolva_Animation_Layer_System::s_xLayerList.PushBack(MakeGraph(rxSpec));
     Tolva_Animation_Layer_System::PostLoadInitialise();
     Tolva_Chunk_AnimationLayer::Create(out);
     Tolva_Animation_Layer_System::InitialiseArrays(0, 0, 0);
@@ -93,11 +148,13 @@ void Write(Tolva_Chunk_Stream& out)
 
 bool IsTheGraph(Tolva_Animation_Layer_Graph const& rxGraph)
 {
-    Tolva_Animation_Layer_Graph const xWritten = MakeGraph();
-    if (rxGraph.m_uNameHash != xWritten.m_uNameHash || rxGraph.GetNumStates() != NUM_STATES ||
-        rxGraph.GetNumLinks() != xWritten.GetNumLinks())
+    GraphSpec const* const pxSpec = FindSpec(rxGraph.m_uNameHash);
+    if (!pxSpec)
         return false;
-    for (unsigned int u = 0; u < NUM_STATES; ++u)
+    Tolva_Animation_Layer_Graph const xWritten = MakeGraph(*pxSpec);
+    if (rxGraph.GetNumStates() != xWritten.GetNumStates() || rxGraph.GetNumLinks() != xWritten.GetNumLinks())
+        return false;
+    for (unsigned int u = 0; u < xWritten.GetNumStates(); ++u)
     {
         State const& rxRead = rxGraph.m_xStates[u];
         State const& rxWant = xWritten.m_xStates[u];
@@ -115,10 +172,14 @@ bool IsTheGraph(Tolva_Animation_Layer_Graph const& rxGraph)
             return false;
     }
     Tolva_Animation_Layer_LookupTable const& rxTable = rxGraph.m_xLookupTable;
-    if (rxTable.m_xKeys.GetCount() != 2 || rxTable.m_xIndices.GetCount() != 2 || rxTable.m_xStorage.GetCellCount() != 4)
+    if (rxTable.m_xKeys.GetCount() != pxSpec->uKeys || rxTable.m_xIndices.GetCount() != pxSpec->uKeys ||
+        rxTable.m_xStorage.GetCellCount() != pxSpec->uCells)
         return false;
-    for (unsigned int u = 0; u < 4; ++u)
-        if (rxTable.m_xStorage.GetTableState(u) != kaeCells[u])
+    for (unsigned int u = 0; u < pxSpec->uKeys; ++u)
+        if (rxTable.m_xKeys[u].m_uPropertyHash != pxSpec->pxKeys[u].m_uPropertyHash || rxTable.m_xKeys[u].m_iMaximum != pxSpec->pxKeys[u].m_iMaximum)
+            return false;
+    for (unsigned int u = 0; u < pxSpec->uCells; ++u)
+        if (rxTable.m_xStorage.GetTableState(u) != pxSpec->puCells[u])
             return false;
     return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The characters' full-body layer graph, written into
+// The characters' full-body layer graphs, written into
 // samples/sample_level.tlx after their clips and before their records (a
 // character whose graph or clips are not loaded is not placed):
 //
-//   "AALG"  one full-body graph, "sample_character_locomotion", named as
+//   "AALG"  two full-body graphs. "sample_character_locomotion", named as
 //           the characters' animation. Its lookup table reads two
 //           properties of the character: movement speed (0 standing, 1
 //           walking) and turning (0 or 1). Standing gives idle, walking
@@ -18,6 +18,13 @@
 //           as the properties change; turn -> idle waits for the turn's
 //           last 0.25 s; turn -> walk leaves the turn at once (a character
 //           that sets off does not finish turning on the spot first).
+//
+//           "sample_player_locomotion", the player actor's animation: the
+//           movement speed alone (0 to 3: standing, walking, running,
+//           sprinting) chooses idle or the player's walk, run or sprint,
+//           each reaching the others over 0.25 s. Its states take out
+//           their clips' root motion as the animation's velocity, which
+//           is what moves the player's body.
 //
 // Threads: the builder's main thread.
 #include <cstdint>
@@ -39,13 +46,23 @@ enum STATE : uint16_t
     NUM_STATES = 3,
 };
 constexpr float kfBlendSeconds = 0.25f;
+char const* const kszPlayerGraph = "sample_player_locomotion";
+enum PLAYER_STATE : uint16_t
+{
+    PLAYER_IDLE = 0,
+    PLAYER_WALK = 1,
+    PLAYER_RUN = 2,
+    PLAYER_SPRINT = 3,
+    NUM_PLAYER_STATES = 4,
+};
 
-// The graph as the builder writes it.
+// The graphs as the builder writes them.
 Tolva_Animation_Layer_Graph MakeGraph();
-// The "AALG" chunk with the graph alone; the layer system's registry is
-// empty again afterwards.
+Tolva_Animation_Layer_Graph MakePlayerGraph();
+// The "AALG" chunk with the two graphs alone; the layer system's registry
+// is empty again afterwards.
 void Write(Tolva_Chunk_Stream& out);
-// Whether a loaded graph is the one written: its states, the clips they
-// play, its links and every cell of its lookup table.
+// Whether a loaded graph is one of those written (by its name): its states,
+// the clips they play, its links and every cell of its lookup table.
 bool IsTheGraph(Tolva_Animation_Layer_Graph const& rxGraph);
 } // namespace Tamber4_CharacterAnimation

@@ -159,24 +159,31 @@ void WriteModel(Tolva_Chunk_Stream& out, uint32_t uMaterial)
 // A clip of the seven bones over fDuration: each bone turns about x (or the
 // vertical, y, where abYaw says so) from its rest to afSwing[bone] radians
 // at mid-time and back (three keys), and keeps its rest position. fSpeed is
-// the clip's movement speed.
+// the clip's movement speed. A clip with a root speed carries a movement
+// track after the bones: no turn, and straight ahead (+z) at that many
+// metres a second over the whole clip.
 std::unique_ptr<Tolva_Hierarchy_Anim> MakeClip(float fDuration, float fSpeed, float const (&afSwing)[kuBones],
-                                               bool const (&abYaw)[kuBones] = {})
+                                               bool const (&abYaw)[kuBones] = {}, float fRootSpeed = 0.0f)
 {
     std::unique_ptr<Tolva_Hierarchy_Anim> xClip(new Tolva_Hierarchy_Anim());
     constexpr unsigned int kuKeys = 3;
+    bool const bMovement = fRootSpeed != 0.0f;
+    unsigned int const uTracks = kuBones + (bMovement ? 1u : 0u);
+    unsigned int const uRotKeys = kuKeys * kuBones + (bMovement ? 2u : 0u);
+    unsigned int const uPosKeys = kuBones + (bMovement ? 2u : 0u);
     xClip->m_iNumBones = kuBones;
     xClip->m_fDuration = fDuration;
     xClip->m_fMovementSpeed = fSpeed;
-    xClip->m_uNumTracks = kuBones;
-    xClip->m_pxTracks = new Tolva_Hierarchy_Anim_Track[kuBones];
-    xClip->m_uNumRotKeys = kuKeys * kuBones;
-    xClip->m_pausRotKeys = new unsigned short[kuKeys * kuBones][4];
-    xClip->m_pusRotFrames = new unsigned short[kuKeys * kuBones];
-    xClip->m_uNumPosKeys = kuBones;
-    xClip->m_pafPositions = new float[kuBones][3];
-    xClip->m_uNumPosFrames = kuBones;
-    xClip->m_pusPosFrames = new unsigned short[kuBones];
+    xClip->m_uFlags = bMovement ? Tolva_Hierarchy_Anim::FLAG_MOVEMENT_TRACK : 0u;
+    xClip->m_uNumTracks = uTracks;
+    xClip->m_pxTracks = new Tolva_Hierarchy_Anim_Track[uTracks];
+    xClip->m_uNumRotKeys = uRotKeys;
+    xClip->m_pausRotKeys = new unsigned short[uRotKeys][4];
+    xClip->m_pusRotFrames = new unsigned short[uRotKeys];
+    xClip->m_uNumPosKeys = uPosKeys;
+    xClip->m_pafPositions = new float[uPosKeys][3];
+    xClip->m_uNumPosFrames = uPosKeys;
+    xClip->m_pusPosFrames = new unsigned short[uPosKeys];
     for (unsigned int b = 0; b < kuBones; ++b)
     {
         xClip->m_pxTracks[b] = {kuKeys, 1, kuKeys * b, b};
@@ -192,6 +199,20 @@ std::unique_ptr<Tolva_Hierarchy_Anim> MakeClip(float fDuration, float fSpeed, fl
         for (int c = 0; c < 3; ++c)
             xClip->m_pafPositions[b][c] = kaxBones[b].afAt[c];
         xClip->m_pusPosFrames[b] = 0;
+    }
+    if (!bMovement)
+        return xClip;
+    xClip->m_pxTracks[kuBones] = {2, 2, kuKeys * kuBones, kuBones};
+    for (unsigned int k = 0; k < 2; ++k)
+    {
+        unsigned int const uRot = kuKeys * kuBones + k, uPos = kuBones + k;
+        float const afIdentity[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        for (int c = 0; c < 4; ++c)
+            xClip->m_pausRotKeys[uRot][c] = Tolva_FloatToHalf(afIdentity[c]);
+        unsigned short const usFrame = k == 0 ? 0 : 65535;
+        xClip->m_pusRotFrames[uRot] = xClip->m_pusPosFrames[uPos] = usFrame;
+        xClip->m_pafPositions[uPos][0] = xClip->m_pafPositions[uPos][1] = 0.0f;
+        xClip->m_pafPositions[uPos][2] = k == 0 ? 0.0f : fRootSpeed * fDuration;
     }
     return xClip;
 }
@@ -212,6 +233,15 @@ void WriteClips(Tolva_Chunk_Stream& out)
     Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszWalkClip, *MakeClip(kfWalkSeconds, 1.0f, afWalk));
     Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszIdleClip, *MakeClip(kfIdleSeconds, 0.0f, afIdle));
     Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszTurnClip, *MakeClip(kfTurnSeconds, 0.0f, afTurn, abTurnYaw));
+    // The player's locomotion: the walk's swing, wider and quicker as it
+    // speeds up, each carrying the body forward at its pace.
+    float const afRun[kuBones] = {0.0f, 0.1f, 0.0f, 0.7f, -0.7f, -0.55f, 0.55f};
+    float const afSprint[kuBones] = {0.0f, 0.15f, 0.0f, 0.95f, -0.95f, -0.75f, 0.75f};
+    for (LocomotionClip const& rxClip : kaxPlayerClips)
+    {
+        float const (&afSwing)[kuBones] = rxClip.fRootSpeed >= kfRunRootSpeed ? (rxClip.fRootSpeed >= kfSprintRootSpeed ? afSprint : afRun) : afWalk;
+        Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, rxClip.szName, *MakeClip(rxClip.fSeconds, 1.0f, afSwing, {}, rxClip.fRootSpeed));
+    }
 }
 
 bool IsClosed(unsigned int uFrom, unsigned int uTo)
@@ -412,15 +442,18 @@ int Check()
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
     unsigned int const uWaypoints = Tolva_AI_Navigation_System::GetNumWaypoints();
     unsigned int const uTrees = Kovo_BehaviourTree_System::GetNumBTs();
-    unsigned int uGraph = 0;
-    bool const bGraph = Tolva_Animation_Layer_System::FindFullBodyIndex(Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph), uGraph) &&
-                        Tamber4_CharacterAnimation::IsTheGraph(Tolva_Animation_Layer_System::s_xLayerList[uGraph]);
+    auto const HasGraph = [](char const* szName) {
+        unsigned int uGraph = 0;
+        return Tolva_Animation_Layer_System::FindFullBodyIndex(Tolva_GetHashID(szName), uGraph) &&
+               Tamber4_CharacterAnimation::IsTheGraph(Tolva_Animation_Layer_System::s_xLayerList[uGraph]);
+    };
+    bool const bGraph = HasGraph(Tamber4_CharacterAnimation::kszGraph) && HasGraph(Tamber4_CharacterAnimation::kszPlayerGraph);
     // The gamescene's node trees arrive with the patrols.
     bool const bOk = bLoaded && s_uCharacterRecords == kuCharacters && uWaypoints == kuGridColumns * kuGridRows &&
                      uTrees == kuCharacters + Tamber4_GamesceneSamples::kuNodes && bGraph;
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u characters, %u waypoints, %u trees, %s)",
                                  bOk ? "has its characters" : "DOES NOT have its characters", s_uCharacterRecords, uWaypoints,
-                                 uTrees, bGraph ? "their layer graph" : "NO layer graph");
+                                 uTrees, bGraph ? "their layer graphs" : "NO layer graphs");
     Tolva_Animation_Layer_System::InitialiseArrays(0, 0, 0);
     Kovo_System::Shutdown();
     Tolva_AI_Navigation_System::Shutdown();

@@ -9,9 +9,13 @@
 //   "HCAN"  "sample_character_walk" (1.1 s: legs and arms swing),
 //           "sample_character_idle" (2.3 s: the spine sways) and
 //           "sample_character_turn" (0.8 s: the pelvis twists, the legs
-//           step), all of the seven bones
-//   "AALG"  the full-body layer graph "sample_character_locomotion" that
-//           chooses between them (tamber4_character_animation.h)
+//           step), all of the seven bones; the player's
+//           "sample_player_walk", "sample_player_run" and
+//           "sample_player_sprint", the walk's swing with a movement track
+//           straight ahead at 1.5, 3.5 and 6.5 m/s
+//   "AALG"  the full-body layer graphs "sample_character_locomotion" that
+//           chooses between the first three and the player's
+//           "sample_player_locomotion" (tamber4_character_animation.h)
 //   "NAV1"  a 7 x 4 grid of waypoints on the floor in front of the pyramid
 //           (x -15 to 15 every 5 m, z -18 to -6 every 4 m, radius 1.5),
 //           linked to their four neighbours; three pairs of links carry
@@ -61,18 +65,19 @@ constexpr GridLink kaxClosedLinks[3] = {{1 * kuGridColumns + 3, 2 * kuGridColumn
 // pyramid, 8 m ahead); none stands between it and the pyramid at first.
 // Nothing steers characters round each other, so two that meet head-on push
 // each other aside until their walks give up. Each patrol therefore keeps to
-// a line of its own, a column or the right half of the row behind the
-// camera, and no two share a waypoint: the gamescene's actors walk the two
-// left columns through their nodes; the wanderers start where the waypoints
-// they reach stand empty while they wander (the middle of the row behind
-// the camera, the far right corner).
+// a line of its own, a column or a half of the row behind the camera, and
+// no two share a waypoint: the gamescene's actors walk the two left columns
+// through their nodes; the wanderers start where the waypoints they reach
+// stand empty while they wander (the middle of the row behind the camera,
+// the far right corner). None walks to the player's start (the middle of
+// the second row), where the player's body stands.
 struct Patrol
 {
     unsigned int uStart, uFar;
 };
 constexpr Patrol kaxPatrols[kuCharacters] = {
     {0 * kuGridColumns + 0, 3 * kuGridColumns + 0}, {0 * kuGridColumns + 6, 0 * kuGridColumns + 4},
-    {0 * kuGridColumns + 3, 1 * kuGridColumns + 3}, {3 * kuGridColumns + 6, 2 * kuGridColumns + 6},
+    {0 * kuGridColumns + 3, 0 * kuGridColumns + 2}, {3 * kuGridColumns + 6, 2 * kuGridColumns + 6},
     {0 * kuGridColumns + 1, 3 * kuGridColumns + 1}, {3 * kuGridColumns + 4, 1 * kuGridColumns + 4},
     {1 * kuGridColumns + 5, 3 * kuGridColumns + 5}, {1 * kuGridColumns + 2, 3 * kuGridColumns + 2},
 };
@@ -87,6 +92,23 @@ char const* const kszTurnClip = "sample_character_turn";
 constexpr float kfWalkSeconds = 1.1f;
 constexpr float kfIdleSeconds = 2.3f;
 constexpr float kfTurnSeconds = 0.8f;
+// The player's locomotion clips: the walk's bones with a movement track that
+// carries the body straight ahead, one clip for each of the input's speeds
+// (within the walk, run and sprint bands of the root motion's speed).
+constexpr float kfWalkRootSpeed = 1.5f;
+constexpr float kfRunRootSpeed = 3.5f;
+constexpr float kfSprintRootSpeed = 6.5f;
+struct LocomotionClip
+{
+    char const* szName;
+    float fSeconds;
+    float fRootSpeed;   // metres a second along +z
+};
+constexpr LocomotionClip kaxPlayerClips[3] = {
+    {"sample_player_walk", 1.1f, kfWalkRootSpeed},
+    {"sample_player_run", 0.73f, kfRunRootSpeed},
+    {"sample_player_sprint", 0.61f, kfSprintRootSpeed},
+};
 
 // The characters of the frame bench's crowd level (samples/sample_crowd.tlx,
 // written on request): the sample level with this many characters in rows

@@ -37,13 +37,29 @@ constexpr unsigned int kuCampaignMain = 0x3F8AE788u;  // "Campaign_Main"
 // (the name hash of the mode's name).
 constexpr unsigned int kuCampaignMode = 0x0035F4DFu;
 constexpr unsigned int kuTeamDeathMatchMode = Tolva_GetHashID("Team DeathMatch");
-// The actors' collision descriptors: children of "Base" in their type; a
-// standing box 1.8 high and a crouching one 1.1 high (kind 1).
+// The actors' collision descriptors: children of "Base" in their type. The
+// world's up is -y, as the character model's collision box: each box
+// stands on the actor's origin, 0.6 m across, and rises to its height along
+// -y. "Standing" (1.8) and "Crouching" (1.1, kind 1) by name, and the
+// standing and crouching boxes the game asks for by hash: the local
+// player's and every other actor's.
 constexpr unsigned int kuDescriptorType = 0x5BCDCA76u;
 constexpr unsigned int kuDescriptorBase = 0x002E06D1u;   // "Base"
 constexpr unsigned int kuStanding = Tolva_GetHashID("Standing");
 constexpr unsigned int kuCrouching = Tolva_GetHashID("Crouching");
-constexpr unsigned int kuBoxZMax = 0x47EA5783u;         // "CollisionBoxZMax"
+constexpr unsigned int kuLocalPlayerStanding = 0xD1FC336Fu;
+constexpr unsigned int kuOtherActorStanding = 0x86294217u;
+constexpr unsigned int kuLocalPlayerCrouching = 0x49FB7D25u;
+constexpr unsigned int kuOtherActorCrouching = 0xF12BBFA1u;
+constexpr unsigned int kuBoxXMin = 0x47E96FB3u;  // "CollisionBoxXMin"
+constexpr unsigned int kuBoxXMax = 0x47E96EC5u;
+constexpr unsigned int kuBoxYMin = 0x47E9E412u;
+constexpr unsigned int kuBoxYMax = 0x47E9E324u;
+constexpr unsigned int kuBoxZMin = 0x47EA5871u;
+constexpr unsigned int kuBoxZMax = 0x47EA5783u;
+constexpr float kfBoxHalfWidth = 0.3f;
+constexpr float kfStandingHeight = 1.8f;
+constexpr float kfCrouchingHeight = 1.1f;
 constexpr unsigned int kuDescriptorKind = 0xED23327Cu;
 
 Tolva_Blueprint* Add(Tolva_BlueprintType& rxType, unsigned int uName)
@@ -88,20 +104,37 @@ void SetFloat(Tolva_Blueprint& rxBlueprint, unsigned int uParameter, float fValu
     rxBlueprint.AddParameter(uParameter, xValue);
 }
 
+// A box standing on the origin, fHeight tall along -y.
+void SetStandingBox(Tolva_Blueprint& rxBlueprint, float fHeight)
+{
+    SetFloat(rxBlueprint, kuBoxXMin, -kfBoxHalfWidth);
+    SetFloat(rxBlueprint, kuBoxXMax, kfBoxHalfWidth);
+    SetFloat(rxBlueprint, kuBoxYMin, -fHeight);
+    SetFloat(rxBlueprint, kuBoxYMax, 0.0f);
+    SetFloat(rxBlueprint, kuBoxZMin, -kfBoxHalfWidth);
+    SetFloat(rxBlueprint, kuBoxZMax, kfBoxHalfWidth);
+}
+
 void WriteCollisionDescriptors(Tolva_Chunk_Stream& out)
 {
     Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(kuDescriptorType);
-    pxType->GetBlueprints().AllocateBuckets(4);
+    pxType->GetBlueprints().AllocateBuckets(8);
     Add(*pxType, kuDescriptorBase);
-    Tolva_Blueprint& rxStanding = *Add(*pxType, kuStanding);
-    rxStanding.SetHashIDs(kuStanding, kuDescriptorBase);
-    SetFloat(rxStanding, kuBoxZMax, 1.8f);
-    Tolva_Blueprint& rxCrouching = *Add(*pxType, kuCrouching);
-    rxCrouching.SetHashIDs(kuCrouching, kuDescriptorBase);
-    SetFloat(rxCrouching, kuBoxZMax, 1.1f);
-    Tolva_Value xKind;
-    xKind.SetValue(1);
-    rxCrouching.AddParameter(kuDescriptorKind, xKind);
+    for (unsigned int uName : {kuStanding, kuLocalPlayerStanding, kuOtherActorStanding})
+    {
+        Tolva_Blueprint& rxStanding = *Add(*pxType, uName);
+        rxStanding.SetHashIDs(uName, kuDescriptorBase);
+        SetStandingBox(rxStanding, kfStandingHeight);
+    }
+    for (unsigned int uName : {kuCrouching, kuLocalPlayerCrouching, kuOtherActorCrouching})
+    {
+        Tolva_Blueprint& rxCrouching = *Add(*pxType, uName);
+        rxCrouching.SetHashIDs(uName, kuDescriptorBase);
+        SetStandingBox(rxCrouching, kfCrouchingHeight);
+        Tolva_Value xKind;
+        xKind.SetValue(1);
+        rxCrouching.AddParameter(kuDescriptorKind, xKind);
+    }
     Tolva_Chunk_Blueprints::Create(out, kuDescriptorType);
     Tolva_Blueprint_System::DestroyType(kuDescriptorType);
 }
@@ -157,9 +190,12 @@ bool HasSurfaceTypes()
 bool HasCollisionDescriptors()
 {
     Tolva_Blueprint const* const pxCrouching = Tolva_Blueprint_System::GetBlueprintByHashID(kuDescriptorType, kuCrouching);
+    Tolva_Blueprint const* const pxPlayer = Tolva_Blueprint_System::GetBlueprintByHashID(kuDescriptorType, kuLocalPlayerStanding);
     return pxCrouching && pxCrouching->IsChildOf(kuDescriptorType, kuDescriptorBase, true) &&
-           pxCrouching->GetParameterAsFloat(kuBoxZMax, 0.0f) == 1.1f &&
-           Tolva_Blueprint_System::GetNumChildBlueprints(kuDescriptorType, kuDescriptorBase, false) == 2;
+           pxCrouching->GetParameterAsFloat(kuBoxYMin, 0.0f) == -kfCrouchingHeight && pxPlayer &&
+           pxPlayer->GetParameterAsFloat(kuBoxYMin, 0.0f) == -kfStandingHeight &&
+           pxPlayer->GetParameterAsFloat(kuBoxZMax, 0.0f) == kfBoxHalfWidth &&
+           Tolva_Blueprint_System::GetNumChildBlueprints(kuDescriptorType, kuDescriptorBase, false) == 6;
 }
 
 void WriteLevels(Tolva_Chunk_Stream& out)

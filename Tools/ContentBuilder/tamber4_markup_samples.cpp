@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
+#include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
@@ -107,13 +108,16 @@ void WriteAttractors(Tolva_Chunk_Stream& out)
     pxLadder[0].m_uState = pxLadder[0].m_uInitialState = Tolva_Attractor_Compiled::kuStateEnabled;
     pxLadder[0].m_bHasEnvHookData = true;
     pxLadder[0].m_uLadderType = Tolva_Attractor_Compiled::kuLadderTypeTilted;
-    // The ledge across the player's way, 2 m wide; its 1 m radius brings
-    // it into the hooks' search box, which starts 0.9 m up.
+    // The ledge across the player's way, 2 m wide, on the floor 0.6 m short
+    // of where the sample run's player stops: its sprint runs onto the edge
+    // and it stops just past it; the 1 m radius brings the ledge into the
+    // hooks' search box, which starts 0.9 m up.
     Tolva_Attractor_Compiled& rxLedge = pxLadder[1];
     rxLedge.m_uAttractorWord = kuLedgeType;
     rxLedge.m_fRadius = 1.0f;
-    rxLedge.m_xStart = Tolva_Vector_3(-1.0f, -1.7f, -13.6f);
-    rxLedge.m_xEnd = Tolva_Vector_3(1.0f, -1.7f, -13.6f);
+    float const fLedgeZ = Tamber4_SoldierSamples::kfPlayerStopZ - 0.6f;
+    rxLedge.m_xStart = Tolva_Vector_3(-1.0f, 0.0f, fLedgeZ);
+    rxLedge.m_xEnd = Tolva_Vector_3(1.0f, 0.0f, fLedgeZ);
     rxLedge.m_uAttractorWord2 = kuLedgeID;
     rxLedge.m_xNormal = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
     rxLedge.m_uState = rxLedge.m_uInitialState = Tolva_Attractor_Compiled::kuStateEnabled;

@@ -92,6 +92,10 @@ constexpr unsigned int kuParamHearBulletAlertRatio = 0xA11E2745u;
 // The actor's animation set: the full-body layer graph its client half
 // plays, with a layer sequence manager of its own.
 constexpr unsigned int kuParamAnimationSet = 0xDC70AECFu;
+// The bodyset an actor is dressed from; the player's shows the sample
+// character's model alone.
+constexpr unsigned int kuParamBodyset = 0x76B57373u;
+char const* const kszPlayerBodyset = "PlayerBodyset";
 
 template <class T>
 void AddParameter(Tolva_Blueprint& rxBlueprint, unsigned int uParam, T xValue)
@@ -141,21 +145,24 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         AddParameter(b, Tolva_GetHashID("AI.Vision"), Tolva_GetHashID(kszVisionSettings));
         AddParameter(b, Tolva_GetHashID("AI.Hearing"), Tolva_GetHashID(kszHearingSettings));
         // The bodyset the soldiers are dressed from.
-        AddParameter(b, 0x76B57373u, Tolva_GetHashID("SoldierBodyset"));
+        AddParameter(b, kuParamBodyset, Tolva_GetHashID("SoldierBodyset"));
         AddParameter(b, kuParamAnimationSet, Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph));
     };
     // The player's actor blueprint (the default one): its exertion and
-    // recover vocals.
+    // recover vocals, and the locomotion whose root motion moves it.
     auto const player = [](Tolva_Blueprint& b) {
         AddParameter(b, kuParamVocalExertion, Tolva_GetHashID(Tamber4_SoundSamples::kszPlayerExertion));
         AddParameter(b, kuParamVocalRecover, Tolva_GetHashID(Tamber4_SoundSamples::kszPlayerRecover));
-        AddParameter(b, kuParamAnimationSet, Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph));
+        AddParameter(b, kuParamAnimationSet, Tolva_GetHashID(Tamber4_CharacterAnimation::kszPlayerGraph));
+        // Dressed as the sample character: the body its animation poses.
+        AddParameter(b, kuParamBodyset, Tolva_GetHashID(kszPlayerBodyset));
     };
     WriteBlueprintType(out, Tolva_GetHashID(kszActorBlueprintType), std::make_pair(Tolva_GetHashID(kszSoldierBlueprint), soldier),
                        std::make_pair(ZT_Player_Manager::kuDefaultActorBlueprint, player));
     // The bodyset (four two-digit body skins, one head set) and its head set
     // (a skin with its shape, a face), one blueprint type; each soldier's
-    // look is chosen from them when it is initialised.
+    // look is chosen from them when it is initialised. The player's bodyset
+    // beside them.
     {
         constexpr unsigned int kuBodysetType = 0xD26329EFu;
         Tolva_BlueprintType* const pxBodysets = Tolva_Blueprint_System::CreateType(kuBodysetType);
@@ -177,6 +184,10 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         AddParameter(*pxHeads, Tolva_GetHashID("SkinShape0"), Tolva_GetHashID("soldier_head_shape_0"));
         AddParameter(*pxHeads, Tolva_GetHashID("Face0"), Tolva_GetHashID("soldier_face_0"));
         pxBodysets->GetBlueprints().Insert(Tolva_GetHashID("SoldierHeads"), pxHeads);
+        auto* const pxPlayerBodyset = new Tolva_Blueprint();
+        pxPlayerBodyset->SetHashIDs(Tolva_GetHashID(kszPlayerBodyset), 0);
+        AddParameter(*pxPlayerBodyset, Tolva_GetHashID("Skin00"), Tolva_GetHashID(Tamber4_CharacterSamples::kszCharacterSkin));
+        pxBodysets->GetBlueprints().Insert(Tolva_GetHashID(kszPlayerBodyset), pxPlayerBodyset);
         Tolva_Chunk_Blueprints::Create(out, kuBodysetType);
         Tolva_Blueprint_System::DestroyType(kuBodysetType);
     }

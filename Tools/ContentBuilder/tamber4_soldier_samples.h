@@ -46,12 +46,14 @@ constexpr unsigned short kusSoldierClass = 0x8001;
 // Each soldier's place (x, y, z). The first stands on the floor behind the
 // camera's start (z -14) by the back wall, clear of the patrols' lines (the
 // first row's waypoints are 1.5 m ahead, the nearest patrols start 2.9 m
-// off). The second stands 1.2 m ahead of the player's start with its back
-// to it, at the start's height (the player's actor keeps that height: its
-// body does not move yet), so the sample run's player melees it from behind.
+// off). The second stands on the floor 1.2 m ahead of where the sample
+// run's player stops (scripts/sample_touch_script.txt: it walks, runs and
+// sprints ahead from its start and stops at z -6.2) with its back to it, so
+// that player melees it from behind.
+constexpr float kfPlayerStopZ = -6.2f;
 constexpr float kafSoldierX[kuSoldiers] = {-12.5f, 0.0f};
-constexpr float kafSoldierY[kuSoldiers] = {0.0f, -1.7f};
-constexpr float kafSoldierZ[kuSoldiers] = {-19.5f, -12.8f};
+constexpr float kafSoldierY[kuSoldiers] = {0.0f, 0.0f};
+constexpr float kafSoldierZ[kuSoldiers] = {-19.5f, kfPlayerStopZ + 1.2f};
 char const* const kszActorBlueprintType = "actor";
 char const* const kszSoldierBlueprint = "sample_soldier";
 char const* const kszEnemyType = "Grunt";

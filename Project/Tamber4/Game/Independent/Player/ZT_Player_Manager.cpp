@@ -58,7 +58,8 @@ void ZT_Player_Manager::AddStandInButtons()
 }
 
 // The player's actor: a server actor made a player of the stand-in's guid,
-// of the default actor blueprint when there is one, standing where the player does and switched on, which sends its client
+// of the default actor blueprint when there is one (and set up from it),
+// standing where the player does and switched on, which sends its client
 // half's create; the player controls it by guid (the client half is found
 // once that create has arrived).
 void ZT_Player_Manager::SpawnStandInActor(ZT_Player& rxPlayer)
@@ -71,6 +72,10 @@ void ZT_Player_Manager::SpawnStandInActor(ZT_Player& rxPlayer)
     constexpr unsigned int kuActorBlueprintType = Tolva_GetHashID("actor");
     if (Tolva_Blueprint_System::GetBlueprintByHashID(kuActorBlueprintType, kuDefaultActorBlueprint))
         pxActor->SetBlueprintHashes(kuActorBlueprintType, kuDefaultActorBlueprint);
+    // As the level's loading does for the entities it places (before the
+    // player's client half is made): the skins that half shows come from
+    // the blueprint's bodyset.
+    pxActor->InitFromBlueprint();
     pxActor->MakePlayer(kuStandInPlayerGuid);
     pxActor->PostLoadInitialise();
     pxActor->SetEntityActive(true);

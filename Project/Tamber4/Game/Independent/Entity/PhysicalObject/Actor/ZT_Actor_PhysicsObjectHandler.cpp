@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Collision_Descriptor.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -8,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Mutex.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -141,7 +143,7 @@ void ZT_Actor_PhysicsObjectHandler::Reset(int iType, unsigned int uDescriptorHas
     m_iLastInterpolatorUpdate = -1;
     if (!m_pxObject)
         return;
-    ConfigureBody(pxCollision);
+    ConfigureBody(pxCollision ? pxCollision : FindDescriptorBox(uDescriptorHash));
     if (iType == TYPE_OTHER && g_pxNeighbours->IsNetworkedGame())
         m_pxObject->SetShouldReactToObjectCollisions(false);
     m_pxObject->SetActorSuperSlidyOnFloor(false);
@@ -172,6 +174,22 @@ void ZT_Actor_PhysicsObjectHandler::Initialise(Tolva_Physics_Object* pxBody)
     }
     m_uBaseType = m_pxObject ? static_cast<unsigned int>(m_pxObject->GetType()) : 3u;
     m_xOrientation = Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+Tolva_Collision_Object const* ZT_Actor_PhysicsObjectHandler::FindDescriptorBox(unsigned int uDescriptorHash)
+{
+    // A hash without a blueprint would make a default 0.2 m box: no shape.
+    if (uDescriptorHash == 0 || !Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Collision_Descriptor::kuBlueprintType, uDescriptorHash))
+        return nullptr;
+    ZT_Collision_Descriptor const* const pxDescriptor = ZT_Collision_Descriptor::GetDataByHash(uDescriptorHash);
+    return pxDescriptor ? &pxDescriptor->GetBox() : nullptr;
+}
+
+void ZT_Actor_PhysicsObjectHandler::SetCollisionDescriptor(unsigned int uDescriptorHash)
+{
+    m_uDescriptorHash = uDescriptorHash;
+    if (Tolva_Collision_Object const* const pxBox = m_pxObject ? FindDescriptorBox(uDescriptorHash) : nullptr)
+        m_pxObject->SetCollisionObject(pxBox, false);
 }
 
 void ZT_Actor_PhysicsObjectHandler::ChangeCollisionObject(Tolva_Collision_Object const* pxCollision, unsigned int uCollisionProxy)

@@ -78,12 +78,18 @@ public:
     ZT_Actor_PhysicsObjectHandler& operator=(ZT_Actor_PhysicsObjectHandler const&) = delete;
 
     // Another role: type, collision descriptor, shape and proxy; the
-    // collision flags become the polygons the body ignores.
+    // collision flags become the polygons the body ignores. Without a shape
+    // given, the body takes the descriptor's box when its blueprint is
+    // loaded (ZT_Collision_Descriptor), else keeps the shape it has.
     void Reset(int iType, unsigned int uDescriptorHash, unsigned int uCollisionProxy, unsigned short usCollisionFlags,
                Tolva_Collision_Object const* pxCollision = nullptr);
     // Takes over a body (null: none); its type becomes the base type.
     void Initialise(Tolva_Physics_Object* pxBody);
-    void SetCollisionDescriptor(unsigned int uDescriptorHash) { m_uDescriptorHash = uDescriptorHash; }
+    // The descriptor, and its box as the body's shape when its blueprint is
+    // loaded (a stance without one keeps the shape the body has).
+    void SetCollisionDescriptor(unsigned int uDescriptorHash);
+    // The box of a loaded descriptor blueprint (null: none loaded).
+    static Tolva_Collision_Object const* FindDescriptorBox(unsigned int uDescriptorHash);
     void ChangeCollisionObject(Tolva_Collision_Object const* pxCollision, unsigned int uCollisionProxy);
     static unsigned int GetActorCollisionProxy(unsigned short usEntityClass, bool bUnused);
 

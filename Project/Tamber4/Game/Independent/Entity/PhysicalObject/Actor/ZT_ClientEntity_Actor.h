@@ -240,6 +240,9 @@ public:
     bool InitialiseMovementSystem() override { return false; }
     ZT_Actor_PhysicsObjectHandler* GetPhysicsObjectHandler() const { return m_pxPhysicsHandler; }
     Tolva_Physics_Object* GetPhysicsObject() const { return m_pxPhysicsObject; }
+    // The handle of the handler's body (the one probes leave out as the
+    // actor's own), else the physical object's own body's.
+    int GetPhysicsObjectHandle() const override;
 
     // ---- skin elements ---------------------------------------------------
     // The create stream's element set (a blueprint of kuSkinElementSetType):
@@ -1090,6 +1093,10 @@ public:
     void UpdateMovement_SequenceManager(float fDt);
     void UpdateMovement_ObstacleTraversal(float fDt);
     void UpdateMovement_NoMove(float fDt);
+    // The local player's interpolator takes its body's pose once a physics
+    // step (teleported while movement interpolation is off); the
+    // interpolation blend follows.
+    void UpdateInterpolator();
     void UpdateMovement_NonClientSide();
     // Actor space; zero for an invisible player and without an animation.
     Tolva_Vector_3 GetVelocityFromAnimation() const;

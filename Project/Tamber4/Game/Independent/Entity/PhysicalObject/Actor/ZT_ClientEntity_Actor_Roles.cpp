@@ -47,6 +47,11 @@ void ZT_ClientEntity_Actor::CreateDefaultPhysicsHandler()
     m_pxPhysicsObject->SetInvMass(kfInverseMass);
 }
 
+int ZT_ClientEntity_Actor::GetPhysicsObjectHandle() const
+{
+    return m_pxPhysicsObject ? m_pxPhysicsObject->GetHandle() : ZT_ClientEntity_PhysicalObject::GetPhysicsObjectHandle();
+}
+
 void ZT_ClientEntity_Actor::DeletePhysicsHandler()
 {
     delete m_pxPhysicsHandler;

@@ -411,6 +411,7 @@ void ZT_ClientEntity_Actor::UpdateMovement()
     }
     if (!m_pxPhysicsHandler)
         return;
+    UpdateInterpolator();
     ZT_ClientActor_FrameNeighbours::SequenceControl xControl;
     if (rxNeighbours.GetSequenceControl(*this, xControl) && xControl.bPositionUsed)
     {
@@ -428,6 +429,28 @@ void ZT_ClientEntity_Actor::UpdateMovement()
     // The movement system is not started on this platform: there is never
     // a current move.
     UpdateMovement_NoMove(fDt);
+}
+
+// The local player is presented from its own body: each physics step's
+// pose goes into its interpolator, which runs that many steps behind.
+void ZT_ClientEntity_Actor::UpdateInterpolator()
+{
+    bool const bDisabled = ShouldDisableMovementInterpolation();
+    Tolva_PosAndOriInterpolator* const pxInterpolator = GetInterpolator();
+    if (pxInterpolator && m_pxPhysicsHandler && !(m_uRoleFlags & kuRoleOnGamescene))
+    {
+        if (!bDisabled)
+        {
+            pxInterpolator->SetUseCubicSplineInterpolation(false);
+            pxInterpolator->SetTimeOffset(GetLocalPlayerProcessNewDataIncrement());
+        }
+        m_pxPhysicsHandler->UpdateInterpolator(*pxInterpolator, bDisabled, true);
+    }
+    if (bDisabled)
+        m_fInterpolationBlend = 0.0f;
+    else if (m_fInterpolationBlend < 1.0f)
+        m_fInterpolationBlend =
+            std::fmin(m_fInterpolationBlend + Tolva_Timers::GetGameTime() * 0.5f / GetLocalPlayerProcessNewDataIncrement(), 1.0f);
 }
 
 void ZT_ClientEntity_Actor::UpdateMovement_SequenceManager(float fDt)

@@ -1,7 +1,10 @@
+#include "Project/Tamber4/Game/Independent/Core/ZT_Collision_Descriptor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -508,4 +511,39 @@ TEST_F(ZTActorPhysicsObjectHandler, TheInterpolatorIsFedOncePerPhysicsUpdate)
     EXPECT_NEAR(std::fabs(xTurned.y), std::fabs(xRemote.GetOrientationPassedIntoPhysics().y), 1e-5f);
 }
 
+} // namespace ZT_Actor_PhysicsObjectHandler_Test_Local
+
+namespace ZT_Actor_PhysicsObjectHandler_Test_Local
+{
+// The body's shape is a loaded descriptor's box: taken on a reset and on a
+// descriptor change; a hash without a blueprint keeps the shape the body
+// has and makes no descriptor.
+TEST_F(ZTActorPhysicsObjectHandler, TheBodyTakesALoadedDescriptorsBox)
+{
+    Tolva_Blueprint_System::Initialise();
+    constexpr unsigned int kuStanding = 0xD1FC336Fu, kuCrouching = 0x49FB7D25u, kuUnknown = 0x12345678u;
+    for (unsigned int uHash : {kuStanding, kuCrouching})
+    {
+        Tolva_Blueprint& rxBox = ZT_TestBlueprints::Add(ZT_Collision_Descriptor::kuBlueprintType, uHash);
+        rxBox.SetHashIDs(uHash, ZT_Collision_Descriptor::kuBaseBlueprint);
+        ZT_TestBlueprints::Set(rxBox, "CollisionBoxYMin", uHash == kuStanding ? -1.8f : -1.1f);
+    }
+    {
+        ZT_Actor_PhysicsObjectHandler xHandler(5515, ZT_Actor_PhysicsObjectHandler::TYPE_OTHER, 2, 0);
+        Body const& rxBody = *xHandler.GetPhysicsObject();
+        EXPECT_EQ(nullptr, rxBody.GetCollisionObject());
+        xHandler.Reset(ZT_Actor_PhysicsObjectHandler::TYPE_LOCAL_PLAYER, kuStanding, 1, 0);
+        ASSERT_EQ(&ZT_Collision_Descriptor::GetDataByHash(kuStanding)->GetBox(), rxBody.GetCollisionObject());
+        xHandler.SetCollisionDescriptor(kuCrouching);
+        EXPECT_EQ(&ZT_Collision_Descriptor::GetDataByHash(kuCrouching)->GetBox(), rxBody.GetCollisionObject());
+        unsigned int const uMade = ZT_Collision_Descriptor::GetCount();
+        xHandler.SetCollisionDescriptor(kuUnknown);
+        EXPECT_EQ(kuUnknown, xHandler.GetCollisionDescriptor());
+        EXPECT_EQ(&ZT_Collision_Descriptor::GetDataByHash(kuCrouching)->GetBox(), rxBody.GetCollisionObject());
+        EXPECT_EQ(uMade, ZT_Collision_Descriptor::GetCount());
+        EXPECT_EQ(nullptr, ZT_Actor_PhysicsObjectHandler::FindDescriptorBox(0));
+    }
+    ZT_Collision_Descriptor::Shutdown();
+    Tolva_Blueprint_System::Shutdown();
+}
 } // namespace ZT_Actor_PhysicsObjectHandler_Test_Local

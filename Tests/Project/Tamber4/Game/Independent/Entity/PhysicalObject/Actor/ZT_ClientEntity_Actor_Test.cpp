@@ -282,6 +282,9 @@ TEST_F(ZTClientEntityActor, GamesceneBorrowsTheBody)
     Actor& rxActor = Make(5001);
     ZT_Actor_PhysicsObjectHandler* const pxOwn = rxActor.GetPhysicsObjectHandler();
     ASSERT_NE(nullptr, pxOwn);
+    // The actor's physics handle (what probes leave out as its own) is the
+    // handler's body while it holds one.
+    EXPECT_EQ(pxOwn->GetPhysicsObject()->GetHandle(), rxActor.GetPhysicsObjectHandle());
     ZT_Actor_PhysicsObjectHandler* pxHandler = nullptr;
     Tolva_Physics_Object* pxObject = nullptr;
     rxActor.AcquirePhysicsHandler(pxHandler, pxObject);
@@ -289,10 +292,12 @@ TEST_F(ZTClientEntityActor, GamesceneBorrowsTheBody)
     EXPECT_NE(nullptr, pxObject);
     EXPECT_EQ(nullptr, rxActor.GetPhysicsObjectHandler());
     EXPECT_EQ(nullptr, rxActor.GetPhysicsObject());
+    EXPECT_EQ(-1, rxActor.GetPhysicsObjectHandle());
     EXPECT_TRUE(rxActor.GetRoleFlags() & Actor::kuRoleOnGamescene);
     rxActor.ReturnPhysicsHandler(pxHandler, pxObject);
     EXPECT_EQ(pxOwn, rxActor.GetPhysicsObjectHandler());
     EXPECT_EQ(pxOwn->GetPhysicsObject(), rxActor.GetPhysicsObject());
+    EXPECT_EQ(pxOwn->GetPhysicsObject()->GetHandle(), rxActor.GetPhysicsObjectHandle());
     EXPECT_EQ(nullptr, pxHandler);
     EXPECT_EQ(nullptr, pxObject);
     EXPECT_FALSE(rxActor.GetRoleFlags() & Actor::kuRoleOnGamescene);
