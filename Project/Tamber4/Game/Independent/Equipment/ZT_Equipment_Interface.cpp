@@ -107,6 +107,8 @@ bool ZT_Equipment_Interface::HandleMessage(Tolva_Message const* pxMessage)
         return true;
     if (m_usLastMessageID == ZT_Equipment_Sync::MSG_INSTANCES_COMPRESSED || m_usLastMessageID == ZT_Equipment_Sync::MSG_INSTANCES_UNCOMPRESSED)
         m_pxSystem->ReceiveInstanceMessages(*pxMessage);
+    else if (m_usLastMessageID == ZT_Equipment_Sync::MSG_OPTICAL_UNCOMPRESSED || m_usLastMessageID == ZT_Equipment_Sync::MSG_OPTICAL_COMPRESSED)
+        m_pxSystem->ReceiveOpticalMessage(*pxMessage);
     else
         m_pxSystem->HandleControlMessage(m_usLastMessageID);
     return true;

@@ -15,6 +15,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Optical.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -357,6 +359,8 @@ void ZT_Equipment_System::Update()
         WriteSyncUpdate(false);
     if (m_xOutgoing.Size())
         SendInstanceMessages(!ZT_Settings::s_bIsSinglePlayer);
+    if (m_bPlayer && (m_bServer || m_bMaster))
+        SendOpticalMessage();
     CheckExhaustedItems();
     if (!m_pxOffHand && m_bOffHandDefaultPending && !DifficultyIsAuthenticOrHigher())
     {
@@ -875,7 +879,12 @@ void ZT_Equipment_System::TakeAim(unsigned int uState)
     if (m_pxCurrent && m_pxCurrent->IsPlayerOwned() && m_pxCurrent->GetState() == ZT_ITEMSTATE_RELOAD &&
         !Neighbours().IsOwnerIncapacitated(*this))
         uState = ZT_AIMINGSTATE_NONE;
+    if (uState == m_uRequestedAiming)
+        return;
     m_uRequestedAiming = uState;
+    ZT_ActiveItem_Optical* pxOptical = m_pxCurrent ? m_pxCurrent->GetOptical() : nullptr;
+    if (pxOptical && !ZT_Player::s_xPlayerProfile.GetControlsSettings().m_bRememberZoomLevel)
+        pxOptical->InitializeZoomLevel(true);
 }
 
 unsigned int ZT_Equipment_System::GetVisibleAimingState(bool bScopeAsScope) const

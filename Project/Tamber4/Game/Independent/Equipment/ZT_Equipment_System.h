@@ -360,6 +360,11 @@ public:
     // once what a full queue cannot take). False when the batch was refused
     // or cut, or this copy is the master.
     bool ReceiveInstanceMessages(Tolva_Message const& rxMessage);
+    // The on-hand item's optical sync: sent for player equipment on the
+    // server or the master copy (each Update), taken by other copies
+    // (0x8113 raw, 0x8114 packed). False when nothing was sent or taken.
+    bool SendOpticalMessage();
+    bool ReceiveOpticalMessage(Tolva_Message const& rxMessage);
     // Stow (0x8013), hold (0x8014), stow at once (0x80DB) and, on a
     // non-master copy, start updates (0x8155); false for any other id.
     bool HandleControlMessage(unsigned int uMessageId);

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Optical.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -166,6 +167,21 @@ bool ZT_Equipment_System::ReceiveInstanceMessages(Tolva_Message const& rxMessage
         }
     }
     return bWhole;
+}
+
+bool ZT_Equipment_System::SendOpticalMessage()
+{
+    ZT_ActiveItem_Optical* pxOptical = m_pxOnHand ? m_pxOnHand->GetOptical() : nullptr;
+    return pxOptical && pxOptical->SendSyncMessage();
+}
+
+bool ZT_Equipment_System::ReceiveOpticalMessage(Tolva_Message const& rxMessage)
+{
+    ZT_ActiveItem_Optical* pxOptical = m_pxOnHand ? m_pxOnHand->GetOptical() : nullptr;
+    if (m_bMaster || !pxOptical)
+        return false;
+    return rxMessage.usMsgID == ZT_Equipment_Sync::MSG_OPTICAL_UNCOMPRESSED ? pxOptical->ReceiveSyncMessageUncompressed(rxMessage)
+                                                                             : pxOptical->ReceiveSyncMessageCompressed(rxMessage);
 }
 
 bool ZT_Equipment_System::SetSyncDataIncoming(ZT_Equipment_SyncData const& rxData)

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Optical.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -67,7 +68,15 @@ std::unique_ptr<ZT_ActiveItem_Part> ZT_ActiveItem_Neighbours::CreatePart(ZT_Acti
 {
     if (uKind == ZT_ActiveItem_Part::KIND_FIREARM)
         return std::make_unique<ZT_ActiveItem_Firearm>(rxItem);
+    if (uKind == ZT_ActiveItem_Part::KIND_OPTICAL)
+        return std::make_unique<ZT_ActiveItem_Optical>(rxItem);
     return std::make_unique<ZT_ActiveItem_Part>(rxItem, static_cast<ZT_ActiveItem_Part::Kind>(uKind));
+}
+
+float ZT_ActiveItem_Neighbours::RangeAdjustmentAngle(ZT_ActiveItem const& rxItem) const
+{
+    ZT_ActiveItem_Optical const* pxOptical = rxItem.GetOptical();
+    return pxOptical ? pxOptical->GetRangeAdjustment() : 0.0f;
 }
 
 bool ZT_ActiveItem_Neighbours::AutomaticReloadOn() const
@@ -134,6 +143,12 @@ bool ZT_ActiveItem::HasStowState() const
 ZT_ActiveItem_Firearm* ZT_ActiveItem::GetFirearm() const
 {
     return static_cast<ZT_ActiveItem_Firearm*>(m_apxParts[SLOT_FIREARM].get());
+}
+
+ZT_ActiveItem_Optical* ZT_ActiveItem::GetOptical() const
+{
+    ZT_ActiveItem_Part* pxPart = m_apxParts[SLOT_OPTICAL].get();
+    return pxPart && pxPart->GetKind() == ZT_ActiveItem_Part::KIND_OPTICAL ? dynamic_cast<ZT_ActiveItem_Optical*>(pxPart) : nullptr;
 }
 
 ZT_ActiveType const* ZT_ActiveItem::CurrentActiveType() const
@@ -233,6 +248,9 @@ bool ZT_ActiveItem::Update()
         if (m_fTimeInState <= 0.0f)
             EnterState();
     }
+    if (IsPlayerOwned() && HasComponent(ZT_ITEMCOMPONENT_OPTICAL))
+        if (ZT_ActiveItem_Optical* pxOptical = GetOptical())
+            pxOptical->UpdateZoom();
     m_fLastUpdateTime = Tolva_Timers::GetServerAbsoluteTime();
     if (IsMaster() && m_fTimedRequestTime > 0.0f)
         m_fTimedRequestTime -= Tolva_Timers::GetGameTime();

@@ -37,6 +37,7 @@
 class ZT_ActiveItem;
 class ZT_ActiveItem_Part;
 class ZT_ActiveItem_Firearm;
+class ZT_ActiveItem_Optical;
 class ZT_ActiveType;
 class ZT_Ballistics_NodeHandler;
 class ZT_ItemInstance;
@@ -164,6 +165,9 @@ public:
     virtual bool GetOwnerHeartRate(float&, float&, float&) const { return false; }
     // Whether the owner is this machine's local player (its view recoils).
     virtual bool IsOwnerLocalPlayer() const { return false; }
+    // Whether the owning actor aims through binoculars (the optics' zoom
+    // then follows the binocular curve).
+    virtual bool IsOwnerAimingThroughBinoculars() const { return false; }
     // The local player's facts the scope sway reads; false without a local
     // player actor with a heart-rate handler.
     virtual bool GetOwnerSwayFacts(ZT_ActiveItem_SwayFacts&) const { return false; }
@@ -226,8 +230,8 @@ public:
     }
     virtual bool AutomaticReloadOn() const;
     // The optical part's range adjustment angle (radians) a scoped rifle's
-    // shot is raised by.
-    virtual float RangeAdjustmentAngle(ZT_ActiveItem const&) const { return 0.0f; }
+    // shot is raised by (0 without an optical part).
+    virtual float RangeAdjustmentAngle(ZT_ActiveItem const& rxItem) const;
     // The scope sway's tuning of the item's type; false (no sway) when the
     // type has none.
     virtual bool ScopeSwayTuning(ZT_ActiveItem const&, ZT_ActiveItem_SwayTuning&) const { return false; }
@@ -353,6 +357,7 @@ public:
     void SetHolder(ZT_ActiveItem_Holder* pxHolder) { m_pxHolder = pxHolder; }
     ZT_ActiveType const* GetActiveType() const { return m_pxRootType; }
     ZT_ActiveItem_Firearm* GetFirearm() const;
+    ZT_ActiveItem_Optical* GetOptical() const;
     ZT_ActiveItem_Part* GetPart(unsigned int uSlot) const { return uSlot < kuNumParts ? m_apxParts[uSlot].get() : nullptr; }
     ZT_ActiveItem_Percept* GetPercept() const { return m_pxPercept.get(); }
     bool IsMaster() const;
