@@ -18,6 +18,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Optical.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
@@ -55,8 +56,8 @@ bool IsWeaponSlot(unsigned int uSlot) { return uSlot <= 2 || uSlot == ZT_Equipme
 
 void StopArc(ZT_ActiveItem* pxItem)
 {
-    if (pxItem && pxItem->GetPercept())
-        pxItem->GetPercept()->DestroyAimingArc();
+    if (pxItem)
+        pxItem->ForceArcStop();
 }
 
 bool IsExhausted(ZT_ActiveItem const* pxItem)
@@ -885,6 +886,43 @@ void ZT_Equipment_System::TakeAim(unsigned int uState)
     ZT_ActiveItem_Optical* pxOptical = m_pxCurrent ? m_pxCurrent->GetOptical() : nullptr;
     if (pxOptical && !ZT_Player::s_xPlayerProfile.GetControlsSettings().m_bRememberZoomLevel)
         pxOptical->InitializeZoomLevel(true);
+}
+
+bool ZT_Equipment_System::GetOwnerAimDirection(Tolva_Vector_3& rxAim) const
+{
+    if (ZT_ClientEntity_PhysicalObject const* pxOwner = GetClientOwner())
+        rxAim = pxOwner->GetAimDirection();
+    else if (ZT_ServerEntity_PhysicalObject const* pxServer = GetServerOwner())
+        rxAim = pxServer->GetAimDirection(ZT_Equipment_System_Local::CategoryOf(m_pxCurrent));
+    else
+        return false;
+    return rxAim.MagnitudeSqd() > 0.0f;
+}
+
+bool ZT_Equipment_System::GetOwnerPose(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const
+{
+    Tolva_Vector_3 xForward;
+    if (!Neighbours().OwnerPose(*this, rxPosition, xForward))
+        return false;
+    Tolva_Maths::OrientationFromDirection(rxOrientation, xForward);
+    return true;
+}
+
+bool ZT_Equipment_System::GetProjectileTarget(Tolva_Vector_3& rxTarget) const
+{
+    if (m_bProjectileTarget)
+        rxTarget = m_xProjectileTarget;
+    return m_bProjectileTarget;
+}
+
+bool ZT_Equipment_System::GetMarkerPositionFromPercept(ZT_ActiveItem const& rxItem, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                                       Tolva_Matrix_3x3& rxOrientation) const
+{
+    Tolva_Quat xRotation;
+    if (!Neighbours().MarkerOnPercept(rxItem, uMarker, rxPosition, xRotation))
+        return false;
+    xRotation.ToMatrix(rxOrientation);
+    return true;
 }
 
 unsigned int ZT_Equipment_System::GetVisibleAimingState(bool bScopeAsScope) const

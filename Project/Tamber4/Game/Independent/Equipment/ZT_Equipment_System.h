@@ -293,6 +293,13 @@ public:
     bool GetOwnerStanceAndSpeed(unsigned int& ruStance, unsigned int& ruSpeed) const override;
     bool GetOwnerHeartRate(float& rfRate, float& rfResting, float& rfLargest) const override;
     bool IsFireHeld() const override { return HoldFire(); }
+    // The aiming arc's facts: the client owner's aim (else the server
+    // owner's), the owner's pose, the projectile target, a percept marker.
+    bool GetOwnerAimDirection(Tolva_Vector_3& rxAim) const override;
+    bool GetOwnerPose(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const override;
+    bool GetProjectileTarget(Tolva_Vector_3& rxTarget) const override;
+    bool GetMarkerPositionFromPercept(ZT_ActiveItem const& rxItem, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                      Tolva_Matrix_3x3& rxOrientation) const override;
 
     // Accessors.
     void SetUpdateMode(ZT_EEQUIPMENTUPDATEMODE eMode) { m_eUpdateMode = eMode; }

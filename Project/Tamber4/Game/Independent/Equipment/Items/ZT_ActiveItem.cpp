@@ -110,6 +110,8 @@ ZT_ActiveItem::ZT_ActiveItem(ZT_Inventory& rxInventory, unsigned int uTypeID, ZT
         m_apxParts[SLOT_USABLE] = rxN.CreatePart(*this, ZT_ActiveItem_Part::KIND_SOUNDABLE);
     if (!IsServer())
         m_pxPercept = rxN.CreatePercept(*this);
+    if (m_pxPercept)
+        m_pxPercept->SetMasterClient(IsMaster());
     Initialise(pxType, pxType);
 }
 
@@ -314,7 +316,7 @@ void ZT_ActiveItem::EnterState()
     case ZT_ITEMSTATE_STOWED:
         if (m_apxParts[SLOT_PLACEABLE])
             m_apxParts[SLOT_PLACEABLE]->EnterState(m_iState);
-        m_iRequestedArcState = ZT_ARCSTATE_FADE;
+        RequestArcState(ZT_ARCSTATE_FADE);
         if (m_pxPercept)
             m_pxPercept->SetRagdollAttachmentEnabled(true);
         break;
@@ -394,6 +396,9 @@ void ZT_ActiveItem::ExecuteState()
     }
     if (m_pxPercept)
         m_pxPercept->ExecuteState(m_iState);
+    ZT_ActiveType const* pxActive = CurrentActiveType();
+    if (pxActive && (pxActive->GetHandFlags() & ZT_ActiveType::HAND_SUPPORTS_AIMING_ARC))
+        HandleArcUpdate();
     m_fTimeInState += Tolva_Timers::GetGameTime();
 }
 
