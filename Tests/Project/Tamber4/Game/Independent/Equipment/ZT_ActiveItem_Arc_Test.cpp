@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemTypeTestSupport.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
@@ -19,6 +20,7 @@ namespace zt_arc_test
 {
 using tolva_testblueprints::Set;
 using Store = ZT_ItemTypeStore;
+using zt_itemtype_test::AddItemType;
 using Item = ZT_ActiveItem;
 
 constexpr unsigned int kuGrenade = 0xA7000001u, kuLauncher = 0xA7000002u;
@@ -120,7 +122,7 @@ protected:
     void SetUp() override
     {
         Tolva_TimersTestAccess::SetGameTime(0.25f);
-        Tolva_Blueprint& rxGrenade = Type(kuGrenade, 8, ZT_ITEMCOMPONENT_THROWABLE);
+        Tolva_Blueprint& rxGrenade = AddItemType(kuGrenade, 8, ZT_ITEMCOMPONENT_THROWABLE);
         Set(rxGrenade, kuPitchHashes[1], -1.0f / kfDeg);
         Set(rxGrenade, kuPitchHashes[2], 0.5f / kfDeg);
         Set(rxGrenade, kuBandLowHash, -50.0f);
@@ -134,7 +136,7 @@ protected:
             Set(rxGrenade, kuCrouchHash + u, 2.0f);
             Set(rxGrenade, kuProneHash + u, 3.0f);
         }
-        Tolva_Blueprint& rxLauncher = Type(kuLauncher, 1, ZT_ITEMCOMPONENT_FIREARM);
+        Tolva_Blueprint& rxLauncher = AddItemType(kuLauncher, 1, ZT_ITEMCOMPONENT_FIREARM);
         Set(rxLauncher, kuCategoryHash, 9);
         Set(rxLauncher, kuLaunchMarkerHash, kuMarker);
         Store::InitialiseStatic();
@@ -147,15 +149,6 @@ protected:
         Store::ShutdownStatic();
         Tolva_Blueprint_System::Reset();
         Tolva_TimersTestAccess::SetGameTime(0.0f);
-    }
-    static Tolva_Blueprint& Type(unsigned int uHash, int iSlot, int iComponents)
-    {
-        Tolva_Blueprint& rxBP = tolva_testblueprints::Add(Store::kuItemBlueprintType, uHash);
-        Set(rxBP, Store::kuPublishedHash, true);
-        Set(rxBP, ZT_ItemType::kuMetaTypeHash, int(ZT_ITEMMETATYPE_ACTIVE));
-        Set(rxBP, ZT_ItemType::kuSlotHash, iSlot);
-        Set(rxBP, ZT_ItemType::kuComponentsHash, iComponents);
-        return rxBP;
     }
     // A local player's item (client master, with a percept); a client copy
     // that is not the master; a server item.

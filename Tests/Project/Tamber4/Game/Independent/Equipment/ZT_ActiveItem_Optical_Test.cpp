@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
+#include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemTypeTestSupport.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -27,6 +28,7 @@ namespace zt_optical_test
 {
 using tolva_testblueprints::Set;
 using Store = ZT_ItemTypeStore;
+using zt_itemtype_test::AddItemType;
 using Optical = ZT_ActiveItem_Optical;
 using Data = ZT_Equipment_OpticalData;
 
@@ -57,7 +59,7 @@ protected:
         Tolva_TimersTestAccess::SetServerAbsoluteTime(0.0f);
         m_uDifficulty = ZT_Settings::GetDifficulty().GetActualSelectedDifficulty();
         ZT_Settings::GetDifficulty().SetDifficulty(ZT_Difficulty::kuMedium);
-        Tolva_Blueprint& rxRifle = Type(kuScoped, 0, ZT_ITEMCOMPONENT_FIREARM | ZT_ITEMCOMPONENT_OPTICAL);
+        Tolva_Blueprint& rxRifle = AddItemType(kuScoped, 0, ZT_ITEMCOMPONENT_FIREARM | ZT_ITEMCOMPONENT_OPTICAL);
         Set(rxRifle, kuDefaultAmmoHash, kuRounds);
         Set(rxRifle, kuMuzzleVelocityHash, 100.0f);
         Set(rxRifle, kuLevelsHash, 3);
@@ -67,8 +69,8 @@ protected:
         Set(rxRifle, kuLevelViewHash + 1, 15.0f); // level 2 at 0.75
         for (unsigned int u = 0; u < 5; ++u)
             Set(rxRifle, kuRangesHash + u, int(100 * (u + 1)));
-        Type(kuRounds, 7, 0, ZT_ITEMMETATYPE_AMMO);
-        Set(Type(kuBinoculars, 4, ZT_ITEMCOMPONENT_OPTICAL), kuLevelsHash, 2);
+        AddItemType(kuRounds, 7, 0, ZT_ITEMMETATYPE_AMMO);
+        Set(AddItemType(kuBinoculars, 4, ZT_ITEMCOMPONENT_OPTICAL), kuLevelsHash, 2);
         Store::InitialiseStatic();
         // Gravity factor 9.81 makes the range angle the plain ballistic one.
         auto* pxType = const_cast<ZT_ActiveType*>(static_cast<ZT_ActiveType const*>(Store::GetItemType(kuScoped)));
@@ -82,15 +84,6 @@ protected:
         ZT_Settings::GetDifficulty().SetDifficulty(m_uDifficulty);
         Tolva_TimersTestAccess::SetGameTime(0.0f);
         Tolva_TimersTestAccess::SetServerAbsoluteTime(0.0f);
-    }
-    static Tolva_Blueprint& Type(unsigned int uHash, int iSlot, int iComponents, int iMetaType = ZT_ITEMMETATYPE_ACTIVE)
-    {
-        Tolva_Blueprint& rxBP = tolva_testblueprints::Add(Store::kuItemBlueprintType, uHash);
-        Set(rxBP, Store::kuPublishedHash, true);
-        Set(rxBP, ZT_ItemType::kuMetaTypeHash, iMetaType);
-        Set(rxBP, ZT_ItemType::kuSlotHash, iSlot);
-        Set(rxBP, ZT_ItemType::kuComponentsHash, iComponents);
-        return rxBP;
     }
     // A player's item on the server: the master copy, or another copy.
     ZT_ActiveItem& Make(unsigned int uType, bool bMaster = true)
