@@ -128,7 +128,25 @@ public:
     bool CyclicAlternative() const;
     bool IsCurrentAutomatic() const;
     bool IsCurrentFull() const;
-    float CurrentZoom() const { return kfNeutralZoom; }
+    // The current item's optics (ZT_Equipment_Interface_Optical.cpp): zoom
+    // and range steps and what the camera and HUD read. Without an optical
+    // part: nothing, and the neutral values (view 45, magnification 1, range
+    // 0, widest 45, narrowest 5, indices 0).
+    void ZoomIn();
+    void ZoomOut();
+    void ResetZoom();
+    void ScopeRangeAdjustmentIncrease();
+    void ScopeRangeAdjustmentDecrease();
+    float ScopeRangeAdjustment() const;
+    float ScopeRangeHUDParametric() const;
+    unsigned int ScopeTypeIndex() const;
+    unsigned int CurrentZoomIndex() const;
+    float CurrentZoomScale() const;
+    float CurrentZoom() const;
+    float CurrentZoomMagnification() const;
+    float CurrentMaxZoom() const;
+    float CurrentMinZoom() const;
+    float CurrentHUDZoomParametric() const;
     unsigned int CurrentScopeIndex() const { return 0; }
     float CurrentScopeWobbleScale() const;
     bool CurrentSupportsReticle() const;
