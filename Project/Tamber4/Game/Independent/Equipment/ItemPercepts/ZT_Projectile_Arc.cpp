@@ -81,8 +81,11 @@ void ZT_Projectile_Arc::SetFadeState(unsigned int uState, float fAlpha)
     m_fAlpha = fAlpha;
 }
 
-Tolva_Vector_3 ZT_Projectile_Arc::GetArcPosAtTime(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxVelocity, float fTime,
-                                                  float fGravity, float fAlong)
+namespace ZT_Projectile_Arc_Local
+{
+// The flight's constant acceleration: gravity along y and the push along
+// the launch direction (v itself when it has no length).
+static Tolva_Vector_3 Acceleration(Tolva_Vector_3 const& rxVelocity, float fGravity, float fAlong)
 {
     Tolva_Vector_3 xAcceleration(0.0f, fGravity, 0.0f);
     if (fAlong != 0.0f)
@@ -91,7 +94,22 @@ Tolva_Vector_3 ZT_Projectile_Arc::GetArcPosAtTime(Tolva_Vector_3 const& rxStart,
         Tolva_Vector_3 const xUnit = fLength > 0.0f ? rxVelocity * (1.0f / fLength) : rxVelocity;
         xAcceleration = xAcceleration + xUnit * fAlong;
     }
-    return rxStart + rxVelocity * fTime + xAcceleration * (0.5f * fTime * fTime);
+    return xAcceleration;
+}
+
+struct Flight
+{
+    Tolva_Vector_3 m_xStart, m_xVelocity, m_xHalfAcceleration;
+    Tolva_Vector_3 At(float t) const { return m_xStart + m_xVelocity * t + m_xHalfAcceleration * (t * t); }
+};
+} // namespace ZT_Projectile_Arc_Local
+
+Tolva_Vector_3 ZT_Projectile_Arc::GetArcPosAtTime(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxVelocity, float fTime,
+                                                  float fGravity, float fAlong)
+{
+    using namespace ZT_Projectile_Arc_Local;
+    Flight const xFlight{rxStart, rxVelocity, Acceleration(rxVelocity, fGravity, fAlong) * 0.5f};
+    return xFlight.At(fTime);
 }
 
 bool ZT_Projectile_Arc::HasAllEffectHashes() const
@@ -172,33 +190,37 @@ void ZT_Projectile_Arc::UpdateArc(bool bFading)
     xQuery.SetAllowCollisionsWithRenderMesh(m_pxData && m_pxData->m_bSweepHitsRenderMeshes);
     m_xLandingPosition = m_xLaunchPosition;
     m_xLandingNormal = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    Flight const xFlight{m_xLaunchPosition, m_xLaunchVelocity, Acceleration(m_xLaunchVelocity, fGravity, fAlong) * 0.5f};
     float fTime = 0.0f;
     bool bEnded = false;
+    // The box starts each step half the chord's bow, ((P0 + P1) / 2 - Pm) / 2,
+    // short of its start: on this flight the bow is the same on every step,
+    // a h^2 / 4 (a half the acceleration, h the step).
+    Tolva_Vector_3 const xOffset = xFlight.m_xHalfAcceleration * (kfStep * kfStep * 0.125f);
+    Tolva_Vector_3 xP1 = m_xLaunchPosition;
     for (float t = 0.0f; t < fDuration && !bEnded; t += kfStep)
     {
-        Tolva_Vector_3 const xP0 = GetArcPosAtTime(m_xLaunchPosition, m_xLaunchVelocity, t, fGravity, fAlong);
-        Tolva_Vector_3 const xPm = GetArcPosAtTime(m_xLaunchPosition, m_xLaunchVelocity, t + kfStep * 0.5f, fGravity, fAlong);
-        Tolva_Vector_3 const xP1 = GetArcPosAtTime(m_xLaunchPosition, m_xLaunchVelocity, t + kfStep, fGravity, fAlong);
+        Tolva_Vector_3 const xP0 = xP1;
+        xP1 = xFlight.At(t + kfStep);
         Tolva_Vector_3 const xStep = xP1 - xP0;
-        float const fStepLength = std::sqrt(xStep.MagnitudeSqd());
+        float const fStepSqd = xStep.MagnitudeSqd();
         fTime = t + kfStep;
-        if (!(fStepLength > 0.0f))
+        if (!(fStepSqd > 0.0f))
         {
             // A step that does not move (or a flight that is not finite) has
             // nothing to sweep: the arc ends here.
             fTime = t;
             break;
         }
-        Tolva_Vector_3 const xOffset = ((xP0 + xP1) * 0.5f - xPm) * 0.5f;
         xQuery.SetStartPosition(Tolva_AVector3(xP0 - xOffset));
         xQuery.SetDisplacement(Tolva_AVector3(xStep));
         Tolva_Physics_MovementQuery_Results xResults;
         ZT_Projectile_Arc_Neighbours::Get().Sweep(xQuery, xResults);
         Tolva_Vector_3 const xNormal(xResults.m_xCollisionNormal);
-        if (std::sqrt(xNormal.MagnitudeSqd()) > kfHitNormal)
+        if (xNormal.MagnitudeSqd() > kfHitNormal * kfHitNormal)
         {
             Tolva_Vector_3 const xMoved(xResults.m_xMovement);
-            fTime = t + kfStep * std::sqrt(xMoved.MagnitudeSqd()) / fStepLength;
+            fTime = t + kfStep * std::sqrt(xMoved.MagnitudeSqd() / fStepSqd);
             m_xLandingPosition = Tolva_Vector_3(xResults.m_xFinalPosition);
             m_xLandingNormal = xNormal;
             bEnded = true;
@@ -209,9 +231,9 @@ void ZT_Projectile_Arc::UpdateArc(bool bFading)
     {
         unsigned int const uCount = std::clamp(static_cast<unsigned int>(std::ceil(fTime / kfPointSpacing)) + 1u, kuMinPoints, kuMaxPoints);
         m_uPointCount = uCount;
+        float const fPointStep = fTime / static_cast<float>(uCount - 1);
         for (unsigned int u = 0; u + 1 < uCount; ++u)
-            m_axPoints[u] = GetArcPosAtTime(m_xLaunchPosition, m_xLaunchVelocity, fTime * static_cast<float>(u) / static_cast<float>(uCount - 1),
-                                            fGravity, fAlong);
+            m_axPoints[u] = xFlight.At(fPointStep * static_cast<float>(u));
         bool const bNowhere = m_xLandingPosition.x == m_xLaunchPosition.x && m_xLandingPosition.y == m_xLaunchPosition.y &&
                               m_xLandingPosition.z == m_xLaunchPosition.z;
         m_axPoints[uCount - 1] = bNowhere ? m_axPoints[uCount - 2] : m_xLandingPosition;
