@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ArcAngles.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
@@ -110,6 +111,21 @@ Tolva_Vector_3 ZT_Projectile_Arc::GetArcPosAtTime(Tolva_Vector_3 const& rxStart,
     using namespace ZT_Projectile_Arc_Local;
     Flight const xFlight{rxStart, rxVelocity, Acceleration(rxVelocity, fGravity, fAlong) * 0.5f};
     return xFlight.At(fTime);
+}
+
+Tolva_Vector_3 ZT_Projectile_Arc::AdjustVelocityForArc(Tolva_Vector_3 const& rxDirection, float fMaximum, float fMinimum, float fSpeed)
+{
+    Tolva_Vector_3 xUnit = rxDirection;
+    xUnit.Normalise();
+    ZT_ArcAngles::Angles const xAngles = ZT_ArcAngles::AnglesOf(ZT_ArcAngles::OrientationOfDirection(xUnit));
+    float const fPitch = std::min(std::max(xAngles.m_fPitch, fMinimum), fMaximum);
+    float const fFlat = std::cos(fPitch);
+    return Tolva_Vector_3(std::sin(xAngles.m_fYaw) * fFlat, -std::sin(fPitch), std::cos(xAngles.m_fYaw) * fFlat) * fSpeed;
+}
+
+Tolva_Vector_3 ZT_Projectile_Arc::AdjustVelocityForArc(Tolva_Vector_3 const& rxDirection, ZT_Projectile_Arc_Data const& rxData)
+{
+    return AdjustVelocityForArc(rxDirection, rxData.m_afPitch[2], rxData.m_afPitch[1], rxData.m_fLaunchVelocity);
 }
 
 bool ZT_Projectile_Arc::HasAllEffectHashes() const

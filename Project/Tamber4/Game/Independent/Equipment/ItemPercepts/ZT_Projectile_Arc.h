@@ -86,6 +86,12 @@ public:
     static Tolva_Vector_3 GetArcPosAtTime(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxVelocity, float fTime, float fGravity,
                                           float fAlong);
 
+    // The launch speed along a direction (normalised), its pitch held to
+    // [minimum, maximum]: speed x (sin yaw cos pitch, -sin pitch, cos yaw cos
+    // pitch). The data's form takes its pitch limits and launch speed.
+    static Tolva_Vector_3 AdjustVelocityForArc(Tolva_Vector_3 const& rxDirection, float fMaximum, float fMinimum, float fSpeed);
+    static Tolva_Vector_3 AdjustVelocityForArc(Tolva_Vector_3 const& rxDirection, ZT_Projectile_Arc_Data const& rxData);
+
     unsigned int GetPointCount() const { return m_uPointCount; }
     Tolva_Vector_3 const& GetPoint(unsigned int u) const { return m_axPoints[u < kuMaxPoints ? u : kuMaxPoints - 1]; }
     float GetSweepTime() const { return m_fSweepTime; }

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ArcAngles.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -15,61 +16,15 @@
 
 namespace ZT_ActiveItem_Arc_Local
 {
+using ZT_ArcAngles::Angles;
+using ZT_ArcAngles::AnglesOf;
+using ZT_ArcAngles::OrientationOf;
+using ZT_ArcAngles::OrientationOfDirection;
 constexpr float kfFadeTime = 0.75f;
 constexpr unsigned int kuLauncherCategory = 9;
 constexpr unsigned int kuStanceCrouching = 0;
 constexpr unsigned int kuStanceProne = 1;
 constexpr unsigned int kuNoOwner = 999;
-
-struct Angles
-{
-    float m_fYaw = 0.0f;
-    float m_fPitch = 0.0f;
-    float m_fRoll = 0.0f;
-};
-
-// Yaw, pitch and roll of an orientation (m in row order; m[5] is the y of
-// the forward axis).
-static Angles AnglesOf(Tolva_Matrix_3x3 const& rxM)
-{
-    float const* m = rxM.m;
-    Angles x;
-    if (m[5] <= -1.0f)
-    {
-        x.m_fYaw = std::atan2(m[1], m[7]);
-        x.m_fPitch = Tolva_Maths::HalfPi;
-    }
-    else if (m[5] >= 1.0f)
-    {
-        x.m_fYaw = std::atan2(-m[6], m[0]);
-        x.m_fPitch = -Tolva_Maths::HalfPi;
-    }
-    else
-    {
-        x.m_fPitch = std::asin(std::clamp(-m[5], -1.0f, 1.0f));
-        x.m_fYaw = std::atan2(m[2], m[8]);
-        x.m_fRoll = std::atan2(m[3], m[4]);
-    }
-    return x;
-}
-
-// The orientation of (yaw, pitch, roll): AnglesOf's inverse.
-static Tolva_Matrix_3x3 OrientationOf(float fYaw, float fPitch, float fRoll)
-{
-    float const sy = std::sin(fYaw), cy = std::cos(fYaw);
-    float const sp = std::sin(fPitch), cp = std::cos(fPitch);
-    float const sr = std::sin(fRoll), cr = std::cos(fRoll);
-    return Tolva_Matrix_3x3::FromColumns(Tolva_Vector_3(cy * cr + sr * sy * sp, sr * cp, sr * cy * sp - sy * cr),
-                                         Tolva_Vector_3(sy * sp * cr - cy * sr, cr * cp, sy * sr + cr * cy * sp),
-                                         Tolva_Vector_3(sy * cp, -sp, cy * cp));
-}
-
-static Tolva_Matrix_3x3 OrientationOfDirection(Tolva_Vector_3 const& rxDirection)
-{
-    Tolva_Matrix_3x3 x;
-    Tolva_Maths::OrientationFromDirection(x, rxDirection);
-    return x;
-}
 
 static Tolva_Vector_3 Forward(Tolva_Matrix_3x3 const& rxM) { return rxM.GetColumn(2); }
 } // namespace ZT_ActiveItem_Arc_Local

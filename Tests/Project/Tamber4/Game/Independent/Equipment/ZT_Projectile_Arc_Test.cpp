@@ -187,4 +187,36 @@ TEST_F(ZT_ProjectileArcTest, PositionAtTime)
     Tolva_Vector_3 const xStill = Arc::GetArcPosAtTime(Tolva_Vector_3(), Tolva_Vector_3(), 1.0f, 0.0f, 3.0f);
     EXPECT_EQ(xStill.MagnitudeSqd(), 0.0f) << "no direction to push along";
 }
+
+// The launch velocity keeps the direction's yaw and holds its pitch to the
+// limits: along +y (pitch -90 degrees) with minimum -1 and maximum 0.5 the
+// pitch is raised to -1; along -y it is lowered to 0.5; a level aim keeps it.
+TEST_F(ZT_ProjectileArcTest, VelocityPitchLimits)
+{
+    struct Case
+    {
+        Tolva_Vector_3 m_xDirection;
+        float m_fPitch;
+    };
+    Case const axCases[] = {{Tolva_Vector_3(0.0f, 1.0f, 0.0f), -1.0f},
+                            {Tolva_Vector_3(0.0f, -1.0f, 0.0f), 0.5f},
+                            {Tolva_Vector_3(3.0f, 0.0f, 4.0f), 0.0f},
+                            {Tolva_Vector_3(0.0f, -0.2f, 1.0f), std::asin(0.2f / std::sqrt(1.04f))}};
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Vector_3 const xOut = Arc::AdjustVelocityForArc(rxCase.m_xDirection, 0.5f, -1.0f, 10.0f);
+        float const fYaw = std::atan2(xOut.x, xOut.z);
+        EXPECT_NEAR(xOut.y, -10.0f * std::sin(rxCase.m_fPitch), 1e-4f) << rxCase.m_fPitch;
+        EXPECT_NEAR(std::sqrt(xOut.x * xOut.x + xOut.z * xOut.z), 10.0f * std::cos(rxCase.m_fPitch), 1e-4f);
+        if (rxCase.m_xDirection.x != 0.0f)
+            EXPECT_NEAR(fYaw, std::atan2(3.0f, 4.0f), 1e-5f);
+    }
+    Tolva_Vector_3 const xUp = Arc::AdjustVelocityForArc(Tolva_Vector_3(0.0f, 1.0f, 0.0f), 0.5f, -1.0f, 1.0f);
+    EXPECT_NEAR(xUp.y, 0.841f, 1e-3f);
+    EXPECT_NEAR(std::sqrt(xUp.x * xUp.x + xUp.z * xUp.z), 0.540f, 1e-3f) << "0.540 (sin yaw, cos yaw) across";
+    m_xData.m_afPitch[1] = -1.0f;
+    m_xData.m_afPitch[2] = 0.5f;
+    m_xData.m_fLaunchVelocity = 2.0f;
+    EXPECT_NEAR(Arc::AdjustVelocityForArc(Tolva_Vector_3(0.0f, 1.0f, 0.0f), m_xData).y, 2.0f * 0.841f, 2e-3f);
+}
 } // namespace zt_projectile_arc_test
