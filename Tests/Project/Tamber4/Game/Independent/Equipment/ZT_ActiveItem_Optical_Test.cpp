@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemTypeTestSupport.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -226,6 +227,16 @@ TEST_F(ZT_OpticalTest, RangeAdjustmentAngle)
     rxScope.ResetRangeAdjustment();
     EXPECT_EQ(rxScope.GetRangeAdjustment(), 0.0f);
     EXPECT_EQ(Scope(Make(kuBinoculars)).CalculateNewRangeAdjustment(100), 0.0f) << "no firearm part";
+
+    // An ammunition change on the master refreshes the angle for the range
+    // (the reset kept index 5: 500 m).
+    rxScope.IncreaseRangeAdjustment();
+    ASSERT_EQ(rxScope.GetData().m_uRange, 500u);
+    float const fBefore = rxScope.GetRangeAdjustment();
+    pxType->GetFirearm()->m_afFloats[ZT_ActiveType_Firearm::F_MUZZLE_VELOCITY] = 200.0f;
+    ASSERT_TRUE(rxItem.GetFirearm()->ApplyAmmoChangeInstance(0, 0, false));
+    EXPECT_NEAR(rxScope.GetRangeAdjustment(), std::asin(0.5f * 9.81f * 2.5f * 2.5f / 500.0f), 1e-5f);
+    EXPECT_LT(rxScope.GetRangeAdjustment(), fBefore);
 }
 
 // Two zoom steps within 0.1 s make one message, sent after the interval; a
