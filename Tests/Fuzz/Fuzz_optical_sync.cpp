@@ -43,7 +43,7 @@ void Scoped()
 void Check(ZT_Equipment_OpticalData const& rxData)
 {
     if (rxData.m_uZoomLevel > 3 || rxData.m_uRangeIndex > ZT_ActiveType_Optical::kuNumRanges || !std::isfinite(rxData.m_fZoomSync) ||
-        !std::isfinite(rxData.m_fZoomPosition) || !std::isfinite(rxData.m_fRangeAdjustment) || rxData.m_iInventorySlot != 0)
+        !std::isfinite(rxData.m_fZoomPosition) || !(std::fabs(rxData.m_fRangeAdjustment) <= 1.5707964f) || rxData.m_iInventorySlot != 0)
         std::abort();
 }
 

@@ -309,13 +309,14 @@ bool ZT_ActiveItem_Optical::CheckReceived(ZT_Equipment_OpticalData const& rxData
 {
     ZT_ActiveType_Optical const* pxType = GetOpticalType();
     unsigned int const uLevels = pxType ? pxType->GetNumZoomLevels() : ZT_ActiveType_Optical::kuMaxZoomLevels;
+    // The range angle is an arcsine: nothing past a quarter turn is one.
     bool const bFinite = std::isfinite(rxData.m_fZoomSync) && std::isfinite(rxData.m_fZoomPosition) &&
-                         std::isfinite(rxData.m_fRangeAdjustment);
+                         std::fabs(rxData.m_fRangeAdjustment) <= 1.5707964f;
     if (bFinite && rxData.m_uZoomLevel <= uLevels && rxData.m_uRangeIndex <= ZT_ActiveType_Optical::kuNumRanges)
         return true;
     Tolva_CommandConsole::Printf("Optical: the %s of item 0x%08x is refused: zoom level %u of %u, range index %u of %u%s\n", szWhat,
                                  m_rxItem.GetTypeID(), rxData.m_uZoomLevel, uLevels, rxData.m_uRangeIndex,
-                                 ZT_ActiveType_Optical::kuNumRanges, bFinite ? "" : ", a value not finite");
+                                 ZT_ActiveType_Optical::kuNumRanges, bFinite ? "" : ", a value not finite or an angle past 90 degrees");
     return false;
 }
 

@@ -327,6 +327,7 @@ TEST_F(ZT_OpticalTest, DamagedSyncsAreRefused)
         {"NaN zoom sync", 32, [](Data& rx) { rx.m_fZoomSync = std::numeric_limits<float>::quiet_NaN(); }},
         {"infinite position", 32, [](Data& rx) { rx.m_fZoomPosition = std::numeric_limits<float>::infinity(); }},
         {"infinite adjustment", 32, [](Data& rx) { rx.m_fRangeAdjustment = -std::numeric_limits<float>::infinity(); }},
+        {"adjustment past 90 degrees", 32, [](Data& rx) { rx.m_fRangeAdjustment = 2.0f; }},
     };
     for (Case const& rxCase : axCases)
     {
