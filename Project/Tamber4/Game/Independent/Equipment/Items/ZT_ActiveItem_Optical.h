@@ -17,8 +17,8 @@
 // range index 3 bits, range 10 bits, adjustment as a precise small angle).
 // A receiver takes a sync only for its own inventory slot. A 0x8113 under 32
 // bytes, a packed sync cut short, a zoom level or range index past the
-// type's tables and non-finite values are refused with a console line; the
-// part keeps what it had.
+// type's tables, non-finite values and a range angle past 90 degrees are
+// refused with a console line; the part keeps what it had.
 //
 // Chunk record (inside the item's, after the usable part's): u32 version 3,
 // f32 zoom sync, f32 zoom position, u32 zoom level, u32 range index, u32
