@@ -8,7 +8,11 @@
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 
@@ -26,6 +30,8 @@ constexpr uint16_t kusIgnoreFlags = 0x204;
 constexpr uint16_t kusIgnoreFlagsWithRenderMeshes = 0x280;
 constexpr float kfDefaultGravity = 10.0f;
 constexpr unsigned int kuNoGuid = 999;
+constexpr unsigned int kuObjectNotBlocking = 0x2000;
+constexpr uint32_t kuBodyNotBlocking = 0x0040 | 0x0200;
 
 // The projectile's swept box: 0.1 each way, or its skin's collision box.
 static Tolva_OBB SweepBox(ZT_Projectile_Arc_Data const* pxData)
@@ -55,6 +61,32 @@ int ZT_Projectile_Arc_Neighbours::PlayerPhysicsHandle() const
 void ZT_Projectile_Arc_Neighbours::Sweep(Tolva_Physics_MovementQuery const& rxQuery, Tolva_Physics_MovementQuery_Results& rxResults) const
 {
     rxResults = Tolva_Physics_MovementQuery_Results(rxQuery);
+}
+
+bool ZT_Projectile_Arc_Neighbours::IsLandingBlocked(Tolva_Vector_3 const& rxAt, float fRadius) const
+{
+    using namespace ZT_Projectile_Arc_Local;
+    Tolva_Bounding_Box const xBox(rxAt.x - fRadius, rxAt.x + fRadius, rxAt.y - fRadius, rxAt.y + fRadius, rxAt.z - fRadius,
+                                  rxAt.z + fRadius);
+    Tolva_Physics_Broadphase_Query xQuery;
+    xQuery.MakeQuery(xBox, true, true, true, true);
+    ZT_ClientEntity_Actor const* pxPlayer = ZT_Game_Core::GetPlayerActor();
+    for (Tolva_Physics_Broadphase_Entry const* pxEntry = xQuery.GetFirst(); pxEntry; pxEntry = pxEntry->GetNext())
+    {
+        Tolva_Physics_RigidBodyInstance const* pxBody = pxEntry->GetBody();
+        unsigned int const uGuid = pxBody ? pxBody->GetAssociatedEntityGuid() : kuNoGuid;
+        if (uGuid == kuNoGuid || Tolva_Entity_System::IsCurrentlyDestroyingAllEntities())
+            continue;
+        Tolva_Entity_Client const* pxEntity = Tolva_Entity_Client::s_xList.FindEntity(uGuid, true);
+        if (!pxEntity || !pxEntity->IsEntityActive())
+            continue;
+        if (ZT_ClientEntity_PhysicalObject const* pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid))
+            if ((pxObject->GetObjectFlags() & kuObjectNotBlocking) || pxObject == pxPlayer)
+                continue;
+        if (!(pxBody->GetFlags() & kuBodyNotBlocking))
+            return true;
+    }
+    return false;
 }
 
 void ZT_Projectile_Arc_Neighbours::Set(ZT_Projectile_Arc_Neighbours const* pxNeighbours)

@@ -29,16 +29,23 @@ class Tolva_Physics_MovementQuery;
 class Tolva_Physics_MovementQuery_Results;
 
 // Installable; the defaults: the local player actor's physics handle, the
-// engine's movement query, no entity at the landing point (the game's traps,
-// containers and physics objects are not built) and no trail path or alpha
-// (the effects take none yet).
+// engine's movement query, the landing test over the broad phase (below) and
+// no trail path or alpha (the effects take none yet).
+//
+// The landing test: a body in the box of the radius around the point blocks
+// it unless its entity is none, not a live active client entity (or all are
+// being destroyed), a client physical object with flag 0x2000 or the player's
+// actor; otherwise a body with flag 0x0040 or 0x0200 does not block. The
+// game's traps (which block whatever their body flags), containers and
+// physics objects have their own rules, not taken yet: they count as plain
+// bodies.
 class ZT_Projectile_Arc_Neighbours
 {
 public:
     virtual ~ZT_Projectile_Arc_Neighbours() = default;
     virtual int PlayerPhysicsHandle() const;
     virtual void Sweep(Tolva_Physics_MovementQuery const& rxQuery, Tolva_Physics_MovementQuery_Results& rxResults) const;
-    virtual bool IsLandingBlocked(Tolva_Vector_3 const&, float) const { return false; }
+    virtual bool IsLandingBlocked(Tolva_Vector_3 const& rxAt, float fRadius) const;
     virtual void SetTrail(unsigned int, Tolva_Vector_3 const*, unsigned int, float) const {}
 
     static void Set(ZT_Projectile_Arc_Neighbours const* pxNeighbours);

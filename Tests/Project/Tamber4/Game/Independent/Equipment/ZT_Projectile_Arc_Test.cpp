@@ -1,10 +1,17 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_Projectile_Arc.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <vector>
 
@@ -218,5 +225,55 @@ TEST_F(ZT_ProjectileArcTest, VelocityPitchLimits)
     m_xData.m_afPitch[2] = 0.5f;
     m_xData.m_fLaunchVelocity = 2.0f;
     EXPECT_NEAR(Arc::AdjustVelocityForArc(Tolva_Vector_3(0.0f, 1.0f, 0.0f), m_xData).y, 2.0f * 0.841f, 2e-3f);
+}
+
+// The landing test over the broad phase: a live client entity's body in the
+// box blocks; no entity, a body flagged 0x0040 or 0x0200, an object flagged
+// 0x2000 or a body out of reach does not.
+TEST(ZT_ProjectileArcLanding, BodiesThatBlock)
+{
+    using Body = Tolva_Physics_RigidBodyInstance;
+    using Broadphase = Tolva_Physics_Broadphase_System;
+    Body::Test_Reset();
+    Broadphase::Test_Reset();
+    Tolva_ClassifiedList_System::Initialise();
+    auto pxObject = std::make_unique<ZT_ClientEntity_PhysicalObject>(ZT_ClientEntity_PhysicalObject::kusClassID, 4800u);
+    ZT_ClientEntity_PhysicalObject& xObject = *pxObject;
+    struct Case
+    {
+        char const* m_szWhat;
+        unsigned int m_uGuid;
+        uint32_t m_uBodyFlags;
+        unsigned int m_uObjectFlags;
+        float m_fAt;
+        bool m_bBlocked;
+    };
+    Case const axCases[] = {
+        {"an entity's body", 4800u, 0, 0, 0.0f, true},       {"no entity", 999u, 0, 0, 0.0f, false},
+        {"body flag 0x0040", 4800u, 0x0040, 0, 0.0f, false}, {"body flag 0x0200", 4800u, 0x0200, 0, 0.0f, false},
+        {"object flag 0x2000", 4800u, 0, 0x2000, 0.0f, false}, {"out of reach", 4800u, 0, 0, 5.0f, false},
+        {"no such entity", 4801u, 0, 0, 0.0f, false},
+    };
+    ZT_Projectile_Arc_Neighbours const& rxDefault = ZT_Projectile_Arc_Neighbours::Get();
+    for (Case const& rxCase : axCases)
+    {
+        Body::Test_Reset();
+        Broadphase::Test_Reset();
+        Body& rxBody = *Body::GetInstance(Body::CreateDynamicInstance());
+        rxBody.SetDefinition(Tolva_Physics_RigidBodyDefinitionTestAccess::CreateFromBox({-0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f}));
+        rxBody.InitialiseFromDefinition();
+        Tolva_AVector3 const xCentre(10.0f + rxCase.m_fAt, 0.0f, 10.0f);
+        Tolva_Physics_RigidBodyInstanceTestAccess::SetCentresOfMass(rxBody, xCentre, xCentre);
+        rxBody.SetCollisionTestAABB(false);
+        rxBody.SetFlags(rxBody.GetFlags() | rxCase.m_uBodyFlags);
+        rxBody.SetAssociatedEntityGuid(rxCase.m_uGuid);
+        xObject.SetObjectFlag(0x2000, rxCase.m_uObjectFlags != 0);
+        Broadphase::AddObjectToDynamicBroadphase(&rxBody, true, true);
+        EXPECT_EQ(rxDefault.IsLandingBlocked(Tolva_Vector_3(10.0f, 0.0f, 10.0f), 1.0f), rxCase.m_bBlocked) << rxCase.m_szWhat;
+    }
+    pxObject.reset();
+    Tolva_ClassifiedList_System::Shutdown();
+    Body::Test_Reset();
+    Broadphase::Test_Reset();
 }
 } // namespace zt_projectile_arc_test
