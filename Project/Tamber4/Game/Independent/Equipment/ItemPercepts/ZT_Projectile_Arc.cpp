@@ -58,9 +58,9 @@ int ZT_Projectile_Arc_Neighbours::PlayerPhysicsHandle() const
     return pxBody && pxBody->GetInstance() ? pxBody->GetInstanceHandle() : -1;
 }
 
-void ZT_Projectile_Arc_Neighbours::Sweep(Tolva_Physics_MovementQuery const& rxQuery, Tolva_Physics_MovementQuery_Results& rxResults) const
+Tolva_Physics_MovementQuery_Results ZT_Projectile_Arc_Neighbours::Sweep(Tolva_Physics_MovementQuery const& rxQuery) const
 {
-    rxResults = Tolva_Physics_MovementQuery_Results(rxQuery);
+    return Tolva_Physics_MovementQuery_Results(rxQuery);
 }
 
 bool ZT_Projectile_Arc_Neighbours::IsLandingBlocked(Tolva_Vector_3 const& rxAt, float fRadius) const
@@ -262,8 +262,7 @@ void ZT_Projectile_Arc::UpdateArc(bool bFading)
         }
         xQuery.SetStartPosition(Tolva_AVector3(xP0 - xOffset));
         xQuery.SetDisplacement(Tolva_AVector3(xStep));
-        Tolva_Physics_MovementQuery_Results xResults;
-        ZT_Projectile_Arc_Neighbours::Get().Sweep(xQuery, xResults);
+        Tolva_Physics_MovementQuery_Results const xResults = ZT_Projectile_Arc_Neighbours::Get().Sweep(xQuery);
         Tolva_Vector_3 const xNormal(xResults.m_xCollisionNormal);
         if (xNormal.MagnitudeSqd() > kfHitNormal * kfHitNormal)
         {

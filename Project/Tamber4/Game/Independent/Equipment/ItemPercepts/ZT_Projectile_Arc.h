@@ -24,9 +24,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
 
-class Tolva_Physics_MovementQuery;
-class Tolva_Physics_MovementQuery_Results;
 
 // Installable; the defaults: the local player actor's physics handle, the
 // engine's movement query, the landing test over the broad phase (below) and
@@ -44,7 +43,7 @@ class ZT_Projectile_Arc_Neighbours
 public:
     virtual ~ZT_Projectile_Arc_Neighbours() = default;
     virtual int PlayerPhysicsHandle() const;
-    virtual void Sweep(Tolva_Physics_MovementQuery const& rxQuery, Tolva_Physics_MovementQuery_Results& rxResults) const;
+    virtual Tolva_Physics_MovementQuery_Results Sweep(Tolva_Physics_MovementQuery const& rxQuery) const;
     virtual bool IsLandingBlocked(Tolva_Vector_3 const& rxAt, float fRadius) const;
     virtual void SetTrail(unsigned int, Tolva_Vector_3 const*, unsigned int, float) const {}
 

@@ -25,8 +25,9 @@ using Arc = ZT_Projectile_Arc;
 struct Floor final : ZT_Projectile_Arc_Neighbours
 {
     int PlayerPhysicsHandle() const override { return 7; }
-    void Sweep(Tolva_Physics_MovementQuery const& rxQuery, Tolva_Physics_MovementQuery_Results& rxResults) const override
+    Tolva_Physics_MovementQuery_Results Sweep(Tolva_Physics_MovementQuery const& rxQuery) const override
     {
+        Tolva_Physics_MovementQuery_Results rxResults;
         ++m_uSweeps;
         m_iIgnored = rxQuery.GetHandleToIgnore();
         Tolva_Vector_3 const xStart(rxQuery.GetStartPosition()), xMove(rxQuery.GetDisplacement());
@@ -40,6 +41,7 @@ struct Floor final : ZT_Projectile_Arc_Neighbours
         rxResults.m_xMovement = Tolva_AVector3(xMove * fFraction);
         rxResults.m_xFinalPosition = Tolva_AVector3(xStart + xMove * fFraction);
         rxResults.m_xCollisionNormal = bHit ? Tolva_AVector3(0.0f, -1.0f, 0.0f) : Tolva_AVector3(0.0f, 0.0f, 0.0f);
+        return rxResults;
     }
     bool IsLandingBlocked(Tolva_Vector_3 const& rxAt, float fRadius) const override
     {
