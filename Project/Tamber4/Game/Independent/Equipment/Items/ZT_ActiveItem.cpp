@@ -13,6 +13,8 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
 #include <bit>
 
@@ -77,6 +79,12 @@ float ZT_ActiveItem_Neighbours::RangeAdjustmentAngle(ZT_ActiveItem const& rxItem
 {
     ZT_ActiveItem_Optical const* pxOptical = rxItem.GetOptical();
     return pxOptical ? pxOptical->GetRangeAdjustment() : 0.0f;
+}
+
+void ZT_ActiveItem_Neighbours::PlaySound(ZT_ActiveItem const&, unsigned int uEvent) const
+{
+    Tolva_Sound_Event_System::PlayEvent(Tolva_Sound_Event_Storage::FindEvent(uEvent), nullptr, nullptr, 1.0f, ZT_Compression::kuNoGuid,
+                                        1.0f);
 }
 
 bool ZT_ActiveItem_Neighbours::AutomaticReloadOn() const

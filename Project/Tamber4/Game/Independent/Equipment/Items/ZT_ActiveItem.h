@@ -268,6 +268,8 @@ public:
     // The scope sway's tuning of the item's type; false (no sway) when the
     // type has none.
     virtual bool ScopeSwayTuning(ZT_ActiveItem const&, ZT_ActiveItem_SwayTuning&) const { return false; }
+    // Plays a sound event of the item once: no position, full volume.
+    virtual void PlaySound(ZT_ActiveItem const& rxItem, unsigned int uEvent) const;
 };
 
 class ZT_ActiveItem : public ZT_Inventory_Item

@@ -15,8 +15,6 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
-#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
-#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,8 +123,7 @@ void ZT_ActiveItem_Optical::PlaySound(unsigned int uIndex) const
     ZT_ActiveType_Optical const* pxType = GetOpticalType();
     if (!pxType || !PlaysSounds() || uIndex >= 4 || !pxType->m_auSounds[uIndex])
         return;
-    Tolva_Sound_Event_System::PlayEvent(Tolva_Sound_Event_Storage::FindEvent(pxType->m_auSounds[uIndex]), nullptr, nullptr, 1.0f,
-                                        ZT_Compression::kuNoGuid, 1.0f);
+    ZT_ActiveItem::Neighbours().PlaySound(m_rxItem, pxType->m_auSounds[uIndex]);
 }
 
 void ZT_ActiveItem_Optical::ZoomIn()

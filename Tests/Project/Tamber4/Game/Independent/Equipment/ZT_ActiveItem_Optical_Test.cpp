@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Optical.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
@@ -51,6 +52,14 @@ struct Holder final : ZT_ActiveItem_Holder
 
 bool Ignore(Tolva_Message const*) { return true; }
 
+// Records the sounds items play.
+struct Sounds final : ZT_ActiveItem_Neighbours
+{
+    void PlaySound(ZT_ActiveItem const&, unsigned int uEvent) const override { m_xPlayed.push_back(uEvent); }
+    mutable std::vector<unsigned int> m_xPlayed;
+};
+constexpr unsigned int kauSoundHashes[4] = {0x34A791C1u, 0xAD5D3500u, 0x0132F246u, 0x04ACB7DFu}; // in, out, range up, down
+
 class ZT_OpticalTest : public ::testing::Test
 {
 protected:
@@ -70,6 +79,8 @@ protected:
         Set(rxRifle, kuLevelViewHash + 1, 15.0f); // level 2 at 0.75
         for (unsigned int u = 0; u < 5; ++u)
             Set(rxRifle, kuRangesHash + u, int(100 * (u + 1)));
+        for (unsigned int u = 0; u < 4; ++u)
+            Set(rxRifle, kauSoundHashes[u], 0xA6100000u + u);
         AddItemType(kuRounds, 7, 0, ZT_ITEMMETATYPE_AMMO);
         Set(AddItemType(kuBinoculars, 4, ZT_ITEMCOMPONENT_OPTICAL), kuLevelsHash, 2);
         Store::InitialiseStatic();
@@ -80,18 +91,26 @@ protected:
     void TearDown() override
     {
         m_xInventories.clear();
+        ZT_ActiveItem::SetNeighbours(nullptr);
         Store::ShutdownStatic();
         Tolva_Blueprint_System::Reset();
         ZT_Settings::GetDifficulty().SetDifficulty(m_uDifficulty);
         Tolva_TimersTestAccess::SetGameTime(0.0f);
         Tolva_TimersTestAccess::SetServerAbsoluteTime(0.0f);
     }
-    // A player's item on the server: the master copy, or another copy.
-    ZT_ActiveItem& Make(unsigned int uType, bool bMaster = true)
+    // A player's item on the server: the master copy, or another copy; or
+    // the local player's own (client) copy.
+    ZT_ActiveItem& Make(unsigned int uType, bool bMaster = true, bool bClient = false)
     {
-        m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xOwner, bMaster, true));
+        if (bClient)
+            m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xClientOwner, true));
+        else
+            m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xOwner, bMaster, true));
         ZT_Inventory& rxInventory = *m_xInventories.back();
-        rxInventory.Initialise(nullptr, 1.0f);
+        if (bClient)
+            rxInventory.InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
+        else
+            rxInventory.Initialise(nullptr, 1.0f);
         rxInventory.DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
         auto* pxItem = dynamic_cast<ZT_ActiveItem*>(rxInventory.GetActiveItem(uType, false));
         EXPECT_NE(pxItem, nullptr);
@@ -127,6 +146,7 @@ protected:
 
     Holder m_xHolder;
     ZT_ServerEntity_PhysicalObject m_xOwner{ZT_ServerEntity_PhysicalObject::kusClassID, 4500u};
+    ZT_ClientEntity_PhysicalObject m_xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4500u};
     std::vector<std::unique_ptr<ZT_Inventory>> m_xInventories;
     unsigned int m_uDifficulty = 0;
 };
@@ -155,6 +175,37 @@ TEST_F(ZT_OpticalTest, ZoomStepsStopAtTheEnds)
         EXPECT_FLOAT_EQ(rxScope.GetData().m_fZoomPosition, rxStep.m_fPosition);
         EXPECT_TRUE(rxScope.IsSyncNeeded()) << "every step asks for a sync, even one that changes nothing";
     }
+}
+
+// Steps that change the zoom or range play the type's sound once, only for
+// the local player's own copy; a step at either end plays none.
+TEST_F(ZT_OpticalTest, StepSoundsOnlyWhenSomethingChanges)
+{
+    Sounds xSounds;
+    ZT_ActiveItem::SetNeighbours(&xSounds);
+    Optical& rxScope = Scope(Make(kuScoped, true, true));
+    struct Step
+    {
+        void (Optical::*m_pfnStep)();
+        int m_iSound; // -1: none
+    };
+    Step const axSteps[] = {{&Optical::ZoomIn, 0},  {&Optical::ZoomIn, 0},  {&Optical::ZoomIn, -1},
+                            {&Optical::ZoomOut, 1}, {&Optical::IncreaseRangeAdjustment, 2},
+                            {&Optical::DecreaseRangeAdjustment, 3}, {&Optical::DecreaseRangeAdjustment, -1}};
+    for (Step const& rxStep : axSteps)
+    {
+        xSounds.m_xPlayed.clear();
+        (rxScope.*rxStep.m_pfnStep)();
+        if (rxStep.m_iSound < 0)
+            EXPECT_TRUE(xSounds.m_xPlayed.empty());
+        else
+            EXPECT_EQ(xSounds.m_xPlayed, std::vector<unsigned int>{0xA6100000u + unsigned(rxStep.m_iSound)});
+    }
+    xSounds.m_xPlayed.clear();
+    Optical& rxServer = Scope(Make(kuScoped));
+    rxServer.ZoomIn();
+    rxServer.IncreaseRangeAdjustment();
+    EXPECT_TRUE(xSounds.m_xPlayed.empty()) << "the server's copy plays nothing";
 }
 
 // A difficulty change snaps the zoom back to the default level and clears
