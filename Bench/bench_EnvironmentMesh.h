@@ -10,6 +10,7 @@
 // normals point up, along -y); each is two triangles, a b c and c d a.
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,25 @@ inline Quads MakeFloor(int iHalf)
             const unsigned int a = z * uSide + iX;
             x.auQuads.insert(x.auQuads.end(), {a, a + 1, a + uSide + 1, a + uSide});
         }
+    return x;
+}
+
+// The sample level's environment: a 40 x 40 floor facing up (-y), walls 4
+// high at z = 20, x = -20 and x = 20 facing in, and a 2 x 4 sheet at z = 22.
+inline Quads MakeSampleLevel()
+{
+    Quads x;
+    float const s = 20.0f, h = -4.0f;
+    auto Quad = [&x](std::initializer_list<float> afCorners) {
+        unsigned int const uFirst = static_cast<unsigned int>(x.afVertices.size() / 3);
+        x.afVertices.insert(x.afVertices.end(), afCorners);
+        x.auQuads.insert(x.auQuads.end(), {uFirst, uFirst + 1, uFirst + 2, uFirst + 3});
+    };
+    Quad({-s, 0, -s, -s, 0, s, s, 0, s, s, 0, -s});
+    Quad({-s, 0, s, -s, h, s, s, h, s, s, 0, s});
+    Quad({-s, 0, -s, -s, h, -s, -s, h, s, -s, 0, s});
+    Quad({s, 0, -s, s, 0, s, s, h, s, s, h, -s});
+    Quad({-1, 0, s + 2, -1, h, s + 2, 1, h, s + 2, 1, 0, s + 2});
     return x;
 }
 

@@ -84,25 +84,6 @@ unsigned int NoPolys(Tolva_LOS_InputData const*, Tolva_LOS_PolyCrossing*, unsign
 void NoSurface(unsigned int, Tolva_Vector_3&, uint16_t&, unsigned int&) {}
 void NoEntities(Tolva_LOS::EntityVisitor, void*) {}
 
-// The sample level's environment: a 40 x 40 floor facing up (-y), walls 4
-// high at z = 20, x = -20 and x = 20 facing in, and a 2 x 4 sheet at z = 22.
-bench_EnvironmentMesh::Quads SampleLevel()
-{
-    bench_EnvironmentMesh::Quads x;
-    float const s = 20.0f, h = -4.0f;
-    auto Quad = [&x](std::initializer_list<float> afCorners) {
-        unsigned int const uFirst = static_cast<unsigned int>(x.afVertices.size() / 3);
-        x.afVertices.insert(x.afVertices.end(), afCorners);
-        x.auQuads.insert(x.auQuads.end(), {uFirst, uFirst + 1, uFirst + 2, uFirst + 3});
-    };
-    Quad({-s, 0, -s, -s, 0, s, s, 0, s, s, 0, -s});
-    Quad({-s, 0, s, -s, h, s, s, h, s, s, 0, s});
-    Quad({-s, 0, -s, -s, h, -s, -s, h, s, -s, 0, s});
-    Quad({s, 0, -s, s, 0, s, s, h, s, s, h, -s});
-    Quad({-1, 0, s + 2, -1, h, s + 2, 1, h, s + 2, 1, 0, s + 2});
-    return x;
-}
-
 struct Shots
 {
     std::vector<Tolva_Vector_3> axOrigins, axDirections;
@@ -130,7 +111,7 @@ Shots const& GetShots()
 
 void Install(bool bRecording)
 {
-    static bench_EnvironmentMesh::Quads const s_xLevel = SampleLevel();
+    static bench_EnvironmentMesh::Quads const s_xLevel = bench_EnvironmentMesh::MakeSampleLevel();
     static bool s_bInstalled = false;
     if (!s_bInstalled)
     {
@@ -425,7 +406,7 @@ static void Embree_SameRays(benchmark::State& state)
 {
     using namespace bench_shot_model;
     std::vector<Ray> const& rxRays = GetRays();
-    bench_EnvironmentMesh::Quads const xLevel = SampleLevel();
+    bench_EnvironmentMesh::Quads const xLevel = bench_EnvironmentMesh::MakeSampleLevel();
     RTCDevice xDevice = rtcNewDevice("tri_accel=bvh4.triangle4,threads=1");
     RTCScene xScene = rtcNewScene(xDevice);
     rtcSetSceneBuildQuality(xScene, RTC_BUILD_QUALITY_HIGH);

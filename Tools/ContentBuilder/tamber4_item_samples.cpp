@@ -106,6 +106,18 @@ void FiringTuning(Tolva_Blueprint& rxItem)
     Set(rxItem, 0xE3B4B5D6u, 60.0f);     // gunshot loudness
 }
 
+// The rifle's scope: three zoom levels (45 to 5 degrees through 25 and 15),
+// the first as default, and five ranges of 100 to 500 m.
+void Scope(Tolva_Blueprint& rxItem)
+{
+    Set(rxItem, 0x3967CEF4u, 3);     // zoom levels
+    Set(rxItem, 0xAE6707EAu, 1);     // default level
+    Set(rxItem, 0x3967CEB2u, 25.0f); // level 1's view
+    Set(rxItem, 0x3967CEB3u, 15.0f); // level 2's view
+    for (unsigned int u = 0; u < 5; ++u)
+        Set(rxItem, 0x967A29BAu + u, static_cast<int>(100 * (u + 1)));
+}
+
 // The substitute's rules, first match wins. A slot test passes on an empty
 // slot, so the first rule (a pistol or nothing in the first weapon slot)
 // turns away only a rifle carrier: 10 plain rounds for everyone else, 10
@@ -139,9 +151,11 @@ void WriteItems(Tolva_Chunk_Stream& out)
 {
     Tolva_BlueprintType& rxType = *Tolva_Blueprint_System::CreateType(Store::kuItemBlueprintType);
     rxType.GetBlueprints().AllocateBuckets(32);
-    Tolva_Blueprint& rxRifle = Item(rxType, kuRifle, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_RIFLE, 0, ZT_ITEMCOMPONENT_FIREARM);
+    Tolva_Blueprint& rxRifle = Item(rxType, kuRifle, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_RIFLE, 0,
+                                    ZT_ITEMCOMPONENT_FIREARM | ZT_ITEMCOMPONENT_OPTICAL);
     Firearm(rxRifle, 5);
     FiringTuning(rxRifle);
+    Scope(rxRifle);
     Firearm(Item(rxType, kuPistol, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_PISTOL, 2, ZT_ITEMCOMPONENT_FIREARM), 8);
     Item(rxType, kuBinoculars, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_BINOCULARS, 4, ZT_ITEMCOMPONENT_OPTICAL);
     Tolva_Blueprint& rxGrenade = Item(rxType, kuGrenade, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_GRENADE, 8,

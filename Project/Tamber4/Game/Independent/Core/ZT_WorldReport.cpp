@@ -404,9 +404,10 @@ bool SampleOffHandUse(ZT_ServerEntity_Actor& rxActor, ZT_Equipment_Interface& rx
     return true;
 }
 
-// Sample.Equip <character> draw|stow|swap N|fire T|throw|place: drives the
-// hands of a sample character's first equipment (a test aid for runs of
-// the sample level). "fire T" stands in for the AI's aim and trigger: it
+// Sample.Equip <character> draw|stow|zoom|swap N|fire T|throw|place: drives
+// the hands of a sample character's first equipment (a test aid for runs
+// of the sample level; zoom steps the held optic in and prints its level
+// and view). "fire T" stands in for the AI's aim and trigger: it
 // turns the character's aim from its eyes to character T's chest and asks
 // the weapon in hand to fire (the server's copy fires it, as an AI's does);
 // "throw" and "place" drive the off-hand (SampleOffHandUse).
@@ -414,7 +415,7 @@ bool CmdSampleEquip(char const* szArgument, bool bNoArgument, bool bHelp)
 {
     if (bHelp || bNoArgument || !szArgument)
     {
-        Tolva_CommandConsole::Printf("Sample.Equip <character guid> draw|stow|swap <weapon slot>|fire <target guid>|throw|place: "
+        Tolva_CommandConsole::Printf("Sample.Equip <character guid> draw|stow|zoom|swap <weapon slot>|fire <target guid>|throw|place: "
                                      "drives the character's hands");
         return true;
     }
@@ -426,10 +427,10 @@ bool CmdSampleEquip(char const* szArgument, bool bNoArgument, bool bHelp)
     bool const bNumber = bSwap || bFire;
     bool const bThrow = !std::strcmp(acVerb, "throw");
     if (iRead < 2 || (bNumber && iRead != 3) || (!bNumber && iRead != 2) ||
-        (!bNumber && std::strcmp(acVerb, "draw") && std::strcmp(acVerb, "stow") && !bThrow && std::strcmp(acVerb, "place")))
+        (!bNumber && std::strcmp(acVerb, "draw") && std::strcmp(acVerb, "stow") && std::strcmp(acVerb, "zoom") && !bThrow && std::strcmp(acVerb, "place")))
     {
         Tolva_CommandConsole::Printf(
-            "Sample.Equip: \"%s\" is not <character guid> draw|stow|swap <weapon slot>|fire <target guid>|throw|place", szArgument);
+            "Sample.Equip: \"%s\" is not <character guid> draw|stow|zoom|swap <weapon slot>|fire <target guid>|throw|place", szArgument);
         return false;
     }
     ZT_ServerEntity_Actor* pxActor = ZT_ServerEntity_Actor::GetList().FindEntity(uGuid, true);
@@ -460,6 +461,13 @@ bool CmdSampleEquip(char const* szArgument, bool bNoArgument, bool bHelp)
         }
         rxHands.RequestWeaponFire();
         Tolva_CommandConsole::Printf("Sample.Equip: character %u fire %u", uGuid, uSlot);
+        return true;
+    }
+    if (!std::strcmp(acVerb, "zoom"))
+    {
+        rxHands.ZoomIn();
+        Tolva_CommandConsole::Printf("Sample.Equip: character %u zoom %u (view %.1f)", uGuid, rxHands.CurrentZoomIndex(),
+                                     static_cast<double>(rxHands.CurrentZoom()));
         return true;
     }
     if (bSwap)

@@ -134,7 +134,25 @@ public:
     bool CyclicAlternative() const;
     bool IsCurrentAutomatic() const;
     bool IsCurrentFull() const;
-    float CurrentZoom() const { return kfNeutralZoom; }
+    // The current item's optics (ZT_Equipment_Interface_Optical.cpp): zoom
+    // and range steps and what the camera and HUD read. Without an optical
+    // part: nothing, and the neutral values (view 45, magnification 1, range
+    // 0, widest 45, narrowest 5, indices 0).
+    void ZoomIn();
+    void ZoomOut();
+    void ResetZoom();
+    void ScopeRangeAdjustmentIncrease();
+    void ScopeRangeAdjustmentDecrease();
+    float ScopeRangeAdjustment() const;
+    float ScopeRangeHUDParametric() const;
+    unsigned int ScopeTypeIndex() const;
+    unsigned int CurrentZoomIndex() const;
+    float CurrentZoomScale() const;
+    float CurrentZoom() const;
+    float CurrentZoomMagnification() const;
+    float CurrentMaxZoom() const;
+    float CurrentMinZoom() const;
+    float CurrentHUDZoomParametric() const;
     unsigned int CurrentScopeIndex() const { return 0; }
     float CurrentScopeWobbleScale() const;
     bool CurrentSupportsReticle() const;
@@ -235,13 +253,6 @@ public:
     void RequestEquipmentUseCancellation();
     void QuickReplenishCurrent();
     void ResetDryFire();
-    // The current item's optics (ZT_Equipment_Interface_Input.cpp): zoom,
-    // and the scope's range adjustment (radians; 0 without optics).
-    void ZoomIn();
-    void ZoomOut();
-    void ScopeRangeAdjustmentIncrease();
-    void ScopeRangeAdjustmentDecrease();
-    float ScopeRangeAdjustment() const;
 
     // Firearm queries and commands (ZT_Equipment_Interface_Firearm.cpp): the
     // current item's firearm part (the on-hand one's where named), 0, null,
@@ -280,7 +291,6 @@ private:
     ZT_ActiveItem* OnHand() const;
     ZT_ActiveItem* OffHand() const;
     unsigned int PerceptTypeIDOf(ZT_ActiveItem const* pxItem) const;
-    ZT_ActiveItem_Part* CurrentOptical() const;
 
     std::unique_ptr<ZT_Equipment_System> m_pxSystem;
     std::unique_ptr<ZT_Equipment_InputHandlerAdapter> m_pxInput;

@@ -15,7 +15,10 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Optical.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
@@ -53,8 +56,8 @@ bool IsWeaponSlot(unsigned int uSlot) { return uSlot <= 2 || uSlot == ZT_Equipme
 
 void StopArc(ZT_ActiveItem* pxItem)
 {
-    if (pxItem && pxItem->GetPercept())
-        pxItem->GetPercept()->DestroyAimingArc();
+    if (pxItem)
+        pxItem->ForceArcStop();
 }
 
 bool IsExhausted(ZT_ActiveItem const* pxItem)
@@ -357,6 +360,8 @@ void ZT_Equipment_System::Update()
         WriteSyncUpdate(false);
     if (m_xOutgoing.Size())
         SendInstanceMessages(!ZT_Settings::s_bIsSinglePlayer);
+    if (m_bPlayer && (m_bServer || m_bMaster))
+        SendOpticalMessage();
     CheckExhaustedItems();
     if (!m_pxOffHand && m_bOffHandDefaultPending && !DifficultyIsAuthenticOrHigher())
     {
@@ -875,7 +880,49 @@ void ZT_Equipment_System::TakeAim(unsigned int uState)
     if (m_pxCurrent && m_pxCurrent->IsPlayerOwned() && m_pxCurrent->GetState() == ZT_ITEMSTATE_RELOAD &&
         !Neighbours().IsOwnerIncapacitated(*this))
         uState = ZT_AIMINGSTATE_NONE;
+    if (uState == m_uRequestedAiming)
+        return;
     m_uRequestedAiming = uState;
+    ZT_ActiveItem_Optical* pxOptical = m_pxCurrent ? m_pxCurrent->GetOptical() : nullptr;
+    if (pxOptical && !ZT_Player::s_xPlayerProfile.GetControlsSettings().m_bRememberZoomLevel)
+        pxOptical->InitializeZoomLevel(true);
+}
+
+bool ZT_Equipment_System::GetOwnerAimDirection(Tolva_Vector_3& rxAim) const
+{
+    if (ZT_ClientEntity_PhysicalObject const* pxOwner = GetClientOwner())
+        rxAim = pxOwner->GetAimDirection();
+    else if (ZT_ServerEntity_PhysicalObject const* pxServer = GetServerOwner())
+        rxAim = pxServer->GetAimDirection(ZT_Equipment_System_Local::CategoryOf(m_pxCurrent));
+    else
+        return false;
+    return rxAim.MagnitudeSqd() > 0.0f;
+}
+
+bool ZT_Equipment_System::GetOwnerPose(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const
+{
+    Tolva_Vector_3 xForward;
+    if (!Neighbours().OwnerPose(*this, rxPosition, xForward))
+        return false;
+    Tolva_Maths::OrientationFromDirection(rxOrientation, xForward);
+    return true;
+}
+
+bool ZT_Equipment_System::GetProjectileTarget(Tolva_Vector_3& rxTarget) const
+{
+    if (m_bProjectileTarget)
+        rxTarget = m_xProjectileTarget;
+    return m_bProjectileTarget;
+}
+
+bool ZT_Equipment_System::GetMarkerPositionFromPercept(ZT_ActiveItem const& rxItem, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                                       Tolva_Matrix_3x3& rxOrientation) const
+{
+    Tolva_Quat xRotation;
+    if (!Neighbours().MarkerOnPercept(rxItem, uMarker, rxPosition, xRotation))
+        return false;
+    xRotation.ToMatrix(rxOrientation);
+    return true;
 }
 
 unsigned int ZT_Equipment_System::GetVisibleAimingState(bool bScopeAsScope) const
@@ -1255,9 +1302,10 @@ bool ZT_Equipment_System::CallActionCompletionCallbacks(ZT_ItemInstance* pxInsta
         eType != ZT_INSTANCETYPE_HEALTH)
         return true;
     // A bullet reports its recorded aiming state, its active type and its
-    // flag bits 14-17, 19 and 20; its shot-record words, the type's sway
-    // and second identifier, the optics' range and the bit-14 value test are
-    // not reported yet (0, -1, the item hash, false).
+    // flag bits 14-17, 19 and 20 and whether the current item's optic has a
+    // range adjustment set; its shot-record words, the type's sway and
+    // second identifier and the bit-14 value test are not reported yet (0,
+    // -1, the item hash, false).
     ZT_ItemInstance::Message const& rxMessage = pxInstance->GetMessage();
     bool const bBullet = eType == ZT_INSTANCETYPE_BULLET;
     unsigned int const uFlags = bBullet ? static_cast<ZT_ItemInstance_Bullet const*>(pxInstance)->m_xData.m_uNodeFlags : 0u;
@@ -1266,6 +1314,8 @@ bool ZT_Equipment_System::CallActionCompletionCallbacks(ZT_ItemInstance* pxInsta
     unsigned int const uAiming = bBullet ? (uFlags >> 21 & 7u) : m_uRequestedAiming;
     unsigned int const uActiveType =
         bBullet && pxInstance->GetActiveType() ? pxInstance->GetActiveType()->GetTypeID() : rxMessage.m_uItemHash;
+    ZT_ActiveItem_Optical const* pxOptic = bBullet && m_pxCurrent ? m_pxCurrent->GetOptical() : nullptr;
+    bool const bRangeSet = pxOptic && pxOptic->GetRangeAdjustment() != 0.0f;
     for (auto& rxSlot : m_apfnCallbacks)
     {
         ActionCompletionCallback const pfnCallback = rxSlot.load(std::memory_order_seq_cst);
@@ -1274,7 +1324,7 @@ bool ZT_Equipment_System::CallActionCompletionCallbacks(ZT_ItemInstance* pxInsta
         if (!pfnCallback(0, fTime, eType, pxInstance->GetOwnerGuid(), -1, static_cast<ZT_EAIMINGSTATE>(uAiming),
                          rxMessage.m_uItemHash, uActiveType, rxMessage.m_uItemHash,
                          static_cast<ZT_EITEMSTATE>(rxMessage.m_iItemState), Bit(14), Bit(15), Bit(16), false, Bit(17),
-                         Bit(19), false, Bit(20), false))
+                         Bit(19), bRangeSet, Bit(20), false))
             return false;
     }
     return true;

@@ -302,6 +302,13 @@ public:
     bool GetOwnerStanceAndSpeed(unsigned int& ruStance, unsigned int& ruSpeed) const override;
     bool GetOwnerHeartRate(float& rfRate, float& rfResting, float& rfLargest) const override;
     bool IsFireHeld() const override { return HoldFire(); }
+    // The aiming arc's facts: the client owner's aim (else the server
+    // owner's), the owner's pose, the projectile target, a percept marker.
+    bool GetOwnerAimDirection(Tolva_Vector_3& rxAim) const override;
+    bool GetOwnerPose(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const override;
+    bool GetProjectileTarget(Tolva_Vector_3& rxTarget) const override;
+    bool GetMarkerPositionFromPercept(ZT_ActiveItem const& rxItem, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                      Tolva_Matrix_3x3& rxOrientation) const override;
 
     // Accessors.
     void SetUpdateMode(ZT_EEQUIPMENTUPDATEMODE eMode) { m_eUpdateMode = eMode; }
@@ -371,6 +378,11 @@ public:
     // once what a full queue cannot take). False when the batch was refused
     // or cut, or this copy is the master.
     bool ReceiveInstanceMessages(Tolva_Message const& rxMessage);
+    // The on-hand item's optical sync: sent for player equipment on the
+    // server or the master copy (each Update), taken by other copies
+    // (0x8113 raw, 0x8114 packed). False when nothing was sent or taken.
+    bool SendOpticalMessage();
+    bool ReceiveOpticalMessage(Tolva_Message const& rxMessage);
     // Stow (0x8013), hold (0x8014), stow at once (0x80DB) and, on a
     // non-master copy, start updates (0x8155); false for any other id.
     bool HandleControlMessage(unsigned int uMessageId);

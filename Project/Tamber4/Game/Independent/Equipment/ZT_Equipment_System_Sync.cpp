@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Optical.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -170,6 +171,21 @@ bool ZT_Equipment_System::ReceiveInstanceMessages(Tolva_Message const& rxMessage
     return bWhole;
 }
 
+bool ZT_Equipment_System::SendOpticalMessage()
+{
+    ZT_ActiveItem_Optical* pxOptical = m_pxOnHand ? m_pxOnHand->GetOptical() : nullptr;
+    return pxOptical && pxOptical->SendSyncMessage();
+}
+
+bool ZT_Equipment_System::ReceiveOpticalMessage(Tolva_Message const& rxMessage)
+{
+    ZT_ActiveItem_Optical* pxOptical = m_pxOnHand ? m_pxOnHand->GetOptical() : nullptr;
+    if (m_bMaster || !pxOptical)
+        return false;
+    return rxMessage.usMsgID == ZT_Equipment_Sync::MSG_OPTICAL_UNCOMPRESSED ? pxOptical->ReceiveSyncMessageUncompressed(rxMessage)
+                                                                             : pxOptical->ReceiveSyncMessageCompressed(rxMessage);
+}
+
 bool ZT_Equipment_System::SetSyncDataIncoming(ZT_Equipment_SyncData const& rxData)
 {
     ZT_Equipment_Sync::SyncFields xFields;
@@ -310,11 +326,11 @@ bool ZT_Equipment_System::HandleMessage(Tolva_Message const& rxMessage)
     case MSG_INVENTORY_D:
     case MSG_INVENTORY_E: return m_rxInventory.HandleMessage(&rxMessage);
     case MSG_GIVE_ITEM: ReceiveGiveItemMessage(rxMessage); return true;
-    // The drop request and the optical sync have no receiver yet (the
-    // inventory's pickup drop, the optical part): handled, nothing done.
-    case MSG_DROP_REQUEST:
     case MSG_OPTICAL_UNCOMPRESSED:
-    case MSG_OPTICAL_COMPRESSED: return true;
+    case MSG_OPTICAL_COMPRESSED: ReceiveOpticalMessage(rxMessage); return true;
+    // The drop request has no receiver yet (the inventory's pickup drop):
+    // handled, nothing done.
+    case MSG_DROP_REQUEST: return true;
     default: return HandleControlMessage(uId);
     }
 }

@@ -49,6 +49,20 @@ bool ZT_Compression::UnpackParametricFloat(Tolva_BitUnpacker& rxUnpacker, float&
     return true;
 }
 
+void ZT_Compression::PackPreciseSmallAngle(Tolva_BitPacker& rxPacker, float fValue)
+{
+    float const fHeld = fValue > 0.0f ? (fValue < kfSmallAngleMax ? fValue : kfSmallAngleMax) : 0.0f;
+    rxPacker.PackFloat(fHeld, 0.0f, kfSmallAngleMax, kuSmallAngleBits);
+}
+
+bool ZT_Compression::UnpackPreciseSmallAngle(Tolva_BitUnpacker& rxUnpacker, float& rfValue)
+{
+    if (IsCut(rxUnpacker, kuSmallAngleBits))
+        return false;
+    rfValue = rxUnpacker.UnpackFloat(0.0f, kfSmallAngleMax, kuSmallAngleBits);
+    return true;
+}
+
 void ZT_Compression::PackAnimControllerPriority(Tolva_BitPacker& rxPacker, unsigned int uPriority)
 {
     unsigned int uIndex = 0;

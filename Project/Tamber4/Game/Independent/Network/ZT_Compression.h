@@ -255,6 +255,12 @@ public:
         20480, 24576, 28672, 32768, 49152, 53248, 65536, 81920, 131072, 163840, 180224, 196608, 196609};
     static void PackParametricFloat(Tolva_BitPacker& rxPacker, float fValue) { rxPacker.PackFloat(fValue, 1, 6, true); }
     static bool UnpackParametricFloat(Tolva_BitUnpacker& rxUnpacker, float& rfValue);
+    // A small angle: 0 to 0.1 radians in 16 bits (values outside are held to
+    // the range, a non-finite one is 0).
+    static constexpr unsigned int kuSmallAngleBits = 16;
+    static constexpr float kfSmallAngleMax = 0.1f;
+    static void PackPreciseSmallAngle(Tolva_BitPacker& rxPacker, float fValue);
+    static bool UnpackPreciseSmallAngle(Tolva_BitUnpacker& rxUnpacker, float& rfValue);
     static void PackAnimControllerPriority(Tolva_BitPacker& rxPacker, unsigned int uPriority);
     static bool UnpackAnimControllerPriority(Tolva_BitUnpacker& rxUnpacker, unsigned int& ruPriority);
     static void PackAnimDuration(Tolva_BitPacker& rxPacker, float fDuration);

@@ -334,3 +334,6 @@ private:
     unsigned char m_uUpgradedStatGroups = 0;
     unsigned int m_auUpgradeSlots[kuNumUpgradeSlots] = {};
 };
+
+// The projectile launch data an aiming arc and a launch read.
+using ZT_Projectile_Arc_Data = ZT_ActiveType::Launch;

@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Placeable.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Throwable.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Usable.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Optical.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -17,6 +18,8 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
 #include <bit>
 
@@ -73,6 +76,7 @@ std::unique_ptr<ZT_ActiveItem_Part> ZT_ActiveItem_Neighbours::CreatePart(ZT_Acti
     switch (uKind)
     {
     case ZT_ActiveItem_Part::KIND_FIREARM: return std::make_unique<ZT_ActiveItem_Firearm>(rxItem);
+    case ZT_ActiveItem_Part::KIND_OPTICAL: return std::make_unique<ZT_ActiveItem_Optical>(rxItem);
     case ZT_ActiveItem_Part::KIND_PLACEABLE: return std::make_unique<ZT_ActiveItem_Placeable>(rxItem);
     case ZT_ActiveItem_Part::KIND_THROWABLE: return std::make_unique<ZT_ActiveItem_Throwable>(rxItem);
     case ZT_ActiveItem_Part::KIND_MEDICAL: return std::make_unique<ZT_ActiveItem_Medical>(rxItem);
@@ -85,6 +89,18 @@ std::unique_ptr<ZT_ActiveItem_Part> ZT_ActiveItem_Neighbours::CreatePart(ZT_Acti
 std::unique_ptr<ZT_ActiveItem_Percept> ZT_ActiveItem_Neighbours::CreatePercept(ZT_ActiveItem& rxItem) const
 {
     return std::make_unique<ZT_ItemPercept>(rxItem);
+}
+
+float ZT_ActiveItem_Neighbours::RangeAdjustmentAngle(ZT_ActiveItem const& rxItem) const
+{
+    ZT_ActiveItem_Optical const* pxOptical = rxItem.GetOptical();
+    return pxOptical ? pxOptical->GetRangeAdjustment() : 0.0f;
+}
+
+void ZT_ActiveItem_Neighbours::PlaySound(ZT_ActiveItem const&, unsigned int uEvent) const
+{
+    Tolva_Sound_Event_System::PlayEvent(Tolva_Sound_Event_Storage::FindEvent(uEvent), nullptr, nullptr, 1.0f, ZT_Compression::kuNoGuid,
+                                        1.0f);
 }
 
 bool ZT_ActiveItem_Neighbours::AutomaticReloadOn() const
@@ -118,6 +134,8 @@ ZT_ActiveItem::ZT_ActiveItem(ZT_Inventory& rxInventory, unsigned int uTypeID, ZT
         m_apxParts[SLOT_USABLE] = rxN.CreatePart(*this, ZT_ActiveItem_Part::KIND_SOUNDABLE);
     if (!IsServer())
         m_pxPercept = rxN.CreatePercept(*this);
+    if (m_pxPercept)
+        m_pxPercept->SetMasterClient(IsMaster());
     Initialise(pxType, pxType);
 }
 
@@ -151,6 +169,12 @@ bool ZT_ActiveItem::HasStowState() const
 ZT_ActiveItem_Firearm* ZT_ActiveItem::GetFirearm() const
 {
     return static_cast<ZT_ActiveItem_Firearm*>(m_apxParts[SLOT_FIREARM].get());
+}
+
+ZT_ActiveItem_Optical* ZT_ActiveItem::GetOptical() const
+{
+    ZT_ActiveItem_Part* pxPart = m_apxParts[SLOT_OPTICAL].get();
+    return pxPart && pxPart->GetKind() == ZT_ActiveItem_Part::KIND_OPTICAL ? dynamic_cast<ZT_ActiveItem_Optical*>(pxPart) : nullptr;
 }
 
 ZT_ActiveType const* ZT_ActiveItem::CurrentActiveType() const
@@ -250,6 +274,9 @@ bool ZT_ActiveItem::Update()
         if (m_fTimeInState <= 0.0f)
             EnterState();
     }
+    if (IsPlayerOwned() && HasComponent(ZT_ITEMCOMPONENT_OPTICAL))
+        if (ZT_ActiveItem_Optical* pxOptical = GetOptical())
+            pxOptical->UpdateZoom();
     m_fLastUpdateTime = Tolva_Timers::GetServerAbsoluteTime();
     if (IsMaster() && m_fTimedRequestTime > 0.0f)
         m_fTimedRequestTime -= Tolva_Timers::GetGameTime();
@@ -313,7 +340,7 @@ void ZT_ActiveItem::EnterState()
     case ZT_ITEMSTATE_STOWED:
         if (m_apxParts[SLOT_PLACEABLE])
             m_apxParts[SLOT_PLACEABLE]->EnterState(m_iState);
-        m_iRequestedArcState = ZT_ARCSTATE_FADE;
+        RequestArcState(ZT_ARCSTATE_FADE);
         if (m_pxPercept)
             m_pxPercept->SetRagdollAttachmentEnabled(true);
         break;
@@ -393,6 +420,9 @@ void ZT_ActiveItem::ExecuteState()
     }
     if (m_pxPercept)
         m_pxPercept->ExecuteState(m_iState);
+    ZT_ActiveType const* pxActive = CurrentActiveType();
+    if (pxActive && (pxActive->GetHandFlags() & ZT_ActiveType::HAND_SUPPORTS_AIMING_ARC))
+        HandleArcUpdate();
     m_fTimeInState += Tolva_Timers::GetGameTime();
 }
 

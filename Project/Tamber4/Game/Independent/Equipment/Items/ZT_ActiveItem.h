@@ -30,6 +30,8 @@
 // Threads: main thread; ThreadedUpdate on an entity worker (firearm hold
 // work and spread only; the hand-over is flag FLAG_THREADED_HOLD_DUE).
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Item.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,6 +42,7 @@ class ZT_ActiveItem_Firearm;
 class ZT_ActiveType;
 class ZT_AmmoType;
 class ZT_Ballistics_Model;
+class ZT_ActiveItem_Optical;
 class ZT_Ballistics_NodeHandler;
 class ZT_ItemInstance;
 class ZT_EffectiveType;
@@ -47,6 +50,7 @@ class ZT_ItemTypeGroup;
 class Tolva_Euler_3;
 class Tolva_Matrix_3x3;
 class Tolva_Vector_3;
+class Tolva_Quat;
 
 enum ZT_EITEMSTATE : int
 {
@@ -171,6 +175,22 @@ public:
     virtual bool GetOwnerHeartRate(float&, float&, float&) const { return false; }
     // Whether the owner is this machine's local player (its view recoils).
     virtual bool IsOwnerLocalPlayer() const { return false; }
+    // Whether the owning actor aims through binoculars (the optics' zoom
+    // then follows the binocular curve).
+    virtual bool IsOwnerAimingThroughBinoculars() const { return false; }
+    // The owner client entity's aim direction; false without one.
+    virtual bool GetOwnerAimDirection(Tolva_Vector_3&) const { return false; }
+    // The owner's current position and orientation; false without an owner.
+    virtual bool GetOwnerPose(Tolva_Vector_3&, Tolva_Matrix_3x3&) const { return false; }
+    // The target a thrown projectile is aimed at (SetProjectileTarget);
+    // false when none is set.
+    virtual bool GetProjectileTarget(Tolva_Vector_3&) const { return false; }
+    // A marker on the item's presentation in hand: its position and
+    // orientation; false when it is not found (the outputs stay).
+    virtual bool GetMarkerPositionFromPercept(ZT_ActiveItem const&, unsigned int, Tolva_Vector_3&, Tolva_Matrix_3x3&) const
+    {
+        return false;
+    }
     // The local player's facts the scope sway reads; false without a local
     // player actor with a heart-rate handler.
     virtual bool GetOwnerSwayFacts(ZT_ActiveItem_SwayFacts&) const { return false; }
@@ -212,7 +232,23 @@ public:
     virtual uint64_t GetItemAnimFlags() const { return 0; }
     virtual void PlayDryFireSound() {}
     virtual void SetRagdollAttachmentEnabled(bool) {}
+    // The aiming arc: started at the launch point with its orientation and
+    // direction, moved while tracked, set (frozen) while released, faded
+    // and destroyed.
+    virtual void StartAimingArc(ZT_Projectile_Arc_Data const&, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&,
+                                Tolva_Vector_3 const&)
+    {
+    }
+    virtual void UpdateAimingArcPosition(Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, Tolva_Vector_3 const&) {}
+    virtual void SetAimingArc(Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, Tolva_Vector_3 const&) {}
+    virtual void FadeAimingArc() {}
     virtual void DestroyAimingArc() {}
+    // A marker on the item's own model; false when it is not found.
+    virtual bool GetMarkerLocation(unsigned int, Tolva_Vector_3&) const { return false; }
+    // Flag bit 0: the item is master and not on the server (set by the
+    // item when it makes its percept). Only such a percept shows an arc.
+    bool IsMasterClient() const { return m_bMasterClient; }
+    void SetMasterClient(bool bMasterClient) { m_bMasterClient = bMasterClient; }
     virtual void ChangeType(ZT_ActiveType const&) {}
     virtual void HandleInstanceProcessedOnServer(int) {}
     // A shot this side modelled (bLastRound: it emptied the magazine).
@@ -244,6 +280,9 @@ public:
     virtual void StopPlacementValidityPFX() {}
     // Percept flag bit 4: the current placement is valid.
     virtual void SetPlacementValid(bool) {}
+
+private:
+    bool m_bMasterClient = false;
 };
 
 // What the item asks of systems built elsewhere (installable; the defaults
@@ -266,11 +305,13 @@ public:
     }
     virtual bool AutomaticReloadOn() const;
     // The optical part's range adjustment angle (radians) a scoped rifle's
-    // shot is raised by.
-    virtual float RangeAdjustmentAngle(ZT_ActiveItem const&) const { return 0.0f; }
+    // shot is raised by (0 without an optical part).
+    virtual float RangeAdjustmentAngle(ZT_ActiveItem const& rxItem) const;
     // The scope sway's tuning of the item's type; false (no sway) when the
     // type has none.
     virtual bool ScopeSwayTuning(ZT_ActiveItem const&, ZT_ActiveItem_SwayTuning&) const { return false; }
+    // Plays a sound event of the item once: no position, full volume.
+    virtual void PlaySound(ZT_ActiveItem const& rxItem, unsigned int uEvent) const;
 };
 
 class ZT_ActiveItem : public ZT_Inventory_Item
@@ -396,15 +437,40 @@ public:
     void SetHolder(ZT_ActiveItem_Holder* pxHolder) { m_pxHolder = pxHolder; }
     ZT_ActiveType const* GetActiveType() const { return m_pxRootType; }
     ZT_ActiveItem_Firearm* GetFirearm() const;
-    ZT_ActiveItem_Part* GetOptical() const { return m_apxParts[SLOT_OPTICAL].get(); }
+    ZT_ActiveItem_Optical* GetOptical() const;
+    // The optical slot as a part (its zoom and range commands are virtual).
+    ZT_ActiveItem_Part* GetOpticalPart() const { return m_apxParts[SLOT_OPTICAL].get(); }
     ZT_ActiveItem_Part* GetPart(unsigned int uSlot) const { return uSlot < kuNumParts ? m_apxParts[uSlot].get() : nullptr; }
     ZT_ActiveItem_Percept* GetPercept() const { return m_pxPercept.get(); }
     bool IsMaster() const;
     bool IsServer() const;
     bool IsPlayerOwned() const;
     float GetEquipExitTime() const { return m_fEquipExitTime; }
+    // The aiming arc and projectile launch (presenting side only: nothing on
+    // the server, without a percept, for a percept not the master client's,
+    // or without a current active type).
     int GetArcState() const { return m_iArcState; }
     int GetRequestedArcState() const { return m_iRequestedArcState; }
+    float GetArcFadeTime() const { return m_fArcFadeTime; }
+    float GetArcControlPitch() const { return m_fArcControlPitch; }
+    Tolva_Vector_3 const& GetArcLaunchPosition() const { return m_xArcLaunchPosition; }
+    Tolva_Vector_3 const& GetArcLaunchDirection() const { return m_xArcLaunchDirection; }
+    void HandleArcUpdate();
+    void RequestArcState(int iArcState);
+    void ForceArcStop();
+    void GeneratePreviewArc(bool bFirst, ZT_Projectile_Arc_Data const& rxArc, unsigned int uLaunchMarker);
+    void ApplyProjectileArcLimits(Tolva_Vector_3 const& rxAim, Tolva_Vector_3& rxDirection, Tolva_Matrix_3x3& rxOrientation,
+                                  bool bQuick, bool bPreview);
+    void AdjustProjectileArcControlMultiplier(Tolva_Matrix_3x3& rxOrientation, ZT_ActiveType_Throwable const& rxThrowable,
+                                              ZT_ActiveType const& rxType, bool bPreview);
+    void ResetArcControlAdjustment();
+    void GetArcAimOrientation(Tolva_Matrix_3x3& rxOut) const { rxOut = m_xArcControl; }
+    void ProjectileSpawnValues(float fGravity, float fApexHeight, Tolva_Vector_3& rxLaunchPosition, Tolva_Matrix_3x3& rxOrientation,
+                               Tolva_Vector_3& rxSpawnPosition, Tolva_Quat& rxSpawnOrientation, Tolva_Vector_3& rxVelocity,
+                               bool bFromCamera);
+    void LaunchPositionFromStance(ZT_Projectile_Arc_Data const& rxArc, Tolva_Vector_3& rxOffset) const;
+    // A marker on the item's model (through its percept); false without one.
+    bool GetMarkerLocation(unsigned int uMarker, Tolva_Vector_3& rxPosition) const;
 
 private:
     enum Slot : unsigned int
@@ -424,6 +490,8 @@ private:
     void ApplyStored(Stored const& rxStored);
 
     bool HasComponent(unsigned int uComponent) const;
+    // Whether the arc operations run here (see GetArcState).
+    bool PresentsArc() const;
     bool IsOffHandType() const;
     bool HasStowState() const;
     bool HasReserveAmmo() const;
@@ -463,5 +531,11 @@ private:
     unsigned int m_uLastShotId = 0;
     int m_iArcState = ZT_ARCSTATE_NONE;
     int m_iRequestedArcState = ZT_ARCSTATE_NONE;
+    float m_fArcFadeTime = 0.0f;
+    float m_fArcControlPitch = 0.0f;
+    Tolva_Vector_3 m_xArcLaunchPosition;
+    Tolva_Vector_3 m_xArcLaunchDirection;
+    Tolva_Matrix_3x3 m_xArcOrientation;
+    Tolva_Matrix_3x3 m_xArcControl;
     unsigned char m_ucFlags = FLAG_DRY_FIRE_ARMED;
 };

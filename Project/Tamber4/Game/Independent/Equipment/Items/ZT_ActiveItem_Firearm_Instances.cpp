@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Optical.h"
 
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
@@ -230,5 +231,8 @@ bool ZT_ActiveItem_Firearm::ApplyAmmoChangeInstance(unsigned int uIndex, unsigne
     ChangeAmmoType(uIndex);
     if (bKeep)
         SetMagazineRounds(-1, uRounds);
+    // The new rounds fly differently: the scope's range angle follows.
+    if (ZT_ActiveItem_Optical* pxOptical = m_rxItem.IsMaster() ? m_rxItem.GetOptical() : nullptr)
+        pxOptical->RefreshRangeAdjustment();
     return true;
 }
