@@ -386,7 +386,6 @@ public:
     int RequestUsageInput(unsigned int uInput);
     // The last usage input (0 tapped, 1 held, 2 released, 3 none).
     unsigned int GetUsageInput() const { return m_uUsageInput; }
-    void RequestArcState(int iState) { m_iRequestedArcState = iState; }
     void BinkStow();
     int ValidateRequest(int iState) const;
 

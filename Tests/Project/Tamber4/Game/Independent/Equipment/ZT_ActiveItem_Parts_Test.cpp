@@ -312,7 +312,8 @@ TEST_F(ZT_ActiveItemPartsTest, ThrowReleasesOnce)
         Item& rxRock = Make(kuRock, rxCase.m_eSide, rxCase.m_uQuantity);
         Enter(rxRock, ZT_ITEMSTATE_THROW);
         EXPECT_EQ(m_xHolder.m_uFixes, 1u);
-        EXPECT_EQ(rxRock.GetRequestedArcState(), Item::ZT_ARCSTATE_FADE);
+        // Only a client's master copy shows an arc, so only it asks the fade.
+        EXPECT_EQ(rxRock.GetRequestedArcState(), rxCase.m_eSide == CLIENT_MASTER ? Item::ZT_ARCSTATE_FADE : Item::ZT_ARCSTATE_NONE);
         if (rxCase.m_bFlag)
         {
             rxRock.HandleAnimFlags(ZT_ActiveItem_Throwable::kuReleaseFlag);
