@@ -1,5 +1,9 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
+
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Kovo/Core/Kovo_Sound_Registry.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
@@ -412,7 +416,7 @@ void Kovo_Project_System::InitialiseThis()
         AddAgent(pxAgent);
     }
     ClearMortars();
-    Neighbours::Get().OnEvent(Neighbours::LOCKSPACE_INITIALISE);
+    ZT_LockSpace::Initialise();
     s_bHasContainerReactions = CreateContainerAIReactionRegistry();
     if (s_bHasContainerReactions)
         Neighbours::Get().OnEvent(Neighbours::CONTAINER_REACTIONS_INITIALISE);
@@ -526,8 +530,7 @@ void Kovo_Project_System::UpdateThis(float fTimeStep)
         !rxNeighbours.AxisTeamGoalAssigned(26) && rxNeighbours.AxisTeamGoalAssigned(28) &&
         !rxNeighbours.AxisTeamGoalAssigned(30))
         rxNeighbours.OnEvent(Neighbours::PLAYER_INFO_FLAG_RESET);
-    if (Tolva_AI_Navigation_System::GetThis())
-        rxNeighbours.OnEvent(Neighbours::WAYPOINT_WEIGHTS_UPDATE);
+    ZT_Navigation_System::UpdateWaypointWeights();
     UpdateMortars(fGameStep);
     rxNeighbours.OnEvent(Neighbours::BIRDS_UPDATE);
     rxNeighbours.OnEvent(Neighbours::ANIMALS_UPDATE);
@@ -535,7 +538,7 @@ void Kovo_Project_System::UpdateThis(float fTimeStep)
         rxNeighbours.OnEvent(Neighbours::CONTAINER_REACTIONS_UPDATE);
     if (s_fAIGrenadeTimer > 0.0f)
         s_fAIGrenadeTimer -= fGameStep;
-    rxNeighbours.OnEvent(Neighbours::LOCKSPACE_UPDATE);
+    ZT_LockSpace::Update();
 }
 
 void Kovo_Project_System::RenderThis() { Kovo_System::RenderThis(); }
@@ -572,7 +575,7 @@ void Kovo_Project_System::ResetThis()
     s_bHasCachedAIData = false;
     s_bHasCreatedWaypointCoverBitfield = false;
     s_xWaypointHasCoverBits.Free();
-    rxNeighbours.OnEvent(Neighbours::LOCKSPACE_RESET);
+    ZT_LockSpace::Reset();
 }
 
 void Kovo_Project_System::ShutdownThis()
@@ -618,7 +621,7 @@ void Kovo_Project_System::ShutdownThis()
     Kovo_System::ShutdownThis();
     rxNeighbours.OnEvent(Neighbours::TACTICAL_SEARCH_SHUTDOWN);
     rxNeighbours.OnEvent(Neighbours::SOUND_MASKER_CLEAR);
-    rxNeighbours.OnEvent(Neighbours::LINE_OF_FIRE_SHUTDOWN);
+    ZT_WaypointLOFData::Shutdown();
     if (s_bHasContainerReactions)
         rxNeighbours.OnEvent(Neighbours::CONTAINER_REACTIONS_SHUTDOWN);
     s_bHasContainerReactions = false;

@@ -357,7 +357,7 @@ TEST_P(Kovo_Project_SystemTest, LifeCycleRunsItsNeighboursInOrder)
     using E = Neighbours::Event;
     // Initialise (in SetUp) asked for these first.
     std::vector<E> const aeInitialise = {Neighbours::HEARING_INITIALISE, Neighbours::REACTIONS_INITIALISE,
-                                         Neighbours::SQUAD_MEMPOOLS_INITIALISE, Neighbours::LOCKSPACE_INITIALISE};
+                                         Neighbours::SQUAD_MEMPOOLS_INITIALISE};
     EXPECT_EQ(m_xRecorder.m_aeEvents, aeInitialise);
     EXPECT_EQ(System::GetNumAgents(), 5u) << "the level's five every-frame jobs";
     m_xRecorder.m_aeEvents.clear();
@@ -380,8 +380,7 @@ TEST_P(Kovo_Project_SystemTest, LifeCycleRunsItsNeighboursInOrder)
     std::vector<E> const aeUpdate = {Neighbours::HEARING_UPDATE,
                                      Neighbours::SOUND_MASKING_UPDATE, Neighbours::DIALOGUE_UPDATE,
                                      Neighbours::RESCUE_UPDATE,      Neighbours::INVESTIGATIONS_UPDATE,
-                                     Neighbours::BIRDS_UPDATE,       Neighbours::ANIMALS_UPDATE,
-                                     Neighbours::LOCKSPACE_UPDATE};
+                                     Neighbours::BIRDS_UPDATE,       Neighbours::ANIMALS_UPDATE};
     EXPECT_EQ(m_xRecorder.m_aeEvents, aeUpdate);
 
     Kovo_System::Reset();
