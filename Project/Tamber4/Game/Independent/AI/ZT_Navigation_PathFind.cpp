@@ -140,7 +140,7 @@ float ZT_SimpleAverageLOF_FromToPathFindFunctor::CalculateTraversalCost(SearchDa
         return fCost;
     Tolva_Vector_3 const xToStart = m_xFrom - xAt;
     float const fToStartSqd = xToStart.MagnitudeSqd();
-    if (fToStartSqd < 25.0f && fToStartSqd > 0.0f && xToStart.Dot(m_xDirection) < 0.0f)
+    if (fToStartSqd < 25.0f && xToStart.Dot(m_xDirection) < 0.0f)
         return fCost;
     ZT_WaypointLOFData const* const pxLOF = ZT_WaypointLOFData::FindLoaded();
     float const fWidth = pxLOF ? static_cast<float>(pxLOF->GetVisibilityWidth(rxData.m_usCurrent)) : 0.0f;

@@ -224,8 +224,13 @@ bool ZT_BreadthFirst_WithLOFIgnoringEnvHooks_Functor::VisitNode(SearchData const
 {
     if (!rxData.m_pxCurrent || !rxData.m_pxNode || rxData.m_pxNode->m_fPathDistance <= m_fBestPathDistance)
         return HasFoundPosition();
-    if ((rxData.m_pxCurrent->m_usFlags & 0x100) ||
-        (rxData.m_pxLink && (rxData.m_pxLink->m_usFlags & (kusLinkFlagContextMove | kusLinkFlagLadder))))
+    // The link the search came in by (the parent's link to this waypoint).
+    Tolva_AI_NavConnection const* pxLink = rxData.m_pxLink;
+    if (!pxLink)
+        if (Tolva_AI_NavVertex const* const pxParent = Tolva_AI_Navigation_System::GetWaypoint(rxData.m_pxNode->m_usParent))
+            if (rxData.m_pxNode->m_ucLink < pxParent->m_ucNumConnections)
+                pxLink = &pxParent->m_pxConnections[rxData.m_pxNode->m_ucLink];
+    if ((rxData.m_pxCurrent->m_usFlags & 0x100) || (pxLink && (pxLink->m_usFlags & (kusLinkFlagContextMove | kusLinkFlagLadder))))
         return false;
     ZT_WaypointLOFData const* const pxLOF = ZT_WaypointLOFData::FindLoaded();
     if (pxLOF && pxLOF->GetCanSeeWP(rxData.m_usCurrent, m_usStartWaypoint) == m_bRequireLOF)
