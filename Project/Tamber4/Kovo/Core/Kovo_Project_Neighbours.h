@@ -71,7 +71,7 @@ public:
     {
         RECORD_HEARING,
         RECORD_INVESTIGATIONS,
-        RECORD_LOCKSPACE,
+        RECORD_LOCKSPACE, // the lock space's own record now (ZT_LockSpace); kept so the later numbers hold
         RECORD_AXIS_TEAM,
         RECORD_ALLIED_TEAM,
         RECORD_BIRDS,

@@ -765,7 +765,7 @@ void Kovo_Project_System::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
     rxNeighbours.WriteRecord(Neighbours::RECORD_HEARING, rxStream);
     rxNeighbours.WriteRecord(Neighbours::RECORD_INVESTIGATIONS, rxStream);
     ZT_Knowledge_Vision::WriteToChunkStream(rxStream);
-    rxNeighbours.WriteRecord(Neighbours::RECORD_LOCKSPACE, rxStream);
+    ZT_LockSpace::WriteToChunkStream(rxStream);
     rxStream << s_uNumMortarsActive;
     for (unsigned int u = 0; u < kuMaxMortars; ++u)
     {
@@ -851,7 +851,7 @@ bool Kovo_Project_System::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     }
     s_fTimeSinceLastFullMaskSound = std::min(fMaskTimer, 60.0f);
     if (!ReadSub(Neighbours::RECORD_HEARING) || !ReadSub(Neighbours::RECORD_INVESTIGATIONS) ||
-        !ZT_Knowledge_Vision::ReadFromChunkStream(xIn) || !ReadSub(Neighbours::RECORD_LOCKSPACE))
+        !ZT_Knowledge_Vision::ReadFromChunkStream(xIn) || !ZT_LockSpace::ReadFromRecord(xIn))
     {
         ReportRecordFault("a sub-record is damaged");
         return false;

@@ -344,6 +344,11 @@ void ZT_LockSpace::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
 bool ZT_LockSpace::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     Tolva_RecordReader xIn(rxStream);
+    return ReadFromRecord(xIn);
+}
+
+bool ZT_LockSpace::ReadFromRecord(Tolva_RecordReader& xIn)
+{
     unsigned int uVersion = 0, uCount = 0;
     if (!xIn.Read(uVersion))
     {

@@ -35,6 +35,7 @@
 #include <cstdint>
 
 class Tolva_Chunk_Stream;
+class Tolva_RecordReader;
 
 struct ZT_Lock
 {
@@ -83,6 +84,8 @@ public:
 
     static void WriteToChunkStream(Tolva_Chunk_Stream& rxStream);
     static bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+    // The same inside a record being read (the AI system's save record).
+    static bool ReadFromRecord(Tolva_RecordReader& rxIn);
 
     // The per-second line and tests: how many locks are held, one of them
     // (false when the identifier names none), the last identifier given.

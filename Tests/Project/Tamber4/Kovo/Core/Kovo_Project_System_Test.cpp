@@ -406,10 +406,10 @@ TEST_P(Kovo_Project_SystemTest, RecordRoundTripsAndOlderVersionsReadWhatTheyHold
     System::AIGrenadeTimer() = 3.0f;
     Tolva_Chunk_Memory_Stream xOut(256u);
     System::WriteToChunkStream(xOut);
-    // Version, masking timer, 2 sub-records, vision (version, no targets), 1
-    // sub-record, mortars (1 + 10), 4 sub-records, waypoint count (no graph:
-    // 0), dialogue, two timers, rescue.
-    EXPECT_EQ(xOut.GetPosition(), 4u * (2 + 2 + 2 + 1 + 11 + 4 + 1 + 1 + 2 + 1));
+    // Version, masking timer, 2 sub-records, vision (version, no targets),
+    // the lock space (version, no locks, last identifier), mortars (1 + 10),
+    // 4 sub-records, waypoint count (no graph: 0), dialogue, two timers, rescue.
+    EXPECT_EQ(xOut.GetPosition(), 4u * (2 + 2 + 2 + 3 + 11 + 4 + 1 + 1 + 2 + 1));
     Kovo_System::Reset();
     EXPECT_EQ(System::GetNumMortarsActive(), 0u);
     System::ArtilleryTimer() = 0.0f;
@@ -422,7 +422,8 @@ TEST_P(Kovo_Project_SystemTest, RecordRoundTripsAndOlderVersionsReadWhatTheyHold
     EXPECT_FLOAT_EQ(System::ArtilleryTimer(), 7.0f);
     EXPECT_FLOAT_EQ(System::AIGrenadeTimer(), 3.0f);
 
-    // Older versions, word by word (sub-records are 0x100 + their number).
+    // Older versions, word by word (sub-records are 0x100 + their number; the
+    // lock space's word reads as a version it passes over).
     using N = Neighbours;
     auto const Sub = [](N::Record e) { return 0x100u + e; };
     std::vector<unsigned int> const auHead = {Bits(60.0f), Sub(N::RECORD_HEARING), Sub(N::RECORD_INVESTIGATIONS),
@@ -433,7 +434,7 @@ TEST_P(Kovo_Project_SystemTest, RecordRoundTripsAndOlderVersionsReadWhatTheyHold
     {
         unsigned int uVersion;
         std::vector<unsigned int> auBody;
-        std::vector<N::Record> aeRead;   // after the first three
+        std::vector<N::Record> aeRead;   // after the first two
         float fArtillery;
     };
     auto const Join = [](std::initializer_list<std::vector<unsigned int>> xParts) {
@@ -469,8 +470,8 @@ TEST_P(Kovo_Project_SystemTest, RecordRoundTripsAndOlderVersionsReadWhatTheyHold
         Tolva_Chunk_Memory_Stream xOld(auRecord.data(), static_cast<unsigned int>(auRecord.size() * 4));
         ASSERT_TRUE(System::ReadFromChunkStream(xOld));
         EXPECT_EQ(xOld.GetPosition(), auRecord.size() * 4) << "read to its end and no further";
-        ASSERT_GE(m_xRecorder.m_aeRead.size(), 3u);
-        EXPECT_EQ(std::vector<N::Record>(m_xRecorder.m_aeRead.begin() + 3, m_xRecorder.m_aeRead.end()), rxCase.aeRead);
+        ASSERT_GE(m_xRecorder.m_aeRead.size(), 2u);
+        EXPECT_EQ(std::vector<N::Record>(m_xRecorder.m_aeRead.begin() + 2, m_xRecorder.m_aeRead.end()), rxCase.aeRead);
         EXPECT_FLOAT_EQ(System::ArtilleryTimer(), rxCase.fArtillery);
     }
 }
