@@ -1,7 +1,6 @@
 // The game's navigation records: the first byte picks the kind (0 waypoint
 // line-of-fire data, 1 attractor waypoint records, 2 markup-volume data, 3
-// the lock space's save record, 4 to 7 the search records 1000, 1001, 1002
-// and 1004), the rest is the record, bare and framed in a chunk. A record
+// the lock space's save record, 4 to 8 the search records 1000 to 1004), the rest is the record, bare and framed in a chunk. A record
 // that reads is written again and read back, and must come back the same
 // (the markup-volume data, which has no writer, is only read).
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
@@ -70,8 +69,7 @@ bool Read(Tolva_Chunk_Stream& rxStream)
                      [](Tolva_Chunk_Stream& rx) { ZT_LockSpace::WriteToChunkStream(rx); });
         return true;
     }
-    static int const s_aiTypes[] = {1000, 1001, 1002, 1004};
-    int const iType = s_aiTypes[(s_iKind - 4) % 4];
+    int const iType = 1000 + (s_iKind - 4);
     std::unique_ptr<Tolva_Navigation::NavigationFunctorParams> pxParams(Tolva_AI_Navigation_System::CreateFunctorParams(iType));
     std::unique_ptr<Tolva_Navigation::NavigationFunctorParams> pxBack(Tolva_AI_Navigation_System::CreateFunctorParams(iType));
     if (!pxParams || !pxBack || !pxParams->ReadFromChunkStream(rxStream))
@@ -89,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     if (uSize < 1)
         return 0;
     Tolva_AI_Navigation_System::Initialise();
-    Tolva_Fuzz_GameNavigationRecords::s_iKind = pData[0] % 8;
+    Tolva_Fuzz_GameNavigationRecords::s_iKind = pData[0] % 9;
     Tolva_FuzzSupport::ReadRecordBareAndFramed(pData + 1, uSize - 1, &Tolva_Fuzz_GameNavigationRecords::Read);
     return 0;
 }

@@ -32,13 +32,16 @@
 // Breadth-first position selectors: 2003 (base, visits everything),
 // 2004 line of fire to a target waypoint, 2005 the same preferring a
 // direction, 2006 first waypoint in a markup volume, 2014 line of fire to
-// the start ignoring hooks and ladders, 2015 cover, 2016 (in-direction)
+// the start ignoring hooks and ladders, 2012 investigation positions,
+// 2015 cover, 2016 (in-direction)
 // far enough from one or two splines. Records 1001 to 1004.
 //
 // Threads: searches are iterated by the navigation update; the hooks only
 // read weights, the line-of-fire data and the lock space.
 #include "Project/Kovo/Core/Kovo_MetaValue.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Attractors_System.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 
 #include <vector>
 
@@ -199,6 +202,18 @@ public:
     Kovo_MetaValue m_xDirectionEnd{Tolva_Any_Type(), Kovo_MetaValue::kuBlackboardVariable};
 };
 
+class ZT_BreadthFirst_InMarkupVolume_NFParams : public BreadthFirstNFParams
+{
+public:
+    static constexpr int kiKind = 1003;
+    static constexpr int kiMarkupVolumeClass = 0x801B;
+    explicit ZT_BreadthFirst_InMarkupVolume_NFParams(int iType = kiKind) : BreadthFirstNFParams(iType) {}
+    bool IsBaseOrDerivativeOf(int iType) const override { return iType == kiKind || BreadthFirstNFParams::IsBaseOrDerivativeOf(iType); }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    Kovo_MetaValue m_xMarkupVolume{Tolva_Any_Type(Tolva_GuidAndUserData{999, kiMarkupVolumeClass}), Kovo_MetaValue::kuLiteral};
+};
+
 class ZT_BreadthFirst_WithLOFIgnoringEnvHooks_NFParams : public BreadthFirstNFParams
 {
 public:
@@ -260,6 +275,26 @@ public:
     Tolva_Vector_3 m_xPreferredDirection;
 };
 
+// The first waypoint inside a markup volume (ZT_Navigation_Neighbours
+// answers whether the volume exists and holds a position).
+class ZT_BreadthFirst_InMarkupVolume_Functor : public ZT_BreadthFirst_PositionSelector_Functor
+{
+public:
+    static constexpr int kiKind = 2006;
+    ZT_BreadthFirst_InMarkupVolume_Functor() : ZT_BreadthFirst_PositionSelector_Functor(kiKind) {}
+    bool IsBaseOrDerivativeOf(int iType) const override
+    {
+        return iType == kiKind || ZT_BreadthFirst_PositionSelector_Functor::IsBaseOrDerivativeOf(iType);
+    }
+    bool VisitNode(SearchData const& rxData) override;
+    bool HasFoundPosition() const override { return m_usFoundWaypoint != kusNoWaypoint; }
+    NavigationFunctorParams* CreateNFParams() const override;
+    void SetNFParams(void const* pBehaviour, NavigationFunctorParams const& rxParams) override;
+    Tolva_GuidAndUserData m_xVolumeReference{999, ZT_BreadthFirst_InMarkupVolume_NFParams::kiMarkupVolumeClass};
+    bool m_bHasVolume = false; // the volume entity was found
+    float m_fFoundPathDistance = 0.0f;
+};
+
 class ZT_BreadthFirst_WithLOFIgnoringEnvHooks_Functor : public ZT_BreadthFirst_PositionSelector_Functor
 {
 public:
@@ -276,6 +311,44 @@ public:
     void FillNFParams(NavigationFunctorParams& rxParams) const override;
     bool m_bRequireLOF = true;
     float m_fBestPathDistance = 0.0f;
+};
+
+// Where an investigator goes to look: the cheapest of attractor landing
+// points, cover points that hide from the search start and plain waypoint
+// positions, scored by path distance (plus a direction term); plain
+// positions only while nothing scored below 80, at 80 + (range - d).
+class ZT_BreadthFirst_Investigation_Functor : public ZT_BreadthFirst_PositionSelector_Functor
+{
+public:
+    static constexpr int kiKind = 2012;
+    static constexpr float kfReject = 1e30f;
+    ZT_BreadthFirst_Investigation_Functor() : ZT_BreadthFirst_PositionSelector_Functor(kiKind) {}
+    bool IsBaseOrDerivativeOf(int iType) const override
+    {
+        return iType == kiKind || ZT_BreadthFirst_PositionSelector_Functor::IsBaseOrDerivativeOf(iType);
+    }
+    void SetRangeFromSearchRoot(float fRange, Tolva_Vector_3 const& xRoot)
+    {
+        m_fSearchRootRangeSqd = fRange * fRange;
+        m_xSearchRoot = xRoot;
+    }
+    float PreEvaluatePosition(Tolva_Vector_3 const& xPosition, float fPathDistance) const;
+    void EvaluatePosition(Tolva_Vector_3 const& xPosition, float fScore, float fPathDistance, bool bForce);
+    bool VisitNode(SearchData const& rxData) override;
+    bool ShouldIgnoreLink(SearchData const& rxData) const override;
+    bool HasFoundPosition() const override;
+
+    float m_fBestScore = kfReject;
+    float m_fFarthestDistance = 0.0f;
+    Tolva_Vector_3 m_xPreferredDirection;
+    ZT_Attractors_System_AI::ZT_Attractors_AICallbackData m_xAttractorQuery;
+    Tolva_Vector_3 m_xBestPosition;
+    ZT_Attractors_System_AI::ZT_Attractors_AICallbackOutputData m_xBestAttractor;
+    float m_fMinPathDistance = 0.0f;
+    float m_fSearchRootRangeSqd = 0.0f;
+    Tolva_Vector_3 m_xSearchRoot;
+    unsigned int m_uAttractorOwnerGuid = 999;
+    unsigned int m_uGoalVolumeGuid = 999;
 };
 
 // What the cover search asks of one cover point (the cover-point tree's

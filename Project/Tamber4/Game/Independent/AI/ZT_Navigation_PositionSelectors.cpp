@@ -110,6 +110,25 @@ void ZT_BreadthFirst_WithLOFInDirectionAtRange_NFParams::WriteToChunkStream(Tolv
     m_xDirectionEnd.WriteToChunkStream(rxStream);
 }
 
+bool ZT_BreadthFirst_InMarkupVolume_NFParams::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    BreadthFirstNFParams xBase(m_iType);
+    Kovo_MetaValue xVolume;
+    if (!ReadVersion(rxStream, "Markup volume position record") || !xBase.ReadFromChunkStream(rxStream) ||
+        !xVolume.ReadFromChunkStream(rxStream))
+        return false;
+    m_fRange = xBase.m_fRange;
+    m_xMarkupVolume = xVolume;
+    return true;
+}
+
+void ZT_BreadthFirst_InMarkupVolume_NFParams::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << 0u;
+    BreadthFirstNFParams::WriteToChunkStream(rxStream);
+    m_xMarkupVolume.WriteToChunkStream(rxStream);
+}
+
 bool ZT_BreadthFirst_WithLOFIgnoringEnvHooks_NFParams::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     BreadthFirstNFParams xBase(m_iType);
@@ -220,6 +239,42 @@ void ZT_BreadthFirst_WithLOFInDirectionAtRange_Functor::SetNFParams(void const* 
         m_xPreferredDirection = (xEnd - xStart).GetNormalised();
 }
 
+bool ZT_BreadthFirst_InMarkupVolume_Functor::VisitNode(SearchData const& rxData)
+{
+    ZT_Navigation_Neighbours& rxNeighbours = ZT_Navigation_Neighbours::Get();
+    ZT_Navigation_Neighbours::MarkupVolume xVolume;
+    unsigned int const uGuid = m_xVolumeReference.m_uGuid;
+    if (!m_bHasVolume || !rxData.m_pxCurrent || !rxNeighbours.GetMarkupVolume(uGuid, xVolume) ||
+        !rxNeighbours.MarkupVolumeContains(uGuid, rxData.m_pxCurrent->GetPosition()))
+        return false;
+    m_usFoundWaypoint = rxData.m_usCurrent;
+    m_xFoundPosition = rxData.m_pxCurrent->GetPosition();
+    m_fFoundPathDistance = rxData.m_pxNode ? rxData.m_pxNode->m_fPathDistance : 0.0f;
+    return true;
+}
+
+NavigationFunctorParams* ZT_BreadthFirst_InMarkupVolume_Functor::CreateNFParams() const
+{
+    return Tolva_AI_Navigation_System::CreateFunctorParams(ZT_BreadthFirst_InMarkupVolume_NFParams::kiKind);
+}
+
+void ZT_BreadthFirst_InMarkupVolume_Functor::SetNFParams(void const* pBehaviour, NavigationFunctorParams const& rxParams)
+{
+    BreadthFirstFunctor::SetNFParams(pBehaviour, rxParams);
+    if (!rxParams.IsBaseOrDerivativeOf(ZT_BreadthFirst_InMarkupVolume_NFParams::kiKind))
+        return;
+    auto const& rxRecord = static_cast<ZT_BreadthFirst_InMarkupVolume_NFParams const&>(rxParams);
+    Tolva_Any_Type xValue = rxRecord.m_xMarkupVolume.GetValue();
+    if (pBehaviour)
+        rxRecord.m_xMarkupVolume.ResolveToValue(*static_cast<Kovo_Behaviour const*>(pBehaviour), xValue, Tolva_Any_Type());
+    Tolva_GuidAndUserData const* const pxReference = xValue.GetValuePointer<Tolva_GuidAndUserData>();
+    if (!pxReference)
+        return;
+    m_xVolumeReference = *pxReference;
+    ZT_Navigation_Neighbours::MarkupVolume xVolume;
+    m_bHasVolume = ZT_Navigation_Neighbours::Get().GetMarkupVolume(m_xVolumeReference.m_uGuid, xVolume);
+}
+
 bool ZT_BreadthFirst_WithLOFIgnoringEnvHooks_Functor::VisitNode(SearchData const& rxData)
 {
     if (!rxData.m_pxCurrent || !rxData.m_pxNode || rxData.m_pxNode->m_fPathDistance <= m_fBestPathDistance)
@@ -259,6 +314,93 @@ void ZT_BreadthFirst_WithLOFIgnoringEnvHooks_Functor::FillNFParams(NavigationFun
     BreadthFirstFunctor::FillNFParams(rxParams);
     if (rxParams.IsBaseOrDerivativeOf(ZT_BreadthFirst_WithLOFIgnoringEnvHooks_NFParams::kiKind))
         static_cast<ZT_BreadthFirst_WithLOFIgnoringEnvHooks_NFParams&>(rxParams).m_bRequireLOF = m_bRequireLOF;
+}
+
+// ---------------------------------------------------------------------------
+// Investigation
+
+float ZT_BreadthFirst_Investigation_Functor::PreEvaluatePosition(Tolva_Vector_3 const& xPosition, float fPathDistance) const
+{
+    if (fPathDistance < m_fMinPathDistance)
+        return kfReject;
+    if (m_fSearchRootRangeSqd > 0.0f && (xPosition - m_xSearchRoot).MagnitudeSqd() > m_fSearchRootRangeSqd)
+        return kfReject;
+    bool bInside = true;
+    if (ZT_Navigation_Neighbours::Get().GoalVolumeContains(m_uGoalVolumeGuid, xPosition, bInside) && !bInside)
+        return kfReject;
+    if (m_xPreferredDirection.MagnitudeSqd() == 0.0f)
+        return fPathDistance;
+    Tolva_Vector_3 xFlat = xPosition - m_xSearchStartPosition;
+    xFlat.y = 0.0f;
+    xFlat.Normalise();
+    return fPathDistance + 60.0f * (2.0f - m_xPreferredDirection.Dot(xFlat));
+}
+
+void ZT_BreadthFirst_Investigation_Functor::EvaluatePosition(Tolva_Vector_3 const& xPosition, float fScore, float fPathDistance, bool bForce)
+{
+    if (!bForce && m_xAttractorQuery.m_uFoundType == 0)
+    {
+        if (m_fBestScore < 80.0f)
+            return;
+        fScore = 80.0f + (m_fRange - fPathDistance);
+    }
+    if (fScore >= m_fBestScore)
+        return;
+    m_fBestScore = fScore;
+    m_xBestPosition = xPosition;
+    m_xBestAttractor.Set(m_xAttractorQuery);
+    m_xFoundPosition = xPosition;
+}
+
+bool ZT_BreadthFirst_Investigation_Functor::VisitNode(SearchData const& rxData)
+{
+    if (!rxData.m_pxCurrent || !rxData.m_pxNode)
+        return HasFoundPosition();
+    float const fDistance = rxData.m_pxNode->m_fPathDistance;
+    m_fFarthestDistance = std::max(m_fFarthestDistance, fDistance);
+    Tolva_Vector_3 const xAt = rxData.m_pxCurrent->GetPosition();
+    float const fScore = PreEvaluatePosition(xAt, fDistance);
+    if (fScore >= m_fBestScore)
+        return HasFoundPosition();
+    m_xAttractorQuery.CollectAttractors(m_uAttractorOwnerGuid, xAt, (xAt - m_xSearchStartPosition).GetNormalised(),
+                                        rxData.m_pxCurrent->GetRadius() + 1.5f);
+    if (m_xAttractorQuery.m_uFoundType != 0)
+    {
+        EvaluatePosition(m_xAttractorQuery.m_xFoundPosition, fScore, fDistance, false);
+        return HasFoundPosition();
+    }
+    std::vector<Tolva_Vector_3> xCovers;
+    ZT_Navigation_Neighbours::Get().FindInvestigationCoverPoints(xAt, rxData.m_pxCurrent->GetRadius(), m_usStartWaypoint,
+                                                                 m_xSearchStartPosition, xCovers);
+    bool bAccepted = false;
+    for (Tolva_Vector_3 const& xCover : xCovers)
+    {
+        if (!IsFree(xCover))
+            continue;
+        bAccepted = true;
+        if (fScore < m_fBestScore)
+        {
+            m_fBestScore = fScore;
+            m_xBestPosition = xCover;
+            m_xFoundPosition = xCover;
+            m_xBestAttractor.Set(m_xAttractorQuery);
+        }
+    }
+    if (!bAccepted && IsFree(xAt))
+        EvaluatePosition(xAt, fScore, fDistance, false);
+    return HasFoundPosition();
+}
+
+bool ZT_BreadthFirst_Investigation_Functor::ShouldIgnoreLink(SearchData const& rxData) const
+{
+    return rxData.m_pxLink && !GetTestParams().IsValidLink(*rxData.m_pxLink);
+}
+
+bool ZT_BreadthFirst_Investigation_Functor::HasFoundPosition() const
+{
+    if (m_fFarthestDistance > m_fBestScore)
+        return true;
+    return m_fFarthestDistance > 0.5f * m_fRange ? m_fBestScore < 100.0f : m_fBestScore < 80.0f;
 }
 
 // ---------------------------------------------------------------------------

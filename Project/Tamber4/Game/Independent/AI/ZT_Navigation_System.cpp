@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/ChunkSystem/ZT_ChunkLoading_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Collections/Tolva_CollectionHelper_Serialisation.h"
@@ -49,6 +50,11 @@ using namespace ZT_Navigation_System_Local;
 ZT_Navigation_Neighbours& ZT_Navigation_Neighbours::Get()
 {
     return *s_pxNeighbours;
+}
+
+bool ZT_Navigation_Neighbours::WaypointHasCover(unsigned int uWaypoint)
+{
+    return Kovo_Project_System::WaypointHasCover(uWaypoint);
 }
 
 void ZT_Navigation_Neighbours::Install(ZT_Navigation_Neighbours* pxNeighbours)
@@ -211,6 +217,7 @@ Tolva_Navigation::NavigationFunctorParams* ZT_Navigation_System::CreateNavigatio
     case 1000: return new ZTFromToWithThreatLOFNFParams(iType);
     case 1001: return new ZT_BreadthFirst_WithLOFAtRange_NFParams(iType);
     case 1002: return new ZT_BreadthFirst_WithLOFInDirectionAtRange_NFParams(iType);
+    case 1003: return new ZT_BreadthFirst_InMarkupVolume_NFParams(iType);
     case 1004: return new ZT_BreadthFirst_WithLOFIgnoringEnvHooks_NFParams(iType);
     default: return Tolva_AI_Navigation_System::CreateNavigationFunctorParams(iType);
     }
@@ -223,7 +230,8 @@ unsigned int ZT_Navigation_System::DetermineLargestNavigationFunctorSize() const
         264u, Tolva_AI_Navigation_System::DetermineLargestNavigationFunctorSize(), sizeof(ZTFromToWithThreatLOFDataPathFindFunctor),
         sizeof(ZT_SimpleAverageLOF_FromToPathFindFunctor), sizeof(ZT_CircleAwayFromInRangePathFindFunctor), sizeof(ZT_NoisyRefineFunctor),
         sizeof(ZT_BreadthFirst_WithLOFInDirectionAtRange_Functor), sizeof(ZT_BreadthFirst_WithLOFIgnoringEnvHooks_Functor),
-        sizeof(ZT_BreadthFirst_Cover_Functor), sizeof(ZT_InDirection_AwayFromSpline_Functor)};
+        sizeof(ZT_BreadthFirst_Cover_Functor), sizeof(ZT_InDirection_AwayFromSpline_Functor),
+        sizeof(ZT_BreadthFirst_Investigation_Functor), sizeof(ZT_BreadthFirst_InMarkupVolume_Functor)};
     return static_cast<unsigned int>(*std::max_element(std::begin(auSizes), std::end(auSizes)));
 }
 
@@ -236,11 +244,13 @@ Tolva_Navigation::NavigationFunctor* ZT_Navigation_System::CreateNavigationFunct
     case 2003: return ConstructInBlock<ZT_BreadthFirst_PositionSelector_Functor>(pBlock);
     case 2004: return ConstructInBlock<ZT_BreadthFirst_WithLOFAtRange_Functor>(pBlock);
     case 2005: return ConstructInBlock<ZT_BreadthFirst_WithLOFInDirectionAtRange_Functor>(pBlock);
+    case 2006: return ConstructInBlock<ZT_BreadthFirst_InMarkupVolume_Functor>(pBlock);
     case 2007: return ConstructInBlock<ZT_SimpleAverageLOF_FromToPathFindFunctor>(pBlock);
     case 2008: return ConstructInBlock<ZTFromToIgnoreVaultLinks>(pBlock);
     case 2009: return ConstructInBlock<ZT_Noisy_FromToPathFindFunctor>(pBlock);
     case 2010: return ConstructInBlock<ZT_NoisyRefineFunctor>(pBlock);
     case 2011: return ConstructInBlock<ZT_FromToPathFindFunctor>(pBlock);
+    case 2012: return ConstructInBlock<ZT_BreadthFirst_Investigation_Functor>(pBlock);
     case 2013: return ConstructInBlock<ZT_CircleAwayFromInRangePathFindFunctor>(pBlock);
     case 2014: return ConstructInBlock<ZT_BreadthFirst_WithLOFIgnoringEnvHooks_Functor>(pBlock);
     case 2015: return ConstructInBlock<ZT_BreadthFirst_Cover_Functor>(pBlock);

@@ -40,8 +40,8 @@ class Tolva_Chunk_Stream;
 class Tolva_ServerEntity_PhysicalObject;
 
 // What the navigation asks of systems that are not built yet: the markup
-// volumes (none: every leaf skipped), the cover points near a waypoint and
-// the per-waypoint cover bit (none). Tests install their own.
+// volumes (none: every leaf skipped), the cover points near a waypoint
+// (none) and the goal volumes (none). Tests install their own.
 class ZT_Navigation_Neighbours
 {
 public:
@@ -60,11 +60,24 @@ public:
     {
         return false;
     }
-    virtual bool WaypointHasCover(unsigned int /*uWaypoint*/) { return false; }
-    // Calls the cover search with every usable cover point within the radius.
+    // By default the AI system's per-waypoint cover bit.
+    virtual bool WaypointHasCover(unsigned int uWaypoint);
+    // Calls the cover search with every cover point node of the actor's
+    // waypoint zone, not flagged unusable (and inside its goal volume when
+    // that exists) within the radius.
     virtual void FindCoverPoints(Tolva_Vector_3 const& /*rxPosition*/, float /*fRadius*/, Tolva_Navigation::ZT_BreadthFirst_Cover_Functor&)
     {
     }
+    // The positions of the cover point nodes within the radius that are not
+    // flagged unusable, lie in the zone of waypoint usZoneWaypoint and
+    // provide cover from xFrom by their full cover data.
+    virtual void FindInvestigationCoverPoints(Tolva_Vector_3 const& /*rxPosition*/, float /*fRadius*/, uint16_t /*usZoneWaypoint*/,
+                                              Tolva_Vector_3 const& /*xFrom*/, std::vector<Tolva_Vector_3>& /*rxOut*/)
+    {
+    }
+    // False when no goal volume has the guid; else rbInside says whether it
+    // holds the position.
+    virtual bool GoalVolumeContains(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*rxPosition*/, bool& /*rbInside*/) { return false; }
 
     static ZT_Navigation_Neighbours& Get();
     // Null puts the neutral neighbours back.

@@ -461,6 +461,82 @@ TEST_F(ZT_Navigation_FunctorsTest, CoverSearchSettlesForLessFarAway)
     EXPECT_EQ(xAvoiding.Search(), kiStatusFailed) << "the heavy waypoint cuts the only way";
 }
 
+// A markup volume holding x from 3.5 m on, and the investigation's covers.
+struct Places : ZT_Navigation_Neighbours
+{
+    bool bVolume = true;
+    std::map<unsigned int, Tolva_Vector_3> xCovers; // by waypoint
+    bool GetMarkupVolume(unsigned int uGuid, MarkupVolume&) override { return bVolume && uGuid == 7; }
+    bool MarkupVolumeContains(unsigned int, Tolva_Vector_3 const& rxAt) override { return rxAt.x >= 3.5f; }
+    void FindInvestigationCoverPoints(Tolva_Vector_3 const& rxAt, float, uint16_t, Tolva_Vector_3 const&,
+                                      std::vector<Tolva_Vector_3>& rxOut) override
+    {
+        for (auto const& rxEntry : xCovers)
+            if ((rxEntry.second - rxAt).MagnitudeSqd() < 4.0f)
+                rxOut.push_back(rxEntry.second);
+    }
+};
+
+TEST_F(ZT_Navigation_FunctorsTest, MarkupVolumeSelectorFindsTheFirstWaypointInside)
+{
+    Tolva_TestWaypointGrid::Build(6, 1);
+    Places xPlaces;
+    ZT_Navigation_Neighbours::Install(&xPlaces);
+    std::unique_ptr<NavigationFunctorParams> pxRecord(Tolva_AI_Navigation_System::CreateFunctorParams(1003));
+    auto& rxVolume = static_cast<ZT_BreadthFirst_InMarkupVolume_NFParams&>(*pxRecord);
+    EXPECT_EQ(rxVolume.m_xMarkupVolume.GetValue().GetValuePointer<Tolva_GuidAndUserData>()->m_uGuid, 999u);
+    rxVolume.m_xMarkupVolume = Kovo_MetaValue(Tolva_Any_Type(Tolva_GuidAndUserData{7, 0x801B}), Kovo_MetaValue::kuLiteral);
+    for (bool bVolume : {true, false})
+    {
+        xPlaces.bVolume = bVolume;
+        ZT_BreadthFirst_InMarkupVolume_Functor xSearch;
+        xSearch.SetNFParams(nullptr, rxVolume);
+        ASSERT_TRUE(xSearch.SetSearchStartPosition(At(0)));
+        EXPECT_EQ(xSearch.Search(), bVolume ? kiStatusDone : kiStatusFailed) << bVolume;
+        if (bVolume)
+        {
+            EXPECT_EQ(xSearch.m_usFoundWaypoint, 4u);
+            EXPECT_FLOAT_EQ(xSearch.m_fFoundPathDistance, 4.0f);
+        }
+    }
+}
+
+TEST_F(ZT_Navigation_FunctorsTest, InvestigationPrefersCoverAndTakesPlainPositionsOnlyWhileNothingScoredBelow80)
+{
+    Tolva_TestWaypointGrid::Build(10, 1, 10.0f);
+    Places xPlaces;
+    ZT_Navigation_Neighbours::Install(&xPlaces);
+    struct Case
+    {
+        bool bCover;
+        float fBestX, fBestScore;
+    };
+    // Plain positions score 80 + (100 - d), so the search runs on until one
+    // past half the range scores below 100 (90 m along). A cover 20 m along
+    // scores its path distance and ends the search at once.
+    Case const axCases[] = {{false, 90.0f, 90.0f}, {true, 21.0f, 20.0f}};
+    for (Case const& c : axCases)
+    {
+        xPlaces.xCovers.clear();
+        if (c.bCover)
+            xPlaces.xCovers[2] = At(21.0f);
+        ZT_BreadthFirst_Investigation_Functor xSearch;
+        xSearch.m_fRange = 100.0f;
+        ASSERT_TRUE(xSearch.SetSearchStartPosition(At(0)));
+        ASSERT_EQ(xSearch.Search(), kiStatusDone) << c.bCover;
+        EXPECT_FLOAT_EQ(xSearch.m_xBestPosition.x, c.fBestX) << c.bCover;
+        EXPECT_FLOAT_EQ(xSearch.m_fBestScore, c.fBestScore) << c.bCover;
+    }
+    ZT_BreadthFirst_Investigation_Functor xRules;
+    xRules.m_fMinPathDistance = 15.0f;
+    EXPECT_FLOAT_EQ(xRules.PreEvaluatePosition(At(10), 10.0f), ZT_BreadthFirst_Investigation_Functor::kfReject);
+    xRules.SetRangeFromSearchRoot(5.0f, At(50));
+    EXPECT_FLOAT_EQ(xRules.PreEvaluatePosition(At(20), 20.0f), ZT_BreadthFirst_Investigation_Functor::kfReject);
+    EXPECT_FLOAT_EQ(xRules.PreEvaluatePosition(At(52), 20.0f), 20.0f);
+    xRules.m_xPreferredDirection = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(xRules.PreEvaluatePosition(Tolva_Vector_3(52, 3, 0), 20.0f), 20.0f + 60.0f) << "height is dropped";
+}
+
 TEST_F(ZT_Navigation_FunctorsTest, AwayFromSplineNeedsASpline)
 {
     Tolva_TestWaypointGrid::Build(4, 1);

@@ -153,9 +153,9 @@ TEST_F(ZT_Navigation_SystemTest, FunctorsAndRecordsByType)
         int iType;
         bool bMade;
     };
-    Case const axFunctors[] = {{2001, true}, {2002, false}, {2003, true}, {2004, true}, {2005, true}, {2007, true},
-                               {2008, true}, {2009, true},  {2010, true}, {2011, true}, {2013, true}, {2014, true},
-                               {2015, true}, {2016, true},  {10, true},   {2999, false}};
+    Case const axFunctors[] = {{2001, true}, {2002, false}, {2003, true}, {2004, true}, {2005, true}, {2006, true},
+                               {2007, true}, {2008, true},  {2009, true}, {2010, true}, {2011, true}, {2012, true},
+                               {2013, true}, {2014, true},  {2015, true}, {2016, true}, {10, true},   {2999, false}};
     for (Case const& c : axFunctors)
     {
         NavigationFunctor* pxFunctor = Tolva_AI_Navigation_System::CreateNavigationFunctor(c.iType);
@@ -164,7 +164,7 @@ TEST_F(ZT_Navigation_SystemTest, FunctorsAndRecordsByType)
             EXPECT_TRUE(pxFunctor->IsBaseOrDerivativeOf(c.iType)) << c.iType;
         Tolva_AI_Navigation_System::DestroyNavigationFunctor(pxFunctor);
     }
-    for (int iType : {1000, 1001, 1002, 1004})
+    for (int iType : {1000, 1001, 1002, 1003, 1004})
     {
         std::unique_ptr<NavigationFunctorParams> pxParams(Tolva_AI_Navigation_System::CreateFunctorParams(iType));
         ASSERT_NE(pxParams, nullptr) << iType;
