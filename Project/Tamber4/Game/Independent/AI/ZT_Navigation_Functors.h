@@ -84,9 +84,38 @@ public:
     explicit ZT_FromToPathFindFunctor(int iType) : FromToPathFindFunctor(iType) {}
     bool IsBaseOrDerivativeOf(int iType) const override { return iType == kiKind || FromToPathFindFunctor::IsBaseOrDerivativeOf(iType); }
     bool HasEngineFromToRules() const override { return false; }
+    // Looks the params up afresh for the search.
+    int Start() override
+    {
+        m_pxGameParamsOf = nullptr;
+        return FromToPathFindFunctor::Start();
+    }
+    // A plain 2011 search with the game's own test params runs with these
+    // rules inlined (the same results without a virtual call per link);
+    // derivatives and other params take the virtual hooks.
+    int Continue(unsigned int uIterations) override;
     float CalculateTraversalCost(SearchData const& rxData) const override;
     bool ShouldIgnoreLink(SearchData const& rxData) const override;
     bool m_bPenaliseContextMoves = false;
+
+protected:
+    // The functor's params as the game's (null when they are the engine's),
+    // looked up once per search (and whenever the params object changes)
+    // rather than once per link.
+    ZT_TestParams const* GetGameParams() const
+    {
+        TestParams const* const pxParams = &GetTestParams();
+        if (pxParams != m_pxGameParamsOf)
+        {
+            m_pxGameParamsOf = pxParams;
+            m_pxGameParams = dynamic_cast<ZT_TestParams const*>(pxParams);
+        }
+        return m_pxGameParams;
+    }
+
+private:
+    mutable TestParams const* m_pxGameParamsOf = nullptr;
+    mutable ZT_TestParams const* m_pxGameParams = nullptr;
 };
 
 class ZT_Noisy_FromToPathFindFunctor : public ZT_FromToPathFindFunctor

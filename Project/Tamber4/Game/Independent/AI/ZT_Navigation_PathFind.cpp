@@ -5,9 +5,12 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/AI/Tolva_Navigation_Expand.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+
+#include <typeinfo>
 
 namespace Tolva_Navigation
 {
@@ -20,15 +23,53 @@ float DistanceSqd(Tolva_Vector_3 const& a, Tolva_Vector_3 const& b)
     return (a - b).MagnitudeSqd();
 }
 
-ZT_TestParams const* GameParams(TestParams const& rxParams)
-{
-    return dynamic_cast<ZT_TestParams const*>(&rxParams);
-}
-
 bool IsMoveOrLadder(Tolva_AI_NavConnection const* pxLink)
 {
     return pxLink && (pxLink->m_usFlags & (kusLinkFlagContextMove | kusLinkFlagLadder)) != 0;
 }
+
+// The rules of a plain 2011 search with ZT_TestParams, as its hooks and
+// the params state them (ZT_TestParams::IsValidLink and GetTraversalCost,
+// ZT_FromToPathFindFunctor's cost and ignore rules).
+struct GameFromToHooks
+{
+    ZT_TestParams const& m_rxParams;
+    uint16_t m_usDestination;
+    float m_fWeightFactor;
+    unsigned char const* m_pucWeights;
+    Tolva_Vector_3 m_xTo;
+    bool m_bPenaliseContextMoves;
+    unsigned int Weight(uint16_t usWaypoint) const { return m_pucWeights ? m_pucWeights[usWaypoint] : 0u; }
+    bool Ignore(SearchData const& rxData) const
+    {
+        uint16_t const usFlags = rxData.m_pxLink->m_usFlags;
+        if (m_rxParams.m_bAvoidHeavyWaypoints && Weight(rxData.m_usNeighbour) > ZT_Navigation_System::s_ucWaypointWeightForBody)
+            return true;
+        if (!m_rxParams.m_bAllowSpecialLinks && (usFlags & kusLinkFlagSpecialGame))
+            return true;
+        if (m_rxParams.m_bForbidMovesAndLadders && (usFlags & (kusLinkFlagContextMove | kusLinkFlagLadder)))
+            return true;
+        return (usFlags & m_rxParams.m_usExcludedLinkFlags) != 0;
+    }
+    float Cost(SearchData const& rxData) const
+    {
+        uint16_t const usFlags = rxData.m_pxLink->m_usFlags;
+        unsigned int const uWeight = Weight(rxData.m_usNeighbour);
+        float fExtra = 0.0f;
+        if (usFlags & kusLinkFlagContextMove)
+            fExtra = m_rxParams.m_bContextMovePenalty ? 11.0f * m_rxParams.m_fSpecialLinkCost : m_rxParams.m_fSpecialLinkCost;
+        else if (usFlags & kusLinkFlagLadder)
+            fExtra = m_rxParams.m_fSpecialLinkCost;
+        float fCost = static_cast<float>(rxData.m_pxLink->m_usCost100) * 0.01f + static_cast<float>(uWeight) * m_fWeightFactor + fExtra;
+        if (m_bPenaliseContextMoves && (usFlags & kusLinkFlagContextMove))
+            fCost *= 400.0f;
+        if (m_rxParams.m_bWeightsAsCost && uWeight > ZT_Navigation_System::s_ucWaypointWeightForBody)
+            fCost += static_cast<float>(uWeight) * 5.0f;
+        return fCost;
+    }
+    float Estimate(SearchData const& rxData) const { return (rxData.m_pxNeighbour->GetPosition() - m_xTo).Magnitude(); }
+    bool Goal(SearchData const& rxData) const { return rxData.m_usCurrent == m_usDestination; }
+};
 
 } // namespace
 } // namespace ZT_Navigation_PathFind_Local
@@ -84,12 +125,23 @@ bool ZT_TestParams::IsLinkValidForRemoval(Tolva_AI_NavConnection const& rxLink) 
 // ---------------------------------------------------------------------------
 // A* functors
 
+int ZT_FromToPathFindFunctor::Continue(unsigned int uIterations)
+{
+    TestParams const& rxParams = GetTestParams();
+    if (m_iType != kiKind || typeid(rxParams) != typeid(ZT_TestParams))
+        return AStarFunctor::Continue(uIterations);
+    GameFromToHooks const xHooks{static_cast<ZT_TestParams const&>(rxParams), m_usDestWaypoint,
+                                 Tolva_AI_Navigation_System::GetWaypointWeightFactor(), Tolva_AI_Navigation_System::GetWaypointWeights(),
+                                 m_xTo, m_bPenaliseContextMoves};
+    return Expand(xHooks, uIterations);
+}
+
 float ZT_FromToPathFindFunctor::CalculateTraversalCost(SearchData const& rxData) const
 {
     float fCost = FromToPathFindFunctor::CalculateTraversalCost(rxData);
     if (m_bPenaliseContextMoves && (rxData.m_pxLink->m_usFlags & kusLinkFlagContextMove))
         fCost *= 400.0f;
-    ZT_TestParams const* const pxParams = GameParams(GetTestParams());
+    ZT_TestParams const* const pxParams = GetGameParams();
     if (pxParams && pxParams->m_bWeightsAsCost && IsHeavilyWeighted(rxData.m_usNeighbour))
         fCost += static_cast<float>(Tolva_AI_Navigation_System::GetWaypointWeight(rxData.m_usNeighbour)) * 5.0f;
     return fCost;
@@ -97,7 +149,7 @@ float ZT_FromToPathFindFunctor::CalculateTraversalCost(SearchData const& rxData)
 
 bool ZT_FromToPathFindFunctor::ShouldIgnoreLink(SearchData const& rxData) const
 {
-    ZT_TestParams const* const pxParams = GameParams(GetTestParams());
+    ZT_TestParams const* const pxParams = GetGameParams();
     if (pxParams && pxParams->m_bAvoidHeavyWaypoints && IsHeavilyWeighted(rxData.m_usNeighbour))
         return true;
     return FromToPathFindFunctor::ShouldIgnoreLink(rxData);

@@ -162,6 +162,73 @@ TEST_F(ZT_Navigation_FunctorsTest, FromToCostsWeightsAndContextMoves)
     EXPECT_FLOAT_EQ(xVault.CalculateTraversalCost(Step(1, 2)), 1760000.0f);
 }
 
+// Params of another type: the search takes the virtual hooks.
+struct OtherParams : ZT_TestParams
+{
+    TestParams* Clone() const override { return new OtherParams(*this); }
+};
+
+TEST_F(ZT_Navigation_FunctorsTest, InlinedRulesFindTheSameRoutesAsTheHooks)
+{
+    Tolva_TestWaypointGrid::Build(8, 8);
+    Tolva_TestWaypointGrid::BlockLinks(8, 8, 10);
+    for (unsigned int u = 0; u < 64; u += 7)
+        SetWeight(u, u % 2 ? 40 : 15);
+    FlagBoth(9, 10, kusLinkFlagContextMove);
+    FlagBoth(20, 28, kusLinkFlagLadder);
+    FlagBoth(33, 34, kusLinkFlagSpecialGame);
+    for (int iSwitches = 0; iSwitches < 8; ++iSwitches)
+    {
+        auto const Route = [&](ZT_TestParams* pxParams) {
+            pxParams->m_bWeightsAsCost = iSwitches & 1;
+            pxParams->m_bAvoidHeavyWaypoints = iSwitches & 2;
+            pxParams->m_bContextMovePenalty = iSwitches & 4;
+            Path xPath;
+            ZT_FromToPathFindFunctor xSearch;
+            xSearch.m_bPenaliseContextMoves = iSwitches & 4;
+            xSearch.SetTestParams(pxParams);
+            xSearch.SetOutputPath(&xPath);
+            std::vector<uint16_t> xWaypoints;
+            for (unsigned int uTo : {63u, 7u, 56u, 36u})
+            {
+                xSearch.SetFromToPosAndWPID(At(0), 0, Tolva_AI_Navigation_System::GetWaypoint(uTo)->GetPosition(),
+                                            static_cast<uint16_t>(uTo));
+                xWaypoints.push_back(static_cast<uint16_t>(xSearch.Search()));
+                for (PathElt const* pxElt = xPath.GetHead(); pxElt; pxElt = pxElt->m_pNext)
+                    xWaypoints.push_back(pxElt->m_xData.m_usWaypoint);
+            }
+            return xWaypoints;
+        };
+        ZT_TestParams* pxInlined = GameParams();
+        auto* pxHooked = new OtherParams;
+        static_cast<ZT_TestParams&>(*pxHooked) = ZT_Navigation_System::s_xTestParams;
+        EXPECT_EQ(Route(pxInlined), Route(pxHooked)) << iSwitches;
+    }
+
+    // A heavy waypoint (21: 1 + 105 + 1 = 107 m) against a 113 m detour:
+    // both ways cross it; at 2 m more of weight cost they would not.
+    Tolva_TestWaypointGrid::Build(3, 2);
+    SetWeight(1, 21);
+    Link(3, 4).m_usCost100 = 11000;
+    for (bool bInlined : {true, false})
+    {
+        ZT_TestParams* pxParams = bInlined ? GameParams() : new OtherParams;
+        pxParams->m_bWeightsAsCost = true;
+        Path xPath;
+        ZT_FromToPathFindFunctor xSearch;
+        xSearch.SetTestParams(pxParams);
+        xSearch.SetOutputPath(&xPath);
+        xSearch.SetFromToPosAndWPID(At(0), 0, At(2), 2);
+        ASSERT_EQ(xSearch.Search(), kiStatusDone);
+        EXPECT_EQ(xPath.GetCount(), 3u) << bInlined;
+        Link(3, 4).m_usCost100 = 10000; // 103 m: now the detour is cheaper
+        xSearch.SetFromToPosAndWPID(At(0), 0, At(2), 2);
+        ASSERT_EQ(xSearch.Search(), kiStatusDone);
+        EXPECT_EQ(xPath.GetCount(), 5u) << bInlined;
+        Link(3, 4).m_usCost100 = 11000;
+    }
+}
+
 TEST_F(ZT_Navigation_FunctorsTest, AvoidingHeavyWaypointsCanLeaveNoRoute)
 {
     Tolva_TestWaypointGrid::Build(3, 1);
