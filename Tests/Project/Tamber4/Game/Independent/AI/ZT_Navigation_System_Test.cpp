@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -198,6 +200,55 @@ TEST_F(ZT_Navigation_SystemTest, BodiesWeighWaypointsWithinTheirReach)
     }
     ZT_Navigation_System::ModifyWaypointWeightsForBody(Tolva_Vector_3(400.0f, 0.0f, 0.0f), true);
     EXPECT_EQ(Tolva_AI_Navigation_System::GetWaypointWeight(8), 0u) << "no nearest waypoint: nothing changes";
+}
+
+// A graph of the given positions and links (each list one waypoint's
+// targets, in order), every link costing its straight length.
+void BuildGraph(std::vector<Tolva_Vector_3> const& axAt, std::vector<std::vector<uint16_t>> const& axLinks)
+{
+    unsigned int const uCount = static_cast<unsigned int>(axAt.size());
+    auto* pxWaypoints = new Tolva_AI_NavVertex[uCount];
+    std::vector<Tolva_AI_NavConnection> xLinks;
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        pxWaypoints[u].m_afPosition[0] = axAt[u].x;
+        pxWaypoints[u].m_afPosition[2] = axAt[u].z;
+        pxWaypoints[u].m_usRadius100 = 20;
+        pxWaypoints[u].m_fRadiusSquared = 0.04f;
+        pxWaypoints[u].m_ucNumConnections = static_cast<uint8_t>(axLinks[u].size());
+        for (uint16_t usTo : axLinks[u])
+        {
+            Tolva_AI_NavConnection xLink;
+            xLink.m_usTarget = usTo;
+            xLink.m_usCost100 = static_cast<uint16_t>((axAt[usTo] - axAt[u]).Magnitude() * 100.0f);
+            xLinks.push_back(xLink);
+        }
+    }
+    auto* pxLinks = new Tolva_AI_NavConnection[xLinks.size()];
+    unsigned int uFirst = 0;
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        pxWaypoints[u].m_pxConnections = pxLinks + uFirst;
+        uFirst += pxWaypoints[u].m_ucNumConnections;
+    }
+    std::copy(xLinks.begin(), xLinks.end(), pxLinks);
+    Tolva_AI_Navigation_System::TakeWaypoints(pxWaypoints, static_cast<uint16_t>(uCount), pxLinks, static_cast<unsigned int>(xLinks.size()),
+                                              new unsigned char[uCount](), Tolva_StaticBVH());
+    Tolva_AI_Navigation_System::SetMaxWaypointRadius(0.2f);
+    Tolva_AI_Navigation_System::GetThis()->CreateWaypointTree();
+}
+
+TEST_F(ZT_Navigation_SystemTest, AWaypointReachedAgainNearerIsNotExpandedAgain)
+{
+    // S links to A (1 m) then C (2 m); the last pushed is expanded first, so
+    // X is reached through C at 3 m (not expanded), then through A at 2 m
+    // (kept, not pushed again): Y, 0.4 m past X, stays unweighted.
+    float const fCz = std::sqrt(15.0f / 16.0f);
+    BuildGraph({{0, 0, 0}, {1, 0, 0}, {1.75f, 0, fCz}, {2, 0, 0}, {2.4f, 0, 0}}, {{1, 2}, {0, 3}, {0, 3}, {2, 1, 4}, {3}});
+    ZT_Navigation_System::ModifyWaypointWeightsForBody(Tolva_Vector_3(), true);
+    std::vector<unsigned int> const auExpected = {20, 20, 20, 20, 0};
+    for (unsigned int u = 0; u < 5; ++u)
+        EXPECT_EQ(Tolva_AI_Navigation_System::GetWaypointWeight(u), auExpected[u]) << u;
 }
 
 TEST_F(ZT_Navigation_SystemTest, BlockersWeighTheWaypointsInTheirBox)
