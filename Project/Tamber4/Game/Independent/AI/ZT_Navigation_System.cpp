@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Collections/Tolva_CollectionHelper_Serialisation.h"
 #include "Tolva/Independent/Core/Maths/Tolva_QuadAABB.h"
@@ -65,9 +66,12 @@ void ZT_Navigation_Neighbours::Install(ZT_Navigation_Neighbours* pxNeighbours)
 // ---------------------------------------------------------------------------
 // Attractor waypoint records
 
-void const* ZT_AttractorWaypointData::GetBlueprintFromWPIndex(uint32_t) const
+Tolva_Blueprint const* ZT_AttractorWaypointData::GetBlueprintFromWPIndex(uint32_t uLookUpID) const
 {
-    return nullptr;
+    if (uLookUpID == kuNone)
+        return nullptr;
+    auto const it = m_xRecords.find(uLookUpID);
+    return it == m_xRecords.end() ? nullptr : Tolva_Blueprint_System::GetBlueprintByHashID(kuBlueprintTypeHash, it->second.uBlueprintHash);
 }
 
 bool ZT_AttractorWaypointData::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)

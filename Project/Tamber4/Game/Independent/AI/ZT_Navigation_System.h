@@ -36,6 +36,7 @@
 #include <unordered_map>
 #include <vector>
 
+class Tolva_Blueprint;
 class Tolva_Chunk_Stream;
 class Tolva_ServerEntity_PhysicalObject;
 
@@ -103,8 +104,9 @@ public:
     static constexpr uint32_t kuBlueprintTypeHash = 0xC06926BDu;
     virtual ~ZT_AttractorWaypointData() = default;
     virtual void DestroyLookupData() { m_xRecords.clear(); }
-    // The record's attractor blueprint; null (no blueprint store reached from here yet).
-    virtual void const* GetBlueprintFromWPIndex(uint32_t uLookUpID) const;
+    // The record's attractor blueprint (type 0xC06926BD, the record's
+    // blueprint hash); null for 999, a missing record or blueprint.
+    virtual Tolva_Blueprint const* GetBlueprintFromWPIndex(uint32_t uLookUpID) const;
     // False (console line, records kept) when cut short or the count is
     // negative or past the bytes left.
     virtual bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);

@@ -9,6 +9,8 @@
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Collections/Tolva_CollectionHelper_Serialisation.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
@@ -385,6 +387,16 @@ TEST_F(ZT_Navigation_SystemTest, AttractorRecordsOfEveryVersion)
     EXPECT_EQ(rxData.GetMoveTypeFromWPLookUpID(999), 0);
     EXPECT_EQ(rxData.GetBlueprintFromWPIndex(999), nullptr);
     EXPECT_EQ(rxData.GetMoveTypeFromWPLookUpID(42), 0);
+    // The blueprint comes from the attractor blueprint type by the record's hash.
+    EXPECT_EQ(rxData.GetBlueprintFromWPIndex(uKey), nullptr) << "no such blueprint";
+    auto* pxBlueprint = new Tolva_Blueprint();
+    pxBlueprint->SetHashIDs(0xABCDu, 0);
+    Tolva_BlueprintType* pxType = Tolva_Blueprint_System::CreateType(ZT_AttractorWaypointData::kuBlueprintTypeHash);
+    pxType->GetBlueprints().AllocateBuckets(4);
+    pxType->GetBlueprints().Insert(0xABCDu, pxBlueprint);
+    EXPECT_EQ(rxData.GetBlueprintFromWPIndex(uKey), pxBlueprint);
+    EXPECT_EQ(rxData.GetBlueprintFromWPIndex(12345), nullptr) << "no record";
+    Tolva_Blueprint_System::Shutdown();
 
     unsigned int const uHeld = rxData.GetNumRecords();
     struct Case
