@@ -622,6 +622,7 @@ void Kovo_Project_System::ShutdownThis()
     rxNeighbours.OnEvent(Neighbours::TACTICAL_SEARCH_SHUTDOWN);
     rxNeighbours.OnEvent(Neighbours::SOUND_MASKER_CLEAR);
     ZT_WaypointLOFData::Shutdown();
+    ZT_LockSpace::Shutdown();
     if (s_bHasContainerReactions)
         rxNeighbours.OnEvent(Neighbours::CONTAINER_REACTIONS_SHUTDOWN);
     s_bHasContainerReactions = false;

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
+
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Agent.h"
@@ -371,12 +373,16 @@ TEST_P(Kovo_Project_SystemTest, LifeCycleRunsItsNeighboursInOrder)
     EXPECT_EQ(m_xRecorder.m_aeEvents, aePostLoad);
     m_xRecorder.m_aeEvents.clear();
 
-    // Nothing updates before the first pass; after it, the fixed order.
+    // Nothing updates before the first pass; after it, the fixed order, the
+    // lock space's expiry last.
+    ZT_LockSpace::RegisterLockWithLifetime(Tolva_Vector_3(), 999, 1, -1.0f, 2.0f);
     Kovo_System::Update();
     EXPECT_TRUE(m_xRecorder.m_aeEvents.empty());
+    EXPECT_EQ(ZT_LockSpace::GetNumLocks(), 1u);
     Frame();
     m_xRecorder.m_aeEvents.clear();
     Kovo_System::Update();
+    EXPECT_EQ(ZT_LockSpace::GetNumLocks(), 0u) << "an expired lock goes in the AI frame";
     std::vector<E> const aeUpdate = {Neighbours::HEARING_UPDATE,
                                      Neighbours::SOUND_MASKING_UPDATE, Neighbours::DIALOGUE_UPDATE,
                                      Neighbours::RESCUE_UPDATE,      Neighbours::INVESTIGATIONS_UPDATE,
