@@ -403,6 +403,34 @@ TEST_F(ZT_Navigation_FunctorsTest, LineOfFireSelectorsSkipTheTargetAndHookedWayp
     EXPECT_EQ(xNoData.Search(), kiStatusFailed) << "no line-of-fire data: nothing is found";
 }
 
+TEST_F(ZT_Navigation_FunctorsTest, DirectionalSelectorTakesAWaypointAheadThatSeesTheStart)
+{
+    // Each waypoint sees only its neighbours: the target (9) is seen from 8
+    // on, the start (0) from 1.
+    Tolva_TestWaypointGrid::Build(10, 1);
+    ZT_WaypointLOFData& rxData = ZT_WaypointLOFData::GetInstance();
+    rxData.InitialiseData(10);
+    for (unsigned int u = 0; u < 10; ++u)
+    {
+        rxData.SetWindow(u, static_cast<uint16_t>(u), static_cast<uint16_t>(std::min(u + 1, 9u)));
+        rxData.SetBit(u, 0, true);
+        rxData.SetBit(u, 1, true);
+    }
+    ZT_BreadthFirst_WithLOFAtRange_Functor xPlain;
+    ZT_BreadthFirst_WithLOFInDirectionAtRange_Functor xAhead;
+    xAhead.m_xPreferredDirection = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+    for (ZT_BreadthFirst_WithLOFAtRange_Functor* pxSearch : {&xPlain, static_cast<ZT_BreadthFirst_WithLOFAtRange_Functor*>(&xAhead)})
+    {
+        pxSearch->m_usTargetWaypoint = 9;
+        pxSearch->m_xTargetPosition = At(9);
+        ASSERT_TRUE(pxSearch->SetSearchStartPosition(At(0)));
+        ASSERT_EQ(pxSearch->Search(), kiStatusDone);
+    }
+    EXPECT_EQ(xPlain.m_usFoundWaypoint, 8u) << "the nearest that sees the target";
+    EXPECT_EQ(xAhead.m_usFoundWaypoint, 1u) << "ahead and seeing the start";
+    EXPECT_FLOAT_EQ(xAhead.m_fBestValue, 1.0f) << "the best value is its path distance";
+}
+
 // A cover point with fixed answers per destination.
 struct Cover : ZT_CoverCandidate
 {
