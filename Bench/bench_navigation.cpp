@@ -1,11 +1,17 @@
 // Waypoint path finds: 1,000 from-to searches (the engine's from-to functor,
 // kind 10) between fixed random pairs of a 64 x 64 four-connected grid of
-// 4,096 waypoints 1 m apart with 5% of its links blocked, three ways in one
-// run over the same pairs:
+// 4,096 waypoints 1 m apart with 5% of its links blocked and 5% of its
+// waypoints heavily weighted (25), four ways in one run over the same pairs:
 //   OneShot: FromToPathFindFunctor::Search per pair, the path written to a
 //            list of path points;
 //   Sliced:  the same functor started with AsynchSearchWaypoints and run by
 //            the navigation update's slices until done;
+//   Game:    the game's from-to functor (2011) with the game's shared test
+//            params and weights as cost (a heavy waypoint costs its weight
+//            x 5 more; the engine's own weight factor is the game's 0, so
+//            OneShot, Sliced and Detour ignore weights and take other routes);
+//   OneShotWeighted: functor 10 with the engine's weight factor at 5, so it
+//            costs links as Game does and finds the same routes;
 //   Detour:  dtNavMeshQuery::findPath over the same cells as a navigation
 //            mesh (one square polygon per cell, a blocked link an edge with
 //            no neighbour), path written to a polygon array.
@@ -14,7 +20,9 @@
 // its steps between edge midpoints, so a few routes take other cells). Detour
 // also expands fewer cells: its midpoint costs suit the straight-line
 // estimate better than the grid's unit links do. Targets:
-// OneShot within 1.0x of Detour; Sliced within 1.2x of OneShot.
+// OneShot within 1.0x of Detour; Sliced within 1.2x of OneShot; Game within
+// 1.1x of OneShotWeighted (the weights make both search wider than OneShot).
+#include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
 
@@ -45,6 +53,10 @@ struct Scene
         Tolva_AI_Navigation_System::Initialise();
         Tolva_TestWaypointGrid::Build(kuSide, kuSide);
         Tolva_TestWaypointGrid::BlockLinks(kuSide, kuSide, 5);
+        std::mt19937 xHeavy(71u);
+        for (unsigned int u = 0; u < kuSide * kuSide; ++u)
+            if (xHeavy() % 100u < 5u)
+                Tolva_AI_Navigation_System::AddWaypointWeight(u, 25);
         std::mt19937 xRandom(67u);
         std::uniform_int_distribution<unsigned int> xCell(0, kuSide * kuSide - 1);
         for (unsigned int u = 0; u < kuPairs; ++u)
@@ -63,12 +75,13 @@ Scene& GetScene()
 }
 
 // Every pair through fnRun(functor), which answers the search's status.
-template <class Run>
-void RunPairs(benchmark::State& rxState, Run&& fnRun)
+template <class Functor = Tolva_Navigation::FromToPathFindFunctor, class Run>
+void RunPairs(benchmark::State& rxState, Run&& fnRun, Tolva_Navigation::TestParams* pxParams = nullptr)
 {
     Scene& rxScene = GetScene();
     Tolva_Navigation::Path xPath;
-    Tolva_Navigation::FromToPathFindFunctor xSearch;
+    Functor xSearch;
+    xSearch.SetTestParams(pxParams);
     xSearch.SetOutputPath(&xPath);
     uint64_t uPoints = 0;
     for (auto _ : rxState)
@@ -104,6 +117,28 @@ void BM_Sliced(benchmark::State& rxState)
     });
 }
 BENCHMARK(BM_Sliced)->Unit(benchmark::kMillisecond);
+
+void BM_Game(benchmark::State& rxState)
+{
+    GetScene();
+    auto* pxParams = new Tolva_Navigation::ZT_TestParams(ZT_Navigation_System::s_xTestParams);
+    pxParams->m_bWeightsAsCost = true;
+    RunPairs<Tolva_Navigation::ZT_FromToPathFindFunctor>(
+        rxState, [](Tolva_Navigation::FromToPathFindFunctor& rxSearch) { return rxSearch.Search(); }, pxParams);
+}
+BENCHMARK(BM_Game)->Unit(benchmark::kMillisecond);
+
+// Functor 10 with the same weight terms as Game (the engine's factor 5 on
+// the grid's only weights, all heavy): the same routes, the engine's rules.
+void BM_OneShotWeighted(benchmark::State& rxState)
+{
+    GetScene();
+    float const fFactor = Tolva_AI_Navigation_System::GetWaypointWeightFactor();
+    Tolva_AI_Navigation_System::SetWaypointWeightFactor(5.0f);
+    RunPairs(rxState, [](Tolva_Navigation::FromToPathFindFunctor& rxSearch) { return rxSearch.Search(); });
+    Tolva_AI_Navigation_System::SetWaypointWeightFactor(fFactor);
+}
+BENCHMARK(BM_OneShotWeighted)->Unit(benchmark::kMillisecond);
 
 #if TOLVA_BENCH_HAVE_DETOUR
 struct DetourScene

@@ -54,6 +54,7 @@ struct ProgramRun
     std::vector<std::string> axWorldLines;
     std::vector<std::string> axAILines;     // the AI system's per-second lines
     std::vector<std::string> axActorLines;  // the actors' per-second lines
+    std::vector<std::string> axNavigationLines; // the game navigation's per-second lines
     // Lines of draws the renderer or the device dropped for want of a pipeline.
     std::vector<std::string> axNoPipelineLines;
     // Lines of objects the level could not place (a tree, clip or kit missing).
@@ -113,6 +114,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axAILines.push_back(szLine);
         if (szLine.rfind("Actors: ", 0) == 0)
             xRun.axActorLines.push_back(szLine);
+        if (szLine.rfind("Navigation: ", 0) == 0)
+            xRun.axNavigationLines.push_back(szLine);
         if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
             xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Surface resistance: ", 0) == 0)
@@ -308,6 +311,14 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         ASSERT_GE(pxRun->axAILines.size(), 3u);
         for (size_t u = 2; u < pxRun->axAILines.size(); ++u)
             EXPECT_NE(pxRun->axAILines[u].find(", 0 alert, "), std::string::npos) << pxRun->axAILines[u];
+        // The level's game navigation record: line of fire over the 7 x 4
+        // grid and one attractor link, all through the run; the soldier the
+        // designer kills weighs the waypoints by its body and holds a body
+        // lock beside the living actors' own.
+        ASSERT_EQ(pxRun->axNavigationLines.size(), pxRun->axWorldLines.size());
+        for (std::string const& rxLine : pxRun->axNavigationLines)
+            EXPECT_NE(rxLine.find(" locks, 28 line-of-fire waypoints, 1 attractor links"), std::string::npos) << rxLine;
+        EXPECT_EQ(pxRun->axNavigationLines.back().find("Navigation: 0 weighted"), std::string::npos) << pxRun->axNavigationLines.back();
         // The level's local player (the stand-in until players are spawned).
         for (std::string const& rxLine : pxRun->axWorldLines)
             EXPECT_TRUE(rxLine.size() > 22 && rxLine.compare(rxLine.size() - 22, 22, ", local player 9999999") == 0) << rxLine;

@@ -289,6 +289,40 @@ void WriteWaypoints(Tolva_Chunk_Stream& out)
                                    static_cast<unsigned int>(axLinks.size()));
 }
 
+// The game's navigation record of the grid ("navn" version 6): one
+// attractor link (a vault between the first two waypoints of the second
+// row), no markup volumes (an empty guid table and tree) and the waypoint
+// line-of-fire data: waypoints of a row or a column see each other, each
+// waypoint's window running from itself to the last waypoint it sees.
+void WriteGameNavigation(Tolva_Chunk_Stream& out)
+{
+    unsigned int const uColumns = g_xGrid.uColumns, uRows = g_xGrid.uRows;
+    unsigned int const uWaypoints = uColumns * uRows;
+    out.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("navn")), 6, 0);
+    // Attractor waypoint records, version 5.
+    unsigned int const uFrom = uColumns, uTo = uColumns + 1;
+    out << 5u << 1 << static_cast<unsigned short>(uFrom) << Tolva_GetHashID("sample_vault") << 1 << ((uFrom << 16) | uTo);
+    out << 0.5f * (g_xGrid.X(uFrom) + g_xGrid.X(uTo)) << 0.0f << g_xGrid.Z(uFrom) << 1.0f << 0.0f << 0.0f << 1u;
+    // Markup volumes: guid table (format 1, none) and an empty tree (version 2).
+    out << 1u << 0u << 2u << 0u << 0u;
+    // Waypoint line of fire, version 1000.
+    out << 1000u << uWaypoints;
+    for (unsigned int u = 0; u < uWaypoints; ++u)
+    {
+        unsigned int const uLast = u + uColumns * (uRows - 1 - u / uColumns);
+        unsigned int const uBits = uLast - u + 1, uWords = (uBits + 31) / 32;
+        std::vector<unsigned int> auWords(uWords, 0u);
+        for (unsigned int v = u; v <= uLast; ++v)
+            if (v / uColumns == u / uColumns || v % uColumns == u % uColumns)
+                auWords[(v - u) / 32] |= 1u << ((v - u) % 32);
+        out << static_cast<unsigned short>(u) << static_cast<unsigned short>(uLast) << 10000u << uWords << uBits;
+        for (unsigned int uWord : auWords)
+            out << uWord;
+    }
+    out << 0.0f;
+    out.WriteChunk_End();
+}
+
 unsigned int PatrolTreeHash(unsigned int uCharacter)
 {
     char acName[32];
@@ -469,6 +503,7 @@ void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uCharacters
     WriteClips(out);
     Tamber4_CharacterAnimation::Write(out);
     WriteWaypoints(out);
+    WriteGameNavigation(out);
     Kovo_System::Initialise();
     WriteTrees(out);
     Tamber4_CharacterKitSamples::Write(out, uMaterial, g_xGrid.uFirstGuid, g_xGrid.uCharacters, rxMoreBlocks);

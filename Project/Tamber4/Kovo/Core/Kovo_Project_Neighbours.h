@@ -23,8 +23,7 @@ class Kovo_Project_Neighbours
 public:
     // The calls the AI system's life cycle and frame make, by owner:
     // hearing, sound masking and the dead-body job (132), reactions, investigations and container reactions (134), team brains,
-    // bird, animal and vehicle jobs, dialogue (135), rescues (136), lock
-    // space, game navigation and the line-of-fire data (131), squads and the
+    // bird, animal and vehicle jobs, dialogue (135), rescues (136), squads and the
     // player info's flag (146).
     enum Event : unsigned char
     {
@@ -39,9 +38,6 @@ public:
         SQUAD_MEMPOOLS_INITIALISE,
         SQUAD_MEMPOOLS_SHUTDOWN,
         SQUADS_POST_LOAD,
-        LOCKSPACE_INITIALISE,
-        LOCKSPACE_UPDATE,
-        LOCKSPACE_RESET,
         CONTAINER_REACTIONS_INITIALISE,
         CONTAINER_REACTIONS_UPDATE,
         CONTAINER_REACTIONS_CLEAR,
@@ -64,11 +60,9 @@ public:
         DIALOGUE_UPDATE,
         RESCUE_UPDATE,
         PLAYER_INFO_FLAG_RESET,
-        WAYPOINT_WEIGHTS_UPDATE,
         SOUND_MASKING_UPDATE,
         SOUND_MASKER_CLEAR,
         TACTICAL_SEARCH_SHUTDOWN,
-        LINE_OF_FIRE_SHUTDOWN,
         NUM_EVENTS
     };
 
@@ -77,7 +71,7 @@ public:
     {
         RECORD_HEARING,
         RECORD_INVESTIGATIONS,
-        RECORD_LOCKSPACE,
+        RECORD_LOCKSPACE, // the lock space's own record now (ZT_LockSpace); kept so the later numbers hold
         RECORD_AXIS_TEAM,
         RECORD_ALLIED_TEAM,
         RECORD_BIRDS,

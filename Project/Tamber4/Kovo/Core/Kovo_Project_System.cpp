@@ -1,5 +1,9 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
+
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Kovo/Core/Kovo_Sound_Registry.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
@@ -412,7 +416,7 @@ void Kovo_Project_System::InitialiseThis()
         AddAgent(pxAgent);
     }
     ClearMortars();
-    Neighbours::Get().OnEvent(Neighbours::LOCKSPACE_INITIALISE);
+    ZT_LockSpace::Initialise();
     s_bHasContainerReactions = CreateContainerAIReactionRegistry();
     if (s_bHasContainerReactions)
         Neighbours::Get().OnEvent(Neighbours::CONTAINER_REACTIONS_INITIALISE);
@@ -526,8 +530,7 @@ void Kovo_Project_System::UpdateThis(float fTimeStep)
         !rxNeighbours.AxisTeamGoalAssigned(26) && rxNeighbours.AxisTeamGoalAssigned(28) &&
         !rxNeighbours.AxisTeamGoalAssigned(30))
         rxNeighbours.OnEvent(Neighbours::PLAYER_INFO_FLAG_RESET);
-    if (Tolva_AI_Navigation_System::GetThis())
-        rxNeighbours.OnEvent(Neighbours::WAYPOINT_WEIGHTS_UPDATE);
+    ZT_Navigation_System::UpdateWaypointWeights();
     UpdateMortars(fGameStep);
     rxNeighbours.OnEvent(Neighbours::BIRDS_UPDATE);
     rxNeighbours.OnEvent(Neighbours::ANIMALS_UPDATE);
@@ -535,7 +538,7 @@ void Kovo_Project_System::UpdateThis(float fTimeStep)
         rxNeighbours.OnEvent(Neighbours::CONTAINER_REACTIONS_UPDATE);
     if (s_fAIGrenadeTimer > 0.0f)
         s_fAIGrenadeTimer -= fGameStep;
-    rxNeighbours.OnEvent(Neighbours::LOCKSPACE_UPDATE);
+    ZT_LockSpace::Update();
 }
 
 void Kovo_Project_System::RenderThis() { Kovo_System::RenderThis(); }
@@ -572,7 +575,7 @@ void Kovo_Project_System::ResetThis()
     s_bHasCachedAIData = false;
     s_bHasCreatedWaypointCoverBitfield = false;
     s_xWaypointHasCoverBits.Free();
-    rxNeighbours.OnEvent(Neighbours::LOCKSPACE_RESET);
+    ZT_LockSpace::Reset();
 }
 
 void Kovo_Project_System::ShutdownThis()
@@ -618,7 +621,8 @@ void Kovo_Project_System::ShutdownThis()
     Kovo_System::ShutdownThis();
     rxNeighbours.OnEvent(Neighbours::TACTICAL_SEARCH_SHUTDOWN);
     rxNeighbours.OnEvent(Neighbours::SOUND_MASKER_CLEAR);
-    rxNeighbours.OnEvent(Neighbours::LINE_OF_FIRE_SHUTDOWN);
+    ZT_WaypointLOFData::Shutdown();
+    ZT_LockSpace::Shutdown();
     if (s_bHasContainerReactions)
         rxNeighbours.OnEvent(Neighbours::CONTAINER_REACTIONS_SHUTDOWN);
     s_bHasContainerReactions = false;
@@ -762,7 +766,7 @@ void Kovo_Project_System::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
     rxNeighbours.WriteRecord(Neighbours::RECORD_HEARING, rxStream);
     rxNeighbours.WriteRecord(Neighbours::RECORD_INVESTIGATIONS, rxStream);
     ZT_Knowledge_Vision::WriteToChunkStream(rxStream);
-    rxNeighbours.WriteRecord(Neighbours::RECORD_LOCKSPACE, rxStream);
+    ZT_LockSpace::WriteToChunkStream(rxStream);
     rxStream << s_uNumMortarsActive;
     for (unsigned int u = 0; u < kuMaxMortars; ++u)
     {
@@ -848,7 +852,7 @@ bool Kovo_Project_System::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     }
     s_fTimeSinceLastFullMaskSound = std::min(fMaskTimer, 60.0f);
     if (!ReadSub(Neighbours::RECORD_HEARING) || !ReadSub(Neighbours::RECORD_INVESTIGATIONS) ||
-        !ZT_Knowledge_Vision::ReadFromChunkStream(xIn) || !ReadSub(Neighbours::RECORD_LOCKSPACE))
+        !ZT_Knowledge_Vision::ReadFromChunkStream(xIn) || !ZT_LockSpace::ReadFromRecord(xIn))
     {
         ReportRecordFault("a sub-record is damaged");
         return false;

@@ -372,8 +372,9 @@ public:
     {
     }
     // The relocation search's kind and test parameters (a heap object the
-    // search takes over; null: the engine's defaults). The from-to search of
-    // the engine until the game's own search and parameters exist.
+    // search takes over; null: the engine's defaults). By default the game's
+    // from-to search (2011) with its shared test parameters while the game's
+    // navigation system runs, else the engine's from-to search and defaults.
     virtual int GetRelocationSearchKind();
     virtual Tolva_Navigation::TestParams* CreateRelocationTestParams();
 

@@ -3,6 +3,8 @@
 // guard and the published figures; the main thread's relocation measure.
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
+
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
@@ -66,11 +68,16 @@ void ZT_Knowledge_RelocationSearch::DestroyFunctors()
     }
 }
 
-int ZT_Knowledge_RelocationNeighbours::GetRelocationSearchKind() { return Tolva_Navigation::FromToPathFindFunctor::kiKind; }
+// The game's from-to search and shared test parameters while the game's
+// navigation runs, else the engine's.
+int ZT_Knowledge_RelocationNeighbours::GetRelocationSearchKind()
+{
+    return ZT_Navigation_System::Get() ? Tolva_Navigation::ZT_FromToPathFindFunctor::kiKind : Tolva_Navigation::FromToPathFindFunctor::kiKind;
+}
 
 Tolva_Navigation::TestParams* ZT_Knowledge_RelocationNeighbours::CreateRelocationTestParams()
 {
-    return Tolva_Navigation::s_xDefaultTestParams.Clone();
+    return ZT_Navigation_System::Get() ? ZT_Navigation_System::s_xTestParams.Clone() : Tolva_Navigation::s_xDefaultTestParams.Clone();
 }
 
 // ---- External calls ---------------------------------------------------------

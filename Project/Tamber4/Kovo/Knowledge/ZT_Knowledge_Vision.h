@@ -360,8 +360,10 @@ public:
     virtual unsigned char GetBrainKnownLKPState(unsigned int uObserverGuid, unsigned int uTargetGuid) const;
     virtual bool HasBrainFiredShot(unsigned int uObserverGuid) const;
     virtual bool IsBrainBestThreatOther(unsigned int uObserverGuid, unsigned int uTargetGuid) const;
-    // Whether the waypoint line-of-fire data lets a member see the observer.
-    virtual bool CanSeeByLineOfFire(unsigned int /*uMemberGuid*/, unsigned int /*uObserverGuid*/) const { return false; }
+    // Whether the waypoint line-of-fire data lets a member see the observer
+    // (by default ZT_WaypointLOFData on the two objects' current waypoints;
+    // false without the data or either object).
+    virtual bool CanSeeByLineOfFire(unsigned int uMemberGuid, unsigned int uObserverGuid) const;
     // Vehicles; usable: active, living, not destroyed, its brain active and
     // accepting knowledge propagation.
     struct VehicleView

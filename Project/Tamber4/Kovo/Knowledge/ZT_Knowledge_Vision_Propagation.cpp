@@ -4,10 +4,12 @@
 // and the promotion of knowledge to vision.
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Settings.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -345,4 +347,15 @@ void ZT_Knowledge_Vision::PromoteKnowledgeToVision(Tolva_Vector_3 const& rxPosit
         }
         pxRecord->UpdateSighting(auMembers[u], rxPosition, false, false, true, 0.0f);
     }
+}
+
+bool ZT_Knowledge_VisionNeighbours::CanSeeByLineOfFire(unsigned int uMemberGuid, unsigned int uObserverGuid) const
+{
+    ZT_WaypointLOFData const* const pxData = ZT_WaypointLOFData::FindLoaded();
+    if (!pxData)
+        return false;
+    auto const* const pxMember = dynamic_cast<Tolva_ServerEntity_PhysicalObject const*>(Tolva_Entity_Server::s_xList.FindEntity(uMemberGuid, true));
+    auto const* const pxObserver =
+        dynamic_cast<Tolva_ServerEntity_PhysicalObject const*>(Tolva_Entity_Server::s_xList.FindEntity(uObserverGuid, true));
+    return pxData->GetCanSeeWP(pxMember, pxObserver);
 }

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_Attractors_System.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
+
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
@@ -30,7 +32,21 @@ constexpr float kfVaultLockDrop = 0.75f;
 constexpr unsigned char kucSearchLockMask = 247;
 constexpr unsigned char kucAnyLockMask = 0xFF;
 
-ZT_Attractors_Neighbours g_xNeutral;
+// The built lock space.
+struct LockSpaceNeighbours : ZT_Attractors_Neighbours
+{
+    float GetLockSizeStandard() const override { return ZT_LockSpace::GetLockSizeStandard(); }
+    bool IsLocked(Tolva_Vector_3 const& rxPosition, unsigned int uOwnerGuid, unsigned char ucTypeMask, float fSize) const override
+    {
+        return ZT_LockSpace::IsLocked(rxPosition, uOwnerGuid, ucTypeMask, fSize);
+    }
+    void RegisterLockWithLifetime(Tolva_Vector_3 const& rxPosition, unsigned int uOwnerGuid, int iLockType, float fLifetime,
+                                  float fSize) override
+    {
+        ZT_LockSpace::RegisterLockWithLifetime(rxPosition, uOwnerGuid, static_cast<uint16_t>(iLockType), fLifetime, fSize);
+    }
+};
+LockSpaceNeighbours g_xNeutral;
 ZT_Attractors_Neighbours* g_pxNeighbours = &g_xNeutral;
 
 bool IsVaultOrLedge(unsigned int uType)

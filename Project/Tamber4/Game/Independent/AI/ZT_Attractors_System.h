@@ -10,7 +10,7 @@
 //   if (xSearch.m_uFoundType != 0) ...land at xSearch.m_xFoundPosition...
 //
 // Axes: up is -Y. The lock space the searches ask is reached through
-// ZT_Attractors_Neighbours (installable; neutral: nothing is locked).
+// ZT_Attractors_Neighbours (installable; by default ZT_LockSpace).
 //
 // Output record (ZT_Attractors_AICallbackOutputData on a chunk stream):
 //   u32 version (1), u32 found type, bool locked, vector position, vector

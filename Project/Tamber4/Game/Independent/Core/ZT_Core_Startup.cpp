@@ -4,6 +4,7 @@
 // record the order.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_DefuseSystem.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Attractors_System.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
@@ -152,6 +153,7 @@ void ZT_Core::ShutdownGameSystems()
 {
     TOLVA_TRACED_CALL(Shared_Modules::Shutdown());
     TOLVA_TRACED_CALL(ZT_Attractors_System::Shutdown());
+    TOLVA_TRACED_CALL(ZT_WaypointLOFData::Shutdown());
     Shared_StatTracker_Module::SetStore(nullptr);
     ZT_PlayerProfile_Neighbours::Set(nullptr);
     TOLVA_TRACED_CALL(ZT_Actor_Movement_System::ShutdownPrimeSearchMoves());

@@ -1,5 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
+
 #include "Project/Tamber4/Game/Independent/AI/ZT_Attractors_SampleCommand.h"
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
@@ -617,6 +621,10 @@ void ZT_WorldReport::FrameStep()
                                      ZT_Knowledge_Vision::GetNumTargets(), ZT_Knowledge_Vision::GetNumTimersInUse(),
                                      ZT_WorldReport_Local::VisionLKPStatesText().c_str());
         s_uLastAIJobsRun = uJobsRun;
+        ZT_WaypointLOFData const* const pxLOF = ZT_WaypointLOFData::FindInstance();
+        Tolva_CommandConsole::Printf("Navigation: %u weighted waypoints, %u locks, %u line-of-fire waypoints, %u attractor links",
+                                     ZT_Navigation_System::CountWeightedWaypoints(), ZT_LockSpace::GetNumLocks(),
+                                     pxLOF ? pxLOF->GetCount() : 0u, ZT_Navigation_System::s_xAttractorWaypointData.GetNumRecords());
         unsigned int const uShots = ZT_Ballistics_Model::GetShotsModelled();
         unsigned int const uNodes = ZT_Ballistics_Model::GetNodesProduced();
         unsigned int const uHits = ZT_ItemInstance_Bullet::GetNumEntityHits();

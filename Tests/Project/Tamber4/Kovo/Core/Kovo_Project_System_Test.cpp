@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
+
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Agent.h"
@@ -357,7 +359,7 @@ TEST_P(Kovo_Project_SystemTest, LifeCycleRunsItsNeighboursInOrder)
     using E = Neighbours::Event;
     // Initialise (in SetUp) asked for these first.
     std::vector<E> const aeInitialise = {Neighbours::HEARING_INITIALISE, Neighbours::REACTIONS_INITIALISE,
-                                         Neighbours::SQUAD_MEMPOOLS_INITIALISE, Neighbours::LOCKSPACE_INITIALISE};
+                                         Neighbours::SQUAD_MEMPOOLS_INITIALISE};
     EXPECT_EQ(m_xRecorder.m_aeEvents, aeInitialise);
     EXPECT_EQ(System::GetNumAgents(), 5u) << "the level's five every-frame jobs";
     m_xRecorder.m_aeEvents.clear();
@@ -371,17 +373,20 @@ TEST_P(Kovo_Project_SystemTest, LifeCycleRunsItsNeighboursInOrder)
     EXPECT_EQ(m_xRecorder.m_aeEvents, aePostLoad);
     m_xRecorder.m_aeEvents.clear();
 
-    // Nothing updates before the first pass; after it, the fixed order.
+    // Nothing updates before the first pass; after it, the fixed order, the
+    // lock space's expiry last.
+    ZT_LockSpace::RegisterLockWithLifetime(Tolva_Vector_3(), 999, 1, -1.0f, 2.0f);
     Kovo_System::Update();
     EXPECT_TRUE(m_xRecorder.m_aeEvents.empty());
+    EXPECT_EQ(ZT_LockSpace::GetNumLocks(), 1u);
     Frame();
     m_xRecorder.m_aeEvents.clear();
     Kovo_System::Update();
+    EXPECT_EQ(ZT_LockSpace::GetNumLocks(), 0u) << "an expired lock goes in the AI frame";
     std::vector<E> const aeUpdate = {Neighbours::HEARING_UPDATE,
                                      Neighbours::SOUND_MASKING_UPDATE, Neighbours::DIALOGUE_UPDATE,
                                      Neighbours::RESCUE_UPDATE,      Neighbours::INVESTIGATIONS_UPDATE,
-                                     Neighbours::BIRDS_UPDATE,       Neighbours::ANIMALS_UPDATE,
-                                     Neighbours::LOCKSPACE_UPDATE};
+                                     Neighbours::BIRDS_UPDATE,       Neighbours::ANIMALS_UPDATE};
     EXPECT_EQ(m_xRecorder.m_aeEvents, aeUpdate);
 
     Kovo_System::Reset();
@@ -407,10 +412,10 @@ TEST_P(Kovo_Project_SystemTest, RecordRoundTripsAndOlderVersionsReadWhatTheyHold
     System::AIGrenadeTimer() = 3.0f;
     Tolva_Chunk_Memory_Stream xOut(256u);
     System::WriteToChunkStream(xOut);
-    // Version, masking timer, 2 sub-records, vision (version, no targets), 1
-    // sub-record, mortars (1 + 10), 4 sub-records, waypoint count (no graph:
-    // 0), dialogue, two timers, rescue.
-    EXPECT_EQ(xOut.GetPosition(), 4u * (2 + 2 + 2 + 1 + 11 + 4 + 1 + 1 + 2 + 1));
+    // Version, masking timer, 2 sub-records, vision (version, no targets),
+    // the lock space (version, no locks, last identifier), mortars (1 + 10),
+    // 4 sub-records, waypoint count (no graph: 0), dialogue, two timers, rescue.
+    EXPECT_EQ(xOut.GetPosition(), 4u * (2 + 2 + 2 + 3 + 11 + 4 + 1 + 1 + 2 + 1));
     Kovo_System::Reset();
     EXPECT_EQ(System::GetNumMortarsActive(), 0u);
     System::ArtilleryTimer() = 0.0f;
@@ -423,7 +428,8 @@ TEST_P(Kovo_Project_SystemTest, RecordRoundTripsAndOlderVersionsReadWhatTheyHold
     EXPECT_FLOAT_EQ(System::ArtilleryTimer(), 7.0f);
     EXPECT_FLOAT_EQ(System::AIGrenadeTimer(), 3.0f);
 
-    // Older versions, word by word (sub-records are 0x100 + their number).
+    // Older versions, word by word (sub-records are 0x100 + their number; the
+    // lock space's word reads as a version it passes over).
     using N = Neighbours;
     auto const Sub = [](N::Record e) { return 0x100u + e; };
     std::vector<unsigned int> const auHead = {Bits(60.0f), Sub(N::RECORD_HEARING), Sub(N::RECORD_INVESTIGATIONS),
@@ -434,7 +440,7 @@ TEST_P(Kovo_Project_SystemTest, RecordRoundTripsAndOlderVersionsReadWhatTheyHold
     {
         unsigned int uVersion;
         std::vector<unsigned int> auBody;
-        std::vector<N::Record> aeRead;   // after the first three
+        std::vector<N::Record> aeRead;   // after the first two
         float fArtillery;
     };
     auto const Join = [](std::initializer_list<std::vector<unsigned int>> xParts) {
@@ -470,8 +476,8 @@ TEST_P(Kovo_Project_SystemTest, RecordRoundTripsAndOlderVersionsReadWhatTheyHold
         Tolva_Chunk_Memory_Stream xOld(auRecord.data(), static_cast<unsigned int>(auRecord.size() * 4));
         ASSERT_TRUE(System::ReadFromChunkStream(xOld));
         EXPECT_EQ(xOld.GetPosition(), auRecord.size() * 4) << "read to its end and no further";
-        ASSERT_GE(m_xRecorder.m_aeRead.size(), 3u);
-        EXPECT_EQ(std::vector<N::Record>(m_xRecorder.m_aeRead.begin() + 3, m_xRecorder.m_aeRead.end()), rxCase.aeRead);
+        ASSERT_GE(m_xRecorder.m_aeRead.size(), 2u);
+        EXPECT_EQ(std::vector<N::Record>(m_xRecorder.m_aeRead.begin() + 2, m_xRecorder.m_aeRead.end()), rxCase.aeRead);
         EXPECT_FLOAT_EQ(System::ArtilleryTimer(), rxCase.fArtillery);
     }
 }

@@ -186,6 +186,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
     EXPECT_EQ(Take(), (Calls{
                           "Shared_Modules::Shutdown()",
                           "ZT_Attractors_System::Shutdown()",
+                          "ZT_WaypointLOFData::Shutdown()",
                           "ZT_Actor_Movement_System::ShutdownPrimeSearchMoves()",
                           "ZT_LoadoutStore::ShutdownStatic()",
                           "ZT_ItemTypeStore::ShutdownStatic()",

@@ -195,7 +195,9 @@ public:
     // refresh of its best knowledge (nothing without a knowledge object).
     virtual bool CreateRelocationBonusHandler(ZT_ServerEntity_Actor&, unsigned int /*uBlueprintHash*/, unsigned int /*uTypeHash*/) { return false; }
     virtual void DeleteRelocationBonusHandler(ZT_ServerEntity_Actor&) {}
-    virtual unsigned int RegisterLockSpaceLock(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, unsigned int /*uGuid*/, int /*iKind*/) { return 0; }
+    // By default the lock space's: a body lock of no owner (kind 2, guid
+    // 999, the dead body's) lives 120 s, every other lock until removed.
+    virtual unsigned int RegisterLockSpaceLock(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const& rxPosition, unsigned int uGuid, int iKind);
     // By default the statistics tracker's equipment-action callback, once on
     // each of the actor's equipment systems.
     virtual void RegisterEquipmentActionCallback(ZT_ServerEntity_Actor& rxActor);

@@ -244,13 +244,15 @@ public:
 
     // -- Update (main thread).
     // The lock space's lock of a dead body (registered through
-    // ZT_Actor_Neighbours, kind 2), moved and removed.
-    virtual void MoveBodyLock(unsigned int /*uLock*/, Tolva_Vector_3 const&) {}
-    virtual void RemoveBodyLock(unsigned int /*uLock*/) {}
+    // ZT_Actor_Neighbours, kind 2), moved and removed (by default in
+    // ZT_LockSpace).
+    virtual void MoveBodyLock(unsigned int uLock, Tolva_Vector_3 const& rxPosition);
+    virtual void RemoveBodyLock(unsigned int uLock);
     // The navigation's waypoint weights of a body lying there, applied or
-    // removed (false: no navigation runs).
-    virtual bool IsNavigationRunning() { return false; }
-    virtual void SetBodyWaypointWeights(Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, bool /*bApply*/) {}
+    // removed (by default the game's navigation system's; false: it does
+    // not run).
+    virtual bool IsNavigationRunning();
+    virtual void SetBodyWaypointWeights(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const&, bool bApply);
     // A carried body's dismount left half done (carry state 3 with a
     // parent still set), and its finish.
     // The client half's ragdoll asleep (by default the client half's own
