@@ -141,23 +141,5 @@ void ZT_ThirdPerson_Camera::UpdateOffsetPositions(ZT_ClientEntity_Actor const& r
 
 void ZT_ThirdPerson_Camera::UpdateCameraPositions(ZT_ClientEntity_Actor const& rxActor)
 {
-    using namespace ZT_ThirdPerson_Camera_Local;
-    float const fYaw = YawOf(rxActor.GetCurrentOrientation());
-    Tolva_Vector_3 const xP = rxActor.GetCurrentPosition();
-    Tolva_Vector_3 const xTargetPivot = xP + RotateByYaw(m_xPivotOffset, fYaw);
-    Tolva_Vector_3 const xD = xTargetPivot - xP;
-    if (m_bJustBegun)
-    {
-        m_xLaggedPivotOffset = xD;
-        m_xLaggedPivot = xTargetPivot;
-    }
-    else
-    {
-        float const fJ = Clamp01(m_fPivotLagRate * Tolva_Timers::GetFrameTime());
-        m_xLaggedPivotOffset = m_xLaggedPivotOffset * (1.0f - fJ) + xD * fJ;
-        m_xLaggedPivot = xP + m_xLaggedPivotOffset;
-    }
-    m_xPivot = m_xLaggedPivot;
-    m_xPosition = m_xPivot + m_xOrientation.Transform(m_xCameraOffset - m_xPivotOffset);
-    m_xCollisionPoint = xP + RotateByYaw(m_xCollisionOffset, fYaw);
+    FollowLaggedPivot(rxActor, m_fPivotLagRate, m_xLaggedPivot, m_xLaggedPivotOffset);
 }
