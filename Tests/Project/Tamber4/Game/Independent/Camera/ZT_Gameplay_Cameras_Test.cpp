@@ -8,7 +8,10 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_ClientEntity_ViewPoint.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -449,6 +452,39 @@ TEST_F(ZT_GameplayCameras, ADeadSpectatedActorIsLeftAfterTheDelayOnlyTheFirstTim
     m_pxHandler->AttachToEntity(kuActor);
     EXPECT_FALSE(m_pxHandler->IsSpectating());
     EXPECT_FALSE(m_pxHandler->AllowsSpectatorInput());
+}
+
+TEST_F(ZT_GameplayCameras, PlayersCountOnlyInAPopulatedTeamOrAnyTeamModeViewpointsAlways)
+{
+    m_pxKiller = MakeActor(kuKiller, Tolva_Vector_3(0.0f, 0.0f, 5.0f), 100.0f);
+    m_axViewPoints.push_back(std::make_unique<ZT_ClientEntity_ViewPoint>(40, Tolva_Vector_3(), Tolva_Matrix_3x3()));
+    auto pxInfo = std::make_unique<ZT_ClientEntity_PlayerInfo>(15);
+    pxInfo->ChangePuppetGuid(kuKiller);
+    ASSERT_EQ(kuKiller, pxInfo->GetPuppetGuid());
+    EXPECT_EQ((std::vector<unsigned int>{15, 40}), ZT_Camera_Handler::GetTargetList());
+    unsigned int const uSavedMode = ZT_Settings::GetGameMode();
+    struct Case
+    {
+        unsigned int uMode;
+        unsigned int uChosen;
+    };
+    // No team of two on the score board: players are skipped; Survival
+    // spectates any team.
+    for (Case const& rxCase : {Case{GAMEMODE_TEAM_DEATHMATCH, 40u}, Case{GAMEMODE_SURVIVAL, kuKiller}})
+    {
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        m_pxHandler->AttachToEntity(kuActor);
+        m_pxHandler->UpdateTargetEntity(false, true);
+        EXPECT_EQ(rxCase.uChosen, m_pxHandler->GetFocusedGuid()) << rxCase.uMode;
+    }
+    // The console's cycle counts players whatever the team.
+    ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
+    m_pxHandler->AttachToEntity(40);
+    EXPECT_TRUE(m_pxHandler->CycleToNext());
+    EXPECT_EQ(kuKiller, m_pxHandler->GetFocusedGuid());
+    ZT_Settings::SetGameMode(uSavedMode);
+    pxInfo.reset();
+    EXPECT_EQ((std::vector<unsigned int>{40}), ZT_Camera_Handler::GetTargetList());
 }
 
 TEST_F(ZT_GameplayCameras, ShakesFollowSprintAndTheFlagAndAViewpointStopsBoth)
