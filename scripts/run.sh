@@ -29,10 +29,11 @@ echo "== running tamber4"
 # switches it on two seconds in); 5501 puts its rifle away, 5502 swaps to
 # its first weapon slot (the rifle it holds)
 # and fires one shot at 5501 (the "Shots:" line of that second counts it,
-# its path nodes and its hit), 5501 draws again.
+# its path nodes and its hit), 5501 draws again. The player's camera is asked
+# whether it spectates (it follows the player's own actor: "0").
 exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --dev-console --signed-in \
     --touch-script scripts/sample_touch_script.txt \
     --event 100:resign --event 101:background --event 120:foreground --event 121:active \
     --console '30:Sample.Equip 5501 stow' --console '75:Sample.Equip 5502 swap 0' --console '90:Sample.Equip 5502 fire 5501' \
-    --console '200:Sample.Equip 5501 draw' "$@" \
+    --console '200:Sample.Equip 5501 draw' --console '210:Player.Camera.IsPlayerSpectating' "$@" \
     -- 'level=Samples\sample_level.tlx'
