@@ -19,21 +19,16 @@ constexpr unsigned int kuStanceProne = 1;
 
 float Clamp(float f, float fLo, float fHi) { return std::fmin(std::fmax(f, fLo), fHi); }
 
-struct SetSource
-{
-    ZT_FirstPerson_Camera::Set eSet;
-    unsigned int uPrefix;
-    ZT_FirstPerson_Camera::Set eParent; // SET_COUNT: none
-};
 // Parents first: crouch, its children, then prone and standing.
-constexpr SetSource kaxSources[] = {
-    {ZT_FirstPerson_Camera::SET_CROUCH, 0xAF6A75BAu, ZT_FirstPerson_Camera::SET_COUNT},
-    {ZT_FirstPerson_Camera::SET_CROUCH_MOVING, 0x60996A88u, ZT_FirstPerson_Camera::SET_CROUCH},
-    {ZT_FirstPerson_Camera::SET_EMERGE_LEFT, 0xC1FF097Au, ZT_FirstPerson_Camera::SET_CROUCH},
-    {ZT_FirstPerson_Camera::SET_EMERGE_RIGHT, 0x7E388709u, ZT_FirstPerson_Camera::SET_CROUCH},
-    {ZT_FirstPerson_Camera::SET_OVER_LEDGE, 0x6118DD82u, ZT_FirstPerson_Camera::SET_CROUCH},
-    {ZT_FirstPerson_Camera::SET_PRONE, 0x065FC924u, ZT_FirstPerson_Camera::SET_COUNT},
-    {ZT_FirstPerson_Camera::SET_STANDING, 0x4E3D3C4Cu, ZT_FirstPerson_Camera::SET_COUNT},
+using Cam = ZT_FirstPerson_Camera;
+constexpr ZT_Game_Camera::SetSource kaxSources[] = {
+    {Cam::SET_CROUCH, 0xAF6A75BAu, ZT_Game_Camera::kuNoParent},
+    {Cam::SET_CROUCH_MOVING, 0x60996A88u, Cam::SET_CROUCH},
+    {Cam::SET_EMERGE_LEFT, 0xC1FF097Au, Cam::SET_CROUCH},
+    {Cam::SET_EMERGE_RIGHT, 0x7E388709u, Cam::SET_CROUCH},
+    {Cam::SET_OVER_LEDGE, 0x6118DD82u, Cam::SET_CROUCH},
+    {Cam::SET_PRONE, 0x065FC924u, ZT_Game_Camera::kuNoParent},
+    {Cam::SET_STANDING, 0x4E3D3C4Cu, ZT_Game_Camera::kuNoParent},
 };
 } // namespace
 } // namespace ZT_FirstPerson_Camera_Local
@@ -55,9 +50,7 @@ void ZT_FirstPerson_Camera::InitialiseFromBlueprint(Tolva_Blueprint const& rxBP)
 {
     using namespace ZT_FirstPerson_Camera_Local;
     ZT_Game_Camera::InitialiseFromBlueprint(rxBP);
-    for (SetSource const& rxSource : kaxSources)
-        m_axSets[rxSource.eSet].InitialiseFromBlueprint(
-            rxBP, rxSource.uPrefix, rxSource.eParent == SET_COUNT ? nullptr : &m_axSets[rxSource.eParent]);
+    ReadSets(rxBP, kaxSources, sizeof(kaxSources) / sizeof(kaxSources[0]), m_axSets);
 }
 
 void ZT_FirstPerson_Camera::Reset()

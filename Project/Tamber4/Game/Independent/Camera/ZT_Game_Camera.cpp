@@ -103,6 +103,14 @@ Tolva_Vector_3 ZT_Game_Camera::PositionData::GetPivot(float fT, bool bLeft) cons
                                         m_xLeftPivot, fT, bLeft);
 }
 
+void ZT_Game_Camera::ReadSets(Tolva_Blueprint const& rxBP, SetSource const* pxSources, unsigned int uCount,
+                              PositionData* pxSets)
+{
+    for (unsigned int u = 0; u < uCount; ++u)
+        pxSets[pxSources[u].uSet].InitialiseFromBlueprint(
+            rxBP, pxSources[u].uPrefix, pxSources[u].uParent == kuNoParent ? nullptr : &pxSets[pxSources[u].uParent]);
+}
+
 void ZT_Game_Camera::Reset()
 {
     ZT_Camera::Reset();

@@ -57,6 +57,18 @@ public:
         Tolva_Vector_3 GetCollision(bool bLeft) const { return bLeft ? m_xLeftCollisionPoint : m_xCollisionPoint; }
     };
 
+    // A set's source: its index, blueprint prefix and parent's index
+    // (kuNoParent: none). Sets are read in table order, parents first.
+    static constexpr unsigned int kuNoParent = ~0u;
+    struct SetSource
+    {
+        unsigned int uSet;
+        unsigned int uPrefix;
+        unsigned int uParent;
+    };
+    static void ReadSets(Tolva_Blueprint const& rxBlueprint, SetSource const* pxSources, unsigned int uCount,
+                         PositionData* pxSets);
+
     void Reset() override;
     bool BeginUsingWithActor(ZT_ClientEntity_Actor const& rxActor) override;
     bool BeginUsingWithViewPoint(ZT_ClientEntity_ViewPoint const&) override { return false; }

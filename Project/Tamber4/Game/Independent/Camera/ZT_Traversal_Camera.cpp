@@ -14,15 +14,9 @@ namespace ZT_Traversal_Camera_Local
 {
 namespace
 {
-constexpr unsigned int kuNoParent = 99;
-struct SetSource
-{
-    unsigned int uSet;
-    unsigned int uPrefix;
-    unsigned int uParent;
-};
+constexpr unsigned int kuNoParent = ZT_Game_Camera::kuNoParent;
 // In reading order: parents first.
-constexpr SetSource kaxSources[ZT_Traversal_Camera::kuSetCount] = {
+constexpr ZT_Game_Camera::SetSource kaxSources[ZT_Traversal_Camera::kuSetCount] = {
     {0, 0x0033AF38u, kuNoParent}, {15, 0x2D9E1C40u, 0},  {12, 0x003291EBu, 0},  {8, 0x5CD91A6Bu, 0},
     {3, 0x1D833671u, 0},          {2, 0x06215829u, 0},   {1, 0x9D825239u, 2},   {4, 0x29552399u, 2},
     {6, 0xF6DFF01Cu, 2},          {18, 0xA6B6FA33u, 2},  {19, 0x307EAD70u, 2},  {20, 0x1D1BE6EBu, 2},
@@ -43,9 +37,7 @@ void ZT_Traversal_Camera::InitialiseFromBlueprint(Tolva_Blueprint const& rxBP)
     using namespace ZT_Traversal_Camera_Local;
     ZT_Game_Camera::InitialiseFromBlueprint(rxBP);
     m_fPivotLagRate = rxBP.GetParameterAsFloat(0xB3AAC342u, 0.05f);
-    for (SetSource const& rxSource : kaxSources)
-        m_axSets[rxSource.uSet].InitialiseFromBlueprint(
-            rxBP, rxSource.uPrefix, rxSource.uParent == kuNoParent ? nullptr : &m_axSets[rxSource.uParent]);
+    ReadSets(rxBP, kaxSources, kuSetCount, m_axSets);
     m_xPivotOffset = m_axSets[0].GetPivot(0.0f, false);
 }
 
