@@ -9,9 +9,12 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_ClientEntity_ViewPoint.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -86,6 +89,17 @@ bool SeeVisible(Tolva_LOS_InputData const* pxQuery, Tolva_LOS_OutputData* pxOut)
     return true;
 }
 bool SeeNothing(Tolva_LOS_InputData const*, Tolva_LOS_OutputData*) { return false; }
+
+std::wstring g_xOutput;
+void Collect(wchar_t const* wszText) { g_xOutput += wszText; }
+std::wstring RunLine(wchar_t const* wszLine)
+{
+    g_xOutput.clear();
+    bool bResult = false;
+    Tolva_CommandConsole::Execute(wszLine, &bResult, &Collect, uTOLVA_CONSOLE_CLASS_DEVELOPMENT);
+    EXPECT_TRUE(bResult) << wszLine;
+    return g_xOutput;
+}
 
 class ZT_GameplayCameras : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
 {
@@ -485,6 +499,32 @@ TEST_F(ZT_GameplayCameras, PlayersCountOnlyInAPopulatedTeamOrAnyTeamModeViewpoin
     ZT_Settings::SetGameMode(uSavedMode);
     pxInfo.reset();
     EXPECT_EQ((std::vector<unsigned int>{40}), ZT_Camera_Handler::GetTargetList());
+}
+
+TEST_F(ZT_GameplayCameras, ConsoleTellsAndCyclesTheLocalPlayersSpectating)
+{
+    Tolva_CommandConsole::EarlyInitialise();
+    ZT_Camera_Handler::AddConsoleCmdsAndVars();
+    // No local player: nothing printed.
+    EXPECT_EQ(L"", RunLine(L"Player.Camera.IsPlayerSpectating"));
+    ZT_Player xPlayer(1);
+    xPlayer.SetCameraHandler(m_pxHandler.get());
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    EXPECT_EQ(L"0", RunLine(L"Player.Camera.IsPlayerSpectating"));
+    // No valid target: the focus stays.
+    RunLine(L"Player.Camera.CycleToNext");
+    EXPECT_EQ(kuActor, m_pxHandler->GetFocusedGuid());
+    m_axViewPoints.push_back(std::make_unique<ZT_ClientEntity_ViewPoint>(40, Tolva_Vector_3(), Tolva_Matrix_3x3()));
+    RunLine(L"Player.Camera.CycleToNext");
+    EXPECT_EQ(40u, m_pxHandler->GetFocusedGuid());
+    EXPECT_EQ(L"1", RunLine(L"Player.Camera.IsPlayerSpectating"));
+    EXPECT_EQ(L"Viewpoint", RunLine(L"Player.Camera.SpectatedPlayerName"));
+    // An unknown guid leaves the focus.
+    m_pxHandler->AttachToEntity(4242);
+    EXPECT_EQ(40u, m_pxHandler->GetFocusedGuid());
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    ZT_Camera_Handler::RemoveConsoleCmdsAndVars();
+    Tolva_CommandConsole::Shutdown();
 }
 
 TEST_F(ZT_GameplayCameras, ShakesFollowSprintAndTheFlagAndAViewpointStopsBoth)
