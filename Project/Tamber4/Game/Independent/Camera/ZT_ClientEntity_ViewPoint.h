@@ -3,7 +3,8 @@
 // the player's camera handler can spectate from: a guid, a pose, whether it
 // is active and whether it watches a flag zone. While it exists its guid is
 // in the handlers' shared target list (ZT_Camera_Handler::AddToTargetList),
-// and Find answers it by guid.
+// and Find answers it by guid. It is not yet an entity read from a level
+// (its record, class 0x800C and server half): tests and the handler use it.
 //
 // Threads: main thread.
 #include <vector>
