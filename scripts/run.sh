@@ -36,6 +36,8 @@ echo "== running tamber4"
 # spike at the wire's far end (the line's placements; each second "place"
 # of a pair stands in for the animation's release); 5501 draws again
 # and steps its rifle's scope in one zoom level.
+# The player's camera is asked whether it spectates (it follows the
+# player's own actor: "0").
 exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --dev-console --signed-in \
     --touch-script scripts/sample_touch_script.txt \
     --event 205:resign --event 206:background --event 225:foreground --event 226:active \
@@ -43,5 +45,5 @@ exec build/run/tamber4 --content build/run/content --home build/run/home --frame
     --console '130:Sample.Equip 5502 throw' --console '140:Sample.Equip 5502 throw' \
     --console '160:Sample.Equip 5502 place' --console '170:Sample.Equip 5502 place' --console '180:Sample.Equip 5502 place' \
     --console '190:Sample.Equip 5502 place' --console '200:Sample.Equip 5502 place' \
-    --console '200:Sample.Equip 5501 draw' --console '230:Sample.Equip 5501 zoom' "$@" \
+    --console '200:Sample.Equip 5501 draw' --console '210:Player.Camera.IsPlayerSpectating' --console '230:Sample.Equip 5501 zoom' "$@" \
     -- 'level=Samples\sample_level.tlx'

@@ -29,22 +29,16 @@ float GameFrameStep()
     return std::isfinite(f) ? f : 0.0f;
 }
 
-struct SetSource
-{
-    ZT_ADS_Camera::Set eSet;
-    unsigned int uPrefix;
-    ZT_ADS_Camera::Set eParent; // SET_COUNT: none
-};
 // Reading order: every parent before its children.
-constexpr SetSource kaxSources[] = {
-    {ZT_ADS_Camera::SET_CROUCH, Tolva_GetHashID("Crouch"), ZT_ADS_Camera::SET_COUNT},
+constexpr ZT_Game_Camera::SetSource kaxSources[] = {
+    {ZT_ADS_Camera::SET_CROUCH, Tolva_GetHashID("Crouch"), ZT_Game_Camera::kuNoParent},
     {ZT_ADS_Camera::SET_CROUCH_MOVING, Tolva_GetHashID("CrouchMoving"), ZT_ADS_Camera::SET_CROUCH},
     {ZT_ADS_Camera::SET_EMERGE_LEFT, Tolva_GetHashID("EmergeLeft"), ZT_ADS_Camera::SET_CROUCH},
     {ZT_ADS_Camera::SET_EMERGE_RIGHT, Tolva_GetHashID("EmergeRight"), ZT_ADS_Camera::SET_CROUCH},
     {ZT_ADS_Camera::SET_CROUCH_OVER_COVER, Tolva_GetHashID("CrouchOverCover"), ZT_ADS_Camera::SET_CROUCH},
-    {ZT_ADS_Camera::SET_PRONE, Tolva_GetHashID("Prone"), ZT_ADS_Camera::SET_COUNT},
+    {ZT_ADS_Camera::SET_PRONE, Tolva_GetHashID("Prone"), ZT_Game_Camera::kuNoParent},
     {ZT_ADS_Camera::SET_INCAPACITATED, Tolva_GetHashID("Incapacitated"), ZT_ADS_Camera::SET_PRONE},
-    {ZT_ADS_Camera::SET_STANDING, Tolva_GetHashID("Standing"), ZT_ADS_Camera::SET_COUNT},
+    {ZT_ADS_Camera::SET_STANDING, Tolva_GetHashID("Standing"), ZT_Game_Camera::kuNoParent},
     {ZT_ADS_Camera::SET_STAND_OVER_COVER, Tolva_GetHashID("StandOverCover"), ZT_ADS_Camera::SET_STANDING},
 };
 } // namespace
@@ -66,9 +60,7 @@ void ZT_ADS_Camera::InitialiseFromBlueprint(Tolva_Blueprint const& rxBP)
     m_fPitchMax = rxBP.GetParameterAsFloat(Tolva_GetHashID("PitchLimit.Max"), 180.0f) * kfDegreesToRadians;
     m_fPronePitchMin = rxBP.GetParameterAsFloat(Tolva_GetHashID("PitchLimit.Prone.Min"), -15.0f) * kfDegreesToRadians;
     m_fPronePitchMax = rxBP.GetParameterAsFloat(Tolva_GetHashID("PitchLimit.Prone.Max"), 15.0f) * kfDegreesToRadians;
-    for (SetSource const& rxSource : kaxSources)
-        m_axSets[rxSource.eSet].InitialiseFromBlueprint(
-            rxBP, rxSource.uPrefix, rxSource.eParent == SET_COUNT ? nullptr : &m_axSets[rxSource.eParent]);
+    ReadSets(rxBP, kaxSources, sizeof(kaxSources) / sizeof(kaxSources[0]), m_axSets);
 }
 
 void ZT_ADS_Camera::Reset()

@@ -4,12 +4,73 @@
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_ClientEntity_ViewPoint.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_LOS.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 
 Tolva_Vector_3 ZT_Camera_Neighbours::GetPositionForDialogue(ZT_ClientEntity_Actor const& rxActor)
 {
     return rxActor.GetCurrentPosition();
+}
+
+bool ZT_Camera_Neighbours::IsRagdollAhead(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxDirection,
+                                          float fLength, unsigned int uIgnore)
+{
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(rxFrom, rxDirection, uIgnore, fLength);
+    Tolva_LOS_OutputData xHit;
+    xHit.Reset(fLength);
+    return ZT_LOS::TestAgainstRagdolls(&xQuery, &xHit);
+}
+
+namespace ZT_Camera_Local
+{
+namespace
+{
+ZT_GameMode const* CurrentMode() { return ZT_GameMode_System::GetGameMode(ZT_Settings::GetGameMode()); }
+} // namespace
+} // namespace ZT_Camera_Local
+
+bool ZT_Camera_Neighbours::ShowsPlayersKiller()
+{
+    ZT_GameMode const* const pxMode = ZT_Camera_Local::CurrentMode();
+    return pxMode && pxMode->ShouldShowPlayersKiller();
+}
+
+bool ZT_Camera_Neighbours::AllowsSpectatorCamera()
+{
+    ZT_GameMode const* const pxMode = ZT_Camera_Local::CurrentMode();
+    return pxMode && pxMode->CanUseSpectatorCam();
+}
+
+ZT_ClientEntity_ViewPoint const* ZT_Camera_Neighbours::FindViewPoint(unsigned int uGuid)
+{
+    return ZT_ClientEntity_ViewPoint::Find(uGuid);
+}
+
+bool ZT_Camera_Neighbours::IsWavePreparation()
+{
+    ZT_GameMode const* const pxMode = ZT_Camera_Local::CurrentMode();
+    return pxMode && pxMode->IsSurvival() && pxMode->IsWavePreparation();
+}
+
+bool ZT_Camera_Neighbours::HasShakeBlueprint(unsigned int uShake)
+{
+    return Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Camera_Handler::kuShakeBlueprintType, uShake) != nullptr;
+}
+
+bool ZT_Camera_Neighbours::IsCoopGame() { return ZT_Multiplayer_Game::IsCOOPGame(); }
+
+void ZT_Camera_Neighbours::SetFSFXValue(unsigned int uEffect, float fValue, float fFadeTime)
+{
+    ZT_Core::SetFSFXValue(uEffect, fValue, fFadeTime);
 }
 
 ZT_Camera_Neighbours& ZT_Camera_Neighbours::Get()

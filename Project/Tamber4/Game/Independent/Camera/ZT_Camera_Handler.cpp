@@ -185,6 +185,8 @@ void ZT_Camera_Handler::Update()
 {
     using namespace ZT_Camera_Handler_Local;
     ZT_Camera_Neighbours& rxNeighbours = ZT_Camera_Neighbours::Get();
+    if (!UpdateFollowing())
+        return;
     ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(m_uFocusedGuid);
     ZT_ClientEntity_ViewPoint const* const pxViewPoint = rxNeighbours.FindViewPoint(m_uFocusedGuid);
     if (!pxActor && !pxViewPoint)
@@ -307,8 +309,10 @@ void ZT_Camera_Handler::BlendToCameraType(Camera_Type eType, bool bForce)
     bool const bWasLookAt = m_bLookAtInUse;
     bool const bWasBlending = m_bBlending;
     m_bLookAtInUse = false;
-    // Leaving the old camera: the melee kill and death cameras have nothing
-    // to end yet, and the melee kill camera can always end.
+    // Leaving the death camera ends its full-screen effect; the melee kill
+    // camera can always end.
+    if (eOld == CAMERA_DEATH && eType != CAMERA_DEATH)
+        m_xDeath.End();
 
     bool bCopyDirection = false;
     bool bInstant = false;

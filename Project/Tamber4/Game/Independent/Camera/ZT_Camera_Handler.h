@@ -29,8 +29,12 @@
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Camera/ZT_ADS_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Death_Camera.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_FirstPerson_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_ThirdPerson_Camera.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+
+#include <vector>
 
 class ZT_Camera_Handler
 {
@@ -107,7 +111,7 @@ public:
     void SetCameraDirection(Tolva_Vector_3 const& rxDirection);
     void CancelLookAtPointUsage();
     bool ShouldPerformCollisionChecks() const { return m_pxCurrent && m_pxCurrent->GetCollisionRadius() > 0.0f; }
-    void SetFallHeightOffset(float fOffset) { m_fFallHeightOffset = fOffset; }
+    void SetFallHeightOffset(float fOffset) { m_xTraversal.SetFallHeightOffset(fOffset); }
     Tolva_CameraData const& GetCameraData() const { return m_xCameraData; }
     bool HasPublished() const { return m_bPublished; }
     float GetSmoothedCollisionDistance() const { return m_fSmoothedCollisionDistance; }
@@ -117,10 +121,39 @@ public:
     ZT_Camera* GetCurrentCamera() const { return m_pxCurrent; }
     ZT_Camera* GetPreviousCamera() const { return m_pxPrevious; }
     ZT_Camera& GetCamera(Camera_Type eType);
+    ZT_Death_Camera const& GetDeathCamera() const { return m_xDeath; }
 
-    // Shakes belong to the spectating and shakes piece: none run yet.
-    void StopCameraShakes() {}
-    void UpdateCameraShakes(ZT_ClientEntity_Actor const&) {}
+    // Spectating. The target list is shared by every handler: player infos,
+    // viewpoints and command posts, ascending guids.
+    static constexpr unsigned int kuMovementShake = 0x9C71138Fu;
+    static constexpr unsigned int kuConditionShake = 0xC7C559DFu;
+    static constexpr unsigned int kuShakeBlueprintType = 0xCA24922Du;
+    static constexpr float kfConditionShakeMinOn = 5.0f;
+    static constexpr float kfConditionShakeMinOff = 2.0f;
+    static void AddToTargetList(unsigned int uGuid);
+    static void RemoveFromTargetList(unsigned int uGuid);
+    static std::vector<unsigned int> const& GetTargetList() { return TargetList(); }
+    bool IsSpectating() const;
+    bool IsSpectatingFlagZone() const;
+    bool AllowsSpectatorInput() const;
+    // Focuses the next (or previous) valid target; true when the focus
+    // changed. With no valid target the owner's actor is chosen.
+    bool UpdateTargetEntity(bool bPrevious, bool bNext);
+    // Focuses the entity: its own requested camera for an actor, type 12
+    // for a viewpoint; the handler is reset and switches without a blend.
+    void AttachToEntity(unsigned int uGuid);
+    // The next valid target after the focus for the console, any team.
+    bool CycleToNext();
+
+    // The movement shake (sprinting) and the condition shake (on at least
+    // 5 s, off at least 2 s), once a frame with the focused actor.
+    void UpdateCameraShakes(ZT_ClientEntity_Actor const& rxActor);
+    void StopCameraShakes();
+    int GetMovementShakeID() const { return m_iMovementShake; }
+    int GetConditionShakeID() const { return m_iConditionShake; }
+
+    static void AddConsoleCmdsAndVars();
+    static void RemoveConsoleCmdsAndVars();
 
     // The steps of Update, open to tests.
     void CalculateLookAtPoint();
@@ -133,6 +166,11 @@ public:
     bool m_bShoulderSwap = false;
 
 private:
+    static std::vector<unsigned int>& TargetList();
+    // The first steps of Update: the spectate delay, the search and the
+    // Survival return; false when nothing is left to follow.
+    bool UpdateFollowing();
+    unsigned int ChooseTarget(bool bPrevious, bool bNext, bool bAnyTeamOverride) const;
     bool PerformSecondaryLookAtPointCalculation(Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxForward,
                                                 float fHit, float fRayLength, float fMinDistance);
 
@@ -149,7 +187,10 @@ private:
     float m_fCollisionPushOutRate = 0.0f;
     float m_fSmoothedCollisionDistance = -1.0f;
     float m_fSpectateDelay = 2.0f;
-    float m_fFallHeightOffset = 0.0f;
+    int m_iMovementShake = -1;
+    int m_iConditionShake = -1;
+    float m_fShakeOffTime = 0.0f;
+    float m_fShakeRestartTime = 0.0f;
     Camera_Type m_eCurrentType = CAMERA_NONE;
     Tolva_Vector_3 m_xLookDirection{0.0f, 0.0f, 1.0f};
     Tolva_CameraData m_xCameraData;
@@ -160,13 +201,13 @@ private:
     ZT_ADS_Camera m_xADS0;
     ZT_ADS_Camera m_xADS1;
     ZT_ADS_Camera m_xADS2;
-    ZT_Camera_Unbuilt m_xFirstPerson{CAMERA_FIRSTPERSON};
-    ZT_Camera_Unbuilt m_xTraversal{CAMERA_TRAVERSAL};
+    ZT_FirstPerson_Camera m_xFirstPerson;
+    ZT_Traversal_Camera m_xTraversal;
     ZT_Camera_Unbuilt m_xMeleeKill{CAMERA_MELEE_KILL};
-    ZT_Camera_Unbuilt m_xTurret{CAMERA_TURRET};
-    ZT_Camera_Unbuilt m_xDeath{CAMERA_DEATH};
-    ZT_Camera_Unbuilt m_xStaticActor{CAMERA_STATIC_ACTOR};
-    ZT_Camera_Unbuilt m_xStaticViewPoint{CAMERA_STATIC_VIEWPOINT};
+    ZT_Turret_Camera m_xTurret;
+    ZT_Death_Camera m_xDeath;
+    ZT_Static_Camera m_xStaticActor{CAMERA_STATIC_ACTOR};
+    ZT_Static_Camera m_xStaticViewPoint{CAMERA_STATIC_VIEWPOINT};
     ZT_Camera* m_apxOrder[CAMERA_NONE] = {};
     Tolva_Vector_3 m_xLookAtPoint;
 };

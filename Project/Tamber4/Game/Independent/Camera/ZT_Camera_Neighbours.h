@@ -8,11 +8,15 @@
 // for ever, has no emerge or cover-movement state (no move-tests handler,
 // so no emerged position), is not aiming over a ledge, posture code 0, can crouch from
 // its stance, is not grapple-killing, speaks from its own position and has
-// no melee victim; no viewpoint entity exists; the pause menu is closed;
+// no melee victim; viewpoints are the placed ZT_ClientEntity_ViewPoint ones; the pause menu is closed;
 // the aim limits are a quarter turn each way; camera type requests go
-// nowhere; the melee kill camera never holds the camera.
+// nowhere; the melee kill camera never holds the camera. The first-person
+// camera sees the held item at the neutral zoom (45 degrees), no cutscene
+// holding the camera and no scope in use; ragdolls ahead are the game's
+// ragdoll line of sight. No turret is found.
 //
 // Threads: main thread.
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class ZT_ClientEntity_Actor;
@@ -51,8 +55,45 @@ public:
     virtual bool GetEmergedPosition(ZT_ClientEntity_Actor const&, Tolva_Vector_3&) { return false; }
     // The actor's dialogue position (its current position by default).
     virtual Tolva_Vector_3 GetPositionForDialogue(ZT_ClientEntity_Actor const& rxActor);
-    virtual ZT_ClientEntity_ViewPoint const* FindViewPoint(unsigned int) { return nullptr; }
+    // The viewpoint with the guid (ZT_ClientEntity_ViewPoint::Find).
+    virtual ZT_ClientEntity_ViewPoint const* FindViewPoint(unsigned int uGuid);
     virtual bool IsPauseMenuOpen() { return false; }
+    // The first-person camera's reads: the held item's current zoom
+    // (degrees), a cutscene holding the camera, the local player aiming
+    // through a scope, a ragdoll (not uIgnore) within fLength along the unit
+    // direction.
+    virtual float GetHeldItemZoom(ZT_ClientEntity_Actor const&) { return 45.0f; }
+    virtual bool IsCutsceneControllingCamera() { return false; }
+    virtual bool IsLocalPlayerAimingThroughScope() { return false; }
+    virtual bool IsRagdollAhead(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxDirection, float fLength,
+                                unsigned int uIgnore);
+    // The game mode's rules (the current mode's; none without a mode), a
+    // co-operative game, and the full-screen effect setter (ZT_Core's).
+    virtual bool ShowsPlayersKiller();
+    virtual bool AllowsSpectatorCamera();
+    virtual bool IsCoopGame();
+    virtual void SetFSFXValue(unsigned int uEffect, float fValue, float fFadeTime);
+    // Spectating's reads: the score board's player count of a team (no
+    // score board yet: 0, so only viewpoints are spectated in team games),
+    // the Survival wave preparation, the spectator overlays
+    // for a focused actor (null: close both; the HUD's), the lobby name of
+    // the player owning an actor (false without a lobby) and the viewpoint
+    // caption (page "Menu", 0xA32AFA0B).
+    virtual unsigned int GetScoreBoardTeamCount(unsigned int) { return 0; }
+    virtual bool IsWavePreparation();
+    virtual void UpdateSpectatorOverlays(ZT_ClientEntity_Actor const*) {}
+    virtual bool GetLobbyName(ZT_ClientEntity_Actor const&, char*, unsigned int) { return false; }
+    virtual char const* GetViewPointCaption() { return "Viewpoint"; }
+    // Shakes: the blueprint exists, start one (a handle, -1 when none
+    // started; the neutral default hands out handles and plays nothing),
+    // stop one; the actor's server-reported shake flag and sequence.
+    virtual bool HasShakeBlueprint(unsigned int uShake);
+    virtual int StartShake(unsigned int, unsigned int) { return m_iNextShake++; }
+    virtual void StopShake(int) {}
+    virtual bool IsShakeStateFlagSet(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsSequenceActive(ZT_ClientEntity_Actor const&) { return false; }
+    // The client turret's pose; false when no turret has the guid.
+    virtual bool FindTurret(unsigned int, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
     // The input handler's pitch limits (radians).
     virtual float GetAimLimitUp() { return 1.5707964f; }
     virtual float GetAimLimitDown() { return 1.5707964f; }
@@ -63,4 +104,5 @@ public:
 
 private:
     static inline ZT_Camera_Neighbours* s_pxInstalled = nullptr;
+    int m_iNextShake = 0;
 };

@@ -103,6 +103,14 @@ Tolva_Vector_3 ZT_Game_Camera::PositionData::GetPivot(float fT, bool bLeft) cons
                                         m_xLeftPivot, fT, bLeft);
 }
 
+void ZT_Game_Camera::ReadSets(Tolva_Blueprint const& rxBP, SetSource const* pxSources, unsigned int uCount,
+                              PositionData* pxSets)
+{
+    for (unsigned int u = 0; u < uCount; ++u)
+        pxSets[pxSources[u].uSet].InitialiseFromBlueprint(
+            rxBP, pxSources[u].uPrefix, pxSources[u].uParent == kuNoParent ? nullptr : &pxSets[pxSources[u].uParent]);
+}
+
 void ZT_Game_Camera::Reset()
 {
     ZT_Camera::Reset();
@@ -172,13 +180,17 @@ void ZT_Game_Camera::UpdateCameraOrientation()
 {
     Tolva_Matrix_3x3 xFromDirection;
     Tolva_Maths::OrientationFromDirection(xFromDirection, m_xDirection);
-    Tolva_Euler_3 const xE = EulerOf(xFromDirection);
-    float const cx = std::cos(xE.x), sx = std::sin(xE.x);
-    float const cy = std::cos(xE.y), sy = std::sin(xE.y);
-    float const cz = std::cos(xE.z), sz = std::sin(xE.z);
-    m_xOrientation = Tolva_Matrix_3x3(cy * cz + sy * sx * sz, -cy * sz + sy * sx * cz, sy * cx, //
-                                      cx * sz, cx * cz, -sx,                                  //
-                                      -sy * cz + cy * sx * sz, sy * sz + cy * sx * cz, cy * cx);
+    m_xOrientation = OrientationFromEuler(EulerOf(xFromDirection));
+}
+
+Tolva_Matrix_3x3 ZT_Game_Camera::OrientationFromEuler(Tolva_Euler_3 const& rxE)
+{
+    float const cx = std::cos(rxE.x), sx = std::sin(rxE.x);
+    float const cy = std::cos(rxE.y), sy = std::sin(rxE.y);
+    float const cz = std::cos(rxE.z), sz = std::sin(rxE.z);
+    return Tolva_Matrix_3x3(cy * cz + sy * sx * sz, -cy * sz + sy * sx * cz, sy * cx, //
+                            cx * sz, cx * cz, -sx,                                  //
+                            -sy * cz + cy * sx * sz, sy * sz + cy * sx * cz, cy * cx);
 }
 
 void ZT_Game_Camera::UpdateAudioListenerPosition(ZT_ClientEntity_Actor const& rxActor)
@@ -198,18 +210,44 @@ float ZT_Game_Camera::GetCamHeightFactor() const
 void ZT_Game_Camera::BlendOffsetsTowards(PositionData const& rxData, bool bLeft, float fK)
 {
     float const fT = GetGraphTimeValueFromVerticalLookAngle();
-    Tolva_Vector_3 const xPivot = rxData.GetPivot(fT, bLeft);
-    Tolva_Vector_3 const xOffset = rxData.GetOffSet(fT, bLeft);
-    Tolva_Vector_3 const xCollision = rxData.GetCollision(bLeft);
+    BlendOffsetsTo(rxData.GetPivot(fT, bLeft), rxData.GetOffSet(fT, bLeft), rxData.GetCollision(bLeft), fK);
+}
+
+void ZT_Game_Camera::BlendOffsetsTo(Tolva_Vector_3 const& rxPivot, Tolva_Vector_3 const& rxOffset,
+                                    Tolva_Vector_3 const& rxCollision, float fK)
+{
     if (m_bJustBegun)
     {
-        m_xPivotOffset = xPivot;
-        m_xCameraOffset = xOffset;
-        m_xCollisionOffset = xCollision;
+        m_xPivotOffset = rxPivot;
+        m_xCameraOffset = rxOffset;
+        m_xCollisionOffset = rxCollision;
         return;
     }
     float const fKeep = 1.0f - fK;
-    m_xPivotOffset = m_xPivotOffset * fKeep + xPivot * fK;
-    m_xCameraOffset = m_xCameraOffset * fKeep + xOffset * fK;
-    m_xCollisionOffset = m_xCollisionOffset * fKeep + xCollision * fK;
+    m_xPivotOffset = m_xPivotOffset * fKeep + rxPivot * fK;
+    m_xCameraOffset = m_xCameraOffset * fKeep + rxOffset * fK;
+    m_xCollisionOffset = m_xCollisionOffset * fKeep + rxCollision * fK;
+}
+
+void ZT_Game_Camera::FollowLaggedPivot(ZT_ClientEntity_Actor const& rxActor, float fRate,
+                                       Tolva_Vector_3& rxLaggedPivot, Tolva_Vector_3& rxLaggedOffset)
+{
+    float const fYaw = YawOf(rxActor.GetCurrentOrientation());
+    Tolva_Vector_3 const xP = rxActor.GetCurrentPosition();
+    Tolva_Vector_3 const xTargetPivot = xP + RotateByYaw(m_xPivotOffset, fYaw);
+    Tolva_Vector_3 const xD = xTargetPivot - xP;
+    if (m_bJustBegun)
+    {
+        rxLaggedOffset = xD;
+        rxLaggedPivot = xTargetPivot;
+    }
+    else
+    {
+        float const fJ = std::fmin(std::fmax(fRate * Tolva_Timers::GetFrameTime(), 0.0f), 1.0f);
+        rxLaggedOffset = rxLaggedOffset * (1.0f - fJ) + xD * fJ;
+        rxLaggedPivot = xP + rxLaggedOffset;
+    }
+    m_xPivot = rxLaggedPivot;
+    m_xPosition = m_xPivot + m_xOrientation.Transform(m_xCameraOffset - m_xPivotOffset);
+    m_xCollisionPoint = xP + RotateByYaw(m_xCollisionOffset, fYaw);
 }

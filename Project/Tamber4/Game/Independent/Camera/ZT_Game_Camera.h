@@ -57,6 +57,18 @@ public:
         Tolva_Vector_3 GetCollision(bool bLeft) const { return bLeft ? m_xLeftCollisionPoint : m_xCollisionPoint; }
     };
 
+    // A set's source: its index, blueprint prefix and parent's index
+    // (kuNoParent: none). Sets are read in table order, parents first.
+    static constexpr unsigned int kuNoParent = ~0u;
+    struct SetSource
+    {
+        unsigned int uSet;
+        unsigned int uPrefix;
+        unsigned int uParent;
+    };
+    static void ReadSets(Tolva_Blueprint const& rxBlueprint, SetSource const* pxSources, unsigned int uCount,
+                         PositionData* pxSets);
+
     void Reset() override;
     bool BeginUsingWithActor(ZT_ClientEntity_Actor const& rxActor) override;
     bool BeginUsingWithViewPoint(ZT_ClientEntity_ViewPoint const&) override { return false; }
@@ -82,12 +94,22 @@ public:
     // The yaw of an orientation, atan2(m0.z, m2.z) (0 when both are 0), and
     // a vector turned by it about the vertical.
     static float YawOf(Tolva_Matrix_3x3 const& rxM);
+    // The orientation rows of angles (x pitch, y yaw, z roll).
+    static Tolva_Matrix_3x3 OrientationFromEuler(Tolva_Euler_3 const& rxE);
     static Tolva_Vector_3 RotateByYaw(Tolva_Vector_3 const& rxV, float fYaw);
 
 protected:
     // The three offsets follow the set's targets by factor k (at once while
     // just begun).
     void BlendOffsetsTowards(PositionData const& rxData, bool bLeft, float fK);
+    void BlendOffsetsTo(Tolva_Vector_3 const& rxPivot, Tolva_Vector_3 const& rxOffset,
+                        Tolva_Vector_3 const& rxCollision, float fK);
+    // The lagged pivot: the target pivot (the actor's position plus the
+    // pivot offset turned by its yaw) is followed at fRate a second (at once
+    // while just begun); then position = pivot + O (camera offset - pivot
+    // offset) and the collision point from the actor's position.
+    void FollowLaggedPivot(ZT_ClientEntity_Actor const& rxActor, float fRate, Tolva_Vector_3& rxLaggedPivot,
+                           Tolva_Vector_3& rxLaggedOffset);
 
     Tolva_Vector_3 m_xPivot;
     Tolva_Vector_3 m_xPivotOffset = kxPivotOffset;

@@ -21,25 +21,20 @@ constexpr unsigned int kuDownedFlag = 1u << 6;
 float Clamp01(float f) { return std::fmin(std::fmax(f, 0.0f), 1.0f); }
 
 // Prefix and parent of each set, in reading order (parents first).
-struct SetSource
-{
-    ZT_ThirdPerson_Camera::Set eSet;
-    unsigned int uPrefix;
-    ZT_ThirdPerson_Camera::Set eParent; // SET_COUNT: none
-};
-constexpr SetSource kaxSources[] = {
-    {ZT_ThirdPerson_Camera::SET_STANDING, 0x4E3D3C4Cu, ZT_ThirdPerson_Camera::SET_COUNT},
-    {ZT_ThirdPerson_Camera::SET_STAND_SPRINTING, 0x307E5472u, ZT_ThirdPerson_Camera::SET_STANDING},
-    {ZT_ThirdPerson_Camera::SET_CROUCH, 0xAF6A75BAu, ZT_ThirdPerson_Camera::SET_COUNT},
-    {ZT_ThirdPerson_Camera::SET_CROUCH_MOVING, 0x60996A88u, ZT_ThirdPerson_Camera::SET_CROUCH},
-    {ZT_ThirdPerson_Camera::SET_CROUCH_SPRINTING, 0x6B1E830Eu, ZT_ThirdPerson_Camera::SET_CROUCH_MOVING},
-    {ZT_ThirdPerson_Camera::SET_PEEK_LEFT, 0x03C8EBE2u, ZT_ThirdPerson_Camera::SET_CROUCH},
-    {ZT_ThirdPerson_Camera::SET_PEEK_RIGHT, 0x75AAF1A1u, ZT_ThirdPerson_Camera::SET_CROUCH},
-    {ZT_ThirdPerson_Camera::SET_EMERGE_LEFT, 0xC1FF097Au, ZT_ThirdPerson_Camera::SET_CROUCH},
-    {ZT_ThirdPerson_Camera::SET_EMERGE_RIGHT, 0x7E388709u, ZT_ThirdPerson_Camera::SET_CROUCH},
-    {ZT_ThirdPerson_Camera::SET_PRONE, 0x065FC924u, ZT_ThirdPerson_Camera::SET_COUNT},
-    {ZT_ThirdPerson_Camera::SET_TIGHT_PRONE, 0x3A5E1332u, ZT_ThirdPerson_Camera::SET_PRONE},
-    {ZT_ThirdPerson_Camera::SET_INCAPACITATED, 0xAF6089ECu, ZT_ThirdPerson_Camera::SET_PRONE},
+using Cam = ZT_ThirdPerson_Camera;
+constexpr ZT_Game_Camera::SetSource kaxSources[] = {
+    {Cam::SET_STANDING, 0x4E3D3C4Cu, ZT_Game_Camera::kuNoParent},
+    {Cam::SET_STAND_SPRINTING, 0x307E5472u, Cam::SET_STANDING},
+    {Cam::SET_CROUCH, 0xAF6A75BAu, ZT_Game_Camera::kuNoParent},
+    {Cam::SET_CROUCH_MOVING, 0x60996A88u, Cam::SET_CROUCH},
+    {Cam::SET_CROUCH_SPRINTING, 0x6B1E830Eu, Cam::SET_CROUCH_MOVING},
+    {Cam::SET_PEEK_LEFT, 0x03C8EBE2u, Cam::SET_CROUCH},
+    {Cam::SET_PEEK_RIGHT, 0x75AAF1A1u, Cam::SET_CROUCH},
+    {Cam::SET_EMERGE_LEFT, 0xC1FF097Au, Cam::SET_CROUCH},
+    {Cam::SET_EMERGE_RIGHT, 0x7E388709u, Cam::SET_CROUCH},
+    {Cam::SET_PRONE, 0x065FC924u, ZT_Game_Camera::kuNoParent},
+    {Cam::SET_TIGHT_PRONE, 0x3A5E1332u, Cam::SET_PRONE},
+    {Cam::SET_INCAPACITATED, 0xAF6089ECu, Cam::SET_PRONE},
 };
 } // namespace
 } // namespace ZT_ThirdPerson_Camera_Local
@@ -50,9 +45,7 @@ void ZT_ThirdPerson_Camera::InitialiseFromBlueprint(Tolva_Blueprint const& rxBP)
     ZT_Camera::InitialiseFromBlueprint(rxBP);
     m_fPivotLagRate = rxBP.GetParameterAsFloat(0xB3AAC342u, 0.05f);
     m_fTightProneCollisionRadius = rxBP.GetParameterAsFloat(0x5CF35388u, 0.1f);
-    for (SetSource const& rxSource : kaxSources)
-        m_axSets[rxSource.eSet].InitialiseFromBlueprint(
-            rxBP, rxSource.uPrefix, rxSource.eParent == SET_COUNT ? nullptr : &m_axSets[rxSource.eParent]);
+    ReadSets(rxBP, kaxSources, sizeof(kaxSources) / sizeof(kaxSources[0]), m_axSets);
     m_fStandSprintFOV = rxBP.GetParameterAsFloat(0x7EA6740Fu, 46.7f) * kfDegreesToRadians;
     m_fCrouchSprintFOV = rxBP.GetParameterAsFloat(0xE300C1EDu, 46.7f) * kfDegreesToRadians; // "CrouchSprinting.Fov"
     m_fSprintDelayAfterProne = rxBP.GetParameterAsFloat(0xC64C647Fu, 0.0f);
@@ -141,23 +134,5 @@ void ZT_ThirdPerson_Camera::UpdateOffsetPositions(ZT_ClientEntity_Actor const& r
 
 void ZT_ThirdPerson_Camera::UpdateCameraPositions(ZT_ClientEntity_Actor const& rxActor)
 {
-    using namespace ZT_ThirdPerson_Camera_Local;
-    float const fYaw = YawOf(rxActor.GetCurrentOrientation());
-    Tolva_Vector_3 const xP = rxActor.GetCurrentPosition();
-    Tolva_Vector_3 const xTargetPivot = xP + RotateByYaw(m_xPivotOffset, fYaw);
-    Tolva_Vector_3 const xD = xTargetPivot - xP;
-    if (m_bJustBegun)
-    {
-        m_xLaggedPivotOffset = xD;
-        m_xLaggedPivot = xTargetPivot;
-    }
-    else
-    {
-        float const fJ = Clamp01(m_fPivotLagRate * Tolva_Timers::GetFrameTime());
-        m_xLaggedPivotOffset = m_xLaggedPivotOffset * (1.0f - fJ) + xD * fJ;
-        m_xLaggedPivot = xP + m_xLaggedPivotOffset;
-    }
-    m_xPivot = m_xLaggedPivot;
-    m_xPosition = m_xPivot + m_xOrientation.Transform(m_xCameraOffset - m_xPivotOffset);
-    m_xCollisionPoint = xP + RotateByYaw(m_xCollisionOffset, fYaw);
+    FollowLaggedPivot(rxActor, m_fPivotLagRate, m_xLaggedPivot, m_xLaggedPivotOffset);
 }

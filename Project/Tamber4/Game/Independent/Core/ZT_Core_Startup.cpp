@@ -2,6 +2,7 @@
 // initialisation, the console, the frame and shut-down (the order is in
 // ZT_Core.h). Each call goes through TOLVA_TRACED_CALL so that a test can
 // record the order.
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_DefuseSystem.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Attractors_System.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
@@ -129,10 +130,12 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
     TOLVA_TRACED_CALL(ZT_Actor_InputHandler::AddConsoleVars());
     TOLVA_TRACED_CALL(ZT_Actor_HeartRateHandler::AddConsoleVars());
     TOLVA_TRACED_CALL(ZT_Actor_DefuseSystem::CreateConsoleVars());
+    TOLVA_TRACED_CALL(ZT_Camera_Handler::AddConsoleCmdsAndVars());
 }
 
 void ZT_Core::RemoveGameConsoleCmdsAndVars()
 {
+    ZT_Camera_Handler::RemoveConsoleCmdsAndVars();
     ZT_Actor_DefuseSystem::RemoveConsoleVars();
     ZT_Actor_HeartRateHandler::RemoveConsoleVars();
     ZT_Actor_InputHandler::RemoveConsoleVars();

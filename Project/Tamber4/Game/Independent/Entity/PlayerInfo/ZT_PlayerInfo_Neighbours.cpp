@@ -1,5 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
@@ -11,6 +15,27 @@ ZT_PlayerInfo_Neighbours g_xDefaultNeighbours;
 ZT_PlayerInfo_Neighbours* g_pxNeighbours = &g_xDefaultNeighbours;
 } // namespace
 } // namespace ZT_PlayerInfo_Neighbours_Local
+
+void ZT_PlayerInfo_Neighbours::AddToCameraTargetList(unsigned int uGuid) { ZT_Camera_Handler::AddToTargetList(uGuid); }
+
+void ZT_PlayerInfo_Neighbours::RemoveFromCameraTargetList(unsigned int uGuid)
+{
+    ZT_Camera_Handler::RemoveFromTargetList(uGuid);
+}
+
+unsigned int ZT_PlayerInfo_Neighbours::GetLocalCameraTarget() const
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    ZT_Camera_Handler const* const pxHandler = pxPlayer ? pxPlayer->GetCameraHandler() : nullptr;
+    return pxHandler ? pxHandler->GetFocusedGuid() : ZT_Camera_Handler::kuNoGuid;
+}
+
+void ZT_PlayerInfo_Neighbours::AttachLocalCameraTo(unsigned int uGuid)
+{
+    ZT_Player* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    if (ZT_Camera_Handler* const pxHandler = pxPlayer ? pxPlayer->GetCameraHandler() : nullptr)
+        pxHandler->AttachToEntity(uGuid);
+}
 
 void ZT_PlayerInfo_Neighbours::Install(ZT_PlayerInfo_Neighbours* pxNeighbours)
 {

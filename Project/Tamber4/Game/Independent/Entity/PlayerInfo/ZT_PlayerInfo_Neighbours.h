@@ -68,14 +68,14 @@ public:
     virtual void SetupVoiceChatChannels() {}
     virtual void SendSpawnPlayerMessage(unsigned int /*uPlayerGuid*/, bool /*bA*/, bool /*bB*/, bool /*bC*/) {}
 
-    // -- the camera handler (issue 133) -----------------------------------
-    // The spectator cameras' target list.
-    virtual void AddToCameraTargetList(unsigned int /*uGuid*/) {}
-    virtual void RemoveFromCameraTargetList(unsigned int /*uGuid*/) {}
-    // What the local player's camera handler follows (999: nothing), and
-    // attaching it to another entity.
-    virtual unsigned int GetLocalCameraTarget() const { return 999; }
-    virtual void AttachLocalCameraTo(unsigned int /*uGuid*/) {}
+    // -- the camera handler ------------------------------------------------
+    // The spectator cameras' shared target list (ZT_Camera_Handler's).
+    virtual void AddToCameraTargetList(unsigned int uGuid);
+    virtual void RemoveFromCameraTargetList(unsigned int uGuid);
+    // What the local player's camera handler follows (999: nothing or no
+    // handler), and attaching it to another entity.
+    virtual unsigned int GetLocalCameraTarget() const;
+    virtual void AttachLocalCameraTo(unsigned int uGuid);
 
     // -- the local player's HUD and front end (issues 162-169, 174) -------
     // The tutorial of a HUD notification request, and its removal (by the

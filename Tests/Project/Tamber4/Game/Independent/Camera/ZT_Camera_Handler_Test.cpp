@@ -110,10 +110,14 @@ TEST_F(ZT_CameraHandler, ResetFollowsTheActorAndNothingToFollowPublishesNothing)
     xLost.Reset();
     xLost.Update();
     EXPECT_FALSE(xLost.HasPublished());
-    // Types without a built camera fall back to the third-person camera;
+    // A camera that refuses to begin (the melee kill camera, the turret
+    // camera without a mounted turret) leaves the third-person camera;
     // 7 with the traversal switch off is 0 at once (no change at all).
-    m_pxHandler->BlendToCameraType(CAMERA_FIRSTPERSON, false);
-    EXPECT_EQ(CAMERA_THIRDPERSON, m_pxHandler->GetNextCameraType());
+    for (Camera_Type const eType : {CAMERA_MELEE_KILL, CAMERA_TURRET})
+    {
+        m_pxHandler->BlendToCameraType(eType, false);
+        EXPECT_EQ(CAMERA_THIRDPERSON, m_pxHandler->GetNextCameraType()) << eType;
+    }
     ZT_Camera_Handler::s_bCameraUseTraversalCam = false;
     m_pxHandler->Update();
     bool const bBlending = m_pxHandler->IsBlending();
