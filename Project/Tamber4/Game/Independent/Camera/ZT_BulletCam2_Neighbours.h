@@ -20,6 +20,8 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+class Tolva_Matrix_3x3;
+
 class Tolva_Animation;
 
 class ZT_BulletCam2_Neighbours
@@ -89,6 +91,28 @@ public:
     virtual void StartParticleEffect(unsigned int, Tolva_Vector_3 const&, Tolva_Vector_3 const&, float) {}
     // The physics movement query (render meshes included).
     virtual Tolva_Vector_3 SweepBox(Sweep const& rxSweep);
+
+    // -- What the sections ask of the world and the firer ---------------------
+    // Nothing is hit on the line from rxFrom to rxTo (everything is tested,
+    // the entity uIgnoreGuid skipped; the engine's line-of-sight test).
+    virtual bool IsLineClear(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, unsigned int uIgnoreGuid);
+    // The segment crosses an instance that restricts AI vision.
+    virtual bool CrossesAIVisionRestriction(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB);
+    // A sweep's box can be placed where it starts (the placement test).
+    virtual bool CanPlaceBox(Sweep const&) { return true; }
+    // A marker of the firer's equipment percept (its current item's model);
+    // false when not found.
+    virtual bool GetPerceptMarker(unsigned int, unsigned int, Tolva_Vector_3&, Tolva_Matrix_3x3*) { return false; }
+    // The muzzle marker of the firer's current firearm; false when not found.
+    virtual bool GetMuzzlePosition(unsigned int, Tolva_Vector_3&) { return false; }
+    // The firer's equipment: whether its current item has a suppressor, and
+    // the muzzle flash it plays.
+    virtual bool CurrentHasSuppressorAttached(unsigned int) { return false; }
+    virtual void PlayMuzzleFlashEffect(unsigned int, unsigned int) {}
+    // An entity's animation stepped by fStep seconds while the camera holds it.
+    virtual void AdvanceAnimation(unsigned int, float) {}
+    // The guid of the entity that plays a cutscene (999 none).
+    virtual unsigned int GetCutsceneEntityGuid(unsigned int uCutsceneHash);
 
     static ZT_BulletCam2_Neighbours& Get();
     static void Install(ZT_BulletCam2_Neighbours* pxNeighbours) { s_pxInstalled = pxNeighbours; }

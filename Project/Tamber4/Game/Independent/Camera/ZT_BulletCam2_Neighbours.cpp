@@ -1,0 +1,37 @@
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
+
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
+
+bool ZT_BulletCam2_Neighbours::IsLineClear(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo,
+                                           unsigned int uIgnoreGuid)
+{
+    Tolva_Vector_3 const xLine = rxTo - rxFrom;
+    float const fLength = xLine.Magnitude();
+    if (!(fLength > 0.000001f))
+        return true;
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(rxFrom, xLine * (1.0f / fLength), uIgnoreGuid, fLength);
+    Tolva_LOS_OutputData xAnswer;
+    xAnswer.Reset(fLength);
+    Tolva_LOS::TestAgainstEverything(&xQuery, &xAnswer);
+    return !(xAnswer.fHitDistance < fLength);
+}
+
+bool ZT_BulletCam2_Neighbours::CrossesAIVisionRestriction(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB)
+{
+    return Tolva_Instance_System::DoesLineSegmentIntersectAIVisionRestriction(rxA, rxB);
+}
+
+// The cutscene's end-message sender (its record's third word, kept from
+// cutscene chunk version 24 on); a record without one names none.
+unsigned int ZT_BulletCam2_Neighbours::GetCutsceneEntityGuid(unsigned int uCutsceneHash)
+{
+    Tolva_Cutscene const* const pxCutscene = Tolva_Cutscene_System::s_xHandler.GetCutsceneByHash(uCutsceneHash);
+    if (!pxCutscene || pxCutscene->m_auWords[2] == 0)
+        return 999;
+    return pxCutscene->m_auWords[2];
+}
