@@ -147,6 +147,8 @@ public:
     // given with fewer than two nodes); false then.
     bool GetTrajectoryPoint(float fDistance, Tolva_Vector_3& rxPosition, Tolva_Vector_3* pxDirection) const;
     unsigned int GetFirerGuid() const { return m_uFirerGuid; }
+    unsigned int GetShotTicket() const { return m_uShotTicket; }
+    void SetShotTicket(unsigned int uTicket) { m_uShotTicket = uTicket; }
     ZT_ClientEntity_Actor* GetFirer() const;
 
     // The owned sections, in play order. Add refuses (false, not taken) past 22.

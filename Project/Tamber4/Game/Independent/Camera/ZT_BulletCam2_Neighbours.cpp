@@ -1,10 +1,14 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
 bool ZT_BulletCam2_Neighbours::IsLineClear(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo,
                                            unsigned int uIgnoreGuid)
@@ -34,4 +38,23 @@ unsigned int ZT_BulletCam2_Neighbours::GetCutsceneEntityGuid(unsigned int uCutsc
     if (!pxCutscene || pxCutscene->m_auWords[2] == 0)
         return 999;
     return pxCutscene->m_auWords[2];
+}
+
+bool ZT_BulletCam2_Neighbours::GetEntityMarker(unsigned int uGuid, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                               Tolva_Matrix_3x3* pxOrientation)
+{
+    ZT_ClientEntity_PhysicalObject const* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);
+    return pxObject && uMarker && pxObject->GetWorldSpaceMarkerPoint(uMarker, &rxPosition, pxOrientation);
+}
+
+void ZT_BulletCam2_Neighbours::PlayImpactSound(unsigned int uSound, Tolva_Vector_3 const& rxPosition, bool, bool)
+{
+    if (uSound && uSound != 0xFFFFFFFFu)
+        Tolva_Sound_Event_System::PlayEvent(Tolva_Sound_Event_Storage::FindEvent(uSound), nullptr, &rxPosition, 1.0f,
+                                            999, 1.0f);
+}
+
+void ZT_BulletCam2_Neighbours::ReleaseDeferredMessagesUpTo(int iPosition, unsigned int uShotTicket)
+{
+    ZT_MessageBuffer::TriggerMessagesForPath(iPosition, uShotTicket);
 }

@@ -114,6 +114,29 @@ public:
     // The guid of the entity that plays a cutscene (999 none).
     virtual unsigned int GetCutsceneEntityGuid(unsigned int uCutsceneHash);
 
+    // -- What the hit sections ask of the victim -------------------------------
+    // A marker of the entity's model in the world (the client physical
+    // object's marker query); false when it has none.
+    virtual bool GetEntityMarker(unsigned int uGuid, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                 Tolva_Matrix_3x3* pxOrientation);
+    // The facing axis of the hit attachment's animation; false without one.
+    virtual bool GetAttachmentFacing(unsigned int, int, Tolva_Vector_3&) { return false; }
+    // Organ containers on the victim's animation (client container
+    // instances): attached under an identifier with a state (false when none
+    // was made), changed to a state, detached.
+    virtual bool AttachBodyPartContainer(unsigned int, unsigned int, unsigned int, unsigned int) { return false; }
+    virtual void SetBodyPartContainerState(unsigned int, unsigned int, unsigned int) {}
+    virtual void DetachBodyPartContainer(unsigned int, unsigned int) {}
+    // The impact sound a container's, trap's or projectile's data name; 0 none.
+    virtual unsigned int GetOtherEntityImpactSound(unsigned int) { return 0; }
+    // The hit attachment changes state ("Destroyed").
+    virtual void SetAttachmentState(unsigned int, int, unsigned int) {}
+    // An impact sound at the bullet: the main one (its handle kept when
+    // asked) or another.
+    virtual void PlayImpactSound(unsigned int uSound, Tolva_Vector_3 const& rxPosition, bool bMain, bool bKeepHandle);
+    // The shot's held messages up to a path position (-1 all).
+    virtual void ReleaseDeferredMessagesUpTo(int iPosition, unsigned int uShotTicket);
+
     static ZT_BulletCam2_Neighbours& Get();
     static void Install(ZT_BulletCam2_Neighbours* pxNeighbours) { s_pxInstalled = pxNeighbours; }
 

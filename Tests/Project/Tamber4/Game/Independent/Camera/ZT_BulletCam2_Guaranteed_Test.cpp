@@ -9,6 +9,8 @@
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Cutscene.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Hit.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Startup.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -19,6 +21,7 @@
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 
@@ -54,6 +57,52 @@ struct Neighbours : ZT_BulletCam2_Neighbours
     {
         return uHash == Tolva_GetHashID("Intro") ? 4321u : ZT_BulletCam2_Neighbours::GetCutsceneEntityGuid(uHash);
     }
+    // The victim's body-part markers, by hash.
+    bool GetEntityMarker(unsigned int uGuid, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                         Tolva_Matrix_3x3* pxOrientation) override
+    {
+        for (Marker const& rxMarker : m_axMarkers)
+            if (rxMarker.uGuid == uGuid && rxMarker.uHash == uMarker)
+            {
+                rxPosition = rxMarker.xAt;
+                if (pxOrientation)
+                    *pxOrientation = Tolva_Matrix_3x3();
+                return true;
+            }
+        return false;
+    }
+    bool GetAttachmentFacing(unsigned int, int, Tolva_Vector_3& rxAxis) override
+    {
+        rxAxis = m_xAttachmentFacing;
+        return true;
+    }
+    bool AttachBodyPartContainer(unsigned int uGuid, unsigned int uContainer, unsigned int uState,
+                                 unsigned int uIdentifier) override
+    {
+        m_axContainers.push_back({uGuid, uContainer, uState, uIdentifier});
+        return true;
+    }
+    void DetachBodyPartContainer(unsigned int, unsigned int uIdentifier) override { m_auDetached.push_back(uIdentifier); }
+    void PlayImpactSound(unsigned int uSound, Tolva_Vector_3 const&, bool bMain, bool) override
+    {
+        m_auSounds.push_back(bMain ? uSound : ~uSound);
+    }
+    void ReleaseDeferredMessagesUpTo(int iPosition, unsigned int) override { m_aiReleased.push_back(iPosition); }
+    struct Marker
+    {
+        unsigned int uGuid, uHash;
+        Tolva_Vector_3 xAt;
+    };
+    struct Container
+    {
+        unsigned int uGuid, uContainer, uState, uIdentifier;
+    };
+    std::vector<Marker> m_axMarkers;
+    Tolva_Vector_3 m_xAttachmentFacing{0.0f, 0.0f, -1.0f};
+    std::vector<Container> m_axContainers;
+    std::vector<unsigned int> m_auDetached;
+    std::vector<unsigned int> m_auSounds;
+    std::vector<int> m_aiReleased;
     Tolva_Matrix_3x3 m_xTargetOrientation; // facing +z
     float m_fForward = 1.0f;
     float m_fBackward = 1.0f;
@@ -320,5 +369,323 @@ TEST_F(ZT_BulletCam2Guaranteed, CutsceneEntityIsTheLoadedCutscenesSender)
     pxCutscene->m_auWords[2] = 0;
     EXPECT_EQ(999u, xDefault.GetCutsceneEntityGuid(Tolva_GetHashID("Outro")));
     Tolva_Cutscene_System::s_xHandler.RemoveAllCutscenes();
+}
+
+// ---- hit ---------------------------------------------------------------------
+
+// A hit section with nothing of its own.
+class PlainHit final : public ZT_BulletCam2_Guaranteed_Hit
+{
+public:
+    static constexpr unsigned int kuClassHash = Tolva_GetHashID("Test.PlainHit");
+    unsigned int GetClassHash() const override { return kuClassHash; }
+};
+Tolva_AbstractClassFactory_CreationFunctor<PlainHit, ZT_BulletCam2_Guaranteed_Section>
+    s_xPlainHitFunctor(ZT_BulletCam2_Guaranteed_Section::GetClassFactory(), PlainHit::kuClassHash);
+
+// Attachment 0 of the victim is a helmet whose body-part data limit the
+// angle it may be hit at (60 degrees); attachment 1 lets the bullet
+// through.
+struct Attachments : ZT_EntityDamage_IntakeNeighbours
+{
+    Attachments()
+    {
+        m_axBPs[0].SetHashIDs(1, 0);
+        AddHash(m_axBPs[0], Tolva_GetHashID("BulletCam"), Tolva_GetHashID("HelmetPart"));
+        m_axBPs[1].SetHashIDs(2, 0);
+        AddHash(m_axBPs[1], Tolva_GetHashID("BulletCam"), Tolva_GetHashID("ThroughPart"));
+    }
+    Tolva_Blueprint const* GetAttachmentBP(unsigned int, int iAttachment) const override
+    {
+        return iAttachment >= 0 && iAttachment < 2 ? &m_axBPs[iAttachment] : nullptr;
+    }
+    Tolva_Blueprint m_axBPs[2];
+};
+
+// A victim (guid 500) hit at z = 20 and leaving at z = 20.5, with a group
+// of body parts: four boxes on the line (z 20.1 to 20.4), one beside it.
+class ZT_BulletCam2Hit : public ZT_BulletCam2Guaranteed
+{
+protected:
+    static constexpr unsigned int kuActorType = Tolva_GetHashID("TestActors");
+    void SetUp() override
+    {
+        ZT_BulletCam2Guaranteed::SetUp();
+        m_pxParts = Tolva_Blueprint_System::CreateType(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType);
+        m_pxParts->GetBlueprints().AllocateBuckets(16);
+        Tolva_BlueprintType* const pxActors = Tolva_Blueprint_System::CreateType(kuActorType);
+        pxActors->GetBlueprints().AllocateBuckets(4);
+        auto* const pxVictimBP = new Tolva_Blueprint();
+        pxVictimBP->SetHashIDs(Tolva_GetHashID("Soldier"), 0);
+        AddHash(*pxVictimBP, ZT_BulletCam2_Guaranteed_Hit::kuBodyPartGroupParameter, Tolva_GetHashID("Body"));
+        pxActors->GetBlueprints().Insert(Tolva_GetHashID("Soldier"), pxVictimBP);
+        Part("Body", 0, 0.0f, 0.0f);
+        char const* const aszParts[] = {"Heart", "Lung", "Liver", "Spine"};
+        for (int i = 0; i < 4; ++i)
+            Part(aszParts[i], Tolva_GetHashID("Body"), 0.0f, 20.1f + 0.1f * static_cast<float>(i));
+        Part("Arm", Tolva_GetHashID("Body"), 1.0f, 20.2f);
+        Part("HelmetPart", 0, 0.0f, 0.0f);
+        Add(Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType,
+                                                         Tolva_GetHashID("HelmetPart")),
+            0x992AD69Bu, 60.0f);
+        Tolva_Blueprint& rxThrough = Part("ThroughPart", 0, 0.0f, 0.0f);
+        AddBool(rxThrough, 0x9ABFCA52u, true);
+        Tolva_Blueprint_System::EstablishAllLinkage(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType);
+        m_pxVictim = new ZT_ClientEntity_Actor(ZT_ServerEntity_Actor::kusClassID, 500);
+        m_pxVictim->SetBlueprint(kuActorType, Tolva_GetHashID("Soldier"));
+        ZT_EntityDamage_IntakeNeighbours::Install(&m_xAttachments);
+        SetShot(-1);
+        m_xCamera.SetShotTicket(3);
+    }
+    void TearDown() override
+    {
+        ZT_EntityDamage_IntakeNeighbours::Install(nullptr);
+        delete m_pxVictim;
+        ZT_BulletCam2Guaranteed::TearDown();
+    }
+    Tolva_Blueprint* Add(Tolva_Blueprint* pxBP, unsigned int uName, float f)
+    {
+        ZT_BulletCam2_Guaranteed_Test::Add(*pxBP, uName, f);
+        return pxBP;
+    }
+    // A part (a 0.1 m box) on a marker named after it at (x, 0, z).
+    Tolva_Blueprint& Part(char const* szName, unsigned int uParent, float fX, float fZ)
+    {
+        auto* const pxBP = new Tolva_Blueprint();
+        unsigned int const uHash = Tolva_GetHashID(szName);
+        pxBP->SetHashIDs(uHash, uParent);
+        AddHash(*pxBP, Tolva_GetHashID("Location"), uHash);
+        for (unsigned int uExtent : {0xF1543DD3u, 0x263A7914u, 0x5B20B455u})
+            ZT_BulletCam2_Guaranteed_Test::Add(*pxBP, uExtent, 0.05f);
+        AddHash(*pxBP, Tolva_GetHashID("Container"), Tolva_ConcatenateHashID(uHash, ".Organ"));
+        m_pxParts->GetBlueprints().Insert(uHash, pxBP);
+        m_xNeighbours.m_axMarkers.push_back({500, uHash, Tolva_Vector_3(fX, 0.0f, fZ)});
+        return *pxBP;
+    }
+    // Muzzle, impact on the victim (attachment iAttachment), exit, and a
+    // later hit on the same victim.
+    void SetShot(int iAttachment)
+    {
+        ZT_Ballistics_PathNodeExtended axNodes[4];
+        axNodes[0].m_usType = 0x0001;
+        float const afAt[] = {0.0f, 20.0f, 20.5f, 30.0f};
+        unsigned short const ausTypes[] = {0x0001, 0x0024, 0x0044, 0x0024};
+        for (unsigned int u = 0; u < 4; ++u)
+        {
+            axNodes[u].m_xPosition = Tolva_Vector_3(0.0f, 0.0f, afAt[u]);
+            axNodes[u].m_xDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+            axNodes[u].m_fDistance = afAt[u];
+            axNodes[u].m_usType = ausTypes[u];
+            axNodes[u].m_uEntityGuid = u ? 500u : 999u;
+        }
+        axNodes[1].m_iAttachmentIndex = iAttachment;
+        axNodes[1].m_ucLookAheadIndex = 2;
+        axNodes[1].m_uMessageOffset = 1;
+        ASSERT_TRUE(m_xCamera.SetPath(axNodes, 4, 7));
+    }
+    // A 1 s hit: impact at 0.2 s, exit at 0.6 s (or as given).
+    Tolva_Blueprint& HitBP(char const* szName, float fImpact, float fExit)
+    {
+        Tolva_Blueprint& rxBP = Phase(szName, PlainHit::kuClassHash);
+        ZT_BulletCam2_Guaranteed_Test::Add(rxBP, Tolva_GetHashID("Duration"), 1.0f);
+        ZT_BulletCam2_Guaranteed_Test::Add(rxBP, Tolva_GetHashID("TimeScale"), 0.5f);
+        ZT_BulletCam2_Guaranteed_Test::Add(rxBP, 0x1B1048A2u, 0.1f);
+        ZT_BulletCam2_Guaranteed_Test::Add(rxBP, 0x301611F9u, -1.0f);
+        ZT_BulletCam2_Guaranteed_Test::Add(rxBP, 0x41ACA56Bu, 1.0f);
+        ZT_BulletCam2_Guaranteed_Test::Add(rxBP, Tolva_GetHashID("Duration.ImpactTime"), fImpact);
+        ZT_BulletCam2_Guaranteed_Test::Add(rxBP, Tolva_GetHashID("Duration.ExitTime"), fExit);
+        AddHash(rxBP, 0x4347BF02u, 0x51u);
+        AddHash(rxBP, Tolva_GetHashID("Sound.Impact.Entry"), 0x52u);
+        AddHash(rxBP, Tolva_GetHashID("Sound.Impact.Exit"), 0x53u);
+        return rxBP;
+    }
+    PlainHit* Hit(Tolva_Blueprint const& rxBP)
+    {
+        ZT_BulletCam2_Guaranteed_Section* const pxSection = ZT_BulletCam2_Guaranteed_Section::Create(rxBP);
+        EXPECT_NE(nullptr, pxSection);
+        if (pxSection && pxSection->Initialise(&m_xCamera, rxBP, 1, false))
+            return static_cast<PlainHit*>(pxSection);
+        delete pxSection;
+        return nullptr;
+    }
+
+    Tolva_BlueprintType* m_pxParts = nullptr;
+    ZT_ClientEntity_Actor* m_pxVictim = nullptr;
+    Attachments m_xAttachments;
+};
+
+TEST_F(ZT_BulletCam2Hit, TimesExitNoEarlierThanImpactAndScaleAfterIt)
+{
+    struct Case
+    {
+        float fImpact, fExit, fExpectedExit;
+    } const axCases[] = {{0.2f, 0.6f, 0.6f}, {0.5f, 0.3f, 0.5f}, {0.0f, 0.0f, 0.0f}};
+    for (Case const& rxCase : axCases)
+    {
+        PlainHit* const pxHit = Hit(HitBP(("Times" + std::to_string(rxCase.fExit)).c_str(), rxCase.fImpact, rxCase.fExit));
+        ASSERT_NE(nullptr, pxHit);
+        EXPECT_EQ(rxCase.fExpectedExit, pxHit->GetExitTime());
+        EXPECT_TRUE(pxHit->IsGuaranteedHit());
+        // Every part's effect lies between impact and exit, however thin the body.
+        for (unsigned int u = 0; u < pxHit->GetInternalParts().size(); ++u)
+        {
+            EXPECT_GE(pxHit->GetInternalPartTime(u), rxCase.fImpact);
+            EXPECT_LE(pxHit->GetInternalPartTime(u), rxCase.fExpectedExit);
+        }
+        EXPECT_TRUE(std::isfinite(pxHit->GetPSAParameter(0.1f)));
+        delete pxHit;
+    }
+    PlainHit* const pxHit = Hit(HitBP("Scale", 0.2f, 0.6f));
+    ASSERT_NE(nullptr, pxHit);
+    EXPECT_NEAR(0.5f, pxHit->GetPSAParameter(0.1f), 1e-6f);
+    EXPECT_EQ(1.0f, pxHit->GetPSAParameter(0.5f));
+    pxHit->Update(0.1f, 0.1f);
+    EXPECT_EQ(0.5f, pxHit->GetGameTimeScale(0.1f));
+    pxHit->Update(0.3f, 0.2f);
+    EXPECT_TRUE(pxHit->IsImpactProcessed());
+    EXPECT_EQ(0.1f, pxHit->GetGameTimeScale(0.3f));
+    delete pxHit;
+}
+
+TEST_F(ZT_BulletCam2Hit, AttachmentHitsAreRefusedFromBehindOrPastTheirAngle)
+{
+    Tolva_Blueprint const& rxBP = HitBP("Helmet", 0.2f, 0.6f);
+    struct Case
+    {
+        int iAttachment;
+        Tolva_Vector_3 xFacing; // the helmet's facing axis (the shot flies +z)
+        bool bAccepted;
+    } const axCases[] = {
+        {0, Tolva_Vector_3(0.0f, 0.0f, -1.0f), true},         // head on
+        {0, Tolva_Vector_3(0.0f, 0.0f, 1.0f), false},         // from behind
+        {0, Tolva_Vector_3(0.9f, 0.0f, -0.436f), false},      // 64 degrees: past the limit
+        {0, Tolva_Vector_3(0.5f, 0.0f, -0.866f), true},       // 30 degrees
+        {1, Tolva_Vector_3(0.0f, 0.0f, 1.0f), true},          // through: the victim is hit again later
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SetShot(rxCase.iAttachment);
+        m_xNeighbours.m_xAttachmentFacing = rxCase.xFacing;
+        PlainHit* const pxHit = Hit(rxBP);
+        EXPECT_EQ(rxCase.bAccepted, pxHit != nullptr) << rxCase.iAttachment << " " << rxCase.xFacing.x;
+        if (pxHit)
+            EXPECT_EQ(rxCase.iAttachment == 1, pxHit->IsThroughAttachment());
+        delete pxHit;
+    }
+}
+
+TEST_F(ZT_BulletCam2Hit, FourCrossedPartsKeepThreeInPathOrderAndAnExclusiveOneTakesOver)
+{
+    PlainHit* const pxHit = Hit(HitBP("Parts", 0.2f, 0.6f));
+    ASSERT_NE(nullptr, pxHit);
+    std::vector<ZT_BulletCam2_DamagedBodyPart> const& rxParts = pxHit->GetInternalParts();
+    ASSERT_EQ(3u, rxParts.size());
+    for (unsigned int u = 0; u + 1 < rxParts.size(); ++u)
+    {
+        EXPECT_LT(rxParts[u].m_xPosition.z, rxParts[u + 1].m_xPosition.z);
+        EXPECT_LE(pxHit->GetInternalPartTime(u), pxHit->GetInternalPartTime(u + 1));
+    }
+    for (ZT_BulletCam2_DamagedBodyPart const& rxPart : rxParts)
+        EXPECT_NE(Tolva_GetHashID("Arm"), rxPart.m_uBodyPartHash);
+    EXPECT_FALSE(pxHit->IsExclusivePartFound());
+    EXPECT_TRUE(std::isnan(pxHit->GetDamagedBodyPartCentre(3).x));
+    delete pxHit;
+
+    // An exclusive part drops the others and keeps only exclusive ones.
+    ZT_BulletCam2_Guaranteed_Test::AddBool(
+        *Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType, Tolva_GetHashID("Liver")),
+        0x7CFA60ABu, true);
+    PlainHit* const pxExclusive = Hit(HitBP("Exclusive", 0.2f, 0.6f));
+    ASSERT_NE(nullptr, pxExclusive);
+    ASSERT_EQ(1u, pxExclusive->GetInternalParts().size());
+    EXPECT_EQ(Tolva_GetHashID("Liver"), pxExclusive->GetInternalParts()[0].m_uBodyPartHash);
+    EXPECT_TRUE(pxExclusive->IsExclusivePartFound());
+    delete pxExclusive;
+
+    // Parts from another machine are taken as they are.
+    PlainHit* const pxSynchronised = static_cast<PlainHit*>(
+        ZT_BulletCam2_Guaranteed_Section::Create(*Tolva_Blueprint_System::GetBlueprintByHashID(
+            ZT_BulletCam2_Neighbours::kuPhaseType, Tolva_GetHashID("Parts"))));
+    unsigned int const auParts[12] = {Tolva_GetHashID("Arm"), Tolva_GetHashID("Nothing")};
+    pxSynchronised->SetSynchronisedDamagedBodyParts(12, auParts);
+    ASSERT_TRUE(pxSynchronised->Initialise(&m_xCamera, *Tolva_Blueprint_System::GetBlueprintByHashID(
+                                                          ZT_BulletCam2_Neighbours::kuPhaseType, Tolva_GetHashID("Parts")),
+                                           1, true));
+    ASSERT_EQ(1u, pxSynchronised->GetInternalParts().size());
+    EXPECT_EQ(Tolva_GetHashID("Arm"), pxSynchronised->GetInternalParts()[0].m_uBodyPartHash);
+    delete pxSynchronised;
+}
+
+TEST_F(ZT_BulletCam2Hit, AVictimPicksTheSameContainerOnEveryMachine)
+{
+    Tolva_Blueprint& rxHeart = *Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType,
+                                                                             Tolva_GetHashID("Heart"));
+    EXPECT_EQ(Tolva_GetHashID("Heart.Organ"), ZT_BulletCam2_Guaranteed_Hit::ChooseBodyPartContainer(rxHeart, 500));
+    Tolva_Blueprint& rxSet = Part("HeartSet", 0, 0.0f, 0.0f);
+    for (char const* szEntry : {"A", "B", "C", "D", "E"})
+        AddHash(rxSet, Tolva_GetHashID(szEntry), Tolva_GetHashID(szEntry));
+    AddHash(rxHeart, Tolva_GetHashID("ContainerSet"), Tolva_GetHashID("HeartSet"));
+    // Whatever the shared generator did before, a victim draws the same.
+    std::vector<unsigned int> auFirst;
+    for (unsigned int uGuid : {500u, 501u, 777u, 123456u})
+        auFirst.push_back(ZT_BulletCam2_Guaranteed_Hit::ChooseBodyPartContainer(rxHeart, uGuid));
+    Tolva_Random::s_xSharedGenerator.Seed(12345u, 678u);
+    Tolva_Random::s_xSharedGenerator.Step();
+    unsigned int u = 0;
+    for (unsigned int uGuid : {500u, 501u, 777u, 123456u})
+    {
+        unsigned int const uPick = ZT_BulletCam2_Guaranteed_Hit::ChooseBodyPartContainer(rxHeart, uGuid);
+        EXPECT_EQ(auFirst[u++], uPick);
+        EXPECT_NE(Tolva_GetHashID("Heart.Organ"), uPick);
+    }
+}
+
+TEST_F(ZT_BulletCam2Hit, PlaysImpactPartsAndExitThenRagdollsAfterTheLastPart)
+{
+    PlainHit* const pxHit = Hit(HitBP("Play", 0.2f, 0.6f));
+    ASSERT_NE(nullptr, pxHit);
+    ASSERT_EQ(3u, pxHit->GetInternalParts().size());
+    pxHit->SetupExternalDamageEffects(true);
+    EXPECT_EQ(2u, pxHit->GetNumWoundPoints());
+    EXPECT_TRUE(pxHit->GetWoundPoint(1).m_bExit);
+    m_pxVictim->InitialiseHealth(0.0f);
+    float fTime = 0.0f;
+    auto Step = [&](float fStep) {
+        fTime += fStep;
+        pxHit->Update(fTime, fStep);
+    };
+    Step(0.1f);
+    EXPECT_TRUE(m_xNeighbours.m_auSounds.empty());
+    EXPECT_TRUE(m_xNeighbours.m_aiReleased.empty());
+    // The impact: the entry sound (there are parts), the held messages up
+    // to the hit sequence's end (look-ahead 2 + offset 1).
+    Step(0.15f);
+    ASSERT_FALSE(m_xNeighbours.m_auSounds.empty());
+    EXPECT_EQ(~0x52u, m_xNeighbours.m_auSounds[0]);
+    ASSERT_EQ(1u, m_xNeighbours.m_aiReleased.size());
+    EXPECT_EQ(3, m_xNeighbours.m_aiReleased[0]);
+    // The parts' containers attach in path order as the bullet reaches them.
+    for (int i = 0; i < 4; ++i)
+        Step(0.1f);
+    ASSERT_EQ(3u, m_xNeighbours.m_axContainers.size());
+    for (unsigned int u = 0; u < 3; ++u)
+    {
+        EXPECT_EQ(500u, m_xNeighbours.m_axContainers[u].uGuid);
+        EXPECT_EQ(ZT_BulletCam2_Guaranteed_Hit::kuContainerIdentifierBase + u, m_xNeighbours.m_axContainers[u].uIdentifier);
+        EXPECT_EQ(Tolva_ConcatenateHashID(pxHit->GetInternalParts()[u].m_uBodyPartHash, ".Organ"),
+                  m_xNeighbours.m_axContainers[u].uContainer);
+    }
+    // The exit: its sound and messages up to the victim's last node.
+    Step(0.1f);
+    EXPECT_TRUE(pxHit->IsRagdolled());
+    EXPECT_EQ(~0x53u, m_xNeighbours.m_auSounds.back());
+    EXPECT_EQ(2u, m_xNeighbours.m_aiReleased.size());
+    // A copy detaches nothing; the original detaches each container once.
+    ZT_BulletCam2_Guaranteed_Section* const pxCopy = pxHit->Duplicate();
+    ASSERT_NE(nullptr, pxCopy);
+    delete pxCopy;
+    EXPECT_TRUE(m_xNeighbours.m_auDetached.empty());
+    delete pxHit;
+    EXPECT_EQ(3u, m_xNeighbours.m_auDetached.size());
 }
 } // namespace ZT_BulletCam2_Guaranteed_Test
