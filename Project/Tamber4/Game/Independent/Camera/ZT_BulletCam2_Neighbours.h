@@ -7,14 +7,18 @@
 //
 // Neutral answers: a hit entity has no preferred bullet-camera direction
 // (NaN); particle effects started at ricochets go nowhere; traps,
-// projectiles and containers name no camera, vehicles and containers are
-// never hit; no actor ends the sections (groin shots, carried bodies);
-// every section passes its requirements; the firer's shot is not known to
-// be quiet; no in-game menu page exists to hide; no mixer preset or
-// particle effect is started (trails, hit effects). What is real by
-// default: the x-ray textures' streaming priority, the overlay page, the
-// entities' static messages, the shot's deferred messages and the
-// kill-camera report (the analytics front).
+// projectiles and containers name no camera and no impact sound, vehicles
+// and containers are never hit; no actor ends the sections (groin shots,
+// carried bodies); the firer's shot is not known to be quiet, its equipment
+// has no percept markers, muzzle or suppressor and plays no muzzle flash;
+// animations are not stepped for the camera; a hit attachment has no facing
+// and takes no state; no organ container is attached; every camera box can
+// be placed where its sweep starts; no in-game menu page exists to hide; no
+// mixer preset or particle effect is started (trails, hit effects). What is
+// real by default: the x-ray textures' streaming priority, the overlay
+// page, the entities' static messages and markers, the line-of-sight and
+// AI-vision tests, the impact sounds, the shot's deferred messages, the
+// cutscenes' entities and the kill-camera report (the analytics front).
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -53,7 +57,6 @@ public:
     // A hit actor ends the section list (a groin shot on a female, a body
     // being carried).
     virtual bool EndsSectionsAtActor(unsigned int, signed char) { return false; }
-    virtual bool PassesSectionRequirements(unsigned int, unsigned int) { return true; }
     // Whether the firer's weapon is silenced; false when not known.
     virtual bool FindQuietShot(unsigned int, bool&) { return false; }
     // The analytics kill-camera event (score, phases, skipped, trap,

@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Startup.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Statistics.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
@@ -687,5 +688,101 @@ TEST_F(ZT_BulletCam2Hit, PlaysImpactPartsAndExitThenRagdollsAfterTheLastPart)
     EXPECT_TRUE(m_xNeighbours.m_auDetached.empty());
     delete pxHit;
     EXPECT_EQ(3u, m_xNeighbours.m_auDetached.size());
+}
+
+// ---- statistics and requirements -----------------------------------------------
+
+TEST_F(ZT_BulletCam2Hit, TwoKillsInTheShotMakeAMultikill)
+{
+    struct Case
+    {
+        unsigned char aucFlags[4];
+        unsigned int uKills;
+    } const axCases[] = {{{0, 1, 0, 0}, 1}, {{0, 1, 0, 1}, 2}, {{1, 1, 1, 1}, 2}};
+    for (Case const& rxCase : axCases)
+    {
+        std::vector<ZT_Ballistics_PathNodeExtended> axNodes(4);
+        for (unsigned int u = 0; u < 4; ++u)
+        {
+            axNodes[u] = *m_xCamera.GetPathNode(u);
+            axNodes[u].m_ucExtendedFlags = rxCase.aucFlags[u];
+        }
+        ASSERT_TRUE(m_xCamera.SetPath(axNodes.data(), 4, 7));
+        ZT_BulletCam2_Shot_Statistics xStatistics;
+        xStatistics.Initialise(&m_xCamera);
+        // Only impacts count (the muzzle and the exit do not).
+        EXPECT_EQ(rxCase.uKills, xStatistics.GetCount());
+    }
+    EXPECT_NEAR(9.5f, ZT_BulletCam2_Statistics::GetDistanceSinceLastHit(m_xCamera, 3), 1e-5f);
+    EXPECT_NEAR(20.0f, ZT_BulletCam2_Statistics::GetDistanceSinceLastHit(m_xCamera, 1), 1e-5f);
+    EXPECT_EQ(0.0f, ZT_BulletCam2_Statistics::GetDistanceSinceLastHit(m_xCamera, 9));
+    // The statistics the requirements read are the shot's.
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(ZT_BulletCam2_Statistics::kuRequirementsType);
+    pxType->GetBlueprints().AllocateBuckets(4);
+    auto* const pxMulti = new Tolva_Blueprint();
+    pxMulti->SetHashIDs(Tolva_GetHashID("Multi"), 0);
+    AddBool(*pxMulti, Tolva_GetHashID("IsMultikill"), true);
+    pxType->GetBlueprints().Insert(Tolva_GetHashID("Multi"), pxMulti);
+    Tolva_Blueprint& rxSection = HitBP("NeedsTwo", 0.2f, 0.6f);
+    AddHash(rxSection, Tolva_GetHashID("SectionRequirements"), Tolva_GetHashID("Multi"));
+    ZT_BulletCam2_Statistics::GetShotStatistics().Reset();
+    EXPECT_FALSE(ZT_BulletCam2_Statistics::ValidateSectionRequirements(m_xCamera, rxSection, 1));
+    ZT_BulletCam2_Statistics::GetShotStatistics().Initialise(&m_xCamera);
+    EXPECT_TRUE(ZT_BulletCam2_Statistics::ValidateSectionRequirements(m_xCamera, rxSection, 1));
+    ZT_BulletCam2_Statistics::GetShotStatistics().Reset();
+    // Without a local player's camera nothing validates.
+    EXPECT_FALSE(ZT_BulletCam2_Statistics::ValidateSectionRequirements(rxSection, 1));
+    EXPECT_TRUE(ZT_BulletCam2_Statistics::ValidateSectionRequirements(m_xCamera, HitBP("Free", 0.2f, 0.6f), 1));
+}
+
+TEST_F(ZT_BulletCam2Hit, RequirementsAllMustPassUnlessOrganHitAsksForAny)
+{
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(ZT_BulletCam2_Statistics::kuRequirementsType);
+    pxType->GetBlueprints().AllocateBuckets(8);
+    m_pxVictim->InitialiseHealth(100.0f);
+    // The hit node (20 m from the muzzle) damaged "Heart" at shot location 3.
+    std::vector<ZT_Ballistics_PathNodeExtended> axNodes(4);
+    for (unsigned int u = 0; u < 4; ++u)
+        axNodes[u] = *m_xCamera.GetPathNode(u);
+    axNodes[1].m_ucShotLocation = 3;
+    axNodes[1].m_uDamagedPartCount = 1;
+    axNodes[1].m_auDamagedParts[0] = Tolva_GetHashID("Heart");
+    ASSERT_TRUE(m_xCamera.SetPath(axNodes.data(), 4, 7));
+    struct Case
+    {
+        char const* szName;
+        int iOrganHit; // -1 absent
+        bool bActorHit;
+        float fDistance;       // 0x6F9CCA91: at least this far since the last exit
+        char const* szPart;    // 0x272D15C6
+        bool bValid;
+    } const axCases[] = {
+        {"AllPass", -1, true, 10.0f, "Heart", true},
+        {"OneFails", -1, true, 30.0f, "Heart", false},
+        {"OtherPart", -1, true, 10.0f, "Lung", false},
+        {"AnyFirstPasses", 1, false, 30.0f, "Lung", true}, // the organ hit itself agrees
+        {"OrganMissed", 0, true, 10.0f, "Heart", false},   // asked for no organ hit: refused at once
+    };
+    for (Case const& rxCase : axCases)
+    {
+        auto* const pxBP = new Tolva_Blueprint();
+        unsigned int const uHash = Tolva_GetHashID(rxCase.szName);
+        pxBP->SetHashIDs(uHash, 0);
+        if (rxCase.iOrganHit >= 0)
+            AddBool(*pxBP, Tolva_GetHashID("OrganHit"), rxCase.iOrganHit != 0);
+        AddBool(*pxBP, Tolva_GetHashID("ActorHit"), rxCase.bActorHit);
+        ZT_BulletCam2_Guaranteed_Test::Add(*pxBP, 0x6F9CCA91u, rxCase.fDistance);
+        AddHash(*pxBP, 0x272D15C6u, Tolva_GetHashID(rxCase.szPart));
+        pxType->GetBlueprints().Insert(uHash, pxBP);
+        Tolva_Blueprint& rxSection = HitBP((std::string("Needs") + rxCase.szName).c_str(), 0.2f, 0.6f);
+        AddHash(rxSection, Tolva_GetHashID("SectionRequirements"), uHash);
+        EXPECT_EQ(rxCase.bValid, ZT_BulletCam2_Statistics::ValidateSectionRequirements(m_xCamera, rxSection, 1))
+            << rxCase.szName;
+    }
+    // With OrganHit true and every test failing (a dead victim hits no organ): refused.
+    m_pxVictim->InitialiseHealth(0.0f);
+    Tolva_Blueprint& rxAny = HitBP("NeedsAnyDead", 0.2f, 0.6f);
+    AddHash(rxAny, Tolva_GetHashID("SectionRequirements"), Tolva_GetHashID("AnyFirstPasses"));
+    EXPECT_FALSE(ZT_BulletCam2_Statistics::ValidateSectionRequirements(m_xCamera, rxAny, 1));
 }
 } // namespace ZT_BulletCam2_Guaranteed_Test
