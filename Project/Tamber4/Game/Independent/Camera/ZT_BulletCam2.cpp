@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Statistics.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Synchronisation.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -165,6 +166,7 @@ ZT_BulletCam2::ZT_BulletCam2() : m_pxCameraData(new Tolva_CameraData()) {}
 ZT_BulletCam2::~ZT_BulletCam2()
 {
     DestroySections();
+    delete m_pxSynchronisationData;
     if (m_pxBulletModel)
         Tolva_Animation_System::RemoveFromRenderList(m_pxBulletModel);
     delete m_pxBulletModel;
@@ -226,8 +228,12 @@ bool ZT_BulletCam2::TryInitialise(ZT_Ballistics_PathNodeExtended const* pxNodes,
     if (ZT_BulletCam2_Neighbours::Get().FindQuietShot(m_uFirerGuid, bQuiet))
         m_bQuietShot = bQuiet;
     m_bActive = Begin();
-    // Sharing a sequence with other players is not built: it plays here only.
-    m_bSynchronised = false;
+    if (m_bActive && m_bSynchronised && !SendSynchronisation())
+    {
+        // The other players could not be told: nobody watches.
+        Shutdown(false);
+        return false;
+    }
     if (!m_bActive)
     {
         Shutdown(false);
@@ -626,6 +632,14 @@ float ZT_BulletCam2::GetCurrentPhaseImpulseMultiplier() const
 
 void ZT_BulletCam2::Update()
 {
+    if (m_bSynchronisedStartPending && Tolva_Timers::GetFrameNumber() != m_uSynchronisationFrame)
+    {
+        m_bSynchronisedStartPending = false;
+        m_bActive = PostInitialiseSynchronisationBegin() && Begin();
+        if (!m_bActive)
+            Shutdown(false);
+        return;
+    }
     if (!m_bActive)
         return;
     UpdateSkip();
@@ -752,6 +766,7 @@ void ZT_BulletCam2::Shutdown(bool bValidated)
     m_uSkipCounter = 0;
     m_uStartNodeCount = 0;
     m_bSynchronised = false;
+    m_bSynchronisedStartPending = false;
     m_fScore = 0.0f;
 }
 

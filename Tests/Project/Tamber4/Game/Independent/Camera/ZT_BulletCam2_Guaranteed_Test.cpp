@@ -14,6 +14,11 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Startup.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Statistics.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Synchronisation.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
@@ -784,5 +789,238 @@ TEST_F(ZT_BulletCam2Hit, RequirementsAllMustPassUnlessOrganHitAsksForAny)
     Tolva_Blueprint& rxAny = HitBP("NeedsAnyDead", 0.2f, 0.6f);
     AddHash(rxAny, Tolva_GetHashID("SectionRequirements"), Tolva_GetHashID("AnyFirstPasses"));
     EXPECT_FALSE(ZT_BulletCam2_Statistics::ValidateSectionRequirements(m_xCamera, rxAny, 1));
+}
+
+// ---- synchronisation -----------------------------------------------------------
+
+bool ConsoleSays(char const* szText)
+{
+    std::wstring const strText(szText, szText + std::char_traits<char>::length(szText));
+    for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::TakeLines())
+        if (rxLine.find(strText) != std::wstring::npos)
+            return true;
+    return false;
+}
+
+// A payload of one section (naming uParts parts and node uNode) over one
+// node, claiming uStatuses statuses (none follow).
+std::vector<unsigned char> RawPayload(unsigned int uParts, unsigned int uNode, unsigned int uStatuses)
+{
+    Tolva_BitPacker xOut(ZT_Message_Synchronise_BulletCam::kuBufferBytes);
+    ZT_Compression::PackGuid(xOut, 7);
+    ZT_Compression::PackUInt(xOut, 3);
+    ZT_Compression::PackHashID(xOut, 0);
+    ZT_Compression::PackHashID(xOut, Tolva_GetHashID("Main"));
+    xOut.Pack(1, 5);
+    ZT_Compression::PackHashID(xOut, Tolva_GetHashID("SyncHit"));
+    ZT_Compression::PackHashID(xOut, 0);
+    xOut.Pack(uNode, 5);
+    ZT_Compression::PackBool(xOut, false);
+    ZT_Compression::PackUInt(xOut, uParts);
+    for (unsigned int u = 0; u < uParts; ++u)
+        ZT_Compression::PackHashID(xOut, 0x1000u + u);
+    xOut.Pack(1, 5);
+    ZT_Ballistics_PathNodeExtended xNode;
+    xNode.m_xPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+    ZT_Message_Synchronise_BulletCam::PackPathNode(xOut, xNode);
+    xOut.Pack(uStatuses, 3);
+    unsigned int uBytes = 0;
+    unsigned char const* const puc = xOut.GetResult(uBytes);
+    return std::vector<unsigned char>(puc, puc + uBytes);
+}
+
+class ZT_BulletCam2Synchronisation : public Tolva_CommandConsole_TestSupport::Fixture
+{
+};
+
+TEST_F(ZT_BulletCam2Synchronisation, RoundTripAndWholeRefusalOfDamagedPayloads)
+{
+    ZT_BulletCam_Synchronisation_Data xData;
+    xData.uFirerGuid = 7;
+    xData.uShotTicket = 0x12345; // travels in 16 bits
+    xData.uItemHash = 0xABCDu;
+    xData.uCameraHash = Tolva_GetHashID("Main");
+    xData.xNodes.resize(3);
+    for (unsigned int u = 0; u < 3; ++u)
+    {
+        ZT_Ballistics_PathNodeExtended& rxNode = xData.xNodes[u];
+        rxNode.m_xPosition = Tolva_Vector_3(0.5f, -1.25f, 20.0f * static_cast<float>(u));
+        rxNode.m_fDistance = 20.0f * static_cast<float>(u);
+        rxNode.m_usType = u ? 0x0024 : 0x0001;
+        rxNode.m_uEntityGuid = u ? 500 + u : 999;
+        rxNode.m_iAttachmentIndex = u == 2 ? 1 : -1;
+        rxNode.m_ucExtendedFlags = static_cast<unsigned char>(u);
+        rxNode.m_ucLookAheadIndex = static_cast<unsigned char>(u);
+        rxNode.m_uDamagedPartCount = u;
+        for (unsigned int v = 0; v < u; ++v)
+            rxNode.m_auDamagedParts[v] = 0x100u + v;
+    }
+    xData.xSections.resize(2);
+    xData.xSections[0].uSectionHash = Tolva_GetHashID("Start");
+    xData.xSections[1].uSectionHash = Tolva_GetHashID("SyncHit");
+    xData.xSections[1].uStretchHash = Tolva_GetHashID("Chase");
+    xData.xSections[1].ucImpactNode = 2;
+    xData.xSections[1].bMirrored = true;
+    xData.xSections[1].uPartCount = 2;
+    xData.xSections[1].auParts[0] = Tolva_GetHashID("Heart");
+    xData.xSections[1].auParts[1] = Tolva_GetHashID("Lung");
+    Tolva_BitPacker xOut(ZT_Message_Synchronise_BulletCam::kuBufferBytes);
+    ASSERT_TRUE(ZT_Message_Synchronise_BulletCam::Pack(xData, xOut));
+    unsigned int uBytes = 0;
+    unsigned char const* const puc = xOut.GetResult(uBytes);
+    std::vector<unsigned char> const axPayload(puc, puc + uBytes);
+    ZT_BulletCam_Synchronisation_Data xRead;
+    ASSERT_TRUE(ZT_Message_Synchronise_BulletCam::Unpack(xRead, axPayload.data(), uBytes));
+    EXPECT_EQ(7u, xRead.uFirerGuid);
+    EXPECT_EQ(0x2345u, xRead.uShotTicket);
+    EXPECT_EQ(0xABCDu, xRead.uItemHash);
+    ASSERT_EQ(2u, xRead.xSections.size());
+    EXPECT_EQ(Tolva_GetHashID("Chase"), xRead.xSections[1].uStretchHash);
+    EXPECT_EQ(2u, xRead.xSections[1].ucImpactNode);
+    EXPECT_TRUE(xRead.xSections[1].bMirrored);
+    EXPECT_EQ(Tolva_GetHashID("Lung"), xRead.xSections[1].auParts[1]);
+    ASSERT_EQ(3u, xRead.xNodes.size());
+    for (unsigned int u = 0; u < 3; ++u)
+    {
+        EXPECT_NEAR(xData.xNodes[u].m_xPosition.z, xRead.xNodes[u].m_xPosition.z, 0.01f);
+        EXPECT_EQ(xData.xNodes[u].m_uEntityGuid, xRead.xNodes[u].m_uEntityGuid);
+        EXPECT_EQ(xData.xNodes[u].m_iAttachmentIndex, xRead.xNodes[u].m_iAttachmentIndex);
+        EXPECT_EQ(xData.xNodes[u].m_uDamagedPartCount, xRead.xNodes[u].m_uDamagedPartCount);
+        EXPECT_EQ(xData.xNodes[u].m_usType, xRead.xNodes[u].m_usType);
+    }
+    EXPECT_EQ(0x101u, xRead.xNodes[2].m_auDamagedParts[1]);
+
+    // Damaged payloads are refused whole, with a line saying why.
+    struct Case
+    {
+        std::vector<unsigned char> axBytes;
+        char const* szWhy; // null: taken
+    } const axCases[] = {
+        {RawPayload(10, 0, 0), nullptr},
+        {RawPayload(11, 0, 0), "more than 10 body parts"},
+        {RawPayload(0, 1, 0), "past the node count"},
+        {RawPayload(0, 0, 5), "more than 4 animation statuses"},
+        {std::vector<unsigned char>(axPayload.begin(), axPayload.end() - 3), "cut short"},
+        {std::vector<unsigned char>(), "no payload"},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        ZT_BulletCam_Synchronisation_Data xCase;
+        xCase.uFirerGuid = 1;
+        bool const bTaken = ZT_Message_Synchronise_BulletCam::Unpack(xCase, rxCase.axBytes.data(),
+                                                                     static_cast<unsigned int>(rxCase.axBytes.size()));
+        EXPECT_EQ(rxCase.szWhy == nullptr, bTaken) << (rxCase.szWhy ? rxCase.szWhy : "taken");
+        if (rxCase.szWhy)
+        {
+            EXPECT_TRUE(ConsoleSays(rxCase.szWhy)) << rxCase.szWhy;
+            EXPECT_TRUE(xCase.xSections.empty() && xCase.xNodes.empty() && xCase.uFirerGuid == 999u);
+        }
+    }
+    // More nodes than the count can carry are not sent.
+    xData.xNodes.resize(32);
+    Tolva_BitPacker xTooMany(ZT_Message_Synchronise_BulletCam::kuBufferBytes);
+    EXPECT_FALSE(ZT_Message_Synchronise_BulletCam::Pack(xData, xTooMany));
+}
+
+// "BulletCam" data: every node of victim 500 may show the plain hit "SyncHit".
+class ZT_BulletCam2Sync : public ZT_BulletCam2Hit
+{
+protected:
+    void SetUp() override
+    {
+        ZT_BulletCam2Hit::SetUp();
+        Tolva_BlueprintType* const pxCams = Tolva_Blueprint_System::CreateType(ZT_BulletCam2_Neighbours::kuBulletCamType);
+        pxCams->GetBlueprints().AllocateBuckets(8);
+        HitBP("SyncHit", 0.2f, 0.6f);
+        Tolva_Blueprint& rxList = Cam(*pxCams, "HitList");
+        AddHash(rxList, Tolva_GetHashID("Hit.00"), Tolva_GetHashID("SyncHit"));
+        ZT_BulletCam2_Guaranteed_Test::Add(rxList, Tolva_GetHashID("Hit.00.Weight"), 1.0f);
+        AddHash(Cam(*pxCams, "Sets"), Tolva_GetHashID("List"), Tolva_GetHashID("HitList"));
+        AddHash(Cam(*pxCams, "Main"), 0xBC673582u, Tolva_GetHashID("Sets"));
+    }
+    static Tolva_Blueprint& Cam(Tolva_BlueprintType& rxType, char const* szName)
+    {
+        auto* const pxBP = new Tolva_Blueprint();
+        pxBP->SetHashIDs(Tolva_GetHashID(szName), 0);
+        rxType.GetBlueprints().Insert(Tolva_GetHashID(szName), pxBP);
+        return *pxBP;
+    }
+    // The fixture's shot (muzzle, hit, exit, hit), each hit naming uParts parts.
+    std::vector<ZT_Ballistics_PathNodeExtended> Shot(unsigned int uNodes, unsigned int uParts)
+    {
+        std::vector<ZT_Ballistics_PathNodeExtended> axNodes(uNodes);
+        for (unsigned int u = 0; u < uNodes; ++u)
+        {
+            axNodes[u] = *m_xCamera.GetPathNode(u < 4 ? u : 3);
+            axNodes[u].m_uBulletCamBlueprint = u ? Tolva_GetHashID("Main") : 0;
+            axNodes[u].m_uDamagedPartCount = uParts;
+            for (unsigned int v = 0; v < uParts; ++v)
+                axNodes[u].m_auDamagedParts[v] = 0x1000u + v;
+        }
+        return axNodes;
+    }
+};
+
+TEST_F(ZT_BulletCam2Sync, AnOversizedSequenceIsNotSentAndStopsTheFirersCamera)
+{
+    ZT_BulletCam2 xFirer;
+    std::vector<ZT_Ballistics_PathNodeExtended> axHeavy = Shot(31, 10);
+    EXPECT_FALSE(xFirer.TryInitialise(axHeavy.data(), 31, 7, 3, 0, true, 0.0f));
+    EXPECT_FALSE(xFirer.IsActive());
+    EXPECT_FALSE(xFirer.GetLastReport().bValidated);
+    EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
+    // A sequence that fits is sent and plays.
+    std::vector<ZT_Ballistics_PathNodeExtended> axLight = Shot(4, 1);
+    ASSERT_TRUE(xFirer.TryInitialise(axLight.data(), 4, 7, 3, 0, true, 0.0f));
+    EXPECT_TRUE(xFirer.IsSynchronised());
+    ASSERT_NE(nullptr, xFirer.GetSynchronisationData());
+    EXPECT_EQ(xFirer.GetNumSections(), xFirer.GetSynchronisationData()->xSections.size());
+    xFirer.Shutdown(true);
+}
+
+TEST_F(ZT_BulletCam2Sync, ALoopbackReceiverPlaysTheSameSectionsOnALaterFrame)
+{
+    ZT_BulletCam2 xFirer;
+    std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot(4, 0);
+    ASSERT_TRUE(xFirer.TryInitialise(axNodes.data(), 4, 7, 3, 0, true, 0.0f));
+    Tolva_BitPacker xOut(ZT_Message_Synchronise_BulletCam::kuBufferBytes);
+    ASSERT_TRUE(ZT_Message_Synchronise_BulletCam::Pack(*xFirer.GetSynchronisationData(), xOut));
+    unsigned int uBytes = 0;
+    unsigned char const* const puc = xOut.GetResult(uBytes);
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(ZT_Message_Synchronise_BulletCam::kusMsgID, uBytes, 0, puc);
+    ASSERT_NE(nullptr, pxMessage);
+    pxMessage->uEntityGuid = 7;
+
+    ZT_BulletCam2 xReceiver;
+    EXPECT_FALSE(xReceiver.InitialiseSynchronisedBulletCamFromMessage(nullptr));
+    // A camera that plays its own sequence takes none.
+    EXPECT_FALSE(xFirer.InitialiseSynchronisedBulletCamFromMessage(pxMessage));
+    Tolva_TimersTestAccess::SetFrameNumber(40);
+    ASSERT_TRUE(xReceiver.InitialiseSynchronisedBulletCamFromMessage(pxMessage));
+    EXPECT_TRUE(xReceiver.IsSynchronisedStartPending());
+    EXPECT_FALSE(xReceiver.InitialiseSynchronisedBulletCamFromMessage(pxMessage));
+    xReceiver.Update();
+    EXPECT_FALSE(xReceiver.IsActive());
+    Tolva_TimersTestAccess::SetFrameNumber(41);
+    xReceiver.Update();
+    ASSERT_TRUE(xReceiver.IsActive());
+    EXPECT_TRUE(xReceiver.IsSynchronised());
+    ASSERT_EQ(xFirer.GetNumSections(), xReceiver.GetNumSections());
+    for (unsigned int u = 0; u < xFirer.GetNumSections(); ++u)
+    {
+        ZT_BulletCam2_Guaranteed_Section const& rxSent = *xFirer.GetSection(u);
+        ZT_BulletCam2_Guaranteed_Section const& rxPlayed = *xReceiver.GetSection(u);
+        EXPECT_EQ(rxSent.GetBlueprintHash(), rxPlayed.GetBlueprintHash());
+        EXPECT_EQ(rxSent.GetImpactNodeIndex(), rxPlayed.GetImpactNodeIndex());
+        EXPECT_EQ(rxSent.IsMirrored(), rxPlayed.IsMirrored());
+        EXPECT_NEAR(rxSent.GetImpactDistance(), rxPlayed.GetImpactDistance(), 0.01f);
+    }
+    EXPECT_EQ(xFirer.GetCameraBlueprintHash(), xReceiver.GetCameraBlueprintHash());
+    xReceiver.Shutdown(true);
+    EXPECT_TRUE(xReceiver.GetLastReport().bSynchronised);
+    xFirer.Shutdown(true);
+    Tolva_Network::DestroyMessage(pxMessage);
+    Tolva_TimersTestAccess::SetFrameNumber(0);
 }
 } // namespace ZT_BulletCam2_Guaranteed_Test
