@@ -117,6 +117,7 @@ public:
     bool IsExclusivePartFound() const { return m_bExclusivePartFound; }
     unsigned int GetNumWoundPoints() const { return m_uNumWoundPoints; }
     ZT_BulletCam2_WoundPoint const& GetWoundPoint(unsigned int uIndex) const { return m_axWoundPoints[uIndex]; }
+    float GetWoundPointTime(unsigned int uIndex) const { return uIndex < kuMaxWoundPoints ? m_afWoundPointTimes[uIndex] : 0.0f; }
 
     float GetExitTime() const { return m_fExitTime; }
     float GetThroughDistance() const { return m_fThroughDistance; }

@@ -30,21 +30,6 @@ Tolva_Vector_3 TurnAboutVertical(Tolva_Vector_3 const& rxV, float fAngle)
     return Tolva_Vector_3(rxV.x * fC + rxV.z * fS, rxV.y, rxV.z * fC - rxV.x * fS);
 }
 
-// The fraction of a box sweep that is free (an unplaceable start gives 0).
-float ClearFraction(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, float fHalfSize, int iIgnoredHandle)
-{
-    ZT_BulletCam2_Neighbours::Sweep xSweep;
-    xSweep.xStart = rxFrom;
-    xSweep.xMove = rxTo - rxFrom;
-    xSweep.fHalfSize = fHalfSize;
-    xSweep.aiIgnoredHandles[0] = iIgnoredHandle;
-    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
-    float const fLength = xSweep.xMove.Magnitude();
-    if (!(fLength > 0.0f) || !rxNeighbours.CanPlaceBox(xSweep))
-        return 0.0f;
-    float const fFraction = rxNeighbours.SweepBox(xSweep).Magnitude() / fLength;
-    return std::fabs(fFraction - 1.0f) <= kfTiny ? 1.0f : std::fmin(fFraction, 1.0f);
-}
 } // namespace
 } // namespace ZT_BulletCam2_Guaranteed_Startup_Local
 
@@ -245,8 +230,8 @@ bool ZT_BulletCam2_Guaranteed_Startup_ViewFirer::ValidateAndFixCameraPath()
     }
     int const iIgnored = pxFirer->GetPhysicsObjectHandle();
     float const fHalfSize = std::tan(GetFieldOfView(0.0f)) * 0.1f + 0.01f;
-    float fForward = ClearFraction(xStart, xEnd, fHalfSize, iIgnored);
-    float fBackward = ClearFraction(xEnd, xStart, fHalfSize, iIgnored);
+    float fForward = GetClearFraction(xStart, xEnd, fHalfSize, iIgnored);
+    float fBackward = GetClearFraction(xEnd, xStart, fHalfSize, iIgnored);
     float const fRequired = m_fPathBlend;
     Tolva_Vector_3 xNewStart = xStart;
     Tolva_Vector_3 xNewEnd = xEnd;

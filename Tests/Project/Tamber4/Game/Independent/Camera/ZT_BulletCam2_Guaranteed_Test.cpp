@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Hit.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Startup.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_ViewBoth.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Statistics.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Synchronisation.h"
@@ -490,9 +491,9 @@ protected:
         ASSERT_TRUE(m_xCamera.SetPath(axNodes, 4, 7));
     }
     // A 1 s hit: impact at 0.2 s, exit at 0.6 s (or as given).
-    Tolva_Blueprint& HitBP(char const* szName, float fImpact, float fExit)
+    Tolva_Blueprint& HitBP(char const* szName, float fImpact, float fExit, unsigned int uClass = PlainHit::kuClassHash)
     {
-        Tolva_Blueprint& rxBP = Phase(szName, PlainHit::kuClassHash);
+        Tolva_Blueprint& rxBP = Phase(szName, uClass);
         ZT_BulletCam2_Guaranteed_Test::Add(rxBP, Tolva_GetHashID("Duration"), 1.0f);
         ZT_BulletCam2_Guaranteed_Test::Add(rxBP, Tolva_GetHashID("TimeScale"), 0.5f);
         ZT_BulletCam2_Guaranteed_Test::Add(rxBP, 0x1B1048A2u, 0.1f);
@@ -693,6 +694,113 @@ TEST_F(ZT_BulletCam2Hit, PlaysImpactPartsAndExitThenRagdollsAfterTheLastPart)
     EXPECT_TRUE(m_xNeighbours.m_auDetached.empty());
     delete pxHit;
     EXPECT_EQ(3u, m_xNeighbours.m_auDetached.size());
+}
+
+// ---- view both ---------------------------------------------------------------------
+
+class ZT_BulletCam2ViewBoth : public ZT_BulletCam2Hit
+{
+protected:
+    void SetUp() override
+    {
+        ZT_BulletCam2Hit::SetUp();
+        Firer(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+        m_xNeighbours.m_axMarkers.push_back({500, Tolva_GetHashID("Chest"), Tolva_Vector_3(0.0f, -1.5f, 20.0f)});
+        m_xNeighbours.m_axMarkers.push_back({500, Tolva_GetHashID("Side"), Tolva_Vector_3(0.0f, -1.5f, 20.0f)});
+    }
+    void Firer(Tolva_Vector_3 const& rxAt)
+    {
+        std::erase_if(m_xNeighbours.m_axMarkers, [](Neighbours::Marker const& rxMarker) { return rxMarker.uGuid == 7; });
+        m_xNeighbours.m_axMarkers.push_back({7, Tolva_GetHashID("Head"), rxAt});
+    }
+    // 1 s, impact at 0.2 s; the camera 1 m then 3 m right of the anchor and
+    // 2 m then 4 m along the axis towards the firer.
+    Tolva_Blueprint& ViewBothBP(char const* szName)
+    {
+        Tolva_Blueprint& rxBP = HitBP(szName, 0.2f, 0.6f, ZT_BulletCam2_Guaranteed_Hit_ViewBoth::kuClassHash);
+        AddHash(rxBP, Tolva_GetHashID("Camera.Target.Firer"), Tolva_GetHashID("Head"));
+        AddHash(rxBP, Tolva_GetHashID("Camera.Target.Victim"), Tolva_GetHashID("Chest"));
+        AddHash(rxBP, 0xFB68191Du, Tolva_GetHashID("Side"));
+        ZT_BulletCam2_Guaranteed_Test::Add(rxBP, Tolva_GetHashID("Camera.Offset.Initial"), 2.0f);
+        ZT_BulletCam2_Guaranteed_Test::Add(rxBP, Tolva_GetHashID("Camera.Offset.Final"), 4.0f);
+        ZT_BulletCam2_Guaranteed_Test::Add(rxBP, 0x2769AB69u, 1.0f);
+        ZT_BulletCam2_Guaranteed_Test::Add(rxBP, 0x5EF7DADBu, 3.0f);
+        ZT_BulletCam2_Guaranteed_Test::Add(rxBP, 0x667C32FCu, 1.0f);
+        return rxBP;
+    }
+    ZT_BulletCam2_Guaranteed_Hit_ViewBoth* ViewBoth(Tolva_Blueprint const& rxBP, bool bSynchronised)
+    {
+        ZT_BulletCam2_Guaranteed_Section* const pxSection = ZT_BulletCam2_Guaranteed_Section::Create(rxBP);
+        EXPECT_NE(nullptr, pxSection);
+        if (pxSection && pxSection->Initialise(&m_xCamera, rxBP, 1, bSynchronised))
+            return static_cast<ZT_BulletCam2_Guaranteed_Hit_ViewBoth*>(pxSection);
+        delete pxSection;
+        return nullptr;
+    }
+};
+
+TEST_F(ZT_BulletCam2ViewBoth, FramesFirerAndVictimWithoutAStretchWoundsAtTheImpact)
+{
+    Tolva_Blueprint& rxBP = ViewBothBP("Both");
+    ZT_BulletCam2_Guaranteed_Hit_ViewBoth* const pxSection = ViewBoth(rxBP, false);
+    ASSERT_NE(nullptr, pxSection);
+    EXPECT_FALSE(pxSection->CanHaveStretchSection());
+    ASSERT_EQ(2u, pxSection->GetNumWoundPoints());
+    for (unsigned int u = 0; u < 2; ++u)
+        EXPECT_EQ(0.2f, pxSection->GetWoundPointTime(u));
+    EXPECT_EQ(0.5f, pxSection->GetGameTimeScale(0.19f));
+    EXPECT_EQ(0.1f, pxSection->GetGameTimeScale(0.2f));
+    // Half way to the impact the bullet is half way from the muzzle; the
+    // camera starts 2 m towards the firer and 1 m aside, looking at the firer.
+    Tolva_Vector_3 xBullet, xDirection, xCamera, xLook;
+    Tolva_Matrix_3x3 xOrientation;
+    pxSection->UpdatePositions(0.1f, xBullet, xDirection, xCamera, xOrientation, xLook);
+    EXPECT_NEAR(10.0f, xBullet.z, 1e-3f);
+    pxSection->UpdatePositions(0.0f, xBullet, xDirection, xCamera, xOrientation, xLook);
+    EXPECT_NEAR(18.0f, xCamera.z, 1e-3f);
+    EXPECT_NEAR(1.0f, std::fabs(xCamera.x), 1e-3f);
+    EXPECT_NEAR(0.0f, xLook.z, 1e-3f);
+    // At the end: 4 m along, 3 m aside, looking at the victim's hit.
+    pxSection->UpdatePositions(1.0f, xBullet, xDirection, xCamera, xOrientation, xLook);
+    EXPECT_NEAR(16.0f, xCamera.z, 1e-3f);
+    EXPECT_NEAR(3.0f, std::fabs(xCamera.x), 1e-3f);
+    EXPECT_NEAR(20.0f, xLook.z, 1e-3f);
+    // Mirrored twice, the sides come back.
+    pxSection->ToggleMirrorSection(false);
+    EXPECT_EQ(-1.0f, pxSection->GetSideOffsetInitial());
+    EXPECT_EQ(-3.0f, pxSection->GetSideOffsetFinal());
+    pxSection->ToggleMirrorSection(false);
+    EXPECT_EQ(1.0f, pxSection->GetSideOffsetInitial());
+    EXPECT_EQ(3.0f, pxSection->GetSideOffsetFinal());
+    delete pxSection;
+
+    // Blocked at 60 % from the start with a path blend of 0.5: the line ends there.
+    ZT_BulletCam2_Guaranteed_Test::Add(rxBP, 0x05E5DE52u, 0.5f);
+    m_xNeighbours.m_fForward = m_xNeighbours.m_fBackward = 0.6f;
+    ZT_BulletCam2_Guaranteed_Hit_ViewBoth* const pxShort = ViewBoth(rxBP, false);
+    ASSERT_NE(nullptr, pxShort);
+    EXPECT_NEAR(1.0f + 2.0f * 0.6f, std::fabs(pxShort->GetSideOffsetFinal()), 1e-3f);
+    EXPECT_NEAR(2.0f + 2.0f * 0.6f, pxShort->GetCameraOffsetFinal(), 1e-3f);
+    delete pxShort;
+    m_xNeighbours.m_bLinesClear = false;
+    EXPECT_EQ(nullptr, ViewBoth(rxBP, false));
+}
+
+TEST_F(ZT_BulletCam2ViewBoth, FirerAndVictimAtOnePointFaceAlongZ)
+{
+    Firer(Tolva_Vector_3(0.0f, 0.0f, 20.0f));
+    Tolva_Blueprint& rxBP = ViewBothBP("OnePoint");
+    // No axis to frame the pair: refused, unless synchronised.
+    EXPECT_EQ(nullptr, ViewBoth(rxBP, false));
+    ZT_BulletCam2_Guaranteed_Hit_ViewBoth* const pxSection = ViewBoth(rxBP, true);
+    ASSERT_NE(nullptr, pxSection);
+    Tolva_Vector_3 xBullet, xDirection, xCamera, xLook;
+    Tolva_Matrix_3x3 xOrientation;
+    pxSection->UpdatePositions(0.0f, xBullet, xDirection, xCamera, xOrientation, xLook);
+    EXPECT_NEAR(22.0f, xCamera.z, 1e-4f);
+    EXPECT_NEAR(1.0f, xCamera.x, 1e-4f);
+    EXPECT_TRUE(std::isfinite(xOrientation.GetRow(2).z));
+    delete pxSection;
 }
 
 // ---- statistics and requirements -----------------------------------------------
