@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace ZT_Equipment_Records_Local
 {
