@@ -377,7 +377,12 @@ void ZT_BulletCam2_Guaranteed_Hit::SetupBodyPartDamage()
         Tolva_Blueprint const& rxBP = *BodyPartBlueprint(rxPart.m_uBodyPartHash);
         m_bAttachImmediatePart = m_bAttachImmediatePart || rxBP.GetParameterAsBool(0xF7CFB16Cu, false);
         m_fBodyPartImpulseScale = rxBP.GetParameterAsFloat(0x4A7C7773u, 1.0f);
-        m_fXRayRadius = std::fmax(m_fXRayRadius, rxBP.GetParameterAsFloat(0x46713247u, 0.0f));
+        // The part with the widest x-ray gives the x-ray's values.
+        if (rxBP.GetParameterAsFloat(0x46713247u, 0.0f) > m_fXRayRadius)
+        {
+            m_fXRayRadius = rxBP.GetParameterAsFloat(0x46713247u, 0.0f);
+            m_fXRayRadiusInner = rxBP.GetParameterAsFloat(Tolva_GetHashID("XRayRadiusInner"), 0.0f);
+        }
         Tolva_Vector_3 xDirection = TurnAboutVertical(xFacing, rxBP.GetParameterAsFloat(Tolva_GetHashID("PreferredAngle"), 0.0f) *
                                                                    kfDegreesToRadians);
         if (rxBP.GetParameterAsBool(0x1ECE064Bu, false) && pxNode->m_pxEntityHit)
@@ -623,5 +628,81 @@ bool ZT_BulletCam2_Guaranteed_Hit::Update(float fTime, float fStep)
     TriggerExternalDamageEffects(uDue);
     if (!m_bExitProcessed && m_bImpactProcessed && fLocal - fStep < m_fExitTime && m_fExitTime <= fLocal)
         ProcessExit(xBullet);
+    return true;
+}
+
+bool ZT_BulletCam2_Guaranteed_Hit::GenerateBulletPathThroughDamage(bool bAlongNodes)
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    ZT_Ballistics_PathNodeExtended const* const pxNode = GetImpactNode();
+    if (!pxNode)
+        return false;
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
+    Tolva_Vector_3 const xEntry = pxNode->m_xPosition;
+    ZT_Ballistics_PathNodeExtended const* const pxPrevious =
+        m_uImpactNodeIndex ? m_pxCamera->GetPathNode(m_uImpactNodeIndex - 1) : nullptr;
+    Tolva_Vector_3 xPreviousDirection;
+    if (pxPrevious)
+    {
+        xPreviousDirection = xEntry - pxPrevious->m_xPosition;
+        xPreviousDirection.Normalise();
+    }
+    Tolva_Vector_3 xDirection;
+    Tolva_Vector_3 const xExit = m_pxCamera->GetExitWoundPositionAfter(m_uImpactNodeIndex);
+    if (IsFinite(xExit))
+    {
+        xDirection = xExit - xEntry;
+        m_fThroughDistance = xDirection.Magnitude();
+        xDirection.Normalise();
+        // A wound far off the shot's line (past 45 degrees) is not followed.
+        if (pxPrevious && (std::fabs(xDirection.Dot(xPreviousDirection)) < 0.70710677f || m_fThroughDistance < 0.001f))
+            xDirection = xPreviousDirection;
+    }
+    else if (pxPrevious)
+        xDirection = xPreviousDirection;
+    else
+    {
+        Tolva_Vector_3 xPoint;
+        m_pxCamera->GetTrajectoryPoint(m_fImpactDistance, xPoint, &xDirection);
+    }
+    xDirection.Normalise();
+    if (m_fEndOffset < m_fThroughDistance)
+        m_fEndOffset += m_fThroughDistance;
+    // Each end is pulled in before an obstacle; one within half of it fails.
+    unsigned int const uVictim = pxNode->m_uEntityGuid;
+    for (float* pfOffset : {&m_fStartOffset, &m_fEndOffset})
+    {
+        float const fF = rxNeighbours.GetLineClearFraction(xEntry, xEntry + xDirection * *pfOffset, uVictim);
+        if (fF < 1.0f)
+        {
+            if (fF < 0.5f)
+                return false;
+            *pfOffset *= 0.9f * fF;
+        }
+    }
+    m_fEndOffset = std::fmax(m_fEndOffset, m_fThroughDistance);
+    m_xPathStart = xEntry + xDirection * m_fStartOffset;
+    m_xPathEnd = xEntry + xDirection * m_fEndOffset;
+    TimeInternalParts(xEntry, xDirection);
+    if (m_bXRay && m_xInternalParts.empty() && !bAlongNodes)
+        return false;
+    if (m_bXRay && !m_xInternalParts.empty() && m_fThroughDistance > 0.0f && !m_bThroughAttachment)
+    {
+        // Onto the parts' line: the mean of their least offsets from the bullet's.
+        Tolva_Vector_3 xMean;
+        for (ZT_BulletCam2_DamagedBodyPart const& rxPart : m_xInternalParts)
+        {
+            Tolva_Vector_3 const xTo = rxPart.m_xPosition - xEntry;
+            xMean = xMean + (xTo - xDirection * xTo.Dot(xDirection));
+        }
+        m_xPathOffset = xMean * (1.0f / static_cast<float>(m_xInternalParts.size()));
+        m_xPathStart = m_xPathStart + m_xPathOffset;
+        m_xPathEnd = m_xPathEnd + m_xPathOffset;
+        TimeInternalParts(xEntry + m_xPathOffset, xDirection);
+    }
+    float const fLength = m_fEndOffset - m_fStartOffset;
+    Tolva_Vector_3 const xAlong = m_xPathEnd - m_xPathStart;
+    m_xXRayEntry = fLength != 0.0f ? m_xPathStart + xAlong * (-m_fStartOffset / fLength) : m_xPathStart;
+    m_xXRayExit = fLength != 0.0f ? m_xPathStart + xAlong * ((m_fThroughDistance - m_fStartOffset) / fLength) : m_xPathEnd;
     return true;
 }

@@ -127,6 +127,19 @@ public:
     bool IsRagdolled() const { return m_bRagdolled; }
     bool IsXRay() const { return m_bXRay; }
 
+    // The straight path through the body (derived sections that fly the
+    // bullet through it): from the entry towards the exit wound (or along
+    // the shot), its ends at the start and end offsets, each pulled in
+    // before an obstacle (false when one lies within half of it), the parts
+    // timed along it, shifted onto the parts' line with x-ray. False also
+    // with x-ray and no part unless flown along the nodes.
+    bool GenerateBulletPathThroughDamage(bool bAlongNodes);
+    Tolva_Vector_3 const& GetPathStart() const { return m_xPathStart; }
+    Tolva_Vector_3 const& GetPathEnd() const { return m_xPathEnd; }
+    Tolva_Vector_3 const& GetXRayEntry() const { return m_xXRayEntry; }
+    Tolva_Vector_3 const& GetXRayExit() const { return m_xXRayExit; }
+    float GetXRayRadius() const { return m_fXRayRadius; }
+
 protected:
     void ReadHitParameters(Tolva_Blueprint const& rxBlueprint);
     bool CheckHitAttachment(ZT_Ballistics_PathNodeExtended const& rxNode);
@@ -181,4 +194,9 @@ protected:
     int m_iExitBone = -1;
     Tolva_Vector_3 m_xExitBonePosition;
     Tolva_Blueprint const* m_pxExplosiveAttachmentBP = nullptr;
+    Tolva_Vector_3 m_xPathStart;
+    Tolva_Vector_3 m_xPathEnd;
+    Tolva_Vector_3 m_xXRayEntry;
+    Tolva_Vector_3 m_xXRayExit;
+    float m_fXRayRadiusInner = 0.0f;
 };

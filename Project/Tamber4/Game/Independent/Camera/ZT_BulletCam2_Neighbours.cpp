@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
@@ -13,16 +14,29 @@
 bool ZT_BulletCam2_Neighbours::IsLineClear(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo,
                                            unsigned int uIgnoreGuid)
 {
+    return !(GetLineClearFraction(rxFrom, rxTo, uIgnoreGuid) < 1.0f);
+}
+
+float ZT_BulletCam2_Neighbours::GetLineClearFraction(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo,
+                                                     unsigned int uIgnoreGuid)
+{
     Tolva_Vector_3 const xLine = rxTo - rxFrom;
     float const fLength = xLine.Magnitude();
     if (!(fLength > 0.000001f))
-        return true;
+        return 1.0f;
     Tolva_LOS_InputData xQuery;
     xQuery.Initialise(rxFrom, xLine * (1.0f / fLength), uIgnoreGuid, fLength);
     Tolva_LOS_OutputData xAnswer;
     xAnswer.Reset(fLength);
     Tolva_LOS::TestAgainstEverything(&xQuery, &xAnswer);
-    return !(xAnswer.fHitDistance < fLength);
+    return xAnswer.fHitDistance < fLength ? xAnswer.fHitDistance / fLength : 1.0f;
+}
+
+// The death-state word is not kept yet: a live actor counts as standing.
+bool ZT_BulletCam2_Neighbours::IsStanding(unsigned int uGuid)
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    return pxActor && pxActor->GetHealth() > 0.0f;
 }
 
 bool ZT_BulletCam2_Neighbours::CrossesAIVisionRestriction(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB)

@@ -99,6 +99,10 @@ public:
     // Nothing is hit on the line from rxFrom to rxTo (everything is tested,
     // the entity uIgnoreGuid skipped; the engine's line-of-sight test).
     virtual bool IsLineClear(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, unsigned int uIgnoreGuid);
+    // The share of that line before its first hit (1 when clear).
+    virtual float GetLineClearFraction(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, unsigned int uIgnoreGuid);
+    // A live actor still on its feet (not in a death animation).
+    virtual bool IsStanding(unsigned int uGuid);
     // The segment crosses an instance that restricts AI vision.
     virtual bool CrossesAIVisionRestriction(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB);
     // A sweep's box can be placed where it starts (the placement test).

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_CircleImpact.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Cutscene.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Rotating_Camera_Analyser.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Hit.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Startup.h"
@@ -694,6 +698,124 @@ TEST_F(ZT_BulletCam2Hit, PlaysImpactPartsAndExitThenRagdollsAfterTheLastPart)
     EXPECT_TRUE(m_xNeighbours.m_auDetached.empty());
     delete pxHit;
     EXPECT_EQ(3u, m_xNeighbours.m_auDetached.size());
+}
+
+// ---- circle impact -------------------------------------------------------------
+
+// Around the impact at z = 20, the camera's probe moves are blocked once
+// they start more than g_fClearArc from the +z side; every sight is clear.
+float g_fClearArc = 10.0f;
+unsigned int g_uMoves = 0;
+Tolva_Vector_3 ArcMove(Tolva_Physics_MovementQuery const& rxQuery)
+{
+    ++g_uMoves;
+    Tolva_Vector_3 const xFrom = Tolva_Vector_3(rxQuery.GetStartPosition()) - Tolva_Vector_3(0.0f, 0.0f, 20.0f);
+    Tolva_Vector_3 const xMove(rxQuery.GetDisplacement());
+    return std::fabs(std::atan2(xFrom.x, xFrom.z)) > g_fClearArc ? xMove * 0.5f : xMove;
+}
+bool NoHit(Tolva_LOS_InputData const*, Tolva_LOS_OutputData*) { return false; }
+
+class ZT_BulletCam2CircleImpact : public ZT_BulletCam2Hit
+{
+protected:
+    void SetUp() override
+    {
+        ZT_BulletCam2Hit::SetUp();
+        m_xSavedLOS = Tolva_LOS::s_xPopulations;
+        Tolva_LOS::s_xPopulations.pfnEnvironment = &NoHit;
+        Tolva_LOS::s_xPopulations.pfnInstances = &NoHit;
+        Tolva_LOS::s_xPopulations.pfnEntities = &NoHit;
+        ZT_Rotating_Camera_Analyser::s_pfnMove = &ArcMove;
+        ZT_Rotating_Camera_Analyser::Shutdown();
+        g_fClearArc = 10.0f;
+        g_uMoves = 0;
+    }
+    void TearDown() override
+    {
+        ZT_Rotating_Camera_Analyser::Shutdown();
+        ZT_Rotating_Camera_Analyser::s_pfnMove = &ZT_Rotating_Camera_Analyser::DefaultMove;
+        Tolva_LOS::s_xPopulations = m_xSavedLOS;
+        ZT_BulletCam2Hit::TearDown();
+    }
+    // 1 s turning 90 degrees a second at 3 m, at least 60 degrees of it clear.
+    ZT_BulletCam2_Guaranteed_Hit_CircleImpact* Circle(char const* szName, bool bSynchronised = false)
+    {
+        Tolva_Blueprint& rxBP = HitBP(szName, 0.2f, 0.6f, ZT_BulletCam2_Guaranteed_Hit_CircleImpact::kuClassHash);
+        ZT_BulletCam2_Guaranteed_Test::Add(rxBP, 0x71AEA3EDu, -90.0f);
+        ZT_BulletCam2_Guaranteed_Test::Add(rxBP, Tolva_GetHashID("Camera.MinimumRotation"), 60.0f);
+        ZT_BulletCam2_Guaranteed_Test::Add(rxBP, Tolva_GetHashID("Camera.Offset.Initial"), 3.0f);
+        ZT_BulletCam2_Guaranteed_Test::Add(rxBP, Tolva_GetHashID("Camera.Offset.Final"), 3.0f);
+        ZT_BulletCam2_Guaranteed_Section* const pxSection = ZT_BulletCam2_Guaranteed_Section::Create(rxBP);
+        EXPECT_NE(nullptr, pxSection);
+        if (pxSection && pxSection->Initialise(&m_xCamera, rxBP, 1, bSynchronised))
+            return static_cast<ZT_BulletCam2_Guaranteed_Hit_CircleImpact*>(pxSection);
+        delete pxSection;
+        return nullptr;
+    }
+    Tolva_LOS::Populations m_xSavedLOS{};
+};
+
+TEST_F(ZT_BulletCam2CircleImpact, TheClearArcDecidesTheTurn)
+{
+    constexpr float kfQuarter = 1.5707964f;
+    struct Case
+    {
+        float fClearArc;
+        bool bAccepted;
+        float fSpeed; // radians per second kept
+    } const axCases[] = {
+        {2.0f, true, kfQuarter},  // the whole planned quarter turn is clear
+        {1.2f, true, 1.15f},      // shorter: the turn slows to end at the arc's end (0.05 rad steps)
+        {0.8f, false, 0.0f},      // under the minimum rotation: refused
+    };
+    for (Case const& rxCase : axCases)
+    {
+        g_fClearArc = rxCase.fClearArc;
+        ZT_BulletCam2_Guaranteed_Hit_CircleImpact* const pxSection = Circle(("Arc" + std::to_string(rxCase.fClearArc)).c_str());
+        ASSERT_EQ(rxCase.bAccepted, pxSection != nullptr) << rxCase.fClearArc;
+        if (!pxSection)
+            continue;
+        EXPECT_NEAR(rxCase.fSpeed, pxSection->GetAngularSpeed(), 0.06f) << rxCase.fClearArc;
+        EXPECT_NEAR(kfQuarter, pxSection->GetTotalAngle(), 1e-5f);
+        delete pxSection;
+    }
+    // A synchronised section has no minimum.
+    g_fClearArc = 0.3f;
+    ZT_BulletCam2_Guaranteed_Hit_CircleImpact* const pxSynchronised = Circle("ArcSync", true);
+    ASSERT_NE(nullptr, pxSynchronised);
+    EXPECT_EQ(0.0f, pxSynchronised->GetMinimumRotation());
+    delete pxSynchronised;
+}
+
+TEST_F(ZT_BulletCam2CircleImpact, AStandingVictimIsAnalysedOverAFullTurn)
+{
+    m_pxVictim->InitialiseHealth(0.0f);
+    ZT_BulletCam2_Guaranteed_Hit_CircleImpact* const pxDead = Circle("Dead");
+    ASSERT_NE(nullptr, pxDead);
+    unsigned int const uQuarterMoves = g_uMoves;
+    delete pxDead;
+    g_uMoves = 0;
+    m_pxVictim->InitialiseHealth(100.0f);
+    ZT_BulletCam2_Guaranteed_Hit_CircleImpact* const pxStanding = Circle("Standing");
+    ASSERT_NE(nullptr, pxStanding);
+    // Four times the steps (in both directions), the planned turn unchanged.
+    EXPECT_GT(g_uMoves, 3 * uQuarterMoves);
+    EXPECT_NEAR(1.5707964f, pxStanding->GetAngularSpeed(), 1e-4f);
+    // The camera circles the impact at 3 m, from the victim's facing side;
+    // the bullet flies the straight line through the body.
+    Tolva_Vector_3 xBullet, xDirection, xCamera, xLook;
+    Tolva_Matrix_3x3 xOrientation;
+    pxStanding->UpdatePositions(0.0f, xBullet, xDirection, xCamera, xOrientation, xLook);
+    EXPECT_NEAR(3.0f, (xCamera - Tolva_Vector_3(0.0f, 0.0f, 20.0f) - pxStanding->GetPathOffset()).Magnitude(), 1e-3f);
+    EXPECT_NEAR(1.0f, xDirection.z, 1e-4f);
+    EXPECT_NEAR(pxStanding->GetPathStart().z, xBullet.z, 1e-4f);
+    pxStanding->UpdatePositions(0.5f, xBullet, xDirection, xCamera, xOrientation, xLook);
+    EXPECT_NEAR(3.0f, (xCamera - Tolva_Vector_3(0.0f, 0.0f, 20.0f) - pxStanding->GetPathOffset()).Magnitude(), 1e-3f);
+    EXPECT_TRUE(std::isfinite(xLook.x) && std::isfinite(xBullet.z));
+    // Mirroring reflects the side across the shot's plane and keeps a valid arc.
+    EXPECT_TRUE(pxStanding->ToggleMirrorSection(true));
+    EXPECT_TRUE(pxStanding->IsMirrored());
+    delete pxStanding;
 }
 
 // ---- view both ---------------------------------------------------------------------
