@@ -72,3 +72,10 @@ void ZT_BulletCam2_Neighbours::ReleaseDeferredMessagesUpTo(int iPosition, unsign
 {
     ZT_MessageBuffer::TriggerMessagesForPath(iPosition, uShotTicket);
 }
+
+bool ZT_BulletCam2_Neighbours::IsKillableByExplosion(unsigned int uGuid)
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    return pxActor && !pxActor->IsDestroyed() && pxActor->GetHealth() > 0.0f && !pxActor->IsRagdoll() &&
+           !pxActor->IsIncapacitated() && !pxActor->IsPlayer();
+}

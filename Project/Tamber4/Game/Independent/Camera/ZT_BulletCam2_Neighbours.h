@@ -144,6 +144,40 @@ public:
     // The shot's held messages up to a path position (-1 all).
     virtual void ReleaseDeferredMessagesUpTo(int iPosition, unsigned int uShotTicket);
 
+    // -- What the shrapnel kill asks of the explosive and its bystanders -------
+    // A container's damage containers (type, blueprint, position); false
+    // when the entity is not a container with an attachment composite.
+    struct DamageContainer
+    {
+        unsigned int uType = 0;
+        unsigned int uBlueprint = 0;
+        Tolva_Vector_3 xPosition;
+    };
+    virtual bool GetDamageContainers(unsigned int, DamageContainer*, unsigned int, unsigned int&) { return false; }
+    // A trap's or a generic projectile's explosion (damage, inner radius,
+    // radius), where it is, its velocity and parent (999 none); false when
+    // the entity is neither.
+    struct Explosive
+    {
+        float fDamage = 0.0f;
+        float fInnerRadius = 0.0f;
+        float fRadius = 0.0f;
+        Tolva_Vector_3 xPosition;
+        Tolva_Vector_3 xVelocity;
+        unsigned int uParentGuid = 999;
+        bool bProjectile = false;
+    };
+    virtual bool GetTrapOrProjectileExplosion(unsigned int, Explosive&) { return false; }
+    // The actors the physics broad phase finds in the box (guids, in the
+    // query's order), at most uMax; how many were written.
+    virtual unsigned int FindActorsInBox(Tolva_Vector_3 const&, Tolva_Vector_3 const&, unsigned int*, unsigned int) { return 0; }
+    // The bone of a marker on the entity's skin (-1 when the skin has no
+    // such marker).
+    virtual int GetMarkerBone(unsigned int, unsigned int) { return -1; }
+    // A live actor an explosion may kill (active, not a ragdoll, the player
+    // or incapacitated, standing in its death state's sense).
+    virtual bool IsKillableByExplosion(unsigned int uGuid);
+
     static ZT_BulletCam2_Neighbours& Get();
     static void Install(ZT_BulletCam2_Neighbours* pxNeighbours) { s_pxInstalled = pxNeighbours; }
 

@@ -15,6 +15,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Hit.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_ShrapnelKill.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Startup.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_ViewBoth.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
@@ -114,6 +115,37 @@ struct Neighbours : ZT_BulletCam2_Neighbours
     std::vector<unsigned int> m_auDetached;
     std::vector<unsigned int> m_auSounds;
     std::vector<int> m_aiReleased;
+    // The explosive's damage containers and the bystanders near it.
+    bool GetDamageContainers(unsigned int uGuid, DamageContainer* pxOut, unsigned int uMax, unsigned int& ruCount) override
+    {
+        if (uGuid != 500 || !m_bContainer)
+            return false;
+        ruCount = 0;
+        for (DamageContainer const& rxContainer : m_axDamageContainers)
+            if (ruCount < uMax)
+                pxOut[ruCount++] = rxContainer;
+        return true;
+    }
+    unsigned int FindActorsInBox(Tolva_Vector_3 const&, Tolva_Vector_3 const&, unsigned int* puOut, unsigned int uMax) override
+    {
+        unsigned int u = 0;
+        for (unsigned int uGuid : m_auBystanders)
+            if (u < uMax)
+                puOut[u++] = uGuid;
+        return u;
+    }
+    int GetMarkerBone(unsigned int, unsigned int) override { return 5; }
+    unsigned int CreateParticleEffect(unsigned int uEffect, Tolva_Vector_3 const&, Tolva_Vector_3 const&) override
+    {
+        m_auEffects.push_back(uEffect);
+        return 77;
+    }
+    void StopParticleEffect(unsigned int uHandle) override { m_auStopped.push_back(uHandle); }
+    bool m_bContainer = false;
+    std::vector<DamageContainer> m_axDamageContainers;
+    std::vector<unsigned int> m_auBystanders;
+    std::vector<unsigned int> m_auEffects;
+    std::vector<unsigned int> m_auStopped;
     Tolva_Matrix_3x3 m_xTargetOrientation; // facing +z
     float m_fForward = 1.0f;
     float m_fBackward = 1.0f;
@@ -816,6 +848,199 @@ TEST_F(ZT_BulletCam2CircleImpact, AStandingVictimIsAnalysedOverAFullTurn)
     EXPECT_TRUE(pxStanding->ToggleMirrorSection(true));
     EXPECT_TRUE(pxStanding->IsMirrored());
     delete pxStanding;
+}
+
+// ---- shrapnel kill --------------------------------------------------------------
+
+TEST(ZT_BulletCam2ShrapnelKill, TheBlastsDamageFallsOffPastTheInnerRadius)
+{
+    struct Case
+    {
+        float fDistance, fDamage;
+    } const axCases[] = {{0.0f, 100.0f}, {1.9f, 100.0f}, {2.0f, 100.0f}, {6.0f, 50.0f}, {10.0f, 0.0f}};
+    for (Case const& rxCase : axCases)
+        EXPECT_NEAR(rxCase.fDamage, ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::PredictDamage(rxCase.fDistance, 100.0f, 2.0f, 10.0f),
+                    1e-4f)
+            << rxCase.fDistance;
+    // No fall-off span (inner radius = radius): full inside, nothing outside, no division.
+    EXPECT_EQ(100.0f, ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::PredictDamage(5.0f, 100.0f, 10.0f, 10.0f));
+    EXPECT_EQ(0.0f, ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::PredictDamage(10.0f, 100.0f, 10.0f, 10.0f));
+}
+
+// The shot sets off a barrel (the victim node's entity, guid 500) at z = 20
+// whose one explosive damage container deals 100 inside 2 m, to 0 at 10 m.
+// A bystander (guid 800, health 30) stands x metres to its side.
+class ZT_BulletCam2Shrapnel : public ZT_BulletCam2Hit
+{
+protected:
+    void SetUp() override
+    {
+        ZT_BulletCam2Hit::SetUp();
+        Tolva_BlueprintType* const pxForces = Tolva_Blueprint_System::CreateType(0xB45FD2E8u);
+        pxForces->GetBlueprints().AllocateBuckets(4);
+        auto* const pxForce = new Tolva_Blueprint();
+        pxForce->SetHashIDs(Tolva_GetHashID("Barrel.Force"), 0);
+        AddHash(*pxForce, 0x2E590A59u, Tolva_GetHashID("Blast"));
+        ZT_BulletCam2_Guaranteed_Test::Add(*pxForce, 0x6DD81B43u, 100.0f);
+        ZT_BulletCam2_Guaranteed_Test::Add(*pxForce, 0x911AC639u, 2.0f);
+        ZT_BulletCam2_Guaranteed_Test::Add(*pxForce, 0xD321C6E6u, 10.0f);
+        pxForces->GetBlueprints().Insert(Tolva_GetHashID("Barrel.Force"), pxForce);
+        Tolva_BlueprintType* const pxDamage = Tolva_Blueprint_System::CreateType(Tolva_GetHashID("DamageType"));
+        pxDamage->GetBlueprints().AllocateBuckets(4);
+        auto* const pxBlast = new Tolva_Blueprint();
+        pxBlast->SetHashIDs(Tolva_GetHashID("Blast"), 0);
+        AddBool(*pxBlast, Tolva_GetHashID("IsExplosive"), true);
+        pxDamage->GetBlueprints().Insert(Tolva_GetHashID("Blast"), pxBlast);
+        Tolva_BlueprintType* const pxCams = Tolva_Blueprint_System::CreateType(ZT_BulletCam2_Neighbours::kuBulletCamType);
+        pxCams->GetBlueprints().AllocateBuckets(4);
+        for (char const* szSet : {"Shards", "NoShards"})
+        {
+            auto* const pxSet = new Tolva_Blueprint();
+            pxSet->SetHashIDs(Tolva_GetHashID(szSet), 0);
+            if (szSet[0] == 'S')
+                for (char const* szModel : {"ShardA", "ShardB"})
+                    AddHash(*pxSet, Tolva_GetHashID(szModel), Tolva_GetHashID(szModel));
+            pxCams->GetBlueprints().Insert(Tolva_GetHashID(szSet), pxSet);
+        }
+        m_xNeighbours.m_bContainer = true;
+        m_xNeighbours.m_axDamageContainers = {{15, Tolva_GetHashID("Barrel.Force"), Tolva_Vector_3(0.0f, 0.0f, 20.0f)},
+                                              {3, 0, Tolva_Vector_3()}};
+        m_xNeighbours.m_auBystanders = {999, 800};
+        m_pxBystander = new ZT_ClientEntity_Actor(ZT_ServerEntity_Actor::kusClassID, 800);
+        m_pxBystander->InitialiseHealth(30.0f);
+        m_pxBystander->SetBlueprint(kuActorType, Tolva_GetHashID("Soldier"));
+        Stand(3.0f);
+    }
+    void TearDown() override
+    {
+        delete m_pxBystander;
+        ZT_BulletCam2Hit::TearDown();
+    }
+    void Stand(float fX)
+    {
+        m_pxBystander->TeleportTo(Tolva_Vector_3(fX, 0.0f, 20.0f), Tolva_Matrix_3x3());
+        std::erase_if(m_xNeighbours.m_axMarkers, [](Neighbours::Marker const& rxMarker) { return rxMarker.uGuid == 800; });
+        m_xNeighbours.m_axMarkers.push_back({800, Tolva_GetHashID("Anchor"), Tolva_Vector_3(fX, -1.5f, 20.0f)});
+    }
+    Tolva_Blueprint& ShrapnelBP(char const* szName, char const* szSet = "Shards")
+    {
+        Tolva_Blueprint& rxBP = HitBP(szName, 0.2f, 0.6f, ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::kuClassHash);
+        AddHash(rxBP, 0xFB68191Du, Tolva_GetHashID("Anchor"));
+        AddHash(rxBP, 0xD5E5D4A4u, Tolva_GetHashID(szSet));
+        ZT_BulletCam2_Guaranteed_Test::Add(rxBP, 0x7C234E42u, 1.05f);
+        ZT_BulletCam2_Guaranteed_Test::Add(rxBP, 0xFCBEFBDEu, 5.0f);
+        ZT_BulletCam2_Guaranteed_Test::Add(rxBP, Tolva_GetHashID("Camera.Offset.Initial"), -2.0f);
+        ZT_BulletCam2_Guaranteed_Test::Add(rxBP, Tolva_GetHashID("Camera.Offset.Final"), -3.0f);
+        AddHash(rxBP, 0xC82B6A3Du, 0xB1A57u);
+        Tolva_Value xLimit;
+        xLimit.SetValue(100);
+        rxBP.AddParameter(0xAA031610u, xLimit);
+        return rxBP;
+    }
+    ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill* Shrapnel(Tolva_Blueprint const& rxBP)
+    {
+        ZT_BulletCam2_Guaranteed_Section* const pxSection = ZT_BulletCam2_Guaranteed_Section::Create(rxBP);
+        EXPECT_NE(nullptr, pxSection);
+        if (pxSection && pxSection->Initialise(&m_xCamera, rxBP, 1, false))
+            return static_cast<ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill*>(pxSection);
+        delete pxSection;
+        return nullptr;
+    }
+    ZT_ClientEntity_Actor* m_pxBystander = nullptr;
+};
+
+TEST_F(ZT_BulletCam2Shrapnel, TheNearestKillableBystanderIsTheVictim)
+{
+    Tolva_Blueprint const& rxBP = ShrapnelBP("Blast");
+    struct Case
+    {
+        float fX;
+        bool bTaken;
+    } const axCases[] = {
+        {3.0f, true},
+        {1.0f, false},          // 1.05 x 1: at the minimum distance
+        {10.0f / 1.05f, false}, // at the radius
+        {9.0f, false},          // the fall-off leaves it alive
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Stand(rxCase.fX);
+        ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill* const pxSection = Shrapnel(rxBP);
+        EXPECT_EQ(rxCase.bTaken, pxSection != nullptr) << rxCase.fX;
+        if (pxSection)
+        {
+            EXPECT_EQ(800u, pxSection->GetExplosionVictimGuid());
+            EXPECT_NEAR(20.0f, pxSection->GetExplosionCentre().z, 1e-5f);
+            // The data's 100 fragments are capped.
+            EXPECT_EQ(ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::kuMaxFragments, pxSection->GetFragmentLimit());
+            EXPECT_EQ(2u, pxSection->GetShrapnelTypes().size());
+        }
+        delete pxSection;
+    }
+    // Two explosive damage containers, or a set without types, refuse it.
+    Stand(3.0f);
+    m_xNeighbours.m_axDamageContainers.push_back({15, Tolva_GetHashID("Barrel.Force"), Tolva_Vector_3(0.0f, 0.0f, 21.0f)});
+    EXPECT_EQ(nullptr, Shrapnel(rxBP));
+    m_xNeighbours.m_axDamageContainers.pop_back();
+    EXPECT_EQ(nullptr, Shrapnel(ShrapnelBP("Bare", "NoShards")));
+    m_xNeighbours.m_axDamageContainers[0].uType = 3;
+    EXPECT_EQ(nullptr, Shrapnel(rxBP));
+}
+
+TEST_F(ZT_BulletCam2Shrapnel, FragmentsFlyFromTheBlastIntoTheVictimsParts)
+{
+    // The victim's parts: one under the first group, ten under "actor".
+    for (unsigned int uGroup : {0xC3E0B082u, Tolva_GetHashID("actor")})
+    {
+        auto* const pxGroup = new Tolva_Blueprint();
+        pxGroup->SetHashIDs(uGroup, 0);
+        m_pxParts->GetBlueprints().Insert(uGroup, pxGroup);
+    }
+    std::vector<Tolva_Blueprint*> apxParts;
+    apxParts.push_back(&Part("Face", 0xC3E0B082u, 3.0f, 20.0f));
+    for (int i = 0; i < 10; ++i)
+        apxParts.push_back(&Part(("Limb" + std::to_string(i)).c_str(), Tolva_GetHashID("actor"), 3.0f, 20.1f + 0.01f * i));
+    for (auto& rxMarker : m_xNeighbours.m_axMarkers)
+        if (rxMarker.uGuid == 500 && rxMarker.xAt.x == 3.0f)
+            rxMarker.uGuid = 800;
+    Tolva_Blueprint_System::EstablishAllLinkage(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType);
+    Tolva_Blueprint& rxBP = ShrapnelBP("Shards.Play");
+    AddBool(rxBP, 0x92BD37C1u, true);
+    ZT_BulletCam2_Guaranteed_Test::Add(rxBP, 0x4D4F652Bu, 0.1f);
+    ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill* const pxSection = Shrapnel(rxBP);
+    ASSERT_NE(nullptr, pxSection);
+    pxSection->Begin();
+    std::vector<ZT_BulletCam2_Shrapnel_Effect> const& rxFragments = pxSection->GetFragments();
+    ASSERT_EQ(11u, rxFragments.size());
+    // The first from the first group, without delay; only eight are timed parts.
+    EXPECT_EQ(Tolva_GetHashID("Face"), rxFragments[0].GetOrganMarker());
+    EXPECT_EQ(0.2f, rxFragments[0].GetStartTime());
+    EXPECT_EQ(0.6f, rxFragments[0].GetArrivalTime());
+    EXPECT_EQ(8u, pxSection->GetInternalParts().size());
+    for (ZT_BulletCam2_Shrapnel_Effect const& rxFragment : rxFragments)
+    {
+        EXPECT_GE(rxFragment.GetStartTime(), 0.2f);
+        EXPECT_LE(rxFragment.GetStartTime(), 0.3f + 1e-6f);
+        EXPECT_NEAR(3.0f, rxFragment.GetTarget().x, 1e-5f);
+    }
+    EXPECT_EQ(pxSection->GetExplosionVictim()->IsBulletCamControlled(), true);
+    // The blast plays at the impact; fragment 0 follows its power curve.
+    pxSection->Update(0.1f, 0.15f);
+    EXPECT_EQ(std::vector<unsigned int>{0xB1A57u}, m_xNeighbours.m_auEffects);
+    pxSection->Update(0.4f, 0.01f);
+    Tolva_Vector_3 const xHalf = rxFragments[0].GetInterpolatedPosition(0.5f);
+    EXPECT_NEAR(xHalf.x, rxFragments[0].GetPosition().x, 1e-4f);
+    EXPECT_NEAR(0.5f, pxSection->GetGameTimeScale(0.1f), 1e-6f);
+    EXPECT_NEAR(0.1f, pxSection->GetGameTimeScale(0.3f), 1e-6f);
+    EXPECT_FALSE(pxSection->ShouldRenderBullet(0.3f));
+    // A copy shares no model and no running blast.
+    ZT_BulletCam2_Guaranteed_Section* const pxCopy = pxSection->Duplicate();
+    ASSERT_NE(nullptr, pxCopy);
+    delete pxCopy;
+    EXPECT_TRUE(m_xNeighbours.m_auStopped.empty());
+    delete pxSection;
+    EXPECT_EQ(std::vector<unsigned int>{77u}, m_xNeighbours.m_auStopped);
+    EXPECT_FALSE(m_pxBystander->IsBulletCamControlled());
 }
 
 // ---- view both ---------------------------------------------------------------------
