@@ -171,7 +171,9 @@ TEST_F(ZT_AnimationEvents, FarFootfallsOnlyShakeAndWaterFootstepsSplashAtTheSurf
         EXPECT_EQ(rxCase.bContact, !m_xNeighbours.m_axContacts.empty()) << rxCase.fCameraDistance;
         EXPECT_EQ(1u, m_xNeighbours.m_auShakes.size());
         if (rxCase.bContact && !m_xNeighbours.m_axContacts.empty())
+        {
             EXPECT_NEAR(rxCase.fContactY, m_xNeighbours.m_axContacts[0].xPoint.y, 1e-5f) << rxCase.fCameraDistance;
+        }
     }
 }
 } // namespace ZT_AnimationEvent_System_Test

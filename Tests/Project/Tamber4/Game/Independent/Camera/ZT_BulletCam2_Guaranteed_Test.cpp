@@ -612,7 +612,9 @@ TEST_F(ZT_BulletCam2Hit, AttachmentHitsAreRefusedFromBehindOrPastTheirAngle)
         PlainHit* const pxHit = Hit(rxBP);
         EXPECT_EQ(rxCase.bAccepted, pxHit != nullptr) << rxCase.iAttachment << " " << rxCase.xFacing.x;
         if (pxHit)
+        {
             EXPECT_EQ(rxCase.iAttachment == 1, pxHit->IsThroughAttachment());
+        }
         delete pxHit;
     }
 }
