@@ -1480,4 +1480,41 @@ TEST_F(ZT_BulletCam2Sync, ALoopbackReceiverPlaysTheSameSectionsOnALaterFrame)
     Tolva_Network::DestroyMessage(pxMessage);
     Tolva_TimersTestAccess::SetFrameNumber(0);
 }
+
+// A whole sequence from the camera's start request: the view-firer startup
+// the hit's "StartSet" names, then the hit; a prone firer gets no startup.
+TEST_F(ZT_BulletCam2Sync, TheStartRequestDrawsTheViewFirerUnlessTheFirerIsProne)
+{
+    Tolva_BlueprintType* const pxCams = Tolva_Blueprint_System::GetType(ZT_BulletCam2_Neighbours::kuBulletCamType);
+    ASSERT_NE(nullptr, pxCams);
+    Tolva_Blueprint& rxStarts = Cam(*pxCams, "Starts");
+    AddHash(rxStarts, Tolva_GetHashID("00"), Tolva_GetHashID("Firer"));
+    ZT_BulletCam2_Guaranteed_Test::Add(rxStarts, Tolva_GetHashID("00.Weight"), 1.0f);
+    AddHash(*Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Neighbours::kuPhaseType, Tolva_GetHashID("SyncHit")),
+            Tolva_GetHashID("StartSet"), Tolva_GetHashID("Starts"));
+    ViewFirerBP("Firer", false);
+    struct Case
+    {
+        unsigned int uStance;
+        unsigned int uSections;
+    } const axCases[] = {{0, 2}, {1, 1}};
+    for (Case const& rxCase : axCases)
+    {
+        m_pxFirer->SetStance(rxCase.uStance);
+        ZT_BulletCam2 xCamera;
+        std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot(4, 0);
+        ASSERT_TRUE(xCamera.TryInitialise(axNodes.data(), 4, 7, 3, 0, false, 0.0f)) << rxCase.uStance;
+        ASSERT_EQ(rxCase.uSections, xCamera.GetNumSections()) << rxCase.uStance;
+        EXPECT_EQ(rxCase.uSections == 2 ? ZT_BulletCam2_Guaranteed_Startup_ViewFirer::kuClassHash : PlainHit::kuClassHash,
+                  xCamera.GetSection(0)->GetClassHash());
+        // Played out in real time to a validated end.
+        Tolva_TimersTestAccess::SetFrameTime(0.1f);
+        for (int i = 0; i < 60 && xCamera.IsActive(); ++i)
+            xCamera.Update();
+        EXPECT_FALSE(xCamera.IsActive());
+        EXPECT_TRUE(xCamera.GetLastReport().bValidated);
+        EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
+    }
+    Tolva_Timers::Test_Reset();
+}
 } // namespace ZT_BulletCam2_Guaranteed_Test
