@@ -136,8 +136,10 @@ Tolva_Vector_3 ZT_BulletCam2_Guaranteed_Hit_CircleImpact::BulletAt(float fTau) c
         return m_xPathEnd;
     // Spans of no time are crossed at once.
     float g = (w - s0) + (s1 - w);
-    if (fTau < m_fImpactTime)
+    if (fTau < m_fImpactTime && m_fImpactTime > kfTiny)
         g = -s0 * fTau / m_fImpactTime;
+    else if (fTau < m_fImpactTime)
+        g = -s0;
     else if (fTau < m_fExitTime)
         g = (fTau - m_fImpactTime) / (m_fExitTime - m_fImpactTime) * w - s0;
     else if (m_fDuration - m_fExitTime > kfTiny)

@@ -489,7 +489,7 @@ void ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::UpdatePositions(float fTime, Tol
             m_pxCamera->GetTrajectoryPoint(GetDistanceFromTime(0.0f), xPoint, &rxBulletDir);
             rxBulletDir.Normalise();
             Tolva_Vector_3 const xB0 = pxNode->m_xPosition + rxBulletDir * m_fCameraOffsetInitial;
-            rxBulletPos = xB0 + (pxNode->m_xPosition - xB0) * (fLocal / m_fImpactTime);
+            rxBulletPos = m_fImpactTime > kfTiny ? xB0 + (pxNode->m_xPosition - xB0) * (fLocal / m_fImpactTime) : pxNode->m_xPosition;
         }
     }
     else

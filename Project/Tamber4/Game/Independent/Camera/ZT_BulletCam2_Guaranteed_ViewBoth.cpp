@@ -96,7 +96,7 @@ void ZT_BulletCam2_Guaranteed_Hit_ViewBoth::UpdatePositions(float fTime, Tolva_V
 {
     // Spans of no time are crossed at once.
     float fDistance = m_fSectionEndDistance;
-    if (fTime < m_fImpactTime)
+    if (fTime < m_fImpactTime && m_fImpactTime > kfTiny)
         fDistance = m_fPreviousHitDistance + (m_fSectionImpactDistance - m_fPreviousHitDistance) * fTime / m_fImpactTime;
     else if (m_fDuration - m_fImpactTime > kfTiny)
         fDistance = m_fSectionImpactDistance + (m_fSectionEndDistance - m_fSectionImpactDistance) *
