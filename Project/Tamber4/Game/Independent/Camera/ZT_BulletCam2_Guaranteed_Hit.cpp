@@ -5,6 +5,7 @@
 
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_SurfaceIntersection.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
@@ -563,29 +564,52 @@ void ZT_BulletCam2_Guaranteed_Hit::TriggerInternalDamageEffect(float fTime, unsi
     m_pxCamera->ProcessFirstActorHit();
 }
 
-void ZT_BulletCam2_Guaranteed_Hit::SetupExternalDamageEffects(bool)
+void ZT_BulletCam2_Guaranteed_Hit::SetupExternalDamageEffects(bool bFromNodesOnly)
 {
     m_uNumWoundPoints = 0;
     m_uNextExternal = 0;
     ZT_Ballistics_PathNodeExtended const* const pxImpact = GetImpactNode();
     if (!pxImpact)
         return;
-    auto Add = [this](ZT_Ballistics_PathNodeExtended const& rxNode, bool bExit) {
+    auto ValidBone = [](int iBone) { return iBone >= 0 && iBone <= static_cast<int>(kuMaxBone) ? iBone : -1; };
+    auto Add = [this](Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxNormal, int iBone, int iAttachment, bool bExit) {
         ZT_BulletCam2_WoundPoint& rxPoint = m_axWoundPoints[m_uNumWoundPoints];
-        rxPoint.m_xPosition = rxNode.m_xPosition;
-        rxPoint.m_xNormal = rxNode.m_xNormal;
-        rxPoint.m_iBone = rxNode.m_iBoneIndex >= 0 && rxNode.m_iBoneIndex <= static_cast<int>(kuMaxBone) ? rxNode.m_iBoneIndex : -1;
-        rxPoint.m_iAttachment = -1;
-        rxPoint.m_bExit = bExit;
-        m_afWoundPointTimes[m_uNumWoundPoints] = bExit ? m_fExitTime : m_fImpactTime;
+        rxPoint = ZT_BulletCam2_WoundPoint{rxPosition, rxNormal, iBone, iAttachment, bExit};
+        // Wounds between entry and exit open as the bullet reaches them.
+        float fTime = bExit && m_uNumWoundPoints ? m_fExitTime : m_fImpactTime;
+        if (m_uNumWoundPoints && m_fThroughDistance > kfTiny)
+            fTime = std::fmin(m_fImpactTime + (m_fExitTime - m_fImpactTime) *
+                                                  (rxPosition - m_axWoundPoints[0].m_xPosition).Magnitude() / m_fThroughDistance,
+                              m_fExitTime);
+        m_afWoundPointTimes[m_uNumWoundPoints] = fTime;
         ++m_uNumWoundPoints;
     };
-    Add(*pxImpact, false);
-    // The wounds between entry and exit are the entity hit record's bone
-    // crossings; the record's crossings are not read here yet, so the
-    // wounds are the two nodes'.
-    if (ZT_Ballistics_PathNodeExtended const* const pxExit = GetExitNode())
-        Add(*pxExit, true);
+    Add(pxImpact->m_xPosition, pxImpact->m_xNormal, ValidBone(pxImpact->m_iBoneIndex), -1, false);
+    ZT_Ballistics_PathNodeExtended const* const pxExit = GetExitNode();
+    if (!pxExit)
+        return;
+    int const iExitBone = ValidBone(pxExit->m_iBoneIndex);
+    ZT_Ballistics_EntityHit const* const pxRecord = pxImpact->m_pxEntityHit;
+    if (bFromNodesOnly || !pxRecord)
+    {
+        Add(pxExit->m_xPosition, pxExit->m_xNormal, iExitBone, -1, true);
+        return;
+    }
+    // The record's crossings of the body between entry and exit. The bone
+    // of the two end points is their own node's (the record names surfaces,
+    // not bones).
+    ZT_Ballistics_IntersectionList const& rxCrossings = pxRecord->m_xBoneIntersections;
+    ZT_Ballistics_SurfaceIntersection const* pxCrossing = rxCrossings.GetFirst();
+    if (pxCrossing && (pxCrossing->m_xPosition - pxImpact->m_xPosition).MagnitudeSqd() < 0.000001f)
+        pxCrossing = rxCrossings.GetNext(pxCrossing);
+    else
+        m_axWoundPoints[0].m_iAttachment = pxRecord->m_iAttachmentIndex;
+    for (; pxCrossing && m_uNumWoundPoints < kuMaxWoundPoints; pxCrossing = rxCrossings.GetNext(pxCrossing))
+        Add(pxCrossing->m_xPosition, pxCrossing->m_xNormal, iExitBone, -1, pxCrossing->m_bExit);
+    ZT_Ballistics_SurfaceIntersection const* const pxLast = rxCrossings.GetLast();
+    if (m_uNumWoundPoints < kuMaxWoundPoints &&
+        (!pxLast || (pxExit->m_xPosition - pxLast->m_xPosition).MagnitudeSqd() >= 0.000001f))
+        Add(pxExit->m_xPosition, pxExit->m_xNormal, iExitBone, pxRecord->m_iFinalAttachmentBone, true);
 }
 
 void ZT_BulletCam2_Guaranteed_Hit::TriggerExternalDamageEffects(unsigned int uUpTo)
@@ -623,7 +647,9 @@ bool ZT_BulletCam2_Guaranteed_Hit::Update(float fTime, float fStep)
            m_bImpactProcessed)
         TriggerInternalDamageEffect(fLocal, m_uNextInternal++);
     unsigned int uDue = m_uNextExternal;
-    while (uDue < m_uNumWoundPoints && !m_axWoundPoints[uDue].m_bExit && m_afWoundPointTimes[uDue] <= fLocal && m_bImpactProcessed)
+    // The last wound (the exit) opens at the exit moment.
+    while (uDue < m_uNumWoundPoints && (uDue + 1 < m_uNumWoundPoints || !m_axWoundPoints[uDue].m_bExit) &&
+           m_afWoundPointTimes[uDue] <= fLocal && m_bImpactProcessed)
         ++uDue;
     TriggerExternalDamageEffects(uDue);
     if (!m_bExitProcessed && m_bImpactProcessed && fLocal - fStep < m_fExitTime && m_fExitTime <= fLocal)

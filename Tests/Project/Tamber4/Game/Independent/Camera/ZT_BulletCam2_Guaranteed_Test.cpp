@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_CircleImpact.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Cutscene.h"
@@ -732,6 +733,55 @@ TEST_F(ZT_BulletCam2Hit, PlaysImpactPartsAndExitThenRagdollsAfterTheLastPart)
     EXPECT_TRUE(m_xNeighbours.m_auDetached.empty());
     delete pxHit;
     EXPECT_EQ(3u, m_xNeighbours.m_auDetached.size());
+}
+
+TEST_F(ZT_BulletCam2Hit, WoundsFollowTheEntityHitRecordsCrossings)
+{
+    // The record: the entry (at the impact node, skipped), an exit from a
+    // lung and an entry into the heart on the way; the body's exit node after.
+    std::vector<ZT_Ballistics_PathNodeExtended> axNodes(4);
+    for (unsigned int u = 0; u < 4; ++u)
+        axNodes[u] = *m_xCamera.GetPathNode(u);
+    axNodes[2].m_iBoneIndex = 12;
+    auto* const pxRecord = new ZT_Ballistics_EntityHit();
+    pxRecord->m_iAttachmentIndex = 4;
+    pxRecord->m_iFinalAttachmentBone = 9;
+    float const afAt[] = {20.0f, 20.2f, 20.3f};
+    for (unsigned int u = 0; u < 3; ++u)
+    {
+        ZT_Ballistics_SurfaceIntersection xCrossing;
+        xCrossing.m_fDistance = afAt[u];
+        xCrossing.m_xPosition = Tolva_Vector_3(0.0f, 0.0f, afAt[u]);
+        xCrossing.m_bExit = u == 1;
+        pxRecord->m_xBoneIntersections.AddIntersection(xCrossing);
+    }
+    axNodes[1].m_pxEntityHit = pxRecord;
+    ASSERT_TRUE(m_xCamera.SetPath(axNodes.data(), 4, 7));
+    PlainHit* const pxHit = Hit(HitBP("Wounds", 0.2f, 0.6f));
+    ASSERT_NE(nullptr, pxHit);
+    struct Case
+    {
+        bool bFromNodesOnly;
+        unsigned int uPoints;
+    } const axCases[] = {{true, 2}, {false, 4}};
+    for (Case const& rxCase : axCases)
+    {
+        pxHit->SetupExternalDamageEffects(rxCase.bFromNodesOnly);
+        ASSERT_EQ(rxCase.uPoints, pxHit->GetNumWoundPoints()) << rxCase.bFromNodesOnly;
+        ZT_BulletCam2_WoundPoint const& rxExit = pxHit->GetWoundPoint(rxCase.uPoints - 1);
+        EXPECT_TRUE(rxExit.m_bExit);
+        EXPECT_NEAR(20.5f, rxExit.m_xPosition.z, 1e-5f);
+        EXPECT_EQ(12, rxExit.m_iBone);
+    }
+    // Point 0 stays the impact node's; the crossings keep their exit flags,
+    // open in path order, and the exit carries the record's final bone.
+    EXPECT_EQ(-1, pxHit->GetWoundPoint(0).m_iAttachment);
+    EXPECT_TRUE(pxHit->GetWoundPoint(1).m_bExit);
+    EXPECT_FALSE(pxHit->GetWoundPoint(2).m_bExit);
+    EXPECT_EQ(9, pxHit->GetWoundPoint(3).m_iAttachment);
+    for (unsigned int u = 0; u + 1 < 4; ++u)
+        EXPECT_LE(pxHit->GetWoundPointTime(u), pxHit->GetWoundPointTime(u + 1));
+    delete pxHit;
 }
 
 // ---- circle impact -------------------------------------------------------------
