@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 
 namespace ZT_BulletCam2_Guaranteed_ShrapnelKill_Local
 {
@@ -95,6 +96,19 @@ void ZT_BulletCam2_Shrapnel_Effect::Update(float fTime, float fPower)
         float const fSpan = m_fSectionDuration - m_fArrivalTime;
         float const fS = fSpan > 0.0f ? (fTime - m_fArrivalTime) / fSpan : 1.0f;
         m_xPosition = m_xTarget + m_xDirection * (fS * m_fTravelAfterArrival);
+    }
+    // In flight (or flying on) it tumbles; one that would stick does not
+    // (its attachment to the victim's bone is the animation layer's).
+    if (fTime < m_fArrivalTime || !m_bAttach)
+    {
+        float const fDt = Tolva_Timers::GetFrameTime();
+        float const p = m_afSpinRates[0] * fDt, y = m_afSpinRates[1] * fDt, r = m_afSpinRates[2] * fDt;
+        float const cp = std::cos(p), sp = std::sin(p), cy = std::cos(y), sy = std::sin(y), cr = std::cos(r), sr = std::sin(r);
+        Tolva_Matrix_3x3 xSpin;
+        xSpin.SetRow(0, Tolva_Vector_3(cy * cr + sp * sy * sr, -cy * sr + sp * sy * cr, cp * sy));
+        xSpin.SetRow(1, Tolva_Vector_3(cp * sr, cp * cr, -sp));
+        xSpin.SetRow(2, Tolva_Vector_3(-sy * cr + sp * cy * sr, sy * sr + sp * cy * cr, cp * cy));
+        m_xOrientation = m_xOrientation * xSpin;
     }
     m_pxAnimation->SetPositionAndOrientation(m_xPosition, m_xOrientation);
 }
