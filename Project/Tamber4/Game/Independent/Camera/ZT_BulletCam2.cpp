@@ -7,6 +7,8 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Statistics.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Synchronisation.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -91,29 +93,31 @@ struct Candidates
 class NumberedCandidates final : public Tolva_Blueprint_ParameterEnumerator_ByHash
 {
 public:
-    NumberedCandidates(Tolva_Blueprint const& rxSet, unsigned int uNode, Candidates& rxOut)
-        : m_rxSet(rxSet), m_uNode(uNode), m_rxOut(rxOut)
+    NumberedCandidates(ZT_BulletCam2 const& rxCamera, Tolva_Blueprint const& rxSet, unsigned int uNode, Candidates& rxOut)
+        : m_rxCamera(rxCamera), m_rxSet(rxSet), m_uNode(uNode), m_rxOut(rxOut)
     {
     }
     bool Enumerate(unsigned int, unsigned int uNameHash, Tolva_Value const& rxValue) override
     {
         if (rxValue.GetValueType() != Tolva_Value::VALUE_TYPE_HASH || !PhaseBlueprint(rxValue.GetHash()))
             return true;
-        if (!ZT_BulletCam2_Neighbours::Get().PassesSectionRequirements(rxValue.GetHash(), m_uNode))
+        if (!ZT_BulletCam2_Statistics::ValidateSectionRequirements(m_rxCamera, *PhaseBlueprint(rxValue.GetHash()), m_uNode))
             return true;
         m_rxOut.Add(rxValue.GetHash(), m_rxSet.GetParameterAsFloat(Tolva_ConcatenateHashID(uNameHash, ".Weight"), 0.0f));
         return true;
     }
 
 private:
+    ZT_BulletCam2 const& m_rxCamera;
     Tolva_Blueprint const& m_rxSet;
     unsigned int m_uNode;
     Candidates& m_rxOut;
 };
 
-void CollectNumbered(Tolva_Blueprint const& rxSet, char const* szPrefix, unsigned int uNode, Candidates& rxOut)
+void CollectNumbered(ZT_BulletCam2 const& rxCamera, Tolva_Blueprint const& rxSet, char const* szPrefix, unsigned int uNode,
+                     Candidates& rxOut)
 {
-    NumberedCandidates xEnumerator(rxSet, uNode, rxOut);
+    NumberedCandidates xEnumerator(rxCamera, rxSet, uNode, rxOut);
     rxSet.EnumerateParameters(Tolva_GetHashID(szPrefix), kuNumberedDigits, xEnumerator);
 }
 
@@ -162,6 +166,7 @@ ZT_BulletCam2::ZT_BulletCam2() : m_pxCameraData(new Tolva_CameraData()) {}
 ZT_BulletCam2::~ZT_BulletCam2()
 {
     DestroySections();
+    delete m_pxSynchronisationData;
     if (m_pxBulletModel)
         Tolva_Animation_System::RemoveFromRenderList(m_pxBulletModel);
     delete m_pxBulletModel;
@@ -201,6 +206,8 @@ bool ZT_BulletCam2::TryInitialise(ZT_Ballistics_PathNodeExtended const* pxNodes,
         return false;
     SetPath(pxNodes, uNodeCount, uFirerGuid);
     m_uStartNodeCount = m_uPathNodeCount;
+    ZT_BulletCam2_Statistics::GetShotStatistics().Reset();
+    ZT_BulletCam2_Statistics::GetShotStatistics().Initialise(this);
     m_bSynchronised = bSynchronise;
     bool bOK = InitialiseGuaranteedSections() && InitialiseStretchSections();
     if (bOK)
@@ -221,8 +228,12 @@ bool ZT_BulletCam2::TryInitialise(ZT_Ballistics_PathNodeExtended const* pxNodes,
     if (ZT_BulletCam2_Neighbours::Get().FindQuietShot(m_uFirerGuid, bQuiet))
         m_bQuietShot = bQuiet;
     m_bActive = Begin();
-    // Sharing a sequence with other players is not built: it plays here only.
-    m_bSynchronised = false;
+    if (m_bActive && m_bSynchronised && !SendSynchronisation())
+    {
+        // The other players could not be told: nobody watches.
+        Shutdown(false);
+        return false;
+    }
     if (!m_bActive)
     {
         Shutdown(false);
@@ -400,7 +411,7 @@ ZT_BulletCam2_Guaranteed_Section* ZT_BulletCam2::PickGuaranteedSection(unsigned 
     Candidates xCandidates;
     char const* const szPrefix = uPhaseType == 0 ? "Hit." : (uPhaseType == 1 ? "Ricochet." : "");
     for (unsigned int u = 0; u < xSets.m_uCount; ++u)
-        CollectNumbered(*xSets.m_apxSets[u], szPrefix, uIndex, xCandidates);
+        CollectNumbered(*this, *xSets.m_apxSets[u], szPrefix, uIndex, xCandidates);
     ZT_Ballistics_PathNodeExtended const& rxNode = m_axPathNodes[uIndex];
     ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
     for (;;)
@@ -449,7 +460,7 @@ void ZT_BulletCam2::AddStartupSection(Tolva_Blueprint const& rxPhase)
     if (!pxSet)
         return;
     Candidates xCandidates;
-    CollectNumbered(*pxSet, "", 0, xCandidates);
+    CollectNumbered(*this, *pxSet, "", 0, xCandidates);
     for (;;)
     {
         unsigned int const uHash = xCandidates.DrawAndRemove();
@@ -496,7 +507,7 @@ void ZT_BulletCam2::AddStretchSection(ZT_BulletCam2_Guaranteed_Section const* px
     if (!pxSet)
         return;
     Candidates xCandidates;
-    CollectNumbered(*pxSet, "", rxSection.GetImpactNodeIndex(), xCandidates);
+    CollectNumbered(*this, *pxSet, "", rxSection.GetImpactNodeIndex(), xCandidates);
     float const fStart = pxPrevious ? pxPrevious->GetImpactDistance() + pxPrevious->GetEndOffset() : 0.0f;
     float const fGap = rxSection.GetImpactDistance() + rxSection.GetStartOffset() - fStart;
     for (;;)
@@ -621,6 +632,14 @@ float ZT_BulletCam2::GetCurrentPhaseImpulseMultiplier() const
 
 void ZT_BulletCam2::Update()
 {
+    if (m_bSynchronisedStartPending && Tolva_Timers::GetFrameNumber() != m_uSynchronisationFrame)
+    {
+        m_bSynchronisedStartPending = false;
+        m_bActive = PostInitialiseSynchronisationBegin() && Begin();
+        if (!m_bActive)
+            Shutdown(false);
+        return;
+    }
     if (!m_bActive)
         return;
     UpdateSkip();
@@ -747,6 +766,7 @@ void ZT_BulletCam2::Shutdown(bool bValidated)
     m_uSkipCounter = 0;
     m_uStartNodeCount = 0;
     m_bSynchronised = false;
+    m_bSynchronisedStartPending = false;
     m_fScore = 0.0f;
 }
 

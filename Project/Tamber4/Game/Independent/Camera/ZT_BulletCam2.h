@@ -36,6 +36,8 @@ class Tolva_Animation;
 class Tolva_Blueprint;
 struct Tolva_CameraData;
 class ZT_BulletCam2_Guaranteed_Section;
+class Tolva_Message;
+struct ZT_BulletCam_Synchronisation_Data;
 class ZT_ClientEntity_Actor;
 
 class ZT_BulletCam2
@@ -147,6 +149,8 @@ public:
     // given with fewer than two nodes); false then.
     bool GetTrajectoryPoint(float fDistance, Tolva_Vector_3& rxPosition, Tolva_Vector_3* pxDirection) const;
     unsigned int GetFirerGuid() const { return m_uFirerGuid; }
+    unsigned int GetShotTicket() const { return m_uShotTicket; }
+    void SetShotTicket(unsigned int uTicket) { m_uShotTicket = uTicket; }
     ZT_ClientEntity_Actor* GetFirer() const;
 
     // The owned sections, in play order. Add refuses (false, not taken) past 22.
@@ -174,10 +178,24 @@ public:
     bool IsSynchronised() const { return m_bSynchronised; }
     void SetSynchronised(bool bSynchronised) { m_bSynchronised = bSynchronised; }
 
+    // The receiver's start from a synchronisation message (0x80E0): refused
+    // (false, nothing changed) without a message, while the game is paused,
+    // for the local player's own shot, while a sequence plays, or for a
+    // payload that is refused; else the sequence begins on a later frame's
+    // Update, built from the records without drawing anything.
+    bool InitialiseSynchronisedBulletCamFromMessage(Tolva_Message const* pxMessage);
+    bool IsSynchronisedStartPending() const { return m_bSynchronisedStartPending; }
+    // What was sent or received last (null before).
+    ZT_BulletCam_Synchronisation_Data const* GetSynchronisationData() const { return m_pxSynchronisationData; }
+
     ZT_Tracking_Camera_Path const* GetMainTrackingPath() const { return m_pxMainTrackingPath; }
     void SetMainTrackingPath(ZT_Tracking_Camera_Path const* pxPath) { m_pxMainTrackingPath = pxPath; }
 
 private:
+    // The sender's records of the sequence (ZT_BulletCam2_Sync.cpp); false
+    // when the message could not be sent.
+    bool SendSynchronisation();
+    bool PostInitialiseSynchronisationBegin();
     bool InitialiseGuaranteedSections();
     unsigned int AddNextPhase(unsigned int uIndex);
     ZT_BulletCam2_Guaranteed_Section* PickGuaranteedSection(unsigned int uIndex, Tolva_Blueprint const& rxSet,
@@ -239,5 +257,8 @@ private:
     unsigned int m_uCurrentSection = 0;
     bool m_bQuietShot = false;
     bool m_bSynchronised = false;
+    bool m_bSynchronisedStartPending = false;
+    unsigned int m_uSynchronisationFrame = 0;
+    ZT_BulletCam_Synchronisation_Data* m_pxSynchronisationData = nullptr; // owned
     ZT_Tracking_Camera_Path const* m_pxMainTrackingPath = nullptr;
 };

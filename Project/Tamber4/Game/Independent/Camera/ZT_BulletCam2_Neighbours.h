@@ -7,18 +7,24 @@
 //
 // Neutral answers: a hit entity has no preferred bullet-camera direction
 // (NaN); particle effects started at ricochets go nowhere; traps,
-// projectiles and containers name no camera, vehicles and containers are
-// never hit; no actor ends the sections (groin shots, carried bodies);
-// every section passes its requirements; the firer's shot is not known to
-// be quiet; no in-game menu page exists to hide; no mixer preset or
-// particle effect is started (trails, hit effects). What is real by
-// default: the x-ray textures' streaming priority, the overlay page, the
-// entities' static messages, the shot's deferred messages and the
-// kill-camera report (the analytics front).
+// projectiles and containers name no camera and no impact sound, vehicles
+// and containers are never hit; no actor ends the sections (groin shots,
+// carried bodies); the firer's shot is not known to be quiet, its equipment
+// has no percept markers, muzzle or suppressor and plays no muzzle flash;
+// animations are not stepped for the camera; a hit attachment has no facing
+// and takes no state; no organ container is attached; every camera box can
+// be placed where its sweep starts; no in-game menu page exists to hide; no
+// mixer preset or particle effect is started (trails, hit effects). What is
+// real by default: the x-ray textures' streaming priority, the overlay
+// page, the entities' static messages and markers, the line-of-sight and
+// AI-vision tests, the impact sounds, the shot's deferred messages, the
+// cutscenes' entities and the kill-camera report (the analytics front).
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class Tolva_Matrix_3x3;
 
 class Tolva_Animation;
 
@@ -51,7 +57,6 @@ public:
     // A hit actor ends the section list (a groin shot on a female, a body
     // being carried).
     virtual bool EndsSectionsAtActor(unsigned int, signed char) { return false; }
-    virtual bool PassesSectionRequirements(unsigned int, unsigned int) { return true; }
     // Whether the firer's weapon is silenced; false when not known.
     virtual bool FindQuietShot(unsigned int, bool&) { return false; }
     // The analytics kill-camera event (score, phases, skipped, trap,
@@ -89,6 +94,89 @@ public:
     virtual void StartParticleEffect(unsigned int, Tolva_Vector_3 const&, Tolva_Vector_3 const&, float) {}
     // The physics movement query (render meshes included).
     virtual Tolva_Vector_3 SweepBox(Sweep const& rxSweep);
+
+    // -- What the sections ask of the world and the firer ---------------------
+    // Nothing is hit on the line from rxFrom to rxTo (everything is tested,
+    // the entity uIgnoreGuid skipped; the engine's line-of-sight test).
+    virtual bool IsLineClear(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, unsigned int uIgnoreGuid);
+    // The share of that line before its first hit (1 when clear).
+    virtual float GetLineClearFraction(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, unsigned int uIgnoreGuid);
+    // A live actor still on its feet (not in a death animation).
+    virtual bool IsStanding(unsigned int uGuid);
+    // The segment crosses an instance that restricts AI vision.
+    virtual bool CrossesAIVisionRestriction(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB);
+    // A sweep's box can be placed where it starts (the placement test).
+    virtual bool CanPlaceBox(Sweep const&) { return true; }
+    // A marker of the firer's equipment percept (its current item's model);
+    // false when not found.
+    virtual bool GetPerceptMarker(unsigned int, unsigned int, Tolva_Vector_3&, Tolva_Matrix_3x3*) { return false; }
+    // The muzzle marker of the firer's current firearm; false when not found.
+    virtual bool GetMuzzlePosition(unsigned int, Tolva_Vector_3&) { return false; }
+    // The firer's equipment: whether its current item has a suppressor, and
+    // the muzzle flash it plays.
+    virtual bool CurrentHasSuppressorAttached(unsigned int) { return false; }
+    virtual void PlayMuzzleFlashEffect(unsigned int, unsigned int) {}
+    // An entity's animation stepped by fStep seconds while the camera holds it.
+    virtual void AdvanceAnimation(unsigned int, float) {}
+    // The guid of the entity that plays a cutscene (999 none).
+    virtual unsigned int GetCutsceneEntityGuid(unsigned int uCutsceneHash);
+
+    // -- What the hit sections ask of the victim -------------------------------
+    // A marker of the entity's model in the world (the client physical
+    // object's marker query); false when it has none.
+    virtual bool GetEntityMarker(unsigned int uGuid, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                 Tolva_Matrix_3x3* pxOrientation);
+    // The facing axis of the hit attachment's animation; false without one.
+    virtual bool GetAttachmentFacing(unsigned int, int, Tolva_Vector_3&) { return false; }
+    // Organ containers on the victim's animation (client container
+    // instances): attached under an identifier with a state (false when none
+    // was made), changed to a state, detached.
+    virtual bool AttachBodyPartContainer(unsigned int, unsigned int, unsigned int, unsigned int) { return false; }
+    virtual void SetBodyPartContainerState(unsigned int, unsigned int, unsigned int) {}
+    virtual void DetachBodyPartContainer(unsigned int, unsigned int) {}
+    // The impact sound a container's, trap's or projectile's data name; 0 none.
+    virtual unsigned int GetOtherEntityImpactSound(unsigned int) { return 0; }
+    // The hit attachment changes state ("Destroyed").
+    virtual void SetAttachmentState(unsigned int, int, unsigned int) {}
+    // An impact sound at the bullet: the main one (its handle kept when
+    // asked) or another.
+    virtual void PlayImpactSound(unsigned int uSound, Tolva_Vector_3 const& rxPosition, bool bMain, bool bKeepHandle);
+    // The shot's held messages up to a path position (-1 all).
+    virtual void ReleaseDeferredMessagesUpTo(int iPosition, unsigned int uShotTicket);
+
+    // -- What the shrapnel kill asks of the explosive and its bystanders -------
+    // A container's damage containers (type, blueprint, position); false
+    // when the entity is not a container with an attachment composite.
+    struct DamageContainer
+    {
+        unsigned int uType = 0;
+        unsigned int uBlueprint = 0;
+        Tolva_Vector_3 xPosition;
+    };
+    virtual bool GetDamageContainers(unsigned int, DamageContainer*, unsigned int, unsigned int&) { return false; }
+    // A trap's or a generic projectile's explosion (damage, inner radius,
+    // radius), where it is, its velocity and parent (999 none); false when
+    // the entity is neither.
+    struct Explosive
+    {
+        float fDamage = 0.0f;
+        float fInnerRadius = 0.0f;
+        float fRadius = 0.0f;
+        Tolva_Vector_3 xPosition;
+        Tolva_Vector_3 xVelocity;
+        unsigned int uParentGuid = 999;
+        bool bProjectile = false;
+    };
+    virtual bool GetTrapOrProjectileExplosion(unsigned int, Explosive&) { return false; }
+    // The actors the physics broad phase finds in the box (guids, in the
+    // query's order), at most uMax; how many were written.
+    virtual unsigned int FindActorsInBox(Tolva_Vector_3 const&, Tolva_Vector_3 const&, unsigned int*, unsigned int) { return 0; }
+    // The bone of a marker on the entity's skin (-1 when the skin has no
+    // such marker).
+    virtual int GetMarkerBone(unsigned int, unsigned int) { return -1; }
+    // A live actor an explosion may kill (active, not a ragdoll, the player
+    // or incapacitated, standing in its death state's sense).
+    virtual bool IsKillableByExplosion(unsigned int uGuid);
 
     static ZT_BulletCam2_Neighbours& Get();
     static void Install(ZT_BulletCam2_Neighbours* pxNeighbours) { s_pxInstalled = pxNeighbours; }

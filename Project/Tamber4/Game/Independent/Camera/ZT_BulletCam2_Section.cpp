@@ -541,3 +541,19 @@ Tolva_Vector_3 ZT_BulletCam2_Guaranteed_Section::GetPreferredCameraDirection() c
         return Tolva_Vector_3(fNaN, fNaN, fNaN);
     return ZT_BulletCam2_Neighbours::Get().GetPreferredBulletCamDirection(pxNode->m_uEntityGuid, pxNode->m_xPosition);
 }
+
+float ZT_BulletCam2_Guaranteed_Section::GetClearFraction(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo,
+                                                        float fHalfSize, int iIgnoredHandle)
+{
+    ZT_BulletCam2_Neighbours::Sweep xSweep;
+    xSweep.xStart = rxFrom;
+    xSweep.xMove = rxTo - rxFrom;
+    xSweep.fHalfSize = fHalfSize;
+    xSweep.aiIgnoredHandles[0] = iIgnoredHandle;
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
+    float const fLength = xSweep.xMove.Magnitude();
+    if (!(fLength > 0.0f) || !rxNeighbours.CanPlaceBox(xSweep))
+        return 0.0f;
+    float const fFraction = rxNeighbours.SweepBox(xSweep).Magnitude() / fLength;
+    return std::fabs(fFraction - 1.0f) <= kfTiny ? 1.0f : std::fmin(fFraction, 1.0f);
+}

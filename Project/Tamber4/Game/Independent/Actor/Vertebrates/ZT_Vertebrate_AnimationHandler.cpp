@@ -124,18 +124,17 @@ void ZT_Vertebrate_AnimationHandler::UpdateAnimationState(ZT_Actor_AnimationFact
 void ZT_Vertebrate_AnimationHandler::UpdateMovementParametrics(ZT_Actor_AnimationFacts const&)
 {
     using namespace ZT_Vertebrate_AnimationHandler_Local;
-    ZT_Vertebrate_AnimationNeighbours& rxNeighbours = ZT_Vertebrate_AnimationNeighbours::Get();
     m_rxActor.UpdateTargetMoveDirectionAngle();
-    if (m_rxActor.GetMovementSpeed() == 0 && rxNeighbours.GetLeanWeightSum(*this) <= kfRestingLeanWeight)
+    if (m_rxActor.GetMovementSpeed() == 0 && m_xBanks.GetLeftBank() + m_xBanks.GetRightBank() <= kfRestingLeanWeight)
         return;
     if (!(m_fTimeStep > kfMinTimeStep))
         return;
     Tolva_Vector_3 const& rxDirection = m_rxActor.GetTargetMoveDirection();
     Tolva_Vector_3 xVelocity;
     m_rxActor.GetCurrentVelocity(xVelocity);
-    rxNeighbours.UpdateLeanParametrics(*this, m_fTimeStep, m_rxActor.GetTargetMoveDirectionAngle(),
-                                       std::atan2(rxDirection.x, rxDirection.z), m_rxActor.GetCurrentOrientation(),
-                                       xVelocity.MagnitudeSqd());
+    m_xBanks.UpdateParametrics(m_fTimeStep, m_rxActor.GetTargetMoveDirectionAngle(),
+                               std::atan2(rxDirection.x, rxDirection.z), m_rxActor.GetCurrentOrientation(),
+                               xVelocity.MagnitudeSqd());
 }
 
 float ZT_Vertebrate_AnimationHandler::GetYaw(Tolva_Matrix_3x3 const& rxM)
@@ -149,7 +148,7 @@ float ZT_Vertebrate_AnimationHandler::GetYaw(Tolva_Matrix_3x3 const& rxM)
 
 void ZT_Vertebrate_AnimationHandler::ResetMovementParametrics()
 {
-    ZT_Vertebrate_AnimationNeighbours::Get().SetLeanHeading(*this, GetYaw(m_rxActor.GetCurrentOrientation()));
+    m_xBanks.SetHeading(GetYaw(m_rxActor.GetCurrentOrientation()));
 }
 
 bool ZT_Vertebrate_AnimationHandler::IsRunning() const { return m_rxActor.GetMovementSpeed() > 1; }

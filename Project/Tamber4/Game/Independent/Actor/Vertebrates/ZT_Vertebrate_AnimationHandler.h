@@ -11,11 +11,13 @@
 //   xHandler.UpdateSkin(xHandler.GetSkins(), false);  // first call makes the animation
 //   xHandler.Update(false, xFacts, fGameTimeStep);  // the base's update
 //
-// The lean bank and the equipment's current item are neighbours'
-// (ZT_Vertebrate_AnimationNeighbours, see docs/ARCHITECTURE.md).
+// The handler owns its lean bank (ZT_Animation_BankManager); the
+// equipment's current item is a neighbour's (ZT_Vertebrate_AnimationNeighbours,
+// see docs/ARCHITECTURE.md).
 //
 // Threads: as the base (the actor's worker thread for Update).
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_AnimationHandler.h"
+#include "Project/Tamber4/Game/Independent/Animation/ZT_Animation_BankManager.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,8 +37,8 @@ struct ZT_Vertebrate_SkinHashes
 
 class ZT_Vertebrate_AnimationHandler;
 
-// What the handler asks of unbuilt systems; neutral by default: no lean
-// bank (weights 0, nothing fed), no current item.
+// What the handler asks of unbuilt systems; neutral by default: no current
+// item.
 class ZT_Vertebrate_AnimationNeighbours
 {
 public:
@@ -44,14 +46,6 @@ public:
     static void Set(ZT_Vertebrate_AnimationNeighbours* pxNeighbours);   // null: the defaults
     static ZT_Vertebrate_AnimationNeighbours& Get();
 
-    // The lean bank: its two lean weights summed, its parametric update and
-    // its stored heading.
-    virtual float GetLeanWeightSum(ZT_Vertebrate_AnimationHandler const&) { return 0.0f; }
-    virtual void UpdateLeanParametrics(ZT_Vertebrate_AnimationHandler&, float /*fTimeStep*/, float /*fTargetMoveAngle*/,
-                                       float /*fHeading*/, Tolva_Matrix_3x3 const& /*rxOrientation*/, float /*fSpeedSquared*/)
-    {
-    }
-    virtual void SetLeanHeading(ZT_Vertebrate_AnimationHandler&, float /*fHeading*/) {}
     virtual bool HasCurrentItem(ZT_ClientEntity_Actor const&) { return false; }
 };
 
@@ -84,6 +78,8 @@ public:
     // The full-body controller's flags of the last frame; false without one.
     bool GetFootStepFlags(uint64_t& ruFlags) const;
 
+    // The lean bank the animation layers read.
+    ZT_Animation_BankManager const& GetBankManager() const { return m_xBanks; }
     // The yaw of a row-major orientation, as the lean bank keeps its heading.
     static float GetYaw(Tolva_Matrix_3x3 const& rxOrientation);
 
@@ -110,4 +106,5 @@ private:
     std::unique_ptr<ZT_Animation_BodyRig> m_pxBodyRig;
     ZT_Vertebrate_SkinHashes m_xSkins;
     bool m_bHadNoItem = false;
+    ZT_Animation_BankManager m_xBanks;
 };

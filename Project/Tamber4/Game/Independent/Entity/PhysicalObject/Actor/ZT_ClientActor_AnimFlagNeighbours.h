@@ -57,8 +57,9 @@ public:
     // its guaranteed section's impact node is the actor (false otherwise).
     virtual bool GetBulletCamImpulseMultiplier(ZT_ClientEntity_Actor const&, float&) { return false; }
 
-    // The animation events of flag bits 4 and up, and the footstep bits.
-    virtual void TriggerEventsFromFlags(ZT_ClientEntity_Actor&, uint64_t /*uFlags*/) {}
+    // The animation events of flag bits 4 and up, and the footstep bits (by
+    // default the animation event system's).
+    virtual void TriggerEventsFromFlags(ZT_ClientEntity_Actor& rxActor, uint64_t uFlags);
     virtual bool GetFootStepFlags(ZT_ClientEntity_Actor const& rxActor, uint64_t& ruFlags);
 
     // The equipment: its own item flags and the flags handed to it.

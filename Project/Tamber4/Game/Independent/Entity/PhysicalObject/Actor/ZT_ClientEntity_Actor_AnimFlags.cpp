@@ -6,6 +6,8 @@
 // they give the melee phase.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Animation/ZT_AnimationEvent_System.h"
+
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
@@ -150,6 +152,11 @@ bool ZT_ClientActor_AnimFlagNeighbours::GetActiveSequence(ZT_ClientEntity_Actor 
 void ZT_ClientActor_AnimFlagNeighbours::StartShake(ZT_ClientEntity_Actor& rxActor, unsigned int uShakeHash)
 {
     Tolva_Shake_System::StartShake(uShakeHash, rxActor.GetCurrentPosition());
+}
+
+void ZT_ClientActor_AnimFlagNeighbours::TriggerEventsFromFlags(ZT_ClientEntity_Actor& rxActor, uint64_t uFlags)
+{
+    ZT_AnimationEvent_System::TriggerEventsFromFlags(&rxActor, uFlags);
 }
 
 bool ZT_ClientActor_AnimFlagNeighbours::GetFootStepFlags(ZT_ClientEntity_Actor const& rxActor, uint64_t& ruFlags)

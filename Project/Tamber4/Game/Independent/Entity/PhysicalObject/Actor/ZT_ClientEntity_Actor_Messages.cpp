@@ -7,6 +7,8 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Synchronisation.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_MessagePayload.h"
@@ -18,6 +20,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -159,6 +163,12 @@ bool ZT_ClientEntity_Actor::HandleActorMessage(Tolva_Message const* pxMessage, b
         return true;
     case 0x8021:
         m_bCommanderEmerged = true;
+        return true;
+    case ZT_Message_Synchronise_BulletCam::kusMsgID:
+        // Another player's kill camera, shared: this machine's player watches it too.
+        if (ZT_Player* const pxPlayer = ZT_Player_Manager::GetLocalPlayer())
+            if (ZT_BulletCam2* const pxCamera = pxPlayer->GetBulletCam())
+                pxCamera->InitialiseSynchronisedBulletCamFromMessage(pxMessage);
         return true;
     case 0x8022:
         m_bCommanderUnemerged = true;

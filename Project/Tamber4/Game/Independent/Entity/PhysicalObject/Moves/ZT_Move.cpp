@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move.h"
+#include "Project/Tamber4/Game/Independent/Animation/ZT_AnimationEvent_System.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
@@ -62,6 +63,11 @@ ZT_Move_Neighbours& ZT_Move_Neighbours::Get()
 {
     using namespace ZT_Move_Local;
     return s_pxNeighbours ? *s_pxNeighbours : s_xDefaultNeighbours;
+}
+
+void ZT_Move_Neighbours::TriggerEventsFromFlags(ZT_ClientEntity_Actor& rxActor, unsigned int uFlags)
+{
+    ZT_AnimationEvent_System::TriggerEventsFromFlags(&rxActor, uFlags);
 }
 
 bool ZT_Move_Neighbours::FindGroundBelow(ZT_ClientEntity_Actor& rxActor, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3& rxGround)

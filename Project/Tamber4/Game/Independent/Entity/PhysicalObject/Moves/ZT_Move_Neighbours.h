@@ -51,8 +51,9 @@ public:
     // now + fDuration, or ends it.
     virtual void StartIndicatedAction(ZT_ClientEntity_Actor&, unsigned int /*uType*/, float /*fDuration*/, unsigned int /*uBlueprintHash*/) {}
     virtual void EndIndicatedAction(ZT_ClientEntity_Actor&, unsigned int /*uType*/) {}
-    // The animation events of an animation's flags (the low four bits).
-    virtual void TriggerEventsFromFlags(ZT_ClientEntity_Actor&, unsigned int /*uFlags*/) {}
+    // The animation events of an animation's flags (the low four bits; by
+    // default the animation event system's).
+    virtual void TriggerEventsFromFlags(ZT_ClientEntity_Actor& rxActor, unsigned int uFlags);
     // The body's client actor starts the move the record names (a
     // move-start message 199 handed to it directly).
     virtual void StartMoveOnActor(ZT_ClientEntity_Actor& /*rxBody*/, ZT_Msg_MoveStart const& /*rxStart*/) {}

@@ -36,9 +36,7 @@ class Recorder final : public ZT_Vertebrate_AnimationNeighbours
 {
 public:
     bool HasCurrentItem(ZT_ClientEntity_Actor const&) override { return m_bItem; }
-    void SetLeanHeading(ZT_Vertebrate_AnimationHandler&, float fHeading) override { m_fHeading = fHeading; }
     bool m_bItem = false;
-    float m_fHeading = -100.0f;
 };
 
 class ZTVertebrateAnimationHandler : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
@@ -179,7 +177,7 @@ TEST_F(ZTVertebrateAnimationHandler, YawOfTheOrientationAndTheLeanReset)
     for (Case const& rxCase : axCases)
         EXPECT_NEAR(rxCase.fYaw, Handler::GetYaw(rxCase.xM), 1e-5f);
     TheHandler().ResetMovementParametrics();
-    EXPECT_NEAR(0.0f, m_xRecorder.m_fHeading, 1e-5f);
+    EXPECT_NEAR(0.0f, TheHandler().GetBankManager().GetHeading(), 1e-5f);
     EXPECT_FALSE(TheHandler().IsRunning());
     EXPECT_EQ(nullptr, TheHandler().GetRestAnimController());
 }

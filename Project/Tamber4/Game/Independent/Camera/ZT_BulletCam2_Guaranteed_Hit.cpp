@@ -1,0 +1,734 @@
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Hit.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_SurfaceIntersection.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
+
+namespace ZT_BulletCam2_Guaranteed_Hit_Local
+{
+namespace
+{
+constexpr float kfPi = 3.14159265f;
+constexpr float kfDegreesToRadians = kfPi / 180.0f;
+constexpr float kfTiny = ZT_BulletCam2_Guaranteed_Section::kfTiny;
+constexpr unsigned int kuStateDestroyed = Tolva_GetHashID("Destroyed");
+constexpr unsigned int kuStateEntry = Tolva_GetHashID("Entry");
+constexpr unsigned int kuStateExit = Tolva_GetHashID("Exit");
+constexpr unsigned int kuLocation = Tolva_GetHashID("Location");
+
+float Clamp(float f, float fLo, float fHi) { return std::fmin(std::fmax(f, fLo), fHi); }
+bool IsFinite(Tolva_Vector_3 const& rxV) { return std::isfinite(rxV.x) && std::isfinite(rxV.y) && std::isfinite(rxV.z); }
+Tolva_Vector_3 NaNVector()
+{
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    return Tolva_Vector_3(fNaN, fNaN, fNaN);
+}
+
+Tolva_Blueprint const* BodyPartBlueprint(unsigned int uHash)
+{
+    return uHash ? Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType, uHash)
+                 : nullptr;
+}
+
+// rxV turned by fAngle about the vertical.
+Tolva_Vector_3 TurnAboutVertical(Tolva_Vector_3 const& rxV, float fAngle)
+{
+    float const fC = std::cos(fAngle);
+    float const fS = std::sin(fAngle);
+    return Tolva_Vector_3(rxV.x * fC + rxV.z * fS, rxV.y, rxV.z * fC - rxV.x * fS);
+}
+
+// The object's forward on the ground, normalised ((0, 0, 1) when it has none).
+Tolva_Vector_3 GroundFacing(Tolva_Matrix_3x3 const& rxOrientation)
+{
+    Tolva_Vector_3 xFacing = rxOrientation.GetRow(2);
+    xFacing.y = 0.0f;
+    if (xFacing.Magnitude() < 0.001f)
+        return Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    xFacing.Normalise();
+    return xFacing;
+}
+
+// Whether the ray from rxOrigin along rxDirection meets the box.
+bool RayMeetsBox(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const& rxDirection, ZT_BulletCam2_BodyPartBox const& rxBox)
+{
+    float fNear = 0.0f;
+    float fFar = std::numeric_limits<float>::max();
+    Tolva_Vector_3 const xToCentre = rxBox.m_xCentre - rxOrigin;
+    float const afHalf[3] = {rxBox.m_xHalfExtents.x, rxBox.m_xHalfExtents.y, rxBox.m_xHalfExtents.z};
+    for (int i = 0; i < 3; ++i)
+    {
+        Tolva_Vector_3 const xAxis = rxBox.m_xOrientation.GetRow(i);
+        float const fE = xAxis.Dot(xToCentre);
+        float const fF = xAxis.Dot(rxDirection);
+        if (std::fabs(fF) > 1e-9f)
+        {
+            float fT1 = (fE + afHalf[i]) / fF;
+            float fT2 = (fE - afHalf[i]) / fF;
+            if (fT1 > fT2)
+                std::swap(fT1, fT2);
+            fNear = std::fmax(fNear, fT1);
+            fFar = std::fmin(fFar, fT2);
+            if (fNear > fFar)
+                return false;
+        }
+        else if (std::fabs(fE) > afHalf[i])
+            return false;
+    }
+    return true;
+}
+
+// The squared distance from rxPoint to the segment rxA + rxDirection x [0, fLength].
+float SegmentDistanceSqd(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxDirection, float fLength,
+                         Tolva_Vector_3 const& rxPoint)
+{
+    float const fT = Clamp((rxPoint - rxA).Dot(rxDirection), 0.0f, std::fmax(fLength, 0.0f));
+    return (rxA + rxDirection * fT - rxPoint).MagnitudeSqd();
+}
+
+// The leaf parts of a body-part group.
+template <class F>
+void ForEachLeafPart(unsigned int uGroup, F&& rxVisit)
+{
+    unsigned int const uType = ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType;
+    unsigned int const uCount = Tolva_Blueprint_System::GetNumChildBlueprints(uType, uGroup, false);
+    for (unsigned int u = 0; u < uCount; ++u)
+        if (Tolva_Blueprint const* const pxPart = Tolva_Blueprint_System::GetChildBlueprint(uType, uGroup, false, u))
+            if (Tolva_Blueprint_System::GetNumChildBlueprints(uType, pxPart->GetHashID(), true) == 0)
+                rxVisit(*pxPart);
+}
+} // namespace
+} // namespace ZT_BulletCam2_Guaranteed_Hit_Local
+
+ZT_BulletCam2_Guaranteed_Hit::ZT_BulletCam2_Guaranteed_Hit() { m_xInternalParts.reserve(kuMaxInternalParts); }
+
+ZT_BulletCam2_Guaranteed_Hit::~ZT_BulletCam2_Guaranteed_Hit() { DetachContainers(); }
+
+void ZT_BulletCam2_Guaranteed_Hit::ResetOnCopy()
+{
+    // The original keeps (and detaches) what it attached.
+    for (ZT_BulletCam2_DamagedBodyPart& rxPart : m_xInternalParts)
+        rxPart.m_uContainer = 0;
+    m_pxExplosiveAttachmentBP = nullptr;
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::DetachContainers()
+{
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
+    for (ZT_BulletCam2_DamagedBodyPart& rxPart : m_xInternalParts)
+        if (rxPart.m_uContainer)
+        {
+            rxNeighbours.DetachBodyPartContainer(GetVictimGuid(), rxPart.m_uContainer);
+            rxPart.m_uContainer = 0;
+        }
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::ReadHitParameters(Tolva_Blueprint const& rxBP)
+{
+    m_fImpactTime = rxBP.GetParameterAsFloat(Tolva_GetHashID("Duration.ImpactTime"), m_fImpactTime);
+    // An exit before the impact is taken at the impact.
+    m_fExitTime = std::fmax(rxBP.GetParameterAsFloat(Tolva_GetHashID("Duration.ExitTime"), m_fExitTime), m_fImpactTime);
+    m_fPostImpactTimeScale = rxBP.GetParameterAsFloat(0x1B1048A2u, m_fPostImpactTimeScale);
+    m_fPathLead = rxBP.GetParameterAsFloat(0xAD947AD9u, m_fPathLead);
+    m_bXRay = rxBP.GetParameterAsBool(0x92BD37C1u, m_bXRay);
+    m_fVictimAnimationRate = ZT_BulletCam2_Guaranteed_Hit_Local::Clamp(
+        rxBP.GetParameterAsFloat(0xD446DAC6u, m_fVictimAnimationRate), 0.0f, 100.0f);
+    m_bDirectionFlag = rxBP.GetParameterAsBool(0x3FACB0EEu, m_bDirectionFlag);
+    m_fDirectionValue = rxBP.GetParameterAsFloat(0x1743750Bu, m_fDirectionValue);
+    m_uImpactSound = rxBP.GetParameterAsHash(0x4347BF02u, m_uImpactSound);
+    m_bKeepImpactSoundHandle = rxBP.GetParameterAsBool(0x528DD77Au, m_bKeepImpactSoundHandle);
+    m_uEntrySound = rxBP.GetParameterAsHash(Tolva_GetHashID("Sound.Impact.Entry"), m_uEntrySound);
+    m_uExitSound = rxBP.GetParameterAsHash(Tolva_GetHashID("Sound.Impact.Exit"), m_uExitSound);
+    m_uPartSound = rxBP.GetParameterAsHash(0xA76DD6B0u, m_uPartSound);
+    m_uImpactPSA = rxBP.GetParameterAsHash(0xEC646429u, m_uImpactPSA);
+    m_uQuietImpactPSA = rxBP.GetParameterAsHash(0x52FECC08u, m_uQuietImpactPSA);
+    unsigned int const uGraph = rxBP.GetParameterAsHash(0x8EA9E37Du, 0);
+    m_uRadiusGraph = Tolva_Blueprint_System::GetGraphDataType(ZT_BulletCam2_Neighbours::kuPhaseType, uGraph) ? uGraph : 0;
+    m_fSectionImpulseScale = rxBP.GetParameterAsFloat(0x4A7C7773u, m_fSectionImpulseScale);
+}
+
+bool ZT_BulletCam2_Guaranteed_Hit::Initialise(ZT_BulletCam2* pxCamera, Tolva_Blueprint const& rxBP,
+                                              unsigned int uNodeIndex, bool)
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    if (!ZT_BulletCam2_Guaranteed_Section::Initialise(pxCamera, rxBP, uNodeIndex, false) || !m_pxCamera)
+        return false;
+    ReadHitParameters(rxBP);
+    m_bImpactProcessed = m_bExitProcessed = m_bRagdolled = false;
+    m_uNextInternal = m_uNextExternal = 0;
+    Tolva_Vector_3 const xExit = m_pxCamera->GetExitWoundPositionAfter(uNodeIndex);
+    if (IsFinite(xExit))
+    {
+        Tolva_Vector_3 xAtEnd;
+        m_pxCamera->GetTrajectoryPoint(m_fImpactDistance + m_fEndOffset, xAtEnd, nullptr);
+        m_fThroughDistance = (xExit - xAtEnd).Magnitude();
+        if (m_fThroughDistance > m_fEndOffset)
+            m_fEndOffset += m_fThroughDistance;
+    }
+    else
+    {
+        m_fThroughDistance = m_fDuration > kfTiny ? (m_fEndOffset - m_fStartOffset) * m_fImpactTime / m_fDuration : 0.0f;
+        if (m_fEndOffset < m_fThroughDistance)
+            m_fEndOffset += m_fThroughDistance;
+    }
+    if (m_pxCamera->GetPathNodeCount() >= 2)
+    {
+        Tolva_Vector_3 xPoint;
+        m_pxCamera->GetTrajectoryPoint(GetDistanceFromTime(0.0f), xPoint, &m_xPreferredCameraDirection);
+        m_xPreferredCameraDirection.Normalise();
+    }
+    ZT_Ballistics_PathNodeExtended const* const pxNode = GetImpactNode();
+    if (pxNode && ZT_ClientEntity_PhysicalObject::Find(pxNode->m_uEntityGuid))
+    {
+        Tolva_Vector_3 const xPreferred = GetPreferredCameraDirection();
+        if (IsFinite(xPreferred))
+            m_xPreferredCameraDirection = xPreferred;
+        if (!CheckHitAttachment(*pxNode))
+            return false;
+    }
+    SetupBodyPartDamage();
+    return true;
+}
+
+bool ZT_BulletCam2_Guaranteed_Hit::CheckHitAttachment(ZT_Ballistics_PathNodeExtended const& rxNode)
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    Tolva_Blueprint const* const pxAttachmentBP =
+        rxNode.m_iAttachmentIndex != -1
+            ? ZT_EntityDamage_IntakeNeighbours::Get().GetAttachmentBP(rxNode.m_uEntityGuid, rxNode.m_iAttachmentIndex)
+            : nullptr;
+    Tolva_Blueprint const* const pxVictimBP =
+        pxAttachmentBP ? BodyPartBlueprint(pxAttachmentBP->GetParameterAsHash(Tolva_GetHashID("BulletCam"), 0)) : nullptr;
+    if (!pxVictimBP)
+    {
+        m_bThroughAttachment = false;
+        return true;
+    }
+    // A helmet-like attachment is only shown hit from the front, within its angle.
+    float const fLimit = pxVictimBP->GetParameterAsFloat(0x992AD69Bu, 0.0f) * kfDegreesToRadians;
+    Tolva_Vector_3 xAxis;
+    if (fLimit > 0.0f &&
+        ZT_BulletCam2_Neighbours::Get().GetAttachmentFacing(rxNode.m_uEntityGuid, rxNode.m_iAttachmentIndex, xAxis))
+    {
+        Tolva_Vector_3 xDirection = rxNode.m_xDirection;
+        xDirection.Normalise();
+        xAxis.Normalise();
+        float const fH = xDirection.Dot(xAxis);
+        if (fH > 0.0f || kfPi - std::acos(Clamp(fH, -1.0f, 1.0f)) > fLimit)
+            return false;
+    }
+    m_bThroughAttachment = pxVictimBP->GetParameterAsBool(0x9ABFCA52u, false);
+    return !m_bThroughAttachment || GetNextEntityNodeForAttachmentNode(m_uImpactNodeIndex) != nullptr;
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::SetSynchronisedDamagedBodyParts(unsigned int uCount, unsigned int const* puHashes)
+{
+    m_uNumSynchronisedParts = puHashes ? (uCount < kuMaxSynchronisedParts ? uCount : kuMaxSynchronisedParts) : 0;
+    for (unsigned int u = 0; u < m_uNumSynchronisedParts; ++u)
+        m_auSynchronisedParts[u] = puHashes[u];
+}
+
+bool ZT_BulletCam2_Guaranteed_Hit::FillDamagedBodyPartOBB(ZT_BulletCam2_BodyPartBox& rxBox, Tolva_Blueprint const& rxPart,
+                                                         unsigned int uEntityGuid, Tolva_Vector_3 const& rxOffset)
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    rxBox.m_xHalfExtents = Tolva_Vector_3(rxPart.GetParameterAsFloat(0xF1543DD3u, 0.0f),
+                                          rxPart.GetParameterAsFloat(0x263A7914u, 0.0f),
+                                          rxPart.GetParameterAsFloat(0x5B20B455u, 0.0f));
+    unsigned int const uMarker = rxPart.GetParameterAsHash(kuLocation, 0);
+    Tolva_Vector_3 xPosition;
+    if (!uMarker ||
+        !ZT_BulletCam2_Neighbours::Get().GetEntityMarker(uEntityGuid, uMarker, xPosition, &rxBox.m_xOrientation))
+        return false;
+    rxBox.m_xCentre = xPosition + rxOffset;
+    return true;
+}
+
+unsigned int ZT_BulletCam2_Guaranteed_Hit::ChooseBodyPartContainer(Tolva_Blueprint const& rxPart, unsigned int uVictimGuid)
+{
+    unsigned int const uContainer = rxPart.GetParameterAsHash(Tolva_GetHashID("Container"), 0);
+    Tolva_Blueprint const* const pxSet =
+        ZT_BulletCam2_Guaranteed_Hit_Local::BodyPartBlueprint(rxPart.GetParameterAsHash(Tolva_GetHashID("ContainerSet"), 0));
+    int const iCount = pxSet ? pxSet->GetNumParameters(false) : 0;
+    if (iCount <= 0)
+        return uContainer;
+    // Every machine draws the same container for the same victim.
+    Tolva_Random::s_xSharedGenerator.Seed(~uVictimGuid, uVictimGuid);
+    unsigned int const uPick = Tolva_Random::s_xSharedGenerator.GetIntBelow(static_cast<unsigned int>(iCount));
+    Tolva_Parameter const* const pxEntry = pxSet->GetParameterByIndex(static_cast<int>(uPick), false);
+    if (pxEntry && pxEntry->m_xValue.GetValueType() == Tolva_Value::VALUE_TYPE_HASH && pxEntry->m_xValue.GetHash())
+        return pxEntry->m_xValue.GetHash();
+    return uContainer;
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::FindBodyPartsToDamage(Tolva_Vector_3 const& rxEntry, Tolva_Vector_3 const& rxDirection,
+                                                         float fLength, Tolva_Vector_3 const& rxOffset)
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    unsigned int const uVictim = GetVictimGuid();
+    m_xInternalParts.clear();
+    if (m_uNumSynchronisedParts)
+    {
+        for (unsigned int u = 0; u < m_uNumSynchronisedParts && m_xInternalParts.size() < kuMaxInternalParts; ++u)
+        {
+            ZT_BulletCam2_BodyPartBox xBox;
+            Tolva_Blueprint const* const pxPart = BodyPartBlueprint(m_auSynchronisedParts[u]);
+            if (pxPart && FillDamagedBodyPartOBB(xBox, *pxPart, uVictim, rxOffset))
+                m_xInternalParts.push_back({pxPart->GetHashID(), xBox.m_xCentre, Tolva_Vector_3(), 0});
+        }
+        return;
+    }
+    ZT_ClientEntity_PhysicalObject const* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uVictim);
+    Tolva_Blueprint const* const pxVictimBP = pxObject ? pxObject->GetBlueprint() : nullptr;
+    if (!pxVictimBP)
+        return;
+    float afDistances[kuMaxInternalParts] = {};
+    ForEachLeafPart(pxVictimBP->GetParameterAsHash(kuBodyPartGroupParameter, 0), [&](Tolva_Blueprint const& rxPart) {
+        ZT_BulletCam2_BodyPartBox xBox;
+        if (!FillDamagedBodyPartOBB(xBox, rxPart, uVictim, rxOffset) || !RayMeetsBox(rxEntry, rxDirection, xBox))
+            return;
+        bool const bExclusive = rxPart.GetParameterAsBool(0x7CFA60ABu, false);
+        if (bExclusive && !m_bExclusivePartFound)
+        {
+            m_xInternalParts.clear();
+            m_bExclusivePartFound = true;
+        }
+        if (m_bExclusivePartFound && !bExclusive)
+            return;
+        float const fDistance = SegmentDistanceSqd(rxEntry, rxDirection, fLength, xBox.m_xCentre);
+        if (m_xInternalParts.size() >= kuMaxInternalParts)
+        {
+            unsigned int uSmallest = 0;
+            for (unsigned int u = 1; u < kuMaxInternalParts; ++u)
+                if (afDistances[u] < afDistances[uSmallest])
+                    uSmallest = u;
+            if (!(fDistance < afDistances[uSmallest]))
+                return;
+            m_xInternalParts.erase(m_xInternalParts.begin() + uSmallest);
+            for (unsigned int u = uSmallest; u + 1 < kuMaxInternalParts; ++u)
+                afDistances[u] = afDistances[u + 1];
+        }
+        // Path order: before the first stored part that lies ahead of it.
+        unsigned int uAt = 0;
+        while (uAt < m_xInternalParts.size() && (m_xInternalParts[uAt].m_xPosition - xBox.m_xCentre).Dot(rxDirection) <= 0.0f)
+            ++uAt;
+        m_xInternalParts.insert(m_xInternalParts.begin() + uAt, {rxPart.GetHashID(), xBox.m_xCentre, Tolva_Vector_3(), 0});
+        for (unsigned int u = static_cast<unsigned int>(m_xInternalParts.size()) - 1; u > uAt; --u)
+            afDistances[u] = afDistances[u - 1];
+        afDistances[uAt] = fDistance;
+    });
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::SetupBodyPartDamage()
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    ZT_Ballistics_PathNodeExtended const* const pxNode = GetImpactNode();
+    ZT_ClientEntity_PhysicalObject const* const pxObject =
+        pxNode ? ZT_ClientEntity_PhysicalObject::Find(pxNode->m_uEntityGuid) : nullptr;
+    if (!pxObject)
+        return;
+    Tolva_Vector_3 xOffset;
+    if (pxNode->m_pxEntityHit)
+        xOffset = pxNode->m_pxEntityHit->m_xEntityPosition - pxObject->GetCurrentPosition();
+    Tolva_Vector_3 const xExit = m_pxCamera->GetExitWoundPositionAfter(m_uImpactNodeIndex);
+    Tolva_Vector_3 xEntryDirection;
+    if (ZT_ClientEntity_Actor::FindActor(pxNode->m_uEntityGuid) && IsFinite(xExit))
+    {
+        xEntryDirection = xExit - pxNode->m_xPosition;
+        float const fLength = xEntryDirection.Magnitude();
+        xEntryDirection.Normalise();
+        FindBodyPartsToDamage(pxNode->m_xPosition, xEntryDirection, fLength, xOffset);
+    }
+    else if (ZT_BulletCam2_Neighbours::Get().IsVehicle(pxNode->m_uEntityGuid))
+    {
+        unsigned int const uCount = m_uNumSynchronisedParts ? m_uNumSynchronisedParts
+                                                            : (pxNode->m_uDamagedPartCount < 10 ? pxNode->m_uDamagedPartCount : 10);
+        for (unsigned int u = 0; u < uCount && m_xInternalParts.size() < kuMaxInternalParts; ++u)
+        {
+            unsigned int const uHash = m_uNumSynchronisedParts ? m_auSynchronisedParts[u] : pxNode->m_auDamagedParts[u];
+            Tolva_Blueprint const* const pxPart = BodyPartBlueprint(uHash);
+            if (!pxPart)
+                continue;
+            ZT_BulletCam2_BodyPartBox xBox;
+            Tolva_Vector_3 xAt = pxNode->m_xPosition;
+            if ((m_uNumSynchronisedParts || pxPart->GetParameterAsBool(0x435377EEu, false)) &&
+                FillDamagedBodyPartOBB(xBox, *pxPart, pxNode->m_uEntityGuid, xOffset))
+                xAt = xBox.m_xCentre;
+            else if (m_uNumSynchronisedParts)
+                continue;
+            m_xInternalParts.push_back({uHash, xAt, Tolva_Vector_3(), 0});
+        }
+    }
+    Tolva_Vector_3 const xFacing = GroundFacing(pxObject->GetCurrentOrientation());
+    for (ZT_BulletCam2_DamagedBodyPart& rxPart : m_xInternalParts)
+    {
+        Tolva_Blueprint const& rxBP = *BodyPartBlueprint(rxPart.m_uBodyPartHash);
+        m_bAttachImmediatePart = m_bAttachImmediatePart || rxBP.GetParameterAsBool(0xF7CFB16Cu, false);
+        m_fBodyPartImpulseScale = rxBP.GetParameterAsFloat(0x4A7C7773u, 1.0f);
+        // The part with the widest x-ray gives the x-ray's values.
+        if (rxBP.GetParameterAsFloat(0x46713247u, 0.0f) > m_fXRayRadius)
+        {
+            m_fXRayRadius = rxBP.GetParameterAsFloat(0x46713247u, 0.0f);
+            m_fXRayRadiusInner = rxBP.GetParameterAsFloat(Tolva_GetHashID("XRayRadiusInner"), 0.0f);
+        }
+        Tolva_Vector_3 xDirection = TurnAboutVertical(xFacing, rxBP.GetParameterAsFloat(Tolva_GetHashID("PreferredAngle"), 0.0f) *
+                                                                   kfDegreesToRadians);
+        if (rxBP.GetParameterAsBool(0x1ECE064Bu, false) && pxNode->m_pxEntityHit)
+        {
+            xDirection = pxNode->m_xPosition - pxNode->m_pxEntityHit->m_xEntityPosition;
+            xDirection.y = 0.0f;
+            xDirection.Normalise();
+        }
+        else if (rxBP.GetParameterAsBool(0xFD5DD23Bu, false))
+            xDirection = m_xPreferredCameraDirection;
+        rxPart.m_xPreferredCameraDirection = xDirection;
+    }
+    TimeInternalParts(pxNode->m_xPosition, xEntryDirection);
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::TimeInternalParts(Tolva_Vector_3 const& rxEntry, Tolva_Vector_3 const& rxDirection)
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    for (unsigned int u = 0; u < m_xInternalParts.size() && u < kuMaxPartTimes; ++u)
+    {
+        // No depth through the body: the part's effect starts at the impact.
+        float fTime = m_fImpactTime;
+        if (m_fThroughDistance > kfTiny)
+            fTime += (m_fExitTime - m_fImpactTime) *
+                     (m_fPathLead + (m_xInternalParts[u].m_xPosition - rxEntry).Dot(rxDirection)) / m_fThroughDistance;
+        m_afInternalPartTimes[u] = Clamp(fTime, m_fImpactTime, m_fExitTime);
+    }
+}
+
+Tolva_Vector_3 ZT_BulletCam2_Guaranteed_Hit::GetDamagedBodyPartCentre(unsigned int uIndex) const
+{
+    return uIndex < m_xInternalParts.size() ? m_xInternalParts[uIndex].m_xPosition
+                                            : ZT_BulletCam2_Guaranteed_Hit_Local::NaNVector();
+}
+
+unsigned int ZT_BulletCam2_Guaranteed_Hit::GetVictimOrganHit() const
+{
+    return m_bExclusivePartFound && !m_xInternalParts.empty() ? m_xInternalParts[0].m_uContainer : 0;
+}
+
+Tolva_Vector_3 ZT_BulletCam2_Guaranteed_Hit::GetOverallPreferredCamDirection() const
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    if (m_bCutaway)
+        if (ZT_ClientEntity_Actor const* const pxVictim = ZT_ClientEntity_Actor::FindActor(GetVictimGuid()))
+            if (Tolva_Blueprint const* const pxVictimBP = pxVictim->GetBlueprint())
+                if (Tolva_Blueprint const* const pxBP = BodyPartBlueprint(pxVictimBP->GetParameterAsHash(0xAFE3E397u, 0)))
+                    return TurnAboutVertical(GroundFacing(pxVictim->GetCurrentOrientation()),
+                                             pxBP->GetParameterAsFloat(Tolva_GetHashID("PreferredAngle"), 0.0f));
+    return m_xInternalParts.empty() ? m_xPreferredCameraDirection : m_xInternalParts[0].m_xPreferredCameraDirection;
+}
+
+ZT_ClientEntity_PhysicalObject* ZT_BulletCam2_Guaranteed_Hit::GetXRayVictim() const
+{
+    return m_uXRayVictim != kuNoVictim ? ZT_ClientEntity_PhysicalObject::Find(m_uXRayVictim) : nullptr;
+}
+
+float ZT_BulletCam2_Guaranteed_Hit::GetPSAParameter(float fTime) const
+{
+    float const fSpan = m_fImpactTime + GetStretchDuration();
+    return fSpan > 0.0f ? ZT_BulletCam2_Guaranteed_Hit_Local::Clamp(fTime / fSpan, 0.0f, 1.0f) : 0.0f;
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::Begin()
+{
+    ZT_BulletCam2_Guaranteed_Section::Begin();
+    // The x-ray view of the victim is the x-ray effect's (not built): the
+    // section records whom it would show.
+    if (m_bXRay)
+        m_uXRayVictim = GetVictimGuid();
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::End()
+{
+    ZT_BulletCam2_Guaranteed_Section::End();
+    if (ZT_ClientEntity_Actor* const pxVictim = ZT_ClientEntity_Actor::FindActor(GetVictimGuid()))
+    {
+        pxVictim->SetRoleFlag(ZT_ClientEntity_Actor::kuRoleBulletCamAnimUpdates, true);
+        pxVictim->SetRoleFlag(0x02000000u, false);
+    }
+    m_uXRayVictim = kuNoVictim;
+}
+
+float ZT_BulletCam2_Guaranteed_Hit::GetGameTimeScale(float fTime) const
+{
+    if (m_xTimeScaleCurve.GetCount())
+        return m_xTimeScaleCurve.Evaluate(fTime, m_fTimeScale);
+    return m_bImpactProcessed ? m_fPostImpactTimeScale : m_fTimeScale;
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::ReleaseMessagesForNode(ZT_Ballistics_PathNodeExtended const* pxNode) const
+{
+    int iPosition = static_cast<int>(m_uImpactNodeIndex);
+    if (pxNode)
+        iPosition = pxNode->m_ucLookAheadIndex ? static_cast<int>(pxNode->m_ucLookAheadIndex + pxNode->m_uMessageOffset)
+                                               : -1;
+    ZT_BulletCam2_Neighbours::Get().ReleaseDeferredMessagesUpTo(iPosition, m_pxCamera->GetShotTicket());
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::ProcessImpact(Tolva_Vector_3 const& rxBulletPosition)
+{
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
+    ZT_Ballistics_PathNodeExtended const* const pxNode = GetImpactNode();
+    unsigned int const uVictim = GetVictimGuid();
+    m_bImpactProcessed = true;
+    unsigned int const uOther = rxNeighbours.GetOtherEntityImpactSound(uVictim);
+    if (uOther)
+        rxNeighbours.PlayImpactSound(uOther, rxBulletPosition, true, false);
+    else if (!m_xInternalParts.empty())
+        rxNeighbours.PlayImpactSound(m_uEntrySound, rxBulletPosition, false, false);
+    else
+        rxNeighbours.PlayImpactSound(m_uImpactSound, rxBulletPosition, true, m_bKeepImpactSoundHandle);
+    if (m_xInternalParts.empty() && m_uShake)
+        Tolva_Shake_System::StartShake(m_uShake, rxBulletPosition);
+    if (pxNode && pxNode->m_iAttachmentIndex != -1)
+        if (Tolva_Blueprint const* const pxAttachmentBP =
+                ZT_EntityDamage_IntakeNeighbours::Get().GetAttachmentBP(uVictim, pxNode->m_iAttachmentIndex))
+            if (pxAttachmentBP->GetParameterAsHash(Tolva_GetHashID("BulletCam"), 0))
+                rxNeighbours.SetAttachmentState(uVictim, pxNode->m_iAttachmentIndex,
+                                                ZT_BulletCam2_Guaranteed_Hit_Local::kuStateDestroyed);
+    ReleaseMessagesForNode(pxNode);
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::ProcessExit(Tolva_Vector_3 const& rxBulletPosition)
+{
+    m_bExitProcessed = true;
+    TriggerExternalDamageEffects(m_uNumWoundPoints);
+    ZT_BulletCam2_Neighbours::Get().PlayImpactSound(m_uExitSound, rxBulletPosition, false, false);
+    // Up to the last node from the impact on that hit the same entity.
+    ZT_Ballistics_PathNodeExtended const* pxLast = GetImpactNode();
+    for (unsigned int u = m_uImpactNodeIndex; pxLast && u < m_pxCamera->GetPathNodeCount(); ++u)
+        if (m_pxCamera->GetPathNode(u)->m_uEntityGuid == pxLast->m_uEntityGuid)
+            pxLast = m_pxCamera->GetPathNode(u);
+    ReleaseMessagesForNode(pxLast);
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::DropVictimIntoRagdoll()
+{
+    m_bRagdolled = true;
+    ZT_ClientEntity_Actor* const pxVictim = ZT_ClientEntity_Actor::FindActor(GetVictimGuid());
+    if (pxVictim && !(pxVictim->GetHealth() > 0.0f) && !pxVictim->IsRagdoll() &&
+        pxVictim->GetCarryState() == ZT_ClientEntity_Actor::kuCarryNone)
+        pxVictim->MakeRagdollWithImpactBoneID(GetRagdollImpulseScale());
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::TriggerInternalDamageEffect(float fTime, unsigned int uIndex)
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    if (uIndex == 0 && m_uShake)
+        Tolva_Shake_System::StartShake(m_uShake, m_xInternalParts[uIndex].m_xPosition);
+    ZT_BulletCam2_DamagedBodyPart& rxPart = m_xInternalParts[uIndex];
+    Tolva_Blueprint const* const pxBP = BodyPartBlueprint(rxPart.m_uBodyPartHash);
+    if (!pxBP)
+        return;
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
+    unsigned int const uVictim = GetVictimGuid();
+    unsigned int uState = kuStateEntry;
+    Tolva_Vector_3 xMarker;
+    Tolva_Matrix_3x3 xMarkerOrientation;
+    if (m_pxCamera->GetPathNodeCount() >= 2 &&
+        rxNeighbours.GetEntityMarker(uVictim, pxBP->GetParameterAsHash(kuLocation, 0), xMarker, &xMarkerOrientation))
+    {
+        Tolva_Vector_3 xPoint, xDirection;
+        m_pxCamera->GetTrajectoryPoint(GetDistanceFromTime(fTime), xPoint, &xDirection);
+        uState = xMarkerOrientation.GetRow(2).Dot(xDirection) < 0.0f ? kuStateEntry : kuStateExit;
+    }
+    if (rxPart.m_uContainer)
+        rxNeighbours.SetBodyPartContainerState(uVictim, rxPart.m_uContainer, uState);
+    else if (unsigned int const uContainer = ChooseBodyPartContainer(*pxBP, uVictim))
+    {
+        unsigned int const uIdentifier = kuContainerIdentifierBase + uIndex;
+        if (rxNeighbours.AttachBodyPartContainer(uVictim, uContainer, uState, uIdentifier))
+            rxPart.m_uContainer = uIdentifier;
+    }
+    unsigned int const uSound = pxBP->GetParameterAsHash(0x4347BF02u, m_uPartSound);
+    rxNeighbours.PlayImpactSound(uSound, xMarker, uIndex == 0 && m_uImpactSound == 0xFFFFFFFFu, false);
+    m_pxCamera->SetBulletTumbling(true);
+    m_pxCamera->ProcessFirstActorHit();
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::SetupExternalDamageEffects(bool bFromNodesOnly)
+{
+    m_uNumWoundPoints = 0;
+    m_uNextExternal = 0;
+    ZT_Ballistics_PathNodeExtended const* const pxImpact = GetImpactNode();
+    if (!pxImpact)
+        return;
+    auto ValidBone = [](int iBone) { return iBone >= 0 && iBone <= static_cast<int>(kuMaxBone) ? iBone : -1; };
+    auto Add = [this](Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxNormal, int iBone, int iAttachment, bool bExit) {
+        ZT_BulletCam2_WoundPoint& rxPoint = m_axWoundPoints[m_uNumWoundPoints];
+        rxPoint = ZT_BulletCam2_WoundPoint{rxPosition, rxNormal, iBone, iAttachment, bExit};
+        // Wounds between entry and exit open as the bullet reaches them.
+        float fTime = bExit && m_uNumWoundPoints ? m_fExitTime : m_fImpactTime;
+        if (m_uNumWoundPoints && m_fThroughDistance > kfTiny)
+            fTime = std::fmin(m_fImpactTime + (m_fExitTime - m_fImpactTime) *
+                                                  (rxPosition - m_axWoundPoints[0].m_xPosition).Magnitude() / m_fThroughDistance,
+                              m_fExitTime);
+        m_afWoundPointTimes[m_uNumWoundPoints] = fTime;
+        ++m_uNumWoundPoints;
+    };
+    Add(pxImpact->m_xPosition, pxImpact->m_xNormal, ValidBone(pxImpact->m_iBoneIndex), -1, false);
+    ZT_Ballistics_PathNodeExtended const* const pxExit = GetExitNode();
+    if (!pxExit)
+        return;
+    int const iExitBone = ValidBone(pxExit->m_iBoneIndex);
+    ZT_Ballistics_EntityHit const* const pxRecord = pxImpact->m_pxEntityHit;
+    if (bFromNodesOnly || !pxRecord)
+    {
+        Add(pxExit->m_xPosition, pxExit->m_xNormal, iExitBone, -1, true);
+        return;
+    }
+    // The record's crossings of the body between entry and exit. The bone
+    // of the two end points is their own node's (the record names surfaces,
+    // not bones).
+    ZT_Ballistics_IntersectionList const& rxCrossings = pxRecord->m_xBoneIntersections;
+    ZT_Ballistics_SurfaceIntersection const* pxCrossing = rxCrossings.GetFirst();
+    if (pxCrossing && (pxCrossing->m_xPosition - pxImpact->m_xPosition).MagnitudeSqd() < 0.000001f)
+        pxCrossing = rxCrossings.GetNext(pxCrossing);
+    else
+        m_axWoundPoints[0].m_iAttachment = pxRecord->m_iAttachmentIndex;
+    for (; pxCrossing && m_uNumWoundPoints < kuMaxWoundPoints; pxCrossing = rxCrossings.GetNext(pxCrossing))
+        Add(pxCrossing->m_xPosition, pxCrossing->m_xNormal, iExitBone, -1, pxCrossing->m_bExit);
+    ZT_Ballistics_SurfaceIntersection const* const pxLast = rxCrossings.GetLast();
+    if (m_uNumWoundPoints < kuMaxWoundPoints &&
+        (!pxLast || (pxExit->m_xPosition - pxLast->m_xPosition).MagnitudeSqd() >= 0.000001f))
+        Add(pxExit->m_xPosition, pxExit->m_xNormal, iExitBone, pxRecord->m_iFinalAttachmentBone, true);
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::TriggerExternalDamageEffects(unsigned int uUpTo)
+{
+    // The wound models and containers are the victim's skin effects (not
+    // built); the first wound still marks the bullet's first actor hit.
+    if (m_uNextExternal >= uUpTo)
+        return;
+    m_uNextExternal = uUpTo;
+    m_pxCamera->ProcessFirstActorHit();
+}
+
+bool ZT_BulletCam2_Guaranteed_Hit::Update(float fTime, float fStep)
+{
+    ZT_BulletCam2_Guaranteed_Section::Update(fTime, fStep);
+    if (!m_pxCamera)
+        return true;
+    Tolva_Vector_3 xBullet;
+    m_pxCamera->GetTrajectoryPoint(GetDistanceFromTime(fTime), xBullet, nullptr);
+    float const fStretch = GetStretchDuration();
+    float const fLocal = fTime - fStretch;
+    unsigned int const uVictim = GetVictimGuid();
+    if (m_bImpactProcessed && !m_bThroughAttachment)
+        ZT_BulletCam2_Neighbours::Get().AdvanceAnimation(uVictim, m_fVictimAnimationRate * fStep);
+    if (!m_bImpactProcessed && fLocal > m_fImpactTime)
+        ProcessImpact(xBullet);
+    float fLast = m_fExitTime;
+    unsigned int const uParts = static_cast<unsigned int>(m_xInternalParts.size());
+    if (uParts && m_afInternalPartTimes[uParts - 1 < kuMaxPartTimes ? uParts - 1 : kuMaxPartTimes - 1] > m_fImpactTime)
+        fLast = std::fmax(fLast, m_afInternalPartTimes[uParts - 1]);
+    bool const bStretchPlaying = m_pxStretch && fTime < fStretch;
+    if (!m_bRagdolled && fLocal + fStep > fLast && !m_bThroughAttachment && !bStretchPlaying)
+        DropVictimIntoRagdoll();
+    while (m_uNextInternal < uParts && m_uNextInternal < kuMaxPartTimes && m_afInternalPartTimes[m_uNextInternal] <= fLocal &&
+           m_bImpactProcessed)
+        TriggerInternalDamageEffect(fLocal, m_uNextInternal++);
+    unsigned int uDue = m_uNextExternal;
+    // The last wound (the exit) opens at the exit moment.
+    while (uDue < m_uNumWoundPoints && (uDue + 1 < m_uNumWoundPoints || !m_axWoundPoints[uDue].m_bExit) &&
+           m_afWoundPointTimes[uDue] <= fLocal && m_bImpactProcessed)
+        ++uDue;
+    TriggerExternalDamageEffects(uDue);
+    if (!m_bExitProcessed && m_bImpactProcessed && fLocal - fStep < m_fExitTime && m_fExitTime <= fLocal)
+        ProcessExit(xBullet);
+    return true;
+}
+
+bool ZT_BulletCam2_Guaranteed_Hit::GenerateBulletPathThroughDamage(bool bAlongNodes)
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    ZT_Ballistics_PathNodeExtended const* const pxNode = GetImpactNode();
+    if (!pxNode)
+        return false;
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
+    Tolva_Vector_3 const xEntry = pxNode->m_xPosition;
+    ZT_Ballistics_PathNodeExtended const* const pxPrevious =
+        m_uImpactNodeIndex ? m_pxCamera->GetPathNode(m_uImpactNodeIndex - 1) : nullptr;
+    Tolva_Vector_3 xPreviousDirection;
+    if (pxPrevious)
+    {
+        xPreviousDirection = xEntry - pxPrevious->m_xPosition;
+        xPreviousDirection.Normalise();
+    }
+    Tolva_Vector_3 xDirection;
+    Tolva_Vector_3 const xExit = m_pxCamera->GetExitWoundPositionAfter(m_uImpactNodeIndex);
+    if (IsFinite(xExit))
+    {
+        xDirection = xExit - xEntry;
+        m_fThroughDistance = xDirection.Magnitude();
+        xDirection.Normalise();
+        // A wound far off the shot's line (past 45 degrees) is not followed.
+        if (pxPrevious && (std::fabs(xDirection.Dot(xPreviousDirection)) < 0.70710677f || m_fThroughDistance < 0.001f))
+            xDirection = xPreviousDirection;
+    }
+    else if (pxPrevious)
+        xDirection = xPreviousDirection;
+    else
+    {
+        Tolva_Vector_3 xPoint;
+        m_pxCamera->GetTrajectoryPoint(m_fImpactDistance, xPoint, &xDirection);
+    }
+    xDirection.Normalise();
+    if (m_fEndOffset < m_fThroughDistance)
+        m_fEndOffset += m_fThroughDistance;
+    // Each end is pulled in before an obstacle; one within half of it fails.
+    unsigned int const uVictim = pxNode->m_uEntityGuid;
+    for (float* pfOffset : {&m_fStartOffset, &m_fEndOffset})
+    {
+        float const fF = rxNeighbours.GetLineClearFraction(xEntry, xEntry + xDirection * *pfOffset, uVictim);
+        if (fF < 1.0f)
+        {
+            if (fF < 0.5f)
+                return false;
+            *pfOffset *= 0.9f * fF;
+        }
+    }
+    m_fEndOffset = std::fmax(m_fEndOffset, m_fThroughDistance);
+    m_xPathStart = xEntry + xDirection * m_fStartOffset;
+    m_xPathEnd = xEntry + xDirection * m_fEndOffset;
+    TimeInternalParts(xEntry, xDirection);
+    if (m_bXRay && m_xInternalParts.empty() && !bAlongNodes)
+        return false;
+    if (m_bXRay && !m_xInternalParts.empty() && m_fThroughDistance > 0.0f && !m_bThroughAttachment)
+    {
+        // Onto the parts' line: the mean of their least offsets from the bullet's.
+        Tolva_Vector_3 xMean;
+        for (ZT_BulletCam2_DamagedBodyPart const& rxPart : m_xInternalParts)
+        {
+            Tolva_Vector_3 const xTo = rxPart.m_xPosition - xEntry;
+            xMean = xMean + (xTo - xDirection * xTo.Dot(xDirection));
+        }
+        m_xPathOffset = xMean * (1.0f / static_cast<float>(m_xInternalParts.size()));
+        m_xPathStart = m_xPathStart + m_xPathOffset;
+        m_xPathEnd = m_xPathEnd + m_xPathOffset;
+        TimeInternalParts(xEntry + m_xPathOffset, xDirection);
+    }
+    float const fLength = m_fEndOffset - m_fStartOffset;
+    Tolva_Vector_3 const xAlong = m_xPathEnd - m_xPathStart;
+    m_xXRayEntry = fLength != 0.0f ? m_xPathStart + xAlong * (-m_fStartOffset / fLength) : m_xPathStart;
+    m_xXRayExit = fLength != 0.0f ? m_xPathStart + xAlong * ((m_fThroughDistance - m_fStartOffset) / fLength) : m_xPathEnd;
+    return true;
+}

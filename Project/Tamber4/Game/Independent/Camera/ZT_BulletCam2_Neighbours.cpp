@@ -1,0 +1,81 @@
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+
+bool ZT_BulletCam2_Neighbours::IsLineClear(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo,
+                                           unsigned int uIgnoreGuid)
+{
+    return !(GetLineClearFraction(rxFrom, rxTo, uIgnoreGuid) < 1.0f);
+}
+
+float ZT_BulletCam2_Neighbours::GetLineClearFraction(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo,
+                                                     unsigned int uIgnoreGuid)
+{
+    Tolva_Vector_3 const xLine = rxTo - rxFrom;
+    float const fLength = xLine.Magnitude();
+    if (!(fLength > 0.000001f))
+        return 1.0f;
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(rxFrom, xLine * (1.0f / fLength), uIgnoreGuid, fLength);
+    Tolva_LOS_OutputData xAnswer;
+    xAnswer.Reset(fLength);
+    Tolva_LOS::TestAgainstEverything(&xQuery, &xAnswer);
+    return xAnswer.fHitDistance < fLength ? xAnswer.fHitDistance / fLength : 1.0f;
+}
+
+// The death-state word is not kept yet: a live actor counts as standing.
+bool ZT_BulletCam2_Neighbours::IsStanding(unsigned int uGuid)
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    return pxActor && pxActor->GetHealth() > 0.0f;
+}
+
+bool ZT_BulletCam2_Neighbours::CrossesAIVisionRestriction(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB)
+{
+    return Tolva_Instance_System::DoesLineSegmentIntersectAIVisionRestriction(rxA, rxB);
+}
+
+// The cutscene's end-message sender (its record's third word, kept from
+// cutscene chunk version 24 on); a record without one names none.
+unsigned int ZT_BulletCam2_Neighbours::GetCutsceneEntityGuid(unsigned int uCutsceneHash)
+{
+    Tolva_Cutscene const* const pxCutscene = Tolva_Cutscene_System::s_xHandler.GetCutsceneByHash(uCutsceneHash);
+    if (!pxCutscene || pxCutscene->m_auWords[2] == 0)
+        return 999;
+    return pxCutscene->m_auWords[2];
+}
+
+bool ZT_BulletCam2_Neighbours::GetEntityMarker(unsigned int uGuid, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                               Tolva_Matrix_3x3* pxOrientation)
+{
+    ZT_ClientEntity_PhysicalObject const* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);
+    return pxObject && uMarker && pxObject->GetWorldSpaceMarkerPoint(uMarker, &rxPosition, pxOrientation);
+}
+
+void ZT_BulletCam2_Neighbours::PlayImpactSound(unsigned int uSound, Tolva_Vector_3 const& rxPosition, bool, bool)
+{
+    if (uSound && uSound != 0xFFFFFFFFu)
+        Tolva_Sound_Event_System::PlayEvent(Tolva_Sound_Event_Storage::FindEvent(uSound), nullptr, &rxPosition, 1.0f,
+                                            999, 1.0f);
+}
+
+void ZT_BulletCam2_Neighbours::ReleaseDeferredMessagesUpTo(int iPosition, unsigned int uShotTicket)
+{
+    ZT_MessageBuffer::TriggerMessagesForPath(iPosition, uShotTicket);
+}
+
+bool ZT_BulletCam2_Neighbours::IsKillableByExplosion(unsigned int uGuid)
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    return pxActor && !pxActor->IsDestroyed() && pxActor->GetHealth() > 0.0f && !pxActor->IsRagdoll() &&
+           !pxActor->IsIncapacitated() && !pxActor->IsPlayer();
+}
