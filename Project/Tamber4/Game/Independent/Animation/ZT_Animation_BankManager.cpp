@@ -15,7 +15,7 @@ constexpr float kfTurnThreshold = kfPi / 10.0f;
 float Clamp(float f, float fLo, float fHi) { return std::fmin(std::fmax(f, fLo), fHi); }
 
 // An angle wrapped into [-pi, pi).
-float Wrap(float fAngle)
+float WrapToPi(float fAngle)
 {
     float const fWrapped = std::fmod(fAngle + kfPi, 2.0f * kfPi);
     return (fWrapped < 0.0f ? fWrapped + 2.0f * kfPi : fWrapped) - kfPi;
@@ -46,7 +46,7 @@ void ZT_Animation_BankManager::UpdateParametrics(float fFrameTime, float, float 
     }
     float const fYaw = ZT_Vertebrate_AnimationHandler::GetYaw(rxOrientation);
     m_fSpeedFactor = Clamp(std::fabs(fSpeedSquared) - 28.0f + 1.0f, 1.0f, 5.0f);
-    float const fTurnRate = fFrameTime > 0.0f ? Wrap(fYaw + fMoveHeading - m_fHeading) / fFrameTime : 0.0f;
+    float const fTurnRate = fFrameTime > 0.0f ? WrapToPi(fYaw + fMoveHeading - m_fHeading) / fFrameTime : 0.0f;
     float const fFall = m_fSpeedFactor * fFrameTime * 0.5f;
     float const fTarget = Clamp(m_fSpeedFactor * std::fabs(fTurnRate) / (2.0f * kfPi), 0.0f, 1.0f);
     float const fRise = m_fSpeedFactor * fFrameTime;
