@@ -44,6 +44,7 @@ class ZT_Ballistics_NodeHandler;
 class ZT_ItemInstance;
 class ZT_ItemTypeGroup;
 class Tolva_Euler_3;
+class Tolva_Matrix_3x3;
 class Tolva_Vector_3;
 
 enum ZT_EITEMSTATE : int
@@ -208,6 +209,14 @@ public:
     virtual void DisplayReplayedShot(Tolva_Vector_3 const*, unsigned int, bool /*bLastRound*/, float /*fSpeed*/) {}
     // A replayed launch: muzzle flash and fire sound.
     virtual void PlayLaunchEffects() {}
+    // The type id shown (0: none), and a marker of the shown model (the
+    // fallback marker when the first is missing; false when neither is found).
+    virtual unsigned int PerceptTypeID() const { return 0; }
+    virtual bool GetMarkerLocationFromAttachment(unsigned int /*uMarker*/, unsigned int /*uFallback*/, Tolva_Vector_3&,
+                                                 Tolva_Matrix_3x3&) const
+    {
+        return false;
+    }
 };
 
 // What the item asks of systems built elsewhere (installable; the defaults
