@@ -222,7 +222,12 @@ bool ZT_ClientEntity_Actor::GetHighHashPropertyValue(unsigned int uHash, Tolva_V
     switch (uHash)
     {
     // Stance, health, movement and role.
-    case 0xF59BE7A6u: rxOut.SetValue(static_cast<int>(m_uStance)); return true;   // no forced stance without equipment
+    case 0xF59BE7A6u:
+    {
+        int const iForced = GetEquipment(0).CurrentForcedStance();
+        rxOut.SetValue(iForced >= 0 && iForced < 4 ? iForced : static_cast<int>(m_uStance));
+        return true;
+    }
     case 0x8AB9ED80u: rxOut.SetValue(IsAIActor() && IsIncapacitated()); return true;
     case 0xC80E4B21u: rxOut.SetValue(IsIncapacitated()); return true;
     case 0xC1B68694u: rxOut.SetValue(Dead()); return true;

@@ -108,6 +108,34 @@ void ZT_ClientEntity_Actor::NarrowFoliageBox(Tolva_Bounding_Box& rxBox)
     rxBox.maxZ -= 0.3f * (rxBox.maxZ - rxBox.minZ);
 }
 
+bool ZT_ClientActor_PresentationNeighbours::GetCurrentItem(ZT_ClientEntity_Actor const& rxActor, ItemFacts& rxFacts)
+{
+    ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
+    if (!rxHands.HasCurrentItem())
+        return false;
+    rxFacts.uCategory = rxHands.CurrentCategory();
+    for (unsigned int u = 1; u < 5; ++u)
+        rxFacts.abComponents[u] = rxHands.CurrentHasComponent(u);
+    rxFacts.iState = rxHands.CurrentState();
+    return true;
+}
+
+bool ZT_ClientActor_PresentationNeighbours::IsAimingThroughOptic(ZT_ClientEntity_Actor const& rxActor, bool bBinoculars)
+{
+    constexpr unsigned int kuThroughOptic = 3;
+    constexpr unsigned int kuBinocularsCategory = 1;
+    ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
+    return rxHands.HasCurrentItem() && rxHands.CurrentAimingState() == kuThroughOptic &&
+           (rxHands.CurrentCategory() == kuBinocularsCategory) == bBinoculars;
+}
+
+int ZT_ClientActor_PresentationNeighbours::GetForcedStance(ZT_ClientEntity_Actor const& rxActor)
+{
+    constexpr int kiNoForcedStance = 4;
+    int const iForced = rxActor.GetEquipment(0).CurrentForcedStance();
+    return iForced >= 0 && iForced < kiNoForcedStance ? iForced : -1;
+}
+
 void ZT_ClientActor_PresentationNeighbours::Set(ZT_ClientActor_PresentationNeighbours* pxNeighbours)
 {
     ZT_ClientEntity_Actor_Sounds_Local::g_pxNeighbours = pxNeighbours;

@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
@@ -15,17 +16,24 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
+#include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Collections/Tolva_Data_Buffer.h"
+#include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
+#include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Writer.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace zt_cliententity_actor_equipment_test
 {
@@ -231,5 +239,63 @@ TEST_F(ZTClientActorEquipment, CoverEmergeAndTrailsTakeTheHandsFacts)
     EXPECT_EQ(0, xNone.iAimingState);
     EXPECT_EQ(0u, xNone.uItemState);
     EXPECT_TRUE(xNone.bAllowsEmerge);
+}
+// The presentation's item facts: the item in hand with its component masks
+// and state, and optic aiming only in aiming state 3 (a pistol's is a
+// scope's, never the binoculars').
+TEST_F(ZTClientActorEquipment, PresentationReadsTheItemAndItsOpticAiming)
+{
+    using N = ZT_ClientActor_PresentationNeighbours;
+    Actor& rxActor = Player(5250, true, kuPistol);
+    N::ItemFacts xItem;
+    ASSERT_TRUE(N::Get().GetCurrentItem(rxActor, xItem));
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ITEMCATEGORY_PISTOL), xItem.uCategory);
+    EXPECT_TRUE(xItem.abComponents[ZT_ITEMCOMPONENT_FIREARM]);
+    EXPECT_FALSE(xItem.abComponents[ZT_ITEMCOMPONENT_PLACEABLE]);
+    EXPECT_EQ(static_cast<int>(ZT_ITEMSTATE_HOLD), xItem.iState);
+    EXPECT_EQ(-1, N::Get().GetForcedStance(rxActor));
+    struct Case
+    {
+        unsigned int uAim;
+        bool bScope;
+    } const axCases[] = {{0, false}, {2, false}, {3, true}};
+    for (Case const& c : axCases)
+    {
+        rxActor.GetEquipment(0).TakeAim(c.uAim);
+        EXPECT_EQ(c.bScope, N::Get().IsAimingThroughOptic(rxActor, false)) << c.uAim;
+        EXPECT_FALSE(N::Get().IsAimingThroughOptic(rxActor, true)) << c.uAim;
+    }
+    Actor xBare(Actor::kusClassID, 5259);
+    EXPECT_FALSE(N::Get().GetCurrentItem(xBare, xItem));
+}
+
+// The analytics record names what the hands hold: no binoculars, the pistol,
+// its rounds (carried and loaded) by name, and no off-hand item; the mask's
+// bits 1, 2 and 15 leave them out.
+TEST_F(ZTClientActorEquipment, TheAnalyticsRecordNamesTheItemsInHand)
+{
+    Actor& rxActor = Player(5240, true, kuPistol);
+    auto Write = [&rxActor](unsigned int uMask) {
+        Tolva_Data_Buffer xBuffer(1024, Tolva_Allocator::DefaultAllocator());
+        Tolva_UBJSON_Writer xWriter(&xBuffer);
+        Tolva_Recon_Report xReport(&xWriter);
+        rxActor.RecordReconData(xReport, false, uMask);
+        auto const* p = reinterpret_cast<unsigned char const*>(xBuffer.GetStart());
+        return std::vector<unsigned char>(p, p + xBuffer.GetNumBytesWritten());
+    };
+    auto Has = [](std::vector<unsigned char> const& rauc, unsigned int uValue) {
+        for (size_t i = 0; i + 4 <= rauc.size(); ++i)
+            if (std::memcmp(rauc.data() + i, &uValue, 4) == 0)
+                return true;
+        return false;
+    };
+    using P = ZT_Recon_Param;
+    std::vector<unsigned char> const aucAll = Write(0x10000u);
+    for (unsigned int uValue : {P::xBINOS.uValue, P::xWEAPON_NAME.uValue, kuPistol, P::xAMMO_COUNT.uValue, P::xAMMO_NAME.uValue, kuRounds})
+        EXPECT_TRUE(Has(aucAll, uValue)) << std::hex << uValue;
+    EXPECT_FALSE(Has(aucAll, P::xITEM_NAME.uValue));
+    std::vector<unsigned char> const aucMasked = Write((1u << 1) | (1u << 2) | (1u << 15));
+    for (unsigned int uValue : {P::xBINOS.uValue, P::xWEAPON_NAME.uValue, P::xAMMO_COUNT.uValue, P::xAMMO_NAME.uValue})
+        EXPECT_FALSE(Has(aucMasked, uValue)) << std::hex << uValue;
 }
 } // namespace zt_cliententity_actor_equipment_test
