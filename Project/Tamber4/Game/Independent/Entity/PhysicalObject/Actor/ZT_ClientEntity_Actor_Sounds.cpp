@@ -178,6 +178,20 @@ void ZT_ClientActor_FrameNeighbours::RunStep(ZT_ClientEntity_Actor& rxActor, Ste
     }
 }
 
+bool ZT_ClientActor_FrameNeighbours::GetItemCameraFacts(ZT_ClientEntity_Actor const& rxActor, ItemCameraFacts& rxFacts)
+{
+    ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
+    if (!rxHands.Exists())
+        return false;
+    rxFacts.iAimingState = static_cast<int>(rxHands.CurrentAimingState());
+    rxFacts.uItemCategory = rxHands.CurrentCategory();
+    rxFacts.uItemTypeID = rxHands.CurrentTypeID();
+    rxFacts.bHeldForThrow = rxHands.IsCurrentHeldForThrow();
+    rxFacts.bBeingPlaced = rxHands.IsCurrentBeingPlaced();
+    rxFacts.bIncapacitatedWeapon = rxActor.IsIncapacitatedWeapon();
+    return true;
+}
+
 void ZT_ClientActor_FrameNeighbours::TriggerVocalEvent(ZT_ClientEntity_Actor& rxActor, unsigned int uEvent) { rxActor.TriggerVocalEvent(uEvent); }
 
 void ZT_ClientEntity_Actor::PlayUnplacedSound(unsigned int uHash) const { ZT_ClientEntity_Actor_Sounds_Local::PlayFree(uHash, 1.0f, nullptr, GetGuid()); }

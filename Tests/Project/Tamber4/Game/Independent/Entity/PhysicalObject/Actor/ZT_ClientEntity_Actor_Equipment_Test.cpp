@@ -4,6 +4,7 @@
 // the item in hand from it.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
@@ -267,6 +268,41 @@ TEST_F(ZTClientActorEquipment, PresentationReadsTheItemAndItsOpticAiming)
     }
     Actor xBare(Actor::kusClassID, 5259);
     EXPECT_FALSE(N::Get().GetCurrentItem(xBare, xItem));
+}
+
+// The input handler and the camera requests read the hands' aiming: down
+// the sights in states 2 and 3, through a scope in 3 (a pistol is no pair
+// of binoculars); without hands the equipment is idle.
+TEST_F(ZTClientActorEquipment, InputAndCameraFactsFollowTheHandsAiming)
+{
+    using N = ZT_Actor_InputHandler_Neighbours;
+    Actor& rxActor = Player(5260, true, kuPistol);
+    struct Case
+    {
+        unsigned int uAim;
+        bool bSights, bScope;
+    } const axCases[] = {{0, false, false}, {2, true, false}, {3, true, true}};
+    for (Case const& c : axCases)
+    {
+        rxActor.GetEquipment(0).TakeAim(c.uAim);
+        EXPECT_EQ(c.uAim, N::Get().GetAimingState(&rxActor));
+        EXPECT_EQ(c.bSights, N::Get().IsAimingDownSights(&rxActor)) << c.uAim;
+        EXPECT_EQ(c.bScope, N::Get().IsAimingThroughScope(&rxActor)) << c.uAim;
+        EXPECT_FALSE(N::Get().IsAimingThroughBinoculars(&rxActor)) << c.uAim;
+        EXPECT_EQ(c.bSights, rxActor.IsAimingDownSights(false)) << c.uAim;
+    }
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ITEMCATEGORY_PISTOL), N::Get().GetCurrentItemCategory(&rxActor));
+    EXPECT_FALSE(N::Get().IsFiring(&rxActor));
+    ZT_ClientActor_FrameNeighbours::ItemCameraFacts xFacts;
+    ASSERT_TRUE(ZT_ClientActor_FrameNeighbours::Get().GetItemCameraFacts(rxActor, xFacts));
+    EXPECT_EQ(kuPistol, xFacts.uItemTypeID);
+    EXPECT_EQ(3, xFacts.iAimingState);
+
+    Actor xBare(Actor::kusClassID, 5269);
+    EXPECT_EQ(0u, N::Get().GetAimingState(&xBare));
+    EXPECT_EQ(3.0f, N::Get().GetMovementSpeedLimit(&xBare));
+    EXPECT_EQ(0u, N::Get().GetAimingState(nullptr));
+    EXPECT_FALSE(ZT_ClientActor_FrameNeighbours::Get().GetItemCameraFacts(xBare, xFacts));
 }
 
 // The analytics record names what the hands hold: no binoculars, the pistol,
