@@ -635,6 +635,19 @@ void ZT_Actor_MoveTestsHandler::Update(FrameFacts const& rxFacts)
     RequestMoveStart(ACTIVATION_AUTOMATIC);
 }
 
+ZT_Actor_MoveTestsHandler_Neighbours::InteractionBlockFacts
+ZT_Actor_MoveTestsHandler_Neighbours::GetInteractionBlockFacts(ZT_ClientEntity_Actor const& rxActor)
+{
+    InteractionBlockFacts xFacts;
+    ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
+    if (!rxHands.HasCurrentItem())
+        return xFacts;
+    xFacts.bHasItem = true;
+    xFacts.bOnHandItemStowed = rxHands.IsCurrentStowed() && rxHands.CurrentTypeID() == rxHands.OnHandTypeID();
+    xFacts.uItemState = static_cast<unsigned int>(rxHands.CurrentState());
+    return xFacts;
+}
+
 ZT_Actor_MoveTestsHandler_Neighbours::EmergeItemFacts ZT_Actor_MoveTestsHandler_Neighbours::GetEmergeItemFacts(ZT_ClientEntity_Actor const& rxActor)
 {
     EmergeItemFacts xFacts;

@@ -214,8 +214,9 @@ TEST_F(ZTClientActorEquipment, ThePropertiesReadTheItemInHand)
     EXPECT_TRUE(Read(xBare, 0xF6F9B08Du).GetBool());
 }
 
-// The cover emerge and the bullet trails take the hands' facts: aiming and
-// the item's state; an actor without hands gives the neutral facts.
+// The cover emerge, the interaction block and the bullet trails take the
+// hands' facts: aiming and the item's state; an actor without hands gives
+// the neutral facts.
 TEST_F(ZTClientActorEquipment, CoverEmergeAndTrailsTakeTheHandsFacts)
 {
     Actor& rxActor = Player(5230, false, kuRifle);
@@ -233,6 +234,12 @@ TEST_F(ZTClientActorEquipment, CoverEmergeAndTrailsTakeTheHandsFacts)
     EXPECT_EQ(static_cast<int>(ZT_ITEMSTATE_HOLD), xShooter.m_iItemState);
     EXPECT_EQ(rxHands.CurrentTimeInState(), xShooter.m_fTimeInState);
 
+    ZT_Actor_MoveTestsHandler_Neighbours::InteractionBlockFacts const xBlock =
+        ZT_Actor_MoveTestsHandler_Neighbours::Get().GetInteractionBlockFacts(rxActor);
+    EXPECT_TRUE(xBlock.bHasItem);
+    EXPECT_FALSE(xBlock.bOnHandItemStowed);
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ITEMSTATE_HOLD), xBlock.uItemState);
+
     m_axActors.emplace_back(new Actor(Actor::kusClassID, 5239));
     EXPECT_FALSE(ZT_BulletTrail_Neighbours::Get().GetShooter(5239).m_bHasEquipment);
     ZT_Actor_MoveTestsHandler_Neighbours::EmergeItemFacts const xNone =
@@ -240,6 +247,7 @@ TEST_F(ZTClientActorEquipment, CoverEmergeAndTrailsTakeTheHandsFacts)
     EXPECT_EQ(0, xNone.iAimingState);
     EXPECT_EQ(0u, xNone.uItemState);
     EXPECT_TRUE(xNone.bAllowsEmerge);
+    EXPECT_FALSE(ZT_Actor_MoveTestsHandler_Neighbours::Get().GetInteractionBlockFacts(*m_axActors.back()).bHasItem);
 }
 // The presentation's item facts: the item in hand with its component masks
 // and state, and optic aiming only in aiming state 3 (a pistol's is a
