@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
@@ -183,6 +184,32 @@ TEST_F(ZTClientActorEquipment, ADownedPlayerDrawsThePistol)
     Actor xBare(Actor::kusClassID, 5219);
     ZT_ClientActor_FrameNeighbours::Get().RunStep(xBare, Step::IncapacitatedWeaponSwap);
     EXPECT_FALSE(xBare.GetEquipment(0).Exists());
+}
+
+// The actor's slot requests go to its hands and inventory: the slots that
+// hold a unique item (none past the unique slots), the choice of a slot,
+// the aiming state and the stow.
+TEST_F(ZTClientActorEquipment, TheActorsSlotRequestsReachTheHands)
+{
+    ZT_ClientActor_Neighbours& rxN = ZT_ClientActor_Neighbours::Get();
+    Actor& rxActor = Player(5270, true, kuRifle);
+    struct Case
+    {
+        unsigned int uSlot;
+        bool bHolds;
+    } const axCases[] = {{0, true}, {1, false}, {2, true}, {7, false}, {40, false}};
+    for (Case const& c : axCases)
+        EXPECT_EQ(c.bHolds, rxN.SlotHoldsUniqueItem(rxActor, c.uSlot)) << c.uSlot;
+    EXPECT_EQ(rxActor.GetEquipment(0).LastUsedOnHandSlot(), rxN.GetLastOnHandSlot(rxActor));
+    rxActor.GetEquipment(0).TakeAim(2);
+    EXPECT_EQ(2u, rxN.GetAimingState(rxActor));
+    rxN.SelectSlot(rxActor, 2);
+    EXPECT_TRUE(rxActor.GetEquipment(0).IsSwappingOnHandTo(kuPistol));
+
+    Actor& rxOther = Player(5271, true, kuRifle);
+    EXPECT_NE(static_cast<int>(ZT_ITEMSTATE_STOWED), rxOther.GetEquipment(0).RequestedState());
+    rxN.StowCurrentItem(rxOther);
+    EXPECT_EQ(static_cast<int>(ZT_ITEMSTATE_STOWED), rxOther.GetEquipment(0).RequestedState());
 }
 
 // The item properties answer the hands: category, its class, slot, visible
