@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
@@ -186,9 +187,9 @@ TEST_F(ZTClientActorEquipment, ADownedPlayerDrawsThePistol)
     EXPECT_FALSE(xBare.GetEquipment(0).Exists());
 }
 
-// The actor's slot requests go to its hands and inventory: the slots that
-// hold a unique item (none past the unique slots), the choice of a slot,
-// the aiming state and the stow.
+// The actor's slot and message requests go to its hands and inventory: the
+// slots that hold a unique item (none past the unique slots), the choice of
+// a slot, the aiming state, the stow and the unstow.
 TEST_F(ZTClientActorEquipment, TheActorsSlotRequestsReachTheHands)
 {
     ZT_ClientActor_Neighbours& rxN = ZT_ClientActor_Neighbours::Get();
@@ -206,10 +207,20 @@ TEST_F(ZTClientActorEquipment, TheActorsSlotRequestsReachTheHands)
     rxN.SelectSlot(rxActor, 2);
     EXPECT_TRUE(rxActor.GetEquipment(0).IsSwappingOnHandTo(kuPistol));
 
+    // The messages' aiming state (2 or 0; a negative one is none).
+    ZT_ClientActor_MessageNeighbours& rxM = ZT_ClientActor_MessageNeighbours::Get();
+    for (int iState : {2, 0, -3})
+    {
+        rxM.SetAimingState(rxActor, iState);
+        EXPECT_EQ(iState > 0 ? 2u : 0u, rxActor.GetEquipment(0).CurrentAimingState()) << iState;
+    }
+
     Actor& rxOther = Player(5271, true, kuRifle);
     EXPECT_NE(static_cast<int>(ZT_ITEMSTATE_STOWED), rxOther.GetEquipment(0).RequestedState());
     rxN.StowCurrentItem(rxOther);
     EXPECT_EQ(static_cast<int>(ZT_ITEMSTATE_STOWED), rxOther.GetEquipment(0).RequestedState());
+    rxM.UnstowWeapon(rxOther);
+    EXPECT_NE(static_cast<int>(ZT_ITEMSTATE_STOWED), rxOther.GetEquipment(0).RequestedState());
 }
 
 // The item properties answer the hands: category, its class, slot, visible
