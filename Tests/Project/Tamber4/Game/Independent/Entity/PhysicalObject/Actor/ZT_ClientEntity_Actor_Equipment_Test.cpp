@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
@@ -344,11 +345,21 @@ TEST_F(ZTClientActorEquipment, InputAndCameraFactsFollowTheHandsAiming)
     EXPECT_EQ(kuPistol, xFacts.uItemTypeID);
     EXPECT_EQ(3, xFacts.iAimingState);
 
+    // An emerged actor stays out while its hands aim (an actor without hands
+    // counts as aiming); a move's interrupt of a held weapon idles it.
+    rxActor.GetEquipment(0).TakeAim(0);
+    EXPECT_FALSE(ZT_Move_Neighbours::Get().IsAimingOrSwapping(rxActor));
+    rxActor.GetEquipment(0).TakeAim(2);
+    EXPECT_TRUE(ZT_Move_Neighbours::Get().IsAimingOrSwapping(rxActor));
+    ZT_Move_Neighbours::Get().InterruptStateIfAbortable(rxActor);
+    EXPECT_NE(static_cast<int>(ZT_ITEMSTATE_STOWED), rxActor.GetEquipment(0).RequestedState());
+
     Actor xBare(Actor::kusClassID, 5269);
     EXPECT_EQ(0u, N::Get().GetAimingState(&xBare));
     EXPECT_EQ(3.0f, N::Get().GetMovementSpeedLimit(&xBare));
     EXPECT_EQ(0u, N::Get().GetAimingState(nullptr));
     EXPECT_FALSE(ZT_ClientActor_FrameNeighbours::Get().GetItemCameraFacts(xBare, xFacts));
+    EXPECT_TRUE(ZT_Move_Neighbours::Get().IsAimingOrSwapping(xBare));
 }
 
 // The analytics record names what the hands hold: no binoculars, the pistol,
