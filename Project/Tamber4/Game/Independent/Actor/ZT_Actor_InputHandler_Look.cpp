@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
@@ -136,6 +137,81 @@ bool ZT_Actor_InputHandler_Neighbours::UsesTurret(ZT_ClientEntity_Actor* pxActor
 {
     return pxActor && pxActor->GetMountedTurret() != ZT_Actor_InputHandler::kuNoGuid;
 }
+namespace ZT_Actor_InputHandler_Look_Local
+{
+namespace
+{
+constexpr unsigned int kuThroughOptic = 3;
+constexpr unsigned int kuBinocularsCategory = 1;
+
+// The actor's hands, or null without an actor or a system.
+ZT_Equipment_Interface* Hands(ZT_ClientEntity_Actor* pxActor)
+{
+    return pxActor && pxActor->GetEquipment(0).Exists() ? &pxActor->GetEquipment(0) : nullptr;
+}
+} // namespace
+} // namespace ZT_Actor_InputHandler_Look_Local
+
+unsigned int ZT_Actor_InputHandler_Neighbours::GetAimingState(ZT_ClientEntity_Actor* pxActor)
+{
+    ZT_Equipment_Interface const* const pxHands = ZT_Actor_InputHandler_Look_Local::Hands(pxActor);
+    return pxHands ? pxHands->CurrentAimingState() : 0u;
+}
+
+bool ZT_Actor_InputHandler_Neighbours::IsAimingDownSights(ZT_ClientEntity_Actor* pxActor)
+{
+    unsigned int const uState = GetAimingState(pxActor);
+    return uState == 2 || uState == 3;
+}
+
+bool ZT_Actor_InputHandler_Neighbours::IsAimingThroughScope(ZT_ClientEntity_Actor* pxActor)
+{
+    using namespace ZT_Actor_InputHandler_Look_Local;
+    return GetAimingState(pxActor) == kuThroughOptic && GetCurrentItemCategory(pxActor) != kuBinocularsCategory;
+}
+
+bool ZT_Actor_InputHandler_Neighbours::IsAimingThroughBinoculars(ZT_ClientEntity_Actor* pxActor)
+{
+    using namespace ZT_Actor_InputHandler_Look_Local;
+    return GetAimingState(pxActor) == kuThroughOptic && GetCurrentItemCategory(pxActor) == kuBinocularsCategory;
+}
+
+unsigned int ZT_Actor_InputHandler_Neighbours::GetEquipmentRequestedState(ZT_ClientEntity_Actor* pxActor)
+{
+    ZT_Equipment_Interface const* const pxHands = ZT_Actor_InputHandler_Look_Local::Hands(pxActor);
+    return static_cast<unsigned int>(pxHands ? pxHands->RequestedState() : ZT_Equipment_Interface::kiNoState);
+}
+
+unsigned int ZT_Actor_InputHandler_Neighbours::GetCurrentItemCategory(ZT_ClientEntity_Actor* pxActor)
+{
+    ZT_Equipment_Interface const* const pxHands = ZT_Actor_InputHandler_Look_Local::Hands(pxActor);
+    return pxHands ? pxHands->CurrentCategory() : 0u;
+}
+
+bool ZT_Actor_InputHandler_Neighbours::IsFiring(ZT_ClientEntity_Actor* pxActor)
+{
+    ZT_Equipment_Interface const* const pxHands = ZT_Actor_InputHandler_Look_Local::Hands(pxActor);
+    return pxHands && pxHands->IsCurrentFiring(false);
+}
+
+bool ZT_Actor_InputHandler_Neighbours::IsReloading(ZT_ClientEntity_Actor* pxActor)
+{
+    ZT_Equipment_Interface const* const pxHands = ZT_Actor_InputHandler_Look_Local::Hands(pxActor);
+    return pxHands && pxHands->IsCurrentReloading(false);
+}
+
+float ZT_Actor_InputHandler_Neighbours::GetMovementSpeedLimit(ZT_ClientEntity_Actor* pxActor)
+{
+    ZT_Equipment_Interface const* const pxHands = ZT_Actor_InputHandler_Look_Local::Hands(pxActor);
+    return static_cast<float>(pxHands ? pxHands->CurrentMovementSpeedLimit() : 3);
+}
+
+void ZT_Actor_InputHandler_Neighbours::CancelEquipmentUse(ZT_ClientEntity_Actor* pxActor)
+{
+    if (ZT_Equipment_Interface* const pxHands = ZT_Actor_InputHandler_Look_Local::Hands(pxActor))
+        pxHands->RequestEquipmentUseCancellation();
+}
+
 bool ZT_Actor_InputHandler_Neighbours::IsCarryingBody(ZT_ClientEntity_Actor* pxActor)
 {
     return pxActor && (pxActor->GetStateFlags() & ZT_ClientEntity_Actor::kuStateCarryingBody) != 0;

@@ -4,7 +4,8 @@
 // default answers from the built systems where they exist (the game core,
 // timers, movies, the profile, the client actor) and neutrally otherwise
 // (no cutscene controls the camera, no menu or radial menu is open, no
-// skip page, the equipment idle, every stance change allowed). Tests
+// skip page, every stance change allowed); the equipment is the actor's
+// hands (its equipment copy 0). Tests
 // install a recording fake.
 //
 //   ZT_Actor_InputHandler_Neighbours::Set(&xFake);   // until Set(nullptr)
@@ -108,18 +109,22 @@ public:
     virtual bool HasMoveTests(ZT_ClientEntity_Actor*) { return true; }
     virtual bool HasHUD(ZT_ClientEntity_Actor*) { return true; }
 
-    // ---- the equipment (aiming state: 0 none, 1 down sights, 3 through an optic)
-    virtual unsigned int GetAimingState(ZT_ClientEntity_Actor*) { return 0; }
-    virtual bool IsAimingDownSights(ZT_ClientEntity_Actor*) { return false; }
-    virtual bool IsAimingThroughScope(ZT_ClientEntity_Actor*) { return false; }
-    virtual bool IsAimingThroughBinoculars(ZT_ClientEntity_Actor*) { return false; }
-    virtual unsigned int GetEquipmentRequestedState(ZT_ClientEntity_Actor*) { return 0; }
-    virtual unsigned int GetCurrentItemCategory(ZT_ClientEntity_Actor*) { return 0; }
-    virtual bool IsFiring(ZT_ClientEntity_Actor*) { return false; }
-    virtual bool IsReloading(ZT_ClientEntity_Actor*) { return false; }
-    virtual float GetMovementSpeedLimit(ZT_ClientEntity_Actor*) { return 3.0f; }
+    // ---- the equipment (aiming state: 0 none, 1 cover, 2 down sights, 3
+    // through an optic). By default the actor's hands; without an actor or
+    // hands, idle: no aiming, firing or reloading, no current item, speed
+    // limit 3, requested state 16.
+    virtual unsigned int GetAimingState(ZT_ClientEntity_Actor* pxActor);
+    virtual bool IsAimingDownSights(ZT_ClientEntity_Actor* pxActor);
+    virtual bool IsAimingThroughScope(ZT_ClientEntity_Actor* pxActor);
+    virtual bool IsAimingThroughBinoculars(ZT_ClientEntity_Actor* pxActor);
+    virtual unsigned int GetEquipmentRequestedState(ZT_ClientEntity_Actor* pxActor);
+    virtual unsigned int GetCurrentItemCategory(ZT_ClientEntity_Actor* pxActor);
+    virtual bool IsFiring(ZT_ClientEntity_Actor* pxActor);
+    virtual bool IsReloading(ZT_ClientEntity_Actor* pxActor);
+    virtual float GetMovementSpeedLimit(ZT_ClientEntity_Actor* pxActor);
+    // The off-hand item's use (not built: no usage mode names it in use).
     virtual bool IsOffHandInUse(ZT_ClientEntity_Actor*) { return false; }
-    virtual void CancelEquipmentUse(ZT_ClientEntity_Actor*) {}
+    virtual void CancelEquipmentUse(ZT_ClientEntity_Actor* pxActor);
 
     // ---- interactions ----------------------------------------------------
     // The revive target for this actor (999 none). By default: unless the

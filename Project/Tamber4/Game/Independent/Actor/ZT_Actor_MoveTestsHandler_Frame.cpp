@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -632,6 +633,34 @@ void ZT_Actor_MoveTestsHandler::Update(FrameFacts const& rxFacts)
     if (ZT_Actor_MoveTestsHandler_Frame_Local::IsAirborne(rxFacts.eTraversalState) || rxFacts.bContextHeld)
         RequestMoveStart(ACTIVATION_CONTEXT);
     RequestMoveStart(ACTIVATION_AUTOMATIC);
+}
+
+ZT_Actor_MoveTestsHandler_Neighbours::InteractionBlockFacts
+ZT_Actor_MoveTestsHandler_Neighbours::GetInteractionBlockFacts(ZT_ClientEntity_Actor const& rxActor)
+{
+    InteractionBlockFacts xFacts;
+    ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
+    if (!rxHands.HasCurrentItem())
+        return xFacts;
+    xFacts.bHasItem = true;
+    xFacts.bOnHandItemStowed = rxHands.IsCurrentStowed() && rxHands.CurrentTypeID() == rxHands.OnHandTypeID();
+    xFacts.uItemState = static_cast<unsigned int>(rxHands.CurrentState());
+    return xFacts;
+}
+
+ZT_Actor_MoveTestsHandler_Neighbours::EmergeItemFacts ZT_Actor_MoveTestsHandler_Neighbours::GetEmergeItemFacts(ZT_ClientEntity_Actor const& rxActor)
+{
+    EmergeItemFacts xFacts;
+    ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
+    if (!rxHands.Exists())
+        return xFacts;
+    xFacts.bAllowsEmerge = rxHands.CurrentAllowsEmerge();
+    xFacts.iAimingState = static_cast<int>(rxHands.CurrentAimingState());
+    xFacts.uItemState = static_cast<unsigned int>(rxHands.CurrentState());
+    xFacts.uRequestedState = static_cast<unsigned int>(rxHands.RequestedState());
+    xFacts.bReloading = rxHands.IsCurrentReloading(false);
+    xFacts.bHeldForThrow = rxHands.IsCurrentHeldForThrow();
+    return xFacts;
 }
 
 bool ZT_Actor_MoveTestsHandler::UpdateCoverEmerge(FrameFacts const& rxFacts)

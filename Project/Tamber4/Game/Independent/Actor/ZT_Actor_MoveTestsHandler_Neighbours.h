@@ -77,8 +77,8 @@ public:
     };
     virtual TraversalSequenceFacts GetTraversalSequenceFacts(ZT_ClientEntity_Actor const&) { return {}; }
     // What blocks the actor's interactions: the radial menu holding the
-    // input (the HUD's, issue 162) and the current item (the equipment's,
-    // issue 125). Neutral: no menu, no current item.
+    // input (the HUD's, issue 162: never by default) and the current item
+    // (by default the actor's hands, equipment copy 0; none without them).
     struct InteractionBlockFacts
     {
         bool bRadialMenuBlocksInput = false;
@@ -86,11 +86,12 @@ public:
         bool bOnHandItemStowed = false;     // the on-hand item, or an on-hand component item, stowed
         unsigned int uItemState = 0;
     };
-    virtual InteractionBlockFacts GetInteractionBlockFacts(ZT_ClientEntity_Actor const&) { return {}; }
+    virtual InteractionBlockFacts GetInteractionBlockFacts(ZT_ClientEntity_Actor const& rxActor);
     virtual void ShowActionPrompt(ZT_ClientEntity_Actor&, int /*iPrompt*/) {}
-    // What the cover emerge reads of the current item (the equipment's,
-    // issue 125) and of the bullet camera (issue 123). Neutral: no item
-    // (emerging allowed, nothing aimed), no adversarial bullet camera.
+    // What the cover emerge reads of the current item and of the bullet
+    // camera. By default the actor's hands (its equipment copy 0; without
+    // one emerging is allowed and nothing is aimed) and no adversarial
+    // bullet camera (issue 123).
     struct EmergeItemFacts
     {
         bool bAllowsEmerge = true;
@@ -101,7 +102,7 @@ public:
         bool bHeldForThrow = false;
         bool bAdversarialBulletCam = false;   // adversarial multiplayer with the bullet camera active
     };
-    virtual EmergeItemFacts GetEmergeItemFacts(ZT_ClientEntity_Actor const&) { return {}; }
+    virtual EmergeItemFacts GetEmergeItemFacts(ZT_ClientEntity_Actor const& rxActor);
     // A turret's mount place and facing (false: no such turret; turrets are
     // issue 147's), and a sequence started with a move-start record (no
     // target; the layer's sequence start, issue 124).

@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -122,7 +123,22 @@ ZT_BulletTrail_Shooter ZT_BulletTrail_Neighbours::GetShooter(unsigned int uGuid)
     xShooter.m_bPlayer = pxActor->IsPlayer();
     xShooter.m_bLocalPlayer = ZT_Game_Core::IsLocalPlayer(uGuid);
     xShooter.m_iPlayerIndex = ZT_ClientEntity_PlayerInfo::GetPlayerIndexByGuid(pxActor->GetPlayerInfoGuid());
+    ZT_Equipment_Interface const& rxHands = pxActor->GetEquipment(0);
+    if (rxHands.Exists())
+    {
+        xShooter.m_bHasEquipment = true;
+        xShooter.m_uAimingStateVisible = rxHands.CurrentAimingStateVisible(false);
+        xShooter.m_iItemState = rxHands.CurrentState();
+        xShooter.m_fTimeInState = rxHands.CurrentTimeInState();
+    }
     return xShooter;
+}
+
+bool ZT_BulletTrail_Neighbours::GetMarkerPositionFromPercept(unsigned int uGuid, unsigned int uMarker, Tolva_Vector_3& rxPosition)
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    Tolva_Matrix_3x3 xOrientation;
+    return pxActor && pxActor->GetEquipment(0).GetMarkerPositionFromPercept(uMarker, rxPosition, xOrientation);
 }
 
 ZT_BulletTrail_Neighbours& ZT_BulletTrail_Neighbours::Get()

@@ -45,19 +45,14 @@ struct ZT_BulletTrail_Shooter
 };
 
 // What the manager asks of systems beside it. Installable; the default reads
-// the client actor table and the player infos; the client half's equipment
-// copy is not asked yet (no aiming or item facts, so no co-operative hold) and no
-// item percept gives a muzzle marker (the effect starts at the first point).
+// the client actor table, the player infos and the shooter's hands (its
+// client equipment copy 0: aiming, item state and the shown weapon's muzzle).
 struct ZT_BulletTrail_Neighbours
 {
     virtual ~ZT_BulletTrail_Neighbours() = default;
     virtual ZT_BulletTrail_Shooter GetShooter(unsigned int uGuid);
     // The position of the marker uMarker of the shooter's weapon percept.
-    virtual bool GetMarkerPositionFromPercept(unsigned int /*uGuid*/, unsigned int /*uMarker*/,
-                                              Tolva_Vector_3& /*rxPosition*/)
-    {
-        return false;
-    }
+    virtual bool GetMarkerPositionFromPercept(unsigned int uGuid, unsigned int uMarker, Tolva_Vector_3& rxPosition);
 
     static ZT_BulletTrail_Neighbours& Get();
     // Null puts the default back.

@@ -361,7 +361,16 @@ unsigned int ZT_Equipment_Interface::PerceptTypeIDOf(ZT_ActiveItem const* pxItem
         return kuEmptyHands;
     if (!pxItem || pxItem->GetState() == ZT_ITEMSTATE_STOWED)
         return m_pxSystem->GetEmptyHandsType();
-    return 0;
+    ZT_ActiveItem_Percept const* const pxPercept = pxItem->GetPercept();
+    return pxPercept ? pxPercept->PerceptTypeID() : 0u;
+}
+
+bool ZT_Equipment_Interface::GetMarkerPositionFromPercept(unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                                          Tolva_Matrix_3x3& rxOrientation) const
+{
+    ZT_ActiveItem const* const pxItem = Current();
+    ZT_ActiveItem_Percept const* const pxPercept = pxItem ? pxItem->GetPercept() : nullptr;
+    return pxPercept && pxPercept->GetMarkerLocationFromAttachment(uMarker, uMarker, rxPosition, rxOrientation);
 }
 
 unsigned int ZT_Equipment_Interface::CurrentPerceptTypeID() const { return m_pxSystem ? PerceptTypeIDOf(Current()) : 0u; }

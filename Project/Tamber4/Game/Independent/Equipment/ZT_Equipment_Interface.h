@@ -29,6 +29,7 @@ class Tolva_BitUnpacker;
 class Tolva_Chunk_Stream;
 class Tolva_Entity;
 class Tolva_Euler_3;
+class Tolva_Matrix_3x3;
 class Tolva_Message;
 class Tolva_Vector_3;
 class ZT_ActiveItem;
@@ -165,13 +166,16 @@ public:
     bool CanProcessInput() const;
     bool IsCancellationRequested() const;
     ZT_Equipment_InputHandlerAdapter* GetInputAdapter() const { return m_pxInput.get(); }
-    // Percept type ids: an item that is not stowed gives its percept's (0:
-    // no percept is made yet); a stowed or missing one the empty-hands type.
+    // Percept type ids: an item that is not stowed gives its percept's (0
+    // without one); a stowed or missing one the empty-hands type.
     unsigned int CurrentPerceptTypeID() const;
     unsigned int OnHandPerceptTypeID() const;
     unsigned int OffHandPerceptTypeID() const;
     unsigned int WeaponPerceptTypeID() const;
     void StopAllItemAimingArcs();
+    // A marker of the current item's shown model (false without a percept
+    // or the marker).
+    bool GetMarkerPositionFromPercept(unsigned int uMarker, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
 
     // On-hand and off-hand items.
     unsigned int OnHandTypeID() const;

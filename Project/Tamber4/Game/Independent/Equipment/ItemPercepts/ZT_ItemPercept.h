@@ -217,7 +217,7 @@ public:
     // ---- queries ---------------------------------------------------------------
     ZT_ActiveItem& GetItem() const { return m_rxItem; }
     unsigned int GetOwnerGUID() const;
-    unsigned int PerceptTypeID() const;
+    unsigned int PerceptTypeID() const override;
     unsigned int GetAttachmentID() const { return m_uMainAttachment; }
     unsigned int GetCurrentMarker() const { return m_uCurrentMarker; }
     unsigned int GetMagazineAttachment() const { return m_uMagazineAttachment; }
@@ -230,7 +230,7 @@ public:
     bool HasFlag(Flag eFlag) const { return (m_ucFlags & eFlag) != 0; }
     WhizzSlot const& GetWhizzSlot(unsigned int uSlot) const { return m_axWhizz[uSlot < kuNumWhizzSlots ? uSlot : 0]; }
     bool GetMarkerLocationFromAttachment(unsigned int uMarker, unsigned int uFallback, Tolva_Vector_3& rxPosition,
-                                         Tolva_Matrix_3x3& rxOrientation) const;
+                                         Tolva_Matrix_3x3& rxOrientation) const override;
 
 private:
     ZT_ActiveType_Firearm const* Firearm() const;

@@ -281,6 +281,15 @@ public:
     // Percept flag bit 4: the current placement is valid.
     virtual void SetPlacementValid(bool) {}
 
+    // The type id shown (0: none), and a marker of the shown model (the
+    // fallback marker when the first is missing; false when neither is found).
+    virtual unsigned int PerceptTypeID() const { return 0; }
+    virtual bool GetMarkerLocationFromAttachment(unsigned int /*uMarker*/, unsigned int /*uFallback*/, Tolva_Vector_3&,
+                                                 Tolva_Matrix_3x3&) const
+    {
+        return false;
+    }
+
 private:
     bool m_bMasterClient = false;
 };

@@ -100,6 +100,12 @@ struct FakeNeighbours : ZT_Actor_InputHandler_Neighbours
     void RequestCutsceneSkip() override { ++uSkips; }
     void FireActionTrigger(unsigned int uHash) override { auTriggers.push_back(uHash); }
     ZT_ClientEntity_Actor* FindActor(unsigned int uGuid) override { return uGuid == 7 ? kpxActor : nullptr; }
+    // The stand-in actor has no hands: the equipment is idle.
+    unsigned int GetEquipmentRequestedState(ZT_ClientEntity_Actor*) override { return 0; }
+    unsigned int GetCurrentItemCategory(ZT_ClientEntity_Actor*) override { return 0; }
+    bool IsReloading(ZT_ClientEntity_Actor*) override { return false; }
+    float GetMovementSpeedLimit(ZT_ClientEntity_Actor*) override { return 3.0f; }
+    void CancelEquipmentUse(ZT_ClientEntity_Actor*) override {}
     float GetHealth(ZT_ClientEntity_Actor*) override { return fHealth; }
     // The stand-in actor has no heart-rate handler.
     bool IsEmptyLungActive(ZT_ClientEntity_Actor*) override { return false; }

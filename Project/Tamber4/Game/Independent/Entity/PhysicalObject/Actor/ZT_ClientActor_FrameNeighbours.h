@@ -130,7 +130,8 @@ public:
 
     // -- Camera requests (players' serial update).
     // The equipment's aiming state and the current item's facts (false: no
-    // equipment).
+    // equipment). By default the hands' (equipment copy 0) and the actor's
+    // downed-weapon flag; the defusing flag stays clear.
     struct ItemCameraFacts
     {
         int iAimingState = 0;
@@ -141,7 +142,7 @@ public:
         bool bDefusing = false;
         bool bIncapacitatedWeapon = false;
     };
-    virtual bool GetItemCameraFacts(ZT_ClientEntity_Actor const&, ItemCameraFacts&) { return false; }
+    virtual bool GetItemCameraFacts(ZT_ClientEntity_Actor const& rxActor, ItemCameraFacts& rxFacts);
     // The game settings' death-camera switch; the local player's camera
     // handler keeps its second stored value as its first at death.
     virtual bool IsDeathCameraOn() { return false; }

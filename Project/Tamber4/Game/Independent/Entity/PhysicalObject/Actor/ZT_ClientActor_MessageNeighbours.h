@@ -79,8 +79,9 @@ public:
     virtual void ApplyStancePhysics(ZT_ClientEntity_Actor& rxActor, unsigned int uNew, unsigned int uOld, unsigned int /*uDescriptor*/,
                                     unsigned int /*uKind*/);
     virtual unsigned int GetMoveCoverStateOverride(ZT_ClientEntity_Actor const& rxActor);
-    // The local player stops its items' aiming arcs and equipment use.
-    virtual void StopAimingAndEquipmentUse(ZT_ClientEntity_Actor&) {}
+    // The local player stops its items' aiming arcs and equipment use (by
+    // default its hands', equipment copy 0, as every equipment request here).
+    virtual void StopAimingAndEquipmentUse(ZT_ClientEntity_Actor& rxActor);
 
     // The move tests start the resuscitate-ally move; the carrier's
     // animation detaches the carried body's attachment of that hash.
@@ -91,10 +92,10 @@ public:
 
     // -- Turrets and equipment.
     virtual void DismountTurret(ZT_ClientEntity_Actor&, unsigned int /*uTurretGuid*/) {}
-    virtual void SetEquipmentIdle(ZT_ClientEntity_Actor&) {}
-    virtual void UnstowWeapon(ZT_ClientEntity_Actor&) {}
+    virtual void SetEquipmentIdle(ZT_ClientEntity_Actor& rxActor);
+    virtual void UnstowWeapon(ZT_ClientEntity_Actor& rxActor);
     // The equipment takes aiming state 2 (aim) or 0.
-    virtual void SetAimingState(ZT_ClientEntity_Actor&, int) {}
+    virtual void SetAimingState(ZT_ClientEntity_Actor& rxActor, int iState);
 
     // The equipment's glint effect (false: the held item has no percept);
     // the weapon-upgrade information of an item type brought up to date.
@@ -128,8 +129,8 @@ public:
     virtual void ClearPickupAvailability(unsigned int /*uPickup*/) {}
     // The equipment gives a weapon (type, slot, count) or an item quantity;
     // the local player's player-feed notice (141: item and quantity).
-    virtual void GiveWeapon(ZT_ClientEntity_Actor&, unsigned int /*uType*/, unsigned int /*uSlot*/, unsigned int /*uCount*/) {}
-    virtual void GiveItem(ZT_ClientEntity_Actor&, unsigned int /*uItem*/, unsigned int /*uQuantity*/) {}
+    virtual void GiveWeapon(ZT_ClientEntity_Actor& rxActor, unsigned int uType, unsigned int uSlot, unsigned int uCount);
+    virtual void GiveItem(ZT_ClientEntity_Actor& rxActor, unsigned int uItem, unsigned int uQuantity);
     virtual void ShowPickupNotice(ZT_ClientEntity_Actor&, unsigned int /*uNotice*/, unsigned int /*uItem*/, unsigned int /*uQuantity*/) {}
     // Touch the flag: the local player's camera follows the zone the flag's
     // team controls (false: no such zone).
@@ -146,7 +147,7 @@ public:
 
     // -- The equipment: the weapon asked to idle and equipment use cancelled
     // (the all-controls lock's swap back from binoculars).
-    virtual void CancelEquipmentUse(ZT_ClientEntity_Actor&) {}
+    virtual void CancelEquipmentUse(ZT_ClientEntity_Actor& rxActor);
 
     // -- The animation message (0x80D2) given to the actor's animation (its
     // layer data takes it).

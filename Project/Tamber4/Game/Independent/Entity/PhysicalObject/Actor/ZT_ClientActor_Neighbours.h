@@ -112,13 +112,15 @@ public:
     virtual bool IsPlayingLadderFall(ZT_ClientEntity_Actor const&) { return false; }
     virtual void SetHeadLookDirection(ZT_ClientEntity_Actor&, float, float, float) {}
 
-    // -- Equipment.
-    virtual unsigned int GetLastOnHandSlot(ZT_ClientEntity_Actor const&) { return 0; }
-    virtual bool SlotHoldsUniqueItem(ZT_ClientEntity_Actor const&, unsigned int) { return false; }
-    virtual void SelectSlot(ZT_ClientEntity_Actor&, unsigned int) {}
+    // -- Equipment: by default the actor's hands (equipment copy 0; without
+    // them slot 7, aiming state 0 and nothing done) and its inventory. The
+    // off-hand item's use is not reported (false).
+    virtual unsigned int GetLastOnHandSlot(ZT_ClientEntity_Actor const& rxActor);
+    virtual bool SlotHoldsUniqueItem(ZT_ClientEntity_Actor const& rxActor, unsigned int uSlot);
+    virtual void SelectSlot(ZT_ClientEntity_Actor& rxActor, unsigned int uSlot);
     virtual bool IsOffHandItemInUse(ZT_ClientEntity_Actor const&, int) { return false; }
-    virtual unsigned int GetAimingState(ZT_ClientEntity_Actor const&) { return 0; }
-    virtual void StowCurrentItem(ZT_ClientEntity_Actor&) {}
+    virtual unsigned int GetAimingState(ZT_ClientEntity_Actor const& rxActor);
+    virtual void StowCurrentItem(ZT_ClientEntity_Actor& rxActor);
 
     // -- Player systems.
     // The local player's input handler, when there is one, is reset.

@@ -1,9 +1,10 @@
 #pragma once
 // ZT_ClientActor_PresentationNeighbours: what the client actor's sounds,
 // light, focus, scope glint and small queries ask of systems that are not
-// built yet, behind one installable object. The defaults answer as their
-// absence would: no equipment (no current item, no optic, no glint marker,
-// no glint effect), no spectating, melee and cutscene cameras (the bullet
+// built yet, behind one installable object. The current item, its optic
+// aiming and forced stance are the hands' (the actor's equipment copy 0);
+// the other defaults answer as their absence would: no glint marker, no
+// glint effect, no spectating, melee and cutscene cameras (the bullet
 // camera's control is the actor's own mark), no
 // focus history, no foliage instances, no HUD alert or heavy-unit tracker,
 // no sound automation, no dialogue events, no lobby, no analytics, no
@@ -25,19 +26,21 @@ public:
     static void Set(ZT_ClientActor_PresentationNeighbours* pxNeighbours);
     static ZT_ClientActor_PresentationNeighbours& Get();
 
-    // -- Equipment (issue 125).
-    // The current item's facts (false: no current item).
+    // -- Equipment. By default the hands'.
+    // The current item's facts (false: no current item); component u is the
+    // item's component mask u.
     struct ItemFacts
     {
         unsigned int uCategory = 0;
         bool abComponents[5] = {};   // components 0-4
         int iState = 0;
     };
-    virtual bool GetCurrentItem(ZT_ClientEntity_Actor const&, ItemFacts&) { return false; }
-    // Aiming through a scope (false: binoculars) right now.
-    virtual bool IsAimingThroughOptic(ZT_ClientEntity_Actor const&, bool /*bBinoculars*/) { return false; }
+    virtual bool GetCurrentItem(ZT_ClientEntity_Actor const& rxActor, ItemFacts& rxFacts);
+    // Aiming through an optic (aiming state 3): through binoculars (category
+    // 1) or, with bBinoculars false, through any other item's scope.
+    virtual bool IsAimingThroughOptic(ZT_ClientEntity_Actor const& rxActor, bool bBinoculars);
     // The equipment's forced stance (-1: none).
-    virtual int GetForcedStance(ZT_ClientEntity_Actor const&) { return -1; }
+    virtual int GetForcedStance(ZT_ClientEntity_Actor const& rxActor);
     // The glint: being updated, the marker (position and the direction it
     // points), a one-shot start (true when it started), the update of a
     // running one and its stop.
@@ -68,7 +71,8 @@ public:
     virtual bool IsHiddenByCamera(ZT_ClientEntity_Actor const&) { return false; }
     virtual bool IsHiddenByCutscene(ZT_ClientEntity_Actor const&) { return false; }
     virtual bool IsControlledByBulletCamera(ZT_ClientEntity_Actor const& rxActor);
-    // The held items' boxes added to the render box (issue 125).
+    // The held items' boxes added to the render box (the percepts' models
+    // have no boxes yet, issue 125).
     virtual void ExpandRenderAABB(ZT_ClientEntity_Actor const&, Tolva_Bounding_Box&) {}
     // A clear line of sight from the glint to the camera (mask 0x8008,
     // ignoring the actor; nothing but the player's actor in the way).

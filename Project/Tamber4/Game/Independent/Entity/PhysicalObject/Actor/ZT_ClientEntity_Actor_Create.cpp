@@ -3,6 +3,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Query.h"
@@ -154,6 +156,22 @@ void ZT_ClientEntity_Actor::PostCreateLocalPlayer()
         rxNeighbours.BuildWeaponUpgradeInfo(*this, *pxUpgrades, GetInventory());
     rxNeighbours.ResetCameraHandler(GetGuid());
 }
+
+unsigned int ZT_ClientActor_Neighbours::GetLastOnHandSlot(ZT_ClientEntity_Actor const& rxActor)
+{
+    return rxActor.GetEquipment(0).LastUsedOnHandSlot();
+}
+
+bool ZT_ClientActor_Neighbours::SlotHoldsUniqueItem(ZT_ClientEntity_Actor const& rxActor, unsigned int uSlot)
+{
+    return uSlot < ZT_Equipment_Interface::kuNoSlot && rxActor.GetInventory().HasUniqueItem(static_cast<ZT_EINVENTORYSLOT>(uSlot));
+}
+
+void ZT_ClientActor_Neighbours::SelectSlot(ZT_ClientEntity_Actor& rxActor, unsigned int uSlot) { rxActor.GetEquipment(0).SwapOnHandToSlot(uSlot); }
+
+unsigned int ZT_ClientActor_Neighbours::GetAimingState(ZT_ClientEntity_Actor const& rxActor) { return rxActor.GetEquipment(0).CurrentAimingState(); }
+
+void ZT_ClientActor_Neighbours::StowCurrentItem(ZT_ClientEntity_Actor& rxActor) { rxActor.GetEquipment(0).StowCurrent(false); }
 
 void ZT_ClientEntity_Actor::PostCreateReturnToSlot()
 {

@@ -19,6 +19,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
@@ -113,6 +114,32 @@ bool ReadTeleportPose(ZT_ClientEntity_Actor const& rxActor, Tolva_Message const*
 } // namespace ZT_ClientEntity_Actor_Messages_Local
 
 void ZT_ClientActor_MessageNeighbours::StopDialogue(ZT_ClientEntity_Actor& rxActor) { rxActor.StopDialogue(); }
+
+void ZT_ClientActor_MessageNeighbours::StopAimingAndEquipmentUse(ZT_ClientEntity_Actor& rxActor)
+{
+    rxActor.GetEquipment(0).StopAllItemAimingArcs();
+    rxActor.GetEquipment(0).RequestEquipmentUseCancellation();
+}
+
+void ZT_ClientActor_MessageNeighbours::SetEquipmentIdle(ZT_ClientEntity_Actor& rxActor) { rxActor.GetEquipment(0).RequestWeaponIdle(); }
+void ZT_ClientActor_MessageNeighbours::UnstowWeapon(ZT_ClientEntity_Actor& rxActor) { rxActor.GetEquipment(0).UnstowWeapon(); }
+
+void ZT_ClientActor_MessageNeighbours::SetAimingState(ZT_ClientEntity_Actor& rxActor, int iState)
+{
+    rxActor.GetEquipment(0).TakeAim(iState > 0 ? static_cast<unsigned int>(iState) : 0u);
+}
+
+void ZT_ClientActor_MessageNeighbours::GiveWeapon(ZT_ClientEntity_Actor& rxActor, unsigned int uType, unsigned int uSlot, unsigned int uCount)
+{
+    rxActor.GetEquipment(0).GiveWeapon(uType, uSlot, uCount);
+}
+
+void ZT_ClientActor_MessageNeighbours::GiveItem(ZT_ClientEntity_Actor& rxActor, unsigned int uItem, unsigned int uQuantity)
+{
+    rxActor.GetEquipment(0).GiveItem(uItem, uQuantity);
+}
+
+void ZT_ClientActor_MessageNeighbours::CancelEquipmentUse(ZT_ClientEntity_Actor& rxActor) { rxActor.GetEquipment(0).RequestEquipmentUseCancellation(); }
 
 void ZT_ClientActor_MessageNeighbours::Set(ZT_ClientActor_MessageNeighbours* pxNeighbours)
 {

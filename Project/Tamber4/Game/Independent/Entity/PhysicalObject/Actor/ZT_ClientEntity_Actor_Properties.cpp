@@ -26,8 +26,6 @@ namespace ZT_ClientEntity_Actor_Properties_Local
 {
 namespace
 {
-// Without a client equipment the current item reads as empty hands.
-constexpr unsigned int kuNoCategory = 0;
 constexpr unsigned int kuItemPercepts[4] = {0x15BEA84Fu, 0x2B915E0Du, 0x413AB19Cu, 0xCBECA5BFu};
 constexpr unsigned int kuSlotItems[3] = {0x42710BECu, 0x4425E48Bu, 0x45DABD2Au};
 constexpr unsigned int kuFlinchAngle = 0xFBE04E5Fu;
@@ -162,7 +160,9 @@ bool ZT_ClientEntity_Actor::GetLowHashPropertyValue(unsigned int uHash, Tolva_Va
     case 0x18BC8966u: rxOut.SetValue(m.iLadderContext); return true;
     // Aim, body rig and animation: without a rig or layer handler, the
     // neutral answers.
-    case 0x17A2FCFCu: rxOut.SetValue(0); return true;
+    // The remote emerge's next aiming state needs the layer's sequence flags,
+    // which no layer handler gives yet: the current one is read.
+    case 0x17A2FCFCu: rxOut.SetValue(static_cast<int>(GetEquipment(0).CurrentAimingStateForAnimLayer(false))); return true;
     case 0x2D6FF464u:
     case 0x0CF58F5Cu:
     case 0x10E2DF9Bu:
@@ -175,15 +175,17 @@ bool ZT_ClientEntity_Actor::GetLowHashPropertyValue(unsigned int uHash, Tolva_Va
     case 0x42E0099Du: rxOut.SetValue(m_fDressingParameter); return true;
     case 0x368AFD0Eu: rxOut.SetValue(static_cast<int>(m_uAimMoveType)); return true;
     case 0x3917E988u: rxOut.SetValue(m_fAimMoveAngle); return true;
-    // Equipment and inventory: the current item reads as empty hands (the
-    // client half's equipment copy is not asked yet).
-    case 0x0FEAE12Fu: rxOut.SetValue(static_cast<int>(kuNoCategory)); return true;
-    case 0x30F4E5D2u: rxOut.SetValue(CategoryClass(kuNoCategory)); return true;
-    case 0x2B4DC7C9u: rxOut.SetValue(static_cast<int>(ZT_Equipment_Interface::kuNoSlot)); return true;
-    case 0x6E77CC1Du: rxOut.SetValue(0); return true;
+    // Equipment and inventory: the hands' equipment copy (its neutral
+    // answers without one).
+    case 0x0FEAE12Fu: rxOut.SetValue(static_cast<int>(GetEquipment(0).CurrentCategory())); return true;
+    case 0x30F4E5D2u: rxOut.SetValue(CategoryClass(GetEquipment(0).CurrentCategory())); return true;
+    case 0x2B4DC7C9u: rxOut.SetValue(static_cast<int>(GetEquipment(0).CurrentInventorySlot())); return true;
+    case 0x6E77CC1Du:
+        rxOut.SetValue(IsPlayer() && IsIncapacitated() && (m_uStateFlags & kuStateWeaponStowed) ? 0 : GetEquipment(0).CurrentStateVisible());
+        return true;
     case 0x15BEA84Fu:
     case 0x2B915E0Du:
-    case 0x413AB19Cu: rxOut.SetValue(ZT_Equipment_Interface::kuEmptyHands); return true;
+    case 0x413AB19Cu: rxOut.SetValue(GetEquipment(0).CurrentPerceptTypeID()); return true;
     case 0x42710BECu: rxOut.SetValue(GetInventory().GetUniqueItemHash(static_cast<ZT_EINVENTORYSLOT>(0))); return true;
     case 0x4425E48Bu: rxOut.SetValue(GetInventory().GetUniqueItemHash(static_cast<ZT_EINVENTORYSLOT>(1))); return true;
     case 0x45DABD2Au: rxOut.SetValue(GetInventory().GetUniqueItemHash(static_cast<ZT_EINVENTORYSLOT>(2))); return true;
@@ -220,7 +222,12 @@ bool ZT_ClientEntity_Actor::GetHighHashPropertyValue(unsigned int uHash, Tolva_V
     switch (uHash)
     {
     // Stance, health, movement and role.
-    case 0xF59BE7A6u: rxOut.SetValue(static_cast<int>(m_uStance)); return true;   // no forced stance without equipment
+    case 0xF59BE7A6u:
+    {
+        int const iForced = GetEquipment(0).CurrentForcedStance();
+        rxOut.SetValue(iForced >= 0 && iForced < 4 ? iForced : static_cast<int>(m_uStance));
+        return true;
+    }
     case 0x8AB9ED80u: rxOut.SetValue(IsAIActor() && IsIncapacitated()); return true;
     case 0xC80E4B21u: rxOut.SetValue(IsIncapacitated()); return true;
     case 0xC1B68694u: rxOut.SetValue(Dead()); return true;
@@ -256,7 +263,9 @@ bool ZT_ClientEntity_Actor::GetHighHashPropertyValue(unsigned int uHash, Tolva_V
     case 0xC7E940E0u:
     case 0xB353E950u:
     case 0xEFC42E3Fu: rxOut.SetValue(false); return true;
-    case 0xAD6C8825u: rxOut.SetValue(m_uMovementSpeed != 0 || m_uAimMoveType != 0 || m_uDressingAnimation == 0); return true;
+    case 0xAD6C8825u:
+        rxOut.SetValue(m_uMovementSpeed != 0 || m_uAimMoveType != 0 || GetEquipment(0).CurrentAimingState() != 0 || m_uDressingAnimation == 0);
+        return true;
     case 0x87EA64B4u: rxOut.SetValue(static_cast<int>(m_uAimMoveVariant)); return true;
     case 0xFBE04E5Fu:
     {
@@ -271,10 +280,9 @@ bool ZT_ClientEntity_Actor::GetHighHashPropertyValue(unsigned int uHash, Tolva_V
         rxOut.SetValue(iType == 1 ? 0 : iType);
         return true;
     }
-    // Equipment and inventory: the current item reads as empty hands (the
-    // client half's equipment copy is not asked yet).
-    case 0xF6F9B08Du: rxOut.SetValue(true); return true;
-    case 0xCBECA5BFu: rxOut.SetValue(ZT_Equipment_Interface::kuEmptyHands); return true;
+    // Equipment: the hands' equipment copy.
+    case 0xF6F9B08Du: rxOut.SetValue(GetEquipment(0).CurrentAmmoQuantity() == 0); return true;
+    case 0xCBECA5BFu: rxOut.SetValue(GetEquipment(0).CurrentPerceptTypeID()); return true;
     // Melee, carrying and rescue.
     case 0x9FFB6CB5u: rxOut.SetValue(static_cast<int>(m.uMeleeType)); return true;
     case 0xC860515Du: rxOut.SetValue(m.bSafeMelee); return true;

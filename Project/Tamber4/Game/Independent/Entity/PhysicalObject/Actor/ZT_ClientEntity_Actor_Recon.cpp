@@ -13,8 +13,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 
@@ -34,6 +37,17 @@ int TruncatedInt(float fValue)
 }
 
 Tolva_Recon_Identifier const& Pick(bool bEnemy, Id rxOwn, Id rxEnemy) { return bEnemy ? rxEnemy : rxOwn; }
+
+constexpr unsigned int kuBinocularsCategory = 1;
+
+// An item type's "ItemTypes" blueprint name, or the unknown value.
+void AddItemName(Tolva_Recon_Report& rxReport, Id rxId, unsigned int uType)
+{
+    if (Tolva_Blueprint const* const pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ItemTypeStore::kuItemBlueprintType, uType))
+        rxReport.AddStaticString(rxId, pxBlueprint->GetHashID());
+    else
+        rxReport.AddStaticString(rxId, Tolva_Recon_Value::xUNKNOWN);
+}
 
 Tolva_Recon_Identifier const* AlertStateIdentifier(ZT_ServerEntity_Actor const& rxServer)
 {
@@ -119,11 +133,33 @@ void ZT_ClientEntity_Actor::RecordReconData(Tolva_Recon_Report& rxReport, bool b
     // 5. An AI enemy's speed.
     if (bEnemy && Keep(9) && !bPlayer)
         rxReport.AddFloat(P::xENEMY_SPEED, GetSpeedFromAnimation());
-    // 6. Stance (the client half's equipment copy is not asked to force one yet).
+    // 6. Stance: the hands' forced one (4: none) over the actor's.
+    ZT_Equipment_Interface const& rxHands = GetEquipment(0);
     if (Keep(10))
+    {
+        int const iForced = rxHands.CurrentForcedStance();
+        unsigned int const uStance = iForced >= 0 && iForced < 4 ? static_cast<unsigned int>(iForced) : m_uStance;
         rxReport.AddStaticString(Pick(bEnemy, P::xSTANCE, P::xENEMY_STANCE),
-                                 m_uStance < 4 ? ZT_Recon_Value::apxStanceIdentifiers[m_uStance] : &Tolva_Recon_Value::xUNKNOWN);
-    // 7. Equipment: not written yet (the client half's copy is not asked).
+                                 uStance < 4 ? ZT_Recon_Value::apxStanceIdentifiers[uStance] : &Tolva_Recon_Value::xUNKNOWN);
+    }
+    // 7. What the hands hold: binoculars, the weapon, its ammunition (carried
+    // and loaded) and the off-hand item.
+    if (rxHands.Exists())
+    {
+        if (Keep(2) && bPlayer)
+            rxReport.AddBool(Pick(bEnemy, P::xBINOS, P::xENEMY_BINOS), rxHands.CurrentCategory() == kuBinocularsCategory);
+        if (Keep(15) && rxHands.OnHandType())
+            rxReport.AddStaticString(Pick(bEnemy, P::xWEAPON_NAME, P::xENEMY_WEAPON_NAME), rxHands.OnHandTypeID());
+        if (Keep(1) && rxHands.OnHandHasComponent(ZT_ITEMCOMPONENT_FIREARM))
+        {
+            unsigned int const uAmmo = rxHands.CurrentAmmoTypeID();
+            unsigned int const uCount = GetInventory().GetItemQuantity(uAmmo) + rxHands.OnHandAmmoQuantity();
+            rxReport.AddInt(Pick(bEnemy, P::xAMMO_COUNT, P::xENEMY_AMMO_COUNT), uCount & 0xFFFFu);
+            AddItemName(rxReport, Pick(bEnemy, P::xAMMO_NAME, P::xENEMY_AMMO_NAME), uAmmo);
+        }
+        if (Keep(6) && rxHands.OffHandType())
+            AddItemName(rxReport, Pick(bEnemy, P::xITEM_NAME, P::xENEMY_ITEM_NAME), rxHands.OffHandTypeID());
+    }
     // 8. The server half's waypoint space.
     ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(GetGuid());
     if (Keep(14) && pxServer)

@@ -2,7 +2,9 @@
 // and death rules, the local player's aural (listening) mode, its mixer
 // presets, foliage rustle, stance sound and low-health loop, the heavy-unit
 // marker and the radio operator's passive sound. The serial update's sound
-// steps come here by default (ZT_ClientActor_FrameNeighbours::RunStep).
+// steps come here by default (ZT_ClientActor_FrameNeighbours::RunStep), and
+// so do its equipment steps: the local player's controls and the downed
+// player's swap to the pistol.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
@@ -13,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -28,6 +31,7 @@ namespace
 {
 typedef ZT_ClientEntity_Actor Actor;
 constexpr unsigned int kuPlayerTuningType = 0xC53E9AE1u;
+constexpr unsigned int kuPistolCategory = 4;
 constexpr unsigned int kuPlayerTuningAdversarial = 0x313A7990u;
 constexpr unsigned int kuPlayerTuning = 0xB735025Cu;
 constexpr unsigned int kuFoliageType = 0x75C9F779u;
@@ -104,6 +108,34 @@ void ZT_ClientEntity_Actor::NarrowFoliageBox(Tolva_Bounding_Box& rxBox)
     rxBox.maxZ -= 0.3f * (rxBox.maxZ - rxBox.minZ);
 }
 
+bool ZT_ClientActor_PresentationNeighbours::GetCurrentItem(ZT_ClientEntity_Actor const& rxActor, ItemFacts& rxFacts)
+{
+    ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
+    if (!rxHands.HasCurrentItem())
+        return false;
+    rxFacts.uCategory = rxHands.CurrentCategory();
+    for (unsigned int u = 1; u < 5; ++u)
+        rxFacts.abComponents[u] = rxHands.CurrentHasComponent(u);
+    rxFacts.iState = rxHands.CurrentState();
+    return true;
+}
+
+bool ZT_ClientActor_PresentationNeighbours::IsAimingThroughOptic(ZT_ClientEntity_Actor const& rxActor, bool bBinoculars)
+{
+    constexpr unsigned int kuThroughOptic = 3;
+    constexpr unsigned int kuBinocularsCategory = 1;
+    ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
+    return rxHands.HasCurrentItem() && rxHands.CurrentAimingState() == kuThroughOptic &&
+           (rxHands.CurrentCategory() == kuBinocularsCategory) == bBinoculars;
+}
+
+int ZT_ClientActor_PresentationNeighbours::GetForcedStance(ZT_ClientEntity_Actor const& rxActor)
+{
+    constexpr int kiNoForcedStance = 4;
+    int const iForced = rxActor.GetEquipment(0).CurrentForcedStance();
+    return iForced >= 0 && iForced < kiNoForcedStance ? iForced : -1;
+}
+
 void ZT_ClientActor_PresentationNeighbours::Set(ZT_ClientActor_PresentationNeighbours* pxNeighbours)
 {
     ZT_ClientEntity_Actor_Sounds_Local::g_pxNeighbours = pxNeighbours;
@@ -134,8 +166,30 @@ void ZT_ClientActor_FrameNeighbours::RunStep(ZT_ClientEntity_Actor& rxActor, Ste
         if (ZT_Actor_PhysicsObjectHandler* const pxHandler = rxActor.GetPhysicsObjectHandler())
             rxActor.SetGroundType(pxHandler->PerformOnGroundCheck());
         break;
+    // The hands' equipment reads the controls (its input adapter exists only
+    // on the local player's master copy).
+    case Step::ProcessInput: rxActor.GetEquipment(0).ProcessInput(); break;
+    // A downed player fights on with the pistol (slot 2) unless it holds one.
+    case Step::IncapacitatedWeaponSwap:
+        if (rxActor.GetEquipment(0).CurrentCategory() != ZT_ClientEntity_Actor_Sounds_Local::kuPistolCategory)
+            rxActor.GetEquipment(0).SwapOnHandToSlot(2);
+        break;
     default: break;
     }
+}
+
+bool ZT_ClientActor_FrameNeighbours::GetItemCameraFacts(ZT_ClientEntity_Actor const& rxActor, ItemCameraFacts& rxFacts)
+{
+    ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
+    if (!rxHands.Exists())
+        return false;
+    rxFacts.iAimingState = static_cast<int>(rxHands.CurrentAimingState());
+    rxFacts.uItemCategory = rxHands.CurrentCategory();
+    rxFacts.uItemTypeID = rxHands.CurrentTypeID();
+    rxFacts.bHeldForThrow = rxHands.IsCurrentHeldForThrow();
+    rxFacts.bBeingPlaced = rxHands.IsCurrentBeingPlaced();
+    rxFacts.bIncapacitatedWeapon = rxActor.IsIncapacitatedWeapon();
+    return true;
 }
 
 void ZT_ClientActor_FrameNeighbours::TriggerVocalEvent(ZT_ClientEntity_Actor& rxActor, unsigned int uEvent) { rxActor.TriggerVocalEvent(uEvent); }

@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
@@ -68,6 +69,24 @@ ZT_Move_Neighbours& ZT_Move_Neighbours::Get()
 void ZT_Move_Neighbours::TriggerEventsFromFlags(ZT_ClientEntity_Actor& rxActor, unsigned int uFlags)
 {
     ZT_AnimationEvent_System::TriggerEventsFromFlags(&rxActor, uFlags);
+}
+
+void ZT_Move_Neighbours::InterruptStateIfAbortable(ZT_ClientEntity_Actor& rxActor)
+{
+    ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+    if (!rxHands.Exists() || !rxHands.CanInterruptCurrent())
+        return;
+    constexpr int kiStow = 1;
+    if (rxHands.IsCurrentUnstowing() || rxHands.HasCurrentRequestedState(kiStow, ZT_Equipment_Interface::kiNoState, ZT_Equipment_Interface::kiNoState))
+        rxHands.StowCurrent(false);
+    else
+        rxHands.RequestWeaponIdle();
+}
+
+bool ZT_Move_Neighbours::IsAimingOrSwapping(ZT_ClientEntity_Actor& rxActor)
+{
+    ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
+    return !rxHands.Exists() || rxHands.CurrentAimingState() != 0 || rxHands.IsCurrentSwapping();
 }
 
 bool ZT_Move_Neighbours::FindGroundBelow(ZT_ClientEntity_Actor& rxActor, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3& rxGround)

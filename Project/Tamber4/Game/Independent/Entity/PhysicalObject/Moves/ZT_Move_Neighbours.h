@@ -45,8 +45,8 @@ public:
     // movement system's final orientation and position.
     virtual void CalculateMovementUsingOrientationAndPosition(ZT_ClientEntity_Actor&, bool /*bGravity*/) {}
     // The equipment interrupts its current item when it can (stowing it, or
-    // sending the weapon to idle).
-    virtual void InterruptStateIfAbortable(ZT_ClientEntity_Actor&) {}
+    // sending the weapon to idle). By default the actor's hands.
+    virtual void InterruptStateIfAbortable(ZT_ClientEntity_Actor& rxActor);
     // The local player's HUD shows a timed action of the type from now to
     // now + fDuration, or ends it.
     virtual void StartIndicatedAction(ZT_ClientEntity_Actor&, unsigned int /*uType*/, float /*fDuration*/, unsigned int /*uBlueprintHash*/) {}
@@ -65,8 +65,9 @@ public:
     // A ragdoll goes back to animation where it lies.
     virtual void ReturnRagdollToAnimation(ZT_ClientEntity_Actor&, float /*fTweenIn*/, float /*fTweenOut*/) {}
     // Whether the actor is aiming or swapping its item this frame (the
-    // emerged actor stays out while it does).
-    virtual bool IsAimingOrSwapping(ZT_ClientEntity_Actor&) { return true; }
+    // emerged actor stays out while it does). By default the actor's hands;
+    // an actor without them counts as aiming (it returns when told).
+    virtual bool IsAimingOrSwapping(ZT_ClientEntity_Actor& rxActor);
     // Whether the actor's own animation layer handler is active.
     virtual bool IsLayerHandlerActive(ZT_ClientEntity_Actor&) { return false; }
     // A layer handler of the body's own on the layer, owned by the carrier

@@ -176,12 +176,13 @@ TEST_F(ZTClientActorProperties, DefaultsFlagsAndLayerReads)
     float fValue = 0.0f;
     ASSERT_TRUE(xActor.GetPropertyValue(0x593B8373u, fValue));
     EXPECT_EQ(0.5f, fValue);
-    // Four percept properties answer the same hash kind.
+    // Four percept properties answer the same hash kind: without hands the
+    // equipment's neutral percept type, 0.
     for (unsigned int uHash : {0x15BEA84Fu, 0x2B915E0Du, 0x413AB19Cu, 0xCBECA5BFu})
     {
         Tolva_Value const xValue = Read(xActor, uHash);
         EXPECT_EQ(Tolva_Value::VALUE_TYPE_HASH, xValue.GetValueType());
-        EXPECT_EQ(0xC15510B7u, xValue.GetHash());
+        EXPECT_EQ(0u, xValue.GetHash());
     }
 }
 

@@ -1,0 +1,394 @@
+// The client actor and the hands' equipment copy (index 0): the local
+// player's update hands the controls to it, a downed player draws the
+// pistol, and the properties, the cover emerge and the bullet trails read
+// the item in hand from it.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
+#include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
+#include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Collections/Tolva_Data_Buffer.h"
+#include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
+#include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace zt_cliententity_actor_equipment_test
+{
+using Actor = ZT_ClientEntity_Actor;
+using Step = ZT_ClientActor_FrameNeighbours::Step;
+using tolva_testblueprints::Set;
+
+constexpr unsigned int kuRifle = 0xAB000001u, kuPistol = 0xAB000003u, kuRounds = 0xAB000010u;
+constexpr unsigned int kuMagazineHash = 0xA3476A93u, kuDefaultAmmoHash = 0xDA90BA63u, kuMaxQuantityHash = 0xBCE50C5Du;
+constexpr unsigned int kuSemiHash = 0x2E8CBEF5u;
+
+// The pressed controls; the player's world lets everything through.
+struct Controls final : ZT_Equipment_InputNeighbours
+{
+    bool HasActor(ZT_ClientEntity_PhysicalObject const*) const override { return true; }
+    float ControlValue(unsigned int, unsigned int uAction) const override { return m_xPressed.count(uAction) ? 1.0f : 0.0f; }
+    float ActionValue(unsigned int, unsigned int) const override { return 0.0f; }
+    bool IsInputBlocked(unsigned int) const override { return false; }
+    unsigned int TraversalState(unsigned int) const override { return 0; }
+    bool IsIncapacitated(unsigned int) const override { return false; }
+    bool IsBulletCamActive() const override { return false; }
+    void TriggerAction(unsigned int) const override {}
+    void ReportItemChoice(unsigned int) const override {}
+    std::set<unsigned int> m_xPressed;
+};
+
+struct Owner final : ZT_Equipment_Neighbours
+{
+    bool IsOwnerInTraversal(ZT_Equipment_System const&) const override { return false; }
+    bool IsOwnerIncapacitated(ZT_Equipment_System const&) const override { return false; }
+    float OwnerHealth(ZT_Equipment_System const&) const override { return 100.0f; }
+    Tolva_Blueprint const* OwnerBlueprint(ZT_Equipment_System const&) const override { return nullptr; }
+};
+
+class ZTClientActorEquipment : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::SetUp();
+        Tolva_TimersTestAccess::SetGameTime(0.05f);
+        Set(zt_equipment_testtypes::ItemType(kuRounds, 7, 0, ZT_ITEMMETATYPE_AMMO), kuMaxQuantityHash, 200);
+        Firearm(kuRifle, 0, ZT_ITEMCATEGORY_RIFLE);
+        Firearm(kuPistol, 2, ZT_ITEMCATEGORY_PISTOL);
+        ZT_ItemTypeStore::InitialiseStatic();
+        ZT_Equipment_InputNeighbours::Set(&m_xControls);
+        ZT_Equipment_System::SetNeighbours(&m_xOwnerWorld);
+    }
+    void TearDown() override
+    {
+        for (std::unique_ptr<Actor>& rxActor : m_axActors)
+        {
+            rxActor->GetEquipment(0).Shutdown();
+            rxActor->GetInventory().Shutdown();
+        }
+        m_axActors.clear();
+        ZT_Equipment_InputNeighbours::Set(nullptr);
+        ZT_Equipment_System::SetNeighbours(nullptr);
+        ZT_ItemTypeStore::ShutdownStatic();
+        Tolva_Blueprint_System::Reset();
+        Tolva_Timers::Test_Reset();
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
+    }
+    static void Firearm(unsigned int uHash, int iSlot, int iCategory)
+    {
+        Tolva_Blueprint& rxBP = zt_equipment_testtypes::ItemType(uHash, iSlot, ZT_ITEMCOMPONENT_FIREARM, ZT_ITEMMETATYPE_ACTIVE);
+        Set(rxBP, ZT_ItemType::kuCategoryHash, iCategory);
+        Set(rxBP, kuMagazineHash, 5);
+        Set(rxBP, kuDefaultAmmoHash, kuRounds);
+        Set(rxBP, kuSemiHash, true);
+    }
+    // A player whose hands are its master copy (the local player's) or a
+    // follower copy, holding the rifle and the pistol, uHeld drawn.
+    Actor& Player(unsigned int uGuid, bool bLocal, unsigned int uHeld)
+    {
+        m_axActors.emplace_back(new Actor(Actor::kusClassID, uGuid));
+        Actor& rxActor = *m_axActors.back();
+        rxActor.InitialiseHealth(100.0f);
+        rxActor.SetLocalPlayer(bLocal);
+        rxActor.MakePlayer(1000 + uGuid);
+        rxActor.GetInventory().CreateNew(rxActor, true);
+        rxActor.GetInventory().Get()->InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
+        for (unsigned int uType : {kuRifle, kuPistol})
+            rxActor.GetInventory().Get()->DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+        rxHands.CreateNew(rxActor, rxActor.GetInventory(), 0);
+        EXPECT_TRUE(rxHands.Initialise(true));
+        Draw(rxHands, uHeld);
+        return rxActor;
+    }
+    static void Draw(ZT_Equipment_Interface& rxHands, unsigned int uType)
+    {
+        rxHands.SwapOnHandToTypeID(uType);
+        for (unsigned int u = 0; u < 12 && !(rxHands.CurrentTypeID() == uType && rxHands.CurrentState() == ZT_ITEMSTATE_HOLD); ++u)
+        {
+            rxHands.ThreadedUpdate();
+            rxHands.Update();
+        }
+        EXPECT_EQ(uType, rxHands.CurrentTypeID());
+        EXPECT_EQ(ZT_ITEMSTATE_HOLD, rxHands.CurrentState());
+    }
+    static Tolva_Value Read(Actor const& rxActor, unsigned int uHash)
+    {
+        Tolva_Value xValue;
+        EXPECT_TRUE(rxActor.GetPropertyValue(uHash, xValue)) << std::hex << uHash;
+        return xValue;
+    }
+
+    Controls m_xControls;
+    Owner m_xOwnerWorld;
+    std::vector<std::unique_ptr<Actor>> m_axActors;
+};
+
+// The local player's update hands the frame's controls to its hands: the
+// pistol's slot control asks for the pistol. Another player's update does
+// not read the controls.
+TEST_F(ZTClientActorEquipment, TheLocalPlayersUpdateHandsTheControlsToItsHands)
+{
+    m_xControls.m_xPressed = {ZT_Equipment_InputHandlerAdapter::kSlot2};
+    Actor& rxLocal = Player(5200, true, kuRifle);
+    ASSERT_NE(nullptr, rxLocal.GetEquipment(0).GetInputAdapter());
+    rxLocal.Update();
+    EXPECT_TRUE(rxLocal.GetEquipment(0).IsSwappingOnHandTo(kuPistol));
+
+    Actor& rxOther = Player(5201, false, kuRifle);
+    rxOther.Update();
+    EXPECT_FALSE(rxOther.GetEquipment(0).IsSwappingOnHandTo(kuPistol));
+}
+
+// A downed local player draws the pistol unless it holds one already; the
+// step does nothing without hands.
+TEST_F(ZTClientActorEquipment, ADownedPlayerDrawsThePistol)
+{
+    struct Case
+    {
+        unsigned int uHeld;
+        bool bSwaps;
+    } const axCases[] = {{kuRifle, true}, {kuPistol, false}};
+    unsigned int uGuid = 5210;
+    for (Case const& c : axCases)
+    {
+        Actor& rxActor = Player(++uGuid, true, c.uHeld);
+        ZT_ClientActor_FrameNeighbours::Get().RunStep(rxActor, Step::IncapacitatedWeaponSwap);
+        EXPECT_EQ(c.bSwaps, rxActor.GetEquipment(0).IsSwappingOnHandTo(kuPistol)) << std::hex << c.uHeld;
+    }
+    Actor xBare(Actor::kusClassID, 5219);
+    ZT_ClientActor_FrameNeighbours::Get().RunStep(xBare, Step::IncapacitatedWeaponSwap);
+    EXPECT_FALSE(xBare.GetEquipment(0).Exists());
+}
+
+// The actor's slot and message requests go to its hands and inventory: the
+// slots that hold a unique item (none past the unique slots), the choice of
+// a slot, the aiming state, the stow and the unstow.
+TEST_F(ZTClientActorEquipment, TheActorsSlotRequestsReachTheHands)
+{
+    ZT_ClientActor_Neighbours& rxN = ZT_ClientActor_Neighbours::Get();
+    Actor& rxActor = Player(5270, true, kuRifle);
+    struct Case
+    {
+        unsigned int uSlot;
+        bool bHolds;
+    } const axCases[] = {{0, true}, {1, false}, {2, true}, {7, false}, {40, false}};
+    for (Case const& c : axCases)
+        EXPECT_EQ(c.bHolds, rxN.SlotHoldsUniqueItem(rxActor, c.uSlot)) << c.uSlot;
+    EXPECT_EQ(rxActor.GetEquipment(0).LastUsedOnHandSlot(), rxN.GetLastOnHandSlot(rxActor));
+    rxActor.GetEquipment(0).TakeAim(2);
+    EXPECT_EQ(2u, rxN.GetAimingState(rxActor));
+    rxN.SelectSlot(rxActor, 2);
+    EXPECT_TRUE(rxActor.GetEquipment(0).IsSwappingOnHandTo(kuPistol));
+
+    // The messages' aiming state (2 or 0; a negative one is none).
+    ZT_ClientActor_MessageNeighbours& rxM = ZT_ClientActor_MessageNeighbours::Get();
+    for (int iState : {2, 0, -3})
+    {
+        rxM.SetAimingState(rxActor, iState);
+        EXPECT_EQ(iState > 0 ? 2u : 0u, rxActor.GetEquipment(0).CurrentAimingState()) << iState;
+    }
+
+    Actor& rxOther = Player(5271, true, kuRifle);
+    EXPECT_NE(static_cast<int>(ZT_ITEMSTATE_STOWED), rxOther.GetEquipment(0).RequestedState());
+    rxN.StowCurrentItem(rxOther);
+    EXPECT_EQ(static_cast<int>(ZT_ITEMSTATE_STOWED), rxOther.GetEquipment(0).RequestedState());
+    rxM.UnstowWeapon(rxOther);
+    EXPECT_NE(static_cast<int>(ZT_ITEMSTATE_STOWED), rxOther.GetEquipment(0).RequestedState());
+}
+
+// The item properties answer the hands: category, its class, slot, visible
+// state (0 for a downed player with the weapon stowed), the empty magazine,
+// the percept type and the aiming state; without hands the neutral answers.
+TEST_F(ZTClientActorEquipment, ThePropertiesReadTheItemInHand)
+{
+    Actor& rxActor = Player(5220, true, kuPistol);
+    ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+    EXPECT_EQ(static_cast<int>(ZT_ITEMCATEGORY_PISTOL), Read(rxActor, 0x0FEAE12Fu).GetInt());
+    EXPECT_EQ(0, Read(rxActor, 0x30F4E5D2u).GetInt());
+    EXPECT_EQ(2, Read(rxActor, 0x2B4DC7C9u).GetInt());
+    EXPECT_EQ(rxHands.CurrentStateVisible(), Read(rxActor, 0x6E77CC1Du).GetInt());
+    EXPECT_NE(0, Read(rxActor, 0x6E77CC1Du).GetInt());
+    EXPECT_EQ(rxHands.CurrentAmmoQuantity() == 0, Read(rxActor, 0xF6F9B08Du).GetBool());
+    for (unsigned int uHash : {0x15BEA84Fu, 0x2B915E0Du, 0x413AB19Cu, 0xCBECA5BFu})
+        EXPECT_EQ(kuPistol, Read(rxActor, uHash).GetHash()) << std::hex << uHash;
+    rxHands.TakeAim(2);
+    EXPECT_EQ(static_cast<int>(rxHands.CurrentAimingStateForAnimLayer(false)), Read(rxActor, 0x17A2FCFCu).GetInt());
+
+    rxActor.SetStance(Actor::kuStanceIncapacitated);
+    rxActor.SetStateFlags(Actor::kuStateWeaponStowed);
+    EXPECT_EQ(0, Read(rxActor, 0x6E77CC1Du).GetInt());
+
+    Actor xBare(Actor::kusClassID, 5229);
+    EXPECT_EQ(3, Read(xBare, 0x30F4E5D2u).GetInt());
+    EXPECT_EQ(static_cast<int>(ZT_Equipment_Interface::kuNoSlot), Read(xBare, 0x2B4DC7C9u).GetInt());
+    EXPECT_EQ(ZT_Equipment_Interface::kiNoVisibleState, Read(xBare, 0x6E77CC1Du).GetInt());
+    EXPECT_TRUE(Read(xBare, 0xF6F9B08Du).GetBool());
+}
+
+// The cover emerge, the interaction block and the bullet trails take the
+// hands' facts: aiming and the item's state; an actor without hands gives
+// the neutral facts.
+TEST_F(ZTClientActorEquipment, CoverEmergeAndTrailsTakeTheHandsFacts)
+{
+    Actor& rxActor = Player(5230, false, kuRifle);
+    ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+    rxHands.TakeAim(3);
+    ZT_Actor_MoveTestsHandler_Neighbours::EmergeItemFacts const xFacts =
+        ZT_Actor_MoveTestsHandler_Neighbours::Get().GetEmergeItemFacts(rxActor);
+    EXPECT_EQ(3, xFacts.iAimingState);
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ITEMSTATE_HOLD), xFacts.uItemState);
+    EXPECT_FALSE(xFacts.bReloading);
+
+    ZT_BulletTrail_Shooter const xShooter = ZT_BulletTrail_Neighbours::Get().GetShooter(5230);
+    EXPECT_TRUE(xShooter.m_bExists);
+    EXPECT_TRUE(xShooter.m_bHasEquipment);
+    EXPECT_EQ(static_cast<int>(ZT_ITEMSTATE_HOLD), xShooter.m_iItemState);
+    EXPECT_EQ(rxHands.CurrentTimeInState(), xShooter.m_fTimeInState);
+
+    ZT_Actor_MoveTestsHandler_Neighbours::InteractionBlockFacts const xBlock =
+        ZT_Actor_MoveTestsHandler_Neighbours::Get().GetInteractionBlockFacts(rxActor);
+    EXPECT_TRUE(xBlock.bHasItem);
+    EXPECT_FALSE(xBlock.bOnHandItemStowed);
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ITEMSTATE_HOLD), xBlock.uItemState);
+
+    m_axActors.emplace_back(new Actor(Actor::kusClassID, 5239));
+    EXPECT_FALSE(ZT_BulletTrail_Neighbours::Get().GetShooter(5239).m_bHasEquipment);
+    ZT_Actor_MoveTestsHandler_Neighbours::EmergeItemFacts const xNone =
+        ZT_Actor_MoveTestsHandler_Neighbours::Get().GetEmergeItemFacts(*m_axActors.back());
+    EXPECT_EQ(0, xNone.iAimingState);
+    EXPECT_EQ(0u, xNone.uItemState);
+    EXPECT_TRUE(xNone.bAllowsEmerge);
+    EXPECT_FALSE(ZT_Actor_MoveTestsHandler_Neighbours::Get().GetInteractionBlockFacts(*m_axActors.back()).bHasItem);
+}
+// The presentation's item facts: the item in hand with its component masks
+// and state, and optic aiming only in aiming state 3 (a pistol's is a
+// scope's, never the binoculars').
+TEST_F(ZTClientActorEquipment, PresentationReadsTheItemAndItsOpticAiming)
+{
+    using N = ZT_ClientActor_PresentationNeighbours;
+    Actor& rxActor = Player(5250, true, kuPistol);
+    N::ItemFacts xItem;
+    ASSERT_TRUE(N::Get().GetCurrentItem(rxActor, xItem));
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ITEMCATEGORY_PISTOL), xItem.uCategory);
+    EXPECT_TRUE(xItem.abComponents[ZT_ITEMCOMPONENT_FIREARM]);
+    EXPECT_FALSE(xItem.abComponents[ZT_ITEMCOMPONENT_PLACEABLE]);
+    EXPECT_EQ(static_cast<int>(ZT_ITEMSTATE_HOLD), xItem.iState);
+    EXPECT_EQ(-1, N::Get().GetForcedStance(rxActor));
+    struct Case
+    {
+        unsigned int uAim;
+        bool bScope;
+    } const axCases[] = {{0, false}, {2, false}, {3, true}};
+    for (Case const& c : axCases)
+    {
+        rxActor.GetEquipment(0).TakeAim(c.uAim);
+        EXPECT_EQ(c.bScope, N::Get().IsAimingThroughOptic(rxActor, false)) << c.uAim;
+        EXPECT_FALSE(N::Get().IsAimingThroughOptic(rxActor, true)) << c.uAim;
+    }
+    Actor xBare(Actor::kusClassID, 5259);
+    EXPECT_FALSE(N::Get().GetCurrentItem(xBare, xItem));
+}
+
+// The input handler and the camera requests read the hands' aiming: down
+// the sights in states 2 and 3, through a scope in 3 (a pistol is no pair
+// of binoculars); without hands the equipment is idle.
+TEST_F(ZTClientActorEquipment, InputAndCameraFactsFollowTheHandsAiming)
+{
+    using N = ZT_Actor_InputHandler_Neighbours;
+    Actor& rxActor = Player(5260, true, kuPistol);
+    struct Case
+    {
+        unsigned int uAim;
+        bool bSights, bScope;
+    } const axCases[] = {{0, false, false}, {2, true, false}, {3, true, true}};
+    for (Case const& c : axCases)
+    {
+        rxActor.GetEquipment(0).TakeAim(c.uAim);
+        EXPECT_EQ(c.uAim, N::Get().GetAimingState(&rxActor));
+        EXPECT_EQ(c.bSights, N::Get().IsAimingDownSights(&rxActor)) << c.uAim;
+        EXPECT_EQ(c.bScope, N::Get().IsAimingThroughScope(&rxActor)) << c.uAim;
+        EXPECT_FALSE(N::Get().IsAimingThroughBinoculars(&rxActor)) << c.uAim;
+        EXPECT_EQ(c.bSights, rxActor.IsAimingDownSights(false)) << c.uAim;
+    }
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ITEMCATEGORY_PISTOL), N::Get().GetCurrentItemCategory(&rxActor));
+    EXPECT_FALSE(N::Get().IsFiring(&rxActor));
+    ZT_ClientActor_FrameNeighbours::ItemCameraFacts xFacts;
+    ASSERT_TRUE(ZT_ClientActor_FrameNeighbours::Get().GetItemCameraFacts(rxActor, xFacts));
+    EXPECT_EQ(kuPistol, xFacts.uItemTypeID);
+    EXPECT_EQ(3, xFacts.iAimingState);
+
+    // An emerged actor stays out while its hands aim (an actor without hands
+    // counts as aiming); a move's interrupt of a held weapon idles it.
+    rxActor.GetEquipment(0).TakeAim(0);
+    EXPECT_FALSE(ZT_Move_Neighbours::Get().IsAimingOrSwapping(rxActor));
+    rxActor.GetEquipment(0).TakeAim(2);
+    EXPECT_TRUE(ZT_Move_Neighbours::Get().IsAimingOrSwapping(rxActor));
+    ZT_Move_Neighbours::Get().InterruptStateIfAbortable(rxActor);
+    EXPECT_NE(static_cast<int>(ZT_ITEMSTATE_STOWED), rxActor.GetEquipment(0).RequestedState());
+
+    Actor xBare(Actor::kusClassID, 5269);
+    EXPECT_EQ(0u, N::Get().GetAimingState(&xBare));
+    EXPECT_EQ(3.0f, N::Get().GetMovementSpeedLimit(&xBare));
+    EXPECT_EQ(0u, N::Get().GetAimingState(nullptr));
+    EXPECT_FALSE(ZT_ClientActor_FrameNeighbours::Get().GetItemCameraFacts(xBare, xFacts));
+    EXPECT_TRUE(ZT_Move_Neighbours::Get().IsAimingOrSwapping(xBare));
+}
+
+// The analytics record names what the hands hold: no binoculars, the pistol,
+// its rounds (carried and loaded) by name, and no off-hand item; the mask's
+// bits 1, 2 and 15 leave them out.
+TEST_F(ZTClientActorEquipment, TheAnalyticsRecordNamesTheItemsInHand)
+{
+    Actor& rxActor = Player(5240, true, kuPistol);
+    auto Write = [&rxActor](unsigned int uMask) {
+        Tolva_Data_Buffer xBuffer(1024, Tolva_Allocator::DefaultAllocator());
+        Tolva_UBJSON_Writer xWriter(&xBuffer);
+        Tolva_Recon_Report xReport(&xWriter);
+        rxActor.RecordReconData(xReport, false, uMask);
+        auto const* p = reinterpret_cast<unsigned char const*>(xBuffer.GetStart());
+        return std::vector<unsigned char>(p, p + xBuffer.GetNumBytesWritten());
+    };
+    auto Has = [](std::vector<unsigned char> const& rauc, unsigned int uValue) {
+        for (size_t i = 0; i + 4 <= rauc.size(); ++i)
+            if (std::memcmp(rauc.data() + i, &uValue, 4) == 0)
+                return true;
+        return false;
+    };
+    using P = ZT_Recon_Param;
+    std::vector<unsigned char> const aucAll = Write(0x10000u);
+    for (unsigned int uValue : {P::xBINOS.uValue, P::xWEAPON_NAME.uValue, kuPistol, P::xAMMO_COUNT.uValue, P::xAMMO_NAME.uValue, kuRounds})
+        EXPECT_TRUE(Has(aucAll, uValue)) << std::hex << uValue;
+    EXPECT_FALSE(Has(aucAll, P::xITEM_NAME.uValue));
+    std::vector<unsigned char> const aucMasked = Write((1u << 1) | (1u << 2) | (1u << 15));
+    for (unsigned int uValue : {P::xBINOS.uValue, P::xWEAPON_NAME.uValue, P::xAMMO_COUNT.uValue, P::xAMMO_NAME.uValue})
+        EXPECT_FALSE(Has(aucMasked, uValue)) << std::hex << uValue;
+}
+} // namespace zt_cliententity_actor_equipment_test
