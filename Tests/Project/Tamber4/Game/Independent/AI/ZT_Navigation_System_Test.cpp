@@ -165,7 +165,9 @@ TEST_F(ZT_Navigation_SystemTest, FunctorsAndRecordsByType)
         NavigationFunctor* pxFunctor = Tolva_AI_Navigation_System::CreateNavigationFunctor(c.iType);
         EXPECT_EQ(pxFunctor != nullptr, c.bMade) << c.iType;
         if (pxFunctor)
+        {
             EXPECT_TRUE(pxFunctor->IsBaseOrDerivativeOf(c.iType)) << c.iType;
+        }
         Tolva_AI_Navigation_System::DestroyNavigationFunctor(pxFunctor);
     }
     for (int iType : {1000, 1001, 1002, 1003, 1004})
@@ -327,7 +329,9 @@ TEST_F(ZT_Navigation_SystemTest, MarkupVolumesMultiplyTheVisibilityCost)
         EXPECT_FLOAT_EQ(xPoint.fCost, c.fCost);
         // Both overlapping volumes contain (6, 5, 5); the last met is recorded.
         if (c.uGuid == 999 || c.fCost != 6.0f)
+        {
             EXPECT_EQ(xPoint.uGuid, c.uGuid) << c.xAt.x;
+        }
     }
     // A ray along +x from x = -5: 7 enters at 5 m, 8 at 10 m.
     Tolva_Vector_3 const xStart(-5, 5, 5), xAlong(1, 0, 0);

@@ -1249,7 +1249,9 @@ TEST_F(ZT_EquipmentTest, SaveRecordRestoresTheHands)
         EXPECT_EQ(xRead.GetSystem()->HasProjectileTarget(), c.bRead);
         EXPECT_EQ(xRead.GetSystem()->GetUpdateMode(), ZT_EQUIPMENTUPDATE_ONHAND);
         if (c.szSaid)
+        {
             EXPECT_NE(xSaid.find(c.szSaid), std::string::npos) << xSaid;
+        }
         xRead.Shutdown();
     }
 }

@@ -218,7 +218,9 @@ TEST_F(ZT_ProjectileArcTest, VelocityPitchLimits)
         EXPECT_NEAR(xOut.y, -10.0f * std::sin(rxCase.m_fPitch), 1e-4f) << rxCase.m_fPitch;
         EXPECT_NEAR(std::sqrt(xOut.x * xOut.x + xOut.z * xOut.z), 10.0f * std::cos(rxCase.m_fPitch), 1e-4f);
         if (rxCase.m_xDirection.x != 0.0f)
+        {
             EXPECT_NEAR(fYaw, std::atan2(3.0f, 4.0f), 1e-5f);
+        }
     }
     Tolva_Vector_3 const xUp = Arc::AdjustVelocityForArc(Tolva_Vector_3(0.0f, 1.0f, 0.0f), 0.5f, -1.0f, 1.0f);
     EXPECT_NEAR(xUp.y, 0.841f, 1e-3f);
