@@ -3,6 +3,8 @@
 // engine's navigation finds it.
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -32,10 +34,22 @@ ZT_Knowledge_RelocationNeighbours::NPCFacts ZT_Knowledge_RelocationNeighbours::G
     return xFacts;
 }
 
-ZT_Knowledge_RelocationNeighbours::LKPFacts ZT_Knowledge_RelocationNeighbours::DescribeLKP(unsigned int /*uTargetGuid*/,
+ZT_Knowledge_RelocationNeighbours::LKPFacts ZT_Knowledge_RelocationNeighbours::DescribeLKP(unsigned int uTargetGuid,
                                                                                            Tolva_Vector_3 const& rxPosition)
 {
     LKPFacts xFacts;
     xFacts.uWaypoint = Tolva_AI_Navigation_System::GetNearestWaypointID(rxPosition, Tolva_Navigation::s_xDefaultTestParams);
+    // The target's own traversal and stance (none once it is gone; the
+    // server actor keeps no traversal attractor, so that stays 0).
+    if (ZT_ServerEntity_Actor const* const pxTarget = ZT_ServerEntity_Actor::FindActor(uTargetGuid))
+    {
+        xFacts.iTraversalState = pxTarget->GetTraversalState();
+        xFacts.iStance = pxTarget->GetCurrentStance();
+    }
+    xFacts.bUnderVehicle = ZT_Actor_MoveTestsHandler::IsPositionUnderVehicle(rxPosition, uTargetGuid);
+    // Onto a valid navigation position near its waypoint, with the game's
+    // shared test parameters.
+    xFacts.xResolved = rxPosition;
+    xFacts.bResolved = Tolva_AI_Navigation_System::ResolveToValidPosition(xFacts.xResolved, ZT_Navigation_System::s_xTestParams, xFacts.uWaypoint);
     return xFacts;
 }

@@ -910,3 +910,25 @@ TEST_F(ZT_Knowledge_RelocationCoolDownTest, TheDefaultTuningLoses0Point5At55m)
     EXPECT_FALSE(m_xRecord.IsRelocationSearchRunning());
 }
 } // namespace zt_knowledge_relocation_test
+
+namespace zt_knowledge_relocation_test
+{
+// The built view of a new LKP: its nearest waypoint, and the position
+// resolved onto the navigation space near it with the game's shared test
+// parameters (a gone target has no traversal or stance).
+TEST_F(ZT_Knowledge_RelocationMeasureTest, TheDefaultViewResolvesTheLKPNearItsWaypoint)
+{
+    ZT_Knowledge_RelocationNeighbours xBuilt;
+    Tolva_Vector_3 const xBetween(3.1f, -0.5f, 2.0f);   // 0.9 m past waypoint (2, 0, 2), outside its 0.6 m radius
+    ZT_Knowledge_RelocationNeighbours::LKPFacts const xFacts = xBuilt.DescribeLKP(123456u, xBetween);
+    ASSERT_NE(xFacts.uWaypoint, 0xFFFFu);
+    ASSERT_TRUE(xFacts.bResolved);
+    float const* const pfAt = Tolva_AI_Navigation_System::GetWaypoint(xFacts.uWaypoint)->m_afPosition;
+    float const fDx = xFacts.xResolved.x - pfAt[0];
+    float const fDz = xFacts.xResolved.z - pfAt[2];
+    EXPECT_LE(fDx * fDx + fDz * fDz, 0.6f * 0.6f);
+    EXPECT_FLOAT_EQ(xFacts.xResolved.y, pfAt[1]) << "onto the waypoint's floor";
+    EXPECT_EQ(xFacts.iTraversalState, 0);
+    EXPECT_FALSE(xFacts.bUnderVehicle);
+}
+} // namespace zt_knowledge_relocation_test
