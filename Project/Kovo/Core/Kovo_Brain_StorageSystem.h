@@ -65,6 +65,12 @@ public:
     static void DiscardQueuedMessages();
 
     static unsigned int GetNumQueuedMessages();
+    // A queued record, in queue order (null past the count); main thread,
+    // while nothing queues.
+    static Kovo_Brain_QueuedMessage const* PeekQueuedMessage(unsigned int uIndex)
+    {
+        return uIndex < GetNumQueuedMessages() ? &s_axQueue[uIndex] : nullptr;
+    }
     // Records refused because the queue was full, since the last reset.
     static unsigned int GetNumRefusedMessages() { return s_uRefused.load(std::memory_order_relaxed); }
 
