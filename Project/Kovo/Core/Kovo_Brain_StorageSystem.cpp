@@ -74,7 +74,9 @@ void Kovo_Brain_StorageSystem::SendQueuedMessages()
         for (unsigned int u = 0; u < uCount; ++u)
         {
             Kovo_Brain_QueuedMessage& rxRecord = s_axFlushRecords[u];
-            if (!Project_SendQueuedMessage(rxRecord))
+            if (Project_SendQueuedMessage(rxRecord))
+                ++s_uSent;
+            else
                 Project_DestroyQueuedMessage(rxRecord);
             rxRecord = Kovo_Brain_QueuedMessage();
         }

@@ -426,9 +426,10 @@ public:
     bool HasMovementTransitionStarted() const { return m_bMovementTransitionStarted; }
     static unsigned int GetNumMovementMessagesQueued();
 
-    // The actor's frame (its worker): the aim from its client half, then
-    // the movement direction, both sent to the actor.
+    // The actor's aim from its client half, then the movement direction,
+    // both sent to the actor: each threaded update of an AI actor's brain.
     void UpdateActorAim(ZT_ServerEntity_Actor& rxActor, float fTimeStep);
+    static unsigned int GetNumActorAimUpdates();
     // The movement and look directions back to the actor's forward.
     void ResetMovementToActor(ZT_ServerEntity_Actor& rxActor);
 

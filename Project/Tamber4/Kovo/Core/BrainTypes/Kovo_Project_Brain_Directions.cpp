@@ -28,6 +28,7 @@ constexpr unsigned int kuNoGuid = 999;
 constexpr unsigned int kuContextFirst = 1000;
 constexpr unsigned int kuContextSecond = 1001;
 std::atomic<unsigned int> s_uMovementMessages{0};
+std::atomic<unsigned int> s_uAimUpdates{0};
 
 bool IsUsable(Tolva_Vector_3 const& rxVector)
 {
@@ -288,6 +289,12 @@ void Kovo_Project_Brain::UpdateActorAim(ZT_ServerEntity_Actor& rxActor, float fT
     xMovement.fLookAhead = GetLookAheadDistance(1, xMovement.iSpeedValue);
     UpdateMovementDirection(xMovement, fTimeStep);
     rxActor.SetMovementDirection(m_xMovementDirection);
+    Kovo_Project_Brain_Directions_Local::s_uAimUpdates.fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned int Kovo_Project_Brain::GetNumActorAimUpdates()
+{
+    return Kovo_Project_Brain_Directions_Local::s_uAimUpdates.load(std::memory_order_relaxed);
 }
 
 void Kovo_Project_Brain::ResetMovementToActor(ZT_ServerEntity_Actor& rxActor)

@@ -106,10 +106,9 @@ bool ZT_ServerActor_FrameNeighbours::GetBrainBestThreat(ZT_ServerEntity_Actor co
     return ruGuid != 999;
 }
 
-bool ZT_ServerActor_FrameNeighbours::IsBrainAimUpdateWanted(ZT_ServerEntity_Actor const& rxActor)
-{
-    return !rxActor.IsPlayer() && rxActor.GetProjectBrain() != nullptr;
-}
+// The brain aims its actor in its own threaded update; nothing sets the
+// brain's flag for a second aim step in the actor's.
+bool ZT_ServerActor_FrameNeighbours::IsBrainAimUpdateWanted(ZT_ServerEntity_Actor const&) { return false; }
 
 void ZT_ServerActor_FrameNeighbours::UpdateBrainAim(ZT_ServerEntity_Actor& rxActor, float fStep)
 {
