@@ -32,6 +32,19 @@ bool AskSighting(unsigned int uTarget, unsigned int uObserver, Question const& r
     ZT_Knowledge_Vision::SightingKnowledge const* const pxSighting = pxRecord->GetSighting(uObserver);
     return pxSighting && rxQuestion(*pxSighting);
 }
+
+// The same question about the brain's resolved threat: an AI actor threat
+// answers bAIActor, others their sighting (false for no threat).
+template <typename Question>
+bool AskThreat(Kovo_Project_Brain const& rxBrain, unsigned int uGuid, bool bAIActor, Question const& rxQuestion)
+{
+    unsigned int const uTarget = rxBrain.ResolveThreat(uGuid);
+    if (uTarget == kuNoGuid)
+        return false;
+    if (bAIActor && rxBrain.TargetIsAIActor(uTarget))
+        return true;
+    return AskSighting(uTarget, rxBrain.GetOwnerGuid(), rxQuestion);
+}
 } // namespace
 } // namespace Kovo_Project_Brain_Threats_Local
 
@@ -80,15 +93,8 @@ bool Kovo_Project_Brain::TargetIsAIActor(unsigned int uGuid) const
 
 bool Kovo_Project_Brain::CanSee(unsigned int uGuid, float fTime) const
 {
-    using namespace Kovo_Project_Brain_Threats_Local;
-    unsigned int const uTarget = ResolveThreat(uGuid);
-    if (uTarget == kuNoGuid)
-        return false;
-    if (TargetIsAIActor(uTarget))
-        return true;
-    return AskSighting(uTarget, GetOwnerGuid(), [fTime](ZT_Knowledge_Vision::SightingKnowledge const& rxSighting) {
-        return rxSighting.CouldSeeTarget(fTime);
-    });
+    return Kovo_Project_Brain_Threats_Local::AskThreat(
+        *this, uGuid, true, [fTime](ZT_Knowledge_Vision::SightingKnowledge const& rxSighting) { return rxSighting.CouldSeeTarget(fTime); });
 }
 
 bool Kovo_Project_Brain::CanSee(Tolva_GuidAndUserData const& rxTarget, float fThreshold) const
@@ -99,27 +105,15 @@ bool Kovo_Project_Brain::CanSee(Tolva_GuidAndUserData const& rxTarget, float fTh
 
 bool Kovo_Project_Brain::IsAwareOf(unsigned int uGuid, float fTime) const
 {
-    using namespace Kovo_Project_Brain_Threats_Local;
-    unsigned int const uTarget = ResolveThreat(uGuid);
-    if (uTarget == kuNoGuid)
-        return false;
-    if (TargetIsAIActor(uTarget))
-        return true;
-    return AskSighting(uTarget, GetOwnerGuid(), [fTime](ZT_Knowledge_Vision::SightingKnowledge const& rxSighting) {
-        return rxSighting.WasAwareOfTarget(fTime);
-    });
+    return Kovo_Project_Brain_Threats_Local::AskThreat(
+        *this, uGuid, true, [fTime](ZT_Knowledge_Vision::SightingKnowledge const& rxSighting) { return rxSighting.WasAwareOfTarget(fTime); });
 }
 
 bool Kovo_Project_Brain::HasSeenThreatRecently(unsigned int uGuid, float fTime) const
 {
-    using namespace Kovo_Project_Brain_Threats_Local;
-    unsigned int const uTarget = ResolveThreat(uGuid);
-    if (uTarget == kuNoGuid)
-        return false;
     float const fWindow = fTime < 0.0f ? 1.0f : fTime;
-    return AskSighting(uTarget, GetOwnerGuid(), [fWindow](ZT_Knowledge_Vision::SightingKnowledge const& rxSighting) {
-        return rxSighting.CouldSeeTarget(fWindow);
-    });
+    return Kovo_Project_Brain_Threats_Local::AskThreat(
+        *this, uGuid, false, [fWindow](ZT_Knowledge_Vision::SightingKnowledge const& rxSighting) { return rxSighting.CouldSeeTarget(fWindow); });
 }
 
 bool Kovo_Project_Brain::CheckVisionSystemHasTimer(unsigned int uGuid, unsigned int uTimerType) const
