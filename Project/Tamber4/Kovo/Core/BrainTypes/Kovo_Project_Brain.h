@@ -30,6 +30,7 @@
 
 #include <cmath>
 #include <map>
+#include <vector>
 
 class Tolva_Vector_3;
 class ZT_Knowledge_System_Actor;
@@ -474,6 +475,19 @@ public:
     static bool ShouldStandToFire(unsigned int uEnemyType, int iSlot);
     static bool RequiresReloadSoon(unsigned int uEnemyType, int iAmmunition);
     static constexpr float kfIndoorsRayLength = 50.0f;
+    // A ray straight up from the position hits the environment within 50 m.
+    static bool IsPositionIndoors(Tolva_Vector_3 const& rxPosition);
+    // The knowledge's line-of-sight agent for the target: its shooting
+    // target when valid, else whether the brain sees the target now; false
+    // without knowledge or an agent.
+    bool HasValidFiringLOSTo(unsigned int uGuid) const;
+    // Gamescene nodes this brain holds locked: set only while on a
+    // gamescene (newest first); a clear drops the first of that guid.
+    void SetLockedNode(unsigned int uGuid);
+    void ClearLockedNode(unsigned int uGuid);
+    bool HoldsLockedNode(unsigned int uGuid) const;
+    unsigned int GetNumLockedNodes() const { return static_cast<unsigned int>(m_auLockedNodes.size()); }
+
 
 private:
     static void KnowledgeUpdateCallback(void* pBrain, float fTimeStep);
@@ -531,6 +545,7 @@ private:
     float m_fLookAheadValue = 2.0f;
     bool m_bSlideStopRequested = false;
     bool m_bMovementTransitionStarted = false;
+    std::vector<unsigned int> m_auLockedNodes;
     // The movement behaviour's own storage (made when first needed).
     void* m_pMovementStorage = nullptr;
     bool m_bMovementStorageInUse = false;

@@ -13,6 +13,10 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Agent_LOS.h"
+
+#include <algorithm>
 
 namespace Kovo_Project_Brain_Threats_Local
 {
@@ -183,4 +187,42 @@ bool Kovo_Project_Brain::ShouldStandToFire(unsigned int uEnemyType, int iSlot)
 bool Kovo_Project_Brain::RequiresReloadSoon(unsigned int uEnemyType, int iAmmunition)
 {
     return iAmmunition < (uEnemyType == 4 ? 1 : 2);
+}
+
+bool Kovo_Project_Brain::IsPositionIndoors(Tolva_Vector_3 const& rxPosition)
+{
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(rxPosition, Tolva_Vector_3(0.0f, -1.0f, 0.0f), 0u, kfIndoorsRayLength);
+    Tolva_LOS_OutputData xHit;
+    xHit.Reset(kfIndoorsRayLength);
+    Tolva_LOS::TestAgainstEnvironment(&xQuery, &xHit);
+    return xHit.fHitDistance < kfIndoorsRayLength;
+}
+
+bool Kovo_Project_Brain::HasValidFiringLOSTo(unsigned int uGuid) const
+{
+    if (!m_pxKnowledge)
+        return false;
+    ZT_Agent_LOS const* const pxAgent = m_pxKnowledge->GetLOSAgent(ResolveThreat(uGuid));
+    if (!pxAgent)
+        return false;
+    return pxAgent->IsShootingTargetValid() || CanSee(uGuid, 0.0f);
+}
+
+void Kovo_Project_Brain::SetLockedNode(unsigned int uGuid)
+{
+    if (IsOnGamescene())
+        m_auLockedNodes.insert(m_auLockedNodes.begin(), uGuid);
+}
+
+void Kovo_Project_Brain::ClearLockedNode(unsigned int uGuid)
+{
+    auto const it = std::find(m_auLockedNodes.begin(), m_auLockedNodes.end(), uGuid);
+    if (it != m_auLockedNodes.end())
+        m_auLockedNodes.erase(it);
+}
+
+bool Kovo_Project_Brain::HoldsLockedNode(unsigned int uGuid) const
+{
+    return std::find(m_auLockedNodes.begin(), m_auLockedNodes.end(), uGuid) != m_auLockedNodes.end();
 }

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <gtest/gtest.h>
@@ -349,5 +350,50 @@ TEST_F(Kovo_Project_BrainThreatsTest, GrenadesAndNodeAndWeaponRules)
     EXPECT_FALSE(Brain::RequiresReloadSoon(0, 2));
     EXPECT_TRUE(Brain::RequiresReloadSoon(4, 0));
     EXPECT_FALSE(Brain::RequiresReloadSoon(4, 1));
+}
+// A ceiling at a height above the origin (none at 0), hit by rays going up.
+struct Ceiling
+{
+    static inline float s_fHeight = 0.0f;
+    static bool Test(Tolva_LOS_InputData const* pxQuery, Tolva_LOS_OutputData* pxAnswer)
+    {
+        if (s_fHeight > 0.0f && pxQuery->direction.y < -0.9f && s_fHeight < pxQuery->fReach)
+            pxAnswer->fHitDistance = s_fHeight;
+        return true;
+    }
+};
+
+TEST_F(Kovo_Project_BrainThreatsTest, IndoorsFiringLineAndLockedNodes)
+{
+    Tolva_LOS::Populations const xSaved = Tolva_LOS::s_xPopulations;
+    Tolva_LOS::s_xPopulations.pfnEnvironment = &Ceiling::Test;
+    struct Case
+    {
+        float fCeiling;
+        bool bIndoors;
+    };
+    Case const axCases[] = {{3.0f, true}, {49.9f, true}, {50.1f, false}, {0.0f, false}};
+    for (Case const& rxCase : axCases)
+    {
+        Ceiling::s_fHeight = rxCase.fCeiling;
+        EXPECT_EQ(Brain::IsPositionIndoors(Tolva_Vector_3()), rxCase.bIndoors) << rxCase.fCeiling;
+    }
+    Tolva_LOS::s_xPopulations = xSaved;
+    EXPECT_FALSE(m_xBrain.HasValidFiringLOSTo(500)) << "no knowledge, no agent";
+
+    m_xBrain.SetLockedNode(70);
+    EXPECT_EQ(m_xBrain.GetNumLockedNodes(), 0u) << "only on a gamescene";
+    m_xBrain.RegisterGS2ActorBehaviour();
+    m_xBrain.SetLockedNode(70);
+    m_xBrain.SetLockedNode(71);
+    m_xBrain.SetLockedNode(70);
+    m_xBrain.ClearLockedNode(70);
+    EXPECT_EQ(m_xBrain.GetNumLockedNodes(), 2u) << "one clear drops one entry";
+    EXPECT_TRUE(m_xBrain.HoldsLockedNode(70));
+    m_xBrain.ClearLockedNode(70);
+    m_xBrain.ClearLockedNode(99);
+    EXPECT_FALSE(m_xBrain.HoldsLockedNode(70));
+    EXPECT_TRUE(m_xBrain.HoldsLockedNode(71));
+    m_xBrain.DeregisterGS2ActorBehaviour();
 }
 } // namespace kovo_project_brain_directions_test
