@@ -299,6 +299,11 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         // The player's actor is the one vision target.
         EXPECT_NE(pxRun->axAILines[0].find(", " + std::to_string(F::kuPlayerActors) + " vision targets, "), std::string::npos)
             << pxRun->axAILines[0];
+        // Each soldier's brain aims and steers its actor in each of its
+        // threaded updates.
+        EXPECT_NE(pxRun->axAILines[0].find(", " + std::to_string(F::kuSoldiersOnAtStart * F::kuFramesPerWorldLine) + " aims, "),
+                  std::string::npos)
+            << pxRun->axAILines[0];
         // The soldier switched on at the start sees the player's actor within
         // its automatic range: it acquires it and rouses (alerted while its
         // propagating timer runs). The designer's damage kills it before that
@@ -306,8 +311,8 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         // back to the player and never sees it.
         std::string const xAtStart = std::to_string(F::kuSoldiersOnAtStart);
         EXPECT_NE(pxRun->axAILines[0].find(", " + xAtStart + " alert, 0 passive, "), std::string::npos) << pxRun->axAILines[0];
-        EXPECT_NE(pxRun->axAILines[0].find(", " + xAtStart + " vision timers, LKP state 0"), std::string::npos)
-            << pxRun->axAILines[0];
+        EXPECT_NE(pxRun->axAILines[0].find(", " + xAtStart + " vision timers, "), std::string::npos) << pxRun->axAILines[0];
+        EXPECT_NE(pxRun->axAILines[0].find(" messages sent, LKP state 0"), std::string::npos) << pxRun->axAILines[0];
         ASSERT_GE(pxRun->axAILines.size(), 3u);
         for (size_t u = 2; u < pxRun->axAILines.size(); ++u)
             EXPECT_NE(pxRun->axAILines[u].find(", 0 alert, "), std::string::npos) << pxRun->axAILines[u];

@@ -575,6 +575,8 @@ protected:
         m_uLookContext = 0;
     }
     void RunTopTreePerFrame(float fTimeStep) { RunTopTree(fTimeStep, true); }
+    // A game brain's own look request took the look context.
+    void SetLookContext(unsigned int uContext) { m_uLookContext = uContext; }
 
     Tolva_Navigation::TestParams m_xTestParams;
     Tolva_Navigation::APParams m_xAPParams;

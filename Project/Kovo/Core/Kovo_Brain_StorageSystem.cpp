@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 std::vector<Kovo_Brain*> Kovo_Brain_StorageSystem::s_apxBrains;
@@ -23,6 +24,10 @@ namespace
 // The flush's copy of the queue (main thread only), so the hooks may queue
 // again while the previous round is being sent.
 Kovo_Brain_StorageSystem::Kovo_Brain_QueuedMessage s_axFlushRecords[Kovo_Brain_StorageSystem::kuMaxQueuedMessages];
+// The flush order: sender guid above, queue position below, so one plain
+// sort of the keys keeps each sender's records in queue order without
+// moving the records themselves.
+uint64_t s_auFlushOrder[Kovo_Brain_StorageSystem::kuMaxQueuedMessages];
 } // namespace
 } // namespace Kovo_Brain_StorageSystem_Local
 
@@ -67,14 +72,17 @@ void Kovo_Brain_StorageSystem::SendQueuedMessages()
     for (unsigned int uRound = 0; uRound < kuMaxFlushRounds && s_uNumQueued.load(std::memory_order_acquire) != 0u;
          ++uRound)
     {
+        using Kovo_Brain_StorageSystem_Local::s_auFlushOrder;
         unsigned int const uCount = TakeRecords(s_axFlushRecords);
-        std::stable_sort(s_axFlushRecords, s_axFlushRecords + uCount,
-                         [](Kovo_Brain_QueuedMessage const& rxA, Kovo_Brain_QueuedMessage const& rxB)
-                         { return rxA.m_uSecondGuid < rxB.m_uSecondGuid; });
+        for (unsigned int u = 0; u < uCount; ++u)
+            s_auFlushOrder[u] = (static_cast<uint64_t>(s_axFlushRecords[u].m_uSecondGuid) << 32) | u;
+        std::sort(s_auFlushOrder, s_auFlushOrder + uCount);
         for (unsigned int u = 0; u < uCount; ++u)
         {
-            Kovo_Brain_QueuedMessage& rxRecord = s_axFlushRecords[u];
-            if (!Project_SendQueuedMessage(rxRecord))
+            Kovo_Brain_QueuedMessage& rxRecord = s_axFlushRecords[static_cast<uint32_t>(s_auFlushOrder[u])];
+            if (Project_SendQueuedMessage(rxRecord))
+                ++s_uSent;
+            else
                 Project_DestroyQueuedMessage(rxRecord);
             rxRecord = Kovo_Brain_QueuedMessage();
         }

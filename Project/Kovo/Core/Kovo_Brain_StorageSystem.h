@@ -65,8 +65,16 @@ public:
     static void DiscardQueuedMessages();
 
     static unsigned int GetNumQueuedMessages();
+    // A queued record, in queue order (null past the count); main thread,
+    // while nothing queues.
+    static Kovo_Brain_QueuedMessage const* PeekQueuedMessage(unsigned int uIndex)
+    {
+        return uIndex < GetNumQueuedMessages() ? &s_axQueue[uIndex] : nullptr;
+    }
     // Records refused because the queue was full, since the last reset.
     static unsigned int GetNumRefusedMessages() { return s_uRefused.load(std::memory_order_relaxed); }
+    // Records the game's send hook took, over the run (main thread).
+    static unsigned int GetNumSentMessages() { return s_uSent; }
 
     // Brains join when they initialise and leave when they shut down.
     static bool AddBrain(Kovo_Brain* pxBrain);
@@ -104,4 +112,5 @@ private:
     static std::atomic<unsigned int> s_uNumQueued;
     static inline unsigned int s_uBrainsTicked = 0;
     static std::atomic<unsigned int> s_uRefused;
+    static inline unsigned int s_uSent = 0;
 };

@@ -67,6 +67,23 @@ Tolva_Quat Tolva_Quat::FromAxisAngle(const Tolva_Vector_3& unitAxis, float fAngl
     return {unitAxis.x * s, unitAxis.y * s, unitAxis.z * s, std::cos(fAngle * 0.5f)};
 }
 
+Tolva_Quat Tolva_Quat::ShortestArc(const Tolva_Vector_3& from, const Tolva_Vector_3& to)
+{
+    const float d = from.Dot(to);
+    if (d < -0.999999f)
+    {
+        Tolva_Vector_3 axis = Tolva_Vector_3(1.0f, 0.0f, 0.0f).Cross(from);
+        if (axis.MagnitudeSqd() < 1e-6f)
+            axis = Tolva_Vector_3(0.0f, 1.0f, 0.0f).Cross(from);
+        axis.Normalise();
+        return {axis.x, axis.y, axis.z, 0.0f};
+    }
+    const Tolva_Vector_3 c = from.Cross(to);
+    Tolva_Quat q(c.x, c.y, c.z, 1.0f + d);
+    const float fLength = std::sqrt(q.Dot(q));
+    return fLength > 0.0f ? q * (1.0f / fLength) : Tolva_Quat();
+}
+
 Tolva_Quat Tolva_Quat::Slerp(const Tolva_Quat& from, const Tolva_Quat& to, float t)
 {
     // Above this cosine (single-precision 0x3F7FDC00) sin(theta) is too small

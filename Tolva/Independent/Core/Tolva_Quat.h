@@ -41,6 +41,9 @@ public:
 
     // The rotation by fAngle radians about a unit axis.
     static Tolva_Quat FromAxisAngle(const Tolva_Vector_3& unitAxis, float fAngle);
+    // The shortest-arc rotation taking unit vector `from` to unit vector `to`;
+    // opposite vectors turn half way round an axis perpendicular to `from`.
+    static Tolva_Quat ShortestArc(const Tolva_Vector_3& from, const Tolva_Vector_3& to);
 
     // Hamilton product: the rotation o followed by this one.
     constexpr Tolva_Quat operator*(const Tolva_Quat& o) const

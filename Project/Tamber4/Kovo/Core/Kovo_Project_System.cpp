@@ -6,6 +6,7 @@
 
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Kovo/Core/Kovo_Sound_Registry.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_Move_Registry.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Agent.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
@@ -465,6 +466,14 @@ void Kovo_Project_System::InitialiseThisFromBlueprints()
             Tolva_Blueprint_System::GetBlueprintByHashID(Tolva_GetHashID("AI"), Tolva_GetHashID("Foliage")))
         s_fLowVisibilityBlueprintScale = pxFoliage->GetParameterAsFloat(0xA15BAC4Du, 0.5f);
     Neighbours::Get().OnEvent(Neighbours::HEARING_INITIALISE_FROM_BLUEPRINTS);
+}
+
+Kovo_Move_Registry* Kovo_Project_System::CreateMoveRegistry()
+{
+    Kovo_Project_Move_Registry* const pxRegistry = new (std::nothrow) Kovo_Project_Move_Registry();
+    if (pxRegistry)
+        pxRegistry->AddMoves();
+    return pxRegistry;
 }
 
 bool Kovo_Project_System::CreateContainerAIReactionRegistry()

@@ -150,6 +150,8 @@ protected:
     void ShutdownThis() override;
     void ResetThis() override;
     void PostLoadInitialiseThis() override;
+    // The game's moves (Kovo_Project_Move_Registry), filled at once.
+    Kovo_Move_Registry* CreateMoveRegistry() override;
     // The two slots the game's system adds after the framework's.
     virtual void InitialiseThisFromBlueprints();
     virtual bool CreateContainerAIReactionRegistry();

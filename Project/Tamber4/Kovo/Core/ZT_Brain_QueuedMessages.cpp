@@ -9,7 +9,8 @@
 // message for the record's first word with the record's third word as the
 // sequence. The context-sequence data (0x8124) is a memory chunk stream
 // holding a record's stream form: it goes out as a message of the stream's
-// size, addressed as the plain kinds. Every other identifier is refused. The
+// size (none above the transport's payload limit), addressed as the plain
+// kinds. Every other identifier is refused. The
 // destroy hook frees what it knows: the plain payloads, the behaviour
 // decorators' messages (130, plain 4-byte payloads nothing here sends), the
 // layer requests' objects and the streams; every other identifier is left
@@ -21,6 +22,7 @@
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cstring>
@@ -87,7 +89,10 @@ bool Kovo_Brain_StorageSystem::Project_SendQueuedMessage(Kovo_Brain_QueuedMessag
     if (rxRecord.m_uMessageID == kuContextSequenceData)
     {
         auto* pxStream = static_cast<Tolva_Chunk_Memory_Stream*>(rxRecord.m_pData);
-        if (pxStream && pxStream->GetBuffer() && pxStream->GetPosition() > 0)
+        // A stream larger than one message can carry is not sent (a
+        // message over the transport's payload limit would be cut).
+        if (pxStream && pxStream->GetBuffer() && pxStream->GetPosition() > 0 &&
+            pxStream->GetPosition() <= Tolva_NetTransport_System::kuMaxPayloadBytes)
             SendCopy(rxRecord, pxStream->GetBuffer(), pxStream->GetPosition());
         delete pxStream;
         rxRecord.m_pData = nullptr;

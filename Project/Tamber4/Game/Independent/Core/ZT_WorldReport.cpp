@@ -16,6 +16,7 @@
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
@@ -615,12 +616,17 @@ void ZT_WorldReport::FrameStep()
         s_uLastGroundProbes = uProbes;
         // The AI system's second: a line of its own (the world line is near
         // the console's line length).
-        Tolva_CommandConsole::Printf("AI: %u jobs run, %u proxy records, %u alert, %u passive, %u vision targets, %u vision timers, %s",
+        unsigned int const uAims = Kovo_Project_Brain::GetNumActorAimUpdates();
+        unsigned int const uSent = Kovo_Brain_StorageSystem::GetNumSentMessages();
+        Tolva_CommandConsole::Printf("AI: %u jobs run, %u proxy records, %u alert, %u passive, %u vision targets, %u vision timers, "
+                                     "%u aims, %u messages sent, %s",
                                      uJobsRun - s_uLastAIJobsRun, Kovo_Project_Neighbours::Get().GetNumProxyRecords(),
                                      Kovo_Project_System::GetNumAlertAI(), Kovo_Project_System::GetNumPassiveAI(),
-                                     ZT_Knowledge_Vision::GetNumTargets(), ZT_Knowledge_Vision::GetNumTimersInUse(),
-                                     ZT_WorldReport_Local::VisionLKPStatesText().c_str());
+                                     ZT_Knowledge_Vision::GetNumTargets(), ZT_Knowledge_Vision::GetNumTimersInUse(), uAims - s_uLastAimUpdates,
+                                     uSent - s_uLastBrainMessagesSent, ZT_WorldReport_Local::VisionLKPStatesText().c_str());
         s_uLastAIJobsRun = uJobsRun;
+        s_uLastAimUpdates = uAims;
+        s_uLastBrainMessagesSent = uSent;
         ZT_WaypointLOFData const* const pxLOF = ZT_WaypointLOFData::FindInstance();
         Tolva_CommandConsole::Printf("Navigation: %u weighted waypoints, %u locks, %u line-of-fire waypoints, %u attractor links",
                                      ZT_Navigation_System::CountWeightedWaypoints(), ZT_LockSpace::GetNumLocks(),
@@ -852,6 +858,8 @@ void ZT_WorldReport::Test_Reset()
     s_fSecond = 0.0f;
     s_uLastBrainsTicked = s_uLastSearchesDone = s_uLastSearchesFailed = 0;
     s_uLastAIJobsRun = Kovo_Project_System::GetAgentsRun();
+    s_uLastAimUpdates = Kovo_Project_Brain::GetNumActorAimUpdates();
+    s_uLastBrainMessagesSent = Kovo_Brain_StorageSystem::GetNumSentMessages();
     s_uLastShotsModelled = ZT_Ballistics_Model::GetShotsModelled();
     s_uLastPathNodes = ZT_Ballistics_Model::GetNodesProduced();
     s_uLastEntityHits = ZT_ItemInstance_Bullet::GetNumEntityHits();

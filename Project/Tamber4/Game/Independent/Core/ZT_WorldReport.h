@@ -133,6 +133,8 @@ private:
     // The running totals at the last world line, for the second's counts.
     static inline unsigned int s_uLastBrainsTicked = 0;
     static inline unsigned int s_uLastAIJobsRun = 0;
+    static inline unsigned int s_uLastAimUpdates = 0;
+    static inline unsigned int s_uLastBrainMessagesSent = 0;
     static inline unsigned int s_uLastShotsModelled = 0;
     static inline unsigned int s_uLastPathNodes = 0;
     static inline unsigned int s_uLastEntityHits = 0;

@@ -330,6 +330,11 @@ void Kovo_Project_Brain::ThreadedUpdate(float fTimeStep)
         if (pxStatic && !pxStatic->IsPaused())
             pxStatic->DoThreadedUpdate(fTimeStep);
     Kovo_Brain::ThreadedUpdate(fTimeStep);
+    // The behaviours' look and movement requests of this update, applied to
+    // an AI actor (a player's actor aims by its camera).
+    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(GetOwnerGuid());
+    if (pxActor && !pxActor->IsPlayer() && pxActor->GetProjectBrain() == this)
+        UpdateActorAim(*pxActor, fTimeStep);
 }
 
 bool Kovo_Project_Brain::OwnerAllowsBehaviourUpdates() const

@@ -28,10 +28,13 @@
 // time), which writes only this brain's alert state and flags.
 #include "Project/Kovo/Core/Kovo_Brain.h"
 
+#include <cmath>
 #include <map>
+#include <vector>
 
 class Tolva_Vector_3;
 class ZT_Knowledge_System_Actor;
+class ZT_ServerEntity_Actor;
 
 // What the actor brain asks of systems not built yet (docs/ARCHITECTURE.md,
 // the placeholder table); neutral by default: no timers, investigations,
@@ -322,6 +325,170 @@ public:
     // enemy type 4, else 2500 with a category-5 item and 1225 without.
     static float GetCloseCombatDistanceSq(unsigned int uEnemyType, bool bHasCategory5Item);
 
+    // ---- Aim, look and movement (Kovo_Project_Brain_Directions.cpp) ----
+    // Which request wins: nothing over context 1000, only 1000 over 1001,
+    // 1000 and 1001 over every other; 5 and 6 only over 0, 1, 5 and 6; the
+    // rest as the framework ranks them.
+    static bool IsPosAndOriContextHigherPriority(unsigned int uCurrent, unsigned int uNew);
+    // Near-zero vectors are ignored; a non-finite one too.
+    void SetLookDirection(Tolva_Vector_3 const& rxDirection, SetParams const& rxParams) override;
+    Tolva_Vector_3 const& GetBrainLookDirection() const { return m_xLookDirection; }
+    Tolva_Vector_3 const& GetBrainAimDirection() const { return m_xAimDirection; }
+    // The desired movement direction, normalised unless already unit
+    // length within 1e-5; a zero or non-finite one keeps the last.
+    void SetMovementDirection(Tolva_Vector_3 const& rxDirection);
+    Tolva_Vector_3 const& GetDesiredMovementDirection() const { return m_xDesiredMovementDirection; }
+    Tolva_Vector_3 const& GetCurrentMovementDirection() const { return m_xMovementDirection; }
+    // Both movement directions at once (a forced one, or a reset to the
+    // actor's forward); zero or non-finite keeps the last.
+    void ForceMovementDirection(Tolva_Vector_3 const& rxDirection);
+    float GetTurnRate() const { return m_fTurnRate; }
+    void SetTurnRate(float fRadiansPerSecond) { m_fTurnRate = fRadiansPerSecond; }
+    unsigned int GetVelocityContextPriority() const { return m_uVelocityContext; }
+    static constexpr float kfDefaultTurnRate = 125.66f;
+    static constexpr float kfAcceptableAimOffset = 0.9781476f; // cos 12 degrees
+    static float GetAcceptableAimOffset() { return kfAcceptableAimOffset; }
+
+    // What the aim update reads of the actor's client half.
+    struct AimFacts
+    {
+        bool bClient = false;            // a client actor exists
+        int iAimUsage = 0;               // its deciding aim usage
+        Tolva_Vector_3 xBodyForward;     // its current orientation's forward axis
+        float fAimAngularVelocity = 0.0f; // radians per second
+    };
+    // Aim usage 1: the look direction turns with the body, then toward the
+    // body forward by at most the angular velocity times the step, and that
+    // is the aim; otherwise the aim is the look direction.
+    void UpdateAimDirection(AimFacts const& rxFacts, float fTimeStep);
+    // The direction turned toward another by at most fMaxAngle radians
+    // (the other itself when it is within reach).
+    static Tolva_Vector_3 TurnTowards(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, float fMaxAngle);
+
+    // What the movement update reads of the actor.
+    struct MovementFacts
+    {
+        int iSpeedValue = 0;
+        bool bPlaysSequence = false;
+        bool bCarriesWounded = false;
+        Tolva_Matrix_3x3 xOrientation;   // the actor's (its forward axis is column 2)
+        float fLookAhead = 2.0f;
+    };
+    // At speed value 2 without a sequence the heading turns toward the
+    // desired one by at most E x turn rate x step; else it takes it at once.
+    void UpdateMovementDirection(MovementFacts const& rxFacts, float fTimeStep);
+    // E: 2 for a carrier of a wounded actor, else max(1, 2 / look-ahead);
+    // a look-ahead of 0 or less gives 2.
+    static float MovementTurnFactor(bool bCarriesWounded, float fLookAhead);
+    // The look-ahead distance: 2.0 with a path compare mode of 0; 1.0 when
+    // the animation alert state is 0 or 4 at speed value 1; else the stored
+    // value when the owner reports an animation velocity, else 2.0.
+    using Kovo_Brain::GetLookAheadDistance;
+    float GetLookAheadDistance(int iCompareMode, int iSpeedValue) const;
+    void SetLookAheadValue(float fValue) { m_fLookAheadValue = fValue; }
+    // Whether a position lies in one of the two turning circles beside the
+    // actor (radius speed / turn rate; never with a zero turn rate).
+    static bool WillOrbitPosition(Tolva_Vector_3 const& rxActor, Tolva_Vector_3 const& rxMovement, float fSpeed, float fTurnRate,
+                                  Tolva_Vector_3 const& rxPosition);
+    // The pitch of the path ahead (radians; 0 on the flat or without a path).
+    float GetPitchLookAhead() const { return m_fPitchLookAhead; }
+    void SetPitchLookAhead(float fAngle) { m_fPitchLookAhead = std::isfinite(fAngle) ? fAngle : 0.0f; }
+    // The point ahead on the path the pitch is taken at: 0.3 m up to speed
+    // value 1, 1.2 m faster.
+    static float PitchLookAheadDistance(int iSpeedValue) { return iSpeedValue <= 1 ? 0.3f : 1.2f; }
+
+    // Stops and starts. The path the stop may slide along: its points from
+    // the actor on (null or fewer than two: no path).
+    struct StopPath
+    {
+        Tolva_Vector_3 const* pxPoints = nullptr;
+        unsigned int uNumPoints = 0;
+        float fPathLength = 0.0f;     // the whole path's length
+        float fPathLeft = 0.0f;       // what is left of it
+        bool bCoverPoint = false;     // the cover peek state has a cover point
+    };
+    // Speed 2 toward a cover point within the slide distance + 0.5 that
+    // can slide: the slide distance (and the slide request is set). Else
+    // stance 0: 1.5 / 1.0, stance 2: 2.0 / 0.385 for speeds 2 / 1; else 1.0.
+    float GetStoppingDistance(int iMovementSpeed, int iStance, StopPath const* pxPath);
+    // A path of at least 10 whose first segment, and each later one nearly
+    // parallel to it (dot at least 0.95), add up to the distance.
+    static bool CanSlideStop(StopPath const& rxPath, float fDistance);
+    bool IsSlideStopRequested() const { return m_bSlideStopRequested; }
+    // Queue the movement transition (message 230, kind 129) to the owner;
+    // false (nothing queued) while it grabs something (grab guid not 999)
+    // or when the queue is full.
+    static constexpr unsigned int kuStartSequence = 0x96625E49u;
+    static constexpr unsigned int kuStopSequence = 0x1DA0153Bu;
+    bool SendStartMessage(float fSpeedValue, int iMovementSpeed, unsigned int uGrabGuid, Tolva_Vector_3 const& rxPosition,
+                          Tolva_Matrix_3x3 const& rxOrientation);
+    bool SendStopMessage(float fSpeedValue, int iMovementSpeed, unsigned int uGrabGuid, Tolva_Vector_3 const& rxActorPosition,
+                         Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation);
+    bool HasMovementTransitionStarted() const { return m_bMovementTransitionStarted; }
+    static unsigned int GetNumMovementMessagesQueued();
+
+    // The actor's aim from its client half, then the movement direction,
+    // both sent to the actor: each threaded update of an AI actor's brain.
+    void UpdateActorAim(ZT_ServerEntity_Actor& rxActor, float fTimeStep);
+    static unsigned int GetNumActorAimUpdates();
+    // The movement and look directions back to the actor's forward.
+    void ResetMovementToActor(ZT_ServerEntity_Actor& rxActor);
+
+    // ---- Threats and combat queries (Kovo_Project_Brain_Threats.cpp) ----
+    // 999 stands for the brain's own threat in these: the squad's, else
+    // the knowledge system's best target (999 without knowledge).
+    unsigned int GetSquadBestThreatGuid() const;
+    unsigned int GetBestThreatGuid(bool bPreferOwn) const;
+    unsigned int ResolveThreat(unsigned int uGuid) const;
+    bool TargetIsAIActor(unsigned int uGuid) const;
+    bool CanSee(unsigned int uGuid, float fTime) const;
+    bool CanSee(Tolva_GuidAndUserData const& rxTarget, float fThreshold) const override;
+    bool IsAwareOf(unsigned int uGuid, float fTime) const;
+    bool HasSeenThreatRecently(unsigned int uGuid, float fTime) const;
+    // Timer types: 0 rousing, 1 acquiring, 2 re-acquiring, 3 propagating;
+    // 999 asks every target's record.
+    bool CheckVisionSystemHasTimer(unsigned int uGuid, unsigned int uTimerType) const;
+    bool IsRousing(unsigned int uGuid) const { return CheckVisionSystemHasTimer(uGuid, 0); }
+    bool IsAcquiring(unsigned int uGuid) const { return CheckVisionSystemHasTimer(uGuid, 1); }
+    bool IsReAcquiring(unsigned int uGuid) const { return CheckVisionSystemHasTimer(uGuid, 2); }
+    bool IsPropagating(unsigned int uGuid) const { return CheckVisionSystemHasTimer(uGuid, 3); }
+    bool IsInCombat(unsigned int uGuid) const;
+    bool ShouldSniperReactToLastThreat() const;
+    // What the grenade checks read of the brain's inventory and equipment.
+    struct GrenadeFacts
+    {
+        bool bInventoryAndEquipment = false;
+        bool bHasCategory15Item = false;
+        bool bThrowing = false;
+        Tolva_Vector_3 xOwnPosition;
+    };
+    static constexpr float kfGrenadeAwareWindow = 35.0f;
+    static constexpr float kfGrenadeRangeSq = 400.0f;
+    static constexpr float kfGrenadeSafetySq = 144.0f;
+    bool CanThrowGrenade(GrenadeFacts const& rxFacts) const;
+    // Step 1 of the throw's safety: a friend (living, the thrower's
+    // allegiance; not an idle vehicle) within 12 m of the target.
+    static bool IsFriendTooCloseToThrow(Tolva_Vector_3 const& rxTarget, Tolva_Vector_3 const* pxFriends, unsigned int uNumFriends);
+    // A gamescene node kind the actor may use: 0x179D2E51 never,
+    // 0xCD466BCE only officers (enemy type 2).
+    static bool IsNodeKindAllowed(unsigned int uKind, unsigned int uEnemyType);
+    static bool ShouldStandToFire(unsigned int uEnemyType, int iSlot);
+    static bool RequiresReloadSoon(unsigned int uEnemyType, int iAmmunition);
+    static constexpr float kfIndoorsRayLength = 50.0f;
+    // A ray straight up from the position hits the environment within 50 m.
+    static bool IsPositionIndoors(Tolva_Vector_3 const& rxPosition);
+    // The knowledge's line-of-sight agent for the target: its shooting
+    // target when valid, else whether the brain sees the target now; false
+    // without knowledge or an agent.
+    bool HasValidFiringLOSTo(unsigned int uGuid) const;
+    // Gamescene nodes this brain holds locked: set only while on a
+    // gamescene (newest first); a clear drops the first of that guid.
+    void SetLockedNode(unsigned int uGuid);
+    void ClearLockedNode(unsigned int uGuid);
+    bool HoldsLockedNode(unsigned int uGuid) const;
+    unsigned int GetNumLockedNodes() const { return static_cast<unsigned int>(m_auLockedNodes.size()); }
+
+
 private:
     static void KnowledgeUpdateCallback(void* pBrain, float fTimeStep);
     // The owner interface's answer (true without an owner).
@@ -365,6 +532,20 @@ private:
     unsigned int m_uDelayedVisualTarget = 999;
     float m_afDelayedVisualPosition[3] = {};
     float m_fDelayedVisualDue = 0.0f;
+    // Directions.
+    Tolva_Vector_3 m_xAimDirection{0.0f, 0.0f, 1.0f};
+    Tolva_Vector_3 m_xLookDirection{0.0f, 0.0f, 1.0f};
+    Tolva_Vector_3 m_xMovementDirection{0.0f, 0.0f, 1.0f};
+    Tolva_Vector_3 m_xDesiredMovementDirection{0.0f, 0.0f, 1.0f};
+    Tolva_Vector_3 m_xPreviousBodyForward{0.0f, 0.0f, 1.0f};
+    bool m_bPreviousBodyForwardValid = false;
+    float m_fTurnRate = kfDefaultTurnRate;
+    unsigned int m_uVelocityContext = 0;
+    float m_fPitchLookAhead = 0.0f;
+    float m_fLookAheadValue = 2.0f;
+    bool m_bSlideStopRequested = false;
+    bool m_bMovementTransitionStarted = false;
+    std::vector<unsigned int> m_auLockedNodes;
     // The movement behaviour's own storage (made when first needed).
     void* m_pMovementStorage = nullptr;
     bool m_bMovementStorageInUse = false;

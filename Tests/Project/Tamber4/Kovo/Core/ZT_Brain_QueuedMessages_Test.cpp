@@ -1,6 +1,7 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 
@@ -123,6 +124,15 @@ TEST_F(ZT_Brain_QueuedMessagesTest, SequenceRecordsAreSentAndDestroyed)
     xData.m_pData = Stream(0);
     EXPECT_TRUE(Kovo_Brain_StorageSystem::Project_SendQueuedMessage(xData));
     EXPECT_TRUE(g_xLog.empty());
+    // A stream longer than one message can carry is not sent, and still freed.
+    xData.m_pData = Stream(Tolva_NetTransport_System::kuMaxPayloadBytes + 1);
+    EXPECT_TRUE(Kovo_Brain_StorageSystem::Project_SendQueuedMessage(xData));
+    EXPECT_EQ(xData.m_pData, nullptr);
+    EXPECT_TRUE(g_xLog.empty());
+    xData.m_pData = Stream(Tolva_NetTransport_System::kuMaxPayloadBytes);
+    EXPECT_TRUE(Kovo_Brain_StorageSystem::Project_SendQueuedMessage(xData));
+    EXPECT_EQ(g_xLog.size(), 1u) << "the largest that fits goes";
+    g_xLog.clear();
     xData.m_pData = Stream(4);
     EXPECT_TRUE(Kovo_Brain_StorageSystem::Project_DestroyQueuedMessage(xData));
     EXPECT_EQ(xData.m_pData, nullptr);

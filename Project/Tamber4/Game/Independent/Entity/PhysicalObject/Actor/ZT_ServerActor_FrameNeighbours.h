@@ -33,7 +33,7 @@
 //   the client animation's bones and world
 //   matrix for the luminance samples           issue 124
 //   animation flags                            issue 115
-//   brain threat, aim and pitch look-ahead     issue 132
+//   the brain's pitch look-ahead               issue 132
 //   the cutscene holding the camera            issue 183
 //   the client half's vehicle, sequence and
 //   stance facts                               issue 124
@@ -165,7 +165,7 @@ public:
     // orientation; a teleport also resets the brain's movement direction
     // and orientation to the actor's.
     virtual void ResetHandlerOrientation(ZT_ServerEntity_Actor&, Tolva_Quat const&) {}
-    virtual void ResetBrainMovement(ZT_ServerEntity_Actor&) {}
+    virtual void ResetBrainMovement(ZT_ServerEntity_Actor& rxActor);
     // A revived player's normal collision group again.
     // By default the actor's own (tests record the call instead).
     virtual void RestoreNormalCollisionGroup(ZT_ServerEntity_Actor& rxActor);
@@ -291,9 +291,10 @@ public:
     virtual void BrainLookAheadForPitch(ZT_ServerEntity_Actor&) {}
     // The brain's best threat (false: no brain or no threat); whether its
     // aim wants updating, and that update.
-    virtual bool GetBrainBestThreat(ZT_ServerEntity_Actor const&, unsigned int& /*ruGuid*/) { return false; }
-    virtual bool IsBrainAimUpdateWanted(ZT_ServerEntity_Actor const&) { return false; }
-    virtual void UpdateBrainAim(ZT_ServerEntity_Actor&, float /*fStep*/) {}
+    // By default the actor brain's own (ZT_ServerEntity_Actor_AIHooks.cpp).
+    virtual bool GetBrainBestThreat(ZT_ServerEntity_Actor const& rxActor, unsigned int& ruGuid);
+    virtual bool IsBrainAimUpdateWanted(ZT_ServerEntity_Actor const& rxActor);
+    virtual void UpdateBrainAim(ZT_ServerEntity_Actor& rxActor, float fStep);
     // What the client half shows this frame (false: unknown, nothing is
     // copied). Answered from state the client set aside on the main thread.
     struct ClientFacts

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_AIHookNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
@@ -93,6 +94,32 @@ ZT_ServerActor_AIHookNeighbours& ZT_ServerActor_AIHookNeighbours::Get() { return
 Kovo_Project_Brain* ZT_ServerEntity_Actor::GetProjectBrain() const
 {
     return m_bProjectBrain ? static_cast<Kovo_Project_Brain*>(GetBrain()) : nullptr;
+}
+
+// The actor frame's brain steps, answered by an AI actor's brain.
+bool ZT_ServerActor_FrameNeighbours::GetBrainBestThreat(ZT_ServerEntity_Actor const& rxActor, unsigned int& ruGuid)
+{
+    Kovo_Project_Brain const* const pxBrain = rxActor.GetProjectBrain();
+    if (!pxBrain)
+        return false;
+    ruGuid = pxBrain->GetBestThreatGuid(false);
+    return ruGuid != 999;
+}
+
+// The brain aims its actor in its own threaded update; nothing sets the
+// brain's flag for a second aim step in the actor's.
+bool ZT_ServerActor_FrameNeighbours::IsBrainAimUpdateWanted(ZT_ServerEntity_Actor const&) { return false; }
+
+void ZT_ServerActor_FrameNeighbours::UpdateBrainAim(ZT_ServerEntity_Actor& rxActor, float fStep)
+{
+    if (Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain())
+        pxBrain->UpdateActorAim(rxActor, fStep);
+}
+
+void ZT_ServerActor_FrameNeighbours::ResetBrainMovement(ZT_ServerEntity_Actor& rxActor)
+{
+    if (Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain())
+        pxBrain->ResetMovementToActor(rxActor);
 }
 
 unsigned int ZT_ServerEntity_Actor::GetNumFootsteps() { return ZT_ServerEntity_Actor_AIHooks_Local::g_uFootsteps.load(std::memory_order_relaxed); }

@@ -1,0 +1,228 @@
+// The actor brain's answers about threats: who and where the threat is,
+// whether the brain sees, knows of or fights it, and the grenade, node and
+// weapon rules the behaviours ask before acting.
+//
+// Threads: main thread, except CanSee through the framework form, which the
+// proxy snapshot asks from its job; vision's records are read behind their
+// collection gate.
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Agent_LOS.h"
+
+#include <algorithm>
+
+namespace Kovo_Project_Brain_Threats_Local
+{
+namespace
+{
+constexpr unsigned int kuNoGuid = 999;
+
+// What a question about this observer's sighting of a target answers; false
+// without a vision record or a sighting of it.
+template <typename Question>
+bool AskSighting(unsigned int uTarget, unsigned int uObserver, Question const& rxQuestion)
+{
+    Tolva_ReaderGate::ReadScope xRead(ZT_Knowledge_Vision::GetCollectionGate(), false);
+    ZT_Knowledge_Vision const* const pxRecord = ZT_Knowledge_Vision::Find(uTarget);
+    if (!pxRecord)
+        return false;
+    ZT_Knowledge_Vision::SightingKnowledge const* const pxSighting = pxRecord->GetSighting(uObserver);
+    return pxSighting && rxQuestion(*pxSighting);
+}
+
+// The same question about the brain's resolved threat: an AI actor threat
+// answers bAIActor, others their sighting (false for no threat).
+template <typename Question>
+bool AskThreat(Kovo_Project_Brain const& rxBrain, unsigned int uGuid, bool bAIActor, Question const& rxQuestion)
+{
+    unsigned int const uTarget = rxBrain.ResolveThreat(uGuid);
+    if (uTarget == kuNoGuid)
+        return false;
+    if (bAIActor && rxBrain.TargetIsAIActor(uTarget))
+        return true;
+    return AskSighting(uTarget, rxBrain.GetOwnerGuid(), rxQuestion);
+}
+} // namespace
+} // namespace Kovo_Project_Brain_Threats_Local
+
+unsigned int Kovo_Project_Brain::GetSquadBestThreatGuid() const
+{
+    using namespace Kovo_Project_Brain_Threats_Local;
+    Kovo_Project_BrainNeighbours const& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+    unsigned int const uOwner = GetOwnerGuid();
+    unsigned int const uThreat = rxNeighbours.GetSquadBestThreat(uOwner);
+    if (uThreat == kuNoGuid)
+        return kuNoGuid;
+    ZT_ProxyEntityData const* const pxRecord = ZT_Collection_ProxyEntityTable::Get().Find(uThreat);
+    if (!pxRecord || !pxRecord->IsPlayer() || GetKnownLKPState(uThreat) == 0 || rxNeighbours.HasPropagatingTimer(uOwner) ||
+        rxNeighbours.HasStartedInvestigation(uOwner))
+        return kuNoGuid;
+    return uThreat;
+}
+
+unsigned int Kovo_Project_Brain::GetBestThreatGuid(bool bPreferOwn) const
+{
+    using namespace Kovo_Project_Brain_Threats_Local;
+    if (!m_pxKnowledge)
+        return kuNoGuid;
+    unsigned int const uOwn = m_pxKnowledge->GetBestGuid();
+    if (bPreferOwn)
+        return uOwn != kuNoGuid ? uOwn : GetSquadBestThreatGuid();
+    unsigned int const uSquad = GetSquadBestThreatGuid();
+    return uSquad != kuNoGuid ? uSquad : uOwn;
+}
+
+unsigned int Kovo_Project_Brain::ResolveThreat(unsigned int uGuid) const
+{
+    using namespace Kovo_Project_Brain_Threats_Local;
+    if (uGuid != kuNoGuid)
+        return uGuid;
+    unsigned int const uSquad = GetSquadBestThreatGuid();
+    if (uSquad != kuNoGuid)
+        return uSquad;
+    return m_pxKnowledge ? m_pxKnowledge->GetBestGuid() : kuNoGuid;
+}
+
+bool Kovo_Project_Brain::TargetIsAIActor(unsigned int uGuid) const
+{
+    return uGuid != Kovo_Project_Brain_Threats_Local::kuNoGuid && Kovo_Project_BrainNeighbours::Get().IsAIActor(uGuid);
+}
+
+bool Kovo_Project_Brain::CanSee(unsigned int uGuid, float fTime) const
+{
+    return Kovo_Project_Brain_Threats_Local::AskThreat(
+        *this, uGuid, true, [fTime](ZT_Knowledge_Vision::SightingKnowledge const& rxSighting) { return rxSighting.CouldSeeTarget(fTime); });
+}
+
+bool Kovo_Project_Brain::CanSee(Tolva_GuidAndUserData const& rxTarget, float fThreshold) const
+{
+    unsigned int const uGuid = rxTarget.m_uGuid == TOLVA_GUID_NONE ? Kovo_Project_Brain_Threats_Local::kuNoGuid : rxTarget.m_uGuid;
+    return CanSee(uGuid, fThreshold);
+}
+
+bool Kovo_Project_Brain::IsAwareOf(unsigned int uGuid, float fTime) const
+{
+    return Kovo_Project_Brain_Threats_Local::AskThreat(
+        *this, uGuid, true, [fTime](ZT_Knowledge_Vision::SightingKnowledge const& rxSighting) { return rxSighting.WasAwareOfTarget(fTime); });
+}
+
+bool Kovo_Project_Brain::HasSeenThreatRecently(unsigned int uGuid, float fTime) const
+{
+    float const fWindow = fTime < 0.0f ? 1.0f : fTime;
+    return Kovo_Project_Brain_Threats_Local::AskThreat(
+        *this, uGuid, false, [fWindow](ZT_Knowledge_Vision::SightingKnowledge const& rxSighting) { return rxSighting.CouldSeeTarget(fWindow); });
+}
+
+bool Kovo_Project_Brain::CheckVisionSystemHasTimer(unsigned int uGuid, unsigned int uTimerType) const
+{
+    using namespace Kovo_Project_Brain_Threats_Local;
+    if (uTimerType > ZT_Knowledge_Vision::TIMER_PROPAGATING)
+        return false;
+    if (uGuid == kuNoGuid)
+        return ZT_Knowledge_Vision::ObserverHasTimer(GetOwnerGuid(), uTimerType);
+    Tolva_ReaderGate::ReadScope xRead(ZT_Knowledge_Vision::GetCollectionGate(), false);
+    ZT_Knowledge_Vision* const pxRecord = ZT_Knowledge_Vision::Find(uGuid);
+    if (!pxRecord)
+        return false;
+    ZT_Knowledge_Vision::VisionTimer const* const pxTimer = pxRecord->GetVisionTimer(GetOwnerGuid());
+    return pxTimer && static_cast<unsigned int>(pxTimer->eType) == uTimerType;
+}
+
+bool Kovo_Project_Brain::IsInCombat(unsigned int uGuid) const
+{
+    using namespace Kovo_Project_Brain_Threats_Local;
+    unsigned int const uTarget = ResolveThreat(uGuid);
+    if (uTarget == kuNoGuid)
+        return false;
+    constexpr unsigned int kuCombatState = 4;
+    return TargetIsAIActor(uTarget) || GetKnownLKPState(uTarget) == kuCombatState;
+}
+
+bool Kovo_Project_Brain::ShouldSniperReactToLastThreat() const
+{
+    constexpr float kfSniperWindow = 3.0f;
+    return m_pxKnowledge && (HasSeenThreatRecently(Kovo_Project_Brain_Threats_Local::kuNoGuid, kfSniperWindow) ||
+                             CanSee(Kovo_Project_Brain_Threats_Local::kuNoGuid, 0.0f));
+}
+
+bool Kovo_Project_Brain::CanThrowGrenade(GrenadeFacts const& rxFacts) const
+{
+    using namespace Kovo_Project_Brain_Threats_Local;
+    if (!rxFacts.bInventoryAndEquipment || Kovo_Project_System::AIGrenadeTimer() > 0.0f || !rxFacts.bHasCategory15Item ||
+        rxFacts.bThrowing || !IsAwareOf(kuNoGuid, kfGrenadeAwareWindow) || !m_pxKnowledge)
+        return false;
+    return (m_pxKnowledge->GetBestPosition() - rxFacts.xOwnPosition).MagnitudeSqd() <= kfGrenadeRangeSq;
+}
+
+bool Kovo_Project_Brain::IsFriendTooCloseToThrow(Tolva_Vector_3 const& rxTarget, Tolva_Vector_3 const* pxFriends, unsigned int uNumFriends)
+{
+    for (unsigned int u = 0; pxFriends && u < uNumFriends; ++u)
+        if ((pxFriends[u] - rxTarget).MagnitudeSqd() <= kfGrenadeSafetySq)
+            return true;
+    return false;
+}
+
+bool Kovo_Project_Brain::IsNodeKindAllowed(unsigned int uKind, unsigned int uEnemyType)
+{
+    constexpr unsigned int kuRefusedKind = 0x179D2E51u;
+    constexpr unsigned int kuOfficerKind = 0xCD466BCEu;
+    constexpr unsigned int kuOfficer = 2;
+    if (uKind == kuRefusedKind)
+        return false;
+    return uKind != kuOfficerKind || uEnemyType == kuOfficer;
+}
+
+bool Kovo_Project_Brain::ShouldStandToFire(unsigned int uEnemyType, int iSlot)
+{
+    return (uEnemyType == 4 && iSlot == 0) || (uEnemyType == 5 && iSlot == 1);
+}
+
+bool Kovo_Project_Brain::RequiresReloadSoon(unsigned int uEnemyType, int iAmmunition)
+{
+    return iAmmunition < (uEnemyType == 4 ? 1 : 2);
+}
+
+bool Kovo_Project_Brain::IsPositionIndoors(Tolva_Vector_3 const& rxPosition)
+{
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(rxPosition, Tolva_Vector_3(0.0f, -1.0f, 0.0f), 0u, kfIndoorsRayLength);
+    Tolva_LOS_OutputData xHit;
+    xHit.Reset(kfIndoorsRayLength);
+    Tolva_LOS::TestAgainstEnvironment(&xQuery, &xHit);
+    return xHit.fHitDistance < kfIndoorsRayLength;
+}
+
+bool Kovo_Project_Brain::HasValidFiringLOSTo(unsigned int uGuid) const
+{
+    if (!m_pxKnowledge)
+        return false;
+    ZT_Agent_LOS const* const pxAgent = m_pxKnowledge->GetLOSAgent(ResolveThreat(uGuid));
+    if (!pxAgent)
+        return false;
+    return pxAgent->IsShootingTargetValid() || CanSee(uGuid, 0.0f);
+}
+
+void Kovo_Project_Brain::SetLockedNode(unsigned int uGuid)
+{
+    if (IsOnGamescene())
+        m_auLockedNodes.insert(m_auLockedNodes.begin(), uGuid);
+}
+
+void Kovo_Project_Brain::ClearLockedNode(unsigned int uGuid)
+{
+    auto const it = std::find(m_auLockedNodes.begin(), m_auLockedNodes.end(), uGuid);
+    if (it != m_auLockedNodes.end())
+        m_auLockedNodes.erase(it);
+}
+
+bool Kovo_Project_Brain::HoldsLockedNode(unsigned int uGuid) const
+{
+    return std::find(m_auLockedNodes.begin(), m_auLockedNodes.end(), uGuid) != m_auLockedNodes.end();
+}
