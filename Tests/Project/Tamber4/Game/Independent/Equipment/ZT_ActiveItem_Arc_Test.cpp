@@ -4,7 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
-#include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemTypeTestSupport.h"
+#include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
@@ -20,7 +20,7 @@ namespace zt_arc_test
 {
 using tolva_testblueprints::Set;
 using Store = ZT_ItemTypeStore;
-using zt_itemtype_test::AddItemType;
+using zt_equipment_testtypes::ItemType;
 using Item = ZT_ActiveItem;
 
 constexpr unsigned int kuGrenade = 0xA7000001u, kuLauncher = 0xA7000002u;
@@ -122,7 +122,7 @@ protected:
     void SetUp() override
     {
         Tolva_TimersTestAccess::SetGameTime(0.25f);
-        Tolva_Blueprint& rxGrenade = AddItemType(kuGrenade, 8, ZT_ITEMCOMPONENT_THROWABLE);
+        Tolva_Blueprint& rxGrenade = ItemType(kuGrenade, 8, ZT_ITEMCOMPONENT_THROWABLE);
         Set(rxGrenade, kuPitchHashes[1], -1.0f / kfDeg);
         Set(rxGrenade, kuPitchHashes[2], 0.5f / kfDeg);
         Set(rxGrenade, kuBandLowHash, -50.0f);
@@ -136,7 +136,7 @@ protected:
             Set(rxGrenade, kuCrouchHash + u, 2.0f);
             Set(rxGrenade, kuProneHash + u, 3.0f);
         }
-        Tolva_Blueprint& rxLauncher = AddItemType(kuLauncher, 1, ZT_ITEMCOMPONENT_FIREARM);
+        Tolva_Blueprint& rxLauncher = ItemType(kuLauncher, 1, ZT_ITEMCOMPONENT_FIREARM);
         Set(rxLauncher, kuCategoryHash, 9);
         Set(rxLauncher, kuLaunchMarkerHash, kuMarker);
         Store::InitialiseStatic();

@@ -9,7 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
-#include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemTypeTestSupport.h"
+#include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -30,7 +30,7 @@ namespace zt_optical_test
 {
 using tolva_testblueprints::Set;
 using Store = ZT_ItemTypeStore;
-using zt_itemtype_test::AddItemType;
+using zt_equipment_testtypes::ItemType;
 using Optical = ZT_ActiveItem_Optical;
 using Data = ZT_Equipment_OpticalData;
 
@@ -69,7 +69,7 @@ protected:
         Tolva_TimersTestAccess::SetServerAbsoluteTime(0.0f);
         m_uDifficulty = ZT_Settings::GetDifficulty().GetActualSelectedDifficulty();
         ZT_Settings::GetDifficulty().SetDifficulty(ZT_Difficulty::kuMedium);
-        Tolva_Blueprint& rxRifle = AddItemType(kuScoped, 0, ZT_ITEMCOMPONENT_FIREARM | ZT_ITEMCOMPONENT_OPTICAL);
+        Tolva_Blueprint& rxRifle = ItemType(kuScoped, 0, ZT_ITEMCOMPONENT_FIREARM | ZT_ITEMCOMPONENT_OPTICAL);
         Set(rxRifle, kuDefaultAmmoHash, kuRounds);
         Set(rxRifle, kuMuzzleVelocityHash, 100.0f);
         Set(rxRifle, kuLevelsHash, 3);
@@ -81,8 +81,8 @@ protected:
             Set(rxRifle, kuRangesHash + u, int(100 * (u + 1)));
         for (unsigned int u = 0; u < 4; ++u)
             Set(rxRifle, kauSoundHashes[u], 0xA6100000u + u);
-        AddItemType(kuRounds, 7, 0, ZT_ITEMMETATYPE_AMMO);
-        Set(AddItemType(kuBinoculars, 4, ZT_ITEMCOMPONENT_OPTICAL), kuLevelsHash, 2);
+        ItemType(kuRounds, 7, 0, ZT_ITEMMETATYPE_AMMO);
+        Set(ItemType(kuBinoculars, 4, ZT_ITEMCOMPONENT_OPTICAL), kuLevelsHash, 2);
         Store::InitialiseStatic();
         // Gravity factor 9.81 makes the range angle the plain ballistic one.
         auto* pxType = const_cast<ZT_ActiveType*>(static_cast<ZT_ActiveType const*>(Store::GetItemType(kuScoped)));
