@@ -275,7 +275,7 @@ TEST_F(ZT_BulletCam2Guaranteed, ViewFirerRefusesAProneFirerAndATargetFacingAway)
         m_pxFirer->SetStance(rxCase.uStance);
         Tolva_Matrix_3x3& rxM = m_xNeighbours.m_xTargetOrientation;
         rxM = Tolva_Matrix_3x3();
-        rxM.SetRow(2, Tolva_Vector_3(std::sin(rxCase.fTargetYaw), 0.0f, std::cos(rxCase.fTargetYaw)));
+        rxM.SetColumn(2, Tolva_Vector_3(std::sin(rxCase.fTargetYaw), 0.0f, std::cos(rxCase.fTargetYaw)));
         ZT_BulletCam2_Guaranteed_Startup_ViewFirer* const pxSection = ViewFirer(*rxCase.pxBP, rxCase.bSynchronised);
         EXPECT_EQ(rxCase.bAccepted, pxSection != nullptr) << rxCase.uStance << " " << rxCase.fTargetYaw;
         delete pxSection;
@@ -1183,6 +1183,25 @@ TEST_F(ZT_BulletCam2ViewBoth, FramesFirerAndVictimWithoutAStretchWoundsAtTheImpa
     delete pxShort;
     m_xNeighbours.m_bLinesClear = false;
     EXPECT_EQ(nullptr, ViewBoth(rxBP, false));
+}
+
+// The frame's forward is the victim-to-firer axis and its right the axis
+// turned a quarter about the vertical, whichever way the pair lies: a firer
+// due +x of the victim puts the camera 2 m towards +x and 1 m aside in z.
+TEST_F(ZT_BulletCam2ViewBoth, TheFrameFollowsAnAxisAcrossTheWorld)
+{
+    Firer(Tolva_Vector_3(20.0f, 0.0f, 20.0f));
+    ZT_BulletCam2_Guaranteed_Hit_ViewBoth* const pxSection = ViewBoth(ViewBothBP("Across"), false);
+    ASSERT_NE(nullptr, pxSection);
+    Tolva_Vector_3 xBullet, xDirection, xCamera, xLook;
+    Tolva_Matrix_3x3 xOrientation;
+    pxSection->UpdatePositions(0.0f, xBullet, xDirection, xCamera, xOrientation, xLook);
+    EXPECT_NEAR(2.0f, xCamera.x, 1e-3f);
+    EXPECT_NEAR(1.0f, std::fabs(xCamera.z - 20.0f), 1e-3f);
+    pxSection->UpdatePositions(1.0f, xBullet, xDirection, xCamera, xOrientation, xLook);
+    EXPECT_NEAR(4.0f, xCamera.x, 1e-3f);
+    EXPECT_NEAR(3.0f, std::fabs(xCamera.z - 20.0f), 1e-3f);
+    delete pxSection;
 }
 
 TEST_F(ZT_BulletCam2ViewBoth, FirerAndVictimAtOnePointFaceAlongZ)
