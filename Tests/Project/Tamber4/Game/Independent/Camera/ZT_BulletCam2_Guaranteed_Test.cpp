@@ -79,7 +79,7 @@ struct Neighbours : ZT_BulletCam2_Neighbours
             {
                 rxPosition = rxMarker.xAt;
                 if (pxOrientation)
-                    *pxOrientation = Tolva_Matrix_3x3();
+                    *pxOrientation = rxMarker.xOrientation;
                 return true;
             }
         return false;
@@ -105,6 +105,7 @@ struct Neighbours : ZT_BulletCam2_Neighbours
     {
         unsigned int uGuid, uHash;
         Tolva_Vector_3 xAt;
+        Tolva_Matrix_3x3 xOrientation; // identity unless a test turns it
     };
     struct Container
     {
@@ -492,15 +493,17 @@ protected:
         ZT_BulletCam2_Guaranteed_Test::Add(*pxBP, uName, f);
         return pxBP;
     }
-    // A part (a 0.1 m box) on a marker named after it at (x, 0, z).
-    Tolva_Blueprint& Part(char const* szName, unsigned int uParent, float fX, float fZ)
+    // A part (a 0.1 m box, or fHalfZ each way along its local z) on a marker
+    // named after it at (x, 0, z).
+    Tolva_Blueprint& Part(char const* szName, unsigned int uParent, float fX, float fZ, float fHalfZ = 0.05f)
     {
         auto* const pxBP = new Tolva_Blueprint();
         unsigned int const uHash = Tolva_GetHashID(szName);
         pxBP->SetHashIDs(uHash, uParent);
         AddHash(*pxBP, Tolva_GetHashID("Location"), uHash);
-        for (unsigned int uExtent : {0xF1543DD3u, 0x263A7914u, 0x5B20B455u})
+        for (unsigned int uExtent : {0xF1543DD3u, 0x263A7914u})
             ZT_BulletCam2_Guaranteed_Test::Add(*pxBP, uExtent, 0.05f);
+        ZT_BulletCam2_Guaranteed_Test::Add(*pxBP, 0x5B20B455u, fHalfZ);
         AddHash(*pxBP, Tolva_GetHashID("Container"), Tolva_ConcatenateHashID(uHash, ".Organ"));
         m_pxParts->GetBlueprints().Insert(uHash, pxBP);
         m_xNeighbours.m_axMarkers.push_back({500, uHash, Tolva_Vector_3(fX, 0.0f, fZ)});
@@ -660,6 +663,24 @@ TEST_F(ZT_BulletCam2Hit, FourCrossedPartsKeepThreeInPathOrderAndAnExclusiveOneTa
     ASSERT_EQ(1u, pxSynchronised->GetInternalParts().size());
     EXPECT_EQ(Tolva_GetHashID("Arm"), pxSynchronised->GetInternalParts()[0].m_uBodyPartHash);
     delete pxSynchronised;
+}
+
+// A part's box lies along its marker's axes: a rod 3 m long on a marker
+// 1 m aside, turned so its local z points (-1, 0, 1) / sqrt 2, crosses the
+// shot 1 m past its centre (z 20.25, inside the victim); turned the other
+// way it would cross behind the entry and be missed.
+TEST_F(ZT_BulletCam2Hit, APartsBoxLiesAlongItsMarkersAxes)
+{
+    ZT_BulletCam2_Guaranteed_Test::AddBool(Part("Rib", Tolva_GetHashID("Body"), 1.0f, 19.25f, 1.5f), 0x7CFA60ABu, true);
+    float const fHalf = std::sqrt(0.5f);
+    m_xNeighbours.m_axMarkers.back().xOrientation = Tolva_Matrix_3x3::FromColumns(
+        Tolva_Vector_3(fHalf, 0.0f, fHalf), Tolva_Vector_3(0.0f, 1.0f, 0.0f), Tolva_Vector_3(-fHalf, 0.0f, fHalf));
+    Tolva_Blueprint_System::EstablishAllLinkage(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType);
+    PlainHit* const pxHit = Hit(HitBP("Rod", 0.2f, 0.6f));
+    ASSERT_NE(nullptr, pxHit);
+    ASSERT_EQ(1u, pxHit->GetInternalParts().size());
+    EXPECT_EQ(Tolva_GetHashID("Rib"), pxHit->GetInternalParts()[0].m_uBodyPartHash);
+    delete pxHit;
 }
 
 TEST_F(ZT_BulletCam2Hit, AVictimPicksTheSameContainerOnEveryMachine)
