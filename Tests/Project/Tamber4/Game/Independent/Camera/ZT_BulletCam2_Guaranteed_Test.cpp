@@ -33,10 +33,12 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
+#include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 
 namespace ZT_BulletCam2_Guaranteed_Test
 {
@@ -680,6 +682,30 @@ TEST_F(ZT_BulletCam2Hit, APartsBoxLiesAlongItsMarkersAxes)
     ASSERT_NE(nullptr, pxHit);
     ASSERT_EQ(1u, pxHit->GetInternalParts().size());
     EXPECT_EQ(Tolva_GetHashID("Rib"), pxHit->GetInternalParts()[0].m_uBodyPartHash);
+    delete pxHit;
+}
+
+// A part's preferred camera direction starts from the victim's facing on
+// the ground (its orientation's local z): a victim turned 30 degrees and
+// pitched gives its turned heading, flattened.
+TEST_F(ZT_BulletCam2Hit, PreferredDirectionsStartFromTheVictimsGroundFacing)
+{
+    float const fYaw = 0.5235988f, fPitch = 0.3f;
+    Tolva_Vector_3 const xForward(std::sin(fYaw) * std::cos(fPitch), -std::sin(fPitch), std::cos(fYaw) * std::cos(fPitch));
+    Tolva_Matrix_3x3 xTurned;
+    Tolva_Maths::OrientationFromDirection(xTurned, xForward);
+    Tolva_PosAndOriInterpolator* const pxInterpolator = m_pxVictim->GetInterpolator();
+    ASSERT_NE(nullptr, pxInterpolator);
+    pxInterpolator->InitialiseMovingObject(Tolva_Vector_3(0.0f, 0.0f, 20.0f), Tolva_Quat(xTurned), Tolva_Vector_3(), 0.0f);
+    PlainHit* const pxHit = Hit(HitBP("Facing", 0.2f, 0.6f));
+    ASSERT_NE(nullptr, pxHit);
+    ASSERT_FALSE(pxHit->GetInternalParts().empty());
+    for (ZT_BulletCam2_DamagedBodyPart const& rxPart : pxHit->GetInternalParts())
+    {
+        EXPECT_NEAR(std::sin(fYaw), rxPart.m_xPreferredCameraDirection.x, 1e-4f);
+        EXPECT_NEAR(0.0f, rxPart.m_xPreferredCameraDirection.y, 1e-4f);
+        EXPECT_NEAR(std::cos(fYaw), rxPart.m_xPreferredCameraDirection.z, 1e-4f);
+    }
     delete pxHit;
 }
 
