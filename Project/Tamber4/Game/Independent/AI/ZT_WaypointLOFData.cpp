@@ -35,7 +35,10 @@ bool ReadBitSet(Tolva_RecordReader& rxIn, std::vector<uint32_t>& rxWords)
     else
         uWords = uFirst;
     if (!rxIn.HasRoomFor(uWords, 4))
+    {
+        rxIn.Fail(); // the record is unusable even if bytes enough for the rest follow
         return false;
+    }
     for (uint32_t u = 0; u < uWords; ++u)
     {
         uint32_t uWord = 0;

@@ -54,7 +54,7 @@ Tolva_Vector_3 TurnAboutVertical(Tolva_Vector_3 const& rxV, float fAngle)
 // The object's forward on the ground, normalised ((0, 0, 1) when it has none).
 Tolva_Vector_3 GroundFacing(Tolva_Matrix_3x3 const& rxOrientation)
 {
-    Tolva_Vector_3 xFacing = rxOrientation.GetRow(2);
+    Tolva_Vector_3 xFacing = rxOrientation.GetColumn(2);
     xFacing.y = 0.0f;
     if (xFacing.Magnitude() < 0.001f)
         return Tolva_Vector_3(0.0f, 0.0f, 1.0f);
@@ -71,7 +71,7 @@ bool RayMeetsBox(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const& rxDirecti
     float const afHalf[3] = {rxBox.m_xHalfExtents.x, rxBox.m_xHalfExtents.y, rxBox.m_xHalfExtents.z};
     for (int i = 0; i < 3; ++i)
     {
-        Tolva_Vector_3 const xAxis = rxBox.m_xOrientation.GetRow(i);
+        Tolva_Vector_3 const xAxis = rxBox.m_xOrientation.GetColumn(i);
         float const fE = xAxis.Dot(xToCentre);
         float const fF = xAxis.Dot(rxDirection);
         if (std::fabs(fF) > 1e-9f)
@@ -548,7 +548,7 @@ void ZT_BulletCam2_Guaranteed_Hit::TriggerInternalDamageEffect(float fTime, unsi
     {
         Tolva_Vector_3 xPoint, xDirection;
         m_pxCamera->GetTrajectoryPoint(GetDistanceFromTime(fTime), xPoint, &xDirection);
-        uState = xMarkerOrientation.GetRow(2).Dot(xDirection) < 0.0f ? kuStateEntry : kuStateExit;
+        uState = xMarkerOrientation.GetColumn(2).Dot(xDirection) < 0.0f ? kuStateEntry : kuStateExit;
     }
     if (rxPart.m_uContainer)
         rxNeighbours.SetBodyPartContainerState(uVictim, rxPart.m_uContainer, uState);

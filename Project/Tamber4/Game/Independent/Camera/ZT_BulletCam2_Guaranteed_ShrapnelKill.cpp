@@ -275,9 +275,9 @@ bool ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::InitialiseCameraPosition()
         return false;
     Tolva_Matrix_3x3 xFrame;
     Tolva_Maths::OrientationFromDirection(xFrame, xToBlast);
-    m_xCameraStart = xAnchor + xFrame.GetRow(0) * m_fSideOffsetInitial + xFrame.GetRow(2) * m_fCameraOffsetInitial +
+    m_xCameraStart = xAnchor + xFrame.GetColumn(0) * m_fSideOffsetInitial + xFrame.GetColumn(2) * m_fCameraOffsetInitial +
                      GetCameraYOffsetVectorFromTime(0.0f);
-    m_xCameraEnd = xAnchor + xFrame.GetRow(0) * m_fSideOffsetFinal + xFrame.GetRow(2) * m_fCameraOffsetFinal +
+    m_xCameraEnd = xAnchor + xFrame.GetColumn(0) * m_fSideOffsetFinal + xFrame.GetColumn(2) * m_fCameraOffsetFinal +
                    GetCameraYOffsetVectorFromTime(m_fDuration);
     return true;
 }

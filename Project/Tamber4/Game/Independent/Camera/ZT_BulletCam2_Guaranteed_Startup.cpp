@@ -125,7 +125,7 @@ bool ZT_BulletCam2_Guaranteed_Startup_ViewFirer::Initialise(ZT_BulletCam2* pxCam
     Tolva_Vector_3 xPoint, xTangent;
     if (m_pxCamera->GetTrajectoryPoint(0.00001f, xPoint, &xTangent))
     {
-        Tolva_Vector_3 xAxis = xMarker.GetRow(2);
+        Tolva_Vector_3 xAxis = xMarker.GetColumn(2);
         float const fLengths = xAxis.Magnitude() * xTangent.Magnitude();
         float const fCos = fLengths > 0.0f ? xAxis.Dot(xTangent) / fLengths : 1.0f;
         if (std::acos(std::fmin(std::fmax(fCos, -1.0f), 1.0f)) > kfMaxTargetAngle && !m_bSynchronised)

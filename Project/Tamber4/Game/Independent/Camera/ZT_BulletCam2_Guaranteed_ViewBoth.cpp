@@ -85,8 +85,8 @@ bool ZT_BulletCam2_Guaranteed_Hit_ViewBoth::GetFrame(Tolva_Matrix_3x3& rxFrame) 
 
 Tolva_Vector_3 ZT_BulletCam2_Guaranteed_Hit_ViewBoth::CameraAt(Tolva_Matrix_3x3 const& rxFrame, float fK) const
 {
-    return m_xCameraAnchor + rxFrame.GetRow(0) * (m_fSideOffsetInitial + (m_fSideOffsetFinal - m_fSideOffsetInitial) * fK) +
-           rxFrame.GetRow(2) * (m_fCameraOffsetInitial + (m_fCameraOffsetFinal - m_fCameraOffsetInitial) * fK);
+    return m_xCameraAnchor + rxFrame.GetColumn(0) * (m_fSideOffsetInitial + (m_fSideOffsetFinal - m_fSideOffsetInitial) * fK) +
+           rxFrame.GetColumn(2) * (m_fCameraOffsetInitial + (m_fCameraOffsetFinal - m_fCameraOffsetInitial) * fK);
 }
 
 void ZT_BulletCam2_Guaranteed_Hit_ViewBoth::UpdatePositions(float fTime, Tolva_Vector_3& rxBulletPos,
@@ -155,13 +155,13 @@ bool ZT_BulletCam2_Guaranteed_Hit_ViewBoth::ValidateAndFixCameraPath()
     // The line's new ends, in the frame's right and forward offsets.
     if ((xNewStart - xStart).MagnitudeSqd() >= 0.000001f)
     {
-        m_fSideOffsetInitial = (xNewStart - m_xCameraAnchor).Dot(xFrame.GetRow(0));
-        m_fCameraOffsetInitial = (xNewStart - m_xCameraAnchor).Dot(xFrame.GetRow(2));
+        m_fSideOffsetInitial = (xNewStart - m_xCameraAnchor).Dot(xFrame.GetColumn(0));
+        m_fCameraOffsetInitial = (xNewStart - m_xCameraAnchor).Dot(xFrame.GetColumn(2));
     }
     if ((xNewEnd - xEnd).MagnitudeSqd() >= 0.000001f)
     {
-        m_fSideOffsetFinal = (xNewEnd - m_xCameraAnchor).Dot(xFrame.GetRow(0));
-        m_fCameraOffsetFinal = (xNewEnd - m_xCameraAnchor).Dot(xFrame.GetRow(2));
+        m_fSideOffsetFinal = (xNewEnd - m_xCameraAnchor).Dot(xFrame.GetColumn(0));
+        m_fCameraOffsetFinal = (xNewEnd - m_xCameraAnchor).Dot(xFrame.GetColumn(2));
     }
     return true;
 }

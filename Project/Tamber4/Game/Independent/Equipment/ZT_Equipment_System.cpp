@@ -116,13 +116,13 @@ bool ZT_Equipment_Neighbours::OwnerPose(ZT_Equipment_System const& rxSystem, Tol
     if (ZT_ServerEntity_PhysicalObject const* pxOwner = rxSystem.GetServerOwner())
     {
         rxPosition = pxOwner->GetPosition();
-        rxForward = pxOwner->GetOrientation().GetRow(2);
+        rxForward = pxOwner->GetOrientation().GetColumn(2);
         return true;
     }
     if (ZT_ClientEntity_PhysicalObject const* pxOwner = rxSystem.GetClientOwner())
     {
         rxPosition = pxOwner->GetCurrentPosition();
-        rxForward = pxOwner->GetCurrentOrientation().GetRow(2);
+        rxForward = pxOwner->GetCurrentOrientation().GetColumn(2);
         return true;
     }
     return false;

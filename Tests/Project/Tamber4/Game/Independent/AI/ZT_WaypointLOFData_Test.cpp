@@ -119,6 +119,7 @@ TEST_F(ZT_WaypointLOFDataTest, OtherVersionsAndDamagedRecordsKeepTheData)
         {"count past the bytes left", {1000, 50000, 0}, false},
         {"window ends before first - 1", {1000, 1, (3u << 16) | 5u, 0, 0}, false},
         {"word count past the bytes left", {1000, 1, (4u << 16) | 0u, 10000, 0x7FFFFFFF, 32}, false},
+        {"word count past the bytes left, a data size's bytes after", {1000, 1, (4u << 16) | 0u, 10000, 0x100, 32, 0, 0}, false},
         {"cut short before the data size", {1000, 1, (4u << 16) | 0u, 1, 0}, false},
         {"cut short before the version", {}, false},
     };

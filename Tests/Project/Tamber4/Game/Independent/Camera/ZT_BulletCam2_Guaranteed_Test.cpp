@@ -33,10 +33,12 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
+#include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 
 namespace ZT_BulletCam2_Guaranteed_Test
 {
@@ -79,7 +81,7 @@ struct Neighbours : ZT_BulletCam2_Neighbours
             {
                 rxPosition = rxMarker.xAt;
                 if (pxOrientation)
-                    *pxOrientation = Tolva_Matrix_3x3();
+                    *pxOrientation = rxMarker.xOrientation;
                 return true;
             }
         return false;
@@ -105,6 +107,7 @@ struct Neighbours : ZT_BulletCam2_Neighbours
     {
         unsigned int uGuid, uHash;
         Tolva_Vector_3 xAt;
+        Tolva_Matrix_3x3 xOrientation; // identity unless a test turns it
     };
     struct Container
     {
@@ -275,7 +278,7 @@ TEST_F(ZT_BulletCam2Guaranteed, ViewFirerRefusesAProneFirerAndATargetFacingAway)
         m_pxFirer->SetStance(rxCase.uStance);
         Tolva_Matrix_3x3& rxM = m_xNeighbours.m_xTargetOrientation;
         rxM = Tolva_Matrix_3x3();
-        rxM.SetRow(2, Tolva_Vector_3(std::sin(rxCase.fTargetYaw), 0.0f, std::cos(rxCase.fTargetYaw)));
+        rxM.SetColumn(2, Tolva_Vector_3(std::sin(rxCase.fTargetYaw), 0.0f, std::cos(rxCase.fTargetYaw)));
         ZT_BulletCam2_Guaranteed_Startup_ViewFirer* const pxSection = ViewFirer(*rxCase.pxBP, rxCase.bSynchronised);
         EXPECT_EQ(rxCase.bAccepted, pxSection != nullptr) << rxCase.uStance << " " << rxCase.fTargetYaw;
         delete pxSection;
@@ -492,15 +495,17 @@ protected:
         ZT_BulletCam2_Guaranteed_Test::Add(*pxBP, uName, f);
         return pxBP;
     }
-    // A part (a 0.1 m box) on a marker named after it at (x, 0, z).
-    Tolva_Blueprint& Part(char const* szName, unsigned int uParent, float fX, float fZ)
+    // A part (a 0.1 m box, or fHalfZ each way along its local z) on a marker
+    // named after it at (x, 0, z).
+    Tolva_Blueprint& Part(char const* szName, unsigned int uParent, float fX, float fZ, float fHalfZ = 0.05f)
     {
         auto* const pxBP = new Tolva_Blueprint();
         unsigned int const uHash = Tolva_GetHashID(szName);
         pxBP->SetHashIDs(uHash, uParent);
         AddHash(*pxBP, Tolva_GetHashID("Location"), uHash);
-        for (unsigned int uExtent : {0xF1543DD3u, 0x263A7914u, 0x5B20B455u})
+        for (unsigned int uExtent : {0xF1543DD3u, 0x263A7914u})
             ZT_BulletCam2_Guaranteed_Test::Add(*pxBP, uExtent, 0.05f);
+        ZT_BulletCam2_Guaranteed_Test::Add(*pxBP, 0x5B20B455u, fHalfZ);
         AddHash(*pxBP, Tolva_GetHashID("Container"), Tolva_ConcatenateHashID(uHash, ".Organ"));
         m_pxParts->GetBlueprints().Insert(uHash, pxBP);
         m_xNeighbours.m_axMarkers.push_back({500, uHash, Tolva_Vector_3(fX, 0.0f, fZ)});
@@ -660,6 +665,48 @@ TEST_F(ZT_BulletCam2Hit, FourCrossedPartsKeepThreeInPathOrderAndAnExclusiveOneTa
     ASSERT_EQ(1u, pxSynchronised->GetInternalParts().size());
     EXPECT_EQ(Tolva_GetHashID("Arm"), pxSynchronised->GetInternalParts()[0].m_uBodyPartHash);
     delete pxSynchronised;
+}
+
+// A part's box lies along its marker's axes: a rod 3 m long on a marker
+// 1 m aside, turned so its local z points (-1, 0, 1) / sqrt 2, crosses the
+// shot 1 m past its centre (z 20.25, inside the victim); turned the other
+// way it would cross behind the entry and be missed.
+TEST_F(ZT_BulletCam2Hit, APartsBoxLiesAlongItsMarkersAxes)
+{
+    ZT_BulletCam2_Guaranteed_Test::AddBool(Part("Rib", Tolva_GetHashID("Body"), 1.0f, 19.25f, 1.5f), 0x7CFA60ABu, true);
+    float const fHalf = std::sqrt(0.5f);
+    m_xNeighbours.m_axMarkers.back().xOrientation = Tolva_Matrix_3x3::FromColumns(
+        Tolva_Vector_3(fHalf, 0.0f, fHalf), Tolva_Vector_3(0.0f, 1.0f, 0.0f), Tolva_Vector_3(-fHalf, 0.0f, fHalf));
+    Tolva_Blueprint_System::EstablishAllLinkage(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType);
+    PlainHit* const pxHit = Hit(HitBP("Rod", 0.2f, 0.6f));
+    ASSERT_NE(nullptr, pxHit);
+    ASSERT_EQ(1u, pxHit->GetInternalParts().size());
+    EXPECT_EQ(Tolva_GetHashID("Rib"), pxHit->GetInternalParts()[0].m_uBodyPartHash);
+    delete pxHit;
+}
+
+// A part's preferred camera direction starts from the victim's facing on
+// the ground (its orientation's local z): a victim turned 30 degrees and
+// pitched gives its turned heading, flattened.
+TEST_F(ZT_BulletCam2Hit, PreferredDirectionsStartFromTheVictimsGroundFacing)
+{
+    float const fYaw = 0.5235988f, fPitch = 0.3f;
+    Tolva_Vector_3 const xForward(std::sin(fYaw) * std::cos(fPitch), -std::sin(fPitch), std::cos(fYaw) * std::cos(fPitch));
+    Tolva_Matrix_3x3 xTurned;
+    Tolva_Maths::OrientationFromDirection(xTurned, xForward);
+    Tolva_PosAndOriInterpolator* const pxInterpolator = m_pxVictim->GetInterpolator();
+    ASSERT_NE(nullptr, pxInterpolator);
+    pxInterpolator->InitialiseMovingObject(Tolva_Vector_3(0.0f, 0.0f, 20.0f), Tolva_Quat(xTurned), Tolva_Vector_3(), 0.0f);
+    PlainHit* const pxHit = Hit(HitBP("Facing", 0.2f, 0.6f));
+    ASSERT_NE(nullptr, pxHit);
+    ASSERT_FALSE(pxHit->GetInternalParts().empty());
+    for (ZT_BulletCam2_DamagedBodyPart const& rxPart : pxHit->GetInternalParts())
+    {
+        EXPECT_NEAR(std::sin(fYaw), rxPart.m_xPreferredCameraDirection.x, 1e-4f);
+        EXPECT_NEAR(0.0f, rxPart.m_xPreferredCameraDirection.y, 1e-4f);
+        EXPECT_NEAR(std::cos(fYaw), rxPart.m_xPreferredCameraDirection.z, 1e-4f);
+    }
+    delete pxHit;
 }
 
 TEST_F(ZT_BulletCam2Hit, AVictimPicksTheSameContainerOnEveryMachine)
@@ -1183,6 +1230,25 @@ TEST_F(ZT_BulletCam2ViewBoth, FramesFirerAndVictimWithoutAStretchWoundsAtTheImpa
     delete pxShort;
     m_xNeighbours.m_bLinesClear = false;
     EXPECT_EQ(nullptr, ViewBoth(rxBP, false));
+}
+
+// The frame's forward is the victim-to-firer axis and its right the axis
+// turned a quarter about the vertical, whichever way the pair lies: a firer
+// due +x of the victim puts the camera 2 m towards +x and 1 m aside in z.
+TEST_F(ZT_BulletCam2ViewBoth, TheFrameFollowsAnAxisAcrossTheWorld)
+{
+    Firer(Tolva_Vector_3(20.0f, 0.0f, 20.0f));
+    ZT_BulletCam2_Guaranteed_Hit_ViewBoth* const pxSection = ViewBoth(ViewBothBP("Across"), false);
+    ASSERT_NE(nullptr, pxSection);
+    Tolva_Vector_3 xBullet, xDirection, xCamera, xLook;
+    Tolva_Matrix_3x3 xOrientation;
+    pxSection->UpdatePositions(0.0f, xBullet, xDirection, xCamera, xOrientation, xLook);
+    EXPECT_NEAR(2.0f, xCamera.x, 1e-3f);
+    EXPECT_NEAR(1.0f, std::fabs(xCamera.z - 20.0f), 1e-3f);
+    pxSection->UpdatePositions(1.0f, xBullet, xDirection, xCamera, xOrientation, xLook);
+    EXPECT_NEAR(4.0f, xCamera.x, 1e-3f);
+    EXPECT_NEAR(3.0f, std::fabs(xCamera.z - 20.0f), 1e-3f);
+    delete pxSection;
 }
 
 TEST_F(ZT_BulletCam2ViewBoth, FirerAndVictimAtOnePointFaceAlongZ)

@@ -1339,4 +1339,22 @@ TEST_F(ZT_EquipmentTest, GiveItemTravelsFromTheClientMasterToTheServer)
     EXPECT_NE(m_pxInventory->GetActiveItem(kuPistol, false), nullptr);
     Tolva_Network::Shutdown();
 }
+// The default neighbours give the owner's forward as its local z axis (the
+// orientation's third column), not the matrix's third row: an owner turned to
+// face +x reports +x.
+TEST_F(ZT_EquipmentTest, OwnerPoseForwardIsTheOwnersLocalZAxis)
+{
+    System& rxSystem = Make();
+    Tolva_Vector_3 const xRight(0.0f, 0.0f, -1.0f), xDown(0.0f, -1.0f, 0.0f), xFacing(1.0f, 0.0f, 0.0f);
+    m_xOwner.SetPosition(Tolva_Vector_3(3.0f, 0.0f, -2.0f));
+    m_xOwner.SetOrientation(Tolva_Matrix_3x3::FromColumns(xRight, xDown, xFacing));
+    ZT_Equipment_Neighbours const xDefaults;
+    Tolva_Vector_3 xPosition, xForward;
+    ASSERT_TRUE(xDefaults.OwnerPose(rxSystem, xPosition, xForward));
+    EXPECT_FLOAT_EQ(xPosition.x, 3.0f);
+    EXPECT_FLOAT_EQ(xPosition.z, -2.0f);
+    EXPECT_NEAR(xForward.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(xForward.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(xForward.z, 0.0f, 1e-6f);
+}
 } // namespace zt_equipment_test
