@@ -1,7 +1,8 @@
 // Game container records: byte 0 picks the reader. 0: a save record body,
 // its version in the next four bytes; a body read whole at the newest
 // version is written again, and reading that gives the same bytes. 1: the
-// game's create data as a client half reads it.
+// game's create data as a client half reads it. 2: a mesh part's game
+// fields, the version in the next four bytes. 3: a tag message payload.
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_GameState.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -42,6 +43,25 @@ void CreateData(unsigned char const* pData, unsigned int uSize)
     if (xRead.Read(xIn) && (xRead.ucTagByte & ~0x17u) != 0)
         std::abort();
 }
+void MeshFields(unsigned char const* pData, unsigned int uSize)
+{
+    if (uSize < 4)
+        return;
+    unsigned int uVersion = 0;
+    std::memcpy(&uVersion, pData, 4);
+    Tolva_Chunk_Memory_Stream xIn(pData + 4, uSize - 4);
+    ZT_ContainerMesh_GameFields xRead;
+    if (xRead.Read(xIn, uVersion) && xIn.GetPosition() > 9)
+        std::abort();
+}
+
+void TagMessage(unsigned char const* pData, unsigned int uSize)
+{
+    ZT_ContainerTagMessage xRead;
+    bool const bRead = xRead.Unpack(pData, uSize);
+    if (bRead != (uSize >= ZT_ContainerTagMessage::kuSize))
+        std::abort();
+}
 } // namespace Tolva_Fuzz_GameContainerRecords
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
@@ -55,5 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         SaveBody(pData + 1, uRest);
     else if (pData[0] == 1)
         CreateData(pData + 1, uRest);
+    else if (pData[0] == 2)
+        MeshFields(pData + 1, uRest);
+    else if (pData[0] == 3)
+        TagMessage(pData + 1, uRest);
     return 0;
 }

@@ -5,7 +5,10 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
 #include <algorithm>
+#include <cstring>
 
 // -------------------------------------------------------------------------
 // Tag owners.
@@ -249,6 +252,72 @@ bool ZT_ClientContainer_CreateData::Read(Tolva_Chunk_Stream& rxStream)
     xRead.ucTagByte = static_cast<unsigned char>((bTagged ? kucTagByteTagged : 0u) | (bAutoTagged ? kucTagByteAutoTagged : 0u) |
                                                  (bBit0 ? kucTagByteBit0 : 0u) | (bBit4 ? kucTagByteBit4 : 0u));
     *this = xRead;
+    return true;
+}
+
+// -------------------------------------------------------------------------
+// Mesh part fields.
+
+void ZT_ContainerMesh_GameFields::Write(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << uSkinEffectHash << bTagDriven << bSkinEffectTrigger << bIgnoreFlaggedLOS << bLeftOutOfLOSBox
+             << bRespectsMaterialOverrides;
+}
+
+bool ZT_ContainerMesh_GameFields::Read(Tolva_Chunk_Stream& rxStream, unsigned int uVersion)
+{
+    ZT_ContainerMesh_GameFields xRead;
+    Tolva_RecordReader xIn(rxStream);
+    if (uVersion > 1000 && !xIn.Read(xRead.uSkinEffectHash))
+        return false;
+    if (uVersion >= 1002 && !xIn.ReadBool(xRead.bTagDriven))
+        return false;
+    if (uVersion > 1000 && !xIn.ReadBool(xRead.bSkinEffectTrigger))
+        return false;
+    if (!xIn.ReadBool(xRead.bIgnoreFlaggedLOS))
+        return false;
+    if (uVersion >= 1003 && !xIn.ReadBool(xRead.bLeftOutOfLOSBox))
+        return false;
+    if (uVersion >= 1004 && !xIn.ReadBool(xRead.bRespectsMaterialOverrides))
+        return false;
+    *this = xRead;
+    return true;
+}
+
+// -------------------------------------------------------------------------
+// Messages.
+
+void ZT_ContainerTagMessage::Pack(unsigned char (&aucOut)[kuSize]) const
+{
+    std::memset(aucOut, 0, kuSize);
+    std::memcpy(aucOut, &uContainer, 4);
+    std::memcpy(aucOut + 4, &uOwner, 4);
+    aucOut[kuFlagOffset] = ucFlags;
+}
+
+bool ZT_ContainerTagMessage::Unpack(void const* pData, unsigned int uSize)
+{
+    if (!pData || uSize < kuSize)
+    {
+        Tolva_CommandConsole::Printf("Container tag message: %u bytes, at least %u expected; ignored\n", uSize, kuSize);
+        return false;
+    }
+    unsigned char const* pucData = static_cast<unsigned char const*>(pData);
+    std::memcpy(&uContainer, pucData, 4);
+    std::memcpy(&uOwner, pucData + 4, 4);
+    ucFlags = pucData[kuFlagOffset];
+    return true;
+}
+
+bool ZT_ContainerFocusReply(void const* pRequest, unsigned int uSize, float fFocusAmount, unsigned char (&aucOut)[16])
+{
+    if (!pRequest || uSize < 12)
+    {
+        Tolva_CommandConsole::Printf("Container focus request: %u bytes, 12 expected; ignored\n", uSize);
+        return false;
+    }
+    std::memcpy(aucOut, pRequest, 12);
+    std::memcpy(aucOut + 12, &fFocusAmount, 4);
     return true;
 }
 

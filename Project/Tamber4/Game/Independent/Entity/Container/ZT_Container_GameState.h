@@ -148,6 +148,49 @@ struct ZT_ClientContainer_CreateData
     bool Read(Tolva_Chunk_Stream& rxStream);
 };
 
+// The game's fields of a mesh part definition, after the engine's mesh
+// record (version 1004 written): u32 skin-effect hash; bools tag-driven,
+// skin-effect trigger, ignore flagged line of sight, left out of the
+// line-of-sight box, respects material overrides. Up to 1000 only the
+// line-of-sight flag was kept, 1001 added the hash and the trigger, 1002
+// tag-driven, 1003 left-out-of-box, 1004 the material overrides.
+struct ZT_ContainerMesh_GameFields
+{
+    static constexpr unsigned int kuRecordVersion = 1004;
+    unsigned int uSkinEffectHash = 0;
+    bool bTagDriven = false;
+    bool bSkinEffectTrigger = false;
+    bool bIgnoreFlaggedLOS = false;
+    bool bLeftOutOfLOSBox = false;
+    bool bRespectsMaterialOverrides = false;
+
+    void Write(Tolva_Chunk_Stream& rxStream) const;
+    // False, with the fields untouched, when the record is cut short.
+    bool Read(Tolva_Chunk_Stream& rxStream, unsigned int uVersion);
+};
+
+// Tag or untag (0x80C3, 36 bytes): word 0 the container, word 1 the owner,
+// the flag byte at 32 (bit 0 tag, bit 5 automatic).
+struct ZT_ContainerTagMessage
+{
+    static constexpr unsigned int kuSize = 36;
+    static constexpr unsigned int kuFlagOffset = 32;
+    static constexpr unsigned char kucFlagTag = 1u << 0;
+    static constexpr unsigned char kucFlagAutomatic = 1u << 5;
+    unsigned int uContainer = 0;
+    unsigned int uOwner = 999;
+    unsigned char ucFlags = 0;
+
+    void Pack(unsigned char (&aucOut)[kuSize]) const;
+    // False (a console line names the size) for a shorter payload.
+    bool Unpack(void const* pData, unsigned int uSize);
+};
+
+// The focus-information reply (0x80C5, 16 bytes): the request's first 12
+// bytes (0x80C4), then the focus amount. False (with a console line) for a
+// request shorter than 12 bytes.
+bool ZT_ContainerFocusReply(void const* pRequest, unsigned int uSize, float fFocusAmount, unsigned char (&aucOut)[16]);
+
 // Shooting-range scoring of a container's damage.
 namespace ZT_ContainerRange
 {

@@ -302,3 +302,91 @@ TEST(ZT_Container_CreateData, ServerWritesWhatTheClientReads)
         EXPECT_EQ(xCutRead.uBulletCamHash, 0u);
     }
 }
+
+// ---------------------------------------------------------------------------
+// Client container: mesh part fields.
+
+TEST(ZT_ClientContainer_Mesh, EachVersionReadsTheFieldsItKept)
+{
+    // Bytes: hash 0x11223344, then 1, 2, 3, 4, 5 as the bools' bytes.
+    unsigned char const aucBytes[] = {0x44, 0x33, 0x22, 0x11, 1, 2, 3, 4, 5};
+    struct Case
+    {
+        unsigned int uVersion;
+        unsigned int uBytes;
+        unsigned int uHash;
+        bool bTagDriven, bTrigger, bLeftOut, bRespects;
+    };
+    Case const axCases[] = {
+        {999, 1, 0, false, false, false, false},   // the line-of-sight flag only
+        {1000, 1, 0, false, false, false, false},
+        {1001, 6, 0x11223344u, false, true, false, false},
+        {1002, 7, 0x11223344u, true, true, false, false},
+        {1003, 8, 0x11223344u, true, true, true, false},
+        {1004, 9, 0x11223344u, true, true, true, true},
+        {1005, 9, 0x11223344u, true, true, true, true},
+    };
+    for (Case const& rx : axCases)
+    {
+        Tolva_Chunk_Memory_Stream xIn(aucBytes, sizeof aucBytes);
+        ZT_ContainerMesh_GameFields x;
+        ASSERT_TRUE(x.Read(xIn, rx.uVersion)) << rx.uVersion;
+        EXPECT_EQ(xIn.GetPosition(), rx.uBytes) << rx.uVersion;
+        EXPECT_EQ(x.uSkinEffectHash, rx.uHash) << rx.uVersion;
+        EXPECT_EQ(x.bTagDriven, rx.bTagDriven) << rx.uVersion;
+        EXPECT_EQ(x.bSkinEffectTrigger, rx.bTrigger) << rx.uVersion;
+        EXPECT_TRUE(x.bIgnoreFlaggedLOS) << rx.uVersion;
+        EXPECT_EQ(x.bLeftOutOfLOSBox, rx.bLeftOut) << rx.uVersion;
+        EXPECT_EQ(x.bRespectsMaterialOverrides, rx.bRespects) << rx.uVersion;
+    }
+    // The newest written reads back; a cut one changes nothing.
+    ZT_ContainerMesh_GameFields xWritten;
+    xWritten.uSkinEffectHash = 0xBE07u;
+    xWritten.bTagDriven = xWritten.bRespectsMaterialOverrides = true;
+    Tolva_Chunk_Memory_Stream xOut(32u);
+    xWritten.Write(xOut);
+    ASSERT_EQ(xOut.GetPosition(), 9u);
+    Tolva_Chunk_Memory_Stream xBack(xOut.GetBuffer(), 9u);
+    ZT_ContainerMesh_GameFields xRead;
+    ASSERT_TRUE(xRead.Read(xBack, ZT_ContainerMesh_GameFields::kuRecordVersion));
+    EXPECT_EQ(xRead.uSkinEffectHash, 0xBE07u);
+    EXPECT_TRUE(xRead.bTagDriven && xRead.bRespectsMaterialOverrides && !xRead.bSkinEffectTrigger);
+    Tolva_Chunk_Memory_Stream xCut(xOut.GetBuffer(), 8u);
+    ZT_ContainerMesh_GameFields xCutRead;
+    EXPECT_FALSE(xCutRead.Read(xCut, ZT_ContainerMesh_GameFields::kuRecordVersion));
+    EXPECT_EQ(xCutRead.uSkinEffectHash, 0u);
+}
+
+// ---------------------------------------------------------------------------
+// Tag and focus messages.
+
+TEST(ZT_Container_Messages, TagMessageAndFocusReply)
+{
+    ZT_ContainerTagMessage xSent;
+    xSent.uContainer = 4100;
+    xSent.uOwner = 12;
+    xSent.ucFlags = ZT_ContainerTagMessage::kucFlagTag | ZT_ContainerTagMessage::kucFlagAutomatic;
+    unsigned char aucPayload[ZT_ContainerTagMessage::kuSize];
+    xSent.Pack(aucPayload);
+    ZT_ContainerTagMessage xRead;
+    ASSERT_TRUE(xRead.Unpack(aucPayload, sizeof aucPayload));
+    EXPECT_EQ(xRead.uContainer, 4100u);
+    EXPECT_EQ(xRead.uOwner, 12u);
+    EXPECT_EQ(xRead.ucFlags, xSent.ucFlags);
+    for (unsigned int uSize : {0u, 8u, 32u, 33u, 35u})
+    {
+        ZT_ContainerTagMessage xShort;
+        EXPECT_FALSE(xShort.Unpack(aucPayload, uSize)) << uSize;
+        EXPECT_EQ(xShort.uOwner, 999u) << uSize;
+    }
+    EXPECT_FALSE(xRead.Unpack(nullptr, 36));
+
+    unsigned char const aucRequest[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    unsigned char aucReply[16] = {};
+    ASSERT_TRUE(ZT_ContainerFocusReply(aucRequest, 12, 0.75f, aucReply));
+    EXPECT_EQ(std::memcmp(aucReply, aucRequest, 12), 0);
+    float fFocus = 0.0f;
+    std::memcpy(&fFocus, aucReply + 12, 4);
+    EXPECT_FLOAT_EQ(fFocus, 0.75f);
+    EXPECT_FALSE(ZT_ContainerFocusReply(aucRequest, 11, 0.75f, aucReply));
+}
