@@ -185,7 +185,7 @@ public:
     void PlayLaunchEffects() override;
 
     // ---- models --------------------------------------------------------------
-    void StowAttachment(bool bHide);
+    void StowAttachment(bool bHide) override;
     void UnstowAttachment(bool bToHand, bool bUnused);
     void ShowAttachment();
     void HideAttachment();
