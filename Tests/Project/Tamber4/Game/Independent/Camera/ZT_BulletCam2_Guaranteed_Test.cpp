@@ -105,6 +105,11 @@ struct Neighbours : ZT_BulletCam2_Neighbours
     void ReleaseDeferredMessagesUpTo(int iPosition, unsigned int) override { m_aiReleased.push_back(iPosition); }
     struct Marker
     {
+        Marker(unsigned int uMarkerGuid, unsigned int uMarkerHash, Tolva_Vector_3 const& rxAt,
+               Tolva_Matrix_3x3 const& rxOrientation = Tolva_Matrix_3x3())
+            : uGuid(uMarkerGuid), uHash(uMarkerHash), xAt(rxAt), xOrientation(rxOrientation)
+        {
+        }
         unsigned int uGuid, uHash;
         Tolva_Vector_3 xAt;
         Tolva_Matrix_3x3 xOrientation; // identity unless a test turns it
