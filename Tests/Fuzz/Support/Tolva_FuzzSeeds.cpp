@@ -1312,6 +1312,8 @@ void ActorMoveRecords();
 void GameSequenceDataRecords();
 // Tolva_FuzzSeeds_VertebrateStatus.cpp: actors' animation statuses.
 void VertebrateStatusRecords();
+// Tolva_FuzzSeeds_Projectiles.cpp: projectile create requests.
+void ProjectileCreateRequests();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1392,6 +1394,7 @@ int main(int argc, char** argv)
     ActorMoveRecords();
     GameSequenceDataRecords();
     VertebrateStatusRecords();
+    ProjectileCreateRequests();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

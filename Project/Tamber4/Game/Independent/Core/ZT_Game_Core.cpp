@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_FrontEndCalls.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenuHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
@@ -39,6 +40,7 @@ void ZT_Game_Core::BeginPlayerInitialisation()
     s_fTimeSinceAIIncapacitated = 0.0f;
     TOLVA_TRACED_CALL(Tolva_PFX_Group::Initialise());
     TOLVA_TRACED_CALL(ZT_BulletTrail_Manager::Initialise());
+    ZT_GenericProjectileData::EmptyCache();
 }
 
 void ZT_Game_Core::EndPlayerInitialisation()

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -112,6 +113,7 @@ void ZT_Game_Core::Shutdown()
     ZT_ServerEntity_PlayerInfo::ShutdownAIStateManager();
     TOLVA_TRACED_CALL(Tolva_PFX_Group::Shutdown());
     TOLVA_TRACED_CALL(ZT_BulletTrail_Manager::Shutdown());
+    ZT_GenericProjectileData::EmptyCache();
     for (int i = 0; i < 2; ++i)
     {
         g_apcBlocks[i].reset();
