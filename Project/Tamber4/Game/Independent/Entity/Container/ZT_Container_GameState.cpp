@@ -249,8 +249,9 @@ bool ZT_ClientContainer_CreateData::Read(Tolva_Chunk_Stream& rxStream)
     bool bBit4 = false;
     if (!xIn.ReadBool(bBit0) || !xIn.ReadBool(bBit4))
         return false;
-    xRead.ucTagByte = static_cast<unsigned char>((bTagged ? kucTagByteTagged : 0u) | (bAutoTagged ? kucTagByteAutoTagged : 0u) |
-                                                 (bBit0 ? kucTagByteBit0 : 0u) | (bBit4 ? kucTagByteBit4 : 0u));
+    auto const Bit = [](bool bSet, unsigned int uBit) { return bSet ? uBit : 0u; };
+    xRead.ucTagByte = static_cast<unsigned char>(Bit(bTagged, kucTagByteTagged) | Bit(bAutoTagged, kucTagByteAutoTagged) |
+                                                 Bit(bBit0, kucTagByteBit0) | Bit(bBit4, kucTagByteBit4));
     *this = xRead;
     return true;
 }
