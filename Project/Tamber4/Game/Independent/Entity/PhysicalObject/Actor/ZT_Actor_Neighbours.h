@@ -13,6 +13,7 @@
 //
 // Threads: main thread only.
 class Kovo_Brain;
+class Kovo_Project_Brain;
 class Tolva_Animation_Layer_Handler;
 class Tolva_Vector_3;
 class Tolva_Matrix_3x3;
@@ -24,7 +25,9 @@ class ZT_ServerEntity_Actor;
 class ZT_Actor_Neighbours
 {
 public:
-    // What an AI's brain knows, as the client update carries it (issue 128).
+    // What an AI's brain knows, as the client update carries it (the
+    // alert-icon and combat-reaction flags come with the brain's properties,
+    // issue 134, the investigation bits with investigations, 134).
     struct BrainView
     {
         struct PlayerView
@@ -178,10 +181,24 @@ public:
     virtual bool HasLobby() const { return false; }
     virtual bool IsLobbyPlayerPresent(unsigned int) const { return false; }
 
-    // The AI brain's knowledge (false: no project brain or no knowledge);
-    // the highest animation alert state of the living active AI actors'
-    // actor brains (by default read from them; 0 without any).
-    virtual bool GetBrainView(ZT_ServerEntity_Actor const&, BrainView&) const { return false; }
+    // The AI brain's knowledge (false: no project brain or no knowledge;
+    // by default the actor brain's answers, over the first four player
+    // infos in table order); the highest animation alert state of the
+    // living active AI actors' actor brains (by default read from them; 0
+    // without any).
+    virtual bool GetBrainView(ZT_ServerEntity_Actor const& rxActor, BrainView& rxView) const;
+    // One player the view looks at: its player info, that player's actor
+    // and its awareness slot (the lobby index, 8 when not found; 0 without
+    // a lobby).
+    struct BrainViewPlayer
+    {
+        unsigned int uPlayerGuid = 999;
+        unsigned int uActorGuid = 999;
+        int iSlot = 0;
+    };
+    // The view from an actor brain's answers (at most four players taken).
+    static void FillBrainView(Kovo_Project_Brain const& rxBrain, BrainViewPlayer const* pxPlayers, unsigned int uNumPlayers,
+                              BrainView& rxView);
     virtual unsigned int GetHighestAIAlertState() const;
     // The downward ray of a moving player's slope (the line-of-sight
     // system's ray test, ignoring the actor): false when nothing is hit.
