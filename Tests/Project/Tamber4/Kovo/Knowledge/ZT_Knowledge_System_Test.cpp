@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,9 @@ TEST_F(ZT_Knowledge_SystemTest, BestKnowledgeScoresByTheFirstSourceThatApplies)
     Facts xInvestigation = Hostile(1);
     xInvestigation.bInvestigation = true;
     xInvestigation.xInvestigationPosition = Tolva_Vector_3(100.0f, 0.0f, 0.0f);
+    // Stamped now: an earlier test may have left the clock running.
+    float const fNow = Tolva_Timers::GetLocalScaledTime();
+    xInvestigation.fInvestigationTime = fNow;
     Facts xTimer = Hostile(1);
     xTimer.bTimer = true;
     xTimer.fTimerProgress = 0.5f;
@@ -173,6 +177,7 @@ TEST_F(ZT_Knowledge_SystemTest, BestKnowledgeScoresByTheFirstSourceThatApplies)
     xTimerStart.fTimerProgress = 1.0f;
     Facts xHeard = Hostile(1);
     xHeard.bHeard = true;
+    xHeard.fSoundTime = fNow;
     Facts xDowned = Seen(1, 0.0f);
     xDowned.bIncapacitated = xDowned.bDowned = true;
     Facts xIncapacitated = Seen(1, 20.0f);

@@ -837,6 +837,34 @@ TEST_F(ZT_ServerEntity_ActorTest, VisionAsksTheObserversActorBrain)
     static_cast<Actor&>(*pxEntity).ShutdownAndDestroyBrain();
 }
 
+// The default knowledge view: only an actor brain with its knowledge has
+// one; its players are the player infos, each looked at through its actor.
+TEST_F(ZT_ServerEntity_ActorTest, TheBrainViewNeedsTheActorBrainsKnowledge)
+{
+    std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5501));
+    Actor& rxAI = static_cast<Actor&>(*pxEntity);
+    ZT_Actor_Neighbours const xDefaults;
+    ZT_Actor_Neighbours::BrainView xView;
+    EXPECT_FALSE(xDefaults.GetBrainView(Make(5502), xView)) << "no actor brain";
+    ASSERT_NE(nullptr, rxAI.GetProjectBrain()->GetKnowledgeSystem());
+    std::unique_ptr<ZT_ServerEntity_PlayerInfo> pxInfo(ZT_ServerEntity_PlayerInfo::Create(1000, 0, 0, false));
+    ASSERT_TRUE(pxInfo);
+    ASSERT_TRUE(pxInfo->ChangePuppetGuid(5503));
+    ZT_Knowledge_Vision::RegisterTarget(5503);
+    ZT_Knowledge_Vision::Find(5503)->AddVisionTimer(5501, ZT_Knowledge_Vision::TIMER_ACQUIRING).fProgress = 0.75f;
+    ASSERT_TRUE(xDefaults.GetBrainView(rxAI, xView));
+    EXPECT_EQ(999u, xView.uBestThreatGuid);
+    ASSERT_EQ(1u, xView.uPlayers);
+    EXPECT_EQ(1000u, xView.axPlayers[0].uPlayerGuid);
+    EXPECT_EQ(0, xView.axPlayers[0].iSlot) << "no lobby";
+    EXPECT_TRUE(xView.axPlayers[0].bVisionRecord);
+    EXPECT_TRUE(xView.axPlayers[0].bTimerRecord);
+    EXPECT_EQ(0.75f, xView.axPlayers[0].fTimerValue);
+    pxInfo.reset();
+    ZT_Knowledge_Vision::Reset();
+    rxAI.ShutdownAndDestroyBrain();
+}
+
 TEST_F(ZT_ServerEntity_ActorTest, LayerSequencesReachTheServerActor)
 {
     std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5501));
