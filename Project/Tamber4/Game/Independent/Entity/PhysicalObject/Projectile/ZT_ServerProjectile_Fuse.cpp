@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_Fuse.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 
 ZT_ServerProjectile_Fuse::EAction ZT_ServerProjectile_Fuse::Start(float fTime)
 {
@@ -56,4 +57,21 @@ ZT_ServerProjectile_Fuse::EAction ZT_ServerProjectile_Fuse::Step(ZT_GenericProje
     default:
         return ACTION_NONE;
     }
+}
+
+unsigned int ZT_ServerProjectile_Fuse::TriggerPasses(Tolva_RandomGenerator& rxGenerator, unsigned int uMinCount, unsigned int uMaxCount)
+{
+    int const iMin = static_cast<int>(uMinCount);
+    int const iLarger = static_cast<int>(uMaxCount) > iMin ? static_cast<int>(uMaxCount) : iMin;
+    long long const llSpan = static_cast<long long>(iLarger) - iMin + 1;
+    unsigned int const uModulus = llSpan < 1 ? 1u : static_cast<unsigned int>(llSpan);
+    unsigned int uPasses = 0;
+    while (uPasses < kuMaxTriggerPasses)
+    {
+        unsigned int const uBound = uMinCount + rxGenerator.GetIntBelow(uModulus);
+        if (uPasses >= uBound)
+            break;
+        ++uPasses;
+    }
+    return uPasses;
 }

@@ -13,11 +13,14 @@
 // A start of 0 s or less is due at once. Disarmed or triggered, nothing
 // starts. Threads: main thread (the entity update).
 class ZT_GenericProjectileData;
+class Tolva_RandomGenerator;
 
 class ZT_ServerProjectile_Fuse
 {
 public:
     static constexpr float kfRestLimit = 10.0f;
+    // No trigger runs its effect more often than this, whatever the data.
+    static constexpr unsigned int kuMaxTriggerPasses = 16;
 
     enum EAction
     {
@@ -33,6 +36,12 @@ public:
     // One update of dt seconds: the running fuse, then the late starts of
     // modes 2 and 3 (bAtRest: the body is absent or asleep).
     EAction Step(ZT_GenericProjectileData const& rxData, float fDt, float fVelocityY, bool bAtRest);
+
+    // How many times a trigger runs its effect. Before each pass a new draw
+    // d gives the bound uMin + d mod (max(uMin, uMax) - uMin + 1) (the larger
+    // taken as signed, the modulus never below 1); the passes end when their
+    // count reaches the bound, or kuMaxTriggerPasses.
+    static unsigned int TriggerPasses(Tolva_RandomGenerator& rxGenerator, unsigned int uMinCount, unsigned int uMaxCount);
 
     void SetTriggered() { m_bTriggered = true; }
     void SetDisarmed(bool bDisarmed) { m_bDisarmed = bDisarmed; }

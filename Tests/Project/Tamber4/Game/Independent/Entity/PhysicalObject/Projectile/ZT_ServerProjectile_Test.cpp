@@ -179,6 +179,37 @@ TEST(ZT_ServerProjectileTest, TriggeredFuseOnlyRemoves)
     EXPECT_EQ(xFuse.Step(xData, 0.25f, 0.0f, false), Fuse::ACTION_NONE);
 }
 
+// Equal counts run exactly that often; a span draws a bound per pass; data
+// asking for more than the cap gets the cap.
+TEST(ZT_ServerProjectileTest, TriggerPasses)
+{
+    struct Case
+    {
+        unsigned int uMin, uMax, uLow, uHigh;
+    };
+    Case const axCases[] = {
+        {1, 1, 1, 1},
+        {3, 3, 3, 3},
+        {0, 0, 0, 0},
+        {5, 2, 5, 5},           // the larger is the minimum
+        {1, 0x80000000u, 1, 1}, // a maximum negative as signed counts as below
+        {20, 20, 16, 16},
+        {0xFFFFFFFFu, 0xFFFFFFFFu, 16, 16}, // a bound of 2^32 - 1: capped
+        {0, 5, 0, 5},
+    };
+    Tolva_RandomGenerator xGenerator(5u, 9u);
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(::testing::Message() << rxCase.uMin << ", " << rxCase.uMax);
+        for (int i = 0; i < 20; ++i)
+        {
+            unsigned int const uPasses = Fuse::TriggerPasses(xGenerator, rxCase.uMin, rxCase.uMax);
+            EXPECT_GE(uPasses, rxCase.uLow);
+            EXPECT_LE(uPasses, rxCase.uHigh);
+        }
+    }
+}
+
 TEST(ZT_ServerProjectileTest, LaunchNumbers)
 {
     using Launch = ZT_ServerProjectile_Launch;
