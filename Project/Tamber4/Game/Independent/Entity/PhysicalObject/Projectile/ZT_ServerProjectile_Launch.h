@@ -6,9 +6,27 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 
 class Tolva_RandomGenerator;
+class ZT_GenericProjectileData;
+struct ZT_Message_CreateGenericProjectile;
 
 struct ZT_ServerProjectile_Launch
 {
+    // What a create request launches with.
+    struct Arguments
+    {
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+        Tolva_Vector_3 xVisualStartPosition;
+        Tolva_Matrix_3x3 xVisualStartOrientation;
+        Tolva_Vector_3 xVelocity;
+        float fDamageMultiplier = 1.0f;
+        float fClientFuse = 0.0f;
+    };
+    // The request's poses and velocity (Velocity below), both orientations
+    // facing the reverse of their own forward axis when the data asks for
+    // reverse alignment (after the velocity is chosen), and the client fuse.
+    static Arguments FromRequest(ZT_Message_CreateGenericProjectile const& rxRequest, ZT_GenericProjectileData const& rxData);
+
     // The point, below the centre, at which the launch momentum spins a body.
     static constexpr float kfSpinArm = -0.01f;
 

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_CreateGenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_Fuse.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_Impact.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_Launch.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_SaveRecord.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -237,6 +239,55 @@ TEST(ZT_ServerProjectileTest, LaunchNumbers)
     EXPECT_NEAR(Launch::MomentumSpin(xInertia, Tolva_Vector_3(0.0f, 0.0f, 10.0f), 0.0f).x, -0.3f, 1e-6f);
 }
 
+// A request with a zero velocity launches at the data's speed along the body
+// orientation's forward axis, chosen before a reverse alignment turns both
+// orientations round; the client fuse follows the request's flag.
+TEST(ZT_ServerProjectileTest, LaunchFromRequest)
+{
+    ZT_Message_CreateGenericProjectile xRequest;
+    float const fHalf = 0.70710678f; // a quarter turn about Y: forward +Z -> +X
+    xRequest.m_afOrientation[1] = fHalf;
+    xRequest.m_afOrientation[3] = fHalf;
+    xRequest.m_xPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+    xRequest.m_xVisualStartPosition = Tolva_Vector_3(4.0f, 5.0f, 6.0f);
+    xRequest.m_fDamageMultiplier = 2.0f;
+    ZT_GenericProjectileData xData;
+    xData.m_fTriggerDelay = 3.0f;
+    struct Case
+    {
+        char const* szName;
+        bool bReverse;
+        bool bNoClientFuse;
+        Tolva_Vector_3 xVelocity;
+        Tolva_Vector_3 xExpected;
+        float fForwardX; // the body's forward X after the launch
+        float fVisualForwardZ;
+        float fClientFuse;
+    };
+    Case const axCases[] = {
+        {"zero velocity", false, false, {}, {20.0f, 0.0f, 0.0f}, 1.0f, 1.0f, 3.0f},
+        {"given velocity kept", false, true, {0.0f, -1.0f, 2.0f}, {0.0f, -1.0f, 2.0f}, 1.0f, 1.0f, -1.0f},
+        {"reverse alignment", true, false, {}, {20.0f, 0.0f, 0.0f}, -1.0f, -1.0f, 3.0f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        xData.m_uFlags = rxCase.bReverse ? ZT_GenericProjectileData::kuReverseAlignment : 0u;
+        xRequest.m_bNoClientFuse = rxCase.bNoClientFuse;
+        xRequest.m_xVelocity = rxCase.xVelocity;
+        ZT_ServerProjectile_Launch::Arguments const xArgs = ZT_ServerProjectile_Launch::FromRequest(xRequest, xData);
+        EXPECT_NEAR(xArgs.xVelocity.x, rxCase.xExpected.x, 1e-4f);
+        EXPECT_NEAR(xArgs.xVelocity.y, rxCase.xExpected.y, 1e-4f);
+        EXPECT_NEAR(xArgs.xVelocity.z, rxCase.xExpected.z, 1e-4f);
+        EXPECT_NEAR(xArgs.xOrientation.GetColumn(2).x, rxCase.fForwardX, 1e-4f);
+        EXPECT_NEAR(xArgs.xVisualStartOrientation.GetColumn(2).z, rxCase.fVisualForwardZ, 1e-4f);
+        EXPECT_EQ(xArgs.fClientFuse, rxCase.fClientFuse);
+        EXPECT_EQ(xArgs.xPosition, xRequest.m_xPosition);
+        EXPECT_EQ(xArgs.xVisualStartPosition, xRequest.m_xVisualStartPosition);
+        EXPECT_EQ(xArgs.fDamageMultiplier, 2.0f);
+    }
+}
+
 // Each component lies between its bounds whichever way round they are, is
 // drawn in x, y, z order, and the vector keeps its length when turned.
 TEST(ZT_ServerProjectileTest, RandomSpinDrawsWithinBounds)
@@ -257,5 +308,44 @@ TEST(ZT_ServerProjectileTest, RandomSpinDrawsWithinBounds)
         EXPECT_GE(xOne.Magnitude(), Tolva_Vector_3(1.0f, 4.0f, -2.0f).Magnitude() - 1e-4f);
         EXPECT_LE(xOne.Magnitude(), Tolva_Vector_3(2.0f, 5.0f, -2.0f).Magnitude() + 1e-4f);
     }
+}
+TEST(ZT_ServerProjectileTest, ImpactSpeedClamp)
+{
+    using Impact = ZT_ServerProjectile_Impact;
+    struct Case
+    {
+        Tolva_Vector_3 xIn;
+        float fMax;
+        Tolva_Vector_3 xOut;
+    };
+    Case const axCases[] = {
+        {{0.0f, 9.0f, 0.0f}, 5.0f, {0.0f, 5.0f, 0.0f}},     // faster: leaves at the limit
+        {{3.0f, 0.0f, -4.0f}, 5.0f, {3.0f, 0.0f, -4.0f}},   // exactly at it: kept
+        {{6.0f, 0.0f, -8.0f}, 5.0f, {3.0f, 0.0f, -4.0f}},   // direction kept
+        {{0.0f, 0.0f, 0.0f}, 0.0f, {0.0f, 0.0f, 0.0f}},     // at rest with no speed allowed
+        {{0.0f, 2.0f, 0.0f}, 0.0f, {0.0f, 0.0f, 0.0f}},     // stopped
+        {{0.0f, 2.0f, 0.0f}, -1.0f, {0.0f, 2.0f, 0.0f}},    // a negative limit clamps nothing
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Vector_3 const xOut = Impact::ClampSpeed(rxCase.xIn, rxCase.fMax);
+        EXPECT_NEAR(xOut.x, rxCase.xOut.x, 1e-5f);
+        EXPECT_NEAR(xOut.y, rxCase.xOut.y, 1e-5f);
+        EXPECT_NEAR(xOut.z, rxCase.xOut.z, 1e-5f);
+    }
+}
+
+// One direct hit per entity in a row: another entity in between allows a
+// second; no entity (999) is never damaged.
+TEST(ZT_ServerProjectileTest, DirectHitsOncePerEntityInARow)
+{
+    ZT_ServerProjectile_Impact::DirectHits xHits;
+    EXPECT_FALSE(xHits.Take(999));
+    EXPECT_TRUE(xHits.Take(10));
+    EXPECT_FALSE(xHits.Take(10));
+    EXPECT_TRUE(xHits.Take(11));
+    EXPECT_TRUE(xHits.Take(10));
+    EXPECT_FALSE(xHits.Take(999));
+    EXPECT_EQ(xHits.GetLastDamaged(), 10u);
 }
 } // namespace zt_serverprojectile_test
