@@ -1314,6 +1314,7 @@ void GameSequenceDataRecords();
 void VertebrateStatusRecords();
 // Tolva_FuzzSeeds_Projectiles.cpp: projectile create requests.
 void ProjectileCreateRequests();
+void ProjectileSaveRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1395,6 +1396,7 @@ int main(int argc, char** argv)
     GameSequenceDataRecords();
     VertebrateStatusRecords();
     ProjectileCreateRequests();
+    ProjectileSaveRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

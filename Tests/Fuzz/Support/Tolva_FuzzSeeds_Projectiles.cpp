@@ -1,6 +1,12 @@
-// Seeds of the projectile_create_request harness (part of tolva_fuzz_seeds):
-// a thrown request, a held one and a request one byte short.
+// Seeds of the projectile harnesses (part of tolva_fuzz_seeds).
+// projectile_create_request: a thrown request, a held one and a request one
+// byte short. projectile_save_record: the writer's record with the saved
+// flag set, an old record with its leading bool, a newer version and the
+// writer's record without its last byte.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_CreateGenericProjectile.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_SaveRecord.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <vector>
 
@@ -28,5 +34,34 @@ void ProjectileCreateRequests()
     xHeld.m_bNoClientFuse = true;
     xHeld.Write(aucBytes);
     Put("projectile_create_request", "seed_held", Bytes(aucBytes, aucBytes + sizeof(aucBytes)));
+}
+
+void ProjectileSaveRecords()
+{
+    ZT_ServerEntity_PhysicalObject xObject(ZT_ServerEntity_PhysicalObject::kusClassID, 4400u);
+    Tolva_Chunk_Memory_Stream xBody(512u);
+    xObject.ZT_ServerEntity_PhysicalObject::WriteToChunkStream(xBody);
+    Bytes const axBody(xBody.GetBuffer(), xBody.GetBuffer() + xBody.GetPosition());
+    auto Record = [&](unsigned int uVersion, bool bLeadingBool, bool bTail) {
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        xOut << uVersion;
+        if (bLeadingBool)
+            xOut << true;
+        Bytes axBytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+        axBytes.insert(axBytes.end(), axBody.begin(), axBody.end());
+        if (bTail)
+            axBytes.push_back(1);
+        return axBytes;
+    };
+    Tolva_Chunk_Memory_Stream xWritten(512u);
+    ZT_ServerProjectile_SaveRecord::WriteHead(xWritten);
+    xObject.ZT_ServerEntity_PhysicalObject::WriteToChunkStream(xWritten);
+    ZT_ServerProjectile_SaveRecord::WriteTail(xWritten, true);
+    Bytes const axWritten(xWritten.GetBuffer(), xWritten.GetBuffer() + xWritten.GetPosition());
+    Put("projectile_save_record", "seed_written", axWritten);
+    Put("projectile_save_record", "seed_v1", Record(1, true, false));
+    Put("projectile_save_record", "seed_v3", Record(3, false, false));
+    Put("projectile_save_record", "seed_newer", Record(5, false, true));
+    Put("projectile_save_record", "seed_short", Bytes(axWritten.begin(), axWritten.end() - 1));
 }
 } // namespace Tolva_FuzzSeeds
