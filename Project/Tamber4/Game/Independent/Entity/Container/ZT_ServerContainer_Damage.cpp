@@ -1,0 +1,45 @@
+// The server game container's push and result record of a hit.
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Damage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+
+namespace ZT_ServerContainer_Damage
+{
+Tolva_Vector_3 HitImpulse(ZT_EntityDamage_RequestVictim const& rxRequest)
+{
+    return rxRequest.m_xDirection.GetNormalised() * rxRequest.m_fImpulse;
+}
+
+void FillResult(ZT_EntityDamage_RequestVictim const& rxRequest, int iUniqueId, ZT_EntityDamage_ApplyToEntity& rxResult)
+{
+    constexpr float kfHealthReported = 100.0f;
+    ZT_EntityDamage_ApplyToEntity& r = rxResult;
+    r.m_uDamageTypeHash = rxRequest.m_uDamageTypeHash;
+    r.m_uItemHash = rxRequest.m_uItemHash;
+    r.m_uSourceGuid = rxRequest.m_uSourceGuid;
+    r.m_bPlayerOwned = rxRequest.m_bPlayerOwned;
+    r.m_uInstigatorGuid = rxRequest.m_uInstigatorGuid;
+    r.m_uAttackID = rxRequest.m_uAttackID;
+    r.m_fDamage = rxRequest.m_fDamage;
+    r.m_xPosition = rxRequest.m_xPosition;
+    r.m_xDirection = rxRequest.m_xDirection;
+    r.m_xNormal = rxRequest.m_xNormal;
+    r.m_uEffectHash = rxRequest.m_uEffectHash;
+    r.m_uVictimGuid = rxRequest.m_uVictimGuid;
+    r.m_fHealthAfter = kfHealthReported;
+    r.m_fDamageDealt = rxRequest.m_fDamage;
+    r.m_uSurfaceTypeHash = rxRequest.m_uSurfaceTypeHash;
+    r.m_fImpulse = rxRequest.m_fImpulse;
+    r.m_iHitElement = rxRequest.m_iHitElement;
+    r.m_iDamageElement = rxRequest.m_iDamageElement < 0 ? rxRequest.m_iHitElement : rxRequest.m_iDamageElement;
+    r.m_uSkinElementFlags1 = 0;
+    r.m_uSkinElementFlags2 = 0;
+    r.m_iAttachment = iUniqueId;
+    r.m_fScoringDistance = -1.0f;
+    r.TakeCarriedFlags(0);
+    r.SetFlag(ZT_EntityDamage_ApplyToEntity::kusFlagSilent, rxRequest.m_bSilent);
+    r.SetFlag(ZT_EntityDamage_ApplyToEntity::kusFlagSoundMasked, rxRequest.m_bSoundMasked);
+    r.SetFlag(ZT_EntityDamage_ApplyToEntity::kusFlagScoped, rxRequest.m_bScoped);
+    r.SetAttackType(rxRequest.m_ucAttackType);
+    r.SetShotLocation(rxRequest.m_cShotLocation);
+}
+} // namespace ZT_ServerContainer_Damage

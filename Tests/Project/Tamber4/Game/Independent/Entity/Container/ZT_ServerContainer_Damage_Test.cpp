@@ -1,0 +1,126 @@
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Damage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+
+#include <gtest/gtest.h>
+
+namespace ZT_ServerContainer_Damage_Test
+{
+namespace Damage = ZT_ServerContainer_Damage;
+using Result = ZT_EntityDamage_ApplyToEntity;
+
+ZT_EntityDamage_RequestVictim MakeRequest()
+{
+    ZT_EntityDamage_RequestVictim x;
+    x.m_uDamageTypeHash = 0xD1;
+    x.m_uItemHash = 0x17;
+    x.m_uSourceGuid = 300;
+    x.m_bPlayerOwned = true;
+    x.m_uInstigatorGuid = 42;
+    x.m_uAttackID = 9001;
+    x.m_fDamage = 35.0f;
+    x.m_uVictimGuid = 4100;
+    x.m_xPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+    x.m_xDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    x.m_xNormal = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
+    x.m_fImpulse = 4.0f;
+    x.m_uSurfaceTypeHash = 0x5A;
+    x.m_uEffectHash = 0xEF;
+    x.m_iHitElement = 3;
+    x.m_iDamageElement = 5;
+    x.m_iAttachment = 77;
+    x.m_bSoundMasked = true;
+    x.m_bScoped = true;
+    x.m_ucAttackType = ZT_ATTACK_TYPE_EXPLOSIVE;
+    x.m_cShotLocation = ZT_SHOT_LOCATION_FUEL_CAP;
+    x.m_fShotDistance = 12.0f;
+    return x;
+}
+
+TEST(ZT_ServerContainer_Damage, ResultCarriesTheRequestAndThePart)
+{
+    Result r;
+    r.m_usAttackFlags = 0xFFFFu; // bits 14 and 15 are the holder's; the rest is rebuilt
+    Damage::FillResult(MakeRequest(), 12, r);
+    EXPECT_EQ(r.m_uDamageTypeHash, 0xD1u);
+    EXPECT_EQ(r.m_uItemHash, 0x17u);
+    EXPECT_EQ(r.m_uSourceGuid, 300u);
+    EXPECT_TRUE(r.m_bPlayerOwned);
+    EXPECT_EQ(r.m_uInstigatorGuid, 42u);
+    EXPECT_EQ(r.m_uAttackID, 9001u);
+    EXPECT_EQ(r.m_fDamage, 35.0f);
+    EXPECT_EQ(r.m_xPosition.y, 2.0f);
+    EXPECT_EQ(r.m_xDirection.z, 1.0f);
+    EXPECT_EQ(r.m_xNormal.y, -1.0f);
+    EXPECT_EQ(r.m_uEffectHash, 0xEFu);
+    EXPECT_EQ(r.m_uVictimGuid, 4100u);
+    EXPECT_EQ(r.m_fHealthAfter, 100.0f);
+    EXPECT_EQ(r.m_fDamageDealt, 35.0f);
+    EXPECT_EQ(r.m_uSurfaceTypeHash, 0x5Au);
+    EXPECT_EQ(r.m_fImpulse, 4.0f);
+    EXPECT_EQ(r.m_iHitElement, 3);
+    EXPECT_EQ(r.m_iDamageElement, 5);
+    EXPECT_EQ(r.m_iAttachment, 12); // the part, not the request's attachment
+    EXPECT_EQ(r.m_fScoringDistance, -1.0f);
+    EXPECT_EQ(r.m_uSkinElementFlags1 | r.m_uSkinElementFlags2, 0u);
+    EXPECT_FALSE(r.GetFlag(Result::kusFlagSilent));
+    EXPECT_TRUE(r.GetFlag(Result::kusFlagSoundMasked));
+    EXPECT_TRUE(r.GetFlag(Result::kusFlagScoped));
+    EXPECT_FALSE(r.GetFlag(Result::kusFlagIncapacitating));
+    EXPECT_EQ(r.GetAttackType(), ZT_ATTACK_TYPE_EXPLOSIVE);
+    EXPECT_EQ(r.GetShotLocation(), ZT_SHOT_LOCATION_FUEL_CAP);
+    EXPECT_EQ(r.m_usAttackFlags & 0xC000u, 0xC000u);
+}
+
+TEST(ZT_ServerContainer_Damage, DamageElementAndShotLocationEdges)
+{
+    struct Case
+    {
+        int iHit;
+        int iDamage;
+        signed char cLocation;
+        int iExpectedDamage;
+    };
+    Case const axCases[] = {
+        {3, -1, ZT_SHOT_LOCATION_NONE, 3},
+        {-1, -1, ZT_SHOT_LOCATION_GUT, -1},
+        {3, 0, ZT_SHOT_LOCATION_ARMOUR, 0},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.iDamage);
+        ZT_EntityDamage_RequestVictim xRequest = MakeRequest();
+        xRequest.m_iHitElement = c.iHit;
+        xRequest.m_iDamageElement = c.iDamage;
+        xRequest.m_cShotLocation = c.cLocation;
+        Result r;
+        Damage::FillResult(xRequest, 0, r);
+        EXPECT_EQ(r.m_iDamageElement, c.iExpectedDamage);
+        EXPECT_EQ(r.GetShotLocation(), c.cLocation);
+    }
+}
+
+TEST(ZT_ServerContainer_Damage, HitImpulseIsTheUnitDirectionTimesTheImpulse)
+{
+    struct Case
+    {
+        Tolva_Vector_3 xDirection;
+        float fImpulse;
+        Tolva_Vector_3 xExpected;
+    };
+    Case const axCases[] = {
+        {Tolva_Vector_3(0.0f, 3.0f, 4.0f), 10.0f, Tolva_Vector_3(0.0f, 6.0f, 8.0f)},
+        {Tolva_Vector_3(0.0f, 0.0f, 0.0f), 10.0f, Tolva_Vector_3(0.0f, 0.0f, 0.0f)},
+        {Tolva_Vector_3(2.0f, 0.0f, 0.0f), 0.0f, Tolva_Vector_3(0.0f, 0.0f, 0.0f)},
+    };
+    for (Case const& c : axCases)
+    {
+        ZT_EntityDamage_RequestVictim xRequest = MakeRequest();
+        xRequest.m_xDirection = c.xDirection;
+        xRequest.m_fImpulse = c.fImpulse;
+        Tolva_Vector_3 const x = Damage::HitImpulse(xRequest);
+        EXPECT_NEAR(x.x, c.xExpected.x, 1e-5f);
+        EXPECT_NEAR(x.y, c.xExpected.y, 1e-5f);
+        EXPECT_NEAR(x.z, c.xExpected.z, 1e-5f);
+    }
+}
+} // namespace ZT_ServerContainer_Damage_Test
