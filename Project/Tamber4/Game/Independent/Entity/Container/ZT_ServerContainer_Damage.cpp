@@ -1,5 +1,6 @@
 // The server game container's push and result record of a hit.
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Damage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_GameState.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 
 namespace ZT_ServerContainer_Damage
@@ -41,5 +42,45 @@ void FillResult(ZT_EntityDamage_RequestVictim const& rxRequest, int iUniqueId, Z
     r.SetFlag(ZT_EntityDamage_ApplyToEntity::kusFlagScoped, rxRequest.m_bScoped);
     r.SetAttackType(rxRequest.m_ucAttackType);
     r.SetShotLocation(rxRequest.m_cShotLocation);
+}
+
+bool TakeDamage(ZT_EntityDamage_RequestVictim const& rxRequest, bool bSendToClients, ZT_ServerContainer_GameState& rxState,
+                ZT_ServerContainer_DamageOwner& rxOwner)
+{
+    using State = ZT_ServerContainer_GameState;
+    namespace Range = ZT_ContainerRange;
+    unsigned int const uRangeType = rxOwner.GetRangeType();
+    unsigned int const uCategory = uRangeType == Range::kuNoRange ? 0 : rxOwner.GetItemRangeCategory(rxRequest.m_uItemHash);
+    Range::ShotVerdict const eVerdict =
+        Range::FilterShot(uRangeType, uCategory, rxState.fRangeTimer, rxRequest.m_uAttackID, rxState.uLastShotTicket);
+    if (eVerdict == Range::ShotVerdict::Expired && (rxState.uFlags & State::kuFlagPartStateChanged))
+        rxOwner.RecordExpiredTargetShot(rxRequest);
+    if (eVerdict != Range::ShotVerdict::Accepted || rxRequest.m_iAttachment == -1)
+        return false;
+    rxState.SetLastDamage(rxRequest.m_uSourceGuid, rxRequest.m_uInstigatorGuid, rxRequest.m_uAttackID, rxRequest.m_uDamageTypeHash, 0);
+    Tolva_Vector_3 const xImpulse = HitImpulse(rxRequest);
+    bool const bChanged = rxOwner.ApplyPartDamage(rxRequest);
+    if (bChanged || rxState.bForcedStatistics)
+    {
+        rxState.uFlags = bChanged ? (rxState.uFlags | State::kuFlagPartStateChanged) : (rxState.uFlags & ~State::kuFlagPartStateChanged);
+        // A target scores once.
+        if (rxOwner.RecordPartStats(rxRequest, rxState) && (rxState.uFlags & State::kuFlagPartStateChanged))
+            rxState.fRangeTimer = 0.0f;
+        rxState.bForcedStatistics = false;
+    }
+    else if (xImpulse.MagnitudeSqd() > 0.0f)
+    {
+        if (uRangeType != Range::kuNoRange)
+            rxOwner.RecordImpulseHit(rxRequest);
+        rxState.uFlags &= ~State::kuFlagPartStateChanged;
+        rxOwner.ApplyImpulse(rxRequest.m_iAttachment, xImpulse, rxRequest.m_xPosition);
+    }
+    if (bSendToClients)
+    {
+        ZT_EntityDamage_ApplyToEntity xResult;
+        FillResult(rxRequest, rxRequest.m_iAttachment, xResult);
+        rxOwner.SendResult(xResult);
+    }
+    return true;
 }
 } // namespace ZT_ServerContainer_Damage

@@ -5,6 +5,29 @@
 
 class ZT_EntityDamage_RequestVictim;
 class ZT_EntityDamage_ApplyToEntity;
+struct ZT_ServerContainer_GameState;
+
+// What the intake asks of the container entity and the systems around it.
+class ZT_ServerContainer_DamageOwner
+{
+public:
+    virtual ~ZT_ServerContainer_DamageOwner() = default;
+    // The shooting range running (4 none) and an item type's range category
+    // (4 for an unknown item type).
+    virtual unsigned int GetRangeType() const = 0;
+    virtual unsigned int GetItemRangeCategory(unsigned int uItemHash) const = 0;
+    virtual void RecordExpiredTargetShot(ZT_EntityDamage_RequestVictim const& rxRequest) = 0;
+    // The engine's damage of the part hit; true when a part's damage state
+    // changed.
+    virtual bool ApplyPartDamage(ZT_EntityDamage_RequestVictim const& rxRequest) = 0;
+    // The statistics of a destroyed part (by the container-type blueprint and
+    // its multiple count); true when they were recorded.
+    virtual bool RecordPartStats(ZT_EntityDamage_RequestVictim const& rxRequest, ZT_ServerContainer_GameState const& rxState) = 0;
+    // A hit that broke nothing (container type 19).
+    virtual void RecordImpulseHit(ZT_EntityDamage_RequestVictim const& rxRequest) = 0;
+    virtual void ApplyImpulse(int iUniqueId, Tolva_Vector_3 const& xImpulse, Tolva_Vector_3 const& xPoint) = 0;
+    virtual void SendResult(ZT_EntityDamage_ApplyToEntity const& rxResult) = 0;
+};
 
 namespace ZT_ServerContainer_Damage
 {
@@ -18,4 +41,14 @@ Tolva_Vector_3 HitImpulse(ZT_EntityDamage_RequestVictim const& rxRequest);
 // skin-element flags, distance -1 and the attack flags (silent, sound
 // masked, scoped, attack type, shot location).
 void FillResult(ZT_EntityDamage_RequestVictim const& rxRequest, int iUniqueId, ZT_EntityDamage_ApplyToEntity& rxResult);
+
+// The game's damage intake: the shooting-range filter (wrong category,
+// expired target, repeated shot ticket refuse it), the part id (-1: stop),
+// the last damage, the engine's part damage, then either the statistics of
+// a changed part (or of a forced container) or, for a hit that changed
+// nothing but pushes, the type-19 hit while a range runs and the push; the
+// result goes to the client halves when bSendToClients. False when the
+// filter or the part id stopped it.
+bool TakeDamage(ZT_EntityDamage_RequestVictim const& rxRequest, bool bSendToClients, ZT_ServerContainer_GameState& rxState,
+                ZT_ServerContainer_DamageOwner& rxOwner);
 } // namespace ZT_ServerContainer_Damage

@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Damage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_GameState.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 
 #include <gtest/gtest.h>
@@ -122,5 +123,123 @@ TEST(ZT_ServerContainer_Damage, HitImpulseIsTheUnitDirectionTimesTheImpulse)
         EXPECT_NEAR(x.y, c.xExpected.y, 1e-5f);
         EXPECT_NEAR(x.z, c.xExpected.z, 1e-5f);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Server container: the damage intake.
+
+struct FakeDamageOwner final : ZT_ServerContainer_DamageOwner
+{
+    unsigned int uRangeType = 4;
+    unsigned int uCategory = 1;
+    bool bChanges = false;
+    bool bStatsRecorded = true;
+    int iExpired = 0, iApplied = 0, iStats = 0, iImpulseHits = 0, iPushes = 0, iResults = 0;
+    float fTimerSeenByStats = -1.0f;
+    int iPushedPart = 0;
+
+    unsigned int GetRangeType() const override { return uRangeType; }
+    unsigned int GetItemRangeCategory(unsigned int) const override { return uCategory; }
+    void RecordExpiredTargetShot(ZT_EntityDamage_RequestVictim const&) override { ++iExpired; }
+    bool ApplyPartDamage(ZT_EntityDamage_RequestVictim const&) override
+    {
+        ++iApplied;
+        return bChanges;
+    }
+    bool RecordPartStats(ZT_EntityDamage_RequestVictim const&, ZT_ServerContainer_GameState const& rxState) override
+    {
+        ++iStats;
+        fTimerSeenByStats = rxState.fRangeTimer;
+        return bStatsRecorded;
+    }
+    void RecordImpulseHit(ZT_EntityDamage_RequestVictim const&) override { ++iImpulseHits; }
+    void ApplyImpulse(int iUniqueId, Tolva_Vector_3 const&, Tolva_Vector_3 const&) override
+    {
+        ++iPushes;
+        iPushedPart = iUniqueId;
+    }
+    void SendResult(ZT_EntityDamage_ApplyToEntity const&) override { ++iResults; }
+};
+
+TEST(ZT_ServerContainer_Damage, IntakeTable)
+{
+    using State = ZT_ServerContainer_GameState;
+    constexpr unsigned int kuBit1 = State::kuFlagPartStateChanged;
+    struct Case
+    {
+        char const* pcName;
+        unsigned int uRangeType;
+        float fTimer;
+        unsigned int uLastTicket;
+        unsigned int uFlagsBefore;
+        bool bForced;
+        bool bChanges;
+        bool bStatsRecorded;
+        float fImpulse;
+        int iPart;
+        // expected
+        bool bTaken;
+        int iExpired, iStats, iImpulseHits, iPushes;
+        unsigned int uFlagsAfter;
+        float fTimerAfter;
+    };
+    Case const axCases[] = {
+        {"no range: a breaking hit scores", 4, 0.0f, 0, 0, false, true, true, 4.0f, 12, true, 0, 1, 0, 0, kuBit1, 0.0f},
+        {"wrong range category: nothing", 2, 3.0f, 0, 0, false, true, true, 4.0f, 12, false, 0, 0, 0, 0, 0, 3.0f},
+        {"repeated shot ticket refused", 1, 3.0f, 9001, 0, false, true, true, 4.0f, 12, false, 0, 0, 0, 0, 0, 3.0f},
+        {"expired target, bit 1 set: recorded", 1, 0.0f, 0, kuBit1, false, true, true, 4.0f, 12, false, 1, 0, 0, 0, kuBit1, 0.0f},
+        {"expired target, bit 1 clear: not", 1, 0.0f, 0, 0, false, true, true, 4.0f, 12, false, 0, 0, 0, 0, 0, 0.0f},
+        {"no part id: stop", 4, 0.0f, 0, 0, false, true, true, 4.0f, -1, false, 0, 0, 0, 0, 0, 0.0f},
+        {"range target broken: scores once", 1, 3.0f, 0, 0, false, true, true, 4.0f, 12, true, 0, 1, 0, 0, kuBit1, 0.0f},
+        {"stats not recorded: timer kept", 1, 3.0f, 0, 0, false, true, false, 4.0f, 12, true, 0, 1, 0, 0, kuBit1, 3.0f},
+        {"forced type 5 scores with no state change", 4, 0.0f, 0, kuBit1, true, false, true, 4.0f, 12, true, 0, 1, 0, 0, 0, 0.0f},
+        {"impulse only, range running: type 19 and push", 1, 3.0f, 0, kuBit1, false, false, true, 4.0f, 12, true, 0, 0, 1, 1, 0, 3.0f},
+        {"impulse only, no range: push", 4, 0.0f, 0, kuBit1, false, false, true, 4.0f, 12, true, 0, 0, 0, 1, 0, 0.0f},
+        {"zero impulse: neither", 1, 3.0f, 0, kuBit1, false, false, true, 0.0f, 12, true, 0, 0, 0, 0, kuBit1, 3.0f},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.pcName);
+        State xState;
+        xState.fRangeTimer = c.fTimer;
+        xState.uLastShotTicket = c.uLastTicket;
+        xState.uFlags = c.uFlagsBefore;
+        xState.bForcedStatistics = c.bForced;
+        FakeDamageOwner xOwner;
+        xOwner.uRangeType = c.uRangeType;
+        xOwner.bChanges = c.bChanges;
+        xOwner.bStatsRecorded = c.bStatsRecorded;
+        ZT_EntityDamage_RequestVictim xRequest = MakeRequest();
+        xRequest.m_fImpulse = c.fImpulse;
+        xRequest.m_iAttachment = c.iPart;
+        EXPECT_EQ(Damage::TakeDamage(xRequest, true, xState, xOwner), c.bTaken);
+        EXPECT_EQ(xOwner.iApplied, c.bTaken ? 1 : 0);
+        EXPECT_EQ(xOwner.iResults, c.bTaken ? 1 : 0);
+        EXPECT_EQ(xOwner.iExpired, c.iExpired);
+        EXPECT_EQ(xOwner.iStats, c.iStats);
+        if (c.iStats)
+            EXPECT_EQ(xOwner.fTimerSeenByStats, c.fTimer); // scored on the time left
+        EXPECT_EQ(xOwner.iImpulseHits, c.iImpulseHits);
+        EXPECT_EQ(xOwner.iPushes, c.iPushes);
+        if (c.iPushes)
+            EXPECT_EQ(xOwner.iPushedPart, 12);
+        EXPECT_EQ(xState.uFlags, c.uFlagsAfter);
+        EXPECT_EQ(xState.fRangeTimer, c.fTimerAfter);
+        EXPECT_FALSE(xState.bForcedStatistics && c.bTaken);
+        EXPECT_EQ(xState.uLastShotTicket, c.bTaken ? 9001u : c.uLastTicket);
+        EXPECT_EQ(xState.uLastAttacker, c.bTaken ? 42u : 999u);
+    }
+}
+
+TEST(ZT_ServerContainer_Damage, IntakeSendsTheResultOnlyWhenAskedAndCreditsTheAttackerWithoutAPlayer)
+{
+    ZT_ServerContainer_GameState xState;
+    FakeDamageOwner xOwner;
+    ZT_EntityDamage_RequestVictim xRequest = MakeRequest();
+    xRequest.m_uInstigatorGuid = 999;
+    EXPECT_TRUE(Damage::TakeDamage(xRequest, false, xState, xOwner));
+    EXPECT_EQ(xOwner.iResults, 0);
+    EXPECT_EQ(xState.uLastAttacker, 300u);
+    EXPECT_EQ(xState.uLastDamageType, 0xD1u);
 }
 } // namespace ZT_ServerContainer_Damage_Test
