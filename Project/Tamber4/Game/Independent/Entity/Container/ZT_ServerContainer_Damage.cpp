@@ -3,6 +3,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_GameState.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 
+#include <algorithm>
+
 namespace ZT_ServerContainer_Damage
 {
 Tolva_Vector_3 HitImpulse(ZT_EntityDamage_RequestVictim const& rxRequest)
@@ -42,6 +44,34 @@ void FillResult(ZT_EntityDamage_RequestVictim const& rxRequest, int iUniqueId, Z
     r.SetFlag(ZT_EntityDamage_ApplyToEntity::kusFlagScoped, rxRequest.m_bScoped);
     r.SetAttackType(rxRequest.m_ucAttackType);
     r.SetShotLocation(rxRequest.m_cShotLocation);
+}
+
+PushTuning PushTuning::FromDesign(float fMinScale, float fMaxScale, float fConeDegrees, float fLever)
+{
+    constexpr float kfTwoPi = 6.28318531f;
+    PushTuning x;
+    x.fMinScale = fMinScale;
+    x.fMaxScale = fMaxScale;
+    x.fConeRadians = std::clamp(fConeDegrees * (kfTwoPi / 360.0f), 0.0f, kfTwoPi);
+    x.fLever = std::clamp(fLever, 0.0f, 1.0f);
+    return x;
+}
+
+float PushTuning::Scale(float fRandom) const
+{
+    float const fHigh = std::max(fMaxScale, 0.0f);
+    float const fLow = std::min(std::max(fMinScale, 0.0f), fHigh);
+    return fLow + fRandom * (fHigh - fLow);
+}
+
+Tolva_Vector_3 PushTuning::Point(Tolva_Vector_3 const& xCentre, Tolva_Vector_3 const& xHit, bool bHasShape, float fRadius) const
+{
+    Tolva_Vector_3 const xOffset = xHit - xCentre;
+    float fFraction = fLever;
+    float const fDistance = xOffset.Magnitude();
+    if (bHasShape && fDistance != 0.0f)
+        fFraction = std::min(fFraction, fRadius / fDistance);
+    return xCentre + xOffset * fFraction;
 }
 
 bool TakeDamage(ZT_EntityDamage_RequestVictim const& rxRequest, bool bSendToClients, ZT_ServerContainer_GameState& rxState,

@@ -42,6 +42,25 @@ Tolva_Vector_3 HitImpulse(ZT_EntityDamage_RequestVictim const& rxRequest);
 // masked, scoped, attack type, shot location).
 void FillResult(ZT_EntityDamage_RequestVictim const& rxRequest, int iUniqueId, ZT_EntityDamage_ApplyToEntity& rxResult);
 
+// How hard and where a part whose damage state changed is pushed, from the
+// damage type's design values (without a damage-type blueprint the
+// defaults stand).
+struct PushTuning
+{
+    float fMinScale = 0.5f;
+    float fMaxScale = 1.5f;
+    float fConeRadians = 0.0f; // the design angle in degrees, within 0 to 2 pi
+    float fLever = 0.25f;      // within 0 to 1
+
+    static PushTuning FromDesign(float fMinScale, float fMaxScale, float fConeDegrees, float fLever);
+    // Negative scales count as 0; low is the smaller, high the maximum
+    // scale; fRandom in [0, 1) picks between them.
+    float Scale(float fRandom) const;
+    // The centre of mass moved toward the hit by the lever, held inside the
+    // body's radius when the body has a shape.
+    Tolva_Vector_3 Point(Tolva_Vector_3 const& xCentre, Tolva_Vector_3 const& xHit, bool bHasShape, float fRadius) const;
+};
+
 // The game's damage intake: the shooting-range filter (wrong category,
 // expired target, repeated shot ticket refuse it), the part id (-1: stop),
 // the last damage, the engine's part damage, then either the statistics of

@@ -242,4 +242,59 @@ TEST(ZT_ServerContainer_Damage, IntakeSendsTheResultOnlyWhenAskedAndCreditsTheAt
     EXPECT_EQ(xState.uLastAttacker, 300u);
     EXPECT_EQ(xState.uLastDamageType, 0xD1u);
 }
+
+TEST(ZT_ServerContainer_Damage, PushScaleTable)
+{
+    struct Case
+    {
+        float fMin, fMax, fRandom, fExpected;
+    };
+    Case const axCases[] = {
+        {0.5f, 1.5f, 0.0f, 0.5f},   {0.5f, 1.5f, 0.5f, 1.0f}, {-1.0f, 2.0f, 0.25f, 0.5f},
+        {2.0f, 1.0f, 0.75f, 1.0f},  // a minimum above the maximum: the maximum
+        {0.5f, -1.0f, 0.5f, 0.0f},  // a negative maximum pushes nothing
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.fMin);
+        EXPECT_FLOAT_EQ(Damage::PushTuning::FromDesign(c.fMin, c.fMax, 0.0f, 0.25f).Scale(c.fRandom), c.fExpected);
+    }
+    Damage::PushTuning const xDefaults;
+    EXPECT_FLOAT_EQ(xDefaults.Scale(0.5f), 1.0f);
+    Damage::PushTuning const x = Damage::PushTuning::FromDesign(0.5f, 1.5f, 720.0f, 3.0f);
+    EXPECT_FLOAT_EQ(x.fConeRadians, 6.28318531f);
+    EXPECT_EQ(x.fLever, 1.0f);
+    Damage::PushTuning const xLow = Damage::PushTuning::FromDesign(0.5f, 1.5f, -90.0f, -1.0f);
+    EXPECT_EQ(xLow.fConeRadians, 0.0f);
+    EXPECT_EQ(xLow.fLever, 0.0f);
+    EXPECT_FLOAT_EQ(Damage::PushTuning::FromDesign(0.5f, 1.5f, 180.0f, 0.25f).fConeRadians, 3.14159265f);
+}
+
+TEST(ZT_ServerContainer_Damage, PushPointTable)
+{
+    Tolva_Vector_3 const xCentre(1.0f, 0.0f, 0.0f);
+    struct Case
+    {
+        char const* pcName;
+        Tolva_Vector_3 xHit;
+        bool bHasShape;
+        float fRadius;
+        float fExpectedX;
+    };
+    Case const axCases[] = {
+        {"lever of the way to the hit", Tolva_Vector_3(9.0f, 0.0f, 0.0f), false, 0.0f, 3.0f},
+        {"held inside the radius", Tolva_Vector_3(9.0f, 0.0f, 0.0f), true, 1.0f, 2.0f},
+        {"a large body keeps the lever", Tolva_Vector_3(9.0f, 0.0f, 0.0f), true, 10.0f, 3.0f},
+        {"a hit at the centre", Tolva_Vector_3(1.0f, 0.0f, 0.0f), true, 1.0f, 1.0f},
+    };
+    Damage::PushTuning const xTuning;
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.pcName);
+        Tolva_Vector_3 const x = xTuning.Point(xCentre, c.xHit, c.bHasShape, c.fRadius);
+        EXPECT_FLOAT_EQ(x.x, c.fExpectedX);
+        EXPECT_EQ(x.y, 0.0f);
+        EXPECT_EQ(x.z, 0.0f);
+    }
+}
 } // namespace ZT_ServerContainer_Damage_Test
