@@ -218,11 +218,15 @@ TEST(ZT_ServerContainer_Damage, IntakeTable)
         EXPECT_EQ(xOwner.iExpired, c.iExpired);
         EXPECT_EQ(xOwner.iStats, c.iStats);
         if (c.iStats)
+        {
             EXPECT_EQ(xOwner.fTimerSeenByStats, c.fTimer); // scored on the time left
+        }
         EXPECT_EQ(xOwner.iImpulseHits, c.iImpulseHits);
         EXPECT_EQ(xOwner.iPushes, c.iPushes);
         if (c.iPushes)
+        {
             EXPECT_EQ(xOwner.iPushedPart, 12);
+        }
         EXPECT_EQ(xState.uFlags, c.uFlagsAfter);
         EXPECT_EQ(xState.fRangeTimer, c.fTimerAfter);
         EXPECT_FALSE(xState.bForcedStatistics && c.bTaken);

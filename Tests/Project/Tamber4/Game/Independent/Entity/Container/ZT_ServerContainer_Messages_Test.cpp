@@ -282,7 +282,9 @@ TEST(ZT_ServerContainer_Messages, RoutingTable)
         EXPECT_EQ(Msg::Handle(&xMessage, xState, xOwner), c.bHandled);
         ASSERT_EQ(xOwner.axForwarded.size(), c.iForwardGuaranteed < 0 ? 0u : 1u);
         if (c.iForwardGuaranteed >= 0)
+        {
             EXPECT_EQ(xOwner.axForwarded[0], std::make_pair(c.usID, c.iForwardGuaranteed == 1));
+        }
         EXPECT_EQ(xOwner.ausApplied.size(), c.bApplied ? 1u : 0u);
         EXPECT_EQ(xOwner.aiEvents, c.iEvent ? std::vector<int>{c.iEvent} : std::vector<int>{});
         EXPECT_EQ(xOwner.ausEngine.size(), c.bEngine ? 1u : 0u);
