@@ -121,7 +121,7 @@ BENCHMARK(BM_Sliced)->Unit(benchmark::kMillisecond);
 void BM_Game(benchmark::State& rxState)
 {
     GetScene();
-    auto* pxParams = new Tolva_Navigation::ZT_TestParams(ZT_Navigation_System::s_xTestParams);
+    auto* pxParams = new Tolva_Navigation::ZT_TestParams(ZT_Navigation_System::GetTestParams());
     pxParams->m_bWeightsAsCost = true;
     RunPairs<Tolva_Navigation::ZT_FromToPathFindFunctor>(
         rxState, [](Tolva_Navigation::FromToPathFindFunctor& rxSearch) { return rxSearch.Search(); }, pxParams);

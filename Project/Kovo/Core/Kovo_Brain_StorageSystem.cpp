@@ -164,5 +164,6 @@ void Kovo_Brain_StorageSystem::Test_Reset()
     DiscardQueuedMessages();
     s_uRefused.store(0u, std::memory_order_relaxed);
     s_uBrainsTicked = 0;
+    s_uSent = 0;
     s_apxBrains.clear();
 }

@@ -77,7 +77,7 @@ int ZT_Knowledge_RelocationNeighbours::GetRelocationSearchKind()
 
 Tolva_Navigation::TestParams* ZT_Knowledge_RelocationNeighbours::CreateRelocationTestParams()
 {
-    return ZT_Navigation_System::Get() ? ZT_Navigation_System::s_xTestParams.Clone() : Tolva_Navigation::s_xDefaultTestParams.Clone();
+    return ZT_Navigation_System::Get() ? ZT_Navigation_System::GetTestParams().Clone() : Tolva_Navigation::s_xDefaultTestParams.Clone();
 }
 
 // ---- External calls ---------------------------------------------------------

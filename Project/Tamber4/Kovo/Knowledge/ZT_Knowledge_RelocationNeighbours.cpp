@@ -50,6 +50,6 @@ ZT_Knowledge_RelocationNeighbours::LKPFacts ZT_Knowledge_RelocationNeighbours::D
     // Onto a valid navigation position near its waypoint, with the game's
     // shared test parameters.
     xFacts.xResolved = rxPosition;
-    xFacts.bResolved = Tolva_AI_Navigation_System::ResolveToValidPosition(xFacts.xResolved, ZT_Navigation_System::s_xTestParams, xFacts.uWaypoint);
+    xFacts.bResolved = Tolva_AI_Navigation_System::ResolveToValidPosition(xFacts.xResolved, ZT_Navigation_System::GetTestParams(), xFacts.uWaypoint);
     return xFacts;
 }

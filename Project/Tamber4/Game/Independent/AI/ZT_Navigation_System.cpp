@@ -206,6 +206,14 @@ void ZT_Navigation_System::ResetThis()
     m_fLastDecayTime = 0.0f;
 }
 
+void ZT_Navigation_System::Test_Reset()
+{
+    s_xAttractorWaypointData.DestroyLookupData();
+    s_xTestParams = Tolva_Navigation::ZT_TestParams();
+    s_xMarkupVolumeLookupTable.clear();
+    s_xMarkupVolumeData = Tolva_StaticBVH();
+}
+
 void ZT_Navigation_System::ShutdownThis()
 {
     Tolva_AI_Navigation_System::ShutdownThis();

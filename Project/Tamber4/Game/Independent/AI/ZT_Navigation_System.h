@@ -184,11 +184,20 @@ public:
     // The parts of the "navn" record (ZT_Chunk_Navigation's readers).
     static void InstallChunkReaders();
 
-    static inline ZT_AttractorWaypointData s_xAttractorWaypointData;
-    static inline Tolva_Navigation::ZT_TestParams s_xTestParams;
+    // The level's attractor links ("navn") and the shared test parameters
+    // of the game's searches (set when the system is made).
+    static ZT_AttractorWaypointData const& GetAttractorWaypointData() { return s_xAttractorWaypointData; }
+    static Tolva_Navigation::ZT_TestParams const& GetTestParams() { return s_xTestParams; }
     static float GetLastDecayTime() { return Get() ? Get()->m_fLastDecayTime : 0.0f; }
+    // Empties the attractor links and the markup volumes and restores the
+    // neutral test parameters.
+    static void Test_Reset();
+    // The attractor links themselves, for tests that fill them directly.
+    static ZT_AttractorWaypointData& Test_AttractorWaypointData() { return s_xAttractorWaypointData; }
 
 private:
+    static inline ZT_AttractorWaypointData s_xAttractorWaypointData;
+    static inline Tolva_Navigation::ZT_TestParams s_xTestParams;
     static void ChangeWeight(unsigned int uWaypoint, bool bAdd);
     static inline std::vector<uint32_t> s_xMarkupVolumeLookupTable;
     static inline Tolva_StaticBVH s_xMarkupVolumeData;

@@ -630,7 +630,7 @@ void ZT_WorldReport::FrameStep()
         ZT_WaypointLOFData const* const pxLOF = ZT_WaypointLOFData::FindInstance();
         Tolva_CommandConsole::Printf("Navigation: %u weighted waypoints, %u locks, %u line-of-fire waypoints, %u attractor links",
                                      ZT_Navigation_System::CountWeightedWaypoints(), ZT_LockSpace::GetNumLocks(),
-                                     pxLOF ? pxLOF->GetCount() : 0u, ZT_Navigation_System::s_xAttractorWaypointData.GetNumRecords());
+                                     pxLOF ? pxLOF->GetCount() : 0u, ZT_Navigation_System::GetAttractorWaypointData().GetNumRecords());
         unsigned int const uShots = ZT_Ballistics_Model::GetShotsModelled();
         unsigned int const uNodes = ZT_Ballistics_Model::GetNodesProduced();
         unsigned int const uHits = ZT_ItemInstance_Bullet::GetNumEntityHits();

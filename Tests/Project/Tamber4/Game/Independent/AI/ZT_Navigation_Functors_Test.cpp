@@ -63,7 +63,7 @@ protected:
         Tolva_AI_Navigation_System::ResetWaypointWeight(uWaypoint);
         Tolva_AI_Navigation_System::AddWaypointWeight(uWaypoint, uWeight);
     }
-    static ZT_TestParams* GameParams() { return new ZT_TestParams(ZT_Navigation_System::s_xTestParams); }
+    static ZT_TestParams* GameParams() { return new ZT_TestParams(ZT_Navigation_System::GetTestParams()); }
     // Waypoint line-of-fire data in which every waypoint sees every other.
     static void AllSeeAll(unsigned int uCount)
     {
@@ -83,7 +83,7 @@ TEST_F(ZT_Navigation_FunctorsTest, TestParamsRulesForSpecialLinksMovesAndLadders
     Tolva_TestWaypointGrid::Build(2, 1);
     Tolva_AI_NavConnection xLink;
     Tolva_AI_NavVertex xWaypoint = *Tolva_AI_Navigation_System::GetWaypoint(0);
-    ZT_TestParams xParams = ZT_Navigation_System::s_xTestParams;
+    ZT_TestParams xParams = ZT_Navigation_System::GetTestParams();
     struct Case
     {
         uint16_t usFlags;
@@ -201,7 +201,7 @@ TEST_F(ZT_Navigation_FunctorsTest, InlinedRulesFindTheSameRoutesAsTheHooks)
         };
         ZT_TestParams* pxInlined = GameParams();
         auto* pxHooked = new OtherParams;
-        static_cast<ZT_TestParams&>(*pxHooked) = ZT_Navigation_System::s_xTestParams;
+        static_cast<ZT_TestParams&>(*pxHooked) = ZT_Navigation_System::GetTestParams();
         EXPECT_EQ(Route(pxInlined), Route(pxHooked)) << iSwitches;
     }
 

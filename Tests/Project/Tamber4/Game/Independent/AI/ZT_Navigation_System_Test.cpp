@@ -114,6 +114,7 @@ protected:
     {
         ZT_Navigation_Neighbours::Install(nullptr);
         Tolva_AI_Navigation_System::Shutdown();
+        ZT_Navigation_System::Test_Reset();
         ZT_WaypointLOFData::Shutdown();
         Tolva_Timers::Test_Reset();
         ZT_Settings::SetGameMode(m_uMode);
@@ -131,7 +132,7 @@ TEST_F(ZT_Navigation_SystemTest, TheGamesSystemSetsItsTuningFlagsAndTestParams)
     ASSERT_NE(ZT_Navigation_System::Get(), nullptr);
     EXPECT_FLOAT_EQ(Tolva_AI_Navigation_System::GetMaxFloorHeightMetric(), 0.25f);
     EXPECT_FLOAT_EQ(Tolva_AI_Navigation_System::GetWaypointWeightFactor(), 0.0f);
-    auto const& rxParams = ZT_Navigation_System::s_xTestParams;
+    auto const& rxParams = ZT_Navigation_System::GetTestParams();
     EXPECT_EQ(rxParams.m_usExcludedLinkFlags, 3u);
     EXPECT_FLOAT_EQ(rxParams.m_fRadiusMargin, 0.3f);
     EXPECT_FLOAT_EQ(rxParams.m_fVerticalTolerance, 2.0f);
@@ -348,7 +349,7 @@ TEST_F(ZT_Navigation_SystemTest, MarkupVolumesMultiplyTheVisibilityCost)
 
 TEST_F(ZT_Navigation_SystemTest, AttractorRecordsOfEveryVersion)
 {
-    ZT_AttractorWaypointData& rxData = ZT_Navigation_System::s_xAttractorWaypointData;
+    ZT_AttractorWaypointData& rxData = ZT_Navigation_System::Test_AttractorWaypointData();
     auto const Read = [&](std::vector<uint32_t> const& auWords) {
         Tolva_Chunk_Memory_Stream xOut(64u);
         for (uint32_t u : auWords)
