@@ -60,6 +60,12 @@ ZT_WaypointLOFData& ZT_WaypointLOFData::GetInstance()
     return *s_pxInstance;
 }
 
+void ZT_WaypointLOFData::Test_Reset()
+{
+    Shutdown();
+    s_fDataSize = 0.0f;
+}
+
 void ZT_WaypointLOFData::Shutdown()
 {
     delete s_pxInstance;

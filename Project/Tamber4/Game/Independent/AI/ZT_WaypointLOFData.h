@@ -79,9 +79,14 @@ public:
     void SetBit(unsigned int uWaypoint, unsigned int uBit, bool bSet);
     void DestroyData();
 
-    static inline float s_fDataSize = 0.0f;
+    // The record's data size word, as last read (kept for the writer).
+    static float GetDataSize() { return s_fDataSize; }
+    // Shuts the data down and forgets the data size.
+    static void Test_Reset();
 
 private:
+    static inline float s_fDataSize = 0.0f;
+
     // Rebuilds the word starts from the windows (words are packed in order).
     void Pack(std::vector<std::vector<uint32_t>>& rxSets);
 

@@ -24,13 +24,6 @@ public:
         SET_COUNT,
     };
 
-    static inline float s_fBBNearClipSafety_HalfWidthDefault = 0.03f;
-    static inline float s_fBBNearClipSafety_HalfHeightDefault = 0.03f;
-    static inline float s_fBBNearClipSafety_HalfDepthDefault = 0.03f;
-    static inline float s_fBBNearClipSafety_HalfWidthScopeDown = 0.05f;
-    static inline float s_fBBNearClipSafety_HalfHeightScopeDown = 0.05f;
-    static inline float s_fBBNearClipSafety_HalfDepthScopeDown = 0.05f;
-    static inline float s_fMinCameraDownwardsPitchForScopeBBTest = 0.06f;
     static constexpr float kfNearClipReach = 3.0f;
     static constexpr float kfEmergeRate = 4.0f;
 
@@ -49,7 +42,9 @@ public:
     };
     typedef float (*NearClipSweepFn)(NearClipSweep const& rxSweep);
     static float DefaultNearClipSweep(NearClipSweep const& rxSweep);
-    static inline NearClipSweepFn s_pfnNearClipSweep = &DefaultNearClipSweep;
+    static void SetNearClipSweep(NearClipSweepFn pfnSweep) { s_pfnNearClipSweep = pfnSweep ? pfnSweep : &DefaultNearClipSweep; }
+    // Puts the built sweep back.
+    static void Test_Reset() { s_pfnNearClipSweep = &DefaultNearClipSweep; }
 
     ZT_FirstPerson_Camera() { m_eType = CAMERA_FIRSTPERSON; }
 
@@ -73,6 +68,17 @@ public:
     Tolva_Vector_3 const& GetEmergePosition() const { return m_xEmergePosition; }
 
 private:
+    // Near-clip box tuning: half sizes by default and while scoped looking
+    // down, and the downward pitch that counts as looking down.
+    static inline float s_fBBNearClipSafety_HalfWidthDefault = 0.03f;
+    static inline float s_fBBNearClipSafety_HalfHeightDefault = 0.03f;
+    static inline float s_fBBNearClipSafety_HalfDepthDefault = 0.03f;
+    static inline float s_fBBNearClipSafety_HalfWidthScopeDown = 0.05f;
+    static inline float s_fBBNearClipSafety_HalfHeightScopeDown = 0.05f;
+    static inline float s_fBBNearClipSafety_HalfDepthScopeDown = 0.05f;
+    static inline float s_fMinCameraDownwardsPitchForScopeBBTest = 0.06f;
+    static inline NearClipSweepFn s_pfnNearClipSweep = &DefaultNearClipSweep;
+
     bool ReadEmergePosition(ZT_ClientEntity_Actor const& rxActor);
 
     PositionData m_axSets[SET_COUNT];

@@ -91,7 +91,7 @@ TEST_F(ZT_WaypointLOFDataTest, RecordsReadInBothBitSetFormsAndRoundTrip)
     EXPECT_FALSE(m_rxData.GetCanSeeWP(1, 2)) << "an empty window sees nothing, whatever its bits";
     EXPECT_TRUE(m_rxData.GetCanSeeWP(2, 3));
     EXPECT_FALSE(m_rxData.GetCanSeeWP(3, 3));
-    EXPECT_FLOAT_EQ(ZT_WaypointLOFData::s_fDataSize, 12.5f);
+    EXPECT_FLOAT_EQ(ZT_WaypointLOFData::GetDataSize(), 12.5f);
 
     Tolva_Chunk_Memory_Stream xOut(64u);
     m_rxData.WriteToChunkStream(xOut);
@@ -144,6 +144,6 @@ TEST_F(ZT_WaypointLOFDataTest, ACountOfZeroLeavesNoData)
     ASSERT_TRUE(r.ReadInto(m_rxData));
     EXPECT_FALSE(m_rxData.HasData());
     EXPECT_FALSE(m_rxData.GetCanSeeWP(7, 3));
-    EXPECT_FLOAT_EQ(ZT_WaypointLOFData::s_fDataSize, 3.0f);
+    EXPECT_FLOAT_EQ(ZT_WaypointLOFData::GetDataSize(), 3.0f);
 }
 } // namespace zt_waypoint_lof_data_test

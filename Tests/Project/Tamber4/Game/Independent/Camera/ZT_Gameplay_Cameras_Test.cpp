@@ -109,7 +109,7 @@ protected:
         Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::SetUp();
         Tolva_Blueprint_System::Initialise();
         ZT_Camera_Neighbours::Install(&m_xNeighbours);
-        ZT_FirstPerson_Camera::s_pfnNearClipSweep = &ObstacleSweep;
+        ZT_FirstPerson_Camera::SetNearClipSweep(&ObstacleSweep);
         g_fObstacle = -1.0f;
         g_afHalfSizes.clear();
         g_uVisible = 0;
@@ -133,7 +133,7 @@ protected:
         m_pxActor.reset();
         m_pxKiller.reset();
         Tolva_LOS::s_xPopulations = m_xSavedLOS;
-        ZT_FirstPerson_Camera::s_pfnNearClipSweep = &ZT_FirstPerson_Camera::DefaultNearClipSweep;
+        ZT_FirstPerson_Camera::Test_Reset();
         ZT_Camera_Neighbours::Install(nullptr);
         Tolva_Blueprint_System::Shutdown();
         Tolva_Timers::Test_Reset();
