@@ -50,6 +50,14 @@ public:
     static constexpr Tolva_AMatrix3x3 IdentityAMatrix3x3{};
     static constexpr Tolva_AMatrix4x4 IdentityAMatrix4x4{};
 
+    // f limited to [fLo, fHi]; a NaN f gives fLo, and with fLo above fHi the
+    // answer is fHi.
+    static constexpr float Clamp(float f, float fLo, float fHi)
+    {
+        float const fAtLeast = f > fLo ? f : fLo;
+        return fAtLeast < fHi ? fAtLeast : fHi;
+    }
+
     // Orientations: column 0 right, column 1 down, column 2 forward. Every
     // normalisation leaves a zero-length vector unchanged. Forward (0, 0, 1)
     // with up (0, -1, 0) gives the identity from each builder.

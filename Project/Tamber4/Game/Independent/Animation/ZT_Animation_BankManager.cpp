@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 
 namespace ZT_Animation_BankManager_Local
@@ -11,8 +12,6 @@ namespace
 {
 constexpr float kfPi = 3.14159265f;
 constexpr float kfTurnThreshold = kfPi / 10.0f;
-
-float Clamp(float f, float fLo, float fHi) { return std::fmin(std::fmax(f, fLo), fHi); }
 
 // An angle wrapped into [-pi, pi).
 float WrapToPi(float fAngle)
@@ -45,10 +44,10 @@ void ZT_Animation_BankManager::UpdateParametrics(float fFrameTime, float, float 
         return;
     }
     float const fYaw = ZT_Vertebrate_AnimationHandler::GetYaw(rxOrientation);
-    m_fSpeedFactor = Clamp(std::fabs(fSpeedSquared) - 28.0f + 1.0f, 1.0f, 5.0f);
+    m_fSpeedFactor = Tolva_Maths::Clamp(std::fabs(fSpeedSquared) - 28.0f + 1.0f, 1.0f, 5.0f);
     float const fTurnRate = fFrameTime > 0.0f ? WrapToPi(fYaw + fMoveHeading - m_fHeading) / fFrameTime : 0.0f;
     float const fFall = m_fSpeedFactor * fFrameTime * 0.5f;
-    float const fTarget = Clamp(m_fSpeedFactor * std::fabs(fTurnRate) / (2.0f * kfPi), 0.0f, 1.0f);
+    float const fTarget = Tolva_Maths::Clamp(m_fSpeedFactor * std::fabs(fTurnRate) / (2.0f * kfPi), 0.0f, 1.0f);
     float const fRise = m_fSpeedFactor * fFrameTime;
     if (fTurnRate > kfTurnThreshold)
         Lean(m_fRightBank, m_fLeftBank, fTarget, fRise, fFall);

@@ -18,8 +18,6 @@ constexpr unsigned int kuStanceCrouch = 0;
 constexpr unsigned int kuStanceProne = 1;
 constexpr float kfPi = 3.14159265f;
 
-float Clamp(float f, float fLo, float fHi) { return std::fmin(std::fmax(f, fLo), fHi); }
-
 // Frame time in game time: scaled, 0 while paused.
 float GameFrameStep()
 {
@@ -136,7 +134,7 @@ void ZT_ADS_Camera::UpdateOffsetPositions(ZT_ClientEntity_Actor const& rxActor)
 {
     using namespace ZT_ADS_Camera_Local;
     bool const bOverLedge = ZT_Camera_Neighbours::Get().GetActorState(rxActor).bAimingOverLedge;
-    float const fK = Clamp(GameFrameStep() * (bOverLedge ? m_fOverLedgeBlendRate : m_fOffsetBlendRate), 0.0f, 1.0f);
+    float const fK = Tolva_Maths::Clamp(GameFrameStep() * (bOverLedge ? m_fOverLedgeBlendRate : m_fOffsetBlendRate), 0.0f, 1.0f);
     UpdateEmergeFlags(rxActor);
     m_eLastSet = ChooseSet(rxActor);
     // An emerge framing is never mirrored.
@@ -156,7 +154,7 @@ void ZT_ADS_Camera::UpdateCameraPositions(ZT_ClientEntity_Actor const& rxActor)
     }
     else
         m_fEmergeBlend -= fD;
-    m_fEmergeBlend = Clamp(m_fEmergeBlend, 0.0f, 1.0f);
+    m_fEmergeBlend = Tolva_Maths::Clamp(m_fEmergeBlend, 0.0f, 1.0f);
     ZT_Game_Camera::UpdateCameraPositions(rxActor);
 }
 

@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
 
@@ -29,7 +30,6 @@ constexpr unsigned int kuStateEntry = Tolva_GetHashID("Entry");
 constexpr unsigned int kuStateExit = Tolva_GetHashID("Exit");
 constexpr unsigned int kuLocation = Tolva_GetHashID("Location");
 
-float Clamp(float f, float fLo, float fHi) { return std::fmin(std::fmax(f, fLo), fHi); }
 bool IsFinite(Tolva_Vector_3 const& rxV) { return std::isfinite(rxV.x) && std::isfinite(rxV.y) && std::isfinite(rxV.z); }
 Tolva_Vector_3 NaNVector()
 {
@@ -95,7 +95,7 @@ bool RayMeetsBox(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const& rxDirecti
 float SegmentDistanceSqd(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxDirection, float fLength,
                          Tolva_Vector_3 const& rxPoint)
 {
-    float const fT = Clamp((rxPoint - rxA).Dot(rxDirection), 0.0f, std::fmax(fLength, 0.0f));
+    float const fT = Tolva_Maths::Clamp((rxPoint - rxA).Dot(rxDirection), 0.0f, std::fmax(fLength, 0.0f));
     return (rxA + rxDirection * fT - rxPoint).MagnitudeSqd();
 }
 
@@ -144,7 +144,7 @@ void ZT_BulletCam2_Guaranteed_Hit::ReadHitParameters(Tolva_Blueprint const& rxBP
     m_fPostImpactTimeScale = rxBP.GetParameterAsFloat(0x1B1048A2u, m_fPostImpactTimeScale);
     m_fPathLead = rxBP.GetParameterAsFloat(0xAD947AD9u, m_fPathLead);
     m_bXRay = rxBP.GetParameterAsBool(0x92BD37C1u, m_bXRay);
-    m_fVictimAnimationRate = ZT_BulletCam2_Guaranteed_Hit_Local::Clamp(
+    m_fVictimAnimationRate = Tolva_Maths::Clamp(
         rxBP.GetParameterAsFloat(0xD446DAC6u, m_fVictimAnimationRate), 0.0f, 100.0f);
     m_bDirectionFlag = rxBP.GetParameterAsBool(0x3FACB0EEu, m_bDirectionFlag);
     m_fDirectionValue = rxBP.GetParameterAsFloat(0x1743750Bu, m_fDirectionValue);
@@ -227,7 +227,7 @@ bool ZT_BulletCam2_Guaranteed_Hit::CheckHitAttachment(ZT_Ballistics_PathNodeExte
         xDirection.Normalise();
         xAxis.Normalise();
         float const fH = xDirection.Dot(xAxis);
-        if (fH > 0.0f || kfPi - std::acos(Clamp(fH, -1.0f, 1.0f)) > fLimit)
+        if (fH > 0.0f || kfPi - std::acos(Tolva_Maths::Clamp(fH, -1.0f, 1.0f)) > fLimit)
             return false;
     }
     m_bThroughAttachment = pxVictimBP->GetParameterAsBool(0x9ABFCA52u, false);
@@ -409,7 +409,7 @@ void ZT_BulletCam2_Guaranteed_Hit::TimeInternalParts(Tolva_Vector_3 const& rxEnt
         if (m_fThroughDistance > kfTiny)
             fTime += (m_fExitTime - m_fImpactTime) *
                      (m_fPathLead + (m_xInternalParts[u].m_xPosition - rxEntry).Dot(rxDirection)) / m_fThroughDistance;
-        m_afInternalPartTimes[u] = Clamp(fTime, m_fImpactTime, m_fExitTime);
+        m_afInternalPartTimes[u] = Tolva_Maths::Clamp(fTime, m_fImpactTime, m_fExitTime);
     }
 }
 
@@ -444,7 +444,7 @@ ZT_ClientEntity_PhysicalObject* ZT_BulletCam2_Guaranteed_Hit::GetXRayVictim() co
 float ZT_BulletCam2_Guaranteed_Hit::GetPSAParameter(float fTime) const
 {
     float const fSpan = m_fImpactTime + GetStretchDuration();
-    return fSpan > 0.0f ? ZT_BulletCam2_Guaranteed_Hit_Local::Clamp(fTime / fSpan, 0.0f, 1.0f) : 0.0f;
+    return fSpan > 0.0f ? Tolva_Maths::Clamp(fTime / fSpan, 0.0f, 1.0f) : 0.0f;
 }
 
 void ZT_BulletCam2_Guaranteed_Hit::Begin()

@@ -24,8 +24,6 @@ namespace
 constexpr float kfDegreesToRadians = 3.14159265f / 180.0f;
 constexpr float kfTiny = ZT_BulletCam2_Guaranteed_Section::kfTiny;
 
-float Clamp(float f, float fLo, float fHi) { return std::fmin(std::fmax(f, fLo), fHi); }
-
 // The first of three parameters present, else the default.
 float FirstPresent(Tolva_Blueprint const& rxBP, unsigned int uA, unsigned int uB, unsigned int uC, float fDefault)
 {
@@ -52,7 +50,7 @@ public:
                                          m_rxBP.GetHashID());
             return true;
         }
-        float const fValue = Clamp(rxValue.GetFloat(), 0.0f, 1.0f);
+        float const fValue = Tolva_Maths::Clamp(rxValue.GetFloat(), 0.0f, 1.0f);
         float const fTime = m_rxBP.GetParameterAsFloat(Tolva_ConcatenateHashID(uNameHash, ".Time"), 0.0f);
         if (m_rxCurve.GetCount() >= ZT_BulletCamSection_TimeScaleCurve::kuMaxPoints)
         {
@@ -232,7 +230,7 @@ void ZT_BulletCam2_Guaranteed_Section::InitialiseFromBlueprint(Tolva_Blueprint c
                   kfDegreesToRadians;
     m_fCameraOffsetInitial = rxBP.GetParameterAsFloat(Tolva_GetHashID("Camera.Offset.Initial"), m_fCameraOffsetInitial);
     m_fCameraOffsetFinal = rxBP.GetParameterAsFloat(Tolva_GetHashID("Camera.Offset.Final"), m_fCameraOffsetFinal);
-    m_fPathBlend = Clamp(rxBP.GetParameterAsFloat(0x05E5DE52u, m_fPathBlend), 0.00001f, 1.0f);
+    m_fPathBlend = Tolva_Maths::Clamp(rxBP.GetParameterAsFloat(0x05E5DE52u, m_fPathBlend), 0.00001f, 1.0f);
     m_fCameraHeightInitial = rxBP.GetParameterAsFloat(0x454BA6D3u, m_fCameraHeightInitial);
     m_fCameraHeightFinal = rxBP.GetParameterAsFloat(0x8D15A8C5u, m_fCameraHeightFinal);
     m_fStartOffset = FirstPresent(rxBP, 0x301611F9u, 0xD90817D5u, 0x431CA205u, m_fStartOffset);

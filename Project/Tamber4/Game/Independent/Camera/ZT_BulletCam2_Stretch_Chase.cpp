@@ -27,7 +27,6 @@ Tolva_AbstractClassFactory_CreationFunctor<ZT_BulletCam2_Stretch_Chase, ZT_Bulle
     s_xChaseFunctor(ZT_BulletCam2_Stretch_Section::GetClassFactory(), ZT_BulletCam2_Stretch_Chase::kuClassHash);
 
 float Sign(float f) { return f > 0.0f ? 1.0f : (f < 0.0f ? -1.0f : 0.0f); }
-float Clamp(float f, float fLo, float fHi) { return std::fmin(std::fmax(f, fLo), fHi); }
 float SmoothStep(float x) { return x * x * (3.0f - 2.0f * x); }
 
 // The physics handle of a hit entity: its client actor's body, else its
@@ -135,7 +134,7 @@ bool ZT_BulletCam2_Stretch_Chase::SweepStopped(Tolva_Vector_3 const& rxFrom, Tol
     Tolva_Vector_3 const xReached = ZT_BulletCam2_Neighbours::Get().SweepBox(xSweep);
     if ((xReached - xSweep.xMove).MagnitudeSqd() < 0.000001f)
         return false;
-    rfFraction = ZT_BulletCam2_Stretch_Chase_Local::Clamp(xReached.Magnitude() / fRequested, 0.0f, 1.0f);
+    rfFraction = Tolva_Maths::Clamp(xReached.Magnitude() / fRequested, 0.0f, 1.0f);
     return true;
 }
 
@@ -144,7 +143,7 @@ float ZT_BulletCam2_Stretch_Chase::BoxHalfSizeAt(float fDistance, float fEnd) co
     float const fTime = fEnd > 0.0f ? fDistance * m_fDuration / fEnd : 0.0f;
     // Kept within [0.01, 1]: near a quarter turn of view the tangent grows
     // without bound.
-    return ZT_BulletCam2_Stretch_Chase_Local::Clamp(std::tan(GetFieldOfView(fTime)) * 0.1f + 0.01f, 0.01f, 1.0f);
+    return Tolva_Maths::Clamp(std::tan(GetFieldOfView(fTime)) * 0.1f + 0.01f, 0.01f, 1.0f);
 }
 
 bool ZT_BulletCam2_Stretch_Chase::InitialiseCameraPath()
@@ -365,7 +364,7 @@ void ZT_BulletCam2_Stretch_Chase::UpdateRicochetTracking(float fTime, float fSte
             fU = (fD - fS) / m_fRicochetStartSmoothOffset;
         else
             fU = 1.0f;
-        float const fW = SmoothStep(Clamp(fU, 0.0f, 1.0f));
+        float const fW = SmoothStep(Tolva_Maths::Clamp(fU, 0.0f, 1.0f));
         xSum = xSum + rxNode.m_xNormal * fW;
         m_fRicochetWeight = std::fmax(m_fRicochetWeight, fW);
     }

@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -16,7 +17,6 @@ namespace ZT_Camera_Handler_Local
 {
 namespace
 {
-float Clamp(float f, float fLo, float fHi) { return std::fmin(std::fmax(f, fLo), fHi); }
 
 Tolva_Vector_3 Lerp(Tolva_Vector_3 const& a, Tolva_Vector_3 const& b, float w) { return a * (1.0f - w) + b * w; }
 
@@ -207,7 +207,7 @@ void ZT_Camera_Handler::Update()
     {
         m_fBlendElapsed += FrameTime();
         // A zero (or unusable) duration ends the blend once time has passed.
-        float const fW = m_fBlendDuration > 0.0f ? Clamp(m_fBlendElapsed / m_fBlendDuration, 0.0f, 1.0f)
+        float const fW = m_fBlendDuration > 0.0f ? Tolva_Maths::Clamp(m_fBlendElapsed / m_fBlendDuration, 0.0f, 1.0f)
                                                  : (m_fBlendElapsed > 0.0f ? 1.0f : 0.0f);
         m_fBlendWeight = fW;
         if (fW >= 1.0f)
@@ -223,7 +223,7 @@ void ZT_Camera_Handler::Update()
             Tolva_Vector_3 xToPoint = m_xLookAtPoint - xPosition;
             if (xToPoint.Normalise() > 0.0f)
             {
-                float const fPitch = std::asin(Clamp(xToPoint.y, -1.0f, 1.0f));
+                float const fPitch = std::asin(Tolva_Maths::Clamp(xToPoint.y, -1.0f, 1.0f));
                 if (fPitch >= -rxNeighbours.GetAimLimitUp() && fPitch <= rxNeighbours.GetAimLimitDown())
                     bAimAtLookAt = true;
                 else

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -16,8 +17,6 @@ namespace
 {
 constexpr unsigned int kuStanceCrouch = 0;
 constexpr unsigned int kuStanceProne = 1;
-
-float Clamp(float f, float fLo, float fHi) { return std::fmin(std::fmax(f, fLo), fHi); }
 
 // Parents first: crouch, its children, then prone and standing.
 using Cam = ZT_FirstPerson_Camera;
@@ -105,7 +104,7 @@ ZT_FirstPerson_Camera::Set ZT_FirstPerson_Camera::ChooseSet(ZT_ClientEntity_Acto
 void ZT_FirstPerson_Camera::UpdateOffsetPositions(ZT_ClientEntity_Actor const& rxActor)
 {
     using namespace ZT_FirstPerson_Camera_Local;
-    float const fK = Clamp(Tolva_Timers::GetFrameTime() * m_fOffsetBlendRate, 0.0f, 1.0f);
+    float const fK = Tolva_Maths::Clamp(Tolva_Timers::GetFrameTime() * m_fOffsetBlendRate, 0.0f, 1.0f);
     Tolva_Vector_3 const xTarget = m_axSets[ChooseSet(rxActor)].GetOffSet(GetGraphTimeValueFromVerticalLookAngle(), false);
     m_xCameraOffset = m_bJustBegun ? xTarget : m_xCameraOffset * (1.0f - fK) + xTarget * fK;
     m_fFOV = ZT_Camera_Neighbours::Get().GetHeldItemZoom(rxActor) * kfDegreesToRadians;
@@ -115,7 +114,7 @@ void ZT_FirstPerson_Camera::UpdateCameraPositions(ZT_ClientEntity_Actor const& r
 {
     using namespace ZT_FirstPerson_Camera_Local;
     float const fR = kfEmergeRate * Tolva_Timers::GetFrameTime();
-    m_fEmergeWeight = Clamp(m_fEmergeWeight + (ReadEmergePosition(rxActor) ? fR : -fR), 0.0f, 1.0f);
+    m_fEmergeWeight = Tolva_Maths::Clamp(m_fEmergeWeight + (ReadEmergePosition(rxActor) ? fR : -fR), 0.0f, 1.0f);
     Tolva_Vector_3 xFocus;
     GetFocusedPosition(rxActor, xFocus);
     float const fYaw = (m_xDirection.x == 0.0f && m_xDirection.z == 0.0f) ? 0.0f : std::atan2(m_xDirection.x, m_xDirection.z);
@@ -128,7 +127,7 @@ float ZT_FirstPerson_Camera::NearClipFor(float fReach, float fZoomDegrees)
     using namespace ZT_FirstPerson_Camera_Local;
     if (fReach <= kfNearClip)
         return kfNearClip;
-    float const fZ = Clamp((fZoomDegrees - 26.0f) / -25.9f, 0.25f, 1.0f);
+    float const fZ = Tolva_Maths::Clamp((fZoomDegrees - 26.0f) / -25.9f, 0.25f, 1.0f);
     return fZ >= 1.0f ? fReach : kfNearClip * (1.0f - fZ) + fReach * fZ;
 }
 
@@ -164,7 +163,7 @@ void ZT_FirstPerson_Camera::UpdateCameraNearClip(ZT_ClientEntity_Actor const& rx
     float const fB = s_pfnNearClipSweep(xSweep);
     // An unusable answer counts as a blocked lens.
     float fReach = std::fmin(fA, fB);
-    fReach = std::isfinite(fReach) ? Clamp(fReach, kfNearClip, kfNearClipReach) : kfNearClip;
+    fReach = std::isfinite(fReach) ? Tolva_Maths::Clamp(fReach, kfNearClip, kfNearClipReach) : kfNearClip;
     m_fNearClip = NearClipFor(fReach, rxNeighbours.GetHeldItemZoom(rxActor));
 }
 

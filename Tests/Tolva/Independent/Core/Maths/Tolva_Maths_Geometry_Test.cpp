@@ -157,6 +157,23 @@ TEST(Tolva_Maths_Triangle, ClosestPointsMatchDenseSampling)
     }
 }
 
+TEST(Tolva_Maths_Clamp, LimitsNaNAndCrossedBounds)
+{
+    struct Case
+    {
+        float f, fLo, fHi, fExpected;
+    };
+    float const fNaN = std::nanf("");
+    Case const axCases[] = {
+        {0.5f, 0.0f, 1.0f, 0.5f}, {-2.0f, 0.0f, 1.0f, 0.0f}, {3.0f, 0.0f, 1.0f, 1.0f},
+        {fNaN, 0.25f, 1.0f, 0.25f}, // a NaN takes the lower bound
+        {0.0f, 2.0f, 1.0f, 1.0f},   // crossed bounds answer the upper one
+    };
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(Tolva_Maths::Clamp(rxCase.f, rxCase.fLo, rxCase.fHi), rxCase.fExpected) << rxCase.f;
+    static_assert(Tolva_Maths::Clamp(7.0f, 0.0f, 5.0f) == 5.0f);
+}
+
 TEST(Tolva_Maths_Angles, RangesWrapThroughZero)
 {
     struct Case
