@@ -15,6 +15,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
@@ -92,6 +94,39 @@ bool RequestAILadderMove(int eMove, unsigned int uActorGuid, Tolva_Vector_3 cons
         return false;
     }
     return Kovo_Brain_StorageSystem::QueueMessage(Handler::kuMsgAISequenceData, uActorGuid, uActorGuid, uSequence, false, pxStream);
+}
+
+// Vault, mantle and climb: the obstacle traversal on the actor's traversal
+// layer, the AI's unless the actor is a player's.
+bool RequestAIObstacleMove(int eMove, unsigned int uActorGuid, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection)
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uActorGuid);
+    auto* const pxData = new (std::nothrow) ZT_AnimLayer_SequenceData_ObstacleTraversal();
+    if (!pxData)
+        return false;
+    pxData->m_xPosition = rxPosition;
+    pxData->m_xDirection = rxDirection;
+    pxData->m_uTraversalState = static_cast<uint8_t>(Handler::s_aeTraversalMovementInitialStates[eMove]);
+    unsigned int const uLayer = pxActor && !pxActor->IsAIActor() ? Handler::kuPlayerTraversalLayer : Handler::kuAITraversalLayer;
+    return Kovo_Brain_StorageSystem::QueueMessage(Handler::kuMsgAISequenceRequest, uActorGuid, uActorGuid, uLayer, false, pxData);
+}
+
+// A drop down a height: short below the AI's climb height less two
+// allowances; the server actor's class value picks the pair of sequences.
+bool RequestAIDrop(unsigned int uActorGuid, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection, float fHeight)
+{
+    unsigned int const uLayer = Handler::s_auMoveSequenceHashes[Handler::MOVE_DROP_DOWN];
+    ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(uActorGuid);
+    if (!pxServer || uLayer == 0)
+        return false;
+    float const fShortBelow = Handler::GetInteractionTuning().fAIClimbHeight - 2.0f * Handler::GetTuning().fAllowanceFromMetric;
+    auto* const pxData = new (std::nothrow) ZT_AnimLayer_SequenceData_ContextSequence_Drop();
+    if (!pxData)
+        return false;
+    pxData->m_xPosition = rxPosition;
+    pxData->m_xDirection = rxDirection;
+    pxData->m_uContextMoveBlueprint = ZT_Move_DropDown::GetMoveParamHash(pxServer->GetActorClassValue() >= 2, fHeight < fShortBelow);
+    return Kovo_Brain_StorageSystem::QueueMessage(Handler::kuMsgAISequenceRequest, uActorGuid, uActorGuid, uLayer, false, pxData);
 }
 }  // namespace
 }  // namespace ZT_Actor_MoveTestsHandler_Interactions_Local
@@ -479,7 +514,7 @@ bool Handler::AIMoveRequest(int eMove, ZT_ClientEntity_Actor* pxActor, unsigned 
 }
 
 bool Handler::AIContextMoveRequest(int eMove, unsigned int uActorGuid, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection,
-                                   Tolva_Vector_3 const&, unsigned int uAttractorId, float)
+                                   Tolva_Vector_3 const&, unsigned int uAttractorId, float fHeight)
 {
     switch (eMove)
     {
@@ -496,6 +531,10 @@ bool Handler::AIContextMoveRequest(int eMove, unsigned int uActorGuid, Tolva_Vec
         return Kovo_Brain_StorageSystem::QueueMessage(kuMsgAISequenceRequest, uActorGuid, uActorGuid, s_auMoveSequenceHashes[MOVE_LEAP], false,
                                                       pxData);
     }
+    case MOVE_VAULT: case MOVE_MANTLE_ON: case MOVE_CLIMB_UP:
+        return ZT_Actor_MoveTestsHandler_Interactions_Local::RequestAIObstacleMove(eMove, uActorGuid, rxPosition, rxDirection);
+    case MOVE_DROP_DOWN:
+        return ZT_Actor_MoveTestsHandler_Interactions_Local::RequestAIDrop(uActorGuid, rxPosition, rxDirection, fHeight);
     case MOVE_LADDER_ON: case MOVE_LADDER_OFF:
         return ZT_Actor_MoveTestsHandler_Interactions_Local::RequestAILadderMove(eMove, uActorGuid, rxPosition, rxDirection, uAttractorId);
     default:

@@ -3,8 +3,10 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Tests/Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_TestWorld.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -375,20 +377,60 @@ TEST(ZT_Actor_MoveTestsHandler_Interactions, BodyControlPayload)
     EXPECT_FALSE(Handler::AIMoveRequest(Handler::MOVE_GRAB_BODY, nullptr, 7002, nullptr, false));
 }
 
-// The AI's leap goes to the actor's layers through the brains' queue; the
-// context moves whose records are not made yet, getting off a ladder
-// without the actor, and any other move, queue nothing and answer false.
-TEST(ZT_Actor_MoveTestsHandler_Interactions, AIContextMovesQueueTheLeap)
+// The AI's context moves go to the actor's layers through the brains'
+// queue: the leap, vault, mantle and climb as their records on the AI's
+// traversal layer; a drop only for a server actor, short or long by the
+// height, its sequence pair by the actor's class value. Getting off a
+// ladder without the actor, and any other move, queue nothing.
+TEST(ZT_Actor_MoveTestsHandler_Interactions, AIContextMovesQueueTheirRecords)
 {
     Kovo_Brain_StorageSystem::DiscardQueuedMessages();
     Tolva_Vector_3 const xAt(1.0f, 0.0f, 2.0f);
     Tolva_Vector_3 const xFacing(0.0f, 0.0f, 1.0f);
     EXPECT_TRUE(Handler::AIContextMoveRequest(Handler::MOVE_LEAP, 5400, xAt, xFacing, {}, 0, 0.0f));
     EXPECT_EQ(1u, Kovo_Brain_StorageSystem::GetNumQueuedMessages());
-    for (int eMove : {int(Handler::MOVE_VAULT), int(Handler::MOVE_MANTLE_ON), int(Handler::MOVE_CLIMB_UP), int(Handler::MOVE_DROP_DOWN),
-                      int(Handler::MOVE_LADDER_OFF), int(Handler::MOVE_NONE), int(Handler::MOVE_GRAB_BODY)})
+    struct Obstacle
+    {
+        int eMove;
+        unsigned int uState;
+    };
+    for (Obstacle const& c : {Obstacle{Handler::MOVE_VAULT, 7}, Obstacle{Handler::MOVE_MANTLE_ON, 9}, Obstacle{Handler::MOVE_CLIMB_UP, 1}})
+    {
+        unsigned int const uIndex = Kovo_Brain_StorageSystem::GetNumQueuedMessages();
+        ASSERT_TRUE(Handler::AIContextMoveRequest(c.eMove, 5400, xAt, xFacing, {}, 0, 0.0f)) << c.eMove;
+        auto const* pxQueued = Kovo_Brain_StorageSystem::PeekQueuedMessage(uIndex);
+        ASSERT_NE(nullptr, pxQueued);
+        EXPECT_EQ(Handler::kuAITraversalLayer, pxQueued->m_uThirdWord);
+        auto const* pxRecord = static_cast<ZT_AnimLayer_SequenceData_ObstacleTraversal const*>(pxQueued->m_pData);
+        EXPECT_EQ(c.uState, pxRecord->m_uTraversalState) << c.eMove;
+        EXPECT_EQ(xAt.z, pxRecord->m_xPosition.z);
+    }
+    for (int eMove : {int(Handler::MOVE_DROP_DOWN), int(Handler::MOVE_LADDER_OFF), int(Handler::MOVE_NONE), int(Handler::MOVE_GRAB_BODY)})
         EXPECT_FALSE(Handler::AIContextMoveRequest(eMove, 5400, xAt, xFacing, {}, 0, 0.0f)) << eMove;
-    EXPECT_EQ(1u, Kovo_Brain_StorageSystem::GetNumQueuedMessages());
+    EXPECT_EQ(4u, Kovo_Brain_StorageSystem::GetNumQueuedMessages());
+
+    ZT_ServerEntity_Actor xServer(ZT_ServerEntity_Actor::kusClassID, 5400);
+    struct Drop
+    {
+        unsigned int uClassValue;
+        float fHeight;
+        unsigned int uSequence;
+    };
+    // Short below 2 m less two 0.1 m allowances.
+    Drop const axDrops[] = {{0, 1.75f, 0x72C821ACu}, {0, 1.85f, 0x72C821CBu}, {1, 1.0f, 0x72C821ACu},
+                            {2, 1.0f, 0xA9745578u}, {2, 3.0f, 0xAB292E17u}};
+    for (Drop const& c : axDrops)
+    {
+        xServer.SetActorClassValue(c.uClassValue);
+        unsigned int const uIndex = Kovo_Brain_StorageSystem::GetNumQueuedMessages();
+        ASSERT_TRUE(Handler::AIContextMoveRequest(Handler::MOVE_DROP_DOWN, 5400, xAt, xFacing, {}, 0, c.fHeight));
+        auto const* pxQueued = Kovo_Brain_StorageSystem::PeekQueuedMessage(uIndex);
+        ASSERT_NE(nullptr, pxQueued);
+        EXPECT_EQ(Handler::s_auMoveSequenceHashes[Handler::MOVE_DROP_DOWN], pxQueued->m_uThirdWord);
+        auto const* pxRecord = static_cast<ZT_AnimLayer_SequenceData_ContextSequence_Drop const*>(pxQueued->m_pData);
+        EXPECT_EQ(ZT_SEQUENCEDATA_CONTEXTSEQUENCE_DROP, pxRecord->GetType());
+        EXPECT_EQ(c.uSequence, pxRecord->m_uContextMoveBlueprint) << c.uClassValue << " " << c.fHeight;
+    }
     Kovo_Brain_StorageSystem::DiscardQueuedMessages();
     EXPECT_EQ(0u, Kovo_Brain_StorageSystem::GetNumQueuedMessages());
 }

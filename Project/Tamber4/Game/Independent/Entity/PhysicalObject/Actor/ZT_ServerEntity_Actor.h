@@ -758,6 +758,10 @@ public:
     bool IsInvulnerable() const override { return m_fInvulnerabilityTime > 0.0f || (m_uFlags & kuFlagInvulnerable); }
     bool IsOnLedge() const { return m_iObstacleTraversalState == 2 || m_iObstacleTraversalState == 4 || m_iObstacleTraversalState == 6; }
     bool IsNonLethalMelee() const { return s_bForceNonLethalMelee || (m_uFlags2 & kuFlag2NonLethalMelee); }
+    // The actor's class value: 2 and above make an AI's drops play the second
+    // pair of drop sequences. No actor data sets it yet, so every actor has 0.
+    unsigned int GetActorClassValue() const { return m_uActorClassValue; }
+    void SetActorClassValue(unsigned int uValue) { m_uActorClassValue = uValue; }
     static void SetForceNonLethalMelee(bool bForce) { s_bForceNonLethalMelee = bForce; }
     static bool IsForcingNonLethalMelee() { return s_bForceNonLethalMelee; }
     void AddAnchorPoint(unsigned int uGuid) { m_uAnchorPointGuid = uGuid; }
@@ -1288,6 +1292,7 @@ private:
     unsigned int m_uAttractorTypeHash = 0;
     unsigned int m_uPlayerInfoGuid = kuNoGuid;
     unsigned int m_uSquadGuid = kuNoGuid;
+    unsigned int m_uActorClassValue = 0;
     unsigned int m_uCarriedBodyGuid = kuNoGuid;
     unsigned int m_uCarrierGuid = kuNoGuid;
     float m_fAIFloatA = 0.0f;
