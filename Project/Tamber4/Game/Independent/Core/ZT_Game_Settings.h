@@ -157,6 +157,15 @@ public:
     unsigned int m_uRespawnTimeSecs = 5;
     unsigned int m_uWarmupTimeSecs = 0;
     unsigned int m_uRoundTimeMins = 3; // not in the record, no console name
+    // How much walking, running and sprinting (speeds 1-3) add to how far an
+    // AI sees the player; not in the record, no console name. No game data
+    // sets them, so all three are 1.
+    float m_afMovementVisibilityMultipliers[3] = {1.0f, 1.0f, 1.0f};
+    // Speeds outside 1-3: 1.
+    float GetMovementVisibilityMultiplier(unsigned int uSpeed) const
+    {
+        return uSpeed >= 1 && uSpeed <= 3 ? m_afMovementVisibilityMultipliers[uSpeed - 1] : 1.0f;
+    }
     unsigned int m_uMaxNoOfLives = 3;
     wchar_t m_awcLobbyName[kuLobbyStringChars] = {};
     wchar_t m_awcLobbyPassword[kuLobbyStringChars] = {};

@@ -88,14 +88,16 @@ char const* ZT_GetItemCategoryName(unsigned int uCategory);
 
 class ZT_ItemType;
 
-// What item types ask of systems not built here: the head skin a bodyset
-// blueprint gives the would-be owner (0 without one) and the game setting
-// that chooses the optical items' authentic zoom set (off).
+// What item types ask of the world: the head the would-be owner's bodyset
+// gives it (by default the server actor's skin selection over the owner's
+// blueprint: its head skin, or its body skin when the head set gives none;
+// 0 without a blueprint or bodyset) and the game setting that chooses the
+// optical items' authentic zoom set (off).
 class ZT_ItemType_Neighbours
 {
 public:
     virtual ~ZT_ItemType_Neighbours() = default;
-    virtual unsigned int GetOwnerBodysetHead(ZT_SubstitutionContext const&) const { return 0; }
+    virtual unsigned int GetOwnerBodysetHead(ZT_SubstitutionContext const& rxContext) const;
     virtual bool UseAuthenticZoom() const { return false; }
 };
 

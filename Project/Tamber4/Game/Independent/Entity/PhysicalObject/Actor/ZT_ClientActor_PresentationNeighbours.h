@@ -90,8 +90,8 @@ public:
     virtual unsigned int GetFoliageSoundEvent(ZT_ClientEntity_Actor const& rxActor);
 
     // -- The game settings' visibility multipliers of walking, running and
-    // sprinting (speeds 1-3; no values are given for them yet: 1).
-    virtual float GetMovementVisibilityMultiplier(unsigned int /*uSpeed*/) { return 1.0f; }
+    // sprinting (speeds 1-3; by default the current game's settings).
+    virtual float GetMovementVisibilityMultiplier(unsigned int uSpeed);
     // The level lighting's luminance at a point (the built lighting).
     virtual float GetLuminanceAtPoint(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3 const& rxPoint);
 

@@ -91,6 +91,11 @@ void QueueWhile(bool bOn, unsigned int uPreset)
 } // namespace
 } // namespace ZT_ClientEntity_Actor_Sounds_Local
 
+float ZT_ClientActor_PresentationNeighbours::GetMovementVisibilityMultiplier(unsigned int uSpeed)
+{
+    return ZT_Settings::s_xGame.GetMovementVisibilityMultiplier(uSpeed);
+}
+
 unsigned int ZT_ClientActor_PresentationNeighbours::GetFoliageSoundEvent(ZT_ClientEntity_Actor const& rxActor)
 {
     Tolva_Bounding_Box xBox;

@@ -4,6 +4,8 @@
 // or skin index (players); the chosen hashes go to the client half in the
 // create stream, and the seed is saved so a loaded actor keeps its look.
 //
+// The item types' head test reads the same selection for a would-be owner.
+//
 // Threads: main thread (initialisation from the blueprint).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
@@ -12,6 +14,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_SubstitutionContext.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -225,4 +229,17 @@ void ZT_ServerEntity_Actor::InitialiseSkinsFromBlueprint(Tolva_Blueprint const& 
     m_auSkinHashes[1] = uHeadSkin != 0 ? uSkin : 0u;
     m_auSkinHashes[4] = uExtra;
     m_auSkinHashes[5] = uFace;
+}
+
+unsigned int ZT_ItemType_Neighbours::GetOwnerBodysetHead(ZT_SubstitutionContext const& rxContext) const
+{
+    Tolva_Blueprint const* const pxOwner = rxContext.GetOwnerBlueprint();
+    if (!pxOwner)
+        return 0;
+    bool const bIsPlayer = rxContext.IsPlayer();
+    unsigned int const uBodyset = ZT_ServerEntity_Actor::GetBodysetIDFromActorBP(*pxOwner, bIsPlayer, rxContext.GetPlayerInfoGuid());
+    unsigned int uElements = 0, uSkin = 0, uExtra = 0, uHead = 0, uShape = 0, uFace = 0;
+    ZT_ServerEntity_Actor::FetchRandomisedSkinsFromBodysetBP(uBodyset, bIsPlayer, rxContext.GetPlayerInfoGuid(), rxContext.GetOwnerGUID(),
+                                                             rxContext.GetOwnerSkinSeed(), uElements, uSkin, uExtra, uHead, uShape, uFace);
+    return uHead != 0 ? uHead : uSkin;
 }

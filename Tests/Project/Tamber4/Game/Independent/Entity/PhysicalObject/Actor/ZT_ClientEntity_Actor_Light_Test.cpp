@@ -456,6 +456,13 @@ TEST_F(ZTClientActorLight, SightRangeAndVisibility)
     EXPECT_FLOAT_EQ(0.6f, xActor.GetTotalVisibilityScaleFactor());
     xActor.SetStance(2u);
     EXPECT_FLOAT_EQ(1.0f, xActor.GetTotalVisibilityScaleFactor());
+    // The game settings' running multiplier scales a running player only.
+    ZT_Settings::s_xGame.m_afMovementVisibilityMultipliers[1] = 0.5f;
+    xActor.SetMovementSpeed(2u);
+    EXPECT_FLOAT_EQ(0.5f, xActor.GetTotalVisibilityScaleFactor());
+    xActor.SetMovementSpeed(3u);
+    EXPECT_FLOAT_EQ(1.0f, xActor.GetTotalVisibilityScaleFactor());
+    ZT_Settings::s_xGame.m_afMovementVisibilityMultipliers[1] = 1.0f;
     xActor.SetLastUpdateLightScale(0.0f);
     EXPECT_FLOAT_EQ(0.1f, xActor.GetTotalVisibilityScaleFactor());
 }

@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_SubstitutionContext.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -151,6 +153,44 @@ TEST_F(ZTServerActorSkins, SelectionReadsTheBodysetAndItsHeadSet)
         xSkins.insert(uSkin);
     }
     EXPECT_EQ(2u, xSkins.size());
+}
+
+// A substitution rule on the owner's head reads the same selection over
+// the would-be owner's blueprint: its head skin, or its body skin when the
+// head set lists none; an owner without a blueprint has no head.
+TEST_F(ZTServerActorSkins, SubstitutionRulesMatchTheOwnersBodysetHead)
+{
+    Tolva_Blueprint& rxBodyset = Add(Actor::kuBodysetType, 0x400u);
+    Entry(rxBodyset, "Skin00", "body0");
+    Set(rxBodyset, Tolva_GetHashID("HeadSet0"), 0x401u);
+    Tolva_Blueprint& rxHeads = Add(Actor::kuBodysetType, 0x401u);
+    Entry(rxHeads, "Face0", "face0");
+    Tolva_Blueprint& rxOwner = Add(0xABCDu, 0x402u);
+    Set(rxOwner, 0x76B57373u, 0x400u);
+
+    Tolva_Blueprint& rxItem = Add(0xABCEu, 0x403u);
+    unsigned int const uRule = Tolva_ConcatenateHashID(ZT_SubstitutedType::kuRulesHash, "00");
+    Set(rxItem, uRule, 0x1u);
+    Set(rxItem, Tolva_ConcatenateHashID(uRule, ".RuleType"), 0x20);
+    Set(rxItem, Tolva_ConcatenateHashID(uRule, ".MatchHeadHashID"), Tolva_GetHashID("head0"));
+    Set(rxItem, Tolva_ConcatenateHashID(uRule, ".ReplaceType"), 0x777u);
+    ZT_SubstitutedType xType;
+    xType.InitialiseFromBlueprintSet(ZT_ItemTypeInitialiser(&rxItem, 0, nullptr));
+    ASSERT_EQ(1u, xType.GetRuleCount());
+
+    ZT_SubstitutionContext_NoInventory const xOwner(0, 0, &rxOwner, false, 999, 7);
+    ZT_SubstitutionContext_NoInventory const xNobody(0, 0, nullptr, false, 999, 7);
+    ZT_ItemType_Neighbours const xDefaults;
+    EXPECT_EQ(Tolva_GetHashID("body0"), xDefaults.GetOwnerBodysetHead(xOwner));   // no head skins: the body
+    EXPECT_EQ(0u, xDefaults.GetOwnerBodysetHead(xNobody));
+    unsigned int uType = 0;
+    int iQuantity = 0;
+    EXPECT_FALSE(xType.GetSubstitutionValues(xOwner, uType, iQuantity));
+    Entry(rxHeads, "Skin0", "head0");
+    EXPECT_EQ(Tolva_GetHashID("head0"), xDefaults.GetOwnerBodysetHead(xOwner));
+    ASSERT_TRUE(xType.GetSubstitutionValues(xOwner, uType, iQuantity));
+    EXPECT_EQ(0x777u, uType);
+    EXPECT_FALSE(xType.GetSubstitutionValues(xNobody, uType, iQuantity));
 }
 
 // An AI actor stores its look: with a head set the head skin is the main
