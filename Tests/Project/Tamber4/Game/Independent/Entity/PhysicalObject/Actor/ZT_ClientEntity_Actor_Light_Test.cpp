@@ -457,12 +457,14 @@ TEST_F(ZTClientActorLight, SightRangeAndVisibility)
     xActor.SetStance(2u);
     EXPECT_FLOAT_EQ(1.0f, xActor.GetTotalVisibilityScaleFactor());
     // The game settings' running multiplier scales a running player only.
+    m_xFake.m_bMelee = false;
     ZT_Settings::s_xGame.m_afMovementVisibilityMultipliers[1] = 0.5f;
     xActor.SetMovementSpeed(2u);
     EXPECT_FLOAT_EQ(0.5f, xActor.GetTotalVisibilityScaleFactor());
     xActor.SetMovementSpeed(3u);
     EXPECT_FLOAT_EQ(1.0f, xActor.GetTotalVisibilityScaleFactor());
     ZT_Settings::s_xGame.m_afMovementVisibilityMultipliers[1] = 1.0f;
+    m_xFake.m_bMelee = true;
     xActor.SetLastUpdateLightScale(0.0f);
     EXPECT_FLOAT_EQ(0.1f, xActor.GetTotalVisibilityScaleFactor());
 }
