@@ -165,6 +165,8 @@ public:
     // Forgets the cached updates, so the next request recomputes.
     void InvalidateBonesUpdateFrameStamp();
     void SetLastRenderedFrameStamp();
+    // The frame number of the last render (0: never rendered).
+    uint32_t GetLastRenderedFrameStamp() const { return m_uLastRenderedFrame.load(std::memory_order_relaxed); }
     void ForceUpdateBonesThisFrame() { SetLastRenderedFrameStamp(); }
     // Direct update on the calling thread.
     void DeprecatedAnimationUpdate(float fTime, bool bUnused);

@@ -29,9 +29,10 @@ public:
     // The local player's actor exists and aims through binoculars.
     virtual bool IsLocalPlayerInBinoculars() const { return false; }
     // The speaker is a live client actor: the frame its animation was last
-    // rendered and its chest position.
-    virtual bool GetSpeakerRenderedFrame(unsigned int /*uGuid*/, uint32_t& /*ruFrame*/) const { return false; }
-    virtual bool GetSpeakerChestPosition(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
+    // rendered and its chest position (by default the client actor's own
+    // answers; false for any other speaker).
+    virtual bool GetSpeakerRenderedFrame(unsigned int uGuid, uint32_t& ruFrame) const;
+    virtual bool GetSpeakerChestPosition(unsigned int uGuid, Tolva_Vector_3& rxOut) const;
     // The listener's position and 3x3 orientation; the default is the camera's.
     virtual void GetListener(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
 

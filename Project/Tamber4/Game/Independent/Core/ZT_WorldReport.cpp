@@ -77,6 +77,7 @@ using Body = Tolva_Physics_RigidBodyInstance;
 
 // The throws and placements counted up to the last second's line.
 unsigned int s_uLastThrows = 0;
+unsigned int s_uLastPropertyReads = 0;
 unsigned int s_uLastPlacements = 0;
 
 constexpr uint64_t kuFnvOffset = 14695981039346656037ull;
@@ -603,10 +604,13 @@ void ZT_WorldReport::FrameStep()
         unsigned int const uDeaths = ZT_ClientEntity_Actor::GetNumDeaths();
         unsigned int const uRagdolls = ZT_ClientEntity_Actor::GetNumRagdolls();
         unsigned int const uMelees = ZT_ServerEntity_Actor::GetNumMelees();
-        Tolva_CommandConsole::Printf("Actors: %u updates, %u falls, %u probes, %u footsteps, %u deaths, %u ragdolls, %u melees",
+        unsigned int const uPropertyReads = ZT_ClientEntity_Actor::GetNumPropertyReads();
+        Tolva_CommandConsole::Printf("Actors: %u updates, %u falls, %u probes, %u footsteps, %u deaths, %u ragdolls, %u melees, "
+                                     "%u property reads",
                                      uActorUpdates - s_uLastActorUpdates, uFalls - s_uLastFalls, uProbes - s_uLastGroundProbes,
                                      uFootsteps - s_uLastFootsteps, uDeaths - s_uLastDeaths, uRagdolls - s_uLastRagdolls,
-                                     uMelees - s_uLastMelees);
+                                     uMelees - s_uLastMelees, uPropertyReads - ZT_WorldReport_Local::s_uLastPropertyReads);
+        ZT_WorldReport_Local::s_uLastPropertyReads = uPropertyReads;
         s_uLastFootsteps = uFootsteps;
         s_uLastMelees = uMelees;
         s_uLastDeaths = uDeaths;
@@ -873,5 +877,6 @@ void ZT_WorldReport::Test_Reset()
     s_uLastMelees = ZT_ServerEntity_Actor::GetNumMelees();
     s_uLastDeaths = ZT_ClientEntity_Actor::GetNumDeaths();
     s_uLastRagdolls = ZT_ClientEntity_Actor::GetNumRagdolls();
+    ZT_WorldReport_Local::s_uLastPropertyReads = ZT_ClientEntity_Actor::GetNumPropertyReads();
     ZT_WorldReport_Local::g_xLastFrame = {};
 }

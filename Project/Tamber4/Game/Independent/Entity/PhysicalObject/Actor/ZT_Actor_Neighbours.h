@@ -240,8 +240,8 @@ public:
     // ZT_ClientEntity_Actor_Stance.cpp; false without one).
     virtual bool IsClientRagdoll(unsigned int uGuid) const;
     // The frame stamp of the client half's animation when last rendered (0:
-    // never); false without a client half or animation (issue 124).
-    virtual bool GetClientAnimRenderedFrame(unsigned int /*uGuid*/, unsigned int& /*ruFrame*/) const { return false; }
+    // never); false without a client half or animation.
+    virtual bool GetClientAnimRenderedFrame(unsigned int uGuid, unsigned int& ruFrame) const;
     // The position of the engine object's aim marker 0x0001A7D2 (false
     // without one; issue 124).
     virtual bool GetAimMarkerPosition(ZT_ServerEntity_Actor const&, Tolva_Vector_3& /*rxOut*/) const { return false; }

@@ -1449,6 +1449,8 @@ public:
     // Counts since start-up (the per-second line).
     static unsigned int GetNumDeaths();
     static unsigned int GetNumRagdolls();
+    // Reads of a property by value (the animation layers' form).
+    static unsigned int GetNumPropertyReads();
 
     // ---- sounds (ZT_ClientEntity_Actor_Sounds.cpp) ------------------------
     // Vocals: nothing once a death vocal has ended; events 8 and above only

@@ -20,12 +20,16 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace ZT_ClientEntity_Actor_Properties_Local
 {
 namespace
 {
+// Workers read properties while the animation layers update.
+std::atomic<unsigned int> g_uPropertyReads{0};
+
 constexpr unsigned int kuItemPercepts[4] = {0x15BEA84Fu, 0x2B915E0Du, 0x413AB19Cu, 0xCBECA5BFu};
 constexpr unsigned int kuSlotItems[3] = {0x42710BECu, 0x4425E48Bu, 0x45DABD2Au};
 constexpr unsigned int kuFlinchAngle = 0xFBE04E5Fu;
@@ -128,6 +132,11 @@ float ZT_ClientEntity_Actor::GetCoverFacingAngle(Tolva_Vector_3 const& rxForward
 // The table is one switch cut in two at the middle of the hash range: the
 // same comparison tree the compiler builds for the whole switch, each half in
 // its own function.
+unsigned int ZT_ClientEntity_Actor::GetNumPropertyReads()
+{
+    return ZT_ClientEntity_Actor_Properties_Local::g_uPropertyReads.load(std::memory_order_relaxed);
+}
+
 bool ZT_ClientEntity_Actor::GetPropertyValue(unsigned int uHash, Tolva_Value& rxOut) const
 {
     if (uHash < 0x80000000u)
@@ -319,6 +328,7 @@ bool ZT_ClientEntity_Actor::GetHighHashPropertyValue(unsigned int uHash, Tolva_V
 bool ZT_ClientEntity_Actor::GetPropertyValue(unsigned int uHash, unsigned int& ruValue) const
 {
     Tolva_Value xValue;
+    ZT_ClientEntity_Actor_Properties_Local::g_uPropertyReads.fetch_add(1, std::memory_order_relaxed);
     if (!GetPropertyValue(uHash, xValue))
         return false;
     switch (xValue.GetValueType())
@@ -339,6 +349,7 @@ bool ZT_ClientEntity_Actor::GetPropertyValue(unsigned int uHash, unsigned int& r
 bool ZT_ClientEntity_Actor::GetPropertyValue(unsigned int uHash, float& rfValue) const
 {
     Tolva_Value xValue;
+    ZT_ClientEntity_Actor_Properties_Local::g_uPropertyReads.fetch_add(1, std::memory_order_relaxed);
     if (!GetPropertyValue(uHash, xValue))
         return false;
     switch (xValue.GetValueType())

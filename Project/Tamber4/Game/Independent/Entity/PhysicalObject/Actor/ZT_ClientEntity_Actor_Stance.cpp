@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
@@ -11,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 
 namespace ZT_ClientEntity_Actor_Stance_Local
@@ -192,4 +194,34 @@ bool ZT_Actor_Neighbours::IsClientRagdoll(unsigned int uGuid) const
 {
     ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
     return pxClient && (pxClient->IsRagdoll() || ZT_ClientActor_Neighbours::Get().IsRagdoll(*pxClient));
+}
+
+bool ZT_Actor_Neighbours::GetClientAnimRenderedFrame(unsigned int uGuid, unsigned int& ruFrame) const
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+    Tolva_Animation const* const pxAnimation = pxClient ? pxClient->GetAnimation() : nullptr;
+    if (!pxAnimation)
+        return false;
+    ruFrame = pxAnimation->GetLastRenderedFrameStamp();
+    return true;
+}
+
+// A dialogue's speaker: a live client actor.
+bool ZT_Audio_Neighbours::GetSpeakerRenderedFrame(unsigned int uGuid, uint32_t& ruFrame) const
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+    Tolva_Animation const* const pxAnimation = pxClient && pxClient->GetHealth() > 0.0f ? pxClient->GetAnimation() : nullptr;
+    if (!pxAnimation)
+        return false;
+    ruFrame = pxAnimation->GetLastRenderedFrameStamp();
+    return true;
+}
+
+bool ZT_Audio_Neighbours::GetSpeakerChestPosition(unsigned int uGuid, Tolva_Vector_3& rxOut) const
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+    if (!pxClient || !(pxClient->GetHealth() > 0.0f))
+        return false;
+    pxClient->GetChestPosition(rxOut);
+    return true;
 }

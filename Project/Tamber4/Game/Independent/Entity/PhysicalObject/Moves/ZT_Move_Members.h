@@ -583,12 +583,14 @@ public:
     // The first update gives the local player the emerged camera (4, unless
     // it has camera 3); a frame without aiming or swapping starts the return
     // to cover (tween 0.2/0.2 without the bit, the local player's camera
-    // back to 0).
+    // back to 0). The local player's stick pointing away from the cover
+    // ends the move (it leaves cover).
     // Each update, while out, the animation's parametric time follows the
     // camera (back to 0 while returning), and the actor follows the
     // animation's root where ground lies within 0.5 below or above it.
     Tolva_Move* Update() override;
-    // Done once returning with the animation at most 0.02 through.
+    // Done once returning with the animation at most 0.02 through, or once
+    // ending.
     bool HasFinished() const override;
     // Unless ending: back to the start's place and facing. The local player
     // then leaves cover when ending, else takes its side again; after a
@@ -606,6 +608,10 @@ public:
     // The signed angle about the vertical from one horizontal direction to
     // another; 0 when either has no horizontal length.
     static float SignedHorizontalAngle(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xTo);
+    // Whether a world movement direction points away from a cover wall of
+    // that normal (out of the wall): a horizontal share along the normal.
+    // No direction or no normal: no.
+    static bool PointsAwayFromCover(Tolva_Vector_3 const& xDirection, Tolva_Vector_3 const& xCoverNormal);
 
 private:
     void FollowCameraAndGround(ZT_ClientEntity_Actor& rxActor);

@@ -364,9 +364,16 @@ Tolva_Move* ZT_MoveCover_EmergeParam::Update()
         if (bLocal)
             pxActor->RequestCameraType(0);
     }
+    if (bLocal && !m_bReturning && PointsAwayFromCover(pxActor->GetMovementDirection(), pxActor->GetCoverNormal()))
+        AddMoveFlags(kuFlagEnding);
     if (pxActor)
         FollowCameraAndGround(*pxActor);
     return ZT_Move::Update();
+}
+
+bool ZT_MoveCover_EmergeParam::PointsAwayFromCover(Tolva_Vector_3 const& xDirection, Tolva_Vector_3 const& xCoverNormal)
+{
+    return xDirection.x * xCoverNormal.x + xDirection.z * xCoverNormal.z > 0.0f;
 }
 
 float ZT_MoveCover_EmergeParam::ParametricTimeForCameraAngle(float fAngle, bool bRight)
@@ -416,7 +423,7 @@ void ZT_MoveCover_EmergeParam::FollowCameraAndGround(ZT_ClientEntity_Actor& rxAc
 
 bool ZT_MoveCover_EmergeParam::HasFinished() const
 {
-    return (m_bReturning && GetAnimationParametricTimer() <= 0.02f) || ZT_Move::HasFinished();
+    return (m_bReturning && GetAnimationParametricTimer() <= 0.02f) || HasMoveFlag(kuFlagEnding) || ZT_Move::HasFinished();
 }
 
 void ZT_MoveCover_EmergeParam::Finish()

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
@@ -467,6 +468,26 @@ TEST_F(ZTClientActorLight, SightRangeAndVisibility)
     m_xFake.m_bMelee = true;
     xActor.SetLastUpdateLightScale(0.0f);
     EXPECT_FLOAT_EQ(0.1f, xActor.GetTotalVisibilityScaleFactor());
+}
+
+// A dialogue's speaker is a live client actor: its chest where the marker
+// step put it; a dead actor or an unknown guid is no speaker; an actor
+// without an animation has no rendered frame.
+TEST_F(ZTClientActorLight, DialogueSpeakersAreLiveActors)
+{
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7535);
+    xActor.SetMarkerPositions(Tolva_Vector_3(0.0f, -1.7f, 0.0f), Tolva_Vector_3(0.0f, -1.3f, 2.0f));
+    ZT_Audio_Neighbours xDefaults;
+    Tolva_Vector_3 xChest;
+    uint32_t uFrame = 7;
+    xActor.InitialiseHealth(50.0f);
+    ASSERT_TRUE(xDefaults.GetSpeakerChestPosition(7535, xChest));
+    EXPECT_EQ(2.0f, xChest.z);
+    EXPECT_FALSE(xDefaults.GetSpeakerRenderedFrame(7535, uFrame));
+    EXPECT_FALSE(xDefaults.GetSpeakerChestPosition(7599, xChest));
+    xActor.InitialiseHealth(0.0f);
+    EXPECT_FALSE(xDefaults.GetSpeakerChestPosition(7535, xChest));
+    EXPECT_EQ(7u, uFrame);
 }
 
 // Dialogue: alive always; dead only inside the listed dialogue events.

@@ -704,7 +704,8 @@ TEST_F(ZTActorMovementSystem, CarriedBodyTakesAHandlerOfItsOwnOrTheBlueprintAnim
 
 // Out of cover the local player gets the emerged camera; a frame without
 // aiming returns it to cover, which finishes it there on its side again;
-// ending instead leaves cover where the actor is.
+// the stick pointing away from the cover ends it instead, leaving cover
+// where the actor is.
 TEST_F(ZTActorMovementSystem, CoverEmergeReturnsToCoverOnceAimingStops)
 {
     ZT_ClientEntity_Actor& rxActor = Make(5001);
@@ -737,11 +738,24 @@ TEST_F(ZTActorMovementSystem, CoverEmergeReturnsToCoverOnceAimingStops)
     EXPECT_EQ(unsigned(COVER_STATE_END_RIGHT), rxActor.GetCoverState());
     EXPECT_FLOAT_EQ(7.0f, xSystem.GetCurrentMovePosition().x);
 
-    // Ending: out of cover, left where it is.
+    // The stick along the wall or into it keeps the actor out; pointing
+    // away from the cover ends the move: out of cover, left where it is.
+    typedef ZT_MoveCover_EmergeParam E;
+    Tolva_Vector_3 const xNormal(0.0f, 0.0f, -1.0f);   // the wall ahead faces the actor
+    EXPECT_FALSE(E::PointsAwayFromCover(Tolva_Vector_3(1.0f, 0.0f, 0.0f), xNormal));
+    EXPECT_FALSE(E::PointsAwayFromCover(Tolva_Vector_3(0.0f, 0.0f, 1.0f), xNormal));
+    EXPECT_FALSE(E::PointsAwayFromCover(Tolva_Vector_3(0.0f, 0.0f, -1.0f), Tolva_Vector_3()));
+    EXPECT_TRUE(E::PointsAwayFromCover(Tolva_Vector_3(0.6f, 0.0f, -0.8f), xNormal));
     m_xRecorder.m_bAiming = true;
+    rxActor.SetCoverNormal(xNormal);
     ASSERT_TRUE(pxMove->Start(&xMessage));
     xSystem.SetCurrentMovePosition(Tolva_Vector_3(1.0f, 0.0f, 1.0f));
-    pxMove->AddMoveFlags(ZT_Move::kuFlagEnding);
+    rxActor.SetMovementDirection(Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    pxMove->Update();
+    EXPECT_FALSE(pxMove->HasFinished());
+    rxActor.SetMovementDirection(Tolva_Vector_3(0.0f, 0.0f, -1.0f));
+    pxMove->Update();
+    EXPECT_TRUE(pxMove->HasFinished());
     pxMove->Finish();
     EXPECT_EQ(0u, rxActor.GetCoverState());
     EXPECT_FLOAT_EQ(1.0f, xSystem.GetCurrentMovePosition().x);
