@@ -472,8 +472,9 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
     }
 }
 
-// The actors' per-second lines count the first soldier's death once. Its
-// body is not made a ragdoll: the animation handler builds none yet.
+// The actors' per-second lines count the first soldier's death once (its
+// body is not made a ragdoll: the animation handler builds none yet) and,
+// every second, the animation layers' reads of the actors' properties.
 TEST_F(Tolva_Program_SampleLevel, TheActorLinesCountTheSoldiersDeath)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
@@ -483,9 +484,13 @@ TEST_F(Tolva_Program_SampleLevel, TheActorLinesCountTheSoldiersDeath)
         for (std::string const& rxLine : pxRun->axActorLines)
         {
             size_t const uAt = rxLine.find(" footsteps, ");
-            unsigned int uLineDeaths = 0, uLineRagdolls = 0;
+            unsigned int uLineDeaths = 0, uLineRagdolls = 0, uPropertyReads = 0;
             ASSERT_NE(uAt, std::string::npos) << rxLine;
-            ASSERT_EQ(std::sscanf(rxLine.c_str() + uAt, " footsteps, %u deaths, %u ragdolls", &uLineDeaths, &uLineRagdolls), 2) << rxLine;
+            ASSERT_EQ(std::sscanf(rxLine.c_str() + uAt, " footsteps, %u deaths, %u ragdolls, %*u melees, %u property reads", &uLineDeaths,
+                                  &uLineRagdolls, &uPropertyReads),
+                      3)
+                << rxLine;
+            EXPECT_GT(uPropertyReads, 0u) << rxLine;   // the layers read the actors' properties every frame
             uDeaths += uLineDeaths;
             uRagdolls += uLineRagdolls;
         }
