@@ -280,6 +280,9 @@ public:
     virtual void StopPlacementValidityPFX() {}
     // Percept flag bit 4: the current placement is valid.
     virtual void SetPlacementValid(bool) {}
+    // Draws what the percept shows beside the item's models (ghosts, the
+    // wire) while the item is in hand.
+    virtual void Render(bool /*bInHand*/) {}
 
     // The type id shown (0: none), and a marker of the shown model (the
     // fallback marker when the first is missing; false when neither is found).
@@ -388,6 +391,8 @@ public:
     void ThreadedUpdate();
     void HandleAnimFlags(uint64_t uFlags);
     uint64_t GetItemAnimFlags() const;
+    // The percept draws, in hand unless stowed.
+    void Render() const;
 
     // Requests (master only for RequestState).
     void RequestState(int iState, float fHoldTime);
