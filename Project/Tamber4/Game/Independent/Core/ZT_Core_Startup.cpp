@@ -100,7 +100,7 @@ void ZT_Core::LateInitialiseGameSystems()
     TOLVA_TRACED_CALL(ZT_SkinEffect::Initialise());
     TOLVA_TRACED_CALL(ZT_Attractors_System::Initialise());
     // A placement ghost's model takes its colour from the item percepts.
-    TOLVA_TRACED_CALL(ZT_Game_Core::SetItemAlbedoModifier(&ZT_ItemPercept::SetAlbedoModifier));
+    ZT_Game_Core::SetItemAlbedoModifier(&ZT_ItemPercept::SetAlbedoModifier);
 }
 
 void ZT_Core::UpdateGameSystems()

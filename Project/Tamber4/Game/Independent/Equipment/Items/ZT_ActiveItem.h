@@ -463,6 +463,8 @@ public:
     // the server, without a percept, for a percept not the master client's,
     // or without a current active type).
     int GetArcState() const { return m_iArcState; }
+    // The root type is an off-hand type (it leaves the hand after use).
+    bool IsOffHandType() const;
     int GetRequestedArcState() const { return m_iRequestedArcState; }
     float GetArcFadeTime() const { return m_fArcFadeTime; }
     float GetArcControlPitch() const { return m_fArcControlPitch; }
@@ -505,7 +507,6 @@ private:
     bool HasComponent(unsigned int uComponent) const;
     // Whether the arc operations run here (see GetArcState).
     bool PresentsArc() const;
-    bool IsOffHandType() const;
     bool HasStowState() const;
     bool HasReserveAmmo() const;
     bool StateReverts(int iState) const;
