@@ -122,7 +122,9 @@ TEST_F(ZT_GhostItemTest, ConnectorMovesTheEndBoneWhereItExists)
         Tolva_Hierarchy_Tween* pxStore = xWire.GetControllerData().GetRootGroup()->GetTweenStore();
         ASSERT_NE(pxStore, nullptr);
         if (rxCase.uBones)
+        {
             ASSERT_TRUE(pxStore->SetNumberOfBones(rxCase.uBones));
+        }
         for (unsigned int u = 0; u < rxCase.uBones; ++u)
             pxStore->GetBoneData()[u] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
         ZT_ItemPercept_Connector xConnector(&xWire, &xOwner);
@@ -137,7 +139,9 @@ TEST_F(ZT_GhostItemTest, ConnectorMovesTheEndBoneWhereItExists)
                 EXPECT_FLOAT_EQ(pf[2], 3.0f) << rxCase.uBones;
             }
             else
+            {
                 EXPECT_FLOAT_EQ(pf[2], 0.0f) << rxCase.uBones << " bone " << i;
+            }
         }
     }
 }
