@@ -86,6 +86,10 @@ protected:
         m_xHost.AddTemplate(kuInvalidFx, false);
         Store::InitialiseStatic();
         ZT_ItemPercept_Neighbours::Set(&m_xWorld);
+        // An indication another test left is over (the HUD is not indicating).
+        EXPECT_TRUE(Make(kuLandmine, true).HasActionIndicationFinished());
+        m_apxInventories.clear();
+        m_apxOwners.clear();
     }
     void TearDown() override
     {
@@ -280,5 +284,25 @@ TEST_F(ZT_ItemPerceptPlacementTest, ActionIndicationIsTheMasterClients)
     m_xWorld.m_bIndicating = false;
     EXPECT_TRUE(rxMaster.HasActionIndicationFinished());
     EXPECT_EQ(P::CurrentIndicatedAction(), 0u);
+}
+// Entering the stowed state ends a placeable's placement (ghosts, wire,
+// effects) and the running indication.
+TEST_F(ZT_ItemPerceptPlacementTest, StowingEndsThePlacement)
+{
+    P& rxPercept = Make(kuTripmine, true);
+    rxPercept.CreatePlacementValidityPFX();
+    rxPercept.CreateGhostTripmine();
+    rxPercept.RequestTripmineSpikeAttachment();
+    rxPercept.CreateGhostTripmine();
+    rxPercept.StartIndicatingAction(11u, 0.0f, 0.0f);
+    ASSERT_NE(rxPercept.GetTripmineGhost(), nullptr);
+    rxPercept.EnterState(ZT_ITEMSTATE_STOWED);
+    EXPECT_EQ(rxPercept.GetGhost(), nullptr);
+    EXPECT_EQ(rxPercept.GetTripmineGhost(), nullptr);
+    EXPECT_EQ(rxPercept.GetValidEffect(), 0u);
+    EXPECT_EQ(P::CurrentAlbedoModifierItem(), nullptr);
+    EXPECT_EQ(m_xWorld.m_auEnded, std::vector<unsigned int>{11u});
+    m_xWorld.m_auEnded.clear();
+    EXPECT_TRUE(rxPercept.HasActionIndicationFinished());
 }
 } // namespace zt_itempercept_placement_test
