@@ -28,6 +28,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_Dynamic_Extents.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_ItemPercept.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Loadout/ZT_LoadoutStore.h"
@@ -98,6 +99,8 @@ void ZT_Core::LateInitialiseGameSystems()
     TOLVA_TRACED_CALL(ZT_MeshRenderEffect::Initialise());
     TOLVA_TRACED_CALL(ZT_SkinEffect::Initialise());
     TOLVA_TRACED_CALL(ZT_Attractors_System::Initialise());
+    // A placement ghost's model takes its colour from the item percepts.
+    ZT_Game_Core::SetItemAlbedoModifier(&ZT_ItemPercept::SetAlbedoModifier);
 }
 
 void ZT_Core::UpdateGameSystems()

@@ -2,6 +2,10 @@
 // the current item, with the neutral answer without one.
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
+
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Optical.h"
@@ -112,4 +116,10 @@ float ZT_Equipment_Interface::CurrentHUDZoomParametric() const
 {
     ZT_ActiveItem_Optical const* pxOptic = OpticOf(Current());
     return pxOptic ? pxOptic->GetZoomParametric() : 0.0f;
+}
+
+bool ZT_Equipment_System::IsOwnerAimingThroughBinoculars() const
+{
+    ZT_ClientEntity_Actor const* pxActor = GetClientOwner() ? ZT_ClientEntity_Actor::FindActor(GetOwnerGuid()) : nullptr;
+    return pxActor && ZT_ClientActor_PresentationNeighbours::Get().IsAimingThroughOptic(*pxActor, true);
 }

@@ -305,6 +305,8 @@ public:
     // The aiming arc's facts: the client owner's aim (else the server
     // owner's), the owner's pose, the projectile target, a percept marker.
     bool GetOwnerAimDirection(Tolva_Vector_3& rxAim) const override;
+    // The client owner actor aims through binoculars (ZT_Equipment_Interface_Optical.cpp).
+    bool IsOwnerAimingThroughBinoculars() const override;
     bool GetOwnerPose(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const override;
     bool GetProjectileTarget(Tolva_Vector_3& rxTarget) const override;
     bool GetMarkerPositionFromPercept(ZT_ActiveItem const& rxItem, unsigned int uMarker, Tolva_Vector_3& rxPosition,

@@ -74,6 +74,12 @@ std::unique_ptr<ZT_Inventory_Item> ZT_Inventory_Neighbours::CreateEntry(ZT_Inven
 
 unsigned int ZT_Inventory_Neighbours::EffectiveTypeID(ZT_Inventory_Item const& rxItem) const { return rxItem.GetTypeID(); }
 
+void ZT_Inventory_Neighbours::Render(ZT_Inventory_Item const& rxItem) const
+{
+    if (ZT_ActiveItem const* pxItem = dynamic_cast<ZT_ActiveItem const*>(&rxItem))
+        pxItem->Render();
+}
+
 namespace ZT_Inventory_Local
 {
 namespace

@@ -83,7 +83,8 @@ public:
     virtual bool NextUsageMode(ZT_Inventory_Item&, bool, bool) const { return true; }
     virtual unsigned int EffectiveTypeID(ZT_Inventory_Item const& rxItem) const;
     virtual void StopEffects(ZT_Inventory_Item&) const {}
-    virtual void Render(ZT_Inventory_Item const&) const {}
+    // An entry draws (default: an item in hand's percept).
+    virtual void Render(ZT_Inventory_Item const& rxItem) const;
     // Messages, drops and sounds. The quantity sync defaults to the
     // inventory's own 0x8163 message (ZT_Inventory_Messages.cpp).
     virtual void SendQuantitySync(ZT_Inventory const& rxInventory, unsigned int uType, unsigned int uQuantity) const;

@@ -2,6 +2,8 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_Ghost_Item.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_Projectile_Arc.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -25,6 +27,10 @@ ZT_ItemPercept::~ZT_ItemPercept()
     ZT_ItemPercept_Neighbours& rxN = ZT_ItemPercept_Neighbours::Get();
     StopAllSounds();
     StopCameraShake();
+    DestroyAimingArc();
+    DestroyGhost();
+    m_pxTripmineGhost.reset();
+    StopPlacementValidityPFX();
     // Children first: the magazine and suppressor hang on the main model.
     for (unsigned int uID : {m_uSuppressorAttachment, m_uMagazineAttachment})
         if (uID)
@@ -250,6 +256,9 @@ void ZT_ItemPercept::EnterState(int iState)
     switch (iState)
     {
     case ZT_ITEMSTATE_STOWED:
+        if (m_pxActiveType && m_pxActiveType->GetPlaceable())
+            DestroyGhostTripmine();
+        EndIndicatingCurrentAction();
         if (m_uMagazineAttachment)
             MoveMagazineToWeapon();
         break;
@@ -291,6 +300,7 @@ void ZT_ItemPercept::ExecuteState(int iState)
             (m_rxItem.GetRequestedState() != ZT_ITEMSTATE_FIRE || (pxPart && pxPart->AmmoInCurrentMagazine() == 0)))
             StopFireSound();
     }
+    UpdateAimingArc();
     UpdateWhizzByPlayerSFX();
     CheckSoundTimeout();
 }

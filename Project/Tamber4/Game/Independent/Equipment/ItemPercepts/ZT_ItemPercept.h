@@ -33,6 +33,12 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class ZT_AmmoType;
+class ZT_Ghost_Item;
+class ZT_Ghost_Item_Tripmine;
+class ZT_Projectile_Arc;
+class Tolva_Animation;
+class Tolva_Blueprint;
+class Tolva_RGBA;
 class ZT_ActiveType_Firearm;
 class ZT_Ballistics_Model;
 class ZT_BulletTrail_Data;
@@ -115,6 +121,16 @@ public:
     // A random value in [fLow, fHigh).
     virtual float Random(float fLow, float fHigh);
 
+    // A trail effect's path and alpha (the effects take none yet: nothing).
+    virtual void SetEffectTrail(unsigned int /*uHandle*/, Tolva_Vector_3 const* /*pxPath*/, unsigned int /*uCount*/,
+                                float /*fAlpha*/)
+    {
+    }
+    // The HUD's indication of an item action (none yet: nothing runs).
+    virtual void StartHudIndication(unsigned int /*uCategory*/, float, float) {}
+    virtual void EndHudIndication(unsigned int /*uCategory*/) {}
+    virtual bool IsHudIndicating() const { return false; }
+
     static ZT_ItemPercept_Neighbours& Get();
     // Null puts the default back; the object is not owned.
     static void Set(ZT_ItemPercept_Neighbours* pxNeighbours);
@@ -140,7 +156,11 @@ public:
         FLAG_OFF_HAND = 0x02,
         FLAG_STOWED = 0x04,
         FLAG_SUPPRESSOR = 0x08,
+        FLAG_PLACEMENT_VALID = 0x10,
+        FLAG_WAS_SPIKE = 0x20,
     };
+    static constexpr unsigned int kuPlacementEffectFlags = 0x40F;
+    static constexpr unsigned int kuNoGuid = 999;
     // Bits of the item's animation event flags.
     static constexpr uint64_t kuAnimCasing = uint64_t(1) << 16;
     static constexpr uint64_t kuAnimMagazine = uint64_t(1) << 17;
@@ -183,6 +203,65 @@ public:
     void DisplayShot(ZT_Ballistics_Model const& rxModel, ZT_AmmoType const* pxAmmo, bool bLastRound) override;
     void DisplayReplayedShot(Tolva_Vector_3 const* pxHits, unsigned int uHits, bool bLastRound, float fSpeed) override;
     void PlayLaunchEffects() override;
+
+    // ---- aiming arc (ZT_ItemPercept_Placement.cpp) --------------------------------
+    // Only a master client's percept makes an arc; it fades in from 0.01.
+    void StartAimingArc(ZT_Projectile_Arc_Data const& rxData, Tolva_Vector_3 const& rxPosition,
+                        Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxDirection) override;
+    void UpdateAimingArcPosition(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                 Tolva_Vector_3 const& rxDirection) override;
+    void SetAimingArc(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                      Tolva_Vector_3 const& rxDirection) override
+    {
+        UpdateAimingArcPosition(rxPosition, rxOrientation, rxDirection);
+    }
+    void UpdateAimingArc();
+    void FadeAimingArc() override;
+    void DestroyAimingArc() override;
+    ZT_Projectile_Arc const* GetAimingArc() const { return m_pxArc.get(); }
+
+    // ---- placement ---------------------------------------------------------------
+    // Ghosts, the wire and the validity effects exist only on a master
+    // client. The newest ghost takes the albedo override, which any ghost's
+    // destruction clears.
+    bool GetCurrentMarkerLocation(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const override;
+    void CreateGhostTrap() override;
+    void DestroyGhostTrap(bool bStow) override;
+    void CreateGhostTripmine() override;
+    bool CreateTripmineSegmentGhost(ZT_Ghost_Item const* pxPrevious);
+    void UpdateCurrentTrap(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
+    void GetCurrentWireStartPosition(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const override;
+    bool CurrentItemIsSpike() const;
+    void RequestTripmineAttachment() override { RequestWiredAttachment(0); }
+    void RequestTripmineSpikeAttachment() override { RequestWiredAttachment(1); }
+    void CreatePlacementValidityPFX() override;
+    void UpdatePlacementValidityPFXPosition(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxTarget, bool bStartSpike,
+                                            bool bTargetSpike);
+    void StopPlacementValidityPFX() override;
+    void DestroyGhostTripmine() override;
+    void StopAllVisuals();
+    void SetPlacementValid(bool bValid) override { SetFlag(FLAG_PLACEMENT_VALID, bValid); }
+    void Render(bool bInHand) override;
+    // The material response's albedo hook: the override ghost's colour when
+    // the animation drawn is its own.
+    static bool SetAlbedoModifier(Tolva_Animation const* pxAnimation, unsigned int uID, Tolva_RGBA& rxColour);
+    static ZT_Ghost_Item const* CurrentAlbedoModifierItem();
+    ZT_Ghost_Item const* GetGhost() const { return m_pxGhost.get(); }
+    ZT_Ghost_Item_Tripmine const* GetTripmineGhost() const { return m_pxTripmineGhost.get(); }
+    unsigned int GetValidEffect() const { return m_uValidEffect; }
+    unsigned int GetInvalidEffect() const { return m_uInvalidEffect; }
+    unsigned int GetCurrentVisibleIndex() const { return m_uCurrentVisible; }
+    unsigned int GetRequestedVisibleIndex() const { return m_uRequestedVisible; }
+    // The current visible model's blueprint and skin (0 without one).
+    Tolva_Blueprint const* CurrentVisibleItemBlueprint() const;
+    unsigned int CurrentVisibleItemSkinHash() const;
+
+    // ---- action indication -------------------------------------------------------
+    // One indication for the whole game: a new one ends the running one.
+    void StartIndicatingAction(unsigned int uCategory, float fFirst, float fSecond) override;
+    bool HasActionIndicationFinished() const override;
+    void EndIndicatingCurrentAction() override;
+    static unsigned int CurrentIndicatedAction();
 
     // ---- models --------------------------------------------------------------
     void StowAttachment(bool bHide) override;
@@ -241,6 +320,8 @@ private:
     void MoveToHands(bool bOffHand);
     unsigned int CasingCount(ZT_ActiveType_Firearm const& rxFirearm) const;
     bool OwnerIsMasterShooter() const;
+    void RequestWiredAttachment(unsigned int uVisible);
+    void DestroyGhost();
 
     ZT_ActiveItem& m_rxItem;
     unsigned int m_uTypeHash = 0;
@@ -263,4 +344,13 @@ private:
     unsigned char m_ucFlags = 0;
     WhizzSlot m_axWhizz[kuNumWhizzSlots];
     float m_fFireSoundTimer = 0.0f;
+    std::unique_ptr<ZT_Projectile_Arc> m_pxArc;
+    ZT_Projectile_Arc_Data const* m_pxArcData = nullptr;
+    std::unique_ptr<ZT_Ghost_Item> m_pxGhost;
+    std::unique_ptr<ZT_Ghost_Item_Tripmine> m_pxTripmineGhost;
+    unsigned int m_uValidEffect = 0;
+    unsigned int m_uInvalidEffect = 0;
+    Tolva_Vector_3 m_xValidityStart;
+    Tolva_Vector_3 m_xValidityEnd;
+    Tolva_Vector_3 m_axValidityPath[2];
 };

@@ -296,6 +296,10 @@ public:
         float m_afLanding[3] = {}; // landing check radius, 0x8888C4FB, 0x87AC8D15
     };
     Launch const& GetLaunch() const { return m_xLaunch; }
+    // The placement's validity effects (0 valid, 1 invalid) and the heights
+    // the wire's ends sit below a part (0 an ordinary part, 1 a spike).
+    unsigned int GetPlacementEffect(unsigned int uIndex) const { return uIndex < 2 ? m_auPlacementEffects[uIndex] : 0u; }
+    float GetPlacementHeight(bool bSpike) const { return m_afPlacementHeights[bSpike ? 1 : 0]; }
 
 private:
     void ReadHandData(ZT_ItemTypeInitialiser const& rxInit);

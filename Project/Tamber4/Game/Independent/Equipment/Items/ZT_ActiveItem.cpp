@@ -685,6 +685,12 @@ void ZT_ActiveItem::HandleAnimFlags(uint64_t uFlags)
 
 uint64_t ZT_ActiveItem::GetItemAnimFlags() const { return m_pxPercept ? m_pxPercept->GetItemAnimFlags() : 0; }
 
+void ZT_ActiveItem::Render() const
+{
+    if (m_pxPercept)
+        m_pxPercept->Render(m_iState != ZT_ITEMSTATE_STOWED);
+}
+
 // ---------------------------------------------------------------------------
 // Usage modes
 

@@ -280,6 +280,9 @@ public:
     virtual void StopPlacementValidityPFX() {}
     // Percept flag bit 4: the current placement is valid.
     virtual void SetPlacementValid(bool) {}
+    // Draws what the percept shows beside the item's models (ghosts, the
+    // wire) while the item is in hand.
+    virtual void Render(bool /*bInHand*/) {}
 
     // The type id shown (0: none), and a marker of the shown model (the
     // fallback marker when the first is missing; false when neither is found).
@@ -388,6 +391,8 @@ public:
     void ThreadedUpdate();
     void HandleAnimFlags(uint64_t uFlags);
     uint64_t GetItemAnimFlags() const;
+    // The percept draws, in hand unless stowed.
+    void Render() const;
 
     // Requests (master only for RequestState).
     void RequestState(int iState, float fHoldTime);
@@ -458,6 +463,8 @@ public:
     // the server, without a percept, for a percept not the master client's,
     // or without a current active type).
     int GetArcState() const { return m_iArcState; }
+    // The root type is an off-hand type (it leaves the hand after use).
+    bool IsOffHandType() const;
     int GetRequestedArcState() const { return m_iRequestedArcState; }
     float GetArcFadeTime() const { return m_fArcFadeTime; }
     float GetArcControlPitch() const { return m_fArcControlPitch; }
@@ -500,7 +507,6 @@ private:
     bool HasComponent(unsigned int uComponent) const;
     // Whether the arc operations run here (see GetArcState).
     bool PresentsArc() const;
-    bool IsOffHandType() const;
     bool HasStowState() const;
     bool HasReserveAmmo() const;
     bool StateReverts(int iState) const;

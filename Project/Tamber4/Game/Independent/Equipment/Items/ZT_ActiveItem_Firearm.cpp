@@ -359,6 +359,7 @@ void ZT_ActiveItem_Firearm::EnterState(int iState)
         m_bLoadedBatch = false;
         m_bReloadFromEmpty = GetMagazineRounds(0) == 0;
         m_rxItem.SetFlag(ZT_ActiveItem::FLAG_CYCLIC_ALTERNATIVE, false);
+        m_rxItem.RequestArcState(ZT_ActiveItem::ZT_ARCSTATE_NONE);
         break;
     default:
         break;
@@ -379,6 +380,9 @@ void ZT_ActiveItem_Firearm::ExitState(int iState)
 
 void ZT_ActiveItem_Firearm::ExecuteState(int iState)
 {
+    // A shot leaves along the arc last shown, which then fades.
+    if (ZT_ActiveItem_Firearm_Local::IsFire(iState))
+        m_rxItem.RequestArcState(ZT_ActiveItem::ZT_ARCSTATE_RELEASE);
     if (!m_rxItem.IsMaster())
     {
         if (ZT_ActiveItem_Firearm_Local::IsFire(iState))
@@ -501,6 +505,13 @@ bool ZT_ActiveItem_Firearm::InitShotModel(ZT_Ballistics_Model& rxModel, ZT_Balli
 
 void ZT_ActiveItem_Firearm::ThreadedHoldWork()
 {
+    // A launcher previews its arc while aimed (an off-hand one always).
+    constexpr unsigned int kuAimingState = 2;
+    ZT_ItemType const* pxItemType = m_rxItem.GetItemType();
+    ZT_ActiveItem_Holder const* pxHolder = m_rxItem.GetHolder();
+    bool const bLauncher = pxItemType && pxItemType->GetCategory() == ZT_ITEMCATEGORY_PROJECTILE_LAUNCHER;
+    bool const bAimed = m_rxItem.IsOffHandType() || (pxHolder && pxHolder->GetRequestedAimingState() == kuAimingState);
+    m_rxItem.RequestArcState(bLauncher && bAimed ? ZT_ActiveItem::ZT_ARCSTATE_START : ZT_ActiveItem::ZT_ARCSTATE_NONE);
     ZT_ActiveType_Firearm const* pxType = GetFirearmType();
     if (!pxType || !m_rxItem.IsPlayerOwned() || !m_rxItem.IsMaster())
         return;

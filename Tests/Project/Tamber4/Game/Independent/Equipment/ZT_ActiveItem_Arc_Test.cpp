@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
@@ -23,7 +24,8 @@ using Store = ZT_ItemTypeStore;
 using zt_equipment_testtypes::ItemType;
 using Item = ZT_ActiveItem;
 
-constexpr unsigned int kuGrenade = 0xA7000001u, kuLauncher = 0xA7000002u;
+constexpr unsigned int kuGrenade = 0xA7000001u, kuLauncher = 0xA7000002u, kuOffHandLauncher = 0xA7000003u;
+constexpr unsigned int kuOffHandHash = 0xA3B01E5Eu, kuRifle = 0xA7000004u;
 constexpr unsigned int kuPitchHashes[3] = {0xD8D8CA40u, 0xB37D1C1Bu, 0xA663422Du}; // adjustment, minimum, maximum
 constexpr unsigned int kuStandHash = 0xD8630724u, kuCrouchHash = 0x64657300u, kuProneHash = 0x370BF0F2u;
 constexpr unsigned int kuBandLowHash = 0x60A6B472u, kuBandHighHash = 0xCA8550A0u;
@@ -38,7 +40,7 @@ struct Holder final : ZT_ActiveItem_Holder
     bool IsLayerDone() const override { return true; }
     float GetMinLayerProgress() const override { return 1.0f; }
     void ResetLayerState() override {}
-    unsigned int GetRequestedAimingState() const override { return 0; }
+    unsigned int GetRequestedAimingState() const override { return m_uAiming; }
     bool IsClientSide() const override { return true; }
     unsigned int GetOwnerGuid() const override { return 4700u; }
     bool GetOwnerStanceAndSpeed(unsigned int& ruStance, unsigned int& ruSpeed) const override
@@ -69,6 +71,7 @@ struct Holder final : ZT_ActiveItem_Holder
         rxShot = m_xShot;
     }
     unsigned int m_uStance = 2;
+    unsigned int m_uAiming = 0;
     bool m_bActor = true;
     bool m_bTarget = false;
     Tolva_Vector_3 m_xAim{0.0f, 0.0f, 1.0f};
@@ -139,6 +142,10 @@ protected:
         Tolva_Blueprint& rxLauncher = ItemType(kuLauncher, 1, ZT_ITEMCOMPONENT_FIREARM);
         Set(rxLauncher, kuCategoryHash, 9);
         Set(rxLauncher, kuLaunchMarkerHash, kuMarker);
+        Tolva_Blueprint& rxOffHand = ItemType(kuOffHandLauncher, 8, ZT_ITEMCOMPONENT_FIREARM);
+        Set(rxOffHand, kuCategoryHash, 9);
+        Set(rxOffHand, kuOffHandHash, true);
+        Set(ItemType(kuRifle, 0, ZT_ITEMCOMPONENT_FIREARM), kuOffHandHash, true);
         Store::InitialiseStatic();
         ZT_ActiveItem::SetNeighbours(&m_xNeighbours);
     }
@@ -364,5 +371,34 @@ TEST_F(ZT_ArcTest, TargetVelocity)
         EXPECT_EQ(xVelocity.x, 0.0f);
         EXPECT_EQ(xVelocity.y, 0.0f);
     }
+}
+// A firearm's hold asks for the preview only for a launcher that is aimed
+// (aiming state 2) or held in the off-hand; its shot releases the arc shown
+// and a reload ends it.
+TEST_F(ZT_ArcTest, FirearmHoldRequestsTheLaunchersArc)
+{
+    struct Case
+    {
+        unsigned int m_uType, m_uAiming;
+        int m_iArc;
+    };
+    Case const axCases[] = {{kuLauncher, 2, Item::ZT_ARCSTATE_START},         {kuLauncher, 0, Item::ZT_ARCSTATE_NONE},
+                            {kuLauncher, 3, Item::ZT_ARCSTATE_NONE},          {kuOffHandLauncher, 0, Item::ZT_ARCSTATE_START},
+                            {kuRifle, 2, Item::ZT_ARCSTATE_NONE}};
+    for (Case const& rxCase : axCases)
+    {
+        Item& rxItem = Make(rxCase.m_uType);
+        ASSERT_NE(rxItem.GetFirearm(), nullptr);
+        m_xHolder.m_uAiming = rxCase.m_uAiming;
+        rxItem.GetFirearm()->ThreadedHoldWork();
+        EXPECT_EQ(rxItem.GetArcState(), rxCase.m_iArc) << std::hex << rxCase.m_uType << " aiming " << rxCase.m_uAiming;
+    }
+    Item& rxLauncher = Make(kuLauncher);
+    m_xHolder.m_uAiming = 2;
+    rxLauncher.GetFirearm()->ThreadedHoldWork();
+    rxLauncher.GetFirearm()->ExecuteState(ZT_ITEMSTATE_FIRE);
+    EXPECT_EQ(rxLauncher.GetArcState(), Item::ZT_ARCSTATE_RELEASE);
+    rxLauncher.GetFirearm()->EnterState(ZT_ITEMSTATE_RELOAD);
+    EXPECT_EQ(rxLauncher.GetArcState(), Item::ZT_ARCSTATE_NONE);
 }
 } // namespace zt_arc_test

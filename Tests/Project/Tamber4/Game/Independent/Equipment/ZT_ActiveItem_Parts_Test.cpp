@@ -522,9 +522,21 @@ TEST_F(ZT_ActiveItemPartsTest, EffectiveType)
 }
 
 // Ammunition and clothing get entries of their own; a clothing item on the
-// server's inventory has no percept and initialises after creation.
+// server's inventory has no percept and initialises after creation; a
+// client's percept needs the wearer's attachment manager to hang its model.
 TEST_F(ZT_ActiveItemPartsTest, AmmunitionAndClothingEntries)
 {
+    {
+        ZT_Inventory& rxInventory = Inventory(CLIENT_MASTER);
+        rxInventory.DoAddItem(kuJacket, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        auto* pxJacket = dynamic_cast<ZT_ClothingItem*>(rxInventory.GetItem(kuJacket));
+        ASSERT_NE(pxJacket, nullptr);
+        EXPECT_FALSE(pxJacket->Initialise(true)) << "no attachment manager";
+        EXPECT_EQ(pxJacket->GetPercept()->GetCurrentMarker(), 0x1234u);
+        EXPECT_EQ(pxJacket->GetPercept()->GetOwnerGUID(), 4501u);
+        m_xInventories.clear();
+    }
+    ASSERT_NE(m_xClientOwner.CreateAttachmentManager(), nullptr);
     for (Side eSide : {SERVER_MASTER, CLIENT_MASTER})
     {
         ZT_Inventory& rxInventory = Inventory(eSide);

@@ -8,6 +8,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -521,4 +523,19 @@ TEST_F(ZTClientActorSounds, DiscoverSoundIsTheItemsAndNotPlaced)
     EXPECT_EQ(std::vector<float>{1.0f}, m_xSound.m_afVolumes);
 }
 
+// The hands of a client actor answer that their owner aims through
+// binoculars exactly when the actor's presentation says so (the optics then
+// take the binocular zoom curve).
+TEST_F(ZTClientActorSounds, EquipmentAnswersThatItsActorAimsThroughBinoculars)
+{
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7480u);
+    MakeActor(xActor, true);
+    ZT_Inventory xInventory(xActor, true);
+    ZT_Equipment_System xHands(xActor, xInventory, 0);
+    for (bool bBinoculars : {false, true})
+    {
+        m_xPresentation.m_bBinoculars = bBinoculars;
+        EXPECT_EQ(xHands.IsOwnerAimingThroughBinoculars(), bBinoculars);
+    }
+}
 } // namespace zt_cliententity_actor_sounds_test
