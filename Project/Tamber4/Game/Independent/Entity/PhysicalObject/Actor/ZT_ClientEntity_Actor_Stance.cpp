@@ -196,25 +196,38 @@ bool ZT_Actor_Neighbours::IsClientRagdoll(unsigned int uGuid) const
     return pxClient && (pxClient->IsRagdoll() || ZT_ClientActor_Neighbours::Get().IsRagdoll(*pxClient));
 }
 
-bool ZT_Actor_Neighbours::GetClientAnimRenderedFrame(unsigned int uGuid, unsigned int& ruFrame) const
+namespace ZT_ClientEntity_Actor_Stance_Local
+{
+namespace
+{
+// The frame the client actor's animation was last rendered; false without
+// the actor (or, when asked, a live one) or its animation.
+bool LastRenderedFrame(unsigned int uGuid, bool bAliveOnly, uint32_t& ruFrame)
 {
     ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
-    Tolva_Animation const* const pxAnimation = pxClient ? pxClient->GetAnimation() : nullptr;
+    bool const bAsked = pxClient && (!bAliveOnly || pxClient->GetHealth() > 0.0f);
+    Tolva_Animation const* const pxAnimation = bAsked ? pxClient->GetAnimation() : nullptr;
     if (!pxAnimation)
         return false;
     ruFrame = pxAnimation->GetLastRenderedFrameStamp();
+    return true;
+}
+} // namespace
+} // namespace ZT_ClientEntity_Actor_Stance_Local
+
+bool ZT_Actor_Neighbours::GetClientAnimRenderedFrame(unsigned int uGuid, unsigned int& ruFrame) const
+{
+    uint32_t uFrame = 0;
+    if (!ZT_ClientEntity_Actor_Stance_Local::LastRenderedFrame(uGuid, false, uFrame))
+        return false;
+    ruFrame = uFrame;
     return true;
 }
 
 // A dialogue's speaker: a live client actor.
 bool ZT_Audio_Neighbours::GetSpeakerRenderedFrame(unsigned int uGuid, uint32_t& ruFrame) const
 {
-    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
-    Tolva_Animation const* const pxAnimation = pxClient && pxClient->GetHealth() > 0.0f ? pxClient->GetAnimation() : nullptr;
-    if (!pxAnimation)
-        return false;
-    ruFrame = pxAnimation->GetLastRenderedFrameStamp();
-    return true;
+    return ZT_ClientEntity_Actor_Stance_Local::LastRenderedFrame(uGuid, true, ruFrame);
 }
 
 bool ZT_Audio_Neighbours::GetSpeakerChestPosition(unsigned int uGuid, Tolva_Vector_3& rxOut) const
