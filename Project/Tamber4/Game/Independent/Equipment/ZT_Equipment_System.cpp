@@ -1167,12 +1167,27 @@ void ZT_Equipment_System::GiveItem(unsigned int uTypeHash, unsigned int uQuantit
         SendGiveItemMessage(uTypeHash, uQuantity, bFlag, uExtra);
 }
 
+// The server copy tells the client copies first, so that each still finds
+// the item being replaced and puts it away as the server does; the items
+// themselves reach the copies through the inventory's quantity messages,
+// which follow, so a copy never adds a given item a second time.
 void ZT_Equipment_System::DoGiveItem(unsigned int uTypeHash, unsigned int uQuantity, bool bFlag, unsigned int uExtra)
 {
     ZT_ItemType const* pxType = ZT_ItemTypeStore::GetItemType(uTypeHash);
     if (!pxType)
         return;
-    unsigned int const uSlot = pxType->GetInventorySlot();
+    if (m_bServer)
+        SendGiveItemMessage(uTypeHash, uQuantity, bFlag, uExtra);
+    bool const bOnHandWasCurrent = PutAwayItemReplacedBy(*pxType);
+    if (m_bServer)
+        m_rxInventory.DoAddItem(uTypeHash, uQuantity, true, ZT_INVENTORY_DROP_NONE, m_uIndex, uExtra, false, 0.0f, bFlag);
+    if (bOnHandWasCurrent && m_bMaster && pxType->HasComponent(ZT_ITEMCOMPONENT_FIREARM))
+        m_uRequestedOnHand = uTypeHash;
+}
+
+bool ZT_Equipment_System::PutAwayItemReplacedBy(ZT_ItemType const& rxType)
+{
+    unsigned int const uSlot = rxType.GetInventorySlot();
     unsigned int uReplaced = 0;
     if (uSlot == ZT_Inventory::kuGeneralSlot)
         uReplaced = m_rxInventory.GetGeneralItemHash(11);
@@ -1195,9 +1210,7 @@ void ZT_Equipment_System::DoGiveItem(unsigned int uTypeHash, unsigned int uQuant
             BinkStowOffHand();
         m_uSwappingOffHand = m_uRequestedOffHand = 0;
     }
-    m_rxInventory.DoAddItem(uTypeHash, uQuantity, true, ZT_INVENTORY_DROP_NONE, m_uIndex, uExtra, false, 0.0f, bFlag);
-    if (bOnHandWasCurrent && m_bMaster && pxType->HasComponent(ZT_ITEMCOMPONENT_FIREARM))
-        m_uRequestedOnHand = uTypeHash;
+    return bOnHandWasCurrent;
 }
 
 unsigned int ZT_Equipment_System::DrawDropAmmo(unsigned int uMinimum, unsigned int uMaximum, uint32_t uDraw)

@@ -257,6 +257,9 @@ public:
 
     // Inventory.
     void GiveItem(unsigned int uTypeHash, unsigned int uQuantity, bool bFlag, unsigned int uExtra);
+    // The server copy gives the item and tells its client copies; a client
+    // copy told of a give only clears its hands for it (the inventory's
+    // quantity messages bring the item).
     void DoGiveItem(unsigned int uTypeHash, unsigned int uQuantity, bool bFlag, unsigned int uExtra);
     void DropCurrent(bool bAnySlot, Tolva_Vector_3 const& xVelocity, float fSpin);
     void DropWeaponInSlot(unsigned int uSlot, Tolva_Vector_3 const& xVelocity, float fSpin);
@@ -392,9 +395,10 @@ public:
     // answers true, an inventory message the inventory's answer; any other
     // id false, nothing changed.
     bool HandleMessage(Tolva_Message const& rxMessage);
-    // 0x802B to the server copy (a client master's give), sent through the
-    // inventory; a received one (20 bytes, else refused with a console
-    // line) gives the item (DoGiveItem).
+    // 0x802B through the inventory: from a client master to its server copy
+    // (a give asked for), from the server copy to the client copies (a give
+    // made); a received one (20 bytes, else refused with a console line)
+    // goes to DoGiveItem.
     void SendGiveItemMessage(unsigned int uTypeHash, unsigned int uQuantity, bool bFlag, unsigned int uExtra) const;
     void ReceiveGiveItemMessage(Tolva_Message const& rxMessage);
     unsigned int GetCallbackCount() const { return m_uCallbackCount; }
@@ -410,6 +414,11 @@ public:
     void ApplySaveRecord(ZT_Equipment_Records::SaveRecord const& rxRecord);
 
 private:
+    // A give's hands: the hand holding the item the type replaces (none for
+    // a slotless type, general item 11 for the general slot, else the
+    // unique item of its slot) puts it away at once when current and forgets
+    // its swap types. True when that was the current on-hand item.
+    bool PutAwayItemReplacedBy(ZT_ItemType const& rxType);
     ZT_Equipment_Records::Hands RecordHands() const;
     void ApplyRecordHands(ZT_Equipment_Records::Hands const& rxHands, ZT_Equipment_Records::SwapTypes const& rxSwap);
     void ReadOffHandSync(ZT_Equipment_Sync::HandFields const& rxHand);

@@ -1339,6 +1339,92 @@ TEST_F(ZT_EquipmentTest, GiveItemTravelsFromTheClientMasterToTheServer)
     EXPECT_NE(m_pxInventory->GetActiveItem(kuPistol, false), nullptr);
     Tolva_Network::Shutdown();
 }
+// A give made on the server reaches a client copy as the give (its hands)
+// followed by the inventory's quantity messages (its items): the copy holds
+// what the server holds, never the item twice, and a client master whose
+// weapon in hand was replaced by a firearm asks for the new one.
+TEST_F(ZT_EquipmentTest, AGiveOnTheServerReachesTheClientCopyOnce)
+{
+    constexpr unsigned int kuNewRifle = 0xA6000007u;
+    Set(Type(kuNewRifle, 0, ZT_ITEMCOMPONENT_FIREARM, 2), kuMagazineHash, 2);
+    Store::ShutdownStatic();
+    Store::InitialiseStatic();
+    struct Wire final : ZT_Inventory_Neighbours
+    {
+        void Transmit(Tolva_Message* pxMessage) const override
+        {
+            auto const* puc = static_cast<unsigned char const*>(pxMessage->pData);
+            m_axSent.emplace_back(pxMessage->usMsgID, std::vector<unsigned char>(puc, puc + pxMessage->uDataSize));
+            Tolva_Network::DestroyMessage(pxMessage);
+        }
+        void NotifyEquipmentOfDeletion(ZT_Inventory&, ZT_Inventory_Item& rxItem) const override
+        {
+            if (m_pxClient)
+                m_pxClient->NotifyDeletion(dynamic_cast<ZT_ActiveItem const*>(&rxItem));
+        }
+        mutable std::vector<std::pair<unsigned short, std::vector<unsigned char>>> m_axSent;
+        System* m_pxClient = nullptr;
+    } xWire;
+    struct Case
+    {
+        char const* szName;
+        unsigned int uGiven;
+        unsigned int uHeldAfter;
+        bool bRifleDrawn;
+        unsigned int uRequested;
+    };
+    Case const axCases[] = {
+        {"a second grenade", kuGrenade, 2, false, 0},
+        {"a rifle for the rifle in hand", kuNewRifle, 1, true, kuNewRifle},
+        {"a rifle for the stowed rifle", kuNewRifle, 1, false, 0},
+    };
+    ZT_Inventory::SetNeighbours(&xWire);
+    Tolva_Network::Initialise(false, true, &IgnoreMessage, &IgnoreMessage, 1, 1, 1, nullptr);
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        System& rxServer = Make(true);
+        ZT_ClientEntity_PhysicalObject xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4500u};
+        ZT_Inventory xClientInventory(xClientOwner, true);
+        xClientInventory.InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
+        for (unsigned int uType : {kuRifle, kuPistol, kuGrenade, kuSmoke})
+            xClientInventory.DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_NONE, 0, 0, false, 0.0f, false);
+        System xClient(xClientOwner, xClientInventory, 0);
+        xClient.Initialise(true);
+        xWire.m_pxClient = &xClient;
+        if (rxCase.bRifleDrawn)
+            Draw(xClient, kuRifle);
+        xWire.m_axSent.clear();
+
+        rxServer.DoGiveItem(rxCase.uGiven, 1, true, 0);
+        ASSERT_FALSE(xWire.m_axSent.empty());
+        EXPECT_EQ(xWire.m_axSent.front().first, ZT_Equipment_Sync::MSG_GIVE_ITEM) << "the hands before the items";
+        auto axSent = std::move(xWire.m_axSent);
+        for (auto& rxSent : axSent)
+        {
+            Tolva_Message xMessage;
+            xMessage.usMsgID = rxSent.first;
+            xMessage.uEntityGuid = 4500u;
+            xMessage.pData = rxSent.second.data();
+            xMessage.uDataSize = static_cast<unsigned int>(rxSent.second.size());
+            EXPECT_TRUE(xClient.HandleMessage(xMessage)) << std::hex << rxSent.first;
+        }
+        EXPECT_EQ(m_pxInventory->GetItemQuantity(rxCase.uGiven), rxCase.uHeldAfter);
+        EXPECT_EQ(xClientInventory.GetItemQuantity(rxCase.uGiven), rxCase.uHeldAfter);
+        EXPECT_EQ(xClientInventory.HasItem(kuRifle), m_pxInventory->HasItem(kuRifle));
+        EXPECT_EQ(xClient.GetRequestedOnHandType(), rxCase.uRequested);
+        if (rxCase.bRifleDrawn)
+        {
+            EXPECT_EQ(xClient.GetLastUsedWeaponSlot(), 7u);
+            Run(xClient, 12);
+            ASSERT_NE(xClient.GetCurrentItem(), nullptr);
+            EXPECT_EQ(xClient.GetCurrentItem()->GetTypeID(), kuNewRifle);
+        }
+        xWire.m_pxClient = nullptr;
+    }
+    Tolva_Network::Shutdown();
+}
+
 // The default neighbours give the owner's forward as its local z axis (the
 // orientation's third column), not the matrix's third row: an owner turned to
 // face +x reports +x.
