@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeInitialiser.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
@@ -1078,6 +1079,66 @@ TEST_F(ZT_EquipmentTest, NonMasterFollowsTheSyncRecord)
     rxSystem.ReadSyncUpdate();
     EXPECT_EQ(rxSystem.GetOnHandItem(), nullptr) << "put away at once";
     EXPECT_EQ(rxSystem.GetCurrentItem(), nullptr);
+}
+// A player's copy keeps its weapon in hand when the master names another
+// variant of it (same base type, other upgrades); any other type, and any
+// type for an AI's copy, stows it so that the swap can run.
+TEST_F(ZT_EquipmentTest, APlayersCopyKeepsItsWeaponForAVariantOfIt)
+{
+    constexpr unsigned int kuScopeDefault = 0xA6000010u, kuScope = 0xA6000011u, kuSlot = 0xA6000051u;
+    constexpr unsigned int kuScopedRifle = kuRifle ^ kuScope;
+    using tolva_testblueprints::Add;
+    Tolva_Blueprint& rxDefault = Type(kuScopeDefault, 7, 0, 0);
+    Set(rxDefault, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_PLAIN));
+    Set(rxDefault, ZT_ItemTypeInitialiser::kuIsDefaultHash, true);
+    Set(Type(kuScope, 7, 0, 0), ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_PLAIN));
+    Add(Store::kuUpgradeSlotBlueprintType, kuRifle);
+    Set(Add(Store::kuUpgradeSlotBlueprintType, kuSlot, kuRifle), Store::kuUpgradeSlotHash, 3);
+    Set(Add(Store::kuUpgradeSlotBlueprintType, kuSlot + 1, kuSlot), Store::kuUpgradeHash, kuScopeDefault);
+    Set(Add(Store::kuUpgradeSlotBlueprintType, kuSlot + 2, kuSlot), Store::kuUpgradeHash, kuScope);
+    Tolva_Blueprint_System::EstablishAllLinkage(Store::kuUpgradeSlotBlueprintType);
+    Store::ShutdownStatic();
+    Store::InitialiseStatic();
+    ASSERT_NE(Store::GetItemType(kuScopedRifle), nullptr);
+    ASSERT_EQ(Store::GetItemType(kuScopedRifle)->GetBaseTypeID(), kuRifle);
+
+    struct Case
+    {
+        char const* szName;
+        bool bPlayer;
+        unsigned int uNamed;
+        bool bStowed;
+    };
+    Case const axCases[] = {
+        {"a player's copy, the scoped variant", true, kuScopedRifle, false},
+        {"an AI's copy, the scoped variant", false, kuScopedRifle, true},
+        {"a player's copy, another weapon", true, kuPistol, true},
+        {"a player's copy, an unknown type", true, 0xA60000FFu, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_pxSystem.reset();
+        m_pxInventory = std::make_unique<ZT_Inventory>(m_xOwner, false, rxCase.bPlayer);
+        m_pxInventory->Initialise(nullptr, 1.0f);
+        for (unsigned int uType : {kuRifle, kuPistol})
+            m_pxInventory->DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_NONE, 0, 0, false, 0.0f, true);
+        m_pxSystem = std::make_unique<System>(m_xOwner, *m_pxInventory, 0);
+        m_pxSystem->Initialise(true);
+        m_pxSystem->SetOnHandItem(&Item(kuRifle));
+        m_pxSystem->MakeOnHandCurrent();
+        Item(kuRifle).ForceRequestState(ZT_ITEMSTATE_HOLD);
+
+        ZT_Equipment_Sync::SyncFields x;
+        x.m_xOnHand.m_uTypeHash = rxCase.uNamed;
+        x.m_xOnHand.m_iState = ZT_ITEMSTATE_HOLD;
+        ZT_Equipment_SyncData xWords = ZT_Equipment_Sync::DefaultSyncRecord();
+        ZT_Equipment_Sync::EncodeSyncRecord(x, xWords);
+        ASSERT_TRUE(m_pxSystem->SetSyncDataIncoming(xWords));
+        m_pxSystem->ReadSyncUpdate();
+        EXPECT_EQ(Item(kuRifle).GetRequestedState() == ZT_ITEMSTATE_STOWED, rxCase.bStowed);
+        EXPECT_EQ(m_pxSystem->GetOnHandItem(), &Item(kuRifle));
+    }
 }
 // A player's own copy takes the server's count of rounds once its firearm
 // has been more than 0.1 s in a state other than firing.
