@@ -17,6 +17,9 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Optical.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -108,6 +111,19 @@ Tolva_Blueprint const* ZT_Equipment_Neighbours::OwnerBlueprint(ZT_Equipment_Syst
     if (rxSystem.GetServerOwner())
         return rxSystem.GetServerOwner()->GetBlueprint();
     return rxSystem.GetClientOwner() ? rxSystem.GetClientOwner()->GetBlueprint() : nullptr;
+}
+
+void ZT_Equipment_Neighbours::RefreshLayerBlueprint(ZT_Equipment_System const& rxSystem, unsigned int uHash) const
+{
+    ZT_ClientEntity_PhysicalObject const* const pxOwner = rxSystem.GetClientOwner();
+    Tolva_Animation_Layer_Handler* const pxHandler = pxOwner ? pxOwner->GetLayerHandler() : nullptr;
+    if (!pxHandler)
+        return;
+    Tolva_Animation_Layer_FullBodyData& rxBody = pxHandler->GetFullBodyData();
+    Tolva_Animation_Layer_Graph const* const pxGraph = rxBody.GetGraph();
+    int const iIndex = pxGraph ? pxGraph->FindBlueprintProperty(uHash) : -1;
+    if (iIndex >= 0)
+        rxBody.UpdateBlueprint(uHash, static_cast<unsigned int>(iIndex));
 }
 
 bool ZT_Equipment_Neighbours::OwnerPose(ZT_Equipment_System const& rxSystem, Tolva_Vector_3& rxPosition,
@@ -356,6 +372,7 @@ void ZT_Equipment_System::Update()
     case ZT_EQUIPMENTUPDATE_OFFHAND: UpdateOffHand(); break;
     case ZT_EQUIPMENTUPDATE_SWAP_OFFHAND: UpdateSwapOffHand(); break;
     }
+    UpdateActorAnimationProperties(false);
     if (m_bServer || m_bMaster)
         WriteSyncUpdate(false);
     if (m_xOutgoing.Size())
@@ -1123,6 +1140,35 @@ void ZT_Equipment_System::CheckAnimationLayers()
         }
     m_bLayersReady = m_bLayersReady || bAny;
     m_fLayerWeight = !m_bLayersReady ? 0.0f : bAny ? fWeight : 1.0f;
+}
+
+namespace ZT_Equipment_System_Layers
+{
+namespace
+{
+constexpr unsigned int kauItemLayerBlueprints[] = {0xCBECA5BFu, 0x413AB19Cu, 0x2B915E0Du};
+constexpr unsigned int kauExtraLayerBlueprints[] = {0x42710BECu, 0x4425E48Bu, 0x45DABD2Au};
+} // namespace
+} // namespace ZT_Equipment_System_Layers
+
+void ZT_Equipment_System::UpdateActorAnimationProperties(bool bAll)
+{
+    using namespace ZT_Equipment_System_Layers;
+    if (m_bServer || !m_bHasLayers)
+        return;
+    unsigned int uType = m_uEmptyHandsType;
+    if (m_pxCurrent && m_pxCurrent->GetState() != ZT_ITEMSTATE_STOWED)
+        uType = m_pxCurrent->GetPercept() ? m_pxCurrent->GetPercept()->PerceptTypeID() : 0u;
+    ZT_Equipment_Neighbours const& rxNeighbours = Neighbours();
+    if (uType != m_uLastPerceptType)
+    {
+        for (unsigned int uHash : kauItemLayerBlueprints)
+            rxNeighbours.RefreshLayerBlueprint(*this, uHash);
+        m_uLastPerceptType = uType;
+    }
+    for (unsigned int uHash : kauExtraLayerBlueprints)
+        if (bAll)
+            rxNeighbours.RefreshLayerBlueprint(*this, uHash);
 }
 
 void ZT_Equipment_System::HandleAnimFlags(uint64_t uFlags)

@@ -109,6 +109,10 @@ public:
     virtual unsigned int DifficultyHash() const;
     // The next draw of the shared random generator.
     virtual uint32_t NextRandom() const;
+    // The owner's client half re-evaluates its animation layers' blueprint
+    // property uHash (the full-body data's entry for it; nothing when the
+    // owner has no layer handler or its graph no such property).
+    virtual void RefreshLayerBlueprint(ZT_Equipment_System const& rxSystem, unsigned int uHash) const;
     // ZT_Inventory::DoRemoveItem into a pickup.
     virtual void RemoveIntoPickup(ZT_Equipment_System const& rxSystem, unsigned int uType, unsigned int uAmmo,
                                   Tolva_Vector_3 const& xVelocity, float fSpin) const;
@@ -250,6 +254,14 @@ public:
     void HandleAnimFlags(uint64_t uFlags);
     uint64_t GetItemAnimFlags() const;
     void CheckAnimationLayers();
+    // The client form with layers: when the current item's percept type
+    // (empty hands when none is current or it is stowed, 0 without a
+    // percept) changes, the owner's layer blueprint properties 0xCBECA5BF,
+    // 0x413AB19C and 0x2B915E0D are re-evaluated; bAll re-evaluates
+    // 0x42710BEC, 0x4425E48B and 0x45DABD2A too. Run each update and
+    // after an inventory change or quantity change message.
+    void UpdateActorAnimationProperties(bool bAll);
+    unsigned int GetLastPerceptType() const { return m_uLastPerceptType; }
     void ResetLayerState() override;
     bool OwnerCanSwapWeapons() const;
     // Stops the aiming arcs of both hands.
@@ -453,6 +465,7 @@ private:
     bool m_bPlayer = false;
     bool m_bUpdatesEnabled = false;
     bool m_bHasLayers = false;
+    unsigned int m_uLastPerceptType = 0;
     bool m_bDrawByAnimation = false;
     bool m_bOffHandDefaultPending = false;
     ZT_EEQUIPMENTUPDATEMODE m_eUpdateMode = ZT_EQUIPMENTUPDATE_ONHAND;

@@ -333,6 +333,12 @@ bool ZT_Equipment_System::HandleMessage(Tolva_Message const& rxMessage)
     case MSG_INSTANCES_COMPRESSED: ReceiveInstanceMessages(rxMessage); return true;
     case MSG_INVENTORY_A:
     case MSG_INVENTORY_B:
+    {
+        // A changed item may show another percept: the client's layers follow.
+        bool const bResult = m_rxInventory.HandleMessage(&rxMessage);
+        UpdateActorAnimationProperties(false);
+        return bResult;
+    }
     case MSG_INVENTORY_C:
     case MSG_INVENTORY_D:
     case MSG_INVENTORY_E: return m_rxInventory.HandleMessage(&rxMessage);

@@ -53,7 +53,11 @@ struct Neighbours final : ZT_Equipment_Neighbours
     bool IsOwnerInTraversal(System const&) const override { return m_bTraversal; }
     bool IsOwnerIncapacitated(System const&) const override { return m_bIncapacitated; }
     float OwnerHealth(System const&) const override { return 100.0f; }
-    Tolva_Blueprint const* OwnerBlueprint(System const&) const override { return nullptr; }
+    Tolva_Blueprint const* OwnerBlueprint(System const&) const override { return m_pxOwnerBlueprint; }
+    void RefreshLayerBlueprint(System const& rxSystem, unsigned int uHash) const override
+    {
+        m_axRefreshed.emplace_back(rxSystem.IsServer(), uHash);
+    }
     bool OwnerPose(System const&, Tolva_Vector_3& rxPosition, Tolva_Vector_3& rxForward) const override
     {
         rxPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
@@ -79,6 +83,8 @@ struct Neighbours final : ZT_Equipment_Neighbours
         return true;
     }
     unsigned int DifficultyHash() const override { return m_uDifficulty; }
+    Tolva_Blueprint const* m_pxOwnerBlueprint = nullptr;
+    mutable std::vector<std::pair<bool, unsigned int>> m_axRefreshed;
     bool m_bTraversal = false;
     bool m_bIncapacitated = false;
     float m_fHit = 0.0f;
@@ -1139,6 +1145,69 @@ TEST_F(ZT_EquipmentTest, APlayersCopyKeepsItsWeaponForAVariantOfIt)
         EXPECT_EQ(Item(kuRifle).GetRequestedState() == ZT_ITEMSTATE_STOWED, rxCase.bStowed);
         EXPECT_EQ(m_pxSystem->GetOnHandItem(), &Item(kuRifle));
     }
+}
+// A client copy with animation layers re-evaluates the owner's item layer
+// blueprints whenever the current item's percept type changes: each update,
+// and at once on an inventory change message; a server copy never does.
+TEST_F(ZT_EquipmentTest, TheClientsLayersFollowTheCurrentItemsPercept)
+{
+    Tolva_Blueprint& rxOwner = tolva_testblueprints::Add(0xA60000B0u, 0xA60000B1u);
+    Set(rxOwner, System::kuParamLayerCount, 1);
+    Set(rxOwner, System::kuParamLayer0, 0xA60000B2u);
+    m_xNeighbours.m_pxOwnerBlueprint = &rxOwner;
+    Tolva_Network::Initialise(false, true, &IgnoreMessage, &IgnoreMessage, 1, 1, 1, nullptr);
+    ZT_ClientEntity_PhysicalObject xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4501u};
+    ZT_Inventory xClientInventory(xClientOwner, true);
+    xClientInventory.InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
+    xClientInventory.DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_NONE, 0, 0, false, 0.0f, false);
+    System xClient(xClientOwner, xClientInventory, 0);
+    xClient.Initialise(true);
+    auto const Refreshes = [this] {
+        size_t const u = m_xNeighbours.m_axRefreshed.size();
+        for (auto const& rx : m_xNeighbours.m_axRefreshed)
+            EXPECT_FALSE(rx.first) << "a server copy refreshes nothing";
+        m_xNeighbours.m_axRefreshed.clear();
+        return u;
+    };
+    Run(xClient, 2);
+    EXPECT_EQ(Refreshes(), 3u) << "empty hands, once";
+    EXPECT_EQ(xClient.GetLastPerceptType(), xClient.GetEmptyHandsType());
+    // The layer handler's part: the item's layer runs and reports ready.
+    auto const DrawWithLayers = [](System& rxSystem) {
+        rxSystem.SetLayer(0, 1.0f, true);
+        rxSystem.SwapOnHandToItem(kuRifle, false, false);
+        for (unsigned int u = 0; u < 8; ++u)
+        {
+            rxSystem.HandleAnimFlags(System::kuAnimLayerReady);
+            Run(rxSystem, 1);
+        }
+    };
+    DrawWithLayers(xClient);
+    ASSERT_NE(xClient.GetCurrentItem(), nullptr);
+    ASSERT_EQ(xClient.GetCurrentItem()->GetState(), ZT_ITEMSTATE_HOLD);
+    EXPECT_EQ(Refreshes(), 3u) << "the rifle's percept, once it leaves the stowed state";
+    auto const* pxRifle = dynamic_cast<ZT_ActiveItem const*>(xClientInventory.GetActiveItem(kuRifle, false));
+    ASSERT_TRUE(pxRifle && pxRifle->GetPercept());
+    EXPECT_EQ(xClient.GetLastPerceptType(), pxRifle->GetPercept()->PerceptTypeID());
+
+    // Put away at once, then an inventory change message: the layers follow
+    // before the next update.
+    Tolva_Message xMessage;
+    xMessage.usMsgID = ZT_Equipment_Sync::MSG_STOW_AT_ONCE;
+    EXPECT_TRUE(xClient.HandleMessage(xMessage));
+    EXPECT_EQ(Refreshes(), 0u);
+    xMessage.usMsgID = ZT_Equipment_Sync::MSG_INVENTORY_B;
+    testing::internal::CaptureStdout();
+    xClient.HandleMessage(xMessage);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Refreshes(), 3u);
+    EXPECT_EQ(xClient.GetLastPerceptType(), xClient.GetEmptyHandsType());
+
+    System& rxServer = Make();
+    DrawWithLayers(rxServer);
+    ASSERT_EQ(rxServer.GetCurrentItem(), &Item(kuRifle));
+    EXPECT_EQ(Refreshes(), 0u);
+    Tolva_Network::Shutdown();
 }
 // A player's own copy takes the server's count of rounds once its firearm
 // has been more than 0.1 s in a state other than firing.
