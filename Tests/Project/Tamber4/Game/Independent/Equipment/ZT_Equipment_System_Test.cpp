@@ -114,6 +114,29 @@ struct ItemNeighbours final : ZT_ActiveItem_Neighbours
     }
 };
 
+// A player's own copy on a client, over a client inventory holding one of
+// each of the types.
+struct ClientMaster
+{
+    ClientMaster(unsigned int uGuid, std::initializer_list<unsigned int> auTypes)
+        : m_xOwner{ZT_ClientEntity_PhysicalObject::kusClassID, uGuid}, m_xInventory(m_xOwner, true),
+          m_bFilled(Fill(m_xInventory, auTypes)), m_xSystem(m_xOwner, m_xInventory, 0)
+    {
+        m_xSystem.Initialise(true);
+    }
+    static bool Fill(ZT_Inventory& rxInventory, std::initializer_list<unsigned int> auTypes)
+    {
+        rxInventory.InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
+        for (unsigned int uType : auTypes)
+            rxInventory.DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_NONE, 0, 0, false, 0.0f, false);
+        return true;
+    }
+    ZT_ClientEntity_PhysicalObject m_xOwner;
+    ZT_Inventory m_xInventory;
+    bool m_bFilled;
+    System m_xSystem;
+};
+
 class ZT_EquipmentTest : public ::testing::Test
 {
 protected:
@@ -1156,12 +1179,8 @@ TEST_F(ZT_EquipmentTest, TheClientsLayersFollowTheCurrentItemsPercept)
     Set(rxOwner, System::kuParamLayer0, 0xA60000B2u);
     m_xNeighbours.m_pxOwnerBlueprint = &rxOwner;
     Tolva_Network::Initialise(false, true, &IgnoreMessage, &IgnoreMessage, 1, 1, 1, nullptr);
-    ZT_ClientEntity_PhysicalObject xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4501u};
-    ZT_Inventory xClientInventory(xClientOwner, true);
-    xClientInventory.InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
-    xClientInventory.DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_NONE, 0, 0, false, 0.0f, false);
-    System xClient(xClientOwner, xClientInventory, 0);
-    xClient.Initialise(true);
+    ClientMaster xMaster(4501u, {kuRifle});
+    System& xClient = xMaster.m_xSystem;
     auto const Refreshes = [this] {
         size_t const u = m_xNeighbours.m_axRefreshed.size();
         for (auto const& rx : m_xNeighbours.m_axRefreshed)
@@ -1186,7 +1205,7 @@ TEST_F(ZT_EquipmentTest, TheClientsLayersFollowTheCurrentItemsPercept)
     ASSERT_NE(xClient.GetCurrentItem(), nullptr);
     ASSERT_EQ(xClient.GetCurrentItem()->GetState(), ZT_ITEMSTATE_HOLD);
     EXPECT_EQ(Refreshes(), 3u) << "the rifle's percept, once it leaves the stowed state";
-    auto const* pxRifle = dynamic_cast<ZT_ActiveItem const*>(xClientInventory.GetActiveItem(kuRifle, false));
+    auto const* pxRifle = dynamic_cast<ZT_ActiveItem const*>(xMaster.m_xInventory.GetActiveItem(kuRifle, false));
     ASSERT_TRUE(pxRifle && pxRifle->GetPercept());
     EXPECT_EQ(xClient.GetLastPerceptType(), pxRifle->GetPercept()->PerceptTypeID());
 
@@ -1228,12 +1247,8 @@ TEST_F(ZT_EquipmentTest, ClientMasterConfirmsRoundsAfterATenthOfASecond)
     for (Case const c : {Case{ZT_ITEMSTATE_HOLD, 0.0f, true}, Case{ZT_ITEMSTATE_FIRE_EXIT, 0.05f, false},
                          Case{ZT_ITEMSTATE_FIRE_EXIT, 0.15f, true}, Case{ZT_ITEMSTATE_FIRE, 0.5f, false}})
     {
-        ZT_ClientEntity_PhysicalObject xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4501u};
-        ZT_Inventory xInventory(xClientOwner, true);
-        xInventory.InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
-        xInventory.DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
-        System xSystem(xClientOwner, xInventory, 0);
-        xSystem.Initialise(true);
+        ClientMaster xMaster(4501u, {kuRifle});
+        System& xSystem = xMaster.m_xSystem;
         ASSERT_TRUE(xSystem.IsMaster());
         Draw(xSystem, kuRifle);
         ASSERT_TRUE(xSystem.SetSyncDataIncoming(xWords));
@@ -1514,13 +1529,9 @@ TEST_F(ZT_EquipmentTest, AGiveOnTheServerReachesTheClientCopyOnce)
     {
         SCOPED_TRACE(rxCase.szName);
         System& rxServer = Make(true);
-        ZT_ClientEntity_PhysicalObject xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4500u};
-        ZT_Inventory xClientInventory(xClientOwner, true);
-        xClientInventory.InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
-        for (unsigned int uType : {kuRifle, kuPistol, kuGrenade, kuSmoke})
-            xClientInventory.DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_NONE, 0, 0, false, 0.0f, false);
-        System xClient(xClientOwner, xClientInventory, 0);
-        xClient.Initialise(true);
+        ClientMaster xMaster(4500u, {kuRifle, kuPistol, kuGrenade, kuSmoke});
+        System& xClient = xMaster.m_xSystem;
+        ZT_Inventory& xClientInventory = xMaster.m_xInventory;
         xWire.m_pxClient = &xClient;
         if (rxCase.bRifleDrawn)
             Draw(xClient, kuRifle);
