@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
@@ -406,6 +407,38 @@ TEST_F(ZTClientActorEquipment, TheInputHandlersOffHandQuestionsReadTheHands)
     EXPECT_FALSE(N::Get().IsOffHandInUse(&xBare));
     EXPECT_FALSE(N::Get().IsOffHandBeingUsed(&xBare, 0));
     EXPECT_FALSE(N::Get().IsOffHandBeingUsed(nullptr, 0));
+}
+
+// At death the hands stop aiming; only the local player's weapon is asked
+// to idle (from a fire request); an actor without hands is left alone.
+TEST_F(ZTClientActorEquipment, AtDeathTheHandsStopAimingAndTheLocalPlayersWeaponIdles)
+{
+    struct Case
+    {
+        char const* szName;
+        unsigned int uGuid;
+        bool bLocal;
+        int iRequested;
+    };
+    Case const axCases[] = {
+        {"the local player", 5280, true, ZT_ITEMSTATE_HOLD},
+        {"another player", 5281, false, ZT_ITEMSTATE_FIRE},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szName);
+        Actor& rxActor = Player(c.uGuid, c.bLocal, kuRifle);
+        ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+        rxHands.TakeAim(2);
+        ASSERT_EQ(2u, rxHands.CurrentAimingState());
+        rxHands.GetSystem()->GetCurrentItem()->ForceRequestState(ZT_ITEMSTATE_FIRE);
+        ZT_ClientActor_DamageNeighbours::Get().StopEquipmentOnDeath(rxActor);
+        EXPECT_EQ(0u, rxHands.CurrentAimingState());
+        EXPECT_EQ(c.iRequested, rxHands.RequestedState());
+    }
+    Actor xBare(Actor::kusClassID, 5289);
+    ZT_ClientActor_DamageNeighbours::Get().StopEquipmentOnDeath(xBare);
+    EXPECT_FALSE(xBare.GetEquipment(0).Exists());
 }
 
 // The analytics record names what the hands hold: no binoculars, the pistol,
