@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -204,6 +205,18 @@ float ZT_Actor_InputHandler_Neighbours::GetMovementSpeedLimit(ZT_ClientEntity_Ac
 {
     ZT_Equipment_Interface const* const pxHands = ZT_Actor_InputHandler_Look_Local::Hands(pxActor);
     return static_cast<float>(pxHands ? pxHands->CurrentMovementSpeedLimit() : 3);
+}
+
+bool ZT_Actor_InputHandler_Neighbours::IsOffHandInUse(ZT_ClientEntity_Actor* pxActor)
+{
+    ZT_Equipment_Interface const* const pxHands = ZT_Actor_InputHandler_Look_Local::Hands(pxActor);
+    return pxHands && pxHands->OffHandState() != ZT_ITEMSTATE_STOWED;
+}
+
+bool ZT_Actor_InputHandler_Neighbours::IsOffHandBeingUsed(ZT_ClientEntity_Actor* pxActor, unsigned int uMode)
+{
+    ZT_Equipment_Interface const* const pxHands = ZT_Actor_InputHandler_Look_Local::Hands(pxActor);
+    return pxHands && pxHands->IsOffHandBeingUsed(uMode);
 }
 
 void ZT_Actor_InputHandler_Neighbours::CancelEquipmentUse(ZT_ClientEntity_Actor* pxActor)

@@ -122,8 +122,8 @@ public:
     virtual bool IsFiring(ZT_ClientEntity_Actor* pxActor);
     virtual bool IsReloading(ZT_ClientEntity_Actor* pxActor);
     virtual float GetMovementSpeedLimit(ZT_ClientEntity_Actor* pxActor);
-    // The off-hand item's use (not built: no usage mode names it in use).
-    virtual bool IsOffHandInUse(ZT_ClientEntity_Actor*) { return false; }
+    // The hands' off-hand item is out of its stowed state (none: not in use).
+    virtual bool IsOffHandInUse(ZT_ClientEntity_Actor* pxActor);
     virtual void CancelEquipmentUse(ZT_ClientEntity_Actor* pxActor);
 
     // ---- interactions ----------------------------------------------------
@@ -174,7 +174,9 @@ public:
     virtual unsigned int GetCurrentTypeID(ZT_ClientEntity_Actor*) { return 0; }
     virtual unsigned int GetOffHandTypeID(ZT_ClientEntity_Actor*) { return 0; }
     virtual bool IsOffHandUsageMode(ZT_ClientEntity_Actor*, unsigned int) { return false; }
-    virtual bool IsOffHandBeingUsed(ZT_ClientEntity_Actor*, unsigned int) { return false; }
+    // The hands' answer (ZT_Equipment_Interface::IsOffHandBeingUsed); false
+    // without hands.
+    virtual bool IsOffHandBeingUsed(ZT_ClientEntity_Actor* pxActor, unsigned int uMode);
     virtual bool IsFatalFall(ZT_ClientEntity_Actor* pxActor);
     virtual bool IsTopDownMapActive() { return false; }
     virtual void CloseRadialMenu() {}

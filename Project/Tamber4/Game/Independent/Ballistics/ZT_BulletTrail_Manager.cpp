@@ -6,12 +6,15 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 
 #include <cmath>
@@ -140,6 +143,8 @@ bool ZT_BulletTrail_Neighbours::GetMarkerPositionFromPercept(unsigned int uGuid,
     Tolva_Matrix_3x3 xOrientation;
     return pxActor && pxActor->GetEquipment(0).GetMarkerPositionFromPercept(uMarker, rxPosition, xOrientation);
 }
+
+bool ZT_BulletTrail_Neighbours::IsLocalPlayer(unsigned int uGuid) { return ZT_Game_Core::IsLocalPlayer(uGuid); }
 
 ZT_BulletTrail_Neighbours& ZT_BulletTrail_Neighbours::Get()
 {
@@ -425,6 +430,34 @@ void ZT_BulletTrail_Manager::UpdateSlot(unsigned int uSlot, bool bTracers, float
         rxHost.StopEffect(s_auBulletPFXID[uSlot], false);
         s_abTracerStopped[uSlot] = true;
     }
+}
+
+// ---- the trail message -------------------------------------------------------
+
+bool ZT_BulletTrail_Manager::IsTrailMessage(unsigned short usMessageID)
+{
+    return usMessageID == ZT_EntityDamage_Message_Trail::kusPlainID || usMessageID == ZT_EntityDamage_Message_Trail::kusPackedID;
+}
+
+bool ZT_BulletTrail_Manager::ForwardTrailMessage(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage || !IsTrailMessage(pxMessage->usMsgID))
+        return false;
+    // Entity guid 999 keeps the message's own: the shooter.
+    Tolva_Network::Forward(pxMessage, TOLVA_MSGTARGET_OTHER_CLIENTS, 999, false, true);
+    return true;
+}
+
+bool ZT_BulletTrail_Manager::ReceiveTrailMessage(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage || !IsTrailMessage(pxMessage->usMsgID))
+        return false;
+    if (ZT_BulletTrail_Neighbours::Get().IsLocalPlayer(pxMessage->uEntityGuid))
+        return true;
+    ZT_BulletTrail_Data xTrail;
+    if (ZT_EntityDamage_Message_Trail::Receive(xTrail, pxMessage->pData, pxMessage->uDataSize))
+        AddNewTrail(xTrail, true);
+    return true;
 }
 
 void ZT_BulletTrail_Manager::Update()

@@ -24,9 +24,16 @@
 // A trail of more than 32 points, or with its ricochet index past its
 // points, or with a value that is not finite, is refused with a console line.
 //
+// Another machine's shot arrives as a trail message (0x80B6 plain, 0x80B7
+// packed, ZT_EntityDamage_Message_Trail): the server passes it on to the
+// other clients (ForwardTrailMessage) and a client shows it as a new trail
+// unless its guid is a local player's, whose shot was shown when fired
+// (ReceiveTrailMessage). A damaged message is refused with a console line.
+//
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+class Tolva_Message;
 class ZT_BulletTrail_Data;
 class ZT_Vector3_Spline;
 struct ZT_Ballistics_PathNode;
@@ -53,6 +60,8 @@ struct ZT_BulletTrail_Neighbours
     virtual ZT_BulletTrail_Shooter GetShooter(unsigned int uGuid);
     // The position of the marker uMarker of the shooter's weapon percept.
     virtual bool GetMarkerPositionFromPercept(unsigned int uGuid, unsigned int uMarker, Tolva_Vector_3& rxPosition);
+    // The guid is a local player's (his actor or player guid).
+    virtual bool IsLocalPlayer(unsigned int uGuid);
 
     static ZT_BulletTrail_Neighbours& Get();
     // Null puts the default back.
@@ -79,6 +88,16 @@ public:
     // with trails switched off).
     static bool AddNewTrail(ZT_BulletTrail_Data const& rxData, bool bAllowDelay);
     static void Update();
+
+    // The trail message's identifiers, both forms.
+    static bool IsTrailMessage(unsigned short usMessageID);
+    // Server: a trail message goes on to every client but the shooter's
+    // machine, its guid kept. False for any other message.
+    static bool ForwardTrailMessage(Tolva_Message const* pxMessage);
+    // Client: a trail message is read and shown unless it is a local
+    // player's. True for every trail message (taken, skipped or refused),
+    // false for any other.
+    static bool ReceiveTrailMessage(Tolva_Message const* pxMessage);
 
     static void CleanUnusedPFX();
     // The first free slot, else the oldest one cleared; kuNoSlot when none.

@@ -17,6 +17,9 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Optical.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -108,6 +111,19 @@ Tolva_Blueprint const* ZT_Equipment_Neighbours::OwnerBlueprint(ZT_Equipment_Syst
     if (rxSystem.GetServerOwner())
         return rxSystem.GetServerOwner()->GetBlueprint();
     return rxSystem.GetClientOwner() ? rxSystem.GetClientOwner()->GetBlueprint() : nullptr;
+}
+
+void ZT_Equipment_Neighbours::RefreshLayerBlueprint(ZT_Equipment_System const& rxSystem, unsigned int uHash) const
+{
+    ZT_ClientEntity_PhysicalObject const* const pxOwner = rxSystem.GetClientOwner();
+    Tolva_Animation_Layer_Handler* const pxHandler = pxOwner ? pxOwner->GetLayerHandler() : nullptr;
+    if (!pxHandler)
+        return;
+    Tolva_Animation_Layer_FullBodyData& rxBody = pxHandler->GetFullBodyData();
+    Tolva_Animation_Layer_Graph const* const pxGraph = rxBody.GetGraph();
+    int const iIndex = pxGraph ? pxGraph->FindBlueprintProperty(uHash) : -1;
+    if (iIndex >= 0)
+        rxBody.UpdateBlueprint(uHash, static_cast<unsigned int>(iIndex));
 }
 
 bool ZT_Equipment_Neighbours::OwnerPose(ZT_Equipment_System const& rxSystem, Tolva_Vector_3& rxPosition,
@@ -356,6 +372,7 @@ void ZT_Equipment_System::Update()
     case ZT_EQUIPMENTUPDATE_OFFHAND: UpdateOffHand(); break;
     case ZT_EQUIPMENTUPDATE_SWAP_OFFHAND: UpdateSwapOffHand(); break;
     }
+    UpdateActorAnimationProperties(false);
     if (m_bServer || m_bMaster)
         WriteSyncUpdate(false);
     if (m_xOutgoing.Size())
@@ -1125,6 +1142,35 @@ void ZT_Equipment_System::CheckAnimationLayers()
     m_fLayerWeight = !m_bLayersReady ? 0.0f : bAny ? fWeight : 1.0f;
 }
 
+namespace ZT_Equipment_System_Layers
+{
+namespace
+{
+constexpr unsigned int kauItemLayerBlueprints[] = {0xCBECA5BFu, 0x413AB19Cu, 0x2B915E0Du};
+constexpr unsigned int kauExtraLayerBlueprints[] = {0x42710BECu, 0x4425E48Bu, 0x45DABD2Au};
+} // namespace
+} // namespace ZT_Equipment_System_Layers
+
+void ZT_Equipment_System::UpdateActorAnimationProperties(bool bAll)
+{
+    using namespace ZT_Equipment_System_Layers;
+    if (m_bServer || !m_bHasLayers)
+        return;
+    unsigned int uType = m_uEmptyHandsType;
+    if (m_pxCurrent && m_pxCurrent->GetState() != ZT_ITEMSTATE_STOWED)
+        uType = m_pxCurrent->GetPercept() ? m_pxCurrent->GetPercept()->PerceptTypeID() : 0u;
+    ZT_Equipment_Neighbours const& rxNeighbours = Neighbours();
+    if (uType != m_uLastPerceptType)
+    {
+        for (unsigned int uHash : kauItemLayerBlueprints)
+            rxNeighbours.RefreshLayerBlueprint(*this, uHash);
+        m_uLastPerceptType = uType;
+    }
+    for (unsigned int uHash : kauExtraLayerBlueprints)
+        if (bAll)
+            rxNeighbours.RefreshLayerBlueprint(*this, uHash);
+}
+
 void ZT_Equipment_System::HandleAnimFlags(uint64_t uFlags)
 {
     m_uAnimFlags = uFlags;
@@ -1167,12 +1213,27 @@ void ZT_Equipment_System::GiveItem(unsigned int uTypeHash, unsigned int uQuantit
         SendGiveItemMessage(uTypeHash, uQuantity, bFlag, uExtra);
 }
 
+// The server copy tells the client copies first, so that each still finds
+// the item being replaced and puts it away as the server does; the items
+// themselves reach the copies through the inventory's quantity messages,
+// which follow, so a copy never adds a given item a second time.
 void ZT_Equipment_System::DoGiveItem(unsigned int uTypeHash, unsigned int uQuantity, bool bFlag, unsigned int uExtra)
 {
     ZT_ItemType const* pxType = ZT_ItemTypeStore::GetItemType(uTypeHash);
     if (!pxType)
         return;
-    unsigned int const uSlot = pxType->GetInventorySlot();
+    if (m_bServer)
+        SendGiveItemMessage(uTypeHash, uQuantity, bFlag, uExtra);
+    bool const bOnHandWasCurrent = PutAwayItemReplacedBy(*pxType);
+    if (m_bServer)
+        m_rxInventory.DoAddItem(uTypeHash, uQuantity, true, ZT_INVENTORY_DROP_NONE, m_uIndex, uExtra, false, 0.0f, bFlag);
+    if (bOnHandWasCurrent && m_bMaster && pxType->HasComponent(ZT_ITEMCOMPONENT_FIREARM))
+        m_uRequestedOnHand = uTypeHash;
+}
+
+bool ZT_Equipment_System::PutAwayItemReplacedBy(ZT_ItemType const& rxType)
+{
+    unsigned int const uSlot = rxType.GetInventorySlot();
     unsigned int uReplaced = 0;
     if (uSlot == ZT_Inventory::kuGeneralSlot)
         uReplaced = m_rxInventory.GetGeneralItemHash(11);
@@ -1195,9 +1256,7 @@ void ZT_Equipment_System::DoGiveItem(unsigned int uTypeHash, unsigned int uQuant
             BinkStowOffHand();
         m_uSwappingOffHand = m_uRequestedOffHand = 0;
     }
-    m_rxInventory.DoAddItem(uTypeHash, uQuantity, true, ZT_INVENTORY_DROP_NONE, m_uIndex, uExtra, false, 0.0f, bFlag);
-    if (bOnHandWasCurrent && m_bMaster && pxType->HasComponent(ZT_ITEMCOMPONENT_FIREARM))
-        m_uRequestedOnHand = uTypeHash;
+    return bOnHandWasCurrent;
 }
 
 unsigned int ZT_Equipment_System::DrawDropAmmo(unsigned int uMinimum, unsigned int uMaximum, uint32_t uDraw)

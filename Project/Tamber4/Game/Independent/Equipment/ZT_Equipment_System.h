@@ -109,6 +109,10 @@ public:
     virtual unsigned int DifficultyHash() const;
     // The next draw of the shared random generator.
     virtual uint32_t NextRandom() const;
+    // The owner's client half re-evaluates its animation layers' blueprint
+    // property uHash (the full-body data's entry for it; nothing when the
+    // owner has no layer handler or its graph no such property).
+    virtual void RefreshLayerBlueprint(ZT_Equipment_System const& rxSystem, unsigned int uHash) const;
     // ZT_Inventory::DoRemoveItem into a pickup.
     virtual void RemoveIntoPickup(ZT_Equipment_System const& rxSystem, unsigned int uType, unsigned int uAmmo,
                                   Tolva_Vector_3 const& xVelocity, float fSpin) const;
@@ -250,6 +254,14 @@ public:
     void HandleAnimFlags(uint64_t uFlags);
     uint64_t GetItemAnimFlags() const;
     void CheckAnimationLayers();
+    // The client form with layers: when the current item's percept type
+    // (empty hands when none is current or it is stowed, 0 without a
+    // percept) changes, the owner's layer blueprint properties 0xCBECA5BF,
+    // 0x413AB19C and 0x2B915E0D are re-evaluated; bAll re-evaluates
+    // 0x42710BEC, 0x4425E48B and 0x45DABD2A too. Run each update and
+    // after an inventory change or quantity change message.
+    void UpdateActorAnimationProperties(bool bAll);
+    unsigned int GetLastPerceptType() const { return m_uLastPerceptType; }
     void ResetLayerState() override;
     bool OwnerCanSwapWeapons() const;
     // Stops the aiming arcs of both hands.
@@ -257,6 +269,9 @@ public:
 
     // Inventory.
     void GiveItem(unsigned int uTypeHash, unsigned int uQuantity, bool bFlag, unsigned int uExtra);
+    // The server copy gives the item and tells its client copies; a client
+    // copy told of a give only clears its hands for it (the inventory's
+    // quantity messages bring the item).
     void DoGiveItem(unsigned int uTypeHash, unsigned int uQuantity, bool bFlag, unsigned int uExtra);
     void DropCurrent(bool bAnySlot, Tolva_Vector_3 const& xVelocity, float fSpin);
     void DropWeaponInSlot(unsigned int uSlot, Tolva_Vector_3 const& xVelocity, float fSpin);
@@ -394,9 +409,10 @@ public:
     // answers true, an inventory message the inventory's answer; any other
     // id false, nothing changed.
     bool HandleMessage(Tolva_Message const& rxMessage);
-    // 0x802B to the server copy (a client master's give), sent through the
-    // inventory; a received one (20 bytes, else refused with a console
-    // line) gives the item (DoGiveItem).
+    // 0x802B through the inventory: from a client master to its server copy
+    // (a give asked for), from the server copy to the client copies (a give
+    // made); a received one (20 bytes, else refused with a console line)
+    // goes to DoGiveItem.
     void SendGiveItemMessage(unsigned int uTypeHash, unsigned int uQuantity, bool bFlag, unsigned int uExtra) const;
     void ReceiveGiveItemMessage(Tolva_Message const& rxMessage);
     unsigned int GetCallbackCount() const { return m_uCallbackCount; }
@@ -412,6 +428,11 @@ public:
     void ApplySaveRecord(ZT_Equipment_Records::SaveRecord const& rxRecord);
 
 private:
+    // A give's hands: the hand holding the item the type replaces (none for
+    // a slotless type, general item 11 for the general slot, else the
+    // unique item of its slot) puts it away at once when current and forgets
+    // its swap types. True when that was the current on-hand item.
+    bool PutAwayItemReplacedBy(ZT_ItemType const& rxType);
     ZT_Equipment_Records::Hands RecordHands() const;
     void ApplyRecordHands(ZT_Equipment_Records::Hands const& rxHands, ZT_Equipment_Records::SwapTypes const& rxSwap);
     void ReadOffHandSync(ZT_Equipment_Sync::HandFields const& rxHand);
@@ -446,6 +467,7 @@ private:
     bool m_bPlayer = false;
     bool m_bUpdatesEnabled = false;
     bool m_bHasLayers = false;
+    unsigned int m_uLastPerceptType = 0;
     bool m_bDrawByAnimation = false;
     bool m_bOffHandDefaultPending = false;
     ZT_EEQUIPMENTUPDATEMODE m_eUpdateMode = ZT_EQUIPMENTUPDATE_ONHAND;

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Optical.h"
@@ -206,6 +207,16 @@ namespace ZT_Equipment_System_Sync_Local
 {
 // The client master takes the server's count of a firearm's rounds once the
 // item has settled in a state other than firing.
+// The master holds another variant of the held item (a known active type of
+// the same base type: other upgrades), which the inventory's change message
+// is bringing: the copy keeps its item in hand rather than swapping.
+static bool IsVariantOfHeld(unsigned int uTypeHash, ZT_ActiveItem const& rxHeld)
+{
+    ZT_ItemType const* const pxNamed = ZT_ItemTypeStore::GetItemType(uTypeHash);
+    ZT_ItemType const* const pxHeld = rxHeld.GetItemType();
+    return pxNamed && pxHeld && pxNamed->GetMetaType() == ZT_ITEMMETATYPE_ACTIVE && pxNamed->GetBaseTypeID() == pxHeld->GetBaseTypeID();
+}
+
 static void ConfirmAmmo(ZT_ActiveItem* pxItem, ZT_Equipment_Sync::HandFields const& rxHand, unsigned int uMagazines)
 {
     ZT_ActiveItem_Firearm* pxFirearm = pxItem ? pxItem->GetFirearm() : nullptr;
@@ -259,7 +270,7 @@ void ZT_Equipment_System::ReadSyncUpdate()
         }
         else if (uOnHand == m_pxOnHand->GetTypeID())
             FollowHand(*m_pxOnHand, x.m_xOnHand, !m_bServer, 2);
-        else
+        else if (!m_bPlayer || !IsVariantOfHeld(uOnHand, *m_pxOnHand))
             m_pxOnHand->ForceRequestState(ZT_ITEMSTATE_STOWED); // lets the swap to the new type run
     }
     ReadOffHandSync(x.m_xOffHand);
@@ -322,6 +333,12 @@ bool ZT_Equipment_System::HandleMessage(Tolva_Message const& rxMessage)
     case MSG_INSTANCES_COMPRESSED: ReceiveInstanceMessages(rxMessage); return true;
     case MSG_INVENTORY_A:
     case MSG_INVENTORY_B:
+    {
+        // A changed item may show another percept: the client's layers follow.
+        bool const bResult = m_rxInventory.HandleMessage(&rxMessage);
+        UpdateActorAnimationProperties(false);
+        return bResult;
+    }
     case MSG_INVENTORY_C:
     case MSG_INVENTORY_D:
     case MSG_INVENTORY_E: return m_rxInventory.HandleMessage(&rxMessage);

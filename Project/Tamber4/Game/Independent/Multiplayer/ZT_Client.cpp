@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
@@ -38,6 +39,8 @@ bool ZT_Client::MessageHandler(Tolva_Message const* pxMessage)
     case ZT_Game_Core::kusMsgAudioAISearchingLKP:
         return ZT_Game_Core::HandleAudioAIMessage(*pxMessage);
     default:
+        if (ZT_BulletTrail_Manager::ReceiveTrailMessage(pxMessage))
+            return true;
         return bStatistics;
     }
 }

@@ -5,7 +5,9 @@
 // (ZT_StatTracker::HandleMessage); then it takes the AI audio flags (0x8104
 // to 0x8107, to the game core) and the checkpoint save request (0x8001,
 // one byte: the flag handed to ZT_Game_Core::RequestCheckPointSave; a
-// shorter payload is refused with a console line). The rest of the game's
+// shorter payload is refused with a console line) and another machine's
+// shot trail (0x80B6, 0x80B7, ZT_BulletTrail_Manager::ReceiveTrailMessage).
+// The rest of the game's
 // networking joins here as it is built, and every other message is left to
 // the engine (false) unless the statistics took it.
 //

@@ -49,35 +49,32 @@ struct ZT_Ballistics_PathNode;
 // What the percept asks of systems beside it. The default hands trails to
 // the trail manager and the trail message, plays sounds through the sound
 // event system, makes particle effects through the effect host and reads
-// the bullet camera from the game core; it has no attachment models (so no
-// markers), shakes or ephemerons, and no local player eyes (their systems:
-// see the placeholder table).
+// the bullet camera from the game core, and hangs the models on the owner's
+// attachment manager (its markers on the models and the owner's model); it
+// has no shakes or ephemerons, and no local player eyes (their systems: see
+// the placeholder table).
 class ZT_ItemPercept_Neighbours
 {
 public:
     virtual ~ZT_ItemPercept_Neighbours() = default;
 
-    // Models. An attachment is made on uMarker of the owner (uParent 0) or
-    // of the parent attachment; answers the identifier used (uID made unique
+    // Models, on the owner's attachment manager (ZT_ItemPercept_Attachments.cpp).
+    // An attachment is made from the item blueprint of uTypeID on uMarker of
+    // the owner (uParent 0) or of the parent attachment, forms its own group
+    // and is switched on; answers the identifier used (uID made unique
     // against the owner's others), 0 when refused.
-    virtual bool HasAttachmentManager(ZT_ItemPercept const&) const { return false; }
-    virtual unsigned int AddAttachment(ZT_ItemPercept const&, unsigned int /*uTypeID*/, unsigned int /*uID*/,
-                                       unsigned int /*uMarker*/, unsigned int /*uParent*/)
-    {
-        return 0;
-    }
-    virtual void MoveAttachment(ZT_ItemPercept const&, unsigned int /*uID*/, unsigned int /*uMarker*/) {}
-    virtual void ShowAttachment(ZT_ItemPercept const&, unsigned int /*uID*/, bool /*bShow*/) {}
-    virtual void DestroyAttachment(ZT_ItemPercept const&, unsigned int /*uID*/) {}
-    // A marker's world location on an attachment (0: the owner's model).
-    virtual bool MarkerLocation(ZT_ItemPercept const&, unsigned int /*uAttachment*/, unsigned int /*uMarker*/,
-                                Tolva_Vector_3& /*rxPosition*/, Tolva_Matrix_3x3& /*rxOrientation*/) const
-    {
-        return false;
-    }
-    virtual bool OwnerOrientation(ZT_ItemPercept const&, Tolva_Matrix_3x3& /*rxOrientation*/) const { return false; }
+    virtual bool HasAttachmentManager(ZT_ItemPercept const& rxPercept) const;
+    virtual unsigned int AddAttachment(ZT_ItemPercept const& rxPercept, unsigned int uTypeID, unsigned int uID,
+                                       unsigned int uMarker, unsigned int uParent);
+    virtual void MoveAttachment(ZT_ItemPercept const& rxPercept, unsigned int uID, unsigned int uMarker);
+    virtual void ShowAttachment(ZT_ItemPercept const& rxPercept, unsigned int uID, bool bShow);
+    virtual void DestroyAttachment(ZT_ItemPercept const& rxPercept, unsigned int uID);
+    // A marker's world location on an attachment's model (0: the owner's model).
+    virtual bool MarkerLocation(ZT_ItemPercept const& rxPercept, unsigned int uAttachment, unsigned int uMarker,
+                                Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
+    virtual bool OwnerOrientation(ZT_ItemPercept const& rxPercept, Tolva_Matrix_3x3& rxOrientation) const;
     // The owner's health is 0 or less, or it has gone.
-    virtual bool IsOwnerDead(ZT_ItemPercept const&) const { return false; }
+    virtual bool IsOwnerDead(ZT_ItemPercept const& rxPercept) const;
     // The owner is a remote actor (its hands are not moved by the flags).
     virtual bool IsOwnerRemote(ZT_ItemPercept const&) const { return false; }
 

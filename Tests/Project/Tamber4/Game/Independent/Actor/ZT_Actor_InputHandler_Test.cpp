@@ -106,6 +106,8 @@ struct FakeNeighbours : ZT_Actor_InputHandler_Neighbours
     bool IsReloading(ZT_ClientEntity_Actor*) override { return false; }
     float GetMovementSpeedLimit(ZT_ClientEntity_Actor*) override { return 3.0f; }
     void CancelEquipmentUse(ZT_ClientEntity_Actor*) override {}
+    bool IsOffHandInUse(ZT_ClientEntity_Actor*) override { return false; }
+    bool IsOffHandBeingUsed(ZT_ClientEntity_Actor*, unsigned int) override { return false; }
     float GetHealth(ZT_ClientEntity_Actor*) override { return fHealth; }
     // The stand-in actor has no heart-rate handler.
     bool IsEmptyLungActive(ZT_ClientEntity_Actor*) override { return false; }

@@ -3,7 +3,12 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Tracking_Camera_Path.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tests/Tolva/Independent/Entity/PFX/Tolva_PFX_EffectTestHost.h"
 
@@ -11,6 +16,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -36,7 +42,9 @@ struct FakeNeighbours : ZT_BulletTrail_Neighbours
         rxPosition = m_xMuzzle;
         return true;
     }
+    bool IsLocalPlayer(unsigned int uGuid) override { return uGuid == m_uLocalPlayer; }
     ZT_BulletTrail_Shooter m_xPartner;
+    unsigned int m_uLocalPlayer = 999;
     bool m_bMuzzle = false;
     Tolva_Vector_3 m_xMuzzle{0.0f, 1.0f, 0.0f};
 };
@@ -379,5 +387,57 @@ TEST_F(BulletTrailTest, OnlyANonAimingPartnerWithASlotIsHeld)
     m_xNeighbours.m_xPartner = axCases[0].xShooter;
     M::AddNewTrail(MakeShot(3, 3), true);
     EXPECT_EQ(M::GetDelayedOwner(1), M::kuNoGuid);
+}
+// ---- the trail message ------------------------------------------------------
+
+// One process hosting server and client: a trail message reaching the
+// server goes on to the client, which shows it unless it is the local
+// player's own shot; a damaged one is refused there with a console line.
+TEST_F(BulletTrailTest, ATrailMessageIsPassedOnAndShownUnlessItIsTheLocalPlayers)
+{
+    struct Case
+    {
+        char const* pcName;
+        unsigned short usID;
+        unsigned int uGuid;
+        unsigned int uCut;  // bytes taken off the payload
+        bool bShown;
+        bool bRefused;
+    };
+    unsigned int const uLocal = 4200;
+    Case const axCases[] = {
+        {"another player's shot", 0, kuPartner, 0, true, false},
+        {"the local player's own shot", 0, uLocal, 0, false, false},
+        {"cut short", 0, kuPartner, 1, false, true},
+        {"the other form's identifier, read by the switch", 1, kuPartner, 0, true, false},
+    };
+    Tolva_Network::Initialise(false, true, &ZT_Server::MessageHandler, &ZT_Client::MessageHandler, 1, 1, 1, nullptr);
+    m_xNeighbours.m_uLocalPlayer = uLocal;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.pcName);
+        M::Shutdown();
+        M::Initialise();
+        ZT_EntityDamage_Message_Trail xSend;
+        xSend.SetDamage(MakeShot(4, 4));
+        Tolva_Message xMessage;
+        xMessage.uTargetGuid = TOLVA_MSGTARGET_SERVER;
+        xMessage.uEntityGuid = rxCase.uGuid;
+        xMessage.usMsgID = static_cast<unsigned short>(ZT_EntityDamage_Message_Trail::kusPlainID + rxCase.usID);
+        xMessage.pData = const_cast<void*>(xSend.GetData());
+        xMessage.uDataSize = xSend.GetDataSize() - rxCase.uCut;
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(ZT_Server::MessageHandler(&xMessage));
+        std::string const sOut = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(M::GetNumTrailsInUse(), rxCase.bShown ? 1u : 0u);
+        EXPECT_EQ(sOut.find("refused") != std::string::npos, rxCase.bRefused) << sOut;
+    }
+    // Nothing else is a trail.
+    Tolva_Message xOther;
+    xOther.usMsgID = 0x80B8;
+    EXPECT_FALSE(M::ForwardTrailMessage(&xOther));
+    EXPECT_FALSE(M::ReceiveTrailMessage(&xOther));
+    EXPECT_FALSE(M::ReceiveTrailMessage(nullptr));
+    Tolva_Network::Shutdown();
 }
 } // namespace

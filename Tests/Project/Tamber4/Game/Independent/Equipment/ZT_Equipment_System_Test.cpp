@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeInitialiser.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
@@ -52,7 +53,11 @@ struct Neighbours final : ZT_Equipment_Neighbours
     bool IsOwnerInTraversal(System const&) const override { return m_bTraversal; }
     bool IsOwnerIncapacitated(System const&) const override { return m_bIncapacitated; }
     float OwnerHealth(System const&) const override { return 100.0f; }
-    Tolva_Blueprint const* OwnerBlueprint(System const&) const override { return nullptr; }
+    Tolva_Blueprint const* OwnerBlueprint(System const&) const override { return m_pxOwnerBlueprint; }
+    void RefreshLayerBlueprint(System const& rxSystem, unsigned int uHash) const override
+    {
+        m_axRefreshed.emplace_back(rxSystem.IsServer(), uHash);
+    }
     bool OwnerPose(System const&, Tolva_Vector_3& rxPosition, Tolva_Vector_3& rxForward) const override
     {
         rxPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
@@ -78,6 +83,8 @@ struct Neighbours final : ZT_Equipment_Neighbours
         return true;
     }
     unsigned int DifficultyHash() const override { return m_uDifficulty; }
+    Tolva_Blueprint const* m_pxOwnerBlueprint = nullptr;
+    mutable std::vector<std::pair<bool, unsigned int>> m_axRefreshed;
     bool m_bTraversal = false;
     bool m_bIncapacitated = false;
     float m_fHit = 0.0f;
@@ -105,6 +112,29 @@ struct ItemNeighbours final : ZT_ActiveItem_Neighbours
             return std::make_unique<GrantingFirearm>(rxItem);
         return ZT_ActiveItem_Neighbours::CreatePart(rxItem, uKind);
     }
+};
+
+// A player's own copy on a client, over a client inventory holding one of
+// each of the types.
+struct ClientMaster
+{
+    ClientMaster(unsigned int uGuid, std::initializer_list<unsigned int> auTypes)
+        : m_xOwner{ZT_ClientEntity_PhysicalObject::kusClassID, uGuid}, m_xInventory(m_xOwner, true),
+          m_bFilled(Fill(m_xInventory, auTypes)), m_xSystem(m_xOwner, m_xInventory, 0)
+    {
+        m_xSystem.Initialise(true);
+    }
+    static bool Fill(ZT_Inventory& rxInventory, std::initializer_list<unsigned int> auTypes)
+    {
+        rxInventory.InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
+        for (unsigned int uType : auTypes)
+            rxInventory.DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_NONE, 0, 0, false, 0.0f, false);
+        return true;
+    }
+    ZT_ClientEntity_PhysicalObject m_xOwner;
+    ZT_Inventory m_xInventory;
+    bool m_bFilled;
+    System m_xSystem;
 };
 
 class ZT_EquipmentTest : public ::testing::Test
@@ -1079,6 +1109,125 @@ TEST_F(ZT_EquipmentTest, NonMasterFollowsTheSyncRecord)
     EXPECT_EQ(rxSystem.GetOnHandItem(), nullptr) << "put away at once";
     EXPECT_EQ(rxSystem.GetCurrentItem(), nullptr);
 }
+// A player's copy keeps its weapon in hand when the master names another
+// variant of it (same base type, other upgrades); any other type, and any
+// type for an AI's copy, stows it so that the swap can run.
+TEST_F(ZT_EquipmentTest, APlayersCopyKeepsItsWeaponForAVariantOfIt)
+{
+    constexpr unsigned int kuScopeDefault = 0xA6000010u, kuScope = 0xA6000011u, kuSlot = 0xA6000051u;
+    constexpr unsigned int kuScopedRifle = kuRifle ^ kuScope;
+    using tolva_testblueprints::Add;
+    Tolva_Blueprint& rxDefault = Type(kuScopeDefault, 7, 0, 0);
+    Set(rxDefault, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_PLAIN));
+    Set(rxDefault, ZT_ItemTypeInitialiser::kuIsDefaultHash, true);
+    Set(Type(kuScope, 7, 0, 0), ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_PLAIN));
+    Add(Store::kuUpgradeSlotBlueprintType, kuRifle);
+    Set(Add(Store::kuUpgradeSlotBlueprintType, kuSlot, kuRifle), Store::kuUpgradeSlotHash, 3);
+    Set(Add(Store::kuUpgradeSlotBlueprintType, kuSlot + 1, kuSlot), Store::kuUpgradeHash, kuScopeDefault);
+    Set(Add(Store::kuUpgradeSlotBlueprintType, kuSlot + 2, kuSlot), Store::kuUpgradeHash, kuScope);
+    Tolva_Blueprint_System::EstablishAllLinkage(Store::kuUpgradeSlotBlueprintType);
+    Store::ShutdownStatic();
+    Store::InitialiseStatic();
+    ASSERT_NE(Store::GetItemType(kuScopedRifle), nullptr);
+    ASSERT_EQ(Store::GetItemType(kuScopedRifle)->GetBaseTypeID(), kuRifle);
+
+    struct Case
+    {
+        char const* szName;
+        bool bPlayer;
+        unsigned int uNamed;
+        bool bStowed;
+    };
+    Case const axCases[] = {
+        {"a player's copy, the scoped variant", true, kuScopedRifle, false},
+        {"an AI's copy, the scoped variant", false, kuScopedRifle, true},
+        {"a player's copy, another weapon", true, kuPistol, true},
+        {"a player's copy, an unknown type", true, 0xA60000FFu, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_pxSystem.reset();
+        m_pxInventory = std::make_unique<ZT_Inventory>(m_xOwner, false, rxCase.bPlayer);
+        m_pxInventory->Initialise(nullptr, 1.0f);
+        for (unsigned int uType : {kuRifle, kuPistol})
+            m_pxInventory->DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_NONE, 0, 0, false, 0.0f, true);
+        m_pxSystem = std::make_unique<System>(m_xOwner, *m_pxInventory, 0);
+        m_pxSystem->Initialise(true);
+        m_pxSystem->SetOnHandItem(&Item(kuRifle));
+        m_pxSystem->MakeOnHandCurrent();
+        Item(kuRifle).ForceRequestState(ZT_ITEMSTATE_HOLD);
+
+        ZT_Equipment_Sync::SyncFields x;
+        x.m_xOnHand.m_uTypeHash = rxCase.uNamed;
+        x.m_xOnHand.m_iState = ZT_ITEMSTATE_HOLD;
+        ZT_Equipment_SyncData xWords = ZT_Equipment_Sync::DefaultSyncRecord();
+        ZT_Equipment_Sync::EncodeSyncRecord(x, xWords);
+        ASSERT_TRUE(m_pxSystem->SetSyncDataIncoming(xWords));
+        m_pxSystem->ReadSyncUpdate();
+        EXPECT_EQ(Item(kuRifle).GetRequestedState() == ZT_ITEMSTATE_STOWED, rxCase.bStowed);
+        EXPECT_EQ(m_pxSystem->GetOnHandItem(), &Item(kuRifle));
+    }
+}
+// A client copy with animation layers re-evaluates the owner's item layer
+// blueprints whenever the current item's percept type changes: each update,
+// and at once on an inventory change message; a server copy never does.
+TEST_F(ZT_EquipmentTest, TheClientsLayersFollowTheCurrentItemsPercept)
+{
+    Tolva_Blueprint& rxOwner = tolva_testblueprints::Add(0xA60000B0u, 0xA60000B1u);
+    Set(rxOwner, System::kuParamLayerCount, 1);
+    Set(rxOwner, System::kuParamLayer0, 0xA60000B2u);
+    m_xNeighbours.m_pxOwnerBlueprint = &rxOwner;
+    Tolva_Network::Initialise(false, true, &IgnoreMessage, &IgnoreMessage, 1, 1, 1, nullptr);
+    ClientMaster xMaster(4501u, {kuRifle});
+    System& xClient = xMaster.m_xSystem;
+    auto const Refreshes = [this] {
+        size_t const u = m_xNeighbours.m_axRefreshed.size();
+        for (auto const& rx : m_xNeighbours.m_axRefreshed)
+            EXPECT_FALSE(rx.first) << "a server copy refreshes nothing";
+        m_xNeighbours.m_axRefreshed.clear();
+        return u;
+    };
+    Run(xClient, 2);
+    EXPECT_EQ(Refreshes(), 3u) << "empty hands, once";
+    EXPECT_EQ(xClient.GetLastPerceptType(), xClient.GetEmptyHandsType());
+    // The layer handler's part: the item's layer runs and reports ready.
+    auto const DrawWithLayers = [](System& rxSystem) {
+        rxSystem.SetLayer(0, 1.0f, true);
+        rxSystem.SwapOnHandToItem(kuRifle, false, false);
+        for (unsigned int u = 0; u < 8; ++u)
+        {
+            rxSystem.HandleAnimFlags(System::kuAnimLayerReady);
+            Run(rxSystem, 1);
+        }
+    };
+    DrawWithLayers(xClient);
+    ASSERT_NE(xClient.GetCurrentItem(), nullptr);
+    ASSERT_EQ(xClient.GetCurrentItem()->GetState(), ZT_ITEMSTATE_HOLD);
+    EXPECT_EQ(Refreshes(), 3u) << "the rifle's percept, once it leaves the stowed state";
+    auto const* pxRifle = dynamic_cast<ZT_ActiveItem const*>(xMaster.m_xInventory.GetActiveItem(kuRifle, false));
+    ASSERT_TRUE(pxRifle && pxRifle->GetPercept());
+    EXPECT_EQ(xClient.GetLastPerceptType(), pxRifle->GetPercept()->PerceptTypeID());
+
+    // Put away at once, then an inventory change message: the layers follow
+    // before the next update.
+    Tolva_Message xMessage;
+    xMessage.usMsgID = ZT_Equipment_Sync::MSG_STOW_AT_ONCE;
+    EXPECT_TRUE(xClient.HandleMessage(xMessage));
+    EXPECT_EQ(Refreshes(), 0u);
+    xMessage.usMsgID = ZT_Equipment_Sync::MSG_INVENTORY_B;
+    testing::internal::CaptureStdout();
+    xClient.HandleMessage(xMessage);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Refreshes(), 3u);
+    EXPECT_EQ(xClient.GetLastPerceptType(), xClient.GetEmptyHandsType());
+
+    System& rxServer = Make();
+    DrawWithLayers(rxServer);
+    ASSERT_EQ(rxServer.GetCurrentItem(), &Item(kuRifle));
+    EXPECT_EQ(Refreshes(), 0u);
+    Tolva_Network::Shutdown();
+}
 // A player's own copy takes the server's count of rounds once its firearm
 // has been more than 0.1 s in a state other than firing.
 TEST_F(ZT_EquipmentTest, ClientMasterConfirmsRoundsAfterATenthOfASecond)
@@ -1098,12 +1247,8 @@ TEST_F(ZT_EquipmentTest, ClientMasterConfirmsRoundsAfterATenthOfASecond)
     for (Case const c : {Case{ZT_ITEMSTATE_HOLD, 0.0f, true}, Case{ZT_ITEMSTATE_FIRE_EXIT, 0.05f, false},
                          Case{ZT_ITEMSTATE_FIRE_EXIT, 0.15f, true}, Case{ZT_ITEMSTATE_FIRE, 0.5f, false}})
     {
-        ZT_ClientEntity_PhysicalObject xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4501u};
-        ZT_Inventory xInventory(xClientOwner, true);
-        xInventory.InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
-        xInventory.DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
-        System xSystem(xClientOwner, xInventory, 0);
-        xSystem.Initialise(true);
+        ClientMaster xMaster(4501u, {kuRifle});
+        System& xSystem = xMaster.m_xSystem;
         ASSERT_TRUE(xSystem.IsMaster());
         Draw(xSystem, kuRifle);
         ASSERT_TRUE(xSystem.SetSyncDataIncoming(xWords));
@@ -1339,6 +1484,88 @@ TEST_F(ZT_EquipmentTest, GiveItemTravelsFromTheClientMasterToTheServer)
     EXPECT_NE(m_pxInventory->GetActiveItem(kuPistol, false), nullptr);
     Tolva_Network::Shutdown();
 }
+// A give made on the server reaches a client copy as the give (its hands)
+// followed by the inventory's quantity messages (its items): the copy holds
+// what the server holds, never the item twice, and a client master whose
+// weapon in hand was replaced by a firearm asks for the new one.
+TEST_F(ZT_EquipmentTest, AGiveOnTheServerReachesTheClientCopyOnce)
+{
+    constexpr unsigned int kuNewRifle = 0xA6000007u;
+    Set(Type(kuNewRifle, 0, ZT_ITEMCOMPONENT_FIREARM, 2), kuMagazineHash, 2);
+    Store::ShutdownStatic();
+    Store::InitialiseStatic();
+    struct Wire final : ZT_Inventory_Neighbours
+    {
+        void Transmit(Tolva_Message* pxMessage) const override
+        {
+            auto const* puc = static_cast<unsigned char const*>(pxMessage->pData);
+            m_axSent.emplace_back(pxMessage->usMsgID, std::vector<unsigned char>(puc, puc + pxMessage->uDataSize));
+            Tolva_Network::DestroyMessage(pxMessage);
+        }
+        void NotifyEquipmentOfDeletion(ZT_Inventory&, ZT_Inventory_Item& rxItem) const override
+        {
+            if (m_pxClient)
+                m_pxClient->NotifyDeletion(dynamic_cast<ZT_ActiveItem const*>(&rxItem));
+        }
+        mutable std::vector<std::pair<unsigned short, std::vector<unsigned char>>> m_axSent;
+        System* m_pxClient = nullptr;
+    } xWire;
+    struct Case
+    {
+        char const* szName;
+        unsigned int uGiven;
+        unsigned int uHeldAfter;
+        bool bRifleDrawn;
+        unsigned int uRequested;
+    };
+    Case const axCases[] = {
+        {"a second grenade", kuGrenade, 2, false, 0},
+        {"a rifle for the rifle in hand", kuNewRifle, 1, true, kuNewRifle},
+        {"a rifle for the stowed rifle", kuNewRifle, 1, false, 0},
+    };
+    ZT_Inventory::SetNeighbours(&xWire);
+    Tolva_Network::Initialise(false, true, &IgnoreMessage, &IgnoreMessage, 1, 1, 1, nullptr);
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        System& rxServer = Make(true);
+        ClientMaster xMaster(4500u, {kuRifle, kuPistol, kuGrenade, kuSmoke});
+        System& xClient = xMaster.m_xSystem;
+        ZT_Inventory& xClientInventory = xMaster.m_xInventory;
+        xWire.m_pxClient = &xClient;
+        if (rxCase.bRifleDrawn)
+            Draw(xClient, kuRifle);
+        xWire.m_axSent.clear();
+
+        rxServer.DoGiveItem(rxCase.uGiven, 1, true, 0);
+        ASSERT_FALSE(xWire.m_axSent.empty());
+        EXPECT_EQ(xWire.m_axSent.front().first, ZT_Equipment_Sync::MSG_GIVE_ITEM) << "the hands before the items";
+        auto axSent = std::move(xWire.m_axSent);
+        for (auto& rxSent : axSent)
+        {
+            Tolva_Message xMessage;
+            xMessage.usMsgID = rxSent.first;
+            xMessage.uEntityGuid = 4500u;
+            xMessage.pData = rxSent.second.data();
+            xMessage.uDataSize = static_cast<unsigned int>(rxSent.second.size());
+            EXPECT_TRUE(xClient.HandleMessage(xMessage)) << std::hex << rxSent.first;
+        }
+        EXPECT_EQ(m_pxInventory->GetItemQuantity(rxCase.uGiven), rxCase.uHeldAfter);
+        EXPECT_EQ(xClientInventory.GetItemQuantity(rxCase.uGiven), rxCase.uHeldAfter);
+        EXPECT_EQ(xClientInventory.HasItem(kuRifle), m_pxInventory->HasItem(kuRifle));
+        EXPECT_EQ(xClient.GetRequestedOnHandType(), rxCase.uRequested);
+        if (rxCase.bRifleDrawn)
+        {
+            EXPECT_EQ(xClient.GetLastUsedWeaponSlot(), 7u);
+            Run(xClient, 12);
+            ASSERT_NE(xClient.GetCurrentItem(), nullptr);
+            EXPECT_EQ(xClient.GetCurrentItem()->GetTypeID(), kuNewRifle);
+        }
+        xWire.m_pxClient = nullptr;
+    }
+    Tolva_Network::Shutdown();
+}
+
 // The default neighbours give the owner's forward as its local z axis (the
 // orientation's third column), not the matrix's third row: an owner turned to
 // face +x reports +x.

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_AttachmentManager.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -150,6 +151,7 @@ protected:
         Store::InitialiseStatic();
         ZT_ItemPercept_Neighbours::Set(&m_xWorld);
         Tolva_TimersTestAccess::SetFrameTime(0.5f);
+        m_xOwner.InitialiseHealth(100.0f);
     }
     void TearDown() override
     {
@@ -422,5 +424,63 @@ TEST_F(ZT_ItemPerceptTest, WhizzBySlots)
     std::size_t const uSounds = m_xWorld.m_auSounds.size();
     Shoot(rxPercept);
     EXPECT_EQ(m_xWorld.m_auSounds.size(), uSounds + 1) << "only the fire sound for one's own shot";
+}
+
+// The default world hangs the models on the owner's attachment manager,
+// from each type's item blueprint: an identifier already taken moves on, a
+// type without a blueprint makes nothing; a model goes with its percept.
+// An owner without health is dead to the percept.
+TEST_F(ZT_ItemPerceptTest, TheDefaultWorldHangsModelsOnTheOwnersAttachmentManager)
+{
+    ZT_ActiveItem& rxItem = Make(kuRifle, true);
+    P& rxPercept = Percept(rxItem);
+    ZT_ItemPercept_Neighbours xDefault;
+    EXPECT_FALSE(xDefault.HasAttachmentManager(rxPercept)) << "the owner has no manager yet";
+    EXPECT_EQ(xDefault.AddAttachment(rxPercept, kuRifle, kuRifle, 0, 0), 0u);
+    Tolva_PhysicalObject_AttachmentManager* const pxManager = m_xOwner.CreateAttachmentManager();
+    ASSERT_NE(pxManager, nullptr);
+    EXPECT_FALSE(xDefault.HasAttachmentManager(rxPercept)) << "nor an animation to hang them on";
+
+    // A blueprint naming an effect is a model the game's manager can make.
+    Set(*const_cast<Tolva_Blueprint*>(Store::GetItemType(kuRifle)->GetBlueprint()), ZT_PhysicalObject_AttachmentManager::kuParamPFX, 0u);
+    Set(*const_cast<Tolva_Blueprint*>(Store::GetItemType(kuMagazine)->GetBlueprint()), ZT_PhysicalObject_AttachmentManager::kuParamPFX, 0u);
+    struct Case
+    {
+        char const* szName;
+        unsigned int uType;
+        unsigned int uID;
+        unsigned int uParent;
+        unsigned int uMade;
+    };
+    Case const axCases[] = {
+        {"the main model under its type", kuRifle, kuRifle, 0, kuRifle},
+        {"the same identifier again moves on", kuRifle, kuRifle, 0, kuRifle + 1},
+        {"the magazine on the main model", kuMagazine, kuMagazine, kuRifle, kuMagazine},
+        {"a type without a blueprint", 0xA90000FFu, 0xA90000FFu, 0, 0},
+        {"no identifier", kuRifle, 0, 0, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        unsigned int const uMade = xDefault.AddAttachment(rxPercept, rxCase.uType, rxCase.uID, 0, rxCase.uParent);
+        EXPECT_EQ(uMade, rxCase.uMade);
+        if (uMade)
+        {
+            EXPECT_TRUE(pxManager->DoesAttachmentExist(uMade));
+            EXPECT_TRUE(pxManager->IsAttachmentInGroup(uMade, uMade)) << "its own group";
+        }
+    }
+    EXPECT_EQ(pxManager->GetNumAttachments(), 3u);
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    EXPECT_FALSE(xDefault.MarkerLocation(rxPercept, kuRifle, kuCasingMarker, xPosition, xOrientation)) << "an effect has no markers";
+    EXPECT_FALSE(xDefault.MarkerLocation(rxPercept, 0, kuCasingMarker, xPosition, xOrientation)) << "nor has an owner without a model";
+    xDefault.DestroyAttachment(rxPercept, kuRifle + 1);
+    EXPECT_FALSE(pxManager->DoesAttachmentExist(kuRifle + 1));
+
+    EXPECT_FALSE(xDefault.IsOwnerDead(rxPercept));
+    m_xOwner.InitialiseHealth(0.0f);
+    EXPECT_TRUE(xDefault.IsOwnerDead(rxPercept));
+    pxManager->DestroyAllAttachments();
 }
 } // namespace zt_itempercept_test

@@ -162,7 +162,9 @@ public:
     // By default a carried actor's carrier drops it (ForceDropBody(false));
     // any other actor drops what it carries.
     virtual void ForceDropCarried(ZT_ClientEntity_Actor& rxActor);
-    virtual void StopEquipmentOnDeath(ZT_ClientEntity_Actor&) {}
+    // By default the hands stop aiming and every aiming arc, and a local
+    // player's weapon is asked to idle.
+    virtual void StopEquipmentOnDeath(ZT_ClientEntity_Actor& rxActor);
     virtual void RemoveTagsOwnedBy(unsigned int /*uPlayerGuid*/) {}
     virtual void OnMultiplayerActorKilled(ZT_ClientEntity_Actor&, unsigned int /*uKiller*/, unsigned int /*uTicket*/) {}
     virtual void QueueHUDNotification(unsigned int /*uHash*/, unsigned int /*uPlayerGuid*/, unsigned int /*uCount*/) {}

@@ -19,6 +19,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -540,6 +541,17 @@ void ZT_ClientActor_DamageNeighbours::StopDefusing(ZT_ClientEntity_Actor& rxActo
         pxDefuse->StopDefusing(false);
         pxDefuse->ClearClientDefuseState();
     }
+}
+
+void ZT_ClientActor_DamageNeighbours::StopEquipmentOnDeath(ZT_ClientEntity_Actor& rxActor)
+{
+    ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+    if (!rxHands.Exists())
+        return;
+    rxHands.TakeAim(0);
+    rxHands.StopAllItemAimingArcs();
+    if (rxActor.IsLocalPlayer())
+        rxHands.RequestWeaponIdle();
 }
 
 void ZT_ClientActor_DamageNeighbours::ForceDropCarried(ZT_ClientEntity_Actor& rxActor)

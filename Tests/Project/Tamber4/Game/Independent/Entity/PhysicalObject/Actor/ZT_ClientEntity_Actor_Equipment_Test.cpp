@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
@@ -45,9 +46,9 @@ using Actor = ZT_ClientEntity_Actor;
 using Step = ZT_ClientActor_FrameNeighbours::Step;
 using tolva_testblueprints::Set;
 
-constexpr unsigned int kuRifle = 0xAB000001u, kuPistol = 0xAB000003u, kuRounds = 0xAB000010u;
+constexpr unsigned int kuRifle = 0xAB000001u, kuPistol = 0xAB000003u, kuRounds = 0xAB000010u, kuGrenade = 0xAB000020u;
 constexpr unsigned int kuMagazineHash = 0xA3476A93u, kuDefaultAmmoHash = 0xDA90BA63u, kuMaxQuantityHash = 0xBCE50C5Du;
-constexpr unsigned int kuSemiHash = 0x2E8CBEF5u;
+constexpr unsigned int kuSemiHash = 0x2E8CBEF5u, kuOffHandHash = 0xA3B01E5Eu;
 
 // The pressed controls; the player's world lets everything through.
 struct Controls final : ZT_Equipment_InputNeighbours
@@ -82,6 +83,9 @@ protected:
         Set(zt_equipment_testtypes::ItemType(kuRounds, 7, 0, ZT_ITEMMETATYPE_AMMO), kuMaxQuantityHash, 200);
         Firearm(kuRifle, 0, ZT_ITEMCATEGORY_RIFLE);
         Firearm(kuPistol, 2, ZT_ITEMCATEGORY_PISTOL);
+        Tolva_Blueprint& rxGrenade = zt_equipment_testtypes::ItemType(kuGrenade, 8, ZT_ITEMCOMPONENT_THROWABLE, ZT_ITEMMETATYPE_ACTIVE);
+        Set(rxGrenade, kuMaxQuantityHash, 3);
+        Set(rxGrenade, kuOffHandHash, true);
         ZT_ItemTypeStore::InitialiseStatic();
         ZT_Equipment_InputNeighbours::Set(&m_xControls);
         ZT_Equipment_System::SetNeighbours(&m_xOwnerWorld);
@@ -360,6 +364,81 @@ TEST_F(ZTClientActorEquipment, InputAndCameraFactsFollowTheHandsAiming)
     EXPECT_EQ(0u, N::Get().GetAimingState(nullptr));
     EXPECT_FALSE(ZT_ClientActor_FrameNeighbours::Get().GetItemCameraFacts(xBare, xFacts));
     EXPECT_TRUE(ZT_Move_Neighbours::Get().IsAimingOrSwapping(xBare));
+}
+
+// The input handler's off-hand questions read the hands: in use once the
+// off-hand item leaves its stowed state, being used in a mode by the hands'
+// own rule (mode 0 without an off-hand item); without hands, neither.
+TEST_F(ZTClientActorEquipment, TheInputHandlersOffHandQuestionsReadTheHands)
+{
+    using N = ZT_Actor_InputHandler_Neighbours;
+    Actor& rxActor = Player(5270, true, kuRifle);
+    ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+    struct Case
+    {
+        char const* szName;
+        bool bInUse, bMode0, bMode1;
+    };
+    auto const Check = [&rxActor](Case const& c) {
+        SCOPED_TRACE(c.szName);
+        EXPECT_EQ(c.bInUse, N::Get().IsOffHandInUse(&rxActor));
+        EXPECT_EQ(c.bMode0, N::Get().IsOffHandBeingUsed(&rxActor, 0));
+        EXPECT_EQ(c.bMode1, N::Get().IsOffHandBeingUsed(&rxActor, 1));
+    };
+    Check({"no off-hand item", false, true, false});
+    rxActor.GetInventory().Get()->DoAddItem(kuGrenade, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    rxHands.SwapOffHandToTypeID(kuGrenade);
+    for (unsigned int u = 0; u < 12 && rxHands.OffHandTypeID() != kuGrenade; ++u)
+    {
+        rxHands.ThreadedUpdate();
+        rxHands.Update();
+    }
+    ASSERT_EQ(kuGrenade, rxHands.OffHandTypeID());
+    ASSERT_EQ(static_cast<int>(ZT_ITEMSTATE_STOWED), rxHands.OffHandState());
+    Check({"the grenade stowed", false, false, false});
+    ZT_ActiveItem& rxGrenade = *rxHands.GetSystem()->GetOffHandItem();
+    rxGrenade.ForceRequestState(ZT_ITEMSTATE_EQUIP);
+    for (unsigned int u = 0; u < 4 && rxGrenade.GetState() == ZT_ITEMSTATE_STOWED; ++u)
+        rxGrenade.Update();
+    ASSERT_GT(rxGrenade.GetState(), static_cast<int>(ZT_ITEMSTATE_STOW));
+    Check({"the grenade drawn in mode 0", true, true, false});
+
+    Actor xBare(Actor::kusClassID, 5279);
+    EXPECT_FALSE(N::Get().IsOffHandInUse(&xBare));
+    EXPECT_FALSE(N::Get().IsOffHandBeingUsed(&xBare, 0));
+    EXPECT_FALSE(N::Get().IsOffHandBeingUsed(nullptr, 0));
+}
+
+// At death the hands stop aiming; only the local player's weapon is asked
+// to idle (from a fire request); an actor without hands is left alone.
+TEST_F(ZTClientActorEquipment, AtDeathTheHandsStopAimingAndTheLocalPlayersWeaponIdles)
+{
+    struct Case
+    {
+        char const* szName;
+        unsigned int uGuid;
+        bool bLocal;
+        int iRequested;
+    };
+    Case const axCases[] = {
+        {"the local player", 5280, true, ZT_ITEMSTATE_HOLD},
+        {"another player", 5281, false, ZT_ITEMSTATE_FIRE},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szName);
+        Actor& rxActor = Player(c.uGuid, c.bLocal, kuRifle);
+        ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+        rxHands.TakeAim(2);
+        ASSERT_EQ(2u, rxHands.CurrentAimingState());
+        rxHands.GetSystem()->GetCurrentItem()->ForceRequestState(ZT_ITEMSTATE_FIRE);
+        ZT_ClientActor_DamageNeighbours::Get().StopEquipmentOnDeath(rxActor);
+        EXPECT_EQ(0u, rxHands.CurrentAimingState());
+        EXPECT_EQ(c.iRequested, rxHands.RequestedState());
+    }
+    Actor xBare(Actor::kusClassID, 5289);
+    ZT_ClientActor_DamageNeighbours::Get().StopEquipmentOnDeath(xBare);
+    EXPECT_FALSE(xBare.GetEquipment(0).Exists());
 }
 
 // The analytics record names what the hands hold: no binoculars, the pistol,

@@ -1,0 +1,122 @@
+// The item percept's models on the owner: the default neighbours over the
+// owner's attachment manager and animation.
+#include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_ItemPercept.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
+
+namespace ZT_ItemPercept_AttachmentsLocal
+{
+namespace
+{
+constexpr unsigned int kuOnState = 0x00000DDFu;  // "On"
+// How far an identifier taken by another attachment is moved on.
+constexpr unsigned int kuMaxUniqueSteps = 64;
+
+ZT_ClientEntity_PhysicalObject* OwnerOf(ZT_ItemPercept const& rxPercept)
+{
+    return rxPercept.GetItem().GetInventory().GetClientOwner();
+}
+
+Tolva_PhysicalObject_AttachmentManager* ManagerOf(ZT_ItemPercept const& rxPercept)
+{
+    ZT_ClientEntity_PhysicalObject* const pxOwner = OwnerOf(rxPercept);
+    return pxOwner ? pxOwner->GetAttachmentManager() : nullptr;
+}
+
+// The model of a type is its item blueprint; a visible model names one that
+// may not be a published type of its own.
+Tolva_Blueprint const* ModelBlueprint(unsigned int uTypeID)
+{
+    if (ZT_ItemType const* pxType = ZT_ItemTypeStore::GetItemType(uTypeID))
+        return pxType->GetBlueprint();
+    return Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ItemTypeStore::kuItemBlueprintType, uTypeID);
+}
+} // namespace
+} // namespace ZT_ItemPercept_AttachmentsLocal
+
+bool ZT_ItemPercept_Neighbours::HasAttachmentManager(ZT_ItemPercept const& rxPercept) const
+{
+    Tolva_PhysicalObject_AttachmentManager const* const pxManager = ZT_ItemPercept_AttachmentsLocal::ManagerOf(rxPercept);
+    return pxManager && pxManager->GetOwnerAnimation();
+}
+
+unsigned int ZT_ItemPercept_Neighbours::AddAttachment(ZT_ItemPercept const& rxPercept, unsigned int uTypeID, unsigned int uID,
+                                                      unsigned int uMarker, unsigned int uParent)
+{
+    using namespace ZT_ItemPercept_AttachmentsLocal;
+    Tolva_PhysicalObject_AttachmentManager* const pxManager = ManagerOf(rxPercept);
+    Tolva_Blueprint const* const pxBlueprint = ModelBlueprint(uTypeID);
+    if (!pxManager || !pxBlueprint || !uID)
+        return 0;
+    unsigned int uFree = uID;
+    for (unsigned int u = 0; u < kuMaxUniqueSteps && (uFree == 0 || pxManager->DoesAttachmentExist(uFree)); ++u)
+        ++uFree;
+    if (uFree == 0 || pxManager->DoesAttachmentExist(uFree))
+        return 0;
+    unsigned int const uAdded = pxManager->AddAttachment(pxBlueprint, uFree, uMarker, uParent);
+    if (!uAdded)
+        return 0;
+    pxManager->AddAttachmentToGroup(uAdded, uAdded);
+    pxManager->ChangeAttachmentState(uAdded, kuOnState, 0);
+    return uAdded;
+}
+
+void ZT_ItemPercept_Neighbours::MoveAttachment(ZT_ItemPercept const& rxPercept, unsigned int uID, unsigned int uMarker)
+{
+    if (Tolva_PhysicalObject_AttachmentManager* const pxManager = ZT_ItemPercept_AttachmentsLocal::ManagerOf(rxPercept))
+        pxManager->MoveAttachment(uID, uMarker, 0);
+}
+
+void ZT_ItemPercept_Neighbours::ShowAttachment(ZT_ItemPercept const& rxPercept, unsigned int uID, bool bShow)
+{
+    Tolva_PhysicalObject_AttachmentManager* const pxManager = ZT_ItemPercept_AttachmentsLocal::ManagerOf(rxPercept);
+    if (!pxManager)
+        return;
+    if (bShow)
+        pxManager->UnhideAttachment(uID);
+    else
+        pxManager->HideAttachment(uID);
+}
+
+void ZT_ItemPercept_Neighbours::DestroyAttachment(ZT_ItemPercept const& rxPercept, unsigned int uID)
+{
+    if (Tolva_PhysicalObject_AttachmentManager* const pxManager = ZT_ItemPercept_AttachmentsLocal::ManagerOf(rxPercept))
+        pxManager->DestroyAttachment(uID);
+}
+
+bool ZT_ItemPercept_Neighbours::MarkerLocation(ZT_ItemPercept const& rxPercept, unsigned int uAttachment, unsigned int uMarker,
+                                               Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const
+{
+    using namespace ZT_ItemPercept_AttachmentsLocal;
+    Tolva_Animation const* pxAnimation = nullptr;
+    if (uAttachment)
+    {
+        Tolva_PhysicalObject_AttachmentManager const* const pxManager = ManagerOf(rxPercept);
+        Tolva_AnimationAttachment const* const pxModel = pxManager ? pxManager->GetAnimationAttachment(uAttachment) : nullptr;
+        pxAnimation = pxModel ? pxModel->GetAttachedAnimation() : nullptr;
+    }
+    else if (ZT_ClientEntity_PhysicalObject const* const pxOwner = OwnerOf(rxPercept))
+        pxAnimation = pxOwner->GetAnimation();
+    return pxAnimation && pxAnimation->MarkerExists(uMarker) && pxAnimation->GetMarkerLocationInWorldSpace(uMarker, rxPosition, rxOrientation);
+}
+
+bool ZT_ItemPercept_Neighbours::OwnerOrientation(ZT_ItemPercept const& rxPercept, Tolva_Matrix_3x3& rxOrientation) const
+{
+    ZT_ClientEntity_PhysicalObject const* const pxOwner = ZT_ItemPercept_AttachmentsLocal::OwnerOf(rxPercept);
+    if (!pxOwner)
+        return false;
+    rxOrientation = pxOwner->GetCurrentOrientation();
+    return true;
+}
+
+bool ZT_ItemPercept_Neighbours::IsOwnerDead(ZT_ItemPercept const& rxPercept) const
+{
+    ZT_ClientEntity_PhysicalObject const* const pxOwner = ZT_ItemPercept_AttachmentsLocal::OwnerOf(rxPercept);
+    return !pxOwner || pxOwner->GetHealth() <= 0.0f;
+}
