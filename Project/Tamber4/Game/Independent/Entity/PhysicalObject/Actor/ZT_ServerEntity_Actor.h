@@ -45,6 +45,8 @@ class ZT_EntityDamage_RequestVictim;
 struct ZT_ComputeDamageResults;
 class Tolva_Quat;
 class ZT_ClientEntity_Actor;
+class ZT_Actor_PhysicsObjectHandler;
+class Tolva_Collision_Object;
 class ZT_Levels_BP_Wrapper;
 class ZT_Actor_BrainInterface;
 class ZT_Actor_SaveRecord;
@@ -764,6 +766,22 @@ public:
     void ClearAllAnchorPoints() { m_uAnchorPointGuid = kuNoGuid; }
     unsigned int GetAnchorPointGuid() const { return m_uAnchorPointGuid; }
     bool HasPhysicsHandler() const { return m_bPhysicsHandler; }
+    // The actor's own physics-object handler (null: none), which the
+    // neighbours' defaults make, reset and release
+    // (ZT_ServerEntity_Actor_PhysicsHandler.cpp). It moves the physical
+    // object's body without owning it: made with a body it hands to the
+    // physical object, it follows every later change of that body
+    // (OnPhysicsObjectChanged), and releasing it destroys the body with it.
+    ZT_Actor_PhysicsObjectHandler* GetOwnPhysicsHandler() const { return m_pxOwnPhysicsHandler.get(); }
+    bool CreateOwnPhysicsHandler();
+    void ResetOwnPhysicsHandler(unsigned int uDescriptorHash);
+    void DestroyOwnPhysicsHandler();
+    // The default box of a handler without a descriptor: x and z from -0.3
+    // to 0.3, y from -1.8 (up) to 0.
+    static Tolva_Collision_Object const& GetDefaultCollisionBox();
+    static constexpr unsigned short kusHandlerIgnoredPolyFlags = 260;
+    static constexpr float kfHandlerGravityScale = 2.0f;
+    static constexpr float kfHandlerInverseMass = 0.0125f;
     bool HasRelocationBonusHandler() const { return m_bRelocationBonusHandler; }
     // The client half's answer; false without one.
     bool IsRagdoll() const;
@@ -1227,6 +1245,7 @@ private:
     void SendMeleeResponse(unsigned char const* pucPayload);
     bool IsStalePlayer() const;
     void FollowClientBody(ZT_ClientEntity_Actor const* pxClient);
+    void OnPhysicsObjectChanged() override;
     void UpdateRespawnRequest(ZT_ClientEntity_Actor const* pxClient);
     void UpdateStopping(ZT_ClientEntity_Actor const* pxClient);
     void UpdateSettling(ZT_ClientEntity_Actor const* pxClient);
@@ -1387,6 +1406,7 @@ private:
     bool m_bHiddenFromAITargeting = false;
     bool m_bPhysicsHandler = false;
     unsigned short m_usPhysicsHandlerCreationWord = 0;
+    std::unique_ptr<ZT_Actor_PhysicsObjectHandler> m_pxOwnPhysicsHandler;
     bool m_bPlayerInitialiseMessageSent = false;
     bool m_bAITargetRegistrationSuppressed = false;
     bool m_bRegisteredAsAITarget = false;
