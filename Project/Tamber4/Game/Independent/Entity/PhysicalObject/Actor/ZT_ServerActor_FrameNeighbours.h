@@ -21,11 +21,13 @@
 //   the vision knowledge's targets             issue 128
 //   anchor points                              issue 146
 //   physics-object handler's body contact,
-//   placement box query, ground probe; client
-//   animation velocities, root attachment      issue 124
+//   placement box query, ground probe; the
+//   client's root attachment                   issue 124
 //   (the on-ground check, moves, body position
 //   and orientation reset are the actor's own
-//   handler's)
+//   handler's; the movement drivers, rig
+//   turning, sequence abort and animation
+//   velocities the client half's)
 //   body locks (lock space), waypoint weights  issue 131
 //   (the resuscitation, health restore and
 //   regeneration, a dropped body's dismount
@@ -92,10 +94,11 @@ public:
 
     // Movement. The client half's root attachment in world space (false:
     // none); its animation's object-space velocity and yaw speed about an
-    // axis (false: no animation).
+    // axis (false: no animation; by default the client frame's own answers,
+    // ZT_ServerEntity_Actor_MovementDrivers.cpp).
     virtual bool GetClientRootAttachment(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
-    virtual bool GetClientAnimVelocity(ZT_ClientEntity_Actor const&, Tolva_Vector_3&) { return false; }
-    virtual bool GetClientAnimAngularVelocity(ZT_ClientEntity_Actor const&, float&, Tolva_Vector_3&) { return false; }
+    virtual bool GetClientAnimVelocity(ZT_ClientEntity_Actor const& rxClient, Tolva_Vector_3& rxOut);
+    virtual bool GetClientAnimAngularVelocity(ZT_ClientEntity_Actor const& rxClient, float& rfYawSpeed, Tolva_Vector_3& rxAxis);
     // The handler's on-ground check (4 bits). The handler's moves, its body
     // position and orientation reset are by default the actor's own handler
     // (ZT_ServerEntity_Actor_PhysicsHandler.cpp; nothing without one).
@@ -105,7 +108,9 @@ public:
     virtual void MoveByAngularAndLinearVelocity(ZT_ServerEntity_Actor& rxActor, float fYawSpeed, Tolva_Vector_3 const& rxAxis,
                                                 Tolva_Vector_3 const& rxVelocity, bool bGravity);
     // What drives the client half's motion this frame (false: no
-    // animation handler, no engine movement system, no layer handler).
+    // animation handler, no engine move, no layer sequence manager). By
+    // default read from the client half (ZT_ServerEntity_Actor_MovementDrivers.cpp),
+    // as are the rig's turning and the sequence abort.
     struct MovementDrivers
     {
         bool bBodyRig = false;
@@ -131,12 +136,12 @@ public:
         Tolva_Vector_3 xSequencePosition;
         Tolva_Vector_3 xSequenceVelocity;
     };
-    virtual bool GetMovementDrivers(ZT_ClientEntity_Actor const&, MovementDrivers&) { return false; }
+    virtual bool GetMovementDrivers(ZT_ClientEntity_Actor const& rxClient, MovementDrivers& rxOut);
     // The client's body rig turning (remote actors only).
-    virtual void UpdateRigTurning(ZT_ClientEntity_Actor&) {}
+    virtual void UpdateRigTurning(ZT_ClientEntity_Actor& rxClient);
     // Main thread: the sequence manager's data marked changed (0x40), its
     // pending sequence cleared and the sequence aborted.
-    virtual void AbortClientSequence(ZT_ClientEntity_Actor&) {}
+    virtual void AbortClientSequence(ZT_ClientEntity_Actor& rxClient);
     // The handler's other two moves: to an orientation with a velocity, or
     // to an orientation and position.
     virtual void MoveByOrientationAndLinearVelocity(ZT_ServerEntity_Actor& rxActor, Tolva_Quat const& rxOrientation,

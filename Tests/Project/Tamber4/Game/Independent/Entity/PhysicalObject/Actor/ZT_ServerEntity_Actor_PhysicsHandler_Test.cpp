@@ -4,6 +4,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
@@ -27,6 +29,27 @@ using Handler = ZT_Actor_PhysicsObjectHandler;
 using Body = Tolva_Physics_Object;
 
 bool IsAlive(int iHandle) { return Body::GetPointer(iHandle) != nullptr; }
+
+// The client half's sequence control and animation velocity, as the test
+// sets them.
+class ClientDrivers final : public ZT_ClientActor_FrameNeighbours
+{
+public:
+    bool GetSequenceControl(ZT_ClientEntity_Actor const&, SequenceControl& rxControl) override
+    {
+        rxControl = m_xControl;
+        return m_bSequence;
+    }
+    bool GetAnimationVelocity(ZT_ClientEntity_Actor const&, Tolva_Vector_3& rxOut) override
+    {
+        rxOut = m_xAnimation;
+        return true;
+    }
+    bool GetAnimationAngularVelocity(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, float&) override { return false; }
+    bool m_bSequence = false;
+    SequenceControl m_xControl;
+    Tolva_Vector_3 m_xAnimation{0.0f, 0.0f, 0.0f};
+};
 
 class ZTServerActorPhysicsHandler : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
 {
@@ -248,5 +271,104 @@ TEST_F(ZTServerActorPhysicsHandler, TheMovesGoThroughTheHandler)
     Tolva_Quat const xTurned = Tolva_Quat::FromAxisAngle(Tolva_Vector_3(0.0f, 1.0f, 0.0f), 0.5f);
     rxMoves.ResetHandlerOrientation(rxActor, xTurned);
     EXPECT_FLOAT_EQ(xTurned.y, rxActor.GetOwnPhysicsHandler()->GetOrientationPassedIntoPhysics().y);
+}
+
+// The client half's drivers choose the server movement's mode, and each mode
+// moves the actor's own body: a sequence placing it directly, a sequence
+// handing a velocity, no sequence (the animation's root motion); a sequence
+// that does not position the body leaves it to the animation too.
+TEST_F(ZTServerActorPhysicsHandler, TheClientsDriversMoveTheServersBody)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bSequence;
+        bool bPositionSet;
+        bool bVelocityMode;
+        bool bExpectPlaced;
+        float fExpectedVelocityX;
+    };
+    Case const kaxCases[] = {
+        {"sequence sets the position", true, true, false, true, 0.0f},
+        {"sequence hands a velocity", true, false, true, false, 2.0f},
+        {"no sequence: the animation", false, false, false, false, 1.5f},
+        {"sequence positions nothing", true, false, false, false, 1.5f},
+    };
+    ClientDrivers xClient;
+    ZT_ClientActor_FrameNeighbours::Set(&xClient);
+    Tolva_Vector_3 const xPlace(4.0f, -1.0f, 6.0f);
+    unsigned int uGuid = 5140;
+    std::vector<std::unique_ptr<ZT_ClientEntity_Actor>> axClients;
+    for (Case const& rxCase : kaxCases)
+    {
+        Actor& rxActor = Make(uGuid);
+        axClients.emplace_back(new ZT_ClientEntity_Actor(ZT_ClientEntity_Actor::kusClassID, uGuid++));
+        xClient.m_bSequence = rxCase.bSequence;
+        xClient.m_xControl = ZT_ClientActor_FrameNeighbours::SequenceControl();
+        xClient.m_xControl.bPositionUsed = rxCase.bPositionSet || rxCase.bVelocityMode;
+        xClient.m_xControl.bPositionSet = rxCase.bPositionSet;
+        xClient.m_xControl.bVelocityMode = rxCase.bVelocityMode;
+        xClient.m_xControl.bOrientationSet = true;
+        xClient.m_xControl.xPosition = xPlace;
+        xClient.m_xControl.xVelocity = Tolva_Vector_3(2.0f, 0.0f, 0.0f);
+        xClient.m_xAnimation = Tolva_Vector_3(1.5f, 0.0f, 0.0f);
+        rxActor.UpdateMovement();
+        Body const& rxBody = *rxActor.GetPhysicsObject();
+        if (rxCase.bExpectPlaced)
+        {
+            EXPECT_FLOAT_EQ(xPlace.x, rxBody.GetPosition().x) << rxCase.szName;
+            EXPECT_FLOAT_EQ(xPlace.z, rxBody.GetPosition().z) << rxCase.szName;
+        }
+        else
+            EXPECT_FLOAT_EQ(0.0f, rxBody.GetPosition().x) << rxCase.szName;
+        EXPECT_FLOAT_EQ(rxCase.fExpectedVelocityX, rxBody.GetLinVelocity().x) << rxCase.szName;
+    }
+    axClients.clear();
+    ZT_ClientActor_FrameNeighbours::Set(nullptr);
+}
+
+// The drivers as the client half shows them: nothing without an animation
+// handler, a move or a sequence; a sequence's positioning kind, rotation
+// switch and gravity as its control gives them.
+TEST_F(ZTServerActorPhysicsHandler, TheDriversReadTheClientsSequence)
+{
+    ClientDrivers xClient;
+    ZT_ClientActor_FrameNeighbours::Set(&xClient);
+    ZT_ClientEntity_Actor xHalf(ZT_ClientEntity_Actor::kusClassID, 5150);
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    ZT_ServerActor_FrameNeighbours::MovementDrivers xDrivers;
+    EXPECT_FALSE(rxNeighbours.GetMovementDrivers(xHalf, xDrivers));
+    struct Case
+    {
+        bool bPositionSet;
+        bool bVelocityMode;
+        bool bOrientationSet;
+        bool bNoGravity;
+        int iExpectedPositioning;
+    };
+    Case const kaxCases[] = {
+        {true, false, true, false, 2},
+        {false, true, false, true, 1},
+        {false, false, false, false, 0},
+    };
+    xClient.m_bSequence = true;
+    for (Case const& rxCase : kaxCases)
+    {
+        xClient.m_xControl.bPositionUsed = rxCase.bPositionSet || rxCase.bVelocityMode;
+        xClient.m_xControl.bPositionSet = rxCase.bPositionSet;
+        xClient.m_xControl.bVelocityMode = rxCase.bVelocityMode;
+        xClient.m_xControl.bOrientationSet = rxCase.bOrientationSet;
+        xClient.m_xControl.bNoGravity = rxCase.bNoGravity;
+        ASSERT_TRUE(rxNeighbours.GetMovementDrivers(xHalf, xDrivers));
+        EXPECT_TRUE(xDrivers.bSequenceManager);
+        EXPECT_FALSE(xDrivers.bMove);
+        EXPECT_FALSE(xDrivers.bBodyRig);
+        EXPECT_EQ(rxCase.bPositionSet || rxCase.bVelocityMode, xDrivers.bSequencePositions);
+        EXPECT_EQ(rxCase.iExpectedPositioning, xDrivers.iPositioning);
+        EXPECT_EQ(rxCase.bOrientationSet ? 1u : 0u, xDrivers.uRotationSwitch);
+        EXPECT_EQ(rxCase.bNoGravity, xDrivers.bNoGravity);
+        EXPECT_FALSE(xDrivers.bAbortRequested);
+    }
+    ZT_ClientActor_FrameNeighbours::Set(nullptr);
 }
 } // namespace zt_serverentity_actor_physicshandler_test
