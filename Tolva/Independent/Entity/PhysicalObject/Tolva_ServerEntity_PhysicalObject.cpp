@@ -375,6 +375,15 @@ void Tolva_ServerEntity_PhysicalObject::SetPhysicsObject(Tolva_Physics_Object* p
         OnPhysicsObjectChanged();
 }
 
+Tolva_Physics_Object* Tolva_ServerEntity_PhysicalObject::ReleasePhysicsObject()
+{
+    Tolva_Physics_Object* const pxBody = m_pxPhysicsObject;
+    m_pxPhysicsObject = nullptr;
+    if (pxBody)
+        OnPhysicsObjectChanged();
+    return pxBody;
+}
+
 Tolva_Vector_3 Tolva_ServerEntity_PhysicalObject::GetPosition() const
 {
     return m_pxPhysicsObject ? m_pxPhysicsObject->GetPosition() : Tolva_Vector_3(0.0f, 0.0f, 0.0f);

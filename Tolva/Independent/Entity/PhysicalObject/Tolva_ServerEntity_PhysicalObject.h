@@ -189,6 +189,9 @@ public:
     // and tests give the body this way. Every change of the body (here, and
     // its destruction at shutdown) is told to OnPhysicsObjectChanged.
     void SetPhysicsObject(Tolva_Physics_Object* pxBody);
+    // Gives the body up without destroying it: the caller owns it (null
+    // when there is none).
+    Tolva_Physics_Object* ReleasePhysicsObject();
     void ChangePhysicsObjectType(int iBodyType, bool bKeepVelocity);
     void SetBBIndex(int iIndex);
     void ResetCollisionObject();

@@ -356,8 +356,10 @@ public:
     virtual bool IsBestThreatOutsideLook(ZT_ServerEntity_Actor const&, float /*fDot*/) const { return false; }
     virtual void SetBrainDismountAlert(ZT_ServerEntity_Actor&) {}
     // A player's conversion: the client half hands its physics-object
-    // handler and object to the server half, or takes them back (issue 124).
-    virtual void HandOverClientPhysics(ZT_ServerEntity_Actor&, bool /*bToServer*/) {}
+    // handler and object to the server half, or takes them back (by default
+    // the actor's TakeClientPhysicsHandler and ReturnClientPhysicsHandler;
+    // nothing without a client half).
+    virtual void HandOverClientPhysics(ZT_ServerEntity_Actor& rxActor, bool bToServer);
 
     // Null installs the neutral default.
     static void Install(ZT_Actor_Neighbours* pxNeighbours);

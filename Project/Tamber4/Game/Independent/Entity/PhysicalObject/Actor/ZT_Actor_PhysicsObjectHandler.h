@@ -99,6 +99,8 @@ public:
     void AdoptBody(Tolva_Physics_Object* pxBody);
     // Gives the body up without destroying it (null when there is none).
     Tolva_Physics_Object* ReleaseBody();
+    // The body it moves is its own again (destroyed with it).
+    void TakeOwnershipOfBody() { m_bOwnsBody = true; }
     bool OwnsBody() const { return m_bOwnsBody; }
     // The descriptor, and its box as the body's shape when its blueprint is
     // loaded (a stance without one keeps the shape the body has).

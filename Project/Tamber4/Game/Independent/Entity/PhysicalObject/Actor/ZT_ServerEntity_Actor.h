@@ -776,6 +776,13 @@ public:
     bool CreateOwnPhysicsHandler();
     void ResetOwnPhysicsHandler(unsigned int uDescriptorHash);
     void DestroyOwnPhysicsHandler();
+    // A player's conversion to AI control and back: the client half's
+    // handler and body move to this half (the physical object owns the
+    // body meanwhile; a handler of this half's own goes first) and are
+    // given back whole, the body never destroyed on the way.
+    void TakeClientPhysicsHandler(ZT_ClientEntity_Actor& rxClient);
+    void ReturnClientPhysicsHandler(ZT_ClientEntity_Actor& rxClient);
+    bool HasClientPhysicsHandler() const { return m_bClientPhysicsHandler; }
     // The default box of a handler without a descriptor: x and z from -0.3
     // to 0.3, y from -1.8 (up) to 0.
     static Tolva_Collision_Object const& GetDefaultCollisionBox();
@@ -1407,6 +1414,7 @@ private:
     bool m_bPhysicsHandler = false;
     unsigned short m_usPhysicsHandlerCreationWord = 0;
     std::unique_ptr<ZT_Actor_PhysicsObjectHandler> m_pxOwnPhysicsHandler;
+    bool m_bClientPhysicsHandler = false;   // the handler is the client half's, lent
     bool m_bPlayerInitialiseMessageSent = false;
     bool m_bAITargetRegistrationSuppressed = false;
     bool m_bRegisteredAsAITarget = false;

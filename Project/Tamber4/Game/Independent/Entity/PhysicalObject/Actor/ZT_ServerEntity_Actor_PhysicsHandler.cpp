@@ -9,6 +9,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -101,11 +102,46 @@ void ZT_ServerEntity_Actor::DestroyOwnPhysicsHandler()
     Tolva_Vector_3 const xPosition = GetPosition();
     Tolva_Matrix_3x3 const xOrientation = GetOrientation();
     m_pxOwnPhysicsHandler.reset();
+    m_bClientPhysicsHandler = false;
     if (GetPhysicsObject())
     {
         SetPhysicsObject(nullptr);
         TeleportTo(xPosition, xOrientation, false);
     }
+}
+
+void ZT_ServerEntity_Actor::TakeClientPhysicsHandler(ZT_ClientEntity_Actor& rxClient)
+{
+    if (m_bClientPhysicsHandler)
+        return;
+    ZT_Actor_PhysicsObjectHandler* pxHandler = nullptr;
+    Tolva_Physics_Object* pxBody = nullptr;
+    rxClient.AcquirePhysicsHandler(pxHandler, pxBody);
+    if (!pxHandler)
+        return;
+    DestroyOwnPhysicsHandler();
+    m_pxOwnPhysicsHandler.reset(pxHandler);
+    m_bClientPhysicsHandler = true;
+    m_bPhysicsHandler = true;
+    // The handler now adopts the body the physical object takes.
+    SetPhysicsObject(pxBody ? pxBody : pxHandler->ReleaseBody());
+    pxHandler->AdoptBody(GetPhysicsObject());
+}
+
+void ZT_ServerEntity_Actor::ReturnClientPhysicsHandler(ZT_ClientEntity_Actor& rxClient)
+{
+    if (!m_bClientPhysicsHandler)
+        return;
+    Tolva_Vector_3 const xPosition = GetPosition();
+    Tolva_Matrix_3x3 const xOrientation = GetOrientation();
+    ZT_Actor_PhysicsObjectHandler* pxHandler = m_pxOwnPhysicsHandler.release();
+    m_bClientPhysicsHandler = false;
+    m_bPhysicsHandler = false;
+    Tolva_Physics_Object* pxBody = ReleasePhysicsObject();
+    TeleportTo(xPosition, xOrientation, false);
+    pxHandler->AdoptBody(pxBody);
+    pxHandler->TakeOwnershipOfBody();
+    rxClient.ReturnPhysicsHandler(pxHandler, pxBody);
 }
 
 void ZT_ServerEntity_Actor::OnPhysicsObjectChanged()
@@ -173,6 +209,17 @@ int ZT_Actor_Neighbours::GetHandlerPhysicsType(ZT_ServerEntity_Actor const& rxAc
 }
 
 void ZT_Actor_Neighbours::DeletePhysicsHandler(ZT_ServerEntity_Actor& rxActor) { rxActor.DestroyOwnPhysicsHandler(); }
+
+void ZT_Actor_Neighbours::HandOverClientPhysics(ZT_ServerEntity_Actor& rxActor, bool bToServer)
+{
+    ZT_ClientEntity_Actor* const pxClient = ZT_ClientEntity_Actor::FindActor(rxActor.GetGuid());
+    if (!pxClient)
+        return;
+    if (bToServer)
+        rxActor.TakeClientPhysicsHandler(*pxClient);
+    else
+        rxActor.ReturnClientPhysicsHandler(*pxClient);
+}
 
 void ZT_Actor_Neighbours::SetUpPhysicsHandler(ZT_ServerEntity_Actor& rxActor, HandlerSetup const& rxSetup)
 {

@@ -251,6 +251,49 @@ TEST_F(ZTServerActorPhysicsHandler, ReleasingTheHandlerTakesTheBodyAndKeepsThePo
     EXPECT_FALSE(IsAlive(iBody));
 }
 
+// A player handed to AI control borrows its client half's handler and body
+// (its own handler goes) and gives them back whole; asking twice changes
+// nothing; a server half shut down while it holds them takes the body with
+// it, and the client half is left without a handler, never a dangling one.
+TEST_F(ZTServerActorPhysicsHandler, AConvertedPlayersClientHandlerIsLentAndGivenBackWhole)
+{
+    Actor& rxActor = Make(5160);
+    ZT_Settings::s_bIsServer = false;   // a client half with a body of its own
+    ZT_ClientEntity_Actor xClient(ZT_ClientEntity_Actor::kusClassID, 5160);
+    ZT_Settings::s_bIsServer = true;
+    Handler* const pxClientHandler = xClient.GetPhysicsObjectHandler();
+    ASSERT_NE(nullptr, pxClientHandler);
+    Body* const pxClientBody = pxClientHandler->GetPhysicsObject();
+    ASSERT_NE(nullptr, pxClientBody);
+    int const iClientBody = pxClientBody->GetHandle();
+    int const iOwnBody = rxActor.GetPhysicsObject()->GetHandle();
+    ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
+    for (int i = 0; i < 2; ++i)
+    {
+        rxNeighbours.HandOverClientPhysics(rxActor, true);
+        EXPECT_EQ(nullptr, xClient.GetPhysicsObjectHandler());
+        EXPECT_EQ(pxClientHandler, rxActor.GetOwnPhysicsHandler());
+        EXPECT_EQ(pxClientBody, rxActor.GetPhysicsObject());
+        EXPECT_TRUE(rxActor.HasClientPhysicsHandler());
+        ExpectFollows(rxActor);
+    }
+    EXPECT_FALSE(IsAlive(iOwnBody));
+    for (int i = 0; i < 2; ++i)
+    {
+        rxNeighbours.HandOverClientPhysics(rxActor, false);
+        EXPECT_EQ(pxClientHandler, xClient.GetPhysicsObjectHandler());
+        EXPECT_EQ(pxClientBody, pxClientHandler->GetPhysicsObject());
+        EXPECT_TRUE(pxClientHandler->OwnsBody());
+        EXPECT_EQ(nullptr, rxActor.GetOwnPhysicsHandler());
+        EXPECT_EQ(nullptr, rxActor.GetPhysicsObject());
+        EXPECT_TRUE(IsAlive(iClientBody));
+    }
+    rxNeighbours.HandOverClientPhysics(rxActor, true);
+    rxActor.PreDestructionShutdown();
+    EXPECT_FALSE(IsAlive(iClientBody));
+    EXPECT_EQ(nullptr, xClient.GetPhysicsObjectHandler());
+}
+
 // The server movement's moves reach the handler: the on-ground check, a
 // placed move and the body's position.
 TEST_F(ZTServerActorPhysicsHandler, TheMovesGoThroughTheHandler)
