@@ -12,10 +12,11 @@
 // PostLoadInitialise -> OnEntityActivate ... PreDestructionShutdown ->
 // destroyed (leaves s_xList).
 //
-// The physics-object handler, the brain, the client half's animation, the
+// The physics-object handler (by default the actor's own, which moves the
+// physical object's body), the brain, the client half's animation, the
 // inventory's slots, the rescue manager and the AI reactions are reached
-// through ZT_Actor_Neighbours (installable, neutral by default) until
-// those systems exist.
+// through ZT_Actor_Neighbours (installable, neutral by default for the
+// systems that do not exist yet).
 //
 // Flag words (bits this class uses):
 //   first: 0 set at construction (control bits 0-1 travel to clients), 4

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Collision_Descriptor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
@@ -288,7 +289,14 @@ TEST_F(ZTServerActorPhysicsHandler, AConvertedPlayersClientHandlerIsLentAndGiven
         EXPECT_EQ(nullptr, rxActor.GetPhysicsObject());
         EXPECT_TRUE(IsAlive(iClientBody));
     }
+    // A sequence takes the server half's handler while it has a body, the
+    // client half's otherwise.
+    ZT_AnimLayer_SequenceNeighbours& rxSequences = ZT_AnimLayer_SequenceNeighbours::Get();
+    EXPECT_EQ(pxClientHandler, rxSequences.GetPhysicsHandler(5160));
+    Actor& rxOther = Make(5161);
+    EXPECT_EQ(rxOther.GetOwnPhysicsHandler(), rxSequences.GetPhysicsHandler(5161));
     rxNeighbours.HandOverClientPhysics(rxActor, true);
+    EXPECT_EQ(pxClientHandler, rxSequences.GetPhysicsHandler(5160));
     rxActor.PreDestructionShutdown();
     EXPECT_FALSE(IsAlive(iClientBody));
     EXPECT_EQ(nullptr, xClient.GetPhysicsObjectHandler());
