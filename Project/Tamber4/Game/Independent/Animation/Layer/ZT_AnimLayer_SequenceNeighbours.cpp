@@ -108,13 +108,7 @@ void ZT_AnimLayer_SequenceNeighbours::SetCarriedBodyPair(unsigned int uGuid, int
 
 ZT_Actor_PhysicsObjectHandler* ZT_AnimLayer_SequenceNeighbours::GetPhysicsHandler(unsigned int uGuid) const
 {
-    // The server half's handler while it has a body, else the client
-    // half's.
-    ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(uGuid);
-    if (ZT_Actor_PhysicsObjectHandler* const pxOwn = pxServer && pxServer->GetPhysicsObject() ? pxServer->GetOwnPhysicsHandler() : nullptr)
-        return pxOwn;
-    ZT_ClientEntity_Actor const* const pxActor = Actor(uGuid);
-    return pxActor ? pxActor->GetPhysicsObjectHandler() : nullptr;
+    return ZT_Actor_PhysicsObjectHandler::FindControllingHandler(uGuid);
 }
 
 bool ZT_AnimLayer_SequenceNeighbours::SetExternalControl(unsigned int uGuid, unsigned int uRequester, bool bOn, bool bKeepPosition)

@@ -248,6 +248,15 @@ unsigned int ZT_Actor_PhysicsObjectHandler::GetActorCollisionProxy(unsigned shor
     return usEntityClass == kusActorEntityClass ? kuActorCollisionProxy : 0u;
 }
 
+ZT_Actor_PhysicsObjectHandler* ZT_Actor_PhysicsObjectHandler::FindControllingHandler(unsigned int uGuid)
+{
+    ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(uGuid);
+    if (ZT_Actor_PhysicsObjectHandler* const pxOwn = pxServer && pxServer->GetPhysicsObject() ? pxServer->GetOwnPhysicsHandler() : nullptr)
+        return pxOwn;
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+    return pxClient ? pxClient->GetPhysicsObjectHandler() : nullptr;
+}
+
 void ZT_Actor_PhysicsObjectHandler::SetOrientationPassedIntoPhysics(Tolva_Matrix_3x3 const& m) { m_xOrientation = Tolva_Quat(m); }
 
 void ZT_Actor_PhysicsObjectHandler::ResetUsingWorldSpaceOrientation(Tolva_Quat const& rxOrientation)

@@ -109,6 +109,10 @@ public:
     static Tolva_Collision_Object const* FindDescriptorBox(unsigned int uDescriptorHash);
     void ChangeCollisionObject(Tolva_Collision_Object const* pxCollision, unsigned int uCollisionProxy);
     static unsigned int GetActorCollisionProxy(unsigned short usEntityClass, bool bUnused);
+    // The handler of the actor of that guid that sequences and moves take
+    // over: the server half's while it has a body, else the client half's
+    // (null: none).
+    static ZT_Actor_PhysicsObjectHandler* FindControllingHandler(unsigned int uGuid);
 
     // Stores the rotation as the quaternion (x, y, z, w) handed to the body.
     void SetOrientationPassedIntoPhysics(Tolva_Matrix_3x3 const& rxOrientation);
