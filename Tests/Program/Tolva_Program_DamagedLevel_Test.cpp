@@ -265,14 +265,15 @@ TEST_F(Tolva_Program_DamagedLevel, EachRefusedPieceKeepsOutTheCharactersThatNeed
         }
         EXPECT_EQ(xNotPlaced, rxCase.xNotPlaced);
         // The level around them plays: the crates stand and fall beside
-        // the placed characters' bodies and the player's actor, and only the
+        // the placed characters' bodies, the player's actor and the
+        // soldiers' server bodies, and only the
         // placed characters' and the switched-on soldiers' brains tick (each
         // every frame of a second).
         ASSERT_FALSE(rxRun.axWorldLines.empty());
         unsigned int const uPlaced = C::kuCharacters - static_cast<unsigned int>(rxCase.xNotPlaced.size());
         namespace F = Tamber4_SampleLevelFigures;
         EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " brains ticked"), F::kuFramesPerWorldLine * (uPlaced + F::kuSoldiersOnAtStart)) << rxRun.axWorldLines[0];
-        EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " bodies awake") + CountBefore(rxRun.axWorldLines[0], " asleep"), F::kuCrates + uPlaced + F::kuPlayerActors)
+        EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " bodies awake") + CountBefore(rxRun.axWorldLines[0], " asleep"), F::kuCrates + uPlaced + F::kuPlayerActors + F::kuSoldierBodies)
             << rxRun.axWorldLines[0];
     }
 }

@@ -25,7 +25,11 @@ constexpr unsigned int kuCharacters = Tamber4_CharacterSamples::kuCharacters;
 // the local player's actor (the stand-in's, made at the level's start) is
 // a body and an entity and draws the model its animation handler makes.
 constexpr unsigned int kuPlayerActors = 1;
-constexpr unsigned int kuBodies = kuCrates + kuCharacters + kuPlayerActors;
+constexpr unsigned int kuBodyEntities = kuCrates + kuCharacters + kuPlayerActors;
+// Each soldier's server half moves a body of its own too (its physics-object
+// handler's, shaped by its collision descriptor).
+constexpr unsigned int kuSoldierBodies = Tamber4_SoldierSamples::kuSoldiers;
+constexpr unsigned int kuBodies = kuBodyEntities + kuSoldierBodies;
 // The soldiers show the character model too (an animation instance each).
 constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + Tamber4_SoldierSamples::kuSoldiers + kuPlayerActors;
 // The entities beside the bodies: the objective marker, the proxy volume,
@@ -39,7 +43,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_SoldierSamples::kuEntities +
                                          Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots + 1 +
                                          Tamber4_SaveGameSamples::kuTriggers + Tamber4_ItemSamples::kuEntities;
-constexpr unsigned int kuEntities = kuBodies + kuOtherEntities;
+constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.
 constexpr unsigned int kuActorBrains = Tamber4_SoldierSamples::kuSoldiers;

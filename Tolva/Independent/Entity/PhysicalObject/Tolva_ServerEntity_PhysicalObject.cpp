@@ -365,11 +365,23 @@ bool Tolva_ServerEntity_PhysicalObject::IsBaseOrDerivativeOf(unsigned short usCl
 
 void Tolva_ServerEntity_PhysicalObject::SetPhysicsObject(Tolva_Physics_Object* pxBody)
 {
-    if (m_pxPhysicsObject && m_pxPhysicsObject != pxBody)
+    bool const bChanged = m_pxPhysicsObject != pxBody;
+    if (m_pxPhysicsObject && bChanged)
         Tolva_Physics_Object::Destroy(m_pxPhysicsObject);
     m_pxPhysicsObject = pxBody;
     if (pxBody)
         pxBody->SetAssociatedEntityGuid(GetGuid());
+    if (bChanged)
+        OnPhysicsObjectChanged();
+}
+
+Tolva_Physics_Object* Tolva_ServerEntity_PhysicalObject::ReleasePhysicsObject()
+{
+    Tolva_Physics_Object* const pxBody = m_pxPhysicsObject;
+    m_pxPhysicsObject = nullptr;
+    if (pxBody)
+        OnPhysicsObjectChanged();
+    return pxBody;
 }
 
 Tolva_Vector_3 Tolva_ServerEntity_PhysicalObject::GetPosition() const
@@ -887,6 +899,7 @@ void Tolva_ServerEntity_PhysicalObject::PreDestructionShutdown()
     {
         Tolva_Physics_Object::Destroy(m_pxPhysicsObject);
         m_pxPhysicsObject = nullptr;
+        OnPhysicsObjectChanged();
     }
     BlockLinks(false);
     m_pxBlockedLinks.reset();

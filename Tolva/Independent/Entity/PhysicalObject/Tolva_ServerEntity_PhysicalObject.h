@@ -186,8 +186,12 @@ public:
     // Body.
     Tolva_Physics_Object* GetPhysicsObject() const { return m_pxPhysicsObject; }
     // Takes the body over (the object owns and destroys it); derived classes
-    // and tests give the body this way.
+    // and tests give the body this way. Every change of the body (here, and
+    // its destruction at shutdown) is told to OnPhysicsObjectChanged.
     void SetPhysicsObject(Tolva_Physics_Object* pxBody);
+    // Gives the body up without destroying it: the caller owns it (null
+    // when there is none).
+    Tolva_Physics_Object* ReleasePhysicsObject();
     void ChangePhysicsObjectType(int iBodyType, bool bKeepVelocity);
     void SetBBIndex(int iIndex);
     void ResetCollisionObject();
@@ -269,6 +273,10 @@ private:
     void ProcessMessage_TriggerEvent(Tolva_Message const* pxMessage);
     void ProcessMessage_LinkWithOffset(Tolva_Message const* pxMessage);
     void ProcessMessage_Teleport(Tolva_Message const* pxMessage);
+
+    // After the body was replaced or destroyed (GetPhysicsObject is the new
+    // one, or null): a derived class that keeps the body's address follows.
+    virtual void OnPhysicsObjectChanged() {}
 
     // The fields every frame's Update reads come first, right after the
     // entity's own 64 bytes: one cache line of a line-aligned object.

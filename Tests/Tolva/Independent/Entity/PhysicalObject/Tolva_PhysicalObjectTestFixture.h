@@ -75,12 +75,13 @@ protected:
         WorldReset::Run();
         Tolva_Physics_Object::Test_Reset();
     }
-    // Derived fixtures free their objects first, then call this.
+    // Derived fixtures free their objects first, then call this. Entities
+    // still alive go before the body pool they hold bodies of.
     void TearDown() override
     {
+        Tolva_EntityTestFixture::LocalServer::TearDown();
         Tolva_Physics_Object::Test_Reset();
         WorldReset::Run();
-        Tolva_EntityTestFixture::LocalServer::TearDown();
     }
 };
 } // namespace Tolva_PhysicalObjectTestFixture

@@ -108,10 +108,7 @@ void ZT_AnimLayer_SequenceNeighbours::SetCarriedBodyPair(unsigned int uGuid, int
 
 ZT_Actor_PhysicsObjectHandler* ZT_AnimLayer_SequenceNeighbours::GetPhysicsHandler(unsigned int uGuid) const
 {
-    // The server actor keeps no physics-object handler of its own: its
-    // client half's body is the one under control.
-    ZT_ClientEntity_Actor const* const pxActor = Actor(uGuid);
-    return pxActor ? pxActor->GetPhysicsObjectHandler() : nullptr;
+    return ZT_Actor_PhysicsObjectHandler::FindControllingHandler(uGuid);
 }
 
 bool ZT_AnimLayer_SequenceNeighbours::SetExternalControl(unsigned int uGuid, unsigned int uRequester, bool bOn, bool bKeepPosition)

@@ -1,7 +1,8 @@
 #pragma once
 // ZT_Actor_Neighbours: what the server actor asks of systems that are not
 // built yet, behind one installable object. With none installed (or the
-// default) every call is neutral: no physics-object handler, no brain made,
+// default) every call is neutral, except the physics-object handler, which
+// is the actor's own: no brain made,
 // no client half, no inventory slot, nothing registered or sent, and every
 // resting place acceptable. Tests install a recording object; each system
 // takes its calls over when it is built (docs/ARCHITECTURE.md, the
@@ -60,22 +61,23 @@ public:
 
     virtual ~ZT_Actor_Neighbours() = default;
 
-    // The physics-object handler (issue 124): made by the constructor
-    // (false: none), reset with a collision descriptor, its external-control
-    // requests, its settings for a stance (descriptor 0: not found; mode 2
-    // crouching and standing, 0 prone and incapacitated), external-control
-    // physics on or off, and its release.
-    virtual bool CreatePhysicsHandler(ZT_ServerEntity_Actor&) { return false; }
-    virtual void ResetPhysicsHandler(ZT_ServerEntity_Actor&, unsigned int /*uDescriptorHash*/) {}
-    virtual unsigned int GetExtCtrlRequests(ZT_ServerEntity_Actor const&) const { return 0; }
-    virtual void SetExtCtrlRequests(ZT_ServerEntity_Actor&, unsigned int) {}
-    virtual void SetSettingsForStance(ZT_ServerEntity_Actor&, int /*iNew*/, int /*iOld*/, unsigned int /*uDescriptor*/, int /*iMode*/) {}
-    virtual void SetExternalControlPhysics(ZT_ServerEntity_Actor&, bool) {}
-    virtual bool IsUnderExternalControl(ZT_ServerEntity_Actor const&) const { return false; }
-    virtual int GetHandlerPhysicsType(ZT_ServerEntity_Actor const&) const { return 0; }
-    virtual void DeletePhysicsHandler(ZT_ServerEntity_Actor&) {}
-    // A change of control (MakePlayer, MakeAI; issue 124): the handler set
-    // up for its kind with the actor collision proxy of the entity class,
+    // The physics-object handler: made by the constructor (false: none),
+    // reset with a collision descriptor, its external-control requests, its
+    // settings for a stance (descriptor 0: not found; mode 2 crouching and
+    // standing, 0 prone and incapacitated), external-control physics on or
+    // off, and its release. By default the actor's own handler
+    // (ZT_ServerEntity_Actor_PhysicsHandler.cpp).
+    virtual bool CreatePhysicsHandler(ZT_ServerEntity_Actor& rxActor);
+    virtual void ResetPhysicsHandler(ZT_ServerEntity_Actor& rxActor, unsigned int uDescriptorHash);
+    virtual unsigned int GetExtCtrlRequests(ZT_ServerEntity_Actor const& rxActor) const;
+    virtual void SetExtCtrlRequests(ZT_ServerEntity_Actor& rxActor, unsigned int uMask);
+    virtual void SetSettingsForStance(ZT_ServerEntity_Actor& rxActor, int iNew, int iOld, unsigned int uDescriptor, int iMode);
+    virtual void SetExternalControlPhysics(ZT_ServerEntity_Actor& rxActor, bool bOn);
+    virtual bool IsUnderExternalControl(ZT_ServerEntity_Actor const& rxActor) const;
+    virtual int GetHandlerPhysicsType(ZT_ServerEntity_Actor const& rxActor) const;
+    virtual void DeletePhysicsHandler(ZT_ServerEntity_Actor& rxActor);
+    // A change of control (MakePlayer, MakeAI): the handler set up for its
+    // kind with the actor collision proxy of the entity class,
     // and the handler's body (null without one), whose collision groups the
     // actor sets itself.
     struct HandlerSetup
@@ -91,8 +93,8 @@ public:
         bool bTeleportToActor = false;       // to the actor's position and orientation
         bool bKindOnly = false;              // an existing handler: only the kind changes
     };
-    virtual void SetUpPhysicsHandler(ZT_ServerEntity_Actor&, HandlerSetup const&) {}
-    virtual Tolva_Physics_Object* GetPhysicsHandlerBody(ZT_ServerEntity_Actor const&) const { return nullptr; }
+    virtual void SetUpPhysicsHandler(ZT_ServerEntity_Actor& rxActor, HandlerSetup const& rxSetup);
+    virtual Tolva_Physics_Object* GetPhysicsHandlerBody(ZT_ServerEntity_Actor const& rxActor) const;
     // The placement test of a dead body at its resting place (the physics
     // world's box test).
     virtual bool CanPlaceBodyAt(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&) const { return true; }
@@ -354,8 +356,10 @@ public:
     virtual bool IsBestThreatOutsideLook(ZT_ServerEntity_Actor const&, float /*fDot*/) const { return false; }
     virtual void SetBrainDismountAlert(ZT_ServerEntity_Actor&) {}
     // A player's conversion: the client half hands its physics-object
-    // handler and object to the server half, or takes them back (issue 124).
-    virtual void HandOverClientPhysics(ZT_ServerEntity_Actor&, bool /*bToServer*/) {}
+    // handler and object to the server half, or takes them back (by default
+    // the actor's TakeClientPhysicsHandler and ReturnClientPhysicsHandler;
+    // nothing without a client half).
+    virtual void HandOverClientPhysics(ZT_ServerEntity_Actor& rxActor, bool bToServer);
 
     // Null installs the neutral default.
     static void Install(ZT_Actor_Neighbours* pxNeighbours);

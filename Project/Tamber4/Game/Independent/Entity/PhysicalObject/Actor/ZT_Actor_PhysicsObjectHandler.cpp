@@ -117,7 +117,11 @@ ZT_Actor_PhysicsObjectHandler::ZT_Actor_PhysicsObjectHandler(unsigned int uGuid,
     Initialise(m_pxObject);
 }
 
-ZT_Actor_PhysicsObjectHandler::~ZT_Actor_PhysicsObjectHandler() { Tolva_Physics_Object::Destroy(m_pxObject); }
+ZT_Actor_PhysicsObjectHandler::~ZT_Actor_PhysicsObjectHandler()
+{
+    if (m_bOwnsBody)
+        Tolva_Physics_Object::Destroy(m_pxObject);
+}
 
 void ZT_Actor_PhysicsObjectHandler::Reset(int iType, unsigned int uDescriptorHash, unsigned int uCollisionProxy, unsigned short usCollisionFlags,
                                           Tolva_Collision_Object const* pxCollision)
@@ -129,7 +133,10 @@ void ZT_Actor_PhysicsObjectHandler::Reset(int iType, unsigned int uDescriptorHas
     m_usIgnoredPolyFlags = usCollisionFlags;
     bool const bKnownType = iType >= TYPE_SERVER_ACTOR && iType <= TYPE_OTHER;
     if (!m_pxObject)
+    {
         m_pxObject = Body::Create(PhysicsTypeOf(iType));
+        m_bOwnsBody = true;
+    }
     else if (bKnownType && m_ucExtCtrlRequests == 0)
     {
         Tolva_ScopedMutex xLock(g_pxPhysicsHandlerMutex);
@@ -164,9 +171,10 @@ void ZT_Actor_PhysicsObjectHandler::ConfigureBody(Tolva_Collision_Object const* 
 
 void ZT_Actor_PhysicsObjectHandler::Initialise(Tolva_Physics_Object* pxBody)
 {
-    if (pxBody != m_pxObject)
+    if (pxBody != m_pxObject && m_bOwnsBody)
         Tolva_Physics_Object::Destroy(m_pxObject);
     m_pxObject = pxBody;
+    m_bOwnsBody = true;
     if (m_pxObject)
     {
         m_pxObject->SetReportObjectCollisions(true);
@@ -174,6 +182,39 @@ void ZT_Actor_PhysicsObjectHandler::Initialise(Tolva_Physics_Object* pxBody)
     }
     m_uBaseType = m_pxObject ? static_cast<unsigned int>(m_pxObject->GetType()) : 3u;
     m_xOrientation = Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void ZT_Actor_PhysicsObjectHandler::AdoptBody(Tolva_Physics_Object* pxBody)
+{
+    using namespace ZT_Actor_PhysicsObjectHandler_Local;
+    if (pxBody != m_pxObject && m_bOwnsBody)
+        Tolva_Physics_Object::Destroy(m_pxObject);
+    bool const bSame = pxBody == m_pxObject;
+    m_pxObject = pxBody;
+    m_bOwnsBody = false;
+    if (!m_pxObject || bSame)
+        return;
+    m_iLastInterpolatorUpdate = -1;
+    ConfigureBody(FindDescriptorBox(m_uDescriptorHash));
+    m_pxObject->SetReportObjectCollisions(true);
+    m_pxObject->SetActorSuperSlidyOnFloor(false);
+    Tolva_ScopedMutex xLock(g_pxPhysicsHandlerMutex);
+    if (m_iType >= TYPE_SERVER_ACTOR && m_iType <= TYPE_OTHER)
+        m_pxObject->ChangeType(PhysicsTypeOf(m_iType));
+    m_uBaseType = static_cast<unsigned int>(m_pxObject->GetType());
+    if (m_ucExtCtrlRequests == 0)
+        return;
+    // A hold taken before the body changed holds the new one too.
+    m_pxObject->SetVelocities(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    m_pxObject->ChangeType(Body::TYPE_EXTERNALLY_CONTROLLED);
+}
+
+Tolva_Physics_Object* ZT_Actor_PhysicsObjectHandler::ReleaseBody()
+{
+    Tolva_Physics_Object* const pxBody = m_pxObject;
+    m_pxObject = nullptr;
+    m_bOwnsBody = true;
+    return pxBody;
 }
 
 Tolva_Collision_Object const* ZT_Actor_PhysicsObjectHandler::FindDescriptorBox(unsigned int uDescriptorHash)
@@ -205,6 +246,15 @@ void ZT_Actor_PhysicsObjectHandler::ChangeCollisionObject(Tolva_Collision_Object
 unsigned int ZT_Actor_PhysicsObjectHandler::GetActorCollisionProxy(unsigned short usEntityClass, bool)
 {
     return usEntityClass == kusActorEntityClass ? kuActorCollisionProxy : 0u;
+}
+
+ZT_Actor_PhysicsObjectHandler* ZT_Actor_PhysicsObjectHandler::FindControllingHandler(unsigned int uGuid)
+{
+    ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(uGuid);
+    if (ZT_Actor_PhysicsObjectHandler* const pxOwn = pxServer && pxServer->GetPhysicsObject() ? pxServer->GetOwnPhysicsHandler() : nullptr)
+        return pxOwn;
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+    return pxClient ? pxClient->GetPhysicsObjectHandler() : nullptr;
 }
 
 void ZT_Actor_PhysicsObjectHandler::SetOrientationPassedIntoPhysics(Tolva_Matrix_3x3 const& m) { m_xOrientation = Tolva_Quat(m); }

@@ -7,9 +7,17 @@
 // ground. Type 0 is the server actor's authoritative body, type 1 the local
 // player's simulated body (both physics type 1), type 2 the externally
 // placed body of every other client-side character (physics type 3). The
-// handler owns its physics object (destroyed with it). Held by the client
+// handler owns the body it makes (destroyed with it). Held by the client
 // actor (ZT_ClientEntity_Actor.h); a gamescene may borrow it
 // (AcquirePhysicsHandler).
+//
+// The server actor's handler moves a body its physical object owns: the
+// handler makes the body, ReleaseBody hands it to the physical object, and
+// AdoptBody points the handler at whatever body the physical object has now
+// (a new one, or none) without ever destroying an adopted body:
+//
+//   rxActor.SetPhysicsObject(xHandler.ReleaseBody());   // the object owns it
+//   xHandler.AdoptBody(rxActor.GetPhysicsObject());     // moved, not owned
 //
 //   ZT_Actor_PhysicsObjectHandler xHandler(uGuid, ZT_Actor_PhysicsObjectHandler::TYPE_LOCAL_PLAYER, 1, 0);
 //   xHandler.CalculateMovementUsingOrientationAndLinVelocity(fDt, xFacing, xWanted, true);
@@ -85,6 +93,15 @@ public:
                Tolva_Collision_Object const* pxCollision = nullptr);
     // Takes over a body (null: none); its type becomes the base type.
     void Initialise(Tolva_Physics_Object* pxBody);
+    // Moves a body someone else owns (null: none): a body the handler owned
+    // is destroyed first; the new one gets the handler's settings (shape of
+    // the descriptor, proxy, guid, ignored polygons, a hold still taken).
+    void AdoptBody(Tolva_Physics_Object* pxBody);
+    // Gives the body up without destroying it (null when there is none).
+    Tolva_Physics_Object* ReleaseBody();
+    // The body it moves is its own again (destroyed with it).
+    void TakeOwnershipOfBody() { m_bOwnsBody = true; }
+    bool OwnsBody() const { return m_bOwnsBody; }
     // The descriptor, and its box as the body's shape when its blueprint is
     // loaded (a stance without one keeps the shape the body has).
     void SetCollisionDescriptor(unsigned int uDescriptorHash);
@@ -92,6 +109,10 @@ public:
     static Tolva_Collision_Object const* FindDescriptorBox(unsigned int uDescriptorHash);
     void ChangeCollisionObject(Tolva_Collision_Object const* pxCollision, unsigned int uCollisionProxy);
     static unsigned int GetActorCollisionProxy(unsigned short usEntityClass, bool bUnused);
+    // The handler of the actor of that guid that sequences and moves take
+    // over: the server half's while it has a body, else the client half's
+    // (null: none).
+    static ZT_Actor_PhysicsObjectHandler* FindControllingHandler(unsigned int uGuid);
 
     // Stores the rotation as the quaternion (x, y, z, w) handed to the body.
     void SetOrientationPassedIntoPhysics(Tolva_Matrix_3x3 const& rxOrientation);
@@ -164,6 +185,7 @@ private:
     unsigned int m_uGroundState = kuGroundSolid;
     unsigned short m_usIgnoredPolyFlags = 0;
     unsigned char m_ucExtCtrlRequests = 0;
+    bool m_bOwnsBody = true;
 };
 
 // What the handler asks of the actor it moves and of other systems, by the

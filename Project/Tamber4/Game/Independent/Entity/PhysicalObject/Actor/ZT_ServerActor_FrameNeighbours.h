@@ -20,10 +20,14 @@
 //   the chest marker                           issue 124
 //   the vision knowledge's targets             issue 128
 //   anchor points                              issue 146
-//   physics-object handler: on-ground check,
-//   contact, moves, placement box query,
-//   ground probe; client animation velocities,
-//   root attachment                            issue 124
+//   physics-object handler's body contact,
+//   placement box query, ground probe; the
+//   client's root attachment                   issue 124
+//   (the on-ground check, moves, body position
+//   and orientation reset are the actor's own
+//   handler's; the movement drivers, rig
+//   turning, sequence abort and animation
+//   velocities the client half's)
 //   body locks (lock space), waypoint weights  issue 131
 //   (the resuscitation, health restore and
 //   regeneration, a dropped body's dismount
@@ -90,20 +94,23 @@ public:
 
     // Movement. The client half's root attachment in world space (false:
     // none); its animation's object-space velocity and yaw speed about an
-    // axis (false: no animation).
+    // axis (false: no animation; by default the client frame's own answers,
+    // ZT_ServerEntity_Actor_MovementDrivers.cpp).
     virtual bool GetClientRootAttachment(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
-    virtual bool GetClientAnimVelocity(ZT_ClientEntity_Actor const&, Tolva_Vector_3&) { return false; }
-    virtual bool GetClientAnimAngularVelocity(ZT_ClientEntity_Actor const&, float&, Tolva_Vector_3&) { return false; }
-    // The handler's on-ground check (4 bits).
-    virtual unsigned int CheckOnGround(ZT_ServerEntity_Actor&) { return 0; }
-    // Moves the body by a yaw speed about the axis and a velocity, with or
-    // without gravity.
-    virtual void MoveByAngularAndLinearVelocity(ZT_ServerEntity_Actor&, float /*fYawSpeed*/, Tolva_Vector_3 const& /*rxAxis*/,
-                                                Tolva_Vector_3 const& /*rxVelocity*/, bool /*bGravity*/)
-    {
-    }
+    virtual bool GetClientAnimVelocity(ZT_ClientEntity_Actor const& rxClient, Tolva_Vector_3& rxOut);
+    virtual bool GetClientAnimAngularVelocity(ZT_ClientEntity_Actor const& rxClient, float& rfYawSpeed, Tolva_Vector_3& rxAxis);
+    // The handler's on-ground check (4 bits). The handler's moves, its body
+    // position and orientation reset are by default the actor's own handler
+    // (ZT_ServerEntity_Actor_PhysicsHandler.cpp; nothing without one).
+    virtual unsigned int CheckOnGround(ZT_ServerEntity_Actor& rxActor);
+    // Moves the body by a yaw speed about the axis and a world velocity,
+    // with or without gravity, over the frame's game time.
+    virtual void MoveByAngularAndLinearVelocity(ZT_ServerEntity_Actor& rxActor, float fYawSpeed, Tolva_Vector_3 const& rxAxis,
+                                                Tolva_Vector_3 const& rxVelocity, bool bGravity);
     // What drives the client half's motion this frame (false: no
-    // animation handler, no engine movement system, no layer handler).
+    // animation handler, no engine move, no layer sequence manager). By
+    // default read from the client half (ZT_ServerEntity_Actor_MovementDrivers.cpp),
+    // as are the rig's turning and the sequence abort.
     struct MovementDrivers
     {
         bool bBodyRig = false;
@@ -129,18 +136,20 @@ public:
         Tolva_Vector_3 xSequencePosition;
         Tolva_Vector_3 xSequenceVelocity;
     };
-    virtual bool GetMovementDrivers(ZT_ClientEntity_Actor const&, MovementDrivers&) { return false; }
+    virtual bool GetMovementDrivers(ZT_ClientEntity_Actor const& rxClient, MovementDrivers& rxOut);
     // The client's body rig turning (remote actors only).
-    virtual void UpdateRigTurning(ZT_ClientEntity_Actor&) {}
+    virtual void UpdateRigTurning(ZT_ClientEntity_Actor& rxClient);
     // Main thread: the sequence manager's data marked changed (0x40), its
     // pending sequence cleared and the sequence aborted.
-    virtual void AbortClientSequence(ZT_ClientEntity_Actor&) {}
+    virtual void AbortClientSequence(ZT_ClientEntity_Actor& rxClient);
     // The handler's other two moves: to an orientation with a velocity, or
     // to an orientation and position.
-    virtual void MoveByOrientationAndLinearVelocity(ZT_ServerEntity_Actor&, Tolva_Quat const&, Tolva_Vector_3 const&, bool /*bGravity*/) {}
-    virtual void MoveByOrientationAndPosition(ZT_ServerEntity_Actor&, Tolva_Quat const&, Tolva_Vector_3 const&, bool /*bGravity*/) {}
+    virtual void MoveByOrientationAndLinearVelocity(ZT_ServerEntity_Actor& rxActor, Tolva_Quat const& rxOrientation,
+                                                    Tolva_Vector_3 const& rxVelocity, bool bGravity);
+    virtual void MoveByOrientationAndPosition(ZT_ServerEntity_Actor& rxActor, Tolva_Quat const& rxOrientation, Tolva_Vector_3 const& rxPosition,
+                                              bool bGravity);
     // The physics body's position (false: no body).
-    virtual bool GetBodyPosition(ZT_ServerEntity_Actor const&, Tolva_Vector_3&) { return false; }
+    virtual bool GetBodyPosition(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3& rxOut);
     // The ladder the client stands on: its attractor, the ladder type of
     // its environment hook, the two rail points and that type's tuning
     // (target offset, bottom, single-step and top-exit distances, the
@@ -164,7 +173,7 @@ public:
     // After a teleport or a new orientation: the handler takes the world
     // orientation; a teleport also resets the brain's movement direction
     // and orientation to the actor's.
-    virtual void ResetHandlerOrientation(ZT_ServerEntity_Actor&, Tolva_Quat const&) {}
+    virtual void ResetHandlerOrientation(ZT_ServerEntity_Actor& rxActor, Tolva_Quat const& rxOrientation);
     virtual void ResetBrainMovement(ZT_ServerEntity_Actor& rxActor);
     // A revived player's normal collision group again.
     // By default the actor's own (tests record the call instead).

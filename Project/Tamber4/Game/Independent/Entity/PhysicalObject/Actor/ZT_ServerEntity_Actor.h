@@ -12,10 +12,11 @@
 // PostLoadInitialise -> OnEntityActivate ... PreDestructionShutdown ->
 // destroyed (leaves s_xList).
 //
-// The physics-object handler, the brain, the client half's animation, the
+// The physics-object handler (by default the actor's own, which moves the
+// physical object's body), the brain, the client half's animation, the
 // inventory's slots, the rescue manager and the AI reactions are reached
-// through ZT_Actor_Neighbours (installable, neutral by default) until
-// those systems exist.
+// through ZT_Actor_Neighbours (installable, neutral by default for the
+// systems that do not exist yet).
 //
 // Flag words (bits this class uses):
 //   first: 0 set at construction (control bits 0-1 travel to clients), 4
@@ -45,6 +46,8 @@ class ZT_EntityDamage_RequestVictim;
 struct ZT_ComputeDamageResults;
 class Tolva_Quat;
 class ZT_ClientEntity_Actor;
+class ZT_Actor_PhysicsObjectHandler;
+class Tolva_Collision_Object;
 class ZT_Levels_BP_Wrapper;
 class ZT_Actor_BrainInterface;
 class ZT_Actor_SaveRecord;
@@ -768,6 +771,29 @@ public:
     void ClearAllAnchorPoints() { m_uAnchorPointGuid = kuNoGuid; }
     unsigned int GetAnchorPointGuid() const { return m_uAnchorPointGuid; }
     bool HasPhysicsHandler() const { return m_bPhysicsHandler; }
+    // The actor's own physics-object handler (null: none), which the
+    // neighbours' defaults make, reset and release
+    // (ZT_ServerEntity_Actor_PhysicsHandler.cpp). It moves the physical
+    // object's body without owning it: made with a body it hands to the
+    // physical object, it follows every later change of that body
+    // (OnPhysicsObjectChanged), and releasing it destroys the body with it.
+    ZT_Actor_PhysicsObjectHandler* GetOwnPhysicsHandler() const { return m_pxOwnPhysicsHandler.get(); }
+    bool CreateOwnPhysicsHandler();
+    void ResetOwnPhysicsHandler(unsigned int uDescriptorHash);
+    void DestroyOwnPhysicsHandler();
+    // A player's conversion to AI control and back: the client half's
+    // handler and body move to this half (the physical object owns the
+    // body meanwhile; a handler of this half's own goes first) and are
+    // given back whole, the body never destroyed on the way.
+    void TakeClientPhysicsHandler(ZT_ClientEntity_Actor& rxClient);
+    void ReturnClientPhysicsHandler(ZT_ClientEntity_Actor& rxClient);
+    bool HasClientPhysicsHandler() const { return m_bClientPhysicsHandler; }
+    // The default box of a handler without a descriptor: x and z from -0.3
+    // to 0.3, y from -1.8 (up) to 0.
+    static Tolva_Collision_Object const& GetDefaultCollisionBox();
+    static constexpr unsigned short kusHandlerIgnoredPolyFlags = 260;
+    static constexpr float kfHandlerGravityScale = 2.0f;
+    static constexpr float kfHandlerInverseMass = 0.0125f;
     bool HasRelocationBonusHandler() const { return m_bRelocationBonusHandler; }
     // The client half's answer; false without one.
     bool IsRagdoll() const;
@@ -1231,6 +1257,7 @@ private:
     void SendMeleeResponse(unsigned char const* pucPayload);
     bool IsStalePlayer() const;
     void FollowClientBody(ZT_ClientEntity_Actor const* pxClient);
+    void OnPhysicsObjectChanged() override;
     void UpdateRespawnRequest(ZT_ClientEntity_Actor const* pxClient);
     void UpdateStopping(ZT_ClientEntity_Actor const* pxClient);
     void UpdateSettling(ZT_ClientEntity_Actor const* pxClient);
@@ -1392,6 +1419,8 @@ private:
     bool m_bHiddenFromAITargeting = false;
     bool m_bPhysicsHandler = false;
     unsigned short m_usPhysicsHandlerCreationWord = 0;
+    std::unique_ptr<ZT_Actor_PhysicsObjectHandler> m_pxOwnPhysicsHandler;
+    bool m_bClientPhysicsHandler = false;   // the handler is the client half's, lent
     bool m_bPlayerInitialiseMessageSent = false;
     bool m_bAITargetRegistrationSuppressed = false;
     bool m_bRegisteredAsAITarget = false;

@@ -278,7 +278,8 @@ void ZT_ServerEntity_Actor::FollowClientBody(ZT_ClientEntity_Actor const* pxClie
     if (!pxClient || (pxClient->GetAnimationHandler() && !IsRagdoll()))
         return;
     if (m_bPhysicsHandler)
-        m_bPhysicsHandler = false;
+        ZT_Actor_Neighbours::Get().DeletePhysicsHandler(*this);
+    m_bPhysicsHandler = false;
     if (GetPhysicsObject())
         SetPhysicsObject(nullptr);
     Tolva_Vector_3 const xPosition = pxClient->GetCurrentPosition();

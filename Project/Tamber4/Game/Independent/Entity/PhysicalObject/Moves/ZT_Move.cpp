@@ -101,15 +101,16 @@ bool ZT_Move_Neighbours::FindGroundBelow(ZT_ClientEntity_Actor& rxActor, Tolva_V
     return true;
 }
 
+// The server half's handler while it has a body, else the client half's.
 void ZT_Move_Neighbours::EnableExternalControlPhysics(ZT_ClientEntity_Actor& rxActor)
 {
-    if (ZT_Actor_PhysicsObjectHandler* const pxHandler = rxActor.GetPhysicsObjectHandler())
+    if (ZT_Actor_PhysicsObjectHandler* const pxHandler = ZT_Actor_PhysicsObjectHandler::FindControllingHandler(rxActor.GetGuid()))
         pxHandler->EnableExternalControlPhysics(ZT_Actor_PhysicsObjectHandler::EXTCTRL_SEQUENCE_MANAGER);
 }
 
 void ZT_Move_Neighbours::DisableExternalControlPhysics(ZT_ClientEntity_Actor& rxActor, bool bKeepPosition)
 {
-    if (ZT_Actor_PhysicsObjectHandler* const pxHandler = rxActor.GetPhysicsObjectHandler())
+    if (ZT_Actor_PhysicsObjectHandler* const pxHandler = ZT_Actor_PhysicsObjectHandler::FindControllingHandler(rxActor.GetGuid()))
         pxHandler->DisableExternalControlPhysics(ZT_Actor_PhysicsObjectHandler::EXTCTRL_SEQUENCE_MANAGER, bKeepPosition);
 }
 

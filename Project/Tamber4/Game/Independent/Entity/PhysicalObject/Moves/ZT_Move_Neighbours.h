@@ -32,7 +32,8 @@ public:
     static ZT_Move_Neighbours& Get();
 
     // The physics body under the move's control (EnableExternalControlPhysics(1))
-    // or handed back (DisableExternalControlPhysics(1, bFlag)).
+    // or handed back (DisableExternalControlPhysics(1, bFlag)): the server
+    // half's handler while it has a body, else the client half's.
     virtual void EnableExternalControlPhysics(ZT_ClientEntity_Actor& rxActor);
     virtual void DisableExternalControlPhysics(ZT_ClientEntity_Actor& rxActor, bool bFlag);
     // The animation handler's inverse-kinematics solver.

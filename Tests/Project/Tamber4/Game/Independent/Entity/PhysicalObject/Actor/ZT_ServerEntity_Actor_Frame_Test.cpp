@@ -259,6 +259,14 @@ public:
     Kovo_Brain* CreateBrain(ZT_ServerEntity_Actor&, ZT_Actor_BrainInterface& rxInterface) override { return new Kovo_Brain(&rxInterface); }
 };
 
+// The frame's steps read without a body of the actor's own: its motion is
+// the cached one and no move reaches a handler unless a test makes one.
+class NoOwnHandler final : public ZT_Actor_Neighbours
+{
+public:
+    bool CreatePhysicsHandler(ZT_ServerEntity_Actor&) override { return false; }
+};
+
 class ZTServerActorFrame : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
 {
 protected:
@@ -266,6 +274,7 @@ protected:
     {
         Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::SetUp();
         Tolva_Blueprint_System::Initialise();
+        ZT_Actor_Neighbours::Install(&m_xNoHandler);
         ZT_ServerActor_FrameNeighbours::Set(&m_xRecorder);
         m_bOldServer = ZT_Settings::s_bIsServer;
         ZT_Settings::s_bIsServer = true;
@@ -299,6 +308,7 @@ protected:
     }
 
     FrameRecorder m_xRecorder;
+    NoOwnHandler m_xNoHandler;
     std::vector<std::unique_ptr<ZT_ServerEntity_Actor>> m_axServers;
     std::vector<std::unique_ptr<ZT_ClientEntity_Actor>> m_axClients;
     bool m_bOldServer = false;
@@ -619,7 +629,7 @@ TEST_F(ZTServerActorFrame, TurnTowardTheAimIsCappedAtFourPi)
     ZT_Actor_Neighbours::Install(&xHandlers);
     ZT_ServerEntity_Actor& rxAI = MakeServer(5001);
     MakeClient(5001);
-    ZT_Actor_Neighbours::Install(nullptr);
+    ZT_Actor_Neighbours::Install(&m_xNoHandler);
     ASSERT_TRUE(rxAI.HasPhysicsHandler());
     Tolva_TimersTestAccess::SetGameTime(1.0f / 30.0f);
     rxAI.SetAimDirection(Tolva_Vector_3(0.0f, 0.0f, -1.0f));
@@ -1299,7 +1309,7 @@ TEST_F(ZTServerActorFrame, MovementModeByTheClientsDrivers)
     BrainMaker xHandlers;
     ZT_Actor_Neighbours::Install(&xHandlers);
     ZT_ServerEntity_Actor& rxAI = MakeServer(5001);
-    ZT_Actor_Neighbours::Install(nullptr);
+    ZT_Actor_Neighbours::Install(&m_xNoHandler);
     ZT_ClientEntity_Actor& rxClient = MakeClient(5001);
     ASSERT_TRUE(rxAI.HasPhysicsHandler());
     Tolva_Vector_3 const xMovePosition(1.0f, 2.0f, 3.0f);

@@ -1,0 +1,75 @@
+// What drives a server actor's movement, read from its client half: the
+// client's body rig, the current move of its engine movement system and the
+// sequence manager of its layer handler (the default answers of
+// ZT_ServerActor_FrameNeighbours' driver queries). The client's animation
+// velocities are the client frame's own answers. Each threaded update of the
+// server half reads them; the rig's turning (remote actors only) and the
+// sequence abort (main thread, queued by the threaded update) change them.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
+
+bool ZT_ServerActor_FrameNeighbours::GetMovementDrivers(ZT_ClientEntity_Actor const& rxClient, MovementDrivers& rxOut)
+{
+    auto const* const pxAnimation = dynamic_cast<ZT_Vertebrate_AnimationHandler const*>(rxClient.GetHandler(ZT_ClientActor_HandlerKind::Animation));
+    Tolva_Movement_System const* const pxSystem = rxClient.GetMovementSystem();
+    Tolva_Move const* const pxMove = pxSystem ? pxSystem->GetCurrentMove() : nullptr;
+    ZT_ClientActor_FrameNeighbours::SequenceControl xControl;
+    bool const bManager = ZT_ClientActor_FrameNeighbours::Get().GetSequenceControl(rxClient, xControl);
+    if (!pxAnimation && !pxMove && !bManager)
+        return false;
+    rxOut = MovementDrivers();
+    rxOut.bBodyRig = pxAnimation && pxAnimation->GetBodyRig();
+    if (pxMove)
+    {
+        rxOut.bMove = true;
+        rxOut.uMoveFlags = pxMove->GetFlags();
+        rxOut.xMoveOrientation = pxSystem->GetCurrentMoveOrientationQuat();
+        rxOut.xMovePosition = pxSystem->GetCurrentMovePosition();
+        rxOut.xMoveVelocity = pxSystem->GetCurrentMoveVelocity();
+    }
+    if (!bManager)
+        return true;
+    rxOut.bSequenceManager = true;
+    rxOut.bSequencePositions = xControl.bPositionUsed;
+    // The client keeps no sequence-abort bytes of its own: no abort is asked.
+    rxOut.bAbortRequested = false;
+    rxOut.xSequenceOrientation = Tolva_Quat(xControl.xOrientation);
+    rxOut.uRotationSwitch = xControl.bOrientationSet ? 1u : 0u;
+    rxOut.bNoGravity = xControl.bNoGravity;
+    rxOut.iPositioning = xControl.bPositionSet ? 2 : xControl.bVelocityMode ? 1 : 0;
+    rxOut.xSequencePosition = xControl.xPosition;
+    rxOut.xSequenceVelocity = xControl.xVelocity;
+    return true;
+}
+
+void ZT_ServerActor_FrameNeighbours::UpdateRigTurning(ZT_ClientEntity_Actor& rxClient) { ZT_ClientActor_FrameNeighbours::Get().UpdateRigTurning(rxClient); }
+
+void ZT_ServerActor_FrameNeighbours::AbortClientSequence(ZT_ClientEntity_Actor& rxClient)
+{
+    if (Tolva_Animation_Layer_SequenceManager* const pxManager = rxClient.GetActiveSequenceManager())
+        pxManager->SetDataChanged();
+    if (Tolva_Animation_Layer_Handler* const pxLayer = rxClient.GetLayerHandler())
+    {
+        pxLayer->ClearPendingSequence();
+        pxLayer->AbortSequence();
+    }
+}
+
+bool ZT_ServerActor_FrameNeighbours::GetClientAnimVelocity(ZT_ClientEntity_Actor const& rxClient, Tolva_Vector_3& rxOut)
+{
+    return ZT_ClientActor_FrameNeighbours::Get().GetAnimationVelocity(rxClient, rxOut);
+}
+
+bool ZT_ServerActor_FrameNeighbours::GetClientAnimAngularVelocity(ZT_ClientEntity_Actor const& rxClient, float& rfYawSpeed, Tolva_Vector_3& rxAxis)
+{
+    return ZT_ClientActor_FrameNeighbours::Get().GetAnimationAngularVelocity(rxClient, rxAxis, rfYawSpeed);
+}

@@ -1,0 +1,425 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Collision_Descriptor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace zt_serverentity_actor_physicshandler_test
+{
+using Actor = ZT_ServerEntity_Actor;
+using Handler = ZT_Actor_PhysicsObjectHandler;
+using Body = Tolva_Physics_Object;
+
+bool IsAlive(int iHandle) { return Body::GetPointer(iHandle) != nullptr; }
+
+// The client half's sequence control and animation velocity, as the test
+// sets them.
+class ClientDrivers final : public ZT_ClientActor_FrameNeighbours
+{
+public:
+    bool GetSequenceControl(ZT_ClientEntity_Actor const&, SequenceControl& rxControl) override
+    {
+        rxControl = m_xControl;
+        return m_bSequence;
+    }
+    bool GetAnimationVelocity(ZT_ClientEntity_Actor const&, Tolva_Vector_3& rxOut) override
+    {
+        rxOut = m_xAnimation;
+        return true;
+    }
+    bool GetAnimationAngularVelocity(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, float&) override { return false; }
+    bool m_bSequence = false;
+    SequenceControl m_xControl;
+    Tolva_Vector_3 m_xAnimation{0.0f, 0.0f, 0.0f};
+};
+
+class ZTServerActorPhysicsHandler : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        LocalServerWithPhysics::SetUp();
+        Tolva_Blueprint_System::Initialise();
+        ZT_Actor_Neighbours::Install(nullptr);
+        ZT_ServerActor_FrameNeighbours::Set(nullptr);
+        m_bOldServer = ZT_Settings::s_bIsServer;
+        ZT_Settings::s_bIsServer = true;
+        Tolva_TimersTestAccess::SetGameTime(1.0f / 30.0f);
+        // The AI's standing and crouching descriptors, with boxes of their own.
+        for (unsigned int uHash : {Actor::kuDescriptorAIStanding, Actor::kuDescriptorAICrouching})
+        {
+            Tolva_Blueprint& rxBox = ZT_TestBlueprints::Add(ZT_Collision_Descriptor::kuBlueprintType, uHash);
+            rxBox.SetHashIDs(uHash, ZT_Collision_Descriptor::kuBaseBlueprint);
+            ZT_TestBlueprints::Set(rxBox, "CollisionBoxYMin", uHash == Actor::kuDescriptorAIStanding ? -1.8f : -1.1f);
+        }
+    }
+    void TearDown() override
+    {
+        m_axActors.clear();
+        ZT_Settings::s_bIsServer = m_bOldServer;
+        ZT_Collision_Descriptor::Shutdown();
+        Tolva_Blueprint_System::Shutdown();
+        Tolva_Timers::Test_Reset();
+        LocalServerWithPhysics::TearDown();
+    }
+    Actor& Make(unsigned int uGuid)
+    {
+        m_axActors.emplace_back(new Actor(Actor::kusClassID, uGuid));
+        return *m_axActors.back();
+    }
+    static Tolva_Collision_Object const* BoxOf(unsigned int uDescriptor) { return &ZT_Collision_Descriptor::GetDataByHash(uDescriptor)->GetBox(); }
+    // The handler moves the physical object's body and does not own it.
+    static void ExpectFollows(Actor const& rxActor)
+    {
+        ASSERT_NE(nullptr, rxActor.GetOwnPhysicsHandler());
+        EXPECT_EQ(rxActor.GetPhysicsObject(), rxActor.GetOwnPhysicsHandler()->GetPhysicsObject());
+        EXPECT_FALSE(rxActor.GetOwnPhysicsHandler()->OwnsBody());
+    }
+
+    std::vector<std::unique_ptr<Actor>> m_axActors;
+    bool m_bOldServer = false;
+};
+
+// The constructor's handler: its body is the physical object's, an AI's
+// body settings, and the default descriptor's box as its shape.
+TEST_F(ZTServerActorPhysicsHandler, TheConstructorsHandlerMovesThePhysicalObjectsBody)
+{
+    Actor& rxActor = Make(5101);
+    ASSERT_TRUE(rxActor.HasPhysicsHandler());
+    ExpectFollows(rxActor);
+    Body const& rxBody = *rxActor.GetPhysicsObject();
+    EXPECT_EQ(Body::TYPE_ACTOR, rxBody.GetType());
+    EXPECT_EQ(Handler::TYPE_SERVER_ACTOR, rxActor.GetOwnPhysicsHandler()->GetType());
+    EXPECT_EQ(Handler::kuActorCollisionProxy, rxActor.GetOwnPhysicsHandler()->GetCollisionProxy());
+    EXPECT_EQ(Actor::kuGroupAI, rxBody.GetCollisionGroups());
+    EXPECT_EQ(Actor::kuCollideAI, rxBody.GetCollisionGroupsToCollideWith());
+    EXPECT_EQ(rxActor.GetGuid(), rxBody.GetAssociatedEntityGuid());
+    EXPECT_EQ(BoxOf(Actor::kuDescriptorAIStanding), rxBody.GetCollisionObject());
+    // A stance change takes that stance's descriptor box.
+    rxActor.SetStance(ZT_ACTORSTANCE_CROUCHING, false, false);
+    EXPECT_EQ(BoxOf(Actor::kuDescriptorAICrouching), rxBody.GetCollisionObject());
+}
+
+// Adopting and releasing, on the handler alone: an adopted body outlives the
+// handler; a body it owned goes when it adopts another; a hold already taken
+// holds the adopted body and lets it go to its own type.
+TEST_F(ZTServerActorPhysicsHandler, AdoptedBodiesAreNeverDestroyedByTheHandler)
+{
+    Body* const pxOwned = Body::Create(Body::TYPE_ACTOR);
+    ASSERT_NE(nullptr, pxOwned);
+    int const iOwned = pxOwned->GetHandle();
+    int iMade = -1;
+    {
+        Handler xHandler(5102, Handler::TYPE_SERVER_ACTOR, 2, 0);
+        ASSERT_NE(nullptr, xHandler.GetPhysicsObject());
+        iMade = xHandler.GetPhysicsObject()->GetHandle();
+        xHandler.EnableExternalControlPhysics(Handler::EXTCTRL_BLUEPRINT);
+        xHandler.AdoptBody(pxOwned);
+        EXPECT_FALSE(IsAlive(iMade));   // the body it made went
+        EXPECT_EQ(pxOwned, xHandler.GetPhysicsObject());
+        EXPECT_FALSE(xHandler.OwnsBody());
+        EXPECT_EQ(Body::TYPE_EXTERNALLY_CONTROLLED, pxOwned->GetType());
+        xHandler.DisableExternalControlPhysics(Handler::EXTCTRL_BLUEPRINT, true);
+        EXPECT_EQ(Body::TYPE_ACTOR, pxOwned->GetType());
+        // Adopting the same body again changes nothing; null lets it go.
+        xHandler.AdoptBody(pxOwned);
+        EXPECT_EQ(pxOwned, xHandler.GetPhysicsObject());
+        xHandler.AdoptBody(nullptr);
+        EXPECT_EQ(nullptr, xHandler.GetPhysicsObject());
+        xHandler.AdoptBody(pxOwned);
+    }
+    EXPECT_TRUE(IsAlive(iOwned));
+    // A released body is the caller's.
+    {
+        Handler xHandler(5103, Handler::TYPE_SERVER_ACTOR, 2, 0);
+        Body* const pxReleased = xHandler.ReleaseBody();
+        ASSERT_NE(nullptr, pxReleased);
+        EXPECT_EQ(nullptr, xHandler.GetPhysicsObject());
+        iMade = pxReleased->GetHandle();
+        xHandler.AdoptBody(pxReleased);
+    }
+    EXPECT_TRUE(IsAlive(iMade));
+    Body::Destroy(Body::GetPointer(iMade));
+    Body::Destroy(pxOwned);
+}
+
+// Whatever replaces or removes the physical object's body, the handler
+// follows: a new body is adopted (and shaped), the old one destroyed once; a
+// removed body leaves the handler without one, and the moves touch nothing.
+TEST_F(ZTServerActorPhysicsHandler, EveryChangeOfTheBodyIsFollowed)
+{
+    Actor& rxActor = Make(5104);
+    int const iFirst = rxActor.GetPhysicsObject()->GetHandle();
+    Body* const pxNew = Body::Create(Body::TYPE_DYNAMIC);
+    ASSERT_NE(nullptr, pxNew);
+    rxActor.SetPhysicsObject(pxNew);
+    EXPECT_FALSE(IsAlive(iFirst));
+    ExpectFollows(rxActor);
+    EXPECT_EQ(Body::TYPE_ACTOR, pxNew->GetType());
+    EXPECT_EQ(BoxOf(Actor::kuDescriptorAIStanding), pxNew->GetCollisionObject());
+
+    ZT_ServerActor_FrameNeighbours& rxMoves = ZT_ServerActor_FrameNeighbours::Get();
+    rxActor.SetPhysicsObject(nullptr);
+    ExpectFollows(rxActor);
+    rxMoves.CheckOnGround(rxActor);
+    rxMoves.MoveByAngularAndLinearVelocity(rxActor, 1.0f, Tolva_Vector_3(0.0f, 1.0f, 0.0f), Tolva_Vector_3(1.0f, 0.0f, 0.0f), true);
+    rxMoves.MoveByOrientationAndPosition(rxActor, Tolva_Quat(), Tolva_Vector_3(1.0f, 0.0f, 0.0f), true);
+    Tolva_Vector_3 xBody;
+    EXPECT_FALSE(rxMoves.GetBodyPosition(rxActor, xBody));
+    // A reset of a handler without a body makes one, which the physical
+    // object takes where the actor stands.
+    rxActor.TeleportTo(Tolva_Vector_3(3.0f, 0.0f, 4.0f), Tolva_Matrix_3x3(), false);
+    ZT_Actor_Neighbours::Get().ResetPhysicsHandler(rxActor, Actor::kuDescriptorAIStanding);
+    ASSERT_NE(nullptr, rxActor.GetPhysicsObject());
+    ExpectFollows(rxActor);
+    EXPECT_FLOAT_EQ(3.0f, rxActor.GetPhysicsObject()->GetPosition().x);
+    EXPECT_FLOAT_EQ(4.0f, rxActor.GetPhysicsObject()->GetPosition().z);
+}
+
+// A record load over a constructed actor keeps the handler on the body the
+// physical object has after the load, placed where the record says and
+// shaped by its descriptor; the record's external-control requests hold it.
+TEST_F(ZTServerActorPhysicsHandler, ARecordLoadKeepsTheHandlerOnTheLoadedBody)
+{
+    Actor& rxSaved = Make(5105);
+    rxSaved.TeleportTo(Tolva_Vector_3(2.0f, -1.0f, 5.0f), Tolva_Matrix_3x3(), false);
+    rxSaved.GetOwnPhysicsHandler()->EnableExternalControlPhysics(Handler::EXTCTRL_BLUEPRINT);
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    rxSaved.WriteToChunkStream(xOut);
+
+    Actor& rxLoaded = Make(5106);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(rxLoaded.ReadFromChunkStream(xIn));
+    ExpectFollows(rxLoaded);
+    Body const& rxBody = *rxLoaded.GetPhysicsObject();
+    EXPECT_FLOAT_EQ(2.0f, rxBody.GetPosition().x);
+    EXPECT_FLOAT_EQ(5.0f, rxBody.GetPosition().z);
+    EXPECT_EQ(BoxOf(Actor::kuDescriptorAIStanding), rxBody.GetCollisionObject());
+    EXPECT_EQ(1u << Handler::EXTCTRL_BLUEPRINT, rxLoaded.GetOwnPhysicsHandler()->GetExtCtrlRequests());
+    EXPECT_EQ(Body::TYPE_EXTERNALLY_CONTROLLED, rxBody.GetType());
+}
+
+// Releasing the handler takes the body with it and keeps the actor's last
+// pose; each way an actor lets its handler go destroys the body once.
+TEST_F(ZTServerActorPhysicsHandler, ReleasingTheHandlerTakesTheBodyAndKeepsThePose)
+{
+    struct Case
+    {
+        char const* szName;
+        void (*pfnRelease)(Actor&);
+    };
+    Case const kaxCases[] = {
+        {"deleted", [](Actor& rxActor) { ZT_Actor_Neighbours::Get().DeletePhysicsHandler(rxActor); }},
+        {"shut down", [](Actor& rxActor) { rxActor.PreDestructionShutdown(); }},
+        {"a player's client half moves it", [](Actor& rxActor) { rxActor.MakePlayer(1000); }},
+    };
+    unsigned int uGuid = 5110;
+    for (Case const& rxCase : kaxCases)
+    {
+        Actor& rxActor = Make(uGuid++);
+        rxActor.TeleportTo(Tolva_Vector_3(1.0f, -2.0f, 3.0f), Tolva_Matrix_3x3(), false);
+        int const iBody = rxActor.GetPhysicsObject()->GetHandle();
+        rxCase.pfnRelease(rxActor);
+        EXPECT_EQ(nullptr, rxActor.GetOwnPhysicsHandler()) << rxCase.szName;
+        EXPECT_EQ(nullptr, rxActor.GetPhysicsObject()) << rxCase.szName;
+        EXPECT_FALSE(IsAlive(iBody)) << rxCase.szName;
+        EXPECT_FLOAT_EQ(3.0f, rxActor.GetPosition().z) << rxCase.szName;
+    }
+    // An actor deleted without a shutdown: its physical object destroys the
+    // body, the handler goes first without touching it.
+    Actor& rxDeleted = Make(5120);
+    int const iBody = rxDeleted.GetPhysicsObject()->GetHandle();
+    m_axActors.pop_back();
+    EXPECT_FALSE(IsAlive(iBody));
+}
+
+// A player handed to AI control borrows its client half's handler and body
+// (its own handler goes) and gives them back whole; asking twice changes
+// nothing; a server half shut down while it holds them takes the body with
+// it, and the client half is left without a handler, never a dangling one.
+TEST_F(ZTServerActorPhysicsHandler, AConvertedPlayersClientHandlerIsLentAndGivenBackWhole)
+{
+    Actor& rxActor = Make(5160);
+    ZT_Settings::s_bIsServer = false;   // a client half with a body of its own
+    ZT_ClientEntity_Actor xClient(ZT_ClientEntity_Actor::kusClassID, 5160);
+    ZT_Settings::s_bIsServer = true;
+    Handler* const pxClientHandler = xClient.GetPhysicsObjectHandler();
+    ASSERT_NE(nullptr, pxClientHandler);
+    Body* const pxClientBody = pxClientHandler->GetPhysicsObject();
+    ASSERT_NE(nullptr, pxClientBody);
+    int const iClientBody = pxClientBody->GetHandle();
+    int const iOwnBody = rxActor.GetPhysicsObject()->GetHandle();
+    ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
+    for (int i = 0; i < 2; ++i)
+    {
+        rxNeighbours.HandOverClientPhysics(rxActor, true);
+        EXPECT_EQ(nullptr, xClient.GetPhysicsObjectHandler());
+        EXPECT_EQ(pxClientHandler, rxActor.GetOwnPhysicsHandler());
+        EXPECT_EQ(pxClientBody, rxActor.GetPhysicsObject());
+        EXPECT_TRUE(rxActor.HasClientPhysicsHandler());
+        ExpectFollows(rxActor);
+    }
+    EXPECT_FALSE(IsAlive(iOwnBody));
+    for (int i = 0; i < 2; ++i)
+    {
+        rxNeighbours.HandOverClientPhysics(rxActor, false);
+        EXPECT_EQ(pxClientHandler, xClient.GetPhysicsObjectHandler());
+        EXPECT_EQ(pxClientBody, pxClientHandler->GetPhysicsObject());
+        EXPECT_TRUE(pxClientHandler->OwnsBody());
+        EXPECT_EQ(nullptr, rxActor.GetOwnPhysicsHandler());
+        EXPECT_EQ(nullptr, rxActor.GetPhysicsObject());
+        EXPECT_TRUE(IsAlive(iClientBody));
+    }
+    // A sequence takes the server half's handler while it has a body, the
+    // client half's otherwise.
+    ZT_AnimLayer_SequenceNeighbours& rxSequences = ZT_AnimLayer_SequenceNeighbours::Get();
+    EXPECT_EQ(pxClientHandler, rxSequences.GetPhysicsHandler(5160));
+    Actor& rxOther = Make(5161);
+    EXPECT_EQ(rxOther.GetOwnPhysicsHandler(), rxSequences.GetPhysicsHandler(5161));
+    rxNeighbours.HandOverClientPhysics(rxActor, true);
+    EXPECT_EQ(pxClientHandler, rxSequences.GetPhysicsHandler(5160));
+    rxActor.PreDestructionShutdown();
+    EXPECT_FALSE(IsAlive(iClientBody));
+    EXPECT_EQ(nullptr, xClient.GetPhysicsObjectHandler());
+}
+
+// The server movement's moves reach the handler: the on-ground check, a
+// placed move and the body's position.
+TEST_F(ZTServerActorPhysicsHandler, TheMovesGoThroughTheHandler)
+{
+    Actor& rxActor = Make(5130);
+    ZT_ServerActor_FrameNeighbours& rxMoves = ZT_ServerActor_FrameNeighbours::Get();
+    // No floor under it: in the air once the change has held 0.2 s.
+    Tolva_TimersTestAccess::SetLocalScaledTime(1.0f);
+    EXPECT_EQ(Handler::kuGroundAir, rxMoves.CheckOnGround(rxActor));
+    Tolva_Vector_3 const xTarget(0.5f, -1.0f, 2.0f);
+    rxMoves.MoveByOrientationAndPosition(rxActor, Tolva_Quat(), xTarget, false);
+    Tolva_Vector_3 xBody;
+    ASSERT_TRUE(rxMoves.GetBodyPosition(rxActor, xBody));
+    EXPECT_FLOAT_EQ(xTarget.x, xBody.x);
+    EXPECT_FLOAT_EQ(xTarget.z, xBody.z);
+    rxMoves.MoveByOrientationAndLinearVelocity(rxActor, Tolva_Quat(), Tolva_Vector_3(1.0f, 0.0f, 0.0f), false);
+    EXPECT_FLOAT_EQ(1.0f, rxActor.GetPhysicsObject()->GetLinVelocity().x);
+    Tolva_Quat const xTurned = Tolva_Quat::FromAxisAngle(Tolva_Vector_3(0.0f, 1.0f, 0.0f), 0.5f);
+    rxMoves.ResetHandlerOrientation(rxActor, xTurned);
+    EXPECT_FLOAT_EQ(xTurned.y, rxActor.GetOwnPhysicsHandler()->GetOrientationPassedIntoPhysics().y);
+}
+
+// The client half's drivers choose the server movement's mode, and each mode
+// moves the actor's own body: a sequence placing it directly, a sequence
+// handing a velocity, no sequence (the animation's root motion); a sequence
+// that does not position the body leaves it to the animation too.
+TEST_F(ZTServerActorPhysicsHandler, TheClientsDriversMoveTheServersBody)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bSequence;
+        bool bPositionSet;
+        bool bVelocityMode;
+        bool bExpectPlaced;
+        float fExpectedVelocityX;
+    };
+    Case const kaxCases[] = {
+        {"sequence sets the position", true, true, false, true, 0.0f},
+        {"sequence hands a velocity", true, false, true, false, 2.0f},
+        {"no sequence: the animation", false, false, false, false, 1.5f},
+        {"sequence positions nothing", true, false, false, false, 1.5f},
+    };
+    ClientDrivers xClient;
+    ZT_ClientActor_FrameNeighbours::Set(&xClient);
+    Tolva_Vector_3 const xPlace(4.0f, -1.0f, 6.0f);
+    unsigned int uGuid = 5140;
+    std::vector<std::unique_ptr<ZT_ClientEntity_Actor>> axClients;
+    for (Case const& rxCase : kaxCases)
+    {
+        Actor& rxActor = Make(uGuid);
+        axClients.emplace_back(new ZT_ClientEntity_Actor(ZT_ClientEntity_Actor::kusClassID, uGuid++));
+        xClient.m_bSequence = rxCase.bSequence;
+        xClient.m_xControl = ZT_ClientActor_FrameNeighbours::SequenceControl();
+        xClient.m_xControl.bPositionUsed = rxCase.bPositionSet || rxCase.bVelocityMode;
+        xClient.m_xControl.bPositionSet = rxCase.bPositionSet;
+        xClient.m_xControl.bVelocityMode = rxCase.bVelocityMode;
+        xClient.m_xControl.bOrientationSet = true;
+        xClient.m_xControl.xPosition = xPlace;
+        xClient.m_xControl.xVelocity = Tolva_Vector_3(2.0f, 0.0f, 0.0f);
+        xClient.m_xAnimation = Tolva_Vector_3(1.5f, 0.0f, 0.0f);
+        rxActor.UpdateMovement();
+        Body const& rxBody = *rxActor.GetPhysicsObject();
+        if (rxCase.bExpectPlaced)
+        {
+            EXPECT_FLOAT_EQ(xPlace.x, rxBody.GetPosition().x) << rxCase.szName;
+            EXPECT_FLOAT_EQ(xPlace.z, rxBody.GetPosition().z) << rxCase.szName;
+        }
+        else
+            EXPECT_FLOAT_EQ(0.0f, rxBody.GetPosition().x) << rxCase.szName;
+        EXPECT_FLOAT_EQ(rxCase.fExpectedVelocityX, rxBody.GetLinVelocity().x) << rxCase.szName;
+    }
+    axClients.clear();
+    ZT_ClientActor_FrameNeighbours::Set(nullptr);
+}
+
+// The drivers as the client half shows them: nothing without an animation
+// handler, a move or a sequence; a sequence's positioning kind, rotation
+// switch and gravity as its control gives them.
+TEST_F(ZTServerActorPhysicsHandler, TheDriversReadTheClientsSequence)
+{
+    ClientDrivers xClient;
+    ZT_ClientActor_FrameNeighbours::Set(&xClient);
+    ZT_ClientEntity_Actor xHalf(ZT_ClientEntity_Actor::kusClassID, 5150);
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    ZT_ServerActor_FrameNeighbours::MovementDrivers xDrivers;
+    EXPECT_FALSE(rxNeighbours.GetMovementDrivers(xHalf, xDrivers));
+    struct Case
+    {
+        bool bPositionSet;
+        bool bVelocityMode;
+        bool bOrientationSet;
+        bool bNoGravity;
+        int iExpectedPositioning;
+    };
+    Case const kaxCases[] = {
+        {true, false, true, false, 2},
+        {false, true, false, true, 1},
+        {false, false, false, false, 0},
+    };
+    xClient.m_bSequence = true;
+    for (Case const& rxCase : kaxCases)
+    {
+        xClient.m_xControl.bPositionUsed = rxCase.bPositionSet || rxCase.bVelocityMode;
+        xClient.m_xControl.bPositionSet = rxCase.bPositionSet;
+        xClient.m_xControl.bVelocityMode = rxCase.bVelocityMode;
+        xClient.m_xControl.bOrientationSet = rxCase.bOrientationSet;
+        xClient.m_xControl.bNoGravity = rxCase.bNoGravity;
+        ASSERT_TRUE(rxNeighbours.GetMovementDrivers(xHalf, xDrivers));
+        EXPECT_TRUE(xDrivers.bSequenceManager);
+        EXPECT_FALSE(xDrivers.bMove);
+        EXPECT_FALSE(xDrivers.bBodyRig);
+        EXPECT_EQ(rxCase.bPositionSet || rxCase.bVelocityMode, xDrivers.bSequencePositions);
+        EXPECT_EQ(rxCase.iExpectedPositioning, xDrivers.iPositioning);
+        EXPECT_EQ(rxCase.bOrientationSet ? 1u : 0u, xDrivers.uRotationSwitch);
+        EXPECT_EQ(rxCase.bNoGravity, xDrivers.bNoGravity);
+        EXPECT_FALSE(xDrivers.bAbortRequested);
+    }
+    ZT_ClientActor_FrameNeighbours::Set(nullptr);
+}
+} // namespace zt_serverentity_actor_physicshandler_test
