@@ -31,24 +31,6 @@ Tolva_AbstractClassFactory_CreationFunctor<ZT_BulletCam_HitPhase_MultipleKill, Z
 Tolva_AbstractClassFactory_CreationFunctor<ZT_BulletCam_HitPhase_Cutscene, ZT_BulletCam_Phase>
     s_xCutscene(ZT_BulletCam_Phase::GetClassFactory(), ZT_BulletCam_Phase::kuClassCutscene);
 
-float Lerp(float fA, float fB, float f) { return fA + (fB - fA) * f; }
-// u / span clamped to 0..1; 1 for no span.
-float Share(float fU, float fSpan) { return fSpan > 0.00001f ? std::fmin(std::fmax(fU / fSpan, 0.0f), 1.0f) : 1.0f; }
-
-// A horizontal direction turned about the vertical (the engine's y is down).
-Tolva_Vector_3 TurnAboutVertical(Tolva_Vector_3 const& rxDirection, float fAngle)
-{
-    float const fSin = std::sin(fAngle);
-    float const fCos = std::cos(fAngle);
-    return Tolva_Vector_3(rxDirection.x * fCos + rxDirection.z * fSin, rxDirection.y,
-                          rxDirection.z * fCos - rxDirection.x * fSin);
-}
-
-void LookAt(Tolva_Matrix_3x3& rxOrientation, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo)
-{
-    if ((rxTo - rxFrom).MagnitudeSqd() > 1e-10f)
-        Tolva_Maths::OrientationFromDirection(rxOrientation, rxTo - rxFrom);
-}
 } // namespace
 } // namespace ZT_BulletCam_HitPhase_Local
 
@@ -392,15 +374,4 @@ void ZT_BulletCam_HitPhase_Cutscene::BeginPhase()
         pxMessage->uEntityGuid = 999;
         Tolva_Network::Send(pxMessage, true, true);
     }
-}
-
-void ZT_BulletCam_HitPhase_Cutscene::UpdatePositions(float, Tolva_Vector_3& rxBulletPos, Tolva_Vector_3& rxBulletDir,
-                                                     Tolva_Vector_3& rxCameraPos, Tolva_Matrix_3x3& rxCameraOrientation)
-{
-    if (!m_pxCamera)
-        return;
-    rxBulletPos = m_pxCamera->GetBulletPosition();
-    rxBulletDir = m_pxCamera->GetOverallBulletDirection();
-    rxCameraPos = m_pxCamera->GetCameraData().m_xPosition;
-    rxCameraOrientation = m_pxCamera->GetCameraData().m_xOrientation;
 }

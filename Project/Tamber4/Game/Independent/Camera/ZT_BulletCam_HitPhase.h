@@ -175,9 +175,8 @@ public:
     bool Validate(ZT_Ballistics_PathNodeExtended const* pxNodes, unsigned int uFirst, unsigned int uLast,
                   bool bValidate) override;
     void BeginPhase() override;
+    // The bullet and the camera stay where they are (the base's placing).
     void Update(float, float, bool) override {}
-    void UpdatePositions(float fTime, Tolva_Vector_3& rxBulletPos, Tolva_Vector_3& rxBulletDir,
-                         Tolva_Vector_3& rxCameraPos, Tolva_Matrix_3x3& rxCameraOrientation) override;
     unsigned int GetControllerGuid() const { return m_uController; }
 
 private:

@@ -16,9 +16,6 @@ namespace
 {
 constexpr float kfDegreesToRadians = 0.017453292f;
 
-float Lerp(float fA, float fB, float f) { return fA + (fB - fA) * f; }
-float Share(float fU, float fSpan) { return fSpan > 0.00001f ? std::fmin(std::fmax(fU / fSpan, 0.0f), 1.0f) : 1.0f; }
-
 // The frame's forward axis turned by the angle in its x-forward plane.
 Tolva_Vector_3 Around(Tolva_Matrix_3x3 const& rxFrame, float fAngle)
 {
@@ -184,8 +181,8 @@ bool ZT_BulletCam_HitPhase_MultipleKill::ValidateCircledKill(ZT_Ballistics_PathN
         float const fOffsetInitial = rxKill.fOffsetInitial;
         float const fOffsetFinal = rxKill.fOffsetFinal;
         float const fSpan = std::fabs(fDifference);
-        rxKill.fOffsetInitial = ZT_BulletCam_HitPhase_MultipleKill_Local::Lerp(fOffsetInitial, fOffsetFinal, fStart / fSpan);
-        rxKill.fOffsetFinal = ZT_BulletCam_HitPhase_MultipleKill_Local::Lerp(fOffsetInitial, fOffsetFinal, fEnd / fSpan);
+        rxKill.fOffsetInitial = Lerp(fOffsetInitial, fOffsetFinal, fStart / fSpan);
+        rxKill.fOffsetFinal = Lerp(fOffsetInitial, fOffsetFinal, fEnd / fSpan);
     }
     return true;
 }
@@ -327,9 +324,7 @@ void ZT_BulletCam_HitPhase_MultipleKill::UpdatePositions(float fTime, Tolva_Vect
     Tolva_Vector_3 const xBase = rxKill.bTrackBullet ? rxBulletPos : rxKill.xAnchor;
     rxCameraPos = xBase - Around(m_xFrame, Lerp(rxKill.fAngleInitial, rxKill.fAngleFinal, fShare)) *
                               Lerp(rxKill.fOffsetInitial, rxKill.fOffsetFinal, fShare);
-    Tolva_Vector_3 const xLook = rxKill.bLookAtBullet ? rxBulletPos : rxKill.xAnchor;
-    if ((xLook - rxCameraPos).MagnitudeSqd() > 1e-10f)
-        Tolva_Maths::OrientationFromDirection(rxCameraOrientation, xLook - rxCameraPos);
+    LookAt(rxCameraOrientation, rxCameraPos, rxKill.bLookAtBullet ? rxBulletPos : rxKill.xAnchor);
 }
 
 float ZT_BulletCam_HitPhase_MultipleKill::GetGameTimeScale(float fTime) const
@@ -348,9 +343,9 @@ float ZT_BulletCam_HitPhase_MultipleKill::GetFieldOfView(float fTime) const
     if (!m_uNumKills)
         return m_fFOVInitial;
     Kill const& rxKill = m_axKills[m_uCurrentKill];
-    return ZT_BulletCam_HitPhase_MultipleKill_Local::Lerp(
+    return Lerp(
         rxKill.fFOVInitial, rxKill.fFOVFinal,
-        ZT_BulletCam_HitPhase_MultipleKill_Local::Share(fTime - rxKill.fStartTime, rxKill.fDuration));
+        Share(fTime - rxKill.fStartTime, rxKill.fDuration));
 }
 
 void ZT_BulletCam_HitPhase_MultipleKill::GetDefaultXRayPositions(float fTime, Tolva_Vector_3& rxOuter, Tolva_Vector_3& rxInner,

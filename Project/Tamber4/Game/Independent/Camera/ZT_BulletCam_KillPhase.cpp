@@ -318,12 +318,8 @@ unsigned int ZT_BulletCam_KillPhase::SetupBodyPartDamage(ZT_SynchronisedBulletCa
             continue;
         if (!pxPart->GetParameterAsBool(0xFD5DD23Bu, false))
         {
-            // Turned about the vertical (the engine's y).
-            float const fAngle = pxPart->GetParameterAsFloat(0x9C5414F2u, 0.0f) * kfDegreesToRadians;
-            float const fSin = std::sin(fAngle);
-            float const fCos = std::cos(fAngle);
             m_axParts[u].xPreferredDirection =
-                Tolva_Vector_3(xFacing.x * fCos + xFacing.z * fSin, 0.0f, xFacing.z * fCos - xFacing.x * fSin);
+                TurnAboutVertical(xFacing, pxPart->GetParameterAsFloat(0x9C5414F2u, 0.0f) * kfDegreesToRadians);
         }
         m_bAttachImmediate = m_bAttachImmediate || pxPart->GetParameterAsBool(0xF7CFB16Cu, false);
     }

@@ -133,6 +133,30 @@ float ZT_BulletCam_Phase::GetGameTimeScale(float fTime) const
     return m_xTimeScaleCurve.GetCount() ? m_xTimeScaleCurve.Evaluate(fTime, m_fTimeScale) : m_fTimeScale;
 }
 
+void ZT_BulletCam_Phase::LookAt(Tolva_Matrix_3x3& rxOrientation, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo)
+{
+    if ((rxTo - rxFrom).MagnitudeSqd() > 1e-10f)
+        Tolva_Maths::OrientationFromDirection(rxOrientation, rxTo - rxFrom);
+}
+
+Tolva_Vector_3 ZT_BulletCam_Phase::TurnAboutVertical(Tolva_Vector_3 const& rxDirection, float fAngle)
+{
+    float const fSin = std::sin(fAngle);
+    float const fCos = std::cos(fAngle);
+    return Tolva_Vector_3(rxDirection.x * fCos + rxDirection.z * fSin, rxDirection.y, rxDirection.z * fCos - rxDirection.x * fSin);
+}
+
+void ZT_BulletCam_Phase::ReleaseFirerAnimation() const
+{
+    if (!m_pxCamera)
+        return;
+    ZT_Bullet_Camera_Neighbours& rxNeighbours = ZT_Bullet_Camera_Neighbours::Get();
+    if (rxNeighbours.IsMultiplayer() && rxNeighbours.IsAdversarial())
+        rxNeighbours.RegisterControlledByBulletCam(m_pxCamera->GetFirerGuid(), false);
+    else
+        rxNeighbours.SetBulletCamAnimUpdates(m_pxCamera->GetFirerGuid(), true);
+}
+
 float ZT_BulletCam_Phase::GetShare(float fTime) const
 {
     if (!HasDuration(m_fDuration))
@@ -206,16 +230,7 @@ void ZT_BulletCam_StartPhase::InitialiseFromSequence(ZT_BulletCam_Phase*, ZT_Bul
         ApplyMirroring();
 }
 
-void ZT_BulletCam_StartPhase::EndPhase()
-{
-    if (!m_pxCamera)
-        return;
-    ZT_Bullet_Camera_Neighbours& rxNeighbours = ZT_Bullet_Camera_Neighbours::Get();
-    if (rxNeighbours.IsMultiplayer() && rxNeighbours.IsAdversarial())
-        rxNeighbours.RegisterControlledByBulletCam(m_pxCamera->GetFirerGuid(), false);
-    else
-        rxNeighbours.SetBulletCamAnimUpdates(m_pxCamera->GetFirerGuid(), true);
-}
+void ZT_BulletCam_StartPhase::EndPhase() { ReleaseFirerAnimation(); }
 
 void ZT_BulletCam_StartPhase::Update(float, float fStep, bool)
 {
@@ -310,8 +325,7 @@ void ZT_BulletCam_StartPhase_ViewFirer::UpdatePositions(float fTime, Tolva_Vecto
                               ? m_fCameraOffsetInitial + (m_fCameraOffsetFinal - m_fCameraOffsetInitial) * GetShare(fTime)
                               : m_fCameraOffsetFinal;
     rxCameraPos = m_xBase + m_xOutward * fOffset;
-    if ((m_xFocus - rxCameraPos).MagnitudeSqd() > 0.0f)
-        Tolva_Maths::OrientationFromDirection(rxCameraOrientation, m_xFocus - rxCameraPos);
+    LookAt(rxCameraOrientation, rxCameraPos, m_xFocus);
 }
 
 bool ZT_BulletCam_StartPhase_ViewFirer::GetStartsRightOfLine() const

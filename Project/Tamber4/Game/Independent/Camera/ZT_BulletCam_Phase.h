@@ -132,6 +132,20 @@ protected:
     // f = t / duration in [0, 1] (1 for no duration).
     float GetShare(float fTime) const;
     static bool HasDuration(float fDuration) { return fDuration > kfTiny; }
+    static float Lerp(float fA, float fB, float f) { return fA + (fB - fA) * f; }
+    // u / span clamped to 0..1; 1 for no span.
+    static float Share(float fU, float fSpan)
+    {
+        return fSpan > kfTiny ? (fU < 0.0f ? 0.0f : (fU > fSpan ? 1.0f : fU / fSpan)) : 1.0f;
+    }
+    // Aims the orientation from rxFrom at rxTo; a focus on the camera keeps
+    // the last orientation.
+    static void LookAt(Tolva_Matrix_3x3& rxOrientation, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo);
+    // A direction turned about the vertical (the engine's y, pointing down).
+    static Tolva_Vector_3 TurnAboutVertical(Tolva_Vector_3 const& rxDirection, float fAngle);
+    // The firer's animation runs on its own again after the start (in
+    // adversarial multiplayer the firer leaves the camera instead).
+    void ReleaseFirerAnimation() const;
 
     ZT_Bullet_Camera* m_pxCamera = nullptr;
     unsigned int m_uBlueprintHash = 0;

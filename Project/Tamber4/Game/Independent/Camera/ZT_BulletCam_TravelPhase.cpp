@@ -21,8 +21,6 @@ Tolva_AbstractClassFactory_CreationFunctor<ZT_BulletCam_TravelPhase_Chase, ZT_Bu
 Tolva_AbstractClassFactory_CreationFunctor<ZT_BulletCam_TravelPhase_ViewBoth, ZT_BulletCam_Phase>
     s_xViewBoth(ZT_BulletCam_Phase::GetClassFactory(), ZT_BulletCam_Phase::kuClassViewBoth);
 
-float Lerp(float fA, float fB, float f) { return fA + (fB - fA) * f; }
-
 // Right of the line for an angle about the path (wrapped to -pi..pi); 0
 // takes the camera's side.
 bool SideOf(float fAngle, bool bMirrored)
@@ -31,13 +29,6 @@ bool SideOf(float fAngle, bool bMirrored)
     if (!std::isfinite(fWrapped) || fWrapped == 0.0f)
         return bMirrored;
     return fWrapped < 0.0f;
-}
-
-void LookAt(Tolva_Matrix_3x3& rxOrientation, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo)
-{
-    // A focus on the camera keeps the last orientation.
-    if ((rxTo - rxFrom).MagnitudeSqd() > 1e-10f)
-        Tolva_Maths::OrientationFromDirection(rxOrientation, rxTo - rxFrom);
 }
 } // namespace
 } // namespace ZT_BulletCam_TravelPhase_Local
@@ -73,13 +64,8 @@ void ZT_BulletCam_TravelPhase::InitialiseFromSequence(ZT_BulletCam_Phase* pxPrev
 void ZT_BulletCam_TravelPhase::BeginPhase()
 {
     ZT_BulletCam_KillPhase::BeginPhase();
-    if (!m_bFirst || !m_pxCamera)
-        return;
-    ZT_Bullet_Camera_Neighbours& rxNeighbours = ZT_Bullet_Camera_Neighbours::Get();
-    if (rxNeighbours.IsMultiplayer() && rxNeighbours.IsAdversarial())
-        rxNeighbours.RegisterControlledByBulletCam(m_pxCamera->GetFirerGuid(), false);
-    else
-        rxNeighbours.SetBulletCamAnimUpdates(m_pxCamera->GetFirerGuid(), true);
+    if (m_bFirst)
+        ReleaseFirerAnimation();
 }
 
 void ZT_BulletCam_TravelPhase::Update(float fTime, float fStep, bool bEnded)
