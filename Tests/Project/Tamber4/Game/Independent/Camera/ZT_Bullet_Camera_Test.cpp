@@ -735,3 +735,60 @@ TEST_F(ZT_BulletCamera, SelectorKeepsThirtyCandidatesInTheScoreWindow)
     EXPECT_EQ(0u, xNone.GetChosenIndex());
 }
 } // namespace ZT_Bullet_Camera_Test
+
+namespace ZT_Bullet_Camera_Test
+{
+// The local player's camera is made with the player and reset with its
+// actor; a run another player sends (0x80DF through the player info) is
+// prepared from the message, played out by the player's camera step without
+// taking the view, and ends restoring the time scale.
+TEST_F(ZT_BulletCamera, TheLocalPlayerPlaysARunItReceives)
+{
+    ZT_Player_Manager::Test_Reset();
+    Tolva_Environment_System::Initialise();
+    ZT_Player* const pxPlayer = ZT_Player_Manager::CreateLocalPlayer();
+    ASSERT_NE(nullptr, pxPlayer);
+    ZT_Bullet_Camera* const pxCamera = pxPlayer->GetPhaseBulletCam();
+    ASSERT_NE(nullptr, pxCamera);
+    ZT_ClientEntity_PlayerInfo* const pxInfo =
+        ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(ZT_Player_Manager::kuStandInPlayerGuid, true);
+    ASSERT_NE(nullptr, pxInfo);
+
+    auto const pxSync = std::make_unique<ZT_SynchronisedBulletCam_Data>();
+    std::vector<ZT_Ballistics_PathNodeExtended> const axNodes = Shot({20.0f}, true);
+    pxSync->uFirerGuid = kuFirer;
+    pxSync->uNodeCount = static_cast<unsigned int>(axNodes.size());
+    for (unsigned int u = 0; u < pxSync->uNodeCount; ++u)
+        pxSync->axNodes[u] = axNodes[u];
+    pxSync->fScore = 4.0f;
+    pxSync->uMainBlueprint = H("Main");
+    pxSync->auIndices[0] = pxSync->auIndices[1] = pxSync->auIndices[2] = 1;
+    ZT_Msg_SynchronisedBulletCam xOut;
+    ASSERT_TRUE(xOut.Pack(*pxSync));
+    std::vector<unsigned char> axBytes(xOut.GetPackedData(), xOut.GetPackedData() + xOut.GetPackedDataSize());
+    Tolva_Message xMessage;
+    xMessage.usMsgID = ZT_Msg_SynchronisedBulletCam::kusMsgID;
+    xMessage.uEntityGuid = ZT_Player_Manager::kuStandInPlayerGuid;
+    xMessage.uTargetGuid = 0;
+    xMessage.pData = axBytes.data();
+    xMessage.uDataSize = static_cast<unsigned int>(axBytes.size());
+    EXPECT_TRUE(pxInfo->HandleMessage(&xMessage));
+    ASSERT_TRUE(pxCamera->IsRunning());
+    EXPECT_EQ(2u, pxCamera->GetNumPhases());
+    EXPECT_EQ(1u, pxCamera->GetPicksMade());
+    EXPECT_FLOAT_EQ(0.5f, ZT_Bullet_Camera::GetBulletCamTimeScale());
+
+    Tolva_TimersTestAccess::SetFrameTime(0.3f);
+    for (int i = 0; i < 10 && pxCamera->IsRunning(); ++i)
+        ZT_Player_Manager::UpdateCameras();
+    EXPECT_FALSE(pxCamera->IsRunning());
+    EXPECT_FALSE(pxPlayer->IsBulletCamActive());
+    EXPECT_EQ(std::vector<unsigned int>{kuVictim}, m_xNeighbours.m_auHit);
+    EXPECT_EQ(1.0f, ZT_Bullet_Camera::GetBulletCamTimeScale());
+
+    ZT_Player_Manager::DestroyLocalPlayer();
+    ZT_Player_Manager::Test_Reset();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    Tolva_Environment_System::Shutdown();
+}
+} // namespace ZT_Bullet_Camera_Test
