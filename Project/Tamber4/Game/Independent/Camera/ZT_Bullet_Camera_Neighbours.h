@@ -6,11 +6,14 @@
 // Installable: tests install a recording fake, the program runs on the
 // neutral default.
 //
-// Neutral answers: the game is a single-player server game (not
-// adversarial, not co-operative, no skip pressed, the player keeps its
-// permission); no firer or victim is found (no stance, facing, body parts,
-// blueprint); no x-ray starts, no effect, sound event, animation step or
-// container plays, and the player's bullet-camera threshold goes nowhere.
+// Real by default: the physical objects and actors are the client entity
+// tables' (an actor's stance, an object's pose) and sound events play
+// through the sound event system. Neutral answers: the game is a
+// single-player server game (not adversarial, not co-operative, no skip
+// pressed, the player keeps its permission); a victim has no body parts,
+// blueprint or preferred direction of its own; no x-ray starts, no effect,
+// animation step or container plays, and the player's bullet-camera
+// threshold goes nowhere.
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -34,11 +37,11 @@ public:
 
     // -- Firer and victims --------------------------------------------------
     // An actor's stance (ZT_ActorStance); false when no actor has the guid.
-    virtual bool GetActorStance(unsigned int, int&) { return false; }
-    // An entity's forward axis and position; false when not found.
-    virtual bool GetEntityPose(unsigned int, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
-    virtual bool IsPhysicalObject(unsigned int) { return false; }
-    virtual bool IsActor(unsigned int) { return false; }
+    virtual bool GetActorStance(unsigned int uGuid, int& riStance);
+    // An entity's position and orientation; false when not found.
+    virtual bool GetEntityPose(unsigned int uGuid, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
+    virtual bool IsPhysicalObject(unsigned int uGuid);
+    virtual bool IsActor(unsigned int uGuid);
     // The root of the victim's "BulletCamVictim" hierarchy; 0 none.
     virtual unsigned int GetBodyPartRoot(unsigned int) { return 0; }
     // The victim's own "BulletCam" blueprint; 0 none.
@@ -63,7 +66,7 @@ public:
     // The x-ray view of a victim (begun false when it refuses).
     virtual bool BeginXRay(unsigned int) { return false; }
     virtual void EndXRay(unsigned int) {}
-    virtual void PlaySoundEvent(unsigned int, Tolva_Vector_3 const&) {}
+    virtual void PlaySoundEvent(unsigned int uEvent, Tolva_Vector_3 const& rxPosition);
     // A wound model at a bone (-1: an entity effect from a line test).
     virtual void PlayWoundEffect(unsigned int, unsigned int, int, Tolva_Vector_3 const&, bool) {}
     // An organ container in its damaged state (attached first when needed).

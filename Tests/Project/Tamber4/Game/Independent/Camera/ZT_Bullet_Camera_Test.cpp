@@ -21,11 +21,14 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Msg_SynchronisedBulletCam.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Rotating_Camera_Analyser.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -790,5 +793,103 @@ TEST_F(ZT_BulletCamera, TheLocalPlayerPlaysARunItReceives)
     ZT_Player_Manager::Test_Reset();
     ZT_Game_Core::SetLocalPlayer(nullptr);
     Tolva_Environment_System::Shutdown();
+}
+} // namespace ZT_Bullet_Camera_Test
+
+namespace ZT_Bullet_Camera_Test
+{
+// A recorded shot from one soldier at another (client actors 7 and 500):
+// the view-firer start looks at the firer from beside it unless the firer
+// lies prone, then the travel plays to the hit.
+class ZT_BulletCameraSoldiers : public Tolva_EntityTestFixture::LocalServer
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_EntityTestFixture::LocalServer::SetUp();
+        Tolva_Blueprint_System::Initialise();
+        for (unsigned int uType : {ZT_BulletCam2_Neighbours::kuPhaseType, ZT_BulletCam2_Neighbours::kuBulletCamType})
+            Tolva_Blueprint_System::CreateType(uType)->GetBlueprints().AllocateBuckets(8);
+        ZT_BulletCam2_Neighbours::Install(&m_xWorld);
+        g_bTravelValid = true;
+        m_pxFirer = new ZT_ClientEntity_Actor(ZT_ServerEntity_Actor::kusClassID, kuFirer);
+        m_pxVictim = new ZT_ClientEntity_Actor(ZT_ServerEntity_Actor::kusClassID, kuVictim);
+        m_xWorld.m_xMarkers[{kuFirer, H("Eyes")}] = Tolva_Vector_3(0.0f, -1.6f, 0.0f);
+        m_xWorld.m_xMarkers[{kuFirer, H("Shoulder")}] = Tolva_Vector_3(0.3f, -1.5f, 0.0f);
+        Tolva_Blueprint& rxStart = Make(ZT_BulletCam2_Neighbours::kuPhaseType, "ViewFirer");
+        AddHash(rxStart, ZT_BulletCam_Phase::kuTypeParameter, ZT_BulletCam_Phase::kuClassViewFirer);
+        Add(rxStart, 0x89444D94u, 0.5f);
+        Add(rxStart, 0x03416E9Du, 0.5f);
+        AddHash(rxStart, 0x9CFD707Au, H("Eyes"));
+        AddHash(rxStart, 0xFB68191Du, H("Shoulder"));
+        Add(rxStart, 0xE5608ED2u, 1.0f);
+        Add(rxStart, 0xB0F28484u, 2.0f);
+        Tolva_Blueprint& rxTravel = Make(ZT_BulletCam2_Neighbours::kuPhaseType, "Travel1");
+        AddHash(rxTravel, ZT_BulletCam_Phase::kuTypeParameter, TestTravel::kuClassHash);
+        Add(rxTravel, 0x89444D94u, 1.0f);
+        Add(rxTravel, 0xE750C9ADu, 0.4f);
+        AddHash(rxTravel, 0x4347BF02u, H("MainImpact"));
+        Tolva_Blueprint& rxSequence = Make(ZT_BulletCam2_Neighbours::kuBulletCamType, "Seq1");
+        AddHash(rxSequence, H("Startup.01"), H("ViewFirer"));
+        AddHash(rxSequence, H("Travel.01"), H("Travel1"));
+        AddHash(Make(ZT_BulletCam2_Neighbours::kuBulletCamType, "Main"), H("Sequence.01"), H("Seq1"));
+    }
+    void TearDown() override
+    {
+        m_xCamera.Shutdown(false);
+        delete m_pxVictim;
+        delete m_pxFirer;
+        ZT_BulletCam2_Neighbours::Install(nullptr);
+        ZT_Bullet_Camera::RestoreTimeScale();
+        Tolva_Blueprint_System::Shutdown();
+        Tolva_EntityTestFixture::LocalServer::TearDown();
+    }
+    Tolva_Blueprint& Make(unsigned int uType, char const* szName)
+    {
+        auto* const pxBP = new Tolva_Blueprint();
+        pxBP->SetHashIDs(H(szName), 0);
+        Tolva_Blueprint_System::GetType(uType)->GetBlueprints().Insert(H(szName), pxBP);
+        return *pxBP;
+    }
+
+    World m_xWorld;
+    ZT_ClientEntity_Actor* m_pxFirer = nullptr;
+    ZT_ClientEntity_Actor* m_pxVictim = nullptr;
+    ZT_Bullet_Camera m_xCamera;
+};
+
+TEST_F(ZT_BulletCameraSoldiers, AShotAtASoldierPlaysFromTheFirersSide)
+{
+    std::vector<ZT_Ballistics_PathNodeExtended> const axNodes = Shot({20.0f}, true);
+    struct Case
+    {
+        unsigned int uStance;
+        unsigned int uPhases;
+    } const axCases[] = {{0, 2}, {1, 1}};
+    for (Case const& rxCase : axCases)
+    {
+        m_pxFirer->SetStance(rxCase.uStance);
+        m_xWorld.m_auSounds.clear();
+        ASSERT_TRUE(m_xCamera.Prepare(axNodes.data(), static_cast<unsigned int>(axNodes.size()), kuFirer, 3, H("Main"), 5.0f,
+                                      true, 0, nullptr));
+        ASSERT_EQ(rxCase.uPhases, m_xCamera.GetNumPhases()) << rxCase.uStance;
+        EXPECT_EQ(rxCase.uPhases == 1, m_xCamera.GetSkipStart());
+        m_xCamera.Activate(axNodes.data(), static_cast<unsigned int>(axNodes.size()), H("Main"), false, nullptr);
+        Tolva_TimersTestAccess::SetFrameTime(0.1f);
+        m_xCamera.Update();
+        if (rxCase.uPhases == 2)
+        {
+            // Beside the shoulder, 1 to 2 m out along the firer's facing, looking at the eyes.
+            Tolva_Vector_3 const xCamera = m_xCamera.GetCameraData().m_xPosition;
+            EXPECT_NEAR(0.3f, xCamera.x, 1e-4f);
+            EXPECT_NEAR(1.2f, xCamera.z, 1e-3f);
+            EXPECT_GT(m_xCamera.GetCameraData().m_xOrientation.GetColumn(2).Dot(Tolva_Vector_3(0.0f, 0.0f, -1.0f)), 0.5f);
+        }
+        for (int i = 0; i < 30 && m_xCamera.IsRunning(); ++i)
+            m_xCamera.Update();
+        EXPECT_FALSE(m_xCamera.IsRunning());
+        EXPECT_EQ(std::vector<unsigned int>{H("MainImpact")}, m_xWorld.m_auSounds) << rxCase.uStance;
+        EXPECT_EQ(1.0f, ZT_Bullet_Camera::GetBulletCamTimeScale());
+    }
 }
 } // namespace ZT_Bullet_Camera_Test
