@@ -12,6 +12,8 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Msg_SynchronisedBulletCam.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Rotating_Camera_Analyser.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -319,6 +321,10 @@ void ZT_Bullet_Camera::Shutdown(bool bRestore)
     ZT_Bullet_Camera_Neighbours& rxNeighbours = ZT_Bullet_Camera_Neighbours::Get();
     ZT_BulletCam2_Neighbours& rxShared = ZT_BulletCam2_Neighbours::Get();
     bool const bHadRun = m_uNumPhases != 0;
+    // The server gives the local player's actor back.
+    if (bHadRun && bRestore && rxNeighbours.IsServer())
+        if (ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer())
+            rxNeighbours.RegisterControlledByBulletCam(pxPlayer->GetActorGuid(), false);
     if (bHadRun)
         rxNeighbours.SetFullScreenEffect(m_uFsfxTemplate, m_fFsfxRestore, m_fFsfxFadeTime);
     DestroyPhases();

@@ -435,7 +435,11 @@ TEST_F(ZT_BulletCamera, WoundTimingAndExitTimes)
     } const axCases[] = {{true, 0.6f, 0.6f}, {false, 0.4f, 0.4f}};
     for (Case const& rxCase : axCases)
     {
-        ASSERT_TRUE(PrepareShot(Shot({20.0f, 30.0f}, rxCase.bExit))) << rxCase.bExit;
+        // Without an exit the bullet enters the victim twice (arm, then chest).
+        std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({20.0f, 30.0f}, rxCase.bExit);
+        if (!rxCase.bExit)
+            axNodes[2].m_uEntityGuid = kuVictim;
+        ASSERT_TRUE(PrepareShot(axNodes)) << rxCase.bExit;
         Tolva_Blueprint& rxBP = Phase(rxCase.bExit ? "WoundA" : "WoundB", 0x7950B47Cu);
         Add(rxBP, 0xE750C9ADu, 0.4f);
         Add(rxBP, 0x1A8BF805u, 0.6f);
@@ -445,10 +449,9 @@ TEST_F(ZT_BulletCamera, WoundTimingAndExitTimes)
         pxPhase->SetupExternalDamageEffects(kuVictim, m_xCamera.GetNodes(), m_xCamera.GetNodeCount());
         pxPhase->Prepare();
         EXPECT_NEAR(rxCase.fExitTime, pxPhase->GetExitTime(), 1e-6f);
-        ASSERT_GE(pxPhase->GetNumExternalEffects(), 1u);
+        ASSERT_EQ(2u, pxPhase->GetNumExternalEffects());
         EXPECT_NEAR(0.4f, pxPhase->GetExternalEffectTime(0), 1e-6f);
-        if (pxPhase->GetNumExternalEffects() > 1)
-            EXPECT_NEAR(rxCase.fSecondEffect, pxPhase->GetExternalEffectTime(1), 1e-4f);
+        EXPECT_NEAR(rxCase.fSecondEffect, pxPhase->GetExternalEffectTime(1), 1e-4f);
         EXPECT_TRUE(std::isfinite(pxPhase->GetEntryPoint().z) && std::isfinite(pxPhase->GetExitPoint().z));
         m_xCamera.Shutdown(false);
     }
@@ -545,7 +548,9 @@ TEST_F(ZT_BulletCamera, HitPhasesArcPartsVictimsAndCutscene)
         auto const pxCircle = MakePhase<ZT_BulletCam_HitPhase_CircleImpact>(rxBP);
         EXPECT_EQ(rxCase.bValid, pxCircle->Validate(axNodes.data(), 0, uLast, true)) << rxCase.fMinimum;
         if (rxCase.bValid)
+        {
             EXPECT_LT(pxCircle->GetRotationRate(), 90.0f * 0.017453292f);
+        }
     }
 
     // Part counts: the maximum is at most 10, the minimum at most the maximum.
