@@ -112,6 +112,9 @@ public:
                   bool bSynchronised, ZT_SynchronisedBulletCam_Data const* pxSync);
     // A received 0x80DF message: false when it is refused or names no blueprint.
     bool InitialiseFromMessage(ZT_Camera_Handler* pxHandler, Tolva_Message const* pxMessage);
+    // The current phase's x-ray feed (when it names an x-ray victim), then
+    // its own render hook.
+    void Render();
     void UpdatePhase(float fTime);
     void HandlePhaseChange();
     void Shutdown(bool bRestore);

@@ -66,6 +66,21 @@ public:
     // The x-ray view of a victim (begun false when it refuses).
     virtual bool BeginXRay(unsigned int) { return false; }
     virtual void EndXRay(unsigned int) {}
+    // The victim's x-ray render effect fed for the frame: the outer and inner
+    // centres, orientation and radius; the inner view (attach-immediate
+    // parts) with its own position and radius, on while that radius is above 0.
+    struct XRayFeed
+    {
+        Tolva_Vector_3 xOuter;
+        Tolva_Vector_3 xInner;
+        Tolva_Matrix_3x3 xOrientation;
+        float fRadius = 0.0f;
+        bool bInnerView = false;
+        Tolva_Vector_3 xInnerPosition;
+        Tolva_Matrix_3x3 xInnerOrientation;
+        float fInnerRadius = 0.0f;
+    };
+    virtual void FeedXRay(unsigned int, XRayFeed const&) {}
     virtual void PlaySoundEvent(unsigned int uEvent, Tolva_Vector_3 const& rxPosition);
     // A wound model at a bone (-1: an entity effect from a line test).
     virtual void PlayWoundEffect(unsigned int, unsigned int, int, Tolva_Vector_3 const&, bool) {}

@@ -217,6 +217,26 @@ void ZT_Bullet_Camera::Update()
     m_xCameraData.m_fNearClipDistance = 0.1f;
 }
 
+void ZT_Bullet_Camera::Render()
+{
+    ZT_BulletCam_Phase* const pxPhase = GetPhase(m_uCurrentPhase);
+    if (!pxPhase)
+        return;
+    unsigned int const uVictim = pxPhase->GetXRayVictim();
+    if (uVictim != kuNoGuid)
+    {
+        ZT_Bullet_Camera_Neighbours::XRayFeed xFeed;
+        pxPhase->GetXRayPositions(m_fPhaseTime, xFeed.xOuter, xFeed.xInner, xFeed.xOrientation, xFeed.fRadius);
+        if (pxPhase->HasAttachImmediatePart())
+        {
+            pxPhase->GetInnerXRayPosition(m_fPhaseTime, xFeed.xInnerPosition, xFeed.xInnerOrientation, xFeed.fInnerRadius);
+            xFeed.bInnerView = xFeed.fInnerRadius > 0.0f;
+        }
+        ZT_Bullet_Camera_Neighbours::Get().FeedXRay(uVictim, xFeed);
+    }
+    pxPhase->Render();
+}
+
 void ZT_Bullet_Camera::UpdatePhase(float fTime)
 {
     ZT_Bullet_Camera_Neighbours& rxNeighbours = ZT_Bullet_Camera_Neighbours::Get();

@@ -206,7 +206,10 @@ void ZT_Player_Manager::UpdateCameras()
     // does not take the view.
     if (ZT_Bullet_Camera* const pxPhaseCam = s_pxLocalPlayer->GetPhaseBulletCam())
         if (pxPhaseCam->IsRunning())
+        {
             pxPhaseCam->Update();
+            pxPhaseCam->Render();
+        }
     pxHandler->Update();
     if (!pxHandler->HasPublished() || Tolva_Camera::GetCameraIndex() == Tolva_Camera::kuNoCamera)
         return;

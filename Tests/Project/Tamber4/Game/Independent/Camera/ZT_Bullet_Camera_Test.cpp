@@ -128,6 +128,15 @@ struct Neighbours : ZT_Bullet_Camera_Neighbours
     void ActivateActorHitEffects(unsigned int uGuid) override { m_auHit.push_back(uGuid); }
     void RegisterControlledByBulletCam(unsigned int uGuid, bool bOn) override { m_axControl.push_back({uGuid, bOn}); }
     void ReleaseVictim(unsigned int uGuid, bool) override { m_auReleased.push_back(uGuid); }
+    bool BeginXRay(unsigned int uGuid) override { return uGuid == m_uXRayable; }
+    void FeedXRay(unsigned int uGuid, XRayFeed const& rxFeed) override
+    {
+        m_auFed.push_back(uGuid);
+        m_fFedRadius = rxFeed.fRadius;
+    }
+    unsigned int m_uXRayable = 0;
+    std::vector<unsigned int> m_auFed;
+    float m_fFedRadius = 0.0f;
     bool m_bServer = true;
     unsigned int m_uBodyRoot = 0;
     std::vector<unsigned int> m_auHit;
@@ -709,6 +718,37 @@ TEST_F(ZT_BulletCamera, ARunPlaysItsPhasesAndRestoresTheTimeScale)
     ZT_Bullet_Camera::ApplyTimeScale(0.0f);
     EXPECT_EQ(ZT_Bullet_Camera::kfMinTimeScale, ZT_Bullet_Camera::GetBulletCamTimeScale());
     EXPECT_FALSE(ZT_Bullet_Camera::IsForceEnabled());
+}
+
+// A travel phase that damages body parts shows its victim x-rayed: the
+// render feeds the victim's x-ray while the phase plays, and only then.
+TEST_F(ZT_BulletCamera, RenderFeedsTheXRayOfAPhaseThatShowsItsVictim)
+{
+    AddBool(*Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Neighbours::kuPhaseType, H("Travel1")), 0x92BD37C1u, true);
+    struct Case
+    {
+        unsigned int uXRayable;
+        size_t uFeeds;
+    } const axCases[] = {{kuVictim, 1}, {0, 0}};
+    for (Case const& rxCase : axCases)
+    {
+        m_xNeighbours.m_uXRayable = rxCase.uXRayable;
+        m_xNeighbours.m_auFed.clear();
+        ASSERT_TRUE(PrepareShot(Shot({20.0f}, true)));
+        m_xCamera.Activate(m_axNodes.data(), static_cast<unsigned int>(m_axNodes.size()), H("Main"), false, nullptr);
+        m_xCamera.Render(); // the start phase shows no victim
+        Tolva_TimersTestAccess::SetFrameTime(0.6f);
+        m_xCamera.Update();
+        ASSERT_EQ(1u, m_xCamera.GetCurrentPhaseIndex());
+        m_xCamera.Render();
+        EXPECT_EQ(rxCase.uFeeds, m_xNeighbours.m_auFed.size()) << rxCase.uXRayable;
+        if (rxCase.uFeeds)
+        {
+            EXPECT_EQ(kuVictim, m_xNeighbours.m_auFed[0]);
+            EXPECT_FLOAT_EQ(0.2f, m_xNeighbours.m_fFedRadius);
+        }
+        m_xCamera.Shutdown(true);
+    }
 }
 
 TEST_F(ZT_BulletCamera, SelectorKeepsThirtyCandidatesInTheScoreWindow)
