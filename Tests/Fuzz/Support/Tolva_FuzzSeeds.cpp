@@ -1237,6 +1237,8 @@ void BinaryItems()
 void SoundAndSaves();
 // Tolva_FuzzSeeds_Network.cpp: packed message headers and batches.
 void NetworkMessages();
+// Tolva_FuzzSeeds_BulletCamSync.cpp: the first-generation bullet camera's runs.
+void BulletCamSyncSeeds();
 // Tolva_FuzzSeeds_Renderer.cpp: the renderer data file and the environment chunk.
 void RendererDataFile();
 void EnvironmentChunks();
@@ -1357,6 +1359,7 @@ int main(int argc, char** argv)
     RemoteConsole();
     Bits();
     BinaryItems();
+    BulletCamSyncSeeds();
     NetworkMessages();
     StreamFrames();
     LanFinderPackets();

@@ -2,6 +2,8 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
@@ -78,4 +80,16 @@ bool ZT_BulletCam2_Neighbours::IsKillableByExplosion(unsigned int uGuid)
     ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
     return pxActor && !pxActor->IsDestroyed() && pxActor->GetHealth() > 0.0f && !pxActor->IsRagdoll() &&
            !pxActor->IsIncapacitated() && !pxActor->IsPlayer();
+}
+
+int ZT_BulletCam_PhysicsHandleOf(unsigned int uGuid)
+{
+    if (ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(uGuid))
+        if (Tolva_Physics_Object const* pxObject = pxActor->GetPhysicsObject())
+            if (pxObject->GetHandle() != -1)
+                return pxObject->GetHandle();
+    if (ZT_ServerEntity_PhysicalObject const* pxServer = ZT_ServerEntity_PhysicalObject::Find(uGuid))
+        if (Tolva_Physics_Object const* pxObject = pxServer->GetPhysicsObject())
+            return pxObject->GetHandle();
+    return -1;
 }

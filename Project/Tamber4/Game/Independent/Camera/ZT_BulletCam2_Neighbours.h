@@ -28,6 +28,10 @@ class Tolva_Matrix_3x3;
 
 class Tolva_Animation;
 
+// The physics handle of a hit entity: its client actor's body, else its
+// server object's; -1 none.
+int ZT_BulletCam_PhysicsHandleOf(unsigned int uGuid);
+
 class ZT_BulletCam2_Neighbours
 {
 public:

@@ -207,14 +207,15 @@ public:
     bool IsCutaway() const { return m_bCutaway; }
     ZT_BulletCamSection_TimeScaleCurve const& GetTimeScaleCurve() const { return m_xTimeScaleCurve; }
 
-protected:
-    void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint);
     // The share of a camera box's sweep from rxFrom to rxTo that is free
     // (the box of that half size, one physics handle ignored); 0 when the
     // box cannot be placed at rxFrom or the line has no length, 1 within
     // 0.00001 of the whole.
     static float GetClearFraction(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, float fHalfSize,
                                   int iIgnoredHandle);
+
+protected:
+    void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint);
 
     ZT_BulletCam2* m_pxCamera = nullptr;
     unsigned int m_uBlueprintHash = 0;

@@ -29,19 +29,6 @@ Tolva_AbstractClassFactory_CreationFunctor<ZT_BulletCam2_Stretch_Chase, ZT_Bulle
 float Sign(float f) { return f > 0.0f ? 1.0f : (f < 0.0f ? -1.0f : 0.0f); }
 float SmoothStep(float x) { return x * x * (3.0f - 2.0f * x); }
 
-// The physics handle of a hit entity: its client actor's body, else its
-// server object's; -1 none.
-int PhysicsHandleOf(unsigned int uGuid)
-{
-    if (ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(uGuid))
-        if (Tolva_Physics_Object const* pxObject = pxActor->GetPhysicsObject())
-            if (pxObject->GetHandle() != -1)
-                return pxObject->GetHandle();
-    if (ZT_ServerEntity_PhysicalObject const* pxServer = ZT_ServerEntity_PhysicalObject::Find(uGuid))
-        if (Tolva_Physics_Object const* pxObject = pxServer->GetPhysicsObject())
-            return pxObject->GetHandle();
-    return -1;
-}
 } // namespace
 } // namespace ZT_BulletCam2_Stretch_Chase_Local
 
@@ -163,7 +150,7 @@ bool ZT_BulletCam2_Stretch_Chase::InitialiseCameraPath()
     float const fE = GetDistanceFromTime(m_fDuration);
     float const fM = fE - fS;
     unsigned int n = m_uSwingCount;
-    m_aiIgnoredHandles[0] = PhysicsHandleOf(m_pxNext->GetVictimGuid());
+    m_aiIgnoredHandles[0] = ZT_BulletCam_PhysicsHandleOf(m_pxNext->GetVictimGuid());
     m_aiIgnoredHandles[1] = -1;
     m_fClearStart = fS;
     m_fClearEnd = fE;

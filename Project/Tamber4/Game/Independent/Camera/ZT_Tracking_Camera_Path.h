@@ -181,6 +181,7 @@ public:
     ZT_Tracking_Camera_Path const* GetSection(float fDistance) const;
     unsigned int GetNumSections() const { return m_xPaths.GetCount(); }
     ZT_Tracking_Camera_Path const& GetPath(unsigned int uIndex) const { return m_xPaths[uIndex]; }
+    ZT_Tracking_Camera_Path& GetPath(unsigned int uIndex) { return m_xPaths[uIndex]; }
 
 private:
     Tolva_Collection_Vector<ZT_Tracking_Camera_Path> m_xPaths;

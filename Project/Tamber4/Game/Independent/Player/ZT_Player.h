@@ -21,6 +21,7 @@
 
 class ZT_Actor_InputHandler;
 class ZT_BulletCam2;
+class ZT_Bullet_Camera;
 class ZT_Camera_Handler;
 struct ZT_Ballistics_PathNodeExtended;
 class ZT_ClientEntity_Actor;
@@ -121,6 +122,10 @@ public:
     // The kill camera (made and owned by ZT_Player_Manager; null without).
     ZT_BulletCam2* GetBulletCam() const { return m_pxBulletCam; }
     void SetBulletCam(ZT_BulletCam2* pxBulletCam) { m_pxBulletCam = pxBulletCam; }
+    // The first-generation bullet camera (made and owned by
+    // ZT_Player_Manager, reset with the puppet; null without).
+    ZT_Bullet_Camera* GetPhaseBulletCam() const { return m_pxPhaseBulletCam; }
+    void SetPhaseBulletCam(ZT_Bullet_Camera* pxCamera) { m_pxPhaseBulletCam = pxCamera; }
     // A lethal shot's path for the kill camera: starts it (and marks it
     // active) when a sequence can be made. The handler, the second bool
     // and the unsigned values other than the item hash are not used.
@@ -163,5 +168,6 @@ private:
     ZT_Actor_InputHandler* m_pxInputHandler = nullptr;
     ZT_Camera_Handler* m_pxCameraHandler = nullptr;
     ZT_BulletCam2* m_pxBulletCam = nullptr;
+    ZT_Bullet_Camera* m_pxPhaseBulletCam = nullptr;
     unsigned int m_uBulletCamShotPathNodes = 0;
 };

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -28,6 +29,7 @@ namespace
 std::unique_ptr<ZT_Camera_Handler> g_pxCameraHandler;
 // Its kill camera.
 std::unique_ptr<ZT_BulletCam2> g_pxBulletCam;
+std::unique_ptr<ZT_Bullet_Camera> g_pxPhaseBulletCam;
 } // namespace
 } // namespace ZT_Player_Manager_Local
 
@@ -104,6 +106,10 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
     s_pxLocalPlayer->SetCameraHandler(ZT_Player_Manager_Local::g_pxCameraHandler.get());
     ZT_Player_Manager_Local::g_pxBulletCam = std::make_unique<ZT_BulletCam2>();
     s_pxLocalPlayer->SetBulletCam(ZT_Player_Manager_Local::g_pxBulletCam.get());
+    // The first-generation camera starts without a camera handler.
+    ZT_Player_Manager_Local::g_pxPhaseBulletCam = std::make_unique<ZT_Bullet_Camera>();
+    ZT_Player_Manager_Local::g_pxPhaseBulletCam->Reset();
+    s_pxLocalPlayer->SetPhaseBulletCam(ZT_Player_Manager_Local::g_pxPhaseBulletCam.get());
     ZT_BulletCam2::AddConsoleCmds();
     ZT_BulletCam_Score_System::InitialiseFromBlueprint();
     // The local player's player-info pair, updated with the other entities.
@@ -124,6 +130,9 @@ void ZT_Player_Manager::DestroyLocalPlayer()
         ZT_Player_Manager_Local::g_pxBulletCam->Shutdown(false);
     s_pxLocalPlayer->SetBulletCam(nullptr);
     s_pxLocalPlayer->SetBulletCamActive(false);
+    if (ZT_Player_Manager_Local::g_pxPhaseBulletCam)
+        ZT_Player_Manager_Local::g_pxPhaseBulletCam->Shutdown(false);
+    s_pxLocalPlayer->SetPhaseBulletCam(nullptr);
     // The pair goes with the player (the level's entities may already be
     // gone with it: then nothing is found).
     delete ZT_ClientEntity_Actor::FindActor(kuStandInActorGuid);
@@ -154,6 +163,7 @@ void ZT_Player_Manager::DestroyLocalPlayer()
     s_pxLocalPlayer = nullptr;
     ZT_Player_Manager_Local::g_pxCameraHandler.reset();
     ZT_Player_Manager_Local::g_pxBulletCam.reset();
+    ZT_Player_Manager_Local::g_pxPhaseBulletCam.reset();
     ZT_BulletCam2::RemoveConsoleCmds();
 }
 
@@ -183,12 +193,23 @@ void ZT_Player_Manager::UpdateCameras()
         }
         s_pxLocalPlayer->SetBulletCamActive(false);
     }
-    // A new actor for the player: the handler follows it from its start.
+    // A new actor for the player: the handler follows it from its start,
+    // and the first-generation camera starts again.
     if (pxHandler->GetOwnerGuid() != s_pxLocalPlayer->GetActorGuid())
     {
         pxHandler->SetOwnerGuid(s_pxLocalPlayer->GetActorGuid());
         pxHandler->Reset();
+        if (ZT_Bullet_Camera* const pxPhaseCam = s_pxLocalPlayer->GetPhaseBulletCam())
+            pxPhaseCam->Reset();
     }
+    // A run received from another player (0x80DF) plays out to its end; it
+    // does not take the view.
+    if (ZT_Bullet_Camera* const pxPhaseCam = s_pxLocalPlayer->GetPhaseBulletCam())
+        if (pxPhaseCam->IsRunning())
+        {
+            pxPhaseCam->Update();
+            pxPhaseCam->Render();
+        }
     pxHandler->Update();
     if (!pxHandler->HasPublished() || Tolva_Camera::GetCameraIndex() == Tolva_Camera::kuNoCamera)
         return;

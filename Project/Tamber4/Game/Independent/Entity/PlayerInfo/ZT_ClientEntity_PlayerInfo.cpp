@@ -3,6 +3,8 @@
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Project/Tamber4/Game/Independent/Blueprint/ZT_Blueprint_Helpers.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Msg_SynchronisedBulletCam.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -208,6 +210,13 @@ bool ZT_ClientEntity_PlayerInfo::HandleMessage(Tolva_Message const* pxMessage)
             std::memcpy(&uActor, pxMessage->pData, 4);
             PlaySniperAudioSting(uActor);
         }
+        return true;
+    case ZT_Msg_SynchronisedBulletCam::kusMsgID:
+        // Another player's first-generation bullet camera, shared: the local
+        // player's camera replays it (a refused payload says why on the console).
+        if (ZT_Player* const pxPlayer = ZT_Game_Core::GetLocalPlayer())
+            if (ZT_Bullet_Camera* const pxCamera = pxPlayer->GetPhaseBulletCam())
+                pxCamera->InitialiseFromMessage(pxPlayer->GetCameraHandler(), pxMessage);
         return true;
     case kusMsgObjectiveMarker:
         if (uSize >= 8)

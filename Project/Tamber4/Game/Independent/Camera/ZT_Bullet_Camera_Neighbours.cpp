@@ -1,0 +1,41 @@
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera_Neighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+
+ZT_Bullet_Camera_Neighbours& ZT_Bullet_Camera_Neighbours::Get()
+{
+    static ZT_Bullet_Camera_Neighbours ls_xNeutral;
+    return s_pxInstalled ? *s_pxInstalled : ls_xNeutral;
+}
+
+bool ZT_Bullet_Camera_Neighbours::GetActorStance(unsigned int uGuid, int& riStance)
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    if (!pxActor)
+        return false;
+    riStance = static_cast<int>(pxActor->GetStance());
+    return true;
+}
+
+bool ZT_Bullet_Camera_Neighbours::GetEntityPose(unsigned int uGuid, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation)
+{
+    ZT_ClientEntity_PhysicalObject const* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);
+    if (!pxObject)
+        return false;
+    rxPosition = pxObject->GetCurrentPosition();
+    rxOrientation = pxObject->GetCurrentOrientation();
+    return true;
+}
+
+bool ZT_Bullet_Camera_Neighbours::IsPhysicalObject(unsigned int uGuid) { return ZT_ClientEntity_PhysicalObject::Find(uGuid) != nullptr; }
+
+bool ZT_Bullet_Camera_Neighbours::IsActor(unsigned int uGuid) { return ZT_ClientEntity_Actor::FindActor(uGuid) != nullptr; }
+
+void ZT_Bullet_Camera_Neighbours::PlaySoundEvent(unsigned int uEvent, Tolva_Vector_3 const& rxPosition)
+{
+    if (uEvent)
+        Tolva_Sound_Event_System::PlayEvent(Tolva_Sound_Event_Storage::FindEvent(uEvent), nullptr, &rxPosition, 1.0f, 999, 1.0f);
+}

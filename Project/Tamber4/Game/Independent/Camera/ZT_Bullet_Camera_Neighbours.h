@@ -1,0 +1,102 @@
+#pragma once
+// ZT_Bullet_Camera_Neighbours: what the first-generation bullet camera and
+// its phases ask of systems that are not built yet, beyond what they share
+// with the second-generation camera (ZT_BulletCam2_Neighbours: sweeps, line
+// tests, markers, impact sounds, deferred messages, cutscene entities).
+// Installable: tests install a recording fake, the program runs on the
+// neutral default.
+//
+// Real by default: the physical objects and actors are the client entity
+// tables' (an actor's stance, an object's pose) and sound events play
+// through the sound event system. Neutral answers: the game is a
+// single-player server game (not adversarial, not co-operative, no skip
+// pressed, the player keeps its permission); a victim has no body parts,
+// blueprint or preferred direction of its own; no x-ray starts, no effect,
+// animation step or container plays, and the player's bullet-camera
+// threshold goes nowhere.
+//
+// Threads: main thread.
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class ZT_Bullet_Camera_Neighbours
+{
+public:
+    virtual ~ZT_Bullet_Camera_Neighbours() = default;
+
+    // -- The game ---------------------------------------------------------
+    virtual bool IsServer() { return true; }
+    virtual bool IsMultiplayer() { return false; }
+    virtual bool IsAdversarial() { return false; }
+    virtual bool IsCooperativeSinglePlayer() { return false; }
+    // The local player's skip control (control-map value 20) is pressed.
+    virtual bool IsSkipPressed() { return false; }
+    // The player may still have the bullet camera for that victim.
+    virtual bool CanActivateBulletCam(unsigned int) { return true; }
+    virtual void SetBulletCamThreshold(float) {}
+
+    // -- Firer and victims --------------------------------------------------
+    // An actor's stance (ZT_ActorStance); false when no actor has the guid.
+    virtual bool GetActorStance(unsigned int uGuid, int& riStance);
+    // An entity's position and orientation; false when not found.
+    virtual bool GetEntityPose(unsigned int uGuid, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
+    virtual bool IsPhysicalObject(unsigned int uGuid);
+    virtual bool IsActor(unsigned int uGuid);
+    // The root of the victim's "BulletCamVictim" hierarchy; 0 none.
+    virtual unsigned int GetBodyPartRoot(unsigned int) { return 0; }
+    // The victim's own "BulletCam" blueprint; 0 none.
+    virtual unsigned int GetVictimBulletCamBlueprint(unsigned int) { return 0; }
+    // The victim's preferred camera direction at the hit; false: keep the given one.
+    virtual bool GetPreferredInitialDirection(unsigned int, Tolva_Vector_3&) { return false; }
+    // Animations advanced by the camera (firer, victims).
+    virtual void AdvanceAnimation(unsigned int, float) {}
+    virtual void SetBulletCamAnimUpdates(unsigned int, bool) {}
+    virtual void RegisterControlledByBulletCam(unsigned int, bool) {}
+    // The player-info guid of an actor's player; 999 none.
+    virtual unsigned int GetPlayerInfoGuid(unsigned int) { return 999; }
+    // A victim's hit reactions (a death animation at no health, else a
+    // flinch; nothing for a ragdoll), and its release at the end of a run
+    // (a death animation for the dead, or every one when restoring).
+    virtual void ActivateActorHitEffects(unsigned int) {}
+    virtual void ReleaseVictim(unsigned int, bool) {}
+    virtual void StartCameraShake(unsigned int, Tolva_Vector_3 const&) {}
+    virtual void RestoreGravityScale() {}
+
+    // -- Presentation ------------------------------------------------------
+    // The x-ray view of a victim (begun false when it refuses).
+    virtual bool BeginXRay(unsigned int) { return false; }
+    virtual void EndXRay(unsigned int) {}
+    // The victim's x-ray render effect fed for the frame: the outer and inner
+    // centres, orientation and radius; the inner view (attach-immediate
+    // parts) with its own position and radius, on while that radius is above 0.
+    struct XRayFeed
+    {
+        Tolva_Vector_3 xOuter;
+        Tolva_Vector_3 xInner;
+        Tolva_Matrix_3x3 xOrientation;
+        float fRadius = 0.0f;
+        bool bInnerView = false;
+        Tolva_Vector_3 xInnerPosition;
+        Tolva_Matrix_3x3 xInnerOrientation;
+        float fInnerRadius = 0.0f;
+    };
+    virtual void FeedXRay(unsigned int, XRayFeed const&) {}
+    virtual void PlaySoundEvent(unsigned int uEvent, Tolva_Vector_3 const& rxPosition);
+    // A wound model at a bone (-1: an entity effect from a line test).
+    virtual void PlayWoundEffect(unsigned int, unsigned int, int, Tolva_Vector_3 const&, bool) {}
+    // An organ container in its damaged state (attached first when needed).
+    virtual void DamageBodyPartContainer(unsigned int, unsigned int) {}
+    // An explosion container on the victim at a bone (identifier 0xD11F0630).
+    virtual void AttachExplosionContainer(unsigned int, unsigned int, unsigned int) {}
+    virtual void SetFullScreenEffect(unsigned int, float, float) {}
+    // A buffered game message of the shot dropped (the message buffer).
+    virtual void RemoveBufferedMessage(unsigned short, unsigned int, unsigned int) {}
+    // An attached explosion container moved to its end state.
+    virtual void EndExplosionContainer(unsigned int) {}
+
+    static ZT_Bullet_Camera_Neighbours& Get();
+    static void Install(ZT_Bullet_Camera_Neighbours* pxNeighbours) { s_pxInstalled = pxNeighbours; }
+
+private:
+    static inline ZT_Bullet_Camera_Neighbours* s_pxInstalled = nullptr;
+};
