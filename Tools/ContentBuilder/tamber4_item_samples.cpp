@@ -46,6 +46,7 @@ constexpr unsigned int kuSubstitute = Tolva_GetHashID("kit_substitute");
 constexpr unsigned int kuHolderLoadout = Tolva_GetHashID("kit_holder_loadout");
 constexpr unsigned int kuPlayerLoadout = Tolva_GetHashID(kszPlayerLoadout);
 constexpr unsigned int kuImpactDamageType = 0xECF3E80Cu; // "Projectile.Impact.DamageType"
+constexpr unsigned int kuAmmoKind = 0x9F436168u;
 static_assert(kuCharacterLoadouts == Tamber4_CharacterSamples::kuCharacters, "one loadout per sample character");
 
 template <class T>
@@ -178,6 +179,9 @@ void WriteItems(Tolva_Chunk_Stream& out)
     Tolva_Blueprint& rxRounds = Item(rxType, kuRounds, ZT_ITEMMETATYPE_AMMO, ZT_ITEMCATEGORY_AMMUNITION, 7);
     Set(rxRounds, kuMaxQuantity, 60);
     Set(rxRounds, kuImpactDamageType, Tolva_GetHashID(kszBulletDamageType));
+    // Rounds of kind 2: a player's shots with them are classified by body
+    // part and may play the bullet camera.
+    Set(rxRounds, kuAmmoKind, 2);
     Set(Item(rxType, kuTracers, ZT_ITEMMETATYPE_AMMO, ZT_ITEMCATEGORY_AMMUNITION, 7), kuMaxQuantity, 20);
     Item(rxType, kuJacket, ZT_ITEMMETATYPE_CLOTHING, ZT_ITEMCATEGORY_NONE, 5);
     Set(Item(rxType, kuScope, ZT_ITEMMETATYPE_PLAIN, ZT_ITEMCATEGORY_SCOPE_UPGRADE, 7), ZT_ItemTypeInitialiser::kuIsDefaultHash, true);
