@@ -156,17 +156,15 @@ void WriteBulletCamSections(Tolva_Chunk_Stream& out)
     unsigned int const uClass = ZT_BulletCam2_Guaranteed_Section::kuClassParameter;
     Tolva_BlueprintType* const pxPhases = Tolva_Blueprint_System::CreateType(uPhaseType);
     pxPhases->GetBlueprints().AllocateBuckets(4);
-    // Short sections (under a second in all), so that the sample run's shot
-    // gives the player's hands back within the second that follows it.
     // The firer pulls the trigger, slowed.
     Tolva_Blueprint* const pxViewFirer = Make(pxPhases, "Startup.ViewFirer");
     AddHash(*pxViewFirer, uClass, Name("Startup.ViewFirer"));
-    AddFloat(*pxViewFirer, Name("Duration"), 0.2f);
+    AddFloat(*pxViewFirer, Name("Duration"), 0.6f);
     AddFloat(*pxViewFirer, Name("TimeScale"), 0.3f);
     // The bullet reaches the victim: a circle around the impact.
     Tolva_Blueprint* const pxImpact = Make(pxPhases, "Hit.CircleImpact");
     AddHash(*pxImpact, uClass, 0x5DC43F94u);
-    AddFloat(*pxImpact, Name("Duration"), 0.3f);
+    AddFloat(*pxImpact, Name("Duration"), 1.5f);
     AddFloat(*pxImpact, Name("TimeScale"), 0.05f);
     AddFloat(*pxImpact, 0x301611F9u, -1.0f);
     AddFloat(*pxImpact, 0x41ACA56Bu, 0.5f);
@@ -177,7 +175,7 @@ void WriteBulletCamSections(Tolva_Chunk_Stream& out)
     // The flight between them, chased from behind with one swing.
     Tolva_Blueprint* const pxChase = Make(pxPhases, "Stretch.Chase");
     AddHash(*pxChase, uClass, ZT_BulletCam2_Stretch_Chase::kuClassHash);
-    AddFloat(*pxChase, Name("Duration"), 0.2f);
+    AddFloat(*pxChase, Name("Duration"), 1.0f);
     AddFloat(*pxChase, Name("TimeScale"), 0.1f);
     AddFloat(*pxChase, Name("Camera.Offset.Initial"), -2.0f);
     AddFloat(*pxChase, Name("Camera.Offset.Final"), -1.5f);
@@ -206,9 +204,7 @@ void WriteBulletCamTriggering(Tolva_Chunk_Stream& out)
         pxType->GetBlueprints().Insert(uName, pxBP);
         return pxBP;
     };
-    // A few score types: {name, base score, shot cost, recovery delay,
-    // recovery rate}. A soldier killed through the scope scores above the
-    // normal threshold on its own, so the sample run's shot plays the camera.
+    // A few score types: {name, base score, shot cost, recovery delay, recovery rate}.
     struct ScoreType
     {
         char const* szName;
@@ -217,7 +213,7 @@ void WriteBulletCamTriggering(Tolva_Chunk_Stream& out)
     ScoreType const axTypes[] = {
         {"Head", 60.0f, 40.0f, 20.0f, 2.0f},       {"Heart", 40.0f, 30.0f, 20.0f, 2.0f},
         {"LongShot", 40.0f, 30.0f, 30.0f, 1.0f},   {"MediumShot", 20.0f, 15.0f, 30.0f, 1.0f},
-        {"Infantry", 65.0f, 5.0f, 10.0f, 1.0f},    {"Ricochet", 25.0f, 20.0f, 20.0f, 1.0f},
+        {"Infantry", 10.0f, 5.0f, 10.0f, 1.0f},    {"Ricochet", 25.0f, 20.0f, 20.0f, 1.0f},
     };
     for (ScoreType const& rx : axTypes)
     {

@@ -25,6 +25,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -1356,5 +1357,24 @@ TEST_F(ZT_EquipmentTest, OwnerPoseForwardIsTheOwnersLocalZAxis)
     EXPECT_NEAR(xForward.x, 1.0f, 1e-6f);
     EXPECT_NEAR(xForward.y, 0.0f, 1e-6f);
     EXPECT_NEAR(xForward.z, 0.0f, 1e-6f);
+}
+// A player's aim comes from the engine's current camera: none before a
+// camera is selected, then its position and forward axis (the
+// orientation's third column).
+TEST_F(ZT_EquipmentTest, CameraPoseIsTheCurrentCamera)
+{
+    ZT_Equipment_Neighbours const xDefaults;
+    Tolva_Vector_3 xPosition, xForward;
+    Tolva_Camera::Test_Reset();
+    EXPECT_FALSE(xDefaults.CameraPose(xPosition, xForward));
+    ASSERT_TRUE(Tolva_Camera::SelectCamera(0));
+    Tolva_Camera::SetPosition(Tolva_Vector_3(1.0f, -1.6f, -8.0f));
+    Tolva_Camera::SetOrientationFromForwardVector(Tolva_Vector_3(1.0f, 0.0f, 0.0f), Tolva_Vector_3(0.0f, -1.0f, 0.0f));
+    ASSERT_TRUE(xDefaults.CameraPose(xPosition, xForward));
+    EXPECT_FLOAT_EQ(xPosition.y, -1.6f);
+    EXPECT_FLOAT_EQ(xPosition.z, -8.0f);
+    EXPECT_NEAR(xForward.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(xForward.z, 0.0f, 1e-5f);
+    Tolva_Camera::Test_Reset();
 }
 } // namespace zt_equipment_test

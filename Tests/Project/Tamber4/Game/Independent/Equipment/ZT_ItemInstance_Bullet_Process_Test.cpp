@@ -436,6 +436,44 @@ TEST_F(ZT_ItemInstance_BulletProcessTest, ClientInstanceCheckedOnTheServer)
     rxShot.GetMessage().m_uItemHash = kuRifle;
     EXPECT_FALSE(rxShot.IsAcceptableFromClient(*m_xSystems.back(), 3, 3, xOwner));
 }
+// The server's copy of a player's firearm applies the bullets the player's
+// machine sent: an accepted node is processed (the gunshot spends the
+// server copy's round, the hit sends its damage), a refused one changes
+// nothing.
+TEST_F(ZT_ItemInstance_BulletProcessTest, ServerCopyAppliesAPlayersBullets)
+{
+    m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xOwner, false, true));
+    ZT_Inventory& rxInventory = *m_xInventories.back();
+    rxInventory.Initialise(nullptr, 1.0f);
+    rxInventory.DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    m_xSystems.push_back(std::make_unique<ZT_Equipment_System>(m_xOwner, rxInventory, 0));
+    ZT_Equipment_System& rxSystem = *m_xSystems.back();
+    ZT_ActiveItem& rxRifle = *dynamic_cast<ZT_ActiveItem*>(rxInventory.GetActiveItem(kuRifle, false));
+    unsigned int const uRounds = rxRifle.GetFirearm()->AmmoInCurrentMagazine();
+    ASSERT_GT(uRounds, 0u);
+    struct Case
+    {
+        float fZ;
+        unsigned int uFlags;
+        bool bApplied;
+        unsigned int uRoundsSpent, uVictimSends;
+    } const axCases[] = {
+        {60.0f, B::kuFlagGunshot | B::kuFlagSpendRound, true, 1, 0}, // the muzzle node
+        {60.0f, B::kuFlagImpact, true, 0, 1},                          // the hit
+        {400.0f, B::kuFlagImpact, false, 0, 0},                        // beyond the firearm's range
+    };
+    unsigned int uSpent = 0, uSends = 0;
+    for (Case const& rxCase : axCases)
+    {
+        B& rxShot = Bullet(rxRifle, rxCase.uFlags & B::kuFlagImpact ? kuSoldier : 999u, -1, 10.0f, rxCase.uFlags);
+        rxShot.m_xData.m_xPosition = Tolva_Vector_3(0.0f, 0.0f, rxCase.fZ);
+        EXPECT_EQ(rxShot.ProcessFromClient(rxSystem), rxCase.bApplied) << rxCase.fZ << " " << rxCase.uFlags;
+        uSpent += rxCase.uRoundsSpent;
+        uSends += rxCase.uVictimSends;
+        EXPECT_EQ(rxRifle.GetFirearm()->AmmoInCurrentMagazine(), uRounds - uSpent);
+        EXPECT_EQ(m_xWorld.m_xVictimSends.size(), uSends);
+    }
+}
 } // namespace zt_bullet_process_test
 
 
