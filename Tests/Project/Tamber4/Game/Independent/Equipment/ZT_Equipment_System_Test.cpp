@@ -64,7 +64,7 @@ struct Neighbours final : ZT_Equipment_Neighbours
     {
         rxPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
         rxForward = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
-        return true;
+        return m_bCamera;
     }
     bool ProbeLineOfSight(System const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&, float fLength, float& rfDistance) const override
     {
@@ -82,6 +82,7 @@ struct Neighbours final : ZT_Equipment_Neighbours
     bool m_bTraversal = false;
     bool m_bIncapacitated = false;
     float m_fHit = 0.0f;
+    bool m_bCamera = true;
     unsigned int m_uDifficulty = ZT_Difficulty::kuMedium;
 };
 
@@ -424,6 +425,30 @@ TEST_F(ZT_EquipmentTest, ShotDirectionBlend)
         float const fAngle = std::atan2(-xDirection.x, xDirection.z);
         EXPECT_NEAR(fAngle, fToHit * rxCase.m_fShare, 1e-4f) << rxCase.m_fHit;
     }
+}
+
+// An aimed player's shot leaves from the camera along its forward axis (the
+// owner's plane); without a camera it leaves from the muzzle, along the
+// muzzle's direction, never from the caller's placeholder origin.
+TEST_F(ZT_EquipmentTest, AimedShotWithoutACameraLeavesFromTheMuzzle)
+{
+    ZT_ClientEntity_PhysicalObject xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4502u};
+    ZT_Inventory xInventory(xClientOwner, true);
+    xInventory.InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
+    xInventory.DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    System xSystem(xClientOwner, xInventory, 0);
+    xSystem.SetOnHandItem(dynamic_cast<ZT_ActiveItem*>(xInventory.GetActiveItem(kuRifle, false)));
+    xSystem.MakeOnHandCurrent();
+    for (bool bCamera : {true, false})
+    {
+        m_xNeighbours.m_bCamera = bCamera;
+        Tolva_Vector_3 xShot(0.0f, 10000.0f, 0.0f), xPath, xDirection(0.0f, 1.0f, 0.0f);
+        xSystem.GetShotAndPathOriginsAndOrientations(0, 0, xShot, xPath, xDirection, true);
+        EXPECT_FLOAT_EQ(xShot.x, bCamera ? 0.0f : 1.0f) << bCamera;
+        EXPECT_FLOAT_EQ(xShot.y, 0.0f) << bCamera;
+        EXPECT_NEAR(xDirection.z, 1.0f, 1e-5f) << bCamera;
+    }
+    m_xNeighbours.m_bCamera = true;
 }
 
 // The drop ammunition: minimum plus a draw over the range, the range counted
