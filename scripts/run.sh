@@ -25,7 +25,10 @@ echo "== running tamber4"
 # stands ahead with its back to the player (the "Actors:" line of that
 # second counts the melee and the death); the sprint onto the ledge the
 # player stops at and a tap on the context button leap from it (the player
-# line's moves started). The host also drives the
+# line's moves started). At the ledge the player's actor, which carries its
+# blueprint's loadout (a scoped rifle, drawn), taps the scope toggle and the
+# fire button: its shot kills soldier 5503, further ahead (the "Shots:" line
+# of that second counts the shot, its hit and its kill). The host also drives the
 # soldiers' hands through console lines (--console): each draws its rifle
 # once switched on (5501 at post-load, 5502 when the level's designer block
 # switches it on two seconds in); 5501 puts its rifle away, 5502 swaps to

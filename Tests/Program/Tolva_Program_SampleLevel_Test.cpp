@@ -304,14 +304,16 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         EXPECT_NE(pxRun->axAILines[0].find(", " + std::to_string(F::kuSoldiersOnAtStart * F::kuFramesPerWorldLine) + " aims, "),
                   std::string::npos)
             << pxRun->axAILines[0];
-        // The soldier switched on at the start sees the player's actor within
-        // its automatic range: it acquires it and rouses (alerted while its
+        // The soldier behind the start sees the player's actor within its
+        // automatic range: it acquires it and rouses (alerted while its
         // propagating timer runs). The designer's damage kills it before that
-        // first propagation ends; the soldier switched on then stands with its
-        // back to the player and never sees it.
-        std::string const xAtStart = std::to_string(F::kuSoldiersOnAtStart);
-        EXPECT_NE(pxRun->axAILines[0].find(", " + xAtStart + " alert, 0 passive, "), std::string::npos) << pxRun->axAILines[0];
-        EXPECT_NE(pxRun->axAILines[0].find(", " + xAtStart + " vision timers, "), std::string::npos) << pxRun->axAILines[0];
+        // first propagation ends; the soldiers ahead stand with their backs
+        // to the player and never see it (passive).
+        std::string const xAlert = std::to_string(F::kuSoldiersAlertAtStart);
+        std::string const xPassive = std::to_string(F::kuSoldiersOnAtStart - F::kuSoldiersAlertAtStart);
+        EXPECT_NE(pxRun->axAILines[0].find(", " + xAlert + " alert, " + xPassive + " passive, "), std::string::npos)
+            << pxRun->axAILines[0];
+        EXPECT_NE(pxRun->axAILines[0].find(", " + xAlert + " vision timers, "), std::string::npos) << pxRun->axAILines[0];
         EXPECT_NE(pxRun->axAILines[0].find(" messages sent, LKP state 0"), std::string::npos) << pxRun->axAILines[0];
         ASSERT_GE(pxRun->axAILines.size(), 3u);
         for (size_t u = 2; u < pxRun->axAILines.size(); ++u)
@@ -388,7 +390,10 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
             EXPECT_EQ(uReceived > 0, bFiredYet) << pxRun->axEquipmentLines[u];
             EXPECT_LE(uInStep, uCopies);
         }
-        EXPECT_EQ(pxRun->axEquipmentLines.back().rfind("Equipment: 2 client copies, 2 hold their master's item, ", 0), 0u)
+        // Every soldier's copy and the player's own follow their masters.
+        std::string const xCopies = std::to_string(Tamber4_SoldierSamples::kuSoldiers + Tamber4_SampleLevelFigures::kuPlayerActors);
+        EXPECT_EQ(pxRun->axEquipmentLines.back().rfind("Equipment: " + xCopies + " client copies, " + xCopies + " hold their master's item, ", 0),
+                  0u)
             << pxRun->axEquipmentLines.back();
     }
     EXPECT_EQ(s_xDefault.axShotLines, s_xOne.axShotLines);
@@ -506,17 +511,24 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
-        // Each hash line's soldiers, in guid order: what each holds, and what
-        // its client copy holds once its client half is made.
+        // Each hash line's first two soldiers, in guid order: what each holds,
+        // and what its client copy holds once its client half is made; and
+        // the local player's actor's hands and its own (master) copy's.
         std::vector<std::vector<std::string>> axHands, axCopies;
+        std::vector<std::string> axPlayerHands;
         for (std::string const& rxLine : pxRun->axHashLines)
         {
+            unsigned int uGuid = 0;
+            bool const bActor = std::sscanf(rxLine.c_str(), "World: actor %u at ", &uGuid) == 1;
             if (rxLine.rfind("World: frame ", 0) == 0)
             {
                 axHands.emplace_back();
                 axCopies.emplace_back();
             }
-            else if (rxLine.rfind("World: actor ", 0) == 0 && !axHands.empty() && rxLine.find(", in hand ") != std::string::npos)
+            else if (bActor && uGuid == ZT_Player_Manager::kuStandInActorGuid && rxLine.find(", in hand ") != std::string::npos)
+                axPlayerHands.push_back(rxLine.substr(rxLine.find(", in hand ") + 10));
+            else if (bActor && uGuid < Tamber4_SoldierSamples::kuShotSoldierGuid && !axHands.empty() &&
+                     rxLine.find(", in hand ") != std::string::npos)
             {
                 size_t const uHand = rxLine.find(", in hand ") + 10;
                 size_t const uCopy = rxLine.find(", client copy ");
@@ -545,10 +557,17 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
         EXPECT_EQ(axCopies.front()[1], "none");
         EXPECT_EQ(axCopies.back()[0], axLast[0]);
         EXPECT_EQ(axCopies.back()[1], axLast[1]);
+        // The player's actor holds its loadout's rifle from its first hash on
+        // (drawn: state 3), and its own copy holds the same.
+        ASSERT_EQ(axPlayerHands.size(), axHands.size());
+        for (std::string const& rxHands : axPlayerHands)
+            EXPECT_EQ(rxHands, szRifle + " state 3, client copy " + szRifle + " state 3") << rxHands;
         ASSERT_GE(pxRun->axWorldLines.size(), 4u);
-        EXPECT_NE(pxRun->axWorldLines[0].find(", 0 items in hand, "), std::string::npos) << pxRun->axWorldLines[0];
-        EXPECT_NE(pxRun->axWorldLines[2].find(", 0 items in hand, "), std::string::npos) << pxRun->axWorldLines[2];
-        EXPECT_NE(pxRun->axWorldLines.back().find(", 1 items in hand, "), std::string::npos) << pxRun->axWorldLines.back();
+        // Drawn all along: the player's rifle and the shot soldier's; at the
+        // end the second soldier's too.
+        EXPECT_NE(pxRun->axWorldLines[0].find(", 2 items in hand, "), std::string::npos) << pxRun->axWorldLines[0];
+        EXPECT_NE(pxRun->axWorldLines[2].find(", 2 items in hand, "), std::string::npos) << pxRun->axWorldLines[2];
+        EXPECT_NE(pxRun->axWorldLines.back().find(", 3 items in hand, "), std::string::npos) << pxRun->axWorldLines.back();
     }
 }
 
@@ -973,7 +992,7 @@ TEST_F(Tolva_Program_SampleLevelMelee, ThePlayerMeleesTheSoldierAheadFromBehindO
         uDeaths += uLineDeaths;
     }
     EXPECT_EQ(1u, uMelees);
-    EXPECT_EQ(2u, uDeaths);   // the designer's damage, then the melee
+    EXPECT_EQ(3u, uDeaths);   // the designer's damage, the player's shot, then the melee
     // The melee's victim: whole before the tap (frame 240), dead at the end.
     std::vector<float> afHealth;
     std::string const szVictim = "World: actor " + std::to_string(S::kuMeleedSoldierGuid) + " at ";

@@ -135,7 +135,7 @@ void WriteBulletCamSections(Tolva_Chunk_Stream& out)
     pxCams->GetBlueprints().AllocateBuckets(8);
     // The main blueprint, its section set (one list of hit candidates), the
     // startup and stretch sets.
-    Tolva_Blueprint* const pxMain = Make(pxCams, "BulletCam");
+    Tolva_Blueprint* const pxMain = Make(pxCams, kszBulletCamMain);
     AddHash(*pxMain, 0xBC673582u, Name("BulletCam.Sets"));
     Tolva_Blueprint* const pxSets = Make(pxCams, "BulletCam.Sets");
     AddHash(*pxSets, Name("Hits"), Name("BulletCam.Hits"));

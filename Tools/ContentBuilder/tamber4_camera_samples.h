@@ -15,6 +15,9 @@ class Tolva_Chunk_Stream;
 
 namespace Tamber4_CameraSamples
 {
+// The bullet camera's main blueprint (type "BulletCam"), which the
+// soldiers' actor blueprint names as their bullet camera.
+constexpr char const* kszBulletCamMain = "BulletCam";
 void WriteBlueprints(Tolva_Chunk_Stream& out);
 void WriteBulletCamTriggering(Tolva_Chunk_Stream& out);
 void WriteBulletCamSections(Tolva_Chunk_Stream& out);

@@ -44,7 +44,9 @@ constexpr unsigned int kuHeavyStock = Tolva_GetHashID("kit_heavy_stock");
 constexpr unsigned int kuRandomKit = Tolva_GetHashID("kit_random_throwable");
 constexpr unsigned int kuSubstitute = Tolva_GetHashID("kit_substitute");
 constexpr unsigned int kuHolderLoadout = Tolva_GetHashID("kit_holder_loadout");
-constexpr unsigned int kuPlayerLoadout = Tolva_GetHashID("kit_player_loadout");
+constexpr unsigned int kuPlayerLoadout = Tolva_GetHashID(kszPlayerLoadout);
+constexpr unsigned int kuImpactDamageType = 0xECF3E80Cu; // "Projectile.Impact.DamageType"
+constexpr unsigned int kuAmmoKind = 0x9F436168u;
 static_assert(kuCharacterLoadouts == Tamber4_CharacterSamples::kuCharacters, "one loadout per sample character");
 
 template <class T>
@@ -94,13 +96,14 @@ void Firearm(Tolva_Blueprint& rxItem, int iMagazine)
 }
 
 // What a fired rifle shot needs: a semi-automatic action at 60 rounds a
-// minute, 35 damage out to 300 units, a muzzle velocity of 800 units a
-// second and a gunshot the AI hears over 60 units.
+// minute, 150 damage (more than a soldier's health: one hit kills) out to
+// 300 units, a muzzle velocity of 800 units a second and a gunshot the AI
+// hears over 60 units.
 void FiringTuning(Tolva_Blueprint& rxItem)
 {
     Set(rxItem, 0x2E8CBEF5u, true);      // semi-automatic
     Set(rxItem, 0xCC2717F5u, 60.0f);     // rate of fire
-    Set(rxItem, 0x3AD72068u, 35.0f);     // base damage
+    Set(rxItem, 0x3AD72068u, 150.0f);    // base damage
     Set(rxItem, 0xB32DBDABu, 300.0f);    // range
     Set(rxItem, 0x7FEBC0C6u, 800.0f);    // muzzle velocity
     Set(rxItem, 0xE3B4B5D6u, 60.0f);     // gunshot loudness
@@ -173,7 +176,12 @@ void WriteItems(Tolva_Chunk_Stream& out)
     Set(rxWireMine, kuWiredTrap, true);
     Set(rxWireMine, kuMaxWireLength, 8.0f);
     Set(Item(rxType, kuMedkit, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_MEDKIT, 8, ZT_ITEMCOMPONENT_MEDICAL), kuMaxQuantity, 2);
-    Set(Item(rxType, kuRounds, ZT_ITEMMETATYPE_AMMO, ZT_ITEMCATEGORY_AMMUNITION, 7), kuMaxQuantity, 60);
+    Tolva_Blueprint& rxRounds = Item(rxType, kuRounds, ZT_ITEMMETATYPE_AMMO, ZT_ITEMCATEGORY_AMMUNITION, 7);
+    Set(rxRounds, kuMaxQuantity, 60);
+    Set(rxRounds, kuImpactDamageType, Tolva_GetHashID(kszBulletDamageType));
+    // Rounds of kind 2: a player's shots with them are classified by body
+    // part and may play the bullet camera.
+    Set(rxRounds, kuAmmoKind, 2);
     Set(Item(rxType, kuTracers, ZT_ITEMMETATYPE_AMMO, ZT_ITEMCATEGORY_AMMUNITION, 7), kuMaxQuantity, 20);
     Item(rxType, kuJacket, ZT_ITEMMETATYPE_CLOTHING, ZT_ITEMCATEGORY_NONE, 5);
     Set(Item(rxType, kuScope, ZT_ITEMMETATYPE_PLAIN, ZT_ITEMCATEGORY_SCOPE_UPGRADE, 7), ZT_ItemTypeInitialiser::kuIsDefaultHash, true);

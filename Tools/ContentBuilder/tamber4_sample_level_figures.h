@@ -54,6 +54,9 @@ constexpr unsigned int kuFramesPerWorldLine = 30;
 // The melee's soldier is switched on two seconds in: the first second's
 // line counts the other soldiers' brains, models and line-of-sight jobs.
 constexpr unsigned int kuSoldiersOnAtStart = Tamber4_SoldierSamples::kuSoldiers - 1;
+// Of those, the one behind the start sees the player's actor (the others
+// stand with their backs to it).
+constexpr unsigned int kuSoldiersAlertAtStart = 1;
 constexpr unsigned int kuBrainsAtStart = kuCharacters + kuSoldiersOnAtStart;
 constexpr unsigned int kuAnimationInstancesAtStart = kuCrates + kuCharacters + kuSoldiersOnAtStart + kuPlayerActors;
 } // namespace Tamber4_SampleLevelFigures

@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
+#include "Tools/ContentBuilder/tamber4_camera_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_animation.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
@@ -8,6 +9,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_SaveRecord.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -147,15 +149,23 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         // The bodyset the soldiers are dressed from.
         AddParameter(b, kuParamBodyset, Tolva_GetHashID("SoldierBodyset"));
         AddParameter(b, kuParamAnimationSet, Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph));
+        // A player's killing shot on a soldier may play the bullet camera's
+        // sample sequences.
+        AddParameter(b, ZT_ClientEntity_PhysicalObject::kuParamBulletCam, Tolva_GetHashID(Tamber4_CameraSamples::kszBulletCamMain));
     };
     // The player's actor blueprint (the default one): its exertion and
-    // recover vocals, and the locomotion whose root motion moves it.
+    // recover vocals, the locomotion whose root motion moves it, and its
+    // loadout.
     auto const player = [](Tolva_Blueprint& b) {
         AddParameter(b, kuParamVocalExertion, Tolva_GetHashID(Tamber4_SoundSamples::kszPlayerExertion));
         AddParameter(b, kuParamVocalRecover, Tolva_GetHashID(Tamber4_SoundSamples::kszPlayerRecover));
         AddParameter(b, kuParamAnimationSet, Tolva_GetHashID(Tamber4_CharacterAnimation::kszPlayerGraph));
         // Dressed as the sample character: the body its animation poses.
         AddParameter(b, kuParamBodyset, Tolva_GetHashID(kszPlayerBodyset));
+        // The player's loadout (a scoped rifle and its rounds), held by one
+        // equipment system.
+        AddParameter(b, kuParamLoadout, Tolva_GetHashID(Tamber4_ItemSamples::kszPlayerLoadout));
+        AddParameter(b, kuParamEquipmentCount, 1);
     };
     WriteBlueprintType(out, Tolva_GetHashID(kszActorBlueprintType), std::make_pair(Tolva_GetHashID(kszSoldierBlueprint), soldier),
                        std::make_pair(ZT_Player_Manager::kuDefaultActorBlueprint, player));
@@ -278,10 +288,12 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock)
 {
     WriteBlueprints(out);
     Tamber4_SoundSamples::WritePlayerVocals(out);
-    // Both damage types in one chunk: a second chunk of a type replaces the first.
+    // The damage types in one chunk (a second chunk of a type replaces the
+    // first): the designer's, the melee's and the rounds' impact.
     auto const standard = [](Tolva_Blueprint&) {};
     WriteBlueprintType(out, kuDamageTypeBlueprintType, std::pair(Tolva_GetHashID(kszDesignDamage), standard),
-                       std::pair(kuMeleeDamageType, standard));
+                       std::pair(kuMeleeDamageType, standard),
+                       std::pair(Tolva_GetHashID(Tamber4_ItemSamples::kszBulletDamageType), standard));
     Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuDamageTimelineGuid);
     Tolva_TimelineTrigger_MessageBlock axEntries[1];
     axEntries[0].uNameHash = Tolva_GetHashID(kszDesignDamage);

@@ -1,8 +1,8 @@
 #pragma once
-// The sample level's two AI soldiers, written into samples/sample_level.tlx
+// The sample level's three AI soldiers, written into samples/sample_level.tlx
 // after the game object:
 //
-//   "ENTI"  two actors of class 0x8001 (guids kuFirstSoldierGuid on, server
+//   "ENTI"  three actors of class 0x8001 (guids kuFirstSoldierGuid on, server
 //           half only), standing on the floor behind the camera's start,
 //           facing down z. Each record is the game actor's save record at its
 //           current version, around the game's physical-object record; the
@@ -40,7 +40,7 @@ class Tolva_StaticMessageBlock;
 
 namespace Tamber4_SoldierSamples
 {
-constexpr unsigned int kuSoldiers = 2;
+constexpr unsigned int kuSoldiers = 3;
 constexpr unsigned int kuFirstSoldierGuid = 5501u;
 constexpr unsigned short kusSoldierClass = 0x8001;
 // Each soldier's place (x, y, z). The first stands on the floor behind the
@@ -49,11 +49,14 @@ constexpr unsigned short kusSoldierClass = 0x8001;
 // off). The second stands on the floor 1.2 m ahead of where the sample
 // run's player stops (scripts/sample_touch_script.txt: it walks, runs and
 // sprints ahead from its start and stops at z -6.2) with its back to it, so
-// that player melees it from behind.
+// that player melees it from behind. The third stands further ahead, before
+// the pyramid, its back to the player too, on the line the player's scope
+// looks along from where it stops (the camera's shoulder, 0.53 m right of
+// the second soldier's line), so that the player's scoped shot strikes it.
 constexpr float kfPlayerStopZ = -6.2f;
-constexpr float kafSoldierX[kuSoldiers] = {-12.5f, 0.0f};
-constexpr float kafSoldierY[kuSoldiers] = {0.0f, 0.0f};
-constexpr float kafSoldierZ[kuSoldiers] = {-19.5f, kfPlayerStopZ + 1.2f};
+constexpr float kafSoldierX[kuSoldiers] = {-12.5f, 0.0f, 0.6f};
+constexpr float kafSoldierY[kuSoldiers] = {0.0f, 0.0f, 0.0f};
+constexpr float kafSoldierZ[kuSoldiers] = {-19.5f, kfPlayerStopZ + 1.2f, kfPlayerStopZ + 5.2f};
 char const* const kszActorBlueprintType = "actor";
 char const* const kszSoldierBlueprint = "sample_soldier";
 char const* const kszEnemyType = "Grunt";
@@ -81,6 +84,8 @@ constexpr unsigned int kuDamagedSoldierGuid = kuFirstSoldierGuid;
 constexpr unsigned int kuMeleeDamageType = 0xD2C22890u;
 constexpr unsigned int kuMeleedSoldierGuid = kuFirstSoldierGuid + 1;
 constexpr unsigned int kuDamageTimelineGuid = 5510u;
+// The soldier the sample run's player shoots through its rifle's scope.
+constexpr unsigned int kuShotSoldierGuid = kuFirstSoldierGuid + 2;
 // The entities the level holds for this sample: the soldiers and the timeline.
 constexpr unsigned int kuEntities = kuSoldiers + 1;
 

@@ -64,6 +64,10 @@ public:
     static constexpr unsigned int kuStanceElement = 0xCACDB730u;
     static constexpr unsigned int kuMeleeElement = 0x062F8D74u;
     static constexpr unsigned int kuContextElement = 0x0031F42Eu;
+    // Its first weapon slot's button, the scope toggle and the fire button.
+    static constexpr unsigned int kuWeaponSlot0Element = 0x1D54C69Eu;
+    static constexpr unsigned int kuScopeElement = 0x06833E54u;
+    static constexpr unsigned int kuFireElement = 0xF00A8F58u;
     static constexpr float kfSafetyLockTime = 1.0f;
     static constexpr float kfSkipPromptTime = 3.0f;
     static constexpr float kfAirlockPlayerRadius = 0.75f;

@@ -56,14 +56,14 @@ struct ContextualRow
     unsigned int uMenu;
 };
 constexpr ContextualRow g_ContextualTouchButtonActions[] = {
-    {0x9656E430u, 3, 63, 511, 0.0f, kuControlsPage, 28},  {0x06833E54u, 3, 59, 512, 0.0f, kuControlsPage, 28},
+    {0x9656E430u, 3, 63, 511, 0.0f, kuControlsPage, 28},  {H::kuScopeElement, 3, 59, 512, 0.0f, kuControlsPage, 28},
     {0xD101B3A4u, 3, 60, 513, 0.0f, kuControlsPage, 28},  {0x6E805FC9u, 3, 60, 514, 0.0f, kuControlsPage, 28},
     {0xB4D0C961u, 3, 60, 515, 0.0f, kuControlsPage, 28},  {0x4CEA4427u, 3, 60, 516, 0.0f, kuControlsPage, 28},
     {kuMeleeElement, 2, 95, 508, 0.0f, kuControlsPage, 28},  {H::kuContextElement, 2, 37, 509, 0.0f, kuControlsPage, 28},
-    {0xF00A8F58u, 0, 33, 520, 0.0f, kuControlsPage, 28},  {0xF00A8F58u, 0, 34, 520, 0.0f, kuControlsPage, 28},
+    {H::kuFireElement, 0, 33, 520, 0.0f, kuControlsPage, 28},  {H::kuFireElement, 0, 34, 520, 0.0f, kuControlsPage, 28},
     {0xAD51E6CFu, 0, 33, 521, 0.0f, kuControlsPage, 28},  {0xAD51E6CFu, 0, 34, 521, 0.0f, kuControlsPage, 28},
     {0x003634ACu, 2, 45, 517, 0.0f, kuControlsPage, 28},  {0x7E779B80u, 3, 135, 523, 0.0f, kuControlsPage, 28},
-    {0xC9FA65A8u, 0, 88, 510, 0.0f, kuControlsPage, 28},  {0x1D54C69Eu, 2, 23, 524, 0.0f, kuControlsPage, 28},
+    {0xC9FA65A8u, 0, 88, 510, 0.0f, kuControlsPage, 28},  {H::kuWeaponSlot0Element, 2, 23, 524, 0.0f, kuControlsPage, 28},
     {0x8F22A511u, 2, 24, 526, 0.0f, kuControlsPage, 28},  {0x8816FE53u, 2, 25, 525, 0.0f, kuControlsPage, 28},
     {0x77B10E95u, 3, 77, 527, 0.3f, kuControlsPage, 28},  {0x77B10E95u, 0, 78, 527, 0.3f, kuControlsPage, 28},
     {0x7EC7254Eu, 3, 133, 528, 0.3f, kuControlsPage, 28}, {0x7EC7254Eu, 0, 134, 528, 0.3f, kuControlsPage, 28},

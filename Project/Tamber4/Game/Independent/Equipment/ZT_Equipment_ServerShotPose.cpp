@@ -1,9 +1,11 @@
-// The server's shot pose of an actor's equipment (see ZT_Equipment_Neighbours)
-// and the actor's stance, speed and heart rate its firearm's spread reads.
+// The server's shot pose of an actor's equipment and the camera a player's
+// copy aims with (see ZT_Equipment_Neighbours), and the actor's stance,
+// speed and heart rate its firearm's spread reads.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 
 bool ZT_Equipment_Neighbours::ServerShotPose(ZT_Equipment_System const& rxSystem, Tolva_Vector_3& rxOrigin,
                                              Tolva_Vector_3& rxDirection) const
@@ -22,6 +24,16 @@ bool ZT_Equipment_Neighbours::ServerShotPose(ZT_Equipment_System const& rxSystem
     ZT_ClientEntity_Actor::GetApproximateEyesPosition(ZT_ClientEntity_Actor::FindActor(rxActor.GetGuid()), rxActor.GetOrientation(),
                                                       rxOrigin);
     rxDirection = xAim;
+    return true;
+}
+
+bool ZT_Equipment_Neighbours::CameraPose(Tolva_Vector_3& rxPosition, Tolva_Vector_3& rxForward) const
+{
+    if (Tolva_Camera::GetCameraIndex() == Tolva_Camera::kuNoCamera)
+        return false;
+    Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
+    rxPosition = rxCamera.m_xPosition;
+    rxCamera.GetForwardVector(rxForward, false);
     return true;
 }
 

@@ -1073,10 +1073,10 @@ void ZT_Equipment_System::GetShotAndPathOriginsAndOrientations(unsigned int uMar
         rxPathOrigin = bOwner ? xOwnerPosition : Tolva_Vector_3(0.0f, 0.0f, 0.0f);
     Tolva_Vector_3 xCamera, xCameraForward;
     bool const bCamera = rxNeighbours.CameraPose(xCamera, xCameraForward);
-    if (bFromCamera)
+    // An aimed shot leaves from the camera; without one it leaves from the
+    // muzzle like any other (the caller's placeholder origin is no place).
+    if (bFromCamera && bCamera)
     {
-        if (!bCamera)
-            return;
         rxShotOrigin = xCamera;
         rxDirection = xCameraForward;
         float const fDot = xCameraForward.Dot(xOwnerForward);

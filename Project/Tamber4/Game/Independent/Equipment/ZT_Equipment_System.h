@@ -75,8 +75,9 @@ enum ZT_EEQUIPMENTUPDATEMODE : unsigned int
 };
 
 // What the system asks of systems built elsewhere (installable; the defaults
-// read the owner halves where they answer, and otherwise: no camera, no line
-// of sight hit, no percept marker, the engine's shared random generator).
+// read the owner halves and the engine's current camera where they answer,
+// and otherwise: no line of sight hit, no percept marker, the engine's shared
+// random generator).
 class ZT_Equipment_Neighbours
 {
 public:
@@ -90,8 +91,10 @@ public:
     // The owner's position and forward axis; false without an owner.
     virtual bool OwnerPose(ZT_Equipment_System const& rxSystem, Tolva_Vector_3& rxPosition, Tolva_Vector_3& rxForward) const;
     virtual Tolva_Vector_3 OwnerAimDirection(ZT_Equipment_System const& rxSystem, unsigned int uCategory) const;
-    // The current camera's position and forward axis; false without one.
-    virtual bool CameraPose(Tolva_Vector_3&, Tolva_Vector_3&) const { return false; }
+    // The current camera's position and forward axis (the engine's current
+    // camera, which the local player's camera handler places); false before
+    // a camera is selected.
+    virtual bool CameraPose(Tolva_Vector_3& rxPosition, Tolva_Vector_3& rxForward) const;
     // A line of sight from xFrom along xDirection, fLength long, that ignores
     // the owner: true with the hit's distance when it hits something.
     virtual bool ProbeLineOfSight(ZT_Equipment_System const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&, float,

@@ -11,8 +11,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
@@ -33,30 +36,60 @@ std::unique_ptr<ZT_Bullet_Camera> g_pxPhaseBulletCam;
 } // namespace
 } // namespace ZT_Player_Manager_Local
 
-// Until the in-game front end builds the controls page, the page holds three
-// elements, made before the handler that binds them: its stance button, the
-// screen's bottom-right corner (the last 15 % across, 30 % down), its melee
-// button just above it (40 % to 70 % down) and its context button above
-// that (10 % to 40 % down).
+// Until the in-game front end builds the controls page, the page holds
+// these elements, made before the handler that binds them (fractions of the
+// screen: left, top, right, bottom). The last column: its stance button in
+// the bottom-right corner (the last 15 % across, 30 % down), its melee
+// button above it (40 % to 70 % down) and its context button above that (10
+// % to 40 % down); the column beside it: the first weapon slot's button,
+// the scope toggle above it and the fire button above that.
+namespace ZT_Player_Manager_Local
+{
+namespace
+{
+struct StandInButton
+{
+    unsigned int uElement;
+    float afRect[4];
+};
+constexpr StandInButton kaxStandInButtons[ZT_Player_Manager::kuStandInButtons] = {
+    {ZT_Actor_InputHandler::kuStanceElement, {0.85f, 0.7f, 1.0f, 1.0f}},
+    {ZT_Actor_InputHandler::kuMeleeElement, {0.85f, 0.4f, 1.0f, 0.7f}},
+    {ZT_Actor_InputHandler::kuContextElement, {0.85f, 0.1f, 1.0f, 0.4f}},
+    {ZT_Actor_InputHandler::kuWeaponSlot0Element, {0.7f, 0.7f, 0.85f, 1.0f}},
+    {ZT_Actor_InputHandler::kuScopeElement, {0.7f, 0.4f, 0.85f, 0.7f}},
+    {ZT_Actor_InputHandler::kuFireElement, {0.7f, 0.1f, 0.85f, 0.4f}},
+};
+} // namespace
+} // namespace ZT_Player_Manager_Local
+
 void ZT_Player_Manager::AddStandInButtons()
 {
     float const fWidth = static_cast<float>(Tolva_Viewport::GetWidth());
     float const fHeight = static_cast<float>(Tolva_Viewport::GetHeight());
-    s_pxStanceButton = new Tolva_GUIMenu_Root;
-    s_pxStanceButton->SetVirtualScreenRect(Tolva_Bounding_Rectangle(fWidth * 0.85f, fHeight * 0.7f, fWidth, fHeight));
-    s_pxStanceButton->SetOwnerMenu(ZT_Actor_InputHandler::kuControlsPage);
-    Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuStanceElement,
-                                             s_pxStanceButton);
-    s_pxMeleeButton = new Tolva_GUIMenu_Root;
-    s_pxMeleeButton->SetVirtualScreenRect(Tolva_Bounding_Rectangle(fWidth * 0.85f, fHeight * 0.4f, fWidth, fHeight * 0.7f));
-    s_pxMeleeButton->SetOwnerMenu(ZT_Actor_InputHandler::kuControlsPage);
-    Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuMeleeElement,
-                                             s_pxMeleeButton);
-    s_pxContextButton = new Tolva_GUIMenu_Root;
-    s_pxContextButton->SetVirtualScreenRect(Tolva_Bounding_Rectangle(fWidth * 0.85f, fHeight * 0.1f, fWidth, fHeight * 0.4f));
-    s_pxContextButton->SetOwnerMenu(ZT_Actor_InputHandler::kuControlsPage);
-    Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuContextElement,
-                                             s_pxContextButton);
+    for (unsigned int u = 0; u < kuStandInButtons; ++u)
+    {
+        ZT_Player_Manager_Local::StandInButton const& rxButton = ZT_Player_Manager_Local::kaxStandInButtons[u];
+        Tolva_GUIMenu_Root* const pxButton = new Tolva_GUIMenu_Root;
+        pxButton->SetVirtualScreenRect(Tolva_Bounding_Rectangle(fWidth * rxButton.afRect[0], fHeight * rxButton.afRect[1],
+                                                                fWidth * rxButton.afRect[2], fHeight * rxButton.afRect[3]));
+        pxButton->SetOwnerMenu(ZT_Actor_InputHandler::kuControlsPage);
+        Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage, rxButton.uElement, pxButton);
+        s_apxStandInButtons[u] = pxButton;
+    }
+}
+
+void ZT_Player_Manager::RemoveStandInButtons()
+{
+    for (unsigned int u = 0; u < kuStandInButtons; ++u)
+    {
+        if (!s_apxStandInButtons[u])
+            continue;
+        Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage,
+                                                 ZT_Player_Manager_Local::kaxStandInButtons[u].uElement, nullptr);
+        delete s_apxStandInButtons[u];
+        s_apxStandInButtons[u] = nullptr;
+    }
 }
 
 // The player's actor: a server actor made a player of the stand-in's guid,
@@ -74,10 +107,20 @@ void ZT_Player_Manager::SpawnStandInActor(ZT_Player& rxPlayer)
     constexpr unsigned int kuActorBlueprintType = Tolva_GetHashID("actor");
     if (Tolva_Blueprint_System::GetBlueprintByHashID(kuActorBlueprintType, kuDefaultActorBlueprint))
         pxActor->SetBlueprintHashes(kuActorBlueprintType, kuDefaultActorBlueprint);
-    // As the level's loading does for the entities it places (before the
-    // player's client half is made): the skins that half shows come from
-    // the blueprint's bodyset.
+    // As a spawned player's actor is made: its inventory first, not the
+    // master copy and player-owned (the player's own client copy is the
+    // master, so its shots leave from the player's machine), then the
+    // blueprint (the skins its client half shows come from the bodyset),
+    // then the inventory filled from the player's loadout (the blueprint's,
+    // until the player info carries the chosen one) and the equipment made.
+    pxActor->GetInventory().CreateNew(*pxActor, false, true);
     pxActor->InitFromBlueprint();
+    if (Tolva_Blueprint const* const pxBlueprint = pxActor->GetBlueprint())
+        pxActor->GetInventory().InitialiseFromLoadout(
+            pxBlueprint->GetParameterAsHash(ZT_ServerEntity_PhysicalObject::kuParamLoadout, 0), 1.0f, 1.0f, 0);
+    for (unsigned int u = 0; u < pxActor->GetEquipmentCount(); ++u)
+        if (!pxActor->GetEquipment(u).Exists())
+            pxActor->GetEquipment(u).CreateNew(*pxActor, pxActor->GetInventory(), u);
     pxActor->MakePlayer(kuStandInPlayerGuid);
     pxActor->PostLoadInitialise();
     pxActor->SetEntityActive(true);
@@ -141,24 +184,7 @@ void ZT_Player_Manager::DestroyLocalPlayer()
     delete ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(kuStandInPlayerGuid, true);
     delete s_pxLocalPlayer->GetInputHandler();
     s_pxLocalPlayer->SetInputHandler(nullptr);
-    if (s_pxStanceButton)
-    {
-        Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuStanceElement, nullptr);
-        delete s_pxStanceButton;
-        s_pxStanceButton = nullptr;
-    }
-    if (s_pxMeleeButton)
-    {
-        Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuMeleeElement, nullptr);
-        delete s_pxMeleeButton;
-        s_pxMeleeButton = nullptr;
-    }
-    if (s_pxContextButton)
-    {
-        Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuContextElement, nullptr);
-        delete s_pxContextButton;
-        s_pxContextButton = nullptr;
-    }
+    RemoveStandInButtons();
     delete s_pxLocalPlayer;
     s_pxLocalPlayer = nullptr;
     ZT_Player_Manager_Local::g_pxCameraHandler.reset();

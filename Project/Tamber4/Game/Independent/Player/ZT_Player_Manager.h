@@ -28,8 +28,9 @@
 // step) lets its score types recover every frame while there is one.
 //
 // Until the in-game front end builds the on-screen controls page, the
-// stand-in also puts the page's stance button in the screen's bottom-right
-// corner while it lives.
+// stand-in also puts the page's buttons on the screen's right edge while it
+// lives: stance, melee and context in the last column, the first weapon
+// slot, the scope toggle and fire in the column beside it.
 //
 // The stand-in owns an input handler (made and deleted with it): the
 // control-map step chooses its map, the early update runs it for the
@@ -53,6 +54,8 @@ public:
     // "actor" blueprint type): the stand-in's actor takes it when the level
     // has it (its vocals among others).
     static constexpr unsigned int kuDefaultActorBlueprint = 0xD54B50C0u;
+    // The on-screen buttons the stand-in puts on the controls page.
+    static constexpr unsigned int kuStandInButtons = 6;
 
     static ZT_Player* CreateLocalPlayer();
     static void DestroyLocalPlayer();
@@ -73,11 +76,10 @@ public:
 private:
     static void SpawnStandInActor(ZT_Player& rxPlayer);
     static void AddStandInButtons();
+    static void RemoveStandInButtons();
 
     static inline ZT_Player* s_pxLocalPlayer = nullptr;
-    static inline Tolva_GUIMenu_Root* s_pxStanceButton = nullptr;
-    static inline Tolva_GUIMenu_Root* s_pxMeleeButton = nullptr;
-    static inline Tolva_GUIMenu_Root* s_pxContextButton = nullptr;
+    static inline Tolva_GUIMenu_Root* s_apxStandInButtons[kuStandInButtons] = {};
     static inline unsigned int s_uPlayersMade = 0;
     static inline unsigned int s_uCommandsSent = 0;
 };

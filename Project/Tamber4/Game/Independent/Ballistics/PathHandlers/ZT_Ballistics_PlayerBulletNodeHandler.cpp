@@ -171,6 +171,11 @@ bool ZT_Ballistics_PlayerHit_Neighbours::IsLocalPlayer(unsigned int uGuid)
     return pxPlayer && pxPlayer->GetActorGuid() == uGuid;
 }
 
+bool ZT_Ballistics_PlayerHit_Neighbours::FirearmAllowsBulletCam(ZT_ActiveType_Firearm const* pxType)
+{
+    return pxType && pxType->HasFlag(ZT_ActiveType_Firearm::kuFlagBulletCam);
+}
+
 bool ZT_Ballistics_PlayerHit_Neighbours::IsProfileBulletCamOn()
 {
     return ZT_Settings::s_xGame.m_bBulletCam;

@@ -254,8 +254,8 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     virtual void AddGuidToShotTagData(unsigned int /*uGuid*/) {}
     virtual void ReportStatisticsEvent(unsigned int /*uEvent*/, unsigned int /*uItemHash*/) {}
     virtual ZT_Ballistics_ShooterFacts GetShooterFacts(ZT_Equipment_System const&) { return ZT_Ballistics_ShooterFacts(); }
-    // The firearm type's bullet-camera switch.
-    virtual bool FirearmAllowsBulletCam(ZT_ActiveType_Firearm const* /*pxType*/) { return false; }
+    // The firearm type's bullet-camera switch (its flag 6).
+    virtual bool FirearmAllowsBulletCam(ZT_ActiveType_Firearm const* pxType);
     // The ammunition type's bullet-camera value.
     virtual unsigned int AmmoCameraValue(ZT_AmmoType const* /*pxType*/) { return 0; }
     // The explosion and AI-event gates: menu pages 4, 20 or 24 open, the

@@ -41,6 +41,7 @@ class ZT_ItemType;
 class ZT_ActiveType_Firearm;
 class ZT_AmmoType;
 class ZT_EntityDamage_RequestVictim;
+class ZT_ActiveItem_Holder;
 class ZT_Equipment_System;
 struct ZT_Ballistics_PathNodeExtended;
 struct ZT_Bullet_ServerActorFacts;
@@ -267,6 +268,12 @@ public:
     // False (a console line) otherwise; nothing is changed either way.
     bool IsAcceptableFromClient(ZT_Equipment_System const& rxServerSystem, unsigned int uSenderMachine,
                                 unsigned int uOwnerMachine, Tolva_Vector_3 const& rxOwnerPosition) const;
+    // The server's copy of a player's firearm replaying the player's shot:
+    // the instance is the shot's consequences here (knowledge, damage, the
+    // round spent) once IsAcceptableFromClient passes it (the batch's
+    // machine was checked where the message arrived). False, nothing
+    // processed, for a holder that is not a server copy or a refused node.
+    bool ProcessFromClient(ZT_ActiveItem_Holder& rxHolder);
 
     // Counts since start (the world report's shot line): hits sent to
     // entities, killing shots among them.

@@ -739,3 +739,16 @@ bool ZT_ItemInstance_Bullet::IsAcceptableFromClient(ZT_Equipment_System const& r
         return Refuse("the node lies beyond the firearm's range");
     return true;
 }
+
+bool ZT_ItemInstance_Bullet::ProcessFromClient(ZT_ActiveItem_Holder& rxHolder)
+{
+    auto const* pxSystem = dynamic_cast<ZT_Equipment_System const*>(&rxHolder);
+    Tolva_Vector_3 xOwner;
+    Tolva_Matrix_3x3 xOrientation;
+    if (!pxSystem || !pxSystem->IsServer() || !pxSystem->GetOwnerLocation(xOwner, xOrientation))
+        return false;
+    if (!IsAcceptableFromClient(*pxSystem, 0, 0, xOwner))
+        return false;
+    Process();
+    return true;
+}

@@ -34,6 +34,9 @@ class ZT_ActiveType_Firearm : public ZT_ActiveType_Part
 {
 public:
     static constexpr float kfMaxRateOfFire = 2000.0f;
+    // Firearm flag 6 (0xC15BE201, on by default for rifles): a player's
+    // scoped shot with this type may play the bullet camera.
+    static constexpr unsigned int kuFlagBulletCam = 1u << 6;
     enum ActionKind : unsigned int
     {
         ACTION_NONE = 0,

@@ -144,6 +144,10 @@ void ZT_ActiveItem_Firearm::ExecuteShotSlave()
             if (!pxNext || pxNext->m_xData.m_uShotTicket != uTicket)
                 pxHolder->CallActionCompletionCallbacks(pxBullet);
             m_uLastShotTicket = uTicket;
+            // The server's copy applies a player's shot: its damage and
+            // knowledge come from these instances alone.
+            if (m_rxItem.IsServer())
+                pxBullet->ProcessFromClient(*pxHolder);
             if (pxPercept)
             {
                 if (uHits < kuMaxReplayedHits)

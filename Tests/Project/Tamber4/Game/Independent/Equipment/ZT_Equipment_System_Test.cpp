@@ -26,6 +26,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ struct Neighbours final : ZT_Equipment_Neighbours
     {
         rxPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
         rxForward = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
-        return true;
+        return m_bCamera;
     }
     bool ProbeLineOfSight(System const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&, float fLength, float& rfDistance) const override
     {
@@ -88,6 +89,7 @@ struct Neighbours final : ZT_Equipment_Neighbours
     bool m_bTraversal = false;
     bool m_bIncapacitated = false;
     float m_fHit = 0.0f;
+    bool m_bCamera = true;
     unsigned int m_uDifficulty = ZT_Difficulty::kuMedium;
 };
 
@@ -453,6 +455,30 @@ TEST_F(ZT_EquipmentTest, ShotDirectionBlend)
         float const fAngle = std::atan2(-xDirection.x, xDirection.z);
         EXPECT_NEAR(fAngle, fToHit * rxCase.m_fShare, 1e-4f) << rxCase.m_fHit;
     }
+}
+
+// An aimed player's shot leaves from the camera along its forward axis (the
+// owner's plane); without a camera it leaves from the muzzle, along the
+// muzzle's direction, never from the caller's placeholder origin.
+TEST_F(ZT_EquipmentTest, AimedShotWithoutACameraLeavesFromTheMuzzle)
+{
+    ZT_ClientEntity_PhysicalObject xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4502u};
+    ZT_Inventory xInventory(xClientOwner, true);
+    xInventory.InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
+    xInventory.DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    System xSystem(xClientOwner, xInventory, 0);
+    xSystem.SetOnHandItem(dynamic_cast<ZT_ActiveItem*>(xInventory.GetActiveItem(kuRifle, false)));
+    xSystem.MakeOnHandCurrent();
+    for (bool bCamera : {true, false})
+    {
+        m_xNeighbours.m_bCamera = bCamera;
+        Tolva_Vector_3 xShot(0.0f, 10000.0f, 0.0f), xPath, xDirection(0.0f, 1.0f, 0.0f);
+        xSystem.GetShotAndPathOriginsAndOrientations(0, 0, xShot, xPath, xDirection, true);
+        EXPECT_FLOAT_EQ(xShot.x, bCamera ? 0.0f : 1.0f) << bCamera;
+        EXPECT_FLOAT_EQ(xShot.y, 0.0f) << bCamera;
+        EXPECT_NEAR(xDirection.z, 1.0f, 1e-5f) << bCamera;
+    }
+    m_xNeighbours.m_bCamera = true;
 }
 
 // The drop ammunition: minimum plus a draw over the range, the range counted
@@ -1583,5 +1609,24 @@ TEST_F(ZT_EquipmentTest, OwnerPoseForwardIsTheOwnersLocalZAxis)
     EXPECT_NEAR(xForward.x, 1.0f, 1e-6f);
     EXPECT_NEAR(xForward.y, 0.0f, 1e-6f);
     EXPECT_NEAR(xForward.z, 0.0f, 1e-6f);
+}
+// A player's aim comes from the engine's current camera: none before a
+// camera is selected, then its position and forward axis (the
+// orientation's third column).
+TEST_F(ZT_EquipmentTest, CameraPoseIsTheCurrentCamera)
+{
+    ZT_Equipment_Neighbours const xDefaults;
+    Tolva_Vector_3 xPosition, xForward;
+    Tolva_Camera::Test_Reset();
+    EXPECT_FALSE(xDefaults.CameraPose(xPosition, xForward));
+    ASSERT_TRUE(Tolva_Camera::SelectCamera(0));
+    Tolva_Camera::SetPosition(Tolva_Vector_3(1.0f, -1.6f, -8.0f));
+    Tolva_Camera::SetOrientationFromForwardVector(Tolva_Vector_3(1.0f, 0.0f, 0.0f), Tolva_Vector_3(0.0f, -1.0f, 0.0f));
+    ASSERT_TRUE(xDefaults.CameraPose(xPosition, xForward));
+    EXPECT_FLOAT_EQ(xPosition.y, -1.6f);
+    EXPECT_FLOAT_EQ(xPosition.z, -8.0f);
+    EXPECT_NEAR(xForward.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(xForward.z, 0.0f, 1e-5f);
+    Tolva_Camera::Test_Reset();
 }
 } // namespace zt_equipment_test

@@ -217,6 +217,19 @@ protected:
         EXPECT_NE(pxItem, nullptr);
         return *pxItem;
     }
+    // A server equipment system of a player's inventory (its master copy or
+    // not) holding the rifle.
+    ZT_Equipment_System& RifleSystem(bool bMaster, ZT_ActiveItem*& rpxRifle)
+    {
+        m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xOwner, bMaster, true));
+        ZT_Inventory& rxInventory = *m_xInventories.back();
+        rxInventory.Initialise(nullptr, 1.0f);
+        rxInventory.DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        m_xSystems.push_back(std::make_unique<ZT_Equipment_System>(m_xOwner, rxInventory, 0));
+        rpxRifle = dynamic_cast<ZT_ActiveItem*>(rxInventory.GetActiveItem(kuRifle, false));
+        EXPECT_NE(rpxRifle, nullptr);
+        return *m_xSystems.back();
+    }
     // An instance of the item's shot hitting the guid.
     B& Bullet(ZT_ActiveItem& rxItem, unsigned int uHit, int iLocation = -1, float fDistance = 50.0f, unsigned int uFlags = 0)
     {
@@ -408,13 +421,9 @@ TEST_F(ZT_ItemInstance_BulletProcessTest, ExitsAndExplosives)
 // the shot's gunshot), at a node within the firearm's range of the owner.
 TEST_F(ZT_ItemInstance_BulletProcessTest, ClientInstanceCheckedOnTheServer)
 {
-    m_xInventories.push_back(std::make_unique<ZT_Inventory>(m_xOwner, true, true));
-    ZT_Inventory& rxInventory = *m_xInventories.back();
-    rxInventory.Initialise(nullptr, 1.0f);
-    rxInventory.DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
-    m_xSystems.push_back(std::make_unique<ZT_Equipment_System>(m_xOwner, rxInventory, 0));
-    ZT_Equipment_System& rxSystem = *m_xSystems.back();
-    ZT_ActiveItem& rxRifle = *dynamic_cast<ZT_ActiveItem*>(rxInventory.GetActiveItem(kuRifle, false));
+    ZT_ActiveItem* pxRifle = nullptr;
+    ZT_Equipment_System& rxSystem = RifleSystem(true, pxRifle);
+    ZT_ActiveItem& rxRifle = *pxRifle;
     Tolva_Vector_3 const xOwner(0.0f, 0.0f, 0.0f);
     B& rxShot = Bullet(rxRifle, kuSoldier, -1, 10.0f, B::kuFlagGunshot | B::kuFlagSpendRound);
     rxShot.m_xData.m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 60.0f);
@@ -435,6 +444,40 @@ TEST_F(ZT_ItemInstance_BulletProcessTest, ClientInstanceCheckedOnTheServer)
     m_xSystems.push_back(std::make_unique<ZT_Equipment_System>(m_xOwner, *m_xInventories.back(), 0));
     rxShot.GetMessage().m_uItemHash = kuRifle;
     EXPECT_FALSE(rxShot.IsAcceptableFromClient(*m_xSystems.back(), 3, 3, xOwner));
+}
+// The server's copy of a player's firearm applies the bullets the player's
+// machine sent: an accepted node is processed (the gunshot spends the
+// server copy's round, the hit sends its damage), a refused one changes
+// nothing.
+TEST_F(ZT_ItemInstance_BulletProcessTest, ServerCopyAppliesAPlayersBullets)
+{
+    ZT_ActiveItem* pxRifle = nullptr;
+    ZT_Equipment_System& rxSystem = RifleSystem(false, pxRifle);
+    ZT_ActiveItem& rxRifle = *pxRifle;
+    unsigned int const uRounds = rxRifle.GetFirearm()->AmmoInCurrentMagazine();
+    ASSERT_GT(uRounds, 0u);
+    struct Case
+    {
+        float fZ;
+        unsigned int uFlags;
+        bool bApplied;
+        unsigned int uRoundsSpent, uVictimSends;
+    } const axCases[] = {
+        {60.0f, B::kuFlagGunshot | B::kuFlagSpendRound, true, 1, 0}, // the muzzle node
+        {60.0f, B::kuFlagImpact, true, 0, 1},                          // the hit
+        {400.0f, B::kuFlagImpact, false, 0, 0},                        // beyond the firearm's range
+    };
+    unsigned int uSpent = 0, uSends = 0;
+    for (Case const& rxCase : axCases)
+    {
+        B& rxShot = Bullet(rxRifle, rxCase.uFlags & B::kuFlagImpact ? kuSoldier : 999u, -1, 10.0f, rxCase.uFlags);
+        rxShot.m_xData.m_xPosition = Tolva_Vector_3(0.0f, 0.0f, rxCase.fZ);
+        EXPECT_EQ(rxShot.ProcessFromClient(rxSystem), rxCase.bApplied) << rxCase.fZ << " " << rxCase.uFlags;
+        uSpent += rxCase.uRoundsSpent;
+        uSends += rxCase.uVictimSends;
+        EXPECT_EQ(rxRifle.GetFirearm()->AmmoInCurrentMagazine(), uRounds - uSpent);
+        EXPECT_EQ(m_xWorld.m_xVictimSends.size(), uSends);
+    }
 }
 } // namespace zt_bullet_process_test
 

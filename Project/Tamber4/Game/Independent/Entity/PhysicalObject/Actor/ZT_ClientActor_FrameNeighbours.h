@@ -121,8 +121,9 @@ public:
     // The turn added past the rig's aim clamps while the player looks
     // beyond them (radians; 0 inside).
     virtual float GetAimTwistOvershoot(ZT_ClientEntity_Actor const&, Tolva_Matrix_3x3 const&, float, Tolva_Vector_3 const&) { return 0.0f; }
-    // The fired marker or the current item firing (state not 7).
-    virtual bool HasJustFired(ZT_ClientEntity_Actor const&) { return false; }
+    // The current item firing, its fire exit (state 7) aside (the actor's
+    // fired marker is not kept yet).
+    virtual bool HasJustFired(ZT_ClientEntity_Actor const& rxActor);
     // The aiming and item rules that make a moving body face its look.
     virtual bool ItemWantsLookDirection(ZT_ClientEntity_Actor const&, bool) { return false; }
     virtual bool IsStanceTransitioning(ZT_ClientEntity_Actor const&) { return false; }

@@ -94,6 +94,12 @@ bool ZT_ClientEntity_Actor::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStr
         Tolva_CommandConsole::Printf("ZT_ClientEntity_Actor %u: create stream cut short; refused", GetGuid());
         return false;
     }
+    // The local player's actor is known as such before the physical
+    // object's part is read: its inventory copy is the master only when
+    // the object is the local player's (the role itself is applied with
+    // the other fields below).
+    if (pxPending->xFields.uPlayerInfoGuid != kuNoGuid && pxPending->xFields.uPlayerInfoGuid == ZT_Game_Core::GetPlayerGuid())
+        SetLocalPlayer(true);
     // The physical object reads its part, then UnpackCreateTail the body;
     // OnCreateStreamRead applies the actor's fields once all are read.
     m_pxPendingCreate = pxPending.get();

@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -195,6 +196,12 @@ bool ZT_ClientActor_FrameNeighbours::GetItemCameraFacts(ZT_ClientEntity_Actor co
     rxFacts.bBeingPlaced = rxHands.IsCurrentBeingPlaced();
     rxFacts.bIncapacitatedWeapon = rxActor.IsIncapacitatedWeapon();
     return true;
+}
+
+bool ZT_ClientActor_FrameNeighbours::HasJustFired(ZT_ClientEntity_Actor const& rxActor)
+{
+    ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
+    return rxHands.IsCurrentFiring(true) && rxHands.CurrentState() != ZT_ITEMSTATE_FIRE_EXIT;
 }
 
 void ZT_ClientActor_FrameNeighbours::TriggerVocalEvent(ZT_ClientEntity_Actor& rxActor, unsigned int uEvent) { rxActor.TriggerVocalEvent(uEvent); }

@@ -14,11 +14,13 @@
 namespace ZT_ClientActorTestSupport
 {
 // The run with uCut bytes dropped off its end; with a blueprint type and
-// hash the object's create data names that blueprint.
+// hash the object's create data names that blueprint; with bInventory it
+// carries an empty inventory whose server copy is not the master.
 inline std::vector<unsigned char> CreateRun(ZT_Actor_CreateStream::Fields const& rxFields, unsigned int uCut = 0, unsigned int uBlueprintTypeHash = 0,
-                                            unsigned int uBlueprintHash = 0)
+                                            unsigned int uBlueprintHash = 0, bool bInventory = false)
 {
     ZT_ClientPhysicalObjectTestSupport::CreateFields xObject;
+    xObject.bHasInventory = bInventory;
     xObject.uBlueprintTypeHash = uBlueprintTypeHash;
     xObject.xRecord.uBlueprintHash = uBlueprintHash;
     xObject.xRecord.fHealth = 100.0f;

@@ -171,6 +171,30 @@ TEST_F(ZTClientActorEquipment, TheLocalPlayersUpdateHandsTheControlsToItsHands)
     EXPECT_FALSE(rxOther.GetEquipment(0).IsSwappingOnHandTo(kuPistol));
 }
 
+// The frame's "just fired" answer follows the hands: false while the rifle
+// is held, true once it fires, false again after the shot (fire exit or
+// back to hold).
+TEST_F(ZTClientActorEquipment, JustFiredFollowsTheHandsFireState)
+{
+    Actor& rxLocal = Player(5202, true, kuRifle);
+    ZT_ClientActor_FrameNeighbours xFrame;
+    ZT_Equipment_Interface& rxHands = rxLocal.GetEquipment(0);
+    EXPECT_FALSE(xFrame.HasJustFired(rxLocal));
+    rxHands.RequestWeaponFire();
+    bool bFired = false, bAfter = false;
+    for (unsigned int u = 0; u < 40 && !bAfter; ++u)
+    {
+        rxHands.ThreadedUpdate();
+        rxHands.Update();
+        bool const bFiring = rxHands.CurrentState() == ZT_ITEMSTATE_FIRE;
+        EXPECT_EQ(xFrame.HasJustFired(rxLocal), bFiring) << rxHands.CurrentState();
+        bFired = bFired || bFiring;
+        bAfter = bFired && !bFiring;
+    }
+    EXPECT_TRUE(bFired);
+    EXPECT_TRUE(bAfter);
+}
+
 // A downed local player draws the pistol unless it holds one already; the
 // step does nothing without hands.
 TEST_F(ZTClientActorEquipment, ADownedPlayerDrawsThePistol)

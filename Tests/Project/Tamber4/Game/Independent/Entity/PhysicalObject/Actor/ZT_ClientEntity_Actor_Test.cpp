@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActorTestSupport.h"
@@ -1114,6 +1115,37 @@ TEST_F(ZTClientEntityActor, CreateStreamGivesTheRoleAndState)
         EXPECT_EQ(5140u, pxPlayer->GetCarriedBodyGuid());
         EXPECT_TRUE(pxPlayer->GetStateFlags() & Actor::kuStateCarryingBody);
     }
+}
+
+// A player's inventory copy is its master on the machine of that player
+// only: the create stream's head names the local player before the
+// inventory is read, so the local player's actor holds the master copy
+// (its shots leave from there) and another player's actor a follower.
+TEST_F(ZTClientEntityActor, TheLocalPlayersActorHoldsTheMasterInventory)
+{
+    ZT_Settings::s_bIsServer = false;
+    ZT_Player xLocal(1000);
+    ZT_Game_Core::SetLocalPlayer(&xLocal);
+    struct Case
+    {
+        unsigned int uGuid, uPlayerInfo;
+        bool bMaster;
+    } const axCases[] = {{5103, 1000, true}, {5104, 1001, false}};
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Actor_CreateStream::Fields xPlayer;
+        xPlayer.uPlayerInfoGuid = rxCase.uPlayerInfo;
+        xPlayer.uFirstFlags = ZT_Actor_CreateStream::kuPlayerFlag;
+        std::vector<unsigned char> aucRun = CreateRun(xPlayer, 0, 0, 0, true);
+        std::unique_ptr<Tolva_Entity> pxOwner;
+        Actor* const pxActor = CreateFromRun(rxCase.uGuid, aucRun, pxOwner);
+        ASSERT_NE(nullptr, pxActor) << rxCase.uGuid;
+        ASSERT_TRUE(pxActor->GetInventory().Exists()) << rxCase.uGuid;
+        EXPECT_EQ(rxCase.bMaster, pxActor->GetInventory().IsMaster()) << rxCase.uGuid;
+        EXPECT_EQ(rxCase.bMaster, pxActor->IsLocalPlayer()) << rxCase.uGuid;
+        pxActor->GetInventory().Shutdown();
+    }
+    ZT_Game_Core::SetLocalPlayer(nullptr);
 }
 
 // The create stream's flag item attaches the flag; an update that says the
