@@ -355,6 +355,7 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
     // frame's only.
     m_uLookContextPriority = GetLookContext();
     BeginFrameContexts();
+    m_uVelocityContext = 0;
     // An owner going away (destroyed, or a client half it waits for) keeps
     // its brain still: no behaviours, checks or events this frame.
     if (!OwnerAllowsBehaviourUpdates())

@@ -33,9 +33,33 @@
 #include <vector>
 
 class Tolva_Vector_3;
+struct ZT_ProxyEntityData;
 class ZT_Knowledge_System_Actor;
 class ZT_ServerEntity_Actor;
 
+// The weapon the range test reads (by default none has a range limit,
+// issue 122): whether it is ranged (item type flag 0x40) and its reach.
+struct Kovo_Project_Brain_WeaponReach
+{
+    bool bRanged = false;
+    float fRange = 0.0f;
+};
+// What the aimed-at test reads of the target's client half and this
+// brain's equipment (issue 112's client state, 121's equipment: none by
+// default, so nobody is aimed at).
+struct Kovo_Project_Brain_AimedAtFacts
+{
+    bool bTargetClient = false;
+    bool bOwnEquipment = false;      // master equipment with item component 1
+    bool bBinoculars = false;        // aiming state 3 with item category 1
+    bool bSightsOrScope = false;     // aiming state 3 with another category
+    Tolva_Vector_3 xCamera;
+    Tolva_Vector_3 xCameraForward;
+    bool bImpact = false;            // this brain's equipment aims (state 3) with a first impact
+    Tolva_Vector_3 xImpact;
+    float fEquipmentRange = 0.0f;
+    Tolva_Vector_3 xOwnPosition;
+};
 // What the actor brain asks of systems not built yet (docs/ARCHITECTURE.md,
 // the placeholder table); neutral by default: no timers, investigations,
 // records or reactions.
@@ -149,6 +173,35 @@ public:
     // reaction belongs to an event (issue 134).
     virtual bool IsInCombat(unsigned int /*uObserver*/) const { return false; }
     virtual bool IsRunningReactionOfEvent(unsigned int /*uObserver*/, unsigned int /*uEvent*/) const { return false; }
+
+    // Positions the look, dressing and threat answers fall back on (false:
+    // none): the observer's investigation (issue 134), the first player AI
+    // can see and, in a game of several, the sighting of the nearest
+    // tracked, living, standing player the observer could see (issue 130),
+    // the last sound the observer heard (issue 132's hearing), the squad's
+    // best-threat position and the survival target's (issue 146).
+    virtual bool GetInvestigationPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
+    virtual bool GetFirstPlayerSeenByAI(Tolva_Vector_3& /*rxAt*/) const { return false; }
+    virtual bool GetTrackedPlayerSighting(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
+    virtual bool GetLastHeardSoundPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
+    virtual bool GetSquadBestThreatPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
+    virtual bool GetSurvivalTargetPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
+    // The cover point the observer stands at is under threat (issue 140's
+    // cover manager: nothing marked).
+    virtual void MarkCoverPointUnderThreat(unsigned int /*uObserver*/) {}
+    // The weapon in the observer's inventory slot (7: the current item) and
+    // whether it has a range limit (issue 122: none has); the aimed-at
+    // facts of a target and observer (issues 112, 121: none); the user of a
+    // turret of that guid (issue 147: none, the guid itself stands).
+    virtual bool GetWeaponReach(unsigned int /*uObserver*/, int /*iSlot*/, Kovo_Project_Brain_WeaponReach& /*rxReach*/) const
+    {
+        return false;
+    }
+    virtual bool GetAimedAtFacts(unsigned int /*uTarget*/, unsigned int /*uObserver*/, Kovo_Project_Brain_AimedAtFacts& /*rxFacts*/) const
+    {
+        return false;
+    }
+    virtual unsigned int GetTurretUser(unsigned int uGuid) const { return uGuid; }
 
     static void Install(Kovo_Project_BrainNeighbours* pxNeighbours);
     static Kovo_Project_BrainNeighbours& Get();
@@ -434,6 +487,67 @@ public:
     // The movement and look directions back to the actor's forward.
     void ResetMovementToActor(ZT_ServerEntity_Actor& rxActor);
 
+    // ---- Look position, orientation and velocity forms, dressing
+    // (Kovo_Project_Brain_Look.cpp) ----
+    // The eye a look position is seen from: the record's primary marker
+    // while the actor aims (aiming states 1 to 3), else its eyes viewpoint
+    // when active, else the first active of the other two (the eyes
+    // viewpoint's position when none is); without a record the owner's
+    // position.
+    static Tolva_Vector_3 ChooseEyePoint(ZT_ProxyEntityData const* pxRecord, bool bAiming, Tolva_Vector_3 const& rxOwnerPosition);
+    // The direction from the eye to the position, accepted as a look
+    // direction is; a position at the eye changes nothing.
+    void SetLookPosition(Tolva_Vector_3 const& rxPosition, SetParams const& rxParams) override;
+    // An upright orientation facing the aim direction.
+    void GetOrientation(Tolva_Matrix_3x3& rxOrientation) const override;
+    // Context 2 flattens the forward axis first (a vertical one is dropped);
+    // the framework's set follows.
+    void SetOrientation(Tolva_Matrix_3x3 const& rxOrientation, SetParams const& rxParams) override;
+    // A facing request: the look direction (and, forced, the aim) takes it.
+    void SetOrientation(Tolva_Vector_3 const& rxDirection, SetParams const& rxParams);
+    void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bFlag) override;
+    // The actor's orientation forced on the brain; look and aim face its forward.
+    void ResetOrientationToActorOrientation();
+    // The owner's animation velocity turned by the brain's orientation
+    // (zero without one).
+    void GetVelocity(Tolva_Vector_3& rxVelocity) const;
+    // Ranked on the velocity context; forced, the direction is the movement
+    // direction at once, else the desired one.
+    void SetVelocity(Tolva_Vector_3 const& rxVelocity, SetParams const& rxParams) override;
+    // Straight to the owner.
+    void ForceVelocity(Tolva_Vector_3 const& rxVelocity);
+    // Looking steeply up (the view's horizontal part below cos 0.656059 of
+    // it) with the horizontal look direction within the acceptable aim
+    // offset of the view's: the aim can go no higher.
+    static bool HaveHitMaxAimingAngle(Tolva_Matrix_3x3 const& rxEyes, Tolva_Vector_3 const& rxLookDirection);
+    bool HaveHitMaxAimingAngle() const;
+    // The signed horizontal angle (radians, -pi..pi) from a facing to a
+    // direction: positive turning from forward (+z) toward right (+x).
+    static float SignedHorizontalAngle(Tolva_Vector_3 const& rxFacing, Tolva_Vector_3 const& rxDirection);
+    // The behaviour-dressing angle toward what the actor attends to (its
+    // investigation, a player AI sees, its best threat, else the last sound
+    // it heard; 0 with none), kept and sent to the client half (0x813E).
+    void SetSequenceSpecificData();
+    static constexpr unsigned int kuMessageDressingAngle = 0x813E;
+    bool SetAndSendAIBehaviourDressingAngleToClient(float fAngle);
+    float GetDressingAngle() const { return m_fDressingAngle; }
+    // What the dressing flinch reads of the actor.
+    struct FlinchFacts
+    {
+        bool bBlocked = false;           // carried, carrying a wounded actor, flinching, dead or on a ladder
+        bool bMovingOffState1 = false;   // moving along a path in a state other than 1
+        bool bPlaysStopSequence = false; // playing the stop sequence 0x1DA0153B
+        Tolva_Vector_3 xPosition;
+        Tolva_Vector_3 xFacing;
+    };
+    static constexpr float kfFlinchRange = 4.0f;
+    static constexpr int kiFlinchDressing = 22;
+    // Whether a source that near makes the actor flinch; the angle the
+    // flinch turns (toward the direction) when it does.
+    static bool ShouldFlinch(FlinchFacts const& rxFacts, Tolva_Vector_3 const& rxSource, Tolva_Vector_3 const& rxDirection, float& rfAngle);
+    // Plays dressing animation 22 on the actor when it should flinch.
+    bool AttemptBehaviourDressingFlinchReaction(Tolva_Vector_3 const& rxSource, Tolva_Vector_3 const& rxDirection);
+
     // ---- Threats and combat queries (Kovo_Project_Brain_Threats.cpp) ----
     // 999 stands for the brain's own threat in these: the squad's, else
     // the knowledge system's best target (999 without knowledge).
@@ -481,6 +595,37 @@ public:
     // target when valid, else whether the brain sees the target now; false
     // without knowledge or an agent.
     bool HasValidFiringLOSTo(unsigned int uGuid) const;
+    // The squad's best-threat position under the squad-threat conditions
+    // (zero otherwise). The best-threat position: with bPreferOwn the
+    // knowledge's best position, else the squad's, each falling back on the
+    // other; while still zero, the survival target's, the knowledge's after
+    // a recompute, then (several players) the nearest tracked player's
+    // sighting.
+    Tolva_Vector_3 GetSquadBestThreatPosition() const;
+    Tolva_Vector_3 GetBestThreatPosition(bool bPreferOwn);
+    using WeaponReach = Kovo_Project_Brain_WeaponReach;
+    static bool IsWithinReach(WeaponReach const& rxReach, Tolva_Vector_3 const& rxOwn, Tolva_Vector_3 const& rxTarget);
+    // False for 999; true for an AI actor target or a weapon without a
+    // range limit; else whether the target (the best-threat position for
+    // the brain's own threat, else this brain's sighting of it: false
+    // without one) is within reach.
+    bool TargetIsInRange(unsigned int uGuid, int iSlot);
+    // A known state, an AI actor target or a propagating timer on it; then
+    // in range of slot 7 and a valid firing line.
+    bool CanFireAtTarget(unsigned int uGuid);
+    using AimedAtFacts = Kovo_Project_Brain_AimedAtFacts;
+    // The line from the camera (toward the impact when there is one) of
+    // twice the camera's distance to the lowered own position; within the
+    // range, aimed at when it passes within 3 m of that position.
+    static bool IsAimedAt(AimedAtFacts const& rxFacts);
+    bool IsBeingAimedAtByThreat(unsigned int uGuid) const;
+    // The pause between bursts at a distance: the pause graph at distance /
+    // scale (clamped to 0..1) when set, else the blueprint's minimum and maximum.
+    void GetBurstFireMinAndMaxPause(float& rfMin, float& rfMax, float fDistance) const;
+    // Damage from an attacker (a turret stands for its user): the
+    // attacker's knowledge is promoted to vision for this brain at its
+    // position (nothing for an attacker without a proxy record).
+    void RegisterDamage(unsigned int uAttackerGuid);
     // Gamescene nodes this brain holds locked: set only while on a
     // gamescene (newest first); a clear drops the first of that guid.
     void SetLockedNode(unsigned int uGuid);
@@ -491,6 +636,8 @@ public:
 
 private:
     static void KnowledgeUpdateCallback(void* pBrain, float fTimeStep);
+    // A look request ranked on the look context (no proxy record read).
+    void AcceptLookDirection(Tolva_Vector_3 const& rxDirection, SetParams const& rxParams);
     // The owner interface's answer (true without an owner).
     bool OwnerAllowsBehaviourUpdates() const;
     void ApplyPendingTree();
@@ -541,6 +688,7 @@ private:
     bool m_bPreviousBodyForwardValid = false;
     float m_fTurnRate = kfDefaultTurnRate;
     unsigned int m_uVelocityContext = 0;
+    float m_fDressingAngle = 0.0f;
     float m_fPitchLookAhead = 0.0f;
     float m_fLookAheadValue = 2.0f;
     bool m_bSlideStopRequested = false;

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <algorithm>
@@ -75,6 +76,21 @@ void Kovo_Project_Brain::SetLookDirection(Tolva_Vector_3 const& rxDirection, Set
     using namespace Kovo_Project_Brain_Directions_Local;
     if (!IsUsable(rxDirection))
         return;
+    // An actor whose look is overridden takes the request as it is given.
+    ZT_ProxyEntityData const* const pxRecord = ZT_Collection_ProxyEntityTable::Get().Find(GetOwnerGuid());
+    if (pxRecord && (pxRecord->m_uFlags & ZT_ProxyEntityData::kuFlagLookOverride))
+    {
+        m_xLookDirection = rxDirection;
+        return;
+    }
+    AcceptLookDirection(rxDirection, rxParams);
+}
+
+void Kovo_Project_Brain::AcceptLookDirection(Tolva_Vector_3 const& rxDirection, SetParams const& rxParams)
+{
+    using namespace Kovo_Project_Brain_Directions_Local;
+    if (!IsUsable(rxDirection))
+        return;
     if (!rxParams.m_bOverride && !IsPosAndOriContextHigherPriority(GetLookContext(), rxParams.m_uContext))
         return;
     m_xLookDirection = rxDirection.GetNormalised();
@@ -127,7 +143,8 @@ void Kovo_Project_Brain::UpdateAimDirection(AimFacts const& rxFacts, float fTime
     m_bPreviousBodyForwardValid = true;
     float const fMax = std::fmax(0.0f, rxFacts.fAimAngularVelocity * fTimeStep);
     m_xAimDirection = TurnTowards(m_xLookDirection, xForward, std::isfinite(fMax) ? fMax : 0.0f);
-    SetLookDirection(m_xAimDirection, Kovo_Brain::s_xStandardSetParams);
+    // Workers may not read the proxy table: the rank test alone.
+    AcceptLookDirection(m_xAimDirection, Kovo_Brain::s_xStandardSetParams);
 }
 
 float Kovo_Project_Brain::MovementTurnFactor(bool bCarriesWounded, float fLookAhead)

@@ -11,12 +11,15 @@
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
+#include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Agent_LOS.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Kovo_Project_Brain_Threats_Local
 {
@@ -225,4 +228,132 @@ void Kovo_Project_Brain::ClearLockedNode(unsigned int uGuid)
 bool Kovo_Project_Brain::HoldsLockedNode(unsigned int uGuid) const
 {
     return std::find(m_auLockedNodes.begin(), m_auLockedNodes.end(), uGuid) != m_auLockedNodes.end();
+}
+
+Tolva_Vector_3 Kovo_Project_Brain::GetSquadBestThreatPosition() const
+{
+    Tolva_Vector_3 xAt;
+    if (GetSquadBestThreatGuid() == Kovo_Project_Brain_Threats_Local::kuNoGuid ||
+        !Kovo_Project_BrainNeighbours::Get().GetSquadBestThreatPosition(GetOwnerGuid(), xAt))
+        return {};
+    return xAt;
+}
+
+Tolva_Vector_3 Kovo_Project_Brain::GetBestThreatPosition(bool bPreferOwn)
+{
+    auto const IsZero = [](Tolva_Vector_3 const& rxAt) { return rxAt.x == 0.0f && rxAt.y == 0.0f && rxAt.z == 0.0f; };
+    Tolva_Vector_3 const xOwn = m_pxKnowledge ? m_pxKnowledge->GetBestPosition() : Tolva_Vector_3{};
+    Tolva_Vector_3 const xSquad = GetSquadBestThreatPosition();
+    Tolva_Vector_3 xAt = bPreferOwn ? xOwn : xSquad;
+    if (IsZero(xAt))
+        xAt = bPreferOwn ? xSquad : xOwn;
+    Kovo_Project_BrainNeighbours const& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+    unsigned int const uOwner = GetOwnerGuid();
+    Tolva_Vector_3 xFallback;
+    if (IsZero(xAt) && rxNeighbours.GetSurvivalTargetPosition(uOwner, xFallback))
+        xAt = xFallback;
+    if (IsZero(xAt) && m_pxKnowledge)
+    {
+        m_pxKnowledge->UpdateBestKnowledge();
+        xAt = m_pxKnowledge->GetBestPosition();
+    }
+    if (IsZero(xAt) && rxNeighbours.GetTrackedPlayerSighting(uOwner, xFallback))
+        xAt = xFallback;
+    return xAt;
+}
+
+bool Kovo_Project_Brain::IsWithinReach(WeaponReach const& rxReach, Tolva_Vector_3 const& rxOwn, Tolva_Vector_3 const& rxTarget)
+{
+    if (!rxReach.bRanged)
+        return true;
+    return (rxTarget - rxOwn).MagnitudeSqd() <= rxReach.fRange * rxReach.fRange;
+}
+
+bool Kovo_Project_Brain::TargetIsInRange(unsigned int uGuid, int iSlot)
+{
+    using namespace Kovo_Project_Brain_Threats_Local;
+    if (uGuid == kuNoGuid)
+        return false;
+    WeaponReach xReach;
+    if (TargetIsAIActor(uGuid) || !Kovo_Project_BrainNeighbours::Get().GetWeaponReach(GetOwnerGuid(), iSlot, xReach) || !xReach.bRanged)
+        return true;
+    Tolva_Vector_3 xOwn;
+    GetPosition(xOwn);
+    if (ZT_ProxyEntityData const* const pxRecord = ZT_Collection_ProxyEntityTable::Get().Find(GetOwnerGuid()))
+        xOwn = pxRecord->m_xPosition;
+    if (uGuid == GetBestThreatGuid(false))
+        return IsWithinReach(xReach, xOwn, GetBestThreatPosition(false));
+    Tolva_Vector_3 xSighting;
+    bool const bSighting = AskSighting(uGuid, GetOwnerGuid(), [&xSighting](ZT_Knowledge_Vision::SightingKnowledge const& rxSighting) {
+        xSighting = rxSighting.xPosition;
+        return true;
+    });
+    return bSighting && IsWithinReach(xReach, xOwn, xSighting);
+}
+
+bool Kovo_Project_Brain::CanFireAtTarget(unsigned int uGuid)
+{
+    unsigned int const uTarget = ResolveThreat(uGuid);
+    if (uTarget == Kovo_Project_Brain_Threats_Local::kuNoGuid)
+        return false;
+    if (GetKnownLKPState(uTarget) == 0 && !TargetIsAIActor(uTarget) && !IsPropagating(uTarget))
+        return false;
+    return TargetIsInRange(uTarget, 7) && HasValidFiringLOSTo(uTarget);
+}
+
+bool Kovo_Project_Brain::IsAimedAt(AimedAtFacts const& rxFacts)
+{
+    constexpr float kfLowered = 1.0f;
+    constexpr float kfNearSq = 9.0f;
+    if (!rxFacts.bTargetClient || !rxFacts.bOwnEquipment || rxFacts.bBinoculars || !rxFacts.bSightsOrScope)
+        return false;
+    // The world's up is -y: lowered is +y.
+    Tolva_Vector_3 const xOwn = rxFacts.xOwnPosition + Tolva_Vector_3(0.0f, kfLowered, 0.0f);
+    float const fDistance = (xOwn - rxFacts.xCamera).Magnitude();
+    if (!std::isfinite(fDistance) || fDistance > rxFacts.fEquipmentRange)
+        return false;
+    Tolva_Vector_3 xAlong = rxFacts.bImpact ? rxFacts.xImpact - rxFacts.xCamera : rxFacts.xCameraForward;
+    if (!(xAlong.MagnitudeSqd() > 1e-12f))
+        return false;
+    xAlong.Normalise();
+    float const fLength = 2.0f * fDistance;
+    float const fT = std::clamp((xOwn - rxFacts.xCamera).Dot(xAlong), 0.0f, fLength);
+    return (rxFacts.xCamera + xAlong * fT - xOwn).MagnitudeSqd() <= kfNearSq;
+}
+
+bool Kovo_Project_Brain::IsBeingAimedAtByThreat(unsigned int uGuid) const
+{
+    unsigned int const uTarget = ResolveThreat(uGuid);
+    if (uTarget == Kovo_Project_Brain_Threats_Local::kuNoGuid)
+        return false;
+    AimedAtFacts xFacts;
+    if (!Kovo_Project_BrainNeighbours::Get().GetAimedAtFacts(uTarget, GetOwnerGuid(), xFacts))
+        return false;
+    return IsAimedAt(xFacts);
+}
+
+void Kovo_Project_Brain::GetBurstFireMinAndMaxPause(float& rfMin, float& rfMax, float fDistance) const
+{
+    constexpr unsigned int kuGraphType = 0x0585A9F5u;
+    Tolva_Graph<Tolva_Vector_2> const* const pxGraph =
+        m_uPauseGraph ? Tolva_Blueprint_System::GetGraph<Tolva_Vector_2>(kuGraphType, m_uPauseGraph) : nullptr;
+    float const fX = std::clamp(fDistance / m_fPauseGraphDistanceScale, 0.0f, 1.0f);
+    if (!pxGraph || !std::isfinite(fX))
+    {
+        rfMin = m_fBurstPauseMin;
+        rfMax = m_fBurstPauseMax;
+        return;
+    }
+    Tolva_Vector_2 const xPause = pxGraph->GetValueAtTime(fX);
+    rfMin = xPause.x;
+    rfMax = xPause.y;
+}
+
+void Kovo_Project_Brain::RegisterDamage(unsigned int uAttackerGuid)
+{
+    unsigned int const uAttacker = Kovo_Project_BrainNeighbours::Get().GetTurretUser(uAttackerGuid);
+    ZT_ProxyEntityData const* const pxRecord = ZT_Collection_ProxyEntityTable::Get().Find(uAttacker);
+    if (!pxRecord)
+        return;
+    ZT_Knowledge_Vision::PromoteKnowledgeToVision(pxRecord->m_xPosition, uAttacker, GetOwnerGuid());
 }
