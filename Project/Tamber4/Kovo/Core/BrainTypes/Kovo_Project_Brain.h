@@ -529,6 +529,11 @@ public:
     // it heard; 0 with none), kept and sent to the client half (0x813E).
     void SetSequenceSpecificData();
     static constexpr unsigned int kuMessageDressingAngle = 0x813E;
+    // A sequence played is remembered and overrides the knowledge settings;
+    // a stop clears the overrides and sends the dressing angle first.
+    void PlayAnimSequence(unsigned int uSequenceHash, int iOption) override;
+    void StopAnimSequence() override;
+    unsigned int GetLastAnimSequence() const { return m_uLastAnimSequence; }
     bool SetAndSendAIBehaviourDressingAngleToClient(float fAngle);
     float GetDressingAngle() const { return m_fDressingAngle; }
     // What the dressing flinch reads of the actor.
@@ -619,6 +624,13 @@ public:
     // range, aimed at when it passes within 3 m of that position.
     static bool IsAimedAt(AimedAtFacts const& rxFacts);
     bool IsBeingAimedAtByThreat(unsigned int uGuid) const;
+    // Where to look for a target, from the eye (the primary marker while
+    // aiming at a target more than 2 m away): toward the line-of-sight
+    // agent's shooting target when it has one; with no known state and no
+    // propagating timer the actor's forward (false); else the cover point's
+    // forward when at one facing the threat (issue 140: never), toward this
+    // brain's sighting within 15 m, else toward the best-threat position.
+    bool GetAppropriateLookDirectionForTarget(unsigned int uGuid, Tolva_Vector_3& rxDirection);
     // The pause between bursts at a distance: the pause graph at distance /
     // scale (clamped to 0..1) when set, else the blueprint's minimum and maximum.
     void GetBurstFireMinAndMaxPause(float& rfMin, float& rfMax, float fDistance) const;
@@ -689,6 +701,7 @@ private:
     float m_fTurnRate = kfDefaultTurnRate;
     unsigned int m_uVelocityContext = 0;
     float m_fDressingAngle = 0.0f;
+    unsigned int m_uLastAnimSequence = 0;
     float m_fPitchLookAhead = 0.0f;
     float m_fLookAheadValue = 2.0f;
     bool m_bSlideStopRequested = false;

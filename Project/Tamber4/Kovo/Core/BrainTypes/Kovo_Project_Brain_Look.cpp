@@ -198,9 +198,13 @@ float Kovo_Project_Brain::SignedHorizontalAngle(Tolva_Vector_3 const& rxFacing, 
 
 void Kovo_Project_Brain::SetSequenceSpecificData()
 {
+    // Without its actor there is no facing to measure from: angle 0.
     ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(GetOwnerGuid());
     if (!pxActor)
+    {
+        SetAndSendAIBehaviourDressingAngleToClient(0.0f);
         return;
+    }
     Kovo_Project_BrainNeighbours const& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
     unsigned int const uOwner = GetOwnerGuid();
     Tolva_Vector_3 xAt;
@@ -214,6 +218,22 @@ void Kovo_Project_Brain::SetSequenceSpecificData()
         bFound = rxNeighbours.GetLastHeardSoundPosition(uOwner, xAt);
     float const fAngle = bFound ? SignedHorizontalAngle(pxActor->GetOrientation().GetColumn(2), xAt - pxActor->GetPosition()) : 0.0f;
     SetAndSendAIBehaviourDressingAngleToClient(fAngle);
+}
+
+void Kovo_Project_Brain::PlayAnimSequence(unsigned int uSequenceHash, int iOption)
+{
+    m_uLastAnimSequence = uSequenceHash;
+    if (m_pxKnowledge)
+        m_pxKnowledge->SetKnowledgeOverrides(uSequenceHash);
+    Kovo_Brain::PlayAnimSequence(uSequenceHash, iOption);
+}
+
+void Kovo_Project_Brain::StopAnimSequence()
+{
+    if (m_pxKnowledge)
+        m_pxKnowledge->ClearKnowledgeOverrides();
+    SetSequenceSpecificData();
+    Kovo_Brain::StopAnimSequence();
 }
 
 bool Kovo_Project_Brain::SetAndSendAIBehaviourDressingAngleToClient(float fAngle)

@@ -7,6 +7,7 @@
 // collection gate.
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
@@ -356,4 +357,54 @@ void Kovo_Project_Brain::RegisterDamage(unsigned int uAttackerGuid)
     if (!pxRecord)
         return;
     ZT_Knowledge_Vision::PromoteKnowledgeToVision(pxRecord->m_xPosition, uAttacker, GetOwnerGuid());
+}
+
+bool Kovo_Project_Brain::GetAppropriateLookDirectionForTarget(unsigned int uGuid, Tolva_Vector_3& rxDirection)
+{
+    using namespace Kovo_Project_Brain_Threats_Local;
+    constexpr float kfMarkerRangeSq = 4.0f;
+    constexpr float kfSightingRangeSq = 225.0f;
+    unsigned int const uOwner = GetOwnerGuid();
+    unsigned int const uTarget = ResolveThreat(uGuid);
+    ZT_Collection_ProxyEntityTable const& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    ZT_ProxyEntityData const* const pxOwn = rxTable.Find(uOwner);
+    ZT_ProxyEntityData const* const pxTarget = uTarget != kuNoGuid ? rxTable.Find(uTarget) : nullptr;
+    Tolva_Vector_3 xOwnPosition;
+    GetPosition(xOwnPosition);
+    Tolva_Vector_3 xForward = m_xAimDirection;
+    bool bAiming = false;
+    if (ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uOwner))
+    {
+        xOwnPosition = pxActor->GetPosition();
+        xForward = pxActor->GetOrientation().GetColumn(2);
+        unsigned int const uAiming = pxActor->GetEquipmentCount() > 0 ? pxActor->GetEquipment(0).CurrentAimingState() : 0u;
+        bAiming = uAiming >= 1 && uAiming <= 3;
+    }
+    bool const bFar = pxOwn && pxTarget && (pxTarget->m_xPosition - pxOwn->m_xPosition).MagnitudeSqd() > kfMarkerRangeSq;
+    Tolva_Vector_3 const xEye = ChooseEyePoint(pxOwn, bAiming && bFar, xOwnPosition);
+    auto const Toward = [&rxDirection, &xEye, &xForward](Tolva_Vector_3 const& rxAt) {
+        Tolva_Vector_3 const xTo = rxAt - xEye;
+        rxDirection = xTo.MagnitudeSqd() > 1e-12f ? xTo.GetNormalised() : xForward;
+    };
+    Tolva_Vector_3 xAt;
+    ZT_Agent_LOS const* const pxAgent = m_pxKnowledge && uTarget != kuNoGuid ? m_pxKnowledge->GetLOSAgent(uTarget) : nullptr;
+    if (pxAgent && pxAgent->GetShootingTargetPosition(xAt))
+    {
+        Toward(xAt);
+        return true;
+    }
+    if (uTarget == kuNoGuid || (GetKnownLKPState(uTarget) == 0 && !IsPropagating(uTarget)))
+    {
+        rxDirection = xForward;
+        return false;
+    }
+    bool const bSighting = AskSighting(uTarget, uOwner, [&xAt](ZT_Knowledge_Vision::SightingKnowledge const& rxSighting) {
+        xAt = rxSighting.xPosition;
+        return true;
+    });
+    if (bSighting && (xAt - xOwnPosition).MagnitudeSqd() <= kfSightingRangeSq)
+        Toward(xAt);
+    else
+        Toward(GetBestThreatPosition(false));
+    return true;
 }

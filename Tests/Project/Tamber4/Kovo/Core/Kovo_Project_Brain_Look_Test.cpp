@@ -242,6 +242,20 @@ TEST(Kovo_Project_BrainLook, AimLimitFlinchAndDressingAngle)
     }
     EXPECT_EQ(xBrain.GetDressingAngle(), 0.0f);
     Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+
+    // A sequence is remembered; its stop sends the dressing angle (0: no
+    // actor to face from) before the framework's stop record (162).
+    xBrain.SetAndSendAIBehaviourDressingAngleToClient(0.7f);
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+    xBrain.PlayAnimSequence(0x1234u, 0);
+    EXPECT_EQ(xBrain.GetLastAnimSequence(), 0x1234u);
+    xBrain.StopAnimSequence();
+    std::vector<unsigned int> auSent;
+    for (unsigned int u = 0; u < Kovo_Brain_StorageSystem::GetNumQueuedMessages(); ++u)
+        auSent.push_back(Kovo_Brain_StorageSystem::PeekQueuedMessage(u)->m_uMessageID);
+    EXPECT_EQ(auSent, (std::vector<unsigned int>{162u, Brain::kuMessageDressingAngle, 162u}));
+    EXPECT_EQ(xBrain.GetDressingAngle(), 0.0f);
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
 }
 
 // Neighbours giving weapon reach, aiming facts and squad positions.
@@ -377,6 +391,20 @@ TEST_F(Kovo_Project_BrainCombatTest, BestThreatPositionFallbacksAndDamage)
     EXPECT_FLOAT_EQ(m_xBrain.GetBestThreatPosition(true).MagnitudeSqd(), 0.0f) << "nothing known";
     m_xCombat.m_bTracked = true;
     EXPECT_FLOAT_EQ(m_xBrain.GetBestThreatPosition(false).z, 40.0f) << "the tracked player's sighting, last";
+
+    // The look toward a target: the forward without a reason to know it;
+    // this brain's sighting within 15 m; else the best-threat position.
+    Tolva_Vector_3 xLook;
+    EXPECT_FALSE(m_xBrain.GetAppropriateLookDirectionForTarget(12, xLook));
+    EXPECT_FLOAT_EQ(xLook.z, 1.0f);
+    m_xBrain.SetKnownLKPState(12, 2);
+    Sight(12, Tolva_Vector_3(14.9f, 0.0f, 0.0f));
+    ASSERT_TRUE(m_xBrain.GetAppropriateLookDirectionForTarget(12, xLook));
+    EXPECT_FLOAT_EQ(xLook.x, 1.0f);
+    ZT_Knowledge_Vision::Find(12)->GetSighting(kuOwner)->xPosition = Tolva_Vector_3(15.1f, 0.0f, 0.0f);
+    ASSERT_TRUE(m_xBrain.GetAppropriateLookDirectionForTarget(12, xLook));
+    EXPECT_FLOAT_EQ(xLook.z, 1.0f) << "toward the tracked player at (0, 0, 40)";
+    ZT_Knowledge_Vision::Reset();
 
     // Damage through a turret is its user's: the user's knowledge becomes
     // this brain's sighting at its position.
