@@ -202,6 +202,12 @@ public:
         return false;
     }
     virtual unsigned int GetTurretUser(unsigned int uGuid) const { return uGuid; }
+    // A sound the observer hears from a source (issue 132's hearing
+    // knowledge: nothing is kept).
+    virtual void RegisterHeardSound(unsigned int /*uObserver*/, unsigned int /*uSource*/, unsigned int /*uSoundType*/,
+                                    Tolva_Vector_3 const& /*rxAt*/)
+    {
+    }
 
     static void Install(Kovo_Project_BrainNeighbours* pxNeighbours);
     static Kovo_Project_BrainNeighbours& Get();
@@ -638,6 +644,15 @@ public:
     // attacker's knowledge is promoted to vision for this brain at its
     // position (nothing for an attacker without a proxy record).
     void RegisterDamage(unsigned int uAttackerGuid);
+    // The full form, with the number of hits the damage made: the
+    // attacker's last-known-position record takes a damage detection (the
+    // settings' damage-taken alert ratio; their triangulation at
+    // (distance + 0.1) / damage-taken range, 0 for more than one hit; due
+    // after the hit propagation time) and this actor hears the attacker
+    // (sound 0x10006). False, nothing done, without the attacker's vision
+    // record, proxy record or a knowledge system.
+    static constexpr unsigned int kuDamageSoundType = 0x10006;
+    bool RegisterDamage(unsigned int uAttackerGuid, unsigned int uHitCount);
     // Gamescene nodes this brain holds locked: set only while on a
     // gamescene (newest first); a clear drops the first of that guid.
     void SetLockedNode(unsigned int uGuid);

@@ -11,12 +11,14 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Agent_LOS.h"
 
 #include <algorithm>
@@ -406,5 +408,32 @@ bool Kovo_Project_Brain::GetAppropriateLookDirectionForTarget(unsigned int uGuid
         Toward(xAt);
     else
         Toward(GetBestThreatPosition(false));
+    return true;
+}
+
+bool Kovo_Project_Brain::RegisterDamage(unsigned int uAttackerGuid, unsigned int uHitCount)
+{
+    Kovo_Project_BrainNeighbours& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+    unsigned int const uAttacker = rxNeighbours.GetTurretUser(uAttackerGuid);
+    ZT_Collection_ProxyEntityTable const& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    ZT_ProxyEntityData const* const pxAttacker = rxTable.Find(uAttacker);
+    ZT_Knowledge_Vision* const pxRecord = ZT_Knowledge_Vision::Find(uAttacker);
+    if (!pxAttacker || !pxRecord || !m_pxKnowledge)
+        return false;
+    unsigned int const uOwner = GetOwnerGuid();
+    Tolva_Vector_3 xOwn;
+    GetPosition(xOwn);
+    if (ZT_ProxyEntityData const* const pxOwn = rxTable.Find(uOwner))
+        xOwn = pxOwn->m_xPosition;
+    ZT_Knowledge_Settings const& rxSettings = m_pxKnowledge->GetSettings();
+    float const fRange = rxSettings.GetDamageTakenRange();
+    float const fDistance = (pxAttacker->m_xPosition - xOwn).Magnitude();
+    // A range of 0 reads as past every distance: no triangulation.
+    float const fX = fRange > 0.0f ? (fDistance + 0.1f) / fRange : 2.0f;
+    float const fTriangulation = uHitCount > 1 ? 0.0f : rxSettings.GetDamageTakenTriangulation(fX);
+    float const fDue = Tolva_Timers::GetLocalScaledTime() + rxSettings.GetNPCHitPropagationTime();
+    pxRecord->GetRelocationData().RegisterDetection(rxSettings.GetDamageTakenAlertRatio(), std::isfinite(fTriangulation) ? fTriangulation : 0.0f,
+                                                    pxAttacker->m_xPosition, uOwner, LKP_CAUSE_DAMAGE, fDue);
+    rxNeighbours.RegisterHeardSound(uOwner, uAttacker, kuDamageSoundType, pxAttacker->m_xPosition);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -421,6 +422,26 @@ TEST_F(Kovo_Project_BrainCombatTest, BestThreatPositionFallbacksAndDamage)
     ASSERT_NE(pxSighting, nullptr);
     EXPECT_FLOAT_EQ(pxSighting->xPosition.x, 4.0f);
     m_xBrain.RegisterDamage(71);   // no record: nothing
+
+    // The full form: a damage detection in the attacker's last-known-position
+    // record, triangulated only for a single hit, due after the hit
+    // propagation time (1.25 s without settings).
+    EXPECT_FALSE(m_xBrain.RegisterDamage(70, 1)) << "no knowledge system";
+    m_xBrain.CreateKnowledgeSystem();
+    ASSERT_NE(m_xBrain.GetKnowledgeSystem(), nullptr);
+    EXPECT_FALSE(m_xBrain.RegisterDamage(71, 1)) << "no records";
+    for (unsigned int const uHits : {1u, 2u})
+    {
+        ZT_Knowledge_RelocationData& rxLKP = ZT_Knowledge_Vision::Find(12)->GetRelocationData();
+        rxLKP.m_axBuffered.clear();
+        ASSERT_TRUE(m_xBrain.RegisterDamage(70, uHits));
+        ASSERT_EQ(rxLKP.m_axBuffered.size(), 1u) << uHits;
+        EXPECT_EQ(rxLKP.m_axBuffered[0].uNPCGuid, kuOwner);
+        EXPECT_FLOAT_EQ(rxLKP.m_axBuffered[0].fDetectionIncrement, 0.5f);
+        EXPECT_FLOAT_EQ(rxLKP.m_axBuffered[0].xPosition.x, 4.0f);
+        EXPECT_EQ(rxLKP.m_axBuffered[0].fTriangulationIncrement, 0.0f) << "no triangulation graph, or several hits";
+        EXPECT_FLOAT_EQ(rxLKP.m_fEarliestBufferedTime, 1.25f);
+    }
     rxTable.Reset();
 }
 
