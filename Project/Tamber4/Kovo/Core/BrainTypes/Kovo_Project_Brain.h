@@ -202,6 +202,12 @@ public:
         return false;
     }
     virtual unsigned int GetTurretUser(unsigned int uGuid) const { return uGuid; }
+    // For the throw's safety: an active objective marker within the squared
+    // distance of a position (issue 149: none) and the apex height of the
+    // observer's throwable grenade (category 15, throw kind 1) for the
+    // distance (issue 121: none, so the default 50 m).
+    virtual bool IsObjectiveMarkerNear(Tolva_Vector_3 const& /*rxAt*/, float /*fDistanceSq*/) const { return false; }
+    virtual bool GetGrenadeApexHeight(unsigned int /*uObserver*/, float /*fDistance*/, float& /*rfHeight*/) const { return false; }
     // A sound the observer hears from a source (issue 132's hearing
     // knowledge: nothing is kept).
     virtual void RegisterHeardSound(unsigned int /*uObserver*/, unsigned int /*uSource*/, unsigned int /*uSoundType*/,
@@ -594,6 +600,18 @@ public:
     // Step 1 of the throw's safety: a friend (living, the thrower's
     // allegiance; not an idle vehicle) within 12 m of the target.
     static bool IsFriendTooCloseToThrow(Tolva_Vector_3 const& rxTarget, Tolva_Vector_3 const* pxFriends, unsigned int uNumFriends);
+    // Step 3: the throw starts half a right and half a forward from the
+    // chest, 0.5 m lower; the apex is midway, raised by the apex height. A
+    // blocked rise is unsafe; a clear fall safe; a blocked fall safe only
+    // with the target below 2 m over the hit and within 3 m of it across.
+    static Tolva_Vector_3 GetThrowStart(Tolva_Vector_3 const& rxChest, Tolva_Matrix_3x3 const& rxOrientation);
+    static constexpr float kfDefaultApexHeight = 50.0f;
+    static bool IsThrowArcSafe(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxTarget, float fApexHeight);
+    // The three steps from the brain's proxy record: living friends of its
+    // allegiance in the proxy table (no vehicle is collected yet), active
+    // objective markers near the target and the arc with the throwable's
+    // apex height (both through the neighbours). Unsafe without a record.
+    bool IsThrowSafe(Tolva_Vector_3 const& rxTarget) const;
     // A gamescene node kind the actor may use: 0x179D2E51 never,
     // 0xCD466BCE only officers (enemy type 2).
     static bool IsNodeKindAllowed(unsigned int uKind, unsigned int uEnemyType);

@@ -437,3 +437,75 @@ bool Kovo_Project_Brain::RegisterDamage(unsigned int uAttackerGuid, unsigned int
     rxNeighbours.RegisterHeardSound(uOwner, uAttacker, kuDamageSoundType, pxAttacker->m_xPosition);
     return true;
 }
+
+Tolva_Vector_3 Kovo_Project_Brain::GetThrowStart(Tolva_Vector_3 const& rxChest, Tolva_Matrix_3x3 const& rxOrientation)
+{
+    // The world's up is -y: lower is +y.
+    return rxChest + (rxOrientation.GetRow(0) + rxOrientation.GetRow(2)) * 0.5f + Tolva_Vector_3(0.0f, 0.5f, 0.0f);
+}
+
+namespace Kovo_Project_Brain_Threats_Local
+{
+namespace
+{
+// The environment's first hit on the segment (false: clear, or no length).
+bool HitsEnvironment(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, Tolva_Vector_3& rxHit)
+{
+    Tolva_Vector_3 const xAlong = rxTo - rxFrom;
+    float const fLength = xAlong.Magnitude();
+    if (!(fLength > 1e-4f) || !std::isfinite(fLength))
+        return false;
+    Tolva_Vector_3 const xDirection = xAlong * (1.0f / fLength);
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(rxFrom, xDirection, 0u, fLength);
+    Tolva_LOS_OutputData xOut;
+    xOut.Reset(fLength);
+    Tolva_LOS::TestAgainstEnvironment(&xQuery, &xOut);
+    if (!(xOut.fHitDistance < fLength))
+        return false;
+    rxHit = rxFrom + xDirection * xOut.fHitDistance;
+    return true;
+}
+} // namespace
+} // namespace Kovo_Project_Brain_Threats_Local
+
+bool Kovo_Project_Brain::IsThrowArcSafe(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxTarget, float fApexHeight)
+{
+    using namespace Kovo_Project_Brain_Threats_Local;
+    constexpr float kfHeightAllowance = 2.0f;
+    constexpr float kfAcrossSq = 9.0f;
+    Tolva_Vector_3 const xApex = (rxStart + rxTarget) * 0.5f - Tolva_Vector_3(0.0f, fApexHeight, 0.0f);
+    Tolva_Vector_3 xHit;
+    if (HitsEnvironment(rxStart, xApex, xHit))
+        return false;
+    if (!HitsEnvironment(xApex, rxTarget, xHit))
+        return true;
+    // Heights are -y.
+    bool const bBelow = -rxTarget.y < -xHit.y + kfHeightAllowance;
+    float const fAcrossSq = (rxTarget.x - xHit.x) * (rxTarget.x - xHit.x) + (rxTarget.z - xHit.z) * (rxTarget.z - xHit.z);
+    return bBelow && fAcrossSq <= kfAcrossSq;
+}
+
+bool Kovo_Project_Brain::IsThrowSafe(Tolva_Vector_3 const& rxTarget) const
+{
+    ZT_Collection_ProxyEntityTable const& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    unsigned int const uOwner = GetOwnerGuid();
+    ZT_ProxyEntityData const* const pxOwn = rxTable.Find(uOwner);
+    if (!pxOwn)
+        return false;
+    for (unsigned int u = 0; u < rxTable.GetNumRecords(); ++u)
+    {
+        ZT_ProxyEntityData const* const pxRecord = rxTable.GetRecord(u);
+        if (pxRecord && pxRecord->m_uAllegiance == pxOwn->m_uAllegiance && !pxRecord->IsDead() &&
+            IsFriendTooCloseToThrow(rxTarget, &pxRecord->m_xPosition, 1))
+            return false;
+    }
+    Kovo_Project_BrainNeighbours const& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+    if (rxNeighbours.IsObjectiveMarkerNear(rxTarget, kfGrenadeSafetySq))
+        return false;
+    Tolva_Vector_3 const xStart = GetThrowStart(pxOwn->m_xChestPosition, pxOwn->m_xOrientation);
+    float fApex = kfDefaultApexHeight;
+    if (!rxNeighbours.GetGrenadeApexHeight(uOwner, (rxTarget - xStart).Magnitude(), fApex) || !std::isfinite(fApex))
+        fApex = kfDefaultApexHeight;
+    return IsThrowArcSafe(xStart, rxTarget, fApex);
+}

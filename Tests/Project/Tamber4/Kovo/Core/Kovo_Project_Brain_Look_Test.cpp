@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <gtest/gtest.h>
@@ -441,6 +442,83 @@ TEST_F(Kovo_Project_BrainCombatTest, BestThreatPositionFallbacksAndDamage)
         EXPECT_FLOAT_EQ(rxLKP.m_axBuffered[0].xPosition.x, 4.0f);
         EXPECT_EQ(rxLKP.m_axBuffered[0].fTriangulationIncrement, 0.0f) << "no triangulation graph, or several hits";
         EXPECT_FLOAT_EQ(rxLKP.m_fEarliestBufferedTime, 1.25f);
+    }
+    rxTable.Reset();
+}
+
+// A wall across the throw at z = s_fZ, rising s_fTop metres (heights are -y).
+struct Wall
+{
+    static inline float s_fZ = 0.0f;
+    static inline float s_fTop = 0.0f;
+    static bool Test(Tolva_LOS_InputData const* pxQuery, Tolva_LOS_OutputData* pxAnswer)
+    {
+        if (s_fTop <= 0.0f || pxQuery->direction.z == 0.0f)
+            return true;
+        float const fT = (s_fZ - pxQuery->origin.z) / pxQuery->direction.z;
+        if (fT > 0.0f && fT < pxQuery->fReach && -(pxQuery->origin.y + pxQuery->direction.y * fT) < s_fTop)
+            pxAnswer->fHitDistance = fT;
+        return true;
+    }
+};
+
+TEST_F(Kovo_Project_BrainCombatTest, TheThrowArcAndItsFriends)
+{
+    Tolva_LOS::Populations const xSaved = Tolva_LOS::s_xPopulations;
+    Tolva_LOS::s_xPopulations.pfnEnvironment = &Wall::Test;
+    // From the origin to 20 m ahead over a 50 m apex at z = 10.
+    struct Case
+    {
+        char const* szName;
+        float fZ, fTop;
+        bool bSafe;
+    };
+    Case const axCases[] = {
+        {"open ground", 0.0f, 0.0f, true},
+        {"a wall over the rise", 5.0f, 100.0f, false},
+        {"the fall blocked 5 m short", 15.0f, 30.0f, false},
+        {"the fall blocked 1 m short, the target under it", 19.0f, 30.0f, true},
+        {"a low wall the fall clears", 19.0f, 3.0f, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Wall::s_fZ = rxCase.fZ;
+        Wall::s_fTop = rxCase.fTop;
+        EXPECT_EQ(Brain::IsThrowArcSafe(Tolva_Vector_3(), Tolva_Vector_3(0.0f, 0.0f, 20.0f), Brain::kfDefaultApexHeight), rxCase.bSafe)
+            << rxCase.szName;
+    }
+    Tolva_LOS::s_xPopulations = xSaved;
+    Tolva_Vector_3 const xStart = Brain::GetThrowStart(Tolva_Vector_3(0.0f, -1.5f, 0.0f), Tolva_Matrix_3x3());
+    EXPECT_FLOAT_EQ(xStart.x, 0.5f);
+    EXPECT_FLOAT_EQ(xStart.y, -1.0f) << "0.5 m below the chest";
+    EXPECT_FLOAT_EQ(xStart.z, 0.5f);
+
+    // Friends of the thrower's allegiance near the target, the living only.
+    Tolva_Vector_3 const xTarget(0.0f, 0.0f, 20.0f);
+    EXPECT_FALSE(m_xBrain.IsThrowSafe(xTarget)) << "no record of the thrower";
+    ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    struct Other
+    {
+        float fDistance;
+        unsigned int uAllegiance;
+        bool bDead, bSafe;
+    };
+    Other const axOthers[] = {{11.9f, 7, false, false}, {12.1f, 7, false, true}, {11.9f, 8, false, true}, {11.9f, 7, true, true}};
+    for (Other const& rxOther : axOthers)
+    {
+        rxTable.Reset();
+        ZT_ProxyEntityData* const pxOwn = rxTable.AllocateProxyEntityData();
+        ZT_ProxyEntityData* const pxFriend = rxTable.AllocateProxyEntityData();
+        ASSERT_TRUE(pxOwn && pxFriend);
+        pxOwn->m_uGuid = kuOwner;
+        pxOwn->m_uAllegiance = 7;
+        rxTable.Publish(*pxOwn);
+        pxFriend->m_uGuid = 80;
+        pxFriend->m_uAllegiance = rxOther.uAllegiance;
+        pxFriend->m_uFlags = rxOther.bDead ? ZT_ProxyEntityData::kuFlagDead : 0u;
+        pxFriend->m_xPosition = xTarget + Tolva_Vector_3(rxOther.fDistance, 0.0f, 0.0f);
+        rxTable.Publish(*pxFriend);
+        EXPECT_EQ(m_xBrain.IsThrowSafe(xTarget), rxOther.bSafe) << rxOther.fDistance << " " << rxOther.uAllegiance;
     }
     rxTable.Reset();
 }
