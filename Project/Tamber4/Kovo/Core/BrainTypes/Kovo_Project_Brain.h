@@ -395,7 +395,9 @@ public:
     // 1000 and 1001 over every other; 5 and 6 only over 0, 1, 5 and 6; the
     // rest as the framework ranks them.
     static bool IsPosAndOriContextHigherPriority(unsigned int uCurrent, unsigned int uNew);
-    // Near-zero vectors are ignored; a non-finite one too.
+    // Near-zero vectors are ignored; a non-finite one too. While the proxy
+    // record has the look-override flag (as the per-frame update last read
+    // it) a request is stored as given, unranked.
     void SetLookDirection(Tolva_Vector_3 const& rxDirection, SetParams const& rxParams) override;
     Tolva_Vector_3 const& GetBrainLookDirection() const { return m_xLookDirection; }
     Tolva_Vector_3 const& GetBrainAimDirection() const { return m_xAimDirection; }
@@ -681,7 +683,7 @@ public:
 
 private:
     static void KnowledgeUpdateCallback(void* pBrain, float fTimeStep);
-    // A look request ranked on the look context (no proxy record read).
+    // A look request ranked on the look context.
     void AcceptLookDirection(Tolva_Vector_3 const& rxDirection, SetParams const& rxParams);
     // The owner interface's answer (true without an owner).
     bool OwnerAllowsBehaviourUpdates() const;
@@ -734,6 +736,7 @@ private:
     float m_fTurnRate = kfDefaultTurnRate;
     unsigned int m_uVelocityContext = 0;
     float m_fDressingAngle = 0.0f;
+    bool m_bLookOverride = false;   // the proxy record's look-override flag, read each frame
     unsigned int m_uLastAnimSequence = 0;
     float m_fPitchLookAhead = 0.0f;
     float m_fLookAheadValue = 2.0f;

@@ -11,7 +11,6 @@
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
-#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <algorithm>
@@ -76,9 +75,10 @@ void Kovo_Project_Brain::SetLookDirection(Tolva_Vector_3 const& rxDirection, Set
     using namespace Kovo_Project_Brain_Directions_Local;
     if (!IsUsable(rxDirection))
         return;
-    // An actor whose look is overridden takes the request as it is given.
-    ZT_ProxyEntityData const* const pxRecord = ZT_Collection_ProxyEntityTable::Get().Find(GetOwnerGuid());
-    if (pxRecord && (pxRecord->m_uFlags & ZT_ProxyEntityData::kuFlagLookOverride))
+    // An actor whose look is overridden takes the request as it is given
+    // (the flag as the last per-frame update read it: behaviours ask from
+    // workers too).
+    if (m_bLookOverride)
     {
         m_xLookDirection = rxDirection;
         return;
@@ -143,7 +143,6 @@ void Kovo_Project_Brain::UpdateAimDirection(AimFacts const& rxFacts, float fTime
     m_bPreviousBodyForwardValid = true;
     float const fMax = std::fmax(0.0f, rxFacts.fAimAngularVelocity * fTimeStep);
     m_xAimDirection = TurnTowards(m_xLookDirection, xForward, std::isfinite(fMax) ? fMax : 0.0f);
-    // Workers may not read the proxy table: the rank test alone.
     AcceptLookDirection(m_xAimDirection, Kovo_Brain::s_xStandardSetParams);
 }
 

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,35 @@ TEST(Kovo_Project_BrainLook, EyePointByAimingAndActiveViewpoints)
     xBrain.SetLookPosition(Tolva_Vector_3(2.0f, 0.0f, 2.0f), {true, 4});
     EXPECT_FLOAT_EQ(xBrain.GetBrainLookDirection().x, 1.0f);
     EXPECT_EQ(xBrain.GetLookContext(), 3u);
+}
+
+TEST(Kovo_Project_BrainLook, LookOverrideTakesRequestsAsGivenFromTheNextFrame)
+{
+    ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    rxTable.Reset();
+    ZT_ProxyEntityData* const pxRecord = rxTable.AllocateProxyEntityData();
+    ASSERT_NE(pxRecord, nullptr);
+    pxRecord->m_uGuid = kuOwner;
+    pxRecord->m_uFlags = ZT_ProxyEntityData::kuFlagLookOverride;
+    rxTable.Publish(*pxRecord);
+    Owner xOwner;
+    Brain xBrain{&xOwner};
+    xBrain.Initialise();
+    Tolva_Message xActivate;
+    xActivate.usMsgID = 3;
+    xBrain.HandleMessage(&xActivate);
+    xBrain.SetLookDirection(Heading(0.0f), {true, 1000});
+    xBrain.SetLookDirection(Tolva_Vector_3(0.0f, 0.0f, 3.0f), {false, 1});
+    EXPECT_FLOAT_EQ(xBrain.GetBrainLookDirection().z, 1.0f) << "ranked until a frame reads the flag";
+    xBrain.DoPerFrameUpdate(0.1f);
+    xBrain.SetLookDirection(Heading(0.0f), {true, 1000});
+    xBrain.SetLookDirection(Tolva_Vector_3(0.0f, 0.0f, 3.0f), {false, 1});
+    EXPECT_FLOAT_EQ(xBrain.GetBrainLookDirection().z, 3.0f) << "unranked and unnormalised";
+    xBrain.SetLookDirection(Tolva_Vector_3(), {false, 1});
+    EXPECT_FLOAT_EQ(xBrain.GetBrainLookDirection().z, 3.0f) << "a zero request still changes nothing";
+    xBrain.Shutdown();
+    rxTable.Reset();
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
 }
 
 TEST(Kovo_Project_BrainLook, OrientationTeleportAndVelocityForms)
