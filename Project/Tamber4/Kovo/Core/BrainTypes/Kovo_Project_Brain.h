@@ -683,8 +683,6 @@ public:
 
 private:
     static void KnowledgeUpdateCallback(void* pBrain, float fTimeStep);
-    // A look request ranked on the look context.
-    void AcceptLookDirection(Tolva_Vector_3 const& rxDirection, SetParams const& rxParams);
     // The owner interface's answer (true without an owner).
     bool OwnerAllowsBehaviourUpdates() const;
     void ApplyPendingTree();

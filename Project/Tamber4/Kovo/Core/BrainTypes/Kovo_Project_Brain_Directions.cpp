@@ -83,14 +83,6 @@ void Kovo_Project_Brain::SetLookDirection(Tolva_Vector_3 const& rxDirection, Set
         m_xLookDirection = rxDirection;
         return;
     }
-    AcceptLookDirection(rxDirection, rxParams);
-}
-
-void Kovo_Project_Brain::AcceptLookDirection(Tolva_Vector_3 const& rxDirection, SetParams const& rxParams)
-{
-    using namespace Kovo_Project_Brain_Directions_Local;
-    if (!IsUsable(rxDirection))
-        return;
     if (!rxParams.m_bOverride && !IsPosAndOriContextHigherPriority(GetLookContext(), rxParams.m_uContext))
         return;
     m_xLookDirection = rxDirection.GetNormalised();
@@ -143,7 +135,7 @@ void Kovo_Project_Brain::UpdateAimDirection(AimFacts const& rxFacts, float fTime
     m_bPreviousBodyForwardValid = true;
     float const fMax = std::fmax(0.0f, rxFacts.fAimAngularVelocity * fTimeStep);
     m_xAimDirection = TurnTowards(m_xLookDirection, xForward, std::isfinite(fMax) ? fMax : 0.0f);
-    AcceptLookDirection(m_xAimDirection, Kovo_Brain::s_xStandardSetParams);
+    SetLookDirection(m_xAimDirection, Kovo_Brain::s_xStandardSetParams);
 }
 
 float Kovo_Project_Brain::MovementTurnFactor(bool bCarriesWounded, float fLookAhead)
