@@ -202,6 +202,18 @@ public:
         return false;
     }
     virtual unsigned int GetTurretUser(unsigned int uGuid) const { return uGuid; }
+    // A turret of that guid (issue 147: none): its user (999 unmanned),
+    // the actor mounting it (999 none), position, facing and traverse
+    // (radians).
+    struct TurretFacts
+    {
+        unsigned int uUser = 999;
+        unsigned int uMountedBy = 999;
+        Tolva_Vector_3 xPosition;
+        Tolva_Vector_3 xForward{0.0f, 0.0f, 1.0f};
+        float fTraverse = 0.0f;
+    };
+    virtual bool GetTurret(unsigned int /*uGuid*/, TurretFacts& /*rxFacts*/) const { return false; }
     // For the throw's safety: an active objective marker within the squared
     // distance of a position (issue 149: none) and the apex height of the
     // observer's throwable grenade (category 15, throw kind 1) for the
@@ -673,6 +685,25 @@ public:
     // record, proxy record or a knowledge system.
     static constexpr unsigned int kuDamageSoundType = 0x10006;
     bool RegisterDamage(unsigned int uAttackerGuid, unsigned int uHitCount);
+    // The turret to mount: setting one clears both dismount requests; a
+    // dismount request (with a turret set) forgets it and sets both.
+    void SetTurretToMountGuid(unsigned int uGuid, bool bMount);
+    void RequestDismountTurret();
+    bool ShouldDismountTurret() const { return m_abDismountRequests[0] || m_abDismountRequests[1]; }
+    unsigned int GetTurretToMountGuid() const { return m_uTurretToMount; }
+    bool IsMountingTurret() const { return m_bMountTurret; }
+    bool UseTurretBehaviour() const { return m_bUseTurretBehaviour; }
+    // The turret behaviour is used while the turret exists and is free,
+    // mounted or manned by this actor; a turret that is none of these is
+    // forgotten (and 999 clears the flag).
+    void UpdateShouldUseTurretBehaviour();
+    // The turret's position (zero without one); 1.5 m behind it; where its
+    // idle aim rests: 25 m out along its facing turned by a yaw within half
+    // its traverse (at most 45 degrees) from the brain's own generator,
+    // 1.2 m lower (without a turret, 25 m along the look from the brain).
+    Tolva_Vector_3 GetTurretToMountPosition() const;
+    Tolva_Vector_3 GetTurretToMountApproachPosition() const;
+    Tolva_Vector_3 GetTurretIdleAimPosition();
     // Gamescene nodes this brain holds locked: set only while on a
     // gamescene (newest first); a clear drops the first of that guid.
     void SetLockedNode(unsigned int uGuid);
@@ -741,6 +772,10 @@ private:
     bool m_bSlideStopRequested = false;
     bool m_bMovementTransitionStarted = false;
     std::vector<unsigned int> m_auLockedNodes;
+    unsigned int m_uTurretToMount = 999;
+    bool m_bMountTurret = false;
+    bool m_abDismountRequests[2] = {false, false};
+    bool m_bUseTurretBehaviour = false;
     // The movement behaviour's own storage (made when first needed).
     void* m_pMovementStorage = nullptr;
     bool m_bMovementStorageInUse = false;

@@ -509,3 +509,80 @@ bool Kovo_Project_Brain::IsThrowSafe(Tolva_Vector_3 const& rxTarget) const
         fApex = kfDefaultApexHeight;
     return IsThrowArcSafe(xStart, rxTarget, fApex);
 }
+
+void Kovo_Project_Brain::SetTurretToMountGuid(unsigned int uGuid, bool bMount)
+{
+    m_uTurretToMount = uGuid;
+    m_bMountTurret = bMount;
+    m_abDismountRequests[0] = m_abDismountRequests[1] = false;
+}
+
+void Kovo_Project_Brain::RequestDismountTurret()
+{
+    if (m_uTurretToMount == Kovo_Project_Brain_Threats_Local::kuNoGuid)
+        return;
+    m_uTurretToMount = Kovo_Project_Brain_Threats_Local::kuNoGuid;
+    m_bMountTurret = false;
+    m_abDismountRequests[0] = m_abDismountRequests[1] = true;
+}
+
+void Kovo_Project_Brain::UpdateShouldUseTurretBehaviour()
+{
+    using namespace Kovo_Project_Brain_Threats_Local;
+    if (m_uTurretToMount == kuNoGuid)
+    {
+        m_bUseTurretBehaviour = false;
+        return;
+    }
+    Kovo_Project_BrainNeighbours::TurretFacts xTurret;
+    unsigned int const uOwner = GetOwnerGuid();
+    if (Kovo_Project_BrainNeighbours::Get().GetTurret(m_uTurretToMount, xTurret) &&
+        (xTurret.uUser == kuNoGuid || xTurret.uMountedBy == uOwner || xTurret.uUser == uOwner))
+        m_bUseTurretBehaviour = true;
+    else
+        m_uTurretToMount = kuNoGuid;
+}
+
+Tolva_Vector_3 Kovo_Project_Brain::GetTurretToMountPosition() const
+{
+    Kovo_Project_BrainNeighbours::TurretFacts xTurret;
+    if (m_uTurretToMount == Kovo_Project_Brain_Threats_Local::kuNoGuid ||
+        !Kovo_Project_BrainNeighbours::Get().GetTurret(m_uTurretToMount, xTurret))
+        return {};
+    return xTurret.xPosition;
+}
+
+Tolva_Vector_3 Kovo_Project_Brain::GetTurretToMountApproachPosition() const
+{
+    constexpr float kfBehind = 1.5f;
+    Kovo_Project_BrainNeighbours::TurretFacts xTurret;
+    if (m_uTurretToMount == Kovo_Project_Brain_Threats_Local::kuNoGuid ||
+        !Kovo_Project_BrainNeighbours::Get().GetTurret(m_uTurretToMount, xTurret))
+        return {};
+    return xTurret.xPosition - xTurret.xForward * kfBehind;
+}
+
+Tolva_Vector_3 Kovo_Project_Brain::GetTurretIdleAimPosition()
+{
+    constexpr float kfReach = 25.0f;
+    constexpr float kfLowered = 1.2f;
+    constexpr float kfMaxYaw = 45.0f * 3.14159265f / 180.0f;
+    Kovo_Project_BrainNeighbours::TurretFacts xTurret;
+    if (m_uTurretToMount == Kovo_Project_Brain_Threats_Local::kuNoGuid ||
+        !Kovo_Project_BrainNeighbours::Get().GetTurret(m_uTurretToMount, xTurret))
+    {
+        Tolva_Vector_3 xOwn;
+        GetPosition(xOwn);
+        return xOwn + m_xLookDirection * kfReach;
+    }
+    // The brain's own generator: brains never share one (see Kovo_Brain).
+    float const fHalf = std::clamp(0.5f * xTurret.fTraverse, 0.0f, kfMaxYaw);
+    float const fYaw = (GetRandomGenerator().GetUnitFloat() * 2.0f - 1.0f) * fHalf;
+    float const fSin = std::sin(fYaw);
+    float const fCos = std::cos(fYaw);
+    Tolva_Vector_3 const& rxF = xTurret.xForward;
+    // About the vertical axis: +z turns toward +x for a positive yaw.
+    Tolva_Vector_3 const xTurned(rxF.x * fCos + rxF.z * fSin, rxF.y, rxF.z * fCos - rxF.x * fSin);
+    // The world's up is -y: lowered is +y.
+    return xTurret.xPosition + xTurned * kfReach + Tolva_Vector_3(0.0f, kfLowered, 0.0f);
+}

@@ -307,6 +307,13 @@ public:
         return true;
     }
     unsigned int GetTurretUser(unsigned int uGuid) const override { return uGuid == 70 ? 12 : uGuid; }
+    bool GetTurret(unsigned int uGuid, TurretFacts& rxFacts) const override
+    {
+        rxFacts = m_xTurret;
+        return uGuid == 90 && m_bTurret;
+    }
+    TurretFacts m_xTurret;
+    bool m_bTurret = false;
     bool GetTrackedPlayerSighting(unsigned int, Tolva_Vector_3& rxAt) const override
     {
         rxAt = Tolva_Vector_3(0.0f, 0.0f, 40.0f);
@@ -474,6 +481,69 @@ TEST_F(Kovo_Project_BrainCombatTest, BestThreatPositionFallbacksAndDamage)
         EXPECT_FLOAT_EQ(rxLKP.m_fEarliestBufferedTime, 1.25f);
     }
     rxTable.Reset();
+}
+
+TEST_F(Kovo_Project_BrainCombatTest, TurretToMountAndItsIdleAim)
+{
+    m_xBrain.RequestDismountTurret();
+    EXPECT_FALSE(m_xBrain.ShouldDismountTurret()) << "no turret to leave";
+    // Which turrets the behaviour keeps (this actor is kuOwner).
+    struct Case
+    {
+        char const* szName;
+        bool bExists;
+        unsigned int uUser, uMountedBy;
+        bool bUse;
+        unsigned int uKept;
+    };
+    Case const axCases[] = {
+        {"unmanned", true, 999, 999, true, 90},
+        {"manned by this actor", true, kuOwner, 999, true, 90},
+        {"mounted by this actor", true, 5, kuOwner, true, 90},
+        {"manned by another", true, 5, 999, false, 999},
+        {"gone", false, 999, 999, false, 999},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Brain xBrain{&m_xOwner};
+        xBrain.SetTurretToMountGuid(90, true);
+        m_xCombat.m_bTurret = rxCase.bExists;
+        m_xCombat.m_xTurret.uUser = rxCase.uUser;
+        m_xCombat.m_xTurret.uMountedBy = rxCase.uMountedBy;
+        xBrain.UpdateShouldUseTurretBehaviour();
+        EXPECT_EQ(xBrain.UseTurretBehaviour(), rxCase.bUse) << rxCase.szName;
+        EXPECT_EQ(xBrain.GetTurretToMountGuid(), rxCase.uKept) << rxCase.szName;
+        xBrain.UpdateShouldUseTurretBehaviour();
+        EXPECT_EQ(xBrain.UseTurretBehaviour(), rxCase.bUse) << rxCase.szName << ": a forgotten turret clears the flag next";
+    }
+
+    m_xCombat.m_bTurret = true;
+    m_xCombat.m_xTurret.xPosition = Tolva_Vector_3(10.0f, 0.0f, 0.0f);
+    m_xCombat.m_xTurret.xForward = Heading(90.0f);
+    m_xBrain.SetTurretToMountGuid(90, true);
+    EXPECT_FLOAT_EQ(m_xBrain.GetTurretToMountPosition().x, 10.0f);
+    EXPECT_FLOAT_EQ(m_xBrain.GetTurretToMountApproachPosition().x, 8.5f) << "1.5 m behind";
+    // The idle aim: 25 m out, 1.2 m lower, within half the traverse (at most 45 degrees).
+    for (float const fTraverse : {20.0f, 180.0f})
+    {
+        m_xCombat.m_xTurret.fTraverse = fTraverse * kfDegree;
+        for (unsigned int u = 0; u < 8; ++u)
+        {
+            Tolva_Vector_3 const xAim = m_xBrain.GetTurretIdleAimPosition();
+            EXPECT_FLOAT_EQ(xAim.y, 1.2f);
+            Tolva_Vector_3 const xOut = Tolva_Vector_3(xAim.x - 10.0f, 0.0f, xAim.z) * (1.0f / 25.0f);
+            EXPECT_NEAR(xOut.Magnitude(), 1.0f, 1e-5f);
+            EXPECT_LE(std::acos(std::fmin(1.0f, xOut.x)) / kfDegree, std::fmin(0.5f * fTraverse, 45.0f) + 1e-3f) << fTraverse;
+        }
+    }
+    m_xBrain.RequestDismountTurret();
+    EXPECT_TRUE(m_xBrain.ShouldDismountTurret());
+    EXPECT_EQ(m_xBrain.GetTurretToMountGuid(), 999u);
+    EXPECT_FALSE(m_xBrain.IsMountingTurret());
+    EXPECT_FLOAT_EQ(m_xBrain.GetTurretToMountPosition().MagnitudeSqd(), 0.0f);
+    EXPECT_FLOAT_EQ(m_xBrain.GetTurretIdleAimPosition().z, 25.0f) << "along the look from the brain";
+    m_xBrain.SetTurretToMountGuid(91, false);
+    EXPECT_FALSE(m_xBrain.ShouldDismountTurret()) << "a new turret clears the requests";
 }
 
 // A wall across the throw at z = s_fZ, rising s_fTop metres (heights are -y).
