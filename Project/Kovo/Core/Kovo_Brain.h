@@ -410,14 +410,16 @@ public:
     static bool IsPosAndOriContextHigherPriority(unsigned int uCurrent, unsigned int uNew);
     void GetPosition(Tolva_Vector_3& rxPosition, unsigned int uMarkerHash = 0) const;
     bool SetPosition(Tolva_Vector_3 const& rxPosition, bool bForce);
-    void GetOrientation(Tolva_Matrix_3x3& rxOrientation) const;
-    void SetOrientation(Tolva_Matrix_3x3 const& rxOrientation, SetParams const& rxParams);
-    void SetVelocity(Tolva_Vector_3 const& rxVelocity, SetParams const& rxParams);
+    // The game's brains keep orientations and velocities of their own; the
+    // framework brain asks and tells its owner.
+    virtual void GetOrientation(Tolva_Matrix_3x3& rxOrientation) const;
+    virtual void SetOrientation(Tolva_Matrix_3x3 const& rxOrientation, SetParams const& rxParams);
+    virtual void SetVelocity(Tolva_Vector_3 const& rxVelocity, SetParams const& rxParams);
     void GetLookDirection(Tolva_Vector_3& rxDirection) const;
     // The game's brains aim their owners; the framework brain does nothing.
     virtual void SetLookDirection(Tolva_Vector_3 const& rxDirection, SetParams const& rxParams);
     virtual void SetLookPosition(Tolva_Vector_3 const& rxPosition, SetParams const& rxParams);
-    void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bFlag);
+    virtual void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bFlag);
     bool GetAnimVelocity(Tolva_Vector_3& rxVelocity) const;
     // 2 m without an animation velocity, else 0.4 s of it, within [2, 4] m.
     float GetLookAheadDistance() const;

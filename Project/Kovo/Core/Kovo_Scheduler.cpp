@@ -1,5 +1,7 @@
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 
+#include <chrono>
+
 namespace Kovo_Scheduler_Local
 {
 namespace
@@ -10,8 +12,20 @@ int MakeHandle(unsigned int uSlot, unsigned short usGeneration)
 {
     return static_cast<int>((static_cast<unsigned int>(usGeneration & 0x7FFFu) << 16) | uSlot);
 }
+
+double SteadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 } // namespace
 } // namespace Kovo_Scheduler_Local
+
+Kovo_Scheduler::Kovo_Scheduler() : m_pfnClock(&Kovo_Scheduler_Local::SteadySeconds) {}
+
+void Kovo_Scheduler::SetClock(Clock pfnClock)
+{
+    m_pfnClock = pfnClock ? pfnClock : &Kovo_Scheduler_Local::SteadySeconds;
+}
 
 Kovo_Scheduler::Slot* Kovo_Scheduler::Find(int iHandle)
 {
@@ -74,22 +88,46 @@ bool Kovo_Scheduler::RequestUpdate(int iHandle)
     return true;
 }
 
-void Kovo_Scheduler::Update(float fTimeStep)
+Kovo_Scheduler::Visited Kovo_Scheduler::Visit(unsigned int uSlot, float fTimeStep, bool bRun)
 {
     // By index: a callback may add slots (the vector may move) or free its own.
-    for (unsigned int u = 0; u < m_axSlots.size(); ++u)
-    {
-        if (!m_axSlots[u].m_pfnCallback)
-            continue;
-        m_axSlots[u].m_fSinceLast += fTimeStep;
-        if (!m_axSlots[u].m_bRequested && m_axSlots[u].m_fSinceLast < m_axSlots[u].m_fPeriod)
-            continue;
-        float const fElapsed = m_axSlots[u].m_fSinceLast;
-        m_axSlots[u].m_fSinceLast = 0.0f;
-        m_axSlots[u].m_bRequested = false;
-        ++m_uCallsMade;
-        m_axSlots[u].m_pfnCallback(m_axSlots[u].m_pUser, fElapsed);
-    }
+    if (!m_axSlots[uSlot].m_pfnCallback)
+        return NOT_DUE;
+    m_axSlots[uSlot].m_fSinceLast += fTimeStep;
+    if (!m_axSlots[uSlot].m_bRequested && m_axSlots[uSlot].m_fSinceLast < m_axSlots[uSlot].m_fPeriod)
+        return NOT_DUE;
+    if (!bRun)
+        return PASSED_OVER;
+    float const fElapsed = m_axSlots[uSlot].m_fSinceLast;
+    m_axSlots[uSlot].m_fSinceLast = 0.0f;
+    m_axSlots[uSlot].m_bRequested = false;
+    ++m_uCallsMade;
+    m_axSlots[uSlot].m_pfnCallback(m_axSlots[uSlot].m_pUser, fElapsed);
+    return RAN;
+}
+
+void Kovo_Scheduler::Update(float fTimeStep, bool bApplyBudget)
+{
+    bool const bBudget = bApplyBudget && m_fTimeBudget > 0.0f;
+    double const dStart = bBudget ? m_pfnClock() : 0.0;
+    // From the first slot to the end (slots a callback adds there are
+    // visited too), then round from slot 0; once the budget is spent every
+    // slot still gets the step but none runs.
+    unsigned int const uFirst = m_uFirstSlot < m_axSlots.size() ? m_uFirstSlot : 0u;
+    bool bRun = true;
+    bool bCut = false;
+    for (unsigned int uPass = 0; uPass < 2; ++uPass)
+        for (unsigned int u = uPass ? 0u : uFirst; u < (uPass ? uFirst : m_axSlots.size()); ++u)
+        {
+            Visited const eVisited = Visit(u, fTimeStep, bRun);
+            if (eVisited == RAN && bBudget && m_pfnClock() - dStart >= m_fTimeBudget)
+            {
+                bRun = false;
+                m_uFirstSlot = u + 1;
+            }
+            bCut |= eVisited == PASSED_OVER;
+        }
+    m_uBudgetCuts += bCut ? 1u : 0u;
 }
 
 void Kovo_Scheduler::Clear()
@@ -102,4 +140,5 @@ void Kovo_Scheduler::Clear()
             rxSlot.m_usGeneration = usGeneration;
         }
     m_uCount = 0;
+    m_uFirstSlot = 0;
 }

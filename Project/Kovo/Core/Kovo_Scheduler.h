@@ -13,6 +13,14 @@
 // refused and never reaches the slot's next owner. A callback may register or
 // unregister (itself included) while the scheduler runs it.
 //
+// Time budget: with a budget set and applied, Update measures its callbacks
+// on the scheduler's clock and stops running them once the budget is spent
+// (the callback that spends it still finishes). The next Update starts at
+// the slot after the last one run and wraps round, so no registration
+// starves; a due slot passed over keeps adding up its elapsed time and is
+// given all of it when it runs. Runs whose results must not depend on the
+// machine's speed (a fixed frame time) call Update without applying it.
+//
 // Threads: main thread only.
 #include <vector>
 
@@ -20,24 +28,35 @@ class Kovo_Scheduler
 {
 public:
     typedef void (*Callback)(void* pUser, float fElapsed);
+    // Seconds on a monotonic clock (only differences are used).
+    typedef double (*Clock)();
     static constexpr unsigned int kuMaxRegistrations = 4096;
+
+    Kovo_Scheduler();
 
     int Register(Callback pfnCallback, void* pUser, float fPeriod);
     bool Unregister(int iHandle);
     bool RequestUpdate(int iHandle);
     bool IsRegistered(int iHandle) const { return Find(iHandle) != nullptr; }
     // Advances time and runs what is due: a callback is given the time since
-    // it last ran.
-    void Update(float fTimeStep);
+    // it last ran. bApplyBudget false runs everything due whatever the budget.
+    void Update(float fTimeStep, bool bApplyBudget = true);
     unsigned int GetNumRegistrations() const { return m_uCount; }
-    // The time (seconds) one Update may give its callbacks, as the game sets
-    // it; 0 for none. Kept, not applied: a wall-clock cut would make the
-    // brains' work depend on the machine's speed.
-    void SetTimeBudget(float fSeconds) { m_fTimeBudget = fSeconds; }
+    // The time (seconds) one Update may give its callbacks; 0 (or less) for
+    // no limit.
+    void SetTimeBudget(float fSeconds) { m_fTimeBudget = fSeconds > 0.0f ? fSeconds : 0.0f; }
     float GetTimeBudget() const { return m_fTimeBudget; }
-    // Calls made by Update since the last reset.
+    // The clock the budget is measured on; null restores the steady clock.
+    void SetClock(Clock pfnClock);
+    // Calls made by Update since the last reset, and the Updates the budget
+    // cut short.
     unsigned int GetNumCallsMade() const { return m_uCallsMade; }
-    void ResetStatistics() { m_uCallsMade = 0; }
+    unsigned int GetNumBudgetCuts() const { return m_uBudgetCuts; }
+    void ResetStatistics()
+    {
+        m_uCallsMade = 0;
+        m_uBudgetCuts = 0;
+    }
     void Clear();
 
 private:
@@ -52,9 +71,20 @@ private:
     };
     Slot* Find(int iHandle);
     Slot const* Find(int iHandle) const;
+    enum Visited
+    {
+        NOT_DUE,       // or a free slot
+        PASSED_OVER,   // due, but the budget is spent
+        RAN
+    };
+    // Adds the step to the slot and runs it when due and bRun.
+    Visited Visit(unsigned int uSlot, float fTimeStep, bool bRun);
 
     std::vector<Slot> m_axSlots;
+    Clock m_pfnClock;
     unsigned int m_uCount = 0;
     unsigned int m_uCallsMade = 0;
+    unsigned int m_uBudgetCuts = 0;
+    unsigned int m_uFirstSlot = 0;   // where the next Update starts
     float m_fTimeBudget = 0.0f;
 };

@@ -113,13 +113,16 @@ void Kovo_System::InitialiseThis()
 void Kovo_System::UpdateThis(float fTimeStep)
 {
     // Per-frame updates in the brains' joining order, then what the
-    // schedulers have due, then the sounds age.
+    // schedulers have due (within their time budgets, unless the run's frame
+    // time is fixed: there which brains update must not depend on the
+    // machine's speed), then the sounds age.
     for (unsigned int u = 0; u < Kovo_Brain_StorageSystem::GetNumBrains(); ++u)
         Kovo_Brain_StorageSystem::GetBrain(u)->DoPerFrameUpdate(fTimeStep);
+    bool const bApplyBudgets = !Tolva_Timers::IsFrameTimeFixed();
     if (s_pxBehaviourScheduler)
-        s_pxBehaviourScheduler->Update(fTimeStep);
+        s_pxBehaviourScheduler->Update(fTimeStep, bApplyBudgets);
     if (s_pxKnowledgeScheduler)
-        s_pxKnowledgeScheduler->Update(fTimeStep);
+        s_pxKnowledgeScheduler->Update(fTimeStep, bApplyBudgets);
     if (s_pxSoundRegistry)
         s_pxSoundRegistry->Update(fTimeStep);
 }

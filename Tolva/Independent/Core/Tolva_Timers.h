@@ -94,6 +94,10 @@ public:
     // that a run's game time depends on its frame count alone (0, or a rate
     // that is not a positive number, measures the ticks again).
     static void SetFixedFrameRate(float fRate);
+    // A fixed frame time marks a run that must play the same on any machine
+    // and worker count: work cut by the wall clock (the AI's time budgets)
+    // is not cut then.
+    static bool IsFrameTimeFixed() { return s_fFixedFrameTime > 0.0f; }
     static void SetMaxFrameRate(float fRate) { s_fMaxFrameRate = fRate; }
 
     // Puts every clock back as a fresh process has it (tests only).

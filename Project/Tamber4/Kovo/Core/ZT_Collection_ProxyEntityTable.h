@@ -43,6 +43,7 @@ struct ZT_ProxyEntityData
         kuFlagInCombat = 1u << 3,
         kuFlagAware = 1u << 4,
         kuFlagCanSee = 1u << 5,
+        kuFlagLookOverride = 1u << 6,   // the actor brain stores look requests as given
         kuFlagObserver = 1u << 8,
         kuFlagOccupied = 1u << 9,
         kuFlagBrain = 1u << 10,

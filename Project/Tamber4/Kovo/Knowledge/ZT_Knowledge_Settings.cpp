@@ -287,6 +287,19 @@ float ZT_Knowledge_Settings::GetHearBulletEventTriangulation(float fX) const
 {
     return fX > 1.0f ? 0.0f : Graph(m_pxHearing, 0x1F31363Au, fX);
 }
+float ZT_Knowledge_Settings::GetDamageTakenRange() const
+{
+    return ZT_Knowledge_Settings_Local::Float(m_pxHearing, Tolva_GetHashID("TriangulationDistanceDamageTaken"), 0.1f);
+}
+float ZT_Knowledge_Settings::GetDamageTakenAlertRatio() const { return ZT_Knowledge_Settings_Local::Float(m_pxHearing, 0xE2768C9Bu, 0.5f); }
+float ZT_Knowledge_Settings::GetDamageTakenTriangulation(float fX) const
+{
+    return fX > 1.0f ? 0.0f : Graph(m_pxHearing, 0xA1D2F61Au, fX);
+}
+float ZT_Knowledge_Settings::GetNPCHitPropagationTime() const
+{
+    return ZT_Knowledge_Settings_Local::Float(m_pxHearing, Tolva_GetHashID("NPCHitPropagationTime"), 1.25f);
+}
 float ZT_Knowledge_Settings::GetDeadEnemyAlertRatio() const { return ZT_Knowledge_Settings_Local::Float(m_pxHearing, 0x0B59FC47u, 0.26f); }
 float ZT_Knowledge_Settings::GetWhizzByAlertRatio() const { return ZT_Knowledge_Settings_Local::Float(m_pxHearing, 0xFD5AD2B2u, 0.1f); }
 float ZT_Knowledge_Settings::GetPerShotTriangulation(unsigned int uItemCategory, float fX) const

@@ -96,6 +96,13 @@ public:
     float GetDeadEnemyAlertRatio() const;
     float GetWhizzByAlertRatio() const;
     float GetPerShotTriangulation(unsigned int uItemCategory, float fX) const;
+    // Damage taken: the triangulation distance (metres), the alert ratio,
+    // the triangulation at a normalised distance (0 past 1) and how long
+    // (seconds) the hit's detection waits before it is folded in.
+    float GetDamageTakenRange() const;
+    float GetDamageTakenAlertRatio() const;
+    float GetDamageTakenTriangulation(float fX) const;
+    float GetNPCHitPropagationTime() const;
 
     Tolva_Blueprint const* GetActiveVisionBlueprint() const { return m_pxVision; }
     Tolva_Blueprint const* GetActiveHearingBlueprint() const { return m_pxHearing; }

@@ -4,6 +4,7 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -355,6 +356,9 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
     // frame's only.
     m_uLookContextPriority = GetLookContext();
     BeginFrameContexts();
+    m_uVelocityContext = 0;
+    ZT_ProxyEntityData const* const pxRecord = ZT_Collection_ProxyEntityTable::Get().Find(GetOwnerGuid());
+    m_bLookOverride = pxRecord && (pxRecord->m_uFlags & ZT_ProxyEntityData::kuFlagLookOverride);
     // An owner going away (destroyed, or a client half it waits for) keeps
     // its brain still: no behaviours, checks or events this frame.
     if (!OwnerAllowsBehaviourUpdates())

@@ -33,9 +33,33 @@
 #include <vector>
 
 class Tolva_Vector_3;
+struct ZT_ProxyEntityData;
 class ZT_Knowledge_System_Actor;
 class ZT_ServerEntity_Actor;
 
+// The weapon the range test reads (by default none has a range limit,
+// issue 122): whether it is ranged (item type flag 0x40) and its reach.
+struct Kovo_Project_Brain_WeaponReach
+{
+    bool bRanged = false;
+    float fRange = 0.0f;
+};
+// What the aimed-at test reads of the target's client half and this
+// brain's equipment (issue 112's client state, 121's equipment: none by
+// default, so nobody is aimed at).
+struct Kovo_Project_Brain_AimedAtFacts
+{
+    bool bTargetClient = false;
+    bool bOwnEquipment = false;      // master equipment with item component 1
+    bool bBinoculars = false;        // aiming state 3 with item category 1
+    bool bSightsOrScope = false;     // aiming state 3 with another category
+    Tolva_Vector_3 xCamera;
+    Tolva_Vector_3 xCameraForward;
+    bool bImpact = false;            // this brain's equipment aims (state 3) with a first impact
+    Tolva_Vector_3 xImpact;
+    float fEquipmentRange = 0.0f;
+    Tolva_Vector_3 xOwnPosition;
+};
 // What the actor brain asks of systems not built yet (docs/ARCHITECTURE.md,
 // the placeholder table); neutral by default: no timers, investigations,
 // records or reactions.
@@ -149,6 +173,59 @@ public:
     // reaction belongs to an event (issue 134).
     virtual bool IsInCombat(unsigned int /*uObserver*/) const { return false; }
     virtual bool IsRunningReactionOfEvent(unsigned int /*uObserver*/, unsigned int /*uEvent*/) const { return false; }
+
+    // Positions the look, dressing and threat answers fall back on (false:
+    // none): the observer's investigation (issue 134), the first player AI
+    // can see and, in a game of several, the sighting of the nearest
+    // tracked, living, standing player the observer could see (issue 130),
+    // the last sound the observer heard (issue 132's hearing), the squad's
+    // best-threat position and the survival target's (issue 146).
+    virtual bool GetInvestigationPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
+    virtual bool GetFirstPlayerSeenByAI(Tolva_Vector_3& /*rxAt*/) const { return false; }
+    virtual bool GetTrackedPlayerSighting(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
+    virtual bool GetLastHeardSoundPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
+    virtual bool GetSquadBestThreatPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
+    virtual bool GetSurvivalTargetPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
+    // The cover point the observer stands at is under threat (issue 140's
+    // cover manager: nothing marked).
+    virtual void MarkCoverPointUnderThreat(unsigned int /*uObserver*/) {}
+    // The weapon in the observer's inventory slot (7: the current item) and
+    // whether it has a range limit (issue 122: none has); the aimed-at
+    // facts of a target and observer (issues 112, 121: none); the user of a
+    // turret of that guid (issue 147: none, the guid itself stands).
+    virtual bool GetWeaponReach(unsigned int /*uObserver*/, int /*iSlot*/, Kovo_Project_Brain_WeaponReach& /*rxReach*/) const
+    {
+        return false;
+    }
+    virtual bool GetAimedAtFacts(unsigned int /*uTarget*/, unsigned int /*uObserver*/, Kovo_Project_Brain_AimedAtFacts& /*rxFacts*/) const
+    {
+        return false;
+    }
+    virtual unsigned int GetTurretUser(unsigned int uGuid) const { return uGuid; }
+    // A turret of that guid (issue 147: none): its user (999 unmanned),
+    // the actor mounting it (999 none), position, facing and traverse
+    // (radians).
+    struct TurretFacts
+    {
+        unsigned int uUser = 999;
+        unsigned int uMountedBy = 999;
+        Tolva_Vector_3 xPosition;
+        Tolva_Vector_3 xForward{0.0f, 0.0f, 1.0f};
+        float fTraverse = 0.0f;
+    };
+    virtual bool GetTurret(unsigned int /*uGuid*/, TurretFacts& /*rxFacts*/) const { return false; }
+    // For the throw's safety: an active objective marker within the squared
+    // distance of a position (issue 149: none) and the apex height of the
+    // observer's throwable grenade (category 15, throw kind 1) for the
+    // distance (issue 121: none, so the default 50 m).
+    virtual bool IsObjectiveMarkerNear(Tolva_Vector_3 const& /*rxAt*/, float /*fDistanceSq*/) const { return false; }
+    virtual bool GetGrenadeApexHeight(unsigned int /*uObserver*/, float /*fDistance*/, float& /*rfHeight*/) const { return false; }
+    // A sound the observer hears from a source (issue 132's hearing
+    // knowledge: nothing is kept).
+    virtual void RegisterHeardSound(unsigned int /*uObserver*/, unsigned int /*uSource*/, unsigned int /*uSoundType*/,
+                                    Tolva_Vector_3 const& /*rxAt*/)
+    {
+    }
 
     static void Install(Kovo_Project_BrainNeighbours* pxNeighbours);
     static Kovo_Project_BrainNeighbours& Get();
@@ -330,7 +407,9 @@ public:
     // 1000 and 1001 over every other; 5 and 6 only over 0, 1, 5 and 6; the
     // rest as the framework ranks them.
     static bool IsPosAndOriContextHigherPriority(unsigned int uCurrent, unsigned int uNew);
-    // Near-zero vectors are ignored; a non-finite one too.
+    // Near-zero vectors are ignored; a non-finite one too. While the proxy
+    // record has the look-override flag (as the per-frame update last read
+    // it) a request is stored as given, unranked.
     void SetLookDirection(Tolva_Vector_3 const& rxDirection, SetParams const& rxParams) override;
     Tolva_Vector_3 const& GetBrainLookDirection() const { return m_xLookDirection; }
     Tolva_Vector_3 const& GetBrainAimDirection() const { return m_xAimDirection; }
@@ -434,6 +513,72 @@ public:
     // The movement and look directions back to the actor's forward.
     void ResetMovementToActor(ZT_ServerEntity_Actor& rxActor);
 
+    // ---- Look position, orientation and velocity forms, dressing
+    // (Kovo_Project_Brain_Look.cpp) ----
+    // The eye a look position is seen from: the record's primary marker
+    // while the actor aims (aiming states 1 to 3), else its eyes viewpoint
+    // when active, else the first active of the other two (the eyes
+    // viewpoint's position when none is); without a record the owner's
+    // position.
+    static Tolva_Vector_3 ChooseEyePoint(ZT_ProxyEntityData const* pxRecord, bool bAiming, Tolva_Vector_3 const& rxOwnerPosition);
+    // The direction from the eye to the position, accepted as a look
+    // direction is; a position at the eye changes nothing.
+    void SetLookPosition(Tolva_Vector_3 const& rxPosition, SetParams const& rxParams) override;
+    // An upright orientation facing the aim direction.
+    void GetOrientation(Tolva_Matrix_3x3& rxOrientation) const override;
+    // Context 2 flattens the forward axis first (a vertical one is dropped);
+    // the framework's set follows.
+    void SetOrientation(Tolva_Matrix_3x3 const& rxOrientation, SetParams const& rxParams) override;
+    // A facing request: the look direction (and, forced, the aim) takes it.
+    void SetOrientation(Tolva_Vector_3 const& rxDirection, SetParams const& rxParams);
+    void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bFlag) override;
+    // The actor's orientation forced on the brain; look and aim face its forward.
+    void ResetOrientationToActorOrientation();
+    // The owner's animation velocity turned by the brain's orientation
+    // (zero without one).
+    void GetVelocity(Tolva_Vector_3& rxVelocity) const;
+    // Ranked on the velocity context; forced, the direction is the movement
+    // direction at once, else the desired one.
+    void SetVelocity(Tolva_Vector_3 const& rxVelocity, SetParams const& rxParams) override;
+    // Straight to the owner.
+    void ForceVelocity(Tolva_Vector_3 const& rxVelocity);
+    // Looking steeply up (the view's horizontal part below cos 0.656059 of
+    // it) with the horizontal look direction within the acceptable aim
+    // offset of the view's: the aim can go no higher.
+    static bool HaveHitMaxAimingAngle(Tolva_Matrix_3x3 const& rxEyes, Tolva_Vector_3 const& rxLookDirection);
+    bool HaveHitMaxAimingAngle() const;
+    // The signed horizontal angle (radians, -pi..pi) from a facing to a
+    // direction: positive turning from forward (+z) toward right (+x).
+    static float SignedHorizontalAngle(Tolva_Vector_3 const& rxFacing, Tolva_Vector_3 const& rxDirection);
+    // The behaviour-dressing angle toward what the actor attends to (its
+    // investigation, a player AI sees, its best threat, else the last sound
+    // it heard; 0 with none), kept and sent to the client half (0x813E).
+    void SetSequenceSpecificData();
+    static constexpr unsigned int kuMessageDressingAngle = 0x813E;
+    // A sequence played is remembered and overrides the knowledge settings;
+    // a stop clears the overrides and sends the dressing angle first.
+    void PlayAnimSequence(unsigned int uSequenceHash, int iOption) override;
+    void StopAnimSequence() override;
+    unsigned int GetLastAnimSequence() const { return m_uLastAnimSequence; }
+    bool SetAndSendAIBehaviourDressingAngleToClient(float fAngle);
+    float GetDressingAngle() const { return m_fDressingAngle; }
+    // What the dressing flinch reads of the actor.
+    struct FlinchFacts
+    {
+        bool bBlocked = false;           // carried, carrying a wounded actor, flinching, dead or on a ladder
+        bool bMovingOffState1 = false;   // moving along a path in a state other than 1
+        bool bPlaysStopSequence = false; // playing the stop sequence 0x1DA0153B
+        Tolva_Vector_3 xPosition;
+        Tolva_Vector_3 xFacing;
+    };
+    static constexpr float kfFlinchRange = 4.0f;
+    static constexpr int kiFlinchDressing = 22;
+    // Whether a source that near makes the actor flinch; the angle the
+    // flinch turns (toward the direction) when it does.
+    static bool ShouldFlinch(FlinchFacts const& rxFacts, Tolva_Vector_3 const& rxSource, Tolva_Vector_3 const& rxDirection, float& rfAngle);
+    // Plays dressing animation 22 on the actor when it should flinch.
+    bool AttemptBehaviourDressingFlinchReaction(Tolva_Vector_3 const& rxSource, Tolva_Vector_3 const& rxDirection);
+
     // ---- Threats and combat queries (Kovo_Project_Brain_Threats.cpp) ----
     // 999 stands for the brain's own threat in these: the squad's, else
     // the knowledge system's best target (999 without knowledge).
@@ -469,6 +614,18 @@ public:
     // Step 1 of the throw's safety: a friend (living, the thrower's
     // allegiance; not an idle vehicle) within 12 m of the target.
     static bool IsFriendTooCloseToThrow(Tolva_Vector_3 const& rxTarget, Tolva_Vector_3 const* pxFriends, unsigned int uNumFriends);
+    // Step 3: the throw starts half a right and half a forward from the
+    // chest, 0.5 m lower; the apex is midway, raised by the apex height. A
+    // blocked rise is unsafe; a clear fall safe; a blocked fall safe only
+    // with the target below 2 m over the hit and within 3 m of it across.
+    static Tolva_Vector_3 GetThrowStart(Tolva_Vector_3 const& rxChest, Tolva_Matrix_3x3 const& rxOrientation);
+    static constexpr float kfDefaultApexHeight = 50.0f;
+    static bool IsThrowArcSafe(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxTarget, float fApexHeight);
+    // The three steps from the brain's proxy record: living friends of its
+    // allegiance in the proxy table (no vehicle is collected yet), active
+    // objective markers near the target and the arc with the throwable's
+    // apex height (both through the neighbours). Unsafe without a record.
+    bool IsThrowSafe(Tolva_Vector_3 const& rxTarget) const;
     // A gamescene node kind the actor may use: 0x179D2E51 never,
     // 0xCD466BCE only officers (enemy type 2).
     static bool IsNodeKindAllowed(unsigned int uKind, unsigned int uEnemyType);
@@ -481,6 +638,72 @@ public:
     // target when valid, else whether the brain sees the target now; false
     // without knowledge or an agent.
     bool HasValidFiringLOSTo(unsigned int uGuid) const;
+    // The squad's best-threat position under the squad-threat conditions
+    // (zero otherwise). The best-threat position: with bPreferOwn the
+    // knowledge's best position, else the squad's, each falling back on the
+    // other; while still zero, the survival target's, the knowledge's after
+    // a recompute, then (several players) the nearest tracked player's
+    // sighting.
+    Tolva_Vector_3 GetSquadBestThreatPosition() const;
+    Tolva_Vector_3 GetBestThreatPosition(bool bPreferOwn);
+    using WeaponReach = Kovo_Project_Brain_WeaponReach;
+    static bool IsWithinReach(WeaponReach const& rxReach, Tolva_Vector_3 const& rxOwn, Tolva_Vector_3 const& rxTarget);
+    // False for 999; true for an AI actor target or a weapon without a
+    // range limit; else whether the target (the best-threat position for
+    // the brain's own threat, else this brain's sighting of it: false
+    // without one) is within reach.
+    bool TargetIsInRange(unsigned int uGuid, int iSlot);
+    // A known state, an AI actor target or a propagating timer on it; then
+    // in range of slot 7 and a valid firing line.
+    bool CanFireAtTarget(unsigned int uGuid);
+    using AimedAtFacts = Kovo_Project_Brain_AimedAtFacts;
+    // The line from the camera (toward the impact when there is one) of
+    // twice the camera's distance to the lowered own position; within the
+    // range, aimed at when it passes within 3 m of that position.
+    static bool IsAimedAt(AimedAtFacts const& rxFacts);
+    bool IsBeingAimedAtByThreat(unsigned int uGuid) const;
+    // Where to look for a target, from the eye (the primary marker while
+    // aiming at a target more than 2 m away): toward the line-of-sight
+    // agent's shooting target when it has one; with no known state and no
+    // propagating timer the actor's forward (false); else the cover point's
+    // forward when at one facing the threat (issue 140: never), toward this
+    // brain's sighting within 15 m, else toward the best-threat position.
+    bool GetAppropriateLookDirectionForTarget(unsigned int uGuid, Tolva_Vector_3& rxDirection);
+    // The pause between bursts at a distance: the pause graph at distance /
+    // scale (clamped to 0..1) when set, else the blueprint's minimum and maximum.
+    void GetBurstFireMinAndMaxPause(float& rfMin, float& rfMax, float fDistance) const;
+    // Damage from an attacker (a turret stands for its user): the
+    // attacker's knowledge is promoted to vision for this brain at its
+    // position (nothing for an attacker without a proxy record).
+    void RegisterDamage(unsigned int uAttackerGuid);
+    // The full form, with the number of hits the damage made: the
+    // attacker's last-known-position record takes a damage detection (the
+    // settings' damage-taken alert ratio; their triangulation at
+    // (distance + 0.1) / damage-taken range, 0 for more than one hit; due
+    // after the hit propagation time) and this actor hears the attacker
+    // (sound 0x10006). False, nothing done, without the attacker's vision
+    // record, proxy record or a knowledge system.
+    static constexpr unsigned int kuDamageSoundType = 0x10006;
+    bool RegisterDamage(unsigned int uAttackerGuid, unsigned int uHitCount);
+    // The turret to mount: setting one clears both dismount requests; a
+    // dismount request (with a turret set) forgets it and sets both.
+    void SetTurretToMountGuid(unsigned int uGuid, bool bMount);
+    void RequestDismountTurret();
+    bool ShouldDismountTurret() const { return m_abDismountRequests[0] || m_abDismountRequests[1]; }
+    unsigned int GetTurretToMountGuid() const { return m_uTurretToMount; }
+    bool IsMountingTurret() const { return m_bMountTurret; }
+    bool UseTurretBehaviour() const { return m_bUseTurretBehaviour; }
+    // The turret behaviour is used while the turret exists and is free,
+    // mounted or manned by this actor; a turret that is none of these is
+    // forgotten (and 999 clears the flag).
+    void UpdateShouldUseTurretBehaviour();
+    // The turret's position (zero without one); 1.5 m behind it; where its
+    // idle aim rests: 25 m out along its facing turned by a yaw within half
+    // its traverse (at most 45 degrees) from the brain's own generator,
+    // 1.2 m lower (without a turret, 25 m along the look from the brain).
+    Tolva_Vector_3 GetTurretToMountPosition() const;
+    Tolva_Vector_3 GetTurretToMountApproachPosition() const;
+    Tolva_Vector_3 GetTurretIdleAimPosition();
     // Gamescene nodes this brain holds locked: set only while on a
     // gamescene (newest first); a clear drops the first of that guid.
     void SetLockedNode(unsigned int uGuid);
@@ -541,11 +764,18 @@ private:
     bool m_bPreviousBodyForwardValid = false;
     float m_fTurnRate = kfDefaultTurnRate;
     unsigned int m_uVelocityContext = 0;
+    float m_fDressingAngle = 0.0f;
+    bool m_bLookOverride = false;   // the proxy record's look-override flag, read each frame
+    unsigned int m_uLastAnimSequence = 0;
     float m_fPitchLookAhead = 0.0f;
     float m_fLookAheadValue = 2.0f;
     bool m_bSlideStopRequested = false;
     bool m_bMovementTransitionStarted = false;
     std::vector<unsigned int> m_auLockedNodes;
+    unsigned int m_uTurretToMount = 999;
+    bool m_bMountTurret = false;
+    bool m_abDismountRequests[2] = {false, false};
+    bool m_bUseTurretBehaviour = false;
     // The movement behaviour's own storage (made when first needed).
     void* m_pMovementStorage = nullptr;
     bool m_bMovementStorageInUse = false;

@@ -75,6 +75,14 @@ void Kovo_Project_Brain::SetLookDirection(Tolva_Vector_3 const& rxDirection, Set
     using namespace Kovo_Project_Brain_Directions_Local;
     if (!IsUsable(rxDirection))
         return;
+    // An actor whose look is overridden takes the request as it is given
+    // (the flag as the last per-frame update read it: behaviours ask from
+    // workers too).
+    if (m_bLookOverride)
+    {
+        m_xLookDirection = rxDirection;
+        return;
+    }
     if (!rxParams.m_bOverride && !IsPosAndOriContextHigherPriority(GetLookContext(), rxParams.m_uContext))
         return;
     m_xLookDirection = rxDirection.GetNormalised();

@@ -756,11 +756,14 @@ TEST_F(Kovo_Project_BrainTest, RadioOperatorsCallThroughAMannedTowerAndVehicleTh
     // Each frame ranks its requests afresh, a flinching one too: the last
     // frame's context does not outrank this frame's movement.
     m_xBrain.SetVelocity(Tolva_Vector_3(1.0f, 0.0f, 0.0f), {false, 3});
+    ASSERT_EQ(m_xBrain.GetVelocityContextPriority(), 3u);
+    m_xBrain.SetOrientation(Tolva_Matrix_3x3(), {false, 3});
     ASSERT_EQ(m_xBrain.GetPosAndOriContext(), 3u);
     m_xFake.m_bFlinching = true;
     m_xBrain.DoPerFrameUpdate(0.1f);
     m_xFake.m_bFlinching = false;
     EXPECT_NE(m_xBrain.GetPosAndOriContext(), 3u);
+    EXPECT_EQ(m_xBrain.GetVelocityContextPriority(), 0u);
     m_xBrain.Shutdown();
 }
 

@@ -261,12 +261,12 @@ public:
     virtual bool ExplodeBoobyTrap(unsigned int /*uTrapGuid*/, unsigned int /*uShotTicket*/) { return false; }
     virtual bool GetContainerType(unsigned int /*uGuid*/, unsigned int& /*ruType*/) const { return false; }
     // AI knowledge of a hit (issue 128): the vision system's visual event
-    // test, a sound AI can hear, the brain's damage memory (only while its
-    // flags have bit 2 set; nothing without a brain) and its secondary
-    // threat.
+    // test, a sound AI can hear, the brain's damage memory (by default the
+    // actor brain's RegisterDamage while it is active; nothing without one)
+    // and its secondary threat.
     virtual void RegisterVisualEventTest(ZT_ServerEntity_Actor&, unsigned int /*uValue*/, Tolva_Vector_3 const& /*rxEyes*/, bool /*bLoud*/) {}
     virtual void RegisterSound(ZT_ServerEntity_Actor&, Tolva_Vector_3 const& /*rxPosition*/, unsigned int /*uKind*/) {}
-    virtual void BrainRegistersDamage(ZT_ServerEntity_Actor&, unsigned int /*uSourceGuid*/) {}
+    virtual void BrainRegistersDamage(ZT_ServerEntity_Actor& rxActor, unsigned int uSourceGuid);
     virtual void SetSecondaryThreat(ZT_ServerEntity_Actor&, unsigned int /*uSourceGuid*/) {}
     // A hit AI passenger: the vehicle of that guid, unless it ignores
     // passenger casualties, marks a passenger killed and asks every

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -222,6 +223,14 @@ bool ZT_ServerEntity_Actor::TakeDamageExtended(ZT_EntityDamage_RequestVictim con
     }
     m_fTimeOfLastDamage = Tolva_Timers::GetLocalScaledTime();
     return bTaken;
+}
+
+void ZT_Actor_Neighbours::BrainRegistersDamage(ZT_ServerEntity_Actor& rxActor, unsigned int uSourceGuid)
+{
+    // The intake tells of one hit at a time.
+    Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain();
+    if (pxBrain && pxBrain->IsActive())
+        pxBrain->RegisterDamage(uSourceGuid, 1u);
 }
 
 void ZT_ServerEntity_Actor::RegisterDamageAsKnowledge(ZT_EntityDamage_RequestVictim const& rxRequest, ZT_ComputeDamageResults const& rxResults)
