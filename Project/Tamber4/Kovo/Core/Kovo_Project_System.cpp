@@ -3,6 +3,8 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
+#include "Project/Tamber4/Game/Independent/ChunkSystem/ZT_ChunkLoading_System.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Kovo/Core/Kovo_Sound_Registry.h"
@@ -42,6 +44,13 @@ typedef Tolva_Task_Queue<ZT_Agent, &NextAgent> AgentQueue;
 typedef Kovo_Project_Neighbours Neighbours;
 
 constexpr Tolva_CPUProfileIndex kuProfile = 2;
+
+// The level's "aire" chunk: the registry record at chunk version 0; other
+// versions carry nothing this build reads.
+bool ReadReactionsChunk(Tolva_Chunk_Stream& rxStream, int iVersion)
+{
+    return iVersion != 0 || Kovo_Project_System::GetReactionRegistry().ReadFromChunkStream(rxStream);
+}
 constexpr unsigned int kuNoMortarGuid = Kovo_Project_System::kuNoGuid;
 
 // The five jobs every level has, added in this order (each belongs to a
@@ -396,12 +405,20 @@ void Kovo_Project_System::WaitForAgents()
 
 // ---- Life cycle ----------------------------------------------------------------
 
+ZT_AIReaction_Registry& Kovo_Project_System::GetReactionRegistry()
+{
+    static ZT_AIReaction_Registry s_xReactionRegistry;
+    return s_xReactionRegistry;
+}
+
 void Kovo_Project_System::InitialiseThis()
 {
     using namespace Kovo_Project_System_Local;
     Kovo_System::InitialiseThis();
     Tolva_AI_LOFData::s_pfnLOFPositionForWaypoint = &Project_LOFPosForWaypoint;
     Neighbours::Get().OnEvent(Neighbours::HEARING_INITIALISE);
+    GetReactionRegistry().Initialise();
+    ZT_Chunk_AIReactions::SetRecordReader(&ReadReactionsChunk);
     Neighbours::Get().OnEvent(Neighbours::REACTIONS_INITIALISE);
     Neighbours::Get().OnEvent(Neighbours::SQUAD_MEMPOOLS_INITIALISE);
     if (!s_pxAgentQueue)
@@ -624,6 +641,9 @@ void Kovo_Project_System::ShutdownThis()
     s_pxAgentQueueOptimise = nullptr;
     ZT_Knowledge_Vision::Reset();
     rxNeighbours.OnEvent(Neighbours::HEARING_SHUTDOWN);
+    GetReactionRegistry().Shutdown();
+    if (ZT_Chunk_AIReactions::GetRecordReader() == &ReadReactionsChunk)
+        ZT_Chunk_AIReactions::SetRecordReader(nullptr);
     rxNeighbours.OnEvent(Neighbours::REACTIONS_SHUTDOWN);
     ZT_Collection_ProxyEntityTable::Get().Reset();
     rxNeighbours.OnEvent(Neighbours::SQUAD_MEMPOOLS_SHUTDOWN);

@@ -31,6 +31,7 @@ class Tolva_Chunk_Stream;
 class Tolva_RecordReader;
 class Tolva_Vector_3;
 class ZT_Agent;
+class ZT_AIReaction_Registry;
 
 class Kovo_Project_System : public Kovo_System
 {
@@ -72,6 +73,10 @@ public:
     // removing them.
     static unsigned int GetSession() { return s_uSession; }
     static unsigned int GetNumDeferredAgentRequests();
+
+    // The level's reactions (read from its "aire" chunk while the system
+    // runs; emptied when it resets or shuts down).
+    static ZT_AIReaction_Registry& GetReactionRegistry();
 
     // The two frame steps.
     static void StartProcessingQueuedAgents();

@@ -271,6 +271,9 @@ public:
     // Whether the observer runs a timer of that type (4: any type) on any
     // target; brains ask it from their worker update (behind the gate).
     static bool ObserverHasTimer(unsigned int uObserverGuid, unsigned int uType);
+    // Every record in which the observer runs a timer of that type counts
+    // the observer as acquired (main thread); the number of records.
+    static unsigned int AcquireObserverTimers(unsigned int uObserverGuid, unsigned int uType);
     void SetStartDistance(unsigned int uObserverGuid, float fSquaredDistance) { m_xStartDistances[uObserverGuid] = fSquaredDistance; }
     bool GetStartDistance(unsigned int uObserverGuid, float& rfSquaredDistance) const;
     // The frame's entries of one kind: 0 actors, 1 vehicles, 2 search lights.

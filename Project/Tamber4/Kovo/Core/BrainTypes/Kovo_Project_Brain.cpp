@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
@@ -120,7 +121,10 @@ bool Kovo_Project_BrainNeighbours::HasAcquiringTimer(unsigned int uObserver) con
     return ZT_Knowledge_Vision::ObserverHasTimer(uObserver, ZT_Knowledge_Vision::TIMER_ACQUIRING);
 }
 
-Kovo_Project_Brain::Kovo_Project_Brain(Kovo_Brain_OwnerInterface* pxOwner) : Kovo_Brain(pxOwner) {}
+Kovo_Project_Brain::Kovo_Project_Brain(Kovo_Brain_OwnerInterface* pxOwner)
+    : Kovo_Brain(pxOwner), m_pxReactionMap(new ZT_AIReactionMap())
+{
+}
 
 Kovo_Project_Brain::~Kovo_Project_Brain()
 {
@@ -131,6 +135,7 @@ Kovo_Project_Brain::~Kovo_Project_Brain()
     delete m_pxKnowledge;
     if (m_pMovementStorage)
         ::operator delete(m_pMovementStorage, std::align_val_t(Kovo_Project_Brain_Local::kuStorageAlignment));
+    delete m_pxReactionMap;
 }
 
 // ---- Life cycle -------------------------------------------------------------------------
@@ -180,6 +185,8 @@ void Kovo_Project_Brain::InitialiseFromBlueprint(Tolva_Blueprint const& rxBluepr
     m_fFurtherValue = b.GetParameterAsFloat(0x10635AA8u, 40.0f);
     UpdateDifficultySettings();
     LoadFriendlyFire();
+    if (unsigned int const uReactionMap = b.GetParameterAsHash(kuReactionMapParameter, 0))
+        m_pxReactionMap->InitialiseFromBlueprint(uReactionMap);
     m_uNodeMatchingHash = b.GetParameterAsHash(0xC1281540u, 0);
     m_bFollowSwitch = b.GetParameterAsBool(0x05FDB2B3u, false);
     m_uModeValue = 2;
@@ -273,6 +280,7 @@ void Kovo_Project_Brain::OnDeactivate()
 {
     Kovo_Brain::OnDeactivate();
     Kovo_Project_BrainNeighbours::Get().StopCurrentReaction(GetOwnerGuid(), false);
+    m_pxReactionMap->ClearCurrentReactions();
     for (Kovo_Behaviour* pxStatic : m_apxStatic)
         if (pxStatic && pxStatic->IsActive())
             pxStatic->DoDeactivate();
@@ -370,6 +378,7 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
         if (pxStatic && !pxStatic->IsPaused())
             pxStatic->DoPerFrameUpdate(fTimeStep);
     RunTopTreePerFrame(fTimeStep);
+    m_pxReactionMap->PerFrameUpdate();
     if (!Kovo_Project_BrainNeighbours::Get().IsIncapacitated(GetOwnerGuid()))
     {
         CheckCombatAgainstOtherAI();
