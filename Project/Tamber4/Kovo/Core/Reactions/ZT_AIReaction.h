@@ -115,6 +115,14 @@ public:
     // Removes the reaction's identifier and deletes the reaction held under it.
     void DestroyReaction(ZT_AIReaction* pxReaction);
     unsigned int GetNumReactions() const { return static_cast<unsigned int>(m_xReactions.size()); }
+    // Visits every reaction in no particular order (nothing that changes
+    // the world may depend on it).
+    template <class TFunction>
+    void ForEachReaction(TFunction const& rxFunction) const
+    {
+        for (auto const& rxEntry : m_xReactions)
+            rxFunction(*rxEntry.second);
+    }
     // Records in order; a later record of an identifier replaces the
     // earlier one. False (with a console line) for a damaged record; the
     // reactions read before it stay.
