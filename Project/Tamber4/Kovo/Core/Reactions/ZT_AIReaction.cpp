@@ -74,6 +74,7 @@ void ZT_AIReaction::Execute(ZT_AIReactionContext const& rxContext)
         m_pxTemplate->SetOwnerGuid(rxContext.pxBrain->GetOwnerGuid());
     *pxGraph = *m_pxTemplate;
     rxContext.pxMap->PushReaction(m_uIdentifier, pxGraph);
+    ++s_uNumStarted;
     pxGraph->Restart();
 }
 

@@ -86,8 +86,11 @@ public:
 
     // The factory every reaction graph makes its nodes with.
     static ZT_AIReaction_Element_Factory& GetNodeFactory();
+    // Reactions started (copies handed to a map) over the run.
+    static unsigned int GetNumStarted() { return s_uNumStarted; }
 
 private:
+    static inline unsigned int s_uNumStarted = 0;
     unsigned int m_uIdentifier = 0;
     unsigned int m_uPriority = 0;
     Tolva_FlowGraph* m_pxTemplate = nullptr; // owned; null when the record had no graph
