@@ -15,6 +15,8 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -122,8 +124,10 @@ bool Kovo_Project_BrainNeighbours::HasAcquiringTimer(unsigned int uObserver) con
 }
 
 Kovo_Project_Brain::Kovo_Project_Brain(Kovo_Brain_OwnerInterface* pxOwner)
-    : Kovo_Brain(pxOwner), m_pxReactionMap(new ZT_AIReactionMap())
+    : Kovo_Brain(pxOwner), m_pxReactionMap(new ZT_AIReactionMap()), m_pxBlackboard(nullptr)
 {
+    if (Tolva_Blackboard const* pxTemplate = Tolva_Blackboard_System::GetBBTemplate(kuBlackboardTemplate))
+        m_pxBlackboard = new (std::nothrow) Tolva_Blackboard(*pxTemplate);
 }
 
 Kovo_Project_Brain::~Kovo_Project_Brain()
@@ -136,6 +140,7 @@ Kovo_Project_Brain::~Kovo_Project_Brain()
     if (m_pMovementStorage)
         ::operator delete(m_pMovementStorage, std::align_val_t(Kovo_Project_Brain_Local::kuStorageAlignment));
     delete m_pxReactionMap;
+    delete m_pxBlackboard;
 }
 
 // ---- Life cycle -------------------------------------------------------------------------

@@ -33,6 +33,8 @@
 #include <vector>
 
 class Tolva_Vector_3;
+class Tolva_Blackboard;
+class Tolva_String;
 class ZT_AIReactionMap;
 class ZT_Knowledge_System_Actor;
 class ZT_ServerEntity_Actor;
@@ -293,6 +295,15 @@ public:
     // answers; any other key answers false and leaves the output alone.
     bool GetProperty(unsigned int uKey, Tolva_Any_Type& rxValue, Tolva_Any_Type const& rxDefault) const override;
     bool SetProperty(unsigned int uKey, Tolva_Any_Type const& rxValue, Tolva_Any_Type const& rxDefault) override;
+    // The brain's blackboard, a copy of template 0x1AE5194C made with the
+    // brain (none without the template). A variable is found by a reference
+    // naming this board; a write must keep the variable's kind (two empty
+    // values count as one kind).
+    static constexpr unsigned int kuBlackboardTemplate = 0x1AE5194Cu;
+    Tolva_Blackboard* GetBlackboard(unsigned int uHash) const override;
+    bool GetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type& rxValue) const override;
+    bool SetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type const& rxValue) override;
+    bool GetBlackboardVarName(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_String& rxName) const;
     void OverrideAIHearing(unsigned int uHash);
 
     // Difficulty: the sniper misses (misses plus their adjustment, the
@@ -572,6 +583,7 @@ private:
     bool m_bMovementTransitionStarted = false;
     std::vector<unsigned int> m_auLockedNodes;
     ZT_AIReactionMap* m_pxReactionMap; // owned; made with the brain
+    Tolva_Blackboard* m_pxBlackboard;  // owned; null without the template
     // The guid slots (guid, user data) and the hash slot (hash, kind)
     // authored trees keep on the brain.
     unsigned int m_auGuidSlots[2] = {999, 999};

@@ -1,6 +1,7 @@
-// The actor brain's reactions and properties: what starts and stops the
-// reactions of its map, the tree pause reaction graphs ask for, and the
-// property keys authored trees and reaction graphs read and write.
+// The actor brain's reactions, properties and blackboard: what starts and
+// stops the reactions of its map, the tree pause reaction graphs ask for,
+// the property keys authored trees and reaction graphs read and write, and
+// the brain's own blackboard.
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -8,6 +9,7 @@
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReactionFlowGraph_Nodes.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 
 namespace Kovo_Project_Brain_Reactions_Local
@@ -278,4 +280,41 @@ bool Kovo_Project_Brain::SetProperty(unsigned int uKey, Tolva_Any_Type const& rx
     default:
         return false;
     }
+}
+
+// ---- Blackboard ---------------------------------------------------------------------
+
+Tolva_Blackboard* Kovo_Project_Brain::GetBlackboard(unsigned int uHash) const
+{
+    return m_pxBlackboard && m_pxBlackboard->GetHashID() == uHash ? m_pxBlackboard : nullptr;
+}
+
+bool Kovo_Project_Brain::GetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type& rxValue) const
+{
+    Tolva_Blackboard const* const pxBoard = GetBlackboard(rxRef.m_uBlackboardHash);
+    Tolva_Blackboard::ValueAndName const* const pxVariable = pxBoard ? pxBoard->GetVariable(rxRef.m_uVariableHash) : nullptr;
+    if (!pxVariable)
+        return false;
+    rxValue = pxVariable->GetValue();
+    return true;
+}
+
+bool Kovo_Project_Brain::SetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type const& rxValue)
+{
+    Tolva_Blackboard* const pxBoard = GetBlackboard(rxRef.m_uBlackboardHash);
+    Tolva_Blackboard::ValueAndName* const pxVariable = pxBoard ? pxBoard->GetVariable(rxRef.m_uVariableHash) : nullptr;
+    if (!pxVariable || pxVariable->GetType() != rxValue.GetType())
+        return false;
+    pxVariable->SetValue(rxValue);
+    return true;
+}
+
+bool Kovo_Project_Brain::GetBlackboardVarName(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_String& rxName) const
+{
+    Tolva_Blackboard const* const pxBoard = GetBlackboard(rxRef.m_uBlackboardHash);
+    Tolva_Blackboard::ValueAndName const* const pxVariable = pxBoard ? pxBoard->GetVariable(rxRef.m_uVariableHash) : nullptr;
+    if (!pxVariable)
+        return false;
+    rxName = pxVariable->m_xName;
+    return true;
 }

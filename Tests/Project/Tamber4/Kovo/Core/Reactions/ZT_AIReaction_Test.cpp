@@ -9,6 +9,8 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReactionFlowGraph_Nodes.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -448,5 +450,58 @@ TEST_F(ZT_AIReactionTest, TreePropertiesNeedNamedTreesAndAClearedOverrideReArms)
     Tolva_Any_Type xPause;
     ASSERT_TRUE(m_xBrain.GetProperty(0x5BD46231u, xPause, Tolva_Any_Type::s_xEmpty));
     EXPECT_TRUE(*xPause.GetValuePointer<bool>());
+}
+} // namespace zt_aireaction_test
+
+namespace zt_aireaction_test
+{
+TEST(ZT_AIReactionBlackboard, TheBrainsBoardIsTheTemplatesCopyAndWritesKeepTheKind)
+{
+    Tolva_Blackboard_System::Initialise();
+    constexpr unsigned int kuCount = 0x51u, kuSpeed = 0x52u, kuBoard = Kovo_Project_Brain::kuBlackboardTemplate;
+    {
+        Tolva_Blackboard xTemplate;
+        xTemplate.SetIdentity(kuBoard, "Actor", "Brain");
+        xTemplate.AddVariable(kuCount, 3);
+        xTemplate.AddVariable(kuSpeed, 1.5f);
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        xTemplate.WriteToChunkStream(xOut);
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        ASSERT_NE(Tolva_Blackboard_System::AddBBTemplateFromStream(xIn), nullptr);
+    }
+    Owner xOwner;
+    Kovo_Project_Brain xBrain(&xOwner);
+    ASSERT_NE(xBrain.GetBlackboard(kuBoard), nullptr);
+    EXPECT_NE(xBrain.GetBlackboard(kuBoard), Tolva_Blackboard_System::GetBBTemplate(kuBoard)) << "a copy";
+    EXPECT_EQ(xBrain.GetBlackboard(kuBoard + 1), nullptr);
+
+    Tolva_Any_Type xFloat, xInt, xOut;
+    xFloat = 2.5f;
+    xInt = 7;
+    struct Case
+    {
+        char const* szWhat;
+        Tolva_Blackboard_Var_Ref xRef;
+        Tolva_Any_Type const* pxValue;
+        bool bSet;
+    };
+    Case const axCases[] = {
+        {"a float for an int is refused", {kuBoard, kuCount}, &xFloat, false},
+        {"an int for the int", {kuBoard, kuCount}, &xInt, true},
+        {"a float for the float", {kuBoard, kuSpeed}, &xFloat, true},
+        {"another board", {kuBoard + 1, kuCount}, &xInt, false},
+        {"no such variable", {kuBoard, 0x99u}, &xInt, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        EXPECT_EQ(xBrain.SetBlackboardVar(rxCase.xRef, *rxCase.pxValue), rxCase.bSet);
+    }
+    ASSERT_TRUE(xBrain.GetBlackboardVar({kuBoard, kuCount}, xOut));
+    EXPECT_EQ(*xOut.GetValuePointer<int>(), 7);
+    ASSERT_TRUE(xBrain.GetBlackboardVar({kuBoard, kuSpeed}, xOut));
+    EXPECT_EQ(*xOut.GetValuePointer<float>(), 2.5f);
+    EXPECT_FALSE(xBrain.GetBlackboardVar({kuBoard, 0x99u}, xOut));
+    Tolva_Blackboard_System::Shutdown();
 }
 } // namespace zt_aireaction_test
