@@ -90,9 +90,11 @@ struct ReactionEvent
     unsigned int uEvent;
     char const* szReaction;
 };
-// Close combat, combat against another AI, going down.
-constexpr ReactionEvent kaxReactionEvents[] = {
-    {0x255482ECu, kszAlertReaction}, {0x89A9BC2Cu, kszAlertReaction}, {0xAF6089ECu, kszDownReaction}};
+// Vision's rousing and acquisition, close combat, combat against another
+// AI, going down.
+constexpr ReactionEvent kaxReactionEvents[] = {{0xE7F68DBAu, kszAlertReaction}, {0x98D0BA4Eu, kszAlertReaction},
+                                               {0x255482ECu, kszAlertReaction}, {0x89A9BC2Cu, kszAlertReaction},
+                                               {0xAF6089ECu, kszDownReaction}};
 // The designer's damage that kills the first soldier.
 char const* const kszDesignDamage = "sample_design_damage";
 constexpr unsigned int kuDamageTypeBlueprintType = 0x9643CB29u;

@@ -695,7 +695,9 @@ void Kovo_Project_Brain::OverrideAIHearing(unsigned int uHash)
         m_pxKnowledge->ClearKnowledgeOverrides();
 }
 
-bool Kovo_Project_Brain::TriggerReaction(unsigned int uEvent)
+bool Kovo_Project_Brain::TriggerReaction(unsigned int uEvent) { return QueueTriggerReaction(GetOwnerGuid(), uEvent); }
+
+bool Kovo_Project_Brain::QueueTriggerReaction(unsigned int uGuid, unsigned int uEvent)
 {
     // u32 event, u8 force (clear), padding: the queued kind's 8 bytes.
     unsigned char* const pucPayload = static_cast<unsigned char*>(::operator new(8, std::nothrow));
@@ -703,8 +705,7 @@ bool Kovo_Project_Brain::TriggerReaction(unsigned int uEvent)
         return false;
     std::memset(pucPayload, 0, 8);
     std::memcpy(pucPayload, &uEvent, sizeof(uEvent));
-    unsigned int const uOwner = GetOwnerGuid();
-    return Kovo_Brain_StorageSystem::QueueMessage(kuMessageTriggerAIReaction, uOwner, uOwner, 0u, false, pucPayload);
+    return Kovo_Brain_StorageSystem::QueueMessage(kuMessageTriggerAIReaction, uGuid, uGuid, 0u, false, pucPayload);
 }
 
 bool Kovo_Project_Brain::ShouldReactToCloseCombat(Kovo_Project_BrainNeighbours::CombatFacts const& rxFacts, unsigned int uKnownState,

@@ -337,6 +337,9 @@ public:
     // Sends reaction event uEvent to the brain's own owner (message 0x8036
     // through the brains' queue, so it arrives through HandleMessage).
     bool TriggerReaction(unsigned int uEvent);
+    // Message 0x8036 {event, no force} queued to that guid from itself
+    // (any thread); false when the queue is full.
+    static bool QueueTriggerReaction(unsigned int uGuid, unsigned int uEvent);
     // The close-combat and artillery checks of the per-frame update.
     void CheckCloseCombatReaction();
     void CheckArtillery();

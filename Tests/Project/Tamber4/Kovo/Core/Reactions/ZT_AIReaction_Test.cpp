@@ -8,6 +8,8 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReactionFlowGraph_Nodes.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_System.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -503,5 +506,42 @@ TEST(ZT_AIReactionBlackboard, TheBrainsBoardIsTheTemplatesCopyAndWritesKeepTheKi
     EXPECT_EQ(*xOut.GetValuePointer<float>(), 2.5f);
     EXPECT_FALSE(xBrain.GetBlackboardVar({kuBoard, 0x99u}, xOut));
     Tolva_Blackboard_System::Shutdown();
+}
+} // namespace zt_aireaction_test
+
+namespace zt_aireaction_test
+{
+TEST(ZT_AIReactionVisionEvents, RousingAcquisitionAndPropagationSendTheObserverItsReaction)
+{
+    typedef ZT_Knowledge_VisionNeighbours N;
+    struct Case
+    {
+        N::VisionEvent eEvent;
+        unsigned int uReaction; // 0: nothing sent
+    };
+    constexpr Case kaxCases[] = {{N::EVENT_ROUSED, N::kuRousedReaction},     {N::EVENT_ACQUIRED, N::kuAcquiredReaction},
+                                 {N::EVENT_PROPAGATED, N::kuPropagatedReaction}, {N::EVENT_STARTED, 0},
+                                 {N::EVENT_LOST_SIGHT, 0},                     {N::EVENT_BARK, 0}};
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(static_cast<int>(rxCase.eEvent));
+        Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+        N::Get().OnVisionEvent(rxCase.eEvent, 999, kuOwner, 0.0f);
+        if (rxCase.uReaction == 0)
+        {
+            EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 0u);
+            continue;
+        }
+        ASSERT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 1u);
+        Kovo_Brain_StorageSystem::Kovo_Brain_QueuedMessage const* pxSent = Kovo_Brain_StorageSystem::PeekQueuedMessage(0);
+        EXPECT_EQ(pxSent->m_uMessageID, Kovo_Project_Brain::kuMessageTriggerAIReaction);
+        EXPECT_EQ(pxSent->m_uFirstGuid, kuOwner);
+        EXPECT_EQ(pxSent->m_uSecondGuid, kuOwner);
+        unsigned int auPayload[2] = {};
+        std::memcpy(auPayload, pxSent->m_pData, sizeof(auPayload));
+        EXPECT_EQ(auPayload[0], rxCase.uReaction);
+        EXPECT_EQ(auPayload[1], 0u) << "not forced";
+    }
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
 }
 } // namespace zt_aireaction_test
