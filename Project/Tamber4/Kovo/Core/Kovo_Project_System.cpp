@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
 #include "Project/Tamber4/Game/Independent/ChunkSystem/ZT_ChunkLoading_System.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIContainerReaction_Registry.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
@@ -437,7 +438,10 @@ void Kovo_Project_System::InitialiseThis()
     ZT_LockSpace::Initialise();
     s_bHasContainerReactions = CreateContainerAIReactionRegistry();
     if (s_bHasContainerReactions)
+    {
+        GetContainerReactionRegistry().Initialise();
         Neighbours::Get().OnEvent(Neighbours::CONTAINER_REACTIONS_INITIALISE);
+    }
 }
 
 void Kovo_Project_System::PostLoadInitialiseThis()
@@ -493,9 +497,28 @@ Kovo_Move_Registry* Kovo_Project_System::CreateMoveRegistry()
     return pxRegistry;
 }
 
-bool Kovo_Project_System::CreateContainerAIReactionRegistry()
+bool Kovo_Project_System::CreateContainerAIReactionRegistry() { return true; }
+
+ZT_AIContainerReaction_Registry& Kovo_Project_System::GetContainerReactionRegistry()
 {
-    return Kovo_Project_Neighbours::Get().HasContainerReactions();
+    static ZT_AIContainerReaction_Registry s_xContainerReactionRegistry;
+    return s_xContainerReactionRegistry;
+}
+
+bool Kovo_Project_System::RegisterContainerAIReaction(unsigned int uGuid, unsigned int uEventHash, unsigned int uStimulusHash, float fValue)
+{
+    if (!s_bHasContainerReactions)
+        return false;
+    GetContainerReactionRegistry().RegisterContainerAIReaction(uGuid, uEventHash, uStimulusHash, fValue);
+    return true;
+}
+
+bool Kovo_Project_System::RegisterContainerAIReactionCompleted(unsigned int uGuid)
+{
+    if (!s_bHasContainerReactions)
+        return false;
+    GetContainerReactionRegistry().RegisterContainerAIReactionCompleted(uGuid);
+    return true;
 }
 
 void Kovo_Project_System::InitialiseWaypointHasCoverBitfield()
@@ -561,7 +584,10 @@ void Kovo_Project_System::UpdateThis(float fTimeStep)
     rxNeighbours.OnEvent(Neighbours::BIRDS_UPDATE);
     rxNeighbours.OnEvent(Neighbours::ANIMALS_UPDATE);
     if (s_bHasContainerReactions)
+    {
+        GetContainerReactionRegistry().Update();
         rxNeighbours.OnEvent(Neighbours::CONTAINER_REACTIONS_UPDATE);
+    }
     if (s_fAIGrenadeTimer > 0.0f)
         s_fAIGrenadeTimer -= fGameStep;
     ZT_LockSpace::Update();
@@ -597,7 +623,10 @@ void Kovo_Project_System::ResetThis()
     rxNeighbours.OnEvent(Neighbours::SOUND_MASKER_CLEAR);
     ClearMortars();
     if (s_bHasContainerReactions)
+    {
+        GetContainerReactionRegistry().ClearEntryList();
         rxNeighbours.OnEvent(Neighbours::CONTAINER_REACTIONS_CLEAR);
+    }
     s_bHasCachedAIData = false;
     s_bHasCreatedWaypointCoverBitfield = false;
     s_xWaypointHasCoverBits.Free();
@@ -653,7 +682,10 @@ void Kovo_Project_System::ShutdownThis()
     ZT_WaypointLOFData::Shutdown();
     ZT_LockSpace::Shutdown();
     if (s_bHasContainerReactions)
+    {
+        GetContainerReactionRegistry().Shutdown();
         rxNeighbours.OnEvent(Neighbours::CONTAINER_REACTIONS_SHUTDOWN);
+    }
     s_bHasContainerReactions = false;
     DestroyProxyTasks();
     s_xWaypointHasCoverBits.Free();
@@ -813,7 +845,7 @@ void Kovo_Project_System::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
     rxStream << s_fArtilleryTimer;
     rxStream << s_fAIGrenadeTimer;
     if (s_bHasContainerReactions)
-        rxNeighbours.WriteRecord(Neighbours::RECORD_CONTAINER_REACTIONS, rxStream);
+        GetContainerReactionRegistry().WriteToChunkStream(rxStream);
     rxNeighbours.WriteRecord(Neighbours::RECORD_RESCUE, rxStream);
 }
 
@@ -923,7 +955,7 @@ bool Kovo_Project_System::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     }
     s_fArtilleryTimer = fArtillery;
     s_fAIGrenadeTimer = fGrenade;
-    if (uVersion >= 10 && s_bHasContainerReactions && !ReadSub(Neighbours::RECORD_CONTAINER_REACTIONS))
+    if (uVersion >= 10 && s_bHasContainerReactions && (!xIn.IsOk() || !GetContainerReactionRegistry().ReadFromRecord(xIn)))
     {
         ReportRecordFault("a sub-record is damaged");
         return false;
