@@ -42,13 +42,6 @@ enum : unsigned int
 };
 constexpr unsigned short kusThreatClass = 0x8001;
 
-Tolva_Any_Type TreeHash(unsigned int uHash)
-{
-    Tolva_Any_Type xValue;
-    xValue = Tolva_Hash_ID_Wrapper{uHash, Kovo_Project_Brain::kuBehaviourTreeKind};
-    return xValue;
-}
-
 bool NamesTree(unsigned int uHash) { return Kovo_BehaviourTree_System::GetBT(uHash) != nullptr; }
 
 } // namespace
@@ -186,16 +179,16 @@ bool Kovo_Project_Brain::GetProperty(unsigned int uKey, Tolva_Any_Type& rxValue,
         rxValue = m_bPendingPause;
         return true;
     case kuTopTree:
-        rxValue = TreeHash(GetTopBehaviour() ? GetTopBehaviour()->GetBTHashID() : 0u);
+        rxValue = ZT_AIReaction_TreeHashValue(GetTopBehaviour() ? GetTopBehaviour()->GetBTHashID() : 0u);
         return true;
     case kuReactionRunning:
         rxValue = m_pxReactionMap->GetNumRunningReactions() != 0;
         return true;
     case kuTreeOverride:
-        rxValue = TreeHash(m_uTreeOverride);
+        rxValue = ZT_AIReaction_TreeHashValue(m_uTreeOverride);
         return true;
     case kuPendingTree:
-        rxValue = TreeHash(m_uPendingTree);
+        rxValue = ZT_AIReaction_TreeHashValue(m_uPendingTree);
         return true;
     case kuAlwaysTrue:
         rxValue = true;

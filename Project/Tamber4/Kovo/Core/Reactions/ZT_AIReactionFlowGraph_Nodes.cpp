@@ -10,13 +10,6 @@ namespace ZT_AIReactionFlowGraph_Nodes_Local
 {
 namespace
 {
-Tolva_Any_Type TreeHash(unsigned int uHash)
-{
-    Tolva_Any_Type xValue;
-    xValue = Tolva_Hash_ID_Wrapper{uHash, Kovo_Project_Brain::kuBehaviourTreeKind};
-    return xValue;
-}
-
 // The tree hash a property holds; false when it holds no hash.
 bool ReadTreeHash(Kovo_Project_Brain const& rxBrain, unsigned int uProperty, unsigned int& ruHash)
 {
@@ -31,6 +24,13 @@ bool ReadTreeHash(Kovo_Project_Brain const& rxBrain, unsigned int uProperty, uns
 }
 } // namespace
 } // namespace ZT_AIReactionFlowGraph_Nodes_Local
+
+Tolva_Any_Type ZT_AIReaction_TreeHashValue(unsigned int uTreeHash)
+{
+    Tolva_Any_Type xValue;
+    xValue = Tolva_Hash_ID_Wrapper{uTreeHash, Kovo_Project_Brain::kuBehaviourTreeKind};
+    return xValue;
+}
 
 Kovo_Project_Brain* ZT_AIReaction_FindBrain(unsigned int uOwnerGuid)
 {
@@ -49,7 +49,7 @@ Kovo_Project_Brain* ZT_AIReaction_FindBrain(unsigned int uOwnerGuid)
 void ZT_AIReactionFlowGraph_PushBTNode::Request(Kovo_Project_Brain& rxBrain) const
 {
     using namespace ZT_AIReactionFlowGraph_Nodes_Local;
-    Tolva_Any_Type const xTree = TreeHash(m_uTreeHash);
+    Tolva_Any_Type const xTree = ZT_AIReaction_TreeHashValue(m_uTreeHash);
     rxBrain.SetProperty(kuPendingTreeProperty, xTree, Tolva_Any_Type::s_xEmpty);
     rxBrain.SetProperty(kuTreeOverrideProperty, xTree, Tolva_Any_Type::s_xEmpty);
 }
@@ -87,7 +87,7 @@ void ZT_AIReactionFlowGraph_PushBTNode::OnUpdateNode()
     {
         // The brain runs the tree now: the override has done its work.
         m_bPushed = true;
-        pxBrain->SetProperty(kuTreeOverrideProperty, TreeHash(0), Tolva_Any_Type::s_xEmpty);
+        pxBrain->SetProperty(kuTreeOverrideProperty, ZT_AIReaction_TreeHashValue(0), Tolva_Any_Type::s_xEmpty);
     }
     else if (uPending == m_uTreeHash)
     {
@@ -103,7 +103,7 @@ void ZT_AIReactionFlowGraph_PushBTNode::OnExitNode()
 {
     using namespace ZT_AIReactionFlowGraph_Nodes_Local;
     if (Kovo_Project_Brain* const pxBrain = ZT_AIReaction_FindBrain(GetOwnerGuid()))
-        pxBrain->SetProperty(kuTreeOverrideProperty, TreeHash(0), Tolva_Any_Type::s_xEmpty);
+        pxBrain->SetProperty(kuTreeOverrideProperty, ZT_AIReaction_TreeHashValue(0), Tolva_Any_Type::s_xEmpty);
 }
 
 bool ZT_AIReactionFlowGraph_PushBTNode::ReadFromRecord(Tolva_RecordReader& rxReader)

@@ -24,6 +24,7 @@
 #include "Tolva/Independent/Core/Tolva_FlowGraph_Nodes.h"
 
 class Kovo_Project_Brain;
+class Tolva_Any_Type;
 
 class ZT_AIReactionFlowGraph_PushBTNode final
     : public Tolva_FlowGraph_NodeType<ZT_AIReactionFlowGraph_PushBTNode, 0xC5C55CECu, 1, 1>
@@ -82,3 +83,5 @@ private:
 
 // The actor brain of an owner guid (null when none).
 Kovo_Project_Brain* ZT_AIReaction_FindBrain(unsigned int uOwnerGuid);
+// A behaviour-tree hash as a property value (kind 0x14D965DB).
+Tolva_Any_Type ZT_AIReaction_TreeHashValue(unsigned int uTreeHash);
