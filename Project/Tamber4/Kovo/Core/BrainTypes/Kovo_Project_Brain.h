@@ -21,8 +21,11 @@
 // sets or clears the knowledge override 0x002EFC66; 0x8009 whose first word
 // is 0 marks the attacker acquired; short payloads do nothing.
 //
-// What the brain asks of the senses, reactions, investigations, squads and
+// What the brain asks of the senses, investigations, squads and
 // vehicles goes through Kovo_Project_BrainNeighbours until they are built.
+// Its reactions run in its own reaction map (ZT_AIReactionMap), started
+// from the AI system's registry (Kovo_Project_Brain_Reactions.cpp, with the
+// properties and the blackboard).
 //
 // Threads: main thread, except ThreadedUpdate (a worker, one brain at a
 // time), which writes only this brain's alert state and flags.
