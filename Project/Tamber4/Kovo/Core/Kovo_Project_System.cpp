@@ -608,6 +608,8 @@ void Kovo_Project_System::ResetThis()
     ZT_Knowledge_Vision::Reset();
     rxNeighbours.OnEvent(Neighbours::HEARING_RESET);
     rxNeighbours.OnEvent(Neighbours::INVESTIGATIONS_RESET);
+    // The level's reactions go with the level.
+    GetReactionRegistry().Reset();
     rxNeighbours.OnEvent(Neighbours::DEAD_BODIES_RESET);
     rxNeighbours.OnEvent(Neighbours::VEHICLE_ACTOR_COLLISIONS_RESET);
     rxNeighbours.OnEvent(Neighbours::BIRDS_RESET);

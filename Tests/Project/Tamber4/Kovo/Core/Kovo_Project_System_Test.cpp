@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 
@@ -390,7 +391,11 @@ TEST_P(Kovo_Project_SystemTest, LifeCycleRunsItsNeighboursInOrder)
                                      Neighbours::CONTAINER_REACTIONS_UPDATE};
     EXPECT_EQ(m_xRecorder.m_aeEvents, aeUpdate);
 
+    ZT_AIReaction* const pxReaction = new ZT_AIReaction();
+    pxReaction->Set(0x10, 0, nullptr);
+    ASSERT_TRUE(System::GetReactionRegistry().AddReaction(pxReaction));
     Kovo_System::Reset();
+    EXPECT_EQ(System::GetReactionRegistry().GetNumReactions(), 0u) << "the level's reactions go with it";
     m_xRecorder.m_aeEvents.clear();
     Kovo_System::Update();
     EXPECT_TRUE(m_xRecorder.m_aeEvents.empty()) << "a reset waits for the next pass again";
