@@ -55,6 +55,7 @@ struct ProgramRun
     std::vector<std::string> axAILines;     // the AI system's per-second lines
     std::vector<std::string> axActorLines;  // the actors' per-second lines
     std::vector<std::string> axNavigationLines; // the game navigation's per-second lines
+    std::vector<std::string> axReactionLines;   // the AI reactions' per-second lines
     // Lines of draws the renderer or the device dropped for want of a pipeline.
     std::vector<std::string> axNoPipelineLines;
     // Lines of objects the level could not place (a tree, clip or kit missing).
@@ -116,6 +117,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axActorLines.push_back(szLine);
         if (szLine.rfind("Navigation: ", 0) == 0)
             xRun.axNavigationLines.push_back(szLine);
+        if (szLine.rfind("Reactions: ", 0) == 0)
+            xRun.axReactionLines.push_back(szLine);
         if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
             xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Surface resistance: ", 0) == 0)
@@ -326,6 +329,13 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         for (std::string const& rxLine : pxRun->axNavigationLines)
             EXPECT_NE(rxLine.find(" locks, 28 line-of-fire waypoints, 1 attractor links"), std::string::npos) << rxLine;
         EXPECT_EQ(pxRun->axNavigationLines.back().find("Navigation: 0 weighted"), std::string::npos) << pxRun->axNavigationLines.back();
+        // The level's two reactions are registered through the run; the
+        // soldier that rouses on seeing the player's actor reacts in the
+        // first second.
+        ASSERT_EQ(pxRun->axReactionLines.size(), pxRun->axWorldLines.size());
+        for (std::string const& rxLine : pxRun->axReactionLines)
+            EXPECT_EQ(rxLine.rfind("Reactions: 2 registered, ", 0), 0u) << rxLine;
+        EXPECT_NE(pxRun->axReactionLines[0].find(", 1 started"), std::string::npos) << pxRun->axReactionLines[0];
         // The level's local player (the stand-in until players are spawned).
         for (std::string const& rxLine : pxRun->axWorldLines)
             EXPECT_TRUE(rxLine.size() > 22 && rxLine.compare(rxLine.size() - 22, 22, ", local player 9999999") == 0) << rxLine;

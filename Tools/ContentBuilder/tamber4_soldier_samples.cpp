@@ -22,6 +22,8 @@
 #include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
+#include "Tolva/Independent/Core/Tolva_FlowGraph.h"
+#include "Tolva/Independent/Core/Tolva_FlowGraph_Nodes.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -73,6 +75,49 @@ public:
         xRecord.WriteBody(rxStream);
     }
 };
+
+// The game's pause-tree reaction node, written in its record format (the
+// builder does not link the game): pause or unpause the actor's top tree.
+class PauseTreeNode final : public Tolva_FlowGraph_NodeType<PauseTreeNode, kuPauseTreeNodeType, 1, 1>
+{
+public:
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
+    {
+        WriteVersionAndBase(rxStream, kiRecordVersion);
+        rxStream << m_bPause << false;
+    }
+    bool m_bPause = true;
+};
+
+class ReactionNodeFactory final : public Tolva_FlowGraph_DefaultNodeFactory
+{
+public:
+    Tolva_FlowGraph_Node* CreateNode(unsigned int uTypeHash) const override
+    {
+        if (uTypeHash == kuPauseTreeNodeType)
+            return new PauseTreeNode();
+        return Tolva_FlowGraph_DefaultNodeFactory::CreateNode(uTypeHash);
+    }
+};
+
+// A reaction graph: start, the nodes the callback adds in a chain, end.
+template <class F>
+void WriteReactionGraph(Tolva_Chunk_Stream& out, F const& addNodes)
+{
+    ReactionNodeFactory xFactory;
+    Tolva_FlowGraph xGraph(&xFactory);
+    Tolva_FlowGraph_Node* pxLast = xGraph.GetNode(Tolva_FlowGraph::kiStartHandle);
+    pxLast->ClearOutputs();
+    auto const add = [&](unsigned int uType) {
+        Tolva_FlowGraph_Node* const pxNode = xGraph.GetNode(xGraph.CreateNode(uType));
+        pxLast->AddOutput(pxNode);
+        pxLast = pxNode;
+        return pxNode;
+    };
+    addNodes(add);
+    pxLast->AddOutput(Tolva_FlowGraph::kiEndHandle);
+    xGraph.WriteToChunkStream(out);
+}
 
 // Parameters of the game's actor and enemy-type blueprints.
 constexpr unsigned int kuParamMaxHealth = 0x4DB5A07Cu;
@@ -152,6 +197,8 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         // A player's killing shot on a soldier may play the bullet camera's
         // sample sequences.
         AddParameter(b, ZT_ClientEntity_PhysicalObject::kuParamBulletCam, Tolva_GetHashID(Tamber4_CameraSamples::kszBulletCamMain));
+        // Which reaction each event starts.
+        AddParameter(b, kuParamReactionMap, Tolva_GetHashID(kszReactionMap));
     };
     // The player's actor blueprint (the default one): its exertion and
     // recover vocals, the locomotion whose root motion moves it, and its
@@ -284,9 +331,37 @@ void MakeDamageBlock(Tolva_StaticMessageBlock& rxBlock)
     rxBlock.AddMessage(xSwitchOn);
 }
 
+// The level's reactions ("aire", chunk version 0, registry record 0): two
+// version-1 reaction records, and the soldiers' reaction map blueprint.
+void WriteReactions(Tolva_Chunk_Stream& out)
+{
+    out.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("aire")), 0, 0);
+    out << 0u << 2u;
+    // The alert: the soldier's trees pause for a second.
+    out << 1u << Tolva_GetHashID(kszAlertReaction) << kuAlertReactionPriority << true;
+    WriteReactionGraph(out, [](auto const& add) {
+        static_cast<PauseTreeNode*>(add(kuPauseTreeNodeType))->m_bPause = true;
+        static_cast<Tolva_FlowGraph_PauseNode*>(add(Tolva_FlowGraph_PauseNode::kuTypeHash))->SetDuration(kfAlertReactionTime, true);
+        static_cast<PauseTreeNode*>(add(kuPauseTreeNodeType))->m_bPause = false;
+    });
+    out << kszAlertReaction;
+    // Going down: a moment's wait.
+    out << 1u << Tolva_GetHashID(kszDownReaction) << kuDownReactionPriority << true;
+    WriteReactionGraph(out, [](auto const& add) {
+        static_cast<Tolva_FlowGraph_PauseNode*>(add(Tolva_FlowGraph_PauseNode::kuTypeHash))->SetDuration(kfDownReactionTime, true);
+    });
+    out << kszDownReaction;
+    out.WriteChunk_End();
+    WriteBlueprintType(out, kuReactionMapBlueprintType, Tolva_GetHashID(kszReactionMap), [](Tolva_Blueprint& b) {
+        for (ReactionEvent const& rxEvent : kaxReactionEvents)
+            AddParameter(b, rxEvent.uEvent, Tolva_GetHashID(rxEvent.szReaction));
+    });
+}
+
 void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock)
 {
     WriteBlueprints(out);
+    WriteReactions(out);
     Tamber4_SoundSamples::WritePlayerVocals(out);
     // The damage types in one chunk (a second chunk of a type replaces the
     // first): the designer's, the melee's and the rounds' impact.

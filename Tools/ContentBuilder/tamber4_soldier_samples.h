@@ -23,6 +23,12 @@
 //   "BLUE"  the enemy-type blueprint "Grunt" (type 0xAB844762) with the
 //           enemy-type hashes of kszEnemyTypeA and kszEnemyTypeB
 //
+//   "aire"  the level's reactions: kszAlertReaction (the soldier's trees
+//           pause for kfAlertReactionTime) and kszDownReaction (a wait of
+//           kfDownReactionTime)
+//   "BLUE"  the reaction map kszReactionMap (type kuReactionMapBlueprintType)
+//           the soldier blueprint names: kaxReactionEvents
+//
 //   "BLUE"  the designer's damage type kszDesignDamage (damage-type
 //           blueprint type 0x9643CB29, no switches: a standard attack)
 //   "ENTI"  a timeline trigger (class 42, guid kuDamageTimelineGuid) that
@@ -70,6 +76,28 @@ char const* const kszHearingSettings = "sample_soldier_hearing";
 constexpr float kfVisionAcquireRange = 60.0f;
 constexpr float kfVocalRepeat = 4.0f;
 constexpr float kfVocalDelay = 0.4f;
+// The soldiers' reactions: the reaction map blueprint their actor
+// blueprint names, and the two reactions of the level's "aire" chunk.
+constexpr unsigned int kuReactionMapBlueprintType = 0x59D78C42u;
+constexpr unsigned int kuParamReactionMap = 0x8555F5CDu;
+constexpr unsigned int kuPauseTreeNodeType = 0xD0E68CC8u;
+constexpr char const* kszReactionMap = "sample_reaction_map";
+constexpr char const* kszAlertReaction = "sample_reaction_alert";
+constexpr char const* kszDownReaction = "sample_reaction_down";
+constexpr unsigned int kuAlertReactionPriority = 50;
+constexpr unsigned int kuDownReactionPriority = 10;
+constexpr float kfAlertReactionTime = 1.0f;
+constexpr float kfDownReactionTime = 0.5f;
+struct ReactionEvent
+{
+    unsigned int uEvent;
+    char const* szReaction;
+};
+// Vision's rousing and acquisition, close combat, combat against another
+// AI, going down.
+constexpr ReactionEvent kaxReactionEvents[] = {{0xE7F68DBAu, kszAlertReaction}, {0x98D0BA4Eu, kszAlertReaction},
+                                               {0x255482ECu, kszAlertReaction}, {0x89A9BC2Cu, kszAlertReaction},
+                                               {0xAF6089ECu, kszDownReaction}};
 // The designer's damage that kills the first soldier.
 char const* const kszDesignDamage = "sample_design_damage";
 constexpr unsigned int kuDamageTypeBlueprintType = 0x9643CB29u;

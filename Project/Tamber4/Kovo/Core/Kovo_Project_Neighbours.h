@@ -91,8 +91,6 @@ public:
 
     // Whether the axis team has a goal of this type assigned (issue 146).
     virtual bool AxisTeamGoalAssigned(unsigned int) { return false; }
-    // Whether the container reaction registry exists (issue 134).
-    virtual bool HasContainerReactions() { return false; }
     // The position of a server container (issue 150); false when gone.
     virtual bool FindContainerPosition(unsigned int, Tolva_Vector_3&) { return false; }
     // A sound for hearing (issue 132).

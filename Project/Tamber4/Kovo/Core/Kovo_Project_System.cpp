@@ -3,6 +3,9 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
+#include "Project/Tamber4/Game/Independent/ChunkSystem/ZT_ChunkLoading_System.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIContainerReaction_Registry.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Kovo/Core/Kovo_Sound_Registry.h"
@@ -42,6 +45,13 @@ typedef Tolva_Task_Queue<ZT_Agent, &NextAgent> AgentQueue;
 typedef Kovo_Project_Neighbours Neighbours;
 
 constexpr Tolva_CPUProfileIndex kuProfile = 2;
+
+// The level's "aire" chunk: the registry record at chunk version 0; other
+// versions carry nothing this build reads.
+bool ReadReactionsChunk(Tolva_Chunk_Stream& rxStream, int iVersion)
+{
+    return iVersion != 0 || Kovo_Project_System::GetReactionRegistry().ReadFromChunkStream(rxStream);
+}
 constexpr unsigned int kuNoMortarGuid = Kovo_Project_System::kuNoGuid;
 
 // The five jobs every level has, added in this order (each belongs to a
@@ -396,12 +406,20 @@ void Kovo_Project_System::WaitForAgents()
 
 // ---- Life cycle ----------------------------------------------------------------
 
+ZT_AIReaction_Registry& Kovo_Project_System::GetReactionRegistry()
+{
+    static ZT_AIReaction_Registry s_xReactionRegistry;
+    return s_xReactionRegistry;
+}
+
 void Kovo_Project_System::InitialiseThis()
 {
     using namespace Kovo_Project_System_Local;
     Kovo_System::InitialiseThis();
     Tolva_AI_LOFData::s_pfnLOFPositionForWaypoint = &Project_LOFPosForWaypoint;
     Neighbours::Get().OnEvent(Neighbours::HEARING_INITIALISE);
+    GetReactionRegistry().Initialise();
+    ZT_Chunk_AIReactions::SetRecordReader(&ReadReactionsChunk);
     Neighbours::Get().OnEvent(Neighbours::REACTIONS_INITIALISE);
     Neighbours::Get().OnEvent(Neighbours::SQUAD_MEMPOOLS_INITIALISE);
     if (!s_pxAgentQueue)
@@ -420,7 +438,10 @@ void Kovo_Project_System::InitialiseThis()
     ZT_LockSpace::Initialise();
     s_bHasContainerReactions = CreateContainerAIReactionRegistry();
     if (s_bHasContainerReactions)
+    {
+        GetContainerReactionRegistry().Initialise();
         Neighbours::Get().OnEvent(Neighbours::CONTAINER_REACTIONS_INITIALISE);
+    }
 }
 
 void Kovo_Project_System::PostLoadInitialiseThis()
@@ -476,9 +497,28 @@ Kovo_Move_Registry* Kovo_Project_System::CreateMoveRegistry()
     return pxRegistry;
 }
 
-bool Kovo_Project_System::CreateContainerAIReactionRegistry()
+bool Kovo_Project_System::CreateContainerAIReactionRegistry() { return true; }
+
+ZT_AIContainerReaction_Registry& Kovo_Project_System::GetContainerReactionRegistry()
 {
-    return Kovo_Project_Neighbours::Get().HasContainerReactions();
+    static ZT_AIContainerReaction_Registry s_xContainerReactionRegistry;
+    return s_xContainerReactionRegistry;
+}
+
+bool Kovo_Project_System::RegisterContainerAIReaction(unsigned int uGuid, unsigned int uEventHash, unsigned int uStimulusHash, float fValue)
+{
+    if (!s_bHasContainerReactions)
+        return false;
+    GetContainerReactionRegistry().RegisterContainerAIReaction(uGuid, uEventHash, uStimulusHash, fValue);
+    return true;
+}
+
+bool Kovo_Project_System::RegisterContainerAIReactionCompleted(unsigned int uGuid)
+{
+    if (!s_bHasContainerReactions)
+        return false;
+    GetContainerReactionRegistry().RegisterContainerAIReactionCompleted(uGuid);
+    return true;
 }
 
 void Kovo_Project_System::InitialiseWaypointHasCoverBitfield()
@@ -544,7 +584,10 @@ void Kovo_Project_System::UpdateThis(float fTimeStep)
     rxNeighbours.OnEvent(Neighbours::BIRDS_UPDATE);
     rxNeighbours.OnEvent(Neighbours::ANIMALS_UPDATE);
     if (s_bHasContainerReactions)
+    {
+        GetContainerReactionRegistry().Update();
         rxNeighbours.OnEvent(Neighbours::CONTAINER_REACTIONS_UPDATE);
+    }
     if (s_fAIGrenadeTimer > 0.0f)
         s_fAIGrenadeTimer -= fGameStep;
     ZT_LockSpace::Update();
@@ -565,6 +608,8 @@ void Kovo_Project_System::ResetThis()
     ZT_Knowledge_Vision::Reset();
     rxNeighbours.OnEvent(Neighbours::HEARING_RESET);
     rxNeighbours.OnEvent(Neighbours::INVESTIGATIONS_RESET);
+    // The level's reactions go with the level.
+    GetReactionRegistry().Reset();
     rxNeighbours.OnEvent(Neighbours::DEAD_BODIES_RESET);
     rxNeighbours.OnEvent(Neighbours::VEHICLE_ACTOR_COLLISIONS_RESET);
     rxNeighbours.OnEvent(Neighbours::BIRDS_RESET);
@@ -580,7 +625,10 @@ void Kovo_Project_System::ResetThis()
     rxNeighbours.OnEvent(Neighbours::SOUND_MASKER_CLEAR);
     ClearMortars();
     if (s_bHasContainerReactions)
+    {
+        GetContainerReactionRegistry().ClearEntryList();
         rxNeighbours.OnEvent(Neighbours::CONTAINER_REACTIONS_CLEAR);
+    }
     s_bHasCachedAIData = false;
     s_bHasCreatedWaypointCoverBitfield = false;
     s_xWaypointHasCoverBits.Free();
@@ -624,6 +672,9 @@ void Kovo_Project_System::ShutdownThis()
     s_pxAgentQueueOptimise = nullptr;
     ZT_Knowledge_Vision::Reset();
     rxNeighbours.OnEvent(Neighbours::HEARING_SHUTDOWN);
+    GetReactionRegistry().Shutdown();
+    if (ZT_Chunk_AIReactions::GetRecordReader() == &ReadReactionsChunk)
+        ZT_Chunk_AIReactions::SetRecordReader(nullptr);
     rxNeighbours.OnEvent(Neighbours::REACTIONS_SHUTDOWN);
     ZT_Collection_ProxyEntityTable::Get().Reset();
     rxNeighbours.OnEvent(Neighbours::SQUAD_MEMPOOLS_SHUTDOWN);
@@ -633,7 +684,10 @@ void Kovo_Project_System::ShutdownThis()
     ZT_WaypointLOFData::Shutdown();
     ZT_LockSpace::Shutdown();
     if (s_bHasContainerReactions)
+    {
+        GetContainerReactionRegistry().Shutdown();
         rxNeighbours.OnEvent(Neighbours::CONTAINER_REACTIONS_SHUTDOWN);
+    }
     s_bHasContainerReactions = false;
     DestroyProxyTasks();
     s_xWaypointHasCoverBits.Free();
@@ -793,7 +847,7 @@ void Kovo_Project_System::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
     rxStream << s_fArtilleryTimer;
     rxStream << s_fAIGrenadeTimer;
     if (s_bHasContainerReactions)
-        rxNeighbours.WriteRecord(Neighbours::RECORD_CONTAINER_REACTIONS, rxStream);
+        GetContainerReactionRegistry().WriteToChunkStream(rxStream);
     rxNeighbours.WriteRecord(Neighbours::RECORD_RESCUE, rxStream);
 }
 
@@ -903,7 +957,7 @@ bool Kovo_Project_System::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     }
     s_fArtilleryTimer = fArtillery;
     s_fAIGrenadeTimer = fGrenade;
-    if (uVersion >= 10 && s_bHasContainerReactions && !ReadSub(Neighbours::RECORD_CONTAINER_REACTIONS))
+    if (uVersion >= 10 && s_bHasContainerReactions && (!xIn.IsOk() || !GetContainerReactionRegistry().ReadFromRecord(xIn)))
     {
         ReportRecordFault("a sub-record is damaged");
         return false;

@@ -31,6 +31,8 @@ class Tolva_Chunk_Stream;
 class Tolva_RecordReader;
 class Tolva_Vector_3;
 class ZT_Agent;
+class ZT_AIContainerReaction_Registry;
+class ZT_AIReaction_Registry;
 
 class Kovo_Project_System : public Kovo_System
 {
@@ -72,6 +74,16 @@ public:
     // removing them.
     static unsigned int GetSession() { return s_uSession; }
     static unsigned int GetNumDeferredAgentRequests();
+
+    // The level's reactions (read from its "aire" chunk while the system
+    // runs; emptied when it resets or shuts down).
+    static ZT_AIReaction_Registry& GetReactionRegistry();
+    // The container reactions (made by CreateContainerAIReactionRegistry at
+    // initialisation, updated each frame, cleared at reset, saved); the
+    // registrations answer false while it does not exist.
+    static ZT_AIContainerReaction_Registry& GetContainerReactionRegistry();
+    static bool RegisterContainerAIReaction(unsigned int uGuid, unsigned int uEventHash, unsigned int uStimulusHash, float fValue);
+    static bool RegisterContainerAIReactionCompleted(unsigned int uGuid);
 
     // The two frame steps.
     static void StartProcessingQueuedAgents();

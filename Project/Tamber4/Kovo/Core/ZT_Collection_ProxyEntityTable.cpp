@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Settings.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
@@ -229,7 +230,12 @@ void ZT_Collection_ProxyEntityTable::FillActor(ZT_ProxyEntityData& rxRecord, ZT_
         }
     }
     else if (pxBrain)
+    {
         FillBrainFacts(rxRecord, rxActor);
+        // An actor running the vehicle-threat reaction is already reacting.
+        if (pxBrain->GetReactionMap().GetCurrentReactionID() == Kovo_Project_Brain::kuVehicleThreatReaction)
+            rxRecord.m_uFlags &= ~ZT_ProxyEntityData::kuFlagReactable;
+    }
 }
 
 // A dead actor's ragdoll box, a living one's physics object's box.

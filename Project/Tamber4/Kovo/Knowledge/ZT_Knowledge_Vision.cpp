@@ -835,6 +835,21 @@ bool ZT_Knowledge_Vision::ObserverHasTimer(unsigned int uObserverGuid, unsigned 
     return false;
 }
 
+unsigned int ZT_Knowledge_Vision::AcquireObserverTimers(unsigned int uObserverGuid, unsigned int uType)
+{
+    unsigned int uAcquired = 0;
+    for (unsigned int u = 0; u < s_uVisionNumInUse; ++u)
+    {
+        ZT_Knowledge_Vision& rxRecord = s_axAllKnowledgeVision[s_auAllSightingKnowledgeIndexMapping[u]];
+        auto const itTimer = rxRecord.m_xTimers.find(uObserverGuid);
+        if (itTimer == rxRecord.m_xTimers.end() || static_cast<unsigned int>(itTimer->second.eType) != uType)
+            continue;
+        rxRecord.Acquired(uObserverGuid);
+        ++uAcquired;
+    }
+    return uAcquired;
+}
+
 void ZT_Knowledge_Vision::ThreadedUpdateThis()
 {
     ZT_Collection_ProxyEntityTable const& rxTable = ZT_Collection_ProxyEntityTable::Get();

@@ -271,6 +271,9 @@ public:
     // Whether the observer runs a timer of that type (4: any type) on any
     // target; brains ask it from their worker update (behind the gate).
     static bool ObserverHasTimer(unsigned int uObserverGuid, unsigned int uType);
+    // Every record in which the observer runs a timer of that type counts
+    // the observer as acquired (main thread); the number of records.
+    static unsigned int AcquireObserverTimers(unsigned int uObserverGuid, unsigned int uType);
     void SetStartDistance(unsigned int uObserverGuid, float fSquaredDistance) { m_xStartDistances[uObserverGuid] = fSquaredDistance; }
     bool GetStartDistance(unsigned int uObserverGuid, float& rfSquaredDistance) const;
     // The frame's entries of one kind: 0 actors, 1 vehicles, 2 search lights.
@@ -404,7 +407,14 @@ public:
         EVENT_BARK,
         EVENT_SNIPER_TIMER
     };
-    virtual void OnVisionEvent(VisionEvent, unsigned int /*uTargetGuid*/, unsigned int /*uObserverGuid*/, float /*fValue*/) {}
+    // By default the observer is sent its reaction to a rousing, an
+    // acquisition and a propagation (message 0x8036 through the brains'
+    // queue, so from any thread: kuRousedReaction, kuAcquiredReaction,
+    // kuPropagatedReaction); the other events tell nothing yet.
+    static constexpr unsigned int kuRousedReaction = 0xE7F68DBAu;
+    static constexpr unsigned int kuAcquiredReaction = 0x98D0BA4Eu;
+    static constexpr unsigned int kuPropagatedReaction = 0xC156AE5Bu;
+    virtual void OnVisionEvent(VisionEvent eEvent, unsigned int uTargetGuid, unsigned int uObserverGuid, float fValue);
 
     static void Install(ZT_Knowledge_VisionNeighbours* pxNeighbours);
     static ZT_Knowledge_VisionNeighbours& Get();

@@ -46,4 +46,24 @@ bool ZT_Knowledge_VisionNeighbours::IsBrainBestThreatOther(unsigned int uObserve
     return pxBrain && pxBrain->GetAlertTarget() != uTargetGuid;
 }
 
+void ZT_Knowledge_VisionNeighbours::OnVisionEvent(VisionEvent eEvent, unsigned int, unsigned int uObserverGuid, float)
+{
+    unsigned int uReaction = 0;
+    switch (eEvent)
+    {
+    case EVENT_ROUSED:
+        uReaction = kuRousedReaction;
+        break;
+    case EVENT_ACQUIRED:
+        uReaction = kuAcquiredReaction;
+        break;
+    case EVENT_PROPAGATED:
+        uReaction = kuPropagatedReaction;
+        break;
+    default:
+        return;
+    }
+    Kovo_Project_Brain::QueueTriggerReaction(uObserverGuid, uReaction);
+}
+
 bool ZT_Knowledge_VisionNeighbours::IsThreatOnLedge(int iTraversalState) { return Kovo_Project_Brain::IsThreatOnLedge(iTraversalState); }

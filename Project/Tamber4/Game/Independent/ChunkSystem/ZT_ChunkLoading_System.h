@@ -27,9 +27,10 @@ public:
     static bool ParseChunkFromStream(Tolva_Chunk_Header* pxHeader, Tolva_Chunk_Stream& rxStream);
 };
 
-// The level's AI reactions ("aire"). The reaction registry reads the record;
-// until it exists the record is passed over (skipped by the chunk's size) and
-// the chunk counts as handled.
+// The level's AI reactions ("aire"). The AI system's reaction registry reads
+// the record (installed while the AI system runs); without a reader the
+// record is passed over (skipped by the chunk's size) and the chunk counts
+// as handled.
 class ZT_Chunk_AIReactions
 {
 public:
@@ -37,6 +38,7 @@ public:
     static bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, int iVersion);
     // The registry's reader (null: none).
     static void SetRecordReader(RecordReader pfnReader) { s_pfnReader = pfnReader; }
+    static RecordReader GetRecordReader() { return s_pfnReader; }
 
 private:
     static inline RecordReader s_pfnReader = nullptr;

@@ -19,6 +19,7 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -499,6 +500,16 @@ std::string LocalPlayerText()
     return "local player " + std::to_string(ZT_Game_Core::GetPlayerGuid());
 }
 
+// The reactions every actor brain runs now.
+unsigned int CountRunningReactions()
+{
+    unsigned int uRunning = 0;
+    for (unsigned int u = 0; u < Kovo_Brain_StorageSystem::GetNumBrains(); ++u)
+        if (Kovo_Project_Brain const* pxBrain = dynamic_cast<Kovo_Project_Brain const*>(Kovo_Brain_StorageSystem::GetBrain(u)))
+            uRunning += pxBrain->GetReactionMap().GetNumRunningReactions();
+    return uRunning;
+}
+
 // The AI line's last part: each vision target's last-known-position state
 // (0 none to 4 combat), in collection order, the first four.
 std::string VisionLKPStatesText()
@@ -628,6 +639,10 @@ void ZT_WorldReport::FrameStep()
                                      Kovo_Project_System::GetNumAlertAI(), Kovo_Project_System::GetNumPassiveAI(),
                                      ZT_Knowledge_Vision::GetNumTargets(), ZT_Knowledge_Vision::GetNumTimersInUse(), uAims - s_uLastAimUpdates,
                                      uSent - s_uLastBrainMessagesSent, ZT_WorldReport_Local::VisionLKPStatesText().c_str());
+        Tolva_CommandConsole::Printf("Reactions: %u registered, %u running, %u started",
+                                     Kovo_Project_System::GetReactionRegistry().GetNumReactions(),
+                                     ZT_WorldReport_Local::CountRunningReactions(), ZT_AIReaction::GetNumStarted() - s_uLastReactionsStarted);
+        s_uLastReactionsStarted = ZT_AIReaction::GetNumStarted();
         s_uLastAIJobsRun = uJobsRun;
         s_uLastAimUpdates = uAims;
         s_uLastBrainMessagesSent = uSent;
@@ -864,6 +879,7 @@ void ZT_WorldReport::Test_Reset()
     s_uLastAIJobsRun = Kovo_Project_System::GetAgentsRun();
     s_uLastAimUpdates = Kovo_Project_Brain::GetNumActorAimUpdates();
     s_uLastBrainMessagesSent = Kovo_Brain_StorageSystem::GetNumSentMessages();
+    s_uLastReactionsStarted = ZT_AIReaction::GetNumStarted();
     s_uLastShotsModelled = ZT_Ballistics_Model::GetShotsModelled();
     s_uLastPathNodes = ZT_Ballistics_Model::GetNodesProduced();
     s_uLastEntityHits = ZT_ItemInstance_Bullet::GetNumEntityHits();

@@ -135,6 +135,7 @@ private:
     static inline unsigned int s_uLastAIJobsRun = 0;
     static inline unsigned int s_uLastAimUpdates = 0;
     static inline unsigned int s_uLastBrainMessagesSent = 0;
+    static inline unsigned int s_uLastReactionsStarted = 0;
     static inline unsigned int s_uLastShotsModelled = 0;
     static inline unsigned int s_uLastPathNodes = 0;
     static inline unsigned int s_uLastEntityHits = 0;

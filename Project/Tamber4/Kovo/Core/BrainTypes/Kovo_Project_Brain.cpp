@@ -11,10 +11,13 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -121,7 +124,12 @@ bool Kovo_Project_BrainNeighbours::HasAcquiringTimer(unsigned int uObserver) con
     return ZT_Knowledge_Vision::ObserverHasTimer(uObserver, ZT_Knowledge_Vision::TIMER_ACQUIRING);
 }
 
-Kovo_Project_Brain::Kovo_Project_Brain(Kovo_Brain_OwnerInterface* pxOwner) : Kovo_Brain(pxOwner) {}
+Kovo_Project_Brain::Kovo_Project_Brain(Kovo_Brain_OwnerInterface* pxOwner)
+    : Kovo_Brain(pxOwner), m_pxReactionMap(new ZT_AIReactionMap()), m_pxBlackboard(nullptr)
+{
+    if (Tolva_Blackboard const* pxTemplate = Tolva_Blackboard_System::GetBBTemplate(kuBlackboardTemplate))
+        m_pxBlackboard = new (std::nothrow) Tolva_Blackboard(*pxTemplate);
+}
 
 Kovo_Project_Brain::~Kovo_Project_Brain()
 {
@@ -132,6 +140,8 @@ Kovo_Project_Brain::~Kovo_Project_Brain()
     delete m_pxKnowledge;
     if (m_pMovementStorage)
         ::operator delete(m_pMovementStorage, std::align_val_t(Kovo_Project_Brain_Local::kuStorageAlignment));
+    delete m_pxReactionMap;
+    delete m_pxBlackboard;
 }
 
 // ---- Life cycle -------------------------------------------------------------------------
@@ -181,6 +191,8 @@ void Kovo_Project_Brain::InitialiseFromBlueprint(Tolva_Blueprint const& rxBluepr
     m_fFurtherValue = b.GetParameterAsFloat(0x10635AA8u, 40.0f);
     UpdateDifficultySettings();
     LoadFriendlyFire();
+    if (unsigned int const uReactionMap = b.GetParameterAsHash(kuReactionMapParameter, 0))
+        m_pxReactionMap->InitialiseFromBlueprint(uReactionMap);
     m_uNodeMatchingHash = b.GetParameterAsHash(0xC1281540u, 0);
     m_bFollowSwitch = b.GetParameterAsBool(0x05FDB2B3u, false);
     m_uModeValue = 2;
@@ -274,6 +286,7 @@ void Kovo_Project_Brain::OnDeactivate()
 {
     Kovo_Brain::OnDeactivate();
     Kovo_Project_BrainNeighbours::Get().StopCurrentReaction(GetOwnerGuid(), false);
+    m_pxReactionMap->ClearCurrentReactions();
     for (Kovo_Behaviour* pxStatic : m_apxStatic)
         if (pxStatic && pxStatic->IsActive())
             pxStatic->DoDeactivate();
@@ -374,6 +387,7 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
         if (pxStatic && !pxStatic->IsPaused())
             pxStatic->DoPerFrameUpdate(fTimeStep);
     RunTopTreePerFrame(fTimeStep);
+    m_pxReactionMap->PerFrameUpdate();
     if (!Kovo_Project_BrainNeighbours::Get().IsIncapacitated(GetOwnerGuid()))
     {
         CheckCombatAgainstOtherAI();
@@ -685,7 +699,9 @@ void Kovo_Project_Brain::OverrideAIHearing(unsigned int uHash)
         m_pxKnowledge->ClearKnowledgeOverrides();
 }
 
-bool Kovo_Project_Brain::TriggerReaction(unsigned int uEvent)
+bool Kovo_Project_Brain::TriggerReaction(unsigned int uEvent) { return QueueTriggerReaction(GetOwnerGuid(), uEvent); }
+
+bool Kovo_Project_Brain::QueueTriggerReaction(unsigned int uGuid, unsigned int uEvent)
 {
     // u32 event, u8 force (clear), padding: the queued kind's 8 bytes.
     unsigned char* const pucPayload = static_cast<unsigned char*>(::operator new(8, std::nothrow));
@@ -693,8 +709,7 @@ bool Kovo_Project_Brain::TriggerReaction(unsigned int uEvent)
         return false;
     std::memset(pucPayload, 0, 8);
     std::memcpy(pucPayload, &uEvent, sizeof(uEvent));
-    unsigned int const uOwner = GetOwnerGuid();
-    return Kovo_Brain_StorageSystem::QueueMessage(kuMessageTriggerAIReaction, uOwner, uOwner, 0u, false, pucPayload);
+    return Kovo_Brain_StorageSystem::QueueMessage(kuMessageTriggerAIReaction, uGuid, uGuid, 0u, false, pucPayload);
 }
 
 bool Kovo_Project_Brain::ShouldReactToCloseCombat(Kovo_Project_BrainNeighbours::CombatFacts const& rxFacts, unsigned int uKnownState,

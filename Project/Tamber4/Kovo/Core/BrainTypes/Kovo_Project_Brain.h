@@ -21,8 +21,11 @@
 // sets or clears the knowledge override 0x002EFC66; 0x8009 whose first word
 // is 0 marks the attacker acquired; short payloads do nothing.
 //
-// What the brain asks of the senses, reactions, investigations, squads and
+// What the brain asks of the senses, investigations, squads and
 // vehicles goes through Kovo_Project_BrainNeighbours until they are built.
+// Its reactions run in its own reaction map (ZT_AIReactionMap), started
+// from the AI system's registry (Kovo_Project_Brain_Reactions.cpp, with the
+// properties and the blackboard).
 //
 // Threads: main thread, except ThreadedUpdate (a worker, one brain at a
 // time), which writes only this brain's alert state and flags.
@@ -34,6 +37,9 @@
 
 class Tolva_Vector_3;
 struct ZT_ProxyEntityData;
+class Tolva_Blackboard;
+class Tolva_String;
+class ZT_AIReactionMap;
 class ZT_Knowledge_System_Actor;
 class ZT_ServerEntity_Actor;
 
@@ -156,9 +162,11 @@ public:
     // Investigations (issue 134): started, and failed.
     virtual bool HasStartedInvestigation(unsigned int /*uObserver*/) const { return false; }
     virtual void InvestigationFailed(unsigned int /*uObserver*/) {}
-    // Reactions (issue 134): the reaction map's answer (false: none started).
-    virtual bool TriggerAIReaction(unsigned int /*uObserver*/, unsigned int /*uReaction*/, bool /*bForce*/) { return false; }
-    virtual void StopCurrentReaction(unsigned int /*uObserver*/, bool /*bOnlyLowPriority*/) {}
+    // Reactions: by default the observer's brain's own reaction map
+    // (Kovo_Project_Brain::StartReaction, StopRunningReaction; false or
+    // nothing without a brain).
+    virtual bool TriggerAIReaction(unsigned int uObserver, unsigned int uEvent, bool bForce);
+    virtual void StopCurrentReaction(unsigned int uObserver, bool bOnlyImportant);
     // Threats (issue 132): the squad's best threat (999 none).
     virtual unsigned int GetSquadBestThreat(unsigned int /*uObserver*/) const { return 999; }
     // Actors (issue 111): whether a guid is an AI-run actor; whether the
@@ -170,9 +178,9 @@ public:
     // A delayed visual event registered with the target's vision record (issue 130).
     virtual void RegisterDelayedVisualEvent(unsigned int /*uObserver*/, unsigned int /*uTarget*/, Tolva_Vector_3 const&) {}
     // Whether the observer is in combat (issue 132); whether its running
-    // reaction belongs to an event (issue 134).
+    // reaction belongs to an event (by default its brain's reaction map).
     virtual bool IsInCombat(unsigned int /*uObserver*/) const { return false; }
-    virtual bool IsRunningReactionOfEvent(unsigned int /*uObserver*/, unsigned int /*uEvent*/) const { return false; }
+    virtual bool IsRunningReactionOfEvent(unsigned int uObserver, unsigned int uEvent) const;
 
     // Positions the look, dressing and threat answers fall back on (false:
     // none): the observer's investigation (issue 134), the first player AI
@@ -242,6 +250,10 @@ public:
     static constexpr unsigned int kuKnowledgeOverride = 0x002EFC66u;
     static constexpr unsigned int kuMessageTopTree = 206;
     static constexpr unsigned int kuCombatAgainstAIEvent = 0x89A9BC2Cu;
+    // The reaction-map blueprint parameter, and the kind hash behaviour-tree
+    // hash values carry.
+    static constexpr unsigned int kuReactionMapParameter = 0x8555F5CDu;
+    static constexpr unsigned int kuBehaviourTreeKind = 0x14D965DBu;
     static constexpr float kfMinArtilleryRangeSq = 1225.0f;
     // Alert states.
     static constexpr unsigned int kuAlertPassive = 0;
@@ -345,6 +357,33 @@ public:
     // not validated past 2.
     static bool CanOverrideReaction(unsigned int uCurrentID, unsigned int uCurrentPriority, unsigned int uNextID,
                                     unsigned int uNextPriority, bool bForce, int iThreatValidationState);
+    // The reaction map's side (Kovo_Project_Brain_Reactions.cpp). Start: the
+    // event's reaction from the AI system's registry; true at once when it
+    // is the current one; a running one is stopped first when
+    // CanOverrideReaction allows, else false. Stop: the current reaction's
+    // graph, with bOnlyImportant only when its priority is at least 100.
+    bool StartReaction(unsigned int uEvent, bool bForce);
+    void StopRunningReaction(bool bOnlyImportant);
+    bool IsRunningReactionOf(unsigned int uEvent) const;
+    ZT_AIReactionMap& GetReactionMap() const { return *m_pxReactionMap; }
+    // Pauses the top tree when it may be paused (false otherwise, and
+    // without a tree) or unpauses it. The second switch is the reaction
+    // node's own and changes nothing here.
+    bool PauseBT(bool bPause, bool bSecondSwitch);
+
+    // Properties (Kovo_Project_Brain_Properties.cpp): the keys the brain
+    // answers; any other key answers false and leaves the output alone.
+    bool GetProperty(unsigned int uKey, Tolva_Any_Type& rxValue, Tolva_Any_Type const& rxDefault) const override;
+    bool SetProperty(unsigned int uKey, Tolva_Any_Type const& rxValue, Tolva_Any_Type const& rxDefault) override;
+    // The brain's blackboard, a copy of template 0x1AE5194C made with the
+    // brain (none without the template). A variable is found by a reference
+    // naming this board; a write must keep the variable's kind (two empty
+    // values count as one kind).
+    static constexpr unsigned int kuBlackboardTemplate = 0x1AE5194Cu;
+    Tolva_Blackboard* GetBlackboard(unsigned int uHash) const override;
+    bool GetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type& rxValue) const override;
+    bool SetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type const& rxValue) override;
+    bool GetBlackboardVarName(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_String& rxName) const;
     void OverrideAIHearing(unsigned int uHash);
 
     // Difficulty: the sniper misses (misses plus their adjustment, the
@@ -378,6 +417,9 @@ public:
     // Sends reaction event uEvent to the brain's own owner (message 0x8036
     // through the brains' queue, so it arrives through HandleMessage).
     bool TriggerReaction(unsigned int uEvent);
+    // Message 0x8036 {event, no force} queued to that guid from itself
+    // (any thread); false when the queue is full.
+    static bool QueueTriggerReaction(unsigned int uGuid, unsigned int uEvent);
     // The close-combat and artillery checks of the per-frame update.
     void CheckCloseCombatReaction();
     void CheckArtillery();
@@ -776,6 +818,13 @@ private:
     bool m_bMountTurret = false;
     bool m_abDismountRequests[2] = {false, false};
     bool m_bUseTurretBehaviour = false;
+    ZT_AIReactionMap* m_pxReactionMap; // owned; made with the brain
+    Tolva_Blackboard* m_pxBlackboard;  // owned; null without the template
+    // The guid slots (guid, user data) and the hash slot (hash, kind)
+    // authored trees keep on the brain.
+    unsigned int m_auGuidSlots[2] = {999, 999};
+    int m_aiGuidSlotData[2] = {};
+    unsigned int m_auHashSlot[2] = {};
     // The movement behaviour's own storage (made when first needed).
     void* m_pMovementStorage = nullptr;
     bool m_bMovementStorageInUse = false;

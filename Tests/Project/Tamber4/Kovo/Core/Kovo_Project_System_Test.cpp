@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 
@@ -359,7 +360,7 @@ TEST_P(Kovo_Project_SystemTest, LifeCycleRunsItsNeighboursInOrder)
     using E = Neighbours::Event;
     // Initialise (in SetUp) asked for these first.
     std::vector<E> const aeInitialise = {Neighbours::HEARING_INITIALISE, Neighbours::REACTIONS_INITIALISE,
-                                         Neighbours::SQUAD_MEMPOOLS_INITIALISE};
+                                         Neighbours::SQUAD_MEMPOOLS_INITIALISE, Neighbours::CONTAINER_REACTIONS_INITIALISE};
     EXPECT_EQ(m_xRecorder.m_aeEvents, aeInitialise);
     EXPECT_EQ(System::GetNumAgents(), 5u) << "the level's five every-frame jobs";
     m_xRecorder.m_aeEvents.clear();
@@ -386,10 +387,15 @@ TEST_P(Kovo_Project_SystemTest, LifeCycleRunsItsNeighboursInOrder)
     std::vector<E> const aeUpdate = {Neighbours::HEARING_UPDATE,
                                      Neighbours::SOUND_MASKING_UPDATE, Neighbours::DIALOGUE_UPDATE,
                                      Neighbours::RESCUE_UPDATE,      Neighbours::INVESTIGATIONS_UPDATE,
-                                     Neighbours::BIRDS_UPDATE,       Neighbours::ANIMALS_UPDATE};
+                                     Neighbours::BIRDS_UPDATE,       Neighbours::ANIMALS_UPDATE,
+                                     Neighbours::CONTAINER_REACTIONS_UPDATE};
     EXPECT_EQ(m_xRecorder.m_aeEvents, aeUpdate);
 
+    ZT_AIReaction* const pxReaction = new ZT_AIReaction();
+    pxReaction->Set(0x10, 0, nullptr);
+    ASSERT_TRUE(System::GetReactionRegistry().AddReaction(pxReaction));
     Kovo_System::Reset();
+    EXPECT_EQ(System::GetReactionRegistry().GetNumReactions(), 0u) << "the level's reactions go with it";
     m_xRecorder.m_aeEvents.clear();
     Kovo_System::Update();
     EXPECT_TRUE(m_xRecorder.m_aeEvents.empty()) << "a reset waits for the next pass again";
@@ -414,8 +420,9 @@ TEST_P(Kovo_Project_SystemTest, RecordRoundTripsAndOlderVersionsReadWhatTheyHold
     System::WriteToChunkStream(xOut);
     // Version, masking timer, 2 sub-records, vision (version, no targets),
     // the lock space (version, no locks, last identifier), mortars (1 + 10),
-    // 4 sub-records, waypoint count (no graph: 0), dialogue, two timers, rescue.
-    EXPECT_EQ(xOut.GetPosition(), 4u * (2 + 2 + 2 + 3 + 11 + 4 + 1 + 1 + 2 + 1));
+    // 4 sub-records, waypoint count (no graph: 0), dialogue, two timers, the
+    // container reactions (version, no entries), rescue.
+    EXPECT_EQ(xOut.GetPosition(), 4u * (2 + 2 + 2 + 3 + 11 + 4 + 1 + 1 + 2 + 2 + 1));
     Kovo_System::Reset();
     EXPECT_EQ(System::GetNumMortarsActive(), 0u);
     System::ArtilleryTimer() = 0.0f;
@@ -462,8 +469,9 @@ TEST_P(Kovo_Project_SystemTest, RecordRoundTripsAndOlderVersionsReadWhatTheyHold
         // v8: waypoint weights but no animals.
         {8, Join({auHead, auMortars, auTeams, {0}, {Sub(N::RECORD_DIALOGUE)}}),
          {N::RECORD_AXIS_TEAM, N::RECORD_ALLIED_TEAM, N::RECORD_BIRDS, N::RECORD_DIALOGUE}, 5.0f},
-        // v11: artillery, no grenade timer, container reactions absent, rescue.
-        {11, Join({auHead, auMortars, auTeams, {0}, {Sub(N::RECORD_DIALOGUE), Bits(4.0f), Sub(N::RECORD_RESCUE)}}),
+        // v11: artillery, no grenade timer, the container reactions (version
+        // 0, no entries), rescue.
+        {11, Join({auHead, auMortars, auTeams, {0}, {Sub(N::RECORD_DIALOGUE), Bits(4.0f), 0, 0, Sub(N::RECORD_RESCUE)}}),
          {N::RECORD_AXIS_TEAM, N::RECORD_ALLIED_TEAM, N::RECORD_BIRDS, N::RECORD_DIALOGUE, N::RECORD_RESCUE}, 4.0f},
     };
     for (Case const& rxCase : axCases)

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,9 @@ TEST(ZT_Collection_ProxyEntityTable, ReactableActorsAndTheBrainsCombatAndAwarene
     xPlayer.SetFlags(ZT_ServerEntity_Actor::kuFlagPlayer);
     xAware.SetFlags2(ZT_ServerEntity_Actor::kuFlag2BodyAlertRange);
     xAware.GetBrain()->RegisterGS2ActorBehaviour();   // on a gamescene, playing no sequence
+    // Running the vehicle-threat reaction: already reacting.
+    xPropagating.GetProjectBrain()->GetReactionMap().PushReaction(Kovo_Project_Brain::kuVehicleThreatReaction,
+                                                                  new Tolva_FlowGraph(&ZT_AIReaction::GetNodeFactory()));
     xSenses.m_uInCombat = xFighting.GetGuid();
     xSenses.m_uPropagating = xPropagating.GetGuid();
     xSenses.m_uAware = xAware.GetGuid();
@@ -171,6 +175,8 @@ TEST(ZT_Collection_ProxyEntityTable, ReactableActorsAndTheBrainsCombatAndAwarene
     EXPECT_FALSE(xTable->GetRecord(0)->m_uFlags & ZT_ProxyEntityData::kuFlagBodyAlertRange);
     EXPECT_TRUE(xTable->GetRecord(0)->m_xBounds.IsEmpty()) << "no client half: no box";
     EXPECT_TRUE(xTable->GetRecord(2)->m_uFlags & ZT_ProxyEntityData::kuFlagReactable) << "no sequence plays";
+    EXPECT_TRUE(xTable->GetRecord(0)->m_uFlags & ZT_ProxyEntityData::kuFlagReactable);
+    EXPECT_FALSE(xTable->GetRecord(1)->m_uFlags & ZT_ProxyEntityData::kuFlagReactable) << "running the vehicle-threat reaction";
     xAware.GetBrain()->DeregisterGS2ActorBehaviour();
     ZT_ProxyEntityData const& rxPlayer = *xTable->GetRecord(3);
     EXPECT_EQ(rxPlayer.m_uFlags & kuSenses, 0u);

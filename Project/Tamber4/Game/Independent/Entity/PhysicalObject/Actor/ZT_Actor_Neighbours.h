@@ -152,7 +152,9 @@ public:
     // message 32822, the dressing animation; the held item is stowed by the
     // actor's first equipment (not at once; nothing when already stowed).
     virtual void RegisterIncapacitated(ZT_ServerEntity_Actor&) {}
-    virtual void TriggerAIReaction(ZT_ServerEntity_Actor&, unsigned int /*uReactionHash*/) {}
+    // By default the reaction event goes to the actor's brain (message
+    // 32822, queued to itself: Kovo_Project_Brain::TriggerReaction).
+    virtual void TriggerAIReaction(ZT_ServerEntity_Actor& rxActor, unsigned int uReactionHash);
     virtual void CancelDressingAnimation(ZT_ServerEntity_Actor&) {}
     virtual void StowCurrentItem(ZT_ServerEntity_Actor& rxActor);
     // Aiming (issues 112, 132): a player's equipment takes aim; an AI's

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
@@ -302,3 +303,9 @@ Tolva_AI_NavVertex const* ZT_ServerEntity_Actor::GetNearestSpawnLocation(bool bR
 }
 
 void ZT_Actor_Neighbours::RunPlayerIncapacitatedReaction(ZT_ServerEntity_Actor& rxActor) { rxActor.OnPlayerIncapacitated(); }
+
+void ZT_Actor_Neighbours::TriggerAIReaction(ZT_ServerEntity_Actor& rxActor, unsigned int uReactionHash)
+{
+    if (Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain())
+        pxBrain->TriggerReaction(uReactionHash);
+}

@@ -1,0 +1,313 @@
+// The actor brain's reactions, properties and blackboard: what starts and
+// stops the reactions of its map, the tree pause reaction graphs ask for,
+// the property keys authored trees and reaction graphs read and write, and
+// the brain's own blackboard.
+#include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReactionFlowGraph_Nodes.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
+
+namespace Kovo_Project_Brain_Reactions_Local
+{
+namespace
+{
+enum : unsigned int
+{
+    // Read only.
+    kuNumReactions = 0x04036781u,
+    kuNearestWaypointPosition = 0x0E609BD2u,
+    kuSniperReactsToLastThreat = 0x19825699u,
+    kuFlinching = 0x1C3F9D8Bu,
+    kuZeroVector = 0x56A54F77u,
+    kuTopTree = 0x669587E3u,
+    kuReactionRunning = 0x6CEBE8CEu,
+    kuAlwaysTrue = 0x8D377AFEu,
+    kuBestThreat = 0xAD3C592Bu,
+    kuAvoidanceScale = 0xF1A8795Cu,
+    // Read and written.
+    kuPropagatingTimer = 0x0F269F9Cu,
+    kuSecondGuidSlot = 0x294716CAu,
+    kuFirstGuidSlot = 0x36A3E709u,
+    kuPendingPause = 0x5BD46231u,
+    kuTreeOverride = 0x73BFEE3Cu,
+    kuPendingTree = 0xB80A0722u,
+    kuHashSlot = 0xBA36FA59u,
+    kuAcquiringTimer = 0xF2EE1789u,
+    kuWasAlerted = 0xF873C22Cu,
+};
+constexpr unsigned short kusThreatClass = 0x8001;
+
+bool NamesTree(unsigned int uHash) { return Kovo_BehaviourTree_System::GetBT(uHash) != nullptr; }
+
+} // namespace
+} // namespace Kovo_Project_Brain_Reactions_Local
+
+// ---- Neighbours' defaults ---------------------------------------------------------
+
+bool Kovo_Project_BrainNeighbours::TriggerAIReaction(unsigned int uObserver, unsigned int uEvent, bool bForce)
+{
+    Kovo_Project_Brain* const pxBrain = ZT_AIReaction_FindBrain(uObserver);
+    return pxBrain && pxBrain->StartReaction(uEvent, bForce);
+}
+
+void Kovo_Project_BrainNeighbours::StopCurrentReaction(unsigned int uObserver, bool bOnlyImportant)
+{
+    if (Kovo_Project_Brain* const pxBrain = ZT_AIReaction_FindBrain(uObserver))
+        pxBrain->StopRunningReaction(bOnlyImportant);
+}
+
+bool Kovo_Project_BrainNeighbours::IsRunningReactionOfEvent(unsigned int uObserver, unsigned int uEvent) const
+{
+    Kovo_Project_Brain const* const pxBrain = ZT_AIReaction_FindBrain(uObserver);
+    return pxBrain && pxBrain->IsRunningReactionOf(uEvent);
+}
+
+// ---- Reactions ----------------------------------------------------------------------
+
+bool Kovo_Project_Brain::StartReaction(unsigned int uEvent, bool bForce)
+{
+    ZT_AIReactionMap& rxMap = *m_pxReactionMap;
+    unsigned int const uReaction = rxMap.FindReaction(uEvent);
+    if (uReaction == 0)
+        return false;
+    unsigned int const uCurrent = rxMap.GetCurrentReactionID();
+    if (uCurrent == uReaction)
+        return true;
+    ZT_AIReaction_Registry const& rxRegistry = Kovo_Project_System::GetReactionRegistry();
+    ZT_AIReaction* const pxReaction = rxRegistry.GetReaction(uReaction);
+    if (!pxReaction)
+        return false;
+    if (uCurrent != 0)
+    {
+        ZT_AIReaction const* const pxCurrent = rxRegistry.GetReaction(uCurrent);
+        int iThreatState = -1;
+        unsigned int uState = 0;
+        unsigned int const uThreat = GetAlertTarget();
+        if (uThreat != 999 && Kovo_Project_BrainNeighbours::Get().GetPredictedValidationState(uThreat, GetOwnerGuid(), uState))
+            iThreatState = static_cast<int>(uState);
+        if (!CanOverrideReaction(uCurrent, pxCurrent ? pxCurrent->GetPriority() : 0u, uReaction, pxReaction->GetPriority(),
+                                 bForce, iThreatState))
+            return false;
+        if (Tolva_FlowGraph* pxRunning = rxMap.GetReaction(uCurrent))
+            pxRunning->Stop();
+    }
+    pxReaction->Execute(ZT_AIReactionContext{this, m_pxReactionMap});
+    return true;
+}
+
+void Kovo_Project_Brain::StopRunningReaction(bool bOnlyImportant)
+{
+    unsigned int const uCurrent = m_pxReactionMap->GetCurrentReactionID();
+    Tolva_FlowGraph* const pxRunning = uCurrent ? m_pxReactionMap->GetReaction(uCurrent) : nullptr;
+    if (!pxRunning)
+        return;
+    if (bOnlyImportant)
+    {
+        ZT_AIReaction const* const pxReaction = Kovo_Project_System::GetReactionRegistry().GetReaction(uCurrent);
+        if (!pxReaction || pxReaction->GetPriority() < ZT_AIReaction::kuImportantPriority)
+            return;
+    }
+    pxRunning->Stop();
+}
+
+bool Kovo_Project_Brain::IsRunningReactionOf(unsigned int uEvent) const
+{
+    unsigned int const uCurrent = m_pxReactionMap->GetCurrentReactionID();
+    return uCurrent != 0 && m_pxReactionMap->FindReactionEventID(uCurrent) == uEvent;
+}
+
+bool Kovo_Project_Brain::PauseBT(bool bPause, bool /*bSecondSwitch*/)
+{
+    Kovo_Behaviour* const pxTop = GetTopBehaviour();
+    if (!pxTop)
+        return false;
+    if (!bPause)
+    {
+        if (pxTop->IsPaused())
+            pxTop->DoUnpause();
+        return true;
+    }
+    if (pxTop->IsPaused())
+        return true;
+    if (!pxTop->DoCanBePaused())
+        return false;
+    pxTop->DoPause();
+    return true;
+}
+
+// ---- Properties ---------------------------------------------------------------------
+
+bool Kovo_Project_Brain::GetProperty(unsigned int uKey, Tolva_Any_Type& rxValue, Tolva_Any_Type const& /*rxDefault*/) const
+{
+    using namespace Kovo_Project_Brain_Reactions_Local;
+    Kovo_Project_BrainNeighbours const& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+    unsigned int const uOwner = GetOwnerGuid();
+    switch (uKey)
+    {
+    case kuNumReactions:
+        rxValue = static_cast<int>(m_pxReactionMap->GetNumRunningReactions());
+        return true;
+    case kuNearestWaypointPosition:
+    case kuZeroVector:
+        rxValue = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+        return true;
+    case kuPropagatingTimer:
+        rxValue = rxNeighbours.HasPropagatingTimer(uOwner);
+        return true;
+    case kuAcquiringTimer:
+        rxValue = rxNeighbours.HasAcquiringTimer(uOwner);
+        return true;
+    case kuSniperReactsToLastThreat:
+        rxValue = ShouldSniperReactToLastThreat();
+        return true;
+    case kuFlinching:
+        rxValue = rxNeighbours.IsFlinching(uOwner);
+        return true;
+    case kuSecondGuidSlot:
+    case kuFirstGuidSlot:
+    {
+        unsigned int const u = uKey == kuFirstGuidSlot ? 0u : 1u;
+        rxValue = Tolva_GuidAndUserData{m_auGuidSlots[u], m_aiGuidSlotData[u]};
+        return true;
+    }
+    case kuPendingPause:
+        rxValue = m_bPendingPause;
+        return true;
+    case kuTopTree:
+        rxValue = ZT_AIReaction_TreeHashValue(GetTopBehaviour() ? GetTopBehaviour()->GetBTHashID() : 0u);
+        return true;
+    case kuReactionRunning:
+        rxValue = m_pxReactionMap->GetNumRunningReactions() != 0;
+        return true;
+    case kuTreeOverride:
+        rxValue = ZT_AIReaction_TreeHashValue(m_uTreeOverride);
+        return true;
+    case kuPendingTree:
+        rxValue = ZT_AIReaction_TreeHashValue(m_uPendingTree);
+        return true;
+    case kuAlwaysTrue:
+        rxValue = true;
+        return true;
+    case kuBestThreat:
+        rxValue = Tolva_GuidAndUserData{GetAlertTarget(), kusThreatClass};
+        return true;
+    case kuHashSlot:
+        rxValue = Tolva_Hash_ID_Wrapper{m_auHashSlot[0], m_auHashSlot[1]};
+        return true;
+    case kuAvoidanceScale:
+        rxValue = 1.0f;
+        return true;
+    case kuWasAlerted:
+        rxValue = m_bWasAlerted;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Kovo_Project_Brain::SetProperty(unsigned int uKey, Tolva_Any_Type const& rxValue, Tolva_Any_Type const& /*rxDefault*/)
+{
+    using namespace Kovo_Project_Brain_Reactions_Local;
+    bool const* const pbValue = rxValue.GetValuePointer<bool>();
+    Tolva_Hash_ID_Wrapper const* const pxHash = rxValue.GetValuePointer<Tolva_Hash_ID_Wrapper>();
+    Tolva_GuidAndUserData const* const pxGuid = rxValue.GetValuePointer<Tolva_GuidAndUserData>();
+    switch (uKey)
+    {
+    case kuPropagatingTimer:
+    case kuAcquiringTimer:
+        if (pbValue && !*pbValue)
+            ZT_Knowledge_Vision::AcquireObserverTimers(
+                GetOwnerGuid(), uKey == kuPropagatingTimer ? ZT_Knowledge_Vision::TIMER_PROPAGATING : ZT_Knowledge_Vision::TIMER_ACQUIRING);
+        return true;
+    case kuPendingPause:
+        if (pbValue)
+            m_bPendingPause = *pbValue;
+        return true;
+    case kuWasAlerted:
+        if (pbValue)
+            m_bWasAlerted = *pbValue;
+        return true;
+    case kuSecondGuidSlot:
+    case kuFirstGuidSlot:
+    {
+        if (!pxGuid)
+            return false;
+        unsigned int const u = uKey == kuFirstGuidSlot ? 0u : 1u;
+        m_auGuidSlots[u] = pxGuid->m_uGuid;
+        m_aiGuidSlotData[u] = pxGuid->m_iUserData;
+        return true;
+    }
+    case kuHashSlot:
+        if (!pxHash)
+            return false;
+        m_auHashSlot[0] = pxHash->m_uHash;
+        m_auHashSlot[1] = pxHash->m_uKind;
+        return true;
+    case kuTreeOverride:
+        if (!pxHash)
+            return false;
+        if (pxHash->m_uHash == 0)
+        {
+            // Clearing the override re-arms a tree the brain could not push.
+            if (m_uLastPendingTree != 0)
+            {
+                m_bPendingPause = true;
+                m_uPendingTree = m_uLastPendingTree;
+            }
+            m_uTreeOverride = 0;
+        }
+        else if (NamesTree(pxHash->m_uHash))
+            m_uTreeOverride = pxHash->m_uHash;
+        return true;
+    case kuPendingTree:
+        if (!pxHash)
+            return false;
+        if (NamesTree(pxHash->m_uHash))
+            m_uPendingTree = pxHash->m_uHash;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Blackboard ---------------------------------------------------------------------
+
+Tolva_Blackboard* Kovo_Project_Brain::GetBlackboard(unsigned int uHash) const
+{
+    return m_pxBlackboard && m_pxBlackboard->GetHashID() == uHash ? m_pxBlackboard : nullptr;
+}
+
+bool Kovo_Project_Brain::GetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type& rxValue) const
+{
+    Tolva_Blackboard const* const pxBoard = GetBlackboard(rxRef.m_uBlackboardHash);
+    Tolva_Blackboard::ValueAndName const* const pxVariable = pxBoard ? pxBoard->GetVariable(rxRef.m_uVariableHash) : nullptr;
+    if (!pxVariable)
+        return false;
+    rxValue = pxVariable->GetValue();
+    return true;
+}
+
+bool Kovo_Project_Brain::SetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type const& rxValue)
+{
+    Tolva_Blackboard* const pxBoard = GetBlackboard(rxRef.m_uBlackboardHash);
+    Tolva_Blackboard::ValueAndName* const pxVariable = pxBoard ? pxBoard->GetVariable(rxRef.m_uVariableHash) : nullptr;
+    if (!pxVariable || pxVariable->GetType() != rxValue.GetType())
+        return false;
+    pxVariable->SetValue(rxValue);
+    return true;
+}
+
+bool Kovo_Project_Brain::GetBlackboardVarName(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_String& rxName) const
+{
+    Tolva_Blackboard const* const pxBoard = GetBlackboard(rxRef.m_uBlackboardHash);
+    Tolva_Blackboard::ValueAndName const* const pxVariable = pxBoard ? pxBoard->GetVariable(rxRef.m_uVariableHash) : nullptr;
+    if (!pxVariable)
+        return false;
+    rxName = pxVariable->m_xName;
+    return true;
+}
