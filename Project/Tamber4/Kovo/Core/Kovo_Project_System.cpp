@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Agent.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
 #include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
@@ -334,6 +335,7 @@ void Kovo_Project_System::StartProcessingQueuedAgents()
     ApplyDeferredAgentRequests();
     s_bHasCachedAIData = true;
     Neighbours::Get().OnEvent(Neighbours::HEARING_INITIALISE_CAN_HEAR_AGENT);
+    ZT_Knowledge_Hearing::Get().InitialiseCanHearAgent();
 
     if (s_uAgentUpdateFrame == 0)
     {
@@ -392,6 +394,7 @@ void Kovo_Project_System::WaitForAgents()
     s_uAgentsRun += s_pxAgentQueueOptimise->GetItemsRun() + s_pxAgentQueue->GetItemsRun();
     s_bProcessingQueue = false;
     DestroyProxyTasks();
+    FlushHeldStimuli();
 }
 
 // ---- Life cycle ----------------------------------------------------------------
@@ -417,6 +420,7 @@ void Kovo_Project_System::InitialiseThis()
         AddAgent(pxAgent);
     }
     ClearMortars();
+    ZT_Knowledge_Hearing::Get().Initialise();
     ZT_LockSpace::Initialise();
     s_bHasContainerReactions = CreateContainerAIReactionRegistry();
     if (s_bHasContainerReactions)
@@ -466,6 +470,7 @@ void Kovo_Project_System::InitialiseThisFromBlueprints()
             Tolva_Blueprint_System::GetBlueprintByHashID(Tolva_GetHashID("AI"), Tolva_GetHashID("Foliage")))
         s_fLowVisibilityBlueprintScale = pxFoliage->GetParameterAsFloat(0xA15BAC4Du, 0.5f);
     Neighbours::Get().OnEvent(Neighbours::HEARING_INITIALISE_FROM_BLUEPRINTS);
+    ZT_Knowledge_Hearing::Get().InitialiseFromBlueprints();
 }
 
 Kovo_Move_Registry* Kovo_Project_System::CreateMoveRegistry()
@@ -527,8 +532,10 @@ void Kovo_Project_System::UpdateThis(float fTimeStep)
     float const fGameStep = Tolva_Timers::GetGameTime();
     ZT_Knowledge_Vision::Update();
     rxNeighbours.OnEvent(Neighbours::HEARING_UPDATE);
+    ZT_Knowledge_Hearing::Get().Update();
     Kovo_System::UpdateThis(fTimeStep);
     rxNeighbours.OnEvent(Neighbours::SOUND_MASKING_UPDATE);
+    UpdateSoundMaskingTimer();
     UpdateAIStates();
     if (s_fArtilleryTimer > 0.0f)
         s_fArtilleryTimer -= fGameStep;
@@ -564,6 +571,7 @@ void Kovo_Project_System::ResetThis()
     s_uAgentUpdateFrame = 0;
     ZT_Knowledge_Vision::Reset();
     rxNeighbours.OnEvent(Neighbours::HEARING_RESET);
+    ZT_Knowledge_Hearing::Get().Reset();
     rxNeighbours.OnEvent(Neighbours::INVESTIGATIONS_RESET);
     rxNeighbours.OnEvent(Neighbours::DEAD_BODIES_RESET);
     rxNeighbours.OnEvent(Neighbours::VEHICLE_ACTOR_COLLISIONS_RESET);
@@ -624,6 +632,7 @@ void Kovo_Project_System::ShutdownThis()
     s_pxAgentQueueOptimise = nullptr;
     ZT_Knowledge_Vision::Reset();
     rxNeighbours.OnEvent(Neighbours::HEARING_SHUTDOWN);
+    ZT_Knowledge_Hearing::Get().Shutdown();
     rxNeighbours.OnEvent(Neighbours::REACTIONS_SHUTDOWN);
     ZT_Collection_ProxyEntityTable::Get().Reset();
     rxNeighbours.OnEvent(Neighbours::SQUAD_MEMPOOLS_SHUTDOWN);
@@ -644,17 +653,6 @@ void Kovo_Project_System::ShutdownThis()
 }
 
 // ---- Game-wide state ---------------------------------------------------------
-
-void Kovo_Project_System::RegisterSound(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, unsigned int uType, float fRadius)
-{
-    if (uType != 0)
-        Kovo_Project_Neighbours::Get().RegisterSound(uType, rxPosition, uGuid, fRadius, 1.0f);
-}
-
-void Kovo_Project_System::RegisterBirdsAndAnimalReaction(unsigned int uType, Tolva_Vector_3 const& rxPosition, bool bFromAI, float fStrength)
-{
-    Kovo_Project_Neighbours::Get().RegisterBirdsAndAnimalReaction(uType, rxPosition, bFromAI, fStrength);
-}
 
 void Kovo_Project_System::RegisterTarget(unsigned int uGuid) { ZT_Knowledge_Vision::RegisterTarget(uGuid); }
 
@@ -691,7 +689,7 @@ void Kovo_Project_System::UpdateMortars(float fTimeStep)
             continue;
         Tolva_Vector_3 xPosition;
         if (Neighbours::Get().FindContainerPosition(s_auMortarGuids[u], xPosition))
-            Neighbours::Get().RegisterSound(kuMortarSoundType, xPosition, s_auMortarGuids[u], kfMortarSoundRadius, 1.0f);
+            RegisterSound(s_auMortarGuids[u], xPosition, kuMortarSoundType, kfMortarSoundRadius);
         // A container that is gone frees its slot too: it would hold it for
         // ever and, five of them, stop every later mortar.
         s_afMortarTimers[u] = 0.0f;
