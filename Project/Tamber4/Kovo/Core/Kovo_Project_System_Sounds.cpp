@@ -203,9 +203,7 @@ void Kovo_Project_System::RegisterWhizzBy(unsigned int uShooterGuid, unsigned in
         return;
     ZT_Knowledge_Settings const& rxSettings = pxNPC->m_pxKnowledgeSystem->GetSettings();
     float const fDistance = (pxNPC->m_xPosition - pxShooter->m_xPosition).Magnitude();
-    float const fRange = rxSettings.GetBulletEventRange();
-    // A zero range would divide by zero: it counts as the far end.
-    float const fX = fRange > 0.0f ? (fDistance + 0.1f) / fRange : 1.0f;
+    float const fX = ZT_Knowledge_Hearing::NormalisedDistance(fDistance, rxSettings.GetBulletEventRange());
     float const fAlert = rxSettings.GetWhizzByAlertRatio();
     float const fTriangulation = rxSettings.GetSeeBulletEventTriangulation(fX);
     unsigned int const uID = TakeUniqueSoundID();

@@ -41,10 +41,6 @@ ZT_Knowledge_Settings const* SettingsOf(ZT_ProxyEntityData const* pxRecord)
     return pxRecord && pxRecord->m_pxKnowledgeSystem ? &pxRecord->m_pxKnowledgeSystem->GetSettings() : nullptr;
 }
 
-// (d + 0.1) / range; a range of 0 (a missing or zeroed parameter) would
-// divide by zero, so it counts as the far end, 1.
-float NormalisedDistance(float fDistance, float fRange) { return fRange > 0.0f ? (fDistance + 0.1f) / fRange : 1.0f; }
-
 // The actor of the player nearest to the position (999 without players).
 unsigned int NearestPlayer(Tolva_Vector_3 const& rxPosition)
 {
@@ -346,9 +342,12 @@ void ZT_Knowledge_Hearing::Update()
     UpdateExistingSounds();
     if (!m_pxAgent || m_uAgentSession != Kovo_Project_System::GetSession())
         return;
-    // Handling may add to the lists the job reads: take the records first.
-    std::vector<ZT_Agent_CanHear::HeardRecord> const axHeard = m_pxAgent->GetHeard();
-    for (ZT_Agent_CanHear::HeardRecord const& rxHeard : axHeard)
+    HandleHeardRecords(m_pxAgent->GetHeard());
+}
+
+void ZT_Knowledge_Hearing::HandleHeardRecords(std::vector<ZT_Agent_CanHear::HeardRecord> const& raxHeard)
+{
+    for (ZT_Agent_CanHear::HeardRecord const& rxHeard : raxHeard)
         HandleHeard(rxHeard);
 }
 
@@ -375,13 +374,13 @@ bool ZT_Knowledge_Hearing::HandleRangedShot(ZT_Agent_CanHear::HeardRecord const&
     float fT = 0.0f;
     if (bGunfire)
     {
-        float const fR = NormalisedDistance(fDistance, pxSettings->GetRangeForSoundType(rxSound.uType));
+        float const fR = ZT_Knowledge_Hearing::NormalisedDistance(fDistance, pxSettings->GetRangeForSoundType(rxSound.uType));
         fD = pxSettings->GetPerShotAlertRatio(pxSource->m_uItemCategory, fR);
         fT = pxSettings->GetPerShotTriangulation(pxSource->m_uItemCategory, fR);
     }
     else
     {
-        float const fR = NormalisedDistance(fDistance, pxSettings->GetBulletEventRange());
+        float const fR = ZT_Knowledge_Hearing::NormalisedDistance(fDistance, pxSettings->GetBulletEventRange());
         fD = pxSettings->GetHearBulletEventAlertRatio();
         fT = pxSettings->GetHearBulletEventTriangulation(fR);
     }

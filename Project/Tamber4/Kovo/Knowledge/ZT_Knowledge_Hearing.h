@@ -87,6 +87,8 @@ public:
     void Shutdown();
     void Reset();
     void Update();
+    // The frame's heard pairs, in order (Update takes the hearing job's).
+    void HandleHeardRecords(std::vector<ZT_Agent_CanHear::HeardRecord> const& raxHeard);
 
     void RegisterSoundInternally(unsigned int uSource, unsigned int uEmitter, unsigned int uListener,
                                  Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxPerceived, unsigned int uType,
@@ -109,6 +111,9 @@ public:
     SoundData const* GetNearestSoundForEntity(unsigned int uGuid) const;
     SoundData const* GetNearestFriendlyGunfireSoundForEntity(unsigned int uGuid) const;
     static unsigned int GetDetectionCauseFromSoundType(unsigned int uType);
+    // (distance + 0.1) / range, the input of the settings' graphs; a range
+    // of 0 or less (a parameter missing or zeroed) counts as the far end, 1.
+    static float NormalisedDistance(float fDistance, float fRange) { return fRange > 0.0f ? (fDistance + 0.1f) / fRange : 1.0f; }
     bool ShouldRegisterSoundEventWithKnowledge(unsigned int uGuid) const;
 
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
