@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
 Kovo_Project_Neighbours Kovo_Project_Neighbours::s_xNeutral;
 Kovo_Project_Neighbours* Kovo_Project_Neighbours::s_pxCurrent = &Kovo_Project_Neighbours::s_xNeutral;
@@ -63,7 +64,11 @@ bool Kovo_Project_Neighbours::FindSoundSource(unsigned int uGuid, unsigned short
     return true;
 }
 
-void Kovo_Project_Neighbours::RegisterVisualEventTest(unsigned int, unsigned int, Tolva_Vector_3 const&, unsigned int) {}
+void Kovo_Project_Neighbours::RegisterVisualEventTest(unsigned int uEventGuid, unsigned int uInstigatorGuid,
+                                                      Tolva_Vector_3 const& rxPosition, unsigned int uKind)
+{
+    ZT_Knowledge_Vision::RegisterVisualEventTest(uEventGuid, uInstigatorGuid, rxPosition, uKind);
+}
 
 void Kovo_Project_Neighbours::WriteRecord(Record eRecord, Tolva_Chunk_Stream& rxStream)
 {

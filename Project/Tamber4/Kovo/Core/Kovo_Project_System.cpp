@@ -8,6 +8,7 @@
 #include "Project/Kovo/Core/Kovo_Sound_Registry.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Move_Registry.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_DeadBody.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Agent.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
@@ -45,15 +46,16 @@ typedef Kovo_Project_Neighbours Neighbours;
 constexpr Tolva_CPUProfileIndex kuProfile = 2;
 constexpr unsigned int kuNoMortarGuid = Kovo_Project_System::kuNoGuid;
 
-// The five jobs every level has, added in this order (each belongs to a
-// system still to be built: docs/ARCHITECTURE.md, the placeholder table).
-ZT_Agent_Placeholder s_xDeadBodyAgent("dead bodies");
+// The five jobs every level has, added in this order: the dead bodies,
+// then four that belong to systems still to be built (docs/ARCHITECTURE.md,
+// the placeholder table).
+ZT_Agent_DeadBody s_xDeadBodyAgent;
 ZT_Agent_Placeholder s_xVehicleActorCollisionsAgent("vehicle-actor collisions");
 ZT_Agent_Placeholder s_xBirdAgent("birds");
 ZT_Agent_Placeholder s_xVehicleVehicleCollisionsAgent("vehicle-vehicle collisions");
 ZT_Agent_Placeholder s_xAnimalAgent("animals");
-ZT_Agent_Placeholder* const kapxStaticAgents[] = {&s_xDeadBodyAgent, &s_xVehicleActorCollisionsAgent, &s_xBirdAgent,
-                                                   &s_xVehicleVehicleCollisionsAgent, &s_xAnimalAgent};
+ZT_Agent_Placeholder* const kapxStaticAgents[] = {&s_xVehicleActorCollisionsAgent, &s_xBirdAgent, &s_xVehicleVehicleCollisionsAgent,
+                                                   &s_xAnimalAgent};
 
 std::vector<ZT_Agent*> s_xAgentsToAdd;
 std::vector<ZT_Agent*> s_xAgentsToRemove;
@@ -414,6 +416,8 @@ void Kovo_Project_System::InitialiseThis()
     s_xAgentsToAdd.reserve(kuPendingReserve);
     s_xAgentsToRemove.reserve(kuPendingReserve);
     Kovo_Sound_Registry::s_fSoundDuration = 0.5f;
+    s_xDeadBodyAgent.Reset();
+    AddAgent(&s_xDeadBodyAgent);
     for (ZT_Agent_Placeholder* pxAgent : kapxStaticAgents)
     {
         pxAgent->Reset();
@@ -531,6 +535,7 @@ void Kovo_Project_System::UpdateThis(float fTimeStep)
     Neighbours& rxNeighbours = Neighbours::Get();
     float const fGameStep = Tolva_Timers::GetGameTime();
     ZT_Knowledge_Vision::Update();
+    ZT_Knowledge_Vision::UpdateVisualEventTests();
     rxNeighbours.OnEvent(Neighbours::HEARING_UPDATE);
     ZT_Knowledge_Hearing::Get().Update();
     Kovo_System::UpdateThis(fTimeStep);
@@ -570,10 +575,12 @@ void Kovo_Project_System::ResetThis()
     WaitForAgents();
     s_uAgentUpdateFrame = 0;
     ZT_Knowledge_Vision::Reset();
+    ZT_Knowledge_Vision::ClearVisualEventTests();
     rxNeighbours.OnEvent(Neighbours::HEARING_RESET);
     ZT_Knowledge_Hearing::Get().Reset();
     rxNeighbours.OnEvent(Neighbours::INVESTIGATIONS_RESET);
     rxNeighbours.OnEvent(Neighbours::DEAD_BODIES_RESET);
+    s_xDeadBodyAgent.Reset();
     rxNeighbours.OnEvent(Neighbours::VEHICLE_ACTOR_COLLISIONS_RESET);
     rxNeighbours.OnEvent(Neighbours::BIRDS_RESET);
     rxNeighbours.OnEvent(Neighbours::VEHICLE_VEHICLE_COLLISIONS_RESET);
@@ -607,6 +614,7 @@ void Kovo_Project_System::ShutdownThis()
     ApplyDeferredAgentRequests();
     ++s_uSession;
     // The static jobs are not the lists' to destroy.
+    Unlink(s_pxAgentList, &s_xDeadBodyAgent);
     for (ZT_Agent_Placeholder* pxAgent : kapxStaticAgents)
         Unlink(s_pxAgentList, pxAgent);
     delete s_pxAgentQueue;
@@ -631,6 +639,7 @@ void Kovo_Project_System::ShutdownThis()
     delete s_pxAgentQueueOptimise;
     s_pxAgentQueueOptimise = nullptr;
     ZT_Knowledge_Vision::Reset();
+    ZT_Knowledge_Vision::ClearVisualEventTests();
     rxNeighbours.OnEvent(Neighbours::HEARING_SHUTDOWN);
     ZT_Knowledge_Hearing::Get().Shutdown();
     rxNeighbours.OnEvent(Neighbours::REACTIONS_SHUTDOWN);
@@ -913,3 +922,5 @@ bool Kovo_Project_System::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     }
     return true;
 }
+
+ZT_Agent_DeadBody& Kovo_Project_System::GetDeadBodyAgent() { return Kovo_Project_System_Local::s_xDeadBodyAgent; }

@@ -31,6 +31,7 @@ class Tolva_Chunk_Stream;
 class Tolva_RecordReader;
 class Tolva_Vector_3;
 class ZT_Agent;
+class ZT_Agent_DeadBody;
 
 class Kovo_Project_System : public Kovo_System
 {
@@ -108,6 +109,9 @@ public:
     // Sounds put in the registry and heard by a listener since the start.
     static unsigned int GetNumSoundsRegistered();
     static unsigned int GetNumSoundsHeard();
+    // The dead-body job (its sightings for investigations; the light
+    // refresh near a container that changed its lighting).
+    static ZT_Agent_DeadBody& GetDeadBodyAgent();
     static void RegisterTarget(unsigned int uGuid);
     static void UnregisterTarget(unsigned int uGuid);
     // A mortar going off at a container after a delay; ignored while 5 wait.

@@ -64,7 +64,7 @@ void ZT_Agent_CanHear::Reset()
 void ZT_Agent_CanHear::Execute()
 {
     constexpr unsigned int kuNotListening =
-        ZT_ProxyEntityData::kuFlagDead | ZT_ProxyEntityData::kuFlagPlayer | kuFlagDestroyedVehicle;
+        ZT_ProxyEntityData::kuFlagDead | ZT_ProxyEntityData::kuFlagPlayer | ZT_ProxyEntityData::kuFlagDestroyedVehicle;
     ZT_Collection_ProxyEntityTable const& rxTable = ZT_Collection_ProxyEntityTable::Get();
     unsigned int const uRecords = rxTable.GetNumRecords();
     for (SoundRecord const& rxSound : m_axSounds)
@@ -106,7 +106,7 @@ bool ZT_Agent_CanHear::TestType(ZT_ProxyEntityData const& rxListener, SoundRecor
     if (rxListener.m_usClassID != kusActorClass)
     {
         if (IsVehicle(rxListener))
-            return (rxListener.m_uFlags & kuFlagHasPassengers) != 0 &&
+            return (rxListener.m_uFlags & ZT_ProxyEntityData::kuFlagHasPassengers) != 0 &&
                    IsIn(uType, {2u, 4u, 0x10002u, 0x1000Bu, 0x1000Du, 0x1000Fu, 0x1001Bu, 0x1001Fu});
         return IsIn(uType, {2u, 4u, 0x10002u, 0x10004u, 0x1000Bu, 0x1000Du, 0x1000Fu, 0x1001Bu});
     }

@@ -28,10 +28,6 @@ struct ZT_ProxyEntityData;
 class ZT_Agent_CanHear final : public ZT_Agent
 {
 public:
-    // Snapshot flags the hearing tests read beside the table's own.
-    static constexpr unsigned int kuFlagDestroyedVehicle = 1u << 7;
-    static constexpr unsigned int kuFlagHasPassengers = 1u << 19;
-
     struct SoundRecord
     {
         unsigned int uSourceGuid = 999;

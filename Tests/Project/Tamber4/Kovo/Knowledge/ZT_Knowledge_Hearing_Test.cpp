@@ -117,7 +117,7 @@ TEST_F(ZT_Knowledge_HearingTest, TheJobPairsSoundsWithTheListenersThatCanHearThe
     Record(23, kuSide, Tolva_Vector_3(7, 0, 0), ZT_ProxyEntityData::kuFlagInVehicle);
     ZT_ProxyEntityData& rxTruck = Record(60, kuSide, Tolva_Vector_3(8, 0, 0), 0, 0x9000);
     rxTruck.m_ucVehicleType = 1;
-    ZT_ProxyEntityData& rxFullTruck = Record(61, kuSide, Tolva_Vector_3(8, 0, 0), ZT_Agent_CanHear::kuFlagHasPassengers, 0x9000);
+    ZT_ProxyEntityData& rxFullTruck = Record(61, kuSide, Tolva_Vector_3(8, 0, 0), ZT_ProxyEntityData::kuFlagHasPassengers, 0x9000);
     rxFullTruck.m_ucVehicleType = 1;
     struct Case
     {
