@@ -533,7 +533,13 @@ void ZT_Knowledge_Hearing::HandleHeard(ZT_Agent_CanHear::HeardRecord const& rxHe
 
 ZT_Knowledge_Hearing::SoundList const* ZT_Knowledge_Hearing::GetSoundListForEntity(unsigned int uGuid) const
 {
-    unsigned int const uSquad = ZT_Knowledge_Hearing_Local::N().GetSquadGuid(uGuid);
+    return m_xLists.empty() ? nullptr : GetSoundListForEntity(uGuid, ZT_Knowledge_Hearing_Local::N().GetSquadGuid(uGuid));
+}
+
+ZT_Knowledge_Hearing::SoundList const* ZT_Knowledge_Hearing::GetSoundListForEntity(unsigned int uGuid, unsigned int uSquad) const
+{
+    if (m_xLists.empty())
+        return nullptr;
     if (uSquad != kuNoGuid)
     {
         auto const it = m_xLists.find(uSquad);

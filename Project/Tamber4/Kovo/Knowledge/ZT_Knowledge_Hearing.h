@@ -105,6 +105,8 @@ public:
     // The squad's list when it has one, else the entity's own, else none.
     // Pointers stay valid until that list next changes.
     SoundList const* GetSoundListForEntity(unsigned int uGuid) const;
+    // The same with the entity's squad known (999 none).
+    SoundList const* GetSoundListForEntity(unsigned int uGuid, unsigned int uSquadGuid) const;
     SoundData const* GetMostRecentSoundForEntity(unsigned int uGuid) const;
     SoundData const* GetMostRecentSoundForEntityByType(unsigned int uGuid, unsigned int uType) const;
     SoundData const* GetMostRecentEnemySoundForEntity(unsigned int uGuid) const;

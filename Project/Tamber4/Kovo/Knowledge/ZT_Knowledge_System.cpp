@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 
+#include "Project/Tamber4/Kovo/Knowledge/SenseTypes/ZT_Sense_Hearing.h"
+
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 
@@ -554,10 +556,10 @@ bool ZT_Knowledge_System_Actor::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream
             return false;
         if (bHearing)
         {
-            // The hearing sense's record has no reader yet (issue 132): its
-            // length is unknown, so nothing after it can be trusted.
-            Tolva_CommandConsole::Printf("Knowledge: an old record holds a hearing record that cannot be read\n");
-            return false;
+            // The old hearing sense reads its part and goes.
+            ZT_Sense_Hearing_Actor xHearing(*this);
+            if (!xHearing.ReadFromChunkStream(rxStream))
+                return false;
         }
         if (!xIn.ReadBool(bKnowledge))
             return false;

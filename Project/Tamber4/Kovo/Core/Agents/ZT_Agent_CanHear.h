@@ -23,6 +23,7 @@
 
 #include <vector>
 
+class ZT_Knowledge_Settings;
 struct ZT_ProxyEntityData;
 
 class ZT_Agent_CanHear final : public ZT_Agent
@@ -57,6 +58,35 @@ public:
     std::vector<HeardRecord> const& GetHeard() const { return m_axHeard; }
 
 private:
+    // What the tests read of a listener's snapshot record (small, so that
+    // a frame's listeners stay in the nearest cache); the record itself
+    // for the range test's settings and position.
+    struct Listener
+    {
+        unsigned int uGuid;
+        unsigned int uAllegiance;
+        unsigned int uFlags;
+        unsigned int uSquadGuid;
+        unsigned short usClassID;
+        unsigned char ucVehicleType;
+        bool bSettings;
+        ZT_ProxyEntityData const* pxRecord;
+    };
+    // What the source test needs of a sound's source, found once a sound:
+    // whether every side hears it (no snapshot record, a vehicle's
+    // explosion, a same-side type), else the source's allegiance.
+    struct SourceFacts
+    {
+        bool bEveryone = true;
+        unsigned int uAllegiance = 0;
+    };
+    static Listener MakeListener(ZT_ProxyEntityData const& rxRecord);
+    static SourceFacts GetSourceFacts(SoundRecord const& rxSound, ZT_ProxyEntityData const* pxSource);
+    bool TestSource(Listener const& rxListener, SoundRecord const& rxSound, SourceFacts const& rxSource) const;
+    bool TestRange(Listener const& rxListener, SoundRecord const& rxSound) const;
+    bool TestType(Listener const& rxListener, SoundRecord const& rxSound) const;
+
+    std::vector<Listener> m_axListeners;
     std::vector<SoundRecord> m_axSounds;
     std::vector<HeardRecord> m_axHeard;
 };

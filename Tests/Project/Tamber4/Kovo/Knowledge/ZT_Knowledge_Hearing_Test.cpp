@@ -150,7 +150,7 @@ TEST_F(ZT_Knowledge_HearingTest, AGrenadeIsReportedOncePerEmitterInTheListenersO
 {
     Record(9001, 2, Tolva_Vector_3(0, 0, 0), ZT_ProxyEntityData::kuFlagPlayer);
     Record(20, 1, Tolva_Vector_3(5, 0, 0));
-    Record(21, 1, Tolva_Vector_3(5, 0, 0));
+    Record(21, 1, Tolva_Vector_3(5, 0, 0)).m_uSquadGuid = 300;
     m_xWorld.m_xSquads[21] = 300;
     ZT_Agent_CanHear xAgent;
     ZT_Agent_CanHear::SoundRecord const xGrenade = Sound(9001, 0x10005, 44);
