@@ -111,7 +111,7 @@ public:
     // with its class (147), a container's owner (150) and a physical
     // object's owner (none: 999 leaves the attribution as it is); the
     // HUD's noise pulse (162); the sound masker's transient masks and mask
-    // volumes (151: nothing masked); a visual-event test of the vision
+    // volumes (147: nothing masked); a visual-event test of the vision
     // knowledge (kinds 3-6: by default ZT_Knowledge_Vision's).
     virtual bool FindSoundSource(unsigned int uGuid, unsigned short& rusClassID, Tolva_Vector_3& rxPosition);
     virtual unsigned int GetProjectileOwner(unsigned int) { return 999; }

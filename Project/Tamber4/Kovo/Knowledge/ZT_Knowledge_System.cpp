@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 
 #include "Project/Tamber4/Kovo/Knowledge/SenseTypes/ZT_Sense_Hearing.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
@@ -157,6 +158,19 @@ bool ZT_Knowledge_Neighbours::GetVisionTarget(unsigned int uIndex, unsigned int 
     {
         rxFacts.bTimer = true;
         rxFacts.fTimerProgress = pxTimer->fProgress;
+    }
+    // The most recent sound this observer has heard from this very target.
+    if (ZT_Knowledge_Hearing::SoundList const* const paxSounds = ZT_Knowledge_Hearing::Get().GetSoundListForEntity(uObserverGuid))
+    {
+        float const fNow = Tolva_Timers::GetLocalScaledTime();
+        for (ZT_Knowledge_Hearing::SoundData const& rxSound : *paxSounds)
+            if (rxSound.uSourceGuid == rxFacts.uGuid && rxSound.fTime <= fNow && rxSound.fArrivalTime <= fNow &&
+                (!rxFacts.bHeard || rxSound.fTime > rxFacts.fSoundTime))
+            {
+                rxFacts.bHeard = true;
+                rxFacts.xSoundPosition = rxSound.xPerceivedPosition;
+                rxFacts.fSoundTime = rxSound.fTime;
+            }
     }
     return true;
 }
