@@ -372,3 +372,66 @@ void ZT_Sense_Hearing_Actor::DestroyAllKnowledgeExcept(ZT_Knowledge const* pxKee
         if (m_apxKnowledge[u] != pxKeep)
             Remove(u);
 }
+
+ZT_Knowledge* ZT_Sense_Hearing_Actor::FindExistingKnowledgeForUpdate(unsigned int uGuid, unsigned int uType, unsigned int uExtra)
+{
+    using namespace ZT_Sense_Hearing_Local;
+    auto const First = [&](auto const& fnKeep) -> ZT_Knowledge* {
+        for (ZT_Knowledge* pxRecord : m_apxKnowledge)
+            if (fnKeep(*pxRecord))
+                return pxRecord;
+        return nullptr;
+    };
+    switch (uType)
+    {
+    case 2: return First([&](ZT_Knowledge const& rx) { return rx.m_uTargetGuid == uGuid && rx.m_uSubType == 2; });
+    case 0x10002: return FindExistingKnowledge(uGuid, uType, uExtra);
+    case 0x10005:
+    case 0x10006:
+    case 0x1000E: return First([&](ZT_Knowledge const& rx) { return rx.m_uSubType == uType; });
+    case 0x10007:
+    case 0x10008: return First([](ZT_Knowledge const& rx) { return IsRicochet(rx.m_uSubType); });
+    case 0x10018:
+    case 0x10019:
+    case 0x1001E: return First([&](ZT_Knowledge const& rx) { return rx.m_uTargetGuid == uGuid && rx.m_uSubType == uType; });
+    default:
+        // Any other sound updates the target's first record of an ordinary kind.
+        return First([&](ZT_Knowledge const& rx) {
+            switch (rx.m_uSubType)
+            {
+            case 2: case 3: case 0x10002: case 0x10003: case 0x10005: case 0x10006: case 0x1000E: case 0x10018: case 0x10019:
+            case 0x1001E: return false;
+            default: return rx.m_uTargetGuid == uGuid;
+            }
+        });
+    }
+}
+
+void ZT_Sense_Hearing_Actor::AddNewKnowledgeToList(ZT_Knowledge const& rxRecord)
+{
+    for (ZT_Knowledge* pxRecord : m_apxKnowledge)
+    {
+        if (pxRecord->m_uTargetGuid != rxRecord.m_uTargetGuid)
+            continue;
+        pxRecord->m_uTargetClass = rxRecord.m_uTargetClass;
+        pxRecord->m_iSense = rxRecord.m_iSense;
+        pxRecord->m_uSubType = rxRecord.m_uSubType;
+        pxRecord->m_uKnowledgeState = rxRecord.m_uKnowledgeState;
+        pxRecord->m_fThirdTime = rxRecord.m_fThirdTime;
+        pxRecord->m_xPosition = rxRecord.m_xPosition;
+        pxRecord->m_xSecondaryPosition = rxRecord.m_xSecondaryPosition;
+        pxRecord->m_uRelatedGuid = rxRecord.m_uRelatedGuid;
+        pxRecord->m_fAge = pxRecord->m_fFourthTime = pxRecord->m_fLastSeenStamp = 0.0f;
+        // Direction and distance from the owning actor, now.
+        ZT_ServerEntity_PhysicalObject const* const pxOwner = ZT_ServerEntity_PhysicalObject::Find(m_rxKnowledgeSystem.GetOwnerGuid());
+        Tolva_Vector_3 const xTo = rxRecord.m_xPosition - (pxOwner ? pxOwner->GetPosition() : Tolva_Vector_3());
+        pxRecord->m_fDistance = xTo.Magnitude();
+        pxRecord->m_xDirection = pxRecord->m_fDistance > 0.0f ? xTo * (1.0f / pxRecord->m_fDistance) : xTo;
+        return;
+    }
+    if (ZT_Knowledge* const pxCopy = AddAtHead())
+    {
+        *pxCopy = rxRecord;
+        pxCopy->m_uID = ZT_Sense_Hearing_Local::Pool::TakeNextKnowledgeID();
+    }
+}

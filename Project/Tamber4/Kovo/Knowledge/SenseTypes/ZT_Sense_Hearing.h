@@ -103,4 +103,11 @@ public:
     unsigned int GetNumberOfSoundsInTime(float fTime, unsigned int uType) const;
     bool DoesHaveMoreRecentKnowledgeOf(unsigned int uGuid, float fTime) const;
     void DestroyAllKnowledgeExcept(ZT_Knowledge const* pxKeep);
+    // The record a new sound of the type updates (see the .cpp for each
+    // type's rule); null for none.
+    ZT_Knowledge* FindExistingKnowledgeForUpdate(unsigned int uGuid, unsigned int uType, unsigned int uExtra);
+    // A record of the same target is refreshed from the given one; else a
+    // copy with a new identifier goes to the head (nothing when the pool
+    // gives none).
+    void AddNewKnowledgeToList(ZT_Knowledge const& rxRecord);
 };

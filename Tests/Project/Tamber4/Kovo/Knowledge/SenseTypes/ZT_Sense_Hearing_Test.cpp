@@ -141,7 +141,27 @@ TEST_F(ZT_Sense_HearingTest, TheBestSoundAndTheQueries)
     EXPECT_EQ(xSense.GetNumberOfSoundsInTime(1.5f, 0), 3u);
     EXPECT_TRUE(xSense.DoesHaveMoreRecentKnowledgeOf(50, 0.2f));
     EXPECT_FALSE(xSense.DoesHaveMoreRecentKnowledgeOf(50, 0.1f));
-    xSense.DestroyAllKnowledgeExcept(rapx[2]);
+    struct Update
+    {
+        unsigned int uType;
+        int iIndex;   // -1: none
+    };
+    for (Update const& rxCase : {Update{2, 2}, Update{0x10007, 0}, Update{0x10004, 3}, Update{0x10000, 3}, Update{0x10019, -1}})
+        EXPECT_EQ(xSense.FindExistingKnowledgeForUpdate(50, rxCase.uType, 0), rxCase.iIndex < 0 ? nullptr : rapx[rxCase.iIndex])
+            << std::hex << rxCase.uType;
+    ZT_Knowledge xNew;
+    xNew.m_uTargetGuid = 77;
+    xNew.m_uSubType = 1;
+    xSense.AddNewKnowledgeToList(xNew);
+    ASSERT_EQ(xSense.GetKnowledge().size(), 7u);
+    EXPECT_EQ(xSense.GetKnowledge()[0]->m_uTargetGuid, 77u) << "a new target's copy goes to the head";
+    xNew.m_uSubType = 0x10002;
+    xNew.m_fAge = 9.0f;
+    xSense.AddNewKnowledgeToList(xNew);
+    ASSERT_EQ(xSense.GetKnowledge().size(), 7u);
+    EXPECT_EQ(xSense.GetKnowledge()[0]->m_uSubType, 0x10002u) << "a known target's record is refreshed";
+    EXPECT_FLOAT_EQ(xSense.GetKnowledge()[0]->m_fAge, 0.0f);
+    xSense.DestroyAllKnowledgeExcept(rapx[3]);
     ASSERT_EQ(xSense.GetKnowledge().size(), 1u);
     EXPECT_EQ(xSense.GetKnowledge()[0]->m_uSubType, 2u);
     EXPECT_EQ(xSense.CalculateBestHearingKnowledge(), xSense.GetKnowledge()[0]);
