@@ -28,6 +28,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <algorithm>
@@ -406,6 +407,8 @@ void Kovo_Project_System::InitialiseThis()
     using namespace Kovo_Project_System_Local;
     Kovo_System::InitialiseThis();
     Tolva_AI_LOFData::s_pfnLOFPositionForWaypoint = &Project_LOFPosForWaypoint;
+    // Played sound events reach hearing, culled or not.
+    Tolva_Sound_Event_System::SetSoundRegistry(&RegisterSoundFromEvent, true);
     Neighbours::Get().OnEvent(Neighbours::HEARING_INITIALISE);
     Neighbours::Get().OnEvent(Neighbours::REACTIONS_INITIALISE);
     Neighbours::Get().OnEvent(Neighbours::SQUAD_MEMPOOLS_INITIALISE);
@@ -659,6 +662,8 @@ void Kovo_Project_System::ShutdownThis()
     s_bHasCachedAIData = false;
     if (Tolva_AI_LOFData::s_pfnLOFPositionForWaypoint == &Project_LOFPosForWaypoint)
         Tolva_AI_LOFData::s_pfnLOFPositionForWaypoint = &Tolva_AI_LOFData::DefaultLOFPositionForWaypoint;
+    if (Tolva_Sound_Event_System::GetSoundRegistryFn() == &RegisterSoundFromEvent)
+        Tolva_Sound_Event_System::SetSoundRegistry(nullptr, false);
 }
 
 // ---- Game-wide state ---------------------------------------------------------

@@ -90,6 +90,9 @@ public:
     static void RegisterSound(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, unsigned int uType, float fRadius);
     static void RegisterSound(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, unsigned int uType, float fRadius,
                               float fStrength);
+    // The sound events' registry hook (installed at the AI system's start):
+    // a played event's sound, at the origin without a position.
+    static void RegisterSoundFromEvent(unsigned int uGuid, Tolva_Vector_3 const* pxPosition, unsigned int uType, float fRadius);
     // Whether the sound would be registered; changes nothing.
     static bool QueryRegisterSound(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, unsigned int uType, float fRadius);
     static bool RegisterSound_Internal(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, unsigned int uType, float fRadius,

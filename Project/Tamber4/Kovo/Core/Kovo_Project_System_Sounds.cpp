@@ -67,6 +67,12 @@ void Kovo_Project_System::RegisterSound(unsigned int uGuid, Tolva_Vector_3 const
     Kovo_Project_Neighbours::Get().RegisterSound(uType, rxPosition, uGuid, fRadius, fStrength);
 }
 
+void Kovo_Project_System::RegisterSoundFromEvent(unsigned int uGuid, Tolva_Vector_3 const* pxPosition, unsigned int uType,
+                                                 float fRadius)
+{
+    RegisterSound(uGuid, pxPosition ? *pxPosition : Tolva_Vector_3(), uType, fRadius);
+}
+
 bool Kovo_Project_System::QueryRegisterSound(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, unsigned int uType,
                                              float fRadius)
 {

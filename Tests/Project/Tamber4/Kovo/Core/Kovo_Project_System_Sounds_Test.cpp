@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Sound_Registry.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,24 @@ TEST_F(Kovo_Project_System_SoundsTest, IdentifiersGoToTheirTypesAndAQueryChanges
     EXPECT_EQ(System::GetNextUniqueSoundID(), uNext);
     EXPECT_EQ(System::GetLastRegisteredSoundID(), 0u);
     EXPECT_EQ(m_xWorld.m_auStimuli.size(), 3u);
+}
+
+TEST_F(Kovo_Project_System_SoundsTest, TheSoundEventHookIsSetWhileTheAISystemRuns)
+{
+    Tolva_Sound_Event_System::SoundRegistryFn const pfnHook = Tolva_Sound_Event_System::GetSoundRegistryFn();
+    ASSERT_NE(pfnHook, nullptr);
+    EXPECT_TRUE(Tolva_Sound_Event_System::SoundRegistryIgnoresCulling());
+    Tolva_Vector_3 const xAt(1.0f, 2.0f, 3.0f);
+    pfnHook(5, &xAt, 0x10000, 8.0f);
+    pfnHook(5, nullptr, 0x10000, 8.0f);
+    ASSERT_EQ(Entries(), 2u);
+    EXPECT_EQ(m_pxRegistry->GetProjectEntries()[1].xPosition.y, 2.0f);
+    EXPECT_EQ(m_pxRegistry->GetProjectEntries()[0].xPosition.y, 0.0f) << "no position: the origin";
+    Kovo_System::Shutdown();
+    EXPECT_EQ(Tolva_Sound_Event_System::GetSoundRegistryFn(), nullptr);
+    EXPECT_FALSE(Tolva_Sound_Event_System::SoundRegistryIgnoresCulling());
+    Kovo_System::Initialise();
+    m_pxRegistry = dynamic_cast<Kovo_Project_Sound_Registry*>(Kovo_System::GetSoundRegistry());
 }
 
 TEST_F(Kovo_Project_System_SoundsTest, EntriesLiveHalfASecondOfGameTime)

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
@@ -207,6 +208,47 @@ TEST_F(ZT_Knowledge_VisualEventsTest, CandidatesAreTriedOneAFrameInReverseAndACl
     EXPECT_TRUE(Heard(22, 0x10005)) << "a grenade is heard as one";
     EXPECT_FALSE(Heard(21, 0x10005)) << "the wall blocks the view";
     EXPECT_TRUE(Heard(20, 0x10005));
+}
+
+TEST_F(ZT_Knowledge_VisualEventsTest, TheVisionQueriesOverThePlayerTargets)
+{
+    V::Reset();
+    ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    ZT_ProxyEntityData* const pxPlayer = rxTable.AllocateProxyEntityData();
+    pxPlayer->m_uGuid = 9001;
+    pxPlayer->m_uFlags = ZT_ProxyEntityData::kuFlagPlayer;
+    rxTable.Publish(*pxPlayer);
+    V::RegisterTarget(9001);
+    V* const pxTarget = V::Find(9001);
+    ASSERT_NE(pxTarget, nullptr);
+    pxTarget->AddVisionTimer(20, V::TIMER_ROUSING);
+    EXPECT_FALSE(V::CanAISeePlayer(20, true)) << "rousing alone is not seeing when it is ignored";
+    EXPECT_TRUE(V::CanAISeePlayer(20, false));
+    EXPECT_FALSE(V::CanAISeePlayer(21, false));
+    pxTarget->RemoveVisionTimer(20);
+    pxTarget->AddVisionTimer(20, V::TIMER_REACQUIRING);
+    EXPECT_TRUE(V::CanAISeePlayer(20, true));
+    EXPECT_TRUE(V::CanAnyAISeePlayer());
+    pxTarget->RemoveVisionTimer(20);
+    // A sighting at 5 s, handled until 5.5 s: aware within a second of it.
+    V::SightingKnowledge* const pxSighting = pxTarget->AllocateSightingKnowledge(20);
+    ASSERT_NE(pxSighting, nullptr);
+    pxSighting->fLastSightingTime = 5.0f;
+    for (float fHandled : {5.5f, 6.0f, 6.5f})
+    {
+        pxSighting->fLastHandledTime = fHandled;
+        EXPECT_EQ(V::IsAnyAIAwareOfPlayer(), fHandled <= 6.0f) << fHandled;
+    }
+    EXPECT_FALSE(V::CanAnyAISeePlayer()) << "no unaided sighting";
+    pxSighting->fLastUnaidedSightingTime = pxSighting->fLastHandledTime;
+    EXPECT_TRUE(V::CanAnyAISeePlayer());
+    EXPECT_TRUE(V::CanAISeePlayer(20, true));
+    pxTarget->GetRelocationData().m_eState = LKP_STATE_TRIANGULATED;
+    EXPECT_TRUE(V::IsAnyPlayerLKPStateEqualOrAbove(LKP_STATE_TRIANGULATED));
+    EXPECT_FALSE(V::IsAnyPlayerLKPStateEqualOrAbove(LKP_STATE_COMBAT));
+    pxTarget->GetRelocationData().m_fDetectionRatio = 0.5f;
+    EXPECT_FALSE(V::AreAllLKPsValidated());
+    V::Reset();
 }
 
 TEST_F(ZT_Knowledge_VisualEventsTest, QueriesWithoutTargets)
