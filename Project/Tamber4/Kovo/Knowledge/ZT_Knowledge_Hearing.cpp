@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -108,6 +109,18 @@ unsigned int ZT_Knowledge_HearingNeighbours::GetSquadGuid(unsigned int uGuid)
 {
     ZT_ProxyEntityData const* const pxRecord = ZT_Knowledge_Hearing_Local::Proxy(uGuid);
     return pxRecord ? pxRecord->m_uSquadGuid : ZT_Knowledge_Hearing::kuNoGuid;
+}
+
+bool ZT_Knowledge_HearingNeighbours::HasWaypointLineOfFire() { return ZT_WaypointLOFData::FindLoaded() != nullptr; }
+
+bool ZT_Knowledge_HearingNeighbours::CanSeeWP(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo)
+{
+    ZT_WaypointLOFData const* const pxLOF = ZT_WaypointLOFData::FindLoaded();
+    if (!pxLOF)
+        return false;
+    unsigned int const uFrom = Tolva_AI_Navigation_System::GetNearestWaypointID(rxFrom, Tolva_Navigation::s_xDefaultTestParams);
+    unsigned int const uTo = Tolva_AI_Navigation_System::GetNearestWaypointID(rxTo, Tolva_Navigation::s_xDefaultTestParams);
+    return uFrom != 0xFFFF && uTo != 0xFFFF && pxLOF->GetCanSeeWP(uFrom, uTo);
 }
 
 bool ZT_Knowledge_HearingNeighbours::IsInCombat(unsigned int uListener)
@@ -303,14 +316,45 @@ void ZT_Knowledge_Hearing::PropagateNPCSoundData(unsigned int uNPC)
     if (auMembers.empty() || !pxSound || pxSound->fArrivalTime > ZT_Knowledge_Hearing_Local::Now() || !pxNPC)
         return;
     SoundData const xSound = *pxSound;   // the list may change below
+    auto const PassTo = [&](unsigned int uMember, float fDistanceSq) {
+        RegisterSoundInternally(xSound.uSourceGuid, xSound.uEmitterGuid, uMember, xSound.xPosition, xSound.xPerceivedPosition,
+                                xSound.uType, xSound.uSoundID, xSound.fTime, fDistanceSq);
+    };
     for (unsigned int uMember : auMembers)
     {
         ZT_ProxyEntityData const* const pxMember = ZT_Knowledge_Hearing_Local::Proxy(uMember);
-        if (uMember == uNPC || !pxMember)
+        if (uMember != uNPC && pxMember)
+            PassTo(uMember, (pxMember->m_xPosition - pxNPC->m_xPosition).MagnitudeSqd());
+    }
+    // Nearby squads hear only while the squad's target is worth telling of.
+    ZT_Knowledge_HearingNeighbours& rxN = ZT_Knowledge_Hearing_Local::N();
+    ZT_Knowledge_Vision* const pxTarget = ZT_Knowledge_Vision::Find(rxN.GetSquadTarget(uNPC));
+    if (!pxTarget || !rxN.HasWaypointLineOfFire())
+        return;
+    ZT_Knowledge_RelocationData& rxLKP = pxTarget->GetRelocationData();
+    if (rxLKP.m_fCoolDownRate > 0.0f && rxLKP.m_eState == LKP_STATE_VALIDATED)
+        return;
+    std::vector<ZT_Knowledge_HearingNeighbours::NearbySquad> axSquads;
+    rxN.GetOtherSquads(uNPC, axSquads);
+    float const fReachSq = m_fPropagationRangeSq + 10000.0f;
+    float fBest = 1e30f;
+    for (ZT_Knowledge_HearingNeighbours::NearbySquad const& rxSquad : axSquads)
+    {
+        if ((rxSquad.xPosition - pxNPC->m_xPosition).MagnitudeSqd() > fReachSq)
             continue;
-        RegisterSoundInternally(xSound.uSourceGuid, xSound.uEmitterGuid, uMember, xSound.xPosition, xSound.xPerceivedPosition,
-                                xSound.uType, xSound.uSoundID, xSound.fTime,
-                                (pxMember->m_xPosition - pxNPC->m_xPosition).MagnitudeSqd());
+        unsigned int uNearest = kuNoGuid;
+        for (auto const& rxMember : rxSquad.axMembers)
+        {
+            float const fDistanceSq = (rxMember.second - pxNPC->m_xPosition).MagnitudeSqd();
+            if (fDistanceSq < fBest && (fDistanceSq <= m_fClosePropagationRangeSq ||
+                                        (fDistanceSq <= m_fPropagationRangeSq && rxN.CanSeeWP(rxMember.second, pxNPC->m_xPosition))))
+            {
+                fBest = fDistanceSq;
+                uNearest = rxMember.first;
+            }
+        }
+        if (uNearest != kuNoGuid)
+            PassTo(uNearest, fBest);
     }
 }
 

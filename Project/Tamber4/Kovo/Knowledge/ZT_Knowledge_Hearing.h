@@ -30,6 +30,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 class Tolva_Chunk_Stream;
@@ -98,7 +99,10 @@ public:
     void RegisterInvestigationEvent(unsigned int uSoundID);
     void RegisterCombatMinorReaction(unsigned int uListener);
     void RegisterReaction(unsigned int uListener, Tolva_Vector_3 const& rxSoundPosition, Tolva_Vector_3 const& rxSourcePosition);
-    // The NPC's latest arrived sound to the other members of its squad.
+    // The NPC's latest arrived sound to the other members of its squad and,
+    // while its squad's target is not a cooling validated one, to the member
+    // of each nearby squad of its side nearest to it (within the close
+    // range, or the range with the waypoints in sight), a nearer one each.
     void PropagateNPCSoundData(unsigned int uNPC);
     void PropagateSound(unsigned int uFrom, unsigned int uTo);
 
@@ -166,6 +170,20 @@ public:
     virtual unsigned int GetSquadGuid(unsigned int uGuid);
     // Squad members (other than the NPC) of a squad that passes sounds on.
     virtual void GetPropagatingSquadMembers(unsigned int /*uNPC*/, std::vector<unsigned int>& /*rauMembers*/) {}
+    // The NPC's squad's current target (999 none), and the other live
+    // squads of the NPC's allegiance in list order, each with its position
+    // and its members' guids and positions.
+    struct NearbySquad
+    {
+        Tolva_Vector_3 xPosition{};
+        std::vector<std::pair<unsigned int, Tolva_Vector_3>> axMembers;
+    };
+    virtual unsigned int GetSquadTarget(unsigned int /*uNPC*/) { return 999; }
+    virtual void GetOtherSquads(unsigned int /*uNPC*/, std::vector<NearbySquad>& /*raxSquads*/) {}
+    // Whether the waypoints nearest the two positions see each other by the
+    // level's line-of-fire data; false without the data.
+    virtual bool HasWaypointLineOfFire();
+    virtual bool CanSeeWP(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo);
     virtual void TriggerReaction(unsigned int /*uListener*/, unsigned int /*uReaction*/, bool /*bForced*/) {}
     virtual unsigned int GetCurrentReaction(unsigned int /*uListener*/) { return 0; }
     virtual void FlinchReaction(unsigned int /*uListener*/, Tolva_Vector_3 const&, Tolva_Vector_3 const&) {}

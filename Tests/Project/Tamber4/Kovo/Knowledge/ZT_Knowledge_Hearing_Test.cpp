@@ -4,6 +4,8 @@
 
 #include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_CanHear.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -34,6 +36,13 @@ public:
         return it == m_xSquads.end() ? 999 : it->second;
     }
     void GetPropagatingSquadMembers(unsigned int, std::vector<unsigned int>& rauMembers) override { rauMembers = m_auMembers; }
+    unsigned int GetSquadTarget(unsigned int) override { return m_uSquadTarget; }
+    void GetOtherSquads(unsigned int, std::vector<NearbySquad>& raxSquads) override { raxSquads = m_axSquads; }
+    bool HasWaypointLineOfFire() override { return true; }
+    // Waypoints in sight of each other when both points lie at z 0.
+    bool CanSeeWP(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo) override { return rxFrom.z == 0.0f && rxTo.z == 0.0f; }
+    unsigned int m_uSquadTarget = 999;
+    std::vector<NearbySquad> m_axSquads;
     void TriggerReaction(unsigned int uListener, unsigned int uReaction, bool) override
     {
         Note("reaction " + std::to_string(uListener) + " " + std::to_string(uReaction));
@@ -215,6 +224,44 @@ TEST_F(ZT_Knowledge_HearingTest, ASoundPassedTwentyMetresArrivesTwoSecondsLate)
         EXPECT_EQ(m_xHearing.GetMostRecentSoundForEntity(21) != nullptr, fNow >= 12.0f) << fNow;
     }
     EXPECT_EQ(m_xHearing.GetMostRecentSoundForEntityByType(21, 2), nullptr);
+}
+
+TEST_F(ZT_Knowledge_HearingTest, NearbySquadsHearFromTheirNearestMemberOnly)
+{
+    Record(20, 1, Tolva_Vector_3(0, 0, 0));
+    for (unsigned int u : {40u, 41u, 42u, 43u, 44u})
+        Record(u, 1, Tolva_Vector_3(0, 0, 0));
+    Remember(20, 0x10000, 10.0f);
+    m_xWorld.m_auMembers = {20};
+    m_xWorld.m_uSquadTarget = 9002;
+    ZT_Knowledge_Vision::RegisterTarget(9002);
+    using Squad = ZT_Knowledge_HearingNeighbours::NearbySquad;
+    m_xWorld.m_axSquads = {
+        Squad{Tolva_Vector_3(0, 0, 200), {{40, Tolva_Vector_3(0, 0, 5)}}},                                  // the squad is too far
+        Squad{Tolva_Vector_3(14, 0, 0), {{41, Tolva_Vector_3(0, 14, 1)}, {42, Tolva_Vector_3(20, 0, 0)}}},  // 14 m close; 20 m in sight
+        Squad{Tolva_Vector_3(10, 0, 0), {{43, Tolva_Vector_3(0, 18, 1)}, {44, Tolva_Vector_3(10, 0, 1)}}},  // 18 m unseen; 10 m beats 14
+    };
+    struct Case
+    {
+        bool bCooling;
+        std::vector<unsigned int> auHeard;
+    };
+    for (Case const& rxCase : {Case{false, {41, 44}}, Case{true, {}}})
+    {
+        SCOPED_TRACE(rxCase.bCooling);
+        m_xHearing.Reset();
+        Remember(20, 0x10000, 10.0f);
+        ZT_Knowledge_RelocationData& rxLKP = ZT_Knowledge_Vision::Find(9002)->GetRelocationData();
+        rxLKP.m_eState = rxCase.bCooling ? LKP_STATE_VALIDATED : LKP_STATE_UNVALIDATED;
+        rxLKP.m_fCoolDownRate = 0.5f;
+        m_xHearing.PropagateNPCSoundData(20);
+        std::vector<unsigned int> auHeard;
+        for (unsigned int u : {40u, 41u, 42u, 43u, 44u})
+            if (m_xHearing.GetSoundListForEntity(u))
+                auHeard.push_back(u);
+        EXPECT_EQ(auHeard, rxCase.auHeard);
+    }
+    ZT_Knowledge_Vision::Reset();
 }
 
 TEST_F(ZT_Knowledge_HearingTest, TheSoundTypesDriveTheirOwnHandling)
