@@ -94,8 +94,15 @@ public:
 
     // Whether the axis team has a goal of this type assigned (issue 146).
     virtual bool AxisTeamGoalAssigned(unsigned int) { return false; }
-    // Whether the container reaction registry exists (issue 134).
+    // Whether the container reaction registry exists (issue 134), and a
+    // reaction registered with it and completed (false: not taken).
     virtual bool HasContainerReactions() { return false; }
+    virtual bool RegisterContainerAIReaction(unsigned int /*uGuid*/, unsigned int /*uReaction*/, unsigned int /*uSource*/,
+                                             float /*fRadius*/)
+    {
+        return false;
+    }
+    virtual bool RegisterContainerAIReactionCompleted(unsigned int /*uGuid*/) { return false; }
     // The position of a server container (issue 150); false when gone.
     virtual bool FindContainerPosition(unsigned int, Tolva_Vector_3&) { return false; }
     // A sound for hearing: by default the AI system's registration

@@ -103,6 +103,9 @@ public:
     // Held while the job pass runs (the bird and animal jobs drain the
     // stimuli on the workers) and passed on after the wait.
     static void RegisterBirdsAndAnimalReaction(unsigned int uType, Tolva_Vector_3 const& rxPosition, bool bFromAI, float fStrength);
+    // Forwarded to the container reaction registry; false without one.
+    static bool RegisterContainerAIReaction(unsigned int uGuid, unsigned int uReaction, unsigned int uSource, float fRadius);
+    static bool RegisterContainerAIReactionCompleted(unsigned int uGuid);
     // Once per AI frame: the full mask sound's timer.
     static void UpdateSoundMaskingTimer();
     static unsigned int GetLastRegisteredSoundID() { return s_uLastRegisteredSoundID; }

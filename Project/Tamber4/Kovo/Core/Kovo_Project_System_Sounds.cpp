@@ -190,6 +190,16 @@ void Kovo_Project_System::FlushHeldStimuli()
                                                                       rxStimulus.fStrength);
 }
 
+bool Kovo_Project_System::RegisterContainerAIReaction(unsigned int uGuid, unsigned int uReaction, unsigned int uSource, float fRadius)
+{
+    return s_bHasContainerReactions && Kovo_Project_Neighbours::Get().RegisterContainerAIReaction(uGuid, uReaction, uSource, fRadius);
+}
+
+bool Kovo_Project_System::RegisterContainerAIReactionCompleted(unsigned int uGuid)
+{
+    return s_bHasContainerReactions && Kovo_Project_Neighbours::Get().RegisterContainerAIReactionCompleted(uGuid);
+}
+
 void Kovo_Project_System::UpdateSoundMaskingTimer()
 {
     if (s_fTimeSinceLastFullMaskSound < s_fFullMaskSoundTimeOut)

@@ -726,11 +726,17 @@ bool ZT_Knowledge_Hearing::ReadFromChunkStream(Tolva_RecordReader& rxIn)
         ReportRecordFault("cut short");
         return false;
     }
-    if (uVersion > kuRecordVersion || uVersion < kuOldestRecordVersion)
+    if (uVersion > kuRecordVersion)
     {
-        Tolva_CommandConsole::Printf("Hearing: save record version %u not read (%u to %u are)", uVersion, kuOldestRecordVersion,
-                                     kuRecordVersion);
+        Tolva_CommandConsole::Printf("Hearing: save record version %u is newer than %u: not read", uVersion, kuRecordVersion);
         return true;
+    }
+    // The sound lists before version 11 have no layout this reader knows: a
+    // guess would leave whatever follows the record misread.
+    if (uVersion < kuOldestRecordVersion)
+    {
+        ReportRecordFault("a version before 11");
+        return false;
     }
     bool const bEmitter = uVersion >= 12;
     bool const bArrival = uVersion >= 13;

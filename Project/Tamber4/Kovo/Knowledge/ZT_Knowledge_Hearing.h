@@ -22,7 +22,8 @@
 // then the ignored explosion sources (count, guids). Versions 11 to 16 read
 // (11 lacks the emitter, before 13 the arrival time, before 14 the time is
 // stored instead of the age; 11 to 14 hold a retired word after the lists);
-// older and newer versions are skipped, changing nothing.
+// a newer version is left unread and an older one refused, both changing
+// nothing.
 //
 // Threads: main thread; the hearing job reads the lists (once per emitter)
 // on a worker while nothing changes them.

@@ -419,7 +419,7 @@ TEST_F(ZT_Knowledge_HearingTest, DamagedRecordsAreRefusedAndChangeNothing)
     };
     Case const axCases[] = {
         {"newer: skipped", {17, 5, 5}, true},
-        {"older than 11: skipped", {10, 5, 5}, true},
+        {"older than 11: refused (its layout is unknown)", {10, 5, 5}, false},
         {"empty", {}, false},
         {"a list count past the bytes left", {16, 0x40000000u}, false},
         {"a sound count past the bytes left", {16, 1, 30, 0x7FFFFFFFu}, false},
