@@ -162,6 +162,12 @@ void ZT_ItemInstance_Bullet_Neighbours::RegisterSound(unsigned int uOwnerGuid, T
     Kovo_Project_System::RegisterSound(uOwnerGuid, rxPosition, uKind, 0.0f, fRadius);
 }
 
+void ZT_ItemInstance_Bullet_Neighbours::RegisterBirdsAndAnimalReaction(unsigned int uKind, Tolva_Vector_3 const& rxPosition,
+                                                                       float fStrength) const
+{
+    Kovo_Project_System::RegisterBirdsAndAnimalReaction(uKind, rxPosition, false, fStrength);
+}
+
 void ZT_ItemInstance_Bullet_Neighbours::SendVictim(ZT_EntityDamage_RequestVictim const& rxRequest, unsigned int uOwnerGuid,
                                                    float fDelay, int iPathIndex, bool bForced) const
 {
