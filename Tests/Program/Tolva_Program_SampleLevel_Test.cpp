@@ -293,11 +293,12 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         EXPECT_NE(pxRun->axWorldLines[0].find(", " + std::to_string(F::kuAnimationInstancesAtStart) + " animation instances, "),
                   std::string::npos)
             << pxRun->axWorldLines[0];
-        // The AI system's second: its five every-frame jobs ran on every
-        // frame, and each soldier's line-of-sight job on the player's actor
-        // (made on the first frame) on every frame after it.
+        // The AI system's second: its six every-frame jobs (the five of the
+        // level and hearing) ran on every frame, and each soldier's
+        // line-of-sight job on the player's actor (made on the first frame)
+        // on every frame after it.
         ASSERT_EQ(pxRun->axAILines.size(), pxRun->axWorldLines.size());
-        unsigned int const uJobs = 5 * F::kuFramesPerWorldLine + F::kuSoldiersOnAtStart * (F::kuFramesPerWorldLine - 1);
+        unsigned int const uJobs = 6 * F::kuFramesPerWorldLine + F::kuSoldiersOnAtStart * (F::kuFramesPerWorldLine - 1);
         EXPECT_EQ(pxRun->axAILines[0].rfind("AI: " + std::to_string(uJobs) + " jobs run, ", 0), 0u) << pxRun->axAILines[0];
         // The player's actor is the one vision target.
         EXPECT_NE(pxRun->axAILines[0].find(", " + std::to_string(F::kuPlayerActors) + " vision targets, "), std::string::npos)
@@ -317,7 +318,7 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         EXPECT_NE(pxRun->axAILines[0].find(", " + xAlert + " alert, " + xPassive + " passive, "), std::string::npos)
             << pxRun->axAILines[0];
         EXPECT_NE(pxRun->axAILines[0].find(", " + xAlert + " vision timers, "), std::string::npos) << pxRun->axAILines[0];
-        EXPECT_NE(pxRun->axAILines[0].find(" messages sent, LKP state 0"), std::string::npos) << pxRun->axAILines[0];
+        EXPECT_NE(pxRun->axAILines[0].find(" heard, LKP state 0"), std::string::npos) << pxRun->axAILines[0];
         ASSERT_GE(pxRun->axAILines.size(), 3u);
         for (size_t u = 2; u < pxRun->axAILines.size(); ++u)
             EXPECT_NE(pxRun->axAILines[u].find(", 0 alert, "), std::string::npos) << pxRun->axAILines[u];
@@ -1016,6 +1017,28 @@ TEST_F(Tolva_Program_SampleLevelMelee, ThePlayerMeleesTheSoldierAheadFromBehindO
     ASSERT_GE(afHealth.size(), 8u);
     EXPECT_EQ(afHealth[6], S::kfSoldierHealth) << "frame 210";
     EXPECT_EQ(afHealth.back(), 0.0f);
+}
+
+// The walking player's footsteps go to the AI sound registry and a soldier
+// in range hears them.
+TEST_F(Tolva_Program_SampleLevelMelee, ThePlayersFootstepsAreRegisteredAndHeard)
+{
+    auto const Sum = [](ProgramRun const& rxRun, unsigned int& ruRegistered, unsigned int& ruHeard) {
+        ruRegistered = ruHeard = 0;
+        for (std::string const& rxLine : rxRun.axAILines)
+        {
+            size_t const uAt = rxLine.find(" messages sent, ");
+            unsigned int uRegistered = 0, uHeard = 0;
+            ASSERT_NE(uAt, std::string::npos) << rxLine;
+            ASSERT_EQ(std::sscanf(rxLine.c_str() + uAt + 16, "%u sounds registered, %u heard", &uRegistered, &uHeard), 2) << rxLine;
+            ruRegistered += uRegistered;
+            ruHeard += uHeard;
+        }
+    };
+    unsigned int uRegistered = 0, uHeard = 0;
+    Sum(s_xRun, uRegistered, uHeard);
+    EXPECT_GE(uRegistered, 1u);
+    EXPECT_GE(uHeard, 1u);
 }
 
 // One grenade thrown, and one placement: the tripwire mine's spike (the

@@ -268,6 +268,10 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     auto* const pxHearing = new Tolva_Blueprint();
     pxHearing->SetHashIDs(Tolva_GetHashID(kszHearingSettings), 0);
     AddParameter(*pxHearing, kuParamHearBulletAlertRatio, 0.5f);
+    // How far the soldiers hear a footstep, a sprint and a shot (metres).
+    AddParameter(*pxHearing, Tolva_GetHashID("Range.Footstep"), 40.0f);
+    AddParameter(*pxHearing, 0x715D7E9Fu, 50.0f);
+    AddParameter(*pxHearing, Tolva_GetHashID("Range.Gunfire"), 150.0f);
     pxSettings->GetBlueprints().Insert(Tolva_GetHashID(kszHearingSettings), pxHearing);
     Tolva_Chunk_Blueprints::Create(out, kuAISettingsBlueprintType);
     Tolva_Blueprint_System::DestroyType(kuAISettingsBlueprintType);

@@ -85,8 +85,25 @@ public:
     // listener; never for a radius that is not above 0.
     static bool IsSphereInRange(Tolva_Vector_3 const& rxPosition, float fRadius);
 
+    // The callback through which played sound events register with the
+    // game's AI (guid, position or null, the event's registry type, its
+    // outer radius), and whether culled plays still do; the AI system sets
+    // both at its start and clears them at its end.
+    typedef void (*SoundRegistryFn)(unsigned int uGuid, Tolva_Vector_3 const* pxPosition, unsigned int uType, float fRadius);
+    static void SetSoundRegistry(SoundRegistryFn pfnRegistry, bool bIgnoresCulling)
+    {
+        s_pfnSoundRegistryFn = pfnRegistry;
+        s_bSoundRegistryIgnoresCulling = bIgnoresCulling;
+    }
+    static SoundRegistryFn GetSoundRegistryFn() { return s_pfnSoundRegistryFn; }
+    static bool SoundRegistryIgnoresCulling() { return s_bSoundRegistryIgnoresCulling; }
+
     static Placeholder* s_pxPlaceholder;
     // The default maximum instances of sound events (set by the "SDGS"
     // chunk; 0 until one has).
     static inline unsigned int s_uDefaultMaxInstances = 0;
+
+private:
+    static inline SoundRegistryFn s_pfnSoundRegistryFn = nullptr;
+    static inline bool s_bSoundRegistryIgnoresCulling = false;
 };

@@ -2,7 +2,10 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
 Kovo_Project_Neighbours Kovo_Project_Neighbours::s_xNeutral;
 Kovo_Project_Neighbours* Kovo_Project_Neighbours::s_pxCurrent = &Kovo_Project_Neighbours::s_xNeutral;
@@ -43,4 +46,37 @@ bool Kovo_Project_Neighbours::UpdateBrainDifficulty(unsigned int uGuid)
         return false;
     pxBrain->UpdateDifficultySettings();
     return true;
+}
+
+void Kovo_Project_Neighbours::RegisterSound(unsigned int uType, Tolva_Vector_3 const& rxPosition, unsigned int uSourceGuid,
+                                            float fRadius, float fStrength)
+{
+    Kovo_Project_System::RegisterSound_Internal(uSourceGuid, rxPosition, uType, fRadius, fStrength, false);
+}
+
+bool Kovo_Project_Neighbours::FindSoundSource(unsigned int uGuid, unsigned short& rusClassID, Tolva_Vector_3& rxPosition)
+{
+    ZT_ServerEntity_PhysicalObject const* const pxObject = ZT_ServerEntity_PhysicalObject::Find(uGuid);
+    if (!pxObject)
+        return false;
+    rusClassID = pxObject->GetClassID();
+    rxPosition = pxObject->GetPosition();
+    return true;
+}
+
+void Kovo_Project_Neighbours::RegisterVisualEventTest(unsigned int uEventGuid, unsigned int uInstigatorGuid,
+                                                      Tolva_Vector_3 const& rxPosition, unsigned int uKind)
+{
+    ZT_Knowledge_Vision::RegisterVisualEventTest(uEventGuid, uInstigatorGuid, rxPosition, uKind);
+}
+
+void Kovo_Project_Neighbours::WriteRecord(Record eRecord, Tolva_Chunk_Stream& rxStream)
+{
+    if (eRecord == RECORD_HEARING)
+        ZT_Knowledge_Hearing::Get().WriteToChunkStream(rxStream);
+}
+
+bool Kovo_Project_Neighbours::ReadRecord(Record eRecord, Tolva_RecordReader& rxIn)
+{
+    return eRecord != RECORD_HEARING || ZT_Knowledge_Hearing::Get().ReadFromChunkStream(rxIn);
 }

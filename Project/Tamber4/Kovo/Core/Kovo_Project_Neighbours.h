@@ -3,8 +3,9 @@
 // built yet, behind one installable object. With none installed (or the
 // default) every call is neutral: each life-cycle call does nothing, each
 // sub-record writes nothing and reads as whole, no team goal is assigned,
-// no container is found and no sound is registered; the snapshot is the
-// built proxy table's. Tests install a
+// no container is found; the hearing sub-record is the hearing
+// knowledge's; sounds go to the AI system's registration and the
+// snapshot is the built proxy table's. Tests install a
 // recording object; each system takes its calls over when it is built
 // (docs/ARCHITECTURE.md, the placeholder table).
 //
@@ -85,21 +86,41 @@ public:
     virtual ~Kovo_Project_Neighbours() = default;
 
     virtual void OnEvent(Event) {}
-    virtual void WriteRecord(Record, Tolva_Chunk_Stream&) {}
+    // The hearing sub-record is the built hearing knowledge's
+    // (ZT_Knowledge_Hearing); the others write nothing and read as whole.
+    virtual void WriteRecord(Record eRecord, Tolva_Chunk_Stream& rxStream);
     // False when the sub-record is cut short or cannot be right.
-    virtual bool ReadRecord(Record, Tolva_RecordReader&) { return true; }
+    virtual bool ReadRecord(Record eRecord, Tolva_RecordReader& rxIn);
 
     // Whether the axis team has a goal of this type assigned (issue 146).
     virtual bool AxisTeamGoalAssigned(unsigned int) { return false; }
     // The position of a server container (issue 150); false when gone.
     virtual bool FindContainerPosition(unsigned int, Tolva_Vector_3&) { return false; }
-    // A sound for hearing (issue 132).
-    virtual void RegisterSound(unsigned int /*uType*/, Tolva_Vector_3 const&, unsigned int /*uSourceGuid*/,
-                               float /*fRadius*/, float /*fStrength*/)
-    {
-    }
-    // A stimulus for the bird and then the animal jobs, no sound kept (issue 132's registration, 135's wildlife).
+    // A sound for hearing: by default the AI system's registration
+    // (Kovo_Project_System::RegisterSound_Internal).
+    virtual void RegisterSound(unsigned int uType, Tolva_Vector_3 const& rxPosition, unsigned int uSourceGuid, float fRadius,
+                               float fStrength);
+    // A stimulus for the bird and then the animal jobs, no sound kept (issue 135's wildlife).
     virtual void RegisterBirdsAndAnimalReaction(unsigned int /*uType*/, Tolva_Vector_3 const&, bool /*bFromAI*/, float /*fStrength*/) {}
+
+    // What sound registration asks of systems not built yet. The entity a
+    // sound comes from: its class and position (by default any live server
+    // physical object); a projectile's owner (issue 148), a turret's user
+    // with its class (147), a container's owner (150) and a physical
+    // object's owner (none: 999 leaves the attribution as it is); the
+    // HUD's noise pulse (162); the sound masker's transient masks and mask
+    // volumes (147: nothing masked); a visual-event test of the vision
+    // knowledge (kinds 3-6: by default ZT_Knowledge_Vision's).
+    virtual bool FindSoundSource(unsigned int uGuid, unsigned short& rusClassID, Tolva_Vector_3& rxPosition);
+    virtual unsigned int GetProjectileOwner(unsigned int) { return 999; }
+    virtual bool GetTurretUser(unsigned int, unsigned int& /*ruUserGuid*/, unsigned short& /*rusUserClassID*/) { return false; }
+    virtual unsigned int GetContainerOwner(unsigned int) { return 999; }
+    virtual unsigned int GetPhysicalObjectOwner(unsigned int) { return 999; }
+    virtual void PulseCurrentNoise() {}
+    virtual void AddTransientSoundMask(Tolva_Vector_3 const&) {}
+    virtual bool ShouldMaskSoundType(Tolva_Vector_3 const&, unsigned int /*uType*/) { return false; }
+    virtual void RegisterVisualEventTest(unsigned int uEventGuid, unsigned int uInstigatorGuid, Tolva_Vector_3 const& rxPosition,
+                                         unsigned int uKind);
 
     // The frame's snapshot of AI-relevant entities: by default the proxy
     // table (ZT_Collection_ProxyEntityTable), built on the workers before the

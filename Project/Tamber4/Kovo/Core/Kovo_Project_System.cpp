@@ -11,8 +11,10 @@
 #include "Project/Kovo/Core/Kovo_Sound_Registry.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Move_Registry.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_DeadBody.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Agent.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
 #include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
@@ -29,6 +31,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <algorithm>
@@ -54,15 +57,16 @@ bool ReadReactionsChunk(Tolva_Chunk_Stream& rxStream, int iVersion)
 }
 constexpr unsigned int kuNoMortarGuid = Kovo_Project_System::kuNoGuid;
 
-// The five jobs every level has, added in this order (each belongs to a
-// system still to be built: docs/ARCHITECTURE.md, the placeholder table).
-ZT_Agent_Placeholder s_xDeadBodyAgent("dead bodies");
+// The five jobs every level has, added in this order: the dead bodies,
+// then four that belong to systems still to be built (docs/ARCHITECTURE.md,
+// the placeholder table).
+ZT_Agent_DeadBody s_xDeadBodyAgent;
 ZT_Agent_Placeholder s_xVehicleActorCollisionsAgent("vehicle-actor collisions");
 ZT_Agent_Placeholder s_xBirdAgent("birds");
 ZT_Agent_Placeholder s_xVehicleVehicleCollisionsAgent("vehicle-vehicle collisions");
 ZT_Agent_Placeholder s_xAnimalAgent("animals");
-ZT_Agent_Placeholder* const kapxStaticAgents[] = {&s_xDeadBodyAgent, &s_xVehicleActorCollisionsAgent, &s_xBirdAgent,
-                                                   &s_xVehicleVehicleCollisionsAgent, &s_xAnimalAgent};
+ZT_Agent_Placeholder* const kapxStaticAgents[] = {&s_xVehicleActorCollisionsAgent, &s_xBirdAgent, &s_xVehicleVehicleCollisionsAgent,
+                                                   &s_xAnimalAgent};
 
 std::vector<ZT_Agent*> s_xAgentsToAdd;
 std::vector<ZT_Agent*> s_xAgentsToRemove;
@@ -344,6 +348,7 @@ void Kovo_Project_System::StartProcessingQueuedAgents()
     ApplyDeferredAgentRequests();
     s_bHasCachedAIData = true;
     Neighbours::Get().OnEvent(Neighbours::HEARING_INITIALISE_CAN_HEAR_AGENT);
+    ZT_Knowledge_Hearing::Get().InitialiseCanHearAgent();
 
     if (s_uAgentUpdateFrame == 0)
     {
@@ -402,6 +407,7 @@ void Kovo_Project_System::WaitForAgents()
     s_uAgentsRun += s_pxAgentQueueOptimise->GetItemsRun() + s_pxAgentQueue->GetItemsRun();
     s_bProcessingQueue = false;
     DestroyProxyTasks();
+    FlushHeldStimuli();
 }
 
 // ---- Life cycle ----------------------------------------------------------------
@@ -417,6 +423,8 @@ void Kovo_Project_System::InitialiseThis()
     using namespace Kovo_Project_System_Local;
     Kovo_System::InitialiseThis();
     Tolva_AI_LOFData::s_pfnLOFPositionForWaypoint = &Project_LOFPosForWaypoint;
+    // Played sound events reach hearing, culled or not.
+    Tolva_Sound_Event_System::SetSoundRegistry(&RegisterSoundFromEvent, true);
     Neighbours::Get().OnEvent(Neighbours::HEARING_INITIALISE);
     GetReactionRegistry().Initialise();
     ZT_Chunk_AIReactions::SetRecordReader(&ReadReactionsChunk);
@@ -429,12 +437,15 @@ void Kovo_Project_System::InitialiseThis()
     s_xAgentsToAdd.reserve(kuPendingReserve);
     s_xAgentsToRemove.reserve(kuPendingReserve);
     Kovo_Sound_Registry::s_fSoundDuration = 0.5f;
+    s_xDeadBodyAgent.Reset();
+    AddAgent(&s_xDeadBodyAgent);
     for (ZT_Agent_Placeholder* pxAgent : kapxStaticAgents)
     {
         pxAgent->Reset();
         AddAgent(pxAgent);
     }
     ClearMortars();
+    ZT_Knowledge_Hearing::Get().Initialise();
     ZT_LockSpace::Initialise();
     s_bHasContainerReactions = CreateContainerAIReactionRegistry();
     if (s_bHasContainerReactions)
@@ -487,6 +498,7 @@ void Kovo_Project_System::InitialiseThisFromBlueprints()
             Tolva_Blueprint_System::GetBlueprintByHashID(Tolva_GetHashID("AI"), Tolva_GetHashID("Foliage")))
         s_fLowVisibilityBlueprintScale = pxFoliage->GetParameterAsFloat(0xA15BAC4Du, 0.5f);
     Neighbours::Get().OnEvent(Neighbours::HEARING_INITIALISE_FROM_BLUEPRINTS);
+    ZT_Knowledge_Hearing::Get().InitialiseFromBlueprints();
 }
 
 Kovo_Move_Registry* Kovo_Project_System::CreateMoveRegistry()
@@ -566,9 +578,12 @@ void Kovo_Project_System::UpdateThis(float fTimeStep)
     Neighbours& rxNeighbours = Neighbours::Get();
     float const fGameStep = Tolva_Timers::GetGameTime();
     ZT_Knowledge_Vision::Update();
+    ZT_Knowledge_Vision::UpdateVisualEventTests();
     rxNeighbours.OnEvent(Neighbours::HEARING_UPDATE);
+    ZT_Knowledge_Hearing::Get().Update();
     Kovo_System::UpdateThis(fTimeStep);
     rxNeighbours.OnEvent(Neighbours::SOUND_MASKING_UPDATE);
+    UpdateSoundMaskingTimer();
     UpdateAIStates();
     if (s_fArtilleryTimer > 0.0f)
         s_fArtilleryTimer -= fGameStep;
@@ -606,11 +621,14 @@ void Kovo_Project_System::ResetThis()
     WaitForAgents();
     s_uAgentUpdateFrame = 0;
     ZT_Knowledge_Vision::Reset();
+    ZT_Knowledge_Vision::ClearVisualEventTests();
     rxNeighbours.OnEvent(Neighbours::HEARING_RESET);
+    ZT_Knowledge_Hearing::Get().Reset();
     rxNeighbours.OnEvent(Neighbours::INVESTIGATIONS_RESET);
     // The level's reactions go with the level.
     GetReactionRegistry().Reset();
     rxNeighbours.OnEvent(Neighbours::DEAD_BODIES_RESET);
+    s_xDeadBodyAgent.Reset();
     rxNeighbours.OnEvent(Neighbours::VEHICLE_ACTOR_COLLISIONS_RESET);
     rxNeighbours.OnEvent(Neighbours::BIRDS_RESET);
     rxNeighbours.OnEvent(Neighbours::VEHICLE_VEHICLE_COLLISIONS_RESET);
@@ -647,6 +665,7 @@ void Kovo_Project_System::ShutdownThis()
     ApplyDeferredAgentRequests();
     ++s_uSession;
     // The static jobs are not the lists' to destroy.
+    Unlink(s_pxAgentList, &s_xDeadBodyAgent);
     for (ZT_Agent_Placeholder* pxAgent : kapxStaticAgents)
         Unlink(s_pxAgentList, pxAgent);
     delete s_pxAgentQueue;
@@ -671,10 +690,12 @@ void Kovo_Project_System::ShutdownThis()
     delete s_pxAgentQueueOptimise;
     s_pxAgentQueueOptimise = nullptr;
     ZT_Knowledge_Vision::Reset();
+    ZT_Knowledge_Vision::ClearVisualEventTests();
     rxNeighbours.OnEvent(Neighbours::HEARING_SHUTDOWN);
     GetReactionRegistry().Shutdown();
     if (ZT_Chunk_AIReactions::GetRecordReader() == &ReadReactionsChunk)
         ZT_Chunk_AIReactions::SetRecordReader(nullptr);
+    ZT_Knowledge_Hearing::Get().Shutdown();
     rxNeighbours.OnEvent(Neighbours::REACTIONS_SHUTDOWN);
     ZT_Collection_ProxyEntityTable::Get().Reset();
     rxNeighbours.OnEvent(Neighbours::SQUAD_MEMPOOLS_SHUTDOWN);
@@ -695,20 +716,11 @@ void Kovo_Project_System::ShutdownThis()
     s_bHasCachedAIData = false;
     if (Tolva_AI_LOFData::s_pfnLOFPositionForWaypoint == &Project_LOFPosForWaypoint)
         Tolva_AI_LOFData::s_pfnLOFPositionForWaypoint = &Tolva_AI_LOFData::DefaultLOFPositionForWaypoint;
+    if (Tolva_Sound_Event_System::GetSoundRegistryFn() == &RegisterSoundFromEvent)
+        Tolva_Sound_Event_System::SetSoundRegistry(nullptr, false);
 }
 
 // ---- Game-wide state ---------------------------------------------------------
-
-void Kovo_Project_System::RegisterSound(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, unsigned int uType, float fRadius)
-{
-    if (uType != 0)
-        Kovo_Project_Neighbours::Get().RegisterSound(uType, rxPosition, uGuid, fRadius, 1.0f);
-}
-
-void Kovo_Project_System::RegisterBirdsAndAnimalReaction(unsigned int uType, Tolva_Vector_3 const& rxPosition, bool bFromAI, float fStrength)
-{
-    Kovo_Project_Neighbours::Get().RegisterBirdsAndAnimalReaction(uType, rxPosition, bFromAI, fStrength);
-}
 
 void Kovo_Project_System::RegisterTarget(unsigned int uGuid) { ZT_Knowledge_Vision::RegisterTarget(uGuid); }
 
@@ -745,7 +757,7 @@ void Kovo_Project_System::UpdateMortars(float fTimeStep)
             continue;
         Tolva_Vector_3 xPosition;
         if (Neighbours::Get().FindContainerPosition(s_auMortarGuids[u], xPosition))
-            Neighbours::Get().RegisterSound(kuMortarSoundType, xPosition, s_auMortarGuids[u], kfMortarSoundRadius, 1.0f);
+            RegisterSound(s_auMortarGuids[u], xPosition, kuMortarSoundType, kfMortarSoundRadius);
         // A container that is gone frees its slot too: it would hold it for
         // ever and, five of them, stop every later mortar.
         s_afMortarTimers[u] = 0.0f;
@@ -969,3 +981,5 @@ bool Kovo_Project_System::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     }
     return true;
 }
+
+ZT_Agent_DeadBody& Kovo_Project_System::GetDeadBodyAgent() { return Kovo_Project_System_Local::s_xDeadBodyAgent; }

@@ -33,6 +33,7 @@ class Tolva_Vector_3;
 class ZT_Agent;
 class ZT_AIContainerReaction_Registry;
 class ZT_AIReaction_Registry;
+class ZT_Agent_DeadBody;
 
 class Kovo_Project_System : public Kovo_System
 {
@@ -89,11 +90,43 @@ public:
     static void StartProcessingQueuedAgents();
     static void WaitForAgents();
 
-    // A sound AI may hear (kind 0: none), strength 1; a stimulus for birds
-    // and animals only. Both go to hearing's registration through the
-    // neighbours until it is built.
+    // Sounds for AI hearing (Kovo_Project_System_Sounds.cpp). Type 0 is no
+    // sound. The four-argument form has strength 1. Both clear the last
+    // identifier and go through the neighbours' RegisterSound, whose
+    // default is RegisterSound_Internal: attribution (projectile owner,
+    // turret user, container owner), masking (a full mask sound, 0x10004,
+    // masks every other sound but 0x1000D and 0x10010 for the time-out),
+    // a unique identifier for the types that take one, the registry entry
+    // and the bird and animal stimulus. GetLastRegisteredSoundID right
+    // after the call: the identifier, 0 for none, 0xFFFFFFFF when masked.
     static void RegisterSound(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, unsigned int uType, float fRadius);
+    static void RegisterSound(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, unsigned int uType, float fRadius,
+                              float fStrength);
+    // The sound events' registry hook (installed at the AI system's start):
+    // a played event's sound, at the origin without a position.
+    static void RegisterSoundFromEvent(unsigned int uGuid, Tolva_Vector_3 const* pxPosition, unsigned int uType, float fRadius);
+    // Whether the sound would be registered; changes nothing.
+    static bool QueryRegisterSound(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, unsigned int uType, float fRadius);
+    static bool RegisterSound_Internal(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, unsigned int uType, float fRadius,
+                                       float fStrength, bool bQuery);
+    // A bullet passed close to an AI: heard as 0x10011 when a player shot
+    // at an AI of another allegiance.
+    static void RegisterWhizzBy(unsigned int uShooterGuid, unsigned int uNPCGuid);
+    // Held while the job pass runs (the bird and animal jobs drain the
+    // stimuli on the workers) and passed on after the wait.
     static void RegisterBirdsAndAnimalReaction(unsigned int uType, Tolva_Vector_3 const& rxPosition, bool bFromAI, float fStrength);
+    // Once per AI frame: the full mask sound's timer.
+    static void UpdateSoundMaskingTimer();
+    static unsigned int GetLastRegisteredSoundID() { return s_uLastRegisteredSoundID; }
+    static unsigned int GetNextUniqueSoundID() { return s_uNextUniqueSoundID; }
+    // The next unique sound identifier, taken.
+    static unsigned int TakeUniqueSoundID() { return s_uNextUniqueSoundID++; }
+    // Sounds put in the registry and heard by a listener since the start.
+    static unsigned int GetNumSoundsRegistered();
+    static unsigned int GetNumSoundsHeard();
+    // The dead-body job (its sightings for investigations; the light
+    // refresh near a container that changed its lighting).
+    static ZT_Agent_DeadBody& GetDeadBodyAgent();
     static void RegisterTarget(unsigned int uGuid);
     static void UnregisterTarget(unsigned int uGuid);
     // A mortar going off at a container after a delay; ignored while 5 wait.
@@ -164,11 +197,14 @@ protected:
     void PostLoadInitialiseThis() override;
     // The game's moves (Kovo_Project_Move_Registry), filled at once.
     Kovo_Move_Registry* CreateMoveRegistry() override;
+    // The game's sound registry (Kovo_Project_Sound_Registry).
+    Kovo_Sound_Registry* CreateSoundRegistry() override;
     // The two slots the game's system adds after the framework's.
     virtual void InitialiseThisFromBlueprints();
     virtual bool CreateContainerAIReactionRegistry();
 
 private:
+    static void FlushHeldStimuli();
     static void UpdateAIStates();
     static void UpdateMortars(float fTimeStep);
     static void InitialiseWaypointHasCoverBitfield();
@@ -192,6 +228,8 @@ private:
     static bool s_bAnyAIAlive;
     static bool s_bAnyAINotPassive;
     static float s_fTimeSinceLastFullMaskSound;
+    static unsigned int s_uNextUniqueSoundID;
+    static unsigned int s_uLastRegisteredSoundID;
     static float s_fFullMaskSoundTimeOut;
     static float s_fSoundTimeOutDiscrepancyForHUD;
     static float s_fLowVisibilityBlueprintScale;

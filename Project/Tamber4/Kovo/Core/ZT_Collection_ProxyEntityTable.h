@@ -44,6 +44,7 @@ struct ZT_ProxyEntityData
         kuFlagAware = 1u << 4,
         kuFlagCanSee = 1u << 5,
         kuFlagLookOverride = 1u << 6,   // the actor brain stores look requests as given
+        kuFlagDestroyedVehicle = 1u << 7,
         kuFlagObserver = 1u << 8,
         kuFlagOccupied = 1u << 9,
         kuFlagBrain = 1u << 10,
@@ -54,6 +55,7 @@ struct ZT_ProxyEntityData
         kuFlagWalkingAPath = 1u << 16,
         kuFlagPathFlag = 1u << 17,
         kuFlagInMelee = 1u << 18,
+        kuFlagHasPassengers = 1u << 19,
         kuFlagBodyAlertRange = 1u << 20,
         kuFlagVisionUpdate = 1u << 21,
         // Records vision does not take as observers.

@@ -2,7 +2,8 @@
 // ZT_Knowledge_Neighbours: what the knowledge systems ask of systems that
 // are not built yet, behind one installable object: the vision targets and
 // this brain's sightings and timers of them (answered from the built vision
-// store), investigations and last-known-position records (134), heard sounds (132), squads, goal
+// store) with the last sound heard from each (from the built hearing
+// knowledge), investigations and last-known-position records (134), squads, goal
 // volumes and player infos (146). With none installed (or the default)
 // every answer of those is neutral: no targets, no squad, no goal volume;
 // the entity lookups (the brain's own actor, physical-object classes,

@@ -312,3 +312,54 @@ float ZT_Knowledge_Settings::GetPerShotTriangulation(unsigned int uItemCategory,
         return Graph(m_pxHearing, 0xE96096AFu, fX);
     return 1.0f - fX;
 }
+
+float ZT_Knowledge_Settings::GetPerShotAlertRatio(unsigned int uItemCategory, float fX) const
+{
+    using namespace ZT_Knowledge_Settings_Local;
+    if (!m_pxHearing)
+        return 0.35f;
+    switch (uItemCategory)
+    {
+    case 2: return Graph(m_pxHearing, 0xBCBBFA7Cu, fX);
+    case 3: return Graph(m_pxHearing, 0x09C95601u, fX);
+    case 4: return Float(m_pxHearing, 0xEE8F5CEBu, 0.35f);
+    case 5: return Float(m_pxHearing, 0x80219F12u, 0.35f);
+    case 6: return Float(m_pxHearing, 0xC33D3BF1u, 0.35f);
+    case 7:
+    case 8: return Float(m_pxHearing, 0x0D7C7B76u, 0.35f);
+    case 9: return Float(m_pxHearing, 0xF2463248u, 0.35f);
+    default: return 0.0f;
+    }
+}
+float ZT_Knowledge_Settings::GetLoudMeleeAlertRatio() const { return ZT_Knowledge_Settings_Local::Float(m_pxHearing, 0xE9E4796Eu, 0.125f); }
+float ZT_Knowledge_Settings::GetLoudMeleeTriangulation() const
+{
+    return ZT_Knowledge_Settings_Local::Float(m_pxHearing, Tolva_GetHashID("TriangulationLoudMelee"), 0.0f);
+}
+float ZT_Knowledge_Settings::GetPlayerExplosionAlertRatio() const
+{
+    return ZT_Knowledge_Settings_Local::Float(m_pxHearing, 0x883A2321u, 0.26f);
+}
+float ZT_Knowledge_Settings::GetBulletEventRange() const { return ZT_Knowledge_Settings_Local::Float(m_pxHearing, 0xD70CDFD4u, 0.1f); }
+float ZT_Knowledge_Settings::GetScreamRange() const
+{
+    return ZT_Knowledge_Settings_Local::Float(m_pxHearing, Tolva_GetHashID("TriangulationDistanceScream"), 0.1f);
+}
+float ZT_Knowledge_Settings::GetScreamAlertRatio() const { return ZT_Knowledge_Settings_Local::Float(m_pxHearing, 0xA63F702Cu, 0.25f); }
+float ZT_Knowledge_Settings::GetScreamTriangulation(float fX) const
+{
+    return fX > 1.0f ? 0.0f : Graph(m_pxHearing, 0x5E98D34Du, fX);
+}
+
+float ZT_Knowledge_Settings::GetMinorVisionEventEnemyHitDistance() const { return VisionFloat(0x702B74A7u, 10.0f); }
+float ZT_Knowledge_Settings::GetMinorVisionEventEnemyHitAngle() const { return VisionFloat(0xB4AE9D61u, 25.0f); }
+float ZT_Knowledge_Settings::GetMinorVisionEventEnemyBulletImpactDistance() const { return VisionFloat(0x5E21C9FBu, 20.0f); }
+float ZT_Knowledge_Settings::GetMinorVisionEventEnemyBulletImpactAngle() const { return VisionFloat(0x00F4688Du, 20.0f); }
+float ZT_Knowledge_Settings::GetMinorVisionEventEnemyExplosionDistance() const { return VisionFloat(0xFF0FEA6Au, 70.0f); }
+float ZT_Knowledge_Settings::GetMinorVisionEventEnemyExplosionAngle() const { return VisionFloat(0x7374B67Eu, 40.0f); }
+float ZT_Knowledge_Settings::GetMinorVisionEventEnemyExplosionLargeDistance() const { return VisionFloat(0xBB065D61u, 120.0f); }
+float ZT_Knowledge_Settings::GetMinorVisionEventEnemyExplosionLargeAngle() const { return VisionFloat(0x93E8FEE7u, 60.0f); }
+float ZT_Knowledge_Settings::GetMinorVisionEventGrenadeDistance() const { return VisionFloat(0x71493F51u, 70.0f); }
+float ZT_Knowledge_Settings::GetMinorVisionEventGrenadeAngle() const { return VisionFloat(0xA4B2E2F7u, 60.0f); }
+float ZT_Knowledge_Settings::GetMinorVisionEventTNTDistance() const { return VisionFloat(0x6682F2E5u, 70.0f); }
+float ZT_Knowledge_Settings::GetMinorVisionEventTNTAngle() const { return VisionFloat(0x2C5BF7E3u, 60.0f); }

@@ -103,6 +103,30 @@ public:
     float GetDamageTakenAlertRatio() const;
     float GetDamageTakenTriangulation(float fX) const;
     float GetNPCHitPropagationTime() const;
+    float GetPerShotAlertRatio(unsigned int uItemCategory, float fX) const;
+    float GetLoudMeleeAlertRatio() const;
+    float GetLoudMeleeTriangulation() const;
+    float GetPlayerExplosionAlertRatio() const;
+    float GetBulletEventRange() const;
+    float GetScreamRange() const;
+    float GetScreamAlertRatio() const;
+    float GetScreamTriangulation(float fX) const;
+
+    // Visual events (the vision blueprint): view distance (m) and half
+    // angle (degrees) per event kind: enemy hit, bullet impact, explosion,
+    // large explosion, grenade, TNT.
+    float GetMinorVisionEventEnemyHitDistance() const;
+    float GetMinorVisionEventEnemyHitAngle() const;
+    float GetMinorVisionEventEnemyBulletImpactDistance() const;
+    float GetMinorVisionEventEnemyBulletImpactAngle() const;
+    float GetMinorVisionEventEnemyExplosionDistance() const;
+    float GetMinorVisionEventEnemyExplosionAngle() const;
+    float GetMinorVisionEventEnemyExplosionLargeDistance() const;
+    float GetMinorVisionEventEnemyExplosionLargeAngle() const;
+    float GetMinorVisionEventGrenadeDistance() const;
+    float GetMinorVisionEventGrenadeAngle() const;
+    float GetMinorVisionEventTNTDistance() const;
+    float GetMinorVisionEventTNTAngle() const;
 
     Tolva_Blueprint const* GetActiveVisionBlueprint() const { return m_pxVision; }
     Tolva_Blueprint const* GetActiveHearingBlueprint() const { return m_pxHearing; }

@@ -1,5 +1,8 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 
+#include "Project/Tamber4/Kovo/Knowledge/SenseTypes/ZT_Sense_Hearing.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
+
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 
@@ -155,6 +158,19 @@ bool ZT_Knowledge_Neighbours::GetVisionTarget(unsigned int uIndex, unsigned int 
     {
         rxFacts.bTimer = true;
         rxFacts.fTimerProgress = pxTimer->fProgress;
+    }
+    // The most recent sound this observer has heard from this very target.
+    if (ZT_Knowledge_Hearing::SoundList const* const paxSounds = ZT_Knowledge_Hearing::Get().GetSoundListForEntity(uObserverGuid))
+    {
+        float const fNow = Tolva_Timers::GetLocalScaledTime();
+        for (ZT_Knowledge_Hearing::SoundData const& rxSound : *paxSounds)
+            if (rxSound.uSourceGuid == rxFacts.uGuid && rxSound.fTime <= fNow && rxSound.fArrivalTime <= fNow &&
+                (!rxFacts.bHeard || rxSound.fTime > rxFacts.fSoundTime))
+            {
+                rxFacts.bHeard = true;
+                rxFacts.xSoundPosition = rxSound.xPerceivedPosition;
+                rxFacts.fSoundTime = rxSound.fTime;
+            }
     }
     return true;
 }
@@ -554,10 +570,10 @@ bool ZT_Knowledge_System_Actor::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream
             return false;
         if (bHearing)
         {
-            // The hearing sense's record has no reader yet (issue 132): its
-            // length is unknown, so nothing after it can be trusted.
-            Tolva_CommandConsole::Printf("Knowledge: an old record holds a hearing record that cannot be read\n");
-            return false;
+            // The old hearing sense reads its part and goes.
+            ZT_Sense_Hearing_Actor xHearing(*this);
+            if (!xHearing.ReadFromChunkStream(rxStream))
+                return false;
         }
         if (!xIn.ReadBool(bKnowledge))
             return false;

@@ -193,6 +193,26 @@ public:
     static float GetMeleeScaleDistance(ZT_ProxyEntityData const& rxTarget);
 
     // The store.
+    // Visual events (ZT_Knowledge_VisualEvents.cpp): something seen happen
+    // (a comrade hit, a bullet striking, an explosion, a grenade, TNT)
+    // becomes a sound heard by each AI that faces it within its distance and
+    // has a clear view, one AI a frame. Kinds: 0 and 1 enemy hit, 2 bullet
+    // impact, 3 explosion, 4 large explosion, 5 grenade, 6 TNT. Newest
+    // first; not saved.
+    struct VisualEventTest;
+    static void RegisterVisualEventTest(unsigned int uEventGuid, unsigned int uInstigatorGuid, Tolva_Vector_3 const& rxPosition,
+                                        unsigned int uKind);
+    static void UpdateVisualEventTests();
+    static void ClearVisualEventTests();
+    static unsigned int GetNumVisualEventTests();
+    static VisualEventTest const* GetVisualEventTest(unsigned int uIndex);
+    // Vision queries over the registered player targets.
+    static bool CanAISeePlayer(unsigned int uObserverGuid, bool bIgnoreRousingAndAcquiring);
+    static bool CanAnyAISeePlayer();
+    static bool IsAnyAIAwareOfPlayer();
+    static bool IsAnyPlayerLKPStateEqualOrAbove(unsigned int uState);
+    static bool AreAllLKPsValidated();
+
     static void RegisterTarget(unsigned int uGuid);
     static void UnregisterTarget(unsigned int uGuid);
     static ZT_Knowledge_Vision* Find(unsigned int uGuid);

@@ -80,6 +80,9 @@ using Body = Tolva_Physics_RigidBodyInstance;
 unsigned int s_uLastThrows = 0;
 unsigned int s_uLastPropertyReads = 0;
 unsigned int s_uLastPlacements = 0;
+// AI sounds registered and heard up to the last second's line.
+unsigned int s_uLastSoundsRegistered = 0;
+unsigned int s_uLastSoundsHeard = 0;
 
 constexpr uint64_t kuFnvOffset = 14695981039346656037ull;
 constexpr uint64_t kuFnvPrime = 1099511628211ull;
@@ -633,12 +636,18 @@ void ZT_WorldReport::FrameStep()
         // the console's line length).
         unsigned int const uAims = Kovo_Project_Brain::GetNumActorAimUpdates();
         unsigned int const uSent = Kovo_Brain_StorageSystem::GetNumSentMessages();
+        unsigned int const uSounds = Kovo_Project_System::GetNumSoundsRegistered();
+        unsigned int const uHeard = Kovo_Project_System::GetNumSoundsHeard();
         Tolva_CommandConsole::Printf("AI: %u jobs run, %u proxy records, %u alert, %u passive, %u vision targets, %u vision timers, "
-                                     "%u aims, %u messages sent, %s",
+                                     "%u aims, %u messages sent, %u sounds registered, %u heard, %s",
                                      uJobsRun - s_uLastAIJobsRun, Kovo_Project_Neighbours::Get().GetNumProxyRecords(),
                                      Kovo_Project_System::GetNumAlertAI(), Kovo_Project_System::GetNumPassiveAI(),
                                      ZT_Knowledge_Vision::GetNumTargets(), ZT_Knowledge_Vision::GetNumTimersInUse(), uAims - s_uLastAimUpdates,
-                                     uSent - s_uLastBrainMessagesSent, ZT_WorldReport_Local::VisionLKPStatesText().c_str());
+                                     uSent - s_uLastBrainMessagesSent, uSounds - ZT_WorldReport_Local::s_uLastSoundsRegistered,
+                                     uHeard - ZT_WorldReport_Local::s_uLastSoundsHeard,
+                                     ZT_WorldReport_Local::VisionLKPStatesText().c_str());
+        ZT_WorldReport_Local::s_uLastSoundsRegistered = uSounds;
+        ZT_WorldReport_Local::s_uLastSoundsHeard = uHeard;
         Tolva_CommandConsole::Printf("Reactions: %u registered, %u running, %u started",
                                      Kovo_Project_System::GetReactionRegistry().GetNumReactions(),
                                      ZT_WorldReport_Local::CountRunningReactions(), ZT_AIReaction::GetNumStarted() - s_uLastReactionsStarted);
@@ -886,6 +895,8 @@ void ZT_WorldReport::Test_Reset()
     s_uLastKillingShots = ZT_ItemInstance_Bullet::GetNumKillingShots();
     ZT_WorldReport_Local::s_uLastThrows = ZT_ActiveItem_Throwable::GetNumReleased();
     ZT_WorldReport_Local::s_uLastPlacements = ZT_ActiveItem_Placeable::GetNumPlaced();
+    ZT_WorldReport_Local::s_uLastSoundsRegistered = Kovo_Project_System::GetNumSoundsRegistered();
+    ZT_WorldReport_Local::s_uLastSoundsHeard = Kovo_Project_System::GetNumSoundsHeard();
     s_uLastBonesPosed = 0;
     s_uLastActorUpdates = 0;
     s_uLastFalls = s_uLastGroundProbes = 0;

@@ -172,8 +172,8 @@ TEST_P(Kovo_Project_SystemTest, TimeSlicedJobsRunTwentyAFrameInARotatingWindow)
             EXPECT_EQ(pxAgent->Runs(), auBefore[uPosition] + (bIn ? 1u : 0u)) << uPosition;
             auBefore[uPosition] = pxAgent->Runs();
         }
-        // The five every-frame jobs of the level run as well.
-        EXPECT_EQ(System::GetAgentsRun() - uRunBefore, rxWindow.uEnd - rxWindow.uFirst + 5);
+        // The five every-frame jobs of the level and hearing's run as well.
+        EXPECT_EQ(System::GetAgentsRun() - uRunBefore, rxWindow.uEnd - rxWindow.uFirst + 6);
         uRunBefore = System::GetAgentsRun();
         EXPECT_FALSE(System::IsProcessingQueue());
     }
@@ -362,7 +362,7 @@ TEST_P(Kovo_Project_SystemTest, LifeCycleRunsItsNeighboursInOrder)
     std::vector<E> const aeInitialise = {Neighbours::HEARING_INITIALISE, Neighbours::REACTIONS_INITIALISE,
                                          Neighbours::SQUAD_MEMPOOLS_INITIALISE, Neighbours::CONTAINER_REACTIONS_INITIALISE};
     EXPECT_EQ(m_xRecorder.m_aeEvents, aeInitialise);
-    EXPECT_EQ(System::GetNumAgents(), 5u) << "the level's five every-frame jobs";
+    EXPECT_EQ(System::GetNumAgents(), 6u) << "the level's five every-frame jobs and hearing's";
     m_xRecorder.m_aeEvents.clear();
 
     Kovo_System::PostLoadInitialise();

@@ -437,12 +437,23 @@ TEST_F(ZT_Knowledge_SystemTest, SystemRecordsReadWhatEachVersionHolds)
     aucOldEmpty.push_back(0);
     std::vector<unsigned char> aucOldHearing = Words({0});
     aucOldHearing.insert(aucOldHearing.end(), {1, 0, 1});
+    // A whole hearing sense record (the actor's word, version 1, two
+    // factors, one knowledge record), then no knowledge and the priorities.
+    std::vector<unsigned char> aucOldWithHearing = aucOldHearing;
+    for (unsigned int uWord : {0u, 1u, 0x3F800000u, 0x3F000000u, 1u})
+        for (unsigned int u = 0; u < 4; ++u)
+            aucOldWithHearing.push_back(static_cast<unsigned char>(uWord >> (8 * u)));
+    aucOldWithHearing.insert(aucOldWithHearing.end(), pucRecord, pucRecord + xKnowledgeRecord.GetPosition());
+    aucOldWithHearing.push_back(0);
+    aucOldWithHearing.insert(aucOldWithHearing.end(), aucPriority.begin(), aucPriority.end());
     Case const kaxCases[] = {
         {"actor version 1: one word", &xActor, Words({1, 0xAAAA}), true, 4},
         {"actor version 0 without knowledge", &xActor, aucOldEmpty, true, 5},
         {"actor version 0 with a knowledge record", &xActor, aucOldWithKnowledge,
          true, static_cast<unsigned int>(aucOldWithKnowledge.size())},
-        {"actor version 0 with a hearing record (no reader)", &xActor, aucOldHearing, false, 7},
+        {"actor version 0 with a hearing record cut short", &xActor, aucOldHearing, false, 7},
+        {"actor version 0 with a hearing record", &xActor, aucOldWithHearing, true,
+         static_cast<unsigned int>(aucOldWithHearing.size())},
         {"actor version 0 cut short", &xActor, Words({0}), false, 4},
         {"base via search light: ignored word, version 1", &xLight, Words({5, 1, 0xAAAA}), true, 8},
         {"search light, base version 0 and its extra word", &xLight, Words({5, 0, 9, 0xAAAA}), true, 12},

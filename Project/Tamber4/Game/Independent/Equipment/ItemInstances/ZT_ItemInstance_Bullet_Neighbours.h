@@ -69,9 +69,9 @@ public:
     // Uniform in [0, 1): the shared generator.
     virtual float DrawUnitFloat() const;
 
-    // -- Hearing (the AI's sound registry and its animals: issue 132) -----------
+    // -- Hearing (the AI's sound registry and its birds and animals) ----------
     virtual void RegisterSound(unsigned int uOwnerGuid, Tolva_Vector_3 const& rxPosition, unsigned int uKind, float fRadius) const;
-    virtual void RegisterBirdsAndAnimalReaction(unsigned int, Tolva_Vector_3 const&, float) const {}
+    virtual void RegisterBirdsAndAnimalReaction(unsigned int uKind, Tolva_Vector_3 const& rxPosition, float fStrength) const;
     // The masking test: its sound event is the one stored under hash 0,
     // none, so no shot is masked.
     virtual bool IsShotMasked(unsigned int, Tolva_Vector_3 const&) const { return false; }

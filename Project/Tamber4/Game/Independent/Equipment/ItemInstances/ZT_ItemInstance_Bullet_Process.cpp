@@ -21,6 +21,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
@@ -156,7 +157,15 @@ float ZT_ItemInstance_Bullet_Neighbours::DrawUnitFloat() const { return Tolva_Ra
 void ZT_ItemInstance_Bullet_Neighbours::RegisterSound(unsigned int uOwnerGuid, Tolva_Vector_3 const& rxPosition,
                                                       unsigned int uKind, float fRadius) const
 {
-    Kovo_Project_Neighbours::Get().RegisterSound(uKind, rxPosition, uOwnerGuid, fRadius, 0.0f);
+    // The item's figure is the sound's strength (its reach in hearing's
+    // range test); the registry's own radius is 0.
+    Kovo_Project_System::RegisterSound(uOwnerGuid, rxPosition, uKind, 0.0f, fRadius);
+}
+
+void ZT_ItemInstance_Bullet_Neighbours::RegisterBirdsAndAnimalReaction(unsigned int uKind, Tolva_Vector_3 const& rxPosition,
+                                                                       float fStrength) const
+{
+    Kovo_Project_System::RegisterBirdsAndAnimalReaction(uKind, rxPosition, false, fStrength);
 }
 
 void ZT_ItemInstance_Bullet_Neighbours::SendVictim(ZT_EntityDamage_RequestVictim const& rxRequest, unsigned int uOwnerGuid,

@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
@@ -126,7 +127,9 @@ bool ZT_ItemInstance_Sound_Neighbours::OwnerPosition(unsigned int uOwnerGuid, bo
 void ZT_ItemInstance_Sound_Neighbours::RegisterSound(unsigned int uOwnerGuid, Tolva_Vector_3 const& rxPosition,
                                                      unsigned int uKind, float fRadius) const
 {
-    Kovo_Project_Neighbours::Get().RegisterSound(uKind, rxPosition, uOwnerGuid, fRadius, 0.0f);
+    // The item's figure is the sound's strength (its reach in hearing's
+    // range test); the registry's own radius is 0.
+    Kovo_Project_System::RegisterSound(uOwnerGuid, rxPosition, uKind, 0.0f, fRadius);
 }
 
 void ZT_ItemInstance_Sound_Neighbours::PlayEvent(unsigned int uEvent, Tolva_Vector_3 const& rxPosition,

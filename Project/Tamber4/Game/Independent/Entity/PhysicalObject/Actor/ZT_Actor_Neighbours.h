@@ -266,8 +266,10 @@ public:
     // test, a sound AI can hear, the brain's damage memory (by default the
     // actor brain's RegisterDamage while it is active; nothing without one)
     // and its secondary threat.
-    virtual void RegisterVisualEventTest(ZT_ServerEntity_Actor&, unsigned int /*uValue*/, Tolva_Vector_3 const& /*rxEyes*/, bool /*bLoud*/) {}
-    virtual void RegisterSound(ZT_ServerEntity_Actor&, Tolva_Vector_3 const& /*rxPosition*/, unsigned int /*uKind*/) {}
+    // By default the vision knowledge's test (the value is the instigator,
+    // a loud hit kind 1, else 0) and the AI system's sound registration.
+    virtual void RegisterVisualEventTest(ZT_ServerEntity_Actor& rxActor, unsigned int uValue, Tolva_Vector_3 const& rxEyes, bool bLoud);
+    virtual void RegisterSound(ZT_ServerEntity_Actor& rxActor, Tolva_Vector_3 const& rxPosition, unsigned int uKind);
     virtual void BrainRegistersDamage(ZT_ServerEntity_Actor& rxActor, unsigned int uSourceGuid);
     virtual void SetSecondaryThreat(ZT_ServerEntity_Actor&, unsigned int /*uSourceGuid*/) {}
     // A hit AI passenger: the vehicle of that guid, unless it ignores
@@ -286,13 +288,15 @@ public:
     virtual bool SquadExists(unsigned int /*uSquadGuid*/) const { return false; }
     virtual void SetTurretToMount(ZT_ServerEntity_Actor&, unsigned int /*uTurretGuid*/) {}
     virtual void TellSquadOfTurret(unsigned int /*uSquadGuid*/, unsigned int /*uActorGuid*/) {}
-    // Hearing (issue 132): a player heard by this actor with relocation
-    // data; a near miss's sound from a player whose sounds AI may hear
-    // (false: not allowed or masked); a whizz-by past this actor.
+    // Hearing: a player heard by this actor with relocation data (issue
+    // 132: nothing yet); a near miss's sound from the shooter, registered
+    // with the value 5 (false when masked); a whizz-by past this actor (by
+    // default the AI system's).
     virtual void RegisterHeardPlayer(ZT_ServerEntity_Actor&, unsigned int /*uPlayerInfoGuid*/, unsigned int /*uRelocation1*/,
                                      unsigned int /*uRelocation2*/, bool /*bOnlySeen*/) {}
-    virtual bool RegisterNearMissSound(ZT_ServerEntity_Actor&, unsigned int /*uShooterGuid*/, Tolva_Vector_3 const&, unsigned int /*uKind*/) { return false; }
-    virtual void RegisterWhizzBy(ZT_ServerEntity_Actor&, unsigned int /*uSenderGuid*/) {}
+    virtual bool RegisterNearMissSound(ZT_ServerEntity_Actor&, unsigned int uShooterGuid, Tolva_Vector_3 const& rxPosition,
+                                       unsigned int uKind);
+    virtual void RegisterWhizzBy(ZT_ServerEntity_Actor& rxActor, unsigned int uSenderGuid);
     // Projectiles (issue 148) and traps (issue 150): made from a message;
     // a launch of an existing projectile (false: none of that guid); a
     // booby trap of a kind at the actor, owned by the claimant (its guid,

@@ -244,7 +244,7 @@ void ZT_ServerEntity_Actor::RegisterDamageAsKnowledge(ZT_EntityDamage_RequestVic
     {
         Tolva_Vector_3 xEyes;
         GetEyesPosition(xEyes);
-        rxNeighbours.RegisterVisualEventTest(*this, 0u, xEyes, rxRequest.m_ucAttackType > ZT_ATTACK_TYPE_MELEE);
+        rxNeighbours.RegisterVisualEventTest(*this, rxRequest.m_uSourceGuid, xEyes, rxRequest.m_ucAttackType > ZT_ATTACK_TYPE_MELEE);
     }
     if (bKilled)
     {

@@ -4,6 +4,8 @@
 // charge placements, traversal data; flag dropping and the end of a
 // vehicle dismount.
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_MessagePayload.h"
@@ -754,4 +756,27 @@ void ZT_ServerEntity_Actor::HandleConversion(Tolva_Message const* pxMessage)
         pxBrain->PostLoadInitialise();
     }
     m_uFlags = (m_uFlags | kuFlagPlayerUnderAI) & ~kuFlagControlReturnPending;
+}
+
+void ZT_Actor_Neighbours::RegisterVisualEventTest(ZT_ServerEntity_Actor& rxActor, unsigned int uValue, Tolva_Vector_3 const& rxEyes,
+                                                  bool bLoud)
+{
+    ZT_Knowledge_Vision::RegisterVisualEventTest(rxActor.GetGuid(), uValue, rxEyes, bLoud ? 1u : 0u);
+}
+
+void ZT_Actor_Neighbours::RegisterSound(ZT_ServerEntity_Actor& rxActor, Tolva_Vector_3 const& rxPosition, unsigned int uKind)
+{
+    Kovo_Project_System::RegisterSound(rxActor.GetGuid(), rxPosition, uKind, 0.0f);
+}
+
+bool ZT_Actor_Neighbours::RegisterNearMissSound(ZT_ServerEntity_Actor&, unsigned int uShooterGuid, Tolva_Vector_3 const& rxPosition,
+                                                unsigned int uKind)
+{
+    Kovo_Project_System::RegisterSound(uShooterGuid, rxPosition, uKind, 5.0f);
+    return uKind != 0 && Kovo_Project_System::GetLastRegisteredSoundID() != 0xFFFFFFFFu;
+}
+
+void ZT_Actor_Neighbours::RegisterWhizzBy(ZT_ServerEntity_Actor& rxActor, unsigned int uSenderGuid)
+{
+    Kovo_Project_System::RegisterWhizzBy(uSenderGuid, rxActor.GetGuid());
 }
