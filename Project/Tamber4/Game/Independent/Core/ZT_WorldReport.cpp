@@ -23,6 +23,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
@@ -77,6 +78,7 @@ using Body = Tolva_Physics_RigidBodyInstance;
 
 // The throws and placements counted up to the last second's line.
 unsigned int s_uLastThrows = 0;
+unsigned int s_uLastProjectilesTriggered = 0;
 unsigned int s_uLastPlacements = 0;
 
 constexpr uint64_t kuFnvOffset = 14695981039346656037ull;
@@ -643,6 +645,10 @@ void ZT_WorldReport::FrameStep()
                                      uPlacements - ZT_WorldReport_Local::s_uLastPlacements);
         ZT_WorldReport_Local::s_uLastThrows = uThrows;
         ZT_WorldReport_Local::s_uLastPlacements = uPlacements;
+        unsigned int const uTriggered = ZT_ServerProjectile_GenericProjectile::GetNumTriggered();
+        Tolva_CommandConsole::Printf("Projectiles: %u live, %u triggered", ZT_ServerProjectile_GenericProjectile::GetNumLive(),
+                                     uTriggered - ZT_WorldReport_Local::s_uLastProjectilesTriggered);
+        ZT_WorldReport_Local::s_uLastProjectilesTriggered = uTriggered;
         s_uLastShotsModelled = uShots;
         s_uLastPathNodes = uNodes;
         s_uLastEntityHits = uHits;
@@ -866,6 +872,7 @@ void ZT_WorldReport::Test_Reset()
     s_uLastKillingShots = ZT_ItemInstance_Bullet::GetNumKillingShots();
     ZT_WorldReport_Local::s_uLastThrows = ZT_ActiveItem_Throwable::GetNumReleased();
     ZT_WorldReport_Local::s_uLastPlacements = ZT_ActiveItem_Placeable::GetNumPlaced();
+    ZT_WorldReport_Local::s_uLastProjectilesTriggered = ZT_ServerProjectile_GenericProjectile::GetNumTriggered();
     s_uLastBonesPosed = 0;
     s_uLastActorUpdates = 0;
     s_uLastFalls = s_uLastGroundProbes = 0;
