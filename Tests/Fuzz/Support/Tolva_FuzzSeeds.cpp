@@ -1315,6 +1315,7 @@ void VertebrateStatusRecords();
 // Tolva_FuzzSeeds_Projectiles.cpp: projectile create requests.
 void ProjectileCreateRequests();
 void ProjectileSaveRecords();
+void ProjectileClientMessages();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1397,6 +1398,7 @@ int main(int argc, char** argv)
     VertebrateStatusRecords();
     ProjectileCreateRequests();
     ProjectileSaveRecords();
+    ProjectileClientMessages();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;
