@@ -8,6 +8,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_SaveRecord.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -37,11 +40,51 @@ Tolva_Entity_Server* ZT_ServerProjectile_GenericProjectile::CreateForLoad(unsign
     return new (std::nothrow) ZT_ServerProjectile_GenericProjectile(uGuid, ZT_ServerProjectile_Impact::kuNoGuid, false);
 }
 
+namespace ZT_ServerProjectile_GenericProjectile_Local
+{
+namespace
+{
+bool IsFinite(float const* pf, unsigned int uCount)
+{
+    for (unsigned int u = 0; u < uCount; ++u)
+        if (!Tolva_IsFinite(pf[u]))
+            return false;
+    return true;
+}
+
+// A request from another machine: every number finite and a blueprint that
+// yields tuning; the damage multiplier is held to 0..1 (a request may lessen
+// its projectile's damage, never raise it).
+bool AcceptRequest(ZT_Message_CreateGenericProjectile& rxRequest, unsigned int uOwnerGuid)
+{
+    bool const bFinite = Tolva_IsFinite(rxRequest.m_xPosition) && Tolva_IsFinite(rxRequest.m_xVisualStartPosition) &&
+                         Tolva_IsFinite(rxRequest.m_xVelocity) && IsFinite(rxRequest.m_afOrientation, 4) &&
+                         IsFinite(rxRequest.m_afVisualOrientation, 4) && Tolva_IsFinite(rxRequest.m_fDamageMultiplier);
+    if (!bFinite)
+    {
+        Tolva_CommandConsole::Printf("Projectile request from %u refused: a number is not finite\n", uOwnerGuid);
+        return false;
+    }
+    if (!Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ServerProjectile_GenericProjectile::kuItemBlueprintTypeHash,
+                                                      rxRequest.m_uBlueprintHash))
+    {
+        Tolva_CommandConsole::Printf("Projectile request from %u refused: no projectile blueprint %08X\n", uOwnerGuid,
+                                     rxRequest.m_uBlueprintHash);
+        return false;
+    }
+    rxRequest.m_fDamageMultiplier = Tolva_Maths::Clamp(rxRequest.m_fDamageMultiplier, 0.0f, 1.0f);
+    return true;
+}
+} // namespace
+} // namespace ZT_ServerProjectile_GenericProjectile_Local
+
 ZT_ServerProjectile_GenericProjectile* ZT_ServerProjectile_GenericProjectile::Create(Tolva_Message const* pxMessage)
 {
     ZT_Message_CreateGenericProjectile xRequest;
     if (!pxMessage || !ZT_Message_CreateGenericProjectile::Read(static_cast<unsigned char const*>(pxMessage->pData),
                                                                  pxMessage->pData ? pxMessage->uDataSize : 0u, xRequest))
+        return nullptr;
+    if (!ZT_ServerProjectile_GenericProjectile_Local::AcceptRequest(xRequest, pxMessage->uEntityGuid))
         return nullptr;
     return Create(xRequest, pxMessage->uEntityGuid, false, false);
 }

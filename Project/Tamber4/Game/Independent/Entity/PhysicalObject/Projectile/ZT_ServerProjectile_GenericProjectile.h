@@ -42,8 +42,9 @@ public:
     ~ZT_ServerProjectile_GenericProjectile() override;
 
     // From a create request an actor received (payload the 89-byte request,
-    // owner the message's entity guid); null, with a console line, for a
-    // payload that is short.
+    // owner the message's entity guid). Null, with a console line, for a
+    // payload that is short, a number that is not finite or a blueprint that
+    // is not there; the damage multiplier is held to 0..1.
     static ZT_ServerProjectile_GenericProjectile* Create(Tolva_Message const* pxMessage);
     // A new projectile of the request's blueprint, launched now or held at
     // the owner's held marker; bIgnoreOtherProjectiles lets it pass through

@@ -285,7 +285,9 @@ TEST_F(ZT_ProjectileEntitiesTest, ImpactsClampAndHitOnce)
     Tolva_Physics_Object::Destroy(pxOther);
 }
 
-// Held until the owner's throw; a create request cut short makes nothing.
+// Held until the owner's throw. A request from another machine is made
+// only whole, finite and of a blueprint that is there, and never raises its
+// damage.
 TEST_F(ZT_ProjectileEntitiesTest, CreateHeldAndRefused)
 {
     Blueprint({0, 1, 3.0f, 0.0f});
@@ -293,13 +295,46 @@ TEST_F(ZT_ProjectileEntitiesTest, CreateHeldAndRefused)
     EXPECT_FALSE(rxHeld.IsLaunched());
     EXPECT_EQ(FramesUntilGone(rxHeld, 20), -1);
 
-    unsigned char aucBytes[ZT_Message_CreateGenericProjectile::kuBytes] = {};
-    Tolva_Message xMessage;
-    xMessage.pData = aucBytes;
-    xMessage.uDataSize = ZT_Message_CreateGenericProjectile::kuBytes - 1;
-    Tolva_CommandConsole_TestSupport::ClearStore();
-    EXPECT_EQ(Server::Create(&xMessage), nullptr);
-    EXPECT_TRUE(Printed(L"refused"));
+    // Requests from another machine, as an actor passes them on.
+    struct Case
+    {
+        char const* szName;
+        unsigned int uBytes;
+        float fMultiplier;
+        unsigned int uBlueprint;
+        bool bFiniteVelocity;
+        wchar_t const* wszPrinted; // null: made
+        float fKeptMultiplier;
+    };
+    Case const axCases[] = {
+        {"whole", ZT_Message_CreateGenericProjectile::kuBytes, 0.5f, kuGrenade, true, nullptr, 0.5f},
+        {"a raised multiplier is held to 1", ZT_Message_CreateGenericProjectile::kuBytes, 50.0f, kuGrenade, true, nullptr, 1.0f},
+        {"one byte short", ZT_Message_CreateGenericProjectile::kuBytes - 1, 1.0f, kuGrenade, true, L"refused: 88 bytes", 0.0f},
+        {"a velocity not finite", ZT_Message_CreateGenericProjectile::kuBytes, 1.0f, kuGrenade, false, L"not finite", 0.0f},
+        {"no such blueprint", ZT_Message_CreateGenericProjectile::kuBytes, 1.0f, 0xBAD0u, true, L"no projectile blueprint", 0.0f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_Message_CreateGenericProjectile xRequest;
+        xRequest.m_xVelocity = Tolva_Vector_3(0.0f, rxCase.bFiniteVelocity ? 1.0f : __builtin_inff(), 4.0f);
+        xRequest.m_fDamageMultiplier = rxCase.fMultiplier;
+        xRequest.m_uBlueprintHash = rxCase.uBlueprint;
+        xRequest.m_bLaunchNow = true;
+        unsigned char aucBytes[ZT_Message_CreateGenericProjectile::kuBytes];
+        xRequest.Write(aucBytes);
+        Tolva_Message xMessage;
+        xMessage.uEntityGuid = kuOwner;
+        xMessage.pData = aucBytes;
+        xMessage.uDataSize = rxCase.uBytes;
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        std::unique_ptr<Server> pxMade(Server::Create(&xMessage));
+        EXPECT_EQ(pxMade == nullptr, rxCase.wszPrinted != nullptr);
+        if (rxCase.wszPrinted)
+            EXPECT_TRUE(Printed(rxCase.wszPrinted));
+        else
+            EXPECT_EQ(pxMade->GetDamageMultiplier(), rxCase.fKeptMultiplier);
+    }
 }
 
 // The save record round trip keeps the saved flag; a record cut short is
