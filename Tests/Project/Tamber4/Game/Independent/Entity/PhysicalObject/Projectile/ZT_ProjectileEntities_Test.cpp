@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_CreateGenericProjectile.h"
@@ -335,6 +336,23 @@ TEST_F(ZT_ProjectileEntitiesTest, CreateHeldAndRefused)
         else
             EXPECT_EQ(pxMade->GetDamageMultiplier(), rxCase.fKeptMultiplier);
     }
+    // An actor's request goes the same way.
+    ZT_Message_CreateGenericProjectile xRequest;
+    xRequest.m_uBlueprintHash = kuGrenade;
+    unsigned char aucBytes[ZT_Message_CreateGenericProjectile::kuBytes];
+    xRequest.Write(aucBytes);
+    Tolva_Message xMessage;
+    xMessage.uEntityGuid = kuOwner;
+    xMessage.pData = aucBytes;
+    xMessage.uDataSize = sizeof(aucBytes);
+    unsigned int const uLive = Server::GetNumLive();
+    ZT_Actor_Neighbours xActorDefault;
+    xActorDefault.CreateProjectile(&xMessage);
+    ASSERT_EQ(Server::GetNumLive(), uLive + 1);
+    Server::s_xGenericList.ForEach([&](Server* pxMade) {
+        if (pxMade != &rxHeld && pxMade->GetOwnerGuid() == kuOwner)
+            m_axServers.emplace_back(pxMade);
+    });
 }
 
 // The save record round trip keeps the saved flag; a record cut short is
