@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/ZT_EntityClasses.h"
 
 #include "Project/Shared/Independent/Modules/Shared_Modules.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ClientEntity_LoadoutItemSlot.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ServerEntity_LoadoutItemSlot.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -173,6 +174,7 @@ bool RegisterClientRow(ClientRow const& rxRow)
 void ZT_EntityClasses::Register()
 {
     Shared_Modules::RegisterEntityClasses();
+    ZT_Game_Core::SetExplosiveProjectileQuery(&ZT_ServerProjectile_GenericProjectile::IsAnyExplosive);
     for (unsigned int u = 0; u < ZT_EntityClasses::kuNumServerRows; ++u)
         ZT_EntityClasses::RegisterServerRow(ZT_EntityClasses::GetServerRows()[u]);
     for (unsigned int u = 0; u < ZT_EntityClasses::kuNumClientRows; ++u)

@@ -266,3 +266,12 @@ void ZT_ServerProjectile_GenericProjectile::SendToClients(unsigned short usMsgID
 }
 
 unsigned int ZT_ServerProjectile_GenericProjectile::GetNumLive() { return s_xGenericList.GetCount(); }
+
+bool ZT_ServerProjectile_GenericProjectile::IsAnyExplosive()
+{
+    bool bAny = false;
+    s_xGenericList.ForEach([&](ZT_ServerProjectile_GenericProjectile* pxProjectile) {
+        bAny = bAny || (!pxProjectile->IsDestroyed() && pxProjectile->IsExplosive());
+    });
+    return bAny;
+}

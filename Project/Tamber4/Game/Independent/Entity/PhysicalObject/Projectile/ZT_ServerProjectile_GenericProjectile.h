@@ -104,6 +104,8 @@ public:
     // Projectiles triggered since start-up (the world report's), and those live.
     static unsigned int GetNumTriggered();
     static unsigned int GetNumLive();
+    // Whether any live projectile is explosive (no checkpoint is taken then).
+    static bool IsAnyExplosive();
 
     static Tolva_EntityHashTable<ZT_ServerProjectile_GenericProjectile> s_xGenericList;
 

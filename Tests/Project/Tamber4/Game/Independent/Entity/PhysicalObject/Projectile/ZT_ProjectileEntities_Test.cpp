@@ -205,11 +205,26 @@ TEST_F(ZT_ProjectileEntitiesTest, FuseByTriggerMode)
     }
 }
 
-// Counts (3, 3) explode thrice; an artillery strike keeps the projectile for
+// Only an explosive projectile is one; counts (3, 3) explode thrice; an artillery strike keeps the projectile for
 // the strike's 4 s fuse; a disarmed grenade never explodes and goes at rest,
 // leaving its pickup.
 TEST_F(ZT_ProjectileEntitiesTest, TriggerEffectsAndDisarming)
 {
+    // A live explosive holds checkpoints back; an inert one does not.
+    Blueprint({0, 0, 5.0f, 0.0f});
+    Launch();
+    EXPECT_FALSE(Server::IsAnyExplosive());
+    m_axServers.clear();
+    Data::EmptyCache();
+    Tolva_Blueprint_System::Reset();
+    Blueprint({0, 1, 5.0f, 0.0f});
+    Launch();
+    EXPECT_TRUE(Server::IsAnyExplosive());
+    m_axServers.clear();
+    EXPECT_FALSE(Server::IsAnyExplosive());
+    Data::EmptyCache();
+    Tolva_Blueprint_System::Reset();
+
     Tolva_Blueprint& rxBP = Blueprint({0, 1, 0.0f, 0.0f});
     Set(rxBP, kuMinTriggerCount, 3);
     Set(rxBP, kuMaxTriggerCount, 3);
