@@ -225,5 +225,6 @@ void ZT_ServerProjectile_GenericProjectile::OnApplyDamage(ZT_EntityDamage_ApplyT
     SetOwnerGuid(rxDamage.m_uInstigatorGuid != ZT_EntityDamage::kuNoGuid ? rxDamage.m_uInstigatorGuid : rxDamage.m_uSourceGuid);
     m_uShotTicket = rxDamage.m_uAttackID;
     Trigger();
-    SetThisAndClientsAsDestroyed();
+    if (!IsDestroyed()) // the trigger's effect may have removed it already
+        SetThisAndClientsAsDestroyed();
 }
