@@ -72,6 +72,7 @@ struct ProgramRun
     // The surface resistance table's start-up line and the per-second shot lines.
     std::vector<std::string> axSurfaceLines;
     std::vector<std::string> axShotLines;
+    std::vector<std::string> axProjectileLines;
     std::vector<std::string> axEquipmentLines;
     // The local player's lines, and any player-commands message the server
     // actor refused.
@@ -125,6 +126,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axSurfaceLines.push_back(szLine);
         if (szLine.rfind("Shots: ", 0) == 0)
             xRun.axShotLines.push_back(szLine);
+        if (szLine.rfind("Projectiles: ", 0) == 0)
+            xRun.axProjectileLines.push_back(szLine);
         if (szLine.rfind("Equipment: ", 0) == 0)
             xRun.axEquipmentLines.push_back(szLine);
         if (szLine.rfind("Player: actor ", 0) == 0)
@@ -408,6 +411,8 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
             << pxRun->axEquipmentLines.back();
     }
     EXPECT_EQ(s_xDefault.axShotLines, s_xOne.axShotLines);
+    // Nothing throws here, so no second has a projectile.
+    EXPECT_EQ(s_xDefault.axProjectileLines, std::vector<std::string>(s_xDefault.axWorldLines.size(), "Projectiles: 0 live, 0 triggered"));
 }
 
 // Both soldiers after every hash line, in guid order: standing where they

@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeInitialiser.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
@@ -165,6 +166,11 @@ void WriteItems(Tolva_Chunk_Stream& out)
                                       ZT_ITEMCOMPONENT_THROWABLE | ZT_ITEMCOMPONENT_EXPLOSIVE);
     Set(rxGrenade, kuMaxQuantity, 3);
     Set(rxGrenade, kuOffHand, true);
+    // Thrown, it is a generic projectile whose fuse starts at launch: it
+    // explodes 3 seconds later, however it bounces.
+    Set(rxGrenade, ZT_GenericProjectileData::kuParamTriggerMode, static_cast<int>(ZT_GenericProjectileData::TRIGGER_MODE_LAUNCH));
+    Set(rxGrenade, ZT_GenericProjectileData::kuParamTriggerEffect, static_cast<int>(ZT_GenericProjectileData::TRIGGER_EFFECT_EXPLODE));
+    Set(rxGrenade, ZT_GenericProjectileData::kuParamLaunchFuseTime, 3.0f);
     Set(Item(rxType, kuTripmine, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_TRIPWIRE_MINE, 8,
              ZT_ITEMCOMPONENT_PLACEABLE | ZT_ITEMCOMPONENT_EXPLOSIVE), kuMaxQuantity, 2);
     // A tripwire mine of its own (the tripmine above is one of the grenade's

@@ -1317,6 +1317,7 @@ void VertebrateStatusRecords();
 // Tolva_FuzzSeeds_Projectiles.cpp: projectile create requests.
 void ProjectileCreateRequests();
 void ProjectileSaveRecords();
+void ProjectileClientMessages();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1400,6 +1401,7 @@ int main(int argc, char** argv)
     VertebrateStatusRecords();
     ProjectileCreateRequests();
     ProjectileSaveRecords();
+    ProjectileClientMessages();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

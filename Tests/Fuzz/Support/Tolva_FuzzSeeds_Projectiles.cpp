@@ -2,8 +2,13 @@
 // projectile_create_request: a thrown request, a held one and a request one
 // byte short. projectile_save_record: the writer's record with the saved
 // flag set, an old record with its leading bool, a newer version and the
-// writer's record without its last byte.
+// writer's record without its last byte. projectile_client_messages: a
+// first client update whole and one byte short, and to a made projectile an
+// update, a throw whole and one byte short, a link, an impact and a
+// triggered message.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_CreateGenericProjectile.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_ProjectileClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_SaveRecord.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -63,5 +68,32 @@ void ProjectileSaveRecords()
     Put("projectile_save_record", "seed_v3", Record(3, false, false));
     Put("projectile_save_record", "seed_newer", Record(5, false, true));
     Put("projectile_save_record", "seed_short", Bytes(axWritten.begin(), axWritten.end() - 1));
+}
+
+void ProjectileClientMessages()
+{
+    ZT_Message_GenericProjectileClientUpdate xUpdate;
+    xUpdate.xProjectile.uBlueprintTypeHash = 0x818AD146u;
+    xUpdate.xProjectile.uOwnerGuid = 4401u;
+    xUpdate.xProjectile.xVisualStartPosition = Tolva_Vector_3(1.0f, -1.5f, 2.0f);
+    xUpdate.xProjectile.xLaunchVelocity = Tolva_Vector_3(0.0f, -4.0f, 8.0f);
+    xUpdate.xProjectile.uFlags = ZT_Message_ProjectileClientUpdate::kuFlagLaunched | ZT_Message_ProjectileClientUpdate::kuFlagExplosive;
+    unsigned char const* pucUpdate = reinterpret_cast<unsigned char const*>(&xUpdate);
+    auto Picked = [](unsigned char ucPick, unsigned char const* puc, unsigned int uBytes) {
+        Bytes axBytes{ucPick};
+        axBytes.insert(axBytes.end(), puc, puc + uBytes);
+        return axBytes;
+    };
+    Put("projectile_client_messages", "seed_create", Picked(0x00, pucUpdate, sizeof(xUpdate)));
+    Put("projectile_client_messages", "seed_create_short", Picked(0x00, pucUpdate, sizeof(xUpdate) - 1));
+    Put("projectile_client_messages", "seed_update", Picked(0x80, pucUpdate, sizeof(xUpdate)));
+    float const afThrow[12] = {0.0f, 0.0f, 1.0f, -1.5f, 2.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, -4.0f, 8.0f};
+    unsigned char const* pucThrow = reinterpret_cast<unsigned char const*>(afThrow);
+    Put("projectile_client_messages", "seed_throw", Picked(0x81, pucThrow, ZT_ClientProjectile_GenericProjectile::kuThrowBytes));
+    Put("projectile_client_messages", "seed_throw_short", Picked(0x81, pucThrow, ZT_ClientProjectile_GenericProjectile::kuThrowBytes - 1));
+    unsigned int const auLink[2] = {4401u, 0x1A7D2u};
+    Put("projectile_client_messages", "seed_link", Picked(0x82, reinterpret_cast<unsigned char const*>(auLink), sizeof(auLink)));
+    Put("projectile_client_messages", "seed_impact", Bytes{0x84});
+    Put("projectile_client_messages", "seed_triggered", Bytes{0x85});
 }
 } // namespace Tolva_FuzzSeeds

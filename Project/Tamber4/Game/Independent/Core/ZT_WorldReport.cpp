@@ -24,6 +24,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
@@ -79,6 +80,7 @@ using Body = Tolva_Physics_RigidBodyInstance;
 // The throws and placements counted up to the last second's line.
 unsigned int s_uLastThrows = 0;
 unsigned int s_uLastPropertyReads = 0;
+unsigned int s_uLastProjectilesTriggered = 0;
 unsigned int s_uLastPlacements = 0;
 // AI sounds registered and heard up to the last second's line.
 unsigned int s_uLastSoundsRegistered = 0;
@@ -671,6 +673,10 @@ void ZT_WorldReport::FrameStep()
                                      uPlacements - ZT_WorldReport_Local::s_uLastPlacements);
         ZT_WorldReport_Local::s_uLastThrows = uThrows;
         ZT_WorldReport_Local::s_uLastPlacements = uPlacements;
+        unsigned int const uTriggered = ZT_ServerProjectile_GenericProjectile::GetNumTriggered();
+        Tolva_CommandConsole::Printf("Projectiles: %u live, %u triggered", ZT_ServerProjectile_GenericProjectile::GetNumLive(),
+                                     uTriggered - ZT_WorldReport_Local::s_uLastProjectilesTriggered);
+        ZT_WorldReport_Local::s_uLastProjectilesTriggered = uTriggered;
         s_uLastShotsModelled = uShots;
         s_uLastPathNodes = uNodes;
         s_uLastEntityHits = uHits;
@@ -897,6 +903,7 @@ void ZT_WorldReport::Test_Reset()
     ZT_WorldReport_Local::s_uLastPlacements = ZT_ActiveItem_Placeable::GetNumPlaced();
     ZT_WorldReport_Local::s_uLastSoundsRegistered = Kovo_Project_System::GetNumSoundsRegistered();
     ZT_WorldReport_Local::s_uLastSoundsHeard = Kovo_Project_System::GetNumSoundsHeard();
+    ZT_WorldReport_Local::s_uLastProjectilesTriggered = ZT_ServerProjectile_GenericProjectile::GetNumTriggered();
     s_uLastBonesPosed = 0;
     s_uLastActorUpdates = 0;
     s_uLastFalls = s_uLastGroundProbes = 0;

@@ -1,11 +1,15 @@
 #include "Project/Tamber4/Game/Independent/Entity/ZT_EntityClasses.h"
 
 #include "Project/Shared/Independent/Modules/Shared_Modules.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ClientEntity_LoadoutItemSlot.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ServerEntity_LoadoutItemSlot.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_ProjectileClientUpdate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
@@ -70,7 +74,8 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x8031, "ZT_ENTITYCLASS_AMMOCRATE", nullptr, nullptr},  // ZT_ServerEntity_AmmoCrate::Create
     {0x8018, "ZT_ENTITYCLASS_TURRET", nullptr, nullptr},  // ZT_ServerEntity_Turret::Create
     {0x8029, "ZT_ENTITYCLASS_SEARCHLIGHT", nullptr, nullptr},  // ZT_ServerEntity_SearchLight::Create
-    {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", nullptr, nullptr},
+    {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", &ZT_ServerProjectile_GenericProjectile::CreateForLoad,
+     &ZT_Message_GenericProjectileClientUpdate::RegisterFields},
     {0x800D, "ZT_ENTITYCLASS_TRAP", nullptr, nullptr},  // ZT_ServerEntity_Trap::CreateForChunkRead
     {0x8019, "ZT_ENTITYCLASS_STATE_TRIGGER", nullptr, nullptr},  // ZT_ServerEntity_StateTrigger::Create
     {0x8027, "ZT_ENTITYCLASS_PROFILE_TRIGGER", nullptr, nullptr},  // ZT_ServerEntity_ProfileTrigger::Create
@@ -119,7 +124,7 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x801A, "ZT_ENTITYCLASS_INTERACTION_TRIGGER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_InteractionTrigger
     {0x8020, "ZT_ENTITYCLASS_SEARCH_TRIGGER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_SearchTrigger
     {0x802F, "ZT_ENTITYCLASS_OVERWATCHMARKER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_OverwatchMarker
-    {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", ClientCreation::UpdateMessage, nullptr, nullptr},  // ZT_ClientProjectile_GenericProjectile
+    {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", ClientCreation::UpdateMessage, &ZT_ClientProjectile_GenericProjectile::Create, nullptr},
     {0x800C, "ZT_ENTITYCLASS_VIEWPOINT", ClientCreation::LevelData, nullptr, nullptr},  // ZT_ClientEntity_ViewPoint
     {0x8018, "ZT_ENTITYCLASS_TURRET", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Turret
     {0x8021, "ZT_ENTITYCLASS_AIRLOCK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Airlock
@@ -169,6 +174,7 @@ bool RegisterClientRow(ClientRow const& rxRow)
 void ZT_EntityClasses::Register()
 {
     Shared_Modules::RegisterEntityClasses();
+    ZT_Game_Core::SetExplosiveProjectileQuery(&ZT_ServerProjectile_GenericProjectile::IsAnyExplosive);
     for (unsigned int u = 0; u < ZT_EntityClasses::kuNumServerRows; ++u)
         ZT_EntityClasses::RegisterServerRow(ZT_EntityClasses::GetServerRows()[u]);
     for (unsigned int u = 0; u < ZT_EntityClasses::kuNumClientRows; ++u)

@@ -166,6 +166,7 @@ public:
     virtual void SetSurfaceTypeHash(unsigned int uHash) { m_uSurfaceTypeHash = uHash; }
     virtual void SetCFXHash(unsigned int uHash) { m_uCFXHash = uHash; }
     virtual unsigned int GetAllegianceID() const { return m_uAllegiance; }
+    void SetAllegiance(unsigned int uAllegiance) { m_uAllegiance = uAllegiance; }
     virtual bool IsInTraversal() const { return false; }
     virtual bool IsInTraversalType(int) const { return false; }
     // Whether the engine health is above 0.

@@ -330,7 +330,9 @@ public:
     bool UnpackData(Tolva_BitUnpacker& rxUnpacker) override;
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_PROJECTILE; }
     unsigned int SyncType() const override { return SYNC_SERVER_MASTER | SYNC_CLIENT_MASTER | SYNC_SERVER_SLAVE; }
-    bool DoProcess() override { return true; }
+    // On the server, a hand throw creates the projectile (true when one was
+    // made); elsewhere nothing is done (true).
+    bool DoProcess() override;
     Data m_xData;
 
 protected:

@@ -1,4 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_AmmoItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_ClothingItem.h"
@@ -205,6 +207,12 @@ protected:
     }
     void TearDown() override
     {
+        // The projectiles a server's throw made.
+        std::vector<ZT_ServerProjectile_GenericProjectile*> axMade;
+        ZT_ServerProjectile_GenericProjectile::s_xGenericList.ForEach([&](ZT_ServerProjectile_GenericProjectile* pxMade) { axMade.push_back(pxMade); });
+        for (ZT_ServerProjectile_GenericProjectile* pxMade : axMade)
+            delete pxMade;
+        ZT_GenericProjectileData::EmptyCache();
         m_xHolder.Clear();
         m_xInventories.clear();
         ZT_ActiveItem_PartNeighbours::Install(nullptr);
@@ -326,6 +334,8 @@ TEST_F(ZT_ActiveItemPartsTest, ThrowReleasesOnce)
         EXPECT_EQ(LiveInstances(), rxCase.m_uQueued); // the rest went back to the pool
         m_xHolder.m_uFixes = 0;
     }
+    // Only the server's release made a projectile of its own.
+    EXPECT_EQ(ZT_ServerProjectile_GenericProjectile::GetNumLive(), 1u);
 }
 
 // An exhausted pool keeps the release pending; the next frame with room

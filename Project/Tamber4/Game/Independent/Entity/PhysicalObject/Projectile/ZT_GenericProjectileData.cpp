@@ -22,13 +22,15 @@ constexpr unsigned int kauSpinMin[3] = {0xECF18034u, 0xECF18035u, 0xECF18036u};
 constexpr unsigned int kauSpinMax[3] = {0x1AA4A198u, 0x1AA4A199u, 0x1AA4A19Au};
 constexpr unsigned int kuElasticity = 0xE70AB2DEu, kuMaxImpactSpeed = 0x37A85D6Eu, kuFriction = 0x6BF5C55Fu;
 constexpr unsigned int kuDrag = 0x80516619u, kuGravityScale = 0x1F335349u, kuMass = 0x80553FD9u;
-constexpr unsigned int kuThrust = 0xCC58DFFDu, kuTriggerDelay = 0xEF2B0872u, kuLaunchFuseTime = 0x8489F7E5u;
+constexpr unsigned int kuThrust = 0xCC58DFFDu, kuTriggerDelay = ZT_GenericProjectileData::kuParamTriggerDelay;
+constexpr unsigned int kuLaunchFuseTime = ZT_GenericProjectileData::kuParamLaunchFuseTime;
 constexpr unsigned int kuThrustTime = 0x69A89D68u, kuMinTriggerCount = 0xB4461E4Cu, kuMaxTriggerCount = 0xB4461D5Eu;
 constexpr unsigned int kuSpawnOffsetRadius = 0x5311609Au, kuSpawnRandomOrientation = 0xC5DEB97Du;
 constexpr unsigned int kuSpawnSpeed = 0xCFB336A2u, kuSpawnConeAngleA = 0xAF73297Du, kuSpawnConeAngleB = 0xAF732A6Bu;
 constexpr unsigned int kuClientBlendTime = 0x56BDED67u, kuClientOrientationBlendTime = 0xF27350D2u;
 constexpr unsigned int kuExplosiveItem = 0x79F3415Au, kuCollisionProxy = 0x7B3C06ADu;
-constexpr unsigned int kuTriggerMode = 0x7B54346Du, kuTriggerEffect = 0xDA26E543u;
+constexpr unsigned int kuTriggerMode = ZT_GenericProjectileData::kuParamTriggerMode;
+constexpr unsigned int kuTriggerEffect = ZT_GenericProjectileData::kuParamTriggerEffect;
 
 struct FlagParameter
 {

@@ -38,6 +38,11 @@ public:
     };
     static constexpr unsigned int kuMaxEnumValue = 4;
     static constexpr int kiMissingBlueprintCollisionProxy = 6;
+    // Blueprint parameters content sets to choose the fuse.
+    static constexpr unsigned int kuParamTriggerMode = 0x7B54346Du;
+    static constexpr unsigned int kuParamTriggerEffect = 0xDA26E543u;
+    static constexpr unsigned int kuParamLaunchFuseTime = 0x8489F7E5u;
+    static constexpr unsigned int kuParamTriggerDelay = 0xEF2B0872u;
 
     // Bits of the flags word.
     static constexpr unsigned int kuAvoidedByAI = 1u << 0;

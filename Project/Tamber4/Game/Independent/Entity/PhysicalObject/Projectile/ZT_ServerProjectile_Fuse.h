@@ -44,6 +44,9 @@ public:
     static unsigned int TriggerPasses(Tolva_RandomGenerator& rxGenerator, unsigned int uMinCount, unsigned int uMaxCount);
 
     void SetTriggered() { m_bTriggered = true; }
+    // The fuse a triggered projectile keeps (an artillery strike's): Step
+    // answers ACTION_DESTROY when it runs out.
+    void Keep(float fTime) { m_fTimer = fTime; }
     void SetDisarmed(bool bDisarmed) { m_bDisarmed = bDisarmed; }
     bool IsTriggered() const { return m_bTriggered; }
     bool IsDisarmed() const { return m_bDisarmed; }

@@ -1,0 +1,230 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Projectile_Neighbours.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_CollisionReport.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+namespace ZT_ServerProjectile_GenericProjectile_Local
+{
+// Groups a sleeping projectile stops colliding with.
+constexpr unsigned int kuSleepingGroups = 0x906;
+Tolva_Vector_3 const kxUp(0.0f, -1.0f, 0.0f);
+unsigned int g_uTriggered = 0;
+} // namespace ZT_ServerProjectile_GenericProjectile_Local
+
+unsigned int ZT_ServerProjectile_GenericProjectile::GetNumTriggered() { return ZT_ServerProjectile_GenericProjectile_Local::g_uTriggered; }
+
+void ZT_ServerProjectile_GenericProjectile::Update()
+{
+    using namespace ZT_ServerProjectile_GenericProjectile_Local;
+    ZT_ServerEntity_Projectile::Update();
+    if (!m_pxData)
+        return;
+    float const fDt = Tolva_Timers::GetGameTime();
+    AlignToVelocity();
+    HandleCollisions();
+    Tolva_Physics_Object* pxBody = GetPhysicsObject();
+    bool const bAtRest = !pxBody || pxBody->IsAsleep();
+    if (pxBody && pxBody->IsAsleep())
+        pxBody->SetCollisionGroupsToCollideWith(pxBody->GetCollisionGroupsToCollideWith() & ~kuSleepingGroups);
+    if (m_xFuse.IsDisarmed())
+    {
+        if (bAtRest)
+            HandleDisarmedAtRest();
+        return;
+    }
+    Tolva_Vector_3 const xVelocity = GetVelocity();
+    Carry(m_xFuse.Step(*m_pxData, fDt, xVelocity.y, bAtRest));
+    if (!IsDestroyed() && GetHealth() <= 0.0f)
+        Trigger();
+    m_xPreviousVelocity = xVelocity;
+    pxBody = GetPhysicsObject();
+    if (m_pxData->m_fThrust != 0.0f && m_fThrustTimeLeft > 0.0f && pxBody && !IsDestroyed())
+    {
+        pxBody->ApplyImpulse(m_xLaunchDirection * (m_pxData->m_fThrust * fDt), true);
+        m_fThrustTimeLeft -= fDt;
+    }
+}
+
+void ZT_ServerProjectile_GenericProjectile::Carry(ZT_ServerProjectile_Fuse::EAction eAction)
+{
+    if (IsDestroyed() || Tolva_Entity_System::IsCurrentlyDestroyingAllEntities())
+        return;
+    if (eAction == ZT_ServerProjectile_Fuse::ACTION_TRIGGER)
+        Trigger();
+    else if (eAction == ZT_ServerProjectile_Fuse::ACTION_DESTROY)
+        SetThisAndClientsAsDestroyed();
+}
+
+void ZT_ServerProjectile_GenericProjectile::AlignToVelocity()
+{
+    Tolva_Physics_Object* pxBody = GetPhysicsObject();
+    if (!pxBody || !m_pxData->IsAlignToVelocity() || m_xFuse.IsDisarmed())
+        return;
+    Tolva_Vector_3 const xVelocity = GetVelocity();
+    if (!(xVelocity.MagnitudeSqd() > kfAlignSpeedSqd))
+        return;
+    Tolva_Matrix_3x3 xFacing;
+    Tolva_Maths::OrientationFromDirection(xFacing, m_pxData->IsReverseAlignment() ? -xVelocity : xVelocity);
+    pxBody->SetOrientation(xFacing, false);
+}
+
+void ZT_ServerProjectile_GenericProjectile::HandleCollisions()
+{
+    using namespace ZT_ServerProjectile_GenericProjectile_Local;
+    Tolva_Physics_Object const* pxBody = GetPhysicsObject();
+    if (GetParentGuid() != 999 || !pxBody || pxBody->IsAsleep())
+        return;
+    bool bHandled = false;
+    for (auto const* pxReport = pxBody->GetEnvironmentCollisionReportList(); pxReport && !IsDestroyed(); pxReport = pxReport->pxNext)
+        bHandled = OnImpact(Tolva_Vector_3(pxReport->xNormal.x, pxReport->xNormal.y, pxReport->xNormal.z), true) || bHandled;
+    for (auto const* pxReport = pxBody->GetObjectCollisionReportList(); pxReport && !IsDestroyed(); pxReport = pxReport->pxNext)
+        bHandled = OnPhysicsImpact(pxReport->uAssociatedEntityGuid, pxReport->iHandle) || bHandled;
+    if (!bHandled && !IsDestroyed() && pxBody->HasHitSomething())
+        OnImpact(kxUp, true);
+}
+
+bool ZT_ServerProjectile_GenericProjectile::OnImpact(Tolva_Vector_3 const& xNormal, bool bFromEnvironment)
+{
+    if (!m_pxData)
+        return false;
+    m_xImpactNormal = xNormal;
+    m_fLastImpactTime = Tolva_Timers::GetServerAbsoluteTime();
+    Tolva_Physics_Object* pxBody = GetPhysicsObject();
+    if (bFromEnvironment && !m_bStuck && pxBody)
+    {
+        if (m_pxData->IsStickOnImpact())
+            StickToEnvironment();
+        else
+            pxBody->SetLinVelocity(ZT_ServerProjectile_Impact::ClampSpeed(GetVelocity(), m_pxData->m_fMaxImpactSpeed));
+    }
+    Carry(m_xFuse.OnImpact(*m_pxData));
+    SendToClients(kusMsgImpact);
+    return true;
+}
+
+bool ZT_ServerProjectile_GenericProjectile::OnPhysicsImpact(unsigned int uGuid, int iRigidBodyHandle)
+{
+    Tolva_Physics_Object const* pxOther = Tolva_Physics_Object::GetPointer(iRigidBodyHandle);
+    if (uGuid == ZT_ServerProjectile_Impact::kuNoGuid || !m_pxData || !pxOther)
+        return false;
+    ZT_ServerEntity_PhysicalObject const* pxHit = ZT_ServerEntity_PhysicalObject::Find(uGuid);
+    if (pxHit && m_pxData->IsStickToEntities() && !m_bStuck)
+    {
+        // Stuck where it touched, in the frame of what it hit.
+        Tolva_Matrix_3x3 const xParent = pxHit->GetOrientation();
+        Tolva_Vector_3 const xLocalPosition = xParent.TransformByTranspose(GetPosition() - pxHit->GetPosition());
+        Tolva_Quat const xLocalOrientation(xParent.GetTranspose() * GetOrientation());
+        if (LinkToParent(uGuid, xLocalPosition, xLocalOrientation, 0, 0))
+        {
+            if (Tolva_Physics_Object* pxBody = GetPhysicsObject())
+                pxBody->Sleep();
+            m_bStuck = true;
+        }
+    }
+    if (GetImpactDamageType() != 0 && m_xDirectHits.Take(uGuid))
+    {
+        float const fResistance = ZT_EntityDamage_RequestVictim::GetDamageResistanceForEntity(uGuid, GetImpactDamageType(), 0);
+        ZT_Projectile_Neighbours::Get().SendDirectHit(*this, uGuid, GetDamageMultiplier() * m_pxData->m_fImpactDamage * fResistance);
+    }
+    Tolva_Vector_3 const xAway = (GetPosition() - pxOther->GetPosition()).GetNormalised();
+    return OnImpact(xAway, false);
+}
+
+void ZT_ServerProjectile_GenericProjectile::TriggerOrStartTriggerTimer(float fTime)
+{
+    if (m_pxData)
+        Carry(m_xFuse.Start(fTime));
+}
+
+void ZT_ServerProjectile_GenericProjectile::Trigger()
+{
+    if (!m_pxData || m_xFuse.IsDisarmed() || m_xFuse.IsTriggered())
+        return;
+    ++ZT_ServerProjectile_GenericProjectile_Local::g_uTriggered;
+    unsigned int const uPasses =
+        ZT_ServerProjectile_Fuse::TriggerPasses(Tolva_Random::s_xSharedGenerator, m_pxData->m_uMinTriggerCount, m_pxData->m_uMaxTriggerCount);
+    for (unsigned int u = 0; u < uPasses; ++u)
+    {
+        m_xFuse.SetTriggered();
+        RunEffect();
+    }
+    ZT_GenericProjectileData::ETriggerEffect const eEffect = m_pxData->GetTriggerEffect();
+    if (eEffect == ZT_GenericProjectileData::TRIGGER_EFFECT_EXPLODE || eEffect == ZT_GenericProjectileData::TRIGGER_EFFECT_TRAP ||
+        eEffect == ZT_GenericProjectileData::TRIGGER_EFFECT_SUB_PROJECTILE)
+        SetThisAndClientsAsDestroyed();
+    // A strike that keeps no fuse leaves nothing to wait for.
+    if (eEffect == ZT_GenericProjectileData::TRIGGER_EFFECT_ARTILLERY && uPasses && !(m_xFuse.GetTimer() > 0.0f))
+        SetThisAndClientsAsDestroyed();
+    if (m_pxData->m_uTriggeredTrailPFXHash)
+        SendToClients(kusMsgTriggered);
+}
+
+void ZT_ServerProjectile_GenericProjectile::RunEffect()
+{
+    ZT_Projectile_Neighbours& rxNeighbours = ZT_Projectile_Neighbours::Get();
+    switch (m_pxData->GetTriggerEffect())
+    {
+    case ZT_GenericProjectileData::TRIGGER_EFFECT_EXPLODE:
+        rxNeighbours.Explode(*this);
+        break;
+    case ZT_GenericProjectileData::TRIGGER_EFFECT_TRAP:
+        rxNeighbours.SpawnTrap(*this);
+        break;
+    case ZT_GenericProjectileData::TRIGGER_EFFECT_SUB_PROJECTILE:
+        rxNeighbours.SpawnProjectile(*this);
+        break;
+    case ZT_GenericProjectileData::TRIGGER_EFFECT_ARTILLERY:
+    {
+        // The strike's own fuse: the triggered projectile goes when it runs out.
+        m_xFuse.Keep(rxNeighbours.SpawnArtilleryStrike(*this));
+        break;
+    }
+    case ZT_GenericProjectileData::TRIGGER_EFFECT_NONE:
+        break;
+    }
+}
+
+void ZT_ServerProjectile_GenericProjectile::HandleDisarmedAtRest()
+{
+    if (IsDestroyed())
+        return;
+    SetThisAndClientsAsDestroyed();
+    if (m_pxData->m_uRestPickupBlueprintHash)
+        ZT_Projectile_Neighbours::Get().CreateRestPickup(m_pxData->m_uRestPickupBlueprintHash, GetPosition(), GetOrientation());
+}
+
+void ZT_ServerProjectile_GenericProjectile::SetDisarmed(bool bDisarmed)
+{
+    m_xFuse.SetDisarmed(bDisarmed);
+    if (Tolva_Physics_Object* pxBody = GetPhysicsObject())
+    {
+        pxBody->SetIgnoreDynamicObjects(true);
+        pxBody->SetIgnoreExternalControlObjects(true);
+        pxBody->SetGravityScale(1.0f);
+    }
+}
+
+void ZT_ServerProjectile_GenericProjectile::StickToEnvironment()
+{
+    if (Tolva_Physics_Object* pxBody = GetPhysicsObject())
+        pxBody->Sleep();
+    m_bStuck = true;
+}
+
+void ZT_ServerProjectile_GenericProjectile::OnApplyDamage(ZT_EntityDamage_ApplyToEntity const& rxDamage)
+{
+    if (GetHealth() > 0.0f || IsDestroyed())
+        return;
+    SetOwnerGuid(rxDamage.m_uInstigatorGuid != ZT_EntityDamage::kuNoGuid ? rxDamage.m_uInstigatorGuid : rxDamage.m_uSourceGuid);
+    m_uShotTicket = rxDamage.m_uAttackID;
+    Trigger();
+    if (!IsDestroyed()) // the trigger's effect may have removed it already
+        SetThisAndClientsAsDestroyed();
+}

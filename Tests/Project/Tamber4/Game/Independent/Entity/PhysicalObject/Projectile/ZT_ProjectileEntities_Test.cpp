@@ -1,0 +1,469 @@
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_CreateGenericProjectile.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_ProjectileClientUpdate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Projectile_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Maths/Tolva_Interpolate.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zt_projectileentities_test
+{
+using tolva_testblueprints::Add;
+using tolva_testblueprints::Set;
+using Data = ZT_GenericProjectileData;
+using Server = ZT_ServerProjectile_GenericProjectile;
+using Client = ZT_ClientProjectile_GenericProjectile;
+
+constexpr unsigned int kuType = Server::kuItemBlueprintTypeHash;
+constexpr unsigned int kuGrenade = 0xC0DE0001u;
+constexpr unsigned int kuOwner = 5502;
+constexpr unsigned int kuMinTriggerCount = 0xB4461E4Cu, kuMaxTriggerCount = 0xB4461D5Eu;
+constexpr unsigned int kuRestPickup = 0xC58C9E21u, kuTriggeredTrail = 0xBFAB6B2Bu, kuTrail = 0x35BA195Au;
+constexpr unsigned int kuImpactDamageType = 0xECF3E80Cu, kuImpactDamage = 0x84DE91D2u;
+constexpr float kfDt = 0.25f; // exact in binary: fuse times land on whole frames
+
+// The body as if its last step moved it at xVelocity (what it reads back).
+void Moving(Server& rxProjectile, Tolva_Vector_3 const& xVelocity)
+{
+    Tolva_Physics_RigidBodyInstance& rxBody = *rxProjectile.GetPhysicsObject()->GetInstance();
+    Tolva_AVector3 const xNow = rxBody.GetBodyState().m_xCentreOfMass;
+    Tolva_Physics_RigidBodyInstanceTestAccess::SetCentresOfMass(
+        rxBody, xNow, xNow - Tolva_AVector3(xVelocity * Tolva_Physics_System::GetPhysicsTime()));
+}
+
+// The body's velocity as last set (per second).
+float SetSpeed(Server const& rxProjectile)
+{
+    Tolva_AVector3 const& rxStep = rxProjectile.GetPhysicsObject()->GetInstance()->GetBodyState().m_xLinearVelocity;
+    return Tolva_Vector_3(rxStep.x, rxStep.y, rxStep.z).Magnitude() / Tolva_Physics_System::GetPhysicsTime();
+}
+
+bool Printed(wchar_t const* wszText)
+{
+    for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::StoredLines())
+        if (rxLine.find(wszText) != std::wstring::npos)
+            return true;
+    return false;
+}
+
+// What the projectiles asked of their unbuilt neighbours.
+class Recorder final : public ZT_Projectile_Neighbours
+{
+public:
+    void Explode(Server&) override { ++m_iExplosions; }
+    float SpawnArtilleryStrike(Server&) override
+    {
+        ++m_iStrikes;
+        return 4.0f;
+    }
+    void CreateRestPickup(unsigned int uBlueprint, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&) override { m_auPickups.push_back(uBlueprint); }
+    void SendDirectHit(Server&, unsigned int uVictim, float fDamage) override
+    {
+        m_auHit.push_back(uVictim);
+        m_fDamage = fDamage;
+    }
+    void CreateTrail(Client&, unsigned int uEffect) override { m_auTrails.push_back(uEffect); }
+    int m_iExplosions = 0;
+    int m_iStrikes = 0;
+    std::vector<unsigned int> m_auPickups;
+    std::vector<unsigned int> m_auHit;
+    std::vector<unsigned int> m_auTrails;
+    float m_fDamage = 0.0f;
+};
+
+struct Tuning
+{
+    int iMode = 0;
+    int iEffect = 1;
+    float fLaunchFuse = 3.0f;
+    float fDelay = 0.0f;
+};
+
+class ZT_ProjectileEntitiesTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        LocalServerWithPhysics::SetUp();
+        ZT_Projectile_Neighbours::Install(&m_xRecorder);
+        Tolva_TimersTestAccess::SetGameTime(kfDt);
+    }
+    void TearDown() override
+    {
+        m_axServers.clear();
+        m_axClients.clear();
+        ZT_Projectile_Neighbours::Install(nullptr);
+        Data::EmptyCache();
+        Tolva_Blueprint_System::Reset();
+        LocalServerWithPhysics::TearDown();
+    }
+    Tolva_Blueprint& Blueprint(Tuning const& xTuning)
+    {
+        Tolva_Blueprint& rxBP = Add(kuType, kuGrenade);
+        Set(rxBP, Data::kuParamTriggerMode, xTuning.iMode);
+        Set(rxBP, Data::kuParamTriggerEffect, xTuning.iEffect);
+        Set(rxBP, Data::kuParamLaunchFuseTime, xTuning.fLaunchFuse);
+        Set(rxBP, Data::kuParamTriggerDelay, xTuning.fDelay);
+        return rxBP;
+    }
+    Server& Launch(Tolva_Vector_3 const& xVelocity = Tolva_Vector_3(0.0f, 0.0f, 10.0f), bool bLaunchNow = true)
+    {
+        ZT_Message_CreateGenericProjectile xRequest;
+        xRequest.m_xPosition = Tolva_Vector_3(1.0f, -2.0f, 3.0f);
+        xRequest.m_xVisualStartPosition = Tolva_Vector_3(0.5f, -2.5f, 3.0f);
+        xRequest.m_xVelocity = xVelocity;
+        xRequest.m_uBlueprintHash = kuGrenade;
+        xRequest.m_bLaunchNow = bLaunchNow;
+        Server* pxNew = Server::Create(xRequest, kuOwner, true, false);
+        EXPECT_NE(pxNew, nullptr);
+        m_axServers.emplace_back(pxNew);
+        return *pxNew;
+    }
+    // Updates until the projectile goes (or iMaxFrames): the frame it went.
+    static int FramesUntilGone(Server& rxProjectile, int iMaxFrames, int iImpactFrame = -1)
+    {
+        for (int i = 1; i <= iMaxFrames; ++i)
+        {
+            if (i == iImpactFrame)
+                rxProjectile.OnImpact(Tolva_Vector_3(0.0f, -1.0f, 0.0f), true);
+            rxProjectile.Update();
+            if (rxProjectile.IsDestroyed())
+                return i;
+        }
+        return -1;
+    }
+    Client* MakeClient(Server const& rxServer, float fTime = 0.0f)
+    {
+        ZT_Message_GenericProjectileClientUpdate xUpdate;
+        rxServer.FillGenericProjectile(xUpdate);
+        Tolva_Message xMessage;
+        xMessage.usMsgID = Tolva_Message_PhysicalObject_ClientUpdate::kusMsgID;
+        xMessage.uEntityGuid = rxServer.GetGuid() + 1;
+        xMessage.pData = &xUpdate;
+        xMessage.uDataSize = sizeof(xUpdate);
+        xMessage.fTime = fTime;
+        auto* pxClient = dynamic_cast<Client*>(Client::Create(&xMessage));
+        m_axClients.emplace_back(pxClient);
+        return pxClient;
+    }
+    Recorder m_xRecorder;
+    std::vector<std::unique_ptr<Server>> m_axServers;
+    std::vector<std::unique_ptr<Client>> m_axClients;
+};
+
+// The fuse as the entity runs it, frame by frame at 0.25 s: when the
+// projectile goes, and how many explosions it made.
+TEST_F(ZT_ProjectileEntitiesTest, FuseByTriggerMode)
+{
+    struct Case
+    {
+        char const* szName;
+        Tuning xTuning;
+        Tolva_Vector_3 xVelocity;
+        int iImpactFrame;
+        int iGoneFrame; // -1: still there after 60 frames
+    };
+    Case const axCases[] = {
+        {"mode 0, 3 s: at 3 s however it bounces", {0, 1, 3.0f, 1.0f}, {0.0f, 0.0f, 10.0f}, 5, 12},
+        {"mode 4: a bounce at 2 s restarts 3 s", {4, 1, 3.0f, 3.0f}, {0.0f, 0.0f, 10.0f}, 9, 20},
+        {"mode 1: the impact at 2 s starts 1 s", {1, 1, 3.0f, 1.0f}, {0.0f, 0.0f, 10.0f}, 9, 12},
+        {"mode 3 thrown down: at once", {3, 1, 0.0f, 0.0f}, {0.0f, 5.0f, 10.0f}, -1, 1},
+        {"mode 3 thrown up: not while rising", {3, 1, 0.0f, 0.0f}, {0.0f, -5.0f, 10.0f}, -1, -1},
+        {"mode 2 awake: 10 s", {2, 1, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, -1, 40},
+        {"effect 0: inert, never goes", {0, 0, 1.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, -1, -1},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Data::EmptyCache();
+        Tolva_Blueprint_System::Reset();
+        Blueprint(rxCase.xTuning);
+        m_xRecorder.m_iExplosions = 0;
+        Server& rxProjectile = Launch(rxCase.xVelocity);
+        Moving(rxProjectile, rxCase.xVelocity);
+        EXPECT_EQ(FramesUntilGone(rxProjectile, 60, rxCase.iImpactFrame), rxCase.iGoneFrame);
+        EXPECT_EQ(m_xRecorder.m_iExplosions, rxCase.iGoneFrame > 0 ? 1 : 0);
+        m_axServers.clear();
+    }
+}
+
+// Only an explosive projectile is one; counts (3, 3) explode thrice; an artillery strike keeps the projectile for
+// the strike's 4 s fuse; a disarmed grenade never explodes and goes at rest,
+// leaving its pickup.
+TEST_F(ZT_ProjectileEntitiesTest, TriggerEffectsAndDisarming)
+{
+    // A live explosive holds checkpoints back; an inert one does not.
+    Blueprint({0, 0, 5.0f, 0.0f});
+    Launch();
+    EXPECT_FALSE(Server::IsAnyExplosive());
+    m_axServers.clear();
+    Data::EmptyCache();
+    Tolva_Blueprint_System::Reset();
+    Blueprint({0, 1, 5.0f, 0.0f});
+    Launch();
+    EXPECT_TRUE(Server::IsAnyExplosive());
+    m_axServers.clear();
+    EXPECT_FALSE(Server::IsAnyExplosive());
+    Data::EmptyCache();
+    Tolva_Blueprint_System::Reset();
+
+    Tolva_Blueprint& rxBP = Blueprint({0, 1, 0.0f, 0.0f});
+    Set(rxBP, kuMinTriggerCount, 3);
+    Set(rxBP, kuMaxTriggerCount, 3);
+    Server& rxCluster = Launch();
+    EXPECT_TRUE(rxCluster.IsDestroyed());
+    EXPECT_EQ(m_xRecorder.m_iExplosions, 3);
+
+    m_axServers.clear();
+    Data::EmptyCache();
+    Tolva_Blueprint_System::Reset();
+    Blueprint({0, 4, 1.0f, 0.0f});
+    Server& rxStrike = Launch();
+    EXPECT_EQ(FramesUntilGone(rxStrike, 3), -1);
+    EXPECT_EQ(FramesUntilGone(rxStrike, 60), 17); // triggered at 1 s, gone 4 s later
+    EXPECT_EQ(m_xRecorder.m_iStrikes, 1);
+
+    m_axServers.clear();
+    Data::EmptyCache();
+    Tolva_Blueprint_System::Reset();
+    Set(Blueprint({0, 1, 1.0f, 0.0f}), kuRestPickup, 0xAB12u);
+    Server& rxDisarmed = Launch();
+    rxDisarmed.SetDisarmed(true);
+    EXPECT_EQ(FramesUntilGone(rxDisarmed, 20), -1); // flying: kept, never triggered
+    rxDisarmed.GetPhysicsObject()->Sleep();
+    EXPECT_EQ(FramesUntilGone(rxDisarmed, 1), 1);
+    EXPECT_EQ(m_xRecorder.m_auPickups, std::vector<unsigned int>{0xAB12u});
+    EXPECT_EQ(m_xRecorder.m_iExplosions, 3);
+}
+
+// Shot: health 0 sets it off at once, credited to the shooter and the shot's
+// ticket; damage that leaves health changes nothing.
+TEST_F(ZT_ProjectileEntitiesTest, ShotSetsItOffCredited)
+{
+    Blueprint({0, 1, 30.0f, 0.0f});
+    Server& rxGrenade = Launch();
+    ZT_EntityDamage_ApplyToEntity xDamage;
+    xDamage.m_uSourceGuid = 700;
+    xDamage.m_uInstigatorGuid = 701;
+    xDamage.m_uAttackID = 42;
+    rxGrenade.OnApplyDamage(xDamage);
+    EXPECT_FALSE(rxGrenade.IsTriggered());
+    rxGrenade.SetHealth(0.0f);
+    rxGrenade.OnApplyDamage(xDamage);
+    EXPECT_TRUE(rxGrenade.IsDestroyed());
+    EXPECT_EQ(m_xRecorder.m_iExplosions, 1);
+    EXPECT_EQ(rxGrenade.GetOwnerGuid(), 701u);
+    EXPECT_EQ(rxGrenade.GetShotTicket(), 42u);
+}
+
+// An environment impact at 9 leaves at 5; an object impact is not clamped
+// and damages the same entity once in a row.
+TEST_F(ZT_ProjectileEntitiesTest, ImpactsClampAndHitOnce)
+{
+    Tolva_Blueprint& rxBP = Blueprint({1, 1, 0.0f, 30.0f});
+    Set(rxBP, kuImpactDamageType, 0xD00Du);
+    Set(rxBP, kuImpactDamage, 10.0f);
+    Server& rxGrenade = Launch(Tolva_Vector_3(9.0f, 0.0f, 0.0f));
+    Moving(rxGrenade, Tolva_Vector_3(9.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(rxGrenade.OnImpact(Tolva_Vector_3(-1.0f, 0.0f, 0.0f), true));
+    EXPECT_NEAR(SetSpeed(rxGrenade), 5.0f, 1e-3f);
+    EXPECT_NEAR(rxGrenade.GetFuse().GetTimer(), 30.0f, 1e-4f);
+
+    Tolva_Physics_Object* pxOther = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
+    ASSERT_NE(pxOther, nullptr);
+    rxGrenade.GetPhysicsObject()->SetLinVelocity(Tolva_Vector_3(9.0f, 0.0f, 0.0f));
+    Moving(rxGrenade, Tolva_Vector_3(9.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(rxGrenade.OnPhysicsImpact(800, pxOther->GetHandle()));
+    EXPECT_TRUE(rxGrenade.OnPhysicsImpact(800, pxOther->GetHandle()));
+    EXPECT_TRUE(rxGrenade.OnPhysicsImpact(801, pxOther->GetHandle()));
+    EXPECT_TRUE(rxGrenade.OnPhysicsImpact(800, pxOther->GetHandle()));
+    EXPECT_FALSE(rxGrenade.OnPhysicsImpact(999, pxOther->GetHandle()));
+    EXPECT_NEAR(SetSpeed(rxGrenade), 9.0f, 1e-3f);
+    EXPECT_EQ(m_xRecorder.m_auHit, (std::vector<unsigned int>{800, 801, 800}));
+    Tolva_Physics_Object::Destroy(pxOther);
+}
+
+// Held until the owner's throw. A request from another machine is made
+// only whole, finite and of a blueprint that is there, and never raises its
+// damage.
+TEST_F(ZT_ProjectileEntitiesTest, CreateHeldAndRefused)
+{
+    Blueprint({0, 1, 3.0f, 0.0f});
+    Server& rxHeld = Launch(Tolva_Vector_3(0.0f, 0.0f, 10.0f), false);
+    EXPECT_FALSE(rxHeld.IsLaunched());
+    EXPECT_EQ(FramesUntilGone(rxHeld, 20), -1);
+
+    // Requests from another machine, as an actor passes them on.
+    struct Case
+    {
+        char const* szName;
+        unsigned int uBytes;
+        float fMultiplier;
+        unsigned int uBlueprint;
+        bool bFiniteVelocity;
+        wchar_t const* wszPrinted; // null: made
+        float fKeptMultiplier;
+    };
+    Case const axCases[] = {
+        {"whole", ZT_Message_CreateGenericProjectile::kuBytes, 0.5f, kuGrenade, true, nullptr, 0.5f},
+        {"a raised multiplier is held to 1", ZT_Message_CreateGenericProjectile::kuBytes, 50.0f, kuGrenade, true, nullptr, 1.0f},
+        {"one byte short", ZT_Message_CreateGenericProjectile::kuBytes - 1, 1.0f, kuGrenade, true, L"refused: 88 bytes", 0.0f},
+        {"a velocity not finite", ZT_Message_CreateGenericProjectile::kuBytes, 1.0f, kuGrenade, false, L"not finite", 0.0f},
+        {"no such blueprint", ZT_Message_CreateGenericProjectile::kuBytes, 1.0f, 0xBAD0u, true, L"no projectile blueprint", 0.0f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_Message_CreateGenericProjectile xRequest;
+        xRequest.m_xVelocity = Tolva_Vector_3(0.0f, rxCase.bFiniteVelocity ? 1.0f : __builtin_inff(), 4.0f);
+        xRequest.m_fDamageMultiplier = rxCase.fMultiplier;
+        xRequest.m_uBlueprintHash = rxCase.uBlueprint;
+        xRequest.m_bLaunchNow = true;
+        unsigned char aucBytes[ZT_Message_CreateGenericProjectile::kuBytes];
+        xRequest.Write(aucBytes);
+        Tolva_Message xMessage;
+        xMessage.uEntityGuid = kuOwner;
+        xMessage.pData = aucBytes;
+        xMessage.uDataSize = rxCase.uBytes;
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        std::unique_ptr<Server> pxMade(Server::Create(&xMessage));
+        EXPECT_EQ(pxMade == nullptr, rxCase.wszPrinted != nullptr);
+        if (rxCase.wszPrinted)
+            EXPECT_TRUE(Printed(rxCase.wszPrinted));
+        else
+            EXPECT_EQ(pxMade->GetDamageMultiplier(), rxCase.fKeptMultiplier);
+    }
+    // An actor's request goes the same way.
+    ZT_Message_CreateGenericProjectile xRequest;
+    xRequest.m_uBlueprintHash = kuGrenade;
+    unsigned char aucBytes[ZT_Message_CreateGenericProjectile::kuBytes];
+    xRequest.Write(aucBytes);
+    Tolva_Message xMessage;
+    xMessage.uEntityGuid = kuOwner;
+    xMessage.pData = aucBytes;
+    xMessage.uDataSize = sizeof(aucBytes);
+    unsigned int const uLive = Server::GetNumLive();
+    ZT_Actor_Neighbours xActorDefault;
+    xActorDefault.CreateProjectile(&xMessage);
+    ASSERT_EQ(Server::GetNumLive(), uLive + 1);
+    Server::s_xGenericList.ForEach([&](Server* pxMade) {
+        if (pxMade != &rxHeld && pxMade->GetOwnerGuid() == kuOwner)
+            m_axServers.emplace_back(pxMade);
+    });
+}
+
+// The save record round trip keeps the saved flag; a record cut short is
+// refused.
+TEST_F(ZT_ProjectileEntitiesTest, SaveRecordRoundTrip)
+{
+    Blueprint({0, 1, 3.0f, 0.0f});
+    Server& rxGrenade = Launch();
+    rxGrenade.SetSavedFlag(true);
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    rxGrenade.WriteToChunkStream(xOut);
+    unsigned int const uBytes = xOut.GetPosition();
+    std::unique_ptr<Tolva_Entity_Server> pxLoaded(Server::CreateForLoad(77));
+    auto& rxLoaded = static_cast<Server&>(*pxLoaded);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), uBytes);
+    EXPECT_TRUE(rxLoaded.ReadFromChunkStream(xIn));
+    EXPECT_TRUE(rxLoaded.GetSavedFlag());
+
+    std::unique_ptr<Tolva_Entity_Server> pxShort(Server::CreateForLoad(78));
+    Tolva_Chunk_Memory_Stream xCut(xOut.GetBuffer(), uBytes - 1);
+    EXPECT_FALSE(pxShort->ReadFromChunkStream(xCut));
+    EXPECT_FALSE(static_cast<Server&>(*pxShort).GetSavedFlag());
+}
+
+// The client half from the first update: the blend draws the visual start at
+// 0, follows curve 2 between, the replicated pose at 1.5 s; an impact snaps.
+TEST_F(ZT_ProjectileEntitiesTest, ClientBlendFromTheVisualStart)
+{
+    Set(Blueprint({0, 1, 3.0f, 0.0f}), kuTrail, 0x7A11u);
+    Server& rxGrenade = Launch(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    Client* pxClient = MakeClient(rxGrenade);
+    ASSERT_NE(pxClient, nullptr);
+    EXPECT_EQ(pxClient->GetOwnerGuid(), kuOwner);
+    EXPECT_TRUE(pxClient->IsLaunched());
+    EXPECT_TRUE(pxClient->IsExplosive());
+    Tolva_Vector_3 const xStart(0.5f, -2.5f, 3.0f);
+    Tolva_Vector_3 const xVelocity = rxGrenade.GetLaunchVelocity();
+    EXPECT_NEAR((pxClient->GetCurrentPosition() - xStart).Magnitude(), 0.0f, 1e-5f);
+    auto const Replicated = [&] { return pxClient->ZT_ClientEntity_PhysicalObject::GetCurrentPosition(); };
+    Tolva_TimersTestAccess::SetGameTime(0.75f);
+    pxClient->Update();
+    float const fW = Tolva_Interpolate::GetCurveValue(0.5f, 2);
+    Tolva_Vector_3 const xHalf = Replicated() * fW + (xStart + xVelocity * 0.75f) * (1.0f - fW);
+    EXPECT_NEAR((pxClient->GetCurrentPosition() - xHalf).Magnitude(), 0.0f, 1e-3f);
+    EXPECT_EQ(m_xRecorder.m_auTrails, std::vector<unsigned int>{0x7A11u});
+    pxClient->Update();
+    EXPECT_NEAR((pxClient->GetCurrentPosition() - Replicated()).Magnitude(), 0.0f, 1e-4f);
+
+    Client* pxSecond = MakeClient(Launch(Tolva_Vector_3(0.0f, 0.0f, 0.0f)));
+    ASSERT_NE(pxSecond, nullptr);
+    EXPECT_GT((pxSecond->GetCurrentPosition() - pxSecond->ZT_ClientEntity_PhysicalObject::GetCurrentPosition()).Magnitude(), 0.1f);
+    Tolva_Message xImpact;
+    xImpact.usMsgID = ZT_ClientEntity_Projectile::kusMsgImpact;
+    EXPECT_TRUE(pxSecond->HandleMessage(&xImpact));
+    EXPECT_NEAR((pxSecond->GetCurrentPosition() - pxSecond->ZT_ClientEntity_PhysicalObject::GetCurrentPosition()).Magnitude(), 0.0f, 1e-4f);
+}
+
+// Messages from outside: a short update makes no client; a short throw and
+// one that is not finite change nothing; the triggered trail swaps once.
+TEST_F(ZT_ProjectileEntitiesTest, ClientRefusesShortMessages)
+{
+    Tolva_Blueprint& rxBP = Blueprint({0, 1, 3.0f, 0.0f});
+    Set(rxBP, kuTrail, 0x7A11u);
+    Set(rxBP, kuTriggeredTrail, 0x7A12u);
+    Server& rxGrenade = Launch();
+    ZT_Message_GenericProjectileClientUpdate xUpdate;
+    rxGrenade.FillGenericProjectile(xUpdate);
+    Tolva_Message xShort;
+    xShort.usMsgID = Tolva_Message_PhysicalObject_ClientUpdate::kusMsgID;
+    xShort.pData = &xUpdate;
+    xShort.uDataSize = sizeof(xUpdate) - 1;
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    EXPECT_EQ(Client::Create(&xShort), nullptr);
+    EXPECT_TRUE(Printed(L"shorter than 156"));
+
+    Client* pxClient = MakeClient(rxGrenade);
+    ASSERT_NE(pxClient, nullptr);
+    unsigned char aucThrow[Client::kuThrowBytes] = {};
+    float const fNaN = __builtin_nanf("");
+    std::memcpy(aucThrow + 8, &fNaN, 4);
+    Tolva_Message xThrow;
+    xThrow.usMsgID = Client::kusMsgThrow;
+    xThrow.pData = aucThrow;
+    for (unsigned int uSize : {Client::kuThrowBytes - 1, Client::kuThrowBytes})
+    {
+        xThrow.uDataSize = uSize;
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        EXPECT_TRUE(pxClient->HandleMessage(&xThrow));
+        EXPECT_TRUE(Printed(L"ignored"));
+    }
+    pxClient->Update();
+    Tolva_Message xTriggered;
+    xTriggered.usMsgID = Client::kusMsgTriggered;
+    pxClient->HandleMessage(&xTriggered);
+    pxClient->HandleMessage(&xTriggered);
+    EXPECT_TRUE(pxClient->IsTrailTriggered());
+    EXPECT_EQ(m_xRecorder.m_auTrails, (std::vector<unsigned int>{0x7A11u, 0x7A12u}));
+}
+} // namespace zt_projectileentities_test
