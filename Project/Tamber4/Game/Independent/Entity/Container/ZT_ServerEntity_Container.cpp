@@ -11,6 +11,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Survival.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -86,6 +88,33 @@ private:
 
 // -------------------------------------------------------------------------
 // Neighbours.
+
+unsigned int ZT_ServerContainer_Neighbours::GetRangeType() const { return ZT_StatTracker::GetShootingRangeType(); }
+
+unsigned int ZT_ServerContainer_Neighbours::GetRangeActiveState() const
+{
+    return ZT_StatTracker_GetSurvivalState().m_xRange.m_uTargetActiveState;
+}
+
+float ZT_ServerContainer_Neighbours::GetRangeTargetTime() const { return ZT_StatTracker_GetSurvivalState().m_xRange.m_fTargetTime; }
+
+ZT_ContainerRange::ScoreTuning ZT_ServerContainer_Neighbours::GetScoreTuning() const
+{
+    ZT_StatTracker_ShootingRange const& rxRange = ZT_StatTracker_GetSurvivalState().m_xRange;
+    return {rxRange.m_fScoreMultiplier, rxRange.m_fTargetTime, rxRange.m_fMinTimeBonus, rxRange.m_fMaxTimeBonus};
+}
+
+void ZT_ServerContainer_Neighbours::RecordExpiredTargetShot(ZT_EntityDamage_RequestVictim const& rxRequest)
+{
+    ZT_StatTracker::ShootingRangeShotExpiredTarget(rxRequest);
+}
+
+void ZT_ServerContainer_Neighbours::RecordContainerDestroyed(ZT_EntityDamage_RequestVictim const& rxRequest, unsigned int uType,
+                                                            unsigned int uScore, unsigned int uBlueprintHash, float fValue, bool bMultiple,
+                                                            bool bForced)
+{
+    ZT_StatTracker::RecordContainerDestroyed(rxRequest, uType, uScore, uBlueprintHash, fValue, bMultiple, bForced);
+}
 
 bool ZT_ServerContainer_Neighbours::IsLivePlayer(unsigned int uGuid) const { return ZT_PhysicalObject_Neighbours::Get().IsLivePlayer(uGuid); }
 

@@ -15,9 +15,9 @@
 // record alone; a game version outside 1000 to 1024 is refused with a
 // console line.
 //
-// What it asks of systems not built yet (statistics, the shooting range,
-// the focus handler) goes through ZT_ServerContainer_Neighbours, neutral by
-// default.
+// What it asks of other systems goes through ZT_ServerContainer_Neighbours:
+// the shooting range and the statistics are the statistics tracker's by
+// default; the local player's focus handler (not built yet) is absent.
 //
 // Threads: main thread, but for RefreshUpdateableStatus, which a worker of
 // the threaded entity update may call (it then only requests the change).
@@ -27,23 +27,21 @@
 
 class ZT_EntityDamage_RequestVictim;
 
-// What the server container asks of unbuilt systems; installable.
+// What the server container asks of the systems around it; installable.
 class ZT_ServerContainer_Neighbours
 {
 public:
     virtual ~ZT_ServerContainer_Neighbours() = default;
     // The shooting range running (4: none), the state that starts a target's
-    // timer, the target time and the score tuning.
-    virtual unsigned int GetRangeType() const { return ZT_ContainerRange::kuNoRange; }
-    virtual unsigned int GetRangeActiveState() const { return 0; }
-    virtual float GetRangeTargetTime() const { return 0.0f; }
-    virtual ZT_ContainerRange::ScoreTuning GetScoreTuning() const { return {}; }
-    virtual void RecordExpiredTargetShot(ZT_EntityDamage_RequestVictim const&) {}
-    virtual void RecordContainerDestroyed(ZT_EntityDamage_RequestVictim const& /*rxRequest*/, unsigned int /*uType*/,
-                                          unsigned int /*uScore*/, unsigned int /*uBlueprintHash*/, float /*fValue*/,
-                                          bool /*bMultiple*/, bool /*bForced*/)
-    {
-    }
+    // timer, the target time and the score tuning, and the range's and the
+    // statistics' records: by default the statistics tracker's.
+    virtual unsigned int GetRangeType() const;
+    virtual unsigned int GetRangeActiveState() const;
+    virtual float GetRangeTargetTime() const;
+    virtual ZT_ContainerRange::ScoreTuning GetScoreTuning() const;
+    virtual void RecordExpiredTargetShot(ZT_EntityDamage_RequestVictim const& rxRequest);
+    virtual void RecordContainerDestroyed(ZT_EntityDamage_RequestVictim const& rxRequest, unsigned int uType, unsigned int uScore,
+                                          unsigned int uBlueprintHash, float fValue, bool bMultiple, bool bForced);
     // The local player's focus handler: false without one.
     virtual bool UpdateFocus(unsigned int /*uGuid*/, float& /*rfAmount*/, bool& /*rbComplete*/) { return false; }
     // The default asks the physical objects' neighbours.
