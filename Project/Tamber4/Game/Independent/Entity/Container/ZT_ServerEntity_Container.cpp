@@ -13,7 +13,10 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Survival.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -261,6 +264,30 @@ void ZT_ServerEntity_Container::RefreshUpdateableStatus()
                               GetLifetime() > 0.0f;
     bool const bGameBlueprint = pxClient && pxClient->HasGameBlueprint();
     ChangeUpdateableStatus(bEngineNeeds || bGameBlueprint || m_xState.fRangeTimer > 0.0f);
+}
+
+bool ZT_ServerEntity_Container::UpdateWaypoint()
+{
+    constexpr unsigned int kuNone = ZT_ServerContainer_GameState::kuNoWaypoint;
+    constexpr unsigned int kuProbeExclude = 4;
+    constexpr unsigned int kuProbeFlags = 8;
+    Tolva_Vector_3 const& rxPosition = GetPosition();
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(rxPosition, Tolva_Vector_3(0.0f, 1.0f, 0.0f), GetGuid(), kfWaypointProbe, false, kuProbeExclude);
+    xQuery.uFlags = kuProbeFlags;
+    Tolva_LOS_OutputData xHit;
+    xHit.Reset(kfWaypointProbe);
+    Tolva_LOS::TestAgainstEnvironment(&xQuery, &xHit);
+    unsigned int uFound = kuNone;
+    if (xHit.fHitDistance < kfWaypointProbe)
+        uFound = Tolva_AI_Navigation_System::GetNearestWaypointID(rxPosition + Tolva_Vector_3(0.0f, xHit.fHitDistance, 0.0f),
+                                                                  Tolva_Navigation::s_xDefaultTestParams);
+    if (uFound == kuNone)
+        uFound = Tolva_AI_Navigation_System::GetNearestWaypointID(rxPosition, Tolva_Navigation::s_xDefaultTestParams);
+    if (uFound == kuNone)
+        return false;
+    m_xState.uWaypoint = uFound;
+    return true;
 }
 
 void ZT_ServerEntity_Container::UpdateFocusInfo()

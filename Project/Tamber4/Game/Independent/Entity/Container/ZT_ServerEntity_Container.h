@@ -71,6 +71,7 @@ public:
     // Damage-type blueprints: the push's design values.
     static constexpr unsigned int kuDamageTypeBlueprintType = 0x9643CB29u;
     static constexpr float kfThrownLifetime = 10.0f;
+    static constexpr float kfWaypointProbe = 50.0f;
 
     explicit ZT_ServerEntity_Container(unsigned int uGuid = 999);
     ~ZT_ServerEntity_Container() override;
@@ -101,6 +102,10 @@ public:
     // blueprint system does not know it).
     unsigned int GetContainerType() const;
     void SetContainerStateChangeInfo(unsigned int uStateHash);
+    // The nearest waypoint for the AI: the one nearest the ground found
+    // straight below (within kfWaypointProbe), else the one nearest the
+    // container. False, keeping the stored one, when neither is found.
+    bool UpdateWaypoint();
     void UpdateFocusInfo();
     // The statistics of a destroyed part by a container-type blueprint;
     // false when the blueprint system does not know it.

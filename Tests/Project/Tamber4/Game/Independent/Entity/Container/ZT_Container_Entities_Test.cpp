@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Container/Tolva_ServerContainerEntityTestSupport.h"
 
@@ -12,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
@@ -294,6 +296,21 @@ TEST_F(ContainerEntitiesTest, TheRangeTimerRunsOutInUpdates)
     m_pxServer->Update();
     m_pxServer->Update();
     EXPECT_EQ(m_pxServer->GetGameState().fRangeTimer, 0.0f);
+}
+
+// Without waypoints the stored one stays; with a graph the nearest to the
+// container (nothing below it to stand on here) is kept.
+TEST_F(ContainerEntitiesTest, TheNearestWaypointIsFoundForTheAI)
+{
+    m_pxServer->SetPlacement(Tolva_Vector_3(4.1f, -3.0f, 6.2f), Tolva_Quat());
+    m_pxServer->GetGameState().uWaypoint = 5;
+    EXPECT_FALSE(m_pxServer->UpdateWaypoint());
+    EXPECT_EQ(m_pxServer->GetGameState().uWaypoint, 5u);
+    Tolva_AI_Navigation_System::Initialise();
+    Tolva_TestWaypointGrid::Build(8, 8, 2.0f, 0.8f);
+    EXPECT_TRUE(m_pxServer->UpdateWaypoint());
+    EXPECT_EQ(m_pxServer->GetGameState().uWaypoint, 2u + 8u * 3u);
+    Tolva_AI_Navigation_System::Shutdown();
 }
 
 // The save record round-trips the game's fields after the engine's; an
