@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
@@ -82,6 +83,8 @@ bool ZT_ClientEntity_Container::HandleMessage(Tolva_Message const* pxMessage)
     }
     if (IsPresentationMessage(pxMessage->usMsgID))
     {
+        if (pxMessage->usMsgID == ZT_ServerContainer_Messages::kusMsgFocusComplete && ZT_Game_Core::IsLocalPlayer(m_uTagOwner))
+            Shared_StatTracker::HandleEvent(kuStatEventFocusComplete, 1);
         ZT_ClientContainer_Neighbours::Get().OnPresentationMessage(GetGuid(), *pxMessage);
         return true;
     }
@@ -108,6 +111,14 @@ bool ZT_ClientEntity_Container::HasBeenTaggedByMyTeam(unsigned int uOwner) const
     if (rxMode.IsTeamBased())
         return ZT_ClientContainer_Neighbours::Get().IsOnLocalPlayersTeam(uOwner == 999u ? m_uTagOwner : uOwner);
     return IsTagged() && ZT_Settings::IsCoop();
+}
+
+void ZT_ClientEntity_Container::ValidateTag()
+{
+    if (!IsTagged() || !ZT_Settings::GetGameModeRules().IsAdversarialMP())
+        return;
+    if (!ZT_Game_Core::IsLocalPlayer(m_uTagOwner) && !HasBeenTaggedByMyTeam(999u))
+        SetTagBit(ZT_ClientContainer_CreateData::kucTagByteTagged, false);
 }
 
 void ZT_ClientEntity_Container::ProcessCreateMessageProjectData(Tolva_Container_Create_Stream& rxStream, float)

@@ -44,6 +44,8 @@ public:
     static constexpr unsigned int kuParamContainerType = 0xF6786D02u;
     static constexpr unsigned int kauParamGameHashes[4] = {0x90272569u, 0x90290807u, 0x2D0D460Cu, 0x2D0F28AAu};
     static constexpr unsigned int kuDefaultContainerType = 20;
+    // The statistics event of a completed focus on the local player's tag.
+    static constexpr unsigned int kuStatEventFocusComplete = 93;
     // Properties.
     static constexpr unsigned int kuPropExternallyControllable = 0x2E7FC863u;
     static constexpr unsigned int kuPropAutoTagged = 0x4714BD76u;
@@ -63,6 +65,8 @@ public:
     static ZT_ClientEntity_Container* Find(unsigned int uGuid);
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
+    // The tag the create data carried, checked against the local team.
+    void PostCreateInitialise() override { ValidateTag(); }
     void ProcessCreateMessageProjectData(Tolva_Container_Create_Stream& rxStream, float fTime) override;
     void PostChangeInitialisation() override;
     bool GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const override;
@@ -71,6 +75,9 @@ public:
     // In a team mode the owner (999: the stored tag owner) shares the local
     // player's team; otherwise tagged in co-operative play.
     bool HasBeenTaggedByMyTeam(unsigned int uOwner) const;
+    // In adversarial play a tag stays only when the local player or its team
+    // owns it.
+    void ValidateTag();
     Tolva_ClientContainerInstance_Mesh* FindFromUniqueID_Mesh(unsigned int uUniqueID) const;
     Tolva_Vector_3 GetBulletImpactCamPreferredInitialDirection(Tolva_Vector_3 const& rxHitPosition) const;
     void RegisterControlledByBulletCam() { m_bControlledByBulletCam = true; }

@@ -404,6 +404,20 @@ TEST_F(ContainerEntitiesTest, ClientTagsFollowTheLocalTeam)
         EXPECT_EQ(xClient.GetTagByte(), c.ucExpected) << c.uOwner;
         EXPECT_EQ(xClient.GetTagOwner(), c.uExpectedOwner);
     }
+    // A tag the create data carried: kept for the local team only.
+    for (unsigned int const uOwner : {150u, 160u})
+    {
+        Client xCreated(kuGuid + uOwner);
+        ZT_ServerContainer_GameState xState;
+        xState.xTags.SetIsTagged(uOwner, true);
+        Tolva_Container_Create_Stream xOut;
+        xState.WriteCreateData(xOut);
+        Tolva_Container_Create_Stream xIn(static_cast<unsigned char const*>(xOut.GetBuffer()), xOut.GetPosition());
+        xCreated.ProcessCreateMessageProjectData(xIn, 0.0f);
+        ASSERT_TRUE(xCreated.IsTagged());
+        xCreated.PostCreateInitialise();
+        EXPECT_EQ(xCreated.IsTagged(), uOwner == 150u) << uOwner;
+    }
     // A short tag message: refused, consumed, nothing changes.
     EXPECT_TRUE(LL::Deliver(xClient, M::kusMsgTag, LL::Bytes(33, 0)));
     EXPECT_EQ(xClient.GetTagByte(), 0);
