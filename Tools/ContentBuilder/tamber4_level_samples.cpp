@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_container_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_frontend_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
@@ -405,6 +406,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_StatsSamples::Write(out, uKitBlocks + 1);
     Tamber4_SaveGameSamples::Write(out, uKitBlocks + kuFirstSaveGameBlock);
     Tamber4_FlockSamples::Write(out);
+    Tamber4_ContainerSamples::Write(out);
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
 void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }
@@ -502,6 +504,7 @@ int Check()
     iFailures += Tamber4_SoldierSamples::Check();
     iFailures += Tamber4_FrontEndSamples::Check();
     iFailures += Tamber4_FlockSamples::Check();
+    iFailures += Tamber4_ContainerSamples::Check();
     return iFailures + (bOk ? 0 : 1) + (bFontOk ? 0 : 1);
 }
 } // namespace Tamber4_LevelSamples

@@ -23,6 +23,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_MapRotation.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
@@ -58,6 +59,8 @@ void ZT_Core::EarlyInitialiseGameSystems()
     // host's fan-out reached the store's empty stand-in): the stat trigger
     // joins them now.
     Shared_StatTracker_Module::GetStore().RegisterEntityClasses();
+    // The game's containers replace the engine's before any level data loads.
+    ZT_Container_RegisterProjectContainerTypeOverides();
     TOLVA_TRACED_CALL(Shared_Modules::Initialise());
 }
 

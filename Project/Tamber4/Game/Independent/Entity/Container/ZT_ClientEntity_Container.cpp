@@ -1,0 +1,221 @@
+// The game's client container: create data, tag state, game blueprint,
+// properties and the bullet camera's first direction.
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_BulletCamDirection.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_CreateStream.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+namespace ZT_ClientEntity_Container_Local
+{
+namespace
+{
+constexpr unsigned short kusMsgApplyToEntityA = 0x80AE;
+constexpr unsigned short kusMsgApplyToEntityB = 0x80AF;
+constexpr unsigned int kuMeshClassification = 1;
+
+
+ZT_ClientContainer_Neighbours g_xDefaultNeighbours;
+ZT_ClientContainer_Neighbours* g_pxNeighbours = &g_xDefaultNeighbours;
+
+bool IsPresentationMessage(unsigned short usID)
+{
+    namespace M = ZT_ServerContainer_Messages;
+    switch (usID)
+    {
+    case M::kusMsgTagEntity:
+    case kusMsgApplyToEntityA:
+    case kusMsgApplyToEntityB:
+    case M::kusMsgExitDamageA:
+    case M::kusMsgExitDamageB:
+    case M::kusMsgFocusReply:
+    case M::kusMsgFocusComplete:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+} // namespace ZT_ClientEntity_Container_Local
+
+void ZT_ClientContainer_Neighbours::Install(ZT_ClientContainer_Neighbours* pxNeighbours)
+{
+    using namespace ZT_ClientEntity_Container_Local;
+    g_pxNeighbours = pxNeighbours ? pxNeighbours : &g_xDefaultNeighbours;
+}
+
+ZT_ClientContainer_Neighbours& ZT_ClientContainer_Neighbours::Get() { return *ZT_ClientEntity_Container_Local::g_pxNeighbours; }
+
+void ZT_ClientEntity_Container::Register() { Tolva_ContainerRegistry::GetInstance().AddClientEntity(&Create, true); }
+
+void ZT_Container_RegisterProjectContainerTypeOverides()
+{
+    ZT_ClientEntity_Container::Register();
+    ZT_ServerEntity_Container::Register();
+}
+
+ZT_ClientEntity_Container* ZT_ClientEntity_Container::Find(unsigned int uGuid)
+{
+    return dynamic_cast<ZT_ClientEntity_Container*>(FindByGuid(uGuid));
+}
+
+bool ZT_ClientEntity_Container::HandleMessage(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Container_Local;
+    if (!pxMessage)
+        return false;
+    if (pxMessage->usMsgID == ZT_ServerContainer_Messages::kusMsgTag)
+    {
+        ProcessTag(*pxMessage);
+        return true;
+    }
+    if (IsPresentationMessage(pxMessage->usMsgID))
+    {
+        if (pxMessage->usMsgID == ZT_ServerContainer_Messages::kusMsgFocusComplete && ZT_Game_Core::IsLocalPlayer(m_uTagOwner))
+            Shared_StatTracker::HandleEvent(kuStatEventFocusComplete, 1);
+        ZT_ClientContainer_Neighbours::Get().OnPresentationMessage(GetGuid(), *pxMessage);
+        return true;
+    }
+    return Tolva_ClientEntity_Container::HandleMessage(pxMessage);
+}
+
+void ZT_ClientEntity_Container::ProcessTag(Tolva_Message const& rxMessage)
+{
+    ZT_ContainerTagMessage xTag;
+    if (!xTag.Unpack(rxMessage.pData, rxMessage.uDataSize))
+        return;
+    // Another team's tags are not this player's to see.
+    if (!ZT_Game_Core::IsLocalPlayer(xTag.uOwner) && !HasBeenTaggedByMyTeam(xTag.uOwner))
+        return;
+    bool const bTag = (xTag.ucFlags & ZT_ContainerTagMessage::kucFlagTag) != 0;
+    SetTagBit(ZT_ClientContainer_CreateData::kucTagByteTagged, bTag);
+    SetTagBit(ZT_ClientContainer_CreateData::kucTagByteAutoTagged, bTag && (xTag.ucFlags & ZT_ContainerTagMessage::kucFlagAutomatic) != 0);
+    m_uTagOwner = bTag ? xTag.uOwner : 999u;
+}
+
+bool ZT_ClientEntity_Container::HasBeenTaggedByMyTeam(unsigned int uOwner) const
+{
+    ZT_GameMode const& rxMode = ZT_Settings::GetGameModeRules();
+    if (rxMode.IsTeamBased())
+        return ZT_ClientContainer_Neighbours::Get().IsOnLocalPlayersTeam(uOwner == 999u ? m_uTagOwner : uOwner);
+    return IsTagged() && ZT_Settings::IsCoop();
+}
+
+void ZT_ClientEntity_Container::ValidateTag()
+{
+    if (!IsTagged() || !ZT_Settings::GetGameModeRules().IsAdversarialMP())
+        return;
+    if (!ZT_Game_Core::IsLocalPlayer(m_uTagOwner) && !HasBeenTaggedByMyTeam(999u))
+        SetTagBit(ZT_ClientContainer_CreateData::kucTagByteTagged, false);
+}
+
+void ZT_ClientEntity_Container::ProcessCreateMessageProjectData(Tolva_Container_Create_Stream& rxStream, float)
+{
+    ZT_ClientContainer_CreateData xData;
+    if (!xData.Read(rxStream))
+    {
+        Tolva_CommandConsole::Printf("Game container %u: create data cut short, designer values left\n", GetGuid());
+        return;
+    }
+    m_bMoveTestA = xData.bMoveTestA;
+    m_bMoveTestB = xData.bMoveTestB;
+    m_uBulletCamHash = xData.uBulletCamHash;
+    m_uObjectiveGuid = xData.uObjectiveGuid;
+    m_bBulletCamSync = xData.bBulletCamSync;
+    m_bDesignerFlag2 = xData.bDesignerFlag2;
+    m_bDesignerFlag3 = xData.bDesignerFlag3;
+    m_uTagOwner = xData.bHasTagOwner ? xData.uTagOwner : 999u;
+    unsigned char const ucCarried = ZT_ClientContainer_CreateData::kucTagByteBit0 | ZT_ClientContainer_CreateData::kucTagByteTagged | ZT_ClientContainer_CreateData::kucTagByteAutoTagged | ZT_ClientContainer_CreateData::kucTagByteBit4;
+    m_ucTagByte = static_cast<unsigned char>((m_ucTagByte & ~ucCarried) | (xData.ucTagByte & ucCarried));
+}
+
+void ZT_ClientEntity_Container::PostChangeInitialisation()
+{
+    Tolva_Container const* const pxPart = FindBlueprint(kuGameBlueprintType, false);
+    if (!pxPart)
+    {
+        m_ucBlueprintKind = kucBlueprintNone;
+        SetTagBit(ZT_ClientContainer_CreateData::kucTagByteTagged, false);
+        SetTagBit(ZT_ClientContainer_CreateData::kucTagByteAutoTagged, false);
+        return;
+    }
+    if (Tolva_Blueprint const* const pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(kuGameBlueprintType, pxPart->GetBlueprintHash()))
+    {
+        for (unsigned int u = 0; u < 4; ++u)
+            m_auGameHashes[u] = pxBlueprint->GetParameterAsHash(kauParamGameHashes[u], 0u);
+        m_uContainerType = static_cast<unsigned int>(pxBlueprint->GetParameterAsInt(kuParamContainerType, 0)) & 0xFFu;
+    }
+    m_ucBlueprintKind = m_uObjectiveGuid != 0 ? kucBlueprintWithObjective : kucBlueprintPresent;
+}
+
+bool ZT_ClientEntity_Container::GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const
+{
+    switch (uNameHash)
+    {
+    case kuPropExternallyControllable:
+        rxOut = (m_ucTagByte & ZT_ClientContainer_CreateData::kucTagByteBit0) != 0;
+        return true;
+    case kuPropAutoTagged:
+        rxOut = (m_ucTagByte & ZT_ClientContainer_CreateData::kucTagByteAutoTagged) != 0;
+        return true;
+    case kuPropTagged:
+        rxOut = IsTagged();
+        return true;
+    case kuPropHasGameBlueprint:
+        rxOut = HasGameBlueprint();
+        return true;
+    default:
+        return Tolva_ClientEntity_Container::GetProperty(uNameHash, rxOut, xArgument);
+    }
+}
+
+bool ZT_ClientEntity_Container::SetProperty(unsigned int uNameHash, Tolva_Any_Type const& xValue, Tolva_Any_Type const& xArgument)
+{
+    unsigned char ucBit = 0;
+    switch (uNameHash)
+    {
+    case kuPropExternallyControllable:
+        ucBit = ZT_ClientContainer_CreateData::kucTagByteBit0;
+        break;
+    case kuPropAutoTagged:
+        ucBit = ZT_ClientContainer_CreateData::kucTagByteAutoTagged;
+        break;
+    case kuPropTagged:
+        ucBit = ZT_ClientContainer_CreateData::kucTagByteTagged;
+        break;
+    case kuPropBit3:
+        ucBit = 1u << 3;
+        break;
+    default:
+        return Tolva_ClientEntity_Container::SetProperty(uNameHash, xValue, xArgument);
+    }
+    // A value of another type is taken without a change.
+    if (bool const* const pbValue = xValue.GetValuePointer<bool>())
+        SetTagBit(ucBit, *pbValue);
+    return true;
+}
+
+Tolva_ClientContainerInstance_Mesh* ZT_ClientEntity_Container::FindFromUniqueID_Mesh(unsigned int uUniqueID) const
+{
+    Tolva_ClientContainerInstance* const pxPart = FindFromUniqueID(uUniqueID);
+    return pxPart && pxPart->GetClassification() == ZT_ClientEntity_Container_Local::kuMeshClassification
+               ? static_cast<Tolva_ClientContainerInstance_Mesh*>(pxPart)
+               : nullptr;
+}
+
+Tolva_Vector_3 ZT_ClientEntity_Container::GetBulletImpactCamPreferredInitialDirection(Tolva_Vector_3 const& rxHitPosition) const
+{
+    return ZT_ContainerBulletCamDirection(GetCurrentOrientation(), GetCurrentPosition(), rxHitPosition);
+}

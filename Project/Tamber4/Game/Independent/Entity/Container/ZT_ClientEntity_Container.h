@@ -1,0 +1,124 @@
+#pragma once
+// ZT_ClientEntity_Container: the game's client container (class 83),
+// registered with the container registry in place of the engine's
+// (Register, with replace). It reads the game's part of the create message
+// (ZT_ClientContainer_CreateData), keeps the tag byte and owner, the
+// designer values and the game-container blueprint's values (found again
+// after every state change), answers the tag message 0x80C3 for the local
+// player's team and the tag properties, and gives the bullet camera its
+// first direction.
+//
+// Tag byte: bit 0 externally controllable, 1 tagged, 2 auto-tagged, 3 set
+// through property 0xC477F51B, 4 focus complete.
+//
+// What it asks of systems not built yet (the local player's team, the
+// tagging system, collision effects) goes through
+// ZT_ClientContainer_Neighbours, neutral by default.
+//
+// Threads: main thread only.
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_GameState.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
+
+class Tolva_ClientContainerInstance_Mesh;
+
+class ZT_ClientContainer_Neighbours
+{
+public:
+    virtual ~ZT_ClientContainer_Neighbours() = default;
+    // In a team mode: whether the owner plays on the local player's team
+    // (both player infos exist with one team).
+    virtual bool IsOnLocalPlayersTeam(unsigned int /*uOwner*/) const { return false; }
+    // The game messages the tagging system, the focus handler and the
+    // collision effects take (0x8068, 0x80AE/AF, 0x80C0/C1, 0x80C5, 0x80C6).
+    virtual void OnPresentationMessage(unsigned int /*uContainer*/, Tolva_Message const& /*rxMessage*/) {}
+
+    // Null installs the neutral default.
+    static void Install(ZT_ClientContainer_Neighbours* pxNeighbours);
+    static ZT_ClientContainer_Neighbours& Get();
+};
+
+class ZT_ClientEntity_Container : public Tolva_ClientEntity_Container
+{
+public:
+    static constexpr unsigned int kuGameBlueprintType = 0x0E35AEF7u;
+    static constexpr unsigned int kuParamContainerType = 0xF6786D02u;
+    static constexpr unsigned int kauParamGameHashes[4] = {0x90272569u, 0x90290807u, 0x2D0D460Cu, 0x2D0F28AAu};
+    static constexpr unsigned int kuDefaultContainerType = 20;
+    // The statistics event of a completed focus on the local player's tag.
+    static constexpr unsigned int kuStatEventFocusComplete = 93;
+    // Properties.
+    static constexpr unsigned int kuPropExternallyControllable = 0x2E7FC863u;
+    static constexpr unsigned int kuPropAutoTagged = 0x4714BD76u;
+    static constexpr unsigned int kuPropTagged = 0x5AB32487u;
+    static constexpr unsigned int kuPropHasGameBlueprint = 0xFEEEEFA7u;
+    static constexpr unsigned int kuPropBit3 = 0xC477F51Bu;
+    enum : unsigned char
+    {
+        kucBlueprintNone = 0,
+        kucBlueprintPresent = 1,
+        kucBlueprintWithObjective = 2,
+    };
+
+    explicit ZT_ClientEntity_Container(unsigned int uGuid = 999) : Tolva_ClientEntity_Container(uGuid) {}
+    static Tolva_ClientEntity_Container* Create() { return new ZT_ClientEntity_Container(); }
+    static void Register();
+    static ZT_ClientEntity_Container* Find(unsigned int uGuid);
+
+    bool HandleMessage(Tolva_Message const* pxMessage) override;
+    // The tag the create data carried, checked against the local team.
+    void PostCreateInitialise() override { ValidateTag(); }
+    void ProcessCreateMessageProjectData(Tolva_Container_Create_Stream& rxStream, float fTime) override;
+    void PostChangeInitialisation() override;
+    bool GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const override;
+    bool SetProperty(unsigned int uNameHash, Tolva_Any_Type const& xValue, Tolva_Any_Type const& xArgument) override;
+
+    // In a team mode the owner (999: the stored tag owner) shares the local
+    // player's team; otherwise tagged in co-operative play.
+    bool HasBeenTaggedByMyTeam(unsigned int uOwner) const;
+    // In adversarial play a tag stays only when the local player or its team
+    // owns it.
+    void ValidateTag();
+    Tolva_ClientContainerInstance_Mesh* FindFromUniqueID_Mesh(unsigned int uUniqueID) const;
+    Tolva_Vector_3 GetBulletImpactCamPreferredInitialDirection(Tolva_Vector_3 const& rxHitPosition) const;
+    void RegisterControlledByBulletCam() { m_bControlledByBulletCam = true; }
+    void UnregisterControlledByBulletCam() { m_bControlledByBulletCam = false; }
+
+    bool HasGameBlueprint() const { return m_ucBlueprintKind != kucBlueprintNone; }
+    unsigned char GetBlueprintKind() const { return m_ucBlueprintKind; }
+    unsigned int GetContainerType() const { return m_uContainerType; }
+    unsigned char GetTagByte() const { return m_ucTagByte; }
+    unsigned int GetTagOwner() const { return m_uTagOwner; }
+    bool IsTagged() const { return (m_ucTagByte & ZT_ClientContainer_CreateData::kucTagByteTagged) != 0; }
+    bool GetMoveTestA() const { return m_bMoveTestA; }
+    bool GetMoveTestB() const { return m_bMoveTestB; }
+    unsigned int GetBulletCamHash() const { return m_uBulletCamHash; }
+    bool GetBulletCamSync() const { return m_bBulletCamSync; }
+    unsigned int GetObjectiveGuid() const { return m_uObjectiveGuid; }
+    unsigned int GetGameBlueprintHash(unsigned int uIndex) const { return m_auGameHashes[uIndex & 3u]; }
+
+private:
+    void ProcessTag(Tolva_Message const& rxMessage);
+    void SetTagBit(unsigned char ucBit, bool bOn)
+    {
+        m_ucTagByte = static_cast<unsigned char>(bOn ? (m_ucTagByte | ucBit) : (m_ucTagByte & ~ucBit));
+    }
+
+    bool m_bMoveTestA = true;
+    bool m_bMoveTestB = true;
+    bool m_bControlledByBulletCam = false;
+    unsigned char m_ucTagByte = 0;
+    unsigned int m_uTagOwner = 999;
+    unsigned int m_auGameHashes[4] = {};
+    unsigned int m_uObjectiveGuid = 0;
+    unsigned int m_uBulletCamHash = 0;
+    bool m_bBulletCamSync = false;
+    bool m_bDesignerFlag2 = false;
+    bool m_bDesignerFlag3 = false;
+    unsigned int m_uContainerType = kuDefaultContainerType;
+    unsigned char m_ucBlueprintKind = kucBlueprintNone;
+};
+
+// The game's container classes in place of the engine's, before any level
+// data loads: the client and the server container entities (the game's
+// early initialisation calls it).
+void ZT_Container_RegisterProjectContainerTypeOverides();
