@@ -8,7 +8,6 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <cstdlib>
-#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
@@ -23,16 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
             std::abort();
         return 0;
     }
-    Tolva_Chunk_Memory_Stream xOut(256u);
-    xBrain.WriteToChunkStream(xOut);
     ZT_Brain_Squad xAgain(nullptr);
-    Tolva_Chunk_Memory_Stream xAgainIn(xOut.GetBuffer(), xOut.GetPosition());
-    if (!xAgain.ReadFromChunkStream(xAgainIn) || xAgainIn.GetPosition() != xOut.GetPosition())
-        std::abort();
-    Tolva_Chunk_Memory_Stream xOut2(256u);
-    xAgain.WriteToChunkStream(xOut2);
-    if (xOut2.GetPosition() != xOut.GetPosition() ||
-        std::memcmp(xOut2.GetBuffer(), xOut.GetBuffer(), xOut.GetPosition()) != 0)
-        std::abort();
+    Tolva_FuzzSupport::ExpectStableRewrite(
+        [](void const* pBrain, Tolva_Chunk_Stream& rxOut) {
+            static_cast<ZT_Brain_Squad const*>(pBrain)->WriteToChunkStream(rxOut);
+        },
+        &xBrain,
+        [](void* pBrain, Tolva_Chunk_Stream& rxIn) {
+            return static_cast<ZT_Brain_Squad*>(pBrain)->ReadFromChunkStream(rxIn);
+        },
+        &xAgain);
     return 0;
 }

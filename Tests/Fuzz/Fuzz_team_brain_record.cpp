@@ -10,7 +10,6 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace Fuzz_team_brain_record_Local
 {
@@ -61,17 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         }
         else
         {
-            Tolva_Chunk_Memory_Stream xOut(256u);
-            xBrain.WriteToChunkStream(xOut);
             ZT_Brain_Team xAgain(new ZT_Team_BrainInterface, true, 0);
-            Tolva_Chunk_Memory_Stream xAgainIn(xOut.GetBuffer(), xOut.GetPosition());
-            if (!xAgain.ReadFromChunkStream(xAgainIn) || xAgainIn.GetPosition() != xOut.GetPosition())
-                std::abort();
-            Tolva_Chunk_Memory_Stream xOut2(256u);
-            xAgain.WriteToChunkStream(xOut2);
-            if (xOut2.GetPosition() != xOut.GetPosition() ||
-                std::memcmp(xOut2.GetBuffer(), xOut.GetBuffer(), xOut.GetPosition()) != 0)
-                std::abort();
+            Tolva_FuzzSupport::ExpectStableRewrite(
+                [](void const* pBrain, Tolva_Chunk_Stream& rxOut) {
+                    static_cast<ZT_Brain_Team const*>(pBrain)->WriteToChunkStream(rxOut);
+                },
+                &xBrain,
+                [](void* pBrain, Tolva_Chunk_Stream& rxIn) {
+                    return static_cast<ZT_Brain_Team*>(pBrain)->ReadFromChunkStream(rxIn);
+                },
+                &xAgain);
             xAgain.Shutdown();
         }
         xBrain.Shutdown();

@@ -215,8 +215,8 @@ bool ZT_Brain_Squad::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
         }
     }
     CreateReactionBehaviours();
-    if (iReaction == SQUAD_REACTION_SURPRISE &&
-        (!m_apxReactions[SQUAD_REACTION_SURPRISE] || !m_apxReactions[SQUAD_REACTION_SURPRISE]->ReadFromChunkStream(rxStream)))
+    Kovo_Behaviour* const pxSurprise = m_apxReactions[SQUAD_REACTION_SURPRISE];
+    if (iReaction == SQUAD_REACTION_SURPRISE && (!pxSurprise || !pxSurprise->ReadFromChunkStream(rxStream)))
     {
         Tolva_CommandConsole::Printf("Squad brain record: the surprise reaction does not read");
         return false;

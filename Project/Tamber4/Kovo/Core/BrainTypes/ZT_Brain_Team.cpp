@@ -109,7 +109,10 @@ void ZT_Brain_Team::DestroyBrain(ZT_Brain_Team*& rpxSlot)
     rpxSlot = nullptr;
 }
 
-ZT_Brain_Team* ZT_Brain_Team::CreateAxisBrain(unsigned int uTreeHash) { return CreateBrain(s_pxAxisTeamBrain, true, uTreeHash); }
+ZT_Brain_Team* ZT_Brain_Team::CreateAxisBrain(unsigned int uTreeHash)
+{
+    return CreateBrain(s_pxAxisTeamBrain, true, uTreeHash);
+}
 ZT_Brain_Team* ZT_Brain_Team::CreateAlliedBrain(unsigned int uTreeHash)
 {
     return CreateBrain(s_pxAlliedTeamBrain, false, uTreeHash);

@@ -143,8 +143,8 @@ TEST_F(ZT_Brain_SquadTest, TheRecordKeepsTheRunningReaction)
     m_pxBrain->UpdateBehaviours(0.1f);
     Tolva_Chunk_Memory_Stream xOut(256u);
     m_pxBrain->WriteToChunkStream(xOut);
-    std::vector<unsigned char> const aucRecord(static_cast<unsigned char const*>(xOut.GetBuffer()),
-                                               static_cast<unsigned char const*>(xOut.GetBuffer()) + xOut.GetPosition());
+    unsigned char const* const pucOut = static_cast<unsigned char const*>(xOut.GetBuffer());
+    std::vector<unsigned char> const aucRecord(pucOut, pucOut + xOut.GetPosition());
     {
         ZT_Brain_Squad xLoaded(&m_xSquad);
         Tolva_Chunk_Memory_Stream xIn(aucRecord.data(), static_cast<unsigned int>(aucRecord.size()));
@@ -164,7 +164,8 @@ TEST_F(ZT_Brain_SquadTest, TheRecordKeepsTheRunningReaction)
         std::size_t uCut;
     };
     for (Case const& rxCase : {Case{"newer version", 0, 2, 0}, Case{"reaction 5", uReactionAt, 5, 0},
-                               Case{"negative reaction", uReactionAt + 3, 0xFF, 0}, Case{"cut in the reaction", 0, 1, 3}})
+                               Case{"negative reaction", uReactionAt + 3, 0xFF, 0},
+                               Case{"cut in the reaction", 0, 1, 3}})
     {
         SCOPED_TRACE(rxCase.szWhat);
         std::vector<unsigned char> aucBad = aucRecord;

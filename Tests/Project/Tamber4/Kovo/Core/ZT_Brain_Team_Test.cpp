@@ -154,10 +154,17 @@ TEST_F(ZT_Brain_TeamTest, SurvivalGoalsRunOnFromTheFirstIdentifier)
         unsigned int uIndex, uType, uColour;
         char const* szName;
     };
-    for (Case const& rxCase : {Case{3, 29, 0xFF00FF00u, "Capture CP(Survival) 1"}, Case{4, 5, 0xFF00FFFFu, "Support (Survival) 1"},
-                               Case{13, 5, 0xFF00FFFFu, "Support (Survival) 10"}, Case{14, 4, 0xFFFFFFFFu, "Sniper 1"},
-                               Case{18, 4, 0xFFFFFFFFu, "Sniper 5"}, Case{19, 30, 0xFFFF00FFu, "Search For Player Survival 1"},
-                               Case{28, 30, 0xFFFF00FFu, "Search For Player Survival 10"}, Case{29, 28, 0xFFDD0066u, "Hide"}})
+    Case const axCases[] = {
+        {3, 29, 0xFF00FF00u, "Capture CP(Survival) 1"},
+        {4, 5, 0xFF00FFFFu, "Support (Survival) 1"},
+        {13, 5, 0xFF00FFFFu, "Support (Survival) 10"},
+        {14, 4, 0xFFFFFFFFu, "Sniper 1"},
+        {18, 4, 0xFFFFFFFFu, "Sniper 5"},
+        {19, 30, 0xFFFF00FFu, "Search For Player Survival 1"},
+        {28, 30, 0xFFFF00FFu, "Search For Player Survival 10"},
+        {29, 28, 0xFFDD0066u, "Hide"},
+    };
+    for (Case const& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.szName);
         EXPECT_EQ(axSpecs[rxCase.uIndex].uType, rxCase.uType);
@@ -218,8 +225,8 @@ TEST_F(ZT_Brain_TeamTest, TheRecordKeepsTheRuntimeGoalsAndRefusesDamage)
     pxAxis->PostLoadInitialise();
     Tolva_Chunk_Memory_Stream xOut(256u);
     pxAxis->WriteToChunkStream(xOut);
-    std::vector<unsigned char> const aucRecord(static_cast<unsigned char const*>(xOut.GetBuffer()),
-                                               static_cast<unsigned char const*>(xOut.GetBuffer()) + xOut.GetPosition());
+    unsigned char const* const pucOut = static_cast<unsigned char const*>(xOut.GetBuffer());
+    std::vector<unsigned char> const aucRecord(pucOut, pucOut + xOut.GetPosition());
 
     // Read back into a fresh brain: the goals are linked to their squads, none is made.
     ZT_Brain_Team::DestroyAxisBrain();
