@@ -46,7 +46,7 @@ ZT_Brain_Squad::ZT_Brain_Squad(Kovo_Brain_OwnerInterface* pxOwner) : Kovo_Brain(
 
 ZT_Brain_Squad::~ZT_Brain_Squad()
 {
-    DestroyAllBehaviours();
+    Kovo_Brain::Shutdown();
     DestroyBehaviour(m_apxReactions[SQUAD_REACTION_SURPRISE]);
 }
 

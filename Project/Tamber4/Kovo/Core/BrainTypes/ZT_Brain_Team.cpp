@@ -85,8 +85,9 @@ ZT_Brain_Team::ZT_Brain_Team(ZT_Team_BrainInterface* pxInterface, bool bAxis, un
 
 ZT_Brain_Team::~ZT_Brain_Team()
 {
-    // Goals are deleted only by Shutdown; the brain's trees go before its interface.
-    DestroyAllBehaviours();
+    // Goals are deleted only by Shutdown; the framework's shutdown (trees,
+    // callbacks, storage) runs while the interface still exists.
+    Kovo_Brain::Shutdown();
     m_apxLevelGoals.clear();
     m_apxRuntimeGoals.clear();
     m_apxAllGoals.clear();
