@@ -14,14 +14,6 @@ constexpr ZT_BehaviourTypes::ActorNodeKind kaxSpawnNodes[] = {
     {1065, "BTA_SpawnManager_SinglePlayer", 1065, false, false},
     {1066, "BTA_SpawnManager_Survival", 1066, false, false},
 };
-
-static ZT_BehaviourTypes::ActorNodeKind const* FindSpawnNode(unsigned int uType)
-{
-    for (ZT_BehaviourTypes::ActorNodeKind const& rxKind : kaxSpawnNodes)
-        if (rxKind.uBehaviourType == uType)
-            return &rxKind;
-    return nullptr;
-}
 } // namespace ZT_Brain_SpawnManager_Local
 
 void ZT_SpawnManager_BrainNeighbours::Install(ZT_SpawnManager_BrainNeighbours* pxNeighbours)
@@ -37,14 +29,14 @@ ZT_SpawnManager_BrainNeighbours& ZT_SpawnManager_BrainNeighbours::Get()
 
 unsigned int ZT_Brain_SpawnManager::GetBehaviourSize(unsigned int uType) const
 {
-    if (ZT_Brain_SpawnManager_Local::FindSpawnNode(uType))
+    if (ZT_BehaviourTypes::FindKindIn(ZT_Brain_SpawnManager_Local::kaxSpawnNodes, uType))
         return static_cast<unsigned int>(sizeof(ZT_Behaviour_Game));
     return Kovo_Brain::GetBehaviourSize(uType);
 }
 
 Kovo_Behaviour* ZT_Brain_SpawnManager::CreateBehaviourHere(unsigned int uType, void* pMemory)
 {
-    if (ZT_BehaviourTypes::ActorNodeKind const* pxKind = ZT_Brain_SpawnManager_Local::FindSpawnNode(uType))
+    if (auto const* pxKind = ZT_BehaviourTypes::FindKindIn(ZT_Brain_SpawnManager_Local::kaxSpawnNodes, uType))
         return pMemory ? new (pMemory) ZT_Behaviour_Game(*pxKind, *this) : nullptr;
     return Kovo_Brain::CreateBehaviourHere(uType, pMemory);
 }

@@ -24,14 +24,6 @@ constexpr Kind kaxSquadNodes[] = {
     {4006, "BTC_IsInsideMarkupVolume", 4006, false, false},
     {4010, "BTC_IsInsideGoalVolume", 4010, false, false},
 };
-
-static Kind const* FindSquadNode(unsigned int uType)
-{
-    for (Kind const& rxKind : kaxSquadNodes)
-        if (rxKind.uBehaviourType == uType)
-            return &rxKind;
-    return nullptr;
-}
 } // namespace ZT_Brain_Squad_Local
 
 void ZT_Squad_BrainNeighbours::Install(ZT_Squad_BrainNeighbours* pxNeighbours) { s_pxCurrent = pxNeighbours; }
@@ -52,14 +44,14 @@ ZT_Brain_Squad::~ZT_Brain_Squad()
 
 unsigned int ZT_Brain_Squad::GetBehaviourSize(unsigned int uType) const
 {
-    if (ZT_Brain_Squad_Local::FindSquadNode(uType))
+    if (ZT_BehaviourTypes::FindKindIn(ZT_Brain_Squad_Local::kaxSquadNodes, uType))
         return static_cast<unsigned int>(sizeof(ZT_Behaviour_Game));
     return Kovo_Brain::GetBehaviourSize(uType);
 }
 
 Kovo_Behaviour* ZT_Brain_Squad::CreateBehaviourHere(unsigned int uType, void* pMemory)
 {
-    if (ZT_BehaviourTypes::ActorNodeKind const* pxKind = ZT_Brain_Squad_Local::FindSquadNode(uType))
+    if (auto const* pxKind = ZT_BehaviourTypes::FindKindIn(ZT_Brain_Squad_Local::kaxSquadNodes, uType))
         return pMemory ? new (pMemory) ZT_Behaviour_Game(*pxKind, *this) : nullptr;
     return Kovo_Brain::CreateBehaviourHere(uType, pMemory);
 }

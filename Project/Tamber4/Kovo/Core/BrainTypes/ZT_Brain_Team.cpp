@@ -21,13 +21,6 @@ constexpr Kind kaxTeamNodes[] = {
     {1070, "BTA_AssignSurvivalGoals", 1070, false, false},
 };
 
-static Kind const* FindTeamNode(unsigned int uType)
-{
-    for (Kind const& rxKind : kaxTeamNodes)
-        if (rxKind.uBehaviourType == uType)
-            return &rxKind;
-    return nullptr;
-}
 
 // One row of the runtime goal table: uCount goals, numbered from 1 in
 // their names when bNumbered.
@@ -123,14 +116,14 @@ void ZT_Brain_Team::DestroyAlliedBrain() { DestroyBrain(s_pxAlliedTeamBrain); }
 
 unsigned int ZT_Brain_Team::GetBehaviourSize(unsigned int uType) const
 {
-    if (ZT_Brain_Team_Local::FindTeamNode(uType))
+    if (ZT_BehaviourTypes::FindKindIn(ZT_Brain_Team_Local::kaxTeamNodes, uType))
         return static_cast<unsigned int>(sizeof(ZT_Behaviour_Game));
     return Kovo_Brain::GetBehaviourSize(uType);
 }
 
 Kovo_Behaviour* ZT_Brain_Team::CreateBehaviourHere(unsigned int uType, void* pMemory)
 {
-    if (ZT_BehaviourTypes::ActorNodeKind const* pxKind = ZT_Brain_Team_Local::FindTeamNode(uType))
+    if (auto const* pxKind = ZT_BehaviourTypes::FindKindIn(ZT_Brain_Team_Local::kaxTeamNodes, uType))
         return pMemory ? new (pMemory) ZT_Behaviour_Game(*pxKind, *this) : nullptr;
     return Kovo_Brain::CreateBehaviourHere(uType, pMemory);
 }
