@@ -11,7 +11,6 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 namespace Fuzz_brain_record_Local
@@ -50,16 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
             std::abort();
         return 0;
     }
-    Tolva_Chunk_Memory_Stream xOut(256u);
-    xBrain.WriteToChunkStream(xOut);
     PlainBrain xAgain;
-    Tolva_Chunk_Memory_Stream xAgainIn(xOut.GetBuffer(), xOut.GetPosition());
-    if (!xAgain.ReadFromChunkStream(xAgainIn) || xAgainIn.GetPosition() != xOut.GetPosition())
-        std::abort();
-    Tolva_Chunk_Memory_Stream xOut2(256u);
-    xAgain.WriteToChunkStream(xOut2);
-    if (xOut2.GetPosition() != xOut.GetPosition() ||
-        std::memcmp(xOut2.GetBuffer(), xOut.GetBuffer(), xOut.GetPosition()) != 0)
-        std::abort();
+    Tolva_FuzzSupport::ExpectStableRewrite(
+        [](void const* pBrain, Tolva_Chunk_Stream& rxOut) {
+            static_cast<PlainBrain const*>(pBrain)->WriteToChunkStream(rxOut);
+        },
+        &xBrain,
+        [](void* pBrain, Tolva_Chunk_Stream& rxIn) {
+            return static_cast<PlainBrain*>(pBrain)->ReadFromChunkStream(rxIn);
+        },
+        &xAgain);
     return 0;
 }

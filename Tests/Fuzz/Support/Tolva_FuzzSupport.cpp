@@ -331,3 +331,19 @@ void Tolva_FuzzSupport::DeliverCopy(Tolva_Entity& rxEntity, unsigned short usID,
     xMessage.fTime = 1.0f;
     rxEntity.HandleMessage(&xMessage);
 }
+
+void Tolva_FuzzSupport::ExpectStableRewrite(void (*fnWrite)(void const* pFirst, Tolva_Chunk_Stream& rxOut),
+                                            void const* pFirst,
+                                            bool (*fnReadAgain)(void* pSecond, Tolva_Chunk_Stream& rxIn), void* pSecond)
+{
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    fnWrite(pFirst, xOut);
+    Tolva_Chunk_Memory_Stream xAgainIn(xOut.GetBuffer(), xOut.GetPosition());
+    if (!fnReadAgain(pSecond, xAgainIn) || xAgainIn.GetPosition() != xOut.GetPosition())
+        std::abort();
+    Tolva_Chunk_Memory_Stream xOut2(256u);
+    fnWrite(pSecond, xOut2);
+    if (xOut2.GetPosition() != xOut.GetPosition() ||
+        std::memcmp(xOut2.GetBuffer(), xOut.GetBuffer(), xOut.GetPosition()) != 0)
+        std::abort();
+}

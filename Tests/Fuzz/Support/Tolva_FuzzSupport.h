@@ -69,6 +69,13 @@ void ReadThroughFileLayer(char const* szMagic, uint8_t const* pData, size_t uSiz
 // fault a fuzzer should report).
 void ReadRecordBareAndFramed(uint8_t const* pData, size_t uSize, bool (*pfnRead)(Tolva_Chunk_Stream& rxStream));
 
+// A record that read is checked for a stable rewrite: fnWrite writes the
+// first reader's record, fnReadAgain reads those bytes into a fresh object
+// (which must take all of them) and fnWrite writes that object's
+// record, which must be the same bytes; the process aborts otherwise.
+void ExpectStableRewrite(void (*fnWrite)(void const* pFirst, Tolva_Chunk_Stream& rxOut), void const* pFirst,
+                         bool (*fnReadAgain)(void* pSecond, Tolva_Chunk_Stream& rxIn), void* pSecond);
+
 // The record of the harnesses' test entities and containers: a string, a
 // count checked against the bytes, and that many 32-bit words (the last is
 // left in *puLastWord when given). False when it is cut short.

@@ -30,6 +30,8 @@
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
 
+#include <cstddef>
+
 class ZT_BehaviourTypes
 {
 public:
@@ -68,6 +70,15 @@ public:
     // The byte size of the game node the actor brain makes for the type; 0
     // for a type it leaves to the framework (its own nodes included).
     static unsigned int GetActorBehaviourSize(unsigned int uBehaviourType);
+    // The kind of a type in a brain kind's own node table; null when it is not there.
+    template <std::size_t N>
+    static ActorNodeKind const* FindKindIn(ActorNodeKind const (&axKinds)[N], unsigned int uBehaviourType)
+    {
+        for (ActorNodeKind const& rxKind : axKinds)
+            if (rxKind.uBehaviourType == uBehaviourType)
+                return &rxKind;
+        return nullptr;
+    }
     // Constructs the game node of a type GetActorBehaviourSize sized.
     static Kovo_Behaviour* CreateActorBehaviourHere(unsigned int uBehaviourType, Kovo_Brain& rxBrain, void* pMemory);
 };

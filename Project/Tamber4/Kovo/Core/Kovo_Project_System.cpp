@@ -9,6 +9,7 @@
 
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Kovo/Core/Kovo_Sound_Registry.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Move_Registry.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_DeadBody.h"
@@ -465,7 +466,11 @@ void Kovo_Project_System::PostLoadInitialiseThis()
         pxScheduler->SetTimeBudget(kfKnowledgeBudget);
     InitialiseThisFromBlueprints();
     Neighbours::Get().OnEvent(Neighbours::AXIS_TEAM_POST_LOAD);
+    if (ZT_Brain_Team* pxAxis = ZT_Brain_Team::GetAxisBrain())
+        pxAxis->PostLoadInitialise();
     Neighbours::Get().OnEvent(Neighbours::ALLIED_TEAM_POST_LOAD);
+    if (ZT_Brain_Team* pxAllied = ZT_Brain_Team::GetAlliedBrain())
+        pxAllied->PostLoadInitialise();
     Neighbours::Get().OnEvent(Neighbours::BIRDS_INITIALISE);
     Neighbours::Get().OnEvent(Neighbours::ANIMALS_INITIALISE);
     InitialiseWaypointHasCoverBitfield();
@@ -615,7 +620,9 @@ void Kovo_Project_System::ResetThis()
     using namespace Kovo_Project_System_Local;
     Neighbours& rxNeighbours = Neighbours::Get();
     rxNeighbours.OnEvent(Neighbours::AXIS_TEAM_DESTROY);
+    ZT_Brain_Team::DestroyAxisBrain();
     rxNeighbours.OnEvent(Neighbours::ALLIED_TEAM_DESTROY);
+    ZT_Brain_Team::DestroyAlliedBrain();
     Kovo_System::ResetThis();
     // A pass still running ends here (the frame's wait step may not come).
     WaitForAgents();
@@ -658,7 +665,9 @@ void Kovo_Project_System::ShutdownThis()
     using namespace Kovo_Project_System_Local;
     Neighbours& rxNeighbours = Neighbours::Get();
     rxNeighbours.OnEvent(Neighbours::AXIS_TEAM_DESTROY);
+    ZT_Brain_Team::DestroyAxisBrain();
     rxNeighbours.OnEvent(Neighbours::ALLIED_TEAM_DESTROY);
+    ZT_Brain_Team::DestroyAlliedBrain();
     rxNeighbours.OnEvent(Neighbours::BIRDS_RESET);
     rxNeighbours.OnEvent(Neighbours::ANIMALS_RESET);
     WaitForAgents();

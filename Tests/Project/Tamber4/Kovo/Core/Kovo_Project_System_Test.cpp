@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
@@ -399,6 +400,28 @@ TEST_P(Kovo_Project_SystemTest, LifeCycleRunsItsNeighboursInOrder)
     m_xRecorder.m_aeEvents.clear();
     Kovo_System::Update();
     EXPECT_TRUE(m_xRecorder.m_aeEvents.empty()) << "a reset waits for the next pass again";
+}
+
+TEST_P(Kovo_Project_SystemTest, TheTeamBrainsLoadAndGoWithTheAISystem)
+{
+    struct Teams final : ZT_Team_BrainNeighbours
+    {
+        mutable unsigned int uAsked = 0;
+        unsigned int GetNumTeams() const override
+        {
+            ++uAsked;
+            return 0;
+        }
+    } xTeams;
+    ZT_Team_BrainNeighbours::Install(&xTeams);
+    ZT_Brain_Team::CreateAxisBrain(0);
+    ZT_Brain_Team::CreateAlliedBrain(0);
+    Kovo_System::PostLoadInitialise();
+    EXPECT_EQ(xTeams.uAsked, 2u) << "each side's brain takes its level goals";
+    Kovo_System::Reset();
+    EXPECT_EQ(ZT_Brain_Team::GetAxisBrain(), nullptr);
+    EXPECT_EQ(ZT_Brain_Team::GetAlliedBrain(), nullptr);
+    ZT_Team_BrainNeighbours::Install(nullptr);
 }
 
 // ---- Save record ---------------------------------------------------------
