@@ -209,7 +209,7 @@ protected:
     {
         // The projectiles a server's throw made.
         std::vector<ZT_ServerProjectile_GenericProjectile*> axMade;
-        ZT_ServerProjectile_GenericProjectile::s_xGenericList.ForEach([&](ZT_ServerProjectile_GenericProjectile* pxMade) { axMade.push_back(pxMade); });
+        ZT_ServerProjectile_GenericProjectile::GetGenericList().ForEach([&](ZT_ServerProjectile_GenericProjectile* pxMade) { axMade.push_back(pxMade); });
         for (ZT_ServerProjectile_GenericProjectile* pxMade : axMade)
             delete pxMade;
         ZT_GenericProjectileData::EmptyCache();

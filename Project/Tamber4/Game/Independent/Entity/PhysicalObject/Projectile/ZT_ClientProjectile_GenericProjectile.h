@@ -61,12 +61,14 @@ public:
     void SetAcceleration(Tolva_Vector_3 const& xAcceleration) { m_xAcceleration = xAcceleration; }
     unsigned int GetParentAttachHash() const { return m_uParentAttachHash; }
 
-    static Tolva_EntityHashTable<ZT_ClientEntity_Projectile> s_xList;
+    // Every client projectile by guid.
+    static Tolva_EntityHashTable<ZT_ClientEntity_Projectile>& GetList() { return s_xList; }
 
 protected:
     float m_fElapsed = 0.0f;
 
 private:
+    static Tolva_EntityHashTable<ZT_ClientEntity_Projectile> s_xList;
     bool HandleLink(Tolva_Message const* pxMessage);
 
     unsigned int m_uOwnerGuid = 999;
@@ -110,9 +112,10 @@ public:
     bool HasTrail() const { return m_bTrail; }
     bool IsTrailTriggered() const { return m_bTrailTriggered; }
 
-    static Tolva_EntityHashTable<ZT_ClientProjectile_GenericProjectile> s_xGenericList;
+    static Tolva_EntityHashTable<ZT_ClientProjectile_GenericProjectile>& GetGenericList() { return s_xGenericList; }
 
 private:
+    static Tolva_EntityHashTable<ZT_ClientProjectile_GenericProjectile> s_xGenericList;
     // The generic fields of an update of at least 156 bytes; false (and a
     // console line) for a shorter one.
     static bool ReadUpdate(Tolva_Message const* pxMessage, ZT_Message_GenericProjectileClientUpdate& rxOut);

@@ -50,12 +50,14 @@ public:
     Tolva_Vector_3 const& GetVisualStartPosition() const { return m_xVisualStartPosition; }
     Tolva_Vector_3 const& GetLaunchVelocity() const { return m_xLaunchVelocity; }
 
-    static Tolva_EntityHashTable<ZT_ServerEntity_Projectile> s_xList;
+    // Every server projectile by guid.
+    static Tolva_EntityHashTable<ZT_ServerEntity_Projectile>& GetList() { return s_xList; }
 
 protected:
     virtual void OnLaunched() {}
 
 private:
+    static Tolva_EntityHashTable<ZT_ServerEntity_Projectile> s_xList;
     unsigned int m_uOwnerGuid = 999;
     float m_fDamageMultiplier = 1.0f;
     float m_fAge = 0.0f;

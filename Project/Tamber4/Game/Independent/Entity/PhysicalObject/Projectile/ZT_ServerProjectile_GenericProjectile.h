@@ -107,9 +107,10 @@ public:
     // Whether any live projectile is explosive (no checkpoint is taken then).
     static bool IsAnyExplosive();
 
-    static Tolva_EntityHashTable<ZT_ServerProjectile_GenericProjectile> s_xGenericList;
+    static Tolva_EntityHashTable<ZT_ServerProjectile_GenericProjectile>& GetGenericList() { return s_xGenericList; }
 
 private:
+    static Tolva_EntityHashTable<ZT_ServerProjectile_GenericProjectile> s_xGenericList;
     void ApplyLaunchSpin(Tolva_Vector_3 const& xVelocity);
     void AlignToVelocity();
     void HandleCollisions();

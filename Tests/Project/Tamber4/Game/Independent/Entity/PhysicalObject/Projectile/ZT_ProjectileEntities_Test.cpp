@@ -364,7 +364,7 @@ TEST_F(ZT_ProjectileEntitiesTest, CreateHeldAndRefused)
     ZT_Actor_Neighbours xActorDefault;
     xActorDefault.CreateProjectile(&xMessage);
     ASSERT_EQ(Server::GetNumLive(), uLive + 1);
-    Server::s_xGenericList.ForEach([&](Server* pxMade) {
+    Server::GetGenericList().ForEach([&](Server* pxMade) {
         if (pxMade != &rxHeld && pxMade->GetOwnerGuid() == kuOwner)
             m_axServers.emplace_back(pxMade);
     });
