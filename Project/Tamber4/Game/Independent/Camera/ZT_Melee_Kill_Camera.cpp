@@ -43,6 +43,11 @@ constexpr int kiMissionRuleType = 11;
 constexpr unsigned int kuMissionRuleVictim = 145795;
 constexpr unsigned int kuMissionRuleBase = 0x0D578846u;
 
+// Body-part blueprints.
+constexpr unsigned int kuBodyPartLocation = 0x714F9FB5u;
+constexpr unsigned int kuBodyPartContainer = 0xE7814C81u;
+constexpr unsigned int kuBodyPartAttachAtStart = 0xF7CFB16Cu;
+
 constexpr int kiBodyRigChest = 9;
 constexpr int kiBodyRigHand = 25;
 constexpr unsigned int kuMenuPages = 34;
@@ -389,6 +394,14 @@ void ZT_Melee_Kill_Camera::HandlePhaseTrigger()
         Phase const xPrevious = m_xPhase;
         ReadPhase(*pxPhase, xPrevious, m_xPhase);
         m_fTargetTimeScale = m_xPhase.fTargetTimeScale;
+        ShutdownXRay();
+        bool const bOption = !HasLocalPlayer() || ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().m_bShowXRayBulletCam;
+        m_axBodyParts.clear();
+        if (m_xPhase.bXRay && !s_bRunScriptOnly && bOption)
+        {
+            SetupBodyPartsFromBlueprint(*pxPhase);
+            InitialiseXRay();
+        }
         m_fPhaseClock = m_fPhaseProgress = 0.0f;
         m_bFirstFrame = true;
         if (!s_bRunScriptOnly && m_xPhase.uFSFX)
@@ -584,6 +597,7 @@ void ZT_Melee_Kill_Camera::UpdateCameraPositions(ZT_ClientEntity_Actor const&)
             UpdateCameraOrientation();
     }
     EaseTimeScaleAndFOV(fDt);
+    TriggerBodyPartDamage();
     m_bFirstFrame = false;
     if (m_fEndTime > 0.0f && m_fCameraClock >= m_fEndTime)
         EndMeleeCamera();
@@ -698,6 +712,8 @@ void ZT_Melee_Kill_Camera::ClearForEnd()
     m_uVariantHash = 0;
     s_uCurrentVariantBPHash = 0;
     m_uAttachmentId = kuNoGuid;
+    ShutdownXRay();
+    m_axBodyParts.clear();
     s_bRunScriptOnly = false;
     m_xPhase = Phase();
 }
@@ -713,3 +729,87 @@ void ZT_Melee_Kill_Camera::Reset()
 void ZT_Melee_Kill_Camera::AddConsoleCmdsAndVars() { Tolva_CommandConsole::AddVar(kwszCutawayVar, &s_bSpecialType); }
 
 void ZT_Melee_Kill_Camera::RemoveConsoleCmdsAndVars() { Tolva_CommandConsole::RemoveVar(kwszCutawayVar); }
+
+void ZT_Melee_Kill_Camera::SetupBodyPartsFromBlueprint(Tolva_Blueprint const& rxPhase)
+{
+    ZT_Melee_Kill_Camera_Neighbours& rxNeighbours = ZT_Melee_Kill_Camera_Neighbours::Get();
+    m_axBodyParts.clear();
+    for (unsigned int u = 0; u < kuMaxBodyParts; ++u)
+    {
+        unsigned int const uName = Tolva_ConcatenateHashID(kuBodyPartPrefix, u, 2);
+        if (!Has(rxPhase, uName))
+            break;
+        Tolva_Blueprint const* const pxPart = FindMelee(rxPhase.GetParameterAsHash(uName, 0));
+        if (!pxPart)
+            continue;
+        DamagedBodyPart xPart;
+        if (!rxNeighbours.GetMarkerPosition(m_uVictimGuid, pxPart->GetParameterAsHash(kuBodyPartLocation, 0), xPart.xPosition))
+            continue;
+        xPart.uBlueprint = pxPart->GetHashID();
+        xPart.uState = rxPhase.GetParameterAsHash(Tolva_ConcatenateHashID(uName, ".State"), 0);
+        xPart.fDamageDelay = rxPhase.GetParameterAsFloat(Tolva_ConcatenateHashID(uName, ".DamageDelay"), 0.0f);
+        xPart.bDamagePending = rxPhase.GetParameterAsBool(Tolva_ConcatenateHashID(uName, ".Damage"), false);
+        xPart.bPreDamaged = rxPhase.GetParameterAsBool(Tolva_ConcatenateHashID(uName, ".PreDamaged"), false);
+        m_axBodyParts.push_back(xPart);
+    }
+}
+
+void ZT_Melee_Kill_Camera::InitialiseXRay()
+{
+    m_bXRayOn = ZT_Melee_Kill_Camera_Neighbours::Get().BeginXRay(m_uVictimGuid);
+    if (!m_bXRayOn)
+        return;
+    for (unsigned int u = 0; u < m_axBodyParts.size(); ++u)
+    {
+        DamagedBodyPart& rxPart = m_axBodyParts[u];
+        Tolva_Blueprint const* const pxPart = FindMelee(rxPart.uBlueprint);
+        if (!pxPart || !pxPart->GetParameterAsBool(kuBodyPartAttachAtStart, false))
+            continue;
+        if (rxPart.bPreDamaged)
+            rxPart.bDamagePending = false;
+        AttachBodyPartContainer(u, rxPart.bPreDamaged ? rxPart.uState : 0u);
+    }
+}
+
+void ZT_Melee_Kill_Camera::TriggerBodyPartDamage()
+{
+    if (!m_bXRayOn)
+        return;
+    for (unsigned int u = 0; u < m_axBodyParts.size(); ++u)
+    {
+        DamagedBodyPart& rxPart = m_axBodyParts[u];
+        if (!rxPart.bDamagePending || m_fPhaseClock < rxPart.fDamageDelay)
+            continue;
+        rxPart.bDamagePending = false;
+        if (rxPart.uContainerId)
+            ZT_Melee_Kill_Camera_Neighbours::Get().SetContainerState(m_uVictimGuid, rxPart.uContainerId, rxPart.uState);
+        else
+            AttachBodyPartContainer(u, rxPart.uState);
+    }
+}
+
+void ZT_Melee_Kill_Camera::AttachBodyPartContainer(unsigned int uIndex, unsigned int uState)
+{
+    DamagedBodyPart& rxPart = m_axBodyParts[uIndex];
+    Tolva_Blueprint const* const pxPart = FindMelee(rxPart.uBlueprint);
+    unsigned int const uContainer = pxPart ? pxPart->GetParameterAsHash(kuBodyPartContainer, 0) : 0u;
+    if (!uContainer || !pxPart->GetParameterAsHash(kuBodyPartLocation, 0))
+        return;
+    unsigned int const uId = uIndex + kuContainerIdBase;
+    if (ZT_Melee_Kill_Camera_Neighbours::Get().AttachContainer(m_uVictimGuid, uContainer, uState, uId))
+        rxPart.uContainerId = uId;
+}
+
+void ZT_Melee_Kill_Camera::ShutdownXRay()
+{
+    ZT_Melee_Kill_Camera_Neighbours& rxNeighbours = ZT_Melee_Kill_Camera_Neighbours::Get();
+    for (DamagedBodyPart& rxPart : m_axBodyParts)
+    {
+        if (rxPart.uContainerId)
+            rxNeighbours.DetachContainer(m_uVictimGuid, rxPart.uContainerId);
+        rxPart.uContainerId = 0;
+    }
+    if (m_bXRayOn)
+        rxNeighbours.EndXRay(m_uVictimGuid);
+    m_bXRayOn = false;
+}

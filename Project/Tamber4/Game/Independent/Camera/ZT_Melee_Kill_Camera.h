@@ -19,6 +19,8 @@
 // The game time scale follows s_fCurrentTimeScale while it is below 1.
 //
 // Threads: main thread.
+#include <vector>
+
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Game_Camera.h"
 
 class Tolva_Blueprint;
@@ -92,7 +94,27 @@ public:
         bool bXRay = false;
     };
 
-    ZT_Melee_Kill_Camera() { m_eType = CAMERA_MELEE_KILL; }
+    // A victim body part the x-ray shows, damaged (its container put in
+    // its state) once the phase clock reaches its delay.
+    struct DamagedBodyPart
+    {
+        unsigned int uBlueprint = 0;
+        Tolva_Vector_3 xPosition;
+        unsigned int uState = 0;
+        float fDamageDelay = 0.0f;
+        bool bDamagePending = false;
+        bool bPreDamaged = false;
+        unsigned int uContainerId = 0; // 0: none attached
+    };
+    static constexpr unsigned int kuBodyPartPrefix = 0x4B969639u;
+    static constexpr unsigned int kuMaxBodyParts = 5;
+    static constexpr unsigned int kuContainerIdBase = 0xC01A3A6Au;
+
+    ZT_Melee_Kill_Camera()
+    {
+        m_eType = CAMERA_MELEE_KILL;
+        m_axBodyParts.reserve(3);
+    }
 
     void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override;
     void Reset() override;
@@ -143,6 +165,8 @@ public:
     bool IsEndingRequested() const { return m_bEndingRequested; }
     bool IsMixerPresetQueued() const { return m_bMixerQueued; }
     unsigned int GetAttachmentId() const { return m_uAttachmentId; }
+    std::vector<DamagedBodyPart> const& GetBodyParts() const { return m_axBodyParts; }
+    bool IsXRayOn() const { return m_bXRayOn; }
 
     // Reads a phase blueprint (clamping the time scale); the full-screen
     // effect defaults to the previous phase's.
@@ -161,6 +185,11 @@ private:
     void ShutdownSounds();
     void ClearForEnd();
     void EaseTimeScaleAndFOV(float fFrameTime);
+    void SetupBodyPartsFromBlueprint(Tolva_Blueprint const& rxPhase);
+    void InitialiseXRay();
+    void TriggerBodyPartDamage();
+    void AttachBodyPartContainer(unsigned int uIndex, unsigned int uState);
+    void ShutdownXRay();
 
     unsigned int m_uAttackerGuid = kuNoGuid;
     unsigned int m_uVictimGuid = kuNoGuid;
@@ -182,6 +211,8 @@ private:
     Tolva_Vector_3 m_xVictimChest;
     Tolva_Vector_3 m_xExitDirection;
     Phase m_xPhase;
+    std::vector<DamagedBodyPart> m_axBodyParts;
+    bool m_bXRayOn = false;
     int m_aiSounds[kiSoundHandles] = {-1, -1, -1, -1, -1, -1, -1, -1};
     bool m_bFirstFrame = false;
     bool m_bInstantStart = false;

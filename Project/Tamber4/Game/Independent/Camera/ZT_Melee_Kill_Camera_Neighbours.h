@@ -5,6 +5,7 @@
 //
 // Real by default: the kill-camera report (Tolva_Recon) and the actors'
 // chest positions. Neutral answers: the placement sweeps are free, no body
+// part marker, x-ray view or container is made, no body
 // rig bone is known (chest positions stand in), no attacker plays a melee
 // sequence, no pause menu, cutscene or scope; sound events, the mixer
 // preset, in-game menu pages and the melee attachment do nothing.
@@ -53,6 +54,16 @@ public:
     // In-game menu page 0..33's rendering-disabled flag.
     virtual bool IsMenuPageRenderingDisabled(unsigned int) { return false; }
     virtual void SetMenuPageRenderingDisabled(unsigned int, bool) {}
+
+    // The victim's x-ray view (false: refused) and its end; a marker of the
+    // victim's skin; a body-part container attached under an id in a
+    // state (false: not made), its state change and its removal.
+    virtual bool BeginXRay(unsigned int) { return false; }
+    virtual void EndXRay(unsigned int) {}
+    virtual bool GetMarkerPosition(unsigned int, unsigned int, Tolva_Vector_3&) { return false; }
+    virtual bool AttachContainer(unsigned int, unsigned int, unsigned int, unsigned int) { return false; }
+    virtual void SetContainerState(unsigned int, unsigned int, unsigned int) {}
+    virtual void DetachContainer(unsigned int, unsigned int) {}
 
     // The attacker's melee attachment removed (forced).
     virtual void RemoveMeleeAttachment(unsigned int) {}

@@ -48,6 +48,28 @@ public:
     {
         m_auReports.push_back({uAttacker, uVictim, uType, uPhases});
     }
+    bool BeginXRay(unsigned int uVictim) override
+    {
+        m_auXRay.push_back(uVictim);
+        return true;
+    }
+    bool GetMarkerPosition(unsigned int, unsigned int uMarker, Tolva_Vector_3& rxOut) override
+    {
+        rxOut = Tolva_Vector_3(0.0f, -1.2f, 1.0f);
+        return uMarker == Tolva_GetHashID("Spine");
+    }
+    bool AttachContainer(unsigned int, unsigned int uContainer, unsigned int uState, unsigned int uId) override
+    {
+        m_axAttached.push_back({uContainer, uState, uId});
+        return true;
+    }
+    struct Attached
+    {
+        unsigned int uContainer, uState, uId;
+        bool operator==(Attached const&) const = default;
+    };
+    std::vector<unsigned int> m_auXRay;
+    std::vector<Attached> m_axAttached;
     struct Report
     {
         unsigned int uAttacker, uVictim, uType, uPhases;
@@ -335,5 +357,58 @@ TEST_F(ZT_MeleeKillCamera, ASecondEndCleansUpAndReports)
               m_xWorld.m_auMixer);
     m_xCamera.End();
     EXPECT_EQ(1u, m_xWorld.m_auReports.size());
+}
+// An x-ray phase's body part with delay 0.5 s gets its container in its
+// state when the phase clock passes 0.5 s, once; a part whose marker the
+// victim lacks is not kept; with the profile's x-ray option off no x-ray
+// starts and the list stays empty.
+TEST_F(ZT_MeleeKillCamera, BodyPartsAreDamagedOnceAtTheirDelay)
+{
+    Tolva_Blueprint& rxP0 = *const_cast<Tolva_Blueprint*>(
+        Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Melee_Kill_Camera::kuMeleeBlueprintType, H("P0")));
+    AddBool(rxP0, 0x9402AC0Du, true);
+    unsigned int const uPart = Tolva_ConcatenateHashID(ZT_Melee_Kill_Camera::kuBodyPartPrefix, "00");
+    AddHash(rxP0, uPart, H("Ribcage"));
+    AddHash(rxP0, Tolva_ConcatenateHashID(uPart, ".State"), H("Broken"));
+    Add(rxP0, Tolva_ConcatenateHashID(uPart, ".DamageDelay"), 0.5f);
+    AddBool(rxP0, Tolva_ConcatenateHashID(uPart, ".Damage"), true);
+    AddHash(rxP0, Tolva_ConcatenateHashID(ZT_Melee_Kill_Camera::kuBodyPartPrefix, "01"), H("Skull"));
+    Tolva_Blueprint& rxRibcage = Make("Ribcage");
+    AddHash(rxRibcage, 0x714F9FB5u, H("Spine"));
+    AddHash(rxRibcage, 0xE7814C81u, H("Ribs"));
+    AddHash(Make("Skull"), 0x714F9FB5u, H("Head"));
+
+    ASSERT_TRUE(Begin());
+    EXPECT_EQ(std::vector<unsigned int>{kuVictim}, m_xWorld.m_auXRay);
+    ASSERT_EQ(1u, m_xCamera.GetBodyParts().size());
+    Tolva_TimersTestAccess::SetActualFrame(0.25f, 4.0f);
+    Tolva_TimersTestAccess::SetFrameTime(0.25f);
+    size_t const auAttachedAfter[] = {0, 1, 1, 1};
+    for (size_t uExpected : auAttachedAfter)
+    {
+        m_xCamera.UpdateOffsetPositions(*m_pxAttacker);
+        m_xCamera.UpdateCameraPositions(*m_pxAttacker);
+        EXPECT_EQ(uExpected, m_xWorld.m_axAttached.size()) << m_xCamera.GetPhaseClock();
+    }
+    EXPECT_EQ((World::Attached{H("Ribs"), H("Broken"), ZT_Melee_Kill_Camera::kuContainerIdBase}), m_xWorld.m_axAttached[0]);
+    m_xCamera.End();
+    EXPECT_TRUE(m_xCamera.GetBodyParts().empty());
+
+    ZT_Player_Manager::Test_Reset();
+    Tolva_Environment_System::Initialise();
+    ASSERT_NE(nullptr, ZT_Player_Manager::CreateLocalPlayer());
+    bool& rbXRay = ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().m_bShowXRayBulletCam;
+    bool const bSaved = rbXRay;
+    rbXRay = false;
+    ASSERT_TRUE(Begin());
+    EXPECT_TRUE(m_xCamera.GetBodyParts().empty());
+    EXPECT_FALSE(m_xCamera.IsXRayOn());
+    EXPECT_EQ(1u, m_xWorld.m_auXRay.size());
+    rbXRay = bSaved;
+    m_xCamera.End();
+    ZT_Player_Manager::DestroyLocalPlayer();
+    ZT_Player_Manager::Test_Reset();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    Tolva_Environment_System::Shutdown();
 }
 } // namespace ZT_Melee_Kill_Camera_Test
