@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
@@ -48,6 +49,8 @@ public:
     {
         m_auReports.push_back({uAttacker, uVictim, uType, uPhases});
     }
+    bool IsPlayingMeleeSequence(unsigned int) override { return m_bPlaying; }
+    bool m_bPlaying = false;
     bool BeginXRay(unsigned int uVictim) override
     {
         m_auXRay.push_back(uVictim);
@@ -358,6 +361,34 @@ TEST_F(ZT_MeleeKillCamera, ASecondEndCleansUpAndReports)
     m_xCamera.End();
     EXPECT_EQ(1u, m_xWorld.m_auReports.size());
 }
+// The handler's type 9 is the melee kill camera: it begins on the followed
+// actor and its melee target once a melee is set up, and is left only once
+// the attacker's melee sequence is over, ending it.
+TEST_F(ZT_MeleeKillCamera, TheHandlersTypeNineFilmsTheSetUpMelee)
+{
+    ZT_Camera_Handler xHandler;
+    xHandler.SetOwnerGuid(kuAttacker);
+    xHandler.Reset();
+    m_pxAttacker->SetMeleeTarget(kuVictim);
+    xHandler.BlendToCameraType(CAMERA_MELEE_KILL, false);
+    EXPECT_EQ(CAMERA_THIRDPERSON, xHandler.GetNextCameraType());
+
+    ZT_Melee_Kill_Camera::SetInitialTypeAndVariant(2, 0, false, true, false);
+    xHandler.BlendToCameraType(CAMERA_MELEE_KILL, false);
+    EXPECT_EQ(CAMERA_MELEE_KILL, xHandler.GetNextCameraType());
+    EXPECT_EQ(kuAttacker, xHandler.GetMeleeKillCamera().GetAttackerGuid());
+    EXPECT_EQ(kuVictim, xHandler.GetMeleeKillCamera().GetVictimGuid());
+    m_xWorld.m_bPlaying = true;
+    xHandler.BlendToCameraType(CAMERA_THIRDPERSON, false);
+    EXPECT_EQ(CAMERA_MELEE_KILL, xHandler.GetNextCameraType());
+    EXPECT_TRUE(m_xWorld.m_auReports.empty());
+    m_xWorld.m_bPlaying = false;
+    xHandler.BlendToCameraType(CAMERA_THIRDPERSON, false);
+    EXPECT_EQ(CAMERA_THIRDPERSON, xHandler.GetNextCameraType());
+    EXPECT_EQ(1u, m_xWorld.m_auReports.size());
+    EXPECT_EQ(ZT_Melee_Kill_Camera::kiTypeNone, ZT_Melee_Kill_Camera::s_eInitialMeleeType);
+}
+
 // An x-ray phase's body part with delay 0.5 s gets its container in its
 // state when the phase clock passes 0.5 s, once; a part whose marker the
 // victim lacks is not kept; with the profile's x-ray option off no x-ray
