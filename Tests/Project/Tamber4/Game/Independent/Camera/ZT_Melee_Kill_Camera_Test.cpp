@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
@@ -387,6 +388,35 @@ TEST_F(ZT_MeleeKillCamera, TheHandlersTypeNineFilmsTheSetUpMelee)
     EXPECT_EQ(CAMERA_THIRDPERSON, xHandler.GetNextCameraType());
     EXPECT_EQ(1u, m_xWorld.m_auReports.size());
     EXPECT_EQ(ZT_Melee_Kill_Camera::kiTypeNone, ZT_Melee_Kill_Camera::s_eInitialMeleeType);
+}
+
+// The local player's actor without a melee target ends a script-only melee
+// camera that is set up (so the next melee sets it up again); a filmed one
+// is left to the handler.
+TEST_F(ZT_MeleeKillCamera, TheActorEndsAScriptOnlySetUp)
+{
+    ZT_Player_Manager::Test_Reset();
+    Tolva_Environment_System::Initialise();
+    ZT_Player* const pxPlayer = ZT_Player_Manager::CreateLocalPlayer();
+    ASSERT_NE(nullptr, pxPlayer);
+    ASSERT_NE(nullptr, pxPlayer->GetCameraHandler());
+    ZT_ClientActor_FrameNeighbours xDefault;
+    struct Case
+    {
+        bool bPlayCamera;
+        int iTypeAfter;
+    };
+    for (Case const& rxCase : {Case{true, 2}, Case{false, ZT_Melee_Kill_Camera::kiTypeNone}})
+    {
+        ZT_Melee_Kill_Camera::SetInitialTypeAndVariant(2, 0, false, rxCase.bPlayCamera, false);
+        xDefault.EndMeleeKillCamera(*m_pxAttacker);
+        EXPECT_EQ(rxCase.iTypeAfter, ZT_Melee_Kill_Camera::s_eInitialMeleeType) << rxCase.bPlayCamera;
+        ResetStatics();
+    }
+    ZT_Player_Manager::DestroyLocalPlayer();
+    ZT_Player_Manager::Test_Reset();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    Tolva_Environment_System::Shutdown();
 }
 
 // An x-ray phase's body part with delay 0.5 s gets its container in its
