@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
@@ -118,6 +119,49 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
 
     WriteBulletCamTriggering(out);
     WriteBulletCamSections(out);
+    WriteMeleeCamera(out);
+}
+
+void WriteMeleeCamera(Tolva_Chunk_Stream& out)
+{
+    unsigned int const uType = ZT_Melee_Kill_Camera::kuMeleeBlueprintType;
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(uType);
+    pxType->GetBlueprints().AllocateBuckets(16);
+    auto Make = [pxType](char const* szName) {
+        auto* const pxBP = new Tolva_Blueprint();
+        pxBP->SetHashIDs(Tolva_GetHashID(szName), 0);
+        pxType->GetBlueprints().Insert(Tolva_GetHashID(szName), pxBP);
+        return pxBP;
+    };
+    // Every standing melee type films one variant: a close shot beside the
+    // victim for 1 s, then a wide one from the other side, ending at 3 s.
+    // The time scale stays 1, so the world runs as without the camera
+    // (prone kills are never filmed).
+    for (char const* szType : {"Front", "Back", "Fail", "Corner Left", "Corner Right", "Cover", "Ledge", "Vault Ledge",
+                               "Foliage", "Cylinder Ladder"})
+    {
+        Tolva_Blueprint* const pxTypeBP = Make(szType);
+        for (char const* szVariant : {"Variant_01", "Variant_02", "Variant_03", "Variant_04", "Variant_05", "Variant_06"})
+            AddHash(*pxTypeBP, Tolva_GetHashID(szVariant), Tolva_GetHashID("Sample.Melee"));
+    }
+    Tolva_Blueprint* const pxVariant = Make("Sample.Melee");
+    AddFloat(*pxVariant, 0x14F58BBFu, 3.0f);
+    AddHash(*pxVariant, Tolva_ConcatenateHashID(ZT_Melee_Kill_Camera::kuPhasePrefix, "00"), Tolva_GetHashID("Sample.Melee.Close"));
+    AddHash(*pxVariant, Tolva_ConcatenateHashID(ZT_Melee_Kill_Camera::kuPhasePrefix, "01"), Tolva_GetHashID("Sample.Melee.Wide"));
+    Tolva_Blueprint* const pxClose = Make("Sample.Melee.Close");
+    AddFloat(*pxClose, 0xDF438446u, 1.2f);
+    AddFloat(*pxClose, 0x1429BF87u, 0.3f);
+    AddFloat(*pxClose, 0x490FFAC8u, 0.5f);
+    AddBool(*pxClose, 0x0732E87Fu, true);
+    AddFloat(*pxClose, 0xB2B8B386u, 1.0f);
+    Tolva_Blueprint* const pxWide = Make("Sample.Melee.Wide");
+    AddFloat(*pxWide, 0xDF438446u, -2.0f);
+    AddFloat(*pxWide, 0x1429BF87u, 0.8f);
+    AddFloat(*pxWide, 0x490FFAC8u, 1.5f);
+    AddBool(*pxWide, 0x4DBBBE53u, true);
+    Tolva_Blueprint_System::EstablishAllLinkage(uType);
+    Tolva_Chunk_Blueprints::Create(out, uType);
+    Tolva_Blueprint_System::DestroyType(uType);
 }
 
 void WriteBulletCamSections(Tolva_Chunk_Stream& out)

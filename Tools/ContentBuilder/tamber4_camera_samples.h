@@ -8,7 +8,8 @@
 // ("BulletCamTriggering", WriteBulletCamTriggering) and the bullet
 // camera's sections (WriteBulletCamSections): the "BulletCam" main
 // blueprint, its hit set, startup and stretch sets, and the view-firer,
-// circle-impact and chase "BulletCamPhase" sections.
+// circle-impact and chase "BulletCamPhase" sections; the melee kill
+// camera's "Melee" type, variant and phase blueprints (WriteMeleeCamera).
 #include <cstdint>
 
 class Tolva_Chunk_Stream;
@@ -21,4 +22,5 @@ constexpr char const* kszBulletCamMain = "BulletCam";
 void WriteBlueprints(Tolva_Chunk_Stream& out);
 void WriteBulletCamTriggering(Tolva_Chunk_Stream& out);
 void WriteBulletCamSections(Tolva_Chunk_Stream& out);
+void WriteMeleeCamera(Tolva_Chunk_Stream& out);
 } // namespace Tamber4_CameraSamples

@@ -292,6 +292,23 @@ void ZT_Camera_Handler::Update()
     m_bPublished = true;
 }
 
+bool ZT_Camera_Handler::LeaveCamera(Camera_Type eOld, Camera_Type eType)
+{
+    if (eOld == eType)
+        return true;
+    // The melee kill camera is left once it can end, and ends; leaving the
+    // death camera ends its full-screen effect.
+    if (eOld == CAMERA_MELEE_KILL)
+    {
+        if (!m_xMeleeKill.CanEnd())
+            return false;
+        m_xMeleeKill.End();
+    }
+    if (eOld == CAMERA_DEATH)
+        m_xDeath.End();
+    return true;
+}
+
 void ZT_Camera_Handler::BlendToCameraType(Camera_Type eType, bool bForce)
 {
     ZT_Camera_Neighbours& rxNeighbours = ZT_Camera_Neighbours::Get();
@@ -306,13 +323,11 @@ void ZT_Camera_Handler::BlendToCameraType(Camera_Type eType, bool bForce)
     Camera_Type const eOld = m_pxCurrent ? m_pxCurrent->GetType() : CAMERA_NONE;
     if (!bForce && eType == eOld)
         return;
+    if (!LeaveCamera(eOld, eType))
+        return;
     bool const bWasLookAt = m_bLookAtInUse;
     bool const bWasBlending = m_bBlending;
     m_bLookAtInUse = false;
-    // Leaving the death camera ends its full-screen effect; the melee kill
-    // camera can always end.
-    if (eOld == CAMERA_DEATH && eType != CAMERA_DEATH)
-        m_xDeath.End();
 
     bool bCopyDirection = false;
     bool bInstant = false;

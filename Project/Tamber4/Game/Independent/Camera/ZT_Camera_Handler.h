@@ -31,6 +31,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Death_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_FirstPerson_Camera.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_ThirdPerson_Camera.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 
@@ -122,6 +123,7 @@ public:
     ZT_Camera* GetPreviousCamera() const { return m_pxPrevious; }
     ZT_Camera& GetCamera(Camera_Type eType);
     ZT_Death_Camera const& GetDeathCamera() const { return m_xDeath; }
+    ZT_Melee_Kill_Camera& GetMeleeKillCamera() { return m_xMeleeKill; }
 
     // Spectating. The target list is shared by every handler: player infos,
     // viewpoints and command posts, ascending guids.
@@ -170,6 +172,8 @@ private:
     // The first steps of Update: the spectate delay, the search and the
     // Survival return; false when nothing is left to follow.
     bool UpdateFollowing();
+    // The current camera's leaving (eOld to eType); false: it cannot end yet.
+    bool LeaveCamera(Camera_Type eOld, Camera_Type eType);
     unsigned int ChooseTarget(bool bPrevious, bool bNext, bool bAnyTeamOverride) const;
     bool PerformSecondaryLookAtPointCalculation(Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxForward,
                                                 float fHit, float fRayLength, float fMinDistance);
@@ -203,7 +207,7 @@ private:
     ZT_ADS_Camera m_xADS2;
     ZT_FirstPerson_Camera m_xFirstPerson;
     ZT_Traversal_Camera m_xTraversal;
-    ZT_Camera_Unbuilt m_xMeleeKill{CAMERA_MELEE_KILL};
+    ZT_Melee_Kill_Camera m_xMeleeKill;
     ZT_Turret_Camera m_xTurret;
     ZT_Death_Camera m_xDeath;
     ZT_Static_Camera m_xStaticActor{CAMERA_STATIC_ACTOR};

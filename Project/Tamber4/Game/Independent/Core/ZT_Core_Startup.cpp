@@ -137,11 +137,13 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
     TOLVA_TRACED_CALL(ZT_Actor_HeartRateHandler::AddConsoleVars());
     TOLVA_TRACED_CALL(ZT_Actor_DefuseSystem::CreateConsoleVars());
     TOLVA_TRACED_CALL(ZT_Camera_Handler::AddConsoleCmdsAndVars());
+    TOLVA_TRACED_CALL(ZT_Melee_Kill_Camera::AddConsoleCmdsAndVars());
 }
 
 void ZT_Core::RemoveGameConsoleCmdsAndVars()
 {
     ZT_Camera_Handler::RemoveConsoleCmdsAndVars();
+    ZT_Melee_Kill_Camera::RemoveConsoleCmdsAndVars();
     ZT_Actor_DefuseSystem::RemoveConsoleVars();
     ZT_Actor_HeartRateHandler::RemoveConsoleVars();
     ZT_Actor_InputHandler::RemoveConsoleVars();

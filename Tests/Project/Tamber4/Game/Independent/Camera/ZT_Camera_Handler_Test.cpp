@@ -110,8 +110,9 @@ TEST_F(ZT_CameraHandler, ResetFollowsTheActorAndNothingToFollowPublishesNothing)
     xLost.Reset();
     xLost.Update();
     EXPECT_FALSE(xLost.HasPublished());
-    // A camera that refuses to begin (the melee kill camera, the turret
-    // camera without a mounted turret) leaves the third-person camera;
+    // A camera that refuses to begin (the melee kill camera with no melee
+    // set up, the turret camera without a mounted turret) leaves the
+    // third-person camera;
     // 7 with the traversal switch off is 0 at once (no change at all).
     for (Camera_Type const eType : {CAMERA_MELEE_KILL, CAMERA_TURRET})
     {

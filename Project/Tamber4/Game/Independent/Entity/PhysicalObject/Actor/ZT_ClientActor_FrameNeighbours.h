@@ -223,7 +223,9 @@ public:
     virtual void AddMeleeAttachment(ZT_ClientEntity_Actor& rxActor);
     virtual void RemoveMeleeAttachment(ZT_ClientEntity_Actor& rxActor);
     virtual void DropCurrentItem(ZT_ClientEntity_Actor&) {}
-    virtual void EndMeleeKillCamera(ZT_ClientEntity_Actor&) {}
+    // The local player's melee kill camera ends when it runs its script
+    // only for a set-up melee.
+    virtual void EndMeleeKillCamera(ZT_ClientEntity_Actor&);
     // Resuscitation: the incapacitated loop (a handle, -1 none) and its stop.
     virtual int PlayIncapacitatedLoop(ZT_ClientEntity_Actor&) { return -1; }
     virtual void StopSound(int /*iHandle*/) {}

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Synchronisation.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_MessagePayload.h"
@@ -1009,8 +1010,15 @@ void ZT_ClientEntity_Actor::StartMeleeAction(unsigned char const* pucResponse, u
     m_iMeleeCameraState = 1;
     pxVictim->m_iMeleeCameraState = 1;
     ZT_ClientActor_MessageNeighbours::Get().StartMeleeSequences(*this, *pxVictim, pucResponse);
-    if (ReadU32(pucResponse, 32) != kuMeleeTypeProne && IsLocalPlayer())
-        RequestCameraType(9);
+    unsigned int const uType = ReadU32(pucResponse, 32);
+    if (uType == kuMeleeTypeProne || !IsLocalPlayer())
+        return;
+    // The kill camera takes its first melee's type and variant, and whether
+    // it is filmed.
+    if (ZT_Melee_Kill_Camera::s_eInitialMeleeType == ZT_Melee_Kill_Camera::kiTypeNone)
+        ZT_Melee_Kill_Camera::SetInitialTypeAndVariant(static_cast<int>(uType), static_cast<int>(ReadU32(pucResponse, 28)),
+                                                       m_bNonLethalMelee, ZT_Melee_Kill_Camera::ShouldShow(), false);
+    RequestCameraType(9);
 }
 
 void ZT_ClientEntity_Actor::OnTeleportByStaticMessage()

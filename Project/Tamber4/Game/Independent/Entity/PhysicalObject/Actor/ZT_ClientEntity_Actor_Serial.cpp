@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
@@ -16,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -256,6 +258,15 @@ void ZT_ClientEntity_Actor::UpdateMovementSpeedEventsAndOther()
 
 // -------------------------------------------------------------------------
 // Melee.
+
+void ZT_ClientActor_FrameNeighbours::EndMeleeKillCamera(ZT_ClientEntity_Actor&)
+{
+    if (!ZT_Melee_Kill_Camera::s_bRunScriptOnly || ZT_Melee_Kill_Camera::s_eInitialMeleeType == ZT_Melee_Kill_Camera::kiTypeNone)
+        return;
+    ZT_Player* const pxPlayer = ZT_Player_Manager::GetLocalPlayer();
+    if (ZT_Camera_Handler* const pxHandler = pxPlayer ? pxPlayer->GetCameraHandler() : nullptr)
+        pxHandler->GetMeleeKillCamera().End();
+}
 
 void ZT_ClientEntity_Actor::UpdateMelee()
 {

@@ -1,0 +1,46 @@
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_Report.h"
+
+namespace ZT_Melee_Kill_Camera_Neighbours_Local
+{
+namespace
+{
+constexpr unsigned int kuReconCategoryGame = 1;
+ZT_Melee_Kill_Camera_Neighbours* g_pxInstalled = nullptr;
+} // namespace
+} // namespace ZT_Melee_Kill_Camera_Neighbours_Local
+
+ZT_Melee_Kill_Camera_Neighbours& ZT_Melee_Kill_Camera_Neighbours::Get()
+{
+    static ZT_Melee_Kill_Camera_Neighbours ls_xNeutral;
+    using namespace ZT_Melee_Kill_Camera_Neighbours_Local;
+    return g_pxInstalled ? *g_pxInstalled : ls_xNeutral;
+}
+
+void ZT_Melee_Kill_Camera_Neighbours::Install(ZT_Melee_Kill_Camera_Neighbours* pxNeighbours)
+{
+    ZT_Melee_Kill_Camera_Neighbours_Local::g_pxInstalled = pxNeighbours;
+}
+
+void ZT_Melee_Kill_Camera_Neighbours::ReportKillCam(unsigned int uAttacker, unsigned int uVictim, unsigned int uTypeHash,
+                                                    unsigned int uPhases)
+{
+    ZT_ClientEntity_Actor const* const pxAttacker = ZT_ClientEntity_Actor::FindActor(uAttacker);
+    ZT_ClientEntity_Actor const* const pxVictim = ZT_ClientEntity_Actor::FindActor(uVictim);
+    Tolva_Recon::Report(ZT_Recon_Event::xKILLCAM, ZT_Melee_Kill_Camera_Neighbours_Local::kuReconCategoryGame,
+                        [&](Tolva_Recon_Report& rxReport)
+                        {
+                            if (pxAttacker)
+                                pxAttacker->RecordReconData(rxReport, false, 0x10000);
+                            if (pxVictim)
+                                pxVictim->RecordReconData(rxReport, true, 0x10000);
+                            // The type blueprint's name is known here only by its hash.
+                            rxReport.AddInt(ZT_Recon_Param::xKILLCAM_TYPE, uTypeHash);
+                            rxReport.AddInt(ZT_Recon_Param::xKILLCAM_NUM_PHASES, uPhases);
+                            rxReport.AddBool(ZT_Recon_Param::xKILLCAM_SYNCHRONISED, false);
+                        });
+}
