@@ -958,11 +958,16 @@ TEST_F(Tolva_Program_SampleLevel, AWalkingCharactersHashedPoseDiffersFromOneHash
 // to it, the request goes to the server, and the strike lands once (no kill
 // sequence plays), killing the soldier outright. Before that the console has
 // the second soldier throw its grenade and lay a tripwire mine (each second
-// line of a pair stands in for the release).
+// line of a pair stands in for the release), and readies the player's
+// tripwire mine and grenade, which the touch script's use button lays and
+// throws from the player's own client copy (its lines of the mine's pair
+// stand in for the release too).
 constexpr char kszOffHand[] = "--dev-console --console '130:Sample.Equip 5502 throw' --console '140:Sample.Equip 5502 throw' "
                               "--console '160:Sample.Equip 5502 place' --console '170:Sample.Equip 5502 place' "
                               "--console '180:Sample.Equip 5502 place' --console '190:Sample.Equip 5502 place' "
-                              "--console '200:Sample.Equip 5502 place'";
+                              "--console '200:Sample.Equip 5502 place' --console '174:Sample.Equip 5515 place' "
+                              "--console '188:Sample.Equip 5515 place' --console '194:Sample.Equip 5515 place' "
+                              "--console '202:Sample.Equip 5515 place' --console '244:Sample.Equip 5515 throw'";
 
 class Tolva_Program_SampleLevelMelee : public testing::Test
 {
@@ -1008,9 +1013,9 @@ TEST_F(Tolva_Program_SampleLevelMelee, ThePlayerMeleesTheSoldierAheadFromBehindO
     EXPECT_EQ(afHealth.back(), 0.0f);
 }
 
-// One grenade thrown, and one placement: the tripwire mine's spike (the
-// mine's own step sends nothing).
-TEST_F(Tolva_Program_SampleLevelMelee, TheSoldierThrowsAGrenadeAndLaysATripwireMine)
+// A grenade thrown by each, and one placement each: the tripwire mine's
+// spike (the mine's own step sends nothing).
+TEST_F(Tolva_Program_SampleLevelMelee, TheSoldierAndThePlayerEachThrowAGrenadeAndLayATripwireMine)
 {
     unsigned int uThrows = 0, uPlacements = 0;
     for (std::string const& rxLine : s_xRun.axShotLines)
@@ -1023,8 +1028,8 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheSoldierThrowsAGrenadeAndLaysATripwireM
         uThrows += uLineThrows;
         uPlacements += uLinePlacements;
     }
-    EXPECT_EQ(uThrows, 1u);
-    EXPECT_EQ(uPlacements, 1u);
+    EXPECT_EQ(uThrows, 2u);
+    EXPECT_EQ(uPlacements, 2u);
 }
 
 // The walk's exertion plays the player's exertion vocal (its actor

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeInitialiser.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -26,6 +27,10 @@ constexpr unsigned int kuDefaultAmmo = 0xDA90BA63u;
 constexpr unsigned int kuOffHand = 0xA3B01E5Eu;       // held in the off hand
 constexpr unsigned int kuWiredTrap = 0x3A2F9EB5u;     // "Placeable.IsWiredTrap"
 constexpr unsigned int kuMaxWireLength = 0xC3CF9BC2u; // "Placeable.MaxWireLength"
+// The states a tap, a hold and a let-go of the use button ask of the item.
+constexpr unsigned int kuTappedState = 0x5CA89551u;
+constexpr unsigned int kuHeldState = 0x0E31A73Au;
+constexpr unsigned int kuReleasedState = 0xD13F26C2u;
 
 constexpr unsigned int kuRifle = Tolva_GetHashID("kit_rifle");
 constexpr unsigned int kuPistol = Tolva_GetHashID("kit_pistol");
@@ -165,6 +170,10 @@ void WriteItems(Tolva_Chunk_Stream& out)
                                       ZT_ITEMCOMPONENT_THROWABLE | ZT_ITEMCOMPONENT_EXPLOSIVE);
     Set(rxGrenade, kuMaxQuantity, 3);
     Set(rxGrenade, kuOffHand, true);
+    // A tap throws at once; a hold aims it along its arc, the let-go throws.
+    Set(rxGrenade, kuTappedState, static_cast<int>(ZT_ITEMSTATE_THROW_QUICK));
+    Set(rxGrenade, kuHeldState, static_cast<int>(ZT_ITEMSTATE_HOLD));
+    Set(rxGrenade, kuReleasedState, static_cast<int>(ZT_ITEMSTATE_THROW));
     Set(Item(rxType, kuTripmine, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_TRIPWIRE_MINE, 8,
              ZT_ITEMCOMPONENT_PLACEABLE | ZT_ITEMCOMPONENT_EXPLOSIVE), kuMaxQuantity, 2);
     // A tripwire mine of its own (the tripmine above is one of the grenade's
@@ -175,6 +184,9 @@ void WriteItems(Tolva_Chunk_Stream& out)
     Set(rxWireMine, kuOffHand, true);
     Set(rxWireMine, kuWiredTrap, true);
     Set(rxWireMine, kuMaxWireLength, 8.0f);
+    // A hold shows the ghost of the next part, the let-go lays it.
+    Set(rxWireMine, kuHeldState, static_cast<int>(ZT_ITEMSTATE_HOLD));
+    Set(rxWireMine, kuReleasedState, static_cast<int>(ZT_ITEMSTATE_PLACE));
     Set(Item(rxType, kuMedkit, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_MEDKIT, 8, ZT_ITEMCOMPONENT_MEDICAL), kuMaxQuantity, 2);
     Tolva_Blueprint& rxRounds = Item(rxType, kuRounds, ZT_ITEMMETATYPE_AMMO, ZT_ITEMCATEGORY_AMMUNITION, 7);
     Set(rxRounds, kuMaxQuantity, 60);
@@ -264,6 +276,8 @@ void WriteLoadouts(Tolva_Chunk_Stream& out)
     Set(rxHolder, ZT_Loadout::kuUnslottedQuantityHash, 40);
     Tolva_Blueprint& rxPlayer = Add(rxType, kuPlayerLoadout);
     SetList(rxPlayer, ZT_Loadout::kuUniqueSlotHash, {kuRifle});
+    SetList(rxPlayer, ZT_Loadout::kuGeneralSlotHash, {kuGrenade, kuWireMine});
+    Set(rxPlayer, ZT_Loadout::kuGeneralQuantityHash + 1, 2);
     SetList(rxPlayer, ZT_Loadout::kuUnslottedHash, {kuRounds});
     Set(rxPlayer, ZT_Loadout::kuUnslottedQuantityHash, 30);
     Set(rxPlayer, ZT_Loadout::kuPlayerOnlyHash, true);

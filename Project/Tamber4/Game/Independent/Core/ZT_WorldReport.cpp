@@ -373,15 +373,14 @@ void PrintCamera()
 // "throw" and "place": with an off-hand item that throws (places), asks it
 // to, and in its throw (place) state stands in for the animation's release
 // flag; otherwise readies the first such item the character carries.
-bool SampleOffHandUse(ZT_ServerEntity_Actor& rxActor, ZT_Equipment_Interface& rxHands, bool bThrow)
+bool SampleOffHandUse(unsigned int uGuid, ZT_Inventory_Interface const& rxInventory, ZT_Equipment_Interface& rxHands, bool bThrow)
 {
-    unsigned int const uGuid = rxActor.GetGuid();
     unsigned int const uComponent = bThrow ? ZT_ITEMCOMPONENT_THROWABLE : ZT_ITEMCOMPONENT_PLACEABLE;
     char const* const szVerb = bThrow ? "throw" : "place";
     ZT_ActiveType const* pxOffHand = rxHands.OffHandType();
     if (!pxOffHand || !pxOffHand->HasComponent(uComponent))
     {
-        ZT_Inventory const* pxInventory = rxActor.GetInventory().Get();
+        ZT_Inventory const* pxInventory = rxInventory.Get();
         unsigned int uType = 0;
         for (unsigned int u = 0; pxInventory && u < pxInventory->GetItemCount() && !uType; ++u)
         {
@@ -445,9 +444,14 @@ bool CmdSampleEquip(char const* szArgument, bool bNoArgument, bool bHelp)
         Tolva_CommandConsole::Printf("Sample.Equip: character %u has no equipment", uGuid);
         return false;
     }
-    ZT_Equipment_Interface& rxHands = pxActor->GetEquipment(0);
+    // A player's actor is driven where its master copy runs: its own client
+    // half (so its throws and placements leave from the player's machine,
+    // with the master's arc and ghosts); an AI's on the server.
+    ZT_ClientEntity_Actor* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+    bool const bClientMaster = pxClient && pxClient->IsEquipmentMaster() && pxClient->GetEquipment(0).Exists();
+    ZT_Equipment_Interface& rxHands = bClientMaster ? pxClient->GetEquipment(0) : pxActor->GetEquipment(0);
     if (bThrow || !std::strcmp(acVerb, "place"))
-        return SampleOffHandUse(*pxActor, rxHands, bThrow);
+        return SampleOffHandUse(uGuid, bClientMaster ? pxClient->GetInventory() : pxActor->GetInventory(), rxHands, bThrow);
     if (bFire)
     {
         ZT_ServerEntity_Actor const* pxTarget = ZT_ServerEntity_Actor::GetList().FindEntity(uSlot, true);
