@@ -50,5 +50,6 @@ exec build/run/tamber4 --content build/run/content --home build/run/home --frame
     --console '190:Sample.Equip 5502 place' --console '200:Sample.Equip 5502 place' \
     --console '200:Sample.Equip 5501 draw' --console '210:Player.Camera.IsPlayerSpectating' --console '230:Sample.Equip 5501 zoom' \
     --console '162:Sample.Equip 5515 zoom' --console '174:Sample.Equip 5515 place' --console '188:Sample.Equip 5515 place' \
-    --console '194:Sample.Equip 5515 place' --console '202:Sample.Equip 5515 place' --console '244:Sample.Equip 5515 throw' "$@" \
+    --console '194:Sample.Equip 5515 place' --console '202:Sample.Equip 5515 place' --console '244:Sample.Equip 5515 throw' \
+    --console '264:Sample.Equip 5515 throw' "$@" \
     -- 'level=Samples\sample_level.tlx'

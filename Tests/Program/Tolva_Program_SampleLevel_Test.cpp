@@ -967,7 +967,8 @@ constexpr char kszOffHand[] = "--dev-console --console '130:Sample.Equip 5502 th
                               "--console '180:Sample.Equip 5502 place' --console '190:Sample.Equip 5502 place' "
                               "--console '200:Sample.Equip 5502 place' --console '174:Sample.Equip 5515 place' "
                               "--console '188:Sample.Equip 5515 place' --console '194:Sample.Equip 5515 place' "
-                              "--console '202:Sample.Equip 5515 place' --console '244:Sample.Equip 5515 throw'";
+                              "--console '202:Sample.Equip 5515 place' --console '244:Sample.Equip 5515 throw' "
+                              "--console '264:Sample.Equip 5515 throw'";
 
 class Tolva_Program_SampleLevelMelee : public testing::Test
 {

@@ -36,6 +36,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Placeable.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Throwable.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_ItemPercept.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_Projectile_Arc.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
@@ -370,6 +372,26 @@ void PrintCamera()
                                  pxHandler->GetFocusedGuid(), rxAt.x, rxAt.y, rxAt.z, pxHandler->GetCameraFOV());
 }
 
+// What a master copy's off-hand item shows: its aiming arc (points, where
+// it lands, blocked or not) and its placement ghosts; empty without either.
+std::string OffHandPresentationText(ZT_Equipment_Interface const& rxHands)
+{
+    ZT_ActiveItem const* const pxItem = rxHands.GetSystem() ? rxHands.GetSystem()->GetOffHandItem() : nullptr;
+    ZT_ItemPercept const* const pxPercept = pxItem ? dynamic_cast<ZT_ItemPercept const*>(pxItem->GetPercept()) : nullptr;
+    if (!pxPercept)
+        return {};
+    char acText[96] = "";
+    if (ZT_Projectile_Arc const* const pxArc = pxPercept->GetAimingArc(); pxArc && pxArc->GetPointCount())
+    {
+        Tolva_Vector_3 const& rxLands = pxArc->GetLandingPosition();
+        std::snprintf(acText, sizeof acText, " (arc of %u points lands at (%.2f, %.2f, %.2f)%s)", pxArc->GetPointCount(), rxLands.x,
+                      rxLands.y, rxLands.z, pxArc->IsBlocked() ? ", blocked" : "");
+    }
+    else if (pxPercept->GetGhost())
+        std::snprintf(acText, sizeof acText, " (ghost%s)", pxPercept->GetTripmineGhost() ? " and its wire" : "");
+    return acText;
+}
+
 // "throw" and "place": with an off-hand item that throws (places), asks it
 // to, and in its throw (place) state stands in for the animation's release
 // flag; otherwise readies the first such item the character carries.
@@ -405,7 +427,7 @@ bool SampleOffHandUse(unsigned int uGuid, ZT_Inventory_Interface const& rxInvent
         rxHands.RequestItemThrow();
     else
         rxHands.RequestItemPlace();
-    Tolva_CommandConsole::Printf("Sample.Equip: character %u %s", uGuid, szVerb);
+    Tolva_CommandConsole::Printf("Sample.Equip: character %u %s%s", uGuid, szVerb, OffHandPresentationText(rxHands).c_str());
     return true;
 }
 
