@@ -76,6 +76,8 @@ struct ProgramRun
     // actor refused.
     std::vector<std::string> axPlayerLines;
     std::vector<std::string> axRefusedCommandLines;
+    // What the console's Sample.Equip lines did.
+    std::vector<std::string> axEquipAidLines;
     std::string szLast;
     int iStatus = -1;
 };
@@ -128,6 +130,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axPlayerLines.push_back(szLine);
         if (szLine.find(": player commands from ") != std::string::npos)
             xRun.axRefusedCommandLines.push_back(szLine);
+        if (szLine.rfind("Sample.Equip: character ", 0) == 0)
+            xRun.axEquipAidLines.push_back(szLine);
         if (szLine.rfind("Gamescene clip: ", 0) == 0)
         {
             xRun.axClipLines.push_back(szLine);
@@ -1031,6 +1035,19 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheSoldierAndThePlayerEachThrowAGrenadeAn
     }
     EXPECT_EQ(uThrows, 2u);
     EXPECT_EQ(uPlacements, 2u);
+    // The player's grenade is thrown from its own client copy, which shows
+    // the aiming arc while the use button holds it.
+    unsigned int uArcs = 0;
+    for (std::string const& rxLine : s_xRun.axEquipAidLines)
+    {
+        unsigned int uPoints = 0;
+        if (std::sscanf(rxLine.c_str(), "Sample.Equip: character 5515 throw (arc of %u points", &uPoints) != 1)
+            continue;
+        ++uArcs;
+        EXPECT_GE(uPoints, 35u) << rxLine;
+        EXPECT_LE(uPoints, 45u) << rxLine;
+    }
+    EXPECT_EQ(uArcs, 1u);
 }
 
 // The walk's exertion plays the player's exertion vocal (its actor
