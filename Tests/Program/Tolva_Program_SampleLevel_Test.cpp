@@ -1036,10 +1036,12 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheSoldierAndThePlayerEachThrowAGrenadeAn
     EXPECT_EQ(uThrows, 2u);
     EXPECT_EQ(uPlacements, 2u);
     // The player's grenade is thrown from its own client copy, which shows
-    // the aiming arc while the use button holds it.
-    unsigned int uArcs = 0;
+    // the aiming arc while the use button holds it; once its mine is laid
+    // that copy shows the spike's ghost.
+    unsigned int uArcs = 0, uGhosts = 0;
     for (std::string const& rxLine : s_xRun.axEquipAidLines)
     {
+        uGhosts += rxLine.rfind("Sample.Equip: character 5515 place (ghost", 0) == 0 ? 1u : 0u;
         unsigned int uPoints = 0;
         if (std::sscanf(rxLine.c_str(), "Sample.Equip: character 5515 throw (arc of %u points", &uPoints) != 1)
             continue;
@@ -1048,6 +1050,7 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheSoldierAndThePlayerEachThrowAGrenadeAn
         EXPECT_LE(uPoints, 45u) << rxLine;
     }
     EXPECT_EQ(uArcs, 1u);
+    EXPECT_GE(uGhosts, 1u);
 }
 
 // The walk's exertion plays the player's exertion vocal (its actor

@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
+#include "Tools/ContentBuilder/tamber4_character_kit_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
@@ -27,6 +28,15 @@ constexpr unsigned int kuDefaultAmmo = 0xDA90BA63u;
 constexpr unsigned int kuOffHand = 0xA3B01E5Eu;       // held in the off hand
 constexpr unsigned int kuWiredTrap = 0x3A2F9EB5u;     // "Placeable.IsWiredTrap"
 constexpr unsigned int kuMaxWireLength = 0xC3CF9BC2u; // "Placeable.MaxWireLength"
+// The item's visible types (five in a row), the blueprint type that holds
+// them and what they name: the model, the wire's model, a spike's mark.
+constexpr unsigned int kuVisibleTypes = 0xB6BCC2D4u;
+constexpr unsigned int kuVisibleTypeBlueprintType = 0xF36E87CBu;
+constexpr unsigned int kuVisibleSkin = 0x0035E57Du;
+constexpr unsigned int kuVisibleWireModel = 0xD3A4E3BDu;
+constexpr unsigned int kuVisibleSpike = 0xC6C4C4A2u;
+constexpr unsigned int kuWireMineVisible = Tolva_GetHashID("kit_wire_mine_visible");
+constexpr unsigned int kuWireMineSpikeVisible = Tolva_GetHashID("kit_wire_mine_spike_visible");
 // The states a tap, a hold and a let-go of the use button ask of the item.
 constexpr unsigned int kuTappedState = 0x5CA89551u;
 constexpr unsigned int kuHeldState = 0x0E31A73Au;
@@ -187,6 +197,9 @@ void WriteItems(Tolva_Chunk_Stream& out)
     // A hold shows the ghost of the next part, the let-go lays it.
     Set(rxWireMine, kuHeldState, static_cast<int>(ZT_ITEMSTATE_HOLD));
     Set(rxWireMine, kuReleasedState, static_cast<int>(ZT_ITEMSTATE_PLACE));
+    // Its parts as they show: the mine (with its wire) and the spike.
+    Set(rxWireMine, kuVisibleTypes, kuWireMineVisible);
+    Set(rxWireMine, kuVisibleTypes + 1, kuWireMineSpikeVisible);
     Set(Item(rxType, kuMedkit, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_MEDKIT, 8, ZT_ITEMCOMPONENT_MEDICAL), kuMaxQuantity, 2);
     Tolva_Blueprint& rxRounds = Item(rxType, kuRounds, ZT_ITEMMETATYPE_AMMO, ZT_ITEMCATEGORY_AMMUNITION, 7);
     Set(rxRounds, kuMaxQuantity, 60);
@@ -236,6 +249,21 @@ void WriteSlotsAndGroups(Tolva_Chunk_Stream& out)
     SetList(Add(rxGroups, kuGrenade), Store::kuUsageGroupListHash, {kuGrenade, kuTripmine});
     Tolva_Chunk_Blueprints::Create(out, Store::kuGroupBlueprintType);
     Tolva_Blueprint_System::DestroyType(Store::kuGroupBlueprintType);
+
+    // The wire mine's parts take the character kit's helmet model (the
+    // sample content has no mine of its own), the wire between them too.
+    unsigned int const uModel = Tolva_GetHashID(Tamber4_CharacterKitSamples::kszHelmetModel);
+    Tolva_BlueprintType& rxVisible = *Tolva_Blueprint_System::CreateType(kuVisibleTypeBlueprintType);
+    rxVisible.GetBlueprints().AllocateBuckets(4);
+    Tolva_Blueprint& rxMine = Add(rxVisible, kuWireMineVisible);
+    Set(rxMine, kuVisibleSkin, uModel);
+    Set(rxMine, kuVisibleWireModel, uModel);
+    Tolva_Blueprint& rxSpike = Add(rxVisible, kuWireMineSpikeVisible);
+    Set(rxSpike, kuVisibleSkin, uModel);
+    Set(rxSpike, kuVisibleWireModel, uModel);
+    Set(rxSpike, kuVisibleSpike, true);
+    Tolva_Chunk_Blueprints::Create(out, kuVisibleTypeBlueprintType);
+    Tolva_Blueprint_System::DestroyType(kuVisibleTypeBlueprintType);
 }
 
 // The characters' loadouts: even characters a rifle and a grenade, odd ones

@@ -9,7 +9,8 @@
 //          medkit, two kinds of rounds, a jacket, the four upgrades, a
 //          randomised and a substituted type
 //   "BLUE" the upgrade slots, and two groups: the rifle's rounds and the
-//          grenade's usage modes
+//          grenade's usage modes; the tripwire mine's visible types (the
+//          mine and its spike)
 //   "BLUE" Loadouts: the holder's (rifle, pistol, binoculars, grenades, a
 //          medkit, rounds, the jacket and the substitute), a player loadout
 //          (kszPlayerLoadout: a rifle, a grenade, two tripwire mines and
