@@ -28,7 +28,17 @@ echo "== running tamber4"
 # line's moves started). At the ledge the player's actor, which carries its
 # blueprint's loadout (a scoped rifle, drawn), taps the scope toggle and the
 # fire button: its shot kills soldier 5503, further ahead (the "Shots:" line
-# of that second counts the shot, its hit and its kill). The host also drives the
+# of that second counts the shot, its hit and its kill); a console line
+# steps the scope in one more zoom level before the shot. The player's
+# loadout also holds a grenade and two tripwire mines: console lines ready
+# the mine (Sample.Equip on the player's actor drives its own client copy,
+# the master), the touch script holds the use button (the strip over the
+# fire button) while the mine and then, at the let-go, the spike at the
+# wire's far end are laid (the console's lines of each pair stand in for
+# the animation's release; the line's placements), and after the melee
+# readies the grenade, holds the use button to aim it and throws it along
+# its aiming arc (the console line printing the arc's points and landing
+# stands in for the let-go; the line's throws). The host also drives the
 # soldiers' hands through console lines (--console): each draws its rifle
 # once switched on (5501 at post-load, 5502 when the level's designer block
 # switches it on two seconds in); 5501 puts its rifle away, 5502 swaps to
@@ -48,5 +58,8 @@ exec build/run/tamber4 --content build/run/content --home build/run/home --frame
     --console '130:Sample.Equip 5502 throw' --console '140:Sample.Equip 5502 throw' \
     --console '160:Sample.Equip 5502 place' --console '170:Sample.Equip 5502 place' --console '180:Sample.Equip 5502 place' \
     --console '190:Sample.Equip 5502 place' --console '200:Sample.Equip 5502 place' \
-    --console '200:Sample.Equip 5501 draw' --console '210:Player.Camera.IsPlayerSpectating' --console '230:Sample.Equip 5501 zoom' "$@" \
+    --console '200:Sample.Equip 5501 draw' --console '210:Player.Camera.IsPlayerSpectating' --console '230:Sample.Equip 5501 zoom' \
+    --console '162:Sample.Equip 5515 zoom' --console '174:Sample.Equip 5515 place' --console '188:Sample.Equip 5515 place' \
+    --console '194:Sample.Equip 5515 place' --console '202:Sample.Equip 5515 place' --console '244:Sample.Equip 5515 throw' \
+    --console '264:Sample.Equip 5515 throw' "$@" \
     -- 'level=Samples\sample_level.tlx'

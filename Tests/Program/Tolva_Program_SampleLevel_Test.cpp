@@ -78,6 +78,8 @@ struct ProgramRun
     // actor refused.
     std::vector<std::string> axPlayerLines;
     std::vector<std::string> axRefusedCommandLines;
+    // What the console's Sample.Equip lines did.
+    std::vector<std::string> axEquipAidLines;
     std::string szLast;
     int iStatus = -1;
 };
@@ -134,6 +136,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axPlayerLines.push_back(szLine);
         if (szLine.find(": player commands from ") != std::string::npos)
             xRun.axRefusedCommandLines.push_back(szLine);
+        if (szLine.rfind("Sample.Equip: character ", 0) == 0)
+            xRun.axEquipAidLines.push_back(szLine);
         if (szLine.rfind("Gamescene clip: ", 0) == 0)
         {
             xRun.axClipLines.push_back(szLine);
@@ -974,11 +978,17 @@ TEST_F(Tolva_Program_SampleLevel, AWalkingCharactersHashedPoseDiffersFromOneHash
 // to it, the request goes to the server, and the strike lands once (no kill
 // sequence plays), killing the soldier outright. Before that the console has
 // the second soldier throw its grenade and lay a tripwire mine (each second
-// line of a pair stands in for the release).
+// line of a pair stands in for the release), and readies the player's
+// tripwire mine and grenade, which the touch script's use button lays and
+// throws from the player's own client copy (its lines of the mine's pair
+// stand in for the release too).
 constexpr char kszOffHand[] = "--dev-console --console '130:Sample.Equip 5502 throw' --console '140:Sample.Equip 5502 throw' "
                               "--console '160:Sample.Equip 5502 place' --console '170:Sample.Equip 5502 place' "
                               "--console '180:Sample.Equip 5502 place' --console '190:Sample.Equip 5502 place' "
-                              "--console '200:Sample.Equip 5502 place'";
+                              "--console '200:Sample.Equip 5502 place' --console '174:Sample.Equip 5515 place' "
+                              "--console '188:Sample.Equip 5515 place' --console '194:Sample.Equip 5515 place' "
+                              "--console '202:Sample.Equip 5515 place' --console '244:Sample.Equip 5515 throw' "
+                              "--console '264:Sample.Equip 5515 throw'";
 
 class Tolva_Program_SampleLevelMelee : public testing::Test
 {
@@ -1046,9 +1056,9 @@ TEST_F(Tolva_Program_SampleLevelMelee, ThePlayersFootstepsAreRegisteredAndHeard)
     EXPECT_GE(uHeard, 1u);
 }
 
-// One grenade thrown, and one placement: the tripwire mine's spike (the
-// mine's own step sends nothing).
-TEST_F(Tolva_Program_SampleLevelMelee, TheSoldierThrowsAGrenadeAndLaysATripwireMine)
+// A grenade thrown by each, and one placement each: the tripwire mine's
+// spike (the mine's own step sends nothing).
+TEST_F(Tolva_Program_SampleLevelMelee, TheSoldierAndThePlayerEachThrowAGrenadeAndLayATripwireMine)
 {
     unsigned int uThrows = 0, uPlacements = 0;
     for (std::string const& rxLine : s_xRun.axShotLines)
@@ -1061,8 +1071,24 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheSoldierThrowsAGrenadeAndLaysATripwireM
         uThrows += uLineThrows;
         uPlacements += uLinePlacements;
     }
-    EXPECT_EQ(uThrows, 1u);
-    EXPECT_EQ(uPlacements, 1u);
+    EXPECT_EQ(uThrows, 2u);
+    EXPECT_EQ(uPlacements, 2u);
+    // The player's grenade is thrown from its own client copy, which shows
+    // the aiming arc while the use button holds it; once its mine is laid
+    // that copy shows the spike's ghost.
+    unsigned int uArcs = 0, uGhosts = 0;
+    for (std::string const& rxLine : s_xRun.axEquipAidLines)
+    {
+        uGhosts += rxLine.rfind("Sample.Equip: character 5515 place (ghost", 0) == 0 ? 1u : 0u;
+        unsigned int uPoints = 0;
+        if (std::sscanf(rxLine.c_str(), "Sample.Equip: character 5515 throw (arc of %u points", &uPoints) != 1)
+            continue;
+        ++uArcs;
+        EXPECT_GE(uPoints, 35u) << rxLine;
+        EXPECT_LE(uPoints, 45u) << rxLine;
+    }
+    EXPECT_EQ(uArcs, 1u);
+    EXPECT_GE(uGhosts, 1u);
 }
 
 // The walk's exertion plays the player's exertion vocal (its actor

@@ -1,10 +1,12 @@
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
+#include "Tools/ContentBuilder/tamber4_character_kit_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeInitialiser.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -27,6 +29,19 @@ constexpr unsigned int kuDefaultAmmo = 0xDA90BA63u;
 constexpr unsigned int kuOffHand = 0xA3B01E5Eu;       // held in the off hand
 constexpr unsigned int kuWiredTrap = 0x3A2F9EB5u;     // "Placeable.IsWiredTrap"
 constexpr unsigned int kuMaxWireLength = 0xC3CF9BC2u; // "Placeable.MaxWireLength"
+// The item's visible types (five in a row), the blueprint type that holds
+// them and what they name: the model, the wire's model, a spike's mark.
+constexpr unsigned int kuVisibleTypes = 0xB6BCC2D4u;
+constexpr unsigned int kuVisibleTypeBlueprintType = 0xF36E87CBu;
+constexpr unsigned int kuVisibleSkin = 0x0035E57Du;
+constexpr unsigned int kuVisibleWireModel = 0xD3A4E3BDu;
+constexpr unsigned int kuVisibleSpike = 0xC6C4C4A2u;
+constexpr unsigned int kuWireMineVisible = Tolva_GetHashID("kit_wire_mine_visible");
+constexpr unsigned int kuWireMineSpikeVisible = Tolva_GetHashID("kit_wire_mine_spike_visible");
+// The states a tap, a hold and a let-go of the use button ask of the item.
+constexpr unsigned int kuTappedState = 0x5CA89551u;
+constexpr unsigned int kuHeldState = 0x0E31A73Au;
+constexpr unsigned int kuReleasedState = 0xD13F26C2u;
 
 constexpr unsigned int kuRifle = Tolva_GetHashID("kit_rifle");
 constexpr unsigned int kuPistol = Tolva_GetHashID("kit_pistol");
@@ -171,6 +186,10 @@ void WriteItems(Tolva_Chunk_Stream& out)
     Set(rxGrenade, ZT_GenericProjectileData::kuParamTriggerMode, static_cast<int>(ZT_GenericProjectileData::TRIGGER_MODE_LAUNCH));
     Set(rxGrenade, ZT_GenericProjectileData::kuParamTriggerEffect, static_cast<int>(ZT_GenericProjectileData::TRIGGER_EFFECT_EXPLODE));
     Set(rxGrenade, ZT_GenericProjectileData::kuParamLaunchFuseTime, 3.0f);
+    // A tap throws at once; a hold aims it along its arc, the let-go throws.
+    Set(rxGrenade, kuTappedState, static_cast<int>(ZT_ITEMSTATE_THROW_QUICK));
+    Set(rxGrenade, kuHeldState, static_cast<int>(ZT_ITEMSTATE_HOLD));
+    Set(rxGrenade, kuReleasedState, static_cast<int>(ZT_ITEMSTATE_THROW));
     Set(Item(rxType, kuTripmine, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_TRIPWIRE_MINE, 8,
              ZT_ITEMCOMPONENT_PLACEABLE | ZT_ITEMCOMPONENT_EXPLOSIVE), kuMaxQuantity, 2);
     // A tripwire mine of its own (the tripmine above is one of the grenade's
@@ -181,6 +200,12 @@ void WriteItems(Tolva_Chunk_Stream& out)
     Set(rxWireMine, kuOffHand, true);
     Set(rxWireMine, kuWiredTrap, true);
     Set(rxWireMine, kuMaxWireLength, 8.0f);
+    // A hold shows the ghost of the next part, the let-go lays it.
+    Set(rxWireMine, kuHeldState, static_cast<int>(ZT_ITEMSTATE_HOLD));
+    Set(rxWireMine, kuReleasedState, static_cast<int>(ZT_ITEMSTATE_PLACE));
+    // Its parts as they show: the mine (with its wire) and the spike.
+    Set(rxWireMine, kuVisibleTypes, kuWireMineVisible);
+    Set(rxWireMine, kuVisibleTypes + 1, kuWireMineSpikeVisible);
     Set(Item(rxType, kuMedkit, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_MEDKIT, 8, ZT_ITEMCOMPONENT_MEDICAL), kuMaxQuantity, 2);
     Tolva_Blueprint& rxRounds = Item(rxType, kuRounds, ZT_ITEMMETATYPE_AMMO, ZT_ITEMCATEGORY_AMMUNITION, 7);
     Set(rxRounds, kuMaxQuantity, 60);
@@ -230,6 +255,21 @@ void WriteSlotsAndGroups(Tolva_Chunk_Stream& out)
     SetList(Add(rxGroups, kuGrenade), Store::kuUsageGroupListHash, {kuGrenade, kuTripmine});
     Tolva_Chunk_Blueprints::Create(out, Store::kuGroupBlueprintType);
     Tolva_Blueprint_System::DestroyType(Store::kuGroupBlueprintType);
+
+    // The wire mine's parts take the character kit's helmet model (the
+    // sample content has no mine of its own), the wire between them too.
+    unsigned int const uModel = Tolva_GetHashID(Tamber4_CharacterKitSamples::kszHelmetModel);
+    Tolva_BlueprintType& rxVisible = *Tolva_Blueprint_System::CreateType(kuVisibleTypeBlueprintType);
+    rxVisible.GetBlueprints().AllocateBuckets(4);
+    Tolva_Blueprint& rxMine = Add(rxVisible, kuWireMineVisible);
+    Set(rxMine, kuVisibleSkin, uModel);
+    Set(rxMine, kuVisibleWireModel, uModel);
+    Tolva_Blueprint& rxSpike = Add(rxVisible, kuWireMineSpikeVisible);
+    Set(rxSpike, kuVisibleSkin, uModel);
+    Set(rxSpike, kuVisibleWireModel, uModel);
+    Set(rxSpike, kuVisibleSpike, true);
+    Tolva_Chunk_Blueprints::Create(out, kuVisibleTypeBlueprintType);
+    Tolva_Blueprint_System::DestroyType(kuVisibleTypeBlueprintType);
 }
 
 // The characters' loadouts: even characters a rifle and a grenade, odd ones
@@ -270,6 +310,8 @@ void WriteLoadouts(Tolva_Chunk_Stream& out)
     Set(rxHolder, ZT_Loadout::kuUnslottedQuantityHash, 40);
     Tolva_Blueprint& rxPlayer = Add(rxType, kuPlayerLoadout);
     SetList(rxPlayer, ZT_Loadout::kuUniqueSlotHash, {kuRifle});
+    SetList(rxPlayer, ZT_Loadout::kuGeneralSlotHash, {kuGrenade, kuWireMine});
+    Set(rxPlayer, ZT_Loadout::kuGeneralQuantityHash + 1, 2);
     SetList(rxPlayer, ZT_Loadout::kuUnslottedHash, {kuRounds});
     Set(rxPlayer, ZT_Loadout::kuUnslottedQuantityHash, 30);
     Set(rxPlayer, ZT_Loadout::kuPlayerOnlyHash, true);

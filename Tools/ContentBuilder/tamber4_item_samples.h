@@ -9,10 +9,12 @@
 //          medkit, two kinds of rounds, a jacket, the four upgrades, a
 //          randomised and a substituted type
 //   "BLUE" the upgrade slots, and two groups: the rifle's rounds and the
-//          grenade's usage modes
+//          grenade's usage modes; the tripwire mine's visible types (the
+//          mine and its spike)
 //   "BLUE" Loadouts: the holder's (rifle, pistol, binoculars, grenades, a
 //          medkit, rounds, the jacket and the substitute), a player loadout
-//          (kszPlayerLoadout) and one per sample character ("sample_character_loadout00" on;
+//          (kszPlayerLoadout: a rifle, a grenade, two tripwire mines and
+//          rounds) and one per sample character ("sample_character_loadout00" on;
 //          the first, the soldiers' too, adds two tripwire mines)
 //   "BLUE" PhysicalObject: the holder's blueprint, naming its loadout
 //
@@ -44,7 +46,8 @@ constexpr unsigned int kuItemTypes = 4 + 15;
 constexpr unsigned int kuCharacterLoadouts = 8;
 constexpr unsigned int kuLoadouts = 2 + kuCharacterLoadouts;
 char const* const kszCharacterLoadout = "sample_character_loadout";
-// The player loadout ("PlayerOnly": a rifle and its rounds), which the
+// The player loadout ("PlayerOnly": a rifle, a grenade, two tripwire mines
+// and the rifle's rounds), which the
 // local player's actor blueprint names.
 constexpr char const* kszPlayerLoadout = "kit_player_loadout";
 // The damage type the rounds' bullets deal on impact (a standard attack;

@@ -68,6 +68,8 @@ public:
     static constexpr unsigned int kuWeaponSlot0Element = 0x1D54C69Eu;
     static constexpr unsigned int kuScopeElement = 0x06833E54u;
     static constexpr unsigned int kuFireElement = 0xF00A8F58u;
+    // The off-hand item's use button (a tap uses it, a hold aims or places).
+    static constexpr unsigned int kuUseElement = 0x77B10E95u;
     static constexpr float kfSafetyLockTime = 1.0f;
     static constexpr float kfSkipPromptTime = 3.0f;
     static constexpr float kfAirlockPlayerRadius = 0.75f;

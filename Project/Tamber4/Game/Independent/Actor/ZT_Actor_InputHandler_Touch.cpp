@@ -65,7 +65,7 @@ constexpr ContextualRow g_ContextualTouchButtonActions[] = {
     {0x003634ACu, 2, 45, 517, 0.0f, kuControlsPage, 28},  {0x7E779B80u, 3, 135, 523, 0.0f, kuControlsPage, 28},
     {0xC9FA65A8u, 0, 88, 510, 0.0f, kuControlsPage, 28},  {H::kuWeaponSlot0Element, 2, 23, 524, 0.0f, kuControlsPage, 28},
     {0x8F22A511u, 2, 24, 526, 0.0f, kuControlsPage, 28},  {0x8816FE53u, 2, 25, 525, 0.0f, kuControlsPage, 28},
-    {0x77B10E95u, 3, 77, 527, 0.3f, kuControlsPage, 28},  {0x77B10E95u, 0, 78, 527, 0.3f, kuControlsPage, 28},
+    {H::kuUseElement, 3, 77, 527, 0.3f, kuControlsPage, 28},  {H::kuUseElement, 0, 78, 527, 0.3f, kuControlsPage, 28},
     {0x7EC7254Eu, 3, 133, 528, 0.3f, kuControlsPage, 28}, {0x7EC7254Eu, 0, 134, 528, 0.3f, kuControlsPage, 28},
     {kuStanceElement, 3, 30, 518, 0.3f, kuControlsPage, 28}, {kuStanceElement, 0, 31, 518, 0.3f, kuControlsPage, 28},
     {0xC84A8199u, 2, 32, 519, 0.0f, kuControlsPage, 28},  {0x0AAF1D3Du, 2, 49, 530, 0.0f, kuControlsPage, 28},

@@ -38,6 +38,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Placeable.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Throwable.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_ItemPercept.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_Projectile_Arc.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
@@ -376,18 +378,37 @@ void PrintCamera()
                                  pxHandler->GetFocusedGuid(), rxAt.x, rxAt.y, rxAt.z, pxHandler->GetCameraFOV());
 }
 
+// What a master copy's off-hand item shows: its aiming arc (points, where
+// it lands, blocked or not) and its placement ghosts; empty without either.
+std::string OffHandPresentationText(ZT_Equipment_Interface const& rxHands)
+{
+    ZT_ActiveItem const* const pxItem = rxHands.GetSystem() ? rxHands.GetSystem()->GetOffHandItem() : nullptr;
+    ZT_ItemPercept const* const pxPercept = pxItem ? dynamic_cast<ZT_ItemPercept const*>(pxItem->GetPercept()) : nullptr;
+    if (!pxPercept)
+        return {};
+    char acText[96] = "";
+    if (ZT_Projectile_Arc const* const pxArc = pxPercept->GetAimingArc(); pxArc && pxArc->GetPointCount())
+    {
+        Tolva_Vector_3 const& rxLands = pxArc->GetLandingPosition();
+        std::snprintf(acText, sizeof acText, " (arc of %u points lands at (%.2f, %.2f, %.2f)%s)", pxArc->GetPointCount(), rxLands.x,
+                      rxLands.y, rxLands.z, pxArc->IsBlocked() ? ", blocked" : "");
+    }
+    else if (pxPercept->GetGhost())
+        std::snprintf(acText, sizeof acText, " (ghost%s)", pxPercept->GetTripmineGhost() ? " and its wire" : "");
+    return acText;
+}
+
 // "throw" and "place": with an off-hand item that throws (places), asks it
 // to, and in its throw (place) state stands in for the animation's release
 // flag; otherwise readies the first such item the character carries.
-bool SampleOffHandUse(ZT_ServerEntity_Actor& rxActor, ZT_Equipment_Interface& rxHands, bool bThrow)
+bool SampleOffHandUse(unsigned int uGuid, ZT_Inventory_Interface const& rxInventory, ZT_Equipment_Interface& rxHands, bool bThrow)
 {
-    unsigned int const uGuid = rxActor.GetGuid();
     unsigned int const uComponent = bThrow ? ZT_ITEMCOMPONENT_THROWABLE : ZT_ITEMCOMPONENT_PLACEABLE;
     char const* const szVerb = bThrow ? "throw" : "place";
     ZT_ActiveType const* pxOffHand = rxHands.OffHandType();
     if (!pxOffHand || !pxOffHand->HasComponent(uComponent))
     {
-        ZT_Inventory const* pxInventory = rxActor.GetInventory().Get();
+        ZT_Inventory const* pxInventory = rxInventory.Get();
         unsigned int uType = 0;
         for (unsigned int u = 0; pxInventory && u < pxInventory->GetItemCount() && !uType; ++u)
         {
@@ -412,7 +433,7 @@ bool SampleOffHandUse(ZT_ServerEntity_Actor& rxActor, ZT_Equipment_Interface& rx
         rxHands.RequestItemThrow();
     else
         rxHands.RequestItemPlace();
-    Tolva_CommandConsole::Printf("Sample.Equip: character %u %s", uGuid, szVerb);
+    Tolva_CommandConsole::Printf("Sample.Equip: character %u %s%s", uGuid, szVerb, OffHandPresentationText(rxHands).c_str());
     return true;
 }
 
@@ -451,9 +472,14 @@ bool CmdSampleEquip(char const* szArgument, bool bNoArgument, bool bHelp)
         Tolva_CommandConsole::Printf("Sample.Equip: character %u has no equipment", uGuid);
         return false;
     }
-    ZT_Equipment_Interface& rxHands = pxActor->GetEquipment(0);
+    // A player's actor is driven where its master copy runs: its own client
+    // half (so its throws and placements leave from the player's machine,
+    // with the master's arc and ghosts); an AI's on the server.
+    ZT_ClientEntity_Actor* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+    bool const bClientMaster = pxClient && pxClient->IsEquipmentMaster() && pxClient->GetEquipment(0).Exists();
+    ZT_Equipment_Interface& rxHands = bClientMaster ? pxClient->GetEquipment(0) : pxActor->GetEquipment(0);
     if (bThrow || !std::strcmp(acVerb, "place"))
-        return SampleOffHandUse(*pxActor, rxHands, bThrow);
+        return SampleOffHandUse(uGuid, bClientMaster ? pxClient->GetInventory() : pxActor->GetInventory(), rxHands, bThrow);
     if (bFire)
     {
         ZT_ServerEntity_Actor const* pxTarget = ZT_ServerEntity_Actor::GetList().FindEntity(uSlot, true);

@@ -42,7 +42,8 @@ std::unique_ptr<ZT_Bullet_Camera> g_pxPhaseBulletCam;
 // the bottom-right corner (the last 15 % across, 30 % down), its melee
 // button above it (40 % to 70 % down) and its context button above that (10
 // % to 40 % down); the column beside it: the first weapon slot's button,
-// the scope toggle above it and the fire button above that.
+// the scope toggle above it, the fire button above that and the off-hand
+// item's use button in the strip over it.
 namespace ZT_Player_Manager_Local
 {
 namespace
@@ -59,6 +60,7 @@ constexpr StandInButton kaxStandInButtons[ZT_Player_Manager::kuStandInButtons] =
     {ZT_Actor_InputHandler::kuWeaponSlot0Element, {0.7f, 0.7f, 0.85f, 1.0f}},
     {ZT_Actor_InputHandler::kuScopeElement, {0.7f, 0.4f, 0.85f, 0.7f}},
     {ZT_Actor_InputHandler::kuFireElement, {0.7f, 0.1f, 0.85f, 0.4f}},
+    {ZT_Actor_InputHandler::kuUseElement, {0.7f, 0.0f, 0.85f, 0.1f}},
 };
 } // namespace
 } // namespace ZT_Player_Manager_Local
