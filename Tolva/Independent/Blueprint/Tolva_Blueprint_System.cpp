@@ -204,7 +204,6 @@ void Tolva_Blueprint_System::DestroyTypesOfResourceBank(int iBankIndex)
         return;
     // The types other banks added to lose this bank's blueprints and stay,
     // relinked (a parent may have gone with the bank).
-    ++Tolva_Blueprint_System_Local::s_uChangeCount;
     for (Tolva_BlueprintTypeTable::Iterator xIt = s_xBlueprintTypes.Begin(); xIt.IsValid(); xIt.Next())
     {
         Tolva_BlueprintType* pxType = xIt.GetValue();
