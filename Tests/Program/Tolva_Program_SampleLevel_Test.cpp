@@ -358,7 +358,7 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
 
 // The item types and loadouts of the start-up archive build the stores once,
 // on the common-initialisation thread, before the level (whose own item
-// chunk replaces the blueprints they came from).
+// chunk joins the blueprints they came from while the level is loaded).
 TEST_F(Tolva_Program_SampleLevel, TheItemStoresBuildFromTheStartUpArchive)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})

@@ -22,7 +22,8 @@
 // guid kuHolderGuid, server half only) of that blueprint: its inventory
 // fills from the loadout when the level's entities take their blueprints.
 // The level also brings an item type chunk of its own (the loadout screens'
-// items), which replaces the start-up one: the store built before keeps
+// items), which joins the start-up one while the level is loaded (the
+// start-up blueprints stay findable): the store built before keeps
 // its types.
 //
 // The blueprints are written by a library of their own (the tests read the

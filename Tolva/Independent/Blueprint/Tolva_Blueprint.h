@@ -324,6 +324,10 @@ public:
 
     unsigned int GetHashID() const { return m_uHashID; }
     unsigned int GetParentHashID() const { return m_uParentHashID; }
+    // The resource bank slot current when the blueprint system took it in
+    // (-1: none); it goes when that bank is destroyed. Not stored.
+    int GetResourceBankIndex() const { return m_iResourceBankIndex; }
+    void SetResourceBankIndex(int iBankIndex) { m_iResourceBankIndex = iBankIndex; }
     Tolva_Blueprint const* GetParent() const { return m_pxParent; }
 
     // -----------------------------------------------------------------
@@ -459,6 +463,7 @@ private:
 
     unsigned int m_uHashID = 0;
     unsigned int m_uParentHashID = 0;
+    int m_iResourceBankIndex = -1;
     Tolva_Blueprint const* m_pxParent = nullptr;
     Tolva_Blueprint_SmallHashedList<Tolva_Parameter, kuGroups> m_xParameters;
 };

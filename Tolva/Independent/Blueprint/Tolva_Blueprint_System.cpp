@@ -22,6 +22,8 @@ unsigned int s_uChangeCount = 0;
 // Bytes every blueprint entry of a type record holds at least (its key, or
 // the blueprint's version, hashes and count).
 constexpr unsigned int kuMinStoredBlueprintSize = 4;
+// Buckets for a type that had none when a blueprint joins it.
+constexpr unsigned int kuFirstBuckets = 16;
 
 // Ties the types to the resource banks: registered with the resource system
 // during static initialisation, as the typed resource sets are, so that a
@@ -58,6 +60,34 @@ Tolva_BlueprintType::~Tolva_BlueprintType()
     for (BlueprintTable::Iterator xIt = m_xBlueprints.Begin(); xIt.IsValid(); xIt.Next())
         delete xIt.GetValue();
     m_xBlueprints.DeallocateBuckets();
+}
+
+bool Tolva_BlueprintType::AddBlueprint(unsigned int uKey, Tolva_Blueprint* pxBlueprint, int iBankIndex)
+{
+    if (!m_xBlueprints.GetBucketCount() && !m_xBlueprints.AllocateBuckets(Tolva_Blueprint_System_Local::kuFirstBuckets))
+        return false;
+    if (!m_xBlueprints.Insert(uKey, pxBlueprint))
+        return false;
+    pxBlueprint->SetResourceBankIndex(iBankIndex);
+    return true;
+}
+
+unsigned int Tolva_BlueprintType::DestroyBlueprintsOfResourceBank(int iBankIndex)
+{
+    unsigned int uDestroyed = 0;
+    for (BlueprintTable::Iterator xIt = m_xBlueprints.Begin(); xIt.IsValid();)
+    {
+        Tolva_Blueprint* pxBlueprint = xIt.GetValue();
+        if (pxBlueprint->GetResourceBankIndex() != iBankIndex)
+        {
+            xIt.Next();
+            continue;
+        }
+        m_xBlueprints.Erase(xIt);
+        delete pxBlueprint;
+        ++uDestroyed;
+    }
+    return uDestroyed;
 }
 
 void Tolva_Blueprint_Type_ConstIterator::Restart() { m_xIt = Tolva_Blueprint_System::s_xBlueprintTypes.Begin(); }
@@ -164,7 +194,7 @@ Tolva_BlueprintType* Tolva_Blueprint_System::CreateType(unsigned int uTypeHash)
         pxType = nullptr;
     }
     if (pxType)
-        pxType->SetResourceBankIndex(Tolva_Resource_System::GetCurrentResourceBankIndex());
+        pxType->AddResourceBank(Tolva_Resource_System::GetCurrentResourceBankIndex());
     return pxType;
 }
 
@@ -172,7 +202,18 @@ void Tolva_Blueprint_System::DestroyTypesOfResourceBank(int iBankIndex)
 {
     if (iBankIndex < 0)
         return;
-    // Hashes first: destroying a type changes the table being walked. When
+    // The types other banks added to lose this bank's blueprints and stay,
+    // relinked (a parent may have gone with the bank).
+    for (Tolva_BlueprintTypeTable::Iterator xIt = s_xBlueprintTypes.Begin(); xIt.IsValid(); xIt.Next())
+    {
+        Tolva_BlueprintType* pxType = xIt.GetValue();
+        if (!pxType->HasResourceBank(iBankIndex) || !pxType->HasOtherResourceBank(iBankIndex))
+            continue;
+        pxType->RemoveResourceBank(iBankIndex);
+        if (pxType->DestroyBlueprintsOfResourceBank(iBankIndex))
+            EstablishAllLinkage(xIt.GetKey());
+    }
+    // The types only this bank held go whole. Hashes first: destroying a type changes the table being walked. When
     // the list cannot grow, the types listed so far go and the walk starts
     // again, so none of the bank's types is left behind.
     for (;;)
@@ -180,7 +221,7 @@ void Tolva_Blueprint_System::DestroyTypesOfResourceBank(int iBankIndex)
         Tolva_Collection_Vector<unsigned int> xDoomed;
         bool bFull = false;
         for (Tolva_BlueprintTypeTable::Iterator xIt = s_xBlueprintTypes.Begin(); xIt.IsValid(); xIt.Next())
-            if (xIt.GetValue()->GetResourceBankIndex() == iBankIndex && !xDoomed.PushBack(xIt.GetKey()))
+            if (xIt.GetValue()->HasResourceBank(iBankIndex) && !xDoomed.PushBack(xIt.GetKey()))
             {
                 bFull = true;
                 break;
@@ -328,6 +369,46 @@ int Tolva_Blueprint_System::GetGraphDataType(unsigned int uTypeHash, unsigned in
 // ---------------------------------------------------------------------------
 // Records
 
+namespace Tolva_Blueprint_System_Local
+{
+namespace
+{
+// The type a record of uCount blueprints read with bank iBank goes into.
+// Data of the bank replaces what the bank read before: the whole type when
+// no other bank added to it, else the bank's blueprints only, and then the
+// new blueprints join the others' (rbJoined). Null when memory is out (a
+// type made here is taken out again).
+Tolva_BlueprintType* PrepareType(unsigned int uTypeHash, unsigned int uCount, int iBank, bool& rbJoined)
+{
+    Tolva_BlueprintType* pxType = Tolva_Blueprint_System::GetType(uTypeHash);
+    if (pxType && !pxType->HasOtherResourceBank(iBank))
+    {
+        Tolva_Blueprint_System::DestroyType(uTypeHash);
+        Tolva_CommandConsole::Printf("Blueprints: type 0x%08x read again; the new data replaces it", uTypeHash);
+        pxType = nullptr;
+    }
+    rbJoined = pxType != nullptr;
+    if (rbJoined)
+    {
+        if (pxType->HasResourceBank(iBank) && pxType->DestroyBlueprintsOfResourceBank(iBank))
+            Tolva_CommandConsole::Printf("Blueprints: type 0x%08x read again; the new data replaces this bank's blueprints",
+                                         uTypeHash);
+        pxType->AddResourceBank(iBank);
+        if (uCount && !pxType->GetBlueprints().GetBucketCount() && !pxType->GetBlueprints().AllocateBuckets(uCount))
+            return nullptr;
+        return pxType;
+    }
+    pxType = Tolva_Blueprint_System::CreateType(uTypeHash);
+    if (pxType && uCount && !pxType->GetBlueprints().AllocateBuckets(uCount))
+    {
+        Tolva_Blueprint_System::DestroyType(uTypeHash);
+        return nullptr;
+    }
+    return pxType;
+}
+} // namespace
+} // namespace Tolva_Blueprint_System_Local
+
 bool Tolva_Blueprint_System::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, bool bNames)
 {
     Tolva_RecordReader xReader(rxStream);
@@ -384,14 +465,12 @@ bool Tolva_Blueprint_System::ReadType(Tolva_RecordReader& rxReader, unsigned int
         return false;
     }
 
-    // New data replaces a type whole.
-    if (DestroyType(uTypeHash))
-        Tolva_CommandConsole::Printf("Blueprints: type 0x%08x read again; the new data replaces it", uTypeHash);
-    Tolva_BlueprintType* pxType = CreateType(uTypeHash);
-    if (!pxType || (uCount && !pxType->GetBlueprints().AllocateBuckets(uCount)))
+    int const iBank = Tolva_Resource_System::GetCurrentResourceBankIndex();
+    bool bJoined = false;
+    Tolva_BlueprintType* pxType = Tolva_Blueprint_System_Local::PrepareType(uTypeHash, uCount, iBank, bJoined);
+    if (!pxType)
     {
         Tolva_CommandConsole::Printf("Blueprints: no memory for type 0x%08x; reading stops", uTypeHash);
-        DestroyType(uTypeHash);
         rxReader.Fail();
         return false;
     }
@@ -426,9 +505,19 @@ bool Tolva_Blueprint_System::ReadType(Tolva_RecordReader& rxReader, unsigned int
         }
         if (uVersion == 0)
             uKey = pxBlueprint->GetHashID();
-        if (!pxType->GetBlueprints().Insert(uKey, pxBlueprint))
+        Tolva_Blueprint const* pxHeld = bJoined ? pxType->FindBlueprint(uKey) : nullptr;
+        if (pxHeld && pxHeld->GetResourceBankIndex() != iBank)
         {
-            Tolva_CommandConsole::Printf("Blueprints: type 0x%08x holds blueprint key 0x%08x twice; reading stops",
+            Tolva_CommandConsole::Printf("Blueprints: type 0x%08x holds blueprint key 0x%08x from another bank; the "
+                                         "new one is dropped",
+                                         uTypeHash, uKey);
+            delete pxBlueprint;
+            continue;
+        }
+        if (!pxType->AddBlueprint(uKey, pxBlueprint, iBank))
+        {
+            Tolva_CommandConsole::Printf("Blueprints: type 0x%08x holds blueprint key 0x%08x twice (or no memory); "
+                                         "reading stops",
                                          uTypeHash, uKey);
             delete pxBlueprint;
             EstablishAllLinkage(uTypeHash);

@@ -14,10 +14,16 @@
 // then the type's table, sized to its blueprint count. Index-based queries
 // walk the tables from the start (initialisation and menus only).
 //
-// A type read again replaces the old one whole, so pointers to blueprints of
-// a replaced type become invalid. Parents are linked within one type at the
-// end of that type's record; a parent arriving in a later chunk is found
-// only when the type is read again.
+// Each blueprint belongs to the resource bank current when it was read. A
+// type read again with the same bank replaces that bank's blueprints (and,
+// when no other bank added to the type, the type whole), so pointers to them
+// become invalid. A type read with another bank gains that bank's
+// blueprints beside the ones it holds: a key it holds already keeps its
+// blueprint (the new one is dropped with a console line), curves join its
+// store (the first curve of a hash stays). A destroyed bank takes its
+// blueprints; the type goes with the last bank that added to it, its curves
+// with it. Parents are linked within one type at the end of each record
+// and again after a bank's blueprints go.
 //
 // Threads: loading and lookups must not overlap (nothing is locked); once
 // loaded, any thread may look up. The graph stores carry their own locks.
@@ -58,15 +64,28 @@ public:
         Tolva_Blueprint* const* ppxBlueprint = m_xBlueprints.Find(uHash);
         return ppxBlueprint ? *ppxBlueprint : nullptr;
     }
-    // The resource bank slot that was current when the type was created
-    // (-1: none); the type goes when that bank is destroyed.
-    int GetResourceBankIndex() const { return m_iResourceBankIndex; }
-    void SetResourceBankIndex(int iBankIndex) { m_iResourceBankIndex = iBankIndex; }
+    // The resource banks whose data made or added to the type (slot -1: data
+    // read with no current bank). The type goes with the last of them.
+    bool HasResourceBank(int iBankIndex) const { return (m_uBankMask & BankBit(iBankIndex)) != 0; }
+    void AddResourceBank(int iBankIndex) { m_uBankMask |= BankBit(iBankIndex); }
+    void RemoveResourceBank(int iBankIndex) { m_uBankMask &= ~BankBit(iBankIndex); }
+    bool HasOtherResourceBank(int iBankIndex) const { return (m_uBankMask & ~BankBit(iBankIndex)) != 0; }
+    // Inserts a blueprint brought by that bank (buckets made when there are
+    // none); false, changing nothing, when the key is held or memory is out.
+    bool AddBlueprint(unsigned int uKey, Tolva_Blueprint* pxBlueprint, int iBankIndex);
+    // Destroys the blueprints that bank brought; the number destroyed.
+    unsigned int DestroyBlueprintsOfResourceBank(int iBankIndex);
 
 private:
+    // Bit 0 stands for slot -1, bit n + 1 for slot n.
+    static unsigned long long BankBit(int iBankIndex)
+    {
+        return (iBankIndex >= -1 && iBankIndex < 63) ? 1ull << (iBankIndex + 1) : 0ull;
+    }
+
     BlueprintTable m_xBlueprints; // no buckets until the reader sizes it
     Tolva_Graph_Store m_xGraphStore;
-    int m_iResourceBankIndex = -1;
+    unsigned long long m_uBankMask = 0;
 };
 
 typedef Tolva_Collection_HashTable<unsigned int, Tolva_BlueprintType*> Tolva_BlueprintTypeTable;
@@ -186,10 +205,12 @@ public:
     static Tolva_BlueprintType* CreateType(unsigned int uTypeHash);
     // Removes and destroys a type with its blueprints; false when absent.
     static bool DestroyType(unsigned int uTypeHash);
-    // Destroys every type created while that resource bank slot was current:
-    // a type read with a level goes with the level's bank, so that the next
-    // load of the level starts from no type instead of replacing a leftover
-    // one. The resource system calls this when it destroys a bank.
+    // Destroys the blueprints read while that resource bank slot was current,
+    // and the types no other bank added to: a type read with a level goes
+    // with the level's bank, so that the next load of the level starts from
+    // no type instead of replacing a leftover one, while the blueprints
+    // other banks brought to it stay findable. The resource system calls
+    // this when it destroys a bank.
     static void DestroyTypesOfResourceBank(int iBankIndex);
 
     static Tolva_BlueprintTypeTable s_xBlueprintTypes;

@@ -2,20 +2,12 @@
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/DLC/Tolva_DLC_System.h"
 
 #include <memory>
-
-namespace Tolva_Chunk_ExtraBlueprint_Local
-{
-namespace
-{
-// A type read only through extra blueprints has no buckets yet.
-constexpr unsigned int kuFirstBuckets = 16;
-} // namespace
-} // namespace Tolva_Chunk_ExtraBlueprint_Local
 
 bool Tolva_Chunk_ExtraBlueprint::ReadFromChunkStream(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
@@ -36,11 +28,12 @@ bool Tolva_Chunk_ExtraBlueprint::ReadFromChunkStream(Tolva_Chunk_Header const& r
         return false;
     }
     unsigned int const uHash = pxBlueprint->GetHashID();
-    Tolva_BlueprintType::BlueprintTable& rxTable = pxType->GetBlueprints();
-    if (!pxType->FindBlueprint(uHash) &&
-        (rxTable.GetBucketCount() || rxTable.AllocateBuckets(Tolva_Chunk_ExtraBlueprint_Local::kuFirstBuckets)) &&
-        rxTable.Insert(uHash, pxBlueprint.get()))
+    int const iBank = Tolva_Resource_System::GetCurrentResourceBankIndex();
+    if (!pxType->FindBlueprint(uHash) && pxType->AddBlueprint(uHash, pxBlueprint.get(), iBank))
+    {
+        pxType->AddResourceBank(iBank);
         pxBlueprint.release()->EstablishLinkage(uTypeHash, false);
+    }
     Tolva_DLC_System::Project_AddResourceHashToLastFile(uHash);
     return true;
 }

@@ -2,7 +2,8 @@
 // "DLCG" extra blueprint (v0): u32 blueprint type hash, then one blueprint
 // record. The blueprint joins its type's table under its own hash and is
 // linked to its parents; one whose hash the table holds already, or whose
-// type is unknown, is dropped. For a known type the game's downloadable
+// type is unknown, is dropped. It belongs to the current resource bank and
+// goes with it. For a known type the game's downloadable
 // content bookkeeping records the blueprint hash
 // (Tolva_DLC_System::Project_AddResourceHashToLastFile). Later versions are
 // passed over and count as handled. Registered by Tolva_Blueprint_System.

@@ -210,6 +210,71 @@ TEST_F(Tolva_Blueprint_SystemTest, TypesGoWithTheirResourceBankAndAReloadIsClean
     EXPECT_TRUE(Tolva_Blueprint_System::TypeExists(kuLevels));
 }
 
+// Two banks add to one type: each bank's blueprints go with it, the others'
+// stay findable (relinked: a parent that left is let go), a key the type
+// holds keeps its first blueprint, a bank reading again replaces only its
+// own share, and the type goes with its last bank, in either unload order.
+TEST_F(Tolva_Blueprint_SystemTest, BanksSharingATypeKeepEachOthersBlueprints)
+{
+    constexpr unsigned int kuBanks[2] = {Tolva_GetHashID("Front"), Tolva_GetHashID("Game")};
+    struct Entry
+    {
+        unsigned int uHash, uParent;
+        int iValue;
+    };
+    auto ReadItems = [](std::vector<Entry> const& rxEntries) {
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        xOut << 3u << 1 << kuItems << static_cast<int>(rxEntries.size());
+        for (Entry const& rxEntry : rxEntries)
+        {
+            xOut << rxEntry.uHash;
+            WriteBlueprint(xOut, rxEntry.uHash, rxEntry.uParent, 1u, rxEntry.iValue);
+        }
+        xOut << 0u;
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(ReadSystem(Bytes_(xOut), false));
+        return testing::internal::GetCapturedStdout();
+    };
+    auto Value = [](unsigned int uHash) {
+        Tolva_Blueprint const* pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(kuItems, uHash);
+        return pxBlueprint ? pxBlueprint->GetParameterAsInt(1u, -1) : -2;
+    };
+    for (unsigned int uFirstToGo = 0; uFirstToGo < 2; ++uFirstToGo)
+    {
+        SCOPED_TRACE(uFirstToGo);
+        Tolva_Resource_System::Initialise();
+        ASSERT_TRUE(Tolva_Resource_System::CreateResourceBank(kuBanks[0], "Front", 2));
+        ReadItems({{10u, 0u, 1}, {11u, 10u, 2}});
+        ASSERT_TRUE(Tolva_Resource_System::CreateResourceBank(kuBanks[1], "Game", 2));
+        std::string const xJoin = ReadItems({{20u, 0u, 3}, {21u, 10u, 4}, {10u, 0u, 9}});
+        EXPECT_NE(std::string::npos, xJoin.find("from another bank")) << xJoin;
+        EXPECT_EQ(std::string::npos, xJoin.find("read again")) << xJoin;
+        // The game bank reads again: its own share is replaced, the front end's kept.
+        EXPECT_NE(std::string::npos, ReadItems({{20u, 0u, 5}, {21u, 10u, 4}}).find("read again"));
+        EXPECT_EQ(4u, Tolva_Blueprint_System::GetNumBlueprintsInType(kuItems));
+        EXPECT_EQ(1, Value(10u));
+        EXPECT_EQ(5, Value(20u));
+        EXPECT_TRUE(Tolva_Blueprint_System::GetBlueprintByHashID(kuItems, 21u)->IsChildOf(kuItems, 10u, true));
+
+        EXPECT_TRUE(Tolva_Resource_System::DestroyResourceBank(kuBanks[uFirstToGo]));
+        ASSERT_TRUE(Tolva_Blueprint_System::TypeExists(kuItems));
+        std::set<unsigned int> xLeft;
+        for (unsigned int u = 0; u < Tolva_Blueprint_System::GetNumBlueprintsInType(kuItems); ++u)
+            xLeft.insert(Tolva_Blueprint_System::GetBlueprintByIndex(kuItems, u)->GetHashID());
+        EXPECT_EQ(uFirstToGo == 0 ? std::set<unsigned int>({20u, 21u}) : std::set<unsigned int>({10u, 11u}), xLeft);
+        if (uFirstToGo == 0)
+        {
+            EXPECT_EQ(4, Value(21u));
+            EXPECT_FALSE(Tolva_Blueprint_System::GetBlueprintByHashID(kuItems, 21u)->IsChildOf(kuItems, 10u, true));
+        }
+        EXPECT_EQ(uFirstToGo == 0 ? -2 : 2, Value(11u));
+
+        EXPECT_TRUE(Tolva_Resource_System::DestroyResourceBank(kuBanks[1 - uFirstToGo]));
+        EXPECT_FALSE(Tolva_Blueprint_System::TypeExists(kuItems));
+        Tolva_Resource_System::Shutdown();
+    }
+}
+
 TEST_F(Tolva_Blueprint_SystemTest, ParentsLinkWithinATypeAndCyclesAreBroken)
 {
     Tolva_Chunk_Memory_Stream xOut(64u);

@@ -2,6 +2,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ExtraBlueprint.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
@@ -63,5 +64,28 @@ TEST_F(Tolva_Chunk_ExtraBlueprintTest, BlueprintsJoinAKnownTypeOnceAndLinkToThei
     EXPECT_EQ(pxChild->GetParent(), Tolva_Blueprint_System::GetBlueprintByHashID(kuType, 0x10));
     EXPECT_EQ(Tolva_Blueprint_System::GetNumBlueprintsInType(kuType), 2u);
     EXPECT_FALSE(Tolva_Blueprint_System::TypeExists(0xDEADu));
+}
+
+// An extra blueprint belongs to the bank current when it was read: it goes
+// with that bank, while the type stays with the bank that made it.
+TEST_F(Tolva_Chunk_ExtraBlueprintTest, AnExtraBlueprintGoesWithItsOwnBank)
+{
+    constexpr unsigned int kuTypeBank = Tolva_GetHashID("Types");
+    constexpr unsigned int kuExtraBank = Tolva_GetHashID("Extras");
+    Tolva_Resource_System::Initialise();
+    ASSERT_TRUE(Tolva_Resource_System::CreateResourceBank(kuTypeBank, "Types", 2));
+    Tolva_Blueprint_System::CreateType(kuType);
+    ASSERT_TRUE(Tolva_Resource_System::CreateResourceBank(kuExtraBank, "Extras", 2));
+    ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_ExtraBlueprint::Create(rxOut, kuType, Blueprint(0x10, 0, 1.0f));
+    }));
+    ASSERT_TRUE(Tolva_Blueprint_System::GetBlueprintByHashID(kuType, 0x10));
+
+    EXPECT_TRUE(Tolva_Resource_System::DestroyResourceBank(kuExtraBank));
+    EXPECT_TRUE(Tolva_Blueprint_System::TypeExists(kuType));
+    EXPECT_EQ(Tolva_Blueprint_System::GetNumBlueprintsInType(kuType), 0u);
+    EXPECT_TRUE(Tolva_Resource_System::DestroyResourceBank(kuTypeBank));
+    EXPECT_FALSE(Tolva_Blueprint_System::TypeExists(kuType));
+    Tolva_Resource_System::Shutdown();
 }
 } // namespace tolva_chunk_extrablueprint_test
