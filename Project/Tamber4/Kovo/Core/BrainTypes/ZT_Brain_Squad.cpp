@@ -75,10 +75,10 @@ bool ZT_Brain_Squad::CanPlaySquadReactionBehaviour(int iReaction) const
 
 bool ZT_Brain_Squad::StartSquadReactionBehaviour(int iReaction)
 {
-    if (!CanPlaySquadReactionBehaviour(iReaction) || !m_apxReactions[iReaction])
+    if (!CanPlaySquadReactionBehaviour(iReaction) || !ReactionBehaviour(iReaction))
         return false;
-    if (m_iCurrentReaction != SQUAD_REACTION_NONE && m_apxReactions[m_iCurrentReaction])
-        m_apxReactions[m_iCurrentReaction]->DoDeactivate();
+    if (m_iCurrentReaction != SQUAD_REACTION_NONE && ReactionBehaviour(m_iCurrentReaction))
+        ReactionBehaviour(m_iCurrentReaction)->DoDeactivate();
     m_iCurrentReaction = iReaction;
     return true;
 }
@@ -108,7 +108,7 @@ bool ZT_Brain_Squad::CanOwnerUpdate() const
 
 void ZT_Brain_Squad::EndReaction()
 {
-    if (Kovo_Behaviour* const pxReaction = m_apxReactions[m_iCurrentReaction])
+    if (Kovo_Behaviour* const pxReaction = ReactionBehaviour(m_iCurrentReaction))
     {
         pxReaction->DoDeactivate();
         ZT_Squad_BrainNeighbours::Get().ForgetCurrentBehaviour(GetOwnerGuid(), pxReaction);
@@ -129,8 +129,8 @@ void ZT_Brain_Squad::DoPerFrameUpdate(float fTimeStep)
     }
     if (m_iCurrentReaction == SQUAD_REACTION_NONE)
         Kovo_Brain::DoPerFrameUpdate(fTimeStep);
-    else if (CanOwnerUpdate() && m_apxReactions[m_iCurrentReaction])
-        m_apxReactions[m_iCurrentReaction]->DoPerFrameUpdate(fTimeStep);
+    else if (CanOwnerUpdate() && ReactionBehaviour(m_iCurrentReaction))
+        ReactionBehaviour(m_iCurrentReaction)->DoPerFrameUpdate(fTimeStep);
 }
 
 void ZT_Brain_Squad::UpdateBehaviours(float fTimeStep)
@@ -146,7 +146,7 @@ void ZT_Brain_Squad::UpdateBehaviours(float fTimeStep)
 
 void ZT_Brain_Squad::UpdateSquadReactionBehaviour(float fTimeStep)
 {
-    Kovo_Behaviour* const pxReaction = m_apxReactions[m_iCurrentReaction];
+    Kovo_Behaviour* const pxReaction = ReactionBehaviour(m_iCurrentReaction);
     Kovo_Behaviour* const pxTree = GetTopBehaviour();
     if (!pxReaction)
     {

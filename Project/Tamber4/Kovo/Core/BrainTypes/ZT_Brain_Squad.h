@@ -85,6 +85,11 @@ private:
     bool CanOwnerUpdate() const;
 
     int m_iCurrentReaction = SQUAD_REACTION_NONE;
+    // The reaction's behaviour (null for none or one not made).
+    Kovo_Behaviour* ReactionBehaviour(int iReaction) const
+    {
+        return iReaction == SQUAD_REACTION_SURPRISE ? m_apxReactions[SQUAD_REACTION_SURPRISE] : nullptr;
+    }
     Kovo_Behaviour* m_apxReactions[SQUAD_REACTION_NONE] = {}; // owned
     unsigned int m_uCurrentTreeHash = 0;
 };

@@ -249,7 +249,9 @@ TEST(Kovo_Project_BrainLook, AimLimitFlinchAndDressingAngle)
         EXPECT_EQ(Brain::ShouldFlinch(xFacts, Tolva_Vector_3(rxCase.fDistance, 0.0f, 0.0f), Heading(-90.0f), fAngle), rxCase.bFlinches)
             << rxCase.szName;
         if (rxCase.bFlinches)
+        {
             EXPECT_NEAR(fAngle, -90.0f * kfDegree, 1e-5f);
+        }
     }
 
     // The dressing angle goes to the client half as 0x813E with its 4 bytes;

@@ -111,10 +111,14 @@ TEST_F(Kovo_Project_System_SoundsTest, AFullMaskSoundMasksAllButTwoTypesForItsTi
         unsigned int const uID = Register(5, rxCase.uType);
         EXPECT_EQ(Entries(), uBefore + (rxCase.bKept ? 1 : 0));
         if (!rxCase.bKept)
+        {
             EXPECT_EQ(uID, 0xFFFFFFFFu);
+        }
         ASSERT_EQ(m_xWorld.m_axTests.size(), rxCase.uVisualKind ? 1u : 0u);
         if (rxCase.uVisualKind)
+        {
             EXPECT_EQ(m_xWorld.m_axTests[0].uKind, rxCase.uVisualKind);
+        }
     }
     // Past the time-out the timer stops at 60 and sounds pass again.
     Tolva_TimersTestAccess::SetGameTime(0.15f);

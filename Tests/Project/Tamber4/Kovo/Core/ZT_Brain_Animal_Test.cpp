@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-namespace
+namespace zt_brain_animal_test
 {
 struct FakeAnimal final : Kovo_Brain_OwnerInterface
 {
@@ -41,7 +41,6 @@ protected:
     FakeAnimal m_xOwner;
     ZT_Brain_Animal m_xBrain{&m_xOwner};
 };
-} // namespace
 
 TEST_F(ZT_Brain_AnimalTest, AThreatOnTheAnimalMovesOneMetreOff)
 {
@@ -150,3 +149,4 @@ TEST_F(ZT_Brain_AnimalTest, TheRecordKeepsTheStateAndRefusesDamage)
         EXPECT_EQ(xBad.GetAlertState(), ZT_Brain_Animal::ANIMAL_RELAXED);
     }
 }
+} // namespace zt_brain_animal_test

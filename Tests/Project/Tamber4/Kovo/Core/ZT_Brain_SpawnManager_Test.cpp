@@ -12,7 +12,7 @@
 
 #include <vector>
 
-namespace
+namespace zt_brain_spawnmanager_test
 {
 struct FakeSpawnManager final : ZT_SpawnManager_BrainNeighbours, Kovo_Brain_OwnerInterface
 {
@@ -25,7 +25,6 @@ struct FakeSpawnManager final : ZT_SpawnManager_BrainNeighbours, Kovo_Brain_Owne
     }
     unsigned int GetOwnerGuid() const override { return 31; }
 };
-} // namespace
 
 TEST(ZT_Brain_SpawnManagerTest, TheEntitysModePicksTheSpawningTree)
 {
@@ -94,3 +93,4 @@ TEST(ZT_Brain_SpawnManagerTest, OnlyVersion1000IsRead)
     EXPECT_EQ(xOther.GetInitialTreeHash(), 0u) << "the brain is left as it was";
     EXPECT_EQ(xIn.GetPosition(), 4u);
 }
+} // namespace zt_brain_spawnmanager_test

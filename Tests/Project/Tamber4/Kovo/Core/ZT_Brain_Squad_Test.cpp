@@ -12,7 +12,7 @@
 
 #include <vector>
 
-namespace
+namespace zt_brain_squad_test
 {
 struct FakeSquad final : ZT_Squad_BrainNeighbours, Kovo_Brain_OwnerInterface
 {
@@ -64,7 +64,6 @@ protected:
     FakeSquad m_xSquad;
     ZT_Brain_Squad* m_pxBrain = nullptr;
 };
-} // namespace
 
 TEST_F(ZT_Brain_SquadTest, TheSurprisePausesTheGoalTreeUntilItFinishes)
 {
@@ -177,3 +176,4 @@ TEST_F(ZT_Brain_SquadTest, TheRecordKeepsTheRunningReaction)
         EXPECT_EQ(xBad.GetCurrentReaction(), ZT_Brain_Squad::SQUAD_REACTION_NONE);
     }
 }
+} // namespace zt_brain_squad_test

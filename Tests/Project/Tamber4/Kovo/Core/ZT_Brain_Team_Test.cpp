@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace zt_brain_team_test
 {
 // The goals the fake hands out: the brain only passes their pointers on.
 struct FakeGoal
@@ -107,7 +107,6 @@ protected:
     }
     FakeTeams m_xTeams;
 };
-} // namespace
 
 TEST_F(ZT_Brain_TeamTest, TheAxisBrainMakesItsGoalsForTheLobbysPlayers)
 {
@@ -269,6 +268,9 @@ TEST_F(ZT_Brain_TeamTest, TheRecordKeepsTheRuntimeGoalsAndRefusesDamage)
         EXPECT_TRUE(xBrain.GetRuntimeGoals().empty());
         EXPECT_FALSE(xBrain.GoalsLoaded());
         if (rxCase.iGoodReads == 2)
+        {
             EXPECT_EQ(m_xTeams.uDestroyed - uDestroyedBefore, 2u) << "the goals read before the fault are deleted";
+        }
     }
 }
+} // namespace zt_brain_team_test
