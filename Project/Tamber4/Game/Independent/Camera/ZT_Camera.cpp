@@ -73,6 +73,17 @@ void ZT_Camera_Neighbours::SetFSFXValue(unsigned int uEffect, float fValue, floa
     ZT_Core::SetFSFXValue(uEffect, fValue, fFadeTime);
 }
 
+unsigned int ZT_Camera_Neighbours::GetRequestedCameraType(ZT_ClientEntity_Actor const& rxActor)
+{
+    int const iType = rxActor.GetRequestedCameraType();
+    return iType > 0 ? static_cast<unsigned int>(iType) : 0u;
+}
+
+void ZT_Camera_Neighbours::RequestCameraType(ZT_ClientEntity_Actor& rxActor, unsigned int uType)
+{
+    rxActor.RequestCameraType(static_cast<int>(uType));
+}
+
 ZT_Camera_Neighbours& ZT_Camera_Neighbours::Get()
 {
     static ZT_Camera_Neighbours s_xNeutral;

@@ -46,8 +46,10 @@ public:
 
     virtual ~ZT_Camera_Neighbours() = default;
 
-    virtual unsigned int GetRequestedCameraType(ZT_ClientEntity_Actor const&) { return 0; }
-    virtual void RequestCameraType(ZT_ClientEntity_Actor&, unsigned int) {}
+    // The actor's requested camera type and its requests (by default the
+    // client actor's own field).
+    virtual unsigned int GetRequestedCameraType(ZT_ClientEntity_Actor const& rxActor);
+    virtual void RequestCameraType(ZT_ClientEntity_Actor& rxActor, unsigned int uType);
     virtual ActorState GetActorState(ZT_ClientEntity_Actor const&) { return ActorState(); }
     virtual bool IsGrappleKilling(ZT_ClientEntity_Actor const&) { return false; }
     // The move-tests handler's emerged position; false without a handler
