@@ -52,19 +52,6 @@ constexpr int kiBodyRigChest = 9;
 constexpr int kiBodyRigHand = 25;
 constexpr unsigned int kuMenuPages = 34;
 
-float* FreqPercentage(unsigned int u)
-{
-    float* const apf[4] = {&ZT_Melee_Kill_Camera::s_fFreqLowestPercentage, &ZT_Melee_Kill_Camera::s_fFreqLowPercentage,
-                           &ZT_Melee_Kill_Camera::s_fFreqNormalPercentage, &ZT_Melee_Kill_Camera::s_fFreqHighPercentage};
-    return apf[u];
-}
-float* FreqTime(unsigned int u)
-{
-    float* const apf[4] = {&ZT_Melee_Kill_Camera::s_fFreqLowestTime, &ZT_Melee_Kill_Camera::s_fFreqLowTime,
-                           &ZT_Melee_Kill_Camera::s_fFreqNormalTime, &ZT_Melee_Kill_Camera::s_fFreqHighTime};
-    return apf[u];
-}
-
 Tolva_Blueprint const* FindMelee(unsigned int uHash)
 {
     return uHash ? Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Melee_Kill_Camera::kuMeleeBlueprintType, uHash) : nullptr;
@@ -97,19 +84,32 @@ Tolva_Vector_3 PhasePoint(Tolva_Vector_3 const& rxV, Tolva_Vector_3 const& rxD, 
     return xP;
 }
 
-// The variant blueprint the type blueprint names under the variant's name.
-Tolva_Blueprint const* FindCurrentVariant()
-{
-    Tolva_Blueprint const* const pxType = FindMelee(ZT_Melee_Kill_Camera::s_uCurrentTypeBPHash);
-    return pxType ? FindMelee(pxType->GetParameterAsHash(ZT_Melee_Kill_Camera::s_uCurrentVariantBPHash, 0)) : nullptr;
-}
-
 bool HasLocalPlayer() { return ZT_Player_Manager::GetLocalPlayer() != nullptr; }
 unsigned int FrequencyOption() { return ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().m_uMeleeKillCamFrequency; }
 } // namespace
 } // namespace ZT_Melee_Kill_Camera_Local
 
 using namespace ZT_Melee_Kill_Camera_Local;
+
+float* ZT_Melee_Kill_Camera::FreqPercentage(unsigned int u)
+{
+    float* const apf[4] = {&s_fFreqLowestPercentage, &s_fFreqLowPercentage, &s_fFreqNormalPercentage, &s_fFreqHighPercentage};
+    return apf[u];
+}
+
+float* ZT_Melee_Kill_Camera::FreqTime(unsigned int u)
+{
+    float* const apf[4] = {&s_fFreqLowestTime, &s_fFreqLowTime, &s_fFreqNormalTime, &s_fFreqHighTime};
+    return apf[u];
+}
+
+// The variant blueprint the type blueprint names under the variant's name.
+Tolva_Blueprint const* ZT_Melee_Kill_Camera::FindCurrentVariant()
+{
+    Tolva_Blueprint const* const pxType = ZT_Melee_Kill_Camera_Local::FindMelee(s_uCurrentTypeBPHash);
+    return pxType ? ZT_Melee_Kill_Camera_Local::FindMelee(pxType->GetParameterAsHash(s_uCurrentVariantBPHash, 0)) : nullptr;
+}
+
 
 void ZT_Melee_Kill_Camera::InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint)
 {

@@ -42,30 +42,25 @@ public:
     static constexpr float kfPathBox = 0.5f;
     static constexpr float kfPhaseBox = 0.1f;
 
-    static inline int s_eInitialMeleeType = kiTypeNone;
-    static inline int s_eInitialMeleeVariant = kiVariantNone;
-    static inline unsigned int s_uCurrentTypeBPHash = 0;
-    static inline unsigned int s_uCurrentVariantBPHash = 0;
-    static inline bool s_bRunScriptOnly = false;
-    static inline bool s_bIsRemoteCamera = false;
-    static inline bool s_bSpecialType = false;
-    static inline bool s_bForceSafeVariant = false;
-    static inline unsigned int s_uSpecialTypeFocusActorGuid = kuNoGuid;
-    static inline float s_fCurrentTimeScale = 1.0f;
-    static inline float s_fLastMeleeTime = 0.0f;
-    static inline float s_fLastSpecialMeleeTime = -1.0f;
-    static inline float s_fSpecialMeleeMinRepeatTime = 20.0f;
-    // Frequency pairs: percentage, seconds since the last melee.
-    static inline float s_fFreqLowestPercentage = 10.0f;
-    static inline float s_fFreqLowestTime = 20.0f;
-    static inline float s_fFreqLowPercentage = 30.0f;
-    static inline float s_fFreqLowTime = 10.0f;
-    static inline float s_fFreqNormalPercentage = 60.0f;
-    static inline float s_fFreqNormalTime = 5.0f;
-    static inline float s_fFreqHighPercentage = 80.0f;
-    static inline float s_fFreqHighTime = 1.0f;
-    static inline bool s_bMeleeVariantOverride = false;
-    static inline unsigned int s_uMeleeCurVariantOverride = 0;
+    // The set-up the local player's melee response made, and the time
+    // scale the game core follows while the camera runs.
+    static int GetInitialMeleeType() { return s_eInitialMeleeType; }
+    static int GetInitialMeleeVariant() { return s_eInitialMeleeVariant; }
+    static unsigned int GetCurrentVariantBPHash() { return s_uCurrentVariantBPHash; }
+    static bool IsRunScriptOnly() { return s_bRunScriptOnly; }
+    static float GetCurrentTimeScale() { return s_fCurrentTimeScale; }
+    // Tests: the set-up cleared, the time scale and the last melee's time.
+    static void Test_Reset()
+    {
+        s_eInitialMeleeType = kiTypeNone;
+        s_eInitialMeleeVariant = kiVariantNone;
+        s_bRunScriptOnly = s_bSpecialType = false;
+        s_fCurrentTimeScale = 1.0f;
+        s_fLastMeleeTime = 0.0f;
+    }
+    static void Test_SetCurrentTimeScale(float fScale) { s_fCurrentTimeScale = fScale; }
+    static void Test_SetLastMeleeTime(float fTime) { s_fLastMeleeTime = fTime; }
+    static void Test_SetRunScriptOnly(bool bScriptOnly) { s_bRunScriptOnly = bScriptOnly; }
 
     // The values one phase blueprint gives.
     struct Phase
@@ -176,6 +171,33 @@ public:
     static unsigned int CountNumbered(Tolva_Blueprint const& rxBlueprint, unsigned int uPrefix);
 
 private:
+    static float* FreqPercentage(unsigned int u);
+    static float* FreqTime(unsigned int u);
+    static Tolva_Blueprint const* FindCurrentVariant();
+    static inline int s_eInitialMeleeType = kiTypeNone;
+    static inline int s_eInitialMeleeVariant = kiVariantNone;
+    static inline unsigned int s_uCurrentTypeBPHash = 0;
+    static inline unsigned int s_uCurrentVariantBPHash = 0;
+    static inline bool s_bRunScriptOnly = false;
+    static inline bool s_bIsRemoteCamera = false;
+    static inline bool s_bSpecialType = false;
+    static inline bool s_bForceSafeVariant = false;
+    static inline unsigned int s_uSpecialTypeFocusActorGuid = kuNoGuid;
+    static inline float s_fCurrentTimeScale = 1.0f;
+    static inline float s_fLastMeleeTime = 0.0f;
+    static inline float s_fLastSpecialMeleeTime = -1.0f;
+    static inline float s_fSpecialMeleeMinRepeatTime = 20.0f;
+    // Frequency pairs: percentage, seconds since the last melee.
+    static inline float s_fFreqLowestPercentage = 10.0f;
+    static inline float s_fFreqLowestTime = 20.0f;
+    static inline float s_fFreqLowPercentage = 30.0f;
+    static inline float s_fFreqLowTime = 10.0f;
+    static inline float s_fFreqNormalPercentage = 60.0f;
+    static inline float s_fFreqNormalTime = 5.0f;
+    static inline float s_fFreqHighPercentage = 80.0f;
+    static inline float s_fFreqHighTime = 1.0f;
+    static inline bool s_bMeleeVariantOverride = false;
+    static inline unsigned int s_uMeleeCurVariantOverride = 0;
     bool BeginWithVictim(ZT_ClientEntity_Actor const& rxVictim);
     void InitialisePhases();
     void HandleInitialCameraDirection();

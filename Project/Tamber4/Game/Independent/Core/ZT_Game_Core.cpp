@@ -124,8 +124,8 @@ float ZT_Game_Core::ComputeGameTimeScale()
         fScale = s_fCutsceneTimeScale;
     else if (ZT_BulletCam2::s_fBulletCamTimeScale < 1.0f)
         fScale = ZT_BulletCam2::s_fBulletCamTimeScale;
-    else if (ZT_Melee_Kill_Camera::s_fCurrentTimeScale < 1.0f)
-        fScale = ZT_Melee_Kill_Camera::s_fCurrentTimeScale;
+    else if (ZT_Melee_Kill_Camera::GetCurrentTimeScale() < 1.0f)
+        fScale = ZT_Melee_Kill_Camera::GetCurrentTimeScale();
     else if (Tolva_Render::GetNumCutscenesControllingCamera() == 0)
     {
         fScale = s_pxPlayer ? s_pxPlayer->GetEmptyLungTimeScale() : 1.0f;

@@ -122,11 +122,7 @@ protected:
     }
     static void ResetStatics()
     {
-        ZT_Melee_Kill_Camera::s_eInitialMeleeType = ZT_Melee_Kill_Camera::kiTypeNone;
-        ZT_Melee_Kill_Camera::s_eInitialMeleeVariant = ZT_Melee_Kill_Camera::kiVariantNone;
-        ZT_Melee_Kill_Camera::s_bRunScriptOnly = ZT_Melee_Kill_Camera::s_bSpecialType = false;
-        ZT_Melee_Kill_Camera::s_fCurrentTimeScale = 1.0f;
-        ZT_Melee_Kill_Camera::s_fLastMeleeTime = 0.0f;
+        ZT_Melee_Kill_Camera::Test_Reset();
     }
     Tolva_Blueprint& Make(char const* szName)
     {
@@ -192,7 +188,7 @@ TEST_F(ZT_MeleeKillCamera, HowOftenAMeleeIsFilmed)
     {
         ruOption = rxCase.uOption;
         ZT_Multiplayer_Game::SetCOOPGame(rxCase.bCoop);
-        ZT_Melee_Kill_Camera::s_fLastMeleeTime = 10.0f;
+        ZT_Melee_Kill_Camera::Test_SetLastMeleeTime(10.0f);
         Tolva_TimersTestAccess::SetLocalScaledTime(10.0f + rxCase.fSinceLast);
         int iShown = 0;
         for (int i = 0; i < 1000; ++i)
@@ -226,7 +222,7 @@ TEST_F(ZT_MeleeKillCamera, TheVariantDraw)
     for (int i = 0; i < 3000; ++i)
     {
         ZT_Melee_Kill_Camera::SetInitialTypeAndVariant(2, 1, false, true, false);
-        unsigned int const uPicked = ZT_Melee_Kill_Camera::s_uCurrentVariantBPHash;
+        unsigned int const uPicked = ZT_Melee_Kill_Camera::GetCurrentVariantBPHash();
         aiSeen[uPicked == uBase ? 0 : uPicked == H("Variant_02.Alternative00") ? 1 : uPicked == H("Variant_02.Alternative01") ? 2 : 0]++;
         ASSERT_TRUE(uPicked == uBase || uPicked == H("Variant_02.Alternative00") || uPicked == H("Variant_02.Alternative01"));
     }
@@ -236,8 +232,8 @@ TEST_F(ZT_MeleeKillCamera, TheVariantDraw)
         EXPECT_LT(iSeen, 1100);
     }
     ZT_Melee_Kill_Camera::SetInitialTypeAndVariant(2, 1, true, false, false);
-    EXPECT_EQ(H("Variant_02.Safe"), ZT_Melee_Kill_Camera::s_uCurrentVariantBPHash);
-    EXPECT_TRUE(ZT_Melee_Kill_Camera::s_bRunScriptOnly);
+    EXPECT_EQ(H("Variant_02.Safe"), ZT_Melee_Kill_Camera::GetCurrentVariantBPHash());
+    EXPECT_TRUE(ZT_Melee_Kill_Camera::IsRunScriptOnly());
 
     Tolva_Blueprint& rxMany = Make("Many");
     for (unsigned int u = 0; u < 120; ++u)
@@ -263,17 +259,17 @@ TEST_F(ZT_MeleeKillCamera, BeginNeedsRoomUnlessAlwaysPlay)
         if (rxCase.bAlways)
             AddBool(rxVariant, kuAlwaysPlay, true);
         EXPECT_EQ(rxCase.bFilmed, Begin()) << rxCase.bWalled << rxCase.bAlways;
-        EXPECT_EQ(!rxCase.bFilmed, ZT_Melee_Kill_Camera::s_bRunScriptOnly);
+        EXPECT_EQ(!rxCase.bFilmed, ZT_Melee_Kill_Camera::IsRunScriptOnly());
         EXPECT_EQ(kuVictim, m_xCamera.GetVictimGuid());
         EXPECT_EQ(1u, m_xCamera.GetPhaseCount());
         EXPECT_EQ(rxCase.bFilmed, m_xCamera.IsMixerPresetQueued());
         m_xCamera.End();
-        EXPECT_EQ(ZT_Melee_Kill_Camera::kiTypeNone, ZT_Melee_Kill_Camera::s_eInitialMeleeType);
+        EXPECT_EQ(ZT_Melee_Kill_Camera::kiTypeNone, ZT_Melee_Kill_Camera::GetInitialMeleeType());
     }
     ZT_Melee_Kill_Camera::SetInitialTypeAndVariant(2, 3, false, true, false); // Variant_04: none
     EXPECT_FALSE(m_xCamera.BeginUsing(kuAttacker, kuVictim));
-    EXPECT_EQ(ZT_Melee_Kill_Camera::kiTypeNone, ZT_Melee_Kill_Camera::s_eInitialMeleeType);
-    EXPECT_EQ(ZT_Melee_Kill_Camera::kiVariantNone, ZT_Melee_Kill_Camera::s_eInitialMeleeVariant);
+    EXPECT_EQ(ZT_Melee_Kill_Camera::kiTypeNone, ZT_Melee_Kill_Camera::GetInitialMeleeType());
+    EXPECT_EQ(ZT_Melee_Kill_Camera::kiVariantNone, ZT_Melee_Kill_Camera::GetInitialMeleeVariant());
 }
 
 // A phase in time-out mode of 2 s triggers the next when its clock reaches
@@ -290,16 +286,16 @@ TEST_F(ZT_MeleeKillCamera, ATimeOutTriggersTheNextPhase)
         m_xCamera.UpdateOffsetPositions(*m_pxAttacker);
         m_xCamera.UpdateCameraPositions(*m_pxAttacker);
         EXPECT_EQ(1u, m_xCamera.GetPhaseCount());
-        EXPECT_FLOAT_EQ(fScale, ZT_Melee_Kill_Camera::s_fCurrentTimeScale);
+        EXPECT_FLOAT_EQ(fScale, ZT_Melee_Kill_Camera::GetCurrentTimeScale());
     }
     m_xCamera.UpdateOffsetPositions(*m_pxAttacker);
     EXPECT_EQ(2u, m_xCamera.GetPhaseCount());
     EXPECT_FLOAT_EQ(0.0f, m_xCamera.GetPhaseClock());
     EXPECT_FLOAT_EQ(1.0f, m_xCamera.GetTargetTimeScale());
 
-    ZT_Melee_Kill_Camera::s_bRunScriptOnly = true;
+    ZT_Melee_Kill_Camera::Test_SetRunScriptOnly(true);
     m_xCamera.HandlePhaseTrigger();
-    EXPECT_EQ(ZT_Melee_Kill_Camera::kiTypeNone, ZT_Melee_Kill_Camera::s_eInitialMeleeType);
+    EXPECT_EQ(ZT_Melee_Kill_Camera::kiTypeNone, ZT_Melee_Kill_Camera::GetInitialMeleeType());
     ASSERT_EQ(1u, m_xWorld.m_auReports.size());
     EXPECT_EQ(2u, m_xWorld.m_auReports[0].uPhases);
 }
@@ -339,24 +335,24 @@ TEST_F(ZT_MeleeKillCamera, PhaseValues)
 TEST_F(ZT_MeleeKillCamera, ASecondEndCleansUpAndReports)
 {
     ASSERT_TRUE(Begin());
-    ZT_Melee_Kill_Camera::s_fCurrentTimeScale = 0.3f;
+    ZT_Melee_Kill_Camera::Test_SetCurrentTimeScale(0.3f);
     m_xCamera.EndMeleeCamera();
     EXPECT_TRUE(m_xCamera.IsEndingRequested());
     EXPECT_TRUE(m_xCamera.CanEnd());
-    EXPECT_TRUE(ZT_Melee_Kill_Camera::s_bRunScriptOnly);
+    EXPECT_TRUE(ZT_Melee_Kill_Camera::IsRunScriptOnly());
     m_xCamera.End();
     EXPECT_FALSE(m_xCamera.IsEndingRequested());
     EXPECT_TRUE(m_xWorld.m_auReports.empty());
-    EXPECT_EQ(2, ZT_Melee_Kill_Camera::s_eInitialMeleeType);
+    EXPECT_EQ(2, ZT_Melee_Kill_Camera::GetInitialMeleeType());
     m_xCamera.End();
     ASSERT_EQ(1u, m_xWorld.m_auReports.size());
     EXPECT_EQ(kuAttacker, m_xWorld.m_auReports[0].uAttacker);
     EXPECT_EQ(kuVictim, m_xWorld.m_auReports[0].uVictim);
     EXPECT_EQ(H("Back"), m_xWorld.m_auReports[0].uType);
-    EXPECT_EQ(ZT_Melee_Kill_Camera::kiTypeNone, ZT_Melee_Kill_Camera::s_eInitialMeleeType);
-    EXPECT_EQ(ZT_Melee_Kill_Camera::kiVariantNone, ZT_Melee_Kill_Camera::s_eInitialMeleeVariant);
-    EXPECT_EQ(1.0f, ZT_Melee_Kill_Camera::s_fCurrentTimeScale);
-    EXPECT_FALSE(ZT_Melee_Kill_Camera::s_bRunScriptOnly);
+    EXPECT_EQ(ZT_Melee_Kill_Camera::kiTypeNone, ZT_Melee_Kill_Camera::GetInitialMeleeType());
+    EXPECT_EQ(ZT_Melee_Kill_Camera::kiVariantNone, ZT_Melee_Kill_Camera::GetInitialMeleeVariant());
+    EXPECT_EQ(1.0f, ZT_Melee_Kill_Camera::GetCurrentTimeScale());
+    EXPECT_FALSE(ZT_Melee_Kill_Camera::IsRunScriptOnly());
     EXPECT_EQ((std::vector<unsigned int>{ZT_Melee_Kill_Camera::kuMixerPreset, ~ZT_Melee_Kill_Camera::kuMixerPreset}),
               m_xWorld.m_auMixer);
     m_xCamera.End();
@@ -387,7 +383,7 @@ TEST_F(ZT_MeleeKillCamera, TheHandlersTypeNineFilmsTheSetUpMelee)
     xHandler.BlendToCameraType(CAMERA_THIRDPERSON, false);
     EXPECT_EQ(CAMERA_THIRDPERSON, xHandler.GetNextCameraType());
     EXPECT_EQ(1u, m_xWorld.m_auReports.size());
-    EXPECT_EQ(ZT_Melee_Kill_Camera::kiTypeNone, ZT_Melee_Kill_Camera::s_eInitialMeleeType);
+    EXPECT_EQ(ZT_Melee_Kill_Camera::kiTypeNone, ZT_Melee_Kill_Camera::GetInitialMeleeType());
 }
 
 // The local player's actor without a melee target ends a script-only melee
@@ -410,7 +406,7 @@ TEST_F(ZT_MeleeKillCamera, TheActorEndsAScriptOnlySetUp)
     {
         ZT_Melee_Kill_Camera::SetInitialTypeAndVariant(2, 0, false, rxCase.bPlayCamera, false);
         xDefault.EndMeleeKillCamera(*m_pxAttacker);
-        EXPECT_EQ(rxCase.iTypeAfter, ZT_Melee_Kill_Camera::s_eInitialMeleeType) << rxCase.bPlayCamera;
+        EXPECT_EQ(rxCase.iTypeAfter, ZT_Melee_Kill_Camera::GetInitialMeleeType()) << rxCase.bPlayCamera;
         ResetStatics();
     }
     ZT_Player_Manager::DestroyLocalPlayer();

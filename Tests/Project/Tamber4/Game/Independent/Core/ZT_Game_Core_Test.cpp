@@ -61,7 +61,7 @@ protected:
         ZT_Settings::Test_Reset();
         ZT_SaveGame::Test_Reset();
         ZT_BulletCam2::s_fBulletCamTimeScale = 1.0f;
-        ZT_Melee_Kill_Camera::s_fCurrentTimeScale = 1.0f;
+        ZT_Melee_Kill_Camera::Test_SetCurrentTimeScale(1.0f);
         ZT_Actor_RadialMenuHandler::s_fTimescaleMultiplier = 1.0f;
         Tolva_Render::Test_SetNumCutscenesControllingCamera(0);
     }
@@ -164,7 +164,7 @@ TEST_F(ZT_Game_CoreTest, TimeScaleTakesTheFirstSourceThatRulesThenTheMultiplierA
         ZT_Game_Core::SetPaused(rxCase.bPaused);
         ZT_Game_Core::SetCutsceneTimeScale(rxCase.fCutscene, false);
         ZT_BulletCam2::s_fBulletCamTimeScale = rxCase.fBullet;
-        ZT_Melee_Kill_Camera::s_fCurrentTimeScale = rxCase.fMelee;
+        ZT_Melee_Kill_Camera::Test_SetCurrentTimeScale(rxCase.fMelee);
         m_xPlayer.SetEmptyLungTimeScale(rxCase.fLung);
         ZT_Actor_RadialMenuHandler::s_fTimescaleMultiplier = rxCase.fRadial;
         ZT_Settings::s_bIsSinglePlayer = rxCase.bSinglePlayer;

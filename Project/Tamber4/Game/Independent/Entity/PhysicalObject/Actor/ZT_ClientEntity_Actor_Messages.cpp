@@ -1015,7 +1015,7 @@ void ZT_ClientEntity_Actor::StartMeleeAction(unsigned char const* pucResponse, u
         return;
     // The kill camera takes its first melee's type and variant, and whether
     // it is filmed.
-    if (ZT_Melee_Kill_Camera::s_eInitialMeleeType == ZT_Melee_Kill_Camera::kiTypeNone)
+    if (ZT_Melee_Kill_Camera::GetInitialMeleeType() == ZT_Melee_Kill_Camera::kiTypeNone)
         ZT_Melee_Kill_Camera::SetInitialTypeAndVariant(static_cast<int>(uType), static_cast<int>(ReadU32(pucResponse, 28)),
                                                        m_bNonLethalMelee, ZT_Melee_Kill_Camera::ShouldShow(), false);
     RequestCameraType(9);

@@ -261,7 +261,7 @@ void ZT_ClientEntity_Actor::UpdateMovementSpeedEventsAndOther()
 
 void ZT_ClientActor_FrameNeighbours::EndMeleeKillCamera(ZT_ClientEntity_Actor&)
 {
-    if (!ZT_Melee_Kill_Camera::s_bRunScriptOnly || ZT_Melee_Kill_Camera::s_eInitialMeleeType == ZT_Melee_Kill_Camera::kiTypeNone)
+    if (!ZT_Melee_Kill_Camera::IsRunScriptOnly() || ZT_Melee_Kill_Camera::GetInitialMeleeType() == ZT_Melee_Kill_Camera::kiTypeNone)
         return;
     ZT_Player* const pxPlayer = ZT_Player_Manager::GetLocalPlayer();
     if (ZT_Camera_Handler* const pxHandler = pxPlayer ? pxPlayer->GetCameraHandler() : nullptr)
