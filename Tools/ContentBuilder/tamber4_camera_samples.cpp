@@ -16,6 +16,9 @@ namespace Tamber4_CameraSamples
 {
 namespace
 {
+// The melee kill camera's "normal" frequency percentage.
+constexpr unsigned int kuMeleeNormalPercentageParam = 0x77EFF1AFu;
+
 void AddFloat(Tolva_Blueprint& rxBP, unsigned int uHash, float fValue)
 {
     Tolva_Value xValue;
@@ -96,6 +99,10 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
             AddSet(*pxCamera, "Crouch", 1.1f, 1.0f);
             AddSet(*pxCamera, "Prone", 0.5f, 0.9f);
         }
+        // The sample's melee is filmed at the profile's default frequency:
+        // its "normal" share is every melee.
+        if (u == CAMERA_MELEE_KILL)
+            AddFloat(*pxCamera, kuMeleeNormalPercentageParam, 100.0f);
         pxType->GetBlueprints().Insert(uHash, pxCamera);
     }
     // The player body rig's stance settings (its yaw-flip times), of the

@@ -206,6 +206,43 @@ TEST_F(ZT_MeleeKillCamera, HowOftenAMeleeIsFilmed)
     Tolva_Environment_System::Shutdown();
 }
 
+// The camera blueprint's pairs replace the defaults: with "normal" at 100 %
+// every melee 5 s after the last is filmed, one 3 s after still none.
+TEST_F(ZT_MeleeKillCamera, TheCameraBlueprintsFrequencyPairs)
+{
+    constexpr unsigned int kuNormalPercentage = 0x77EFF1AFu;
+    ZT_Player_Manager::Test_Reset();
+    Tolva_Environment_System::Initialise();
+    ASSERT_NE(nullptr, ZT_Player_Manager::CreateLocalPlayer());
+    unsigned int& ruOption = ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().m_uMeleeKillCamFrequency;
+    unsigned int const uSaved = ruOption;
+    ruOption = 3;
+    auto CountShown = [](float fSinceLast) {
+        ZT_Melee_Kill_Camera::Test_SetLastMeleeTime(10.0f);
+        Tolva_TimersTestAccess::SetLocalScaledTime(10.0f + fSinceLast);
+        int iShown = 0;
+        for (int i = 0; i < 1000; ++i)
+            iShown += ZT_Melee_Kill_Camera::ShouldShow() ? 1 : 0;
+        return iShown;
+    };
+    Tolva_Blueprint xAlways;
+    Add(xAlways, kuNormalPercentage, 100.0f);
+    m_xCamera.InitialiseFromBlueprint(xAlways);
+    EXPECT_EQ(1000, CountShown(5.0f));
+    EXPECT_EQ(0, CountShown(3.0f));
+    Tolva_Blueprint xDefault;
+    Add(xDefault, kuNormalPercentage, 60.0f);
+    m_xCamera.InitialiseFromBlueprint(xDefault);
+    int const iShown = CountShown(5.0f);
+    EXPECT_GE(iShown, 560);
+    EXPECT_LE(iShown, 640);
+    ruOption = uSaved;
+    ZT_Player_Manager::DestroyLocalPlayer();
+    ZT_Player_Manager::Test_Reset();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    Tolva_Environment_System::Shutdown();
+}
+
 // Two alternatives and the base variant are each drawn a third of the time;
 // ".Safe" is the base of the draw when asked; a lookup of numbered names
 // stops at 99 however many the blueprint has.
