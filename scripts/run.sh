@@ -35,7 +35,8 @@ echo "== running tamber4"
 # the master), the touch script holds the use button (the strip over the
 # fire button) while the mine and then, at the let-go, the spike at the
 # wire's far end are laid (the console's lines of each pair stand in for
-# the animation's release; the line's placements), and after the melee
+# the animation's release; the line's placements; once the mine is down
+# those lines show the ghosts and the wire between them), and after the melee
 # readies the grenade, holds the use button to aim it and throws it along
 # its aiming arc (the console line printing the arc's points and landing
 # stands in for the let-go; the line's throws). The host also drives the

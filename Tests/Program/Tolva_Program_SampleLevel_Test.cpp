@@ -1075,11 +1075,12 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheSoldierAndThePlayerEachThrowAGrenadeAn
     EXPECT_EQ(uPlacements, 2u);
     // The player's grenade is thrown from its own client copy, which shows
     // the aiming arc while the use button holds it; once its mine is laid
-    // that copy shows the spike's ghost.
+    // that copy shows the laid mine's ghost and the spike's with the wire
+    // between them.
     unsigned int uArcs = 0, uGhosts = 0;
     for (std::string const& rxLine : s_xRun.axEquipAidLines)
     {
-        uGhosts += rxLine.rfind("Sample.Equip: character 5515 place (ghost", 0) == 0 ? 1u : 0u;
+        uGhosts += rxLine == "Sample.Equip: character 5515 place (ghost and its wire)" ? 1u : 0u;
         unsigned int uPoints = 0;
         if (std::sscanf(rxLine.c_str(), "Sample.Equip: character 5515 throw (arc of %u points", &uPoints) != 1)
             continue;

@@ -29,12 +29,13 @@ constexpr unsigned int kuDefaultAmmo = 0xDA90BA63u;
 constexpr unsigned int kuOffHand = 0xA3B01E5Eu;       // held in the off hand
 constexpr unsigned int kuWiredTrap = 0x3A2F9EB5u;     // "Placeable.IsWiredTrap"
 constexpr unsigned int kuMaxWireLength = 0xC3CF9BC2u; // "Placeable.MaxWireLength"
+// A wired trap's wire model (the item's own blueprint names it).
+constexpr unsigned int kuWireModel = 0xD3A4E3BDu;
 // The item's visible types (five in a row), the blueprint type that holds
-// them and what they name: the model, the wire's model, a spike's mark.
+// them and what they name: the model, a spike's mark.
 constexpr unsigned int kuVisibleTypes = 0xB6BCC2D4u;
 constexpr unsigned int kuVisibleTypeBlueprintType = 0xF36E87CBu;
 constexpr unsigned int kuVisibleSkin = 0x0035E57Du;
-constexpr unsigned int kuVisibleWireModel = 0xD3A4E3BDu;
 constexpr unsigned int kuVisibleSpike = 0xC6C4C4A2u;
 constexpr unsigned int kuWireMineVisible = Tolva_GetHashID("kit_wire_mine_visible");
 constexpr unsigned int kuWireMineSpikeVisible = Tolva_GetHashID("kit_wire_mine_spike_visible");
@@ -203,7 +204,9 @@ void WriteItems(Tolva_Chunk_Stream& out)
     // A hold shows the ghost of the next part, the let-go lays it.
     Set(rxWireMine, kuHeldState, static_cast<int>(ZT_ITEMSTATE_HOLD));
     Set(rxWireMine, kuReleasedState, static_cast<int>(ZT_ITEMSTATE_PLACE));
-    // Its parts as they show: the mine (with its wire) and the spike.
+    // Its parts as they show: the mine and the spike; the wire between them
+    // takes the character kit's helmet model (as the parts do, below).
+    Set(rxWireMine, kuWireModel, Tolva_GetHashID(Tamber4_CharacterKitSamples::kszHelmetModel));
     Set(rxWireMine, kuVisibleTypes, kuWireMineVisible);
     Set(rxWireMine, kuVisibleTypes + 1, kuWireMineSpikeVisible);
     Set(Item(rxType, kuMedkit, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_MEDKIT, 8, ZT_ITEMCOMPONENT_MEDICAL), kuMaxQuantity, 2);
@@ -263,10 +266,8 @@ void WriteSlotsAndGroups(Tolva_Chunk_Stream& out)
     rxVisible.GetBlueprints().AllocateBuckets(4);
     Tolva_Blueprint& rxMine = Add(rxVisible, kuWireMineVisible);
     Set(rxMine, kuVisibleSkin, uModel);
-    Set(rxMine, kuVisibleWireModel, uModel);
     Tolva_Blueprint& rxSpike = Add(rxVisible, kuWireMineSpikeVisible);
     Set(rxSpike, kuVisibleSkin, uModel);
-    Set(rxSpike, kuVisibleWireModel, uModel);
     Set(rxSpike, kuVisibleSpike, true);
     Tolva_Chunk_Blueprints::Create(out, kuVisibleTypeBlueprintType);
     Tolva_Blueprint_System::DestroyType(kuVisibleTypeBlueprintType);

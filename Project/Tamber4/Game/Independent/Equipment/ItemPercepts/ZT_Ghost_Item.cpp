@@ -132,6 +132,9 @@ void ZT_Ghost_Item_Tripmine::Update()
     m_xWireOrientation = GetOrientation();
     m_pxWire->SetPositionAndOrientation(m_xWireAnchor, m_xWireOrientation);
     m_pxWire->DeprecatedAnimationUpdate(ZT_Ghost_Item_Local::kfFrameStep, true);
+    // The percept hides the wire after each render: each update that moves
+    // it shows it again, so the wire draws every frame its ghost follows.
+    m_bWireVisible = true;
 }
 
 void ZT_Ghost_Item_Tripmine::Render()

@@ -87,7 +87,8 @@ public:
     // marker (else the given place), its far end on this ghost.
     void CreateWire(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, ZT_Ghost_Item const* pxPrevious);
     void Update() override;
-    // Only the wire, and only while it is marked visible.
+    // Only the wire, and only while it is marked visible (each update with a
+    // wire marks it so).
     void Render() override;
     void SetAlbedoModifier(Tolva_Animation const*, unsigned int, Tolva_RGBA&) const override {}
     // This ghost's wire marker, else its position.

@@ -449,6 +449,13 @@ void ZT_ActiveItem_Placeable::SetupNextTripminePart()
     ZT_ActiveType_Placeable const* pxType = GetPlaceableType();
     if (!pxType || pxType->m_uUnsignedA == 0 || !m_pxPercept)
         return;
+    if (IsWiredTrap() && !m_bPlaceExited)
+    {
+        // The first step's mine went down without a ghost of its own: it gets
+        // one where it was laid, so that the next part's wire starts there.
+        m_pxPercept->CreateGhostTripmine();
+        m_pxPercept->UpdateCurrentTrap(m_xGhostPosition, m_xGhostOrientation);
+    }
     CalculateGhostPosAndOri();
     if (IsWiredTrap())
     {

@@ -622,6 +622,7 @@ TEST_F(ZT_ActiveItemPartsTest, TripmineChainEnds)
     for (Case const& rxCase : axCases)
     {
         m_xHolder.Clear();
+        m_xNeighbours.m_xLog.clear();
         Item& rxMine = Make(rxCase.m_bInfinite ? kuEndlessTrip : kuTripmine, CLIENT_MASTER, rxCase.m_uQuantity);
         m_xHolder.m_pxUseUp = rxCase.m_bInfinite ? nullptr : &rxMine;
         rxMine.RequestUsageInput(ZT_USAGEINPUT_HELD);
@@ -635,6 +636,9 @@ TEST_F(ZT_ActiveItemPartsTest, TripmineChainEnds)
         Run(rxMine, 3);
         ASSERT_EQ(rxMine.GetState(), ZT_ITEMSTATE_HOLD); // the mine is down
         EXPECT_TRUE(m_xHolder.m_xQueued.empty());        // nothing is sent before the spike
+        // The laid mine gets its ghost, then the spike's ghost and the wire
+        // between them follow.
+        EXPECT_EQ(std::count(m_xNeighbours.m_xLog.begin(), m_xNeighbours.m_xLog.end(), "tripmine ghost"), 2) << rxCase.m_bInfinite;
         EXPECT_TRUE(Placeable(rxMine).HasAnchor());
         EXPECT_TRUE(Placeable(rxMine).ShouldHandleInput(ZT_USAGEINPUT_TAPPED));
         rxMine.ForceRequestState(ZT_ITEMSTATE_PLACE);

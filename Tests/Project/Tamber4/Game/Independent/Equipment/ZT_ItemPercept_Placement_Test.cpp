@@ -178,6 +178,17 @@ TEST_F(ZT_ItemPerceptPlacementTest, WiredTrapGhostChain)
     rxPercept.UpdateCurrentTrap(At(4.0f), Tolva_Matrix_3x3());
     EXPECT_FLOAT_EQ(rxPercept.GetTripmineGhost()->GetPosition().x, 4.0f);
     EXPECT_FLOAT_EQ(rxPercept.GetGhost()->GetPosition().x, 1.0f) << "the placed part's ghost stays";
+    // Every frame the next part follows, the placed part's ghost and the wire
+    // draw (rendering hides the wire until the next update).
+    for (int iFrame = 0; iFrame < 2; ++iFrame)
+    {
+        Tolva_Animation_System::Test_Reset();
+        rxPercept.UpdateCurrentTrap(At(4.0f), Tolva_Matrix_3x3());
+        rxPercept.Render(true);
+        ASSERT_EQ(Tolva_Animation_System::GetNumRenderListEntries(), 2u) << "frame " << iFrame;
+        EXPECT_EQ(Tolva_Animation_System::GetRenderListAnimation(1), rxPercept.GetTripmineGhost()->GetWireAnimation());
+        EXPECT_FALSE(rxPercept.GetTripmineGhost()->IsWireVisible());
+    }
 
     // The third part begins at the second.
     rxPercept.CreateGhostTripmine();
