@@ -61,7 +61,9 @@ public:
     static constexpr unsigned int kuNumMenuPages = 34;
 
     // 1 while the camera does not slow the game down.
-    static inline float s_fBulletCamTimeScale = 1.0f;
+    static float GetBulletCamTimeScale() { return s_fBulletCamTimeScale; }
+    // Tests: a scale as given (no lower bound).
+    static void Test_SetTimeScale(float fScale) { s_fBulletCamTimeScale = fScale; }
     // The published scale, never below 0.00001.
     static void ApplyTimeScale(float fScale) { s_fBulletCamTimeScale = fScale > kfMinTimeScale ? fScale : kfMinTimeScale; }
     static void RestoreTimeScale() { s_fBulletCamTimeScale = 1.0f; }
@@ -192,6 +194,7 @@ public:
     void SetMainTrackingPath(ZT_Tracking_Camera_Path const* pxPath) { m_pxMainTrackingPath = pxPath; }
 
 private:
+    static inline float s_fBulletCamTimeScale = 1.0f;
     // The sender's records of the sequence (ZT_BulletCam2_Sync.cpp); false
     // when the message could not be sent.
     bool SendSynchronisation();

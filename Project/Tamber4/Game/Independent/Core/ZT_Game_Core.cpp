@@ -122,8 +122,8 @@ float ZT_Game_Core::ComputeGameTimeScale()
     float fScale = 1.0f;
     if (s_fCutsceneTimeScale >= 0.0f)
         fScale = s_fCutsceneTimeScale;
-    else if (ZT_BulletCam2::s_fBulletCamTimeScale < 1.0f)
-        fScale = ZT_BulletCam2::s_fBulletCamTimeScale;
+    else if (ZT_BulletCam2::GetBulletCamTimeScale() < 1.0f)
+        fScale = ZT_BulletCam2::GetBulletCamTimeScale();
     else if (ZT_Melee_Kill_Camera::GetCurrentTimeScale() < 1.0f)
         fScale = ZT_Melee_Kill_Camera::GetCurrentTimeScale();
     else if (Tolva_Render::GetNumCutscenesControllingCamera() == 0)

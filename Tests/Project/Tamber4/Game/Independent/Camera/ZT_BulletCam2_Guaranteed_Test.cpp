@@ -345,7 +345,7 @@ TEST_F(ZT_BulletCam2Guaranteed, ViewFirerPlaysFromTheMuzzleAndMirrorsByRevalidat
     ASSERT_EQ(1u, m_xNeighbours.m_auFlashes.size());
     EXPECT_EQ(7u ^ 0x200u, m_xNeighbours.m_auFlashes[0]);
     EXPECT_TRUE(pxSection->Update(0.5f, 0.1f));
-    EXPECT_EQ(0.25f, ZT_BulletCam2::s_fBulletCamTimeScale);
+    EXPECT_EQ(0.25f, ZT_BulletCam2::GetBulletCamTimeScale());
     // Half way: the bullet 1 m out from the muzzle, the camera 2.5 m off the
     // anchor on -x, looking at the target.
     Tolva_Vector_3 xBullet, xDirection, xCamera, xLook;
@@ -1547,7 +1547,7 @@ TEST_F(ZT_BulletCam2Sync, AnOversizedSequenceIsNotSentAndStopsTheFirersCamera)
     EXPECT_FALSE(xFirer.TryInitialise(axHeavy.data(), 31, 7, 3, 0, true, 0.0f));
     EXPECT_FALSE(xFirer.IsActive());
     EXPECT_FALSE(xFirer.GetLastReport().bValidated);
-    EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
+    EXPECT_EQ(1.0f, ZT_BulletCam2::GetBulletCamTimeScale());
     // A sequence that fits is sent and plays.
     std::vector<ZT_Ballistics_PathNodeExtended> axLight = Shot(4, 1);
     ASSERT_TRUE(xFirer.TryInitialise(axLight.data(), 4, 7, 3, 0, true, 0.0f));
@@ -1634,7 +1634,7 @@ TEST_F(ZT_BulletCam2Sync, TheStartRequestDrawsTheViewFirerUnlessTheFirerIsProne)
             xCamera.Update();
         EXPECT_FALSE(xCamera.IsActive());
         EXPECT_TRUE(xCamera.GetLastReport().bValidated);
-        EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
+        EXPECT_EQ(1.0f, ZT_BulletCam2::GetBulletCamTimeScale());
     }
     Tolva_Timers::Test_Reset();
 }

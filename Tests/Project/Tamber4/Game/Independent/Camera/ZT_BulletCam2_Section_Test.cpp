@@ -276,10 +276,10 @@ TEST_F(ZT_BulletCam2Sections, StartPathCopyAndTimeScale)
     for (Case const& rxCase : {Case{0.0f, 0.00001f}, Case{-1.0f, 0.00001f}, Case{0.25f, 0.25f}})
     {
         ZT_BulletCam2::ApplyTimeScale(rxCase.fIn);
-        EXPECT_EQ(rxCase.fOut, ZT_BulletCam2::s_fBulletCamTimeScale);
+        EXPECT_EQ(rxCase.fOut, ZT_BulletCam2::GetBulletCamTimeScale());
     }
     ZT_BulletCam2::RestoreTimeScale();
-    EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
+    EXPECT_EQ(1.0f, ZT_BulletCam2::GetBulletCamTimeScale());
 }
 
 TEST_F(ZT_BulletCam2Sections, TimeScaleCurveAndProgressTimer)
@@ -379,7 +379,7 @@ TEST_F(ZT_BulletCam2Sections, SectionDistanceViewOffsetsAndZeroDuration)
     ZT_BulletCam2_Guaranteed_Section* const pxSlow = ZT_BulletCam2_Guaranteed_Section::Create(rxSlow);
     ASSERT_TRUE(pxSlow && pxSlow->Initialise(&m_xCamera, rxSlow, 2, false));
     EXPECT_TRUE(pxSlow->Update(0.5f, 0.1f));
-    EXPECT_NEAR(0.1f, ZT_BulletCam2::s_fBulletCamTimeScale, 1e-6f);
+    EXPECT_NEAR(0.1f, ZT_BulletCam2::GetBulletCamTimeScale(), 1e-6f);
     delete pxSlow;
     delete pxSection;
 }
@@ -783,7 +783,7 @@ TEST_F(ZT_BulletCam2Start, SectionsPerVictimStartupAndPlayToTheEnd)
     std::vector<ZT_Ballistics_PathNodeExtended> axNone = Shot({500}, false);
     EXPECT_FALSE(m_xCamera.TryInitialise(axNone.data(), 2, 7, 1, 0, false, 50.0f));
     EXPECT_FALSE(m_xCamera.IsActive());
-    EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
+    EXPECT_EQ(1.0f, ZT_BulletCam2::GetBulletCamTimeScale());
     EXPECT_FALSE(m_xCamera.GetLastReport().bValidated);
 
     // Two hits on one victim and one on another: a startup section, then
@@ -804,15 +804,15 @@ TEST_F(ZT_BulletCam2Start, SectionsPerVictimStartupAndPlayToTheEnd)
     // down validated with the scale back at 1.
     Tolva_TimersTestAccess::SetFrameTime(0.25f);
     m_xCamera.Update();
-    EXPECT_NEAR(0.5f, ZT_BulletCam2::s_fBulletCamTimeScale, 1e-6f);
+    EXPECT_NEAR(0.5f, ZT_BulletCam2::GetBulletCamTimeScale(), 1e-6f);
     for (int i = 0; i < 4; ++i)
         m_xCamera.Update();
     EXPECT_EQ(1u, m_xCamera.GetCurrentSectionIndex());
-    EXPECT_NEAR(0.2f, ZT_BulletCam2::s_fBulletCamTimeScale, 1e-6f);
+    EXPECT_NEAR(0.2f, ZT_BulletCam2::GetBulletCamTimeScale(), 1e-6f);
     for (int i = 0; i < 20 && m_xCamera.IsActive(); ++i)
         m_xCamera.Update();
     EXPECT_FALSE(m_xCamera.IsActive());
-    EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
+    EXPECT_EQ(1.0f, ZT_BulletCam2::GetBulletCamTimeScale());
     EXPECT_TRUE(m_xCamera.GetLastReport().bValidated);
     EXPECT_EQ(3u, m_xCamera.GetLastReport().uNumPhases);
     EXPECT_EQ(55, m_xCamera.GetLastReport().iScore);
@@ -860,7 +860,7 @@ TEST_F(ZT_BulletCam2Start, SingleNodeHasNoStartupAndReportsATrap)
     EXPECT_TRUE(m_xCamera.GetLastReport().bTrap);
     ASSERT_EQ(1u, m_xNeighbours.m_axReports.size());
     EXPECT_TRUE(m_xNeighbours.m_axReports[0].bTrap);
-    EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
+    EXPECT_EQ(1.0f, ZT_BulletCam2::GetBulletCamTimeScale());
 }
 
 // While it plays the camera holds the x-ray textures, the overlay and the
@@ -969,7 +969,7 @@ TEST_F(ZT_BulletCam2Start, LocalPlayerOwnsItAndAnswersTheWideViewQuestion)
     EXPECT_EQ(L"1", axLines.back());
     // The player's going cancels the sequence and its question.
     ZT_Player_Manager::DestroyLocalPlayer();
-    EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
+    EXPECT_EQ(1.0f, ZT_BulletCam2::GetBulletCamTimeScale());
     EXPECT_FALSE(Tolva_CommandConsole::CmdExists(L"ZT.BulletCam.SupportsWideFOV"));
     ZT_Player_Manager::Test_Reset();
     ZT_Game_Core::SetLocalPlayer(nullptr);

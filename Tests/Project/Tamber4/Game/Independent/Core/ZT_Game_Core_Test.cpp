@@ -60,7 +60,7 @@ protected:
         ZT_Game_Core::Test_Reset();
         ZT_Settings::Test_Reset();
         ZT_SaveGame::Test_Reset();
-        ZT_BulletCam2::s_fBulletCamTimeScale = 1.0f;
+        ZT_BulletCam2::Test_SetTimeScale(1.0f);
         ZT_Melee_Kill_Camera::Test_SetCurrentTimeScale(1.0f);
         ZT_Actor_RadialMenuHandler::s_fTimescaleMultiplier = 1.0f;
         Tolva_Render::Test_SetNumCutscenesControllingCamera(0);
@@ -163,7 +163,7 @@ TEST_F(ZT_Game_CoreTest, TimeScaleTakesTheFirstSourceThatRulesThenTheMultiplierA
     {
         ZT_Game_Core::SetPaused(rxCase.bPaused);
         ZT_Game_Core::SetCutsceneTimeScale(rxCase.fCutscene, false);
-        ZT_BulletCam2::s_fBulletCamTimeScale = rxCase.fBullet;
+        ZT_BulletCam2::Test_SetTimeScale(rxCase.fBullet);
         ZT_Melee_Kill_Camera::Test_SetCurrentTimeScale(rxCase.fMelee);
         m_xPlayer.SetEmptyLungTimeScale(rxCase.fLung);
         ZT_Actor_RadialMenuHandler::s_fTimescaleMultiplier = rxCase.fRadial;
