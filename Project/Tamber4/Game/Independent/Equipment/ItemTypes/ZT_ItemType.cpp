@@ -204,6 +204,14 @@ Tolva_Blueprint const* ZT_ItemType::GetBlueprint() const
     return m_uBaseTypeID ? Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ItemType_Local::kuItemBlueprintType, m_uBaseTypeID) : nullptr;
 }
 
+// The game record's zoom byte between the weapon switches and the
+// round-by-round reload switch: the one the difficulty's empty-lung zoom
+// option sets.
+bool ZT_ItemType_Neighbours::UseAuthenticZoom() const
+{
+    return ZT_Settings::s_xGame.m_bEmptyLungZoom;
+}
+
 bool ZT_ItemType::IsValidForPlayerSlot(unsigned int uPlayerSlot) const
 {
     if (m_iPlayerSlotRestriction == 0 || uPlayerSlot == 2)

@@ -92,13 +92,14 @@ class ZT_ItemType;
 // gives it (by default the server actor's skin selection over the owner's
 // blueprint: its head skin, or its body skin when the head set gives none;
 // 0 without a blueprint or bodyset) and the game setting that chooses the
-// optical items' authentic zoom set (off).
+// optical items' authentic zoom set (by default the current game's
+// empty-lung zoom switch, the zoom switch the difficulty binds).
 class ZT_ItemType_Neighbours
 {
 public:
     virtual ~ZT_ItemType_Neighbours() = default;
     virtual unsigned int GetOwnerBodysetHead(ZT_SubstitutionContext const& rxContext) const;
-    virtual bool UseAuthenticZoom() const { return false; }
+    virtual bool UseAuthenticZoom() const;
 };
 
 class ZT_ItemType_Upgrade

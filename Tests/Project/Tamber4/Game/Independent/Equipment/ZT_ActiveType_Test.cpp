@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeInitialiser.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 
 #include <gtest/gtest.h>
@@ -153,5 +154,31 @@ TEST_F(ZT_ActiveTypeTest, OpticalZoomAndRanges)
     EXPECT_EQ(xFlat.GetOptical()->GetNumZoomLevels(), 5u);
     for (unsigned int u = 1; u < 5; ++u)
         EXPECT_FLOAT_EQ(xFlat.GetOptical()->GetZoomLevel(u), 0.0f) << u;
+}
+// The game's empty-lung zoom switch chooses the authentic set in every
+// accessor; the authentic limits and count default to the normal ones.
+TEST_F(ZT_ActiveTypeTest, AuthenticZoomSetFollowsTheGameSwitch)
+{
+    Tolva_Blueprint& rxScope = Item(0x402u, ZT_ITEMCOMPONENT_OPTICAL);
+    Set(rxScope, 0x96C0A2EDu, 40.0f); // widest
+    Set(rxScope, 0x96C0A1FFu, 10.0f); // narrowest
+    Set(rxScope, 0x3967CEF4u, 3);     // levels
+    Set(rxScope, 0x3967CEB2u, 25.0f); // level 1 view
+    Set(rxScope, 0x8791356Eu, 20.0f); // authentic narrowest
+    Set(rxScope, 0x13107423u, 2);     // authentic levels
+    ZT_ActiveType xScope;
+    Build(xScope, rxScope);
+    ZT_ActiveType_Optical const& rxO = *xScope.GetOptical();
+    bool const bWas = ZT_Settings::s_xGame.m_bEmptyLungZoom;
+    ZT_Settings::s_xGame.m_bEmptyLungZoom = false;
+    EXPECT_FLOAT_EQ(rxO.GetZoomMax(), 10.0f);
+    EXPECT_EQ(rxO.GetNumZoomLevels(), 3u);
+    EXPECT_FLOAT_EQ(rxO.GetZoomLevel(1), 0.5f);
+    ZT_Settings::s_xGame.m_bEmptyLungZoom = true;
+    EXPECT_FLOAT_EQ(rxO.GetZoomMin(), 40.0f);
+    EXPECT_FLOAT_EQ(rxO.GetZoomMax(), 20.0f);
+    EXPECT_EQ(rxO.GetNumZoomLevels(), 2u);
+    EXPECT_FLOAT_EQ(rxO.GetZoomLevel(1), 0.75f); // 1 - (25 - 20) / (40 - 20)
+    ZT_Settings::s_xGame.m_bEmptyLungZoom = bWas;
 }
 } // namespace zt_activetype_test
