@@ -364,6 +364,12 @@ public:
     float GetLayerWeight() const { return m_fLayerWeight; }
     float GetVisibleAimingChangeTime() const { return m_fVisibleAimingTime; }
     unsigned int GetLastCreatedEntityGuid() const override { return m_uLastCreatedEntity; }
+    void SetLastCreatedEntityGuid(unsigned int uGuid) override { m_uLastCreatedEntity = uGuid; }
+    bool ReadAdjustedAimDirection(Tolva_Vector_3& rxAim) const override
+    {
+        rxAim = m_xAdjustedAim;
+        return true;
+    }
     void SetProjectileTarget(Tolva_Vector_3 const& xTarget)
     {
         m_xProjectileTarget = xTarget;

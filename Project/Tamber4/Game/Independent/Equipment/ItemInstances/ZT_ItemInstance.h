@@ -42,6 +42,7 @@ class ZT_ActiveType_Firearm;
 class ZT_AmmoType;
 class ZT_EntityDamage_RequestVictim;
 class ZT_ActiveItem_Holder;
+class ZT_ItemInstance_Projectile_Neighbours;
 class ZT_Equipment_System;
 struct ZT_Ballistics_PathNodeExtended;
 struct ZT_Bullet_ServerActorFacts;
@@ -330,9 +331,16 @@ public:
     bool UnpackData(Tolva_BitUnpacker& rxUnpacker) override;
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_PROJECTILE; }
     unsigned int SyncType() const override { return SYNC_SERVER_MASTER | SYNC_CLIENT_MASTER | SYNC_SERVER_SLAVE; }
-    // On the server, a hand throw creates the projectile (true when one was
-    // made); elsewhere nothing is done (true).
+    // Sending: the launch from the item (aim, spread, gravity and apex, the
+    // spawn values, the AI's target, the projectile type).
+    void ReadFromActiveItem(ZT_ActiveItem& rxItem, bool bSending) override;
+    // On the server the projectile is created (true when one was made; a
+    // launcher's start pulled back to what blocks it, a player's projectile
+    // swept out from the eyes) and the item spends a round or is used up; a
+    // master client's firearm spends a round and the use is reported.
     bool DoProcess() override;
+    // Null: the default.
+    static void SetNeighbours(ZT_ItemInstance_Projectile_Neighbours const* pxNeighbours);
     Data m_xData;
 
 protected:

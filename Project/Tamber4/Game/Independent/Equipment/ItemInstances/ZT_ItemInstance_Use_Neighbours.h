@@ -15,6 +15,11 @@
 // Threads: main thread only (the equipment system's instance processing).
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+// The analytics event xITEM_USED (category "Game") naming the item type by its
+// blueprint (unknown without one): what the item sound's, placement's and
+// launch's default neighbours report.
+void ZT_ReportItemUsed(unsigned int uItemType);
+
 class ZT_ItemInstance_Health_Neighbours
 {
 public:

@@ -139,7 +139,9 @@ void ZT_ItemInstance_Sound_Neighbours::PlayEvent(unsigned int uEvent, Tolva_Vect
                                         1.0f);
 }
 
-void ZT_ItemInstance_Sound_Neighbours::ReportItemUsed(unsigned int uItemType) const
+void ZT_ItemInstance_Sound_Neighbours::ReportItemUsed(unsigned int uItemType) const { ZT_ReportItemUsed(uItemType); }
+
+void ZT_ReportItemUsed(unsigned int uItemType)
 {
     bool const bNamed = Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ItemTypeStore::kuItemBlueprintType, uItemType) != nullptr;
     Tolva_Recon::Report(ZT_Recon_Event::xITEM_USED, ZT_ItemInstance_Use_ProcessLocal::kuReconCategoryGame,

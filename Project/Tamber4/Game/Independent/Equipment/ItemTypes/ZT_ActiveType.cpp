@@ -548,7 +548,7 @@ void ZT_ActiveType::ReadLaunch(ZT_ItemTypeInitialiser const& rxInit)
     for (unsigned int u = 0; u < 4; ++u)
         rxL.m_auPreviewEffects[u] = rxInit.GetParameterAsHash(auPreview[u], 0);
     rxL.m_fGravity = rxInit.GetParameterAsFloat(0x1F335349u, 9.81f);
-    rxL.m_fFloatA = rxInit.GetParameterAsFloat(0x7B863C9Bu, 1.0f);
+    rxL.m_fGravityFactor = rxInit.GetParameterAsFloat(0x7B863C9Bu, 1.0f);
     rxL.m_fAcceleration = rxInit.GetParameterAsFloat(0xCC58DFFDu, 0.0f);
     rxL.m_bSweepHitsRenderMeshes = rxInit.GetParameterAsBool(0xA550A631u, false);
     rxL.m_fTriggerTimer = rxInit.GetParameterAsFloat(0xEF2B0872u, 0.0f);

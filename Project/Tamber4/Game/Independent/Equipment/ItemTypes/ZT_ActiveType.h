@@ -78,6 +78,7 @@ public:
     enum Flag : unsigned int
     {
         FLAG_BURST_ENABLED = 1u << 8,
+        FLAG_LAUNCH_FROM_ACTOR = 1u << 9, // a launcher's projectile leaves from the actor, not the arc
         FLAG_RELOAD_ROUND_BY_ROUND = 1u << 11,
         FLAG_MUZZLE_FORWARD = 1u << 12,
         FLAG_ADJUSTED_AIM = 1u << 13,
@@ -288,7 +289,7 @@ public:
     {
         unsigned int m_auPreviewEffects[4] = {};
         float m_fGravity = 9.81f;
-        float m_fFloatA = 1.0f; // 0x7B863C9B
+        float m_fGravityFactor = 1.0f; // 0x7B863C9B: a launch's gravity = physics gravity x this
         float m_fAcceleration = 0.0f;
         bool m_bSweepHitsRenderMeshes = false;
         float m_fTriggerTimer = 0.0f;

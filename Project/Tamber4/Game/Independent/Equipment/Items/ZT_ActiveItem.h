@@ -214,8 +214,13 @@ public:
     // A throw's direction is fixed: the adjusted aim direction becomes the
     // current aim direction of category 0 (not pitch-adjusted).
     virtual void FixThrowDirection() {}
-    // The entity the last placement created (999: none).
+    // The entity the last placement or launch created (999: none), and
+    // its setting when a launch made one.
     virtual unsigned int GetLastCreatedEntityGuid() const { return 999u; }
+    virtual void SetLastCreatedEntityGuid(unsigned int) {}
+    // The aim direction cached for an adjusted shot or a fixed throw;
+    // false (output untouched) without an equipment system.
+    virtual bool ReadAdjustedAimDirection(Tolva_Vector_3&) const { return false; }
 };
 
 // The item's presentation on the presenting side.

@@ -400,6 +400,17 @@ void ZT_ActiveItem_Firearm::ExecuteState(int iState)
 void ZT_ActiveItem_Firearm::FireShot()
 {
     ZT_ActiveItem_Holder const* pxHolder = m_rxItem.GetHolder();
+    if (FiresProjectiles())
+    {
+        // Each launch's instance takes its round when it is processed; when
+        // none did, the shot takes it itself.
+        unsigned int const uShotsBefore = m_uShotsThisState;
+        for (unsigned int uPellet = 0, uPellets = PelletCount(); uPellet < uPellets; ++uPellet)
+            SetupAndLaunchProjectile();
+        if (m_uShotsThisState == uShotsBefore)
+            UseUpAmmo(1);
+        return;
+    }
     ZT_Ballistics_NodeHandler* pxHandler = pxHolder ? pxHolder->GetBulletNodeHandler() : nullptr;
     bool const bIsPlayer = m_rxItem.IsPlayerOwned();
     unsigned int const uPellets = PelletCount();
@@ -433,6 +444,25 @@ void ZT_ActiveItem_Firearm::FireShot()
         UseUpAmmo(1);
     if (pxHolder && pxHolder->IsOwnerLocalPlayer())
         ProcessRecoilShot();
+}
+
+Tolva_Vector_3 ZT_ActiveItem_Firearm::OffsetBySpread(Tolva_Vector_3 const& rxDirection)
+{
+    // The cone of the effective spread, a point drawn uniformly in the disc.
+    float fU = 0.0f, fV = 0.0f;
+    do
+    {
+        fU = m_xGenerator.GetUnitFloat() * 2.0f - 1.0f;
+        fV = m_xGenerator.GetUnitFloat() * 2.0f - 1.0f;
+    } while (fU * fU + fV * fV > 1.0f);
+    return ZT_Maths::OffsetDirectionInCone(rxDirection, Tolva_Vector_2(fU, fV), m_fEffectiveSpread);
+}
+
+bool ZT_ActiveItem_Firearm::FiresProjectiles() const
+{
+    ZT_ActiveType_Firearm const* pxType = GetFirearmType();
+    ZT_AmmoType const* pxAmmo = pxType ? pxType->AmmoType(m_uAmmoIndex) : nullptr;
+    return pxAmmo && pxAmmo->Supports(ZT_AmmoType::SUPPORTS_PROJECTILES);
 }
 
 bool ZT_ActiveItem_Firearm::FiresExplosiveAmmo() const
@@ -473,14 +503,7 @@ bool ZT_ActiveItem_Firearm::InitShotModel(ZT_Ballistics_Model& rxModel, ZT_Balli
         xDirection = RaisePitch(xDirection, ZT_ActiveItem::Neighbours().RangeAdjustmentAngle(m_rxItem));
     else
     {
-        // The cone of the effective spread, a point drawn uniformly in the disc.
-        float fU = 0.0f, fV = 0.0f;
-        do
-        {
-            fU = m_xGenerator.GetUnitFloat() * 2.0f - 1.0f;
-            fV = m_xGenerator.GetUnitFloat() * 2.0f - 1.0f;
-        } while (fU * fU + fV * fV > 1.0f);
-        xDirection = ZT_Maths::OffsetDirectionInCone(xDirection, Tolva_Vector_2(fU, fV), m_fEffectiveSpread);
+        xDirection = OffsetBySpread(xDirection);
     }
     float fPower = 0.0f;
     if (pxAmmo->Supports(ZT_AmmoType::SUPPORTS_PENETRATION))

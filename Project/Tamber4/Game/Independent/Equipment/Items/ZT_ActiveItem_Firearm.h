@@ -163,6 +163,12 @@ public:
     // The current ammunition is of the explosive kind (the bullet handler's
     // ammunition-kind switch).
     bool FiresExplosiveAmmo() const;
+    // Whether the current ammunition is launched as projectiles (not
+    // modelled as bullets).
+    bool FiresProjectiles() const;
+    // The direction turned by a point drawn uniformly in the cone of the
+    // effective spread (the part's own generator).
+    Tolva_Vector_3 OffsetBySpread(Tolva_Vector_3 const& rxDirection);
     static constexpr unsigned char kucAINodeLimit = 4;
     static constexpr unsigned char kucPlayerNodeLimit = 32;
     static constexpr float kfNoAimWindow = 0.1f;
@@ -288,6 +294,9 @@ protected:
     void ExecuteReloadMaster();
     // One bullet or projectile leaves the item.
     void FireShot();
+    // One projectile launch: its instance read, processed, reported and
+    // queued; the percept's muzzle flash and fire sound.
+    void SetupAndLaunchProjectile();
     // Moves uRounds from the reserve into the current magazine.
     void LoadRounds(unsigned int uRounds);
     void EndReload();

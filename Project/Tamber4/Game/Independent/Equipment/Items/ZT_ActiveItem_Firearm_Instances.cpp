@@ -44,6 +44,17 @@ void ZT_ActiveItem_Firearm::HandOver(ZT_ItemInstance* pxInstance)
     ZT_ActiveItem_Firearm_InstancesLocal::QueueOrDestroy(*pxHolder, pxInstance);
 }
 
+void ZT_ActiveItem_Firearm::SetupAndLaunchProjectile()
+{
+    ZT_ItemInstance_Projectile* pxLaunch = ZT_ItemInstance_Projectile::Create();
+    if (!pxLaunch)
+        return;
+    pxLaunch->ReadFromActiveItem(m_rxItem, true);
+    HandOver(pxLaunch);
+    if (ZT_ActiveItem_Percept* pxPercept = m_rxItem.GetPercept())
+        pxPercept->PlayLaunchEffects();
+}
+
 void ZT_ActiveItem_Firearm::GenerateReloadInstance()
 {
     if (!m_rxItem.GetHolder() || !GetFirearmType())

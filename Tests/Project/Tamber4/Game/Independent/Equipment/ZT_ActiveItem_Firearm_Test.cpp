@@ -9,6 +9,9 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance_Projectile_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
@@ -56,6 +59,7 @@ constexpr unsigned int kuNodeLimitHash = 0x9173F8F2u;
 constexpr unsigned int kuHeartSpreadHash = 0x92B4E855u, kuHeartRiseHash = 0xD54CDDB3u, kuHeartFallHash = 0x405BEDC1u;
 constexpr unsigned int kuRecoilRifle = 0xA7000015u, kuRecoilAtOnce = 0xA7000016u, kuRecoilBounce = 0xA7000017u;
 constexpr unsigned int kuScopedRifle = 0xA7000018u, kuRockets = 0xA7000019u, kuLauncher = 0xA700001Au;
+constexpr unsigned int kuRocketLauncher = 0xA700001Fu;
 constexpr unsigned int kuHeldRifle = 0xA700001Du, kuFireWhileHeldHash = 0x576CFCA2u;
 constexpr unsigned int kuDiscardRifle = 0xA700001Eu, kuDiscardWhenEmptyHash = 0xA63A23B3u;
 constexpr unsigned int kuAmmoKindHash = 0x9F436168u, kuKindOneRifle = 0xA700001Bu, kuKindTwoRifle = 0xA700001Cu;
@@ -178,7 +182,9 @@ struct Holder final : ZT_ActiveItem_Holder
     std::vector<ZT_ItemInstance*> m_apxIncoming;
     std::vector<ZT_ItemInstance*> m_apxOutgoing;
     std::vector<unsigned int> m_auCallbackKinds;
+    void SetLastCreatedEntityGuid(unsigned int uGuid) override { m_uLastCreated = uGuid; }
     bool m_bRefuse = false;
+    unsigned int m_uLastCreated = 999;
     bool m_bLocalPlayer = false;
     ZT_ActiveItem_SwayFacts m_xSway;
     mutable unsigned int m_uEmptyLungEnds = 0;
@@ -273,6 +279,7 @@ protected:
         Set(rxScoped, kuScopeKickMaxHash, 0.02f);
         Set(Type(kuRockets, 7, 0, ZT_ITEMMETATYPE_AMMO), kuSupportsProjectilesHash, true);
         Rifle(kuLauncher, kuSemiHash, kuRockets);
+        Set(Rifle(kuRocketLauncher, kuSemiHash, kuRockets), ZT_ItemType::kuCategoryHash, int(ZT_ITEMCATEGORY_PROJECTILE_LAUNCHER));
         Set(Rifle(kuHeldRifle, kuSemiHash), kuFireWhileHeldHash, true);
         Set(Rifle(kuDiscardRifle, kuSemiHash), kuDiscardWhenEmptyHash, true);
         for (int iKind : {1, 2})
@@ -977,6 +984,94 @@ TEST_F(ZT_ActiveItem_FirearmTest, BulletInstanceSpendsTheRound)
     m_xHolder.m_pxSpendingHandler = nullptr;
     EXPECT_TRUE(xHandler.m_bDone);
     EXPECT_EQ(uBefore - GunOf(rxItem).AmmoInCurrentMagazine(), 1u);
+    ZT_ItemInstanceFactory::DestroyMempool();
+}
+
+// A launcher fires projectiles, not bullets: one launch a round, read from
+// the owner's actor, reported and queued, and the launch takes the round (a
+// master client's as it processes it; the shot takes no second one). On the
+// server a launch behind a wall starts at the wall, the equipment keeps the
+// projectile as the last entity it made, and a player's is swept out from
+// the eyes.
+TEST_F(ZT_ActiveItem_FirearmTest, LauncherLaunchesProjectiles)
+{
+    ZT_ItemInstanceFactory::CreateMempool();
+    struct World final : ZT_ItemInstance_Projectile_Neighbours
+    {
+        bool OwnerClientActor(unsigned int, Tolva_Vector_3& rxAt, bool& rbAI) const override
+        {
+            rxAt = Tolva_Vector_3(3.0f, 0.0f, 4.0f);
+            rbAI = false;
+            return true;
+        }
+        bool AITargetPosition(unsigned int, Tolva_Vector_3&) const override { return false; }
+        float GravityScalar() const override { return 10.0f; }
+        bool LauncherBlocked(unsigned int, Tolva_Vector_3 const& rxTo, Tolva_Vector_3& rxHit) const override
+        {
+            m_xAskedTo = rxTo;
+            rxHit = Tolva_Vector_3(3.0f, 0.0f, 5.0f);
+            return m_bWall;
+        }
+        void SweepFromOwnerEyes(unsigned int, unsigned int) const override { ++m_uSweeps; }
+        void ReportItemUsed(unsigned int) const override { ++m_uReports; }
+        bool m_bWall = false;
+        mutable Tolva_Vector_3 m_xAskedTo;
+        mutable unsigned int m_uSweeps = 0, m_uReports = 0;
+    } xWorld;
+    ZT_ItemInstance_Projectile::SetNeighbours(&xWorld);
+    struct Case
+    {
+        bool m_bServer, m_bPlayer, m_bWall;
+        unsigned int m_uMade, m_uSweeps, m_uReports;
+    } const axCases[] = {
+        {false, true, false, 0, 0, 1},
+        {true, false, true, 1, 0, 0},
+        {true, true, false, 1, 1, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xHolder.ClearInstances();
+        m_xHolder.m_uLastCreated = 999;
+        xWorld.m_bWall = rxCase.m_bWall;
+        xWorld.m_uSweeps = xWorld.m_uReports = 0;
+        Item* pxItem = rxCase.m_bServer ? &Make(kuRocketLauncher, rxCase.m_bPlayer)
+                                        : Carried(std::make_unique<ZT_Inventory>(m_xClientOwner, true), kuRocketLauncher, 0);
+        if (!rxCase.m_bServer)
+        {
+            pxItem->RequestState(ZT_ITEMSTATE_HOLD, 0.0f);
+            for (unsigned int u = 0; u < 4; ++u)
+                pxItem->Update();
+        }
+        unsigned int const uBefore = GunOf(*pxItem).AmmoInCurrentMagazine();
+        pxItem->RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+        pxItem->Update();
+        pxItem->Update();
+        EXPECT_EQ(uBefore - GunOf(*pxItem).AmmoInCurrentMagazine(), 1u) << rxCase.m_bServer << rxCase.m_bPlayer;
+        ASSERT_EQ(m_xHolder.m_auCallbackKinds.size(), 1u);
+        EXPECT_EQ(m_xHolder.m_auCallbackKinds[0], unsigned(ZT_INSTANCETYPE_PROJECTILE));
+        ASSERT_EQ(m_xHolder.m_apxOutgoing.size(), 1u);
+        auto const* pxLaunch = static_cast<ZT_ItemInstance_Projectile const*>(m_xHolder.m_apxOutgoing[0]);
+        EXPECT_EQ(pxLaunch->m_xData.m_uProjectileType, kuRockets);
+        EXPECT_EQ(pxLaunch->m_xData.m_xLaunchPosition, Tolva_Vector_3(3.0f, 0.0f, 4.0f));
+        EXPECT_EQ(xWorld.m_uReports, rxCase.m_uReports);
+        EXPECT_EQ(xWorld.m_uSweeps, rxCase.m_uSweeps);
+        EXPECT_EQ(ZT_ServerProjectile_GenericProjectile::GetNumLive(), rxCase.m_uMade);
+        ZT_ServerProjectile_GenericProjectile* pxMade = nullptr;
+        ZT_ServerProjectile_GenericProjectile::GetGenericList().ForEach([&](ZT_ServerProjectile_GenericProjectile* pxEach) { pxMade = pxEach; });
+        if (rxCase.m_uMade)
+        {
+            ASSERT_NE(pxMade, nullptr);
+            EXPECT_EQ(m_xHolder.m_uLastCreated, pxMade->GetGuid());
+            EXPECT_EQ(pxMade->GetPosition(), rxCase.m_bWall ? Tolva_Vector_3(3.0f, 0.0f, 5.0f) : Tolva_Vector_3(3.0f, 0.0f, 4.0f));
+            EXPECT_EQ(xWorld.m_xAskedTo, Tolva_Vector_3(3.0f, 0.0f, 4.0f));
+            delete pxMade;
+        }
+        else
+            EXPECT_EQ(m_xHolder.m_uLastCreated, 999u);
+    }
+    m_xHolder.ClearInstances();
+    ZT_GenericProjectileData::EmptyCache();
+    ZT_ItemInstance_Projectile::SetNeighbours(nullptr);
     ZT_ItemInstanceFactory::DestroyMempool();
 }
 

@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance_Projectile_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_EffectiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
@@ -82,7 +83,14 @@ struct Holder final : ZT_ActiveItem_Holder
         return true;
     }
     void FixThrowDirection() override { ++m_uFixes; }
+    unsigned int GetOwnerGuid() const override { return m_uOwnerGuid; }
+    bool GetProjectileTarget(Tolva_Vector_3& rxTarget) const override
+    {
+        rxTarget = m_xTarget;
+        return m_bTarget;
+    }
     unsigned int GetLastCreatedEntityGuid() const override { return m_uLastCreated; }
+    void SetLastCreatedEntityGuid(unsigned int uGuid) override { m_uLastCreated = uGuid; }
     // An instance of kind uKind for item uHash arrives.
     void Receive(unsigned int uKind, unsigned int uHash)
     {
@@ -107,6 +115,9 @@ struct Holder final : ZT_ActiveItem_Holder
     bool m_bAccept = true;
     unsigned int m_uFixes = 0;
     unsigned int m_uLastCreated = 999;
+    unsigned int m_uOwnerGuid = 999;
+    bool m_bTarget = false;
+    Tolva_Vector_3 m_xTarget;
     Tolva_Vector_3 m_xOwner{10.0f, 0.0f, 0.0f};
     ZT_Inventory_Item* m_pxUseUp = nullptr;
 };
@@ -336,6 +347,76 @@ TEST_F(ZT_ActiveItemPartsTest, ThrowReleasesOnce)
     }
     // Only the server's release made a projectile of its own.
     EXPECT_EQ(ZT_ServerProjectile_GenericProjectile::GetNumLive(), 1u);
+}
+
+// A throw's launch is read from the owner's client actor. A player's leaves
+// where the actor stands with no velocity of its own; an AI's leaves from its
+// position with no spawn offset, aims at its brain's target and reaches the
+// equipment's projectile target over the apex the distance scales (10 m from
+// a 10 m apex: 6.25 m, so it climbs at sqrt(2 x 10 x 6.25)). Without a client
+// actor nothing is read. The server's copy uses the thrown item up.
+TEST_F(ZT_ActiveItemPartsTest, ThrowLaunchIsReadFromTheOwner)
+{
+    struct LaunchWorld final : ZT_ItemInstance_Projectile_Neighbours
+    {
+        bool OwnerClientActor(unsigned int, Tolva_Vector_3& rxAt, bool& rbAI) const override
+        {
+            rxAt = Tolva_Vector_3(3.0f, 0.0f, 4.0f);
+            rbAI = m_bAI;
+            return m_bActor;
+        }
+        bool AITargetPosition(unsigned int, Tolva_Vector_3& rxAt) const override
+        {
+            rxAt = Tolva_Vector_3(3.0f, 0.0f, 14.0f);
+            return true;
+        }
+        float GravityScalar() const override { return 10.0f; }
+        bool m_bActor = true, m_bAI = false;
+    } xWorld;
+    ZT_ItemInstance_Projectile::SetNeighbours(&xWorld);
+    m_xHolder.m_uOwnerGuid = 4501u;
+    m_xHolder.m_xTarget = Tolva_Vector_3(3.0f, 0.0f, 14.0f);
+    struct Case
+    {
+        bool m_bActor, m_bAI;
+        Tolva_Vector_3 m_xLaunch, m_xAim;
+        float m_fClimb; // -y of the launch velocity
+    } const axCases[] = {
+        {true, false, {3.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 0.0f}, 0.0f},
+        {true, true, {3.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 1.0f}, std::sqrt(125.0f)},
+        {false, false, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.0f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        xWorld.m_bActor = rxCase.m_bActor;
+        xWorld.m_bAI = rxCase.m_bAI;
+        m_xHolder.m_bTarget = rxCase.m_bAI;
+        Item& rxRock = Make(kuRock, CLIENT_MASTER);
+        ZT_ItemInstance_Projectile* pxLaunch = ZT_ItemInstance_Projectile::Create();
+        ASSERT_NE(pxLaunch, nullptr);
+        pxLaunch->ReadFromActiveItem(rxRock, true);
+        ZT_ItemInstance_Projectile::Data const& d = pxLaunch->m_xData;
+        EXPECT_EQ(d.m_xLaunchPosition, rxCase.m_xLaunch) << rxCase.m_bActor << rxCase.m_bAI;
+        EXPECT_NEAR(-d.m_xLaunchVelocity.y, rxCase.m_fClimb, 1e-4f);
+        EXPECT_EQ(d.m_uProjectileType, rxCase.m_bActor ? kuRock : 0u);
+        if (rxCase.m_bAI)
+        {
+            EXPECT_EQ(d.m_xSpawnPosition, rxCase.m_xLaunch);
+            EXPECT_NEAR(d.m_xAimDirection.z, 1.0f, 1e-6f);
+            Tolva_Quat const xIdentity;
+            EXPECT_EQ(d.m_xSpawnOrientation.w, xIdentity.w);
+        }
+        ZT_ItemInstanceFactory::DestroyInstance(pxLaunch);
+    }
+    xWorld.m_bActor = true;
+    xWorld.m_bAI = false;
+    m_xHolder.m_bTarget = false;
+    Item& rxServerRock = Make(kuRock, SERVER_MASTER, 2);
+    Enter(rxServerRock, ZT_ITEMSTATE_THROW);
+    Throwable(rxServerRock).ExitStateThrow();
+    EXPECT_EQ(rxServerRock.GetQuantity(), 1u);
+    EXPECT_NE(m_xHolder.m_uLastCreated, 999u);
+    ZT_ItemInstance_Projectile::SetNeighbours(nullptr);
 }
 
 // An exhausted pool keeps the release pending; the next frame with room
