@@ -272,7 +272,9 @@ TEST_F(ContainerEntitiesTest, StatisticsOfBrokenForcedAndPushedHits)
         }
         EXPECT_FALSE(m_pxServer->GetGameState().bForcedStatistics);
         if (c.fDamage < 50.0f)
+        {
             EXPECT_EQ(m_pxServer->GetInputState().GetHash(0), uStateBefore);
+        }
     }
 }
 
