@@ -2,7 +2,10 @@
 // requests 0x8036 with 8-byte payloads, queued and flushed in rounds of the
 // queue's 1,024 records) through the game's send hook, against creating and
 // sending the same messages directly. Both deliver each round before the
-// next one.
+// next one. The floor row is the least a queue filled from workers and
+// flushed in sender order must add to the direct sends: one atomic slot claim
+// and one record store a message, and a stable ordering of each round by
+// sender (here a plain std::stable_sort of the positions).
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -12,6 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <numeric>
 #include <cstring>
 #include <new>
 
@@ -92,6 +97,50 @@ void BM_SendDirectly(benchmark::State& rxState)
     rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuMessages);
 }
 BENCHMARK(BM_SendDirectly);
+
+// The floor: the direct sends plus the slot claims, the record stores and
+// the stable sender order a worker-filled queue needs.
+void BM_FloorClaimOrderAndSend(benchmark::State& rxState)
+{
+    Start();
+    struct Record
+    {
+        unsigned int m_uSender;
+        void* m_pPayload;
+    };
+    static Record s_axRecords[Kovo_Brain_StorageSystem::kuMaxQueuedMessages];
+    static unsigned int s_auOrder[Kovo_Brain_StorageSystem::kuMaxQueuedMessages];
+    std::atomic<unsigned int> uClaimed{0u};
+    for (auto _ : rxState)
+    {
+        for (unsigned int u = 0; u < kuMessages;)
+        {
+            unsigned int const uRound = std::min(Kovo_Brain_StorageSystem::kuMaxQueuedMessages, kuMessages - u);
+            for (unsigned int i = 0; i < uRound; ++i)
+                s_axRecords[uClaimed.fetch_add(1u, std::memory_order_relaxed)] = {Sender(i), Payload(u + i)};
+            unsigned int const uCount = uClaimed.exchange(0u);
+            std::iota(s_auOrder, s_auOrder + uCount, 0u);
+            std::stable_sort(s_auOrder, s_auOrder + uCount,
+                             [](unsigned int a, unsigned int b) { return s_axRecords[a].m_uSender < s_axRecords[b].m_uSender; });
+            for (unsigned int i = 0; i < uCount; ++i)
+            {
+                Record const& rxRecord = s_axRecords[s_auOrder[i]];
+                if (Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kuReaction, 8, 0, nullptr))
+                {
+                    if (pxMessage->pData)
+                        std::memcpy(pxMessage->pData, rxRecord.m_pPayload, 8);
+                    pxMessage->uTargetGuid = pxMessage->uEntityGuid = rxRecord.m_uSender;
+                    Tolva_Network::Send(pxMessage, true, true);
+                }
+                ::operator delete(rxRecord.m_pPayload);
+            }
+            Tolva_Network::Update();
+            u += uRound;
+        }
+    }
+    rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuMessages);
+}
+BENCHMARK(BM_FloorClaimOrderAndSend);
 } // namespace
 
 BENCHMARK_MAIN();

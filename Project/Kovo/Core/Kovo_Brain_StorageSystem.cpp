@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 std::vector<Kovo_Brain*> Kovo_Brain_StorageSystem::s_apxBrains;
 Tolva_Task_Array* Kovo_Brain_StorageSystem::s_pxBrainTask = nullptr;
@@ -24,10 +25,36 @@ namespace
 // The flush's copy of the queue (main thread only), so the hooks may queue
 // again while the previous round is being sent.
 Kovo_Brain_StorageSystem::Kovo_Brain_QueuedMessage s_axFlushRecords[Kovo_Brain_StorageSystem::kuMaxQueuedMessages];
-// The flush order: sender guid above, queue position below, so one plain
-// sort of the keys keeps each sender's records in queue order without
-// moving the records themselves.
-uint64_t s_auFlushOrder[Kovo_Brain_StorageSystem::kuMaxQueuedMessages];
+// The flush order (positions in the flush's copy) and the sort's scratch.
+uint32_t s_auFlushOrder[Kovo_Brain_StorageSystem::kuMaxQueuedMessages];
+uint32_t s_auFlushScratch[Kovo_Brain_StorageSystem::kuMaxQueuedMessages];
+
+// Orders the records' positions by sender guid, each sender's records in
+// queue order: a stable radix sort on the guid's bytes, without moving the
+// records themselves; a byte every record shares costs one counting pass.
+void OrderBySender(Kovo_Brain_StorageSystem::Kovo_Brain_QueuedMessage const* pxRecords, unsigned int uCount)
+{
+    uint32_t* puOrder = s_auFlushOrder;
+    uint32_t* puScratch = s_auFlushScratch;
+    for (unsigned int u = 0; u < uCount; ++u)
+        puOrder[u] = u;
+    for (unsigned int uShift = 0; uShift < 32; uShift += 8)
+    {
+        unsigned int auStart[256] = {};
+        for (unsigned int u = 0; u < uCount; ++u)
+            ++auStart[(pxRecords[puOrder[u]].m_uSecondGuid >> uShift) & 0xFFu];
+        if (auStart[(pxRecords[puOrder[0]].m_uSecondGuid >> uShift) & 0xFFu] == uCount)
+            continue;
+        unsigned int uSum = 0;
+        for (unsigned int& ruStart : auStart)
+            uSum += std::exchange(ruStart, uSum);
+        for (unsigned int u = 0; u < uCount; ++u)
+            puScratch[auStart[(pxRecords[puOrder[u]].m_uSecondGuid >> uShift) & 0xFFu]++] = puOrder[u];
+        std::swap(puOrder, puScratch);
+    }
+    if (puOrder != s_auFlushOrder)
+        std::copy(puOrder, puOrder + uCount, s_auFlushOrder);
+}
 } // namespace
 } // namespace Kovo_Brain_StorageSystem_Local
 
@@ -60,8 +87,8 @@ bool Kovo_Brain_StorageSystem::QueueMessage(unsigned int uMessageID, unsigned in
 unsigned int Kovo_Brain_StorageSystem::TakeRecords(Kovo_Brain_QueuedMessage* pxOut)
 {
     unsigned int const uCount = std::min(s_uNumQueued.load(std::memory_order_acquire), kuMaxQueuedMessages);
+    // Slots past the count are never read: the next records overwrite them.
     std::copy(s_axQueue, s_axQueue + uCount, pxOut);
-    std::fill(s_axQueue, s_axQueue + uCount, Kovo_Brain_QueuedMessage());
     s_uNumQueued.store(0u, std::memory_order_release);
     return uCount;
 }
@@ -74,12 +101,11 @@ void Kovo_Brain_StorageSystem::SendQueuedMessages()
     {
         using Kovo_Brain_StorageSystem_Local::s_auFlushOrder;
         unsigned int const uCount = TakeRecords(s_axFlushRecords);
-        for (unsigned int u = 0; u < uCount; ++u)
-            s_auFlushOrder[u] = (static_cast<uint64_t>(s_axFlushRecords[u].m_uSecondGuid) << 32) | u;
-        std::sort(s_auFlushOrder, s_auFlushOrder + uCount);
+        if (uCount)
+            Kovo_Brain_StorageSystem_Local::OrderBySender(s_axFlushRecords, uCount);
         for (unsigned int u = 0; u < uCount; ++u)
         {
-            Kovo_Brain_QueuedMessage& rxRecord = s_axFlushRecords[static_cast<uint32_t>(s_auFlushOrder[u])];
+            Kovo_Brain_QueuedMessage& rxRecord = s_axFlushRecords[s_auFlushOrder[u]];
             if (Project_SendQueuedMessage(rxRecord))
                 ++s_uSent;
             else

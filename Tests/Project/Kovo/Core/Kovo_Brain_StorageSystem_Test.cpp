@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -90,6 +91,22 @@ TEST_F(Kovo_Brain_StorageSystemTest, EightWorkersQueueAndEveryRecordArrivesOnceI
         EXPECT_TRUE(axCalls[u].m_bSend);
         EXPECT_EQ((u / kuPerWorker) * 1000u + (u % kuPerWorker) + 1u, axCalls[u].m_uPayload);
     }
+}
+
+// Senders whose guids differ in any byte flush in guid order, each one's
+// records in the order they were queued.
+TEST_F(Kovo_Brain_StorageSystemTest, SendersFlushInGuidOrderWhicheverByteDiffers)
+{
+    unsigned int const auSenders[] = {0x01000005u, 5u, 0x00010005u, 0x100u, 5u, 0x01000005u, 0x00000105u, 0x100u};
+    for (unsigned int u = 0; u < std::size(auSenders); ++u)
+        Storage::QueueMessage(0x8036u, auSenders[u], auSenders[u], 0u, false, Hooks::MakePayload(u + 1u));
+    Storage::SendQueuedMessages();
+    std::vector<Hooks::Call> const axCalls = Hooks::GetCalls();
+    // 5 (1, 4), 0x100 (3, 7), 0x105 (6), 0x10005 (2), 0x1000005 (0, 5).
+    unsigned int const auExpected[] = {2u, 5u, 4u, 8u, 7u, 3u, 1u, 6u};
+    ASSERT_EQ(axCalls.size(), std::size(auExpected));
+    for (unsigned int u = 0; u < axCalls.size(); ++u)
+        EXPECT_EQ(axCalls[u].m_uPayload, auExpected[u]) << u;
 }
 
 TEST_F(Kovo_Brain_StorageSystemTest, AFullQueueRefusesAndFreesThePayload)
