@@ -52,7 +52,15 @@ ZT_AIGoal::ZT_AIGoal(unsigned int uTeamGuid) : m_iGoalId(s_iGoalID++), m_uTeamGu
     GiveDefaultState();
 }
 
-ZT_AIGoal::~ZT_AIGoal() { DestroyStateList(); }
+ZT_AIGoal::~ZT_AIGoal()
+{
+    // A squad still listed must not keep pointing at a deleted goal.
+    ZT_AIGoal_Neighbours& rxNeighbours = ZT_AIGoal_Neighbours::Get();
+    for (unsigned int const uSquad : m_auAssignedSquadGuids)
+        if (rxNeighbours.GetSquadAssignedGoal(uSquad) == this)
+            rxNeighbours.SetSquadAssignedGoal(uSquad, nullptr);
+    DestroyStateList();
+}
 
 char const* ZT_AIGoal::GetGoalTypeName(unsigned int uType)
 {

@@ -113,6 +113,8 @@ public:
     static constexpr float kfNotRunning = 1e30f;
 
     explicit ZT_AIGoal(unsigned int uTeamGuid);
+    // A listed squad whose goal is this one is left without a goal (no
+    // goal event: the goal goes with its team).
     ~ZT_AIGoal();
     ZT_AIGoal(ZT_AIGoal const&) = delete;
     ZT_AIGoal& operator=(ZT_AIGoal const&) = delete;

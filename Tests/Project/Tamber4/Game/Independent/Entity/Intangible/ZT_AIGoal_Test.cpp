@@ -200,6 +200,14 @@ TEST_F(ZT_AIGoalTest, ASquadWithoutABrainOrRefusingTheTreeStaysWithoutTheGoal)
     EXPECT_EQ(m_xSquads.axSquads[7].pxGoal, nullptr);
     EXPECT_EQ(m_xSquads.axSquads[8].pxGoal, nullptr);
     EXPECT_TRUE(m_xSquads.axEvents.empty());
+
+    // A deleted goal leaves no squad pointing at it.
+    m_xSquads.axSquads[8].bTakesTrees = true;
+    auto pxGone = std::make_unique<ZT_AIGoal>(55);
+    pxGone->AssignGoal(8);
+    ASSERT_EQ(m_xSquads.axSquads[8].pxGoal, pxGone.get());
+    pxGone.reset();
+    EXPECT_EQ(m_xSquads.axSquads[8].pxGoal, nullptr);
 }
 
 TEST_F(ZT_AIGoalTest, TheLastSquadOffASearchDropsTheSearchLocks)
