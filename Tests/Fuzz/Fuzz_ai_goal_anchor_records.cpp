@@ -5,7 +5,8 @@
 // into a fresh object and must write the same bytes. Seeds: records as the
 // writers write them (goals with states and squads, anchors by radius and by
 // volume), the old goal layouts 0, 8, 9 and 12, anchor versions 99 and 101,
-// a newer goal version and counts past the bytes left.
+// a newer goal version, a goal id at the top of the range and counts past
+// the bytes left.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Tamber4/Game/Independent/Entity/AnchorPoint/ZT_ServerEntity_AnchorPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"

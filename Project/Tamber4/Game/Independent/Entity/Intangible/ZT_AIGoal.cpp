@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace ZT_AIGoal_Local
 {
@@ -47,7 +48,8 @@ ZT_AIGoal_Neighbours& ZT_AIGoal_Neighbours::Get()
     return s_pxCurrent ? *s_pxCurrent : s_xDefault;
 }
 
-ZT_AIGoal::ZT_AIGoal(unsigned int uTeamGuid) : m_iGoalId(s_iGoalID++), m_uTeamGuid(uTeamGuid)
+ZT_AIGoal::ZT_AIGoal(unsigned int uTeamGuid)
+    : m_iGoalId(s_iGoalID < std::numeric_limits<int>::max() ? s_iGoalID++ : s_iGoalID), m_uTeamGuid(uTeamGuid)
 {
     GiveDefaultState();
 }

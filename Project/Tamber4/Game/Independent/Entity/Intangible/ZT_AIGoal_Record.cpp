@@ -6,7 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
-#include <algorithm>
+#include <limits>
 
 struct ZT_AIGoal::Fields
 {
@@ -176,7 +176,9 @@ void ZT_AIGoal::Apply(Fields&& rx)
     if (!m_pxCurrentState)
         GiveDefaultState();
     ReserveSquads();
-    s_iGoalID = std::max(s_iGoalID, m_iGoalId + 1);
+    // An id at the top of the range holds the counter there.
+    if (m_iGoalId >= s_iGoalID)
+        s_iGoalID = m_iGoalId == std::numeric_limits<int>::max() ? m_iGoalId : m_iGoalId + 1;
 }
 
 void ZT_AIGoal::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
