@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
@@ -30,6 +31,11 @@ unsigned int TypeIndex(unsigned int uType)
 } // namespace ZT_AIGoal_Local
 
 void ZT_AIGoal_Neighbours::RemoveLocksOfType(uint16_t usType) { ZT_LockSpace::RemoveLocksOfType(usType); }
+
+bool ZT_AIGoal_Neighbours::GoalVolumeContains(unsigned int uVolumeGuid, Tolva_Vector_3 const& rxPosition, bool& rbInside) const
+{
+    return ZT_Navigation_Neighbours::Get().GoalVolumeContains(uVolumeGuid, rxPosition, rbInside);
+}
 
 bool ZT_AIGoal_Neighbours::GetPlayerInfoActorGuid(unsigned int uPlayerInfoGuid, unsigned int& ruActorGuid) const
 {

@@ -70,10 +70,11 @@ public:
     virtual bool PushSquadGoalBT(unsigned int /*uSquadGuid*/, unsigned int /*uTreeHash*/) { return false; }
     virtual void OnSquadGoalAssigned(unsigned int /*uSquadGuid*/, unsigned int /*uGoalType*/) {}
     virtual void OnSquadGoalUnassigned(unsigned int /*uSquadGuid*/, unsigned int /*uGoalType*/) {}
-    // Goal volumes (none by default): the occupied flag, and whether the
-    // volume holds a position (false: no such volume).
+    // Goal volumes: the occupied flag (none by default), and whether the
+    // volume holds a position (false: no such volume; by default the
+    // navigation's answer, ZT_Navigation_Neighbours::GoalVolumeContains).
     virtual void SetGoalVolumeOccupied(unsigned int /*uVolumeGuid*/, bool /*bOccupied*/) {}
-    virtual bool GoalVolumeContains(unsigned int /*uVolumeGuid*/, Tolva_Vector_3 const&, bool& /*rbInside*/) const { return false; }
+    virtual bool GoalVolumeContains(unsigned int uVolumeGuid, Tolva_Vector_3 const& rxPosition, bool& rbInside) const;
     // By default the lock space's.
     virtual void RemoveLocksOfType(uint16_t usType);
     // By default the player info's puppet; false when no player info has the guid.

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
@@ -263,11 +264,24 @@ TEST_F(ZT_AIGoalTest, ThreatsAndStates)
     // The current state's volume is occupied, the old one's freed; the
     // squad list makes room for the new type.
     xGoal.GetCurrentState()->uGoalVolumeGuid = 600;
+    struct Volumes final : ZT_Navigation_Neighbours
+    {
+        bool GoalVolumeContains(unsigned int uGuid, Tolva_Vector_3 const& rxAt, bool& rbInside) override
+        {
+            rbInside = rxAt.x < 5.0f;
+            return uGuid == 600;
+        }
+    } xVolumes;
+    ZT_Navigation_Neighbours::Install(&xVolumes);
+    EXPECT_TRUE(xGoal.Contains(Tolva_Vector_3(1.0f, 0.0f, 0.0f))) << "the current state's volume answers";
+    EXPECT_FALSE(xGoal.Contains(Tolva_Vector_3(6.0f, 0.0f, 0.0f)));
     ZT_GoalState* const pxSecond = xGoal.AddState(std::make_unique<ZT_GoalState>());
     pxSecond->uGoalVolumeGuid = 601;
     pxSecond->uGoalType = 26;
     xGoal.SetCurrentState(pxSecond);
     EXPECT_EQ(xGoal.GetCurrentState(), pxSecond);
+    EXPECT_FALSE(xGoal.Contains(Tolva_Vector_3(1.0f, 0.0f, 0.0f))) << "no volume 601";
+    ZT_Navigation_Neighbours::Install(nullptr);
     EXPECT_EQ(m_xSquads.abOccupied, (std::map<unsigned int, bool>{{600, false}, {601, true}}));
     EXPECT_GE(xGoal.GetAssignedSquadGuids().capacity(), 64u);
     ZT_GoalState xStranger;
