@@ -17,8 +17,8 @@
 //
 // Goals, the level's team entities and the lobby players' entities belong to
 // the squads' organisation; the brain reaches them through an installable
-// ZT_Team_BrainNeighbours (neutral by default: no team entities, no goal is
-// made, read or written, no player has an entity).
+// ZT_Team_BrainNeighbours (by default no team entities and no player has an
+// entity; goals are made, linked, read and written as ZT_AIGoal does).
 //
 // Record, version 2: u32 version, the framework brain's record, u32 runtime
 // goal count, each goal's record in list order. Version 1 and 0 hold no goals;
@@ -51,17 +51,19 @@ public:
     virtual unsigned int GetTeamSideHash(unsigned int /*uTeam*/) const { return 0; }
     virtual unsigned int GetNumTeamGoals(unsigned int /*uTeam*/) const { return 0; }
     virtual ZT_AIGoal* GetTeamGoal(unsigned int /*uTeam*/, unsigned int /*uGoal*/) const { return nullptr; }
-    virtual int GetGoalPriority(ZT_AIGoal const&) const { return 0; }
+    // The goal operations default to ZT_AIGoal's own (ZT_Brain_Team_Goals.cpp).
+    // The current state's priority.
+    virtual int GetGoalPriority(ZT_AIGoal const&) const;
     // A new goal with no owning team (guid 999) and the default tree of its
     // type; null when none is made.
-    virtual ZT_AIGoal* CreateGoal(GoalSpec const&) { return nullptr; }
+    virtual ZT_AIGoal* CreateGoal(GoalSpec const&);
     // Unlinks the goal from its squads and deletes it.
-    virtual void DestroyGoal(ZT_AIGoal*) {}
+    virtual void DestroyGoal(ZT_AIGoal*);
     // A loaded goal: each listed squad without a goal takes it.
-    virtual void LinkGoalToSquads(ZT_AIGoal&) {}
-    virtual void WriteGoal(ZT_AIGoal const&, Tolva_Chunk_Stream&) const {}
+    virtual void LinkGoalToSquads(ZT_AIGoal&);
+    virtual void WriteGoal(ZT_AIGoal const&, Tolva_Chunk_Stream&) const;
     // A new goal read from the record; null when it does not read.
-    virtual ZT_AIGoal* ReadGoal(Tolva_RecordReader&) { return nullptr; }
+    virtual ZT_AIGoal* ReadGoal(Tolva_RecordReader&);
     // The entity of lobby player uIndex; false when it is not flagged as having one.
     virtual bool GetLobbyPlayerEntityGuid(unsigned int /*uIndex*/, unsigned int& /*ruGuid*/) const { return false; }
 

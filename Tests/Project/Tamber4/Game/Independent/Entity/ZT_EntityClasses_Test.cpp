@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Project/Tamber4/Game/Independent/Entity/AnchorPoint/ZT_ServerEntity_AnchorPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ServerEntity_LoadoutItemSlot.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
@@ -130,6 +131,8 @@ TEST_F(ZT_EntityClassesTest, ClassesBuildTheirGameObjects)
     EXPECT_EQ(axExpected, s_axConstructed);
     // A game class not built yet is named but builds nothing.
     EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::CreateServerEntity(0x803E, 7103u));
+    std::unique_ptr<Tolva_Entity_Server> pxAnchor(Tolva_EntityClass_Registry::CreateServerEntity(0x800E, 7105u));
+    EXPECT_NE(nullptr, dynamic_cast<ZT_ServerEntity_AnchorPoint*>(pxAnchor.get()));
 
     // The loadout slots: the rifle slot is an item slot too.
     for (unsigned short const usClassID : {ZT_ServerEntity_LoadoutItemSlot::kusClassID, ZT_ServerEntity_LoadoutRifleSlot::kusClassID})

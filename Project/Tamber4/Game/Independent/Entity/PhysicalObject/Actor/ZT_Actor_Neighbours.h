@@ -228,14 +228,15 @@ public:
     // value (issue 163).
     virtual void SetTargetFocusSkillFromPerk(unsigned int /*uPlayerInfoGuid*/, float /*fValue*/) {}
     // Shutdown: the carried flag is dropped (issue 117); the anchor point of
-    // that guid, when it exists, forgets the actor (issue 146).
+    // that guid, when it exists, forgets the actor.
     // By default the actor drops it (DropFlag(false, false)).
     virtual void DropFlag(ZT_ServerEntity_Actor& rxActor);
-    virtual void ClearAnchorPointActor(unsigned int /*uAnchorGuid*/, ZT_ServerEntity_Actor&) {}
+    virtual void ClearAnchorPointActor(unsigned int uAnchorGuid, ZT_ServerEntity_Actor& rxActor);
     // Messages 32795 and 32796: the anchor point of that guid takes the
-    // actor (false when there is none) or tells whether it exists (issue 146).
-    virtual bool AddAnchorPointActor(unsigned int /*uAnchorGuid*/, ZT_ServerEntity_Actor&) { return false; }
-    virtual bool AnchorPointExists(unsigned int /*uAnchorGuid*/) const { return false; }
+    // actor (false when there is none) or tells whether it exists (the
+    // anchor points' own answers, ZT_AnchorPoint_ActorAnswers.cpp).
+    virtual bool AddAnchorPointActor(unsigned int uAnchorGuid, ZT_ServerEntity_Actor& rxActor);
+    virtual bool AnchorPointExists(unsigned int uAnchorGuid) const;
     // A downed player's reaction: by default the actor's own
     // OnPlayerIncapacitated (incapacitated health and invulnerability, control
     // back to the player).

@@ -248,8 +248,8 @@ public:
     virtual bool FindMarkupVolume(Tolva_Vector_3 const&, MarkupVolume&) { return false; }
     virtual bool FindVisionTarget(unsigned int /*uGuid*/, unsigned int& /*ruScore*/, Tolva_Vector_3& /*rxLastSeen*/) { return false; }
     // Whether the anchor point of that guid holds the position (false:
-    // there is no such anchor point).
-    virtual bool AnchorPointContains(unsigned int /*uGuid*/, Tolva_Vector_3 const&, bool& /*rbInside*/) { return false; }
+    // there is no such anchor point; ZT_AnchorPoint_ActorAnswers.cpp).
+    virtual bool AnchorPointContains(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, bool& rbInside);
 
     // -- Update (main thread).
     // The lock space's lock of a dead body (registered through

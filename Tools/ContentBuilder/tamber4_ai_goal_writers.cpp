@@ -1,0 +1,46 @@
+// The sample goals of a team's record: the builder's writer, which the
+// program tests read back with the game's goal reader.
+#include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
+
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+
+#include <vector>
+
+namespace Tamber4_AIOrganisationSamples
+{
+namespace
+{
+constexpr unsigned int kuGoalRecordVersion = 15;
+constexpr unsigned int kuNone = 999;
+
+struct State
+{
+    int iId;
+    char const* szName;
+    unsigned int uType;
+    char const* szTypeName; // its default tree is named after it
+    int iPriority;
+};
+
+void WriteGoal(Tolva_Chunk_Stream& out, unsigned int uTeamGuid, int iId, unsigned int uColour, char const* szName,
+               std::vector<State> const& raxStates)
+{
+    out << kuGoalRecordVersion << iId << uColour << uTeamGuid << szName << false << false << 0
+        << static_cast<unsigned int>(raxStates.size() + 1) << kuNone << static_cast<unsigned int>(raxStates.size());
+    for (State const& rxState : raxStates)
+        out << rxState.iId << rxState.szName << true << false << rxState.iPriority << rxState.uType << kuNone << kuNone << kuNone
+            << kuNone << Tolva_GetHashID(rxState.szTypeName);
+    // No squad yet; the first state is current.
+    out << 0u << raxStates.front().iId;
+}
+} // namespace
+
+void WriteGoals(Tolva_Chunk_Stream& out, unsigned int uTeamGuid)
+{
+    out << kuGoals;
+    WriteGoal(out, uTeamGuid, kaiGoalIds[0], 0xFF00FF00u, "Defend the crates", {{1, "State 1", 1, "Defend Location", 1}});
+    WriteGoal(out, uTeamGuid, kaiGoalIds[1], 0xFFFF00FFu, "Search the floor",
+              {{1, "State 1", 26, "Search", 2}, {2, "State 2", 27, "Investigate", 2}});
+}
+} // namespace Tamber4_AIOrganisationSamples

@@ -1,0 +1,36 @@
+#pragma once
+// The sample level's AI organisation, written into samples/sample_level.tlx
+// after the soldiers:
+//
+//   "ENTI"  an anchor point (class 0x800E, guid kuAnchorGuid, server half
+//           only, record version 100) on the floor at the third soldier's
+//           feet, a radius of kfAnchorRadius round it, with that soldier
+//           (kuAnchoredSoldierGuid) anchored: activating the anchor anchors
+//           the soldier, whose frame then tells whether it stands inside
+//
+// and the two goals a team's record carries (WriteGoals, the goal list of
+// the team's record: a count and each goal's record at version 15): a
+// "Defend Location" goal over the crates and a two-state "Search" goal on
+// the open floor, each state running the default tree of its type (the
+// hash of the type's name). The goal volumes are not placed yet, so the
+// states name none (999).
+//
+// Threads: the builder's main thread.
+#include "Tools/ContentBuilder/tamber4_soldier_samples.h"
+
+class Tolva_Chunk_Stream;
+
+namespace Tamber4_AIOrganisationSamples
+{
+constexpr unsigned int kuAnchorGuid = 5601u;
+constexpr unsigned int kuAnchoredSoldierGuid = Tamber4_SoldierSamples::kuFirstSoldierGuid + 2u;
+constexpr float kfAnchorRadius = 6.0f;
+constexpr unsigned int kuEntities = 1;
+constexpr unsigned int kuGoals = 2;
+constexpr int kaiGoalIds[kuGoals] = {1, 2};
+
+void WriteAnchorPoint(Tolva_Chunk_Stream& out);
+void WriteGoals(Tolva_Chunk_Stream& out, unsigned int uTeamGuid);
+// Finds the anchor point's record in the written level; the number of failures.
+int Check();
+} // namespace Tamber4_AIOrganisationSamples
