@@ -4,9 +4,9 @@
 // index, in and out of range. Seeds: records as the writers write them and
 // the older versions built field by field.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
-#include "Project/Tamber4/Game/Independent/AI/Nodes/ZT_ServerNode_Coverpoint.h"
-#include "Project/Tamber4/Game/Independent/AI/Nodes/ZT_ServerNode_OrientedNode.h"
-#include "Project/Tamber4/Game/Independent/AI/Nodes/ZT_ServerNode_SniperPoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_OrientedNode.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SniperPoint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 namespace Fuzz_game_markup_nodes_Local

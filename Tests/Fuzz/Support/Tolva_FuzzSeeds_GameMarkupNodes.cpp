@@ -1,9 +1,9 @@
 // Seeds of the game_markup_nodes harness (part of tolva_fuzz_seeds): the
 // game's cover point, oriented node and sniper point records as their
 // writers write them, and their older versions built field by field.
-#include "Project/Tamber4/Game/Independent/AI/Nodes/ZT_ServerNode_Coverpoint.h"
-#include "Project/Tamber4/Game/Independent/AI/Nodes/ZT_ServerNode_OrientedNode.h"
-#include "Project/Tamber4/Game/Independent/AI/Nodes/ZT_ServerNode_SniperPoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_OrientedNode.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SniperPoint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <vector>

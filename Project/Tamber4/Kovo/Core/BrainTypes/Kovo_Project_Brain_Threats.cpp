@@ -6,7 +6,7 @@
 // proxy snapshot asks from its job; vision's records are read behind their
 // collection gate.
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
-#include "Project/Tamber4/Game/Independent/AI/Nodes/ZT_ServerNode_SniperPoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SniperPoint.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"

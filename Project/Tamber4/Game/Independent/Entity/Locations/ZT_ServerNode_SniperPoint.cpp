@@ -1,4 +1,4 @@
-#include "Project/Tamber4/Game/Independent/AI/Nodes/ZT_ServerNode_SniperPoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SniperPoint.h"
 
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"

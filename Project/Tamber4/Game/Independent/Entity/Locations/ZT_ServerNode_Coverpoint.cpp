@@ -1,4 +1,4 @@
-#include "Project/Tamber4/Game/Independent/AI/Nodes/ZT_ServerNode_Coverpoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"

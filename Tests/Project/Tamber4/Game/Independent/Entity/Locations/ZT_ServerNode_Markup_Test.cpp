@@ -2,9 +2,9 @@
 // rule and its counters, the waypoint zone test, the turned orientation,
 // the records and their versions; the sniper point's sectors, trims, sweeps
 // and queries over a line-of-sight world of walls and bodies by heading.
-#include "Project/Tamber4/Game/Independent/AI/Nodes/ZT_ServerNode_Coverpoint.h"
-#include "Project/Tamber4/Game/Independent/AI/Nodes/ZT_ServerNode_OrientedNode.h"
-#include "Project/Tamber4/Game/Independent/AI/Nodes/ZT_ServerNode_SniperPoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_OrientedNode.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SniperPoint.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"

@@ -1,4 +1,4 @@
-#include "Project/Tamber4/Game/Independent/AI/Nodes/ZT_ServerNode_OrientedNode.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_OrientedNode.h"
 
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Tolva_EntityFromRecord.h"
