@@ -17,8 +17,8 @@
 // console line before anything of it is read.
 //
 // Properties: 0x5588B123 low cover (bool); 0x359CD9F5 the orientation turned
-// half a turn about the up axis (so it faces the way an actor in the cover
-// looks out); the oriented node's otherwise.
+// half a turn about the up axis, so the opposite way from the oriented
+// node's answer to the same hash; the oriented node's otherwise.
 //
 // Threads: main thread.
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"

@@ -105,6 +105,7 @@ public:
     void SetStance(int iStance) { m_iStance = iStance; }
     bool UsesSectorMask() const { return m_bUseSectorMask; }
     void SetSectorMask(bool bUse, bool const (&abDisabled)[kiNumSectors]);
+    // Sector 0 and 8 (none) for an index outside 0-7.
     Sector const& GetSector(int iSector) const { return m_axSectors[iSector < 0 || iSector >= kiNumSectors ? 0 : iSector]; }
     int GetSweepEnd(int iSector) const { return iSector < 0 || iSector >= kiNumSectors ? kiNoSector : m_aiSweepEnd[iSector]; }
 
