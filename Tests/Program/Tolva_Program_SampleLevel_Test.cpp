@@ -71,6 +71,7 @@ struct ProgramRun
     std::vector<std::string> axStoreLines;
     // The surface resistance table's start-up line and the per-second shot lines.
     std::vector<std::string> axSurfaceLines;
+    std::vector<std::string> axMarkupLines;
     std::vector<std::string> axShotLines;
     std::vector<std::string> axProjectileLines;
     std::vector<std::string> axEquipmentLines;
@@ -126,6 +127,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Surface resistance: ", 0) == 0)
             xRun.axSurfaceLines.push_back(szLine);
+        if (szLine.rfind("AI markup: ", 0) == 0)
+            xRun.axMarkupLines.push_back(szLine);
         if (szLine.rfind("Shots: ", 0) == 0)
             xRun.axShotLines.push_back(szLine);
         if (szLine.rfind("Projectiles: ", 0) == 0)
@@ -376,6 +379,25 @@ TEST_F(Tolva_Program_SampleLevel, TheItemStoresBuildFromTheStartUpArchive)
 // the same on one worker as on many: the one shot the second soldier fires
 // at the first leaves its muzzle and strikes the first soldier (two path
 // nodes, one hit), every other second fires nothing.
+// After the load the level's location nodes (the gamescene nodes, both
+// kinds of cover point, the sniper point and the anchor point) are in the
+// trees, and the sniper point's field of view, trimmed by the left wall, is
+// one sweep.
+TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
+{
+    namespace G = Tamber4_GameMarkupSamples;
+    unsigned int const uCovers = Tamber4_MarkupSamples::kuCoverPoints + G::kuCoverPoints;
+    std::string const szExpected = "AI markup: " + std::to_string(Tamber4_GamesceneSamples::kuNodes + uCovers + 1 +
+                                                                  Tamber4_AIOrganisationSamples::kuAnchorPoints) +
+                                   " nodes, " +
+                                   std::to_string(uCovers) + " cover points, 1 sniper points with 1 sweeps";
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axMarkupLines.size(), 1u);
+        EXPECT_EQ(pxRun->axMarkupLines[0], szExpected);
+    }
+}
+
 TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsShots)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})

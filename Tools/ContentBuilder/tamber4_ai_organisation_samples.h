@@ -25,7 +25,8 @@ namespace Tamber4_AIOrganisationSamples
 constexpr unsigned int kuAnchorGuid = 5601u;
 constexpr unsigned int kuAnchoredSoldierGuid = Tamber4_SoldierSamples::kuFirstSoldierGuid + 2u;
 constexpr float kfAnchorRadius = 6.0f;
-constexpr unsigned int kuEntities = 1;
+constexpr unsigned int kuAnchorPoints = 1;
+constexpr unsigned int kuEntities = kuAnchorPoints;
 constexpr unsigned int kuGoals = 2;
 constexpr int kaiGoalIds[kuGoals] = {1, 2};
 

@@ -6,6 +6,7 @@
 #include "Tools/ContentBuilder/tamber4_frontend_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
+#include "Tools/ContentBuilder/tamber4_game_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_savegame_samples.h"
@@ -395,6 +396,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     WriteCrates(out);
     WriteDynamicLights(out);
     Tamber4_MarkupSamples::Write(out);
+    Tamber4_GameMarkupSamples::Write(out);
     Tamber4_FrontEndSamples::WriteItemBlueprints(out);
     Tamber4_FrontEndSamples::WriteSlots(out);
     Tamber4_ItemSamples::WriteHolder(out);
@@ -501,6 +503,7 @@ int Check()
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     iFailures += Tamber4_CharacterSamples::Check();
     iFailures += Tamber4_MarkupSamples::Check();
+    iFailures += Tamber4_GameMarkupSamples::Check();
     iFailures += Tamber4_ObjectSamples::Check(
         static_cast<unsigned short>(Tamber4_CharacterKitSamples::NumKitBlocks(Tamber4_CharacterSamples::kuCharacters)));
     iFailures += Tamber4_SoldierSamples::Check();

@@ -8,6 +8,7 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
 #include "Tools/ContentBuilder/tamber4_frontend_samples.h"
+#include "Tools/ContentBuilder/tamber4_game_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
@@ -36,12 +37,14 @@ constexpr unsigned int kuBodies = kuBodyEntities + kuSoldierBodies;
 constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + Tamber4_SoldierSamples::kuSoldiers + kuPlayerActors;
 // The entities beside the bodies: the objective marker, the proxy volume,
 // the point lights, the gamescene nodes, the timeline that hands out the
-// characters' kit, the cover points, the game object (no body) with the
+// characters' kit, the cover points (the engine's and the game's) and the
+// sniper point, the game object (no body) with the
 // timeline that sets its health, the soldiers, the statistics' triggers, the loadout
 // slots, the local player's player info, the checkpoint trigger, the
 // loadout holder, the container prop and the anchor point.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
-                                         Tamber4_MarkupSamples::kuCoverPoints + Tamber4_ObjectSamples::kuEntities +
+                                         Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
+                                         Tamber4_ObjectSamples::kuEntities +
                                          Tamber4_SoldierSamples::kuEntities +
                                          Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots + 1 +
                                          Tamber4_SaveGameSamples::kuTriggers + Tamber4_ItemSamples::kuEntities +

@@ -1,5 +1,6 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
 
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -77,6 +78,8 @@ void Tolva_WorldChunk_Systems::RegisterOwnerlessHandlers()
 void Tolva_WorldChunk_Systems::Shutdown()
 {
     Tolva_Entity_System::DestroyAllEntities();
+    Tolva_ServerEntity_Node::ResetKDTree();
+    Tolva_ServerNode_Coverpoint::ResetKDTree();
     Tolva_Container_System::Reset();
     Tolva_Cutscene_System::Reset();
     Tolva_Shared_TLX_System::Shutdown();

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/ZT_EntityProperties.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
@@ -441,6 +442,7 @@ void ZT_Core::AddConsoleCmdsAndVars()
         return;
     s_bConsoleRegistered = true;
     Tolva_CommandConsole::AddCmd(L"Core.StartGame", &ConsoleCmd_StartGame);
+    ZT_ServerNode_Coverpoint::AddConsoleVars();
     AddGameConsoleCmdsAndVars();
 }
 

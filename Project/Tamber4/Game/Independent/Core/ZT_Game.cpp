@@ -4,6 +4,7 @@
 
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_AIMarkupNodes.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Manager.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
@@ -251,6 +252,7 @@ void ZT_Game_GameState_Loading::Execute(float)
             Tolva_Entity_System::InitialiseServerEntitiesFromBlueprints();
             Tolva_Entity_System::PostLoadInitialise();
             Tolva_Entity_System::PostCreateInitialise();
+            ZT_AIMarkupNodes::PostLoadInitialise();
             ZT_Game::SetLoadedEntityDataFileName(ZT_Game::GetLevelFileName());
             Tolva_CommandConsole::Printf("Game: level \"%s\" loaded", ZT_Game::GetLevelFileName());
         }

@@ -1,6 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/ZT_EntityClasses.h"
 
 #include "Project/Shared/Independent/Modules/Shared_Modules.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_OrientedNode.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SniperPoint.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/AnchorPoint/ZT_ServerEntity_AnchorPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ClientEntity_LoadoutItemSlot.h"
@@ -63,12 +66,12 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x801A, "ZT_ENTITYCLASS_INTERACTION_TRIGGER", nullptr, nullptr},  // ZT_ServerEntity_InteractionTrigger::Create
     {0x8020, "ZT_ENTITYCLASS_SEARCH_TRIGGER", nullptr, nullptr},  // ZT_ServerEntity_SearchTrigger::Create
     {0x0020, "TolvaEntityClass_MultiDamageVolume", nullptr, nullptr},  // ZT_ServerEntity_MultiDamageVolume::Create
-    {0x8003, "ZT_ENTITYCLASS_ORIENTEDNODE", nullptr, nullptr},  // ZT_ServerNode_OrientedNode::Create
-    {0x8005, "ZT_ENTITYCLASS_COVERPOINTNODE", nullptr, nullptr},  // ZT_ServerNode_Coverpoint::Create
+    {0x8003, "ZT_ENTITYCLASS_ORIENTEDNODE", &ZT_ServerNode_OrientedNode::Create, nullptr},
+    {0x8005, "ZT_ENTITYCLASS_COVERPOINTNODE", &ZT_ServerNode_Coverpoint::Create, nullptr},
     {0x0050, "ZT_ENTITYCLASS_GS2NODE", nullptr, nullptr},  // ZT_ServerNode_GS2Node::Create
     {0x0052, "ZT_ENTITYCLASS_GS2ATTRACTOR", nullptr, nullptr},  // ZT_ServerNode_GS2Attractor::Create
     {0x0051, "ZT_ENTITYCLASS_GS2SPLINE", nullptr, nullptr},  // ZT_ServerNode_GS2Spline::CreateTamberEntity
-    {0x8009, "ZT_ENTITYCLASS_SNIPERPOINT", nullptr, nullptr},  // ZT_ServerNode_SniperPoint::Create
+    {0x8009, "ZT_ENTITYCLASS_SNIPERPOINT", &ZT_ServerNode_SniperPoint::Create, nullptr},
     {0x005C, "TolvaEntityClass_PickupObject", nullptr, nullptr},  // ZT_ServerEntity_Pickup::Create
     {0x800C, "ZT_ENTITYCLASS_VIEWPOINT", nullptr, nullptr},  // ZT_ServerEntity_ViewPoint::Create
     {0x8012, "ZT_ENTITYCLASS_AFFECTOR_WIND", nullptr, nullptr},  // ZT_ServerEntity_Affector_Wind::Create

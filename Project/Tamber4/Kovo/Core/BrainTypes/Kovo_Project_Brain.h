@@ -746,6 +746,15 @@ public:
     Tolva_Vector_3 GetTurretToMountPosition() const;
     Tolva_Vector_3 GetTurretToMountApproachPosition() const;
     Tolva_Vector_3 GetTurretIdleAimPosition();
+    // The sniper point this brain holds (999 none): a change frees the old
+    // point and occupies the new one. The check forgets (and frees) the
+    // point once the owner is more than 1 m from it. At a sniper point while
+    // both the current and the previous point are set.
+    void SetCurrentSniperPointGuid(unsigned int uGuid);
+    void VerifyAtCurrentSniperPoint();
+    bool IsAtSniperPoint() const { return m_uCurrentSniperPoint != 999u && m_uPreviousSniperPoint != 999u; }
+    unsigned int GetCurrentSniperPointGuid() const { return m_uCurrentSniperPoint; }
+    unsigned int GetPreviousSniperPointGuid() const { return m_uPreviousSniperPoint; }
     // Gamescene nodes this brain holds locked: set only while on a
     // gamescene (newest first); a clear drops the first of that guid.
     void SetLockedNode(unsigned int uGuid);
@@ -815,6 +824,8 @@ private:
     bool m_bMovementTransitionStarted = false;
     std::vector<unsigned int> m_auLockedNodes;
     unsigned int m_uTurretToMount = 999;
+    unsigned int m_uCurrentSniperPoint = 999;
+    unsigned int m_uPreviousSniperPoint = 999;
     bool m_bMountTurret = false;
     bool m_abDismountRequests[2] = {false, false};
     bool m_bUseTurretBehaviour = false;

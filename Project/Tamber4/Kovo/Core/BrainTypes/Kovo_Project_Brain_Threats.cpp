@@ -6,6 +6,7 @@
 // proxy snapshot asks from its job; vision's records are read behind their
 // collection gate.
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SniperPoint.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -213,6 +214,31 @@ bool Kovo_Project_Brain::HasValidFiringLOSTo(unsigned int uGuid) const
     if (!pxAgent)
         return false;
     return pxAgent->IsShootingTargetValid() || CanSee(uGuid, 0.0f);
+}
+
+void Kovo_Project_Brain::SetCurrentSniperPointGuid(unsigned int uGuid)
+{
+    if (uGuid == m_uCurrentSniperPoint)
+        return;
+    if (ZT_ServerNode_SniperPoint* const pxOld = ZT_ServerNode_SniperPoint::Find(m_uCurrentSniperPoint))
+        pxOld->SetIsOccupied(false);
+    m_uCurrentSniperPoint = uGuid;
+    if (ZT_ServerNode_SniperPoint* const pxNew = ZT_ServerNode_SniperPoint::Find(uGuid))
+        pxNew->SetIsOccupied(true);
+}
+
+void Kovo_Project_Brain::VerifyAtCurrentSniperPoint()
+{
+    ZT_ServerNode_SniperPoint* const pxPoint = ZT_ServerNode_SniperPoint::Find(m_uCurrentSniperPoint);
+    if (!pxPoint)
+        return;
+    Tolva_Vector_3 xOwnPosition;
+    GetPosition(xOwnPosition);
+    if ((xOwnPosition - pxPoint->GetPosition()).MagnitudeSqd() <= 1.0f)
+        return;
+    // Forgotten, the point would stay taken by nobody.
+    pxPoint->SetIsOccupied(false);
+    m_uCurrentSniperPoint = Kovo_Project_Brain_Threats_Local::kuNoGuid;
 }
 
 void Kovo_Project_Brain::SetLockedNode(unsigned int uGuid)

@@ -41,6 +41,7 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 
 class Tolva_Euler_3;
+class Tolva_Vector_3;
 class ZT_ActiveType_Firearm;
 class ZT_Ballistics_Model;
 class ZT_Ballistics_NodeHandler;
