@@ -87,7 +87,7 @@ void ZT_Actor_FlinchNeighbours::Set(ZT_Actor_FlinchNeighbours* pxNeighbours) { Z
 ZT_Actor_FlinchNeighbours& ZT_Actor_FlinchNeighbours::Get()
 {
     using namespace ZT_Actor_FlinchHandler_Local;
-    return s_pxNeighbours ? *s_pxNeighbours : s_xDefaultNeighbours;
+    return ZT_Actor_FlinchHandler_Local::s_pxNeighbours ? *ZT_Actor_FlinchHandler_Local::s_pxNeighbours : s_xDefaultNeighbours;
 }
 
 void ZT_Actor_FlinchNeighbours::GatherFacts(ZT_ClientEntity_Actor const& rxActor, ZT_Actor_FlinchFacts& rxFacts)

@@ -82,7 +82,7 @@ void ZT_Actor_HeartRateHandler_Neighbours::Set(ZT_Actor_HeartRateHandler_Neighbo
 ZT_Actor_HeartRateHandler_Neighbours& ZT_Actor_HeartRateHandler_Neighbours::Get()
 {
     using namespace ZT_Actor_HeartRateHandler_Local;
-    return s_pxNeighbours ? *s_pxNeighbours : s_xDefaultNeighbours;
+    return ZT_Actor_HeartRateHandler_Local::s_pxNeighbours ? *ZT_Actor_HeartRateHandler_Local::s_pxNeighbours : s_xDefaultNeighbours;
 }
 
 bool ZT_Actor_HeartRateHandler_Neighbours::GetFacts(unsigned int uGuid, ZT_Actor_HeartRateFacts& rxFacts)
