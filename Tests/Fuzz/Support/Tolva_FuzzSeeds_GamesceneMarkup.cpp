@@ -4,10 +4,12 @@
 #include "Project/Tamber4/Game/Independent/AI/Nodes/ZT_ServerEntity_TacticalNode.h"
 #include "Project/Tamber4/Game/Independent/AI/Nodes/ZT_ServerNode_GS2Node.h"
 #include "Project/Tamber4/Game/Independent/AI/Nodes/ZT_ServerNode_GS2Spline.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzRecordBytes.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Sphere.h"
 
+#include <cstring>
 #include <vector>
 
 namespace Tolva_FuzzSeeds
@@ -21,14 +23,16 @@ namespace
 {
 constexpr char const* kszHarness = "gamescene_markup_records";
 
+// The record after the prefix words.
 template <class T>
 Bytes Written(T const& rxEntity, std::vector<unsigned int> const& rxPrefix = {})
 {
-    Tolva_Chunk_Memory_Stream xOut(512u);
-    for (unsigned int const u : rxPrefix)
-        xOut << u;
-    rxEntity.WriteToChunkStream(xOut);
-    return Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    Bytes axBytes(rxPrefix.size() * sizeof(unsigned int));
+    if (!rxPrefix.empty())
+        std::memcpy(axBytes.data(), rxPrefix.data(), axBytes.size());
+    Bytes const axRecord = Tolva_FuzzRecordBytes(rxEntity);
+    axBytes.insert(axBytes.end(), axRecord.begin(), axRecord.end());
+    return axBytes;
 }
 } // namespace
 } // namespace Tolva_FuzzSeeds_GamesceneMarkup_Local

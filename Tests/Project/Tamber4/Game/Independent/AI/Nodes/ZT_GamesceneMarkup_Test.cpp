@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/AI/Nodes/ZT_ServerNode_GS2Spline.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzRecordBytes.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -25,9 +26,7 @@ using Bytes = std::vector<unsigned char>;
 template <class T>
 Bytes Written(T const& rxEntity)
 {
-    Tolva_Chunk_Memory_Stream xOut(256u);
-    rxEntity.WriteToChunkStream(xOut);
-    return Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    return Tolva_FuzzRecordBytes(rxEntity);
 }
 
 template <class T>
