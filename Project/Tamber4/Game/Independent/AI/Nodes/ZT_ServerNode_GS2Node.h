@@ -19,8 +19,9 @@
 // of which nothing is read. 1000000 and 1000001 end after the engine record
 // with both values 0; the reserved guid from 1000003, the AI flag from
 // 1000004, the enter guid from 1000005. Later versions, and records cut short
-// or with more conditions than bytes, are refused with a console line and
-// change nothing. A read node is marked unoccupied and its room measured.
+// or with more conditions than bytes, are refused with a console line; the
+// game's fields then keep what they had. A read node is marked unoccupied
+// and its room measured.
 //
 // Room: from 0.3 m above the node five 20 m environment rays, up and along
 // -A, +A, +C, -C (A and C the node's first and third axes); a ray that hits
