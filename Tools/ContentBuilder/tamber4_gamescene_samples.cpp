@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_gamescene_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Movement.h"
@@ -94,7 +95,7 @@ void WriteNodes(Tolva_Chunk_Stream& out)
 {
     for (unsigned int u = 0; u < kuNodes; ++u)
     {
-        Tolva_ServerNode_GS2Node xNode(Tolva_ServerNode_GS2Node::kusClassID, kuFirstNodeGuid + u);
+        Tamber4_GamesceneMarkupSamples::GameNode xNode(kuFirstNodeGuid + u);
         xNode.SetPosition(Tolva_Vector_3(kaafNodeAt[u][0], 0.0f, kaafNodeAt[u][1]));
         float const fHalf = 0.5f * kafNodeHeading[u];
         xNode.SetOrientation(Tolva_Quat(0.0f, std::sin(fHalf), 0.0f, std::cos(fHalf)));
@@ -104,19 +105,26 @@ void WriteNodes(Tolva_Chunk_Stream& out)
     }
 }
 
-// The check's reading of the node records: each class-80 record becomes a
-// node (kept until the check ends), others are passed over.
+// The check's reading of the node records: each played node's record
+// becomes a node (kept until the check ends), others are passed over.
 std::vector<std::unique_ptr<Tolva_ServerNode_GS2Node>> s_axNodes;
 bool ReadNodeRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
     std::vector<char> acRecord;
     if (!Tamber4_WorldSamples::ReadEntityRecord(rxHeader, rxStream, acRecord))
         return false;
-    if ((rxHeader.m_auExtraWords[1] & 0xFFFFu) != Tolva_ServerNode_GS2Node::kusClassID)
+    // Only the played nodes: the game's markup has a node of its own.
+    unsigned int const uGuid = rxHeader.m_auExtraWords[0];
+    if ((rxHeader.m_auExtraWords[1] & 0xFFFFu) != Tolva_ServerNode_GS2Node::kusClassID || uGuid < kuFirstNodeGuid ||
+        uGuid >= kuFirstNodeGuid + kuNodes)
         return true;
     Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), static_cast<unsigned int>(acRecord.size()));
+    // The game's record: its version word, then the engine node's record
+    // (the game's fields after it are not read here).
+    unsigned int uGameVersion = 0;
+    xRecord >> uGameVersion;
     auto pxNode = std::make_unique<Tolva_ServerNode_GS2Node>(Tolva_ServerNode_GS2Node::kusClassID, rxHeader.m_auExtraWords[0]);
-    if (pxNode->ReadFromChunkStream(xRecord))
+    if (uGameVersion == Tamber4_GamesceneMarkupSamples::kuNodeRecordVersion && pxNode->ReadFromChunkStream(xRecord))
         s_axNodes.push_back(std::move(pxNode));
     return true;
 }

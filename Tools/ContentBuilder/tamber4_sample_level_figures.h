@@ -9,6 +9,7 @@
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
 #include "Tools/ContentBuilder/tamber4_frontend_samples.h"
 #include "Tools/ContentBuilder/tamber4_game_markup_samples.h"
+#include "Tools/ContentBuilder/tamber4_gamescene_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
@@ -36,13 +37,15 @@ constexpr unsigned int kuBodies = kuBodyEntities + kuSoldierBodies;
 // The soldiers show the character model too (an animation instance each).
 constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + Tamber4_SoldierSamples::kuSoldiers + kuPlayerActors;
 // The entities beside the bodies: the objective marker, the proxy volume,
-// the point lights, the gamescene nodes, the timeline that hands out the
+// the point lights, the gamescene nodes, the game's gamescene markup (a
+// node, a spline and an attractor), the timeline that hands out the
 // characters' kit, the cover points (the engine's and the game's) and the
 // sniper point, the game object (no body) with the
 // timeline that sets its health, the soldiers, the statistics' triggers, the loadout
 // slots, the local player's player info, the checkpoint trigger, the
 // loadout holder, the container prop and the anchor point.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
+                                         Tamber4_GamesceneMarkupSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
                                          Tamber4_ObjectSamples::kuEntities +
                                          Tamber4_SoldierSamples::kuEntities +

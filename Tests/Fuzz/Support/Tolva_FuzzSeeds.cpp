@@ -1283,6 +1283,8 @@ void ObjectiveRecords();
 void AIMarkupRecords();
 // Tolva_FuzzSeeds_GameMarkupNodes.cpp: the game's cover point, oriented node and sniper point records.
 void GameMarkupNodeRecords();
+// Tolva_FuzzSeeds_GamesceneMarkup.cpp: the game's gamescene markup records.
+void GamesceneMarkupRecords();
 // Tolva_FuzzSeeds_Animation.cpp: body-part records and face records.
 void AnimationRecords();
 // Tolva_FuzzSeeds_Moves.cpp: movement system, move and move data records.
@@ -1385,6 +1387,7 @@ int main(int argc, char** argv)
     ObjectiveRecords();
     AIMarkupRecords();
     GameMarkupNodeRecords();
+    GamesceneMarkupRecords();
     AnimationRecords();
     MoveRecords();
     DifficultyRecords();

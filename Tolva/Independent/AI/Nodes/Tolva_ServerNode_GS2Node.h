@@ -58,7 +58,7 @@ public:
     // does not use the node.
     virtual void ExitNode(unsigned int uGuid, bool bSendExitEvent);
     // Available, or already used by that guid.
-    bool IsAvailableForGuid(unsigned int uGuid) const;
+    virtual bool IsAvailableForGuid(unsigned int uGuid) const;
     bool IsUsedBy(unsigned int uGuid) const;
     unsigned int GetNumParticipants() const { return static_cast<unsigned int>(m_xParticipants.size()); }
     // 0 for an index past the participants.
@@ -94,13 +94,14 @@ private:
 // it (class 82): an attraction radius and the guid it attracts (999: none).
 // SendAttractionPulseToEntity tells the entity with message 206 and
 // CancelAttraction with 207 (4 bytes each: this node's guid). Update calls
-// CheckToSendPulse each frame.
+// CheckToSendPulse each frame. The gamescene node is a virtual base, so a
+// game class that is both a game node and an attractor holds one node.
 //
 // Record: the gamescene node record, then u32 version (1 written; below
 // 1000) and f32 attraction radius (finite, not below 0); from version 1 the
 // u32 hash of the en-route tree, the one an attracted entity runs on its
 // way (GetEnRouteBT; 0 none).
-class Tolva_ServerNode_GS2Attractor : public Tolva_ServerNode_GS2Node
+class Tolva_ServerNode_GS2Attractor : public virtual Tolva_ServerNode_GS2Node
 {
 public:
     static constexpr unsigned short kusClassID = 82;
@@ -122,17 +123,24 @@ public:
     // Lets the attracted entity go (207); nothing while none is attracted.
     void CancelAttraction();
     // The entity no longer wants to be attracted: forgotten without a message.
-    void StopAttractingMe(unsigned int uGuid);
+    virtual void StopAttractingMe(unsigned int uGuid);
     unsigned int GetAttractedGuid() const { return m_uAttractedGuid; }
     // Notes the entity on its way here without telling it (it asked).
     void SetAttractedGuid(unsigned int uGuid) { m_uAttractedGuid = uGuid; }
     float GetAttractionRadius() const { return m_fAttractionRadius; }
+    // Radii that are not finite or below 0 are refused (the radius stays).
+    void SetAttractionRadius(float fRadius)
+    {
+        if (fRadius >= 0.0f && fRadius < 1e30f)
+            m_fAttractionRadius = fRadius;
+    }
     Kovo_BehaviourTree const* GetEnRouteBT() const { return Tolva_GS2BehaviourTrees::FindTree(m_uEnRouteTreeHash); }
     unsigned int GetEnRouteTreeHash() const { return m_uEnRouteTreeHash; }
     void SetEnRouteTreeHash(unsigned int uTreeHash) { m_uEnRouteTreeHash = uTreeHash; }
 
-    // Frame hook; the base sends nothing.
+    // Frame hooks; the base sends nothing.
     virtual void CheckToSendPulse() {}
+    virtual void SendAttractionPulse() {}
 
 private:
     void SendToAttracted(unsigned short usMsgID) const;

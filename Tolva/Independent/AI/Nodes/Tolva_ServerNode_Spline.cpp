@@ -148,14 +148,14 @@ bool Tolva_ServerNode_GS2Spline::IsAvailable() const
 
 bool Tolva_ServerNode_GS2Spline::CanUse(unsigned int uGuid, bool bIgnoreOccupier) const
 {
-    if (!IsEnabled() || !IsEntityActive())
+    if (!IsEnabled() || !IsEntityActive() || IsReservedForOther(uGuid))
         return false;
     return bIgnoreOccupier || m_uOccupierGuid == kuNoGuid || m_uOccupierGuid == uGuid || IsAvailable();
 }
 
 bool Tolva_ServerNode_GS2Spline::EnterSpline(unsigned int uGuid)
 {
-    if (m_uOccupierGuid != kuNoGuid && m_uOccupierGuid != uGuid)
+    if ((m_uOccupierGuid != kuNoGuid && m_uOccupierGuid != uGuid) || IsReservedForOther(uGuid))
         return false;
     m_uOccupierGuid = uGuid;
     SetIsOccupied(true);

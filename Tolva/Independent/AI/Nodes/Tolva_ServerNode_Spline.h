@@ -87,9 +87,14 @@ public:
     }
     // An occupied spline counts as available with bit 0x400.
     bool IsAvailable() const override;
-    // Free, or used by that guid, and available.
+    // Free, or used by that guid, and available; never while the spline is
+    // kept for another entity.
     bool CanUse(unsigned int uGuid, bool bIgnoreOccupier) const;
-    // Takes the spline for the guid; false while another uses it.
+    // Whether the spline is kept for an entity other than the guid (game
+    // splines may keep one for a single entity; the engine's keeps none).
+    virtual bool IsReservedForOther(unsigned int) const { return false; }
+    // Takes the spline for the guid; false while another uses it or it is
+    // kept for another.
     bool EnterSpline(unsigned int uGuid);
     // Frees it when the guid uses it; with bSendExitEvent the designer
     // messages of event 115 go first.

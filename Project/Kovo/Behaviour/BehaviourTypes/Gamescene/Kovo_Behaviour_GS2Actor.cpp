@@ -113,7 +113,7 @@ Tolva_ServerNode_GS2Attractor* Kovo_Behaviour_GS2Interface::FindGS2Attractor(uns
 {
     Tolva_ServerNode_GS2Node* pxNode = FindGS2Node(uGuid);
     return pxNode && pxNode->GetClassID() == Tolva_ServerNode_GS2Attractor::kusClassID
-               ? static_cast<Tolva_ServerNode_GS2Attractor*>(pxNode)
+               ? dynamic_cast<Tolva_ServerNode_GS2Attractor*>(pxNode)
                : nullptr;
 }
 

@@ -814,7 +814,8 @@ void ZT_WorldReport::ReportGamescene()
          xIt.Next())
     {
         Tolva_ServerNode_GS2Node const& rxNode = *xIt.GetCurrent();
-        if (rxNode.IsDestroyed())
+        // A node without a tree has no scene to play: nobody is waited for.
+        if (rxNode.IsDestroyed() || rxNode.GetTreeHash() == 0)
             continue;
         ++uNodes;
         unsigned int const uGuid = rxNode.GetGuid();

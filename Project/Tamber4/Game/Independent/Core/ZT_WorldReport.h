@@ -56,7 +56,8 @@
 //   - The level's gamescene, once a run: "Gamescene started: actor G at
 //     node N" on the first frame an actor uses a gamescene node, and
 //     "Gamescene ended: A actors at N nodes" on the first frame after that
-//     on which no node is in use and every node has been (ReportGamescene).
+//     on which no node is in use and every node has been (ReportGamescene);
+//     nodes without a tree have no scene and are not counted.
 //   - The gamescene templates the client halves show: "Gamescene clip:
 //     object G plays clip H" (H the clip's hash in hex) whenever the clip a
 //     template plays on the object changes, through the object's template

@@ -4,6 +4,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_OrientedNode.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SniperPoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_TacticalNode.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Node.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Spline.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/AnchorPoint/ZT_ServerEntity_AnchorPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ClientEntity_LoadoutItemSlot.h"
@@ -51,7 +54,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x8001, "ZT_ENTITYCLASS_ACTOR", &ZT_ServerEntity_Actor::Create, &ZT_Message_Actor_ClientUpdate::RegisterFields},
     {0x8014, "ZT_ENTITYCLASS_SOUNDMASKER", nullptr, nullptr},  // ZT_ServerEntity_SoundMasker::Create
     {0x800E, "ZT_ENTITYCLASS_ANCHORPOINT", &ZT_ServerEntity_AnchorPoint::Create, nullptr},
-    {0x800F, "ZT_ENTITYCLASS_TACTICALNODE", nullptr, nullptr},  // ZT_ServerEntity_TacticalNode::Create
+    {0x800F, "ZT_ENTITYCLASS_TACTICALNODE", &ZT_ServerEntity_TacticalNode::Create, nullptr},
     {0x8010, "ZT_ENTITYCLASS_SQUAD", nullptr, nullptr},  // ZT_ServerEntity_Squad::Create
     {0x8025, "ZT_ENTITYCLASS_TEAM", nullptr, nullptr},  // ZT_ServerEntity_Team::Create
     {0x8001, "ZT_ENTITYCLASS_ACTOR", &ZT_ServerEntity_Actor::Create, &ZT_Message_Actor_ClientUpdate::RegisterFields},
@@ -68,9 +71,9 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x0020, "TolvaEntityClass_MultiDamageVolume", nullptr, nullptr},  // ZT_ServerEntity_MultiDamageVolume::Create
     {0x8003, "ZT_ENTITYCLASS_ORIENTEDNODE", &ZT_ServerNode_OrientedNode::Create, nullptr},
     {0x8005, "ZT_ENTITYCLASS_COVERPOINTNODE", &ZT_ServerNode_Coverpoint::Create, nullptr},
-    {0x0050, "ZT_ENTITYCLASS_GS2NODE", nullptr, nullptr},  // ZT_ServerNode_GS2Node::Create
-    {0x0052, "ZT_ENTITYCLASS_GS2ATTRACTOR", nullptr, nullptr},  // ZT_ServerNode_GS2Attractor::Create
-    {0x0051, "ZT_ENTITYCLASS_GS2SPLINE", nullptr, nullptr},  // ZT_ServerNode_GS2Spline::CreateTamberEntity
+    {0x0050, "ZT_ENTITYCLASS_GS2NODE", &ZT_ServerNode_GS2Node::Create, nullptr},
+    {0x0052, "ZT_ENTITYCLASS_GS2ATTRACTOR", &ZT_ServerNode_GS2Attractor::Create, nullptr},
+    {0x0051, "ZT_ENTITYCLASS_GS2SPLINE", &ZT_ServerNode_GS2Spline::CreateTamberEntity, nullptr},
     {0x8009, "ZT_ENTITYCLASS_SNIPERPOINT", &ZT_ServerNode_SniperPoint::Create, nullptr},
     {0x005C, "TolvaEntityClass_PickupObject", nullptr, nullptr},  // ZT_ServerEntity_Pickup::Create
     {0x800C, "ZT_ENTITYCLASS_VIEWPOINT", nullptr, nullptr},  // ZT_ServerEntity_ViewPoint::Create

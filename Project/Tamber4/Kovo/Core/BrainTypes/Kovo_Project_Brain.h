@@ -42,6 +42,7 @@ class Tolva_String;
 class ZT_AIReactionMap;
 class ZT_Knowledge_System_Actor;
 class ZT_ServerEntity_Actor;
+class ZT_ServerNode_GS2Node;
 
 // The weapon the range test reads (by default none has a range limit,
 // issue 122): whether it is ranged (item type flag 0x40) and its reach.
@@ -671,6 +672,18 @@ public:
     // A gamescene node kind the actor may use: 0x179D2E51 never,
     // 0xCD466BCE only officers (enemy type 2).
     static bool IsNodeKindAllowed(unsigned int uKind, unsigned int uEnemyType);
+    // A gamescene node's conditions, in two passes: the required ones, then
+    // the others. Type 1 matches the animation alert state, 4 the client
+    // actor's item-category property (0x30F4E5D2), 5 the node-matching hash,
+    // 6 the owner's guid; within a pass each type present needs one matching
+    // entry. The required pass must hold; the other decides only with
+    // bGuidOnly clear or a guid condition met.
+    bool MatchesConditionAndCriteria(ZT_ServerNode_GS2Node const& rxNode, bool bGuidOnly, bool bUnused) const;
+    // Set while the character is busy on a gamescene: attractors pass it by.
+    unsigned char GetGamesceneBusy() const { return m_ucGamesceneBusy; }
+    void SetGamesceneBusy(unsigned char ucBusy) { m_ucGamesceneBusy = ucBusy; }
+    unsigned int GetNodeMatchingHash() const { return m_uNodeMatchingHash; }
+    void SetNodeMatchingHash(unsigned int uHash) { m_uNodeMatchingHash = uHash; }
     static bool ShouldStandToFire(unsigned int uEnemyType, int iSlot);
     static bool RequiresReloadSoon(unsigned int uEnemyType, int iAmmunition);
     static constexpr float kfIndoorsRayLength = 50.0f;
@@ -786,6 +799,7 @@ private:
     unsigned int m_uPauseGraph = 0;
     float m_fFurtherValue = 40.0f;
     unsigned int m_uNodeMatchingHash = 0;
+    unsigned char m_ucGamesceneBusy = 0;
     bool m_bFollowSwitch = false;
     float m_fPropagationRadiusShotSq = 6400.0f;
     float m_fPropagationRadiusSq = 1600.0f;

@@ -45,6 +45,10 @@ TEST_F(ZT_WorldReportGamescene, StartsAtTheFirstActorAndEndsOnceEveryNodeHasBeen
 {
     Tolva_ServerNode_GS2Node xFirst(Tolva_ServerNode_GS2Node::kusClassID, 7100u);
     Tolva_ServerNode_GS2Node xSecond(Tolva_ServerNode_GS2Node::kusClassID, 7101u);
+    // A node without a tree has no scene: the end does not wait for it.
+    Tolva_ServerNode_GS2Node xSceneless(Tolva_ServerNode_GS2Node::kusClassID, 7099u);
+    xFirst.SetTreeHash(1u);
+    xSecond.SetTreeHash(2u);
     EXPECT_TRUE(Step().empty()) << "nobody at a node yet";
     // The second node's actor arrives first: the line names it.
     xSecond.EnterNode(7004u);
@@ -71,7 +75,10 @@ TEST_F(ZT_WorldReportGamescene, ActorsArrivingTogetherAreNamedByTheLowestNodeGui
     constexpr unsigned int kuNodes = 9;
     std::vector<std::unique_ptr<Tolva_ServerNode_GS2Node>> axNodes;
     for (unsigned int u = 0; u < kuNodes; ++u)
+    {
         axNodes.push_back(std::make_unique<Tolva_ServerNode_GS2Node>(Tolva_ServerNode_GS2Node::kusClassID, 7300u - 37u * u));
+        axNodes.back()->SetTreeHash(1u);
+    }
     for (unsigned int u = 0; u < kuNodes; ++u)
         axNodes[u]->EnterNode(7500u + u);
     // 7300 - 37 * 8 = 7004 is the lowest guid; its actor is 7508.

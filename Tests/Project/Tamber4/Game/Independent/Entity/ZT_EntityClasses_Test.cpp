@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "Project/Tamber4/Game/Independent/Entity/AnchorPoint/ZT_ServerEntity_AnchorPoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_TacticalNode.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Node.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Spline.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ServerEntity_LoadoutItemSlot.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
@@ -134,6 +137,27 @@ TEST_F(ZT_EntityClassesTest, ClassesBuildTheirGameObjects)
     std::unique_ptr<Tolva_Entity_Server> pxAnchor(Tolva_EntityClass_Registry::CreateServerEntity(0x800E, 7105u));
     EXPECT_NE(nullptr, dynamic_cast<ZT_ServerEntity_AnchorPoint*>(pxAnchor.get()));
 
+    // The game's gamescene markup and tactical nodes replace the engine's
+    // classes of the same identifiers.
+    struct MarkupRow
+    {
+        unsigned short usClassID;
+        bool (*pfnIsGameClass)(Tolva_Entity_Server*);
+    };
+    MarkupRow const axMarkup[] = {
+        {0x0050, [](Tolva_Entity_Server* p) { return dynamic_cast<ZT_ServerNode_GS2Node*>(p) != nullptr; }},
+        {0x0051, [](Tolva_Entity_Server* p) { return dynamic_cast<ZT_ServerNode_GS2Spline*>(p) != nullptr; }},
+        {0x0052, [](Tolva_Entity_Server* p) { return dynamic_cast<ZT_ServerNode_GS2Attractor*>(p) != nullptr; }},
+        {0x800F, [](Tolva_Entity_Server* p) { return dynamic_cast<ZT_ServerEntity_TacticalNode*>(p) != nullptr; }},
+    };
+    for (MarkupRow const& rxRow : axMarkup)
+    {
+        std::unique_ptr<Tolva_Entity_Server> pxNode(Tolva_EntityClass_Registry::CreateServerEntity(rxRow.usClassID, 7105u));
+        ASSERT_NE(nullptr, pxNode) << rxRow.usClassID;
+        EXPECT_EQ(rxRow.usClassID, pxNode->GetClassID());
+        EXPECT_TRUE(rxRow.pfnIsGameClass(pxNode.get())) << rxRow.usClassID;
+    }
+
     // The loadout slots: the rifle slot is an item slot too.
     for (unsigned short const usClassID : {ZT_ServerEntity_LoadoutItemSlot::kusClassID, ZT_ServerEntity_LoadoutRifleSlot::kusClassID})
     {
@@ -150,7 +174,7 @@ TEST_F(ZT_EntityClassesTest, EngineIdentifiersKeepTheEngineClassUntilTheGameClas
 {
     // The engine builds these until the game's classes exist; their game
     // rows are refused, not registered without a creator.
-    for (unsigned short const usClassID : {0x0007, 0x0009, 0x0023, 0x0050, 0x0051, 0x0052, 0x0059, 0x005A})
+    for (unsigned short const usClassID : {0x0007, 0x0009, 0x0023, 0x0059, 0x005A})
     {
         SCOPED_TRACE(usClassID);
         ZT_EntityClasses::ServerRow const* pxRow = nullptr;

@@ -757,6 +757,9 @@ public:
     // the flag carries the adversarial test.
     void MakeCreateMessage(unsigned int uMachine, bool bFlagged) override;
     unsigned int GetSquadGuid() const { return m_uSquadGuid; }
+    // The guid the gamescene node it last entered hands out (999 none).
+    unsigned int GetGamesceneGuid() const { return m_uGamesceneGuid; }
+    void SetGamesceneGuid(unsigned int uGuid) { m_uGamesceneGuid = uGuid; }
     bool IsADeadBody() const override { return (m_uFlags & kuFlagDeadBody) != 0; }
     bool IsInvulnerable() const override { return m_fInvulnerabilityTime > 0.0f || (m_uFlags & kuFlagInvulnerable); }
     bool IsOnLedge() const { return m_iObstacleTraversalState == 2 || m_iObstacleTraversalState == 4 || m_iObstacleTraversalState == 6; }
@@ -1388,6 +1391,7 @@ private:
     float m_fReviveDuration = 0.0f;
     float m_afReviveTuning[3] = {1.0f, 1.0f, 5.0f};
     unsigned int m_uAIControlGamesceneNodeGuid = kuNoGuid;
+    unsigned int m_uGamesceneGuid = kuNoGuid;
     unsigned int m_uLastInteractionContainerGuid = kuNoGuid;
     unsigned int m_uSpawnValue = 0;
     float m_fCorpseSearchModifier = 0.0f;

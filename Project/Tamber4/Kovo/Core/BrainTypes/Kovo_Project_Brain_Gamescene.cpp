@@ -1,0 +1,80 @@
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Node.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+
+namespace Kovo_Project_Brain_Gamescene_Local
+{
+namespace
+{
+constexpr unsigned int kuConditionAlertState = 1;
+constexpr unsigned int kuConditionItemCategory = 4;
+constexpr unsigned int kuConditionNodeMatching = 5;
+constexpr unsigned int kuConditionGuid = 6;
+constexpr unsigned int kuItemCategoryProperty = 0x30F4E5D2u;
+constexpr unsigned int kuNumTypes = 7;
+
+struct PassResult
+{
+    bool bHolds = true;
+    bool bGuidMatched = false;
+};
+
+// One pass over the conditions whose required flag is bRequired: each type
+// present needs a matching entry; unknown types never match.
+template <class Matches>
+PassResult EvaluatePass(std::vector<ZT_Condition> const& rxConditions, bool bRequired, Matches&& fnMatches)
+{
+    bool abPresent[kuNumTypes] = {};
+    bool abMatched[kuNumTypes] = {};
+    bool bUnknown = false;
+    for (ZT_Condition const& rxCondition : rxConditions)
+    {
+        if (rxCondition.bRequired != bRequired)
+            continue;
+        if (rxCondition.uType >= kuNumTypes)
+        {
+            bUnknown = true;
+            continue;
+        }
+        abPresent[rxCondition.uType] = true;
+        abMatched[rxCondition.uType] = abMatched[rxCondition.uType] || fnMatches(rxCondition);
+    }
+    PassResult xResult;
+    xResult.bHolds = !bUnknown;
+    for (unsigned int u = 0; u < kuNumTypes; ++u)
+        xResult.bHolds = xResult.bHolds && (!abPresent[u] || abMatched[u]);
+    xResult.bGuidMatched = abMatched[kuConditionGuid];
+    return xResult;
+}
+} // namespace
+} // namespace Kovo_Project_Brain_Gamescene_Local
+
+bool Kovo_Project_Brain::MatchesConditionAndCriteria(ZT_ServerNode_GS2Node const& rxNode, bool bGuidOnly, bool) const
+{
+    using namespace Kovo_Project_Brain_Gamescene_Local;
+    unsigned int const uOwner = GetOwnerGuid();
+    unsigned int const uAlert = GetAnimAlertState();
+    auto const fnMatches = [&](ZT_Condition const& rxCondition) {
+        switch (rxCondition.uType)
+        {
+        case kuConditionAlertState: return uAlert == rxCondition.uValue;
+        case kuConditionItemCategory:
+        {
+            ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(uOwner);
+            unsigned int uCategory = 0;
+            return pxActor && pxActor->GetPropertyValue(kuItemCategoryProperty, uCategory) && uCategory == rxCondition.uValue;
+        }
+        case kuConditionNodeMatching: return m_uNodeMatchingHash == rxCondition.uValue;
+        case kuConditionGuid: return uOwner == rxCondition.uValue;
+        default: return false;
+        }
+    };
+    PassResult const xRequired = EvaluatePass(rxNode.GetConditions(), true, fnMatches);
+    if (!xRequired.bHolds)
+        return false;
+    PassResult const xOthers = EvaluatePass(rxNode.GetConditions(), false, fnMatches);
+    if (bGuidOnly && !xRequired.bGuidMatched && !xOthers.bGuidMatched)
+        return true;
+    return xOthers.bHolds;
+}
