@@ -524,7 +524,12 @@ bool ZT_ServerEntity_SpawnManager::ReadRecordLists(Tolva_Chunk_Stream& rxStream)
         unsigned int uCount = 0;
         {
             Tolva_RecordReader xIn(rxStream);
-            if (!xIn.Read(uCount) || !xIn.HasRoomFor(uCount, ZT_ServerEntity_SpawnManager_Local::kuMinRecordBytes))
+            if (!xIn.Read(uCount))
+            {
+                Tolva_CommandConsole::Printf("Spawn manager %u: record cut short before a spawn record count", GetGuid());
+                return false;
+            }
+            if (!xIn.HasRoomFor(uCount, ZT_ServerEntity_SpawnManager_Local::kuMinRecordBytes))
             {
                 Tolva_CommandConsole::Printf("Spawn manager %u: spawn record count %u does not fit the record", GetGuid(), uCount);
                 return false;
