@@ -1,6 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_spawn_samples.h"
 
-#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -14,7 +13,6 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
-#include <cstring>
 #include <vector>
 
 namespace Tamber4_SpawnSamples
@@ -64,22 +62,6 @@ void WriteTower(Tolva_Chunk_Stream& out)
     out.WriteChunk_End();
 }
 
-// What the check found: the first word of each record of the two classes.
-std::vector<unsigned int> s_auFirstWords;
-
-bool ReadRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
-{
-    std::vector<char> acRecord;
-    if (!Tamber4_WorldSamples::ReadEntityRecord(rxHeader, rxStream, acRecord))
-        return false;
-    unsigned int const uClass = rxHeader.m_auExtraWords[1] & 0xFFFFu;
-    if ((uClass != kusManagerClass && uClass != kusTowerClass) || acRecord.size() < 4)
-        return true;
-    unsigned int uWord = 0;
-    std::memcpy(&uWord, acRecord.data(), sizeof uWord);
-    s_auFirstWords.push_back(uWord);
-    return true;
-}
 } // namespace
 
 void Write(Tolva_Chunk_Stream& out)
@@ -90,14 +72,11 @@ void Write(Tolva_Chunk_Stream& out)
 
 int Check()
 {
-    Tolva_ChunkLoading_System::UnregisterAllHandlers();
-    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &ReadRecord);
-    s_auFirstWords.clear();
-    bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
-    bool const bOk = bLoaded && s_auFirstWords == std::vector<unsigned int>{kuManagerVersion, kuTowerVersion};
+    std::vector<unsigned int> xFirstWords;
+    bool const bOk = Tamber4_WorldSamples::ReadFirstRecordWords("Samples\\sample_level.tlx", kusManagerClass, kusTowerClass, xFirstWords) &&
+                     xFirstWords == std::vector<unsigned int>{kuManagerVersion, kuTowerVersion};
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s", bOk ? "has its spawn manager and relay tower"
                                                                                      : "DOES NOT have its spawn manager and relay tower");
-    Tolva_ChunkLoading_System::UnregisterAllHandlers();
     return bOk ? 0 : 1;
 }
 } // namespace Tamber4_SpawnSamples
