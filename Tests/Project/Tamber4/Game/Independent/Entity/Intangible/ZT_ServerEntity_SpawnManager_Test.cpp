@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SpawnManager_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_SpawnManager.h"
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <gtest/gtest.h>
@@ -351,6 +353,27 @@ TEST_F(ZT_SpawnManagerTest, AllContainersInViewFallBackThenToTheRecordsOwn)
         EXPECT_EQ(c.bSeen, Manager::CanPlayerSeeContainer(Container(1, c.xAt, false), xPlayer, fDistance)) << c.xAt.x << " " << c.xAt.z;
         EXPECT_NEAR(std::sqrt(c.xAt.x * c.xAt.x + c.xAt.z * c.xAt.z), fDistance, 1e-4f);
     }
+}
+
+TEST_F(ZT_SpawnManagerTest, TheTuningBlueprintSetsTheInfantryPreference)
+{
+    using namespace zt_spawnmanager_test;
+    Manager& rxManager = NewManager();
+    rxManager.PostLoadInitialise();
+    EXPECT_FLOAT_EQ(35.0f * 35.0f, rxManager.GetInfantryPreferenceDistanceSq()) << "without the blueprint";
+    Tolva_Blueprint_System::Initialise();
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(Manager::kuTuningBlueprintType);
+    pxType->GetBlueprints().AllocateBuckets(2);
+    auto* const pxTuning = new Tolva_Blueprint();
+    pxTuning->SetHashIDs(Manager::kuTuningBlueprint, 0);
+    Tolva_Value xValue;
+    xValue.SetValue(12.0f);
+    pxTuning->AddParameter(Manager::kuParamInfantryPreference, xValue);
+    pxType->GetBlueprints().Insert(Manager::kuTuningBlueprint, pxTuning);
+    Manager& rxTuned = NewManager();
+    rxTuned.PostLoadInitialise();
+    EXPECT_FLOAT_EQ(144.0f, rxTuned.GetInfantryPreferenceDistanceSq());
+    Tolva_Blueprint_System::Shutdown();
 }
 
 // ---------------------------------------------------------------------------
