@@ -11,6 +11,7 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_sample_level_figures.h"
+#include "Tools/ContentBuilder/tamber4_spawn_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -267,12 +268,13 @@ TEST_F(Tolva_Program_DamagedLevel, EachRefusedPieceKeepsOutTheCharactersThatNeed
         // The level around them plays: the crates stand and fall beside
         // the placed characters' bodies, the player's actor and the
         // soldiers' server bodies, and only the
-        // placed characters' and the switched-on soldiers' brains tick (each
-        // every frame of a second).
+        // placed characters', the switched-on soldiers' and the spawn
+        // manager's brains tick (each every frame of a second).
         ASSERT_FALSE(rxRun.axWorldLines.empty());
         unsigned int const uPlaced = C::kuCharacters - static_cast<unsigned int>(rxCase.xNotPlaced.size());
         namespace F = Tamber4_SampleLevelFigures;
-        EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " brains ticked"), F::kuFramesPerWorldLine * (uPlaced + F::kuSoldiersOnAtStart)) << rxRun.axWorldLines[0];
+        EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " brains ticked"), F::kuFramesPerWorldLine * (uPlaced + F::kuSoldiersOnAtStart + Tamber4_SpawnSamples::kuBrains))
+            << rxRun.axWorldLines[0];
         EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " bodies awake") + CountBefore(rxRun.axWorldLines[0], " asleep"), F::kuCrates + uPlaced + F::kuPlayerActors + F::kuSoldierBodies)
             << rxRun.axWorldLines[0];
     }

@@ -66,22 +66,6 @@ void WriteEntity(Tolva_Chunk_Stream& out, unsigned short usClassID, unsigned int
     out.WriteChunk_End();
 }
 
-// What the check found: the first word of each slot record.
-std::vector<unsigned int> s_auFirstWords;
-
-bool ReadSlotRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
-{
-    std::vector<char> acRecord;
-    if (!Tamber4_WorldSamples::ReadEntityRecord(rxHeader, rxStream, acRecord))
-        return false;
-    unsigned int const usClass = rxHeader.m_auExtraWords[1] & 0xFFFFu;
-    if ((usClass != kusItemSlotClass && usClass != kusRifleSlotClass) || acRecord.size() < 4)
-        return true;
-    unsigned int uWord = 0;
-    std::memcpy(&uWord, acRecord.data(), sizeof uWord);
-    s_auFirstWords.push_back(uWord);
-    return true;
-}
 } // namespace
 
 void WriteItemBlueprints(Tolva_Chunk_Stream& out)
@@ -110,15 +94,13 @@ void WriteSlots(Tolva_Chunk_Stream& out)
 
 int Check()
 {
-    Tolva_ChunkLoading_System::UnregisterAllHandlers();
-    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &ReadSlotRecord);
-    s_auFirstWords.clear();
-    bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
-    bool const bOk = bLoaded && s_auFirstWords == std::vector<unsigned int>{kuItemRecordVersion, kuRifleRecordVersion};
+    std::vector<unsigned int> xFirstWords;
+    bool const bLoaded =
+        Tamber4_WorldSamples::ReadFirstRecordWords("Samples\\sample_level.tlx", kusItemSlotClass, kusRifleSlotClass, xFirstWords);
+    bool const bOk = bLoaded && xFirstWords == std::vector<unsigned int>{kuItemRecordVersion, kuRifleRecordVersion};
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u loadout slots)",
                                  bOk ? "has its loadout slots" : "DOES NOT have its loadout slots",
-                                 static_cast<unsigned int>(s_auFirstWords.size()));
-    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+                                 static_cast<unsigned int>(xFirstWords.size()));
     return bOk ? 0 : 1;
 }
 } // namespace Tamber4_FrontEndSamples

@@ -17,6 +17,7 @@
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_savegame_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
+#include "Tools/ContentBuilder/tamber4_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 
 namespace Tamber4_SampleLevelFigures
@@ -43,7 +44,8 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + Tamber4_
 // sniper point, the game object (no body) with the
 // timeline that sets its health, the soldiers, the statistics' triggers, the loadout
 // slots, the local player's player info, the checkpoint trigger, the
-// loadout holder, the container prop and the anchor point.
+// loadout holder, the container prop, the anchor point, the spawn manager
+// and the relay tower.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_GamesceneMarkupSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
@@ -51,7 +53,8 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_SoldierSamples::kuEntities +
                                          Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots + 1 +
                                          Tamber4_SaveGameSamples::kuTriggers + Tamber4_ItemSamples::kuEntities +
-                                         Tamber4_ContainerSamples::kuEntities + Tamber4_AIOrganisationSamples::kuEntities;
+                                         Tamber4_ContainerSamples::kuEntities + Tamber4_AIOrganisationSamples::kuEntities +
+                                         Tamber4_SpawnSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.
@@ -66,6 +69,6 @@ constexpr unsigned int kuSoldiersOnAtStart = Tamber4_SoldierSamples::kuSoldiers 
 // Of those, the one behind the start sees the player's actor (the others
 // stand with their backs to it).
 constexpr unsigned int kuSoldiersAlertAtStart = 1;
-constexpr unsigned int kuBrainsAtStart = kuCharacters + kuSoldiersOnAtStart;
+constexpr unsigned int kuBrainsAtStart = kuCharacters + kuSoldiersOnAtStart + Tamber4_SpawnSamples::kuBrains;
 constexpr unsigned int kuAnimationInstancesAtStart = kuCrates + kuCharacters + kuSoldiersOnAtStart + kuPlayerActors;
 } // namespace Tamber4_SampleLevelFigures

@@ -473,6 +473,41 @@ bool ReadEntityRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rx
     return rxStream.Read(uSize, racRecord.data()) == uSize;
 }
 
+namespace
+{
+// ReadFirstRecordWords' classes and findings while its file loads.
+unsigned short s_ausFirstWordClasses[2] = {};
+std::vector<unsigned int>* s_pxFirstWords = nullptr;
+
+bool ReadFirstRecordWord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    std::vector<char> acRecord;
+    if (!ReadEntityRecord(rxHeader, rxStream, acRecord))
+        return false;
+    unsigned int const uClass = rxHeader.m_auExtraWords[1] & 0xFFFFu;
+    if ((uClass != s_ausFirstWordClasses[0] && uClass != s_ausFirstWordClasses[1]) || acRecord.size() < 4)
+        return true;
+    unsigned int uWord = 0;
+    std::memcpy(&uWord, acRecord.data(), sizeof uWord);
+    s_pxFirstWords->push_back(uWord);
+    return true;
+}
+} // namespace
+
+bool ReadFirstRecordWords(char const* szFile, unsigned short usClassA, unsigned short usClassB, std::vector<unsigned int>& rxOut)
+{
+    rxOut.clear();
+    s_ausFirstWordClasses[0] = usClassA;
+    s_ausFirstWordClasses[1] = usClassB;
+    s_pxFirstWords = &rxOut;
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &ReadFirstRecordWord);
+    bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile(szFile);
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    s_pxFirstWords = nullptr;
+    return bLoaded;
+}
+
 bool WriteArchive(std::string const& path, void (*pfnWrite)(Tolva_Chunk_Stream&))
 {
     Tolva_Chunk_Memory_Stream stream(4096u);   // grows as written

@@ -45,6 +45,10 @@ void WriteServerHalf(Tolva_Chunk_Stream& out, Tolva_Entity_Server const& rxEntit
 // making their entities: the record after the header, read whole into
 // racRecord. False when the stream holds less.
 bool ReadEntityRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream, std::vector<char>& racRecord);
+// The first word of the record of each "ENTI" placement of either class in
+// the file, in placement order, for a content check (every chunk handler is
+// unregistered before and after). False when the file does not load.
+bool ReadFirstRecordWords(char const* szFile, unsigned short usClassA, unsigned short usClassB, std::vector<unsigned int>& rxOut);
 // The sample occlusion mesh chunk ("OCMH"): a wall across the first start's
 // view (z = 8) and a quad beside it, both facing the start. The level carries
 // it, and so does the start-up animation archive, so the running program

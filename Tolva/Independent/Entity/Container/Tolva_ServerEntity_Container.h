@@ -312,6 +312,8 @@ public:
     void OverrideInputState(unsigned int uUniqueID, Tolva_Container_InputState const& rxOverride, bool bHeld);
     bool ForceOff(unsigned int uUniqueID, bool bSendMessage);
     void SetExternallyControlled(bool bOn);
+    // Clears bits of the flag word (a prop its owner keeps out of damage).
+    void ClearFlags(unsigned short usMask) { m_usFlags = static_cast<unsigned short>(m_usFlags & ~usMask); }
     // On: an input count above 0 with a hash that is neither 0 nor "off".
     bool IsOn() const;
     void SetLifetime(float fSeconds);

@@ -11,6 +11,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/AnchorPoint/ZT_ServerEntity_AnchorPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ClientEntity_LoadoutItemSlot.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ServerEntity_LoadoutItemSlot.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_SpawnManager.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_RelayTower.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -30,8 +32,8 @@ namespace
 // bring. 0x8001 is registered twice on purpose: the second is refused and
 // the first stays.
 ServerRow const s_axServerRows[kuNumServerRows] = {
-    {0x803C, "ZT_ENTITYCLASS_RELAYTOWER", nullptr, nullptr},  // ZT_ServerEntity_RelayTower::Create
-    {0x803A, "ZT_ENTITYCLASS_SPAWNMANAGER", nullptr, nullptr},  // ZT_ServerEntity_SpawnManager::Create
+    {0x803C, "ZT_ENTITYCLASS_RELAYTOWER", &ZT_ServerEntity_RelayTower::Create, nullptr},
+    {0x803A, "ZT_ENTITYCLASS_SPAWNMANAGER", &ZT_ServerEntity_SpawnManager::Create, nullptr},
     {0x803B, "ZT_ENTITYCLASS_SPAWNPOINTCONTAINER", nullptr, nullptr},  // ZT_ServerEntity_SpawnPointContainer::Create
     {0x8023, "ZT_ENTITYCLASS_CONTROLLEDZONE", nullptr, nullptr},  // ZT_ServerEntity_ControlledZone::Create
     {0x8030, "ZT_ENTITYCLASS_KILLZONE", nullptr, nullptr},  // ZT_ServerEntity_KillZone::Create
@@ -182,6 +184,7 @@ void ZT_EntityClasses::Register()
 {
     Shared_Modules::RegisterEntityClasses();
     ZT_Game_Core::SetExplosiveProjectileQuery(&ZT_ServerProjectile_GenericProjectile::IsAnyExplosive);
+    ZT_ServerEntity_SpawnManager::InstallBrainNeighbours();
     for (unsigned int u = 0; u < ZT_EntityClasses::kuNumServerRows; ++u)
         ZT_EntityClasses::RegisterServerRow(ZT_EntityClasses::GetServerRows()[u]);
     for (unsigned int u = 0; u < ZT_EntityClasses::kuNumClientRows; ++u)

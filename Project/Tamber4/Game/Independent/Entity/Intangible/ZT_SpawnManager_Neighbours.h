@@ -1,0 +1,91 @@
+#pragma once
+// ZT_SpawnManager_Neighbours: what the spawn manager asks of the systems
+// around it, installable (tests install recording fakes). The defaults are
+// what exists today: the players are the player-info entities' server
+// actors, an object is any server physical object, a blueprint is the
+// blueprint system's; there is no lobby, no spawn-point container, no
+// command post, no squad, no team brain and no vehicle, so nothing spawns.
+//
+// Threads: main thread only.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <vector>
+
+class Tolva_Message;
+
+// A player's actor as the manager sees it.
+struct ZT_SpawnPlayerView
+{
+    Tolva_Vector_3 xPosition;
+    Tolva_Vector_3 xLookDirection;
+};
+
+// A spawn-point container as the manager sees it.
+struct ZT_SpawnContainerView
+{
+    unsigned int uGuid = 999;
+    Tolva_Vector_3 xPosition;
+    bool bActive = false;
+    bool bHasVehicleSpawnPoints = false;
+    // The view rules: out of every player's view, and further than
+    // fDistance from every player and every uncaptured command post.
+    bool bNotInPlayerView = false;
+    bool bKeepDistance = false;
+    float fDistance = 0.0f;
+    bool bFallback = false;
+};
+
+class ZT_SpawnManager_Neighbours
+{
+public:
+    virtual ~ZT_SpawnManager_Neighbours() = default;
+
+    // The lobby's player count; false without a lobby.
+    virtual bool GetLobbyPlayerCount(unsigned int& /*ruCount*/) const { return false; }
+    // The actors of the player-info entities that have one.
+    virtual void GetPlayers(std::vector<ZT_SpawnPlayerView>& rxOut) const;
+    // Every spawn-point container, and one by guid.
+    virtual void GetContainers(std::vector<ZT_SpawnContainerView>& /*rxOut*/) const {}
+    virtual bool FindContainer(unsigned int /*uGuid*/, ZT_SpawnContainerView& /*rxOut*/) const { return false; }
+    // The container's next vehicle spawn point after the uSpawned vehicles
+    // spawned there so far, with the gamescene node nearest the near object
+    // (999 none); false when it has none left.
+    virtual bool GetVehicleSpawnPoint(unsigned int /*uContainer*/, unsigned int /*uSpawned*/, unsigned int /*uNearGuid*/,
+                                      unsigned int& /*ruPoint*/, unsigned int& /*ruNode*/)
+    {
+        return false;
+    }
+    virtual bool GetInfantrySpawnPoint(unsigned int /*uContainer*/, unsigned int /*uSpawned*/, unsigned int& /*ruPoint*/)
+    {
+        return false;
+    }
+    // A physical object's position.
+    virtual bool FindObjectPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition) const;
+    // An active command-post volume that is not captured within fDistance.
+    virtual bool IsUncapturedCommandPostWithin(Tolva_Vector_3 const& /*rxAt*/, float /*fDistance*/) const { return false; }
+    virtual bool BlueprintExists(unsigned int uTypeHash, unsigned int uHash) const;
+    // The spawn point spawns the blueprint (its SpawnFromManager); the new
+    // entity's guid, 999 for none.
+    virtual unsigned int SpawnFromPoint(unsigned int /*uPoint*/, unsigned int /*uTypeHash*/, unsigned int /*uHash*/) { return 999; }
+    // Readies a spawned entity as a manager's vehicle (its brain's gamescene
+    // slots and tree, post-load, spawn modes, a truck that keeps driving
+    // under fire); false, changing nothing, unless it is a vehicle with a
+    // brain. ruClassID: the vehicle's class.
+    virtual bool PrepareSpawnedVehicle(unsigned int /*uGuid*/, unsigned short& /*ruClassID*/) { return false; }
+    virtual void SetVehicleTargetGamescene(unsigned int /*uVehicle*/, unsigned int /*uNode*/) {}
+    virtual void SetPassenger(unsigned int /*uVehicle*/, unsigned int /*uSeat*/, unsigned int /*uActor*/) {}
+    // A new Axis squad (run-time guid, post-load initialised, flag 0x2000
+    // set); 999 when none could be made.
+    virtual unsigned int CreateSquad() { return 999; }
+    // Puts a spawned actor in the squad and post-load initialises it; a
+    // passenger's brain also drops its initial gamescene node and flag.
+    virtual void PrepareSpawnedActor(unsigned int /*uActor*/, unsigned int /*uSquad*/, bool /*bPassenger*/) {}
+    // The Axis team brain's share of the manager's messages.
+    virtual void SendToAxisTeamBrain(Tolva_Message const* /*pxMessage*/) {}
+    // Whether the game mode runs survival waves (the brain's survival tree).
+    virtual bool IsSurvival() const;
+
+    // Null installs the default.
+    static void Install(ZT_SpawnManager_Neighbours* pxNeighbours);
+    static ZT_SpawnManager_Neighbours& Get();
+};
