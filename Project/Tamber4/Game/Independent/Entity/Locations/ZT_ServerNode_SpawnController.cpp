@@ -150,15 +150,9 @@ bool ZT_ServerNode_SpawnController::FillEntityCreationDataFromMsg(Tolva_Message_
 
 bool ZT_ServerNode_SpawnController::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    if (!ZT_Spawning::PeeksGameRecord(rxStream))
-        return Tolva_ServerNode_SpawnController::ReadFromChunkStream(rxStream);
+    // Version 0: the engine's record alone.
     unsigned int uVersion = 0;
-    {
-        Tolva_RecordReader xIn(rxStream);
-        if (!xIn.Read(uVersion))
-            return false;
-    }
-    if (!Tolva_ServerNode_SpawnController::ReadFromChunkStream(rxStream))
+    if (!ZT_Spawning::ReadGameVersion(rxStream, uVersion) || !Tolva_ServerNode_SpawnController::ReadFromChunkStream(rxStream))
         return false;
     if (uVersion < 1001 || uVersion > kuRecordVersion)
         return true;

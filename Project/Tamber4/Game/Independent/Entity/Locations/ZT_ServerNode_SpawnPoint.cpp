@@ -128,15 +128,9 @@ void ZT_ServerNode_SpawnPoint::InitialiseSpawnedEntity(Tolva_Entity_Server& rxSp
 
 bool ZT_ServerNode_SpawnPoint::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    if (!ZT_Spawning::PeeksGameRecord(rxStream))
-        return Tolva_ServerNode_SpawnPoint::ReadFromChunkStream(rxStream);
+    // Version 0: the engine's record alone.
     unsigned int uVersion = 0;
-    {
-        Tolva_RecordReader xIn(rxStream);
-        if (!xIn.Read(uVersion))
-            return false;
-    }
-    if (!Tolva_ServerNode_SpawnPoint::ReadFromChunkStream(rxStream))
+    if (!ZT_Spawning::ReadGameVersion(rxStream, uVersion) || !Tolva_ServerNode_SpawnPoint::ReadFromChunkStream(rxStream))
         return false;
     unsigned int uSquad = m_uSquadGuid, uAnchor = m_uAnchorPointGuid, uFlags = m_uSpawnFlags;
     Tolva_RecordReader xIn(rxStream);

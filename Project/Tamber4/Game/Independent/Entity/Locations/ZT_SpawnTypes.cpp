@@ -55,9 +55,13 @@ bool ZT_Spawning::ReadAllowAttackScores(Tolva_Message const* pxMessage, bool& rb
     return true;
 }
 
-bool ZT_Spawning::PeeksGameRecord(Tolva_Chunk_Stream& rxStream)
+bool ZT_Spawning::ReadGameVersion(Tolva_Chunk_Stream& rxStream, unsigned int& ruVersion)
 {
-    return static_cast<unsigned int>(rxStream.PeekInt()) >= kuFirstGameVersion;
+    ruVersion = 0;
+    if (static_cast<unsigned int>(rxStream.PeekInt()) < kuFirstGameVersion)
+        return true;
+    Tolva_RecordReader xIn(rxStream);
+    return xIn.Read(ruVersion);
 }
 
 void ZT_SpawnTypeBlueprintAndWeight::Reset()
@@ -79,14 +83,11 @@ void ZT_SpawnTypeBlueprintAndWeight::CopyFrom(Tolva_SpawnTypeBlueprintAndWeight 
 
 bool ZT_SpawnTypeBlueprintAndWeight::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    if (!ZT_Spawning::PeeksGameRecord(rxStream))
-        return Tolva_SpawnTypeBlueprintAndWeight::ReadFromChunkStream(rxStream);
     unsigned int uVersion = 0;
-    {
-        Tolva_RecordReader xIn(rxStream);
-        if (!xIn.Read(uVersion))
-            return false;
-    }
+    if (!ZT_Spawning::ReadGameVersion(rxStream, uVersion))
+        return false;
+    if (uVersion == 0)
+        return Tolva_SpawnTypeBlueprintAndWeight::ReadFromChunkStream(rxStream);
     if (uVersion > kuRecordVersion)
         return true; // a version this build does not know: nothing more is read
     ZT_SpawnTypeBlueprintAndWeight xRead;

@@ -51,8 +51,10 @@ struct SpawnMessageExtras
 bool ReadSpawnExtras(Tolva_Message const* pxMessage, SpawnMessageExtras& rxOut);
 // 0x8047: whether the value is above 0; false (console line) without it.
 bool ReadAllowAttackScores(Tolva_Message const* pxMessage, bool& rbAllow);
-// Whether the stream opens a game record (peeked, not consumed).
-bool PeeksGameRecord(Tolva_Chunk_Stream& rxStream);
+// A record that may be the engine's alone (its first word, peeked, 999 or
+// less: ruVersion 0, nothing consumed) or the game's (its version word read
+// into ruVersion). False when the version word is cut short.
+bool ReadGameVersion(Tolva_Chunk_Stream& rxStream, unsigned int& ruVersion);
 } // namespace ZT_Spawning
 
 class ZT_SpawnTypeBlueprintAndWeight : public Tolva_SpawnTypeBlueprintAndWeight
