@@ -106,13 +106,8 @@ bool ZT_ServerNode_SpawnController::HandleMessage(Tolva_Message const* pxMessage
                 Tolva_Network::Forward(pxMessage, uGuid, GetGuid(), false, true);
         return true;
     }
-    if (pxMessage->usMsgID == Tolva_SpawnMessages::kusMsgSpawn)
-    {
-        ZT_Spawning::SpawnMessageExtras xExtras;
-        if (!ZT_Spawning::ReadSpawnExtras(pxMessage, xExtras))
-            return true;
-        m_xMessageExtras = xExtras;
-    }
+    if (!ZT_Spawning::KeepSpawnExtras(pxMessage, m_xMessageExtras))
+        return true;
     return Tolva_ServerNode_SpawnController::HandleMessage(pxMessage);
 }
 

@@ -23,20 +23,9 @@ bool ZT_ServerNode_SpawnPoint::HandleMessage(Tolva_Message const* pxMessage)
 {
     if (!pxMessage)
         return false;
-    if (pxMessage->usMsgID == ZT_Spawning::kusMsgAllowAttackScores)
-    {
-        bool bAllow = false;
-        if (ZT_Spawning::ReadAllowAttackScores(pxMessage, bAllow))
-            m_uSpawnFlags = bAllow ? (m_uSpawnFlags | kuAllowAttackScores) : (m_uSpawnFlags & ~kuAllowAttackScores);
+    if (ZT_Spawning::ApplyAllowAttackScores(pxMessage, m_uSpawnFlags, kuAllowAttackScores) ||
+        !ZT_Spawning::KeepSpawnExtras(pxMessage, m_xMessageExtras))
         return true;
-    }
-    if (pxMessage->usMsgID == Tolva_SpawnMessages::kusMsgSpawn)
-    {
-        ZT_Spawning::SpawnMessageExtras xExtras;
-        if (!ZT_Spawning::ReadSpawnExtras(pxMessage, xExtras))
-            return true;
-        m_xMessageExtras = xExtras;
-    }
     return Tolva_ServerNode_SpawnPoint::HandleMessage(pxMessage);
 }
 
@@ -121,9 +110,7 @@ void ZT_ServerNode_SpawnPoint::InitialiseSpawnedEntity(Tolva_Entity_Server& rxSp
     }
     ZT_SpawnEntityCreationData const* const pxGame = ZT_SpawnEntityCreationData::From(&rxData);
     pxActor->SetProperty(kuPropAlertState, pxGame ? pxGame->m_xStartAlertState : Tolva_Any_Type(), Tolva_Any_Type());
-    unsigned int const uFlags = pxActor->GetFlags();
-    pxActor->SetFlags(AllowsAttackScores() ? (uFlags | ZT_ServerEntity_Actor::kuFlagCountsAsEnemy)
-                                           : (uFlags & ~ZT_ServerEntity_Actor::kuFlagCountsAsEnemy));
+    ZT_Spawning::SetCountsForAttackScores(*pxActor, AllowsAttackScores());
 }
 
 bool ZT_ServerNode_SpawnPoint::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)

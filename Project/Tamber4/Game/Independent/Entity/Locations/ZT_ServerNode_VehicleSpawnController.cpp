@@ -53,13 +53,8 @@ bool ZT_ServerNode_VehicleSpawnController::HandleMessage(Tolva_Message const* px
             Tolva_Network::Forward(pxMessage, m_uLastVehicleGuid, ZT_Spawning::kuNoGuid, false, true);
         return true;
     }
-    if (pxMessage->usMsgID == ZT_Spawning::kusMsgAllowAttackScores)
-    {
-        bool bAllow = false;
-        if (ZT_Spawning::ReadAllowAttackScores(pxMessage, bAllow))
-            m_uFlags = bAllow ? (m_uFlags | kuFlagAttackScores) : (m_uFlags & ~kuFlagAttackScores);
+    if (ZT_Spawning::ApplyAllowAttackScores(pxMessage, m_uFlags, kuFlagAttackScores))
         return true;
-    }
     return Tolva_ServerNode_SpawnController::HandleMessage(pxMessage);
 }
 
@@ -81,9 +76,7 @@ void ZT_ServerNode_VehicleSpawnController::CrewVehicle(Tolva_Entity_Server& rxVe
         pxActor->SetSquadGuid(m_uCrewSquadGuid);
         pxActor->InitFromBlueprint();
         pxActor->PostLoadInitialise();
-        unsigned int const uFlags = pxActor->GetFlags();
-        pxActor->SetFlags((m_uFlags & kuFlagAttackScores) ? (uFlags | ZT_ServerEntity_Actor::kuFlagCountsAsEnemy)
-                                                          : (uFlags & ~ZT_ServerEntity_Actor::kuFlagCountsAsEnemy));
+        ZT_Spawning::SetCountsForAttackScores(*pxActor, (m_uFlags & kuFlagAttackScores) != 0);
         rxNeighbours.SetPassengerGuid(rxVehicle, uSeat, pxActor->GetGuid());
     }
 }

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_SpawnTypes.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tolva/Independent/Core/Tolva_Enum_Wrapper.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -40,6 +41,27 @@ bool ZT_Spawning::ReadSpawnExtras(Tolva_Message const* pxMessage, SpawnMessageEx
     return true;
 }
 
+bool ZT_Spawning::KeepSpawnExtras(Tolva_Message const* pxMessage, SpawnMessageExtras& rxKept)
+{
+    if (pxMessage->usMsgID != Tolva_SpawnMessages::kusMsgSpawn)
+        return true;
+    SpawnMessageExtras xExtras;
+    if (!ReadSpawnExtras(pxMessage, xExtras))
+        return false;
+    rxKept = xExtras;
+    return true;
+}
+
+bool ZT_Spawning::ApplyAllowAttackScores(Tolva_Message const* pxMessage, unsigned int& ruFlags, unsigned int uBit)
+{
+    if (pxMessage->usMsgID != kusMsgAllowAttackScores)
+        return false;
+    bool bAllow = false;
+    if (ReadAllowAttackScores(pxMessage, bAllow))
+        ruFlags = bAllow ? (ruFlags | uBit) : (ruFlags & ~uBit);
+    return true;
+}
+
 bool ZT_Spawning::ReadAllowAttackScores(Tolva_Message const* pxMessage, bool& rbAllow)
 {
     unsigned char const* const puc = pxMessage ? static_cast<unsigned char const*>(pxMessage->pData) : nullptr;
@@ -53,6 +75,12 @@ bool ZT_Spawning::ReadAllowAttackScores(Tolva_Message const* pxMessage, bool& rb
     std::memcpy(&iValue, puc, 4);
     rbAllow = iValue > 0;
     return true;
+}
+
+void ZT_Spawning::SetCountsForAttackScores(ZT_ServerEntity_Actor& rxActor, bool bCounts)
+{
+    unsigned int const uFlags = rxActor.GetFlags();
+    rxActor.SetFlags(bCounts ? (uFlags | ZT_ServerEntity_Actor::kuFlagCountsAsEnemy) : (uFlags & ~ZT_ServerEntity_Actor::kuFlagCountsAsEnemy));
 }
 
 bool ZT_Spawning::ReadGameVersion(Tolva_Chunk_Stream& rxStream, unsigned int& ruVersion)

@@ -24,6 +24,7 @@
 
 class Tolva_Message;
 class Tolva_RecordReader;
+class ZT_ServerEntity_Actor;
 
 namespace ZT_Spawning
 {
@@ -49,8 +50,17 @@ struct SpawnMessageExtras
 };
 // False (console line) for a payload under 25 bytes.
 bool ReadSpawnExtras(Tolva_Message const* pxMessage, SpawnMessageExtras& rxOut);
+// For a spawn message: its game fields into rxKept; false (console line,
+// rxKept unchanged) when the payload is short. Other messages: true.
+bool KeepSpawnExtras(Tolva_Message const* pxMessage, SpawnMessageExtras& rxKept);
 // 0x8047: whether the value is above 0; false (console line) without it.
 bool ReadAllowAttackScores(Tolva_Message const* pxMessage, bool& rbAllow);
+// For 0x8047: sets or clears uBit of ruFlags by its value (a short payload
+// changes nothing) and answers true; other messages: false.
+bool ApplyAllowAttackScores(Tolva_Message const* pxMessage, unsigned int& ruFlags, unsigned int uBit);
+// Bit 18 of the actor's flag word: it counts for attack scoring (and in
+// the count of living enemies).
+void SetCountsForAttackScores(ZT_ServerEntity_Actor& rxActor, bool bCounts);
 // A record that may be the engine's alone (its first word, peeked, 999 or
 // less: ruVersion 0, nothing consumed) or the game's (its version word read
 // into ruVersion). False when the version word is cut short.
