@@ -443,6 +443,15 @@ TEST_F(Spawning, CoOperativeLimitsReplaceTheEngineOnesOnlyInACoOperativeGame)
             EXPECT_EQ(px->GetMaxInPlay(), rx.iMaxInPlay);
             EXPECT_EQ(px->GetMaxToSpawn(), rx.iMaxToSpawn);
             EXPECT_EQ(px->GetNumToSpawnInWave(), rx.iWave);
+            // 135 (set to 4) goes through the same setter.
+            int aiLimit[2] = {0, 4};
+            Tolva_Message xLimit;
+            xLimit.usMsgID = Tolva_SpawnMessages::kusMsgInPlayLimit;
+            xLimit.pData = aiLimit;
+            xLimit.uDataSize = sizeof(aiLimit);
+            EXPECT_TRUE(px->HandleMessage(&xLimit));
+            EXPECT_EQ(px->GetMaxInPlay(), 4);
+            EXPECT_EQ(px->GetInPlayLimit(), rx.iEngineInPlay == 1 ? 1 : 4);
         }
     }
 }
