@@ -380,16 +380,17 @@ TEST_F(Tolva_Program_SampleLevel, TheItemStoresBuildFromTheStartUpArchive)
 // at the first leaves its muzzle and strikes the first soldier (two path
 // nodes, one hit), every other second fires nothing.
 // After the load the level's location nodes (the gamescene nodes and the
-// game's gamescene markup, both kinds of cover point, the sniper point and
-// the anchor point) are in the trees, and the sniper point's field of
-// view, trimmed by the left wall, is one sweep.
+// game's gamescene markup, both kinds of cover point, the sniper point, the
+// anchor point and the spawn points) are in the trees, and the sniper
+// point's field of view, trimmed by the left wall, is one sweep.
 TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
 {
     namespace G = Tamber4_GameMarkupSamples;
     unsigned int const uCovers = Tamber4_MarkupSamples::kuCoverPoints + G::kuCoverPoints;
     std::string const szExpected = "AI markup: " + std::to_string(Tamber4_GamesceneSamples::kuNodes + uCovers + 1 +
                                                                   Tamber4_GamesceneMarkupSamples::kuEntities +
-                                                                  Tamber4_AIOrganisationSamples::kuAnchorPoints) +
+                                                                  Tamber4_AIOrganisationSamples::kuAnchorPoints +
+                                                                  Tamber4_SpawningSamples::kuSpawnPoints) +
                                    " nodes, " +
                                    std::to_string(uCovers) + " cover points, 1 sniper points with 1 sweeps";
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})

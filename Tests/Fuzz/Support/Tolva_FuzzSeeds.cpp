@@ -1285,6 +1285,8 @@ void AIMarkupRecords();
 void GameMarkupNodeRecords();
 // Tolva_FuzzSeeds_GamesceneMarkup.cpp: the game's gamescene markup records.
 void GamesceneMarkupRecords();
+// Tolva_FuzzSeeds_Spawning.cpp: the game's spawning records and payloads.
+void SpawningRecords();
 // Tolva_FuzzSeeds_Animation.cpp: body-part records and face records.
 void AnimationRecords();
 // Tolva_FuzzSeeds_Moves.cpp: movement system, move and move data records.
@@ -1388,6 +1390,7 @@ int main(int argc, char** argv)
     AIMarkupRecords();
     GameMarkupNodeRecords();
     GamesceneMarkupRecords();
+    SpawningRecords();
     AnimationRecords();
     MoveRecords();
     DifficultyRecords();

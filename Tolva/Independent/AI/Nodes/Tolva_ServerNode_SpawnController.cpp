@@ -44,7 +44,27 @@ void Tolva_ServerNode_SpawnController::RegisterClass()
 
 bool Tolva_ServerNode_SpawnController::IsReadyToSpawn() const
 {
-    return m_xTally.CanSpawn(false);
+    return IsBelowSpawnLimit() && static_cast<long long>(m_xTally.m_xInPlay.size()) < GetMaxInPlay();
+}
+
+bool Tolva_ServerNode_SpawnController::IsBelowSpawnLimit() const
+{
+    int const iSpawnLimit = GetMaxToSpawn();
+    return iSpawnLimit < 0 || m_xTally.m_uNumSpawned < static_cast<unsigned int>(iSpawnLimit);
+}
+
+void Tolva_ServerNode_SpawnController::ApplyLimitMessage(Tolva_Message const* pxMessage)
+{
+    if (pxMessage->usMsgID == Tolva_SpawnMessages::kusMsgInPlayLimit)
+    {
+        Tolva_Message_SetMaxInPlay xLimit;
+        if (Tolva_SpawnMessages::ReadLimit(pxMessage, xLimit))
+            SetMaxInPlay(xLimit.GetNewLimit(GetMaxInPlay()));
+        return;
+    }
+    Tolva_Message_SetMaxToSpawn xLimit;
+    if (Tolva_SpawnMessages::ReadLimit(pxMessage, xLimit))
+        SetMaxToSpawn(xLimit.GetNewLimit(GetMaxToSpawn()));
 }
 
 Tolva_SpawnTypeBlueprintAndWeight const* Tolva_ServerNode_SpawnController::ChooseBlueprintType()
@@ -138,7 +158,7 @@ bool Tolva_ServerNode_SpawnController::HandleMessage(Tolva_Message const* pxMess
     case Tolva_SpawnMessages::kusMsgInPlayLimit:
     case Tolva_SpawnMessages::kusMsgSpawnLimit:
     {
-        m_xTally.ApplyLimitMessage(pxMessage);
+        ApplyLimitMessage(pxMessage);
         return true;
     }
     case Tolva_SpawnMessages::kusMsgForward:

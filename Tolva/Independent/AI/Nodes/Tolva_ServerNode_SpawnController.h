@@ -53,6 +53,16 @@ public:
 
     // Below the in-play limit and the spawn limit.
     virtual bool IsReadyToSpawn() const;
+    // Below the spawn limit (the in-play limit aside).
+    bool IsBelowSpawnLimit() const;
+
+    // The limits as the controller applies them (a derivative may keep other
+    // values for some games); 135 and 136 change them through the setters.
+    virtual int GetMaxInPlay() const { return m_xTally.m_iInPlayLimit; }
+    virtual int GetNumToSpawnInWave() const { return m_iNumberPerWave; }
+    virtual int GetMaxToSpawn() const { return m_xTally.m_iSpawnLimit; }
+    virtual void SetMaxInPlay(int iLimit) { m_xTally.m_iInPlayLimit = iLimit; }
+    virtual void SetMaxToSpawn(int iLimit) { m_xTally.m_iSpawnLimit = iLimit; }
     virtual Tolva_SpawnEntityCreationData* CreateEntityCreationData() const { return new Tolva_SpawnEntityCreationData(); }
     virtual void DestroyEntityCreationData(Tolva_SpawnEntityCreationData* pxData) const { delete pxData; }
     // From the controller's entries: the spawner, the chosen blueprint and
@@ -99,6 +109,7 @@ public:
 
 private:
     void ForwardToSpawnPoints(Tolva_Message const* pxMessage) const;
+    void ApplyLimitMessage(Tolva_Message const* pxMessage);
     // Looks the data's blueprint up and picks a spawn point for it.
     bool FindPointForBlueprint(Tolva_SpawnEntityCreationData& rxData);
 

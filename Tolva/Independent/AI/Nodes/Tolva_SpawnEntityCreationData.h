@@ -85,6 +85,8 @@ public:
 
     virtual void Reset() { SetEngineFields(Tolva_SpawnTypeBlueprintAndWeight()); }
     virtual void CopyFrom(Tolva_SpawnTypeBlueprintAndWeight const& rxOther) { SetEngineFields(rxOther); }
+    // The name hash of the derivative that made it (0: this class).
+    virtual uint32_t GetKindHash() const { return 0; }
     // False (console line, the entry unchanged) for a record cut short or of
     // an unknown version.
     virtual bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
@@ -142,6 +144,9 @@ public:
 
     virtual void Reset() { SetEngineFields(Tolva_SpawnEntityCreationData()); }
     virtual void CopyFrom(Tolva_SpawnEntityCreationData const& rxOther) { SetEngineFields(rxOther); }
+    // The name hash of the derivative that made it (0: this class), so a
+    // spawner that receives data made elsewhere can tell what it holds.
+    virtual uint32_t GetKindHash() const { return 0; }
     // The entry's blueprint hashes and parameter.
     void TakeEntry(Tolva_SpawnTypeBlueprintAndWeight const& rxEntry)
     {

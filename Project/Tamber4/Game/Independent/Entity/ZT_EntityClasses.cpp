@@ -10,6 +10,9 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/AnchorPoint/ZT_ServerEntity_AnchorPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ClientEntity_LoadoutItemSlot.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SpawnPointContainer.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SpawnPoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_VehicleSpawnController.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ServerEntity_LoadoutItemSlot.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_SpawnManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_RelayTower.h"
@@ -34,7 +37,7 @@ namespace
 ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x803C, "ZT_ENTITYCLASS_RELAYTOWER", &ZT_ServerEntity_RelayTower::Create, nullptr},
     {0x803A, "ZT_ENTITYCLASS_SPAWNMANAGER", &ZT_ServerEntity_SpawnManager::Create, nullptr},
-    {0x803B, "ZT_ENTITYCLASS_SPAWNPOINTCONTAINER", nullptr, nullptr},  // ZT_ServerEntity_SpawnPointContainer::Create
+    {0x803B, "ZT_ENTITYCLASS_SPAWNPOINTCONTAINER", &ZT_ServerEntity_SpawnPointContainer::Create, nullptr},
     {0x8023, "ZT_ENTITYCLASS_CONTROLLEDZONE", nullptr, nullptr},  // ZT_ServerEntity_ControlledZone::Create
     {0x8030, "ZT_ENTITYCLASS_KILLZONE", nullptr, nullptr},  // ZT_ServerEntity_KillZone::Create
     {0x8007, "ZT_ENTITYCLASS_LOOKAT", nullptr, nullptr},  // ZT_ServerEntity_LookAt::Create
@@ -61,8 +64,8 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x8025, "ZT_ENTITYCLASS_TEAM", nullptr, nullptr},  // ZT_ServerEntity_Team::Create
     {0x8001, "ZT_ENTITYCLASS_ACTOR", &ZT_ServerEntity_Actor::Create, &ZT_Message_Actor_ClientUpdate::RegisterFields},
     {0x8002, "ZT_ENTITYCLASS_PLAYER", &ZT_ServerEntity_Actor::Create, &ZT_Message_Actor_ClientUpdate::RegisterFields},
-    {0x0059, "TolvaEntityClass_SpawnController", nullptr, nullptr},  // ZT_ServerNode_SpawnController::Create
-    {0x005A, "TolvaEntityClass_SpawnPoint", nullptr, nullptr},  // ZT_ServerNode_SpawnPoint::Create
+    {0x0059, "TolvaEntityClass_SpawnController", &ZT_ServerNode_SpawnController::Create, nullptr},
+    {0x005A, "TolvaEntityClass_SpawnPoint", &ZT_ServerNode_SpawnPoint::Create, nullptr},
     {0x0007, "TolvaEntityClass_PhysicsObject", nullptr, nullptr},  // ZT_ServerEntity_PhysicsObject::Create
     {0x0002, "TolvaEntityClass_PhysicalObject", &ZT_ServerEntity_PhysicalObject::Create, nullptr},
     {0x004E, "TolvaEntityClass_VolumeTrigger", nullptr, nullptr},  // ZT_ServerEntity_VolumeTrigger::Create
@@ -94,7 +97,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x0009, "TolvaEntityClass_ObjectiveMarker", nullptr, nullptr},  // ZT_ServerEntity_ObjectiveMarker::Create
     {0x803E, "ZT_ENTITYCLASS_OBJECTIVE", nullptr, nullptr},  // ZT_ServerEntity_Objective::Create
     {0x8024, "ZT_ENTITYCLASS_PORTALNODE", nullptr, nullptr},  // ZT_ServerNode_PortalNode::Create
-    {0x802E, "ZT_ENTITYCLASS_VEHICLESPAWNCONTROLLER", nullptr, nullptr},  // ZT_ServerNode_VehicleSpawnController::Create
+    {0x802E, "ZT_ENTITYCLASS_VEHICLESPAWNCONTROLLER", &ZT_ServerNode_VehicleSpawnController::Create, nullptr},
     {0x0033, "TolvaEntityClass_CameraVolume", nullptr, nullptr},  // ZT_ServerEntity_CameraVolume::Create
     {0x800A, "ZT_ENTITYCLASS_PLAYERINFO", &ZT_ServerEntity_PlayerInfo::Create, &ZT_Message_PlayerInfo_ClientUpdate::RegisterFields},
     {0x802D, "ZT_ServerNode_RoomMarkup", nullptr, nullptr},  // ZT_ServerNode_RoomMarkup::Create

@@ -8,6 +8,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_TacticalNode.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Node.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Spline.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SpawnPointContainer.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SpawnPoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_VehicleSpawnController.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ServerEntity_LoadoutItemSlot.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
@@ -174,7 +177,7 @@ TEST_F(ZT_EntityClassesTest, EngineIdentifiersKeepTheEngineClassUntilTheGameClas
 {
     // The engine builds these until the game's classes exist; their game
     // rows are refused, not registered without a creator.
-    for (unsigned short const usClassID : {0x0007, 0x0009, 0x0023, 0x0059, 0x005A})
+    for (unsigned short const usClassID : {0x0007, 0x0009, 0x0023})
     {
         SCOPED_TRACE(usClassID);
         ZT_EntityClasses::ServerRow const* pxRow = nullptr;
@@ -188,6 +191,15 @@ TEST_F(ZT_EntityClassesTest, EngineIdentifiersKeepTheEngineClassUntilTheGameClas
         ASSERT_NE(nullptr, pxRegistration);
         EXPECT_NE(nullptr, pxRegistration->pfnCreate);
     }
+    // The game's spawning classes serve the engine's spawn identifiers too.
+    std::unique_ptr<Tolva_Entity_Server> const pxPoint(Tolva_EntityClass_Registry::CreateServerEntity(0x005A, 7110u));
+    std::unique_ptr<Tolva_Entity_Server> const pxController(Tolva_EntityClass_Registry::CreateServerEntity(0x0059, 7111u));
+    std::unique_ptr<Tolva_Entity_Server> const pxVehicles(Tolva_EntityClass_Registry::CreateServerEntity(0x802E, 7112u));
+    std::unique_ptr<Tolva_Entity_Server> const pxContainer(Tolva_EntityClass_Registry::CreateServerEntity(0x803B, 7113u));
+    EXPECT_EQ(ZT_ServerNode_SpawnPoint::s_xList.FindEntity(7110u, true), pxPoint.get());
+    EXPECT_EQ(ZT_ServerNode_SpawnController::s_xList.FindEntity(7111u, true), pxController.get());
+    EXPECT_EQ(ZT_ServerNode_VehicleSpawnController::s_xList.FindEntity(7112u, true), pxVehicles.get());
+    EXPECT_EQ(ZT_ServerEntity_SpawnPointContainer::s_xList.FindEntity(7113u, true), pxContainer.get());
     // Game identifiers register their names before their classes exist.
     ASSERT_NE(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8010));
     EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8010)->pfnCreate);

@@ -749,6 +749,9 @@ public:
     // Hit at the chest when the physical object is hit at all.
     bool GetExplosionHitPosition(Tolva_Vector_3& rxCentre, float& rfRadius) const override;
     void SetSquadGuid(unsigned int uGuid) { m_uSquadGuid = uGuid; }
+    // Made by a spawn point (the byte its client create data carries).
+    void SetSpawnedBySpawner(bool bSpawned) { m_bSpawnedBySpawner = bSpawned; }
+    bool IsSpawnedBySpawner() const { return m_bSpawnedBySpawner; }
     // The last damage request taken, kept in a record made on first use.
     void SetLastDamageMessage(ZT_EntityDamage_RequestVictim const& rxRequest);
     ZT_EntityDamage_RequestVictim const* GetLastDamageMessage() const { return m_pxLastDamage.get(); }
@@ -1400,6 +1403,7 @@ private:
     unsigned int m_uVehicleGuid = kuNoGuid;
     unsigned int m_uDismountingVehicleGuid = kuNoGuid;
     unsigned int m_uSpawnerGuid = kuNoGuid;
+    bool m_bSpawnedBySpawner = false;
     float m_fLightScaleFactor = 0.0f;
     unsigned int m_uCorpseItemCount = 0;
     struct CorpseItem

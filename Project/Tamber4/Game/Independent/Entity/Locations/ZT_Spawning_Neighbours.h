@@ -1,0 +1,54 @@
+#pragma once
+// ZT_Spawning_Neighbours: what the game's spawn controllers and spawn-point
+// containers ask of systems not built yet, behind one installable object,
+// neutral by default: nothing is a vehicle (so a vehicle controller's spawn
+// is taken back and crews nobody), no gamescene spline network answers a
+// nearest node (999), and no command post is active. A spawn point's
+// gamescene node is its first link that names a gamescene node (999 none).
+// Each system takes its calls over when it is built (docs/ARCHITECTURE.md,
+// the placeholder table).
+//
+//   ZT_Spawning_Neighbours::Install(&xRecorder);
+//   ...
+//   ZT_Spawning_Neighbours::Install(nullptr);   // the neutral default again
+//
+// Threads: main thread.
+class Tolva_Entity_Server;
+class Tolva_ServerNode_SpawnPoint;
+class Tolva_Vector_3;
+
+class ZT_Spawning_Neighbours
+{
+public:
+    virtual ~ZT_Spawning_Neighbours() = default;
+
+    // What a vehicle controller sets on the vehicle it spawned.
+    struct VehicleOptions
+    {
+        bool bStopForThreat = true;
+        bool bDismountOnPlayerAcquired = true;
+        bool bDontStopForBulletDamage = false;
+        bool bCountsForAttackScores = true;
+        bool bIgnorePassengerCasualties = false; // trucks only
+        float fPassengerBoardingDelay = 1.0f;
+    };
+
+    virtual bool IsVehicle(Tolva_Entity_Server const&) const { return false; }
+    virtual unsigned int GetNumPassengerSeats(Tolva_Entity_Server const&) const { return 0; }
+    virtual void SetPassengerGuid(Tolva_Entity_Server&, unsigned int /*uSeat*/, unsigned int /*uActorGuid*/) {}
+    virtual void ApplyVehicleOptions(Tolva_Entity_Server&, VehicleOptions const&) {}
+    // The vehicle brain's initial gamescene guid moves to its deferred slot
+    // (and becomes 999) and its gamescene flag 0x10 is cleared.
+    virtual void DeferBrainGamescene(Tolva_Entity_Server&) {}
+
+    virtual unsigned int GetSpawnPointGamesceneNode(Tolva_ServerNode_SpawnPoint const& rxPoint) const;
+    // The gamescene node on the spline network of that node nearest to the
+    // position (999 none).
+    virtual unsigned int GetNearestGS2NodeOnSplineNetwork(unsigned int /*uNodeGuid*/, Tolva_Vector_3 const&) const { return 999; }
+    // An active, not captured command post within the distance of the position.
+    virtual bool IsActiveCommandPostWithin(Tolva_Vector_3 const&, float /*fDistance*/) const { return false; }
+
+    // Null installs the neutral default.
+    static void Install(ZT_Spawning_Neighbours* pxNeighbours);
+    static ZT_Spawning_Neighbours& Get();
+};
