@@ -5,6 +5,8 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <cstring>
 
@@ -32,12 +34,14 @@ public:
 
 void Write(Tolva_Chunk_Stream& out, unsigned short usBlock)
 {
-    SampleTeam xTeam(kuTeamGuid);
-    Tolva_EventAndMessage xEntry;
-    xEntry.usEventID = static_cast<unsigned short>(Tolva_Entity_Server::kiEventActivated);
-    xEntry.xBlock.SetIndex(usBlock);
-    xTeam.SetEvents(1, &xEntry);
-    Tamber4_WorldSamples::WriteServerHalf(out, xTeam);
+    Tamber4_WorldSamples::WriteServerHalf(out, SampleTeam(kuTeamGuid));
+    Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuTimelineGuid);
+    Tolva_TimelineTrigger_MessageBlock axEntries[1];
+    axEntries[0].uNameHash = Tolva_GetHashID("Sample.TeamGoalState");
+    axEntries[0].fTime = kfStateTime;
+    axEntries[0].xBlock.SetIndex(usBlock);
+    xTimeline.SetEntries(1, axEntries);
+    Tamber4_WorldSamples::WriteServerHalf(out, xTimeline);
 }
 
 void MakeMessageBlock(Tolva_StaticMessageBlock& rxBlock)
@@ -48,7 +52,6 @@ void MakeMessageBlock(Tolva_StaticMessageBlock& rxBlock)
     Tolva_StaticMessage xMessage;
     xMessage.m_usMessageID = kusMsgSetGoalState;
     xMessage.m_uTargetGuid = kuTeamGuid;
-    xMessage.m_fDelay = kfStateTime;
     xMessage.AllocateMessageData(xRecord.GetPosition(), true);
     std::memcpy(xMessage.GetData(), xRecord.GetBuffer(), xRecord.GetPosition());
     rxBlock.AddMessage(xMessage);
