@@ -44,16 +44,10 @@ bool ZT_Bodiless_BrainInterface::GetPhysicsObjectData(Kovo_PhysicsObjectData& rx
     return true;
 }
 
-unsigned int ZT_Squad_BrainInterface::GetOwnerGuid() const { return m_rxSquad.GetGuid(); }
+unsigned int ZT_EntityOwned_BrainInterface::GetOwnerGuid() const { return m_rxOwner.GetGuid(); }
 
 void ZT_Squad_BrainInterface::GetBlueprintRef(Tolva_Blueprint_Reference& rxRef) const
 {
-    rxRef.m_uTypeHash = m_rxSquad.GetBlueprintTypeHash();
-    rxRef.m_uBlueprintHash = m_rxSquad.GetBlueprintHash();
+    rxRef.m_uTypeHash = m_rxOwner.GetBlueprintTypeHash();
+    rxRef.m_uBlueprintHash = m_rxOwner.GetBlueprintHash();
 }
-
-void ZT_Team_BrainInterface::GetBlueprintRef(Tolva_Blueprint_Reference& rxRef) const { rxRef = xTOLVA_BP_REF_UNSET; }
-
-unsigned int ZT_SpawnManager_BrainInterface::GetOwnerGuid() const { return m_rxManager.GetGuid(); }
-
-void ZT_SpawnManager_BrainInterface::GetBlueprintRef(Tolva_Blueprint_Reference& rxRef) const { rxRef = xTOLVA_BP_REF_UNSET; }

@@ -55,18 +55,25 @@ public:
     bool IsPlayingSoundEvent(unsigned int) const override { return false; }
 };
 
-class ZT_Squad_BrainInterface final : public ZT_Bodiless_BrainInterface
+// An owner that is an entity of the level: its guid.
+class ZT_EntityOwned_BrainInterface : public ZT_Bodiless_BrainInterface
+{
+public:
+    explicit ZT_EntityOwned_BrainInterface(Tolva_Entity_Server const& rxOwner) : m_rxOwner(rxOwner) {}
+    unsigned int GetOwnerGuid() const override;
+
+protected:
+    Tolva_Entity_Server const& m_rxOwner;
+};
+
+class ZT_Squad_BrainInterface final : public ZT_EntityOwned_BrainInterface
 {
 public:
     static constexpr unsigned short kusClassification = 0x8010;
 
-    explicit ZT_Squad_BrainInterface(Tolva_Entity_Server const& rxSquad) : m_rxSquad(rxSquad) {}
-    unsigned int GetOwnerGuid() const override;
+    using ZT_EntityOwned_BrainInterface::ZT_EntityOwned_BrainInterface;
     void GetBlueprintRef(Tolva_Blueprint_Reference& rxRef) const override;
     void GetClassification(unsigned short& rusClass) const override { rusClass = kusClassification; }
-
-private:
-    Tolva_Entity_Server const& m_rxSquad;
 };
 
 class ZT_Team_BrainInterface final : public ZT_Bodiless_BrainInterface
@@ -76,20 +83,16 @@ public:
 
     // A side's brain serves every team of the side: it has no guid.
     unsigned int GetOwnerGuid() const override { return 999u; }
-    void GetBlueprintRef(Tolva_Blueprint_Reference& rxRef) const override;
+    void GetBlueprintRef(Tolva_Blueprint_Reference& rxRef) const override { rxRef = xTOLVA_BP_REF_UNSET; }
     void GetClassification(unsigned short& rusClass) const override { rusClass = kusClassification; }
 };
 
-class ZT_SpawnManager_BrainInterface final : public ZT_Bodiless_BrainInterface
+class ZT_SpawnManager_BrainInterface final : public ZT_EntityOwned_BrainInterface
 {
 public:
     static constexpr unsigned short kusClassification = 0x803A;
 
-    explicit ZT_SpawnManager_BrainInterface(Tolva_Entity_Server const& rxManager) : m_rxManager(rxManager) {}
-    unsigned int GetOwnerGuid() const override;
-    void GetBlueprintRef(Tolva_Blueprint_Reference& rxRef) const override;
+    using ZT_EntityOwned_BrainInterface::ZT_EntityOwned_BrainInterface;
+    void GetBlueprintRef(Tolva_Blueprint_Reference& rxRef) const override { rxRef = xTOLVA_BP_REF_UNSET; }
     void GetClassification(unsigned short& rusClass) const override { rusClass = kusClassification; }
-
-private:
-    Tolva_Entity_Server const& m_rxManager;
 };
