@@ -159,9 +159,11 @@ void ZT_ServerEntity_Team::DestroyBrain(ZT_Brain_Team* pxBrain)
 
 void ZT_ServerEntity_Team::ShutdownAndDestroyBrain()
 {
+    // A level's entities are all shut down before any is deleted: a team
+    // already shut down no longer keeps the brain.
     bool bOtherOfSide = false;
     s_xList.ForEach([&](ZT_ServerEntity_Team* pxTeam) {
-        if (pxTeam != this && !pxTeam->IsDestroyed() && pxTeam->m_uAllegianceHash == m_uAllegianceHash)
+        if (pxTeam != this && !pxTeam->IsShutDown() && pxTeam->m_uAllegianceHash == m_uAllegianceHash)
             bOtherOfSide = true;
     });
     if (bOtherOfSide)

@@ -109,6 +109,18 @@ TEST_F(ZT_ServerEntity_TeamTest, TeamsOfOneSideShareOneBrainUntilTheLastGoes)
     EXPECT_EQ(ZT_Brain_Team::GetAxisBrain(), nullptr);
     EXPECT_NE(ZT_Brain_Team::GetAlliedBrain(), nullptr);
     EXPECT_EQ(Team::GetGermanTeam(), nullptr);
+
+    // A level's end shuts every entity down before deleting any.
+    Team& rxThird = MakeTeam(5504, Team::kuAlliedHash);
+    rxAllied.PreDestructionShutdown();
+    rxThird.PreDestructionShutdown();
+    EXPECT_EQ(ZT_Brain_Team::GetAlliedBrain(), nullptr);
+    std::erase_if(m_xTeams, [&](TeamPtr& rxPtr) {
+        if (rxPtr.get() != &rxAllied && rxPtr.get() != &rxThird)
+            return false;
+        delete rxPtr.release();
+        return true;
+    });
 }
 
 TEST_F(ZT_ServerEntity_TeamTest, ArrivalFiresOncePerAssignment)
