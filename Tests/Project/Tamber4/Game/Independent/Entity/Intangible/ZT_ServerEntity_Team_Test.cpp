@@ -409,6 +409,33 @@ TEST_F(ZT_ServerEntity_TeamTest, DamagedRecordsAreRefusedAndTheTeamKeepsItsOwn)
     }
 }
 
+TEST_F(ZT_ServerEntity_TeamTest, TheSideBrainIsSwitchedAndAskedForItsGoals)
+{
+    Team& rxTeam = MakeTeam(5501, Team::kuAxisHash);
+    FakeGoal* const pxAttack = m_xGoals.Make(3);
+    pxAttack->uType = 25;
+    pxAttack->auSquads = {kuSquad};
+    FakeGoal* const pxSearch = m_xGoals.Make(4);
+    pxSearch->uType = 26;
+    rxTeam.AddGoal(AsGoal(pxAttack));
+    rxTeam.AddGoal(AsGoal(pxSearch));
+    ZT_Brain_Team* const pxBrain = rxTeam.GetBrain();
+    ASSERT_NE(pxBrain, nullptr);
+    pxBrain->PostLoadInitialise();
+    EXPECT_TRUE(Team::GermanTeamGoalAssigned(25));
+    EXPECT_FALSE(Team::GermanTeamGoalAssigned(26)); // nobody assigned
+    EXPECT_FALSE(Team::GermanTeamGoalAssigned(4));
+
+    rxTeam.SetBrainActive(true);
+    EXPECT_TRUE(pxBrain->IsActive());
+    rxTeam.SetBrainPaused(true);
+    EXPECT_TRUE(pxBrain->IsPaused());
+    rxTeam.SetBrainPaused(false);
+    EXPECT_FALSE(pxBrain->IsPaused());
+    rxTeam.SetBrainActive(false);
+    EXPECT_FALSE(pxBrain->IsActive());
+}
+
 TEST_F(ZT_ServerEntity_TeamTest, PostLoadHandsEachListedSquadItsGoal)
 {
     Team& rxTeam = MakeTeam(5501, Team::kuAxisHash);
