@@ -12,6 +12,7 @@
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawning_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
+#include "Tools/ContentBuilder/tamber4_team_samples.h"
 #include "Tools/ContentBuilder/tamber4_savegame_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
@@ -318,9 +319,15 @@ void WriteCrates(Tolva_Chunk_Stream& out)
 // triggers', then the checkpoint trigger's.
 constexpr unsigned int kuFirstSaveGameBlock = 1 + Tamber4_StatsSamples::kuBlocks;
 constexpr unsigned int kuSoldierDamageBlock = kuFirstSaveGameBlock + Tamber4_SaveGameSamples::kuBlocks;
-constexpr unsigned int kuLevelBlocks = kuSoldierDamageBlock + 1;
+constexpr unsigned int kuTeamBlock = kuSoldierDamageBlock + 1;
+constexpr unsigned int kuLevelBlocks = kuTeamBlock + Tamber4_TeamSamples::kuBlocks;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
+    if (uIndex == kuTeamBlock)
+    {
+        Tamber4_TeamSamples::MakeMessageBlock(rxBlock);
+        return;
+    }
     if (uIndex == kuSoldierDamageBlock)
     {
         Tamber4_SoldierSamples::MakeDamageBlock(rxBlock);
@@ -417,6 +424,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_ContainerSamples::Write(out);
     Tamber4_SpawnSamples::Write(out);
     Tamber4_SpawningSamples::Write(out);
+    Tamber4_TeamSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuTeamBlock));
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
 void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }

@@ -19,6 +19,7 @@
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawning_samples.h"
+#include "Tools/ContentBuilder/tamber4_team_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 
 namespace Tamber4_SampleLevelFigures
@@ -45,7 +46,7 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + Tamber4_
 // sniper point, the game object (no body) with the
 // timeline that sets its health, the soldiers, the statistics' triggers, the loadout
 // slots, the local player's player info, the checkpoint trigger, the
-// loadout holder, the container prop, the anchor point, the spawn manager,
+// loadout holder, the container prop, the anchor point, the Axis team, the spawn manager,
 // the relay tower and the spawn controller with its spawn points.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_GamesceneMarkupSamples::kuEntities +
@@ -55,7 +56,8 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots + 1 +
                                          Tamber4_SaveGameSamples::kuTriggers + Tamber4_ItemSamples::kuEntities +
                                          Tamber4_ContainerSamples::kuEntities + Tamber4_AIOrganisationSamples::kuEntities +
-                                         Tamber4_SpawnSamples::kuEntities + Tamber4_SpawningSamples::kuEntities;
+                                         Tamber4_SpawnSamples::kuEntities + Tamber4_SpawningSamples::kuEntities +
+                                         Tamber4_TeamSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
 
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
@@ -66,8 +67,7 @@ void ZT_Team_BrainNeighbours::Install(ZT_Team_BrainNeighbours* pxNeighbours) { s
 
 ZT_Team_BrainNeighbours& ZT_Team_BrainNeighbours::Get()
 {
-    static ZT_Team_BrainNeighbours s_xNeutral;
-    return s_pxCurrent ? *s_pxCurrent : s_xNeutral;
+    return s_pxCurrent ? *s_pxCurrent : ZT_ServerEntity_Team::GetBrainAnswers();
 }
 
 ZT_Brain_Team::ZT_Brain_Team(ZT_Team_BrainInterface* pxInterface, bool bAxis, unsigned int uTreeHash)

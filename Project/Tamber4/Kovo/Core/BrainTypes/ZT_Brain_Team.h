@@ -17,8 +17,9 @@
 //
 // Goals, the level's team entities and the lobby players' entities belong to
 // the squads' organisation; the brain reaches them through an installable
-// ZT_Team_BrainNeighbours (by default no team entities and no player has an
-// entity; goals are made, linked, read and written as ZT_AIGoal does).
+// ZT_Team_BrainNeighbours (by default the level's team entities answer with
+// their sides and goals; goals are made, linked, read and written as
+// ZT_AIGoal does; no player has an entity).
 //
 // Record, version 2: u32 version, the framework brain's record, u32 runtime
 // goal count, each goal's record in list order. Version 1 and 0 hold no goals;
@@ -27,6 +28,7 @@
 //
 // Threads: main thread (the statics too).
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Organisation_BrainInterfaces.h"
 
 #include <vector>
 
@@ -72,11 +74,6 @@ public:
 
 private:
     static inline ZT_Team_BrainNeighbours* s_pxCurrent = nullptr;
-};
-
-// The owner of a team brain: not a body in the world.
-class ZT_Team_BrainInterface final : public Kovo_Brain_OwnerInterface
-{
 };
 
 class ZT_Brain_Team final : public Kovo_Brain

@@ -80,49 +80,6 @@ bool IsOutOfPlayersReach(ZT_SpawnContainerView const& rxContainer, std::vector<Z
 } // namespace ZT_ServerEntity_SpawnManager_Local
 
 // ---------------------------------------------------------------------------
-// Brain interface
-
-unsigned int ZT_SpawnManager_BrainInterface::GetOwnerGuid() const { return m_rxOwner.GetGuid(); }
-
-bool ZT_SpawnManager_BrainInterface::GetAnimLinearVelocity(Tolva_Vector_3& rxVelocity) const
-{
-    rxVelocity = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
-    return true;
-}
-
-bool ZT_SpawnManager_BrainInterface::GetAnimAngularVelocity(Tolva_Vector_3& rxAxis, float& rfAmount) const
-{
-    rxAxis = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
-    rfAmount = 0.0f;
-    return true;
-}
-
-bool ZT_SpawnManager_BrainInterface::GetAnimMovementOffset(Tolva_Vector_3& rxTranslation, Tolva_Quat& rxRotation) const
-{
-    rxTranslation = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
-    rxRotation = Tolva_Quat();
-    return true;
-}
-
-bool ZT_SpawnManager_BrainInterface::GetBoundingBox(Tolva_Bounding_Box& rxBox) const
-{
-    rxBox = Tolva_Bounding_Box(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-    return true;
-}
-
-bool ZT_SpawnManager_BrainInterface::GetPhysicsObjectData(Kovo_PhysicsObjectData& rxData) const
-{
-    rxData.iCollisionProxy = 0;
-    rxData.iBodyHandle = -1;
-    return true;
-}
-
-void ZT_SpawnManager_BrainInterface::GetClassification(unsigned short& rusClass) const
-{
-    rusClass = ZT_ServerEntity_SpawnManager::kusClassID;
-}
-
-// ---------------------------------------------------------------------------
 // Life cycle
 
 ZT_ServerEntity_SpawnManager::ZT_ServerEntity_SpawnManager(unsigned int uGuid) : Tolva_Entity_Server(kusClassID, uGuid)

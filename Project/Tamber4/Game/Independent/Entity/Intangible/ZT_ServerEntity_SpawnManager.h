@@ -27,6 +27,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SpawnRecord.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Organisation_BrainInterfaces.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 
 #include <memory>
@@ -36,25 +37,6 @@ class ZT_Brain_SpawnManager;
 class ZT_ServerEntity_SpawnManager;
 struct ZT_SpawnContainerView;
 struct ZT_SpawnPlayerView;
-
-// What the spawn manager's brain reads of its manager.
-class ZT_SpawnManager_BrainInterface final : public Kovo_Brain_OwnerInterface
-{
-public:
-    explicit ZT_SpawnManager_BrainInterface(ZT_ServerEntity_SpawnManager& rxOwner) : m_rxOwner(rxOwner) {}
-    unsigned int GetOwnerGuid() const override;
-    bool SetPosition(Tolva_Vector_3 const&, bool) override { return true; }
-    bool GetAnimLinearVelocity(Tolva_Vector_3& rxVelocity) const override;
-    bool GetAnimAngularVelocity(Tolva_Vector_3& rxAxis, float& rfAmount) const override;
-    bool GetAnimMovementOffset(Tolva_Vector_3& rxTranslation, Tolva_Quat& rxRotation) const override;
-    bool GetBoundingBox(Tolva_Bounding_Box& rxBox) const override;
-    bool GetPhysicsObjectData(Kovo_PhysicsObjectData& rxData) const override;
-    void GetPhysicsObjectType(int& riType) const override { riType = 0; }
-    void GetClassification(unsigned short& rusClass) const override;
-
-private:
-    ZT_ServerEntity_SpawnManager& m_rxOwner;
-};
 
 class ZT_ServerEntity_SpawnManager : public Tolva_Entity_Server
 {

@@ -1,6 +1,7 @@
 // The game's entity classes as the registry holds them after start-up, and
 // the entity system's questions the game answers.
 #include "Project/Tamber4/Game/Independent/Entity/ZT_EntityClasses.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,11 @@ TEST_F(ZT_EntityClassesTest, ClassesBuildTheirGameObjects)
         EXPECT_EQ(usClassID == ZT_ServerEntity_LoadoutRifleSlot::kusClassID,
                   dynamic_cast<ZT_ServerEntity_LoadoutRifleSlot*>(pxSlot.get()) != nullptr);
     }
+
+    // The team: a server half only.
+    std::unique_ptr<Tolva_Entity_Server> pxTeam(Tolva_EntityClass_Registry::CreateServerEntity(ZT_ServerEntity_Team::kusClassID, 7105u));
+    ASSERT_NE(nullptr, dynamic_cast<ZT_ServerEntity_Team*>(pxTeam.get()));
+    EXPECT_FALSE(pxTeam->HasClientEntities());
 }
 
 TEST_F(ZT_EntityClassesTest, EngineIdentifiersKeepTheEngineClassUntilTheGameClassLands)

@@ -1,0 +1,33 @@
+#pragma once
+// The sample level's Axis team, written into samples/sample_level.tlx:
+//
+//   "ENTI"  a team (class 0x8025, guid kuTeamGuid, server half only),
+//           record version 5: the Axis allegiance, the brain's own default
+//           tree, no goals and no custom events
+//   "ENTI"  a timeline trigger (class 42, guid kuTimelineGuid) that sends
+//           the level's block MakeMessageBlock fills at kfStateTime: the
+//           state of goal kiGoalId becomes kiStateId (0x8050 to the team)
+//
+// The game makes the Axis team brain as it reads the team's record.
+//
+// Threads: the builder's main thread.
+class Tolva_Chunk_Stream;
+class Tolva_StaticMessageBlock;
+
+namespace Tamber4_TeamSamples
+{
+constexpr unsigned int kuTeamGuid = 5451u;
+constexpr unsigned int kuTimelineGuid = 5452u;
+constexpr unsigned short kusTeamClass = 0x8025;
+constexpr unsigned int kuAxisHash = 0x002DE7A1u;
+constexpr unsigned short kusMsgSetGoalState = 0x8050;
+constexpr int kiGoalId = 1;
+constexpr int kiStateId = 2;
+constexpr float kfStateTime = 1.0f;
+constexpr unsigned int kuEntities = 2;
+constexpr unsigned int kuBlocks = 1;
+
+// The team, whose activation sends block usBlock.
+void Write(Tolva_Chunk_Stream& out, unsigned short usBlock);
+void MakeMessageBlock(Tolva_StaticMessageBlock& rxBlock);
+} // namespace Tamber4_TeamSamples
