@@ -3,6 +3,7 @@
 #include "Project/Shared/Independent/Modules/Shared_Modules.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ClientEntity_LoadoutItemSlot.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ServerEntity_LoadoutItemSlot.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
@@ -48,7 +49,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x8014, "ZT_ENTITYCLASS_SOUNDMASKER", nullptr, nullptr},  // ZT_ServerEntity_SoundMasker::Create
     {0x800E, "ZT_ENTITYCLASS_ANCHORPOINT", nullptr, nullptr},  // ZT_ServerEntity_AnchorPoint::Create
     {0x800F, "ZT_ENTITYCLASS_TACTICALNODE", nullptr, nullptr},  // ZT_ServerEntity_TacticalNode::Create
-    {0x8010, "ZT_ENTITYCLASS_SQUAD", nullptr, nullptr},  // ZT_ServerEntity_Squad::Create
+    {0x8010, "ZT_ENTITYCLASS_SQUAD", &ZT_ServerEntity_Squad::Create, nullptr},
     {0x8025, "ZT_ENTITYCLASS_TEAM", nullptr, nullptr},  // ZT_ServerEntity_Team::Create
     {0x8001, "ZT_ENTITYCLASS_ACTOR", &ZT_ServerEntity_Actor::Create, &ZT_Message_Actor_ClientUpdate::RegisterFields},
     {0x8002, "ZT_ENTITYCLASS_PLAYER", &ZT_ServerEntity_Actor::Create, &ZT_Message_Actor_ClientUpdate::RegisterFields},

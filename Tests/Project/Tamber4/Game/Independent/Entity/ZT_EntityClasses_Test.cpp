@@ -2,6 +2,8 @@
 // the entity system's questions the game answers.
 #include "Project/Tamber4/Game/Independent/Entity/ZT_EntityClasses.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
+
 #include <gtest/gtest.h>
 
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ServerEntity_LoadoutItemSlot.h"
@@ -162,8 +164,10 @@ TEST_F(ZT_EntityClassesTest, EngineIdentifiersKeepTheEngineClassUntilTheGameClas
         EXPECT_NE(nullptr, pxRegistration->pfnCreate);
     }
     // Game identifiers register their names before their classes exist.
+    ASSERT_NE(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x803C));
+    EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x803C)->pfnCreate);
     ASSERT_NE(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8010));
-    EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8010)->pfnCreate);
+    EXPECT_EQ(&ZT_ServerEntity_Squad::Create, Tolva_EntityClass_Registry::GetServerRegistration(0x8010)->pfnCreate);
 }
 
 TEST(ZT_EntitySystemHooksTest, MessagesDeliveredWithoutAClientEntity)
