@@ -1318,6 +1318,8 @@ void VertebrateStatusRecords();
 void ProjectileCreateRequests();
 void ProjectileSaveRecords();
 void ProjectileClientMessages();
+// Tolva_FuzzSeeds_Squad.cpp: squad records and the squad's member and shoot-at messages.
+void SquadRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1398,6 +1400,7 @@ int main(int argc, char** argv)
     ClientActorSeeds();
     ActorMoveRecords();
     GameSequenceDataRecords();
+    SquadRecords();
     VertebrateStatusRecords();
     ProjectileCreateRequests();
     ProjectileSaveRecords();
