@@ -14,6 +14,7 @@
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_savegame_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
+#include "Tools/ContentBuilder/tamber4_squad_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 
 namespace Tamber4_SampleLevelFigures
@@ -36,12 +37,12 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + Tamber4_
 // The entities beside the bodies: the objective marker, the proxy volume,
 // the point lights, the gamescene nodes, the timeline that hands out the
 // characters' kit, the cover points, the game object (no body) with the
-// timeline that sets its health, the soldiers, the statistics' triggers, the loadout
+// timeline that sets its health, the soldiers, their squads, the statistics' triggers, the loadout
 // slots, the local player's player info, the checkpoint trigger, the
 // loadout holder and the container prop.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_ObjectSamples::kuEntities +
-                                         Tamber4_SoldierSamples::kuEntities +
+                                         Tamber4_SoldierSamples::kuEntities + Tamber4_SquadSamples::kuEntities +
                                          Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots + 1 +
                                          Tamber4_SaveGameSamples::kuTriggers + Tamber4_ItemSamples::kuEntities +
                                          Tamber4_ContainerSamples::kuEntities;
