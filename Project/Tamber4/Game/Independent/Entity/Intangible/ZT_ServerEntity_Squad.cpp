@@ -4,6 +4,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadMember.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
@@ -536,4 +538,30 @@ void ZT_ServerEntity_Squad::HandleShootAt(Tolva_Message const* pxMessage)
     m_uShootAtTargetGuid = uTarget;
     if (uTarget != kuNoGuid)
         Neighbours().RegisterVisionTarget(uTarget);
+}
+
+// -- What the actors ask of squads -------------------------------------------
+
+void ZT_ServerActor_DeathNeighbours::OnSquadMemberDeath(unsigned int uSquadGuid, unsigned int uMemberGuid)
+{
+    if (ZT_ServerEntity_Squad* const pxSquad = ZT_ServerEntity_Squad::FindSquad(uSquadGuid))
+        pxSquad->OnMemberDeath(uMemberGuid);
+}
+
+bool ZT_Actor_Neighbours::SquadExists(unsigned int uSquadGuid) const { return ZT_ServerEntity_Squad::FindSquad(uSquadGuid) != nullptr; }
+
+void ZT_Actor_Neighbours::TellSquadOfTurret(unsigned int uSquadGuid, unsigned int uActorGuid)
+{
+    ZT_ServerEntity_Squad* const pxSquad = ZT_ServerEntity_Squad::FindSquad(uSquadGuid);
+    if (!pxSquad)
+        return;
+    unsigned char aucPayload[8] = {1, 0, 0, 0};
+    std::memcpy(aucPayload + 4, &uActorGuid, sizeof uActorGuid);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = ZT_ServerEntity_Squad::kusMsgAddRemoveMember;
+    xMessage.uTargetGuid = uSquadGuid;
+    xMessage.uEntityGuid = uActorGuid;
+    xMessage.uDataSize = sizeof aucPayload;
+    xMessage.pData = aucPayload;
+    pxSquad->HandleMessage(&xMessage);
 }
