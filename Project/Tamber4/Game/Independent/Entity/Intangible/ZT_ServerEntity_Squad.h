@@ -247,7 +247,17 @@ private:
     void HandleAddRemove(Tolva_Message const* pxMessage);
     void HandleShootAt(Tolva_Message const* pxMessage);
     void UpdateEscalation();
-    void CountMemberStates();
+    // One walk over the members does the threaded update's parts (each step
+    // alone runs it for its own part).
+    enum ThreadedPart : unsigned int
+    {
+        PART_MEMBERS = 1u << 0,  // refresh the member records (once a frame)
+        PART_COUNTS = 1u << 1,   // alert counts and the alerted flag
+        PART_POSITION = 1u << 2, // mean position
+        PART_LKP = 1u << 3,      // highest known LKP state of the best threat
+    };
+    void RunThreadedPass(unsigned int uParts);
+    void CountMember(ZT_Squad_Neighbours const& rxNeighbours, ZT_SquadMember const& rxMember, ZT_ServerEntity_Actor const* pxActor);
     void RaiseCountEvents();
     void SetEscalated(bool bEscalated, bool bInvestigating);
     bool ReadMembers(Tolva_RecordReader& rxIn);

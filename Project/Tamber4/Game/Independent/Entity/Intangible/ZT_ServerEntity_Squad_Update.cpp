@@ -23,66 +23,77 @@ namespace SquadUpdateLocal = ZT_ServerEntity_Squad_UpdateLocal;
 
 void ZT_ServerEntity_Squad::ThreadedUpdate()
 {
-    UpdateTransientData();
+    unsigned int uParts = PART_MEMBERS | PART_POSITION;
     if (!IsSquadCheapAI())
-        ThreadedUpdateEvents();
-    UpdateSquadPosition();
+        uParts |= PART_COUNTS;
     ZT_ServerEntity_Actor const* const pxThreat = ZT_ServerEntity_Actor::GetList().FindEntity(m_uBestThreatGuid, true);
     if (!pxThreat || pxThreat->IsControlledByAnyPlayer())
-        m_ucHighestKnownLKPState = DetermineHighestMemberKnownLKPState(m_uBestThreatGuid);
+        uParts |= PART_LKP;
+    RunThreadedPass(uParts);
 }
 
-void ZT_ServerEntity_Squad::UpdateTransientData()
-{
-    unsigned int const uFrame = Tolva_Timers::GetFrameNumber();
-    if (m_uTransientUpdateFrame == uFrame)
-        return;
-    m_uTransientUpdateFrame = uFrame;
-    for (ZT_SquadMember* const pxMember : m_apxMembers)
-        pxMember->Update();
-}
+void ZT_ServerEntity_Squad::UpdateTransientData() { RunThreadedPass(PART_MEMBERS); }
+void ZT_ServerEntity_Squad::ThreadedUpdateEvents() { RunThreadedPass(PART_COUNTS); }
+void ZT_ServerEntity_Squad::UpdateSquadPosition() { RunThreadedPass(PART_POSITION); }
 
-void ZT_ServerEntity_Squad::CountMemberStates()
+void ZT_ServerEntity_Squad::RunThreadedPass(unsigned int uParts)
 {
-    m_uNumRelaxed = 0;
-    m_uNumSuspicious = 0;
-    m_uNumInCombat = 0;
-    bool const bInvestigating = (m_uFlags & kuFlagInvestigating) && !DoesGoalPreventInvestigate();
-    m_ucAlerted = ((m_uFlags & kuFlagEscalated) || bInvestigating) ? 1 : 0;
-    ZT_Squad_Neighbours const& rxNeighbours = Neighbours();
-    for (ZT_SquadMember const* const pxMember : m_apxMembers)
+    if (uParts & PART_MEMBERS)
     {
-        ZT_ServerEntity_Actor const* const pxActor = pxMember->GetActor();
-        unsigned int uState = 0;
-        if (!pxActor || !rxNeighbours.GetAlertState(*pxActor, uState) || uState == 0 || uState == 4)
-            ++m_uNumRelaxed;
-        else if (uState == 2)
-            ++m_uNumInCombat;
-        else if (uState == 1)
+        // The member records are refreshed once per engine frame.
+        unsigned int const uFrame = Tolva_Timers::GetFrameNumber();
+        if (m_uTransientUpdateFrame == uFrame)
+            uParts &= ~PART_MEMBERS;
+        m_uTransientUpdateFrame = uFrame;
+    }
+    if (uParts & PART_COUNTS)
+    {
+        m_uNumRelaxed = m_uNumSuspicious = m_uNumInCombat = 0;
+        bool const bInvestigating = (m_uFlags & kuFlagInvestigating) && !DoesGoalPreventInvestigate();
+        m_ucAlerted = ((m_uFlags & kuFlagEscalated) || bInvestigating) ? 1 : 0;
+    }
+    ZT_Squad_Neighbours const& rxNeighbours = Neighbours();
+    Tolva_Vector_3 xSum;
+    unsigned int uActive = 0;
+    unsigned int uHighest = 0;
+    for (ZT_SquadMember* const pxMember : m_apxMembers)
+    {
+        bool bFresh = false;
+        ZT_ServerEntity_Actor const* const pxActor = (uParts & PART_MEMBERS) ? pxMember->Refresh(bFresh) : pxMember->GetActor();
+        if (uParts & PART_COUNTS)
+            CountMember(rxNeighbours, *pxMember, pxActor);
+        if ((uParts & PART_POSITION) && pxActor && pxActor->IsEntityActive())
         {
-            if (m_ucAlerted || rxNeighbours.IsInvestigating(pxMember->GetActorGuid()))
-                ++m_uNumSuspicious;
-            else
-                ++m_uNumRelaxed;
+            xSum = xSum + (bFresh ? pxMember->GetLastPosition() : pxActor->GetPosition());
+            ++uActive;
+        }
+        if ((uParts & PART_LKP) && uHighest < 4 && IsLiving(pxActor) && rxNeighbours.HasBrain(*pxActor))
+        {
+            unsigned int const uState = rxNeighbours.GetKnownLKPState(*pxActor, m_uBestThreatGuid);
+            uHighest = uState > uHighest ? uState : uHighest;
         }
     }
+    if (uParts & PART_POSITION)
+        m_xPosition = uActive > 1 ? xSum * (1.0f / static_cast<float>(uActive)) : xSum;
+    if (uParts & PART_LKP)
+        m_ucHighestKnownLKPState = static_cast<unsigned char>(uHighest > 255 ? 255 : uHighest);
 }
 
-void ZT_ServerEntity_Squad::ThreadedUpdateEvents() { CountMemberStates(); }
-
-void ZT_ServerEntity_Squad::UpdateSquadPosition()
+void ZT_ServerEntity_Squad::CountMember(ZT_Squad_Neighbours const& rxNeighbours, ZT_SquadMember const& rxMember,
+                                        ZT_ServerEntity_Actor const* pxActor)
 {
-    Tolva_Vector_3 xSum;
-    unsigned int uCount = 0;
-    for (ZT_SquadMember const* const pxMember : m_apxMembers)
+    unsigned int uState = 0;
+    if (!pxActor || !rxNeighbours.GetAlertState(*pxActor, uState) || uState == 0 || uState == 4)
+        ++m_uNumRelaxed;
+    else if (uState == 2)
+        ++m_uNumInCombat;
+    else if (uState == 1)
     {
-        ZT_ServerEntity_Actor const* const pxActor = pxMember->GetActor();
-        if (!pxActor || !pxActor->IsEntityActive())
-            continue;
-        xSum = xSum + pxActor->GetPosition();
-        ++uCount;
+        if (m_ucAlerted || rxNeighbours.IsInvestigating(rxMember.GetActorGuid()))
+            ++m_uNumSuspicious;
+        else
+            ++m_uNumRelaxed;
     }
-    m_xPosition = uCount > 1 ? xSum * (1.0f / static_cast<float>(uCount)) : xSum;
 }
 
 unsigned char ZT_ServerEntity_Squad::DetermineHighestMemberKnownLKPState(unsigned int uTarget) const
@@ -141,7 +152,7 @@ void ZT_ServerEntity_Squad::SendEvents() { RaiseCountEvents(); }
 
 void ZT_ServerEntity_Squad::UpdateEvents()
 {
-    CountMemberStates();
+    RunThreadedPass(PART_COUNTS);
     RaiseCountEvents();
 }
 

@@ -13,11 +13,22 @@ ZT_ServerEntity_Actor* ZT_SquadMember::GetActor() const
 
 void ZT_SquadMember::Update()
 {
-    ZT_ServerEntity_Actor const* const pxActor = GetActor();
+    bool bFresh = false;
+    Refresh(bFresh);
+}
+
+ZT_ServerEntity_Actor* ZT_SquadMember::Refresh(bool& rbPositionFresh)
+{
+    ZT_ServerEntity_Actor* const pxActor = GetActor();
+    rbPositionFresh = false;
     if (!pxActor)
         m_xLastPosition = Tolva_Vector_3(kfGone, kfGone, kfGone);
     else if (!ZT_Squad_Neighbours::Get().IsCheapAI(*pxActor))
+    {
         m_xLastPosition = pxActor->GetPosition();
+        rbPositionFresh = true;
+    }
+    return pxActor;
 }
 
 void ZT_SquadMember::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const { rxStream << kuRecordVersion << m_uActorGuid; }

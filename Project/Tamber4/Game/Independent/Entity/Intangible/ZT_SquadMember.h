@@ -35,6 +35,9 @@ public:
     // Refreshes the cached actor and, unless the actor is cheap AI, its
     // position; a missing actor leaves the far-away position.
     virtual void Update();
+    // Update's work, answering the actor (null: gone) and whether the last
+    // position is the actor's position now (false for cheap AI and gone).
+    ZT_ServerEntity_Actor* Refresh(bool& rbPositionFresh);
 
     // The actor (destroyed actors skipped); null when none. The lookup goes
     // through the record's find cache, which answers without a probe while
