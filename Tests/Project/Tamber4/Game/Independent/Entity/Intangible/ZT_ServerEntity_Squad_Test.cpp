@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadMember.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
+#include "Tests/Tolva/Independent/Entity/Tolva_TestNumberedEvents.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
@@ -71,14 +72,7 @@ class EventSquad final : public Squad
 public:
     explicit EventSquad(unsigned int uGuid) : Squad(kusClassID, uGuid)
     {
-        static constexpr unsigned short ausEvents[] = {10011, 10012, 10014, 10042, 10043, 10044, 10066};
-        Tolva_EventAndMessage axEntries[std::size(ausEvents)];
-        for (unsigned int u = 0; u < std::size(ausEvents); ++u)
-        {
-            axEntries[u].usEventID = ausEvents[u];
-            axEntries[u].xBlock.SetIndex(ausEvents[u]);
-        }
-        SetEvents(static_cast<unsigned int>(std::size(ausEvents)), axEntries);
+        Tolva_TestNumberedEvents::Set(*this, {10011, 10012, 10014, 10042, 10043, 10044, 10066});
     }
     void SendMessageBlock(Tolva_Entity_StaticMessageBlock& rxBlock) override { m_aiEvents.push_back(rxBlock.GetIndex()); }
     std::vector<int> m_aiEvents;
