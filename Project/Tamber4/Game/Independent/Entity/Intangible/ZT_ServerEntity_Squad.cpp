@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Mempool.h"
@@ -564,4 +565,11 @@ void ZT_Actor_Neighbours::TellSquadOfTurret(unsigned int uSquadGuid, unsigned in
     xMessage.uDataSize = sizeof aucPayload;
     xMessage.pData = aucPayload;
     pxSquad->HandleMessage(&xMessage);
+}
+
+unsigned int Kovo_Project_BrainNeighbours::GetSquadBestThreat(unsigned int uObserver) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::GetList().FindEntity(uObserver, true);
+    ZT_ServerEntity_Squad const* const pxSquad = pxActor ? ZT_ServerEntity_Squad::FindSquad(pxActor->GetSquadGuid()) : nullptr;
+    return pxSquad ? pxSquad->GetBestThreatGuid() : ZT_ServerEntity_Squad::kuNoGuid;
 }

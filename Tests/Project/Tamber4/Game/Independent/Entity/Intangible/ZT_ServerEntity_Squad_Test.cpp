@@ -6,7 +6,10 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadMember.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_TestNumberedEvents.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -508,5 +511,29 @@ TEST_F(ZT_ServerEntity_SquadTest, RecordRoundTripsAndOldVersionsRead)
         EXPECT_FALSE(rxCopy.ReadFromChunkStream(xIn));
         EXPECT_TRUE(ConsoleSaid(rxBad.szLine));
     }
+}
+TEST_F(ZT_ServerEntity_SquadTest, ActorsAndTheSquadBrainReachTheirSquad)
+{
+    m_xRecorder.m_xFacts[1201].uThreat = 77;
+    m_xRecorder.m_xFacts[1202].uThreat = 77;
+    EventSquad& rxSquad = MakeSquad(7700, {1201, 1202});
+    rxSquad.UpdateSquadThreat();
+    MakeActor(1203);
+    EXPECT_EQ(77u, Kovo_Project_BrainNeighbours::Get().GetSquadBestThreat(1201));
+    EXPECT_EQ(999u, Kovo_Project_BrainNeighbours::Get().GetSquadBestThreat(1203));
+    unsigned int uStrength = 0;
+    EXPECT_TRUE(ZT_Squad_BrainNeighbours::Get().FindSquad(7700, uStrength));
+    EXPECT_EQ(2u, uStrength);
+    EXPECT_FALSE(ZT_Squad_BrainNeighbours::Get().FindSquad(7701, uStrength));
+
+    // The turret's squad message adds the actor; a death removes it.
+    ZT_Actor_Neighbours xActorDefaults;
+    EXPECT_TRUE(xActorDefaults.SquadExists(7700));
+    xActorDefaults.TellSquadOfTurret(7700, 1203);
+    EXPECT_EQ((std::vector<unsigned int>{1201, 1202, 1203}), Members(rxSquad));
+    Actor::GetList().FindEntity(1202, true)->SetHealth(0.0f);
+    ZT_ServerActor_DeathNeighbours::Get().OnSquadMemberDeath(7700, 1202);
+    EXPECT_EQ((std::vector<unsigned int>{1201, 1203}), Members(rxSquad));
+    EXPECT_EQ((std::vector<int>{10044}), rxSquad.m_aiEvents);
 }
 } // namespace zt_serverentity_squad_test
