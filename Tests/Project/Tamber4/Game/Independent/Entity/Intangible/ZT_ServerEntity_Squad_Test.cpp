@@ -17,6 +17,7 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_MultiThreadSystem.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +200,11 @@ TEST_F(ZT_ServerEntity_SquadTest, AddTwiceDeadOrOtherAllegianceAddsNothing)
         SendMember(rxSquad, true, rxCase.uGuid);
         EXPECT_EQ(rxCase.auAfter, Members(rxSquad));
     }
+    // Squads update on the main thread and on the workers.
+    EXPECT_TRUE(rxSquad.IsOnUpdateableList());
+    unsigned int const uThreaded = Tolva_Entity_MultiThreadSystem::GetNumEntities();
+    { EventSquad xMore(7003); EXPECT_EQ(uThreaded + 1, Tolva_Entity_MultiThreadSystem::GetNumEntities()); }
+    EXPECT_EQ(uThreaded, Tolva_Entity_MultiThreadSystem::GetNumEntities());
     EXPECT_EQ(7001u, Actor::GetList().FindEntity(504, true)->GetSquadGuid());
     EXPECT_EQ(999u, Actor::GetList().FindEntity(503, true)->GetSquadGuid());
     EXPECT_EQ(2u, rxSquad.GetPeakMemberCount());
