@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Mempool.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -572,4 +573,35 @@ unsigned int Kovo_Project_BrainNeighbours::GetSquadBestThreat(unsigned int uObse
     ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::GetList().FindEntity(uObserver, true);
     ZT_ServerEntity_Squad const* const pxSquad = pxActor ? ZT_ServerEntity_Squad::FindSquad(pxActor->GetSquadGuid()) : nullptr;
     return pxSquad ? pxSquad->GetBestThreatGuid() : ZT_ServerEntity_Squad::kuNoGuid;
+}
+
+// -- What vision's propagation asks of squads ----------------------------------
+
+unsigned int ZT_Knowledge_VisionNeighbours::GetNumSquads() const { return ZT_ServerEntity_Squad::GetList().GetCount(); }
+
+bool ZT_Knowledge_VisionNeighbours::GetSquad(unsigned int uIndex, unsigned int uTargetGuid, SquadView& rxView) const
+{
+    ZT_ServerEntity_Squad const* pxFound = nullptr;
+    unsigned int uAt = 0;
+    ZT_ServerEntity_Squad::GetList().ForEach([&](ZT_ServerEntity_Squad* pxSquad) {
+        if (uAt++ == uIndex && !pxSquad->IsDestroyed())
+            pxFound = pxSquad;
+    });
+    if (!pxFound)
+        return false;
+    rxView.uGuid = pxFound->GetGuid();
+    rxView.bActive = pxFound->IsEntityActive();
+    rxView.uAllegiance = pxFound->GetAllegiance();
+    rxView.xCentre = pxFound->GetPosition();
+    rxView.ucHighestKnownState = pxFound->DetermineHighestMemberKnownLKPState(uTargetGuid);
+    return true;
+}
+
+unsigned int ZT_Knowledge_VisionNeighbours::GetSquadMembers(unsigned int uSquadGuid, unsigned int* puOut, unsigned int uMax) const
+{
+    ZT_ServerEntity_Squad const* const pxSquad = ZT_ServerEntity_Squad::FindSquad(uSquadGuid);
+    unsigned int const uCount = pxSquad ? (pxSquad->GetNumMembers() < uMax ? pxSquad->GetNumMembers() : uMax) : 0u;
+    for (unsigned int u = 0; u < uCount; ++u)
+        puOut[u] = pxSquad->GetMember(u)->GetActorGuid();
+    return uCount;
 }

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_TestNumberedEvents.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -531,6 +532,17 @@ TEST_F(ZT_ServerEntity_SquadTest, ActorsAndTheSquadBrainReachTheirSquad)
     EXPECT_TRUE(ZT_Squad_BrainNeighbours::Get().FindSquad(7700, uStrength));
     EXPECT_EQ(2u, uStrength);
     EXPECT_FALSE(ZT_Squad_BrainNeighbours::Get().FindSquad(7701, uStrength));
+    // Vision's propagation sees the squad, its centre and members.
+    ZT_Knowledge_VisionNeighbours xVision;
+    ASSERT_EQ(1u, xVision.GetNumSquads());
+    ZT_Knowledge_VisionNeighbours::SquadView xView;
+    ASSERT_TRUE(xVision.GetSquad(0, 77, xView));
+    EXPECT_EQ(7700u, xView.uGuid);
+    EXPECT_EQ(Squad::kuAxisAllegiance, xView.uAllegiance);
+    EXPECT_FALSE(xVision.GetSquad(1, 77, xView));
+    unsigned int auMembers[1] = {};
+    EXPECT_EQ(1u, xVision.GetSquadMembers(7700, auMembers, 1));
+    EXPECT_EQ(1201u, auMembers[0]);
 
     // The turret's squad message adds the actor; a death removes it.
     ZT_Actor_Neighbours xActorDefaults;
