@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_VisualEvents.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Mempool.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -604,4 +605,12 @@ unsigned int ZT_Knowledge_VisionNeighbours::GetSquadMembers(unsigned int uSquadG
     for (unsigned int u = 0; u < uCount; ++u)
         puOut[u] = pxSquad->GetMember(u)->GetActorGuid();
     return uCount;
+}
+
+void ZT_VisualEventNeighbours::PlayCasualtyDialogue(unsigned int uVictim, unsigned int uWitness)
+{
+    ZT_ServerEntity_Actor* const pxWitness = ZT_ServerEntity_Actor::GetList().FindEntity(uWitness, true);
+    ZT_ServerEntity_Squad* const pxSquad = pxWitness ? ZT_ServerEntity_Squad::FindSquad(pxWitness->GetSquadGuid()) : nullptr;
+    if (pxSquad)
+        pxSquad->PlayCasualtyDialogue(ZT_ServerEntity_Actor::GetList().FindEntity(uVictim, true), pxWitness);
 }

@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_VisualEvents.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_TestNumberedEvents.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -60,6 +61,9 @@ public:
     bool GetThreatKnowledge(unsigned int, ThreatKnowledge&) const override { return false; }
     bool GetGoalState(ZT_AIGoal const&, GoalState&) const override { return false; }
     void UnassignGoal(ZT_AIGoal&, ZT_ServerEntity_Squad& rxSquad) override { m_auUnassigned.push_back(rxSquad.GetGuid()); }
+    void PlayDialogue(unsigned int uCategory, Actor&) override { m_auDialogue.push_back(uCategory); }
+    bool IsBeingCarried(unsigned int uGuid) const override { return uGuid == m_uCarried; }
+    bool IsSpecialVictimBlueprint(Actor const&) const override { return m_bSpecialVictim; }
 
     Facts const& Of(Actor const& rxActor) const
     {
@@ -69,6 +73,9 @@ public:
     }
     std::map<unsigned int, Facts> m_xFacts;
     std::vector<unsigned int> m_auUnassigned;
+    std::vector<unsigned int> m_auDialogue;
+    unsigned int m_uCarried = 999;
+    bool m_bSpecialVictim = false;
 };
 
 // A squad whose designer events are noted by number.
@@ -553,5 +560,58 @@ TEST_F(ZT_ServerEntity_SquadTest, ActorsAndTheSquadBrainReachTheirSquad)
     ZT_ServerActor_DeathNeighbours::Get().OnSquadMemberDeath(7700, 1202);
     EXPECT_EQ((std::vector<unsigned int>{1201, 1203}), Members(rxSquad));
     EXPECT_EQ((std::vector<int>{10044}), rxSquad.m_aiEvents);
+}
+TEST_F(ZT_ServerEntity_SquadTest, CasualtyDialogueByVictimAndLosses)
+{
+    EventSquad& rxSquad = MakeSquad(7800, {1301, 1302, 1303});
+    struct Case
+    {
+        char const* szName;
+        unsigned int uVictimCategory;
+        bool bSpecial;
+        bool bCarried;
+        unsigned int uDeathsBefore; // members that died first (left the squad)
+        std::vector<unsigned int> auLines;
+    };
+    Case const axCases[] = {
+        {"first loss", 0, false, false, 0, {18}},
+        {"carried victim", 0, false, true, 0, {}},
+        {"category 2, special blueprint", 2, true, false, 0, {19}},
+        {"category 2, plain actor", 2, false, false, 0, {}},
+        {"second loss, two left", 0, false, false, 2, {54}},
+    };
+    Actor& rxWitness = *Actor::GetList().FindEntity(1303, true);
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        for (unsigned int u = 0; u < rxCase.uDeathsBefore; ++u)
+        {
+            unsigned int const uGuid = 1400 + u;
+            MakeActor(uGuid);
+            rxSquad.AddMember(uGuid);
+            Actor::GetList().FindEntity(uGuid, true)->SetHealth(0.0f);
+            rxSquad.OnMemberDeath(uGuid);
+        }
+        Actor& rxVictim = MakeActor(1500);
+        m_xRecorder.m_xFacts[1500].uCategory = rxCase.uVictimCategory;
+        m_xRecorder.m_bSpecialVictim = rxCase.bSpecial;
+        m_xRecorder.m_uCarried = rxCase.bCarried ? 1500 : 999;
+        m_xRecorder.m_auDialogue.clear();
+        if (rxCase.uDeathsBefore)
+        {
+            Actor::GetList().FindEntity(1301, true)->SetHealth(0.0f);
+            rxSquad.RemoveMember(1301);
+        }
+        rxSquad.PlayCasualtyDialogue(&rxVictim, &rxWitness);
+        EXPECT_EQ(rxCase.auLines, m_xRecorder.m_auDialogue);
+        m_apxActors.pop_back();
+    }
+    // The default visual-event neighbour reaches the witness's squad.
+    Actor& rxVictim = MakeActor(1500);
+    m_xRecorder.m_auDialogue.clear();
+    ZT_VisualEventNeighbours xEvents;
+    xEvents.PlayCasualtyDialogue(1500, 1303);
+    EXPECT_EQ(1u, m_xRecorder.m_auDialogue.size());
+    (void)rxVictim;
 }
 } // namespace zt_serverentity_squad_test
