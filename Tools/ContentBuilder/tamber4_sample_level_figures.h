@@ -20,6 +20,7 @@
 #include "Tools/ContentBuilder/tamber4_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawning_samples.h"
 #include "Tools/ContentBuilder/tamber4_team_samples.h"
+#include "Tools/ContentBuilder/tamber4_squad_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 
 namespace Tamber4_SampleLevelFigures
@@ -44,7 +45,7 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + Tamber4_
 // node, a spline and an attractor), the timeline that hands out the
 // characters' kit, the cover points (the engine's and the game's) and the
 // sniper point, the game object (no body) with the
-// timeline that sets its health, the soldiers, the statistics' triggers, the loadout
+// timeline that sets its health, the soldiers, their squads, the statistics' triggers, the loadout
 // slots, the local player's player info, the checkpoint trigger, the
 // loadout holder, the container prop, the anchor point, the Axis team, the spawn manager,
 // the relay tower and the spawn controller with its spawn points.
@@ -52,7 +53,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_GamesceneMarkupSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
                                          Tamber4_ObjectSamples::kuEntities +
-                                         Tamber4_SoldierSamples::kuEntities +
+                                         Tamber4_SoldierSamples::kuEntities + Tamber4_SquadSamples::kuEntities +
                                          Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots + 1 +
                                          Tamber4_SaveGameSamples::kuTriggers + Tamber4_ItemSamples::kuEntities +
                                          Tamber4_ContainerSamples::kuEntities + Tamber4_AIOrganisationSamples::kuEntities +

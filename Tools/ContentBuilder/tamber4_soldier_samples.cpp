@@ -1,10 +1,12 @@
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
+
 #include "Tools/ContentBuilder/tamber4_camera_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_animation.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
+#include "Tools/ContentBuilder/tamber4_squad_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -70,6 +72,7 @@ public:
         xRecord.xRestingPosition = GetPosition();
         xRecord.xRestingOrientation = GetOrientation();
         xRecord.uStance = ZT_ACTORSTANCE_STANDING;
+        xRecord.uSquadGuid = Tamber4_SquadSamples::SquadOfSoldier(GetGuid() - kuFirstSoldierGuid);
         xRecord.WriteHead(rxStream);
         Tamber4_ObjectSamples::WriteGameRecord(rxStream, *this);
         xRecord.WriteBody(rxStream);

@@ -1324,6 +1324,8 @@ void VertebrateStatusRecords();
 void ProjectileCreateRequests();
 void ProjectileSaveRecords();
 void ProjectileClientMessages();
+// Tolva_FuzzSeeds_Squad.cpp: squad records and the squad's member and shoot-at messages.
+void SquadRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1407,6 +1409,7 @@ int main(int argc, char** argv)
     ClientActorSeeds();
     ActorMoveRecords();
     GameSequenceDataRecords();
+    SquadRecords();
     VertebrateStatusRecords();
     ProjectileCreateRequests();
     ProjectileSaveRecords();

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
 #include "Project/Tamber4/Game/Independent/ChunkSystem/ZT_ChunkLoading_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIContainerReaction_Registry.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 
@@ -431,6 +432,7 @@ void Kovo_Project_System::InitialiseThis()
     ZT_Chunk_AIReactions::SetRecordReader(&ReadReactionsChunk);
     Neighbours::Get().OnEvent(Neighbours::REACTIONS_INITIALISE);
     Neighbours::Get().OnEvent(Neighbours::SQUAD_MEMPOOLS_INITIALISE);
+    ZT_ServerEntity_Squad::InitialiseMempools();
     if (!s_pxAgentQueue)
         s_pxAgentQueue = new (std::nothrow) AgentQueue(kuProfile, &ProcessAgent);
     if (!s_pxAgentQueueOptimise)
@@ -475,6 +477,10 @@ void Kovo_Project_System::PostLoadInitialiseThis()
     Neighbours::Get().OnEvent(Neighbours::ANIMALS_INITIALISE);
     InitialiseWaypointHasCoverBitfield();
     Neighbours::Get().OnEvent(Neighbours::SQUADS_POST_LOAD);
+    ZT_ServerEntity_Squad::GetList().ForEach([](ZT_ServerEntity_Squad* pxSquad) {
+        if (!pxSquad->IsDestroyed())
+            pxSquad->OnKovoSystemPostLoadInitialise();
+    });
 }
 
 void Kovo_Project_System::InitialiseThisFromBlueprints()
@@ -708,6 +714,7 @@ void Kovo_Project_System::ShutdownThis()
     rxNeighbours.OnEvent(Neighbours::REACTIONS_SHUTDOWN);
     ZT_Collection_ProxyEntityTable::Get().Reset();
     rxNeighbours.OnEvent(Neighbours::SQUAD_MEMPOOLS_SHUTDOWN);
+    ZT_ServerEntity_Squad::ShutdownMempools();
     Kovo_System::ShutdownThis();
     rxNeighbours.OnEvent(Neighbours::TACTICAL_SEARCH_SHUTDOWN);
     rxNeighbours.OnEvent(Neighbours::SOUND_MASKER_CLEAR);

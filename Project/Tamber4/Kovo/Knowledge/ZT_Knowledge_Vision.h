@@ -362,7 +362,8 @@ public:
     // (nothing for other owners).
     virtual void PerformPropagation(unsigned int uTargetGuid, unsigned int uBrainOwnerGuid, Tolva_Vector_3 const& rxPosition,
                                     float fTime);
-    // Squads as propagation sees them, in list order; members by guid.
+    // Squads as propagation sees them, in guid order; members by guid (by
+    // default the built squads, ZT_ServerEntity_Squad.cpp; main thread).
     struct SquadView
     {
         unsigned int uGuid = 999;
@@ -371,12 +372,9 @@ public:
         Tolva_Vector_3 xCentre;
         unsigned char ucHighestKnownState = 0;   // its members' highest known LKP state of the target
     };
-    virtual unsigned int GetNumSquads() const { return 0; }
-    virtual bool GetSquad(unsigned int /*uIndex*/, unsigned int /*uTargetGuid*/, SquadView&) const { return false; }
-    virtual unsigned int GetSquadMembers(unsigned int /*uSquadGuid*/, unsigned int* /*puOut*/, unsigned int /*uMax*/) const
-    {
-        return 0;
-    }
+    virtual unsigned int GetNumSquads() const;
+    virtual bool GetSquad(unsigned int uIndex, unsigned int uTargetGuid, SquadView& rxView) const;
+    virtual unsigned int GetSquadMembers(unsigned int uSquadGuid, unsigned int* puOut, unsigned int uMax) const;
     // The observer's actor brain: its known LKP state of the target (4
     // without an actor brain), its shot-fired flag, and whether its best
     // threat is another target than this one (false without one).

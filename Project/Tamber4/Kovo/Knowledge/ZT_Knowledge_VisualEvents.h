@@ -43,8 +43,8 @@ struct ZT_Knowledge_Vision::VisualEventTest
 
 // What the visual event tests ask of the world, behind one installable
 // object. By default the server actors, their client halves' light values
-// and the engine's environment ray; no squad plays casualty dialogue yet
-// (issue 146).
+// and the engine's environment ray; the witness's squad plays the casualty
+// dialogue (ZT_ServerEntity_Squad::PlayCasualtyDialogue).
 class ZT_VisualEventNeighbours
 {
 public:
@@ -68,7 +68,7 @@ public:
     virtual bool RefreshLightValue(unsigned int uGuid, float& rfLight);
     // Whether nothing of the environment lies along the ray.
     virtual bool IsViewClear(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxDirection, float fLength, unsigned int uIgnore);
-    virtual void PlayCasualtyDialogue(unsigned int /*uVictim*/, unsigned int /*uWitness*/) {}
+    virtual void PlayCasualtyDialogue(unsigned int uVictim, unsigned int uWitness);
 
     static void Install(ZT_VisualEventNeighbours* pxNeighbours);
     static ZT_VisualEventNeighbours& Get();

@@ -27,6 +27,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
@@ -317,6 +318,15 @@ void PrintActors()
                                      ZT_ServerEntity_Actor::GetStanceTypeString(pxActor->GetCurrentStance()),
                                      static_cast<unsigned int>(pxActor->GetEnemyType()), acClient, szHands.c_str());
     });
+}
+
+// The squads: how many, their members (living), and how many are
+// escalated and alerted.
+void PrintSquads()
+{
+    ZT_ServerEntity_Squad::Figures const xFigures = ZT_ServerEntity_Squad::GetFigures();
+    Tolva_CommandConsole::Printf("Squads: %u squads, %u members, %u living, %u escalated, %u alerted", xFigures.uSquads,
+                                 xFigures.uMembers, xFigures.uLiving, xFigures.uEscalated, xFigures.uAlerted);
 }
 
 // The level's flock: its birds' mean position and the farthest bird's
@@ -703,6 +713,7 @@ void ZT_WorldReport::FrameStep()
         Tolva_CommandConsole::Printf("Projectiles: %u live, %u triggered", ZT_ServerProjectile_GenericProjectile::GetNumLive(),
                                      uTriggered - ZT_WorldReport_Local::s_uLastProjectilesTriggered);
         ZT_WorldReport_Local::s_uLastProjectilesTriggered = uTriggered;
+        PrintSquads();
         s_uLastShotsModelled = uShots;
         s_uLastPathNodes = uNodes;
         s_uLastEntityHits = uHits;
@@ -756,6 +767,9 @@ uint64_t ZT_WorldReport::HashWorld()
         HashBytes(uHash, &usClass, sizeof usClass);
         HashBytes(uHash, aucEntity, sizeof aucEntity);
     });
+    unsigned long long uSquads = kuFnvOffset;
+    ZT_ServerEntity_Squad::HashState(uSquads);
+    HashBytes(uHash, &uSquads, sizeof uSquads);
     // Each player's client update record, as its clients would get it.
     ZT_ServerEntity_PlayerInfo::s_xList.ForEach([&uHash](ZT_ServerEntity_PlayerInfo const* pxInfo) {
         ZT_PlayerInfo_UpdatePayload xRecord;

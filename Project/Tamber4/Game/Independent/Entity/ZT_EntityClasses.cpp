@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SpawnPointContainer.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SpawnPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_VehicleSpawnController.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ServerEntity_LoadoutItemSlot.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_SpawnManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_RelayTower.h"
@@ -61,7 +62,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x8014, "ZT_ENTITYCLASS_SOUNDMASKER", nullptr, nullptr},  // ZT_ServerEntity_SoundMasker::Create
     {0x800E, "ZT_ENTITYCLASS_ANCHORPOINT", &ZT_ServerEntity_AnchorPoint::Create, nullptr},
     {0x800F, "ZT_ENTITYCLASS_TACTICALNODE", &ZT_ServerEntity_TacticalNode::Create, nullptr},
-    {0x8010, "ZT_ENTITYCLASS_SQUAD", nullptr, nullptr},  // ZT_ServerEntity_Squad::Create
+    {0x8010, "ZT_ENTITYCLASS_SQUAD", &ZT_ServerEntity_Squad::Create, nullptr},
     {0x8025, "ZT_ENTITYCLASS_TEAM", &ZT_ServerEntity_Team::Create, nullptr},
     {0x8001, "ZT_ENTITYCLASS_ACTOR", &ZT_ServerEntity_Actor::Create, &ZT_Message_Actor_ClientUpdate::RegisterFields},
     {0x8002, "ZT_ENTITYCLASS_PLAYER", &ZT_ServerEntity_Actor::Create, &ZT_Message_Actor_ClientUpdate::RegisterFields},

@@ -168,8 +168,9 @@ public:
     // nothing without a brain).
     virtual bool TriggerAIReaction(unsigned int uObserver, unsigned int uEvent, bool bForce);
     virtual void StopCurrentReaction(unsigned int uObserver, bool bOnlyImportant);
-    // Threats (issue 132): the squad's best threat (999 none).
-    virtual unsigned int GetSquadBestThreat(unsigned int /*uObserver*/) const { return 999; }
+    // The best threat of the observer's actor's squad (999 none; by default
+    // the squad's own, ZT_ServerEntity_Squad.cpp).
+    virtual unsigned int GetSquadBestThreat(unsigned int uObserver) const;
     // Actors (issue 111): whether a guid is an AI-run actor; whether the
     // observer's actor is alive and accepts a damage message; a passenger's
     // vehicle alert state (false: not a passenger, issue 135).

@@ -28,11 +28,10 @@ constexpr Kind kaxSquadNodes[] = {
 
 void ZT_Squad_BrainNeighbours::Install(ZT_Squad_BrainNeighbours* pxNeighbours) { s_pxCurrent = pxNeighbours; }
 
-ZT_Squad_BrainNeighbours& ZT_Squad_BrainNeighbours::Get()
-{
-    static ZT_Squad_BrainNeighbours s_xNeutral;
-    return s_pxCurrent ? *s_pxCurrent : s_xNeutral;
-}
+// The squads' own answers (ZT_ServerEntity_Squad.cpp).
+ZT_Squad_BrainNeighbours& ZT_Squad_BrainNeighbours_SquadAnswers();
+
+ZT_Squad_BrainNeighbours& ZT_Squad_BrainNeighbours::Get() { return s_pxCurrent ? *s_pxCurrent : ZT_Squad_BrainNeighbours_SquadAnswers(); }
 
 ZT_Brain_Squad::ZT_Brain_Squad(Kovo_Brain_OwnerInterface* pxOwner) : Kovo_Brain(pxOwner) {}
 

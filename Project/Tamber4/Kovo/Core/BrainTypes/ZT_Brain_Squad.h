@@ -12,9 +12,9 @@
 // A squad with no members runs nothing; losing its last member ends a
 // running reaction at once (it is not resumed when members come back).
 //
-// The squad entity belongs to the squads' organisation; the brain reaches it
-// through an installable ZT_Squad_BrainNeighbours (neutral by default: no
-// squad exists, so nothing updates).
+// The brain reaches its squad entity through an installable
+// ZT_Squad_BrainNeighbours; by default the squads answer (ZT_ServerEntity_Squad):
+// a guid that names no squad updates nothing.
 //
 // Record, version 1: u32 version, the framework brain's record, i32 current
 // reaction (0 surprise, 1 none), then for the surprise reaction its own node

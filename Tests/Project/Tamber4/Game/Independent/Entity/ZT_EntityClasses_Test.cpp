@@ -3,6 +3,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/ZT_EntityClasses.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
+
 #include <gtest/gtest.h>
 
 #include "Project/Tamber4/Game/Independent/Entity/AnchorPoint/ZT_ServerEntity_AnchorPoint.h"
@@ -207,8 +209,10 @@ TEST_F(ZT_EntityClassesTest, EngineIdentifiersKeepTheEngineClassUntilTheGameClas
     EXPECT_EQ(ZT_ServerNode_VehicleSpawnController::s_xList.FindEntity(7112u, true), pxVehicles.get());
     EXPECT_EQ(ZT_ServerEntity_SpawnPointContainer::s_xList.FindEntity(7113u, true), pxContainer.get());
     // Game identifiers register their names before their classes exist.
+    ASSERT_NE(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8023));
+    EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8023)->pfnCreate);
     ASSERT_NE(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8010));
-    EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8010)->pfnCreate);
+    EXPECT_EQ(&ZT_ServerEntity_Squad::Create, Tolva_EntityClass_Registry::GetServerRegistration(0x8010)->pfnCreate);
 }
 
 TEST(ZT_EntitySystemHooksTest, MessagesDeliveredWithoutAClientEntity)

@@ -282,13 +282,13 @@ public:
     virtual bool GetVehicleMotion(unsigned int /*uVehicleGuid*/, bool& /*rbMoving*/, bool& /*rbBackfiring*/) const { return false; }
 
     // -- The rest of the message table (ZT_ServerEntity_Actor_Interactions.cpp).
-    // Turrets (issue 147) and squads (issue 146): whether they exist (the
-    // turret also active), the brain's turret to mount, the squad's message
-    // 32776 with (1, actor guid).
+    // Turrets (issue 147) and squads: whether they exist (the turret also
+    // active), the brain's turret to mount, the squad's message 32776 with
+    // (1, actor guid) (by default the squads', ZT_ServerEntity_Squad.cpp).
     virtual bool TurretIsActive(unsigned int /*uTurretGuid*/) const { return false; }
-    virtual bool SquadExists(unsigned int /*uSquadGuid*/) const { return false; }
+    virtual bool SquadExists(unsigned int uSquadGuid) const;
     virtual void SetTurretToMount(ZT_ServerEntity_Actor&, unsigned int /*uTurretGuid*/) {}
-    virtual void TellSquadOfTurret(unsigned int /*uSquadGuid*/, unsigned int /*uActorGuid*/) {}
+    virtual void TellSquadOfTurret(unsigned int uSquadGuid, unsigned int uActorGuid);
     // Hearing: a player heard by this actor with relocation data (issue
     // 132: nothing yet); a near miss's sound from the shooter, registered
     // with the value 5 (false when masked); a whizz-by past this actor (by

@@ -1,7 +1,8 @@
 #pragma once
 // ZT_ServerActor_DeathNeighbours: what the server actor's death (MakeDead)
 // and its choice of a spawn place tell or ask of systems not built yet,
-// behind one installable object, neutral by default: no vehicle, squad,
+// behind one installable object, neutral by default (a squad hears of its
+// member's death): no vehicle,
 // relay tower, cover peek, relocation bonus or command post hears of it or
 // holds the actor; no airlock holds a point; every waypoint is free. Each
 // system takes its calls over when it is built (docs/ARCHITECTURE.md, the
@@ -25,8 +26,9 @@ public:
     // stop conditions hold, its passengers are asked to stop and dismount
     // (its dismount query true) or it is sent the stop-vehicle message.
     virtual void OnDriverDeath(ZT_ServerEntity_Actor&, unsigned int /*uVehicleGuid*/) {}
-    // The squad of that guid loses a member.
-    virtual void OnSquadMemberDeath(unsigned int /*uSquadGuid*/, unsigned int /*uMemberGuid*/) {}
+    // The squad of that guid loses a member (by default the squad's own
+    // OnMemberDeath, ZT_ServerEntity_Squad.cpp).
+    virtual void OnSquadMemberDeath(unsigned int uSquadGuid, unsigned int uMemberGuid);
     // The relay tower whose volume holds the point (false: none).
     virtual bool FindRelayTower(Tolva_Vector_3 const&, unsigned int& /*ruTowerGuid*/) { return false; }
     // The brain's cover-peek state starts over.

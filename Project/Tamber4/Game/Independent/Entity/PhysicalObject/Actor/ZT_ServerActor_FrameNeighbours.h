@@ -208,7 +208,8 @@ public:
     // inventory's half unknown). The default takes the brain's half from the
     // actor brain: its animation alert state, no unstow locks (the brain's
     // unstow events take none), whether its owner plays an animation
-    // sequence, no squad (squads, 146) and no cover peek at a cover node
+    // sequence, its squad (the built squad of its squad guid, with the
+    // squad's bit 0x400) and no cover peek at a cover node
     // (the brain's cover-peek helper, 137); the inventory's half is
     // GetItemCarriageFacts'.
     struct CarriageFacts

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
@@ -62,6 +63,11 @@ bool ZT_ServerActor_FrameNeighbours::GetCarriageFacts(ZT_ServerEntity_Actor cons
     rxFacts = CarriageFacts();
     rxFacts.iAlertState = static_cast<int>(pxBrain->GetAnimAlertState());
     rxFacts.bPlaysSequence = pxBrain->IsPlayingAnimSequence();
+    if (ZT_ServerEntity_Squad const* const pxSquad = ZT_ServerEntity_Squad::FindSquad(rxActor.GetSquadGuid()))
+    {
+        rxFacts.bHasSquad = true;
+        rxFacts.bSquadKeepsWeaponsOut = (pxSquad->GetFlags() & ZT_ServerEntity_Squad::kuFlagMirrorToBrain) != 0;
+    }
     return GetItemCarriageFacts(rxActor, rxFacts);
 }
 

@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_AIHookNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
+#include "Tests/Tolva/Independent/Entity/Tolva_TestNumberedEvents.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -80,15 +81,8 @@ class EventActor final : public Actor
 public:
     explicit EventActor(unsigned int uGuid) : Actor(kusClassID, uGuid)
     {
-        static constexpr unsigned short ausEvents[] = {10035, 10036, 10037, 10038, 10039, 10040, 10041,
-                                                       10052, 10053, 10063, 10064, 10100, 10101};
-        Tolva_EventAndMessage axEntries[std::size(ausEvents)];
-        for (unsigned int u = 0; u < std::size(ausEvents); ++u)
-        {
-            axEntries[u].usEventID = ausEvents[u];
-            axEntries[u].xBlock.SetIndex(ausEvents[u]);
-        }
-        SetEvents(static_cast<unsigned int>(std::size(ausEvents)), axEntries);
+        Tolva_TestNumberedEvents::Set(*this, {10035, 10036, 10037, 10038, 10039, 10040, 10041, 10052, 10053, 10063, 10064,
+                                              10100, 10101});
     }
     void SendMessageBlock(Tolva_Entity_StaticMessageBlock& rxBlock) override { m_aiEvents.push_back(rxBlock.GetIndex()); }
     std::vector<int> m_aiEvents;

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tests/Tolva/Independent/Entity/Tolva_TestNumberedEvents.h"
 #include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObjectTestSupport.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -88,15 +89,8 @@ class EventActor final : public ZT_ServerEntity_Actor
 public:
     explicit EventActor(unsigned int uGuid) : ZT_ServerEntity_Actor(kusClassID, uGuid)
     {
-        static constexpr unsigned short ausEvents[] = {10006, 10034, 10054, 10068, 10069, 10089, 10090, 10092,
-                                                       10094, 10095, 10096, 10097, 10098, 10099};
-        Tolva_EventAndMessage axEntries[std::size(ausEvents)];
-        for (unsigned int u = 0; u < std::size(ausEvents); ++u)
-        {
-            axEntries[u].usEventID = ausEvents[u];
-            axEntries[u].xBlock.SetIndex(ausEvents[u]);
-        }
-        SetEvents(static_cast<unsigned int>(std::size(ausEvents)), axEntries);
+        Tolva_TestNumberedEvents::Set(*this, {10006, 10034, 10054, 10068, 10069, 10089, 10090, 10092, 10094, 10095, 10096,
+                                              10097, 10098, 10099});
     }
     void SendMessageBlock(Tolva_Entity_StaticMessageBlock& rxBlock) override { m_aiEvents.push_back(rxBlock.GetIndex()); }
     unsigned int GetAllegianceID() const override { return m_uAllegianceForTest; }

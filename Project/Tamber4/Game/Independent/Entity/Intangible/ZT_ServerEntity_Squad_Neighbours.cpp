@@ -1,0 +1,151 @@
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
+
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_Reference.h"
+
+#include <new>
+
+namespace ZT_Squad_Neighbours_Local
+{
+// The squad brain's owner until the squads' own brain interface takes its
+// place: a body-less owner that answers the squad's guid, blueprint and class.
+class SquadOwner final : public Kovo_Brain_OwnerInterface
+{
+public:
+    explicit SquadOwner(ZT_ServerEntity_Squad& rxSquad) : m_rxSquad(rxSquad) {}
+    void GetBlueprintRef(Tolva_Blueprint_Reference& rxRef) const override
+    {
+        rxRef.m_uTypeHash = m_rxSquad.GetBlueprintTypeHash();
+        rxRef.m_uBlueprintHash = m_rxSquad.GetBlueprintHash();
+    }
+    bool SetPosition(Tolva_Vector_3 const&, bool) override { return true; }
+    void GetPhysicsObjectType(int& riType) const override { riType = 0; }
+    void GetClassification(unsigned short& rusClass) const override { rusClass = ZT_ServerEntity_Squad::kusClassID; }
+    unsigned int GetOwnerGuid() const override { return m_rxSquad.GetGuid(); }
+
+private:
+    ZT_ServerEntity_Squad& m_rxSquad;
+};
+
+inline Kovo_Project_Brain* BrainOf(ZT_ServerEntity_Actor const& rxActor) { return rxActor.GetProjectBrain(); }
+
+inline ZT_Knowledge_System_Actor* KnowledgeOf(ZT_ServerEntity_Actor const& rxActor)
+{
+    Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain();
+    return pxBrain ? pxBrain->GetKnowledgeSystem() : nullptr;
+}
+} // namespace ZT_Squad_Neighbours_Local
+
+namespace SquadNeighboursLocal = ZT_Squad_Neighbours_Local;
+
+void ZT_Squad_Neighbours::Install(ZT_Squad_Neighbours* pxNeighbours) { s_pxCurrent = pxNeighbours; }
+
+ZT_Squad_Neighbours& ZT_Squad_Neighbours::Get()
+{
+    static ZT_Squad_Neighbours s_xDefault;
+    return s_pxCurrent ? *s_pxCurrent : s_xDefault;
+}
+
+unsigned int ZT_Squad_Neighbours::GetMountedGuid(ZT_ServerEntity_Actor const& rxActor) const { return rxActor.GetTurretGuid(); }
+
+bool ZT_Squad_Neighbours::IsCoopGame() const { return ZT_Settings::IsCoop(); }
+
+bool ZT_Squad_Neighbours::HasBrain(ZT_ServerEntity_Actor const& rxActor) const { return SquadNeighboursLocal::BrainOf(rxActor) != nullptr; }
+
+bool ZT_Squad_Neighbours::GetAlertState(ZT_ServerEntity_Actor const& rxActor, unsigned int& ruState) const
+{
+    Kovo_Project_Brain const* const pxBrain = SquadNeighboursLocal::BrainOf(rxActor);
+    if (!pxBrain)
+        return false;
+    ruState = pxBrain->GetAnimAlertState();
+    return true;
+}
+
+unsigned int ZT_Squad_Neighbours::GetBestThreat(ZT_ServerEntity_Actor const& rxActor) const
+{
+    ZT_Knowledge_System_Actor const* const pxKnowledge = SquadNeighboursLocal::KnowledgeOf(rxActor);
+    return pxKnowledge ? pxKnowledge->GetBestGuid() : 999u;
+}
+
+unsigned int ZT_Squad_Neighbours::GetKnownLKPState(ZT_ServerEntity_Actor const& rxActor, unsigned int uTarget) const
+{
+    Kovo_Project_Brain const* const pxBrain = SquadNeighboursLocal::BrainOf(rxActor);
+    return pxBrain ? pxBrain->GetKnownLKPState(uTarget) : 0u;
+}
+
+void ZT_Squad_Neighbours::SetKnownLKPState(ZT_ServerEntity_Actor& rxActor, unsigned int uTarget, unsigned int uState)
+{
+    if (Kovo_Project_Brain* const pxBrain = SquadNeighboursLocal::BrainOf(rxActor))
+        pxBrain->SetKnownLKPState(uTarget, uState);
+}
+
+void ZT_Squad_Neighbours::StopCurrentReaction(ZT_ServerEntity_Actor& rxActor, bool bOnlyImportant)
+{
+    if (SquadNeighboursLocal::BrainOf(rxActor))
+        Kovo_Project_BrainNeighbours::Get().StopCurrentReaction(rxActor.GetGuid(), bOnlyImportant);
+}
+
+void ZT_Squad_Neighbours::DestroyAllBehaviours(ZT_ServerEntity_Actor& rxActor)
+{
+    if (Kovo_Project_Brain* const pxBrain = SquadNeighboursLocal::BrainOf(rxActor))
+        pxBrain->DestroyAllBehaviours();
+}
+
+void ZT_Squad_Neighbours::UpdateBestKnowledge(ZT_ServerEntity_Actor& rxActor)
+{
+    if (ZT_Knowledge_System_Actor* const pxKnowledge = SquadNeighboursLocal::KnowledgeOf(rxActor))
+        pxKnowledge->UpdateBestKnowledge();
+}
+
+void ZT_Squad_Neighbours::PostLoadKnowledge(ZT_ServerEntity_Actor& rxActor)
+{
+    if (ZT_Knowledge_System_Actor* const pxKnowledge = SquadNeighboursLocal::KnowledgeOf(rxActor))
+        pxKnowledge->PostLoadInitialise();
+}
+
+bool ZT_Squad_Neighbours::IsInCombat(ZT_ServerEntity_Actor const& rxActor) const
+{
+    Kovo_Project_Brain const* const pxBrain = SquadNeighboursLocal::BrainOf(rxActor);
+    return pxBrain && pxBrain->IsInCombat(999u);
+}
+
+bool ZT_Squad_Neighbours::GetThreatKnowledge(unsigned int uTarget, ThreatKnowledge& rxOut) const
+{
+    ZT_Knowledge_Vision* const pxVision = ZT_Knowledge_Vision::Find(uTarget);
+    if (!pxVision)
+        return false;
+    ZT_Knowledge_RelocationData const& rxData = pxVision->GetRelocationData();
+    rxOut.xLastKnownPosition = rxData.m_xLKP;
+    rxOut.fFirstRatio = rxData.m_fDetectionRatio;
+    rxOut.fSecondRatio = rxData.m_fTriangulationRatio;
+    rxOut.bSighting = pxVision->GetNumSightings() != 0;
+    return true;
+}
+
+void ZT_Squad_Neighbours::RegisterVisionTarget(unsigned int uGuid) { ZT_Knowledge_Vision::RegisterTarget(uGuid); }
+
+void ZT_Squad_Neighbours::UnregisterVisionTarget(unsigned int uGuid) { ZT_Knowledge_Vision::UnregisterTarget(uGuid); }
+
+bool ZT_Squad_Neighbours::CoolDownTarget(unsigned int uTarget)
+{
+    ZT_Knowledge_Vision* const pxVision = ZT_Knowledge_Vision::Find(uTarget);
+    if (!pxVision)
+        return false;
+    pxVision->GetRelocationData().SetHasCooledDown();
+    pxVision->ClearLastSighting();
+    return true;
+}
+
+bool ZT_Squad_Neighbours::AreAllLKPsValidated() const { return ZT_Knowledge_Vision::AreAllLKPsValidated(); }
+
+Kovo_Brain_OwnerInterface* ZT_Squad_Neighbours::CreateBrainOwner(ZT_ServerEntity_Squad& rxSquad)
+{
+    return new (std::nothrow) SquadNeighboursLocal::SquadOwner(rxSquad);
+}

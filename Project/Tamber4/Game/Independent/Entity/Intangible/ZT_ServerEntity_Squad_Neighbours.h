@@ -1,0 +1,126 @@
+#pragma once
+// ZT_Squad_Neighbours: what a squad asks of the systems around it that are
+// not built yet, or that tests replace with recording fakes. Installable;
+// the defaults answer from the built systems where there are any (the actor
+// brain, its knowledge, vision knowledge) and are neutral elsewhere:
+//   - actor facts the server actor keeps no field for yet: cheap AI, VIP,
+//     VIP escort, co-operative-only, character category, busy byte (none,
+//     never set); the mounted object is the actor's turret;
+//   - the member brains' tree restart, squad-flag mirror, cover-peek reset,
+//     movement and awareness (nothing, not moving, not aware);
+//   - investigations, the escalated-entity set, search lights and vehicles
+//     (nobody investigates, nothing kept, nothing de-escalated);
+//   - the squad behaviours a squad tracks (told nothing; the squad brain
+//     names no tracked behaviour);
+//   - AI goals (a goal's state is unknown: it holds no volume and prevents
+//     no investigation; unassigning does nothing);
+//   - the squad's barks and casualty dialogue, carried bodies, command posts
+//     and shoot-at markers (nothing played, none carried, none found);
+//   - the squad brain's owner interface (a small owner answering the guid,
+//     the blueprint and class 0x8010).
+//
+// Threads: the member and brain facts are asked on worker threads too (the
+// squad's threaded update); the rest on the main thread.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class Kovo_Behaviour;
+class Kovo_Brain_OwnerInterface;
+class ZT_AIGoal;
+class ZT_Brain_Squad;
+class ZT_ServerEntity_Actor;
+class ZT_ServerEntity_Squad;
+
+class ZT_Squad_Neighbours
+{
+public:
+    virtual ~ZT_Squad_Neighbours() = default;
+
+    // Actor facts.
+    virtual bool IsCheapAI(ZT_ServerEntity_Actor const&) const { return false; }
+    virtual bool IsVIP(ZT_ServerEntity_Actor const&) const { return false; }
+    virtual void SetVIPEscort(ZT_ServerEntity_Actor&, bool) {}
+    virtual bool IsCoopOnly(ZT_ServerEntity_Actor const&) const { return false; }
+    virtual unsigned int GetCharacterCategory(ZT_ServerEntity_Actor const&) const { return 0; }
+    virtual unsigned int GetMountedGuid(ZT_ServerEntity_Actor const& rxActor) const;
+    virtual unsigned int GetBusyByte(ZT_ServerEntity_Actor const&) const { return 0; }
+    virtual bool IsCoopGame() const;
+
+    // Member brains (the actor brain and its knowledge by default). A member
+    // without a brain answers false / 999 / 0.
+    virtual bool HasBrain(ZT_ServerEntity_Actor const& rxActor) const;
+    virtual bool GetAlertState(ZT_ServerEntity_Actor const& rxActor, unsigned int& ruState) const;
+    virtual unsigned int GetBestThreat(ZT_ServerEntity_Actor const& rxActor) const;
+    virtual unsigned int GetKnownLKPState(ZT_ServerEntity_Actor const& rxActor, unsigned int uTarget) const;
+    virtual void SetKnownLKPState(ZT_ServerEntity_Actor& rxActor, unsigned int uTarget, unsigned int uState);
+    virtual void StopCurrentReaction(ZT_ServerEntity_Actor& rxActor, bool bOnlyImportant);
+    virtual void DestroyAllBehaviours(ZT_ServerEntity_Actor& rxActor);
+    virtual void UpdateBestKnowledge(ZT_ServerEntity_Actor& rxActor);
+    virtual void PostLoadKnowledge(ZT_ServerEntity_Actor& rxActor);
+    virtual bool IsInCombat(ZT_ServerEntity_Actor const& rxActor) const;
+    virtual void RestartTree(ZT_ServerEntity_Actor&) {}
+    virtual void MirrorSquadFlag(ZT_ServerEntity_Actor&) {}
+    virtual void ResetCoverPeek(ZT_ServerEntity_Actor&) {}
+    virtual bool IsMoving(ZT_ServerEntity_Actor const&) const { return false; }
+    virtual bool IsAwareOfTarget(ZT_ServerEntity_Actor const&) const { return false; }
+
+    // Investigations, the escalated set, search lights and vehicles.
+    virtual bool IsInvestigating(unsigned int /*uGuid*/) const { return false; }
+    virtual void ClearSearchPositions() {}
+    virtual void RemoveEscalated(unsigned int /*uGuid*/) {}
+    virtual void DeescalateSearchLightsAndVehicles() {}
+
+    // Vision knowledge of a target (ZT_Knowledge_Vision by default).
+    struct ThreatKnowledge
+    {
+        Tolva_Vector_3 xLastKnownPosition;
+        float fFirstRatio = 0.0f;
+        float fSecondRatio = 0.0f;
+        bool bSighting = false;
+    };
+    virtual bool GetThreatKnowledge(unsigned int uTarget, ThreatKnowledge& rxOut) const;
+    virtual void RegisterVisionTarget(unsigned int uGuid);
+    virtual void UnregisterVisionTarget(unsigned int uGuid);
+    // Marks the target's record cooled down and clears its last sighting;
+    // false without a record.
+    virtual bool CoolDownTarget(unsigned int uTarget);
+    virtual bool AreAllLKPsValidated() const;
+
+    // Squad behaviours.
+    virtual void OnMemberAdded(Kovo_Behaviour&, unsigned int /*uGuid*/) {}
+    virtual void OnMemberDeath(Kovo_Behaviour&, unsigned int /*uGuid*/) {}
+    virtual Kovo_Behaviour* GetBrainTrackedBehaviour(ZT_Brain_Squad const&) const { return nullptr; }
+
+    // AI goals.
+    struct GoalState
+    {
+        int iType = 0;
+        bool bPreAssignedSquadAssigned = false;
+        unsigned int uGoalVolume = 999;
+    };
+    virtual bool GetGoalState(ZT_AIGoal const&, GoalState&) const { return false; }
+    virtual void UnassignGoal(ZT_AIGoal&, ZT_ServerEntity_Squad&) {}
+    // False when the volume does not exist.
+    virtual bool IsInVolume(unsigned int /*uVolume*/, Tolva_Vector_3 const&, bool& /*rbInside*/) const { return false; }
+
+    // Barks, dialogue, rescues, command posts, shoot-at markers.
+    virtual void SetBarksEnabled(ZT_ServerEntity_Squad&, bool) {}
+    virtual void UpdateBarks(ZT_ServerEntity_Squad&) {}
+    virtual void ShutdownBarks(ZT_ServerEntity_Squad&) {}
+    virtual void PlayDialogue(unsigned int /*uCategory*/, ZT_ServerEntity_Actor&) {}
+    virtual bool IsBeingCarried(unsigned int /*uGuid*/) const { return false; }
+    // A victim of category 2 whose blueprint is not of the plain actor family.
+    virtual bool IsSpecialVictimBlueprint(ZT_ServerEntity_Actor const&) const { return false; }
+    // False when the guid names no command post.
+    virtual bool FreeCommandPost(unsigned int /*uGuid*/) { return false; }
+    // False when the marker is missing or ignored; else the target to shoot.
+    virtual bool ResolveShootAtMarker(unsigned int /*uMarker*/, unsigned int& /*ruTarget*/) const { return false; }
+
+    // The squad brain's owner (owned by the squad).
+    virtual Kovo_Brain_OwnerInterface* CreateBrainOwner(ZT_ServerEntity_Squad& rxSquad);
+
+    static void Install(ZT_Squad_Neighbours* pxNeighbours);
+    static ZT_Squad_Neighbours& Get();
+
+private:
+    static inline ZT_Squad_Neighbours* s_pxCurrent = nullptr;
+};
