@@ -6,6 +6,7 @@
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
+#include "Tools/ContentBuilder/tamber4_objective_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_savegame_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
@@ -313,9 +314,15 @@ void WriteCrates(Tolva_Chunk_Stream& out)
 // triggers', then the checkpoint trigger's.
 constexpr unsigned int kuFirstSaveGameBlock = 1 + Tamber4_StatsSamples::kuBlocks;
 constexpr unsigned int kuSoldierDamageBlock = kuFirstSaveGameBlock + Tamber4_SaveGameSamples::kuBlocks;
-constexpr unsigned int kuLevelBlocks = kuSoldierDamageBlock + 1;
+constexpr unsigned int kuFirstObjectiveBlock = kuSoldierDamageBlock + 1;
+constexpr unsigned int kuLevelBlocks = kuFirstObjectiveBlock + Tamber4_ObjectiveSamples::kuBlocks;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
+    if (uIndex >= kuFirstObjectiveBlock)
+    {
+        Tamber4_ObjectiveSamples::MakeMessageBlock(uIndex - kuFirstObjectiveBlock, rxBlock);
+        return;
+    }
     if (uIndex == kuSoldierDamageBlock)
     {
         Tamber4_SoldierSamples::MakeDamageBlock(rxBlock);
@@ -379,11 +386,12 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     marker.SetPosition(Tolva_Vector_3(0.0f, -11.0f, kfPyramidZ));
     marker.SetRange(30.0f);
     // The marker's client half comes from its create message once the
-    // server half is active, so its placement carries the server half only.
+    // server half is active, so its placement carries the server half only;
+    // the game's marker class reads it, so it is the game's record.
     out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Entity::kuID), Tolva_Chunk_Entity::kiVersion,
                          static_cast<int>(Tolva_Chunk_Entity::kuFlagNoClientHalf));
     out << marker.GetGuid() << static_cast<unsigned short>(marker.GetClassID()) << static_cast<unsigned short>(0);
-    marker.WriteToChunkStream(out);
+    Tamber4_ObjectiveSamples::WriteGameMarkerRecord(out, marker);
     out.WriteChunk_End();
     Tolva_ServerEntity_ProxyVolume volume(kuVolumeGuid);
     volume.SetClassID(Tolva_ServerEntity_ProxyVolume::kusClassID);
@@ -407,6 +415,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_SaveGameSamples::Write(out, uKitBlocks + kuFirstSaveGameBlock);
     Tamber4_FlockSamples::Write(out);
     Tamber4_ContainerSamples::Write(out);
+    Tamber4_ObjectiveSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuFirstObjectiveBlock));
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
 void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }
@@ -505,6 +514,8 @@ int Check()
     iFailures += Tamber4_FrontEndSamples::Check();
     iFailures += Tamber4_FlockSamples::Check();
     iFailures += Tamber4_ContainerSamples::Check();
+    iFailures += Tamber4_ObjectiveSamples::Check(static_cast<unsigned short>(
+        Tamber4_CharacterKitSamples::NumKitBlocks(Tamber4_CharacterSamples::kuCharacters) + kuFirstObjectiveBlock));
     return iFailures + (bOk ? 0 : 1) + (bFontOk ? 0 : 1);
 }
 } // namespace Tamber4_LevelSamples
