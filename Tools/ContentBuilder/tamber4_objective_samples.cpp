@@ -55,17 +55,6 @@ public:
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override { WriteGameMarkerRecord(rxStream, *this); }
 };
 
-// The check reads the messages' stored bytes as they are.
-struct StoredPayload
-{
-    static constexpr bool kbSizedByStoredLength = true;
-    static void Initialise(Tolva_StaticMessage&) {}
-    static bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_StaticMessage& rxMessage)
-    {
-        return rxStream.Read(rxMessage.m_usDataLength, rxMessage.GetData()) == rxMessage.m_usDataLength;
-    }
-};
-
 // What the check found among the level's entity records.
 unsigned int s_uObjectives = 0;
 unsigned int s_uMarkers = 0;
@@ -163,8 +152,8 @@ int Check(unsigned short usFirstBlock)
 {
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     Tolva_StaticMessage_System::Initialise();
-    Tolva_StaticMessage_System::RegisterMessageNode(new Tolva_StaticMessageDesc<StoredPayload>(kusMsgReady));
-    Tolva_StaticMessage_System::RegisterMessageNode(new Tolva_StaticMessageDesc<StoredPayload>(kusMsgComplete));
+    Tolva_StaticMessage_System::RegisterMessageNode(new Tolva_StaticMessageDesc<Tamber4_WorldSamples::StoredPayload>(kusMsgReady));
+    Tolva_StaticMessage_System::RegisterMessageNode(new Tolva_StaticMessageDesc<Tamber4_WorldSamples::StoredPayload>(kusMsgComplete));
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &ReadRecord);
     s_uObjectives = s_uMarkers = 0;
     s_axTimelineEntries.clear();

@@ -31,6 +31,7 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Track.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
@@ -463,6 +464,11 @@ void WriteServerHalf(Tolva_Chunk_Stream& out, Tolva_Entity_Server const& rxEntit
     out << rxEntity.GetGuid() << static_cast<unsigned short>(rxEntity.GetClassID()) << static_cast<unsigned short>(0);
     rxEntity.WriteToChunkStream(out);
     out.WriteChunk_End();
+}
+
+bool StoredPayload::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_StaticMessage& rxMessage)
+{
+    return rxStream.Read(rxMessage.m_usDataLength, rxMessage.GetData()) == rxMessage.m_usDataLength;
 }
 
 bool ReadEntityRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream, std::vector<char>& racRecord)
