@@ -325,14 +325,12 @@ void ZT_ServerEntity_Objective::WriteToClientCreateStream(Tolva_Chunk_Memory_Str
     rxStream << m_iPlayerSlotMode << m_iStatisticEventValue << m_bMarkerDisplayFlag;
 }
 
-void ZT_ServerEntity_Objective::MakeClientUpdateMessage()
+Tolva_Message* ZT_ServerEntity_Objective::CreateFilledClientUpdate() const
 {
     Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgClientUpdate, sizeof(ZT_Message_Objective_ClientUpdate), GetClassID(), nullptr);
-    if (!pxMessage)
-        return;
-    if (pxMessage->pData)
+    if (pxMessage && pxMessage->pData)
         static_cast<ZT_Message_Objective_ClientUpdate*>(pxMessage->pData)->FillInObjective(*this);
-    Send(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY);
+    return pxMessage;
 }
 
 void ZT_ServerEntity_Objective::CreateThreadedClientUpdateMessage()

@@ -90,7 +90,6 @@ public:
     void Update() override;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-    void MakeClientUpdateMessage() override;
     void CreateThreadedClientUpdateMessage() override;
     void FillThreadedClientUpdateMessage() override;
     void WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const override;
@@ -127,6 +126,10 @@ public:
     void SetMarkerDisplayFlag(bool bFlag) { m_bMarkerDisplayFlag = bFlag; }
 
     static Tolva_EntityHashTable<ZT_ServerEntity_Objective> s_xList;
+
+protected:
+    // The 40-byte update, for the engine's client updates and timer changes.
+    Tolva_Message* CreateFilledClientUpdate() const override;
 
 private:
     bool ReadGameFields(Tolva_RecordReader& rxIn, unsigned int uVersion);

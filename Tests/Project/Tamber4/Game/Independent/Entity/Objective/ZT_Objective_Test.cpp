@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_StatePayloads.h"
 
 #include <gtest/gtest.h>
 
@@ -398,6 +399,14 @@ TEST_F(ZT_ObjectiveTest, ClientHalfFromTheServer)
     EXPECT_EQ(kuOtherBlueprint, pxClient->GetBlueprintHash());
     EXPECT_EQ(0x717Eu, pxClient->GetStringHash());
     EXPECT_EQ(-1, (Client(6200).GetCompletionXP()));
+
+    // The engine's timer changes send the game's update too.
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    Tolva_ObjectiveTestSupport::DeliverEmpty(*pxObjective, Server::kusMsgStartTimer);
+    Tolva_StaticMessage_SingleValue<float> const xSeconds{2.0f};
+    Tolva_ObjectiveTestSupport::DeliverPayload(*pxObjective, Server::kusMsgAdjustTimer, xSeconds);
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::TakeLines().empty());
+    EXPECT_TRUE(pxClient->IsTimerRunning());
 
     ZT_Message_Objective_ClientUpdate xShort{};
     xShort.m_xObjective.m_uState = TOLVA_OBJECTIVE_STATE_FAILED;
