@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstddef>
 #include <new>
+#include <vector>
 
 Tolva_EntityHashTable<ZT_ServerEntity_Objective> ZT_ServerEntity_Objective::s_xList(16);
 
@@ -144,10 +145,19 @@ void ZT_ServerEntity_Objective::UpdateStatisticsSaveawayValue(float fValue, uint
 
 void ZT_ServerEntity_Objective::OnEndGame()
 {
-    Tolva_EntityHashTable_ConstIt<ZT_ServerEntity_Objective> xIt(s_xList, true);
-    for (; xIt.GetCurrent(); xIt.Next())
+    // The decisions send the objectives' event messages, whose receivers may
+    // make or destroy entities: the walk only gathers the guids.
+    std::vector<unsigned int> xGuids;
     {
-        ZT_ServerEntity_Objective* const pxObjective = xIt.GetCurrent();
+        Tolva_EntityHashTable_ConstIt<ZT_ServerEntity_Objective> xIt(s_xList, true);
+        for (; xIt.GetCurrent(); xIt.Next())
+            xGuids.push_back(xIt.GetCurrent()->GetGuid());
+    }
+    for (unsigned int const uGuid : xGuids)
+    {
+        ZT_ServerEntity_Objective* const pxObjective = s_xList.FindEntity(uGuid, true);
+        if (!pxObjective)
+            continue;
         unsigned int const uState = pxObjective->GetState();
         if (!pxObjective->m_bIsChallenge || !pxObjective->m_pxStatisticManager || uState == TOLVA_OBJECTIVE_STATE_COMPLETE ||
             uState == TOLVA_OBJECTIVE_STATE_FAILED)
