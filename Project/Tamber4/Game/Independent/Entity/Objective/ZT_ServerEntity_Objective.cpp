@@ -30,8 +30,24 @@ constexpr char kszName[] = "Objective";
 constexpr unsigned int kuNumFields = 11;
 
 typedef ZT_Message_Objective_ClientUpdate Update;
+
+ZT_Objective_Neighbours s_xDefaultNeighbours;
+ZT_Objective_Neighbours* s_pxNeighbours = &s_xDefaultNeighbours;
 } // namespace
 } // namespace ZT_ServerEntity_Objective_Local
+
+unsigned int ZT_Objective_Neighbours::GetLobbyPlayerCount() const
+{
+    unsigned int const uPlayers = Tolva_Network::GetNumberOfPlayers();
+    return uPlayers ? uPlayers : 1u;
+}
+
+void ZT_Objective_Neighbours::Install(ZT_Objective_Neighbours* pxNeighbours)
+{
+    ZT_ServerEntity_Objective_Local::s_pxNeighbours = pxNeighbours ? pxNeighbours : &ZT_ServerEntity_Objective_Local::s_xDefaultNeighbours;
+}
+
+ZT_Objective_Neighbours& ZT_Objective_Neighbours::Get() { return *ZT_ServerEntity_Objective_Local::s_pxNeighbours; }
 
 // ---------------------------------------------------------------------------
 // Client update 168
@@ -120,8 +136,8 @@ bool ZT_ServerEntity_Objective::IsCountingState() const
 bool ZT_ServerEntity_Objective::IsUsableReport(float fValue, uint32_t uKey, char const* szKind) const
 {
     // The key is the reporting player's index in the lobby (0 without one).
-    unsigned int const uPlayers = Tolva_Network::GetNumberOfPlayers();
-    if (std::isfinite(fValue) && uKey < (uPlayers ? uPlayers : 1u))
+    unsigned int const uPlayers = ZT_Objective_Neighbours::Get().GetLobbyPlayerCount();
+    if (std::isfinite(fValue) && uKey < uPlayers)
         return true;
     Tolva_CommandConsole::Printf("%s %u: %s report for player %u (of %u) with value %g refused", ZT_ServerEntity_Objective_Local::kszName,
                                  GetGuid(), szKind, uKey, uPlayers, static_cast<double>(fValue));

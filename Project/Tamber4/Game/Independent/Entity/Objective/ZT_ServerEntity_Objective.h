@@ -43,6 +43,20 @@ class ZT_ClientEntity_Objective;
 class ZT_Objective_Statistic_Manager;
 class ZT_ServerEntity_Objective;
 
+// What the objectives ask of the lobby; installable.
+class ZT_Objective_Neighbours
+{
+public:
+    virtual ~ZT_Objective_Neighbours() = default;
+    // The players a report's key may name (their lobby indices); by default
+    // the network's players, at least 1 (key 0 without a lobby).
+    virtual unsigned int GetLobbyPlayerCount() const;
+
+    // Null installs the default.
+    static void Install(ZT_Objective_Neighbours* pxNeighbours);
+    static ZT_Objective_Neighbours& Get();
+};
+
 // Client update 168 of the game's objectives: the engine's 24 bytes, then
 // the blueprint hash, the two flags and the two statistic values.
 struct ZT_Message_Objective_ClientUpdate

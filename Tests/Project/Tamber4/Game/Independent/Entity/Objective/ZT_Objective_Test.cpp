@@ -224,6 +224,17 @@ TEST_F(ZT_ObjectiveTest, ReportsRefusedOutsideTheLobbyOrNotANumber)
     pxObjective->UpdateStatisticsSaveawayValue(2.0f, 0);
     EXPECT_EQ(1u, pxObjective->GetStatisticManager()->GetCurrentValues().size());
     EXPECT_EQ(1u, pxObjective->GetStatisticManager()->GetSaveawayValues().size());
+    // A lobby of three: keys 0 to 2.
+    struct Lobby final : ZT_Objective_Neighbours
+    {
+        unsigned int GetLobbyPlayerCount() const override { return 3; }
+    } xLobby;
+    ZT_Objective_Neighbours::Install(&xLobby);
+    pxObjective->UpdateStatisticsValue(1.0f, 2);
+    pxObjective->UpdateStatisticsValue(1.0f, 3);
+    ZT_Objective_Neighbours::Install(nullptr);
+    EXPECT_EQ(1u, Tolva_CommandConsole_TestSupport::TakeLines().size());
+    EXPECT_EQ(2u, pxObjective->GetStatisticManager()->GetCurrentValues().size());
     pxObjective->RequestObjectiveState(TOLVA_OBJECTIVE_STATE_PENDING);
     pxObjective->UpdateStatisticsValue(1.0f, 0);
     EXPECT_FLOAT_EQ(1.0f, pxObjective->GetStatisticManager()->GetCurrentValues()[0].second);
