@@ -62,12 +62,8 @@ bool ReadRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream
     unsigned short const usClass = static_cast<unsigned short>(rxHeader.m_auExtraWords[1] & 0xFFFFu);
     if (uGuid == kuObjectGuid && usClass == kusObjectClass)
         ++s_uObjects;
-    if (uGuid != kuTimelineGuid || usClass != Tolva_ServerEntity_TimelineTrigger::kusClassID)
-        return true;
-    Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), static_cast<unsigned int>(acRecord.size()));
-    Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, uGuid);
-    if (xTimeline.ReadFromChunkStream(xRecord))
-        s_axTimelineEntries.assign(xTimeline.GetEntries(), xTimeline.GetEntries() + xTimeline.GetEntryCount());
+    if (uGuid == kuTimelineGuid && usClass == Tolva_ServerEntity_TimelineTrigger::kusClassID)
+        Tamber4_WorldSamples::ReadTimelineEntries(acRecord, uGuid, s_axTimelineEntries);
     return true;
 }
 

@@ -70,12 +70,8 @@ bool ReadRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream
         ++s_uObjectives;
     if (uGuid >= kuFirstMarkerGuid && uGuid < kuFirstMarkerGuid + kuObjectives && usClass == Tolva_ServerEntity_ObjectiveMarker::kusClassID)
         ++s_uMarkers;
-    if (uGuid != kuTimelineGuid || usClass != Tolva_ServerEntity_TimelineTrigger::kusClassID)
-        return true;
-    Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), static_cast<unsigned int>(acRecord.size()));
-    Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, uGuid);
-    if (xTimeline.ReadFromChunkStream(xRecord))
-        s_axTimelineEntries.assign(xTimeline.GetEntries(), xTimeline.GetEntries() + xTimeline.GetEntryCount());
+    if (uGuid == kuTimelineGuid && usClass == Tolva_ServerEntity_TimelineTrigger::kusClassID)
+        Tamber4_WorldSamples::ReadTimelineEntries(acRecord, uGuid, s_axTimelineEntries);
     return true;
 }
 
