@@ -11,6 +11,7 @@
 #include "Tools/ContentBuilder/tamber4_game_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawning_samples.h"
+#include "Tools/ContentBuilder/tamber4_objective_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_team_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_samples.h"
@@ -321,9 +322,15 @@ void WriteCrates(Tolva_Chunk_Stream& out)
 constexpr unsigned int kuFirstSaveGameBlock = 1 + Tamber4_StatsSamples::kuBlocks;
 constexpr unsigned int kuSoldierDamageBlock = kuFirstSaveGameBlock + Tamber4_SaveGameSamples::kuBlocks;
 constexpr unsigned int kuTeamBlock = kuSoldierDamageBlock + 1;
-constexpr unsigned int kuLevelBlocks = kuTeamBlock + Tamber4_TeamSamples::kuBlocks;
+constexpr unsigned int kuFirstObjectiveBlock = kuTeamBlock + Tamber4_TeamSamples::kuBlocks;
+constexpr unsigned int kuLevelBlocks = kuFirstObjectiveBlock + Tamber4_ObjectiveSamples::kuBlocks;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
+    if (uIndex >= kuFirstObjectiveBlock)
+    {
+        Tamber4_ObjectiveSamples::MakeMessageBlock(uIndex - kuFirstObjectiveBlock, rxBlock);
+        return;
+    }
     if (uIndex == kuTeamBlock)
     {
         Tamber4_TeamSamples::MakeMessageBlock(rxBlock);
@@ -392,11 +399,12 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     marker.SetPosition(Tolva_Vector_3(0.0f, -11.0f, kfPyramidZ));
     marker.SetRange(30.0f);
     // The marker's client half comes from its create message once the
-    // server half is active, so its placement carries the server half only.
+    // server half is active, so its placement carries the server half only;
+    // the game's marker class reads it, so it is the game's record.
     out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Entity::kuID), Tolva_Chunk_Entity::kiVersion,
                          static_cast<int>(Tolva_Chunk_Entity::kuFlagNoClientHalf));
     out << marker.GetGuid() << static_cast<unsigned short>(marker.GetClassID()) << static_cast<unsigned short>(0);
-    marker.WriteToChunkStream(out);
+    Tamber4_ObjectiveSamples::WriteGameMarkerRecord(out, marker);
     out.WriteChunk_End();
     Tolva_ServerEntity_ProxyVolume volume(kuVolumeGuid);
     volume.SetClassID(Tolva_ServerEntity_ProxyVolume::kusClassID);
@@ -427,6 +435,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_SpawnSamples::Write(out);
     Tamber4_SpawningSamples::Write(out);
     Tamber4_TeamSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuTeamBlock));
+    Tamber4_ObjectiveSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuFirstObjectiveBlock));
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
 void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }
@@ -529,6 +538,8 @@ int Check()
     iFailures += Tamber4_ContainerSamples::Check();
     iFailures += Tamber4_SpawnSamples::Check();
     iFailures += Tamber4_SpawningSamples::Check();
+    iFailures += Tamber4_ObjectiveSamples::Check(static_cast<unsigned short>(
+        Tamber4_CharacterKitSamples::NumKitBlocks(Tamber4_CharacterSamples::kuCharacters) + kuFirstObjectiveBlock));
     return iFailures + (bOk ? 0 : 1) + (bFontOk ? 0 : 1);
 }
 } // namespace Tamber4_LevelSamples

@@ -43,18 +43,6 @@ std::vector<unsigned char> SetHealthPayload()
     return aucBytes;
 }
 
-// The check reads the message's stored bytes as they are: the builder
-// knows no payload records of the game's.
-struct StoredPayload
-{
-    static constexpr bool kbSizedByStoredLength = true;
-    static void Initialise(Tolva_StaticMessage&) {}
-    static bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_StaticMessage& rxMessage)
-    {
-        return rxStream.Read(rxMessage.m_usDataLength, rxMessage.GetData()) == rxMessage.m_usDataLength;
-    }
-};
-
 class GameObject : public Tolva_ServerEntity_PhysicalObject
 {
 public:
@@ -74,12 +62,8 @@ bool ReadRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream
     unsigned short const usClass = static_cast<unsigned short>(rxHeader.m_auExtraWords[1] & 0xFFFFu);
     if (uGuid == kuObjectGuid && usClass == kusObjectClass)
         ++s_uObjects;
-    if (uGuid != kuTimelineGuid || usClass != Tolva_ServerEntity_TimelineTrigger::kusClassID)
-        return true;
-    Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), static_cast<unsigned int>(acRecord.size()));
-    Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, uGuid);
-    if (xTimeline.ReadFromChunkStream(xRecord))
-        s_axTimelineEntries.assign(xTimeline.GetEntries(), xTimeline.GetEntries() + xTimeline.GetEntryCount());
+    if (uGuid == kuTimelineGuid && usClass == Tolva_ServerEntity_TimelineTrigger::kusClassID)
+        Tamber4_WorldSamples::ReadTimelineEntries(acRecord, uGuid, s_axTimelineEntries);
     return true;
 }
 
@@ -141,7 +125,7 @@ int Check(unsigned short usBlock)
 {
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     Tolva_StaticMessage_System::Initialise();
-    Tolva_StaticMessage_System::RegisterMessageNode(new Tolva_StaticMessageDesc<StoredPayload>(kusMsgSetHealth));
+    Tolva_StaticMessage_System::RegisterMessageNode(new Tolva_StaticMessageDesc<Tamber4_WorldSamples::StoredPayload>(kusMsgSetHealth));
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &ReadRecord);
     s_uObjects = 0;
     s_axTimelineEntries.clear();

@@ -31,6 +31,8 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Track.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
@@ -463,6 +465,19 @@ void WriteServerHalf(Tolva_Chunk_Stream& out, Tolva_Entity_Server const& rxEntit
     out << rxEntity.GetGuid() << static_cast<unsigned short>(rxEntity.GetClassID()) << static_cast<unsigned short>(0);
     rxEntity.WriteToChunkStream(out);
     out.WriteChunk_End();
+}
+
+void ReadTimelineEntries(std::vector<char> const& acRecord, unsigned int uGuid, std::vector<Tolva_TimelineTrigger_MessageBlock>& rxEntries)
+{
+    Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), static_cast<unsigned int>(acRecord.size()));
+    Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, uGuid);
+    if (xTimeline.ReadFromChunkStream(xRecord))
+        rxEntries.assign(xTimeline.GetEntries(), xTimeline.GetEntries() + xTimeline.GetEntryCount());
+}
+
+bool StoredPayload::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_StaticMessage& rxMessage)
+{
+    return rxStream.Read(rxMessage.m_usDataLength, rxMessage.GetData()) == rxMessage.m_usDataLength;
 }
 
 bool ReadEntityRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream, std::vector<char>& racRecord)

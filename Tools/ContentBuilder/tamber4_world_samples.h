@@ -10,6 +10,8 @@
 class Tolva_Chunk_Stream;
 struct Tolva_Chunk_Header;
 class Tolva_Entity_Server;
+class Tolva_StaticMessage;
+struct Tolva_TimelineTrigger_MessageBlock;
 
 namespace Tamber4_WorldSamples
 {
@@ -41,6 +43,17 @@ bool WriteArchive(std::string const& path, void (*pfnWrite)(Tolva_Chunk_Stream&)
 // An "ENTI" placement of the entity's server half only (its client halves
 // come from the messages the server half sends), written by its own writer.
 void WriteServerHalf(Tolva_Chunk_Stream& out, Tolva_Entity_Server const& rxEntity);
+// For a content check's "ENTI" handler: the entries of a timeline
+// trigger's record (read whole), left as they were when it is damaged.
+void ReadTimelineEntries(std::vector<char> const& acRecord, unsigned int uGuid, std::vector<Tolva_TimelineTrigger_MessageBlock>& rxEntries);
+// For a content check's static messages: the stored payload bytes kept as
+// they are (the builder knows no payload records of the game's).
+struct StoredPayload
+{
+    static constexpr bool kbSizedByStoredLength = true;
+    static void Initialise(Tolva_StaticMessage&) {}
+    static bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_StaticMessage& rxMessage);
+};
 // For a content check's "ENTI" handler, which looks at placements without
 // making their entities: the record after the header, read whole into
 // racRecord. False when the stream holds less.

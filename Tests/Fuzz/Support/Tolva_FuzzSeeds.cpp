@@ -1304,6 +1304,8 @@ void EquipmentRecords();
 void StatTrackerRecords();
 // Tolva_FuzzSeeds_GamePhysicalObject.cpp: the game server physical object's records and payloads.
 void GamePhysicalObjectRecords();
+// Tolva_FuzzSeeds_GameObjectives.cpp: the game's objective and marker records, create streams and payloads.
+void GameObjectiveSeeds();
 // Tolva_FuzzSeeds_DamageMessages.cpp: damage records in both message forms.
 void DamageMessages();
 // Tolva_FuzzSeeds_BulletIntersections.cpp: a bullet's packed intersection lists.
@@ -1414,6 +1416,7 @@ int main(int argc, char** argv)
     ProjectileCreateRequests();
     ProjectileSaveRecords();
     ProjectileClientMessages();
+    GameObjectiveSeeds();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -197,24 +197,28 @@ void Tolva_ServerEntity_Objective::CalculateClientTimer()
     m_fEndTime = m_fEffectiveSpeed != 0.0f ? Tolva_Timers::GetServerAbsoluteTime() + m_fRemainingTime / m_fEffectiveSpeed : m_fRemainingTime;
 }
 
+Tolva_Message* Tolva_ServerEntity_Objective::CreateFilledClientUpdate() const
+{
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgClientUpdate, sizeof(Tolva_Message_Objective_ClientUpdate), GetClassID(), nullptr);
+    if (pxMessage && pxMessage->pData)
+        static_cast<Tolva_Message_Objective_ClientUpdate*>(pxMessage->pData)->FillInObjective(*this);
+    return pxMessage;
+}
+
 void Tolva_ServerEntity_Objective::UpdateClientTimer()
 {
     CalculateClientTimer();
-    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgClientUpdate, sizeof(Tolva_Message_Objective_ClientUpdate), GetClassID(), nullptr);
+    Tolva_Message* const pxMessage = CreateFilledClientUpdate();
     if (!pxMessage)
         return;
-    static_cast<Tolva_Message_Objective_ClientUpdate*>(pxMessage->pData)->FillInObjective(*this);
     pxMessage->bGuaranteed = true;
     Send(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY);
 }
 
 void Tolva_ServerEntity_Objective::MakeClientUpdateMessage()
 {
-    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgClientUpdate, sizeof(Tolva_Message_Objective_ClientUpdate), GetClassID(), nullptr);
-    if (!pxMessage)
-        return;
-    static_cast<Tolva_Message_Objective_ClientUpdate*>(pxMessage->pData)->FillInObjective(*this);
-    Send(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY);
+    if (Tolva_Message* const pxMessage = CreateFilledClientUpdate())
+        Send(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY);
 }
 
 void Tolva_ServerEntity_Objective::CreateThreadedClientUpdateMessage()

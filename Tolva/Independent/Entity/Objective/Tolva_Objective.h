@@ -185,6 +185,11 @@ public:
 
     static Tolva_EntityHashTable<Tolva_ServerEntity_Objective> s_xList;
 
+protected:
+    // A client update 168 filled from this objective, not yet sent (null
+    // without a message); the game's objectives send a longer record.
+    virtual Tolva_Message* CreateFilledClientUpdate() const;
+
 private:
     bool ReadRecordFields(Tolva_RecordReader& rxIn, unsigned int uVersion);
 

@@ -18,6 +18,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_SpawnManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_RelayTower.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ServerEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -96,8 +99,10 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x801F, "ZT_ENTITYCLASS_AMMOMARKER", nullptr, nullptr},  // ZT_ServerEntity_AmmoMarker::Create
     {0x802F, "ZT_ENTITYCLASS_OVERWATCHMARKER", nullptr, nullptr},  // ZT_ServerEntity_OverwatchMarker::Create
     {0x8021, "ZT_ENTITYCLASS_AIRLOCK", nullptr, nullptr},  // ZT_ServerEntity_Airlock::Create
-    {0x0009, "TolvaEntityClass_ObjectiveMarker", nullptr, nullptr},  // ZT_ServerEntity_ObjectiveMarker::Create
-    {0x803E, "ZT_ENTITYCLASS_OBJECTIVE", nullptr, nullptr},  // ZT_ServerEntity_Objective::Create
+    {0x0009, "TolvaEntityClass_ObjectiveMarker", static_cast<Tolva_Entity_Server* (*)(unsigned int)>(&ZT_ServerEntity_ObjectiveMarker::Create),
+     nullptr},
+    {0x803E, "ZT_ENTITYCLASS_OBJECTIVE", static_cast<Tolva_Entity_Server* (*)(unsigned int)>(&ZT_ServerEntity_Objective::Create),
+     &ZT_Message_Objective_ClientUpdate::RegisterFields},
     {0x8024, "ZT_ENTITYCLASS_PORTALNODE", nullptr, nullptr},  // ZT_ServerNode_PortalNode::Create
     {0x802E, "ZT_ENTITYCLASS_VEHICLESPAWNCONTROLLER", &ZT_ServerNode_VehicleSpawnController::Create, nullptr},
     {0x0033, "TolvaEntityClass_CameraVolume", nullptr, nullptr},  // ZT_ServerEntity_CameraVolume::Create
@@ -144,8 +149,8 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x8021, "ZT_ENTITYCLASS_AIRLOCK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Airlock
     {0x8026, "ZT_ENTITYCLASS_VOLUMETIMELAPSE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_VolumeTimelapse
     {0x8029, "ZT_ENTITYCLASS_SEARCHLIGHT", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_SearchLight
-    {0x0009, "TolvaEntityClass_ObjectiveMarker", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_ObjectiveMarker
-    {0x803E, "ZT_ENTITYCLASS_OBJETIVE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Objective
+    {0x0009, "TolvaEntityClass_ObjectiveMarker", ClientCreation::CreateMessage, &ZT_ClientEntity_ObjectiveMarker::CreateFromCreateMessage, nullptr},
+    {0x803E, "ZT_ENTITYCLASS_OBJETIVE", ClientCreation::CreateMessage, &ZT_ClientEntity_Objective::CreateFromCreateMessage, nullptr},
     {0x0033, "TolvaEntityClass_CameraVolume", ClientCreation::LevelData, nullptr, nullptr},  // ZT_ClientEntity_CameraVolume
     {0x004E, "TolvaEntityClass_VolumeTrigger", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_VolumeTrigger
     {0x8033, "ZT_ENTITYCLASS_LOADOUTITEMSLOT", ClientCreation::CreateMessage, &ZT_ClientEntity_LoadoutItemSlot::Create, nullptr},

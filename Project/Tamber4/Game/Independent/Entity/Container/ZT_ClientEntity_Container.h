@@ -94,6 +94,9 @@ public:
     unsigned int GetBulletCamHash() const { return m_uBulletCamHash; }
     bool GetBulletCamSync() const { return m_bBulletCamSync; }
     unsigned int GetObjectiveGuid() const { return m_uObjectiveGuid; }
+    // The objective marker that follows this container (999 none).
+    unsigned int GetObjectiveMarkerGuid() const { return m_uObjectiveMarkerGuid; }
+    void SetObjectiveMarkerGuid(unsigned int uGuid) { m_uObjectiveMarkerGuid = uGuid; }
     unsigned int GetGameBlueprintHash(unsigned int uIndex) const { return m_auGameHashes[uIndex & 3u]; }
 
 private:
@@ -110,6 +113,7 @@ private:
     unsigned int m_uTagOwner = 999;
     unsigned int m_auGameHashes[4] = {};
     unsigned int m_uObjectiveGuid = 0;
+    unsigned int m_uObjectiveMarkerGuid = 999;
     unsigned int m_uBulletCamHash = 0;
     bool m_bBulletCamSync = false;
     bool m_bDesignerFlag2 = false;

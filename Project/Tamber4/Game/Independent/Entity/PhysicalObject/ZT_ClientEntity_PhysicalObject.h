@@ -160,6 +160,9 @@ public:
     virtual bool ShouldTakeDamage(ZT_EntityDamage_RequestVictim const&) const { return true; }
     virtual bool ShouldHandleDamage(ZT_EntityDamage_RequestVictim const&, bool) const { return true; }
     virtual unsigned int GetPlayerInfoGuid() const { return kuNoGuid; }
+    // The objective marker that follows this object (999 none).
+    unsigned int GetObjectiveMarkerGuid() const { return m_uObjectiveMarkerGuid; }
+    void SetObjectiveMarkerGuid(unsigned int uGuid) { m_uObjectiveMarkerGuid = uGuid; }
     virtual unsigned int GetSurfaceTypeHash() const { return m_uSurfaceTypeHash; }
     virtual unsigned int GetCFXHash() const { return m_uCFXHash; }
     virtual void SetSurfaceTypeHash(unsigned int uHash) { m_uSurfaceTypeHash = uHash; }
@@ -334,6 +337,7 @@ private:
     bool m_bBulletCamControlOption = false;
     uint16_t m_usState = 0;
     unsigned int m_uTagger = kuNoGuid;
+    unsigned int m_uObjectiveMarkerGuid = kuNoGuid;
     // The interpolated pose, refreshed once per frame number.
     mutable Tolva_Vector_3 m_xCachedPosition;
     mutable Tolva_Vector_3 m_xCachedVelocity;

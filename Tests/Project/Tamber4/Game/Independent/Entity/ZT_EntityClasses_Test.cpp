@@ -15,6 +15,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SpawnPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_VehicleSpawnController.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ServerEntity_LoadoutItemSlot.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ServerEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
@@ -139,7 +141,7 @@ TEST_F(ZT_EntityClassesTest, ClassesBuildTheirGameObjects)
     std::vector<std::pair<unsigned short, unsigned int>> const axExpected = {{0x8001, 7101u}, {0x8001, 7102u}};
     EXPECT_EQ(axExpected, s_axConstructed);
     // A game class not built yet is named but builds nothing.
-    EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::CreateServerEntity(0x803E, 7103u));
+    EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::CreateServerEntity(0x8023, 7103u));
     std::unique_ptr<Tolva_Entity_Server> pxAnchor(Tolva_EntityClass_Registry::CreateServerEntity(0x800E, 7105u));
     EXPECT_NE(nullptr, dynamic_cast<ZT_ServerEntity_AnchorPoint*>(pxAnchor.get()));
 
@@ -163,6 +165,11 @@ TEST_F(ZT_EntityClassesTest, ClassesBuildTheirGameObjects)
         EXPECT_EQ(rxRow.usClassID, pxNode->GetClassID());
         EXPECT_TRUE(rxRow.pfnIsGameClass(pxNode.get())) << rxRow.usClassID;
     }
+    // The objectives and their markers (an engine identifier) are the game's.
+    std::unique_ptr<Tolva_Entity_Server> pxObjective(Tolva_EntityClass_Registry::CreateServerEntity(0x803E, 7107u));
+    EXPECT_NE(nullptr, dynamic_cast<ZT_ServerEntity_Objective*>(pxObjective.get()));
+    std::unique_ptr<Tolva_Entity_Server> pxMarker(Tolva_EntityClass_Registry::CreateServerEntity(0x0009, 7108u));
+    EXPECT_NE(nullptr, dynamic_cast<ZT_ServerEntity_ObjectiveMarker*>(pxMarker.get()));
 
     // The loadout slots: the rifle slot is an item slot too.
     for (unsigned short const usClassID : {ZT_ServerEntity_LoadoutItemSlot::kusClassID, ZT_ServerEntity_LoadoutRifleSlot::kusClassID})
@@ -176,7 +183,7 @@ TEST_F(ZT_EntityClassesTest, ClassesBuildTheirGameObjects)
     }
 
     // The team: a server half only.
-    std::unique_ptr<Tolva_Entity_Server> pxTeam(Tolva_EntityClass_Registry::CreateServerEntity(ZT_ServerEntity_Team::kusClassID, 7105u));
+    std::unique_ptr<Tolva_Entity_Server> pxTeam(Tolva_EntityClass_Registry::CreateServerEntity(ZT_ServerEntity_Team::kusClassID, 7109u));
     ASSERT_NE(nullptr, dynamic_cast<ZT_ServerEntity_Team*>(pxTeam.get()));
     EXPECT_FALSE(pxTeam->HasClientEntities());
 }
@@ -185,7 +192,7 @@ TEST_F(ZT_EntityClassesTest, EngineIdentifiersKeepTheEngineClassUntilTheGameClas
 {
     // The engine builds these until the game's classes exist; their game
     // rows are refused, not registered without a creator.
-    for (unsigned short const usClassID : {0x0007, 0x0009, 0x0023})
+    for (unsigned short const usClassID : {0x0007, 0x0023})
     {
         SCOPED_TRACE(usClassID);
         ZT_EntityClasses::ServerRow const* pxRow = nullptr;
