@@ -310,12 +310,19 @@ void WriteCrates(Tolva_Chunk_Stream& out)
 }
 
 // The level's blocks after the kit's: the game object's, the statistics'
-// triggers', then the checkpoint trigger's.
+// triggers', the checkpoint trigger's, the soldier's damage, then the AI
+// volumes' switch-on.
 constexpr unsigned int kuFirstSaveGameBlock = 1 + Tamber4_StatsSamples::kuBlocks;
 constexpr unsigned int kuSoldierDamageBlock = kuFirstSaveGameBlock + Tamber4_SaveGameSamples::kuBlocks;
-constexpr unsigned int kuLevelBlocks = kuSoldierDamageBlock + 1;
+constexpr unsigned int kuVolumeBlock = kuSoldierDamageBlock + 1;
+constexpr unsigned int kuLevelBlocks = kuVolumeBlock + 1;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
+    if (uIndex == kuVolumeBlock)
+    {
+        Tamber4_MarkupSamples::MakeVolumeBlock(rxBlock);
+        return;
+    }
     if (uIndex == kuSoldierDamageBlock)
     {
         Tamber4_SoldierSamples::MakeDamageBlock(rxBlock);
@@ -403,6 +410,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_CharacterSamples::Write(out, kuCrateMaterial, uCharacters, {kuLevelBlocks, &MakeLevelBlock});
     Tamber4_ObjectSamples::Write(out, static_cast<unsigned short>(uKitBlocks));
     Tamber4_SoldierSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSoldierDamageBlock));
+    Tamber4_MarkupSamples::WriteVolumes(out, static_cast<unsigned short>(uKitBlocks + kuVolumeBlock));
     Tamber4_StatsSamples::Write(out, uKitBlocks + 1);
     Tamber4_SaveGameSamples::Write(out, uKitBlocks + kuFirstSaveGameBlock);
     Tamber4_FlockSamples::Write(out);
