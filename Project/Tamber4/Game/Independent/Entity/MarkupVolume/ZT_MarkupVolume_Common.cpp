@@ -99,6 +99,20 @@ void ZT_MarkupVolume_CoverList::Rebuild(ZT_MarkupVolume_Shape const& rxShape)
     }
 }
 
+ZT_ServerEntity_ShapeVolume::ZT_ServerEntity_ShapeVolume(unsigned short usClassID, unsigned int uGuid, bool bUpdates)
+    : Tolva_Entity_Server(usClassID, uGuid)
+{
+    SetNeverUpdateClient();
+    if (!bUpdates)
+        SetNeverUpdates(true);
+}
+
+void ZT_ServerEntity_CoverListVolume::PreDestructionShutdown()
+{
+    m_xCoverList.Cleanup();
+    Tolva_Entity_Server::PreDestructionShutdown();
+}
+
 void ZT_MarkupVolume_Neighbours::CollectNodes(NodeKind eKind, std::vector<Node>& rxOut)
 {
     if (eKind != NodeKind::CoverPoint)

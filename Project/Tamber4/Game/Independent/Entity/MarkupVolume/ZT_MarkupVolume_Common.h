@@ -12,11 +12,15 @@
 // - ZT_MarkupVolume_Neighbours: the nodes and actors the volumes ask about
 //   (installable; see the class).
 // - ZT_Entity_LinkedList<T>: a class list in construction order.
+// - ZT_ServerEntity_ShapeVolume: a server-only entity with a shape (no
+//   client half, no client updates); ZT_ServerEntity_CoverListVolume adds
+//   the cover list, emptied at shutdown.
 //
 // Threads: main thread; the tables are walked by AI workers under their
 // reader counts.
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_LinkedList.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
 
 #include <memory>
@@ -25,7 +29,6 @@
 class Tolva_Blueprint;
 class Tolva_RecordReader;
 class Tolva_Chunk_Stream;
-class Tolva_Entity_Server;
 
 template <class T>
 class ZT_Entity_LinkedList
@@ -151,4 +154,42 @@ public:
     static ZT_MarkupVolume_Neighbours& Get();
     // Null puts the default neighbours back.
     static void Install(ZT_MarkupVolume_Neighbours* pxNeighbours);
+};
+
+class ZT_ServerEntity_ShapeVolume : public Tolva_Entity_Server
+{
+public:
+    // bUpdates false leaves the updateable list.
+    ZT_ServerEntity_ShapeVolume(unsigned short usClassID, unsigned int uGuid, bool bUpdates);
+
+    bool HasClientEntities() const override { return false; }
+    virtual bool Contains(Tolva_Vector_3 const& xPoint) const { return m_xShape.Contains(xPoint); }
+    // Not destroyed, active and holding the point.
+    bool IsLiveAndHolds(Tolva_Vector_3 const& xPoint) const { return !IsDestroyed() && IsEntityActive() && Contains(xPoint); }
+    ZT_MarkupVolume_Shape& GetShape() { return m_xShape; }
+    ZT_MarkupVolume_Shape const& GetShape() const { return m_xShape; }
+
+protected:
+    ZT_MarkupVolume_Shape m_xShape;
+};
+
+class ZT_ServerEntity_CoverListVolume : public ZT_ServerEntity_ShapeVolume
+{
+public:
+    using ZT_ServerEntity_ShapeVolume::ZT_ServerEntity_ShapeVolume;
+    ~ZT_ServerEntity_CoverListVolume() override { m_xCoverList.Cleanup(); }
+
+    void PreDestructionShutdown() override;
+    void CleanupCoverList() { m_xCoverList.Cleanup(); }
+    void RebuildCoverList() { m_xCoverList.Rebuild(m_xShape); }
+    void CleanupAndRebuildCoverList()
+    {
+        CleanupCoverList();
+        RebuildCoverList();
+    }
+    ZT_MarkupVolume_CoverList const& GetCoverList() const { return m_xCoverList; }
+    unsigned int GetNumCoverPoints() const { return m_xCoverList.GetNumCoverPoints(); }
+
+protected:
+    ZT_MarkupVolume_CoverList m_xCoverList;
 };

@@ -9,10 +9,9 @@
 
 Tolva_EntityHashTable<ZT_ServerEntity_ConversationVolume> ZT_ServerEntity_ConversationVolume::s_xList(16);
 
-ZT_ServerEntity_ConversationVolume::ZT_ServerEntity_ConversationVolume(unsigned int uGuid) : Tolva_Entity_Server(kusClassID, uGuid)
+ZT_ServerEntity_ConversationVolume::ZT_ServerEntity_ConversationVolume(unsigned int uGuid)
+    : ZT_ServerEntity_ShapeVolume(kusClassID, uGuid, false)
 {
-    SetNeverUpdateClient();
-    SetNeverUpdates(true);
     s_xList.AddEntity(this);
 }
 
@@ -56,11 +55,11 @@ ZT_ServerEntity_ConversationVolume* ZT_ServerEntity_ConversationVolume::GetVolum
                                                                                                       unsigned int uGuid)
 {
     ZT_ServerEntity_ConversationVolume* const pxOwn = s_xList.FindEntity(uGuid, true);
-    if (pxOwn && pxOwn->IsEntityActive() && pxOwn->Contains(xPoint))
+    if (pxOwn && pxOwn->IsLiveAndHolds(xPoint))
         return pxOwn;
     ZT_ServerEntity_ConversationVolume* pxFound = nullptr;
     s_xList.ForEach([&](ZT_ServerEntity_ConversationVolume* pxVolume) {
-        if (!pxFound && !pxVolume->IsDestroyed() && pxVolume->IsEntityActive() && pxVolume->Contains(xPoint))
+        if (!pxFound && pxVolume->IsLiveAndHolds(xPoint))
             pxFound = pxVolume;
     });
     return pxFound;

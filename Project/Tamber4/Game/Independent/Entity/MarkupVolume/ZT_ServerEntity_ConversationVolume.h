@@ -12,9 +12,8 @@
 //
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_MarkupVolume_Common.h"
-#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 
-class ZT_ServerEntity_ConversationVolume : public Tolva_Entity_Server
+class ZT_ServerEntity_ConversationVolume : public ZT_ServerEntity_ShapeVolume
 {
 public:
     static constexpr unsigned short kusClassID = 0x8044;
@@ -25,12 +24,8 @@ public:
     ~ZT_ServerEntity_ConversationVolume() override;
     static Tolva_Entity_Server* Create(unsigned int uGuid);
 
-    bool HasClientEntities() const override { return false; }
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-    virtual bool Contains(Tolva_Vector_3 const& xPoint) const { return m_xShape.Contains(xPoint); }
-
-    ZT_MarkupVolume_Shape& GetShape() { return m_xShape; }
 
     // The volume of that guid when it exists, is active and contains the
     // point; else the first active one (guid order) that contains it.
@@ -38,7 +33,4 @@ public:
     static void TriggerConversationEnd(unsigned int uConversationHash);
 
     static Tolva_EntityHashTable<ZT_ServerEntity_ConversationVolume> s_xList;
-
-private:
-    ZT_MarkupVolume_Shape m_xShape;
 };

@@ -12,9 +12,9 @@
 
 Tolva_EntityHashTable<ZT_ServerEntity_DangerZoneVolume> ZT_ServerEntity_DangerZoneVolume::s_xList(16);
 
-ZT_ServerEntity_DangerZoneVolume::ZT_ServerEntity_DangerZoneVolume(unsigned int uGuid) : Tolva_Entity_Server(kusClassID, uGuid)
+ZT_ServerEntity_DangerZoneVolume::ZT_ServerEntity_DangerZoneVolume(unsigned int uGuid)
+    : ZT_ServerEntity_ShapeVolume(kusClassID, uGuid, true)
 {
-    SetNeverUpdateClient();
     s_xList.AddEntity(this);
 }
 

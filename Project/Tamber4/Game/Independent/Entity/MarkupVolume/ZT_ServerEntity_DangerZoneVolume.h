@@ -24,12 +24,11 @@
 //
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_MarkupVolume_Common.h"
-#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 
 #include <cstdint>
 #include <vector>
 
-class ZT_ServerEntity_DangerZoneVolume : public Tolva_Entity_Server
+class ZT_ServerEntity_DangerZoneVolume : public ZT_ServerEntity_ShapeVolume
 {
 public:
     static constexpr unsigned short kusClassID = 0x8045;
@@ -51,7 +50,6 @@ public:
     ~ZT_ServerEntity_DangerZoneVolume() override;
     static Tolva_Entity_Server* Create(unsigned int uGuid);
 
-    bool HasClientEntities() const override { return false; }
     void PostLoadInitialise() override;
     void Update() override;
     void OnEntityActivate() override;
@@ -66,7 +64,6 @@ public:
 
     int16_t GetState() const { return m_iState; }
     bool AreLinksBlocked() const { return m_bLinksBlocked; }
-    ZT_MarkupVolume_Shape& GetShape() { return m_xShape; }
     Tolva_VolumeGroup const& GetOuterVolume() const { return m_xOuterVolume; }
     std::vector<Connection> const& GetBlockedConnections() const { return m_axBlockedConnections; }
     // Level tools and tests: the links, and the margin rebuilt from the zone.
@@ -76,7 +73,6 @@ public:
     static Tolva_EntityHashTable<ZT_ServerEntity_DangerZoneVolume> s_xList;
 
 private:
-    ZT_MarkupVolume_Shape m_xShape;
     Tolva_VolumeGroup m_xOuterVolume;
     std::vector<Connection> m_axBlockedConnections;
     std::vector<ZT_MarkupVolume_Neighbours::Actor> m_xActors;

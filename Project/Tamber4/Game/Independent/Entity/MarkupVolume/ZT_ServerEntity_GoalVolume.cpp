@@ -10,10 +10,9 @@
 Tolva_EntityHashTable<ZT_ServerEntity_GoalVolume> ZT_ServerEntity_GoalVolume::s_xList(16);
 ZT_Entity_LinkedList<ZT_ServerEntity_GoalVolume> ZT_ServerEntity_GoalVolume::s_xClassList;
 
-ZT_ServerEntity_GoalVolume::ZT_ServerEntity_GoalVolume(unsigned short usClassID, unsigned int uGuid) : Tolva_Entity_Server(usClassID, uGuid)
+ZT_ServerEntity_GoalVolume::ZT_ServerEntity_GoalVolume(unsigned short usClassID, unsigned int uGuid)
+    : ZT_ServerEntity_ShapeVolume(usClassID, uGuid, false)
 {
-    SetNeverUpdateClient();
-    SetNeverUpdates(true);
     s_xList.AddEntity(this);
     m_pxClassNode = s_xClassList.Add(this);
 }
@@ -120,11 +119,9 @@ void ZT_ServerEntity_GoalVolume::WriteToChunkStream(Tolva_Chunk_Stream& rxStream
 ZT_ServerEntity_GoalVolume* ZT_ServerEntity_GoalVolume::GetVolumeThatContainsPosition(Tolva_Vector_3 const& xPoint, unsigned int uGuid)
 {
     ZT_ServerEntity_GoalVolume* const pxOwn = s_xList.FindEntity(uGuid, true);
-    if (pxOwn && pxOwn->IsEntityActive() && pxOwn->Contains(xPoint))
+    if (pxOwn && pxOwn->IsLiveAndHolds(xPoint))
         return pxOwn;
-    return s_xClassList.FindFirst([&xPoint](ZT_ServerEntity_GoalVolume const& rxVolume) {
-        return !rxVolume.IsDestroyed() && rxVolume.IsEntityActive() && rxVolume.Contains(xPoint);
-    });
+    return s_xClassList.FindFirst([&xPoint](ZT_ServerEntity_GoalVolume const& rxVolume) { return rxVolume.IsLiveAndHolds(xPoint); });
 }
 
 bool ZT_Navigation_Neighbours::GoalVolumeContains(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, bool& rbInside)

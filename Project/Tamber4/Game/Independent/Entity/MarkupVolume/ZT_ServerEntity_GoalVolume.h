@@ -22,9 +22,8 @@
 //
 // Threads: main thread; the tables are read by AI workers.
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_MarkupVolume_Common.h"
-#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 
-class ZT_ServerEntity_GoalVolume : public Tolva_Entity_Server
+class ZT_ServerEntity_GoalVolume : public ZT_ServerEntity_ShapeVolume
 {
 public:
     static constexpr unsigned short kusClassID = 0x802C;
@@ -37,12 +36,10 @@ public:
     ~ZT_ServerEntity_GoalVolume() override;
     static Tolva_Entity_Server* Create(unsigned int uGuid);
 
-    bool HasClientEntities() const override { return false; }
     void PreDestructionShutdown() override;
     void PostLoadInitialise() override;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-    virtual bool Contains(Tolva_Vector_3 const& xPoint) const { return m_xShape.Contains(xPoint); }
 
     void ReadFromBlueprint() { m_xShape.ReadBlueprintValues(GetBlueprint()); }
     void RebuildTrackedNodeLists();
@@ -60,8 +57,6 @@ public:
     }
     bool IsOccupied() const { return m_bOccupied; }
     void SetOccupied(bool bOccupied) { m_bOccupied = bOccupied; }
-    ZT_MarkupVolume_Shape& GetShape() { return m_xShape; }
-    ZT_MarkupVolume_Shape const& GetShape() const { return m_xShape; }
 
     static ZT_ServerEntity_GoalVolume* GetVolumeThatContainsPosition(Tolva_Vector_3 const& xPoint, unsigned int uGuid);
 
@@ -71,7 +66,6 @@ public:
 private:
     void ClearTables();
 
-    ZT_MarkupVolume_Shape m_xShape;
     Tolva_EntityHashTable<Tolva_Entity_Server> m_axTables[kuNumTables];
     bool m_bOccupied = false;
     ZT_Entity_LinkedList<ZT_ServerEntity_GoalVolume>::Node* m_pxClassNode = nullptr;

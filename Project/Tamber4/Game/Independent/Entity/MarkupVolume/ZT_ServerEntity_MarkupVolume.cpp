@@ -39,26 +39,14 @@ bool ReadShape(Tolva_Chunk_Stream& rxStream, ZT_MarkupVolume_Shape& rxShape, boo
 
 // -- Markup volume ---------------------------------------------------------
 
-ZT_ServerEntity_MarkupVolume::ZT_ServerEntity_MarkupVolume(unsigned int uGuid) : Tolva_Entity_Server(kusClassID, uGuid)
+ZT_ServerEntity_MarkupVolume::ZT_ServerEntity_MarkupVolume(unsigned int uGuid) : ZT_ServerEntity_CoverListVolume(kusClassID, uGuid, false)
 {
-    SetNeverUpdateClient();
-    SetNeverUpdates(true);
     s_xList.AddEntity(this);
 }
 
-ZT_ServerEntity_MarkupVolume::~ZT_ServerEntity_MarkupVolume()
-{
-    m_xCoverList.Cleanup();
-    s_xList.InternalErase(GetGuid(), this);
-}
+ZT_ServerEntity_MarkupVolume::~ZT_ServerEntity_MarkupVolume() { s_xList.InternalErase(GetGuid(), this); }
 
 Tolva_Entity_Server* ZT_ServerEntity_MarkupVolume::Create(unsigned int uGuid) { return new (std::nothrow) ZT_ServerEntity_MarkupVolume(uGuid); }
-
-void ZT_ServerEntity_MarkupVolume::PreDestructionShutdown()
-{
-    m_xCoverList.Cleanup();
-    Tolva_Entity_Server::PreDestructionShutdown();
-}
 
 void ZT_ServerEntity_MarkupVolume::PostLoadInitialise()
 {
@@ -75,12 +63,6 @@ void ZT_ServerEntity_MarkupVolume::ReadFromBlueprint()
     m_bNoCoverList = pxBlueprint && pxBlueprint->GetParameterAsBool(kuNoCoverListParam, false);
     if (!m_bNoCoverList)
         m_xShape.ReadBlueprintValues(pxBlueprint);
-}
-
-void ZT_ServerEntity_MarkupVolume::CleanupAndRebuildCoverList()
-{
-    CleanupCoverList();
-    RebuildCoverList();
 }
 
 bool ZT_ServerEntity_MarkupVolume::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -107,7 +89,7 @@ void ZT_ServerEntity_MarkupVolume::WriteToChunkStream(Tolva_Chunk_Stream& rxStre
 ZT_ServerEntity_MarkupVolume* ZT_ServerEntity_MarkupVolume::GetVolumeThatContainsPosition(Tolva_Vector_3 const& xPoint, unsigned int uGuid)
 {
     ZT_ServerEntity_MarkupVolume* const pxOwn = s_xList.FindEntity(uGuid, true);
-    if (pxOwn && pxOwn->IsEntityActive() && pxOwn->Contains(xPoint))
+    if (pxOwn && pxOwn->IsLiveAndHolds(xPoint))
         return pxOwn;
     ZT_Navigation_System::MarkupVolumePointFunctor xQuery;
     xQuery.xPosition = xPoint;
@@ -117,17 +99,15 @@ ZT_ServerEntity_MarkupVolume* ZT_ServerEntity_MarkupVolume::GetVolumeThatContain
 
 // -- Engagement volume -------------------------------------------------------
 
-ZT_ServerEntity_EngagementVolume::ZT_ServerEntity_EngagementVolume(unsigned int uGuid) : Tolva_Entity_Server(kusClassID, uGuid)
+ZT_ServerEntity_EngagementVolume::ZT_ServerEntity_EngagementVolume(unsigned int uGuid)
+    : ZT_ServerEntity_CoverListVolume(kusClassID, uGuid, false)
 {
-    SetNeverUpdateClient();
-    SetNeverUpdates(true);
     s_xList.AddEntity(this);
     m_pxClassNode = s_xClassList.Add(this);
 }
 
 ZT_ServerEntity_EngagementVolume::~ZT_ServerEntity_EngagementVolume()
 {
-    m_xCoverList.Cleanup();
     if (m_pxClassNode)
         s_xClassList.Remove(m_pxClassNode);
     s_xList.InternalErase(GetGuid(), this);
@@ -138,23 +118,11 @@ Tolva_Entity_Server* ZT_ServerEntity_EngagementVolume::Create(unsigned int uGuid
     return new (std::nothrow) ZT_ServerEntity_EngagementVolume(uGuid);
 }
 
-void ZT_ServerEntity_EngagementVolume::PreDestructionShutdown()
-{
-    m_xCoverList.Cleanup();
-    Tolva_Entity_Server::PreDestructionShutdown();
-}
-
 void ZT_ServerEntity_EngagementVolume::PostLoadInitialise()
 {
     Tolva_Entity_Server::PostLoadInitialise();
     ReadFromBlueprint();
     CleanupAndRebuildCoverList();
-}
-
-void ZT_ServerEntity_EngagementVolume::CleanupAndRebuildCoverList()
-{
-    CleanupCoverList();
-    RebuildCoverList();
 }
 
 bool ZT_ServerEntity_EngagementVolume::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -204,11 +172,9 @@ ZT_ServerEntity_EngagementVolume* ZT_ServerEntity_EngagementVolume::GetVolumeTha
                                                                                                   unsigned int uGuid)
 {
     ZT_ServerEntity_EngagementVolume* const pxOwn = s_xList.FindEntity(uGuid, true);
-    if (pxOwn && pxOwn->IsEntityActive() && pxOwn->Contains(xPoint))
+    if (pxOwn && pxOwn->IsLiveAndHolds(xPoint))
         return pxOwn;
-    return s_xClassList.FindFirst([&xPoint](ZT_ServerEntity_EngagementVolume const& rxVolume) {
-        return !rxVolume.IsDestroyed() && rxVolume.IsEntityActive() && rxVolume.Contains(xPoint);
-    });
+    return s_xClassList.FindFirst([&xPoint](ZT_ServerEntity_EngagementVolume const& rxVolume) { return rxVolume.IsLiveAndHolds(xPoint); });
 }
 
 // -- The navigation's default answers ------------------------------------------

@@ -26,9 +26,8 @@
 //
 // Threads: main thread; the cover tables are read by AI workers.
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_MarkupVolume_Common.h"
-#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 
-class ZT_ServerEntity_MarkupVolume : public Tolva_Entity_Server
+class ZT_ServerEntity_MarkupVolume : public ZT_ServerEntity_CoverListVolume
 {
 public:
     static constexpr unsigned short kusClassID = 0x801B;
@@ -39,35 +38,23 @@ public:
     ~ZT_ServerEntity_MarkupVolume() override;
     static Tolva_Entity_Server* Create(unsigned int uGuid);
 
-    bool HasClientEntities() const override { return false; }
-    void PreDestructionShutdown() override;
     void PostLoadInitialise() override;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-    virtual bool Contains(Tolva_Vector_3 const& xPoint) const { return m_xShape.Contains(xPoint); }
 
     void ReadFromBlueprint();
-    void CleanupCoverList() { m_xCoverList.Cleanup(); }
-    void RebuildCoverList() { m_xCoverList.Rebuild(m_xShape); }
-    void CleanupAndRebuildCoverList();
 
     static ZT_ServerEntity_MarkupVolume* GetVolumeThatContainsPosition(Tolva_Vector_3 const& xPoint, unsigned int uGuid);
 
-    ZT_MarkupVolume_Shape& GetShape() { return m_xShape; }
-    ZT_MarkupVolume_Shape const& GetShape() const { return m_xShape; }
-    ZT_MarkupVolume_CoverList const& GetCoverList() const { return m_xCoverList; }
-    unsigned int GetNumCoverPoints() const { return m_xCoverList.GetNumCoverPoints(); }
     bool HasNoCoverList() const { return m_bNoCoverList; }
 
     static Tolva_EntityHashTable<ZT_ServerEntity_MarkupVolume> s_xList;
 
 private:
-    ZT_MarkupVolume_Shape m_xShape;
-    ZT_MarkupVolume_CoverList m_xCoverList;
     bool m_bNoCoverList = false;
 };
 
-class ZT_ServerEntity_EngagementVolume : public Tolva_Entity_Server
+class ZT_ServerEntity_EngagementVolume : public ZT_ServerEntity_CoverListVolume
 {
 public:
     static constexpr unsigned short kusClassID = 0x8032;
@@ -77,24 +64,15 @@ public:
     ~ZT_ServerEntity_EngagementVolume() override;
     static Tolva_Entity_Server* Create(unsigned int uGuid);
 
-    bool HasClientEntities() const override { return false; }
-    void PreDestructionShutdown() override;
     void PostLoadInitialise() override;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-    virtual bool Contains(Tolva_Vector_3 const& xPoint) const { return m_xShape.Contains(xPoint); }
 
     void ReadFromBlueprint() { m_xShape.ReadBlueprintValues(GetBlueprint()); }
-    void CleanupCoverList() { m_xCoverList.Cleanup(); }
-    void RebuildCoverList() { m_xCoverList.Rebuild(m_xShape); }
-    void CleanupAndRebuildCoverList();
     float GetVolumeRadius() const { return m_xShape.GetRadius(); }
 
     static ZT_ServerEntity_EngagementVolume* GetVolumeThatContainsPosition(Tolva_Vector_3 const& xPoint, unsigned int uGuid);
 
-    ZT_MarkupVolume_Shape& GetShape() { return m_xShape; }
-    ZT_MarkupVolume_Shape const& GetShape() const { return m_xShape; }
-    unsigned int GetNumCoverPoints() const { return m_xCoverList.GetNumCoverPoints(); }
     int GetEngagementValue() const { return m_iEngagementValue; }
     void SetEngagementValue(int iValue) { m_iEngagementValue = iValue; }
 
@@ -102,8 +80,6 @@ public:
     static ZT_Entity_LinkedList<ZT_ServerEntity_EngagementVolume> s_xClassList;
 
 private:
-    ZT_MarkupVolume_Shape m_xShape;
-    ZT_MarkupVolume_CoverList m_xCoverList;
     int m_iEngagementValue = 0;
     ZT_Entity_LinkedList<ZT_ServerEntity_EngagementVolume>::Node* m_pxClassNode = nullptr;
 };
