@@ -134,7 +134,14 @@ void WriteAttractors(Tolva_Chunk_Stream& out)
 }
 
 // What the check found.
+// The game's volume classes and record versions, as it reads them.
+constexpr unsigned short kusGoalVolumeClass = 0x802C;
+constexpr unsigned short kusDangerZoneClass = 0x8045;
+constexpr unsigned int kuGoalVolumeVersion = 4;
+constexpr unsigned int kuDangerZoneVersion = 1;
+
 unsigned int s_uCoverRecords = 0;
+unsigned int s_uVolumeRecords = 0;
 bool s_bCoverDataRight = true;
 
 bool ReadCoverRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
@@ -142,7 +149,11 @@ bool ReadCoverRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxS
     std::vector<char> acRecord;
     if (!Tamber4_WorldSamples::ReadEntityRecord(rxHeader, rxStream, acRecord))
         return false;
-    if ((rxHeader.m_auExtraWords[1] & 0xFFFFu) != Tolva_ServerNode_Coverpoint::kusClassID)
+    unsigned short const usClass = static_cast<unsigned short>(rxHeader.m_auExtraWords[1] & 0xFFFFu);
+    if ((usClass == kusGoalVolumeClass && rxHeader.m_auExtraWords[0] == kuGoalVolumeGuid) ||
+        (usClass == kusDangerZoneClass && rxHeader.m_auExtraWords[0] == kuDangerZoneGuid))
+        ++s_uVolumeRecords;
+    if (usClass != Tolva_ServerNode_Coverpoint::kusClassID)
         return true;
     ++s_uCoverRecords;
     Tolva_ServerNode_Coverpoint xCover(Tolva_ServerNode_Coverpoint::kusClassID, rxHeader.m_auExtraWords[0]);
@@ -165,12 +176,6 @@ struct FoundLadder final : Tolva_Callback_Impl<FoundLadder, void, Tolva_Attracto
     bool IsNull() const override { return m_puFound == nullptr; }
     unsigned int* m_puFound;
 };
-
-// The game's volume classes and record versions, as it reads them.
-constexpr unsigned short kusGoalVolumeClass = 0x802C;
-constexpr unsigned short kusDangerZoneClass = 0x8045;
-constexpr unsigned int kuGoalVolumeVersion = 4;
-constexpr unsigned int kuDangerZoneVersion = 1;
 
 // The connection slot of the link from waypoint uFrom to its neighbour uTo,
 // in the grid's neighbour order (-x, +x, -z, +z; those off the grid left out).
@@ -278,6 +283,7 @@ int Check()
     Tolva_Chunk_Attractors::RegisterHandlers();
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &ReadCoverRecord);
     s_uCoverRecords = 0;
+    s_uVolumeRecords = 0;
     s_bCoverDataRight = true;
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
     Tolva_Attractor_Compiled const* pxLadder = Tolva_Attractor_System::GetAttractor(Tolva_Attractor_System::GetIndexFromID(kuLadderID));
@@ -289,9 +295,10 @@ int Check()
     unsigned int uFound = 0;
     Tolva_Attractor_System::CollectAttractors(Tolva_Vector_3(8.0f, -1.0f, Tamber4_LevelSamples::kfPyramidZ), Tolva_Vector_3(1.0f, 0.0f, 0.0f),
                                               10.0f, 15.0f, FoundLadder(&uFound));
-    bool const bOk = bLoaded && bLadder && uFound == kuLadderID && s_uCoverRecords == kuCoverPoints && s_bCoverDataRight;
-    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (a tilted ladder, a ledge, %u cover points with emerge test data)",
-                                 bOk ? "has its markup" : "DOES NOT have its markup", s_uCoverRecords);
+    bool const bOk = bLoaded && bLadder && uFound == kuLadderID && s_uCoverRecords == kuCoverPoints && s_bCoverDataRight &&
+                     s_uVolumeRecords == 2;
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (a tilted ladder, a ledge, %u cover points with emerge test data, %u AI volumes)",
+                                 bOk ? "has its markup" : "DOES NOT have its markup", s_uCoverRecords, s_uVolumeRecords);
     Tolva_Attractor_System::Reset();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     return bOk ? 0 : 1;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
 
@@ -172,7 +174,7 @@ TEST_F(ZT_MarkupVolumesTest, GoalVolumeSizeAndTrackedNodes)
         EXPECT_EQ(nullptr, rxTable.FindEntity(7200 + u, false)) << u;
     }
     EXPECT_EQ(rxVolume.GetNumEntryPatrolNodes(), 1u);
-    // A rebuild while a worker reads waits for it and ends with the same tables.
+    // A rebuild empties the tables first and ends with the same ones.
     rxVolume.RebuildTrackedNodeLists();
     EXPECT_EQ(rxVolume.GetTrackedNodes(NodeKind::GamesceneNode).GetCount(), 2u);
     rxVolume.PreDestructionShutdown();
@@ -217,6 +219,57 @@ TEST_F(ZT_MarkupVolumesTest, GoalVolumeRecords)
 }
 
 // -- Markup and engagement volumes -----------------------------------------------
+
+TEST_F(ZT_MarkupVolumesTest, MarkupVolumeBlueprintValues)
+{
+    using Shape = ZT_MarkupVolume_Shape;
+    constexpr unsigned int kuType = 0x5150u;
+    Tolva_Blueprint_System::Initialise();
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(kuType);
+    pxType->GetBlueprints().AllocateBuckets(8);
+    auto const fnAdd = [pxType](unsigned int uHash, bool bNoCoverList) {
+        auto* const pxBlueprint = new Tolva_Blueprint();
+        pxBlueprint->SetHashIDs(uHash, 0);
+        Tolva_Value xValue;
+        xValue.SetValue(bNoCoverList);
+        pxBlueprint->AddParameter(ZT_ServerEntity_MarkupVolume::kuNoCoverListParam, xValue);
+        xValue.SetValue(true);
+        pxBlueprint->AddParameter(Shape::kuAffectsVisibilityParam, xValue);
+        xValue.SetValue(2.5f);
+        pxBlueprint->AddParameter(Shape::kuVisibilityCostScaleParam, xValue);
+        pxType->GetBlueprints().Insert(uHash, pxBlueprint);
+    };
+    fnAdd(1u, false);
+    fnAdd(2u, true);
+    Tolva_ServerNode_Coverpoint xCover(Tolva_ServerNode_Coverpoint::kusClassID, 7401);
+    xCover.SetPosition(At(1, 1));
+    m_xFake.m_axNodes.push_back({NodeKind::CoverPoint, {&xCover, xCover.GetPosition()}});
+    struct Case
+    {
+        unsigned int uBlueprint;
+        bool bAffects;
+        float fScale;
+        unsigned int uCoverPoints;
+    } const axCases[] = {{1u, true, 2.5f, 1u}, {2u, false, 1.0f, 0u}};
+    for (Case const& rxCase : axCases)
+    {
+        auto& rxVolume = Make<ZT_ServerEntity_MarkupVolume>(7000 + rxCase.uBlueprint);
+        rxVolume.GetShape().GetVolumeGroup()->AddVolume(Box(0, 4, 0, 4));
+        rxVolume.SetBlueprint(kuType, rxCase.uBlueprint);
+        rxVolume.PostLoadInitialise();
+        EXPECT_EQ(rxVolume.GetShape().bAffectsVisibility, rxCase.bAffects) << rxCase.uBlueprint;
+        EXPECT_EQ(rxVolume.GetShape().fVisibilityCostScale, rxCase.fScale) << rxCase.uBlueprint;
+        EXPECT_EQ(rxVolume.GetNumCoverPoints(), rxCase.uCoverPoints) << rxCase.uBlueprint;
+    }
+    ZT_Navigation_Neighbours::MarkupVolume xAnswer;
+    ZT_Navigation_Neighbours xNavigation;
+    ASSERT_TRUE(xNavigation.GetMarkupVolume(7001, xAnswer));
+    EXPECT_TRUE(xAnswer.bVisibilityCost);
+    EXPECT_EQ(xAnswer.fMultiplier, 2.5f);
+    EXPECT_TRUE(xNavigation.MarkupVolumeContains(7001, At(1, 1)));
+    m_axOwned.clear();
+    Tolva_Blueprint_System::Shutdown();
+}
 
 TEST_F(ZT_MarkupVolumesTest, MarkupVolumeCoverListAndRecords)
 {
