@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_MarkupVolume.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -200,4 +201,16 @@ bool ZT_Navigation_Neighbours::MarkupVolumeRayHit(unsigned int uGuid, Tolva_Vect
     ZT_ServerEntity_MarkupVolume const* const pxVolume = ZT_ServerEntity_MarkupVolume::s_xList.FindEntity(uGuid, true);
     Tolva_VolumeGroup const* const pxGroup = pxVolume ? pxVolume->GetShape().GetVolumeGroup() : nullptr;
     return pxGroup && pxGroup->RayIntersects(rxStart, rxDir, &rfT, nullptr, nullptr, nullptr);
+}
+
+bool ZT_ServerActor_FrameNeighbours::FindMarkupVolume(Tolva_Vector_3 const& rxPoint, MarkupVolume& rxVolume)
+{
+    ZT_ServerEntity_MarkupVolume const* const pxVolume = ZT_ServerEntity_MarkupVolume::GetVolumeThatContainsPosition(rxPoint, TOLVA_GUID_NONE);
+    if (!pxVolume)
+        return false;
+    rxVolume.uGuid = pxVolume->GetGuid();
+    rxVolume.bFlagA = pxVolume->GetShape().bBlueprintFlag;
+    rxVolume.bFlagB = pxVolume->GetShape().bAffectsVisibility;
+    rxVolume.fVisibility = pxVolume->GetShape().fVisibilityCostScale;
+    return true;
 }
