@@ -227,7 +227,7 @@ void WriteVolumes(Tolva_Chunk_Stream& out, unsigned short usBlock)
     WriteVolume(out, kuGoalVolumeGuid, kusGoalVolumeClass, kuGoalVolumeVersion, Tolva_Bounding_Box(-8.0f, 8.0f, -3.0f, 1.0f, -2.0f, 2.0f),
                 [](Tolva_Chunk_Stream&) {});
     // Round waypoint (row 3, column 4), short of its neighbours' centres.
-    unsigned int const uCorner = 3 * kuGridColumns + 4, uAhead = 2 * kuGridColumns + 4, uRight = 3 * kuGridColumns + 5;
+    unsigned int const uCorner = kuDangerZoneWaypoint, uAhead = kauDangerZoneNeighbours[0], uRight = kauDangerZoneNeighbours[1];
     float const x = WaypointX(uCorner), z = WaypointZ(uCorner);
     WriteVolume(out, kuDangerZoneGuid, kusDangerZoneClass, kuDangerZoneVersion,
                 Tolva_Bounding_Box(x - 1.5f, x + 2.5f, -3.0f, 1.0f, z - 2.5f, z + 1.5f), [&](Tolva_Chunk_Stream& rxOut) {

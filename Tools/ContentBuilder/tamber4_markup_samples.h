@@ -28,6 +28,8 @@
 //
 // Threads: the builder's main thread.
 
+#include "Tools/ContentBuilder/tamber4_character_samples.h"
+
 class Tolva_Chunk_Stream;
 class Tolva_StaticMessageBlock;
 
@@ -50,7 +52,11 @@ constexpr unsigned int kuVolumeTimelineGuid = 5305u;
 constexpr float kfVolumesOnTime = 3.0f;
 // The goal volume, the danger zone and their timeline.
 constexpr unsigned int kuVolumeEntities = 3;
-// The grid links the zone blocks, as (waypoint, its connection slot).
+// The zone's waypoint and the two it stands between and blocks both ways:
+// the waypoint in front and the one to its right.
+constexpr unsigned int kuDangerZoneWaypoint = 3 * Tamber4_CharacterSamples::kuGridColumns + 4;
+constexpr unsigned int kauDangerZoneNeighbours[2] = {kuDangerZoneWaypoint - Tamber4_CharacterSamples::kuGridColumns,
+                                                     kuDangerZoneWaypoint + 1};
 constexpr unsigned int kuDangerZoneLinks = 4;
 
 void Write(Tolva_Chunk_Stream& out);
