@@ -26,6 +26,7 @@
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
+#include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_sample_level_figures.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
@@ -957,6 +958,41 @@ TEST_F(Tolva_Program_SampleLevelLong, NoCharacterStandsStillOnAWalk)
                                      << ") over the two seconds before its hash line " << u;
         }
     }
+}
+
+// The danger zone switches on 3 s in and blocks its links on its next
+// update; the sixth character, whose column runs through it, is by then on
+// its first walk out (found before), so from 6 s on nobody walks along a
+// blocked link, and the sixth character still comes back to its start,
+// round by the middle column.
+TEST_F(Tolva_Program_SampleLevelLong, WalksGoRoundTheDangerZonesBlockedLinks)
+{
+    namespace C = Tamber4_CharacterSamples;
+    namespace M = Tamber4_MarkupSamples;
+    unsigned int const uSixth = C::kuFirstCharacterGuid + 5;
+    ASSERT_EQ(C::kaxPatrols[5].uStart, M::kuDangerZoneWaypoint);
+    std::map<unsigned int, unsigned int> xLines;
+    bool bBackAtStart = false;
+    for (std::string const& rxLine : s_xLong.axHashLines)
+    {
+        unsigned int uGuid = 0, uType = 0, uID = 0;
+        float fX = 0.0f, fY = 0.0f, fZ = 0.0f;
+        if (std::sscanf(rxLine.c_str(), "World: brain %u at (%f, %f, %f) node %u/%u", &uGuid, &fX, &fY, &fZ, &uType, &uID) != 6 ||
+            !C::IsCharacterGuid(uGuid) || ++xLines[uGuid] < 6)
+            continue;
+        float const fAX = C::WaypointX(M::kuDangerZoneWaypoint), fAZ = C::WaypointZ(M::kuDangerZoneWaypoint);
+        if (uGuid == uSixth && std::hypot(fX - fAX, fZ - fAZ) < C::kfWaypointRadius)
+            bBackAtStart = true;
+        for (unsigned int const uTo : M::kauDangerZoneNeighbours)
+        {
+            float const fBX = C::WaypointX(uTo), fBZ = C::WaypointZ(uTo);
+            if (std::hypot(fX - fAX, fZ - fAZ) < C::kfWaypointRadius || std::hypot(fX - fBX, fZ - fBZ) < C::kfWaypointRadius)
+                continue;
+            EXPECT_GT(DistanceToSegment(fX, fZ, fAX, fAZ, fBX, fBZ), 0.5f)
+                << uGuid << " at " << fX << ", " << fZ << " on the blocked link " << M::kuDangerZoneWaypoint << "-" << uTo;
+        }
+    }
+    EXPECT_TRUE(bBackAtStart);
 }
 
 // Every character is posed on each hashed frame, drawn or not: one that

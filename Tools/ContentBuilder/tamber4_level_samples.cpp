@@ -318,17 +318,24 @@ void WriteCrates(Tolva_Chunk_Stream& out)
 }
 
 // The level's blocks after the kit's: the game object's, the statistics'
-// triggers', then the checkpoint trigger's.
+// triggers', the checkpoint trigger's, the soldier's damage, then the AI
+// volumes' switch-on.
 constexpr unsigned int kuFirstSaveGameBlock = 1 + Tamber4_StatsSamples::kuBlocks;
 constexpr unsigned int kuSoldierDamageBlock = kuFirstSaveGameBlock + Tamber4_SaveGameSamples::kuBlocks;
 constexpr unsigned int kuTeamBlock = kuSoldierDamageBlock + 1;
-constexpr unsigned int kuFirstObjectiveBlock = kuTeamBlock + Tamber4_TeamSamples::kuBlocks;
+constexpr unsigned int kuVolumeBlock = kuTeamBlock + Tamber4_TeamSamples::kuBlocks;
+constexpr unsigned int kuFirstObjectiveBlock = kuVolumeBlock + 1;
 constexpr unsigned int kuLevelBlocks = kuFirstObjectiveBlock + Tamber4_ObjectiveSamples::kuBlocks;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
     if (uIndex >= kuFirstObjectiveBlock)
     {
         Tamber4_ObjectiveSamples::MakeMessageBlock(uIndex - kuFirstObjectiveBlock, rxBlock);
+        return;
+    }
+    if (uIndex == kuVolumeBlock)
+    {
+        Tamber4_MarkupSamples::MakeVolumeBlock(rxBlock);
         return;
     }
     if (uIndex == kuTeamBlock)
@@ -428,6 +435,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_SoldierSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSoldierDamageBlock));
     Tamber4_AIOrganisationSamples::WriteAnchorPoint(out);
     Tamber4_SquadSamples::Write(out);
+    Tamber4_MarkupSamples::WriteVolumes(out, static_cast<unsigned short>(uKitBlocks + kuVolumeBlock));
     Tamber4_StatsSamples::Write(out, uKitBlocks + 1);
     Tamber4_SaveGameSamples::Write(out, uKitBlocks + kuFirstSaveGameBlock);
     Tamber4_FlockSamples::Write(out);

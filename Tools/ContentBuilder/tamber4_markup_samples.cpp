@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
+#include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
@@ -10,6 +11,12 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Attractors.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <algorithm>
@@ -127,7 +134,14 @@ void WriteAttractors(Tolva_Chunk_Stream& out)
 }
 
 // What the check found.
+// The game's volume classes and record versions, as it reads them.
+constexpr unsigned short kusGoalVolumeClass = 0x802C;
+constexpr unsigned short kusDangerZoneClass = 0x8045;
+constexpr unsigned int kuGoalVolumeVersion = 4;
+constexpr unsigned int kuDangerZoneVersion = 1;
+
 unsigned int s_uCoverRecords = 0;
+unsigned int s_uVolumeRecords = 0;
 bool s_bCoverDataRight = true;
 
 bool ReadCoverRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
@@ -135,7 +149,11 @@ bool ReadCoverRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxS
     std::vector<char> acRecord;
     if (!Tamber4_WorldSamples::ReadEntityRecord(rxHeader, rxStream, acRecord))
         return false;
-    if ((rxHeader.m_auExtraWords[1] & 0xFFFFu) != Tolva_ServerNode_Coverpoint::kusClassID)
+    unsigned short const usClass = static_cast<unsigned short>(rxHeader.m_auExtraWords[1] & 0xFFFFu);
+    if ((usClass == kusGoalVolumeClass && rxHeader.m_auExtraWords[0] == kuGoalVolumeGuid) ||
+        (usClass == kusDangerZoneClass && rxHeader.m_auExtraWords[0] == kuDangerZoneGuid))
+        ++s_uVolumeRecords;
+    if (usClass != Tolva_ServerNode_Coverpoint::kusClassID)
         return true;
     ++s_uCoverRecords;
     Tolva_ServerNode_Coverpoint xCover(Tolva_ServerNode_Coverpoint::kusClassID, rxHeader.m_auExtraWords[0]);
@@ -158,7 +176,87 @@ struct FoundLadder final : Tolva_Callback_Impl<FoundLadder, void, Tolva_Attracto
     bool IsNull() const override { return m_puFound == nullptr; }
     unsigned int* m_puFound;
 };
+
+// The connection slot of the link from waypoint uFrom to its neighbour uTo,
+// in the grid's neighbour order (-x, +x, -z, +z; those off the grid left out).
+uint16_t LinkSlot(unsigned int uFrom, unsigned int uTo)
+{
+    using namespace Tamber4_CharacterSamples;
+    unsigned int const uColumn = uFrom % kuGridColumns, uRow = uFrom / kuGridColumns;
+    bool const abExists[4] = {uColumn > 0, uColumn + 1 < kuGridColumns, uRow > 0, uRow + 1 < kuGridRows};
+    unsigned int const auTo[4] = {uFrom - 1, uFrom + 1, uFrom - kuGridColumns, uFrom + kuGridColumns};
+    uint16_t usSlot = 0;
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        if (!abExists[u])
+            continue;
+        if (auTo[u] == uTo)
+            return usSlot;
+        ++usSlot;
+    }
+    return 0xFFFF;
+}
+
+// An "ENTI" placement of a server-only volume: the version word, a switched
+// off server record, position, the volume group, then fnRest's fields.
+template <class Rest>
+void WriteVolume(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned short usClass, unsigned int uVersion, Tolva_Bounding_Box const& xBox,
+                 Rest&& fnRest)
+{
+    out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Entity::kuID), Tolva_Chunk_Entity::kiVersion,
+                         static_cast<int>(Tolva_Chunk_Entity::kuFlagNoClientHalf));
+    out << uGuid << usClass << static_cast<unsigned short>(0);
+    out << uVersion;
+    Tolva_Entity_Server xServer(usClass, uGuid);
+    xServer.SetEntityActive(false);
+    xServer.Tolva_Entity_Server::WriteToChunkStream(out);
+    Tolva_Vector_3 const xCentre = xBox.GetCentre();
+    out << xCentre.x << xCentre.y << xCentre.z;
+    Tolva_VolumeGroup xGroup;
+    xGroup.AddVolume(new Tolva_Volume_Cuboid(xBox, Tolva_Quat()));
+    xGroup.WriteToChunkStream(out);
+    fnRest(out);
+    out.WriteChunk_End();
+}
 } // namespace
+
+void WriteVolumes(Tolva_Chunk_Stream& out, unsigned short usBlock)
+{
+    using namespace Tamber4_CharacterSamples;
+    // Over the pyramid's front, both cover points inside.
+    WriteVolume(out, kuGoalVolumeGuid, kusGoalVolumeClass, kuGoalVolumeVersion, Tolva_Bounding_Box(-8.0f, 8.0f, -3.0f, 1.0f, -2.0f, 2.0f),
+                [](Tolva_Chunk_Stream&) {});
+    // Round waypoint (row 3, column 4), short of its neighbours' centres.
+    unsigned int const uCorner = kuDangerZoneWaypoint, uAhead = kauDangerZoneNeighbours[0], uRight = kauDangerZoneNeighbours[1];
+    float const x = WaypointX(uCorner), z = WaypointZ(uCorner);
+    WriteVolume(out, kuDangerZoneGuid, kusDangerZoneClass, kuDangerZoneVersion,
+                Tolva_Bounding_Box(x - 1.5f, x + 2.5f, -3.0f, 1.0f, z - 2.5f, z + 1.5f), [&](Tolva_Chunk_Stream& rxOut) {
+                    unsigned int const auLinks[kuDangerZoneLinks][2] = {{uCorner, uAhead}, {uAhead, uCorner}, {uCorner, uRight}, {uRight, uCorner}};
+                    rxOut << kuDangerZoneLinks;
+                    for (auto const& auLink : auLinks)
+                        rxOut << static_cast<uint16_t>(auLink[0]) << LinkSlot(auLink[0], auLink[1]);
+                    // Idle, links open.
+                    rxOut << static_cast<int32_t>(0) << static_cast<unsigned char>(0);
+                });
+    Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuVolumeTimelineGuid);
+    Tolva_TimelineTrigger_MessageBlock xEntry;
+    xEntry.uNameHash = Tolva_GetHashID("volumes on");
+    xEntry.fTime = kfVolumesOnTime;
+    xEntry.xBlock.SetIndex(usBlock);
+    xTimeline.SetEntries(1, &xEntry);
+    Tamber4_WorldSamples::WriteServerHalf(out, xTimeline);
+}
+
+void MakeVolumeBlock(Tolva_StaticMessageBlock& rxBlock)
+{
+    for (unsigned int const uGuid : {kuGoalVolumeGuid, kuDangerZoneGuid})
+    {
+        Tolva_StaticMessage xOn;
+        xOn.m_usMessageID = Tolva_Entity::kusMsgActivate;
+        xOn.m_uTargetGuid = uGuid;
+        rxBlock.AddMessage(xOn);
+    }
+}
 
 void Write(Tolva_Chunk_Stream& out)
 {
@@ -185,6 +283,7 @@ int Check()
     Tolva_Chunk_Attractors::RegisterHandlers();
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &ReadCoverRecord);
     s_uCoverRecords = 0;
+    s_uVolumeRecords = 0;
     s_bCoverDataRight = true;
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
     Tolva_Attractor_Compiled const* pxLadder = Tolva_Attractor_System::GetAttractor(Tolva_Attractor_System::GetIndexFromID(kuLadderID));
@@ -196,9 +295,10 @@ int Check()
     unsigned int uFound = 0;
     Tolva_Attractor_System::CollectAttractors(Tolva_Vector_3(8.0f, -1.0f, Tamber4_LevelSamples::kfPyramidZ), Tolva_Vector_3(1.0f, 0.0f, 0.0f),
                                               10.0f, 15.0f, FoundLadder(&uFound));
-    bool const bOk = bLoaded && bLadder && uFound == kuLadderID && s_uCoverRecords == kuCoverPoints && s_bCoverDataRight;
-    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (a tilted ladder, a ledge, %u cover points with emerge test data)",
-                                 bOk ? "has its markup" : "DOES NOT have its markup", s_uCoverRecords);
+    bool const bOk = bLoaded && bLadder && uFound == kuLadderID && s_uCoverRecords == kuCoverPoints && s_bCoverDataRight &&
+                     s_uVolumeRecords == 2;
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (a tilted ladder, a ledge, %u cover points with emerge test data, %u AI volumes)",
+                                 bOk ? "has its markup" : "DOES NOT have its markup", s_uCoverRecords, s_uVolumeRecords);
     Tolva_Attractor_System::Reset();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     return bOk ? 0 : 1;

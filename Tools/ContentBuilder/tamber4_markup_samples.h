@@ -10,12 +10,28 @@
 //           segments per emerge point, the clear ranges the builder finds
 //           from the emerge point to the pyramid's foot and the walls
 //
-// Nothing in the level uses them yet: the characters' trees neither take
-// cover nor climb.
+//   "ENTI"  a goal volume (class 0x802C, guid kuGoalVolumeGuid) over the
+//           pyramid's front holding both cover points, and a danger zone
+//           (class 0x8045, guid kuDangerZoneGuid) round the waypoint at the
+//           fifth column's near end (row 3, column 4) that blocks its links
+//           to the waypoint in front (row 2) and to its right (column 5),
+//           both ways: both switched off, written as the game reads them
+//   "ENTI"  a timeline trigger (class 42, guid kuVolumeTimelineGuid) that
+//           sends the level's block MakeVolumeBlock fills kfVolumesOnTime
+//           seconds in: both volumes switch on; the zone, empty of AI
+//           soldiers, blocks its links on its next update, and the sixth
+//           character's walks from then on go round it by the unused middle
+//           column
+//
+// Nothing in the level uses the cover points yet: the characters' trees
+// neither take cover nor climb.
 //
 // Threads: the builder's main thread.
 
+#include "Tools/ContentBuilder/tamber4_character_samples.h"
+
 class Tolva_Chunk_Stream;
+class Tolva_StaticMessageBlock;
 
 namespace Tamber4_MarkupSamples
 {
@@ -30,7 +46,23 @@ constexpr unsigned int kuLedgeType = 0x06215829u;
 constexpr unsigned int kuCoverSlices = 8;
 constexpr unsigned int kuCoverSegments = 3;
 
+constexpr unsigned int kuGoalVolumeGuid = 5303u;
+constexpr unsigned int kuDangerZoneGuid = 5304u;
+constexpr unsigned int kuVolumeTimelineGuid = 5305u;
+constexpr float kfVolumesOnTime = 3.0f;
+// The goal volume, the danger zone and their timeline.
+constexpr unsigned int kuVolumeEntities = 3;
+// The zone's waypoint and the two it stands between and blocks both ways:
+// the waypoint in front and the one to its right.
+constexpr unsigned int kuDangerZoneWaypoint = 3 * Tamber4_CharacterSamples::kuGridColumns + 4;
+constexpr unsigned int kauDangerZoneNeighbours[2] = {kuDangerZoneWaypoint - Tamber4_CharacterSamples::kuGridColumns,
+                                                     kuDangerZoneWaypoint + 1};
+constexpr unsigned int kuDangerZoneLinks = 4;
+
 void Write(Tolva_Chunk_Stream& out);
+// The volumes and the timeline that sends block usBlock (MakeVolumeBlock's).
+void WriteVolumes(Tolva_Chunk_Stream& out, unsigned short usBlock);
+void MakeVolumeBlock(Tolva_StaticMessageBlock& rxBlock);
 // Reads the ladder and the cover points back from the written level;
 // the number of failures.
 int Check();

@@ -49,8 +49,9 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + Tamber4_
 // timeline that sets its health, the soldiers, their squads, the statistics' triggers, the loadout
 // slots, the local player's player info, the checkpoint trigger, the
 // loadout holder, the container prop, the anchor point, the Axis team, the spawn manager,
-// the relay tower, the spawn controller with its spawn points and the
-// objectives with their markers and timeline.
+// the relay tower, the spawn controller with its spawn points, the
+// objectives with their markers and timeline, and the goal volume and
+// danger zone with their timeline.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_GamesceneMarkupSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
@@ -61,7 +62,8 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_ContainerSamples::kuEntities + Tamber4_AIOrganisationSamples::kuEntities +
                                          Tamber4_SpawnSamples::kuEntities + Tamber4_SpawningSamples::kuEntities +
                                          Tamber4_TeamSamples::kuEntities +
-                                         Tamber4_ObjectiveSamples::kuEntities;
+                                         Tamber4_ObjectiveSamples::kuEntities +
+                                         Tamber4_MarkupSamples::kuVolumeEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

@@ -40,9 +40,9 @@ class Tolva_Blueprint;
 class Tolva_Chunk_Stream;
 class Tolva_ServerEntity_PhysicalObject;
 
-// What the navigation asks of systems that are not built yet: the markup
-// volumes (none: every leaf skipped), the cover points near a waypoint
-// (none) and the goal volumes (none). Tests install their own.
+// What the navigation asks of other systems: the markup volumes and the goal
+// volumes (the game's volume entities), the cover points near a waypoint
+// (none yet). Tests install their own.
 class ZT_Navigation_Neighbours
 {
 public:
@@ -52,15 +52,12 @@ public:
         bool bVisibilityCost = false;
         float fMultiplier = 1.0f;
     };
-    // False when no markup volume entity has the guid or it has no volume group.
-    virtual bool GetMarkupVolume(unsigned int /*uGuid*/, MarkupVolume& /*rxVolume*/) { return false; }
-    virtual bool MarkupVolumeContains(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*rxPosition*/) { return false; }
+    // False when no markup volume entity has the guid or it has no volume
+    // group (by default the game's markup volumes answer).
+    virtual bool GetMarkupVolume(unsigned int uGuid, MarkupVolume& rxVolume);
+    virtual bool MarkupVolumeContains(unsigned int uGuid, Tolva_Vector_3 const& rxPosition);
     // The first ray parameter at which the volume group is met; false when missed.
-    virtual bool MarkupVolumeRayHit(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*rxStart*/, Tolva_Vector_3 const& /*rxDir*/,
-                                    float& /*rfT*/)
-    {
-        return false;
-    }
+    virtual bool MarkupVolumeRayHit(unsigned int uGuid, Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDir, float& rfT);
     // By default the AI system's per-waypoint cover bit.
     virtual bool WaypointHasCover(unsigned int uWaypoint);
     // Calls the cover search with every cover point node of the actor's
@@ -77,8 +74,8 @@ public:
     {
     }
     // False when no goal volume has the guid; else rbInside says whether it
-    // holds the position.
-    virtual bool GoalVolumeContains(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*rxPosition*/, bool& /*rbInside*/) { return false; }
+    // holds the position (by default the game's goal volumes answer).
+    virtual bool GoalVolumeContains(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, bool& rbInside);
 
     static ZT_Navigation_Neighbours& Get();
     // Null puts the neutral neighbours back.

@@ -21,6 +21,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ServerEntity_Objective.h"
+#include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_ConversationVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_DangerZoneVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_MarkupVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -47,11 +51,11 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x8030, "ZT_ENTITYCLASS_KILLZONE", nullptr, nullptr},  // ZT_ServerEntity_KillZone::Create
     {0x8007, "ZT_ENTITYCLASS_LOOKAT", nullptr, nullptr},  // ZT_ServerEntity_LookAt::Create
     {0x801C, "ZT_ENTITYCLASS_SHOOTAT", nullptr, nullptr},  // ZT_ServerEntity_ShootAt::Create
-    {0x801B, "ZT_ENTITYCLASS_MARKUPVOLUME", nullptr, nullptr},  // ZT_ServerEntity_MarkupVolume::Create
-    {0x8044, "ZT_ENTITYCLASS_CONVERSATION_VOLUME", nullptr, nullptr},  // ZT_ServerEntity_ConversationVolume::Create
-    {0x802C, "ZT_ENTITYCLASS_GOALVOLUME", nullptr, nullptr},  // ZT_ServerEntity_GoalVolume::Create
-    {0x8032, "ZT_ENTITYCLASS_ENGAGEMENTVOLUME", nullptr, nullptr},  // ZT_ServerEntity_EngagementVolume::Create
-    {0x8045, "ZT_ENTITYCLASS_DANGERZONE_VOLUME", nullptr, nullptr},  // ZT_ServerEntity_DangerZoneVolume::Create
+    {0x801B, "ZT_ENTITYCLASS_MARKUPVOLUME", &ZT_ServerEntity_MarkupVolume::Create, nullptr},
+    {0x8044, "ZT_ENTITYCLASS_CONVERSATION_VOLUME", &ZT_ServerEntity_ConversationVolume::Create, nullptr},
+    {0x802C, "ZT_ENTITYCLASS_GOALVOLUME", &ZT_ServerEntity_GoalVolume::Create, nullptr},
+    {0x8032, "ZT_ENTITYCLASS_ENGAGEMENTVOLUME", &ZT_ServerEntity_EngagementVolume::Create, nullptr},
+    {0x8045, "ZT_ENTITYCLASS_DANGERZONE_VOLUME", &ZT_ServerEntity_DangerZoneVolume::Create, nullptr},
     {0x8017, "ZT_ENTITYCLASS_TANK", nullptr, nullptr},  // ZT_ServerVehicle_Tank::Create
     {0x8016, "ZT_ENTITYCLASS_TRUCK", nullptr, nullptr},  // ZT_ServerVehicle_Truck::Create
     {0x8028, "ZT_ENTITYCLASS_MOTORBIKE", nullptr, nullptr},  // ZT_ServerVehicle_Motorbike::Create

@@ -237,7 +237,9 @@ public:
 
     // Environment queries of the threaded update. The chest (the position
     // without a chest marker); the markup volume whose visibility cost
-    // applies at a point (false: none); a player's vision target record.
+    // applies at a point (false: none; by default the game's markup volumes:
+    // flag A is the volume's blueprint flag, B its affects-visibility flag);
+    // a player's vision target record.
     virtual Tolva_Vector_3 GetChestPosition(ZT_ServerEntity_Actor const& rxActor);
     struct MarkupVolume
     {
@@ -246,7 +248,7 @@ public:
         bool bFlagB = false;
         float fVisibility = 1.0f;
     };
-    virtual bool FindMarkupVolume(Tolva_Vector_3 const&, MarkupVolume&) { return false; }
+    virtual bool FindMarkupVolume(Tolva_Vector_3 const& rxPoint, MarkupVolume& rxVolume);
     virtual bool FindVisionTarget(unsigned int /*uGuid*/, unsigned int& /*ruScore*/, Tolva_Vector_3& /*rxLastSeen*/) { return false; }
     // Whether the anchor point of that guid holds the position (false:
     // there is no such anchor point; ZT_AnchorPoint_ActorAnswers.cpp).

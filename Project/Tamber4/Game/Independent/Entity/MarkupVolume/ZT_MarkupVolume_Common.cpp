@@ -1,0 +1,146 @@
+#include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_MarkupVolume_Common.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Tolva/Independent/AI/Tolva_AI_NavConnection_Index.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+
+#include <cmath>
+
+namespace ZT_MarkupVolume_Common_Local
+{
+namespace
+{
+ZT_MarkupVolume_Neighbours s_xDefaultNeighbours;
+ZT_MarkupVolume_Neighbours* s_pxNeighbours = &s_xDefaultNeighbours;
+
+// The group's box, false without a group or volumes.
+bool EncompassingBox(Tolva_VolumeGroup const* pxGroup, Tolva_Bounding_Box& rxBox)
+{
+    if (!pxGroup)
+        return false;
+    pxGroup->GetEncompassingAABB(rxBox);
+    return !rxBox.IsEmpty();
+}
+} // namespace
+} // namespace ZT_MarkupVolume_Common_Local
+
+float ZT_MarkupVolume_Shape::GetRadius() const
+{
+    Tolva_Bounding_Box xBox;
+    if (!ZT_MarkupVolume_Common_Local::EncompassingBox(m_pxGroup.get(), xBox))
+        return 0.0f;
+    return 0.5f * xBox.GetSize().Magnitude();
+}
+
+Tolva_Vector_3 ZT_MarkupVolume_Shape::GetCentre() const
+{
+    Tolva_Bounding_Box xBox;
+    if (!ZT_MarkupVolume_Common_Local::EncompassingBox(m_pxGroup.get(), xBox))
+        return Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    return xBox.GetCentre();
+}
+
+void ZT_MarkupVolume_Shape::ReadBlueprintValues(Tolva_Blueprint const* pxBlueprint)
+{
+    if (!pxBlueprint)
+        return;
+    bBlueprintFlag = pxBlueprint->GetParameterAsBool(kuBlueprintFlagParam, false);
+    bAffectsVisibility = pxBlueprint->GetParameterAsBool(kuAffectsVisibilityParam, false);
+    fVisibilityCostScale = pxBlueprint->GetParameterAsFloat(kuVisibilityCostScaleParam, 1.0f);
+}
+
+bool ZT_MarkupVolume_Shape::ReadRecord(Tolva_RecordReader& rxIn, bool bExtraWord)
+{
+    Tolva_Vector_3 xPosition;
+    int32_t iDropped = 0;
+    if (!rxIn.Read(xPosition) || (bExtraWord && !rxIn.Read(iDropped)))
+        return false;
+    if (!std::isfinite(xPosition.x) || !std::isfinite(xPosition.y) || !std::isfinite(xPosition.z))
+        return false;
+    auto pxGroup = std::make_unique<Tolva_VolumeGroup>();
+    if (!pxGroup->ReadFromChunkStream(rxIn))
+        return false;
+    m_xPosition = xPosition;
+    m_pxGroup = std::move(pxGroup);
+    return true;
+}
+
+void ZT_MarkupVolume_Shape::WriteRecord(Tolva_Chunk_Stream& rxOut) const
+{
+    rxOut << m_xPosition.x << m_xPosition.y << m_xPosition.z;
+    if (m_pxGroup)
+        m_pxGroup->WriteToChunkStream(rxOut);
+    else
+        Tolva_VolumeGroup().WriteToChunkStream(rxOut);
+}
+
+void ZT_MarkupVolume_CoverList::Cleanup()
+{
+    if (m_xTable.GetCount() != 0)
+        m_xTable.Clear();
+    m_xGuids.clear();
+    m_xGuids.shrink_to_fit();
+}
+
+void ZT_MarkupVolume_CoverList::Rebuild(ZT_MarkupVolume_Shape const& rxShape)
+{
+    std::vector<ZT_MarkupVolume_Neighbours::Node> xNodes;
+    ZT_MarkupVolume_Neighbours::Get().CollectNodes(ZT_MarkupVolume_Neighbours::NodeKind::CoverPoint, xNodes);
+    for (ZT_MarkupVolume_Neighbours::Node const& rxNode : xNodes)
+    {
+        if (!rxShape.Contains(rxNode.xPosition))
+            continue;
+        auto* const pxCover = static_cast<Tolva_ServerNode_Coverpoint*>(rxNode.pxEntity);
+        if (m_xTable.AddEntity(pxCover))
+            m_xGuids.push_back(pxCover->GetGuid());
+    }
+}
+
+ZT_ServerEntity_ShapeVolume::ZT_ServerEntity_ShapeVolume(unsigned short usClassID, unsigned int uGuid, bool bUpdates)
+    : Tolva_Entity_Server(usClassID, uGuid)
+{
+    SetNeverUpdateClient();
+    if (!bUpdates)
+        SetNeverUpdates(true);
+}
+
+void ZT_ServerEntity_CoverListVolume::PreDestructionShutdown()
+{
+    m_xCoverList.Cleanup();
+    Tolva_Entity_Server::PreDestructionShutdown();
+}
+
+void ZT_MarkupVolume_Neighbours::CollectNodes(NodeKind eKind, std::vector<Node>& rxOut)
+{
+    if (eKind != NodeKind::CoverPoint)
+        return;
+    Tolva_ServerNode_Coverpoint::GetValidCoverpointList().ForEach([&rxOut](Tolva_ServerNode_Coverpoint* pxCover) {
+        rxOut.push_back({pxCover, pxCover->GetPosition()});
+    });
+}
+
+void ZT_MarkupVolume_Neighbours::CollectActors(std::vector<Actor>& rxOut)
+{
+    ZT_ServerEntity_Actor::GetList().ForEach([&rxOut](ZT_ServerEntity_Actor* pxActor) {
+        rxOut.push_back({pxActor->GetGuid(), pxActor->GetPosition(), pxActor->IsPlayer(), pxActor->GetProjectBrain() != nullptr});
+    });
+}
+
+bool ZT_MarkupVolume_Neighbours::MarkConnectionAsBlocked(uint16_t usWaypoint, uint16_t usConnection, bool bBlocked)
+{
+    Tolva_AI_NavConnection_Index xIndex;
+    xIndex.m_usWaypoint = usWaypoint;
+    xIndex.m_usConnection = usConnection;
+    return Tolva_AI_Navigation_System::MarkConnectionAsBlocked(xIndex, bBlocked);
+}
+
+ZT_MarkupVolume_Neighbours& ZT_MarkupVolume_Neighbours::Get() { return *ZT_MarkupVolume_Common_Local::s_pxNeighbours; }
+
+void ZT_MarkupVolume_Neighbours::Install(ZT_MarkupVolume_Neighbours* pxNeighbours)
+{
+    using namespace ZT_MarkupVolume_Common_Local;
+    s_pxNeighbours = pxNeighbours ? pxNeighbours : &s_xDefaultNeighbours;
+}
