@@ -1281,6 +1281,8 @@ void HierarchyChunks();
 void ObjectiveRecords();
 // Tolva_FuzzSeeds_AIMarkup.cpp: AI markup records and payloads.
 void AIMarkupRecords();
+// Tolva_FuzzSeeds_LocationMarkup.cpp: the game's location markup records.
+void LocationMarkupRecords();
 // Tolva_FuzzSeeds_Animation.cpp: body-part records and face records.
 void AnimationRecords();
 // Tolva_FuzzSeeds_Moves.cpp: movement system, move and move data records.
@@ -1382,6 +1384,7 @@ int main(int argc, char** argv)
     HierarchyChunks();
     ObjectiveRecords();
     AIMarkupRecords();
+    LocationMarkupRecords();
     AnimationRecords();
     MoveRecords();
     DifficultyRecords();
