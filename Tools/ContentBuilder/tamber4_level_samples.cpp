@@ -4,6 +4,7 @@
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_frontend_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
+#include "Tools/ContentBuilder/tamber4_location_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
@@ -394,6 +395,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     WriteCrates(out);
     WriteDynamicLights(out);
     Tamber4_MarkupSamples::Write(out);
+    Tamber4_LocationSamples::Write(out);
     Tamber4_FrontEndSamples::WriteItemBlueprints(out);
     Tamber4_FrontEndSamples::WriteSlots(out);
     Tamber4_ItemSamples::WriteHolder(out);
