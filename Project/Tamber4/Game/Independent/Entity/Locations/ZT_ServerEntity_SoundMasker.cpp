@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
@@ -13,7 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -24,13 +25,41 @@ namespace ZT_ServerEntity_SoundMasker_Local
 namespace
 {
 // The maskers in the order they were made (the order the volume search
-// answers in), and the transient masks, oldest first.
+// answers in), and the transient masks, oldest first, under one lock: the
+// masking question takes it once for both walks.
+// A short spin lock: every hold is a walk of at most a few hundred entries
+// with no call that could block, and the masking question takes it once per
+// heard sound, so it is kept as cheap as an uncontended lock gets.
+class SpinLock
+{
+public:
+    void lock()
+    {
+        while (m_bHeld.exchange(true, std::memory_order_acquire))
+            while (m_bHeld.load(std::memory_order_relaxed))
+                Tolva_CpuPause();
+    }
+    void unlock() { m_bHeld.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_bHeld{false};
+};
+
+// What the masking question reads of one masker, packed.
+struct Shape
+{
+    Tolva_Vector_3 xCentre;
+    float fRadiusSqd = 0.0f;
+    unsigned int uFlags = 0;
+    bool bUseVolume = false;
+};
+
 struct Lists
 {
-    std::mutex xOrderLock;
+    SpinLock xLock;
     std::vector<ZT_ServerEntity_SoundMasker*> apxInOrder;
-    std::mutex xTransientLock;
-    std::deque<ZT_ServerEntity_SoundMasker::TransientMask> axTransient;
+    std::vector<Shape> axShapes;  // beside apxInOrder, index for index
+    std::vector<ZT_ServerEntity_SoundMasker::TransientMask> axTransient;
 };
 
 Lists& GetLists()
@@ -75,6 +104,25 @@ bool WithinRadius(Tolva_Vector_3 const& rxCentre, float fRadius, Tolva_Vector_3 
 {
     return (rxPosition - rxCentre).MagnitudeSqd() < fRadius * fRadius;
 }
+
+// The transient walk, under the lists' lock: expired entries met go.
+bool InTransientMask(Lists& rxLists, Tolva_Vector_3 const& rxPosition)
+{
+    float const fNow = Tolva_Timers::GetLocalScaledTime();
+    std::vector<ZT_ServerEntity_SoundMasker::TransientMask>& raxMasks = rxLists.axTransient;
+    for (auto xIt = raxMasks.begin(); xIt != raxMasks.end();)
+    {
+        if (xIt->fExpiry < fNow)
+        {
+            xIt = raxMasks.erase(xIt);
+            continue;
+        }
+        if (WithinRadius(xIt->xCentre, xIt->fRadius, rxPosition))
+            return true;
+        ++xIt;
+    }
+    return false;
+}
 } // namespace
 } // namespace ZT_ServerEntity_SoundMasker_Local
 
@@ -85,17 +133,58 @@ ZT_ServerEntity_SoundMasker::ZT_ServerEntity_SoundMasker(unsigned short usClassI
     SetNeverUpdateClient();
     SetNeverUpdates(false);
     s_xList.AddEntity(this);
-    std::lock_guard<std::mutex> xLock(GetLists().xOrderLock);
-    GetLists().apxInOrder.push_back(this);
+    {
+        std::lock_guard<SpinLock> xLock(GetLists().xLock);
+        GetLists().apxInOrder.push_back(this);
+        GetLists().axShapes.emplace_back();
+    }
+    RefreshShape();
 }
 
 ZT_ServerEntity_SoundMasker::~ZT_ServerEntity_SoundMasker()
 {
     using namespace ZT_ServerEntity_SoundMasker_Local;
     s_xList.InternalErase(GetGuid(), this);
-    std::lock_guard<std::mutex> xLock(GetLists().xOrderLock);
+    std::lock_guard<SpinLock> xLock(GetLists().xLock);
     std::vector<ZT_ServerEntity_SoundMasker*>& rapxOrder = GetLists().apxInOrder;
-    rapxOrder.erase(std::remove(rapxOrder.begin(), rapxOrder.end(), this), rapxOrder.end());
+    auto const xAt = std::find(rapxOrder.begin(), rapxOrder.end(), this);
+    if (xAt == rapxOrder.end())
+        return;
+    GetLists().axShapes.erase(GetLists().axShapes.begin() + (xAt - rapxOrder.begin()));
+    rapxOrder.erase(xAt);
+}
+
+void ZT_ServerEntity_SoundMasker::RefreshShape()
+{
+    using namespace ZT_ServerEntity_SoundMasker_Local;
+    Lists& rxLists = GetLists();
+    std::lock_guard<SpinLock> xLock(rxLists.xLock);
+    auto const xAt = std::find(rxLists.apxInOrder.begin(), rxLists.apxInOrder.end(), this);
+    if (xAt == rxLists.apxInOrder.end())
+        return;
+    Shape& rxShape = rxLists.axShapes[static_cast<size_t>(xAt - rxLists.apxInOrder.begin())];
+    rxShape.xCentre = GetPosition();
+    rxShape.fRadiusSqd = m_fRadius * m_fRadius;
+    rxShape.uFlags = m_uMaskFlags;
+    rxShape.bUseVolume = m_bUseVolume;
+}
+
+void ZT_ServerEntity_SoundMasker::SetPosition(Tolva_Vector_3 const& rxPosition)
+{
+    Tolva_ServerEntity_Node::SetPosition(rxPosition);
+    RefreshShape();
+}
+
+void ZT_ServerEntity_SoundMasker::SetUseVolume(bool bUse)
+{
+    m_bUseVolume = bUse;
+    RefreshShape();
+}
+
+void ZT_ServerEntity_SoundMasker::SetMaskFlags(unsigned int uFlags)
+{
+    m_uMaskFlags = uFlags;
+    RefreshShape();
 }
 
 Tolva_Entity_Server* ZT_ServerEntity_SoundMasker::Create(unsigned int uGuid) { return new ZT_ServerEntity_SoundMasker(kusClassID, uGuid); }
@@ -109,10 +198,17 @@ void ZT_ServerEntity_SoundMasker::SetRadius(float fRadius)
 {
     if (std::isfinite(fRadius))
         m_fRadius = fRadius;
+    RefreshShape();
 }
 
 bool ZT_ServerEntity_SoundMasker::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
+    // The node's part may move the masker even when the rest is refused.
+    struct Refresh
+    {
+        ZT_ServerEntity_SoundMasker* pxMasker;
+        ~Refresh() { pxMasker->RefreshShape(); }
+    } const xRefresh{this};
     if (!Tolva_ServerEntity_Node::ReadFromChunkStream(rxStream))
         return false;
     Tolva_RecordReader xIn(rxStream);
@@ -165,11 +261,16 @@ void ZT_ServerEntity_SoundMasker::Update()
 {
     Tolva_ServerEntity_Node::Update();
     if (!IsEntityActive() || m_uAttachGuid == kuNoGuid)
+    {
+        RefreshShape();
         return;
+    }
     if (Tolva_ServerEntity_PhysicalObject const* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(m_uAttachGuid, true))
         SetPosition(pxObject->GetPosition());
     else if (Tolva_ServerEntity_Container const* pxContainer = Tolva_ServerEntity_Container::s_xList.FindEntity(m_uAttachGuid, true))
         SetPosition(pxContainer->GetPosition());
+    else
+        RefreshShape();
 }
 
 bool ZT_ServerEntity_SoundMasker::Contains(Tolva_Vector_3 const& rxPosition) const
@@ -199,18 +300,25 @@ bool ZT_ServerEntity_SoundMasker::ShouldMaskSoundType(Tolva_Vector_3 const& rxPo
 {
     using namespace ZT_ServerEntity_SoundMasker_Local;
     unsigned int const uTypeFlags = MaskFlagsFor(uType);
+    Lists& rxLists = GetLists();
+    std::lock_guard<SpinLock> xLock(rxLists.xLock);
     if (uTypeFlags != 0)
-        for (Tolva_EntityHashTable_ConstIt<ZT_ServerEntity_SoundMasker> xIt(s_xList, true); xIt.GetCurrent(); xIt.Next())
+    {
+        size_t const uCount = rxLists.axShapes.size();
+        for (size_t u = 0; u < uCount; ++u)
         {
-            ZT_ServerEntity_SoundMasker const& rxMasker = *xIt.GetCurrent();
-            if (!(rxMasker.m_uMaskFlags & uTypeFlags) || !rxMasker.IsEntityActive())
+            Shape const& rxShape = rxLists.axShapes[u];
+            if (!(rxShape.uFlags & uTypeFlags))
                 continue;
+            ZT_ServerEntity_SoundMasker const& rxMasker = *rxLists.apxInOrder[u];
             // A volume masker also masks within its radius.
-            if ((rxMasker.m_bUseVolume && rxMasker.m_pxVolumeGroup->Contains(rxPosition)) ||
-                WithinRadius(rxMasker.GetPosition(), rxMasker.m_fRadius, rxPosition))
+            bool const bHolds = (rxPosition - rxShape.xCentre).MagnitudeSqd() < rxShape.fRadiusSqd ||
+                                (rxShape.bUseVolume && rxMasker.m_pxVolumeGroup->Contains(rxPosition));
+            if (bHolds && !rxMasker.IsDestroyed() && rxMasker.IsEntityActive())
                 return true;
         }
-    return IsTransientMaskable(uType) && IsPositionInTransientMask(rxPosition);
+    }
+    return IsTransientMaskable(uType) && InTransientMask(rxLists, rxPosition);
 }
 
 ZT_ServerEntity_SoundMasker* ZT_ServerEntity_SoundMasker::GetVolumeThatContainsPosition(Tolva_Vector_3 const& rxPosition, unsigned int uGuid)
@@ -219,7 +327,7 @@ ZT_ServerEntity_SoundMasker* ZT_ServerEntity_SoundMasker::GetVolumeThatContainsP
     ZT_ServerEntity_SoundMasker* const pxNamed = Find(uGuid);
     if (pxNamed && pxNamed->IsEntityActive() && pxNamed->Contains(rxPosition))
         return pxNamed;
-    std::lock_guard<std::mutex> xLock(GetLists().xOrderLock);
+    std::lock_guard<SpinLock> xLock(GetLists().xLock);
     for (ZT_ServerEntity_SoundMasker* pxMasker : GetLists().apxInOrder)
         if (!pxMasker->IsDestroyed() && pxMasker->IsEntityActive() && pxMasker->Contains(rxPosition))
             return pxMasker;
@@ -238,10 +346,10 @@ void ZT_ServerEntity_SoundMasker::AddTransientMask(Tolva_Vector_3 const& rxPosit
     if (!(fDuration > 0.0f) || !std::isfinite(fDuration) || !std::isfinite(fRadius) || !Tolva_IsFinite(rxPosition))
         return;
     Lists& rxLists = GetLists();
-    std::lock_guard<std::mutex> xLock(rxLists.xTransientLock);
+    std::lock_guard<SpinLock> xLock(rxLists.xLock);
     // Every loud sound adds one: the oldest give way so the list stays small.
     if (rxLists.axTransient.size() >= kuMaxTransientMasks)
-        rxLists.axTransient.pop_front();
+        rxLists.axTransient.erase(rxLists.axTransient.begin());
     rxLists.axTransient.push_back({rxPosition, fRadius, Tolva_Timers::GetLocalScaledTime() + fDuration});
 }
 
@@ -249,34 +357,21 @@ bool ZT_ServerEntity_SoundMasker::IsPositionInTransientMask(Tolva_Vector_3 const
 {
     using namespace ZT_ServerEntity_SoundMasker_Local;
     Lists& rxLists = GetLists();
-    float const fNow = Tolva_Timers::GetLocalScaledTime();
-    std::lock_guard<std::mutex> xLock(rxLists.xTransientLock);
-    std::deque<TransientMask>& raxMasks = rxLists.axTransient;
-    for (auto xIt = raxMasks.begin(); xIt != raxMasks.end();)
-    {
-        if (xIt->fExpiry < fNow)
-        {
-            xIt = raxMasks.erase(xIt);
-            continue;
-        }
-        if (WithinRadius(xIt->xCentre, xIt->fRadius, rxPosition))
-            return true;
-        ++xIt;
-    }
-    return false;
+    std::lock_guard<SpinLock> xLock(rxLists.xLock);
+    return InTransientMask(rxLists, rxPosition);
 }
 
 unsigned int ZT_ServerEntity_SoundMasker::GetNumTransientMasks()
 {
     using namespace ZT_ServerEntity_SoundMasker_Local;
-    std::lock_guard<std::mutex> xLock(GetLists().xTransientLock);
+    std::lock_guard<SpinLock> xLock(GetLists().xLock);
     return static_cast<unsigned int>(GetLists().axTransient.size());
 }
 
 void ZT_ServerEntity_SoundMasker::ClearTransientMasks()
 {
     using namespace ZT_ServerEntity_SoundMasker_Local;
-    std::lock_guard<std::mutex> xLock(GetLists().xTransientLock);
+    std::lock_guard<SpinLock> xLock(GetLists().xLock);
     GetLists().axTransient.clear();
 }
 

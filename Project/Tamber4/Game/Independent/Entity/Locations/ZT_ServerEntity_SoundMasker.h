@@ -21,6 +21,10 @@
 // Another version, a record cut short or a radius that is not finite is
 // refused with a console line and leaves the masker as it was.
 //
+// The masking question walks a packed table of the maskers' centres, radii
+// and flags (refreshed by every setter, the record and each update), not
+// the entities themselves.
+//
 // Threads: the maskers are made, changed and updated on the main thread;
 // ShouldMaskSoundType, Contains and the transient masks may be asked from
 // AI workers.
@@ -30,7 +34,7 @@
 
 class Tolva_VolumeGroup;
 
-class ZT_ServerEntity_SoundMasker : public Tolva_ServerEntity_Node
+class ZT_ServerEntity_SoundMasker final : public Tolva_ServerEntity_Node
 {
 public:
     static constexpr unsigned short kusClassID = 0x8014;
@@ -63,12 +67,14 @@ public:
     bool Contains(Tolva_Vector_3 const& rxPosition) const override;
 
     Tolva_VolumeGroup& GetVolumeGroup() { return *m_pxVolumeGroup; }
-    void SetUseVolume(bool bUse) { m_bUseVolume = bUse; }
+    void SetUseVolume(bool bUse);
     void SetRadius(float fRadius);
+    // The node's position, kept in the maskers' packed table as well.
+    void SetPosition(Tolva_Vector_3 const& rxPosition);
     float GetRadius() const { return m_fRadius; }
     void SetAttachGuid(unsigned int uGuid) { m_uAttachGuid = uGuid; }
     unsigned int GetMaskFlags() const { return m_uMaskFlags; }
-    void SetMaskFlags(unsigned int uFlags) { m_uMaskFlags = uFlags; }
+    void SetMaskFlags(unsigned int uFlags);
 
     // The flag bits that mask the sound type (bit 0 for every type but
     // 0x1000D, plus the type's own bit when it has one).
@@ -95,6 +101,10 @@ public:
 
 private:
     static Tolva_EntityHashTable<ZT_ServerEntity_SoundMasker> s_xList;
+
+    // Copies what the masking question reads (position, radius, flags, the
+    // volume switch) into the packed table it walks.
+    void RefreshShape();
 
     std::unique_ptr<Tolva_VolumeGroup> m_pxVolumeGroup;
     int m_iVolumeCount = 0;
