@@ -10,6 +10,24 @@ Tolva_EntityHashTable<ZT_ServerEntity_ViewPoint> ZT_ServerEntity_ViewPoint::s_xL
 Tolva_EntityHashTable<ZT_ServerEntity_LookAt> ZT_ServerEntity_LookAt::s_xList(16);
 Tolva_EntityHashTable<ZT_ServerEntity_ShootAt> ZT_ServerEntity_ShootAt::s_xList(16);
 
+namespace ZT_ServerEntity_ViewPoint_Local
+{
+namespace
+{
+// The version word that opens a marker's record; false (a console line)
+// when the record is cut short before it.
+template <class T>
+bool ReadVersion(Tolva_Chunk_Stream& rxStream, char const* szKind, unsigned int uGuid, T& rxVersion)
+{
+    Tolva_RecordReader xIn(rxStream);
+    if (xIn.Read(rxVersion))
+        return true;
+    Tolva_CommandConsole::Printf("%s %u record: cut short before its version", szKind, uGuid);
+    return false;
+}
+} // namespace
+} // namespace ZT_ServerEntity_ViewPoint_Local
+
 // ---------------------------------------------------------------- view points
 
 ZT_ServerEntity_ViewPoint::ZT_ServerEntity_ViewPoint(unsigned short usClassID, unsigned int uGuid)
@@ -68,14 +86,8 @@ bool ZT_ServerEntity_ViewPoint::ReadViewFields(Tolva_Chunk_Stream& rxStream, int
 bool ZT_ServerEntity_ViewPoint::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     int iVersion = -1;
-    {
-        Tolva_RecordReader xIn(rxStream);
-        if (!xIn.Read(iVersion))
-        {
-            Tolva_CommandConsole::Printf("View point %u record: cut short before its version", GetGuid());
-            return false;
-        }
-    }
+    if (!ZT_ServerEntity_ViewPoint_Local::ReadVersion(rxStream, "View point", GetGuid(), iVersion))
+        return false;
     if (!Tolva_Entity_Server::ReadFromChunkStream(rxStream))
         return false;
     ViewFields xFields;
@@ -118,14 +130,8 @@ bool ZT_ServerEntity_LookAt::IsBaseOrDerivativeOf(unsigned short usClassID) cons
 bool ZT_ServerEntity_LookAt::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
-    {
-        Tolva_RecordReader xIn(rxStream);
-        if (!xIn.Read(uVersion))
-        {
-            Tolva_CommandConsole::Printf("Look-at marker %u record: cut short before its version", GetGuid());
-            return false;
-        }
-    }
+    if (!ZT_ServerEntity_ViewPoint_Local::ReadVersion(rxStream, "Look-at marker", GetGuid(), uVersion))
+        return false;
     if (uVersion != kuRecordVersion)
     {
         Tolva_CommandConsole::Printf("Look-at marker %u record: version %u not known; refused", GetGuid(), uVersion);
@@ -167,14 +173,8 @@ void ZT_ServerEntity_ShootAt::Set(bool bIgnored, bool bRedirect, unsigned int uR
 bool ZT_ServerEntity_ShootAt::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
-    {
-        Tolva_RecordReader xIn(rxStream);
-        if (!xIn.Read(uVersion))
-        {
-            Tolva_CommandConsole::Printf("Shoot-at marker %u record: cut short before its version", GetGuid());
-            return false;
-        }
-    }
+    if (!ZT_ServerEntity_ViewPoint_Local::ReadVersion(rxStream, "Shoot-at marker", GetGuid(), uVersion))
+        return false;
     if (!Tolva_ServerEntity_Node::ReadFromChunkStream(rxStream))
         return false;
     Tolva_RecordReader xIn(rxStream);
