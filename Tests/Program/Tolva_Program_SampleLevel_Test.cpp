@@ -382,8 +382,9 @@ TEST_F(Tolva_Program_SampleLevel, TheItemStoresBuildFromTheStartUpArchive)
 // nodes, one hit), every other second fires nothing.
 // After the load the level's location nodes (the gamescene nodes and the
 // game's gamescene markup, both kinds of cover point, the sniper point, the
-// anchor point and the spawn points) are in the trees, and the sniper
-// point's field of view, trimmed by the left wall, is one sweep.
+// anchor point, the spawn points, the room, its portal and the sound
+// masker) are in the trees, and the sniper point's field of view, trimmed
+// by the left wall, is one sweep.
 TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
 {
     namespace G = Tamber4_GameMarkupSamples;
@@ -391,7 +392,8 @@ TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
     std::string const szExpected = "AI markup: " + std::to_string(Tamber4_GamesceneSamples::kuNodes + uCovers + 1 +
                                                                   Tamber4_GamesceneMarkupSamples::kuEntities +
                                                                   Tamber4_AIOrganisationSamples::kuAnchorPoints +
-                                                                  Tamber4_SpawningSamples::kuSpawnPoints) +
+                                                                  Tamber4_SpawningSamples::kuSpawnPoints +
+                                                                  Tamber4_LocationSamples::kuNodes) +
                                    " nodes, " +
                                    std::to_string(uCovers) + " cover points, 1 sniper points with 1 sweeps";
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})

@@ -7,6 +7,7 @@
 #include "Tools/ContentBuilder/tamber4_frontend_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_markup_samples.h"
+#include "Tools/ContentBuilder/tamber4_location_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_game_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
@@ -424,6 +425,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_MarkupSamples::Write(out);
     Tamber4_GameMarkupSamples::Write(out);
     Tamber4_GamesceneMarkupSamples::Write(out);
+    Tamber4_LocationSamples::Write(out);
     Tamber4_FrontEndSamples::WriteItemBlueprints(out);
     Tamber4_FrontEndSamples::WriteSlots(out);
     Tamber4_ItemSamples::WriteHolder(out);

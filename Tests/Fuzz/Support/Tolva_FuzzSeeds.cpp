@@ -1287,6 +1287,8 @@ void GameMarkupNodeRecords();
 void GamesceneMarkupRecords();
 // Tolva_FuzzSeeds_Spawning.cpp: the game's spawning records and payloads.
 void SpawningRecords();
+// Tolva_FuzzSeeds_LocationMarkup.cpp: the game's location markup records.
+void LocationMarkupRecords();
 // Tolva_FuzzSeeds_Animation.cpp: body-part records and face records.
 void AnimationRecords();
 // Tolva_FuzzSeeds_Moves.cpp: movement system, move and move data records.
@@ -1395,6 +1397,7 @@ int main(int argc, char** argv)
     GameMarkupNodeRecords();
     GamesceneMarkupRecords();
     SpawningRecords();
+    LocationMarkupRecords();
     AnimationRecords();
     MoveRecords();
     DifficultyRecords();

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SoundMasker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -52,6 +53,16 @@ void Kovo_Project_Neighbours::RegisterSound(unsigned int uType, Tolva_Vector_3 c
                                             float fRadius, float fStrength)
 {
     Kovo_Project_System::RegisterSound_Internal(uSourceGuid, rxPosition, uType, fRadius, fStrength, false);
+}
+
+void Kovo_Project_Neighbours::AddTransientSoundMask(Tolva_Vector_3 const& rxPosition)
+{
+    ZT_ServerEntity_SoundMasker::AddTransientMask(rxPosition);
+}
+
+bool Kovo_Project_Neighbours::ShouldMaskSoundType(Tolva_Vector_3 const& rxPosition, unsigned int uType)
+{
+    return ZT_ServerEntity_SoundMasker::ShouldMaskSoundType(rxPosition, uType);
 }
 
 bool Kovo_Project_Neighbours::FindSoundSource(unsigned int uGuid, unsigned short& rusClassID, Tolva_Vector_3& rxPosition)

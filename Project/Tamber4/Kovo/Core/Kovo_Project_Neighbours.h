@@ -108,8 +108,8 @@ public:
     // physical object); a projectile's owner (issue 148), a turret's user
     // with its class (147), a container's owner (150) and a physical
     // object's owner (none: 999 leaves the attribution as it is); the
-    // HUD's noise pulse (162); the sound masker's transient masks and mask
-    // volumes (147: nothing masked); a visual-event test of the vision
+    // HUD's noise pulse (162); the sound maskers' transient masks and mask
+    // volumes (the built maskers by default); a visual-event test of the vision
     // knowledge (kinds 3-6: by default ZT_Knowledge_Vision's).
     virtual bool FindSoundSource(unsigned int uGuid, unsigned short& rusClassID, Tolva_Vector_3& rxPosition);
     virtual unsigned int GetProjectileOwner(unsigned int) { return 999; }
@@ -117,8 +117,9 @@ public:
     virtual unsigned int GetContainerOwner(unsigned int) { return 999; }
     virtual unsigned int GetPhysicalObjectOwner(unsigned int) { return 999; }
     virtual void PulseCurrentNoise() {}
-    virtual void AddTransientSoundMask(Tolva_Vector_3 const&) {}
-    virtual bool ShouldMaskSoundType(Tolva_Vector_3 const&, unsigned int /*uType*/) { return false; }
+    // By default the sound maskers' (ZT_ServerEntity_SoundMasker).
+    virtual void AddTransientSoundMask(Tolva_Vector_3 const& rxPosition);
+    virtual bool ShouldMaskSoundType(Tolva_Vector_3 const& rxPosition, unsigned int uType);
     virtual void RegisterVisualEventTest(unsigned int uEventGuid, unsigned int uInstigatorGuid, Tolva_Vector_3 const& rxPosition,
                                          unsigned int uKind);
 

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
 #include "Project/Tamber4/Game/Independent/ChunkSystem/ZT_ChunkLoading_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SoundMasker.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIContainerReaction_Registry.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 
@@ -637,6 +638,8 @@ void Kovo_Project_System::ResetThis()
     ZT_Knowledge_Vision::ClearVisualEventTests();
     rxNeighbours.OnEvent(Neighbours::HEARING_RESET);
     ZT_Knowledge_Hearing::Get().Reset();
+    // Transient sound masks belong to the level that made them.
+    ZT_ServerEntity_SoundMasker::ClearTransientMasks();
     rxNeighbours.OnEvent(Neighbours::INVESTIGATIONS_RESET);
     // The level's reactions go with the level.
     GetReactionRegistry().Reset();

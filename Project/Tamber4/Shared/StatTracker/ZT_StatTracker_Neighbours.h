@@ -198,8 +198,9 @@ public:
     virtual AttackerFacts GetAttacker(unsigned int /*uActorGuid*/) const { return {}; }
     // The attacker's player info now: detection level and whether seen.
     virtual AttackerFacts GetPlayerInfo(unsigned int /*uPlayerInfo*/) const { return {}; }
-    // A sound masker volume holds the point, or it lies in a transient mask.
-    virtual bool IsSoundMasked(float const (& /*afPosition*/)[3]) const { return false; }
+    // A sound masker holds the point, or it lies in a transient mask (by
+    // default the built maskers').
+    virtual bool IsSoundMasked(float const (&afPosition)[3]) const;
     // An item type's inventory slot value (the item type store's); -1 for
     // an item without a type.
     virtual int GetItemInventorySlot(unsigned int uItemHash) const;

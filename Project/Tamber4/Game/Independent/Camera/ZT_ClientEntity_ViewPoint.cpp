@@ -1,8 +1,12 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_ClientEntity_ViewPoint.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_ViewPoint.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 std::vector<ZT_ClientEntity_ViewPoint*>& ZT_ClientEntity_ViewPoint::List()
 {
@@ -23,6 +27,35 @@ ZT_ClientEntity_ViewPoint::~ZT_ClientEntity_ViewPoint()
     std::vector<ZT_ClientEntity_ViewPoint*>& rxList = List();
     rxList.erase(std::remove(rxList.begin(), rxList.end(), this), rxList.end());
     ZT_Camera_Handler::RemoveFromTargetList(m_uGuid);
+}
+
+ZT_ClientEntity_ViewPoint* ZT_ClientEntity_ViewPoint::CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
+{
+    auto pxViewPoint = std::make_unique<ZT_ClientEntity_ViewPoint>(uGuid, Tolva_Vector_3(), Tolva_Matrix_3x3());
+    int iVersion = -1;
+    {
+        Tolva_RecordReader xIn(rxStream);
+        if (!xIn.Read(iVersion))
+        {
+            Tolva_CommandConsole::Printf("View point %u record: cut short before its version", uGuid);
+            return nullptr;
+        }
+    }
+    Tolva_Entity_Server::SkippedServerData xSkipped;
+    if (!Tolva_Entity_Server::SkipDataInChunkStream(rxStream, &xSkipped))
+        return nullptr;
+    pxViewPoint->m_auServerWords[0] = xSkipped.uBlueprintHash;
+    pxViewPoint->m_auServerWords[1] = xSkipped.uBlueprintTypeHash;
+    ZT_ServerEntity_ViewPoint::ViewFields xFields;
+    if (!ZT_ServerEntity_ViewPoint::ReadViewFields(rxStream, iVersion, uGuid, xFields))
+        return nullptr;
+    pxViewPoint->m_xPosition = xFields.xPosition;
+    pxViewPoint->m_xOrientation = xFields.xOrientation;
+    pxViewPoint->m_bViewFlag = xFields.bViewFlag;
+    pxViewPoint->m_bNotSpectatorTarget = xFields.bNotSpectatorTarget;
+    if (xFields.bNotSpectatorTarget)
+        ZT_Camera_Handler::RemoveFromTargetList(uGuid);
+    return pxViewPoint.release();
 }
 
 ZT_ClientEntity_ViewPoint* ZT_ClientEntity_ViewPoint::Find(unsigned int uGuid)

@@ -25,6 +25,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_DangerZoneVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_MarkupVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SoundMasker.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_ViewPoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_RoomMarkup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -49,8 +52,8 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x803B, "ZT_ENTITYCLASS_SPAWNPOINTCONTAINER", &ZT_ServerEntity_SpawnPointContainer::Create, nullptr},
     {0x8023, "ZT_ENTITYCLASS_CONTROLLEDZONE", nullptr, nullptr},  // ZT_ServerEntity_ControlledZone::Create
     {0x8030, "ZT_ENTITYCLASS_KILLZONE", nullptr, nullptr},  // ZT_ServerEntity_KillZone::Create
-    {0x8007, "ZT_ENTITYCLASS_LOOKAT", nullptr, nullptr},  // ZT_ServerEntity_LookAt::Create
-    {0x801C, "ZT_ENTITYCLASS_SHOOTAT", nullptr, nullptr},  // ZT_ServerEntity_ShootAt::Create
+    {0x8007, "ZT_ENTITYCLASS_LOOKAT", &ZT_ServerEntity_LookAt::Create, nullptr},
+    {0x801C, "ZT_ENTITYCLASS_SHOOTAT", &ZT_ServerEntity_ShootAt::Create, nullptr},
     {0x801B, "ZT_ENTITYCLASS_MARKUPVOLUME", &ZT_ServerEntity_MarkupVolume::Create, nullptr},
     {0x8044, "ZT_ENTITYCLASS_CONVERSATION_VOLUME", &ZT_ServerEntity_ConversationVolume::Create, nullptr},
     {0x802C, "ZT_ENTITYCLASS_GOALVOLUME", &ZT_ServerEntity_GoalVolume::Create, nullptr},
@@ -66,7 +69,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x8042, "ZT_ENTITYCLASS_ANTIGRAV", nullptr, nullptr},  // ZT_ServerVehicle_AntiGrav::Create
     {0x8043, "ZT_ENTITYCLASS_GUN_EMPLACEMENT", nullptr, nullptr},  // ZT_ServerVehicle_GunEmplacement::Create
     {0x8001, "ZT_ENTITYCLASS_ACTOR", &ZT_ServerEntity_Actor::Create, &ZT_Message_Actor_ClientUpdate::RegisterFields},
-    {0x8014, "ZT_ENTITYCLASS_SOUNDMASKER", nullptr, nullptr},  // ZT_ServerEntity_SoundMasker::Create
+    {0x8014, "ZT_ENTITYCLASS_SOUNDMASKER", &ZT_ServerEntity_SoundMasker::Create, nullptr},
     {0x800E, "ZT_ENTITYCLASS_ANCHORPOINT", &ZT_ServerEntity_AnchorPoint::Create, nullptr},
     {0x800F, "ZT_ENTITYCLASS_TACTICALNODE", &ZT_ServerEntity_TacticalNode::Create, nullptr},
     {0x8010, "ZT_ENTITYCLASS_SQUAD", &ZT_ServerEntity_Squad::Create, nullptr},
@@ -90,7 +93,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x0051, "ZT_ENTITYCLASS_GS2SPLINE", &ZT_ServerNode_GS2Spline::CreateTamberEntity, nullptr},
     {0x8009, "ZT_ENTITYCLASS_SNIPERPOINT", &ZT_ServerNode_SniperPoint::Create, nullptr},
     {0x005C, "TolvaEntityClass_PickupObject", nullptr, nullptr},  // ZT_ServerEntity_Pickup::Create
-    {0x800C, "ZT_ENTITYCLASS_VIEWPOINT", nullptr, nullptr},  // ZT_ServerEntity_ViewPoint::Create
+    {0x800C, "ZT_ENTITYCLASS_VIEWPOINT", &ZT_ServerEntity_ViewPoint::Create, nullptr},
     {0x8012, "ZT_ENTITYCLASS_AFFECTOR_WIND", nullptr, nullptr},  // ZT_ServerEntity_Affector_Wind::Create
     {0x8031, "ZT_ENTITYCLASS_AMMOCRATE", nullptr, nullptr},  // ZT_ServerEntity_AmmoCrate::Create
     {0x8018, "ZT_ENTITYCLASS_TURRET", nullptr, nullptr},  // ZT_ServerEntity_Turret::Create
@@ -107,11 +110,11 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
      nullptr},
     {0x803E, "ZT_ENTITYCLASS_OBJECTIVE", static_cast<Tolva_Entity_Server* (*)(unsigned int)>(&ZT_ServerEntity_Objective::Create),
      &ZT_Message_Objective_ClientUpdate::RegisterFields},
-    {0x8024, "ZT_ENTITYCLASS_PORTALNODE", nullptr, nullptr},  // ZT_ServerNode_PortalNode::Create
+    {0x8024, "ZT_ENTITYCLASS_PORTALNODE", &ZT_ServerNode_PortalNode::Create, nullptr},
     {0x802E, "ZT_ENTITYCLASS_VEHICLESPAWNCONTROLLER", &ZT_ServerNode_VehicleSpawnController::Create, nullptr},
     {0x0033, "TolvaEntityClass_CameraVolume", nullptr, nullptr},  // ZT_ServerEntity_CameraVolume::Create
     {0x800A, "ZT_ENTITYCLASS_PLAYERINFO", &ZT_ServerEntity_PlayerInfo::Create, &ZT_Message_PlayerInfo_ClientUpdate::RegisterFields},
-    {0x802D, "ZT_ServerNode_RoomMarkup", nullptr, nullptr},  // ZT_ServerNode_RoomMarkup::Create
+    {0x802D, "ZT_ServerNode_RoomMarkup", &ZT_ServerNode_RoomMarkup::Create, nullptr},
     {0x8033, "ZT_ENTITYCLASS_LOADOUTITEMSLOT", &ZT_ServerEntity_LoadoutItemSlot::Create, nullptr},
     {0x8034, "ZT_ENTITYCLASS_LOADOUTRIFLESLOT", &ZT_ServerEntity_LoadoutRifleSlot::Create, nullptr},
     {0x8038, "ZT_ENTITYCLASS_SNUFFBOXSPAWNER", nullptr, nullptr},  // ZT_ServerEntity_SnuffBoxSpawner::Create

@@ -7,7 +7,6 @@
 //
 //   ragdoll motion, animation velocity         issue 124
 //   dropping items from the inventory          issue 125
-//   sound-masking volumes                      issue 147
 //   player infos waiting to spawn, spawn
 //   requests                                   issue 187
 //   focus watchers                             issue 163
@@ -75,10 +74,11 @@ public:
     virtual void DropCurrentItem(ZT_ServerEntity_Actor&, Tolva_Vector_3 const&, float) {}
     virtual void DropSlot(ZT_ServerEntity_Actor&, unsigned int, Tolva_Vector_3 const&, float) {}
 
-    // The enabled, active sound-masking volume holding the position (the
-    // search starts from the actor's current one); false when none.
-    virtual bool FindSoundMaskVolume(Tolva_Vector_3 const&, unsigned int /*uStartGuid*/, unsigned int& /*ruGuid*/) { return false; }
-    virtual bool IsInTransientSoundMask(Tolva_Vector_3 const&) { return false; }
+    // The active sound masker holding the position (the search starts from
+    // the actor's current one) when it masks every sound; false when none.
+    // By default the built maskers (ZT_ServerEntity_SoundMasker).
+    virtual bool FindSoundMaskVolume(Tolva_Vector_3 const& rxPosition, unsigned int uStartGuid, unsigned int& ruGuid);
+    virtual bool IsInTransientSoundMask(Tolva_Vector_3 const& rxPosition);
     // Whether the local player's focus handler watches the actor.
     virtual bool HasFocusWatchers(ZT_ServerEntity_Actor const&) { return false; }
     // For an actor a player handed to AI: the game is a multiplayer or
