@@ -14,6 +14,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/Turret/ZT_ClientEntity_Turret.h"
+#include "Project/Tamber4/Game/Independent/Entity/Turret/ZT_ServerEntity_Turret.h"
 
 namespace ZT_EntityClasses
 {
@@ -72,7 +74,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x800C, "ZT_ENTITYCLASS_VIEWPOINT", nullptr, nullptr},  // ZT_ServerEntity_ViewPoint::Create
     {0x8012, "ZT_ENTITYCLASS_AFFECTOR_WIND", nullptr, nullptr},  // ZT_ServerEntity_Affector_Wind::Create
     {0x8031, "ZT_ENTITYCLASS_AMMOCRATE", nullptr, nullptr},  // ZT_ServerEntity_AmmoCrate::Create
-    {0x8018, "ZT_ENTITYCLASS_TURRET", nullptr, nullptr},  // ZT_ServerEntity_Turret::Create
+    {0x8018, "ZT_ENTITYCLASS_TURRET", &ZT_ServerEntity_Turret::Create, nullptr},
     {0x8029, "ZT_ENTITYCLASS_SEARCHLIGHT", nullptr, nullptr},  // ZT_ServerEntity_SearchLight::Create
     {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", &ZT_ServerProjectile_GenericProjectile::CreateForLoad,
      &ZT_Message_GenericProjectileClientUpdate::RegisterFields},
@@ -126,7 +128,7 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x802F, "ZT_ENTITYCLASS_OVERWATCHMARKER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_OverwatchMarker
     {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", ClientCreation::UpdateMessage, &ZT_ClientProjectile_GenericProjectile::Create, nullptr},
     {0x800C, "ZT_ENTITYCLASS_VIEWPOINT", ClientCreation::LevelData, nullptr, nullptr},  // ZT_ClientEntity_ViewPoint
-    {0x8018, "ZT_ENTITYCLASS_TURRET", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Turret
+    {0x8018, "ZT_ENTITYCLASS_TURRET", ClientCreation::CreateMessage, &ZT_ClientEntity_Turret::Create, nullptr},
     {0x8021, "ZT_ENTITYCLASS_AIRLOCK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Airlock
     {0x8026, "ZT_ENTITYCLASS_VOLUMETIMELAPSE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_VolumeTimelapse
     {0x8029, "ZT_ENTITYCLASS_SEARCHLIGHT", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_SearchLight
