@@ -24,8 +24,9 @@ constexpr float kfDegreesToRadians = 0.017453292f;
 
 Tolva_EntityHashTable<ZT_ClientEntity_SearchLight>& Lights()
 {
-    static Tolva_EntityHashTable<ZT_ClientEntity_SearchLight> s_xList(8);
-    return s_xList;
+    // Never destroyed: entities may outlive the statics of this file.
+    static Tolva_EntityHashTable<ZT_ClientEntity_SearchLight>* const s_pxList = new Tolva_EntityHashTable<ZT_ClientEntity_SearchLight>(8);
+    return *s_pxList;
 }
 
 bool IsNumber(Tolva_Vector_3 const& v) { return !std::isnan(v.x) && !std::isnan(v.y) && !std::isnan(v.z); }

@@ -30,8 +30,9 @@ constexpr unsigned int kuAlertCautious = 4;
 
 Tolva_EntityHashTable<ZT_ServerEntity_SearchLight>& Lights()
 {
-    static Tolva_EntityHashTable<ZT_ServerEntity_SearchLight> s_xList(8);
-    return s_xList;
+    // Never destroyed: entities may outlive the statics of this file.
+    static Tolva_EntityHashTable<ZT_ServerEntity_SearchLight>* const s_pxList = new Tolva_EntityHashTable<ZT_ServerEntity_SearchLight>(8);
+    return *s_pxList;
 }
 } // namespace
 } // namespace ZT_ServerEntity_SearchLight_Local
@@ -95,6 +96,11 @@ void ZT_ServerEntity_SearchLight::InitialiseFromBlueprint(Tolva_Blueprint const&
 void ZT_ServerEntity_SearchLight::PostLoadInitialise()
 {
     ZT_ServerEntity_PhysicalObject::PostLoadInitialise();
+    // A record that carries no brain (level data) leaves the light without
+    // the one it was made with: it gets it back, or the pause would reach
+    // nobody.
+    if (!GetBrain())
+        CreateAndInitialiseBrain();
     if (m_bDestroyed && GetBrain())
         SetBrainActive(false);
     SendSearchlightPauseMsg(true);

@@ -22,8 +22,9 @@ namespace
 {
 std::vector<ZT_ClientEntity_Turret*>& Turrets()
 {
-    static std::vector<ZT_ClientEntity_Turret*> s_xTurrets;
-    return s_xTurrets;
+    // Never destroyed: entities may outlive the statics of this file.
+    static std::vector<ZT_ClientEntity_Turret*>* const s_pxTurrets = new std::vector<ZT_ClientEntity_Turret*>();
+    return *s_pxTurrets;
 }
 
 float Clamped(float fValue, float fHigh) { return fValue > fHigh ? fHigh : (fValue > 0.0f ? fValue : 0.0f); }
@@ -114,7 +115,7 @@ void ZT_ClientEntity_Turret::CreateAnimationHandler()
 void ZT_ClientEntity_Turret::PostCreateInitialise()
 {
     ZT_ClientEntity_PhysicalObject::PostCreateInitialise();
-    if (!m_pxAnimationHandler && Tolva_Entity::GetBlueprintHash() != 0)
+    if (!m_pxAnimationHandler && GetBlueprint())
         CreateAnimationHandler();
     if (m_pxAnimationHandler)
         m_pxAnimationHandler->SetupGroupsAndIdle();

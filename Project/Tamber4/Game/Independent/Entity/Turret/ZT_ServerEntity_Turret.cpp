@@ -30,8 +30,9 @@ constexpr float kfDegreesToRadians = 0.017453292f;
 // first in reach).
 std::vector<ZT_ServerEntity_Turret*>& Turrets()
 {
-    static std::vector<ZT_ServerEntity_Turret*> s_xTurrets;
-    return s_xTurrets;
+    // Never destroyed: entities may outlive the statics of this file.
+    static std::vector<ZT_ServerEntity_Turret*>* const s_pxTurrets = new std::vector<ZT_ServerEntity_Turret*>();
+    return *s_pxTurrets;
 }
 
 float Length(Tolva_Vector_3 const& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
