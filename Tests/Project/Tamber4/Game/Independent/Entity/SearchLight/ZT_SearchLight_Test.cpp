@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Tests/Project/Tamber4/Game/Independent/Entity/ZT_EntityStreamTestSupport.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -22,19 +23,8 @@ using Server = ZT_ServerEntity_SearchLight;
 using Client = ZT_ClientEntity_SearchLight;
 constexpr float kfDegrees = 0.017453292f;
 
-bool ConsoleSaid(char const* szText)
-{
-    std::wstring const xWanted(szText, szText + std::char_traits<char>::length(szText));
-    for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::StoredLines())
-        if (rxLine.find(xWanted) != std::wstring::npos)
-            return true;
-    return false;
-}
-
-Tolva_Chunk_Memory_Stream View(Tolva_Chunk_Memory_Stream const& rxOut, unsigned int uCut = 0)
-{
-    return Tolva_Chunk_Memory_Stream(static_cast<void const*>(rxOut.GetBuffer()), rxOut.GetPosition() - uCut);
-}
+using ZT_EntityStreamTestSupport::View;
+using Tolva_CommandConsole_TestSupport::StoredLinesContain;
 
 // A client object whose side the test chooses.
 class Attacker final : public ZT_ClientEntity_PhysicalObject
@@ -190,7 +180,7 @@ TEST_F(ZT_SearchLightTest, RecordsOfEveryVersion)
     EXPECT_FALSE(xCut.ReadFromChunkStream(xShort));
     EXPECT_EQ(999u, xCut.GetOperatorGuid());
     EXPECT_TRUE(xCut.ReleasesOperatorWhenDestroyed());
-    EXPECT_TRUE(ConsoleSaid("record cut short"));
+    EXPECT_TRUE(StoredLinesContain("record cut short"));
 
     for (unsigned int uVersion : {0u, 4u})
     {
@@ -201,6 +191,6 @@ TEST_F(ZT_SearchLightTest, RecordsOfEveryVersion)
         EXPECT_TRUE(xUnknown.ReadFromChunkStream(xOtherIn)) << uVersion;
         EXPECT_EQ(999u, xUnknown.GetDesignerGuid()) << uVersion;
     }
-    EXPECT_TRUE(ConsoleSaid("not known"));
+    EXPECT_TRUE(StoredLinesContain("not known"));
 }
 } // namespace ZT_SearchLight_Test

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Tests/Project/Tamber4/Game/Independent/Entity/ZT_EntityStreamTestSupport.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -20,20 +21,8 @@ namespace ZT_Turret_Test
 using Server = ZT_ServerEntity_Turret;
 using Client = ZT_ClientEntity_Turret;
 
-bool ConsoleSaid(char const* szText)
-{
-    std::wstring const xWanted(szText, szText + std::char_traits<char>::length(szText));
-    for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::StoredLines())
-        if (rxLine.find(xWanted) != std::wstring::npos)
-            return true;
-    return false;
-}
-
-// A read-only view of what was written, less uCut bytes at the end.
-Tolva_Chunk_Memory_Stream View(Tolva_Chunk_Memory_Stream const& rxOut, unsigned int uCut = 0)
-{
-    return Tolva_Chunk_Memory_Stream(static_cast<void const*>(rxOut.GetBuffer()), rxOut.GetPosition() - uCut);
-}
+using ZT_EntityStreamTestSupport::View;
+using Tolva_CommandConsole_TestSupport::StoredLinesContain;
 
 Tolva_Message Request(unsigned short usID, unsigned int uActor, float fTime, short sMachine = Tolva_Message::kiThisMachine)
 {
@@ -117,7 +106,7 @@ TEST_F(ZT_TurretTest, FieldOfFireOnTheClientHalfAndTheClampedArcs)
     Client xOther(701);
     Tolva_Chunk_Memory_Stream xShortIn = View(xShort);
     EXPECT_FALSE(xOther.ReadFromClientCreateStream(xShortIn, 0.0f));
-    EXPECT_TRUE(ConsoleSaid("create data cut short"));
+    EXPECT_TRUE(StoredLinesContain("create data cut short"));
 }
 
 TEST_F(ZT_TurretTest, ReachTakesTheFirstTurretMade)
@@ -167,7 +156,7 @@ TEST_F(ZT_TurretTest, MountArbitrationByTimeAndSender)
         EXPECT_TRUE(xTurret.HandleMessage(&xMessage)) << rxStep.szWhat;
         EXPECT_EQ(rxStep.uOccupierAfter, xTurret.GetOccupierGuid()) << rxStep.szWhat;
     }
-    EXPECT_TRUE(ConsoleSaid("not the sender's actor"));
+    EXPECT_TRUE(StoredLinesContain("not the sender's actor"));
     // 0x8012 forces the occupier off; the occupier's death frees it with the delay.
     Tolva_Message xForce = Request(Server::kusMsgForceDismount, 999, 5.0f);
     xTurret.HandleMessage(&xForce);
@@ -199,7 +188,7 @@ TEST_F(ZT_TurretTest, ClientAnswersInTimeOrderAndShortPayloadsRefused)
     EXPECT_EQ(10u, xClient.GetOccupierGuid()) << "an older grant is not applied";
     Answer(10, true, false, 3.0f, 7);
     EXPECT_EQ(10u, xClient.GetOccupierGuid()) << "7 bytes refused";
-    EXPECT_TRUE(ConsoleSaid("answer of 7 bytes refused"));
+    EXPECT_TRUE(StoredLinesContain("answer of 7 bytes refused"));
     Answer(10, false, true, 3.5f);
     EXPECT_EQ(999u, xClient.GetOccupierGuid()) << "a refusal forces its own occupier off";
     Answer(11, true, true, 4.0f);
@@ -226,7 +215,7 @@ TEST_F(ZT_TurretTest, RecordsOfEveryVersion)
     Tolva_Chunk_Memory_Stream xCut = View(xStream, 2);
     EXPECT_FALSE(xShort.ReadFromChunkStream(xCut));
     EXPECT_EQ(999u, xShort.GetOccupierGuid());
-    EXPECT_TRUE(ConsoleSaid("record cut short"));
+    EXPECT_TRUE(StoredLinesContain("record cut short"));
 
     // Newer: nothing past the version word.
     Tolva_Chunk_Memory_Stream xNewer(64u);
