@@ -3,10 +3,10 @@
 // registered as tamber4 registers them), the light is paused from load, and
 // the create data each writes make its client half.
 #include "Project/Kovo/Core/Kovo_Brain.h"
-#include "Project/Tamber4/Game/Independent/Entity/SearchLight/ZT_ClientEntity_SearchLight.h"
-#include "Project/Tamber4/Game/Independent/Entity/SearchLight/ZT_ServerEntity_SearchLight.h"
-#include "Project/Tamber4/Game/Independent/Entity/Turret/ZT_ClientEntity_Turret.h"
-#include "Project/Tamber4/Game/Independent/Entity/Turret/ZT_ServerEntity_Turret.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ClientEntity_SearchLight.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
 #include "Project/Tamber4/Game/Independent/Entity/ZT_EntityClasses.h"
 #include "StandIn/Foundation/NS_Bundle.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"

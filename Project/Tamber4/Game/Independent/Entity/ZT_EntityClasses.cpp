@@ -14,10 +14,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
-#include "Project/Tamber4/Game/Independent/Entity/SearchLight/ZT_ClientEntity_SearchLight.h"
-#include "Project/Tamber4/Game/Independent/Entity/SearchLight/ZT_ServerEntity_SearchLight.h"
-#include "Project/Tamber4/Game/Independent/Entity/Turret/ZT_ClientEntity_Turret.h"
-#include "Project/Tamber4/Game/Independent/Entity/Turret/ZT_ServerEntity_Turret.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ClientEntity_SearchLight.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
 
 namespace ZT_EntityClasses
 {

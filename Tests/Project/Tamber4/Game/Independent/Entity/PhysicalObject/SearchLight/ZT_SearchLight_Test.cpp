@@ -2,8 +2,8 @@
 // their aligned blend, the pause from load, shooting out and the records.
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
-#include "Project/Tamber4/Game/Independent/Entity/SearchLight/ZT_ClientEntity_SearchLight.h"
-#include "Project/Tamber4/Game/Independent/Entity/SearchLight/ZT_ServerEntity_SearchLight.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ClientEntity_SearchLight.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Turrets: the field of fire on both halves, reach, mount arbitration and
 // who may ask, the answers on the client half, records and create data.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
-#include "Project/Tamber4/Game/Independent/Entity/Turret/ZT_ClientEntity_Turret.h"
-#include "Project/Tamber4/Game/Independent/Entity/Turret/ZT_ServerEntity_Turret.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
 
 #include <gtest/gtest.h>
 

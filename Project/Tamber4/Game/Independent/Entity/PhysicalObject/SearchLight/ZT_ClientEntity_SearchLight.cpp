@@ -1,7 +1,7 @@
-#include "Project/Tamber4/Game/Independent/Entity/SearchLight/ZT_ClientEntity_SearchLight.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ClientEntity_SearchLight.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
-#include "Project/Tamber4/Game/Independent/Entity/SearchLight/ZT_ServerEntity_SearchLight.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
