@@ -284,7 +284,8 @@ public:
     // Turrets (issue 147) and squads (issue 146): whether they exist (the
     // turret also active), the brain's turret to mount, the squad's message
     // 32776 with (1, actor guid).
-    virtual bool TurretIsActive(unsigned int /*uTurretGuid*/) const { return false; }
+    // By default the server turret's (ZT_Turret_ActorAnswers.cpp).
+    virtual bool TurretIsActive(unsigned int uTurretGuid) const;
     virtual bool SquadExists(unsigned int /*uSquadGuid*/) const { return false; }
     virtual void SetTurretToMount(ZT_ServerEntity_Actor&, unsigned int /*uTurretGuid*/) {}
     virtual void TellSquadOfTurret(unsigned int /*uSquadGuid*/, unsigned int /*uActorGuid*/) {}

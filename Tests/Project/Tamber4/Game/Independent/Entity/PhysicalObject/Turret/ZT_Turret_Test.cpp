@@ -1,5 +1,7 @@
 // Turrets: the field of fire on both halves, reach, mount arbitration and
 // who may ask, the answers on the client half, records and create data.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
@@ -224,5 +226,25 @@ TEST_F(ZT_TurretTest, RecordsOfEveryVersion)
     Tolva_Chunk_Memory_Stream xNewerIn = View(xNewer);
     EXPECT_TRUE(xNew.ReadFromChunkStream(xNewerIn));
     EXPECT_FLOAT_EQ(0.0f, xNew.GetReleaseDelay());
+}
+TEST_F(ZT_TurretTest, TheActorsNeighboursAnswerFromTheTurrets)
+{
+    ZT_Actor_Neighbours xServerAnswers;
+    ZT_ClientActor_DamageNeighbours xClientAnswers;
+    unsigned int uUser = 5;
+    EXPECT_FALSE(xServerAnswers.TurretIsActive(700)) << "no turret";
+    EXPECT_FALSE(xClientAnswers.GetTurretUser(700, uUser));
+    Server xServer(700);
+    xServer.SetEntityActive(true);
+    Client xClient(700);
+    xClient.SetOccupierGuid(10);
+    EXPECT_TRUE(xServerAnswers.TurretIsActive(700));
+    ASSERT_TRUE(xClientAnswers.GetTurretUser(700, uUser));
+    EXPECT_EQ(10u, uUser) << "the turret stands for its user";
+    // Deactivated: the occupier is forced off on both halves.
+    xServer.SetEntityActive(false);
+    EXPECT_FALSE(xServerAnswers.TurretIsActive(700));
+    ASSERT_TRUE(xClientAnswers.GetTurretUser(700, uUser));
+    EXPECT_EQ(999u, uUser);
 }
 } // namespace ZT_Turret_Test
