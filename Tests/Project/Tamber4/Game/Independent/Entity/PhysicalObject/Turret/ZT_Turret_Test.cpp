@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +243,19 @@ TEST_F(ZT_TurretTest, TheActorsNeighboursAnswerFromTheTurrets)
     EXPECT_TRUE(xServerAnswers.TurretIsActive(700));
     ASSERT_TRUE(xClientAnswers.GetTurretUser(700, uUser));
     EXPECT_EQ(10u, uUser) << "the turret stands for its user";
+    // The AI system's: the server turret's occupier, or the guid itself.
+    Kovo_Project_Neighbours xAIAnswers;
+    Kovo_Project_BrainNeighbours xBrainAnswers;
+    unsigned short usClass = 0;
+    EXPECT_FALSE(xAIAnswers.GetTurretUser(700, uUser, usClass)) << "nobody on it";
+    EXPECT_EQ(700u, xBrainAnswers.GetTurretUser(700));
+    Actor(10, {0.0f, 0.0f, 0.0f});
+    xServer.SetOccupierGuid(10);
+    ASSERT_TRUE(xAIAnswers.GetTurretUser(700, uUser, usClass));
+    EXPECT_EQ(10u, uUser);
+    EXPECT_EQ(ZT_ServerEntity_Actor::kusClassID, usClass);
+    EXPECT_EQ(10u, xBrainAnswers.GetTurretUser(700));
+    EXPECT_EQ(55u, xBrainAnswers.GetTurretUser(55)) << "not a turret";
     // Deactivated: the occupier is forced off on both halves.
     xServer.SetEntityActive(false);
     EXPECT_FALSE(xServerAnswers.TurretIsActive(700));
