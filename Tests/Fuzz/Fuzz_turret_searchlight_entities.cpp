@@ -3,7 +3,8 @@
 // and framed in a chunk; what was read is written again and must read back
 // the same). 2: a client turret's create data, then the same bytes as its
 // answer message (0x8101); arcs read are never above the animated maxima. 3: a client search light's create data, then the
-// bytes as a direction sample. Nothing may read past the bytes given.
+// bytes as a direction sample and as its client update (168). Nothing may
+// read past the bytes given.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ClientEntity_SearchLight.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
@@ -68,6 +69,7 @@ void ClientLight(uint8_t const* pData, unsigned int uSize)
     float afDirection[4] = {};
     std::memcpy(afDirection, pData, uSize < sizeof afDirection ? uSize : sizeof afDirection);
     xLight.SetPointAtDirection(Tolva_Vector_3(afDirection[0], afDirection[1], afDirection[2]), afDirection[3]);
+    Tolva_FuzzSupport::DeliverCopy(xLight, 168, pData, uSize);
     Tolva_FuzzSupport::DeliverCopy(xLight, ZT_ClientEntity_SearchLight::kusMsgShotOut, pData, uSize);
     xLight.Update();
     float const fYaw = xLight.GetYawParametric();

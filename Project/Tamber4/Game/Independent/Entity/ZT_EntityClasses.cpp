@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ClientEntity_SearchLight.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_Message_SearchLight_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
@@ -77,7 +78,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x8012, "ZT_ENTITYCLASS_AFFECTOR_WIND", nullptr, nullptr},  // ZT_ServerEntity_Affector_Wind::Create
     {0x8031, "ZT_ENTITYCLASS_AMMOCRATE", nullptr, nullptr},  // ZT_ServerEntity_AmmoCrate::Create
     {0x8018, "ZT_ENTITYCLASS_TURRET", &ZT_ServerEntity_Turret::Create, nullptr},
-    {0x8029, "ZT_ENTITYCLASS_SEARCHLIGHT", &ZT_ServerEntity_SearchLight::Create, nullptr},
+    {0x8029, "ZT_ENTITYCLASS_SEARCHLIGHT", &ZT_ServerEntity_SearchLight::Create, &ZT_Message_SearchLight_ClientUpdate::RegisterFields},
     {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", &ZT_ServerProjectile_GenericProjectile::CreateForLoad,
      &ZT_Message_GenericProjectileClientUpdate::RegisterFields},
     {0x800D, "ZT_ENTITYCLASS_TRAP", nullptr, nullptr},  // ZT_ServerEntity_Trap::CreateForChunkRead

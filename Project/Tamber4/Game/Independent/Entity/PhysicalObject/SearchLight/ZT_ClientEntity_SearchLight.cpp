@@ -1,7 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ClientEntity_SearchLight.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_Message_SearchLight_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
@@ -13,6 +15,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -132,7 +135,27 @@ bool ZT_ClientEntity_SearchLight::HandleMessage(Tolva_Message const* pxMessage)
         m_bDestroyed = true;
         return true;
     }
+    if (pxMessage && pxMessage->usMsgID == Tolva_Message_PhysicalObject_ClientUpdate::kusMsgID)
+    {
+        ProcessSearchLightUpdate(*pxMessage);
+        return true;
+    }
     return ZT_ClientEntity_PhysicalObject::HandleMessage(pxMessage);
+}
+
+void ZT_ClientEntity_SearchLight::ProcessSearchLightUpdate(Tolva_Message const& rxMessage)
+{
+    ZT_Message_SearchLight_ClientUpdate xUpdate;
+    if (!rxMessage.pData || rxMessage.uDataSize < sizeof xUpdate)
+    {
+        Tolva_CommandConsole::Printf("Search light %u: client update of %u bytes refused (%u expected)\n", GetGuid(),
+                                     rxMessage.pData ? rxMessage.uDataSize : 0u, static_cast<unsigned int>(sizeof xUpdate));
+        return;
+    }
+    // The payload may lie anywhere in a receive buffer: copy it out.
+    std::memcpy(static_cast<void*>(&xUpdate), rxMessage.pData, sizeof xUpdate);
+    ProcessClientUpdate(xUpdate.xPhysical, rxMessage.fTime, true);
+    SetPointAtDirection(xUpdate.xDirection, rxMessage.fTime);
 }
 
 // -- Direction ------------------------------------------------------------------
@@ -182,12 +205,5 @@ void ZT_ClientEntity_SearchLight::UpdateLampMovement()
 void ZT_ClientEntity_SearchLight::Update()
 {
     ZT_ClientEntity_PhysicalObject::Update();
-    if (ZT_ServerEntity_SearchLight const* const pxServer = ZT_ServerEntity_SearchLight::Find(GetGuid()))
-    {
-        Tolva_Vector_3 xDirection;
-        pxServer->GetPointAtDirection(xDirection);
-        if ((xDirection - m_xTargetDirection).MagnitudeSqd() > 0.001f)
-            SetPointAtDirection(xDirection, -1.0f);
-    }
     UpdateLampMovement();
 }

@@ -10,11 +10,9 @@
 //   xLight.Update();            // the parametrics follow the interpolated direction
 //   float fYaw = xLight.GetYawParametric();
 //
-// A direction that is not a number is ignored. Create data cut short are
-// refused with a console line and change nothing.
-//
-// Until the client update carries the direction, a light whose server half
-// lives in this process takes the server half's direction each frame.
+// A direction that is not a number is ignored. Create data and client
+// updates (ZT_Message_SearchLight_ClientUpdate) cut short are refused with a
+// console line and change nothing.
 //
 // Threads: main thread only.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Interpolator.h"
@@ -82,6 +80,8 @@ public:
 
 private:
     void UpdateLampMovement();
+    // Message 168: the physical object's part and the direction sample.
+    void ProcessSearchLightUpdate(Tolva_Message const& rxMessage);
 
     ZT_Direction_Interpolator_Aligned m_xInterpolator;
     Tolva_Vector_3 m_xTargetDirection{0.0f, 0.0f, 1.0f};

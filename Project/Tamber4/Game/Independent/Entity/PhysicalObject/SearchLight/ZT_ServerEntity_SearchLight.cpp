@@ -4,6 +4,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ClientEntity_SearchLight.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_Message_SearchLight_ClientUpdate.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -270,6 +272,52 @@ void ZT_ServerEntity_SearchLight::Update()
     Tolva_LOS::TestAgainstEnvironment(&xQuery, &xHit);
     if (xHit.fHitDistance < kfBeamLength)
         m_fBeamLength = xHit.fHitDistance;
+}
+
+// -- Client update --------------------------------------------------------------
+
+namespace ZT_ServerEntity_SearchLight_Local
+{
+namespace
+{
+void FillUpdate(ZT_ServerEntity_SearchLight const& rxLight, void* pData)
+{
+    ZT_Message_SearchLight_ClientUpdate xUpdate;
+    xUpdate.xPhysical.FillPhysicalObject(&rxLight);
+    rxLight.GetPointAtDirection(xUpdate.xDirection);
+    std::memcpy(pData, &xUpdate, sizeof xUpdate);
+}
+Tolva_Message* NewUpdate(unsigned short usClassID)
+{
+    return Tolva_Network::CreateMessage(Tolva_Message_PhysicalObject_ClientUpdate::kusMsgID, sizeof(ZT_Message_SearchLight_ClientUpdate),
+                                        usClassID, nullptr);
+}
+} // namespace
+} // namespace ZT_ServerEntity_SearchLight_Local
+
+void ZT_ServerEntity_SearchLight::MakeClientUpdateMessage()
+{
+    Tolva_Message* const pxMessage = ZT_ServerEntity_SearchLight_Local::NewUpdate(kusClassID);
+    if (!pxMessage || !pxMessage->pData)
+    {
+        if (pxMessage)
+            Tolva_Network::DestroyMessage(pxMessage);
+        return;
+    }
+    ZT_ServerEntity_SearchLight_Local::FillUpdate(*this, pxMessage->pData);
+    Send(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY);
+}
+
+void ZT_ServerEntity_SearchLight::CreateThreadedClientUpdateMessage()
+{
+    SetPendingClientUpdateMessage(ZT_ServerEntity_SearchLight_Local::NewUpdate(kusClassID));
+}
+
+void ZT_ServerEntity_SearchLight::FillThreadedClientUpdateMessage()
+{
+    Tolva_Message* const pxMessage = GetPendingClientUpdateMessage();
+    if (pxMessage && pxMessage->pData && pxMessage->uDataSize >= sizeof(ZT_Message_SearchLight_ClientUpdate))
+        ZT_ServerEntity_SearchLight_Local::FillUpdate(*this, pxMessage->pData);
 }
 
 // -- Records --------------------------------------------------------------------

@@ -19,6 +19,7 @@
 // short leaves the light's own fields as they were (a console line).
 //
 // Client create data: the game physical object's, then bool destroyed.
+// Client update: ZT_Message_SearchLight_ClientUpdate (the point-at direction).
 //
 // The search-light brain and the investigation manager are not built yet:
 // what the light asks of them goes through ZT_SearchLight_Neighbours.
@@ -99,6 +100,10 @@ public:
     void PreDestructionShutdown() override;
     void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override;
     Kovo_Brain* CreateBrain() override;
+    // The client update 168 (ZT_Message_SearchLight_ClientUpdate).
+    void MakeClientUpdateMessage() override;
+    void CreateThreadedClientUpdateMessage() override;
+    void FillThreadedClientUpdateMessage() override;
 
     // Message 42 to its own brain, byte 4 the flag; stores it.
     void SendSearchlightPauseMsg(bool bPause);

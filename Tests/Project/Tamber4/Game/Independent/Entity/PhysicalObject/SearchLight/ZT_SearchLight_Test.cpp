@@ -3,6 +3,7 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ClientEntity_SearchLight.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_Message_SearchLight_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <cmath>
 #include <limits>
@@ -95,7 +97,20 @@ TEST_F(ZT_SearchLightTest, OlderOrNotANumberDirectionSamplesAreDropped)
     xLight.SetPointAtDirection(Tolva_Vector_3(fNaN, 0.0f, 1.0f), 20.0f);
     xLight.ResetPointAtDirection(Tolva_Vector_3(0.0f, fNaN, 1.0f));
     EXPECT_FLOAT_EQ(1.0f, xLight.GetTargetDirection().x) << "not a number";
-    xLight.SetPointAtDirection(xB, 11.0f);
+    // The client update carries samples at its message time; a short one is refused.
+    ZT_Message_SearchLight_ClientUpdate xUpdate;
+    xUpdate.xDirection = xB;
+    Tolva_Message xMessage;
+    xMessage.usMsgID = 168;
+    xMessage.uEntityGuid = 800;
+    xMessage.pData = &xUpdate;
+    xMessage.uDataSize = sizeof xUpdate - 1;
+    xMessage.fTime = 11.0f;
+    EXPECT_TRUE(xLight.HandleMessage(&xMessage));
+    EXPECT_FLOAT_EQ(1.0f, xLight.GetTargetDirection().x);
+    EXPECT_TRUE(StoredLinesContain("client update of 75 bytes refused"));
+    xMessage.uDataSize = sizeof xUpdate;
+    EXPECT_TRUE(xLight.HandleMessage(&xMessage));
     EXPECT_FLOAT_EQ(1.0f, xLight.GetTargetDirection().z);
 
     // The blend turns the older towards the newer over the gap between them.
