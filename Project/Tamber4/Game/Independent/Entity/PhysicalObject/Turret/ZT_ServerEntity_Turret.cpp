@@ -228,11 +228,8 @@ void ZT_ServerEntity_Turret::HandleRequest(Tolva_Message const& rxMessage, bool 
     ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uActor);
     bool bGranted = false;
     if (!MaySpeakFor(rxMessage, pxActor))
-    {
-        if (pxActor)
-            Tolva_CommandConsole::Printf("Turret %u: request for actor %u refused: not the sender's actor within %.1f m\n", GetGuid(),
-                                         uActor, kfInUseRange);
-    }
+        Tolva_CommandConsole::Printf("Turret %u: request for actor %u refused: not a live actor of the sender within %.1f m\n", GetGuid(),
+                                     uActor, kfInUseRange);
     else if (bMount && (m_uOccupierGuid == kuNoGuid || m_uOccupierGuid == uActor))
     {
         bGranted = true;

@@ -160,7 +160,7 @@ TEST_F(ZT_TurretTest, MountArbitrationByTimeAndSender)
         EXPECT_TRUE(xTurret.HandleMessage(&xMessage)) << rxStep.szWhat;
         EXPECT_EQ(rxStep.uOccupierAfter, xTurret.GetOccupierGuid()) << rxStep.szWhat;
     }
-    EXPECT_TRUE(StoredLinesContain("not the sender's actor"));
+    EXPECT_TRUE(StoredLinesContain("not a live actor of the sender"));
     // 0x8012 forces the occupier off; the occupier's death frees it with the delay.
     Tolva_Message xForce = Request(Server::kusMsgForceDismount, 999, 5.0f);
     xTurret.HandleMessage(&xForce);
