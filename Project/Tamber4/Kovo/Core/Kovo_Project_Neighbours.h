@@ -113,7 +113,9 @@ public:
     // knowledge (kinds 3-6: by default ZT_Knowledge_Vision's).
     virtual bool FindSoundSource(unsigned int uGuid, unsigned short& rusClassID, Tolva_Vector_3& rxPosition);
     virtual unsigned int GetProjectileOwner(unsigned int) { return 999; }
-    virtual bool GetTurretUser(unsigned int, unsigned int& /*ruUserGuid*/, unsigned short& /*rusUserClassID*/) { return false; }
+    // A turret's user and its class: by default the server turret's
+    // occupier (false: no such turret or nobody on it).
+    virtual bool GetTurretUser(unsigned int uTurretGuid, unsigned int& ruUserGuid, unsigned short& rusUserClassID);
     virtual unsigned int GetContainerOwner(unsigned int) { return 999; }
     virtual unsigned int GetPhysicalObjectOwner(unsigned int) { return 999; }
     virtual void PulseCurrentNoise() {}

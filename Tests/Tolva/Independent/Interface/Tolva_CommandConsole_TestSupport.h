@@ -34,6 +34,16 @@ namespace Tolva_CommandConsole_TestSupport
         return xLines;
     }
 
+    // Whether a stored line holds the text.
+    inline bool StoredLinesContain(char const* szText)
+    {
+        std::wstring const xWanted(szText, szText + std::char_traits<char>::length(szText));
+        for (std::wstring const& rxLine : StoredLines())
+            if (rxLine.find(xWanted) != std::wstring::npos)
+                return true;
+        return false;
+    }
+
     // Empties the store (as the "Clear" command does).
     inline void ClearStore()
     {

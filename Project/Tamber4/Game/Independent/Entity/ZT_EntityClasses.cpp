@@ -38,6 +38,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ClientEntity_SearchLight.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_Message_SearchLight_ClientUpdate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
 
 namespace ZT_EntityClasses
 {
@@ -96,8 +101,8 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x800C, "ZT_ENTITYCLASS_VIEWPOINT", &ZT_ServerEntity_ViewPoint::Create, nullptr},
     {0x8012, "ZT_ENTITYCLASS_AFFECTOR_WIND", nullptr, nullptr},  // ZT_ServerEntity_Affector_Wind::Create
     {0x8031, "ZT_ENTITYCLASS_AMMOCRATE", nullptr, nullptr},  // ZT_ServerEntity_AmmoCrate::Create
-    {0x8018, "ZT_ENTITYCLASS_TURRET", nullptr, nullptr},  // ZT_ServerEntity_Turret::Create
-    {0x8029, "ZT_ENTITYCLASS_SEARCHLIGHT", nullptr, nullptr},  // ZT_ServerEntity_SearchLight::Create
+    {0x8018, "ZT_ENTITYCLASS_TURRET", &ZT_ServerEntity_Turret::Create, nullptr},
+    {0x8029, "ZT_ENTITYCLASS_SEARCHLIGHT", &ZT_ServerEntity_SearchLight::Create, &ZT_Message_SearchLight_ClientUpdate::RegisterFields},
     {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", &ZT_ServerProjectile_GenericProjectile::CreateForLoad,
      &ZT_Message_GenericProjectileClientUpdate::RegisterFields},
     {0x800D, "ZT_ENTITYCLASS_TRAP", nullptr, nullptr},  // ZT_ServerEntity_Trap::CreateForChunkRead
@@ -152,10 +157,10 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x802F, "ZT_ENTITYCLASS_OVERWATCHMARKER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_OverwatchMarker
     {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", ClientCreation::UpdateMessage, &ZT_ClientProjectile_GenericProjectile::Create, nullptr},
     {0x800C, "ZT_ENTITYCLASS_VIEWPOINT", ClientCreation::LevelData, nullptr, nullptr},  // ZT_ClientEntity_ViewPoint
-    {0x8018, "ZT_ENTITYCLASS_TURRET", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Turret
+    {0x8018, "ZT_ENTITYCLASS_TURRET", ClientCreation::CreateMessage, &ZT_ClientEntity_Turret::Create, nullptr},
     {0x8021, "ZT_ENTITYCLASS_AIRLOCK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Airlock
     {0x8026, "ZT_ENTITYCLASS_VOLUMETIMELAPSE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_VolumeTimelapse
-    {0x8029, "ZT_ENTITYCLASS_SEARCHLIGHT", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_SearchLight
+    {0x8029, "ZT_ENTITYCLASS_SEARCHLIGHT", ClientCreation::CreateMessage, &ZT_ClientEntity_SearchLight::Create, nullptr},
     {0x0009, "TolvaEntityClass_ObjectiveMarker", ClientCreation::CreateMessage, &ZT_ClientEntity_ObjectiveMarker::CreateFromCreateMessage, nullptr},
     {0x803E, "ZT_ENTITYCLASS_OBJETIVE", ClientCreation::CreateMessage, &ZT_ClientEntity_Objective::CreateFromCreateMessage, nullptr},
     {0x0033, "TolvaEntityClass_CameraVolume", ClientCreation::LevelData, nullptr, nullptr},  // ZT_ClientEntity_CameraVolume

@@ -202,7 +202,7 @@ public:
     // The weapon in the observer's inventory slot (7: the current item) and
     // whether it has a range limit (issue 122: none has); the aimed-at
     // facts of a target and observer (issues 112, 121: none); the user of a
-    // turret of that guid (issue 147: none, the guid itself stands).
+    // turret of that guid.
     virtual bool GetWeaponReach(unsigned int /*uObserver*/, int /*iSlot*/, Kovo_Project_Brain_WeaponReach& /*rxReach*/) const
     {
         return false;
@@ -211,7 +211,9 @@ public:
     {
         return false;
     }
-    virtual unsigned int GetTurretUser(unsigned int uGuid) const { return uGuid; }
+    // By default the server turret's occupier; the guid itself for anything
+    // else or a turret nobody uses.
+    virtual unsigned int GetTurretUser(unsigned int uGuid) const;
     // A turret of that guid (issue 147: none): its user (999 unmanned),
     // the actor mounting it (999 none), position, facing and traverse
     // (radians).

@@ -282,10 +282,11 @@ public:
     virtual bool GetVehicleMotion(unsigned int /*uVehicleGuid*/, bool& /*rbMoving*/, bool& /*rbBackfiring*/) const { return false; }
 
     // -- The rest of the message table (ZT_ServerEntity_Actor_Interactions.cpp).
-    // Turrets (issue 147) and squads: whether they exist (the turret also
-    // active), the brain's turret to mount, the squad's message 32776 with
-    // (1, actor guid) (by default the squads', ZT_ServerEntity_Squad.cpp).
-    virtual bool TurretIsActive(unsigned int /*uTurretGuid*/) const { return false; }
+    // Turrets and squads: whether they exist (the turret also active), the
+    // brain's turret to mount, the squad's message 32776 with (1, actor
+    // guid). By default the server turret's (ZT_Turret_ActorAnswers.cpp) and
+    // the squads' (ZT_ServerEntity_Squad.cpp).
+    virtual bool TurretIsActive(unsigned int uTurretGuid) const;
     virtual bool SquadExists(unsigned int uSquadGuid) const;
     virtual void SetTurretToMount(ZT_ServerEntity_Actor&, unsigned int /*uTurretGuid*/) {}
     virtual void TellSquadOfTurret(unsigned int uSquadGuid, unsigned int uActorGuid);

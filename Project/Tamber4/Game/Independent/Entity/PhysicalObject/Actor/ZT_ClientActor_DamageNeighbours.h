@@ -55,7 +55,8 @@ public:
     static ZT_ClientActor_DamageNeighbours& Get();
 
     // -- Gates: turrets stand for their user, vehicles carry an allegiance.
-    virtual bool GetTurretUser(unsigned int /*uTurretGuid*/, unsigned int& /*ruUserGuid*/) { return false; }
+    // By default the client turret's occupier (false: no such turret).
+    virtual bool GetTurretUser(unsigned int uTurretGuid, unsigned int& ruUserGuid);
     virtual bool GetVehicleAllegiance(unsigned int /*uGuid*/, unsigned int& /*ruAllegiance*/) { return false; }
     // A tank (vehicle type 4) and its hatch (false: no such tank).
     virtual bool GetTank(unsigned int /*uGuid*/, bool& /*rbHatchOpen*/) { return false; }

@@ -136,8 +136,9 @@ public:
     virtual void RunDropSafetyCheck(ZT_ClientEntity_Actor& rxActor);
     // The create stream's turret exists as a client turret that names this
     // actor as its user, with no move in progress and no sequence playing
-    // (false: no turret), so the actor mounts it.
-    virtual bool CanMountTurret(ZT_ClientEntity_Actor const&, unsigned int) { return false; }
+    // (false: no turret), so the actor mounts it. By default the client
+    // turret's occupier (ZT_Turret_ActorAnswers.cpp).
+    virtual bool CanMountTurret(ZT_ClientEntity_Actor const& rxActor, unsigned int uTurretGuid);
     virtual void ReportFlagStatus(ZT_ClientEntity_Actor&, bool, float) {}
     // The local player's focus history: count, capacity and duration (s).
     virtual void InitialiseFocusHistory(ZT_ClientEntity_Actor&, int, unsigned int, float) {}

@@ -384,6 +384,12 @@ public:
     // The turret the move tests' turret check offers (999: none).
     unsigned int GetTurretToMount() const { return m_uTurretToMount; }
     void SetTurretToMount(unsigned int uGuid) { m_uTurretToMount = uGuid; }
+    // A turret whose occupier died lets go of both guids.
+    void ClearTurretGuids()
+    {
+        m_uMountedTurret = kuNoGuid;
+        m_uTurretToMount = kuNoGuid;
+    }
     unsigned int GetAlertState() const { return m_uAlertState; }
     unsigned int GetControlBits() const { return m_ucControlBits; }
     // Another actor's player direction, where it has one.

@@ -18,6 +18,9 @@
 //
 // ZT_Direction_Interpolator blends directions: the blend is renormalised
 // (the newer direction when the blend has no length).
+// ZT_Direction_Interpolator_Aligned turns the older unit direction towards
+// the newer about their common axis by the fraction of the angle between
+// them (the newer one when they are parallel or opposite).
 //
 // Threads: any.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -93,6 +96,17 @@ public:
         }
         return m_xCurrent;
     }
+    // Both samples and the value become xValue: the first stamped fTime,
+    // the second unset; the next sample goes to the second slot.
+    void ResetTo(T const& xValue, float fTime)
+    {
+        Lock xLock(m_xLock);
+        m_axValues[0] = m_axValues[1] = m_xCurrent = xValue;
+        m_afTimes[0] = fTime;
+        m_afTimes[1] = 0.0f;
+        m_uNext = 1;
+        m_bEvaluated = false;
+    }
     // Forgets both samples; the value stays.
     void Reset()
     {
@@ -148,5 +162,28 @@ protected:
         Tolva_Vector_3 const xBlend = xOlder * (1.0f - fT) + xNewer * fT;
         float const fLength = std::sqrt(xBlend.x * xBlend.x + xBlend.y * xBlend.y + xBlend.z * xBlend.z);
         return fLength > 1e-6f ? xBlend * (1.0f / fLength) : xNewer;
+    }
+};
+
+class ZT_Direction_Interpolator_Aligned final : public ZT_Interpolator<Tolva_Vector_3>
+{
+public:
+    explicit ZT_Direction_Interpolator_Aligned(Tolva_Vector_3 const& xInitial = Tolva_Vector_3(0.0f, 0.0f, 1.0f))
+        : ZT_Interpolator<Tolva_Vector_3>(xInitial)
+    {
+    }
+
+protected:
+    Tolva_Vector_3 Interpolate(Tolva_Vector_3 const& xOlder, Tolva_Vector_3 const& xNewer, float fT) const override
+    {
+        float fCos = xOlder.x * xNewer.x + xOlder.y * xNewer.y + xOlder.z * xNewer.z;
+        fCos = fCos > 1.0f ? 1.0f : (fCos < -1.0f ? -1.0f : fCos);
+        float const fAngle = std::acos(fCos);
+        float const fSin = std::sin(fAngle);
+        if (!(fSin > 1e-5f))
+            return xNewer;
+        float const fA = std::sin((1.0f - fT) * fAngle) / fSin;
+        float const fB = std::sin(fT * fAngle) / fSin;
+        return xOlder * fA + xNewer * fB;
     }
 };

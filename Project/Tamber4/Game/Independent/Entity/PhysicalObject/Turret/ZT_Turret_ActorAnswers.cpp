@@ -1,0 +1,50 @@
+// The actor and AI neighbours' default answers about turrets, from the
+// built turret entities.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
+
+bool ZT_Actor_Neighbours::TurretIsActive(unsigned int uTurretGuid) const
+{
+    ZT_ServerEntity_Turret const* const pxTurret = ZT_ServerEntity_Turret::Find(uTurretGuid);
+    return pxTurret && pxTurret->IsEntityActive();
+}
+
+bool ZT_ClientActor_DamageNeighbours::GetTurretUser(unsigned int uTurretGuid, unsigned int& ruUserGuid)
+{
+    ZT_ClientEntity_Turret const* const pxTurret = ZT_ClientEntity_Turret::Find(uTurretGuid);
+    if (!pxTurret)
+        return false;
+    ruUserGuid = pxTurret->GetOccupierGuid();
+    return true;
+}
+
+bool ZT_ClientActor_Neighbours::CanMountTurret(ZT_ClientEntity_Actor const& rxActor, unsigned int uTurretGuid)
+{
+    ZT_ClientEntity_Turret const* const pxTurret = ZT_ClientEntity_Turret::Find(uTurretGuid);
+    unsigned int uMove = 0;
+    return pxTurret && pxTurret->GetOccupierGuid() == rxActor.GetGuid() && !rxActor.GetCurrentMoveID(uMove);
+}
+
+bool Kovo_Project_Neighbours::GetTurretUser(unsigned int uTurretGuid, unsigned int& ruUserGuid, unsigned short& rusUserClassID)
+{
+    ZT_ServerEntity_Turret const* const pxTurret = ZT_ServerEntity_Turret::Find(uTurretGuid);
+    ZT_ServerEntity_Actor const* const pxUser = pxTurret ? ZT_ServerEntity_Actor::FindActor(pxTurret->GetOccupierGuid()) : nullptr;
+    if (!pxUser)
+        return false;
+    ruUserGuid = pxUser->GetGuid();
+    rusUserClassID = pxUser->GetClassID();
+    return true;
+}
+
+unsigned int Kovo_Project_BrainNeighbours::GetTurretUser(unsigned int uGuid) const
+{
+    ZT_ServerEntity_Turret const* const pxTurret = ZT_ServerEntity_Turret::Find(uGuid);
+    return pxTurret && pxTurret->GetOccupierGuid() != ZT_ServerEntity_Turret::kuNoGuid ? pxTurret->GetOccupierGuid() : uGuid;
+}

@@ -1,0 +1,95 @@
+// The sample level's turret and search light as the game reads them: each
+// record makes the game's server entity of its class (the game's classes
+// registered as tamber4 registers them), the light is paused from load, and
+// the create data each writes make its client half.
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ClientEntity_SearchLight.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
+#include "Project/Tamber4/Game/Independent/Entity/ZT_EntityClasses.h"
+#include "StandIn/Foundation/NS_Bundle.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tools/ContentBuilder/tamber4_turret_samples.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace Tolva_Program_SampleTurret_Test_Local
+{
+namespace S = Tamber4_TurretSamples;
+
+std::vector<std::unique_ptr<Tolva_Entity_Server>> g_axMade;
+bool Make(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int const uSize = rxHeader.m_uSize - Tolva_Chunk_Entity::kuHeaderSize;
+    std::vector<char> acRecord(uSize);
+    if (rxStream.Read(uSize, acRecord.data()) != uSize)
+        return false;
+    unsigned int const uGuid = rxHeader.m_auExtraWords[0];
+    if (uGuid != S::kuTurretGuid && uGuid != S::kuSearchLightGuid)
+        return true;
+    Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), uSize);
+    g_axMade.emplace_back(Tolva_EntityClass_Registry::CreateServerEntityFromChunkStream(
+        static_cast<unsigned short>(rxHeader.m_auExtraWords[1] & 0xFFFFu), uGuid, xRecord));
+    return true;
+}
+bool AnyMessage(Tolva_Message const*) { return true; }
+
+template <class T>
+T* Made(unsigned int uGuid)
+{
+    for (std::unique_ptr<Tolva_Entity_Server> const& rxMade : g_axMade)
+        if (rxMade && rxMade->GetGuid() == uGuid)
+            return dynamic_cast<T*>(rxMade.get());
+    return nullptr;
+}
+
+template <class TClient, class TServer>
+bool ClientReads(TServer const& rxServer)
+{
+    Tolva_Chunk_Memory_Stream xCreate(1024u);
+    rxServer.WriteToClientCreateStream(xCreate);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xCreate.GetBuffer()), xCreate.GetPosition());
+    TClient xClient(rxServer.GetGuid() + 100u);
+    return xClient.ReadFromClientCreateStream(xIn, 0.0f);
+}
+
+TEST(Tolva_Program_SampleTurret, TheTurretAndTheSearchLightAreTheGamesOnBothHalves)
+{
+    NS::Bundle::SetMainBundleResourcePath(TOLVA_TAMBER4_CONTENT);
+    Tolva_FileAccess::Initialise();
+    Tolva_Network::Initialise(false, true, &AnyMessage, &AnyMessage, 1, 1, 1, nullptr);
+    Tolva_EntityClass_Registry::Initialise();
+    ZT_EntityClasses::Register();
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &Make);
+    ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx"));
+
+    auto* const pxTurret = Made<ZT_ServerEntity_Turret>(S::kuTurretGuid);
+    auto* const pxLight = Made<ZT_ServerEntity_SearchLight>(S::kuSearchLightGuid);
+    ASSERT_NE(pxTurret, nullptr);
+    ASSERT_NE(pxLight, nullptr);
+    EXPECT_EQ(pxTurret->GetOccupierGuid(), 999u);
+    EXPECT_FLOAT_EQ(pxTurret->GetReleaseDelay(), S::kfReleaseDelay);
+    EXPECT_EQ(pxLight->GetOperatorGuid(), 999u);
+    EXPECT_FALSE(pxLight->IsShotOut());
+    pxLight->PostLoadInitialise();
+    ASSERT_NE(pxLight->GetBrain(), nullptr);
+    EXPECT_TRUE(pxLight->GetBrain()->IsPaused()) << "paused from load";
+    EXPECT_TRUE((ClientReads<ZT_ClientEntity_Turret>(*pxTurret)));
+    EXPECT_TRUE((ClientReads<ZT_ClientEntity_SearchLight>(*pxLight)));
+
+    g_axMade.clear();
+    Tolva_EntityClass_Registry::Shutdown();
+    Tolva_Network::Shutdown();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_FileAccess::Shutdown();
+}
+} // namespace Tolva_Program_SampleTurret_Test_Local

@@ -1,0 +1,211 @@
+// Search lights: the lamp's parametric positions, the direction samples and
+// their aligned blend, the pause from load, shooting out and the records.
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ClientEntity_SearchLight.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_Message_SearchLight_ClientUpdate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
+
+#include <gtest/gtest.h>
+
+#include "Tests/Project/Tamber4/Game/Independent/Entity/ZT_EntityStreamTestSupport.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace ZT_SearchLight_Test
+{
+using Server = ZT_ServerEntity_SearchLight;
+using Client = ZT_ClientEntity_SearchLight;
+constexpr float kfDegrees = 0.017453292f;
+
+using ZT_EntityStreamTestSupport::View;
+using Tolva_CommandConsole_TestSupport::StoredLinesContain;
+
+// A client object whose side the test chooses.
+class Attacker final : public ZT_ClientEntity_PhysicalObject
+{
+public:
+    Attacker(unsigned int uGuid, unsigned int uSide)
+        : Tolva_Entity(kusClassID, uGuid), ZT_ClientEntity_PhysicalObject(kusClassID, uGuid), m_uSide(uSide)
+    {
+    }
+    unsigned int GetAllegianceID() const override { return m_uSide; }
+
+private:
+    unsigned int m_uSide;
+};
+
+class ZT_SearchLightTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        LocalServerWithPhysics::SetUp();
+        Tolva_CommandConsole_TestSupport::ClearStore();
+    }
+};
+
+TEST_F(ZT_SearchLightTest, ParametricPositionsOfTheLamp)
+{
+    struct Case
+    {
+        float fAngle, fLimit, fRange, fExpected;
+        char const* szWhat;
+    } const axCases[] = {
+        {90.0f, 140.0f, 140.0f, 0.0f, "yaw 90, limit 140: the end"},
+        {90.0f, 70.0f, 140.0f, 0.25f, "yaw 90, limit 70: stops at 35 degrees"},
+        {0.0f, 140.0f, 140.0f, 0.5f, "straight ahead"},
+        {-90.0f, 140.0f, 140.0f, 1.0f, "the other end"},
+        {30.0f, 0.0f, 140.0f, 0.5f, "no travel"},
+        {30.0f, 140.0f, 0.0f, 0.5f, "a range of 0 does not divide"},
+    };
+    for (Case const& c : axCases)
+        EXPECT_NEAR(c.fExpected, Client::ParametricPosition(c.fAngle * kfDegrees, c.fLimit * kfDegrees, c.fRange * kfDegrees), 1e-5f)
+            << c.szWhat;
+
+    // Through the light's update: a target on its local +x side.
+    Client xLight(800);
+    xLight.SetTravel(140.0f * kfDegrees, 70.0f * kfDegrees, 80.0f * kfDegrees, 80.0f * kfDegrees);
+    xLight.ResetPointAtDirection(Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    xLight.Update();
+    EXPECT_NEAR(0.25f, xLight.GetYawParametric(), 1e-4f);
+    EXPECT_NEAR(0.5f, xLight.GetPitchParametric(), 1e-4f);
+    // Limits are held to their range.
+    xLight.SetTravel(40.0f * kfDegrees, 90.0f * kfDegrees, 10.0f * kfDegrees, -1.0f);
+    EXPECT_FLOAT_EQ(40.0f * kfDegrees, xLight.GetYawTravelLimit());
+    EXPECT_FLOAT_EQ(0.0f, xLight.GetPitchTravelLimit());
+}
+
+TEST_F(ZT_SearchLightTest, OlderOrNotANumberDirectionSamplesAreDropped)
+{
+    Client xLight(800);
+    Tolva_Vector_3 const xA(1.0f, 0.0f, 0.0f);
+    Tolva_Vector_3 const xB(0.0f, 0.0f, 1.0f);
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    xLight.SetPointAtDirection(xA, 10.0f);
+    xLight.SetPointAtDirection(xB, 5.0f);
+    EXPECT_FLOAT_EQ(1.0f, xLight.GetTargetDirection().x) << "older than the newest";
+    xLight.SetPointAtDirection(xB, 10.0f);
+    EXPECT_FLOAT_EQ(1.0f, xLight.GetTargetDirection().x) << "as old as the newest";
+    xLight.SetPointAtDirection(Tolva_Vector_3(fNaN, 0.0f, 1.0f), 20.0f);
+    xLight.ResetPointAtDirection(Tolva_Vector_3(0.0f, fNaN, 1.0f));
+    EXPECT_FLOAT_EQ(1.0f, xLight.GetTargetDirection().x) << "not a number";
+    // The client update carries samples at its message time; a short one is refused.
+    ZT_Message_SearchLight_ClientUpdate xUpdate;
+    xUpdate.xDirection = xB;
+    Tolva_Message xMessage;
+    xMessage.usMsgID = 168;
+    xMessage.uEntityGuid = 800;
+    xMessage.pData = &xUpdate;
+    xMessage.uDataSize = sizeof xUpdate - 1;
+    xMessage.fTime = 11.0f;
+    EXPECT_TRUE(xLight.HandleMessage(&xMessage));
+    EXPECT_FLOAT_EQ(1.0f, xLight.GetTargetDirection().x);
+    EXPECT_TRUE(StoredLinesContain("client update of 75 bytes refused"));
+    xMessage.uDataSize = sizeof xUpdate;
+    EXPECT_TRUE(xLight.HandleMessage(&xMessage));
+    EXPECT_FLOAT_EQ(1.0f, xLight.GetTargetDirection().z);
+
+    // The blend turns the older towards the newer over the gap between them.
+    ZT_Direction_Interpolator_Aligned xBlend;
+    ASSERT_TRUE(xBlend.AddSample(xA, 1.0f));
+    ASSERT_TRUE(xBlend.AddSample(xB, 2.0f));
+    Tolva_Vector_3 const xHalf = xBlend.GetCurrent(1, 2.5f);
+    EXPECT_NEAR(std::sqrt(0.5f), xHalf.x, 1e-4f);
+    EXPECT_NEAR(std::sqrt(0.5f), xHalf.z, 1e-4f);
+    Tolva_Vector_3 const xEnd = xBlend.GetCurrent(2, 9.0f);
+    EXPECT_NEAR(1.0f, xEnd.z, 1e-4f) << "the older sample is past the window: the newest";
+}
+
+TEST_F(ZT_SearchLightTest, PausedFromLoadAndItsDirectionWithoutATarget)
+{
+    std::unique_ptr<Tolva_Entity_Server> const pxEntity(Server::Create(800));
+    Server& rxLight = static_cast<Server&>(*pxEntity);
+    ASSERT_NE(nullptr, rxLight.GetBrain());
+    rxLight.PostLoadInitialise();
+    EXPECT_TRUE(rxLight.IsPaused());
+    EXPECT_TRUE(rxLight.GetBrain()->IsPaused()) << "message 42 reached the brain";
+    rxLight.SendSearchlightPauseMsg(false);
+    EXPECT_FALSE(rxLight.GetBrain()->IsPaused());
+    Tolva_Vector_3 xDirection;
+    rxLight.GetPointAtDirection(xDirection);
+    EXPECT_FLOAT_EQ(1.0f, xDirection.z) << "the beam marker's forward axis";
+    // No operator: set up at once; an operator who is not there: nothing.
+    rxLight.SetupAIOperator();
+    EXPECT_TRUE(rxLight.IsOperatorSetUp());
+    EXPECT_TRUE(rxLight.IsAIActorOperatorDead());
+}
+
+TEST_F(ZT_SearchLightTest, ShotOutOnlyByAnotherSide)
+{
+    Server xServer(800);
+    Client xClient(800);
+    Attacker xFriend(801, 0);
+    Attacker xEnemy(802, 7);
+    ZT_EntityDamage_RequestVictim xShot;
+    xShot.m_uVictimGuid = 800;
+    xShot.m_ucAttackType = Client::kucShootingAttack;
+    xShot.m_fDamage = 10.0f;
+    xShot.m_uSourceGuid = 801;
+    EXPECT_FALSE(xServer.TakeDamageExtended(xShot, false, false));
+    EXPECT_FALSE(xServer.IsShotOut()) << "its own side";
+    xShot.m_uSourceGuid = 802;
+    xShot.m_fDamage = 0.0f;
+    EXPECT_FALSE(xServer.TakeDamageExtended(xShot, false, false)) << "no damage";
+    xShot.m_fDamage = 10.0f;
+    xServer.SetOperatorGuid(55);
+    EXPECT_TRUE(xServer.TakeDamageExtended(xShot, false, false));
+    EXPECT_TRUE(xServer.IsShotOut());
+    EXPECT_EQ(999u, xServer.GetOperatorGuid()) << "the operator is released";
+    EXPECT_FALSE(xServer.TakeDamageExtended(xShot, false, false)) << "once destroyed";
+
+    // A late-joining client is made broken.
+    Tolva_Chunk_Memory_Stream xCreate(1024u);
+    xServer.WriteToClientCreateStream(xCreate);
+    Client xLate(803);
+    Tolva_Chunk_Memory_Stream xIn = View(xCreate);
+    ASSERT_TRUE(xLate.ReadFromClientCreateStream(xIn, 0.0f));
+    EXPECT_EQ(Client::kuStateBroken, xLate.GetLampState());
+}
+
+TEST_F(ZT_SearchLightTest, RecordsOfEveryVersion)
+{
+    Server xLight(800);
+    xLight.SetDesignerGuid(12);
+    xLight.SetOperatorGuid(34);
+    xLight.SetReleasesOperatorWhenDestroyed(false);
+    Tolva_Chunk_Memory_Stream xStream(1024u);
+    xLight.WriteToChunkStream(xStream);
+    Server xRead(801);
+    Tolva_Chunk_Memory_Stream xIn = View(xStream);
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    EXPECT_EQ(12u, xRead.GetDesignerGuid());
+    EXPECT_EQ(34u, xRead.GetOperatorGuid());
+    EXPECT_FALSE(xRead.ReleasesOperatorWhenDestroyed());
+
+    Server xCut(802);
+    Tolva_Chunk_Memory_Stream xShort = View(xStream, 1);
+    EXPECT_FALSE(xCut.ReadFromChunkStream(xShort));
+    EXPECT_EQ(999u, xCut.GetOperatorGuid());
+    EXPECT_TRUE(xCut.ReleasesOperatorWhenDestroyed());
+    EXPECT_TRUE(StoredLinesContain("record cut short"));
+
+    for (unsigned int uVersion : {0u, 4u})
+    {
+        Tolva_Chunk_Memory_Stream xOther(64u);
+        xOther << uVersion << 1u;
+        Server xUnknown(803);
+        Tolva_Chunk_Memory_Stream xOtherIn = View(xOther);
+        EXPECT_TRUE(xUnknown.ReadFromChunkStream(xOtherIn)) << uVersion;
+        EXPECT_EQ(999u, xUnknown.GetDesignerGuid()) << uVersion;
+    }
+    EXPECT_TRUE(StoredLinesContain("not known"));
+}
+} // namespace ZT_SearchLight_Test
