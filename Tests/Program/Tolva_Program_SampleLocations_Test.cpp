@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tools/ContentBuilder/tamber4_location_samples.h"
+#include "Tests/Program/Tolva_Program_LevelRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +25,8 @@ namespace L = Tamber4_LocationSamples;
 std::vector<Tolva_Entity_Server*> g_apxMade;
 bool MakeLocations(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
-    unsigned int const uSize = rxHeader.m_uSize - Tolva_Chunk_Entity::kuHeaderSize;
-    std::vector<char> acRecord(uSize);
-    if (rxStream.Read(uSize, acRecord.data()) != uSize)
-        return false;
-    unsigned int const uGuid = rxHeader.m_auExtraWords[0];
-    if (uGuid != L::kuRoomGuid && uGuid != L::kuPortalGuid && uGuid != L::kuMaskerGuid)
-        return true;
-    Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), uSize);
-    if (Tolva_Entity_Server* pxMade = Tolva_EntityClass_Registry::CreateServerEntityFromChunkStream(
-            static_cast<unsigned short>(rxHeader.m_auExtraWords[1] & 0xFFFFu), uGuid, xRecord))
-        g_apxMade.push_back(pxMade);
-    return true;
+    return Tolva_Program_LevelRecords::MakeIfWanted(
+        rxHeader, rxStream, [](unsigned int uGuid) { return uGuid == L::kuRoomGuid || uGuid == L::kuPortalGuid || uGuid == L::kuMaskerGuid; }, g_apxMade);
 }
 
 TEST(Tolva_Program_SampleLocations, TheRoomPortalAndMaskerLoadAndAnswer)

@@ -17,6 +17,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
+#include "Tests/Program/Tolva_Program_LevelRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -32,18 +33,8 @@ namespace O = Tamber4_ObjectSamples;
 std::vector<Tolva_Entity_Server*> g_apxMade;
 bool MakeObjectAndTrigger(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
-    unsigned int const uSize = rxHeader.m_uSize - Tolva_Chunk_Entity::kuHeaderSize;
-    std::vector<char> acRecord(uSize);
-    if (rxStream.Read(uSize, acRecord.data()) != uSize)
-        return false;
-    unsigned int const uGuid = rxHeader.m_auExtraWords[0];
-    if (uGuid != O::kuObjectGuid && uGuid != O::kuTimelineGuid)
-        return true;
-    Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), uSize);
-    if (Tolva_Entity_Server* pxMade = Tolva_EntityClass_Registry::CreateServerEntityFromChunkStream(
-            static_cast<unsigned short>(rxHeader.m_auExtraWords[1] & 0xFFFFu), uGuid, xRecord))
-        g_apxMade.push_back(pxMade);
-    return true;
+    return Tolva_Program_LevelRecords::MakeIfWanted(
+        rxHeader, rxStream, [](unsigned int uGuid) { return uGuid == O::kuObjectGuid || uGuid == O::kuTimelineGuid; }, g_apxMade);
 }
 
 struct Delivered

@@ -17,6 +17,7 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_objective_samples.h"
+#include "Tests/Program/Tolva_Program_LevelRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -29,18 +30,10 @@ namespace O = Tamber4_ObjectiveSamples;
 std::vector<Tolva_Entity_Server*> g_apxMade;
 bool MakeObjectives(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
-    unsigned int const uSize = rxHeader.m_uSize - Tolva_Chunk_Entity::kuHeaderSize;
-    std::vector<char> acRecord(uSize);
-    if (rxStream.Read(uSize, acRecord.data()) != uSize)
-        return false;
-    unsigned int const uGuid = rxHeader.m_auExtraWords[0];
-    if ((uGuid < O::kuFirstObjectiveGuid || uGuid > O::kuTimelineGuid) && uGuid != Tamber4_LevelSamples::kuMarkerGuid)
-        return true;
-    Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), uSize);
-    if (Tolva_Entity_Server* pxMade = Tolva_EntityClass_Registry::CreateServerEntityFromChunkStream(
-            static_cast<unsigned short>(rxHeader.m_auExtraWords[1] & 0xFFFFu), uGuid, xRecord))
-        g_apxMade.push_back(pxMade);
-    return true;
+    auto const Wanted = [](unsigned int uGuid) {
+        return (uGuid >= O::kuFirstObjectiveGuid && uGuid <= O::kuTimelineGuid) || uGuid == Tamber4_LevelSamples::kuMarkerGuid;
+    };
+    return Tolva_Program_LevelRecords::MakeIfWanted(rxHeader, rxStream, Wanted, g_apxMade);
 }
 bool AnyMessage(Tolva_Message const*) { return true; }
 
