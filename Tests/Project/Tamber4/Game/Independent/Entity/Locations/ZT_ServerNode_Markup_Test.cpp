@@ -432,7 +432,9 @@ TEST_F(ZT_ServerNode_SniperPointTest, EdgeRaysTrimOrDropSectors)
         SCOPED_TRACE(c.szName);
         EXPECT_EQ(ActiveBits(m_xPoint), c.uActive);
         if (c.uActive & 1u)
+        {
             EXPECT_NEAR(HeadingOf(m_xPoint.GetSector(0).xStartEdge), c.fSector0Start, 1e-3f);
+        }
         EXPECT_NEAR(HeadingOf(m_xPoint.GetSector(7).xEndEdge), c.fSector7End, 1e-3f);
     }
 }
