@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 
@@ -253,6 +254,10 @@ void ZT_Game_GameState_Loading::Execute(float)
             Tolva_Entity_System::PostLoadInitialise();
             Tolva_Entity_System::PostCreateInitialise();
             ZT_AIMarkupNodes::PostLoadInitialise();
+            // The AI system's own post-load work once every entity has done
+            // its: its tuning and time budgets, the team brains, the
+            // waypoints' cover bits, the squads.
+            Kovo_System::PostLoadInitialise();
             ZT_Game::SetLoadedEntityDataFileName(ZT_Game::GetLevelFileName());
             Tolva_CommandConsole::Printf("Game: level \"%s\" loaded", ZT_Game::GetLevelFileName());
         }
