@@ -220,7 +220,8 @@ public:
     static void SetAnyTargetFullySeenPlaceholder(AnswerFn pfnAnswer) { s_pfnAnyTargetFullySeenPlaceholder = pfnAnswer; }
 
     // The world report's figures over all squads: squads, members, living,
-    // escalated and alerted squads; and a hash of every squad's state.
+    // escalated and alerted squads, squads holding a goal; and a hash of
+    // every squad's state.
     struct Figures
     {
         unsigned int uSquads = 0;
@@ -228,6 +229,7 @@ public:
         unsigned int uLiving = 0;
         unsigned int uEscalated = 0;
         unsigned int uAlerted = 0;
+        unsigned int uWithGoal = 0;
     };
     static Figures GetFigures();
     static void HashState(unsigned long long& ruHash);
