@@ -2,7 +2,8 @@
 // goals stored as a marker word and an id: a record that reads is written
 // back, read into a second team and must write the same bytes; then the
 // bytes as the payloads of the goal messages 0x8035, 0x8050, 0x8051 and
-// 0x8052 to a team holding two goals. Seeds: a record with a goal and two
+// 0x8052 to a team holding two goals; last the record read with the
+// game's own goal reader. Seeds: a record with a goal and two
 // events, versions 2, 3 and 4, a goal count past the bytes left, a negative
 // event count, a record cut inside its events, short and whole payloads.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
@@ -18,6 +19,24 @@ void Discard(ZT_ServerEntity_Team* pxTeam)
 {
     pxTeam->PreDestructionShutdown();
     delete pxTeam;
+}
+
+// The record into a team reading its goals as the game does (the default
+// neighbours: ZT_AIGoal's own reader); what reads writes back the same.
+void ReadWithGameGoals(uint8_t const* pData, size_t uSize)
+{
+    auto* const pxTeam = new ZT_ServerEntity_Team(5703u);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pData), static_cast<unsigned int>(uSize));
+    if (pxTeam->ReadFromChunkStream(xIn))
+    {
+        auto* const pxAgain = new ZT_ServerEntity_Team(5704u);
+        Tolva_FuzzSupport::ExpectStableRewrite(
+            [](void const* pTeam, Tolva_Chunk_Stream& rxOut) { static_cast<ZT_ServerEntity_Team const*>(pTeam)->WriteToChunkStream(rxOut); },
+            pxTeam, [](void* pTeam, Tolva_Chunk_Stream& rxIn) { return static_cast<ZT_ServerEntity_Team*>(pTeam)->ReadFromChunkStream(rxIn); },
+            pxAgain);
+        Discard(pxAgain);
+    }
+    Discard(pxTeam);
 }
 
 void DeliverAll(uint8_t const* pData, size_t uSize, ZT_TeamTestSupport::Goals& rxGoals)
@@ -69,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         Discard(pxTeam);
         DeliverAll(pData, uSize, xGoals);
     }
+    ReadWithGameGoals(pData, uSize);
     ZT_Brain_Team::DestroyAxisBrain();
     ZT_Brain_Team::DestroyAlliedBrain();
     return 0;
