@@ -21,15 +21,14 @@ void Discard(ZT_ServerEntity_Team* pxTeam)
     delete pxTeam;
 }
 
-// The record into a team reading its goals as the game does (the default
-// neighbours: ZT_AIGoal's own reader); what reads writes back the same.
-void ReadWithGameGoals(uint8_t const* pData, size_t uSize)
+// The record into a team; what reads writes back the same.
+void ReadAndRewrite(uint8_t const* pData, size_t uSize, unsigned int uGuid)
 {
-    auto* const pxTeam = new ZT_ServerEntity_Team(5703u);
+    auto* const pxTeam = new ZT_ServerEntity_Team(uGuid);
     Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pData), static_cast<unsigned int>(uSize));
     if (pxTeam->ReadFromChunkStream(xIn))
     {
-        auto* const pxAgain = new ZT_ServerEntity_Team(5704u);
+        auto* const pxAgain = new ZT_ServerEntity_Team(uGuid + 1u);
         Tolva_FuzzSupport::ExpectStableRewrite(
             [](void const* pTeam, Tolva_Chunk_Stream& rxOut) { static_cast<ZT_ServerEntity_Team const*>(pTeam)->WriteToChunkStream(rxOut); },
             pxTeam, [](void* pTeam, Tolva_Chunk_Stream& rxIn) { return static_cast<ZT_ServerEntity_Team*>(pTeam)->ReadFromChunkStream(rxIn); },
@@ -74,21 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         return 0;
     {
         ZT_TeamTestSupport::Goals xGoals;
-        auto* const pxTeam = new ZT_ServerEntity_Team(5700u);
-        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pData), static_cast<unsigned int>(uSize));
-        if (pxTeam->ReadFromChunkStream(xIn))
-        {
-            auto* const pxAgain = new ZT_ServerEntity_Team(5702u);
-            Tolva_FuzzSupport::ExpectStableRewrite(
-                [](void const* pTeam, Tolva_Chunk_Stream& rxOut) { static_cast<ZT_ServerEntity_Team const*>(pTeam)->WriteToChunkStream(rxOut); },
-                pxTeam, [](void* pTeam, Tolva_Chunk_Stream& rxIn) { return static_cast<ZT_ServerEntity_Team*>(pTeam)->ReadFromChunkStream(rxIn); },
-                pxAgain);
-            Discard(pxAgain);
-        }
-        Discard(pxTeam);
+        ReadAndRewrite(pData, uSize, 5700u);
         DeliverAll(pData, uSize, xGoals);
     }
-    ReadWithGameGoals(pData, uSize);
+    // Then with the game's own goal reader (the default neighbours).
+    ReadAndRewrite(pData, uSize, 5710u);
     ZT_Brain_Team::DestroyAxisBrain();
     ZT_Brain_Team::DestroyAlliedBrain();
     return 0;
