@@ -5,7 +5,8 @@
 // 0x8052 to a team holding two goals; last the record read with the
 // game's own goal reader. Seeds: a record with a goal and two
 // events, versions 2, 3 and 4, a goal count past the bytes left, a negative
-// event count, a record cut inside its events, short and whole payloads.
+// event count, a record cut inside its events, short and whole payloads, and
+// the sample team's record with its two goals in the game's goal format.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
