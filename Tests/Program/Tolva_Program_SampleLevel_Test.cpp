@@ -22,6 +22,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
@@ -57,6 +58,7 @@ struct ProgramRun
     std::vector<std::string> axActorLines;  // the actors' per-second lines
     std::vector<std::string> axNavigationLines; // the game navigation's per-second lines
     std::vector<std::string> axReactionLines;   // the AI reactions' per-second lines
+    std::vector<std::string> axSquadLines;      // the squads' per-second lines
     // Lines of draws the renderer or the device dropped for want of a pipeline.
     std::vector<std::string> axNoPipelineLines;
     // Lines of objects the level could not place (a tree, clip or kit missing).
@@ -124,6 +126,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axNavigationLines.push_back(szLine);
         if (szLine.rfind("Reactions: ", 0) == 0)
             xRun.axReactionLines.push_back(szLine);
+        if (szLine.rfind("Squads: ", 0) == 0)
+            xRun.axSquadLines.push_back(szLine);
         if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
             xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Surface resistance: ", 0) == 0)
@@ -400,6 +404,19 @@ TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
     {
         ASSERT_EQ(pxRun->axMarkupLines.size(), 1u);
         EXPECT_EQ(pxRun->axMarkupLines[0], szExpected);
+    }
+}
+
+// The team's two goals come with their squads; the search goal's squad
+// turns to investigating at 1 s and, its tree found, keeps its goal.
+TEST_F(Tolva_Program_SampleLevel, TheSquadsHoldTheTeamsGoalsUntilTheyEmpty)
+{
+    std::string const szHeld = ", " + std::to_string(Tamber4_AIOrganisationSamples::kuGoals) + " with a goal";
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_GE(pxRun->axSquadLines.size(), 2u);
+        for (unsigned int u = 0; u < 2; ++u)
+            EXPECT_NE(pxRun->axSquadLines[u].find(szHeld), std::string::npos) << pxRun->axSquadLines[u];
     }
 }
 

@@ -24,23 +24,24 @@ struct State
 };
 
 void WriteGoal(Tolva_Chunk_Stream& out, unsigned int uTeamGuid, int iId, unsigned int uColour, char const* szName,
-               std::vector<State> const& raxStates)
+               std::vector<State> const& raxStates, unsigned int uSquadGuid)
 {
     out << kuGoalRecordVersion << iId << uColour << uTeamGuid << szName << false << false << 0
         << static_cast<unsigned int>(raxStates.size() + 1) << kuNone << static_cast<unsigned int>(raxStates.size());
     for (State const& rxState : raxStates)
         out << rxState.iId << rxState.szName << true << false << rxState.iPriority << rxState.uType << kuNone << kuNone << kuNone
             << kuNone << Tolva_GetHashID(rxState.szTypeName);
-    // No squad yet; the first state is current.
-    out << 0u << raxStates.front().iId;
+    // Its one squad; the first state is current.
+    out << 1u << uSquadGuid << raxStates.front().iId;
 }
 } // namespace
 
 void WriteGoals(Tolva_Chunk_Stream& out, unsigned int uTeamGuid)
 {
     out << kuGoals;
-    WriteGoal(out, uTeamGuid, kaiGoalIds[0], 0xFF00FF00u, "Defend the crates", {{1, "State 1", 1, "Defend Location", 1}});
+    WriteGoal(out, uTeamGuid, kaiGoalIds[0], 0xFF00FF00u, "Defend the crates", {{1, "State 1", 1, "Defend Location", 1}},
+              kauGoalSquads[0]);
     WriteGoal(out, uTeamGuid, kaiGoalIds[1], 0xFFFF00FFu, "Search the floor",
-              {{1, "State 1", 26, "Search", 2}, {2, "State 2", 27, "Investigate", 2}});
+              {{1, "State 1", 26, "Search", 2}, {2, "State 2", 27, "Investigate", 2}}, kauGoalSquads[1]);
 }
 } // namespace Tamber4_AIOrganisationSamples

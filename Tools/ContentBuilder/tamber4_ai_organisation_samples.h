@@ -12,11 +12,14 @@
 // the team's record: a count and each goal's record at version 15): a
 // "Defend Location" goal over the crates and a two-state "Search" goal on
 // the open floor, each state running the default tree of its type (the
-// hash of the type's name). The goal volumes are not placed yet, so the
-// states name none (999).
+// hash of the type's name). Each goal lists one sample squad as assigned
+// (kauGoalSquads: the first squad defends, the second searches), so the
+// loaded squads hold their goals. The goal volumes are not placed yet, so
+// the states name none (999).
 //
 // Threads: the builder's main thread.
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
+#include "Tools/ContentBuilder/tamber4_squad_samples.h"
 
 class Tolva_Chunk_Stream;
 
@@ -29,6 +32,11 @@ constexpr unsigned int kuAnchorPoints = 1;
 constexpr unsigned int kuEntities = kuAnchorPoints;
 constexpr unsigned int kuGoals = 2;
 constexpr int kaiGoalIds[kuGoals] = {1, 2};
+constexpr unsigned int kauGoalSquads[kuGoals] = {Tamber4_SquadSamples::kuFirstSquadGuid, Tamber4_SquadSamples::kuFirstSquadGuid + 1u};
+// The goals' trees (one per state type: "Defend Location", "Search",
+// "Investigate", each one node of the squad brain), written in a tree chunk
+// before the team.
+constexpr unsigned int kuGoalTrees = 3;
 
 void WriteAnchorPoint(Tolva_Chunk_Stream& out);
 void WriteGoals(Tolva_Chunk_Stream& out, unsigned int uTeamGuid);

@@ -1,12 +1,15 @@
 #pragma once
 // The sample level's Axis team, written into samples/sample_level.tlx:
 //
+//   "KVBT"  the goals' trees (Tamber4_AIOrganisationSamples::kuGoalTrees)
 //   "ENTI"  a team (class 0x8025, guid kuTeamGuid, server half only),
 //           record version 5: the Axis allegiance, the brain's own default
-//           tree, no goals and no custom events
+//           tree, the two sample goals (each held by one sample squad) and
+//           no custom events
 //   "ENTI"  a timeline trigger (class 42, guid kuTimelineGuid) that sends
 //           the level's block MakeMessageBlock fills at kfStateTime: the
-//           state of goal kiGoalId becomes kiStateId (0x8050 to the team)
+//           state of goal kiGoalId becomes kiStateId (0x8050 to the team):
+//           the search goal's squad turns to investigating
 //
 // The game makes the Axis team brain as it reads the team's record.
 //
@@ -21,7 +24,7 @@ constexpr unsigned int kuTimelineGuid = 5452u;
 constexpr unsigned short kusTeamClass = 0x8025;
 constexpr unsigned int kuAxisHash = 0x002DE7A1u;
 constexpr unsigned short kusMsgSetGoalState = 0x8050;
-constexpr int kiGoalId = 1;
+constexpr int kiGoalId = 2;
 constexpr int kiStateId = 2;
 constexpr float kfStateTime = 1.0f;
 constexpr unsigned int kuEntities = 2;

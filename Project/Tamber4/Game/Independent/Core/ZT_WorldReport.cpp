@@ -321,12 +321,12 @@ void PrintActors()
 }
 
 // The squads: how many, their members (living), and how many are
-// escalated and alerted.
+// escalated, alerted and hold a goal.
 void PrintSquads()
 {
     ZT_ServerEntity_Squad::Figures const xFigures = ZT_ServerEntity_Squad::GetFigures();
-    Tolva_CommandConsole::Printf("Squads: %u squads, %u members, %u living, %u escalated, %u alerted", xFigures.uSquads,
-                                 xFigures.uMembers, xFigures.uLiving, xFigures.uEscalated, xFigures.uAlerted);
+    Tolva_CommandConsole::Printf("Squads: %u squads, %u members, %u living, %u escalated, %u alerted, %u with a goal", xFigures.uSquads,
+                                 xFigures.uMembers, xFigures.uLiving, xFigures.uEscalated, xFigures.uAlerted, xFigures.uWithGoal);
 }
 
 // The level's flock: its birds' mean position and the farthest bird's

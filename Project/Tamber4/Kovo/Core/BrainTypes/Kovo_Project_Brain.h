@@ -130,14 +130,12 @@ public:
     virtual bool HasEquipmentFired(unsigned int uObserver) const;
     // Whether the observer is aware of anything (issue 132).
     virtual bool IsAware(unsigned int /*uObserver*/) const { return false; }
-    // The relay tower holding a position (issue 146): its radio operators,
-    // whether it is active and whether it holds a second position; false
-    // when no tower holds the first.
-    virtual bool FindRelayTower(Tolva_Vector_3 const& /*rxAt*/, Tolva_Vector_3 const& /*rxOther*/, unsigned int& /*ruOperators*/,
-                                bool& /*rbActive*/, bool& /*rbHoldsOther*/) const
-    {
-        return false;
-    }
+    // The relay tower holding a position (by default the game's towers,
+    // ZT_ServerEntity_RelayTower.cpp): its count of calls, whether it is on
+    // and whether it holds a second position; false when no active tower
+    // holds the first.
+    virtual bool FindRelayTower(Tolva_Vector_3 const& rxAt, Tolva_Vector_3 const& rxOther, unsigned int& ruOperators, bool& rbActive,
+                                bool& rbHoldsOther) const;
     // Whether the observer's actor is incapacitated (stance 3).
     virtual bool IsIncapacitated(unsigned int /*uObserver*/) const { return false; }
     // Whether the observer's actor may not start a reaction now: it rides a

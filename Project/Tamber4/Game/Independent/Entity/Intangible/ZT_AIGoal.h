@@ -16,8 +16,8 @@
 // Survival" (30) goal also drops every lock of type 1 (timed search places).
 //
 // Squads, goal volumes, the lock space and the players' infos are reached
-// through the installable ZT_AIGoal_Neighbours (squads and goal volumes are
-// neutral by default: none exists).
+// through the installable ZT_AIGoal_Neighbours (by default the squads
+// answer; goal volumes are neutral: none is marked occupied).
 //
 // Record, version 15 (WriteToChunkStream): u32 15, s32 id, u32 colour, u32
 // team, string name, bool arrival flags x2, s32 value, u32 next state
@@ -61,15 +61,16 @@ class ZT_AIGoal_Neighbours
 {
 public:
     virtual ~ZT_AIGoal_Neighbours() = default;
-    // Squads (none by default): whether the squad exists with a brain, its
-    // assigned goal and its brain's tree push (false: refused or no brain),
-    // and the squad's goal events.
-    virtual bool SquadHasBrain(unsigned int /*uSquadGuid*/) const { return false; }
-    virtual ZT_AIGoal* GetSquadAssignedGoal(unsigned int /*uSquadGuid*/) const { return nullptr; }
-    virtual void SetSquadAssignedGoal(unsigned int /*uSquadGuid*/, ZT_AIGoal*) {}
-    virtual bool PushSquadGoalBT(unsigned int /*uSquadGuid*/, unsigned int /*uTreeHash*/) { return false; }
-    virtual void OnSquadGoalAssigned(unsigned int /*uSquadGuid*/, unsigned int /*uGoalType*/) {}
-    virtual void OnSquadGoalUnassigned(unsigned int /*uSquadGuid*/, unsigned int /*uGoalType*/) {}
+    // Squads (ZT_ServerEntity_Squad by default; a guid naming no squad has
+    // no brain, no goal and hears nothing): whether the squad exists with a
+    // brain, its assigned goal and its brain's tree push (false: refused or
+    // no brain), and the squad's goal events.
+    virtual bool SquadHasBrain(unsigned int uSquadGuid) const;
+    virtual ZT_AIGoal* GetSquadAssignedGoal(unsigned int uSquadGuid) const;
+    virtual void SetSquadAssignedGoal(unsigned int uSquadGuid, ZT_AIGoal* pxGoal);
+    virtual bool PushSquadGoalBT(unsigned int uSquadGuid, unsigned int uTreeHash);
+    virtual void OnSquadGoalAssigned(unsigned int uSquadGuid, unsigned int uGoalType);
+    virtual void OnSquadGoalUnassigned(unsigned int uSquadGuid, unsigned int uGoalType);
     // Goal volumes: the occupied flag (none by default), and whether the
     // volume holds a position (false: no such volume; by default the
     // navigation's answer, ZT_Navigation_Neighbours::GoalVolumeContains).

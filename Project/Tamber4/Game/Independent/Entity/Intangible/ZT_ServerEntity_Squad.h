@@ -37,6 +37,7 @@
 // Threads: ThreadedUpdate on a worker (reads actors and brains, writes the
 // member records, position, counts and the LKP maximum); everything else on
 // the main thread.
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadBarkHandler.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -173,6 +174,10 @@ public:
     void OnGoalUnassigned(int iGoalType);
     void FreeUpCatpurePoint();
     void PlayCasualtyDialogue(ZT_ServerEntity_Actor* pxVictim, ZT_ServerEntity_Actor* pxWitness);
+    // The squad's barks: updated with the squad, on and off by 0x804A/0x804B,
+    // shut down (its call/response entry freed) when the squad goes.
+    ZT_SquadBarkHandler& GetBarkHandler() { return m_xBarkHandler; }
+    ZT_SquadBarkHandler const& GetBarkHandler() const { return m_xBarkHandler; }
 
     // Merging.
     bool CanSquadAcceptMerge() const;
@@ -215,7 +220,8 @@ public:
     static void SetAnyTargetFullySeenPlaceholder(AnswerFn pfnAnswer) { s_pfnAnyTargetFullySeenPlaceholder = pfnAnswer; }
 
     // The world report's figures over all squads: squads, members, living,
-    // escalated and alerted squads; and a hash of every squad's state.
+    // escalated and alerted squads, squads holding a goal; and a hash of
+    // every squad's state.
     struct Figures
     {
         unsigned int uSquads = 0;
@@ -223,6 +229,7 @@ public:
         unsigned int uLiving = 0;
         unsigned int uEscalated = 0;
         unsigned int uAlerted = 0;
+        unsigned int uWithGoal = 0;
     };
     static Figures GetFigures();
     static void HashState(unsigned long long& ruHash);
@@ -289,6 +296,7 @@ private:
     unsigned int m_uAllegianceHash = kuUnsetAllegiance;
     Kovo_Behaviour* m_pxTrackedBehaviour = nullptr;
     ZT_AIGoal* m_pxAssignedGoal = nullptr;
+    ZT_SquadBarkHandler m_xBarkHandler;
     unsigned int m_uBestThreatGuid = kuNoGuid;
     unsigned int m_uPreviousBestThreatGuid = kuNoGuid;
     unsigned int m_uEngageTargetGuid = kuNoGuid;

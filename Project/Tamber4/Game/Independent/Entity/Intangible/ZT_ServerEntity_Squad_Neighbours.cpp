@@ -2,38 +2,20 @@
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Organisation_BrainInterfaces.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
-#include "Tolva/Independent/Blueprint/Tolva_Blueprint_Reference.h"
 
+#include <algorithm>
 #include <new>
 
 namespace ZT_Squad_Neighbours_Local
 {
-// The squad brain's owner until the squads' own brain interface takes its
-// place: a body-less owner that answers the squad's guid, blueprint and class.
-class SquadOwner final : public Kovo_Brain_OwnerInterface
-{
-public:
-    explicit SquadOwner(ZT_ServerEntity_Squad& rxSquad) : m_rxSquad(rxSquad) {}
-    void GetBlueprintRef(Tolva_Blueprint_Reference& rxRef) const override
-    {
-        rxRef.m_uTypeHash = m_rxSquad.GetBlueprintTypeHash();
-        rxRef.m_uBlueprintHash = m_rxSquad.GetBlueprintHash();
-    }
-    bool SetPosition(Tolva_Vector_3 const&, bool) override { return true; }
-    void GetPhysicsObjectType(int& riType) const override { riType = 0; }
-    void GetClassification(unsigned short& rusClass) const override { rusClass = ZT_ServerEntity_Squad::kusClassID; }
-    unsigned int GetOwnerGuid() const override { return m_rxSquad.GetGuid(); }
-
-private:
-    ZT_ServerEntity_Squad& m_rxSquad;
-};
-
 inline Kovo_Project_Brain* BrainOf(ZT_ServerEntity_Actor const& rxActor) { return rxActor.GetProjectBrain(); }
 
 inline ZT_Knowledge_System_Actor* KnowledgeOf(ZT_ServerEntity_Actor const& rxActor)
@@ -145,7 +127,32 @@ bool ZT_Squad_Neighbours::CoolDownTarget(unsigned int uTarget)
 
 bool ZT_Squad_Neighbours::AreAllLKPsValidated() const { return ZT_Knowledge_Vision::AreAllLKPsValidated(); }
 
+bool ZT_Squad_Neighbours::GetGoalState(ZT_AIGoal const& rxGoal, GoalState& rxOut) const
+{
+    ZT_GoalState const* const pxState = rxGoal.GetCurrentState();
+    if (!pxState)
+        return false;
+    std::vector<unsigned int> const& rauSquads = rxGoal.GetAssignedSquadGuids();
+    rxOut.iType = static_cast<int>(pxState->uGoalType);
+    rxOut.bPreAssignedSquadAssigned = std::find(rauSquads.begin(), rauSquads.end(), pxState->uPreAssignedSquadGuid) != rauSquads.end();
+    rxOut.uGoalVolume = pxState->uGoalVolumeGuid;
+    return true;
+}
+
+void ZT_Squad_Neighbours::UnassignGoal(ZT_AIGoal& rxGoal, ZT_ServerEntity_Squad& rxSquad) { rxGoal.UnassignGoal(rxSquad.GetGuid()); }
+
+bool ZT_Squad_Neighbours::IsInVolume(unsigned int uVolume, Tolva_Vector_3 const& rxPosition, bool& rbInside) const
+{
+    return ZT_AIGoal_Neighbours::Get().GoalVolumeContains(uVolume, rxPosition, rbInside);
+}
+
+void ZT_Squad_Neighbours::SetBarksEnabled(ZT_ServerEntity_Squad& rxSquad, bool bEnabled) { rxSquad.GetBarkHandler().SetBarksEnabled(bEnabled); }
+
+void ZT_Squad_Neighbours::UpdateBarks(ZT_ServerEntity_Squad& rxSquad) { rxSquad.GetBarkHandler().Update(); }
+
+void ZT_Squad_Neighbours::ShutdownBarks(ZT_ServerEntity_Squad& rxSquad) { rxSquad.GetBarkHandler().Shutdown(); }
+
 Kovo_Brain_OwnerInterface* ZT_Squad_Neighbours::CreateBrainOwner(ZT_ServerEntity_Squad& rxSquad)
 {
-    return new (std::nothrow) SquadNeighboursLocal::SquadOwner(rxSquad);
+    return new (std::nothrow) ZT_Squad_BrainInterface(rxSquad);
 }

@@ -2,7 +2,7 @@
 // ZT_Squad_Neighbours: what a squad asks of the systems around it that are
 // not built yet, or that tests replace with recording fakes. Installable;
 // the defaults answer from the built systems where there are any (the actor
-// brain, its knowledge, vision knowledge) and are neutral elsewhere:
+// brain, its knowledge, vision knowledge, goals, barks) and are neutral elsewhere:
 //   - actor facts the server actor keeps no field for yet: cheap AI, VIP,
 //     VIP escort, co-operative-only, character category, busy byte (none,
 //     never set); the mounted object is the actor's turret;
@@ -12,12 +12,12 @@
 //     (nobody investigates, nothing kept, nothing de-escalated);
 //   - the squad behaviours a squad tracks (told nothing; the squad brain
 //     names no tracked behaviour);
-//   - AI goals (a goal's state is unknown: it holds no volume and prevents
-//     no investigation; unassigning does nothing);
-//   - the squad's barks and casualty dialogue, carried bodies, command posts
-//     and shoot-at markers (nothing played, none carried, none found);
-//   - the squad brain's owner interface (a small owner answering the guid,
-//     the blueprint and class 0x8010).
+//   - the assigned AI goal (ZT_AIGoal: its current state, its unassignment;
+//     the goal volumes answer through ZT_AIGoal_Neighbours);
+//   - the squad's barks (its embedded ZT_SquadBarkHandler);
+//   - casualty dialogue, carried bodies, command posts and shoot-at markers
+//     (nothing played, none carried, none found);
+//   - the squad brain's owner interface (ZT_Squad_BrainInterface).
 //
 // Threads: the member and brain facts are asked on worker threads too (the
 // squad's threaded update); the rest on the main thread.
@@ -97,15 +97,18 @@ public:
         bool bPreAssignedSquadAssigned = false;
         unsigned int uGoalVolume = 999;
     };
-    virtual bool GetGoalState(ZT_AIGoal const&, GoalState&) const { return false; }
-    virtual void UnassignGoal(ZT_AIGoal&, ZT_ServerEntity_Squad&) {}
-    // False when the volume does not exist.
-    virtual bool IsInVolume(unsigned int /*uVolume*/, Tolva_Vector_3 const&, bool& /*rbInside*/) const { return false; }
+    // The goal's current state (false without one), and the goal taking the
+    // squad off (ZT_AIGoal by default).
+    virtual bool GetGoalState(ZT_AIGoal const& rxGoal, GoalState& rxOut) const;
+    virtual void UnassignGoal(ZT_AIGoal& rxGoal, ZT_ServerEntity_Squad& rxSquad);
+    // False when the volume does not exist (the goals' volume test by default).
+    virtual bool IsInVolume(unsigned int uVolume, Tolva_Vector_3 const& rxPosition, bool& rbInside) const;
 
-    // Barks, dialogue, rescues, command posts, shoot-at markers.
-    virtual void SetBarksEnabled(ZT_ServerEntity_Squad&, bool) {}
-    virtual void UpdateBarks(ZT_ServerEntity_Squad&) {}
-    virtual void ShutdownBarks(ZT_ServerEntity_Squad&) {}
+    // Barks (the squad's own bark handler by default), dialogue, rescues,
+    // command posts, shoot-at markers.
+    virtual void SetBarksEnabled(ZT_ServerEntity_Squad& rxSquad, bool bEnabled);
+    virtual void UpdateBarks(ZT_ServerEntity_Squad& rxSquad);
+    virtual void ShutdownBarks(ZT_ServerEntity_Squad& rxSquad);
     virtual void PlayDialogue(unsigned int /*uCategory*/, ZT_ServerEntity_Actor&) {}
     virtual bool IsBeingCarried(unsigned int /*uGuid*/) const { return false; }
     // A victim of category 2 whose blueprint is not of the plain actor family.

@@ -382,6 +382,7 @@ ZT_ServerEntity_Squad::Figures ZT_ServerEntity_Squad::GetFigures()
         xFigures.uLiving += pxSquad->m_uNumLivingMembers;
         xFigures.uEscalated += (pxSquad->m_uFlags & kuFlagEscalated) ? 1u : 0u;
         xFigures.uAlerted += pxSquad->m_ucAlerted ? 1u : 0u;
+        xFigures.uWithGoal += pxSquad->m_pxAssignedGoal ? 1u : 0u;
     });
     return xFigures;
 }

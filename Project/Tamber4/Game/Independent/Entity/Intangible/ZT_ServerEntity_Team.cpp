@@ -67,14 +67,14 @@ private:
 void ZT_Team_GoalNeighbours::Install(ZT_Team_GoalNeighbours* pxNeighbours) { s_pxCurrent = pxNeighbours; }
 ZT_Team_GoalNeighbours& ZT_Team_GoalNeighbours::Get()
 {
-    static ZT_Team_GoalNeighbours s_xNeutral;
-    return s_pxCurrent ? *s_pxCurrent : s_xNeutral;
+    static ZT_Team_GoalNeighbours s_xDefault;
+    return s_pxCurrent ? *s_pxCurrent : s_xDefault;
 }
 void ZT_Team_SquadNeighbours::Install(ZT_Team_SquadNeighbours* pxNeighbours) { s_pxCurrent = pxNeighbours; }
 ZT_Team_SquadNeighbours& ZT_Team_SquadNeighbours::Get()
 {
-    static ZT_Team_SquadNeighbours s_xNeutral;
-    return s_pxCurrent ? *s_pxCurrent : s_xNeutral;
+    static ZT_Team_SquadNeighbours s_xDefault;
+    return s_pxCurrent ? *s_pxCurrent : s_xDefault;
 }
 
 ZT_Team_BrainNeighbours& ZT_ServerEntity_Team::GetBrainAnswers()

@@ -16,9 +16,9 @@
 // category stays locked for the rest of the level).
 //
 // Actors, players, the actor's squad and the dialogue manager are reached
-// through ZT_SquadBark_Neighbours (installable; by default the actors and
-// players answer from the built entities, no actor belongs to a squad, no
-// call/response table exists and no voice is chosen, so nothing is said).
+// through ZT_SquadBark_Neighbours (installable; by default the actors,
+// players and squads answer from the built entities, no call/response
+// table exists and no voice is chosen, so nothing is said).
 //
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -67,9 +67,9 @@ public:
     // The positions of the players' client actors.
     virtual void GetPlayerPositions(std::vector<Tolva_Vector_3>& raxPositions) const;
     virtual bool IsCutsceneControllingCamera() const { return false; }
-    // The member records of the actor's squad (through its brain); none
-    // without a brain or squad.
-    virtual void GetSquadMembers(unsigned int /*uActorGuid*/, std::vector<Member>& /*raxMembers*/) const {}
+    // The member records of the actor's squad (the squads'); none without a
+    // squad.
+    virtual void GetSquadMembers(unsigned int uActorGuid, std::vector<Member>& raxMembers) const;
     // The dialogue manager's call/response entry; null when the table has none.
     virtual ZT_CallResponseScript* FindCallResponseScript(unsigned int /*uComboHash*/, unsigned int /*uCategory*/) const
     {

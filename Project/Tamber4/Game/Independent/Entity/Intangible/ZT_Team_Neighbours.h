@@ -1,7 +1,8 @@
 #pragma once
-// What a team entity asks of its goals and of the squads: installable,
-// neutral by default (no goal is read or written, so a record with goals
-// is refused; no squad exists).
+// What a team entity asks of its goals and of the squads: installable; by
+// default the goals are ZT_AIGoal (read, written and destroyed as that
+// class does) and the squads ZT_ServerEntity_Squad (a guid naming no squad
+// has no position and no members).
 //
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -31,32 +32,32 @@ public:
     virtual ~ZT_Team_GoalNeighbours() = default;
     // A goal made for the team and read from the record; null when it does
     // not read (nothing is kept of it).
-    virtual ZT_AIGoal* ReadGoal(unsigned int /*uTeamGuid*/, Tolva_RecordReader& /*rxIn*/) { return nullptr; }
-    virtual void WriteGoal(ZT_AIGoal const&, Tolva_Chunk_Stream&) const {}
-    virtual void DestroyGoal(ZT_AIGoal*) {}
+    virtual ZT_AIGoal* ReadGoal(unsigned int uTeamGuid, Tolva_RecordReader& rxIn);
+    virtual void WriteGoal(ZT_AIGoal const& rxGoal, Tolva_Chunk_Stream& rxStream) const;
+    virtual void DestroyGoal(ZT_AIGoal* pxGoal);
 
-    virtual int GetGoalId(ZT_AIGoal const&) const { return 0; }
+    virtual int GetGoalId(ZT_AIGoal const& rxGoal) const;
     // The current state's type, priority and tree.
-    virtual unsigned int GetGoalType(ZT_AIGoal const&) const { return 0; }
-    virtual int GetPriority(ZT_AIGoal const&) const { return 0; }
-    virtual unsigned int GetBehaviourTreeHash(ZT_AIGoal const&) const { return 0; }
+    virtual unsigned int GetGoalType(ZT_AIGoal const& rxGoal) const;
+    virtual int GetPriority(ZT_AIGoal const& rxGoal) const;
+    virtual unsigned int GetBehaviourTreeHash(ZT_AIGoal const& rxGoal) const;
     // The assigned squads in assignment order.
-    virtual void GetAssignedSquadGuids(ZT_AIGoal const&, std::vector<unsigned int>& /*rauGuids*/) const {}
+    virtual void GetAssignedSquadGuids(ZT_AIGoal const& rxGoal, std::vector<unsigned int>& rauGuids) const;
     // Whether the current state's goal volume exists, and whether it holds the position.
-    virtual bool HasGoalVolume(ZT_AIGoal const&) const { return false; }
-    virtual bool Contains(ZT_AIGoal const&, Tolva_Vector_3 const&) const { return false; }
-    virtual bool GetSquadArrivalSent(ZT_AIGoal const&) const { return false; }
-    virtual void SetSquadArrivalSent(ZT_AIGoal&) {}
-    virtual bool GetFirstMemberArrivalSent(ZT_AIGoal const&) const { return false; }
-    virtual void SetFirstMemberArrivalSent(ZT_AIGoal&) {}
+    virtual bool HasGoalVolume(ZT_AIGoal const& rxGoal) const;
+    virtual bool Contains(ZT_AIGoal const& rxGoal, Tolva_Vector_3 const& rxPosition) const;
+    virtual bool GetSquadArrivalSent(ZT_AIGoal const& rxGoal) const;
+    virtual void SetSquadArrivalSent(ZT_AIGoal& rxGoal);
+    virtual bool GetFirstMemberArrivalSent(ZT_AIGoal const& rxGoal) const;
+    virtual void SetFirstMemberArrivalSent(ZT_AIGoal& rxGoal);
 
-    virtual void SetCurrentStateValues(ZT_AIGoal&, StateValues const&) {}
-    virtual void SetCurrentStateActive(ZT_AIGoal&, bool /*bActive*/) {}
+    virtual void SetCurrentStateValues(ZT_AIGoal& rxGoal, StateValues const& rxValues);
+    virtual void SetCurrentStateActive(ZT_AIGoal& rxGoal, bool bActive);
     // Makes the goal's state of that id current; false when it has none.
-    virtual bool SetCurrentState(ZT_AIGoal&, int /*iStateId*/) { return false; }
+    virtual bool SetCurrentState(ZT_AIGoal& rxGoal, int iStateId);
     // 999: every assigned squad.
-    virtual void UnassignGoal(ZT_AIGoal&, unsigned int /*uSquadGuid*/) {}
-    virtual void PushBTToAssignedSquad(ZT_AIGoal&, unsigned int /*uSquadGuid*/) {}
+    virtual void UnassignGoal(ZT_AIGoal& rxGoal, unsigned int uSquadGuid);
+    virtual void PushBTToAssignedSquad(ZT_AIGoal& rxGoal, unsigned int uSquadGuid);
 
     static void Install(ZT_Team_GoalNeighbours* pxNeighbours);
     static ZT_Team_GoalNeighbours& Get();
@@ -70,12 +71,12 @@ class ZT_Team_SquadNeighbours
 public:
     virtual ~ZT_Team_SquadNeighbours() = default;
     // The squad's mean position; false when the squad does not exist.
-    virtual bool GetSquadPosition(unsigned int /*uSquadGuid*/, Tolva_Vector_3& /*rxPosition*/) const { return false; }
+    virtual bool GetSquadPosition(unsigned int uSquadGuid, Tolva_Vector_3& rxPosition) const;
     // The positions of the members whose actors exist, in member order.
-    virtual void GetMemberPositions(unsigned int /*uSquadGuid*/, std::vector<Tolva_Vector_3>& /*raxPositions*/) const {}
-    virtual void SetAssignedGoal(unsigned int /*uSquadGuid*/, ZT_AIGoal*) {}
+    virtual void GetMemberPositions(unsigned int uSquadGuid, std::vector<Tolva_Vector_3>& raxPositions) const;
+    virtual void SetAssignedGoal(unsigned int uSquadGuid, ZT_AIGoal* pxGoal);
     // Sets the squad property 0x98B999B5 on every squad of the allegiance.
-    virtual void SetSquadValue(unsigned int /*uAllegianceHash*/, float /*fValue*/) {}
+    virtual void SetSquadValue(unsigned int uAllegianceHash, float fValue);
 
     static void Install(ZT_Team_SquadNeighbours* pxNeighbours);
     static ZT_Team_SquadNeighbours& Get();

@@ -2,7 +2,9 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_SpawnManager.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -356,4 +358,27 @@ void ZT_ServerEntity_RelayTower::WriteToChunkStream(Tolva_Chunk_Stream& rxStream
              << m_xContainerOrientation << m_uCallerGuid << m_uCallCount << m_iVolumeCount;
     if (m_iVolumeCount > 0)
         m_pxVolumeGroup->WriteToChunkStream(rxStream);
+}
+
+// -- What the actors and their brains ask of relay towers ------------------------------
+
+bool ZT_ServerActor_DeathNeighbours::FindRelayTower(Tolva_Vector_3 const& rxAt, unsigned int& ruTowerGuid)
+{
+    ZT_ServerEntity_RelayTower const* const pxTower = ZT_ServerEntity_RelayTower::GetRelayTowerThatContainsPosition(rxAt, 999u);
+    if (!pxTower)
+        return false;
+    ruTowerGuid = pxTower->GetGuid();
+    return true;
+}
+
+bool Kovo_Project_BrainNeighbours::FindRelayTower(Tolva_Vector_3 const& rxAt, Tolva_Vector_3 const& rxOther, unsigned int& ruOperators,
+                                                  bool& rbActive, bool& rbHoldsOther) const
+{
+    ZT_ServerEntity_RelayTower const* const pxTower = ZT_ServerEntity_RelayTower::GetRelayTowerThatContainsPosition(rxAt, 999u);
+    if (!pxTower)
+        return false;
+    ruOperators = pxTower->GetCallCount();
+    rbActive = pxTower->IsOn();
+    rbHoldsOther = pxTower->Contains(rxOther);
+    return true;
 }

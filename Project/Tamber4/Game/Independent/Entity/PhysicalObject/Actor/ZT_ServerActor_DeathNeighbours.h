@@ -29,8 +29,9 @@ public:
     // The squad of that guid loses a member (by default the squad's own
     // OnMemberDeath, ZT_ServerEntity_Squad.cpp).
     virtual void OnSquadMemberDeath(unsigned int uSquadGuid, unsigned int uMemberGuid);
-    // The relay tower whose volume holds the point (false: none).
-    virtual bool FindRelayTower(Tolva_Vector_3 const&, unsigned int& /*ruTowerGuid*/) { return false; }
+    // The active relay tower whose volume holds the point (false: none; by
+    // default the towers' own, ZT_ServerEntity_RelayTower.cpp).
+    virtual bool FindRelayTower(Tolva_Vector_3 const& rxAt, unsigned int& ruTowerGuid);
     // The brain's cover-peek state starts over.
     virtual void ResetCoverPeek(ZT_ServerEntity_Actor&) {}
     // The actor's relocation-bonus handler hears of the death.

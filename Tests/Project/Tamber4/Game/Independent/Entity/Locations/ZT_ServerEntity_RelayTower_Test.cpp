@@ -3,6 +3,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_RelayTower.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_SpawnManager.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -235,6 +237,34 @@ TEST_F(ZT_RelayTowerTest, TheContainmentQuerySkipsInactiveTowersEvenTheNamedOne)
     EXPECT_EQ(nullptr, Tower::GetRelayTowerThatContainsPosition(xIn, 3001));
     rxFirst.SetEntityActive(true);
     EXPECT_EQ(nullptr, Tower::GetRelayTowerThatContainsPosition(Tolva_Vector_3(20.0f, 0.0f, 0.0f), 3000));
+}
+
+// A dying actor and a radio operator's brain ask the towers which one holds
+// a point: the active tower round it, with its count, its on flag and
+// whether it also holds the target.
+TEST_F(ZT_RelayTowerTest, ActorsAndBrainsFindTheActiveTowerHoldingAPoint)
+{
+    using namespace zt_relaytower_test;
+    Tower& rxTower = NewTower(3000);
+    Tolva_Vector_3 const xIn(1.0f, 0.0f, 0.0f), xOut(20.0f, 0.0f, 0.0f);
+    Send(rxTower, Tower::kusMsgDeathInArea, 77);
+    ZT_ServerActor_DeathNeighbours xDeath;
+    Kovo_Project_BrainNeighbours const xBrain;
+    unsigned int uTower = 999, uCount = 0;
+    bool bOn = false, bHoldsOther = false;
+    EXPECT_TRUE(xDeath.FindRelayTower(xIn, uTower));
+    EXPECT_EQ(uTower, 3000u);
+    ASSERT_TRUE(xBrain.FindRelayTower(xIn, xOut, uCount, bOn, bHoldsOther));
+    EXPECT_EQ(uCount, rxTower.GetCallCount());
+    EXPECT_EQ(bOn, rxTower.IsOn());
+    EXPECT_FALSE(bHoldsOther);
+    ASSERT_TRUE(xBrain.FindRelayTower(xIn, xIn, uCount, bOn, bHoldsOther));
+    EXPECT_TRUE(bHoldsOther);
+    EXPECT_FALSE(xDeath.FindRelayTower(xOut, uTower));
+    EXPECT_FALSE(xBrain.FindRelayTower(xOut, xIn, uCount, bOn, bHoldsOther));
+    rxTower.SetEntityActive(false);
+    EXPECT_FALSE(xDeath.FindRelayTower(xIn, uTower));
+    EXPECT_FALSE(xBrain.FindRelayTower(xIn, xIn, uCount, bOn, bHoldsOther));
 }
 
 TEST_F(ZT_RelayTowerTest, PostLoadMakesOrSetsThePropAndShutdownDestroysIt)
