@@ -680,6 +680,13 @@ public:
     // entry. The required pass must hold; the other decides only with
     // bGuidOnly clear or a guid condition met.
     bool MatchesConditionAndCriteria(ZT_ServerNode_GS2Node const& rxNode, bool bGuidOnly, bool bUnused) const;
+    // Whether the actor may use a gamescene node: it must be available to
+    // the actor and the actor's squad must have a goal; its kind must be
+    // allowed for the actor's enemy type and a plain node (class 80) must be
+    // flagged usable by the AI. Once the goal's volume holds the node and
+    // has as many active entry patrol nodes as the squad's strength, a node
+    // not so flagged is refused. Then its conditions decide.
+    bool CanUseGS2Node(ZT_ServerNode_GS2Node const* pxNode, bool bGuidOnly) const;
     // Set while the character is busy on a gamescene: attractors pass it by.
     unsigned char GetGamesceneBusy() const { return m_ucGamesceneBusy; }
     void SetGamesceneBusy(unsigned char ucBusy) { m_ucGamesceneBusy = ucBusy; }

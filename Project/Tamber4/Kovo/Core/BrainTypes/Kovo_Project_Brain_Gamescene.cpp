@@ -1,7 +1,11 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Node.h"
+#include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
 namespace Kovo_Project_Brain_Gamescene_Local
 {
@@ -77,4 +81,25 @@ bool Kovo_Project_Brain::MatchesConditionAndCriteria(ZT_ServerNode_GS2Node const
     if (bGuidOnly && !xRequired.bGuidMatched && !xOthers.bGuidMatched)
         return true;
     return xOthers.bHolds;
+}
+
+bool Kovo_Project_Brain::CanUseGS2Node(ZT_ServerNode_GS2Node const* pxNode, bool bGuidOnly) const
+{
+    unsigned int const uOwner = GetOwnerGuid();
+    if (!pxNode || !pxNode->IsAvailableForGuid(uOwner))
+        return false;
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uOwner);
+    ZT_ServerEntity_Squad const* const pxSquad = pxActor ? ZT_ServerEntity_Squad::FindSquad(pxActor->GetSquadGuid()) : nullptr;
+    ZT_AIGoal const* const pxGoal = pxSquad ? pxSquad->GetAssignedGoal() : nullptr;
+    if (!pxGoal || !IsNodeKindAllowed(pxNode->GetBlueprintHash(), pxActor->GetEnemyType()))
+        return false;
+    bool const bFlagged = pxNode->IsUsableByAI();
+    if (pxNode->GetClassID() == ZT_ServerNode_GS2Node::kusClassID && !bFlagged)
+        return false;
+    ZT_GoalState const* const pxState = pxGoal->GetCurrentState();
+    ZT_ServerEntity_GoalVolume const* const pxVolume =
+        pxState ? ZT_ServerEntity_GoalVolume::s_xList.FindEntity(pxState->uGoalVolumeGuid, true) : nullptr;
+    if (!bFlagged && pxVolume && pxVolume->Contains(pxNode->GetPosition()) && pxVolume->GetNumEntryPatrolNodes() >= pxSquad->GetStrength())
+        return false;
+    return MatchesConditionAndCriteria(*pxNode, bGuidOnly, false);
 }

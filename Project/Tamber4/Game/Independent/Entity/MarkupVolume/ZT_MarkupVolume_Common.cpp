@@ -1,5 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_MarkupVolume_Common.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_TacticalNode.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Node.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SniperPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tolva/Independent/AI/Tolva_AI_NavConnection_Index.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
@@ -15,6 +18,12 @@ namespace
 {
 ZT_MarkupVolume_Neighbours s_xDefaultNeighbours;
 ZT_MarkupVolume_Neighbours* s_pxNeighbours = &s_xDefaultNeighbours;
+
+// A plain gamescene node the designer flagged for the AI.
+bool IsEntryPatrolNode(ZT_ServerNode_GS2Node const& rxNode)
+{
+    return rxNode.GetClassID() == ZT_ServerNode_GS2Node::kusClassID && rxNode.IsUsableByAI();
+}
 
 // The group's box, false without a group or volumes.
 bool EncompassingBox(Tolva_VolumeGroup const* pxGroup, Tolva_Bounding_Box& rxBox)
@@ -115,11 +124,34 @@ void ZT_ServerEntity_CoverListVolume::PreDestructionShutdown()
 
 void ZT_MarkupVolume_Neighbours::CollectNodes(NodeKind eKind, std::vector<Node>& rxOut)
 {
-    if (eKind != NodeKind::CoverPoint)
-        return;
-    Tolva_ServerNode_Coverpoint::GetValidCoverpointList().ForEach([&rxOut](Tolva_ServerNode_Coverpoint* pxCover) {
-        rxOut.push_back({pxCover, pxCover->GetPosition()});
-    });
+    auto const fnAdd = [&rxOut](auto* pxNode) { rxOut.push_back({pxNode, pxNode->GetPosition()}); };
+    switch (eKind)
+    {
+    case NodeKind::CoverPoint:
+        Tolva_ServerNode_Coverpoint::GetValidCoverpointList().ForEach(fnAdd);
+        break;
+    case NodeKind::SniperPoint:
+        ZT_ServerNode_SniperPoint::GetList().ForEach(fnAdd);
+        break;
+    case NodeKind::GamesceneNode:
+        // The game list holds the attractors too; they have a table of their own.
+        ZT_ServerNode_GS2Node::s_xList.ForEach([&fnAdd](ZT_ServerNode_GS2Node* pxNode) {
+            if (ZT_MarkupVolume_Common_Local::IsEntryPatrolNode(*pxNode))
+                fnAdd(pxNode);
+        });
+        break;
+    case NodeKind::GamesceneAttractor:
+        ZT_ServerNode_GS2Attractor::s_xList.ForEach([&fnAdd](ZT_ServerNode_GS2Attractor* pxNode) { fnAdd(static_cast<ZT_ServerNode_GS2Node*>(pxNode)); });
+        break;
+    case NodeKind::TacticalNode:
+        ZT_ServerEntity_TacticalNode::s_xList.ForEach([&fnAdd](ZT_ServerEntity_TacticalNode* pxNode) {
+            if (pxNode->IsEntityActive())
+                fnAdd(pxNode);
+        });
+        break;
+    case NodeKind::Count:
+        break;
+    }
 }
 
 void ZT_MarkupVolume_Neighbours::CollectActors(std::vector<Actor>& rxOut)

@@ -109,10 +109,11 @@ private:
     Tolva_EntityHashTable<Tolva_ServerNode_Coverpoint> m_xTable;
 };
 
-// What the volumes ask of the nodes and actors. By default the cover points
-// are the engine's valid cover points; the game's sniper points, entry-patrol
-// gamescene nodes, gamescene attractors and active tactical nodes are not
-// listed yet (none); the actors are the server actors, with no current brain
+// What the volumes ask of the nodes and actors. By default the nodes come
+// from their classes' lists: the engine's valid cover points, the game's
+// sniper points, its entry-patrol gamescene nodes (plain nodes, class 80,
+// flagged usable by the AI), its gamescene attractors and its active
+// tactical nodes; the actors are the server actors, with no current brain
 // reaction and no danger-zone note kept; links block in the navigation graph.
 class ZT_MarkupVolume_Neighbours
 {
@@ -141,7 +142,7 @@ public:
 
     virtual ~ZT_MarkupVolume_Neighbours() = default;
     // The nodes of that kind a goal volume may track (the kind's own test
-    // applied: valid, entry patrol, active).
+    // applied: valid cover, entry patrol, active tactical node).
     virtual void CollectNodes(NodeKind eKind, std::vector<Node>& rxOut);
     virtual void CollectActors(std::vector<Actor>& rxOut);
     // The brain's current reaction (0: none known).

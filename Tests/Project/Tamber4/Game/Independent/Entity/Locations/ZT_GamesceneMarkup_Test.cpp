@@ -1,7 +1,10 @@
 // The game's gamescene nodes, attractors and splines, and the tactical
 // nodes: availability, records, room bounds, attractor pulses over AI
 // actors and the brain's condition test.
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_TacticalNode.h"
+#include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Node.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Spline.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -319,6 +322,70 @@ TEST_F(ZT_GS2AttractorPulse, ConditionsPassRequiredFirstThenTheOthers)
     xNode.SetEnterGuid(4242u);
     xNode.EnterNode(8531u);
     EXPECT_EQ(4242u, rxActor.GetGamesceneGuid());
+}
+
+// The brain's use test: the squad's goal and its volume's entry patrol nodes.
+TEST_F(ZT_GS2AttractorPulse, UseTestWeighsTheSquadsGoalVolume)
+{
+    ZT_ServerEntity_Squad::InitialiseMempools();
+    ZT_ServerEntity_Actor& rxActor = Place(8541u, Tolva_Vector_3(0, 0, 0));
+    Kovo_Project_Brain const& rxBrain = *rxActor.GetProjectBrain();
+    std::unique_ptr<Tolva_Entity_Server> pxSquadEntity(ZT_ServerEntity_Squad::Create(8700u));
+    auto& rxSquad = static_cast<ZT_ServerEntity_Squad&>(*pxSquadEntity);
+    rxSquad.AddMember(8541u);
+    ASSERT_EQ(1u, rxSquad.GetStrength());
+    ZT_AIGoal xGoal(8701u);
+    auto pxState = std::make_unique<ZT_GoalState>();
+    pxState->uGoalVolumeGuid = 8800u;
+    xGoal.SetCurrentState(xGoal.AddState(std::move(pxState)));
+    ZT_ServerEntity_GoalVolume xVolume(8800u);
+    auto* const pxBox = new Tolva_Volume_Sphere();
+    pxBox->m_fRadius = 10.0f;
+    xVolume.GetShape().GetVolumeGroup()->AddVolume(pxBox);
+    ZT_ServerNode_GS2Node xEntryNode(ZT_ServerNode_GS2Node::kusClassID, 8810u);  // the volume's one entry patrol node
+    xEntryNode.SetUsableByAI(true);
+
+    enum class Kind { Plain, Attractor };
+    struct Case
+    {
+        Kind eKind;
+        bool bFlagged, bGoal, bEntryNode;
+        unsigned int uBlueprint;
+        float fZ;
+        unsigned int uReserved;
+        bool bExpected;
+    } const axCases[] = {
+        {Kind::Plain, true, true, true, 0, 5, 999, true},
+        {Kind::Plain, true, false, true, 0, 5, 999, false},               // the squad has no goal
+        {Kind::Plain, false, true, false, 0, 5, 999, false},              // a plain node must be flagged
+        {Kind::Plain, true, true, true, 0x179D2E51u, 5, 999, false},      // a kind never used
+        {Kind::Plain, true, true, true, 0xCD466BCEu, 5, 999, false},      // officers only
+        {Kind::Plain, true, true, true, 0, 5, 8542, false},               // reserved for another
+        {Kind::Attractor, false, true, true, 0, 5, 999, false},           // enough entry patrol nodes in the volume
+        {Kind::Attractor, true, true, true, 0, 5, 999, true},             // a flagged one still may
+        {Kind::Attractor, false, true, false, 0, 5, 999, true},           // too few
+        {Kind::Attractor, false, true, true, 0, 50, 999, true},           // outside the volume
+    };
+    for (Case const& rxCase : axCases)
+    {
+        rxSquad.SetAssignedGoal(rxCase.bGoal ? &xGoal : nullptr);
+        xEntryNode.SetEntityActive(rxCase.bEntryNode);
+        xVolume.RebuildTrackedNodeLists();
+        std::unique_ptr<ZT_ServerNode_GS2Node> pxNode(rxCase.eKind == Kind::Plain
+                                                          ? new ZT_ServerNode_GS2Node(ZT_ServerNode_GS2Node::kusClassID, 8820u)
+                                                          : new ZT_ServerNode_GS2Attractor(ZT_ServerNode_GS2Attractor::kusClassID, 8820u));
+        pxNode->SetEntityActive(true);
+        pxNode->SetUsableByAI(rxCase.bFlagged);
+        pxNode->SetBlueprint(0, rxCase.uBlueprint);
+        pxNode->SetPosition(Tolva_Vector_3(0, 0, rxCase.fZ));
+        pxNode->SetReservedGuid(rxCase.uReserved);
+        EXPECT_EQ(rxCase.bExpected, rxBrain.CanUseGS2Node(pxNode.get(), false)) << &rxCase - axCases;
+    }
+    EXPECT_FALSE(rxBrain.CanUseGS2Node(nullptr, false));
+    rxSquad.SetAssignedGoal(nullptr);
+    xVolume.PreDestructionShutdown();
+    pxSquadEntity.reset();
+    ZT_ServerEntity_Squad::ShutdownMempools();
 }
 
 // -------------------------------------------------------------------------

@@ -1,6 +1,9 @@
 // The AI's markup volumes: goal, markup, engagement, conversation and
 // danger-zone volumes, their look-ups, tables and records.
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_TacticalNode.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Node.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SniperPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_ConversationVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_DangerZoneVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
@@ -184,6 +187,79 @@ TEST_F(ZT_MarkupVolumesTest, GoalVolumeSizeAndTrackedNodes)
     EXPECT_EQ(rxVolume.GetVolumeRadius(), 0.0f);
     EXPECT_EQ(rxVolume.GetVolumeCentre().x, 0.0f);
     EXPECT_FALSE(rxVolume.Contains(At(1, 1)));
+}
+
+// The default neighbours list the nodes from their own classes.
+TEST_F(ZT_MarkupVolumesTest, GoalVolumeTracksTheLevelsNodesByKind)
+{
+    Neighbours::Install(nullptr);
+    auto& rxVolume = Make<ZT_ServerEntity_GoalVolume>(7001);
+    rxVolume.GetShape().GetVolumeGroup()->AddVolume(Box(0, 4, 0, 4));
+    using Sniper = ZT_ServerNode_SniperPoint;
+    using Node = ZT_ServerNode_GS2Node;
+    using Attractor = ZT_ServerNode_GS2Attractor;
+    using Tactical = ZT_ServerEntity_TacticalNode;
+    enum class Kind { Sniper, Node, UnflaggedNode, Attractor, Tactical, InactiveTactical };
+    struct Case
+    {
+        Kind eMake;
+        NodeKind eTable;
+        float x;
+        bool bListed;
+    } const axCases[] = {
+        {Kind::Sniper, NodeKind::SniperPoint, 1, true},
+        {Kind::Sniper, NodeKind::SniperPoint, 9, false},
+        {Kind::Node, NodeKind::GamesceneNode, 1, true},  // flagged for the AI: an entry patrol node
+        {Kind::Node, NodeKind::GamesceneNode, 9, false},
+        {Kind::UnflaggedNode, NodeKind::GamesceneNode, 1, false},
+        {Kind::Attractor, NodeKind::GamesceneAttractor, 1, true},
+        {Kind::Attractor, NodeKind::GamesceneNode, 1, false},  // even flagged, not an entry patrol node
+        {Kind::Attractor, NodeKind::GamesceneAttractor, 9, false},
+        {Kind::Tactical, NodeKind::TacticalNode, 1, true},
+        {Kind::Tactical, NodeKind::TacticalNode, 9, false},
+        {Kind::InactiveTactical, NodeKind::TacticalNode, 1, false},
+    };
+    std::vector<std::unique_ptr<Tolva_ServerEntity_Node>> axNodes;
+    unsigned int uGuid = 7400;
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_ServerEntity_Node* pxNode = nullptr;
+        switch (rxCase.eMake)
+        {
+        case Kind::Sniper: pxNode = new Sniper(Sniper::kusClassID, uGuid); break;
+        case Kind::Node:
+        case Kind::UnflaggedNode:
+        {
+            auto* const pxGamescene = new Node(Node::kusClassID, uGuid);
+            pxGamescene->SetUsableByAI(rxCase.eMake == Kind::Node);
+            pxNode = pxGamescene;
+            break;
+        }
+        case Kind::Attractor:
+        {
+            auto* const pxAttractor = new Attractor(Attractor::kusClassID, uGuid);
+            pxAttractor->SetUsableByAI(true);
+            pxNode = static_cast<Node*>(pxAttractor);
+            break;
+        }
+        case Kind::Tactical:
+        case Kind::InactiveTactical: pxNode = new Tactical(Tactical::kusClassID, uGuid); break;
+        }
+        pxNode->SetEntityActive(rxCase.eMake != Kind::InactiveTactical);
+        pxNode->SetPosition(At(rxCase.x, 1));
+        axNodes.emplace_back(pxNode);
+        ++uGuid;
+    }
+    rxVolume.PostLoadInitialise();
+    uGuid = 7400;
+    for (Case const& rxCase : axCases)
+    {
+        bool const bListed = rxVolume.GetTrackedNodes(rxCase.eTable).FindEntity(uGuid, false) != nullptr;
+        EXPECT_EQ(rxCase.bListed, bListed) << "guid " << uGuid;
+        ++uGuid;
+    }
+    EXPECT_EQ(rxVolume.GetNumEntryPatrolNodes(), 1u);
+    rxVolume.PreDestructionShutdown();
 }
 
 TEST_F(ZT_MarkupVolumesTest, GoalVolumeRecords)
