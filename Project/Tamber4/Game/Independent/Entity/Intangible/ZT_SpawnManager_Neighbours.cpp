@@ -2,8 +2,11 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
@@ -35,6 +38,40 @@ bool ZT_SpawnManager_Neighbours::FindObjectPosition(unsigned int uGuid, Tolva_Ve
 bool ZT_SpawnManager_Neighbours::BlueprintExists(unsigned int uTypeHash, unsigned int uHash) const
 {
     return Tolva_Blueprint_System::GetBlueprintByHashID(uTypeHash, uHash) != nullptr;
+}
+
+unsigned int ZT_SpawnManager_Neighbours::CreateSquad()
+{
+    // Built with no guid, the squad takes the next run-time guid.
+    auto* const pxSquad = static_cast<ZT_ServerEntity_Squad*>(ZT_ServerEntity_Squad::Create(ZT_ServerEntity_Squad::kuNoGuid));
+    if (!pxSquad)
+        return ZT_ServerEntity_Squad::kuNoGuid;
+    pxSquad->SetAllegiance(ZT_ServerEntity_Squad::kuAxisAllegiance);
+    pxSquad->PostLoadInitialise();
+    pxSquad->SetFlags(pxSquad->GetFlags() | ZT_ServerEntity_Squad::kuFlagDesignerSwitch);
+    return pxSquad->GetGuid();
+}
+
+void ZT_SpawnManager_Neighbours::PrepareSpawnedActor(unsigned int uActor, unsigned int uSquad, bool bPassenger)
+{
+    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uActor);
+    if (!pxActor)
+        return;
+    pxActor->SetSquadGuid(uSquad);
+    if (Kovo_Project_Brain* const pxBrain = bPassenger ? pxActor->GetProjectBrain() : nullptr)
+    {
+        pxBrain->SetInitialGamesceneGuid(Kovo_Brain::kuNoGamescene);
+        pxBrain->SetGamesceneOption(false);
+    }
+    pxActor->PostLoadInitialise();
+    if (ZT_ServerEntity_Squad* const pxSquad = ZT_ServerEntity_Squad::FindSquad(uSquad))
+        pxSquad->RequestMember(uActor);
+}
+
+void ZT_SpawnManager_Neighbours::SendToAxisTeamBrain(Tolva_Message const* pxMessage)
+{
+    if (ZT_Brain_Team* const pxBrain = ZT_Brain_Team::GetAxisBrain(); pxBrain && pxMessage)
+        pxBrain->DoHandleMessage(pxMessage);
 }
 
 bool ZT_SpawnManager_Neighbours::IsSurvival() const { return ZT_GameMode::IsSurvival(ZT_Settings::GetGameMode()); }

@@ -4,7 +4,8 @@
 // what exists today: the players are the player-info entities' server
 // actors, an object is any server physical object, a blueprint is the
 // blueprint system's; there is no lobby, no spawn-point container, no
-// command post, no squad, no team brain and no vehicle, so nothing spawns.
+// command post and no vehicle, so nothing spawns; a spawn's infantry goes
+// into a new Axis squad and the Axis team brain hears the manager's messages.
 //
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -76,12 +77,15 @@ public:
     virtual void SetPassenger(unsigned int /*uVehicle*/, unsigned int /*uSeat*/, unsigned int /*uActor*/) {}
     // A new Axis squad (run-time guid, post-load initialised, flag 0x2000
     // set); 999 when none could be made.
-    virtual unsigned int CreateSquad() { return 999; }
+    virtual unsigned int CreateSquad();
     // Puts a spawned actor in the squad and post-load initialises it; a
-    // passenger's brain also drops its initial gamescene node and flag.
-    virtual void PrepareSpawnedActor(unsigned int /*uActor*/, unsigned int /*uSquad*/, bool /*bPassenger*/) {}
-    // The Axis team brain's share of the manager's messages.
-    virtual void SendToAxisTeamBrain(Tolva_Message const* /*pxMessage*/) {}
+    // passenger's brain also drops its initial gamescene node and flag. The
+    // actor then joins the squad as an add message would have it join (one
+    // of another allegiance keeps only the squad guid).
+    virtual void PrepareSpawnedActor(unsigned int uActor, unsigned int uSquad, bool bPassenger);
+    // The Axis team brain's share of the manager's messages (none without
+    // an Axis team).
+    virtual void SendToAxisTeamBrain(Tolva_Message const* pxMessage);
     // Whether the game mode runs survival waves (the brain's survival tree).
     virtual bool IsSurvival() const;
 
