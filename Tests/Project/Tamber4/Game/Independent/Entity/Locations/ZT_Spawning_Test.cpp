@@ -47,7 +47,13 @@ public:
             m_iAlertState = ZT_Spawning::GetAlertState(xValue);
         return ZT_ServerEntity_Actor::SetProperty(uNameHash, xValue, xArgument);
     }
+    void PostSpawnInitialise(unsigned int uSpawnerGuid, unsigned int uValue) override
+    {
+        m_uSpawner = uSpawnerGuid;
+        ZT_ServerEntity_Actor::PostSpawnInitialise(uSpawnerGuid, uValue);
+    }
     int m_iAlertState = -1;
+    unsigned int m_uSpawner = 0;
 };
 
 // A spawned prop (or vehicle, by its class) that counts what reaches it.
@@ -138,6 +144,7 @@ protected:
         s_xMade.clear();
         m_xOwned.clear();
         Tolva_ServerNode_SpawnPoint::s_pfnCreateSpawnedEntity = nullptr;
+        Tolva_ServerNode_SpawnPoint::s_pfnPlaceSpawnedEntity = nullptr;
         ZT_ServerEntity_Actor::SetConstructPlaceholder(nullptr);
         ZT_Actor_Neighbours::Install(nullptr);
         ZT_Spawning_Neighbours::Install(nullptr);
@@ -366,6 +373,28 @@ TEST_F(Spawning, ASpawnedActorTakesSquadAnchorAlertStateAndScoringFlag)
     rxPoint.HandleMessage(&xProp.xMessage);
     EXPECT_EQ(s_xMade.size(), uMade + 1);
     EXPECT_EQ(LastActor(), pxSecond);
+}
+
+TEST_F(Spawning, TheGamesCreatorMakesAnActorAtThePointAndNothingElse)
+{
+    ZT_ServerNode_SpawnPoint::InstallEntityCreator();
+    ZT_ServerNode_SpawnPoint& rxPoint = MakePoint(100u, Tolva_Vector_3(3.0f, 0.0f, 5.0f));
+    rxPoint.SetSquadGuid(300u);
+    SpawnMessage xSoldier(kuSoldier, kuActorType, 2, 1);
+    EXPECT_TRUE(rxPoint.HandleMessage(&xSoldier.xMessage));
+    RecordingActor* const pxActor = LastActor();
+    ASSERT_NE(pxActor, nullptr);
+    EXPECT_EQ((pxActor->GetPosition() - Tolva_Vector_3(3.0f, 0.0f, 5.0f)).MagnitudeSqd(), 0.0f);
+    EXPECT_EQ(pxActor->m_uSpawner, 100u) << "no controller asked: the point is the spawner";
+    EXPECT_EQ(pxActor->GetSquadGuid(), 300u);
+    EXPECT_EQ(pxActor->m_iAlertState, 2);
+    EXPECT_TRUE(Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.Contains(pxActor->GetGuid()));
+
+    // A blueprint of another type makes nothing yet.
+    std::size_t const uMade = s_xMade.size();
+    SpawnMessage xProp(kuCrate, kuPropType, 0, 1);
+    rxPoint.HandleMessage(&xProp.xMessage);
+    EXPECT_EQ(s_xMade.size(), uMade);
 }
 
 TEST_F(Spawning, AttackScoreMessageSetsTheFlagByItsSign)
