@@ -207,6 +207,7 @@ void ZT_EntityClasses::Register()
     Shared_Modules::RegisterEntityClasses();
     ZT_Game_Core::SetExplosiveProjectileQuery(&ZT_ServerProjectile_GenericProjectile::IsAnyExplosive);
     ZT_ServerEntity_SpawnManager::InstallBrainNeighbours();
+    ZT_ServerNode_SpawnPoint::InstallEntityCreator();
     for (unsigned int u = 0; u < ZT_EntityClasses::kuNumServerRows; ++u)
         ZT_EntityClasses::RegisterServerRow(ZT_EntityClasses::GetServerRows()[u]);
     for (unsigned int u = 0; u < ZT_EntityClasses::kuNumClientRows; ++u)

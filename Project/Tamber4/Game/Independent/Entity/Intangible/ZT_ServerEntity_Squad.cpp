@@ -222,6 +222,19 @@ ZT_SquadMember* ZT_ServerEntity_Squad::GetSquadMember(unsigned int uGuid)
     return const_cast<ZT_SquadMember*>(static_cast<ZT_ServerEntity_Squad const*>(this)->GetSquadMember(uGuid));
 }
 
+void ZT_ServerEntity_Squad::RequestMember(unsigned int uActorGuid)
+{
+    unsigned char aucPayload[8] = {1, 0, 0, 0};
+    std::memcpy(aucPayload + 4, &uActorGuid, sizeof uActorGuid);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = kusMsgAddRemoveMember;
+    xMessage.uTargetGuid = GetGuid();
+    xMessage.uEntityGuid = uActorGuid;
+    xMessage.uDataSize = sizeof aucPayload;
+    xMessage.pData = aucPayload;
+    HandleMessage(&xMessage);
+}
+
 bool ZT_ServerEntity_Squad::CanBeAddedToThisSquad(unsigned int uGuid) const
 {
     ZT_ServerEntity_Actor const* const pxActor = FindActor(uGuid);
@@ -555,18 +568,8 @@ bool ZT_Actor_Neighbours::SquadExists(unsigned int uSquadGuid) const { return ZT
 
 void ZT_Actor_Neighbours::TellSquadOfTurret(unsigned int uSquadGuid, unsigned int uActorGuid)
 {
-    ZT_ServerEntity_Squad* const pxSquad = ZT_ServerEntity_Squad::FindSquad(uSquadGuid);
-    if (!pxSquad)
-        return;
-    unsigned char aucPayload[8] = {1, 0, 0, 0};
-    std::memcpy(aucPayload + 4, &uActorGuid, sizeof uActorGuid);
-    Tolva_Message xMessage;
-    xMessage.usMsgID = ZT_ServerEntity_Squad::kusMsgAddRemoveMember;
-    xMessage.uTargetGuid = uSquadGuid;
-    xMessage.uEntityGuid = uActorGuid;
-    xMessage.uDataSize = sizeof aucPayload;
-    xMessage.pData = aucPayload;
-    pxSquad->HandleMessage(&xMessage);
+    if (ZT_ServerEntity_Squad* const pxSquad = ZT_ServerEntity_Squad::FindSquad(uSquadGuid))
+        pxSquad->RequestMember(uActorGuid);
 }
 
 unsigned int Kovo_Project_BrainNeighbours::GetSquadBestThreat(unsigned int uObserver) const

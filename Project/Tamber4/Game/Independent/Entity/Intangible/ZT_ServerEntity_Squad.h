@@ -132,6 +132,9 @@ public:
     ZT_SquadMember const* GetSquadMember(unsigned int uGuid) const;
     bool CanBeAddedToThisSquad(unsigned int uGuid) const;
     void AddMember(unsigned int uGuid);
+    // Takes the actor as an add message (0x8008) would: once, and only an
+    // actor of the squad's allegiance, leaving its old squad.
+    void RequestMember(unsigned int uActorGuid);
     void RemoveMember(unsigned int uGuid);
     void RemoveMemberFromCollection(unsigned int uGuid);
     void ClearAllMembers();

@@ -3,8 +3,10 @@
 // around it, installable (tests install recording fakes). The defaults are
 // what exists today: the players are the player-info entities' server
 // actors, an object is any server physical object, a blueprint is the
-// blueprint system's; there is no lobby, no spawn-point container, no
-// command post, no squad, no team brain and no vehicle, so nothing spawns.
+// blueprint system's, the containers and spawn points are the level's game
+// ones; a spawn's infantry goes into a new Axis squad and the Axis team
+// brain hears the manager's messages. There is no lobby, no command post
+// and no vehicle.
 //
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -44,21 +46,15 @@ public:
     virtual bool GetLobbyPlayerCount(unsigned int& /*ruCount*/) const { return false; }
     // The actors of the player-info entities that have one.
     virtual void GetPlayers(std::vector<ZT_SpawnPlayerView>& rxOut) const;
-    // Every spawn-point container, and one by guid.
-    virtual void GetContainers(std::vector<ZT_SpawnContainerView>& /*rxOut*/) const {}
-    virtual bool FindContainer(unsigned int /*uGuid*/, ZT_SpawnContainerView& /*rxOut*/) const { return false; }
+    // Every spawn-point container (in guid order), and one by guid.
+    virtual void GetContainers(std::vector<ZT_SpawnContainerView>& rxOut) const;
+    virtual bool FindContainer(unsigned int uGuid, ZT_SpawnContainerView& rxOut) const;
     // The container's next vehicle spawn point after the uSpawned vehicles
     // spawned there so far, with the gamescene node nearest the near object
     // (999 none); false when it has none left.
-    virtual bool GetVehicleSpawnPoint(unsigned int /*uContainer*/, unsigned int /*uSpawned*/, unsigned int /*uNearGuid*/,
-                                      unsigned int& /*ruPoint*/, unsigned int& /*ruNode*/)
-    {
-        return false;
-    }
-    virtual bool GetInfantrySpawnPoint(unsigned int /*uContainer*/, unsigned int /*uSpawned*/, unsigned int& /*ruPoint*/)
-    {
-        return false;
-    }
+    virtual bool GetVehicleSpawnPoint(unsigned int uContainer, unsigned int uSpawned, unsigned int uNearGuid, unsigned int& ruPoint,
+                                      unsigned int& ruNode);
+    virtual bool GetInfantrySpawnPoint(unsigned int uContainer, unsigned int uSpawned, unsigned int& ruPoint);
     // A physical object's position.
     virtual bool FindObjectPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition) const;
     // An active command-post volume that is not captured within fDistance.
@@ -66,7 +62,7 @@ public:
     virtual bool BlueprintExists(unsigned int uTypeHash, unsigned int uHash) const;
     // The spawn point spawns the blueprint (its SpawnFromManager); the new
     // entity's guid, 999 for none.
-    virtual unsigned int SpawnFromPoint(unsigned int /*uPoint*/, unsigned int /*uTypeHash*/, unsigned int /*uHash*/) { return 999; }
+    virtual unsigned int SpawnFromPoint(unsigned int uPoint, unsigned int uTypeHash, unsigned int uHash);
     // Readies a spawned entity as a manager's vehicle (its brain's gamescene
     // slots and tree, post-load, spawn modes, a truck that keeps driving
     // under fire); false, changing nothing, unless it is a vehicle with a
@@ -76,12 +72,15 @@ public:
     virtual void SetPassenger(unsigned int /*uVehicle*/, unsigned int /*uSeat*/, unsigned int /*uActor*/) {}
     // A new Axis squad (run-time guid, post-load initialised, flag 0x2000
     // set); 999 when none could be made.
-    virtual unsigned int CreateSquad() { return 999; }
+    virtual unsigned int CreateSquad();
     // Puts a spawned actor in the squad and post-load initialises it; a
-    // passenger's brain also drops its initial gamescene node and flag.
-    virtual void PrepareSpawnedActor(unsigned int /*uActor*/, unsigned int /*uSquad*/, bool /*bPassenger*/) {}
-    // The Axis team brain's share of the manager's messages.
-    virtual void SendToAxisTeamBrain(Tolva_Message const* /*pxMessage*/) {}
+    // passenger's brain also drops its initial gamescene node and flag. The
+    // actor then joins the squad as an add message would have it join (one
+    // of another allegiance keeps only the squad guid).
+    virtual void PrepareSpawnedActor(unsigned int uActor, unsigned int uSquad, bool bPassenger);
+    // The Axis team brain's share of the manager's messages (none without
+    // an Axis team).
+    virtual void SendToAxisTeamBrain(Tolva_Message const* pxMessage);
     // Whether the game mode runs survival waves (the brain's survival tree).
     virtual bool IsSurvival() const;
 

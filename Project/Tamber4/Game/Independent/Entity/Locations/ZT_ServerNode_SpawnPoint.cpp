@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -18,6 +19,41 @@ ZT_ServerNode_SpawnPoint::ZT_ServerNode_SpawnPoint(unsigned int uGuid) : Tolva_S
 ZT_ServerNode_SpawnPoint::~ZT_ServerNode_SpawnPoint() { s_xList.InternalErase(GetGuid(), this); }
 
 Tolva_Entity_Server* ZT_ServerNode_SpawnPoint::Create(unsigned int uGuid) { return new ZT_ServerNode_SpawnPoint(uGuid); }
+
+namespace ZT_ServerNode_SpawnPoint_Local
+{
+namespace
+{
+Tolva_Entity_Server* CreateSpawnedEntity(Tolva_SpawnEntityCreationData const& rxData)
+{
+    if (rxData.m_uBlueprintTypeHash != ZT_Spawning::kuActorBlueprintTypeHash)
+        return nullptr;
+    return ZT_ServerEntity_Actor::Create(Tolva_Entity_System::GetCreatedByGameGuid(), rxData.m_uBlueprintHash, rxData.m_uParameter);
+}
+
+void PlaceSpawnedEntity(Tolva_Entity_Server& rxSpawned, Tolva_SpawnEntityCreationData const& rxData)
+{
+    ZT_ServerEntity_PhysicalObject* const pxObject = ZT_ServerEntity_PhysicalObject::Find(rxSpawned.GetGuid());
+    if (!pxObject)
+        return;
+    Tolva_Matrix_3x3 xOrientation;
+    rxData.m_xOrientation.ToMatrix(xOrientation);
+    pxObject->SetPosition(rxData.m_xPosition);
+    pxObject->SetOrientation(xOrientation);
+    auto const* const pxController = static_cast<Tolva_ServerNode_SpawnController const*>(rxData.m_pxSpawner);
+    unsigned int const uSpawner = pxController ? pxController->GetGuid()
+                                  : rxData.m_pxSpawnPoint ? rxData.m_pxSpawnPoint->GetGuid()
+                                                          : ZT_Spawning::kuNoGuid;
+    pxObject->PostSpawnInitialise(uSpawner, rxData.m_uParameter);
+}
+} // namespace
+} // namespace ZT_ServerNode_SpawnPoint_Local
+
+void ZT_ServerNode_SpawnPoint::InstallEntityCreator()
+{
+    s_pfnCreateSpawnedEntity = &ZT_ServerNode_SpawnPoint_Local::CreateSpawnedEntity;
+    s_pfnPlaceSpawnedEntity = &ZT_ServerNode_SpawnPoint_Local::PlaceSpawnedEntity;
+}
 
 bool ZT_ServerNode_SpawnPoint::HandleMessage(Tolva_Message const* pxMessage)
 {

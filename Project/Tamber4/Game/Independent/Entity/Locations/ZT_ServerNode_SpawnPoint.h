@@ -40,6 +40,12 @@ public:
     explicit ZT_ServerNode_SpawnPoint(unsigned int uGuid);
     ~ZT_ServerNode_SpawnPoint() override;
     static Tolva_Entity_Server* Create(unsigned int uGuid);
+    // Gives every spawn point the game's entity making: a blueprint of the
+    // actor type becomes a server actor (its blueprint hash and parameter
+    // passed on), placed at the spawn's position and orientation and then
+    // completed with PostSpawnInitialise (the asking controller's guid, else
+    // the point's, and the parameter). Other types make nothing yet.
+    static void InstallEntityCreator();
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;

@@ -4,6 +4,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SpawnManager_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_SpawnManager.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -459,6 +460,19 @@ TEST_F(ZT_SpawnManagerTest, BrainMessagesReachTheTeamAndTheBrainAnswersForTheMan
                                 static_cast<unsigned short>(0x8062)})
         Tolva_TriggerTestSupport::Deliver(*pxManager, usID);
     EXPECT_EQ(3u, m_xWorld.uTeamMessages);
+    // The game's own answer: the Axis team brain takes them, and without one they go nowhere.
+    ZT_SpawnManager_Neighbours::Install(nullptr);
+    for (unsigned short usID : {static_cast<unsigned short>(0x8054), static_cast<unsigned short>(0x8061)})
+        Tolva_TriggerTestSupport::Deliver(*pxManager, usID);
+    ZT_Brain_Team* const pxAxis = ZT_Brain_Team::CreateAxisBrain(0);
+    ASSERT_NE(nullptr, pxAxis);
+    pxAxis->SetShouldBufferMessages(true);
+    for (unsigned short usID : {static_cast<unsigned short>(0x8053), static_cast<unsigned short>(0x8054),
+                                static_cast<unsigned short>(0x805A), static_cast<unsigned short>(0x8061),
+                                static_cast<unsigned short>(0x8062)})
+        Tolva_TriggerTestSupport::Deliver(*pxManager, usID);
+    EXPECT_EQ(3u, pxAxis->GetNumBufferedMessages());
+    ZT_Brain_Team::DestroyAxisBrain();
 
     Manager::InstallBrainNeighbours();
     unsigned int uMode = 7;

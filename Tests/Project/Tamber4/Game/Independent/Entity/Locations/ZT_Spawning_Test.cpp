@@ -1,4 +1,6 @@
 // The game's spawn points, spawn controllers and spawn-point containers.
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_SpawnManager.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SpawnPointContainer.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SpawnPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_VehicleSpawnController.h"
@@ -47,7 +49,13 @@ public:
             m_iAlertState = ZT_Spawning::GetAlertState(xValue);
         return ZT_ServerEntity_Actor::SetProperty(uNameHash, xValue, xArgument);
     }
+    void PostSpawnInitialise(unsigned int uSpawnerGuid, unsigned int uValue) override
+    {
+        m_uSpawner = uSpawnerGuid;
+        ZT_ServerEntity_Actor::PostSpawnInitialise(uSpawnerGuid, uValue);
+    }
     int m_iAlertState = -1;
+    unsigned int m_uSpawner = 0;
 };
 
 // A spawned prop (or vehicle, by its class) that counts what reaches it.
@@ -138,6 +146,7 @@ protected:
         s_xMade.clear();
         m_xOwned.clear();
         Tolva_ServerNode_SpawnPoint::s_pfnCreateSpawnedEntity = nullptr;
+        Tolva_ServerNode_SpawnPoint::s_pfnPlaceSpawnedEntity = nullptr;
         ZT_ServerEntity_Actor::SetConstructPlaceholder(nullptr);
         ZT_Actor_Neighbours::Install(nullptr);
         ZT_Spawning_Neighbours::Install(nullptr);
@@ -366,6 +375,28 @@ TEST_F(Spawning, ASpawnedActorTakesSquadAnchorAlertStateAndScoringFlag)
     rxPoint.HandleMessage(&xProp.xMessage);
     EXPECT_EQ(s_xMade.size(), uMade + 1);
     EXPECT_EQ(LastActor(), pxSecond);
+}
+
+TEST_F(Spawning, TheGamesCreatorMakesAnActorAtThePointAndNothingElse)
+{
+    ZT_ServerNode_SpawnPoint::InstallEntityCreator();
+    ZT_ServerNode_SpawnPoint& rxPoint = MakePoint(100u, Tolva_Vector_3(3.0f, 0.0f, 5.0f));
+    rxPoint.SetSquadGuid(300u);
+    SpawnMessage xSoldier(kuSoldier, kuActorType, 2, 1);
+    EXPECT_TRUE(rxPoint.HandleMessage(&xSoldier.xMessage));
+    RecordingActor* const pxActor = LastActor();
+    ASSERT_NE(pxActor, nullptr);
+    EXPECT_EQ((pxActor->GetPosition() - Tolva_Vector_3(3.0f, 0.0f, 5.0f)).MagnitudeSqd(), 0.0f);
+    EXPECT_EQ(pxActor->m_uSpawner, 100u) << "no controller asked: the point is the spawner";
+    EXPECT_EQ(pxActor->GetSquadGuid(), 300u);
+    EXPECT_EQ(pxActor->m_iAlertState, 2);
+    EXPECT_TRUE(Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.Contains(pxActor->GetGuid()));
+
+    // A blueprint of another type makes nothing yet.
+    std::size_t const uMade = s_xMade.size();
+    SpawnMessage xProp(kuCrate, kuPropType, 0, 1);
+    rxPoint.HandleMessage(&xProp.xMessage);
+    EXPECT_EQ(s_xMade.size(), uMade);
 }
 
 TEST_F(Spawning, AttackScoreMessageSetsTheFlagByItsSign)
@@ -701,6 +732,39 @@ TEST_F(SpawnContainers, PointsInsideSplitIntoVehicleAndInfantry)
     EXPECT_EQ(ZT_ServerEntity_SpawnPointContainer::GetVolumeThatContainsPosition(Tolva_Vector_3(3.0f, 0.0f, 0.0f), 201u), &rxSmall);
     EXPECT_EQ(ZT_ServerEntity_SpawnPointContainer::GetVolumeThatContainsPosition(Tolva_Vector_3(3.0f, 0.0f, 0.0f), 999u), &rxBig);
     EXPECT_EQ(ZT_ServerEntity_SpawnPointContainer::GetVolumeThatContainsPosition(Tolva_Vector_3(30.0f, 0.0f, 0.0f), 999u), nullptr);
+}
+
+TEST_F(SpawnContainers, TheManagersSpawnComesOutOfTheContainersPointsInOneSquad)
+{
+    ZT_ServerNode_SpawnPoint::InstallEntityCreator();
+    ZT_ServerEntity_Squad::InitialiseMempools();
+    MakePoint(100u, Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    MakePoint(101u, Tolva_Vector_3(2.0f, 0.0f, 0.0f));
+    MakeContainer(200u, Tolva_Vector_3(0.0f, 0.0f, 0.0f), 10.0f).PostLoadInitialise();
+    ZT_ServerEntity_SpawnManager xManager(4200u);
+    ZT_SpawnRecord xRecord;
+    xRecord.Entries = {{kuSoldier, kuActorType, 3}};
+    EXPECT_TRUE(xManager.Spawn(&xRecord, 200u, 999u));
+    std::vector<ZT_ServerEntity_Squad*> apxSquads;
+    ZT_ServerEntity_Squad::GetList().ForEach([&](ZT_ServerEntity_Squad* px) { apxSquads.push_back(px); });
+    ASSERT_EQ(apxSquads.size(), 1u);
+    // Two points: the third soldier finds none and is not spawned.
+    std::vector<float> afX;
+    for (Tolva_Entity_Server* px : s_xMade)
+    {
+        auto const* const pxActor = static_cast<RecordingActor const*>(px);
+        EXPECT_EQ(pxActor->GetSquadGuid(), apxSquads[0]->GetGuid());
+        afX.push_back(pxActor->GetPosition().x);
+    }
+    EXPECT_EQ(afX, (std::vector<float>{1.0f, 2.0f}));
+    // No such container: nothing more spawns.
+    xManager.Spawn(&xRecord, 201u, 999u);
+    EXPECT_EQ(s_xMade.size(), 2u);
+    apxSquads.clear();
+    ZT_ServerEntity_Squad::GetList().ForEach([&](ZT_ServerEntity_Squad* px) { apxSquads.push_back(px); });
+    for (ZT_ServerEntity_Squad* px : apxSquads)
+        delete px;
+    ZT_ServerEntity_Squad::ShutdownMempools();
 }
 
 TEST_F(SpawnContainers, ChoosingOutOfThePlayersWayFallsBack)
