@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         });
         Tolva_EntityClass_Registry::RegisterEntityClass_Client(
             usClass, "fuzz", nullptr, nullptr,
-            [](unsigned int g) -> Tolva_Entity_Renderable* { return new Fuzz_entity_chunks_Local::FuzzClientEntity(g); }, usClass == 12);
+            [](unsigned int g) -> Tolva_Entity_Client* { return new Fuzz_entity_chunks_Local::FuzzClientEntity(g); }, usClass == 12);
     }
     Tolva_NetworkTestAccess::SetExternalNetworkActive(true);
     Tolva_ContainerRegistry::GetInstance().AddTolvaContainer(

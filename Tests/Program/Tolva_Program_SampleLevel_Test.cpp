@@ -75,6 +75,7 @@ struct ProgramRun
     // The surface resistance table's start-up line and the per-second shot lines.
     std::vector<std::string> axSurfaceLines;
     std::vector<std::string> axMarkupLines;
+    std::vector<std::string> axSpectatorLines;  // the camera's spectator targets each second
     std::vector<std::string> axShotLines;
     std::vector<std::string> axProjectileLines;
     std::vector<std::string> axEquipmentLines;
@@ -134,6 +135,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axSurfaceLines.push_back(szLine);
         if (szLine.rfind("AI markup: ", 0) == 0)
             xRun.axMarkupLines.push_back(szLine);
+        if (szLine.rfind("Camera: ", 0) == 0 && szLine.find(" spectator targets:") != std::string::npos)
+            xRun.axSpectatorLines.push_back(szLine);
         if (szLine.rfind("Shots: ", 0) == 0)
             xRun.axShotLines.push_back(szLine);
         if (szLine.rfind("Projectiles: ", 0) == 0)
@@ -404,6 +407,19 @@ TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
     {
         ASSERT_EQ(pxRun->axMarkupLines.size(), 1u);
         EXPECT_EQ(pxRun->axMarkupLines[0], szExpected);
+    }
+}
+
+// The level's view point makes its client half at the load: from the first
+// report on it is among the spectator camera's targets.
+TEST_F(Tolva_Program_SampleLevel, TheViewPointIsASpectatorTargetOnceLoaded)
+{
+    std::string const szGuid = " " + std::to_string(Tamber4_LocationSamples::kuViewPointGuid);
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_FALSE(pxRun->axSpectatorLines.empty());
+        for (std::string const& rxLine : pxRun->axSpectatorLines)
+            EXPECT_NE((rxLine + " ").find(szGuid + " "), std::string::npos) << rxLine;
     }
 }
 

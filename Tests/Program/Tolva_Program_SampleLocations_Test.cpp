@@ -36,7 +36,7 @@ TEST(Tolva_Program_SampleLocations, TheRoomPortalAndMaskerLoadAndAnswer)
     Tolva_EntityClass_Registry::Initialise();
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &MakeLocations);
     ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx"));
-    ASSERT_EQ(L::kuEntities, g_apxMade.size());
+    ASSERT_EQ(L::kuNodes, g_apxMade.size());
     for (Tolva_Entity_Server* pxMade : g_apxMade)
     {
         pxMade->SetEntityActive(true);

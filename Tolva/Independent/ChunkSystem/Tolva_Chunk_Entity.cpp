@@ -86,7 +86,7 @@ bool Tolva_Chunk_Entity::Process(Tolva_Chunk_Header const& rxHeader, char const*
 
     if (Tolva_Network::GetProjectClientMessageHandler() && !(rxHeader.m_uFlags & kuFlagNoClientHalf))
     {
-        if (!Tolva_Chunk_Entity_Local::MayPlace(Tolva_Entity_Renderable::s_xList, uGuid, usClassID, "client"))
+        if (!Tolva_Chunk_Entity_Local::MayPlace(Tolva_Entity_Client::s_xList, uGuid, usClassID, "client"))
             return false;
         if (!Project_ProcessClientEntities(pcData))
         {

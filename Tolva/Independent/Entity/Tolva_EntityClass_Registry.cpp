@@ -445,14 +445,14 @@ Tolva_Entity_Server* Tolva_EntityClass_Registry::CreateServerEntityFromChunkStre
                                                                usClassID, uGuid, rxStream);
 }
 
-Tolva_Entity_Renderable* Tolva_EntityClass_Registry::CreateClientEntityFromChunkStream(unsigned short usClassID, unsigned int uGuid,
-                                                                                       Tolva_Chunk_Stream& rxStream)
+Tolva_Entity_Client* Tolva_EntityClass_Registry::CreateClientEntityFromChunkStream(unsigned short usClassID, unsigned int uGuid,
+                                                                                   Tolva_Chunk_Stream& rxStream)
 {
-    auto const fnMake = [usClassID, uGuid]() -> Tolva_Entity_Renderable* {
+    auto const fnMake = [usClassID, uGuid]() -> Tolva_Entity_Client* {
         Tolva_EntityClass_Registration_Client const* const pxRegistration = GetClientRegistration(usClassID);
         return pxRegistration ? pxRegistration->CreateFromChunkStream(uGuid) : nullptr;
     };
-    return Tolva_EntityClass_Registry_Local::CreateFromRecord(fnMake, Tolva_Entity_Renderable::s_xList, "client",
+    return Tolva_EntityClass_Registry_Local::CreateFromRecord(fnMake, Tolva_Entity_Client::s_xList, "client",
                                                                usClassID, uGuid, rxStream);
 }
 

@@ -25,7 +25,7 @@
 // message delivery).
 class Tolva_Chunk_Stream;
 class Tolva_Entity;
-class Tolva_Entity_Renderable;
+class Tolva_Entity_Client;
 class Tolva_Entity_Server;
 class Tolva_Message;
 struct Tolva_EntityClass_RegistryTestAccess;
@@ -53,8 +53,8 @@ class Tolva_EntityClass_Registration_Client
 public:
     typedef Tolva_Entity* (*CreateFromMessageFn)(Tolva_Message const* pxMessage);
     // Builds the client half of the guid; the registry then lets it read its
-    // level record.
-    typedef Tolva_Entity_Renderable* (*CreateFromChunkStreamFn)(unsigned int uGuid);
+    // level record. Any client half, drawn or not (a view point is not).
+    typedef Tolva_Entity_Client* (*CreateFromChunkStreamFn)(unsigned int uGuid);
 
     unsigned short usClassID = 0;
     char const* szName = nullptr;
@@ -66,7 +66,7 @@ public:
 
     Tolva_Entity* CreateFromUpdateMessage(Tolva_Message const* pxMessage) const;
     Tolva_Entity* CreateFromCreateMessage(Tolva_Message const* pxMessage) const;
-    Tolva_Entity_Renderable* CreateFromChunkStream(unsigned int uGuid) const
+    Tolva_Entity_Client* CreateFromChunkStream(unsigned int uGuid) const
     {
         return pfnCreateFromChunkStream ? pfnCreateFromChunkStream(uGuid) : nullptr;
     }
@@ -145,7 +145,7 @@ public:
     // the record instead. Null (console line, nothing kept) for an unknown
     // class, a damaged record or a guid that cannot be added.
     static Tolva_Entity_Server* CreateServerEntityFromChunkStream(unsigned short usClassID, unsigned int uGuid, Tolva_Chunk_Stream& rxStream);
-    static Tolva_Entity_Renderable* CreateClientEntityFromChunkStream(unsigned short usClassID, unsigned int uGuid, Tolva_Chunk_Stream& rxStream);
+    static Tolva_Entity_Client* CreateClientEntityFromChunkStream(unsigned short usClassID, unsigned int uGuid, Tolva_Chunk_Stream& rxStream);
     // A client half for a create (169, 170) or update (168) message; an
     // update for a class that is made from create messages asks the server
     // for one instead (true). False for other messages and unknown classes.

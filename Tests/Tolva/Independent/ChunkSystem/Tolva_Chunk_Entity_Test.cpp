@@ -53,7 +53,7 @@ protected:
     {
         Tolva_EntityClass_Registry::RegisterServerClass(kusCrateClass, [](unsigned int uGuid) -> Tolva_Entity_Server* { return new Crate(uGuid); });
         Tolva_EntityClass_Registry::RegisterClientClass(kusCrateClass,
-                                                        [](unsigned int uGuid) -> Tolva_Entity_Renderable* { return new CrateView(uGuid); });
+                                                        [](unsigned int uGuid) -> Tolva_Entity_Client* { return new CrateView(uGuid); });
         Tolva_Network::SetProjectServerMessageHandler(&AnyMessage);
         Tolva_Network::SetProjectClientMessageHandler(&AnyMessage);
     }

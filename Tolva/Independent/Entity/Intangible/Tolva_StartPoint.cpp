@@ -139,7 +139,7 @@ Tolva_ClientEntity_StartPoint::~Tolva_ClientEntity_StartPoint()
     Tolva_Entity_ListMembership<Tolva_ClientEntity_StartPoint>::LeaveTable(s_xList, this);
 }
 
-Tolva_Entity_Renderable* Tolva_ClientEntity_StartPoint::Create(unsigned int uGuid)
+Tolva_Entity_Client* Tolva_ClientEntity_StartPoint::Create(unsigned int uGuid)
 {
     return new (std::nothrow) Tolva_ClientEntity_StartPoint(kusClassID, uGuid);
 }

@@ -83,7 +83,7 @@ public:
     Tolva_ClientEntity_StartPoint(unsigned short usClassID, unsigned int uGuid);
     ~Tolva_ClientEntity_StartPoint() override;
     // The registry's factory: the registry then lets it read its record.
-    static Tolva_Entity_Renderable* Create(unsigned int uGuid);
+    static Tolva_Entity_Client* Create(unsigned int uGuid);
     // Built and read; null (console line) when the record is damaged.
     static Tolva_ClientEntity_StartPoint* CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream);
 

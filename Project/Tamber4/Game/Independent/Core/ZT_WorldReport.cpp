@@ -363,6 +363,18 @@ void PoseBrainsNextFrame()
 
 Tolva_RUVO_FrameStats::Counts g_xLastFrame;
 
+// The spectator camera's targets: how many, and the first few guids.
+void PrintSpectatorTargets()
+{
+    constexpr size_t kuShown = 8;
+    std::vector<unsigned int> const& rxTargets = ZT_Camera_Handler::GetTargetList();
+    std::string szGuids;
+    for (size_t u = 0; u < rxTargets.size() && u < kuShown; ++u)
+        szGuids += " " + std::to_string(rxTargets[u]);
+    Tolva_CommandConsole::Printf("Camera: %u spectator targets:%s%s", static_cast<unsigned int>(rxTargets.size()), szGuids.c_str(),
+                                 rxTargets.size() > kuShown ? " ..." : "");
+}
+
 // The local player's camera: its type, what it follows and where it is.
 void PrintCamera()
 {
@@ -386,6 +398,7 @@ void PrintCamera()
     Tolva_CommandConsole::Printf("Camera: type %u follows %u at (%.2f, %.2f, %.2f) fov %.3f",
                                  static_cast<unsigned int>(pxHandler->GetCurrentCameraType()),
                                  pxHandler->GetFocusedGuid(), rxAt.x, rxAt.y, rxAt.z, pxHandler->GetCameraFOV());
+    PrintSpectatorTargets();
 }
 
 // What a master copy's off-hand item shows: its aiming arc (points, where

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/ZT_EntityClasses.h"
 
 #include "Project/Shared/Independent/Modules/Shared_Modules.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_ClientEntity_ViewPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_OrientedNode.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SniperPoint.h"
@@ -156,7 +157,7 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x8020, "ZT_ENTITYCLASS_SEARCH_TRIGGER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_SearchTrigger
     {0x802F, "ZT_ENTITYCLASS_OVERWATCHMARKER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_OverwatchMarker
     {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", ClientCreation::UpdateMessage, &ZT_ClientProjectile_GenericProjectile::Create, nullptr},
-    {0x800C, "ZT_ENTITYCLASS_VIEWPOINT", ClientCreation::LevelData, nullptr, nullptr},  // ZT_ClientEntity_ViewPoint
+    {0x800C, "ZT_ENTITYCLASS_VIEWPOINT", ClientCreation::LevelData, nullptr, &ZT_ClientEntity_ViewPoint::Create},
     {0x8018, "ZT_ENTITYCLASS_TURRET", ClientCreation::CreateMessage, &ZT_ClientEntity_Turret::Create, nullptr},
     {0x8021, "ZT_ENTITYCLASS_AIRLOCK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Airlock
     {0x8026, "ZT_ENTITYCLASS_VOLUMETIMELAPSE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_VolumeTimelapse

@@ -2,6 +2,8 @@
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_ClientEntity_ViewPoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/ZT_EntityClasses.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +63,40 @@ TEST(ZT_ViewPointTest, TheClientHalfIsASpectatorTargetUnlessExcluded)
     Tolva_Chunk_Memory_Stream xCut(axCut.data(), static_cast<unsigned int>(axCut.size()));
     EXPECT_EQ(nullptr, ZT_ClientEntity_ViewPoint::CreateFromChunkStream(703, xCut));
     EXPECT_FALSE(InTargetList(703));
+}
+
+// The class table's level-data row makes the client half through the
+// registry: a listed client entity, a spectator target unless excluded; a
+// damaged record leaves neither.
+TEST(ZT_ViewPointTest, TheLevelDataRowMakesTheClientHalf)
+{
+    ZT_EntityClasses::ClientRow const* const pxRows = ZT_EntityClasses::GetClientRows();
+    ZT_EntityClasses::ClientRow const* const pxRow =
+        std::find_if(pxRows, pxRows + ZT_EntityClasses::kuNumClientRows,
+                     [](ZT_EntityClasses::ClientRow const& rxRow) { return rxRow.usClassID == ZT_ClientEntity_ViewPoint::kusClassID; });
+    ASSERT_NE(pxRows + ZT_EntityClasses::kuNumClientRows, pxRow);
+    ASSERT_TRUE(ZT_EntityClasses::RegisterClientRow(*pxRow));
+    struct Case
+    {
+        unsigned int uGuid;
+        bool bExcluded;
+        size_t uCut;
+        bool bMade;
+        bool bTarget;
+    } const axCases[] = {{710, false, 0, true, true}, {711, true, 0, true, false}, {712, false, 10, false, false}};
+    for (Case const& rxCase : axCases)
+    {
+        Bytes axRecord = ViewPointRecord(rxCase.uGuid, rxCase.bExcluded);
+        axRecord.resize(axRecord.size() - rxCase.uCut);
+        Tolva_Chunk_Memory_Stream xIn(axRecord.data(), static_cast<unsigned int>(axRecord.size()));
+        std::unique_ptr<Tolva_Entity_Client> const pxMade(
+            Tolva_EntityClass_Registry::CreateClientEntityFromChunkStream(ZT_ClientEntity_ViewPoint::kusClassID, rxCase.uGuid, xIn));
+        EXPECT_EQ(rxCase.bMade, pxMade != nullptr) << rxCase.uGuid;
+        EXPECT_EQ(rxCase.bMade, Tolva_Entity_Client::s_xList.FindEntity(rxCase.uGuid, true) != nullptr) << rxCase.uGuid;
+        EXPECT_EQ(rxCase.bMade, ZT_ClientEntity_ViewPoint::Find(rxCase.uGuid) != nullptr) << rxCase.uGuid;
+        EXPECT_EQ(rxCase.bTarget, InTargetList(rxCase.uGuid)) << rxCase.uGuid;
+    }
+    Tolva_EntityClass_Registry::Shutdown();
 }
 
 TEST(ZT_ViewPointTest, ServerRecordVersions)
