@@ -11,7 +11,7 @@ namespace Tamber4_SquadSamples
 namespace
 {
 constexpr int kiRecordMarker = 21;
-constexpr unsigned int kuRecordVersion = 22;
+constexpr unsigned int kuSquadRecordVersion = 22;
 constexpr unsigned int kuMemberVersion = 3;
 constexpr unsigned int kuSquadBrainVersion = 1;
 constexpr int kiNoReaction = 1;
@@ -27,7 +27,7 @@ public:
     }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
     {
-        rxStream << kiRecordMarker << kuRecordVersion;
+        rxStream << kiRecordMarker << kuSquadRecordVersion;
         Tolva_Entity_Server::WriteToChunkStream(rxStream);
         rxStream << m_uMembers;
         for (unsigned int u = 0; u < m_uMembers; ++u)

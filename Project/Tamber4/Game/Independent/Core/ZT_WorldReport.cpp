@@ -370,7 +370,10 @@ void PrintSpectatorTargets()
     std::vector<unsigned int> const& rxTargets = ZT_Camera_Handler::GetTargetList();
     std::string szGuids;
     for (size_t u = 0; u < rxTargets.size() && u < kuShown; ++u)
-        szGuids += " " + std::to_string(rxTargets[u]);
+    {
+        szGuids += ' ';
+        szGuids += std::to_string(rxTargets[u]);
+    }
     Tolva_CommandConsole::Printf("Camera: %u spectator targets:%s%s", static_cast<unsigned int>(rxTargets.size()), szGuids.c_str(),
                                  rxTargets.size() > kuShown ? " ..." : "");
 }
