@@ -308,6 +308,10 @@ public:
     ZT_Knowledge_Vision& operator=(ZT_Knowledge_Vision const&) = delete;
 
 private:
+    // Whether a player target has any vision timer running, or an observer's
+    // sighting of it passes the test (the collection read-locked).
+    template <class TSightingTest>
+    static bool AnyPlayerTargetTimedOrSighted(TSightingTest const& rxTest);
     void ResetThis();
     void HandleAutomaticAcquireTimers(ZT_ProxyEntityData const& rxObserver, ZT_Vision_Data const& rxEntry, float fStep);
     void HandleCanSeeTimers(ZT_ProxyEntityData const& rxObserver, ZT_ProxyEntityData const& rxTarget,

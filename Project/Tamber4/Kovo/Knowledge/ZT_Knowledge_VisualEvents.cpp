@@ -300,7 +300,8 @@ bool ZT_Knowledge_Vision::CanAISeePlayer(unsigned int uObserverGuid, bool bIgnor
     return false;
 }
 
-bool ZT_Knowledge_Vision::CanAnyAISeePlayer()
+template <class TSightingTest>
+bool ZT_Knowledge_Vision::AnyPlayerTargetTimedOrSighted(TSightingTest const& rxTest)
 {
     Tolva_ReaderGate::ReadScope const xRead(GetCollectionGate(), false);
     for (unsigned int u = 0; u < GetNumTargets(); ++u)
@@ -311,36 +312,27 @@ bool ZT_Knowledge_Vision::CanAnyAISeePlayer()
         if (!rxTarget.m_xTimers.empty())
             return true;
         for (unsigned int v = 0; v < kuMaxSightings; ++v)
-        {
-            SightingKnowledge const& rxSighting = rxTarget.m_axSightingPool[v];
-            if (rxTarget.m_auSightingObservers[v] != kuNoGuid && rxSighting.fLastUnaidedSightingTime > 0.0f &&
-                rxSighting.fLastUnaidedSightingTime == rxSighting.fLastHandledTime)
+            if (rxTarget.m_auSightingObservers[v] != kuNoGuid && rxTest(rxTarget.m_axSightingPool[v]))
                 return true;
-        }
     }
     return false;
 }
 
+bool ZT_Knowledge_Vision::CanAnyAISeePlayer()
+{
+    // Seen unaided in the sighting last handled.
+    return AnyPlayerTargetTimedOrSighted([](SightingKnowledge const& rxSighting) {
+        return rxSighting.fLastUnaidedSightingTime > 0.0f && rxSighting.fLastUnaidedSightingTime == rxSighting.fLastHandledTime;
+    });
+}
+
 bool ZT_Knowledge_Vision::IsAnyAIAwareOfPlayer()
 {
-    Tolva_ReaderGate::ReadScope const xRead(GetCollectionGate(), false);
-    for (unsigned int u = 0; u < GetNumTargets(); ++u)
-    {
-        ZT_Knowledge_Vision const& rxTarget = *GetTarget(u);
-        if (!ZT_Knowledge_VisualEvents_Local::IsPlayerTarget(rxTarget))
-            continue;
-        if (!rxTarget.m_xTimers.empty())
-            return true;
-        for (unsigned int v = 0; v < kuMaxSightings; ++v)
-        {
-            SightingKnowledge const& rxSighting = rxTarget.m_axSightingPool[v];
-            float const fSince = rxSighting.fLastHandledTime - rxSighting.fLastSightingTime;
-            if (rxTarget.m_auSightingObservers[v] != kuNoGuid && rxSighting.fLastSightingTime > 0.0f && fSince >= 0.0f &&
-                fSince <= 1.0f)
-                return true;
-        }
-    }
-    return false;
+    // Seen at most a second before the sighting was last handled.
+    return AnyPlayerTargetTimedOrSighted([](SightingKnowledge const& rxSighting) {
+        float const fSince = rxSighting.fLastHandledTime - rxSighting.fLastSightingTime;
+        return rxSighting.fLastSightingTime > 0.0f && fSince >= 0.0f && fSince <= 1.0f;
+    });
 }
 
 bool ZT_Knowledge_Vision::IsAnyPlayerLKPStateEqualOrAbove(unsigned int uState)
