@@ -223,7 +223,11 @@ ZT_BehaviourTypes::ActorNodeKind const* ZT_BehaviourTypes::FindActorNodeKind(uns
 Kovo_BehaviourParams* ZT_BehaviourTypes::CreateParams(unsigned int uRecordType, unsigned int uBehaviourType)
 {
     RecordKind const* const pxKind = FindRecordKind(uRecordType);
-    if (!pxKind || pxKind->bExtendsFramework)
+    if (!pxKind)
+        return nullptr;
+    if (pxKind->pfnCreate)
+        return pxKind->pfnCreate(uBehaviourType);
+    if (pxKind->bExtendsFramework)
         return nullptr;
     return new (std::nothrow) ZT_BehaviourParams_Game(*pxKind, uBehaviourType);
 }
@@ -231,15 +235,29 @@ Kovo_BehaviourParams* ZT_BehaviourTypes::CreateParams(unsigned int uRecordType, 
 unsigned int ZT_BehaviourTypes::GetActorBehaviourSize(unsigned int uBehaviourType)
 {
     ActorNodeKind const* const pxKind = FindActorNodeKind(uBehaviourType);
-    return pxKind && !pxKind->bFramework ? static_cast<unsigned int>(sizeof(ZT_Behaviour_Game)) : 0u;
+    return pxKind && (!pxKind->bFramework || pxKind->pfnCreateHere) ? GetNodeSize(*pxKind) : 0u;
 }
 
 Kovo_Behaviour* ZT_BehaviourTypes::CreateActorBehaviourHere(unsigned int uBehaviourType, Kovo_Brain& rxBrain, void* pMemory)
 {
     ActorNodeKind const* const pxKind = FindActorNodeKind(uBehaviourType);
-    if (!pxKind || pxKind->bFramework || !pMemory)
+    if (!pxKind || (pxKind->bFramework && !pxKind->pfnCreateHere))
         return nullptr;
-    return new (pMemory) ZT_Behaviour_Game(*pxKind, rxBrain);
+    return CreateNodeHere(*pxKind, rxBrain, pMemory);
+}
+
+unsigned int ZT_BehaviourTypes::GetNodeSize(ActorNodeKind const& rxKind)
+{
+    return rxKind.pfnCreateHere ? rxKind.uSize : static_cast<unsigned int>(sizeof(ZT_Behaviour_Game));
+}
+
+Kovo_Behaviour* ZT_BehaviourTypes::CreateNodeHere(ActorNodeKind const& rxKind, Kovo_Brain& rxBrain, void* pMemory)
+{
+    if (!pMemory)
+        return nullptr;
+    if (rxKind.pfnCreateHere)
+        return rxKind.pfnCreateHere(rxBrain, pMemory);
+    return new (pMemory) ZT_Behaviour_Game(rxKind, rxBrain);
 }
 
 // ---- Records and nodes not built yet -------------------------------------------

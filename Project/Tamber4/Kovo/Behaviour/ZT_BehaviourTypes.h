@@ -19,18 +19,23 @@
 // game records that extend a framework kind (107, 111, 905), give null: the
 // framework's record is used.
 //
-// The game's record and node classes come with the behaviours themselves
-// (docs/ARCHITECTURE.md, the placeholder table): until then a game record
-// is ZT_BehaviourParams_Game (the base record alone, under its class's name)
+// A built record or node class is named in its row by its creator
+// (ZT_BUILT_RECORD(T), ZT_BUILT_NODE(T)); a record's creator gets the
+// behaviour type the data names, a node's the brain and the storage the
+// brain sized for it. Rows without one are classes still to come
+// (docs/ARCHITECTURE.md, the placeholder table): a game record is then
+// ZT_BehaviourParams_Game (the base record alone, under its class's name)
 // and a game node ZT_Behaviour_Game (succeeds at its first update, or, for
 // a brain's static behaviours, runs without end). Where a framework node
-// serves the type, the actor brain makes the framework's.
+// serves the type, the actor brain makes the framework's. The squad, team
+// and spawn-manager brains keep node tables of their own of the same rows.
 //
 // Threads: any (the tables are constant).
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
 
 #include <cstddef>
+#include <new>
 
 class ZT_BehaviourTypes
 {
@@ -47,12 +52,16 @@ public:
     static constexpr unsigned int kuLocationDefend = 1056;
     static constexpr unsigned int kuSearchForPlayerPosition = 1039;
 
+    typedef Kovo_BehaviourParams* (*RecordCreator)(unsigned int uBehaviourType);
+    typedef Kovo_Behaviour* (*NodeCreator)(Kovo_Brain& rxBrain, void* pMemory);
+
     struct RecordKind
     {
         unsigned int uRecordType;
         char const* szName;      // without the ZT_BehaviourParams_ prefix
         bool bTypeAsArgument;    // constructed with the two numbers swapped
         bool bExtendsFramework;  // the framework's record serves until it is built
+        RecordCreator pfnCreate = nullptr;  // the built class; null: not built yet
     };
     struct ActorNodeKind
     {
@@ -61,7 +70,20 @@ public:
         unsigned int uReportedType;  // the type the node reports
         bool bStatic;              // one per brain, beside the trees
         bool bFramework;           // the framework's node serves the type
+        NodeCreator pfnCreateHere = nullptr;  // the built class; null: not built yet
+        unsigned int uSize = 0;                // its byte size
     };
+
+    template <class T>
+    static Kovo_BehaviourParams* NewRecord(unsigned int uBehaviourType)
+    {
+        return new (std::nothrow) T(uBehaviourType);
+    }
+    template <class T>
+    static Kovo_Behaviour* NewNodeHere(Kovo_Brain& rxBrain, void* pMemory)
+    {
+        return new (pMemory) T(rxBrain);
+    }
 
     // Null for a record type the game does not make.
     static RecordKind const* FindRecordKind(unsigned int uRecordType);
@@ -81,7 +103,14 @@ public:
     }
     // Constructs the game node of a type GetActorBehaviourSize sized.
     static Kovo_Behaviour* CreateActorBehaviourHere(unsigned int uBehaviourType, Kovo_Brain& rxBrain, void* pMemory);
+    // The size and construction of a row's node, for any brain's table.
+    static unsigned int GetNodeSize(ActorNodeKind const& rxKind);
+    static Kovo_Behaviour* CreateNodeHere(ActorNodeKind const& rxKind, Kovo_Brain& rxBrain, void* pMemory);
 };
+
+// Row tails naming a built class: {1002, "BTA_FireWeapon", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_FireWeapon)}
+#define ZT_BUILT_RECORD(T) &ZT_BehaviourTypes::NewRecord<T>
+#define ZT_BUILT_NODE(T) &ZT_BehaviourTypes::NewNodeHere<T>, static_cast<unsigned int>(sizeof(T))
 
 // A game record class not built yet: the base record under its class's
 // record type and name.

@@ -29,15 +29,15 @@ ZT_SpawnManager_BrainNeighbours& ZT_SpawnManager_BrainNeighbours::Get()
 
 unsigned int ZT_Brain_SpawnManager::GetBehaviourSize(unsigned int uType) const
 {
-    if (ZT_BehaviourTypes::FindKindIn(ZT_Brain_SpawnManager_Local::kaxSpawnNodes, uType))
-        return static_cast<unsigned int>(sizeof(ZT_Behaviour_Game));
+    if (auto const* pxKind = ZT_BehaviourTypes::FindKindIn(ZT_Brain_SpawnManager_Local::kaxSpawnNodes, uType))
+        return ZT_BehaviourTypes::GetNodeSize(*pxKind);
     return Kovo_Brain::GetBehaviourSize(uType);
 }
 
 Kovo_Behaviour* ZT_Brain_SpawnManager::CreateBehaviourHere(unsigned int uType, void* pMemory)
 {
     if (auto const* pxKind = ZT_BehaviourTypes::FindKindIn(ZT_Brain_SpawnManager_Local::kaxSpawnNodes, uType))
-        return pMemory ? new (pMemory) ZT_Behaviour_Game(*pxKind, *this) : nullptr;
+        return ZT_BehaviourTypes::CreateNodeHere(*pxKind, *this, pMemory);
     return Kovo_Brain::CreateBehaviourHere(uType, pMemory);
 }
 

@@ -43,15 +43,15 @@ ZT_Brain_Squad::~ZT_Brain_Squad()
 
 unsigned int ZT_Brain_Squad::GetBehaviourSize(unsigned int uType) const
 {
-    if (ZT_BehaviourTypes::FindKindIn(ZT_Brain_Squad_Local::kaxSquadNodes, uType))
-        return static_cast<unsigned int>(sizeof(ZT_Behaviour_Game));
+    if (auto const* pxKind = ZT_BehaviourTypes::FindKindIn(ZT_Brain_Squad_Local::kaxSquadNodes, uType))
+        return ZT_BehaviourTypes::GetNodeSize(*pxKind);
     return Kovo_Brain::GetBehaviourSize(uType);
 }
 
 Kovo_Behaviour* ZT_Brain_Squad::CreateBehaviourHere(unsigned int uType, void* pMemory)
 {
     if (auto const* pxKind = ZT_BehaviourTypes::FindKindIn(ZT_Brain_Squad_Local::kaxSquadNodes, uType))
-        return pMemory ? new (pMemory) ZT_Behaviour_Game(*pxKind, *this) : nullptr;
+        return ZT_BehaviourTypes::CreateNodeHere(*pxKind, *this, pMemory);
     return Kovo_Brain::CreateBehaviourHere(uType, pMemory);
 }
 

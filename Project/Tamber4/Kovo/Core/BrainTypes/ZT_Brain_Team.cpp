@@ -116,15 +116,15 @@ void ZT_Brain_Team::DestroyAlliedBrain() { DestroyBrain(s_pxAlliedTeamBrain); }
 
 unsigned int ZT_Brain_Team::GetBehaviourSize(unsigned int uType) const
 {
-    if (ZT_BehaviourTypes::FindKindIn(ZT_Brain_Team_Local::kaxTeamNodes, uType))
-        return static_cast<unsigned int>(sizeof(ZT_Behaviour_Game));
+    if (auto const* pxKind = ZT_BehaviourTypes::FindKindIn(ZT_Brain_Team_Local::kaxTeamNodes, uType))
+        return ZT_BehaviourTypes::GetNodeSize(*pxKind);
     return Kovo_Brain::GetBehaviourSize(uType);
 }
 
 Kovo_Behaviour* ZT_Brain_Team::CreateBehaviourHere(unsigned int uType, void* pMemory)
 {
     if (auto const* pxKind = ZT_BehaviourTypes::FindKindIn(ZT_Brain_Team_Local::kaxTeamNodes, uType))
-        return pMemory ? new (pMemory) ZT_Behaviour_Game(*pxKind, *this) : nullptr;
+        return ZT_BehaviourTypes::CreateNodeHere(*pxKind, *this, pMemory);
     return Kovo_Brain::CreateBehaviourHere(uType, pMemory);
 }
 
