@@ -476,7 +476,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
     }
     EXPECT_EQ(s_xDefault.axShotLines, s_xOne.axShotLines);
     // Nothing throws here, so no second has a projectile.
-    EXPECT_EQ(s_xDefault.axProjectileLines, std::vector<std::string>(s_xDefault.axWorldLines.size(), "Projectiles: 0 live, 0 triggered"));
+    EXPECT_EQ(s_xDefault.axProjectileLines, std::vector<std::string>(s_xDefault.axWorldLines.size(), "Projectiles: 0 live, 0 triggered, 0 blasts"));
 }
 
 // Both soldiers after every hash line, in guid order: standing where they

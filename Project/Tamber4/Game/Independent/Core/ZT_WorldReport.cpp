@@ -84,6 +84,7 @@ using Body = Tolva_Physics_RigidBodyInstance;
 unsigned int s_uLastThrows = 0;
 unsigned int s_uLastPropertyReads = 0;
 unsigned int s_uLastProjectilesTriggered = 0;
+unsigned int s_uLastProjectileBlasts = 0;
 unsigned int s_uLastPlacements = 0;
 // AI sounds registered and heard up to the last second's line.
 unsigned int s_uLastSoundsRegistered = 0;
@@ -726,9 +727,12 @@ void ZT_WorldReport::FrameStep()
         ZT_WorldReport_Local::s_uLastThrows = uThrows;
         ZT_WorldReport_Local::s_uLastPlacements = uPlacements;
         unsigned int const uTriggered = ZT_ServerProjectile_GenericProjectile::GetNumTriggered();
-        Tolva_CommandConsole::Printf("Projectiles: %u live, %u triggered", ZT_ServerProjectile_GenericProjectile::GetNumLive(),
-                                     uTriggered - ZT_WorldReport_Local::s_uLastProjectilesTriggered);
+        unsigned int const uBlasts = ZT_ServerProjectile_GenericProjectile::GetNumBlasts();
+        Tolva_CommandConsole::Printf("Projectiles: %u live, %u triggered, %u blasts", ZT_ServerProjectile_GenericProjectile::GetNumLive(),
+                                     uTriggered - ZT_WorldReport_Local::s_uLastProjectilesTriggered,
+                                     uBlasts - ZT_WorldReport_Local::s_uLastProjectileBlasts);
         ZT_WorldReport_Local::s_uLastProjectilesTriggered = uTriggered;
+        ZT_WorldReport_Local::s_uLastProjectileBlasts = uBlasts;
         PrintSquads();
         s_uLastShotsModelled = uShots;
         s_uLastPathNodes = uNodes;
@@ -961,6 +965,7 @@ void ZT_WorldReport::Test_Reset()
     ZT_WorldReport_Local::s_uLastSoundsRegistered = Kovo_Project_System::GetNumSoundsRegistered();
     ZT_WorldReport_Local::s_uLastSoundsHeard = Kovo_Project_System::GetNumSoundsHeard();
     ZT_WorldReport_Local::s_uLastProjectilesTriggered = ZT_ServerProjectile_GenericProjectile::GetNumTriggered();
+    ZT_WorldReport_Local::s_uLastProjectileBlasts = ZT_ServerProjectile_GenericProjectile::GetNumBlasts();
     s_uLastBonesPosed = 0;
     s_uLastActorUpdates = 0;
     s_uLastFalls = s_uLastGroundProbes = 0;

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerBulletNodeHandler.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
+
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
@@ -686,12 +688,14 @@ void ZT_Ballistics_PlayerBulletNodeHandler::StartCamera(ZT_Ballistics_PathNodeEx
     rxN.StartBulletCamera(xStart);
 }
 
-void ZT_Ballistics_PlayerBulletNodeHandler::CompleteExplosion(unsigned int, ZT_ClientEntity_Trap const*,
+void ZT_Ballistics_PlayerBulletNodeHandler::CompleteExplosion(unsigned int uTicket, ZT_ClientEntity_Trap const*,
                                                               ZT_ClientEntity_Container*,
-                                                              ZT_ClientProjectile_GenericProjectile const*)
+                                                              ZT_ClientProjectile_GenericProjectile const* pxProjectile)
 {
-    // Traps, containers and projectiles are not built: none explodes yet.
-    // CompleteExplosionAt is the explosion's node once they describe one.
+    // Traps and containers are not built: of the three only a projectile
+    // explodes yet. Its blast's victims are not counted yet.
+    if (pxProjectile)
+        CompleteExplosionAt(uTicket, pxProjectile->GetGuid(), pxProjectile->GetCurrentPosition(), 0, 0);
 }
 
 void ZT_Ballistics_PlayerBulletNodeHandler::CompleteExplosionAt(unsigned int uTicket, unsigned int uGuid,

@@ -1,19 +1,22 @@
 #pragma once
-// ZT_Projectile_Neighbours: what a generic projectile asks of systems that
-// are not built yet: its trigger effects (explosion, trap, sub-projectile,
-// artillery strike), the pickup it leaves when disarmed, the damage of a
-// direct hit, and on the client its trail, sounds and explosive marker.
-// Installable; the default does nothing (an effect that does nothing still
-// counts as run: the projectile is removed after effects 1 to 3).
+// ZT_Projectile_Neighbours: what a generic projectile asks of the world
+// around it. The explosion's blast, its rays into the environment and the
+// bullet camera's state answer from the real systems by default; what is
+// not built yet does nothing: the trap and the artillery strike the trigger
+// effects would create (none made), the pickup it leaves when disarmed, the
+// damage of a direct hit, and on the client its trail, sounds and marker.
+// Installable (tests install recorders).
 //
 //   ZT_Projectile_Neighbours::Install(&xRecorder);   // tests
 //   ZT_Projectile_Neighbours::Install(nullptr);      // back to the default
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class ZT_ServerProjectile_GenericProjectile;
 class ZT_ClientProjectile_GenericProjectile;
+class ZT_EntityDamage_RequestRadial;
 
 class ZT_Projectile_Neighbours
 {
@@ -22,12 +25,21 @@ public:
     static ZT_Projectile_Neighbours& Get();
     static void Install(ZT_Projectile_Neighbours* pxNeighbours);
 
-    // Trigger effects 1 to 4, once per pass.
-    virtual void Explode(ZT_ServerProjectile_GenericProjectile&) {}
-    virtual void SpawnTrap(ZT_ServerProjectile_GenericProjectile&) {}
-    virtual void SpawnProjectile(ZT_ServerProjectile_GenericProjectile&) {}
-    // The strike's fuse: the projectile is removed when it runs out.
-    virtual float SpawnArtilleryStrike(ZT_ServerProjectile_GenericProjectile&) { return 4.0f; }
+    // The explosion's damage: applied now, or (bBuffered) sent as a message
+    // through the message buffer under the request's shot ticket.
+    virtual void DeliverBlast(ZT_ServerProjectile_GenericProjectile& rxProjectile, ZT_EntityDamage_RequestRadial const& rxBlast,
+                              bool bBuffered);
+    // Whether the local player's bullet camera runs.
+    virtual bool IsBulletCamActive() const;
+    // A ray into the environment: true with the hit's distance and surface
+    // (material hash) when it hits within fLength.
+    virtual bool CastEnvironmentRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, float& rfDistance,
+                                    unsigned int& ruMaterialHash) const;
+    // The trap a projectile leaves where it lies (999: none made).
+    virtual unsigned int CreateTrap(ZT_ServerProjectile_GenericProjectile&) { return 999; }
+    // The artillery strike it calls onto itself: first wave due at fStartTime,
+    // seeded by uSeed. False when none was made.
+    virtual bool CreateArtilleryStrike(ZT_ServerProjectile_GenericProjectile&, unsigned int /*uSeed*/, float /*fStartTime*/) { return false; }
     // A disarmed projectile at rest leaves a pickup of that blueprint.
     virtual void CreateRestPickup(unsigned int /*uBlueprintHash*/, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&) {}
     // A direct hit's damage: the victim, the attacker and the amount.

@@ -2,8 +2,9 @@
 // ZT_ServerProjectile_GenericProjectile (class 0x800B): the one concrete
 // projectile. Everything it does comes from its ZT_GenericProjectileData:
 // how it flies and bounces, when its fuse starts (ZT_ServerProjectile_Fuse)
-// and what triggering does (explode, trap, sub-projectile, artillery: the
-// effects go through ZT_Projectile_Neighbours).
+// and what triggering does (explode, trap, sub-projectile, artillery
+// strike: ZT_ServerProjectile_Effects.cpp; what they reach of the world goes
+// through ZT_Projectile_Neighbours).
 //
 //   created (Create: from a create request, held by its owner or launched)
 //   -> launched (flying, bouncing, maybe stuck) -> fuse running -> triggered
@@ -24,6 +25,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_Fuse.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_Impact.h"
 
+class ZT_EntityDamage_RequestRadial;
 class ZT_GenericProjectileData;
 struct ZT_Message_CreateGenericProjectile;
 struct ZT_Message_GenericProjectileClientUpdate;
@@ -76,6 +78,11 @@ public:
     // data, disarmed or triggered.
     void TriggerOrStartTriggerTimer(float fTime);
     void Trigger();
+    // The trigger effects 1 to 4, each once per call.
+    void Explode();
+    void SpawnTrap();
+    void SpawnProjectile();
+    void SpawnArtilleryStrike();
     void SetDisarmed(bool bDisarmed);
     void StickToEnvironment();
 
@@ -100,9 +107,15 @@ public:
     Tolva_Vector_3 const& GetImpactNormal() const { return m_xImpactNormal; }
     Tolva_Vector_3 const& GetLaunchDirection() const { return m_xLaunchDirection; }
     unsigned int GetLastDamagedGuid() const { return m_xDirectHits.GetLastDamaged(); }
+    // Sub-projectiles release sub-projectiles of their own at most this deep
+    // (a spawn blueprint defaults to the projectile's own).
+    static constexpr unsigned int kuMaxGenerations = 4;
+    unsigned int GetGeneration() const { return m_uGeneration; }
 
     // Projectiles triggered since start-up (the world report's), and those live.
     static unsigned int GetNumTriggered();
+    // Explosions since start-up.
+    static unsigned int GetNumBlasts();
     static unsigned int GetNumLive();
     // Whether any live projectile is explosive (no checkpoint is taken then).
     static bool IsAnyExplosive();
@@ -118,6 +131,8 @@ private:
     void Carry(ZT_ServerProjectile_Fuse::EAction eAction);
     void RunEffect();
     void SendToClients(unsigned short usMsgID);
+    unsigned int GroundEffect(unsigned int uEffectHash, float fOuterRadius) const;
+    void FillBlast(ZT_EntityDamage_RequestRadial& rxBlast) const;
 
     ZT_GenericProjectileData const* m_pxData = nullptr;
     ZT_ServerProjectile_Fuse m_xFuse;
@@ -125,6 +140,7 @@ private:
     unsigned int m_uLauncherItemHash = 0;
     unsigned int m_uStrikeFlags = 0;
     unsigned int m_uShotTicket = 0;
+    unsigned int m_uGeneration = 0;
     Tolva_Vector_3 m_xPreviousVelocity;
     Tolva_Vector_3 m_xImpactNormal{0.0f, -1.0f, 0.0f};
     Tolva_Vector_3 m_xLaunchDirection;
@@ -134,4 +150,6 @@ private:
     bool m_bPlayerOwned = false;
     bool m_bSavedFlag = false;
     bool m_bHoldsData = false;
+    // An explosion under the bullet camera left its removal to the replay.
+    bool m_bRemovalBuffered = false;
 };

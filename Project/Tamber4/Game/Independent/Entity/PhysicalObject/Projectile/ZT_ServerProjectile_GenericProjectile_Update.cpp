@@ -156,8 +156,10 @@ void ZT_ServerProjectile_GenericProjectile::Trigger()
         RunEffect();
     }
     ZT_GenericProjectileData::ETriggerEffect const eEffect = m_pxData->GetTriggerEffect();
-    if (eEffect == ZT_GenericProjectileData::TRIGGER_EFFECT_EXPLODE || eEffect == ZT_GenericProjectileData::TRIGGER_EFFECT_TRAP ||
-        eEffect == ZT_GenericProjectileData::TRIGGER_EFFECT_SUB_PROJECTILE)
+    // (An explosion replayed by the bullet camera is removed by the replay.)
+    if ((eEffect == ZT_GenericProjectileData::TRIGGER_EFFECT_EXPLODE || eEffect == ZT_GenericProjectileData::TRIGGER_EFFECT_TRAP ||
+         eEffect == ZT_GenericProjectileData::TRIGGER_EFFECT_SUB_PROJECTILE) &&
+        !m_bRemovalBuffered && !IsDestroyed())
         SetThisAndClientsAsDestroyed();
     // A strike that keeps no fuse leaves nothing to wait for.
     if (eEffect == ZT_GenericProjectileData::TRIGGER_EFFECT_ARTILLERY && uPasses && !(m_xFuse.GetTimer() > 0.0f))
@@ -168,24 +170,20 @@ void ZT_ServerProjectile_GenericProjectile::Trigger()
 
 void ZT_ServerProjectile_GenericProjectile::RunEffect()
 {
-    ZT_Projectile_Neighbours& rxNeighbours = ZT_Projectile_Neighbours::Get();
     switch (m_pxData->GetTriggerEffect())
     {
     case ZT_GenericProjectileData::TRIGGER_EFFECT_EXPLODE:
-        rxNeighbours.Explode(*this);
+        Explode();
         break;
     case ZT_GenericProjectileData::TRIGGER_EFFECT_TRAP:
-        rxNeighbours.SpawnTrap(*this);
+        SpawnTrap();
         break;
     case ZT_GenericProjectileData::TRIGGER_EFFECT_SUB_PROJECTILE:
-        rxNeighbours.SpawnProjectile(*this);
+        SpawnProjectile();
         break;
     case ZT_GenericProjectileData::TRIGGER_EFFECT_ARTILLERY:
-    {
-        // The strike's own fuse: the triggered projectile goes when it runs out.
-        m_xFuse.Keep(rxNeighbours.SpawnArtilleryStrike(*this));
+        SpawnArtilleryStrike();
         break;
-    }
     case ZT_GenericProjectileData::TRIGGER_EFFECT_NONE:
         break;
     }

@@ -1,4 +1,11 @@
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_SurfaceResistance.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/Entity/Tolva_Entity.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
@@ -13,6 +20,7 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolate.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
@@ -64,15 +72,39 @@ bool Printed(wchar_t const* wszText)
     return false;
 }
 
-// What the projectiles asked of their unbuilt neighbours.
+// What the projectiles asked of the world: blasts delivered (and whether
+// through the message buffer), rays answered from two fixed hits (down: the
+// ground, up: a roof; 0 none), strikes and traps asked for.
 class Recorder final : public ZT_Projectile_Neighbours
 {
 public:
-    void Explode(Server&) override { ++m_iExplosions; }
-    float SpawnArtilleryStrike(Server&) override
+    void DeliverBlast(Server&, ZT_EntityDamage_RequestRadial const& rxBlast, bool bBuffered) override
+    {
+        ++m_iExplosions;
+        m_xLastBlast = rxBlast;
+        m_bLastBuffered = bBuffered;
+    }
+    bool IsBulletCamActive() const override { return m_bBulletCam; }
+    bool CastEnvironmentRay(Tolva_Vector_3 const&, Tolva_Vector_3 const& xDirection, float fLength, float& rfDistance,
+                            unsigned int& ruMaterial) const override
+    {
+        float const fHit = xDirection.y > 0.0f ? m_fGround : m_fRoof;
+        if (!(fHit > 0.0f) || fHit >= fLength)
+            return false;
+        rfDistance = fHit;
+        ruMaterial = 0x3A7E0001u;
+        return true;
+    }
+    bool CreateArtilleryStrike(Server&, unsigned int, float fStartTime) override
     {
         ++m_iStrikes;
-        return 4.0f;
+        m_fStrikeStart = fStartTime;
+        return true;
+    }
+    unsigned int CreateTrap(Server&) override
+    {
+        ++m_iTraps;
+        return 999;
     }
     void CreateRestPickup(unsigned int uBlueprint, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&) override { m_auPickups.push_back(uBlueprint); }
     void SendDirectHit(Server&, unsigned int uVictim, float fDamage) override
@@ -83,6 +115,13 @@ public:
     void CreateTrail(Client&, unsigned int uEffect) override { m_auTrails.push_back(uEffect); }
     int m_iExplosions = 0;
     int m_iStrikes = 0;
+    int m_iTraps = 0;
+    float m_fStrikeStart = 0.0f;
+    ZT_EntityDamage_RequestRadial m_xLastBlast;
+    bool m_bLastBuffered = false;
+    bool m_bBulletCam = false;
+    float m_fGround = 0.0f;
+    float m_fRoof = 0.0f;
     std::vector<unsigned int> m_auPickups;
     std::vector<unsigned int> m_auHit;
     std::vector<unsigned int> m_auTrails;
@@ -466,4 +505,177 @@ TEST_F(ZT_ProjectileEntitiesTest, ClientRefusesShortMessages)
     EXPECT_TRUE(pxClient->IsTrailTriggered());
     EXPECT_EQ(m_xRecorder.m_auTrails, (std::vector<unsigned int>{0x7A11u, 0x7A12u}));
 }
+// ---- Trigger effects ------------------------------------------------------------
+
+constexpr unsigned int kuExplosiveDamage = 0x7D86C198u, kuExplosiveImpulse = 0x507E33ECu;
+constexpr unsigned int kuExplosiveNear = 0xEDA9BFE2u, kuExplosiveFar = 0xFF68741Du, kuExplosiveEffect = 0x7717C8C4u;
+constexpr unsigned int kuOwnEffect = 0xEFEC7001u, kuMappedEffect = 0xEFEC7002u, kuSurface = 0x5EAF0001u;
+
+class ZT_ProjectileEffectsTest : public ZT_ProjectileEntitiesTest
+{
+protected:
+    void TearDown() override
+    {
+        ZT_ItemTypeStore::ShutdownStatic();
+        ZT_MessageBuffer::Test_Reset();
+        Tolva_MaterialResponse_System::SetDefaultSurfaceTypeHash(0);
+        ZT_ProjectileEntitiesTest::TearDown();
+    }
+    // The grenade's item type (its own blueprint) carries its explosive
+    // part: 80 damage, 2 to 6 m.
+    void MakeExplosive(Tolva_Blueprint& rxItem)
+    {
+        Set(rxItem, ZT_ItemTypeStore::kuPublishedHash, true);
+        Set(rxItem, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_PLAIN));
+        Set(rxItem, ZT_ItemType::kuComponentsHash, static_cast<int>(ZT_ITEMCOMPONENT_EXPLOSIVE));
+        Set(rxItem, kuExplosiveDamage, 80.0f);
+        Set(rxItem, kuExplosiveImpulse, 5.0f);
+        Set(rxItem, kuExplosiveNear, 2.0f);
+        Set(rxItem, kuExplosiveFar, 6.0f);
+        Set(rxItem, kuExplosiveEffect, kuOwnEffect);
+        ZT_ItemTypeStore::InitialiseStatic();
+    }
+    // Takes the projectiles a launch made beside the one it returned.
+    void AdoptChildren(unsigned int uFirstGuid)
+    {
+        for (unsigned int uGuid = uFirstGuid + 1; uGuid < uFirstGuid + 16; ++uGuid)
+        {
+            Server* const pxChild = Server::GetGenericList().FindEntity(uGuid, false);
+            bool bOwned = false;
+            for (std::unique_ptr<Server> const& rxOwned : m_axServers)
+                bOwned = bOwned || rxOwned.get() == pxChild;
+            if (pxChild && !bOwned)
+                m_axServers.emplace_back(pxChild);
+        }
+    }
+};
+
+// The blast: the explosive's numbers, owned by the thrower, never hurting
+// the projectile itself; applied at once and the projectile removed, or,
+// under the local bullet camera, both sent through the message buffer.
+TEST_F(ZT_ProjectileEffectsTest, ExplosionNowOrThroughTheBulletCamera)
+{
+    MakeExplosive(Blueprint({0, 1, 0.5f, 0.0f}));
+    for (bool bBulletCam : {false, true})
+    {
+        SCOPED_TRACE(bBulletCam);
+        m_xRecorder.m_bBulletCam = bBulletCam;
+        m_xRecorder.m_iExplosions = 0;
+        ZT_MessageBuffer::Test_Reset();
+        Server& rxGrenade = Launch();
+        // (The buffer passes its messages on at once for now.)
+        EXPECT_EQ(FramesUntilGone(rxGrenade, 4), 2);
+        ASSERT_EQ(m_xRecorder.m_iExplosions, 1);
+        ZT_EntityDamage_RequestRadial const& rxBlast = m_xRecorder.m_xLastBlast;
+        EXPECT_EQ(m_xRecorder.m_bLastBuffered, bBulletCam);
+        EXPECT_FLOAT_EQ(rxBlast.m_fDamage, 80.0f);
+        EXPECT_FLOAT_EQ(rxBlast.m_fImpulse, 5.0f);
+        EXPECT_FLOAT_EQ(rxBlast.m_fInnerRadius, 2.0f);
+        EXPECT_FLOAT_EQ(rxBlast.m_fOuterRadius, 6.0f);
+        EXPECT_EQ(rxBlast.m_uInstigatorGuid, kuOwner);
+        EXPECT_EQ(rxBlast.m_uSourceGuid, rxGrenade.GetGuid());
+        EXPECT_EQ(rxBlast.m_uIgnoredGuid, rxGrenade.GetGuid());
+        EXPECT_EQ(rxBlast.m_uItemHash, kuGrenade);
+        EXPECT_TRUE(rxBlast.m_bLOSTest);
+        EXPECT_EQ(rxBlast.m_uEffectHash, kuOwnEffect);
+        EXPECT_EQ(ZT_MessageBuffer::GetSends(), bBulletCam ? 1u : 0u);
+        if (bBulletCam)
+        {
+            EXPECT_EQ(ZT_MessageBuffer::GetLastSend().usMessageID, Tolva_Entity::kusMsgDestroy);
+        }
+        m_axServers.clear();
+    }
+    // Without explosive parameters the blast is empty, and still removes it.
+    ZT_ItemTypeStore::ShutdownStatic();
+    Data::EmptyCache();
+    m_xRecorder.m_bBulletCam = false;
+    Server& rxDud = Launch();
+    EXPECT_EQ(FramesUntilGone(rxDud, 4), 2);
+    EXPECT_EQ(m_xRecorder.m_xLastBlast.m_fDamage, 0.0f);
+    EXPECT_EQ(m_xRecorder.m_xLastBlast.m_fOuterRadius, 0.0f);
+}
+
+// The ground within the outer radius may map the effect: its surface
+// type's blueprint names the form to play; higher up, or over a surface
+// that maps nothing, the explosive's own.
+TEST_F(ZT_ProjectileEffectsTest, GroundSubstitutesTheEffect)
+{
+    MakeExplosive(Blueprint({0, 1, kfDt, 0.0f}));
+    Tolva_MaterialResponse_System::SetDefaultSurfaceTypeHash(kuSurface);
+    Set(Add(ZT_Ballistics_SurfaceResistance::kuBlueprintType, kuSurface), kuOwnEffect, kuMappedEffect);
+    struct Case
+    {
+        float fGround;
+        unsigned int uEffect;
+    };
+    for (Case const& rxCase : {Case{3.0f, kuMappedEffect}, Case{5.9f, kuMappedEffect}, Case{6.5f, kuOwnEffect}, Case{0.0f, kuOwnEffect}})
+    {
+        SCOPED_TRACE(rxCase.fGround);
+        m_xRecorder.m_fGround = rxCase.fGround;
+        EXPECT_EQ(FramesUntilGone(Launch(), 2), 1);
+        EXPECT_EQ(m_xRecorder.m_xLastBlast.m_uEffectHash, rxCase.uEffect);
+        m_axServers.clear();
+    }
+}
+
+// A sub-projectile inheriting its parent's speed leaves at that speed; a
+// blueprint that releases itself stops after four generations instead of
+// releasing for ever.
+TEST_F(ZT_ProjectileEffectsTest, SubProjectilesInheritSpeedAndStopAtFourGenerations)
+{
+    Blueprint({0, 3, 0.5f, 0.0f});
+    Server& rxParent = Launch();
+    Moving(rxParent, Tolva_Vector_3(3.0f, 0.0f, 4.0f));
+    EXPECT_EQ(FramesUntilGone(rxParent, 4), 2);
+    AdoptChildren(rxParent.GetGuid());
+    ASSERT_EQ(m_axServers.size(), 2u);
+    Server& rxChild = *m_axServers[1];
+    EXPECT_EQ(rxChild.GetGeneration(), 1u);
+    EXPECT_EQ(rxChild.GetLauncherItemHash(), kuGrenade);
+    EXPECT_NEAR(rxChild.GetLaunchVelocity().Magnitude(), 5.0f, 1e-3f);
+    m_axServers.clear();
+
+    // Each one releases the next a frame after it is made.
+    Data::EmptyCache();
+    Tolva_Blueprint_System::Reset();
+    Blueprint({0, 3, kfDt, 0.0f});
+    unsigned int const uFirst = Launch().GetGuid();
+    for (int iFrame = 0; iFrame < 12; ++iFrame)
+    {
+        for (std::size_t u = 0, uCount = m_axServers.size(); u < uCount; ++u)
+            if (!m_axServers[u]->IsDestroyed())
+                m_axServers[u]->Update();
+        AdoptChildren(uFirst);
+    }
+    EXPECT_EQ(m_axServers.size(), 1u + Server::kuMaxGenerations);
+}
+
+// Under open sky one strike is called, its first wave 0.5 s on; under a
+// roof 100 m up none; either way the projectile goes 4 s after triggering.
+TEST_F(ZT_ProjectileEffectsTest, ArtilleryOnlyUnderOpenSky)
+{
+    Blueprint({0, 4, 1.0f, 0.0f});
+    for (float fRoof : {0.0f, 100.0f})
+    {
+        SCOPED_TRACE(fRoof);
+        m_xRecorder.m_fRoof = fRoof;
+        m_xRecorder.m_iStrikes = 0;
+        Server& rxMarker = Launch();
+        EXPECT_EQ(FramesUntilGone(rxMarker, 60), 20); // triggered at 1 s, gone 4 s later
+        EXPECT_EQ(m_xRecorder.m_iStrikes, fRoof > 0.0f ? 0 : 1);
+        EXPECT_EQ(rxMarker.GetStrikeFlags(), fRoof > 0.0f ? 3u : 1u);
+        if (fRoof == 0.0f)
+        {
+            EXPECT_NEAR(m_xRecorder.m_fStrikeStart, Tolva_Timers::GetLocalScaledTime() + 0.5f, 1e-4f);
+        }
+        m_axServers.clear();
+    }
+    // A trap effect asks for its trap once a pass.
+    Data::EmptyCache();
+    Tolva_Blueprint_System::Reset();
+    Blueprint({0, 2, 0.0f, 0.0f});
+    EXPECT_TRUE(Launch().IsDestroyed());
+    EXPECT_EQ(m_xRecorder.m_iTraps, 1);
+}
+
 } // namespace zt_projectileentities_test
