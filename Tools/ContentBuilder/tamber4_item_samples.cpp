@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
+#include "Tools/ContentBuilder/tamber4_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_kit_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 
@@ -323,6 +324,13 @@ void WriteLoadouts(Tolva_Chunk_Stream& out)
     Tolva_BlueprintType& rxObjects = *Tolva_Blueprint_System::CreateType(kuPhysicalObjectType);
     rxObjects.GetBlueprints().AllocateBuckets(2);
     Set(Add(rxObjects, kuHolderBlueprint), kuParamLoadout, kuHolderLoadout);
+    Tolva_Blueprint& rxCrate = Add(rxObjects, Tolva_GetHashID(Tamber4_CrateSamples::kszCrateBlueprint));
+    Set(rxCrate, 0x6FB1597Du, Tamber4_CrateSamples::kiKind);          // kind
+    Set(rxCrate, 0x4DB5A07Cu, Tamber4_CrateSamples::kfHealth);        // max health
+    Set(rxCrate, 0x7D86C198u, Tamber4_CrateSamples::kfBlastDamage);   // blast damage
+    Set(rxCrate, 0x507E33ECu, Tamber4_CrateSamples::kfBlastImpulse);  // and impulse
+    Set(rxCrate, 0xEDA9BFE2u, Tamber4_CrateSamples::kfBlastInnerRadius);
+    Set(rxCrate, 0xFF68741Du, Tamber4_CrateSamples::kfBlastRadius);
     Tolva_Chunk_Blueprints::Create(out, kuPhysicalObjectType);
     Tolva_Blueprint_System::DestroyType(kuPhysicalObjectType);
 }

@@ -1328,6 +1328,7 @@ void VertebrateStatusRecords();
 void ProjectileCreateRequests();
 void ProjectileSaveRecords();
 void ProjectileClientMessages();
+void AmmoCrateSeeds();
 // Tolva_FuzzSeeds_Squad.cpp: squad records and the squad's member and shoot-at messages.
 void SquadRecords();
 } // namespace Tolva_FuzzSeeds
@@ -1419,6 +1420,7 @@ int main(int argc, char** argv)
     ProjectileCreateRequests();
     ProjectileSaveRecords();
     ProjectileClientMessages();
+    AmmoCrateSeeds();
     GameObjectiveSeeds();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();

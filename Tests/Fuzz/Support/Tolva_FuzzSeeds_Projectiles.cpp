@@ -6,6 +6,8 @@
 // first client update whole and one byte short, and to a made projectile an
 // update, a throw whole and one byte short, a link, an impact and a
 // triggered message.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Blueprint_ParameterEnumerator_CorpseItems.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ServerEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_CreateGenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_ProjectileClientUpdate.h"
@@ -13,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
+#include <cstring>
 #include <vector>
 
 namespace Tolva_FuzzSeeds
@@ -95,5 +98,68 @@ void ProjectileClientMessages()
     Put("projectile_client_messages", "seed_link", Picked(0x82, reinterpret_cast<unsigned char const*>(auLink), sizeof(auLink)));
     Put("projectile_client_messages", "seed_impact", Bytes{0x84});
     Put("projectile_client_messages", "seed_triggered", Bytes{0x85});
+}
+} // namespace Tolva_FuzzSeeds
+
+// ammo_crate: a crate record (version 4, and 3 and 0), the version-4 record
+// one byte short and one with a count past 20, a client create stream whole
+// and one byte short, and each message whole and one byte short.
+namespace Tolva_FuzzSeeds
+{
+void AmmoCrateSeeds()
+{
+    auto Picked = [](unsigned char ucPick, Bytes const& axBody) {
+        Bytes axOut{ucPick};
+        axOut.insert(axOut.end(), axBody.begin(), axBody.end());
+        return axOut;
+    };
+    auto Short = [](Bytes axBytes) {
+        axBytes.pop_back();
+        return axBytes;
+    };
+    ZT_ServerEntity_AmmoCrate xCrate(4700u);
+    ZT_Actor_DiscoveredCorpseItem axItems[ZT_ServerEntity_AmmoCrate::kuMaxEntries] = {};
+    axItems[0] = {0xA770001u, -1.0f, 30, 0};
+    axItems[1] = {0xA770002u, 2.5f, 1, 0};
+    xCrate.SetGeneratedCrateItems(axItems);
+    Tolva_Chunk_Memory_Stream xRecord(1024u);
+    xCrate.WriteToChunkStream(xRecord);
+    Bytes const axRecord(xRecord.GetBuffer(), xRecord.GetBuffer() + xRecord.GetPosition());
+    Put("ammo_crate", "seed_record", Picked(0, axRecord));
+    Put("ammo_crate", "seed_record_short", Short(Picked(0, axRecord)));
+    Bytes axOld = axRecord;
+    axOld[0] = 3;
+    axOld.resize(axOld.size() - 4);
+    Put("ammo_crate", "seed_record_v3", Picked(0, axOld));
+    Bytes axV0 = axRecord;
+    axV0[0] = 0;
+    Put("ammo_crate", "seed_record_v0", Picked(0, axV0));
+    // The count sits before the two entries and the three closing words.
+    Bytes axCount = axRecord;
+    unsigned int const uAt = static_cast<unsigned int>(axCount.size()) - 12u - 2u * 12u - 4u;
+    unsigned int const uTooMany = 21;
+    std::memcpy(&axCount[uAt], &uTooMany, sizeof uTooMany);
+    Put("ammo_crate", "seed_record_count", Picked(0, axCount));
+    Tolva_Chunk_Memory_Stream xCreate(1024u);
+    xCrate.WriteToClientCreateStream(xCreate);
+    Bytes const axCreate(xCreate.GetBuffer(), xCreate.GetBuffer() + xCreate.GetPosition());
+    Put("ammo_crate", "seed_create", Picked(1, axCreate));
+    Put("ammo_crate", "seed_create_short", Short(Picked(1, axCreate)));
+    Bytes axPayload;
+    ZT_AmmoCrate_SearchState xState{5515u, true, 4.0f, 3.8f};
+    xState.Write(axPayload);
+    Put("ammo_crate", "seed_search_server", Picked(2 + 2 * 2, axPayload));
+    Put("ammo_crate", "seed_search_client", Short(Picked(3 + 2 * 2, axPayload)));
+    ZT_AmmoCrate_TakeItem{0xA770001u, false}.Write(axPayload);
+    Put("ammo_crate", "seed_taken", Picked(2 + 2 * 3, axPayload));
+    ZT_AmmoCrate_RollRequest{5515u, 999u, 1.0f, -1.0f}.Write(axPayload);
+    Put("ammo_crate", "seed_roll", Picked(2 + 2 * 4, axPayload));
+    ZT_AmmoCrate_Contents xContents;
+    xContents.axEntries = {{0xA770001u, -1.0f, 30}, {0xA770002u, 2.5f, 1}};
+    xContents.Write(axPayload);
+    Put("ammo_crate", "seed_contents", Picked(3 + 2 * 5, axPayload));
+    Put("ammo_crate", "seed_contents_short", Short(Picked(3 + 2 * 5, axPayload)));
+    axPayload[1] = 21;
+    Put("ammo_crate", "seed_contents_count", Picked(3 + 2 * 5, axPayload));
 }
 } // namespace Tolva_FuzzSeeds

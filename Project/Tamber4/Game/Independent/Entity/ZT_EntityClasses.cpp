@@ -42,6 +42,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ClientEntity_SearchLight.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_Message_SearchLight_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ServerEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
 
@@ -101,7 +103,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x005C, "TolvaEntityClass_PickupObject", nullptr, nullptr},  // ZT_ServerEntity_Pickup::Create
     {0x800C, "ZT_ENTITYCLASS_VIEWPOINT", &ZT_ServerEntity_ViewPoint::Create, nullptr},
     {0x8012, "ZT_ENTITYCLASS_AFFECTOR_WIND", nullptr, nullptr},  // ZT_ServerEntity_Affector_Wind::Create
-    {0x8031, "ZT_ENTITYCLASS_AMMOCRATE", nullptr, nullptr},  // ZT_ServerEntity_AmmoCrate::Create
+    {0x8031, "ZT_ENTITYCLASS_AMMOCRATE", &ZT_ServerEntity_AmmoCrate::Create, nullptr},
     {0x8018, "ZT_ENTITYCLASS_TURRET", &ZT_ServerEntity_Turret::Create, nullptr},
     {0x8029, "ZT_ENTITYCLASS_SEARCHLIGHT", &ZT_ServerEntity_SearchLight::Create, &ZT_Message_SearchLight_ClientUpdate::RegisterFields},
     {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", &ZT_ServerProjectile_GenericProjectile::CreateForLoad,
@@ -150,7 +152,7 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x0002, "TolvaEntityClass_PhysicalObject", ClientCreation::CreateMessage, &ZT_ClientEntity_PhysicalObject::Create, nullptr},
     {0x005C, "TolvaEntityClass_PickupObject", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Pickup
     {0x8012, "ZT_ENTITYCLASS_AFFECTOR_WIND", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Affector_Wind
-    {0x8031, "ZT_ENTITYCLASS_AMMOCRATE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_AmmoCrate
+    {0x8031, "ZT_ENTITYCLASS_AMMOCRATE", ClientCreation::CreateMessage, &ZT_ClientEntity_AmmoCrate::Create, nullptr},
     {0x800D, "ZT_ENTITYCLASS_TRAP", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Trap
     {0x801F, "ZT_ENTITYCLASS_AMMO_MARKER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_AmmoMarker
     {0x801A, "ZT_ENTITYCLASS_INTERACTION_TRIGGER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_InteractionTrigger

@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -16,6 +17,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 
 #include <algorithm>
 #include <cmath>
@@ -271,4 +273,24 @@ bool ZT_EntityDamage_RequestRadial::ApplyEngineRadialForce(ApplyForceMsg_Impulse
     xBlast.m_fDirectHitDamage = 0.0f;
     xBlast.m_uSecondIgnoredGuid = uSourceGuid;
     return xBlast.Apply();
+}
+
+unsigned int ZT_EntityDamage_RequestRadial::EffectOnSurface(unsigned int uEffectHash, unsigned int uMaterialHash)
+{
+    unsigned int const uSurface =
+        Tolva_MaterialResponse_System::GetSurfaceTypeHash(Tolva_MaterialResponse_System::GetMaterialByHashID(uMaterialHash, false));
+    Tolva_Blueprint const* const pxSurface = Tolva_Blueprint_System::GetBlueprintByHashID(kuSurfaceTypeBlueprintType, uSurface);
+    return pxSurface ? pxSurface->GetParameterAsHash(uEffectHash, uEffectHash) : uEffectHash;
+}
+
+unsigned int ZT_EntityDamage_RequestRadial::EffectOverGround(Tolva_Vector_3 const& xCentre, float fReach, unsigned int uEffectHash)
+{
+    if (!(fReach > 0.0f))
+        return uEffectHash;
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(xCentre, Tolva_Vector_3(0.0f, 1.0f, 0.0f), 0u, fReach);
+    Tolva_LOS_OutputData xHit;
+    xHit.Reset(fReach);
+    Tolva_LOS::TestAgainstEnvironment(&xQuery, &xHit);
+    return xHit.fHitDistance < fReach ? EffectOnSurface(uEffectHash, xHit.uSurfaceID) : uEffectHash;
 }

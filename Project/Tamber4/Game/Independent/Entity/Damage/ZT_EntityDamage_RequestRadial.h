@@ -83,6 +83,7 @@ public:
     static constexpr float s_fExplosiveDelayRandomMultiplierMax = 2.0f;
     static constexpr float s_fExplosiveDelayMaximum = 1.0f;
     static constexpr float s_fMaximumDamage = 65535.0f;
+    static constexpr unsigned int kuSurfaceTypeBlueprintType = 0xAC705D67u; // "surfacetype"
     // Delay weights of an actor's chest and of a vehicle.
     static constexpr float kfChestDelayWeight = 0.2f;
     static constexpr float kfVehicleDelayWeight = 0.5f;
@@ -136,6 +137,15 @@ public:
     }
     // Finite values, radii and impulse not negative.
     bool IsValid() const;
+
+    // The form of a blast's collision effect over a surface: the surface
+    // type's `surfacetype` blueprint may name another under the effect's own
+    // hash (the material's surface type, else the default one). The effect
+    // itself when nothing maps it.
+    static unsigned int EffectOnSurface(unsigned int uEffectHash, unsigned int uMaterialHash);
+    // The same for the ground straight below the centre within fReach (the
+    // effect itself when no ground lies that close).
+    static unsigned int EffectOverGround(Tolva_Vector_3 const& xCentre, float fReach, unsigned int uEffectHash);
 
 protected:
     // The box the bodies are gathered from, and the environment hit's

@@ -4,7 +4,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerBulletNodeHandler.h"
-#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_SurfaceResistance.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
@@ -21,14 +20,12 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
-#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity.h"
-#include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
@@ -122,11 +119,7 @@ unsigned int ZT_ServerProjectile_GenericProjectile::GroundEffect(unsigned int uE
         !ZT_Projectile_Neighbours::Get().CastEnvironmentRay(GetPosition(), Tolva_Vector_3(0.0f, 1.0f, 0.0f), fOuterRadius, fDistance,
                                                             uMaterial))
         return uEffectHash;
-    unsigned int const uSurface =
-        Tolva_MaterialResponse_System::GetSurfaceTypeHash(Tolva_MaterialResponse_System::GetMaterialByHashID(uMaterial, false));
-    Tolva_Blueprint const* const pxSurface =
-        Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Ballistics_SurfaceResistance::kuBlueprintType, uSurface);
-    return pxSurface ? pxSurface->GetParameterAsHash(uEffectHash, uEffectHash) : uEffectHash;
+    return ZT_EntityDamage_RequestRadial::EffectOnSurface(uEffectHash, uMaterial);
 }
 
 void ZT_ServerProjectile_GenericProjectile::FillBlast(ZT_EntityDamage_RequestRadial& rxBlast) const
