@@ -1,5 +1,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Node.h"
+
 #include <algorithm>
 #include <iterator>
 #include <new>
@@ -106,8 +109,8 @@ constexpr R kaxRecords[] = {
 // spawn-manager types are not here: they fall to the framework (nothing).
 constexpr N kaxActorNodes[] = {
     {5, "Movement", 5, true, true},
-    {6, "GS2Actor", 6, false, true},
-    {7, "GS2Node", 7, false, true},
+    {6, "GS2Actor", 6, false, true, ZT_BUILT_NODE(ZT_Behaviour_GS2Actor)},
+    {7, "GS2Node", 7, false, true, ZT_BUILT_NODE(ZT_Behaviour_GS2Node)},
     {8, "GS2Spline", 8, false, true},
     {9, "GS2AttractorEnRoute", 9, false, true},
     {102, "BTA_FollowActor", 102, false, true},
