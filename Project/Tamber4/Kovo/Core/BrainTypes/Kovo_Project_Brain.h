@@ -306,6 +306,14 @@ public:
     // IsFullyIdle, else whether it neither walks nor has a start pending
     // (true without a movement behaviour).
     bool StopMovementBehaviour(bool bWaitForIdle);
+    // Two flags the movement sets around a path find made on a gamescene
+    // (index 0 and 1).
+    void SetGamescenePathFindFlag(unsigned int uIndex, bool bSet)
+    {
+        if (uIndex < 2)
+            m_abGamescenePathFind[uIndex] = bSet;
+    }
+    bool GetGamescenePathFindFlag(unsigned int uIndex) const { return uIndex < 2 && m_abGamescenePathFind[uIndex]; }
     Kovo_Behaviour* GetLookHandler() const { return m_apxStatic[1]; }
     Kovo_Behaviour* GetAimingAndFiringBehaviour() const { return m_apxStatic[2]; }
     Kovo_Behaviour* GetChangeWeaponBehaviour() const { return m_apxStatic[3]; }
@@ -868,4 +876,5 @@ private:
     // The movement behaviour's own storage (made when first needed).
     void* m_pMovementStorage = nullptr;
     bool m_bMovementStorageInUse = false;
+    bool m_abGamescenePathFind[2] = {true, false};
 };

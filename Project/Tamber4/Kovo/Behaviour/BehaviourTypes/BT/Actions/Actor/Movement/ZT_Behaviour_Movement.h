@@ -181,6 +181,10 @@ public:
     bool IsStopWithAnimRequested() const { return m_bStopWithAnimRequested; }
     bool IsRestartAfterStop() const { return m_bRestartAfterStop; }
     bool HasStoppedOnce() const { return m_bStoppedOnce; }
+    // Set by the standard traverser while the arrived actor turns to the
+    // stop orientation; cleared by every stop and by deactivation.
+    bool IsTurningToStopOrientation() const { return m_bTurningToStopOrientation; }
+    void SetTurningToStopOrientation(bool bTurning) { m_bTurningToStopOrientation = bTurning; }
     // The standard traverser's update state as the arrival test reads it
     // (0 waiting .. 5 arrived).
     int GetStandardUpdateState() const;
@@ -220,6 +224,7 @@ private:
     unsigned int m_uDestinationLock = 0;
     bool m_bLockFollowSuspended = false;
     bool m_bStoppedOnce = true;
+    bool m_bTurningToStopOrientation = false;
     ZT_LinkTraverser_EnvHook m_xEnvHookTraverser;
     ZT_LinkTraverser_Ladder m_xLadderTraverser;
     ZT_LinkTraverser_LookAhead m_xLookAheadTraverser;
