@@ -2,7 +2,9 @@
 
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2AttractorEnRoute.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Node.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Spline.h"
 
 #include <algorithm>
 #include <iterator>
@@ -112,8 +114,8 @@ constexpr N kaxActorNodes[] = {
     {5, "Movement", 5, true, true, ZT_BUILT_NODE(ZT_Behaviour_Movement)},
     {6, "GS2Actor", 6, false, true, ZT_BUILT_NODE(ZT_Behaviour_GS2Actor)},
     {7, "GS2Node", 7, false, true, ZT_BUILT_NODE(ZT_Behaviour_GS2Node)},
-    {8, "GS2Spline", 8, false, true},
-    {9, "GS2AttractorEnRoute", 9, false, true},
+    {8, "GS2Spline", 8, false, true, ZT_BUILT_NODE(ZT_Behaviour_GS2Spline)},
+    {9, "GS2AttractorEnRoute", 9, false, true, ZT_BUILT_NODE(ZT_Behaviour_GS2AttractorEnRoute)},
     {102, "BTA_FollowActor", 102, false, true},
     {104, "BTA_LookAt", 104, false, true},
     {107, "BTA_MoveTo", 107, false, true},

@@ -6,8 +6,15 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2AttractorEnRoute.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Node.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Spline.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/Gamescene/Kovo_BehaviourParams_GS2.h"
@@ -20,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -395,5 +403,186 @@ TEST_F(ZT_GamesceneBehaviours, NextFreeLinkCountsOnlyLinksTheOwnerMayTake)
     EXPECT_FALSE(pxNode->GetLinkToNextFreeNode(uLink)) << "a missing end node";
     xActor.UnlinkChild(pxNode);
     xActor.DoDeactivate();
+}
+
+// -------------------------------------------------------------------------
+// Splines and attractors, run through trees the brain builds.
+
+class ZT_GamesceneTrees : public ZT_GamesceneBehaviours
+{
+protected:
+    static constexpr unsigned int kuSplineTree = 0x5A11u;
+    static constexpr unsigned int kuNodeTree = 0x5A12u;
+    static constexpr unsigned int kuEnRouteTree = 0x5A13u;
+
+    void SetUp() override
+    {
+        ZT_GamesceneBehaviours::SetUp();
+        Tolva_AI_Navigation_System::Initialise();
+        Kovo_BehaviourTree_System::Initialise();
+        auto* pxSpline = new Kovo_BehaviourParams_GS2Spline();
+        pxSpline->m_iMovementMode = 1;
+        AddTree(kuSplineTree, pxSpline);
+        m_pxNodeRecord = new Kovo_BehaviourParams_GS2Node();
+        AddTree(kuNodeTree, m_pxNodeRecord);
+        AddTree(kuEnRouteTree, new Kovo_BehaviourParams_GS2AttractorEnRoute());
+        m_xBrain.CreateStaticBehaviours();
+    }
+    void TearDown() override
+    {
+        m_xBrain.DestroyBehaviour(m_pxActor);
+        Kovo_BehaviourTree_System::Test_Reset();
+        Tolva_AI_Navigation_System::Shutdown();
+        ZT_GamesceneBehaviours::TearDown();
+    }
+    static void AddTree(unsigned int uHash, Kovo_BehaviourParams* pxRoot)
+    {
+        auto* pxTree = new Kovo_BehaviourTree(uHash);
+        pxTree->AdoptNodes(pxRoot);
+        ASSERT_TRUE(Kovo_BehaviourTree_System::AddBT(pxTree));
+    }
+    ZT_Behaviour_GS2Actor& StartActor()
+    {
+        m_pxActor = m_xBrain.CreateBehaviour(ZT_BehaviourTypes::kuGS2Actor);
+        EXPECT_TRUE(m_pxActor->DoActivate());
+        return static_cast<ZT_Behaviour_GS2Actor&>(*m_pxActor);
+    }
+
+    Owner m_xOwner{8148};
+    Kovo_Project_Brain m_xBrain{&m_xOwner};
+    Kovo_BehaviourParams_GS2Node* m_pxNodeRecord = nullptr;
+    Kovo_Behaviour* m_pxActor = nullptr;
+};
+
+TEST_F(ZT_GamesceneTrees, AOneLinkNodeIsDrivenThroughUnder45Degrees)
+{
+    constexpr float kfDegree = 3.14159265f / 180.0f;
+    struct Case
+    {
+        float fTurn;
+        bool bThrough;
+    };
+    for (Case const& rxCase : {Case{0.0f, true}, Case{45.0f, true}, Case{46.0f, false}, Case{-44.0f, true}, Case{120.0f, false}})
+    {
+        Tolva_Vector_3 const xNext(10.0f * std::sin(rxCase.fTurn * kfDegree), 0.0f, 10.0f + 10.0f * std::cos(rxCase.fTurn * kfDegree));
+        EXPECT_EQ(ZT_Behaviour_GS2Spline::DrivesThrough({0, 0, 0}, {0, 0, 10}, xNext), rxCase.bThrough) << rxCase.fTurn;
+    }
+
+    ZT_ServerNode_GS2Node* pxS = Node(8141, {0, 0, 0});
+    ZT_ServerNode_GS2Node* pxE = Node(8142, {0, 0, 10});
+    ZT_ServerNode_GS2Node* pxN = Node(8143, {10, 0, 10});
+    Link(8151, pxS, pxE)->SetTreeHash(kuSplineTree);
+    Link(8152, pxE, pxN);
+    pxE->SetTreeHash(kuNodeTree);
+    pxE->SetEndStanceAndSpeed(0, 1);
+    ZT_Behaviour_Movement* pxMove = m_xBrain.GetMovementBehaviour();
+    ASSERT_NE(pxMove, nullptr);
+    ZT_Behaviour_GS2Actor& rxActor = StartActor();
+    rxActor.SwitchToState(ZT_Behaviour_GS2Actor::STATE_ON_LINK, 8151);
+    auto* pxSpline = static_cast<ZT_Behaviour_GS2Spline*>(rxActor.GetFirstChild());
+    ASSERT_NE(pxSpline, nullptr);
+    ASSERT_TRUE(pxSpline->IsBaseOrDerivativeOf(ZT_BehaviourTypes::kuGS2Actor + 2));
+    EXPECT_EQ(pxSpline->GetMovementMode(), 2) << "mode 1 runs by the time profile";
+
+    // A 90 degree turn onto the one link out stops at E without a stop
+    // orientation of its own.
+    pxMove->SetStopOrientation(Tolva_Matrix_3x3());
+    pxSpline->PreStartPathTraversal(pxMove);
+    EXPECT_FALSE(pxMove->IsFollowMode());
+    EXPECT_FALSE(pxMove->HasStopOrientation());
+    // Straight on: driven through.
+    pxN->SetPosition({0, 0, 20});
+    pxSpline->PreStartPathTraversal(pxMove);
+    EXPECT_TRUE(pxMove->IsFollowMode());
+    EXPECT_NE(pxMove->GetMovementFlags() & Kovo_Behaviour_Movement::kuFlagKeepVelocityOnStop, 0u);
+    // Two links out: never driven through.
+    pxMove->SetFollowMode(false);
+    Link(8153, pxE, Node(8144, {0, 0, 30}));
+    pxSpline->PreStartPathTraversal(pxMove);
+    EXPECT_FALSE(pxMove->IsFollowMode());
+    // A node the actor stops at hands over its end stance and speed.
+    EXPECT_EQ(pxMove->GetEndStance(), ZT_Behaviour_Movement::kiNone);
+    m_pxNodeRecord->m_bStopAtNode = true;
+    pxSpline->PreStartPathTraversal(pxMove);
+    EXPECT_EQ(pxMove->GetEndStance(), 0);
+    EXPECT_EQ(pxMove->GetEndSpeed(), 1);
+
+    pxSpline->RequestTerminate();
+    EXPECT_EQ(pxSpline->GetState(), Kovo_Behaviour_GS2Spline::STATE_DONE);
+}
+
+TEST_F(ZT_GamesceneTrees, AttractorApproachSearchesWithItsOwnFunctorsAndFailsWithoutAPath)
+{
+    auto const pxAttractor = std::make_unique<ZT_ServerNode_GS2Attractor>(ZT_ServerNode_GS2Attractor::kusClassID, 8145u);
+    pxAttractor->SetEntityActive(true);
+    pxAttractor->SetPosition({0, 0, 5});
+    pxAttractor->SetEnRouteTreeHash(kuEnRouteTree);
+    pxAttractor->SetEndStanceAndSpeed(0, 1);
+    ZT_Behaviour_GS2Actor& rxActor = StartActor();
+    rxActor.SwitchToState(ZT_Behaviour_GS2Actor::STATE_MOVING_TO_ATTRACTOR, 8145);
+    auto* pxApproach = static_cast<ZT_Behaviour_GS2AttractorEnRoute*>(rxActor.GetFirstChild());
+    ASSERT_NE(pxApproach, nullptr);
+    ASSERT_TRUE(pxApproach->IsBaseOrDerivativeOf(ZT_Behaviour_GS2AttractorEnRoute::kuTypeID));
+    EXPECT_TRUE(pxApproach->IsBaseOrDerivativeOf(Kovo_Behaviour_GS2Interface::kuTypeID));
+    EXPECT_NE(m_xBrain.GetGamesceneBusy(), 0u) << "other attractors pass the actor by";
+    EXPECT_TRUE(pxApproach->HoldsFunctors());
+    ZT_Behaviour_Movement* pxMove = m_xBrain.GetMovementBehaviour();
+    EXPECT_EQ(pxMove->GetArrivalRange(), ZT_Behaviour_GS2AttractorEnRoute::kfArrivalRange);
+    EXPECT_EQ(pxMove->GetEndStance(), 0);
+    EXPECT_EQ(pxMove->GetEndSpeed(), 1);
+
+    // No navigation here: the search fails and so does the approach; its
+    // functors go back to the brain when it deactivates.
+    for (int i = 0; i < 8 && pxApproach->GetState() == ZT_Behaviour_GS2AttractorEnRoute::STATE_PATH_FINDING; ++i)
+    {
+        Tolva_AI_Navigation_System::Update();
+        pxApproach->ThreadedUpdate(0.1f);
+    }
+    EXPECT_EQ(pxApproach->GetState(), ZT_Behaviour_GS2AttractorEnRoute::STATE_DONE);
+    EXPECT_TRUE(pxApproach->HasFailed());
+    EXPECT_TRUE(pxApproach->IsFinished());
+    pxApproach->DoDeactivate();
+    EXPECT_FALSE(pxApproach->HoldsFunctors());
+
+    // Without a gamescene actor above it the approach cannot start.
+    ZT_Behaviour_GS2AttractorEnRoute xAlone(m_xBrain);
+    EXPECT_FALSE(xAlone.DoActivate());
+    EXPECT_TRUE(xAlone.HasFailed());
+}
+
+TEST_F(ZT_GamesceneTrees, AttractorApproachRecordReadsVersion1000Only)
+{
+    ZT_Behaviour_GS2AttractorEnRoute xWritten(m_xBrain);
+    xWritten.SwitchToState(ZT_Behaviour_GS2AttractorEnRoute::STATE_DONE);
+    Tolva_Chunk_Memory_Stream xOut(64u);
+    xWritten.WriteToChunkStream(xOut);
+    std::vector<unsigned char> const aucWritten(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    auto const Version = [&](unsigned int uVersion) {
+        std::vector<unsigned char> aucBytes = aucWritten;
+        std::memcpy(aucBytes.data(), &uVersion, sizeof uVersion);
+        return aucBytes;
+    };
+    struct Case
+    {
+        char const* szName;
+        std::vector<unsigned char> aucBytes;
+        bool bRead;
+        int iState;
+    };
+    std::vector<Case> const axCases = {
+        {"as written", aucWritten, true, ZT_Behaviour_GS2AttractorEnRoute::STATE_DONE},
+        {"an older version reads nothing", Version(999u), true, ZT_Behaviour_GS2AttractorEnRoute::STATE_NONE},
+        {"a later version", Version(1001u), false, ZT_Behaviour_GS2AttractorEnRoute::STATE_NONE},
+        {"cut short", std::vector<unsigned char>(aucWritten.begin(), aucWritten.end() - 1), false,
+         ZT_Behaviour_GS2AttractorEnRoute::STATE_NONE},
+        {"no version word", {0xE8, 0x03}, false, ZT_Behaviour_GS2AttractorEnRoute::STATE_NONE},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Behaviour_GS2AttractorEnRoute xRead(m_xBrain);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(rxCase.aucBytes.data()), static_cast<unsigned int>(rxCase.aucBytes.size()));
+        EXPECT_EQ(xRead.ReadFromChunkStream(xIn), rxCase.bRead) << rxCase.szName;
+        EXPECT_EQ(xRead.GetState(), rxCase.iState) << rxCase.szName;
+    }
 }
 } // namespace zt_behaviour_gamescene_test
