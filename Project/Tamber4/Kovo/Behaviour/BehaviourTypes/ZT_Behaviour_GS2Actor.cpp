@@ -173,7 +173,12 @@ bool ZT_Behaviour_GS2Actor::HandleMessage(Tolva_Message const* pxMessage)
     {
         unsigned int uGuid = kuNoGuid;
         if ((GetState() == STATE_NONE || GetState() == STATE_ON_LINK) && ReadPayload(pxMessage, uGuid))
+        {
+            // Drawn off a link, the actor leaves the network it held for
+            // good: nothing else would free it.
+            FreeCurrentNetwork();
             SwitchToState(STATE_MOVING_TO_ATTRACTOR, uGuid);
+        }
         return true;
     }
     case kusMsgEndScene:

@@ -14,7 +14,8 @@
 //   negative weights count 0; all zero: uniform), else a uniform pick. A
 //   link is usable when its spline and its end node accept the owner.
 // - Messages: 100 and 101 are swallowed while an actor owner plays a
-//   sequence; 206 attracts from states 0 and 3; 0x80DE leaves the scene
+//   sequence; 206 attracts from states 0 and 3 (a link's network is freed
+//   first); 0x80DE leaves the scene
 //   when the current template has an exit entry (or no entries at all),
 //   else the actor's next damage is forced.
 // - Pause ends the scene (child asked to terminate, state 4), and a

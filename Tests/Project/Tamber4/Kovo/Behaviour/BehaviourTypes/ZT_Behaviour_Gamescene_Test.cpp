@@ -550,6 +550,37 @@ TEST_F(ZT_GamesceneTrees, AttractorApproachSearchesWithItsOwnFunctorsAndFailsWit
     EXPECT_TRUE(xAlone.HasFailed());
 }
 
+TEST_F(ZT_GamesceneTrees, AttractionComesOnlyFromStatesNoneAndLinkAndTheSceneEndsWithoutAnExitEntry)
+{
+    ZT_ServerNode_GS2Node* pxS = Node(8141, {0, 0, 0});
+    ZT_ServerNode_GS2Node* pxE = Node(8142, {0, 0, 10});
+    Link(8151, pxS, pxE)->SetTreeHash(kuSplineTree);
+    auto const pxAttractor = std::make_unique<ZT_ServerNode_GS2Attractor>(ZT_ServerNode_GS2Attractor::kusClassID, 8145u);
+    pxAttractor->SetEntityActive(true);
+    pxAttractor->SetEnRouteTreeHash(kuEnRouteTree);
+    ZT_Behaviour_GS2Actor& rxActor = StartActor();
+    unsigned int uAttractor = 8145u;
+    Tolva_Message xAttract;
+    xAttract.usMsgID = ZT_Behaviour_GS2Actor::kusMsgAttract;
+    xAttract.pData = &uAttractor;
+    xAttract.uDataSize = sizeof uAttractor;
+    ASSERT_TRUE(UseNode(rxActor, 8141));
+    EXPECT_TRUE(rxActor.HandleMessage(&xAttract));
+    EXPECT_EQ(rxActor.GetState(), ZT_Behaviour_GS2Actor::STATE_AT_NODE) << "at a node the attractor waits";
+    rxActor.SwitchToState(ZT_Behaviour_GS2Actor::STATE_ON_LINK, 8151);
+    ASSERT_EQ(rxActor.GetState(), ZT_Behaviour_GS2Actor::STATE_ON_LINK);
+    EXPECT_TRUE(rxActor.HandleMessage(&xAttract));
+    EXPECT_EQ(rxActor.GetState(), ZT_Behaviour_GS2Actor::STATE_MOVING_TO_ATTRACTOR);
+    EXPECT_EQ(rxActor.GetCurrentObject(), 8145u);
+    EXPECT_EQ(pxS->GetOccupierGuid(), kuNone) << "the network left behind is free";
+
+    // No template plays: nothing to play out, so the scene ends.
+    Tolva_Message xEnd;
+    xEnd.usMsgID = ZT_Behaviour_GS2Actor::kusMsgEndScene;
+    EXPECT_TRUE(rxActor.HandleMessage(&xEnd));
+    EXPECT_EQ(rxActor.GetState(), ZT_Behaviour_GS2Actor::STATE_FINISHED);
+}
+
 TEST_F(ZT_GamesceneTrees, AttractorApproachRecordReadsVersion1000Only)
 {
     ZT_Behaviour_GS2AttractorEnRoute xWritten(m_xBrain);
