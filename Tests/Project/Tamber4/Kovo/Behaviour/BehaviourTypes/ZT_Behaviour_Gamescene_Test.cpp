@@ -7,6 +7,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
+#include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Project/Kovo/Gamescene/Kovo_Gamescene_AnimTemplate_System.h"
+#include "Tests/Project/Kovo/Gamescene/Kovo_TestAnimTemplates.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Actor.h"
@@ -579,6 +583,49 @@ TEST_F(ZT_GamesceneTrees, AttractionComesOnlyFromStatesNoneAndLinkAndTheSceneEnd
     xEnd.usMsgID = ZT_Behaviour_GS2Actor::kusMsgEndScene;
     EXPECT_TRUE(rxActor.HandleMessage(&xEnd));
     EXPECT_EQ(rxActor.GetState(), ZT_Behaviour_GS2Actor::STATE_FINISHED);
+}
+
+TEST_F(ZT_GamesceneTrees, EndingTheScenePlaysOutAnExitEntryElseForcesTheNextDamage)
+{
+    using Kovo_TestAnimTemplates::MakeEntry;
+    Node(8141);
+    ZT_ServerEntity_Actor& rxServerActor = Actor(8148, {});
+    Tolva_Resource_System::Initialise();
+    Kovo_Gamescene_AnimTemplate_System::Initialise();
+    auto* pxPlain = new Kovo_Gamescene_AnimTemplate();
+    pxPlain->Test_SetID(21u);
+    pxPlain->Test_AddEntry(MakeEntry(1u));
+    auto* pxWithExit = new Kovo_Gamescene_AnimTemplate();
+    pxWithExit->Test_SetID(22u);
+    pxWithExit->Test_AddEntry(MakeEntry(1u));
+    pxWithExit->Test_SetExitEntry(MakeEntry(2u));
+    ASSERT_TRUE(Kovo_Gamescene_AnimTemplate_System::AddAnimTemplate(pxPlain));
+    ASSERT_TRUE(Kovo_Gamescene_AnimTemplate_System::AddAnimTemplate(pxWithExit));
+    Kovo_Brain::SetAnimTemplateSource([](unsigned int, Tolva_MetaTag_Query const&, Kovo_Brain::AnimTemplateInfo&) { return true; },
+                                      nullptr);
+    struct Case
+    {
+        unsigned int uTemplate;
+        bool bEnds;
+    };
+    for (Case const& rxCase : {Case{21u, false}, Case{22u, true}})
+    {
+        ZT_Behaviour_GS2Actor& rxActor = StartActor();
+        ASSERT_TRUE(UseNode(rxActor, 8141));
+        m_xBrain.PlayAnimTemplate(rxCase.uTemplate, false, {0, 0, 0}, Tolva_Matrix_3x3());
+        rxServerActor.SetForceFullDamage(false);
+        Tolva_Message xEnd;
+        xEnd.usMsgID = ZT_Behaviour_GS2Actor::kusMsgEndScene;
+        EXPECT_TRUE(rxActor.HandleMessage(&xEnd));
+        EXPECT_EQ(rxActor.GetState() == ZT_Behaviour_GS2Actor::STATE_FINISHED, rxCase.bEnds) << rxCase.uTemplate;
+        EXPECT_EQ(rxServerActor.IsForceFullDamage(), !rxCase.bEnds) << rxCase.uTemplate;
+        m_xBrain.DestroyBehaviour(m_pxActor);
+        m_pxActor = nullptr;
+    }
+    Kovo_Brain::Test_Reset();
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+    Kovo_Gamescene_AnimTemplate_System::Shutdown();
+    Tolva_Resource_System::Shutdown();
 }
 
 TEST_F(ZT_GamesceneTrees, AttractorApproachRecordReadsVersion1000Only)
