@@ -21,6 +21,8 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
+#include "Tolva/Independent/Core/Tolva_FlowGraph.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/Gamescene/Kovo_BehaviourParams_GS2.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -626,6 +628,24 @@ TEST_F(ZT_GamesceneTrees, EndingTheScenePlaysOutAnExitEntryElseForcesTheNextDama
     Kovo_Brain_StorageSystem::DiscardQueuedMessages();
     Kovo_Gamescene_AnimTemplate_System::Shutdown();
     Tolva_Resource_System::Shutdown();
+}
+
+TEST_F(ZT_GamesceneTrees, AReactingBrainPausesTheSceneOnlyOnceItsNodeCanBeLeft)
+{
+    Node(8141)->SetTreeHash(kuNodeTree);
+    m_pxNodeRecord->m_bStopAtNode = true;
+    ZT_Behaviour_GS2Actor& rxActor = StartActor();
+    ASSERT_TRUE(UseNode(rxActor, 8141));
+    auto* pxNode = static_cast<ZT_Behaviour_GS2Node*>(rxActor.GetFirstChild());
+    ASSERT_NE(pxNode, nullptr);
+    ASSERT_EQ(pxNode->GetState(), Kovo_Behaviour_GS2Node::STATE_AT_NODE);
+    EXPECT_TRUE(rxActor.CanPause()) << "not reacting";
+    m_xBrain.GetReactionMap().PushReaction(0x1234u, new Tolva_FlowGraph(&ZT_AIReaction::GetNodeFactory()));
+    EXPECT_FALSE(rxActor.CanPause()) << "the node is still played";
+    pxNode->RequestTerminate();
+    EXPECT_TRUE(pxNode->CanTerminate());
+    EXPECT_TRUE(rxActor.CanPause());
+    m_xBrain.GetReactionMap().ClearCurrentReactions();
 }
 
 TEST_F(ZT_GamesceneTrees, AttractorApproachRecordReadsVersion1000Only)
