@@ -624,7 +624,7 @@ TEST_F(ZT_GamesceneTrees, EndingTheScenePlaysOutAnExitEntryElseForcesTheNextDama
         m_xBrain.DestroyBehaviour(m_pxActor);
         m_pxActor = nullptr;
     }
-    Kovo_Brain::Test_Reset();
+    Kovo_Brain::SetAnimTemplateSource(nullptr, nullptr);
     Kovo_Brain_StorageSystem::DiscardQueuedMessages();
     Kovo_Gamescene_AnimTemplate_System::Shutdown();
     Tolva_Resource_System::Shutdown();
