@@ -1,5 +1,11 @@
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2AttractorEnRoute.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Node.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Spline.h"
+
 #include <algorithm>
 #include <iterator>
 #include <new>
@@ -105,11 +111,11 @@ constexpr R kaxRecords[] = {
 // them until they are built. Squad, team, vehicle, search-light and
 // spawn-manager types are not here: they fall to the framework (nothing).
 constexpr N kaxActorNodes[] = {
-    {5, "Movement", 5, true, true},
-    {6, "GS2Actor", 6, false, true},
-    {7, "GS2Node", 7, false, true},
-    {8, "GS2Spline", 8, false, true},
-    {9, "GS2AttractorEnRoute", 9, false, true},
+    {5, "Movement", 5, true, true, ZT_BUILT_NODE(ZT_Behaviour_Movement)},
+    {6, "GS2Actor", 6, false, true, ZT_BUILT_NODE(ZT_Behaviour_GS2Actor)},
+    {7, "GS2Node", 7, false, true, ZT_BUILT_NODE(ZT_Behaviour_GS2Node)},
+    {8, "GS2Spline", 8, false, true, ZT_BUILT_NODE(ZT_Behaviour_GS2Spline)},
+    {9, "GS2AttractorEnRoute", 9, false, true, ZT_BUILT_NODE(ZT_Behaviour_GS2AttractorEnRoute)},
     {102, "BTA_FollowActor", 102, false, true},
     {104, "BTA_LookAt", 104, false, true},
     {107, "BTA_MoveTo", 107, false, true},

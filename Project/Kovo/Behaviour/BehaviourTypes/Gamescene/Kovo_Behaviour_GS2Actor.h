@@ -159,6 +159,11 @@ public:
     void PopRouteFront();
     void ClearRoute() { m_xRoute.Clear(); }
 
+protected:
+    // Game forms take chosen links off the lists themselves.
+    GuidList& EditPreferredLinks() { return m_xPreferredLinks; }
+    GuidList& EditRoute() { return m_xRoute; }
+
 private:
     void Fail();
     void UpdateMovingToAttractor();

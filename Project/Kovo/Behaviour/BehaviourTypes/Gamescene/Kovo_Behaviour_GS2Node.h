@@ -80,13 +80,17 @@ public:
     // A random link of the actor's node that leads to an available node
     // over an available spline (999 when there is none); false when the
     // node is missing or names a link that is not there.
-    bool GetLinkToNextFreeNode(unsigned int& ruLinkGuid) const;
+    virtual bool GetLinkToNextFreeNode(unsigned int& ruLinkGuid) const;
 
     int GetState() const { return m_iState; }
     float GetTimer() const { return m_fTimer; }
     unsigned int GetAnimTemplate() const { return m_uAnimTemplate; }
     int GetExitCondition() const { return m_iExitCondition; }
     bool GetStopAtNode() const { return m_bStopAtNode; }
+    unsigned int GetAnimSequence() const { return m_uAnimSequence; }
+
+protected:
+    void SetTimer(float fSeconds) { m_fTimer = fSeconds; }
 
 private:
     // Whether the behaviour holds the owner's physics type while it runs.

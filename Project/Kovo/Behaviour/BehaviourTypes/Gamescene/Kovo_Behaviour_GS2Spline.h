@@ -106,6 +106,9 @@ public:
     Tolva_Vector_3 const& GetStartOffset() const { return m_xStartOffset; }
     Tolva_Vector_3 const& GetFreeMoveTarget() const { return m_xFreeMoveTarget; }
 
+protected:
+    void SetMovementMode(int iMode) { m_iMovementMode = iMode; }
+
 private:
     Tolva_ServerNode_GS2Spline* GetSpline() const;
     float UpdateAnimMovement(float fTimeStep);

@@ -67,6 +67,8 @@ bool ZT_ServerNode_GS2Node::IsAvailable() const
 
 bool ZT_ServerNode_GS2Node::IsAvailableForGuid(unsigned int uGuid) const
 {
+    if (m_uOccupierGuid != kuNoGuid && m_uOccupierGuid != uGuid)
+        return false;
     if (m_uReservedGuid != kuNoGuid)
         return uGuid == m_uReservedGuid;
     return IsAvailable();

@@ -10,7 +10,12 @@
 //   if (pxNode && pxNode->IsAvailableForGuid(uMyGuid)) pxNode->EnterNode(uMyGuid);
 //
 // Availability: enabled, active, not occupied and nobody on it; a reserved
-// node answers for its guid alone, even while occupied.
+// node answers for its guid alone, even while occupied. A node of a network
+// that an actor holds (its occupier, 999 none: the gamescene actor behaviour
+// claims every node and spline joined to the one it uses) refuses every
+// other guid. The visited mark is scratch for walks over a network (main
+// thread only). Value 1 and value 2 are the end stance and end speed an
+// actor arriving along a spline takes (4: none).
 //
 // Record (1000005 written): u32 version; for a plain node (class 80) the
 // engine node's record; u32 condition count, per condition u32 type, u32
@@ -106,6 +111,17 @@ public:
     void SetEnterGuid(unsigned int uGuid) { m_uEnterGuid = uGuid; }
     unsigned int GetReservedGuid() const { return m_uReservedGuid; }
     void SetReservedGuid(unsigned int uGuid) { m_uReservedGuid = uGuid; }
+    unsigned int GetEndStance() const { return m_uNodeValue1; }
+    unsigned int GetEndSpeed() const { return m_uNodeValue2; }
+    void SetEndStanceAndSpeed(unsigned int uStance, unsigned int uSpeed)
+    {
+        m_uNodeValue1 = uStance;
+        m_uNodeValue2 = uSpeed;
+    }
+    unsigned int GetOccupierGuid() const { return m_uOccupierGuid; }
+    void SetOccupierGuid(unsigned int uGuid) { m_uOccupierGuid = uGuid; }
+    bool IsVisited() const { return m_bVisited; }
+    void SetVisited(bool bVisited) { m_bVisited = bVisited; }
 
     // Measures the room (see above); the bounds are min x, max x, min y,
     // max y, min z, max z.
@@ -129,6 +145,8 @@ private:
     unsigned int m_uNodeValue2 = 4;
     unsigned int m_uEnterGuid = kuNoGuid;
     unsigned int m_uReservedGuid = kuNoGuid;
+    unsigned int m_uOccupierGuid = kuNoGuid;
+    bool m_bVisited = false;
     bool m_bHasRoomBounds = false;
     float m_afRoomBounds[6] = {};
     Tolva_Quat m_xRoomOrientation;

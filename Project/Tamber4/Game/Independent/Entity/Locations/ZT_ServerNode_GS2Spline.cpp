@@ -16,6 +16,8 @@ Tolva_Entity_Server* ZT_ServerNode_GS2Spline::CreateTamberEntity(unsigned int uG
 
 bool ZT_ServerNode_GS2Spline::IsAvailableForGuid(unsigned int uGuid) const
 {
+    if (m_uNetworkOccupierGuid != kuNoGuid && m_uNetworkOccupierGuid != uGuid)
+        return false;
     if (m_uReservedGuid != kuNoGuid)
         return IsEntityActive() && m_uReservedGuid == uGuid;
     return IsAvailable();

@@ -763,6 +763,10 @@ public:
     // The guid the gamescene node it last entered hands out (999 none).
     unsigned int GetGamesceneGuid() const { return m_uGamesceneGuid; }
     void SetGamesceneGuid(unsigned int uGuid) { m_uGamesceneGuid = uGuid; }
+    // The signed turn, in radians on the ground, from the actor's facing to
+    // what it would leave its gamescene node toward (the node behaviour's).
+    float GetGamesceneExitAngle() const { return m_fGamesceneExitAngle; }
+    void SetGamesceneExitAngle(float fRadians) { m_fGamesceneExitAngle = fRadians; }
     bool IsADeadBody() const override { return (m_uFlags & kuFlagDeadBody) != 0; }
     bool IsInvulnerable() const override { return m_fInvulnerabilityTime > 0.0f || (m_uFlags & kuFlagInvulnerable); }
     bool IsOnLedge() const { return m_iObstacleTraversalState == 2 || m_iObstacleTraversalState == 4 || m_iObstacleTraversalState == 6; }
@@ -1395,6 +1399,7 @@ private:
     float m_afReviveTuning[3] = {1.0f, 1.0f, 5.0f};
     unsigned int m_uAIControlGamesceneNodeGuid = kuNoGuid;
     unsigned int m_uGamesceneGuid = kuNoGuid;
+    float m_fGamesceneExitAngle = 0.0f;
     unsigned int m_uLastInteractionContainerGuid = kuNoGuid;
     unsigned int m_uSpawnValue = 0;
     float m_fCorpseSearchModifier = 0.0f;
