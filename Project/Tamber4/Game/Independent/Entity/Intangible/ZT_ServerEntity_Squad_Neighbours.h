@@ -86,8 +86,10 @@ public:
     virtual bool AreAllLKPsValidated() const;
 
     // Squad behaviours.
-    virtual void OnMemberAdded(Kovo_Behaviour&, unsigned int /*uGuid*/) {}
-    virtual void OnMemberDeath(Kovo_Behaviour&, unsigned int /*uGuid*/) {}
+    // The tracked squad action's member hooks (ZT_Behaviour_BTA_SquadBase;
+    // another kind of node is told nothing).
+    virtual void OnMemberAdded(Kovo_Behaviour& rxBehaviour, unsigned int uGuid);
+    virtual void OnMemberDeath(Kovo_Behaviour& rxBehaviour, unsigned int uGuid);
     virtual Kovo_Behaviour* GetBrainTrackedBehaviour(ZT_Brain_Squad const&) const { return nullptr; }
 
     // AI goals.
