@@ -389,7 +389,7 @@ bool ZT_Behaviour_BTA_SquadSearch::ReadFields(Tolva_RecordReader& rxIn, unsigned
 {
     if (uVersion == 0)
         return true;
-    if (!rxIn.Skip(uVersion == 1 ? 6u : 4u))
+    if (uVersion < kuRecordVersion && !rxIn.Skip(uVersion == 1 ? 6u : 4u))
         return false;
     if (uVersion <= 2)
     {
