@@ -2,7 +2,10 @@
 // by sides, member states, the end) and its survival form, and its record.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearch.h"
 
+#include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadMember.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SetMemberBT.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SquadSearch.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearchSurvival.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -241,6 +244,35 @@ TEST_F(ZT_SquadSearchTest, TheSurvivalFormStandsInTheAssignedTargetAndNeverEnds)
     EXPECT_FALSE(xSearch.IsFinished());
     xSearch.Deactivate();
     ZT_Knowledge_Vision::UnregisterTarget(8130);
+}
+
+// The record factory and the squad brain make the built classes.
+TEST_F(ZT_SquadSearchTest, TheFactoriesMakeTheSquadActions)
+{
+    struct Case
+    {
+        unsigned int uRecord, uBehaviour;
+    };
+    for (Case const xCase : {Case{1008, 1008}, Case{1074, 1075}, Case{1047, 1047}})
+    {
+        std::unique_ptr<Kovo_BehaviourParams> pxRecord(Kovo_BehaviourParams::Create(xCase.uRecord, xCase.uBehaviour));
+        ASSERT_NE(nullptr, pxRecord) << xCase.uRecord;
+        EXPECT_EQ(xCase.uRecord, pxRecord->GetTypeID());
+        EXPECT_EQ(xCase.uBehaviour, pxRecord->GetBehaviourTypeID());
+        bool const bBuilt = xCase.uRecord == 1047 ? dynamic_cast<ZT_BehaviourParams_BTA_SetMemberBT*>(pxRecord.get()) != nullptr
+                                                  : dynamic_cast<ZT_BehaviourParams_BTA_SquadSearch*>(pxRecord.get()) != nullptr;
+        EXPECT_TRUE(bBuilt) << xCase.uRecord;
+    }
+    ZT_ServerEntity_Squad& rxSquad = MakeSquadOf({{8121, {0, 0, 0}, G}});
+    ZT_Brain_Squad& rxBrain = *rxSquad.GetBrain();
+    for (unsigned int const uType : {1008u, 1075u, 1047u})
+    {
+        Kovo_Behaviour* pxNode = rxBrain.CreateBehaviour(uType);
+        ASSERT_NE(nullptr, pxNode) << uType;
+        EXPECT_TRUE(pxNode->IsBaseOrDerivativeOf(uType));
+        EXPECT_EQ(uType != 1047, dynamic_cast<ZT_Behaviour_BTA_SquadSearch*>(pxNode) != nullptr) << uType;
+        rxBrain.DestroyBehaviour(pxNode);
+    }
 }
 
 // ---------------------------------------------------------------------------
