@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadBase.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Organisation_BrainInterfaces.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
@@ -48,6 +49,11 @@ void ZT_Squad_Neighbours::OnMemberDeath(Kovo_Behaviour& rxBehaviour, unsigned in
 {
     if (auto* const pxAction = dynamic_cast<ZT_Behaviour_BTA_SquadBase*>(&rxBehaviour))
         pxAction->OnMemberDeath(uGuid);
+}
+
+Kovo_Behaviour* ZT_Squad_Neighbours::GetBrainTrackedBehaviour(ZT_Brain_Squad const& rxBrain) const
+{
+    return rxBrain.GetCurrentReactionBehaviour();
 }
 
 bool ZT_Squad_Neighbours::IsCoopGame() const { return ZT_Settings::IsCoop(); }

@@ -90,7 +90,8 @@ public:
     // another kind of node is told nothing).
     virtual void OnMemberAdded(Kovo_Behaviour& rxBehaviour, unsigned int uGuid);
     virtual void OnMemberDeath(Kovo_Behaviour& rxBehaviour, unsigned int uGuid);
-    virtual Kovo_Behaviour* GetBrainTrackedBehaviour(ZT_Brain_Squad const&) const { return nullptr; }
+    // The squad brain's running reaction (null when none runs).
+    virtual Kovo_Behaviour* GetBrainTrackedBehaviour(ZT_Brain_Squad const& rxBrain) const;
 
     // AI goals.
     struct GoalState

@@ -78,6 +78,21 @@ TEST_F(ZT_SquadActionTest, ASquadActionIsTrackedWhileActiveAndNotPaused)
     EXPECT_EQ(nullptr, rxSquad.GetCurrentTrackedBehaviour());
 }
 
+TEST_F(ZT_SquadActionTest, TheBrainsRunningReactionIsFoundFirst)
+{
+    ZT_ServerEntity_Squad& rxSquad = MakeSquad(8120, {8121});
+    ZT_Brain_Squad& rxBrain = *rxSquad.GetBrain();
+    rxBrain.CreateReactionBehaviours();
+    Probe xAction(rxBrain);
+    xAction.Activate();
+    EXPECT_EQ(&xAction, rxSquad.FindCurrentTrackedBehaviour());
+    ASSERT_TRUE(rxBrain.StartSquadReactionBehaviour(ZT_Brain_Squad::SQUAD_REACTION_SURPRISE));
+    ASSERT_NE(nullptr, rxBrain.GetReactionBehaviour());
+    EXPECT_EQ(rxBrain.GetReactionBehaviour(), rxSquad.FindCurrentTrackedBehaviour());
+    EXPECT_EQ(&xAction, rxSquad.GetCurrentTrackedBehaviour());
+    xAction.Deactivate();
+}
+
 TEST_F(ZT_SquadActionTest, WithoutItsSquadAnActionFailsAndADestroyedOneIsForgotten)
 {
     ZT_ServerEntity_Squad& rxSquad = MakeSquad(8120, {8121});
