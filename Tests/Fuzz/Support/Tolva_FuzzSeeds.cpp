@@ -1331,6 +1331,8 @@ void ProjectileClientMessages();
 void AmmoCrateSeeds();
 // Tolva_FuzzSeeds_Squad.cpp: squad records and the squad's member and shoot-at messages.
 void SquadRecords();
+// Tolva_FuzzSeeds_SquadActions.cpp: the squad actions' node and tree records.
+void SquadActionRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1416,6 +1418,7 @@ int main(int argc, char** argv)
     ActorMoveRecords();
     GameSequenceDataRecords();
     SquadRecords();
+    SquadActionRecords();
     VertebrateStatusRecords();
     ProjectileCreateRequests();
     ProjectileSaveRecords();

@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2AttractorEnRoute.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Node.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Spline.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SetMemberBT.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SquadSearch.h"
 
 #include <algorithm>
 #include <iterator>
@@ -30,7 +32,7 @@ constexpr R kaxRecords[] = {
     {1005, "BTA_Surprise", false, false},
     {1006, "BTA_ChangeWeapon", false, false},
     {1007, "BTA_SquadSurprise", false, false},
-    {1008, "BTA_SquadSearch", false, false},
+    {1008, "BTA_SquadSearch", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadSearch)},
     {1009, "BTA_CreateTacticalRoute", false, false},
     {1010, "BTA_IncrementTacticalRouteIndex", false, false},
     {1012, "BTA_ThrowGrenade", false, false},
@@ -59,7 +61,7 @@ constexpr R kaxRecords[] = {
     {1044, "BTA_TacticalMoveTo", false, false},
     {1045, "BTA_Validate_LKP", true, false},
     {1046, "BTA_SquadValidateLKP", false, false},
-    {1047, "BTA_SetMemberBT", false, false},
+    {1047, "BTA_SetMemberBT", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SetMemberBT)},
     {1049, "BTA_HalfTrackMachineGun", false, false},
     {1050, "BTA_SquadAdvance", false, false},
     {1051, "BTA_AdvanceOnPosition", false, false},
@@ -82,7 +84,7 @@ constexpr R kaxRecords[] = {
     {1071, "BTA_SecondaryThreat", false, false},
     {1072, "BTA_SurvivalLocationDefend", false, false},
     {1073, "BTA_Aggressive_SurvivalSearch", false, false},
-    {1074, "BTA_SquadSearchSurvival", false, false},
+    {1074, "BTA_SquadSearchSurvival", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadSearchSurvival)},
     {1075, "BTA_ChargeReaction", false, false},
     {1076, "BTA_AlertDismount", false, false},
     {1077, "BTA_HeardTNT", false, false},

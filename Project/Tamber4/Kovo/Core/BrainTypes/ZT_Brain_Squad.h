@@ -75,6 +75,9 @@ public:
 
     int GetCurrentReaction() const { return m_iCurrentReaction; }
     Kovo_Behaviour* GetReactionBehaviour() const { return m_apxReactions[0]; }
+    // The running reaction's behaviour, the squad's tracked behaviour while
+    // it runs; null when none runs.
+    Kovo_Behaviour* GetCurrentReactionBehaviour() const { return ReactionBehaviour(m_iCurrentReaction); }
     unsigned int GetCurrentTreeHash() const { return m_uCurrentTreeHash; }
 
 private:

@@ -22,7 +22,7 @@ TEST(ZT_BehaviourTypesTest, RecordFactoryKeepsBothNumbersAndSwapsTheFourSwappedC
     };
     constexpr Case kaxCases[] = {
         {1073, 1074, "BTA_Aggressive_SurvivalSearch", 1073, 1074},
-        {1074, 1075, "BTA_SquadSearchSurvival", 1074, 1075},
+        {1075, 1076, "BTA_ChargeReaction", 1075, 1076},
         {1084, 1085, "BTA_ClearArea", 1084, 1085},
         {1050, 1011, "BTA_SquadAdvance", 1050, 1011},
         {1070, 1070, "BTA_AssignSurvivalGoal", 1070, 1070},

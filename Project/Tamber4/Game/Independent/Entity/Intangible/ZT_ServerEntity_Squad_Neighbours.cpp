@@ -5,7 +5,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadBase.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Organisation_BrainInterfaces.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
@@ -36,6 +38,23 @@ ZT_Squad_Neighbours& ZT_Squad_Neighbours::Get()
 }
 
 unsigned int ZT_Squad_Neighbours::GetMountedGuid(ZT_ServerEntity_Actor const& rxActor) const { return rxActor.GetTurretGuid(); }
+
+void ZT_Squad_Neighbours::OnMemberAdded(Kovo_Behaviour& rxBehaviour, unsigned int uGuid)
+{
+    if (auto* const pxAction = dynamic_cast<ZT_Behaviour_BTA_SquadBase*>(&rxBehaviour))
+        pxAction->OnMemberAdded(uGuid);
+}
+
+void ZT_Squad_Neighbours::OnMemberDeath(Kovo_Behaviour& rxBehaviour, unsigned int uGuid)
+{
+    if (auto* const pxAction = dynamic_cast<ZT_Behaviour_BTA_SquadBase*>(&rxBehaviour))
+        pxAction->OnMemberDeath(uGuid);
+}
+
+Kovo_Behaviour* ZT_Squad_Neighbours::GetBrainTrackedBehaviour(ZT_Brain_Squad const& rxBrain) const
+{
+    return rxBrain.GetCurrentReactionBehaviour();
+}
 
 bool ZT_Squad_Neighbours::IsCoopGame() const { return ZT_Settings::IsCoop(); }
 

@@ -86,9 +86,12 @@ public:
     virtual bool AreAllLKPsValidated() const;
 
     // Squad behaviours.
-    virtual void OnMemberAdded(Kovo_Behaviour&, unsigned int /*uGuid*/) {}
-    virtual void OnMemberDeath(Kovo_Behaviour&, unsigned int /*uGuid*/) {}
-    virtual Kovo_Behaviour* GetBrainTrackedBehaviour(ZT_Brain_Squad const&) const { return nullptr; }
+    // The tracked squad action's member hooks (ZT_Behaviour_BTA_SquadBase;
+    // another kind of node is told nothing).
+    virtual void OnMemberAdded(Kovo_Behaviour& rxBehaviour, unsigned int uGuid);
+    virtual void OnMemberDeath(Kovo_Behaviour& rxBehaviour, unsigned int uGuid);
+    // The squad brain's running reaction (null when none runs).
+    virtual Kovo_Behaviour* GetBrainTrackedBehaviour(ZT_Brain_Squad const& rxBrain) const;
 
     // AI goals.
     struct GoalState
