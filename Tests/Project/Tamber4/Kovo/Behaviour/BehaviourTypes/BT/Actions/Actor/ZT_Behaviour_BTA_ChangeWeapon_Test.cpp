@@ -221,7 +221,7 @@ TEST_F(ZT_Behaviour_BTA_ChangeWeaponTest, ADroppedWeaponSwapsToTheFirstSlotStill
 {
     m_xHands.m_abHeld[0] = false;
     m_xHands.m_abHeld[1] = true;
-    EXPECT_TRUE(m_pxNode->DroppedWeapon());
+    EXPECT_TRUE(m_xBrain.DroppedWeapon()) << "the brain passes it on";
     EXPECT_EQ(m_xHands.m_auSwaps, (std::vector<unsigned int>{1}));
     EXPECT_EQ(m_pxNode->GetPrimarySlot(), 1u);
     EXPECT_EQ(m_pxNode->GetCurrentSlot(), 1u);
