@@ -7,6 +7,8 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+static_assert(sizeof(ZT_Behaviour_BTA_ChangeWeapon) <= Kovo_Brain::kuLargeBlock, "a brain's largest node block holds it");
+
 namespace ZT_Behaviour_BTA_ChangeWeapon_Local
 {
 namespace

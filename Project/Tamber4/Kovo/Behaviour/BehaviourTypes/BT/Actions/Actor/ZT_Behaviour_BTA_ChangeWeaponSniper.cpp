@@ -6,6 +6,8 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+static_assert(sizeof(ZT_Behaviour_BTA_ChangeWeaponSniper) <= Kovo_Brain::kuLargeBlock, "a brain's largest node block holds it");
+
 unsigned int ZT_Behaviour_BTA_ChangeWeaponSniper::SlotOfOption(int iWeaponOption)
 {
     constexpr unsigned int kauSlots[] = {0, 2, 1, 4};

@@ -6,6 +6,8 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+static_assert(sizeof(ZT_Behaviour_BTA_LookHandler) <= Kovo_Brain::kuLargeBlock, "a brain's largest node block holds it");
+
 ZT_Behaviour_BTA_LookHandler::~ZT_Behaviour_BTA_LookHandler()
 {
     if (m_pxLookAgent)

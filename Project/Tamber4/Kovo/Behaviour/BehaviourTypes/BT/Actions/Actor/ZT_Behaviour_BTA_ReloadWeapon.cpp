@@ -5,6 +5,8 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+static_assert(sizeof(ZT_Behaviour_BTA_ReloadWeapon) <= Kovo_Brain::kuLargeBlock, "a brain's largest node block holds it");
+
 bool ZT_Behaviour_BTA_ReloadWeapon::Activate()
 {
     bool const bActive = Kovo_Behaviour_BTA_Base::Activate();
