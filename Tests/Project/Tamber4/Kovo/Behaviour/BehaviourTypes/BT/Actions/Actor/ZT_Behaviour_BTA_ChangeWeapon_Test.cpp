@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeapon.h"
 
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LookHandler.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_WeaponHandsFake.h"
@@ -51,7 +52,7 @@ protected:
         m_xHands.m_axRanges[0] = {true, 10.0f, 100.0f};
         m_xHands.m_axRanges[2] = {true, 0.0f, 30.0f};
         m_xBrain.CreateStaticBehaviours();
-        m_pxNode = static_cast<Node*>(m_xBrain.GetChangeWeaponBehaviour());
+        m_pxNode = dynamic_cast<Node*>(m_xBrain.GetChangeWeaponBehaviour());
     }
     void TearDown() override
     {
@@ -71,8 +72,11 @@ protected:
 
 TEST_F(ZT_Behaviour_BTA_ChangeWeaponTest, SlotsAreTheFirstTwoHeldOfTheFirstThree)
 {
-    ASSERT_NE(m_pxNode, nullptr);
+    ASSERT_NE(m_pxNode, nullptr) << "the brain's static weapon change is this node";
+    EXPECT_NE(dynamic_cast<ZT_Behaviour_BTA_LookHandler*>(m_xBrain.GetLookHandler()), nullptr);
     EXPECT_EQ(m_pxNode->GetChangeState(), Node::CHANGE_IDLE) << "activated with the brain";
+    EXPECT_EQ(m_pxNode->GetPrimarySlot(), 0u);
+    EXPECT_EQ(m_pxNode->GetSecondarySlot(), 2u);
     struct Case
     {
         bool abHeld[3];
