@@ -24,8 +24,9 @@ public:
     static constexpr unsigned int kuNoSlot = 7;
     static constexpr unsigned int kuAimMoveSequence = 0xF9CB93D7u;
 
-    // A held weapon's reach: its AI engagement band (metres) when it is a
-    // ranged weapon with firearm data.
+    // A slot's weapon reach: its AI engagement band (metres), for a type
+    // with firearm data (which is what makes an item type a ranged weapon
+    // here: the type flags' bits 6 to 13 hold its category).
     struct Ranges
     {
         bool bFirearm = false;
