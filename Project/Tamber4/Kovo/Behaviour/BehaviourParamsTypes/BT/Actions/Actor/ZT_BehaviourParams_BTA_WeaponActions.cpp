@@ -4,27 +4,18 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
-namespace ZT_BehaviourParams_BTA_WeaponActions_Local
+bool ZT_WeaponActions_RefuseRecord(bool bNewer, char const* szWhat, unsigned int uVersion, unsigned int uNewest)
 {
-namespace
-{
-// The answer for a start that is not READ_ON; a newer version is named.
-bool Refuse(bool bSkipped, char const* szWhat, unsigned int uVersion, unsigned int uNewest)
-{
-    if (bSkipped)
+    if (bNewer)
         Tolva_CommandConsole::Printf("%s record: version %u is not read (at most %u)\n", szWhat, uVersion, uNewest);
-    return bSkipped;
+    return bNewer;
 }
-} // namespace
-} // namespace ZT_BehaviourParams_BTA_WeaponActions_Local
-
-using ZT_BehaviourParams_BTA_WeaponActions_Local::Refuse;
 
 bool ZT_BehaviourParams_BTA_ChangeWeapon::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
     if (ReadStart const eStart = StartActionRecord(rxStream, kuVersion, uVersion); eStart != READ_ON)
-        return Refuse(eStart == READ_SKIP, "Weapon change", uVersion, kuVersion);
+        return ZT_WeaponActions_RefuseRecord(eStart == READ_SKIP, "Weapon change", uVersion, kuVersion);
     // Versions 0 and 1 held fields no longer used.
     unsigned int const uDropped = uVersion == 0 ? 4u : (uVersion == 1 ? 13u : 0u);
     Tolva_RecordReader xIn(rxStream);
@@ -41,7 +32,7 @@ bool ZT_BehaviourParams_BTA_ChangeWeaponSniper::ReadFromChunkStream(Tolva_Chunk_
 {
     unsigned int uVersion = 0;
     if (ReadStart const eStart = StartActionRecord(rxStream, kuVersion, uVersion); eStart != READ_ON)
-        return Refuse(eStart == READ_SKIP, "Sniper weapon change", uVersion, kuVersion);
+        return ZT_WeaponActions_RefuseRecord(eStart == READ_SKIP, "Sniper weapon change", uVersion, kuVersion);
     Tolva_RecordReader xIn(rxStream);
     return xIn.Read(m_iWeaponOption);
 }
@@ -57,7 +48,7 @@ bool ZT_BehaviourParams_BTA_ReloadWeapon::ReadFromChunkStream(Tolva_Chunk_Stream
 {
     unsigned int uVersion = 0;
     ReadStart const eStart = StartActionRecord(rxStream, kuVersion, uVersion);
-    return eStart == READ_ON || Refuse(eStart == READ_SKIP, "Reload", uVersion, kuVersion);
+    return eStart == READ_ON || ZT_WeaponActions_RefuseRecord(eStart == READ_SKIP, "Reload", uVersion, kuVersion);
 }
 
 void ZT_BehaviourParams_BTA_ReloadWeapon::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const

@@ -15,6 +15,11 @@
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
 #include "Project/Kovo/Core/Kovo_MetaValue.h"
 
+// The answer of a hand action's record (parameters or saved node) whose
+// start did not lead to its fields: true for a newer version (named on the
+// console, nothing more read), false for a cut one.
+bool ZT_WeaponActions_RefuseRecord(bool bNewer, char const* szWhat, unsigned int uVersion, unsigned int uNewest);
+
 class ZT_BehaviourParams_BTA_ChangeWeapon final : public Kovo_BehaviourParams_BTA_Base
 {
 public:

@@ -1,11 +1,11 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeapon.h"
 
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_WeaponActions.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_WeaponHands.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
-#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 static_assert(sizeof(ZT_Behaviour_BTA_ChangeWeapon) <= Kovo_Brain::kuLargeBlock, "a brain's largest node block holds it");
 
@@ -193,11 +193,7 @@ bool ZT_Behaviour_BTA_ChangeWeapon::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
 {
     unsigned int uVersion = 0;
     if (ReadStart const eStart = StartActionRecord(rxStream, kuVersion, uVersion); eStart != READ_ON)
-    {
-        if (eStart == READ_SKIP)
-            Tolva_CommandConsole::Printf("Weapon change record: version %u is not read (at most %u)\n", uVersion, kuVersion);
-        return eStart == READ_SKIP;
-    }
+        return ZT_WeaponActions_RefuseRecord(eStart == READ_SKIP, "Saved weapon change", uVersion, kuVersion);
     Tolva_RecordReader xIn(rxStream);
     if (uVersion == 0)
         return xIn.Skip(4);

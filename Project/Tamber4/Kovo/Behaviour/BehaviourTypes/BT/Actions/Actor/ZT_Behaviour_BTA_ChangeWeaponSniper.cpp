@@ -4,7 +4,6 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_WeaponHands.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
-#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 static_assert(sizeof(ZT_Behaviour_BTA_ChangeWeaponSniper) <= Kovo_Brain::kuLargeBlock, "a brain's largest node block holds it");
 
@@ -49,11 +48,7 @@ bool ZT_Behaviour_BTA_ChangeWeaponSniper::ReadFromChunkStream(Tolva_Chunk_Stream
 {
     unsigned int uVersion = 0;
     if (ReadStart const eStart = StartActionRecord(rxStream, kuVersion, uVersion); eStart != READ_ON)
-    {
-        if (eStart == READ_SKIP)
-            Tolva_CommandConsole::Printf("Sniper weapon change record: version %u is not read (only %u)\n", uVersion, kuVersion);
-        return eStart == READ_SKIP;
-    }
+        return ZT_WeaponActions_RefuseRecord(eStart == READ_SKIP, "Saved sniper weapon change", uVersion, kuVersion);
     Tolva_RecordReader xIn(rxStream);
     return xIn.Read(m_iWeaponOption);
 }

@@ -1,9 +1,9 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ReloadWeapon.h"
 
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_WeaponActions.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_WeaponHands.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
-#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 static_assert(sizeof(ZT_Behaviour_BTA_ReloadWeapon) <= Kovo_Brain::kuLargeBlock, "a brain's largest node block holds it");
 
@@ -86,11 +86,7 @@ bool ZT_Behaviour_BTA_ReloadWeapon::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
 {
     unsigned int uVersion = 0;
     if (ReadStart const eStart = StartActionRecord(rxStream, kuVersion, uVersion); eStart != READ_ON)
-    {
-        if (eStart == READ_SKIP)
-            Tolva_CommandConsole::Printf("Reload record: version %u is not read (at most %u)\n", uVersion, kuVersion);
-        return eStart == READ_SKIP;
-    }
+        return ZT_WeaponActions_RefuseRecord(eStart == READ_SKIP, "Saved reload", uVersion, kuVersion);
     bool bRestoreAim = m_bRestoreAim;
     bool bRestoreAimCopy = m_bRestoreAimCopy;
     Tolva_RecordReader xIn(rxStream);
