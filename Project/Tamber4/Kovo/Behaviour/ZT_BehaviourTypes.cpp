@@ -7,6 +7,11 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Spline.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SetMemberBT.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SquadSearch.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_WeaponActions.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeapon.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeaponSniper.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LookHandler.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ReloadWeapon.h"
 
 #include <algorithm>
 #include <iterator>
@@ -27,10 +32,10 @@ constexpr R kaxRecords[] = {
     {905, "BTC_LOSCheck", false, true},
     {1001, "BTA_SearchDeadBody", true, false},
     {1002, "BTA_FireWeapon", false, false},
-    {1003, "BTA_ReloadWeapon", false, false},
+    {1003, "BTA_ReloadWeapon", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ReloadWeapon)},
     {1004, "BTA_SquadLocationDefend", false, false},
     {1005, "BTA_Surprise", false, false},
-    {1006, "BTA_ChangeWeapon", false, false},
+    {1006, "BTA_ChangeWeapon", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ChangeWeapon)},
     {1007, "BTA_SquadSurprise", false, false},
     {1008, "BTA_SquadSearch", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadSearch)},
     {1009, "BTA_CreateTacticalRoute", false, false},
@@ -89,7 +94,7 @@ constexpr R kaxRecords[] = {
     {1076, "BTA_AlertDismount", false, false},
     {1077, "BTA_HeardTNT", false, false},
     {1078, "BTA_Converse", false, false},
-    {1079, "BTA_ChangeWeaponSniper", false, false},
+    {1079, "BTA_ChangeWeaponSniper", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ChangeWeaponSniper)},
     {1080, "BTA_VIPMoveTo", false, false},
     {1081, "BTA_ReactToSatchel", false, false},
     {1082, "BTA_VehicleAvoidance", false, false},
@@ -130,9 +135,9 @@ constexpr N kaxActorNodes[] = {
     {905, "BTC_LOSCheck", 905, false, true},
     {1001, "BTA_SearchDeadBody", 1001, false, false},
     {1002, "BTA_FireWeapon", 1002, true, false},
-    {1003, "BTA_ReloadWeapon", 1003, false, false},
+    {1003, "BTA_ReloadWeapon", 1003, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ReloadWeapon)},
     {1005, "BTA_Surprise", 1005, false, false},
-    {1006, "BTA_ChangeWeapon", 1006, true, false},
+    {1006, "BTA_ChangeWeapon", 1006, true, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ChangeWeapon)},
     {1009, "BTA_CreateTacticalRoute", 1009, false, false},
     {1010, "BTA_IncrementTacticalRouteIndex", 1010, false, false},
     {1012, "BTA_ThrowGrenade", 1012, false, false},
@@ -169,13 +174,13 @@ constexpr N kaxActorNodes[] = {
     {1069, "BTA_MountSearchLight", 1069, false, false},
     {1071, "BTA_SecondaryThreat", 1071, false, false},
     {1072, "BTA_SurvivalLocationDefend", 1056, false, false},
-    {1073, "BTA_LookHandler", 1073, true, false},
+    {1073, "BTA_LookHandler", 1073, true, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_LookHandler)},
     {1074, "BTA_Aggressive_SurvivalSearch", 1074, false, false},
     {1076, "BTA_ChargeReaction", 1076, false, false},
     {1077, "BTA_AlertDismount", 1077, false, false},
     {1078, "BTA_HeardTNT", 1078, false, false},
     {1079, "BTA_Converse", 1079, false, false},
-    {1080, "BTA_ChangeWeaponSniper", 1080, false, false},
+    {1080, "BTA_ChangeWeaponSniper", 1080, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ChangeWeaponSniper)},
     {1081, "BTA_VIPMoveTo", 1081, false, false},
     {1082, "BTA_ReactToSatchel", 1082, false, false},
     {1083, "BTA_VehicleAvoidance", 1083, false, false},

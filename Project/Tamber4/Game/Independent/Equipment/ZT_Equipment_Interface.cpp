@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <type_traits>
@@ -418,6 +419,12 @@ int ZT_Equipment_Interface::OffHandStateVisible() const { return OffHand() ? Off
 unsigned int ZT_Equipment_Interface::OnHandAmmoQuantity() const { return OnHand() ? OnHand()->AmmoQuantity(-1) : 0u; }
 unsigned int ZT_Equipment_Interface::OffHandAmmoQuantity() const { return OffHand() ? OffHand()->AmmoQuantity(-1) : 0u; }
 bool ZT_Equipment_Interface::OnHandHasComponent(unsigned int uComponents) const { return HandItemHas(OnHand(), uComponents); }
+
+float ZT_Equipment_Interface::OnHandLastEquipTime() const
+{
+    ZT_ActiveItem const* const pxItem = OnHand();
+    return pxItem ? Tolva_Timers::GetLocalScaledTime() - pxItem->GetEquipExitTime() : -1.0f;
+}
 
 bool ZT_Equipment_Interface::IsOffHandBeingUsed(unsigned int uMode) const
 {

@@ -195,6 +195,9 @@ public:
     unsigned int OnHandAmmoQuantity() const;
     unsigned int OffHandAmmoQuantity() const;
     bool OnHandHasComponent(unsigned int uComponents) const;
+    // Seconds (local scaled time) since the on-hand item last left its
+    // equip state; -1 without one.
+    float OnHandLastEquipTime() const;
     bool IsOffHandBeingUsed(unsigned int uMode) const;
     bool IsOffHandUsageMode(unsigned int uMode) const;
     unsigned int LastUsedOnHandSlot() const;

@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
@@ -862,6 +863,13 @@ void Kovo_Project_Brain::GiveHeldBehaviourStorage(void* pStorage)
 {
     if (pStorage == m_pMovementStorage)
         m_bMovementStorageInUse = false;
+}
+
+bool Kovo_Project_Brain::DroppedWeapon()
+{
+    Kovo_Behaviour* const pxChange = GetChangeWeaponBehaviour();
+    return pxChange && pxChange->IsBaseOrDerivativeOf(ZT_Behaviour_BTA_ChangeWeapon::kuTypeID) &&
+           static_cast<ZT_Behaviour_BTA_ChangeWeapon*>(pxChange)->DroppedWeapon();
 }
 
 void Kovo_Project_Brain::CreateStaticBehaviours()

@@ -317,6 +317,9 @@ public:
     Kovo_Behaviour* GetLookHandler() const { return m_apxStatic[1]; }
     Kovo_Behaviour* GetAimingAndFiringBehaviour() const { return m_apxStatic[2]; }
     Kovo_Behaviour* GetChangeWeaponBehaviour() const { return m_apxStatic[3]; }
+    // The soldier dropped its weapon: the weapon-change behaviour swaps to
+    // what it still holds (false without one, or when nothing is swapped).
+    bool DroppedWeapon();
 
     // A tree to run next (the brain's properties set it): without the pause
     // flag the top tree is destroyed when it may be terminated (else asked to

@@ -652,6 +652,7 @@ TEST_F(ZT_EquipmentTest, FacadeWithoutSystem)
     EXPECT_FALSE(xFacade.Initialise(true));
     EXPECT_TRUE(xFacade.RegisterActionCompletionCallback(nullptr));
     EXPECT_EQ(xFacade.CurrentForcedStance(), 4);
+    EXPECT_EQ(xFacade.OnHandLastEquipTime(), -1.0f);
 }
 
 // With a system the facade reads its hands: a scoped weapon still being
@@ -670,6 +671,7 @@ TEST_F(ZT_EquipmentTest, FacadeReadsTheHands)
     // Empty hands of a soldier, not a player.
     EXPECT_EQ(xFacade.OnHandPerceptTypeID(), System::kuEmptyHandsAI);
     EXPECT_EQ(xFacade.CurrentPerceptTypeID(), System::kuEmptyHandsAI);
+    Tolva_TimersTestAccess::SetLocalScaledTime(40.0f);
     xFacade.SwapOnHandToTypeID(kuRifle);
     xFacade.TakeAim(3);
     xFacade.Update();
@@ -683,6 +685,10 @@ TEST_F(ZT_EquipmentTest, FacadeReadsTheHands)
     EXPECT_EQ(xFacade.CurrentState(), ZT_ITEMSTATE_HOLD);
     EXPECT_EQ(xFacade.CurrentAimingStateForOverlay(), 3u);
     EXPECT_FALSE(xFacade.IsCurrentStowed());
+    // The rifle left its equip state at 40 s.
+    Tolva_TimersTestAccess::SetLocalScaledTime(52.5f);
+    EXPECT_FLOAT_EQ(xFacade.OnHandLastEquipTime(), 12.5f);
+    Tolva_TimersTestAccess::SetLocalScaledTime(0.0f);
     xFacade.Shutdown();
     EXPECT_FALSE(xFacade.Exists());
 }
