@@ -1,8 +1,11 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_AIHookNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
@@ -270,8 +273,19 @@ void ZT_Behaviour_Helper_CoverPeek::RemoveCoverAllegiance(Tolva_ServerNode_Cover
 void ZT_Behaviour_Helper_CoverPeek::ChangeCoverAllegiance(Tolva_ServerNode_Coverpoint const& rxCoverpoint, int iChange)
 {
     using namespace ZT_Behaviour_Helper_CoverPeek_Local;
-    if (!FindOwner())
+    // A release takes away what the claim added, under the side it was
+    // added for, even once the actor is gone or has changed sides; a claim
+    // read from a record is released under the actor's side.
+    ZT_ServerEntity_Actor const* const pxActor = FindOwner();
+    unsigned int uAllegiance = 0;
+    if (iChange < 0 && m_bAllegianceHeld)
+        uAllegiance = m_uHeldAllegiance;
+    else if (pxActor)
+        uAllegiance = pxActor->GetAllegianceID();
+    else
         return;
+    m_bAllegianceHeld = iChange > 0;
+    m_uHeldAllegiance = uAllegiance;
     ZT_Behaviour_Helper_CoverPeek_WeightPropCallback xCallback(rxCoverpoint.GetPosition());
     Tolva_ServerEntity_Node::GetNodeKDTree().FindAllInRange(rxCoverpoint.GetPosition(), kfAllegianceRange,
                                                             [&xCallback](Tolva_KDTree::Entry const& rxEntry) { xCallback.ResultGuid(rxEntry.m_uGuid); });
@@ -279,14 +293,13 @@ void ZT_Behaviour_Helper_CoverPeek::ChangeCoverAllegiance(Tolva_ServerNode_Cover
     for (unsigned int uGuid : xCallback.m_xGuids)
     {
         ZT_ServerNode_Coverpoint* const pxNear = AsGameCoverpoint(Tolva_ServerNode_Coverpoint::FindCoverpoint(uGuid));
-        ZT_ServerEntity_Actor const* const pxActor = pxNear ? FindOwner() : nullptr;
-        if (!pxActor)
+        if (!pxNear)
             continue;
         // The counter of the axis side or of any other.
         if (iChange > 0)
-            pxNear->AddUser(pxActor->GetAllegianceID());
+            pxNear->AddUser(uAllegiance);
         else
-            pxNear->RemoveUser(pxActor->GetAllegianceID());
+            pxNear->RemoveUser(uAllegiance);
     }
 }
 
@@ -663,6 +676,7 @@ bool ZT_Behaviour_Helper_CoverPeek::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
     underThreat = xSaved.bUnderThreat;
     actorGuid = xSaved.uActorGuid;
     coverpointGuid = xSaved.uCoverpointGuid;
+    m_bAllegianceHeld = false;
     peekInPlace = xSaved.bInPlace;
     peekInStep = xSaved.uPeekInStep;
     sidestepPending = xSaved.bSidestepPending;
@@ -690,4 +704,31 @@ Tolva_Chunk_Stream& operator<<(Tolva_Chunk_Stream& rxStream, ZT_Behaviour_Helper
 {
     rxHelper.WriteToChunkStream(rxStream);
     return rxStream;
+}
+
+// ---- The actor's and squad's defaults that answer from the helper -------------------------
+
+bool ZT_ServerActor_AIHookNeighbours::GetCoverPeekPoint(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3& rxPosition,
+                                                        Tolva_Matrix_3x3& rxOrientation)
+{
+    Kovo_Project_Brain const* const pxBrain = rxActor.GetProjectBrain();
+    Tolva_ServerNode_Coverpoint const* const pxCoverpoint =
+        pxBrain ? Tolva_ServerNode_Coverpoint::FindCoverpoint(pxBrain->GetCoverPeekHelper().coverpointGuid) : nullptr;
+    if (!pxCoverpoint)
+        return false;
+    rxPosition = pxCoverpoint->GetPosition();
+    pxCoverpoint->GetOrientation(rxOrientation);
+    return true;
+}
+
+void ZT_ServerActor_DeathNeighbours::ResetCoverPeek(ZT_ServerEntity_Actor& rxActor)
+{
+    if (Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain())
+        pxBrain->GetCoverPeekHelper().Reset();
+}
+
+void ZT_Squad_Neighbours::ResetCoverPeek(ZT_ServerEntity_Actor& rxActor)
+{
+    if (Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain())
+        pxBrain->GetCoverPeekHelper().Reset();
 }

@@ -41,6 +41,11 @@
 // cut short, or whose count cannot fit the bytes left is refused with a
 // console line and changes nothing; states past the third are dropped.
 //
+// The sides' counters: a release takes away what the claim added, for the
+// side it was counted for, even when the actor is gone by then or has
+// changed sides (a claim read from a record is released for the actor's
+// current side).
+//
 // Threads: the owning brain's updates (main thread or its worker). The
 // cover points' occupation and counters, which every brain's helper
 // changes, are changed under one lock.
@@ -188,6 +193,9 @@ private:
 
     Tolva_RandomGenerator* m_pxRandom;
     Tolva_RandomGenerator m_xOwnRandom;
+    // The side the registered cover point's claim was counted for.
+    unsigned int m_uHeldAllegiance = 0;
+    bool m_bAllegianceHeld = false;
 };
 
 Tolva_Chunk_Stream& operator>>(Tolva_Chunk_Stream& rxStream, ZT_Behaviour_Helper_CoverPeek& rxHelper);
