@@ -1283,6 +1283,8 @@ void ObjectiveRecords();
 void AIMarkupRecords();
 // Tolva_FuzzSeeds_GameMarkupNodes.cpp: the game's cover point, oriented node and sniper point records.
 void GameMarkupNodeRecords();
+// Tolva_FuzzSeeds_CoverPeek.cpp: the cover peek helper's saved state.
+void CoverPeekRecords();
 // Tolva_FuzzSeeds_GamesceneMarkup.cpp: the game's gamescene markup records.
 void GamesceneMarkupRecords();
 // Tolva_FuzzSeeds_Spawning.cpp: the game's spawning records and payloads.
@@ -1395,6 +1397,7 @@ int main(int argc, char** argv)
     ObjectiveRecords();
     AIMarkupRecords();
     GameMarkupNodeRecords();
+    CoverPeekRecords();
     GamesceneMarkupRecords();
     SpawningRecords();
     LocationMarkupRecords();
