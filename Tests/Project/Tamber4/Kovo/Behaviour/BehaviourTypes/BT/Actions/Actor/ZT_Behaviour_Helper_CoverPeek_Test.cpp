@@ -2,9 +2,11 @@
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_AIHookNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -205,6 +207,14 @@ TEST_F(ZT_CoverPeekTest, AtTheCoverPointWithinOneMetreInclusive)
         if (rxCase.bRegistered)
             PeekOf(rxActor).RegisterUsingCoverpoint(8040u);
         EXPECT_EQ(PeekOf(rxActor).IsAtCoverpoint(), rxCase.bAt) << rxCase.xAt.x << ", " << rxCase.xAt.z;
+        // What the client update and the weapon carriage read of it.
+        ZT_Actor_Neighbours::BrainView xView;
+        ZT_Actor_Neighbours::FillBrainView(*rxActor.GetProjectBrain(), nullptr, 0, xView);
+        EXPECT_EQ(xView.bHoldsCoverPoint, rxCase.bRegistered);
+        EXPECT_EQ(xView.bAtCoverPoint, rxCase.bAt);
+        ZT_ServerActor_FrameNeighbours::CarriageFacts xCarriage;
+        ZT_ServerActor_FrameNeighbours::Get().GetCarriageFacts(rxActor, xCarriage);
+        EXPECT_EQ(xCarriage.bAtCoverNode, rxCase.bAt);
         PeekOf(rxActor).Reset();
     }
 }
