@@ -1,16 +1,20 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_FireWeapon_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
@@ -506,4 +510,25 @@ TEST(ZTFireWeaponFactory, TheActorBrainMakesTheBuiltNode)
     ASSERT_NE(nullptr, pxNode);
     EXPECT_NE(nullptr, dynamic_cast<ZT_Behaviour_BTA_FireWeapon*>(pxNode));
     xBrain.DestroyBehaviour(pxNode);
+}
+
+class ZTFireWeaponOnAnActor : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+};
+
+TEST_F(ZTFireWeaponOnAnActor, ALayerAimingStateOfZeroStopsTheBrainsFiring)
+{
+    std::unique_ptr<Tolva_Entity> pxEntity(ZT_ServerEntity_Actor::Create(8080u));
+    auto& rxActor = static_cast<ZT_ServerEntity_Actor&>(*pxEntity);
+    Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain();
+    ASSERT_NE(nullptr, pxBrain);
+    pxBrain->CreateStaticBehaviours();
+    auto* const pxFire = dynamic_cast<ZT_Behaviour_BTA_FireWeapon*>(pxBrain->GetAimingAndFiringBehaviour());
+    ASSERT_NE(nullptr, pxFire);
+    pxFire->RequestStartFiring(false, false, 999);
+    ASSERT_TRUE(pxFire->IsFiringRequested());
+    EXPECT_TRUE(ZT_AnimLayer_SequenceNeighbours::Get().RequestStopFiring(8080u));
+    EXPECT_FALSE(pxFire->IsFiringRequested());
+    EXPECT_FALSE(pxFire->IsAimingRequested());
+    EXPECT_FALSE(ZT_AnimLayer_SequenceNeighbours::Get().RequestStopFiring(8081u)) << "no such actor";
 }
