@@ -230,6 +230,50 @@ TEST_F(ZT_Behaviour_MovementTest, FacingWithinFiveDegreesAcrossCounts)
     EXPECT_FALSE(m_pxMove->IsFacingIntendedDir(Tolva_Vector_3(0.0f, 0.0f, 1.0f))) << "straight up faces nothing";
 }
 
+TEST(ZT_Behaviour_Movement_Arrival, StillnessThenTheStopOrientationDecide)
+{
+    using Facts = ZT_Behaviour_Movement::ArrivalFacts;
+    // Within range, still, the standard traverser arrived (5) with a stop
+    // orientation under its look context, facing it in the wanted state.
+    Facts xBase;
+    xBase.bWithinRange = true;
+    xBase.iStandardState = 5;
+    xBase.bStill = true;
+    xBase.bHasStopOrientation = true;
+    xBase.bStopContext = true;
+    xBase.bFacing = true;
+    xBase.bDesiredAnimationState = true;
+    struct Case
+    {
+        char const* szName;
+        void (*pfnChange)(Facts&);
+        bool bArrived;
+    };
+    Case const kaxCases[] = {
+        {"facing, wanted state", [](Facts&) {}, true},
+        {"not facing", [](Facts& x) { x.bFacing = false; }, false},
+        {"not in the wanted state", [](Facts& x) { x.bDesiredAnimationState = false; }, false},
+        {"another look context wins", [](Facts& x) { x.bFacing = x.bStopContext = false; }, true},
+        {"no stop orientation", [](Facts& x) { x.bFacing = x.bHasStopOrientation = false; }, true},
+        {"still moving along (2)", [](Facts& x) { x.iStandardState = 2; x.bFacing = false; }, true},
+        {"another traverser", [](Facts& x) { x.iStandardState = -1; x.bFacing = false; }, true},
+        {"not still", [](Facts& x) { x.bStill = false; }, false},
+        {"follow mode need not be still", [](Facts& x) { x.bStill = x.bFacing = false; x.bCheapOrFollow = true; }, true},
+        {"a sequence plays", [](Facts& x) { x.bPlaysSequence = true; x.bCheapOrFollow = true; }, false},
+        {"on a ladder or hook", [](Facts& x) { x.bSpecialTraverser = true; x.bCheapOrFollow = true; }, false},
+        {"out of range, moving", [](Facts& x) { x.bWithinRange = false; x.iStandardState = 2; }, false},
+        {"out of range, stopping (3)", [](Facts& x) { x.bWithinRange = false; x.iStandardState = 3; }, true},
+        {"out of range, stop with an animation", [](Facts& x) { x.bWithinRange = false; x.iStandardState = 2; x.bStopWithAnim = true; }, true},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Facts xFacts = xBase;
+        rxCase.pfnChange(xFacts);
+        EXPECT_EQ(rxCase.bArrived, ZT_Behaviour_Movement::HasArrived(xFacts));
+    }
+}
+
 TEST_F(ZT_Behaviour_MovementTest, LocksFollowTheActorAndItsDestination)
 {
     m_pxActor->SetEntityActive(true);
