@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
@@ -434,8 +435,8 @@ bool ZT_Behaviour_Helper_CoverPeek::PeekIn()
     if (peekInStep == 0)
     {
         Kovo_Project_Brain* const pxBrain = pxActor->GetProjectBrain();
-        if (pxBrain && pxBrain->GetAimingAndFiringBehaviour())
-            ZT_Behaviour_Helper_CoverPeek_Neighbours::Get().RequestStopFiring(*pxBrain);
+        if (auto* const pxFire = pxBrain ? dynamic_cast<ZT_Behaviour_BTA_FireWeapon*>(pxBrain->GetAimingAndFiringBehaviour()) : nullptr)
+            pxFire->RequestStopFiring(true);
         peekInStep = 1;
         return false;
     }

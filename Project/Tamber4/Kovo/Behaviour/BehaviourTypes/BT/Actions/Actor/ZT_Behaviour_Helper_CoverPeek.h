@@ -53,7 +53,6 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
-class Kovo_Project_Brain;
 class Tolva_Chunk_Stream;
 class Tolva_ServerEntity_Node;
 class Tolva_ServerNode_Coverpoint;
@@ -86,7 +85,7 @@ public:
 
 // What the helper asks of systems not built yet, neutral by default: the
 // proxy record keeps no threat slots (so no threat engages an Elite at
-// cover) and the aiming-and-firing behaviour is not asked to stop firing.
+// cover).
 class ZT_Behaviour_Helper_CoverPeek_Neighbours
 {
 public:
@@ -94,8 +93,6 @@ public:
     // Whether the guid fills the primary or one of the three further threat
     // slots of the actor's proxy record.
     virtual bool IsInThreatSlots(unsigned int /*uActorGuid*/, unsigned int /*uThreatGuid*/) const { return false; }
-    // The brain's aiming-and-firing behaviour stops firing (RequestStopFiring(true)).
-    virtual void RequestStopFiring(Kovo_Project_Brain& /*rxBrain*/) {}
 
     // Null installs the neutral default.
     static void Install(ZT_Behaviour_Helper_CoverPeek_Neighbours* pxNeighbours);

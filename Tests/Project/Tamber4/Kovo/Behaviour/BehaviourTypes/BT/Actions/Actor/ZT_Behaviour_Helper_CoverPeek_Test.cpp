@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -379,8 +380,15 @@ TEST_F(ZT_CoverPeekTest, TheReturnIntoCoverWaitsForTheWeaponAndIsForcedOverAfter
     EXPECT_EQ(rxPeek.peekInStartTime, 100.0f);
     EXPECT_EQ(rxPeek.peekInStep, 0u);
     Client(8050u);
+    Kovo_Project_Brain& rxBrain = *rxActor.GetProjectBrain();
+    rxBrain.CreateStaticBehaviours();
+    auto* const pxFire = dynamic_cast<ZT_Behaviour_BTA_FireWeapon*>(rxBrain.GetAimingAndFiringBehaviour());
+    ASSERT_NE(pxFire, nullptr);
+    pxFire->RequestStartFiring(false, false, 999u);
+    ASSERT_TRUE(pxFire->IsFiringRequested());
     EXPECT_FALSE(rxPeek.PeekIn());
-    EXPECT_EQ(rxPeek.peekInStep, 1u) << "stop firing first";
+    EXPECT_EQ(rxPeek.peekInStep, 1u);
+    EXPECT_FALSE(pxFire->IsFiringRequested()) << "stop firing first";
     struct Step
     {
         float fTime;
