@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
@@ -96,6 +97,8 @@ protected:
         Tolva_ServerEntity_Node::ResetKDTree();
         ZT_ServerEntity_Actor::ResetBVH();
         ZT_LockSpace::Reset();
+        Kovo_Project_BrainNeighbours::Install(nullptr);
+        ZT_Collection_ProxyEntityTable::Get().Reset();
         Tolva_TimersTestAccess::SetLocalScaledTime(0.0f);
         LocalServerWithPhysics::TearDown();
     }
@@ -298,6 +301,68 @@ TEST_F(ZT_CoverPeekTest, ASidestepNeedsThePlaceBesideFreeOfOthersLocks)
 }
 
 // ---- Peeks and their timers ---------------------------------------------------------------
+
+// The squad names a player threat at a position.
+class SquadThreat : public Kovo_Project_BrainNeighbours
+{
+public:
+    unsigned int GetSquadBestThreat(unsigned int) const override { return kuThreat; }
+    bool GetSquadBestThreatPosition(unsigned int, Tolva_Vector_3& rxAt) const override
+    {
+        rxAt = m_xAt;
+        return true;
+    }
+    static constexpr unsigned int kuThreat = 8055u;
+    Tolva_Vector_3 m_xAt;
+};
+
+TEST_F(ZT_CoverPeekTest, AThreatTheCoverCoversAgainstLetsThePeekTakeASide)
+{
+    ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    rxTable.Reset();
+    ZT_ProxyEntityData* const pxRecord = rxTable.AllocateProxyEntityData();
+    ASSERT_NE(pxRecord, nullptr);
+    pxRecord->m_uGuid = SquadThreat::kuThreat;
+    pxRecord->m_uFlags = ZT_ProxyEntityData::kuFlagPlayer;
+    rxTable.Publish(*pxRecord);
+    static SquadThreat xThreat; // outlives the actors the fixture ends
+    xThreat.m_xAt = Tolva_Vector_3(0.0f, 0.0f, 10.0f); // in front of the cover point
+    Kovo_Project_BrainNeighbours::Install(&xThreat);
+    Cover(8040u, Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    ZT_ServerEntity_Actor& rxActor = Actor(8050u, Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    Kovo_Project_Brain& rxBrain = *rxActor.GetProjectBrain();
+    ASSERT_NE(rxBrain.GetKnowledgeSystem(), nullptr);
+    rxBrain.SetKnownLKPState(SquadThreat::kuThreat, 2);
+    ASSERT_EQ(rxBrain.GetBestThreatGuid(false), SquadThreat::kuThreat);
+    Peek& rxPeek = PeekOf(rxActor);
+    rxPeek.RegisterUsingCoverpoint(8040u);
+    EXPECT_TRUE(rxPeek.Resume()) << "at a cover point that covers against the threat";
+
+    // In place: the side's dressing and angle; by sidestep: the aim move.
+    ASSERT_TRUE(rxPeek.PeekOut(true, PEEK_STATE_LEFT));
+    EXPECT_EQ(rxPeek.peekState, PEEK_STATE_LEFT);
+    EXPECT_EQ(rxActor.GetBehaviourDressingAnimation(), Peek::kiDressingLeft);
+    EXPECT_FLOAT_EQ(rxActor.GetDressingParameter(), -0.7853982f);
+    rxPeek.ResetInternalState();
+    ASSERT_TRUE(rxPeek.PeekOut(false, PEEK_STATE_RIGHT));
+    EXPECT_EQ(rxPeek.peekState, PEEK_STATE_RIGHT);
+    EXPECT_TRUE(rxPeek.sidestepPending);
+    EXPECT_EQ(rxActor.GetAimMoveType(), 1u);
+    EXPECT_GE(rxPeek.peekTimer, 4.0f);
+    rxPeek.ResetInternalState();
+    EXPECT_EQ(rxActor.GetAimMoveType(), 0u) << "the aim move cancelled";
+
+    // Another's lock on the right: no peek there, the direction stays recorded.
+    ZT_LockSpace::RegisterLock(Tolva_Vector_3(0.75f, 0.0f, 0.0f), 8051u, 0, 1.0f);
+    EXPECT_FALSE(rxPeek.PeekOut(false, PEEK_STATE_RIGHT));
+    EXPECT_EQ(rxPeek.peekState, PEEK_STATE_RIGHT);
+
+    // A threat behind the cover point: resuming gives the cover point up.
+    xThreat.m_xAt = Tolva_Vector_3(0.0f, 0.0f, -10.0f);
+    EXPECT_FALSE(rxPeek.Resume());
+    EXPECT_EQ(rxPeek.coverpointGuid, 999u);
+    Kovo_Project_BrainNeighbours::Install(nullptr);
+}
 
 TEST_F(ZT_CoverPeekTest, WithoutAThreatAPeekGoesOverTheTopAndRunsItsTime)
 {
