@@ -58,6 +58,12 @@ float SidestepAngle(ZT_PEEK_STATE eState)
 
 Kovo_Project_Brain* BrainOf(ZT_ServerEntity_Actor const* pxActor) { return pxActor ? pxActor->GetProjectBrain() : nullptr; }
 
+void ResetBrainHelper(ZT_ServerEntity_Actor& rxActor)
+{
+    if (Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain())
+        pxBrain->GetCoverPeekHelper().Reset();
+}
+
 // The actor must stand to fire the item in its hand.
 bool ShouldStandToFire(ZT_ServerEntity_Actor const& rxActor)
 {
@@ -724,12 +730,7 @@ bool ZT_ServerActor_AIHookNeighbours::GetCoverPeekPoint(ZT_ServerEntity_Actor co
 
 void ZT_ServerActor_DeathNeighbours::ResetCoverPeek(ZT_ServerEntity_Actor& rxActor)
 {
-    if (Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain())
-        pxBrain->GetCoverPeekHelper().Reset();
+    ZT_Behaviour_Helper_CoverPeek_Local::ResetBrainHelper(rxActor);
 }
 
-void ZT_Squad_Neighbours::ResetCoverPeek(ZT_ServerEntity_Actor& rxActor)
-{
-    if (Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain())
-        pxBrain->GetCoverPeekHelper().Reset();
-}
+void ZT_Squad_Neighbours::ResetCoverPeek(ZT_ServerEntity_Actor& rxActor) { ZT_Behaviour_Helper_CoverPeek_Local::ResetBrainHelper(rxActor); }

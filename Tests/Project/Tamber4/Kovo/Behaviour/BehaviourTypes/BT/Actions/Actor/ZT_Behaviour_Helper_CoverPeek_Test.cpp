@@ -427,11 +427,43 @@ TEST_F(ZT_CoverPeekTest, AThreatHoldsTheNextPeekUntilItsTimeRunsDown)
     }
     EXPECT_TRUE(rxPeek.UpdatePeekTime(1.0f));
 
-    // Not under threat the timer runs at once.
-    rxPeek.ResetInternalState();
-    float const fTimer = rxPeek.peekTimer;
-    EXPECT_FALSE(rxPeek.UpdatePeekTime(0.5f));
-    EXPECT_FLOAT_EQ(rxPeek.peekTimer, fTimer - 0.5f);
+    // An Elite with a proxy record whose threat is out of sight: peeking,
+    // the exposure runs off; in cover under threat it builds up to 3 s and
+    // holds the timer. Without the record an Elite times as anyone does.
+    ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    rxTable.Reset();
+    ZT_ProxyEntityData* const pxRecord = rxTable.AllocateProxyEntityData();
+    ASSERT_NE(pxRecord, nullptr);
+    pxRecord->m_uGuid = 8050u;
+    struct Case
+    {
+        char const* szName;
+        unsigned char ucEnemyType;
+        bool bRecord, bPeeking, bUnderThreat;
+        float fThreat;
+        float fThreatAfter, fTimerAfter; // 0.5 s later, from a timer of 2
+    };
+    Case const axCases[] = {
+        {"not under threat: the timer runs", 0, false, false, false, 0.0f, 0.0f, 1.5f},
+        {"Elite peeking: exposure runs off", 3, true, true, false, 0.3f, 0.0f, 1.5f},
+        {"Elite in cover under threat: exposure builds", 3, true, false, true, 2.8f, 3.0f, 2.0f},
+        {"Elite in cover, not threatened", 3, true, false, false, 0.0f, 0.0f, 1.5f},
+        {"Elite without a record: the threat runs down", 3, false, false, true, 2.8f, 2.3f, 2.0f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        rxTable.Reset();
+        if (rxCase.bRecord)
+            rxTable.Publish(*pxRecord);
+        rxActor.SetEnemyType(rxCase.ucEnemyType);
+        rxPeek.peekState = rxCase.bPeeking ? PEEK_STATE_OVER : PEEK_STATE_NONE;
+        rxPeek.underThreat = rxCase.bUnderThreat;
+        rxPeek.threatTime = rxCase.fThreat;
+        rxPeek.peekTimer = 2.0f;
+        EXPECT_FALSE(rxPeek.UpdatePeekTime(0.5f)) << rxCase.szName;
+        EXPECT_FLOAT_EQ(rxPeek.threatTime, rxCase.fThreatAfter) << rxCase.szName;
+        EXPECT_FLOAT_EQ(rxPeek.peekTimer, rxCase.fTimerAfter) << rxCase.szName;
+    }
 }
 
 TEST_F(ZT_CoverPeekTest, TheReturnIntoCoverWaitsForTheWeaponAndIsForcedOverAfterEightSeconds)
