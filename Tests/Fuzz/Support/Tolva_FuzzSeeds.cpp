@@ -1283,6 +1283,8 @@ void ObjectiveRecords();
 void AIMarkupRecords();
 // Tolva_FuzzSeeds_GameMarkupNodes.cpp: the game's cover point, oriented node and sniper point records.
 void GameMarkupNodeRecords();
+// Tolva_FuzzSeeds_CoverPeek.cpp: the cover peek helper's saved state.
+void CoverPeekRecords();
 // Tolva_FuzzSeeds_GamesceneMarkup.cpp: the game's gamescene markup records.
 void GamesceneMarkupRecords();
 // Tolva_FuzzSeeds_Spawning.cpp: the game's spawning records and payloads.
@@ -1333,6 +1335,8 @@ void AmmoCrateSeeds();
 void SquadRecords();
 // Tolva_FuzzSeeds_SquadActions.cpp: the squad actions' node and tree records.
 void SquadActionRecords();
+// Tolva_FuzzSeeds_FireWeapon.cpp: the fire-weapon node's save record and authored record.
+void FireWeaponRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1398,6 +1402,7 @@ int main(int argc, char** argv)
     ObjectiveRecords();
     AIMarkupRecords();
     GameMarkupNodeRecords();
+    CoverPeekRecords();
     GamesceneMarkupRecords();
     SpawningRecords();
     LocationMarkupRecords();
@@ -1419,6 +1424,7 @@ int main(int argc, char** argv)
     GameSequenceDataRecords();
     SquadRecords();
     SquadActionRecords();
+    FireWeaponRecords();
     VertebrateStatusRecords();
     ProjectileCreateRequests();
     ProjectileSaveRecords();

@@ -6,8 +6,9 @@
 //   - actor facts the server actor keeps no field for yet: cheap AI, VIP,
 //     VIP escort, co-operative-only, character category, busy byte (none,
 //     never set); the mounted object is the actor's turret;
-//   - the member brains' tree restart, squad-flag mirror, cover-peek reset,
-//     movement and awareness (nothing, not moving, not aware);
+//   - the member brains' tree restart, squad-flag mirror, movement and
+//     awareness (nothing, not moving, not aware); the cover-peek reset is
+//     the actor brain's helper's;
 //   - investigations, the escalated-entity set, search lights and vehicles
 //     (nobody investigates, nothing kept, nothing de-escalated);
 //   - the squad behaviours a squad tracks (told nothing; the squad brain
@@ -59,7 +60,9 @@ public:
     virtual bool IsInCombat(ZT_ServerEntity_Actor const& rxActor) const;
     virtual void RestartTree(ZT_ServerEntity_Actor&) {}
     virtual void MirrorSquadFlag(ZT_ServerEntity_Actor&) {}
-    virtual void ResetCoverPeek(ZT_ServerEntity_Actor&) {}
+    // By default the actor brain's cover peek helper's Reset
+    // (ZT_Behaviour_Helper_CoverPeek.cpp).
+    virtual void ResetCoverPeek(ZT_ServerEntity_Actor& rxActor);
     virtual bool IsMoving(ZT_ServerEntity_Actor const&) const { return false; }
     virtual bool IsAwareOfTarget(ZT_ServerEntity_Actor const&) const { return false; }
 

@@ -8,6 +8,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
@@ -60,8 +61,7 @@ void ZT_Actor_Neighbours::FillBrainView(Kovo_Project_Brain const& rxBrain, Brain
     rxView = BrainView{};
     // The alert-icon and combat-reaction flags are the brain's properties'
     // and the investigation bits the investigation manager's (neither kept
-    // yet); vision's records name no sight target, and the brain holds no
-    // cover peek helper yet: those stay clear.
+    // yet) and vision's records name no sight target: those stay clear.
     rxView.bBrainFlag1 = (rxBrain.GetBrainFlags() & Kovo_Project_Brain::kucFlagAlert) != 0;
     rxView.uAlertState = rxBrain.GetAnimAlertState();
     rxView.uBestThreatGuid = rxBrain.GetBestThreatGuid(false);
@@ -69,6 +69,9 @@ void ZT_Actor_Neighbours::FillBrainView(Kovo_Project_Brain const& rxBrain, Brain
     rxView.bCombatOrPropagating = rxBrain.IsInCombat(kuNoGuid) || rxBrain.IsPropagating(kuNoGuid);
     rxView.uLastKnownPositionState = rxBrain.GetKnownLKPState(rxView.uBestThreatGuid);
     rxView.fLookPitch = LookPitch(rxBrain.GetBrainLookDirection());
+    ZT_Behaviour_Helper_CoverPeek const& rxCoverPeek = rxBrain.GetCoverPeekHelper();
+    rxView.bHoldsCoverPoint = rxCoverPeek.GetCoverpoint() != nullptr;
+    rxView.bAtCoverPoint = rxView.bHoldsCoverPoint && rxCoverPeek.IsAtCoverpoint();
     unsigned int const uObserver = rxBrain.GetOwnerGuid();
     rxView.uPlayers = !pxPlayers ? 0u : uNumPlayers < kuMaxPlayers ? uNumPlayers : kuMaxPlayers;
     for (unsigned int u = 0; u < rxView.uPlayers; ++u)

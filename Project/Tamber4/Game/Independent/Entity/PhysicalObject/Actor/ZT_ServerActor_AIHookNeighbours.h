@@ -2,8 +2,8 @@
 // ZT_ServerActor_AIHookNeighbours: what the server actor's AI hooks (the
 // dressing animations, the aim moves and the perception events) ask of
 // systems not built yet, behind one installable object, neutral by default:
-// no dressing is blocked, the client's layers play no sequence, no cover
-// point is known. Each system takes
+// no dressing is blocked, the client's layers play no sequence (the cover
+// point is the actor brain's cover peek helper's). Each system takes
 // its calls over when it is built (docs/ARCHITECTURE.md, the placeholder
 // table).
 //
@@ -29,11 +29,9 @@ public:
     virtual bool IsSequenceActive(ZT_ClientEntity_Actor const&, unsigned int /*uSequenceHash*/, bool& /*rbDataChanged*/) { return false; }
     // Whether it plays the sequence in a running state or waits for it.
     virtual bool IsSequenceRunningOrWaiting(ZT_ClientEntity_Actor const&, unsigned int /*uSequenceHash*/) { return false; }
-    // The cover point the brain's cover-peek state knows (false: none).
-    virtual bool GetCoverPeekPoint(ZT_ServerEntity_Actor const&, Tolva_Vector_3& /*rxPosition*/, Tolva_Matrix_3x3& /*rxOrientation*/)
-    {
-        return false;
-    }
+    // The cover point the actor brain's cover peek helper holds (false:
+    // none; by default the helper's own, ZT_Behaviour_Helper_CoverPeek.cpp).
+    virtual bool GetCoverPeekPoint(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
 
     // Null installs the neutral default.
     static void Install(ZT_ServerActor_AIHookNeighbours* pxNeighbours);

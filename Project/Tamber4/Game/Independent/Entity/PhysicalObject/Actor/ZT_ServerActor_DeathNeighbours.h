@@ -3,7 +3,7 @@
 // and its choice of a spawn place tell or ask of systems not built yet,
 // behind one installable object, neutral by default (a squad hears of its
 // member's death): no vehicle,
-// relay tower, cover peek, relocation bonus or command post hears of it or
+// relay tower, relocation bonus or command post hears of it or
 // holds the actor; no airlock holds a point; every waypoint is free. Each
 // system takes its calls over when it is built (docs/ARCHITECTURE.md, the
 // placeholder table).
@@ -32,8 +32,9 @@ public:
     // The active relay tower whose volume holds the point (false: none; by
     // default the towers' own, ZT_ServerEntity_RelayTower.cpp).
     virtual bool FindRelayTower(Tolva_Vector_3 const& rxAt, unsigned int& ruTowerGuid);
-    // The brain's cover-peek state starts over.
-    virtual void ResetCoverPeek(ZT_ServerEntity_Actor&) {}
+    // The actor brain's cover peek helper lets its cover point go (by
+    // default the helper's own Reset, ZT_Behaviour_Helper_CoverPeek.cpp).
+    virtual void ResetCoverPeek(ZT_ServerEntity_Actor& rxActor);
     // The actor's relocation-bonus handler hears of the death.
     virtual void OnRelocationBonusOwnerDeath(ZT_ServerEntity_Actor&) {}
     // Whether any command post volume holds the point.

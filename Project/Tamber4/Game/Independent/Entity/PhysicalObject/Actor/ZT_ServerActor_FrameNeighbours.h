@@ -12,8 +12,8 @@
 //   focus watchers                             issue 163
 //   a body's ragdoll sleep (the settling test
 //   itself is the actor's own)                issue 124
-//   the brain's squad and cover peek; the
-//   inventory's categories, stow and unstow    issues 146, 137, 125
+//   the brain's squad; the inventory's
+//   categories, stow and unstow                issues 146, 125
 //   the rescue manager's killed wounded        issue 136
 //   markup volumes' visibility                 issue 147
 //   the chest marker                           issue 124
@@ -209,9 +209,8 @@ public:
     // actor brain: its animation alert state, no unstow locks (the brain's
     // unstow events take none), whether its owner plays an animation
     // sequence, its squad (the built squad of its squad guid, with the
-    // squad's bit 0x400) and no cover peek at a cover node
-    // (the brain's cover-peek helper, 137); the inventory's half is
-    // GetItemCarriageFacts'.
+    // squad's bit 0x400) and whether its cover peek helper is at its game
+    // cover point; the inventory's half is GetItemCarriageFacts'.
     struct CarriageFacts
     {
         int iAlertState = 0;                 // the brain's animation alert state

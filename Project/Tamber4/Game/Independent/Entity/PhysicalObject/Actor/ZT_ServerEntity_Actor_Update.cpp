@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -63,6 +64,8 @@ bool ZT_ServerActor_FrameNeighbours::GetCarriageFacts(ZT_ServerEntity_Actor cons
     rxFacts = CarriageFacts();
     rxFacts.iAlertState = static_cast<int>(pxBrain->GetAnimAlertState());
     rxFacts.bPlaysSequence = pxBrain->IsPlayingAnimSequence();
+    ZT_Behaviour_Helper_CoverPeek const& rxCoverPeek = pxBrain->GetCoverPeekHelper();
+    rxFacts.bAtCoverNode = rxCoverPeek.GetCoverpoint() && rxCoverPeek.IsAtCoverpoint();
     if (ZT_ServerEntity_Squad const* const pxSquad = ZT_ServerEntity_Squad::FindSquad(rxActor.GetSquadGuid()))
     {
         rxFacts.bHasSquad = true;
