@@ -8,6 +8,8 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -480,7 +482,7 @@ TEST_F(Kovo_Project_BrainCombatTest, BestThreatPositionFallbacksAndDamage)
         EXPECT_FLOAT_EQ(rxLKP.m_axBuffered[0].fDetectionIncrement, 0.5f);
         EXPECT_FLOAT_EQ(rxLKP.m_axBuffered[0].xPosition.x, 4.0f);
         EXPECT_EQ(rxLKP.m_axBuffered[0].fTriangulationIncrement, 0.0f) << "no triangulation graph, or several hits";
-        EXPECT_FLOAT_EQ(rxLKP.m_fEarliestBufferedTime, 1.25f);
+        EXPECT_FLOAT_EQ(rxLKP.m_fEarliestBufferedTime, Tolva_Timers::GetLocalScaledTime() + 1.25f);
     }
     rxTable.Reset();
 }
