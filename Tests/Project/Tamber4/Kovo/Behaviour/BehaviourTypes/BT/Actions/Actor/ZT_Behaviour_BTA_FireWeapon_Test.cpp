@@ -61,7 +61,8 @@ struct FakeWorld : ZT_FireWeapon_Neighbours
     bool IsReloading(unsigned int) const override { return bReloading; }
     bool IsIdle(unsigned int) const override { return bIdle; }
     int GetItemState(unsigned int) const override { return iItemState; }
-    unsigned int GetCategory(unsigned int) const override { return 0; }
+    unsigned int uCategory = 0;
+    unsigned int GetCategory(unsigned int) const override { return uCategory; }
     unsigned int GetSlot(unsigned int) const override { return uSlot; }
     bool UniqueSlotHoldsItem(unsigned int, unsigned int uAsked) const override { return uAsked == 1; }
     void TakeAim(unsigned int, unsigned int uState) override { auTakeAim.push_back(uState); }
@@ -393,6 +394,19 @@ TEST_F(ZTFireWeapon, RocketWaitsForClearProbesAndBarksOnTheMainThread)
     m_pxNode->Update(kfStep);
     EXPECT_EQ(1u, m_xWorld.uBarks);
     EXPECT_TRUE(m_pxNode->HasFiredRocketRecently());
+}
+
+TEST_F(ZTFireWeapon, SniperShotWaitsForTheMainThreadAndSetsTheRefireInterval)
+{
+    m_xWorld.uEnemyType = ZT_Behaviour_BTA_FireWeapon::kuSniper;
+    m_xWorld.uCategory = 2;
+    StartAndFireFirstBurst();
+    m_xWorld.bIdle = true;
+    Step();
+    EXPECT_FLOAT_EQ(m_xBrain.GetSniperDifficultyValue(0), m_pxNode->GetBurstPauseTimer());
+    EXPECT_FALSE(m_xBrain.HasShotFired()) << "the threaded update registers no shot";
+    m_pxNode->Update(kfStep);
+    EXPECT_TRUE(m_xBrain.HasShotFired());
 }
 
 TEST_F(ZTFireWeapon, RocketManSwapsAwayWhenTheThreatIsClose)
