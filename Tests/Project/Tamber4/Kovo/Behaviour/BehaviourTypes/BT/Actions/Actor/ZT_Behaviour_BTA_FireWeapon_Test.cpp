@@ -93,7 +93,8 @@ struct FakeWorld : ZT_FireWeapon_Neighbours
     int GetDressingAnimation(unsigned int) const override { return 0; }
     bool IsFlinching(unsigned int) const override { return false; }
     bool IsInMelee(unsigned int) const override { return false; }
-    bool HasAnimationUpdatedRecently(unsigned int) const override { return false; }
+    bool bAnimated = false;
+    bool HasAnimationUpdatedRecently(unsigned int) const override { return bAnimated; }
     bool IsLayerInDesiredState(unsigned int) const override { return true; }
     bool PlaysSequence(Kovo_Project_Brain const&, unsigned int) const override { return false; }
     bool GetLauncherMarker(unsigned int, Tolva_Vector_3& rxAt, Tolva_Matrix_3x3& rxAxes) const override
@@ -105,9 +106,10 @@ struct FakeWorld : ZT_FireWeapon_Neighbours
     bool GetMuzzle(Kovo_Project_Brain const&, Tolva_Vector_3& rxAt, Tolva_Matrix_3x3& rxAxes) const override
     {
         rxAt = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
-        rxAxes = Tolva_Matrix_3x3();
+        rxAxes = xMuzzleAxes;
         return true;
     }
+    Tolva_Matrix_3x3 xMuzzleAxes;
     unsigned int GetBestThreatGuid(Kovo_Project_Brain const&, bool) const override { return uThreat; }
     Tolva_Vector_3 GetBestThreatPosition(Kovo_Project_Brain&) const override { return xThreat; }
     bool IsAwareOf(Kovo_Project_Brain const&, unsigned int) const override { return true; }
@@ -297,6 +299,24 @@ TEST_F(ZTFireWeapon, SidePeekAtCoverKeepsTheAimMoveAndASidestepHoldsFire)
     Step();
     Step();
     EXPECT_EQ(1u, m_xWorld.uFires);
+}
+
+TEST_F(ZTFireWeapon, AnAnimatedMuzzleMustPointWithinTwelveDegreesOfTheAim)
+{
+    m_xWorld.bAnimated = true;  // the brain aims along +z
+    struct Case
+    {
+        float fDegrees;
+        bool bFires;
+    } const axCases[] = {{11.0f, true}, {13.0f, false}};
+    for (Case const& rxCase : axCases)
+    {
+        float const fAngle = rxCase.fDegrees * 3.14159265f / 180.0f;
+        m_xWorld.xMuzzleAxes = Tolva_Matrix_3x3::FromColumns(Tolva_Vector_3(std::cos(fAngle), 0.0f, -std::sin(fAngle)),
+                                                             Tolva_Vector_3(0.0f, 1.0f, 0.0f),
+                                                             Tolva_Vector_3(std::sin(fAngle), 0.0f, std::cos(fAngle)));
+        EXPECT_EQ(rxCase.bFires, m_pxNode->CheckFire()) << rxCase.fDegrees;
+    }
 }
 
 TEST_F(ZTFireWeapon, EmptyWeaponReloadsWhenTheBurstEnds)
