@@ -173,7 +173,7 @@ bool ZT_Behaviour_BTA_ReactToGrenade::DetectGrenade(Kovo_Project_Brain& rxBrain,
     m_uGrenadeGuid = uSource;
     m_fLookTimer = 0.0f;
     ZT_Grenade_Neighbours::Movement xMovement;
-    if (xProjectile.uStuckTo == uOwner)
+    if (xProjectile.uStuckTo != 999 && xProjectile.uStuckTo == uOwner)
         SetState(REACT_STICKY);
     else if (rxBrain.GetAnimAlertState() != 0)
         SetState(REACT_ANALYSE);
