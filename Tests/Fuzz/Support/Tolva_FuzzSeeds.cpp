@@ -1328,6 +1328,8 @@ void VertebrateStatusRecords();
 void ProjectileCreateRequests();
 void ProjectileSaveRecords();
 void ProjectileClientMessages();
+// Tolva_FuzzSeeds_Grenades.cpp: the grenade throw's and reaction's records and saved states.
+void GrenadeRecords();
 // Tolva_FuzzSeeds_Squad.cpp: squad records and the squad's member and shoot-at messages.
 void SquadRecords();
 } // namespace Tolva_FuzzSeeds
@@ -1419,6 +1421,7 @@ int main(int argc, char** argv)
     ProjectileCreateRequests();
     ProjectileSaveRecords();
     ProjectileClientMessages();
+    GrenadeRecords();
     GameObjectiveSeeds();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
