@@ -3,6 +3,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ReactToGrenade.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ThrowGrenade.h"
 
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+
 #include <algorithm>
 #include <iterator>
 #include <new>
@@ -108,7 +110,7 @@ constexpr R kaxRecords[] = {
 // them until they are built. Squad, team, vehicle, search-light and
 // spawn-manager types are not here: they fall to the framework (nothing).
 constexpr N kaxActorNodes[] = {
-    {5, "Movement", 5, true, true},
+    {5, "Movement", 5, true, true, ZT_BUILT_NODE(ZT_Behaviour_Movement)},
     {6, "GS2Actor", 6, false, true},
     {7, "GS2Node", 7, false, true},
     {8, "GS2Spline", 8, false, true},

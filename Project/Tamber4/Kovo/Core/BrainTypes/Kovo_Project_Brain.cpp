@@ -379,7 +379,7 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
     if (Kovo_Project_BrainNeighbours::Get().IsFlinching(GetOwnerGuid()))
     {
         // A flinching actor only keeps moving.
-        if (Kovo_Behaviour* pxMovement = GetMovementBehaviour())
+        if (Kovo_Behaviour* pxMovement = m_apxStatic[0])
             pxMovement->DoPerFrameUpdate(fTimeStep);
         return;
     }
@@ -417,7 +417,7 @@ void Kovo_Project_Brain::UpdateBehaviours(float fTimeStep)
         return;
     if (Kovo_Project_BrainNeighbours::Get().IsFlinching(GetOwnerGuid()))
     {
-        if (Kovo_Behaviour* pxMovement = GetMovementBehaviour())
+        if (Kovo_Behaviour* pxMovement = m_apxStatic[0])
             pxMovement->DoUpdate(fTimeStep);
         return;
     }

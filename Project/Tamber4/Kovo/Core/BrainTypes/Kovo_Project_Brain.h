@@ -45,6 +45,7 @@ class ZT_Inventory_Interface;
 class ZT_Knowledge_System_Actor;
 class ZT_ServerEntity_Actor;
 class ZT_ServerNode_GS2Node;
+class ZT_Behaviour_Movement;
 
 // The weapon the range test reads (by default none has a range limit,
 // issue 122): whether it is ranged (item type flag 0x40) and its reach.
@@ -300,7 +301,21 @@ public:
     // Creates, each only when missing, movement, look handler, fire weapon
     // and change weapon, activating each after it is made.
     void CreateStaticBehaviours();
-    Kovo_Behaviour* GetMovementBehaviour() const { return m_apxStatic[0]; }
+    // The movement behaviour (null until made); slot 0 holds only what
+    // type 5 makes here.
+    ZT_Behaviour_Movement* GetMovementBehaviour() const;
+    // Stops a walk in progress; then, waiting for idle, the movement's
+    // IsFullyIdle, else whether it neither walks nor has a start pending
+    // (true without a movement behaviour).
+    bool StopMovementBehaviour(bool bWaitForIdle);
+    // Two flags the movement sets around a path find made on a gamescene
+    // (index 0 and 1).
+    void SetGamescenePathFindFlag(unsigned int uIndex, bool bSet)
+    {
+        if (uIndex < 2)
+            m_abGamescenePathFind[uIndex] = bSet;
+    }
+    bool GetGamescenePathFindFlag(unsigned int uIndex) const { return uIndex < 2 && m_abGamescenePathFind[uIndex]; }
     Kovo_Behaviour* GetLookHandler() const { return m_apxStatic[1]; }
     Kovo_Behaviour* GetAimingAndFiringBehaviour() const { return m_apxStatic[2]; }
     Kovo_Behaviour* GetChangeWeaponBehaviour() const { return m_apxStatic[3]; }
@@ -874,4 +889,5 @@ private:
     // The movement behaviour's own storage (made when first needed).
     void* m_pMovementStorage = nullptr;
     bool m_bMovementStorageInUse = false;
+    bool m_abGamescenePathFind[2] = {true, false};
 };
