@@ -1,6 +1,6 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Grenade_Neighbours.h"
 
-#include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
@@ -30,11 +30,9 @@ void ZT_Grenade_Neighbours::Install(ZT_Grenade_Neighbours* pxNeighbours)
 
 ZT_Grenade_Neighbours& ZT_Grenade_Neighbours::Get() { return *ZT_Grenade_Neighbours_Local::s_pxCurrent; }
 
-Kovo_Behaviour_Movement* ZT_Grenade_Neighbours::MovementOf(Kovo_Project_Brain const& rxBrain)
+ZT_Behaviour_Movement* ZT_Grenade_Neighbours::MovementOf(Kovo_Project_Brain const& rxBrain)
 {
-    Kovo_Behaviour* const pxNode = rxBrain.GetMovementBehaviour();
-    return pxNode && pxNode->IsBaseOrDerivativeOf(Kovo_Behaviour_Movement::kuTypeID) ? static_cast<Kovo_Behaviour_Movement*>(pxNode)
-                                                                                      : nullptr;
+    return rxBrain.GetMovementBehaviour();
 }
 
 // ---- Equipment and inventory ----------------------------------------------------------------
@@ -222,20 +220,20 @@ bool ZT_Grenade_Neighbours::CanSeeThreat(Kovo_Project_Brain const& rxBrain) cons
 
 bool ZT_Grenade_Neighbours::GetMovement(Kovo_Project_Brain const& rxBrain, Movement& rxOut) const
 {
-    Kovo_Behaviour_Movement const* const pxMovement = MovementOf(rxBrain);
+    ZT_Behaviour_Movement const* const pxMovement = MovementOf(rxBrain);
     if (!pxMovement)
         return false;
     rxOut.bFailed = pxMovement->HasFailed();
     rxOut.iSearchStatus = pxMovement->GetSearchStatus();
-    rxOut.iTraversalState = pxMovement->GetTraversalWanted() ? 1 : 0;
-    rxOut.bStartPending = false;
+    rxOut.iTraversalState = pxMovement->GetTraversalState();
+    rxOut.bStartPending = pxMovement->IsStartRequested();
     return true;
 }
 
 bool ZT_Grenade_Neighbours::GetPathAhead(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3 const& rxFrom, float fLookAhead,
                                          Tolva_Vector_3& rxAhead, bool& rbReachedEnd) const
 {
-    Kovo_Behaviour_Movement const* const pxMovement = MovementOf(rxBrain);
+    ZT_Behaviour_Movement const* const pxMovement = MovementOf(rxBrain);
     if (!pxMovement)
         return false;
     Tolva_Navigation::Path const& rxPath = pxMovement->GetRefinedPath();
@@ -244,13 +242,23 @@ bool ZT_Grenade_Neighbours::GetPathAhead(Kovo_Project_Brain const& rxBrain, Tolv
 
 void ZT_Grenade_Neighbours::StartSearch(Kovo_Project_Brain& rxBrain, Tolva_Navigation::SearchFunctor* pxSearch)
 {
-    if (Kovo_Behaviour_Movement* const pxMovement = MovementOf(rxBrain))
+    if (ZT_Behaviour_Movement* const pxMovement = MovementOf(rxBrain))
         pxMovement->AsynchFindPath(pxSearch, nullptr);
 }
 
 void ZT_Grenade_Neighbours::StopSearch(Kovo_Project_Brain& rxBrain, Tolva_Navigation::SearchFunctor const* pxOnly)
 {
-    Kovo_Behaviour_Movement* const pxMovement = MovementOf(rxBrain);
+    ZT_Behaviour_Movement* const pxMovement = MovementOf(rxBrain);
     if (pxMovement && (!pxOnly || pxMovement->GetSearchFunctor() == pxOnly))
         pxMovement->AsynchStopWork();
+}
+
+void ZT_Grenade_Neighbours::StopWithAnimation(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const* pxFacing)
+{
+    ZT_Behaviour_Movement* const pxMovement = MovementOf(rxBrain);
+    if (!pxMovement)
+        return;
+    pxMovement->StopPathTraversalWithAnim();
+    if (pxFacing)
+        pxMovement->SetStopDirection(*pxFacing);
 }

@@ -6,9 +6,7 @@
 // actors and the movement behaviour. Systems not built yet are neutral:
 // barks play nothing (the AI dialogue, 135), no artillery strike exists
 // (151), and the fire-weapon node and the cover peek helper are not asked
-// to stop and let go (their own classes, 137); the movement is the
-// framework's, which never traverses with a start pending or stops with an
-// animation (the game's movement behaviour, 137).
+// to stop and let go (their own classes, 137).
 //
 //   ZT_Grenade_Neighbours& rxWorld = ZT_Grenade_Neighbours::Get();
 //   if (unsigned int uItem = rxWorld.GetGrenadeItem(rxBrain)) rxWorld.SwapOffHandTo(rxBrain, uItem);
@@ -18,7 +16,7 @@
 // the flushed barks and sounds from the main thread.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
-class Kovo_Behaviour_Movement;
+class ZT_Behaviour_Movement;
 class Kovo_Project_Brain;
 namespace Tolva_Navigation
 {
@@ -123,12 +121,12 @@ public:
     // functor, so that the functor may be destroyed.
     virtual void StopSearch(Kovo_Project_Brain& rxBrain, Tolva_Navigation::SearchFunctor const* pxOnly);
     // Stops the walk with an animation, facing the direction when given.
-    virtual void StopWithAnimation(Kovo_Project_Brain& /*rxBrain*/, Tolva_Vector_3 const* /*pxFacing*/) {}
+    virtual void StopWithAnimation(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const* pxFacing);
 
     // Null restores the default.
     static void Install(ZT_Grenade_Neighbours* pxNeighbours);
     static ZT_Grenade_Neighbours& Get();
 
 protected:
-    static Kovo_Behaviour_Movement* MovementOf(Kovo_Project_Brain const& rxBrain);
+    static ZT_Behaviour_Movement* MovementOf(Kovo_Project_Brain const& rxBrain);
 };
