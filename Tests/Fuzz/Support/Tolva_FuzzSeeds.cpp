@@ -1332,6 +1332,8 @@ void ProjectileClientMessages();
 void GrenadeRecords();
 // Tolva_FuzzSeeds_Squad.cpp: squad records and the squad's member and shoot-at messages.
 void SquadRecords();
+// Tolva_FuzzSeeds_FireWeapon.cpp: the fire-weapon node's save record and authored record.
+void FireWeaponRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1417,6 +1419,7 @@ int main(int argc, char** argv)
     ActorMoveRecords();
     GameSequenceDataRecords();
     SquadRecords();
+    FireWeaponRecords();
     VertebrateStatusRecords();
     ProjectileCreateRequests();
     ProjectileSaveRecords();

@@ -17,6 +17,7 @@
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -89,6 +90,7 @@ unsigned int s_uLastPlacements = 0;
 // AI sounds registered and heard up to the last second's line.
 unsigned int s_uLastSoundsRegistered = 0;
 unsigned int s_uLastPathsStarted = 0;
+unsigned int s_uLastBursts = 0;
 unsigned int s_uLastSoundsHeard = 0;
 
 constexpr uint64_t kuFnvOffset = 14695981039346656037ull;
@@ -694,15 +696,18 @@ void ZT_WorldReport::FrameStep()
         unsigned int const uSent = Kovo_Brain_StorageSystem::GetNumSentMessages();
         unsigned int const uSounds = Kovo_Project_System::GetNumSoundsRegistered();
         unsigned int const uHeard = Kovo_Project_System::GetNumSoundsHeard();
+        unsigned int const uBursts = ZT_Behaviour_BTA_FireWeapon::GetNumBurstsStarted();
         Tolva_CommandConsole::Printf("AI: %u jobs run, %u proxy records, %u alert, %u passive, %u vision targets, %u vision timers, "
-                                     "%u aims, %u messages sent, %u sounds registered, %u heard, %s",
+                                     "%u aims, %u bursts, %u messages sent, %u sounds registered, %u heard, %s",
                                      uJobsRun - s_uLastAIJobsRun, Kovo_Project_Neighbours::Get().GetNumProxyRecords(),
                                      Kovo_Project_System::GetNumAlertAI(), Kovo_Project_System::GetNumPassiveAI(),
                                      ZT_Knowledge_Vision::GetNumTargets(), ZT_Knowledge_Vision::GetNumTimersInUse(), uAims - s_uLastAimUpdates,
+                                     uBursts - ZT_WorldReport_Local::s_uLastBursts,
                                      uSent - s_uLastBrainMessagesSent, uSounds - ZT_WorldReport_Local::s_uLastSoundsRegistered,
                                      uHeard - ZT_WorldReport_Local::s_uLastSoundsHeard,
                                      ZT_WorldReport_Local::VisionLKPStatesText().c_str());
         ZT_WorldReport_Local::s_uLastSoundsRegistered = uSounds;
+        ZT_WorldReport_Local::s_uLastBursts = uBursts;
         ZT_WorldReport_Local::s_uLastSoundsHeard = uHeard;
         Tolva_CommandConsole::Printf("Reactions: %u registered, %u running, %u started",
                                      Kovo_Project_System::GetReactionRegistry().GetNumReactions(),
@@ -964,6 +969,7 @@ void ZT_WorldReport::Test_Reset()
     ZT_WorldReport_Local::s_uLastThrows = ZT_ActiveItem_Throwable::GetNumReleased();
     ZT_WorldReport_Local::s_uLastPlacements = ZT_ActiveItem_Placeable::GetNumPlaced();
     ZT_WorldReport_Local::s_uLastSoundsRegistered = Kovo_Project_System::GetNumSoundsRegistered();
+    ZT_WorldReport_Local::s_uLastBursts = ZT_Behaviour_BTA_FireWeapon::GetNumBurstsStarted();
     ZT_WorldReport_Local::s_uLastSoundsHeard = Kovo_Project_System::GetNumSoundsHeard();
     ZT_WorldReport_Local::s_uLastProjectilesTriggered = ZT_ServerProjectile_GenericProjectile::GetNumTriggered();
     s_uLastBonesPosed = 0;

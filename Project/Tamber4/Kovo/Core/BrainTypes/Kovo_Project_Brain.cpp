@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
@@ -231,6 +232,18 @@ float Kovo_Project_Brain::GetFriendlyFireRange()
     return Kovo_Project_Brain_Local::s_xFriendlyFire.fRange;
 }
 
+float Kovo_Project_Brain::GetFriendlyFireSineHalfHorizontalConeAngle()
+{
+    Kovo_Project_Brain_Local::LoadFriendlyFire();
+    return Kovo_Project_Brain_Local::s_xFriendlyFire.fHorizontalSine;
+}
+
+float Kovo_Project_Brain::GetFriendlyFireSineHalfVerticalConeAngle()
+{
+    Kovo_Project_Brain_Local::LoadFriendlyFire();
+    return Kovo_Project_Brain_Local::s_xFriendlyFire.fVerticalSine;
+}
+
 void Kovo_Project_Brain::RegisterDelayedVisualEvent(unsigned int uTarget, Tolva_Vector_3 const& rxPosition, float fDelay)
 {
     if (m_bDelayedVisualEvent)
@@ -378,9 +391,11 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
         return;
     if (Kovo_Project_BrainNeighbours::Get().IsFlinching(GetOwnerGuid()))
     {
-        // A flinching actor only keeps moving.
+        // A flinching actor only keeps moving, and ends any burst it fires.
         if (Kovo_Behaviour* pxMovement = m_apxStatic[0])
             pxMovement->DoPerFrameUpdate(fTimeStep);
+        if (auto* const pxFire = dynamic_cast<ZT_Behaviour_BTA_FireWeapon*>(GetAimingAndFiringBehaviour()))
+            pxFire->RequestEndUse();
         return;
     }
     for (Kovo_Behaviour* pxStatic : m_apxStatic)

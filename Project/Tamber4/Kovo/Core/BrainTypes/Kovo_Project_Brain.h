@@ -420,6 +420,13 @@ public:
     float GetStopTuning(unsigned int uIndex) const { return uIndex < 5 ? m_afStopTuning[uIndex] : 0.0f; }
     bool GetFollowSwitch() const { return m_bFollowSwitch; }
     static float GetFriendlyFireRange();
+    // The sines of half the friendly-fire cone's horizontal and vertical
+    // angles (10 degrees each by default).
+    static float GetFriendlyFireSineHalfHorizontalConeAngle();
+    static float GetFriendlyFireSineHalfVerticalConeAngle();
+    // The time aimed at a still threat that gives a weapon its full
+    // accuracy boost (blueprint 0x10635AA8).
+    float GetAimTimeForFullBoost() const { return m_fFurtherValue; }
 
     // One pending visual event (a second is ignored), due after the delay;
     // when due and the brain is not in combat it goes to the target's

@@ -6,6 +6,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -183,6 +185,17 @@ void ZT_AnimLayer_SequenceNeighbours::SetServerSpeed(unsigned int uGuid, unsigne
 {
     if (ZT_ServerEntity_Actor* const pxActor = ServerActor(uGuid))
         pxActor->SetMovementSpeed(static_cast<int>(uSpeed));
+}
+
+bool ZT_AnimLayer_SequenceNeighbours::RequestStopFiring(unsigned int uGuid)
+{
+    ZT_ServerEntity_Actor* const pxActor = ServerActor(uGuid);
+    Kovo_Project_Brain* const pxBrain = pxActor ? pxActor->GetProjectBrain() : nullptr;
+    auto* const pxFire = pxBrain ? dynamic_cast<ZT_Behaviour_BTA_FireWeapon*>(pxBrain->GetAimingAndFiringBehaviour()) : nullptr;
+    if (!pxFire)
+        return false;
+    pxFire->RequestStopFiring(true);
+    return true;
 }
 
 void ZT_AnimLayer_SequenceNeighbours::SetServerAimingState(unsigned int uGuid, int iState)

@@ -125,8 +125,9 @@ public:
     virtual void SetServerStance(unsigned int uGuid, int iStance);
     virtual void SetServerSpeed(unsigned int uGuid, unsigned int uSpeed);
     virtual void SetServerAimingState(unsigned int uGuid, int iState);
-    // The brain's aiming behaviour stops firing (false: no brain or behaviour).
-    virtual bool RequestStopFiring(unsigned int /*uGuid*/) { return false; }
+    // The brain's aiming behaviour stops firing, and aiming (false: no brain
+    // or behaviour).
+    virtual bool RequestStopFiring(unsigned int uGuid);
     virtual void ClearStartTransitionMark(unsigned int /*uGuid*/) {}
     virtual void ClearServerAimMove(unsigned int uGuid);
     virtual void ClearBrainAimMoveMark(unsigned int /*uGuid*/) {}
