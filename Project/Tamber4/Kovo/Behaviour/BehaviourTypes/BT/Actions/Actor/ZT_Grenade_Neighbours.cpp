@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Grenade_Neighbours.h"
 
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
@@ -214,6 +215,12 @@ void ZT_Grenade_Neighbours::SetDressingAngle(Kovo_Project_Brain& rxBrain, float 
 bool ZT_Grenade_Neighbours::CanSeeThreat(Kovo_Project_Brain const& rxBrain) const
 {
     return rxBrain.CanSee(rxBrain.GetBestThreatGuid(false), 5.0f);
+}
+
+void ZT_Grenade_Neighbours::StopFiringAndLeaveCover(Kovo_Project_Brain& rxBrain)
+{
+    if (auto* const pxFire = dynamic_cast<ZT_Behaviour_BTA_FireWeapon*>(rxBrain.GetAimingAndFiringBehaviour()))
+        pxFire->RequestStopFiring(true);
 }
 
 // ---- The movement behaviour ---------------------------------------------------------------------

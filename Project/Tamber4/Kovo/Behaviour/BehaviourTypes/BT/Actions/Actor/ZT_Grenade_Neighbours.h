@@ -5,8 +5,8 @@
 // inventory, the generic projectiles, AI hearing, the server and client
 // actors and the movement behaviour. Systems not built yet are neutral:
 // barks play nothing (the AI dialogue, 135), no artillery strike exists
-// (151), and the fire-weapon node and the cover peek helper are not asked
-// to stop and let go (their own classes, 137).
+// (151), and the cover peek helper is not asked to let its cover point go
+// (its own class, 137).
 //
 //   ZT_Grenade_Neighbours& rxWorld = ZT_Grenade_Neighbours::Get();
 //   if (unsigned int uItem = rxWorld.GetGrenadeItem(rxBrain)) rxWorld.SwapOffHandTo(rxBrain, uItem);
@@ -106,9 +106,9 @@ public:
     virtual void SetDressingAngle(Kovo_Project_Brain& rxBrain, float fAngle);
     // The brain sees its best threat (within 5 s).
     virtual bool CanSeeThreat(Kovo_Project_Brain const& rxBrain) const;
-    // The fire-weapon node stops firing and aiming, the cover peek helper
-    // lets its cover point go.
-    virtual void StopFiringAndLeaveCover(Kovo_Project_Brain& /*rxBrain*/) {}
+    // The fire-weapon node stops firing and aiming (the cover peek helper
+    // is not asked to let its cover point go yet).
+    virtual void StopFiringAndLeaveCover(Kovo_Project_Brain& rxBrain);
 
     // ---- The movement behaviour ----
     virtual bool GetMovement(Kovo_Project_Brain const& rxBrain, Movement& rxOut) const;

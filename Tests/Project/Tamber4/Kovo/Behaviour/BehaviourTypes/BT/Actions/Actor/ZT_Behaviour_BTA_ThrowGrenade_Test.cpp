@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ThrowGrenade.h"
 
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_Grenade.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ReactToGrenade.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Grenade_TestWorld.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
@@ -209,4 +211,32 @@ TEST_F(ThrowGrenadeTest, SavedStatesCarryNothingOfTheirOwn)
     }
 }
 } // namespace throw_test
+} // namespace zt_grenade_test
+
+namespace zt_grenade_test
+{
+namespace default_world_test
+{
+// The built world with no actor behind the brain: the throw fails at once,
+// the reaction ends at its first update, neither touches anything.
+TEST(ZT_GrenadeDefaultWorldTest, WithoutAnActorBothNodesEndQuietly)
+{
+    Brain xBrain;
+    ZT_Behaviour_BTA_ThrowGrenade xThrow(xBrain);
+    xThrow.Activate();
+    EXPECT_TRUE(xThrow.IsFinished() && xThrow.HasFailed());
+    xThrow.ThreadedUpdate(0.1f);
+    xThrow.Deactivate();
+
+    ZT_BehaviourParams_BTA_ReactToGrenade xRecord;
+    ZT_Behaviour_BTA_ReactToGrenade xReact(xBrain);
+    xReact.HandleParams(&xRecord);
+    ASSERT_TRUE(xReact.Activate());
+    xReact.PerFrameUpdate(0.1f);
+    EXPECT_TRUE(xReact.IsFinished());
+    EXPECT_FALSE(xReact.HasFailed());
+    xReact.Deactivate();
+    EXPECT_EQ(xBrain.uMade, 0u);
+}
+} // namespace default_world_test
 } // namespace zt_grenade_test
