@@ -195,14 +195,14 @@ void ZT_Behaviour_BTA_ReactToGrenade::RunStep(Kovo_Project_Brain& rxBrain, float
         {
         case REACT_LOOK: LookAt(rxBrain, fTimeStep); break;
         case REACT_ANALYSE: Analyse(rxBrain); break;
-        case REACT_COWER: PlayDressingThen(rxBrain, kiDressingCower, 0.0f, REACT_RECOVER); break;
+        case REACT_COWER: PlayDressingThen(rxBrain, kiDressingCower, 0.0f, true, REACT_RECOVER); break;
         case REACT_DIVE:
         {
             ZT_Grenade_Neighbours::Actor xActor;
             float const fAngle = ZT_Grenade_Neighbours::Get().GetActor(rxBrain, xActor)
                                      ? ZT_Maths::Find2DSignedAngleBetweenTwoVectors(xActor.xFacing, m_xDiveDirection)
                                      : 0.0f;
-            PlayDressingThen(rxBrain, kiDressingDive, fAngle, REACT_RECOVER);
+            PlayDressingThen(rxBrain, kiDressingDive, fAngle, false, REACT_RECOVER);
             break;
         }
         case REACT_STICKY: ReactSticky(rxBrain); break;
@@ -359,13 +359,14 @@ void ZT_Behaviour_BTA_ReactToGrenade::Analyse(Kovo_Project_Brain& rxBrain)
     SetState(REACT_DIVE);
 }
 
-void ZT_Behaviour_BTA_ReactToGrenade::PlayDressingThen(Kovo_Project_Brain& rxBrain, int iAnimation, float fAngle, State eNext)
+void ZT_Behaviour_BTA_ReactToGrenade::PlayDressingThen(Kovo_Project_Brain& rxBrain, int iAnimation, float fAngle, bool bForce,
+                                                       State eNext)
 {
     ZT_Grenade_Neighbours& rxWorld = ZT_Grenade_Neighbours::Get();
     ZT_Grenade_Neighbours::Actor xActor;
     if (!rxWorld.GetActor(rxBrain, xActor) || !xActor.bClient)
         return;
-    rxWorld.PlayDressing(rxBrain, iAnimation, fAngle, true);
+    rxWorld.PlayDressing(rxBrain, iAnimation, fAngle, bForce);
     if (rxWorld.GetActor(rxBrain, xActor) && xActor.bDressingActive)
         SetState(eNext);
 }
@@ -383,7 +384,7 @@ void ZT_Behaviour_BTA_ReactToGrenade::ReactSticky(Kovo_Project_Brain& rxBrain)
     }
     if (xActor.bStanceChanging)
         return;
-    PlayDressingThen(rxBrain, kiDressingStuck, 0.0f, REACT_COWER);
+    PlayDressingThen(rxBrain, kiDressingStuck, 0.0f, false, REACT_COWER);
 }
 
 void ZT_Behaviour_BTA_ReactToGrenade::Recover(Kovo_Project_Brain& rxBrain)

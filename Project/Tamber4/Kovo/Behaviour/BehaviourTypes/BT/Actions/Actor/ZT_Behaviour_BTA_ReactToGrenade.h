@@ -124,9 +124,9 @@ private:
     void RunStep(Kovo_Project_Brain& rxBrain, float fTimeStep);
     void LookAt(Kovo_Project_Brain& rxBrain, float fTimeStep);
     void Analyse(Kovo_Project_Brain& rxBrain);
-    // Dressing animation iAnimation at that angle, then eNext once its
-    // sequence plays (cower, dive and the stuck grenade).
-    void PlayDressingThen(Kovo_Project_Brain& rxBrain, int iAnimation, float fAngle, State eNext);
+    // Dressing animation iAnimation at that angle (the cower's forced),
+    // then eNext once its sequence plays (cower, dive, the stuck grenade).
+    void PlayDressingThen(Kovo_Project_Brain& rxBrain, int iAnimation, float fAngle, bool bForce, State eNext);
     void ReactSticky(Kovo_Project_Brain& rxBrain);
     void Recover(Kovo_Project_Brain& rxBrain);
     void WaitForRecovery(Kovo_Project_Brain& rxBrain);
