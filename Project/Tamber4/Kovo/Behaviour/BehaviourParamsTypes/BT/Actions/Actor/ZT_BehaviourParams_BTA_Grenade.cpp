@@ -3,6 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 ZT_BehaviourParams_BTA_ThrowGrenade::ZT_BehaviourParams_BTA_ThrowGrenade(unsigned int uBehaviourTypeID)
     : Kovo_BehaviourParams_BTA_Base(kuTypeID, uBehaviourTypeID),
@@ -14,7 +15,11 @@ bool ZT_BehaviourParams_BTA_ThrowGrenade::ReadFromChunkStream(Tolva_Chunk_Stream
 {
     unsigned int uVersion = 0;
     if (ReadStart const eStart = StartActionRecord(rxStream, kuVersion, uVersion); eStart != READ_ON)
+    {
+        if (eStart == READ_SKIP)
+            Tolva_CommandConsole::Printf("Grenade throw record of version %u: newer than %u, its fields are not read\n", uVersion, kuVersion);
         return StartAnswer(eStart);
+    }
     if (uVersion < 2)
         return true;
     Tolva_RecordReader xIn(rxStream);
@@ -40,7 +45,10 @@ bool ZT_BehaviourParams_BTA_ReactToGrenade::ReadFromChunkStream(Tolva_Chunk_Stre
         if (!xIn.Read(uVersion))
             return false;
     }
-    return uVersion != kuVersion || ReadBaseRecord(rxStream);
+    if (uVersion == kuVersion)
+        return ReadBaseRecord(rxStream);
+    Tolva_CommandConsole::Printf("Grenade reaction record of version %u: only version %u is read\n", uVersion, kuVersion);
+    return true;
 }
 
 void ZT_BehaviourParams_BTA_ReactToGrenade::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const

@@ -4,11 +4,11 @@
 // Throw, version 2: u32 version, the action base record, bool use target,
 // then, only with use target set, a meta value target (default: a guid
 // wrapper of 999, blackboard kind). Versions 0 and 1: the base alone; a
-// newer version reads nothing after its word. The runtime node does not
-// read the fields.
+// newer version reads nothing after its word (a console line says so). The
+// runtime node does not read the fields.
 //
 // Reaction, version 1: u32 version, the action base record. Any other
-// version reads nothing after its word.
+// version reads nothing after its word, with a console line.
 //
 // Threads: read on the loading thread, then only read.
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"

@@ -456,10 +456,14 @@ bool ZT_Behaviour_BTA_ReactToGrenade::ReadFromChunkStream(Tolva_Chunk_Stream& rx
 {
     using namespace ZT_Behaviour_BTA_ReactToGrenade_Local;
     unsigned int uVersion = 0;
-    if (ReadStart const eStart = StartActionRecord(rxStream, kuRecordVersion, uVersion); eStart != READ_ON)
-        return eStart == READ_SKIP;
-    if (uVersion == 0)
+    ReadStart const eStart = StartActionRecord(rxStream, kuRecordVersion, uVersion);
+    if (eStart == READ_CUT)
+        return false;
+    if (eStart == READ_SKIP || uVersion == 0)
+    {
+        Tolva_CommandConsole::Printf("Grenade reaction state of version %u: versions 1 to %u are read\n", uVersion, kuRecordVersion);
         return true;
+    }
     Tolva_RecordReader xIn(rxStream);
     int iState = 0;
     if (!xIn.Read(iState) || !xIn.Read(m_uGrenadeGuid))

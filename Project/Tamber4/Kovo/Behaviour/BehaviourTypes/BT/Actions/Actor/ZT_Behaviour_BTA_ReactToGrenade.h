@@ -41,7 +41,7 @@
 // Versions 1 to 7 are read: 1 the state and guid; 2 adds the direction; 3
 // and 5 the artillery mode and position; 4 those and one byte more; 6 the
 // artillery guid; 7 the delay. Version 0 and newer ones read nothing after
-// their word. A state outside 0 to 8, or a value that is not finite, is
+// their word (a console line says so). A state outside 0 to 8, or a value that is not finite, is
 // reported on the console and read as its initial value.
 //
 // Threads: main thread (no threaded update).

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Grenade_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 Kovo_Project_Brain* ZT_Behaviour_BTA_ThrowGrenade::ProjectBrain() const
 {
@@ -10,7 +11,11 @@ Kovo_Project_Brain* ZT_Behaviour_BTA_ThrowGrenade::ProjectBrain() const
 
 bool ZT_Behaviour_BTA_ThrowGrenade::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    return ReadRecordWithoutFields(rxStream, kuRecordVersion, 0);
+    unsigned int uVersion = 0;
+    ReadStart const eStart = StartActionRecord(rxStream, kuRecordVersion, uVersion);
+    if (eStart == READ_SKIP)
+        Tolva_CommandConsole::Printf("Grenade throw state of version %u: newer than %u, not read\n", uVersion, kuRecordVersion);
+    return eStart != READ_CUT;
 }
 
 bool ZT_Behaviour_BTA_ThrowGrenade::Activate()

@@ -24,7 +24,7 @@
 //
 // Runtime record: u32 version 2, the action base record, nothing of its own
 // (a loaded throw starts over); versions 0 to 2 are read, a newer one reads
-// nothing after its word.
+// nothing after its word (a console line says so).
 //
 // Threads: activation, deactivation and the per-frame update on the main
 // thread; the threaded update on the brain's worker.
