@@ -13,6 +13,8 @@ namespace zt_grenade_records_test
 {
 using Bytes = std::vector<unsigned char>;
 
+namespace
+{
 Bytes Written(Kovo_BehaviourParams const& rxRecord)
 {
     Tolva_Chunk_Memory_Stream xOut(256u);
@@ -27,6 +29,7 @@ unsigned int ReadInto(Kovo_BehaviourParams& rxRecord, Bytes const& raucBytes, bo
     rbOk = rxRecord.ReadFromChunkStream(xIn);
     return xIn.GetPosition();
 }
+} // namespace
 
 TEST(ZT_GrenadeRecordsTest, TheFactoryMakesBothRecordsUnderTheirNumbers)
 {

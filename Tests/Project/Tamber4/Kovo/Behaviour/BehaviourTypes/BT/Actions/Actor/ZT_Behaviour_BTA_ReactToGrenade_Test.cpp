@@ -281,6 +281,8 @@ TEST_F(ReactToGrenadeTest, AnIncapacitatedSoldierOrARecordOfAnotherKindEndsTheRe
     EXPECT_FALSE(m_pxNode->Activate()) << "not a grenade-reaction record";
 }
 
+namespace
+{
 std::vector<unsigned char> Bytes(Tolva_Chunk_Memory_Stream const& rxStream)
 {
     return {rxStream.GetBuffer(), rxStream.GetBuffer() + rxStream.GetPosition()};
@@ -291,6 +293,7 @@ void Append(Tolva_Chunk_Stream& rxStream, std::vector<unsigned char> const& rauc
     for (unsigned char const uc : raucBytes)
         rxStream << uc;
 }
+} // namespace
 
 TEST_F(ReactToGrenadeTest, SavedStatesOfEveryVersionReadTheirFields)
 {
