@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -346,6 +348,33 @@ TEST_F(ZT_Behaviour_MovementTest, StopOrientationForms)
     EXPECT_FALSE(m_pxMove->HasStopOrientation());
     EXPECT_TRUE(m_pxMove->FindPathToWithOri(Tolva_Vector_3(4.0f, 0.0f, 4.0f), xFacingX, false));
     EXPECT_TRUE(m_pxMove->HasStopOrientation());
+}
+
+TEST_F(ZT_Behaviour_MovementTest, TheActorsProxyRecordCarriesItsWalk)
+{
+    m_pxActor->CreateAndInitialiseBrain();
+    Kovo_Project_Brain* const pxOwn = m_pxActor->GetProjectBrain();
+    ASSERT_NE(nullptr, pxOwn);
+    pxOwn->CreateStaticBehaviours();
+    ZT_Behaviour_Movement* const pxMove = pxOwn->GetMovementBehaviour();
+    ASSERT_NE(nullptr, pxMove);
+    auto Record = [&]() {
+        ZT_ServerEntity_PhysicalObject const* apxEntities[] = {m_pxActor};
+        auto xTable = std::make_unique<ZT_Collection_ProxyEntityTable>();
+        xTable->PreConstruct(apxEntities, 1);
+        xTable->Construct();
+        return *xTable->GetRecord(0);
+    };
+    unsigned int const kuPath = ZT_ProxyEntityData::kuFlagWalkingAPath | ZT_ProxyEntityData::kuFlagPathFlag;
+    EXPECT_EQ(0u, Record().m_uFlags & kuPath) << "idle";
+    ASSERT_TRUE(pxMove->FindPathTo(Tolva_Vector_3(2.0f, 0.0f, 5.0f), false));
+    pxMove->StartPathTraversal();
+    ZT_ProxyEntityData const xWalking = Record();
+    EXPECT_EQ(kuPath, xWalking.m_uFlags & kuPath);
+    EXPECT_FLOAT_EQ(5.0f, xWalking.m_xMovementDestination.z);
+    pxMove->StopPathTraversal();
+    EXPECT_EQ(0u, Record().m_uFlags & kuPath);
+    m_pxActor->ShutdownAndDestroyBrain();
 }
 
 // ---------------------------------------------------------------------------
