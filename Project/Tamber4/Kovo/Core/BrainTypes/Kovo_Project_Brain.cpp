@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
@@ -126,7 +127,8 @@ bool Kovo_Project_BrainNeighbours::HasAcquiringTimer(unsigned int uObserver) con
 }
 
 Kovo_Project_Brain::Kovo_Project_Brain(Kovo_Brain_OwnerInterface* pxOwner)
-    : Kovo_Brain(pxOwner), m_pxReactionMap(new ZT_AIReactionMap()), m_pxBlackboard(nullptr)
+    : Kovo_Brain(pxOwner), m_pxReactionMap(new ZT_AIReactionMap()), m_pxBlackboard(nullptr),
+      m_pxCoverPeek(new ZT_Behaviour_Helper_CoverPeek(GetOwnerGuid(), &GetRandomGenerator()))
 {
     if (Tolva_Blackboard const* pxTemplate = Tolva_Blackboard_System::GetBBTemplate(kuBlackboardTemplate))
         m_pxBlackboard = new (std::nothrow) Tolva_Blackboard(*pxTemplate);
@@ -141,6 +143,7 @@ Kovo_Project_Brain::~Kovo_Project_Brain()
     delete m_pxKnowledge;
     if (m_pMovementStorage)
         ::operator delete(m_pMovementStorage, std::align_val_t(Kovo_Project_Brain_Local::kuStorageAlignment));
+    delete m_pxCoverPeek;
     delete m_pxReactionMap;
     delete m_pxBlackboard;
 }
@@ -303,6 +306,7 @@ void Kovo_Project_Brain::OnDeactivate()
     for (Kovo_Behaviour* pxStatic : m_apxStatic)
         if (pxStatic && pxStatic->IsActive())
             pxStatic->DoDeactivate();
+    m_pxCoverPeek->Reset();
 }
 
 void Kovo_Project_Brain::KnowledgeUpdateCallback(void* pBrain, float fTimeStep)

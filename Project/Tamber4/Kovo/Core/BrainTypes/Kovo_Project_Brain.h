@@ -46,6 +46,7 @@ class ZT_Knowledge_System_Actor;
 class ZT_ServerEntity_Actor;
 class ZT_ServerNode_GS2Node;
 class ZT_Behaviour_Movement;
+class ZT_Behaviour_Helper_CoverPeek;
 
 // The weapon the range test reads (by default none has a range limit,
 // issue 122): whether it is ranged (item type flag 0x40) and its reach.
@@ -316,6 +317,9 @@ public:
             m_abGamescenePathFind[uIndex] = bSet;
     }
     bool GetGamescenePathFindFlag(unsigned int uIndex) const { return uIndex < 2 && m_abGamescenePathFind[uIndex]; }
+    // The cover peek helper (made with the brain for its owner's guid,
+    // drawing from the brain's generator; reset on deactivation).
+    ZT_Behaviour_Helper_CoverPeek& GetCoverPeekHelper() const { return *m_pxCoverPeek; }
     Kovo_Behaviour* GetLookHandler() const { return m_apxStatic[1]; }
     Kovo_Behaviour* GetAimingAndFiringBehaviour() const { return m_apxStatic[2]; }
     Kovo_Behaviour* GetChangeWeaponBehaviour() const { return m_apxStatic[3]; }
@@ -888,6 +892,7 @@ private:
     bool m_bUseTurretBehaviour = false;
     ZT_AIReactionMap* m_pxReactionMap; // owned; made with the brain
     Tolva_Blackboard* m_pxBlackboard;  // owned; null without the template
+    ZT_Behaviour_Helper_CoverPeek* m_pxCoverPeek; // owned; made with the brain
     // The guid slots (guid, user data) and the hash slot (hash, kind)
     // authored trees keep on the brain.
     unsigned int m_auGuidSlots[2] = {999, 999};

@@ -6,6 +6,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
@@ -41,11 +44,23 @@ Tolva_ClientEntity_PhysicalObject const* FindClient(unsigned int uGuid)
 }
 
 // The brain's cover peek helper's cover point (false without one).
-bool GetBrainCoverPoint(Kovo_Project_Brain const&, Tolva_Vector_3&) { return false; }
+bool GetBrainCoverPoint(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3& rxAt)
+{
+    ZT_ServerNode_Coverpoint const* const pxPoint = rxBrain.GetCoverPeekHelper().GetCoverpoint();
+    if (!pxPoint)
+        return false;
+    rxAt = pxPoint->GetPosition();
+    return true;
+}
 
 // A new walk takes the actor out of its cover peek and ends an aim-over of
 // its fire-weapon behaviour.
-void ResetCoverPeekAndAimOver(Kovo_Project_Brain&) {}
+void ResetCoverPeekAndAimOver(Kovo_Project_Brain& rxBrain)
+{
+    rxBrain.GetCoverPeekHelper().ResetInternalState();
+    if (auto* const pxFire = dynamic_cast<ZT_Behaviour_BTA_FireWeapon*>(rxBrain.GetAimingAndFiringBehaviour()))
+        pxFire->CancelAimOver();
+}
 
 bool Refuse(char const* szWhy)
 {
@@ -413,7 +428,10 @@ Kovo_LinkTraverser* ZT_Behaviour_Movement::FindNextTraverser() { return Base::Fi
 // ---------------------------------------------------------------------------
 // Arrival.
 
-int ZT_Behaviour_Movement::GetStandardUpdateState() const { return 0; }
+int ZT_Behaviour_Movement::GetStandardUpdateState() const
+{
+    return GetCurrentTraverser() == &m_xStandardTraverser ? m_xStandardTraverser.GetUpdateState() : -1;
+}
 
 bool ZT_Behaviour_Movement::IsFacingIntendedDir(Tolva_Vector_3 const& rxDirection) const
 {
@@ -430,13 +448,32 @@ bool ZT_Behaviour_Movement::IsInDesiredAnimationState() const
     return !pxHandler || pxHandler->IsInDesiredState(false);
 }
 
+bool ZT_Behaviour_Movement::HasArrived(ArrivalFacts const& rxFacts)
+{
+    bool const bStopping = rxFacts.iStandardState == 3 || rxFacts.iStandardState == 4 || rxFacts.iStandardState == 5;
+    if (!(rxFacts.bWithinRange || bStopping || rxFacts.bStopWithAnim))
+        return false;
+    if (rxFacts.bSpecialTraverser || rxFacts.bPlaysSequence)
+        return false;
+    if (rxFacts.bCheapOrFollow)
+        return true;
+    if (!rxFacts.bStill)
+        return false;
+    bool const bTurning = rxFacts.iStandardState == 4 || rxFacts.iStandardState == 5;
+    if (!bTurning || !rxFacts.bHasStopOrientation)
+        return true;
+    return !rxFacts.bStopContext || (rxFacts.bFacing && rxFacts.bDesiredAnimationState);
+}
+
 void ZT_Behaviour_Movement::CalculateIsAtFinalDestination()
 {
     Kovo_LinkTraverser const* const pxCurrent = GetCurrentTraverser();
-    bool const bStandard = pxCurrent == &m_xStandardTraverser;
-    int const iState = bStandard ? GetStandardUpdateState() : -1;
-    bool const bStopping = iState == 3 || iState == 4 || iState == 5;
-    if (!(GetPathRemainingLength() <= GetArrivalRange() || bStopping || m_bStopWithAnimRequested))
+    ArrivalFacts xFacts;
+    xFacts.iStandardState = GetStandardUpdateState();
+    xFacts.bWithinRange = GetPathRemainingLength() <= GetArrivalRange();
+    xFacts.bStopWithAnim = m_bStopWithAnimRequested;
+    bool const bStopping = xFacts.iStandardState >= 3;
+    if (!(xFacts.bWithinRange || bStopping || xFacts.bStopWithAnim))
         return;
     Kovo_Project_Brain& rxBrain = GetActorBrain();
     Tolva_Vector_3 xDestination, xPosition, xVelocity;
@@ -446,30 +483,21 @@ void ZT_Behaviour_Movement::CalculateIsAtFinalDestination()
     if (Kovo_Project_Brain::WillOrbitPosition(xPosition, rxBrain.GetCurrentMovementDirection(), xVelocity.Magnitude(),
                                               rxBrain.GetTurnRate(), xDestination))
         rxBrain.SetTurnRate(kfMovementTurnRate);
-    if (pxCurrent && (pxCurrent->GetKind() == Kovo_LinkTraverser::kiKindGS2 || pxCurrent == &m_xEnvHookTraverser ||
-                      pxCurrent == &m_xLadderTraverser))
-        return;
-    if (rxBrain.IsPlayingAnimSequence())
-        return;
+    xFacts.bSpecialTraverser = pxCurrent && (pxCurrent->GetKind() == Kovo_LinkTraverser::kiKindGS2 ||
+                                             pxCurrent == &m_xEnvHookTraverser || pxCurrent == &m_xLadderTraverser);
+    xFacts.bPlaysSequence = rxBrain.IsPlayingAnimSequence();
     ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(rxBrain.GetOwnerGuid());
-    bool const bCheap = pxActor && ZT_Squad_Neighbours::Get().IsCheapAI(*pxActor);
-    bool bArrived = bCheap || m_bFollowMode;
-    if (!bArrived)
+    xFacts.bCheapOrFollow = m_bFollowMode || (pxActor && ZT_Squad_Neighbours::Get().IsCheapAI(*pxActor));
+    xFacts.bStill = xVelocity.MagnitudeSqd() < ZT_Behaviour_Movement_Local::kfMinTargetSq && (!pxActor || pxActor->GetMovementSpeed() == 0);
+    xFacts.bHasStopOrientation = m_bHasStopOrientation;
+    xFacts.bStopContext = rxBrain.GetLookContext() == kuStopOrientationContext ||
+                          Kovo_Project_Brain::IsPosAndOriContextHigherPriority(rxBrain.GetLookContextPriority(), kuStopOrientationContext);
+    if (xFacts.bStopContext && xFacts.bHasStopOrientation)
     {
-        bool const bStill = xVelocity.MagnitudeSqd() < ZT_Behaviour_Movement_Local::kfMinTargetSq &&
-                            (!pxActor || pxActor->GetMovementSpeed() == 0) && !rxBrain.IsPlayingAnimSequence();
-        if (!bStill)
-            return;
-        bArrived = !bStandard || !m_bHasStopOrientation || (iState != 4 && iState != 5);
+        xFacts.bFacing = IsFacingIntendedDir(m_xStopOrientation.GetColumn(2));
+        xFacts.bDesiredAnimationState = IsInDesiredAnimationState();
     }
-    if (!bArrived)
-    {
-        bool const bOwnContext = rxBrain.GetLookContext() == kuStopOrientationContext ||
-                                 Kovo_Project_Brain::IsPosAndOriContextHigherPriority(rxBrain.GetLookContextPriority(),
-                                                                                      kuStopOrientationContext);
-        bArrived = !bOwnContext || (IsFacingIntendedDir(m_xStopOrientation.GetColumn(2)) && IsInDesiredAnimationState());
-    }
-    if (bArrived)
+    if (HasArrived(xFacts))
         SetMovementFlag(kuFlagAtFinalDestination, true);
 }
 

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -230,6 +232,50 @@ TEST_F(ZT_Behaviour_MovementTest, FacingWithinFiveDegreesAcrossCounts)
     EXPECT_FALSE(m_pxMove->IsFacingIntendedDir(Tolva_Vector_3(0.0f, 0.0f, 1.0f))) << "straight up faces nothing";
 }
 
+TEST(ZT_Behaviour_Movement_Arrival, StillnessThenTheStopOrientationDecide)
+{
+    using Facts = ZT_Behaviour_Movement::ArrivalFacts;
+    // Within range, still, the standard traverser arrived (5) with a stop
+    // orientation under its look context, facing it in the wanted state.
+    Facts xBase;
+    xBase.bWithinRange = true;
+    xBase.iStandardState = 5;
+    xBase.bStill = true;
+    xBase.bHasStopOrientation = true;
+    xBase.bStopContext = true;
+    xBase.bFacing = true;
+    xBase.bDesiredAnimationState = true;
+    struct Case
+    {
+        char const* szName;
+        void (*pfnChange)(Facts&);
+        bool bArrived;
+    };
+    Case const kaxCases[] = {
+        {"facing, wanted state", [](Facts&) {}, true},
+        {"not facing", [](Facts& x) { x.bFacing = false; }, false},
+        {"not in the wanted state", [](Facts& x) { x.bDesiredAnimationState = false; }, false},
+        {"another look context wins", [](Facts& x) { x.bFacing = x.bStopContext = false; }, true},
+        {"no stop orientation", [](Facts& x) { x.bFacing = x.bHasStopOrientation = false; }, true},
+        {"still moving along (2)", [](Facts& x) { x.iStandardState = 2; x.bFacing = false; }, true},
+        {"another traverser", [](Facts& x) { x.iStandardState = -1; x.bFacing = false; }, true},
+        {"not still", [](Facts& x) { x.bStill = false; }, false},
+        {"follow mode need not be still", [](Facts& x) { x.bStill = x.bFacing = false; x.bCheapOrFollow = true; }, true},
+        {"a sequence plays", [](Facts& x) { x.bPlaysSequence = true; x.bCheapOrFollow = true; }, false},
+        {"on a ladder or hook", [](Facts& x) { x.bSpecialTraverser = true; x.bCheapOrFollow = true; }, false},
+        {"out of range, moving", [](Facts& x) { x.bWithinRange = false; x.iStandardState = 2; }, false},
+        {"out of range, stopping (3)", [](Facts& x) { x.bWithinRange = false; x.iStandardState = 3; }, true},
+        {"out of range, stop with an animation", [](Facts& x) { x.bWithinRange = false; x.iStandardState = 2; x.bStopWithAnim = true; }, true},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Facts xFacts = xBase;
+        rxCase.pfnChange(xFacts);
+        EXPECT_EQ(rxCase.bArrived, ZT_Behaviour_Movement::HasArrived(xFacts));
+    }
+}
+
 TEST_F(ZT_Behaviour_MovementTest, LocksFollowTheActorAndItsDestination)
 {
     m_pxActor->SetEntityActive(true);
@@ -302,6 +348,33 @@ TEST_F(ZT_Behaviour_MovementTest, StopOrientationForms)
     EXPECT_FALSE(m_pxMove->HasStopOrientation());
     EXPECT_TRUE(m_pxMove->FindPathToWithOri(Tolva_Vector_3(4.0f, 0.0f, 4.0f), xFacingX, false));
     EXPECT_TRUE(m_pxMove->HasStopOrientation());
+}
+
+TEST_F(ZT_Behaviour_MovementTest, TheActorsProxyRecordCarriesItsWalk)
+{
+    m_pxActor->CreateAndInitialiseBrain();
+    Kovo_Project_Brain* const pxOwn = m_pxActor->GetProjectBrain();
+    ASSERT_NE(nullptr, pxOwn);
+    pxOwn->CreateStaticBehaviours();
+    ZT_Behaviour_Movement* const pxMove = pxOwn->GetMovementBehaviour();
+    ASSERT_NE(nullptr, pxMove);
+    auto Record = [&]() {
+        ZT_ServerEntity_PhysicalObject const* apxEntities[] = {m_pxActor};
+        auto xTable = std::make_unique<ZT_Collection_ProxyEntityTable>();
+        xTable->PreConstruct(apxEntities, 1);
+        xTable->Construct();
+        return *xTable->GetRecord(0);
+    };
+    unsigned int const kuPath = ZT_ProxyEntityData::kuFlagWalkingAPath | ZT_ProxyEntityData::kuFlagPathFlag;
+    EXPECT_EQ(0u, Record().m_uFlags & kuPath) << "idle";
+    ASSERT_TRUE(pxMove->FindPathTo(Tolva_Vector_3(2.0f, 0.0f, 5.0f), false));
+    pxMove->StartPathTraversal();
+    ZT_ProxyEntityData const xWalking = Record();
+    EXPECT_EQ(kuPath, xWalking.m_uFlags & kuPath);
+    EXPECT_FLOAT_EQ(5.0f, xWalking.m_xMovementDestination.z);
+    pxMove->StopPathTraversal();
+    EXPECT_EQ(0u, Record().m_uFlags & kuPath);
+    m_pxActor->ShutdownAndDestroyBrain();
 }
 
 // ---------------------------------------------------------------------------
