@@ -89,8 +89,8 @@ unsigned int s_uLastProjectilesTriggered = 0;
 unsigned int s_uLastPlacements = 0;
 // AI sounds registered and heard up to the last second's line.
 unsigned int s_uLastSoundsRegistered = 0;
-unsigned int s_uLastPathsStarted = 0;
 unsigned int s_uLastBursts = 0;
+unsigned int s_uLastPathsStarted = 0;
 unsigned int s_uLastSoundsHeard = 0;
 
 constexpr uint64_t kuFnvOffset = 14695981039346656037ull;

@@ -32,6 +32,9 @@ float Finite(float fValue, float fFallback) { return std::isfinite(fValue) ? fVa
 } // namespace
 } // namespace ZT_Behaviour_BTA_FireWeapon_Local
 
+// The brains' node pools hand out blocks of 1,024 bytes.
+static_assert(sizeof(ZT_Behaviour_BTA_FireWeapon) <= 1024, "the node must fit a pool block");
+
 unsigned int ZT_Behaviour_BTA_FireWeapon::GetNumBurstsStarted()
 {
     return ZT_Behaviour_BTA_FireWeapon_Local::s_uBurstsStarted.load(std::memory_order_relaxed);

@@ -7,6 +7,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Agent_LOS.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
@@ -253,9 +255,24 @@ bool ZT_FireWeapon_Neighbours::GetMuzzle(Kovo_Project_Brain const& rxBrain, Tolv
 
 // ---- The brain -------------------------------------------------------------------
 
-ZT_FireWeapon_Neighbours::CoverPeek ZT_FireWeapon_Neighbours::GetCoverPeek(Kovo_Project_Brain const&) const { return CoverPeek(); }
+static_assert(ZT_FireWeapon_Neighbours::kiPeekLeft == PEEK_STATE_LEFT && ZT_FireWeapon_Neighbours::kiPeekRight == PEEK_STATE_RIGHT,
+              "the side peeks are the helper's");
 
-bool ZT_FireWeapon_Neighbours::IsMovementFullyIdle(Kovo_Project_Brain const&) const { return true; }
+ZT_FireWeapon_Neighbours::CoverPeek ZT_FireWeapon_Neighbours::GetCoverPeek(Kovo_Project_Brain const& rxBrain) const
+{
+    ZT_Behaviour_Helper_CoverPeek const& rxHelper = rxBrain.GetCoverPeekHelper();
+    CoverPeek xPeek;
+    xPeek.bAtCoverPoint = rxHelper.IsAtCoverpoint();
+    xPeek.iPeekState = rxHelper.peekState;
+    xPeek.bSidestepPending = rxHelper.sidestepPending;
+    return xPeek;
+}
+
+bool ZT_FireWeapon_Neighbours::IsMovementFullyIdle(Kovo_Project_Brain const& rxBrain) const
+{
+    ZT_Behaviour_Movement const* const pxMovement = rxBrain.GetMovementBehaviour();
+    return !pxMovement || pxMovement->IsFullyIdle();
+}
 
 unsigned int ZT_FireWeapon_Neighbours::GetBestThreatGuid(Kovo_Project_Brain const& rxBrain, bool bPreferOwn) const
 {

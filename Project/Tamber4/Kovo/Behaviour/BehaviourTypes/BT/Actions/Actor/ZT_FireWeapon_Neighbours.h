@@ -5,11 +5,9 @@
 // its first equipment, its client half, its actor brain, the proxy table,
 // vision records and the line-of-sight queries; a test installs its own.
 //
-// Three answers stand in for systems still to come (docs/ARCHITECTURE.md,
-// the placeholder table): the cover peek state (never at a cover point, no
-// sidestep pending), whether the movement behaviour is fully idle (idle:
-// the game movement behaviour is not built yet) and the bark (none played:
-// the dialogue manager plays nothing yet).
+// Two answers stand in for systems still to come (docs/ARCHITECTURE.md,
+// the placeholder table): the bark (none played: the dialogue manager
+// plays nothing yet) and the muzzle (the proxy table keeps none of its own).
 //
 // Threads: the queries and the equipment and actor commands are called from
 // the owning brain's threaded update and touch only that owner's actor,
@@ -22,9 +20,9 @@ class Kovo_Project_Brain;
 class ZT_FireWeapon_Neighbours
 {
 public:
-    // Peek states of the cover peek helper that count as side peeks.
-    static constexpr int kiPeekLeft = 1;
-    static constexpr int kiPeekRight = 2;
+    // The cover peek helper's side peeks (PEEK_STATE_LEFT, PEEK_STATE_RIGHT).
+    static constexpr int kiPeekLeft = 2;
+    static constexpr int kiPeekRight = 3;
     struct CoverPeek
     {
         bool bAtCoverPoint = false;

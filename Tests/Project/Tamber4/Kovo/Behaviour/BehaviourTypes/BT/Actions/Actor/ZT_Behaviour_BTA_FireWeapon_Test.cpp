@@ -142,6 +142,8 @@ struct FakeWorld : ZT_FireWeapon_Neighbours
         return fRayHitAt < fLength;
     }
     bool IsBulletCamBlocking() const override { return false; }
+    CoverPeek xPeek;
+    CoverPeek GetCoverPeek(Kovo_Project_Brain const&) const override { return xPeek; }
     void PlayBark(unsigned int, unsigned int) override { ++uBarks; }
     void PropagateShot(Kovo_Project_Brain const&, unsigned int) override { ++uPropagations; }
 };
@@ -274,6 +276,25 @@ TEST_F(ZTFireWeapon, FriendInTheConeHoldsAndEndsBursts)
     m_xWorld.bIdle = true;
     for (int i = 0; i < 40; ++i)
         Step();
+    EXPECT_EQ(1u, m_xWorld.uFires);
+}
+
+TEST_F(ZTFireWeapon, SidePeekAtCoverKeepsTheAimMoveAndASidestepHoldsFire)
+{
+    m_xWorld.xPeek.bAtCoverPoint = true;
+    m_xWorld.xPeek.iPeekState = ZT_FireWeapon_Neighbours::kiPeekRight;
+    m_xWorld.xPeek.bSidestepPending = true;
+    m_pxNode->RequestStartFiring(false, false, 999);
+    for (int i = 0; i < 5; ++i)
+        Step();
+    EXPECT_TRUE(m_pxNode->IsAimMoveActive());
+    EXPECT_EQ(0u, m_xWorld.uFires) << "a pending sidestep holds the burst";
+    m_pxNode->CancelAimOver();
+    EXPECT_TRUE(m_pxNode->IsAimMoveActive()) << "a side peek keeps its aim move";
+    EXPECT_EQ(0u, m_xWorld.uCancels);
+    m_xWorld.xPeek.bSidestepPending = false;
+    Step();
+    Step();
     EXPECT_EQ(1u, m_xWorld.uFires);
 }
 
