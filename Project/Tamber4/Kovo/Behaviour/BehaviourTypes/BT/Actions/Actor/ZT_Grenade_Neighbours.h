@@ -3,10 +3,9 @@
 // reaction (1031) read and ask of the world, behind one installable object.
 // By default the built systems answer: the brain's master equipment and
 // inventory, the generic projectiles, AI hearing, the server and client
-// actors and the movement behaviour. Systems not built yet are neutral:
-// barks play nothing (the AI dialogue, 135), no artillery strike exists
-// (151), and the cover peek helper is not asked to let its cover point go
-// (its own class, 137).
+// actors, the fire-weapon node, the cover peek helper and the movement
+// behaviour. Systems not built yet are neutral: barks play nothing (the AI
+// dialogue, 135) and no artillery strike exists (151).
 //
 //   ZT_Grenade_Neighbours& rxWorld = ZT_Grenade_Neighbours::Get();
 //   if (unsigned int uItem = rxWorld.GetGrenadeItem(rxBrain)) rxWorld.SwapOffHandTo(rxBrain, uItem);
@@ -106,8 +105,8 @@ public:
     virtual void SetDressingAngle(Kovo_Project_Brain& rxBrain, float fAngle);
     // The brain sees its best threat (within 5 s).
     virtual bool CanSeeThreat(Kovo_Project_Brain const& rxBrain) const;
-    // The fire-weapon node stops firing and aiming (the cover peek helper
-    // is not asked to let its cover point go yet).
+    // The fire-weapon node stops firing and aiming, the cover peek helper
+    // lets its cover point go.
     virtual void StopFiringAndLeaveCover(Kovo_Project_Brain& rxBrain);
 
     // ---- The movement behaviour ----

@@ -101,6 +101,7 @@ TEST_F(ReactToGrenadeTest, TheSoundsHeardChooseWhetherAndHowTheSoldierReacts)
 
 TEST_F(ReactToGrenadeTest, ArtilleryWithin20mStartsItsReactionThatEndsOnceNoStrikeRemains)
 {
+    EXPECT_EQ(m_xWorld.uStopFiring, 1u) << "the activation stops the firing and leaves cover";
     m_xWorld.xSounds[Node::kuArtillerySound] = {{0.0f, 0.0f, 21.0f}, 700, 4.0f};
     Update();
     EXPECT_EQ(m_pxNode->GetState(), Node::REACT_RECOVER) << "21 m: too far";
