@@ -177,6 +177,9 @@ TEST_F(ReactToGrenadeTest, TheEscapePathDecidesBetweenDivingAndCowering)
         ASSERT_EQ(m_xWorld.aiDressings.size(), 1u);
         EXPECT_EQ(m_xWorld.aiDressings[0], rxCase.iDressing);
         EXPECT_FALSE(m_pxNode->HasEscapeSearch()) << "let go on leaving the analysis";
+        ASSERT_EQ(m_xWorld.apxStoppedOnly.size(), 2u);
+        EXPECT_EQ(m_xWorld.apxStoppedOnly[0], nullptr) << "the running search gives way";
+        EXPECT_NE(m_xWorld.apxStoppedOnly[1], nullptr) << "the movement lets the escape search go before it is destroyed";
         if (rxCase.iDressing == Node::kiDressingDive)
         {
             Tolva_Vector_3 const xExpected = rxCase.xAhead.GetNormalised();

@@ -52,6 +52,7 @@ struct World : ZT_Grenade_Neighbours
     Tolva_Vector_3 xAhead;
     bool bPathEnds = false;
     unsigned int uSearches = 0, uSearchStops = 0, uStopsWithAnimation = 0;
+    std::vector<Tolva_Navigation::SearchFunctor const*> apxStoppedOnly; // null: any search
     Tolva_Vector_3 xStopFacing;
 
     bool HasMasterEquipmentAndInventory(Kovo_Project_Brain const&) const override { return bHands; }
@@ -117,7 +118,11 @@ struct World : ZT_Grenade_Neighbours
         return bPath;
     }
     void StartSearch(Kovo_Project_Brain&, Tolva_Navigation::SearchFunctor*) override { ++uSearches; }
-    void StopSearch(Kovo_Project_Brain&, Tolva_Navigation::SearchFunctor const*) override { ++uSearchStops; }
+    void StopSearch(Kovo_Project_Brain&, Tolva_Navigation::SearchFunctor const* pxOnly) override
+    {
+        ++uSearchStops;
+        apxStoppedOnly.push_back(pxOnly);
+    }
     void StopWithAnimation(Kovo_Project_Brain&, Tolva_Vector_3 const* pxFacing) override
     {
         ++uStopsWithAnimation;
