@@ -89,9 +89,19 @@ unsigned int s_uLastProjectilesTriggered = 0;
 unsigned int s_uLastPlacements = 0;
 // AI sounds registered and heard up to the last second's line.
 unsigned int s_uLastSoundsRegistered = 0;
+// The soldiers' bursts up to the last second's line.
 unsigned int s_uLastBursts = 0;
 unsigned int s_uLastPathsStarted = 0;
 unsigned int s_uLastSoundsHeard = 0;
+
+// The bursts started since the last line, counted from now on.
+unsigned int BurstsSinceLastLine()
+{
+    unsigned int const uBursts = ZT_Behaviour_BTA_FireWeapon::GetNumBurstsStarted();
+    unsigned int const uSince = uBursts - s_uLastBursts;
+    s_uLastBursts = uBursts;
+    return uSince;
+}
 
 constexpr uint64_t kuFnvOffset = 14695981039346656037ull;
 constexpr uint64_t kuFnvPrime = 1099511628211ull;
@@ -709,18 +719,16 @@ void ZT_WorldReport::FrameStep()
         unsigned int const uSent = Kovo_Brain_StorageSystem::GetNumSentMessages();
         unsigned int const uSounds = Kovo_Project_System::GetNumSoundsRegistered();
         unsigned int const uHeard = Kovo_Project_System::GetNumSoundsHeard();
-        unsigned int const uBursts = ZT_Behaviour_BTA_FireWeapon::GetNumBurstsStarted();
         Tolva_CommandConsole::Printf("AI: %u jobs run, %u proxy records, %u alert, %u passive, %u vision targets, %u vision timers, "
                                      "%u aims, %u bursts, %u messages sent, %u sounds registered, %u heard, %s",
                                      uJobsRun - s_uLastAIJobsRun, Kovo_Project_Neighbours::Get().GetNumProxyRecords(),
                                      Kovo_Project_System::GetNumAlertAI(), Kovo_Project_System::GetNumPassiveAI(),
                                      ZT_Knowledge_Vision::GetNumTargets(), ZT_Knowledge_Vision::GetNumTimersInUse(), uAims - s_uLastAimUpdates,
-                                     uBursts - ZT_WorldReport_Local::s_uLastBursts,
+                                     ZT_WorldReport_Local::BurstsSinceLastLine(),
                                      uSent - s_uLastBrainMessagesSent, uSounds - ZT_WorldReport_Local::s_uLastSoundsRegistered,
                                      uHeard - ZT_WorldReport_Local::s_uLastSoundsHeard,
                                      ZT_WorldReport_Local::VisionLKPStatesText().c_str());
         ZT_WorldReport_Local::s_uLastSoundsRegistered = uSounds;
-        ZT_WorldReport_Local::s_uLastBursts = uBursts;
         ZT_WorldReport_Local::s_uLastSoundsHeard = uHeard;
         Tolva_CommandConsole::Printf("Reactions: %u registered, %u running, %u started",
                                      Kovo_Project_System::GetReactionRegistry().GetNumReactions(),

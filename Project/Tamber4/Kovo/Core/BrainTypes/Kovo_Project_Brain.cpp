@@ -46,32 +46,34 @@ constexpr std::size_t kuStorageAlignment = 64;
 constexpr unsigned short kusMessageHandledQuietly = 0x80A2;
 constexpr unsigned short kusMessageCountsHandled = 0x80A1;
 
-// The friendly-fire parameters, read once a run from their blueprint.
+// The friendly-fire parameters, read once a run from their blueprint (the
+// first reader may be a fire-weapon node on a worker: the initialisation of
+// a local static is safe on any thread).
 struct FriendlyFire
 {
-    bool bLoaded = false;
     float fRange = 16.0f;
     float fHorizontalSine = 0.0f;
     float fVerticalSine = 0.0f;
 };
-FriendlyFire s_xFriendlyFire;
 
-void LoadFriendlyFire()
+FriendlyFire const& LoadFriendlyFire()
 {
-    if (s_xFriendlyFire.bLoaded)
-        return;
-    s_xFriendlyFire.bLoaded = true;
-    Tolva_Blueprint const* const pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(0x848EB995u, 0x1AF03D73u);
-    float fHorizontal = 10.0f, fVertical = 10.0f;
-    if (pxBlueprint)
-    {
-        s_xFriendlyFire.fRange = pxBlueprint->GetParameterAsFloat(0x0674393Du, 16.0f);
-        fHorizontal = pxBlueprint->GetParameterAsFloat(0x3B06A3ECu, 10.0f);
-        fVertical = pxBlueprint->GetParameterAsFloat(0x9E0C64DAu, 10.0f);
-    }
-    constexpr float kfHalfDegree = 3.14159265f / 360.0f;
-    s_xFriendlyFire.fHorizontalSine = std::sin(fHorizontal * kfHalfDegree);
-    s_xFriendlyFire.fVerticalSine = std::sin(fVertical * kfHalfDegree);
+    static FriendlyFire const s_xFriendlyFire = [] {
+        FriendlyFire xLoaded;
+        Tolva_Blueprint const* const pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(0x848EB995u, 0x1AF03D73u);
+        float fHorizontal = 10.0f, fVertical = 10.0f;
+        if (pxBlueprint)
+        {
+            xLoaded.fRange = pxBlueprint->GetParameterAsFloat(0x0674393Du, 16.0f);
+            fHorizontal = pxBlueprint->GetParameterAsFloat(0x3B06A3ECu, 10.0f);
+            fVertical = pxBlueprint->GetParameterAsFloat(0x9E0C64DAu, 10.0f);
+        }
+        constexpr float kfHalfDegree = 3.14159265f / 360.0f;
+        xLoaded.fHorizontalSine = std::sin(fHorizontal * kfHalfDegree);
+        xLoaded.fVerticalSine = std::sin(fVertical * kfHalfDegree);
+        return xLoaded;
+    }();
+    return s_xFriendlyFire;
 }
 } // namespace
 } // namespace Kovo_Project_Brain_Local
@@ -231,20 +233,17 @@ void Kovo_Project_Brain::UpdateDifficultySettings()
 
 float Kovo_Project_Brain::GetFriendlyFireRange()
 {
-    Kovo_Project_Brain_Local::LoadFriendlyFire();
-    return Kovo_Project_Brain_Local::s_xFriendlyFire.fRange;
+    return Kovo_Project_Brain_Local::LoadFriendlyFire().fRange;
 }
 
 float Kovo_Project_Brain::GetFriendlyFireSineHalfHorizontalConeAngle()
 {
-    Kovo_Project_Brain_Local::LoadFriendlyFire();
-    return Kovo_Project_Brain_Local::s_xFriendlyFire.fHorizontalSine;
+    return Kovo_Project_Brain_Local::LoadFriendlyFire().fHorizontalSine;
 }
 
 float Kovo_Project_Brain::GetFriendlyFireSineHalfVerticalConeAngle()
 {
-    Kovo_Project_Brain_Local::LoadFriendlyFire();
-    return Kovo_Project_Brain_Local::s_xFriendlyFire.fVerticalSine;
+    return Kovo_Project_Brain_Local::LoadFriendlyFire().fVerticalSine;
 }
 
 void Kovo_Project_Brain::RegisterDelayedVisualEvent(unsigned int uTarget, Tolva_Vector_3 const& rxPosition, float fDelay)

@@ -116,6 +116,12 @@ void ZT_Behaviour_BTA_FireWeapon::Update(float)
         m_bBarkPending = false;
         rxWorld.PlayBark(Owner(), kuRocketBark);
     }
+    if (m_bSniperShotPending)
+    {
+        m_bSniperShotPending = false;
+        if (pxBrain)
+            pxBrain->RegisterShotFired();
+    }
     if (m_uPropagateTarget != kuNoGuid)
     {
         unsigned int const uTarget = m_uPropagateTarget;
@@ -599,7 +605,7 @@ void ZT_Behaviour_BTA_FireWeapon::ChooseBurstPause(Kovo_Project_Brain& rxBrain, 
     using namespace ZT_Behaviour_BTA_FireWeapon_Local;
     if (rxWorld.GetEnemyType(Owner()) == kuSniper && rxWorld.GetCategory(Owner()) == 2)
     {
-        rxBrain.RegisterShotFired();
+        m_bSniperShotPending = true;
         m_fBurstPauseTimer = rxBrain.GetSniperDifficultyValue(0);
         return;
     }

@@ -23,9 +23,10 @@
 // range, nearer than the threat, ahead of the muzzle and inside both half
 // cone sines blocks a burst. A friend at the muzzle itself blocks too.
 //
-// Random draws come from the brain's own generator. A rocket bark and the
-// propagation of a shot are kept for the main-thread update (Update), so
-// the threaded update sends nothing itself.
+// Random draws come from the brain's own generator. A rocket bark, a
+// sniper's shot (the brain's RegisterShotFired) and the propagation of a
+// shot are kept for the main-thread update (Update), so the threaded update
+// tells nothing outside its own actor itself.
 //
 // Saved state: u32 version 14, the action base record, then the fields in
 // the order of WriteToChunkStream; versions 0 to 14 are read (older
@@ -174,5 +175,6 @@ private:
     float m_fHoldOffUntil = 0.0f;
     // Kept by the threaded update for the main-thread one.
     bool m_bBarkPending = false;
+    bool m_bSniperShotPending = false;
     unsigned int m_uPropagateTarget = kuNoGuid;
 };
