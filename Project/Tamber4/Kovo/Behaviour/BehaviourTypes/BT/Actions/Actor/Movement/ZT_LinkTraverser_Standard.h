@@ -29,6 +29,7 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 
 class Kovo_Project_Brain;
+class ZT_Behaviour_Movement;
 
 class ZT_LinkTraverser_Standard : public Kovo_LinkTraverser_Standard
 {
@@ -76,8 +77,8 @@ public:
 
     // The shortest walk and run (path and what is left of it) for which a
     // start transition plays.
-    static inline float s_fWalkDistToNotPlayStart = 1.5f;
-    static inline float s_fRunDistToNotPlayStart = 4.0f;
+    static constexpr float kfWalkDistToNotPlayStart = 1.5f;
+    static constexpr float kfRunDistToNotPlayStart = 4.0f;
 
     // What one update reads of the actor and its client half.
     struct ActorFacts
@@ -87,6 +88,7 @@ public:
         int iStance = 2;
         int iAimingState = 0;
         bool bCarriesWounded = false;
+        bool bCheapAI = false;
         Tolva_Vector_3 xPosition;
         Tolva_Matrix_3x3 xOrientation;
         bool bClient = false;         // the client half exists
@@ -100,7 +102,6 @@ public:
     {
         int iSpeed = -1;              // the movement speed to take; -1 leaves it
         int iStance = -1;             // a stance to request; -1 none
-        bool bTurnToStopOrientation = false;
     };
 
     void Start() override;
@@ -115,6 +116,8 @@ public:
     float GetLookAheadDistance() const { return m_fLookAheadDistance; }
     Tolva_Vector_3 const& GetLookAheadPoint() const { return m_xLookAheadPoint; }
     ActorFacts const& GetActorFacts() const { return m_xActor; }
+    // Set on arrival with a stop orientation to turn to; cleared by Start.
+    bool IsTurningToStopOrientation() const { return m_bTurningToStopOrientation; }
 
     // The bend of the path ahead: from pxFrom, 1 - cos of each corner
     // between consecutive segments, until more than fWalk metres were
@@ -138,7 +141,34 @@ protected:
     virtual void ApplyActorRequests(ActorRequests const& rxRequests);
 
     Kovo_Project_Brain* GetProjectBrain() const;
+    // The game's movement behaviour that owns this traverser (null under
+    // another owner: then only the walk itself runs).
+    ZT_Behaviour_Movement* GetMovement() const;
+    // The look-ahead distance the actor brain answers now.
+    float GetBrainLookAhead() const;
     void UpdateLookAheadPoint();
+    int GetDesiredMovementSpeed(Kovo_Project_Brain const& rxBrain, ZT_Behaviour_Movement const& rxMovement) const;
+    int SetDesiredMovementSpeedForCheapAI(ZT_Behaviour_Movement const& rxMovement) const;
+    bool ShouldPlayStartAnim(int iSpeed) const;
+    void SwitchToState(Kovo_Project_Brain& rxBrain, ZT_Behaviour_Movement& rxMovement, int iState);
+    // The update state's step of ApplyVelocity; the speed the actor takes
+    // (-1: left as it is).
+    int UpdateState(Kovo_Project_Brain& rxBrain, ZT_Behaviour_Movement& rxMovement, int iSpeed);
+    int UpdateWaiting(ZT_Behaviour_Movement& rxMovement, int iSpeed);
+    void UpdateMoving(Kovo_Project_Brain& rxBrain, ZT_Behaviour_Movement& rxMovement, int& riSpeed);
+    int UpdateArrived(Kovo_Project_Brain& rxBrain, ZT_Behaviour_Movement& rxMovement, int iSpeed);
+    void HandleExpectedEndStanceAndSpeed(ZT_Behaviour_Movement const& rxMovement, int& riSpeed, float fRemaining);
+    void CheckForStop(Kovo_Project_Brain& rxBrain, ZT_Behaviour_Movement& rxMovement, float fRemaining);
+    bool IsValidToPlayStop(Kovo_Project_Brain const& rxBrain, ZT_Behaviour_Movement const& rxMovement) const;
+    void PlayStart(Kovo_Project_Brain& rxBrain, int iSpeed);
+    // The stop transition; a quick stop (or one without a stop orientation)
+    // stops a stopping distance ahead, facing as the actor does.
+    void PlayStop(Kovo_Project_Brain& rxBrain, ZT_Behaviour_Movement& rxMovement, int iSpeed, bool bQuick);
+    // Zero velocity, forced in the movement's context.
+    static void Halt(Kovo_Project_Brain& rxBrain);
+    // The stop orientation's facing while it is to be kept, else the actor's.
+    Tolva_Vector_3 GetStopDirection(ZT_Behaviour_Movement const& rxMovement) const;
+    bool IsPlayingSequence() const { return m_xActor.bPlaysSequence; }
     // The turn toward the direction of travel; false when the brain refuses
     // the movement's look context.
     bool UpdateMovement(bool bImmediate);
@@ -153,4 +183,6 @@ protected:
     float m_fLookAheadDistance = kfMaxLookAhead;
     Tolva_Vector_3 m_xLookAheadPoint{};
     ActorFacts m_xActor;
+    ActorRequests m_xRequests;
+    bool m_bTurningToStopOrientation = false;
 };
