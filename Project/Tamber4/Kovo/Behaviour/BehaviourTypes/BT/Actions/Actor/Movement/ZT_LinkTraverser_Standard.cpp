@@ -224,13 +224,24 @@ void ZT_LinkTraverser_Standard::ReadActorFacts(ActorFacts& rxFacts) const
 
 void ZT_LinkTraverser_Standard::ApplyActorRequests(ActorRequests const& rxRequests)
 {
-    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(GetBrain().GetOwnerGuid());
-    if (!pxActor)
-        return;
-    if (rxRequests.iSpeed >= 0)
-        pxActor->SetMovementSpeed(rxRequests.iSpeed);
+    // A stance change reaches the actor's physics: it waits for the main
+    // thread (ApplyDeferredRequests).
     if (rxRequests.iStance >= 0)
-        pxActor->SetStance(rxRequests.iStance, false, false);
+        m_iDeferredStance = rxRequests.iStance;
+    if (rxRequests.iSpeed < 0)
+        return;
+    if (ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(GetBrain().GetOwnerGuid()))
+        pxActor->SetMovementSpeed(rxRequests.iSpeed);
+}
+
+void ZT_LinkTraverser_Standard::ApplyDeferredRequests()
+{
+    int const iStance = m_iDeferredStance;
+    m_iDeferredStance = -1;
+    if (iStance < 0 || !GetOwner())
+        return;
+    if (ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(GetBrain().GetOwnerGuid()))
+        pxActor->SetStance(iStance, false, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -21,7 +21,8 @@
 //
 // What it reads of the actor and its client half is gathered once per
 // update into ActorFacts; what it asks of the actor goes out through
-// ApplyActorRequests.
+// ApplyActorRequests: the movement speed at once, a stance kept for the
+// brain's main-thread update (ApplyDeferredRequests).
 //
 // Threads: inside the owning movement behaviour's update (an AI worker);
 // start and stop transitions are queued through the brain's message queue.
@@ -118,6 +119,9 @@ public:
     ActorFacts const& GetActorFacts() const { return m_xActor; }
     // Set on arrival with a stop orientation to turn to; cleared by Start.
     bool IsTurningToStopOrientation() const { return m_bTurningToStopOrientation; }
+    // Main thread: the stance the last worker update asked for, to the actor.
+    void ApplyDeferredRequests();
+    int GetDeferredStance() const { return m_iDeferredStance; }
 
     // The bend of the path ahead: from pxFrom, 1 - cos of each corner
     // between consecutive segments, until more than fWalk metres were
@@ -185,4 +189,5 @@ protected:
     ActorFacts m_xActor;
     ActorRequests m_xRequests;
     bool m_bTurningToStopOrientation = false;
+    int m_iDeferredStance = -1;
 };

@@ -172,6 +172,7 @@ public:
     void ApplyActorRequests(ActorRequests const& rxRequests) override
     {
         m_axRequests.push_back(rxRequests);
+        ZT_LinkTraverser_Standard::ApplyActorRequests(rxRequests); // no such actor: only the stance is kept
         if (rxRequests.iSpeed >= 0)
             m_xFacts.iSpeed = rxRequests.iSpeed;
         if (rxRequests.iStance >= 0)
@@ -530,6 +531,11 @@ TEST_F(ZT_LinkTraverser_StandardRouteTest, TheEndStanceAndSpeedAreTakenInTheLast
     Update();
     EXPECT_EQ(Traverser::kiSpeedWalk, m_xTraverser.LastSpeed());
     EXPECT_EQ(0, m_xTraverser.m_axRequests.back().iStance);
+    // A stance change reaches the actor's physics: it waits for the brain's
+    // main-thread update.
+    EXPECT_EQ(0, m_xTraverser.GetDeferredStance());
+    m_xTraverser.ApplyDeferredRequests();
+    EXPECT_EQ(-1, m_xTraverser.GetDeferredStance());
 }
 
 // Arrived short of the final destination (a stop asked in follow mode):
