@@ -1330,6 +1330,8 @@ void ProjectileSaveRecords();
 void ProjectileClientMessages();
 // Tolva_FuzzSeeds_Squad.cpp: squad records and the squad's member and shoot-at messages.
 void SquadRecords();
+// Tolva_FuzzSeeds_FireWeapon.cpp: the fire-weapon node's save record and authored record.
+void FireWeaponRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1415,6 +1417,7 @@ int main(int argc, char** argv)
     ActorMoveRecords();
     GameSequenceDataRecords();
     SquadRecords();
+    FireWeaponRecords();
     VertebrateStatusRecords();
     ProjectileCreateRequests();
     ProjectileSaveRecords();

@@ -158,6 +158,15 @@ protected:
     }
     // Ends the behaviour as failed, stopping the traversal when asked.
     void Fail(bool bStopTraversal);
+    // For derived behaviours that stop in their own way: the route walked
+    // (and its current point) emptied; the current traverser let go of
+    // without being stopped.
+    void ClearRoute()
+    {
+        m_xRoute.Clear();
+        m_pxCurrentPathPoint = nullptr;
+    }
+    void DropCurrentTraverser() { m_pxCurrentTraverser = nullptr; }
 
 private:
     // A functor of the kind from the brain when it belongs to the family

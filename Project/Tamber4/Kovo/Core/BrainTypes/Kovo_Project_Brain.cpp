@@ -11,7 +11,9 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
@@ -126,7 +128,8 @@ bool Kovo_Project_BrainNeighbours::HasAcquiringTimer(unsigned int uObserver) con
 }
 
 Kovo_Project_Brain::Kovo_Project_Brain(Kovo_Brain_OwnerInterface* pxOwner)
-    : Kovo_Brain(pxOwner), m_pxReactionMap(new ZT_AIReactionMap()), m_pxBlackboard(nullptr)
+    : Kovo_Brain(pxOwner), m_pxReactionMap(new ZT_AIReactionMap()), m_pxBlackboard(nullptr),
+      m_pxCoverPeek(new ZT_Behaviour_Helper_CoverPeek(GetOwnerGuid(), &GetRandomGenerator()))
 {
     if (Tolva_Blackboard const* pxTemplate = Tolva_Blackboard_System::GetBBTemplate(kuBlackboardTemplate))
         m_pxBlackboard = new (std::nothrow) Tolva_Blackboard(*pxTemplate);
@@ -141,6 +144,7 @@ Kovo_Project_Brain::~Kovo_Project_Brain()
     delete m_pxKnowledge;
     if (m_pMovementStorage)
         ::operator delete(m_pMovementStorage, std::align_val_t(Kovo_Project_Brain_Local::kuStorageAlignment));
+    delete m_pxCoverPeek;
     delete m_pxReactionMap;
     delete m_pxBlackboard;
 }
@@ -232,6 +236,18 @@ float Kovo_Project_Brain::GetFriendlyFireRange()
     return Kovo_Project_Brain_Local::s_xFriendlyFire.fRange;
 }
 
+float Kovo_Project_Brain::GetFriendlyFireSineHalfHorizontalConeAngle()
+{
+    Kovo_Project_Brain_Local::LoadFriendlyFire();
+    return Kovo_Project_Brain_Local::s_xFriendlyFire.fHorizontalSine;
+}
+
+float Kovo_Project_Brain::GetFriendlyFireSineHalfVerticalConeAngle()
+{
+    Kovo_Project_Brain_Local::LoadFriendlyFire();
+    return Kovo_Project_Brain_Local::s_xFriendlyFire.fVerticalSine;
+}
+
 void Kovo_Project_Brain::RegisterDelayedVisualEvent(unsigned int uTarget, Tolva_Vector_3 const& rxPosition, float fDelay)
 {
     if (m_bDelayedVisualEvent)
@@ -291,6 +307,7 @@ void Kovo_Project_Brain::OnDeactivate()
     for (Kovo_Behaviour* pxStatic : m_apxStatic)
         if (pxStatic && pxStatic->IsActive())
             pxStatic->DoDeactivate();
+    m_pxCoverPeek->Reset();
 }
 
 void Kovo_Project_Brain::KnowledgeUpdateCallback(void* pBrain, float fTimeStep)
@@ -382,9 +399,11 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
         pxMovement->GetStandardTraverser().ApplyDeferredRequests();
     if (Kovo_Project_BrainNeighbours::Get().IsFlinching(GetOwnerGuid()))
     {
-        // A flinching actor only keeps moving.
+        // A flinching actor only keeps moving, and ends any burst it fires.
         if (Kovo_Behaviour* pxMovement = m_apxStatic[0])
             pxMovement->DoPerFrameUpdate(fTimeStep);
+        if (auto* const pxFire = dynamic_cast<ZT_Behaviour_BTA_FireWeapon*>(GetAimingAndFiringBehaviour()))
+            pxFire->RequestEndUse();
         return;
     }
     for (Kovo_Behaviour* pxStatic : m_apxStatic)

@@ -142,6 +142,28 @@ public:
     // Still (zero velocity), not walking, no start pending and no stop
     // sequence playing.
     bool IsFullyIdle() const;
+    // What the arrival test decides on, and its decision: within range, or
+    // the standard traverser stopping (update state 3 to 5), or a stop with
+    // an animation asked for; then no gamescene, ladder or hook traverser
+    // and no sequence; then follow mode or cheap AI arrive, others must be
+    // still; a standard traverser stopping or arrived (4, 5) with a stop
+    // orientation, while the look context is the stop orientation's, must
+    // face it and be in its wanted animation state.
+    struct ArrivalFacts
+    {
+        bool bWithinRange = false;
+        bool bStopWithAnim = false;
+        int iStandardState = -1;          // -1: the standard traverser is not current
+        bool bSpecialTraverser = false;   // gamescene, ladder or environment hook current
+        bool bPlaysSequence = false;
+        bool bCheapOrFollow = false;
+        bool bStill = false;              // no velocity, movement speed idle
+        bool bHasStopOrientation = false;
+        bool bStopContext = false;        // this frame's look context is 1001, or the last one outranks it
+        bool bFacing = false;
+        bool bDesiredAnimationState = false;
+    };
+    static bool HasArrived(ArrivalFacts const& rxFacts);
     // Facing within 5 degrees across (vertical parts dropped).
     bool IsFacingIntendedDir(Tolva_Vector_3 const& rxDirection) const;
     bool IsInDesiredAnimationState() const;
@@ -181,6 +203,10 @@ public:
     bool IsStopWithAnimRequested() const { return m_bStopWithAnimRequested; }
     bool IsRestartAfterStop() const { return m_bRestartAfterStop; }
     bool HasStoppedOnce() const { return m_bStoppedOnce; }
+    // Set by the standard traverser while the arrived actor turns to the
+    // stop orientation; cleared by every stop and by deactivation.
+    bool IsTurningToStopOrientation() const { return m_bTurningToStopOrientation; }
+    void SetTurningToStopOrientation(bool bTurning) { m_bTurningToStopOrientation = bTurning; }
     // The standard traverser's update state as the arrival test reads it
     // (0 waiting .. 5 arrived).
     int GetStandardUpdateState() const;
@@ -220,6 +246,7 @@ private:
     unsigned int m_uDestinationLock = 0;
     bool m_bLockFollowSuspended = false;
     bool m_bStoppedOnce = true;
+    bool m_bTurningToStopOrientation = false;
     ZT_LinkTraverser_EnvHook m_xEnvHookTraverser;
     ZT_LinkTraverser_Ladder m_xLadderTraverser;
     ZT_LinkTraverser_LookAhead m_xLookAheadTraverser;
