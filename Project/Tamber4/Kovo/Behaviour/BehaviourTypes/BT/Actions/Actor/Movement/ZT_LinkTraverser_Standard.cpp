@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
@@ -251,7 +252,6 @@ void ZT_LinkTraverser_Standard::Start()
 {
     ReadActorFacts(m_xActor);
     m_xLookAheadPoint = {};
-    m_bTurningToStopOrientation = false;
     UpdateLookAheadPoint();
     m_iUpdateState = m_xActor.iSpeed != kiSpeedIdle ? UPDATE_STATE_MOVING : UPDATE_STATE_WAITING;
     Kovo_LinkTraverser_Standard::Start();
@@ -414,6 +414,11 @@ bool ZT_LinkTraverser_Standard::ShouldPlayStartAnim(int iSpeed) const
     if (m_xActor.iAimingState >= 1 && m_xActor.iAimingState <= 3)
         return false;
     if (m_xActor.bCarriesWounded)
+        return false;
+    Kovo_Project_Brain const* pxBrain = GetProjectBrain();
+    Kovo_Behaviour const* pxFiring = pxBrain ? pxBrain->GetAimingAndFiringBehaviour() : nullptr;
+    if (pxFiring && pxFiring->IsBaseOrDerivativeOf(ZT_Behaviour_BTA_FireWeapon::kuTypeID) &&
+        static_cast<ZT_Behaviour_BTA_FireWeapon const*>(pxFiring)->IsAimingRequested())
         return false;
     return HasSufficientRoomForStart(iSpeed == kiSpeedWalk ? kfStartRoomWalk : kfStartRoomRun);
 }
@@ -646,7 +651,7 @@ int ZT_LinkTraverser_Standard::UpdateArrived(Kovo_Project_Brain& rxBrain, ZT_Beh
     Halt(rxBrain);
     if (rxMovement.HasStopOrientation() && !rxMovement.IsRestartAfterStop())
     {
-        m_bTurningToStopOrientation = true;
+        rxMovement.SetTurningToStopOrientation(true);
         rxBrain.SetLookDirection(GetStopDirection(rxMovement), Kovo_Brain::SetParams{false, kuStopOrientationContext});
     }
     return kiSpeedIdle;

@@ -117,8 +117,6 @@ public:
     float GetLookAheadDistance() const { return m_fLookAheadDistance; }
     Tolva_Vector_3 const& GetLookAheadPoint() const { return m_xLookAheadPoint; }
     ActorFacts const& GetActorFacts() const { return m_xActor; }
-    // Set on arrival with a stop orientation to turn to; cleared by Start.
-    bool IsTurningToStopOrientation() const { return m_bTurningToStopOrientation; }
     // Main thread: the stance the last worker update asked for, to the actor.
     void ApplyDeferredRequests();
     int GetDeferredStance() const { return m_iDeferredStance; }
@@ -188,6 +186,5 @@ protected:
     Tolva_Vector_3 m_xLookAheadPoint{};
     ActorFacts m_xActor;
     ActorRequests m_xRequests;
-    bool m_bTurningToStopOrientation = false;
     int m_iDeferredStance = -1;
 };

@@ -2,6 +2,7 @@
 
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tests/Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_TestMover.h"
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
@@ -268,13 +269,13 @@ TEST_F(ZT_LinkTraverser_StandardRouteTest, RunningIntoACornerShortensTheLookAhea
         Tolva_AI_Navigation_System::GetWaypointLink(u, u + 6)->m_usFlags |= Tolva_Navigation::kusLinkBlocked;
     Start(Tolva_Vector_3(3.0f, 0.0f, 3.0f));
     Run(1.0f);
-    Update();
+    Update(0.01f);
     EXPECT_FLOAT_EQ(Traverser::kfWalkLookAhead, m_xBrain.GetLookAheadDistance(1, 2)) << "walking pace";
     Run(4.0f);
     float fLast = Traverser::kfMaxLookAhead;
     for (int i = 0; i < 20; ++i)
     {
-        Update();
+        Update(0.01f); // steps per update; short ones stay clear of the stuck time
         EXPECT_LE(m_xTraverser.GetLookAheadDistance(), fLast);
         fLast = m_xTraverser.GetLookAheadDistance();
     }
@@ -283,7 +284,7 @@ TEST_F(ZT_LinkTraverser_StandardRouteTest, RunningIntoACornerShortensTheLookAhea
     // Past the corner the path ahead is straight: back up to 2.0.
     At(3.0f, 0.5f);
     for (int i = 0; i < 20; ++i)
-        Update();
+        Update(0.01f);
     EXPECT_FLOAT_EQ(Traverser::kfMaxLookAhead, m_xTraverser.GetLookAheadDistance());
 }
 
@@ -439,6 +440,18 @@ TEST_F(ZT_LinkTraverser_StandardRouteTest, AStartTransitionPlaysOnlyWithRoomAndN
                   Queued());
         EXPECT_EQ(rxCase.bTransition, m_xMove.IsStartPendingAnimation()) << "cleared once it set off without one";
     }
+    // Nor while the brain's fire-weapon node is asked to aim.
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+    Facts().iAimingState = 0;
+    Facts().bCarriesWounded = false;
+    m_xBrain.CreateStaticBehaviours();
+    auto* const pxFiring = static_cast<ZT_Behaviour_BTA_FireWeapon*>(m_xBrain.GetAimingAndFiringBehaviour());
+    ASSERT_NE(nullptr, pxFiring);
+    pxFiring->RequestStartAiming(false);
+    ASSERT_TRUE(pxFiring->IsAimingRequested());
+    Restart(Tolva_Vector_3(5.0f, 0.0f, 0.0f), 1.0f);
+    EXPECT_EQ(Traverser::UPDATE_STATE_MOVING, m_xTraverser.GetUpdateState());
+    EXPECT_TRUE(Queued().empty());
 }
 
 TEST_F(ZT_LinkTraverser_StandardRouteTest, AStartTransitionEndsWhenItHasPlayed)
@@ -554,17 +567,17 @@ TEST_F(ZT_LinkTraverser_StandardRouteTest, ArrivedTheActorTurnsToItsStopOrientat
     EXPECT_EQ(Traverser::UPDATE_STATE_ARRIVED, m_xTraverser.GetUpdateState());
     EXPECT_EQ(Traverser::kiSpeedIdle, m_xTraverser.LastSpeed());
     EXPECT_EQ(0.0f, m_xOwner.m_xVelocity.MagnitudeSqd());
-    EXPECT_TRUE(m_xTraverser.IsTurningToStopOrientation());
+    EXPECT_TRUE(m_xMove.IsTurningToStopOrientation());
     EXPECT_EQ(Traverser::kuStopOrientationContext, m_xBrain.GetLookContext());
     EXPECT_NEAR(1.0f, m_xBrain.GetBrainLookDirection().z, 1e-4f);
     // Without a stop orientation it only stands.
     m_xMove.ResetStopOrientation();
     Restart(Tolva_Vector_3(3.0f, 0.0f, 0.0f));
-    EXPECT_FALSE(m_xTraverser.IsTurningToStopOrientation());
+    EXPECT_FALSE(m_xMove.IsTurningToStopOrientation());
     m_xTraverser.SetState(Traverser::UPDATE_STATE_ARRIVED);
     Update();
     EXPECT_EQ(Traverser::kiSpeedIdle, m_xTraverser.LastSpeed());
-    EXPECT_FALSE(m_xTraverser.IsTurningToStopOrientation());
+    EXPECT_FALSE(m_xMove.IsTurningToStopOrientation());
 }
 
 TEST_F(ZT_LinkTraverser_StandardRouteTest, ACheapActorWalksSlowOrNearTheEndAndNeverPlaysTransitions)
