@@ -185,14 +185,10 @@ float ZT_LinkTraverser_Standard::GetPathLength() const
 // ---------------------------------------------------------------------------
 // The actor.
 
-Kovo_Project_Brain* ZT_LinkTraverser_Standard::GetProjectBrain() const
+void ZT_LinkTraverser_Standard::ResolveOwners()
 {
-    return dynamic_cast<Kovo_Project_Brain*>(&GetBrain());
-}
-
-ZT_Behaviour_Movement* ZT_LinkTraverser_Standard::GetMovement() const
-{
-    return dynamic_cast<ZT_Behaviour_Movement*>(GetOwner());
+    m_pxGameBrain = dynamic_cast<Kovo_Project_Brain*>(&GetBrain());
+    m_pxGameMovement = dynamic_cast<ZT_Behaviour_Movement*>(GetOwner());
 }
 
 void ZT_LinkTraverser_Standard::ReadActorFacts(ActorFacts& rxFacts) const
@@ -250,6 +246,7 @@ void ZT_LinkTraverser_Standard::ApplyDeferredRequests()
 
 void ZT_LinkTraverser_Standard::Start()
 {
+    ResolveOwners();
     ReadActorFacts(m_xActor);
     m_xLookAheadPoint = {};
     UpdateLookAheadPoint();
@@ -259,6 +256,8 @@ void ZT_LinkTraverser_Standard::Start()
 
 void ZT_LinkTraverser_Standard::PerFrameUpdate(float fTimeStep)
 {
+    if (!m_pxGameBrain)
+        ResolveOwners();
     ReadActorFacts(m_xActor);
     Kovo_LinkTraverser_Standard::PerFrameUpdate(fTimeStep);
     UpdateLookAheadPoint();

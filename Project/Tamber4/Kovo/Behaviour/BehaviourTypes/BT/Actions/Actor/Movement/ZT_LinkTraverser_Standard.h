@@ -142,10 +142,12 @@ protected:
     virtual void ReadActorFacts(ActorFacts& rxFacts) const;
     virtual void ApplyActorRequests(ActorRequests const& rxRequests);
 
-    Kovo_Project_Brain* GetProjectBrain() const;
-    // The game's movement behaviour that owns this traverser (null under
-    // another owner: then only the walk itself runs).
-    ZT_Behaviour_Movement* GetMovement() const;
+    // The actor brain, and the game's movement behaviour that owns this
+    // traverser (null under another owner: then only the walk itself runs);
+    // found at Start.
+    void ResolveOwners();
+    Kovo_Project_Brain* GetProjectBrain() const { return m_pxGameBrain; }
+    ZT_Behaviour_Movement* GetMovement() const { return m_pxGameMovement; }
     // The look-ahead distance the actor brain answers now.
     float GetBrainLookAhead() const;
     void UpdateLookAheadPoint();
@@ -187,4 +189,6 @@ protected:
     ActorFacts m_xActor;
     ActorRequests m_xRequests;
     int m_iDeferredStance = -1;
+    Kovo_Project_Brain* m_pxGameBrain = nullptr;
+    ZT_Behaviour_Movement* m_pxGameMovement = nullptr;
 };
