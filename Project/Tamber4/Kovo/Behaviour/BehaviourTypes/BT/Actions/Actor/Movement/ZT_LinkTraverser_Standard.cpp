@@ -163,7 +163,7 @@ bool ZT_LinkTraverser_Standard::HasNoStopBarrier(Tolva_Navigation::PathElt const
 float ZT_LinkTraverser_Standard::GetBrainLookAhead() const
 {
     Kovo_Project_Brain const* pxBrain = GetProjectBrain();
-    return pxBrain ? pxBrain->GetLookAheadDistance(1, m_xActor.iSpeed) : GetBrain().GetLookAheadDistance();
+    return pxBrain ? pxBrain->GetLookAheadDistance(m_iUpdateState, m_xActor.iSpeed) : GetBrain().GetLookAheadDistance();
 }
 
 bool ZT_LinkTraverser_Standard::HasSufficientRoomForStart(float fNeed) const

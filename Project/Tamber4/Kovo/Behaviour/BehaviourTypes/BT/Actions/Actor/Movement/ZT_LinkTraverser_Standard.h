@@ -148,7 +148,7 @@ protected:
     void ResolveOwners();
     Kovo_Project_Brain* GetProjectBrain() const { return m_pxGameBrain; }
     ZT_Behaviour_Movement* GetMovement() const { return m_pxGameMovement; }
-    // The look-ahead distance the actor brain answers now.
+    // The look-ahead distance the actor brain answers now (2.0 while waiting).
     float GetBrainLookAhead() const;
     void UpdateLookAheadPoint();
     int GetDesiredMovementSpeed(Kovo_Project_Brain const& rxBrain, ZT_Behaviour_Movement const& rxMovement) const;
