@@ -202,7 +202,7 @@ void ZT_LinkTraverser_Standard::ReadActorFacts(ActorFacts& rxFacts) const
     rxFacts.iSpeed = pxActor->GetMovementSpeed();
     rxFacts.iStance = pxActor->GetCurrentStance();
     rxFacts.iAimingState = pxActor->GetAimingState();
-    rxFacts.bCarriesWounded = pxActor->GetCarriedBodyGuid() != 999u;
+    rxFacts.bCarriesWounded = pxActor->GetCarriedBodyGuid() != ZT_LinkTraverser_Standard_Local::kuNoGuid;
     rxFacts.bCheapAI = ZT_Squad_Neighbours::Get().IsCheapAI(*pxActor);
     rxFacts.xPosition = pxActor->GetPosition();
     rxFacts.xOrientation = pxActor->GetOrientation();
@@ -250,7 +250,9 @@ void ZT_LinkTraverser_Standard::Start()
     ReadActorFacts(m_xActor);
     m_xLookAheadPoint = {};
     UpdateLookAheadPoint();
-    m_iUpdateState = m_xActor.iSpeed != kiSpeedIdle ? UPDATE_STATE_MOVING : UPDATE_STATE_WAITING;
+    // A cheap actor has no start to wait for: left waiting, it could never
+    // be found stuck.
+    m_iUpdateState = m_xActor.iSpeed != kiSpeedIdle || m_xActor.bCheapAI ? UPDATE_STATE_MOVING : UPDATE_STATE_WAITING;
     Kovo_LinkTraverser_Standard::Start();
 }
 

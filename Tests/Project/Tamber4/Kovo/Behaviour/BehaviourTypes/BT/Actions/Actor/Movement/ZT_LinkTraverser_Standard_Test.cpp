@@ -607,6 +607,15 @@ TEST_F(ZT_LinkTraverser_StandardRouteTest, ACheapActorWalksSlowOrNearTheEndAndNe
     Update();
     EXPECT_TRUE(Queued().empty());
     EXPECT_FLOAT_EQ(Traverser::kfCheapNearLookAhead, m_xBrain.GetLookAheadDistance(1, 2)) << "the follow point is at the end";
+    // Set off from a standstill it is moving at once, so a wall it walks
+    // into still ends the movement.
+    Facts().iSpeed = Traverser::kiSpeedIdle;
+    At(0.0f);
+    Restart(Tolva_Vector_3(4.0f, 0.0f, 0.0f), 1.0f);
+    EXPECT_EQ(Traverser::UPDATE_STATE_MOVING, m_xTraverser.GetUpdateState());
+    for (int i = 0; i < 12 && !m_xMove.IsFinished(); ++i)
+        Update();
+    EXPECT_TRUE(m_xMove.IsFinished());
 }
 
 } // namespace zt_linktraverser_standard_test
