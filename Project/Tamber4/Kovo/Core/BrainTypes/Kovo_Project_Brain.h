@@ -576,6 +576,8 @@ public:
     bool SendStopMessage(float fSpeedValue, int iMovementSpeed, unsigned int uGrabGuid, Tolva_Vector_3 const& rxActorPosition,
                          Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation);
     bool HasMovementTransitionStarted() const { return m_bMovementTransitionStarted; }
+    // The start transition began playing (or will not): no longer pending.
+    void ClearMovementTransitionStarted() { m_bMovementTransitionStarted = false; }
     static unsigned int GetNumMovementMessagesQueued();
 
     // The actor's aim from its client half, then the movement direction,

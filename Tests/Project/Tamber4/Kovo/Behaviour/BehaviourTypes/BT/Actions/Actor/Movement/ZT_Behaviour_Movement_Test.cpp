@@ -206,11 +206,34 @@ TEST_F(ZT_Behaviour_MovementTest, AStartWaitsForTheSearchAndIsNotIdleMeanwhile)
     }
     EXPECT_EQ(1, m_pxMove->GetTraversalState()) << "started once the search ended";
     EXPECT_FALSE(m_pxMove->IsStartRequested());
-    // A stop asked for later comes with the next update.
-    m_pxMove->StopPathTraversalDelayed();
-    EXPECT_EQ(1, m_pxMove->GetTraversalState());
-    m_pxMove->ThreadedUpdate(0.0f);
-    EXPECT_EQ(0, m_pxMove->GetTraversalState());
+}
+
+TEST_F(ZT_Behaviour_MovementTest, StopsComeAtOnceOrWithTheNextUpdate)
+{
+    struct Case
+    {
+        char const* szName;
+        void (*pfnStop)(ZT_Behaviour_Movement&);
+        bool bAtOnce;
+    };
+    constexpr Case kaxCases[] = {
+        {"stop", [](ZT_Behaviour_Movement& rx) { rx.StopPathTraversal(); }, true},
+        {"delayed stop", [](ZT_Behaviour_Movement& rx) { rx.StopPathTraversalDelayed(); }, false},
+        {"pause", [](ZT_Behaviour_Movement& rx) { rx.Pause(); }, true},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Walk(2.0f, 5.0f);
+        ASSERT_EQ(1, m_pxMove->GetTraversalState());
+        rxCase.pfnStop(*m_pxMove);
+        EXPECT_EQ(rxCase.bAtOnce ? 0 : 1, m_pxMove->GetTraversalState());
+        EXPECT_FALSE(m_pxMove->IsStartRequested());
+        m_pxMove->ThreadedUpdate(0.0f);
+        EXPECT_EQ(0, m_pxMove->GetTraversalState());
+        EXPECT_TRUE(m_pxMove->IsFinished());
+        m_pxMove->Unpause();
+    }
 }
 
 TEST_F(ZT_Behaviour_MovementTest, FacingWithinFiveDegreesAcrossCounts)
@@ -323,6 +346,15 @@ TEST_F(ZT_Behaviour_MovementTest, StopOrientationForms)
     EXPECT_TRUE(m_pxMove->IsStopWithAnimRequested());
     EXPECT_FALSE(m_pxMove->IsFollowMode());
     EXPECT_FALSE(m_pxMove->HasStopOrientation());
+
+    // Stopping with an animation, the actor stops a stopping distance (1 m
+    // standing still) and 0.1 m ahead.
+    Face(0.0f);
+    Tolva_Vector_3 xStop;
+    m_pxMove->GetDestinationPosition(xStop, false);
+    EXPECT_NEAR(3.1f, xStop.x, 1e-4f);
+    EXPECT_NEAR(2.0f, xStop.z, 1e-4f);
+    m_pxMove->StopPathTraversal();
 
     // The direction of arrival skips points within sqrt 0.1 of the end.
     Tolva_Vector_3 xDirection;
