@@ -1331,6 +1331,8 @@ void ProjectileCreateRequests();
 void ProjectileSaveRecords();
 void ProjectileClientMessages();
 void AmmoCrateSeeds();
+// Tolva_FuzzSeeds_Grenades.cpp: the grenade throw's and reaction's records and saved states.
+void GrenadeRecords();
 // Tolva_FuzzSeeds_Squad.cpp: squad records and the squad's member and shoot-at messages.
 void SquadRecords();
 // Tolva_FuzzSeeds_SquadActions.cpp: the squad actions' node and tree records.
@@ -1430,6 +1432,7 @@ int main(int argc, char** argv)
     ProjectileSaveRecords();
     ProjectileClientMessages();
     AmmoCrateSeeds();
+    GrenadeRecords();
     GameObjectiveSeeds();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();

@@ -13,7 +13,11 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LookHandler.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ReloadWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_FireWeapon.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_Grenade.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ReactToGrenade.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ThrowGrenade.h"
 
 #include <algorithm>
 #include <iterator>
@@ -42,7 +46,7 @@ constexpr R kaxRecords[] = {
     {1008, "BTA_SquadSearch", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadSearch)},
     {1009, "BTA_CreateTacticalRoute", false, false},
     {1010, "BTA_IncrementTacticalRouteIndex", false, false},
-    {1012, "BTA_ThrowGrenade", false, false},
+    {1012, "BTA_ThrowGrenade", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ThrowGrenade)},
     {1013, "BTA_FindPositionBehindNode", false, false},
     {1014, "BTA_SelectEmergePoint", false, false},
     {1015, "BTA_GetSquadTargetingData", false, false},
@@ -55,7 +59,7 @@ constexpr R kaxRecords[] = {
     {1024, "BTA_TankMachineGun", false, false},
     {1027, "BTA_PassiveSniping", false, false},
     {1030, "BTA_Strafe", false, false},
-    {1031, "BTA_ReactToGrenade", false, false},
+    {1031, "BTA_ReactToGrenade", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ReactToGrenade)},
     {1032, "BTA_SetFidgetOverride", false, false},
     {1033, "BTA_CarTurret", false, false},
     {1035, "BTA_StopMove", false, false},
@@ -142,7 +146,7 @@ constexpr N kaxActorNodes[] = {
     {1006, "BTA_ChangeWeapon", 1006, true, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ChangeWeapon)},
     {1009, "BTA_CreateTacticalRoute", 1009, false, false},
     {1010, "BTA_IncrementTacticalRouteIndex", 1010, false, false},
-    {1012, "BTA_ThrowGrenade", 1012, false, false},
+    {1012, "BTA_ThrowGrenade", 1012, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ThrowGrenade)},
     {1013, "BTA_FindPositionBehindNode", 1013, false, false},
     {1014, "BTA_SelectEmergePoint", 1014, false, false},
     {1015, "BTA_GetSquadTargetingData", 1015, false, false},
@@ -152,7 +156,7 @@ constexpr N kaxActorNodes[] = {
     {1023, "BTA_PlayerPostGS2", 1023, false, false},
     {1027, "BTA_PassiveSniping", 1027, false, false},
     {1030, "BTA_Strafe", 1030, false, false},
-    {1031, "BTA_ReactToGrenade", 1031, false, false},
+    {1031, "BTA_ReactToGrenade", 1031, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ReactToGrenade)},
     {1032, "BTA_SetFidgetOverride", 1032, false, false},
     {1035, "BTA_StopMove", 1035, false, false},
     {1040, "BTA_SceneryAttacker", 1040, false, false},

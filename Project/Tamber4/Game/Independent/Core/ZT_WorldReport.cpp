@@ -335,6 +335,19 @@ void PrintActors()
     });
 }
 
+// The navigation's second: weighted waypoints, locks, line-of-fire data,
+// attractor links and the paths the movement behaviours started.
+void PrintNavigation()
+{
+    ZT_WaypointLOFData const* const pxLOF = ZT_WaypointLOFData::FindInstance();
+    unsigned int const uPaths = ZT_Behaviour_Movement::GetNumPathsStarted();
+    Tolva_CommandConsole::Printf("Navigation: %u weighted waypoints, %u locks, %u line-of-fire waypoints, %u attractor links, %u paths",
+                                 ZT_Navigation_System::CountWeightedWaypoints(), ZT_LockSpace::GetNumLocks(),
+                                 pxLOF ? pxLOF->GetCount() : 0u, ZT_Navigation_System::GetAttractorWaypointData().GetNumRecords(),
+                                 uPaths - s_uLastPathsStarted);
+    s_uLastPathsStarted = uPaths;
+}
+
 // The squads: how many, their members (living), and how many are
 // escalated, alerted and hold a goal.
 void PrintSquads()
@@ -725,13 +738,7 @@ void ZT_WorldReport::FrameStep()
         s_uLastAIJobsRun = uJobsRun;
         s_uLastAimUpdates = uAims;
         s_uLastBrainMessagesSent = uSent;
-        ZT_WaypointLOFData const* const pxLOF = ZT_WaypointLOFData::FindInstance();
-        unsigned int const uPaths = ZT_Behaviour_Movement::GetNumPathsStarted();
-        Tolva_CommandConsole::Printf("Navigation: %u weighted waypoints, %u locks, %u line-of-fire waypoints, %u attractor links, %u paths",
-                                     ZT_Navigation_System::CountWeightedWaypoints(), ZT_LockSpace::GetNumLocks(),
-                                     pxLOF ? pxLOF->GetCount() : 0u, ZT_Navigation_System::GetAttractorWaypointData().GetNumRecords(),
-                                     uPaths - ZT_WorldReport_Local::s_uLastPathsStarted);
-        ZT_WorldReport_Local::s_uLastPathsStarted = uPaths;
+        PrintNavigation();
         unsigned int const uShots = ZT_Ballistics_Model::GetShotsModelled();
         unsigned int const uNodes = ZT_Ballistics_Model::GetNodesProduced();
         unsigned int const uHits = ZT_ItemInstance_Bullet::GetNumEntityHits();

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -393,6 +394,9 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
     // its brain still: no behaviours, checks or events this frame.
     if (!OwnerAllowsBehaviourUpdates())
         return;
+    // What the movement's traversal asked of the actor on the worker.
+    if (ZT_Behaviour_Movement* const pxMovement = GetMovementBehaviour())
+        pxMovement->GetStandardTraverser().ApplyDeferredRequests();
     if (Kovo_Project_BrainNeighbours::Get().IsFlinching(GetOwnerGuid()))
     {
         // A flinching actor only keeps moving, and ends any burst it fires.

@@ -40,6 +40,8 @@ struct ZT_ProxyEntityData;
 class Tolva_Blackboard;
 class Tolva_String;
 class ZT_AIReactionMap;
+class ZT_Equipment_Interface;
+class ZT_Inventory_Interface;
 class ZT_Knowledge_System_Actor;
 class ZT_ServerEntity_Actor;
 class ZT_ServerNode_GS2Node;
@@ -577,6 +579,8 @@ public:
     bool SendStopMessage(float fSpeedValue, int iMovementSpeed, unsigned int uGrabGuid, Tolva_Vector_3 const& rxActorPosition,
                          Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation);
     bool HasMovementTransitionStarted() const { return m_bMovementTransitionStarted; }
+    // The start transition began playing (or will not): no longer pending.
+    void ClearMovementTransitionStarted() { m_bMovementTransitionStarted = false; }
     static unsigned int GetNumMovementMessagesQueued();
 
     // The actor's aim from its client half, then the movement direction,
@@ -684,6 +688,16 @@ public:
     static constexpr float kfGrenadeRangeSq = 400.0f;
     static constexpr float kfGrenadeSafetySq = 144.0f;
     bool CanThrowGrenade(GrenadeFacts const& rxFacts) const;
+    // The same over the owner's master equipment and inventory.
+    bool CanThrowGrenade() const;
+    // The owner actor's equipment and inventory where the owner is
+    // authoritative; null otherwise.
+    ZT_Equipment_Interface* GetMasterEquipment() const;
+    ZT_Inventory_Interface* GetMasterInventory() const;
+    // Set while a grenade reaction runs: the throw and the reload may then
+    // be cut short, and a throw does not draw the weapon again.
+    void SetReactingToGrenade(bool bReacting) { m_bReactingToGrenade = bReacting; }
+    bool IsReactingToGrenade() const { return m_bReactingToGrenade; }
     // Step 1 of the throw's safety: a friend (living, the thrower's
     // allegiance; not an idle vehicle) within 12 m of the target.
     static bool IsFriendTooCloseToThrow(Tolva_Vector_3 const& rxTarget, Tolva_Vector_3 const* pxFriends, unsigned int uNumFriends);
@@ -851,6 +865,7 @@ private:
     float m_fVehicleThreatDistance = 0.0f;
     bool m_bVehicleThreatPending = false;
     bool m_bShotFired = false;
+    bool m_bReactingToGrenade = false;
     bool m_bFiredThisFrame = false;
     unsigned int m_uLookContextPriority = 0;
     bool m_bDelayedVisualEvent = false;

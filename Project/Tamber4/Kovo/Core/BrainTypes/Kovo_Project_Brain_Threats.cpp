@@ -9,6 +9,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SniperPoint.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
@@ -166,6 +169,39 @@ bool Kovo_Project_Brain::CanThrowGrenade(GrenadeFacts const& rxFacts) const
         rxFacts.bThrowing || !IsAwareOf(kuNoGuid, kfGrenadeAwareWindow) || !m_pxKnowledge)
         return false;
     return (m_pxKnowledge->GetBestPosition() - rxFacts.xOwnPosition).MagnitudeSqd() <= kfGrenadeRangeSq;
+}
+
+ZT_Equipment_Interface* Kovo_Project_Brain::GetMasterEquipment() const
+{
+    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(GetOwnerGuid());
+    if (!pxActor || pxActor->GetEquipmentCount() == 0)
+        return nullptr;
+    ZT_Equipment_Interface& rxEquipment = pxActor->GetEquipment(0);
+    return rxEquipment.IsMaster() ? &rxEquipment : nullptr;
+}
+
+ZT_Inventory_Interface* Kovo_Project_Brain::GetMasterInventory() const
+{
+    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(GetOwnerGuid());
+    if (!pxActor)
+        return nullptr;
+    ZT_Inventory_Interface& rxInventory = pxActor->GetInventory();
+    return rxInventory.Exists() && rxInventory.IsMaster() ? &rxInventory : nullptr;
+}
+
+bool Kovo_Project_Brain::CanThrowGrenade() const
+{
+    GrenadeFacts xFacts;
+    ZT_Equipment_Interface const* const pxEquipment = GetMasterEquipment();
+    ZT_Inventory_Interface const* const pxInventory = GetMasterInventory();
+    xFacts.bInventoryAndEquipment = pxEquipment && pxInventory;
+    if (xFacts.bInventoryAndEquipment)
+    {
+        xFacts.bHasCategory15Item = pxInventory->GetItemHashOfCategory(ZT_ITEMCATEGORY_GRENADE) != 0;
+        xFacts.bThrowing = pxEquipment->IsCurrentBeingThrown(true, true, true, true);
+    }
+    GetPosition(xFacts.xOwnPosition);
+    return CanThrowGrenade(xFacts);
 }
 
 bool Kovo_Project_Brain::IsFriendTooCloseToThrow(Tolva_Vector_3 const& rxTarget, Tolva_Vector_3 const* pxFriends, unsigned int uNumFriends)

@@ -428,7 +428,10 @@ Kovo_LinkTraverser* ZT_Behaviour_Movement::FindNextTraverser() { return Base::Fi
 // ---------------------------------------------------------------------------
 // Arrival.
 
-int ZT_Behaviour_Movement::GetStandardUpdateState() const { return m_xStandardTraverser.GetUpdateState(); }
+int ZT_Behaviour_Movement::GetStandardUpdateState() const
+{
+    return GetCurrentTraverser() == &m_xStandardTraverser ? m_xStandardTraverser.GetUpdateState() : -1;
+}
 
 bool ZT_Behaviour_Movement::IsFacingIntendedDir(Tolva_Vector_3 const& rxDirection) const
 {
@@ -466,7 +469,7 @@ void ZT_Behaviour_Movement::CalculateIsAtFinalDestination()
 {
     Kovo_LinkTraverser const* const pxCurrent = GetCurrentTraverser();
     ArrivalFacts xFacts;
-    xFacts.iStandardState = pxCurrent == &m_xStandardTraverser ? GetStandardUpdateState() : -1;
+    xFacts.iStandardState = GetStandardUpdateState();
     xFacts.bWithinRange = GetPathRemainingLength() <= GetArrivalRange();
     xFacts.bStopWithAnim = m_bStopWithAnimRequested;
     bool const bStopping = xFacts.iStandardState >= 3;

@@ -21,7 +21,8 @@
 //
 // What it reads of the actor and its client half is gathered once per
 // update into ActorFacts; what it asks of the actor goes out through
-// ApplyActorRequests.
+// ApplyActorRequests: the movement speed at once, a stance kept for the
+// brain's main-thread update (ApplyDeferredRequests).
 //
 // Threads: inside the owning movement behaviour's update (an AI worker);
 // start and stop transitions are queued through the brain's message queue.
@@ -29,6 +30,7 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 
 class Kovo_Project_Brain;
+class ZT_Behaviour_Movement;
 
 class ZT_LinkTraverser_Standard : public Kovo_LinkTraverser_Standard
 {
@@ -76,8 +78,8 @@ public:
 
     // The shortest walk and run (path and what is left of it) for which a
     // start transition plays.
-    static inline float s_fWalkDistToNotPlayStart = 1.5f;
-    static inline float s_fRunDistToNotPlayStart = 4.0f;
+    static constexpr float kfWalkDistToNotPlayStart = 1.5f;
+    static constexpr float kfRunDistToNotPlayStart = 4.0f;
 
     // What one update reads of the actor and its client half.
     struct ActorFacts
@@ -87,6 +89,7 @@ public:
         int iStance = 2;
         int iAimingState = 0;
         bool bCarriesWounded = false;
+        bool bCheapAI = false;
         Tolva_Vector_3 xPosition;
         Tolva_Matrix_3x3 xOrientation;
         bool bClient = false;         // the client half exists
@@ -100,7 +103,6 @@ public:
     {
         int iSpeed = -1;              // the movement speed to take; -1 leaves it
         int iStance = -1;             // a stance to request; -1 none
-        bool bTurnToStopOrientation = false;
     };
 
     void Start() override;
@@ -115,6 +117,9 @@ public:
     float GetLookAheadDistance() const { return m_fLookAheadDistance; }
     Tolva_Vector_3 const& GetLookAheadPoint() const { return m_xLookAheadPoint; }
     ActorFacts const& GetActorFacts() const { return m_xActor; }
+    // Main thread: the stance the last worker update asked for, to the actor.
+    void ApplyDeferredRequests();
+    int GetDeferredStance() const { return m_iDeferredStance; }
 
     // The bend of the path ahead: from pxFrom, 1 - cos of each corner
     // between consecutive segments, until more than fWalk metres were
@@ -137,8 +142,37 @@ protected:
     virtual void ReadActorFacts(ActorFacts& rxFacts) const;
     virtual void ApplyActorRequests(ActorRequests const& rxRequests);
 
-    Kovo_Project_Brain* GetProjectBrain() const;
+    // The actor brain, and the game's movement behaviour that owns this
+    // traverser (null under another owner: then only the walk itself runs);
+    // found at Start.
+    void ResolveOwners();
+    Kovo_Project_Brain* GetProjectBrain() const { return m_pxGameBrain; }
+    ZT_Behaviour_Movement* GetMovement() const { return m_pxGameMovement; }
+    // The look-ahead distance the actor brain answers now (2.0 while waiting).
+    float GetBrainLookAhead() const;
     void UpdateLookAheadPoint();
+    int GetDesiredMovementSpeed(Kovo_Project_Brain const& rxBrain, ZT_Behaviour_Movement const& rxMovement) const;
+    int SetDesiredMovementSpeedForCheapAI(ZT_Behaviour_Movement const& rxMovement) const;
+    bool ShouldPlayStartAnim(int iSpeed) const;
+    void SwitchToState(Kovo_Project_Brain& rxBrain, ZT_Behaviour_Movement& rxMovement, int iState);
+    // The update state's step of ApplyVelocity; the speed the actor takes
+    // (-1: left as it is).
+    int UpdateState(Kovo_Project_Brain& rxBrain, ZT_Behaviour_Movement& rxMovement, int iSpeed);
+    int UpdateWaiting(ZT_Behaviour_Movement& rxMovement, int iSpeed);
+    void UpdateMoving(Kovo_Project_Brain& rxBrain, ZT_Behaviour_Movement& rxMovement, int& riSpeed);
+    int UpdateArrived(Kovo_Project_Brain& rxBrain, ZT_Behaviour_Movement& rxMovement, int iSpeed);
+    void HandleExpectedEndStanceAndSpeed(ZT_Behaviour_Movement const& rxMovement, int& riSpeed, float fRemaining);
+    void CheckForStop(Kovo_Project_Brain& rxBrain, ZT_Behaviour_Movement& rxMovement, float fRemaining);
+    bool IsValidToPlayStop(Kovo_Project_Brain const& rxBrain, ZT_Behaviour_Movement const& rxMovement) const;
+    void PlayStart(Kovo_Project_Brain& rxBrain, int iSpeed);
+    // The stop transition; a quick stop (or one without a stop orientation)
+    // stops a stopping distance ahead, facing as the actor does.
+    void PlayStop(Kovo_Project_Brain& rxBrain, ZT_Behaviour_Movement& rxMovement, int iSpeed, bool bQuick);
+    // Zero velocity, forced in the movement's context.
+    static void Halt(Kovo_Project_Brain& rxBrain);
+    // The stop orientation's facing while it is to be kept, else the actor's.
+    Tolva_Vector_3 GetStopDirection(ZT_Behaviour_Movement const& rxMovement) const;
+    bool IsPlayingSequence() const { return m_xActor.bPlaysSequence; }
     // The turn toward the direction of travel; false when the brain refuses
     // the movement's look context.
     bool UpdateMovement(bool bImmediate);
@@ -153,4 +187,8 @@ protected:
     float m_fLookAheadDistance = kfMaxLookAhead;
     Tolva_Vector_3 m_xLookAheadPoint{};
     ActorFacts m_xActor;
+    ActorRequests m_xRequests;
+    int m_iDeferredStance = -1;
+    Kovo_Project_Brain* m_pxGameBrain = nullptr;
+    ZT_Behaviour_Movement* m_pxGameMovement = nullptr;
 };

@@ -1,0 +1,121 @@
+// The grenade world's built answers on a real soldier: its master
+// equipment and inventory take the grenade into the off hand for the throw
+// node, and the reaction reads the actor and its projectiles.
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Grenade_Neighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ThrowGrenade.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+
+#include <gtest/gtest.h>
+
+namespace zt_grenade_neighbours_test
+{
+namespace
+{
+constexpr unsigned int kuSoldier = 8101;
+constexpr unsigned int kuRifle = 0xA4450001u, kuGrenade = 0xA4450002u;
+constexpr unsigned int kuOffHandHash = 0xA3B01E5Eu, kuMaxQuantityHash = 0xBCE50C5Du;
+
+struct Owner final : Kovo_Brain_OwnerInterface
+{
+    unsigned int GetOwnerGuid() const override { return kuSoldier; }
+};
+
+class GrenadeWorldTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        LocalServerWithPhysics::SetUp();
+        Tolva_Blueprint_System::Initialise();
+        m_bOldServer = ZT_Settings::s_bIsServer;
+        ZT_Settings::s_bIsServer = true;
+        Tolva_TimersTestAccess::SetGameTime(0.05f);
+        zt_equipment_testtypes::ItemType(kuRifle, 0, ZT_ITEMCOMPONENT_FIREARM);
+        Tolva_Blueprint& rxGrenade = zt_equipment_testtypes::ItemType(kuGrenade, 8, ZT_ITEMCOMPONENT_THROWABLE);
+        tolva_testblueprints::Set(rxGrenade, ZT_ItemType::kuCategoryHash, static_cast<int>(ZT_ITEMCATEGORY_GRENADE));
+        tolva_testblueprints::Set(rxGrenade, kuMaxQuantityHash, 3);
+        tolva_testblueprints::Set(rxGrenade, kuOffHandHash, true);
+        Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(ZT_ServerEntity_PhysicalObject::kuBlueprintTypeHash, 0x104u);
+        tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamEquipmentCount, 1);
+        tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamLoadout, 0x55u);
+        ZT_ItemTypeStore::InitialiseStatic();
+        m_pxActor.reset(new ZT_ServerEntity_Actor(ZT_ServerEntity_Actor::kusClassID, kuSoldier));
+        m_pxActor->ZT_ServerEntity_PhysicalObject::InitialiseFromBlueprint(rxArmed);
+        ASSERT_NE(m_pxActor->GetInventory().Get(), nullptr);
+        for (unsigned int uType : {kuRifle, kuGrenade})
+            m_pxActor->GetInventory().Get()->DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        ASSERT_TRUE(m_pxActor->GetEquipment(0).Initialise(true));
+    }
+    void TearDown() override
+    {
+        m_pxActor->GetEquipment(0).Shutdown();
+        m_pxActor->GetInventory().Shutdown();
+        m_pxActor.reset();
+        ZT_ItemTypeStore::ShutdownStatic();
+        ZT_Settings::s_bIsServer = m_bOldServer;
+        Tolva_Blueprint_System::Shutdown();
+        Tolva_Timers::Test_Reset();
+        LocalServerWithPhysics::TearDown();
+    }
+    void UpdateHands()
+    {
+        for (unsigned int u = 0; u < 12; ++u)
+        {
+            m_pxActor->GetEquipment(0).ThreadedUpdate();
+            m_pxActor->GetEquipment(0).Update();
+        }
+    }
+
+    bool m_bOldServer = false;
+    std::unique_ptr<ZT_ServerEntity_Actor> m_pxActor;
+    Owner m_xOwner;
+};
+
+TEST_F(GrenadeWorldTest, TheMasterHandsTakeTheGrenadeIntoTheOffHandForTheThrow)
+{
+    Kovo_Project_Brain xBrain(&m_xOwner);
+    ZT_Grenade_Neighbours& rxWorld = ZT_Grenade_Neighbours::Get();
+    ASSERT_EQ(xBrain.GetMasterEquipment(), &m_pxActor->GetEquipment(0));
+    ASSERT_EQ(xBrain.GetMasterInventory(), &m_pxActor->GetInventory());
+    EXPECT_TRUE(rxWorld.HasMasterEquipmentAndInventory(xBrain));
+    ASSERT_EQ(rxWorld.GetGrenadeItem(xBrain), kuGrenade);
+    EXPECT_FALSE(xBrain.CanThrowGrenade()) << "no threat it is aware of";
+
+    rxWorld.SwapOffHandTo(xBrain, kuGrenade);
+    for (unsigned int u = 0; u < 12 && rxWorld.GetOffHandItem(xBrain) != kuGrenade; ++u)
+        UpdateHands();
+    EXPECT_EQ(rxWorld.GetOffHandItem(xBrain), kuGrenade);
+    EXPECT_FALSE(rxWorld.IsSwappingOffHandTo(xBrain, kuGrenade));
+
+    ZT_Grenade_Neighbours::Actor xActor;
+    ASSERT_TRUE(rxWorld.GetActor(xBrain, xActor));
+    EXPECT_EQ(xActor.iStance, m_pxActor->GetCurrentStance());
+    EXPECT_FALSE(xActor.bClient) << "no client half here";
+    ZT_Grenade_Neighbours::Projectile xProjectile;
+    EXPECT_FALSE(rxWorld.FindProjectile(rxWorld.GetLastCreatedEntity(xBrain), xProjectile)) << "nothing thrown yet";
+}
+
+TEST_F(GrenadeWorldTest, AThrowNodeWithoutAThreatLeavesTheHandsAlone)
+{
+    Kovo_Project_Brain xBrain(&m_xOwner);
+    ZT_Behaviour_BTA_ThrowGrenade xThrow(xBrain);
+    xThrow.Activate();
+    EXPECT_TRUE(xThrow.IsFinished() && xThrow.HasFailed());
+    UpdateHands();
+    EXPECT_NE(ZT_Grenade_Neighbours::Get().GetOffHandItem(xBrain), kuGrenade);
+    xThrow.Deactivate();
+}
+} // namespace
+} // namespace zt_grenade_neighbours_test
