@@ -219,15 +219,15 @@ public:
     ZT_LinkTraverser_Ladder& GetLadderTraverser() { return m_xLadderTraverser; }
     ZT_LinkTraverser_EnvHook& GetEnvHookTraverser() { return m_xEnvHookTraverser; }
 
+    // An asynchronous destination moved onto the first environment surface
+    // along +y within 2.4 m of it.
+    static Tolva_Vector_3 LiftDestination(Tolva_Vector_3 const& rxTarget);
     // How many traversal starts every actor movement has made (the
     // per-second status line).
     static unsigned int GetNumPathsStarted();
 
 private:
     void DrawStartVariation();
-    // The asynchronous destination moved onto the first environment surface
-    // along +y within 2.4 m of it.
-    static Tolva_Vector_3 LiftDestination(Tolva_Vector_3 const& rxTarget);
     // The turn-then-go test of StartPathTraversal.
     bool NextTargetIsBehind() const;
     bool ReadFields(Tolva_Chunk_Stream& rxStream, unsigned int uVersion);
