@@ -6,6 +6,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
@@ -41,11 +44,23 @@ Tolva_ClientEntity_PhysicalObject const* FindClient(unsigned int uGuid)
 }
 
 // The brain's cover peek helper's cover point (false without one).
-bool GetBrainCoverPoint(Kovo_Project_Brain const&, Tolva_Vector_3&) { return false; }
+bool GetBrainCoverPoint(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3& rxAt)
+{
+    ZT_ServerNode_Coverpoint const* const pxPoint = rxBrain.GetCoverPeekHelper().GetCoverpoint();
+    if (!pxPoint)
+        return false;
+    rxAt = pxPoint->GetPosition();
+    return true;
+}
 
 // A new walk takes the actor out of its cover peek and ends an aim-over of
 // its fire-weapon behaviour.
-void ResetCoverPeekAndAimOver(Kovo_Project_Brain&) {}
+void ResetCoverPeekAndAimOver(Kovo_Project_Brain& rxBrain)
+{
+    rxBrain.GetCoverPeekHelper().ResetInternalState();
+    if (auto* const pxFire = dynamic_cast<ZT_Behaviour_BTA_FireWeapon*>(rxBrain.GetAimingAndFiringBehaviour()))
+        pxFire->CancelAimOver();
+}
 
 bool Refuse(char const* szWhy)
 {
@@ -413,7 +428,10 @@ Kovo_LinkTraverser* ZT_Behaviour_Movement::FindNextTraverser() { return Base::Fi
 // ---------------------------------------------------------------------------
 // Arrival.
 
-int ZT_Behaviour_Movement::GetStandardUpdateState() const { return m_xStandardTraverser.GetUpdateState(); }
+int ZT_Behaviour_Movement::GetStandardUpdateState() const
+{
+    return GetCurrentTraverser() == &m_xStandardTraverser ? m_xStandardTraverser.GetUpdateState() : -1;
+}
 
 bool ZT_Behaviour_Movement::IsFacingIntendedDir(Tolva_Vector_3 const& rxDirection) const
 {
@@ -451,7 +469,7 @@ void ZT_Behaviour_Movement::CalculateIsAtFinalDestination()
 {
     Kovo_LinkTraverser const* const pxCurrent = GetCurrentTraverser();
     ArrivalFacts xFacts;
-    xFacts.iStandardState = pxCurrent == &m_xStandardTraverser ? GetStandardUpdateState() : -1;
+    xFacts.iStandardState = GetStandardUpdateState();
     xFacts.bWithinRange = GetPathRemainingLength() <= GetArrivalRange();
     xFacts.bStopWithAnim = m_bStopWithAnimRequested;
     bool const bStopping = xFacts.iStandardState >= 3;

@@ -207,8 +207,8 @@ public:
     // stop orientation; cleared by every stop and by deactivation.
     bool IsTurningToStopOrientation() const { return m_bTurningToStopOrientation; }
     void SetTurningToStopOrientation(bool bTurning) { m_bTurningToStopOrientation = bTurning; }
-    // The standard traverser's update state as the arrival test reads it
-    // (0 waiting .. 5 arrived).
+    // The standard traverser's update state (0 waiting .. 5 arrived) while
+    // it is current; -1 otherwise.
     int GetStandardUpdateState() const;
 
     ZT_LinkTraverser_Flinch& GetFlinchTraverser() { return m_xFlinchTraverser; }

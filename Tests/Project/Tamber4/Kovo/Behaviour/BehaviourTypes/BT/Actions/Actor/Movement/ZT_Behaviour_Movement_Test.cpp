@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -204,11 +206,34 @@ TEST_F(ZT_Behaviour_MovementTest, AStartWaitsForTheSearchAndIsNotIdleMeanwhile)
     }
     EXPECT_EQ(1, m_pxMove->GetTraversalState()) << "started once the search ended";
     EXPECT_FALSE(m_pxMove->IsStartRequested());
-    // A stop asked for later comes with the next update.
-    m_pxMove->StopPathTraversalDelayed();
-    EXPECT_EQ(1, m_pxMove->GetTraversalState());
-    m_pxMove->ThreadedUpdate(0.0f);
-    EXPECT_EQ(0, m_pxMove->GetTraversalState());
+}
+
+TEST_F(ZT_Behaviour_MovementTest, StopsComeAtOnceOrWithTheNextUpdate)
+{
+    struct Case
+    {
+        char const* szName;
+        void (*pfnStop)(ZT_Behaviour_Movement&);
+        bool bAtOnce;
+    };
+    constexpr Case kaxCases[] = {
+        {"stop", [](ZT_Behaviour_Movement& rx) { rx.StopPathTraversal(); }, true},
+        {"delayed stop", [](ZT_Behaviour_Movement& rx) { rx.StopPathTraversalDelayed(); }, false},
+        {"pause", [](ZT_Behaviour_Movement& rx) { rx.Pause(); }, true},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Walk(2.0f, 5.0f);
+        ASSERT_EQ(1, m_pxMove->GetTraversalState());
+        rxCase.pfnStop(*m_pxMove);
+        EXPECT_EQ(rxCase.bAtOnce ? 0 : 1, m_pxMove->GetTraversalState());
+        EXPECT_FALSE(m_pxMove->IsStartRequested());
+        m_pxMove->ThreadedUpdate(0.0f);
+        EXPECT_EQ(0, m_pxMove->GetTraversalState());
+        EXPECT_TRUE(m_pxMove->IsFinished());
+        m_pxMove->Unpause();
+    }
 }
 
 TEST_F(ZT_Behaviour_MovementTest, FacingWithinFiveDegreesAcrossCounts)
@@ -322,6 +347,15 @@ TEST_F(ZT_Behaviour_MovementTest, StopOrientationForms)
     EXPECT_FALSE(m_pxMove->IsFollowMode());
     EXPECT_FALSE(m_pxMove->HasStopOrientation());
 
+    // Stopping with an animation, the actor stops a stopping distance (1 m
+    // standing still) and 0.1 m ahead.
+    Face(0.0f);
+    Tolva_Vector_3 xStop;
+    m_pxMove->GetDestinationPosition(xStop, false);
+    EXPECT_NEAR(3.1f, xStop.x, 1e-4f);
+    EXPECT_NEAR(2.0f, xStop.z, 1e-4f);
+    m_pxMove->StopPathTraversal();
+
     // The direction of arrival skips points within sqrt 0.1 of the end.
     Tolva_Vector_3 xDirection;
     EXPECT_FALSE(m_pxMove->GetFinalPathDirection(xDirection, true)) << "no path";
@@ -346,6 +380,33 @@ TEST_F(ZT_Behaviour_MovementTest, StopOrientationForms)
     EXPECT_FALSE(m_pxMove->HasStopOrientation());
     EXPECT_TRUE(m_pxMove->FindPathToWithOri(Tolva_Vector_3(4.0f, 0.0f, 4.0f), xFacingX, false));
     EXPECT_TRUE(m_pxMove->HasStopOrientation());
+}
+
+TEST_F(ZT_Behaviour_MovementTest, TheActorsProxyRecordCarriesItsWalk)
+{
+    m_pxActor->CreateAndInitialiseBrain();
+    Kovo_Project_Brain* const pxOwn = m_pxActor->GetProjectBrain();
+    ASSERT_NE(nullptr, pxOwn);
+    pxOwn->CreateStaticBehaviours();
+    ZT_Behaviour_Movement* const pxMove = pxOwn->GetMovementBehaviour();
+    ASSERT_NE(nullptr, pxMove);
+    auto Record = [&]() {
+        ZT_ServerEntity_PhysicalObject const* apxEntities[] = {m_pxActor};
+        auto xTable = std::make_unique<ZT_Collection_ProxyEntityTable>();
+        xTable->PreConstruct(apxEntities, 1);
+        xTable->Construct();
+        return *xTable->GetRecord(0);
+    };
+    unsigned int const kuPath = ZT_ProxyEntityData::kuFlagWalkingAPath | ZT_ProxyEntityData::kuFlagPathFlag;
+    EXPECT_EQ(0u, Record().m_uFlags & kuPath) << "idle";
+    ASSERT_TRUE(pxMove->FindPathTo(Tolva_Vector_3(2.0f, 0.0f, 5.0f), false));
+    pxMove->StartPathTraversal();
+    ZT_ProxyEntityData const xWalking = Record();
+    EXPECT_EQ(kuPath, xWalking.m_uFlags & kuPath);
+    EXPECT_FLOAT_EQ(5.0f, xWalking.m_xMovementDestination.z);
+    pxMove->StopPathTraversal();
+    EXPECT_EQ(0u, Record().m_uFlags & kuPath);
+    m_pxActor->ShutdownAndDestroyBrain();
 }
 
 // ---------------------------------------------------------------------------
