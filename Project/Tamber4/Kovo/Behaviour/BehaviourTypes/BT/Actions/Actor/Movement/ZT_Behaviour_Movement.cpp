@@ -593,6 +593,8 @@ void ZT_Behaviour_Movement::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) con
 
 bool ZT_Behaviour_Movement::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
+    if (rxStream.GetBytesLeft() < sizeof(unsigned int))
+        return ZT_Behaviour_Movement_Local::Refuse("cut short");
     unsigned int const uPeeked = static_cast<unsigned int>(rxStream.PeekInt());
     if (uPeeked <= kuLastFrameworkVersion)
         return Base::ReadFromChunkStream(rxStream);

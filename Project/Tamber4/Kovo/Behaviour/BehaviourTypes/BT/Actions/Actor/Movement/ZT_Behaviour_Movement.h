@@ -31,7 +31,8 @@
 // - arrival asks more than range: the actor must be still and, while the
 //   stop orientation is the look context's, face it within 5 degrees and be
 //   in its wanted animation state (follow mode and cheap AI skip this);
-// - an asynchronous destination under a walkable surface is lifted onto it.
+// - an asynchronous destination is moved onto the first environment surface
+//   along +y within 2.4 m of it (a 2.5 m probe from 0.1 m before it).
 //
 // Record (WriteToChunkStream): u32 version 1012, the framework's record,
 // i32 traversal state, bool start pending, bool (obsolete, false), bool
@@ -78,6 +79,8 @@ public:
     static constexpr float kfFinalDirectionMinSq = 0.1f;
     static constexpr float kfCoverAtDestinationSq = 0.1f;
 
+    // The brain is an actor brain (Kovo_Project_Brain): only its node
+    // factory makes this class.
     explicit ZT_Behaviour_Movement(Kovo_Brain& rxBrain);
     ~ZT_Behaviour_Movement() override;
 
@@ -216,14 +219,15 @@ public:
     ZT_LinkTraverser_Ladder& GetLadderTraverser() { return m_xLadderTraverser; }
     ZT_LinkTraverser_EnvHook& GetEnvHookTraverser() { return m_xEnvHookTraverser; }
 
+    // An asynchronous destination moved onto the first environment surface
+    // along +y within 2.4 m of it.
+    static Tolva_Vector_3 LiftDestination(Tolva_Vector_3 const& rxTarget);
     // How many traversal starts every actor movement has made (the
     // per-second status line).
     static unsigned int GetNumPathsStarted();
 
 private:
     void DrawStartVariation();
-    // The asynchronous destination lifted onto a surface within 2.5 m above.
-    static Tolva_Vector_3 LiftDestination(Tolva_Vector_3 const& rxTarget);
     // The turn-then-go test of StartPathTraversal.
     bool NextTargetIsBehind() const;
     bool ReadFields(Tolva_Chunk_Stream& rxStream, unsigned int uVersion);

@@ -12,6 +12,7 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 
 #include <gtest/gtest.h>
@@ -299,6 +300,50 @@ TEST(ZT_Behaviour_Movement_Arrival, StillnessThenTheStopOrientationDecide)
     }
 }
 
+// The environment along the asynchronous destination probe: a surface at
+// the distance (none below 0), and the probe asked.
+struct Probe
+{
+    static inline float s_fHit = -1.0f;
+    static inline Tolva_LOS_InputData s_xAsked;
+    static bool Test(Tolva_LOS_InputData const* pxQuery, Tolva_LOS_OutputData* pxAnswer)
+    {
+        s_xAsked = *pxQuery;
+        if (s_fHit >= 0.0f)
+            pxAnswer->fHitDistance = s_fHit;
+        return true;
+    }
+};
+
+TEST_F(ZT_Behaviour_MovementTest, AnAsynchronousDestinationGoesOntoTheSurfaceAlongTheProbe)
+{
+    Tolva_LOS::Populations const xSaved = Tolva_LOS::s_xPopulations;
+    Tolva_LOS::s_xPopulations.pfnEnvironment = &Probe::Test;
+    struct Case
+    {
+        float fHit;
+        float fMovedY;
+    };
+    constexpr Case kaxCases[] = {{0.6f, 0.5f}, {0.1f, 0.0f}, {-1.0f, 0.0f}};
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.fHit);
+        Probe::s_fHit = rxCase.fHit;
+        Tolva_Vector_3 const xMoved = ZT_Behaviour_Movement::LiftDestination(Tolva_Vector_3(2.0f, 0.0f, 4.0f));
+        EXPECT_NEAR(rxCase.fMovedY, xMoved.y, 1e-5f);
+        EXPECT_FLOAT_EQ(4.0f, xMoved.z);
+        EXPECT_NEAR(-0.1f, Probe::s_xAsked.origin.y, 1e-5f) << "from 0.1 m before the point";
+        EXPECT_FLOAT_EQ(1.0f, Probe::s_xAsked.direction.y);
+        EXPECT_FLOAT_EQ(2.5f, Probe::s_xAsked.fReach);
+    }
+    // The asynchronous finds ask it.
+    Probe::s_xAsked = Tolva_LOS_InputData();
+    m_pxMove->AsynchFindPathTo(Tolva_Vector_3(2.0f, 0.0f, 4.0f), false);
+    EXPECT_NEAR(-0.1f, Probe::s_xAsked.origin.y, 1e-5f);
+    EXPECT_FLOAT_EQ(4.0f, Probe::s_xAsked.origin.z);
+    Tolva_LOS::s_xPopulations = xSaved;
+}
+
 TEST_F(ZT_Behaviour_MovementTest, LocksFollowTheActorAndItsDestination)
 {
     m_pxActor->SetEntityActive(true);
@@ -553,6 +598,10 @@ TEST_F(ZT_Behaviour_MovementTest, OddRecordsAreReadSafely)
     Tolva_Chunk_Memory_Stream xShort(xGood.GetBuffer(), xGood.GetPosition() - 3u);
     EXPECT_FALSE(xRead.ReadFromChunkStream(xShort));
     EXPECT_EQ(4, xRead.GetEndStance());
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Actor movement record"));
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    Tolva_Chunk_Memory_Stream xEmpty(xGood.GetBuffer(), 2u);
+    EXPECT_FALSE(xRead.ReadFromChunkStream(xEmpty));
     EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Actor movement record"));
 }
 
