@@ -46,11 +46,9 @@ float Heading(Tolva_Matrix_3x3 const& rxFrame, Tolva_Vector_3 const& rxDirection
 
 bool QueueTransition(unsigned int uOwner, unsigned int uSequence, ZT_AnimLayer_SequenceData_MovementTransition* pxData)
 {
+    // A full queue hands the payload to its destroy hook, which frees it.
     if (!Kovo_Brain_StorageSystem::QueueMessage(kuLayerRequest, uOwner, uOwner, uSequence, true, pxData))
-    {
-        delete pxData;
         return false;
-    }
     s_uMovementMessages.fetch_add(1, std::memory_order_relaxed);
     return true;
 }

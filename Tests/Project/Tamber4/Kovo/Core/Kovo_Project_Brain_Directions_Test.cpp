@@ -187,6 +187,21 @@ TEST(Kovo_Project_BrainDirections, StoppingDistancesAndSlideStops)
     }
 }
 
+// A full queue frees the refused transition's payload once (its destroy
+// hook), and the start is not marked as sent.
+TEST(Kovo_Project_BrainDirections, AFullQueueRefusesATransition)
+{
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+    Owner xOwner;
+    Brain xBrain{&xOwner};
+    for (unsigned int u = 0; u < Kovo_Brain_StorageSystem::kuMaxQueuedMessages; ++u)
+        ASSERT_TRUE(Kovo_Brain_StorageSystem::QueueMessage(1u, kuOwner, kuOwner, 0u, false, nullptr));
+    EXPECT_FALSE(xBrain.SendStartMessage(0.5f, 2, 999, {}, Tolva_Matrix_3x3()));
+    EXPECT_FALSE(xBrain.HasMovementTransitionStarted());
+    EXPECT_FALSE(xBrain.SendStopMessage(0.5f, 2, 999, {}, {}, Tolva_Quat()));
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+}
+
 TEST(Kovo_Project_BrainDirections, StartAndStopMessagesQueueUnlessGrabbing)
 {
     Kovo_Brain_StorageSystem::DiscardQueuedMessages();

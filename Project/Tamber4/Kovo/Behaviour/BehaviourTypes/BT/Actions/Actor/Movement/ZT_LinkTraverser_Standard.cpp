@@ -168,7 +168,7 @@ float ZT_LinkTraverser_Standard::GetBrainLookAhead() const
 
 bool ZT_LinkTraverser_Standard::HasSufficientRoomForStart(float fNeed) const
 {
-    return HasStraightRoom(GetOwner()->GetCurrentPathPoint(), GetOwner()->GetPathRemainingLength(), fNeed, GetBrainLookAhead());
+    return HasStraightRoom(GetOwner()->GetCurrentPathPoint(), GetRemainingLength(), fNeed, GetBrainLookAhead());
 }
 
 bool ZT_LinkTraverser_Standard::HasSufficientRoomForStop(float fDistance) const
@@ -177,9 +177,10 @@ bool ZT_LinkTraverser_Standard::HasSufficientRoomForStop(float fDistance) const
     return !pxCurrent || !(fDistance > 0.0f) || HasNoStopBarrier(pxCurrent);
 }
 
-float ZT_LinkTraverser_Standard::GetPathLength() const
+float ZT_LinkTraverser_Standard::GetRemainingLength() const
 {
-    return Tolva_Navigation::GetPathLength(GetOwner()->GetRoute());
+    Tolva_Navigation::PathElt const* pxCurrent = GetOwner()->GetCurrentPathPoint();
+    return pxCurrent ? Tolva_Navigation::GetPathLengthAfterFromGuaranteedPathPosition(pxCurrent, m_xNearestPoint) : 0.0f;
 }
 
 // ---------------------------------------------------------------------------
@@ -248,6 +249,8 @@ void ZT_LinkTraverser_Standard::Start()
 {
     ResolveOwners();
     ReadActorFacts(m_xActor);
+    // The route stays as it is while this traverser walks it.
+    m_fPathLength = Tolva_Navigation::GetPathLength(GetOwner()->GetRoute());
     m_xLookAheadPoint = {};
     UpdateLookAheadPoint();
     // A cheap actor has no start to wait for: left waiting, it could never
@@ -301,9 +304,7 @@ void ZT_LinkTraverser_Standard::UpdateFollowPoint()
 
 void ZT_LinkTraverser_Standard::UpdateStuckDetection(float fTimeStep)
 {
-    Tolva_Navigation::PathElt const* pxCurrent = GetOwner()->GetCurrentPathPoint();
-    float const fRemaining =
-        pxCurrent ? Tolva_Navigation::GetPathLengthAfterFromGuaranteedPathPosition(pxCurrent, m_xNearestPoint) : 0.0f;
+    float const fRemaining = GetRemainingLength();
     Tolva_Vector_3 xAnimVelocity;
     bool const bSlow = GetBrain().GetAnimVelocity(xAnimVelocity) && xAnimVelocity.Magnitude() < kfSlowAnimSpeed;
     Tolva_Vector_3 xPosition;
@@ -406,8 +407,8 @@ int ZT_LinkTraverser_Standard::SetDesiredMovementSpeedForCheapAI(ZT_Behaviour_Mo
 
 bool ZT_LinkTraverser_Standard::ShouldPlayStartAnim(int iSpeed) const
 {
-    float const fPath = GetPathLength();
-    float const fRemaining = GetOwner()->GetPathRemainingLength();
+    float const fPath = m_fPathLength;
+    float const fRemaining = GetRemainingLength();
     if (iSpeed == kiSpeedWalk && (fPath < kfWalkDistToNotPlayStart || fRemaining < kfWalkDistToNotPlayStart))
         return false;
     if (iSpeed == kiSpeedRun && (fPath < kfRunDistToNotPlayStart || fRemaining < kfRunDistToNotPlayStart))
@@ -546,7 +547,7 @@ void ZT_LinkTraverser_Standard::ApplyVelocity()
     else
     {
         int iSpeed = GetDesiredMovementSpeed(*pxBrain, *pxMovement);
-        if (GetPathLength() < kfShortPath)
+        if (m_fPathLength < kfShortPath)
             iSpeed = kiSpeedWalk;
         if (iSpeed != kiSpeedIdle && m_xActor.iStance == kiStanceIncapacitated)
         {
@@ -637,7 +638,7 @@ int ZT_LinkTraverser_Standard::UpdateWaiting(ZT_Behaviour_Movement& rxMovement, 
 void ZT_LinkTraverser_Standard::UpdateMoving(Kovo_Project_Brain& rxBrain, ZT_Behaviour_Movement& rxMovement, int& riSpeed)
 {
     UpdateMovement(false);
-    float const fRemaining = rxMovement.GetPathRemainingLength();
+    float const fRemaining = GetRemainingLength();
     HandleExpectedEndStanceAndSpeed(rxMovement, riSpeed, fRemaining);
     if (!rxMovement.IsFollowMode())
         CheckForStop(rxBrain, rxMovement, fRemaining);

@@ -181,7 +181,8 @@ protected:
     Tolva_Quat CalculateInterpolationQuat(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, float fRate) const;
     bool HasSufficientRoomForStart(float fNeed) const;
     bool HasSufficientRoomForStop(float fDistance) const;
-    float GetPathLength() const;
+    // The path left from the nearest point on it (kept fresh each update).
+    float GetRemainingLength() const;
 
     int m_iUpdateState = UPDATE_STATE_WAITING;
     float m_fLookAheadDistance = kfMaxLookAhead;
@@ -189,6 +190,7 @@ protected:
     ActorFacts m_xActor;
     ActorRequests m_xRequests;
     int m_iDeferredStance = -1;
+    float m_fPathLength = 0.0f;
     Kovo_Project_Brain* m_pxGameBrain = nullptr;
     ZT_Behaviour_Movement* m_pxGameMovement = nullptr;
 };

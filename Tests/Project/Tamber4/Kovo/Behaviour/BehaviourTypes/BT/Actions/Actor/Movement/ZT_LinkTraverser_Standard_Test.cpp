@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_LinkTraverser_Standard.h"
 
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -158,6 +160,53 @@ TEST(ZT_LinkTraverser_Standard, TransitionLinksBlockStartsAndStops)
     Tolva_AI_Navigation_System::GetWaypointLink(3, 4)->m_usFlags = Traverser::kusNoTransitionLink;
     EXPECT_TRUE(Traverser::HasStraightRoom(xPath.GetHead(), 4.0f, 2.0f, 0.5f)) << "the barrier lies past the room needed";
     EXPECT_FALSE(Traverser::HasNoStopBarrier(xPath.GetHead()));
+    Tolva_AI_Navigation_System::Shutdown();
+}
+
+// The game's own traverser of a brain whose owner is a live actor: it reads
+// the actor and its client half, sets the speed at once and the stance on
+// the main thread.
+class ActorOwner final : public Kovo_Brain_OwnerInterface
+{
+public:
+    unsigned int GetOwnerGuid() const override { return kuGuid; }
+    void GetPosition(Tolva_Vector_3& rxPosition, unsigned int) const override { rxPosition = m_xPosition; }
+    static constexpr unsigned int kuGuid = 8020;
+    Tolva_Vector_3 m_xPosition{};
+};
+
+TEST(ZT_LinkTraverser_Standard, ALiveActorIsReadAndTold)
+{
+    Tolva_AI_Navigation_System::Initialise();
+    Tolva_TestWaypointGrid::Build(6, 1);
+    {
+        ActorOwner xOwner;
+        Kovo_Project_Brain xBrain{&xOwner};
+        ZT_Behaviour_Movement xMove{xBrain};
+        ZT_ServerEntity_Actor xActor(ZT_ServerEntity_Actor::kusClassID, ActorOwner::kuGuid);
+        ZT_ClientEntity_Actor xClient(ZT_ClientEntity_Actor::kusClassID, ActorOwner::kuGuid);
+        xActor.SetMovementSpeed(Traverser::kiSpeedRun);
+        ZT_LinkTraverser_Standard& rxTraverser = xMove.GetStandardTraverser();
+        ASSERT_TRUE(xMove.FindPathTo(Tolva_Vector_3(4.0f, 0.0f, 0.0f), false));
+        xMove.SetEndStance(0);
+        ASSERT_TRUE(xMove.StartPathTraversal());
+        if (!xMove.GetCurrentTraverser())
+            xMove.ThreadedUpdate(0.0f);
+        ASSERT_EQ(&rxTraverser, xMove.GetCurrentTraverser());
+        Traverser::ActorFacts const& rxFacts = rxTraverser.GetActorFacts();
+        EXPECT_TRUE(rxFacts.bActor);
+        EXPECT_TRUE(rxFacts.bClient);
+        EXPECT_FALSE(rxFacts.bLayerHandler);
+        EXPECT_EQ(Traverser::UPDATE_STATE_MOVING, rxTraverser.GetUpdateState()) << "already running";
+        EXPECT_EQ(Traverser::kiSpeedWalk, xActor.GetMovementSpeed()) << "no wanted speed: a walk, told at once";
+
+        xOwner.m_xPosition = Tolva_Vector_3(3.0f, 0.0f, 0.0f); // the last 1.5 m
+        xMove.PerFrame_Or_Threaded_Update(0.1f);
+        EXPECT_EQ(2, xActor.GetCurrentStance()) << "not from the worker";
+        EXPECT_EQ(0, rxTraverser.GetDeferredStance());
+        rxTraverser.ApplyDeferredRequests();
+        EXPECT_EQ(0, xActor.GetCurrentStance());
+    }
     Tolva_AI_Navigation_System::Shutdown();
 }
 
