@@ -2,6 +2,7 @@
 // the query's lack of effects, the registry's life and the whizz-by.
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SoundMasker.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Sound_Registry.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -74,6 +75,8 @@ protected:
     void TearDown() override
     {
         Kovo_System::Shutdown();
+        // Loud sounds leave transient masks, which only a level reset clears.
+        ZT_ServerEntity_SoundMasker::ClearTransientMasks();
         Kovo_Project_Neighbours::Install(nullptr);
         Tolva_TimersTestAccess::SetGameTime(0.0f);
     }
