@@ -55,7 +55,9 @@ TEST(ZT_BehaviourParams_BTA_WeaponActionsTest, TheFactoryMakesThemAndEachReadsIt
         EXPECT_EQ(xIn.GetPosition(), rxCase.bRead ? aucBytes.size() : 4u);
         EXPECT_EQ(xConsole.find("is not read") != std::string::npos, !rxCase.bRead);
         if (auto const* pxSniper = dynamic_cast<ZT_BehaviourParams_BTA_ChangeWeaponSniper const*>(xBack.get()))
+        {
             EXPECT_EQ(pxSniper->m_iWeaponOption, rxCase.bRead ? 2 : 0);
+        }
         if (rxCase.bRead)
         {
             aucBytes.pop_back();

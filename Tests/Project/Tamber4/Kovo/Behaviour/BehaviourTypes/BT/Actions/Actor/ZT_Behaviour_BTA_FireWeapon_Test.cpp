@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-namespace
+namespace zt_fireweapon_test
 {
 constexpr unsigned int kuThreat = 7;
 constexpr float kfStep = 0.1f;
@@ -193,7 +193,6 @@ std::vector<unsigned char> Bytes(Tolva_Chunk_Memory_Stream const& rxStream)
     unsigned char const* const pucData = static_cast<unsigned char const*>(rxStream.GetBuffer());
     return std::vector<unsigned char>(pucData, pucData + rxStream.GetPosition());
 }
-} // namespace
 
 TEST(ZTFireWeaponRules, FieldOfFireConeAtTheDefaults)
 {
@@ -587,3 +586,4 @@ TEST_F(ZTFireWeaponOnAnActor, ALayerAimingStateOfZeroStopsTheBrainsFiring)
     EXPECT_FALSE(pxFire->IsAimingRequested());
     EXPECT_FALSE(ZT_AnimLayer_SequenceNeighbours::Get().RequestStopFiring(8081u)) << "no such actor";
 }
+} // namespace zt_fireweapon_test

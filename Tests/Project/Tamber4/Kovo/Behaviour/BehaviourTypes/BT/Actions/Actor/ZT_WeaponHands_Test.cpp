@@ -45,7 +45,7 @@ TEST_F(ZT_WeaponHandsTest, SlotsAndBandsComeFromTheSoldiersMasterInventory)
         tolva_testblueprints::Set(rxBlueprint, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_ACTIVE));
         tolva_testblueprints::Set(rxBlueprint, ZT_ItemType::kuSlotHash, rxItem.iSlot);
         tolva_testblueprints::Set(rxBlueprint, ZT_ItemType::kuComponentsHash,
-                                  static_cast<int>(rxItem.bFirearm ? ZT_ITEMCOMPONENT_FIREARM : 0));
+                                  rxItem.bFirearm ? static_cast<int>(ZT_ITEMCOMPONENT_FIREARM) : 0);
         if (rxItem.uHash == kuRifle)
         {
             tolva_testblueprints::Set(rxBlueprint, 0x5A7FCC2Au, 100.0f);

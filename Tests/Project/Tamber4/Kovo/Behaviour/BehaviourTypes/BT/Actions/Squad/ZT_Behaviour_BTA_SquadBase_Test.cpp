@@ -385,9 +385,11 @@ TEST_F(ZT_SquadActionTest, TheTreeRecordReadsEveryVersionAndWritesTheNewest)
         EXPECT_EQ(xOld.GetPosition(), xOldIn.GetPosition()) << rxCase.uVersion;
         for (int const iField : rxCase.aiFields)
             if (iField >= 0)
+            {
                 EXPECT_EQ(0x300u + static_cast<unsigned int>(iField),
                           xOldBack.m_axTrees[iField].GetValue().GetValuePointer<Tolva_Hash_ID_Wrapper>()->m_uHash)
                     << rxCase.uVersion;
+            }
         EXPECT_EQ(0u, xOldBack.m_axTrees[T::TREE_VIP].GetValue().GetValuePointer<Tolva_Hash_ID_Wrapper>()->m_uHash)
             << "absent before 8";
     }

@@ -371,7 +371,9 @@ TEST_F(ZT_LinkTraverser_StandardRouteTest, StuckAfterTwoSecondsOnlyWhenNotWaitin
         }
         EXPECT_EQ(rxCase.bStuck, m_xMove.IsFinished());
         if (rxCase.bStuck)
+        {
             EXPECT_EQ(10u, uUpdates) << "the first update takes the length; 2.0 s after it is not yet over";
+        }
     }
 }
 
@@ -449,7 +451,9 @@ TEST_F(ZT_LinkTraverser_StandardRouteTest, SpeedFollowsTheWantedFractionShortPat
         Update();
         EXPECT_EQ(rxCase.iSpeed, m_xTraverser.LastSpeed());
         if (rxCase.iStance == Traverser::kiStanceIncapacitated)
+        {
             EXPECT_EQ(0.0f, m_xOwner.m_xVelocity.MagnitudeSqd()) << "held where it lies";
+        }
     }
 }
 
