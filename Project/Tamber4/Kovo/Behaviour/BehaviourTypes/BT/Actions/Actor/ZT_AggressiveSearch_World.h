@@ -2,9 +2,11 @@
 // ZT_AggressiveSearch_World: what the aggressive search asks of the soldier
 // whose brain runs it and of the systems round it: its threat knowledge, its
 // squad's search board, the investigation query, its movement, animation,
-// aim and weapon, and the cover points near it. Installable; by default a
-// soldier knows no threat, has no squad search and no movement, so the
-// search fails at activation (docs/ARCHITECTURE.md, the placeholder table).
+// aim and weapon, and the cover points near it. Installable; by default the
+// position, facing, best threat and squad come from the built actor, its
+// brain and its squad, but a soldier has no vision record and no movement,
+// so the search fails at activation (docs/ARCHITECTURE.md, the placeholder
+// table).
 // Locks go to the built ZT_LockSpace, barks and the enemy type to
 // ZT_WeaponHands.
 //
@@ -50,8 +52,9 @@ public:
     virtual ~ZT_AggressiveSearch_World() = default;
 
     // The soldier.
-    virtual Tolva_Vector_3 GetPosition(unsigned int /*uOwner*/) const { return {}; }
-    virtual Tolva_Vector_3 GetForward(unsigned int /*uOwner*/) const { return {}; }
+    // By default from the built server actor (zero without one).
+    virtual Tolva_Vector_3 GetPosition(unsigned int uOwner) const;
+    virtual Tolva_Vector_3 GetForward(unsigned int uOwner) const;
     // Threat knowledge: the best threat's vision record, its level and
     // sighting field, and its last-known-position state (-1 without one).
     virtual bool HasThreatVisionRecord(unsigned int /*uOwner*/) const { return false; }
@@ -61,20 +64,22 @@ public:
     virtual Tolva_Vector_3 GetThreatVisionPosition(unsigned int /*uOwner*/) const { return {}; }
     // The threat actor's own position; false without one.
     virtual bool GetThreatActorPosition(unsigned int /*uOwner*/, Tolva_Vector_3& /*rxPosition*/) const { return false; }
-    virtual unsigned int GetBestThreatGuid(unsigned int /*uOwner*/) const { return 999; }
-    virtual Tolva_Vector_3 GetBestThreatPosition(unsigned int /*uOwner*/) const { return {}; }
+    // By default the actor brain's best threat (999, zero without a brain).
+    virtual unsigned int GetBestThreatGuid(unsigned int uOwner) const;
+    virtual Tolva_Vector_3 GetBestThreatPosition(unsigned int uOwner) const;
     virtual bool CanSeeAnyThreat(unsigned int /*uOwner*/) const { return false; }
     virtual bool IsAwareOfAnyThreat(unsigned int /*uOwner*/) const { return false; }
     virtual bool IsReacting(unsigned int /*uOwner*/) const { return false; }
     // The squad: its search board while it is the squad's current tracked
-    // behaviour, its goal volume (999: none), flag word and member guids.
-    virtual ZT_Behaviour_BTA_SquadSearch* GetSquadSearch(unsigned int /*uOwner*/) const { return nullptr; }
+    // behaviour, its goal volume (999: none), flag word and member guids. By
+    // default the board, flags, threat and members of the actor's built squad.
+    virtual ZT_Behaviour_BTA_SquadSearch* GetSquadSearch(unsigned int uOwner) const;
     virtual unsigned int GetSquadGoalVolume(unsigned int /*uOwner*/) const { return 999; }
     virtual float GetGoalVolumeRadius(unsigned int /*uVolume*/) const { return 0.0f; }
-    virtual unsigned int GetSquadFlags(unsigned int /*uOwner*/) const { return 0; }
-    virtual unsigned int GetSquadThreatGuid(unsigned int /*uOwner*/) const { return 999; }
-    // The other members in squad order; empty without a squad.
-    virtual void GetSquadMembers(unsigned int /*uOwner*/, std::vector<unsigned int>& rxMembers) const { rxMembers.clear(); }
+    virtual unsigned int GetSquadFlags(unsigned int uOwner) const;
+    virtual unsigned int GetSquadThreatGuid(unsigned int uOwner) const;
+    // The members in squad order; empty without a squad.
+    virtual void GetSquadMembers(unsigned int uOwner, std::vector<unsigned int>& rxMembers) const;
     // Whether the owner's current waypoint sees the member's (line-of-fire data).
     virtual bool WaypointSeesMember(unsigned int /*uOwner*/, unsigned int /*uMember*/) const { return false; }
     virtual float GetSearchRootRange() const { return 30.0f; }

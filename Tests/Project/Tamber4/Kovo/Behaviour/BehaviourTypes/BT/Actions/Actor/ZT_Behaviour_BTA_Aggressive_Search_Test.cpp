@@ -4,6 +4,7 @@
 // points a searcher locks, and the records of both forms.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Aggressive_SurvivalSearch.h"
 
+#include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_Aggressive_Search.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_AggressiveSearch_World.h"
@@ -483,6 +484,13 @@ TEST(ZT_AggressiveSearchRecords, TheParameterRecordsKeepTheSkipSightValueOfEvery
     ASSERT_TRUE(ReadBytes(xBack, aucSurvival));
     EXPECT_EQ(aucSurvival, Bytes(xBack));
     EXPECT_TRUE(xBack.IsBaseOrDerivativeOf(1073) && xBack.IsBaseOrDerivativeOf(1054));
+
+    // The factories make them.
+    for (unsigned int const uRecord : {1054u, 1073u})
+    {
+        std::unique_ptr<Kovo_BehaviourParams> const pxMade(Kovo_BehaviourParams::Create(uRecord, uRecord == 1054u ? 1054u : 1074u));
+        EXPECT_NE(nullptr, dynamic_cast<ZT_BehaviourParams_BTA_Aggressive_Search const*>(pxMade.get())) << uRecord;
+    }
 }
 
 TEST(ZT_AggressiveSearchRecords, TheSavedStateReadsEveryVersionAndRefusesACutOne)
