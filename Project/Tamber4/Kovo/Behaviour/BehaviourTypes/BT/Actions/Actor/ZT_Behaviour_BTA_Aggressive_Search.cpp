@@ -57,15 +57,15 @@ bool ZT_Behaviour_BTA_Aggressive_CoverLockingFunctor::ShouldLock(Tolva_Vector_3 
 {
     if (!bCoverPointClass || bOccupied || bCoversSearcher)
         return false;
-    if (ZT_LockSpace::IsLocked(rxPoint, ZT_LockSpace::kuNoOwner, kucLockMask, ZT_LockSpace::GetLockSizeStandard()))
-        return false;
+    // The cheap geometric test before the lock space and the attractors.
     float const fForwardSq = m_xForward.MagnitudeSqd();
     Tolva_Vector_3 const xTo = rxPoint - m_xPosition;
     float const fToSq = xTo.MagnitudeSqd();
     if (fForwardSq >= kfNearlyZeroSq && fToSq >= kfNearlyZeroSq &&
         m_xForward.Dot(xTo) < kfMinCosAhead * std::sqrt(fForwardSq * fToSq))
         return false;
-    return !rxWorld.IsAttractorNear(rxPoint, kfAttractorClearance);
+    return !ZT_LockSpace::IsLocked(rxPoint, ZT_LockSpace::kuNoOwner, kucLockMask, ZT_LockSpace::GetLockSizeStandard()) &&
+           !rxWorld.IsAttractorNear(rxPoint, kfAttractorClearance);
 }
 
 void ZT_Behaviour_BTA_Aggressive_Search::LockNearbySearchPoints(unsigned int uActor)

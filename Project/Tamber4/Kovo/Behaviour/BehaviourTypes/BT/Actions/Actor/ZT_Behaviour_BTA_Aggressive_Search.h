@@ -55,8 +55,8 @@ public:
         : m_uOwner(uOwner), m_xPosition(rxPosition), m_xForward(rxForward)
     {
     }
-    // Whether the point is to be locked (the attractor test is asked last,
-    // only of points that pass everything else).
+    // Whether the point is to be locked (the lock space and the attractors
+    // are asked last, only of points that pass the flags and the direction).
     bool ShouldLock(Tolva_Vector_3 const& rxPoint, bool bCoverPointClass, bool bOccupied, bool bCoversSearcher,
                     ZT_AggressiveSearch_World const& rxWorld) const;
 
