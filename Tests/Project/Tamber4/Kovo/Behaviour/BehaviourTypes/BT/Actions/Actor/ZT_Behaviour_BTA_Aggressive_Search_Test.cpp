@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_AggressiveSearch_World.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearchSurvival.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_WeaponHandsFake.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_SquadActionTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
@@ -256,6 +257,34 @@ TEST_F(ZT_AggressiveSearchTest, AFollowerWaitsForTheLeadersDirection)
         rxFollower.Update(0.1f);
     EXPECT_EQ(Node::AGGRESSIVE_SEARCH_MOVE, rxFollower.GetState());
     EXPECT_FLOAT_EQ(7.0f, rxFollower.GetTravelled());
+}
+
+TEST_F(ZT_AggressiveSearchTest, ALoneCommanderReleasesItselfWalksBarksOnArrivalAndFreesItsPositionWhenDone)
+{
+    zt_weaponhands_test::FakeHands xHands;
+    MakeSearchingSquad({});
+    Node& rxLeader = Start(8220);
+    rxLeader.Update(0.1f);
+    m_xWorld.m_xResults[8220] = Tolva_Vector_3(0.0f, 0.0f, 9.0f);
+    rxLeader.Update(0.1f);
+    ASSERT_EQ(Node::AGGRESSIVE_SEARCH_FIND_ROUTE, rxLeader.GetState());
+    unsigned int const uHeld = rxLeader.GetLockID();
+    ZT_Lock xLock;
+    ASSERT_TRUE(ZT_LockSpace::GetLock(uHeld, xLock));
+    EXPECT_EQ(0, xLock.usType) << "the chosen position is held";
+    rxLeader.Update(0.1f);
+    EXPECT_TRUE(m_pxBoard->IsNPCInState(8220, Board::STATE_RELEASED)) << "its command releases itself";
+    for (int i = 0; i < 15 && rxLeader.GetState() == Node::AGGRESSIVE_SEARCH_FIND_ROUTE; ++i)
+        rxLeader.Update(0.1f);
+    ASSERT_EQ(Node::AGGRESSIVE_SEARCH_MOVE, rxLeader.GetState());
+    EXPECT_TRUE(xHands.m_auBarks.empty());
+    m_xWorld.m_bArrived = true;
+    rxLeader.Update(0.1f);
+    EXPECT_EQ(Node::AGGRESSIVE_SEARCH_LOOK_AROUND, rxLeader.GetState());
+    EXPECT_EQ(std::vector<unsigned int>{Board::kuBarkUnseen}, xHands.m_auBarks) << "leaving the move";
+    rxLeader.Deactivate();
+    EXPECT_EQ(0u, rxLeader.GetLockID());
+    EXPECT_FALSE(ZT_LockSpace::GetLock(uHeld, xLock)) << "the held position is freed";
 }
 
 TEST_F(ZT_AggressiveSearchTest, WithTheThreatUnseenAMemberStillWalkingKeepsTheSearchShort)
