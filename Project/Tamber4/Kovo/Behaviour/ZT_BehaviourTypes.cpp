@@ -7,7 +7,9 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Spline.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SetMemberBT.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SquadSearch.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_Aggressive_Search.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_WeaponActions.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Aggressive_SurvivalSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeaponSniper.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LookHandler.h"
@@ -78,7 +80,7 @@ constexpr R kaxRecords[] = {
     {1051, "BTA_AdvanceOnPosition", false, false},
     {1052, "BTA_CloseCombat", false, false},
     {1053, "BTA_TriggerBehaviourDressingAnimation", false, false},
-    {1054, "BTA_Aggressive_Search", false, false},
+    {1054, "BTA_Aggressive_Search", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Aggressive_Search)},
     {1055, "BTA_SuspiciousSearch", true, false},
     {1056, "BTA_LocationDefend", false, false},
     {1058, "BTA_TagEnemies", false, false},
@@ -94,7 +96,7 @@ constexpr R kaxRecords[] = {
     {1070, "BTA_AssignSurvivalGoal", false, false},
     {1071, "BTA_SecondaryThreat", false, false},
     {1072, "BTA_SurvivalLocationDefend", false, false},
-    {1073, "BTA_Aggressive_SurvivalSearch", false, false},
+    {1073, "BTA_Aggressive_SurvivalSearch", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Aggressive_SurvivalSearch)},
     {1074, "BTA_SquadSearchSurvival", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadSearchSurvival)},
     {1075, "BTA_ChargeReaction", false, false},
     {1076, "BTA_AlertDismount", false, false},
@@ -167,7 +169,7 @@ constexpr N kaxActorNodes[] = {
     {1051, "BTA_AdvanceOnPosition", 1051, false, false},
     {1052, "BTA_CloseCombat", 1052, false, false},
     {1053, "BTA_TriggerBehaviourDressingAnimation", 1053, false, false},
-    {1054, "BTA_Aggressive_Search", 1054, false, false},
+    {1054, "BTA_Aggressive_Search", 1054, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Aggressive_Search)},
     {1055, "BTA_SuspiciousSearch", 1055, false, false},
     {1056, "BTA_LocationDefend", 1056, false, false},
     {1058, "BTA_TagEnemies", 1058, false, false},
@@ -181,7 +183,7 @@ constexpr N kaxActorNodes[] = {
     {1071, "BTA_SecondaryThreat", 1071, false, false},
     {1072, "BTA_SurvivalLocationDefend", 1056, false, false},
     {1073, "BTA_LookHandler", 1073, true, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_LookHandler)},
-    {1074, "BTA_Aggressive_SurvivalSearch", 1074, false, false},
+    {1074, "BTA_Aggressive_SurvivalSearch", 1074, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Aggressive_SurvivalSearch)},
     {1076, "BTA_ChargeReaction", 1076, false, false},
     {1077, "BTA_AlertDismount", 1077, false, false},
     {1078, "BTA_HeardTNT", 1078, false, false},

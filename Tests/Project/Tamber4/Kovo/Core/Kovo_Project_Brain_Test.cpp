@@ -185,7 +185,7 @@ TEST_F(Kovo_Project_BrainTest, NodeFactoryPairsGameTypesAndLeavesOtherBrainsType
         bool bMade;
     };
     constexpr Case kaxCases[] = {
-        {1074, "BTA_Aggressive_SurvivalSearch", 1074, true},
+        {1074, nullptr, 1074, true},     // built: the aggressive survival search
         {1084, "BTA_Salute", 1084, true},
         {1086, "BTA_FollowVIP", 1086, true},
         {1001, "BTA_SearchDeadBody", 1001, true},

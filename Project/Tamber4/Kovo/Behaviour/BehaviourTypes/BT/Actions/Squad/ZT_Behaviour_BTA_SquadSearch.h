@@ -120,6 +120,8 @@ public:
     Tolva_Vector_3 const& GetSearchRootDirection() const { return m_xSearchRootDirection; }
     void SetSearchRootDirection(Tolva_Vector_3 const& rxDirection) { m_xSearchRootDirection = rxDirection; }
     Tolva_Vector_3 const& GetSearchCentre() const { return m_xSearchCentre; }
+    // The commander's member search publishes its chosen position here.
+    void SetSearchCentre(Tolva_Vector_3 const& rxCentre) { m_xSearchCentre = rxCentre; }
     Tolva_Vector_3 const& GetInitialSearchCentre() const { return m_xInitialSearchCentre; }
     bool IsInvestigation() const { return m_bInvestigation; }
     std::vector<SearchPosition> const& GetSearchPositions() const { return m_axPositions; }
