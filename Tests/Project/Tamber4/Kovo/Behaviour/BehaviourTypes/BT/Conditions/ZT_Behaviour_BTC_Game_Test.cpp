@@ -9,7 +9,9 @@
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tests/Project/Kovo/Core/Kovo_TestBoardBrain.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
+#include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 
@@ -34,6 +36,16 @@ public:
     unsigned int m_uGuid;
 };
 
+// A position selector that finds its answer at once when told to.
+class FoundSelector final : public Tolva_Navigation::ZT_BreadthFirst_PositionSelector_Functor
+{
+public:
+    int Start() override { return m_bFinds ? Tolva_Navigation::kiStatusDone : Tolva_Navigation::kiStatusFailed; }
+    int Continue(unsigned int) override { return Start(); }
+    bool HasFoundPosition() const override { return m_bFinds; }
+    bool m_bFinds = true;
+};
+
 // A board brain that hands out and takes back functors, counting both.
 class Brain final : public kovo_test_board_brain::BoardBrain
 {
@@ -41,10 +53,15 @@ public:
     using BoardBrain::BoardBrain;
     Tolva_Navigation::NavigationFunctor* CreateNavigationFunctor(int iType) override
     {
-        if (iType != 10)
+        if (iType != 10 && iType != 2003)
             return nullptr;
         ++m_iOut;
-        return new Tolva_Navigation::BreadthFirstFunctor(10);
+        if (iType == 10)
+            return new Tolva_Navigation::BreadthFirstFunctor(10);
+        auto* pxSelector = new FoundSelector;
+        pxSelector->m_xFoundPosition = Tolva_Vector_3(4.0f, 0.0f, 2.0f);
+        pxSelector->m_bFinds = m_bFinds;
+        return pxSelector;
     }
     void DestroyNavigationFunctor(Tolva_Navigation::NavigationFunctor* pxFunctor) override
     {
@@ -52,6 +69,7 @@ public:
         delete pxFunctor;
     }
     int m_iOut = 0;
+    bool m_bFinds = true;
 };
 
 Kovo_MetaValue Literal(Tolva_Any_Type const& rxValue) { return Kovo_MetaValue(rxValue, Kovo_MetaValue::kuLiteral); }
@@ -201,6 +219,22 @@ TEST(ZT_GameConditions, CanChoosePositionGivesEveryFunctorBack)
         xNode.HandleParams(&xRecord);
         EXPECT_FALSE(xNode.CheckCondition(1)) << "no selector, or no settings";
         EXPECT_EQ(xBrain.m_iOut, 0);
+    }
+    xRecord.m_iFunctorType = 2003;
+    xRecord.SetSearchSettings(new Tolva_Navigation::BreadthFirstNFParams());
+    for (bool bFinds : {true, false})
+    {
+        SCOPED_TRACE(bFinds);
+        Brain xBrain;
+        xBrain.m_bFinds = bFinds;
+        xBrain.m_xVars[{kuBoard, kuOutput}] = Tolva_Any_Type(Tolva_Vector_3());
+        ZT_Behaviour_BTC_CanChoosePosition xNode(xBrain);
+        xNode.HandleParams(&xRecord);
+        EXPECT_EQ(xNode.CheckCondition(1), bFinds);
+        EXPECT_EQ(xBrain.m_iOut, 0);
+        Tolva_Vector_3 const* pxWritten = xBrain.m_xVars.at({kuBoard, kuOutput}).GetValuePointer<Tolva_Vector_3>();
+        ASSERT_NE(pxWritten, nullptr);
+        EXPECT_EQ(pxWritten->x, bFinds ? 4.0f : 0.0f);
     }
 }
 

@@ -124,6 +124,14 @@ TEST_F(GameDecorators, ModifyTraversalHoldsTheSlotWhileActiveAndItsOldRecordKeep
     EXPECT_EQ(m_xBrain.GetDecoratorSlot(Kovo_Project_Brain::kuSlotTraversal), nullptr);
     EXPECT_EQ(m_xBrain.GetModifyTraversalParams(pxLeaf), &xRecord) << "the nearest ancestor of that kind";
 
+    // A switch that is no bool refuses the activation; the slot stays until
+    // the deactivation.
+    xRecord.m_xSecondSwitch = Kovo_MetaValue::MakeLiteral(1.0f);
+    EXPECT_FALSE(pxNode->DoActivate());
+    EXPECT_EQ(m_xBrain.GetDecoratorSlot(Kovo_Project_Brain::kuSlotTraversal), pxNode);
+    pxNode->DoDeactivate();
+    EXPECT_EQ(m_xBrain.GetDecoratorSlot(Kovo_Project_Brain::kuSlotTraversal), nullptr);
+
     // Version 0: the first switch only.
     xRecord.m_xFirstSwitch = Kovo_MetaValue(Tolva_Any_Type(false), Kovo_MetaValue::kuLiteral);
     Tolva_Chunk_Memory_Stream xOut(256u);
