@@ -32,8 +32,10 @@ ZT_ServerEntity_PhysicalObject* FindOwner(Kovo_Behaviour const& rxNode)
 } // namespace
 } // namespace ZT_Behaviour_BTD_Game_Local
 
-ZT_Behaviour_BTD_GameBase::ZT_Behaviour_BTD_GameBase(unsigned int uTypeID, Kovo_Brain& rxBrain)
-    : Kovo_Behaviour_BTD_Base(uTypeID, rxBrain), m_pxProjectBrain(dynamic_cast<Kovo_Project_Brain*>(&rxBrain))
+ZT_Behaviour_BTD_GameBase::ZT_Behaviour_BTD_GameBase(unsigned int uTypeID, unsigned int uSavedVersion, Kovo_Brain& rxBrain)
+    : Kovo_Behaviour_BTD_Base(uTypeID, rxBrain),
+      m_pxProjectBrain(dynamic_cast<Kovo_Project_Brain*>(&rxBrain)),
+      m_uSavedVersion(uSavedVersion)
 {
 }
 
@@ -65,17 +67,22 @@ bool ZT_Behaviour_BTD_GameBase::StartChild()
     return true;
 }
 
-bool ZT_Behaviour_BTD_GameBase::ReadVersioned(Tolva_Chunk_Stream& rxStream, unsigned int uVersion)
+bool ZT_Behaviour_BTD_GameBase::ReadVersioned(Tolva_Chunk_Stream& rxStream, bool& rbOn)
 {
-    bool bOn = false;
-    if (!ZT_Behaviour_BTD_Game_Local::ReadSavedVersion(rxStream, GetTypeID(), uVersion, uVersion, bOn))
+    if (!ZT_Behaviour_BTD_Game_Local::ReadSavedVersion(rxStream, GetTypeID(), m_uSavedVersion, m_uSavedVersion, rbOn))
         return false;
-    return !bOn || Kovo_Behaviour_BTD_Base::ReadFromChunkStream(rxStream);
+    return !rbOn || Kovo_Behaviour_BTD_Base::ReadFromChunkStream(rxStream);
 }
 
-void ZT_Behaviour_BTD_GameBase::WriteVersioned(Tolva_Chunk_Stream& rxStream, unsigned int uVersion) const
+bool ZT_Behaviour_BTD_GameBase::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    rxStream << uVersion;
+    bool bOn = false;
+    return ReadVersioned(rxStream, bOn);
+}
+
+void ZT_Behaviour_BTD_GameBase::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << m_uSavedVersion;
     Kovo_Behaviour_BTD_Base::WriteToChunkStream(rxStream);
 }
 
@@ -85,12 +92,10 @@ void ZT_Behaviour_BTD_GameBase::WriteVersioned(Tolva_Chunk_Stream& rxStream, uns
 bool ZT_Behaviour_BTD_Attach::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     bool bOn = false;
-    if (!ZT_Behaviour_BTD_Game_Local::ReadSavedVersion(rxStream, kuTypeID, kuSavedVersion, kuSavedVersion, bOn))
+    if (!ReadVersioned(rxStream, bOn))
         return false;
     if (!bOn)
         return true;
-    if (!Kovo_Behaviour_BTD_Base::ReadFromChunkStream(rxStream))
-        return false;
     Tolva_RecordReader xIn(rxStream);
     unsigned int uParent = 0;
     unsigned int uMarker = 0;
@@ -103,7 +108,7 @@ bool ZT_Behaviour_BTD_Attach::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 
 void ZT_Behaviour_BTD_Attach::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
-    WriteVersioned(rxStream, kuSavedVersion);
+    ZT_Behaviour_BTD_GameBase::WriteToChunkStream(rxStream);
     rxStream << m_uParentGuid << m_uMarkerHash;
 }
 
@@ -174,16 +179,11 @@ ZT_Behaviour_BTD_ModifyTraversal::~ZT_Behaviour_BTD_ModifyTraversal()
 
 bool ZT_Behaviour_BTD_ModifyTraversal::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    if (!ReadVersioned(rxStream, kuSavedVersion))
+    if (!ZT_Behaviour_BTD_GameBase::ReadFromChunkStream(rxStream))
         return false;
     if (IsActive() && GetProjectBrain())
         GetProjectBrain()->SetDecoratorSlot(Kovo_Project_Brain::kuSlotTraversal, this);
     return true;
-}
-
-void ZT_Behaviour_BTD_ModifyTraversal::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
-{
-    WriteVersioned(rxStream, kuSavedVersion);
 }
 
 bool ZT_Behaviour_BTD_ModifyTraversal::Activate()
@@ -213,16 +213,6 @@ void ZT_Behaviour_BTD_ModifyTraversal::Deactivate()
 
 // ---------------------------------------------------------------------------
 // Set fidget override.
-
-bool ZT_Behaviour_BTD_SetFidgetOverride::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
-{
-    return ReadVersioned(rxStream, kuSavedVersion);
-}
-
-void ZT_Behaviour_BTD_SetFidgetOverride::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
-{
-    WriteVersioned(rxStream, kuSavedVersion);
-}
 
 void ZT_Behaviour_BTD_SetFidgetOverride::TriggerEvent(unsigned int uEvent)
 {

@@ -40,8 +40,11 @@
 class ZT_Behaviour_BTD_GameBase : public Kovo_Behaviour_BTD_Base
 {
 public:
-    ZT_Behaviour_BTD_GameBase(unsigned int uTypeID, Kovo_Brain& rxBrain);
+    ZT_Behaviour_BTD_GameBase(unsigned int uTypeID, unsigned int uSavedVersion, Kovo_Brain& rxBrain);
     void DoUpdate(float fTimeStep) override;
+    // The saved state's version word, then the decorator base.
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
 
 protected:
     // After a successful own activation: the child's start and, when it
@@ -49,11 +52,13 @@ protected:
     bool StartChild();
     // The actor brain (null under any other brain).
     Kovo_Project_Brain* GetProjectBrain() const { return m_pxProjectBrain; }
-    bool ReadVersioned(Tolva_Chunk_Stream& rxStream, unsigned int uVersion);
-    void WriteVersioned(Tolva_Chunk_Stream& rxStream, unsigned int uVersion) const;
+    // The read above; rbOn false for a version that is not read (named on
+    // the console, nothing more read).
+    bool ReadVersioned(Tolva_Chunk_Stream& rxStream, bool& rbOn);
 
 private:
     Kovo_Project_Brain* m_pxProjectBrain;
+    unsigned int m_uSavedVersion;
 };
 
 class ZT_Behaviour_BTD_Attach final : public ZT_Behaviour_BTD_GameBase
@@ -61,13 +66,9 @@ class ZT_Behaviour_BTD_Attach final : public ZT_Behaviour_BTD_GameBase
 public:
     static constexpr unsigned int kuTypeID = 3001;
     static constexpr unsigned int kuSavedVersion = 0;
-    explicit ZT_Behaviour_BTD_Attach(Kovo_Brain& rxBrain) : ZT_Behaviour_BTD_GameBase(kuTypeID, rxBrain) {}
+    explicit ZT_Behaviour_BTD_Attach(Kovo_Brain& rxBrain) : ZT_Behaviour_BTD_GameBase(kuTypeID, kuSavedVersion, rxBrain) {}
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-    bool IsBaseOrDerivativeOf(unsigned int uTypeID) const override
-    {
-        return uTypeID == kuTypeID || ZT_Behaviour_BTD_GameBase::IsBaseOrDerivativeOf(uTypeID);
-    }
     bool Activate() override;
     void Deactivate() override;
     void PostLoadInitialise() override;
@@ -88,14 +89,9 @@ class ZT_Behaviour_BTD_ModifyTraversal final : public ZT_Behaviour_BTD_GameBase
 public:
     static constexpr unsigned int kuTypeID = 3002;
     static constexpr unsigned int kuSavedVersion = 1;
-    explicit ZT_Behaviour_BTD_ModifyTraversal(Kovo_Brain& rxBrain) : ZT_Behaviour_BTD_GameBase(kuTypeID, rxBrain) {}
+    explicit ZT_Behaviour_BTD_ModifyTraversal(Kovo_Brain& rxBrain) : ZT_Behaviour_BTD_GameBase(kuTypeID, kuSavedVersion, rxBrain) {}
     ~ZT_Behaviour_BTD_ModifyTraversal() override;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
-    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-    bool IsBaseOrDerivativeOf(unsigned int uTypeID) const override
-    {
-        return uTypeID == kuTypeID || ZT_Behaviour_BTD_GameBase::IsBaseOrDerivativeOf(uTypeID);
-    }
     bool Activate() override;
     void Deactivate() override;
 };
@@ -105,13 +101,7 @@ class ZT_Behaviour_BTD_SetFidgetOverride final : public ZT_Behaviour_BTD_GameBas
 public:
     static constexpr unsigned int kuTypeID = 3003;
     static constexpr unsigned int kuSavedVersion = 1;
-    explicit ZT_Behaviour_BTD_SetFidgetOverride(Kovo_Brain& rxBrain) : ZT_Behaviour_BTD_GameBase(kuTypeID, rxBrain) {}
-    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
-    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-    bool IsBaseOrDerivativeOf(unsigned int uTypeID) const override
-    {
-        return uTypeID == kuTypeID || ZT_Behaviour_BTD_GameBase::IsBaseOrDerivativeOf(uTypeID);
-    }
+    explicit ZT_Behaviour_BTD_SetFidgetOverride(Kovo_Brain& rxBrain) : ZT_Behaviour_BTD_GameBase(kuTypeID, kuSavedVersion, rxBrain) {}
     bool Activate() override;
     void Deactivate() override;
     // Event of ZT_BehaviourParams_BTD_SetFidgetOverride::Event.
