@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Conditions/ZT_Behaviour_BTC_Game.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/ZT_BehaviourParams_BTC_Game.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
@@ -302,6 +303,41 @@ TEST(ZT_GameConditions, LineOfSightRecordsAreToldApartByTheirFirstWord)
     xNode.HandleParams(&xGame);
     EXPECT_EQ(xNode.GetProjectFlags(), 1u);
     EXPECT_TRUE(xNode.GetBoundingBoxOnlyFlag()) << "the framework record's default";
+}
+
+// Without the record's flag, only a target actor hiding in cover (not
+// emerged) is tested by its bounding box.
+TEST(ZT_GameConditions, LineOfSightTestsBoxesOnlyForATargetActorHidingInCover)
+{
+    ZT_ClientEntity_Actor xTarget(ZT_ClientEntity_Actor::kusClassID, 8186u);
+    struct Case
+    {
+        char const* szName;
+        unsigned int uCover;
+        bool bEmerged;
+        int iClass;
+        bool bBoxOnly;
+    };
+    constexpr Case kaxCases[] = {
+        {"in cover", 1, false, 0x8001, true},
+        {"emerged", 1, true, 0x8001, false},
+        {"out of cover", 0, false, 0x8001, false},
+        {"not named as an actor", 1, false, 0x8002, false},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        xTarget.SetCoverState(rxCase.uCover);
+        xTarget.SetEmergedFromCover(rxCase.bEmerged);
+        ZT_BehaviourParams_BTC_LOSCheck xRecord;
+        xRecord.m_bBoundingBoxOnly = false;
+        xRecord.m_xTargetEntity = Literal(Tolva_Any_Type(Tolva_GuidAndUserData{8186u, rxCase.iClass}));
+        Brain xBrain;
+        ZT_Behaviour_BTC_LOSCheck xNode(xBrain);
+        xNode.HandleParams(&xRecord);
+        EXPECT_EQ(xNode.GetBoundingBoxOnlyFlag(), rxCase.bBoxOnly);
+        EXPECT_EQ(xNode.GetProjectFlags(), 0u);
+    }
 }
 
 TEST(ZT_GameConditions, RecordsReadOnlyVersionZeroAndRefuseUnknownSearchSettings)
