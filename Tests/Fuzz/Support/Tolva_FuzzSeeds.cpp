@@ -1341,6 +1341,8 @@ void SquadActionRecords();
 void FireWeaponRecords();
 // Tolva_FuzzSeeds_AggressiveSearch.cpp: the aggressive search's records.
 void AggressiveSearchRecords();
+// Tolva_FuzzSeeds_GameTreeNodes.cpp: the game conditions' and decorators' records and node states.
+void GameTreeNodeRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1430,6 +1432,7 @@ int main(int argc, char** argv)
     SquadActionRecords();
     FireWeaponRecords();
     AggressiveSearchRecords();
+    GameTreeNodeRecords();
     VertebrateStatusRecords();
     ProjectileCreateRequests();
     ProjectileSaveRecords();

@@ -20,6 +20,10 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ReactToGrenade.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ThrowGrenade.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/ZT_BehaviourParams_BTC_Game.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Conditions/ZT_Behaviour_BTC_Game.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/ZT_BehaviourParams_BTD_Game.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Decorators/ZT_Behaviour_BTD_Game.h"
 
 #include <algorithm>
 #include <iterator>
@@ -37,7 +41,7 @@ typedef ZT_BehaviourTypes::ActorNodeKind N;
 constexpr R kaxRecords[] = {
     {107, "BTA_MoveTo", false, true},
     {111, "BTA_PlayMove", false, true},
-    {905, "BTC_LOSCheck", false, true},
+    {905, "BTC_LOSCheck", false, true, ZT_BUILT_RECORD(ZT_BehaviourParams_BTC_LOSCheck)},
     {1001, "BTA_SearchDeadBody", true, false},
     {1002, "BTA_FireWeapon", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_FireWeapon)},
     {1003, "BTA_ReloadWeapon", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ReloadWeapon)},
@@ -109,16 +113,16 @@ constexpr R kaxRecords[] = {
     {1084, "BTA_ClearArea", false, false},
     {1085, "BTA_FollowVIP", false, false},
     {2000, "BTM_Cover", false, false},
-    {3001, "BTD_Attach", false, false},
-    {3002, "BTD_ModifyTraversal", false, false},
-    {3003, "BTD_SetFidgetOverride", false, false},
-    {4001, "BTC_ShouldUseTacticalNode", false, false},
-    {4002, "BTC_IsAtEmergePoint", false, false},
-    {4004, "BTC_CanChoosePosition", false, false},
-    {4005, "BTC_IsPositionInFieldOfFire", false, false},
-    {4006, "BTC_IsInsideMarkupVolume", false, false},
-    {4009, "BTC_WillDamageSquadMates", false, false},
-    {4010, "BTC_IsInsideGoalVolume", false, false},
+    {3001, "BTD_Attach", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTD_Attach)},
+    {3002, "BTD_ModifyTraversal", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTD_ModifyTraversal)},
+    {3003, "BTD_SetFidgetOverride", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTD_SetFidgetOverride)},
+    {4001, "BTC_ShouldUseTacticalNode", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTC_ShouldUseTacticalNode)},
+    {4002, "BTC_IsAtEmergePoint", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTC_IsAtEmergePoint)},
+    {4004, "BTC_CanChoosePosition", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTC_CanChoosePosition)},
+    {4005, "BTC_IsPositionInFieldOfFire", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTC_IsPositionInFieldOfFire)},
+    {4006, "BTC_IsInsideMarkupVolume", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTC_IsInsideMarkupVolume)},
+    {4009, "BTC_WillDamageSquadMates", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTC_WillDamageSquadMates)},
+    {4010, "BTC_IsInsideGoalVolume", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTC_IsInsideGoalVolume)},
 };
 
 // Behaviour types the actor brain makes, ascending. Framework rows are the
@@ -136,11 +140,11 @@ constexpr N kaxActorNodes[] = {
     {107, "BTA_MoveTo", 107, false, true},
     {111, "BTA_PlayMove", 111, false, true},
     {117, "BTA_MoveAwayFrom", 117, false, true},
-    {806, "BTD_LockNode", 806, false, true},
-    {811, "BTD_ModifyPathFind", 811, false, true},
-    {812, "BTD_Speed", 812, false, true},
-    {901, "BTC_HasThreat", 901, false, true},
-    {905, "BTC_LOSCheck", 905, false, true},
+    {806, "BTD_LockNode", 806, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTD_LockNode)},
+    {811, "BTD_ModifyPathFind", 811, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTD_ModifyPathFind)},
+    {812, "BTD_Speed", 812, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTD_Speed)},
+    {901, "BTC_HasThreat", 901, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTC_HasThreat)},
+    {905, "BTC_LOSCheck", 905, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTC_LOSCheck)},
     {1001, "BTA_SearchDeadBody", 1001, false, false},
     {1002, "BTA_FireWeapon", 1002, true, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_FireWeapon)},
     {1003, "BTA_ReloadWeapon", 1003, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ReloadWeapon)},
@@ -196,14 +200,15 @@ constexpr N kaxActorNodes[] = {
     {1085, "BTA_ClearArea", 1085, false, false},
     {1086, "BTA_FollowVIP", 1086, false, false},
     {2000, "BTM_Cover", 2000, false, false},
-    {3001, "BTD_Attach", 3001, false, false},
-    {3002, "BTD_ModifyTraversal", 3002, false, false},
-    {3003, "BTD_SetFidgetOverride", 3003, false, false},
-    {4002, "BTC_IsAtEmergePoint", 4002, false, false},
-    {4004, "BTC_CanChoosePosition", 4004, false, false},
-    {4005, "BTC_IsPositionInFieldOfFire", 4005, false, false},
-    {4009, "BTC_WillDamageSquadMates", 4009, false, false},
-    {4010, "BTC_IsInsideGoalVolume", 4010, false, false},
+    {3001, "BTD_Attach", 3001, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTD_Attach)},
+    {3002, "BTD_ModifyTraversal", 3002, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTD_ModifyTraversal)},
+    {3003, "BTD_SetFidgetOverride", 3003, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTD_SetFidgetOverride)},
+    {4001, "BTC_ShouldUseTacticalNode", 4001, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTC_ShouldUseTacticalNode)},
+    {4002, "BTC_IsAtEmergePoint", 4002, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTC_IsAtEmergePoint)},
+    {4004, "BTC_CanChoosePosition", 4004, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTC_CanChoosePosition)},
+    {4005, "BTC_IsPositionInFieldOfFire", 4005, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTC_IsPositionInFieldOfFire)},
+    {4009, "BTC_WillDamageSquadMates", 4009, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTC_WillDamageSquadMates)},
+    {4010, "BTC_IsInsideGoalVolume", 4010, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTC_IsInsideGoalVolume)},
 };
 
 // The lookups search the tables by halves: each must stay in ascending order.

@@ -140,6 +140,8 @@ Kovo_Project_Brain::Kovo_Project_Brain(Kovo_Brain_OwnerInterface* pxOwner)
 
 Kovo_Project_Brain::~Kovo_Project_Brain()
 {
+    // The trees go while the brain is whole: their decorators leave its slots.
+    Kovo_Brain::DestroyAllBehaviours();
     for (Kovo_Behaviour*& rpxStatic : m_apxStatic)
         DestroyBehaviour(rpxStatic);
     if (m_pxKnowledge)

@@ -825,6 +825,33 @@ public:
     void ClearLockedNode(unsigned int uGuid);
     bool HoldsLockedNode(unsigned int uGuid) const;
     unsigned int GetNumLockedNodes() const { return static_cast<unsigned int>(m_auLockedNodes.size()); }
+    // The decorators whose records the brain answers with while they run:
+    // each slot holds the one activated last, and any deactivation empties
+    // it (a node that dies still named empties it too). Speed falls back on
+    // the nearest speed decorator above the asking node, path finding on the
+    // nearest modify-path-find one, traversal on the nearest 3002 ancestor.
+    enum DecoratorSlot : unsigned int
+    {
+        kuSlotPathFind,
+        kuSlotTraversal,
+        kuSlotSpeed,
+        kuNumDecoratorSlots
+    };
+    void SetDecoratorSlot(DecoratorSlot eSlot, Kovo_Behaviour const* pxNode) { m_apxDecoratorSlots[eSlot] = pxNode; }
+    Kovo_Behaviour const* GetDecoratorSlot(DecoratorSlot eSlot) const { return m_apxDecoratorSlots[eSlot]; }
+    void ForgetDecorator(Kovo_Behaviour const* pxNode)
+    {
+        for (Kovo_Behaviour const*& rpxSlot : m_apxDecoratorSlots)
+            if (rpxSlot == pxNode)
+                rpxSlot = nullptr;
+    }
+    float GetDesiredMovementSpeedFraction(Kovo_Behaviour const* pxBehaviour) const override;
+    Kovo_BehaviourParams const* GetModifyPathFindParams(Kovo_Behaviour const* pxBehaviour) const override;
+    Kovo_BehaviourParams const* GetModifyTraversalParams(Kovo_Behaviour const* pxBehaviour) const;
+    // The fidget override the decorators set (0xFFFFFFFF: none).
+    static constexpr unsigned int kuNoFidgetOverride = 0xFFFFFFFFu;
+    void SetFidgetOverride(unsigned int uHash) { m_uFidgetOverride = uHash; }
+    unsigned int GetFidgetOverride() const { return m_uFidgetOverride; }
 
 
 private:
@@ -889,6 +916,8 @@ private:
     bool m_bSlideStopRequested = false;
     bool m_bMovementTransitionStarted = false;
     std::vector<unsigned int> m_auLockedNodes;
+    Kovo_Behaviour const* m_apxDecoratorSlots[kuNumDecoratorSlots] = {};
+    unsigned int m_uFidgetOverride = kuNoFidgetOverride;
     unsigned int m_uTurretToMount = 999;
     unsigned int m_uCurrentSniperPoint = 999;
     unsigned int m_uPreviousSniperPoint = 999;

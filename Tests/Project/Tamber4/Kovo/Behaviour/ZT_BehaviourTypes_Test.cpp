@@ -27,7 +27,6 @@ TEST(ZT_BehaviourTypesTest, RecordFactoryKeepsBothNumbersAndSwapsTheFourSwappedC
         {1050, 1011, "BTA_SquadAdvance", 1050, 1011},
         {1070, 1070, "BTA_AssignSurvivalGoal", 1070, 1070},
         {1009, 1009, "BTA_CreateTacticalRoute", 1009, 1009},
-        {4010, 4010, "BTC_IsInsideGoalVolume", 4010, 4010},
         // Swapped: the given behaviour type sits in the record-type place,
         // the class constant is the behaviour type.
         {1001, 1234, "BTA_SearchDeadBody", 1234, 1001},
@@ -58,9 +57,9 @@ TEST(ZT_BehaviourTypesTest, UnknownAndFrameworkExtendedRecordTypesAreLeftToTheFr
         Owned xRecord(Kovo_BehaviourParams::Create(uType, uType));
         EXPECT_EQ(dynamic_cast<ZT_BehaviourParams_Game*>(xRecord.get()), nullptr);
     }
-    // The game's move-to, play-move and line-of-sight records extend the
-    // framework's: until they are built the framework's record reads them.
-    for (unsigned int uType : {107u, 111u, 905u})
+    // The game's move-to and play-move records extend the framework's:
+    // until they are built the framework's record reads them.
+    for (unsigned int uType : {107u, 111u})
     {
         SCOPED_TRACE(uType);
         ASSERT_NE(ZT_BehaviourTypes::FindRecordKind(uType), nullptr);
@@ -94,7 +93,7 @@ TEST(ZT_BehaviourTypesTest, AGameRecordTreeWritesBothNumbersAndReadsBack)
 TEST(ZT_BehaviourTypesTest, ActorTableHoldsTheSaluteButNoOtherBrainsNodes)
 {
     EXPECT_NE(ZT_BehaviourTypes::FindActorNodeKind(1084), nullptr) << "the salute node";
-    for (unsigned int uType : {1004u, 1011u, 1018u, 1036u, 1043u, 1065u, 1075u, 1039u, 4001u})
+    for (unsigned int uType : {1004u, 1011u, 1018u, 1036u, 1043u, 1065u, 1075u, 1039u})
         EXPECT_EQ(ZT_BehaviourTypes::FindActorNodeKind(uType), nullptr) << uType;
     ASSERT_NE(ZT_BehaviourTypes::FindActorNodeKind(1072), nullptr);
     EXPECT_EQ(ZT_BehaviourTypes::FindActorNodeKind(1072)->uReportedType, 1056u) << "reports its base's type";
