@@ -35,8 +35,8 @@
 #include <vector>
 
 #if TOLVA_BENCH_HAVE_DETOUR
-#include <recastnavigation/DetourNavMesh.h>
-#include <recastnavigation/DetourNavMeshBuilder.h>
+#include "Bench/bench_DetourGrid.h"
+
 #include <recastnavigation/DetourNavMeshQuery.h>
 #endif
 
@@ -148,64 +148,12 @@ struct DetourScene
     dtPolyRef uBase = 0;
     DetourScene()
     {
-        Scene& rxScene = GetScene();
-        (void)rxScene;
-        unsigned int const uVertsSide = kuSide + 1;
-        std::vector<unsigned short> xVerts;
-        for (unsigned int z = 0; z < uVertsSide; ++z)
-            for (unsigned int x = 0; x < uVertsSide; ++x)
-                xVerts.insert(xVerts.end(), {static_cast<unsigned short>(x), 0, static_cast<unsigned short>(z)});
-        int const nvp = 4;
-        std::vector<unsigned short> xPolys;
-        std::vector<unsigned short> xFlags(kuSide * kuSide, 1);
-        std::vector<unsigned char> xAreas(kuSide * kuSide, 0);
-        auto const Open = [](unsigned int uA, unsigned int uB) {
+        GetScene();
+        pxMesh = bench_DetourGrid::BuildGridMesh(kuSide, [](unsigned int uA, unsigned int uB) {
             return Tolva_AI_Navigation_System::GetWaypointLink(uA, uB) &&
                    !(Tolva_AI_Navigation_System::GetWaypointLink(uA, uB)->m_usFlags & Tolva_Navigation::kusLinkBlocked);
-        };
-        for (unsigned int z = 0; z < kuSide; ++z)
-            for (unsigned int x = 0; x < kuSide; ++x)
-            {
-                unsigned int const u = x + kuSide * z;
-                unsigned short const v0 = static_cast<unsigned short>(x + uVertsSide * z);
-                xPolys.insert(xPolys.end(), {v0, static_cast<unsigned short>(v0 + 1), static_cast<unsigned short>(v0 + 1 + uVertsSide),
-                                             static_cast<unsigned short>(v0 + uVertsSide)});
-                // Edge j runs from vertex j to j + 1: -z, +x, +z, -x.
-                auto const Neighbour = [&](bool bExists, unsigned int uTo) {
-                    return bExists && Open(u, uTo) ? static_cast<unsigned short>(uTo) : static_cast<unsigned short>(0xFFFF);
-                };
-                xPolys.push_back(Neighbour(z > 0, u - kuSide));
-                xPolys.push_back(Neighbour(x + 1 < kuSide, u + 1));
-                xPolys.push_back(Neighbour(z + 1 < kuSide, u + kuSide));
-                xPolys.push_back(Neighbour(x > 0, u - 1));
-            }
-        dtNavMeshCreateParams xParams = {};
-        xParams.verts = xVerts.data();
-        xParams.vertCount = static_cast<int>(xVerts.size() / 3);
-        xParams.polys = xPolys.data();
-        xParams.polyFlags = xFlags.data();
-        xParams.polyAreas = xAreas.data();
-        xParams.polyCount = static_cast<int>(kuSide * kuSide);
-        xParams.nvp = nvp;
-        xParams.walkableHeight = 2.0f;
-        xParams.walkableRadius = 0.3f;
-        xParams.walkableClimb = 0.5f;
-        float const afMin[3] = {-0.5f, -1.0f, -0.5f};
-        float const afMax[3] = {static_cast<float>(kuSide) - 0.5f, 1.0f, static_cast<float>(kuSide) - 0.5f};
-        for (int i = 0; i < 3; ++i)
-        {
-            xParams.bmin[i] = afMin[i];
-            xParams.bmax[i] = afMax[i];
-        }
-        xParams.cs = 1.0f;
-        xParams.ch = 1.0f;
-        xParams.buildBvTree = true;
-        unsigned char* pucData = nullptr;
-        int iSize = 0;
-        if (!dtCreateNavMeshData(&xParams, &pucData, &iSize))
-            return;
-        pxMesh = dtAllocNavMesh();
-        if (dtStatusFailed(pxMesh->init(pucData, iSize, DT_TILE_FREE_DATA)))
+        });
+        if (!pxMesh)
             return;
         pxQuery = dtAllocNavMeshQuery();
         pxQuery->init(pxMesh, 8192);

@@ -1333,6 +1333,8 @@ void AmmoCrateSeeds();
 void SquadRecords();
 // Tolva_FuzzSeeds_SquadActions.cpp: the squad actions' node and tree records.
 void SquadActionRecords();
+// Tolva_FuzzSeeds_FireWeapon.cpp: the fire-weapon node's save record and authored record.
+void FireWeaponRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1419,6 +1421,7 @@ int main(int argc, char** argv)
     GameSequenceDataRecords();
     SquadRecords();
     SquadActionRecords();
+    FireWeaponRecords();
     VertebrateStatusRecords();
     ProjectileCreateRequests();
     ProjectileSaveRecords();

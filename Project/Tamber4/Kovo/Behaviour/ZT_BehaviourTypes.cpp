@@ -12,6 +12,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeaponSniper.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LookHandler.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ReloadWeapon.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_FireWeapon.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 
 #include <algorithm>
 #include <iterator>
@@ -31,7 +33,7 @@ constexpr R kaxRecords[] = {
     {111, "BTA_PlayMove", false, true},
     {905, "BTC_LOSCheck", false, true},
     {1001, "BTA_SearchDeadBody", true, false},
-    {1002, "BTA_FireWeapon", false, false},
+    {1002, "BTA_FireWeapon", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_FireWeapon)},
     {1003, "BTA_ReloadWeapon", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ReloadWeapon)},
     {1004, "BTA_SquadLocationDefend", false, false},
     {1005, "BTA_Surprise", false, false},
@@ -134,7 +136,7 @@ constexpr N kaxActorNodes[] = {
     {901, "BTC_HasThreat", 901, false, true},
     {905, "BTC_LOSCheck", 905, false, true},
     {1001, "BTA_SearchDeadBody", 1001, false, false},
-    {1002, "BTA_FireWeapon", 1002, true, false},
+    {1002, "BTA_FireWeapon", 1002, true, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_FireWeapon)},
     {1003, "BTA_ReloadWeapon", 1003, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ReloadWeapon)},
     {1005, "BTA_Surprise", 1005, false, false},
     {1006, "BTA_ChangeWeapon", 1006, true, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ChangeWeapon)},

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -259,6 +261,16 @@ void ZT_Collection_ProxyEntityTable::FillBrainFacts(ZT_ProxyEntityData& rxRecord
     Kovo_Project_Brain const& rxBrain = static_cast<Kovo_Project_Brain const&>(*rxActor.GetBrain());
     if (ZT_Knowledge_System_Actor* const pxKnowledge = rxBrain.GetKnowledgeSystem())
         rxRecord.m_ucLKPState = static_cast<unsigned char>(rxBrain.GetKnownLKPState(pxKnowledge->GetBestGuid()));
+    // Walking a path: its end, and whether the movement has stopped since
+    // it was made.
+    if (ZT_Behaviour_Movement const* const pxMovement = rxBrain.GetMovementBehaviour(); pxMovement && pxMovement->IsTraversing())
+        if (Tolva_Navigation::PathElt const* const pxEnd = pxMovement->GetRoute().GetTail())
+        {
+            rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagWalkingAPath;
+            if (pxMovement->HasStoppedOnce())
+                rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagPathFlag;
+            rxRecord.m_xMovementDestination = pxEnd->m_xData.m_xPosition;
+        }
     Kovo_Project_BrainNeighbours const& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
     unsigned int const uGuid = rxActor.GetGuid();
     if (rxNeighbours.IsInCombat(uGuid) || rxNeighbours.HasPropagatingTimer(uGuid))

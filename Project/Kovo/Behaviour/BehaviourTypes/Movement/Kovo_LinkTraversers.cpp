@@ -113,10 +113,14 @@ void Kovo_LinkTraverser_Standard::UpdateStuckDetection(float fTimeStep)
 
 void Kovo_LinkTraverser_Standard::UpdateFollowPoint()
 {
+    UpdateFollowPointAhead(GetBrain().GetLookAheadDistance());
+}
+
+void Kovo_LinkTraverser_Standard::UpdateFollowPointAhead(float fLookAhead)
+{
     Tolva_Navigation::PathElt const* pxCurrent = GetOwner()->GetCurrentPathPoint();
     Tolva_Vector_3 xPosition;
     GetBrain().GetPosition(xPosition, 0);
-    float const fLookAhead = GetBrain().GetLookAheadDistance();
     Tolva_Vector_3 xCandidate;
     bool bEnd = false;
     Tolva_Navigation::PathElt const* pxElement = nullptr;

@@ -62,6 +62,9 @@ public:
     Tolva_Vector_3 const& GetDirection() const { return m_xDirection; }
 
 protected:
+    // The follow point fLookAhead metres ahead of the agent's nearest point.
+    void UpdateFollowPointAhead(float fLookAhead);
+
     float m_fStuckTime = 0.0f;
     float m_fBestRemainingLength = kfNoProgress;
     Tolva_Vector_3 m_xNearestPoint{};

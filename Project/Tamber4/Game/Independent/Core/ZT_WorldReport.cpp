@@ -16,6 +16,7 @@
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -88,6 +89,7 @@ unsigned int s_uLastProjectileBlasts = 0;
 unsigned int s_uLastPlacements = 0;
 // AI sounds registered and heard up to the last second's line.
 unsigned int s_uLastSoundsRegistered = 0;
+unsigned int s_uLastPathsStarted = 0;
 unsigned int s_uLastSoundsHeard = 0;
 
 constexpr uint64_t kuFnvOffset = 14695981039346656037ull;
@@ -711,9 +713,12 @@ void ZT_WorldReport::FrameStep()
         s_uLastAimUpdates = uAims;
         s_uLastBrainMessagesSent = uSent;
         ZT_WaypointLOFData const* const pxLOF = ZT_WaypointLOFData::FindInstance();
-        Tolva_CommandConsole::Printf("Navigation: %u weighted waypoints, %u locks, %u line-of-fire waypoints, %u attractor links",
+        unsigned int const uPaths = ZT_Behaviour_Movement::GetNumPathsStarted();
+        Tolva_CommandConsole::Printf("Navigation: %u weighted waypoints, %u locks, %u line-of-fire waypoints, %u attractor links, %u paths",
                                      ZT_Navigation_System::CountWeightedWaypoints(), ZT_LockSpace::GetNumLocks(),
-                                     pxLOF ? pxLOF->GetCount() : 0u, ZT_Navigation_System::GetAttractorWaypointData().GetNumRecords());
+                                     pxLOF ? pxLOF->GetCount() : 0u, ZT_Navigation_System::GetAttractorWaypointData().GetNumRecords(),
+                                     uPaths - ZT_WorldReport_Local::s_uLastPathsStarted);
+        ZT_WorldReport_Local::s_uLastPathsStarted = uPaths;
         unsigned int const uShots = ZT_Ballistics_Model::GetShotsModelled();
         unsigned int const uNodes = ZT_Ballistics_Model::GetNodesProduced();
         unsigned int const uHits = ZT_ItemInstance_Bullet::GetNumEntityHits();

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -11,7 +12,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeapon.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
@@ -126,7 +129,8 @@ bool Kovo_Project_BrainNeighbours::HasAcquiringTimer(unsigned int uObserver) con
 }
 
 Kovo_Project_Brain::Kovo_Project_Brain(Kovo_Brain_OwnerInterface* pxOwner)
-    : Kovo_Brain(pxOwner), m_pxReactionMap(new ZT_AIReactionMap()), m_pxBlackboard(nullptr)
+    : Kovo_Brain(pxOwner), m_pxReactionMap(new ZT_AIReactionMap()), m_pxBlackboard(nullptr),
+      m_pxCoverPeek(new ZT_Behaviour_Helper_CoverPeek(GetOwnerGuid(), &GetRandomGenerator()))
 {
     if (Tolva_Blackboard const* pxTemplate = Tolva_Blackboard_System::GetBBTemplate(kuBlackboardTemplate))
         m_pxBlackboard = new (std::nothrow) Tolva_Blackboard(*pxTemplate);
@@ -141,6 +145,7 @@ Kovo_Project_Brain::~Kovo_Project_Brain()
     delete m_pxKnowledge;
     if (m_pMovementStorage)
         ::operator delete(m_pMovementStorage, std::align_val_t(Kovo_Project_Brain_Local::kuStorageAlignment));
+    delete m_pxCoverPeek;
     delete m_pxReactionMap;
     delete m_pxBlackboard;
 }
@@ -232,6 +237,18 @@ float Kovo_Project_Brain::GetFriendlyFireRange()
     return Kovo_Project_Brain_Local::s_xFriendlyFire.fRange;
 }
 
+float Kovo_Project_Brain::GetFriendlyFireSineHalfHorizontalConeAngle()
+{
+    Kovo_Project_Brain_Local::LoadFriendlyFire();
+    return Kovo_Project_Brain_Local::s_xFriendlyFire.fHorizontalSine;
+}
+
+float Kovo_Project_Brain::GetFriendlyFireSineHalfVerticalConeAngle()
+{
+    Kovo_Project_Brain_Local::LoadFriendlyFire();
+    return Kovo_Project_Brain_Local::s_xFriendlyFire.fVerticalSine;
+}
+
 void Kovo_Project_Brain::RegisterDelayedVisualEvent(unsigned int uTarget, Tolva_Vector_3 const& rxPosition, float fDelay)
 {
     if (m_bDelayedVisualEvent)
@@ -291,6 +308,7 @@ void Kovo_Project_Brain::OnDeactivate()
     for (Kovo_Behaviour* pxStatic : m_apxStatic)
         if (pxStatic && pxStatic->IsActive())
             pxStatic->DoDeactivate();
+    m_pxCoverPeek->Reset();
 }
 
 void Kovo_Project_Brain::KnowledgeUpdateCallback(void* pBrain, float fTimeStep)
@@ -377,11 +395,16 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
     // its brain still: no behaviours, checks or events this frame.
     if (!OwnerAllowsBehaviourUpdates())
         return;
+    // What the movement's traversal asked of the actor on the worker.
+    if (ZT_Behaviour_Movement* const pxMovement = GetMovementBehaviour())
+        pxMovement->GetStandardTraverser().ApplyDeferredRequests();
     if (Kovo_Project_BrainNeighbours::Get().IsFlinching(GetOwnerGuid()))
     {
-        // A flinching actor only keeps moving.
+        // A flinching actor only keeps moving, and ends any burst it fires.
         if (Kovo_Behaviour* pxMovement = m_apxStatic[0])
             pxMovement->DoPerFrameUpdate(fTimeStep);
+        if (auto* const pxFire = dynamic_cast<ZT_Behaviour_BTA_FireWeapon*>(GetAimingAndFiringBehaviour()))
+            pxFire->RequestEndUse();
         return;
     }
     for (Kovo_Behaviour* pxStatic : m_apxStatic)

@@ -44,6 +44,7 @@ class ZT_Knowledge_System_Actor;
 class ZT_ServerEntity_Actor;
 class ZT_ServerNode_GS2Node;
 class ZT_Behaviour_Movement;
+class ZT_Behaviour_Helper_CoverPeek;
 
 // The weapon the range test reads (by default none has a range limit,
 // issue 122): whether it is ranged (item type flag 0x40) and its reach.
@@ -314,6 +315,9 @@ public:
             m_abGamescenePathFind[uIndex] = bSet;
     }
     bool GetGamescenePathFindFlag(unsigned int uIndex) const { return uIndex < 2 && m_abGamescenePathFind[uIndex]; }
+    // The cover peek helper (made with the brain for its owner's guid,
+    // drawing from the brain's generator; reset on deactivation).
+    ZT_Behaviour_Helper_CoverPeek& GetCoverPeekHelper() const { return *m_pxCoverPeek; }
     Kovo_Behaviour* GetLookHandler() const { return m_apxStatic[1]; }
     Kovo_Behaviour* GetAimingAndFiringBehaviour() const { return m_apxStatic[2]; }
     Kovo_Behaviour* GetChangeWeaponBehaviour() const { return m_apxStatic[3]; }
@@ -421,6 +425,13 @@ public:
     float GetStopTuning(unsigned int uIndex) const { return uIndex < 5 ? m_afStopTuning[uIndex] : 0.0f; }
     bool GetFollowSwitch() const { return m_bFollowSwitch; }
     static float GetFriendlyFireRange();
+    // The sines of half the friendly-fire cone's horizontal and vertical
+    // angles (10 degrees each by default).
+    static float GetFriendlyFireSineHalfHorizontalConeAngle();
+    static float GetFriendlyFireSineHalfVerticalConeAngle();
+    // The time aimed at a still threat that gives a weapon its full
+    // accuracy boost (blueprint 0x10635AA8).
+    float GetAimTimeForFullBoost() const { return m_fFurtherValue; }
 
     // One pending visual event (a second is ignored), due after the delay;
     // when due and the brain is not in combat it goes to the target's
@@ -566,6 +577,8 @@ public:
     bool SendStopMessage(float fSpeedValue, int iMovementSpeed, unsigned int uGrabGuid, Tolva_Vector_3 const& rxActorPosition,
                          Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation);
     bool HasMovementTransitionStarted() const { return m_bMovementTransitionStarted; }
+    // The start transition began playing (or will not): no longer pending.
+    void ClearMovementTransitionStarted() { m_bMovementTransitionStarted = false; }
     static unsigned int GetNumMovementMessagesQueued();
 
     // The actor's aim from its client half, then the movement direction,
@@ -871,6 +884,7 @@ private:
     bool m_bUseTurretBehaviour = false;
     ZT_AIReactionMap* m_pxReactionMap; // owned; made with the brain
     Tolva_Blackboard* m_pxBlackboard;  // owned; null without the template
+    ZT_Behaviour_Helper_CoverPeek* m_pxCoverPeek; // owned; made with the brain
     // The guid slots (guid, user data) and the hash slot (hash, kind)
     // authored trees keep on the brain.
     unsigned int m_auGuidSlots[2] = {999, 999};

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -294,7 +295,9 @@ void Kovo_Project_Brain::UpdateActorAim(ZT_ServerEntity_Actor& rxActor, float fT
     xMovement.bPlaysSequence = rxActor.IsSequencePlayingMarked();
     xMovement.bCarriesWounded = rxActor.GetCarriedBodyGuid() != Kovo_Project_Brain_Directions_Local::kuNoGuid;
     xMovement.xOrientation = rxActor.GetOrientation();
-    xMovement.fLookAhead = GetLookAheadDistance(1, xMovement.iSpeedValue);
+    // The compare mode is the standard traverser's update state (waiting: 0).
+    ZT_Behaviour_Movement const* const pxMovement = GetMovementBehaviour();
+    xMovement.fLookAhead = GetLookAheadDistance(pxMovement ? pxMovement->GetStandardUpdateState() : 1, xMovement.iSpeedValue);
     UpdateMovementDirection(xMovement, fTimeStep);
     rxActor.SetMovementDirection(m_xMovementDirection);
     Kovo_Project_Brain_Directions_Local::s_uAimUpdates.fetch_add(1, std::memory_order_relaxed);

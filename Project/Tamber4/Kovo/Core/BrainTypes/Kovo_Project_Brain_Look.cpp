@@ -6,6 +6,8 @@
 // does.
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
@@ -271,8 +273,11 @@ bool Kovo_Project_Brain::AttemptBehaviourDressingFlinchReaction(Tolva_Vector_3 c
     xFacts.bBlocked = pxActor->GetCarrierGuid() != Kovo_Project_Brain_Look_Local::kuNoGuid ||
                       pxActor->GetCarriedBodyGuid() != Kovo_Project_Brain_Look_Local::kuNoGuid || rxNeighbours.IsFlinching(uOwner) ||
                       !(pxActor->GetHealth() > 0.0f) || pxActor->IsOnLadder();
-    // A path's state and the stop sequence are the movement behaviour's
-    // (issue 137): none moves yet.
+    // Walking a path other than while its start sequence plays (the
+    // standard traverser's state 1), or stopping with the stop sequence.
+    if (ZT_Behaviour_Movement const* const pxMovement = GetMovementBehaviour())
+        xFacts.bMovingOffState1 = pxMovement->IsTraversing() && pxMovement->GetStandardUpdateState() != 1;
+    xFacts.bPlaysStopSequence = !AnimSequenceIsFinished(kuStopSequence);
     xFacts.xPosition = pxActor->GetPosition();
     xFacts.xFacing = pxActor->GetOrientation().GetColumn(2);
     float fAngle = 0.0f;

@@ -559,6 +559,8 @@ public:
     // direction's horizontal part; false without a client half or for a
     // direction with no horizontal part.
     bool IsFacingDirection(Tolva_Vector_3 const& rxDirection, float fCosine) const;
+    // The same test of a forward axis.
+    static bool IsForwardFacingDirection(Tolva_Vector_3 const& rxForward, Tolva_Vector_3 const& rxDirection, float fCosine);
     // Zero and non-finite directions are ignored; others stored unit length.
     void SetMovementDirection(Tolva_Vector_3 const& rxDirection);
     void ForceMovementDirection(Tolva_Vector_3 const& rxDirection);

@@ -357,9 +357,11 @@ void ZT_ServerEntity_Actor::AdjustMovementVelocityForBodyguards(Tolva_Vector_3& 
 bool ZT_ServerEntity_Actor::IsFacingDirection(Tolva_Vector_3 const& rxDirection, float fCosine) const
 {
     ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
-    if (!pxClient)
-        return false;
-    Tolva_Vector_3 const xForward3 = pxClient->GetCurrentOrientation().GetColumn(2);
+    return pxClient && IsForwardFacingDirection(pxClient->GetCurrentOrientation().GetColumn(2), rxDirection, fCosine);
+}
+
+bool ZT_ServerEntity_Actor::IsForwardFacingDirection(Tolva_Vector_3 const& xForward3, Tolva_Vector_3 const& rxDirection, float fCosine)
+{
     float const fForward = std::sqrt(xForward3.x * xForward3.x + xForward3.z * xForward3.z);
     float const fDirection = std::sqrt(rxDirection.x * rxDirection.x + rxDirection.z * rxDirection.z);
     // Straight up or down has no heading to face.

@@ -142,6 +142,28 @@ public:
     // Still (zero velocity), not walking, no start pending and no stop
     // sequence playing.
     bool IsFullyIdle() const;
+    // What the arrival test decides on, and its decision: within range, or
+    // the standard traverser stopping (update state 3 to 5), or a stop with
+    // an animation asked for; then no gamescene, ladder or hook traverser
+    // and no sequence; then follow mode or cheap AI arrive, others must be
+    // still; a standard traverser stopping or arrived (4, 5) with a stop
+    // orientation, while the look context is the stop orientation's, must
+    // face it and be in its wanted animation state.
+    struct ArrivalFacts
+    {
+        bool bWithinRange = false;
+        bool bStopWithAnim = false;
+        int iStandardState = -1;          // -1: the standard traverser is not current
+        bool bSpecialTraverser = false;   // gamescene, ladder or environment hook current
+        bool bPlaysSequence = false;
+        bool bCheapOrFollow = false;
+        bool bStill = false;              // no velocity, movement speed idle
+        bool bHasStopOrientation = false;
+        bool bStopContext = false;        // this frame's look context is 1001, or the last one outranks it
+        bool bFacing = false;
+        bool bDesiredAnimationState = false;
+    };
+    static bool HasArrived(ArrivalFacts const& rxFacts);
     // Facing within 5 degrees across (vertical parts dropped).
     bool IsFacingIntendedDir(Tolva_Vector_3 const& rxDirection) const;
     bool IsInDesiredAnimationState() const;
@@ -185,8 +207,8 @@ public:
     // stop orientation; cleared by every stop and by deactivation.
     bool IsTurningToStopOrientation() const { return m_bTurningToStopOrientation; }
     void SetTurningToStopOrientation(bool bTurning) { m_bTurningToStopOrientation = bTurning; }
-    // The standard traverser's update state as the arrival test reads it
-    // (0 waiting .. 5 arrived).
+    // The standard traverser's update state (0 waiting .. 5 arrived) while
+    // it is current; -1 otherwise.
     int GetStandardUpdateState() const;
 
     ZT_LinkTraverser_Flinch& GetFlinchTraverser() { return m_xFlinchTraverser; }
