@@ -1335,6 +1335,8 @@ void SquadRecords();
 void SquadActionRecords();
 // Tolva_FuzzSeeds_FireWeapon.cpp: the fire-weapon node's save record and authored record.
 void FireWeaponRecords();
+// Tolva_FuzzSeeds_SuspiciousSearch.cpp: the suspicious search's saved state and authored record.
+void SuspiciousSearchRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1422,6 +1424,7 @@ int main(int argc, char** argv)
     SquadRecords();
     SquadActionRecords();
     FireWeaponRecords();
+    SuspiciousSearchRecords();
     VertebrateStatusRecords();
     ProjectileCreateRequests();
     ProjectileSaveRecords();
