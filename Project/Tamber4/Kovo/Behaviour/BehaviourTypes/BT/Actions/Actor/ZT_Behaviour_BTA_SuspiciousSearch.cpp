@@ -901,28 +901,32 @@ void Search::UpdateStateStopAndFace()
 
 void Search::RegisterContainerStateChange()
 {
-    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMessageContainerStateChange, 8, 0, nullptr);
-    if (!pxMessage || !pxMessage->pData || pxMessage->uDataSize < 8)
-    {
-        // An empty pool: nothing is sent.
-        if (pxMessage)
-            Tolva_Network::DestroyMessage(pxMessage);
-        return;
-    }
-    std::memset(pxMessage->pData, 0, 8);
     ZT_SuspiciousSearch_Investigation xInvestigation;
     bool const bInvestigation = FindInvestigation(xInvestigation);
-    if (bInvestigation && xInvestigation.uContainerGuid != 999u)
+    Tolva_Message* pxMessage = Tolva_Network::CreateMessage(kusMessageContainerStateChange, 8, 0, nullptr);
+    if (pxMessage && (!pxMessage->pData || pxMessage->uDataSize < 8))
     {
-        unsigned int const uKind =
-            xInvestigation.uContainerClassHash == SuspiciousLocal::kuContainerSolidKind ? 0x766B9619u : Tolva_GetHashID("Solid");
-        std::memcpy(pxMessage->pData, &uKind, sizeof(uKind));
+        Tolva_Network::DestroyMessage(pxMessage);
+        pxMessage = nullptr;
     }
-    pxMessage->uTargetGuid = xInvestigation.uContainerGuid;
-    pxMessage->uEntityGuid = Actor();
+    if (pxMessage)
+    {
+        std::memset(pxMessage->pData, 0, 8);
+        if (bInvestigation && xInvestigation.uContainerGuid != 999u)
+        {
+            unsigned int const uKind =
+                xInvestigation.uContainerClassHash == SuspiciousLocal::kuContainerSolidKind ? 0x766B9619u : Tolva_GetHashID("Solid");
+            std::memcpy(pxMessage->pData, &uKind, sizeof(uKind));
+        }
+        pxMessage->uTargetGuid = xInvestigation.uContainerGuid;
+        pxMessage->uEntityGuid = Actor();
+    }
     if (bInvestigation)
         Kovo_Project_System::RegisterContainerAIReactionCompleted(xInvestigation.uContainerGuid);
-    Tolva_Network::Send(pxMessage, true, true);
+    // From an empty pool there is no message: the reaction still completes,
+    // nothing is sent.
+    if (pxMessage)
+        Tolva_Network::Send(pxMessage, true, true);
 }
 
 int Search::GetContainerReactionBehaviourDressingAnim() const
