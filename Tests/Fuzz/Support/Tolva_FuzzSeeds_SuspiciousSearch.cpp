@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_SuspiciousSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SuspiciousSearch.h"
 #include "Project/Kovo/Core/Kovo_MetaValue.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <cstring>
@@ -24,25 +25,8 @@ namespace
 {
 constexpr char const* kszHarness = "suspicious_search_records";
 
-template <class T>
-Bytes Written(unsigned char ucKind, T const& rxRecord)
-{
-    Tolva_Chunk_Memory_Stream xOut(256u);
-    rxRecord.WriteToChunkStream(xOut);
-    Bytes xBytes{ucKind};
-    xBytes.insert(xBytes.end(), xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
-    return xBytes;
-}
-
-void Words(Bytes& rxBytes, std::initializer_list<unsigned int> auWords)
-{
-    for (unsigned int const uWord : auWords)
-    {
-        unsigned char auc[4];
-        std::memcpy(auc, &uWord, 4);
-        rxBytes.insert(rxBytes.end(), auc, auc + 4);
-    }
-}
+using Tolva_FuzzSeeds_Records::Words;
+using Tolva_FuzzSeeds_Records::Written;
 
 // A record's start: the kind byte, its version and the action base record.
 Bytes Start(unsigned char ucKind, unsigned int uVersion, Bytes const& rxBase)
