@@ -270,8 +270,24 @@ void Search::SetCurrentSearchRootPosition(Tolva_Vector_3 const& rxRoot)
     m_xRootCopy = rxRoot;
     m_xAttractor.Reset();
     ZT_SuspiciousSearch_Investigation xInvestigation;
-    if (FindInvestigation(xInvestigation) && (xInvestigation.iCause == 10 || xInvestigation.iCause == 12))
-        ZT_SuspiciousSearch_Neighbours::Get().ResolveDeadBodyPosition(Actor(), m_xRoot);
+    if (FindInvestigation(xInvestigation))
+    {
+        int const iCause = xInvestigation.iCause;
+        bool const bSeenCause = iCause == 1 || iCause == 13 || iCause == 17 || iCause == 20;
+        if (bSeenCause && xInvestigation.bThreatOnLedge && xInvestigation.bAttractor)
+        {
+            // A threat on a ledge: the attractor within 2 m that leads towards it.
+            ZT_Attractors_System_AI::ZT_Attractors_AICallbackData xSearch;
+            xSearch.CollectAttractors(Actor(), rxRoot, SuspiciousLocal::Unit(xInvestigation.xAttractor - rxRoot), 2.0f);
+            if (xSearch.m_uFoundType != 0)
+            {
+                m_xAttractor.Set(xSearch);
+                m_xRoot = m_xAttractor.m_xPosition;
+            }
+        }
+        else if (iCause == 10 || iCause == 12)
+            ZT_SuspiciousSearch_Neighbours::Get().ResolveDeadBodyPosition(Actor(), m_xRoot);
+    }
     Tolva_Vector_3 xAt;
     GetBrain().GetPosition(xAt);
     m_xSearchDirection = SuspiciousLocal::Horizontal(m_xRoot - xAt);

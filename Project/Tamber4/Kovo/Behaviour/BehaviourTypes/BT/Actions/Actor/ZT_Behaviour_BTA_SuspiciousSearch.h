@@ -52,7 +52,9 @@ struct ZT_SuspiciousSearch_Investigation
     float fSearchUntil = 0.0f;           // local scaled time
     float fSearchRange = 0.0f;
     unsigned int uThreatGuid = 999;
-    bool bThreatOnLedge = false;
+    bool bThreatOnLedge = false;         // the threat's traversal state is on a ledge
+    bool bAttractor = false;             // the investigation names an attractor
+    Tolva_Vector_3 xAttractor;
     unsigned int uContainerGuid = 999;   // 999: no container
     unsigned int uContainerClassHash = 0;
     bool bBody = false;                  // the body's AI record exists
