@@ -529,7 +529,7 @@ void Search::UpdateStateIdle(float fTimeStep)
     ZT_SuspiciousSearch_Investigation xInvestigation;
     if (FindInvestigation(xInvestigation) && xInvestigation.iCause == 19 && !xInvestigation.bInitialPointInvestigated &&
         xInvestigation.bAssignedInvestigator &&
-        !ZT_SuspiciousSearch_Neighbours::Get().IsLockedByOtherActor(xInvestigation.xPosition, Actor(), 1))
+        !ZT_LockSpace::IsLocked(xInvestigation.xPosition, Actor(), 1, ZT_LockSpace::GetLockSizeStandard()))
     {
         SetCurrentSearchRootPosition(xInvestigation.xPosition);
         SwitchToState(ReactToContainer);
@@ -713,7 +713,8 @@ void Search::EnterStateFindSearchPosition()
     pxFunctor->SetRangeFromSearchRoot(fRange, m_xRootCopy);
     pxFunctor->m_xPreferredDirection = m_xSearchDirection;
     pxFunctor->m_uAttractorOwnerGuid = Actor();
-    for (int iStatus = pxFunctor->Start(); iStatus == Tolva_Navigation::kiStatusWorking;)
+    int iStatus = pxFunctor->Start();
+    for (unsigned int uRound = 0; iStatus == Tolva_Navigation::kiStatusWorking && uRound < 4096; ++uRound)
         iStatus = pxFunctor->Continue(1024);
     Tolva_Vector_3 xFound = pxFunctor->HasFoundPosition() ? pxFunctor->m_xBestPosition : Tolva_Vector_3();
     ZT_Attractors_System_AI::ZT_Attractors_AICallbackOutputData const xAttractor = pxFunctor->m_xBestAttractor;
@@ -852,7 +853,7 @@ void Search::UpdateStateContainer(float fTimeStep)
         {
             Tolva_Vector_3 xDestination;
             pxMovement->GetDestinationPosition(xDestination, false);
-            bool const bTaken = ZT_SuspiciousSearch_Neighbours::Get().IsLockedByOtherActor(xDestination, Actor(), 241);
+            bool const bTaken = ZT_LockSpace::IsLocked(xDestination, Actor(), 241, ZT_LockSpace::GetLockSizeStandard());
             SwitchToState(bTaken ? FindRouteToContainer : MoveToContainer);
         }
         break;
@@ -934,8 +935,12 @@ void Search::RegisterContainerStateChange()
                 xInvestigation.uContainerClassHash == SuspiciousLocal::kuContainerSolidKind ? 0x766B9619u : Tolva_GetHashID("Solid");
             std::memcpy(pxMessage->pData, &uKind, sizeof(uKind));
         }
-        pxMessage->uTargetGuid = xInvestigation.uContainerGuid;
-        pxMessage->uEntityGuid = Actor();
+        // The container's state change, from this actor, for its server and client halves.
+        unsigned int const uActor = Actor();
+        std::memcpy(static_cast<unsigned char*>(pxMessage->pData) + 4, &uActor, sizeof(uActor));
+        pxMessage->uEntityGuid = xInvestigation.uContainerGuid;
+        pxMessage->uTargetGuid = TOLVA_MSGTARGET_SERVER_AND_CLIENTS;
+        pxMessage->bGuaranteed = true;
     }
     if (bInvestigation)
         Kovo_Project_System::RegisterContainerAIReactionCompleted(xInvestigation.uContainerGuid);

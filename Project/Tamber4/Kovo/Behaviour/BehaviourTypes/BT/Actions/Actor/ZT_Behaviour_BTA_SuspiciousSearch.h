@@ -89,10 +89,6 @@ public:
     virtual void InvestigationFinished(unsigned int /*uActor*/) {}
     virtual void ResolveDeadBodyPosition(unsigned int /*uActor*/, Tolva_Vector_3& /*rxAt*/) {}
     virtual bool IsCloseEnoughToBodyForAnim(float /*fDistance*/) const { return false; }
-    virtual bool IsLockedByOtherActor(Tolva_Vector_3 const& /*rxAt*/, unsigned int /*uActor*/, unsigned char /*ucMask*/) const
-    {
-        return false;
-    }
     // Barks (ZT_AI_BARK_CATEGORIES numbers).
     virtual void PlayDialogue(unsigned int /*uCategory*/, unsigned int /*uActor*/) {}
     virtual bool IsInSquad(unsigned int /*uActor*/) const { return false; }

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SuspiciousSearch.h"
 
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_SuspiciousSearch.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -249,6 +250,36 @@ TEST_F(ZT_Behaviour_BTA_SuspiciousSearchTest, ContainerAnimationAndAnEmptyMessag
         EXPECT_EQ(m_pxNode->GetContainerReactionBehaviourDressingAnim(), rxCase.iWant) << rxCase.uClass;
         m_pxNode->RegisterContainerStateChange();  // no message pool here: nothing is sent
     }
+}
+
+TEST_F(ZT_Behaviour_BTA_SuspiciousSearchTest, TheSentInvestigatorGoesToAFreeContainer)
+{
+    m_xWorld.m_xInvestigation.iCause = 19;
+    m_xWorld.m_xInvestigation.uContainerGuid = 8201;
+    m_xWorld.m_xInvestigation.uContainerClassHash = 0xFB2CC77Eu;
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uOtherLockOwner;  // 0: no lock
+        int iWant;
+    };
+    Case const axCases[] = {
+        {"free", 0, Node::ReactToContainer},
+        {"held by this actor", 8200, Node::ReactToContainer},
+        {"held by another actor", 8202, Node::StopAndFaceSearchRoot},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_LockSpace::Reset();
+        if (rxCase.uOtherLockOwner != 0)
+            ZT_LockSpace::RegisterLock(m_xWorld.m_xInvestigation.xPosition, rxCase.uOtherLockOwner, 0, ZT_LockSpace::GetLockSizeStandard());
+        Node xNode(m_xBrain);
+        xNode.HandleParams(&m_xRecord);
+        xNode.Activate();
+        xNode.Update(0.1f);
+        EXPECT_EQ(xNode.GetState(), rxCase.iWant) << rxCase.szWhat;
+    }
+    ZT_LockSpace::Reset();
 }
 
 // Saved state: written and read back whole; a version-14 record leaves the
