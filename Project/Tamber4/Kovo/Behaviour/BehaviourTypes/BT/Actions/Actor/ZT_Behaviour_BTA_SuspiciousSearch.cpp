@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_WeaponHands.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
@@ -288,6 +289,10 @@ void Search::SetCurrentSearchRootPosition(Tolva_Vector_3 const& rxRoot)
         else if (iCause == 10 || iCause == 12)
             ZT_SuspiciousSearch_Neighbours::Get().ResolveDeadBodyPosition(Actor(), m_xRoot);
     }
+    // Onto the navigation space (the graph has no regions to keep to).
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(Actor());
+    if (!m_xAttractor.HasFoundAttractor(false) && pxActor && pxActor->GetCurrentWaypoint() != 0xFFFFu)
+        Tolva_AI_Navigation_System::ResolveToValidPosition(m_xRoot, GetBrain().GetTestParams(), 0xFFFFu);
     Tolva_Vector_3 xAt;
     GetBrain().GetPosition(xAt);
     m_xSearchDirection = SuspiciousLocal::Horizontal(m_xRoot - xAt);
@@ -713,9 +718,9 @@ void Search::EnterStateFindSearchPosition()
     pxFunctor->SetRangeFromSearchRoot(fRange, m_xRootCopy);
     pxFunctor->m_xPreferredDirection = m_xSearchDirection;
     pxFunctor->m_uAttractorOwnerGuid = Actor();
-    int iStatus = pxFunctor->Start();
-    for (unsigned int uRound = 0; iStatus == Tolva_Navigation::kiStatusWorking && uRound < 4096; ++uRound)
-        iStatus = pxFunctor->Continue(1024);
+    pxFunctor->SetTestParams(GetBrain().GetTestParams().Clone());
+    pxFunctor->SetAPParams(GetBrain().GetAPParams().Clone());
+    pxFunctor->RunToEnd();
     Tolva_Vector_3 xFound = pxFunctor->HasFoundPosition() ? pxFunctor->m_xBestPosition : Tolva_Vector_3();
     ZT_Attractors_System_AI::ZT_Attractors_AICallbackOutputData const xAttractor = pxFunctor->m_xBestAttractor;
     GetBrain().DestroyNavigationFunctor(pxFunctor);
