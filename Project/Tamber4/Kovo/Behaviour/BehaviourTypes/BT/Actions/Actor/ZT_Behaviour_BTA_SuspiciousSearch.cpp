@@ -209,9 +209,11 @@ void Search::Deactivate()
     ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(Actor());
     if (pxActor && pxActor->GetEnemyType() == 4)
     {
-        ZT_SuspiciousSearch_ClientFacts xFacts;
-        unsigned int const uEvent = ClientFacts(xFacts) ? xFacts.uReactionEvent : 0u;
-        if (uEvent != Tolva_GetHashID("Investigate") && uEvent != Tolva_GetHashID("CloseCombat") && uEvent != 0x41D57AD0u)
+        // A rocket man takes his rifle back unless a reaction that wants the launcher runs.
+        bool bKeep = false;
+        for (unsigned int const uEvent : {Tolva_GetHashID("Investigate"), Tolva_GetHashID("CloseCombat"), 0x41D57AD0u})
+            bKeep = bKeep || (m_pxActorBrain && m_pxActorBrain->IsRunningReactionOf(uEvent));
+        if (!bKeep)
             ZT_WeaponHands::Get().SwapOnHandToSlot(Actor(), 1);
     }
     RefreshLock();

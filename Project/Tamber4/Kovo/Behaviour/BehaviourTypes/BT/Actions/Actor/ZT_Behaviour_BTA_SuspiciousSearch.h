@@ -75,7 +75,6 @@ struct ZT_SuspiciousSearch_ClientFacts
     bool bDressingPlaying = false;
     int iEquipmentState = 0;
     bool bInMelee = false;
-    unsigned int uReactionEvent = 0;
 };
 
 class ZT_SuspiciousSearch_Neighbours
