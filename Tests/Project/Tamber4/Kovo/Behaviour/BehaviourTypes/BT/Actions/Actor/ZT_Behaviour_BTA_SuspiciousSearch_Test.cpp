@@ -150,6 +150,42 @@ TEST_F(ZT_Behaviour_BTA_SuspiciousSearchTest, OnlyTheAssignedInvestigatorReactsA
     }
 }
 
+// With the brain's movement (paths here are found at once, walks end at
+// once): the root, its animation, then search positions until the
+// investigation's search time is over, the look back and the end. The
+// search bark waits 3 s on the first position and 0.5 s on later ones.
+TEST_F(ZT_Behaviour_BTA_SuspiciousSearchTest, SearchesUntilTheSearchTimeEnds)
+{
+    m_xBrain.CreateStaticBehaviours();
+    m_xWorld.m_xInvestigation.fSearchUntil = 1e9f;
+    m_pxNode->Activate();
+    Step(3);
+    ASSERT_EQ(m_pxNode->GetState(), Node::FindRouteToSearchRoot);
+    m_xWorld.m_auBarks.clear();
+    std::vector<int> aiStates;
+    for (int i = 0; i < 12; ++i)
+    {
+        m_pxNode->Update(0.6f);
+        aiStates.push_back(m_pxNode->GetState());
+    }
+    std::vector<int> const aiWant = {Node::MoveToSearchRoot, Node::PlaySearchRootAnim, Node::FindSearchPosition,
+                                     Node::FindRouteToSearchPosition, Node::MoveToSearchPosition, Node::SearchPositionAnim,
+                                     Node::FindSearchPosition, Node::FindRouteToSearchPosition, Node::MoveToSearchPosition,
+                                     Node::SearchPositionAnim, Node::FindSearchPosition, Node::FindRouteToSearchPosition};
+    EXPECT_EQ(aiStates, aiWant);
+    EXPECT_EQ(m_xWorld.m_auBarks, std::vector<unsigned int>{25}) << "not on the first visit (3 s left), on the second (0.5 s)";
+
+    m_xWorld.m_xInvestigation.fSearchUntil = -1.0f;
+    Step(2, 0.6f);
+    EXPECT_EQ(m_pxNode->GetState(), Node::SearchPositionAnim);
+    Step(1, 0.6f);
+    EXPECT_EQ(m_pxNode->GetState(), Node::ReturnLook) << "the search time is over";
+    Step(3, 0.6f);
+    EXPECT_TRUE(m_pxNode->IsFinished());
+    EXPECT_FALSE(m_pxNode->HasFailed());
+    EXPECT_EQ(m_xWorld.m_iFinished, 1);
+}
+
 TEST_F(ZT_Behaviour_BTA_SuspiciousSearchTest, AMovedInvestigationRestartsOrIsTakenInPlace)
 {
     struct Case
