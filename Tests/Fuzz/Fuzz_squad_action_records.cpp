@@ -7,45 +7,15 @@
 // record from before the squad-base marker, a state the table does not
 // know, counts past the bytes and newer versions.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzRecordRoundTrip.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SetMemberBT.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SquadSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SetMemberBT.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearchSurvival.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
-
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-
-namespace Fuzz_squad_action_records_Local
-{
-namespace
-{
-template <class T, class... Args>
-void RoundTrip(uint8_t const* pData, size_t uSize, Args&... rxArgs)
-{
-    auto pxFirst = std::make_unique<T>(rxArgs...);
-    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pData), static_cast<unsigned int>(uSize));
-    if (!pxFirst->ReadFromChunkStream(xIn))
-        return;
-    Tolva_Chunk_Memory_Stream xOut(256u);
-    pxFirst->WriteToChunkStream(xOut);
-    auto pxAgain = std::make_unique<T>(rxArgs...);
-    Tolva_Chunk_Memory_Stream xAgainIn(xOut.GetBuffer(), xOut.GetPosition());
-    if (!pxAgain->ReadFromChunkStream(xAgainIn) || xAgainIn.GetPosition() != xOut.GetPosition())
-        std::abort();
-    Tolva_Chunk_Memory_Stream xOut2(256u);
-    pxAgain->WriteToChunkStream(xOut2);
-    if (xOut2.GetPosition() != xOut.GetPosition() || std::memcmp(xOut.GetBuffer(), xOut2.GetBuffer(), xOut.GetPosition()) != 0)
-        std::abort();
-}
-} // namespace
-} // namespace Fuzz_squad_action_records_Local
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
-    using namespace Fuzz_squad_action_records_Local;
     Tolva_FuzzSupport::Start();
     if (uSize < 1 || uSize > 65536)
         return 0;
@@ -54,19 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     switch (pData[0])
     {
     case 0:
-        RoundTrip<ZT_Behaviour_BTA_SquadSearch>(pData + 1, uSize - 1, rxBrain);
+        Tolva_FuzzRecordRoundTrip::Run<ZT_Behaviour_BTA_SquadSearch>(pData + 1, uSize - 1, rxBrain);
         break;
     case 1:
-        RoundTrip<ZT_Behaviour_BTA_SquadSearchSurvival>(pData + 1, uSize - 1, rxBrain);
+        Tolva_FuzzRecordRoundTrip::Run<ZT_Behaviour_BTA_SquadSearchSurvival>(pData + 1, uSize - 1, rxBrain);
         break;
     case 2:
-        RoundTrip<ZT_Behaviour_BTA_SetMemberBT>(pData + 1, uSize - 1, rxBrain);
+        Tolva_FuzzRecordRoundTrip::Run<ZT_Behaviour_BTA_SetMemberBT>(pData + 1, uSize - 1, rxBrain);
         break;
     case 3:
-        RoundTrip<ZT_BehaviourParams_BTA_SetMemberBT>(pData + 1, uSize - 1);
+        Tolva_FuzzRecordRoundTrip::Run<ZT_BehaviourParams_BTA_SetMemberBT>(pData + 1, uSize - 1);
         break;
     case 4:
-        RoundTrip<ZT_BehaviourParams_BTA_SquadSearch>(pData + 1, uSize - 1);
+        Tolva_FuzzRecordRoundTrip::Run<ZT_BehaviourParams_BTA_SquadSearch>(pData + 1, uSize - 1);
         break;
     default:
         break;

@@ -1343,6 +1343,8 @@ void FireWeaponRecords();
 void AggressiveSearchRecords();
 // Tolva_FuzzSeeds_GameTreeNodes.cpp: the game conditions' and decorators' records and node states.
 void GameTreeNodeRecords();
+// Tolva_FuzzSeeds_SuspiciousSearch.cpp: the suspicious search's saved state and authored record.
+void SuspiciousSearchRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1433,6 +1435,7 @@ int main(int argc, char** argv)
     FireWeaponRecords();
     AggressiveSearchRecords();
     GameTreeNodeRecords();
+    SuspiciousSearchRecords();
     VertebrateStatusRecords();
     ProjectileCreateRequests();
     ProjectileSaveRecords();

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SquadSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SetMemberBT.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearch.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <cstring>
@@ -25,25 +26,8 @@ namespace
 {
 constexpr char const* kszHarness = "squad_action_records";
 
-template <class T>
-Bytes Written(unsigned char ucKind, T const& rxRecord)
-{
-    Tolva_Chunk_Memory_Stream xOut(256u);
-    rxRecord.WriteToChunkStream(xOut);
-    Bytes xBytes{ucKind};
-    xBytes.insert(xBytes.end(), xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
-    return xBytes;
-}
-
-void Words(Bytes& rxBytes, std::initializer_list<unsigned int> auWords)
-{
-    for (unsigned int const uWord : auWords)
-    {
-        unsigned char auc[4];
-        std::memcpy(auc, &uWord, 4);
-        rxBytes.insert(rxBytes.end(), auc, auc + 4);
-    }
-}
+using Tolva_FuzzSeeds_Records::Words;
+using Tolva_FuzzSeeds_Records::Written;
 
 // The action base record of a node (its version word and tree-node record).
 Bytes ActionBase(Kovo_Brain& rxBrain)

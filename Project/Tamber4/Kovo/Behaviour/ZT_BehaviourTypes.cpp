@@ -8,12 +8,14 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SetMemberBT.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SquadSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_Aggressive_Search.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_SuspiciousSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_WeaponActions.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Aggressive_SurvivalSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeaponSniper.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LookHandler.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ReloadWeapon.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SuspiciousSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_Grenade.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
@@ -85,7 +87,7 @@ constexpr R kaxRecords[] = {
     {1052, "BTA_CloseCombat", false, false},
     {1053, "BTA_TriggerBehaviourDressingAnimation", false, false},
     {1054, "BTA_Aggressive_Search", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Aggressive_Search)},
-    {1055, "BTA_SuspiciousSearch", true, false},
+    {1055, "BTA_SuspiciousSearch", true, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SuspiciousSearch)},
     {1056, "BTA_LocationDefend", false, false},
     {1058, "BTA_TagEnemies", false, false},
     {1059, "BTA_CombatMinorReaction", false, false},
@@ -174,7 +176,7 @@ constexpr N kaxActorNodes[] = {
     {1052, "BTA_CloseCombat", 1052, false, false},
     {1053, "BTA_TriggerBehaviourDressingAnimation", 1053, false, false},
     {1054, "BTA_Aggressive_Search", 1054, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Aggressive_Search)},
-    {1055, "BTA_SuspiciousSearch", 1055, false, false},
+    {1055, "BTA_SuspiciousSearch", 1055, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SuspiciousSearch)},
     {1056, "BTA_LocationDefend", 1056, false, false},
     {1058, "BTA_TagEnemies", 1058, false, false},
     {1059, "BTA_CombatMinorReaction", 1059, false, false},

@@ -31,7 +31,6 @@ TEST(ZT_BehaviourTypesTest, RecordFactoryKeepsBothNumbersAndSwapsTheFourSwappedC
         // the class constant is the behaviour type.
         {1001, 1234, "BTA_SearchDeadBody", 1234, 1001},
         {1045, 1046, "BTA_Validate_LKP", 1046, 1045},
-        {1055, 7, "BTA_SuspiciousSearch", 7, 1055},
         {1063, 1063, "BTA_StopMovement", 1063, 1063},
     };
     for (Case const& rxCase : kaxCases)

@@ -3,6 +3,7 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadMember.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -331,7 +332,7 @@ float ZT_Behaviour_BTA_SquadSearch::DetermineMaxMemberPathLengthRemaining() cons
         ZT_SquadMember const* const pxMember = pxSquad->GetMember(u);
         ZT_ServerEntity_Actor const* const pxActor = pxMember ? pxMember->GetActor() : nullptr;
         Kovo_Project_Brain const* const pxBrain = pxActor ? pxActor->GetProjectBrain() : nullptr;
-        Kovo_Behaviour_Movement const* const pxMovement = pxBrain ? pxBrain->GetMovementBehaviour() : nullptr;
+        ZT_Behaviour_Movement const* const pxMovement = pxBrain ? pxBrain->GetMovementBehaviour() : nullptr;
         if (pxMovement)
             fLongest = std::max(fLongest, pxMovement->GetPathRemainingLength());
     }
