@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/ZT_BehaviourParams_BTD_Game.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -448,7 +449,15 @@ void ZT_LinkTraverser_Standard::PlayStart(Kovo_Project_Brain& rxBrain, int iSpee
 void ZT_LinkTraverser_Standard::PlayStop(Kovo_Project_Brain& rxBrain, ZT_Behaviour_Movement& rxMovement, int iSpeed, bool bQuick)
 {
     using namespace ZT_LinkTraverser_Standard_Local;
-    bool const bUseStopOrientation = rxMovement.HasStopOrientation() && !rxMovement.IsRestartAfterStop();
+    bool bUseStopOrientation = rxMovement.HasStopOrientation() && !rxMovement.IsRestartAfterStop();
+    // A modify-traversal decorator above the walk may decide it instead.
+    if (auto const* pxModifier = dynamic_cast<ZT_BehaviourParams_BTD_ModifyTraversal const*>(rxBrain.GetModifyTraversalParams(&rxMovement)))
+    {
+        Tolva_Any_Type xValue;
+        if (pxModifier->m_xPlayStopSwitch.ResolveToValue(rxMovement, xValue, Tolva_Any_Type()))
+            if (bool const* pbUse = xValue.GetValuePointer<bool>())
+                bUseStopOrientation = *pbUse;
+    }
     Tolva_Vector_3 xMove = rxBrain.GetCurrentMovementDirection();
     if (xMove.Magnitude() < kfMinMoveDirection)
     {

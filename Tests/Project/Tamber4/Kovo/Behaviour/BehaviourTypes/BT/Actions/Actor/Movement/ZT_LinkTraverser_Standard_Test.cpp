@@ -3,7 +3,10 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/ZT_BehaviourParams_BTD_Game.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Decorators/ZT_Behaviour_BTD_Game.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tests/Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_TestMover.h"
@@ -582,6 +585,40 @@ TEST_F(ZT_LinkTraverser_StandardRouteTest, NearTheEndAStopTransitionPlaysWhereIt
         EXPECT_EQ(rxCase.bStopQueued ? std::vector<unsigned int>{Kovo_Project_Brain::kuStopSequence} : std::vector<unsigned int>{},
                   Queued());
     }
+}
+
+// A stop with a stop orientation turns the actor to face it; a
+// modify-traversal decorator whose play-stop switch is false stops it as it
+// stands, as if it had none.
+TEST_F(ZT_LinkTraverser_StandardRouteTest, AModifyTraversalDecoratorDecidesTheStopOrientation)
+{
+    Tolva_Matrix_3x3 xFaceBack;
+    Tolva_Maths::OrientationFromDirection(xFaceBack, Tolva_Vector_3(0.0f, 0.0f, -1.0f));
+    ZT_BehaviourParams_BTD_ModifyTraversal xNoStopOrientation;
+    xNoStopOrientation.m_xPlayStopSwitch = Kovo_MetaValue(Tolva_Any_Type(false), Kovo_MetaValue::kuLiteral);
+    ZT_Behaviour_BTD_ModifyTraversal xModifier(m_xBrain);
+    xModifier.HandleParams(&xNoStopOrientation);
+    auto StopFacing = [&](bool bModified) {
+        Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+        m_xBrain.SetDecoratorSlot(Kovo_Project_Brain::kuSlotTraversal, bModified ? &xModifier : nullptr);
+        Facts().bClient = true;
+        Facts().iSpeed = Traverser::kiSpeedWalk;
+        At(0.0f);
+        Restart(Tolva_Vector_3(3.0f, 0.0f, 0.0f));
+        m_xMove.SetStopOrientation(xFaceBack);
+        At(2.6f);
+        Update();
+        auto const* pxStop = Kovo_Brain_StorageSystem::PeekQueuedMessage(0);
+        EXPECT_NE(nullptr, pxStop);
+        auto const* pxData = pxStop ? static_cast<ZT_AnimLayer_SequenceData_MovementTransition const*>(pxStop->m_pData) : nullptr;
+        Tolva_Matrix_3x3 xFinal;
+        if (pxData)
+            pxData->m_xFinalOrientation.ToMatrix(xFinal);
+        return xFinal.GetColumn(2);
+    };
+    EXPECT_NEAR(-1.0f, StopFacing(false).z, 1e-3f) << "turned to the stop orientation";
+    EXPECT_NEAR(1.0f, StopFacing(true).z, 1e-3f) << "as it stands";
+    m_xBrain.SetDecoratorSlot(Kovo_Project_Brain::kuSlotTraversal, nullptr);
 }
 
 TEST_F(ZT_LinkTraverser_StandardRouteTest, TheEndStanceAndSpeedAreTakenInTheLastStretch)
