@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_LocationDefend_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
@@ -62,10 +63,20 @@ bool ZT_LocationDefend_Neighbours::IsAwareOf(Kovo_Project_Brain const& rxBrain, 
 
 float ZT_LocationDefend_Neighbours::GetTime() const { return Tolva_Timers::GetLocalScaledTime(); }
 
-bool ZT_LocationDefend_Neighbours::GetActor(Kovo_Project_Brain const& /*rxBrain*/, unsigned int /*uGuid*/, Actor& rxOut) const
+bool ZT_LocationDefend_Neighbours::GetActor(Kovo_Project_Brain const& /*rxBrain*/, unsigned int uGuid, Actor& rxOut) const
 {
     rxOut = Actor();
-    return false;
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
+    if (!pxActor)
+        return false;
+    rxOut.bExists = true;
+    rxOut.bPlayer = pxActor->IsPlayer();
+    rxOut.xPosition = pxActor->GetPosition();
+    rxOut.xVelocity = pxActor->GetVelocity();
+    rxOut.fHealth = pxActor->GetHealth();
+    rxOut.iEnemyType = pxActor->GetEnemyType();
+    rxOut.uAllegiance = pxActor->GetAllegianceID();
+    return true;
 }
 
 bool ZT_LocationDefend_Neighbours::GetThreatRecord(Kovo_Project_Brain const& /*rxBrain*/, unsigned int /*uThreat*/, ThreatRecord& rxOut) const

@@ -2,8 +2,10 @@
 // ZT_LocationDefend_Neighbours: what the location-defend nodes (1056, 1072)
 // read of and ask of the world, behind one installable object. By default
 // the built systems answer: the brain's threat knowledge, its cover peek
-// helper, its movement behaviour and its fire-weapon node. Systems not built
-// yet are neutral: no actor facts (health 0, not an officer), no squad, no
+// helper, its movement behaviour and its fire-weapon node, the server
+// actors (player flag, position, velocity, health, enemy type, side).
+// Systems not built yet are neutral: no client half or animation flags, no
+// dressing, reaction or investigation facts, no squad, no
 // vision record, no cover or path searches (the node then waits in cover
 // selection), no barks, dressing animations or whistles.
 //
