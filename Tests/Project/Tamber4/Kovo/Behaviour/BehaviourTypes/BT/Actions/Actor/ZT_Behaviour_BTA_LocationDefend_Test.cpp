@@ -540,5 +540,36 @@ TEST_F(LocationDefendTest, ASurvivalGoalVolumeChangeDeescalatesBackToCoverUnless
         xNode.Deactivate();
     }
 }
+TEST_F(LocationDefendTest, ASurvivalSearchThatFindsNothingFallsBackToTheCoverLastWalkedTo)
+{
+    m_xWorld.bSquad = true;
+    m_xWorld.xSquad.bGoal = true;
+    m_xWorld.xSquad.bVolume = true;
+    m_xWorld.xSquad.uVolumeGuid = 8270;
+    m_xWorld.xSquad.fVolumeRadius = 30.0f;
+    m_xWorld.xResult = World::CoverResult{2};
+    AtCover();
+    m_xWorld.xMove.bMovingOnPath = true;
+    Survival xNode(m_xBrain);
+    ASSERT_TRUE(xNode.Activate());
+    ASSERT_EQ(xNode.GetState(), Node::MoveToCover);
+    EXPECT_EQ(xNode.GetFallbackCoverGuid(), kuCover);
+    xNode.Update(0.1f);
+    m_xWorld.xSquad.uVolumeGuid = 8271;
+    xNode.Update(0.1f);
+    ASSERT_EQ(xNode.GetState(), Node::ChooseCover) << "a new volume: cover selection again";
+    ASSERT_EQ(m_xWorld.axSearches.size(), 1u);
+    EXPECT_FLOAT_EQ(m_xWorld.axSearches[0].fRadius, 30.0f) << "the goal volume's";
+
+    m_xWorld.xResult = World::CoverResult{0};
+    m_xWorld.xCover.xPosition = {0.0f, 0.0f, 10.0f};
+    m_xWorld.auRegistered.clear();
+    m_xWorld.xSquad.uVolumeGuid = 8272;
+    xNode.Update(0.1f);
+    EXPECT_TRUE(xNode.IsUsingFallbackCover());
+    EXPECT_EQ(m_xWorld.auRegistered, std::vector<unsigned int>{kuCover});
+    EXPECT_EQ(xNode.GetState(), Node::MoveToCover) << "10 m off: walks back";
+    xNode.Deactivate();
+}
 } // namespace
 } // namespace zt_location_defend_test
