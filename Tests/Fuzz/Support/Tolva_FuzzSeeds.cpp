@@ -1333,6 +1333,8 @@ void ProjectileClientMessages();
 void AmmoCrateSeeds();
 // Tolva_FuzzSeeds_Grenades.cpp: the grenade throw's and reaction's records and saved states.
 void GrenadeRecords();
+// Tolva_FuzzSeeds_LocationDefend.cpp: the location-defend records and saved states.
+void LocationDefendRecords();
 // Tolva_FuzzSeeds_Squad.cpp: squad records and the squad's member and shoot-at messages.
 void SquadRecords();
 // Tolva_FuzzSeeds_SquadActions.cpp: the squad actions' node and tree records.
@@ -1442,6 +1444,7 @@ int main(int argc, char** argv)
     ProjectileClientMessages();
     AmmoCrateSeeds();
     GrenadeRecords();
+    LocationDefendRecords();
     GameObjectiveSeeds();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();

@@ -7,8 +7,12 @@
 // console and the systems whose chunk handlers the program registers, and
 // sends the console's standard output to /dev/null (set TOLVA_FUZZ_VERBOSE=1
 // to keep it). Harnesses put the files they need below those roots.
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 class Tolva_Chunk_Stream;
 class Tolva_Entity;
@@ -75,6 +79,29 @@ void ReadRecordBareAndFramed(uint8_t const* pData, size_t uSize, bool (*pfnRead)
 // record, which must be the same bytes; the process aborts otherwise.
 void ExpectStableRewrite(void (*fnWrite)(void const* pFirst, Tolva_Chunk_Stream& rxOut), void const* pFirst,
                          bool (*fnReadAgain)(void* pSecond, Tolva_Chunk_Stream& rxIn), void* pSecond);
+
+// Reads the bytes into rxMake()'s object (T: a record or node kind with
+// ReadFromChunkStream and WriteToChunkStream); when that reads, writes it,
+// reads the bytes into a fresh one, which must take all of them, and writes
+// again: the same bytes, or the process aborts.
+template <class T, class Make>
+void ExpectRecordRoundTrip(Make const& rxMake, uint8_t const* pData, size_t uSize)
+{
+    auto xFirst = rxMake();
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pData), static_cast<unsigned int>(uSize));
+    if (!static_cast<T&>(*xFirst).ReadFromChunkStream(xIn))
+        return;
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    static_cast<T const&>(*xFirst).WriteToChunkStream(xOut);
+    auto xAgain = rxMake();
+    Tolva_Chunk_Memory_Stream xAgainIn(xOut.GetBuffer(), xOut.GetPosition());
+    if (!static_cast<T&>(*xAgain).ReadFromChunkStream(xAgainIn) || xAgainIn.GetPosition() != xOut.GetPosition())
+        std::abort();
+    Tolva_Chunk_Memory_Stream xOut2(256u);
+    static_cast<T const&>(*xAgain).WriteToChunkStream(xOut2);
+    if (xOut2.GetPosition() != xOut.GetPosition() || std::memcmp(xOut.GetBuffer(), xOut2.GetBuffer(), xOut.GetPosition()) != 0)
+        std::abort();
+}
 
 // The record of the harnesses' test entities and containers: a string, a
 // count checked against the bytes, and that many 32-bit words (the last is

@@ -26,6 +26,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Conditions/ZT_Behaviour_BTC_Game.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/ZT_BehaviourParams_BTD_Game.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Decorators/ZT_Behaviour_BTD_Game.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_LocationDefend.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SurvivalLocationDefend.h"
 
 #include <algorithm>
 #include <iterator>
@@ -88,7 +90,7 @@ constexpr R kaxRecords[] = {
     {1053, "BTA_TriggerBehaviourDressingAnimation", false, false},
     {1054, "BTA_Aggressive_Search", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Aggressive_Search)},
     {1055, "BTA_SuspiciousSearch", true, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SuspiciousSearch)},
-    {1056, "BTA_LocationDefend", false, false},
+    {1056, "BTA_LocationDefend", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_LocationDefend)},
     {1058, "BTA_TagEnemies", false, false},
     {1059, "BTA_CombatMinorReaction", false, false},
     {1060, "BTA_SetStance", false, false},
@@ -101,7 +103,7 @@ constexpr R kaxRecords[] = {
     {1069, "BTA_MountSearchLight", false, false},
     {1070, "BTA_AssignSurvivalGoal", false, false},
     {1071, "BTA_SecondaryThreat", false, false},
-    {1072, "BTA_SurvivalLocationDefend", false, false},
+    {1072, "BTA_SurvivalLocationDefend", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SurvivalLocationDefend)},
     {1073, "BTA_Aggressive_SurvivalSearch", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Aggressive_SurvivalSearch)},
     {1074, "BTA_SquadSearchSurvival", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadSearchSurvival)},
     {1075, "BTA_ChargeReaction", false, false},
@@ -177,7 +179,7 @@ constexpr N kaxActorNodes[] = {
     {1053, "BTA_TriggerBehaviourDressingAnimation", 1053, false, false},
     {1054, "BTA_Aggressive_Search", 1054, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Aggressive_Search)},
     {1055, "BTA_SuspiciousSearch", 1055, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SuspiciousSearch)},
-    {1056, "BTA_LocationDefend", 1056, false, false},
+    {1056, "BTA_LocationDefend", 1056, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_LocationDefend)},
     {1058, "BTA_TagEnemies", 1058, false, false},
     {1059, "BTA_CombatMinorReaction", 1059, false, false},
     {1060, "BTA_SetStance", 1060, false, false},
@@ -187,7 +189,7 @@ constexpr N kaxActorNodes[] = {
     {1068, "BTA_CallArtilleryStrike", 1068, false, false},
     {1069, "BTA_MountSearchLight", 1069, false, false},
     {1071, "BTA_SecondaryThreat", 1071, false, false},
-    {1072, "BTA_SurvivalLocationDefend", 1056, false, false},
+    {1072, "BTA_SurvivalLocationDefend", 1056, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SurvivalLocationDefend)},
     {1073, "BTA_LookHandler", 1073, true, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_LookHandler)},
     {1074, "BTA_Aggressive_SurvivalSearch", 1074, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Aggressive_SurvivalSearch)},
     {1076, "BTA_ChargeReaction", 1076, false, false},

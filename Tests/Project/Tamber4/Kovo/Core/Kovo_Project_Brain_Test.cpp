@@ -189,7 +189,7 @@ TEST_F(Kovo_Project_BrainTest, NodeFactoryPairsGameTypesAndLeavesOtherBrainsType
         {1084, "BTA_Salute", 1084, true},
         {1086, "BTA_FollowVIP", 1086, true},
         {1001, "BTA_SearchDeadBody", 1001, true},
-        {1072, "BTA_SurvivalLocationDefend", 1056, true},
+        {1072, nullptr, 1056, true},    // the survival location defend reports its base type
         {2000, "BTM_Cover", 2000, true},
         {7, nullptr, 7, true},          // the framework's gamescene node
         {1004, nullptr, 0, false},      // squad brain

@@ -1,0 +1,249 @@
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_LocationDefend_Neighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+
+namespace ZT_LocationDefend_Neighbours_Local
+{
+namespace
+{
+ZT_LocationDefend_Neighbours s_xDefault;
+ZT_LocationDefend_Neighbours* s_pxInstalled = &s_xDefault;
+
+ZT_Behaviour_BTA_FireWeapon* FireOf(Kovo_Project_Brain const& rxBrain)
+{
+    return dynamic_cast<ZT_Behaviour_BTA_FireWeapon*>(rxBrain.GetAimingAndFiringBehaviour());
+}
+} // namespace
+} // namespace ZT_LocationDefend_Neighbours_Local
+
+using namespace ZT_LocationDefend_Neighbours_Local;
+
+void ZT_LocationDefend_Neighbours::Install(ZT_LocationDefend_Neighbours* pxNeighbours)
+{
+    s_pxInstalled = pxNeighbours ? pxNeighbours : &s_xDefault;
+}
+
+ZT_LocationDefend_Neighbours& ZT_LocationDefend_Neighbours::Get() { return *s_pxInstalled; }
+
+unsigned int ZT_LocationDefend_Neighbours::GetBestThreat(Kovo_Project_Brain const& rxBrain) const { return rxBrain.GetBestThreatGuid(false); }
+
+Tolva_Vector_3 ZT_LocationDefend_Neighbours::GetBestThreatPosition(Kovo_Project_Brain& rxBrain) const
+{
+    return rxBrain.GetBestThreatPosition(false);
+}
+
+unsigned int ZT_LocationDefend_Neighbours::GetKnownLKPState(Kovo_Project_Brain const& rxBrain, unsigned int uGuid) const
+{
+    return rxBrain.GetKnownLKPState(uGuid);
+}
+
+bool ZT_LocationDefend_Neighbours::HasVisionTimer(Kovo_Project_Brain const& rxBrain, VisionTimer eTimer) const
+{
+    switch (eTimer)
+    {
+    case kuAcquiring: return rxBrain.IsAcquiring(kuNoGuid);
+    case kuReAcquiring: return rxBrain.IsReAcquiring(kuNoGuid);
+    case kuPropagating: return rxBrain.IsPropagating(kuNoGuid);
+    }
+    return false;
+}
+
+bool ZT_LocationDefend_Neighbours::IsInCombat(Kovo_Project_Brain const& rxBrain) const { return rxBrain.IsInCombat(kuNoGuid); }
+
+bool ZT_LocationDefend_Neighbours::IsAwareOf(Kovo_Project_Brain const& rxBrain, unsigned int uGuid, float fLevel) const
+{
+    return rxBrain.IsAwareOf(uGuid, fLevel);
+}
+
+float ZT_LocationDefend_Neighbours::GetTime() const { return Tolva_Timers::GetLocalScaledTime(); }
+
+bool ZT_LocationDefend_Neighbours::GetActor(Kovo_Project_Brain const& /*rxBrain*/, unsigned int uGuid, Actor& rxOut) const
+{
+    rxOut = Actor();
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
+    if (!pxActor)
+        return false;
+    rxOut.bExists = true;
+    rxOut.bPlayer = pxActor->IsPlayer();
+    rxOut.xPosition = pxActor->GetPosition();
+    rxOut.xVelocity = pxActor->GetVelocity();
+    rxOut.fHealth = pxActor->GetHealth();
+    rxOut.iEnemyType = pxActor->GetEnemyType();
+    rxOut.uAllegiance = pxActor->GetAllegianceID();
+    return true;
+}
+
+bool ZT_LocationDefend_Neighbours::GetThreatRecord(Kovo_Project_Brain const& /*rxBrain*/, unsigned int /*uThreat*/, ThreatRecord& rxOut) const
+{
+    rxOut = ThreatRecord();
+    return false;
+}
+
+bool ZT_LocationDefend_Neighbours::GetSquad(Kovo_Project_Brain const& /*rxBrain*/, Squad& rxOut) const
+{
+    rxOut = Squad();
+    return false;
+}
+
+void ZT_LocationDefend_Neighbours::GetCover(Kovo_Project_Brain const& rxBrain, Cover& rxOut) const
+{
+    rxOut = Cover();
+    ZT_Behaviour_Helper_CoverPeek const& rxPeek = rxBrain.GetCoverPeekHelper();
+    rxOut.uGuid = rxPeek.coverpointGuid;
+    rxOut.iPeekState = rxPeek.peekState;
+    rxOut.bPeekInPlace = rxPeek.peekInPlace;
+    rxOut.fPeekInStartTime = rxPeek.peekInStartTime;
+    rxOut.bThreatenedWhilePeeking = rxPeek.threatenedWhilePeeking;
+    if (ZT_ServerNode_Coverpoint const* const pxCover = rxPeek.GetCoverpoint())
+    {
+        rxOut.bRegistered = true;
+        rxOut.xPosition = pxCover->GetPosition();
+        pxCover->GetOrientation(rxOut.xOrientation);
+        rxOut.bAtCover = rxPeek.IsAtCoverpoint();
+    }
+}
+
+bool ZT_LocationDefend_Neighbours::CoverProtectsFrom(Kovo_Project_Brain const& rxBrain, unsigned int uCover, Tolva_Vector_3 const& rxFrom) const
+{
+    ZT_ServerNode_Coverpoint const* const pxCover = rxBrain.GetCoverPeekHelper().GetCoverpoint();
+    return pxCover && rxBrain.GetCoverPeekHelper().coverpointGuid == uCover && pxCover->ProvidesCoverFrom(rxFrom, false);
+}
+
+void ZT_LocationDefend_Neighbours::GetMovement(Kovo_Project_Brain const& rxBrain, Movement& rxOut) const
+{
+    rxOut = Movement();
+    ZT_Behaviour_Movement const* const pxMove = rxBrain.GetMovementBehaviour();
+    if (!pxMove)
+        return;
+    rxOut.bExists = true;
+    rxOut.bMovingOnPath = pxMove->IsTraversing();
+    rxOut.bStartPending = pxMove->IsStartRequested() || pxMove->IsStartPendingAnimation();
+    rxOut.bFullyIdle = pxMove->IsFullyIdle();
+    rxOut.bFinished = !pxMove->IsTraversing() && !rxOut.bStartPending;
+}
+
+void ZT_LocationDefend_Neighbours::GetWeapon(Kovo_Project_Brain const& rxBrain, unsigned int /*uThreat*/, Weapon& rxOut) const
+{
+    rxOut = Weapon();
+    if (ZT_Behaviour_BTA_FireWeapon const* const pxFire = FireOf(rxBrain))
+    {
+        rxOut.bFireNode = true;
+        rxOut.bAiming = pxFire->IsAimingRequested();
+        rxOut.bIdle = pxFire->IsWeaponIdle();
+    }
+}
+
+bool ZT_LocationDefend_Neighbours::ResumeCover(Kovo_Project_Brain& rxBrain) { return rxBrain.GetCoverPeekHelper().Resume(); }
+
+void ZT_LocationDefend_Neighbours::RegisterCover(Kovo_Project_Brain& rxBrain, unsigned int uCover)
+{
+    ZT_Behaviour_Helper_CoverPeek& rxPeek = rxBrain.GetCoverPeekHelper();
+    rxPeek.RegisterUsingCoverpoint(uCover);
+    rxPeek.GenerateAllowedCoverStatesForCurrentCoverpoint();
+}
+
+void ZT_LocationDefend_Neighbours::ResetCover(Kovo_Project_Brain& rxBrain) { rxBrain.GetCoverPeekHelper().Reset(); }
+
+bool ZT_LocationDefend_Neighbours::PeekOut(Kovo_Project_Brain& rxBrain, bool bInPlace, int iPeekState)
+{
+    return rxBrain.GetCoverPeekHelper().PeekOut(bInPlace, static_cast<ZT_PEEK_STATE>(iPeekState));
+}
+
+bool ZT_LocationDefend_Neighbours::PeekIn(Kovo_Project_Brain& rxBrain) { return rxBrain.GetCoverPeekHelper().PeekIn(); }
+
+bool ZT_LocationDefend_Neighbours::UpdatePeekTime(Kovo_Project_Brain& rxBrain, float fTimeStep)
+{
+    return rxBrain.GetCoverPeekHelper().UpdatePeekTime(fTimeStep);
+}
+
+int ZT_LocationDefend_Neighbours::SelectRandomPeekState(Kovo_Project_Brain& rxBrain)
+{
+    return rxBrain.GetCoverPeekHelper().SelectRandomPeekState();
+}
+
+bool ZT_LocationDefend_Neighbours::CheckPeekLock(Kovo_Project_Brain const& rxBrain, bool bLeft) const
+{
+    return rxBrain.GetCoverPeekHelper().CheckPeekLock(bLeft);
+}
+
+void ZT_LocationDefend_Neighbours::ExitCover(Kovo_Project_Brain& rxBrain) { rxBrain.GetCoverPeekHelper().OnExitBehaviour(); }
+
+void ZT_LocationDefend_Neighbours::ResetSearches(Kovo_Project_Brain& rxBrain)
+{
+    if (ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour())
+        pxMove->AsynchStopWork();
+}
+
+void ZT_LocationDefend_Neighbours::StopMovement(Kovo_Project_Brain& rxBrain) { rxBrain.StopMovementBehaviour(true); }
+
+void ZT_LocationDefend_Neighbours::StopWithAnimation(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxFacing)
+{
+    if (ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour())
+    {
+        pxMove->StopPathTraversalWithAnim();
+        pxMove->SetStopDirection(rxFacing);
+    }
+}
+
+void ZT_LocationDefend_Neighbours::SetWalk(Kovo_Project_Brain& rxBrain, int iEndStance, float fArrival, float fSpeed, bool bFollow, bool bStart)
+{
+    ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();
+    if (!pxMove)
+        return;
+    if (iEndStance >= 0)
+        pxMove->SetEndStance(iEndStance);
+    pxMove->SetArrivalRange(fArrival);
+    pxMove->SetSpeed(fSpeed);
+    pxMove->SetFollowMode(bFollow);
+    if (bStart)
+        pxMove->StartPathTraversal();
+}
+
+void ZT_LocationDefend_Neighbours::SetLockFollowSuspended(Kovo_Project_Brain& rxBrain)
+{
+    if (ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour())
+        pxMove->SetLockFollowSuspended(true);
+}
+
+bool ZT_LocationDefend_Neighbours::StepTo(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxAt)
+{
+    ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();
+    if (!pxMove)
+        return false;
+    pxMove->SetArrivalRange(0.1f);
+    pxMove->SetSpeed(0.0f);
+    pxMove->SetFollowMode(true);
+    if (pxMove->AsynchFindPathTo(rxAt, true) != 1)
+        return false;
+    pxMove->StartPathTraversal();
+    return true;
+}
+
+void ZT_LocationDefend_Neighbours::StartFiring(Kovo_Project_Brain& rxBrain)
+{
+    if (ZT_Behaviour_BTA_FireWeapon* const pxFire = FireOf(rxBrain))
+        pxFire->RequestStartFiring(false, false, kuNoGuid);
+}
+
+void ZT_LocationDefend_Neighbours::StopFiring(Kovo_Project_Brain& rxBrain, bool bStopAiming)
+{
+    if (ZT_Behaviour_BTA_FireWeapon* const pxFire = FireOf(rxBrain))
+        pxFire->RequestStopFiring(bStopAiming);
+}
+
+void ZT_LocationDefend_Neighbours::StartAiming(Kovo_Project_Brain& rxBrain)
+{
+    if (ZT_Behaviour_BTA_FireWeapon* const pxFire = FireOf(rxBrain))
+        pxFire->RequestStartAiming(false);
+}
+
+bool ZT_LocationDefend_Neighbours::GetAimDirection(Kovo_Project_Brain& rxBrain, unsigned int uThreat, Tolva_Vector_3& rxOut) const
+{
+    return rxBrain.GetAppropriateLookDirectionForTarget(uThreat, rxOut);
+}

@@ -1,0 +1,226 @@
+#pragma once
+// ZT_LocationDefend_Neighbours: what the location-defend nodes (1056, 1072)
+// read of and ask of the world, behind one installable object. By default
+// the built systems answer: the brain's threat knowledge, its cover peek
+// helper, its movement behaviour and its fire-weapon node, the server
+// actors (player flag, position, velocity, health, enemy type, side).
+// Systems not built yet are neutral: no client half or animation flags, no
+// dressing, reaction or investigation facts, no squad, no
+// vision record, no cover or path searches (the node then waits in cover
+// selection), no barks, dressing animations or whistles.
+//
+//   ZT_LocationDefend_Neighbours& rxWorld = ZT_LocationDefend_Neighbours::Get();
+//   ZT_LocationDefend_Neighbours::Actor xActor;
+//   rxWorld.GetActor(rxBrain, xActor);
+//
+// Threads: the threaded update's reads (facts, the peek helper's state, the
+// look request) come from its brain's worker; every request that changes
+// another system comes from the main thread.
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class Kovo_Project_Brain;
+
+class ZT_LocationDefend_Neighbours
+{
+public:
+    static constexpr unsigned int kuNoGuid = 999;
+
+    struct Actor
+    {
+        bool bExists = false;
+        bool bPlayer = false;           // for a threat: a player (or none)
+        Tolva_Vector_3 xPosition;
+        Tolva_Vector_3 xVelocity;
+        Tolva_Vector_3 xForward{0.0f, 0.0f, 1.0f};  // third column of the orientation
+        float fHealth = 0.0f;
+        int iEnemyType = 0;             // 2: officer
+        unsigned int uAllegiance = 0;
+        unsigned int uCollisionGroups = 0;
+        float fProxyHeight = 0.0f;      // the AI entity data's vertical position
+        bool bClient = false;           // a client half exists
+        bool bClientSequence = false;   // it plays a sequence that blocks the AI
+        unsigned int uAnimationFlags = 0;
+        bool bDressingPlaying = false;
+        int iDressing = -1;             // the current dressing animation
+        bool bReacting = false;
+        unsigned int uReactionEvent = 0;
+        bool bInvestigating = false;    // the investigation manager has this actor
+        bool bAnyInvestigation = false;
+    };
+    // The threat's vision knowledge record and its relocation part.
+    struct ThreatRecord
+    {
+        int iValidation = 0;
+        float fDetection = 0.0f;
+        float fConfirmed = 0.0f;
+        unsigned int uValidator = kuNoGuid;
+        unsigned int uWhistler = kuNoGuid;
+        bool bRelocation = false;
+    };
+    struct Squad
+    {
+        bool bHasVIP = false;
+        unsigned int uFlags = 0;
+        Tolva_Vector_3 xPosition;
+        unsigned int uBestThreat = kuNoGuid;
+        Tolva_Vector_3 xBestThreatPosition;
+        unsigned int uShadowTarget = kuNoGuid;
+        bool bAnyMemberInCombat = false;
+        bool bHasDefendNode = false;    // its tracked behaviour is a squad location defend
+        // The goal volume: the assigned one, else the current goal's.
+        bool bGoal = false;
+        int iGoalKind = 0;
+        bool bVolume = false;
+        bool bAssignedVolume = false;
+        unsigned int uVolumeGuid = kuNoGuid;
+        Tolva_Vector_3 xVolumeCentre;
+        float fVolumeRadius = 0.0f;
+        bool bInsideVolume = false;     // the actor stands inside it
+    };
+    struct Cover
+    {
+        bool bRegistered = false;
+        unsigned int uGuid = kuNoGuid;
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+        unsigned int uGamesceneNode = kuNoGuid;
+        bool bAtCover = false;
+        // The peek helper's state.
+        int iPeekState = 0;
+        bool bPeekInPlace = false;
+        float fPeekInStartTime = 0.0f;
+        bool bThreatenedWhilePeeking = false;
+    };
+    struct Movement
+    {
+        bool bExists = false;
+        bool bMovingOnPath = false;
+        bool bStartPending = false;
+        bool bFinished = false;
+        bool bFullyIdle = true;
+        int iPathStatus = 2;            // 0 failed, 1 found, 2 searching
+        float fPathLength = 0.0f;
+    };
+    struct Weapon
+    {
+        bool bFireNode = false;
+        bool bAiming = false;
+        bool bFull = true;
+        bool bIdle = true;
+        bool bReloadSoon = false;
+        bool bInRange = true;           // the threat is in the current weapon's range
+    };
+    // A cover search's start (see the node's cover choice).
+    struct CoverSearch
+    {
+        Tolva_Vector_3 xCentre;
+        Tolva_Vector_3 xThreat;
+        float fRadius = 0.0f;
+        float fMinThreatDistanceSq = 0.0f;
+        float fMinCoverDistanceSq = 0.0f;
+        unsigned int uCurrentCover = kuNoGuid;
+        unsigned int uRestrictingVolume = kuNoGuid;
+    };
+    // The outcome of the search in progress: -1 none, 0 failed, 1 found, 2 running.
+    struct CoverResult
+    {
+        int iStatus = -1;
+        unsigned int uCover = kuNoGuid;  // 999: no valid cover point
+        bool bOccupied = false;
+        bool bLocked = false;            // another actor holds a lock there
+        bool bUsable = true;             // the actor's side may use it
+    };
+
+    virtual ~ZT_LocationDefend_Neighbours() = default;
+
+    // ---- Facts ----
+    // The brain's threat knowledge.
+    enum VisionTimer : unsigned int
+    {
+        kuAcquiring = 1,
+        kuReAcquiring = 2,
+        kuPropagating = 3,
+    };
+    virtual unsigned int GetBestThreat(Kovo_Project_Brain const& rxBrain) const;
+    virtual Tolva_Vector_3 GetBestThreatPosition(Kovo_Project_Brain& rxBrain) const;
+    virtual unsigned int GetKnownLKPState(Kovo_Project_Brain const& rxBrain, unsigned int uGuid) const;
+    virtual bool HasVisionTimer(Kovo_Project_Brain const& rxBrain, VisionTimer eTimer) const;
+    virtual bool IsInCombat(Kovo_Project_Brain const& rxBrain) const;
+    virtual bool IsAwareOf(Kovo_Project_Brain const& rxBrain, unsigned int uGuid, float fLevel) const;
+    virtual float GetTime() const;
+    virtual bool GetActor(Kovo_Project_Brain const& rxBrain, unsigned int uGuid, Actor& rxOut) const;
+    virtual bool GetThreatRecord(Kovo_Project_Brain const& rxBrain, unsigned int uThreat, ThreatRecord& rxOut) const;
+    virtual bool GetSquad(Kovo_Project_Brain const& rxBrain, Squad& rxOut) const;
+    virtual void GetCover(Kovo_Project_Brain const& rxBrain, Cover& rxOut) const;
+    virtual bool CoverProtectsFrom(Kovo_Project_Brain const& rxBrain, unsigned int uCover, Tolva_Vector_3 const& rxFrom) const;
+    virtual void GetMovement(Kovo_Project_Brain const& rxBrain, Movement& rxOut) const;
+    virtual void GetWeapon(Kovo_Project_Brain const& rxBrain, unsigned int uThreat, Weapon& rxOut) const;
+    virtual bool CanThrowGrenadeAt(Kovo_Project_Brain const& /*rxBrain*/, Tolva_Vector_3 const& /*rxAt*/) const { return false; }
+    // A blueprint's float parameter, or the default without one.
+    virtual float GetTuning(unsigned int /*uTypeHash*/, unsigned int /*uNameHash*/, unsigned int /*uParam*/, float fDefault) const
+    {
+        return fDefault;
+    }
+    virtual bool HasTuning(unsigned int /*uTypeHash*/, unsigned int /*uNameHash*/) const { return false; }
+
+    // ---- The peek helper ----
+    virtual bool ResumeCover(Kovo_Project_Brain& rxBrain);
+    virtual void RegisterCover(Kovo_Project_Brain& rxBrain, unsigned int uCover);
+    virtual void ResetCover(Kovo_Project_Brain& rxBrain);
+    virtual void ClearCoverGamescene(Kovo_Project_Brain& /*rxBrain*/) {}
+    virtual bool PeekOut(Kovo_Project_Brain& rxBrain, bool bInPlace, int iPeekState);
+    virtual bool PeekIn(Kovo_Project_Brain& rxBrain);
+    virtual bool UpdatePeekTime(Kovo_Project_Brain& rxBrain, float fTimeStep);
+    virtual int SelectRandomPeekState(Kovo_Project_Brain& rxBrain);
+    virtual bool CheckPeekLock(Kovo_Project_Brain const& rxBrain, bool bLeft) const;
+    virtual void ExitCover(Kovo_Project_Brain& rxBrain);
+
+    // ---- Searches ----
+    virtual bool StartCoverSearch(Kovo_Project_Brain& /*rxBrain*/, CoverSearch const& /*rxSearch*/) { return false; }
+    virtual void GetCoverResult(Kovo_Project_Brain const& /*rxBrain*/, CoverResult& rxOut) const { rxOut = CoverResult(); }
+    virtual void StartRouteToCover(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uCover*/) {}
+    virtual void StartRouteToThreat(Kovo_Project_Brain& /*rxBrain*/, Tolva_Vector_3 const& /*rxTo*/) {}
+    // The route toward the threat: -1 none, 0 failed, 1 found, 2 running; its length.
+    virtual int GetThreatRoute(Kovo_Project_Brain const& /*rxBrain*/, float& rfLength) const
+    {
+        rfLength = 0.0f;
+        return -1;
+    }
+    // Stops the movement's pending work and lets every search go.
+    virtual void ResetSearches(Kovo_Project_Brain& rxBrain);
+
+    // ---- Movement ----
+    virtual void StopMovement(Kovo_Project_Brain& rxBrain);
+    virtual void StopWithAnimation(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxFacing);
+    // End stance, arrival range, speed, follow mode; then a start when asked.
+    virtual void SetWalk(Kovo_Project_Brain& rxBrain, int iEndStance, float fArrival, float fSpeed, bool bFollow, bool bStart);
+    virtual void SetLockFollowSuspended(Kovo_Project_Brain& rxBrain);
+    // Walks back onto the point; false when no path was started.
+    virtual bool StepTo(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxAt);
+    virtual void SetStance(Kovo_Project_Brain& /*rxBrain*/, int /*iStance*/) {}
+
+    // ---- The fire node ----
+    virtual void StartFiring(Kovo_Project_Brain& rxBrain);
+    virtual void StopFiring(Kovo_Project_Brain& rxBrain, bool bStopAiming);
+    virtual void StartAiming(Kovo_Project_Brain& rxBrain);
+    // The look toward the target the fire node aims at; false none.
+    virtual bool GetAimDirection(Kovo_Project_Brain& rxBrain, unsigned int uThreat, Tolva_Vector_3& rxOut) const;
+
+    // ---- The actor, the squad, the knowledge ----
+    virtual void PlayDressing(Kovo_Project_Brain& /*rxBrain*/, int /*iAnimation*/, float /*fAngle*/) {}
+    virtual void CancelDressing(Kovo_Project_Brain& /*rxBrain*/) {}
+    virtual void SetDressingAngle(Kovo_Project_Brain& /*rxBrain*/, float /*fAngle*/) {}
+    virtual void Bark(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uCategory*/) {}
+    virtual void DeregisterBarkPair(Kovo_Project_Brain& /*rxBrain*/) {}
+    virtual void RegisterWhistle(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uThreat*/) {}
+    virtual void StopReaction(Kovo_Project_Brain& /*rxBrain*/) {}
+    virtual void ResetGrenadeTimer() {}
+    // The squad's location-defend node.
+    virtual void SetMemberFinished(Kovo_Project_Brain& /*rxBrain*/, bool /*bFinished*/) {}
+    virtual bool AreAllMembersFinished(Kovo_Project_Brain const& /*rxBrain*/) const { return false; }
+
+    // Null restores the default.
+    static void Install(ZT_LocationDefend_Neighbours* pxNeighbours);
+    static ZT_LocationDefend_Neighbours& Get();
+};
