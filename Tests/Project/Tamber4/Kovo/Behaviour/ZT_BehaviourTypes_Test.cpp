@@ -21,7 +21,7 @@ TEST(ZT_BehaviourTypesTest, RecordFactoryKeepsBothNumbersAndSwapsTheFourSwappedC
         unsigned int uKeptRecord, uKeptBehaviour;
     };
     constexpr Case kaxCases[] = {
-        {1072, 1056, "BTA_SurvivalLocationDefend", 1072, 1056},
+        {1076, 1077, "BTA_AlertDismount", 1076, 1077},
         {1075, 1076, "BTA_ChargeReaction", 1075, 1076},
         {1084, 1085, "BTA_ClearArea", 1084, 1085},
         {1050, 1011, "BTA_SquadAdvance", 1050, 1011},
