@@ -18,6 +18,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ReactToGrenade.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ThrowGrenade.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/ZT_BehaviourParams_BTM_Cover.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Managers/ZT_Behaviour_BTM_Cover.h"
 
 #include <algorithm>
 #include <iterator>
@@ -106,7 +108,7 @@ constexpr R kaxRecords[] = {
     {1082, "BTA_VehicleAvoidance", false, false},
     {1084, "BTA_ClearArea", false, false},
     {1085, "BTA_FollowVIP", false, false},
-    {2000, "BTM_Cover", false, false},
+    {2000, "BTM_Cover", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTM_Cover)},
     {3001, "BTD_Attach", false, false},
     {3002, "BTD_ModifyTraversal", false, false},
     {3003, "BTD_SetFidgetOverride", false, false},
@@ -193,7 +195,7 @@ constexpr N kaxActorNodes[] = {
     {1084, "BTA_Salute", 1084, false, false},
     {1085, "BTA_ClearArea", 1085, false, false},
     {1086, "BTA_FollowVIP", 1086, false, false},
-    {2000, "BTM_Cover", 2000, false, false},
+    {2000, "BTM_Cover", 2000, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTM_Cover)},
     {3001, "BTD_Attach", 3001, false, false},
     {3002, "BTD_ModifyTraversal", 3002, false, false},
     {3003, "BTD_SetFidgetOverride", 3003, false, false},
