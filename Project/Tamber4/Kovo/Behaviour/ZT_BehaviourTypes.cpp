@@ -19,6 +19,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ReactToGrenade.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ThrowGrenade.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/ZT_BehaviourParams_BTM_Cover.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_FollowVIP.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FollowVIP.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Managers/ZT_Behaviour_BTM_Cover.h"
 
 #include <algorithm>
@@ -107,7 +109,7 @@ constexpr R kaxRecords[] = {
     {1081, "BTA_ReactToSatchel", false, false},
     {1082, "BTA_VehicleAvoidance", false, false},
     {1084, "BTA_ClearArea", false, false},
-    {1085, "BTA_FollowVIP", false, false},
+    {1085, "BTA_FollowVIP", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_FollowVIP)},
     {2000, "BTM_Cover", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTM_Cover)},
     {3001, "BTD_Attach", false, false},
     {3002, "BTD_ModifyTraversal", false, false},
@@ -194,7 +196,7 @@ constexpr N kaxActorNodes[] = {
     {1083, "BTA_VehicleAvoidance", 1083, false, false},
     {1084, "BTA_Salute", 1084, false, false},
     {1085, "BTA_ClearArea", 1085, false, false},
-    {1086, "BTA_FollowVIP", 1086, false, false},
+    {1086, "BTA_FollowVIP", 1086, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_FollowVIP)},
     {2000, "BTM_Cover", 2000, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTM_Cover)},
     {3001, "BTD_Attach", 3001, false, false},
     {3002, "BTD_ModifyTraversal", 3002, false, false},
