@@ -7,8 +7,12 @@
 // console and the systems whose chunk handlers the program registers, and
 // sends the console's standard output to /dev/null (set TOLVA_FUZZ_VERBOSE=1
 // to keep it). Harnesses put the files they need below those roots.
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 class Tolva_Chunk_Stream;
 class Tolva_Entity;
@@ -36,6 +40,29 @@ void Drain(Decoder& rxDecoder, unsigned int uMaxBytes)
     static unsigned char s_aucPiece[65536];
     for (unsigned int uTotal = 0; uTotal < uMaxBytes && rxDecoder.Decompress(s_aucPiece, sizeof s_aucPiece) == sizeof s_aucPiece;)
         uTotal += sizeof s_aucPiece;
+}
+
+// Reads a record (or saved node) from the bytes; when it reads, writes it,
+// reads that into a fresh one that must use every byte, and writes again:
+// aborts when the two writes differ. Make gives a fresh object as a
+// std::unique_ptr.
+template <class Make>
+void RecordRoundTrip(Make const& rxMake, uint8_t const* pData, size_t uSize)
+{
+    auto xFirst = rxMake();
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pData), static_cast<unsigned int>(uSize));
+    if (!xFirst->ReadFromChunkStream(xIn))
+        return;
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xFirst->WriteToChunkStream(xOut);
+    auto xAgain = rxMake();
+    Tolva_Chunk_Memory_Stream xAgainIn(xOut.GetBuffer(), xOut.GetPosition());
+    if (!xAgain->ReadFromChunkStream(xAgainIn) || xAgainIn.GetPosition() != xOut.GetPosition())
+        std::abort();
+    Tolva_Chunk_Memory_Stream xOut2(256u);
+    xAgain->WriteToChunkStream(xOut2);
+    if (xOut2.GetPosition() != xOut.GetPosition() || std::memcmp(xOut.GetBuffer(), xOut2.GetBuffer(), xOut.GetPosition()) != 0)
+        std::abort();
 }
 
 // Idempotent: the first call makes a stand-in device whose command buffers
