@@ -196,7 +196,7 @@ void ZT_Behaviour_BTM_Cover::Update(float fTimeStep)
     Advance();
 }
 
-bool ZT_Behaviour_BTM_Cover::RequestExit()
+bool ZT_Behaviour_BTM_Cover::RequestExit(bool bStartNow)
 {
     Kovo_Project_Brain const* pxBrain = GetProjectBrain();
     int iTarget = STATE_NONE;
@@ -207,7 +207,7 @@ bool ZT_Behaviour_BTM_Cover::RequestExit()
     else
         return false;
     RequestState(iTarget);
-    if (m_iPendingState == STATE_NO_REQUEST)
+    if (m_iPendingState == STATE_NO_REQUEST && (bStartNow || m_iCurrentState == STATE_NONE))
         Advance();
     return true;
 }

@@ -71,7 +71,10 @@ public:
     void PostLoadInitialise() override;
     void Update(float fTimeStep) override;
     bool CanTerminate() const override { return m_iCurrentState == STATE_NONE; }
-    void RequestTerminate() override { RequestExit(); }
+    // Reached through the termination walker, which goes on to ask every
+    // active child to stop: the exit tree starts at the next update instead,
+    // so the walker does not cut it short.
+    void RequestTerminate() override { RequestExit(false); }
     // Only the running phase tree hears the walkers.
     bool IsWalkedChild(Kovo_Behaviour const& rxChild) const override
     {
@@ -79,8 +82,9 @@ public:
     }
 
     // The termination request: false when nothing was done (state 0 or 6
-    // without a grenade to react to).
-    bool RequestExit();
+    // without a grenade to react to). The next phase tree starts at once, or
+    // with bStartNow false at the next update.
+    bool RequestExit(bool bStartNow = true);
     // Null for states 0 and 7, a phase without a tree, or a record of another kind.
     Kovo_Behaviour* GetChildForState(int iState) const;
     void OnStateFinished(bool bFailed);

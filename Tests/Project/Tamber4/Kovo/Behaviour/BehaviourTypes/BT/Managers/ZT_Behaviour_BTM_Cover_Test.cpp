@@ -203,9 +203,15 @@ TEST_F(CoverManagerTest, TerminationLeavesThroughExitOrDropsForAGrenade)
     pxManager->DoUpdate(0.1f);
     ASSERT_EQ(pxManager->GetCurrentState(), 3);
     EXPECT_FALSE(pxManager->CanTerminate());
+    // Through the walker the exit tree starts at the next update, so the
+    // walker's request to every active child does not reach it.
+    g_asLog.clear();
     pxManager->DoRequestTerminate();
     EXPECT_EQ(pxManager->GetCurrentState(), 6);
     EXPECT_FALSE(pxManager->IsFinished());
+    EXPECT_EQ(Log(), "stop 3");
+    pxManager->DoUpdate(0.1f);
+    EXPECT_EQ(Log(), "stop 3, start 6");
     // In the exit phase nothing more is done.
     EXPECT_FALSE(pxManager->RequestExit());
     EXPECT_EQ(pxManager->GetCurrentState(), 6);
