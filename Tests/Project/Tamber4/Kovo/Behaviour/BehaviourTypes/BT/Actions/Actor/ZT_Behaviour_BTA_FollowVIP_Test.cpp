@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_FollowVIP.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_FollowVIP_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <gtest/gtest.h>
@@ -283,7 +284,7 @@ TEST_F(FollowVIPTest, CloserThanThreeMetresPausesEvenBehindAWalkingVIP)
     EXPECT_EQ(m_xWorld.uStops, uStops + 1);
 }
 
-TEST_F(FollowVIPTest, EndingsLostVIPAndFailedSearch)
+TEST_F(FollowVIPTest, EndingsLostVIPFailedSearchAndThreat)
 {
     FA& rxGone = Following(-9.0f);
     m_xWorld.xPositions.erase(kuVIP);
@@ -312,9 +313,30 @@ TEST_F(FollowVIPTest, EndingsLostVIPAndFailedSearch)
     rxThreat.DoDeactivate();
     rxThreat.DoActivate();
     ASSERT_TRUE(rxThreat.GetStopOnThreat());
-    // Without a known threat it goes on.
+    // Without a known threat it goes on; with any known state for it, it ends.
     rxThreat.Update(0.1f);
     EXPECT_FALSE(rxThreat.IsFinished());
+    struct SquadThreat : Kovo_Project_BrainNeighbours
+    {
+        unsigned int GetSquadBestThreat(unsigned int) const override { return 8339u; }
+    };
+    static SquadThreat s_xThreat;
+    ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    rxTable.Reset();
+    ZT_ProxyEntityData* const pxProxy = rxTable.AllocateProxyEntityData();
+    ASSERT_NE(pxProxy, nullptr);
+    pxProxy->m_uGuid = 8339u;
+    pxProxy->m_uFlags = ZT_ProxyEntityData::kuFlagPlayer;
+    rxTable.Publish(*pxProxy);
+    Kovo_Project_BrainNeighbours::Install(&s_xThreat);
+    m_xBrain.CreateKnowledgeSystem();
+    m_xBrain.SetKnownLKPState(8339u, 2);
+    ASSERT_EQ(m_xBrain.GetBestThreatGuid(false), 8339u);
+    rxThreat.Update(0.1f);
+    Kovo_Project_BrainNeighbours::Install(nullptr);
+    rxTable.Reset();
+    EXPECT_TRUE(rxThreat.IsFinished());
+    EXPECT_FALSE(rxThreat.HasFailed());
     m_pxNode.reset();
 }
 
