@@ -42,6 +42,29 @@ void Drain(Decoder& rxDecoder, unsigned int uMaxBytes)
         uTotal += sizeof s_aucPiece;
 }
 
+// Reads a record (or saved node) from the bytes; when it reads, writes it,
+// reads that into a fresh one that must use every byte, and writes again:
+// aborts when the two writes differ. Make gives a fresh object as a
+// std::unique_ptr.
+template <class Make>
+void RecordRoundTrip(Make const& rxMake, uint8_t const* pData, size_t uSize)
+{
+    auto xFirst = rxMake();
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pData), static_cast<unsigned int>(uSize));
+    if (!xFirst->ReadFromChunkStream(xIn))
+        return;
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xFirst->WriteToChunkStream(xOut);
+    auto xAgain = rxMake();
+    Tolva_Chunk_Memory_Stream xAgainIn(xOut.GetBuffer(), xOut.GetPosition());
+    if (!xAgain->ReadFromChunkStream(xAgainIn) || xAgainIn.GetPosition() != xOut.GetPosition())
+        std::abort();
+    Tolva_Chunk_Memory_Stream xOut2(256u);
+    xAgain->WriteToChunkStream(xOut2);
+    if (xOut2.GetPosition() != xOut.GetPosition() || std::memcmp(xOut.GetBuffer(), xOut2.GetBuffer(), xOut.GetPosition()) != 0)
+        std::abort();
+}
+
 // Idempotent: the first call makes a stand-in device whose command buffers
 // complete inline (kept for the process: the renderer core holds it), starts
 // the renderer core on it and drains the GPU.

@@ -28,6 +28,10 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Decorators/ZT_Behaviour_BTD_Game.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_LocationDefend.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SurvivalLocationDefend.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/ZT_BehaviourParams_BTM_Cover.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_FollowVIP.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FollowVIP.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Managers/ZT_Behaviour_BTM_Cover.h"
 
 #include <algorithm>
 #include <iterator>
@@ -115,8 +119,8 @@ constexpr R kaxRecords[] = {
     {1081, "BTA_ReactToSatchel", false, false},
     {1082, "BTA_VehicleAvoidance", false, false},
     {1084, "BTA_ClearArea", false, false},
-    {1085, "BTA_FollowVIP", false, false},
-    {2000, "BTM_Cover", false, false},
+    {1085, "BTA_FollowVIP", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_FollowVIP)},
+    {2000, "BTM_Cover", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTM_Cover)},
     {3001, "BTD_Attach", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTD_Attach)},
     {3002, "BTD_ModifyTraversal", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTD_ModifyTraversal)},
     {3003, "BTD_SetFidgetOverride", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTD_SetFidgetOverride)},
@@ -213,6 +217,16 @@ constexpr N kaxActorNodes[] = {
     {4005, "BTC_IsPositionInFieldOfFire", 4005, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTC_IsPositionInFieldOfFire)},
     {4009, "BTC_WillDamageSquadMates", 4009, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTC_WillDamageSquadMates)},
     {4010, "BTC_IsInsideGoalVolume", 4010, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTC_IsInsideGoalVolume)},
+    {1086, "BTA_FollowVIP", 1086, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_FollowVIP)},
+    {2000, "BTM_Cover", 2000, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTM_Cover)},
+    {3001, "BTD_Attach", 3001, false, false},
+    {3002, "BTD_ModifyTraversal", 3002, false, false},
+    {3003, "BTD_SetFidgetOverride", 3003, false, false},
+    {4002, "BTC_IsAtEmergePoint", 4002, false, false},
+    {4004, "BTC_CanChoosePosition", 4004, false, false},
+    {4005, "BTC_IsPositionInFieldOfFire", 4005, false, false},
+    {4009, "BTC_WillDamageSquadMates", 4009, false, false},
+    {4010, "BTC_IsInsideGoalVolume", 4010, false, false},
 };
 
 // The lookups search the tables by halves: each must stay in ascending order.

@@ -139,6 +139,9 @@ public:
     Tolva_Navigation::Path const& GetRawPath() const { return m_xRawPath; }
     Tolva_Navigation::Path const& GetRoute() const { return m_xRoute; }
     Tolva_Navigation::Path const& GetRefinedPath() const { return m_xRefinedPath; }
+    // For actions that build the walked path themselves (a route joined to
+    // another actor's): the refined path, to empty and fill.
+    Tolva_Navigation::Path& GetRefinedPathToEdit() { return m_xRefinedPath; }
     int GetAsyncState() const { return m_iAsyncState; }
     float GetArrivalRange() const { return m_fArrivalRange; }
     uint32_t GetConnectionGeneration() const { return m_uConnectionGeneration; }

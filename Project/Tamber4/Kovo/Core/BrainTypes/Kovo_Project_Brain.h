@@ -426,6 +426,10 @@ public:
     float GetPropagationRadiusSq(bool bAfterShot) const { return bAfterShot ? m_fPropagationRadiusShotSq : m_fPropagationRadiusSq; }
     float GetStopTuning(unsigned int uIndex) const { return uIndex < 5 ? m_afStopTuning[uIndex] : 0.0f; }
     bool GetFollowSwitch() const { return m_bFollowSwitch; }
+    // Set by a follow-VIP action while it escorts its squad's VIP (the
+    // VIP is the mate whose follow switch is set).
+    void SetVIPFollower(bool bFollowing) { m_bVIPFollower = bFollowing; }
+    bool IsVIPFollower() const { return m_bVIPFollower; }
     static float GetFriendlyFireRange();
     // The sines of half the friendly-fire cone's horizontal and vertical
     // angles (10 degrees each by default).
@@ -879,6 +883,7 @@ private:
     unsigned int m_uNodeMatchingHash = 0;
     unsigned char m_ucGamesceneBusy = 0;
     bool m_bFollowSwitch = false;
+    bool m_bVIPFollower = false;
     float m_fPropagationRadiusShotSq = 6400.0f;
     float m_fPropagationRadiusSq = 1600.0f;
     float m_afStopTuning[5] = {2.0f, 0.385f, 1.5f, 1.0f, 3.0f};

@@ -187,10 +187,11 @@ TEST_F(Kovo_Project_BrainTest, NodeFactoryPairsGameTypesAndLeavesOtherBrainsType
     constexpr Case kaxCases[] = {
         {1074, nullptr, 1074, true},     // built: the aggressive survival search
         {1084, "BTA_Salute", 1084, true},
-        {1086, "BTA_FollowVIP", 1086, true},
+        {1085, "BTA_ClearArea", 1085, true},
+        {1086, nullptr, 1086, true},    // built: follow VIP
         {1001, "BTA_SearchDeadBody", 1001, true},
         {1072, nullptr, 1056, true},    // the survival location defend reports its base type
-        {2000, "BTM_Cover", 2000, true},
+        {2000, nullptr, 2000, true},    // built: the cover manager
         {7, nullptr, 7, true},          // the framework's gamescene node
         {1004, nullptr, 0, false},      // squad brain
         {1011, nullptr, 0, false},
