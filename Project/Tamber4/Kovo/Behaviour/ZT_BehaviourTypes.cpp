@@ -206,8 +206,8 @@ constexpr N kaxActorNodes[] = {
     {1083, "BTA_VehicleAvoidance", 1083, false, false},
     {1084, "BTA_Salute", 1084, false, false},
     {1085, "BTA_ClearArea", 1085, false, false},
-    {1086, "BTA_FollowVIP", 1086, false, false},
-    {2000, "BTM_Cover", 2000, false, false},
+    {1086, "BTA_FollowVIP", 1086, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_FollowVIP)},
+    {2000, "BTM_Cover", 2000, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTM_Cover)},
     {3001, "BTD_Attach", 3001, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTD_Attach)},
     {3002, "BTD_ModifyTraversal", 3002, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTD_ModifyTraversal)},
     {3003, "BTD_SetFidgetOverride", 3003, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTD_SetFidgetOverride)},
@@ -217,16 +217,6 @@ constexpr N kaxActorNodes[] = {
     {4005, "BTC_IsPositionInFieldOfFire", 4005, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTC_IsPositionInFieldOfFire)},
     {4009, "BTC_WillDamageSquadMates", 4009, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTC_WillDamageSquadMates)},
     {4010, "BTC_IsInsideGoalVolume", 4010, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTC_IsInsideGoalVolume)},
-    {1086, "BTA_FollowVIP", 1086, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_FollowVIP)},
-    {2000, "BTM_Cover", 2000, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTM_Cover)},
-    {3001, "BTD_Attach", 3001, false, false},
-    {3002, "BTD_ModifyTraversal", 3002, false, false},
-    {3003, "BTD_SetFidgetOverride", 3003, false, false},
-    {4002, "BTC_IsAtEmergePoint", 4002, false, false},
-    {4004, "BTC_CanChoosePosition", 4004, false, false},
-    {4005, "BTC_IsPositionInFieldOfFire", 4005, false, false},
-    {4009, "BTC_WillDamageSquadMates", 4009, false, false},
-    {4010, "BTC_IsInsideGoalVolume", 4010, false, false},
 };
 
 // The lookups search the tables by halves: each must stay in ascending order.
