@@ -830,7 +830,10 @@ bool ZT_Behaviour_BTA_LocationPatrol::ReadFromChunkStream(Tolva_Chunk_Stream& rx
     if (eStart == READ_CUT)
         return PatrolLocal::Refuse("cut short", uVersion);
     if (eStart == READ_SKIP)
+    {
+        Tolva_CommandConsole::Printf("Location patrol record: version %u is not read (at most %u)", uVersion, kuRecordVersion);
         return true;
+    }
     Tolva_RecordReader xIn(rxStream);
     float fSaluteAge = 0.0f;
     if (char const* const szFault = ReadFields(xIn, uVersion, fSaluteAge))
