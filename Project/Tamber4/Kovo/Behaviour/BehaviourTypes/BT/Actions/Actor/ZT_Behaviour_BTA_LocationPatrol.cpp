@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LocationPatrol.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Maths.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Patrol_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -36,12 +37,6 @@ Tolva_Vector_3 Normalised(Tolva_Vector_3 const& rxV)
 {
     float const fLength = std::sqrt(Dot(rxV, rxV));
     return fLength > 1e-6f ? Tolva_Vector_3(rxV.x / fLength, rxV.y / fLength, rxV.z / fLength) : Tolva_Vector_3();
-}
-
-// The signed angle about the up axis from one direction to another, in the ground plane.
-float SignedGroundAngle(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo)
-{
-    return std::atan2(rxFrom.z * rxTo.x - rxFrom.x * rxTo.z, rxFrom.x * rxTo.x + rxFrom.z * rxTo.z);
 }
 
 bool Refuse(char const* szWhat, unsigned int uVersion)
@@ -365,7 +360,7 @@ void ZT_Behaviour_BTA_LocationPatrol::EnterSalute()
     if (!PatrolLocal::World().GetActor(pxBrain->GetOwnerGuid(), xSelf) || !PatrolLocal::World().GetActor(uPartner, xPartner) || xPartner.fHealth <= 0.0f)
         return;
     Tolva_Vector_3 const xTo(xPartner.xPosition.x - xSelf.xPosition.x, 0.0f, xPartner.xPosition.z - xSelf.xPosition.z);
-    float const fAngle = PatrolLocal::SignedGroundAngle(xSelf.xForward, xTo);
+    float const fAngle = ZT_Maths::Find2DSignedAngleBetweenTwoVectors(xSelf.xForward, xTo);
     m_fLastSaluteTime = PatrolLocal::World().PlayDressing(*pxBrain, kiSaluteAnimation, fAngle, false) ? Now() + kfSaluteHold : Now();
 }
 
