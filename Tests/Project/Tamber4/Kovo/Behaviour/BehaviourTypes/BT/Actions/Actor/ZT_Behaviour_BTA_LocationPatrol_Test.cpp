@@ -68,7 +68,8 @@ struct FakeWorld : World
     void SetAttractorOccupant(unsigned int, unsigned int, bool) override {}
     bool GetSquad(unsigned int, Squad& rxOut) const override { return bSquad && (rxOut = xSquad, true); }
     bool GetGoalPatrol(Kovo_Project_Brain const&, GoalPatrol& rxOut) const override { return bSquad && (rxOut = xGoal, true); }
-    bool GoalContains(unsigned int, Tolva_Vector_3 const&) const override { return true; }
+    bool bGoalContains = true;
+    bool GoalContains(unsigned int, Tolva_Vector_3 const&) const override { return bGoalContains; }
     bool GetActor(unsigned int uGuid, Actor& rxOut) const override
     {
         auto const it = xActors.find(uGuid);
@@ -340,6 +341,35 @@ TEST_F(LocationPatrolTest, ThePlayerWitnessesWithin30mOrWhenTheCameraSeesUpTo55m
     {
         m_xWorld.xPlayer = {rxCase.fDistance, 0.0f, 0.0f};
         EXPECT_EQ(xNode.IsPlayerInRange(), rxCase.bInRange) << rxCase.fDistance;
+    }
+}
+
+TEST_F(LocationPatrolTest, AnInterruptedSplineSceneResumesAtItsEndNodeWhileTheGoalHoldsIt)
+{
+    constexpr unsigned int kuSpline = 8253;
+    m_xWorld.AddNode(kuNodeA, 5.0f, 0.0f);
+    m_xWorld.AddNode(kuNodeB, 9.0f, 0.0f);
+    m_xWorld.xSplines[kuSpline] = {true, kuNodeB};
+    struct Case
+    {
+        bool bGoalContains;
+        Node::UpdateState eState;
+        unsigned int uCurrent;
+    };
+    for (Case const& rxCase : {Case{true, Node::RouteToNode, kuNodeB}, Case{false, Node::Start, Node::kuNoGuid}})
+    {
+        m_xWorld.bGoalContains = rxCase.bGoalContains;
+        m_xWorld.auNetwork.clear();
+        Kovo_Project_Brain::PatrolMemory& rxMemory = m_xBrain.GetPatrolMemory();
+        rxMemory.iSavedState = Node::UseNodeGamescene;
+        rxMemory.uSavedNode = kuSpline;
+        rxMemory.bSavedOnSpline = true;
+        Node xNode(m_xBrain);
+        xNode.RestoreLastPatrolIfAble();
+        EXPECT_EQ(xNode.GetState(), rxCase.eState) << rxCase.bGoalContains;
+        EXPECT_EQ(xNode.GetCurrentNode(), rxCase.uCurrent) << rxCase.bGoalContains;
+        EXPECT_EQ(m_xWorld.auNetwork.size(), rxCase.bGoalContains ? 1u : 0u);
+        EXPECT_EQ(rxMemory.uSavedNode, rxCase.bGoalContains ? kuSpline : Node::kuNoGuid) << "kept by a resume, cleared otherwise";
     }
 }
 
