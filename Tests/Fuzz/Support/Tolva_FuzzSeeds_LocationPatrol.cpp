@@ -2,10 +2,10 @@
 // the patrol's saved state and record as their writers make them, a
 // version-1 state, a state outside the table, a count past the bytes and
 // newer versions.
+#include "Tests/Fuzz/Support/Tolva_FuzzRecordBytes.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_LocationPatrol.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LocationPatrol.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -21,16 +21,6 @@ namespace Tolva_FuzzSeeds_LocationPatrol_Local
 namespace
 {
 constexpr char const* kszHarness = "location_patrol_records";
-
-template <class T>
-Bytes Written(unsigned char ucKind, T const& rxRecord)
-{
-    Tolva_Chunk_Memory_Stream xOut(256u);
-    rxRecord.WriteToChunkStream(xOut);
-    Bytes xBytes{ucKind};
-    xBytes.insert(xBytes.end(), xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
-    return xBytes;
-}
 
 // The saved state with the version word replaced and the fields after the
 // action base record given as words.
@@ -56,13 +46,14 @@ void LocationPatrolRecords()
     using namespace Tolva_FuzzSeeds_LocationPatrol_Local;
     Kovo_Brain xBrain;
     ZT_Behaviour_BTA_LocationPatrol xNode(xBrain);
-    Bytes const xEmpty = Written(0, xNode);
+    unsigned char const ucNode = 0, ucRecord = 1;
+    Bytes const xEmpty = Tolva_FuzzRecordBytes(xNode, &ucNode);
     Put(kszHarness, "seed_patrol_state", xEmpty);
     Put(kszHarness, "seed_patrol_state_v1", WithFields(xEmpty, 1, {3, 2, 8250, 8251, 8250, 8251}, 1));
     Put(kszHarness, "seed_patrol_state_unknown_state", WithFields(xEmpty, 1, {12, 0, 8250, 8251}, 1));
     Put(kszHarness, "seed_patrol_state_count_past_bytes", WithFields(xEmpty, 5, {3, 0x40000000u}, 0));
     Put(kszHarness, "seed_patrol_state_newer", WithFields(xEmpty, 6, {}, 0));
-    Put(kszHarness, "seed_patrol_record", Written(1, ZT_BehaviourParams_BTA_LocationPatrol()));
+    Put(kszHarness, "seed_patrol_record", Tolva_FuzzRecordBytes(ZT_BehaviourParams_BTA_LocationPatrol(), &ucRecord));
     Put(kszHarness, "seed_patrol_record_newer", Bytes{1, 2, 0, 0, 0});
 }
 } // namespace Tolva_FuzzSeeds
