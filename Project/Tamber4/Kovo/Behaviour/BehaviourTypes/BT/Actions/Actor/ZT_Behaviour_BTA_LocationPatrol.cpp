@@ -3,7 +3,9 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Maths.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Patrol_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -19,7 +21,6 @@ namespace ZT_Behaviour_BTA_LocationPatrol_Local
 {
 namespace
 {
-constexpr unsigned int kuNodeType = 7;   // the gamescene-node behaviour
 constexpr unsigned int kuEnRouteType = 9; // the attractor approach
 constexpr float kfArrivalSquared = 0.25f;
 constexpr float kfFacingDot = 0.99f;
@@ -65,7 +66,8 @@ void ZT_Behaviour_BTA_LocationPatrol::DrawSlipTimer()
 {
     uint32_t const uDraw = Tolva_Random::s_xSharedGenerator.Step();
     float const fFraction = static_cast<float>(uDraw >> 1) * (1.0f / 2147483648.0f);
-    m_fSlipTimer = kfSlipDelayMin + (kfSlipDelayMax - kfSlipDelayMin) * fFraction;
+    float const fMin = Kovo_Project_System::s_fSlipOnIceDelayMin;
+    m_fSlipTimer = fMin + (Kovo_Project_System::s_fSlipOnIceDelayMax - fMin) * fFraction;
 }
 
 ZT_Behaviour_GS2Actor* ZT_Behaviour_BTA_LocationPatrol::GamesceneChild() const
@@ -744,7 +746,7 @@ void ZT_Behaviour_BTA_LocationPatrol::UpdateUseNodeGamescene()
     if (CanSlipOnIce(uVolume))
     {
         m_uLastIceVolume = uVolume;
-        m_fIceMemoryTimer = 2.0f * kfSlipDelayMin;
+        m_fIceMemoryTimer = 2.0f * Kovo_Project_System::s_fSlipOnIceDelayMin;
         SwitchToState(SlipOnIce);
         return;
     }
@@ -754,7 +756,7 @@ void ZT_Behaviour_BTA_LocationPatrol::UpdateUseNodeGamescene()
         SwitchToState(SelectNode);
         return;
     }
-    Kovo_Behaviour* const pxNodeBehaviour = GetChildWithType(pxChild, PatrolLocal::kuNodeType, true);
+    Kovo_Behaviour* const pxNodeBehaviour = GetChildWithType(pxChild, ZT_BehaviourTypes::kuGS2Node, true);
     Kovo_Behaviour_GS2Interface* const pxInterface = pxNodeBehaviour ? Kovo_Behaviour_GS2Actor::GetInterface(pxNodeBehaviour) : nullptr;
     if (pxInterface && pxInterface->ShouldExitGamescene())
     {

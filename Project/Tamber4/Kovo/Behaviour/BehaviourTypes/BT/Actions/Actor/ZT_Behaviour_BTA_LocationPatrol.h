@@ -7,7 +7,8 @@
 // gamescene actor (type 6), then picks the next. On the way it may be drawn
 // off by an attractor (message 206), stop to salute an officer (at most one
 // salute per officer in TimeBetweenOfficerSalutes), slip on an icy markup
-// volume (every 300-480 s, never twice running in one volume within 600 s)
+// volume (every 300-480 s by Kovo_Project_System's slip delays, never
+// twice running in one volume within twice the shortest delay)
 // and start a conversation with a squad-mate more than 3 m away while the
 // player is within 30 m, or within 55 m and watching. A reaction that
 // interrupts it leaves the patrol's place in the brain
@@ -56,8 +57,6 @@ public:
     static constexpr unsigned int kuConversationReaction = 0xDE4B98F3u;
     static constexpr unsigned int kuSaluteDistanceParam = 0xDC1A2914u;
     static constexpr unsigned int kuSalutesOfficersParam = 0x24681B05u;
-    static constexpr float kfSlipDelayMin = 300.0f;
-    static constexpr float kfSlipDelayMax = 480.0f;
     static constexpr float kfSaluteHold = 5.0f;
     static constexpr float kfConversationRange = 55.0f;
     static constexpr float kfConversationNear = 30.0f;

@@ -8,7 +8,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LocationPatrol.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -17,9 +19,6 @@ namespace ZT_Patrol_Neighbours_Local
 {
 namespace
 {
-constexpr unsigned int kuNodeBehaviourType = 7;
-constexpr unsigned int kuSaluteDistanceParam = 0xDC1A2914u;
-constexpr unsigned int kuSalutesOfficersParam = 0x24681B05u;
 
 ZT_ServerNode_GS2Node* FindGameNode(unsigned int uGuid) { return ZT_ServerNode_GS2Node::s_xList.FindEntity(uGuid, true); }
 ZT_ServerNode_GS2Spline* FindGameSpline(unsigned int uGuid) { return ZT_ServerNode_GS2Spline::s_xList.FindEntity(uGuid, true); }
@@ -192,7 +191,7 @@ bool ZT_Patrol_Neighbours::GetTree(unsigned int uGuid, Tree& rxOut) const
     if (!pxRoot)
         return false;
     rxOut.bHasRoot = true;
-    rxOut.bOnGamesceneNode = Kovo_Behaviour::GetChildWithType(pxRoot, PatrolWorldLocal::kuNodeBehaviourType, true) != nullptr;
+    rxOut.bOnGamesceneNode = Kovo_Behaviour::GetChildWithType(pxRoot, ZT_BehaviourTypes::kuGS2Node, true) != nullptr;
     return true;
 }
 
@@ -202,8 +201,8 @@ void ZT_Patrol_Neighbours::GetSaluteSettings(unsigned int uActor, float& rfDista
     Tolva_Blueprint const* const pxBlueprint = pxActor ? pxActor->GetBlueprint() : nullptr;
     if (!pxBlueprint)
         return;
-    rfDistance = pxBlueprint->GetParameterAsFloat(PatrolWorldLocal::kuSaluteDistanceParam, 10.0f);
-    rbSalutes = pxBlueprint->GetParameterAsBool(PatrolWorldLocal::kuSalutesOfficersParam, false);
+    rfDistance = pxBlueprint->GetParameterAsFloat(ZT_Behaviour_BTA_LocationPatrol::kuSaluteDistanceParam, 10.0f);
+    rbSalutes = pxBlueprint->GetParameterAsBool(ZT_Behaviour_BTA_LocationPatrol::kuSalutesOfficersParam, false);
 }
 
 void ZT_Patrol_Neighbours::SetStance(Kovo_Project_Brain& rxBrain, int iStance)
