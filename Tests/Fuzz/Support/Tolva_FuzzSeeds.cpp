@@ -1339,6 +1339,7 @@ void LocationDefendRecords();
 void SquadRecords();
 // Tolva_FuzzSeeds_SquadActions.cpp: the squad actions' node and tree records.
 void SquadActionRecords();
+void LocationPatrolRecords();
 // Tolva_FuzzSeeds_FireWeapon.cpp: the fire-weapon node's save record and authored record.
 void FireWeaponRecords();
 // Tolva_FuzzSeeds_AggressiveSearch.cpp: the aggressive search's records.
@@ -1434,6 +1435,7 @@ int main(int argc, char** argv)
     GameSequenceDataRecords();
     SquadRecords();
     SquadActionRecords();
+    LocationPatrolRecords();
     FireWeaponRecords();
     AggressiveSearchRecords();
     GameTreeNodeRecords();

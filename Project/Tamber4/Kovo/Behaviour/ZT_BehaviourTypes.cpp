@@ -13,7 +13,9 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Aggressive_SurvivalSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeaponSniper.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LocationPatrol.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LookHandler.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_LocationPatrol.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ReloadWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SuspiciousSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_FireWeapon.h"
@@ -99,7 +101,7 @@ constexpr R kaxRecords[] = {
     {1059, "BTA_CombatMinorReaction", false, false},
     {1060, "BTA_SetStance", false, false},
     {1063, "BTA_StopMovement", true, false},
-    {1064, "BTA_LocationPatrol", false, false},
+    {1064, "BTA_LocationPatrol", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_LocationPatrol)},
     {1065, "BTA_SpawnManager_SinglePlayer", false, false},
     {1066, "BTA_SpawnManager_Survival", false, false},
     {1067, "BTA_CallRadioReinforcements", false, false},
@@ -188,7 +190,7 @@ constexpr N kaxActorNodes[] = {
     {1059, "BTA_CombatMinorReaction", 1059, false, false},
     {1060, "BTA_SetStance", 1060, false, false},
     {1063, "BTA_StopMovement", 1063, false, false},
-    {1064, "BTA_LocationPatrol", 1064, false, false},
+    {1064, "BTA_LocationPatrol", 1064, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_LocationPatrol)},
     {1067, "BTA_CallRadioReinforcements", 1067, false, false},
     {1068, "BTA_CallArtilleryStrike", 1068, false, false},
     {1069, "BTA_MountSearchLight", 1069, false, false},

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Node.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Spline.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LocationPatrol.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -206,8 +207,9 @@ void ZT_Behaviour_GS2Actor::EnterState(int iState, unsigned int uGuid)
 {
     if (iState == STATE_FINISHED && uGuid == kuNoGuid)
         FreeCurrentNetwork();
-    // A location patrol above that waits on its gamescene would record the
-    // node reached here; no patrol is built yet.
+    // The patrol above remembers the last node the scene reached.
+    if (m_pxPatrol && uGuid != kuNoGuid && ZT_Behaviour_GS2Actor_Local::FindNode(uGuid))
+        m_pxPatrol->OnGamesceneNodeReached(uGuid);
     Kovo_Behaviour_GS2Actor::EnterState(iState, uGuid);
 }
 

@@ -32,6 +32,7 @@
 class Kovo_Project_Brain;
 class ZT_ServerNode_GS2Node;
 class ZT_ServerNode_GS2Spline;
+class ZT_Behaviour_BTA_LocationPatrol;
 
 class ZT_Behaviour_GS2Actor : public Kovo_Behaviour_GS2Actor
 {
@@ -74,6 +75,9 @@ public:
     static float CountedWeight(float fWeight);
 
     Kovo_Project_Brain* GetProjectBrain() const { return m_pxProjectBrain; }
+    // The location patrol above, told each node the actor reaches (null none).
+    void SetPatrol(ZT_Behaviour_BTA_LocationPatrol* pxPatrol) { m_pxPatrol = pxPatrol; }
+    ZT_Behaviour_BTA_LocationPatrol* GetPatrol() const { return m_pxPatrol; }
 
 private:
     // The network the actor stands on: its node's, or its spline's end node's.
@@ -82,4 +86,5 @@ private:
     bool HandleEndScene();
 
     Kovo_Project_Brain* m_pxProjectBrain;
+    ZT_Behaviour_BTA_LocationPatrol* m_pxPatrol = nullptr;
 };

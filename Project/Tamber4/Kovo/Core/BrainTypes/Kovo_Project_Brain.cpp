@@ -2,6 +2,7 @@
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LocationPatrol.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -702,6 +703,10 @@ bool Kovo_Project_Brain::TriggerAIReaction(unsigned int uReaction, bool bForce)
     Kovo_Project_BrainNeighbours& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
     if (rxNeighbours.IsReactionBlocked(GetOwnerGuid()) || !rxNeighbours.TriggerAIReaction(GetOwnerGuid(), uReaction, bForce))
         return false;
+    // A patrol the reaction interrupts keeps its place for its next activation.
+    Kovo_Behaviour* const pxTop = GetTopBehaviour();
+    if (Kovo_Behaviour* const pxPatrol = pxTop ? Kovo_Behaviour::GetChildWithType(pxTop, ZT_Behaviour_BTA_LocationPatrol::kuTypeID, true) : nullptr)
+        static_cast<ZT_Behaviour_BTA_LocationPatrol*>(pxPatrol)->SaveLastPatrolIfAble();
     RequestKnowledgeUpdate();
     return true;
 }

@@ -739,6 +739,24 @@ public:
     void SetGamesceneBusy(unsigned char ucBusy) { m_ucGamesceneBusy = ucBusy; }
     unsigned int GetNodeMatchingHash() const { return m_uNodeMatchingHash; }
     void SetNodeMatchingHash(unsigned int uHash) { m_uNodeMatchingHash = uHash; }
+    // Where a patrol was when a reaction interrupted it, the attractor the
+    // patrol uses, and the officer being saluted (999 none) with the times
+    // of the recent salutes (officer guid, local scaled time).
+    struct PatrolMemory
+    {
+        int iSavedState = 0;
+        unsigned int uSavedNode = 999;
+        bool bSavedOnSpline = false;
+        bool bUsingAttractor = false;
+        unsigned int uSalutePartner = 999;
+        std::vector<std::pair<unsigned int, float>> axSalutes;
+    };
+    PatrolMemory& GetPatrolMemory() { return m_xPatrolMemory; }
+    PatrolMemory const& GetPatrolMemory() const { return m_xPatrolMemory; }
+    // The officer was saluted by this brain less than fSeconds ago.
+    bool HasSalutedRecently(unsigned int uOfficer, float fNow, float fSeconds) const;
+    // Forgets the partner; bRecord notes the salute's time for HasSalutedRecently.
+    void ClearSalutePartner(bool bRecord, float fNow);
     static bool ShouldStandToFire(unsigned int uEnemyType, int iSlot);
     static bool RequiresReloadSoon(unsigned int uEnemyType, int iAmmunition);
     static constexpr float kfIndoorsRayLength = 50.0f;
@@ -882,6 +900,7 @@ private:
     float m_fFurtherValue = 40.0f;
     unsigned int m_uNodeMatchingHash = 0;
     unsigned char m_ucGamesceneBusy = 0;
+    PatrolMemory m_xPatrolMemory;
     bool m_bFollowSwitch = false;
     bool m_bVIPFollower = false;
     float m_fPropagationRadiusShotSq = 6400.0f;

@@ -103,3 +103,25 @@ bool Kovo_Project_Brain::CanUseGS2Node(ZT_ServerNode_GS2Node const* pxNode, bool
         return false;
     return MatchesConditionAndCriteria(*pxNode, bGuidOnly, false);
 }
+
+bool Kovo_Project_Brain::HasSalutedRecently(unsigned int uOfficer, float fNow, float fSeconds) const
+{
+    for (std::pair<unsigned int, float> const& rxSalute : m_xPatrolMemory.axSalutes)
+        if (rxSalute.first == uOfficer && fNow - rxSalute.second < fSeconds)
+            return true;
+    return false;
+}
+
+void Kovo_Project_Brain::ClearSalutePartner(bool bRecord, float fNow)
+{
+    unsigned int const uPartner = m_xPatrolMemory.uSalutePartner;
+    m_xPatrolMemory.uSalutePartner = 999;
+    if (!bRecord || uPartner == 999)
+        return;
+    std::vector<std::pair<unsigned int, float>>& raxSalutes = m_xPatrolMemory.axSalutes;
+    // One entry per officer; entries older than a few minutes answer nothing any more.
+    std::erase_if(raxSalutes, [&](std::pair<unsigned int, float> const& rxSalute) {
+        return rxSalute.first == uPartner || fNow - rxSalute.second > 300.0f;
+    });
+    raxSalutes.emplace_back(uPartner, fNow);
+}

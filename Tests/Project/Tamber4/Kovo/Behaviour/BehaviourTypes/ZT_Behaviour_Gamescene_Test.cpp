@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LocationPatrol.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Gamescene/Kovo_Gamescene_AnimTemplate_System.h"
@@ -188,6 +189,24 @@ TEST_F(ZT_GamesceneBehaviours, ExitingDeactivatingAndPausingFreeTheCurrentNetwor
         EXPECT_EQ(pxAB->GetNetworkOccupierGuid(), kuNone) << rxCase.szName;
         xActor.DoDeactivate();
     }
+}
+
+TEST_F(ZT_GamesceneBehaviours, ThePatrolAboveIsToldTheNodeTheActorReaches)
+{
+    Node(8141);
+    Owner xOwner(11);
+    Kovo_Project_Brain xBrain(&xOwner);
+    ZT_Behaviour_BTA_LocationPatrol xPatrol(xBrain);
+    ZT_Behaviour_GS2Actor xActor(xBrain);
+    ASSERT_TRUE(xActor.DoActivate());
+    xActor.SetPatrol(&xPatrol);
+    EXPECT_TRUE(UseNode(xActor, 8141));
+    EXPECT_EQ(xPatrol.GetLastNode(), 8141u);
+    xPatrol.SetLastNode(kuNone);
+    xActor.SetPatrol(nullptr);
+    EXPECT_TRUE(UseNode(xActor, 8141));
+    EXPECT_EQ(xPatrol.GetLastNode(), kuNone) << "no patrol above: nobody is told";
+    xActor.DoDeactivate();
 }
 
 // -------------------------------------------------------------------------
