@@ -1337,6 +1337,7 @@ void GrenadeRecords();
 void SquadRecords();
 // Tolva_FuzzSeeds_SquadActions.cpp: the squad actions' node and tree records.
 void SquadActionRecords();
+void SquadTallyRecords();
 // Tolva_FuzzSeeds_FireWeapon.cpp: the fire-weapon node's save record and authored record.
 void FireWeaponRecords();
 } // namespace Tolva_FuzzSeeds
@@ -1426,6 +1427,7 @@ int main(int argc, char** argv)
     GameSequenceDataRecords();
     SquadRecords();
     SquadActionRecords();
+    SquadTallyRecords();
     FireWeaponRecords();
     VertebrateStatusRecords();
     ProjectileCreateRequests();
