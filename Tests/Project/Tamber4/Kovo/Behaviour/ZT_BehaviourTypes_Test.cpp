@@ -24,7 +24,7 @@ TEST(ZT_BehaviourTypesTest, RecordFactoryKeepsBothNumbersAndSwapsTheFourSwappedC
         {1073, 1074, "BTA_Aggressive_SurvivalSearch", 1073, 1074},
         {1075, 1076, "BTA_ChargeReaction", 1075, 1076},
         {1084, 1085, "BTA_ClearArea", 1084, 1085},
-        {1050, 1011, "BTA_SquadAdvance", 1050, 1011},
+        {1082, 1083, "BTA_VehicleAvoidance", 1082, 1083},
         {1070, 1070, "BTA_AssignSurvivalGoal", 1070, 1070},
         {1009, 1009, "BTA_CreateTacticalRoute", 1009, 1009},
         {4010, 4010, "BTC_IsInsideGoalVolume", 4010, 4010},
