@@ -174,7 +174,7 @@ void ZT_Behaviour_BTA_SquadAdvance::CheckIfAdvancementComplete()
             pxBrain && pxBrain->IsAwareOf(kuNoGuid, 0.0f))
             return;
     ZT_Knowledge_Vision* const pxVision = ZT_Knowledge_Vision::Find(pxSquad->GetBestThreatGuid());
-    if (pxVision && Tolva_Timers::GetLocalScaledTime() - pxVision->GetRelocationData().m_fLastKnownByNPCTime <= kfDetectedWithin)
+    if (pxVision && Tolva_Timers::GetLocalScaledTime() - pxVision->GetRelocationData().m_fLatestDetectionTime <= kfDetectedWithin)
         return;
     Finish(false);
 }

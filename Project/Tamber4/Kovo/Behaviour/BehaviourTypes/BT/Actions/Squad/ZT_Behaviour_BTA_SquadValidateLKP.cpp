@@ -178,7 +178,7 @@ void ZT_Behaviour_BTA_SquadValidateLKP::Update(float fTimeStep)
 {
     ZT_Behaviour_BTA_SquadBase::Update(fTimeStep);
     ZT_Knowledge_Vision* const pxVision = SquadValidateLocal::FindThreatVision(FindSquad());
-    if (pxVision && Tolva_Timers::GetLocalScaledTime() - pxVision->GetRelocationData().m_fLastKnownByNPCTime >= kfRedetectedWithin)
+    if (pxVision && Tolva_Timers::GetLocalScaledTime() - pxVision->GetRelocationData().m_fLatestDetectionTime >= kfRedetectedWithin)
         return;
     Finish(true);
 }

@@ -139,7 +139,7 @@ TEST_F(ZT_SquadAdvanceTest, TheAdvanceEndsWhenAllAreInPositionAndTheThreatWasLas
     {
         SCOPED_TRACE(rxCase.szName);
         ZT_ServerEntity_Squad& rxSquad = MakeSquadOf({{8281, {0, 0, 5}}, {8282, {0, 0, 6}}});
-        Threat().m_fLastKnownByNPCTime = Tolva_Timers::GetLocalScaledTime() - rxCase.fDetectedAgo;
+        Threat().m_fLatestDetectionTime = Tolva_Timers::GetLocalScaledTime() - rxCase.fDetectedAgo;
         {
             Advance xAdvance(*rxSquad.GetBrain());
             ASSERT_TRUE(xAdvance.Activate());

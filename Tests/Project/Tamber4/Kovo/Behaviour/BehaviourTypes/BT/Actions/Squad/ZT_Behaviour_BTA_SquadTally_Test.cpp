@@ -324,7 +324,7 @@ TEST_F(ZT_SquadTallyTest, AllReadyValidatesThePositionAndDeescalatesOnlySquadsWi
 TEST_F(ZT_SquadTallyTest, TheValidatorsDeathChoosesAgainAndTheNodeFailsWhenTheThreatIsSeenAgain)
 {
     ZT_ServerEntity_Squad& rxSquad = MakeSquadOf({{8281, {0, 0, 10}}, {8282, {0, 0, 20}}, {8283, {0, 0, 30}}});
-    Threat().m_fLastKnownByNPCTime = Tolva_Timers::GetLocalScaledTime() - 1.0f;
+    Threat().m_fLatestDetectionTime = Tolva_Timers::GetLocalScaledTime() - 1.0f;
     Validate xValidate(*rxSquad.GetBrain());
     ASSERT_TRUE(xValidate.Activate());
     ASSERT_EQ(8282u, xValidate.GetValidatorGuid());
@@ -340,9 +340,13 @@ TEST_F(ZT_SquadTallyTest, TheValidatorsDeathChoosesAgainAndTheNodeFailsWhenTheTh
     xValidate.SetCommandSent();
     EXPECT_FALSE(xValidate.IsCommandPending());
 
+    Threat().m_fLastKnownByNPCTime = Tolva_Timers::GetLocalScaledTime();
     xValidate.Update(0.1f);
-    EXPECT_FALSE(xValidate.IsFinished()) << "detected 1 s ago";
-    Threat().m_fLastKnownByNPCTime = Tolva_Timers::GetLocalScaledTime() - 0.5f;
+    EXPECT_FALSE(xValidate.IsFinished()) << "detected 1 s ago; the members knowing of it is no detection";
+    AddTime(0.5f);
+    Threat().RegisterDetection(0.1f, 0.0f, Tolva_Vector_3(), 8281, LKP_CAUSE_SIGHTING, 0.0f);
+    ASSERT_EQ(Tolva_Timers::GetLocalScaledTime(), Threat().m_fLatestDetectionTime);
+    AddTime(0.5f);
     xValidate.Update(0.1f);
     EXPECT_TRUE(xValidate.IsFinished());
     EXPECT_TRUE(xValidate.HasFailed());
