@@ -4,6 +4,7 @@
 // marker, counts past the bytes, a time that is not finite and newer
 // versions.
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzRecordBytes.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SquadTally.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadAdvance.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadLocationDefend.h"
@@ -29,11 +30,7 @@ constexpr char const* kszHarness = "squad_tally_records";
 template <class T>
 Bytes Written(unsigned char ucKind, T const& rxRecord)
 {
-    Tolva_Chunk_Memory_Stream xOut(256u);
-    rxRecord.WriteToChunkStream(xOut);
-    Bytes xBytes{ucKind};
-    xBytes.insert(xBytes.end(), xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
-    return xBytes;
+    return Tolva_FuzzRecordBytes(rxRecord, &ucKind);
 }
 
 void Words(Bytes& rxBytes, std::initializer_list<unsigned int> auWords)
