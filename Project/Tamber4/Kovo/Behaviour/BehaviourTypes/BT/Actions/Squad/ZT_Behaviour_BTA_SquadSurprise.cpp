@@ -47,6 +47,12 @@ bool ZT_Behaviour_BTA_SquadSurprise::Activate()
     return bActivated;
 }
 
+void ZT_Behaviour_BTA_SquadSurprise::ClearCollections()
+{
+    for (std::vector<Registered>& raxBucket : m_axBuckets)
+        raxBucket.clear();
+}
+
 void ZT_Behaviour_BTA_SquadSurprise::RegisterNPC(unsigned int uGuid)
 {
     float fTime = 0.0f;
@@ -204,8 +210,7 @@ bool ZT_Behaviour_BTA_SquadSurprise::ReadRegistered(Tolva_RecordReader& rxIn)
         Tolva_CommandConsole::Printf("%s record: a table of form %u with %u entries is refused", SquadSurpriseLocal::kszWhat, uForm, uCount);
         return false;
     }
-    for (std::vector<Registered>& raxBucket : m_axBuckets)
-        raxBucket.clear();
+    ClearCollections();
     for (unsigned int u = 0; u < uCount; ++u)
     {
         Registered xEntry{kuNoGuid, 0.0f};

@@ -7,7 +7,8 @@
 // less the distance; in front: up to 500). The first expired delay makes
 // the whole squad react: the commander barks, every other living member
 // takes the squad's highest known validation state of the threat and
-// reacts; then the node ends.
+// reacts; then the node ends. Activation forgets the registrations of an
+// earlier surprise.
 //
 //   pxSurprise->RegisterNPC(uMember);   // the member's surprise action
 //
@@ -55,6 +56,9 @@ public:
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     void OnMemberDeath(unsigned int uGuid) override;
+    // A new surprise starts without the last one's registrations (their
+    // delays have run out: kept, they would make it react at once).
+    void ClearCollections() override;
 
     void RegisterNPC(unsigned int uGuid);
     void AssignCommander();

@@ -189,6 +189,17 @@ TEST_F(ZT_SquadTallyTest, TheWholeSquadReactsOnceTheFirstDelayRunsOutAndTheBestS
         << "every living member but the commander, registered or not";
     EXPECT_EQ(unsigned(LKP_STATE_TRIANGULATED), ZT_ServerEntity_Actor::FindActor(8283)->GetProjectBrain()->GetKnownLKPState(kuThreat));
     xSurprise.Deactivate();
+
+    // The next surprise waits its own delay: the last one's registrations are gone.
+    m_xBrainFakes.m_axReactions.clear();
+    ASSERT_TRUE(xSurprise.Activate());
+    EXPECT_EQ(0u, xSurprise.GetNumRegistered());
+    xSurprise.RegisterNPC(8283);
+    AddTime(0.1f);
+    xSurprise.Update(0.1f);
+    EXPECT_FALSE(xSurprise.IsFinished());
+    EXPECT_TRUE(m_xBrainFakes.m_axReactions.empty());
+    xSurprise.Deactivate();
 }
 
 TEST_F(ZT_SquadTallyTest, AFlinchingMemberHoldsBackTheSquadsReaction)
