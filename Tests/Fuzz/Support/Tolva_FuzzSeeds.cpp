@@ -1340,6 +1340,7 @@ void SquadRecords();
 // Tolva_FuzzSeeds_SquadActions.cpp: the squad actions' node and tree records.
 void SquadActionRecords();
 void LocationPatrolRecords();
+void SquadTallyRecords();
 // Tolva_FuzzSeeds_FireWeapon.cpp: the fire-weapon node's save record and authored record.
 void FireWeaponRecords();
 // Tolva_FuzzSeeds_AggressiveSearch.cpp: the aggressive search's records.
@@ -1436,6 +1437,7 @@ int main(int argc, char** argv)
     SquadRecords();
     SquadActionRecords();
     LocationPatrolRecords();
+    SquadTallyRecords();
     FireWeaponRecords();
     AggressiveSearchRecords();
     GameTreeNodeRecords();

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SquadSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_Aggressive_Search.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_SuspiciousSearch.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SquadTally.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_WeaponActions.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Aggressive_SurvivalSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeapon.h"
@@ -55,10 +56,10 @@ constexpr R kaxRecords[] = {
     {1001, "BTA_SearchDeadBody", true, false},
     {1002, "BTA_FireWeapon", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_FireWeapon)},
     {1003, "BTA_ReloadWeapon", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ReloadWeapon)},
-    {1004, "BTA_SquadLocationDefend", false, false},
+    {1004, "BTA_SquadLocationDefend", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadLocationDefend)},
     {1005, "BTA_Surprise", false, false},
     {1006, "BTA_ChangeWeapon", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ChangeWeapon)},
-    {1007, "BTA_SquadSurprise", false, false},
+    {1007, "BTA_SquadSurprise", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadSurprise)},
     {1008, "BTA_SquadSearch", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadSearch)},
     {1009, "BTA_CreateTacticalRoute", false, false},
     {1010, "BTA_IncrementTacticalRouteIndex", false, false},
@@ -87,10 +88,10 @@ constexpr R kaxRecords[] = {
     {1043, "BTA_SearchLightSearching", false, false},
     {1044, "BTA_TacticalMoveTo", false, false},
     {1045, "BTA_Validate_LKP", true, false},
-    {1046, "BTA_SquadValidateLKP", false, false},
+    {1046, "BTA_SquadValidateLKP", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadValidateLKP)},
     {1047, "BTA_SetMemberBT", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SetMemberBT)},
     {1049, "BTA_HalfTrackMachineGun", false, false},
-    {1050, "BTA_SquadAdvance", false, false},
+    {1050, "BTA_SquadAdvance", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadAdvance)},
     {1051, "BTA_AdvanceOnPosition", false, false},
     {1052, "BTA_CloseCombat", false, false},
     {1053, "BTA_TriggerBehaviourDressingAnimation", false, false},

@@ -247,6 +247,7 @@ void ZT_Knowledge_RelocationData::RegisterDetection(float fDetectionIncrement, f
                 Queue(NOTICE_SQUAD_REACTION, xNPC.uSquadGuid, 0);
         }
         m_fLastKnownByNPCTime = fNow;
+        m_fLatestDetectionTime = fNow;
         m_fHideTimerStart = fNow;
         Queue(NOTICE_HUD_DETECTION, uNPCGuid, uCause);
     }

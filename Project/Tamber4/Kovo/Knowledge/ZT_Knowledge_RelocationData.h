@@ -242,6 +242,11 @@ public:
     float m_fLastTriangulationTime = 0.0f;
     float m_fLastHideTime = 0.0f;
     float m_fLastKnownByNPCTime = 0.0f;
+    // When a detection was last registered (RegisterDetection; never: far in
+    // the past). Unlike the known-by-NPC time, the cool-down does not renew
+    // it while NPCs merely know the target. Not saved: a loaded record has
+    // none.
+    float m_fLatestDetectionTime = -1.0e30f;
     float m_fCoolDownRate = 0.01f;
     float m_fHideDelay = 5.0f;
     float m_fRelocationDistanceScale = 100.0f;

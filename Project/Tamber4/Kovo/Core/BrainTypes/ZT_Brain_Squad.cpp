@@ -2,9 +2,13 @@
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadAdvance.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadLocationDefend.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SetMemberBT.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearchSurvival.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Conditions/ZT_Behaviour_BTC_Game.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSurprise.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadValidateLKP.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -16,11 +20,11 @@ namespace ZT_Brain_Squad_Local
 using Kind = ZT_BehaviourTypes::ActorNodeKind;
 constexpr Kind kaxSquadNodes[] = {
     {901, "BTC_HasThreat", 901, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTC_HasThreat)},
-    {1004, "BTA_SquadLocationDefend", 1004, false, false},
-    {1007, "BTA_SquadSurprise", 1007, false, false},
+    {1004, "BTA_SquadLocationDefend", 1004, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SquadLocationDefend)},
+    {1007, "BTA_SquadSurprise", 1007, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SquadSurprise)},
     {1008, "BTA_SquadSearch", 1008, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SquadSearch)},
-    {1011, "BTA_SquadAdvance", 1011, false, false},
-    {1046, "BTA_SquadValidateLKP", 1046, false, false},
+    {1011, "BTA_SquadAdvance", 1011, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SquadAdvance)},
+    {1046, "BTA_SquadValidateLKP", 1046, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SquadValidateLKP)},
     {1047, "BTA_SetMemberBT", 1047, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SetMemberBT)},
     {1075, "BTA_SquadSearchSurvival", 1075, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SquadSearchSurvival)},
     {4006, "BTC_IsInsideMarkupVolume", 4006, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTC_IsInsideMarkupVolume)},

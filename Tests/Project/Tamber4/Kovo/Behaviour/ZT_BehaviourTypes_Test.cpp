@@ -24,7 +24,7 @@ TEST(ZT_BehaviourTypesTest, RecordFactoryKeepsBothNumbersAndSwapsTheFourSwappedC
         {1076, 1077, "BTA_AlertDismount", 1076, 1077},
         {1075, 1076, "BTA_ChargeReaction", 1075, 1076},
         {1084, 1085, "BTA_ClearArea", 1084, 1085},
-        {1050, 1011, "BTA_SquadAdvance", 1050, 1011},
+        {1082, 1083, "BTA_VehicleAvoidance", 1082, 1083},
         {1070, 1070, "BTA_AssignSurvivalGoal", 1070, 1070},
         {1009, 1009, "BTA_CreateTacticalRoute", 1009, 1009},
         // Swapped: the given behaviour type sits in the record-type place,

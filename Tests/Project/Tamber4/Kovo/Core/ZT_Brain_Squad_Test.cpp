@@ -44,7 +44,8 @@ protected:
         for (unsigned int uHash : {0xA1u, 0xB2u})
         {
             Kovo_BehaviourTree* pxTree = new Kovo_BehaviourTree(uHash);
-            pxTree->AdoptNodes(Kovo_BehaviourParams::Create(1004, 1004));
+            // A node of the table still served by the placeholder (it needs no squad).
+            pxTree->AdoptNodes(Kovo_BehaviourParams::Create(4006, 4006));
             ASSERT_TRUE(Kovo_BehaviourTree_System::AddBT(pxTree));
         }
         m_pxBrain = new ZT_Brain_Squad(&m_xSquad);
@@ -153,8 +154,10 @@ TEST_F(ZT_Brain_SquadTest, TheRecordKeepsTheRunningReaction)
         EXPECT_TRUE(xLoaded.GetReactionBehaviour()->IsActive());
         EXPECT_EQ(xIn.GetPosition(), aucRecord.size());
     }
-    // The reaction index follows the framework record's end, eight bytes before the node's record.
-    std::size_t const uReactionAt = aucRecord.size() - 12u;
+    // The reaction index follows the framework record's end, just before the node's record.
+    Tolva_Chunk_Memory_Stream xNode(256u);
+    m_pxBrain->GetReactionBehaviour()->WriteToChunkStream(xNode);
+    std::size_t const uReactionAt = aucRecord.size() - xNode.GetPosition() - 4u;
     struct Case
     {
         char const* szWhat;
