@@ -33,7 +33,7 @@ struct FakeSquad final : ZT_Squad_BrainNeighbours, Kovo_Brain_OwnerInterface
     void CanUpdateBehaviours(bool& rbCan) const override { rbCan = bCanUpdate; }
 };
 
-// Each tree is one squad node (it succeeds at its first update).
+// Each tree is one squad node.
 class ZT_Brain_SquadTest : public ::testing::Test
 {
 protected:
@@ -44,8 +44,8 @@ protected:
         for (unsigned int uHash : {0xA1u, 0xB2u})
         {
             Kovo_BehaviourTree* pxTree = new Kovo_BehaviourTree(uHash);
-            // A node of the table still served by the placeholder (it needs no squad).
-            pxTree->AdoptNodes(Kovo_BehaviourParams::Create(4006, 4006));
+            // A member-tree node: its tree is made without a squad entity.
+            pxTree->AdoptNodes(Kovo_BehaviourParams::Create(1047, 1047));
             ASSERT_TRUE(Kovo_BehaviourTree_System::AddBT(pxTree));
         }
         m_pxBrain = new ZT_Brain_Squad(&m_xSquad);
