@@ -1339,6 +1339,8 @@ void SquadRecords();
 void SquadActionRecords();
 // Tolva_FuzzSeeds_FireWeapon.cpp: the fire-weapon node's save record and authored record.
 void FireWeaponRecords();
+// Tolva_FuzzSeeds_TacticalPositions.cpp: the tactical position actions' records and saved states.
+void TacticalPositionRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1427,6 +1429,7 @@ int main(int argc, char** argv)
     SquadRecords();
     SquadActionRecords();
     FireWeaponRecords();
+    TacticalPositionRecords();
     VertebrateStatusRecords();
     ProjectileCreateRequests();
     ProjectileSaveRecords();
