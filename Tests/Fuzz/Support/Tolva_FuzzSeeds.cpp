@@ -1341,6 +1341,7 @@ void SquadActionRecords();
 void FireWeaponRecords();
 // Tolva_FuzzSeeds_TacticalPositions.cpp: the tactical position actions' records and saved states.
 void TacticalPositionRecords();
+void GameScoreItems();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1430,6 +1431,7 @@ int main(int argc, char** argv)
     SquadActionRecords();
     FireWeaponRecords();
     TacticalPositionRecords();
+    GameScoreItems();
     VertebrateStatusRecords();
     ProjectileCreateRequests();
     ProjectileSaveRecords();

@@ -1,7 +1,9 @@
 // Seeds of the tactical_position_records harness (part of tolva_fuzz_seeds):
 // each record and saved node as it writes itself, older versions built from
-// them, a newer record and node, and records cut short.
+// them, a newer record and node, and records cut short; and of the
+// game_score_items harness: each game score item, whole and cut short.
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Kovo/ChooseNode/ZT_ChooseNode_ScoreItems.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_TacticalPositions.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_PositionBehindNode.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_SelectEmergePoint.h"
@@ -9,6 +11,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace Tolva_FuzzSeeds
@@ -104,5 +107,21 @@ void TacticalPositionRecords()
     Put(kszHarness, "seed_emerge_node_v1", Versioned(Bytes(xEmergeNode.begin(), xEmergeNode.end() - 44), 1));
     Put(kszHarness, "seed_emerge_node_newer", Versioned(xEmergeNode, 3));
     Put(kszHarness, "seed_targeting_node", Take(10, ZT_Behaviour_BTA_GetSquadTargetingData(xBrain)));
+}
+
+void GameScoreItems()
+{
+    using namespace Tolva_FuzzSeeds_TacticalPositions_Local;
+    for (unsigned int uType : {0u, 8u, 100002u, 100003u, 100007u, 100008u, 100009u, 100010u, 100011u, 100012u})
+    {
+        Kovo_ChooseNode_ScoreItem* const pxItem = ZT_ChooseNode_CreateScoreItem(uType);
+        if (!pxItem)
+            continue;
+        Bytes const xBytes = Take(uType, *pxItem);
+        delete pxItem;
+        std::string const xName = "seed_item_" + std::to_string(uType);
+        Put("game_score_items", xName.c_str(), xBytes);
+        Put("game_score_items", (xName + "_cut").c_str(), Bytes(xBytes.begin(), xBytes.end() - 1));
+    }
 }
 } // namespace Tolva_FuzzSeeds
