@@ -1,5 +1,5 @@
 // The game's choose-node score item records: the first u32 names the item
-// type (0, 8, 100002, 100003, 100007 to 100012; other types make nothing),
+// type (0, 8, 100002 to 100004, 100007 to 100012; other types make nothing),
 // the rest is its record. A record that reads is written back, read into a
 // second item and must write the same bytes again.
 // Seeds: each item as it writes itself and each cut short by a byte.

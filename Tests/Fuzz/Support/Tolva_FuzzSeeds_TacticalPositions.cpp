@@ -112,7 +112,7 @@ void TacticalPositionRecords()
 void GameScoreItems()
 {
     using namespace Tolva_FuzzSeeds_TacticalPositions_Local;
-    for (unsigned int uType : {0u, 8u, 100002u, 100003u, 100007u, 100008u, 100009u, 100010u, 100011u, 100012u})
+    for (unsigned int uType : {0u, 8u, 100002u, 100003u, 100004u, 100007u, 100008u, 100009u, 100010u, 100011u, 100012u})
     {
         Kovo_ChooseNode_ScoreItem* const pxItem = ZT_ChooseNode_CreateScoreItem(uType);
         if (!pxItem)

@@ -8,6 +8,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_MarkupVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -85,6 +89,7 @@ Kovo_ChooseNode_ScoreItem* ZT_ChooseNode_CreateScoreItem(unsigned int uType)
     case Item::TYPE_OBJECT_TYPE: return new (std::nothrow) ZT_ChooseNode_ScoreItem_ObjectType();
     case ZT_ChooseNode_ScoreItem_IsConnectedTo::kuType: return new (std::nothrow) ZT_ChooseNode_ScoreItem_IsConnectedTo();
     case ZT_ChooseNode_ScoreItem_FacesTowards::kuType: return new (std::nothrow) ZT_ChooseNode_ScoreItem_FacesTowards();
+    case ZT_ChooseNode_ScoreItem_Coverpoint_DropBodyOk::kuType: return new (std::nothrow) ZT_ChooseNode_ScoreItem_Coverpoint_DropBodyOk();
     case ZT_ChooseNode_ScoreItem_IsDead::kuType: return new (std::nothrow) ZT_ChooseNode_ScoreItem_IsDead();
     case ZT_ChooseNode_ScoreItem_VolumeContains::kuType: return new (std::nothrow) ZT_ChooseNode_ScoreItem_VolumeContains();
     case ZT_ChooseNode_ScoreItem_IsInsideVolume::kuMarkupType:
@@ -309,6 +314,37 @@ float ZT_ChooseNode_ScoreItem_LOSToTarget::ScoreNode(Kovo_Behaviour const& rxBeh
     xHit.Reset(fLength);
     Tolva_LOS::TestAgainstEnvironment(&xQuery, &xHit);
     return xHit.fHitDistance < fLength ? kfDrop : kfKeep;
+}
+
+Kovo_ChooseNode_ScoreItem* ZT_ChooseNode_ScoreItem_Coverpoint_DropBodyOk::Clone() const
+{
+    return new (std::nothrow) ZT_ChooseNode_ScoreItem_Coverpoint_DropBodyOk(*this);
+}
+
+// A body dropped behind the cover point (against its facing) must fit there.
+float ZT_ChooseNode_ScoreItem_Coverpoint_DropBodyOk::ScoreNode(Kovo_Behaviour const&, Kovo_ChooseNode_ObjectData const& rxCandidate)
+{
+    Tolva_ServerNode_Coverpoint const* const pxCover = Tolva_ServerNode_Coverpoint::FindCoverpoint(ZTCN::GuidOf(rxCandidate));
+    if (!pxCover)
+        return kfDrop;
+    Tolva_Blueprint const* const pxDrop = Tolva_Blueprint_System::GetBlueprintByHashID(kuTuningType, kuDropBlueprint);
+    float const fDistance = pxDrop ? pxDrop->GetParameterAsFloat(kuDropDistance, kfDefaultDropDistance) : kfDefaultDropDistance;
+    Tolva_Matrix_3x3 xAxes;
+    pxCover->GetOrientation(xAxes);
+    Tolva_Vector_3 const xProbe = pxCover->GetPosition() - xAxes.GetColumn(2) * fDistance;
+    Tolva_Blueprint const* const pxBox = Tolva_Blueprint_System::GetBlueprintByHashID(kuTuningType, kuBoxBlueprint);
+    if (!pxBox)
+        return kfDrop;
+    float afLimits[6];
+    for (unsigned int i = 0; i < 3; ++i)
+    {
+        afLimits[2 * i] = pxBox->GetParameterAsFloat(kuBoxFirst + i * kuBoxAxisStep, 0.0f);
+        afLimits[2 * i + 1] = pxBox->GetParameterAsFloat(kuBoxSecond + i * kuBoxAxisStep, 0.0f);
+        if (afLimits[2 * i] == 0.0f && afLimits[2 * i + 1] == 0.0f)
+            return kfDrop;
+    }
+    Tolva_Collision_Box const xShape(afLimits[0], afLimits[1], afLimits[2], afLimits[3], afLimits[4], afLimits[5]);
+    return Tolva_Physics_System::CanPlaceObjectAt(xProbe, xShape, 0, -1, 0xFFFF, true, true) ? kfKeep : kfDrop;
 }
 
 Kovo_ChooseNode_ScoreItem* ZT_ChooseNode_ScoreItem_IsDead::Clone() const

@@ -11,6 +11,8 @@
 //   100002  is connected to        u32 class (0x800F), u32 node guid (999),
 //                                  meta tactical node (a guid with its class)
 //   100003  faces towards          meta target position
+//   100004  body drop fits         none (a box from tuning data placed
+//                                  behind the cover point)
 //   100007  is dead                bool must be dead (true)
 //   100008  volume contains        bool must contain (true), meta position
 //   100009  inside markup volume   u32 volume guid (999), meta volume
@@ -123,6 +125,24 @@ class ZT_ChooseNode_ScoreItem_LOSToTarget final : public ZT_ChooseNode_ScoreItem
 public:
     static constexpr unsigned int kuType = 100011;
     ZT_ChooseNode_ScoreItem_LOSToTarget() : ZT_ChooseNode_ScoreItem_TargetPosition(kuType) {}
+    Kovo_ChooseNode_ScoreItem* Clone() const override;
+    float ScoreNode(Kovo_Behaviour const& rxBehaviour, Kovo_ChooseNode_ObjectData const& rxCandidate) override;
+};
+
+class ZT_ChooseNode_ScoreItem_Coverpoint_DropBodyOk final : public ZT_ChooseNode_ScoreItem_Game
+{
+public:
+    static constexpr unsigned int kuType = 100004;
+    static constexpr unsigned int kuTuningType = 0x43563E73u;
+    static constexpr unsigned int kuDropBlueprint = 0x090A20D2u;
+    static constexpr unsigned int kuDropDistance = 0x8177EB3Eu;
+    static constexpr float kfDefaultDropDistance = 1.5f;
+    static constexpr unsigned int kuBoxBlueprint = 0xDB68E62Du;
+    static constexpr unsigned int kuBoxFirst = 0x47E96FB3u;
+    static constexpr unsigned int kuBoxSecond = 0x47E96EC5u;
+    static constexpr unsigned int kuBoxAxisStep = 0x745Fu;
+
+    ZT_ChooseNode_ScoreItem_Coverpoint_DropBodyOk() : ZT_ChooseNode_ScoreItem_Game(kuType) {}
     Kovo_ChooseNode_ScoreItem* Clone() const override;
     float ScoreNode(Kovo_Behaviour const& rxBehaviour, Kovo_ChooseNode_ObjectData const& rxCandidate) override;
 };

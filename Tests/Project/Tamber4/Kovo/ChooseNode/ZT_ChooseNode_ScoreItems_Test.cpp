@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_TacticalNode.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_SelectEmergePoint.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +35,7 @@ Kovo_MetaValue Literal(Tolva_Any_Type const& rxValue) { return Kovo_MetaValue(rx
 // writes, and a record cut short fails.
 TEST(ZT_ChooseNode_ScoreItemsTest, TheHookMakesTheGameItemsAndEachReadsBackItsRecord)
 {
-    for (unsigned int uType : {0u, 8u, 100002u, 100003u, 100007u, 100008u, 100009u, 100010u, 100011u, 100012u})
+    for (unsigned int uType : {0u, 8u, 100002u, 100003u, 100004u, 100007u, 100008u, 100009u, 100010u, 100011u, 100012u})
     {
         SCOPED_TRACE(uType);
         std::unique_ptr<Item> xItem(Item::Project_Create(uType));
@@ -54,7 +56,7 @@ TEST(ZT_ChooseNode_ScoreItemsTest, TheHookMakesTheGameItemsAndEachReadsBackItsRe
         Tolva_Chunk_Memory_Stream xCut(static_cast<void const*>(xBytes.data()), static_cast<unsigned int>(xBytes.size() - 1));
         EXPECT_FALSE(xShort->ReadFromChunkStream(xCut));
     }
-    for (unsigned int uType : {1u, 7u, 9u, 100004u, 100005u, 100013u})
+    for (unsigned int uType : {1u, 7u, 9u, 100005u, 100006u, 100013u})
         EXPECT_EQ(Item::Project_Create(uType), nullptr) << uType;
     for (unsigned int uType : {0u, 1u, 2u, 100002u})
         EXPECT_EQ(Kovo_ChooseNode_PickItem::Project_Create(uType), nullptr) << uType;
@@ -174,5 +176,37 @@ TEST_F(ZT_ChooseNode_ScoreItemsWorld, ObjectTypesGatherTheirKindsWithinTheRange)
         std::sort(auGot.begin(), auGot.end());
         EXPECT_EQ(auGot, rxCase.auGuids);
     }
+}
+// The drop box comes from tuning data: no box, or an axis whose two limits
+// are both 0, rejects every cover point; a box that fits keeps it.
+TEST_F(ZT_ChooseNode_ScoreItemsWorld, DropBodyOkNeedsABoxOfThreeAxes)
+{
+    using Drop = ZT_ChooseNode_ScoreItem_Coverpoint_DropBodyOk;
+    Tolva_ServerNode_Coverpoint xCover(Tolva_ServerNode_Coverpoint::kusClassID, 8313);
+    xCover.SetPosition({0.0f, 0.0f, 50.0f});
+    Tolva_ServerEntity_Node xPlain(Tolva_ServerEntity_Node::kusClassID, 8315);
+    Drop xItem;
+    Tolva_Blueprint_System::Initialise();
+    EXPECT_EQ(xItem.ScoreNode(m_xNode, Candidate(xCover)), -1.0f) << "no box";
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(Drop::kuTuningType);
+    pxType->GetBlueprints().AllocateBuckets(4);
+    auto* const pxBox = new Tolva_Blueprint();
+    pxBox->SetHashIDs(Drop::kuBoxBlueprint, 0);
+    auto const fnSet = [pxBox](unsigned int uName, float fValue) {
+        Tolva_Value xValue;
+        xValue.SetValue(fValue);
+        pxBox->AddParameter(uName, xValue);
+    };
+    fnSet(Drop::kuBoxFirst, -0.3f);
+    fnSet(Drop::kuBoxSecond, 0.3f);
+    fnSet(Drop::kuBoxFirst + Drop::kuBoxAxisStep, -0.2f);
+    fnSet(Drop::kuBoxSecond + Drop::kuBoxAxisStep, 0.0f);
+    pxType->GetBlueprints().Insert(Drop::kuBoxBlueprint, pxBox);
+    EXPECT_EQ(xItem.ScoreNode(m_xNode, Candidate(xCover)), -1.0f) << "a z pair of (0, 0)";
+    fnSet(Drop::kuBoxFirst + 2 * Drop::kuBoxAxisStep, 0.0f);
+    fnSet(Drop::kuBoxSecond + 2 * Drop::kuBoxAxisStep, 0.9f);
+    EXPECT_EQ(xItem.ScoreNode(m_xNode, Candidate(xCover)), 1.0f) << "nothing in the way";
+    EXPECT_EQ(xItem.ScoreNode(m_xNode, Candidate(xPlain)), -1.0f) << "not a cover point";
+    Tolva_Blueprint_System::Shutdown();
 }
 } // namespace zt_choosenode_items_test
