@@ -7,6 +7,8 @@
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <gtest/gtest.h>
@@ -208,5 +210,47 @@ TEST_F(ZT_ChooseNode_ScoreItemsWorld, DropBodyOkNeedsABoxOfThreeAxes)
     EXPECT_EQ(xItem.ScoreNode(m_xNode, Candidate(xCover)), 1.0f) << "nothing in the way";
     EXPECT_EQ(xItem.ScoreNode(m_xNode, Candidate(xPlain)), -1.0f) << "not a cover point";
     Tolva_Blueprint_System::Shutdown();
+}
+} // namespace zt_choosenode_items_test
+
+namespace zt_choosenode_items_test
+{
+class ZT_ChooseNode_IsDeadTest : public Tolva_EntityTestFixture::LocalServer
+{
+protected:
+    void TearDown() override
+    {
+        m_axActors.clear();
+        Tolva_EntityTestFixture::LocalServer::TearDown();
+    }
+    Kovo_ChooseNode_ObjectData Actor(unsigned int uGuid, float fHealth)
+    {
+        m_axActors.emplace_back(ZT_ServerEntity_Actor::Create(uGuid));
+        auto& rxActor = static_cast<ZT_ServerEntity_Actor&>(*m_axActors.back());
+        rxActor.SetEntityActive(true);
+        rxActor.SetHealth(fHealth);
+        return {&rxActor, rxActor.GetPosition(), 0.0f};
+    }
+
+    std::vector<std::unique_ptr<Tolva_Entity_Server>> m_axActors;
+    Kovo_Brain m_xBrain;
+    ZT_Behaviour_BTA_GetSquadTargetingData m_xNode{m_xBrain};
+};
+
+// By default only the dead stay; the flag cleared keeps the living; a
+// candidate that is no actor is neutral either way.
+TEST_F(ZT_ChooseNode_IsDeadTest, TheFlagPicksTheDeadOrTheLiving)
+{
+    Kovo_ChooseNode_ObjectData const xDead = Actor(8301, 0.0f), xAlive = Actor(8302, 40.0f);
+    Tolva_ServerEntity_Node xNode(Tolva_ServerEntity_Node::kusClassID, 8303);
+    Kovo_ChooseNode_ObjectData const xNotActor{&xNode, {}, 0.0f};
+    ZT_ChooseNode_ScoreItem_IsDead xItem;
+    EXPECT_EQ(xItem.ScoreNode(m_xNode, xDead), 1.0f);
+    EXPECT_EQ(xItem.ScoreNode(m_xNode, xAlive), -1.0f);
+    EXPECT_EQ(xItem.ScoreNode(m_xNode, xNotActor), 0.0f);
+    xItem.m_bMustBeDead = false;
+    EXPECT_EQ(xItem.ScoreNode(m_xNode, xDead), -1.0f);
+    EXPECT_EQ(xItem.ScoreNode(m_xNode, xAlive), 1.0f);
+    EXPECT_EQ(xItem.ScoreNode(m_xNode, xNotActor), 0.0f);
 }
 } // namespace zt_choosenode_items_test
