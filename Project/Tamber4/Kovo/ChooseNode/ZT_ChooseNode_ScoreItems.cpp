@@ -55,9 +55,8 @@ void Gather(Tolva_EntityHashTable<T> const& rxList, float fRange, Tolva_Vector_3
     });
 }
 
-// A guid with or without a class word; the class is 0 without one.
-bool ResolveGuid(Kovo_MetaValue const& rxMeta, Kovo_Behaviour const& rxBehaviour, bool bPlainAllowed, unsigned int& ruGuid,
-                 unsigned int& ruClass)
+// A guid, alone or with a class word.
+bool ResolveGuid(Kovo_MetaValue const& rxMeta, Kovo_Behaviour const& rxBehaviour, unsigned int& ruGuid)
 {
     Tolva_Any_Type xValue;
     if (!rxMeta.ResolveToValue(rxBehaviour, xValue, Tolva_Any_Type()))
@@ -65,14 +64,12 @@ bool ResolveGuid(Kovo_MetaValue const& rxMeta, Kovo_Behaviour const& rxBehaviour
     if (Tolva_GuidAndUserData const* pxPair = xValue.GetValuePointer<Tolva_GuidAndUserData>())
     {
         ruGuid = pxPair->m_uGuid;
-        ruClass = static_cast<unsigned int>(pxPair->m_iUserData);
         return true;
     }
-    Tolva_Guid_Wrapper const* pxGuid = bPlainAllowed ? xValue.GetValuePointer<Tolva_Guid_Wrapper>() : nullptr;
+    Tolva_Guid_Wrapper const* const pxGuid = xValue.GetValuePointer<Tolva_Guid_Wrapper>();
     if (!pxGuid)
         return false;
     ruGuid = pxGuid->m_uGuid;
-    ruClass = 0;
     return true;
 }
 } // namespace
@@ -427,8 +424,7 @@ void ZT_ChooseNode_ScoreItem_IsInsideVolume::WriteFields(Tolva_Chunk_Stream& rxS
 bool ZT_ChooseNode_ScoreItem_IsInsideVolume::PreScoreInitialise(Kovo_Behaviour const& rxBehaviour)
 {
     m_pxVolume = nullptr;
-    unsigned int uClass = 0;
-    if (!ZTCN::ResolveGuid(m_xVolume, rxBehaviour, true, m_uVolumeGuid, uClass))
+    if (!ZTCN::ResolveGuid(m_xVolume, rxBehaviour, m_uVolumeGuid))
         return false;
     if (GetType() == kuGoalType)
         m_pxVolume = ZT_ServerEntity_GoalVolume::s_xList.FindEntity(m_uVolumeGuid, true);
