@@ -2,6 +2,7 @@
 
 #include "Project/Kovo/ChooseNode/Kovo_ChooseNode_PickItem.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Game/Independent/Entity/AnchorPoint/ZT_ServerEntity_AnchorPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_TacticalNode.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_SelectEmergePoint.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -215,7 +217,7 @@ TEST_F(ZT_ChooseNode_ScoreItemsWorld, DropBodyOkNeedsABoxOfThreeAxes)
 
 namespace zt_choosenode_items_test
 {
-class ZT_ChooseNode_IsDeadTest : public Tolva_EntityTestFixture::LocalServer
+class ZT_ChooseNode_ActorsTest : public Tolva_EntityTestFixture::LocalServer
 {
 protected:
     void TearDown() override
@@ -239,7 +241,7 @@ protected:
 
 // By default only the dead stay; the flag cleared keeps the living; a
 // candidate that is no actor is neutral either way.
-TEST_F(ZT_ChooseNode_IsDeadTest, TheFlagPicksTheDeadOrTheLiving)
+TEST_F(ZT_ChooseNode_ActorsTest, TheFlagPicksTheDeadOrTheLiving)
 {
     Kovo_ChooseNode_ObjectData const xDead = Actor(8301, 0.0f), xAlive = Actor(8302, 40.0f);
     Tolva_ServerEntity_Node xNode(Tolva_ServerEntity_Node::kusClassID, 8303);
@@ -252,5 +254,52 @@ TEST_F(ZT_ChooseNode_IsDeadTest, TheFlagPicksTheDeadOrTheLiving)
     EXPECT_EQ(xItem.ScoreNode(m_xNode, xDead), -1.0f);
     EXPECT_EQ(xItem.ScoreNode(m_xNode, xAlive), 1.0f);
     EXPECT_EQ(xItem.ScoreNode(m_xNode, xNotActor), 0.0f);
+}
+} // namespace zt_choosenode_items_test
+
+namespace zt_choosenode_items_test
+{
+struct AnchoredOwner : Kovo_Brain_OwnerInterface
+{
+    unsigned int GetOwnerGuid() const override { return 8304; }
+};
+
+// An anchored soldier is offered only the nodes inside its anchor point (10
+// m round it); AI actors are gathered as their own kind.
+TEST_F(ZT_ChooseNode_ActorsTest, AnAnchoredActorIsOfferedOnlyNodesInsideItsAnchorPoint)
+{
+    AnchoredOwner xOwner;
+    Kovo_Brain xBrain(&xOwner);
+    ZT_Behaviour_BTA_GetSquadTargetingData xNode(xBrain);
+    Actor(8304, 50.0f);
+    auto& rxSoldier = static_cast<ZT_ServerEntity_Actor&>(*m_axActors.back());
+    ZT_ServerEntity_AnchorPoint xAnchor(8305);
+    xAnchor.SetEntityActive(true);
+    xAnchor.SetPosition({20.0f, 0.0f, 0.0f});
+    Tolva_ServerEntity_Node xInside(Tolva_ServerEntity_Node::kusClassID, 8306), xOutside(Tolva_ServerEntity_Node::kusClassID, 8307);
+    xInside.SetEntityActive(true);
+    xOutside.SetEntityActive(true);
+    xInside.SetPosition({12.0f, 0.0f, 0.0f});
+    xOutside.SetPosition({3.0f, 0.0f, 0.0f});
+    Tolva_ServerEntity_Node::BuildKDTree();
+    auto const fnGather = [&](unsigned int uKind) {
+        ZT_ChooseNode_ScoreItem_ObjectType xItem;
+        xItem.m_uObjectType = uKind;
+        unsigned int const uCapacity = xItem.GetMaxObjectCount();
+        std::vector<Kovo_ChooseNode_ObjectData> axCandidates(uCapacity + 1);
+        unsigned int uCount = 0;
+        xItem.BuildObjectDataList(xNode, 15.0f, Tolva_Vector_3(), axCandidates.data(), uCount, uCapacity);
+        std::vector<unsigned int> auGot;
+        for (unsigned int u = 0; u < uCount; ++u)
+            auGot.push_back(axCandidates[u].m_pxObject->GetGuid());
+        std::sort(auGot.begin(), auGot.end());
+        return auGot;
+    };
+    EXPECT_EQ(fnGather(2), (std::vector<unsigned int>{8306, 8307})) << "not anchored yet";
+    rxSoldier.AddAnchorPoint(8305);
+    EXPECT_EQ(fnGather(2), (std::vector<unsigned int>{8306}));
+    EXPECT_EQ(fnGather(1000), (std::vector<unsigned int>{8304}));
+    EXPECT_TRUE(fnGather(3).empty()) << "no players";
+    Tolva_ServerEntity_Node::ResetKDTree();
 }
 } // namespace zt_choosenode_items_test
