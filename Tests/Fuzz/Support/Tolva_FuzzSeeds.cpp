@@ -1349,6 +1349,9 @@ void AggressiveSearchRecords();
 void GameTreeNodeRecords();
 // Tolva_FuzzSeeds_SuspiciousSearch.cpp: the suspicious search's saved state and authored record.
 void SuspiciousSearchRecords();
+// Tolva_FuzzSeeds_TacticalPositions.cpp: the tactical position actions' records and saved states.
+void TacticalPositionRecords();
+void GameScoreItems();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1442,6 +1445,8 @@ int main(int argc, char** argv)
     AggressiveSearchRecords();
     GameTreeNodeRecords();
     SuspiciousSearchRecords();
+    TacticalPositionRecords();
+    GameScoreItems();
     VertebrateStatusRecords();
     ProjectileCreateRequests();
     ProjectileSaveRecords();

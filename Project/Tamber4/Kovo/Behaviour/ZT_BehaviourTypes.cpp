@@ -35,6 +35,10 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_FollowVIP.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FollowVIP.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Managers/ZT_Behaviour_BTM_Cover.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_TacticalPositions.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_PositionBehindNode.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_SelectEmergePoint.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_TacticalRoute.h"
 
 #include <algorithm>
 #include <iterator>
@@ -61,12 +65,12 @@ constexpr R kaxRecords[] = {
     {1006, "BTA_ChangeWeapon", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ChangeWeapon)},
     {1007, "BTA_SquadSurprise", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadSurprise)},
     {1008, "BTA_SquadSearch", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadSearch)},
-    {1009, "BTA_CreateTacticalRoute", false, false},
-    {1010, "BTA_IncrementTacticalRouteIndex", false, false},
+    {1009, "BTA_CreateTacticalRoute", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_CreateTacticalRoute)},
+    {1010, "BTA_IncrementTacticalRouteIndex", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_IncrementTacticalRouteIndex)},
     {1012, "BTA_ThrowGrenade", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ThrowGrenade)},
-    {1013, "BTA_FindPositionBehindNode", false, false},
-    {1014, "BTA_SelectEmergePoint", false, false},
-    {1015, "BTA_GetSquadTargetingData", false, false},
+    {1013, "BTA_FindPositionBehindNode", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_FindPositionBehindNode)},
+    {1014, "BTA_SelectEmergePoint", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SelectEmergePoint)},
+    {1015, "BTA_GetSquadTargetingData", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_GetSquadTargetingData)},
     {1016, "BTA_MountTurret", false, false},
     {1017, "BTA_DismountTurret", false, false},
     {1018, "BTA_VehicleMovement", false, false},
@@ -161,12 +165,12 @@ constexpr N kaxActorNodes[] = {
     {1003, "BTA_ReloadWeapon", 1003, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ReloadWeapon)},
     {1005, "BTA_Surprise", 1005, false, false},
     {1006, "BTA_ChangeWeapon", 1006, true, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ChangeWeapon)},
-    {1009, "BTA_CreateTacticalRoute", 1009, false, false},
-    {1010, "BTA_IncrementTacticalRouteIndex", 1010, false, false},
+    {1009, "BTA_CreateTacticalRoute", 1009, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_CreateTacticalRoute)},
+    {1010, "BTA_IncrementTacticalRouteIndex", 1010, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_IncrementTacticalRouteIndex)},
     {1012, "BTA_ThrowGrenade", 1012, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ThrowGrenade)},
-    {1013, "BTA_FindPositionBehindNode", 1013, false, false},
-    {1014, "BTA_SelectEmergePoint", 1014, false, false},
-    {1015, "BTA_GetSquadTargetingData", 1015, false, false},
+    {1013, "BTA_FindPositionBehindNode", 1013, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_FindPositionBehindNode)},
+    {1014, "BTA_SelectEmergePoint", 1014, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SelectEmergePoint)},
+    {1015, "BTA_GetSquadTargetingData", 1015, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_GetSquadTargetingData)},
     {1016, "BTA_MountTurret", 1016, false, false},
     {1017, "BTA_DismountTurret", 1017, false, false},
     {1021, "BTA_Rescue", 1021, false, false},

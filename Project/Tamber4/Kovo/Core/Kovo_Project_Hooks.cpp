@@ -1,6 +1,8 @@
 // The game's behaviour-framework hooks. An object of its own (no unity
 // batch), so that code using game classes alone keeps the neutral hooks.
+#include "Project/Kovo/ChooseNode/Kovo_ChooseNode_PickItem.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
+#include "Project/Tamber4/Kovo/ChooseNode/ZT_ChooseNode_ScoreItems.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 
 #include <new>
@@ -13,3 +15,8 @@ Kovo_BehaviourParams* Kovo_BehaviourParams::Project_Create(unsigned int uRecordT
 {
     return ZT_BehaviourTypes::CreateParams(uRecordType, uBehaviourType);
 }
+
+// The game's choose-node score items; the framework's pick items serve.
+Kovo_ChooseNode_ScoreItem* Kovo_ChooseNode_ScoreItem::Project_Create(unsigned int uType) { return ZT_ChooseNode_CreateScoreItem(uType); }
+
+Kovo_ChooseNode_PickItem* Kovo_ChooseNode_PickItem::Project_Create(unsigned int) { return nullptr; }

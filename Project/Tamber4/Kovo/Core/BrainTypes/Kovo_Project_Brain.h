@@ -30,6 +30,7 @@
 // Threads: main thread, except ThreadedUpdate (a worker, one brain at a
 // time), which writes only this brain's alert state and flags.
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_TacticalRoute_Neighbours.h"
 
 #include <cmath>
 #include <map>
@@ -320,6 +321,9 @@ public:
     // The cover peek helper (made with the brain for its owner's guid,
     // drawing from the brain's generator; reset on deactivation).
     ZT_Behaviour_Helper_CoverPeek& GetCoverPeekHelper() const { return *m_pxCoverPeek; }
+    // The tactical route the route nodes make and walk (none at first).
+    ZT_TacticalNavData& GetTacticalNavData() { return m_xTacticalNavData; }
+    ZT_TacticalNavData const& GetTacticalNavData() const { return m_xTacticalNavData; }
     Kovo_Behaviour* GetLookHandler() const { return m_apxStatic[1]; }
     Kovo_Behaviour* GetAimingAndFiringBehaviour() const { return m_apxStatic[2]; }
     Kovo_Behaviour* GetChangeWeaponBehaviour() const { return m_apxStatic[3]; }
@@ -951,6 +955,7 @@ private:
     ZT_AIReactionMap* m_pxReactionMap; // owned; made with the brain
     Tolva_Blackboard* m_pxBlackboard;  // owned; null without the template
     ZT_Behaviour_Helper_CoverPeek* m_pxCoverPeek; // owned; made with the brain
+    ZT_TacticalNavData m_xTacticalNavData;
     // The guid slots (guid, user data) and the hash slot (hash, kind)
     // authored trees keep on the brain.
     unsigned int m_auGuidSlots[2] = {999, 999};

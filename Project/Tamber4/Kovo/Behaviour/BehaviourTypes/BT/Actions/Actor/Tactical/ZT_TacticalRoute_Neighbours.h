@@ -1,0 +1,68 @@
+#pragma once
+// ZT_TacticalRoute_Neighbours: the tactical route an actor brain keeps, and
+// the route search the route nodes ask, behind one installable object.
+// The search over the tactical node graph is not built yet: by default the
+// nearest-node query finds nothing and every route search fails, so routes
+// are never made (issue 134 builds the search). The live tactical nodes are
+// the placed ones.
+//
+//   ZT_TacticalNavData& rxRoute = rxBrain.GetTacticalNavData();
+//   if (rxRoute.HasRoute()) uNext = rxRoute.GetCurrent();
+//
+// Threads: the calls come from a brain's tree update (one brain at a time).
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <vector>
+
+// A route of tactical nodes in travel order, its two ends and the entry the
+// actor walks towards. The index is not kept inside the route: a walk past
+// the last entry leaves it past the end.
+struct ZT_TacticalNavData
+{
+    static constexpr unsigned int kuNoNode = 999;
+    unsigned int uStartNode = kuNoNode;
+    unsigned int uEndNode = kuNoNode;
+    int iIndex = 0;
+    int iCount = 0;
+    std::vector<unsigned int> xRoute;
+
+    bool HasRoute() const { return iCount > 0 && !xRoute.empty(); }
+    // The guid at the index; kuNoNode past either end.
+    unsigned int GetCurrent() const
+    {
+        return iIndex >= 0 && iIndex < iCount && static_cast<unsigned int>(iIndex) < xRoute.size() ? xRoute[iIndex] : kuNoNode;
+    }
+    // No route, index 0 and both ends none.
+    void Clear()
+    {
+        xRoute.clear();
+        iIndex = iCount = 0;
+        uStartNode = uEndNode = kuNoNode;
+    }
+};
+
+class ZT_TacticalRoute_Neighbours
+{
+public:
+    enum RouteType : int
+    {
+        ROUTE_DIRECT = 0,
+        ROUTE_FLANKING = 1,
+    };
+
+    virtual ~ZT_TacticalRoute_Neighbours() = default;
+    // The tactical node nearest the position along the direction, written
+    // to ruGuid; ruGuid is left as it was when there is none.
+    virtual void GetNearestTacticalPointInDirection(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxDirection,
+                                                    unsigned int& ruGuid) const;
+    // Fills the route between the data's two end nodes (route and count);
+    // false when there is none.
+    virtual bool GetRouteTo(ZT_TacticalNavData& rxData, Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDestination,
+                            int iRouteType) const;
+    // The position of the live tactical node of a guid; false for none.
+    virtual bool FindLiveTacticalNode(unsigned int uGuid, Tolva_Vector_3& rxPosition) const;
+
+    // Null puts the default back.
+    static void Install(ZT_TacticalRoute_Neighbours* pxNeighbours);
+    static ZT_TacticalRoute_Neighbours& Get();
+};
