@@ -27,7 +27,6 @@ constexpr unsigned int kuEnemyElite = 3;
 constexpr unsigned int kuEnemySwapsBack = 4;
 constexpr unsigned int kuSquadFlagSeen = 0x4000u;
 constexpr unsigned int kuAnimFlagNoCoolDown = 0x4000u;
-constexpr int kiStanceStanding = 2;
 constexpr int kiDressingAttractor = 11;
 constexpr int kiDressingLookAround = 18;
 constexpr int kiDressingFinishLook = 19;
