@@ -172,7 +172,9 @@ TEST_F(CoverManagerTest, PhasesFollowTheTableWithinUpdates)
         EXPECT_EQ(pxManager->HasFailed(), rxCase.bFailed);
         EXPECT_EQ(Log(), rxCase.szLog);
         if (rxCase.bFinished)
+        {
             EXPECT_EQ(pxManager->GetCurrentState(), 0);
+        }
         TearDown();
         m_pxManager = nullptr;
     }

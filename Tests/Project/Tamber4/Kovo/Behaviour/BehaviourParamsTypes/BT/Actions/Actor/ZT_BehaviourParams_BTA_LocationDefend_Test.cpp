@@ -77,7 +77,9 @@ TEST(ZT_LocationDefendRecordsTest, OnlyVersion1IsReadAnyOtherStopsAfterItsWord)
         Tolva_Chunk_Memory_Stream xIn(rxCase.aucBytes.data(), static_cast<unsigned int>(rxCase.aucBytes.size()));
         EXPECT_EQ(xRecord->ReadFromChunkStream(xIn), rxCase.bOk);
         if (rxCase.bOk)
+        {
             EXPECT_EQ(xIn.GetPosition(), rxCase.uUsed);
+        }
     }
 }
 } // namespace zt_location_defend_records_test

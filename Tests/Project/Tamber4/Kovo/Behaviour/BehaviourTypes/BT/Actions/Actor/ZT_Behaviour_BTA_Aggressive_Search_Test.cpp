@@ -317,7 +317,9 @@ TEST_F(ZT_AggressiveSearchTest, WithTheThreatUnseenAMemberStillWalkingKeepsTheSe
         EXPECT_EQ(rxCase.iNext, rxLeader.GetState()) << rxCase.szName;
         EXPECT_FLOAT_EQ(rxCase.fTravelLimit, rxLeader.GetMaxTravel()) << rxCase.szName;
         if (rxCase.iNext == Node::AGGRESSIVE_SEARCH_FIND_POSITION)
+        {
             EXPECT_FLOAT_EQ(rxCase.fTravelLimit, m_xWorld.m_axQueries[8220].back().fRange) << rxCase.szName;
+        }
         m_apxNodes.clear();
         m_pxBoard.reset();
         m_apxSquads.clear();

@@ -216,7 +216,9 @@ TEST_F(LocationDefendTest, ActivationNeedsAKnownThreatOrAnEscortedVIPThreatActor
         EXPECT_EQ(xNode.IsFinished(), rxCase.bFails);
         EXPECT_EQ(xNode.HasFailed(), rxCase.bFails);
         if (!rxCase.bFails)
+        {
             EXPECT_EQ(xNode.GetState(), Node::ChooseCover) << "no cover yet";
+        }
         xNode.Deactivate();
     }
 }
@@ -486,7 +488,9 @@ TEST_F(LocationDefendTest, TheStateRoundTripsAndOlderVersionsReadTheirOwnLayout)
         }
         EXPECT_EQ(xCaseIn.GetPosition(), rxCase.uUsed);
         if (rxCase.uUsed > 4)
+        {
             EXPECT_EQ(xRead.GetState(), Node::DefendCover);
+        }
     }
 }
 

@@ -458,7 +458,9 @@ TEST_F(LocationPatrolTest, OlderVersionsReadTheirPrefixAndDamagedOnesAreRefused)
         }
         EXPECT_EQ(xNode.GetLastNode(), rxCase.uLastNode) << rxCase.szName;
         if (rxCase.axBytes[0] < 3)
+        {
             EXPECT_FLOAT_EQ(xNode.GetLastSaluteTime(), 100.0f) << rxCase.szName << ": versions before 3 salute now";
+        }
     }
 }
 
