@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SurvivalLocationDefend.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
 
 #include <cstring>
 #include <vector>
@@ -21,26 +22,13 @@ namespace
 {
 constexpr char const* kszHarness = "location_defend_records";
 
+using Tolva_FuzzSeeds_Records::Cut;
+using Tolva_FuzzSeeds_Records::WithVersion;
+
 template <class T>
 Bytes Seed(unsigned char ucKind, T const& rxWriter)
 {
-    Tolva_Chunk_Memory_Stream xOut(256u);
-    rxWriter.WriteToChunkStream(xOut);
-    Bytes xBytes{ucKind};
-    xBytes.insert(xBytes.end(), xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
-    return xBytes;
-}
-
-Bytes WithVersion(Bytes xBytes, unsigned int uVersion)
-{
-    std::memcpy(&xBytes[1], &uVersion, 4);
-    return xBytes;
-}
-
-Bytes Cut(Bytes xBytes, unsigned int uBytes)
-{
-    xBytes.resize(xBytes.size() - uBytes);
-    return xBytes;
+    return Tolva_FuzzSeeds_Records::Written(ucKind, rxWriter);
 }
 } // namespace
 } // namespace Tolva_FuzzSeeds_LocationDefend_Local

@@ -1,6 +1,7 @@
 #pragma once
 // Seed builders for record harnesses whose first byte picks the reader: a
-// record as its writer makes it behind that byte, and raw u32 words.
+// record as its writer makes it behind that byte, its version changed or
+// its end cut off, and raw u32 words.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <cstring>
@@ -18,6 +19,20 @@ Bytes Written(unsigned char ucKind, T const& rxRecord)
     rxRecord.WriteToChunkStream(xOut);
     Bytes xBytes{ucKind};
     xBytes.insert(xBytes.end(), xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    return xBytes;
+}
+
+// The record behind the pick byte with its leading version word replaced.
+inline Bytes WithVersion(Bytes xBytes, unsigned int uVersion)
+{
+    std::memcpy(&xBytes[1], &uVersion, 4);
+    return xBytes;
+}
+
+// Without its last uBytes bytes.
+inline Bytes Cut(Bytes xBytes, unsigned int uBytes)
+{
+    xBytes.resize(xBytes.size() - uBytes);
     return xBytes;
 }
 

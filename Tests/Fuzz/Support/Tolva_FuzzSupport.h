@@ -110,20 +110,8 @@ void ExpectStableRewrite(void (*fnWrite)(void const* pFirst, Tolva_Chunk_Stream&
 template <class T, class Make>
 void ExpectRecordRoundTrip(Make const& rxMake, uint8_t const* pData, size_t uSize)
 {
-    auto xFirst = rxMake();
-    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pData), static_cast<unsigned int>(uSize));
-    if (!static_cast<T&>(*xFirst).ReadFromChunkStream(xIn))
-        return;
-    Tolva_Chunk_Memory_Stream xOut(256u);
-    static_cast<T const&>(*xFirst).WriteToChunkStream(xOut);
-    auto xAgain = rxMake();
-    Tolva_Chunk_Memory_Stream xAgainIn(xOut.GetBuffer(), xOut.GetPosition());
-    if (!static_cast<T&>(*xAgain).ReadFromChunkStream(xAgainIn) || xAgainIn.GetPosition() != xOut.GetPosition())
-        std::abort();
-    Tolva_Chunk_Memory_Stream xOut2(256u);
-    static_cast<T const&>(*xAgain).WriteToChunkStream(xOut2);
-    if (xOut2.GetPosition() != xOut.GetPosition() || std::memcmp(xOut.GetBuffer(), xOut2.GetBuffer(), xOut.GetPosition()) != 0)
-        std::abort();
+    // The reads and writes are T's virtual slots, so the made object's own.
+    RecordRoundTrip(rxMake, pData, uSize);
 }
 
 // The record of the harnesses' test entities and containers: a string, a
