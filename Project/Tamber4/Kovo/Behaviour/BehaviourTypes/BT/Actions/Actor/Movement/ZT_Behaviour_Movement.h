@@ -204,6 +204,8 @@ public:
     bool IsStartRequested() const { return m_bStartRequested; }
     bool IsStopRequested() const { return m_bStopRequested; }
     bool IsStopWithAnimRequested() const { return m_bStopWithAnimRequested; }
+    // The standard traverser's stop without a transition takes the request.
+    void ClearStopWithAnimRequest() { m_bStopWithAnimRequested = false; }
     bool IsRestartAfterStop() const { return m_bRestartAfterStop; }
     bool HasStoppedOnce() const { return m_bStoppedOnce; }
     // Set by the standard traverser while the arrived actor turns to the

@@ -514,6 +514,7 @@ void ZT_LinkTraverser_Standard::CheckForStop(Kovo_Project_Brain& rxBrain, ZT_Beh
         SwitchToState(rxBrain, rxMovement, UPDATE_STATE_PLAYING_STOP);
         return;
     }
+    rxMovement.ClearStopWithAnimRequest();
     m_iUpdateState = UPDATE_STATE_STOPPING;
 }
 
