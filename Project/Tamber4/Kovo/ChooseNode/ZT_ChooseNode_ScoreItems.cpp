@@ -129,8 +129,8 @@ unsigned int ZT_ChooseNode_ScoreItem_ObjectType::GetMaxObjectCount() const
     case kuLocationNodes: return Tolva_ServerEntity_Node::GetNumNodes();
     case kuPlayers:
     case kuAIActors: return ZT_ServerEntity_Actor::GetList().GetCount();
-    case kuTacticalNodes: return ZT_ServerEntity_TacticalNode::s_xList.GetCount();
-    case kuMarkupVolumes: return ZT_ServerEntity_MarkupVolume::s_xList.GetCount();
+    case kuTacticalNodes: return ZT_ServerEntity_TacticalNode::GetList().GetCount();
+    case kuMarkupVolumes: return ZT_ServerEntity_MarkupVolume::GetList().GetCount();
     default: return Kovo_ChooseNode_ScoreItem_ObjectType::GetMaxObjectCount();
     }
 }
@@ -154,11 +154,11 @@ void ZT_ChooseNode_ScoreItem_ObjectType::BuildObjectDataList(Kovo_Behaviour cons
         return;
     }
     case kuTacticalNodes:
-        ZTCN::Gather(ZT_ServerEntity_TacticalNode::s_xList, fRange, xCentre, pxCandidates, ruCount, uCapacity, fnOwnPosition,
+        ZTCN::Gather(ZT_ServerEntity_TacticalNode::GetList(), fRange, xCentre, pxCandidates, ruCount, uCapacity, fnOwnPosition,
                [](ZT_ServerEntity_TacticalNode const&) { return true; });
         return;
     case kuMarkupVolumes:
-        ZTCN::Gather(ZT_ServerEntity_MarkupVolume::s_xList, fRange, xCentre, pxCandidates, ruCount, uCapacity,
+        ZTCN::Gather(ZT_ServerEntity_MarkupVolume::GetList(), fRange, xCentre, pxCandidates, ruCount, uCapacity,
                [](ZT_ServerEntity_MarkupVolume const& rxVolume) { return rxVolume.GetShape().GetPosition(); },
                [](ZT_ServerEntity_MarkupVolume const&) { return true; });
         return;
@@ -238,7 +238,7 @@ bool ZT_ChooseNode_ScoreItem_IsConnectedTo::PreScoreInitialise(Kovo_Behaviour co
     m_uNodeGuid = pxPair->m_uGuid;
     if (m_uClassID != ZT_ServerEntity_TacticalNode::kusClassID)
         return false;
-    m_pxNode = ZT_ServerEntity_TacticalNode::s_xList.FindEntity(m_uNodeGuid, true);
+    m_pxNode = ZT_ServerEntity_TacticalNode::GetList().FindEntity(m_uNodeGuid, true);
     return true;
 }
 
@@ -394,7 +394,7 @@ Kovo_ChooseNode_ScoreItem* ZT_ChooseNode_ScoreItem_VolumeContains::Clone() const
 
 float ZT_ChooseNode_ScoreItem_VolumeContains::ScoreNode(Kovo_Behaviour const&, Kovo_ChooseNode_ObjectData const& rxCandidate)
 {
-    ZT_ServerEntity_MarkupVolume const* const pxVolume = ZT_ServerEntity_MarkupVolume::s_xList.FindEntity(ZTCN::GuidOf(rxCandidate), true);
+    ZT_ServerEntity_MarkupVolume const* const pxVolume = ZT_ServerEntity_MarkupVolume::GetList().FindEntity(ZTCN::GuidOf(rxCandidate), true);
     if (!pxVolume)
         return 0.0f;
     return pxVolume->Contains(m_xResolvedPosition) == m_bMustContain ? kfKeep : kfDrop;
@@ -427,9 +427,9 @@ bool ZT_ChooseNode_ScoreItem_IsInsideVolume::PreScoreInitialise(Kovo_Behaviour c
     if (!ZTCN::ResolveGuid(m_xVolume, rxBehaviour, m_uVolumeGuid))
         return false;
     if (GetType() == kuGoalType)
-        m_pxVolume = ZT_ServerEntity_GoalVolume::s_xList.FindEntity(m_uVolumeGuid, true);
+        m_pxVolume = ZT_ServerEntity_GoalVolume::GetList().FindEntity(m_uVolumeGuid, true);
     else
-        m_pxVolume = ZT_ServerEntity_MarkupVolume::s_xList.FindEntity(m_uVolumeGuid, true);
+        m_pxVolume = ZT_ServerEntity_MarkupVolume::GetList().FindEntity(m_uVolumeGuid, true);
     return true;
 }
 

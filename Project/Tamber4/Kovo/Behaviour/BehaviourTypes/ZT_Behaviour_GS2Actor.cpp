@@ -20,8 +20,8 @@ namespace ZT_Behaviour_GS2Actor_Local
 namespace
 {
 
-ZT_ServerNode_GS2Node* FindNode(unsigned int uGuid) { return ZT_ServerNode_GS2Node::s_xList.FindEntity(uGuid, true); }
-ZT_ServerNode_GS2Spline* FindSpline(unsigned int uGuid) { return ZT_ServerNode_GS2Spline::s_xList.FindEntity(uGuid, true); }
+ZT_ServerNode_GS2Node* FindNode(unsigned int uGuid) { return ZT_ServerNode_GS2Node::GetList().FindEntity(uGuid, true); }
+ZT_ServerNode_GS2Spline* FindSpline(unsigned int uGuid) { return ZT_ServerNode_GS2Spline::GetList().FindEntity(uGuid, true); }
 
 template <class T>
 bool ReadPayload(Tolva_Message const* pxMessage, T& rxOut)
@@ -58,9 +58,9 @@ void ZT_Behaviour_GS2Actor::TraverseStructure(unsigned int uNodeGuid, Network& r
     using namespace ZT_Behaviour_GS2Actor_Local;
     rxOut.m_xNodes.clear();
     rxOut.m_xSplines.clear();
-    for (Tolva_EntityHashTable_ConstIt<ZT_ServerNode_GS2Node> xIt(ZT_ServerNode_GS2Node::s_xList, false); xIt.GetCurrent(); xIt.Next())
+    for (Tolva_EntityHashTable_ConstIt<ZT_ServerNode_GS2Node> xIt(ZT_ServerNode_GS2Node::GetList(), false); xIt.GetCurrent(); xIt.Next())
         xIt.GetCurrent()->SetVisited(false);
-    for (Tolva_EntityHashTable_ConstIt<ZT_ServerNode_GS2Spline> xIt(ZT_ServerNode_GS2Spline::s_xList, false); xIt.GetCurrent(); xIt.Next())
+    for (Tolva_EntityHashTable_ConstIt<ZT_ServerNode_GS2Spline> xIt(ZT_ServerNode_GS2Spline::GetList(), false); xIt.GetCurrent(); xIt.Next())
         xIt.GetCurrent()->SetVisited(false);
     ZT_ServerNode_GS2Node* pxStart = FindNode(uNodeGuid);
     if (!pxStart)
@@ -83,7 +83,7 @@ void ZT_Behaviour_GS2Actor::TraverseStructure(unsigned int uNodeGuid, Network& r
             Reach(*pxSpline, pxSpline->GetEndNodeGuid(), xQueue);
         }
         unsigned int const uGuid = rxNode.GetGuid();
-        for (Tolva_EntityHashTable_ConstIt<ZT_ServerNode_GS2Spline> xIt(ZT_ServerNode_GS2Spline::s_xList, true); xIt.GetCurrent(); xIt.Next())
+        for (Tolva_EntityHashTable_ConstIt<ZT_ServerNode_GS2Spline> xIt(ZT_ServerNode_GS2Spline::GetList(), true); xIt.GetCurrent(); xIt.Next())
         {
             ZT_ServerNode_GS2Spline* pxSpline = xIt.GetCurrent();
             if (pxSpline->IsVisited() || pxSpline->GetEndNodeGuid() != uGuid)

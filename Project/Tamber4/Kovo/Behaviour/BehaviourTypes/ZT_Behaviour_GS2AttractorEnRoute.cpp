@@ -101,7 +101,7 @@ void ZT_Behaviour_GS2AttractorEnRoute::StartPathFinding()
     ZT_Behaviour_Movement* pxMove = GetMovement();
     Kovo_Behaviour_GS2Actor const* pxActor = GetGSActorBehaviour();
     ZT_ServerNode_GS2Attractor const* pxAttractor =
-        pxActor ? ZT_ServerNode_GS2Attractor::s_xList.FindEntity(pxActor->GetCurrentObject(), true) : nullptr;
+        pxActor ? ZT_ServerNode_GS2Attractor::GetList().FindEntity(pxActor->GetCurrentObject(), true) : nullptr;
     if (!pxMove || !pxAttractor)
     {
         Finish(true);
@@ -157,7 +157,7 @@ void ZT_Behaviour_GS2AttractorEnRoute::StartArriving()
     ZT_Behaviour_Movement* pxMove = GetMovement();
     Kovo_Behaviour_GS2Actor const* pxActor = GetGSActorBehaviour();
     ZT_ServerNode_GS2Attractor const* pxAttractor =
-        pxActor ? ZT_ServerNode_GS2Attractor::s_xList.FindEntity(pxActor->GetCurrentObject(), true) : nullptr;
+        pxActor ? ZT_ServerNode_GS2Attractor::GetList().FindEntity(pxActor->GetCurrentObject(), true) : nullptr;
     if (!pxMove || !pxAttractor)
         return;
     Tolva_Matrix_3x3 xOrientation;

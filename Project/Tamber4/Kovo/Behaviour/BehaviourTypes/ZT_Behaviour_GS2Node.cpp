@@ -14,7 +14,7 @@ namespace ZT_Behaviour_GS2Node_Local
 {
 namespace
 {
-ZT_ServerNode_GS2Node* FindNode(unsigned int uGuid) { return ZT_ServerNode_GS2Node::s_xList.FindEntity(uGuid, true); }
+ZT_ServerNode_GS2Node* FindNode(unsigned int uGuid) { return ZT_ServerNode_GS2Node::GetList().FindEntity(uGuid, true); }
 
 // The position of the first vision target that is a server actor.
 bool FirstActorTarget(Tolva_Vector_3& rxAt)
@@ -124,7 +124,7 @@ bool ZT_Behaviour_GS2Node::GetLinkToNextFreeNode(unsigned int& ruLinkGuid) const
     unsigned int const uOwner = GetBrain().GetOwnerGuid();
     unsigned int const uLinks = pxNode->GetNumLinks();
     auto const bFree = [&](unsigned int uIndex, bool& rbMissing) {
-        ZT_ServerNode_GS2Spline const* pxSpline = ZT_ServerNode_GS2Spline::s_xList.FindEntity(pxNode->GetLinkGuid(uIndex), true);
+        ZT_ServerNode_GS2Spline const* pxSpline = ZT_ServerNode_GS2Spline::GetList().FindEntity(pxNode->GetLinkGuid(uIndex), true);
         ZT_ServerNode_GS2Node const* pxEnd = pxSpline ? FindNode(pxSpline->GetEndNodeGuid()) : nullptr;
         rbMissing = !pxEnd;
         return pxEnd && pxSpline->CanUse(uOwner, false) && pxEnd->IsAvailableForGuid(uOwner);

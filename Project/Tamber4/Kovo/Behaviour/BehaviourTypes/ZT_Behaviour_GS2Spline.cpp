@@ -13,8 +13,8 @@ namespace
 constexpr int kiModeAnimationSpeed = 1;
 constexpr int kiModeTimeProfile = 2;
 
-ZT_ServerNode_GS2Node* FindNode(unsigned int uGuid) { return ZT_ServerNode_GS2Node::s_xList.FindEntity(uGuid, true); }
-ZT_ServerNode_GS2Spline* FindSpline(unsigned int uGuid) { return ZT_ServerNode_GS2Spline::s_xList.FindEntity(uGuid, true); }
+ZT_ServerNode_GS2Node* FindNode(unsigned int uGuid) { return ZT_ServerNode_GS2Node::GetList().FindEntity(uGuid, true); }
+ZT_ServerNode_GS2Spline* FindSpline(unsigned int uGuid) { return ZT_ServerNode_GS2Spline::GetList().FindEntity(uGuid, true); }
 
 // A node's own record for the behaviour it runs: its root, or the root's
 // first child of that kind.

@@ -98,7 +98,7 @@ bool Kovo_Project_Brain::CanUseGS2Node(ZT_ServerNode_GS2Node const* pxNode, bool
         return false;
     ZT_GoalState const* const pxState = pxGoal->GetCurrentState();
     ZT_ServerEntity_GoalVolume const* const pxVolume =
-        pxState ? ZT_ServerEntity_GoalVolume::s_xList.FindEntity(pxState->uGoalVolumeGuid, true) : nullptr;
+        pxState ? ZT_ServerEntity_GoalVolume::GetList().FindEntity(pxState->uGoalVolumeGuid, true) : nullptr;
     if (!bFlagged && pxVolume && pxVolume->Contains(pxNode->GetPosition()) && pxVolume->GetNumEntryPatrolNodes() >= pxSquad->GetStrength())
         return false;
     return MatchesConditionAndCriteria(*pxNode, bGuidOnly, false);

@@ -30,7 +30,7 @@ constexpr unsigned int kuEventTextSize = 256;
 class TeamBrainAnswers final : public ZT_Team_BrainNeighbours
 {
 public:
-    unsigned int GetNumTeams() const override { return ZT_ServerEntity_Team::s_xList.GetCount(); }
+    unsigned int GetNumTeams() const override { return ZT_ServerEntity_Team::GetList().GetCount(); }
     unsigned int GetTeamSideHash(unsigned int uTeam) const override
     {
         ZT_ServerEntity_Team const* const pxTeam = Nth(uTeam);
@@ -53,7 +53,7 @@ private:
     {
         ZT_ServerEntity_Team const* pxFound = nullptr;
         unsigned int uSeen = 0;
-        ZT_ServerEntity_Team::s_xList.ForEach([&](ZT_ServerEntity_Team* pxTeam) {
+        ZT_ServerEntity_Team::GetList().ForEach([&](ZT_ServerEntity_Team* pxTeam) {
             if (uSeen++ == uTeam)
                 pxFound = pxTeam;
         });

@@ -122,7 +122,7 @@ public:
 
     static bool IsMultiSquadType(unsigned int uGoalType) { return uGoalType == 4 || uGoalType == 26 || uGoalType == 28; }
 
-    static Tolva_EntityHashTable<ZT_ServerEntity_Team> s_xList;
+    static Tolva_EntityHashTable<ZT_ServerEntity_Team>& GetList() { return s_xList; }
 
 private:
     void SendGoalEventsIfNeeded();
@@ -140,4 +140,7 @@ private:
     unsigned int m_uAllegianceHash = 0;
     unsigned int m_uBrainTreeHash = 0;
     unsigned int m_uTeamValue = 0;
+
+private:
+    static Tolva_EntityHashTable<ZT_ServerEntity_Team> s_xList;
 };

@@ -37,7 +37,7 @@ ZT_SpawnContainerView ViewOf(ZT_ServerEntity_SpawnPointContainer const& rxContai
 
 ZT_ServerEntity_SpawnPointContainer const* FindLiveContainer(unsigned int uGuid)
 {
-    return ZT_ServerEntity_SpawnPointContainer::s_xList.FindEntity(uGuid, true);
+    return ZT_ServerEntity_SpawnPointContainer::GetList().FindEntity(uGuid, true);
 }
 } // namespace
 } // namespace ZT_SpawnManager_Neighbours_Local
@@ -56,7 +56,7 @@ void ZT_SpawnManager_Neighbours::GetPlayers(std::vector<ZT_SpawnPlayerView>& rxO
 void ZT_SpawnManager_Neighbours::GetContainers(std::vector<ZT_SpawnContainerView>& rxOut) const
 {
     rxOut.clear();
-    ZT_ServerEntity_SpawnPointContainer::s_xList.ForEach([&](ZT_ServerEntity_SpawnPointContainer* pxContainer) {
+    ZT_ServerEntity_SpawnPointContainer::GetList().ForEach([&](ZT_ServerEntity_SpawnPointContainer* pxContainer) {
         if (!pxContainer->IsDestroyed())
             rxOut.push_back(ZT_SpawnManager_Neighbours_Local::ViewOf(*pxContainer));
     });
@@ -93,7 +93,7 @@ bool ZT_SpawnManager_Neighbours::GetInfantrySpawnPoint(unsigned int uContainer, 
 
 unsigned int ZT_SpawnManager_Neighbours::SpawnFromPoint(unsigned int uPoint, unsigned int uTypeHash, unsigned int uHash)
 {
-    ZT_ServerNode_SpawnPoint* const pxPoint = ZT_ServerNode_SpawnPoint::s_xList.FindEntity(uPoint, true);
+    ZT_ServerNode_SpawnPoint* const pxPoint = ZT_ServerNode_SpawnPoint::GetList().FindEntity(uPoint, true);
     Tolva_Blueprint const* const pxBlueprint = pxPoint ? Tolva_Blueprint_System::GetBlueprintByHashID(uTypeHash, uHash) : nullptr;
     Tolva_Entity_Server const* const pxSpawned = pxBlueprint ? pxPoint->SpawnFromManager(pxBlueprint, uTypeHash) : nullptr;
     return pxSpawned ? pxSpawned->GetGuid() : ZT_ServerEntity_Squad::kuNoGuid;

@@ -69,7 +69,7 @@ void ZT_ServerEntity_SpawnPointContainer::PostLoadInitialise()
     Tolva_Entity_Server::PostLoadInitialise();
     m_xVehicleSpawnPoints.clear();
     m_xInfantrySpawnPoints.clear();
-    ZT_ServerNode_SpawnPoint::s_xList.ForEach([this](ZT_ServerNode_SpawnPoint* pxPoint) {
+    ZT_ServerNode_SpawnPoint::GetList().ForEach([this](ZT_ServerNode_SpawnPoint* pxPoint) {
         if (!Contains(pxPoint->GetPosition()))
             return;
         (IsVehicleNode(FindNodeOf(*pxPoint)) ? m_xVehicleSpawnPoints : m_xInfantrySpawnPoints).push_back(pxPoint->GetGuid());
@@ -78,7 +78,7 @@ void ZT_ServerEntity_SpawnPointContainer::PostLoadInitialise()
 
 ZT_ServerNode_SpawnPoint* ZT_ServerEntity_SpawnPointContainer::FindActivePoint(unsigned int uGuid)
 {
-    ZT_ServerNode_SpawnPoint* const pxPoint = ZT_ServerNode_SpawnPoint::s_xList.FindEntity(uGuid, true);
+    ZT_ServerNode_SpawnPoint* const pxPoint = ZT_ServerNode_SpawnPoint::GetList().FindEntity(uGuid, true);
     return pxPoint && pxPoint->IsEntityActive() ? pxPoint : nullptr;
 }
 

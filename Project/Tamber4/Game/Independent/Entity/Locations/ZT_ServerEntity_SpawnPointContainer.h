@@ -49,7 +49,7 @@ public:
         Tolva_Vector_3 xLookDirection;
     };
 
-    static Tolva_EntityHashTable<ZT_ServerEntity_SpawnPointContainer> s_xList;
+    static Tolva_EntityHashTable<ZT_ServerEntity_SpawnPointContainer>& GetList() { return s_xList; }
 
     explicit ZT_ServerEntity_SpawnPointContainer(unsigned int uGuid);
     ~ZT_ServerEntity_SpawnPointContainer() override;
@@ -117,4 +117,7 @@ private:
     bool m_bKeepDistance = false;
     float m_fDistance = 10.0f;
     bool m_bFallback = false;
+
+private:
+    static Tolva_EntityHashTable<ZT_ServerEntity_SpawnPointContainer> s_xList;
 };

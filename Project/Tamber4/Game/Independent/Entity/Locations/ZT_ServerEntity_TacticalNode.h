@@ -40,10 +40,13 @@ public:
     void SetLinkedNodeGuids(std::vector<unsigned int> xGuids) { m_xLinkedNodeGuids = std::move(xGuids); }
     void SetAssociatedGuids(std::vector<unsigned int> xGuids) { m_xAssociatedGuids = std::move(xGuids); }
 
-    static Tolva_EntityHashTable<ZT_ServerEntity_TacticalNode> s_xList;
+    static Tolva_EntityHashTable<ZT_ServerEntity_TacticalNode>& GetList() { return s_xList; }
 
 private:
     std::vector<unsigned int> m_xLinkedNodeGuids;
     std::vector<unsigned int> m_xAssociatedGuids;
     unsigned int m_uMoveToSlot = 0;
+
+private:
+    static Tolva_EntityHashTable<ZT_ServerEntity_TacticalNode> s_xList;
 };

@@ -6,7 +6,7 @@
 // once its record is read. Every game node (attractors too) is listed by guid
 // in s_xList.
 //
-//   ZT_ServerNode_GS2Node* pxNode = ZT_ServerNode_GS2Node::s_xList.FindEntity(uGuid, true);
+//   ZT_ServerNode_GS2Node* pxNode = ZT_ServerNode_GS2Node::GetList().FindEntity(uGuid, true);
 //   if (pxNode && pxNode->IsAvailableForGuid(uMyGuid)) pxNode->EnterNode(uMyGuid);
 //
 // Availability: enabled, active, not occupied and nobody on it; a reserved
@@ -130,7 +130,7 @@ public:
     float const* GetRoomBounds() const { return m_afRoomBounds; }
     Tolva_Quat const& GetRoomOrientation() const { return m_xRoomOrientation; }
 
-    static Tolva_EntityHashTable<ZT_ServerNode_GS2Node> s_xList;
+    static Tolva_EntityHashTable<ZT_ServerNode_GS2Node>& GetList() { return s_xList; }
 
 protected:
     // The game part of the record, after the version word; bEngine reads
@@ -150,6 +150,9 @@ private:
     bool m_bHasRoomBounds = false;
     float m_afRoomBounds[6] = {};
     Tolva_Quat m_xRoomOrientation;
+
+private:
+    static Tolva_EntityHashTable<ZT_ServerNode_GS2Node> s_xList;
 };
 
 class ZT_ServerNode_GS2Attractor : public ZT_ServerNode_GS2Node, public Tolva_ServerNode_GS2Attractor
@@ -198,7 +201,7 @@ public:
     float GetChancePercent() const { return m_fChancePercent; }
     void SetChancePercent(float fPercent) { m_fChancePercent = fPercent; }
 
-    static Tolva_EntityHashTable<ZT_ServerNode_GS2Attractor> s_xList;
+    static Tolva_EntityHashTable<ZT_ServerNode_GS2Attractor>& GetList() { return s_xList; }
 
 private:
     std::unique_ptr<Tolva_VolumeGroup> m_pxVolumeGroup;
@@ -209,4 +212,7 @@ private:
     float m_fCoolDownTime = 60.0f;
     bool m_bDeactivateWhenStopped = false;
     float m_fChancePercent = 90.0f;
+
+private:
+    static Tolva_EntityHashTable<ZT_ServerNode_GS2Attractor> s_xList;
 };

@@ -45,10 +45,13 @@ public:
     bool IsVisited() const { return m_bVisited; }
     void SetVisited(bool bVisited) { m_bVisited = bVisited; }
 
-    static Tolva_EntityHashTable<ZT_ServerNode_GS2Spline> s_xList;
+    static Tolva_EntityHashTable<ZT_ServerNode_GS2Spline>& GetList() { return s_xList; }
 
 private:
     unsigned int m_uReservedGuid = kuNoGuid;
     unsigned int m_uNetworkOccupierGuid = kuNoGuid;
     bool m_bVisited = false;
+
+private:
+    static Tolva_EntityHashTable<ZT_ServerNode_GS2Spline> s_xList;
 };

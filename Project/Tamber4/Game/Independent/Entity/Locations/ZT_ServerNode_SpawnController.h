@@ -57,7 +57,7 @@ public:
     static constexpr unsigned int kuRecordVersion = 1005;
     static constexpr unsigned short kusMsgForwardToInPlay = 123;
 
-    static Tolva_EntityHashTable<ZT_ServerNode_SpawnController> s_xList;
+    static Tolva_EntityHashTable<ZT_ServerNode_SpawnController>& GetList() { return s_xList; }
 
     explicit ZT_ServerNode_SpawnController(unsigned int uGuid);
     ~ZT_ServerNode_SpawnController() override;
@@ -90,4 +90,7 @@ private:
     unsigned int m_uAnchorPointGuid = ZT_Spawning::kuNoGuid;
     // The game fields of the spawn message being handled.
     ZT_Spawning::SpawnMessageExtras m_xMessageExtras;
+
+private:
+    static Tolva_EntityHashTable<ZT_ServerNode_SpawnController> s_xList;
 };

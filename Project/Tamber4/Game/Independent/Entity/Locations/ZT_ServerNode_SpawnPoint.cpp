@@ -130,7 +130,7 @@ void ZT_ServerNode_SpawnPoint::InitialiseSpawnedEntity(Tolva_Entity_Server& rxSp
     unsigned int uSquadGuid = m_uSquadGuid, uAnchorGuid = m_uAnchorPointGuid;
     auto const* const pxEngineController = static_cast<Tolva_ServerNode_SpawnController const*>(rxData.m_pxSpawner);
     if (ZT_ServerNode_SpawnController const* const pxController =
-            pxEngineController ? ZT_ServerNode_SpawnController::s_xList.FindEntity(pxEngineController->GetGuid(), false) : nullptr)
+            pxEngineController ? ZT_ServerNode_SpawnController::GetList().FindEntity(pxEngineController->GetGuid(), false) : nullptr)
     {
         uSquadGuid = pxController->GetSquadGuid();
         if (uAnchorGuid == ZT_Spawning::kuNoGuid)

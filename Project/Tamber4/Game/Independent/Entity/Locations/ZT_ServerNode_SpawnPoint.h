@@ -35,7 +35,7 @@ public:
     static constexpr unsigned int kuAllowAttackScores = 1u << 0;
     static constexpr unsigned int kuPropAlertState = 0x2423AA43u;
 
-    static Tolva_EntityHashTable<ZT_ServerNode_SpawnPoint> s_xList;
+    static Tolva_EntityHashTable<ZT_ServerNode_SpawnPoint>& GetList() { return s_xList; }
 
     explicit ZT_ServerNode_SpawnPoint(unsigned int uGuid);
     ~ZT_ServerNode_SpawnPoint() override;
@@ -79,4 +79,7 @@ private:
     unsigned int m_uSpawnFlags = kuAllowAttackScores;
     // The game fields of the spawn message being handled.
     ZT_Spawning::SpawnMessageExtras m_xMessageExtras;
+
+private:
+    static Tolva_EntityHashTable<ZT_ServerNode_SpawnPoint> s_xList;
 };

@@ -42,7 +42,7 @@ public:
         Tolva_Blueprint const* GetBlueprint() const;
     };
 
-    static Tolva_EntityHashTable<ZT_ServerNode_VehicleSpawnController> s_xList;
+    static Tolva_EntityHashTable<ZT_ServerNode_VehicleSpawnController>& GetList() { return s_xList; }
 
     explicit ZT_ServerNode_VehicleSpawnController(unsigned int uGuid);
     ~ZT_ServerNode_VehicleSpawnController() override;
@@ -78,4 +78,7 @@ private:
     bool m_bDontStopForBulletDamage = false;
     VehiclePassengerSpawnTypeBlueprint m_axPassengers[kuNumPassengers];
     unsigned int m_uFlags = kuFlagAttackScores;
+
+private:
+    static Tolva_EntityHashTable<ZT_ServerNode_VehicleSpawnController> s_xList;
 };

@@ -135,16 +135,16 @@ void ZT_MarkupVolume_Neighbours::CollectNodes(NodeKind eKind, std::vector<Node>&
         break;
     case NodeKind::GamesceneNode:
         // The game list holds the attractors too; they have a table of their own.
-        ZT_ServerNode_GS2Node::s_xList.ForEach([&fnAdd](ZT_ServerNode_GS2Node* pxNode) {
+        ZT_ServerNode_GS2Node::GetList().ForEach([&fnAdd](ZT_ServerNode_GS2Node* pxNode) {
             if (ZT_MarkupVolume_Common_Local::IsEntryPatrolNode(*pxNode))
                 fnAdd(pxNode);
         });
         break;
     case NodeKind::GamesceneAttractor:
-        ZT_ServerNode_GS2Attractor::s_xList.ForEach([&fnAdd](ZT_ServerNode_GS2Attractor* pxNode) { fnAdd(static_cast<ZT_ServerNode_GS2Node*>(pxNode)); });
+        ZT_ServerNode_GS2Attractor::GetList().ForEach([&fnAdd](ZT_ServerNode_GS2Attractor* pxNode) { fnAdd(static_cast<ZT_ServerNode_GS2Node*>(pxNode)); });
         break;
     case NodeKind::TacticalNode:
-        ZT_ServerEntity_TacticalNode::s_xList.ForEach([&fnAdd](ZT_ServerEntity_TacticalNode* pxNode) {
+        ZT_ServerEntity_TacticalNode::GetList().ForEach([&fnAdd](ZT_ServerEntity_TacticalNode* pxNode) {
             if (pxNode->IsEntityActive())
                 fnAdd(pxNode);
         });

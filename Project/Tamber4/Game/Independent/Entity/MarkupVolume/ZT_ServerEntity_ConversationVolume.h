@@ -32,5 +32,8 @@ public:
     static ZT_ServerEntity_ConversationVolume* GetVolumeThatContainsPosition(Tolva_Vector_3 const& xPoint, unsigned int uGuid);
     static void TriggerConversationEnd(unsigned int uConversationHash);
 
+    static Tolva_EntityHashTable<ZT_ServerEntity_ConversationVolume>& GetList() { return s_xList; }
+
+private:
     static Tolva_EntityHashTable<ZT_ServerEntity_ConversationVolume> s_xList;
 };

@@ -70,7 +70,7 @@ public:
     void SetBlockedConnections(std::vector<Connection> axConnections) { m_axBlockedConnections = std::move(axConnections); }
     void RebuildOuterVolume();
 
-    static Tolva_EntityHashTable<ZT_ServerEntity_DangerZoneVolume> s_xList;
+    static Tolva_EntityHashTable<ZT_ServerEntity_DangerZoneVolume>& GetList() { return s_xList; }
 
 private:
     Tolva_VolumeGroup m_xOuterVolume;
@@ -78,4 +78,7 @@ private:
     std::vector<ZT_MarkupVolume_Neighbours::Actor> m_xActors;
     int16_t m_iState = kiStateIdle;
     bool m_bLinksBlocked = false;
+
+private:
+    static Tolva_EntityHashTable<ZT_ServerEntity_DangerZoneVolume> s_xList;
 };

@@ -126,7 +126,7 @@ ZT_ServerEntity_GoalVolume* ZT_ServerEntity_GoalVolume::GetVolumeThatContainsPos
 
 bool ZT_Navigation_Neighbours::GoalVolumeContains(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, bool& rbInside)
 {
-    ZT_ServerEntity_GoalVolume const* const pxVolume = ZT_ServerEntity_GoalVolume::s_xList.FindEntity(uGuid, true);
+    ZT_ServerEntity_GoalVolume const* const pxVolume = ZT_ServerEntity_GoalVolume::GetList().FindEntity(uGuid, true);
     if (!pxVolume)
         return false;
     rbInside = pxVolume->Contains(rxPosition);

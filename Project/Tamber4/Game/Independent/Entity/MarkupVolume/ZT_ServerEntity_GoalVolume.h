@@ -60,8 +60,8 @@ public:
 
     static ZT_ServerEntity_GoalVolume* GetVolumeThatContainsPosition(Tolva_Vector_3 const& xPoint, unsigned int uGuid);
 
-    static Tolva_EntityHashTable<ZT_ServerEntity_GoalVolume> s_xList;
-    static ZT_Entity_LinkedList<ZT_ServerEntity_GoalVolume> s_xClassList;
+    static Tolva_EntityHashTable<ZT_ServerEntity_GoalVolume>& GetList() { return s_xList; }
+    static ZT_Entity_LinkedList<ZT_ServerEntity_GoalVolume>& GetClassList() { return s_xClassList; }
 
 private:
     void ClearTables();
@@ -69,4 +69,8 @@ private:
     Tolva_EntityHashTable<Tolva_Entity_Server> m_axTables[kuNumTables];
     bool m_bOccupied = false;
     ZT_Entity_LinkedList<ZT_ServerEntity_GoalVolume>::Node* m_pxClassNode = nullptr;
+
+private:
+    static Tolva_EntityHashTable<ZT_ServerEntity_GoalVolume> s_xList;
+    static ZT_Entity_LinkedList<ZT_ServerEntity_GoalVolume> s_xClassList;
 };

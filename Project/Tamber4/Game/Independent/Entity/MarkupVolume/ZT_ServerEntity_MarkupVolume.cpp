@@ -182,7 +182,7 @@ ZT_ServerEntity_EngagementVolume* ZT_ServerEntity_EngagementVolume::GetVolumeTha
 
 bool ZT_Navigation_Neighbours::GetMarkupVolume(unsigned int uGuid, MarkupVolume& rxVolume)
 {
-    ZT_ServerEntity_MarkupVolume const* const pxVolume = ZT_ServerEntity_MarkupVolume::s_xList.FindEntity(uGuid, true);
+    ZT_ServerEntity_MarkupVolume const* const pxVolume = ZT_ServerEntity_MarkupVolume::GetList().FindEntity(uGuid, true);
     if (!pxVolume || !pxVolume->GetShape().GetVolumeGroup())
         return false;
     rxVolume.bVisibilityCost = pxVolume->GetShape().bAffectsVisibility;
@@ -192,13 +192,13 @@ bool ZT_Navigation_Neighbours::GetMarkupVolume(unsigned int uGuid, MarkupVolume&
 
 bool ZT_Navigation_Neighbours::MarkupVolumeContains(unsigned int uGuid, Tolva_Vector_3 const& rxPosition)
 {
-    ZT_ServerEntity_MarkupVolume const* const pxVolume = ZT_ServerEntity_MarkupVolume::s_xList.FindEntity(uGuid, true);
+    ZT_ServerEntity_MarkupVolume const* const pxVolume = ZT_ServerEntity_MarkupVolume::GetList().FindEntity(uGuid, true);
     return pxVolume && pxVolume->Contains(rxPosition);
 }
 
 bool ZT_Navigation_Neighbours::MarkupVolumeRayHit(unsigned int uGuid, Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDir, float& rfT)
 {
-    ZT_ServerEntity_MarkupVolume const* const pxVolume = ZT_ServerEntity_MarkupVolume::s_xList.FindEntity(uGuid, true);
+    ZT_ServerEntity_MarkupVolume const* const pxVolume = ZT_ServerEntity_MarkupVolume::GetList().FindEntity(uGuid, true);
     Tolva_VolumeGroup const* const pxGroup = pxVolume ? pxVolume->GetShape().GetVolumeGroup() : nullptr;
     return pxGroup && pxGroup->RayIntersects(rxStart, rxDir, &rfT, nullptr, nullptr, nullptr);
 }

@@ -48,10 +48,13 @@ public:
 
     bool HasNoCoverList() const { return m_bNoCoverList; }
 
-    static Tolva_EntityHashTable<ZT_ServerEntity_MarkupVolume> s_xList;
+    static Tolva_EntityHashTable<ZT_ServerEntity_MarkupVolume>& GetList() { return s_xList; }
 
 private:
     bool m_bNoCoverList = false;
+
+private:
+    static Tolva_EntityHashTable<ZT_ServerEntity_MarkupVolume> s_xList;
 };
 
 class ZT_ServerEntity_EngagementVolume : public ZT_ServerEntity_CoverListVolume
@@ -76,10 +79,14 @@ public:
     int GetEngagementValue() const { return m_iEngagementValue; }
     void SetEngagementValue(int iValue) { m_iEngagementValue = iValue; }
 
-    static Tolva_EntityHashTable<ZT_ServerEntity_EngagementVolume> s_xList;
-    static ZT_Entity_LinkedList<ZT_ServerEntity_EngagementVolume> s_xClassList;
+    static Tolva_EntityHashTable<ZT_ServerEntity_EngagementVolume>& GetList() { return s_xList; }
+    static ZT_Entity_LinkedList<ZT_ServerEntity_EngagementVolume>& GetClassList() { return s_xClassList; }
 
 private:
     int m_iEngagementValue = 0;
     ZT_Entity_LinkedList<ZT_ServerEntity_EngagementVolume>::Node* m_pxClassNode = nullptr;
+
+private:
+    static Tolva_EntityHashTable<ZT_ServerEntity_EngagementVolume> s_xList;
+    static ZT_Entity_LinkedList<ZT_ServerEntity_EngagementVolume> s_xClassList;
 };

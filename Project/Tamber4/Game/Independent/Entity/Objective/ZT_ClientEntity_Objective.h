@@ -68,7 +68,7 @@ public:
     int GetStatisticEventValue() const { return m_iStatisticEventValue; }
     bool GetMarkerDisplayFlag() const { return m_bMarkerDisplayFlag; }
 
-    static Tolva_EntityHashTable<ZT_ClientEntity_Objective> s_xList;
+    static Tolva_EntityHashTable<ZT_ClientEntity_Objective>& GetList() { return s_xList; }
 
 private:
     void HandleClientUpdate(Tolva_Message const& rxMessage);
@@ -87,4 +87,7 @@ private:
     int32_t m_iPlayerSlotMode = 0;
     uint32_t m_uSubTextHash = 0;
     int32_t m_iStatisticEventValue = 0;
+
+private:
+    static Tolva_EntityHashTable<ZT_ClientEntity_Objective> s_xList;
 };

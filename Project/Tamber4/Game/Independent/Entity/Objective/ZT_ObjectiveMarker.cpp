@@ -316,7 +316,7 @@ void ZT_ClientEntity_ObjectiveMarker::OnCreate()
 
 unsigned int ZT_ClientEntity_ObjectiveMarker::FindParentObjective() const
 {
-    Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Objective> xIt(ZT_ClientEntity_Objective::s_xList, true);
+    Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Objective> xIt(ZT_ClientEntity_Objective::GetList(), true);
     for (; xIt.GetCurrent(); xIt.Next())
     {
         ZT_ClientEntity_Objective const* const pxObjective = xIt.GetCurrent();

@@ -100,7 +100,7 @@ public:
     std::vector<uint32_t>& GetChildMarkerGuids() { return m_xChildMarkerGuids; }
     std::vector<uint32_t> const& GetChildMarkerGuids() const { return m_xChildMarkerGuids; }
 
-    static Tolva_EntityHashTable<ZT_ServerEntity_ObjectiveMarker> s_xList;
+    static Tolva_EntityHashTable<ZT_ServerEntity_ObjectiveMarker>& GetList() { return s_xList; }
 
 private:
     bool ReadGameFields(Tolva_RecordReader& rxIn, unsigned int uVersion);
@@ -109,6 +109,9 @@ private:
     std::vector<uint32_t> m_xChildMarkerGuids;
     bool m_bUseRangeVolume = false;
     std::unique_ptr<Tolva_VolumeGroup> m_pxRangeVolume;
+
+private:
+    static Tolva_EntityHashTable<ZT_ServerEntity_ObjectiveMarker> s_xList;
 };
 
 class ZT_ClientEntity_ObjectiveMarker : public Tolva_ClientEntity_ObjectiveMarker
@@ -144,7 +147,7 @@ public:
     ZT_ObjectiveMarker_Presentation const& GetPresentation() const { return m_xPresentation; }
     std::vector<uint32_t> const& GetChildMarkerGuids() const { return m_xChildMarkerGuids; }
 
-    static Tolva_EntityHashTable<ZT_ClientEntity_ObjectiveMarker> s_xList;
+    static Tolva_EntityHashTable<ZT_ClientEntity_ObjectiveMarker>& GetList() { return s_xList; }
 
 private:
     void JoinUpdatesWhenInRange();
@@ -154,4 +157,7 @@ private:
     unsigned int m_uParentMarkerGuid = TOLVA_GUID_NONE;
     bool m_bPlayerInRange = false;
     std::unique_ptr<Tolva_VolumeGroup> m_pxRangeVolume;
+
+private:
+    static Tolva_EntityHashTable<ZT_ClientEntity_ObjectiveMarker> s_xList;
 };

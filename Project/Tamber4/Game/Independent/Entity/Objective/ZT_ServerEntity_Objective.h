@@ -139,7 +139,7 @@ public:
     void SetStatisticEventValue(int iValue) { m_iStatisticEventValue = iValue; }
     void SetMarkerDisplayFlag(bool bFlag) { m_bMarkerDisplayFlag = bFlag; }
 
-    static Tolva_EntityHashTable<ZT_ServerEntity_Objective> s_xList;
+    static Tolva_EntityHashTable<ZT_ServerEntity_Objective>& GetList() { return s_xList; }
 
 protected:
     // The 40-byte update, for the engine's client updates and timer changes.
@@ -160,4 +160,7 @@ private:
     bool m_bNoNotification = false;
     bool m_bNotifyWhenHidden = false;
     bool m_bMarkerDisplayFlag = false;
+
+private:
+    static Tolva_EntityHashTable<ZT_ServerEntity_Objective> s_xList;
 };

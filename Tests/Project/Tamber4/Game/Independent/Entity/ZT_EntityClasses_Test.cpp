@@ -211,10 +211,10 @@ TEST_F(ZT_EntityClassesTest, EngineIdentifiersKeepTheEngineClassUntilTheGameClas
     std::unique_ptr<Tolva_Entity_Server> const pxController(Tolva_EntityClass_Registry::CreateServerEntity(0x0059, 7111u));
     std::unique_ptr<Tolva_Entity_Server> const pxVehicles(Tolva_EntityClass_Registry::CreateServerEntity(0x802E, 7112u));
     std::unique_ptr<Tolva_Entity_Server> const pxContainer(Tolva_EntityClass_Registry::CreateServerEntity(0x803B, 7113u));
-    EXPECT_EQ(ZT_ServerNode_SpawnPoint::s_xList.FindEntity(7110u, true), pxPoint.get());
-    EXPECT_EQ(ZT_ServerNode_SpawnController::s_xList.FindEntity(7111u, true), pxController.get());
-    EXPECT_EQ(ZT_ServerNode_VehicleSpawnController::s_xList.FindEntity(7112u, true), pxVehicles.get());
-    EXPECT_EQ(ZT_ServerEntity_SpawnPointContainer::s_xList.FindEntity(7113u, true), pxContainer.get());
+    EXPECT_EQ(ZT_ServerNode_SpawnPoint::GetList().FindEntity(7110u, true), pxPoint.get());
+    EXPECT_EQ(ZT_ServerNode_SpawnController::GetList().FindEntity(7111u, true), pxController.get());
+    EXPECT_EQ(ZT_ServerNode_VehicleSpawnController::GetList().FindEntity(7112u, true), pxVehicles.get());
+    EXPECT_EQ(ZT_ServerEntity_SpawnPointContainer::GetList().FindEntity(7113u, true), pxContainer.get());
     // Game identifiers register their names before their classes exist.
     ASSERT_NE(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8023));
     EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8023)->pfnCreate);

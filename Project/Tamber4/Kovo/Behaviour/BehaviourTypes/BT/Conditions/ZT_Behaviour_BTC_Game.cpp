@@ -163,7 +163,7 @@ bool ZT_Behaviour_BTC_GameCondition<4006>::CheckCondition(ConditionCheckContext)
     Tolva_Vector_3 xPosition;
     if (!ZT_Behaviour_BTC_Game_Local::ResolveEntityAndPosition<ZT_BehaviourParams_BTC_IsInsideMarkupVolume>(*this, uGuid, xPosition))
         return false;
-    ZT_ServerEntity_MarkupVolume const* const pxVolume = ZT_ServerEntity_MarkupVolume::s_xList.FindEntity(uGuid, true);
+    ZT_ServerEntity_MarkupVolume const* const pxVolume = ZT_ServerEntity_MarkupVolume::GetList().FindEntity(uGuid, true);
     return pxVolume && pxVolume->Contains(xPosition);
 }
 
@@ -174,7 +174,7 @@ bool ZT_Behaviour_BTC_GameCondition<4010>::CheckCondition(ConditionCheckContext)
     Tolva_Vector_3 xPosition;
     if (!ZT_Behaviour_BTC_Game_Local::ResolveEntityAndPosition<ZT_BehaviourParams_BTC_IsInsideGoalVolume>(*this, uGuid, xPosition))
         return false;
-    ZT_ServerEntity_GoalVolume const* const pxVolume = ZT_ServerEntity_GoalVolume::s_xList.FindEntity(uGuid, true);
+    ZT_ServerEntity_GoalVolume const* const pxVolume = ZT_ServerEntity_GoalVolume::GetList().FindEntity(uGuid, true);
     return pxVolume && pxVolume->Contains(xPosition);
 }
 

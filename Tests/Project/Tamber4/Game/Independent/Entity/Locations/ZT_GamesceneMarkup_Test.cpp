@@ -278,7 +278,7 @@ TEST_F(ZT_GS2AttractorPulse, AVolumeReplacesTheRadius)
     EXPECT_EQ(100.0f, xRead.GetChancePercent());
     EXPECT_TRUE(xRead.IsBaseOrDerivativeOf(80));
     EXPECT_TRUE(xRead.IsBaseOrDerivativeOf(82));
-    EXPECT_NE(nullptr, ZT_ServerNode_GS2Node::s_xList.FindEntity(8401u, true)) << "an attractor is a game node too";
+    EXPECT_NE(nullptr, ZT_ServerNode_GS2Node::GetList().FindEntity(8401u, true)) << "an attractor is a game node too";
     // Cut short or an unknown version: refused.
     Bytes const aucFull = Written(*m_pxAttractor);
     ZT_ServerNode_GS2Attractor xBad(ZT_ServerNode_GS2Attractor::kusClassID, 8402u);

@@ -722,10 +722,10 @@ TEST_F(SpawnContainers, PointsInsideSplitIntoVehicleAndInfantry)
     EXPECT_NEAR(rxBig.GetVolumeRadius(), std::sqrt(300.0f), 1e-3f);
 
     unsigned int uNode = 999u;
-    EXPECT_EQ(rxBig.GetVehicleSpawnPoint(0, 999u, uNode), ZT_ServerNode_SpawnPoint::s_xList.FindEntity(100u, true));
+    EXPECT_EQ(rxBig.GetVehicleSpawnPoint(0, 999u, uNode), ZT_ServerNode_SpawnPoint::GetList().FindEntity(100u, true));
     EXPECT_EQ(rxBig.GetInfantrySpawnPoint(1)->GetGuid(), 102u);
     // Every vehicle point inactive: none; the infantry goes on foot.
-    ZT_ServerNode_SpawnPoint::s_xList.FindEntity(100u, true)->SetEntityActive(false);
+    ZT_ServerNode_SpawnPoint::GetList().FindEntity(100u, true)->SetEntityActive(false);
     EXPECT_EQ(rxBig.GetVehicleSpawnPoint(0, 999u, uNode), nullptr);
     EXPECT_NE(rxBig.GetInfantrySpawnPoint(0), nullptr);
 

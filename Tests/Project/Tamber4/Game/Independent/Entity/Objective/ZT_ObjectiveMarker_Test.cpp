@@ -287,7 +287,7 @@ TEST_F(ZT_ObjectiveMarkerTest, ParentMarkersAndObjectives)
     }
     unsigned int uFirst = TOLVA_GUID_NONE;
     {
-        Tolva_EntityHashTable_ConstIt<Client> xIt(Client::s_xList, true);
+        Tolva_EntityHashTable_ConstIt<Client> xIt(Client::GetList(), true);
         for (; xIt.GetCurrent() && uFirst == TOLVA_GUID_NONE; xIt.Next())
         {
             if (xIt.GetCurrent()->GetGuid() == 940u || xIt.GetCurrent()->GetGuid() == 941u)
@@ -317,7 +317,7 @@ TEST_F(ZT_ObjectiveMarkerTest, TextureResetAndTracker)
     Server* const pxServer = static_cast<Server*>(Server::Create(960));
     pxServer->GetPresentation().uCustomTextureHash = 0x7E77u;
     Tolva_ObjectiveTestSupport::Activate(*pxServer);
-    Client* const pxClient = Client::s_xList.FindEntity(960, true);
+    Client* const pxClient = Client::GetList().FindEntity(960, true);
     ASSERT_NE(nullptr, pxClient);
     EXPECT_EQ(0x7E77u, pxClient->GetPresentation().uCustomTextureHash);
     EXPECT_EQ((Log{"new 960 of 999"}), m_xRecorder.xLog);
@@ -329,7 +329,7 @@ TEST_F(ZT_ObjectiveMarkerTest, TextureResetAndTracker)
     m_xRecorder.xLog.clear();
     pxServer->SetEntityActive(false);
     Tolva_Entity_System::EndUpdate();
-    EXPECT_EQ(nullptr, Client::s_xList.FindEntity(960, true));
+    EXPECT_EQ(nullptr, Client::GetList().FindEntity(960, true));
     EXPECT_EQ((Log{"gone 960"}), m_xRecorder.xLog);
     delete pxServer;
 }

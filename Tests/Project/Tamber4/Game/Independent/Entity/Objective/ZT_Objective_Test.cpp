@@ -387,7 +387,7 @@ TEST_F(ZT_ObjectiveTest, ClientHalfFromTheServer)
     // Post-loaded, it is active already: switched off and on again.
     pxObjective->SetEntityActive(false);
     pxObjective->SetEntityActive(true);
-    Client* const pxClient = Client::s_xList.FindEntity(6100, true);
+    Client* const pxClient = Client::GetList().FindEntity(6100, true);
     ASSERT_NE(nullptr, pxClient);
     EXPECT_TRUE(pxClient->IsCreated());
     EXPECT_TRUE(pxClient->IsChallenge());

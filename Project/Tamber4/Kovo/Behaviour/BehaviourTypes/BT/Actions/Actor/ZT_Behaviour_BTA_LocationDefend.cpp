@@ -43,24 +43,7 @@ bool DeliverTo(Kovo_Behaviour& rxChild, unsigned short usID, void const* pPayloa
 
 using namespace ZT_Behaviour_BTA_LocationDefend_Local;
 
-float ZT_Behaviour_BTA_LocationDefend::s_fCoverSearchRadius = 75.0f;
-float ZT_Behaviour_BTA_LocationDefend::s_fCoverMinDistanceFromThreat = 10.0f;
-float ZT_Behaviour_BTA_LocationDefend::s_fCoverMinDistanceFromCoverPosition = 7.0f;
-float ZT_Behaviour_BTA_LocationDefend::s_fTimeToMoveMin = 12.0f;
-float ZT_Behaviour_BTA_LocationDefend::s_fTimeToMoveMax = 20.0f;
-float ZT_Behaviour_BTA_LocationDefend::s_fInactionTimeMin = 1.0f;
-float ZT_Behaviour_BTA_LocationDefend::s_fInactionTimeMax = 2.0f;
-
-void ZT_Behaviour_BTA_LocationDefend::ResetTuning()
-{
-    s_fCoverSearchRadius = 75.0f;
-    s_fCoverMinDistanceFromThreat = 10.0f;
-    s_fCoverMinDistanceFromCoverPosition = 7.0f;
-    s_fTimeToMoveMin = 12.0f;
-    s_fTimeToMoveMax = 20.0f;
-    s_fInactionTimeMin = 1.0f;
-    s_fInactionTimeMax = 2.0f;
-}
+ZT_Behaviour_BTA_LocationDefend::Tuning ZT_Behaviour_BTA_LocationDefend::s_xTuning;
 
 ZT_Behaviour_BTA_LocationDefend::ZT_Behaviour_BTA_LocationDefend(unsigned int uTypeID, Kovo_Brain& rxBrain)
     : Kovo_Behaviour_BTA_Base(uTypeID, rxBrain)
@@ -367,8 +350,8 @@ void ZT_Behaviour_BTA_LocationDefend::EnterStateWork(UpdateState eState)
     case DefendCover:
         rxWorld.SetLockFollowSuspended(*pxBrain);
         PlayBehaviourDialogue();
-        m_fTimeToMove = DrawRange(s_fTimeToMoveMin, s_fTimeToMoveMax);
-        m_fInactionTimer = DrawRange(s_fInactionTimeMin, s_fInactionTimeMax);
+        m_fTimeToMove = DrawRange(s_xTuning.fTimeToMoveMin, s_xTuning.fTimeToMoveMax);
+        m_fInactionTimer = DrawRange(s_xTuning.fInactionTimeMin, s_xTuning.fInactionTimeMax);
         SelectRandomPeekState();
         rxWorld.SetStance(*pxBrain, 0);
         break;
@@ -437,7 +420,7 @@ void ZT_Behaviour_BTA_LocationDefend::ChooseCoverPoint()
     Tolva_Vector_3 xOwn;
     pxBrain->GetPosition(xOwn);
     Tolva_Vector_3 xCentre = xOwn;
-    float fRadius = s_fCoverSearchRadius;
+    float fRadius = s_xTuning.fCoverSearchRadius;
     World::Squad xSquad;
     bool const bVolume = rxWorld.GetSquad(*pxBrain, xSquad) && xSquad.bVolume;
     if (bVolume && xSquad.bInsideVolume)
@@ -453,7 +436,7 @@ void ZT_Behaviour_BTA_LocationDefend::ChooseCoverPoint()
             fRadius = 2.0f * xSquad.fVolumeRadius;
         }
     }
-    float const fMinCover = IsAtCover() ? s_fCoverMinDistanceFromCoverPosition * s_fCoverMinDistanceFromCoverPosition : 0.0f;
+    float const fMinCover = IsAtCover() ? s_xTuning.fCoverMinDistanceFromCoverPosition * s_xTuning.fCoverMinDistanceFromCoverPosition : 0.0f;
     unsigned int const uRestrict = bVolume && (xSquad.bAssignedVolume || xSquad.bInsideVolume) ? xSquad.uVolumeGuid : kuNoGuid;
     StartCoverSearch(xCentre, fRadius, fMinCover, CoverGuid(), uRestrict);
 }
@@ -465,7 +448,7 @@ void ZT_Behaviour_BTA_LocationDefend::StartCoverSearch(Tolva_Vector_3 const& rxC
     xSearch.xCentre = rxCentre;
     xSearch.xThreat = m_xThreatPosition;
     xSearch.fRadius = fRadius;
-    xSearch.fMinThreatDistanceSq = s_fCoverMinDistanceFromThreat * s_fCoverMinDistanceFromThreat;
+    xSearch.fMinThreatDistanceSq = s_xTuning.fCoverMinDistanceFromThreat * s_xTuning.fCoverMinDistanceFromThreat;
     xSearch.fMinCoverDistanceSq = fMinCoverDistanceSq;
     xSearch.uCurrentCover = uCurrentCover;
     xSearch.uRestrictingVolume = uRestrictingVolume;
@@ -894,7 +877,7 @@ bool ZT_Behaviour_BTA_LocationDefend::UpdateInCover(float fTimeStep, bool bHidin
         if (m_fInactionTimer < 0.0f && m_fTimeToMove <= 0.0f)
         {
             SwitchToState(ChooseCover);
-            m_fInactionTimer = DrawRange(s_fInactionTimeMin, s_fInactionTimeMax);
+            m_fInactionTimer = DrawRange(s_xTuning.fInactionTimeMin, s_xTuning.fInactionTimeMax);
         }
         return true;
     }

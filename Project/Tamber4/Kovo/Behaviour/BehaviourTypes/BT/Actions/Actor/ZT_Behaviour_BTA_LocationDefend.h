@@ -73,15 +73,19 @@ public:
     };
 
     // Shared by every location-defend node (the survival form overwrites them).
-    static float s_fCoverSearchRadius;
-    static float s_fCoverMinDistanceFromThreat;
-    static float s_fCoverMinDistanceFromCoverPosition;
-    static float s_fTimeToMoveMin;
-    static float s_fTimeToMoveMax;
-    static float s_fInactionTimeMin;
-    static float s_fInactionTimeMax;
-    // The statics back to their first values.
-    static void ResetTuning();
+    struct Tuning
+    {
+        float fCoverSearchRadius = 75.0f;
+        float fCoverMinDistanceFromThreat = 10.0f;
+        float fCoverMinDistanceFromCoverPosition = 7.0f;
+        float fTimeToMoveMin = 12.0f;
+        float fTimeToMoveMax = 20.0f;
+        float fInactionTimeMin = 1.0f;
+        float fInactionTimeMax = 2.0f;
+    };
+    static Tuning const& GetTuning() { return s_xTuning; }
+    // The tuning back to its first values.
+    static void Test_Reset() { s_xTuning = Tuning(); }
 
     explicit ZT_Behaviour_BTA_LocationDefend(Kovo_Brain& rxBrain) : ZT_Behaviour_BTA_LocationDefend(kuTypeID, rxBrain) {}
 
@@ -122,6 +126,7 @@ public:
     void SetLastOfficerThreatPosition(Tolva_Vector_3 const& rxAt) { m_xLastOfficerThreatPosition = rxAt; }
 
 protected:
+    static Tuning& EditTuning() { return s_xTuning; }
     ZT_Behaviour_BTA_LocationDefend(unsigned int uTypeID, Kovo_Brain& rxBrain);
     Kovo_Project_Brain* GetProjectBrain() const;
     // The threat is an actor that is not a player.
@@ -168,6 +173,7 @@ protected:
     unsigned int m_uCoverMoves = 0;
 
 private:
+    static Tuning s_xTuning;
     void UpdateState_ChooseCover();
     void UpdateState_RouteToCover();
     void UpdateState_MoveToCover(float fTimeStep);

@@ -12,7 +12,7 @@ using World = ZT_LocationDefend_Neighbours;
 struct Overwrite
 {
     unsigned int uParam;
-    float* pfStatic;
+    float* pfTuning;
     float fDefault;
 };
 } // namespace
@@ -27,15 +27,15 @@ ZT_Behaviour_BTA_SurvivalLocationDefend::ZT_Behaviour_BTA_SurvivalLocationDefend
     if (!rxWorld.HasTuning(kuGameModeType, kuSurvivalName))
         return;
     Overwrite const axParams[] = {
-        {0xB5C0E5E6u, &s_fTimeToMoveMin, 4.0f},
-        {0x4922B678u, &s_fTimeToMoveMax, 8.0f},
-        {0x9D2E35E5u, &s_fInactionTimeMin, 1.0f},
-        {0x9D2E34F7u, &s_fInactionTimeMax, 2.0f},
-        {0x8C92DA19u, &s_fCoverMinDistanceFromThreat, 10.0f},
-        {0x1631CD01u, &s_fCoverMinDistanceFromCoverPosition, 7.0f},
+        {0xB5C0E5E6u, &EditTuning().fTimeToMoveMin, 4.0f},
+        {0x4922B678u, &EditTuning().fTimeToMoveMax, 8.0f},
+        {0x9D2E35E5u, &EditTuning().fInactionTimeMin, 1.0f},
+        {0x9D2E34F7u, &EditTuning().fInactionTimeMax, 2.0f},
+        {0x8C92DA19u, &EditTuning().fCoverMinDistanceFromThreat, 10.0f},
+        {0x1631CD01u, &EditTuning().fCoverMinDistanceFromCoverPosition, 7.0f},
     };
     for (Overwrite const& rxParam : axParams)
-        *rxParam.pfStatic = rxWorld.GetTuning(kuGameModeType, kuSurvivalName, rxParam.uParam, rxParam.fDefault);
+        *rxParam.pfTuning = rxWorld.GetTuning(kuGameModeType, kuSurvivalName, rxParam.uParam, rxParam.fDefault);
 }
 
 void ZT_Behaviour_BTA_SurvivalLocationDefend::Update(float fTimeStep)
@@ -116,14 +116,14 @@ void ZT_Behaviour_BTA_SurvivalLocationDefend::ChooseCoverPoint()
     bool const bVolume = bSquad && xSquad.bGoal && xSquad.bVolume;
     Tolva_Vector_3 xCentre;
     pxBrain->GetPosition(xCentre);
-    float fRadius = s_fCoverSearchRadius;
+    float fRadius = EditTuning().fCoverSearchRadius;
     if (bVolume)
     {
         xCentre = xSquad.xVolumeCentre;
         fRadius = xSquad.fVolumeRadius;
     }
     bool const bInside = IsCoverpointInGoalVolume();
-    float const fMinCover = bInside && IsAtCover() ? s_fCoverMinDistanceFromCoverPosition * s_fCoverMinDistanceFromCoverPosition : 0.0f;
+    float const fMinCover = bInside && IsAtCover() ? EditTuning().fCoverMinDistanceFromCoverPosition * EditTuning().fCoverMinDistanceFromCoverPosition : 0.0f;
     unsigned int uRestrict = kuNoGuid;
     unsigned int uCurrent = kuNoGuid;
     if (bInside && m_bUsingFallbackCover)
@@ -145,7 +145,7 @@ bool ZT_Behaviour_BTA_SurvivalLocationDefend::IsCoverpointInGoalVolume() const
         return false;
     if (xSquad.bVolume)
         return (xCover.xPosition - xSquad.xVolumeCentre).MagnitudeSqd() < xSquad.fVolumeRadius * xSquad.fVolumeRadius;
-    return (xCover.xPosition - xSquad.xPosition).MagnitudeSqd() < s_fCoverSearchRadius * s_fCoverSearchRadius;
+    return (xCover.xPosition - xSquad.xPosition).MagnitudeSqd() < EditTuning().fCoverSearchRadius * EditTuning().fCoverSearchRadius;
 }
 
 bool ZT_Behaviour_BTA_SurvivalLocationDefend::HasValidCoverpoint() const

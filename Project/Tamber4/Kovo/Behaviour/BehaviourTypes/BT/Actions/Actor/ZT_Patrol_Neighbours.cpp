@@ -20,8 +20,8 @@ namespace ZT_Patrol_Neighbours_Local
 namespace
 {
 
-ZT_ServerNode_GS2Node* FindGameNode(unsigned int uGuid) { return ZT_ServerNode_GS2Node::s_xList.FindEntity(uGuid, true); }
-ZT_ServerNode_GS2Spline* FindGameSpline(unsigned int uGuid) { return ZT_ServerNode_GS2Spline::s_xList.FindEntity(uGuid, true); }
+ZT_ServerNode_GS2Node* FindGameNode(unsigned int uGuid) { return ZT_ServerNode_GS2Node::GetList().FindEntity(uGuid, true); }
+ZT_ServerNode_GS2Spline* FindGameSpline(unsigned int uGuid) { return ZT_ServerNode_GS2Spline::GetList().FindEntity(uGuid, true); }
 
 ZT_ServerEntity_Squad const* SquadOf(unsigned int uActor)
 {
@@ -36,7 +36,7 @@ ZT_ServerEntity_GoalVolume const* GoalVolumeOf(unsigned int uActor, ZT_AIGoal co
     if (ppxGoal)
         *ppxGoal = pxGoal;
     ZT_GoalState const* const pxState = pxGoal ? pxGoal->GetCurrentState() : nullptr;
-    return pxState ? ZT_ServerEntity_GoalVolume::s_xList.FindEntity(pxState->uGoalVolumeGuid, true) : nullptr;
+    return pxState ? ZT_ServerEntity_GoalVolume::GetList().FindEntity(pxState->uGoalVolumeGuid, true) : nullptr;
 }
 
 ZT_Behaviour_Movement* MovementOf(Kovo_Project_Brain const& rxBrain) { return rxBrain.GetMovementBehaviour(); }

@@ -31,7 +31,7 @@ bool ZT_TacticalRoute_Neighbours::GetRouteTo(ZT_TacticalNavData&, Tolva_Vector_3
 
 bool ZT_TacticalRoute_Neighbours::FindLiveTacticalNode(unsigned int uGuid, Tolva_Vector_3& rxPosition) const
 {
-    ZT_ServerEntity_TacticalNode const* const pxNode = ZT_ServerEntity_TacticalNode::s_xList.FindEntity(uGuid, true);
+    ZT_ServerEntity_TacticalNode const* const pxNode = ZT_ServerEntity_TacticalNode::GetList().FindEntity(uGuid, true);
     if (!pxNode)
         return false;
     rxPosition = pxNode->GetPosition();

@@ -154,7 +154,7 @@ class LocationDefendTest : public testing::Test
 protected:
     void SetUp() override
     {
-        Node::ResetTuning();
+        Node::Test_Reset();
         m_xWorld.xActors[Owner::kuGuid].fHealth = 100.0f;
         m_xWorld.xActors[Owner::kuGuid].bClient = true;
         m_xWorld.xRecord.fDetection = 1.0f;
@@ -165,7 +165,7 @@ protected:
     void TearDown() override
     {
         ZT_LocationDefend_Neighbours::Install(nullptr);
-        Node::ResetTuning();
+        Node::Test_Reset();
     }
     // The actor at a registered cover point that protects.
     void AtCover()
@@ -501,13 +501,13 @@ TEST_F(LocationDefendTest, TheSurvivalFormReportsTheBaseTypeAndOverwritesTheShar
     Survival xWithout(m_xBrain);
     EXPECT_EQ(xWithout.GetTypeID(), 1056u);
     EXPECT_TRUE(xWithout.IsBaseOrDerivativeOf(1072));
-    EXPECT_FLOAT_EQ(Node::s_fTimeToMoveMin, 12.0f) << "no blueprint: the statics stay";
+    EXPECT_FLOAT_EQ(Node::GetTuning().fTimeToMoveMin, 12.0f) << "no blueprint: the statics stay";
     m_xWorld.bSurvivalBlueprint = true;
     m_xWorld.xTuning[0x8C92DA19u] = 15.0f;
     Survival xWith(m_xBrain);
-    EXPECT_FLOAT_EQ(Node::s_fTimeToMoveMin, 4.0f);
-    EXPECT_FLOAT_EQ(Node::s_fTimeToMoveMax, 8.0f);
-    EXPECT_FLOAT_EQ(Node::s_fCoverMinDistanceFromThreat, 15.0f);
+    EXPECT_FLOAT_EQ(Node::GetTuning().fTimeToMoveMin, 4.0f);
+    EXPECT_FLOAT_EQ(Node::GetTuning().fTimeToMoveMax, 8.0f);
+    EXPECT_FLOAT_EQ(Node::GetTuning().fCoverMinDistanceFromThreat, 15.0f);
     EXPECT_EQ(ZT_BehaviourTypes::GetActorBehaviourSize(1072), sizeof(Survival));
 }
 
