@@ -285,12 +285,24 @@ unsigned int ZT_EntityDamage_RequestRadial::EffectOnSurface(unsigned int uEffect
 
 unsigned int ZT_EntityDamage_RequestRadial::EffectOverGround(Tolva_Vector_3 const& xCentre, float fReach, unsigned int uEffectHash)
 {
-    if (!(fReach > 0.0f))
+    float fDistance = 0.0f;
+    unsigned int uMaterial = 0;
+    if (!(fReach > 0.0f) || !CastEnvironmentRay(xCentre, Tolva_Vector_3(0.0f, 1.0f, 0.0f), fReach, fDistance, uMaterial))
         return uEffectHash;
+    return EffectOnSurface(uEffectHash, uMaterial);
+}
+
+bool ZT_EntityDamage_RequestRadial::CastEnvironmentRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength,
+                                                       float& rfDistance, unsigned int& ruMaterialHash)
+{
     Tolva_LOS_InputData xQuery;
-    xQuery.Initialise(xCentre, Tolva_Vector_3(0.0f, 1.0f, 0.0f), 0u, fReach);
+    xQuery.Initialise(xFrom, xDirection, 0u, fLength);
     Tolva_LOS_OutputData xHit;
-    xHit.Reset(fReach);
+    xHit.Reset(fLength);
     Tolva_LOS::TestAgainstEnvironment(&xQuery, &xHit);
-    return xHit.fHitDistance < fReach ? EffectOnSurface(uEffectHash, xHit.uSurfaceID) : uEffectHash;
+    if (!(xHit.fHitDistance < fLength))
+        return false;
+    rfDistance = xHit.fHitDistance;
+    ruMaterialHash = xHit.uSurfaceID;
+    return true;
 }

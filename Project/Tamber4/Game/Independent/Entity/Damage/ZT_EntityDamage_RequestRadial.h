@@ -146,6 +146,10 @@ public:
     // The same for the ground straight below the centre within fReach (the
     // effect itself when no ground lies that close).
     static unsigned int EffectOverGround(Tolva_Vector_3 const& xCentre, float fReach, unsigned int uEffectHash);
+    // A ray into the environment: true with the hit's distance and surface
+    // (material hash) when it hits within fLength.
+    static bool CastEnvironmentRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, float& rfDistance,
+                                   unsigned int& ruMaterialHash);
 
 protected:
     // The box the bodies are gathered from, and the environment hit's

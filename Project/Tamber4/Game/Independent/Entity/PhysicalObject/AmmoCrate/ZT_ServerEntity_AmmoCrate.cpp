@@ -324,18 +324,7 @@ void ZT_ServerEntity_AmmoCrate::SendContents() const
 
 void ZT_ServerEntity_AmmoCrate::SendToClients(unsigned short usMsgID, std::vector<unsigned char> const& raucPayload) const
 {
-    unsigned int const uBytes = static_cast<unsigned int>(raucPayload.size());
-    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(usMsgID, uBytes, kusClassID, nullptr);
-    if (!pxMessage || (uBytes && !pxMessage->pData))
-    {
-        if (pxMessage)
-            Tolva_Network::DestroyMessage(pxMessage);
-        return;
-    }
-    if (uBytes)
-        std::memcpy(pxMessage->pData, raucPayload.data(), uBytes);
-    pxMessage->bGuaranteed = true;
-    const_cast<ZT_ServerEntity_AmmoCrate*>(this)->Send(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY);
+    SendToClient(usMsgID, raucPayload.data(), static_cast<unsigned int>(raucPayload.size()), true);
 }
 
 // ---- Records ---------------------------------------------------------------------

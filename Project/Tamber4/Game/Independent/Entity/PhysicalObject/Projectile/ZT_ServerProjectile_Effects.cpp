@@ -20,7 +20,6 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
-#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -96,16 +95,7 @@ bool ZT_Projectile_Neighbours::IsBulletCamActive() const { return ZT_Game_Core::
 bool ZT_Projectile_Neighbours::CastEnvironmentRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength,
                                                   float& rfDistance, unsigned int& ruMaterialHash) const
 {
-    Tolva_LOS_InputData xQuery;
-    xQuery.Initialise(xFrom, xDirection, 0u, fLength);
-    Tolva_LOS_OutputData xHit;
-    xHit.Reset(fLength);
-    Tolva_LOS::TestAgainstEnvironment(&xQuery, &xHit);
-    if (!(xHit.fHitDistance < fLength))
-        return false;
-    rfDistance = xHit.fHitDistance;
-    ruMaterialHash = xHit.uSurfaceID;
-    return true;
+    return ZT_EntityDamage_RequestRadial::CastEnvironmentRay(xFrom, xDirection, fLength, rfDistance, ruMaterialHash);
 }
 
 // ---- The effects -------------------------------------------------------------
