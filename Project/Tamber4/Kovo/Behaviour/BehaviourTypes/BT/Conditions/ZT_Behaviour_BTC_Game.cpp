@@ -8,7 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/ZT_BehaviourParams_BTC_Game.h"
-#include "Project/Tamber4/Kovo/Behaviour/ZT_CoverAnimations.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_CoverAnimations.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
@@ -140,7 +140,7 @@ bool ZT_Behaviour_BTC_GameCondition<4002>::CheckCondition(ConditionCheckContext 
         return true;
     unsigned int const uAnimation = PopInAnimation(*pxCover, xBest);
     if (uAnimation != 0)
-        pxRecord->m_xOutputAnimation.SetValue(*this, Tolva_Any_Type(Tolva_Hash_ID_Wrapper{uAnimation, kuZT_AnimationHashKind}),
+        pxRecord->m_xOutputAnimation.SetValue(*this, Tolva_Any_Type(Tolva_Hash_ID_Wrapper{uAnimation, kuZT_CoverAnimKind}),
                                               Tolva_Any_Type());
     return true;
 }

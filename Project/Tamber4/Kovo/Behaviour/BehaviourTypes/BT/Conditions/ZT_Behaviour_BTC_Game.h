@@ -8,7 +8,7 @@
 //   4002 is at emerge point: the cover point's emerge point nearest the test
 //        position among those strictly within the radius; a can-run query
 //        answers true and writes nothing, otherwise the pop-in animation of
-//        the side the emerge point lies on (ZT_CoverAnimations.h) goes to
+//        the side the emerge point lies on (Tactical/ZT_CoverAnimations.h) goes to
 //        the output as an animation hash (high cover exactly in line with
 //        the cover point: true, nothing written).
 //   4004 can choose position: the brain's functor of the record's type (a

@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearch.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_SquadTally.h"
 
 #include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
@@ -25,21 +26,6 @@ constexpr float kfPi = 3.14159265358979f;
 constexpr float kfNearlyZeroSq = 1e-6f;
 // Bytes of one saved position without and with its found flag.
 constexpr unsigned int kuPositionBytes = 16;
-
-bool IsReacting(ZT_ServerEntity_Actor const& rxActor)
-{
-    Kovo_Project_Brain const* const pxBrain = rxActor.GetProjectBrain();
-    return pxBrain && pxBrain->GetReactionMap().GetNumRunningReactions() > 0;
-}
-
-bool AnyMemberReacting(ZT_ServerEntity_Squad const& rxSquad)
-{
-    for (unsigned int u = 0; u < rxSquad.GetNumMembers(); ++u)
-        if (ZT_SquadMember const* const pxMember = rxSquad.GetMember(u))
-            if (ZT_ServerEntity_Actor const* const pxActor = pxMember->GetActor(); pxActor && IsReacting(*pxActor))
-                return true;
-    return false;
-}
 
 // Unit vector, or the vector as it is when of length 0.
 Tolva_Vector_3 Direction(Tolva_Vector_3 xVector)
@@ -103,7 +89,7 @@ void ZT_Behaviour_BTA_SquadSearch::ChooseCommanderAndPositions(ZT_ServerEntity_S
     {
         ZT_SquadMember const* const pxMember = rxSquad.GetMember(u);
         ZT_ServerEntity_Actor const* const pxActor = pxMember ? pxMember->GetActor() : nullptr;
-        if (!pxActor || !pxActor->GetProjectBrain() || SquadSearchLocal::IsReacting(*pxActor))
+        if (!pxActor || !pxActor->GetProjectBrain() || ZT_SquadTally::IsReacting(*pxActor->GetProjectBrain()))
             continue;
         unsigned int const uGuid = pxMember->GetActorGuid();
         if (pxActor->GetEnemyType() == ZT_ENEMY_TYPE_OFFICER)
@@ -143,7 +129,7 @@ void ZT_Behaviour_BTA_SquadSearch::Update(float fTimeStep)
     ZT_ServerEntity_Squad* const pxSquad = FindSquad();
     if (pxSquad && IsThreatDetected())
         return;
-    if (AreAllNPCsInState(STATE_FINISHED) && !SquadSearchLocal::AnyMemberReacting(*pxSquad))
+    if (AreAllNPCsInState(STATE_FINISHED) && !ZT_SquadTally::AnyMemberReacting(*pxSquad))
     {
         pxSquad->DeescalateSquad(true);
         SetFinished(true);

@@ -5,7 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/ZT_BehaviourParams_BTC_Game.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
-#include "Project/Tamber4/Kovo/Behaviour/ZT_CoverAnimations.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_CoverAnimations.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tests/Project/Kovo/Core/Kovo_TestBoardBrain.h"
@@ -87,7 +87,7 @@ unsigned int WrittenHash(Brain const& rxBrain)
     Tolva_Hash_ID_Wrapper const* pxHash = rxBrain.m_xVars.at({kuBoard, kuOutput}).GetValuePointer<Tolva_Hash_ID_Wrapper>();
     if (!pxHash)
         return kuNoWrite;
-    EXPECT_EQ(pxHash->m_uKind, kuZT_AnimationHashKind);
+    EXPECT_EQ(pxHash->m_uKind, kuZT_CoverAnimKind);
     return pxHash->m_uHash;
 }
 

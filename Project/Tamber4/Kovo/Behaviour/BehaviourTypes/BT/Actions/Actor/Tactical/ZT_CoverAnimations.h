@@ -2,12 +2,14 @@
 // The ten animations that take a soldier out of cover and back into it, by
 // cover height and side; the emerge point choice hands them to the tree and
 // the cover tests compare against them. The values are the hashes of their
-// names, all distinct. They are hash identifiers of the "anim" kind.
+// names, all distinct. They are hash identifiers of the "anim" kind. The
+// emerge-point condition writes the pop-in of the same set.
 //
 // Threads: any (constants).
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 inline constexpr unsigned int kuZT_CoverAnimKind = 0x002DC211u;
+static_assert(Tolva_GetHashID("anim") == kuZT_CoverAnimKind);
 inline constexpr unsigned int uZT_COVER_LOW_POPOUT_BEHIND = Tolva_GetHashID("ZT_COVER_LOW_POPOUT_BEHIND");
 inline constexpr unsigned int uZT_COVER_LOW_POPIN_BEHIND = Tolva_GetHashID("ZT_COVER_LOW_POPIN_BEHIND");
 inline constexpr unsigned int uZT_COVER_LOW_POPOUT_RIGHT = Tolva_GetHashID("ZT_COVER_LOW_POPOUT_RIGHT");
