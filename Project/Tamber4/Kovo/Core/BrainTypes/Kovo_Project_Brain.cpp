@@ -403,9 +403,9 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
     if (Kovo_Project_BrainNeighbours::Get().IsFlinching(GetOwnerGuid()))
     {
         // A flinching actor only keeps moving, and ends any burst it fires.
-        if (Kovo_Behaviour* pxMovement = m_apxStatic[0])
-            pxMovement->DoPerFrameUpdate(fTimeStep);
-        if (auto* const pxFire = dynamic_cast<ZT_Behaviour_BTA_FireWeapon*>(GetAimingAndFiringBehaviour()))
+        if (ZT_Behaviour_Movement* const pxFlinchMovement = GetMovementBehaviour())
+            pxFlinchMovement->DoPerFrameUpdate(fTimeStep);
+        if (ZT_Behaviour_BTA_FireWeapon* const pxFire = GetFireWeaponBehaviour())
             pxFire->RequestEndUse();
         return;
     }
@@ -443,7 +443,7 @@ void Kovo_Project_Brain::UpdateBehaviours(float fTimeStep)
         return;
     if (Kovo_Project_BrainNeighbours::Get().IsFlinching(GetOwnerGuid()))
     {
-        if (Kovo_Behaviour* pxMovement = m_apxStatic[0])
+        if (ZT_Behaviour_Movement* const pxMovement = GetMovementBehaviour())
             pxMovement->DoUpdate(fTimeStep);
         return;
     }
@@ -912,4 +912,9 @@ void Kovo_Project_Brain::CreateStaticBehaviours()
         if (m_apxStatic[u])
             m_apxStatic[u]->DoActivate();
     }
+}
+
+ZT_Behaviour_BTA_FireWeapon* Kovo_Project_Brain::GetFireWeaponBehaviour() const
+{
+    return dynamic_cast<ZT_Behaviour_BTA_FireWeapon*>(GetAimingAndFiringBehaviour());
 }

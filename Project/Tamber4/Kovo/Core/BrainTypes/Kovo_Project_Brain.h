@@ -75,6 +75,7 @@ struct Kovo_Project_Brain_AimedAtFacts
 // What the actor brain asks of systems not built yet (docs/ARCHITECTURE.md,
 // the placeholder table); neutral by default: no timers, investigations,
 // records or reactions.
+class ZT_Behaviour_BTA_FireWeapon;
 class Kovo_Project_BrainNeighbours
 {
 public:
@@ -326,6 +327,8 @@ public:
     ZT_TacticalNavData const& GetTacticalNavData() const { return m_xTacticalNavData; }
     Kovo_Behaviour* GetLookHandler() const { return m_apxStatic[1]; }
     Kovo_Behaviour* GetAimingAndFiringBehaviour() const { return m_apxStatic[2]; }
+    // The same node as the game's fire-weapon node (null when it is another kind).
+    ZT_Behaviour_BTA_FireWeapon* GetFireWeaponBehaviour() const;
     Kovo_Behaviour* GetChangeWeaponBehaviour() const { return m_apxStatic[3]; }
     // The soldier dropped its weapon: the weapon-change behaviour swaps to
     // what it still holds (false without one, or when nothing is swapped).

@@ -191,7 +191,7 @@ bool ZT_AnimLayer_SequenceNeighbours::RequestStopFiring(unsigned int uGuid)
 {
     ZT_ServerEntity_Actor* const pxActor = ServerActor(uGuid);
     Kovo_Project_Brain* const pxBrain = pxActor ? pxActor->GetProjectBrain() : nullptr;
-    auto* const pxFire = pxBrain ? dynamic_cast<ZT_Behaviour_BTA_FireWeapon*>(pxBrain->GetAimingAndFiringBehaviour()) : nullptr;
+    auto* const pxFire = pxBrain ? pxBrain->GetFireWeaponBehaviour() : nullptr;
     if (!pxFire)
         return false;
     pxFire->RequestStopFiring(true);

@@ -441,7 +441,7 @@ bool ZT_Behaviour_Helper_CoverPeek::PeekIn()
     if (peekInStep == 0)
     {
         Kovo_Project_Brain* const pxBrain = pxActor->GetProjectBrain();
-        if (auto* const pxFire = pxBrain ? dynamic_cast<ZT_Behaviour_BTA_FireWeapon*>(pxBrain->GetAimingAndFiringBehaviour()) : nullptr)
+        if (auto* const pxFire = pxBrain ? pxBrain->GetFireWeaponBehaviour() : nullptr)
             pxFire->RequestStopFiring(true);
         peekInStep = 1;
         return false;

@@ -220,7 +220,7 @@ bool ZT_Grenade_Neighbours::CanSeeThreat(Kovo_Project_Brain const& rxBrain) cons
 
 void ZT_Grenade_Neighbours::StopFiringAndLeaveCover(Kovo_Project_Brain& rxBrain)
 {
-    if (auto* const pxFire = dynamic_cast<ZT_Behaviour_BTA_FireWeapon*>(rxBrain.GetAimingAndFiringBehaviour()))
+    if (auto* const pxFire = rxBrain.GetFireWeaponBehaviour())
         pxFire->RequestStopFiring(true);
     rxBrain.GetCoverPeekHelper().Reset();
 }

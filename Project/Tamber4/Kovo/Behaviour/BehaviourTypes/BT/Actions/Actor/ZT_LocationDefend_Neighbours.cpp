@@ -17,7 +17,7 @@ ZT_LocationDefend_Neighbours* s_pxInstalled = &s_xDefault;
 
 ZT_Behaviour_BTA_FireWeapon* FireOf(Kovo_Project_Brain const& rxBrain)
 {
-    return dynamic_cast<ZT_Behaviour_BTA_FireWeapon*>(rxBrain.GetAimingAndFiringBehaviour());
+    return rxBrain.GetFireWeaponBehaviour();
 }
 } // namespace
 } // namespace ZT_LocationDefend_Neighbours_Local

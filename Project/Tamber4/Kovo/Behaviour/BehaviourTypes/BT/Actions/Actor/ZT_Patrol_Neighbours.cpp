@@ -213,7 +213,7 @@ void ZT_Patrol_Neighbours::SetStance(Kovo_Project_Brain& rxBrain, int iStance)
 
 void ZT_Patrol_Neighbours::StopFiring(Kovo_Project_Brain& rxBrain)
 {
-    if (ZT_Behaviour_BTA_FireWeapon* const pxFire = dynamic_cast<ZT_Behaviour_BTA_FireWeapon*>(rxBrain.GetAimingAndFiringBehaviour()))
+    if (ZT_Behaviour_BTA_FireWeapon* const pxFire = rxBrain.GetFireWeaponBehaviour())
         pxFire->RequestStopFiring(true);
 }
 

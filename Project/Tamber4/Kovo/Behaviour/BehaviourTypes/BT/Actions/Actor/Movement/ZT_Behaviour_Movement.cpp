@@ -58,7 +58,7 @@ bool GetBrainCoverPoint(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3& rxAt)
 void ResetCoverPeekAndAimOver(Kovo_Project_Brain& rxBrain)
 {
     rxBrain.GetCoverPeekHelper().ResetInternalState();
-    if (auto* const pxFire = dynamic_cast<ZT_Behaviour_BTA_FireWeapon*>(rxBrain.GetAimingAndFiringBehaviour()))
+    if (auto* const pxFire = rxBrain.GetFireWeaponBehaviour())
         pxFire->CancelAimOver();
 }
 
