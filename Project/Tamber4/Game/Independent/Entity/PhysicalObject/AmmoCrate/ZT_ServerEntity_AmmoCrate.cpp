@@ -108,11 +108,8 @@ void ZT_ServerEntity_AmmoCrate::LinkContainer(unsigned int uContainerBlueprint)
     if (Tolva_ServerEntity_Container::s_xList.FindEntity(m_uContainerGuid, true))
         return;
     m_bContainerOn = IsEntityActive();
-    Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
-    unsigned int const uOn = pxBlueprint ? pxBlueprint->GetParameterAsHash(kuParamOnState, 0) : 0u;
     Tolva_ServerEntity_Container* const pxContainer = Tolva_ServerEntity_Container::Create(
-        uContainerBlueprint, ZT_ServerEntity_AmmoCrate_Local::StateWithHash(m_bContainerOn ? uOn : kuOffState), GetPosition(),
-        Tolva_Quat(GetOrientation()));
+        uContainerBlueprint, ContainerState(m_bContainerOn), GetPosition(), Tolva_Quat(GetOrientation()));
     m_uContainerGuid = pxContainer ? pxContainer->GetGuid() : kuNoGuid;
 }
 
@@ -122,9 +119,14 @@ void ZT_ServerEntity_AmmoCrate::SwitchContainer(bool bOn)
     if (!pxContainer || bOn == m_bContainerOn)
         return;
     m_bContainerOn = bOn;
+    pxContainer->ChangeState(ContainerState(bOn), false);
+}
+
+Tolva_Container_InputState ZT_ServerEntity_AmmoCrate::ContainerState(bool bOn) const
+{
     Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
     unsigned int const uOn = pxBlueprint ? pxBlueprint->GetParameterAsHash(kuParamOnState, 0) : 0u;
-    pxContainer->ChangeState(ZT_ServerEntity_AmmoCrate_Local::StateWithHash(bOn ? uOn : kuOffState), false);
+    return ZT_ServerEntity_AmmoCrate_Local::StateWithHash(bOn ? uOn : kuOffState);
 }
 
 void ZT_ServerEntity_AmmoCrate::OnEntityActivate()
@@ -239,9 +241,7 @@ void ZT_ServerEntity_AmmoCrate::HandleSearchState(Tolva_Message const& rxMessage
         m_fSearchProgress = xState.fSearchProgress;
         m_fLastRevealTime = xState.fLastRevealTime;
     }
-    std::vector<unsigned char> aucPayload;
-    xState.Write(aucPayload);
-    SendToClients(kusMsgSearchState, aucPayload);
+    SendToClients(kusMsgSearchState, xState);
 }
 
 void ZT_ServerEntity_AmmoCrate::HandleItemTaken(Tolva_Message const& rxMessage)
@@ -265,9 +265,7 @@ void ZT_ServerEntity_AmmoCrate::HandleItemTaken(Tolva_Message const& rxMessage)
                 rxEntry.uItemHash = 0;
                 break;
             }
-    std::vector<unsigned char> aucPayload;
-    xTaken.Write(aucPayload);
-    SendToClients(kusMsgItemTaken, aucPayload);
+    SendToClients(kusMsgItemTaken, xTaken);
 }
 
 void ZT_ServerEntity_AmmoCrate::HandleRollRequest(Tolva_Message const& rxMessage)
@@ -308,24 +306,16 @@ void ZT_ServerEntity_AmmoCrate::SendSearcher(unsigned int uRequester) const
     xState.bSearched = m_bSearched;
     xState.fSearchProgress = m_fSearchProgress;
     xState.fLastRevealTime = m_fLastRevealTime;
-    std::vector<unsigned char> aucPayload;
-    xState.Write(aucPayload);
-    SendToClients(kusMsgSearcher, aucPayload);
+    SendToClients(kusMsgSearcher, xState);
 }
 
 void ZT_ServerEntity_AmmoCrate::SendContents() const
 {
     ZT_AmmoCrate_Contents xContents;
     xContents.axEntries = m_axContents;
-    std::vector<unsigned char> aucPayload;
-    xContents.Write(aucPayload);
-    SendToClients(kusMsgContents, aucPayload);
+    SendToClients(kusMsgContents, xContents);
 }
 
-void ZT_ServerEntity_AmmoCrate::SendToClients(unsigned short usMsgID, std::vector<unsigned char> const& raucPayload) const
-{
-    SendToClient(usMsgID, raucPayload.data(), static_cast<unsigned int>(raucPayload.size()), true);
-}
 
 // ---- Records ---------------------------------------------------------------------
 

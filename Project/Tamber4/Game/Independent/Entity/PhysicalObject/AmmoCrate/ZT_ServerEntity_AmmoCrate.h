@@ -29,6 +29,7 @@
 
 #include <vector>
 
+class Tolva_Container_InputState;
 struct ZT_Actor_DiscoveredCorpseItem;
 
 class ZT_ServerEntity_AmmoCrate : public ZT_ServerEntity_PhysicalObject
@@ -122,7 +123,14 @@ private:
     void HandleRollRequest(Tolva_Message const& rxMessage);
     void SendSearcher(unsigned int uRequester) const;
     void SendContents() const;
-    void SendToClients(unsigned short usMsgID, std::vector<unsigned char> const& raucPayload) const;
+    // Writes one message and sends it reliably to every client.
+    template <class TMessage> void SendToClients(unsigned short usMsgID, TMessage const& rxMessage) const
+    {
+        std::vector<unsigned char> aucPayload;
+        rxMessage.Write(aucPayload);
+        SendToClient(usMsgID, aucPayload.data(), static_cast<unsigned int>(aucPayload.size()), true);
+    }
+    Tolva_Container_InputState ContainerState(bool bOn) const;
     void LinkContainer(unsigned int uContainerBlueprint);
     void SwitchContainer(bool bOn);
     bool ReadOwnFields(Tolva_Chunk_Stream& rxStream, unsigned int uVersion);
