@@ -5,6 +5,7 @@
 // std::vector of plain structs (guid, position, availability), the same
 // tests on each, the same draws from the shared generator, the same sort
 // and pick. Items are candidates evaluated.
+#include "Bench/bench_ChooseNodeItems.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_ChooseNode.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_ChooseNode.h"
 #include "Project/Kovo/ChooseNode/Kovo_ChooseNode_Evaluation.h"
@@ -29,18 +30,7 @@ constexpr float kfBandMaximum = 150.0f;
 constexpr float kfRejection = 0.2f;
 constexpr unsigned int kuTopX = 5;
 
-Kovo_MetaValue Literal(Tolva_Any_Type const& rxValue)
-{
-    return Kovo_MetaValue(rxValue, Kovo_MetaValue::kuLiteral);
-}
-
-Tolva_Vector_3 NodePosition(unsigned int u)
-{
-    // A scattered grid over 100 x 100 m, the same on every run.
-    float const fX = static_cast<float>((u * 37u) % 100u) + 0.25f * static_cast<float>(u % 3u);
-    float const fZ = static_cast<float>((u * 61u) % 97u) + 0.5f * static_cast<float>(u % 5u);
-    return {fX, 0.0f, fZ};
-}
+using namespace bench_ChooseNodeItems;
 
 struct Scene
 {
@@ -62,25 +52,9 @@ struct Scene
         Kovo_ChooseNode_Settings& rxSettings = xRecord.m_xSettings;
         rxSettings.m_xRange = Kovo_MetaValue::MakeLiteral(kfRange);
         rxSettings.m_xCentre = Literal(Tolva_Any_Type(Tolva_Vector_3(50.0f, 0.0f, 50.0f)));
-        auto* pxRange = new Kovo_ChooseNode_ScoreItem_Range();
-        pxRange->m_uMode = 1;
-        pxRange->m_xMinimum = Kovo_MetaValue::MakeLiteral(kfBandMinimum);
-        pxRange->m_xMaximum = Kovo_MetaValue::MakeLiteral(kfBandMaximum);
-        pxRange->m_xPosition = rxSettings.m_xCentre;
-        rxSettings.AddScoreItem(pxRange);
-        auto* pxDirection = new Kovo_ChooseNode_ScoreItem_Direction();
-        pxDirection->m_xOrigin = rxSettings.m_xCentre;
-        pxDirection->m_xFrom = Literal(Tolva_Any_Type(Tolva_Vector_3()));
-        pxDirection->m_xTo = Literal(Tolva_Any_Type(Tolva_Vector_3(0.0f, 0.0f, 1.0f)));
-        pxDirection->m_xIdealAngle = Kovo_MetaValue::MakeLiteral(0.0f);
-        pxDirection->m_xMaximumAngle = Kovo_MetaValue::MakeLiteral(180.0f);
-        rxSettings.AddScoreItem(pxDirection);
-        auto* pxRandom = new Kovo_ChooseNode_ScoreItem_RandomRejection();
-        pxRandom->m_xProbability = Kovo_MetaValue::MakeLiteral(kfRejection);
-        rxSettings.AddScoreItem(pxRandom);
-        auto* pxTop = new Kovo_ChooseNode_PickItem_TopX();
-        pxTop->m_xValue = Literal(Tolva_Any_Type(static_cast<int>(kuTopX)));
-        rxSettings.SetPickItem(pxTop);
+        AddRangeAndDirection(rxSettings, kfBandMinimum, kfBandMaximum);
+        AddRejection(rxSettings, kfRejection);
+        SetTopX(rxSettings, kuTopX);
         xNode.HandleParams(&xRecord);
     }
     ~Scene()

@@ -11,6 +11,7 @@
 // tests and grades item by item in the same order, the same draws from a
 // generator of the same kind, the same top-5 pick. Without nanoflann only
 // the game's row runs. Items are placed nodes.
+#include "Bench/bench_ChooseNodeItems.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_ChooseNode.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_ChooseNode.h"
 #include "Project/Kovo/ChooseNode/Kovo_ChooseNode_Evaluation.h"
@@ -42,20 +43,10 @@ constexpr unsigned int kuTopX = 5;
 constexpr float kfPi = 3.14159265f;
 Tolva_Vector_3 const kxCentre(50.0f, 0.0f, 50.0f);
 Tolva_Vector_3 const kxTarget(80.0f, 0.0f, 20.0f);
+// The direction item's way (bench_ChooseNodeItems).
 Tolva_Vector_3 const kxDirection(0.0f, 0.0f, 1.0f);
 
-Kovo_MetaValue Literal(Tolva_Any_Type const& rxValue)
-{
-    return Kovo_MetaValue(rxValue, Kovo_MetaValue::kuLiteral);
-}
-
-Tolva_Vector_3 NodePosition(unsigned int u)
-{
-    // A scattered grid over 100 x 100 m, the same on every run.
-    float const fX = static_cast<float>((u * 37u) % 100u) + 0.25f * static_cast<float>(u % 3u);
-    float const fZ = static_cast<float>((u * 61u) % 97u) + 0.5f * static_cast<float>(u % 5u);
-    return {fX, 0.0f, fZ};
-}
+using namespace bench_ChooseNodeItems;
 
 Tolva_Quat NodeFacing(unsigned int u)
 {
@@ -91,28 +82,12 @@ struct Scene
             ZT_ChooseNode_CreateScoreItem(Kovo_ChooseNode_ScoreItem::TYPE_OBJECT_TYPE));
         pxObjectType->m_uObjectType = Kovo_ChooseNode_ScoreItem_ObjectType::kuLocationNodes;
         rxSettings.SetObjectTypeItem(pxObjectType);
-        auto* pxRange = new Kovo_ChooseNode_ScoreItem_Range();
-        pxRange->m_uMode = 1;
-        pxRange->m_xMinimum = Kovo_MetaValue::MakeLiteral(kfBandMinimum);
-        pxRange->m_xMaximum = Kovo_MetaValue::MakeLiteral(kfBandMaximum);
-        pxRange->m_xPosition = rxSettings.m_xCentre;
-        rxSettings.AddScoreItem(pxRange);
-        auto* pxDirection = new Kovo_ChooseNode_ScoreItem_Direction();
-        pxDirection->m_xOrigin = rxSettings.m_xCentre;
-        pxDirection->m_xFrom = Literal(Tolva_Any_Type(Tolva_Vector_3()));
-        pxDirection->m_xTo = Literal(Tolva_Any_Type(kxDirection));
-        pxDirection->m_xIdealAngle = Kovo_MetaValue::MakeLiteral(0.0f);
-        pxDirection->m_xMaximumAngle = Kovo_MetaValue::MakeLiteral(180.0f);
-        rxSettings.AddScoreItem(pxDirection);
+        AddRangeAndDirection(rxSettings, kfBandMinimum, kfBandMaximum);
         auto* pxFaces = new ZT_ChooseNode_ScoreItem_FacesTowards();
         pxFaces->m_xTarget = Literal(Tolva_Any_Type(kxTarget));
         rxSettings.AddScoreItem(pxFaces);
-        auto* pxRandom = new Kovo_ChooseNode_ScoreItem_RandomRejection();
-        pxRandom->m_xProbability = Kovo_MetaValue::MakeLiteral(kfRejection);
-        rxSettings.AddScoreItem(pxRandom);
-        auto* pxTop = new Kovo_ChooseNode_PickItem_TopX();
-        pxTop->m_xValue = Literal(Tolva_Any_Type(static_cast<int>(kuTopX)));
-        rxSettings.SetPickItem(pxTop);
+        AddRejection(rxSettings, kfRejection);
+        SetTopX(rxSettings, kuTopX);
         xNode.HandleParams(&xRecord);
     }
     ~Scene()

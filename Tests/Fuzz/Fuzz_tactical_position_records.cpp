@@ -8,7 +8,6 @@
 // Seeds: each kind as it writes itself, emerge point records of versions 0
 // and 1, a version-0 squad targeting record, a version-0 route node, a
 // version-1 emerge point node, a newer record and node, and cut records.
-#include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzRoundTrip.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_TacticalPositions.h"
@@ -18,27 +17,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
-    Tolva_FuzzSupport::Start();
-    if (uSize < 4 || uSize > 65536)
-        return 0;
-    uint32_t const uKind = Tolva_FuzzSupport::Word(pData);
-    pData += 4;
-    uSize -= 4;
-    Kovo_Brain xBrain;
-    switch (uKind)
-    {
-    case 0: Tolva_FuzzRoundTrip<ZT_BehaviourParams_BTA_CreateTacticalRoute>(pData, uSize); break;
-    case 1: Tolva_FuzzRoundTrip<ZT_BehaviourParams_BTA_IncrementTacticalRouteIndex>(pData, uSize); break;
-    case 2: Tolva_FuzzRoundTrip<ZT_BehaviourParams_BTA_FindPositionBehindNode>(pData, uSize); break;
-    case 3: Tolva_FuzzRoundTrip<ZT_BehaviourParams_BTA_CalculateSearchForPlayerPosition>(pData, uSize); break;
-    case 4: Tolva_FuzzRoundTrip<ZT_BehaviourParams_BTA_SelectEmergePoint>(pData, uSize); break;
-    case 5: Tolva_FuzzRoundTrip<ZT_BehaviourParams_BTA_GetSquadTargetingData>(pData, uSize); break;
-    case 6: Tolva_FuzzRoundTrip<ZT_Behaviour_BTA_CreateTacticalRoute>(pData, uSize, xBrain); break;
-    case 7: Tolva_FuzzRoundTrip<ZT_Behaviour_BTA_IncrementTacticalRouteIndex>(pData, uSize, xBrain); break;
-    case 8: Tolva_FuzzRoundTrip<ZT_Behaviour_BTA_FindPositionBehindNode>(pData, uSize, xBrain); break;
-    case 9: Tolva_FuzzRoundTrip<ZT_Behaviour_BTA_SelectEmergePoint>(pData, uSize, xBrain); break;
-    case 10: Tolva_FuzzRoundTrip<ZT_Behaviour_BTA_GetSquadTargetingData>(pData, uSize, xBrain); break;
-    default: break;
-    }
-    return 0;
+    return Tolva_FuzzRoundTripKinds<Kovo_Brain>(pData, uSize,
+                                                Tolva_FuzzKinds<ZT_BehaviourParams_BTA_CreateTacticalRoute,
+                                                                ZT_BehaviourParams_BTA_IncrementTacticalRouteIndex,
+                                                                ZT_BehaviourParams_BTA_FindPositionBehindNode,
+                                                                ZT_BehaviourParams_BTA_CalculateSearchForPlayerPosition,
+                                                                ZT_BehaviourParams_BTA_SelectEmergePoint,
+                                                                ZT_BehaviourParams_BTA_GetSquadTargetingData>{},
+                                                Tolva_FuzzKinds<ZT_Behaviour_BTA_CreateTacticalRoute,
+                                                                ZT_Behaviour_BTA_IncrementTacticalRouteIndex,
+                                                                ZT_Behaviour_BTA_FindPositionBehindNode,
+                                                                ZT_Behaviour_BTA_SelectEmergePoint,
+                                                                ZT_Behaviour_BTA_GetSquadTargetingData>{});
 }

@@ -7,7 +7,6 @@
 // Seeds: each kind as it writes itself, the look handler at versions 1000
 // and 1001, a version-0 weapon-change node, a version-1 weapon-change
 // record, a version-3 reload node and a newer reload node.
-#include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzRoundTrip.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_WeaponActions.h"
@@ -18,23 +17,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
-    Tolva_FuzzSupport::Start();
-    if (uSize < 4 || uSize > 65536)
-        return 0;
-    uint32_t const uKind = Tolva_FuzzSupport::Word(pData);
-    pData += 4;
-    uSize -= 4;
-    Kovo_Brain xBrain;
-    switch (uKind)
-    {
-    case 0: Tolva_FuzzRoundTrip<ZT_BehaviourParams_BTA_ChangeWeapon>(pData, uSize); break;
-    case 1: Tolva_FuzzRoundTrip<ZT_BehaviourParams_BTA_ChangeWeaponSniper>(pData, uSize); break;
-    case 2: Tolva_FuzzRoundTrip<ZT_BehaviourParams_BTA_ReloadWeapon>(pData, uSize); break;
-    case 3: Tolva_FuzzRoundTrip<ZT_Behaviour_BTA_LookHandler>(pData, uSize, xBrain); break;
-    case 4: Tolva_FuzzRoundTrip<ZT_Behaviour_BTA_ChangeWeapon>(pData, uSize, xBrain); break;
-    case 5: Tolva_FuzzRoundTrip<ZT_Behaviour_BTA_ChangeWeaponSniper>(pData, uSize, xBrain); break;
-    case 6: Tolva_FuzzRoundTrip<ZT_Behaviour_BTA_ReloadWeapon>(pData, uSize, xBrain); break;
-    default: break;
-    }
-    return 0;
+    return Tolva_FuzzRoundTripKinds<Kovo_Brain>(pData, uSize,
+                                                Tolva_FuzzKinds<ZT_BehaviourParams_BTA_ChangeWeapon,
+                                                                ZT_BehaviourParams_BTA_ChangeWeaponSniper,
+                                                                ZT_BehaviourParams_BTA_ReloadWeapon>{},
+                                                Tolva_FuzzKinds<ZT_Behaviour_BTA_LookHandler,
+                                                                ZT_Behaviour_BTA_ChangeWeapon,
+                                                                ZT_Behaviour_BTA_ChangeWeaponSniper,
+                                                                ZT_Behaviour_BTA_ReloadWeapon>{});
 }

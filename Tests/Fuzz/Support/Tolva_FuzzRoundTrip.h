@@ -17,3 +17,31 @@ void Tolva_FuzzRoundTrip(uint8_t const* pData, size_t uSize, Args&... rxArgs)
 {
     Tolva_FuzzSupport::RecordRoundTrip([&] { return std::make_unique<T>(rxArgs...); }, pData, uSize);
 }
+
+// A harness over several record kinds: the input's first u32 picks the
+// kind, in the order the types are listed, records first; the rest is its
+// record. Records are made on their own, nodes on a Context the harness
+// makes for each input (a brain, for behaviour nodes).
+//
+//   return Tolva_FuzzRoundTripKinds<Kovo_Brain>(pData, uSize, Tolva_FuzzKinds<RecordA, RecordB>{},
+//                                               Tolva_FuzzKinds<NodeA, NodeB>{});
+template <class... Types>
+struct Tolva_FuzzKinds
+{
+};
+
+template <class Context, class... Records, class... Nodes>
+int Tolva_FuzzRoundTripKinds(uint8_t const* pData, size_t uSize, Tolva_FuzzKinds<Records...>, Tolva_FuzzKinds<Nodes...>)
+{
+    Tolva_FuzzSupport::Start();
+    if (uSize < 4 || uSize > 65536)
+        return 0;
+    uint32_t const uKind = Tolva_FuzzSupport::Word(pData);
+    pData += 4;
+    uSize -= 4;
+    Context xContext;
+    uint32_t uIndex = 0;
+    ((uKind == uIndex++ ? Tolva_FuzzRoundTrip<Records>(pData, uSize) : void()), ...);
+    ((uKind == uIndex++ ? Tolva_FuzzRoundTrip<Nodes>(pData, uSize, xContext) : void()), ...);
+    return 0;
+}
