@@ -18,6 +18,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -95,12 +96,13 @@ unsigned int s_uLastBursts = 0;
 unsigned int s_uLastPathsStarted = 0;
 unsigned int s_uLastSoundsHeard = 0;
 
-// The bursts started since the last line, counted from now on.
-unsigned int BurstsSinceLastLine()
+unsigned int s_uLastPeeks = 0;
+
+// What a running count gained since the last line; the line's mark moves on.
+unsigned int SinceLastLine(unsigned int uNow, unsigned int& ruLast)
 {
-    unsigned int const uBursts = ZT_Behaviour_BTA_FireWeapon::GetNumBurstsStarted();
-    unsigned int const uSince = uBursts - s_uLastBursts;
-    s_uLastBursts = uBursts;
+    unsigned int const uSince = uNow - ruLast;
+    ruLast = uNow;
     return uSince;
 }
 
@@ -721,11 +723,12 @@ void ZT_WorldReport::FrameStep()
         unsigned int const uSounds = Kovo_Project_System::GetNumSoundsRegistered();
         unsigned int const uHeard = Kovo_Project_System::GetNumSoundsHeard();
         Tolva_CommandConsole::Printf("AI: %u jobs run, %u proxy records, %u alert, %u passive, %u vision targets, %u vision timers, "
-                                     "%u aims, %u bursts, %u messages sent, %u sounds registered, %u heard, %s",
+                                     "%u aims, %u bursts, %u peeks, %u messages sent, %u sounds registered, %u heard, %s",
                                      uJobsRun - s_uLastAIJobsRun, Kovo_Project_Neighbours::Get().GetNumProxyRecords(),
                                      Kovo_Project_System::GetNumAlertAI(), Kovo_Project_System::GetNumPassiveAI(),
                                      ZT_Knowledge_Vision::GetNumTargets(), ZT_Knowledge_Vision::GetNumTimersInUse(), uAims - s_uLastAimUpdates,
-                                     ZT_WorldReport_Local::BurstsSinceLastLine(),
+                                     ZT_WorldReport_Local::SinceLastLine(ZT_Behaviour_BTA_FireWeapon::GetNumBurstsStarted(), ZT_WorldReport_Local::s_uLastBursts),
+                                     ZT_WorldReport_Local::SinceLastLine(ZT_Behaviour_Helper_CoverPeek::GetNumPeeksStarted(), ZT_WorldReport_Local::s_uLastPeeks),
                                      uSent - s_uLastBrainMessagesSent, uSounds - ZT_WorldReport_Local::s_uLastSoundsRegistered,
                                      uHeard - ZT_WorldReport_Local::s_uLastSoundsHeard,
                                      ZT_WorldReport_Local::VisionLKPStatesText().c_str());

@@ -23,6 +23,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -39,6 +40,8 @@ constexpr unsigned int kuEnemyHeavy = 5;
 constexpr unsigned int kuNoGuid = 999;
 
 ZT_Behaviour_Helper_CoverPeek_Neighbours g_xDefaultNeighbours;
+// Peeks started by every helper (owners peek from the brains' workers).
+std::atomic<unsigned int> s_uPeeksStarted{0};
 ZT_Behaviour_Helper_CoverPeek_Neighbours* g_pxNeighbours = &g_xDefaultNeighbours;
 // Every helper changes the cover points' occupation and user counters, from
 // whichever thread runs its brain.
@@ -356,7 +359,13 @@ bool ZT_Behaviour_Helper_CoverPeek::PeekOut(bool bInPlace, ZT_PEEK_STATE eReques
     peekInStartTime = 0.0f;
     if (!bInPlace && ShouldStandToFire(*pxActor))
         pxActor->SetStance(kiStanceStanding, false, false);
+    s_uPeeksStarted.fetch_add(1, std::memory_order_relaxed);
     return true;
+}
+
+unsigned int ZT_Behaviour_Helper_CoverPeek::GetNumPeeksStarted()
+{
+    return ZT_Behaviour_Helper_CoverPeek_Local::s_uPeeksStarted.load(std::memory_order_relaxed);
 }
 
 void ZT_Behaviour_Helper_CoverPeek::UpdateEliteThreat(float fTimeStep, bool bVisible, bool bEngaged)

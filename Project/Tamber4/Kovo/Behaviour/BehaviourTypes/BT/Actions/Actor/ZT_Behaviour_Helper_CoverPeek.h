@@ -122,6 +122,8 @@ public:
     // pxRandom: the owning brain's generator (null: the helper's own).
     explicit ZT_Behaviour_Helper_CoverPeek(unsigned int uActorGuid, Tolva_RandomGenerator* pxRandom = nullptr);
     ~ZT_Behaviour_Helper_CoverPeek();
+    // Peeks out started by every helper so far (the world report's count).
+    static unsigned int GetNumPeeksStarted();
     ZT_Behaviour_Helper_CoverPeek(ZT_Behaviour_Helper_CoverPeek const&) = delete;
     ZT_Behaviour_Helper_CoverPeek& operator=(ZT_Behaviour_Helper_CoverPeek const&) = delete;
 

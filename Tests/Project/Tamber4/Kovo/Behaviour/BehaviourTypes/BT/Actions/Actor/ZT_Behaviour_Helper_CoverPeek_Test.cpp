@@ -339,6 +339,7 @@ TEST_F(ZT_CoverPeekTest, AThreatTheCoverCoversAgainstLetsThePeekTakeASide)
     EXPECT_TRUE(rxPeek.Resume()) << "at a cover point that covers against the threat";
 
     // In place: the side's dressing and angle; by sidestep: the aim move.
+    unsigned int const uPeeksBefore = Peek::GetNumPeeksStarted();
     ASSERT_TRUE(rxPeek.PeekOut(true, PEEK_STATE_LEFT));
     EXPECT_EQ(rxPeek.peekState, PEEK_STATE_LEFT);
     EXPECT_EQ(rxActor.GetBehaviourDressingAnimation(), Peek::kiDressingLeft);
@@ -356,6 +357,7 @@ TEST_F(ZT_CoverPeekTest, AThreatTheCoverCoversAgainstLetsThePeekTakeASide)
     ZT_LockSpace::RegisterLock(Tolva_Vector_3(0.75f, 0.0f, 0.0f), 8051u, 0, 1.0f);
     EXPECT_FALSE(rxPeek.PeekOut(false, PEEK_STATE_RIGHT));
     EXPECT_EQ(rxPeek.peekState, PEEK_STATE_RIGHT);
+    EXPECT_EQ(Peek::GetNumPeeksStarted() - uPeeksBefore, 2u) << "the status line counts started peeks only";
 
     // A threat behind the cover point: resuming gives the cover point up.
     xThreat.m_xAt = Tolva_Vector_3(0.0f, 0.0f, -10.0f);
