@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_VIPMoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzRecordBytes.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_TacticalTestBrain.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -142,11 +143,9 @@ struct MoveBrain : MoveOwnerHolder, Kovo_Project_Brain
 };
 
 template <class T>
-Bytes Saved(T const& rxNode)
+Bytes Saved(T const& rxRecord)
 {
-    Tolva_Chunk_Memory_Stream xOut(256u);
-    rxNode.WriteToChunkStream(xOut);
-    return Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    return Tolva_FuzzRecordBytes(rxRecord);
 }
 template <class T>
 bool Load(T& rxInto, Bytes const& aucBytes)
