@@ -8,7 +8,10 @@ namespace ZT_TacticalMoveToParams_Local
 {
 namespace
 {
-Kovo_MetaValue UnsetVector() { return Kovo_MetaValue(Tolva_Any_Type(Tolva_Vector_3(0.0f, 0.0f, 0.0f)), Kovo_MetaValue::kuBlackboardVariable); }
+Kovo_MetaValue UnsetVector()
+{
+    return Kovo_MetaValue(Tolva_Any_Type(Tolva_Vector_3(0.0f, 0.0f, 0.0f)), Kovo_MetaValue::kuBlackboardVariable);
+}
 
 // A record of a version outside the reader's range is passed over whole
 // (true); one cut short inside its version word fails (false).

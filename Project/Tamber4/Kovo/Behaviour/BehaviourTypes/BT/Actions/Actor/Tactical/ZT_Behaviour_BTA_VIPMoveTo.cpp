@@ -36,11 +36,13 @@ ZT_ServerEntity_GoalVolume const* SquadGoalVolume(unsigned int uActor)
 // inside the volume; 999 for none.
 unsigned int FirstTacticalNodeInside(ZT_ServerEntity_GoalVolume const& rxVolume)
 {
-    Tolva_EntityHashTable_ConstIt<Tolva_Entity_Server> xIt(rxVolume.GetTrackedNodes(ZT_ServerEntity_GoalVolume::NodeKind::TacticalNode), true);
+    Tolva_EntityHashTable<Tolva_Entity_Server> const& rxTracked = rxVolume.GetTrackedNodes(ZT_ServerEntity_GoalVolume::NodeKind::TacticalNode);
+    Tolva_EntityHashTable_ConstIt<Tolva_Entity_Server> xIt(rxTracked, true);
     for (; xIt.GetCurrent(); xIt.Next())
     {
         Tolva_Entity_Server const* const pxEntity = xIt.GetCurrent();
-        ZT_ServerEntity_TacticalNode const* const pxNode = ZT_ServerEntity_TacticalNode::GetList().FindEntity(pxEntity->GetGuid(), true);
+        ZT_ServerEntity_TacticalNode const* const pxNode =
+            ZT_ServerEntity_TacticalNode::GetList().FindEntity(pxEntity->GetGuid(), true);
         if (pxNode && pxEntity->IsEntityActive() && rxVolume.Contains(pxNode->GetPosition()))
             return pxNode->GetGuid();
     }

@@ -110,7 +110,8 @@ struct MoveBrain : MoveOwnerHolder, Kovo_Project_Brain
     }
     unsigned int GetBehaviourSize(unsigned int uType) const override
     {
-        return uType == ZT_BehaviourTypes::kuMovement ? static_cast<unsigned int>(sizeof(Movement)) : Kovo_Project_Brain::GetBehaviourSize(uType);
+        return uType == ZT_BehaviourTypes::kuMovement ? static_cast<unsigned int>(sizeof(Movement))
+                                                      : Kovo_Project_Brain::GetBehaviourSize(uType);
     }
     Kovo_Behaviour* CreateBehaviourHere(unsigned int uType, void* pMemory) override
     {
@@ -284,7 +285,8 @@ TEST_F(TacticalMoveToTest, ActivationFailsForABadDestinationOrRouteTypeAndBuilds
         m_xBrain.GetTacticalNavData().Clear();
         m_xNavigation.aiRouteTypes.clear();
         m_xRecord.m_iRouteType = rxCase.iRouteType;
-        m_xRecord.m_xDestination = rxCase.bVector ? Literal(Tolva_Any_Type(Tolva_Vector_3(40.0f, 0.0f, 0.0f))) : Literal(Tolva_Any_Type(3.0f));
+        m_xRecord.m_xDestination =
+            rxCase.bVector ? Literal(Tolva_Any_Type(Tolva_Vector_3(40.0f, 0.0f, 0.0f))) : Literal(Tolva_Any_Type(3.0f));
         std::unique_ptr<MoveTo> pxNode = Start(m_xBrain);
         EXPECT_EQ(pxNode->IsFinished() && pxNode->HasFailed(), rxCase.bFails);
         EXPECT_EQ(m_xNavigation.aiRouteTypes.size(), rxCase.uSearches);
