@@ -261,6 +261,23 @@ TEST_F(TacticalMoveToTest, RecordsReadTheFieldsOfTheirVersionAndPassOverOthers)
     EXPECT_TRUE(Record().GetUpdateOnFinish());
 }
 
+TEST_F(TacticalMoveToTest, TheFactoriesMakeBothRecordsAndNodes)
+{
+    std::unique_ptr<Kovo_BehaviourParams> xMoveTo(Kovo_BehaviourParams::Create(1044, 1044));
+    EXPECT_NE(dynamic_cast<Record*>(xMoveTo.get()), nullptr);
+    std::unique_ptr<Kovo_BehaviourParams> xVIP(Kovo_BehaviourParams::Create(1080, 1081));
+    ASSERT_NE(dynamic_cast<ZT_BehaviourParams_BTA_VIPMoveTo*>(xVIP.get()), nullptr);
+    EXPECT_EQ(xVIP->GetBehaviourTypeID(), 1081u);
+    for (unsigned int uType : {1044u, 1081u})
+    {
+        Kovo_Behaviour* pxNode = m_xBrain.CreateBehaviour(uType);
+        ASSERT_NE(pxNode, nullptr) << uType;
+        EXPECT_EQ(pxNode->GetTypeID(), uType);
+        EXPECT_TRUE(uType == 1044u ? dynamic_cast<MoveTo*>(pxNode) != nullptr : dynamic_cast<VIP*>(pxNode) != nullptr) << uType;
+        m_xBrain.DestroyBehaviour(pxNode);
+    }
+}
+
 TEST_F(TacticalMoveToTest, ActivationFailsForABadDestinationOrRouteTypeAndBuildsTheRouteFromTheActor)
 {
     Route({8560, 8561, 8562});
