@@ -4,10 +4,13 @@
 // game_score_items harness: each game score item, whole and cut short.
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Kovo/ChooseNode/ZT_ChooseNode_ScoreItems.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_TacticalMoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_TacticalPositions.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_PositionBehindNode.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_SelectEmergePoint.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_TacticalMoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_TacticalRoute.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_VIPMoveTo.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <cstring>
@@ -69,6 +72,38 @@ Bytes OldEmergeRecord(unsigned int uVersion)
     }
     return xBytes;
 }
+// The tactical and VIP move-to records and saved nodes (kinds 11 to 14).
+void MoveToSeeds(Kovo_Brain& rxBrain)
+{
+    ZT_BehaviourParams_BTA_TacticalMoveTo xMoveTo;
+    xMoveTo.m_bUseMoveToSlot = true;
+    Bytes const xMoveToBytes = Take(11, xMoveTo);
+    Put(kszHarness, "seed_moveto_record", xMoveToBytes);
+    // Versions 4, 3 and 2 lack the last one, two and three fields.
+    Put(kszHarness, "seed_moveto_record_v4", Versioned(Bytes(xMoveToBytes.begin(), xMoveToBytes.end() - 1), 4));
+    Put(kszHarness, "seed_moveto_record_v3", Versioned(Bytes(xMoveToBytes.begin(), xMoveToBytes.end() - 5), 3));
+    Put(kszHarness, "seed_moveto_record_v2", Versioned(Bytes(xMoveToBytes.begin(), xMoveToBytes.end() - 6), 2));
+    Put(kszHarness, "seed_moveto_record_v1", Versioned(xMoveToBytes, 1));
+    Put(kszHarness, "seed_moveto_record_cut", Bytes(xMoveToBytes.begin(), xMoveToBytes.end() - 3));
+    Bytes const xVIPBytes = Take(12, ZT_BehaviourParams_BTA_VIPMoveTo());
+    Put(kszHarness, "seed_vip_record", xVIPBytes);
+    Put(kszHarness, "seed_vip_record_v2", Versioned(xVIPBytes, 2));
+    Put(kszHarness, "seed_vip_record_cut", Bytes(xVIPBytes.begin(), xVIPBytes.end() - 2));
+    Bytes const xMoveToNode = Take(13, ZT_Behaviour_BTA_TacticalMoveTo(rxBrain));
+    Put(kszHarness, "seed_moveto_node", xMoveToNode);
+    Put(kszHarness, "seed_moveto_node_v1", Versioned(Bytes(xMoveToNode.begin(), xMoveToNode.end() - 1), 1));
+    Put(kszHarness, "seed_moveto_node_v0", Versioned(Bytes(xMoveToNode.begin(), xMoveToNode.end() - 37), 0));
+    Put(kszHarness, "seed_moveto_node_newer", Versioned(xMoveToNode, 3));
+    Bytes xBadState = xMoveToNode;
+    std::memset(&xBadState[xBadState.size() - 21], 0x7F, 4);
+    Put(kszHarness, "seed_moveto_node_bad_state", xBadState);
+    Put(kszHarness, "seed_moveto_node_cut", Bytes(xMoveToNode.begin(), xMoveToNode.end() - 4));
+    Bytes const xVIPNode = Take(14, ZT_Behaviour_BTA_VIPMoveTo(rxBrain));
+    Put(kszHarness, "seed_vip_node", xVIPNode);
+    Put(kszHarness, "seed_vip_node_v2", Versioned(Bytes(xVIPNode.begin(), xVIPNode.end() - 32), 2));
+    Put(kszHarness, "seed_vip_node_v0", Versioned(xVIPNode, 0));
+    Put(kszHarness, "seed_vip_node_cut", Bytes(xVIPNode.begin(), xVIPNode.end() - 6));
+}
 } // namespace
 } // namespace Tolva_FuzzSeeds_TacticalPositions_Local
 
@@ -107,6 +142,7 @@ void TacticalPositionRecords()
     Put(kszHarness, "seed_emerge_node_v1", Versioned(Bytes(xEmergeNode.begin(), xEmergeNode.end() - 44), 1));
     Put(kszHarness, "seed_emerge_node_newer", Versioned(xEmergeNode, 3));
     Put(kszHarness, "seed_targeting_node", Take(10, ZT_Behaviour_BTA_GetSquadTargetingData(xBrain)));
+    MoveToSeeds(xBrain);
 }
 
 void GameScoreItems()

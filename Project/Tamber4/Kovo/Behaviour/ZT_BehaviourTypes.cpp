@@ -39,6 +39,9 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_PositionBehindNode.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_SelectEmergePoint.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_TacticalRoute.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_TacticalMoveTo.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_TacticalMoveTo.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_VIPMoveTo.h"
 
 #include <algorithm>
 #include <iterator>
@@ -90,7 +93,7 @@ constexpr R kaxRecords[] = {
     {1041, "BTA_SceneryDefender", false, false},
     {1042, "BTA_ScenerySniper", false, false},
     {1043, "BTA_SearchLightSearching", false, false},
-    {1044, "BTA_TacticalMoveTo", false, false},
+    {1044, "BTA_TacticalMoveTo", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_TacticalMoveTo)},
     {1045, "BTA_Validate_LKP", true, false},
     {1046, "BTA_SquadValidateLKP", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadValidateLKP)},
     {1047, "BTA_SetMemberBT", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SetMemberBT)},
@@ -122,7 +125,7 @@ constexpr R kaxRecords[] = {
     {1077, "BTA_HeardTNT", false, false},
     {1078, "BTA_Converse", false, false},
     {1079, "BTA_ChangeWeaponSniper", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ChangeWeaponSniper)},
-    {1080, "BTA_VIPMoveTo", false, false},
+    {1080, "BTA_VIPMoveTo", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_VIPMoveTo)},
     {1081, "BTA_ReactToSatchel", false, false},
     {1082, "BTA_VehicleAvoidance", false, false},
     {1084, "BTA_ClearArea", false, false},
@@ -183,7 +186,7 @@ constexpr N kaxActorNodes[] = {
     {1040, "BTA_SceneryAttacker", 1040, false, false},
     {1041, "BTA_SceneryDefender", 1041, false, false},
     {1042, "BTA_ScenerySniper", 1042, false, false},
-    {1044, "BTA_TacticalMoveTo", 1044, false, false},
+    {1044, "BTA_TacticalMoveTo", 1044, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_TacticalMoveTo)},
     {1045, "BTA_Validate_LKP", 1045, false, false},
     {1051, "BTA_AdvanceOnPosition", 1051, false, false},
     {1052, "BTA_CloseCombat", 1052, false, false},
@@ -208,7 +211,7 @@ constexpr N kaxActorNodes[] = {
     {1078, "BTA_HeardTNT", 1078, false, false},
     {1079, "BTA_Converse", 1079, false, false},
     {1080, "BTA_ChangeWeaponSniper", 1080, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ChangeWeaponSniper)},
-    {1081, "BTA_VIPMoveTo", 1081, false, false},
+    {1081, "BTA_VIPMoveTo", 1081, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_VIPMoveTo)},
     {1082, "BTA_ReactToSatchel", 1082, false, false},
     {1083, "BTA_VehicleAvoidance", 1083, false, false},
     {1084, "BTA_Salute", 1084, false, false},

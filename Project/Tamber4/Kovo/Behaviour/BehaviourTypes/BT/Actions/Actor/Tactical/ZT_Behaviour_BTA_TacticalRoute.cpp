@@ -29,32 +29,36 @@ bool ZT_Behaviour_BTA_CreateTacticalRoute::Activate()
 bool ZT_Behaviour_BTA_CreateTacticalRoute::CalculateTacticalRoute()
 {
     Kovo_Project_Brain* const pxBrain = dynamic_cast<Kovo_Project_Brain*>(&GetBrain());
-    if (!pxBrain)
-        return false;
-    Tolva_Vector_3 const xD = m_xDestination - m_xStart;
+    return pxBrain && CalculateTacticalRoute(*pxBrain, m_xStart, m_xDestination, m_iRouteType);
+}
+
+bool ZT_Behaviour_BTA_CreateTacticalRoute::CalculateTacticalRoute(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxStart,
+                                                                  Tolva_Vector_3 const& rxDestination, int iRouteType)
+{
+    Tolva_Vector_3 const xD = rxDestination - rxStart;
     Tolva_Vector_3 xStartSide = xD.GetNormalised();
     Tolva_Vector_3 xDestinationSide = (-xD).GetNormalised();
-    if (m_iRouteType == ZT_TacticalRoute_Neighbours::ROUTE_FLANKING)
+    if (iRouteType == ZT_TacticalRoute_Neighbours::ROUTE_FLANKING)
     {
         xStartSide = Tolva_Vector_3(xD.z, 0.0f, -xD.x).GetNormalised();
         xDestinationSide = Tolva_Vector_3(-xD.z, 0.0f, xD.x).GetNormalised();
-        if (GetRandomGenerator().Step() & 2u)
+        if (rxBrain.GetRandomGenerator().Step() & 2u)
         {
             xStartSide = -xStartSide;
             xDestinationSide = -xDestinationSide;
         }
     }
     ZT_TacticalRoute_Neighbours const& rxNavigation = ZT_TacticalRoute_Neighbours::Get();
-    ZT_TacticalNavData& rxRoute = pxBrain->GetTacticalNavData();
-    rxNavigation.GetNearestTacticalPointInDirection(m_xStart, xStartSide, rxRoute.uStartNode);
-    rxNavigation.GetNearestTacticalPointInDirection(m_xDestination, xDestinationSide, rxRoute.uEndNode);
+    ZT_TacticalNavData& rxRoute = rxBrain.GetTacticalNavData();
+    rxNavigation.GetNearestTacticalPointInDirection(rxStart, xStartSide, rxRoute.uStartNode);
+    rxNavigation.GetNearestTacticalPointInDirection(rxDestination, xDestinationSide, rxRoute.uEndNode);
     Tolva_Vector_3 xFirstNode;
     if (rxRoute.uStartNode == ZT_TacticalNavData::kuNoNode || rxRoute.uEndNode == ZT_TacticalNavData::kuNoNode ||
         !rxNavigation.FindLiveTacticalNode(rxRoute.uStartNode, xFirstNode))
         return false;
-    if (xD.MagnitudeSqd() < (xFirstNode - m_xStart).MagnitudeSqd())
+    if (xD.MagnitudeSqd() < (xFirstNode - rxStart).MagnitudeSqd())
         return false;
-    if (rxNavigation.GetRouteTo(rxRoute, m_xStart, m_xDestination, m_iRouteType))
+    if (rxNavigation.GetRouteTo(rxRoute, rxStart, rxDestination, iRouteType))
     {
         rxRoute.iIndex = 0;
         return true;

@@ -38,6 +38,11 @@ public:
     // The route between the stored start and destination into the brain's
     // tactical route data.
     bool CalculateTacticalRoute();
+    // The same for any start (the tactical move-to starts from its actor):
+    // the end nodes nearest each end in the route type's directions, drawn
+    // sides from the brain's generator; a failed search empties the route.
+    static bool CalculateTacticalRoute(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxStart,
+                                       Tolva_Vector_3 const& rxDestination, int iRouteType);
     Tolva_Vector_3 const& GetStart() const { return m_xStart; }
     Tolva_Vector_3 const& GetDestination() const { return m_xDestination; }
     int GetRouteType() const { return m_iRouteType; }
