@@ -51,7 +51,10 @@ bool Refuse(unsigned int uVersion, char const* szWhy)
 
 namespace ValidateLocal = ZT_Behaviour_BTA_Validate_LKP_Local;
 
-ZT_Behaviour_BTA_Validate_LKP::ZT_Behaviour_BTA_Validate_LKP(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTA_Base(kuTypeID, rxBrain) {}
+ZT_Behaviour_BTA_Validate_LKP::ZT_Behaviour_BTA_Validate_LKP(Kovo_Brain& rxBrain)
+    : Kovo_Behaviour_BTA_Base(kuTypeID, rxBrain), m_pxProjectBrain(dynamic_cast<Kovo_Project_Brain*>(&rxBrain))
+{
+}
 
 ZT_Behaviour_BTA_Validate_LKP::~ZT_Behaviour_BTA_Validate_LKP()
 {
@@ -59,9 +62,24 @@ ZT_Behaviour_BTA_Validate_LKP::~ZT_Behaviour_BTA_Validate_LKP()
         ClearNavFunctors();
 }
 
-Kovo_Project_Brain* ZT_Behaviour_BTA_Validate_LKP::GetProjectBrain() const { return dynamic_cast<Kovo_Project_Brain*>(&GetBrain()); }
 
 unsigned int ZT_Behaviour_BTA_Validate_LKP::Owner() const { return GetBrain().GetOwnerGuid(); }
+
+ZT_ValidateLKP_Neighbours::Actor ZT_Behaviour_BTA_Validate_LKP::ActorFacts() const
+{
+    ZT_ValidateLKP_Neighbours::Actor xActor;
+    if (Kovo_Project_Brain const* const pxBrain = GetProjectBrain())
+        ZT_ValidateLKP_Neighbours::Get().GetActor(*pxBrain, xActor);
+    return xActor;
+}
+
+ZT_ValidateLKP_Neighbours::Movement ZT_Behaviour_BTA_Validate_LKP::MovementFacts() const
+{
+    ZT_ValidateLKP_Neighbours::Movement xMove;
+    if (Kovo_Project_Brain const* const pxBrain = GetProjectBrain())
+        ZT_ValidateLKP_Neighbours::Get().GetMovement(*pxBrain, xMove);
+    return xMove;
+}
 
 bool ZT_Behaviour_BTA_Validate_LKP::HasSquadValidation() const
 {
@@ -127,10 +145,7 @@ void ZT_Behaviour_BTA_Validate_LKP::Pause()
 
 bool ZT_Behaviour_BTA_Validate_LKP::CanTerminate() const
 {
-    Kovo_Project_Brain const* const pxBrain = GetProjectBrain();
-    ZT_ValidateLKP_Neighbours::Movement xMove;
-    if (pxBrain)
-        ZT_ValidateLKP_Neighbours::Get().GetMovement(*pxBrain, xMove);
+    ZT_ValidateLKP_Neighbours::Movement const xMove = MovementFacts();
     bool bCan = !xMove.bExists || xMove.bFinished || xMove.bCanTerminate;
     if (m_iState == ThrowGrenade)
         if (Kovo_Behaviour const* const pxGrenade = GetChildWithType(this, ValidateLocal::kuGrenadeNode, false))
@@ -142,10 +157,7 @@ bool ZT_Behaviour_BTA_Validate_LKP::CanPause() const
 {
     if (m_iState == ThrowGrenade)
         return false;
-    Kovo_Project_Brain const* const pxBrain = GetProjectBrain();
-    ZT_ValidateLKP_Neighbours::Movement xMove;
-    if (pxBrain)
-        ZT_ValidateLKP_Neighbours::Get().GetMovement(*pxBrain, xMove);
+    ZT_ValidateLKP_Neighbours::Movement const xMove = MovementFacts();
     return !xMove.bExists || xMove.bFinished || xMove.bCanPause;
 }
 
@@ -158,10 +170,8 @@ void ZT_Behaviour_BTA_Validate_LKP::ThreadedUpdate(float fTimeStep)
         return;
     LkpWorld& rxWorld = LkpWorld::Get();
     rxWorld.RequestWeapon(*pxBrain, 0);
-    LkpWorld::Actor xActor;
-    rxWorld.GetActor(*pxBrain, xActor);
-    LkpWorld::Movement xMove;
-    rxWorld.GetMovement(*pxBrain, xMove);
+    LkpWorld::Actor const xActor = ActorFacts();
+    LkpWorld::Movement const xMove = MovementFacts();
     bool const bAiming = IsAiming(Owner());
     if (!bAiming && xMove.bTraversing)
     {
@@ -240,10 +250,8 @@ bool ZT_Behaviour_BTA_Validate_LKP::FindPathToPosition(Tolva_Vector_3 const& rxT
     if (!pxBrain)
         return false;
     ZT_ValidateLKP_Neighbours& rxWorld = ZT_ValidateLKP_Neighbours::Get();
-    ZT_ValidateLKP_Neighbours::Actor xActor;
-    rxWorld.GetActor(*pxBrain, xActor);
-    ZT_ValidateLKP_Neighbours::Movement xMove;
-    rxWorld.GetMovement(*pxBrain, xMove);
+    ZT_ValidateLKP_Neighbours::Actor const xActor = ActorFacts();
+    ZT_ValidateLKP_Neighbours::Movement const xMove = MovementFacts();
     if ((xActor.xPosition - rxTarget).MagnitudeSqd() < kfNoPathWithinSq || !xMove.bExists)
         return false;
     ClearNavFunctors();
@@ -285,10 +293,7 @@ bool ZT_Behaviour_BTA_Validate_LKP::FindPathToPosition(Tolva_Vector_3 const& rxT
 
 void ZT_Behaviour_BTA_Validate_LKP::UpdatePathfinding()
 {
-    Kovo_Project_Brain const* const pxBrain = GetProjectBrain();
-    ZT_ValidateLKP_Neighbours::Movement xMove;
-    if (pxBrain)
-        ZT_ValidateLKP_Neighbours::Get().GetMovement(*pxBrain, xMove);
+    ZT_ValidateLKP_Neighbours::Movement const xMove = MovementFacts();
     if (xMove.iSearchStatus == 2)
         m_iPathStatus = PATH_SEARCHING;
     else if (xMove.iSearchStatus == 1)
@@ -302,10 +307,7 @@ void ZT_Behaviour_BTA_Validate_LKP::UpdatePathfinding()
 
 bool ZT_Behaviour_BTA_Validate_LKP::IsMovementFinished()
 {
-    Kovo_Project_Brain const* const pxBrain = GetProjectBrain();
-    ZT_ValidateLKP_Neighbours::Movement xMove;
-    if (pxBrain)
-        ZT_ValidateLKP_Neighbours::Get().GetMovement(*pxBrain, xMove);
+    ZT_ValidateLKP_Neighbours::Movement const xMove = MovementFacts();
     if (!xMove.bExists)
     {
         SwitchToState(Finished);
@@ -334,9 +336,7 @@ void ZT_Behaviour_BTA_Validate_LKP::BeginPathTraversal()
     Kovo_Project_Brain* const pxBrain = GetProjectBrain();
     ClearNavFunctors();
     ZT_ValidateLKP_Neighbours& rxWorld = ZT_ValidateLKP_Neighbours::Get();
-    ZT_ValidateLKP_Neighbours::Movement xMove;
-    if (pxBrain)
-        rxWorld.GetMovement(*pxBrain, xMove);
+    ZT_ValidateLKP_Neighbours::Movement const xMove = MovementFacts();
     if (!xMove.bExists)
     {
         m_iPathStatus = PATH_FAILED;
@@ -402,8 +402,7 @@ void ZT_Behaviour_BTA_Validate_LKP::LookAtLKP(bool bOwnHeight)
     Tolva_Vector_3 xAt = m_xLKP;
     if (bOwnHeight)
     {
-        ZT_ValidateLKP_Neighbours::Actor xActor;
-        ZT_ValidateLKP_Neighbours::Get().GetActor(*pxBrain, xActor);
+        ZT_ValidateLKP_Neighbours::Actor const xActor = ActorFacts();
         xAt.y = xActor.fProxyHeight;
     }
     pxBrain->SetLookPosition(xAt, Kovo_Brain::SetParams{false, ValidateLocal::kuLookContext});
@@ -457,8 +456,7 @@ void ZT_Behaviour_BTA_Validate_LKP::EnterState()
     case SearchAtLKP: rxWorld.LockNearbySearchPoints(*pxBrain); break;
     case SignalValidator:
     {
-        LkpWorld::Actor xActor;
-        rxWorld.GetActor(*pxBrain, xActor);
+        LkpWorld::Actor const xActor = ActorFacts();
         Tolva_Vector_3 xValidator = xActor.xPosition;
         rxWorld.GetActorPosition(xSquad.uValidator, xValidator);
         Tolva_Vector_3 const& rxF = xActor.xForward;
@@ -501,8 +499,7 @@ void ZT_Behaviour_BTA_Validate_LKP::EnterFindSupportPosition()
 {
     Kovo_Project_Brain* const pxBrain = GetProjectBrain();
     ZT_ValidateLKP_Neighbours& rxWorld = ZT_ValidateLKP_Neighbours::Get();
-    ZT_ValidateLKP_Neighbours::Actor xActor;
-    rxWorld.GetActor(*pxBrain, xActor);
+    ZT_ValidateLKP_Neighbours::Actor const xActor = ActorFacts();
     m_xSupportPosition = xActor.xPosition;
     m_uSupportWaypoint = rxWorld.GetNearestWaypoint(*pxBrain, m_xSupportPosition, false);
     if (IsValidSupportPosition(m_uSupportWaypoint))
@@ -519,8 +516,7 @@ void ZT_Behaviour_BTA_Validate_LKP::UpdateState()
     using namespace ValidateLocal;
     Kovo_Project_Brain* const pxBrain = GetProjectBrain();
     LkpWorld& rxWorld = LkpWorld::Get();
-    LkpWorld::Actor xActor;
-    rxWorld.GetActor(*pxBrain, xActor);
+    LkpWorld::Actor const xActor = ActorFacts();
     bool const bBusy = !xActor.bClient || xActor.bDressingPlaying;
     switch (m_iState)
     {
@@ -598,8 +594,7 @@ void ZT_Behaviour_BTA_Validate_LKP::UpdatePrepare()
         return;
     if (rxHands.EnemyType(uOwner) == kuEnemySwapsWeapon)
         rxHands.SwapOnHandToSlot(uOwner, kuSwapSlot);
-    LkpWorld::Actor xActor;
-    rxWorld.GetActor(*pxBrain, xActor);
+    LkpWorld::Actor const xActor = ActorFacts();
     if (xActor.xVelocity.MagnitudeSqd() >= kfStillSpeedSq)
         return;
     LkpWorld::Squad xSquad;
@@ -621,8 +616,7 @@ void ZT_Behaviour_BTA_Validate_LKP::UpdateArriveAtLKP()
     using namespace ValidateLocal;
     Kovo_Project_Brain* const pxBrain = GetProjectBrain();
     LkpWorld& rxWorld = LkpWorld::Get();
-    LkpWorld::Actor xActor;
-    rxWorld.GetActor(*pxBrain, xActor);
+    LkpWorld::Actor const xActor = ActorFacts();
     if (!xActor.bClient || xActor.bDressingPlaying)
         return;
     // Stand up and lower the weapon before searching.
@@ -638,9 +632,7 @@ void ZT_Behaviour_BTA_Validate_LKP::UpdateArriveAtLKP()
 
 void ZT_Behaviour_BTA_Validate_LKP::UpdateFindSupportPosition()
 {
-    Kovo_Project_Brain* const pxBrain = GetProjectBrain();
-    ZT_ValidateLKP_Neighbours::Movement xMove;
-    ZT_ValidateLKP_Neighbours::Get().GetMovement(*pxBrain, xMove);
+    ZT_ValidateLKP_Neighbours::Movement const xMove = MovementFacts();
     if (!xMove.bExists)
         return;
     if (m_iPathStatus == PATH_SEARCHING)
@@ -676,8 +668,7 @@ void ZT_Behaviour_BTA_Validate_LKP::UpdateCoverLKP()
         SwitchToState(Finished);
         return;
     }
-    ZT_ValidateLKP_Neighbours::Actor xActor;
-    rxWorld.GetActor(*pxBrain, xActor);
+    ZT_ValidateLKP_Neighbours::Actor const xActor = ActorFacts();
     if (!xActor.bClient || xActor.bDressingPlaying)
         return;
     ZT_ValidateLKP_Neighbours::Squad xSquad;

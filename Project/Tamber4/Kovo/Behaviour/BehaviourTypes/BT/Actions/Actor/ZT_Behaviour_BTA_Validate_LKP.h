@@ -32,6 +32,7 @@
 // Threads: ThreadedUpdate on the brain's worker (it asks for the weapon,
 // the speed, aiming and the look only); the rest main thread.
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Base.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_ValidateLKP_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Kovo_Project_Brain;
@@ -109,8 +110,11 @@ public:
     bool HasNavFunctors() const { return m_pxPathFunctor || m_pxRefineFunctor; }
 
 private:
-    Kovo_Project_Brain* GetProjectBrain() const;
+    // Null when the node runs on another kind of brain.
+    Kovo_Project_Brain* GetProjectBrain() const { return m_pxProjectBrain; }
     unsigned int Owner() const;
+    ZT_ValidateLKP_Neighbours::Actor ActorFacts() const;
+    ZT_ValidateLKP_Neighbours::Movement MovementFacts() const;
     bool HasSquadValidation() const;
     void UpdateTerminationStatus();
     bool CanSeeThreat() const;
@@ -134,6 +138,7 @@ private:
     void UpdateFindSupportPosition();
     void UpdateCoverLKP();
 
+    Kovo_Project_Brain* m_pxProjectBrain;
     Tolva_Vector_3 m_xLKP;
     Tolva_Vector_3 m_xDestination;
     Tolva_Vector_3 m_xSupportPosition;
