@@ -313,6 +313,44 @@ TEST_F(ValidateLKPTest, TheValidatorHurriesThenWalksTheLastTenMetresAndAFailedSe
     xOther.Deactivate();
 }
 
+TEST_F(ValidateLKPTest, AtTheLKPTheValidatorStandsUpSearchesAndReportsReady)
+{
+    Node xNode(m_xBrain);
+    Prepared(xNode);
+    ASSERT_EQ(xNode.GetState(), Node::MoveToLKP);
+    m_xWorld.xMove.bFinished = true;
+    xNode.Update(0.1f);
+    ASSERT_EQ(xNode.GetState(), Node::ArriveAtLKP);
+    EXPECT_EQ(m_xWorld.aiDressings, std::vector<int>{33});
+    struct Step
+    {
+        int iStance;
+        bool bSearchStance;
+        bool bAllReady;
+        int iState;
+    };
+    constexpr Step kaxSteps[] = {
+        {0, true, false, Node::ArriveAtLKP},   // crouching: stand up first
+        {2, false, false, Node::ArriveAtLKP},  // the client layer not there yet
+        {2, true, false, Node::SearchAtLKP},
+        {2, true, false, Node::SearchAtLKP},   // ready, the others not: look round
+        {2, true, true, Node::Finished},
+    };
+    unsigned int const uReadyBefore = m_xWorld.uReady;
+    for (Step const& rxStep : kaxSteps)
+    {
+        m_xWorld.xActor.iStance = rxStep.iStance;
+        m_xWorld.xActor.bSearchStance = rxStep.bSearchStance;
+        m_xWorld.bAllReady = rxStep.bAllReady;
+        xNode.Update(0.1f);
+        EXPECT_EQ(xNode.GetState(), rxStep.iState);
+    }
+    EXPECT_EQ(m_xWorld.uReady, uReadyBefore + 2) << "reported from the search";
+    EXPECT_EQ(m_xWorld.aiDressings, (std::vector<int>{33, 18}));
+    EXPECT_EQ(ZT_LockSpace::GetNumLocks(), 0u) << "the LKP's lock went with the walk";
+    xNode.Deactivate();
+}
+
 TEST_F(ValidateLKPTest, TheCommanderSignalsWaitsForTheGrenadeTimerThenCoversFromWhereItStands)
 {
     m_xWorld.xSquad = World::Squad{true, kuMate, kuMe, true};
