@@ -30,7 +30,6 @@ TEST(ZT_BehaviourTypesTest, RecordFactoryKeepsBothNumbersAndSwapsTheFourSwappedC
         // Swapped: the given behaviour type sits in the record-type place,
         // the class constant is the behaviour type.
         {1001, 1234, "BTA_SearchDeadBody", 1234, 1001},
-        {1045, 1046, "BTA_Validate_LKP", 1046, 1045},
         {1063, 1063, "BTA_StopMovement", 1063, 1063},
     };
     for (Case const& rxCase : kaxCases)
@@ -72,7 +71,7 @@ TEST(ZT_BehaviourTypesTest, AGameRecordTreeWritesBothNumbersAndReadsBack)
 {
     Owned xRoot(Kovo_BehaviourParams::Create(1073, 1074));
     ASSERT_TRUE(xRoot);
-    xRoot->LinkChild(Kovo_BehaviourParams::Create(1045, 1045));
+    xRoot->LinkChild(Kovo_BehaviourParams::Create(1001, 1001));
     Tolva_Chunk_Memory_Stream xOut(256u);
     Kovo_BehaviourParams::WriteTreeToChunkStream(xRoot.get(), xOut);
     Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
@@ -84,8 +83,8 @@ TEST(ZT_BehaviourTypesTest, AGameRecordTreeWritesBothNumbersAndReadsBack)
     EXPECT_EQ(xBack->GetBehaviourTypeID(), 1074u);
     Kovo_BehaviourParams const* pxChild = xBack->GetFirstChild();
     ASSERT_NE(dynamic_cast<ZT_BehaviourParams_Game const*>(pxChild), nullptr);
-    EXPECT_EQ(pxChild->GetTypeID(), 1045u);
-    EXPECT_EQ(pxChild->GetBehaviourTypeID(), 1045u);
+    EXPECT_EQ(pxChild->GetTypeID(), 1001u);
+    EXPECT_EQ(pxChild->GetBehaviourTypeID(), 1001u);
     EXPECT_EQ(xOut.GetPosition(), xIn.GetPosition());
 }
 

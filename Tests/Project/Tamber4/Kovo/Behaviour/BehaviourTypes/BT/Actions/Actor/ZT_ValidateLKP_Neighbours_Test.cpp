@@ -1,0 +1,60 @@
+// The member validation's default neighbours joined to a built squad and its
+// squad validation: the roles it reads, the ready reports and the command
+// it sends reach the squad's node.
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_ValidateLKP_Neighbours.h"
+
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadValidateLKP.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_SquadTallyTestFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace zt_validatelkp_neighbours_test
+{
+namespace
+{
+using Validate = ZT_Behaviour_BTA_SquadValidateLKP;
+
+struct Owner : Kovo_Brain_OwnerInterface
+{
+    explicit Owner(unsigned int uGuid) : m_uGuid(uGuid) {}
+    unsigned int GetOwnerGuid() const override { return m_uGuid; }
+    unsigned int m_uGuid;
+};
+
+class ValidateLKPNeighboursTest : public ZT_SquadTallyTestFixture
+{
+};
+
+TEST_F(ValidateLKPNeighboursTest, TheDefaultsReadTheRolesAndReportToTheSquadValidationTheSquadTracks)
+{
+    // The nearest, beyond 4 m of the threat, commands; the second validates.
+    ZT_ServerEntity_Squad& rxSquad = MakeSquadOf({{8502, {0, 0, 20}}, {8503, {0, 0, 10}}});
+    Owner xValidator(8502), xCommander(8503), xStranger(8504);
+    Kovo_Project_Brain xValidatorBrain(&xValidator), xCommanderBrain(&xCommander), xStrangerBrain(&xStranger);
+    ZT_ValidateLKP_Neighbours const xDefault;
+    ZT_ValidateLKP_Neighbours& rxDefault = const_cast<ZT_ValidateLKP_Neighbours&>(xDefault);
+    ZT_ValidateLKP_Neighbours::Squad xSeen;
+    Validate xValidate(*rxSquad.GetBrain());
+    ASSERT_TRUE(xValidate.Activate());
+    ASSERT_EQ(rxSquad.FindCurrentTrackedBehaviour(), &xValidate) << "activation makes it the squad's tracked behaviour";
+    xDefault.GetSquad(xValidatorBrain, xSeen);
+    EXPECT_TRUE(xSeen.bValidation);
+    EXPECT_EQ(xSeen.uCommander, 8503u);
+    EXPECT_EQ(xSeen.uValidator, 8502u);
+    EXPECT_TRUE(xSeen.bCommandPending);
+    xDefault.GetSquad(xStrangerBrain, xSeen);
+    EXPECT_FALSE(xSeen.bValidation) << "no actor, no squad";
+
+    rxDefault.SetCommandSent(xCommanderBrain);
+    EXPECT_FALSE(xValidate.IsCommandPending());
+    rxDefault.RegisterReady(xValidatorBrain);
+    EXPECT_FALSE(xDefault.AreAllReady(xValidatorBrain));
+    rxDefault.RegisterReady(xCommanderBrain);
+    EXPECT_TRUE(xDefault.AreAllReady(xCommanderBrain));
+    EXPECT_TRUE(xValidate.IsFinished()) << "all ready: the squad validates the position";
+    xValidate.Deactivate();
+    xDefault.GetSquad(xValidatorBrain, xSeen);
+    EXPECT_FALSE(xSeen.bValidation) << "no longer tracked";
+}
+} // namespace
+} // namespace zt_validatelkp_neighbours_test
