@@ -1335,6 +1335,8 @@ void AmmoCrateSeeds();
 void GrenadeRecords();
 // Tolva_FuzzSeeds_LocationDefend.cpp: the location-defend records and saved states.
 void LocationDefendRecords();
+// Tolva_FuzzSeeds_AdvanceOnPosition.cpp: the advance on position's record and saved states.
+void AdvanceOnPositionRecords();
 // Tolva_FuzzSeeds_Squad.cpp: squad records and the squad's member and shoot-at messages.
 void SquadRecords();
 // Tolva_FuzzSeeds_SquadActions.cpp: the squad actions' node and tree records.
@@ -1454,6 +1456,7 @@ int main(int argc, char** argv)
     AmmoCrateSeeds();
     GrenadeRecords();
     LocationDefendRecords();
+    AdvanceOnPositionRecords();
     GameObjectiveSeeds();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
