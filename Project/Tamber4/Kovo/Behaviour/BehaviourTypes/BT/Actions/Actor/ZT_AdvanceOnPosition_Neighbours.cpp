@@ -107,6 +107,7 @@ bool ZT_AdvanceOnPosition_Neighbours::GetActor(Kovo_Project_Brain const& rxBrain
     rxOut.iEnemyType = pxActor->GetEnemyType();
     rxOut.iInventorySlot = static_cast<int>(rxHands.CurrentInventorySlot(pxActor->GetGuid()));
     rxOut.iStance = pxActor->GetCurrentStance();
+    rxOut.bSpecialistWeaponry = pxActor->IsUsingSpecialistWeaponry();
     rxOut.usWaypoint = Tolva_AI_Navigation_System::GetNearestWaypointID(rxOut.xPosition, Tolva_Navigation::s_xDefaultTestParams);
     rxOut.bItemIdle = rxHands.IsCurrentIdle(pxActor->GetGuid());
     return true;
@@ -461,4 +462,10 @@ void ZT_AdvanceOnPosition_Neighbours::RequestWeapon(Kovo_Project_Brain& rxBrain,
     Kovo_Behaviour* const pxChange = rxBrain.GetChangeWeaponBehaviour();
     if (pxChange && pxChange->GetTypeID() == ZT_Behaviour_BTA_ChangeWeapon::kuTypeID)
         static_cast<ZT_Behaviour_BTA_ChangeWeapon*>(pxChange)->ChangeWeapon(iWeapon != 0);
+}
+
+void ZT_AdvanceOnPosition_Neighbours::PlayDressing(Kovo_Project_Brain& rxBrain, int iAnimation, float fAngle)
+{
+    if (ZT_ServerEntity_Actor* const pxActor = OwnerOf(rxBrain))
+        pxActor->PlayAIBehaviourDressingAnimation(iAnimation, fAngle, false);
 }

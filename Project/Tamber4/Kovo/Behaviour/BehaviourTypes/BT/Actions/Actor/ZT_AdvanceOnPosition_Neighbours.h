@@ -7,10 +7,11 @@
 // actors, the valid cover points, the waypoint line-of-fire data, the lock
 // space and the navigation functors (2009 and 511 toward the destination,
 // 2015 cover, 2004 open positions, 2009 and 2010 for the walked route).
-// Not built yet and neutral: barks and dressing animations (nothing
-// played), the game settings' grenade interval (the shared grenade timer is
-// left as it is), the actor's specialist-weaponry and item-in-hand facts (a
-// rifle, idle) and the vision record's route and unreachable flags.
+// Not built yet and neutral: barks (nothing played), the client half (none,
+// so a commander's signal ends by its timer alone), the last-AI-in-combat
+// count (never the last), reload warnings (none), the game settings'
+// grenade interval (the shared grenade timer is left as it is) and the
+// vision record's route and unreachable flags (not set).
 //
 //   ZT_AdvanceOnPosition_Neighbours& rxWorld = ZT_AdvanceOnPosition_Neighbours::Get();
 //   if (ZT_Behaviour_BTA_SquadAdvance* pxAdvance = rxWorld.GetSquadAdvance(rxBrain)) ...
@@ -191,7 +192,7 @@ public:
     virtual void SetStance(Kovo_Project_Brain& rxBrain, int iStance);
     virtual void RequestWeapon(Kovo_Project_Brain& rxBrain, int iWeapon);
     virtual void ResetGrenadeTimer() {}
-    virtual void PlayDressing(Kovo_Project_Brain& /*rxBrain*/, int /*iAnimation*/, float /*fAngle*/) {}
+    virtual void PlayDressing(Kovo_Project_Brain& rxBrain, int iAnimation, float fAngle);
     virtual void Bark(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uCategory*/) {}
 
     // Null restores the default.
