@@ -105,21 +105,15 @@ bool ZT_Behaviour_BTA_AdvanceOnPosition::Activate()
     return bActive;
 }
 
-void ZT_Behaviour_BTA_AdvanceOnPosition::StopAndRelease()
-{
-    World& rxWorld = World::Get();
-    rxWorld.StopAsynchWork(Brain());
-    rxWorld.StopFiring(Brain());
-    ClearFunctors();
-}
-
 void ZT_Behaviour_BTA_AdvanceOnPosition::Deactivate()
 {
     World& rxWorld = World::Get();
+    rxWorld.StopAsynchWork(Brain());
     rxWorld.ClearBufferedLocks(Brain());
-    StopAndRelease();
+    rxWorld.StopFiring(Brain());
     if (GetChildWithType(this, kuGrenadeType, false))
         DestroyChildWithType(kuGrenadeType, true, false);
+    ClearFunctors();
     rxWorld.ExitCover(Brain());
     if (ZT_Behaviour_BTA_SquadAdvance* const pxAdvance = SquadAdvance())
         pxAdvance->OnMemberLeftBehaviour(Owner());
@@ -130,7 +124,10 @@ void ZT_Behaviour_BTA_AdvanceOnPosition::Deactivate()
 void ZT_Behaviour_BTA_AdvanceOnPosition::Pause()
 {
     Kovo_Behaviour_BTA_Base::Pause();
-    StopAndRelease();
+    World& rxWorld = World::Get();
+    rxWorld.StopAsynchWork(Brain());
+    rxWorld.StopFiring(Brain());
+    ClearFunctors();
 }
 
 void ZT_Behaviour_BTA_AdvanceOnPosition::Unpause()
@@ -241,13 +238,20 @@ void ZT_Behaviour_BTA_AdvanceOnPosition::UpdatePathfindingToDestination()
     CreatePathToDestinationFunctor();
 }
 
-void ZT_Behaviour_BTA_AdvanceOnPosition::CreatePathToDestinationFunctor()
+void ZT_Behaviour_BTA_AdvanceOnPosition::ClearOwnPath()
 {
+    // The destination search and its refinement write into the own path:
+    // they go first, so neither is left holding points of a cleared list.
     World& rxWorld = World::Get();
     rxWorld.Release(GetBrain(), m_xSearches, World::kiDestination);
     rxWorld.Release(GetBrain(), m_xSearches, World::kiDestinationRefine);
     m_xOwnPath.Clear();
-    rxWorld.StartDestinationSearch(Brain(), m_xSearches, m_xDestination, m_xOwnPath);
+}
+
+void ZT_Behaviour_BTA_AdvanceOnPosition::CreatePathToDestinationFunctor()
+{
+    ClearOwnPath();
+    World::Get().StartDestinationSearch(Brain(), m_xSearches, m_xDestination, m_xOwnPath);
 }
 
 void ZT_Behaviour_BTA_AdvanceOnPosition::CalculateAdvancePointOnPath(Tolva_Vector_3& rxPoint, float& rfRadius) const
@@ -544,7 +548,7 @@ void ZT_Behaviour_BTA_AdvanceOnPosition::SwitchToStateBehaviour(UpdateStateBehav
         rxWorld.GetMovement(Brain(), xMove);
         if (!xMove.bExists || !xMove.bCanTerminate)
             return;
-        m_xOwnPath.Clear();
+        ClearOwnPath();
     }
     if (!EnterBehaviour(eState))
         return;

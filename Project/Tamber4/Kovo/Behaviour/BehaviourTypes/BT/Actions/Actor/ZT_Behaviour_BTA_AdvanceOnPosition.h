@@ -144,6 +144,7 @@ private:
     void UpdateBehaviourSignal(float fTimeStep, bool bFromCover);
     void UpdatePathfindingToDestination();
     void CreatePathToDestinationFunctor();
+    void ClearOwnPath();
     bool ChooseCover();
     bool ChooseNoCoverAdvancePosition();
     void CalculateAdvancePointOnPath(Tolva_Vector_3& rxPoint, float& rfRadius) const;
@@ -158,7 +159,6 @@ private:
     void StartReadyMove();
     bool EnterBehaviour(UpdateStateBehaviour eState);
     void EnterThrowGrenade();
-    void StopAndRelease();
     void ClearFunctors();
 
     Tolva_Vector_3 m_xDestination;

@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadAdvance.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_SquadTallyTestFixture.h"
+#include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
@@ -133,7 +134,11 @@ struct World : ZT_AdvanceOnPosition_Neighbours
         M(rxBrain).aiStatus[kiDestination] = Tolva_Navigation::kiStatusWorking;
         return true;
     }
-    bool StartDestinationRefine(Kovo_Project_Brain&, Searches&, Tolva_Navigation::Path&) override { return false; }
+    bool StartDestinationRefine(Kovo_Project_Brain& rxBrain, Searches& rxSearches, Tolva_Navigation::Path&) override
+    {
+        Bind(rxBrain, rxSearches).aiStatus[kiDestinationRefine] = Tolva_Navigation::kiStatusWorking;
+        return true;
+    }
     bool StartCoverSearch(Kovo_Project_Brain& rxBrain, Searches& rxSearches, CoverQuery const& rxQuery) override
     {
         axCoverQueries.push_back(rxQuery);
@@ -364,6 +369,25 @@ TEST_F(AdvanceOnPositionTest, TheCommanderIsTheInPositionMemberAndSignalsInstead
     EXPECT_EQ(Node::BEHAVIOUR_IN_COVER, rxFar.GetBehaviourState()) << "back in cover once the signal's sequence has ended";
 }
 
+TEST_F(AdvanceOnPositionTest, ArrivingDropsTheOwnPathWithTheRefinementStillWritingIntoItAndMeasuresAgain)
+{
+    Advancing({{8521, {0, 0, 10}}, {8522, {0, 0, 12}}});
+    Node& rxNode = NodeOf(0);
+    World::Member& rxMember = m_xWorld.xMembers[8521];
+    rxMember.xCover = {true, kuCover, {0, 0, 10}, true, PEEK_STATE_NONE};
+    Started(rxNode, 10.0f);
+    ASSERT_EQ(Tolva_Navigation::kiStatusWorking, rxMember.aiStatus[World::kiDestinationRefine]);
+    rxNode.SwitchToStateBehaviour(Node::BEHAVIOUR_MOVE_TO_COVER);
+    ASSERT_EQ(Node::BEHAVIOUR_MOVE_TO_COVER, rxNode.GetBehaviourState());
+    rxMember.xMove.bTraversing = false;  // arrived
+    rxNode.Update(0.1f);
+    EXPECT_EQ(Node::BEHAVIOUR_IN_COVER, rxNode.GetBehaviourState());
+    EXPECT_TRUE(rxNode.GetOwnPath().IsEmpty());
+    EXPECT_EQ(World::kiNoSearch, rxMember.aiStatus[World::kiDestinationRefine]) << "the refinement went with the path";
+    rxNode.Update(0.1f);
+    EXPECT_EQ(Tolva_Navigation::kiStatusWorking, rxMember.aiStatus[World::kiDestination]) << "measured again from the new place";
+}
+
 TEST_F(AdvanceOnPositionTest, AGrenadeJudgedUnsafeIsNotTriedAgainUntilTheNextMove)
 {
     Advancing({{8521, {0, 0, 10}}, {8522, {0, 0, 12}}, {8523, {0, 0, 14}, kucElite}});
@@ -568,6 +592,36 @@ TEST_F(AdvanceOnPositionTest, TheSavedStateEndsWithTheBaseRecordAndReadsOlderVer
         }
     }
     EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Advance on position state"));
+}
+
+// The built world: real actor brains with their movement and peek helper,
+// the navigation functors over a line of waypoints to the threat at the origin.
+TEST_F(AdvanceOnPositionTest, OnTheBuiltWorldTheOwnPathIsSearchedRefinedAndMeasured)
+{
+    ZT_AdvanceOnPosition_Neighbours::Install(nullptr);
+    Tolva_AI_Navigation_System::Initialise();
+    Tolva_TestWaypointGrid::Build(1, 40);
+    Advancing({{8521, {0, 0, 10}}, {8522, {0, 0, 30}}});
+    for (unsigned int u = 0; u < 2; ++u)
+        ASSERT_TRUE(NodeOf(u).Activate());
+    for (int i = 0; i < 4; ++i)
+    {
+        for (unsigned int u = 0; u < 2; ++u)
+            NodeOf(u).Update(0.1f);
+        Tolva_AI_Navigation_System::Update();  // the frame's slice of the queued searches
+    }
+    EXPECT_NEAR(10.0f, Tolva_Navigation::GetPathLength(NodeOf(0).GetOwnPath()), 0.5f);
+    EXPECT_NEAR(30.0f, Tolva_Navigation::GetPathLength(NodeOf(1).GetOwnPath()), 0.5f);
+    EXPECT_EQ((Guids{8521, 8522}), m_pxAdvance->GetInPosition()) << "unaware, within 35 m, not moving";
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        NodeOf(u).Deactivate();
+        for (Tolva_Navigation::NavigationFunctor const* pxFunctor : NodeOf(u).GetSearches().apxFunctors)
+            EXPECT_EQ(nullptr, pxFunctor);
+    }
+    EXPECT_TRUE(m_pxAdvance->GetInPosition().empty());
+    m_apxNodes.clear();
+    Tolva_AI_Navigation_System::Shutdown();
 }
 } // namespace
 } // namespace zt_advance_on_position_test
