@@ -82,7 +82,7 @@ struct World : ZT_AdvanceOnPosition_Neighbours
         rxOut = {0.0f, 0.0f, 20.0f};
         return true;
     }
-    bool IsPositionLocked(Tolva_Vector_3 const&, unsigned int) const override { return false; }
+    bool IsPositionLocked(Tolva_Vector_3 const&, unsigned int) const override { return bOpenLocked; }
     void ResolveToUnoccupied(Tolva_Vector_3&, unsigned int) const override {}
     unsigned int RegisterLock(Tolva_Vector_3 const&, unsigned int) override { return ++uLocks; }
     void RemoveLock(unsigned int& ruLock) override
@@ -151,7 +151,14 @@ struct World : ZT_AdvanceOnPosition_Neighbours
         Bind(rxBrain, rxSearches).aiStatus[kiOpenPosition] = Tolva_Navigation::kiStatusWorking;
         return true;
     }
-    bool GetFoundOpenPosition(Searches const&, Tolva_Vector_3&, bool&) const override { return false; }
+    bool GetFoundOpenPosition(Searches const&, Tolva_Vector_3& rxOut, bool& rbWaypoint) const override
+    {
+        rxOut = xOpen;
+        rbWaypoint = bOpenOnWaypoint;
+        return bOpenFound;
+    }
+    bool bOpenFound = false, bOpenOnWaypoint = true, bOpenLocked = false;
+    Tolva_Vector_3 xOpen{0.0f, 0.0f, 30.0f};
     bool StartRoute(Kovo_Project_Brain& rxBrain, Searches&, Tolva_Vector_3 const&) override
     {
         M(rxBrain).xMove.iPathStatus = Tolva_Navigation::kiStatusWorking;
@@ -446,6 +453,55 @@ TEST_F(AdvanceOnPositionTest, TheCoverChoiceTakesAFreeValidPointElseStaysOrLooks
         EXPECT_EQ(rxCase.eAfter == Node::EVALUATION_FIND_ROUTE_TO_COVER ? Guids{kuCover} : Guids{}, m_xWorld.auRegistered);
         EXPECT_NEAR(25.0f, m_xWorld.axCoverQueries.front().fMaxDistance, 1e-6f);
         EXPECT_NEAR(std::min(rxCase.fPath * 0.5f, 15.0f), m_xWorld.axCoverQueries.front().fRadius, 1e-4f);
+        NextCase();
+    }
+}
+
+// Without cover: an open position along the route, locked while its route
+// is found, then walked once the squad lets the member go.
+TEST_F(AdvanceOnPositionTest, AnOpenPositionIsLockedUntilItsRouteIsFoundAndWalkedWhenTheMemberMayGo)
+{
+    struct Case
+    {
+        char const* szWhat;
+        bool bLocked;
+        Node::UpdateStateEvaluation eAfter;
+        unsigned int uLocks;
+    };
+    Case const axCases[] = {
+        {"free: locked, its route searched", false, Node::EVALUATION_FIND_ROUTE_TO_ADVANCE_POSITION, 1},
+        {"locked by another: search again", true, Node::EVALUATION_CHOOSE_ADVANCE_POSITION, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        Advancing({{8521, {0, 0, 40}}, {8522, {0, 0, 12}, kucElite}});
+        Node& rxNode = NodeOf(1);  // an Elite need not wait for the command
+        World::Member& rxMember = m_xWorld.xMembers[8522];
+        Started(rxNode, 60.0f);
+        ASSERT_EQ(Node::EVALUATION_CHOOSE_COVER, rxNode.GetEvaluationState());
+        rxMember.aiStatus[World::kiCover] = Tolva_Navigation::kiStatusFailed;
+        rxNode.Update(0.1f);
+        ASSERT_EQ(Node::EVALUATION_CHOOSE_ADVANCE_POSITION, rxNode.GetEvaluationState()) << "no cover: an open position";
+        m_xWorld.bOpenFound = true;
+        m_xWorld.bOpenLocked = rxCase.bLocked;
+        rxMember.aiStatus[World::kiOpenPosition] = Tolva_Navigation::kiStatusDone;
+        rxNode.Update(0.1f);
+        EXPECT_EQ(rxCase.eAfter, rxNode.GetEvaluationState());
+        EXPECT_EQ(rxCase.uLocks, m_xWorld.uLocks);
+        if (!rxCase.bLocked)
+        {
+            EXPECT_EQ(m_xWorld.xOpen.z, rxNode.GetAdvancePosition().z);
+            EXPECT_EQ(1u, rxNode.GetLockID());
+            rxMember.xMove.iPathStatus = Tolva_Navigation::kiStatusDone;
+            rxNode.Update(0.1f);
+            EXPECT_EQ(Node::EVALUATION_ADVANCE_ROUTE_READY, rxNode.GetEvaluationState());
+            EXPECT_EQ(0u, rxNode.GetLockID()) << "the lock goes once the route is found";
+            rxNode.Update(0.1f);
+            EXPECT_EQ(Node::BEHAVIOUR_MOVE_TO_ADVANCE_POSITION, rxNode.GetBehaviourState());
+            EXPECT_EQ(Node::EVALUATION_NONE, rxNode.GetEvaluationState());
+            EXPECT_EQ(1u, m_xWorld.uTraversals);
+        }
         NextCase();
     }
 }
