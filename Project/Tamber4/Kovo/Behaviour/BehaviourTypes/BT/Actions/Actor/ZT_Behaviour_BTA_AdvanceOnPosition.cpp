@@ -161,11 +161,12 @@ bool ZT_Behaviour_BTA_AdvanceOnPosition::CanTerminate() const
     return !pxGrenade || pxGrenade->IsFinished();
 }
 
+void ZT_Behaviour_BTA_AdvanceOnPosition::ReleaseSearch(World::Search eSearch) { World::Get().Release(GetBrain(), m_xSearches, eSearch); }
+
 void ZT_Behaviour_BTA_AdvanceOnPosition::ClearFunctors()
 {
-    World& rxWorld = World::Get();
     for (int i = 0; i < World::kiSearchCount; ++i)
-        rxWorld.Release(GetBrain(), m_xSearches, static_cast<World::Search>(i));
+        ReleaseSearch(static_cast<World::Search>(i));
 }
 
 ZT_Behaviour_BTA_AdvanceOnPosition::~ZT_Behaviour_BTA_AdvanceOnPosition()

@@ -44,6 +44,8 @@ class ZT_Behaviour_BTA_SquadAdvance;
 
 class ZT_Behaviour_BTA_AdvanceOnPosition : public Kovo_Behaviour_BTA_Base
 {
+    using World = ZT_AdvanceOnPosition_Neighbours;
+
 public:
     static constexpr unsigned int kuTypeID = 1051;
     static constexpr unsigned int kuRecordVersion = 19;
@@ -111,6 +113,11 @@ public:
     float FindMinDistanceFromTarget() const;
     bool CanSeeThreat() const;
     bool CanAdvanceNow();
+    // Each returns one search to the brain and forgets it.
+    void ClearPathToDestinationFunctor() { ReleaseSearch(World::kiDestination); }
+    void ClearPathToDestinationRefineFunctor() { ReleaseSearch(World::kiDestinationRefine); }
+    void ClearCoverSearchFunctor() { ReleaseSearch(World::kiCover); }
+    void ClearNoCoverSearchFunctor() { ReleaseSearch(World::kiOpenPosition); }
 
     UpdateStateBehaviour GetBehaviourState() const { return m_eBehaviour; }
     UpdateStateEvaluation GetEvaluationState() const { return m_eEvaluation; }
@@ -126,7 +133,7 @@ public:
     ZT_AdvanceOnPosition_Neighbours::Searches const& GetSearches() const { return m_xSearches; }
 
 private:
-    using World = ZT_AdvanceOnPosition_Neighbours;
+    void ReleaseSearch(World::Search eSearch);
     Kovo_Project_Brain& Brain() const;
     unsigned int Owner() const;
     ZT_Behaviour_BTA_SquadAdvance* SquadAdvance() const;

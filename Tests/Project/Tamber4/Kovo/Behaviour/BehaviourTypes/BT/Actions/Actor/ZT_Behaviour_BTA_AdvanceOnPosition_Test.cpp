@@ -514,8 +514,12 @@ TEST_F(AdvanceOnPositionTest, PauseReturnsTheSearchesAndUnpauseRestartsBothMachi
     rxNode.SwitchToStateEvaluation(Node::EVALUATION_CHOOSE_COVER);
     ASSERT_NE(Node::EVALUATION_NONE, rxNode.GetEvaluationState());
     ASSERT_EQ(Node::BEHAVIOUR_AT_ADVANCE_POSITION, rxNode.GetBehaviourState());
-    rxNode.Pause();
     World::Member const& rxMember = m_xWorld.xMembers[8521];
+    rxNode.ClearCoverSearchFunctor();
+    EXPECT_EQ(World::kiNoSearch, rxMember.aiStatus[World::kiCover]);
+    EXPECT_EQ(Tolva_Navigation::kiStatusWorking, rxMember.aiStatus[World::kiDestinationRefine]) << "only the one search goes";
+    rxNode.SwitchToStateEvaluation(Node::EVALUATION_CHOOSE_COVER);
+    rxNode.Pause();
     for (int iStatus : rxMember.aiStatus)
         EXPECT_EQ(World::kiNoSearch, iStatus);
     rxNode.Unpause();
