@@ -14,8 +14,8 @@
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
     return Tolva_FuzzRoundTripKinds<Kovo_Brain>(pData, uSize,
-                                                Tolva_FuzzKinds<ZT_BehaviourParams_BTA_Aggressive_Search,
+                                                Tolva_FuzzRecords<ZT_BehaviourParams_BTA_Aggressive_Search,
                                                                 ZT_BehaviourParams_BTA_Aggressive_SurvivalSearch>{},
-                                                Tolva_FuzzKinds<ZT_Behaviour_BTA_Aggressive_Search,
+                                                Tolva_FuzzNodes<ZT_Behaviour_BTA_Aggressive_Search,
                                                                 ZT_Behaviour_BTA_Aggressive_SurvivalSearch>{});
 }

@@ -18,10 +18,10 @@
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
     return Tolva_FuzzRoundTripKinds<Kovo_Brain>(pData, uSize,
-                                                Tolva_FuzzKinds<ZT_BehaviourParams_BTA_ChangeWeapon,
+                                                Tolva_FuzzRecords<ZT_BehaviourParams_BTA_ChangeWeapon,
                                                                 ZT_BehaviourParams_BTA_ChangeWeaponSniper,
                                                                 ZT_BehaviourParams_BTA_ReloadWeapon>{},
-                                                Tolva_FuzzKinds<ZT_Behaviour_BTA_LookHandler,
+                                                Tolva_FuzzNodes<ZT_Behaviour_BTA_LookHandler,
                                                                 ZT_Behaviour_BTA_ChangeWeapon,
                                                                 ZT_Behaviour_BTA_ChangeWeaponSniper,
                                                                 ZT_Behaviour_BTA_ReloadWeapon>{});

@@ -19,19 +19,34 @@ void Tolva_FuzzRoundTrip(uint8_t const* pData, size_t uSize, Args&... rxArgs)
 }
 
 // A harness over several record kinds: the input's first u32 picks the
-// kind, in the order the types are listed, records first; the rest is its
-// record. Records are made on their own, nodes on a Context the harness
-// makes for each input (a brain, for behaviour nodes).
+// kind, in the order the groups list the types; the rest is its record.
+// Records are made on their own, nodes on a Context the harness makes for
+// each input (a brain, for behaviour nodes).
 //
-//   return Tolva_FuzzRoundTripKinds<Kovo_Brain>(pData, uSize, Tolva_FuzzKinds<RecordA, RecordB>{},
-//                                               Tolva_FuzzKinds<NodeA, NodeB>{});
+//   return Tolva_FuzzRoundTripKinds<Kovo_Brain>(pData, uSize, Tolva_FuzzRecords<RecordA, RecordB>{},
+//                                               Tolva_FuzzNodes<NodeA, NodeB>{}, Tolva_FuzzRecords<RecordC>{});
 template <class... Types>
-struct Tolva_FuzzKinds
+struct Tolva_FuzzRecords
 {
+    template <class Context>
+    static void Run(uint32_t uKind, uint32_t& ruIndex, uint8_t const* pData, size_t uSize, Context&)
+    {
+        ((uKind == ruIndex++ ? Tolva_FuzzRoundTrip<Types>(pData, uSize) : void()), ...);
+    }
 };
 
-template <class Context, class... Records, class... Nodes>
-int Tolva_FuzzRoundTripKinds(uint8_t const* pData, size_t uSize, Tolva_FuzzKinds<Records...>, Tolva_FuzzKinds<Nodes...>)
+template <class... Types>
+struct Tolva_FuzzNodes
+{
+    template <class Context>
+    static void Run(uint32_t uKind, uint32_t& ruIndex, uint8_t const* pData, size_t uSize, Context& rxContext)
+    {
+        ((uKind == ruIndex++ ? Tolva_FuzzRoundTrip<Types>(pData, uSize, rxContext) : void()), ...);
+    }
+};
+
+template <class Context, class... Groups>
+int Tolva_FuzzRoundTripKinds(uint8_t const* pData, size_t uSize, Groups...)
 {
     Tolva_FuzzSupport::Start();
     if (uSize < 4 || uSize > 65536)
@@ -41,7 +56,6 @@ int Tolva_FuzzRoundTripKinds(uint8_t const* pData, size_t uSize, Tolva_FuzzKinds
     uSize -= 4;
     Context xContext;
     uint32_t uIndex = 0;
-    ((uKind == uIndex++ ? Tolva_FuzzRoundTrip<Records>(pData, uSize) : void()), ...);
-    ((uKind == uIndex++ ? Tolva_FuzzRoundTrip<Nodes>(pData, uSize, xContext) : void()), ...);
+    (Groups::Run(uKind, uIndex, pData, uSize, xContext), ...);
     return 0;
 }

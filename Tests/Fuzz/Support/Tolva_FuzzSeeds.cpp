@@ -1337,6 +1337,8 @@ void GrenadeRecords();
 void LocationDefendRecords();
 // Tolva_FuzzSeeds_ValidateLKP.cpp: the last-known-position validation's record and saved states.
 void ValidateLKPRecords();
+// Tolva_FuzzSeeds_AdvanceOnPosition.cpp: the advance on position's record and saved states.
+void AdvanceOnPositionRecords();
 // Tolva_FuzzSeeds_Squad.cpp: squad records and the squad's member and shoot-at messages.
 void SquadRecords();
 // Tolva_FuzzSeeds_SquadActions.cpp: the squad actions' node and tree records.
@@ -1457,6 +1459,7 @@ int main(int argc, char** argv)
     GrenadeRecords();
     LocationDefendRecords();
     ValidateLKPRecords();
+    AdvanceOnPositionRecords();
     GameObjectiveSeeds();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();

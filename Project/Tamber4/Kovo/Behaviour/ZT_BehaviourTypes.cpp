@@ -7,6 +7,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Spline.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SetMemberBT.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SquadSearch.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_AdvanceOnPosition.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_AdvanceOnPosition.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_Aggressive_Search.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_SuspiciousSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SquadTally.h"
@@ -101,7 +103,7 @@ constexpr R kaxRecords[] = {
     {1047, "BTA_SetMemberBT", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SetMemberBT)},
     {1049, "BTA_HalfTrackMachineGun", false, false},
     {1050, "BTA_SquadAdvance", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadAdvance)},
-    {1051, "BTA_AdvanceOnPosition", false, false},
+    {1051, "BTA_AdvanceOnPosition", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_AdvanceOnPosition)},
     {1052, "BTA_CloseCombat", false, false},
     {1053, "BTA_TriggerBehaviourDressingAnimation", false, false},
     {1054, "BTA_Aggressive_Search", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Aggressive_Search)},
@@ -190,7 +192,7 @@ constexpr N kaxActorNodes[] = {
     {1042, "BTA_ScenerySniper", 1042, false, false},
     {1044, "BTA_TacticalMoveTo", 1044, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_TacticalMoveTo)},
     {1045, "BTA_Validate_LKP", 1045, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Validate_LKP)},
-    {1051, "BTA_AdvanceOnPosition", 1051, false, false},
+    {1051, "BTA_AdvanceOnPosition", 1051, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_AdvanceOnPosition)},
     {1052, "BTA_CloseCombat", 1052, false, false},
     {1053, "BTA_TriggerBehaviourDressingAnimation", 1053, false, false},
     {1054, "BTA_Aggressive_Search", 1054, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Aggressive_Search)},
