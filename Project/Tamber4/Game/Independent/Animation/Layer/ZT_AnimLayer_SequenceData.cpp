@@ -36,8 +36,6 @@ bool Refuse(unsigned int uType, char const* szWhat)
     return false;
 }
 
-bool ReadVector(Tolva_RecordReader& rxIn, Tolva_Vector_3& rxOut) { return rxIn.Read(rxOut.x) && rxIn.Read(rxOut.y) && rxIn.Read(rxOut.z); }
-
 void WriteVector(Tolva_Chunk_Stream& rxOut, Tolva_Vector_3 const& v) { rxOut << v.x << v.y << v.z; }
 
 // The engine's position-and-direction part, then finite values only.
@@ -143,8 +141,8 @@ bool ZT_AnimLayer_SequenceData_ContextSequence_AimingMove::ReadFromMessageStream
     uint8_t uVersion = 0;
     uint8_t uKind = 0;
     uint8_t uSideStepType = 0;
-    if (!ReadVersion(xIn, GetType(), 0, uVersion) || !xIn.Read(uKind) || !xIn.Read(m_uActorGuid) || !ReadVector(xIn, m_xTargetPosition) ||
-        !ReadVector(xIn, m_xSideStep) || !xIn.Read(uSideStepType) || !xIn.Read(m_fSide))
+    if (!ReadVersion(xIn, GetType(), 0, uVersion) || !xIn.Read(uKind) || !xIn.Read(m_uActorGuid) || !xIn.Read(m_xTargetPosition) ||
+        !xIn.Read(m_xSideStep) || !xIn.Read(uSideStepType) || !xIn.Read(m_fSide))
         return false;
     m_uMoveType = uKind;
     m_uSideStepType = uSideStepType;
@@ -327,7 +325,7 @@ bool ZT_AnimLayer_SequenceData_MovementTransition::ReadFromMessageStream(Tolva_C
     uint8_t uSpeed = 0;
     bool bFlag = false;
     bool bSecond = false;
-    if (!ReadVector(xIn, xPosition) || !xIn.Read(fValue) || !xIn.Read(uSpeed) || !xIn.ReadBool(bFlag) || (uVersion >= 2 && !xIn.ReadBool(bSecond)))
+    if (!xIn.Read(xPosition) || !xIn.Read(fValue) || !xIn.Read(uSpeed) || !xIn.ReadBool(bFlag) || (uVersion >= 2 && !xIn.ReadBool(bSecond)))
         return false;
     float const fLength = std::sqrt(xOrientation.x * xOrientation.x + xOrientation.y * xOrientation.y + xOrientation.z * xOrientation.z +
                                     xOrientation.w * xOrientation.w);

@@ -26,8 +26,6 @@ constexpr float kfRocketCoverRange = 400.0f;
 constexpr float kfCoverRange = 25.0f;
 constexpr float kfStillSq = 1e-6f;
 
-bool ReadVector(Tolva_RecordReader& rxIn, Tolva_Vector_3& rxOut) { return rxIn.Read(rxOut.x) && rxIn.Read(rxOut.y) && rxIn.Read(rxOut.z); }
-
 bool IsMoving(ZT_AdvanceOnPosition_Neighbours::Movement const& rxMove) { return rxMove.bTraversing || rxMove.bStartPending; }
 } // namespace
 } // namespace ZT_Behaviour_BTA_AdvanceOnPosition_Local
@@ -839,7 +837,7 @@ bool ZT_Behaviour_BTA_AdvanceOnPosition::ReadFromChunkStream(Tolva_Chunk_Stream&
     bool bOk = false;
     {
         Tolva_RecordReader xIn(rxStream);
-        bOk = xIn.Read(fAdvance) && xIn.Read(fSignal) && ReadVector(xIn, xAdvance) && ReadVector(xIn, xDestination) && xIn.Read(uWaypoint) &&
+        bOk = xIn.Read(fAdvance) && xIn.Read(fSignal) && xIn.Read(xAdvance) && xIn.Read(xDestination) && xIn.Read(uWaypoint) &&
               xIn.ReadBool(bChanged) && (uVersion < 13 || (xIn.Read(iBehaviour) && xIn.Read(iEvaluation))) &&
               (uVersion < 16 || xIn.ReadBool(bInProgress)) && (uVersion < 17 || xIn.ReadBool(bRefused)) && (uVersion < 19 || xIn.Read(uLock));
     }

@@ -907,10 +907,6 @@ namespace ZT_Behaviour_BTA_LocationDefend_Local
 {
 namespace
 {
-bool ReadVector(Tolva_RecordReader& rxIn, Tolva_Vector_3& rxOut)
-{
-    return rxIn.Read(rxOut.x) && rxIn.Read(rxOut.y) && rxIn.Read(rxOut.z);
-}
 } // namespace
 } // namespace ZT_Behaviour_BTA_LocationDefend_Local
 
@@ -952,9 +948,9 @@ bool ZT_Behaviour_BTA_LocationDefend::ReadFromChunkStream(Tolva_Chunk_Stream& rx
     bool bAcquired = false, bGrenade = m_bGrenadeThrown, bProtects = m_bCoverProtects;
     float fOfficerSq = 0.0f, fAge = 0.0f;
     bool bOk = xIn.Read(iState) && xIn.Read(afTimes[0]) && xIn.Read(afTimes[1]) && xIn.Read(afTimes[2]) && xIn.Read(afTimes[3]) &&
-               xIn.Read(uThreat) && ReadVector(xIn, xThreat) && (uVersion > 8 || xIn.Skip(1)) && xIn.ReadBool(bAcquired) &&
+               xIn.Read(uThreat) && xIn.Read(xThreat) && (uVersion > 8 || xIn.Skip(1)) && xIn.ReadBool(bAcquired) &&
                xIn.Read(fOfficerSq) && xIn.Read(iPeek) && (uVersion < 8 || xIn.ReadBool(bGrenade));
-    bOk = bOk && (uVersion != 9 || ReadVector(xIn, xOfficer)) && (uVersion < 10 || (xIn.ReadBool(bProtects) && ReadVector(xIn, xOfficer)));
+    bOk = bOk && (uVersion != 9 || xIn.Read(xOfficer)) && (uVersion < 10 || (xIn.ReadBool(bProtects) && xIn.Read(xOfficer)));
     bOk = bOk && (uVersion < 11 || xIn.Read(fAge));
     if (!bOk)
     {

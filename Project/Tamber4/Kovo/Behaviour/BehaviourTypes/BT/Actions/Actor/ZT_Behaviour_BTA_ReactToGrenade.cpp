@@ -25,11 +25,6 @@ Tolva_Vector_3 HorizontalUnit(Tolva_Vector_3 const& rxVector)
     return xFlat.MagnitudeSqd() > 0.0f ? xFlat.GetNormalised() : Tolva_Vector_3();
 }
 
-bool ReadVector(Tolva_RecordReader& rxIn, Tolva_Vector_3& rxVector)
-{
-    return rxIn.Read(rxVector.x) && rxIn.Read(rxVector.y) && rxIn.Read(rxVector.z);
-}
-
 void WriteVector(Tolva_Chunk_Stream& rxStream, Tolva_Vector_3 const& rxVector) { rxStream << rxVector.x << rxVector.y << rxVector.z; }
 
 bool IsFinite(Tolva_Vector_3 const& rxVector)
@@ -468,9 +463,9 @@ bool ZT_Behaviour_BTA_ReactToGrenade::ReadFromChunkStream(Tolva_Chunk_Stream& rx
     int iState = 0;
     if (!xIn.Read(iState) || !xIn.Read(m_uGrenadeGuid))
         return false;
-    if (uVersion >= 2 && !ReadVector(xIn, m_xDiveDirection))
+    if (uVersion >= 2 && !xIn.Read(m_xDiveDirection))
         return false;
-    if (uVersion >= 3 && (!xIn.ReadBool(m_bArtilleryMode) || !ReadVector(xIn, m_xArtilleryPosition)))
+    if (uVersion >= 3 && (!xIn.ReadBool(m_bArtilleryMode) || !xIn.Read(m_xArtilleryPosition)))
         return false;
     if (uVersion == 4 && !xIn.Skip(1))
         return false;
