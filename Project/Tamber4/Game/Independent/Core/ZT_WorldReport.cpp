@@ -19,6 +19,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadValidateLKP.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LocationDefend.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -97,6 +99,8 @@ unsigned int s_uLastPathsStarted = 0;
 unsigned int s_uLastSoundsHeard = 0;
 
 unsigned int s_uLastPeeks = 0;
+unsigned int s_uLastCoverMoves = 0;
+unsigned int s_uLastValidations = 0;
 
 // What a running count gained since the last line; the line's mark moves on.
 unsigned int SinceLastLine(unsigned int uNow, unsigned int& ruLast)
@@ -338,25 +342,29 @@ void PrintActors()
 }
 
 // The navigation's second: weighted waypoints, locks, line-of-fire data,
-// attractor links and the paths the movement behaviours started.
+// attractor links, the paths the movement behaviours started and the
+// soldiers' moves to cover.
 void PrintNavigation()
 {
     ZT_WaypointLOFData const* const pxLOF = ZT_WaypointLOFData::FindInstance();
     unsigned int const uPaths = ZT_Behaviour_Movement::GetNumPathsStarted();
-    Tolva_CommandConsole::Printf("Navigation: %u weighted waypoints, %u locks, %u line-of-fire waypoints, %u attractor links, %u paths",
+    Tolva_CommandConsole::Printf("Navigation: %u weighted waypoints, %u locks, %u line-of-fire waypoints, %u attractor links, %u paths, "
+                                 "%u cover moves",
                                  ZT_Navigation_System::CountWeightedWaypoints(), ZT_LockSpace::GetNumLocks(),
                                  pxLOF ? pxLOF->GetCount() : 0u, ZT_Navigation_System::GetAttractorWaypointData().GetNumRecords(),
-                                 uPaths - s_uLastPathsStarted);
-    s_uLastPathsStarted = uPaths;
+                                 SinceLastLine(uPaths, s_uLastPathsStarted),
+                                 SinceLastLine(ZT_Behaviour_BTA_LocationDefend::GetNumCoverMoves(), s_uLastCoverMoves));
 }
 
-// The squads: how many, their members (living), and how many are
-// escalated, alerted and hold a goal.
+// The squads: how many, their members (living), how many are escalated,
+// alerted and hold a goal, and the validations they started.
 void PrintSquads()
 {
     ZT_ServerEntity_Squad::Figures const xFigures = ZT_ServerEntity_Squad::GetFigures();
-    Tolva_CommandConsole::Printf("Squads: %u squads, %u members, %u living, %u escalated, %u alerted, %u with a goal", xFigures.uSquads,
-                                 xFigures.uMembers, xFigures.uLiving, xFigures.uEscalated, xFigures.uAlerted, xFigures.uWithGoal);
+    Tolva_CommandConsole::Printf("Squads: %u squads, %u members, %u living, %u escalated, %u alerted, %u with a goal, %u validations",
+                                 xFigures.uSquads, xFigures.uMembers, xFigures.uLiving, xFigures.uEscalated, xFigures.uAlerted,
+                                 xFigures.uWithGoal,
+                                 SinceLastLine(ZT_Behaviour_BTA_SquadValidateLKP::GetNumValidationsStarted(), s_uLastValidations));
 }
 
 // The level's flock: its birds' mean position and the farthest bird's

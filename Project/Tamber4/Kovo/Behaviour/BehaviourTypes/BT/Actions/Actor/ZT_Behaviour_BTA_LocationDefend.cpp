@@ -11,12 +11,15 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace ZT_Behaviour_BTA_LocationDefend_Local
 {
 namespace
 {
+// Moves to cover every soldier started (the world report's count).
+std::atomic<unsigned int> s_uCoverMoves{0};
 constexpr unsigned int kuReload = 1003;
 constexpr unsigned int kuGrenade = 1012;
 constexpr unsigned int kuGS2Actor = 6;
@@ -317,6 +320,11 @@ void ZT_Behaviour_BTA_LocationDefend::SwitchToStateBase(UpdateState eState)
     EnterStateWork(eState);
 }
 
+unsigned int ZT_Behaviour_BTA_LocationDefend::GetNumCoverMoves()
+{
+    return ZT_Behaviour_BTA_LocationDefend_Local::s_uCoverMoves.load(std::memory_order_relaxed);
+}
+
 void ZT_Behaviour_BTA_LocationDefend::EnterStateWork(UpdateState eState)
 {
     Kovo_Project_Brain* const pxBrain = GetProjectBrain();
@@ -333,6 +341,7 @@ void ZT_Behaviour_BTA_LocationDefend::EnterStateWork(UpdateState eState)
     case RouteToCover: FindRouteToCover(); break;
     case MoveToCover:
     {
+        s_uCoverMoves.fetch_add(1, std::memory_order_relaxed);
         World::Movement xMove;
         rxWorld.GetMovement(*pxBrain, xMove);
         if (xMove.bExists)

@@ -86,6 +86,8 @@ public:
     static Tuning const& GetTuning() { return s_xTuning; }
     // The tuning back to its first values.
     static void Test_Reset() { s_xTuning = Tuning(); }
+    // Moves to cover started by every soldier so far.
+    static unsigned int GetNumCoverMoves();
 
     explicit ZT_Behaviour_BTA_LocationDefend(Kovo_Brain& rxBrain) : ZT_Behaviour_BTA_LocationDefend(kuTypeID, rxBrain) {}
 

@@ -14,10 +14,14 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <atomic>
+
 namespace ZT_Behaviour_BTA_SquadValidateLKP_Local
 {
 namespace
 {
+// Validations every squad started (the world report's count).
+std::atomic<unsigned int> s_uValidationsStarted{0};
 constexpr char const* kszWhat = "Squad validation";
 
 bool Refuse(unsigned int uVersion)
@@ -117,8 +121,11 @@ bool ZT_Behaviour_BTA_SquadValidateLKP::Activate()
     Reset();
     SelectRoles();
     ZT_LockSpace::RemoveLocksOfType(kuLockTypeValidate);
+    SquadValidateLocal::s_uValidationsStarted.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
+
+unsigned int ZT_Behaviour_BTA_SquadValidateLKP::GetNumValidationsStarted() { return SquadValidateLocal::s_uValidationsStarted.load(std::memory_order_relaxed); }
 
 void ZT_Behaviour_BTA_SquadValidateLKP::Deactivate()
 {

@@ -36,6 +36,8 @@ public:
     static constexpr float kfCommandDistanceSq = 16.0f;
     static constexpr float kfAwakeRangeSq = 3600.0f;
     static constexpr float kfRedetectedWithin = 1.0f;
+    // Validations started by every squad so far.
+    static unsigned int GetNumValidationsStarted();
 
     struct ActorDist
     {

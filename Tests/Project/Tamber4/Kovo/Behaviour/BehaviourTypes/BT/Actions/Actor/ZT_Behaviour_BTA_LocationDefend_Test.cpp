@@ -555,8 +555,10 @@ TEST_F(LocationDefendTest, ASurvivalSearchThatFindsNothingFallsBackToTheCoverLas
     AtCover();
     m_xWorld.xMove.bMovingOnPath = true;
     Survival xNode(m_xBrain);
+    unsigned int const uMovesBefore = Node::GetNumCoverMoves();
     ASSERT_TRUE(xNode.Activate());
     ASSERT_EQ(xNode.GetState(), Node::MoveToCover);
+    EXPECT_EQ(Node::GetNumCoverMoves() - uMovesBefore, 1u) << "the status line's count";
     EXPECT_EQ(xNode.GetFallbackCoverGuid(), kuCover);
     xNode.Update(0.1f);
     m_xWorld.xSquad.uVolumeGuid = 8271;

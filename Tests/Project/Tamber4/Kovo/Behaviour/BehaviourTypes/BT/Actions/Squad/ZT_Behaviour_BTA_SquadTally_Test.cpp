@@ -320,7 +320,9 @@ TEST_F(ZT_SquadTallyTest, AllReadyValidatesThePositionAndDeescalatesOnlySquadsWi
     Threat().m_eState = LKP_STATE_TRIANGULATED;
     Threat().m_uAssociatedGuid = 8282;
     Validate xValidate(*rxSquad.GetBrain());
+    unsigned int const uStartedBefore = Validate::GetNumValidationsStarted();
     ASSERT_TRUE(xValidate.Activate());
+    EXPECT_EQ(Validate::GetNumValidationsStarted() - uStartedBefore, 1u) << "the status line's count";
     xValidate.RegisterNPCReady(8281);
     xValidate.RegisterNPCReady(8281);
     EXPECT_FALSE(xValidate.IsFinished());
@@ -368,7 +370,9 @@ TEST_F(ZT_SquadTallyTest, WithoutASquadTheActionsFailOnActivation)
 {
     Kovo_Brain xBrain;
     Validate xValidate(xBrain);
+    unsigned int const uStartedBefore = Validate::GetNumValidationsStarted();
     EXPECT_FALSE(xValidate.Activate());
+    EXPECT_EQ(Validate::GetNumValidationsStarted(), uStartedBefore) << "a failed activation starts none";
     EXPECT_TRUE(xValidate.HasFailed());
     ZT_Behaviour_BTA_SquadAdvance xAdvance(xBrain);
     xAdvance.Activate();
