@@ -26,6 +26,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <cmath>
