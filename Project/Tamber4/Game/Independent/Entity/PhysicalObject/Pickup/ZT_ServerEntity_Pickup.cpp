@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -329,8 +330,15 @@ void ZT_ServerEntity_Pickup::Update()
         if (m_uKind == KIND_COLLECTIBLE)
             pxBody->SetIgnore(true);
     }
-    if (m_uKind == KIND_FLAG)
-        UpdateFlagReturn();
+    if (m_uKind != KIND_FLAG)
+        return;
+    // A flag settles once the ground is within 0.05 below it.
+    static constexpr float kfSettleRange = 0.05f;
+    if (pxBody && !pxBody->IsIgnore() &&
+        ZT_Actor_MoveTestsHandler::DistanceToObjectStatic(GetPosition(), Tolva_Vector_3(0.0f, -1.0f, 0.0f), kfSettleRange, 0,
+                                                          pxBody->GetHandle(), nullptr, false) <= kfSettleRange)
+        pxBody->SetIgnore(true);
+    UpdateFlagReturn();
 }
 
 void ZT_ServerEntity_Pickup::UpdateFlagReturn()
