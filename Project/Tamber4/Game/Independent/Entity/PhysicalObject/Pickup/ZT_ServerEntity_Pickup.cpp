@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
@@ -97,6 +98,12 @@ bool ZT_Pickup_Neighbours::IsMultiDamageVolume(unsigned int uGuid) const
     static constexpr unsigned short kusMultiDamageVolume = 0x0020;
     Tolva_Entity_Server const* const pxEntity = Tolva_Entity_Server::s_xList.FindEntity(uGuid, true);
     return pxEntity && pxEntity->IsBaseOrDerivativeOf(kusMultiDamageVolume);
+}
+
+unsigned int ZT_Pickup_Neighbours::ContainerType(unsigned int uGuid) const
+{
+    ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(uGuid);
+    return pxContainer ? pxContainer->GetContainerType() : ~0u;
 }
 
 void ZT_ServerEntity_Pickup::SetNeighbours(ZT_Pickup_Neighbours const* pxNeighbours)

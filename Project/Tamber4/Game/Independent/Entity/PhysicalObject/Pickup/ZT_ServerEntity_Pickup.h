@@ -61,6 +61,8 @@ public:
     virtual float TeamFlagValue(unsigned int uTeam) const;
     // Whether the attacker is a multi-damage volume (class 0x0020).
     virtual bool IsMultiDamageVolume(unsigned int uGuid) const;
+    // The attacker's client-side game container type (~0: not a container).
+    virtual unsigned int ContainerType(unsigned int uGuid) const;
 };
 
 class ZT_ServerEntity_Pickup : public ZT_ServerEntity_PhysicalObject, public Tolva_ServerEntity_PickupObject
@@ -77,6 +79,7 @@ public:
     static constexpr unsigned int kuFlagBlueprintHash = 0x0030FF6Cu;
     static constexpr unsigned int kuTouchTheFlagMode = 12;
     static constexpr unsigned int kuTeamNone = 2;
+    static constexpr unsigned int kuDetonatingContainerType = 12;
     static constexpr unsigned int kuMaxPouchEntries = ZT_Pickup_PouchContents::kuMaxEntries;
     static constexpr unsigned short kusMsgPouchContents = ZT_Pickup_PouchContents::kusMsgID;
     static constexpr unsigned short kusMsgZeroQuantity = ZT_Pickup_ZeroQuantity::kusMsgID;

@@ -1,4 +1,7 @@
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -54,6 +57,7 @@ public:
     }
     float TeamFlagValue(unsigned int) const override { return 0.0f; }
     bool IsMultiDamageVolume(unsigned int uGuid) const override { return uGuid == uVolume; }
+    unsigned int ContainerType(unsigned int) const override { return ~0u; }
 
     std::vector<Tolva_Vector_3> axPlayers;
     unsigned int uMode = 0;
@@ -145,12 +149,19 @@ TEST_F(ZT_ServerEntityPickupTest, TheThirtyThirdDroppedPickupEvictsTheTopScore)
     axDropped[0]->SetPosition(Tolva_Vector_3(900.0f, 0.0f, 0.0f));
     axDropped[3]->SetPosition(Tolva_Vector_3(270.0f, 0.0f, 0.0f));
     axDropped[3]->SetSpawnTime(35.0f);
+    // The oldest of all runs its removal countdown: never chosen.
+    axDropped[1]->SetPosition(Tolva_Vector_3(900.0f, 0.0f, 0.0f));
+    axDropped[1]->SetSpawnTime(-100.0f);
+    axDropped[1]->Pickup();
+    ASSERT_GT(axDropped[1]->GetRemovalTimer(), 0.0f);
     Tolva_TimersTestAccess::SetLocalScaledTime(40.0f);
     ASSERT_EQ(LiveDropped(), Pickup::kuMaxDropped);
     ASSERT_NE(Make(kuAmmoBox, {}), nullptr);
     EXPECT_TRUE(axDropped[0]->IsDestroyed());
+    EXPECT_FALSE(axDropped[1]->IsDestroyed());
     EXPECT_FALSE(axDropped[3]->IsDestroyed());
     EXPECT_EQ(LiveDropped(), Pickup::kuMaxDropped);
+    EXPECT_EQ(Pickup::GetDroppedList().GetCount(), Pickup::kuMaxDropped) << "the evicted one left the table";
     for (Pickup const* pxPickup : m_axMade)
         if (pxPickup->GetKind() == Pickup::KIND_FLAG)
             EXPECT_FALSE(pxPickup->IsDestroyed());
@@ -247,6 +258,52 @@ TEST_F(ZT_ServerEntityPickupTest, AShotHuskIsThrownWithStrengthBetween9_6And14_4
     EXPECT_GT(fMost, 14.0f);
     Tolva_Vector_3 const xAtCentre = Pickup::HuskImpulse(Tolva_Vector_3(0.0f, -0.6f, 0.0f), Tolva_Vector_3(0.0f, 0.0f, 0.0f));
     EXPECT_TRUE(std::isfinite(xAtCentre.x) && xAtCentre.y > 0.0f) << "a blast at the lifted point still throws upwards";
+}
+
+// A detonable pickup out of health blows up: shot, it stays as a husk at
+// health 1; set off by anything else it goes. A flag ignores every damage
+// but a multi-damage volume's, which sends it home.
+TEST_F(ZT_ServerEntityPickupTest, ADetonablePickupShotStaysAsAHuskOtherwiseGoes)
+{
+    constexpr unsigned int kuShell = 0x91C0010u, kuShellBox = 0x91C0011u;
+    Tolva_Blueprint& rxShell = Add(ZT_ItemTypeStore::kuItemBlueprintType, kuShell);
+    Set(rxShell, ZT_ItemTypeStore::kuPublishedHash, true);
+    Set(rxShell, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_AMMO));
+    Set(rxShell, ZT_ItemType::kuComponentsHash, static_cast<int>(ZT_ITEMCOMPONENT_EXPLOSIVE));
+    Set(rxShell, 0x7D86C198u, 50.0f); // blast damage
+    Set(rxShell, 0xFF68741Du, 3.0f);  // and reach
+    ZT_ItemTypeStore::InitialiseStatic();
+    Tolva_Blueprint& rxBox = Add(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuShellBox);
+    Set(rxBox, Pickup::kuParamKind, static_cast<int>(Pickup::KIND_AMMO));
+    Set(rxBox, Pickup::kuParamAmmoType, kuShell);
+    for (bool bShot : {true, false})
+    {
+        Pickup* const pxBox = Make(kuShellBox, Tolva_Vector_3(2.0f, 0.0f, 0.0f));
+        ASSERT_EQ(pxBox->GetAmmoTypeHash(), kuShell);
+        ZT_EntityDamage_ApplyToEntity xDamage;
+        xDamage.m_uItemHash = bShot ? 0x91C0FFEu : 0u;
+        xDamage.m_xPosition = Tolva_Vector_3(2.0f, 0.0f, 1.0f);
+        pxBox->SetHealth(5.0f);
+        pxBox->OnApplyDamage(xDamage);
+        EXPECT_FALSE(pxBox->IsDestroyed()) << "health left";
+        pxBox->SetHealth(0.0f);
+        pxBox->OnApplyDamage(xDamage);
+        EXPECT_EQ(pxBox->IsDestroyed(), !bShot) << (bShot ? "shot" : "set off");
+        if (bShot)
+            EXPECT_EQ(pxBox->GetHealth(), 1.0f);
+    }
+    m_xPlayers.uVolume = 5600u;
+    Pickup* const pxFlag = Make(kuFlag, {}, 1, false, 5501u);
+    ZT_EntityDamage_ApplyToEntity xHit;
+    xHit.m_uSourceGuid = 5601u;
+    pxFlag->SetHealth(0.0f);
+    pxFlag->OnApplyDamage(xHit);
+    EXPECT_FALSE(pxFlag->IsDestroyed());
+    EXPECT_FALSE(pxFlag->IsFlagAtHome()) << "other damage never hurts a flag";
+    xHit.m_uSourceGuid = 5600u;
+    pxFlag->OnApplyDamage(xHit);
+    EXPECT_TRUE(pxFlag->IsFlagAtHome());
+    ZT_ItemTypeStore::ShutdownStatic();
 }
 
 // Each pickup refreshes one player slot per 30 frames, on its own frame of
