@@ -312,7 +312,13 @@ void ZT_ServerEntity_Pickup::PostLoadInitialise()
             ChangePhysicsObjectType(0, false);
         }
         else
+        {
             pxBody->SetReportEnvironmentCollisionFX(true);
+            pxBody->SetFlagsOfPolysToIgnore(static_cast<unsigned short>(pxBody->GetFlagsOfPolysToIgnore() | 0x200u));
+        }
+        Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
+        pxBody->SetCollisionProxy(
+            static_cast<Tolva_Physics_Object::COLLISION_PROXY>(pxBlueprint ? pxBlueprint->GetParameterAsInt(kuParamCollisionProxy, 0) : 0));
     }
     SetSpawnPose(GetPosition(), GetOrientation());
     m_fSpawnTime = Tolva_Timers::GetLocalScaledTime();

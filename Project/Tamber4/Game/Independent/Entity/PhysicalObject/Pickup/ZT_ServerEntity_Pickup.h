@@ -123,6 +123,7 @@ public:
     static constexpr unsigned int kuParamAdversarialHighlight = 0x2580CB3Bu;
     static constexpr unsigned int kuParamRollLower = 0xD79E6671u;
     static constexpr unsigned int kuParamRollUpper = 0x4446AF1Fu;
+    static constexpr unsigned int kuParamCollisionProxy = 0xED23327Cu;
 
     explicit ZT_ServerEntity_Pickup(unsigned int uGuid);
     ~ZT_ServerEntity_Pickup() override;
