@@ -63,6 +63,10 @@ public:
     virtual bool IsMultiDamageVolume(unsigned int uGuid) const;
     // The attacker's client-side game container type (~0: not a container).
     virtual unsigned int ContainerType(unsigned int uGuid) const;
+    // Whether the box (local extents) at that pose meets no object but the
+    // body of that handle.
+    virtual bool IsVolumeFree(Tolva_Vector_3 const& xMin, Tolva_Vector_3 const& xMax, Tolva_Vector_3 const& xPosition,
+                              Tolva_Matrix_3x3 const& xOrientation, int iIgnoredBody) const;
 };
 
 class ZT_ServerEntity_Pickup : public ZT_ServerEntity_PhysicalObject, public Tolva_ServerEntity_PickupObject
@@ -225,6 +229,7 @@ private:
         m_ucState = static_cast<unsigned char>((m_ucState & ~kucTeamMask) | ((uTeam << kuTeamShift) & kucTeamMask));
     }
     void InitialisePickupFields(Tolva_Blueprint const& rxBlueprint);
+    void PlaceFlagBody();
     void UpdateFlagReturn();
     void RefreshActivity(unsigned int uFrame) const;
     void HandlePouchContents(Tolva_Message const& rxMessage);

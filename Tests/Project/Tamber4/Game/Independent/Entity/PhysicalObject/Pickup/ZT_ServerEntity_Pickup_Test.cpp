@@ -11,6 +11,8 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,13 @@ public:
     float TeamFlagValue(unsigned int) const override { return 0.0f; }
     bool IsMultiDamageVolume(unsigned int uGuid) const override { return uGuid == uVolume; }
     unsigned int ContainerType(unsigned int) const override { return ~0u; }
+    bool IsVolumeFree(Tolva_Vector_3 const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, int) const override
+    {
+        ++uVolumeTests;
+        return bVolumeFree;
+    }
+    mutable unsigned int uVolumeTests = 0;
+    bool bVolumeFree = true;
 
     std::vector<Tolva_Vector_3> axPlayers;
     unsigned int uMode = 0;
@@ -238,6 +247,34 @@ TEST_F(ZT_ServerEntityPickupTest, DroppedFlagsGoHomeAfterTheirReturnTime)
     Pickup* const pxFallen = Make(kuFlag, {}, 1, false, 5501u);
     pxFallen->OnOutOfWorld();
     EXPECT_TRUE(pxFallen->IsFlagAtHome());
+}
+
+// A simulated flag with room stands upright; without room it stops
+// simulating.
+TEST_F(ZT_ServerEntityPickupTest, APlacedFlagStandsUprightOnlyWhereItHasRoom)
+{
+    for (bool bFree : {true, false})
+    {
+        m_xPlayers.bVolumeFree = bFree;
+        m_xPlayers.uVolumeTests = 0;
+        Tolva_Collision_Box const xPole(Tolva_Bounding_Box(-0.1f, 0.1f, 0.0f, 1.5f, -0.1f, 0.1f));
+        Pickup xFlag(9180u + (bFree ? 1u : 0u));
+        xFlag.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+        ASSERT_NE(xFlag.GetPhysicsObject(), nullptr);
+        xFlag.GetPhysicsObject()->SetCollisionObject(&xPole, false);
+        xFlag.InitialiseFromBlueprint(*Tolva_Blueprint_System::GetBlueprintByHashID(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuFlag));
+        xFlag.PostLoadInitialise();
+        ASSERT_NE(xFlag.GetPhysicsObject()->GetCollisionObject(), nullptr);
+        EXPECT_EQ(m_xPlayers.uVolumeTests, 1u);
+        EXPECT_EQ(xFlag.GetPhysicsObject()->IsIgnore(), !bFree);
+        if (bFree)
+            EXPECT_EQ(xFlag.GetPhysicsObject()->GetAxisConstraint(), Tolva_Physics_Object::AXIS_CONSTRAINT_UPRIGHT);
+    }
+    Pickup xBare(9182u);
+    xBare.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+    xBare.InitialiseFromBlueprint(*Tolva_Blueprint_System::GetBlueprintByHashID(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuFlag));
+    xBare.PostLoadInitialise();
+    EXPECT_TRUE(xBare.GetPhysicsObject()->IsIgnore()) << "no shape to test";
 }
 
 TEST_F(ZT_ServerEntityPickupTest, AShotHuskIsThrownWithStrengthBetween9_6And14_4)
