@@ -482,6 +482,76 @@ TEST_F(ZT_ServerEntityPickupTest, SaveRecordRoundTripsAndANewerVersionReadsOnlyI
     EXPECT_EQ(xCut.GetKind(), Pickup::KIND_NONE);
 }
 
+template <class T>
+void Append(Bytes& raxOut, T const& xValue)
+{
+    unsigned char aucBytes[sizeof(T)];
+    std::memcpy(aucBytes, &xValue, sizeof(T));
+    raxOut.insert(raxOut.end(), aucBytes, aucBytes + sizeof(T));
+}
+
+// Older records: up to version 10 the kind and quantity sit among skipped
+// words; a version-8 record with index -1 and type 9 means no collectible
+// and ends there; version 11 has the fields of today up to the dropper.
+TEST_F(ZT_ServerEntityPickupTest, OlderRecordVersionsReadTheirOwnLayouts)
+{
+    Pickup xWriter(9193u);
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    xWriter.WriteToChunkStream(xOut);
+    constexpr unsigned int kuOwnBytes = 5u * 4u + 4u + 8u + 8u + 1u + 8u + 4u + 8u;
+    Bytes const axBases(xOut.GetBuffer() + 4, xOut.GetBuffer() + xOut.GetPosition() - kuOwnBytes);
+    struct Case
+    {
+        unsigned int uVersion;
+        int iCollectibleType; // as stored
+        int iExpectedType;
+    };
+    for (Case const& rxCase : {Case{8, 9, -1}, Case{8, 3, 3}, Case{9, 2, 2}, Case{11, 4, 4}})
+    {
+        Bytes axRecord;
+        Append(axRecord, rxCase.uVersion);
+        axRecord.insert(axRecord.end(), axBases.begin(), axBases.end());
+        Append(axRecord, 0xA1u); // ammunition
+        Append(axRecord, 0xB2u); // item
+        if (rxCase.uVersion <= 10)
+        {
+            Append(axRecord, 0u);
+            Append(axRecord, static_cast<unsigned int>(Pickup::KIND_ITEM));
+            Append(axRecord, 0u);
+            Append(axRecord, 0u);
+            Append(axRecord, 7u);    // quantity
+            Append(axRecord, 5501u); // dropper
+        }
+        else
+        {
+            Append(axRecord, static_cast<unsigned int>(Pickup::KIND_ITEM));
+            Append(axRecord, 7u);
+            Append(axRecord, 5501u);
+        }
+        Append(axRecord, 2.5f); // spawn time
+        Append(axRecord, 0x11u);
+        Append(axRecord, 0x22u);
+        Append(axRecord, -1);   // collectible index
+        Append(axRecord, rxCase.iCollectibleType);
+        if (rxCase.uVersion >= 10)
+        {
+            Append(axRecord, 4.0f); // respawn time
+            Append(axRecord, 2);    // spawn limit
+        }
+        Pickup xRead(9194u + rxCase.uVersion);
+        Tolva_Chunk_Memory_Stream xIn(axRecord.data(), static_cast<unsigned int>(axRecord.size()));
+        ASSERT_TRUE(xRead.ReadFromChunkStream(xIn)) << "version " << rxCase.uVersion;
+        EXPECT_EQ(xIn.GetPosition(), axRecord.size()) << "version " << rxCase.uVersion;
+        EXPECT_EQ(xRead.GetKind(), Pickup::KIND_ITEM);
+        EXPECT_EQ(xRead.GetPickupQuantity(), 7);
+        EXPECT_EQ(xRead.GetDropperGuid(), 5501u);
+        EXPECT_EQ(xRead.GetSpawnTime(), 2.5f);
+        EXPECT_EQ(xRead.GetPresentationHash(1), 0x22u);
+        EXPECT_EQ(xRead.GetCollectibleType(), rxCase.iExpectedType) << "version " << rxCase.uVersion;
+        EXPECT_EQ(xRead.GetRespawnTime(), rxCase.uVersion >= 10 ? 4.0f : 0.0f);
+    }
+}
+
 TEST_F(ZT_ServerEntityPickupTest, ClientUpdateCarriesTheFlagFieldsAtTheirOffsets)
 {
     Pickup* const pxFlag = Make(kuFlag, {});
