@@ -54,7 +54,7 @@ struct World
         for (unsigned int u = 0; u < kuActors; ++u)
         {
             axActors.emplace_back(ZT_ServerEntity_Actor::Create(320000u + u));
-            auto& rxActor = static_cast<ZT_ServerEntity_Actor&>(*axActors.back());
+            auto& rxActor = dynamic_cast<ZT_ServerEntity_Actor&>(*axActors.back());
             rxActor.SetEntityActive(true);
             rxActor.TeleportTo(ActorAt(u), Tolva_Matrix_3x3(), false);
         }
@@ -134,7 +134,7 @@ void BM_Bullet(benchmark::State& state)
     btDbvt xTree;
     for (auto const& pxEntity : xWorld.axActors)
     {
-        auto* pxActor = static_cast<ZT_ServerEntity_Actor*>(pxEntity.get());
+        auto* pxActor = dynamic_cast<ZT_ServerEntity_Actor*>(pxEntity.get());
         Tolva_Vector_3 const xAt = pxActor->GetPosition();
         xTree.insert(Volume(Tolva_Bounding_Box(xAt, xAt)), pxActor);
     }

@@ -172,8 +172,12 @@ TEST_F(ZT_ServerEntityPickupTest, TheThirtyThirdDroppedPickupEvictsTheTopScore)
     EXPECT_EQ(LiveDropped(), Pickup::kuMaxDropped);
     EXPECT_EQ(Pickup::GetDroppedList().GetCount(), Pickup::kuMaxDropped) << "the evicted one left the table";
     for (Pickup const* pxPickup : m_axMade)
+    {
         if (pxPickup->GetKind() == Pickup::KIND_FLAG)
+        {
             EXPECT_FALSE(pxPickup->IsDestroyed());
+        }
+    }
 }
 
 TEST_F(ZT_ServerEntityPickupTest, NothingScoringAboveZeroIsEvicted)
@@ -268,7 +272,9 @@ TEST_F(ZT_ServerEntityPickupTest, APlacedFlagStandsUprightOnlyWhereItHasRoom)
         EXPECT_EQ(m_xPlayers.uVolumeTests, 1u);
         EXPECT_EQ(xFlag.GetPhysicsObject()->IsIgnore(), !bFree);
         if (bFree)
+        {
             EXPECT_EQ(xFlag.GetPhysicsObject()->GetAxisConstraint(), Tolva_Physics_Object::AXIS_CONSTRAINT_UPRIGHT);
+        }
     }
     Pickup xBare(9182u);
     xBare.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
@@ -327,7 +333,9 @@ TEST_F(ZT_ServerEntityPickupTest, ADetonablePickupShotStaysAsAHuskOtherwiseGoes)
         pxBox->OnApplyDamage(xDamage);
         EXPECT_EQ(pxBox->IsDestroyed(), !bShot) << (bShot ? "shot" : "set off");
         if (bShot)
+        {
             EXPECT_EQ(pxBox->GetHealth(), 1.0f);
+        }
     }
     m_xPlayers.uVolume = 5600u;
     Pickup* const pxFlag = Make(kuFlag, {}, 1, false, 5501u);
