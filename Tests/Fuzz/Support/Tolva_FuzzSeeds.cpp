@@ -1335,6 +1335,8 @@ void AmmoCrateSeeds();
 void GrenadeRecords();
 // Tolva_FuzzSeeds_LocationDefend.cpp: the location-defend records and saved states.
 void LocationDefendRecords();
+// Tolva_FuzzSeeds_CloseCombat.cpp: the close-combat record and saved states.
+void CloseCombatRecords();
 // Tolva_FuzzSeeds_Squad.cpp: squad records and the squad's member and shoot-at messages.
 void SquadRecords();
 // Tolva_FuzzSeeds_SquadActions.cpp: the squad actions' node and tree records.
@@ -1454,6 +1456,7 @@ int main(int argc, char** argv)
     AmmoCrateSeeds();
     GrenadeRecords();
     LocationDefendRecords();
+    CloseCombatRecords();
     GameObjectiveSeeds();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
