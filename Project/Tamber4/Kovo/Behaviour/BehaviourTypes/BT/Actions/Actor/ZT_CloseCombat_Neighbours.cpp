@@ -3,6 +3,9 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
@@ -99,6 +102,20 @@ void ZT_CloseCombat_Neighbours::GetWeapon(Kovo_Project_Brain const& rxBrain, Wea
     rxOut = Weapon();
     if (ZT_Behaviour_BTA_FireWeapon const* const pxFire = rxBrain.GetFireWeaponBehaviour())
         rxOut.bIdle = pxFire->IsWeaponIdle();
+    ZT_Equipment_Interface const* const pxEquipment = rxBrain.GetMasterEquipment();
+    rxOut.bMasterEquipment = pxEquipment != nullptr;
+    if (pxEquipment)
+    {
+        rxOut.iCurrentCategory = static_cast<int>(pxEquipment->OnHandCategory());
+        rxOut.iAimingState = static_cast<int>(pxEquipment->CurrentAimingState());
+    }
+    if (ZT_Inventory_Interface const* const pxInventory = rxBrain.GetMasterInventory())
+    {
+        for (unsigned int uCategory = 3; uCategory <= 5; ++uCategory)
+            if (pxInventory->HasItemOfCategory(static_cast<ZT_EITEMCATEGORY>(uCategory)))
+                rxOut.uCategories |= 1u << uCategory;
+        rxOut.bItemType3 = pxInventory->HasItemOfTypeID(3);
+    }
 }
 
 void ZT_CloseCombat_Neighbours::GetCover(Kovo_Project_Brain const& rxBrain, Cover& rxOut) const
@@ -324,6 +341,18 @@ void ZT_CloseCombat_Neighbours::ChangeWeapon(Kovo_Project_Brain& rxBrain, bool b
 {
     if (auto* const pxChange = dynamic_cast<ZT_Behaviour_BTA_ChangeWeapon*>(rxBrain.GetChangeWeaponBehaviour()))
         pxChange->ChangeWeapon(bForce);
+}
+
+void ZT_CloseCombat_Neighbours::SwapOnHandToSlot(Kovo_Project_Brain& rxBrain, unsigned int uSlot)
+{
+    if (ZT_Equipment_Interface* const pxEquipment = rxBrain.GetMasterEquipment())
+        pxEquipment->SwapOnHandToSlot(uSlot);
+}
+
+void ZT_CloseCombat_Neighbours::SwapOnHandToCategory(Kovo_Project_Brain& rxBrain, int iCategory)
+{
+    if (ZT_Equipment_Interface* const pxEquipment = rxBrain.GetMasterEquipment())
+        pxEquipment->SwapOnHandToCategory(static_cast<unsigned int>(iCategory));
 }
 
 void ZT_CloseCombat_Neighbours::Look(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxDirection, bool bStandard)

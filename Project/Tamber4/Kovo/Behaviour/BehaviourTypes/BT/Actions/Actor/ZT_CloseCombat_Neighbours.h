@@ -4,11 +4,12 @@
 // systems answer: the brain's threat knowledge, aiming and look, its cover
 // peek helper and cover point, its movement behaviour (path finds to a point
 // and away from one, the path walked), its fire-weapon and change-weapon
-// nodes, the server actors (player flag, position, enemy type, stance,
-// specialist weaponry) and the AI lock space. Systems not built yet are
-// neutral: no vision record of the threat (so no ledge, no attractor), no
-// animation sequences, layer handler or dressing animations, no inventory
-// categories, no barks, no cover search (the node then holds and fires).
+// nodes, the master equipment and inventory (on-hand category, aiming
+// state, item categories, swaps), the server actors (player flag, position,
+// enemy type, stance, specialist weaponry) and the AI lock space. Systems
+// not built yet are neutral: no vision record of the threat (so no ledge,
+// no attractor), no animation sequences, layer handler or dressing
+// animations, no barks, no cover search (the node then holds and fires).
 //
 //   ZT_CloseCombat_Neighbours& rxWorld = ZT_CloseCombat_Neighbours::Get();
 //   ZT_CloseCombat_Neighbours::Actor xActor;
@@ -211,8 +212,8 @@ public:
     virtual void StartAiming(Kovo_Project_Brain& rxBrain);
     virtual void CancelAimMove(Kovo_Project_Brain& /*rxBrain*/) {}
     virtual void ChangeWeapon(Kovo_Project_Brain& rxBrain, bool bForce);
-    virtual void SwapOnHandToSlot(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uSlot*/) {}
-    virtual void SwapOnHandToCategory(Kovo_Project_Brain& /*rxBrain*/, int /*iCategory*/) {}
+    virtual void SwapOnHandToSlot(Kovo_Project_Brain& rxBrain, unsigned int uSlot);
+    virtual void SwapOnHandToCategory(Kovo_Project_Brain& rxBrain, int iCategory);
     // bStandard: the brain's standard set parameters, else (false, 4).
     virtual void Look(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxDirection, bool bStandard);
 
