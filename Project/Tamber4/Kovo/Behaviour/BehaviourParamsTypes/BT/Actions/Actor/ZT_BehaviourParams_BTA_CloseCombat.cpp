@@ -1,18 +1,15 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_CloseCombat.h"
 
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_WeaponActions.h"
+
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
-#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 bool ZT_BehaviourParams_BTA_CloseCombat::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
     if (ReadStart const eStart = StartActionRecord(rxStream, kuVersion, uVersion); eStart != READ_ON)
-    {
-        if (eStart == READ_SKIP)
-            Tolva_CommandConsole::Printf("Close combat record of version %u: newer than %u, not read\n", uVersion, kuVersion);
-        return StartAnswer(eStart);
-    }
+        return ZT_WeaponActions_RefuseRecord(eStart == READ_SKIP, "Close combat", uVersion, kuVersion);
     Tolva_RecordReader xIn(rxStream);
     if (uVersion == 0)
         return true;

@@ -656,15 +656,22 @@ void ZT_Behaviour_BTA_CloseCombat::UpdateHoldAndFireIdle(bool bShouldMove)
         SwitchToStateEvaluation(SearchCover);
 }
 
+bool ZT_Behaviour_BTA_CloseCombat::IsCoverMoveUnderWay(ZT_CloseCombat_Neighbours::Cover& rxCover,
+                                                       ZT_CloseCombat_Neighbours::Weapon& rxWeapon) const
+{
+    Kovo_Project_Brain const& rxBrain = *GetProjectBrain();
+    CloseWorld::Get().GetCover(rxBrain, rxCover);
+    CloseWorld::Get().GetWeapon(rxBrain, rxWeapon);
+    return rxCover.bSidestepPending || !rxWeapon.bInDesiredState;
+}
+
 void ZT_Behaviour_BTA_CloseCombat::UpdateInCover(float fTimeStep)
 {
     Kovo_Project_Brain& rxBrain = *GetProjectBrain();
     CloseWorld& rxWorld = CloseWorld::Get();
     CloseWorld::Cover xCover;
     CloseWorld::Weapon xWeapon;
-    rxWorld.GetCover(rxBrain, xCover);
-    rxWorld.GetWeapon(rxBrain, xWeapon);
-    if (xCover.bSidestepPending || !xWeapon.bInDesiredState)
+    if (IsCoverMoveUnderWay(xCover, xWeapon))
         return;
     if (xCover.bAtCover)
         if (Kovo_Behaviour* const pxReload = GetChildWithType(this, kuReloadType, false))
@@ -710,9 +717,7 @@ void ZT_Behaviour_BTA_CloseCombat::UpdatePeekOut(float fTimeStep)
     CloseWorld& rxWorld = CloseWorld::Get();
     CloseWorld::Cover xCover;
     CloseWorld::Weapon xWeapon;
-    rxWorld.GetCover(rxBrain, xCover);
-    rxWorld.GetWeapon(rxBrain, xWeapon);
-    if (xCover.bSidestepPending || !xWeapon.bInDesiredState)
+    if (IsCoverMoveUnderWay(xCover, xWeapon))
         return;
     UpdateFiringAtThreat();
     if (!xCover.bRegistered || !rxWorld.CoverGivesCoverFrom(rxBrain, m_xThreatPosition))

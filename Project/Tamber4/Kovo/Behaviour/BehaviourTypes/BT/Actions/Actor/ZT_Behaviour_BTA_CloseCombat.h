@@ -35,6 +35,7 @@
 // threaded update on the brain's worker.
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Base.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Attractors_System.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_CloseCombat_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Kovo_Project_Brain;
@@ -146,6 +147,9 @@ private:
     void UpdateAssessPropagating();
     void UpdateHoldAndFire();
     void UpdateHoldAndFireIdle(bool bShouldMove);
+    // A sidestep is pending or the animation has not reached its desired
+    // state (the cover point's and weapon's facts read on the way).
+    bool IsCoverMoveUnderWay(ZT_CloseCombat_Neighbours::Cover& rxCover, ZT_CloseCombat_Neighbours::Weapon& rxWeapon) const;
     void UpdateInCover(float fTimeStep);
     void UpdatePeekOut(float fTimeStep);
     void UpdateMovingStates();
