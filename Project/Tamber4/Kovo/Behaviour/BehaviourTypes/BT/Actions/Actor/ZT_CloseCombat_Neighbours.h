@@ -125,7 +125,8 @@ public:
         unsigned int uPoints = 0;
         float fLength = 0.0f;
     };
-    // An AI attractor near the engine attractor of the threat's vision record.
+    // An AI attractor within 2 m of the engine attractor the threat's vision
+    // record names, usable by this actor.
     struct Attractor
     {
         bool bEngineAttractor = false;  // the named engine attractor exists

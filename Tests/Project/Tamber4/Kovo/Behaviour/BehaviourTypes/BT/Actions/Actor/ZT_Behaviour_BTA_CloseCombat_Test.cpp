@@ -54,6 +54,13 @@ struct World : ZT_CloseCombat_Neighbours
         rxOut = it == xActors.end() ? Actor() : it->second;
         return it != xActors.end();
     }
+    bool bVision = false;
+    ThreatVision xVision;
+    bool GetThreatVision(Kovo_Project_Brain const&, unsigned int, ThreatVision& rxOut) const override
+    {
+        rxOut = xVision;
+        return bVision;
+    }
     bool IsAwareOf(Kovo_Project_Brain const&, unsigned int, float) const override { return bAware; }
     bool CanSee(Kovo_Project_Brain const&, unsigned int, float) const override { return bCanSee; }
     bool HasSeenRecently(Kovo_Project_Brain const&, unsigned int, float) const override { return bSeenRecently; }
@@ -274,6 +281,45 @@ TEST_F(CloseCombatTest, TheWorkersAssessmentIsMadeByTheNextMainThreadUpdate)
         }
         else
             EXPECT_GT(m_xWorld.uChangeWeapons, uChangesBefore);
+        xNode.Deactivate();
+    }
+}
+
+TEST_F(CloseCombatTest, ASurpriseTurnPlaysTheAnimationOfItsDistanceUnlessTheThreatWasSeenFarNearer)
+{
+    struct Case
+    {
+        char const* szWhat;
+        float fDistance;
+        float fObserverValue;  // 0: no entry for this brain
+        std::vector<int> aiDressings;
+        bool bBark;
+    };
+    Case const kaxCases[] = {
+        {"3 m", 3.0f, 0.0f, {25}, true},
+        {"10 m", 10.0f, 0.0f, {12}, false},
+        {"30 m", 30.0f, 0.0f, {7}, false},
+        {"10 m, entry 226 above the distance: none", 10.0f, 326.0f, {}, false},
+        {"10 m, entry 225 above: plays", 10.0f, 325.0f, {12}, false},
+        {"13 m, entry far above: beyond 12 m it plays", 13.0f, 1000.0f, {12}, false},
+    };
+    m_xWorld.bPropagating = true;
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        m_xWorld.aiDressings.clear();
+        m_xWorld.auBarks.clear();
+        m_xWorld.bVision = rxCase.fObserverValue > 0.0f;
+        m_xWorld.xVision.bObserverEntry = m_xWorld.bVision;
+        m_xWorld.xVision.fObserverValue = rxCase.fObserverValue;
+        ThreatAt(Tolva_Vector_3(0.0f, 0.0f, rxCase.fDistance));
+        Node xNode(m_xBrain);
+        ASSERT_TRUE(xNode.Activate());
+        xNode.ThreadedUpdate(0.1f);
+        xNode.Update(0.1f);
+        EXPECT_EQ(xNode.GetBehaviourState(), Node::SurpriseTurn);
+        EXPECT_EQ(m_xWorld.aiDressings, rxCase.aiDressings);
+        EXPECT_EQ(!m_xWorld.auBarks.empty() && m_xWorld.auBarks.front() == Node::kuBarkSurprised, rxCase.bBark);
         xNode.Deactivate();
     }
 }
