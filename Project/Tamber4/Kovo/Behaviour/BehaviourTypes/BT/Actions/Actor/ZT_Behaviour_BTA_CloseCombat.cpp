@@ -46,6 +46,14 @@ bool ReadCloseCombatVector(Tolva_RecordReader& rxIn, Tolva_Vector_3& rxOut)
 
 using namespace ZT_Behaviour_BTA_CloseCombat_Local;
 
+ZT_Behaviour_BTA_CloseCombat::~ZT_Behaviour_BTA_CloseCombat()
+{
+    ClearNavigationFunctors();
+    // A brain going away is no longer a project brain: its functors go straight.
+    GetBrain().DestroyNavigationFunctor(m_xFunctors.pxSearch);
+    GetBrain().DestroyNavigationFunctor(m_xFunctors.pxRefine);
+}
+
 Kovo_Project_Brain* ZT_Behaviour_BTA_CloseCombat::GetProjectBrain() const { return dynamic_cast<Kovo_Project_Brain*>(&GetBrain()); }
 
 // ---------------------------------------------------------------------------
@@ -955,7 +963,8 @@ void ZT_Behaviour_BTA_CloseCombat::EnterRouteAway()
     rxWorld.GetActor(rxBrain, rxBrain.GetOwnerGuid(), xOwn);
     Tolva_Vector_3 const xSide{xDirection.z, xDirection.y, -xDirection.x};
     xSearch.iSide = CloseCombatDot(xOwn.xForward, xSide) > 0.0f ? 2 : 1;
-    rxWorld.StartRouteAway(rxBrain, xSearch);
+    xSearch.xFrom = xOwn.xPosition;
+    rxWorld.StartRouteAway(rxBrain, xSearch, m_xFunctors);
     m_bRouteSearch = true;
 }
 
@@ -1096,7 +1105,10 @@ void ZT_Behaviour_BTA_CloseCombat::UpdateRouteToAttractor()
 void ZT_Behaviour_BTA_CloseCombat::ClearNavigationFunctors()
 {
     Kovo_Project_Brain* const pxBrain = GetProjectBrain();
-    if (!pxBrain || !m_bRouteSearch)
+    if (!pxBrain)
+        return;
+    CloseWorld::Get().ReleaseFunctors(*pxBrain, m_xFunctors);
+    if (!m_bRouteSearch)
         return;
     m_bRouteSearch = false;
     CloseWorld::Movement xMove;

@@ -92,6 +92,7 @@ public:
     };
 
     explicit ZT_Behaviour_BTA_CloseCombat(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTA_Base(kuTypeID, rxBrain) {}
+    ~ZT_Behaviour_BTA_CloseCombat() override;
 
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
@@ -197,6 +198,7 @@ private:
     bool m_bThreatOnLedge = false;
     bool m_bCoverSearch = false;   // a cover search of this node runs
     bool m_bRouteSearch = false;   // a route search of this node runs
+    ZT_CloseCombat_Neighbours::Functors m_xFunctors;  // the away search's
     // Set by the threaded update in Assess, made by the next Update.
     bool m_bAssessPending = false;
 };

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_CloseCombat_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
@@ -215,10 +216,53 @@ void ZT_CloseCombat_Neighbours::ExitCover(Kovo_Project_Brain& rxBrain) { rxBrain
 // ---------------------------------------------------------------------------
 // Searches: the movement behaviour's own path finds.
 
-void ZT_CloseCombat_Neighbours::StartRouteAway(Kovo_Project_Brain& rxBrain, AwaySearch const& rxSearch)
+void ZT_CloseCombat_Neighbours::StartRouteAway(Kovo_Project_Brain& rxBrain, AwaySearch const& rxSearch, Functors& rxOwned)
 {
-    if (ZT_Behaviour_Movement* const pxMove = CloseCombatMovementOf(rxBrain))
-        pxMove->AsynchFindPathAwayFrom(rxSearch.xFlee, std::sqrt(rxSearch.fTargetDistanceSq));
+    ReleaseFunctors(rxBrain, rxOwned);
+    ZT_Behaviour_Movement* const pxMove = CloseCombatMovementOf(rxBrain);
+    if (!pxMove)
+        return;
+    using Away = Tolva_Navigation::ZT_CircleAwayFromInRangePathFindFunctor;
+    Tolva_Navigation::NavigationFunctor* const pxMade = rxBrain.CreateNavigationFunctor(Away::kiKind);
+    if (!pxMade || !pxMade->IsBaseOrDerivativeOf(Away::kiKind))
+    {
+        rxBrain.DestroyNavigationFunctor(pxMade);
+        return;
+    }
+    auto* const pxAway = static_cast<Away*>(pxMade);
+    pxAway->SetTestParams(rxBrain.GetTestParams().Clone());
+    pxAway->SetAPParams(rxBrain.GetAPParams().Clone());
+    pxAway->SetFromPos(rxSearch.xFrom, rxSearch.xFlee, rxSearch.fSpread);
+    pxAway->m_fTargetDistanceSqd = rxSearch.fTargetDistanceSq;
+    pxAway->m_fMinDistanceSqd = rxSearch.fMinDistanceSq;
+    pxAway->m_iPreferredSide = rxSearch.iSide;
+    pxAway->m_bAway = true;
+    rxOwned.pxSearch = pxAway;
+    constexpr int kiRefine = Kovo_Behaviour_Movement::kiStripAndSmoothRefineType;
+    Tolva_Navigation::NavigationFunctor* const pxRefine = rxBrain.CreateNavigationFunctor(kiRefine);
+    if (pxRefine && pxRefine->IsBaseOrDerivativeOf(kiRefine))
+    {
+        pxRefine->SetTestParams(rxBrain.GetTestParams().Clone());
+        pxRefine->SetAPParams(rxBrain.GetAPParams().Clone());
+        rxOwned.pxRefine = static_cast<Tolva_Navigation::PathRefineFunctor*>(pxRefine);
+    }
+    else
+        rxBrain.DestroyNavigationFunctor(pxRefine);
+    pxMove->AsynchFindPath(pxAway, rxOwned.pxRefine);
+}
+
+void ZT_CloseCombat_Neighbours::ReleaseFunctors(Kovo_Project_Brain& rxBrain, Functors& rxOwned)
+{
+    if (!rxOwned.pxSearch && !rxOwned.pxRefine)
+        return;
+    ZT_Behaviour_Movement* const pxMove = CloseCombatMovementOf(rxBrain);
+    // The movement must let go of a search it still runs before it goes.
+    if (pxMove && ((rxOwned.pxSearch && pxMove->GetSearchFunctor() == rxOwned.pxSearch) ||
+                   (rxOwned.pxRefine && pxMove->GetRefineFunctor() == rxOwned.pxRefine)))
+        pxMove->AsynchStopWork();
+    rxBrain.DestroyNavigationFunctor(rxOwned.pxSearch);
+    rxBrain.DestroyNavigationFunctor(rxOwned.pxRefine);
+    rxOwned = Functors();
 }
 
 void ZT_CloseCombat_Neighbours::StartRouteTo(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, bool /*bNoSpecialLinks*/)

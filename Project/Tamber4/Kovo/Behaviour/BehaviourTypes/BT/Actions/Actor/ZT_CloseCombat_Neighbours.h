@@ -21,6 +21,11 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Kovo_Project_Brain;
+namespace Tolva_Navigation
+{
+class SearchFunctor;
+class PathRefineFunctor;
+} // namespace Tolva_Navigation
 
 class ZT_CloseCombat_Neighbours
 {
@@ -112,11 +117,18 @@ public:
     };
     struct AwaySearch
     {
+        Tolva_Vector_3 xFrom;
         Tolva_Vector_3 xFlee;
         float fTargetDistanceSq = 0.0f;
         float fMinDistanceSq = 0.0f;
         float fSpread = 0.0f;
         int iSide = 1;
+    };
+    // The search functors a node keeps while its search runs (its own to release).
+    struct Functors
+    {
+        Tolva_Navigation::SearchFunctor* pxSearch = nullptr;
+        Tolva_Navigation::PathRefineFunctor* pxRefine = nullptr;
     };
     // The route search in progress: -1 none, 0 failed, 1 found, 2 running.
     struct Route
@@ -180,7 +192,11 @@ public:
     virtual bool StartCoverSearch(Kovo_Project_Brain& /*rxBrain*/, CoverSearch const& /*rxSearch*/) { return false; }
     virtual void GetCoverResult(Kovo_Project_Brain const& /*rxBrain*/, CoverResult& rxOut) const { rxOut = CoverResult(); }
     virtual void StopCoverSearch(Kovo_Project_Brain& /*rxBrain*/) {}
-    virtual void StartRouteAway(Kovo_Project_Brain& rxBrain, AwaySearch const& rxSearch);
+    // The keep-at-range away search (2013, refined by 511) on the movement;
+    // its functors stay in rxOwned until ReleaseFunctors.
+    virtual void StartRouteAway(Kovo_Project_Brain& rxBrain, AwaySearch const& rxSearch, Functors& rxOwned);
+    // Stops the movement's search when it runs them, then destroys them.
+    virtual void ReleaseFunctors(Kovo_Project_Brain& rxBrain, Functors& rxOwned);
     // bNoSpecialLinks: the brain's test parameters with their fourth flag byte cleared.
     virtual void StartRouteTo(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, bool bNoSpecialLinks);
     virtual void GetRoute(Kovo_Project_Brain const& rxBrain, Route& rxOut) const;

@@ -100,7 +100,7 @@ struct World : ZT_CloseCombat_Neighbours
         return true;
     }
     void GetCoverResult(Kovo_Project_Brain const&, CoverResult& rxOut) const override { rxOut = xCoverResult; }
-    void StartRouteAway(Kovo_Project_Brain&, AwaySearch const& rxSearch) override { axAwaySearches.push_back(rxSearch); }
+    void StartRouteAway(Kovo_Project_Brain&, AwaySearch const& rxSearch, Functors&) override { axAwaySearches.push_back(rxSearch); }
     void StartRouteTo(Kovo_Project_Brain&, Tolva_Vector_3 const&, bool) override {}
     void GetRoute(Kovo_Project_Brain const&, Route& rxOut) const override { rxOut = xRoute; }
     bool StopMovement(Kovo_Project_Brain&, bool) override
@@ -424,6 +424,24 @@ TEST_F(CloseCombatTest, AMovingStateWithoutItsMovementFailsAndFinishesOnceSettle
     xNode.Update(0.1f);
     EXPECT_TRUE(xNode.IsFinishRequested()) << "RunToCover is not a settling state";
     EXPECT_FALSE(xNode.IsFinished());
+    xNode.Deactivate();
+}
+
+TEST(CloseCombatDefaults, ABareBrainWithTheBuiltNeighboursHoldsWithoutAThreat)
+{
+    ZT_CloseCombat_Neighbours::Install(nullptr);
+    Brain xBrain;
+    Node xNode(xBrain);
+    ASSERT_TRUE(xNode.Activate());
+    EXPECT_EQ(xNode.GetThreatGuid(), Node::kuNoGuid);
+    for (int i = 0; i < 3; ++i)
+    {
+        xNode.ThreadedUpdate(0.1f);
+        xNode.Update(0.1f);
+    }
+    EXPECT_EQ(xNode.GetBehaviourState(), Node::HoldAndFire) << "no cover to resume, no movement to stop";
+    EXPECT_EQ(xNode.GetEvaluationState(), Node::EvalIdle);
+    EXPECT_FALSE(xNode.HasFailed());
     xNode.Deactivate();
 }
 
