@@ -1340,6 +1340,8 @@ void LocationDefendRecords();
 void ValidateLKPRecords();
 // Tolva_FuzzSeeds_AdvanceOnPosition.cpp: the advance on position's record and saved states.
 void AdvanceOnPositionRecords();
+// Tolva_FuzzSeeds_CloseCombat.cpp: the close-combat record and saved states.
+void CloseCombatRecords();
 // Tolva_FuzzSeeds_Squad.cpp: squad records and the squad's member and shoot-at messages.
 void SquadRecords();
 // Tolva_FuzzSeeds_SquadActions.cpp: the squad actions' node and tree records.
@@ -1462,6 +1464,7 @@ int main(int argc, char** argv)
     LocationDefendRecords();
     ValidateLKPRecords();
     AdvanceOnPositionRecords();
+    CloseCombatRecords();
     GameObjectiveSeeds();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();

@@ -35,6 +35,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Decorators/ZT_Behaviour_BTD_Game.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_LocationDefend.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SurvivalLocationDefend.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_CloseCombat.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CloseCombat.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/ZT_BehaviourParams_BTM_Cover.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_FollowVIP.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FollowVIP.h"
@@ -104,7 +106,7 @@ constexpr R kaxRecords[] = {
     {1049, "BTA_HalfTrackMachineGun", false, false},
     {1050, "BTA_SquadAdvance", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadAdvance)},
     {1051, "BTA_AdvanceOnPosition", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_AdvanceOnPosition)},
-    {1052, "BTA_CloseCombat", false, false},
+    {1052, "BTA_CloseCombat", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_CloseCombat)},
     {1053, "BTA_TriggerBehaviourDressingAnimation", false, false},
     {1054, "BTA_Aggressive_Search", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Aggressive_Search)},
     {1055, "BTA_SuspiciousSearch", true, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SuspiciousSearch)},
@@ -193,7 +195,7 @@ constexpr N kaxActorNodes[] = {
     {1044, "BTA_TacticalMoveTo", 1044, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_TacticalMoveTo)},
     {1045, "BTA_Validate_LKP", 1045, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Validate_LKP)},
     {1051, "BTA_AdvanceOnPosition", 1051, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_AdvanceOnPosition)},
-    {1052, "BTA_CloseCombat", 1052, false, false},
+    {1052, "BTA_CloseCombat", 1052, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_CloseCombat)},
     {1053, "BTA_TriggerBehaviourDressingAnimation", 1053, false, false},
     {1054, "BTA_Aggressive_Search", 1054, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Aggressive_Search)},
     {1055, "BTA_SuspiciousSearch", 1055, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SuspiciousSearch)},
