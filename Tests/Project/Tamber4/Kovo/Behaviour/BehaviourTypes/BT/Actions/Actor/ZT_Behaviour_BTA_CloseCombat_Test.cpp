@@ -580,7 +580,9 @@ TEST_F(CloseCombatTest, TheRecordReadsTheDistanceFromEachVersionAndTheNodeTakesI
         EXPECT_FLOAT_EQ(ReadDistance(rxCase.axBytes, bOk, bAll), rxCase.fDistance);
         EXPECT_EQ(bOk, rxCase.bOk);
         if (rxCase.bOk && rxCase.fDistance != 25.0f)
+        {
             EXPECT_TRUE(bAll);
+        }
     }
 
     m_xWorld.axCoverSearches.clear();
