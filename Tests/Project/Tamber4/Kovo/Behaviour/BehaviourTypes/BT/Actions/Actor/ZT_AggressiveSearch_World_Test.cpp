@@ -1,0 +1,255 @@
+// What the aggressive search's world answers from the built systems: the
+// threat's vision record and the brain's known state, the squad's tracked
+// search, the investigation query and the walk on a waypoint grid, and the
+// soldier's stance and aim; and the suspicious search's locks, which are the
+// aggressive search's.
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_AggressiveSearch_World.h"
+
+#include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_Aggressive_Search.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Aggressive_Search.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SuspiciousSearch.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearch.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_SquadActionTestFixture.h"
+#include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace zt_aggressive_search_world_test
+{
+using World = ZT_AggressiveSearch_World;
+using Board = ZT_Behaviour_BTA_SquadSearch;
+
+constexpr unsigned int kuSoldier = 8620;
+constexpr unsigned int kuThreat = 8629;
+constexpr unsigned int kuSquad = 8630;
+
+// The built world, with the brain's best threat named (the knowledge that
+// would name it is not what is under test).
+class ThreatNamed final : public World
+{
+public:
+    unsigned int GetBestThreatGuid(unsigned int) const override { return m_uThreat; }
+    unsigned int m_uThreat = kuThreat;
+};
+
+// No search board finds these soldiers' investigations; every one is at the origin.
+class AtOrigin final : public ZT_SquadSearch_Neighbours
+{
+public:
+    bool GetInvestigationPositionForSquad(unsigned int, Tolva_Vector_3& rxCentre) const override
+    {
+        rxCentre = Tolva_Vector_3();
+        return true;
+    }
+};
+
+class ZT_AggressiveSearchWorldTest : public ZT_SquadActionTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZT_SquadActionTestFixture::SetUp();
+        Tolva_AI_Navigation_System::Initialise();
+        Tolva_TestWaypointGrid::Build(12, 12);
+        World::Install(&m_xWorld);
+        ZT_SquadSearch_Neighbours::Install(&m_xOrigin);
+        Tolva_TimersTestAccess::SetLocalScaledTime(50.0f);
+        ZT_ServerEntity_Squad& rxSquad = MakeSquad(kuSquad, {});
+        MakeActor(kuSoldier, Tolva_Vector_3(2.0f, 0.0f, 2.0f)).SetAllegiance(ZT_ServerEntity_Squad::kuAxisAllegiance);
+        rxSquad.AddMember(kuSoldier);
+        Refresh(rxSquad);
+        m_pxBrain = ZT_ServerEntity_Actor::FindActor(kuSoldier)->GetProjectBrain();
+        ASSERT_NE(m_pxBrain, nullptr);
+        if (!m_pxBrain->GetMovementBehaviour())
+            m_pxBrain->CreateStaticBehaviours();
+        ASSERT_NE(m_pxBrain->GetMovementBehaviour(), nullptr);
+        m_pxSquad = &rxSquad;
+    }
+    void TearDown() override
+    {
+        World::Get().ClearQueries(kuSoldier);
+        m_pxBoard.reset();
+        ZT_Knowledge_Vision::UnregisterTarget(kuThreat);
+        Tolva_TimersTestAccess::SetLocalScaledTime(0.0f);
+        ZT_SquadSearch_Neighbours::Install(nullptr);
+        World::Install(nullptr);
+        ZT_SquadActionTestFixture::TearDown();
+        Tolva_AI_Navigation_System::Shutdown();
+    }
+    ZT_Knowledge_RelocationData& RegisterThreat()
+    {
+        ZT_Knowledge_Vision::RegisterTarget(kuThreat);
+        return ZT_Knowledge_Vision::Find(kuThreat)->GetRelocationData();
+    }
+    // The squad's search board, tracked by the squad as its current behaviour.
+    Board& StartBoard()
+    {
+        m_pxBoard = std::make_unique<Board>(*m_pxSquad->GetBrain());
+        m_pxBoard->Activate();
+        return *m_pxBoard;
+    }
+    // Runs the navigation update and the movement's search until neither works.
+    void RunNavigation(int iSteps = 64)
+    {
+        for (int i = 0; i < iSteps; ++i)
+        {
+            Tolva_AI_Navigation_System::Update();
+            m_pxBrain->GetMovementBehaviour()->ThreadedUpdate(0.0f);
+        }
+    }
+
+    ThreatNamed m_xWorld;
+    AtOrigin m_xOrigin;
+    Kovo_Project_Brain* m_pxBrain = nullptr;
+    ZT_ServerEntity_Squad* m_pxSquad = nullptr;
+    std::unique_ptr<Board> m_pxBoard;
+};
+
+TEST_F(ZT_AggressiveSearchWorldTest, TheThreatIsItsVisionRecordAndTheBrainsKnownStateAndTheSearchStartsOnThem)
+{
+    World& rxWorld = World::Get();
+    EXPECT_FALSE(rxWorld.HasThreatVisionRecord(kuSoldier));
+    EXPECT_EQ(rxWorld.GetThreatLastKnownState(kuSoldier), -1) << "no record: no state";
+    EXPECT_EQ(rxWorld.GetThreatVisionLevel(kuSoldier), 0.0f);
+
+    ZT_Knowledge_RelocationData& rxRecord = RegisterThreat();
+    rxRecord.m_fDetectionRatio = 0.4f;
+    rxRecord.m_xLKP = Tolva_Vector_3(9.0f, 0.0f, 9.0f);
+    EXPECT_TRUE(rxWorld.HasThreatVisionRecord(kuSoldier));
+    EXPECT_EQ(rxWorld.GetThreatLastKnownState(kuSoldier), 0);
+    m_pxBrain->SetKnownLKPState(kuThreat, 2);
+    EXPECT_EQ(rxWorld.GetThreatLastKnownState(kuSoldier), 2);
+    EXPECT_FLOAT_EQ(rxWorld.GetThreatVisionLevel(kuSoldier), 0.4f);
+    EXPECT_EQ(rxWorld.GetThreatVisionPosition(kuSoldier).x, 9.0f);
+
+    // The soldier's own sighting: its time is the sighting, and one handled
+    // this frame is a threat seen.
+    EXPECT_EQ(rxWorld.GetThreatSighting(kuSoldier), 0.0f);
+    EXPECT_FALSE(rxWorld.CanSeeAnyThreat(kuSoldier));
+    ZT_Knowledge_Vision& rxVision = *ZT_Knowledge_Vision::Find(kuThreat);
+    rxVision.UpdateSighting(kuSoldier, rxRecord.m_xLKP, true, false, false, 0.0f);
+    EXPECT_EQ(rxWorld.GetThreatSighting(kuSoldier), 50.0f);
+    EXPECT_FALSE(rxWorld.CanSeeAnyThreat(kuSoldier)) << "an aided sighting is not seeing";
+    rxVision.UpdateSighting(kuSoldier, rxRecord.m_xLKP, false, false, false, 51.0f);
+    rxVision.GetSighting(kuSoldier)->fLastHandledTime = 51.0f;
+    EXPECT_TRUE(rxWorld.CanSeeAnyThreat(kuSoldier));
+
+    // The squad search found through the squad's tracked behaviour; the
+    // search passes its record and state test and starts.
+    Board& rxBoard = StartBoard();
+    EXPECT_EQ(rxWorld.GetSquadSearch(kuSoldier), &rxBoard);
+    rxVision.GetSighting(kuSoldier)->fLastHandledTime = 60.0f;
+    ZT_BehaviourParams_BTA_Aggressive_Search xParams;
+    ZT_Behaviour_BTA_Aggressive_Search xSearch(*m_pxBrain);
+    xSearch.HandleParams(&xParams);
+    xSearch.Activate();
+    EXPECT_FALSE(xSearch.HasFailed());
+    EXPECT_EQ(xSearch.GetState(), ZT_Behaviour_BTA_Aggressive_Search::AGGRESSIVE_SEARCH_START);
+    EXPECT_EQ(xSearch.GetThreatPosition().x, m_pxBrain->GetBestThreatPosition(false).x);
+    rxBoard.Deactivate();
+    EXPECT_EQ(rxWorld.GetSquadSearch(kuSoldier), nullptr) << "a search no longer tracked is no board";
+    xSearch.Deactivate();
+}
+
+TEST_F(ZT_AggressiveSearchWorldTest, TheQueryRunsOnTheNavigationUpdateAndTheWalkIsTheMovements)
+{
+    World& rxWorld = World::Get();
+    World::Query xQuery;
+    xQuery.xStart = Tolva_Vector_3(2.0f, 0.0f, 2.0f);
+    xQuery.fMinTravel = 4.0f;
+    xQuery.fRange = 8.0f;
+    ASSERT_TRUE(rxWorld.StartQuery(kuSoldier, xQuery));
+    Tolva_Vector_3 xFound;
+    ZT_Attractors_System_AI::ZT_Attractors_AICallbackOutputData xAttractor;
+    int iStatus = rxWorld.PollQuery(kuSoldier, xFound, xAttractor);
+    for (int i = 0; i < 64 && iStatus == World::QUERY_SEARCHING; ++i)
+    {
+        Tolva_AI_Navigation_System::Update();
+        iStatus = rxWorld.PollQuery(kuSoldier, xFound, xAttractor);
+    }
+    ASSERT_EQ(iStatus, World::QUERY_FOUND);
+    // A waypoint of the grid at least the minimum travel away along it.
+    EXPECT_GE(std::fabs(xFound.x - 2.0f) + std::fabs(xFound.z - 2.0f), 4.0f - 1e-3f);
+    EXPECT_EQ(xFound.x, std::round(xFound.x));
+    rxWorld.ClearQueries(kuSoldier);
+    EXPECT_EQ(rxWorld.PollQuery(kuSoldier, xFound, xAttractor), World::QUERY_NONE) << "the query went back";
+
+    // The walk there: the movement's search with the world's functors.
+    ZT_Behaviour_Movement& rxMovement = *m_pxBrain->GetMovementBehaviour();
+    int const iPath = rxWorld.RequestPath(kuSoldier, xFound, false, true);
+    ASSERT_TRUE(iPath == 1 || iPath == 2) << iPath;
+    EXPECT_TRUE(rxWorld.HasPathFunctor(kuSoldier));
+    EXPECT_EQ(rxMovement.GetArrivalRange(), 0.2f);
+    RunNavigation();
+    EXPECT_EQ(rxWorld.PollPath(kuSoldier), 1);
+    EXPECT_GT(rxWorld.GetPathLength(kuSoldier), 2.0f);
+    rxWorld.ClearQueries(kuSoldier);
+    EXPECT_FALSE(rxWorld.HasPathFunctor(kuSoldier));
+    EXPECT_TRUE(rxWorld.IsMovementFinished(kuSoldier)) << "nothing started yet";
+    rxWorld.BeginTraversal(kuSoldier, 0.0f, Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    EXPECT_FALSE(rxWorld.IsMovementFinished(kuSoldier)) << "a start is pending";
+    EXPECT_TRUE(rxMovement.HasStopOrientation());
+
+    // A new path while the movement still searches with the old functors
+    // stops that search before they go.
+    ASSERT_TRUE(rxWorld.RequestPath(kuSoldier, Tolva_Vector_3(10.0f, 0.0f, 10.0f), false, false) != 0);
+    ASSERT_TRUE(rxWorld.RequestPath(kuSoldier, Tolva_Vector_3(9.0f, 0.0f, 2.0f), false, false) != 0);
+    rxWorld.ClearQueries(kuSoldier);
+    EXPECT_EQ(rxMovement.GetSearchFunctor(), nullptr);
+    EXPECT_EQ(rxMovement.GetRefineFunctor(), nullptr);
+}
+
+TEST_F(ZT_AggressiveSearchWorldTest, StanceAimAndDressingAreTheActorsAndTheBrains)
+{
+    World& rxWorld = World::Get();
+    ZT_ServerEntity_Actor& rxActor = *ZT_ServerEntity_Actor::FindActor(kuSoldier);
+    rxActor.SetStance(0, false, true);
+    EXPECT_FALSE(rxWorld.IsStanding(kuSoldier));
+    rxWorld.StandUp(kuSoldier);
+    EXPECT_TRUE(rxWorld.IsStanding(kuSoldier));
+
+    ZT_Behaviour_BTA_FireWeapon* const pxFire = m_pxBrain->GetFireWeaponBehaviour();
+    ASSERT_NE(pxFire, nullptr);
+    pxFire->RequestStartAiming(false);
+    ASSERT_TRUE(pxFire->IsAimingRequested());
+    rxWorld.StopAiming(kuSoldier);
+    EXPECT_FALSE(pxFire->IsAimingRequested());
+
+    rxWorld.PlayDressing(kuSoldier, 18, 0.0f);
+    EXPECT_EQ(rxActor.GetBehaviourDressingAnimation(), 18);
+    unsigned int uFlags = 0;
+    EXPECT_FALSE(rxWorld.GetClientAnimationFlags(kuSoldier, uFlags)) << "no client half here";
+    EXPECT_FALSE(rxWorld.IsSequencePlaying(kuSoldier));
+}
+
+// The suspicious search locks the free cover points ahead of the soldier as
+// the aggressive search does.
+TEST_F(ZT_AggressiveSearchWorldTest, TheSuspiciousSearchLocksAsTheAggressiveSearchLocks)
+{
+    class OneCoverPoint final : public World
+    {
+    public:
+        void VisitCoverPoints(Tolva_Vector_3 const&, float, void* pContext, bool (*pfVisit)(void*, CoverPoint const&)) const override
+        {
+            pfVisit(pContext, CoverPoint{Tolva_Vector_3(2.0f, 0.0f, 6.0f), true, false, false});
+        }
+        bool IsAttractorNear(Tolva_Vector_3 const&, float) const override { return false; }
+        void LockAttractors(unsigned int, Tolva_Vector_3 const&, Tolva_Vector_3 const&, float) override {}
+    } xCover;
+    World::Install(&xCover);
+    Tolva_Vector_3 const xPoint(2.0f, 0.0f, 6.0f);
+    ASSERT_FALSE(ZT_LockSpace::IsLocked(xPoint, ZT_LockSpace::kuNoOwner, 247, ZT_LockSpace::GetLockSizeStandard()));
+    ZT_SuspiciousSearch_Neighbours::Get().LockNearbySearchPoints(kuSoldier);
+    EXPECT_TRUE(ZT_LockSpace::IsLocked(xPoint, ZT_LockSpace::kuNoOwner, 247, ZT_LockSpace::GetLockSizeStandard()));
+    World::Install(&m_xWorld);
+}
+} // namespace zt_aggressive_search_world_test
