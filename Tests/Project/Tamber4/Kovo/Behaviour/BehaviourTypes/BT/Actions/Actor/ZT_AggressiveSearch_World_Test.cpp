@@ -1,11 +1,12 @@
 // What the aggressive search's world answers from the built systems: the
 // threat's vision record and the brain's known state, the squad's tracked
 // search, the investigation query and the walk on a waypoint grid, and the
-// soldier's stance and aim; and the suspicious search's locks, which are the
-// aggressive search's.
+// soldier's stance and aim; the suspicious search's locks, which are the
+// aggressive search's; and the body's path following, which is the walk's.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_AggressiveSearch_World.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_Aggressive_Search.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Aggressive_Search.h"
@@ -229,6 +230,29 @@ TEST_F(ZT_AggressiveSearchWorldTest, StanceAimAndDressingAreTheActorsAndTheBrain
     unsigned int uFlags = 0;
     EXPECT_FALSE(rxWorld.GetClientAnimationFlags(kuSoldier, uFlags)) << "no client half here";
     EXPECT_FALSE(rxWorld.IsSequencePlaying(kuSoldier));
+}
+
+// The soldier's body follows the path its movement walks: the physics
+// handler reads the walk and the nearest point on it.
+TEST_F(ZT_AggressiveSearchWorldTest, TheBodyFollowsThePathTheMovementWalks)
+{
+    World& rxWorld = World::Get();
+    ZT_Actor_PhysicsObjectHandler_Neighbours const& rxBody = ZT_Actor_PhysicsObjectHandler_Neighbours::Get();
+    Tolva_Vector_3 xOnPath;
+    EXPECT_FALSE(rxBody.IsFollowingPath(kuSoldier));
+    EXPECT_FALSE(rxBody.GetNearestPointOnPath(kuSoldier, Tolva_Vector_3(), xOnPath));
+    ASSERT_NE(rxWorld.RequestPath(kuSoldier, Tolva_Vector_3(9.0f, 0.0f, 2.0f), false, false), 0);
+    RunNavigation();
+    rxWorld.ClearQueries(kuSoldier);
+    rxWorld.BeginTraversal(kuSoldier, 0.0f, Tolva_Vector_3());
+    ZT_Behaviour_Movement& rxMovement = *m_pxBrain->GetMovementBehaviour();
+    for (int i = 0; i < 4 && !rxMovement.IsTraversing(); ++i)
+        rxMovement.ThreadedUpdate(0.1f);
+    ASSERT_TRUE(rxMovement.IsTraversing());
+    EXPECT_TRUE(rxBody.IsFollowingPath(kuSoldier));
+    ASSERT_TRUE(rxBody.GetNearestPointOnPath(kuSoldier, Tolva_Vector_3(), xOnPath));
+    EXPECT_EQ(xOnPath.x, rxMovement.GetNearestPointOnPath().x);
+    EXPECT_FALSE(rxBody.IsFollowingPath(kuSoldier + 1)) << "nobody";
 }
 
 // The suspicious search locks the free cover points ahead of the soldier as
