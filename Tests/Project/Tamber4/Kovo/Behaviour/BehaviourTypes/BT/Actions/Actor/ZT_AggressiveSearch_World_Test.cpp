@@ -2,10 +2,12 @@
 // threat's vision record and the brain's known state, the squad's tracked
 // search, the investigation query and the walk on a waypoint grid, and the
 // soldier's stance and aim; the suspicious search's locks, which are the
-// aggressive search's; and the body's path following, which is the walk's.
+// aggressive search's; the body's path following, which is the walk's; and
+// what a squad asks of its members' brains.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_AggressiveSearch_World.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_Aggressive_Search.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
@@ -18,6 +20,10 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_SquadActionTestFixture.h"
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -253,6 +259,62 @@ TEST_F(ZT_AggressiveSearchWorldTest, TheBodyFollowsThePathTheMovementWalks)
     ASSERT_TRUE(rxBody.GetNearestPointOnPath(kuSoldier, Tolva_Vector_3(), xOnPath));
     EXPECT_EQ(xOnPath.x, rxMovement.GetNearestPointOnPath().x);
     EXPECT_FALSE(rxBody.IsFollowingPath(kuSoldier + 1)) << "nobody";
+}
+
+// A squad's members answer from their brains: the squad's alerted flag is
+// mirrored into a joining member's brain, a new best threat restarts an idle
+// member's tree, and a walking member moves the squad.
+TEST_F(ZT_AggressiveSearchWorldTest, TheSquadAsksItsMembersBrains)
+{
+    ZT_Squad_Neighbours& rxSquads = ZT_Squad_Neighbours::Get();
+    ZT_ServerEntity_Actor& rxJoiner = MakeActor(kuSoldier + 1, Tolva_Vector_3(4.0f, 0.0f, 2.0f));
+    rxJoiner.SetAllegiance(ZT_ServerEntity_Squad::kuAxisAllegiance);
+    Kovo_Project_Brain& rxJoinerBrain = *rxJoiner.GetProjectBrain();
+    ASSERT_FALSE(rxJoinerBrain.WasAlerted());
+    m_pxSquad->SetFlags(m_pxSquad->GetFlags() | ZT_ServerEntity_Squad::kuFlagMirrorToBrain);
+    unsigned char aucPayload[8] = {1, 0, 0, 0};
+    unsigned int const uJoiner = kuSoldier + 1;
+    std::memcpy(aucPayload + 4, &uJoiner, sizeof uJoiner);
+    Tolva_Message xJoin;
+    xJoin.usMsgID = ZT_ServerEntity_Squad::kusMsgAddRemoveMember;
+    xJoin.uDataSize = sizeof aucPayload;
+    xJoin.pData = aucPayload;
+    m_pxSquad->HandleMessage(&xJoin);
+    ASSERT_TRUE(m_pxSquad->IsMemberOfSquad(uJoiner));
+    EXPECT_TRUE(rxJoinerBrain.WasAlerted());
+
+    // The restart takes the tree the member runs; a busy member keeps it.
+    Kovo_Behaviour* const pxRoot = m_pxBrain->CreateBehaviour(ZT_Behaviour_BTA_Aggressive_Search::kuTypeID);
+    ASSERT_NE(pxRoot, nullptr);
+    pxRoot->SetBTHashID(0x7E5Eu);
+    ASSERT_TRUE(m_pxBrain->PushBehaviour(pxRoot, false));
+    ZT_ServerEntity_Actor& rxSoldier = *ZT_ServerEntity_Actor::FindActor(kuSoldier);
+    m_pxBrain->SetBusyCount(1);
+    rxSquads.RestartTree(rxSoldier);
+    EXPECT_EQ(m_pxBrain->GetPendingTree(), 0u);
+    m_pxBrain->SetBusyCount(0);
+    rxSquads.RestartTree(rxSoldier);
+    EXPECT_EQ(m_pxBrain->GetPendingTree(), 0x7E5Eu);
+    m_pxBrain->SetPendingTree(0, false);
+
+    // Walking members move the squad.
+    Tolva_Any_Type xMoving;
+    ASSERT_TRUE(m_pxSquad->GetProperty(0xE025056Eu, xMoving, Tolva_Any_Type()));
+    bool bMoving = true;
+    ASSERT_TRUE(xMoving.GetValue(bMoving));
+    EXPECT_FALSE(bMoving);
+    World& rxWorld = World::Get();
+    ASSERT_NE(rxWorld.RequestPath(kuSoldier, Tolva_Vector_3(9.0f, 0.0f, 2.0f), false, false), 0);
+    RunNavigation();
+    rxWorld.ClearQueries(kuSoldier);
+    rxWorld.BeginTraversal(kuSoldier, 0.0f, Tolva_Vector_3());
+    for (int i = 0; i < 4 && !m_pxBrain->GetMovementBehaviour()->IsTraversing(); ++i)
+        m_pxBrain->GetMovementBehaviour()->ThreadedUpdate(0.1f);
+    EXPECT_TRUE(rxSquads.IsMoving(rxSoldier));
+    ASSERT_TRUE(m_pxSquad->GetProperty(0xE025056Eu, xMoving, Tolva_Any_Type()));
+    ASSERT_TRUE(xMoving.GetValue(bMoving));
+    EXPECT_TRUE(bMoving);
+    EXPECT_FALSE(rxSquads.IsAwareOfTarget(rxSoldier)) << "no threat known";
 }
 
 // The suspicious search locks the free cover points ahead of the soldier as
