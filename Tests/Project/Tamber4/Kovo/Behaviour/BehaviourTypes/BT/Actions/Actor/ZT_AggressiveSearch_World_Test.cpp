@@ -2,8 +2,9 @@
 // threat's vision record and the brain's known state, the squad's tracked
 // search, the investigation query and the walk on a waypoint grid, and the
 // soldier's stance and aim; the suspicious search's locks, which are the
-// aggressive search's; the body's path following, which is the walk's; and
-// what a squad asks of its members' brains.
+// aggressive search's; the body's path following and the look processing,
+// which are the walk's; the look handler's job; and what a squad asks of its
+// members' brains.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_AggressiveSearch_World.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
@@ -13,6 +14,9 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Aggressive_Search.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LookHandler.h"
+#include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_LookProcessing.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SuspiciousSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearch.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -259,6 +263,57 @@ TEST_F(ZT_AggressiveSearchWorldTest, TheBodyFollowsThePathTheMovementWalks)
     ASSERT_TRUE(rxBody.GetNearestPointOnPath(kuSoldier, Tolva_Vector_3(), xOnPath));
     EXPECT_EQ(xOnPath.x, rxMovement.GetNearestPointOnPath().x);
     EXPECT_FALSE(rxBody.IsFollowingPath(kuSoldier + 1)) << "nobody";
+}
+
+// Look processing measures beside the path the movement walks, and the look
+// handler makes the job that does it.
+TEST_F(ZT_AggressiveSearchWorldTest, TheLookJobMeasuresBesideThePathTheMovementWalks)
+{
+    // The soldier's record stands in for the AI snapshot; the path is the walk's.
+    class Owner final : public ZT_LookProcessingNeighbours
+    {
+    public:
+        bool GetOwner(unsigned int uGuid, Tolva_Vector_3& rxPosition) override
+        {
+            rxPosition = ZT_ServerEntity_Actor::FindActor(uGuid)->GetPosition();
+            return true;
+        }
+    } xOwner;
+    ZT_LookProcessingNeighbours::Install(&xOwner);
+    ZT_Agent_LookProcessing xJob(kuSoldier);
+    ZT_LookProcessingNeighbours::PathFacts xFacts;
+    EXPECT_FALSE(xOwner.GetPathFacts(kuSoldier, ZT_Agent_LookProcessing::kfPathSearchRange, xFacts));
+    xJob.Execute();
+    EXPECT_EQ(xJob.GetSideClearance(0), 0.0f) << "measured only along a path";
+
+    World& rxWorld = World::Get();
+    ASSERT_NE(rxWorld.RequestPath(kuSoldier, Tolva_Vector_3(9.0f, 0.0f, 2.0f), false, false), 0);
+    RunNavigation();
+    rxWorld.ClearQueries(kuSoldier);
+    rxWorld.BeginTraversal(kuSoldier, 0.0f, Tolva_Vector_3());
+    ZT_Behaviour_Movement& rxMovement = *m_pxBrain->GetMovementBehaviour();
+    for (int i = 0; i < 4 && !rxMovement.IsTraversing(); ++i)
+        rxMovement.ThreadedUpdate(0.1f);
+    ASSERT_TRUE(rxMovement.IsTraversing());
+    ASSERT_TRUE(xOwner.GetPathFacts(kuSoldier, ZT_Agent_LookProcessing::kfPathSearchRange, xFacts));
+    EXPECT_TRUE(xFacts.bFollowing);
+    EXPECT_TRUE(xFacts.bLinkKind1) << "the standard traverser walks it";
+    EXPECT_LT((xFacts.xNearestOnPath - Tolva_Vector_3(2.0f, 0.0f, 2.0f)).Magnitude(), 1.0f);
+    xJob.Execute();
+    EXPECT_EQ(xJob.GetSideClearance(0), ZT_Agent_LookProcessing::kfProbeLength) << "nothing beside the path";
+    EXPECT_EQ(xJob.GetLookFromPosition().y, xFacts.xNearestOnPath.y - ZT_Agent_LookProcessing::kfPathPointRaise);
+    ZT_LookProcessingNeighbours::Install(nullptr);
+
+    // Each activation of the look handler makes its job afresh.
+    auto* const pxLook = static_cast<ZT_Behaviour_BTA_LookHandler*>(m_pxBrain->GetLookHandler());
+    ASSERT_NE(pxLook, nullptr);
+    pxLook->Activate();
+    unsigned int const uJobs = Kovo_Project_System::GetNumAgents();
+    ASSERT_NE(pxLook->GetLookAgent(), nullptr);
+    EXPECT_EQ(pxLook->GetLookAgent()->GetOwnerGuid(), kuSoldier);
+    pxLook->Activate();
+    EXPECT_EQ(Kovo_Project_System::GetNumAgents(), uJobs) << "the old job went";
+    ASSERT_NE(pxLook->GetLookAgent(), nullptr);
 }
 
 // A squad's members answer from their brains: the squad's alerted flag is
