@@ -337,6 +337,11 @@ TEST_F(ZT_AggressiveSearchWorldTest, TheSquadAsksItsMembersBrains)
     m_pxSquad->HandleMessage(&xJoin);
     ASSERT_TRUE(m_pxSquad->IsMemberOfSquad(uJoiner));
     EXPECT_TRUE(rxJoinerBrain.WasAlerted());
+    // A member's brain takes it again after a load.
+    ASSERT_FALSE(m_pxBrain->WasAlerted());
+    m_pxBrain->PostLoadInitialise();
+    EXPECT_TRUE(m_pxBrain->WasAlerted());
+    m_pxBrain->ClearWasAlerted();
 
     // The restart takes the tree the member runs; a busy member keeps it.
     Kovo_Behaviour* const pxRoot = m_pxBrain->CreateBehaviour(ZT_Behaviour_BTA_Aggressive_Search::kuTypeID);
