@@ -118,6 +118,20 @@ protected:
         }
     }
 
+    // The soldier set walking toward the point along a found path.
+    void StartWalk(Tolva_Vector_3 const& rxTarget)
+    {
+        World& rxWorld = World::Get();
+        ASSERT_NE(rxWorld.RequestPath(kuSoldier, rxTarget, false, false), 0);
+        RunNavigation();
+        rxWorld.ClearQueries(kuSoldier);
+        rxWorld.BeginTraversal(kuSoldier, 0.0f, Tolva_Vector_3());
+        ZT_Behaviour_Movement& rxMovement = *m_pxBrain->GetMovementBehaviour();
+        for (int i = 0; i < 4 && !rxMovement.IsTraversing(); ++i)
+            rxMovement.ThreadedUpdate(0.1f);
+        ASSERT_TRUE(rxMovement.IsTraversing());
+    }
+
     ThreatNamed m_xWorld;
     AtOrigin m_xOrigin;
     Kovo_Project_Brain* m_pxBrain = nullptr;
@@ -246,19 +260,12 @@ TEST_F(ZT_AggressiveSearchWorldTest, StanceAimAndDressingAreTheActorsAndTheBrain
 // handler reads the walk and the nearest point on it.
 TEST_F(ZT_AggressiveSearchWorldTest, TheBodyFollowsThePathTheMovementWalks)
 {
-    World& rxWorld = World::Get();
     ZT_Actor_PhysicsObjectHandler_Neighbours const& rxBody = ZT_Actor_PhysicsObjectHandler_Neighbours::Get();
     Tolva_Vector_3 xOnPath;
     EXPECT_FALSE(rxBody.IsFollowingPath(kuSoldier));
     EXPECT_FALSE(rxBody.GetNearestPointOnPath(kuSoldier, Tolva_Vector_3(), xOnPath));
-    ASSERT_NE(rxWorld.RequestPath(kuSoldier, Tolva_Vector_3(9.0f, 0.0f, 2.0f), false, false), 0);
-    RunNavigation();
-    rxWorld.ClearQueries(kuSoldier);
-    rxWorld.BeginTraversal(kuSoldier, 0.0f, Tolva_Vector_3());
+    StartWalk(Tolva_Vector_3(9.0f, 0.0f, 2.0f));
     ZT_Behaviour_Movement& rxMovement = *m_pxBrain->GetMovementBehaviour();
-    for (int i = 0; i < 4 && !rxMovement.IsTraversing(); ++i)
-        rxMovement.ThreadedUpdate(0.1f);
-    ASSERT_TRUE(rxMovement.IsTraversing());
     EXPECT_TRUE(rxBody.IsFollowingPath(kuSoldier));
     ASSERT_TRUE(rxBody.GetNearestPointOnPath(kuSoldier, Tolva_Vector_3(), xOnPath));
     EXPECT_EQ(xOnPath.x, rxMovement.GetNearestPointOnPath().x);
@@ -286,15 +293,7 @@ TEST_F(ZT_AggressiveSearchWorldTest, TheLookJobMeasuresBesideThePathTheMovementW
     xJob.Execute();
     EXPECT_EQ(xJob.GetSideClearance(0), 0.0f) << "measured only along a path";
 
-    World& rxWorld = World::Get();
-    ASSERT_NE(rxWorld.RequestPath(kuSoldier, Tolva_Vector_3(9.0f, 0.0f, 2.0f), false, false), 0);
-    RunNavigation();
-    rxWorld.ClearQueries(kuSoldier);
-    rxWorld.BeginTraversal(kuSoldier, 0.0f, Tolva_Vector_3());
-    ZT_Behaviour_Movement& rxMovement = *m_pxBrain->GetMovementBehaviour();
-    for (int i = 0; i < 4 && !rxMovement.IsTraversing(); ++i)
-        rxMovement.ThreadedUpdate(0.1f);
-    ASSERT_TRUE(rxMovement.IsTraversing());
+    StartWalk(Tolva_Vector_3(9.0f, 0.0f, 2.0f));
     ASSERT_TRUE(xOwner.GetPathFacts(kuSoldier, ZT_Agent_LookProcessing::kfPathSearchRange, xFacts));
     EXPECT_TRUE(xFacts.bFollowing);
     EXPECT_TRUE(xFacts.bLinkKind1) << "the standard traverser walks it";
@@ -363,13 +362,7 @@ TEST_F(ZT_AggressiveSearchWorldTest, TheSquadAsksItsMembersBrains)
     bool bMoving = true;
     ASSERT_TRUE(xMoving.GetValue(bMoving));
     EXPECT_FALSE(bMoving);
-    World& rxWorld = World::Get();
-    ASSERT_NE(rxWorld.RequestPath(kuSoldier, Tolva_Vector_3(9.0f, 0.0f, 2.0f), false, false), 0);
-    RunNavigation();
-    rxWorld.ClearQueries(kuSoldier);
-    rxWorld.BeginTraversal(kuSoldier, 0.0f, Tolva_Vector_3());
-    for (int i = 0; i < 4 && !m_pxBrain->GetMovementBehaviour()->IsTraversing(); ++i)
-        m_pxBrain->GetMovementBehaviour()->ThreadedUpdate(0.1f);
+    StartWalk(Tolva_Vector_3(9.0f, 0.0f, 2.0f));
     EXPECT_TRUE(rxSquads.IsMoving(rxSoldier));
     ASSERT_TRUE(m_pxSquad->GetProperty(0xE025056Eu, xMoving, Tolva_Any_Type()));
     ASSERT_TRUE(xMoving.GetValue(bMoving));
