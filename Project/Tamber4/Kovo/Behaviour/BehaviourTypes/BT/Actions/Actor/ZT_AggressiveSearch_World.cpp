@@ -23,6 +23,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
@@ -73,10 +74,18 @@ struct HeldFunctors
     Tolva_Navigation::PathRefineFunctor* pxRefine = nullptr;
 };
 
-// Per soldier; main thread only.
+// Per soldier; main thread only. Functors held under an AI session that has
+// ended went with that session's navigation work: they are forgotten, never
+// destroyed again.
 std::unordered_map<unsigned int, HeldFunctors>& Held()
 {
     static std::unordered_map<unsigned int, HeldFunctors> s_xHeld;
+    static unsigned int s_uSession = 0;
+    if (s_uSession != Kovo_Project_System::GetSession())
+    {
+        s_xHeld.clear();
+        s_uSession = Kovo_Project_System::GetSession();
+    }
     return s_xHeld;
 }
 
@@ -242,8 +251,9 @@ void ZT_AggressiveSearch_World::VisitCoverPoints(Tolva_Vector_3 const& rxPositio
 
 bool ZT_AggressiveSearch_World::HasThreatVisionRecord(unsigned int uOwner) const
 {
+    unsigned int const uThreat = GetBestThreatGuid(uOwner);
     Tolva_ReaderGate::ReadScope xRead(ZT_Knowledge_Vision::GetCollectionGate(), false);
-    return ZT_Knowledge_Vision::Find(GetBestThreatGuid(uOwner)) != nullptr;
+    return ZT_Knowledge_Vision::Find(uThreat) != nullptr;
 }
 
 float ZT_AggressiveSearch_World::GetThreatVisionLevel(unsigned int uOwner) const
