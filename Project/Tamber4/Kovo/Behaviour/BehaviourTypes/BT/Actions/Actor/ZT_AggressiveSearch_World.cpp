@@ -275,10 +275,10 @@ float ZT_AggressiveSearch_World::GetThreatSighting(unsigned int uOwner) const
 
 int ZT_AggressiveSearch_World::GetThreatLastKnownState(unsigned int uOwner) const
 {
+    // State 0 is none known.
     Kovo_Project_Brain const* const pxBrain = BrainOf(uOwner);
-    if (!pxBrain || !HasThreatVisionRecord(uOwner))
-        return -1;
-    return static_cast<int>(pxBrain->GetKnownLKPState(GetBestThreatGuid(uOwner)));
+    unsigned int const uState = pxBrain && HasThreatVisionRecord(uOwner) ? pxBrain->GetKnownLKPState(GetBestThreatGuid(uOwner)) : 0u;
+    return uState == 0 ? -1 : static_cast<int>(uState);
 }
 
 Tolva_Vector_3 ZT_AggressiveSearch_World::GetThreatVisionPosition(unsigned int uOwner) const

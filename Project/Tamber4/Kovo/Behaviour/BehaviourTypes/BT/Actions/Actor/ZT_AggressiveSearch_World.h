@@ -74,7 +74,8 @@ public:
     virtual Tolva_Vector_3 GetPosition(unsigned int uOwner) const;
     virtual Tolva_Vector_3 GetForward(unsigned int uOwner) const;
     // Threat knowledge: the best threat's vision record, its level and
-    // sighting field, and its last-known-position state (-1 without one).
+    // sighting field, and the last-known-position state the brain knows of
+    // it (-1 without a record or with none known).
     virtual bool HasThreatVisionRecord(unsigned int uOwner) const;
     virtual float GetThreatVisionLevel(unsigned int uOwner) const;
     virtual float GetThreatSighting(unsigned int uOwner) const;

@@ -150,7 +150,7 @@ TEST_F(ZT_AggressiveSearchWorldTest, TheThreatIsItsVisionRecordAndTheBrainsKnown
     rxRecord.m_fDetectionRatio = 0.4f;
     rxRecord.m_xLKP = Tolva_Vector_3(9.0f, 0.0f, 9.0f);
     EXPECT_TRUE(rxWorld.HasThreatVisionRecord(kuSoldier));
-    EXPECT_EQ(rxWorld.GetThreatLastKnownState(kuSoldier), 0);
+    EXPECT_EQ(rxWorld.GetThreatLastKnownState(kuSoldier), -1) << "none known yet";
     m_pxBrain->SetKnownLKPState(kuThreat, 2);
     EXPECT_EQ(rxWorld.GetThreatLastKnownState(kuSoldier), 2);
     EXPECT_FLOAT_EQ(rxWorld.GetThreatVisionLevel(kuSoldier), 0.4f);
