@@ -52,7 +52,7 @@ public:
     unsigned int m_uThreat = kuThreat;
 };
 
-// No search board finds these soldiers' investigations; every one is at the origin.
+// Every squad's investigation lies at the origin (the board's search centre).
 class AtOrigin final : public ZT_SquadSearch_Neighbours
 {
 public:
