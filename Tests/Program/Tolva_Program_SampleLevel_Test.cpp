@@ -312,11 +312,13 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
                   std::string::npos)
             << pxRun->axWorldLines[0];
         // The AI system's second: its six every-frame jobs (the five of the
-        // level and hearing) ran on every frame, and each soldier's
-        // line-of-sight job on the player's actor (made on the first frame)
-        // on every frame after it.
+        // level and hearing) and each soldier's look-processing job (made
+        // with its brain's look handler) ran on every frame, and each
+        // soldier's line-of-sight job on the player's actor (made on the
+        // first frame) on every frame after it.
         ASSERT_EQ(pxRun->axAILines.size(), pxRun->axWorldLines.size());
-        unsigned int const uJobs = 6 * F::kuFramesPerWorldLine + F::kuSoldiersOnAtStart * (F::kuFramesPerWorldLine - 1);
+        unsigned int const uJobs = (6 + F::kuSoldiersOnAtStart) * F::kuFramesPerWorldLine +
+                                   F::kuSoldiersOnAtStart * (F::kuFramesPerWorldLine - 1);
         EXPECT_EQ(pxRun->axAILines[0].rfind("AI: " + std::to_string(uJobs) + " jobs run, ", 0), 0u) << pxRun->axAILines[0];
         // The player's actor is the one vision target.
         EXPECT_NE(pxRun->axAILines[0].find(", " + std::to_string(F::kuPlayerActors) + " vision targets, "), std::string::npos)

@@ -1,5 +1,8 @@
 #include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_LookProcessing.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
 #include "Tolva/Independent/AI/Tolva_KDTree.h"
@@ -56,6 +59,25 @@ bool ZT_LookProcessingNeighbours::GetOwner(unsigned int uGuid, Tolva_Vector_3& r
     if (!pxRecord || !pxRecord->m_pxKnowledgeSystem)
         return false;
     rxPosition = pxRecord->m_xPosition;
+    return true;
+}
+
+bool ZT_LookProcessingNeighbours::GetPathFacts(unsigned int uGuid, float /*fSearchRange*/, PathFacts& rxFacts)
+{
+    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
+    Kovo_Project_Brain const* const pxBrain = pxActor ? pxActor->GetProjectBrain() : nullptr;
+    ZT_Behaviour_Movement const* const pxMovement = pxBrain ? pxBrain->GetMovementBehaviour() : nullptr;
+    if (!pxMovement || !pxMovement->IsTraversing())
+        return false;
+    Tolva_Navigation::PathElt const* const pxFrom =
+        pxMovement->GetCurrentPathPoint() ? pxMovement->GetCurrentPathPoint() : pxMovement->GetRoute().GetHead();
+    bool bReachedEnd = false;
+    if (!Tolva_Navigation::GetNearestPositionOnPath(pxFrom, pxActor->GetPosition(), 0.0f, rxFacts.xNearestOnPath, bReachedEnd))
+        return false;
+    Kovo_LinkTraverser const* const pxTraverser = pxMovement->GetCurrentTraverser();
+    rxFacts.bFollowing = true;
+    rxFacts.bLinkKind1 = pxTraverser && pxTraverser->GetKind() == Kovo_LinkTraverser::kiKindStandard;
+    rxFacts.xMovementDirection = pxBrain->GetCurrentMovementDirection();
     return true;
 }
 

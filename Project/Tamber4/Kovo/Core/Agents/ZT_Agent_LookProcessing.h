@@ -65,9 +65,11 @@ private:
 };
 
 // What look processing asks of the world. By default the soldier is its
-// snapshot record (a brain when it has knowledge settings); no movement
-// behaviour follows a path yet (issue 137); rays are the engine's
-// environment test and nodes the engine's k-d tree of AI nodes.
+// snapshot record (a brain when it has knowledge settings); the path is the
+// one its brain's movement behaviour walks (the current traverser's kind,
+// the brain's movement direction, the route's point nearest the soldier);
+// rays are the engine's environment test and nodes the engine's k-d tree of
+// AI nodes.
 class ZT_LookProcessingNeighbours
 {
 public:
@@ -80,7 +82,8 @@ public:
     };
     virtual ~ZT_LookProcessingNeighbours() = default;
     virtual bool GetOwner(unsigned int uGuid, Tolva_Vector_3& rxPosition);
-    virtual bool GetPathFacts(unsigned int /*uGuid*/, float /*fSearchRange*/, PathFacts& /*rxFacts*/) { return false; }
+    // False while the soldier walks no path.
+    virtual bool GetPathFacts(unsigned int uGuid, float fSearchRange, PathFacts& rxFacts);
     // The hit distance along the ray, the length when nothing is hit.
     virtual float Probe(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxDirection, float fLength, unsigned int uIgnore);
     virtual Tolva_KDTree const& GetNodeTree();

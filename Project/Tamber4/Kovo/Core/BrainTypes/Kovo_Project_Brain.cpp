@@ -10,6 +10,7 @@
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeapon.h"
@@ -286,6 +287,11 @@ void Kovo_Project_Brain::PostLoadInitialise()
     Kovo_Brain::PostLoadInitialise();
     if (m_pxKnowledge)
         m_pxKnowledge->PostLoadInitialise();
+    // The squad's alerted flag is mirrored into its members' brains.
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(GetOwnerGuid());
+    ZT_ServerEntity_Squad const* const pxSquad = pxActor ? ZT_ServerEntity_Squad::FindSquad(pxActor->GetSquadGuid()) : nullptr;
+    if (pxSquad && (pxSquad->GetFlags() & ZT_ServerEntity_Squad::kuFlagMirrorToBrain) != 0)
+        m_bWasAlerted = true;
 }
 
 void Kovo_Project_Brain::CreateInitialBehaviours()

@@ -378,6 +378,8 @@ public:
     unsigned int GetAnimAlertState() const;
     bool WasAlerted() const { return m_bWasAlerted; }
     void ClearWasAlerted() { m_bWasAlerted = false; }
+    // The squad's alerted flag mirrored into a brain that joins it.
+    void MarkWasAlerted() { m_bWasAlerted = true; }
     unsigned char GetBrainFlags() const { return m_ucBrainFlags; }
 
     // Reactions (the reaction map comes with reactions: neighbours).

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadBase.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
@@ -115,6 +116,33 @@ bool ZT_Squad_Neighbours::IsInCombat(ZT_ServerEntity_Actor const& rxActor) const
 {
     Kovo_Project_Brain const* const pxBrain = SquadNeighboursLocal::BrainOf(rxActor);
     return pxBrain && pxBrain->IsInCombat(999u);
+}
+
+void ZT_Squad_Neighbours::RestartTree(ZT_ServerEntity_Actor& rxActor)
+{
+    Kovo_Project_Brain* const pxBrain = SquadNeighboursLocal::BrainOf(rxActor);
+    Kovo_Behaviour const* const pxRoot = pxBrain ? pxBrain->GetTopBehaviour() : nullptr;
+    if (pxRoot && pxBrain->GetBusyCount() <= 0)
+        pxBrain->SetPendingTree(pxRoot->GetBTHashID(), false);
+}
+
+void ZT_Squad_Neighbours::MirrorSquadFlag(ZT_ServerEntity_Actor& rxActor)
+{
+    if (Kovo_Project_Brain* const pxBrain = SquadNeighboursLocal::BrainOf(rxActor))
+        pxBrain->MarkWasAlerted();
+}
+
+bool ZT_Squad_Neighbours::IsMoving(ZT_ServerEntity_Actor const& rxActor) const
+{
+    Kovo_Project_Brain const* const pxBrain = SquadNeighboursLocal::BrainOf(rxActor);
+    ZT_Behaviour_Movement const* const pxMovement = pxBrain ? pxBrain->GetMovementBehaviour() : nullptr;
+    return pxMovement && pxMovement->IsTraversing();
+}
+
+bool ZT_Squad_Neighbours::IsAwareOfTarget(ZT_ServerEntity_Actor const& rxActor) const
+{
+    Kovo_Project_Brain const* const pxBrain = SquadNeighboursLocal::BrainOf(rxActor);
+    return pxBrain && pxBrain->IsAwareOf(999u, 0.0f);
 }
 
 bool ZT_Squad_Neighbours::GetThreatKnowledge(unsigned int uTarget, ThreatKnowledge& rxOut) const

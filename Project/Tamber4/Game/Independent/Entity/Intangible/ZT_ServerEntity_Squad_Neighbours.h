@@ -6,9 +6,11 @@
 //   - actor facts the server actor keeps no field for yet: cheap AI, VIP,
 //     VIP escort, co-operative-only, character category, busy byte (none,
 //     never set); the mounted object is the actor's turret;
-//   - the member brains' tree restart, squad-flag mirror, movement and
-//     awareness (nothing, not moving, not aware); the cover-peek reset is
-//     the actor brain's helper's;
+//   - the member brains' tree restart (a brain not busy takes its own
+//     root's tree as its pending tree), squad-flag mirror (the brain is
+//     marked alerted), movement (its movement behaviour traverses) and
+//     awareness (aware of its threat); the cover-peek reset is the actor
+//     brain's helper's;
 //   - investigations, the escalated-entity set, search lights and vehicles
 //     (nobody investigates, nothing kept, nothing de-escalated);
 //   - the squad behaviours a squad tracks (told nothing; the squad brain
@@ -58,13 +60,13 @@ public:
     virtual void UpdateBestKnowledge(ZT_ServerEntity_Actor& rxActor);
     virtual void PostLoadKnowledge(ZT_ServerEntity_Actor& rxActor);
     virtual bool IsInCombat(ZT_ServerEntity_Actor const& rxActor) const;
-    virtual void RestartTree(ZT_ServerEntity_Actor&) {}
-    virtual void MirrorSquadFlag(ZT_ServerEntity_Actor&) {}
+    virtual void RestartTree(ZT_ServerEntity_Actor& rxActor);
+    virtual void MirrorSquadFlag(ZT_ServerEntity_Actor& rxActor);
     // By default the actor brain's cover peek helper's Reset
     // (ZT_Behaviour_Helper_CoverPeek.cpp).
     virtual void ResetCoverPeek(ZT_ServerEntity_Actor& rxActor);
-    virtual bool IsMoving(ZT_ServerEntity_Actor const&) const { return false; }
-    virtual bool IsAwareOfTarget(ZT_ServerEntity_Actor const&) const { return false; }
+    virtual bool IsMoving(ZT_ServerEntity_Actor const& rxActor) const;
+    virtual bool IsAwareOfTarget(ZT_ServerEntity_Actor const& rxActor) const;
 
     // Investigations, the escalated set, search lights and vehicles.
     virtual bool IsInvestigating(unsigned int /*uGuid*/) const { return false; }

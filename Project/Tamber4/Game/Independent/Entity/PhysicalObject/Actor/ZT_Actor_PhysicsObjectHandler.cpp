@@ -9,6 +9,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Mutex.h"
@@ -720,6 +722,33 @@ void ZT_Actor_PhysicsObjectHandler_Neighbours::Set(ZT_Actor_PhysicsObjectHandler
 }
 
 bool ZT_Actor_PhysicsObjectHandler_Neighbours::HasClientHalf(unsigned int uGuid) const { return ZT_ClientEntity_Actor::FindActor(uGuid) != nullptr; }
+
+namespace ZT_Actor_PhysicsObjectHandler_Local
+{
+namespace
+{
+// The actor brain's movement behaviour while it walks a path.
+ZT_Behaviour_Movement const* WalkingMovementOf(unsigned int uGuid)
+{
+    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
+    Kovo_Project_Brain const* const pxBrain = pxActor ? pxActor->GetProjectBrain() : nullptr;
+    ZT_Behaviour_Movement const* const pxMovement = pxBrain ? pxBrain->GetMovementBehaviour() : nullptr;
+    return pxMovement && pxMovement->IsTraversing() ? pxMovement : nullptr;
+}
+} // namespace
+} // namespace ZT_Actor_PhysicsObjectHandler_Local
+
+bool ZT_Actor_PhysicsObjectHandler_Neighbours::IsFollowingPath(unsigned int uGuid) const { return ZT_Actor_PhysicsObjectHandler_Local::WalkingMovementOf(uGuid) != nullptr; }
+
+bool ZT_Actor_PhysicsObjectHandler_Neighbours::GetNearestPointOnPath(unsigned int uGuid, Tolva_Vector_3 const& /*rxFrom*/,
+                                                                     Tolva_Vector_3& rxPoint) const
+{
+    ZT_Behaviour_Movement const* const pxMovement = ZT_Actor_PhysicsObjectHandler_Local::WalkingMovementOf(uGuid);
+    if (!pxMovement)
+        return false;
+    rxPoint = pxMovement->GetNearestPointOnPath();
+    return true;
+}
 
 bool ZT_Actor_PhysicsObjectHandler_Neighbours::GetClientActorPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition) const
 {

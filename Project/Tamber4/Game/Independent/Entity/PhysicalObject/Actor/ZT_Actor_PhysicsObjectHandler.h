@@ -190,7 +190,7 @@ private:
 
 // What the handler asks of the actor it moves and of other systems, by the
 // owner's guid. The defaults answer from the built actors, input handler and
-// settings; the server actor's path, its brain's movement behaviour and the
+// settings, and the path from the actor brain's movement behaviour; the
 // local player's context moves are not built (see docs/ARCHITECTURE.md).
 class ZT_Actor_PhysicsObjectHandler_Neighbours
 {
@@ -202,10 +202,11 @@ public:
 
     // The actor has a client half (the floor adaption runs only then).
     virtual bool HasClientHalf(unsigned int uGuid) const;
-    // The server actor follows its path; rxPoint: the nearest point on the
-    // path of its brain's movement behaviour (false: none).
-    virtual bool IsFollowingPath(unsigned int /*uGuid*/) const { return false; }
-    virtual bool GetNearestPointOnPath(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*rxFrom*/, Tolva_Vector_3& /*rxPoint*/) const { return false; }
+    // The server actor follows its path (its brain's movement behaviour
+    // traverses one); rxPoint: the nearest point on that path (false: none;
+    // the zero vector while no standard traverser walks it).
+    virtual bool IsFollowingPath(unsigned int uGuid) const;
+    virtual bool GetNearestPointOnPath(unsigned int uGuid, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3& rxPoint) const;
     // A client actor's position (false: no such actor).
     virtual bool GetClientActorPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition) const;
     // The client actor is vaulting and falling.

@@ -3,15 +3,33 @@
 // whose brain runs it and of the systems round it: its threat knowledge, its
 // squad's search board, the investigation query, its movement, animation,
 // aim and weapon, and the cover points near it. Installable; by default the
-// position, facing, best threat and squad come from the built actor, its
-// brain and its squad, but a soldier has no vision record and no movement,
-// so the search fails at activation (docs/ARCHITECTURE.md, the placeholder
-// table).
+// built systems answer:
+//   - the soldier: its server actor (position, facing, stance, dressing
+//     animations), its client half (sequences, animation flags) and its
+//     brain (best threat, awareness, reactions, look and aim through the
+//     fire-weapon node, the cover peek helper, the weapon-change node);
+//   - the threat: its vision record (ZT_Knowledge_Vision: the detection
+//     ratio as its vision level, the last known position, the soldier's own
+//     last sighting time as its sighting) and the brain's known
+//     last-known-position state;
+//   - the squad: its board while the squad search is the squad's current
+//     tracked behaviour, its goal's volume, flags and members, and the
+//     waypoint line-of-fire data between members;
+//   - the investigation query: a navigation functor of kind 2012 made
+//     through the brain and searched on the navigation update; the walk: the
+//     brain's movement behaviour with a 2009 or 2011 search and a 511
+//     refinement, both made through the brain and held here per soldier
+//     until the search asks them back (ClearQueries).
 // Locks go to the built ZT_LockSpace, barks and the enemy type to
 // ZT_WeaponHands.
 //
+//   ZT_AggressiveSearch_World& rxWorld = ZT_AggressiveSearch_World::Get();
+//   if (rxWorld.StartQuery(uSoldier, xQuery)) ... rxWorld.PollQuery(uSoldier, xAt, xAttractor) ...
+//   rxWorld.ClearQueries(uSoldier);
+//
 // Threads: main thread (the node's main-thread update), except StopAiming,
-// which the node's threaded update calls.
+// which the node's threaded update calls (a request on the brain's own
+// fire-weapon node).
 #include "Project/Tamber4/Game/Independent/AI/ZT_Attractors_System.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -56,76 +74,80 @@ public:
     virtual Tolva_Vector_3 GetPosition(unsigned int uOwner) const;
     virtual Tolva_Vector_3 GetForward(unsigned int uOwner) const;
     // Threat knowledge: the best threat's vision record, its level and
-    // sighting field, and its last-known-position state (-1 without one).
-    virtual bool HasThreatVisionRecord(unsigned int /*uOwner*/) const { return false; }
-    virtual float GetThreatVisionLevel(unsigned int /*uOwner*/) const { return 0.0f; }
-    virtual float GetThreatSighting(unsigned int /*uOwner*/) const { return 0.0f; }
-    virtual int GetThreatLastKnownState(unsigned int /*uOwner*/) const { return -1; }
-    virtual Tolva_Vector_3 GetThreatVisionPosition(unsigned int /*uOwner*/) const { return {}; }
+    // sighting field, and the last-known-position state the brain knows of
+    // it (-1 without a record or with none known).
+    virtual bool HasThreatVisionRecord(unsigned int uOwner) const;
+    virtual float GetThreatVisionLevel(unsigned int uOwner) const;
+    virtual float GetThreatSighting(unsigned int uOwner) const;
+    virtual int GetThreatLastKnownState(unsigned int uOwner) const;
+    virtual Tolva_Vector_3 GetThreatVisionPosition(unsigned int uOwner) const;
     // The threat actor's own position; false without one.
-    virtual bool GetThreatActorPosition(unsigned int /*uOwner*/, Tolva_Vector_3& /*rxPosition*/) const { return false; }
+    virtual bool GetThreatActorPosition(unsigned int uOwner, Tolva_Vector_3& rxPosition) const;
     // By default the actor brain's best threat (999, zero without a brain).
     virtual unsigned int GetBestThreatGuid(unsigned int uOwner) const;
     virtual Tolva_Vector_3 GetBestThreatPosition(unsigned int uOwner) const;
-    virtual bool CanSeeAnyThreat(unsigned int /*uOwner*/) const { return false; }
-    virtual bool IsAwareOfAnyThreat(unsigned int /*uOwner*/) const { return false; }
-    virtual bool IsReacting(unsigned int /*uOwner*/) const { return false; }
+    // Any vision target the soldier sees this frame (the vision records are
+    // walked behind their collection gate).
+    virtual bool CanSeeAnyThreat(unsigned int uOwner) const;
+    virtual bool IsAwareOfAnyThreat(unsigned int uOwner) const;
+    virtual bool IsReacting(unsigned int uOwner) const;
     // The squad: its search board while it is the squad's current tracked
     // behaviour, its goal volume (999: none), flag word and member guids. By
     // default the board, flags, threat and members of the actor's built squad.
     virtual ZT_Behaviour_BTA_SquadSearch* GetSquadSearch(unsigned int uOwner) const;
-    virtual unsigned int GetSquadGoalVolume(unsigned int /*uOwner*/) const { return 999; }
-    virtual float GetGoalVolumeRadius(unsigned int /*uVolume*/) const { return 0.0f; }
+    virtual unsigned int GetSquadGoalVolume(unsigned int uOwner) const;
+    virtual float GetGoalVolumeRadius(unsigned int uVolume) const;
     virtual unsigned int GetSquadFlags(unsigned int uOwner) const;
     virtual unsigned int GetSquadThreatGuid(unsigned int uOwner) const;
     // The members in squad order; empty without a squad.
     virtual void GetSquadMembers(unsigned int uOwner, std::vector<unsigned int>& rxMembers) const;
     // Whether the owner's current waypoint sees the member's (line-of-fire data).
-    virtual bool WaypointSeesMember(unsigned int /*uOwner*/, unsigned int /*uMember*/) const { return false; }
+    virtual bool WaypointSeesMember(unsigned int uOwner, unsigned int uMember) const;
     virtual float GetSearchRootRange() const { return 30.0f; }
     // The longest path a member of the board's squad has still to walk.
     virtual float GetMaxMemberPathRemaining(ZT_Behaviour_BTA_SquadSearch const& rxBoard) const;
     // The investigation query; Poll fills the result while it answers found.
-    virtual bool StartQuery(unsigned int /*uOwner*/, Query const& /*rxQuery*/) { return false; }
-    virtual int PollQuery(unsigned int /*uOwner*/, Tolva_Vector_3& /*rxResult*/,
-                          ZT_Attractors_System_AI::ZT_Attractors_AICallbackOutputData& /*rxAttractor*/)
-    {
-        return QUERY_NONE;
-    }
-    virtual void ClearQueries(unsigned int /*uOwner*/) {}
+    // StartQuery answers false when no query could be made (Poll then
+    // answers none).
+    virtual bool StartQuery(unsigned int uOwner, Query const& rxQuery);
+    virtual int PollQuery(unsigned int uOwner, Tolva_Vector_3& rxResult,
+                          ZT_Attractors_System_AI::ZT_Attractors_AICallbackOutputData& rxAttractor);
+    // Gives back the soldier's query and path functors (the movement's
+    // search of them is stopped first).
+    virtual void ClearQueries(unsigned int uOwner);
     // Movement. RequestPath answers 1 found, 2 searching, else failed;
     // PollPath 0 none, 1 found, 2 searching.
-    virtual bool HasMovement(unsigned int /*uOwner*/) const { return false; }
-    virtual bool IsMovementFinished(unsigned int /*uOwner*/) const { return true; }
-    virtual bool CanMovementTerminate(unsigned int /*uOwner*/) const { return true; }
-    virtual bool CanMovementPause(unsigned int /*uOwner*/) const { return true; }
-    virtual int RequestPath(unsigned int /*uOwner*/, Tolva_Vector_3 const& /*rxTarget*/, bool /*bOption*/, bool /*bPlainPath*/)
-    {
-        return 0;
-    }
-    virtual int PollPath(unsigned int /*uOwner*/) { return 0; }
-    virtual bool HasPathFunctor(unsigned int /*uOwner*/) const { return false; }
-    virtual float GetPathLength(unsigned int /*uOwner*/) const { return 0.0f; }
+    virtual bool HasMovement(unsigned int uOwner) const;
+    virtual bool IsMovementFinished(unsigned int uOwner) const;
+    virtual bool CanMovementTerminate(unsigned int uOwner) const;
+    virtual bool CanMovementPause(unsigned int uOwner) const;
+    // bOption: the search's context-move penalty; bPlainPath: the noisy
+    // search (2009) rather than the plain one (2011).
+    virtual int RequestPath(unsigned int uOwner, Tolva_Vector_3 const& rxTarget, bool bOption, bool bPlainPath);
+    virtual int PollPath(unsigned int uOwner);
+    virtual bool HasPathFunctor(unsigned int uOwner) const;
+    virtual float GetPathLength(unsigned int uOwner) const;
     // Starts along the found path; a zero stop direction stops facing 15 m
     // ahead along the path.
-    virtual void BeginTraversal(unsigned int /*uOwner*/, float /*fSpeedFraction*/, Tolva_Vector_3 const& /*rxStopDirection*/) {}
+    virtual void BeginTraversal(unsigned int uOwner, float fSpeedFraction, Tolva_Vector_3 const& rxStopDirection);
     // Animation and stance.
-    virtual void PlayDressing(unsigned int /*uOwner*/, int /*iAnimation*/, float /*fAngle*/) {}
-    virtual void CancelDressing(unsigned int /*uOwner*/) {}
-    virtual bool IsDressingRunning(unsigned int /*uOwner*/) const { return false; }
-    virtual bool IsSequencePlaying(unsigned int /*uOwner*/) const { return false; }
-    virtual bool IsInDesiredState(unsigned int /*uOwner*/) const { return true; }
-    virtual bool IsStanding(unsigned int /*uOwner*/) const { return true; }
-    virtual void StandUp(unsigned int /*uOwner*/) {}
+    virtual void PlayDressing(unsigned int uOwner, int iAnimation, float fAngle);
+    virtual void CancelDressing(unsigned int uOwner);
+    virtual bool IsDressingRunning(unsigned int uOwner) const;
+    virtual bool IsSequencePlaying(unsigned int uOwner) const;
+    virtual bool IsInDesiredState(unsigned int uOwner) const;
+    virtual bool IsStanding(unsigned int uOwner) const;
+    virtual void StandUp(unsigned int uOwner);
     // False without a client actor.
-    virtual bool GetClientAnimationFlags(unsigned int /*uOwner*/, unsigned int& /*ruFlags*/) const { return false; }
+    virtual bool GetClientAnimationFlags(unsigned int uOwner, unsigned int& ruFlags) const;
     // Aim and weapon.
-    virtual void StopAiming(unsigned int /*uOwner*/) {}
-    virtual void CancelAimOver(unsigned int /*uOwner*/) {}
-    virtual void ResetCoverPeek(unsigned int /*uOwner*/) {}
-    virtual void RequestWeapon(unsigned int /*uOwner*/, unsigned int /*uWeapon*/) {}
-    virtual void CancelWeaponChange(unsigned int /*uOwner*/) {}
-    virtual void SwapToLastWeapon(unsigned int /*uOwner*/) {}
+    virtual void StopAiming(unsigned int uOwner);
+    virtual void CancelAimOver(unsigned int uOwner);
+    virtual void ResetCoverPeek(unsigned int uOwner);
+    // Weapon uWeapon of the weapon-change node (its inventory slot).
+    virtual void RequestWeapon(unsigned int uOwner, unsigned int uWeapon);
+    virtual void CancelWeaponChange(unsigned int uOwner);
+    virtual void SwapToLastWeapon(unsigned int uOwner);
     // Visits the cover points within fRadius of the position; the callback
     // answers false to stop.
     template <typename F>

@@ -6,12 +6,41 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <new>
+
 static_assert(sizeof(ZT_Behaviour_BTA_LookHandler) <= Kovo_Brain::kuLargeBlock, "a brain's largest node block holds it");
 
-ZT_Behaviour_BTA_LookHandler::~ZT_Behaviour_BTA_LookHandler()
+ZT_Behaviour_BTA_LookHandler::~ZT_Behaviour_BTA_LookHandler() { RemoveLookAgent(); }
+
+void ZT_Behaviour_BTA_LookHandler::RemoveLookAgent()
 {
-    if (m_pxLookAgent)
+    // The AI system's shut-down deleted the jobs of its session.
+    if (m_pxLookAgent && m_uLookAgentSession == Kovo_Project_System::GetSession())
         Kovo_Project_System::RemoveAgent(m_pxLookAgent);
+    m_pxLookAgent = nullptr;
+}
+
+void ZT_Behaviour_BTA_LookHandler::SetLookAgent(ZT_Agent_LookProcessing* pxAgent)
+{
+    m_pxLookAgent = pxAgent;
+    m_uLookAgentSession = Kovo_Project_System::GetSession();
+}
+
+ZT_Agent_LookProcessing* ZT_Behaviour_BTA_LookHandler::GetLookAgent() const
+{
+    return m_uLookAgentSession == Kovo_Project_System::GetSession() ? m_pxLookAgent : nullptr;
+}
+
+bool ZT_Behaviour_BTA_LookHandler::Activate()
+{
+    bool const bActivated = Kovo_Behaviour_BTA_Base::Activate();
+    RemoveLookAgent();
+    auto* const pxAgent = new (std::nothrow) ZT_Agent_LookProcessing(GetBrain().GetOwnerGuid());
+    if (pxAgent && Kovo_Project_System::AddAgent(pxAgent))
+        SetLookAgent(pxAgent);
+    else
+        delete pxAgent;
+    return bActivated;
 }
 
 bool ZT_Behaviour_BTA_LookHandler::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)

@@ -12,7 +12,12 @@
 // version reads nothing after its word. A whole read completes the head's
 // rotation at once.
 //
-// Threads: those of its brain.
+// Each activation (re)makes the handler's look-processing job
+// (ZT_Agent_LookProcessing) for its soldier; the handler's destruction
+// removes it. A job made under an ended AI session went with that session.
+//
+// Threads: those of its brain; activation and destruction on the main
+// thread.
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Base.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolator.h"
 
@@ -43,6 +48,8 @@ public:
     {
         return uTypeID == kuTypeID || Kovo_Behaviour_BTA_Base::IsBaseOrDerivativeOf(uTypeID);
     }
+    // The framework's activation, and a fresh look-processing job.
+    bool Activate() override;
     // Clears the paused flag only.
     void Unpause() override { SetFlag(kuFlagPaused, false); }
 
@@ -56,12 +63,15 @@ public:
     unsigned int GetSide() const { return m_uSide; }
     Tolva_Interpolator_RotateVector<Tolva_Vector_3>& GetHeadInterpolator() { return m_xHead; }
     // The look-processing job this handler owns (removed with it).
-    void SetLookAgent(ZT_Agent_LookProcessing* pxAgent) { m_pxLookAgent = pxAgent; }
-    ZT_Agent_LookProcessing* GetLookAgent() const { return m_pxLookAgent; }
+    void SetLookAgent(ZT_Agent_LookProcessing* pxAgent);
+    ZT_Agent_LookProcessing* GetLookAgent() const;
 
 private:
+    void RemoveLookAgent();
+
     unsigned int m_uUpdateState = 0;
     ZT_Agent_LookProcessing* m_pxLookAgent = nullptr;
+    unsigned int m_uLookAgentSession = 0;
     float m_fRouteLookTimer = 0.0f;
     Tolva_Vector_3 m_xLookDirection{};
     CurrentLookingAt m_eLookingAt = LOOKING_FORWARD;

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_WeaponActions.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Aggressive_Search.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_WeaponHands.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -73,6 +74,11 @@ ZT_SuspiciousSearch_Neighbours& ZT_SuspiciousSearch_Neighbours::Get()
 {
     static ZT_SuspiciousSearch_Neighbours s_xDefault;
     return s_pxCurrent ? *s_pxCurrent : s_xDefault;
+}
+
+void ZT_SuspiciousSearch_Neighbours::LockNearbySearchPoints(unsigned int uActor)
+{
+    ZT_Behaviour_BTA_Aggressive_Search::LockNearbySearchPoints(uActor);
 }
 
 void ZT_Container_FindFirstMesh::Process(Tolva_ClientContainerInstance const& rxInstance)

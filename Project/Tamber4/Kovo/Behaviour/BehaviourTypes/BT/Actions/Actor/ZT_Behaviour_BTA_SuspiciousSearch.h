@@ -28,7 +28,8 @@
 //
 // The investigation, barks and the client half's animation state come
 // through ZT_SuspiciousSearch_Neighbours (installable; by default there is
-// no investigation, nothing is said and no animation plays).
+// no investigation, nothing is said and no animation plays; the search
+// points near the soldier are locked as the aggressive search locks them).
 //
 // Threads: main thread (activation and the brain's update).
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Base.h"
@@ -99,8 +100,9 @@ public:
     }
     // The best threat's vision level for the actor.
     virtual float GetThreatVisionLevel(unsigned int /*uActor*/, unsigned int /*uThreat*/) const { return 0.0f; }
-    // The aggressive search's locks on the search points near the actor.
-    virtual void LockNearbySearchPoints(unsigned int /*uActor*/) {}
+    // The aggressive search's locks on the search points near the actor
+    // (ZT_Behaviour_BTA_Aggressive_Search::LockNearbySearchPoints by default).
+    virtual void LockNearbySearchPoints(unsigned int uActor);
 
     static void Install(ZT_SuspiciousSearch_Neighbours* pxNeighbours) { s_pxCurrent = pxNeighbours; }
     static ZT_SuspiciousSearch_Neighbours& Get();
