@@ -41,7 +41,7 @@ ZT_ClientPickup_Neighbours* g_pxNeighbours = &g_xDefaultNeighbours;
 
 void Refuse(unsigned int uGuid, Tolva_Message const& rxMessage)
 {
-    Tolva_CommandConsole::Printf("Pickup %u: message %u refused: its %u bytes do not hold it\n", uGuid, rxMessage.usMsgID,
+    Tolva_CommandConsole::Printf("Pickup %u: message 0x%04X refused: its %u bytes do not hold it\n", uGuid, rxMessage.usMsgID,
                                  rxMessage.pData ? rxMessage.uDataSize : 0u);
 }
 
