@@ -1331,6 +1331,7 @@ void ProjectileCreateRequests();
 void ProjectileSaveRecords();
 void ProjectileClientMessages();
 void AmmoCrateSeeds();
+void PickupSeeds();
 // Tolva_FuzzSeeds_Grenades.cpp: the grenade throw's and reaction's records and saved states.
 void GrenadeRecords();
 // Tolva_FuzzSeeds_LocationDefend.cpp: the location-defend records and saved states.
@@ -1452,6 +1453,7 @@ int main(int argc, char** argv)
     ProjectileSaveRecords();
     ProjectileClientMessages();
     AmmoCrateSeeds();
+    PickupSeeds();
     GrenadeRecords();
     LocationDefendRecords();
     GameObjectiveSeeds();

@@ -195,6 +195,11 @@ void Tolva_ServerEntity_PickupObject::SetDropped(bool bDropped)
 void Tolva_ServerEntity_PickupObject::Update()
 {
     Tolva_ServerEntity_PhysicalObject::Update();
+    UpdatePickupTimers();
+}
+
+void Tolva_ServerEntity_PickupObject::UpdatePickupTimers()
+{
     const float fStep = Tolva_Timers::GetGameTime();
     if (m_fRemovalTimer > 0.0f)
     {

@@ -34,7 +34,7 @@ struct Tolva_UpdateMsgData_PickupObject
     unsigned int uPickupState = 0;
 };
 
-class Tolva_ServerEntity_PickupObject : public Tolva_ServerEntity_PhysicalObject
+class Tolva_ServerEntity_PickupObject : public virtual Tolva_ServerEntity_PhysicalObject
 {
 public:
     static constexpr unsigned short kusClassID = 92;
@@ -129,6 +129,12 @@ public:
 
     static Tolva_EntityHashTable<Tolva_ServerEntity_PickupObject> s_xList;
     static bool s_bListHasChanged;
+
+protected:
+    // The removal, dropped and respawn countdowns of one frame (Update runs
+    // them after the physical object's update; a class whose physical
+    // object updates by another path calls this itself).
+    void UpdatePickupTimers();
 
 private:
     void SetState(unsigned int uBit, bool bOn) { m_uPickupState = bOn ? m_uPickupState | uBit : m_uPickupState & ~uBit; }

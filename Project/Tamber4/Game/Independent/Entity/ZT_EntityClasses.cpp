@@ -45,6 +45,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ServerEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
 
@@ -101,7 +102,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x0052, "ZT_ENTITYCLASS_GS2ATTRACTOR", &ZT_ServerNode_GS2Attractor::Create, nullptr},
     {0x0051, "ZT_ENTITYCLASS_GS2SPLINE", &ZT_ServerNode_GS2Spline::CreateTamberEntity, nullptr},
     {0x8009, "ZT_ENTITYCLASS_SNIPERPOINT", &ZT_ServerNode_SniperPoint::Create, nullptr},
-    {0x005C, "TolvaEntityClass_PickupObject", nullptr, nullptr},  // ZT_ServerEntity_Pickup::Create
+    {0x005C, "TolvaEntityClass_PickupObject", &ZT_ServerEntity_Pickup::Create, &ZT_Message_Pickup_ClientUpdate::RegisterFields},
     {0x800C, "ZT_ENTITYCLASS_VIEWPOINT", &ZT_ServerEntity_ViewPoint::Create, nullptr},
     {0x8012, "ZT_ENTITYCLASS_AFFECTOR_WIND", nullptr, nullptr},  // ZT_ServerEntity_Affector_Wind::Create
     {0x8031, "ZT_ENTITYCLASS_AMMOCRATE", &ZT_ServerEntity_AmmoCrate::Create, nullptr},

@@ -101,7 +101,7 @@ void ZT_Player_Manager::RemoveStandInButtons()
 // once that create has arrived).
 void ZT_Player_Manager::SpawnStandInActor(ZT_Player& rxPlayer)
 {
-    auto* const pxActor = static_cast<ZT_ServerEntity_Actor*>(ZT_ServerEntity_Actor::Create(kuStandInActorGuid));
+    auto* const pxActor = dynamic_cast<ZT_ServerEntity_Actor*>(ZT_ServerEntity_Actor::Create(kuStandInActorGuid));
     if (!pxActor)
         return;
     if (rxPlayer.HasActorPosition())

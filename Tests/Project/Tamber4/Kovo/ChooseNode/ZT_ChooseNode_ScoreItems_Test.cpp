@@ -228,7 +228,7 @@ protected:
     Kovo_ChooseNode_ObjectData Actor(unsigned int uGuid, float fHealth)
     {
         m_axActors.emplace_back(ZT_ServerEntity_Actor::Create(uGuid));
-        auto& rxActor = static_cast<ZT_ServerEntity_Actor&>(*m_axActors.back());
+        auto& rxActor = dynamic_cast<ZT_ServerEntity_Actor&>(*m_axActors.back());
         rxActor.SetEntityActive(true);
         rxActor.SetHealth(fHealth);
         return {&rxActor, rxActor.GetPosition(), 0.0f};
@@ -272,7 +272,7 @@ TEST_F(ZT_ChooseNode_ActorsTest, AnAnchoredActorIsOfferedOnlyNodesInsideItsAncho
     Kovo_Brain xBrain(&xOwner);
     ZT_Behaviour_BTA_GetSquadTargetingData xNode(xBrain);
     Actor(8304, 50.0f);
-    auto& rxSoldier = static_cast<ZT_ServerEntity_Actor&>(*m_axActors.back());
+    auto& rxSoldier = dynamic_cast<ZT_ServerEntity_Actor&>(*m_axActors.back());
     ZT_ServerEntity_AnchorPoint xAnchor(8305);
     xAnchor.SetEntityActive(true);
     xAnchor.SetPosition({20.0f, 0.0f, 0.0f});

@@ -52,7 +52,7 @@ bool ReadVersionedFields(Tolva_RecordReader& rxIn, unsigned int uVersion, ZT_Loa
 } // namespace ZT_ServerEntity_LoadoutItemSlot_Local
 
 ZT_ServerEntity_LoadoutItemSlot::ZT_ServerEntity_LoadoutItemSlot(unsigned short usClassID, unsigned int uGuid)
-    : ZT_ServerEntity_PhysicalObject(usClassID, uGuid)
+    : Tolva_ServerEntity_PhysicalObject(usClassID, uGuid), ZT_ServerEntity_PhysicalObject(usClassID, uGuid)
 {
     s_xList.AddEntity(this);
     SetDestructible(false);

@@ -69,7 +69,10 @@ public:
     // A first word up to this is a bare item-slot record.
     static constexpr unsigned int kuHighestBareItemVersion = 3;
 
-    explicit ZT_ServerEntity_LoadoutRifleSlot(unsigned int uGuid) : ZT_ServerEntity_LoadoutItemSlot(kusClassID, uGuid) {}
+    explicit ZT_ServerEntity_LoadoutRifleSlot(unsigned int uGuid)
+        : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_LoadoutItemSlot(kusClassID, uGuid)
+    {
+    }
 
     static Tolva_Entity_Server* Create(unsigned int uGuid);
 

@@ -69,7 +69,7 @@ void ZT_ServerNode_VehicleSpawnController::CrewVehicle(Tolva_Entity_Server& rxVe
         unsigned int const uBlueprintHash = m_axPassengers[uSeat].uBlueprintHash;
         if (bTruck && uSeat != 0 && uBlueprintHash == 0)
             continue;
-        auto* const pxActor = static_cast<ZT_ServerEntity_Actor*>(
+        auto* const pxActor = dynamic_cast<ZT_ServerEntity_Actor*>(
             ZT_ServerEntity_Actor::Create(Tolva_Entity_System::GetCreatedByGameGuid(), uBlueprintHash, 0));
         if (!pxActor)
             continue;

@@ -46,7 +46,7 @@ class ZT_EntityDamage_ApplyToEntity;
 class ZT_EntityDamage_RequestVictim;
 struct ZT_ComputeDamageResults;
 
-class ZT_ServerEntity_PhysicalObject : public Tolva_ServerEntity_PhysicalObject
+class ZT_ServerEntity_PhysicalObject : public virtual Tolva_ServerEntity_PhysicalObject
 {
 public:
     static constexpr unsigned int kuRecordVersion = 24;

@@ -87,7 +87,7 @@ protected:
     ZT_ServerEntity_Actor& Actor(unsigned int uGuid, Tolva_Vector_3 const& rxAt)
     {
         m_axActors.emplace_back(ZT_ServerEntity_Actor::Create(uGuid));
-        auto& rxActor = static_cast<ZT_ServerEntity_Actor&>(*m_axActors.back());
+        auto& rxActor = dynamic_cast<ZT_ServerEntity_Actor&>(*m_axActors.back());
         rxActor.SetEntityActive(true);
         rxActor.TeleportTo(rxAt, Tolva_Matrix_3x3(), false);
         return rxActor;

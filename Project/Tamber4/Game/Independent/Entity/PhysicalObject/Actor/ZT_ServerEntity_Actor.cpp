@@ -142,7 +142,8 @@ ZT_ServerEntity_Actor* ZT_ServerEntity_Actor::FindActor(unsigned int uGuid, Tolv
 // -------------------------------------------------------------------------
 // Construction.
 
-ZT_ServerEntity_Actor::ZT_ServerEntity_Actor(unsigned short usClassID, unsigned int uGuid) : ZT_ServerEntity_PhysicalObject(usClassID, uGuid)
+ZT_ServerEntity_Actor::ZT_ServerEntity_Actor(unsigned short usClassID, unsigned int uGuid)
+    : Tolva_ServerEntity_PhysicalObject(usClassID, uGuid), ZT_ServerEntity_PhysicalObject(usClassID, uGuid)
 {
     using namespace ZT_ServerEntity_Actor_Local;
     GetList().AddEntity(this);

@@ -41,7 +41,8 @@ bool Refused(ZT_ServerEntity_AmmoCrate const& rxCrate, Tolva_Message const& rxMe
 } // namespace
 } // namespace ZT_ServerEntity_AmmoCrate_Local
 
-ZT_ServerEntity_AmmoCrate::ZT_ServerEntity_AmmoCrate(unsigned int uGuid) : ZT_ServerEntity_PhysicalObject(kusClassID, uGuid)
+ZT_ServerEntity_AmmoCrate::ZT_ServerEntity_AmmoCrate(unsigned int uGuid)
+    : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_PhysicalObject(kusClassID, uGuid)
 {
     m_axContents.reserve(kuMaxEntries);
     s_xList.InternalInsert(uGuid, this);

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_Pickup_Messages.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
@@ -102,5 +103,33 @@ bool ZT_Pickup_CreateData::Read(Tolva_Chunk_Stream& rxStream)
           xIn.Read(xRead.fAdversarialHighlightDistance);
     if (bOk)
         *this = xRead;
+    return bOk;
+}
+
+void ZT_Message_Pickup_ClientUpdate::FillPickup(ZT_ServerEntity_Pickup const* pxPickup)
+{
+    xPhysicalObject.FillPhysicalObject(pxPickup);
+    ucFlagAtHome = pxPickup->IsFlagAtHome() ? 1 : 0;
+    uFlagHolderGuid = pxPickup->GetFlagHolderGuid();
+    uPickupState = pxPickup->GetPickupState();
+}
+
+bool ZT_Message_Pickup_ClientUpdate::RegisterFields(Tolva_NetMsg* pxType)
+{
+    using M = ZT_Message_Pickup_ClientUpdate;
+    constexpr Tolva_NetMsg_ThresholdType kxAny = TOLVA_NETMSG_THRESHOLD_ANY_CHANGE;
+    return pxType && ZT_Message_PhysicalObject_ClientUpdate::RegisterFields(pxType) &&
+           pxType->RegisterIntFieldBits(nullptr, TOLVA_NETMSG_FIELD_INT_BITS, offsetof(M, ucFlagAtHome), 8, 1, 1, kxAny) &&
+           pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_GUID, offsetof(M, uFlagHolderGuid), 32, 1, kxAny, 0.0f) &&
+           pxType->RegisterIntFieldBits(nullptr, TOLVA_NETMSG_FIELD_INT_BITS, offsetof(M, uPickupState), 32, 2, 1, kxAny);
+}
+
+bool ZT_Message_Pickup_ClientUpdate::RegisterFields(unsigned short usMsgID, unsigned short usClassID)
+{
+    if (usMsgID != kusMsgID)
+        return false;
+    Tolva_NetMsg* const pxType = new Tolva_NetMsg(usMsgID, usClassID, kuFieldCount, kuBytes);
+    bool const bOk = RegisterFields(pxType);
+    pxType->EndRegistration();
     return bOk;
 }

@@ -7,7 +7,7 @@
 Tolva_EntityHashTable<ZT_ServerEntity_Projectile> ZT_ServerEntity_Projectile::s_xList(64);
 
 ZT_ServerEntity_Projectile::ZT_ServerEntity_Projectile(unsigned short usClassID, unsigned int uGuid, unsigned int uOwnerGuid)
-    : ZT_ServerEntity_PhysicalObject(usClassID, uGuid), m_uOwnerGuid(uOwnerGuid)
+    : Tolva_ServerEntity_PhysicalObject(usClassID, uGuid), ZT_ServerEntity_PhysicalObject(usClassID, uGuid), m_uOwnerGuid(uOwnerGuid)
 {
     if (Tolva_Physics_Object* pxBody = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC))
     {

@@ -20,13 +20,13 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
-#include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <cmath>

@@ -23,7 +23,7 @@
 Tolva_EntityHashTable<ZT_ServerProjectile_GenericProjectile> ZT_ServerProjectile_GenericProjectile::s_xGenericList(64);
 
 ZT_ServerProjectile_GenericProjectile::ZT_ServerProjectile_GenericProjectile(unsigned int uGuid, unsigned int uOwnerGuid, bool bPlayerOwned)
-    : ZT_ServerEntity_Projectile(kusClassID, uGuid, uOwnerGuid), m_bPlayerOwned(bPlayerOwned)
+    : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_Projectile(kusClassID, uGuid, uOwnerGuid), m_bPlayerOwned(bPlayerOwned)
 {
     s_xGenericList.AddEntity(this);
 }

@@ -57,7 +57,8 @@ void ZT_SearchLight_Neighbours::Install(ZT_SearchLight_Neighbours* pxNeighbours)
 
 ZT_SearchLight_Neighbours& ZT_SearchLight_Neighbours::Get() { return *ZT_ServerEntity_SearchLight_Local::g_pxNeighbours; }
 
-ZT_ServerEntity_SearchLight::ZT_ServerEntity_SearchLight(unsigned int uGuid) : ZT_ServerEntity_PhysicalObject(kusClassID, uGuid)
+ZT_ServerEntity_SearchLight::ZT_ServerEntity_SearchLight(unsigned int uGuid)
+    : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_PhysicalObject(kusClassID, uGuid)
 {
     SetBlueprintHashes(kuBlueprintType, kuBlueprintHash);
     SetupPhysics();

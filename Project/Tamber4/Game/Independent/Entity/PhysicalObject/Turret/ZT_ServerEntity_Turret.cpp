@@ -71,7 +71,7 @@ bool ZT_TurretAnswer::Read(void const* pData, unsigned int uBytes)
 }
 
 ZT_ServerEntity_Turret::ZT_ServerEntity_Turret(unsigned int uGuid)
-    : ZT_ServerEntity_PhysicalObject(kusClassID, uGuid), m_fHorizontalFieldOfFire(1.5707964f), m_fVerticalFieldOfFire(1.5707964f)
+    : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_PhysicalObject(kusClassID, uGuid), m_fHorizontalFieldOfFire(1.5707964f), m_fVerticalFieldOfFire(1.5707964f)
 {
     SetBlueprintHashes(kuBlueprintType, kuBlueprintHash);
     SetPhysicalFlagsDirect(GetPhysicalObjectFlags() & ~1u);

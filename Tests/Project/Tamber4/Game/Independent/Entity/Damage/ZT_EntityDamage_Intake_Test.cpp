@@ -33,7 +33,7 @@ typedef ZT_ClientEntity_PhysicalObject Client;
 class Server final : public ZT_ServerEntity_PhysicalObject
 {
 public:
-    explicit Server(unsigned int uGuid) : ZT_ServerEntity_PhysicalObject(kusClassID, uGuid) {}
+    explicit Server(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_PhysicalObject(kusClassID, uGuid) {}
     void SendDamageMessageToClient(ZT_EntityDamage_ApplyToEntity const& rxResult, bool bKilled) override
     {
         m_axResults.push_back(rxResult);

@@ -72,7 +72,7 @@ protected:
     T& MakeServer(unsigned int uGuid, Tolva_Vector_3 const& xPosition = {}, Tolva_Quat const& xRotation = {})
     {
         m_axServers.emplace_back(new T(uGuid));
-        T& rxSlot = static_cast<T&>(*m_axServers.back());
+        T& rxSlot = dynamic_cast<T&>(*m_axServers.back());
         rxSlot.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
         rxSlot.SetPosition(xPosition);
         rxSlot.SetOrientation(xRotation.GetMatrix());

@@ -197,7 +197,7 @@ protected:
     ZT_ServerEntity_Actor& Place(unsigned int uGuid, Tolva_Vector_3 const& rxAt, bool bAway = false)
     {
         m_axActors.emplace_back(ZT_ServerEntity_Actor::Create(uGuid));
-        auto& rxActor = static_cast<ZT_ServerEntity_Actor&>(*m_axActors.back());
+        auto& rxActor = dynamic_cast<ZT_ServerEntity_Actor&>(*m_axActors.back());
         rxActor.SetEntityActive(true);
         Tolva_Matrix_3x3 const xAway =
             Tolva_Matrix_3x3::FromColumns(Tolva_Vector_3(-1, 0, 0), Tolva_Vector_3(0, 1, 0), Tolva_Vector_3(0, 0, -1));

@@ -42,7 +42,7 @@ constexpr unsigned int kuCrate = 0x78u;
 class RecordingActor final : public ZT_ServerEntity_Actor
 {
 public:
-    explicit RecordingActor(unsigned int uGuid) : ZT_ServerEntity_Actor(kusClassID, uGuid) {}
+    explicit RecordingActor(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_Actor(kusClassID, uGuid) {}
     bool SetProperty(unsigned int uNameHash, Tolva_Any_Type const& xValue, Tolva_Any_Type const& xArgument) override
     {
         if (uNameHash == ZT_ServerNode_SpawnPoint::kuPropAlertState)
@@ -203,7 +203,7 @@ protected:
     {
         for (auto it = s_xMade.rbegin(); it != s_xMade.rend(); ++it)
             if ((*it)->GetClassID() == ZT_ServerEntity_Actor::kusClassID)
-                return static_cast<RecordingActor*>(*it);
+                return dynamic_cast<RecordingActor*>(*it);
         return nullptr;
     }
     static bool CountsAsEnemy(ZT_ServerEntity_Actor const* px) { return (px->GetFlags() & ZT_ServerEntity_Actor::kuFlagCountsAsEnemy) != 0; }
@@ -752,7 +752,7 @@ TEST_F(SpawnContainers, TheManagersSpawnComesOutOfTheContainersPointsInOneSquad)
     std::vector<float> afX;
     for (Tolva_Entity_Server* px : s_xMade)
     {
-        auto const* const pxActor = static_cast<RecordingActor const*>(px);
+        auto const* const pxActor = dynamic_cast<RecordingActor const*>(px);
         EXPECT_EQ(pxActor->GetSquadGuid(), apxSquads[0]->GetGuid());
         afX.push_back(pxActor->GetPosition().x);
     }

@@ -70,7 +70,7 @@ class Object final : public ZT_ServerEntity_PhysicalObject
 {
 public:
     Object(unsigned int uGuid, bool bPlayer = false, unsigned short usClassID = kusClassID)
-        : ZT_ServerEntity_PhysicalObject(usClassID, uGuid), m_bPlayer(bPlayer)
+        : Tolva_ServerEntity_PhysicalObject(usClassID, uGuid), ZT_ServerEntity_PhysicalObject(usClassID, uGuid), m_bPlayer(bPlayer)
     {
     }
     bool IsPlayer() const override { return m_bPlayer; }

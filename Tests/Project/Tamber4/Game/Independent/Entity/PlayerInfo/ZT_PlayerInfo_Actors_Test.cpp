@@ -64,12 +64,12 @@ public:
 class LivingActor final : public ZT_ServerEntity_Actor
 {
 public:
-    explicit LivingActor(unsigned int uGuid) : ZT_ServerEntity_Actor(kusClassID, uGuid) { SetHealth(100.0f); }
+    explicit LivingActor(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_Actor(kusClassID, uGuid) { SetHealth(100.0f); }
 };
 class LivingObject final : public ZT_ServerEntity_PhysicalObject
 {
 public:
-    explicit LivingObject(unsigned int uGuid) : ZT_ServerEntity_PhysicalObject(kusClassID, uGuid) { SetHealth(100.0f); }
+    explicit LivingObject(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_PhysicalObject(kusClassID, uGuid) { SetHealth(100.0f); }
 };
 
 class PlayerInfoActorsTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics

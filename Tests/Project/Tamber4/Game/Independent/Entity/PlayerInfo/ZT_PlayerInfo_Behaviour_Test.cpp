@@ -143,7 +143,7 @@ public:
 class Puppet final : public ZT_ServerEntity_PhysicalObject
 {
 public:
-    explicit Puppet(unsigned int uGuid, float fHealth) : ZT_ServerEntity_PhysicalObject(kusClassID, uGuid) { SetHealth(fHealth); }
+    explicit Puppet(unsigned int uGuid, float fHealth) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_PhysicalObject(kusClassID, uGuid) { SetHealth(fHealth); }
     void SetHealthTo(float fHealth) { SetHealth(fHealth); }
 };
 
@@ -572,7 +572,7 @@ namespace ZT_PlayerInfo_Behaviour_Test
 class ActorPuppet final : public ZT_ServerEntity_PhysicalObject
 {
 public:
-    ActorPuppet(unsigned int uGuid, float fHealth) : ZT_ServerEntity_PhysicalObject(kusClassID, uGuid) { SetHealth(fHealth); }
+    ActorPuppet(unsigned int uGuid, float fHealth) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_PhysicalObject(kusClassID, uGuid) { SetHealth(fHealth); }
     bool IsBaseOrDerivativeOf(unsigned short usClassID) const override
     {
         return usClassID == ZT_ServerEntity_Actor::kusClassID || ZT_ServerEntity_PhysicalObject::IsBaseOrDerivativeOf(usClassID);

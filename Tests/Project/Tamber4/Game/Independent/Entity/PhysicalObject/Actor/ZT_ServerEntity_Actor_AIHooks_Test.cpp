@@ -79,7 +79,7 @@ public:
 class EventActor final : public Actor
 {
 public:
-    explicit EventActor(unsigned int uGuid) : Actor(kusClassID, uGuid)
+    explicit EventActor(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), Actor(kusClassID, uGuid)
     {
         Tolva_TestNumberedEvents::Set(*this, {10035, 10036, 10037, 10038, 10039, 10040, 10041, 10052, 10053, 10063, 10064,
                                               10100, 10101});

@@ -83,7 +83,7 @@ public:
 class TestActor final : public ZT_ServerEntity_Actor
 {
 public:
-    explicit TestActor(unsigned int uGuid) : ZT_ServerEntity_Actor(kusClassID, uGuid) {}
+    explicit TestActor(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_Actor(kusClassID, uGuid) {}
     unsigned int GetAllegianceID() const override { return m_uAllegiance ? m_uAllegiance : ZT_ServerEntity_Actor::GetAllegianceID(); }
     unsigned int m_uAllegiance = 0;
 };

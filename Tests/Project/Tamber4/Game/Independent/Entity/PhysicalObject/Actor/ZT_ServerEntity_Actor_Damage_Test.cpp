@@ -87,7 +87,7 @@ public:
 class EventActor final : public ZT_ServerEntity_Actor
 {
 public:
-    explicit EventActor(unsigned int uGuid) : ZT_ServerEntity_Actor(kusClassID, uGuid)
+    explicit EventActor(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_Actor(kusClassID, uGuid)
     {
         Tolva_TestNumberedEvents::Set(*this, {10006, 10034, 10054, 10068, 10069, 10089, 10090, 10092, 10094, 10095, 10096,
                                               10097, 10098, 10099});

@@ -61,7 +61,7 @@ public:
 class DamageActor final : public ZT_ServerEntity_Actor
 {
 public:
-    explicit DamageActor(unsigned int uGuid) : ZT_ServerEntity_Actor(kusClassID, uGuid) {}
+    explicit DamageActor(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_Actor(kusClassID, uGuid) {}
     bool TakeDamageExtended(ZT_EntityDamage_RequestVictim const& rxRequest, bool, bool) override
     {
         m_axTaken.push_back(rxRequest);

@@ -41,7 +41,7 @@ public:
 class EventActor final : public ZT_ServerEntity_Actor
 {
 public:
-    explicit EventActor(unsigned int uGuid) : ZT_ServerEntity_Actor(kusClassID, uGuid)
+    explicit EventActor(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_Actor(kusClassID, uGuid)
     {
         Tolva_EventAndMessage xEntry;
         xEntry.usEventID = kiEventDeath;

@@ -65,7 +65,7 @@ public:
 class Victim final : public Actor
 {
 public:
-    explicit Victim(unsigned int uGuid) : Actor(kusClassID, uGuid) {}
+    explicit Victim(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), Actor(kusClassID, uGuid) {}
     bool TakeDamageExtended(ZT_EntityDamage_RequestVictim const& rxRequest, bool, bool) override
     {
         m_axTaken.push_back(rxRequest);

@@ -141,7 +141,7 @@ public:
 class TestActor final : public ZT_ServerEntity_Actor
 {
 public:
-    explicit TestActor(unsigned int uGuid) : ZT_ServerEntity_Actor(kusClassID, uGuid) {}
+    explicit TestActor(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_Actor(kusClassID, uGuid) {}
     bool TakeDamageExtended(ZT_EntityDamage_RequestVictim const& rxRequest, bool, bool) override
     {
         m_axTaken.push_back(rxRequest);
@@ -660,7 +660,7 @@ TEST_F(ZT_ServerEntity_ActorTest, PlayerCommandsAreTakenOnlyFromTheControllingPl
 TEST_F(ZT_ServerEntity_ActorTest, BrainInterfaceTurnsTheActorAndGuardsExternalControl)
 {
     std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5501));
-    Actor& rxActor = static_cast<Actor&>(*pxEntity);
+    Actor& rxActor = dynamic_cast<Actor&>(*pxEntity);
     ZT_Actor_BrainInterface* const pxInterface = rxActor.GetActorBrainInterface();
     ASSERT_NE(nullptr, pxInterface);
     Kovo_Project_Brain const* const pxBrain = dynamic_cast<Kovo_Project_Brain*>(rxActor.GetBrain());
@@ -734,7 +734,7 @@ public:
 TEST_F(ZT_ServerEntity_ActorTest, CarriageFactsTakeTheBrainsHalfFromTheActorBrain)
 {
     std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5501));
-    Actor& rxAI = static_cast<Actor&>(*pxEntity);
+    Actor& rxAI = dynamic_cast<Actor&>(*pxEntity);
     ASSERT_NE(nullptr, rxAI.GetProjectBrain());
     PassengerBrainFacts xBrainFacts;
     ItemFacts xItems;
@@ -776,10 +776,10 @@ TEST_F(ZT_ServerEntity_ActorTest, AlertStatesComeFromTheActorBrains)
     for (unsigned int uGuid : {5501u, 5502u, 5504u})
     {
         axEntities.emplace_back(Actor::Create(uGuid));
-        static_cast<Actor&>(*axEntities.back()).SetEntityActive(true);
+        dynamic_cast<Actor&>(*axEntities.back()).SetEntityActive(true);
     }
-    Actor& rxTwo = static_cast<Actor&>(*axEntities[1]);
-    Actor& rxFour = static_cast<Actor&>(*axEntities[2]);
+    Actor& rxTwo = dynamic_cast<Actor&>(*axEntities[1]);
+    Actor& rxFour = dynamic_cast<Actor&>(*axEntities[2]);
     EXPECT_EQ(2, xDefaults.GetBrainAnimAlertState(rxTwo));
     EXPECT_EQ(-1, xDefaults.GetBrainAnimAlertState(Make(5509))) << "no actor brain";
     EXPECT_FALSE(xDefaults.BrainPlaysSequence(Make(5510), Actor::kuNoAimSequence)) << "no brain";
@@ -811,14 +811,14 @@ TEST_F(ZT_ServerEntity_ActorTest, AlertStatesComeFromTheActorBrains)
     xRefresh.UpdateBestKnowledge(rxTwo);
     xRefresh.UpdateBestKnowledge(Make(5511));
     for (auto& rpxEntity : axEntities)
-        static_cast<Actor&>(*rpxEntity).ShutdownAndDestroyBrain();
+        dynamic_cast<Actor&>(*rpxEntity).ShutdownAndDestroyBrain();
     Kovo_Project_BrainNeighbours::Install(nullptr);
 }
 
 TEST_F(ZT_ServerEntity_ActorTest, VisionAsksTheObserversActorBrain)
 {
     std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5501));
-    Kovo_Project_Brain& rxBrain = *static_cast<Actor&>(*pxEntity).GetProjectBrain();
+    Kovo_Project_Brain& rxBrain = *dynamic_cast<Actor&>(*pxEntity).GetProjectBrain();
     unsigned int const uNoBrain = Make(5502).GetGuid();
     ZT_Knowledge_VisionNeighbours const xVision;
     constexpr unsigned int kuTarget = 77;
@@ -834,7 +834,7 @@ TEST_F(ZT_ServerEntity_ActorTest, VisionAsksTheObserversActorBrain)
     // No threat (999) is another threat than this target; no brain has none.
     EXPECT_TRUE(xVision.IsBrainBestThreatOther(5501, kuTarget));
     EXPECT_FALSE(xVision.IsBrainBestThreatOther(uNoBrain, kuTarget));
-    static_cast<Actor&>(*pxEntity).ShutdownAndDestroyBrain();
+    dynamic_cast<Actor&>(*pxEntity).ShutdownAndDestroyBrain();
 }
 
 // The default knowledge view: only an actor brain with its knowledge has
@@ -842,7 +842,7 @@ TEST_F(ZT_ServerEntity_ActorTest, VisionAsksTheObserversActorBrain)
 TEST_F(ZT_ServerEntity_ActorTest, TheBrainViewNeedsTheActorBrainsKnowledge)
 {
     std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5501));
-    Actor& rxAI = static_cast<Actor&>(*pxEntity);
+    Actor& rxAI = dynamic_cast<Actor&>(*pxEntity);
     ZT_Actor_Neighbours const xDefaults;
     ZT_Actor_Neighbours::BrainView xView;
     EXPECT_FALSE(xDefaults.GetBrainView(Make(5502), xView)) << "no actor brain";
@@ -868,7 +868,7 @@ TEST_F(ZT_ServerEntity_ActorTest, TheBrainViewNeedsTheActorBrainsKnowledge)
 TEST_F(ZT_ServerEntity_ActorTest, LayerSequencesReachTheServerActor)
 {
     std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5501));
-    Actor& rxAI = static_cast<Actor&>(*pxEntity);
+    Actor& rxAI = dynamic_cast<Actor&>(*pxEntity);
     ZT_AnimLayer_SequenceNeighbours& rxSequences = ZT_AnimLayer_SequenceNeighbours::Get();
     EXPECT_TRUE(rxSequences.HasServerActor(5501));
     EXPECT_FALSE(rxSequences.HasServerActor(5599));

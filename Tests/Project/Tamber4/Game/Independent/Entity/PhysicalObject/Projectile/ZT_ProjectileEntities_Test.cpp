@@ -420,7 +420,7 @@ TEST_F(ZT_ProjectileEntitiesTest, SaveRecordRoundTrip)
     rxGrenade.WriteToChunkStream(xOut);
     unsigned int const uBytes = xOut.GetPosition();
     std::unique_ptr<Tolva_Entity_Server> pxLoaded(Server::CreateForLoad(77));
-    auto& rxLoaded = static_cast<Server&>(*pxLoaded);
+    auto& rxLoaded = dynamic_cast<Server&>(*pxLoaded);
     Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), uBytes);
     EXPECT_TRUE(rxLoaded.ReadFromChunkStream(xIn));
     EXPECT_TRUE(rxLoaded.GetSavedFlag());
@@ -428,7 +428,7 @@ TEST_F(ZT_ProjectileEntitiesTest, SaveRecordRoundTrip)
     std::unique_ptr<Tolva_Entity_Server> pxShort(Server::CreateForLoad(78));
     Tolva_Chunk_Memory_Stream xCut(xOut.GetBuffer(), uBytes - 1);
     EXPECT_FALSE(pxShort->ReadFromChunkStream(xCut));
-    EXPECT_FALSE(static_cast<Server&>(*pxShort).GetSavedFlag());
+    EXPECT_FALSE(dynamic_cast<Server&>(*pxShort).GetSavedFlag());
 }
 
 // The client half from the first update: the blend draws the visual start at

@@ -127,7 +127,7 @@ TEST_F(ZT_SearchLightTest, OlderOrNotANumberDirectionSamplesAreDropped)
 TEST_F(ZT_SearchLightTest, PausedFromLoadAndItsDirectionWithoutATarget)
 {
     std::unique_ptr<Tolva_Entity_Server> const pxEntity(Server::Create(800));
-    Server& rxLight = static_cast<Server&>(*pxEntity);
+    Server& rxLight = dynamic_cast<Server&>(*pxEntity);
     ASSERT_NE(nullptr, rxLight.GetBrain());
     rxLight.PostLoadInitialise();
     EXPECT_TRUE(rxLight.IsPaused());

@@ -573,7 +573,7 @@ class ZTFireWeaponOnAnActor : public Tolva_PhysicalObjectTestFixture::LocalServe
 TEST_F(ZTFireWeaponOnAnActor, ALayerAimingStateOfZeroStopsTheBrainsFiring)
 {
     std::unique_ptr<Tolva_Entity> pxEntity(ZT_ServerEntity_Actor::Create(8080u));
-    auto& rxActor = static_cast<ZT_ServerEntity_Actor&>(*pxEntity);
+    auto& rxActor = dynamic_cast<ZT_ServerEntity_Actor&>(*pxEntity);
     Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain();
     ASSERT_NE(nullptr, pxBrain);
     pxBrain->CreateStaticBehaviours();

@@ -105,7 +105,7 @@ protected:
     ZT_ServerEntity_Actor& Actor(unsigned int uGuid, Tolva_Vector_3 const& rxAt, unsigned int uAllegiance = kuAxis)
     {
         m_apxActors.emplace_back(ZT_ServerEntity_Actor::Create(uGuid));
-        auto& rxActor = static_cast<ZT_ServerEntity_Actor&>(*m_apxActors.back());
+        auto& rxActor = dynamic_cast<ZT_ServerEntity_Actor&>(*m_apxActors.back());
         rxActor.SetEntityActive(true);
         rxActor.SetAllegiance(uAllegiance);
         rxActor.TeleportTo(rxAt, Tolva_Matrix_3x3(), false);
