@@ -143,6 +143,9 @@ void ZT_ClientEntity_Pickup::ApplyCreateData(ZT_Pickup_CreateData const& rxData)
     SetStateBit(kusStateCreatedAtRunTime, rxData.bCreatedAtRunTime);
     SetStateBit(kusStateTransient, rxData.bTransient);
     m_usStateBits = static_cast<unsigned short>((m_usStateBits & ~(kuTeamMask << kuTeamShift)) | ((rxData.uTeam & kuTeamMask) << kuTeamShift));
+    if (rxData.uTeam <= 1)
+        if (ZT_GameMode* const pxRules = GameModeRules())
+            pxRules->SetFlagRespawnCountdown(rxData.uTeam, rxData.fTeamFlagValue);
     SetStateBit(kusStateFlagAtHome, rxData.bFlagAtHome);
     m_iCollectibleIndex = rxData.iCollectibleIndex;
     m_iCollectibleType = rxData.iCollectibleType;

@@ -5,8 +5,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ServerEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientPickup_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace zt_cliententity_pickup_test
@@ -48,6 +52,13 @@ bool Read(Pickup& rxPickup, Bytes const& axBytes)
     Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(axBytes.data()), static_cast<unsigned int>(axBytes.size()));
     return rxPickup.ReadFromClientCreateStream(xIn, 0.0f);
 }
+
+// The notifications the flag queues.
+struct Notices final : ZT_ClientPickup_Neighbours
+{
+    void QueueNotification(unsigned int uText, int iNumber) override { m_axQueued.push_back({uText, iNumber}); }
+    std::vector<std::pair<unsigned int, int>> m_axQueued;
+};
 
 // The collectable details screen knows one collectible: type 3, index 2.
 struct Collectibles final : ZT_ClientActor_MessageNeighbours
@@ -107,6 +118,63 @@ TEST_F(ZT_ClientEntity_PickupTest, CreateDataIsReadWholeOrRefused)
     EXPECT_EQ(xWhole.GetHighlightDistance(), 12.5f);
     EXPECT_EQ(xWhole.GetPresentationHash(1), 0xA11u);
     EXPECT_TRUE(xWhole.IsCollectibleValid());
+}
+
+// What the server half writes the client half reads, field for field.
+TEST_F(ZT_ClientEntity_PickupTest, ReadsWhatTheServerHalfWrites)
+{
+    ZT_ServerEntity_Pickup xServer(8613u);
+    xServer.SetSpawnTime(3.5f);
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    xServer.WriteToClientCreateStream(xOut);
+    unsigned char const* puc = static_cast<unsigned char const*>(xOut.GetBuffer());
+    Pickup xClient(8614u);
+    ASSERT_TRUE(Read(xClient, Bytes(puc, puc + xOut.GetPosition())));
+    EXPECT_EQ(xClient.GetTeam(), Pickup::kuNoTeam);
+    EXPECT_EQ(xClient.GetSpawnTime(), 3.5f);
+    EXPECT_EQ(xClient.GetHighlightDistance(), xServer.GetHighlightDistance());
+}
+
+// A dropped flag warns once, when it has lain longer than its warning time,
+// with the seconds left (return 60, warning 30: 30); not at home only.
+TEST_F(ZT_ClientEntity_PickupTest, DroppedFlagWarnsOnceOfItsReturn)
+{
+    constexpr unsigned int kuFlag = 0x5EED0149u, kuShortFlag = 0x5EED014Au;
+    tolva_testblueprints::Add(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuFlag);
+    Tolva_Blueprint& rxShort = tolva_testblueprints::Add(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuShortFlag);
+    tolva_testblueprints::Set(rxShort, Pickup::kuParamReturnTime, 30.0f);
+    Notices xNotices;
+    ZT_ClientPickup_Neighbours::Set(&xNotices);
+    struct Case
+    {
+        unsigned int uBlueprint;
+        bool bAtHome;
+        float fLain;
+        int iNotices;
+    } const axCases[] = {{kuFlag, false, 29.9f, 0}, {kuFlag, false, 30.1f, 1}, {kuFlag, true, 40.0f, 0}, {kuShortFlag, false, 30.1f, 0}};
+    unsigned int uGuid = 8615u;
+    for (Case const& rxCase : axCases)
+    {
+        xNotices.m_axQueued.clear();
+        Pickup xFlag(uGuid++);
+        ZT_Pickup_CreateData xData;
+        xData.uKind = Pickup::KIND_FLAG;
+        xData.uTeam = 0;
+        xData.bFlagAtHome = rxCase.bAtHome;
+        ASSERT_TRUE(Read(xFlag, CreateStream(xData)));
+        xFlag.SetBlueprint(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, rxCase.uBlueprint);
+        xFlag.PostCreateInitialise();
+        Tolva_TimersTestAccess::SetLocalScaledTime(rxCase.fLain);
+        xFlag.Update();
+        xFlag.Update();
+        ASSERT_EQ(static_cast<int>(xNotices.m_axQueued.size()), rxCase.iNotices) << rxCase.fLain;
+        if (rxCase.iNotices)
+        {
+            EXPECT_EQ(xNotices.m_axQueued[0].first, Pickup::kuNoticeEnemyFlagReturning);
+            EXPECT_EQ(xNotices.m_axQueued[0].second, 30);
+        }
+    }
+    ZT_ClientPickup_Neighbours::Set(nullptr);
 }
 
 // A collectible the profile found earlier is created hidden and stays hidden
