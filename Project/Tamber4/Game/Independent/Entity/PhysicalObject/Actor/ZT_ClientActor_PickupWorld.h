@@ -57,6 +57,11 @@ public:
     // progress, items and collectible once taken over), takes the crate's
     // place, searched mark and, once they arrive, its contents.
     static void SyncCrates(std::vector<ZT_PickupCrate>& raxCrates);
+    // A supply pouch's contents drawn for no actor from its blueprint (type
+    // 0x19B6CC40, chosen by difficulty) and sent to its server half; the
+    // candidate takes the pouch's list.
+    static constexpr unsigned int kuPouchBlueprintType = 0x19B6CC40u;
+    static void DeterminePouchItems(ZT_PickupCandidate& rxPickup);
     // The crate's contents asked of the server for the actor (no perks
     // raise the draw yet: 0 and 0), and the search's state told to it.
     static void GenerateCrateItems(ZT_ClientEntity_Actor const& rxActor, ZT_PickupCrate const& rxCrate);

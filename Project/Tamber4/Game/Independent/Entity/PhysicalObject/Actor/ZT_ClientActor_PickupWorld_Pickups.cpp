@@ -2,6 +2,7 @@
 // pickup search sees them.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PickupWorld.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Blueprint_ParameterEnumerator_CorpseItems.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
@@ -9,6 +10,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 
 #include <algorithm>
 
@@ -82,6 +85,26 @@ void ZT_ClientActor_PickupWorld::QueryPickups(Tolva_Bounding_Box const& rxBox, Z
         if (FillCandidate(*pxPickup, xCandidate))
             rxVisitor.Visit(xCandidate);
     }
+}
+
+void ZT_ClientActor_PickupWorld::DeterminePouchItems(ZT_PickupCandidate& rxPickup)
+{
+    ZT_ClientEntity_Pickup* const pxPickup = ZT_ClientEntity_Pickup::Find(rxPickup.uGuid);
+    if (!pxPickup)
+        return;
+    unsigned int const uPouch = pxPickup->GetSupplyPouchBPHashID();
+    Tolva_Blueprint const* const pxBlueprint = uPouch ? Tolva_Blueprint_System::GetBlueprintByHashID(kuPouchBlueprintType, uPouch) : nullptr;
+    typedef ZT_Blueprint_ParameterEnumerator_CorpseItems Draw;
+    ZT_Pickup_PouchEntry axRolled[Draw::kuSlots];
+    if (pxBlueprint)
+    {
+        Draw xDraw(static_cast<ZT_ServerEntity_Actor const*>(nullptr), pxBlueprint, 1.0f, -1.0f, true);
+        pxBlueprint->EnumerateParameters(Draw::kuItemPrefixHash, 2, xDraw);
+        for (unsigned int u = 0; u < Draw::kuSlots; ++u)
+            axRolled[u] = {xDraw.GetResults()[u].uItemHash, 0.0f, xDraw.GetResults()[u].uQuantity};
+    }
+    pxPickup->SendSupplyPouchItemsDeterminedMsg(axRolled, Draw::kuSlots);
+    FillCandidate(*pxPickup, rxPickup);
 }
 
 namespace ZT_ClientActor_PickupWorld_Pickups_Local

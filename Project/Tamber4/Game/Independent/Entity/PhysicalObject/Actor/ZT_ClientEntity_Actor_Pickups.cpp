@@ -246,6 +246,7 @@ public:
             pxPickup->MarkFlagReturnPending(uOwner);
         rxPickup.usFlags |= ZT_PickupCandidate::kusFlagTaken;
     }
+    void DeterminePouchItems(ZT_PickupCandidate& rxPickup) override { ZT_ClientActor_PickupWorld::DeterminePouchItems(rxPickup); }
     // The ragdolled list is read once a search, when it asks for the count.
     unsigned int GetRagdolledCount() const override
     {
