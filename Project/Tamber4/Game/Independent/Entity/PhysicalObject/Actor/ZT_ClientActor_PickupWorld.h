@@ -62,8 +62,10 @@ public:
     // candidate takes the pouch's list.
     static constexpr unsigned int kuPouchBlueprintType = 0x19B6CC40u;
     static void DeterminePouchItems(ZT_PickupCandidate& rxPickup);
-    // The crate's contents asked of the server for the actor (no perks
-    // raise the draw yet: 0 and 0), and the search's state told to it.
-    static void GenerateCrateItems(ZT_ClientEntity_Actor const& rxActor, ZT_PickupCrate const& rxCrate);
+    // The crate's contents asked of the server for the actor with its perk
+    // values (loot multiplier, empty-weight override), and the search's
+    // state told to the crate.
+    static void GenerateCrateItems(ZT_ClientEntity_Actor const& rxActor, ZT_PickupCrate const& rxCrate, float fLootMultiplier,
+                                   float fEmptyWeightOverride);
     static void SendCrateSearchedMsg(ZT_ClientEntity_Actor const& rxActor, ZT_PickupCrate const& rxCrate);
 };

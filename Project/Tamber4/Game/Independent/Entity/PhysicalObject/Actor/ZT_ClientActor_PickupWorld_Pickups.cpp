@@ -161,10 +161,11 @@ void ZT_ClientActor_PickupWorld::SyncCrates(std::vector<ZT_PickupCrate>& raxCrat
     raxCrates.swap(axNext);
 }
 
-void ZT_ClientActor_PickupWorld::GenerateCrateItems(ZT_ClientEntity_Actor const& rxActor, ZT_PickupCrate const& rxCrate)
+void ZT_ClientActor_PickupWorld::GenerateCrateItems(ZT_ClientEntity_Actor const& rxActor, ZT_PickupCrate const& rxCrate,
+                                                    float fLootMultiplier, float fEmptyWeightOverride)
 {
     if (ZT_ClientEntity_AmmoCrate* const pxCrate = ZT_ClientEntity_AmmoCrate::Find(rxCrate.uGuid))
-        pxCrate->GenerateCrateItems(&rxActor, 0.0f, kuNoGuid, 0.0f);
+        pxCrate->GenerateCrateItems(&rxActor, fLootMultiplier, kuNoGuid, fEmptyWeightOverride);
 }
 
 void ZT_ClientActor_PickupWorld::SendCrateSearchedMsg(ZT_ClientEntity_Actor const& rxActor, ZT_PickupCrate const& rxCrate)

@@ -230,7 +230,11 @@ public:
                 return &rxCrate;
         return nullptr;
     }
-    void GenerateCrateItems(ZT_PickupCrate& rxCrate) override { ZT_ClientActor_PickupWorld::GenerateCrateItems(m_rxActor, rxCrate); }
+    void GenerateCrateItems(ZT_PickupCrate& rxCrate) override
+    {
+        ZT_ClientActor_PickupWorld::GenerateCrateItems(m_rxActor, rxCrate, m_rxCorpseSearch.GetLootMultiplier(),
+                                                       m_rxCorpseSearch.GetEmptyWeightOverride());
+    }
     void SendCrateSearchedMsg(ZT_PickupCrate& rxCrate) override { ZT_ClientActor_PickupWorld::SendCrateSearchedMsg(m_rxActor, rxCrate); }
     // The pickup's collected mark, and an own team's dropped flag marked as
     // returning for its holder.

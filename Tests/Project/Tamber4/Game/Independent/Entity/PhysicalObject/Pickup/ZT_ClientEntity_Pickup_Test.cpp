@@ -295,7 +295,7 @@ TEST_F(ZT_ClientEntity_PickupTest, SearchFindsTheCrateAndSearchesThroughIt)
     EXPECT_EQ(axCrates[0].uType, ZT_PickupCrate::kuSearchable);
     EXPECT_FALSE(axCrates[0].xSearch.bItemsGenerated);
 
-    ZT_ClientActor_PickupWorld::GenerateCrateItems(xActor, axCrates[0]);
+    ZT_ClientActor_PickupWorld::GenerateCrateItems(xActor, axCrates[0], 1.0f, -1.0f);
     EXPECT_TRUE(pxSupply->IsRequestPending());
     ZT_AmmoCrate_Contents xContents;
     xContents.axEntries = {{0xC1u, 0.5f, 3}};
