@@ -262,7 +262,7 @@ bool ZT_ClientEntity_Pickup::ShouldTakeDamage(ZT_EntityDamage_RequestVictim cons
     unsigned int const uGoverning = rxRequest.m_uItemHash ? rxRequest.m_uItemHash : (m_uItemTypeHash ? m_uItemTypeHash : m_uAmmoTypeHash);
     ZT_ItemType const* const pxType = uGoverning ? ZT_ItemTypeStore::GetItemType(uGoverning) : nullptr;
     // Only blasts set off what cannot detonate.
-    if (pxType && !pxType->GetExplosive() && !bExplosive)
+    if (pxType && !pxType->HasComponent(ZT_ITEMCOMPONENT_EXPLOSIVE) && !bExplosive)
         return false;
     if (m_uKind == KIND_COLLECTIBLE)
         return false;
@@ -343,6 +343,15 @@ void ZT_ClientEntity_Pickup::Update()
 {
     Tolva_ClientEntity_PickupObject::Update();
     ZT_ClientEntity_PhysicalObject::Update();
+    // The threaded pass must not ask the actor for its pose (the answer is
+    // cached on the actor): it reads this copy.
+    ZT_ClientEntity_Actor const* const pxLocal = LocalActor();
+    m_bLocalActorSeen = pxLocal != nullptr;
+    if (pxLocal)
+    {
+        m_xLocalActorPosition = pxLocal->GetCurrentPosition();
+        m_fLocalScopeZoom = ZT_ClientPickup_Neighbours::Get().GetLocalScopeZoom();
+    }
     if (HasStateBit(kusStateFlagNoticeDeferred) && !IsWarmup())
     {
         SetStateBit(kusStateFlagNoticeDeferred, false);
@@ -372,12 +381,11 @@ void ZT_ClientEntity_Pickup::UpdateFlagWarning()
 void ZT_ClientEntity_Pickup::ThreadedUpdate()
 {
     ZT_ClientEntity_PhysicalObject::ThreadedUpdate();
-    if (ZT_ClientEntity_Actor const* const pxLocal = LocalActor())
+    if (m_bLocalActorSeen)
     {
         bool const bAdversarial = ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode());
-        float const fDistance = (bAdversarial ? m_fAdversarialHighlightDistance : m_fHighlightDistance) *
-                                ZT_ClientPickup_Neighbours::Get().GetLocalScopeZoom();
-        Tolva_Vector_3 const xOffset = pxLocal->GetCurrentPosition() - ZT_ClientEntity_PhysicalObject::GetCurrentPosition();
+        float const fDistance = (bAdversarial ? m_fAdversarialHighlightDistance : m_fHighlightDistance) * m_fLocalScopeZoom;
+        Tolva_Vector_3 const xOffset = m_xLocalActorPosition - ZT_ClientEntity_PhysicalObject::GetCurrentPosition();
         m_bOutOfHighlightRange = xOffset.Dot(xOffset) > fDistance * fDistance;
     }
     if (!m_bRenderPoseSet || IsCurrentlyMoving())

@@ -16,8 +16,9 @@
 // What it asks of systems not built yet (HUD notices, effects, the
 // scope's zoom) goes through ZT_ClientPickup_Neighbours.
 //
-// Threads: main thread, except ThreadedUpdate (reads the local player's
-// actor and its own pose; writes the out-of-range flag and render pose).
+// Threads: main thread, except ThreadedUpdate (reads its own pose and the
+// local player's actor's place as its last Update copied it; writes the
+// out-of-range flag and render pose).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_Pickup_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PickupObject.h"
@@ -155,6 +156,10 @@ private:
     float m_fHighlightDistance = 0.0f;
     float m_fAdversarialHighlightDistance = 0.0f;
     std::vector<ZT_Pickup_PouchEntry> m_axPouch;
+    // The local player's actor as the last main update saw it.
+    bool m_bLocalActorSeen = false;
+    float m_fLocalScopeZoom = 1.0f;
+    Tolva_Vector_3 m_xLocalActorPosition;
     Tolva_Vector_3 m_xRenderPosition;
     Tolva_Matrix_3x3 m_xRenderOrientation;
 };

@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PickupWorld.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -12,6 +13,7 @@
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -81,6 +83,8 @@ protected:
         ZT_Game_Core::SetLocalPlayer(nullptr);
         ZT_ClientActor_MessageNeighbours::Set(nullptr);
         ZT_Player::s_xPlayerProfile.GetGeneralGameSettings() = ZT_GeneralGameSettings();
+        ZT_ClientPickup_Neighbours::Set(nullptr);
+        Tolva_Blueprint_System::Reset();
         LocalServerWithPhysics::TearDown();
     }
     static ZT_Pickup_CreateData Collectible(bool bAlwaysShown)
@@ -174,7 +178,6 @@ TEST_F(ZT_ClientEntity_PickupTest, DroppedFlagWarnsOnceOfItsReturn)
             EXPECT_EQ(xNotices.m_axQueued[0].second, 30);
         }
     }
-    ZT_ClientPickup_Neighbours::Set(nullptr);
 }
 
 // A collectible the profile found earlier is created hidden and stays hidden
@@ -218,8 +221,31 @@ TEST_F(ZT_ClientEntity_PickupTest, CollectedForFiveSeconds)
     EXPECT_TRUE(xPickup.ShouldUseAttachment(2));
 }
 
+// Without an item type: collectibles never take damage, pouches only from
+// blasts, every other kind from anything.
+TEST_F(ZT_ClientEntity_PickupTest, DamageTakenByKind)
+{
+    struct Case
+    {
+        unsigned int uKind;
+        unsigned char ucAttack;
+        bool bTaken;
+    } const axCases[] = {{Pickup::KIND_COLLECTIBLE, ZT_ATTACK_TYPE_EXPLOSIVE, false}, {Pickup::KIND_SUPPLY_POUCH, ZT_ATTACK_TYPE_STANDARD, false},
+                         {Pickup::KIND_SUPPLY_POUCH, ZT_ATTACK_TYPE_EXPLOSIVE, true},  {Pickup::KIND_AMMO, ZT_ATTACK_TYPE_STANDARD, true}};
+    for (Case const& rxCase : axCases)
+    {
+        Pickup xPickup(8619u);
+        ZT_Pickup_CreateData xData;
+        xData.uKind = rxCase.uKind;
+        ASSERT_TRUE(Read(xPickup, CreateStream(xData)));
+        ZT_EntityDamage_RequestVictim xRequest;
+        xRequest.m_ucAttackType = rxCase.ucAttack;
+        EXPECT_EQ(xPickup.ShouldTakeDamage(xRequest), rxCase.bTaken) << rxCase.uKind << " " << int(rxCase.ucAttack);
+    }
+}
+
 // The highlight is in range up to its distance from the local player's
-// actor (the squared distances compared).
+// actor (the squared distances compared), as the last update saw the actor.
 TEST_F(ZT_ClientEntity_PickupTest, HighlightRangeFollowsTheLocalActor)
 {
     Pickup xPickup(8606u);
@@ -235,6 +261,7 @@ TEST_F(ZT_ClientEntity_PickupTest, HighlightRangeFollowsTheLocalActor)
     for (auto const& [fX, bOut] : {std::pair{29.9f, false}, std::pair{30.0f, false}, std::pair{30.1f, true}})
     {
         xActor.TeleportTo(Tolva_Vector_3(fX, 0.0f, 0.0f), Tolva_Matrix_3x3());
+        xPickup.Update();
         xPickup.ThreadedUpdate();
         EXPECT_EQ(xPickup.IsOutOfHighlightRange(), bOut) << fX;
     }
