@@ -183,3 +183,9 @@ bool ZT_ClientActor_MessageNeighbours::FindClientPickup(unsigned int uGuid, ZT_P
     ZT_ClientEntity_Pickup const* const pxPickup = ZT_ClientEntity_Pickup::Find(uGuid);
     return pxPickup && ZT_ClientActor_PickupWorld::FillCandidate(*pxPickup, rxOut);
 }
+
+void ZT_ClientActor_MessageNeighbours::TellFlagPickedUp(ZT_ClientEntity_Actor&, unsigned int uPickup)
+{
+    if (ZT_ClientEntity_Pickup* const pxPickup = ZT_ClientEntity_Pickup::Find(uPickup))
+        pxPickup->OnFlagPickedUp(false);
+}
