@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace Tolva_Fuzz_Pickup
 {
@@ -22,24 +23,8 @@ constexpr unsigned short kausMessages[] = {Pickup::kusMsgPouchContents, Pickup::
 
 void Record(unsigned char const* pucData, unsigned int uBytes)
 {
-    Pickup xPickup(4800u);
-    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pucData), uBytes);
-    unsigned int uVersion = 0;
-    if (uBytes < sizeof uVersion)
-        return;
-    std::memcpy(&uVersion, pucData, sizeof uVersion);
-    if (!xPickup.ReadFromChunkStream(xIn) || uVersion > Pickup::kuRecordVersion)
-        return;
-    Tolva_Chunk_Memory_Stream xFirst(2048u);
-    xPickup.WriteToChunkStream(xFirst);
-    Pickup xCopy(4801u);
-    Tolva_Chunk_Memory_Stream xBack(xFirst.GetBuffer(), xFirst.GetPosition());
-    if (!xCopy.ReadFromChunkStream(xBack))
-        std::abort();
-    Tolva_Chunk_Memory_Stream xSecond(2048u);
-    xCopy.WriteToChunkStream(xSecond);
-    if (xFirst.GetPosition() != xSecond.GetPosition() || std::memcmp(xFirst.GetBuffer(), xSecond.GetBuffer(), xFirst.GetPosition()) != 0)
-        std::abort();
+    static unsigned int s_uGuid = 4800u;
+    Tolva_FuzzSupport::RecordRoundTrip([] { return std::make_unique<Pickup>(s_uGuid++); }, pucData, uBytes);
 }
 
 void CreateData(unsigned char const* pucData, unsigned int uBytes)

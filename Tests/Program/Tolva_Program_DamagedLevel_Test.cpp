@@ -266,8 +266,8 @@ TEST_F(Tolva_Program_DamagedLevel, EachRefusedPieceKeepsOutTheCharactersThatNeed
         }
         EXPECT_EQ(xNotPlaced, rxCase.xNotPlaced);
         // The level around them plays: the crates stand and fall beside
-        // the placed characters' bodies, the player's actor and the
-        // soldiers' server bodies, and only the
+        // the placed characters' bodies, the player's actor, the
+        // soldiers' server bodies and the pickups, and only the
         // placed characters', the switched-on soldiers' and the spawn
         // manager's brains tick (each every frame of a second).
         ASSERT_FALSE(rxRun.axWorldLines.empty());
@@ -275,7 +275,8 @@ TEST_F(Tolva_Program_DamagedLevel, EachRefusedPieceKeepsOutTheCharactersThatNeed
         namespace F = Tamber4_SampleLevelFigures;
         EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " brains ticked"), F::kuFramesPerWorldLine * (uPlaced + F::kuSoldiersOnAtStart + Tamber4_SpawnSamples::kuBrains))
             << rxRun.axWorldLines[0];
-        EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " bodies awake") + CountBefore(rxRun.axWorldLines[0], " asleep"), F::kuCrates + uPlaced + F::kuPlayerActors + F::kuSoldierBodies)
+        EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " bodies awake") + CountBefore(rxRun.axWorldLines[0], " asleep"), F::kuCrates + uPlaced + F::kuPlayerActors + F::kuSoldierBodies +
+                      F::kuPickupBodies)
             << rxRun.axWorldLines[0];
     }
 }

@@ -19,6 +19,7 @@
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_objective_samples.h"
+#include "Tools/ContentBuilder/tamber4_pickup_samples.h"
 #include "Tools/ContentBuilder/tamber4_savegame_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_samples.h"
@@ -41,7 +42,9 @@ constexpr unsigned int kuBodyEntities = kuCrates + kuCharacters + kuPlayerActors
 // Each soldier's server half moves a body of its own too (its physics-object
 // handler's, shaped by its collision descriptor).
 constexpr unsigned int kuSoldierBodies = Tamber4_SoldierSamples::kuSoldiers;
-constexpr unsigned int kuBodies = kuBodyEntities + kuSoldierBodies;
+// Each sample pickup is a body of its own (a default shape: no model).
+constexpr unsigned int kuPickupBodies = Tamber4_PickupSamples::kuEntities;
+constexpr unsigned int kuBodies = kuBodyEntities + kuSoldierBodies + kuPickupBodies;
 // The soldiers show the character model too (an animation instance each).
 constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + Tamber4_SoldierSamples::kuSoldiers + kuPlayerActors;
 // The entities beside the bodies: the objective marker, the proxy volume,
@@ -55,7 +58,7 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + Tamber4_
 // the relay tower, the spawn controller with its spawn points, the
 // objectives with their markers and timeline, the goal volume and danger
 // zone with their timeline, the location markup, the turret, the
-// search light and the ammunition crate.
+// search light, the ammunition crate and the pickups.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_GamesceneMarkupSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
@@ -69,7 +72,8 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_ObjectiveSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuVolumeEntities +
                                          Tamber4_LocationSamples::kuEntities +
-                                         Tamber4_TurretSamples::kuEntities + Tamber4_CrateSamples::kuEntities;
+                                         Tamber4_TurretSamples::kuEntities + Tamber4_CrateSamples::kuEntities +
+                                         Tamber4_PickupSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

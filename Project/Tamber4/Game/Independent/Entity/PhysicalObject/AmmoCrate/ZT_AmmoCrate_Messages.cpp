@@ -1,31 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_AmmoCrate_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PayloadBytes.h"
 
-#include <cstring>
-
-namespace ZT_AmmoCrate_Messages_Local
-{
-namespace
-{
-template <class T>
-void Put(std::vector<unsigned char>& raucOut, T const& xValue)
-{
-    unsigned char aucBytes[sizeof(T)];
-    std::memcpy(aucBytes, &xValue, sizeof(T));
-    raucOut.insert(raucOut.end(), aucBytes, aucBytes + sizeof(T));
-}
-
-template <class T>
-T Get(unsigned char const* puc, unsigned int uOffset)
-{
-    T xValue;
-    std::memcpy(&xValue, puc + uOffset, sizeof(T));
-    return xValue;
-}
-} // namespace
-} // namespace ZT_AmmoCrate_Messages_Local
-
-using ZT_AmmoCrate_Messages_Local::Get;
-using ZT_AmmoCrate_Messages_Local::Put;
+using ZT_PayloadBytes::Get;
+using ZT_PayloadBytes::Put;
 
 void ZT_AmmoCrate_SearchState::Write(std::vector<unsigned char>& raucOut) const
 {

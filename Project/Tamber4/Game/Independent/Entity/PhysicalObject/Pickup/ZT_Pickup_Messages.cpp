@@ -1,37 +1,14 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_Pickup_Messages.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PayloadBytes.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 
-#include <cstring>
-
-namespace ZT_Pickup_Messages_Local
-{
-namespace
-{
-template <class T>
-void Put(std::vector<unsigned char>& raucOut, T const& xValue)
-{
-    unsigned char aucBytes[sizeof(T)];
-    std::memcpy(aucBytes, &xValue, sizeof(T));
-    raucOut.insert(raucOut.end(), aucBytes, aucBytes + sizeof(T));
-}
-
-template <class T>
-T Get(unsigned char const* puc, unsigned int uOffset)
-{
-    T xValue;
-    std::memcpy(&xValue, puc + uOffset, sizeof(T));
-    return xValue;
-}
-} // namespace
-} // namespace ZT_Pickup_Messages_Local
-
-using ZT_Pickup_Messages_Local::Get;
-using ZT_Pickup_Messages_Local::Put;
+using ZT_PayloadBytes::Get;
+using ZT_PayloadBytes::Put;
 
 void ZT_Pickup_PouchContents::Write(std::vector<unsigned char>& raucOut) const
 {

@@ -1,8 +1,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_EngineProbes.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
@@ -13,6 +16,7 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <algorithm>
@@ -96,6 +100,23 @@ bool ZT_Pickup_Neighbours::IsMultiDamageVolume(unsigned int uGuid) const
     static constexpr unsigned short kusMultiDamageVolume = 0x0020;
     Tolva_Entity_Server const* const pxEntity = Tolva_Entity_Server::s_xList.FindEntity(uGuid, true);
     return pxEntity && pxEntity->IsBaseOrDerivativeOf(kusMultiDamageVolume);
+}
+
+unsigned int ZT_Pickup_Neighbours::ContainerType(unsigned int uGuid) const
+{
+    ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(uGuid);
+    return pxContainer ? pxContainer->GetContainerType() : ~0u;
+}
+
+bool ZT_Pickup_Neighbours::IsVolumeFree(Tolva_Vector_3 const& xMin, Tolva_Vector_3 const& xMax, Tolva_Vector_3 const& xPosition,
+                                        Tolva_Matrix_3x3 const& xOrientation, int iIgnoredBody) const
+{
+    ZT_Actor_MoveTestsHandler_Probes::Filter xFilter;
+    xFilter.iIgnoreHandle = iIgnoredBody;
+    xFilter.bDynamic = true;
+    xFilter.bExternal = true;
+    xFilter.bActors = true;
+    return ZT_Actor_MoveTestsHandler_EngineProbes().IsBoxFree({xMin, xMax}, xOrientation, xPosition, xFilter);
 }
 
 void ZT_ServerEntity_Pickup::SetNeighbours(ZT_Pickup_Neighbours const* pxNeighbours)
@@ -304,10 +325,42 @@ void ZT_ServerEntity_Pickup::PostLoadInitialise()
             ChangePhysicsObjectType(0, false);
         }
         else
+        {
             pxBody->SetReportEnvironmentCollisionFX(true);
+            pxBody->SetFlagsOfPolysToIgnore(static_cast<unsigned short>(pxBody->GetFlagsOfPolysToIgnore() | 0x200u));
+        }
+        Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
+        pxBody->SetCollisionProxy(
+            static_cast<Tolva_Physics_Object::COLLISION_PROXY>(pxBlueprint ? pxBlueprint->GetParameterAsInt(kuParamCollisionProxy, 0) : 0));
     }
+    if (m_uKind == KIND_FLAG)
+        PlaceFlagBody();
     SetSpawnPose(GetPosition(), GetOrientation());
     m_fSpawnTime = Tolva_Timers::GetLocalScaledTime();
+}
+
+// A simulated flag stands upright and does not bounce where it has room;
+// where it has none (or no shape to test) it stops simulating.
+void ZT_ServerEntity_Pickup::PlaceFlagBody()
+{
+    Tolva_Physics_Object* const pxBody = GetPhysicsObject();
+    if (!pxBody || pxBody->IsIgnore())
+        return;
+    Tolva_Collision_Object const* const pxShape = pxBody->GetCollisionObject();
+    bool bFree = false;
+    if (pxShape)
+    {
+        Tolva_Bounding_Box const& rxBox = pxShape->GetBoundingBox();
+        bFree = Neighbours().IsVolumeFree(Tolva_Vector_3(rxBox.minX, rxBox.minY, rxBox.minZ), Tolva_Vector_3(rxBox.maxX, rxBox.maxY, rxBox.maxZ),
+                                          GetPosition(), GetOrientation(), pxBody->GetHandle());
+    }
+    if (!bFree)
+    {
+        pxBody->SetIgnore(true);
+        return;
+    }
+    pxBody->SetAxisConstraint(Tolva_Physics_Object::AXIS_CONSTRAINT_UPRIGHT);
+    pxBody->SetElasticity(0.0f);
 }
 
 // ---- Frame -----------------------------------------------------------------------
@@ -329,8 +382,15 @@ void ZT_ServerEntity_Pickup::Update()
         if (m_uKind == KIND_COLLECTIBLE)
             pxBody->SetIgnore(true);
     }
-    if (m_uKind == KIND_FLAG)
-        UpdateFlagReturn();
+    if (m_uKind != KIND_FLAG)
+        return;
+    // A flag settles once the ground is within 0.05 below it.
+    static constexpr float kfSettleRange = 0.05f;
+    if (pxBody && !pxBody->IsIgnore() &&
+        ZT_Actor_MoveTestsHandler::DistanceToObjectStatic(GetPosition(), Tolva_Vector_3(0.0f, -1.0f, 0.0f), kfSettleRange, 0,
+                                                          pxBody->GetHandle(), nullptr, false) <= kfSettleRange)
+        pxBody->SetIgnore(true);
+    UpdateFlagReturn();
 }
 
 void ZT_ServerEntity_Pickup::UpdateFlagReturn()

@@ -61,6 +61,12 @@ public:
     virtual float TeamFlagValue(unsigned int uTeam) const;
     // Whether the attacker is a multi-damage volume (class 0x0020).
     virtual bool IsMultiDamageVolume(unsigned int uGuid) const;
+    // The attacker's client-side game container type (~0: not a container).
+    virtual unsigned int ContainerType(unsigned int uGuid) const;
+    // Whether the box (local extents) at that pose meets no object but the
+    // body of that handle.
+    virtual bool IsVolumeFree(Tolva_Vector_3 const& xMin, Tolva_Vector_3 const& xMax, Tolva_Vector_3 const& xPosition,
+                              Tolva_Matrix_3x3 const& xOrientation, int iIgnoredBody) const;
 };
 
 class ZT_ServerEntity_Pickup : public ZT_ServerEntity_PhysicalObject, public Tolva_ServerEntity_PickupObject
@@ -77,6 +83,7 @@ public:
     static constexpr unsigned int kuFlagBlueprintHash = 0x0030FF6Cu;
     static constexpr unsigned int kuTouchTheFlagMode = 12;
     static constexpr unsigned int kuTeamNone = 2;
+    static constexpr unsigned int kuDetonatingContainerType = 12;
     static constexpr unsigned int kuMaxPouchEntries = ZT_Pickup_PouchContents::kuMaxEntries;
     static constexpr unsigned short kusMsgPouchContents = ZT_Pickup_PouchContents::kusMsgID;
     static constexpr unsigned short kusMsgZeroQuantity = ZT_Pickup_ZeroQuantity::kusMsgID;
@@ -120,6 +127,7 @@ public:
     static constexpr unsigned int kuParamAdversarialHighlight = 0x2580CB3Bu;
     static constexpr unsigned int kuParamRollLower = 0xD79E6671u;
     static constexpr unsigned int kuParamRollUpper = 0x4446AF1Fu;
+    static constexpr unsigned int kuParamCollisionProxy = 0xED23327Cu;
 
     explicit ZT_ServerEntity_Pickup(unsigned int uGuid);
     ~ZT_ServerEntity_Pickup() override;
@@ -221,6 +229,7 @@ private:
         m_ucState = static_cast<unsigned char>((m_ucState & ~kucTeamMask) | ((uTeam << kuTeamShift) & kucTeamMask));
     }
     void InitialisePickupFields(Tolva_Blueprint const& rxBlueprint);
+    void PlaceFlagBody();
     void UpdateFlagReturn();
     void RefreshActivity(unsigned int uFrame) const;
     void HandlePouchContents(Tolva_Message const& rxMessage);

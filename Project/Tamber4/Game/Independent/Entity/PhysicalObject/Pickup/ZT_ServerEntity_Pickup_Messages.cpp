@@ -48,6 +48,8 @@ bool ZT_ServerEntity_Pickup::TakeDamageExtended(ZT_EntityDamage_RequestVictim co
     bool bAccepted = false;
     if (m_uKind == KIND_FLAG)
         bAccepted = Neighbours().IsMultiDamageVolume(rxRequest.m_uSourceGuid);
+    else if (Neighbours().ContainerType(rxRequest.m_uSourceGuid) == kuDetonatingContainerType)
+        bAccepted = true;
     else if (rxRequest.m_uItemHash != 0 && rxRequest.m_uItemHash != ~0u)
         bAccepted = IsDetonable(ZT_ItemTypeStore::GetItemType(rxRequest.m_uItemHash));
     else

@@ -40,8 +40,9 @@ public:
     // The artillery strike it calls onto itself: first wave due at fStartTime,
     // seeded by uSeed. False when none was made.
     virtual bool CreateArtilleryStrike(ZT_ServerProjectile_GenericProjectile&, unsigned int /*uSeed*/, float /*fStartTime*/) { return false; }
-    // A disarmed projectile at rest leaves a pickup of that blueprint.
-    virtual void CreateRestPickup(unsigned int /*uBlueprintHash*/, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&) {}
+    // A disarmed projectile at rest leaves a pickup of that blueprint (by
+    // default a server pickup of quantity 1 and no team).
+    virtual void CreateRestPickup(unsigned int uBlueprintHash, Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation);
     // A direct hit's damage: the victim, the attacker and the amount.
     virtual void SendDirectHit(ZT_ServerProjectile_GenericProjectile&, unsigned int /*uVictimGuid*/, float /*fDamage*/) {}
 

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_CreateGenericProjectile.h"
@@ -25,6 +26,7 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -92,6 +94,14 @@ void ZT_Projectile_Neighbours::DeliverBlast(ZT_ServerProjectile_GenericProjectil
 }
 
 bool ZT_Projectile_Neighbours::IsBulletCamActive() const { return ZT_Game_Core::IsBulletCamActive(); }
+
+void ZT_Projectile_Neighbours::CreateRestPickup(unsigned int uBlueprintHash, Tolva_Vector_3 const& xPosition,
+                                                Tolva_Matrix_3x3 const& xOrientation)
+{
+    ZT_ServerEntity_Pickup::Create(Tolva_Entity_System::GetCreatedByGameGuid(), xPosition, xOrientation, Tolva_Vector_3(), Tolva_Vector_3(),
+                                   uBlueprintHash, 1, ZT_ServerEntity_Pickup::kuTeamNone, false, true, ZT_ServerEntity_Pickup::kuNoGuid, 0,
+                                   0);
+}
 
 bool ZT_Projectile_Neighbours::CastEnvironmentRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength,
                                                   float& rfDistance, unsigned int& ruMaterialHash) const

@@ -1,4 +1,7 @@
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -8,6 +11,8 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +59,14 @@ public:
     }
     float TeamFlagValue(unsigned int) const override { return 0.0f; }
     bool IsMultiDamageVolume(unsigned int uGuid) const override { return uGuid == uVolume; }
+    unsigned int ContainerType(unsigned int) const override { return ~0u; }
+    bool IsVolumeFree(Tolva_Vector_3 const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, int) const override
+    {
+        ++uVolumeTests;
+        return bVolumeFree;
+    }
+    mutable unsigned int uVolumeTests = 0;
+    bool bVolumeFree = true;
 
     std::vector<Tolva_Vector_3> axPlayers;
     unsigned int uMode = 0;
@@ -145,12 +158,19 @@ TEST_F(ZT_ServerEntityPickupTest, TheThirtyThirdDroppedPickupEvictsTheTopScore)
     axDropped[0]->SetPosition(Tolva_Vector_3(900.0f, 0.0f, 0.0f));
     axDropped[3]->SetPosition(Tolva_Vector_3(270.0f, 0.0f, 0.0f));
     axDropped[3]->SetSpawnTime(35.0f);
+    // The oldest of all runs its removal countdown: never chosen.
+    axDropped[1]->SetPosition(Tolva_Vector_3(900.0f, 0.0f, 0.0f));
+    axDropped[1]->SetSpawnTime(-100.0f);
+    axDropped[1]->Pickup();
+    ASSERT_GT(axDropped[1]->GetRemovalTimer(), 0.0f);
     Tolva_TimersTestAccess::SetLocalScaledTime(40.0f);
     ASSERT_EQ(LiveDropped(), Pickup::kuMaxDropped);
     ASSERT_NE(Make(kuAmmoBox, {}), nullptr);
     EXPECT_TRUE(axDropped[0]->IsDestroyed());
+    EXPECT_FALSE(axDropped[1]->IsDestroyed());
     EXPECT_FALSE(axDropped[3]->IsDestroyed());
     EXPECT_EQ(LiveDropped(), Pickup::kuMaxDropped);
+    EXPECT_EQ(Pickup::GetDroppedList().GetCount(), Pickup::kuMaxDropped) << "the evicted one left the table";
     for (Pickup const* pxPickup : m_axMade)
         if (pxPickup->GetKind() == Pickup::KIND_FLAG)
             EXPECT_FALSE(pxPickup->IsDestroyed());
@@ -229,6 +249,34 @@ TEST_F(ZT_ServerEntityPickupTest, DroppedFlagsGoHomeAfterTheirReturnTime)
     EXPECT_TRUE(pxFallen->IsFlagAtHome());
 }
 
+// A simulated flag with room stands upright; without room it stops
+// simulating.
+TEST_F(ZT_ServerEntityPickupTest, APlacedFlagStandsUprightOnlyWhereItHasRoom)
+{
+    for (bool bFree : {true, false})
+    {
+        m_xPlayers.bVolumeFree = bFree;
+        m_xPlayers.uVolumeTests = 0;
+        Tolva_Collision_Box const xPole(Tolva_Bounding_Box(-0.1f, 0.1f, 0.0f, 1.5f, -0.1f, 0.1f));
+        Pickup xFlag(9180u + (bFree ? 1u : 0u));
+        xFlag.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+        ASSERT_NE(xFlag.GetPhysicsObject(), nullptr);
+        xFlag.GetPhysicsObject()->SetCollisionObject(&xPole, false);
+        xFlag.InitialiseFromBlueprint(*Tolva_Blueprint_System::GetBlueprintByHashID(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuFlag));
+        xFlag.PostLoadInitialise();
+        ASSERT_NE(xFlag.GetPhysicsObject()->GetCollisionObject(), nullptr);
+        EXPECT_EQ(m_xPlayers.uVolumeTests, 1u);
+        EXPECT_EQ(xFlag.GetPhysicsObject()->IsIgnore(), !bFree);
+        if (bFree)
+            EXPECT_EQ(xFlag.GetPhysicsObject()->GetAxisConstraint(), Tolva_Physics_Object::AXIS_CONSTRAINT_UPRIGHT);
+    }
+    Pickup xBare(9182u);
+    xBare.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+    xBare.InitialiseFromBlueprint(*Tolva_Blueprint_System::GetBlueprintByHashID(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuFlag));
+    xBare.PostLoadInitialise();
+    EXPECT_TRUE(xBare.GetPhysicsObject()->IsIgnore()) << "no shape to test";
+}
+
 TEST_F(ZT_ServerEntityPickupTest, AShotHuskIsThrownWithStrengthBetween9_6And14_4)
 {
     float fLeast = 100.0f, fMost = 0.0f;
@@ -247,6 +295,52 @@ TEST_F(ZT_ServerEntityPickupTest, AShotHuskIsThrownWithStrengthBetween9_6And14_4
     EXPECT_GT(fMost, 14.0f);
     Tolva_Vector_3 const xAtCentre = Pickup::HuskImpulse(Tolva_Vector_3(0.0f, -0.6f, 0.0f), Tolva_Vector_3(0.0f, 0.0f, 0.0f));
     EXPECT_TRUE(std::isfinite(xAtCentre.x) && xAtCentre.y > 0.0f) << "a blast at the lifted point still throws upwards";
+}
+
+// A detonable pickup out of health blows up: shot, it stays as a husk at
+// health 1; set off by anything else it goes. A flag ignores every damage
+// but a multi-damage volume's, which sends it home.
+TEST_F(ZT_ServerEntityPickupTest, ADetonablePickupShotStaysAsAHuskOtherwiseGoes)
+{
+    constexpr unsigned int kuShell = 0x91C0010u, kuShellBox = 0x91C0011u;
+    Tolva_Blueprint& rxShell = Add(ZT_ItemTypeStore::kuItemBlueprintType, kuShell);
+    Set(rxShell, ZT_ItemTypeStore::kuPublishedHash, true);
+    Set(rxShell, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_AMMO));
+    Set(rxShell, ZT_ItemType::kuComponentsHash, static_cast<int>(ZT_ITEMCOMPONENT_EXPLOSIVE));
+    Set(rxShell, 0x7D86C198u, 50.0f); // blast damage
+    Set(rxShell, 0xFF68741Du, 3.0f);  // and reach
+    ZT_ItemTypeStore::InitialiseStatic();
+    Tolva_Blueprint& rxBox = Add(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuShellBox);
+    Set(rxBox, Pickup::kuParamKind, static_cast<int>(Pickup::KIND_AMMO));
+    Set(rxBox, Pickup::kuParamAmmoType, kuShell);
+    for (bool bShot : {true, false})
+    {
+        Pickup* const pxBox = Make(kuShellBox, Tolva_Vector_3(2.0f, 0.0f, 0.0f));
+        ASSERT_EQ(pxBox->GetAmmoTypeHash(), kuShell);
+        ZT_EntityDamage_ApplyToEntity xDamage;
+        xDamage.m_uItemHash = bShot ? 0x91C0FFEu : 0u;
+        xDamage.m_xPosition = Tolva_Vector_3(2.0f, 0.0f, 1.0f);
+        pxBox->SetHealth(5.0f);
+        pxBox->OnApplyDamage(xDamage);
+        EXPECT_FALSE(pxBox->IsDestroyed()) << "health left";
+        pxBox->SetHealth(0.0f);
+        pxBox->OnApplyDamage(xDamage);
+        EXPECT_EQ(pxBox->IsDestroyed(), !bShot) << (bShot ? "shot" : "set off");
+        if (bShot)
+            EXPECT_EQ(pxBox->GetHealth(), 1.0f);
+    }
+    m_xPlayers.uVolume = 5600u;
+    Pickup* const pxFlag = Make(kuFlag, {}, 1, false, 5501u);
+    ZT_EntityDamage_ApplyToEntity xHit;
+    xHit.m_uSourceGuid = 5601u;
+    pxFlag->SetHealth(0.0f);
+    pxFlag->OnApplyDamage(xHit);
+    EXPECT_FALSE(pxFlag->IsDestroyed());
+    EXPECT_FALSE(pxFlag->IsFlagAtHome()) << "other damage never hurts a flag";
+    xHit.m_uSourceGuid = 5600u;
+    pxFlag->OnApplyDamage(xHit);
+    EXPECT_TRUE(pxFlag->IsFlagAtHome());
+    ZT_ItemTypeStore::ShutdownStatic();
 }
 
 // Each pickup refreshes one player slot per 30 frames, on its own frame of
@@ -386,6 +480,76 @@ TEST_F(ZT_ServerEntityPickupTest, SaveRecordRoundTripsAndANewerVersionReadsOnlyI
     EXPECT_FALSE(xCut.ReadFromChunkStream(xCutIn));
     EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("cut short"));
     EXPECT_EQ(xCut.GetKind(), Pickup::KIND_NONE);
+}
+
+template <class T>
+void Append(Bytes& raxOut, T const& xValue)
+{
+    unsigned char aucBytes[sizeof(T)];
+    std::memcpy(aucBytes, &xValue, sizeof(T));
+    raxOut.insert(raxOut.end(), aucBytes, aucBytes + sizeof(T));
+}
+
+// Older records: up to version 10 the kind and quantity sit among skipped
+// words; a version-8 record with index -1 and type 9 means no collectible
+// and ends there; version 11 has the fields of today up to the dropper.
+TEST_F(ZT_ServerEntityPickupTest, OlderRecordVersionsReadTheirOwnLayouts)
+{
+    Pickup xWriter(9193u);
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    xWriter.WriteToChunkStream(xOut);
+    constexpr unsigned int kuOwnBytes = 5u * 4u + 4u + 8u + 8u + 1u + 8u + 4u + 8u;
+    Bytes const axBases(xOut.GetBuffer() + 4, xOut.GetBuffer() + xOut.GetPosition() - kuOwnBytes);
+    struct Case
+    {
+        unsigned int uVersion;
+        int iCollectibleType; // as stored
+        int iExpectedType;
+    };
+    for (Case const& rxCase : {Case{8, 9, -1}, Case{8, 3, 3}, Case{9, 2, 2}, Case{11, 4, 4}})
+    {
+        Bytes axRecord;
+        Append(axRecord, rxCase.uVersion);
+        axRecord.insert(axRecord.end(), axBases.begin(), axBases.end());
+        Append(axRecord, 0xA1u); // ammunition
+        Append(axRecord, 0xB2u); // item
+        if (rxCase.uVersion <= 10)
+        {
+            Append(axRecord, 0u);
+            Append(axRecord, static_cast<unsigned int>(Pickup::KIND_ITEM));
+            Append(axRecord, 0u);
+            Append(axRecord, 0u);
+            Append(axRecord, 7u);    // quantity
+            Append(axRecord, 5501u); // dropper
+        }
+        else
+        {
+            Append(axRecord, static_cast<unsigned int>(Pickup::KIND_ITEM));
+            Append(axRecord, 7u);
+            Append(axRecord, 5501u);
+        }
+        Append(axRecord, 2.5f); // spawn time
+        Append(axRecord, 0x11u);
+        Append(axRecord, 0x22u);
+        Append(axRecord, -1);   // collectible index
+        Append(axRecord, rxCase.iCollectibleType);
+        if (rxCase.uVersion >= 10)
+        {
+            Append(axRecord, 4.0f); // respawn time
+            Append(axRecord, 2);    // spawn limit
+        }
+        Pickup xRead(9194u + rxCase.uVersion);
+        Tolva_Chunk_Memory_Stream xIn(axRecord.data(), static_cast<unsigned int>(axRecord.size()));
+        ASSERT_TRUE(xRead.ReadFromChunkStream(xIn)) << "version " << rxCase.uVersion;
+        EXPECT_EQ(xIn.GetPosition(), axRecord.size()) << "version " << rxCase.uVersion;
+        EXPECT_EQ(xRead.GetKind(), Pickup::KIND_ITEM);
+        EXPECT_EQ(xRead.GetPickupQuantity(), 7);
+        EXPECT_EQ(xRead.GetDropperGuid(), 5501u);
+        EXPECT_EQ(xRead.GetSpawnTime(), 2.5f);
+        EXPECT_EQ(xRead.GetPresentationHash(1), 0x22u);
+        EXPECT_EQ(xRead.GetCollectibleType(), rxCase.iExpectedType) << "version " << rxCase.uVersion;
+        EXPECT_EQ(xRead.GetRespawnTime(), rxCase.uVersion >= 10 ? 4.0f : 0.0f);
+    }
 }
 
 TEST_F(ZT_ServerEntityPickupTest, ClientUpdateCarriesTheFlagFieldsAtTheirOffsets)
