@@ -180,6 +180,32 @@ TEST_F(ZT_ClientEntity_PickupTest, DroppedFlagWarnsOnceOfItsReturn)
     }
 }
 
+// A returned flag ignores the pose its updates carry; it takes the home bit
+// (and its holder only while telling the HUD).
+TEST_F(ZT_ClientEntity_PickupTest, ReturnedFlagKeepsItsPose)
+{
+    for (bool bReturned : {false, true})
+    {
+        Pickup xFlag(8618u);
+        ZT_Pickup_CreateData xData;
+        xData.uKind = Pickup::KIND_FLAG;
+        ASSERT_TRUE(Read(xFlag, CreateStream(xData)));
+        if (bReturned)
+            Deliver(xFlag, Pickup::kusMsgFlagReturned, Bytes(), 8618u);
+        EXPECT_EQ(xFlag.IsFlagReturned(), bReturned);
+        ZT_Message_Pickup_ClientUpdate xUpdate;
+        xUpdate.xPhysicalObject.xPosition = Tolva_Vector_3(5.0f, 0.0f, 0.0f);
+        xUpdate.ucFlagAtHome = 1;
+        xUpdate.uFlagHolderGuid = 77u;
+        Bytes axUpdate(sizeof xUpdate);
+        std::memcpy(axUpdate.data(), &xUpdate, sizeof xUpdate);
+        Deliver(xFlag, Pickup::kusMsgClientUpdate, axUpdate, 8618u);
+        EXPECT_EQ(xFlag.GetLastReportedPosition().x, bReturned ? 0.0f : 5.0f);
+        EXPECT_TRUE(xFlag.GetStateBits() & Pickup::kusStateFlagAtHome);
+        EXPECT_EQ(xFlag.GetTransientHolderGuid(), Pickup::kuNoGuid);
+    }
+}
+
 // A collectible the profile found earlier is created hidden and stays hidden
 // through updates that show it; one marked always shown, or not found, shows.
 TEST_F(ZT_ClientEntity_PickupTest, FoundCollectibleStaysHiddenUnlessAlwaysShown)
