@@ -217,6 +217,8 @@ void ZT_ClientEntity_Pickup::InitialiseFlag(Tolva_Blueprint const& rxBlueprint)
     m_uFlagTakenEffect = rxBlueprint.GetParameterAsHash(kauParamFlagTaken[uPair], 0);
     if (HasStateBit(kusStateFlagAtHome) && m_uFlagHomeEffect != 0)
         StartFlagEffect(m_uFlagHomeEffect, false);
+    if (unsigned int const uSkin = rxBlueprint.GetParameterAsHash(kauParamFlagSkin[uPair], 0))
+        GetRenderInstance().SetSkinID(uSkin, 0);
 }
 
 void ZT_ClientEntity_Pickup::StartFlagEffect(unsigned int uHash, bool bOnce)
