@@ -1332,6 +1332,7 @@ void ProjectileSaveRecords();
 void ProjectileClientMessages();
 void AmmoCrateSeeds();
 void PickupSeeds();
+void ClientPickupSeeds();
 // Tolva_FuzzSeeds_Grenades.cpp: the grenade throw's and reaction's records and saved states.
 void GrenadeRecords();
 // Tolva_FuzzSeeds_LocationDefend.cpp: the location-defend records and saved states.
@@ -1460,6 +1461,7 @@ int main(int argc, char** argv)
     ProjectileClientMessages();
     AmmoCrateSeeds();
     PickupSeeds();
+    ClientPickupSeeds();
     GrenadeRecords();
     LocationDefendRecords();
     ValidateLKPRecords();

@@ -23,7 +23,7 @@
 
 class Tolva_Chunk_Stream;
 
-class Tolva_ClientEntity_PickupObject : public Tolva_ClientEntity_PhysicalObject
+class Tolva_ClientEntity_PickupObject : public virtual Tolva_ClientEntity_PhysicalObject
 {
 public:
     static constexpr unsigned short kusClassID = Tolva_ServerEntity_PickupObject::kusClassID;

@@ -148,6 +148,8 @@ public:
         m_fLootMultiplier = fLootMultiplier;
         m_fEmptyWeightOverride = fEmptyWeightOverride;
     }
+    float GetLootMultiplier() const { return m_fLootMultiplier; }
+    float GetEmptyWeightOverride() const { return m_fEmptyWeightOverride; }
     void GenerateCorpseItems(ZT_CorpseSearch_Corpse& rxCorpse, unsigned int uForcedGuid);
     // Whether the body is worth searching: not yet generated, a collectible
     // on it, nothing left, or something the searcher can take; a body whose

@@ -285,6 +285,13 @@ public:
     // Stops the team's base effect and its respawn countdown.
     void OnFlagReturnedToBase(unsigned int uTeam);
     void StartFlagRespawnTimer(unsigned int uTeam);
+    // A client takes the server's countdown from a flag's create data
+    // (other teams are ignored).
+    void SetFlagRespawnCountdown(unsigned int uTeam, float fSeconds)
+    {
+        if (uTeam < kuMaxTeams)
+            m_afFlagRespawnCountdown[uTeam] = fSeconds;
+    }
     float GetFlagRespawnCountdown(unsigned int uTeam) const
     {
         return uTeam < kuMaxTeams ? m_afFlagRespawnCountdown[uTeam] : 0.0f;

@@ -44,6 +44,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ServerEntity_AmmoCrate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
@@ -151,7 +152,7 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x8043, "ZT_ENTITYCLASS_GUN_EMPLACEMENT", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_GunEmplacement
     {0x0007, "TolvaEntityClass_PhysicsObject", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_PhysicsObject
     {0x0002, "TolvaEntityClass_PhysicalObject", ClientCreation::CreateMessage, &ZT_ClientEntity_PhysicalObject::Create, nullptr},
-    {0x005C, "TolvaEntityClass_PickupObject", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Pickup
+    {0x005C, "TolvaEntityClass_PickupObject", ClientCreation::CreateMessage, &ZT_ClientEntity_Pickup::Create, nullptr},
     {0x8012, "ZT_ENTITYCLASS_AFFECTOR_WIND", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Affector_Wind
     {0x8031, "ZT_ENTITYCLASS_AMMOCRATE", ClientCreation::CreateMessage, &ZT_ClientEntity_AmmoCrate::Create, nullptr},
     {0x800D, "ZT_ENTITYCLASS_TRAP", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Trap

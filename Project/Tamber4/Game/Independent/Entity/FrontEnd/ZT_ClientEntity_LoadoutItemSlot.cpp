@@ -41,7 +41,7 @@ Tolva_Entity* CreateSlot(Tolva_Message const* pxMessage)
 } // namespace ZT_ClientEntity_LoadoutItemSlot_Local
 
 ZT_ClientEntity_LoadoutItemSlot::ZT_ClientEntity_LoadoutItemSlot(unsigned short usClassID, unsigned int uGuid)
-    : Tolva_Entity(usClassID, uGuid), ZT_ClientEntity_PhysicalObject(usClassID, uGuid)
+    : Tolva_Entity(usClassID, uGuid), Tolva_ClientEntity_PhysicalObject(usClassID, uGuid), ZT_ClientEntity_PhysicalObject(usClassID, uGuid)
 {
     // The client half starts with no direction until its create data says.
     m_xFields.xDirection = Tolva_Vector_3(0.0f, 0.0f, 0.0f);

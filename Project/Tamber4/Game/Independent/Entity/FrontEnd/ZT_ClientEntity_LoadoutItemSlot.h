@@ -113,7 +113,7 @@ public:
     static constexpr unsigned short kusClassID = 0x8034;
     static constexpr unsigned int kuNumAttachmentTypes = 5;
 
-    explicit ZT_ClientEntity_LoadoutRifleSlot(unsigned int uGuid) : ZT_ClientEntity_LoadoutItemSlot(kusClassID, uGuid) {}
+    explicit ZT_ClientEntity_LoadoutRifleSlot(unsigned int uGuid) : Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid), ZT_ClientEntity_LoadoutItemSlot(kusClassID, uGuid) {}
 
     static Tolva_Entity* Create(Tolva_Message const* pxMessage);
 

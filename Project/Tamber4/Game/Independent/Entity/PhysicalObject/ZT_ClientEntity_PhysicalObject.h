@@ -51,7 +51,7 @@ struct ZT_ComputeDamageResults;
 template <class T>
 class Tolva_Classified_List;
 
-class ZT_ClientEntity_PhysicalObject : public Tolva_ClientEntity_PhysicalObject
+class ZT_ClientEntity_PhysicalObject : public virtual Tolva_ClientEntity_PhysicalObject
 {
 public:
     using DamageResult = ZT_ClientPhysicalObject_Neighbours::DamageResult;

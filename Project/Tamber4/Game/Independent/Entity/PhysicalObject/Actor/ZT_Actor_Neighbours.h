@@ -335,9 +335,10 @@ public:
     virtual void ClearFlagAtBase(unsigned int /*uPickupGuid*/) {}
     virtual void CreateFlagPickup(ZT_ServerEntity_Actor&, unsigned int /*uTeam*/, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, bool /*bAtBase*/) {}
     virtual bool GetFlagBasePosition(unsigned int /*uTeam*/, Tolva_Vector_3&) const { return false; }
-    // Ammunition crates (issue 148): both halves exist (false: none);
-    // the actor's slots 0-2 filled unless the crate excludes that ammunition.
-    virtual bool FillFromAmmoCrate(ZT_ServerEntity_Actor&, unsigned int /*uCrateGuid*/) { return false; }
+    // Ammunition crates: when both halves of the crate exist (false: not),
+    // the actor's ammunition of slots 0-2 (each slot's alternate too) is
+    // filled to its maximum unless the crate excludes it.
+    virtual bool FillFromAmmoCrate(ZT_ServerEntity_Actor& rxActor, unsigned int uCrateGuid);
     // Interactions (issues 150, 158): the container's state and its
     // offering trigger, its markers; a vehicle's first weak spot of type
     // 0x21338DFD and its marker (false: no such container or vehicle).

@@ -122,10 +122,12 @@ public:
     // -- HUD and cameras: the local player's HUD stops indicating an action.
     virtual void StopHUDAction(ZT_ClientEntity_Actor&, unsigned int) {}
 
-    // -- Pickups (0x80CB): the client pickup of the guid (false: none), the
-    // flag pickup told it was picked up, a bundle's availability cleared.
-    virtual bool FindClientPickup(unsigned int /*uGuid*/, ZT_PickupCandidate&) { return false; }
-    virtual void TellFlagPickedUp(ZT_ClientEntity_Actor&, unsigned int /*uPickup*/) {}
+    // -- Pickups (0x80CB): the client pickup of the guid (false: none; by
+    // default the game's client pickup, ZT_ClientActor_PickupWorld), the
+    // flag pickup told it was picked up (by default the client pickup's
+    // OnFlagPickedUp(false)), a bundle's availability cleared.
+    virtual bool FindClientPickup(unsigned int uGuid, ZT_PickupCandidate& rxOut);
+    virtual void TellFlagPickedUp(ZT_ClientEntity_Actor& rxActor, unsigned int uPickup);
     virtual void ClearPickupAvailability(unsigned int /*uPickup*/) {}
     // The equipment gives a weapon (type, slot, count) or an item quantity;
     // the local player's player-feed notice (141: item and quantity).

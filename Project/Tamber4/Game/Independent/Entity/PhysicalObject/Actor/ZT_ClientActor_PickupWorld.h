@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class ZT_ClientEntity_Pickup;
+
 class ZT_ClientActor_PickupWorld
 {
 public:
@@ -44,4 +46,26 @@ public:
     // a thrown body whose ragdoll has gone to sleep loses its thrown flag.
     static void CheckBody(ZT_ClientEntity_Actor& rxActor, ZT_Actor_MoveTestsHandler& rxTests, unsigned int uBody,
                           std::vector<ZT_Actor_MoveTestsHandler::PickUpVariant> const& raxVariants);
+
+    // A client pickup as the search reads it; false for the kinds nobody
+    // collects (none, static props, effect markers).
+    static bool FillCandidate(ZT_ClientEntity_Pickup const& rxPickup, ZT_PickupCandidate& rxOut);
+    // Every collectable client pickup whose sight box touches the box.
+    static void QueryPickups(Tolva_Bounding_Box const& rxBox, ZT_Actor_Pickups_Neighbours::PickupVisitor& rxVisitor);
+    // The infinite and searchable client crates in list order; an entry
+    // already in the list keeps the search's own state (user, use time,
+    // progress, items and collectible once taken over), takes the crate's
+    // place, searched mark and, once they arrive, its contents.
+    static void SyncCrates(std::vector<ZT_PickupCrate>& raxCrates);
+    // A supply pouch's contents drawn for no actor from its blueprint (type
+    // 0x19B6CC40, chosen by difficulty) and sent to its server half; the
+    // candidate takes the pouch's list.
+    static constexpr unsigned int kuPouchBlueprintType = 0x19B6CC40u;
+    static void DeterminePouchItems(ZT_PickupCandidate& rxPickup);
+    // The crate's contents asked of the server for the actor with its perk
+    // values (loot multiplier, empty-weight override), and the search's
+    // state told to the crate.
+    static void GenerateCrateItems(ZT_ClientEntity_Actor const& rxActor, ZT_PickupCrate const& rxCrate, float fLootMultiplier,
+                                   float fEmptyWeightOverride);
+    static void SendCrateSearchedMsg(ZT_ClientEntity_Actor const& rxActor, ZT_PickupCrate const& rxCrate);
 };

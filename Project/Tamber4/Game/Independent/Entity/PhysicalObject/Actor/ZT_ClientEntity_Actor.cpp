@@ -130,7 +130,7 @@ void ZT_ClientEntity_Actor::InsertIntoRagdolledList()
 void ZT_ClientEntity_Actor::EraseFromRagdolledList() { ZT_ClientEntity_Actor_Local::RagdolledList().InternalErase(GetGuid(), this); }
 
 ZT_ClientEntity_Actor::ZT_ClientEntity_Actor(unsigned short usClassID, unsigned int uGuid)
-    : Tolva_Entity(usClassID, uGuid), ZT_ClientEntity_PhysicalObject(usClassID, uGuid),
+    : Tolva_Entity(usClassID, uGuid), Tolva_ClientEntity_PhysicalObject(usClassID, uGuid), ZT_ClientEntity_PhysicalObject(usClassID, uGuid),
       m_afDefaultAngularRates{ZT_ClientEntity_Actor_Local::kfTwoPi, 2.0f * ZT_ClientEntity_Actor_Local::kfTwoPi,
                               0.5f * ZT_ClientEntity_Actor_Local::kfPi, ZT_ClientEntity_Actor_Local::kfPi},
       m_afAngularRates{ZT_ClientEntity_Actor_Local::kfTwoPi, 2.0f * ZT_ClientEntity_Actor_Local::kfTwoPi,

@@ -18,6 +18,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PickupWorld.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -209,6 +210,47 @@ public:
         int const iIgnore = pxCarried ? pxCarried->GetPhysicsObjectHandle() : m_rxActor.GetPhysicsObjectHandle();
         return ZT_ClientActor_PickupWorld::FirstHit(rxStart, rxEnd, iIgnore);
     }
+    // The game's client pickups and crates (the crates' search state is kept
+    // here between frames; the list is read when the search asks its count).
+    void QueryPickups(Tolva_Bounding_Box const& rxBox, PickupVisitor& rxVisitor) override
+    {
+        ZT_ClientActor_PickupWorld::QueryPickups(rxBox, rxVisitor);
+    }
+    unsigned int GetCrateCount() const override
+    {
+        ZT_ClientActor_PickupWorld::SyncCrates(m_axCrates);
+        return static_cast<unsigned int>(m_axCrates.size());
+    }
+    ZT_PickupCrate* GetCrate(unsigned int uIndex) override { return uIndex < m_axCrates.size() ? &m_axCrates[uIndex] : nullptr; }
+    ZT_PickupCrate* FindCrate(unsigned int uGuid) override
+    {
+        ZT_ClientActor_PickupWorld::SyncCrates(m_axCrates);
+        for (ZT_PickupCrate& rxCrate : m_axCrates)
+            if (rxCrate.uGuid == uGuid)
+                return &rxCrate;
+        return nullptr;
+    }
+    void GenerateCrateItems(ZT_PickupCrate& rxCrate) override
+    {
+        ZT_ClientActor_PickupWorld::GenerateCrateItems(m_rxActor, rxCrate, m_rxCorpseSearch.GetLootMultiplier(),
+                                                       m_rxCorpseSearch.GetEmptyWeightOverride());
+    }
+    void SendCrateSearchedMsg(ZT_PickupCrate& rxCrate) override { ZT_ClientActor_PickupWorld::SendCrateSearchedMsg(m_rxActor, rxCrate); }
+    // The pickup's collected mark, and an own team's dropped flag marked as
+    // returning for its holder.
+    void SetCollected(ZT_PickupCandidate& rxPickup) override
+    {
+        if (ZT_ClientEntity_Pickup* const pxPickup = ZT_ClientEntity_Pickup::Find(rxPickup.uGuid))
+            pxPickup->SetCollected();
+        rxPickup.bCollected = true;
+    }
+    void MarkTaken(ZT_PickupCandidate& rxPickup, unsigned int uOwner) override
+    {
+        if (ZT_ClientEntity_Pickup* const pxPickup = ZT_ClientEntity_Pickup::Find(rxPickup.uGuid))
+            pxPickup->MarkFlagReturnPending(uOwner);
+        rxPickup.usFlags |= ZT_PickupCandidate::kusFlagTaken;
+    }
+    void DeterminePouchItems(ZT_PickupCandidate& rxPickup) override { ZT_ClientActor_PickupWorld::DeterminePouchItems(rxPickup); }
     // The ragdolled list is read once a search, when it asks for the count.
     unsigned int GetRagdolledCount() const override
     {
@@ -323,6 +365,7 @@ private:
     ZT_ClientEntity_Actor& m_rxActor;
     ZT_Actor_CorpseSearch& m_rxCorpseSearch;
     mutable std::vector<ZT_PickupBody> m_axBodies;
+    mutable std::vector<ZT_PickupCrate> m_axCrates;
     mutable ZT_PickupCorpse m_xCorpse;
     std::vector<ZT_Actor_MoveTestsHandler::PickUpVariant> m_axVariants;
     bool m_bVariantsRead = false;

@@ -20,7 +20,7 @@ Tolva_EntityHashTable<ZT_ClientEntity_AmmoCrate> ZT_ClientEntity_AmmoCrate::s_xL
 using Server = ZT_ServerEntity_AmmoCrate;
 
 ZT_ClientEntity_AmmoCrate::ZT_ClientEntity_AmmoCrate(unsigned int uGuid)
-    : Tolva_Entity(kusClassID, uGuid), ZT_ClientEntity_PhysicalObject(kusClassID, uGuid)
+    : Tolva_Entity(kusClassID, uGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid), ZT_ClientEntity_PhysicalObject(kusClassID, uGuid)
 {
     m_axContents.reserve(ZT_AmmoCrate_Contents::kuMaxEntries);
     s_xList.InternalInsert(uGuid, this);

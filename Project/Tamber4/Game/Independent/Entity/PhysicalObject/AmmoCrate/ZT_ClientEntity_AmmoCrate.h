@@ -76,6 +76,7 @@ public:
     unsigned int GetSuccessSound() const { return m_uSuccessSound; }
     unsigned int GetFailureSound() const { return m_uFailureSound; }
     unsigned int GetExcludedAmmoCount() const { return m_uExcludedAmmoCount; }
+    unsigned int GetExcludedAmmo(unsigned int u) const { return u < m_uExcludedAmmoCount ? m_auExcludedAmmo[u] : 0u; }
     std::vector<ZT_AmmoCrate_Entry> const& GetContents() const { return m_axContents; }
     std::vector<ZT_AmmoCrate_Entry>& GetContents() { return m_axContents; }
 

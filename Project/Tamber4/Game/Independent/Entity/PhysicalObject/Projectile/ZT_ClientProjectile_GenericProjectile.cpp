@@ -16,7 +16,7 @@ Tolva_EntityHashTable<ZT_ClientEntity_Projectile> ZT_ClientEntity_Projectile::s_
 Tolva_EntityHashTable<ZT_ClientProjectile_GenericProjectile> ZT_ClientProjectile_GenericProjectile::s_xGenericList(64);
 
 ZT_ClientEntity_Projectile::ZT_ClientEntity_Projectile(unsigned short usClassID, unsigned int uGuid)
-    : ZT_ClientEntity_PhysicalObject(usClassID, uGuid)
+    : Tolva_ClientEntity_PhysicalObject(usClassID, uGuid), ZT_ClientEntity_PhysicalObject(usClassID, uGuid)
 {
     s_xList.AddEntity(this);
 }
@@ -118,7 +118,7 @@ bool ZT_ClientEntity_Projectile::HandleMessage(Tolva_Message const* pxMessage)
 
 ZT_ClientProjectile_GenericProjectile::ZT_ClientProjectile_GenericProjectile(unsigned int uGuid,
                                                                              ZT_Message_GenericProjectileClientUpdate const& rxUpdate)
-    : ZT_ClientEntity_Projectile(kusClassID, uGuid)
+    : Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid), ZT_ClientEntity_Projectile(kusClassID, uGuid)
 {
     ZT_Message_ProjectileClientUpdate const& rxProjectile = rxUpdate.xProjectile;
     SetBlueprint(rxProjectile.uBlueprintTypeHash, rxProjectile.xPhysical.uBlueprintHash);

@@ -38,7 +38,7 @@ float Clamp(float f, float fLow, float fHigh) { return f < fLow ? fLow : (f > fH
 } // namespace ZT_ClientEntity_SearchLight_Local
 
 ZT_ClientEntity_SearchLight::ZT_ClientEntity_SearchLight(unsigned int uGuid)
-    : Tolva_Entity(kusClassID, uGuid), ZT_ClientEntity_PhysicalObject(kusClassID, uGuid)
+    : Tolva_Entity(kusClassID, uGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid), ZT_ClientEntity_PhysicalObject(kusClassID, uGuid)
 {
     SetBlueprint(ZT_ServerEntity_SearchLight::kuBlueprintType, ZT_ServerEntity_SearchLight::kuBlueprintHash);
     ZT_ClientEntity_SearchLight_Local::Lights().AddEntity(this);

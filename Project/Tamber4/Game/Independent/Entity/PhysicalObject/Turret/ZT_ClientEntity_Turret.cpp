@@ -35,7 +35,7 @@ constexpr unsigned short kusAnswerMount = 1u << 1;
 } // namespace ZT_ClientEntity_Turret_Local
 
 ZT_ClientEntity_Turret::ZT_ClientEntity_Turret(unsigned int uGuid)
-    : Tolva_Entity(kusClassID, uGuid), ZT_ClientEntity_PhysicalObject(kusClassID, uGuid)
+    : Tolva_Entity(kusClassID, uGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid), ZT_ClientEntity_PhysicalObject(kusClassID, uGuid)
 {
     SetBlueprint(ZT_ServerEntity_Turret::kuBlueprintType, ZT_ServerEntity_Turret::kuBlueprintHash);
     CreateAttachmentManager();

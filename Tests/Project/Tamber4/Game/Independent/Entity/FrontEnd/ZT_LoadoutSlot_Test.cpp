@@ -82,7 +82,7 @@ protected:
     T& MakeClient(unsigned int uGuid, Tolva_Vector_3 const& xPosition = {}, Tolva_Quat const& xRotation = {})
     {
         m_axClients.emplace_back(new T(uGuid));
-        T& rxSlot = static_cast<T&>(*m_axClients.back());
+        T& rxSlot = dynamic_cast<T&>(*m_axClients.back());
         rxSlot.TeleportTo(xPosition, xRotation.GetMatrix());
         return rxSlot;
     }
@@ -347,7 +347,7 @@ TEST_F(ZT_LoadoutSlotTest, PlacementQueriesFallBackFromRecordToBlueprintToOrigin
     // create message makes it, with no pose of its own), which then takes
     // that pose as its origin.
     m_axClients.emplace_back(new ClientItem(7051));
-    ClientItem& rxSlot = static_cast<ClientItem&>(*m_axClients.back());
+    ClientItem& rxSlot = dynamic_cast<ClientItem&>(*m_axClients.back());
     ASSERT_TRUE(ReadCreate(rxSlot, xCreate));
     ExpectNear(rxSlot.GetCurrentPosition(), xAt, "placed by the create data");
     ExpectNear(rxSlot.GetOriginPosition(), xAt, "origin");

@@ -43,7 +43,7 @@ using ZT_ClientPhysicalObjectTestSupport::WriteCreateStream;
 class CountingObject final : public ZT_ClientEntity_PhysicalObject
 {
 public:
-    explicit CountingObject(unsigned int uGuid) : Tolva_Entity(kusClassID, uGuid), ZT_ClientEntity_PhysicalObject(kusClassID, uGuid) {}
+    explicit CountingObject(unsigned int uGuid) : Tolva_Entity(kusClassID, uGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid), ZT_ClientEntity_PhysicalObject(kusClassID, uGuid) {}
     void OnApplyDamage(DamageResult const& rxResult, bool bKilled) override
     {
         m_xApplied.push_back(bKilled);
@@ -699,7 +699,10 @@ TEST_F(ZT_ClientEntity_PhysicalObjectTest, ComputeDamageByCase)
 class DetailedSkinObject final : public ZT_ClientEntity_PhysicalObject
 {
 public:
-    using ZT_ClientEntity_PhysicalObject::ZT_ClientEntity_PhysicalObject;
+    DetailedSkinObject(unsigned short usClassID, unsigned int uGuid)
+        : Tolva_Entity(usClassID, uGuid), Tolva_ClientEntity_PhysicalObject(usClassID, uGuid), ZT_ClientEntity_PhysicalObject(usClassID, uGuid)
+    {
+    }
     int SetDetailedLOSSkin() override
     {
         ++m_iSet;

@@ -22,7 +22,7 @@ using Update = Tolva_Message_PhysicalObject_ClientUpdate;
 class Owner final : public ZT_ClientEntity_PhysicalObject
 {
 public:
-    explicit Owner(unsigned int uGuid) : Tolva_Entity(kusClassID, uGuid), ZT_ClientEntity_PhysicalObject(kusClassID, uGuid) {}
+    explicit Owner(unsigned int uGuid) : Tolva_Entity(kusClassID, uGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid), ZT_ClientEntity_PhysicalObject(kusClassID, uGuid) {}
 };
 
 class ZT_AttachmentManagerTest : public Tolva_EntityTestFixture::LocalServer

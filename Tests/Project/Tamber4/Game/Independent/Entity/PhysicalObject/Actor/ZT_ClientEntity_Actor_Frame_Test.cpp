@@ -378,7 +378,7 @@ TEST_F(ZTClientActorFrame, AnimationHandlerFollowsTheStanceEachThreadedUpdate)
 
 struct HostileActor : ZT_ClientEntity_Actor
 {
-    HostileActor(unsigned int uGuid) : ZT_ClientEntity_Actor(kusClassID, uGuid) {}
+    HostileActor(unsigned int uGuid) : Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid), ZT_ClientEntity_Actor(kusClassID, uGuid) {}
     bool IsHostileToPlayer(bool) const override { return bHostile; }
     bool bHostile = true;
 };

@@ -103,7 +103,7 @@ public:
 class RecordingClient final : public Client
 {
 public:
-    explicit RecordingClient(unsigned int uGuid) : Client(Client::kusClassID, uGuid) {}
+    explicit RecordingClient(unsigned int uGuid) : Tolva_ClientEntity_PhysicalObject(Client::kusClassID, uGuid), Client(Client::kusClassID, uGuid) {}
     bool HandleMessage(Tolva_Message const* pxMessage) override
     {
         if (pxMessage->usMsgID != kusMsgCreate)
@@ -774,7 +774,7 @@ TEST_F(ZT_ServerEntity_ActorDamageTest, BlastsSeeTheServerActors)
 class DamageableClientActor final : public ZT_ClientEntity_Actor
 {
 public:
-    explicit DamageableClientActor(unsigned int uGuid) : ZT_ClientEntity_Actor(kusClassID, uGuid)
+    explicit DamageableClientActor(unsigned int uGuid) : Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid), ZT_ClientEntity_Actor(kusClassID, uGuid)
     {
         SetState(kusStateDamageEnabled, true);
         SetEntityActive(true);

@@ -28,7 +28,7 @@ using Actor = ZT_ServerEntity_Actor;
 class RecordingClient final : public ZT_ClientEntity_Actor
 {
 public:
-    explicit RecordingClient(unsigned int uGuid) : ZT_ClientEntity_Actor(kusClassID, uGuid) {}
+    explicit RecordingClient(unsigned int uGuid) : Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid), ZT_ClientEntity_Actor(kusClassID, uGuid) {}
     bool HandleMessage(Tolva_Message const* pxMessage) override
     {
         m_ausReceived.push_back(pxMessage->usMsgID);

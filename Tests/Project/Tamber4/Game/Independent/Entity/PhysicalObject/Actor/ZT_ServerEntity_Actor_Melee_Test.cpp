@@ -79,7 +79,7 @@ public:
 class Client final : public ZT_ClientEntity_Actor
 {
 public:
-    explicit Client(unsigned int uGuid) : ZT_ClientEntity_Actor(kusClassID, uGuid) {}
+    explicit Client(unsigned int uGuid) : Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid), ZT_ClientEntity_Actor(kusClassID, uGuid) {}
     bool HandleMessage(Tolva_Message const* pxMessage) override
     {
         if (pxMessage->usMsgID == Actor::kusMsgMeleeEnd || pxMessage->usMsgID == Actor::kusMsgMeleeCameraAdvance)

@@ -33,7 +33,7 @@ class Attacker final : public ZT_ClientEntity_PhysicalObject
 {
 public:
     Attacker(unsigned int uGuid, unsigned int uSide)
-        : Tolva_Entity(kusClassID, uGuid), ZT_ClientEntity_PhysicalObject(kusClassID, uGuid), m_uSide(uSide)
+        : Tolva_Entity(kusClassID, uGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid), ZT_ClientEntity_PhysicalObject(kusClassID, uGuid), m_uSide(uSide)
     {
     }
     unsigned int GetAllegianceID() const override { return m_uSide; }

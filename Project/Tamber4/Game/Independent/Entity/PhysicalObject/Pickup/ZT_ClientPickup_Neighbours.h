@@ -1,0 +1,36 @@
+#pragma once
+// What the client pickup asks of systems not built yet: the HUD's flag
+// notices and adversarial-play notifications, effects at a place and the
+// local player's team and its scope or binocular zoom. The default shows
+// nothing, makes no effect (handle 0) and answers no team and zoom 1; tests
+// install their own.
+class Tolva_Matrix_3x3;
+class Tolva_Vector_3;
+class ZT_ClientEntity_Pickup;
+
+class ZT_ClientPickup_Neighbours
+{
+public:
+    virtual ~ZT_ClientPickup_Neighbours() = default;
+    // Null restores the default.
+    static void Set(ZT_ClientPickup_Neighbours* pxNeighbours);
+    static ZT_ClientPickup_Neighbours& Get();
+
+    // The HUD's flag status (a flag with a quantity announced), its return
+    // home and its taking.
+    virtual void AnnounceFlagStatus(ZT_ClientEntity_Pickup const&) {}
+    virtual void TellFlagReturned(ZT_ClientEntity_Pickup const&) {}
+    virtual void TellFlagTaken(ZT_ClientEntity_Pickup const&) {}
+    // An adversarial-play notification with a number.
+    virtual void QueueNotification(unsigned int /*uText*/, int /*iNumber*/) {}
+    // An effect at the pose (played once, or running until stopped): its
+    // handle, 0 for none; Move follows a running one.
+    virtual unsigned int StartEffect(unsigned int /*uHash*/, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, bool /*bOnce*/) { return 0; }
+    virtual void MoveEffect(unsigned int /*uHandle*/, Tolva_Vector_3 const&) {}
+    virtual void StopEffect(unsigned int /*uHandle*/) {}
+    // The local player's team (2: none).
+    virtual unsigned int GetLocalPlayerTeam() const { return 2; }
+    // The zoom of the local player's actor while it aims through a scope or
+    // binoculars, else 1.
+    virtual float GetLocalScopeZoom() const { return 1.0f; }
+};

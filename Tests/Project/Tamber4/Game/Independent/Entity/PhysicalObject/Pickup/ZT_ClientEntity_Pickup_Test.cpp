@@ -1,0 +1,371 @@
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PickupWorld.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ServerEntity_AmmoCrate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientPickup_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace zt_cliententity_pickup_test
+{
+using Pickup = ZT_ClientEntity_Pickup;
+using Bytes = std::vector<unsigned char>;
+constexpr unsigned int kuCollectibleBlueprint = 0x5EED0148u;
+
+void Deliver(Tolva_Entity_Client& rxEntity, unsigned short usID, Bytes const& axPayload, unsigned int uGuid)
+{
+    Tolva_Message xMessage;
+    xMessage.usMsgID = usID;
+    xMessage.uEntityGuid = xMessage.uTargetGuid = uGuid;
+    xMessage.pData = axPayload.empty() ? nullptr : const_cast<unsigned char*>(axPayload.data());
+    xMessage.uDataSize = static_cast<unsigned int>(axPayload.size());
+    rxEntity.HandleMessage(&xMessage);
+}
+
+// The engine pickup state, no game physical object bytes, then the data.
+Bytes CreateStream(ZT_Pickup_CreateData const& rxData)
+{
+    Tolva_Chunk_Memory_Stream xOut(512u);
+    xOut << 0u << 0u;
+    rxData.Write(xOut);
+    unsigned char const* puc = static_cast<unsigned char const*>(xOut.GetBuffer());
+    return Bytes(puc, puc + xOut.GetPosition());
+}
+
+bool Read(Pickup& rxPickup, Bytes const& axBytes)
+{
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(axBytes.data()), static_cast<unsigned int>(axBytes.size()));
+    return rxPickup.ReadFromClientCreateStream(xIn, 0.0f);
+}
+
+// The notifications the flag queues.
+struct Notices final : ZT_ClientPickup_Neighbours
+{
+    void QueueNotification(unsigned int uText, int iNumber) override { m_axQueued.push_back({uText, iNumber}); }
+    std::vector<std::pair<unsigned int, int>> m_axQueued;
+};
+
+// The collectable details screen knows one collectible: type 3, index 2.
+struct Collectibles final : ZT_ClientActor_MessageNeighbours
+{
+    unsigned int FindCollectibleBlueprint(unsigned int uType, int iId) override { return uType == 3 && iId == 2 ? kuCollectibleBlueprint : 0u; }
+};
+
+class ZT_ClientEntity_PickupTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        LocalServerWithPhysics::SetUp();
+        ZT_ClientActor_MessageNeighbours::Set(&m_xCollectibles);
+        ZT_Player::s_xPlayerProfile.GetGeneralGameSettings() = ZT_GeneralGameSettings();
+        Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
+    }
+    void TearDown() override
+    {
+        ZT_Game_Core::SetLocalPlayer(nullptr);
+        ZT_ClientActor_MessageNeighbours::Set(nullptr);
+        ZT_Player::s_xPlayerProfile.GetGeneralGameSettings() = ZT_GeneralGameSettings();
+        ZT_ClientPickup_Neighbours::Set(nullptr);
+        Tolva_Blueprint_System::Reset();
+        LocalServerWithPhysics::TearDown();
+    }
+    static ZT_Pickup_CreateData Collectible(bool bAlwaysShown)
+    {
+        ZT_Pickup_CreateData xData;
+        xData.uKind = Pickup::KIND_COLLECTIBLE;
+        xData.iCollectibleType = 3;
+        xData.iCollectibleIndex = 2;
+        xData.bCollectibleAlwaysShown = bAlwaysShown;
+        return xData;
+    }
+    Collectibles m_xCollectibles;
+};
+
+// The create data arrives whole or not at all: one byte short changes nothing.
+TEST_F(ZT_ClientEntity_PickupTest, CreateDataIsReadWholeOrRefused)
+{
+    ZT_Pickup_CreateData xData = Collectible(false);
+    xData.uQuantity = 7;
+    xData.uTeam = 1;
+    xData.bFlagAtHome = true;
+    xData.fHighlightDistance = 12.5f;
+    xData.auPresentationHashes[1] = 0xA11u;
+    Bytes const axBytes = CreateStream(xData);
+    Pickup xShort(8600u);
+    EXPECT_FALSE(Read(xShort, Bytes(axBytes.begin(), axBytes.end() - 1)));
+    EXPECT_EQ(xShort.GetKind(), 0u);
+    EXPECT_EQ(xShort.GetTeam(), Pickup::kuNoTeam);
+    Pickup xWhole(8601u);
+    ASSERT_TRUE(Read(xWhole, axBytes));
+    EXPECT_EQ(xWhole.GetKind(), static_cast<unsigned int>(Pickup::KIND_COLLECTIBLE));
+    EXPECT_EQ(xWhole.GetQuantity(), 7u);
+    EXPECT_EQ(xWhole.GetTeam(), 1u);
+    EXPECT_TRUE(xWhole.GetStateBits() & Pickup::kusStateFlagAtHome);
+    EXPECT_EQ(xWhole.GetHighlightDistance(), 12.5f);
+    EXPECT_EQ(xWhole.GetPresentationHash(1), 0xA11u);
+    EXPECT_TRUE(xWhole.IsCollectibleValid());
+}
+
+// What the server half writes the client half reads, field for field.
+TEST_F(ZT_ClientEntity_PickupTest, ReadsWhatTheServerHalfWrites)
+{
+    ZT_ServerEntity_Pickup xServer(8613u);
+    xServer.SetSpawnTime(3.5f);
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    xServer.WriteToClientCreateStream(xOut);
+    unsigned char const* puc = static_cast<unsigned char const*>(xOut.GetBuffer());
+    Pickup xClient(8614u);
+    ASSERT_TRUE(Read(xClient, Bytes(puc, puc + xOut.GetPosition())));
+    EXPECT_EQ(xClient.GetTeam(), Pickup::kuNoTeam);
+    EXPECT_EQ(xClient.GetSpawnTime(), 3.5f);
+    EXPECT_EQ(xClient.GetHighlightDistance(), xServer.GetHighlightDistance());
+}
+
+// A dropped flag warns once, when it has lain longer than its warning time,
+// with the seconds left (return 60, warning 30: 30); not at home only.
+TEST_F(ZT_ClientEntity_PickupTest, DroppedFlagWarnsOnceOfItsReturn)
+{
+    constexpr unsigned int kuFlag = 0x5EED0149u, kuShortFlag = 0x5EED014Au;
+    tolva_testblueprints::Add(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuFlag);
+    Tolva_Blueprint& rxShort = tolva_testblueprints::Add(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuShortFlag);
+    tolva_testblueprints::Set(rxShort, Pickup::kuParamReturnTime, 30.0f);
+    Notices xNotices;
+    ZT_ClientPickup_Neighbours::Set(&xNotices);
+    struct Case
+    {
+        unsigned int uBlueprint;
+        bool bAtHome;
+        float fLain;
+        int iNotices;
+    } const axCases[] = {{kuFlag, false, 29.9f, 0}, {kuFlag, false, 30.1f, 1}, {kuFlag, true, 40.0f, 0}, {kuShortFlag, false, 30.1f, 0}};
+    unsigned int uGuid = 8615u;
+    for (Case const& rxCase : axCases)
+    {
+        xNotices.m_axQueued.clear();
+        Pickup xFlag(uGuid++);
+        ZT_Pickup_CreateData xData;
+        xData.uKind = Pickup::KIND_FLAG;
+        xData.uTeam = 0;
+        xData.bFlagAtHome = rxCase.bAtHome;
+        ASSERT_TRUE(Read(xFlag, CreateStream(xData)));
+        xFlag.SetBlueprint(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, rxCase.uBlueprint);
+        xFlag.PostCreateInitialise();
+        Tolva_TimersTestAccess::SetLocalScaledTime(rxCase.fLain);
+        xFlag.Update();
+        xFlag.Update();
+        ASSERT_EQ(static_cast<int>(xNotices.m_axQueued.size()), rxCase.iNotices) << rxCase.fLain;
+        if (rxCase.iNotices)
+        {
+            EXPECT_EQ(xNotices.m_axQueued[0].first, Pickup::kuNoticeEnemyFlagReturning);
+            EXPECT_EQ(xNotices.m_axQueued[0].second, 30);
+        }
+    }
+}
+
+// A returned flag ignores the pose its updates carry; it takes the home bit
+// (and its holder only while telling the HUD).
+TEST_F(ZT_ClientEntity_PickupTest, ReturnedFlagKeepsItsPose)
+{
+    for (bool bReturned : {false, true})
+    {
+        Pickup xFlag(8618u);
+        ZT_Pickup_CreateData xData;
+        xData.uKind = Pickup::KIND_FLAG;
+        ASSERT_TRUE(Read(xFlag, CreateStream(xData)));
+        if (bReturned)
+            Deliver(xFlag, Pickup::kusMsgFlagReturned, Bytes(), 8618u);
+        EXPECT_EQ(xFlag.IsFlagReturned(), bReturned);
+        ZT_Message_Pickup_ClientUpdate xUpdate;
+        xUpdate.xPhysicalObject.xPosition = Tolva_Vector_3(5.0f, 0.0f, 0.0f);
+        xUpdate.ucFlagAtHome = 1;
+        xUpdate.uFlagHolderGuid = 77u;
+        Bytes axUpdate(sizeof xUpdate);
+        std::memcpy(axUpdate.data(), &xUpdate, sizeof xUpdate);
+        Deliver(xFlag, Pickup::kusMsgClientUpdate, axUpdate, 8618u);
+        EXPECT_EQ(xFlag.GetLastReportedPosition().x, bReturned ? 0.0f : 5.0f);
+        EXPECT_TRUE(xFlag.GetStateBits() & Pickup::kusStateFlagAtHome);
+        EXPECT_EQ(xFlag.GetTransientHolderGuid(), Pickup::kuNoGuid);
+    }
+}
+
+// A collectible the profile found earlier is created hidden and stays hidden
+// through updates that show it; one marked always shown, or not found, shows.
+TEST_F(ZT_ClientEntity_PickupTest, FoundCollectibleStaysHiddenUnlessAlwaysShown)
+{
+    ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().SetCollectibleFound(kuCollectibleBlueprint, 0u, 3u);
+    struct Case
+    {
+        bool bAlwaysShown;
+        int iIndex;
+        bool bHidden;
+    } const axCases[] = {{false, 2, true}, {true, 2, false}, {false, 1, false}};
+    unsigned int uGuid = 8602u;
+    for (Case const& rxCase : axCases)
+    {
+        Pickup xPickup(uGuid);
+        ZT_Pickup_CreateData xData = Collectible(rxCase.bAlwaysShown);
+        xData.iCollectibleIndex = rxCase.iIndex;
+        ASSERT_TRUE(Read(xPickup, CreateStream(xData)));
+        xPickup.PostCreateInitialise();
+        Deliver(xPickup, Pickup::kusMsgClientUpdate, Bytes(ZT_Message_Pickup_ClientUpdate::kuBytes, 0), uGuid);
+        EXPECT_EQ(xPickup.IsFoundCollectibleHidden(), rxCase.bHidden) << rxCase.iIndex << rxCase.bAlwaysShown;
+        EXPECT_EQ(xPickup.Tolva_ClientEntity_PickupObject::IsHidden(), rxCase.bHidden);
+        EXPECT_EQ(xPickup.IsObjectVisible(), !rxCase.bHidden);
+        ++uGuid;
+    }
+}
+
+// Collected for exactly five seconds; attachments with no quantity follow
+// the blueprint (absent: used), with a quantity every one is used.
+TEST_F(ZT_ClientEntity_PickupTest, CollectedForFiveSeconds)
+{
+    Pickup xPickup(8605u);
+    EXPECT_FALSE(xPickup.GetCollected());
+    xPickup.SetCollected();
+    Tolva_TimersTestAccess::SetLocalScaledTime(14.99f);
+    EXPECT_TRUE(xPickup.GetCollected());
+    Tolva_TimersTestAccess::SetLocalScaledTime(15.0f);
+    EXPECT_FALSE(xPickup.GetCollected());
+    EXPECT_TRUE(xPickup.ShouldUseAttachment(2));
+}
+
+// Without an item type: collectibles never take damage, pouches only from
+// blasts, every other kind from anything.
+TEST_F(ZT_ClientEntity_PickupTest, DamageTakenByKind)
+{
+    struct Case
+    {
+        unsigned int uKind;
+        unsigned char ucAttack;
+        bool bTaken;
+    } const axCases[] = {{Pickup::KIND_COLLECTIBLE, ZT_ATTACK_TYPE_EXPLOSIVE, false}, {Pickup::KIND_SUPPLY_POUCH, ZT_ATTACK_TYPE_STANDARD, false},
+                         {Pickup::KIND_SUPPLY_POUCH, ZT_ATTACK_TYPE_EXPLOSIVE, true},  {Pickup::KIND_AMMO, ZT_ATTACK_TYPE_STANDARD, true}};
+    for (Case const& rxCase : axCases)
+    {
+        Pickup xPickup(8619u);
+        ZT_Pickup_CreateData xData;
+        xData.uKind = rxCase.uKind;
+        ASSERT_TRUE(Read(xPickup, CreateStream(xData)));
+        ZT_EntityDamage_RequestVictim xRequest;
+        xRequest.m_ucAttackType = rxCase.ucAttack;
+        EXPECT_EQ(xPickup.ShouldTakeDamage(xRequest), rxCase.bTaken) << rxCase.uKind << " " << int(rxCase.ucAttack);
+    }
+}
+
+// The highlight is in range up to its distance from the local player's
+// actor (the squared distances compared), as the last update saw the actor.
+TEST_F(ZT_ClientEntity_PickupTest, HighlightRangeFollowsTheLocalActor)
+{
+    Pickup xPickup(8606u);
+    ZT_Pickup_CreateData xData;
+    xData.uKind = Pickup::KIND_AMMO;
+    xData.fHighlightDistance = 30.0f;
+    ASSERT_TRUE(Read(xPickup, CreateStream(xData)));
+    xPickup.TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 8607u);
+    ZT_Player xPlayer(8608u);
+    xPlayer.SetActor(8607u, &xActor);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    for (auto const& [fX, bOut] : {std::pair{29.9f, false}, std::pair{30.0f, false}, std::pair{30.1f, true}})
+    {
+        xActor.TeleportTo(Tolva_Vector_3(fX, 0.0f, 0.0f), Tolva_Matrix_3x3());
+        xPickup.Update();
+        xPickup.ThreadedUpdate();
+        EXPECT_EQ(xPickup.IsOutOfHighlightRange(), bOut) << fX;
+    }
+}
+
+// Payloads shorter than their layouts change nothing; the pouch the actor
+// rolled drops empty records and is kept front first (reversed).
+TEST_F(ZT_ClientEntity_PickupTest, QuantityAndPouchMessages)
+{
+    Pickup xPickup(8609u);
+    ZT_Pickup_ZeroQuantity xQuantity;
+    xQuantity.uQuantity = 5;
+    Bytes axQuantity;
+    xQuantity.Write(axQuantity);
+    Deliver(xPickup, ZT_Pickup_ZeroQuantity::kusMsgID, Bytes(axQuantity.begin(), axQuantity.end() - 1), 8609u);
+    EXPECT_EQ(xPickup.GetQuantity(), 0u);
+    Deliver(xPickup, ZT_Pickup_ZeroQuantity::kusMsgID, axQuantity, 8609u);
+    EXPECT_EQ(xPickup.GetQuantity(), 5u);
+
+    ZT_Pickup_PouchEntry const axRolled[] = {{0xA1u, 0.0f, 2}, {0xA2u, 0.0f, 0}, {0xA3u, 0.0f, 4}};
+    xPickup.SendSupplyPouchItemsDeterminedMsg(axRolled, 3);
+    EXPECT_TRUE(xPickup.ArePouchItemsDetermined());
+    ASSERT_EQ(xPickup.GetPouchItems().size(), 2u);
+    EXPECT_EQ(xPickup.GetPouchItems()[0].uItemHash, 0xA3u);
+    EXPECT_EQ(xPickup.GetPouchItems()[0].fValue, -1.0f);
+    EXPECT_EQ(xPickup.GetPouchItems()[1].uItemHash, 0xA1u);
+
+    ZT_Pickup_PouchContents xContents;
+    xContents.axEntries = {{0xB1u, -1.0f, 1}, {0xB2u, -1.0f, 3}};
+    Bytes axPouch;
+    xContents.Write(axPouch);
+    Deliver(xPickup, ZT_Pickup_PouchContents::kusMsgID, Bytes(axPouch.begin(), axPouch.end() - 1), 8609u);
+    EXPECT_EQ(xPickup.GetPouchItems()[0].uItemHash, 0xA3u);
+    Deliver(xPickup, ZT_Pickup_PouchContents::kusMsgID, axPouch, 8609u);
+    ASSERT_EQ(xPickup.GetPouchItems().size(), 2u);
+    EXPECT_EQ(xPickup.GetPouchItems()[0].uItemHash, 0xB2u);
+}
+
+// The pickup search's crate list holds the searchable crate (not the
+// explosive one), asks its contents and tells its search through the crate.
+TEST_F(ZT_ClientEntity_PickupTest, SearchFindsTheCrateAndSearchesThroughIt)
+{
+    auto const Crate = [](unsigned int uGuid, int iKind) {
+        auto* const pxCrate = new ZT_ClientEntity_AmmoCrate(uGuid);
+        Tolva_Chunk_Memory_Stream xOut(128u);
+        xOut << 0u << static_cast<unsigned int>(iKind) << 0u << 0u << 0u << 0u << 0u << 0u << -1 << 0;
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        EXPECT_TRUE(pxCrate->ReadFromClientCreateStream(xIn, 0.0f));
+        return pxCrate;
+    };
+    ZT_ClientEntity_AmmoCrate* const pxSupply = Crate(8610u, ZT_ServerEntity_AmmoCrate::KIND_SUPPLY);
+    ZT_ClientEntity_AmmoCrate* const pxExplosive = Crate(8611u, ZT_ServerEntity_AmmoCrate::KIND_EXPLOSIVE);
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 8612u);
+    std::vector<ZT_PickupCrate> axCrates;
+    ZT_ClientActor_PickupWorld::SyncCrates(axCrates);
+    ASSERT_EQ(axCrates.size(), 1u);
+    EXPECT_EQ(axCrates[0].uGuid, 8610u);
+    EXPECT_EQ(axCrates[0].uType, ZT_PickupCrate::kuSearchable);
+    EXPECT_FALSE(axCrates[0].xSearch.bItemsGenerated);
+
+    ZT_ClientActor_PickupWorld::GenerateCrateItems(xActor, axCrates[0], 1.0f, -1.0f);
+    EXPECT_TRUE(pxSupply->IsRequestPending());
+    ZT_AmmoCrate_Contents xContents;
+    xContents.axEntries = {{0xC1u, 0.5f, 3}};
+    Bytes axPayload;
+    xContents.Write(axPayload);
+    Deliver(*pxSupply, ZT_ServerEntity_AmmoCrate::kusMsgContents, axPayload, 8610u);
+    axCrates[0].xSearch.fProgress = 2.0f;   // the search's own state survives a refresh
+    ZT_ClientActor_PickupWorld::SyncCrates(axCrates);
+    ASSERT_TRUE(axCrates[0].xSearch.bItemsGenerated);
+    EXPECT_EQ(axCrates[0].xSearch.axItems[0].uItemHash, 0xC1u);
+    EXPECT_EQ(axCrates[0].xSearch.fProgress, 2.0f);
+
+    axCrates[0].xSearch.bSearched = true;
+    ZT_ClientActor_PickupWorld::SendCrateSearchedMsg(xActor, axCrates[0]);
+    EXPECT_TRUE(pxSupply->IsSearched());
+    EXPECT_EQ(pxSupply->GetSearchProgress(), 2.0f);
+    delete pxExplosive;
+    delete pxSupply;
+}
+} // namespace zt_cliententity_pickup_test
