@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_CloseCombat_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -35,11 +36,6 @@ float CloseCombatDot(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB) { ret
 bool IsCloseCombatWalk(CloseCombatNode::UpdateStateBehaviour eState)
 {
     return eState == CloseCombatNode::RunToCover || eState == CloseCombatNode::FallBack || eState == CloseCombatNode::MoveToAttractor;
-}
-
-bool ReadCloseCombatVector(Tolva_RecordReader& rxIn, Tolva_Vector_3& rxOut)
-{
-    return rxIn.Read(rxOut.x) && rxIn.Read(rxOut.y) && rxIn.Read(rxOut.z);
 }
 } // namespace
 } // namespace ZT_Behaviour_BTA_CloseCombat_Local
@@ -1196,7 +1192,7 @@ bool ZT_Behaviour_BTA_CloseCombat::ReadFromChunkStream(Tolva_Chunk_Stream& rxStr
     bool bOk = (uV < 1 || xIn.ReadBool(bFinish)) && (uV < 10 || xIn.ReadBool(bReposition)) && (uV < 2 || xIn.Read(fAware));
     bOk = bOk && (!bMid || (xIn.Skip(4) && xIn.Read(fCoverMin) && xIn.Skip(12))) && (uV < 8 || xIn.Read(fCoverMin));
     bOk = bOk && (uV < 3 || xIn.Read(iBehaviour)) && (uV < 9 || xIn.Read(iEvaluation)) && (uV < 18 || xIn.Read(uThreat));
-    bOk = bOk && (uV < 3 || ((uV > 5 || xIn.Skip(4)) && ReadCloseCombatVector(xIn, xThreat) && (!bMid || xIn.Skip(12))));
+    bOk = bOk && (uV < 3 || ((uV > 5 || xIn.Skip(4)) && xIn.Read(xThreat) && (!bMid || xIn.Skip(12))));
     bOk = bOk && (uV != 3 || (xIn.Read(fDropped) && xIn.ReadBool(bDropped)));
     bOk = bOk && (!bMid || xIn.Skip(uV >= 5 ? 8 : 4));
     if (bOk && uV >= 4 && uV <= 6)
