@@ -172,7 +172,7 @@ private:
     // 1, the children of j 2j and 2j + 1; NaN where the slot is empty), so
     // that a search tests a whole bucket at once and walks only the part
     // that holds points in range, in the same order.
-    static constexpr unsigned int kuBucketLevels = 4;
+    static constexpr unsigned int kuBucketLevels = 6;
     static constexpr unsigned int kuBucketSlots = 1u << kuBucketLevels;
     struct Bucket
     {
@@ -226,25 +226,38 @@ private:
         }
         for (unsigned int u = kuBucketSlots / 2u - 1u; u > 0; --u)
             aucBelow[u] = static_cast<unsigned char>(aucBelow[u] | aucBelow[u * 2u] | aucBelow[u * 2u + 1u]);
-        unsigned int auStack[kuBucketLevels * 2];
-        unsigned int uTop = 0;
-        auStack[uTop++] = 1;
-        while (uTop)
-        {
-            unsigned int const uLocal = auStack[--uTop];
-            if (!aucBelow[uLocal])
-                continue;
-            unsigned int const uLevel = LevelOf(uLocal);
-            if (aucIn[uLocal])
-                fnVisit(m_xSlots[(uRoot << uLevel) + uLocal - (1u << uLevel)]);
-            if (uLocal * 2u >= kuBucketSlots)
-                continue;
-            unsigned int const uSplitAxis = (uAxis + uLevel) % 3u;
-            unsigned int const uNear = uLocal * 2u + (rxQuery.afCentre[uSplitAxis] - rxBucket.afAxis[uSplitAxis][uLocal] < 0.0f ? 0u : 1u);
-            auStack[uTop++] = uNear ^ 1u;
-            auStack[uTop++] = uNear;
-        }
+        Emitter<Fn> const xEmit{*this, rxQuery, rxBucket, aucIn, aucBelow, uRoot, uAxis, fnVisit};
+        xEmit.template Emit<0>(1);
     }
+    // The walk inside a bucket, unrolled level by level.
+    template <class Fn>
+    struct Emitter
+    {
+        Tolva_KDTree const& rxTree;
+        Query const& rxQuery;
+        Bucket const& rxBucket;
+        unsigned char const* pucIn;
+        unsigned char const* pucBelow;
+        unsigned int uRoot;
+        unsigned int uAxis;
+        Fn& fnVisit;
+        template <unsigned int uLevel>
+        void Emit(unsigned int uLocal) const
+        {
+            if (!pucBelow[uLocal])
+                return;
+            if (pucIn[uLocal])
+                fnVisit(rxTree.m_xSlots[(uRoot << uLevel) + uLocal - (1u << uLevel)]);
+            if constexpr (uLevel + 1 < kuBucketLevels)
+            {
+                unsigned int const uSplitAxis = (uAxis + uLevel) % 3u;
+                unsigned int const uNear =
+                    uLocal * 2u + (rxQuery.afCentre[uSplitAxis] - rxBucket.afAxis[uSplitAxis][uLocal] < 0.0f ? 0u : 1u);
+                Emit<uLevel + 1>(uNear);
+                Emit<uLevel + 1>(uNear ^ 1u);
+            }
+        }
+    };
     void BuildBuckets()
     {
         unsigned int uLevels = 0;
