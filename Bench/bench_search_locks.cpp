@@ -12,7 +12,13 @@
 // already and every pass only asks. Items are searchers.
 //
 // One thread. Target: within 1.2x of the baseline. Measured (cores 6-9,
-// medians of 3): FIGURES
+// medians of 3): locking anew 783 us against 765 us (1.02x), steady 240 us
+// against 240 us (1.00x). Before, 14,878 us against 14,467 us and 505 us
+// against 228 us (2.2x): the lock space rebuilt its tree after each of the
+// 415 registrations (now locks registered since the last build are asked
+// one by one until there are more than 32), and the engine's k-d tree
+// walked one point a slot down every level (now its lowest six levels are
+// tested a bucket at a time).
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_AggressiveSearch_World.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Aggressive_Search.h"

@@ -27,14 +27,41 @@
 // whole cell, bounded by the splits above it, lies out of range: it holds
 // no point to report, so the points and their order are the same.)
 //
+// Speed: the lowest six levels are also kept side by side as buckets of 63
+// slots (positions only, three quarters as much memory again as the
+// positions the walk reads), each tested at once and walked only where it holds points in
+// range; the search finds the same points in the same order.
+//
 // Threads: build on one thread; queries from any thread between builds.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
+
+namespace Tolva_KDTree_Buckets
+{
+// The levels a bucket holds (see Tolva_KDTree's buckets), its local slots
+// (slot 0 unused) and the local slots at and below each, as bits.
+constexpr unsigned int kuLevels = 6;
+constexpr unsigned int kuSlots = 1u << kuLevels;
+static_assert(kuSlots <= 64, "a bucket's slots fit a 64-bit mask");
+static_assert(std::endian::native == std::endian::little, "flags are gathered into bits in little-endian order");
+struct SubtreeBits
+{
+    uint64_t auBits[kuSlots] = {};
+    constexpr SubtreeBits()
+    {
+        for (unsigned int u = kuSlots; u-- > 1;)
+            auBits[u] = (uint64_t(1) << u) | (u * 2u < kuSlots ? auBits[u * 2u] | auBits[u * 2u + 1u] : 0u);
+    }
+};
+inline constexpr SubtreeBits kxSubtreeBits{};
+} // namespace Tolva_KDTree_Buckets
 
 class Tolva_KDTree
 {
@@ -172,8 +199,8 @@ private:
     // 1, the children of j 2j and 2j + 1; NaN where the slot is empty), so
     // that a search tests a whole bucket at once and walks only the part
     // that holds points in range, in the same order.
-    static constexpr unsigned int kuBucketLevels = 6;
-    static constexpr unsigned int kuBucketSlots = 1u << kuBucketLevels;
+    static constexpr unsigned int kuBucketLevels = Tolva_KDTree_Buckets::kuLevels;
+    static constexpr unsigned int kuBucketSlots = Tolva_KDTree_Buckets::kuSlots;
     struct Bucket
     {
         alignas(16) float afAxis[3][kuBucketSlots];
@@ -205,28 +232,27 @@ private:
         for (unsigned int u = 0; u < kuBucketSlots; ++u)
             afDistance[u] = LengthSqd(rxBucket.afAxis[0][u] - rxQuery.afCentre[0], rxBucket.afAxis[1][u] - rxQuery.afCentre[1],
                                       rxBucket.afAxis[2][u] - rxQuery.afCentre[2]);
-        unsigned char aucIn[kuBucketSlots], aucBelow[kuBucketSlots];
-        unsigned int uInRange = 0;
+        unsigned char aucIn[kuBucketSlots];
         for (unsigned int u = 0; u < kuBucketSlots; ++u)
+            aucIn[u] = afDistance[u] <= rxQuery.fRangeSqd ? 1 : 0;
+        // Eight flags at a time into bits: bit u for local slot u.
+        uint64_t uInRange = 0;
+        for (unsigned int u = 0; u < kuBucketSlots; u += 8)
         {
-            aucIn[u] = aucBelow[u] = afDistance[u] <= rxQuery.fRangeSqd ? 1 : 0;
-            uInRange += aucIn[u];
+            uint64_t uFlags;
+            std::memcpy(&uFlags, &aucIn[u], 8);
+            uInRange |= ((uFlags * 0x0102040810204080ull) >> 56) << u;
         }
         if (uInRange == 0)
             return;
-        if (uInRange == 1)
+        Emitter<Fn> const xEmit{*this, rxQuery, rxBucket, uInRange, uRoot, uAxis, fnVisit};
+        if ((uInRange & (uInRange - 1)) == 0)
         {
             // One point: no order to keep.
-            unsigned int uLocal = 1;
-            while (!aucIn[uLocal])
-                ++uLocal;
-            unsigned int const uLevel = LevelOf(uLocal);
-            fnVisit(m_xSlots[(uRoot << uLevel) + uLocal - (1u << uLevel)]);
+            unsigned int const uLocal = static_cast<unsigned int>(__builtin_ctzll(uInRange));
+            xEmit.Report(uLocal, LevelOf(uLocal));
             return;
         }
-        for (unsigned int u = kuBucketSlots / 2u - 1u; u > 0; --u)
-            aucBelow[u] = static_cast<unsigned char>(aucBelow[u] | aucBelow[u * 2u] | aucBelow[u * 2u + 1u]);
-        Emitter<Fn> const xEmit{*this, rxQuery, rxBucket, aucIn, aucBelow, uRoot, uAxis, fnVisit};
         xEmit.template Emit<0>(1);
     }
     // The walk inside a bucket, unrolled level by level.
@@ -236,18 +262,21 @@ private:
         Tolva_KDTree const& rxTree;
         Query const& rxQuery;
         Bucket const& rxBucket;
-        unsigned char const* pucIn;
-        unsigned char const* pucBelow;
+        uint64_t uInRange;
         unsigned int uRoot;
         unsigned int uAxis;
         Fn& fnVisit;
+        void Report(unsigned int uLocal, unsigned int uLevel) const
+        {
+            fnVisit(rxTree.m_xSlots[(uRoot << uLevel) + uLocal - (1u << uLevel)]);
+        }
         template <unsigned int uLevel>
         void Emit(unsigned int uLocal) const
         {
-            if (!pucBelow[uLocal])
+            if (!(uInRange & Tolva_KDTree_Buckets::kxSubtreeBits.auBits[uLocal]))
                 return;
-            if (pucIn[uLocal])
-                fnVisit(rxTree.m_xSlots[(uRoot << uLevel) + uLocal - (1u << uLevel)]);
+            if ((uInRange >> uLocal) & 1u)
+                Report(uLocal, uLevel);
             if constexpr (uLevel + 1 < kuBucketLevels)
             {
                 unsigned int const uSplitAxis = (uAxis + uLevel) % 3u;
