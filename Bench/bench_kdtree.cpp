@@ -6,11 +6,13 @@
 // (no list of answers, no sort), so both do the same work: every point within
 // the range, inclusive on both sides. Items are queries.
 //
-// One thread. Kept: Tolva_KDTree within 1.5x of nanoflann. Measured (core
-// 2, medians of 3): 3,485 us against 2,579 us (1.35x), 44,090 points found
-// by each. nanoflann's leaves hold ten points and its cells prune by their
-// whole box; the engine's tree holds one point a slot and walks in the
-// order its callers keep.
+// One thread. Kept: Tolva_KDTree within 1.5x of nanoflann. Measured (cores
+// 6-9, medians of 3): 1,594 us against 1,800 us (0.89x), 44,090 points found
+// by each (before the buckets, 2,358 us against 1,808 us). nanoflann's leaves
+// hold ten points and its cells prune by their whole box; the engine's tree
+// holds one point a slot, walks in the order its callers keep, prunes far
+// cells by their whole box too and tests its lowest six levels a bucket of
+// 63 slots at a time.
 #include "Tolva/Independent/AI/Tolva_KDTree.h"
 
 #include <benchmark/benchmark.h>

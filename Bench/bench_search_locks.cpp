@@ -7,18 +7,18 @@
 // here). The baseline asks Debian's nanoflann (libnanoflann-dev, installed
 // by scripts/bench.sh) radiusSearch for the same points, unsorted, and runs
 // the same filter and the same lock registration. Argument 0: the lock space
-// is emptied at the start of every pass (every point found is locked anew,
-// and the lock space rebuilds its tree after each registration); 1: the
-// steady frames of a moving search, where the points are locked already and
-// every pass only asks. Items are searchers.
+// is emptied at the start of every pass (every point found is locked anew);
+// 1: the steady frames of a moving search, where the points are locked
+// already and every pass only asks. Items are searchers.
 //
-// One thread. Target: within 1.2x of the baseline. Measured (cores 2-5,
-// medians of 3): locking anew 14,808 us against 14,472 us (1.02x; the lock
-// space's tree rebuild after each of the 415 registrations is nearly all of
-// it on both sides); steady 517 us against 221 us (2.3x, missed): the
-// engine's k-d tree walk (one point a slot, bench_kdtree) costs about 1.5 us
-// a query more than nanoflann's leaves of ten; the filter and the lock
-// space's questions are the same code on both sides.
+// One thread. Target: within 1.2x of the baseline. Measured (cores 6-9,
+// medians of 3): locking anew 783 us against 765 us (1.02x), steady 240 us
+// against 240 us (1.00x). Before, 14,878 us against 14,467 us and 505 us
+// against 228 us (2.2x): the lock space rebuilt its tree after each of the
+// 415 registrations (now locks registered since the last build are asked
+// one by one until there are more than 32), and the engine's k-d tree
+// walked one point a slot down every level (now its lowest six levels are
+// tested a bucket at a time).
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_AggressiveSearch_World.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Aggressive_Search.h"

@@ -23,16 +23,45 @@
 // centre's side of the split plane (the right child for a centre on the
 // plane) is searched first, and the other child afterwards only when its
 // slot index exists and the squared distance from the centre to the plane is
-// at most the squared range.
+// at most the squared range. (The walk also passes over a far child whose
+// whole cell, bounded by the splits above it, lies out of range: it holds
+// no point to report, so the points and their order are the same.)
+//
+// Speed: the lowest six levels are also kept side by side as buckets of 63
+// slots (positions only, three quarters as much memory again as the
+// positions the walk reads), each tested at once and walked only where it holds points in
+// range; the search finds the same points in the same order.
 //
 // Threads: build on one thread; queries from any thread between builds.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
+
+namespace Tolva_KDTree_Buckets
+{
+// The levels a bucket holds (see Tolva_KDTree's buckets), its local slots
+// (slot 0 unused) and the local slots at and below each, as bits.
+constexpr unsigned int kuLevels = 6;
+constexpr unsigned int kuSlots = 1u << kuLevels;
+static_assert(kuSlots <= 64, "a bucket's slots fit a 64-bit mask");
+static_assert(std::endian::native == std::endian::little, "flags are gathered into bits in little-endian order");
+struct SubtreeBits
+{
+    uint64_t auBits[kuSlots] = {};
+    constexpr SubtreeBits()
+    {
+        for (unsigned int u = kuSlots; u-- > 1;)
+            auBits[u] = (uint64_t(1) << u) | (u * 2u < kuSlots ? auBits[u * 2u] | auBits[u * 2u + 1u] : 0u);
+    }
+};
+inline constexpr SubtreeBits kxSubtreeBits{};
+} // namespace Tolva_KDTree_Buckets
 
 class Tolva_KDTree
 {
@@ -64,11 +93,13 @@ public:
         m_xSlots.assign(SlotsFor(xEntries.size()), EmptySlot());
         m_xNodes.assign(m_xSlots.size(), Node());
         BuildRange(xEntries, 0, xEntries.size(), 0, 1);
+        BuildBuckets();
     }
     void Reset()
     {
         m_xSlots.clear();
         m_xNodes.clear();
+        m_xBuckets.clear();
         m_uCount = 0;
     }
     unsigned int GetCount() const { return m_uCount; }
@@ -87,70 +118,193 @@ public:
     {
         if (!(fRange >= 0.0f) || !std::isfinite(fRange) || m_uCount == 0)
             return;
-        float const fRangeSqd = fRange * fRange;
-        float const afCentre[3] = {xCentre.x, xCentre.y, xCentre.z};
-        unsigned int const uNumSlots = static_cast<unsigned int>(m_xNodes.size());
+        Query const xQuery{{xCentre.x, xCentre.y, xCentre.z}, fRange * fRange};
+        if (m_uBucketLevel == 0)
+        {
+            VisitBucket(xQuery, 1, 0, fnVisit);
+            return;
+        }
         Node const* const pxNodes = m_xNodes.data();
-        // Each pushed slot is a far child waiting, at most one per level;
-        // its split axis rides in the low two bits.
-        unsigned int auStack[kuMaxDepth + 1];
+        // Each pushed slot is a far child waiting, at most one per level,
+        // with its cell's offsets; its split axis rides in the low two bits.
+        struct Waiting
+        {
+            unsigned int uPacked;
+            float afOffset[3];
+        };
+        Waiting axStack[kuMaxDepth + 1];
         unsigned int uTop = 0;
         unsigned int uSlot = 1;
         unsigned int uAxis = 0;
-        auto const fnReport = [&](unsigned int uAt) {
-            Node const& rxAt = pxNodes[uAt];
-            float const fDx = rxAt.m_afPosition[0] - afCentre[0];
-            float const fDy = rxAt.m_afPosition[1] - afCentre[1];
-            float const fDz = rxAt.m_afPosition[2] - afCentre[2];
-            if (fDx * fDx + fDy * fDy + fDz * fDz <= fRangeSqd)
-                fnVisit(m_xSlots[uAt]);
-        };
-        // A slot with nothing below it (the left child holds the larger
-        // half, so an empty left child means no children at all).
-        auto const fnIsLeaf = [&](unsigned int uAt) { return uAt * 2u >= uNumSlots || !pxNodes[uAt * 2u].IsOccupied(); };
+        // How far the centre lies outside the current slot's cell on each
+        // axis (0 inside): the cell is bounded by the splits above it.
+        float afOffset[3] = {0.0f, 0.0f, 0.0f};
         for (;;)
         {
             Node const& rxNode = pxNodes[uSlot];
-            if (uSlot * 4u < uNumSlots)
+            if (uSlot * 4u < m_xNodes.size())
                 __builtin_prefetch(&pxNodes[uSlot * 4u]);
-            fnReport(uSlot);
-            float const fDelta = afCentre[uAxis] - rxNode.m_afPosition[uAxis];
+            if (xQuery.IsInRange(rxNode.m_afPosition))
+                fnVisit(m_xSlots[uSlot]);
+            float const fDelta = xQuery.afCentre[uAxis] - rxNode.m_afPosition[uAxis];
             unsigned int const uNear = uSlot * 2u + (fDelta < 0.0f ? 0u : 1u);
             unsigned int const uFar = uNear ^ 1u;
             unsigned int const uNext = uAxis == 2u ? 0u : uAxis + 1u;
-            bool const bFar = uFar < uNumSlots && fDelta * fDelta <= fRangeSqd && pxNodes[uFar].IsOccupied();
-            bool const bNear = uNear < uNumSlots && pxNodes[uNear].IsOccupied();
-            if (bNear && !fnIsLeaf(uNear))
+            // The far cell lies beyond the split plane: a point in it is at
+            // least as far off on each axis as the cell, and the same sum
+            // of squares, rounded alike, is no larger than the point's. So
+            // a far cell out of range holds no point in range.
+            float afFarOffset[3] = {afOffset[0], afOffset[1], afOffset[2]};
+            afFarOffset[uAxis] = fDelta;
+            bool const bFar = fDelta * fDelta <= xQuery.fRangeSqd &&
+                              LengthSqd(afFarOffset[0], afFarOffset[1], afFarOffset[2]) <= xQuery.fRangeSqd &&
+                              pxNodes[uFar].IsOccupied();
+            bool const bNear = pxNodes[uNear].IsOccupied();
+            if (uNear >= m_uFirstBucketSlot)
             {
+                if (bNear)
+                    VisitBucket(xQuery, uNear, uNext, fnVisit);
                 if (bFar)
-                    auStack[uTop++] = uFar << 2 | uNext;
-                uSlot = uNear;
-                uAxis = uNext;
-                continue;
+                    VisitBucket(xQuery, uFar, uNext, fnVisit);
             }
-            // The near child, if any, is a leaf: report it here, then go on
-            // with the far child without waiting on the stack.
-            if (bNear)
-                fnReport(uNear);
-            if (bFar)
+            else if (bNear || bFar)
             {
-                if (!fnIsLeaf(uFar))
+                if (bNear && bFar)
+                    axStack[uTop++] = {uFar << 2 | uNext, {afFarOffset[0], afFarOffset[1], afFarOffset[2]}};
+                uSlot = bNear ? uNear : uFar;
+                uAxis = uNext;
+                if (!bNear)
                 {
-                    uSlot = uFar;
-                    uAxis = uNext;
-                    continue;
+                    afOffset[0] = afFarOffset[0];
+                    afOffset[1] = afFarOffset[1];
+                    afOffset[2] = afFarOffset[2];
                 }
-                fnReport(uFar);
+                continue;
             }
             if (uTop == 0)
                 return;
-            unsigned int const uPacked = auStack[--uTop];
-            uSlot = uPacked >> 2;
-            uAxis = uPacked & 3u;
+            Waiting const& rxWaiting = axStack[--uTop];
+            uSlot = rxWaiting.uPacked >> 2;
+            uAxis = rxWaiting.uPacked & 3u;
+            afOffset[0] = rxWaiting.afOffset[0];
+            afOffset[1] = rxWaiting.afOffset[1];
+            afOffset[2] = rxWaiting.afOffset[2];
         }
     }
 
 private:
+    // The lowest kuBucketLevels levels are also kept as buckets: each
+    // subtree rooted kuBucketLevels levels above the deepest holds its
+    // slots' positions side by side (local slot j as in the tree: the root
+    // 1, the children of j 2j and 2j + 1; NaN where the slot is empty), so
+    // that a search tests a whole bucket at once and walks only the part
+    // that holds points in range, in the same order.
+    static constexpr unsigned int kuBucketLevels = Tolva_KDTree_Buckets::kuLevels;
+    static constexpr unsigned int kuBucketSlots = Tolva_KDTree_Buckets::kuSlots;
+    struct Bucket
+    {
+        alignas(16) float afAxis[3][kuBucketSlots];
+    };
+    struct Query
+    {
+        float afCentre[3];
+        float fRangeSqd;
+        bool IsInRange(float const* pfPosition) const
+        {
+            return LengthSqd(pfPosition[0] - afCentre[0], pfPosition[1] - afCentre[1], pfPosition[2] - afCentre[2]) <= fRangeSqd;
+        }
+    };
+    // One sum of squares for points and cells alike, so that a cell's
+    // distance never rounds above that of a point inside it.
+    static float LengthSqd(float fX, float fY, float fZ) { return fX * fX + fY * fY + fZ * fZ; }
+    static constexpr unsigned int LevelOf(unsigned int uLocal) { return 31u - static_cast<unsigned int>(__builtin_clz(uLocal)); }
+
+    // Reports the points in range of the bucket at slot uRoot (split on
+    // uAxis there) in the walk's order: a slot, then its near subtree,
+    // then its far one, skipping subtrees with nothing in range.
+    template <class Fn>
+    void VisitBucket(Query const& rxQuery, unsigned int uRoot, unsigned int uAxis, Fn& fnVisit) const
+    {
+        Bucket const& rxBucket = m_xBuckets[uRoot - m_uFirstBucketSlot];
+        // Every slot's distance at once (the same arithmetic as a single
+        // point's), then whether anything below each slot is in range.
+        float afDistance[kuBucketSlots];
+        for (unsigned int u = 0; u < kuBucketSlots; ++u)
+            afDistance[u] = LengthSqd(rxBucket.afAxis[0][u] - rxQuery.afCentre[0], rxBucket.afAxis[1][u] - rxQuery.afCentre[1],
+                                      rxBucket.afAxis[2][u] - rxQuery.afCentre[2]);
+        unsigned char aucIn[kuBucketSlots];
+        for (unsigned int u = 0; u < kuBucketSlots; ++u)
+            aucIn[u] = afDistance[u] <= rxQuery.fRangeSqd ? 1 : 0;
+        // Eight flags at a time into bits: bit u for local slot u.
+        uint64_t uInRange = 0;
+        for (unsigned int u = 0; u < kuBucketSlots; u += 8)
+        {
+            uint64_t uFlags;
+            std::memcpy(&uFlags, &aucIn[u], 8);
+            uInRange |= ((uFlags * 0x0102040810204080ull) >> 56) << u;
+        }
+        if (uInRange == 0)
+            return;
+        Emitter<Fn> const xEmit{*this, rxQuery, rxBucket, uInRange, uRoot, uAxis, fnVisit};
+        if ((uInRange & (uInRange - 1)) == 0)
+        {
+            // One point: no order to keep.
+            unsigned int const uLocal = static_cast<unsigned int>(__builtin_ctzll(uInRange));
+            xEmit.Report(uLocal, LevelOf(uLocal));
+            return;
+        }
+        xEmit.template Emit<0>(1);
+    }
+    // The walk inside a bucket, unrolled level by level.
+    template <class Fn>
+    struct Emitter
+    {
+        Tolva_KDTree const& rxTree;
+        Query const& rxQuery;
+        Bucket const& rxBucket;
+        uint64_t uInRange;
+        unsigned int uRoot;
+        unsigned int uAxis;
+        Fn& fnVisit;
+        void Report(unsigned int uLocal, unsigned int uLevel) const
+        {
+            fnVisit(rxTree.m_xSlots[(uRoot << uLevel) + uLocal - (1u << uLevel)]);
+        }
+        template <unsigned int uLevel>
+        void Emit(unsigned int uLocal) const
+        {
+            if (!(uInRange & Tolva_KDTree_Buckets::kxSubtreeBits.auBits[uLocal]))
+                return;
+            if ((uInRange >> uLocal) & 1u)
+                Report(uLocal, uLevel);
+            if constexpr (uLevel + 1 < kuBucketLevels)
+            {
+                unsigned int const uSplitAxis = (uAxis + uLevel) % 3u;
+                unsigned int const uNear =
+                    uLocal * 2u + (rxQuery.afCentre[uSplitAxis] - rxBucket.afAxis[uSplitAxis][uLocal] < 0.0f ? 0u : 1u);
+                Emit<uLevel + 1>(uNear);
+                Emit<uLevel + 1>(uNear ^ 1u);
+            }
+        }
+    };
+    void BuildBuckets()
+    {
+        unsigned int uLevels = 0;
+        while ((size_t(1) << uLevels) < m_xSlots.size())
+            ++uLevels;
+        m_uBucketLevel = uLevels > kuBucketLevels ? uLevels - kuBucketLevels : 0u;
+        m_uFirstBucketSlot = 1u << m_uBucketLevel;
+        m_xBuckets.assign(m_uCount ? m_uFirstBucketSlot : 0u, Bucket());
+        for (unsigned int uBucket = 0; uBucket < m_xBuckets.size(); ++uBucket)
+            for (unsigned int u = 0; u < kuBucketSlots; ++u)
+            {
+                unsigned int const uLevel = u ? LevelOf(u) : 0u;
+                size_t const uSlot = u ? (size_t(m_uFirstBucketSlot + uBucket) << uLevel) + u - (1u << uLevel) : m_xSlots.size();
+                Node const xNode = uSlot < m_xNodes.size() ? m_xNodes[uSlot] : Node();
+                for (unsigned int uAxisAt = 0; uAxisAt < 3; ++uAxisAt)
+                    m_xBuckets[uBucket].afAxis[uAxisAt][u] = xNode.IsOccupied() ? xNode.m_afPosition[uAxisAt] : std::numeric_limits<float>::quiet_NaN();
+            }
+    }
     // What the search reads of a slot, packed apart from the entries (which
     // it touches only to report them). Built points are finite: a NaN marks
     // an empty slot.
@@ -199,5 +353,8 @@ private:
 
     std::vector<Entry> m_xSlots;
     std::vector<Node> m_xNodes;
+    std::vector<Bucket> m_xBuckets;
+    unsigned int m_uBucketLevel = 0;
+    unsigned int m_uFirstBucketSlot = 1;
     unsigned int m_uCount = 0;
 };

@@ -141,6 +141,37 @@ TEST(Tolva_KDTreeTest, VisitOrderIsTheReferenceWalkOnSeededSetsWithTiesAndEmptyS
     EXPECT_GE(uSetsWithEmptySlots, 30u) << "the sets exercise empty slots";
 }
 
+// A deep tree over a flat block (the spread of a level's nodes) with points
+// anywhere, not on a grid: the walk tests the lowest levels a bucket at a
+// time and passes over cells out of range, and still reports the reference
+// walk's points in its order, points on the range's edge included.
+TEST(Tolva_KDTreeTest, DeepFlatTreesKeepTheReferenceOrder)
+{
+    Lcg xRandom{2468u};
+    auto const Next = [&xRandom](float fScale) { return static_cast<float>(xRandom.Next()) * (fScale / 16777216.0f); };
+    std::vector<Tolva_KDTree::Entry> xEntries;
+    for (unsigned int u = 0; u < 5000; ++u)
+        xEntries.push_back({{Next(200.0f), Next(20.0f), Next(200.0f)}, 100u + u, 0});
+    Tolva_KDTree xTree;
+    xTree.Build(xEntries);
+    for (unsigned int uQuery = 0; uQuery < 60; ++uQuery)
+    {
+        Tolva_Vector_3 const xCentre = uQuery % 3 == 0 ? xEntries[xRandom.Next() % 5000].m_xPosition
+                                                       : Tolva_Vector_3(Next(220.0f) - 10.0f, Next(30.0f) - 5.0f, Next(220.0f) - 10.0f);
+        // Every fourth range reaches exactly to some point.
+        float const fRange = uQuery % 4 == 0 ? std::sqrt(DistanceSqd(xEntries[xRandom.Next() % 5000].m_xPosition, xCentre))
+                                             : Next(15.0f);
+        std::vector<unsigned int> xFound, xReference;
+        xTree.FindAllInRange(xCentre, fRange, [&xFound](Tolva_KDTree::Entry const& rx) { xFound.push_back(rx.m_uGuid); });
+        ReferenceWalk(xTree, 1, 0, xCentre, fRange * fRange, xReference);
+        EXPECT_EQ(xReference, xFound) << "query " << uQuery;
+        unsigned int uBrute = 0;
+        for (Tolva_KDTree::Entry const& rx : xEntries)
+            uBrute += DistanceSqd(rx.m_xPosition, xCentre) <= fRange * fRange ? 1u : 0u;
+        EXPECT_EQ(uBrute, xFound.size()) << "query " << uQuery;
+    }
+}
+
 TEST(Tolva_KDTreeTest, EmptyTreesAndBadRangesFindNothing)
 {
     Tolva_KDTree xTree;

@@ -20,10 +20,17 @@ namespace ZT_LockSpace_Local
 {
 namespace
 {
+// The tree holds the locks there were at its last build; locks registered
+// since wait in xPending (each lock in one of the two, once) until there are
+// more than kuMaxPending of them, so that a run of registrations between
+// questions does not rebuild the tree each time. A removal, a move or a
+// resize still rebuilds it (the tree holds the locks' pointers and boxes).
+constexpr size_t kuMaxPending = 32;
 struct LockState
 {
     std::unordered_map<unsigned int, std::unique_ptr<ZT_Lock>> xLocks;
     Tolva_DynamicBVH<ZT_Lock> xTree;
+    std::vector<ZT_Lock*> xPending;
     unsigned int uCurrentID = 0;
     bool bUpdateTree = true;
 };
@@ -61,6 +68,7 @@ void ClearLocked()
 {
     LockState& rx = State();
     rx.xTree.Clear();
+    rx.xPending.clear();
     rx.xLocks.clear();
     rx.uCurrentID = 0;
     rx.bUpdateTree = true;
@@ -69,8 +77,9 @@ void ClearLocked()
 void RefreshTree()
 {
     LockState& rx = State();
-    if (!rx.bUpdateTree)
+    if (!rx.bUpdateTree && rx.xPending.size() <= kuMaxPending)
         return;
+    rx.xPending.clear();
     std::vector<ZT_Lock*> xLocks;
     xLocks.reserve(rx.xLocks.size());
     for (auto& rxEntry : rx.xLocks)
@@ -81,12 +90,23 @@ void RefreshTree()
     rx.bUpdateTree = false;
 }
 
-bool IsLockedLocked(Tolva_Vector_3 const& xPosition, unsigned int uOwner, unsigned char ucTypeMask, float fSize)
+// Visits every lock whose box may overlap the query box: the tree's and
+// the pending ones.
+template <class Fn>
+void ForEachLockNear(Tolva_Bounding_Box const& rxQuery, Fn&& fnVisit)
 {
     RefreshTree();
+    LockState& rx = State();
+    rx.xTree.QueryBox(rxQuery, fnVisit);
+    for (ZT_Lock* const pxLock : rx.xPending)
+        fnVisit(*pxLock);
+}
+
+bool IsLockedLocked(Tolva_Vector_3 const& xPosition, unsigned int uOwner, unsigned char ucTypeMask, float fSize)
+{
     Tolva_Bounding_Box const xQuery = BoxAbout(xPosition, 0.5f * fSize);
     bool bLocked = false;
-    State().xTree.QueryBox(xQuery, [&](ZT_Lock& rxLock) {
+    ForEachLockNear(xQuery, [&](ZT_Lock& rxLock) {
         if (bLocked || rxLock.usType >= 8 || !((ucTypeMask >> rxLock.usType) & 1u))
             return;
         if (!BoxAbout(rxLock.xPosition, 0.5f * rxLock.fSize).Intersects(xQuery))
@@ -115,8 +135,13 @@ unsigned int Register(Tolva_Vector_3 const& xPosition, unsigned int uOwner, uint
     pxLock->fExpiry = fExpiry;
     pxLock->fSize = fSize;
     unsigned int const uID = ++rx.uCurrentID;
-    rx.xLocks[uID] = std::move(pxLock);
-    rx.bUpdateTree = true;
+    auto const xPlaced = rx.xLocks.insert_or_assign(uID, std::move(pxLock));
+    // An identifier that wrapped round onto a held lock replaced it: the
+    // tree has to forget the old one.
+    if (!xPlaced.second)
+        rx.bUpdateTree = true;
+    else if (!rx.bUpdateTree)
+        rx.xPending.push_back(xPlaced.first->second.get());
     return uID;
 }
 
@@ -223,9 +248,8 @@ void ZT_LockSpace::RemoveLocksOfType(uint16_t usType)
 void ZT_LockSpace::RemoveNearbyLocks(Tolva_Vector_3 const& xPosition, float fRadius, unsigned char ucTypeMask)
 {
     SpinGuard const xGuard;
-    RefreshTree();
     Tolva_Bounding_Box const xQuery = BoxAbout(xPosition, fRadius);
-    State().xTree.QueryBox(xQuery, [&](ZT_Lock& rxLock) {
+    ForEachLockNear(xQuery, [&](ZT_Lock& rxLock) {
         if (rxLock.usType < 8 && ((ucTypeMask >> rxLock.usType) & 1u) &&
             BoxAbout(rxLock.xPosition, 0.5f * rxLock.fSize).Intersects(xQuery))
             rxLock.fExpiry = 0.0f;
@@ -394,6 +418,7 @@ bool ZT_LockSpace::ReadFromRecord(Tolva_RecordReader& xIn)
     SpinGuard const xGuard;
     LockState& rx = State();
     rx.xTree.Clear();
+    rx.xPending.clear();
     rx.xLocks.swap(xLocks);
     rx.uCurrentID = std::max(uSavedID, uHighest);
     rx.bUpdateTree = true;

@@ -28,6 +28,12 @@
 // short or with a count past the bytes left is refused with a console line
 // and the locks held are kept.
 //
+// Lookup: the locks sit in a bounding-volume tree built on the first
+// question after a change; locks registered since the last build are asked
+// one by one until there are more than a few dozen, so that a run of
+// registrations between questions does not rebuild it each time (a
+// removal, a move or a resize rebuilds it on the next question).
+//
 // Threads: main thread and workers (behaviour updates, search functors);
 // one spin lock guards everything and each operation holds it throughout.
 #include "Tolva/Independent/Core/Tolva_Vector.h"

@@ -115,6 +115,41 @@ TEST_F(ZT_LockSpaceTest, ExpiryRemovalAndChangesByIdentifier)
     EXPECT_EQ(ZT_LockSpace::RegisterLock(xMoved, 1, 0, 2.0f), 1u);
 }
 
+// Registrations between questions do not rebuild the lookup each time: every
+// lock registered since is still seen, by IsLocked and RemoveNearbyLocks,
+// across the point where the lookup is rebuilt and after a removal or a move
+// among them.
+TEST_F(ZT_LockSpaceTest, EveryLockRegisteredBetweenQuestionsIsSeen)
+{
+    auto const At = [](unsigned int u) { return Tolva_Vector_3(3.0f * static_cast<float>(u), 0.0f, 0.0f); };
+    constexpr unsigned int kuLocks = 100;
+    std::vector<unsigned int> xIDs;
+    for (unsigned int u = 0; u < kuLocks; ++u)
+    {
+        xIDs.push_back(ZT_LockSpace::RegisterLockWithLifetime(At(u), 7, 1, 10.0f, 2.0f));
+        unsigned int uSeen = 0;
+        for (unsigned int v = 0; v <= u; ++v)
+            uSeen += ZT_LockSpace::IsLocked(At(v), kuNone, 0x2, 1.0f) ? 1u : 0u;
+        ASSERT_EQ(u + 1, uSeen) << "after registration " << u;
+        ASSERT_FALSE(ZT_LockSpace::IsLocked(At(u + 1), kuNone, 0x2, 1.0f));
+    }
+    // A removal and a move among locks not yet in the rebuilt lookup.
+    ZT_LockSpace::RemoveLock(xIDs[kuLocks - 1]);
+    ZT_LockSpace::UpdateLockPosition(xIDs[kuLocks - 2], At(kuLocks + 5));
+    xIDs.push_back(ZT_LockSpace::RegisterLockWithLifetime(At(kuLocks + 10), 7, 1, 10.0f, 2.0f));
+    EXPECT_FALSE(ZT_LockSpace::IsLocked(At(kuLocks - 1), kuNone, 0x2, 1.0f));
+    EXPECT_FALSE(ZT_LockSpace::IsLocked(At(kuLocks - 2), kuNone, 0x2, 1.0f));
+    EXPECT_TRUE(ZT_LockSpace::IsLocked(At(kuLocks + 5), kuNone, 0x2, 1.0f));
+    EXPECT_TRUE(ZT_LockSpace::IsLocked(At(kuLocks + 10), kuNone, 0x2, 1.0f));
+    // RemoveNearbyLocks reaches a lock registered after the last question.
+    xIDs.push_back(ZT_LockSpace::RegisterLockWithLifetime(At(kuLocks + 20), 7, 1, 10.0f, 2.0f));
+    ZT_LockSpace::RemoveNearbyLocks(At(kuLocks + 20), 1.0f, 0x2);
+    ZT_Lock xLock;
+    ASSERT_TRUE(ZT_LockSpace::GetLock(xIDs.back(), xLock));
+    EXPECT_EQ(0.0f, xLock.fExpiry);
+    EXPECT_EQ(kuLocks + 1, ZT_LockSpace::GetNumLocks());
+}
+
 TEST_F(ZT_LockSpaceTest, ResolverWalksTheGraphToTheFirstFreePlace)
 {
     Tolva_AI_Navigation_System::Initialise();
