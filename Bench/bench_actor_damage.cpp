@@ -126,7 +126,11 @@ ZT_EntityDamage_RequestVictim MakeHit(unsigned int u, unsigned int uVictim)
 class ClientActor final : public ZT_ClientEntity_Actor
 {
 public:
-    explicit ClientActor(unsigned int uGuid) : ZT_ClientEntity_Actor(kusClassID, uGuid) { SetState(kusStateDamageEnabled, true); }
+    explicit ClientActor(unsigned int uGuid)
+        : Tolva_Entity(kusClassID, uGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid), ZT_ClientEntity_Actor(kusClassID, uGuid)
+    {
+        SetState(kusStateDamageEnabled, true);
+    }
 };
 
 struct Pairs

@@ -43,7 +43,10 @@ constexpr float kfOrientationBlendTime = 1.0f;
 class Projectile final : public ZT_ClientEntity_Projectile
 {
 public:
-    explicit Projectile(unsigned int uGuid) : Tolva_Entity(0x800B, uGuid), ZT_ClientEntity_Projectile(0x800B, uGuid) {}
+    explicit Projectile(unsigned int uGuid)
+        : Tolva_Entity(0x800B, uGuid), Tolva_ClientEntity_PhysicalObject(0x800B, uGuid), ZT_ClientEntity_Projectile(0x800B, uGuid)
+    {
+    }
     void SetElapsed(float fElapsed) { m_fElapsed = fElapsed; }
 };
 
