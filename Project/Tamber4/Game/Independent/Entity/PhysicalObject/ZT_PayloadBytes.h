@@ -2,6 +2,7 @@
 // Little-endian packed payload fields for the physical objects' messages:
 // Put appends a value's bytes, Get copies one out at an offset (the caller
 // has checked the payload's length).
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -10,9 +11,9 @@ namespace ZT_PayloadBytes
 template <class T>
 void Put(std::vector<unsigned char>& raucOut, T const& xValue)
 {
-    unsigned char aucBytes[sizeof(T)];
-    std::memcpy(aucBytes, &xValue, sizeof(T));
-    raucOut.insert(raucOut.end(), aucBytes, aucBytes + sizeof(T));
+    size_t const uAt = raucOut.size();
+    raucOut.resize(uAt + sizeof(T));
+    std::memcpy(raucOut.data() + uAt, &xValue, sizeof(T));
 }
 
 template <class T>

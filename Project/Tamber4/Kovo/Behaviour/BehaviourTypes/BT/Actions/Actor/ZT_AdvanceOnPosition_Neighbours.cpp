@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_WeaponHands.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierCommands.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadAdvance.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
@@ -453,8 +454,7 @@ void ZT_AdvanceOnPosition_Neighbours::StopFiring(Kovo_Project_Brain& rxBrain)
 
 void ZT_AdvanceOnPosition_Neighbours::SetStance(Kovo_Project_Brain& rxBrain, int iStance)
 {
-    if (ZT_ServerEntity_Actor* const pxActor = OwnerOf(rxBrain))
-        pxActor->SetStance(iStance, false, false);
+    ZT_SoldierCommands::SetStance(rxBrain.GetOwnerGuid(), iStance);
 }
 
 void ZT_AdvanceOnPosition_Neighbours::RequestWeapon(Kovo_Project_Brain& rxBrain, int iWeapon)
@@ -466,6 +466,5 @@ void ZT_AdvanceOnPosition_Neighbours::RequestWeapon(Kovo_Project_Brain& rxBrain,
 
 void ZT_AdvanceOnPosition_Neighbours::PlayDressing(Kovo_Project_Brain& rxBrain, int iAnimation, float fAngle)
 {
-    if (ZT_ServerEntity_Actor* const pxActor = OwnerOf(rxBrain))
-        pxActor->PlayAIBehaviourDressingAnimation(iAnimation, fAngle, false);
+    ZT_SoldierCommands::PlayDressing(rxBrain.GetOwnerGuid(), iAnimation, fAngle);
 }

@@ -21,6 +21,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeapon.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierCommands.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -486,15 +487,10 @@ void ZT_AggressiveSearch_World::BeginTraversal(unsigned int uOwner, float fSpeed
 
 void ZT_AggressiveSearch_World::PlayDressing(unsigned int uOwner, int iAnimation, float fAngle)
 {
-    if (ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uOwner))
-        pxActor->PlayAIBehaviourDressingAnimation(iAnimation, fAngle, false);
+    ZT_SoldierCommands::PlayDressing(uOwner, iAnimation, fAngle);
 }
 
-void ZT_AggressiveSearch_World::CancelDressing(unsigned int uOwner)
-{
-    if (ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uOwner))
-        pxActor->CancelAIBehaviourDressingAnimation(false);
-}
+void ZT_AggressiveSearch_World::CancelDressing(unsigned int uOwner) { ZT_SoldierCommands::CancelDressing(uOwner); }
 
 bool ZT_AggressiveSearch_World::IsDressingRunning(unsigned int uOwner) const
 {
@@ -520,11 +516,7 @@ bool ZT_AggressiveSearch_World::IsStanding(unsigned int uOwner) const
     return !pxActor || pxActor->GetCurrentStance() == 2;
 }
 
-void ZT_AggressiveSearch_World::StandUp(unsigned int uOwner)
-{
-    if (ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uOwner))
-        pxActor->SetStance(2, false, false);
-}
+void ZT_AggressiveSearch_World::StandUp(unsigned int uOwner) { ZT_SoldierCommands::SetStance(uOwner, 2); }
 
 bool ZT_AggressiveSearch_World::GetClientAnimationFlags(unsigned int uOwner, unsigned int& ruFlags) const
 {
@@ -557,11 +549,7 @@ void ZT_AggressiveSearch_World::ResetCoverPeek(unsigned int uOwner)
         pxBrain->GetCoverPeekHelper().Reset();
 }
 
-void ZT_AggressiveSearch_World::RequestWeapon(unsigned int uOwner, unsigned int uWeapon)
-{
-    if (ZT_Behaviour_BTA_ChangeWeapon* const pxChange = ChangeWeaponOf(uOwner))
-        pxChange->DoChangeWeapon(uWeapon);
-}
+void ZT_AggressiveSearch_World::RequestWeapon(unsigned int uOwner, unsigned int uWeapon) { ZT_SoldierCommands::RequestWeapon(uOwner, uWeapon); }
 
 void ZT_AggressiveSearch_World::CancelWeaponChange(unsigned int uOwner)
 {
@@ -569,12 +557,4 @@ void ZT_AggressiveSearch_World::CancelWeaponChange(unsigned int uOwner)
         pxChange->CancelWeaponChange();
 }
 
-void ZT_AggressiveSearch_World::SwapToLastWeapon(unsigned int uOwner)
-{
-    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uOwner);
-    if (!pxActor || pxActor->GetEquipmentCount() == 0)
-        return;
-    ZT_Equipment_Interface& rxEquipment = pxActor->GetEquipment(0);
-    if (rxEquipment.Exists() && rxEquipment.IsMaster())
-        rxEquipment.SwapToLastUsedWeapon();
-}
+void ZT_AggressiveSearch_World::SwapToLastWeapon(unsigned int uOwner) { ZT_SoldierCommands::SwapToLastWeapon(uOwner); }

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Aggressive_Search.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierCommands.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadValidateLKP.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -133,6 +134,22 @@ bool ZT_ValidateLKP_Neighbours::GetActorPosition(unsigned int uGuid, Tolva_Vecto
 bool ZT_ValidateLKP_Neighbours::MayThrowGrenade(Kovo_Project_Brain const& rxBrain) const { return rxBrain.CanThrowGrenade(); }
 
 float ZT_ValidateLKP_Neighbours::GetGrenadeTimer() const { return Kovo_Project_System::AIGrenadeTimer(); }
+
+void ZT_ValidateLKP_Neighbours::PlayDressing(Kovo_Project_Brain& rxBrain, int iAnimation, float fAngle)
+{
+    ZT_SoldierCommands::PlayDressing(rxBrain.GetOwnerGuid(), iAnimation, fAngle);
+}
+
+void ZT_ValidateLKP_Neighbours::CancelDressing(Kovo_Project_Brain& rxBrain) { ZT_SoldierCommands::CancelDressing(rxBrain.GetOwnerGuid()); }
+
+void ZT_ValidateLKP_Neighbours::SetStance(Kovo_Project_Brain& rxBrain, int iStance) { ZT_SoldierCommands::SetStance(rxBrain.GetOwnerGuid(), iStance); }
+
+void ZT_ValidateLKP_Neighbours::RequestWeapon(Kovo_Project_Brain& rxBrain, unsigned int uWeapon)
+{
+    ZT_SoldierCommands::RequestWeapon(rxBrain.GetOwnerGuid(), uWeapon);
+}
+
+void ZT_ValidateLKP_Neighbours::SwapToLastWeapon(Kovo_Project_Brain& rxBrain) { ZT_SoldierCommands::SwapToLastWeapon(rxBrain.GetOwnerGuid()); }
 
 void ZT_ValidateLKP_Neighbours::StartAiming(Kovo_Project_Brain& rxBrain, bool bRelaxed)
 {

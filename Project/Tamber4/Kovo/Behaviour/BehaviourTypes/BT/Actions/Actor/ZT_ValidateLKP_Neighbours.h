@@ -107,11 +107,12 @@ public:
     virtual void GetActor(Kovo_Project_Brain const& rxBrain, Actor& rxOut) const;
     // Another actor's position; false (untouched) when it is gone.
     virtual bool GetActorPosition(unsigned int uGuid, Tolva_Vector_3& rxOut) const;
-    virtual void PlayDressing(Kovo_Project_Brain& /*rxBrain*/, int /*iAnimation*/, float /*fAngle*/) {}
-    virtual void CancelDressing(Kovo_Project_Brain& /*rxBrain*/) {}
-    virtual void SetStance(Kovo_Project_Brain& /*rxBrain*/, int /*iStance*/) {}
-    virtual void RequestWeapon(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uWeapon*/) {}
-    virtual void SwapToLastWeapon(Kovo_Project_Brain& /*rxBrain*/) {}
+    // The soldier's orders (ZT_SoldierCommands).
+    virtual void PlayDressing(Kovo_Project_Brain& rxBrain, int iAnimation, float fAngle);
+    virtual void CancelDressing(Kovo_Project_Brain& rxBrain);
+    virtual void SetStance(Kovo_Project_Brain& rxBrain, int iStance);
+    virtual void RequestWeapon(Kovo_Project_Brain& rxBrain, unsigned int uWeapon);
+    virtual void SwapToLastWeapon(Kovo_Project_Brain& rxBrain);
     virtual bool MayThrowGrenade(Kovo_Project_Brain const& rxBrain) const;
     // The shared AI grenade timer: set to the settings' interval, and read.
     virtual void ResetGrenadeTimer() {}

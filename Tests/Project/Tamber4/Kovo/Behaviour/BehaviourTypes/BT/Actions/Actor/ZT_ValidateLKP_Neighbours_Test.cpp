@@ -56,5 +56,27 @@ TEST_F(ValidateLKPNeighboursTest, TheDefaultsReadTheRolesAndReportToTheSquadVali
     xDefault.GetSquad(xValidatorBrain, xSeen);
     EXPECT_FALSE(xSeen.bValidation) << "no longer tracked";
 }
+
+TEST_F(ValidateLKPNeighboursTest, TheDefaultsGiveTheSoldiersOrdersToItsActor)
+{
+    MakeSquadOf({{8505, {0, 0, 10}}});
+    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(8505);
+    ASSERT_NE(pxActor, nullptr);
+    Owner xOwner(8505), xNobody(8506);
+    Kovo_Project_Brain xBrain(&xOwner), xNobodysBrain(&xNobody);
+    ZT_ValidateLKP_Neighbours xDefault;
+    xDefault.PlayDressing(xBrain, 4, 0.5f);
+    EXPECT_EQ(pxActor->GetBehaviourDressingAnimation(), 4);
+    EXPECT_FLOAT_EQ(pxActor->GetDressingParameter(), 0.5f);
+    xDefault.CancelDressing(xBrain);
+    EXPECT_NE(pxActor->GetBehaviourDressingAnimation(), 4);
+    xDefault.SetStance(xBrain, 0);
+    EXPECT_EQ(static_cast<int>(pxActor->GetCurrentStance()), 0);
+    // Without an actor, or its weapon-change node, nothing happens.
+    xDefault.PlayDressing(xNobodysBrain, 4, 0.0f);
+    xDefault.RequestWeapon(xNobodysBrain, 0);
+    xDefault.SwapToLastWeapon(xNobodysBrain);
+    xDefault.RequestWeapon(xBrain, 0);
+}
 } // namespace
 } // namespace zt_validatelkp_neighbours_test
