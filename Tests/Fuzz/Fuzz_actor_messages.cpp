@@ -132,19 +132,12 @@ void Deliver(unsigned char ucPick, unsigned char const* pucData, unsigned int uB
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
-    Tolva_FuzzSupport::Start();
-    if (uSize < 1 || uSize > 65536)
-        return 0;
-    unsigned int const uBytes = static_cast<unsigned int>(uSize - 1);
-    // A copy the size of the input, so a read past it is a finding.
-    unsigned char* const pucCopy = new unsigned char[uBytes ? uBytes : 1];
-    std::memcpy(pucCopy, pData + 1, uBytes);
-    if (pData[0] >= 0xF0)
-        Tolva_Fuzz_ActorMessages::DeliverToClient(static_cast<unsigned char>(pData[0] - 0xF0), pucCopy, uBytes);
-    else if (pData[0] >= 0xC0)
-        Tolva_Fuzz_ActorMessages::DeliverToClientTable(static_cast<unsigned char>(pData[0] - 0xC0), pucCopy, uBytes);
-    else
-        Tolva_Fuzz_ActorMessages::Deliver(pData[0], pucCopy, uBytes);
-    delete[] pucCopy;
-    return 0;
+    return Tolva_FuzzSupport::RunOnExactCopy(pData, uSize, 65536, [](unsigned char ucKind, unsigned char const* pucCopy, unsigned int uBytes) {
+        if (ucKind >= 0xF0)
+            Tolva_Fuzz_ActorMessages::DeliverToClient(static_cast<unsigned char>(ucKind - 0xF0), pucCopy, uBytes);
+        else if (ucKind >= 0xC0)
+            Tolva_Fuzz_ActorMessages::DeliverToClientTable(static_cast<unsigned char>(ucKind - 0xC0), pucCopy, uBytes);
+        else
+            Tolva_Fuzz_ActorMessages::Deliver(ucKind, pucCopy, uBytes);
+    });
 }

@@ -40,17 +40,10 @@ void Message(unsigned char ucPick, unsigned char const* pucData, unsigned int uB
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
-    Tolva_FuzzSupport::Start();
-    if (uSize < 1 || uSize > 4096)
-        return 0;
-    unsigned int const uBytes = static_cast<unsigned int>(uSize - 1);
-    // A copy the size of the input, so a read past it is a finding.
-    unsigned char* const pucCopy = new unsigned char[uBytes ? uBytes : 1];
-    std::memcpy(pucCopy, pData + 1, uBytes);
-    if (pData[0] == 0)
-        Tolva_Fuzz_ClientPickup::CreateStream(pucCopy, uBytes);
-    else
-        Tolva_Fuzz_ClientPickup::Message(static_cast<unsigned char>(pData[0] - 1), pucCopy, uBytes);
-    delete[] pucCopy;
-    return 0;
+    return Tolva_FuzzSupport::RunOnExactCopy(pData, uSize, 4096, [](unsigned char ucKind, unsigned char const* pucCopy, unsigned int uBytes) {
+        if (ucKind == 0)
+            Tolva_Fuzz_ClientPickup::CreateStream(pucCopy, uBytes);
+        else
+            Tolva_Fuzz_ClientPickup::Message(static_cast<unsigned char>(ucKind - 1), pucCopy, uBytes);
+    });
 }

@@ -71,18 +71,11 @@ void Deliver(unsigned char ucPick, unsigned char const* pucData, unsigned int uB
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
-    Tolva_FuzzSupport::Start();
-    if (uSize < 1 || uSize > 4096)
-        return 0;
-    unsigned int const uBytes = static_cast<unsigned int>(uSize - 1);
-    // A copy the size of the input, so a read past it is a finding.
-    unsigned char* const pucCopy = new unsigned char[uBytes ? uBytes : 1];
-    std::memcpy(pucCopy, pData + 1, uBytes);
-    if (pData[0] < 0x80)
-        Tolva_Fuzz_ProjectileClientMessages::CreateFromUpdate(pucCopy, uBytes);
-    else
-        Tolva_Fuzz_ProjectileClientMessages::Deliver(static_cast<unsigned char>(pData[0] - 0x80), pucCopy, uBytes);
-    delete[] pucCopy;
-    ZT_GenericProjectileData::EmptyCache();
-    return 0;
+    return Tolva_FuzzSupport::RunOnExactCopy(pData, uSize, 4096, [](unsigned char ucKind, unsigned char const* pucCopy, unsigned int uBytes) {
+        if (ucKind < 0x80)
+            Tolva_Fuzz_ProjectileClientMessages::CreateFromUpdate(pucCopy, uBytes);
+        else
+            Tolva_Fuzz_ProjectileClientMessages::Deliver(static_cast<unsigned char>(ucKind - 0x80), pucCopy, uBytes);
+        ZT_GenericProjectileData::EmptyCache();
+    });
 }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 template <class T, class... Args>
@@ -18,8 +19,9 @@ void Tolva_FuzzRoundTrip(uint8_t const* pData, size_t uSize, Args&... rxArgs)
     Tolva_FuzzSupport::RecordRoundTrip([&] { return std::make_unique<T>(rxArgs...); }, pData, uSize);
 }
 
-// A harness over several record kinds: the input's first u32 picks the
-// kind, in the order the groups list the types; the rest is its record.
+// A harness over several record kinds: the input's first Kind (a u32, or a
+// byte where the seeds say so) picks the kind, in the order the groups
+// list the types; the rest is its record.
 // Records are made on their own, nodes on a Context the harness makes for
 // each input (a brain, for behaviour nodes).
 //
@@ -45,15 +47,17 @@ struct Tolva_FuzzNodes
     }
 };
 
-template <class Context, class... Groups>
+template <class Context, class Kind = uint32_t, class... Groups>
 int Tolva_FuzzRoundTripKinds(uint8_t const* pData, size_t uSize, Groups...)
 {
     Tolva_FuzzSupport::Start();
-    if (uSize < 4 || uSize > 65536)
+    if (uSize < sizeof(Kind) || uSize > 65536)
         return 0;
-    uint32_t const uKind = Tolva_FuzzSupport::Word(pData);
-    pData += 4;
-    uSize -= 4;
+    Kind xKind;
+    std::memcpy(&xKind, pData, sizeof(Kind));
+    uint32_t const uKind = xKind;
+    pData += sizeof(Kind);
+    uSize -= sizeof(Kind);
     Context xContext;
     uint32_t uIndex = 0;
     (Groups::Run(uKind, uIndex, pData, uSize, xContext), ...);

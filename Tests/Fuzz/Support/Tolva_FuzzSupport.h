@@ -131,4 +131,21 @@ void StartClientNetwork();
 // Hands the entity a message addressed to it (time 1) whose payload is a copy
 // of exactly the bytes given, so that a read past them is seen.
 void DeliverCopy(Tolva_Entity& rxEntity, unsigned short usID, uint8_t const* pData, unsigned int uSize);
+// The entry of the harnesses whose first byte picks what the rest is: an
+// input of 1 to uMaxSize bytes reaches rxRun(kind byte, rest, rest's
+// length), the rest copied into a buffer exactly its size so that a read
+// past it is a finding. Answers 0, as the entry does.
+template <class Run>
+int RunOnExactCopy(uint8_t const* pData, size_t uSize, size_t uMaxSize, Run const& rxRun)
+{
+    Start();
+    if (uSize < 1 || uSize > uMaxSize)
+        return 0;
+    unsigned int const uBytes = static_cast<unsigned int>(uSize - 1);
+    unsigned char* const pucCopy = new unsigned char[uBytes ? uBytes : 1];
+    std::memcpy(pucCopy, pData + 1, uBytes);
+    rxRun(pData[0], static_cast<unsigned char const*>(pucCopy), uBytes);
+    delete[] pucCopy;
+    return 0;
+}
 } // namespace Tolva_FuzzSupport
