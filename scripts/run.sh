@@ -52,6 +52,12 @@ echo "== running tamber4"
 # and steps its rifle's scope in one zoom level.
 # The player's camera is asked whether it spectates (it follows the
 # player's own actor: "0").
+# Two seconds in, soldier 5503 asks its server half for a grenade of its
+# own blueprint (kit_crate_grenade), launched at once from beside the
+# explosive crate by the left wall (Sample.Launch stands in for the
+# soldier's throw): it bounces and comes to rest by the crate, and its fuse
+# sets it off at 5 s; its blast sets the crate off (the "Projectiles:"
+# line of that second counts the blast).
 exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --dev-console --signed-in \
     --touch-script scripts/sample_touch_script.txt \
     --event 205:resign --event 206:background --event 225:foreground --event 226:active \
@@ -62,5 +68,6 @@ exec build/run/tamber4 --content build/run/content --home build/run/home --frame
     --console '200:Sample.Equip 5501 draw' --console '210:Player.Camera.IsPlayerSpectating' --console '230:Sample.Equip 5501 zoom' \
     --console '162:Sample.Equip 5515 zoom' --console '174:Sample.Equip 5515 place' --console '188:Sample.Equip 5515 place' \
     --console '194:Sample.Equip 5515 place' --console '202:Sample.Equip 5515 place' --console '244:Sample.Equip 5515 throw' \
-    --console '264:Sample.Equip 5515 throw' "$@" \
+    --console '264:Sample.Equip 5515 throw' \
+    --console '60:Sample.Launch 5503 kit_crate_grenade -15.5 -1.5 -10 -1.5 -2 0' "$@" \
     -- 'level=Samples\sample_level.tlx'

@@ -51,7 +51,7 @@ void Write(Tolva_Chunk_Stream& out)
 {
     Crate xCrate;
     xCrate.SetBlueprint(Tamber4_ItemSamples::kuPhysicalObjectType, Tolva_GetHashID(kszCrateBlueprint));
-    xCrate.SetPosition(Tolva_Vector_3(0.8f, 0.0f, -6.2f));
+    xCrate.SetPosition(Tolva_Vector_3(kafCratePosition[0], kafCratePosition[1], kafCratePosition[2]));
     Tamber4_WorldSamples::WriteServerHalf(out, xCrate);
 }
 

@@ -44,6 +44,10 @@ constexpr unsigned int kuWireMineSpikeVisible = Tolva_GetHashID("kit_wire_mine_s
 constexpr unsigned int kuTappedState = 0x5CA89551u;
 constexpr unsigned int kuHeldState = 0x0E31A73Au;
 constexpr unsigned int kuReleasedState = 0xD13F26C2u;
+// An explosive item's blast: its damage, impulse and the radii of full
+// and of no damage.
+constexpr unsigned int kuExplosiveDamage = 0x7D86C198u, kuExplosiveImpulse = 0x507E33ECu;
+constexpr unsigned int kuExplosiveNear = 0xEDA9BFE2u, kuExplosiveFar = 0xFF68741Du;
 
 constexpr unsigned int kuRifle = Tolva_GetHashID("kit_rifle");
 constexpr unsigned int kuPistol = Tolva_GetHashID("kit_pistol");
@@ -168,6 +172,25 @@ void Substitute(Tolva_Blueprint& rxItem)
     }
 }
 
+// A grenade held in the off hand, three to a slot: thrown, it is a generic
+// projectile whose fuse starts at launch, so it explodes 3 seconds later
+// however it bounces.
+Tolva_Blueprint& Grenade(Tolva_BlueprintType& rxType, unsigned int uName)
+{
+    Tolva_Blueprint& rxGrenade = Item(rxType, uName, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_GRENADE, 8,
+                                      ZT_ITEMCOMPONENT_THROWABLE | ZT_ITEMCOMPONENT_EXPLOSIVE);
+    Set(rxGrenade, kuMaxQuantity, 3);
+    Set(rxGrenade, kuOffHand, true);
+    Set(rxGrenade, ZT_GenericProjectileData::kuParamTriggerMode, static_cast<int>(ZT_GenericProjectileData::TRIGGER_MODE_LAUNCH));
+    Set(rxGrenade, ZT_GenericProjectileData::kuParamTriggerEffect, static_cast<int>(ZT_GenericProjectileData::TRIGGER_EFFECT_EXPLODE));
+    Set(rxGrenade, ZT_GenericProjectileData::kuParamLaunchFuseTime, 3.0f);
+    // A tap throws at once; a hold aims it along its arc, the let-go throws.
+    Set(rxGrenade, kuTappedState, static_cast<int>(ZT_ITEMSTATE_THROW_QUICK));
+    Set(rxGrenade, kuHeldState, static_cast<int>(ZT_ITEMSTATE_HOLD));
+    Set(rxGrenade, kuReleasedState, static_cast<int>(ZT_ITEMSTATE_THROW));
+    return rxGrenade;
+}
+
 void WriteItems(Tolva_Chunk_Stream& out)
 {
     Tolva_BlueprintType& rxType = *Tolva_Blueprint_System::CreateType(Store::kuItemBlueprintType);
@@ -179,19 +202,14 @@ void WriteItems(Tolva_Chunk_Stream& out)
     Scope(rxRifle);
     Firearm(Item(rxType, kuPistol, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_PISTOL, 2, ZT_ITEMCOMPONENT_FIREARM), 8);
     Item(rxType, kuBinoculars, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_BINOCULARS, 4, ZT_ITEMCOMPONENT_OPTICAL);
-    Tolva_Blueprint& rxGrenade = Item(rxType, kuGrenade, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_GRENADE, 8,
-                                      ZT_ITEMCOMPONENT_THROWABLE | ZT_ITEMCOMPONENT_EXPLOSIVE);
-    Set(rxGrenade, kuMaxQuantity, 3);
-    Set(rxGrenade, kuOffHand, true);
-    // Thrown, it is a generic projectile whose fuse starts at launch: it
-    // explodes 3 seconds later, however it bounces.
-    Set(rxGrenade, ZT_GenericProjectileData::kuParamTriggerMode, static_cast<int>(ZT_GenericProjectileData::TRIGGER_MODE_LAUNCH));
-    Set(rxGrenade, ZT_GenericProjectileData::kuParamTriggerEffect, static_cast<int>(ZT_GenericProjectileData::TRIGGER_EFFECT_EXPLODE));
-    Set(rxGrenade, ZT_GenericProjectileData::kuParamLaunchFuseTime, 3.0f);
-    // A tap throws at once; a hold aims it along its arc, the let-go throws.
-    Set(rxGrenade, kuTappedState, static_cast<int>(ZT_ITEMSTATE_THROW_QUICK));
-    Set(rxGrenade, kuHeldState, static_cast<int>(ZT_ITEMSTATE_HOLD));
-    Set(rxGrenade, kuReleasedState, static_cast<int>(ZT_ITEMSTATE_THROW));
+    Grenade(rxType, kuGrenade);
+    // The crate's grenade (launched by the run's console): the same, with a
+    // blast that reaches the crate.
+    Tolva_Blueprint& rxCrateGrenade = Grenade(rxType, Tolva_GetHashID(kszCrateGrenade));
+    Set(rxCrateGrenade, kuExplosiveDamage, kfCrateGrenadeDamage);
+    Set(rxCrateGrenade, kuExplosiveImpulse, kfCrateGrenadeImpulse);
+    Set(rxCrateGrenade, kuExplosiveNear, kfCrateGrenadeNear);
+    Set(rxCrateGrenade, kuExplosiveFar, kfCrateGrenadeFar);
     Set(Item(rxType, kuTripmine, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_TRIPWIRE_MINE, 8,
              ZT_ITEMCOMPONENT_PLACEABLE | ZT_ITEMCOMPONENT_EXPLOSIVE), kuMaxQuantity, 2);
     // A tripwire mine of its own (the tripmine above is one of the grenade's
@@ -327,10 +345,11 @@ void WriteLoadouts(Tolva_Chunk_Stream& out)
     Tolva_Blueprint& rxCrate = Add(rxObjects, Tolva_GetHashID(Tamber4_CrateSamples::kszCrateBlueprint));
     Set(rxCrate, 0x6FB1597Du, Tamber4_CrateSamples::kiKind);          // kind
     Set(rxCrate, 0x4DB5A07Cu, Tamber4_CrateSamples::kfHealth);        // max health
-    Set(rxCrate, 0x7D86C198u, Tamber4_CrateSamples::kfBlastDamage);   // blast damage
-    Set(rxCrate, 0x507E33ECu, Tamber4_CrateSamples::kfBlastImpulse);  // and impulse
-    Set(rxCrate, 0xEDA9BFE2u, Tamber4_CrateSamples::kfBlastInnerRadius);
-    Set(rxCrate, 0xFF68741Du, Tamber4_CrateSamples::kfBlastRadius);
+    Set(rxCrate, kuExplosiveDamage, Tamber4_CrateSamples::kfBlastDamage);
+    Set(rxCrate, kuExplosiveImpulse, Tamber4_CrateSamples::kfBlastImpulse);
+    Set(rxCrate, kuExplosiveNear, Tamber4_CrateSamples::kfBlastInnerRadius);
+    Set(rxCrate, kuExplosiveFar, Tamber4_CrateSamples::kfBlastRadius);
+    Set(rxCrate, kuVisibleSkin, Tolva_GetHashID(Tamber4_CrateSamples::kszCrateSkin)); // "Skin"
     Tolva_Chunk_Blueprints::Create(out, kuPhysicalObjectType);
     Tolva_Blueprint_System::DestroyType(kuPhysicalObjectType);
 }

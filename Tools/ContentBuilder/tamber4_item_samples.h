@@ -4,7 +4,8 @@
 // from them at start-up), and the level's loadout holder:
 //
 //   "BLUE" ItemTypes: a rifle with two upgrade slots (scopes, stocks), a
-//          pistol, binoculars, a grenade (held in the off hand), a tripmine,
+//          pistol, binoculars, a grenade (held in the off hand) and one
+//          with a blast of its own (kszCrateGrenade), a tripmine,
 //          a tripwire mine of its own (off hand, wires up to 8 units), a
 //          medkit, two kinds of rounds, a jacket, the four upgrades, a
 //          randomised and a substituted type
@@ -40,8 +41,16 @@ constexpr unsigned int kuHolderGuid = 5541u;
 constexpr unsigned int kuPhysicalObjectType = 0x350046D6u; // "PhysicalObject"
 constexpr unsigned int kuHolderBlueprint = Tolva_GetHashID("kit_loadout_holder");
 // The item type store's count: the rifle's 2 x 2 upgrade combinations and
-// the 15 other published items.
-constexpr unsigned int kuItemTypes = 4 + 15;
+// the 16 other published items.
+constexpr unsigned int kuItemTypes = 4 + 16;
+// A grenade of the run's console (Sample.Launch), like the loadouts'
+// grenade but for its blast: 50 in full within 1 m, nothing past 3 m, so
+// landing beside the explosive crate (Tamber4_CrateSamples) it sets it off.
+constexpr char const* kszCrateGrenade = "kit_crate_grenade";
+constexpr float kfCrateGrenadeDamage = 50.0f;
+constexpr float kfCrateGrenadeImpulse = 4.0f;
+constexpr float kfCrateGrenadeNear = 1.0f;
+constexpr float kfCrateGrenadeFar = 3.0f;
 // One loadout per sample character (Tamber4_CharacterSamples::kuCharacters),
 // after the holder's and the player's.
 constexpr unsigned int kuCharacterLoadouts = 8;

@@ -76,7 +76,7 @@ constexpr float kfWallHeight = 4.0f;
 constexpr uint16_t kusThinSheetFlags = 0x0041;
 constexpr unsigned int kuFloorMaterial = 0x5A4B0101u;
 constexpr unsigned int kuCrateMaterial = 0x5A4B0102u;
-char const* const kszCrateSkin = "sample_crate";
+char const* const kszCrateSkin = Tamber4_CrateSamples::kszCrateSkin;
 constexpr uint32_t kuCrateTint = 0xFF966432u;   // red 150, green 100, blue 50
 char const* const kaszTextures[2] = {"floor.dds", "crate.dds"};
 // The default font's record name; the game finds the font by the hash of

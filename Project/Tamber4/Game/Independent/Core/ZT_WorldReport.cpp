@@ -29,6 +29,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Projectile_SampleCommand.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
@@ -667,6 +668,7 @@ void ZT_WorldReport::Initialise()
     Tolva_CommandConsole::RemoveCmd(kwszSampleEquip);
     Tolva_CommandConsole::AddCmd(kwszSampleEquip, &ZT_WorldReport_Local::CmdSampleEquip);
     ZT_Attractors_SampleCommand::Register();
+    ZT_Projectile_SampleCommand::Register();
 }
 
 void ZT_WorldReport::Shutdown()
@@ -674,6 +676,7 @@ void ZT_WorldReport::Shutdown()
     Tolva_MainLoop::s_xSequence.Remove(kuStepID);
     Tolva_CommandConsole::RemoveCmd(kwszSampleEquip);
     ZT_Attractors_SampleCommand::Remove();
+    ZT_Projectile_SampleCommand::Remove();
     if (s_uHashEvery)
         Tolva_Timers::SetFixedFrameRate(0.0f);
     s_uHashEvery = 0;
@@ -984,6 +987,7 @@ void ZT_WorldReport::Test_Reset()
     Tolva_MainLoop::s_xSequence.Remove(kuStepID);
     Tolva_CommandConsole::RemoveCmd(kwszSampleEquip);
     ZT_Attractors_SampleCommand::Remove();
+    ZT_Projectile_SampleCommand::Remove();
     s_uHashEvery = 0;
     s_uFrames = 0;
     s_fSecond = 0.0f;

@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <cstring>
 #include <new>
@@ -45,6 +46,10 @@ ZT_ServerEntity_AmmoCrate::ZT_ServerEntity_AmmoCrate(unsigned int uGuid)
     : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_PhysicalObject(kusClassID, uGuid)
 {
     m_axContents.reserve(kuMaxEntries);
+    // A placed prop's static body: its skin's collision object (set once
+    // loaded) is what blasts and bullets find of the crate.
+    if (Tolva_Physics_Object* const pxBody = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_STATIC))
+        SetPhysicsObject(pxBody);
     s_xList.InternalInsert(uGuid, this);
 }
 

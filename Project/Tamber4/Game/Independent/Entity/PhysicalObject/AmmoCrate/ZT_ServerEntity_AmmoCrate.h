@@ -7,6 +7,9 @@
 // contents are rolled once, for the first who asks, and every later asker
 // is sent the same list.
 //
+// It has a static body from construction; once loaded, without a
+// container, it takes the blueprint's "Skin" as its collision object.
+//
 // It may own a game container (the blueprint's 0xE7814C81), made at the
 // crate on first load (replacing one of the same blueprint placed within
 // 0.1 of it) and switched on and "off" with the crate's activity.

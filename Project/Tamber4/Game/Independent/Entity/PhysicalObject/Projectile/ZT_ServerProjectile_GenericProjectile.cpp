@@ -141,6 +141,10 @@ void ZT_ServerProjectile_GenericProjectile::InitialiseFromBlueprint(Tolva_Bluepr
     SetSurfaceTypeHash(rxData.m_uSurfaceTypeHash);
     SetCFXHash(rxData.m_uCFXHash);
     SetPhysicalObjectFlags(GetPhysicalObjectFlags() | kuShadowFlagA);
+    // The body takes its shape from the model (the default box without
+    // one): a body without a shape is never moved by the physics.
+    SetSkinID(0, rxData.m_uModelHash);
+    ResetCollisionObject();
     Tolva_Physics_Object* pxBody = GetPhysicsObject();
     if (!pxBody)
         return;

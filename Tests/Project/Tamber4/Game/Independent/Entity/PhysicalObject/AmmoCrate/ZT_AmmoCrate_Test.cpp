@@ -12,6 +12,9 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +243,38 @@ TEST_F(ZT_AmmoCrateTest, ExplosiveCrateExplodesOnceAndGoesHalfASecondLater)
     xAmmo.SetHealth(0.0f);
     xAmmo.OnApplyDamage(xHit);
     EXPECT_FALSE(xAmmo.IsExploded());
+}
+
+// A placed crate has a static body of its collision box, so a blast
+// beside it finds it among the bodies it gathers; a box that ends short of
+// the crate does not.
+TEST_F(ZT_AmmoCrateTest, ABlastBesideTheCrateGathersItsBody)
+{
+    Server xCrate(4810u);
+    Made(xCrate, Server::KIND_EXPLOSIVE);
+    ASSERT_NE(xCrate.GetPhysicsObject(), nullptr);
+    Tolva_Vector_3 const xAt(-18.5f, -0.5f, -10.0f);
+    xCrate.TeleportTo(xAt, Tolva_Matrix_3x3(), false);
+    xCrate.ResetCollisionObject();
+    struct Case
+    {
+        char const* szName;
+        float fReach;
+        bool bFound;
+    };
+    Case const axCases[] = {{"in reach", 2.0f, true}, {"short of it", 1.0f, false}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Tolva_Vector_3 const xCentre(-16.3f, -0.5f, -10.0f);
+        Tolva_Vector_3 const xHalf(rxCase.fReach, rxCase.fReach, rxCase.fReach);
+        Tolva_Physics_Broadphase_Query xQuery;
+        xQuery.MakeQuery(Tolva_Bounding_Box(xCentre - xHalf, xCentre + xHalf), true, true, true, true);
+        bool bFound = false;
+        for (Tolva_Physics_Broadphase_Entry const* pxEntry = xQuery.GetFirst(); pxEntry; pxEntry = pxEntry->GetNext())
+            bFound |= pxEntry->GetBody()->GetAssociatedEntityGuid() == xCrate.GetGuid();
+        EXPECT_EQ(bFound, rxCase.bFound);
+    }
 }
 
 // Version 4 round-trips; version 3 has no container guid; a newer record is

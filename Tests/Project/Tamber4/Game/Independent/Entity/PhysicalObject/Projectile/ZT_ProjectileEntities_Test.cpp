@@ -244,6 +244,25 @@ TEST_F(ZT_ProjectileEntitiesTest, FuseByTriggerMode)
     }
 }
 
+// A launched grenade's body takes a shape (its model's, the default box
+// without one), so the physics steps move it along its launch velocity; a
+// body without a shape would stay where it was created.
+TEST_F(ZT_ProjectileEntitiesTest, TheLaunchedBodyHasAShapeAndFlies)
+{
+    Blueprint({0, 1, 3.0f, 0.0f});
+    Server& rxProjectile = Launch(Tolva_Vector_3(0.0f, 0.0f, 10.0f));
+    Tolva_Physics_Object* const pxBody = rxProjectile.GetPhysicsObject();
+    ASSERT_NE(pxBody, nullptr);
+    ASSERT_NE(pxBody->GetInstance()->GetDefinition(), nullptr);
+    float const fStartZ = rxProjectile.GetPosition().z;
+    for (int i = 0; i < 3; ++i)
+    {
+        Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, Tolva_Physics_System::GetTimeStep());
+        Tolva_Physics_System::UpdateThread();
+    }
+    EXPECT_GT(rxProjectile.GetPosition().z, fStartZ + 0.1f);
+}
+
 // Only an explosive projectile is one; counts (3, 3) explode thrice; an artillery strike keeps the projectile for
 // the strike's 4 s fuse; a disarmed grenade never explodes and goes at rest,
 // leaving its pickup.
