@@ -391,8 +391,8 @@ TEST_F(Tolva_Program_SampleLevel, TheItemStoresBuildFromTheStartUpArchive)
 // nodes, one hit), every other second fires nothing.
 // After the load the level's location nodes (the gamescene nodes and the
 // game's gamescene markup, both kinds of cover point, the sniper point, the
-// anchor point, the spawn points, the room, its portal and the sound
-// masker) are in the trees, and the sniper point's field of view, trimmed
+// anchor point, the spawn points, the room, its portal, the sound masker
+// and the tactical nodes) are in the trees, and the sniper point's field of view, trimmed
 // by the left wall, is one sweep.
 TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
 {
@@ -402,7 +402,8 @@ TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
                                                                   Tamber4_GamesceneMarkupSamples::kuEntities +
                                                                   Tamber4_AIOrganisationSamples::kuAnchorPoints +
                                                                   Tamber4_SpawningSamples::kuSpawnPoints +
-                                                                  Tamber4_LocationSamples::kuNodes) +
+                                                                  Tamber4_LocationSamples::kuNodes +
+                                                                  Tamber4_TacticalSamples::kuNodes) +
                                    " nodes, " +
                                    std::to_string(uCovers) + " cover points, 1 sniper points with 1 sweeps";
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})

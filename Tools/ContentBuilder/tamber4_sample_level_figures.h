@@ -26,6 +26,7 @@
 #include "Tools/ContentBuilder/tamber4_spawning_samples.h"
 #include "Tools/ContentBuilder/tamber4_team_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_samples.h"
+#include "Tools/ContentBuilder/tamber4_tactical_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 
 namespace Tamber4_SampleLevelFigures
@@ -57,7 +58,7 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + Tamber4_
 // loadout holder, the container prop, the anchor point, the Axis team, the spawn manager,
 // the relay tower, the spawn controller with its spawn points, the
 // objectives with their markers and timeline, the goal volume and danger
-// zone with their timeline, the location markup, the turret, the
+// zone with their timeline, the location markup, the tactical nodes, the turret, the
 // search light, the ammunition crate and the pickups.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_GamesceneMarkupSamples::kuEntities +
@@ -71,7 +72,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_TeamSamples::kuEntities +
                                          Tamber4_ObjectiveSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuVolumeEntities +
-                                         Tamber4_LocationSamples::kuEntities +
+                                         Tamber4_LocationSamples::kuEntities + Tamber4_TacticalSamples::kuEntities +
                                          Tamber4_TurretSamples::kuEntities + Tamber4_CrateSamples::kuEntities +
                                          Tamber4_PickupSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
