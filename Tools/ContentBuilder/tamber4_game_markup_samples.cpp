@@ -1,10 +1,12 @@
 #include "Tools/ContentBuilder/tamber4_game_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
+#include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <vector>
@@ -57,6 +59,26 @@ public:
 
 unsigned int s_uCoverRecords = 0;
 unsigned int s_uSniperRecords = 0;
+unsigned int s_uCoverWithEmerge = 0;
+
+// The game's cover record read back: its version, the engine's record with
+// both emerge points and their test data, the three words to the end.
+// Looking -z from the back corners the point out past the corner sees open
+// ground (255), the one behind the face the pyramid's foot at once (0).
+bool GameCoverReadsBack(std::vector<char> const& rxRecord, unsigned int uGuid)
+{
+    Tolva_Chunk_Memory_Stream xIn(reinterpret_cast<unsigned char const*>(rxRecord.data()), static_cast<unsigned int>(rxRecord.size()));
+    int iVersion = 0;
+    xIn >> iVersion;
+    Tolva_ServerNode_Coverpoint xCover(kusCoverClass, uGuid);
+    if (iVersion != 2 || !xCover.ReadFromChunkStream(xIn) || xIn.GetBytesLeft() != 12)
+        return false;
+    unsigned char ucOutA = 0, ucOutB = 0, ucFaceA = 0, ucFaceB = 0;
+    xCover.EmergePointTestFunction(0, Tolva_Vector_3(0.0f, 0.0f, -1.0f), ucOutA, ucOutB);
+    xCover.EmergePointTestFunction(1, Tolva_Vector_3(0.0f, 0.0f, -1.0f), ucFaceA, ucFaceB);
+    return xCover.GetNumEmergePoints() == 2 && xCover.GetCoverDataNumSlices() == Tamber4_MarkupSamples::kuCoverSlices &&
+           xCover.GetCoverDataNumSegments() == Tamber4_MarkupSamples::kuCoverSegments && ucOutB == 255 && ucFaceB == 0;
+}
 
 bool CountRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
@@ -65,7 +87,10 @@ bool CountRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStrea
         return false;
     unsigned short const usClass = static_cast<unsigned short>(rxHeader.m_auExtraWords[1] & 0xFFFFu);
     if (usClass == kusCoverClass && acRecord.size() > kuCoverExtra)
+    {
         ++s_uCoverRecords;
+        s_uCoverWithEmerge += GameCoverReadsBack(acRecord, rxHeader.m_auExtraWords[0]) ? 1u : 0u;
+    }
     if (usClass == kusSniperClass && acRecord.size() > kuSniperExtra)
         ++s_uSniperRecords;
     return true;
@@ -78,7 +103,7 @@ void Write(Tolva_Chunk_Stream& out)
     for (unsigned int u = 0; u < kuCoverPoints; ++u)
     {
         GameCoverpoint xCover(kauCoverGuids[u]);
-        xCover.SetPosition(Tolva_Vector_3(u == 0 ? -5.5f : 5.5f, 0.0f, fBackZ));
+        Tamber4_MarkupSamples::PlaceAtCorner(xCover, u == 0 ? -5.5f : 5.5f, fBackZ);
         // Facing -z, toward the pyramid: half a turn about the vertical.
         xCover.SetOrientation(Tolva_Quat(0.0f, 1.0f, 0.0f, 0.0f));
         Tamber4_WorldSamples::WriteServerHalf(out, xCover);
@@ -92,11 +117,12 @@ int Check()
 {
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &CountRecord);
-    s_uCoverRecords = s_uSniperRecords = 0;
+    s_uCoverRecords = s_uSniperRecords = s_uCoverWithEmerge = 0;
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
-    bool const bOk = bLoaded && s_uCoverRecords == kuCoverPoints && s_uSniperRecords == 1;
-    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u game cover points, %u sniper points)",
-                                 bOk ? "has its game markup" : "DOES NOT have its game markup", s_uCoverRecords, s_uSniperRecords);
+    bool const bOk = bLoaded && s_uCoverRecords == kuCoverPoints && s_uCoverWithEmerge == kuCoverPoints && s_uSniperRecords == 1;
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u game cover points, %u with emerge points, %u sniper points)",
+                                 bOk ? "has its game markup" : "DOES NOT have its game markup", s_uCoverRecords, s_uCoverWithEmerge,
+                                 s_uSniperRecords);
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     return bOk ? 0 : 1;
 }

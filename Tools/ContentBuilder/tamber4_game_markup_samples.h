@@ -4,7 +4,10 @@
 //
 //   "ENTI"  two of the game's cover points (class 0x8005, guids 5211 and
 //           5212, server halves only) at the pyramid's back corners, facing
-//           it (-z), each with its linked entity guid 999 and no users
+//           it (-z), each with its linked entity guid 999 and no users,
+//           and two emerge points with their emerge test data placed as the
+//           front corners' engine cover points have theirs (one out past
+//           the corner, one back along the face)
 //   "ENTI"  one sniper point (class 0x8009, guid 5221, server half only) in
 //           the yard's near left quarter, crouching, no sectors switched
 //           off: the left wall, 5 m off, shuts the sectors facing it and

@@ -264,17 +264,22 @@ void Write(Tolva_Chunk_Stream& out)
     for (unsigned int u = 0; u < kuCoverPoints; ++u)
     {
         Tolva_ServerNode_Coverpoint xCover(Tolva_ServerNode_Coverpoint::kusClassID, kauCoverGuids[u]);
-        float const x = kafCoverX[u], fOut = x < 0.0f ? -kfStep : kfStep;
-        xCover.SetPosition(Tolva_Vector_3(x, 0.0f, kfCoverZ));
-        Tolva_Vector_3 const axEmerge[2] = {Tolva_Vector_3(x + fOut, 0.0f, kfCoverZ), Tolva_Vector_3(x - fOut, 0.0f, kfCoverZ)};
-        Tolva_Vector_3 const axAngles[2] = {Tolva_Vector_3(), Tolva_Vector_3()};
-        xCover.SetEmergePoints(axEmerge, axAngles, 2);
-        std::vector<unsigned char> xCells;
-        for (Tolva_Vector_3 const& rxAt : axEmerge)
-            AppendCells(rxAt.x, rxAt.z, xCells);
-        xCover.SetCoverData(kuCoverSlices, kuCoverSegments, xCells.data(), static_cast<unsigned int>(xCells.size()));
+        PlaceAtCorner(xCover, kafCoverX[u], kfCoverZ);
         Tamber4_WorldSamples::WriteServerHalf(out, xCover);
     }
+}
+
+void PlaceAtCorner(Tolva_ServerNode_Coverpoint& rxCover, float x, float z)
+{
+    float const fOut = x < 0.0f ? -kfStep : kfStep;
+    rxCover.SetPosition(Tolva_Vector_3(x, 0.0f, z));
+    Tolva_Vector_3 const axEmerge[2] = {Tolva_Vector_3(x + fOut, 0.0f, z), Tolva_Vector_3(x - fOut, 0.0f, z)};
+    Tolva_Vector_3 const axAngles[2] = {Tolva_Vector_3(), Tolva_Vector_3()};
+    rxCover.SetEmergePoints(axEmerge, axAngles, 2);
+    std::vector<unsigned char> xCells;
+    for (Tolva_Vector_3 const& rxAt : axEmerge)
+        AppendCells(rxAt.x, rxAt.z, xCells);
+    rxCover.SetCoverData(kuCoverSlices, kuCoverSegments, xCells.data(), static_cast<unsigned int>(xCells.size()));
 }
 
 int Check()

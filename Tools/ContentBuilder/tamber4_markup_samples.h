@@ -31,6 +31,7 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 
 class Tolva_Chunk_Stream;
+class Tolva_ServerNode_Coverpoint;
 class Tolva_StaticMessageBlock;
 
 namespace Tamber4_MarkupSamples
@@ -60,6 +61,11 @@ constexpr unsigned int kauDangerZoneNeighbours[2] = {kuDangerZoneWaypoint - Tamb
 constexpr unsigned int kuDangerZoneLinks = 4;
 
 void Write(Tolva_Chunk_Stream& out);
+// A cover point at a pyramid corner (x, z on the floor): its two emerge
+// points 0.8 m out past the corner and 0.8 m back along the face, and
+// their emerge test data (the clear ranges to the pyramid's foot and the
+// walls). The game's cover points at the back corners use it too.
+void PlaceAtCorner(Tolva_ServerNode_Coverpoint& rxCover, float x, float z);
 // The volumes and the timeline that sends block usBlock (MakeVolumeBlock's).
 void WriteVolumes(Tolva_Chunk_Stream& out, unsigned short usBlock);
 void MakeVolumeBlock(Tolva_StaticMessageBlock& rxBlock);
