@@ -59,6 +59,7 @@ struct ProgramRun
     std::vector<std::string> axNavigationLines; // the game navigation's per-second lines
     std::vector<std::string> axReactionLines;   // the AI reactions' per-second lines
     std::vector<std::string> axSquadLines;      // the squads' per-second lines
+    std::vector<std::string> axSearchLines;     // the searches' per-second lines
     // Lines of draws the renderer or the device dropped for want of a pipeline.
     std::vector<std::string> axNoPipelineLines;
     // Lines of objects the level could not place (a tree, clip or kit missing).
@@ -129,6 +130,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axReactionLines.push_back(szLine);
         if (szLine.rfind("Squads: ", 0) == 0)
             xRun.axSquadLines.push_back(szLine);
+        if (szLine.rfind("Searches: ", 0) == 0)
+            xRun.axSearchLines.push_back(szLine);
         if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
             xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Surface resistance: ", 0) == 0)
@@ -436,6 +439,27 @@ TEST_F(Tolva_Program_SampleLevel, TheSquadsHoldTheTeamsGoalsUntilTheyEmpty)
         ASSERT_GE(pxRun->axSquadLines.size(), 2u);
         for (unsigned int u = 0; u < 2; ++u)
             EXPECT_NE(pxRun->axSquadLines[u].find(szHeld), std::string::npos) << pxRun->axSquadLines[u];
+    }
+}
+
+// Every second reports the searches started and the patrol nodes used; the
+// search goal's squad starts its squad search once in the run.
+TEST_F(Tolva_Program_SampleLevel, EverySecondReportsItsSearchesAndTheSearchGoalsSquadSearchesOnce)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axSearchLines.size(), pxRun->axSquadLines.size());
+        unsigned int uSquadSearches = 0;
+        for (std::string const& rxLine : pxRun->axSearchLines)
+        {
+            unsigned int uSquad = 0, uAggressive = 0, uSuspicious = 0, uNodes = 0;
+            ASSERT_EQ(std::sscanf(rxLine.c_str(), "Searches: %u squad, %u aggressive, %u suspicious started, %u patrol nodes used", &uSquad,
+                                  &uAggressive, &uSuspicious, &uNodes),
+                      4)
+                << rxLine;
+            uSquadSearches += uSquad;
+        }
+        EXPECT_EQ(uSquadSearches, 1u);
     }
 }
 

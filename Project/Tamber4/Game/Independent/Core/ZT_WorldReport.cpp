@@ -19,7 +19,11 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadValidateLKP.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Aggressive_Search.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LocationPatrol.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SuspiciousSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LocationDefend.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
@@ -102,6 +106,11 @@ unsigned int s_uLastSoundsHeard = 0;
 unsigned int s_uLastPeeks = 0;
 unsigned int s_uLastCoverMoves = 0;
 unsigned int s_uLastValidations = 0;
+// The searches started and patrol nodes used up to the last second's line.
+unsigned int s_uLastSquadSearches = 0;
+unsigned int s_uLastAggressiveSearches = 0;
+unsigned int s_uLastSuspiciousSearches = 0;
+unsigned int s_uLastPatrolNodes = 0;
 
 // What a running count gained since the last line; the line's mark moves on.
 unsigned int SinceLastLine(unsigned int uNow, unsigned int& ruLast)
@@ -357,8 +366,21 @@ void PrintNavigation()
                                  SinceLastLine(ZT_Behaviour_BTA_LocationDefend::GetNumCoverMoves(), s_uLastCoverMoves));
 }
 
+// The second's searches: those the squads started (squad and survival
+// searches), the soldiers' aggressive (and survival aggressive) and
+// suspicious searches, and the patrol nodes the patrollers reached.
+void PrintSearches()
+{
+    Tolva_CommandConsole::Printf("Searches: %u squad, %u aggressive, %u suspicious started, %u patrol nodes used",
+                                 SinceLastLine(ZT_Behaviour_BTA_SquadSearch::GetNumSearchesStarted(), s_uLastSquadSearches),
+                                 SinceLastLine(ZT_Behaviour_BTA_Aggressive_Search::GetNumSearchesStarted(), s_uLastAggressiveSearches),
+                                 SinceLastLine(ZT_Behaviour_BTA_SuspiciousSearch::GetNumSearchesStarted(), s_uLastSuspiciousSearches),
+                                 SinceLastLine(ZT_Behaviour_BTA_LocationPatrol::GetNumNodesUsed(), s_uLastPatrolNodes));
+}
+
 // The squads: how many, their members (living), how many are escalated,
-// alerted and hold a goal, and the validations they started.
+// alerted and hold a goal, and the validations they started; then the
+// searches' line.
 void PrintSquads()
 {
     ZT_ServerEntity_Squad::Figures const xFigures = ZT_ServerEntity_Squad::GetFigures();
@@ -366,6 +388,7 @@ void PrintSquads()
                                  xFigures.uSquads, xFigures.uMembers, xFigures.uLiving, xFigures.uEscalated, xFigures.uAlerted,
                                  xFigures.uWithGoal,
                                  SinceLastLine(ZT_Behaviour_BTA_SquadValidateLKP::GetNumValidationsStarted(), s_uLastValidations));
+    PrintSearches();
 }
 
 // The level's flock: its birds' mean position and the farthest bird's
@@ -1007,6 +1030,10 @@ void ZT_WorldReport::Test_Reset()
     ZT_WorldReport_Local::s_uLastSoundsHeard = Kovo_Project_System::GetNumSoundsHeard();
     ZT_WorldReport_Local::s_uLastProjectilesTriggered = ZT_ServerProjectile_GenericProjectile::GetNumTriggered();
     ZT_WorldReport_Local::s_uLastProjectileBlasts = ZT_ServerProjectile_GenericProjectile::GetNumBlasts();
+    ZT_WorldReport_Local::s_uLastSquadSearches = ZT_Behaviour_BTA_SquadSearch::GetNumSearchesStarted();
+    ZT_WorldReport_Local::s_uLastAggressiveSearches = ZT_Behaviour_BTA_Aggressive_Search::GetNumSearchesStarted();
+    ZT_WorldReport_Local::s_uLastSuspiciousSearches = ZT_Behaviour_BTA_SuspiciousSearch::GetNumSearchesStarted();
+    ZT_WorldReport_Local::s_uLastPatrolNodes = ZT_Behaviour_BTA_LocationPatrol::GetNumNodesUsed();
     s_uLastBonesPosed = 0;
     s_uLastActorUpdates = 0;
     s_uLastFalls = s_uLastGroundProbes = 0;

@@ -10,6 +10,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -20,6 +21,9 @@ namespace
 using Search = ZT_Behaviour_BTA_Aggressive_Search;
 using World = ZT_AggressiveSearch_World;
 using Board = ZT_Behaviour_BTA_SquadSearch;
+
+// Searches every soldier started (the world report's count).
+std::atomic<unsigned int> s_uAggressiveSearchesStarted{0};
 
 constexpr float kfNearlyZeroSq = 1e-6f;
 constexpr unsigned int kuEnemyOfficer = 2;
@@ -114,6 +118,13 @@ ZT_Behaviour_BTA_SquadSearch* ZT_Behaviour_BTA_Aggressive_Search::GetSquadTracke
     return pxBoard && pxBoard->GetTypeID() == Board::kuTypeID ? pxBoard : nullptr;
 }
 
+unsigned int ZT_Behaviour_BTA_Aggressive_Search::GetNumSearchesStarted()
+{
+    return s_uAggressiveSearchesStarted.load(std::memory_order_relaxed);
+}
+
+void ZT_Behaviour_BTA_Aggressive_Search::CountSearchStarted() { s_uAggressiveSearchesStarted.fetch_add(1, std::memory_order_relaxed); }
+
 bool ZT_Behaviour_BTA_Aggressive_Search::Activate()
 {
     bool const bActive = Kovo_Behaviour_BTA_Base::Activate();
@@ -140,6 +151,7 @@ bool ZT_Behaviour_BTA_Aggressive_Search::Activate()
     m_xSearchPosition = Tolva_Vector_3();
     LockNearbySearchPoints(uOwner);
     SwitchToState(AGGRESSIVE_SEARCH_START);
+    CountSearchStarted();
     rxWorld.ResetCoverPeek(uOwner);
     rxWorld.CancelAimOver(uOwner);
     return bActive;

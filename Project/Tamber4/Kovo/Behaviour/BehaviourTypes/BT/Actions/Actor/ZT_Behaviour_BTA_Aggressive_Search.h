@@ -79,6 +79,9 @@ public:
     static constexpr float kfLockLifetime = 120.0f;
     static constexpr float kfFailedPositionLock = 10.0f;
     static constexpr unsigned char kucLockMask = 247;
+    // Searches (this kind and the survival one) every soldier started so
+    // far: activations that went on past their checks to the first state.
+    static unsigned int GetNumSearchesStarted();
 
     enum AGGRESSIVE_SEARCH_STATES : int
     {
@@ -147,6 +150,8 @@ public:
     ZT_Attractors_System_AI::ZT_Attractors_AICallbackOutputData const& GetAttractor() const { return m_xAttractor; }
 
 protected:
+    // One more search started (the count above).
+    static void CountSearchStarted();
     unsigned int Owner() const;
     bool IsLeader(ZT_Behaviour_BTA_SquadSearch const& rxSearch) const;
     bool HasAttractor() const { return m_xAttractor.HasFoundAttractor(false); }

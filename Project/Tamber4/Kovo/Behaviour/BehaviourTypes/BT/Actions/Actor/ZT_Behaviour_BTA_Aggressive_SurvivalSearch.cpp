@@ -55,6 +55,7 @@ bool ZT_Behaviour_BTA_Aggressive_SurvivalSearch::Activate()
     m_bSkipSight = bSkipSight;
     m_xThreatPosition = GetBestThreatPosition();
     SwitchToState(AGGRESSIVE_SEARCH_START);
+    CountSearchStarted();
     return bActive;
 }
 

@@ -25,6 +25,9 @@ constexpr unsigned int kuEnRouteType = 9; // the attractor approach
 constexpr float kfArrivalSquared = 0.25f;
 constexpr float kfFacingDot = 0.99f;
 constexpr char const* kszCut = "cut short or a count past its bytes";
+// Nodes every patroller reached and began to use (the world report's
+// count; main thread only).
+unsigned int s_uPatrolNodesUsed = 0;
 
 float SquaredDistance(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB)
 {
@@ -331,6 +334,8 @@ bool ZT_Behaviour_BTA_LocationPatrol::EnterState(UpdateState& reNext)
     default: return true;
     }
 }
+
+unsigned int ZT_Behaviour_BTA_LocationPatrol::GetNumNodesUsed() { return PatrolLocal::s_uPatrolNodesUsed; }
 
 void ZT_Behaviour_BTA_LocationPatrol::EnterUseNodeGamescene()
 {
@@ -735,7 +740,10 @@ void ZT_Behaviour_BTA_LocationPatrol::CheckArrival()
     if (PatrolLocal::SquaredDistance(xNode.xPosition, xSelf.xPosition) > PatrolLocal::kfArrivalSquared)
         SwitchToState(RouteToNode);
     else if (IsActorReadyForGS2())
+    {
+        ++PatrolLocal::s_uPatrolNodesUsed;
         SwitchToState(UseNodeGamescene);
+    }
     else if (!xSelf.bPlayingSequence)
         TurnToGS2Orientation();
 }

@@ -62,6 +62,10 @@ public:
     static constexpr float kfConversationNear = 30.0f;
     static constexpr float kfConversationMinGap = 3.0f;
     static float TimeBetweenOfficerSalutes() { return 30.0f; }
+    // Patrol nodes every patroller has walked to and, ready, begun to use
+    // so far (an arrival that switches to UseNodeGamescene; a resumed node
+    // is not counted again).
+    static unsigned int GetNumNodesUsed();
 
     enum UpdateState : int
     {

@@ -23,6 +23,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -30,6 +31,8 @@ namespace ZT_Behaviour_BTA_SuspiciousSearch_Local
 {
 namespace
 {
+// Searches every soldier started (the world report's count).
+std::atomic<unsigned int> s_uSuspiciousSearchesStarted{0};
 constexpr float kfNearlyZeroSq = 1e-6f;
 constexpr float kfLockLifetime = 120.0f;
 constexpr unsigned short kusLockHeld = 0;
@@ -183,6 +186,8 @@ bool Search::IsEscalatedInvestigation() const
 // ---------------------------------------------------------------------------
 // Lifecycle.
 
+unsigned int Search::GetNumSearchesStarted() { return SuspiciousLocal::s_uSuspiciousSearchesStarted.load(std::memory_order_relaxed); }
+
 bool Search::Activate()
 {
     if (!Kovo_Behaviour_BTA_Base::Activate())
@@ -202,6 +207,7 @@ bool Search::Activate()
     m_iCause = bInvestigation ? xInvestigation.iCause : 15;
     m_eState = None;
     SwitchToState(Idle);
+    SuspiciousLocal::s_uSuspiciousSearchesStarted.fetch_add(1, std::memory_order_relaxed);
     if (Kovo_Behaviour* const pxFire = m_pxActorBrain->GetAimingAndFiringBehaviour())
         if (pxFire->IsBaseOrDerivativeOf(ZT_Behaviour_BTA_FireWeapon::kuTypeID))
             static_cast<ZT_Behaviour_BTA_FireWeapon*>(pxFire)->RequestStopFiring(true);

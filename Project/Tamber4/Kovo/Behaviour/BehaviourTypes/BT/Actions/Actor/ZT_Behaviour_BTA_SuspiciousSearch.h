@@ -131,6 +131,8 @@ public:
     static constexpr float kfMaxRootPathLength = 80.0f;
     static constexpr float kfRestartDistanceSq = 25.0f;
     static constexpr float kfRestartCosine = 0.9659258f;  // 15 degrees
+    // Searches every soldier started so far: activations that reached Idle.
+    static unsigned int GetNumSearchesStarted();
 
     enum UpdateState : int
     {

@@ -17,11 +17,14 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace ZT_Behaviour_BTA_SquadSearch_Local
 {
 namespace
 {
+// Searches every squad started (the world report's count).
+std::atomic<unsigned int> s_uSquadSearchesStarted{0};
 constexpr float kfPi = 3.14159265358979f;
 constexpr float kfNearlyZeroSq = 1e-6f;
 // Bytes of one saved position without and with its found flag.
@@ -53,6 +56,11 @@ ZT_SquadSearch_Neighbours& ZT_SquadSearch_Neighbours::Get()
 // ---------------------------------------------------------------------------
 // Squad side.
 
+unsigned int ZT_Behaviour_BTA_SquadSearch::GetNumSearchesStarted()
+{
+    return SquadSearchLocal::s_uSquadSearchesStarted.load(std::memory_order_relaxed);
+}
+
 bool ZT_Behaviour_BTA_SquadSearch::Activate()
 {
     if (!ZT_Behaviour_BTA_SquadBase::Activate())
@@ -68,6 +76,7 @@ bool ZT_Behaviour_BTA_SquadSearch::Activate()
     m_xSearchCentre = bThreatCentre ? GetBestThreatPosition() : pxSquad->GetPosition();
     m_bInvestigation = ZT_SquadSearch_Neighbours::Get().GetInvestigationPositionForSquad(pxSquad->GetGuid(), m_xSearchCentre);
     m_xInitialSearchCentre = m_xSearchCentre;
+    SquadSearchLocal::s_uSquadSearchesStarted.fetch_add(1, std::memory_order_relaxed);
     ChooseCommanderAndPositions(*pxSquad);
     if (m_uCommanderGuid != kuNoGuid)
         FailedToFindSearchPosition(m_uCommanderGuid);

@@ -67,6 +67,9 @@ public:
     static constexpr int kiGestureAnimation = 3;
     static constexpr unsigned int kuBarkSeen = 22;
     static constexpr unsigned int kuBarkUnseen = 59;
+    // Searches (this kind and the survival one) every squad started so far:
+    // activations that found their squad.
+    static unsigned int GetNumSearchesStarted();
 
     enum ZT_SQUAD_SEARCH_NPC_STATE : unsigned int
     {

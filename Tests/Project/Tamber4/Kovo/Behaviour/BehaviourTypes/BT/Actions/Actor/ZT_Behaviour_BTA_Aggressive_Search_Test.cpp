@@ -202,8 +202,10 @@ TEST_F(ZT_AggressiveSearchTest, WithoutTheBoardTheLastKnownPositionOrItsRecordTh
         Kovo_Brain& rxBrain = *ZT_ServerEntity_Actor::FindActor(8221)->GetProjectBrain();
         Node xNode(rxBrain);
         xNode.HandleParams(m_xParams[rxCase.bSurvivalParams ? 1 : 0]);
+        unsigned int const uStartedBefore = Node::GetNumSearchesStarted();
         xNode.Activate();
         EXPECT_EQ(rxCase.bFailed, xNode.IsFinished() && xNode.HasFailed()) << rxCase.szName;
+        EXPECT_EQ(rxCase.bFailed ? 0u : 1u, Node::GetNumSearchesStarted() - uStartedBefore) << rxCase.szName << ": the report's count";
         EXPECT_EQ(rxCase.bReportedFinished, m_pxBoard->IsNPCInState(8221, Board::STATE_FINISHED)) << rxCase.szName;
         EXPECT_EQ(rxCase.bFailed ? Node::AGGRESSIVE_SEARCH_DONE : Node::AGGRESSIVE_SEARCH_START, xNode.GetState()) << rxCase.szName;
         xNode.Deactivate();
@@ -349,8 +351,10 @@ TEST_F(ZT_AggressiveSearchTest, OutOfPositionsTheSearchCoolsDownAndTheSurvivalFo
     m_apxActors.clear();
     m_xWorld = FakeWorld();
     MakeSearchingSquad<ZT_Behaviour_BTA_SquadSearchSurvival>({8221});
+    unsigned int const uStartedBefore = Node::GetNumSearchesStarted();
     Node& rxSurvivor = Start<Survival, ZT_BehaviourParams_BTA_Aggressive_SurvivalSearch>(8220);
     ASSERT_FALSE(rxSurvivor.IsFinished());
+    EXPECT_EQ(1u, Node::GetNumSearchesStarted() - uStartedBefore) << "the survival form counts with the plain one";
     rxSurvivor.Update(0.1f);
     ASSERT_EQ(Node::AGGRESSIVE_SEARCH_FIND_POSITION, rxSurvivor.GetState());
     EXPECT_TRUE(m_xWorld.m_axQueries[8220].back().bRootBounded);

@@ -234,12 +234,15 @@ TEST_F(LocationPatrolTest, TheNearestFreeNodeIsWalkedToFacedAndUsed)
     // Arrived but facing away: turned to the node's orientation first.
     m_xWorld.xActors[kuSelf].xPosition = {3.0f, 0.0f, 4.4f};
     m_xBrain.SetLookDirection({1.0f, 0.0f, 0.0f}, Kovo_Brain::s_xStandardSetParams);
+    unsigned int const uUsedBefore = Node::GetNumNodesUsed();
     Update();
     EXPECT_EQ(rxNode.GetState(), Node::MoveToNode);
     EXPECT_EQ(m_xWorld.auTurns, (std::vector<unsigned int>{kuNodeA}));
+    EXPECT_EQ(Node::GetNumNodesUsed(), uUsedBefore) << "not used while turning";
     m_xBrain.SetLookDirection({0.0f, 0.0f, 1.0f}, Kovo_Brain::s_xStandardSetParams);
     Update();
     EXPECT_EQ(rxNode.GetState(), Node::UseNodeGamescene);
+    EXPECT_EQ(Node::GetNumNodesUsed() - uUsedBefore, 1u) << "the report's count";
 }
 
 TEST_F(LocationPatrolTest, AnOfficerIsSalutedOnceIn30sAndTheSaluteHolds5s)

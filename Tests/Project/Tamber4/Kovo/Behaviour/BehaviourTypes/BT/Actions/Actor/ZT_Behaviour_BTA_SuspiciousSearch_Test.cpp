@@ -126,7 +126,9 @@ TEST_F(ZT_Behaviour_BTA_SuspiciousSearchTest, FactoryMakesTheLikeNamedNodeForAny
 
 TEST_F(ZT_Behaviour_BTA_SuspiciousSearchTest, OnlyTheAssignedInvestigatorReactsAtOnce)
 {
+    unsigned int const uStartedBefore = Node::GetNumSearchesStarted();
     m_pxNode->Activate();
+    EXPECT_EQ(Node::GetNumSearchesStarted() - uStartedBefore, 1u) << "the report's count";
     EXPECT_EQ(m_pxNode->GetIdleTimer(), 0.0f);
     EXPECT_EQ(m_pxNode->GetState(), Node::Idle);
     Step(1);
@@ -261,9 +263,11 @@ TEST_F(ZT_Behaviour_BTA_SuspiciousSearchTest, EndsWithoutARootOrWithTheWrongReco
     Kovo_BehaviourParams xWrong(1056, 1056);
     Node xNode(m_xBrain);
     xNode.HandleParams(&xWrong);
+    unsigned int const uStartedBefore = Node::GetNumSearchesStarted();
     xNode.Activate();
     EXPECT_TRUE(xNode.IsFinished());
     EXPECT_TRUE(xNode.HasFailed());
+    EXPECT_EQ(Node::GetNumSearchesStarted(), uStartedBefore) << "a refused record starts no search";
     EXPECT_TRUE(xOther.IsBaseOrDerivativeOf(1055)) << "a swapped record still names the node";
 }
 

@@ -109,7 +109,9 @@ TEST_F(ZT_SquadSearchTest, AnOfficerAnywhereCommandsElseTheNearest)
         ZT_ServerEntity_Squad& rxSquad = MakeSquadOf(rxCase.axMembers);
         auto pxSearch = std::make_unique<Search>(*rxSquad.GetBrain());
         Search& xSearch = *pxSearch;
+        unsigned int const uStartedBefore = Search::GetNumSearchesStarted();
         ASSERT_TRUE(xSearch.Activate()) << rxCase.szName;
+        EXPECT_EQ(1u, Search::GetNumSearchesStarted() - uStartedBefore) << rxCase.szName << ": the report's count";
         EXPECT_TRUE(xSearch.IsInvestigation());
         EXPECT_EQ(rxCase.uCommander, xSearch.GetCommanderGuid()) << rxCase.szName;
         EXPECT_EQ(rxCase.auPositions, PositionGuids(xSearch)) << rxCase.szName;
@@ -236,7 +238,9 @@ TEST_F(ZT_SquadSearchTest, TheSurvivalFormStandsInTheAssignedTargetAndNeverEnds)
     ZT_Behaviour_BTA_SquadSearchSurvival xSearch(*rxSquad.GetBrain());
     EXPECT_TRUE(xSearch.IsBaseOrDerivativeOf(ZT_Behaviour_BTA_SquadSearch::kuTypeID));
     EXPECT_EQ(8130u, xSearch.GetBestThreatGuid());
+    unsigned int const uStartedBefore = Search::GetNumSearchesStarted();
     ASSERT_TRUE(xSearch.Activate());
+    EXPECT_EQ(1u, Search::GetNumSearchesStarted() - uStartedBefore) << "the survival form counts with the plain one";
     EXPECT_FALSE(xSearch.IsInvestigation());
     EXPECT_EQ(Tolva_Vector_3(7, 0, 9), xSearch.GetInitialSearchCentre()) << "the target's position, cooling down";
     xSearch.RegisterAllNPCState(Search::STATE_FINISHED);
