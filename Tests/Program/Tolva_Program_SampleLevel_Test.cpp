@@ -24,6 +24,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_combat_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
@@ -496,7 +497,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
             EXPECT_LE(uInStep, uCopies);
         }
         // Every soldier's copy and the player's own follow their masters.
-        std::string const xCopies = std::to_string(Tamber4_SoldierSamples::kuSoldiers + Tamber4_SampleLevelFigures::kuPlayerActors);
+        std::string const xCopies = std::to_string(Tamber4_SampleLevelFigures::kuSoldiers + Tamber4_SampleLevelFigures::kuPlayerActors);
         EXPECT_EQ(pxRun->axEquipmentLines.back().rfind("Equipment: " + xCopies + " client copies, " + xCopies + " hold their master's item, ", 0),
                   0u)
             << pxRun->axEquipmentLines.back();
@@ -514,9 +515,10 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
 TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace)
 {
     namespace S = Tamber4_SoldierSamples;
+    namespace C = Tamber4_CombatSamples;
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
-        size_t uHashes = 0;
+        size_t uHashes = 0, uEnemiesSeen = 0;
         std::vector<unsigned int> auSeen;
         unsigned int auUpdates[S::kuSoldiers] = {};
         std::vector<float> afDamagedHealth;
@@ -533,6 +535,17 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
             {
                 EXPECT_NE(rxLine.find(" stance Standing "), std::string::npos) << rxLine;
                 EXPECT_NE(rxLine.find(", client made"), std::string::npos) << rxLine;
+                continue;
+            }
+            // The enemy squad's soldiers stand where they were placed, unhurt,
+            // with their client halves.
+            if (uGuid >= C::kuFirstSoldierGuid && uGuid < C::kuFirstSoldierGuid + C::kuSoldiers)
+            {
+                EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
+                EXPECT_NEAR(fX, C::kafSoldierX[uGuid - C::kuFirstSoldierGuid], 0.01f) << rxLine;
+                EXPECT_NEAR(fZ, C::kafSoldierZ[uGuid - C::kuFirstSoldierGuid], 0.01f) << rxLine;
+                EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
+                ++uEnemiesSeen;
                 continue;
             }
             ASSERT_GE(uGuid, S::kuFirstSoldierGuid) << rxLine;
@@ -579,6 +592,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
         ASSERT_GT(uHashes, 0u);
         // Both soldiers, in guid order, after every hash line.
         ASSERT_EQ(auSeen.size(), uHashes * S::kuSoldiers);
+        EXPECT_EQ(uEnemiesSeen, uHashes * C::kuSoldiers);
         for (size_t u = 0; u < auSeen.size(); ++u)
             EXPECT_EQ(auSeen[u], S::kuFirstSoldierGuid + u % S::kuSoldiers);
     }
@@ -670,11 +684,13 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
         for (std::string const& rxHands : axPlayerHands)
             EXPECT_EQ(rxHands, szRifle + " state 3, client copy " + szRifle + " state 3") << rxHands;
         ASSERT_GE(pxRun->axWorldLines.size(), 4u);
-        // Drawn all along: the player's rifle and the shot soldier's; at the
-        // end the second soldier's too.
-        EXPECT_NE(pxRun->axWorldLines[0].find(", 2 items in hand, "), std::string::npos) << pxRun->axWorldLines[0];
-        EXPECT_NE(pxRun->axWorldLines[2].find(", 2 items in hand, "), std::string::npos) << pxRun->axWorldLines[2];
-        EXPECT_NE(pxRun->axWorldLines.back().find(", 3 items in hand, "), std::string::npos) << pxRun->axWorldLines.back();
+        // Drawn all along: the player's rifle, the shot soldier's and the
+        // enemy squad's; at the end the second soldier's too.
+        std::string const szDrawn = ", " + std::to_string(2 + Tamber4_CombatSamples::kuSoldiers) + " items in hand, ";
+        std::string const szDrawnAtEnd = ", " + std::to_string(3 + Tamber4_CombatSamples::kuSoldiers) + " items in hand, ";
+        EXPECT_NE(pxRun->axWorldLines[0].find(szDrawn), std::string::npos) << pxRun->axWorldLines[0];
+        EXPECT_NE(pxRun->axWorldLines[2].find(szDrawn), std::string::npos) << pxRun->axWorldLines[2];
+        EXPECT_NE(pxRun->axWorldLines.back().find(szDrawnAtEnd), std::string::npos) << pxRun->axWorldLines.back();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_combat_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
@@ -442,6 +443,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_SoldierSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSoldierDamageBlock));
     Tamber4_AIOrganisationSamples::WriteAnchorPoint(out);
     Tamber4_SquadSamples::Write(out);
+    Tamber4_CombatSamples::Write(out);
     Tamber4_MarkupSamples::WriteVolumes(out, static_cast<unsigned short>(uKitBlocks + kuVolumeBlock));
     Tamber4_StatsSamples::Write(out, uKitBlocks + 1);
     Tamber4_SaveGameSamples::Write(out, uKitBlocks + kuFirstSaveGameBlock);
@@ -551,6 +553,7 @@ int Check()
     iFailures += Tamber4_ObjectSamples::Check(
         static_cast<unsigned short>(Tamber4_CharacterKitSamples::NumKitBlocks(Tamber4_CharacterSamples::kuCharacters)));
     iFailures += Tamber4_SoldierSamples::Check();
+    iFailures += Tamber4_CombatSamples::Check();
     iFailures += Tamber4_AIOrganisationSamples::Check();
     iFailures += Tamber4_FrontEndSamples::Check();
     iFailures += Tamber4_FlockSamples::Check();

@@ -6,6 +6,7 @@
 // Threads: any (constants only).
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_combat_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
 #include "Tools/ContentBuilder/tamber4_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
@@ -42,18 +43,21 @@ constexpr unsigned int kuPlayerActors = 1;
 constexpr unsigned int kuBodyEntities = kuCrates + kuCharacters + kuPlayerActors;
 // Each soldier's server half moves a body of its own too (its physics-object
 // handler's, shaped by its collision descriptor).
-constexpr unsigned int kuSoldierBodies = Tamber4_SoldierSamples::kuSoldiers;
+// The enemy squad's soldiers are soldiers too.
+constexpr unsigned int kuSoldiers = Tamber4_SoldierSamples::kuSoldiers + Tamber4_CombatSamples::kuSoldiers;
+constexpr unsigned int kuSoldierBodies = kuSoldiers;
 // Each sample pickup is a body of its own (a default shape: no model).
 constexpr unsigned int kuPickupBodies = Tamber4_PickupSamples::kuEntities;
 constexpr unsigned int kuBodies = kuBodyEntities + kuSoldierBodies + kuPickupBodies;
 // The soldiers show the character model too (an animation instance each).
-constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + Tamber4_SoldierSamples::kuSoldiers + kuPlayerActors;
+constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldiers + kuPlayerActors;
 // The entities beside the bodies: the objective marker, the proxy volume,
 // the point lights, the gamescene nodes, the game's gamescene markup (a
 // node, a spline and an attractor), the timeline that hands out the
 // characters' kit, the cover points (the engine's and the game's) and the
 // sniper point, the game object (no body) with the
-// timeline that sets its health, the soldiers, their squads, the statistics' triggers, the loadout
+// timeline that sets its health, the soldiers, their squads, the enemy
+// squad and its soldiers, the statistics' triggers, the loadout
 // slots, the local player's player info, the checkpoint trigger, the
 // loadout holder, the container prop, the anchor point, the Axis team, the spawn manager,
 // the relay tower, the spawn controller with its spawn points, the
@@ -65,6 +69,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
                                          Tamber4_ObjectSamples::kuEntities +
                                          Tamber4_SoldierSamples::kuEntities + Tamber4_SquadSamples::kuEntities +
+                                         Tamber4_CombatSamples::kuEntities +
                                          Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots + 1 +
                                          Tamber4_SaveGameSamples::kuTriggers + Tamber4_ItemSamples::kuEntities +
                                          Tamber4_ContainerSamples::kuEntities + Tamber4_AIOrganisationSamples::kuEntities +
@@ -78,14 +83,14 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.
-constexpr unsigned int kuActorBrains = Tamber4_SoldierSamples::kuSoldiers;
+constexpr unsigned int kuActorBrains = kuSoldiers;
 constexpr unsigned int kuBrains = kuCharacters + kuActorBrains;
 // The world line comes once a second of game time; a hashed run steps a
 // fixed 30 frames a second, so each brain ticks 30 times between lines.
 constexpr unsigned int kuFramesPerWorldLine = 30;
 // The melee's soldier is switched on two seconds in: the first second's
 // line counts the other soldiers' brains, models and line-of-sight jobs.
-constexpr unsigned int kuSoldiersOnAtStart = Tamber4_SoldierSamples::kuSoldiers - 1;
+constexpr unsigned int kuSoldiersOnAtStart = kuSoldiers - 1;
 // Of those, the one behind the start sees the player's actor (the others
 // stand with their backs to it).
 constexpr unsigned int kuSoldiersAlertAtStart = 1;

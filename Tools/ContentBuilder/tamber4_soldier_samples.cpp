@@ -48,7 +48,11 @@ Tolva_Vector_3 SoldierPosition(unsigned int uSoldier) { return Tolva_Vector_3(ka
 class Soldier : public Tolva_ServerEntity_PhysicalObject
 {
 public:
-    using Tolva_ServerEntity_PhysicalObject::Tolva_ServerEntity_PhysicalObject;
+    Soldier(unsigned short usClass, unsigned int uGuid)
+        : Tolva_ServerEntity_PhysicalObject(usClass, uGuid), m_uSquad(Tamber4_SquadSamples::SquadOfSoldier(uGuid - kuFirstSoldierGuid))
+    {
+    }
+    void SetSquad(unsigned int uSquad) { m_uSquad = uSquad; }
     // An actor body at the place, showing the sample character through its
     // layer graph.
     void Place(Tolva_Vector_3 const& xAt)
@@ -72,12 +76,29 @@ public:
         xRecord.xRestingPosition = GetPosition();
         xRecord.xRestingOrientation = GetOrientation();
         xRecord.uStance = ZT_ACTORSTANCE_STANDING;
-        xRecord.uSquadGuid = Tamber4_SquadSamples::SquadOfSoldier(GetGuid() - kuFirstSoldierGuid);
+        xRecord.uSquadGuid = m_uSquad;
         xRecord.WriteHead(rxStream);
         Tamber4_ObjectSamples::WriteGameRecord(rxStream, *this);
         xRecord.WriteBody(rxStream);
     }
+
+private:
+    unsigned int m_uSquad;
 };
+
+// A soldier of the sample blueprint at full health, destructible, with a
+// brain of no trees (the game makes its actor brain for it); the physics
+// objects' store is up around the call.
+void WriteSoldierRecord(Tolva_Chunk_Stream& out, Soldier& rxSoldier, Tolva_Vector_3 const& xAt)
+{
+    rxSoldier.SetBlueprint(Tolva_GetHashID(kszActorBlueprintType), Tolva_GetHashID(kszSoldierBlueprint));
+    rxSoldier.SetMaxHealth(kfSoldierHealth);
+    rxSoldier.SetHealth(kfSoldierHealth);
+    rxSoldier.SetDestructible(true);
+    rxSoldier.Place(xAt);
+    rxSoldier.CreateAndInitialiseBrain();
+    Tamber4_WorldSamples::WriteServerHalf(out, rxSoldier);
+}
 
 // The game's pause-tree reaction node, written in its record format (the
 // builder does not link the game): pause or unpause the actor's top tree.
@@ -387,18 +408,23 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock)
     for (unsigned int u = 0; u < kuSoldiers; ++u)
     {
         Soldier xSoldier(kusSoldierClass, kuFirstSoldierGuid + u);
-        xSoldier.SetBlueprint(Tolva_GetHashID(kszActorBlueprintType), Tolva_GetHashID(kszSoldierBlueprint));
-        xSoldier.SetMaxHealth(kfSoldierHealth);
-        xSoldier.SetHealth(kfSoldierHealth);
         // The designer's damage reaches the first soldier, the player's
         // melee the second, which starts switched off.
-        xSoldier.SetDestructible(true);
         if (xSoldier.GetGuid() == kuMeleedSoldierGuid)
             xSoldier.SetEntityActive(false);
-        xSoldier.Place(SoldierPosition(u));
-        // A brain without trees: the game makes its actor brain for it.
-        xSoldier.CreateAndInitialiseBrain();
-        Tamber4_WorldSamples::WriteServerHalf(out, xSoldier);
+        WriteSoldierRecord(out, xSoldier, SoldierPosition(u));
+    }
+    Tolva_Physics_Object::Test_Reset();
+    Tolva_Physics_RigidBodyInstance::Shutdown();
+}
+
+void WriteSoldier(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uSquad, Tolva_Vector_3 const& xAt)
+{
+    Tolva_Physics_RigidBodyInstance::Initialise();
+    {
+        Soldier xSoldier(kusSoldierClass, uGuid);
+        xSoldier.SetSquad(uSquad);
+        WriteSoldierRecord(out, xSoldier, xAt);
     }
     Tolva_Physics_Object::Test_Reset();
     Tolva_Physics_RigidBodyInstance::Shutdown();

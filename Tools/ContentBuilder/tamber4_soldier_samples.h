@@ -43,6 +43,7 @@
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
 class Tolva_StaticMessageBlock;
+class Tolva_Vector_3;
 
 namespace Tamber4_SoldierSamples
 {
@@ -120,6 +121,9 @@ constexpr unsigned int kuEntities = kuSoldiers + 1;
 // usDamageBlock: the index of the level's block MakeDamageBlock fills.
 void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock);
 void MakeDamageBlock(Tolva_StaticMessageBlock& rxBlock);
+// One more soldier of the sample blueprint (written after Write, whose
+// blueprints it uses) at the place, facing down z, in squad uSquad.
+void WriteSoldier(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uSquad, Tolva_Vector_3 const& xAt);
 
 // The content check's part: loads Samples\sample_level.tlx's entity records
 // back, reads each soldier's record with the actor's record reader and

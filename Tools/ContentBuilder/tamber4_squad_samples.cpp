@@ -49,13 +49,18 @@ private:
 };
 } // namespace
 
+void WriteSquad(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uFirstMember, unsigned int uMembers)
+{
+    Squad const xSquad(uGuid, uFirstMember, uMembers);
+    Tamber4_WorldSamples::WriteServerHalf(out, xSquad);
+}
+
 void Write(Tolva_Chunk_Stream& out)
 {
     unsigned int uFirst = Tamber4_SoldierSamples::kuFirstSoldierGuid;
     for (unsigned int u = 0; u < kuSquads; ++u)
     {
-        Squad const xSquad(kuFirstSquadGuid + u, uFirst, kauSquadMembers[u]);
-        Tamber4_WorldSamples::WriteServerHalf(out, xSquad);
+        WriteSquad(out, kuFirstSquadGuid + u, uFirst, kauSquadMembers[u]);
         uFirst += kauSquadMembers[u];
     }
 }

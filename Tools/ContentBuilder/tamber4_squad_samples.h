@@ -39,4 +39,7 @@ constexpr unsigned int SquadOfSoldier(unsigned int uSoldier)
 constexpr unsigned int kuEntities = kuSquads;
 
 void Write(Tolva_Chunk_Stream& out);
+// One Axis squad's record (as above) of uMembers soldiers, guids
+// uFirstMember on.
+void WriteSquad(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uFirstMember, unsigned int uMembers);
 } // namespace Tamber4_SquadSamples
