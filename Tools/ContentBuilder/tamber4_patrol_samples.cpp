@@ -9,6 +9,9 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <algorithm>
@@ -37,12 +40,24 @@ bool ReadPatrolRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rx
         return false;
     unsigned int const uGuid = rxHeader.m_auExtraWords[0];
     unsigned short const usClass = static_cast<unsigned short>(rxHeader.m_auExtraWords[1] & 0xFFFFu);
+    Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), static_cast<unsigned int>(acRecord.size()));
     if (usClass == kusGoalVolumeClass && uGuid == kuGoalVolumeGuid)
-        s_bVolumeFound = true;
+    {
+        // The game's version word, the server record, the position, the volume group.
+        Tolva_Entity_Server xServer(usClass, uGuid);
+        unsigned int uVersion = 0;
+        float afAt[3] = {};
+        Tolva_VolumeGroup xGroup;
+        xRecord >> uVersion;
+        bool const bRead = xServer.Tolva_Entity_Server::ReadFromChunkStream(xRecord);
+        Tolva_RecordReader xIn(xRecord);
+        s_bVolumeFound = bRead && xIn.Read(afAt) && xGroup.ReadFromChunkStream(xIn) && xServer.IsEntityActive() &&
+                         xGroup.Contains(NodeAt(0)) && xGroup.Contains(NodeAt(1));
+        return true;
+    }
     if (usClass != Tolva_ServerNode_GS2Spline::kusClassID || uGuid != kuSplineGuid)
         return true;
     // The game's record: its version word, then the engine spline's record.
-    Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), static_cast<unsigned int>(acRecord.size()));
     unsigned int uGameVersion = 0;
     xRecord >> uGameVersion;
     Tolva_ServerNode_GS2Spline xSpline(Tolva_ServerNode_GS2Spline::kusClassID, uGuid);
@@ -79,8 +94,8 @@ int Check()
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     bool const bOk = bLoaded && s_bVolumeFound && s_bSplineRight;
-    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (a goal volume round the gamescene's nodes, a spline from "
-                                 "node %u to node %u)",
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (a goal volume, on from the load, round the gamescene's "
+                                 "nodes, a spline from node %u to node %u)",
                                  bOk ? "has its patrol markup" : "DOES NOT have its patrol markup", kuStartNodeGuid, kuEndNodeGuid);
     return bOk ? 0 : 1;
 }

@@ -34,7 +34,8 @@ constexpr unsigned int kuStartNodeGuid = Tamber4_GamesceneSamples::kuFirstNodeGu
 constexpr unsigned int kuEndNodeGuid = Tamber4_GamesceneSamples::kuFirstNodeGuid + 1u;
 
 void Write(Tolva_Chunk_Stream& out);
-// Finds both records in the written level, the spline's between the two
-// nodes; the number of failures (a console line).
+// Finds both records in the written level: the volume switched on with
+// both nodes inside, the spline between the two nodes; the number of
+// failures (a console line).
 int Check();
 } // namespace Tamber4_PatrolSamples
