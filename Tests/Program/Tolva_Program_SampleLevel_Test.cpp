@@ -30,6 +30,7 @@
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
+#include "Tools/ContentBuilder/tamber4_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_sample_level_figures.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
@@ -394,9 +395,10 @@ TEST_F(Tolva_Program_SampleLevel, TheItemStoresBuildFromTheStartUpArchive)
 // at the first leaves its muzzle and strikes the first soldier (two path
 // nodes, one hit), every other second fires nothing.
 // After the load the level's location nodes (the gamescene nodes and the
-// game's gamescene markup, both kinds of cover point, the sniper point, the
-// anchor point, the spawn points, the room, its portal, the sound masker
-// and the tactical nodes) are in the trees, and the sniper point's field of view, trimmed
+// game's gamescene markup, the patrol spline between the gamescene's nodes,
+// both kinds of cover point, the sniper point, the anchor point, the spawn
+// points, the room, its portal, the sound masker and the tactical nodes)
+// are in the trees, and the sniper point's field of view, trimmed
 // by the left wall, is one sweep.
 TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
 {
@@ -404,6 +406,7 @@ TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
     unsigned int const uCovers = Tamber4_MarkupSamples::kuCoverPoints + G::kuCoverPoints;
     std::string const szExpected = "AI markup: " + std::to_string(Tamber4_GamesceneSamples::kuNodes + uCovers + 1 +
                                                                   Tamber4_GamesceneMarkupSamples::kuEntities +
+                                                                  Tamber4_PatrolSamples::kuNodes +
                                                                   Tamber4_AIOrganisationSamples::kuAnchorPoints +
                                                                   Tamber4_SpawningSamples::kuSpawnPoints +
                                                                   Tamber4_LocationSamples::kuNodes +

@@ -44,18 +44,14 @@ public:
     }
 };
 
-class GameSpline final : public Tolva_ServerNode_GS2Spline
-{
-public:
-    explicit GameSpline(unsigned int uGuid) : Tolva_ServerNode_GS2Spline(kusClassID, uGuid) {}
-    void WriteToChunkStream(Tolva_Chunk_Stream& out) const override
-    {
-        out << kuSplineRecordVersion;
-        Tolva_ServerNode_GS2Spline::WriteToChunkStream(out);
-        out << kuNoGuid;
-    }
-};
 } // namespace
+
+void GameSpline::WriteToChunkStream(Tolva_Chunk_Stream& out) const
+{
+    out << kuSplineRecordVersion;
+    Tolva_ServerNode_GS2Spline::WriteToChunkStream(out);
+    out << kuNoGuid;
+}
 
 GameNode::GameNode(unsigned int uGuid) : Tolva_ServerNode_GS2Node(kusClassID, uGuid) {}
 

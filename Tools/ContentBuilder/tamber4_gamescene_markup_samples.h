@@ -19,6 +19,7 @@
 // Threads: the builder's main thread.
 
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Spline.h"
 
 class Tolva_Chunk_Stream;
 
@@ -38,6 +39,15 @@ class GameNode final : public Tolva_ServerNode_GS2Node
 {
 public:
     explicit GameNode(unsigned int uGuid);
+    void WriteToChunkStream(Tolva_Chunk_Stream& out) const override;
+};
+
+// A spline that writes the game's record: the engine spline's record
+// between the game's version and its one field (kept for nobody).
+class GameSpline final : public Tolva_ServerNode_GS2Spline
+{
+public:
+    explicit GameSpline(unsigned int uGuid) : Tolva_ServerNode_GS2Spline(kusClassID, uGuid) {}
     void WriteToChunkStream(Tolva_Chunk_Stream& out) const override;
 };
 void Write(Tolva_Chunk_Stream& out);

@@ -14,6 +14,7 @@
 #include "Tools/ContentBuilder/tamber4_location_samples.h"
 #include "Tools/ContentBuilder/tamber4_tactical_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
+#include "Tools/ContentBuilder/tamber4_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_game_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawning_samples.h"
@@ -430,6 +431,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_MarkupSamples::Write(out);
     Tamber4_GameMarkupSamples::Write(out);
     Tamber4_GamesceneMarkupSamples::Write(out);
+    Tamber4_PatrolSamples::Write(out);
     Tamber4_LocationSamples::Write(out);
     Tamber4_TacticalSamples::Write(out);
     Tamber4_FrontEndSamples::WriteItemBlueprints(out);
@@ -550,6 +552,7 @@ int Check()
     iFailures += Tamber4_MarkupSamples::Check();
     iFailures += Tamber4_GameMarkupSamples::Check();
     iFailures += Tamber4_TacticalSamples::Check();
+    iFailures += Tamber4_PatrolSamples::Check();
     iFailures += Tamber4_ObjectSamples::Check(
         static_cast<unsigned short>(Tamber4_CharacterKitSamples::NumKitBlocks(Tamber4_CharacterSamples::kuCharacters)));
     iFailures += Tamber4_SoldierSamples::Check();

@@ -197,18 +197,19 @@ uint16_t LinkSlot(unsigned int uFrom, unsigned int uTo)
     return 0xFFFF;
 }
 
-// An "ENTI" placement of a server-only volume: the version word, a switched
-// off server record, position, the volume group, then fnRest's fields.
+// An "ENTI" placement of a server-only volume: the version word, a server
+// record (switched off unless bActive), position, the volume group, then
+// fnRest's fields.
 template <class Rest>
 void WriteVolume(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned short usClass, unsigned int uVersion, Tolva_Bounding_Box const& xBox,
-                 Rest&& fnRest)
+                 Rest&& fnRest, bool bActive = false)
 {
     out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Entity::kuID), Tolva_Chunk_Entity::kiVersion,
                          static_cast<int>(Tolva_Chunk_Entity::kuFlagNoClientHalf));
     out << uGuid << usClass << static_cast<unsigned short>(0);
     out << uVersion;
     Tolva_Entity_Server xServer(usClass, uGuid);
-    xServer.SetEntityActive(false);
+    xServer.SetEntityActive(bActive);
     xServer.Tolva_Entity_Server::WriteToChunkStream(out);
     Tolva_Vector_3 const xCentre = xBox.GetCentre();
     out << xCentre.x << xCentre.y << xCentre.z;
@@ -245,6 +246,11 @@ void WriteVolumes(Tolva_Chunk_Stream& out, unsigned short usBlock)
     xEntry.xBlock.SetIndex(usBlock);
     xTimeline.SetEntries(1, &xEntry);
     Tamber4_WorldSamples::WriteServerHalf(out, xTimeline);
+}
+
+void WriteGoalVolume(Tolva_Chunk_Stream& out, unsigned int uGuid, Tolva_Bounding_Box const& xBox, bool bActive)
+{
+    WriteVolume(out, uGuid, kusGoalVolumeClass, kuGoalVolumeVersion, xBox, [](Tolva_Chunk_Stream&) {}, bActive);
 }
 
 void MakeVolumeBlock(Tolva_StaticMessageBlock& rxBlock)

@@ -30,6 +30,7 @@
 
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 
+class Tolva_Bounding_Box;
 class Tolva_Chunk_Stream;
 class Tolva_ServerNode_Coverpoint;
 class Tolva_StaticMessageBlock;
@@ -69,6 +70,9 @@ void PlaceAtCorner(Tolva_ServerNode_Coverpoint& rxCover, float x, float z);
 // The volumes and the timeline that sends block usBlock (MakeVolumeBlock's).
 void WriteVolumes(Tolva_Chunk_Stream& out, unsigned short usBlock);
 void MakeVolumeBlock(Tolva_StaticMessageBlock& rxBlock);
+// A goal volume's "ENTI" placement (the game's record, no blueprint
+// values): one cuboid, switched on from the load when bActive.
+void WriteGoalVolume(Tolva_Chunk_Stream& out, unsigned int uGuid, Tolva_Bounding_Box const& xBox, bool bActive);
 // Reads the ladder and the cover points back from the written level;
 // the number of failures.
 int Check();

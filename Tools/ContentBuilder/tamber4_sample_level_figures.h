@@ -19,6 +19,7 @@
 #include "Tools/ContentBuilder/tamber4_location_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
+#include "Tools/ContentBuilder/tamber4_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_objective_samples.h"
 #include "Tools/ContentBuilder/tamber4_pickup_samples.h"
 #include "Tools/ContentBuilder/tamber4_savegame_samples.h"
@@ -62,7 +63,8 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // loadout holder, the container prop, the anchor point, the Axis team, the spawn manager,
 // the relay tower, the spawn controller with its spawn points, the
 // objectives with their markers and timeline, the goal volume and danger
-// zone with their timeline, the location markup, the tactical nodes, the turret, the
+// zone with their timeline, the patrol markup round the gamescene (a goal
+// volume and a spline), the location markup, the tactical nodes, the turret, the
 // search light, the ammunition crate and the pickups.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_GamesceneMarkupSamples::kuEntities +
@@ -76,7 +78,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_SpawnSamples::kuEntities + Tamber4_SpawningSamples::kuEntities +
                                          Tamber4_TeamSamples::kuEntities +
                                          Tamber4_ObjectiveSamples::kuEntities +
-                                         Tamber4_MarkupSamples::kuVolumeEntities +
+                                         Tamber4_MarkupSamples::kuVolumeEntities + Tamber4_PatrolSamples::kuEntities +
                                          Tamber4_LocationSamples::kuEntities + Tamber4_TacticalSamples::kuEntities +
                                          Tamber4_TurretSamples::kuEntities + Tamber4_CrateSamples::kuEntities +
                                          Tamber4_PickupSamples::kuEntities;
