@@ -1,12 +1,18 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_LocationDefend_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+
+#include <unordered_map>
 
 namespace ZT_LocationDefend_Neighbours_Local
 {
@@ -14,6 +20,77 @@ namespace
 {
 ZT_LocationDefend_Neighbours s_xDefault;
 ZT_LocationDefend_Neighbours* s_pxInstalled = &s_xDefault;
+
+// One soldier's searches, held by the default world for its node.
+struct HeldSearches
+{
+    Tolva_Navigation::ZT_BreadthFirst_Cover_Functor* pxCover = nullptr;
+    Tolva_Navigation::SearchFunctor* pxPath = nullptr;
+    Tolva_Navigation::PathRefineFunctor* pxRefine = nullptr;
+    Tolva_Navigation::SearchFunctor* pxThreatRoute = nullptr;
+    Tolva_Navigation::Path xThreatRoute;
+};
+
+// Per soldier; main thread only. Searches held under an AI session that has
+// ended went with that session's navigation work: forgotten, never
+// destroyed again.
+std::unordered_map<unsigned int, HeldSearches>& Held()
+{
+    static std::unordered_map<unsigned int, HeldSearches> s_xHeld;
+    static unsigned int s_uSession = 0;
+    if (s_uSession != Kovo_Project_System::GetSession())
+    {
+        s_xHeld.clear();
+        s_uSession = Kovo_Project_System::GetSession();
+    }
+    return s_xHeld;
+}
+
+HeldSearches const* FindHeld(Kovo_Project_Brain const& rxBrain)
+{
+    auto const it = Held().find(rxBrain.GetOwnerGuid());
+    return it == Held().end() ? nullptr : &it->second;
+}
+
+template <class T>
+void Release(Kovo_Project_Brain& rxBrain, T*& rpxFunctor)
+{
+    if (rpxFunctor)
+        rxBrain.DestroyNavigationFunctor(rpxFunctor);
+    rpxFunctor = nullptr;
+}
+
+// A functor of the kind (or a derivative) made through the brain with
+// clones of its test and cost parameters; null when it makes none.
+template <class T>
+T* MakeFunctor(Kovo_Project_Brain& rxBrain, int iKind)
+{
+    Tolva_Navigation::NavigationFunctor* const pxFunctor = rxBrain.CreateNavigationFunctor(iKind);
+    if (pxFunctor && !pxFunctor->IsBaseOrDerivativeOf(T::kiKind))
+    {
+        rxBrain.DestroyNavigationFunctor(pxFunctor);
+        return nullptr;
+    }
+    if (pxFunctor)
+    {
+        pxFunctor->SetTestParams(rxBrain.GetTestParams().Clone());
+        pxFunctor->SetAPParams(rxBrain.GetAPParams().Clone());
+    }
+    return static_cast<T*>(pxFunctor);
+}
+
+// The movement's path work and the path functors it may still hold.
+void ReleasePath(Kovo_Project_Brain& rxBrain, HeldSearches& rxHeld)
+{
+    ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();
+    if (pxMove && ((rxHeld.pxPath && pxMove->GetSearchFunctor() == rxHeld.pxPath) ||
+                   (rxHeld.pxRefine && pxMove->GetRefineFunctor() == rxHeld.pxRefine)))
+        pxMove->AsynchStopWork();
+    Release(rxBrain, rxHeld.pxPath);
+    Release(rxBrain, rxHeld.pxRefine);
+}
+
+int StatusOf(Tolva_Navigation::NavigationFunctor const* pxFunctor) { return pxFunctor ? pxFunctor->GetStatus() : -1; }
 
 ZT_Behaviour_BTA_FireWeapon* FireOf(Kovo_Project_Brain const& rxBrain)
 {
@@ -126,6 +203,7 @@ void ZT_LocationDefend_Neighbours::GetMovement(Kovo_Project_Brain const& rxBrain
     rxOut.bStartPending = pxMove->IsStartRequested() || pxMove->IsStartPendingAnimation();
     rxOut.bFullyIdle = pxMove->IsFullyIdle();
     rxOut.bFinished = !pxMove->IsTraversing() && !rxOut.bStartPending;
+    rxOut.iPathStatus = pxMove->GetSearchStatus();
 }
 
 void ZT_LocationDefend_Neighbours::GetWeapon(Kovo_Project_Brain const& rxBrain, unsigned int /*uThreat*/, Weapon& rxOut) const
@@ -178,6 +256,108 @@ void ZT_LocationDefend_Neighbours::ResetSearches(Kovo_Project_Brain& rxBrain)
 {
     if (ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour())
         pxMove->AsynchStopWork();
+    auto const it = Held().find(rxBrain.GetOwnerGuid());
+    if (it == Held().end())
+        return;
+    HeldSearches& rxHeld = it->second;
+    ReleasePath(rxBrain, rxHeld);
+    Release(rxBrain, rxHeld.pxCover);
+    Release(rxBrain, rxHeld.pxThreatRoute);
+    Held().erase(it);
+}
+
+bool ZT_LocationDefend_Neighbours::StartCoverSearch(Kovo_Project_Brain& rxBrain, CoverSearch const& rxSearch)
+{
+    using Tolva_Navigation::ZT_BreadthFirst_Cover_Functor;
+    HeldSearches& rxHeld = Held()[rxBrain.GetOwnerGuid()];
+    Release(rxBrain, rxHeld.pxCover);
+    ZT_BreadthFirst_Cover_Functor* const pxCover = MakeFunctor<ZT_BreadthFirst_Cover_Functor>(rxBrain, ZT_BreadthFirst_Cover_Functor::kiKind);
+    if (!pxCover)
+        return false;
+    // The threat is the search's one destination; cover too near it, or
+    // too near the cover the soldier leaves (the search starts there), is
+    // refused; the restricting volume bounds the cover points.
+    pxCover->Initialise(rxSearch.xCentre, &rxSearch.xThreat, 1, rxBrain.GetOwnerGuid(), rxSearch.fRadius);
+    pxCover->m_fMinDistanceFromDestinationSqd = rxSearch.fMinThreatDistanceSq;
+    pxCover->m_fMinDistanceFromStartSqd = rxSearch.fMinCoverDistanceSq;
+    pxCover->m_uGoalVolumeGuid = rxSearch.uRestrictingVolume;
+    rxHeld.pxCover = pxCover;
+    Tolva_AI_Navigation_System::AsynchSearchWaypoints(pxCover);
+    return true;
+}
+
+void ZT_LocationDefend_Neighbours::GetCoverResult(Kovo_Project_Brain const& rxBrain, CoverResult& rxOut) const
+{
+    rxOut = CoverResult();
+    HeldSearches const* const pxHeld = FindHeld(rxBrain);
+    if (!pxHeld || !pxHeld->pxCover)
+        return;
+    rxOut.iStatus = pxHeld->pxCover->GetStatus();
+    if (rxOut.iStatus != Tolva_Navigation::kiStatusDone)
+        return;
+    Tolva_ServerNode_Coverpoint const* const pxFound = Tolva_ServerNode_Coverpoint::FindCoverpoint(pxHeld->pxCover->m_uBestCoverGuid);
+    if (!pxFound)
+        return;
+    rxOut.uCover = pxFound->GetGuid();
+    rxOut.bOccupied = pxFound->IsOccupied();
+    rxOut.bLocked = ZT_LockSpace::IsLocked(pxFound->GetPosition(), rxBrain.GetOwnerGuid(), 0xFF, ZT_LockSpace::GetLockSizeCover());
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(rxBrain.GetOwnerGuid());
+    if (pxActor && pxFound->IsBaseOrDerivativeOf(ZT_ServerNode_Coverpoint::kusClassID))
+        rxOut.bUsable = static_cast<ZT_ServerNode_Coverpoint const*>(pxFound)->CanUse(pxActor->GetAllegianceID());
+}
+
+void ZT_LocationDefend_Neighbours::StartRouteToCover(Kovo_Project_Brain& rxBrain, unsigned int uCover)
+{
+    using namespace Tolva_Navigation;
+    ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();
+    Tolva_ServerNode_Coverpoint const* const pxCover = Tolva_ServerNode_Coverpoint::FindCoverpoint(uCover);
+    if (!pxMove || !pxCover)
+        return;
+    HeldSearches& rxHeld = Held()[rxBrain.GetOwnerGuid()];
+    ReleasePath(rxBrain, rxHeld);
+    pxMove->SetArrivalRange(0.5f);
+    pxMove->SetSpeed(0.5f);
+    pxMove->SetFollowMode(false);
+    Tolva_Matrix_3x3 xFacing;
+    pxCover->GetOrientation(xFacing);
+    pxMove->SetStopOrientation(xFacing);
+    auto* const pxPath = MakeFunctor<FromToPathFindFunctor>(rxBrain, FromToPathFindFunctor::kiKind);
+    auto* const pxRefine = MakeFunctor<PathRefineFunctor>(rxBrain, PathStripAndSmoothFunctor::kiKind);
+    rxHeld.pxPath = pxPath;
+    rxHeld.pxRefine = pxRefine;
+    if (!pxPath)
+        return;
+    Tolva_Vector_3 xFrom;
+    rxBrain.GetPosition(xFrom);
+    pxPath->SetFromToPos(xFrom, pxCover->GetPosition());
+    pxMove->AsynchFindPath(pxPath, pxRefine);
+}
+
+void ZT_LocationDefend_Neighbours::StartRouteToThreat(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo)
+{
+    using namespace Tolva_Navigation;
+    HeldSearches& rxHeld = Held()[rxBrain.GetOwnerGuid()];
+    Release(rxBrain, rxHeld.pxThreatRoute);
+    rxHeld.xThreatRoute.Clear();
+    auto* const pxRoute = MakeFunctor<FromToPathFindFunctor>(rxBrain, FromToPathFindFunctor::kiKind);
+    if (!pxRoute)
+        return;
+    Tolva_Vector_3 xFrom;
+    rxBrain.GetPosition(xFrom);
+    pxRoute->SetFromToPos(xFrom, rxTo);
+    pxRoute->SetOutputPath(&rxHeld.xThreatRoute);
+    rxHeld.pxThreatRoute = pxRoute;
+    Tolva_AI_Navigation_System::AsynchSearchWaypoints(pxRoute);
+}
+
+int ZT_LocationDefend_Neighbours::GetThreatRoute(Kovo_Project_Brain const& rxBrain, float& rfLength) const
+{
+    rfLength = 0.0f;
+    HeldSearches const* const pxHeld = FindHeld(rxBrain);
+    int const iStatus = pxHeld ? StatusOf(pxHeld->pxThreatRoute) : -1;
+    if (iStatus == Tolva_Navigation::kiStatusDone)
+        rfLength = Tolva_Navigation::GetPathLength(pxHeld->xThreatRoute);
+    return iStatus;
 }
 
 void ZT_LocationDefend_Neighbours::StopMovement(Kovo_Project_Brain& rxBrain) { rxBrain.StopMovementBehaviour(true); }

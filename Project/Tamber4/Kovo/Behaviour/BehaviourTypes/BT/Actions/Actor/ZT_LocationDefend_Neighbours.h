@@ -177,16 +177,17 @@ public:
     virtual void ExitCover(Kovo_Project_Brain& rxBrain);
 
     // ---- Searches ----
-    virtual bool StartCoverSearch(Kovo_Project_Brain& /*rxBrain*/, CoverSearch const& /*rxSearch*/) { return false; }
-    virtual void GetCoverResult(Kovo_Project_Brain const& /*rxBrain*/, CoverResult& rxOut) const { rxOut = CoverResult(); }
-    virtual void StartRouteToCover(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uCover*/) {}
-    virtual void StartRouteToThreat(Kovo_Project_Brain& /*rxBrain*/, Tolva_Vector_3 const& /*rxTo*/) {}
+    // By default each soldier's searches are the navigation's functors,
+    // made through its brain and held here until ResetSearches (or another
+    // search of the same kind) lets them go: the breadth-first cover search
+    // (2015), the movement's from-to path (10) with its refinement (511) to
+    // a cover point, and a from-to path toward the threat.
+    virtual bool StartCoverSearch(Kovo_Project_Brain& rxBrain, CoverSearch const& rxSearch);
+    virtual void GetCoverResult(Kovo_Project_Brain const& rxBrain, CoverResult& rxOut) const;
+    virtual void StartRouteToCover(Kovo_Project_Brain& rxBrain, unsigned int uCover);
+    virtual void StartRouteToThreat(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo);
     // The route toward the threat: -1 none, 0 failed, 1 found, 2 running; its length.
-    virtual int GetThreatRoute(Kovo_Project_Brain const& /*rxBrain*/, float& rfLength) const
-    {
-        rfLength = 0.0f;
-        return -1;
-    }
+    virtual int GetThreatRoute(Kovo_Project_Brain const& rxBrain, float& rfLength) const;
     // Stops the movement's pending work and lets every search go.
     virtual void ResetSearches(Kovo_Project_Brain& rxBrain);
 
