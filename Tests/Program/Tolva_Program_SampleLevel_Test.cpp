@@ -1122,8 +1122,10 @@ TEST_F(Tolva_Program_SampleLevel, AWalkingCharactersHashedPoseDiffersFromOneHash
 // line of a pair stands in for the release), and readies the player's
 // tripwire mine and grenade, which the touch script's use button lays and
 // throws from the player's own client copy (its lines of the mine's pair
-// stand in for the release too).
-constexpr char kszOffHand[] = "--dev-console --console '130:Sample.Equip 5502 throw' --console '140:Sample.Equip 5502 throw' "
+// stand in for the release too). Two seconds in, the third soldier asks
+// for the crate grenade beside the explosive crate (the run's line).
+constexpr char kszOffHand[] = "--dev-console --console '60:Sample.Launch 5503 kit_crate_grenade -15.5 -1.5 -10 -1.5 -2 0' "
+                              "--console '130:Sample.Equip 5502 throw' --console '140:Sample.Equip 5502 throw' "
                               "--console '160:Sample.Equip 5502 place' --console '170:Sample.Equip 5502 place' "
                               "--console '180:Sample.Equip 5502 place' --console '190:Sample.Equip 5502 place' "
                               "--console '200:Sample.Equip 5502 place' --console '174:Sample.Equip 5515 place' "
@@ -1231,6 +1233,29 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheSoldierAndThePlayerEachThrowAGrenadeAn
     }
     EXPECT_EQ(uArcs, 1u);
     EXPECT_GE(uGhosts, 1u);
+}
+
+// The crate grenade launched at 2 s flies (its body has a shape), bounces
+// to rest by the explosive crate and its 3 s fuse sets it off in the fifth
+// second: its blast finds the crate's body and sets the crate off, which
+// goes half a second later (the world line of the sixth second counts one
+// entity fewer).
+TEST_F(Tolva_Program_SampleLevelMelee, TheCrateGrenadeExplodesAtFiveSecondsAndSetsTheCrateOff)
+{
+    ASSERT_GE(s_xRun.axProjectileLines.size(), 6u);
+    EXPECT_EQ(s_xRun.axProjectileLines[1], "Projectiles: 1 live, 0 triggered, 0 blasts");
+    EXPECT_EQ(s_xRun.axProjectileLines[2], "Projectiles: 1 live, 0 triggered, 0 blasts");
+    EXPECT_NE(s_xRun.axProjectileLines[4].find(" 1 triggered, 1 blasts"), std::string::npos) << s_xRun.axProjectileLines[4];
+    ASSERT_GE(s_xRun.axWorldLines.size(), 6u);
+    auto const Entities = [](std::string const& rxLine) {
+        unsigned int uEntities = 0;
+        size_t const uAt = rxLine.find(" contact pairs, ");
+        EXPECT_NE(uAt, std::string::npos) << rxLine;
+        if (uAt != std::string::npos)
+            EXPECT_EQ(std::sscanf(rxLine.c_str() + uAt, " contact pairs, %u entities", &uEntities), 1) << rxLine;
+        return uEntities;
+    };
+    EXPECT_EQ(Entities(s_xRun.axWorldLines[5]) + 1u, Entities(s_xRun.axWorldLines[4]));
 }
 
 // The walk's exertion plays the player's exertion vocal (its actor

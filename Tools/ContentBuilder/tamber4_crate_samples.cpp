@@ -24,6 +24,9 @@ class Crate : public Tolva_ServerEntity_PhysicalObject
 {
 public:
     Crate() : Tolva_ServerEntity_PhysicalObject(kusCrateClass, kuCrateGuid) {}
+    // The record's pose: the builder makes no body, so the place is kept
+    // here (a bodiless engine object reads as standing at the origin).
+    Tolva_Vector_3 GetPosition() const override { return Tolva_Vector_3(kafCratePosition[0], kafCratePosition[1], kafCratePosition[2]); }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
     {
         rxStream << static_cast<uint32_t>(kuCrateRecordVersion);
@@ -51,7 +54,8 @@ void Write(Tolva_Chunk_Stream& out)
 {
     Crate xCrate;
     xCrate.SetBlueprint(Tamber4_ItemSamples::kuPhysicalObjectType, Tolva_GetHashID(kszCrateBlueprint));
-    xCrate.SetPosition(Tolva_Vector_3(kafCratePosition[0], kafCratePosition[1], kafCratePosition[2]));
+    // Damage reaches it (an explosive crate goes off when its health runs out).
+    xCrate.SetDestructible(true);
     Tamber4_WorldSamples::WriteServerHalf(out, xCrate);
 }
 

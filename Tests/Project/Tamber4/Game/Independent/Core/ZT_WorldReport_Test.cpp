@@ -131,4 +131,37 @@ TEST_F(ZT_WorldReportHands, TheHandsAidRefusesBadLines)
     }
     ZT_WorldReport::Shutdown();
 }
+// The launch aid (registered with the report) refuses a line that is not a
+// guid, a blueprint name and six numbers, and a guid that names no
+// character, sending nothing.
+TEST_F(ZT_WorldReportHands, TheLaunchAidRefusesBadLines)
+{
+    ZT_WorldReport::Initialise();
+    wchar_t const* const kwszUsage = L"is not <character guid> <blueprint> <x> <y> <z> <vx> <vy> <vz>";
+    struct Case
+    {
+        wchar_t const* m_wszLine;
+        wchar_t const* m_wszPrinted; // null: the usage line
+    } const axCases[] = {
+        {L"Sample.Launch 5503 kit_crate_grenade 1 2 3 4 5", nullptr},
+        {L"Sample.Launch 5503 kit_crate_grenade 1 2 x 4 5 6", nullptr},
+        {L"Sample.Launch 5503 kit_crate_grenade 1 2 3 4 5 6 7", nullptr},
+        {L"Sample.Launch grenade 5503 1 2 3 4 5 6", nullptr},
+        {L"Sample.Launch 5503 kit_crate_grenade 1 2 3 4 5 6", L"Sample.Launch: 5503 is not a character"},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        bool bResult = true;
+        EXPECT_TRUE(Tolva_CommandConsole::Execute(rxCase.m_wszLine, &bResult));
+        EXPECT_FALSE(bResult);
+        std::vector<std::wstring> const& rxLines = Tolva_CommandConsole_TestSupport::StoredLines();
+        ASSERT_FALSE(rxLines.empty());
+        if (rxCase.m_wszPrinted)
+            EXPECT_EQ(rxLines.back(), rxCase.m_wszPrinted);
+        else
+            EXPECT_NE(rxLines.back().find(kwszUsage), std::wstring::npos) << std::string(rxLines.back().begin(), rxLines.back().end());
+    }
+    ZT_WorldReport::Shutdown();
+}
 } // namespace zt_worldreport_test
