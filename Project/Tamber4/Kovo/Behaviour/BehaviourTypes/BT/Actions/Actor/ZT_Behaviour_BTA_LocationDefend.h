@@ -130,7 +130,8 @@ public:
 protected:
     static Tuning& EditTuning() { return s_xTuning; }
     ZT_Behaviour_BTA_LocationDefend(unsigned int uTypeID, Kovo_Brain& rxBrain);
-    Kovo_Project_Brain* GetProjectBrain() const;
+    // The brain as a project brain (null for another kind), cast once.
+    Kovo_Project_Brain* GetProjectBrain() const { return m_pxProjectBrain; }
     // The threat is an actor that is not a player.
     bool IsInAICombat() const;
     bool IsPeeking() const;
@@ -154,6 +155,7 @@ protected:
     void SwitchToStateBase(UpdateState eState);
     void EnterStateWork(UpdateState eState);
 
+    Kovo_Project_Brain* m_pxProjectBrain = nullptr;
     UpdateState m_eState = ChooseCover;
     float m_fTimeToMove = 0.0f;
     float m_fInactionTimer = 0.0f;
@@ -185,7 +187,8 @@ private:
     // Step 3 of DefendCover: the peek out.
     void UpdatePeeking(float fTimeStep, bool bHiding);
     // Step 4 of DefendCover after reloading and peeking; true: stop there.
-    bool UpdateInCover(float fTimeStep, bool bHiding);
+    // bAIThreat: the threat is an actor that is not a player.
+    bool UpdateInCover(float fTimeStep, bool bHiding, bool bAIThreat);
     bool UpdateReload();
     void EnterThrowGrenade();
     void EnterUseCoverGamescene();
