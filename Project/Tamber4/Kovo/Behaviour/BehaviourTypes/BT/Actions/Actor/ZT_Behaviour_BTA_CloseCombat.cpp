@@ -316,7 +316,8 @@ void ZT_Behaviour_BTA_CloseCombat::Update(float fTimeStep)
     // its threat where they stand: one read serves the update. A state
     // entered in this update may have swapped weapons or stance: it reads
     // the actor again.
-    UpdateFacts xFacts;
+    CloseWorld::Actor xOwn, xThreat;
+    UpdateFacts xFacts{xOwn, xThreat};
     ReadUpdateFacts(xFacts);
     UpdateStateBehaviour const eAtStart = m_eBehaviour;
     UpdateBehaviourForThreat(fTimeStep, xFacts);
@@ -599,6 +600,16 @@ void ZT_Behaviour_BTA_CloseCombat::UpdateAssess()
 
 void ZT_Behaviour_BTA_CloseCombat::UpdateHoldAndFire(UpdateFacts const* pxFacts)
 {
+    if (!pxFacts)
+    {
+        // Entered in this update: the facts are read afresh (only here, so
+        // the common path builds no second set).
+        CloseWorld::Actor xOwn, xThreat;
+        UpdateFacts xEntered{xOwn, xThreat};
+        ReadUpdateFacts(xEntered);
+        UpdateHoldAndFire(&xEntered);
+        return;
+    }
     Kovo_Project_Brain& rxBrain = *GetProjectBrain();
     CloseWorld& rxWorld = CloseWorld::Get();
     float const fNow = rxWorld.GetTime();
@@ -610,10 +621,7 @@ void ZT_Behaviour_BTA_CloseCombat::UpdateHoldAndFire(UpdateFacts const* pxFacts)
         return;
     }
     // The requests below (fire, stance) leave the facts as they are.
-    UpdateFacts xEntered;
-    if (!pxFacts)
-        ReadUpdateFacts(xEntered);
-    UpdateFacts const& rxFacts = pxFacts ? *pxFacts : xEntered;
+    UpdateFacts const& rxFacts = *pxFacts;
     CloseWorld::Actor const& xOwn = rxFacts.xOwn;
     UpdateFiringAtThreat(xOwn);
     if (!xWeapon.bIdle)

@@ -141,11 +141,13 @@ private:
     Kovo_Project_Brain* GetProjectBrain() const { return m_pxProjectBrain; }
     // The failure of a state that lacks what it needs: failed, then TryToFinish.
     void FailState();
-    // The actor and its threat as read at the start of a main-thread update.
+    // The actor and its threat as read at the start of a main-thread update
+    // (two separate locals: one block of both would be cleared by a slow
+    // string store every update).
     struct UpdateFacts
     {
-        ZT_CloseCombat_Neighbours::Actor xOwn;
-        ZT_CloseCombat_Neighbours::Actor xThreat;
+        ZT_CloseCombat_Neighbours::Actor& xOwn;
+        ZT_CloseCombat_Neighbours::Actor& xThreat;
         bool bOwn = false;
         bool bThreat = false;
     };

@@ -73,9 +73,18 @@ float ZT_Behaviour_BTA_LocationDefend::DrawRange(float fMin, float fMax) const
 
 bool ZT_Behaviour_BTA_LocationDefend::IsInAICombat() const
 {
+    if (m_bAICombatKeeping && m_bAICombatKept && m_uAICombatKeptGuid == m_uThreatGuid)
+        return m_bAICombatKeptAnswer;
     Kovo_Project_Brain const* const pxBrain = GetProjectBrain();
     World::Actor xThreat;
-    return pxBrain && m_uThreatGuid != kuNoGuid && World::Get().GetActor(*pxBrain, m_uThreatGuid, xThreat) && !xThreat.bPlayer;
+    bool const bAI = pxBrain && m_uThreatGuid != kuNoGuid && World::Get().GetActor(*pxBrain, m_uThreatGuid, xThreat) && !xThreat.bPlayer;
+    if (m_bAICombatKeeping)
+    {
+        m_bAICombatKept = true;
+        m_bAICombatKeptAnswer = bAI;
+        m_uAICombatKeptGuid = m_uThreatGuid;
+    }
+    return bAI;
 }
 
 bool ZT_Behaviour_BTA_LocationDefend::IsThreatStillDetected() const
@@ -563,6 +572,15 @@ void ZT_Behaviour_BTA_LocationDefend::Update(float fTimeStep)
     Kovo_Behaviour_BTA_Base::Update(fTimeStep);
     if (!GetProjectBrain() || IsFinished())
         return;
+    m_bAICombatKeeping = true;
+    m_bAICombatKept = false;
+    UpdateStates(fTimeStep);
+    m_bAICombatKeeping = false;
+    m_bAICombatKept = false;
+}
+
+void ZT_Behaviour_BTA_LocationDefend::UpdateStates(float fTimeStep)
+{
     if (m_bChooseCoverPending)
     {
         m_bChooseCoverPending = false;

@@ -174,10 +174,17 @@ protected:
     bool m_bCoverSearch = false;      // a cover search of this node runs
     // Set by the threaded update, made by the next Update.
     bool m_bChooseCoverPending = false;
+    // IsInAICombat's answer kept through one main-thread update (nothing in
+    // it changes who or what the threat is); off outside Update.
+    mutable bool m_bAICombatKept = false;
+    mutable bool m_bAICombatKeptAnswer = false;
+    bool m_bAICombatKeeping = false;
+    mutable unsigned int m_uAICombatKeptGuid = kuNoGuid;
     unsigned int m_uCoverMoves = 0;
 
 private:
     static Tuning s_xTuning;
+    void UpdateStates(float fTimeStep);
     void UpdateState_ChooseCover();
     void UpdateState_RouteToCover();
     void UpdateState_MoveToCover(float fTimeStep);
