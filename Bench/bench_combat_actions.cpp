@@ -17,7 +17,19 @@
 // world calls a soldier's update needs, each once, with the same decisions
 // and arithmetic. Items are soldiers.
 //
-// One thread. Target: each node row within 1.3x of its floor row.
+// One thread. Target: each node row within 1.3x of its floor row. Measured
+// (cores 10-11, medians of 3): DefendCover Update 32.9 us against 19.7 us
+// (1.67x), ThreadedUpdate 17.9 us against 19.2 us (0.93x); HoldAndFire
+// Update 16.0 us against 6.7 us (2.39x), ThreadedUpdate 9.1 us against
+// 8.8 us (1.03x). Before, 66.5/20.2 us (3.3x), 22.6/18.1 us (1.25x),
+// 45.9/7.1 us (6.5x) and 19.2/8.8 us (2.2x): every helper cast the brain
+// (a dynamic cast each), the facades' Get was a call, close combat read its
+// actor up to seven times an update and cleared a block of two actors with
+// a string store, location defend read its cover point five times and asked
+// whether the threat is an AI actor three times. What is left of the main
+// thread's rows is the nodes' own shape (their helpers each build and copy
+// the facade's structs, some cleared by string stores) against a floor that
+// answers every world question with one field read.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CloseCombat.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LocationDefend.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_CloseCombat_Neighbours.h"
@@ -56,6 +68,37 @@ Tolva_Vector_3 SoldierPosition(unsigned int u) { return Tolva_Vector_3(float(u %
 Tolva_Vector_3 const kxPlayerAt(0.0f, 0.0f, 40.0f);
 
 unsigned int SoldierIndex(Kovo_Project_Brain const& rxBrain) { return rxBrain.GetOwnerGuid() - kuFirstGuid; }
+
+// The owners and brains of the soldiers, one node of Node each.
+template <class Node>
+struct Soldiers
+{
+    std::vector<std::unique_ptr<Soldier>> apxOwners;
+    std::vector<std::unique_ptr<Kovo_Project_Brain>> apxBrains;
+    std::vector<std::unique_ptr<Node>> apxNodes;
+
+    Node& Add(Tolva_Vector_3 const& rxAt)
+    {
+        apxOwners.push_back(std::make_unique<Soldier>(kuFirstGuid + unsigned(apxOwners.size())));
+        apxOwners.back()->m_xPosition = rxAt;
+        apxBrains.push_back(std::make_unique<Kovo_Project_Brain>(apxOwners.back().get()));
+        apxNodes.push_back(std::make_unique<Node>(*apxBrains.back()));
+        return *apxNodes.back();
+    }
+};
+
+// Runs fnStep on every soldier once an iteration; items are soldiers.
+template <class Each>
+void RunSoldiers(benchmark::State& rxState, Each&& fnStep)
+{
+    for (auto _ : rxState)
+    {
+        for (unsigned int u = 0; u < kuSoldiers; ++u)
+            fnStep(u);
+        benchmark::ClobberMemory();
+    }
+    rxState.SetItemsProcessed(int64_t(rxState.iterations()) * kuSoldiers);
+}
 
 // ---------------------------------------------------------------------------
 // Location defend's world.
@@ -156,12 +199,9 @@ struct DefendWorld final : ZT_LocationDefend_Neighbours
     }
 };
 
-struct DefendSquad
+struct DefendSquad : Soldiers<ZT_Behaviour_BTA_LocationDefend>
 {
     DefendWorld xWorld;
-    std::vector<std::unique_ptr<Soldier>> apxOwners;
-    std::vector<std::unique_ptr<Kovo_Project_Brain>> apxBrains;
-    std::vector<std::unique_ptr<ZT_Behaviour_BTA_LocationDefend>> apxNodes;
 
     DefendSquad()
     {
@@ -193,11 +233,7 @@ struct DefendSquad
             rxS.xResult.iStatus = 1;
             rxS.xResult.uCover = kuFirstCover + u;
             rxS.xCover.xPosition = rxS.xActor.xPosition;
-            apxOwners.push_back(std::make_unique<Soldier>(kuFirstGuid + u));
-            apxOwners.back()->m_xPosition = rxS.xActor.xPosition;
-            apxBrains.push_back(std::make_unique<Kovo_Project_Brain>(apxOwners.back().get()));
-            apxNodes.push_back(std::make_unique<Node>(*apxBrains.back()));
-            Node& rxNode = *apxNodes.back();
+            Node& rxNode = Add(rxS.xActor.xPosition);
             rxNode.Activate();
             for (int i = 0; i < 8 && rxNode.GetState() != Node::DefendCover; ++i)
                 rxNode.Update(kfStep);
@@ -220,33 +256,21 @@ struct DefendSquad
 void BM_DefendCover_Update(benchmark::State& rxState)
 {
     DefendSquad xSquad;
-    for (auto _ : rxState)
-    {
-        for (auto& rpxNode : xSquad.apxNodes)
-        {
-            rpxNode->SetTimeToMove(15.0f);
-            rpxNode->Update(kfStep);
-        }
-        benchmark::ClobberMemory();
-    }
+    RunSoldiers(rxState, [&](unsigned int u) {
+        xSquad.apxNodes[u]->SetTimeToMove(15.0f);
+        xSquad.apxNodes[u]->Update(kfStep);
+    });
     if (xSquad.apxNodes.front()->GetState() != ZT_Behaviour_BTA_LocationDefend::DefendCover ||
         xSquad.apxNodes.back()->GetState() != ZT_Behaviour_BTA_LocationDefend::DefendCover)
         rxState.SkipWithError("left DefendCover");
-    rxState.SetItemsProcessed(int64_t(rxState.iterations()) * kuSoldiers);
 }
 
 void BM_DefendCover_ThreadedUpdate(benchmark::State& rxState)
 {
     DefendSquad xSquad;
-    for (auto _ : rxState)
-    {
-        for (auto& rpxNode : xSquad.apxNodes)
-            rpxNode->ThreadedUpdate(kfStep);
-        benchmark::ClobberMemory();
-    }
+    RunSoldiers(rxState, [&](unsigned int u) { xSquad.apxNodes[u]->ThreadedUpdate(kfStep); });
     if (xSquad.apxNodes.front()->IsChooseCoverPending())
         rxState.SkipWithError("asked for new cover");
-    rxState.SetItemsProcessed(int64_t(rxState.iterations()) * kuSoldiers);
 }
 
 // The floor of the main-thread update: a soldier's facts read once each, the
@@ -325,16 +349,10 @@ void BM_DefendCover_Floor_Update(benchmark::State& rxState)
         axFloor[u].pxBrain = xSquad.apxBrains[u].get();
         axFloor[u].xThreatAt = kxPlayerAt;
     }
-    for (auto _ : rxState)
-    {
-        for (DefendFloorSoldier& rxS : axFloor)
-        {
-            rxS.fTimeToMove = 15.0f;
-            DefendFloorUpdate(ZT_LocationDefend_Neighbours::Get(), rxS);
-        }
-        benchmark::ClobberMemory();
-    }
-    rxState.SetItemsProcessed(int64_t(rxState.iterations()) * kuSoldiers);
+    RunSoldiers(rxState, [&](unsigned int u) {
+        axFloor[u].fTimeToMove = 15.0f;
+        DefendFloorUpdate(ZT_LocationDefend_Neighbours::Get(), axFloor[u]);
+    });
 }
 
 // The floor of the worker's update.
@@ -345,46 +363,40 @@ void BM_DefendCover_Floor_ThreadedUpdate(benchmark::State& rxState)
     ZT_LocationDefend_Neighbours& rxWorld = ZT_LocationDefend_Neighbours::Get();
     std::vector<float> afHealth(kuSoldiers, 100.0f);
     std::vector<Tolva_Vector_3> axThreatAt(kuSoldiers);
-    for (auto _ : rxState)
-    {
-        for (unsigned int u = 0; u < kuSoldiers; ++u)
+    RunSoldiers(rxState, [&](unsigned int u) {
+        Kovo_Project_Brain& rxBrain = *xSquad.apxBrains[u];
+        unsigned int const uThreat = rxWorld.GetBestThreat(rxBrain);
+        if (rxWorld.GetKnownLKPState(rxBrain, uThreat) != 0)
+            axThreatAt[u] = rxWorld.GetBestThreatPosition(rxBrain);
+        W::Actor xOwn;
+        rxWorld.GetActor(rxBrain, rxBrain.GetOwnerGuid(), xOwn);
+        W::Cover xCover;
+        rxWorld.GetCover(rxBrain, xCover);
+        if (!xOwn.bReacting && !rxWorld.HasVisionTimer(rxBrain, W::kuPropagating) &&
+            (xOwn.fHealth < afHealth[u] || xCover.bThreatenedWhilePeeking))
+            afHealth[u] = xOwn.fHealth;
+        bool const bAcquired = rxWorld.HasVisionTimer(rxBrain, W::kuAcquiring) || rxWorld.HasVisionTimer(rxBrain, W::kuReAcquiring);
+        W::Weapon xWeapon;
+        rxWorld.GetWeapon(rxBrain, uThreat, xWeapon);
+        Kovo_Brain::SetParams const xLook{false, ZT_Behaviour_BTA_LocationDefend::kuLookContext};
+        Tolva_Vector_3 xDirection;
+        if (xWeapon.bFireNode && xWeapon.bAiming)
         {
-            Kovo_Project_Brain& rxBrain = *xSquad.apxBrains[u];
-            unsigned int const uThreat = rxWorld.GetBestThreat(rxBrain);
-            if (rxWorld.GetKnownLKPState(rxBrain, uThreat) != 0)
-                axThreatAt[u] = rxWorld.GetBestThreatPosition(rxBrain);
-            W::Actor xOwn;
-            rxWorld.GetActor(rxBrain, rxBrain.GetOwnerGuid(), xOwn);
-            W::Cover xCover;
-            rxWorld.GetCover(rxBrain, xCover);
-            if (!xOwn.bReacting && !rxWorld.HasVisionTimer(rxBrain, W::kuPropagating) &&
-                (xOwn.fHealth < afHealth[u] || xCover.bThreatenedWhilePeeking))
-                afHealth[u] = xOwn.fHealth;
-            bool const bAcquired = rxWorld.HasVisionTimer(rxBrain, W::kuAcquiring) || rxWorld.HasVisionTimer(rxBrain, W::kuReAcquiring);
-            W::Weapon xWeapon;
-            rxWorld.GetWeapon(rxBrain, uThreat, xWeapon);
-            Kovo_Brain::SetParams const xLook{false, ZT_Behaviour_BTA_LocationDefend::kuLookContext};
-            Tolva_Vector_3 xDirection;
-            if (xWeapon.bFireNode && xWeapon.bAiming)
-            {
-                if (rxWorld.GetAimDirection(rxBrain, uThreat, xDirection))
-                    rxBrain.SetLookDirection(xDirection, xLook);
-            }
-            else if (xCover.bRegistered)
-            {
-                W::Movement xMove;
-                rxWorld.GetMovement(rxBrain, xMove);
-                if (!xMove.bMovingOnPath)
-                {
-                    Tolva_Matrix_3x3 const& rxM = xCover.xOrientation;
-                    rxBrain.SetLookDirection(Tolva_Vector_3(rxM(0, 2), rxM(1, 2), rxM(2, 2)), xLook);
-                }
-            }
-            benchmark::DoNotOptimize(bAcquired);
+            if (rxWorld.GetAimDirection(rxBrain, uThreat, xDirection))
+                rxBrain.SetLookDirection(xDirection, xLook);
         }
-        benchmark::ClobberMemory();
-    }
-    rxState.SetItemsProcessed(int64_t(rxState.iterations()) * kuSoldiers);
+        else if (xCover.bRegistered)
+        {
+            W::Movement xMove;
+            rxWorld.GetMovement(rxBrain, xMove);
+            if (!xMove.bMovingOnPath)
+            {
+                Tolva_Matrix_3x3 const& rxM = xCover.xOrientation;
+                rxBrain.SetLookDirection(Tolva_Vector_3(rxM(0, 2), rxM(1, 2), rxM(2, 2)), xLook);
+            }
+        }
+        benchmark::DoNotOptimize(bAcquired);
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -478,12 +490,9 @@ struct CloseWorld final : ZT_CloseCombat_Neighbours
     void Bark(Kovo_Project_Brain&, unsigned int) override { ++uRequests; }
 };
 
-struct CloseSquad
+struct CloseSquad : Soldiers<ZT_Behaviour_BTA_CloseCombat>
 {
     CloseWorld xWorld;
-    std::vector<std::unique_ptr<Soldier>> apxOwners;
-    std::vector<std::unique_ptr<Kovo_Project_Brain>> apxBrains;
-    std::vector<std::unique_ptr<ZT_Behaviour_BTA_CloseCombat>> apxNodes;
 
     CloseSquad()
     {
@@ -503,11 +512,7 @@ struct CloseSquad
             rxS.xMove.bFinished = true;
             rxS.xWeapon.bIdle = false;
             rxS.xWeapon.uCategories = 1u << 1;
-            apxOwners.push_back(std::make_unique<Soldier>(kuFirstGuid + u));
-            apxOwners.back()->m_xPosition = rxS.xActor.xPosition;
-            apxBrains.push_back(std::make_unique<Kovo_Project_Brain>(apxOwners.back().get()));
-            apxNodes.push_back(std::make_unique<Node>(*apxBrains.back()));
-            Node& rxNode = *apxNodes.back();
+            Node& rxNode = Add(rxS.xActor.xPosition);
             rxNode.Activate();
             rxNode.ThreadedUpdate(kfStep);
             rxNode.Update(kfStep);
@@ -531,31 +536,19 @@ struct CloseSquad
 void BM_HoldAndFire_Update(benchmark::State& rxState)
 {
     CloseSquad xSquad;
-    for (auto _ : rxState)
-    {
-        for (auto& rpxNode : xSquad.apxNodes)
-            rpxNode->Update(kfStep);
-        benchmark::ClobberMemory();
-    }
+    RunSoldiers(rxState, [&](unsigned int u) { xSquad.apxNodes[u]->Update(kfStep); });
     auto const& rxNode = *xSquad.apxNodes.back();
     if (rxNode.GetBehaviourState() != ZT_Behaviour_BTA_CloseCombat::HoldAndFire ||
         rxNode.GetEvaluationState() != ZT_Behaviour_BTA_CloseCombat::EvalIdle || rxNode.IsFinished())
         rxState.SkipWithError("left HoldAndFire");
-    rxState.SetItemsProcessed(int64_t(rxState.iterations()) * kuSoldiers);
 }
 
 void BM_HoldAndFire_ThreadedUpdate(benchmark::State& rxState)
 {
     CloseSquad xSquad;
-    for (auto _ : rxState)
-    {
-        for (auto& rpxNode : xSquad.apxNodes)
-            rpxNode->ThreadedUpdate(kfStep);
-        benchmark::ClobberMemory();
-    }
+    RunSoldiers(rxState, [&](unsigned int u) { xSquad.apxNodes[u]->ThreadedUpdate(kfStep); });
     if (xSquad.apxNodes.back()->IsFinishRequested())
         rxState.SkipWithError("asked to finish");
-    rxState.SetItemsProcessed(int64_t(rxState.iterations()) * kuSoldiers);
 }
 
 struct CloseFloorSoldier
@@ -614,13 +607,7 @@ void BM_HoldAndFire_Floor_Update(benchmark::State& rxState)
     std::vector<CloseFloorSoldier> axFloor(kuSoldiers);
     for (unsigned int u = 0; u < kuSoldiers; ++u)
         axFloor[u].pxBrain = xSquad.apxBrains[u].get();
-    for (auto _ : rxState)
-    {
-        for (CloseFloorSoldier& rxS : axFloor)
-            CloseFloorUpdate(ZT_CloseCombat_Neighbours::Get(), rxS);
-        benchmark::ClobberMemory();
-    }
-    rxState.SetItemsProcessed(int64_t(rxState.iterations()) * kuSoldiers);
+    RunSoldiers(rxState, [&](unsigned int u) { CloseFloorUpdate(ZT_CloseCombat_Neighbours::Get(), axFloor[u]); });
 }
 
 void BM_HoldAndFire_Floor_ThreadedUpdate(benchmark::State& rxState)
@@ -629,29 +616,23 @@ void BM_HoldAndFire_Floor_ThreadedUpdate(benchmark::State& rxState)
     CloseSquad xSquad;
     ZT_CloseCombat_Neighbours& rxWorld = ZT_CloseCombat_Neighbours::Get();
     std::vector<Tolva_Vector_3> axThreatAt(kuSoldiers);
-    for (auto _ : rxState)
-    {
-        for (unsigned int u = 0; u < kuSoldiers; ++u)
-        {
-            Kovo_Project_Brain& rxBrain = *xSquad.apxBrains[u];
-            W::Actor xOwn, xThreat;
-            rxWorld.GetActor(rxBrain, rxBrain.GetOwnerGuid(), xOwn);
-            unsigned int const uThreat = rxWorld.GetBestThreat(rxBrain);
-            if (uThreat != W::kuNoGuid)
-                axThreatAt[u] = rxWorld.GetBestThreatPosition(rxBrain);
-            float const fDistanceSq = (axThreatAt[u] - xOwn.xPosition).MagnitudeSqd();
-            benchmark::DoNotOptimize(fDistanceSq > 1225.0f);
-            rxWorld.GetActor(rxBrain, uThreat, xThreat);
-            Tolva_Vector_3 xDirection;
-            if (fDistanceSq < 16.0f && xOwn.bEyePoint && xThreat.bEntityData)
-                xDirection = (xThreat.xEntityPosition - xOwn.xEyePoint).GetNormalised();
-            else if (!rxWorld.GetLookDirection(rxBrain, uThreat, xDirection))
-                continue;
-            rxWorld.Look(rxBrain, xDirection, false);
-        }
-        benchmark::ClobberMemory();
-    }
-    rxState.SetItemsProcessed(int64_t(rxState.iterations()) * kuSoldiers);
+    RunSoldiers(rxState, [&](unsigned int u) {
+        Kovo_Project_Brain& rxBrain = *xSquad.apxBrains[u];
+        W::Actor xOwn, xThreat;
+        rxWorld.GetActor(rxBrain, rxBrain.GetOwnerGuid(), xOwn);
+        unsigned int const uThreat = rxWorld.GetBestThreat(rxBrain);
+        if (uThreat != W::kuNoGuid)
+            axThreatAt[u] = rxWorld.GetBestThreatPosition(rxBrain);
+        float const fDistanceSq = (axThreatAt[u] - xOwn.xPosition).MagnitudeSqd();
+        benchmark::DoNotOptimize(fDistanceSq > 1225.0f);
+        rxWorld.GetActor(rxBrain, uThreat, xThreat);
+        Tolva_Vector_3 xDirection;
+        if (fDistanceSq < 16.0f && xOwn.bEyePoint && xThreat.bEntityData)
+            xDirection = (xThreat.xEntityPosition - xOwn.xEyePoint).GetNormalised();
+        else if (!rxWorld.GetLookDirection(rxBrain, uThreat, xDirection))
+            return;
+        rxWorld.Look(rxBrain, xDirection, false);
+    });
 }
 
 BENCHMARK(BM_DefendCover_Update);
