@@ -42,26 +42,42 @@ bool IsCloseCombatWalk(CloseCombatNode::UpdateStateBehaviour eState)
 
 using namespace ZT_Behaviour_BTA_CloseCombat_Local;
 
+ZT_Behaviour_BTA_CloseCombat::ZT_Behaviour_BTA_CloseCombat(Kovo_Brain& rxBrain)
+    : Kovo_Behaviour_BTA_Base(kuTypeID, rxBrain), m_pxProjectBrain(dynamic_cast<Kovo_Project_Brain*>(&rxBrain))
+{
+}
+
 ZT_Behaviour_BTA_CloseCombat::~ZT_Behaviour_BTA_CloseCombat()
 {
+    m_pxProjectBrain = dynamic_cast<Kovo_Project_Brain*>(&GetBrain());
     ClearNavigationFunctors();
     // A brain going away is no longer a project brain: its functors go straight.
     GetBrain().DestroyNavigationFunctor(m_xFunctors.pxSearch);
     GetBrain().DestroyNavigationFunctor(m_xFunctors.pxRefine);
 }
 
-Kovo_Project_Brain* ZT_Behaviour_BTA_CloseCombat::GetProjectBrain() const { return dynamic_cast<Kovo_Project_Brain*>(&GetBrain()); }
-
 // ---------------------------------------------------------------------------
 // Facts.
+
+bool ZT_Behaviour_BTA_CloseCombat::ReadOwnActor(CloseWorld::Actor& rxOut) const
+{
+    Kovo_Project_Brain const* const pxBrain = GetProjectBrain();
+    if (pxBrain)
+        return CloseWorld::Get().GetActor(*pxBrain, pxBrain->GetOwnerGuid(), rxOut);
+    rxOut = CloseWorld::Actor();
+    return false;
+}
 
 float ZT_Behaviour_BTA_CloseCombat::ThreatDistanceSq(Tolva_Vector_3* pxDirection) const
 {
     CloseWorld::Actor xOwn;
-    Kovo_Project_Brain const* const pxBrain = GetProjectBrain();
-    if (pxBrain)
-        CloseWorld::Get().GetActor(*pxBrain, pxBrain->GetOwnerGuid(), xOwn);
-    Tolva_Vector_3 const xTo = m_xThreatPosition - xOwn.xPosition;
+    ReadOwnActor(xOwn);
+    return ThreatDistanceSq(xOwn, pxDirection);
+}
+
+float ZT_Behaviour_BTA_CloseCombat::ThreatDistanceSq(CloseWorld::Actor const& rxOwn, Tolva_Vector_3* pxDirection) const
+{
+    Tolva_Vector_3 const xTo = m_xThreatPosition - rxOwn.xPosition;
     if (pxDirection)
         *pxDirection = CloseCombatUnit(xTo);
     return xTo.MagnitudeSqd();
@@ -76,11 +92,16 @@ float ZT_Behaviour_BTA_CloseCombat::SignedAngleToThreat() const
     return ZT_Maths::Find2DSignedAngleBetweenTwoVectors(xOwn.xForward, m_xThreatPosition - xOwn.xPosition);
 }
 
-bool ZT_Behaviour_BTA_CloseCombat::IsThreatAIActor() const
+bool ZT_Behaviour_BTA_CloseCombat::IsThreatAIActor(UpdateFacts const& rxFacts) const
 {
-    CloseWorld::Actor xThreat;
+    return m_uThreatGuid != kuNoGuid && rxFacts.bThreat && !rxFacts.xThreat.bPlayer;
+}
+
+void ZT_Behaviour_BTA_CloseCombat::ReadUpdateFacts(UpdateFacts& rxOut) const
+{
+    rxOut.bOwn = ReadOwnActor(rxOut.xOwn);
     Kovo_Project_Brain const* const pxBrain = GetProjectBrain();
-    return pxBrain && m_uThreatGuid != kuNoGuid && CloseWorld::Get().GetActor(*pxBrain, m_uThreatGuid, xThreat) && !xThreat.bPlayer;
+    rxOut.bThreat = pxBrain && CloseWorld::Get().GetActor(*pxBrain, m_uThreatGuid, rxOut.xThreat);
 }
 
 bool ZT_Behaviour_BTA_CloseCombat::HasCategory(int iCategory) const
@@ -131,10 +152,15 @@ bool ZT_Behaviour_BTA_CloseCombat::ThreatIsInPath(bool bWholePath) const
 
 bool ZT_Behaviour_BTA_CloseCombat::IsRightBehindPlayer() const
 {
-    Kovo_Project_Brain const* const pxBrain = GetProjectBrain();
-    CloseWorld const& rxWorld = CloseWorld::Get();
-    CloseWorld::Actor xPlayer, xOwn;
-    if (!pxBrain || !rxWorld.GetPlayer(xPlayer) || !rxWorld.GetActor(*pxBrain, pxBrain->GetOwnerGuid(), xOwn))
+    CloseWorld::Actor xOwn;
+    bool const bOwn = ReadOwnActor(xOwn);
+    return IsRightBehindPlayer(xOwn, bOwn);
+}
+
+bool ZT_Behaviour_BTA_CloseCombat::IsRightBehindPlayer(CloseWorld::Actor const& xOwn, bool bOwn) const
+{
+    CloseWorld::Actor xPlayer;
+    if (!bOwn || !CloseWorld::Get().GetPlayer(xPlayer))
         return false;
     Tolva_Vector_3 const xToActor = xOwn.xPosition - xPlayer.xPosition;
     if (std::fabs(xToActor.y) >= 2.0f || xToActor.MagnitudeSqd() >= 100.0f)
@@ -175,6 +201,8 @@ bool ZT_Behaviour_BTA_CloseCombat::Activate()
 
 void ZT_Behaviour_BTA_CloseCombat::Deactivate()
 {
+    // A brain being torn down is no longer a project brain: nothing to undo.
+    m_pxProjectBrain = dynamic_cast<Kovo_Project_Brain*>(&GetBrain());
     if (Kovo_Project_Brain* const pxBrain = GetProjectBrain())
     {
         CloseWorld& rxWorld = CloseWorld::Get();
@@ -232,17 +260,20 @@ void ZT_Behaviour_BTA_CloseCombat::ThreadedUpdate(float /*fTimeStep*/)
 {
     if (!GetProjectBrain())
         return;
-    if (m_bFinishRequested || ThreatDistanceSq() > kfFinishDistanceSq)
+    // Only reads and the look happen here: the actor read once serves them all.
+    CloseWorld::Actor xOwn;
+    ReadOwnActor(xOwn);
+    if (m_bFinishRequested || ThreatDistanceSq(xOwn) > kfFinishDistanceSq)
         TryToFinish();
     // The assessment stops the movement, barks, plays dressings and swaps
     // weapons: the next main-thread update makes it.
     if (m_eBehaviour == Assess)
         m_bAssessPending = true;
     UpdateThreat();
-    UpdateLook();
+    UpdateLook(xOwn);
 }
 
-void ZT_Behaviour_BTA_CloseCombat::UpdateLook()
+void ZT_Behaviour_BTA_CloseCombat::UpdateLook(CloseWorld::Actor const& rxOwn)
 {
     Kovo_Project_Brain* const pxBrain = GetProjectBrain();
     if (m_eBehaviour == RunToCover || m_eBehaviour == SurpriseTurn || m_eBehaviour == MoveToAttractor ||
@@ -256,12 +287,11 @@ void ZT_Behaviour_BTA_CloseCombat::UpdateLook()
         if (xMove.bMovingOnPath)
             return;
     }
-    CloseWorld::Actor xOwn, xThreat;
-    rxWorld.GetActor(*pxBrain, pxBrain->GetOwnerGuid(), xOwn);
+    CloseWorld::Actor xThreat;
     rxWorld.GetActor(*pxBrain, m_uThreatGuid, xThreat);
     Tolva_Vector_3 xDirection;
-    if (ThreatDistanceSq() < 16.0f && xOwn.bEyePoint && xThreat.bEntityData)
-        xDirection = CloseCombatUnit(xThreat.xEntityPosition - xOwn.xEyePoint);
+    if (ThreatDistanceSq(rxOwn) < 16.0f && rxOwn.bEyePoint && xThreat.bEntityData)
+        xDirection = CloseCombatUnit(xThreat.xEntityPosition - rxOwn.xEyePoint);
     else if (!rxWorld.GetLookDirection(*pxBrain, m_uThreatGuid, xDirection))
         return;
     rxWorld.Look(*pxBrain, xDirection, false);
@@ -282,14 +312,22 @@ void ZT_Behaviour_BTA_CloseCombat::Update(float fTimeStep)
         if (m_eBehaviour == Assess)
             UpdateAssess();
     }
-    UpdateBehaviourForThreat(fTimeStep);
+    // The requests of one update (stops, firing, walks) leave the actor and
+    // its threat where they stand: one read serves the update. A state
+    // entered in this update may have swapped weapons or stance: it reads
+    // the actor again.
+    CloseWorld::Actor xOwn, xThreat;
+    UpdateFacts xFacts{xOwn, xThreat};
+    ReadUpdateFacts(xFacts);
+    UpdateStateBehaviour const eAtStart = m_eBehaviour;
+    UpdateBehaviourForThreat(fTimeStep, xFacts);
     if (m_eBehaviour != Assess)
-        UpdateBehaviour(fTimeStep);
-    CloseWorld::Get().Bark(*pxBrain, IsRightBehindPlayer() ? kuBarkBehindPlayer : kuBarkCombat);
+        UpdateBehaviour(fTimeStep, m_eBehaviour == eAtStart ? &xFacts : nullptr);
+    CloseWorld::Get().Bark(*pxBrain, IsRightBehindPlayer(xFacts.xOwn, xFacts.bOwn) ? kuBarkBehindPlayer : kuBarkCombat);
     UpdateEvaluation(fTimeStep);
 }
 
-void ZT_Behaviour_BTA_CloseCombat::UpdateBehaviourForThreat(float fTimeStep)
+void ZT_Behaviour_BTA_CloseCombat::UpdateBehaviourForThreat(float fTimeStep, UpdateFacts const& rxFacts)
 {
     Kovo_Project_Brain* const pxBrain = GetProjectBrain();
     CloseWorld& rxWorld = CloseWorld::Get();
@@ -311,11 +349,7 @@ void ZT_Behaviour_BTA_CloseCombat::UpdateBehaviourForThreat(float fTimeStep)
     if (rxWorld.IsAwareOf(*pxBrain, m_uThreatGuid, 2.0f))
     {
         if (rxWorld.CanFireAt(*pxBrain, m_uThreatGuid))
-        {
-            CloseWorld::Actor xOwn;
-            rxWorld.GetActor(*pxBrain, pxBrain->GetOwnerGuid(), xOwn);
-            m_fAwareTimer = xOwn.iEnemyType == 1 ? 15.0f : 4.0f;
-        }
+            m_fAwareTimer = rxFacts.xOwn.iEnemyType == 1 ? 15.0f : 4.0f;
         else
             m_bNeedsReposition = true;
     }
@@ -335,7 +369,7 @@ void ZT_Behaviour_BTA_CloseCombat::UpdateBehaviourForThreat(float fTimeStep)
     if (bBusy)
         return;
     m_fAwareTimer = std::max(0.0f, m_fAwareTimer - fTimeStep);
-    if (IsThreatAIActor() || m_fAwareTimer <= 0.0f)
+    if (IsThreatAIActor(rxFacts) || m_fAwareTimer <= 0.0f)
         TryToFinish();
 }
 
@@ -487,12 +521,12 @@ void ZT_Behaviour_BTA_CloseCombat::EnterMoveToAttractor()
         rxWorld.SwapOnHandToCategory(rxBrain, iCategory);
 }
 
-void ZT_Behaviour_BTA_CloseCombat::UpdateBehaviour(float fTimeStep)
+void ZT_Behaviour_BTA_CloseCombat::UpdateBehaviour(float fTimeStep, UpdateFacts const* pxFacts)
 {
     switch (m_eBehaviour)
     {
     case Assess: UpdateAssess(); break;
-    case HoldAndFire: UpdateHoldAndFire(); break;
+    case HoldAndFire: UpdateHoldAndFire(pxFacts); break;
     case InCover: UpdateInCover(fTimeStep); break;
     case PeekOut: UpdatePeekOut(fTimeStep); break;
     case PeekIn:
@@ -564,8 +598,18 @@ void ZT_Behaviour_BTA_CloseCombat::UpdateAssess()
     SwitchToStateBehaviour(HoldAndFire);
 }
 
-void ZT_Behaviour_BTA_CloseCombat::UpdateHoldAndFire()
+void ZT_Behaviour_BTA_CloseCombat::UpdateHoldAndFire(UpdateFacts const* pxFacts)
 {
+    if (!pxFacts)
+    {
+        // Entered in this update: the facts are read afresh (only here, so
+        // the common path builds no second set).
+        CloseWorld::Actor xOwn, xThreat;
+        UpdateFacts xEntered{xOwn, xThreat};
+        ReadUpdateFacts(xEntered);
+        UpdateHoldAndFire(&xEntered);
+        return;
+    }
     Kovo_Project_Brain& rxBrain = *GetProjectBrain();
     CloseWorld& rxWorld = CloseWorld::Get();
     float const fNow = rxWorld.GetTime();
@@ -576,19 +620,20 @@ void ZT_Behaviour_BTA_CloseCombat::UpdateHoldAndFire()
         m_fWeaponIdleDeadline = fNow + kfWeaponIdleGrace;
         return;
     }
-    UpdateFiringAtThreat();
+    // The requests below (fire, stance) leave the facts as they are.
+    UpdateFacts const& rxFacts = *pxFacts;
+    CloseWorld::Actor const& xOwn = rxFacts.xOwn;
+    UpdateFiringAtThreat(xOwn);
     if (!xWeapon.bIdle)
         m_fWeaponIdleDeadline = fNow + kfWeaponIdleGrace;
-    CloseWorld::Actor xOwn;
-    rxWorld.GetActor(rxBrain, rxBrain.GetOwnerGuid(), xOwn);
     if (!m_bThreatOnLedge && !xOwn.bSpecialistWeaponry)
-        AttemptCrouch();
+        AttemptCrouch(xOwn);
     bool const bShouldMove = fNow - m_fStateChangeTime > 2.0f &&
                              (fNow > m_fWeaponIdleDeadline || !rxWorld.CanSee(rxBrain, m_uThreatGuid, 2.0f) ||
                               !rxWorld.CanFireAt(rxBrain, m_uThreatGuid));
     switch (m_eEvaluation)
     {
-    case EvalIdle: UpdateHoldAndFireIdle(bShouldMove); break;
+    case EvalIdle: UpdateHoldAndFireIdle(bShouldMove, rxFacts, (xWeapon.uCategories & (1u << 5)) != 0); break;
     case CoverRouteReady:
     case AwayRouteReady:
     case ThreatRouteReady:
@@ -607,22 +652,20 @@ void ZT_Behaviour_BTA_CloseCombat::UpdateHoldAndFire()
     }
 }
 
-void ZT_Behaviour_BTA_CloseCombat::UpdateHoldAndFireIdle(bool bShouldMove)
+void ZT_Behaviour_BTA_CloseCombat::UpdateHoldAndFireIdle(bool bShouldMove, UpdateFacts const& rxFacts, bool bCloseRange)
 {
     Kovo_Project_Brain& rxBrain = *GetProjectBrain();
     CloseWorld& rxWorld = CloseWorld::Get();
-    bool const bCloseRange = HasCloseRangeItem();
     if (m_bThreatOnLedge && !rxWorld.CanSee(rxBrain, kuNoGuid, 0.0f) && (HasCategory(3) || HasCategory(4)))
     {
         m_bNeedsReposition = false;
         SwitchToStateEvaluation(FindAttractor);
         return;
     }
-    CloseWorld::Actor xOwn, xThreat;
-    rxWorld.GetActor(rxBrain, rxBrain.GetOwnerGuid(), xOwn);
-    bool const bAbove = rxWorld.GetActor(rxBrain, m_uThreatGuid, xThreat) && xOwn.xPosition.y - xThreat.xPosition.y > 0.75f;
+    CloseWorld::Actor const& xOwn = rxFacts.xOwn;
+    bool const bAbove = rxFacts.bThreat && xOwn.xPosition.y - rxFacts.xThreat.xPosition.y > 0.75f;
     m_fAwayDistanceSq = bAbove || m_bThreatOnLedge ? kfAwayDistanceAboveSq : bCloseRange ? kfAwayDistanceCloseRangeSq : kfAwayDistanceSq;
-    float const fDistanceSq = ThreatDistanceSq();
+    float const fDistanceSq = ThreatDistanceSq(xOwn);
     if (fDistanceSq < m_fAwayDistanceSq || rxWorld.IsLockedByOther(rxBrain, xOwn.xPosition, false))
     {
         SwitchToStateEvaluation(RouteAway);
@@ -1127,10 +1170,15 @@ void ZT_Behaviour_BTA_CloseCombat::SwitchWeaponIfRequired()
 
 void ZT_Behaviour_BTA_CloseCombat::UpdateFiringAtThreat()
 {
+    CloseWorld::Actor xOwn;
+    ReadOwnActor(xOwn);
+    UpdateFiringAtThreat(xOwn);
+}
+
+void ZT_Behaviour_BTA_CloseCombat::UpdateFiringAtThreat(CloseWorld::Actor const& xOwn)
+{
     Kovo_Project_Brain& rxBrain = *GetProjectBrain();
     CloseWorld& rxWorld = CloseWorld::Get();
-    CloseWorld::Actor xOwn;
-    rxWorld.GetActor(rxBrain, rxBrain.GetOwnerGuid(), xOwn);
     // Specialist weaponry fires standing: stand now, fire once up.
     if (xOwn.bSpecialistWeaponry && xOwn.bCrouched)
         rxWorld.SetStance(rxBrain, 2);
@@ -1144,13 +1192,18 @@ void ZT_Behaviour_BTA_CloseCombat::StopReload() { DestroyChildWithType(kuReloadT
 
 void ZT_Behaviour_BTA_CloseCombat::AttemptCrouch()
 {
+    CloseWorld::Actor xOwn;
+    ReadOwnActor(xOwn);
+    AttemptCrouch(xOwn);
+}
+
+void ZT_Behaviour_BTA_CloseCombat::AttemptCrouch(CloseWorld::Actor const& xOwn)
+{
     Kovo_Project_Brain& rxBrain = *GetProjectBrain();
     CloseWorld& rxWorld = CloseWorld::Get();
-    CloseWorld::Actor xOwn;
-    rxWorld.GetActor(rxBrain, rxBrain.GetOwnerGuid(), xOwn);
     if (xOwn.bCrouched || rxWorld.GetTime() - m_fStateChangeTime <= 5.0f)
         return;
-    float const fDistanceSq = ThreatDistanceSq();
+    float const fDistanceSq = ThreatDistanceSq(xOwn);
     if (fDistanceSq > 64.0f || fDistanceSq < 4.0f)
         rxWorld.SetStance(rxBrain, 0);
 }

@@ -91,7 +91,7 @@ public:
         kiEvaluationCount
     };
 
-    explicit ZT_Behaviour_BTA_CloseCombat(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTA_Base(kuTypeID, rxBrain) {}
+    explicit ZT_Behaviour_BTA_CloseCombat(Kovo_Brain& rxBrain);
     ~ZT_Behaviour_BTA_CloseCombat() override;
 
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
@@ -137,17 +137,34 @@ public:
     void SetStateChangeTime(float fTime) { m_fStateChangeTime = fTime; }
 
 private:
-    Kovo_Project_Brain* GetProjectBrain() const;
+    // The brain as a project brain (null for another kind), cast once.
+    Kovo_Project_Brain* GetProjectBrain() const { return m_pxProjectBrain; }
     // The failure of a state that lacks what it needs: failed, then TryToFinish.
     void FailState();
-    void UpdateBehaviour(float fTimeStep);
-    void UpdateBehaviourForThreat(float fTimeStep);
+    // The actor and its threat as read at the start of a main-thread update
+    // (two separate locals: one block of both would be cleared by a slow
+    // string store every update).
+    struct UpdateFacts
+    {
+        ZT_CloseCombat_Neighbours::Actor& xOwn;
+        ZT_CloseCombat_Neighbours::Actor& xThreat;
+        bool bOwn = false;
+        bool bThreat = false;
+    };
+    void ReadUpdateFacts(UpdateFacts& rxOut) const;
+    // pxFacts: the update's facts while they still hold (the state was not
+    // entered in this update), else null.
+    void UpdateBehaviour(float fTimeStep, UpdateFacts const* pxFacts);
+    void UpdateBehaviourForThreat(float fTimeStep, UpdateFacts const& rxFacts);
+    bool IsRightBehindPlayer(ZT_CloseCombat_Neighbours::Actor const& rxOwn, bool bOwn) const;
     void UpdateEvaluation(float fTimeStep);
-    void UpdateLook();
+    // The look from the actor as read at the start of the threaded update.
+    void UpdateLook(ZT_CloseCombat_Neighbours::Actor const& rxOwn);
     void UpdateAssess();
     void UpdateAssessPropagating();
-    void UpdateHoldAndFire();
-    void UpdateHoldAndFireIdle(bool bShouldMove);
+    void UpdateHoldAndFire(UpdateFacts const* pxFacts);
+    // The actor as HoldAndFire read it; bCloseRange: a close-range item is held.
+    void UpdateHoldAndFireIdle(bool bShouldMove, UpdateFacts const& rxFacts, bool bCloseRange);
     // A sidestep is pending or the animation has not reached its desired
     // state (the cover point's and weapon's facts read on the way).
     bool IsCoverMoveUnderWay(ZT_CloseCombat_Neighbours::Cover& rxCover, ZT_CloseCombat_Neighbours::Weapon& rxWeapon) const;
@@ -172,16 +189,23 @@ private:
     void ClearNavigationFunctors();
     void SwitchWeaponIfRequired();
     void UpdateFiringAtThreat();
+    void UpdateFiringAtThreat(ZT_CloseCombat_Neighbours::Actor const& rxOwn);
     void StopFiringAtThreat();
     void StopReload();
     void AttemptCrouch();
+    void AttemptCrouch(ZT_CloseCombat_Neighbours::Actor const& rxOwn);
     bool HasCloseRangeItem() const;
     bool HasCategory(int iCategory) const;
     // Threat direction from the actor (unit, zero when on it) and squared distance.
     float ThreatDistanceSq(Tolva_Vector_3* pxDirection = nullptr) const;
+    // The same from the actor as already read.
+    float ThreatDistanceSq(ZT_CloseCombat_Neighbours::Actor const& rxOwn, Tolva_Vector_3* pxDirection = nullptr) const;
+    // This actor's facts; false (and a default actor) without a project brain or actor.
+    bool ReadOwnActor(ZT_CloseCombat_Neighbours::Actor& rxOut) const;
     float SignedAngleToThreat() const;
-    bool IsThreatAIActor() const;
+    bool IsThreatAIActor(UpdateFacts const& rxFacts) const;
 
+    Kovo_Project_Brain* m_pxProjectBrain = nullptr;
     Tolva_Vector_3 m_xThreatPosition;
     ZT_Attractors_System_AI::ZT_Attractors_AICallbackOutputData m_xAttractor;
     float m_fCoverMinThreatDistance = 7.5f;

@@ -49,7 +49,7 @@ using namespace ZT_Behaviour_BTA_LocationDefend_Local;
 ZT_Behaviour_BTA_LocationDefend::Tuning ZT_Behaviour_BTA_LocationDefend::s_xTuning;
 
 ZT_Behaviour_BTA_LocationDefend::ZT_Behaviour_BTA_LocationDefend(unsigned int uTypeID, Kovo_Brain& rxBrain)
-    : Kovo_Behaviour_BTA_Base(uTypeID, rxBrain)
+    : Kovo_Behaviour_BTA_Base(uTypeID, rxBrain), m_pxProjectBrain(dynamic_cast<Kovo_Project_Brain*>(&rxBrain))
 {
     if (Kovo_Project_Brain const* const pxBrain = GetProjectBrain())
     {
@@ -63,8 +63,6 @@ ZT_Behaviour_BTA_LocationDefend::ZT_Behaviour_BTA_LocationDefend(unsigned int uT
     }
 }
 
-Kovo_Project_Brain* ZT_Behaviour_BTA_LocationDefend::GetProjectBrain() const { return dynamic_cast<Kovo_Project_Brain*>(&GetBrain()); }
-
 float ZT_Behaviour_BTA_LocationDefend::DrawRange(float fMin, float fMax) const
 {
     return fMin + (fMax - fMin) * Tolva_Random::s_xSharedGenerator.GetUnitFloat();
@@ -75,9 +73,18 @@ float ZT_Behaviour_BTA_LocationDefend::DrawRange(float fMin, float fMax) const
 
 bool ZT_Behaviour_BTA_LocationDefend::IsInAICombat() const
 {
+    if (m_bAICombatKeeping && m_bAICombatKept && m_uAICombatKeptGuid == m_uThreatGuid)
+        return m_bAICombatKeptAnswer;
     Kovo_Project_Brain const* const pxBrain = GetProjectBrain();
     World::Actor xThreat;
-    return pxBrain && m_uThreatGuid != kuNoGuid && World::Get().GetActor(*pxBrain, m_uThreatGuid, xThreat) && !xThreat.bPlayer;
+    bool const bAI = pxBrain && m_uThreatGuid != kuNoGuid && World::Get().GetActor(*pxBrain, m_uThreatGuid, xThreat) && !xThreat.bPlayer;
+    if (m_bAICombatKeeping)
+    {
+        m_bAICombatKept = true;
+        m_bAICombatKeptAnswer = bAI;
+        m_uAICombatKeptGuid = m_uThreatGuid;
+    }
+    return bAI;
 }
 
 bool ZT_Behaviour_BTA_LocationDefend::IsThreatStillDetected() const
@@ -183,6 +190,8 @@ bool ZT_Behaviour_BTA_LocationDefend::Activate()
 void ZT_Behaviour_BTA_LocationDefend::Deactivate()
 {
     Kovo_Behaviour_BTA_Base::Deactivate();
+    // A brain being torn down is no longer a project brain: nothing to undo.
+    m_pxProjectBrain = dynamic_cast<Kovo_Project_Brain*>(&GetBrain());
     Kovo_Project_Brain* const pxBrain = GetProjectBrain();
     if (!pxBrain)
         return;
@@ -239,7 +248,7 @@ void ZT_Behaviour_BTA_LocationDefend::ThreadedUpdate(float fTimeStep)
     rxWorld.GetActor(*pxBrain, pxBrain->GetOwnerGuid(), xOwn);
     World::Cover xCover;
     rxWorld.GetCover(*pxBrain, xCover);
-    if (m_eState == DefendCover && !xOwn.bReacting && !World::Get().HasVisionTimer(*pxBrain, World::kuPropagating))
+    if (m_eState == DefendCover && !xOwn.bReacting && !rxWorld.HasVisionTimer(*pxBrain, World::kuPropagating))
     {
         if (xOwn.fHealth < m_fRecordedHealth || xCover.bThreatenedWhilePeeking)
         {
@@ -248,7 +257,7 @@ void ZT_Behaviour_BTA_LocationDefend::ThreadedUpdate(float fTimeStep)
         }
     }
     if (!m_bThreatAcquired)
-        m_bThreatAcquired = World::Get().HasVisionTimer(*pxBrain, World::kuAcquiring) || World::Get().HasVisionTimer(*pxBrain, World::kuReAcquiring);
+        m_bThreatAcquired = rxWorld.HasVisionTimer(*pxBrain, World::kuAcquiring) || rxWorld.HasVisionTimer(*pxBrain, World::kuReAcquiring);
     World::Weapon xWeapon;
     rxWorld.GetWeapon(*pxBrain, m_uThreatGuid, xWeapon);
     Kovo_Brain::SetParams const xLook{false, kuLookContext};
@@ -563,6 +572,15 @@ void ZT_Behaviour_BTA_LocationDefend::Update(float fTimeStep)
     Kovo_Behaviour_BTA_Base::Update(fTimeStep);
     if (!GetProjectBrain() || IsFinished())
         return;
+    m_bAICombatKeeping = true;
+    m_bAICombatKept = false;
+    UpdateStates(fTimeStep);
+    m_bAICombatKeeping = false;
+    m_bAICombatKept = false;
+}
+
+void ZT_Behaviour_BTA_LocationDefend::UpdateStates(float fTimeStep)
+{
     if (m_bChooseCoverPending)
     {
         m_bChooseCoverPending = false;
@@ -748,19 +766,23 @@ void ZT_Behaviour_BTA_LocationDefend::UpdateDefendCover(float fTimeStep)
         m_fTimeToMove -= fTimeStep;
     World::Actor xOwn;
     rxWorld.GetActor(*pxBrain, pxBrain->GetOwnerGuid(), xOwn);
-    if (!IsAtCover() || xOwn.uCollisionGroups == kuNoCollisionGroups)
+    // One read of the cover point answers whether the actor is at it and peeking.
+    World::Cover xCover;
+    rxWorld.GetCover(*pxBrain, xCover);
+    if (!(xCover.bRegistered && xCover.bAtCover) || xOwn.uCollisionGroups == kuNoCollisionGroups)
     {
         SwitchToState(ChooseCover);
         return;
     }
-    if (IsPeeking())
+    if (xCover.iPeekState != 0)
     {
         UpdatePeeking(fTimeStep, bHiding);
         return;
     }
     if (UpdateReload())
         return;
-    UpdateInCover(fTimeStep, bHiding);
+    // Nothing since changed who the threat is.
+    UpdateInCover(fTimeStep, bHiding, IsInAICombat());
 }
 
 void ZT_Behaviour_BTA_LocationDefend::UpdatePeeking(float fTimeStep, bool bHiding)
@@ -776,16 +798,16 @@ void ZT_Behaviour_BTA_LocationDefend::UpdatePeeking(float fTimeStep, bool bHidin
         rxWorld.GetWeapon(*pxBrain, m_uThreatGuid, xWeapon);
         bool const bTimerOut = rxWorld.UpdatePeekTime(*pxBrain, fTimeStep);
         if (bHiding)
-            bGoIn = !World::Get().HasVisionTimer(*pxBrain, World::kuAcquiring) && (bTimerOut || xWeapon.bReloadSoon) && !World::Get().HasVisionTimer(*pxBrain, World::kuReAcquiring);
+            bGoIn = !rxWorld.HasVisionTimer(*pxBrain, World::kuAcquiring) && (bTimerOut || xWeapon.bReloadSoon) && !rxWorld.HasVisionTimer(*pxBrain, World::kuReAcquiring);
         else if (bTimerOut || xWeapon.bReloadSoon)
             bGoIn = true;
         else if (xWeapon.bFireNode && !xCover.bPeekInPlace)
         {
             World::ThreatRecord xRecord;
             bool const bRecord = rxWorld.GetThreatRecord(*pxBrain, m_uThreatGuid, xRecord);
-            unsigned int const uBest = World::Get().GetBestThreat(*pxBrain);
-            bool const bConfirmed = bRecord && xRecord.fConfirmed == 1.0f && xRecord.uValidator == kuNoGuid && World::Get().IsInCombat(*pxBrain);
-            if (World::Get().IsAwareOf(*pxBrain, uBest, 15.0f) && (bConfirmed || IsInAICombat()))
+            unsigned int const uBest = rxWorld.GetBestThreat(*pxBrain);
+            bool const bConfirmed = bRecord && xRecord.fConfirmed == 1.0f && xRecord.uValidator == kuNoGuid && rxWorld.IsInCombat(*pxBrain);
+            if (rxWorld.IsAwareOf(*pxBrain, uBest, 15.0f) && (bConfirmed || IsInAICombat()))
                 rxWorld.StartFiring(*pxBrain);
             else if (xWeapon.bAiming)
                 rxWorld.StopFiring(*pxBrain, false);
@@ -816,14 +838,14 @@ bool ZT_Behaviour_BTA_LocationDefend::UpdateReload()
     return CreateChildWithType(kuReload, nullptr, true) != nullptr;
 }
 
-bool ZT_Behaviour_BTA_LocationDefend::UpdateInCover(float fTimeStep, bool bHiding)
+bool ZT_Behaviour_BTA_LocationDefend::UpdateInCover(float fTimeStep, bool bHiding, bool bAIThreat)
 {
     Kovo_Project_Brain* const pxBrain = GetProjectBrain();
     World& rxWorld = World::Get();
     float const fNow = rxWorld.GetTime();
     World::Weapon xWeapon;
     rxWorld.GetWeapon(*pxBrain, m_uThreatGuid, xWeapon);
-    bool const bWantPeek = m_bThreatAcquired || World::Get().HasVisionTimer(*pxBrain, World::kuAcquiring) || World::Get().HasVisionTimer(*pxBrain, World::kuReAcquiring) ||
+    bool const bWantPeek = m_bThreatAcquired || rxWorld.HasVisionTimer(*pxBrain, World::kuAcquiring) || rxWorld.HasVisionTimer(*pxBrain, World::kuReAcquiring) ||
                            (!bHiding && rxWorld.UpdatePeekTime(*pxBrain, fTimeStep));
     if (bWantPeek && fNow - m_fLastCoverReadyTime < kfCoverReadyWindow)
         rxWorld.PeekOut(*pxBrain, bHiding || !xWeapon.bInRange, m_iPeekState);
@@ -845,8 +867,9 @@ bool ZT_Behaviour_BTA_LocationDefend::UpdateInCover(float fTimeStep, bool bHidin
             return true;
         }
     }
-    bool const bAIThreat = IsInAICombat();
-    if (!bAIThreat && !IsThreatStillDetected())
+    // The record read above is the one IsThreatStillDetected reads.
+    bool const bStillDetected = bRecord && xRecord.fDetection > 0.0f && xRecord.iValidation != 2;
+    if (!bAIThreat && !bStillDetected)
     {
         m_fInactionTimer -= fTimeStep;
         if (!xOwn.bDressingPlaying && m_fInactionTimer < 0.0f)
@@ -857,8 +880,9 @@ bool ZT_Behaviour_BTA_LocationDefend::UpdateInCover(float fTimeStep, bool bHidin
     rxWorld.GetCover(*pxBrain, xCover);
     World::Movement xMove;
     rxWorld.GetMovement(*pxBrain, xMove);
-    if (xCover.bRegistered && HasValidCoverpoint() && m_fTimeToMove > 0.0f && xMove.bExists && !xMove.bMovingOnPath && m_bPathSearch &&
-        (xCover.xPosition - xOwnAt).MagnitudeSqd() >= 1.0f)
+    // The cheap tests first: the cover check may trace lines of fire.
+    if (m_bPathSearch && m_fTimeToMove > 0.0f && xMove.bExists && !xMove.bMovingOnPath && xCover.bRegistered &&
+        (xCover.xPosition - xOwnAt).MagnitudeSqd() >= 1.0f && HasValidCoverpoint())
     {
         Tolva_Vector_3 const xTo = xCover.xPosition - xOwnAt;
         pxBrain->SetLookDirection(xTo.GetNormalised(), Kovo_Brain::SetParams{false, kuLookContext});

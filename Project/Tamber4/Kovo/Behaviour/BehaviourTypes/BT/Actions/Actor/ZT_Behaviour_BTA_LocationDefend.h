@@ -130,7 +130,8 @@ public:
 protected:
     static Tuning& EditTuning() { return s_xTuning; }
     ZT_Behaviour_BTA_LocationDefend(unsigned int uTypeID, Kovo_Brain& rxBrain);
-    Kovo_Project_Brain* GetProjectBrain() const;
+    // The brain as a project brain (null for another kind), cast once.
+    Kovo_Project_Brain* GetProjectBrain() const { return m_pxProjectBrain; }
     // The threat is an actor that is not a player.
     bool IsInAICombat() const;
     bool IsPeeking() const;
@@ -154,6 +155,7 @@ protected:
     void SwitchToStateBase(UpdateState eState);
     void EnterStateWork(UpdateState eState);
 
+    Kovo_Project_Brain* m_pxProjectBrain = nullptr;
     UpdateState m_eState = ChooseCover;
     float m_fTimeToMove = 0.0f;
     float m_fInactionTimer = 0.0f;
@@ -172,10 +174,17 @@ protected:
     bool m_bCoverSearch = false;      // a cover search of this node runs
     // Set by the threaded update, made by the next Update.
     bool m_bChooseCoverPending = false;
+    // IsInAICombat's answer kept through one main-thread update (nothing in
+    // it changes who or what the threat is); off outside Update.
+    mutable bool m_bAICombatKept = false;
+    mutable bool m_bAICombatKeptAnswer = false;
+    bool m_bAICombatKeeping = false;
+    mutable unsigned int m_uAICombatKeptGuid = kuNoGuid;
     unsigned int m_uCoverMoves = 0;
 
 private:
     static Tuning s_xTuning;
+    void UpdateStates(float fTimeStep);
     void UpdateState_ChooseCover();
     void UpdateState_RouteToCover();
     void UpdateState_MoveToCover(float fTimeStep);
@@ -185,7 +194,8 @@ private:
     // Step 3 of DefendCover: the peek out.
     void UpdatePeeking(float fTimeStep, bool bHiding);
     // Step 4 of DefendCover after reloading and peeking; true: stop there.
-    bool UpdateInCover(float fTimeStep, bool bHiding);
+    // bAIThreat: the threat is an actor that is not a player.
+    bool UpdateInCover(float fTimeStep, bool bHiding, bool bAIThreat);
     bool UpdateReload();
     void EnterThrowGrenade();
     void EnterUseCoverGamescene();

@@ -23,7 +23,6 @@ namespace
 constexpr unsigned char kucCloseCombatLockKinds = 247;
 
 ZT_CloseCombat_Neighbours s_xCloseCombatDefault;
-ZT_CloseCombat_Neighbours* s_pxCloseCombatInstalled = &s_xCloseCombatDefault;
 
 ZT_Behaviour_Movement* CloseCombatMovementOf(Kovo_Project_Brain const& rxBrain) { return rxBrain.GetMovementBehaviour(); }
 } // namespace
@@ -31,12 +30,12 @@ ZT_Behaviour_Movement* CloseCombatMovementOf(Kovo_Project_Brain const& rxBrain) 
 
 using namespace ZT_CloseCombat_Neighbours_Local;
 
+ZT_CloseCombat_Neighbours* ZT_CloseCombat_Neighbours::s_pxInstalled = &s_xCloseCombatDefault;
+
 void ZT_CloseCombat_Neighbours::Install(ZT_CloseCombat_Neighbours* pxNeighbours)
 {
-    s_pxCloseCombatInstalled = pxNeighbours ? pxNeighbours : &s_xCloseCombatDefault;
+    s_pxInstalled = pxNeighbours ? pxNeighbours : &s_xCloseCombatDefault;
 }
-
-ZT_CloseCombat_Neighbours& ZT_CloseCombat_Neighbours::Get() { return *s_pxCloseCombatInstalled; }
 
 // ---------------------------------------------------------------------------
 // Facts.

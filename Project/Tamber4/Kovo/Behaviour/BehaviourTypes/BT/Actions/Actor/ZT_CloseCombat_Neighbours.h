@@ -243,5 +243,9 @@ public:
 
     // Null restores the default.
     static void Install(ZT_CloseCombat_Neighbours* pxNeighbours);
-    static ZT_CloseCombat_Neighbours& Get();
+    // Inline: a node asks for it at every world call.
+    static ZT_CloseCombat_Neighbours& Get() { return *s_pxInstalled; }
+
+private:
+    static ZT_CloseCombat_Neighbours* s_pxInstalled;
 };

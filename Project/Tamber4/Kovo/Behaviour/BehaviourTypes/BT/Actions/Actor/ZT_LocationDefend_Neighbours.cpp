@@ -19,7 +19,6 @@ namespace ZT_LocationDefend_Neighbours_Local
 namespace
 {
 ZT_LocationDefend_Neighbours s_xDefault;
-ZT_LocationDefend_Neighbours* s_pxInstalled = &s_xDefault;
 
 // One soldier's searches, held by the default world for its node.
 struct HeldSearches
@@ -101,12 +100,12 @@ ZT_Behaviour_BTA_FireWeapon* FireOf(Kovo_Project_Brain const& rxBrain)
 
 using namespace ZT_LocationDefend_Neighbours_Local;
 
+ZT_LocationDefend_Neighbours* ZT_LocationDefend_Neighbours::s_pxInstalled = &s_xDefault;
+
 void ZT_LocationDefend_Neighbours::Install(ZT_LocationDefend_Neighbours* pxNeighbours)
 {
     s_pxInstalled = pxNeighbours ? pxNeighbours : &s_xDefault;
 }
-
-ZT_LocationDefend_Neighbours& ZT_LocationDefend_Neighbours::Get() { return *s_pxInstalled; }
 
 unsigned int ZT_LocationDefend_Neighbours::GetBestThreat(Kovo_Project_Brain const& rxBrain) const { return rxBrain.GetBestThreatGuid(false); }
 

@@ -223,5 +223,9 @@ public:
 
     // Null restores the default.
     static void Install(ZT_LocationDefend_Neighbours* pxNeighbours);
-    static ZT_LocationDefend_Neighbours& Get();
+    // Inline: a node asks for it at every world call.
+    static ZT_LocationDefend_Neighbours& Get() { return *s_pxInstalled; }
+
+private:
+    static ZT_LocationDefend_Neighbours* s_pxInstalled;
 };
