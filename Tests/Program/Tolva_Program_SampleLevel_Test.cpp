@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_SaveRecord.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Kovo/Core/Kovo_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -34,6 +35,7 @@
 #include "Tools/ContentBuilder/tamber4_sample_level_figures.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
+#include "Tools/ContentBuilder/tamber4_tactical_samples.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -355,6 +357,22 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         for (std::string const& rxLine : pxRun->axNavigationLines)
             EXPECT_NE(rxLine.find(" locks, 28 line-of-fire waypoints, 1 attractor links"), std::string::npos) << rxLine;
         EXPECT_EQ(pxRun->axNavigationLines.back().find("Navigation: 0 weighted"), std::string::npos) << pxRun->axNavigationLines.back();
+        // The chooser's tree idles a second, then chooses a tactical node:
+        // about one choice a second, never more than two.
+        auto const Choices = [](std::string const& rxLine) {
+            unsigned int uCount = ~0u;
+            size_t const uAt = rxLine.find(" cover moves, ");
+            if (uAt == std::string::npos || std::sscanf(rxLine.c_str() + uAt, " cover moves, %u node choices", &uCount) != 1)
+                return ~0u;
+            return uCount;
+        };
+        unsigned int uChoices = 0;
+        for (std::string const& rxLine : pxRun->axNavigationLines)
+        {
+            EXPECT_LE(Choices(rxLine), 2u) << rxLine;
+            uChoices += std::min(Choices(rxLine), 2u);
+        }
+        EXPECT_GE(2 * uChoices, pxRun->axNavigationLines.size() - 1) << pxRun->axNavigationLines.back();
         // The level's two reactions are registered through the run; the
         // soldier that rouses on seeing the player's actor reacts in the
         // first second.
@@ -741,6 +759,9 @@ TEST_F(Tolva_Program_SampleLevel, TheLevelsAutosaveHoldsBothSoldiers)
             ASSERT_TRUE(xItemsIn.ReadChunk_End(Tolva_Chunk_Blueprints::Process(xHeader, xItemsIn)));
         }
         ZT_ItemTypeStore::InitialiseStatic();
+        // The chooser's brain runs its tree: the tree must be loaded.
+        Kovo_System::Initialise();
+        Tamber4_TacticalSamples::AddChooserTree();
         size_t uAt = 8;
         for (;;)
         {
@@ -769,6 +790,7 @@ TEST_F(Tolva_Program_SampleLevel, TheLevelsAutosaveHoldsBothSoldiers)
             }
             uAt += auHead[1];
         }
+        Kovo_System::Shutdown();
         Tolva_Physics_Object::Test_Reset();
         Tolva_Physics_RigidBodyInstance::Shutdown();
         ZT_ItemTypeStore::ShutdownStatic();

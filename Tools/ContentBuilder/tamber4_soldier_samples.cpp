@@ -7,8 +7,11 @@
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_samples.h"
+#include "Tools/ContentBuilder/tamber4_tactical_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_SaveRecord.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
@@ -96,7 +99,11 @@ void WriteSoldierRecord(Tolva_Chunk_Stream& out, Soldier& rxSoldier, Tolva_Vecto
     rxSoldier.SetHealth(kfSoldierHealth);
     rxSoldier.SetDestructible(true);
     rxSoldier.Place(xAt);
+    // The game makes its actor brain for the soldier's; the chooser's
+    // carries the tree it runs.
     rxSoldier.CreateAndInitialiseBrain();
+    if (Kovo_Brain* const pxBrain = rxSoldier.GetBrain(); pxBrain && rxSoldier.GetGuid() == Tamber4_TacticalSamples::kuChooserGuid)
+        pxBrain->CreateAndPushBehaviourTree(Tolva_GetHashID(Tamber4_TacticalSamples::kszChooserTree), false);
     Tamber4_WorldSamples::WriteServerHalf(out, rxSoldier);
 }
 
@@ -405,6 +412,9 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock)
     xTimeline.SetEntries(1, axEntries);
     Tamber4_WorldSamples::WriteServerHalf(out, xTimeline);
     Tolva_Physics_RigidBodyInstance::Initialise();
+    Tamber4_TacticalSamples::WriteChooserTree(out);
+    Kovo_System::Initialise();
+    Tamber4_TacticalSamples::AddChooserTree();
     for (unsigned int u = 0; u < kuSoldiers; ++u)
     {
         Soldier xSoldier(kusSoldierClass, kuFirstSoldierGuid + u);
@@ -414,6 +424,7 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock)
             xSoldier.SetEntityActive(false);
         WriteSoldierRecord(out, xSoldier, SoldierPosition(u));
     }
+    Kovo_System::Shutdown();
     Tolva_Physics_Object::Test_Reset();
     Tolva_Physics_RigidBodyInstance::Shutdown();
 }
@@ -435,8 +446,12 @@ int Check()
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &ReadRecord);
     Tolva_Physics_RigidBodyInstance::Initialise();
+    // The chooser's brain record reads back only with its tree loaded.
+    Kovo_System::Initialise();
+    Tamber4_TacticalSamples::AddChooserTree();
     s_uSoldiers = 0;
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
+    Kovo_System::Shutdown();
     Tolva_Physics_Object::Test_Reset();
     Tolva_Physics_RigidBodyInstance::Shutdown();
     bool const bOk = bLoaded && s_uSoldiers == kuSoldiers;

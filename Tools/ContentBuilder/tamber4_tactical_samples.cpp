@@ -13,7 +13,6 @@ namespace Tamber4_TacticalSamples
 {
 namespace
 {
-constexpr unsigned short kusTacticalNodeClass = 0x800F;
 constexpr float kfNodeZ = -10.0f;
 constexpr float kafNodeX[kuTacticalNodes] = {4.0f, 8.0f, 12.0f};
 

@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_ChooseNode.h"
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
@@ -105,6 +106,7 @@ unsigned int s_uLastSoundsHeard = 0;
 
 unsigned int s_uLastPeeks = 0;
 unsigned int s_uLastCoverMoves = 0;
+unsigned int s_uLastNodeChoices = 0;
 unsigned int s_uLastValidations = 0;
 // The searches started and patrol nodes used up to the last second's line.
 unsigned int s_uLastSquadSearches = 0;
@@ -352,18 +354,19 @@ void PrintActors()
 }
 
 // The navigation's second: weighted waypoints, locks, line-of-fire data,
-// attractor links, the paths the movement behaviours started and the
-// soldiers' moves to cover.
+// attractor links, the paths the movement behaviours started, the
+// soldiers' moves to cover and the choose-node actions' evaluations.
 void PrintNavigation()
 {
     ZT_WaypointLOFData const* const pxLOF = ZT_WaypointLOFData::FindInstance();
     unsigned int const uPaths = ZT_Behaviour_Movement::GetNumPathsStarted();
     Tolva_CommandConsole::Printf("Navigation: %u weighted waypoints, %u locks, %u line-of-fire waypoints, %u attractor links, %u paths, "
-                                 "%u cover moves",
+                                 "%u cover moves, %u node choices",
                                  ZT_Navigation_System::CountWeightedWaypoints(), ZT_LockSpace::GetNumLocks(),
                                  pxLOF ? pxLOF->GetCount() : 0u, ZT_Navigation_System::GetAttractorWaypointData().GetNumRecords(),
                                  SinceLastLine(uPaths, s_uLastPathsStarted),
-                                 SinceLastLine(ZT_Behaviour_BTA_LocationDefend::GetNumCoverMoves(), s_uLastCoverMoves));
+                                 SinceLastLine(ZT_Behaviour_BTA_LocationDefend::GetNumCoverMoves(), s_uLastCoverMoves),
+                                 SinceLastLine(Kovo_Behaviour_BTA_ChooseNode::GetNumChoicesRun(), s_uLastNodeChoices));
 }
 
 // The second's searches: those the squads started (squad and survival

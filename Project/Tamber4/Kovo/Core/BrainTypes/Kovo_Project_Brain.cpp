@@ -303,6 +303,9 @@ void Kovo_Project_Brain::CreateInitialBehaviours()
 void Kovo_Project_Brain::OnActivate()
 {
     Kovo_Brain::OnActivate();
+    // A brain that arrives with a tree (a saved record) makes no initial
+    // behaviours: its static ones come here.
+    CreateStaticBehaviours();
     for (Kovo_Behaviour* pxStatic : m_apxStatic)
         if (pxStatic && !pxStatic->IsActive())
             pxStatic->DoActivate();

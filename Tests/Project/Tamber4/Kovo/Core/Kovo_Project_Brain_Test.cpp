@@ -811,6 +811,32 @@ TEST_F(Kovo_Project_BrainTest, APendingTreeReplacesOrPausesTheTopTree)
     Kovo_System::Shutdown();
 }
 
+// A brain that already holds a tree when it activates (a saved record read
+// back) makes no initial behaviours, but its static ones still come.
+TEST_F(Kovo_Project_BrainTest, ABrainActivatedWithATreeStillMakesItsStaticBehaviours)
+{
+    Kovo_System::Initialise();
+    Kovo_BehaviourTree* pxTree = new Kovo_BehaviourTree(0xA1u);
+    pxTree->AdoptNodes(Kovo_BehaviourParams::Create(1, 1073));
+    ASSERT_TRUE(Kovo_BehaviourTree_System::AddBT(pxTree));
+    m_xBrain.Initialise();
+    ASSERT_NE(m_xBrain.CreateAndPushBehaviourTree(0xA1u, false), nullptr);
+    Tolva_Message xActivate;
+    xActivate.usMsgID = 3;
+    m_xBrain.HandleMessage(&xActivate);
+    EXPECT_EQ(m_xBrain.GetNumStackedBehaviours(), 1u);
+    Kovo_Behaviour const* const apxStatic[] = {m_xBrain.GetMovementBehaviour(), m_xBrain.GetLookHandler(),
+                                               m_xBrain.GetAimingAndFiringBehaviour(), m_xBrain.GetChangeWeaponBehaviour()};
+    for (Kovo_Behaviour const* pxStatic : apxStatic)
+    {
+        ASSERT_NE(pxStatic, nullptr);
+        EXPECT_TRUE(pxStatic->IsActive());
+    }
+    m_xBrain.Shutdown();
+    Kovo_System::Reset();
+    Kovo_System::Shutdown();
+}
+
 TEST_F(Kovo_Project_BrainTest, ReactionsWaitWhileTheActorMayNotReact)
 {
     m_xFake.m_bBlocked = true;

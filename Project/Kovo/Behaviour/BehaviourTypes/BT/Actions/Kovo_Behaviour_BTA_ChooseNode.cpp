@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <atomic>
 #include <memory>
 
 // ---------------------------------------------------------------------------
@@ -71,11 +72,19 @@ bool Kovo_Behaviour_ChooseNodeShared::WriteChoice(Kovo_Behaviour& rxBehaviour, K
 // ---------------------------------------------------------------------------
 // Action (109).
 
+namespace
+{
+std::atomic<unsigned int> s_uChooseNodeActionRuns{0};
+} // namespace
+
+unsigned int Kovo_Behaviour_BTA_ChooseNode::GetNumChoicesRun() { return s_uChooseNodeActionRuns.load(std::memory_order_relaxed); }
+
 bool Kovo_Behaviour_BTA_ChooseNode::ChooseNode()
 {
     auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTA_ChooseNode>();
     if (!pxRecord)
         return false;
+    s_uChooseNodeActionRuns.fetch_add(1, std::memory_order_relaxed);
     Kovo_ChooseNode_Choice xChoice;
     if (!Kovo_ChooseNode_Evaluate(*this, pxRecord->m_xSettings, xChoice))
         return false;

@@ -17,7 +17,7 @@
 // read past) and two words; version 0 the base record and two words. A
 // newer version reads nothing after its version word.
 //
-// Threads: those of its brain.
+// Threads: those of its brain; the count of evaluations run is atomic.
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Base.h"
 
@@ -55,6 +55,9 @@ public:
     bool SetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type const& rxValue) override;
 
     bool ChooseNode();
+    // The evaluations the actions of every brain have run since start-up
+    // (the world report's count).
+    static unsigned int GetNumChoicesRun();
 };
 
 class Kovo_Behaviour_BTC_CanChooseNode final : public Kovo_Behaviour_BTC_Base
