@@ -1274,7 +1274,9 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheCrateGrenadeExplodesAtFiveSecondsAndSe
         size_t const uAt = rxLine.find(" contact pairs, ");
         EXPECT_NE(uAt, std::string::npos) << rxLine;
         if (uAt != std::string::npos)
+        {
             EXPECT_EQ(std::sscanf(rxLine.c_str() + uAt, " contact pairs, %u entities", &uEntities), 1) << rxLine;
+        }
         return uEntities;
     };
     EXPECT_EQ(Entities(s_xRun.axWorldLines[5]) + 1u, Entities(s_xRun.axWorldLines[4]));
