@@ -4,6 +4,7 @@
 // client update whole and one byte short, the pouch contents whole, one
 // byte short and with a count past 20, the quantity message whole and one
 // byte short.
+#include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_Pickup_Messages.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
@@ -16,15 +17,8 @@ void Put(char const* szHarness, char const* szName, Bytes const& axBytes);
 
 void ClientPickupSeeds()
 {
-    auto Picked = [](unsigned char ucPick, Bytes const& axBody) {
-        Bytes axOut{ucPick};
-        axOut.insert(axOut.end(), axBody.begin(), axBody.end());
-        return axOut;
-    };
-    auto Short = [](Bytes axBytes) {
-        axBytes.pop_back();
-        return axBytes;
-    };
+    using Tolva_FuzzSeeds_Records::Picked;
+    using Tolva_FuzzSeeds_Records::Short;
     ZT_Pickup_CreateData xData;
     xData.uKind = 5;
     xData.iCollectibleType = 2;

@@ -3,6 +3,7 @@
 // byte short and with version 15, create data whole and one byte short, the
 // pouch contents whole, one byte short and with a count past 20, and the
 // zero-quantity message whole and one byte short.
+#include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
@@ -16,15 +17,8 @@ void Put(char const* szHarness, char const* szName, Bytes const& axBytes);
 
 void PickupSeeds()
 {
-    auto Picked = [](unsigned char ucPick, Bytes const& axBody) {
-        Bytes axOut{ucPick};
-        axOut.insert(axOut.end(), axBody.begin(), axBody.end());
-        return axOut;
-    };
-    auto Short = [](Bytes axBytes) {
-        axBytes.pop_back();
-        return axBytes;
-    };
+    using Tolva_FuzzSeeds_Records::Picked;
+    using Tolva_FuzzSeeds_Records::Short;
     ZT_ServerEntity_Pickup xPickup(4800u);
     Tolva_Chunk_Memory_Stream xRecord(2048u);
     xPickup.WriteToChunkStream(xRecord);

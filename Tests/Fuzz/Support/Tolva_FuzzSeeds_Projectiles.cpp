@@ -6,6 +6,7 @@
 // first client update whole and one byte short, and to a made projectile an
 // update, a throw whole and one byte short, a link, an impact and a
 // triggered message.
+#include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Blueprint_ParameterEnumerator_CorpseItems.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ServerEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
@@ -108,15 +109,8 @@ namespace Tolva_FuzzSeeds
 {
 void AmmoCrateSeeds()
 {
-    auto Picked = [](unsigned char ucPick, Bytes const& axBody) {
-        Bytes axOut{ucPick};
-        axOut.insert(axOut.end(), axBody.begin(), axBody.end());
-        return axOut;
-    };
-    auto Short = [](Bytes axBytes) {
-        axBytes.pop_back();
-        return axBytes;
-    };
+    using Tolva_FuzzSeeds_Records::Picked;
+    using Tolva_FuzzSeeds_Records::Short;
     ZT_ServerEntity_AmmoCrate xCrate(4700u);
     ZT_Actor_DiscoveredCorpseItem axItems[ZT_ServerEntity_AmmoCrate::kuMaxEntries] = {};
     axItems[0] = {0xA770001u, -1.0f, 30, 0};

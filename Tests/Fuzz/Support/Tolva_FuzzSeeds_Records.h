@@ -36,6 +36,21 @@ inline Bytes Cut(Bytes xBytes, unsigned int uBytes)
     return xBytes;
 }
 
+// A body behind its pick byte.
+inline Bytes Picked(unsigned char ucPick, Bytes const& rxBody)
+{
+    Bytes xOut{ucPick};
+    xOut.insert(xOut.end(), rxBody.begin(), rxBody.end());
+    return xOut;
+}
+
+// One byte short.
+inline Bytes Short(Bytes xBytes)
+{
+    xBytes.pop_back();
+    return xBytes;
+}
+
 inline void Words(Bytes& rxBytes, std::initializer_list<unsigned int> auWords)
 {
     for (unsigned int const uWord : auWords)
