@@ -2,6 +2,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_Sound_Registry.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
@@ -330,6 +332,23 @@ TEST_F(ZT_ProjectileEntitiesTest, ShotSetsItOffCredited)
     EXPECT_EQ(m_xRecorder.m_iExplosions, 1);
     EXPECT_EQ(rxGrenade.GetOwnerGuid(), 701u);
     EXPECT_EQ(rxGrenade.GetShotTicket(), 42u);
+}
+
+// A projectile's sound is heard as its owner's: the AI's registration asks
+// the live projectile by default.
+TEST_F(ZT_ProjectileEntitiesTest, ItsSoundIsItsOwners)
+{
+    Blueprint({0, 1, 30.0f, 0.0f});
+    Server& rxGrenade = Launch();
+    Kovo_System::Initialise();
+    auto* pxRegistry = dynamic_cast<Kovo_Project_Sound_Registry*>(Kovo_System::GetSoundRegistry());
+    ASSERT_NE(pxRegistry, nullptr);
+    Kovo_Project_System::TimeSinceLastFullMaskSound() = 60.0f;
+    Kovo_Project_System::RegisterSound(rxGrenade.GetGuid(), rxGrenade.GetPosition(), 0x10002, 5.0f);
+    ASSERT_EQ(pxRegistry->GetProjectEntries().size(), 1u);
+    EXPECT_EQ(pxRegistry->GetProjectEntries()[0].uOwnerGuid, kuOwner);
+    EXPECT_EQ(pxRegistry->GetProjectEntries()[0].uClassID, 0x800Bu);
+    Kovo_System::Shutdown();
 }
 
 // An environment impact at 9 leaves at 5; an object impact is not clamped
