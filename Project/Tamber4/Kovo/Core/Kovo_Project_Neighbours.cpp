@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SoundMasker.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerEntity_Projectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -73,6 +74,12 @@ bool Kovo_Project_Neighbours::FindSoundSource(unsigned int uGuid, unsigned short
     rusClassID = pxObject->GetClassID();
     rxPosition = pxObject->GetPosition();
     return true;
+}
+
+unsigned int Kovo_Project_Neighbours::GetProjectileOwner(unsigned int uGuid)
+{
+    auto const* const pxProjectile = dynamic_cast<ZT_ServerEntity_Projectile const*>(ZT_ServerEntity_PhysicalObject::Find(uGuid));
+    return pxProjectile ? pxProjectile->GetOwnerGuid() : 999u;
 }
 
 void Kovo_Project_Neighbours::RegisterVisualEventTest(unsigned int uEventGuid, unsigned int uInstigatorGuid,

@@ -105,14 +105,15 @@ public:
 
     // What sound registration asks of systems not built yet. The entity a
     // sound comes from: its class and position (by default any live server
-    // physical object); a projectile's owner (issue 148), a turret's user
-    // with its class (147), a container's owner (150) and a physical
+    // physical object); a projectile's owner (by default the server
+    // projectile's), a turret's user with its class (147), a container's
+    // owner (150) and a physical
     // object's owner (none: 999 leaves the attribution as it is); the
     // HUD's noise pulse (162); the sound maskers' transient masks and mask
     // volumes (the built maskers by default); a visual-event test of the vision
     // knowledge (kinds 3-6: by default ZT_Knowledge_Vision's).
     virtual bool FindSoundSource(unsigned int uGuid, unsigned short& rusClassID, Tolva_Vector_3& rxPosition);
-    virtual unsigned int GetProjectileOwner(unsigned int) { return 999; }
+    virtual unsigned int GetProjectileOwner(unsigned int uGuid);
     // A turret's user and its class: by default the server turret's
     // occupier (false: no such turret or nobody on it).
     virtual bool GetTurretUser(unsigned int uTurretGuid, unsigned int& ruUserGuid, unsigned short& rusUserClassID);

@@ -308,9 +308,10 @@ public:
     virtual bool LaunchProjectile(unsigned int /*uProjectileGuid*/, unsigned char const* /*pucPayload*/, unsigned int /*uThrowerGuid*/) { return false; }
     virtual void CreateTrap(Tolva_Message const*) {}
     virtual unsigned int CreateBoobyTrap(ZT_ServerEntity_Actor&, unsigned int /*uKind*/, unsigned int /*uOwnerGuid*/) { return 999; }
-    // Pickups (issue 148): what the actor touched (false: no such pickup);
-    // taking it (its Pickup()); a kind-8 bundle collected by the actor's
-    // inventory (false: nothing qualified); a kind-9 item's category.
+    // Pickups: what the actor touched (false: no such pickup) and taking it
+    // (its Pickup()), by default the game's server pickups
+    // (ZT_Actor_Neighbours_Pickups.cpp); a kind-8 bundle collected by the
+    // actor's inventory (false: nothing qualified); a kind-9 item's category.
     struct PickupFacts
     {
         bool bHidden = false;
@@ -319,8 +320,8 @@ public:
         unsigned char ucFlagByte = 0;   // bits 4-6 team, bit 3 at base
         unsigned int uItemType = 0;
     };
-    virtual bool GetPickup(unsigned int /*uPickupGuid*/, PickupFacts&) const { return false; }
-    virtual void TakePickup(unsigned int /*uPickupGuid*/) {}
+    virtual bool GetPickup(unsigned int uPickupGuid, PickupFacts& rxFacts) const;
+    virtual void TakePickup(unsigned int uPickupGuid);
     virtual bool CollectItemBundle(ZT_ServerEntity_Actor&, unsigned int /*uPickupGuid*/) { return false; }
     virtual int GetItemCategory(unsigned int /*uItemType*/) const { return -1; }
     // Flag modes (issues 148, 188): a capture scored for a player, the

@@ -43,8 +43,10 @@ public:
     // A disarmed projectile at rest leaves a pickup of that blueprint (by
     // default a server pickup of quantity 1 and no team).
     virtual void CreateRestPickup(unsigned int uBlueprintHash, Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation);
-    // A direct hit's damage: the victim, the attacker and the amount.
-    virtual void SendDirectHit(ZT_ServerProjectile_GenericProjectile&, unsigned int /*uVictimGuid*/, float /*fDamage*/) {}
+    // A direct hit's damage: the victim, the attacker, the amount and the
+    // hit's own shot ticket.
+    virtual void SendDirectHit(ZT_ServerProjectile_GenericProjectile&, unsigned int /*uVictimGuid*/, float /*fDamage*/,
+                               unsigned int /*uShotTicket*/) {}
 
     // The client's presentation: trail (bTriggered: the triggered trail),
     // the fuse sound, and the explosive marker once a frame.

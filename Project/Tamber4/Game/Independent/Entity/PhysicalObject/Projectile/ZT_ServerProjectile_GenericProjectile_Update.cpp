@@ -3,6 +3,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Projectile_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -16,6 +19,7 @@ namespace ZT_ServerProjectile_GenericProjectile_Local
 constexpr unsigned int kuSleepingGroups = 0x906;
 Tolva_Vector_3 const kxUp(0.0f, -1.0f, 0.0f);
 unsigned int g_uTriggered = 0;
+constexpr unsigned int kuRockDamageType = Tolva_GetHashID("Rock");
 } // namespace ZT_ServerProjectile_GenericProjectile_Local
 
 unsigned int ZT_ServerProjectile_GenericProjectile::GetNumTriggered() { return ZT_ServerProjectile_GenericProjectile_Local::g_uTriggered; }
@@ -131,7 +135,18 @@ bool ZT_ServerProjectile_GenericProjectile::OnPhysicsImpact(unsigned int uGuid, 
     if (GetImpactDamageType() != 0 && m_xDirectHits.Take(uGuid))
     {
         float const fResistance = ZT_EntityDamage_RequestVictim::GetDamageResistanceForEntity(uGuid, GetImpactDamageType(), 0);
-        ZT_Projectile_Neighbours::Get().SendDirectHit(*this, uGuid, GetDamageMultiplier() * m_pxData->m_fImpactDamage * fResistance);
+        unsigned int const uTicket = ZT_MessageBuffer::TakeShotTicket(false);
+        // A thrown rock's hit is an attack of its owner's.
+        if (GetImpactDamageType() == ZT_ServerProjectile_GenericProjectile_Local::kuRockDamageType)
+        {
+            ZT_StatTracker::AttackRecord xAttack;
+            xAttack.m_uShot = uTicket;
+            xAttack.m_uAttackerGuid = GetOwnerGuid();
+            xAttack.m_uItemHash = m_uLauncherItemHash ? m_uLauncherItemHash : GetBlueprintHash();
+            ZT_StatTracker::RecordAttack(xAttack);
+        }
+        ZT_Projectile_Neighbours::Get().SendDirectHit(*this, uGuid, GetDamageMultiplier() * m_pxData->m_fImpactDamage * fResistance,
+                                                      uTicket);
     }
     Tolva_Vector_3 const xAway = (GetPosition() - pxOther->GetPosition()).GetNormalised();
     return OnImpact(xAway, false);

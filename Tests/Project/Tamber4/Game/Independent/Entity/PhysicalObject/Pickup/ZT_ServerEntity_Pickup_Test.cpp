@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
@@ -143,6 +144,30 @@ TEST_F(ZT_ServerEntityPickupTest, CreateNeedsAPickupBlueprintAndCountsOnlyDroppe
 
 // The 33rd dropped pickup first evicts the one whose age x nearest-player
 // distance (capped at 200) is largest; flags are never evicted.
+// What a server actor touching a pickup is told, and its taking, come from
+// the pickup itself: a taken pickup is hidden, so it is not taken twice.
+TEST_F(ZT_ServerEntityPickupTest, AnActorTouchesAndTakesTheRealPickup)
+{
+    ZT_Actor_Neighbours& rxActorWorld = ZT_Actor_Neighbours::Get();
+    ZT_Actor_Neighbours::PickupFacts xFacts;
+    EXPECT_FALSE(rxActorWorld.GetPickup(9099, xFacts)) << "no such pickup";
+    Pickup* const pxFlag = Pickup::Create(m_uNextGuid++, {}, Tolva_Matrix_3x3(), {}, {}, kuFlag, 1, 2, false, true, Pickup::kuNoGuid, 0, 0);
+    ASSERT_NE(pxFlag, nullptr);
+    m_axMade.push_back(pxFlag);
+    ASSERT_TRUE(rxActorWorld.GetPickup(pxFlag->GetGuid(), xFacts));
+    EXPECT_EQ(xFacts.iKind, static_cast<int>(Pickup::KIND_FLAG));
+    EXPECT_EQ((xFacts.ucFlagByte >> 4) & 7u, 2u);
+    EXPECT_NE(xFacts.ucFlagByte & 0x08u, 0u) << "at its base";
+    EXPECT_FALSE(xFacts.bHidden);
+    EXPECT_TRUE(xFacts.bVisible);
+    Pickup* const pxAmmo = Make(kuAmmoBox, {});
+    ASSERT_NE(pxAmmo, nullptr);
+    rxActorWorld.TakePickup(pxAmmo->GetGuid());
+    ASSERT_TRUE(rxActorWorld.GetPickup(pxAmmo->GetGuid(), xFacts));
+    EXPECT_EQ(xFacts.iKind, static_cast<int>(Pickup::KIND_AMMO));
+    EXPECT_TRUE(xFacts.bHidden);
+}
+
 TEST_F(ZT_ServerEntityPickupTest, TheThirtyThirdDroppedPickupEvictsTheTopScore)
 {
     m_xPlayers.axPlayers = {Tolva_Vector_3(0.0f, 0.0f, 0.0f)};

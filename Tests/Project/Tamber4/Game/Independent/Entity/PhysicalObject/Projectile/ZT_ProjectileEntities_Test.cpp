@@ -2,6 +2,11 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_Sound_Registry.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
@@ -107,12 +112,14 @@ public:
         return 999;
     }
     void CreateRestPickup(unsigned int uBlueprint, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&) override { m_auPickups.push_back(uBlueprint); }
-    void SendDirectHit(Server&, unsigned int uVictim, float fDamage) override
+    void SendDirectHit(Server&, unsigned int uVictim, float fDamage, unsigned int uTicket) override
     {
+        m_uHitTicket = uTicket;
         m_auHit.push_back(uVictim);
         m_fDamage = fDamage;
     }
     void CreateTrail(Client&, unsigned int uEffect) override { m_auTrails.push_back(uEffect); }
+    unsigned int m_uHitTicket = 0;
     int m_iExplosions = 0;
     int m_iStrikes = 0;
     int m_iTraps = 0;
@@ -332,6 +339,23 @@ TEST_F(ZT_ProjectileEntitiesTest, ShotSetsItOffCredited)
     EXPECT_EQ(rxGrenade.GetShotTicket(), 42u);
 }
 
+// A projectile's sound is heard as its owner's: the AI's registration asks
+// the live projectile by default.
+TEST_F(ZT_ProjectileEntitiesTest, ItsSoundIsItsOwners)
+{
+    Blueprint({0, 1, 30.0f, 0.0f});
+    Server& rxGrenade = Launch();
+    Kovo_System::Initialise();
+    auto* pxRegistry = dynamic_cast<Kovo_Project_Sound_Registry*>(Kovo_System::GetSoundRegistry());
+    ASSERT_NE(pxRegistry, nullptr);
+    Kovo_Project_System::TimeSinceLastFullMaskSound() = 60.0f;
+    Kovo_Project_System::RegisterSound(rxGrenade.GetGuid(), rxGrenade.GetPosition(), 0x10002, 5.0f);
+    ASSERT_EQ(pxRegistry->GetProjectEntries().size(), 1u);
+    EXPECT_EQ(pxRegistry->GetProjectEntries()[0].uOwnerGuid, kuOwner);
+    EXPECT_EQ(pxRegistry->GetProjectEntries()[0].uClassID, 0x800Bu);
+    Kovo_System::Shutdown();
+}
+
 // An environment impact at 9 leaves at 5; an object impact is not clamped
 // and damages the same entity once in a row.
 TEST_F(ZT_ProjectileEntitiesTest, ImpactsClampAndHitOnce)
@@ -357,6 +381,52 @@ TEST_F(ZT_ProjectileEntitiesTest, ImpactsClampAndHitOnce)
     EXPECT_NEAR(SetSpeed(rxGrenade), 9.0f, 1e-3f);
     EXPECT_EQ(m_xRecorder.m_auHit, (std::vector<unsigned int>{800, 801, 800}));
     Tolva_Physics_Object::Destroy(pxOther);
+}
+
+// A thrown rock's direct hit opens its owner's attack under the hit's own
+// ticket, the one its damage goes with; any other impact damage does not.
+class RockThrower final : public ZT_StatTracker_Neighbours
+{
+public:
+    AttackerFacts GetAttacker(unsigned int uGuid) const override
+    {
+        AttackerFacts xFacts;
+        if (uGuid == kuOwner)
+            xFacts.m_uPlayerInfo = 7100;
+        return xFacts;
+    }
+};
+
+TEST_F(ZT_ProjectileEntitiesTest, ARocksHitIsItsOwnersAttack)
+{
+    RockThrower xThrower;
+    ZT_StatTracker_Neighbours::Set(&xThrower);
+    Tolva_Physics_Object* pxOther = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
+    ASSERT_NE(pxOther, nullptr);
+    for (unsigned int uDamageType : {0xD00Du, Tolva_GetHashID("Rock")})
+    {
+        SCOPED_TRACE(uDamageType);
+        ZT_StatTracker::DestroyScoreNodes();
+        m_axServers.clear();
+        Data::EmptyCache();   // the tuning is read once per blueprint
+        Tolva_Blueprint_System::Reset();
+        Tolva_Blueprint& rxBP = Blueprint({1, 1, 0.0f, 30.0f});
+        Set(rxBP, kuImpactDamageType, uDamageType);
+        Set(rxBP, kuImpactDamage, 10.0f);
+        Server& rxRock = Launch(Tolva_Vector_3(9.0f, 0.0f, 0.0f));
+        EXPECT_TRUE(rxRock.OnPhysicsImpact(800, pxOther->GetHandle()));
+        bool const bRock = uDamageType == Tolva_GetHashID("Rock");
+        ASSERT_EQ(ZT_StatTracker::GetNumScoreNodes(), bRock ? 1u : 0u);
+        if (!bRock)
+            continue;
+        ZT_StatTracker::ScoreNode const* const pxNode = ZT_StatTracker::FindScoreNode(m_xRecorder.m_uHitTicket);
+        ASSERT_NE(pxNode, nullptr);
+        EXPECT_EQ(pxNode->m_uPlayerInfo, 7100u);
+        EXPECT_EQ(pxNode->m_uFiringItem, kuGrenade) << "no launcher: the projectile's own blueprint";
+    }
+    Tolva_Physics_Object::Destroy(pxOther);
+    ZT_StatTracker::Test_Reset();
+    ZT_StatTracker_Neighbours::Set(nullptr);
 }
 
 // Held until the owner's throw. A request from another machine is made
