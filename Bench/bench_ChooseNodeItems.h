@@ -3,6 +3,10 @@
 // framework score items they grade with, set up as tree data would.
 #include "Project/Kovo/ChooseNode/Kovo_ChooseNode_Evaluation.h"
 #include "Project/Kovo/ChooseNode/Kovo_ChooseNode_ScoreItem.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
+
+#include <memory>
+#include <vector>
 
 namespace bench_ChooseNodeItems
 {
@@ -18,6 +22,33 @@ inline Tolva_Vector_3 NodePosition(unsigned int u)
     float const fZ = static_cast<float>((u * 61u) % 97u) + 0.5f * static_cast<float>(u % 5u);
     return {fX, 0.0f, fZ};
 }
+
+// uCount active location nodes of class T at NodePosition(0..), guids from
+// uFirstGuid, each given to fnPlace before the node k-d tree is built; the
+// tree is reset when they go.
+template <class T>
+struct PlacedNodes
+{
+    template <class Place>
+    PlacedNodes(unsigned int uCount, unsigned int uFirstGuid, Place const& fnPlace)
+    {
+        for (unsigned int u = 0; u < uCount; ++u)
+        {
+            auto* pxNode = new T(T::kusClassID, uFirstGuid + u);
+            pxNode->SetPosition(NodePosition(u));
+            fnPlace(*pxNode, u);
+            pxNode->SetEntityActive(true);
+            xNodes.emplace_back(pxNode);
+        }
+        Tolva_ServerEntity_Node::BuildKDTree();
+    }
+    ~PlacedNodes()
+    {
+        xNodes.clear();
+        Tolva_ServerEntity_Node::ResetKDTree();
+    }
+    std::vector<std::unique_ptr<T>> xNodes;
+};
 
 // The range band about the centre (graded nearest first) and the
 // direction from the centre along +z (ideal 0, within 180 degrees).

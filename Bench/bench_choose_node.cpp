@@ -34,21 +34,13 @@ using namespace bench_ChooseNodeItems;
 
 struct Scene
 {
-    std::vector<std::unique_ptr<Tolva_ServerEntity_Node>> xNodes;
+    PlacedNodes<Tolva_ServerEntity_Node> xPlaced{kuNodes, kuFirstGuid, [](Tolva_ServerEntity_Node&, unsigned int) {}};
     Kovo_BehaviourParams_BTA_ChooseNode xRecord;
     Kovo_Brain xBrain{nullptr};
     Kovo_Behaviour_BTA_ChooseNode xNode{xBrain};
 
     Scene()
     {
-        for (unsigned int u = 0; u < kuNodes; ++u)
-        {
-            auto* pxNode = new Tolva_ServerEntity_Node(Tolva_ServerEntity_Node::kusClassID, kuFirstGuid + u);
-            pxNode->SetPosition(NodePosition(u));
-            pxNode->SetEntityActive(true);
-            xNodes.emplace_back(pxNode);
-        }
-        Tolva_ServerEntity_Node::BuildKDTree();
         Kovo_ChooseNode_Settings& rxSettings = xRecord.m_xSettings;
         rxSettings.m_xRange = Kovo_MetaValue::MakeLiteral(kfRange);
         rxSettings.m_xCentre = Literal(Tolva_Any_Type(Tolva_Vector_3(50.0f, 0.0f, 50.0f)));
@@ -56,11 +48,6 @@ struct Scene
         AddRejection(rxSettings, kfRejection);
         SetTopX(rxSettings, kuTopX);
         xNode.HandleParams(&xRecord);
-    }
-    ~Scene()
-    {
-        xNodes.clear();
-        Tolva_ServerEntity_Node::ResetKDTree();
     }
 };
 

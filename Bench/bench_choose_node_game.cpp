@@ -57,22 +57,14 @@ Tolva_Quat NodeFacing(unsigned int u)
 
 struct Scene
 {
-    std::vector<std::unique_ptr<Tolva_ServerNode_OrientedNode>> xNodes;
+    PlacedNodes<Tolva_ServerNode_OrientedNode> xPlaced{
+        kuNodes, kuFirstGuid, [](Tolva_ServerNode_OrientedNode& rxNode, unsigned int u) { rxNode.SetOrientation(NodeFacing(u)); }};
     Kovo_BehaviourParams_BTA_ChooseNode xRecord;
     Kovo_Brain xBrain{nullptr};
     Kovo_Behaviour_BTA_ChooseNode xNode{xBrain};
 
     Scene()
     {
-        for (unsigned int u = 0; u < kuNodes; ++u)
-        {
-            auto* pxNode = new Tolva_ServerNode_OrientedNode(Tolva_ServerNode_OrientedNode::kusClassID, kuFirstGuid + u);
-            pxNode->SetPosition(NodePosition(u));
-            pxNode->SetOrientation(NodeFacing(u));
-            pxNode->SetEntityActive(true);
-            xNodes.emplace_back(pxNode);
-        }
-        Tolva_ServerEntity_Node::BuildKDTree();
         Kovo_ChooseNode_Settings& rxSettings = xRecord.m_xSettings;
         rxSettings.m_xRange = Kovo_MetaValue::MakeLiteral(kfGather);
         rxSettings.m_xCentre = Literal(Tolva_Any_Type(kxCentre));
@@ -89,11 +81,6 @@ struct Scene
         AddRejection(rxSettings, kfRejection);
         SetTopX(rxSettings, kuTopX);
         xNode.HandleParams(&xRecord);
-    }
-    ~Scene()
-    {
-        xNodes.clear();
-        Tolva_ServerEntity_Node::ResetKDTree();
     }
 };
 
