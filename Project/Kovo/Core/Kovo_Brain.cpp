@@ -1247,6 +1247,22 @@ void Kovo_Brain::DestroyNavigationFunctor(Tolva_Navigation::NavigationFunctor* p
     Tolva_AI_Navigation_System::DestroyNavigationFunctor(pxFunctor);
 }
 
+Tolva_Navigation::NavigationFunctor* Kovo_Brain::CreateNavigationFunctorWithParams(int iType, int iFamily,
+                                                                                    Tolva_Navigation::TestParams const* pxTest)
+{
+    Tolva_Navigation::NavigationFunctor* const pxFunctor = CreateNavigationFunctor(iType);
+    if (!pxFunctor)
+        return nullptr;
+    if (!pxFunctor->IsBaseOrDerivativeOf(iFamily))
+    {
+        DestroyNavigationFunctor(pxFunctor);
+        return nullptr;
+    }
+    pxFunctor->SetTestParams((pxTest ? *pxTest : GetTestParams()).Clone());
+    pxFunctor->SetAPParams(GetAPParams().Clone());
+    return pxFunctor;
+}
+
 Kovo_BehaviourParams const* Kovo_Brain::GetModifyPathFindParams(Kovo_Behaviour const* pxBehaviour) const
 {
     for (Kovo_Behaviour const* pxNode = pxBehaviour ? pxBehaviour->GetParent() : nullptr; pxNode;

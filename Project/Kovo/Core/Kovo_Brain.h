@@ -515,6 +515,12 @@ public:
     // (null when it has none of that type or is not running), and back.
     virtual Tolva_Navigation::NavigationFunctor* CreateNavigationFunctor(int iType);
     virtual void DestroyNavigationFunctor(Tolva_Navigation::NavigationFunctor* pxFunctor);
+    // A functor of the type made as above and of the family iFamily (a base
+    // type it is or derives from), given clones of the test parameters (the
+    // brain's own unless named) and of its at-position parameters; null,
+    // keeping nothing, when none is made or it is of another family.
+    Tolva_Navigation::NavigationFunctor* CreateNavigationFunctorWithParams(int iType, int iFamily,
+                                                                         Tolva_Navigation::TestParams const* pxTest = nullptr);
     // The test and at-position parameters this brain's searches run with;
     // nodes hand copies to the functors they make.
     virtual Tolva_Navigation::TestParams const& GetTestParams() const { return m_xTestParams; }

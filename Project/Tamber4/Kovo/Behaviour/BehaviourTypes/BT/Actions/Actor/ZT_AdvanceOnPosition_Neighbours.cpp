@@ -48,18 +48,7 @@ Tolva_Vector_3 PositionOf(Kovo_Project_Brain const& rxBrain)
 // (nothing kept) when it cannot be made or is not of the base kind.
 Tolva_Navigation::NavigationFunctor* MakeFunctor(Kovo_Brain& rxBrain, int iKind, int iBaseKind, Tolva_Navigation::TestParams const& rxTest)
 {
-    Tolva_Navigation::NavigationFunctor* const pxFunctor = rxBrain.CreateNavigationFunctor(iKind);
-    if (pxFunctor && !pxFunctor->IsBaseOrDerivativeOf(iBaseKind))
-    {
-        rxBrain.DestroyNavigationFunctor(pxFunctor);
-        return nullptr;
-    }
-    if (pxFunctor)
-    {
-        pxFunctor->SetTestParams(rxTest.Clone());
-        pxFunctor->SetAPParams(rxBrain.GetAPParams().Clone());
-    }
-    return pxFunctor;
+    return rxBrain.CreateNavigationFunctorWithParams(iKind, iBaseKind, &rxTest);
 }
 } // namespace
 } // namespace ZT_AdvanceOnPosition_Neighbours_Local

@@ -105,17 +105,7 @@ void Destroy(Kovo_Project_Brain* pxBrain, Tolva_Navigation::NavigationFunctor* p
 // brain makes none of that family.
 Tolva_Navigation::NavigationFunctor* MakeFunctor(Kovo_Project_Brain& rxBrain, int iKind, int iFamily)
 {
-    Tolva_Navigation::NavigationFunctor* const pxFunctor = rxBrain.CreateNavigationFunctor(iKind);
-    if (!pxFunctor)
-        return nullptr;
-    if (!pxFunctor->IsBaseOrDerivativeOf(iFamily))
-    {
-        rxBrain.DestroyNavigationFunctor(pxFunctor);
-        return nullptr;
-    }
-    pxFunctor->SetTestParams(rxBrain.GetTestParams().Clone());
-    pxFunctor->SetAPParams(rxBrain.GetAPParams().Clone());
-    return pxFunctor;
+    return rxBrain.CreateNavigationFunctorWithParams(iKind, iFamily);
 }
 
 // Gives back the held path search and refinement, stopping the movement's

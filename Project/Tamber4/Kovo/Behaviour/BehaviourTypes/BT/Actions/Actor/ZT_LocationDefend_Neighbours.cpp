@@ -64,18 +64,7 @@ void Release(Kovo_Project_Brain& rxBrain, T*& rpxFunctor)
 template <class T>
 T* MakeFunctor(Kovo_Project_Brain& rxBrain, int iKind)
 {
-    Tolva_Navigation::NavigationFunctor* const pxFunctor = rxBrain.CreateNavigationFunctor(iKind);
-    if (pxFunctor && !pxFunctor->IsBaseOrDerivativeOf(T::kiKind))
-    {
-        rxBrain.DestroyNavigationFunctor(pxFunctor);
-        return nullptr;
-    }
-    if (pxFunctor)
-    {
-        pxFunctor->SetTestParams(rxBrain.GetTestParams().Clone());
-        pxFunctor->SetAPParams(rxBrain.GetAPParams().Clone());
-    }
-    return static_cast<T*>(pxFunctor);
+    return static_cast<T*>(rxBrain.CreateNavigationFunctorWithParams(iKind, T::kiKind));
 }
 
 // The movement's path work and the path functors it may still hold.

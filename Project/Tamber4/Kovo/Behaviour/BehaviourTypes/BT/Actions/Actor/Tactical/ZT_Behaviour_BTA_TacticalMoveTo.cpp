@@ -32,13 +32,7 @@ ZT_Behaviour_BTA_TacticalMoveTo::~ZT_Behaviour_BTA_TacticalMoveTo()
 
 Tolva_Navigation::NavigationFunctor* ZT_Behaviour_BTA_TacticalMoveTo::CreateFunctor(Kovo_Brain& rxBrain, int iKind)
 {
-    Tolva_Navigation::NavigationFunctor* const pxFunctor = rxBrain.CreateNavigationFunctor(iKind);
-    if (pxFunctor)
-    {
-        pxFunctor->SetTestParams(rxBrain.GetTestParams().Clone());
-        pxFunctor->SetAPParams(rxBrain.GetAPParams().Clone());
-    }
-    return pxFunctor;
+    return rxBrain.CreateNavigationFunctorWithParams(iKind, iKind);
 }
 
 void ZT_Behaviour_BTA_TacticalMoveTo::DestroyFunctor(Kovo_Brain& rxBrain, ZT_Behaviour_Movement* pxMovement,
