@@ -116,6 +116,13 @@ TEST_F(ZT_SquadSearchTest, AnOfficerAnywhereCommandsElseTheNearest)
         EXPECT_EQ(rxCase.uCommander, xSearch.GetCommanderGuid()) << rxCase.szName;
         EXPECT_EQ(rxCase.auPositions, PositionGuids(xSearch)) << rxCase.szName;
         EXPECT_EQ(rxCase.auReleased, xSearch.GetNPCsInState(Search::STATE_RELEASED)) << rxCase.szName;
+        if (rxCase.auPositions.empty() && rxCase.uCommander != 999)
+        {
+            // Nobody to send: the first command releases the commander alone.
+            xSearch.IssueCommand();
+            EXPECT_EQ(std::vector<unsigned int>{rxCase.uCommander}, xSearch.GetNPCsInState(Search::STATE_RELEASED))
+                << rxCase.szName;
+        }
         xSearch.Deactivate();
         pxSearch.reset(); // nodes go before their brain
         m_apxSquads.clear();
