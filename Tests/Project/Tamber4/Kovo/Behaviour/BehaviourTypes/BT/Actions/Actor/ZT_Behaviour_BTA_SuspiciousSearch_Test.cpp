@@ -92,6 +92,8 @@ TEST(ZT_Behaviour_BTA_SuspiciousSearchRule, RestartsPastFiveMetresOrFifteenDegre
     Case const axCases[] = {
         {"4 m off, 11 degrees: taken in place", xFar, {4.0f, 0.0f, 20.0f}, true, false, true, Node::MoveToSearchRoot, Node::RESTART_UPDATE},
         {"4 m off, 27 degrees: restart", {0.0f, 0.0f, 8.0f}, {4.0f, 0.0f, 8.0f}, true, false, true, Node::MoveToSearchRoot, Node::RESTART_NOW},
+        {"4 m off, 13.6 degrees: taken in place", {0.0f, 0.0f, 16.5f}, {4.0f, 0.0f, 16.5f}, true, false, true, Node::MoveToSearchRoot, Node::RESTART_UPDATE},
+        {"4 m off, 16.5 degrees: restart", {0.0f, 0.0f, 13.5f}, {4.0f, 0.0f, 13.5f}, true, false, true, Node::MoveToSearchRoot, Node::RESTART_NOW},
         {"6 m off straight behind: restart", xFar, {0.0f, 0.0f, 26.0f}, true, false, true, Node::MoveToSearchRoot, Node::RESTART_NOW},
         {"unchanged", xFar, xFar, true, false, true, Node::MoveToSearchRoot, Node::RESTART_NONE},
         {"another cause, same root", xFar, xFar, true, true, true, Node::MoveToSearchRoot, Node::RESTART_UPDATE},
