@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierSearches.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
@@ -23,6 +24,9 @@ namespace
 constexpr unsigned char kucCloseCombatLockKinds = 247;
 
 ZT_CloseCombat_Neighbours s_xCloseCombatDefault;
+
+// The soldiers' cover searches.
+ZT_SoldierSearches s_xCloseCombatSearches;
 
 ZT_Behaviour_Movement* CloseCombatMovementOf(Kovo_Project_Brain const& rxBrain) { return rxBrain.GetMovementBehaviour(); }
 } // namespace
@@ -269,6 +273,29 @@ void ZT_CloseCombat_Neighbours::StartRouteTo(Kovo_Project_Brain& rxBrain, Tolva_
     if (ZT_Behaviour_Movement* const pxMove = CloseCombatMovementOf(rxBrain))
         pxMove->AsynchFindPathTo(rxTo, true);
 }
+
+bool ZT_CloseCombat_Neighbours::StartCoverSearch(Kovo_Project_Brain& rxBrain, CoverSearch const& rxSearch)
+{
+    ZT_SoldierSearches::CoverStart xStart;
+    xStart.xCentre = rxSearch.xFrom;
+    xStart.xThreat = rxSearch.xThreat;
+    xStart.fRadius = rxSearch.fRadius;
+    xStart.fMinThreatDistanceSq = rxSearch.fMinThreatDistanceSq;
+    return s_xCloseCombatSearches.StartCoverSearch(rxBrain, xStart);
+}
+
+void ZT_CloseCombat_Neighbours::GetCoverResult(Kovo_Project_Brain const& rxBrain, CoverResult& rxOut) const
+{
+    ZT_SoldierSearches::CoverFound xFound;
+    s_xCloseCombatSearches.GetCoverFound(rxBrain, xFound, kucCloseCombatLockKinds);
+    rxOut = CoverResult();
+    rxOut.iStatus = xFound.iStatus;
+    rxOut.uCover = xFound.uCover;
+    rxOut.bOccupied = xFound.bOccupied;
+    rxOut.bLocked = xFound.bLocked;
+}
+
+void ZT_CloseCombat_Neighbours::StopCoverSearch(Kovo_Project_Brain& rxBrain) { s_xCloseCombatSearches.StopCoverSearch(rxBrain); }
 
 void ZT_CloseCombat_Neighbours::GetRoute(Kovo_Project_Brain const& rxBrain, Route& rxOut) const
 {

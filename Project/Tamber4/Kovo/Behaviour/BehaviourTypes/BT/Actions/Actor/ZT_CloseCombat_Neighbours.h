@@ -189,9 +189,12 @@ public:
     virtual void ExitCover(Kovo_Project_Brain& rxBrain);
 
     // ---- Searches ----
-    virtual bool StartCoverSearch(Kovo_Project_Brain& /*rxBrain*/, CoverSearch const& /*rxSearch*/) { return false; }
-    virtual void GetCoverResult(Kovo_Project_Brain const& /*rxBrain*/, CoverResult& rxOut) const { rxOut = CoverResult(); }
-    virtual void StopCoverSearch(Kovo_Project_Brain& /*rxBrain*/) {}
+    // By default the navigation's breadth-first cover search (2015), made
+    // through the brain and held here for the soldier until stopped (or
+    // replaced).
+    virtual bool StartCoverSearch(Kovo_Project_Brain& rxBrain, CoverSearch const& rxSearch);
+    virtual void GetCoverResult(Kovo_Project_Brain const& rxBrain, CoverResult& rxOut) const;
+    virtual void StopCoverSearch(Kovo_Project_Brain& rxBrain);
     // The keep-at-range away search (2013, refined by 511) on the movement;
     // its functors stay in rxOwned until ReleaseFunctors.
     virtual void StartRouteAway(Kovo_Project_Brain& rxBrain, AwaySearch const& rxSearch, Functors& rxOwned);

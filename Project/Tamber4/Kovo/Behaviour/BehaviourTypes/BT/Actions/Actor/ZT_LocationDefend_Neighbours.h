@@ -6,8 +6,8 @@
 // actors (player flag, position, velocity, health, enemy type, side).
 // Systems not built yet are neutral: no client half or animation flags, no
 // dressing, reaction or investigation facts, no squad, no
-// vision record, no cover or path searches (the node then waits in cover
-// selection), no barks, dressing animations or whistles.
+// vision record, no barks, dressing animations or whistles. The searches
+// are the navigation's (see Searches).
 //
 //   ZT_LocationDefend_Neighbours& rxWorld = ZT_LocationDefend_Neighbours::Get();
 //   ZT_LocationDefend_Neighbours::Actor xActor;
@@ -180,8 +180,10 @@ public:
     // By default each soldier's searches are the navigation's functors,
     // made through its brain and held here until ResetSearches (or another
     // search of the same kind) lets them go: the breadth-first cover search
-    // (2015), the movement's from-to path (10) with its refinement (511) to
-    // a cover point, and a from-to path toward the threat.
+    // (2015, with the current cover), the movement's from-to path (10) with
+    // its refinement (511) to a cover point (its ends placed with link
+    // weights as cost and the destination unresolved, the search run with
+    // that pair swapped), and a from-to path toward the threat.
     virtual bool StartCoverSearch(Kovo_Project_Brain& rxBrain, CoverSearch const& rxSearch);
     virtual void GetCoverResult(Kovo_Project_Brain const& rxBrain, CoverResult& rxOut) const;
     virtual void StartRouteToCover(Kovo_Project_Brain& rxBrain, unsigned int uCover);
