@@ -200,7 +200,10 @@ public:
     virtual void StartRouteAway(Kovo_Project_Brain& rxBrain, AwaySearch const& rxSearch, Functors& rxOwned);
     // Stops the movement's search when it runs them, then destroys them.
     virtual void ReleaseFunctors(Kovo_Project_Brain& rxBrain, Functors& rxOwned);
-    // bNoSpecialLinks: the brain's test parameters with their fourth flag byte cleared.
+    // A path to the point on the movement. bNoSpecialLinks (the route to an
+    // attractor): the from-to path (10) refined by 511 under a copy of the
+    // brain's test parameters with m_bResolveDestination cleared, held here
+    // until ReleaseFunctors.
     virtual void StartRouteTo(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, bool bNoSpecialLinks);
     virtual void GetRoute(Kovo_Project_Brain const& rxBrain, Route& rxOut) const;
     // The threat's position moved to a valid, then an unlocked waypoint position.

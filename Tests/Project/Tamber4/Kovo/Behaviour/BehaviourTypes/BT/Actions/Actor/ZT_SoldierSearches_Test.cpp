@@ -1,8 +1,8 @@
 // The searches the patrol's and close combat's default worlds hold for a
 // soldier on a waypoint grid: the patrol's route to its node is the
 // movement's path with the route copy of the test parameters, close
-// combat's cover search is the navigation's, and letting either go leaves
-// the movement holding nothing.
+// combat's cover search is the navigation's and its route to an attractor
+// keeps the position, and letting any go leaves the movement holding nothing.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierSearches.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
@@ -27,6 +27,8 @@ protected:
         {
             ZT_Patrol_Neighbours::Get().StopRoute(*m_pxBrain);
             ZT_CloseCombat_Neighbours::Get().StopCoverSearch(*m_pxBrain);
+            ZT_CloseCombat_Neighbours::Functors xNone;
+            ZT_CloseCombat_Neighbours::Get().ReleaseFunctors(*m_pxBrain, xNone);
         }
         ZT_SoldierOnGridTestFixture::TearDown();
     }
@@ -94,6 +96,28 @@ TEST_F(SoldierSearchesTest, CloseCombatsCoverSearchRunsToAnEndAndIsLetGo)
     rxWorld.StopCoverSearch(*m_pxBrain);
     rxWorld.GetCoverResult(*m_pxBrain, xResult);
     EXPECT_EQ(xResult.iStatus, -1);
+}
+TEST_F(SoldierSearchesTest, CloseCombatsRouteToAnAttractorKeepsItsPositionUntilReleased)
+{
+    ZT_CloseCombat_Neighbours& rxWorld = ZT_CloseCombat_Neighbours::Get();
+    ZT_Behaviour_Movement& rxMove = *m_pxBrain->GetMovementBehaviour();
+    rxWorld.StartRouteTo(*m_pxBrain, Tolva_Vector_3(8.45f, 0.0f, 8.0f), true);
+    auto const* const pxPath = dynamic_cast<FromToPathFindFunctor const*>(rxMove.GetSearchFunctor());
+    ASSERT_NE(pxPath, nullptr);
+    EXPECT_FLOAT_EQ(pxPath->GetDestinationPosition().x, 8.45f) << "not resolved onto its waypoint";
+    EXPECT_FALSE(pxPath->GetTestParams().m_bResolveDestination);
+    ASSERT_NE(rxMove.GetRefineFunctor(), nullptr);
+    EXPECT_FALSE(rxMove.GetRefineFunctor()->GetTestParams().m_bResolveDestination);
+    RunNavigation();
+    ZT_CloseCombat_Neighbours::Route xRoute;
+    rxWorld.GetRoute(*m_pxBrain, xRoute);
+    EXPECT_EQ(xRoute.iStatus, 1);
+    EXPECT_GT(xRoute.uPoints, 1u);
+
+    rxWorld.StartRouteTo(*m_pxBrain, Tolva_Vector_3(8.45f, 0.0f, 8.0f), true);
+    ZT_CloseCombat_Neighbours::Functors xNone;
+    rxWorld.ReleaseFunctors(*m_pxBrain, xNone);
+    EXPECT_EQ(rxMove.GetSearchFunctor(), nullptr) << "released with the node's functors";
 }
 } // namespace
 } // namespace zt_soldier_searches_test
