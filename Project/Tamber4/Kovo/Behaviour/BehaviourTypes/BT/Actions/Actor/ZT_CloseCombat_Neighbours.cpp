@@ -11,7 +11,6 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
-#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierSearches.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
@@ -289,23 +288,12 @@ void ZT_CloseCombat_Neighbours::StartRouteTo(Kovo_Project_Brain& rxBrain, Tolva_
 
 bool ZT_CloseCombat_Neighbours::StartCoverSearch(Kovo_Project_Brain& rxBrain, CoverSearch const& rxSearch)
 {
-    ZT_SoldierSearches::CoverStart xStart;
-    xStart.xCentre = rxSearch.xFrom;
-    xStart.xThreat = rxSearch.xThreat;
-    xStart.fRadius = rxSearch.fRadius;
-    xStart.fMinThreatDistanceSq = rxSearch.fMinThreatDistanceSq;
-    return s_xCloseCombatSearches.StartCoverSearch(rxBrain, xStart);
+    return s_xCloseCombatSearches.StartCoverSearch(rxBrain, rxSearch);
 }
 
 void ZT_CloseCombat_Neighbours::GetCoverResult(Kovo_Project_Brain const& rxBrain, CoverResult& rxOut) const
 {
-    ZT_SoldierSearches::CoverFound xFound;
-    s_xCloseCombatSearches.GetCoverFound(rxBrain, xFound, kucCloseCombatLockKinds);
-    rxOut = CoverResult();
-    rxOut.iStatus = xFound.iStatus;
-    rxOut.uCover = xFound.uCover;
-    rxOut.bOccupied = xFound.bOccupied;
-    rxOut.bLocked = xFound.bLocked;
+    s_xCloseCombatSearches.GetCoverFound(rxBrain, rxOut, kucCloseCombatLockKinds);
 }
 
 void ZT_CloseCombat_Neighbours::StopCoverSearch(Kovo_Project_Brain& rxBrain) { s_xCloseCombatSearches.StopCoverSearch(rxBrain); }

@@ -18,6 +18,7 @@
 // Threads: the threaded update's reads (threat knowledge, positions, the
 // path) and its look request come from its brain's worker; every other
 // request comes from the main thread.
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierSearches.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Kovo_Project_Brain;
@@ -99,22 +100,10 @@ public:
         bool bLayerHandlerBlocked = false;
         bool bInDesiredState = true;
     };
-    struct CoverSearch
-    {
-        Tolva_Vector_3 xFrom;
-        Tolva_Vector_3 xThreat;
-        unsigned int uActor = kuNoGuid;
-        float fRadius = 0.0f;
-        float fMinThreatDistanceSq = 0.0f;
-    };
-    // The cover search in progress: -1 none, 0 failed, 1 found, 2 running.
-    struct CoverResult
-    {
-        int iStatus = -1;
-        unsigned int uCover = kuNoGuid;
-        bool bOccupied = false;
-        bool bLocked = false;           // another actor holds a cover lock there
-    };
+    // A cover search's start (the threat its one destination) and the
+    // outcome of the search in progress.
+    using CoverSearch = ZT_SoldierSearches::CoverStart;
+    using CoverResult = ZT_SoldierSearches::CoverFound;
     struct AwaySearch
     {
         Tolva_Vector_3 xFrom;

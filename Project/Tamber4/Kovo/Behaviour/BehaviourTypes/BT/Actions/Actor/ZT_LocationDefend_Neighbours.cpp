@@ -6,7 +6,6 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
-#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierSearches.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
@@ -243,26 +242,12 @@ void ZT_LocationDefend_Neighbours::ResetSearches(Kovo_Project_Brain& rxBrain)
 
 bool ZT_LocationDefend_Neighbours::StartCoverSearch(Kovo_Project_Brain& rxBrain, CoverSearch const& rxSearch)
 {
-    ZT_SoldierSearches::CoverStart xStart;
-    xStart.xCentre = rxSearch.xCentre;
-    xStart.xThreat = rxSearch.xThreat;
-    xStart.fRadius = rxSearch.fRadius;
-    xStart.fMinThreatDistanceSq = rxSearch.fMinThreatDistanceSq;
-    xStart.fMinStartDistanceSq = rxSearch.fMinCoverDistanceSq;
-    xStart.uCurrentCover = rxSearch.uCurrentCover;
-    xStart.uRestrictingVolume = rxSearch.uRestrictingVolume;
-    return s_xSearches.StartCoverSearch(rxBrain, xStart);
+    return s_xSearches.StartCoverSearch(rxBrain, rxSearch);
 }
 
 void ZT_LocationDefend_Neighbours::GetCoverResult(Kovo_Project_Brain const& rxBrain, CoverResult& rxOut) const
 {
-    ZT_SoldierSearches::CoverFound xFound;
-    s_xSearches.GetCoverFound(rxBrain, xFound);
-    rxOut.iStatus = xFound.iStatus;
-    rxOut.uCover = xFound.uCover;
-    rxOut.bOccupied = xFound.bOccupied;
-    rxOut.bLocked = xFound.bLocked;
-    rxOut.bUsable = xFound.bUsable;
+    s_xSearches.GetCoverFound(rxBrain, rxOut);
 }
 
 void ZT_LocationDefend_Neighbours::StartRouteToCover(Kovo_Project_Brain& rxBrain, unsigned int uCover)

@@ -16,6 +16,7 @@
 // Threads: the threaded update's reads (facts, the peek helper's state, the
 // look request) come from its brain's worker; every request that changes
 // another system comes from the main thread.
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierSearches.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -111,26 +112,10 @@ public:
         bool bReloadSoon = false;
         bool bInRange = true;           // the threat is in the current weapon's range
     };
-    // A cover search's start (see the node's cover choice).
-    struct CoverSearch
-    {
-        Tolva_Vector_3 xCentre;
-        Tolva_Vector_3 xThreat;
-        float fRadius = 0.0f;
-        float fMinThreatDistanceSq = 0.0f;
-        float fMinCoverDistanceSq = 0.0f;
-        unsigned int uCurrentCover = kuNoGuid;
-        unsigned int uRestrictingVolume = kuNoGuid;
-    };
-    // The outcome of the search in progress: -1 none, 0 failed, 1 found, 2 running.
-    struct CoverResult
-    {
-        int iStatus = -1;
-        unsigned int uCover = kuNoGuid;  // 999: no valid cover point
-        bool bOccupied = false;
-        bool bLocked = false;            // another actor holds a lock there
-        bool bUsable = true;             // the actor's side may use it
-    };
+    // A cover search's start (see the node's cover choice) and the outcome
+    // of the search in progress.
+    using CoverSearch = ZT_SoldierSearches::CoverStart;
+    using CoverResult = ZT_SoldierSearches::CoverFound;
 
     virtual ~ZT_LocationDefend_Neighbours() = default;
 

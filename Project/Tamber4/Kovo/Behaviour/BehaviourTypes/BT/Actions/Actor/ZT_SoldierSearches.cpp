@@ -9,6 +9,8 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 
+#include <unordered_map>
+
 namespace ZT_SoldierSearches_Local
 {
 namespace
@@ -25,14 +27,30 @@ void ReleaseHeldFunctor(Kovo_Project_Brain& rxBrain, T*& rpxFunctor)
 
 using ZT_SoldierSearches_Local::ReleaseHeldFunctor;
 
-std::unordered_map<unsigned int, ZT_SoldierSearches::Held>& ZT_SoldierSearches::Current() const
+struct ZT_SoldierSearches::Held
 {
-    if (m_uSession != Kovo_Project_System::GetSession())
+    Tolva_Navigation::ZT_BreadthFirst_Cover_Functor* pxCover = nullptr;
+    Tolva_Navigation::FromToPathFindFunctor* pxPath = nullptr;
+    Tolva_Navigation::PathRefineFunctor* pxRefine = nullptr;
+};
+
+struct ZT_SoldierSearches::HeldBySoldier : std::unordered_map<unsigned int, Held>
+{
+    unsigned int uSession = 0;
+};
+
+ZT_SoldierSearches::ZT_SoldierSearches() : m_pxHeld(std::make_unique<HeldBySoldier>()) {}
+ZT_SoldierSearches::~ZT_SoldierSearches() = default;
+
+ZT_SoldierSearches::HeldBySoldier& ZT_SoldierSearches::Current() const
+{
+    HeldBySoldier& rxHeld = *m_pxHeld;
+    if (rxHeld.uSession != Kovo_Project_System::GetSession())
     {
-        m_xHeld.clear();
-        m_uSession = Kovo_Project_System::GetSession();
+        rxHeld.clear();
+        rxHeld.uSession = Kovo_Project_System::GetSession();
     }
-    return m_xHeld;
+    return rxHeld;
 }
 
 ZT_SoldierSearches::Held const* ZT_SoldierSearches::Find(Kovo_Project_Brain const& rxBrain) const
@@ -56,7 +74,7 @@ bool ZT_SoldierSearches::StartCoverSearch(Kovo_Project_Brain& rxBrain, CoverStar
     // cover points.
     pxCover->Initialise(rxStart.xCentre, &rxStart.xThreat, 1, rxBrain.GetOwnerGuid(), rxStart.fRadius);
     pxCover->m_fMinDistanceFromDestinationSqd = rxStart.fMinThreatDistanceSq;
-    pxCover->m_fMinDistanceFromStartSqd = rxStart.fMinStartDistanceSq;
+    pxCover->m_fMinDistanceFromStartSqd = rxStart.fMinCoverDistanceSq;
     pxCover->SetCurrentCoverGuid(rxStart.uCurrentCover);
     pxCover->m_uGoalVolumeGuid = rxStart.uRestrictingVolume;
     rxHeld.pxCover = pxCover;

@@ -15,7 +15,7 @@
 // with that session's navigation work: forgotten, never destroyed again.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
-#include <unordered_map>
+#include <memory>
 
 class Kovo_Project_Brain;
 
@@ -38,7 +38,7 @@ public:
         Tolva_Vector_3 xThreat;            // its one destination
         float fRadius = 0.0f;
         float fMinThreatDistanceSq = 0.0f;
-        float fMinStartDistanceSq = 0.0f;  // from the cover being left (the start)
+        float fMinCoverDistanceSq = 0.0f;  // from the cover being left (the start)
         unsigned int uCurrentCover = kuNoGuid;
         unsigned int uRestrictingVolume = kuNoGuid;
     };
@@ -70,17 +70,17 @@ public:
 
     void StopAll(Kovo_Project_Brain& rxBrain);
 
+    ZT_SoldierSearches();
+    ~ZT_SoldierSearches();
+    ZT_SoldierSearches(ZT_SoldierSearches const&) = delete;
+    ZT_SoldierSearches& operator=(ZT_SoldierSearches const&) = delete;
+
 private:
-    struct Held
-    {
-        Tolva_Navigation::ZT_BreadthFirst_Cover_Functor* pxCover = nullptr;
-        Tolva_Navigation::FromToPathFindFunctor* pxPath = nullptr;
-        Tolva_Navigation::PathRefineFunctor* pxRefine = nullptr;
-    };
-    std::unordered_map<unsigned int, Held>& Current() const;
+    struct Held;
+    struct HeldBySoldier;
+    HeldBySoldier& Current() const;
     Held const* Find(Kovo_Project_Brain const& rxBrain) const;
     void ReleaseRoute(Kovo_Project_Brain& rxBrain, Held& rxHeld);
 
-    mutable std::unordered_map<unsigned int, Held> m_xHeld;
-    mutable unsigned int m_uSession = 0;
+    std::unique_ptr<HeldBySoldier> m_pxHeld;
 };
