@@ -71,6 +71,15 @@ public:
     bool m_bAllowSpecialLinks = false;
     bool m_bForbidMovesAndLadders = false;
     bool m_bAvoidHeavyWaypoints = false;
+
+    // A copy of the game's test parameters: rxParams themselves when they are
+    // the game's, else the game's defaults under rxParams' base values.
+    static ZT_TestParams CopyOf(TestParams const& rxParams);
+    // The copy a game route to a point places its ends under: link weights
+    // taken as cost (m_bWeightsAsCost) and the destination not resolved onto
+    // its waypoint (m_bResolveDestination); bSwapped gives the opposite pair
+    // (weights not as cost, the destination resolved).
+    static ZT_TestParams CopyForRoute(TestParams const& rxParams, bool bSwapped = false);
 };
 
 // The game's rules on a functor's params (false when they are not the game's).
@@ -415,6 +424,11 @@ public:
     void Initialise(Tolva_Vector_3 const& xStart, Tolva_Vector_3 const* pxDestinations, unsigned int uCount, unsigned int uActorGuid,
                     float fRange);
     unsigned int CalculateCoverScore(ZT_CoverCandidate const& rxCover, bool bSkipDistanceTests) const;
+    // The cover the actor holds now (after Initialise): a new cover must
+    // score at least its score, taken without the distance tests. A guid no
+    // valid cover point has (999 among them) sets no current cover.
+    void SetCurrentCoverGuid(unsigned int uGuid);
+    void SetCurrentCover(ZT_CoverCandidate const& rxCover) { m_uCurrentCoverScore = CalculateCoverScore(rxCover, true); }
     // A cover point the cover-point tree found near a visited waypoint.
     void ConsiderCover(ZT_CoverCandidate const& rxCover);
     bool VisitNode(SearchData const& rxData) override;

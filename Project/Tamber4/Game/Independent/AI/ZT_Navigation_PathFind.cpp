@@ -83,6 +83,23 @@ bool IsHeavilyWeighted(unsigned int uWaypoint)
 // ---------------------------------------------------------------------------
 // Test params
 
+ZT_TestParams ZT_TestParams::CopyOf(TestParams const& rxParams)
+{
+    if (auto const* const pxGame = dynamic_cast<ZT_TestParams const*>(&rxParams))
+        return *pxGame;
+    ZT_TestParams xCopy;
+    static_cast<TestParams&>(xCopy) = rxParams;
+    return xCopy;
+}
+
+ZT_TestParams ZT_TestParams::CopyForRoute(TestParams const& rxParams, bool bSwapped)
+{
+    ZT_TestParams xCopy = CopyOf(rxParams);
+    xCopy.m_bWeightsAsCost = !bSwapped;
+    xCopy.m_bResolveDestination = bSwapped;
+    return xCopy;
+}
+
 bool ZT_TestParams::IsValidWaypoint(Tolva_AI_NavVertex const& rxWaypoint) const
 {
     if (!m_bAllowSpecialLinks && (rxWaypoint.m_usFlags & kusWaypointFlagSpecial))

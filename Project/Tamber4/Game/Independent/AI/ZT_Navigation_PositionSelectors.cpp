@@ -447,6 +447,13 @@ unsigned int ZT_BreadthFirst_Cover_Functor::CalculateCoverScore(ZT_CoverCandidat
     return uScore;
 }
 
+void ZT_BreadthFirst_Cover_Functor::SetCurrentCoverGuid(unsigned int uGuid)
+{
+    m_uCurrentCoverScore = 0;
+    if (uGuid != 999)
+        ZT_Navigation_Neighbours::Get().FindCurrentCover(uGuid, *this);
+}
+
 unsigned int ZT_BreadthFirst_Cover_Functor::GetMinimumScore() const
 {
     if (m_uMinimumScore != 0)

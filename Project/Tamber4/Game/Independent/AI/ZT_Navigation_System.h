@@ -66,6 +66,9 @@ public:
     virtual void FindCoverPoints(Tolva_Vector_3 const& /*rxPosition*/, float /*fRadius*/, Tolva_Navigation::ZT_BreadthFirst_Cover_Functor&)
     {
     }
+    // Gives the cover search the cover point node with the guid as its
+    // current cover (SetCurrentCover) when that node is a valid cover point.
+    virtual void FindCurrentCover(unsigned int /*uGuid*/, Tolva_Navigation::ZT_BreadthFirst_Cover_Functor&) {}
     // The positions of the cover point nodes within the radius that are not
     // flagged unusable, lie in the zone of waypoint usZoneWaypoint and
     // provide cover from xFrom by their full cover data.

@@ -127,6 +127,34 @@ TEST_F(ZT_Navigation_FunctorsTest, TestParamsRulesForSpecialLinksMovesAndLadders
     EXPECT_TRUE(static_cast<ZT_TestParams&>(*pxClone).m_bAllowSpecialLinks);
 }
 
+TEST_F(ZT_Navigation_FunctorsTest, RouteCopiesOfTestParamsSetTheLinkCostAndResolveFlags)
+{
+    TestParams xEngine;
+    xEngine.m_fRadiusMargin = 0.75f;
+    ZT_TestParams xGame;
+    xGame.m_bAllowSpecialLinks = true;
+    xGame.m_fRadiusMargin = 0.5f;
+    struct Case
+    {
+        TestParams const* pxFrom;
+        bool bSwapped, bWeightsAsCost, bResolve;
+        float fMargin;
+        bool bSpecial;
+    };
+    Case const axCases[] = {{&xEngine, false, true, false, 0.75f, false},
+                            {&xEngine, true, false, true, 0.75f, false},
+                            {&xGame, false, true, false, 0.5f, true},
+                            {&xGame, true, false, true, 0.5f, true}};
+    for (Case const& c : axCases)
+    {
+        ZT_TestParams const xCopy = ZT_TestParams::CopyForRoute(*c.pxFrom, c.bSwapped);
+        EXPECT_EQ(xCopy.m_bWeightsAsCost, c.bWeightsAsCost) << c.bSwapped;
+        EXPECT_EQ(xCopy.m_bResolveDestination, c.bResolve) << c.bSwapped;
+        EXPECT_FLOAT_EQ(xCopy.m_fRadiusMargin, c.fMargin) << "the base values are the source's";
+        EXPECT_EQ(xCopy.m_bAllowSpecialLinks, c.bSpecial) << "the game's own values are kept";
+    }
+}
+
 TEST_F(ZT_Navigation_FunctorsTest, FromToCostsWeightsAndContextMoves)
 {
     Tolva_TestWaypointGrid::Build(3, 1);
@@ -524,6 +552,12 @@ TEST_F(ZT_Navigation_FunctorsTest, CoverChoiceHonoursMinimaTiesAndLocks)
 struct CoverPoints : ZT_Navigation_Neighbours
 {
     std::map<unsigned int, Cover> xAtWaypoint;
+    std::map<unsigned int, Cover> xByGuid;
+    void FindCurrentCover(unsigned int uGuid, ZT_BreadthFirst_Cover_Functor& rxSearch) override
+    {
+        if (xByGuid.count(uGuid))
+            rxSearch.SetCurrentCover(xByGuid[uGuid]);
+    }
     bool WaypointHasCover(unsigned int uWaypoint) override { return xAtWaypoint.count(uWaypoint) != 0; }
     void FindCoverPoints(Tolva_Vector_3 const& rxAt, float, ZT_BreadthFirst_Cover_Functor& rxSearch) override
     {
@@ -554,6 +588,46 @@ TEST_F(ZT_Navigation_FunctorsTest, CoverSearchSettlesForLessFarAway)
     ZT_BreadthFirst_Cover_Functor xAvoiding;
     xAvoiding.Initialise(At(0), &xThreat, 1, 999, 1000.0f);
     EXPECT_EQ(xAvoiding.Search(), kiStatusFailed) << "the heavy waypoint cuts the only way";
+}
+
+TEST_F(ZT_Navigation_FunctorsTest, ANewCoverMustScoreAtLeastTheCurrentCover)
+{
+    Tolva_TestWaypointGrid::Build(5, 1, 10.0f);
+    CoverPoints xCovers;
+    Cover xFull; // 202 against one destination
+    xFull.uGuid = 21;
+    xFull.bCover = true;
+    xFull.xAt = At(30);
+    xCovers.xAtWaypoint[3] = xFull;
+    Cover xHeld; // 302, standing at the start
+    xHeld.uGuid = 30;
+    xHeld.bCoverAndSee = true;
+    xHeld.xAt = At(0);
+    xCovers.xByGuid[30] = xHeld;
+    xCovers.xByGuid[31] = xFull;
+    ZT_Navigation_Neighbours::Install(&xCovers);
+    Tolva_Vector_3 const xThreat = At(40);
+    struct Case
+    {
+        unsigned int uCurrent, uScore;
+        int iStatus;
+        unsigned int uFound;
+    };
+    // The held cover scores without the distance test that refuses it as a
+    // new cover (it stands at the start); a guid no cover point has sets none.
+    Case const axCases[] = {{999, 0, kiStatusDone, 21}, {77, 0, kiStatusDone, 21}, {31, 202, kiStatusDone, 21}, {30, 302, kiStatusFailed, 999}};
+    for (Case const& c : axCases)
+    {
+        ZT_BreadthFirst_Cover_Functor xSearch;
+        xSearch.Initialise(At(0), &xThreat, 1, 999, 1000.0f);
+        xSearch.m_fMinDistanceFromStartSqd = 25.0f;
+        xSearch.SetCurrentCoverGuid(c.uCurrent);
+        EXPECT_EQ(xSearch.m_uCurrentCoverScore, c.uScore) << c.uCurrent;
+        int const iStatus = xSearch.Search();
+        if (c.iStatus == kiStatusFailed)
+            EXPECT_EQ(iStatus, kiStatusFailed) << c.uCurrent;
+        EXPECT_EQ(xSearch.m_uBestCoverGuid, c.uFound) << c.uCurrent;
+    }
 }
 
 // A markup volume holding x from 3.5 m on, and the investigation's covers.

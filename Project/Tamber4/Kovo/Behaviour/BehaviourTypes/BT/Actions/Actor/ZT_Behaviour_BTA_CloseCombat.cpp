@@ -961,9 +961,8 @@ void ZT_Behaviour_BTA_CloseCombat::ChooseCoverPoint()
     CloseWorld::Actor xOwn;
     rxWorld.GetActor(rxBrain, rxBrain.GetOwnerGuid(), xOwn);
     CloseWorld::CoverSearch xSearch;
-    xSearch.xFrom = xOwn.xPosition;
+    xSearch.xCentre = xOwn.xPosition;
     xSearch.xThreat = m_xThreatPosition;
-    xSearch.uActor = rxBrain.GetOwnerGuid();
     xSearch.fRadius = 15.0f;
     xSearch.fMinThreatDistanceSq = m_fCoverMinThreatDistance * m_fCoverMinThreatDistance;
     m_bCoverSearch = rxWorld.StartCoverSearch(rxBrain, xSearch);

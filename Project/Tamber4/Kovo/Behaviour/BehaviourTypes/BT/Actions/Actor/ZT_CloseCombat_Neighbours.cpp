@@ -15,6 +15,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <cmath>
+#include <memory>
 
 namespace ZT_CloseCombat_Neighbours_Local
 {
@@ -23,6 +24,9 @@ namespace
 constexpr unsigned char kucCloseCombatLockKinds = 247;
 
 ZT_CloseCombat_Neighbours s_xCloseCombatDefault;
+
+// The soldiers' cover searches and routes to attractors.
+ZT_SoldierSearches s_xCloseCombatSearches;
 
 ZT_Behaviour_Movement* CloseCombatMovementOf(Kovo_Project_Brain const& rxBrain) { return rxBrain.GetMovementBehaviour(); }
 } // namespace
@@ -252,6 +256,7 @@ void ZT_CloseCombat_Neighbours::StartRouteAway(Kovo_Project_Brain& rxBrain, Away
 
 void ZT_CloseCombat_Neighbours::ReleaseFunctors(Kovo_Project_Brain& rxBrain, Functors& rxOwned)
 {
+    s_xCloseCombatSearches.StopRoute(rxBrain);
     if (!rxOwned.pxSearch && !rxOwned.pxRefine)
         return;
     ZT_Behaviour_Movement* const pxMove = CloseCombatMovementOf(rxBrain);
@@ -264,11 +269,34 @@ void ZT_CloseCombat_Neighbours::ReleaseFunctors(Kovo_Project_Brain& rxBrain, Fun
     rxOwned = Functors();
 }
 
-void ZT_CloseCombat_Neighbours::StartRouteTo(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, bool /*bNoSpecialLinks*/)
+void ZT_CloseCombat_Neighbours::StartRouteTo(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, bool bNoSpecialLinks)
 {
-    if (ZT_Behaviour_Movement* const pxMove = CloseCombatMovementOf(rxBrain))
+    ZT_Behaviour_Movement* const pxMove = CloseCombatMovementOf(rxBrain);
+    if (!pxMove)
+        return;
+    if (!bNoSpecialLinks)
+    {
         pxMove->AsynchFindPathTo(rxTo, true);
+        return;
+    }
+    // The attractor position is kept where it is (not resolved onto its
+    // waypoint); the route is held until the node releases its functors.
+    std::unique_ptr<Tolva_Navigation::TestParams> const pxParams(rxBrain.GetTestParams().Clone());
+    pxParams->m_bResolveDestination = false;
+    s_xCloseCombatSearches.StartRoute(rxBrain, rxTo, *pxParams, *pxParams, *pxParams);
 }
+
+bool ZT_CloseCombat_Neighbours::StartCoverSearch(Kovo_Project_Brain& rxBrain, CoverSearch const& rxSearch)
+{
+    return s_xCloseCombatSearches.StartCoverSearch(rxBrain, rxSearch);
+}
+
+void ZT_CloseCombat_Neighbours::GetCoverResult(Kovo_Project_Brain const& rxBrain, CoverResult& rxOut) const
+{
+    s_xCloseCombatSearches.GetCoverFound(rxBrain, rxOut, kucCloseCombatLockKinds);
+}
+
+void ZT_CloseCombat_Neighbours::StopCoverSearch(Kovo_Project_Brain& rxBrain) { s_xCloseCombatSearches.StopCoverSearch(rxBrain); }
 
 void ZT_CloseCombat_Neighbours::GetRoute(Kovo_Project_Brain const& rxBrain, Route& rxOut) const
 {

@@ -18,6 +18,7 @@
 // Threads: the threaded update's reads (threat knowledge, positions, the
 // path) and its look request come from its brain's worker; every other
 // request comes from the main thread.
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierSearches.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Kovo_Project_Brain;
@@ -99,22 +100,10 @@ public:
         bool bLayerHandlerBlocked = false;
         bool bInDesiredState = true;
     };
-    struct CoverSearch
-    {
-        Tolva_Vector_3 xFrom;
-        Tolva_Vector_3 xThreat;
-        unsigned int uActor = kuNoGuid;
-        float fRadius = 0.0f;
-        float fMinThreatDistanceSq = 0.0f;
-    };
-    // The cover search in progress: -1 none, 0 failed, 1 found, 2 running.
-    struct CoverResult
-    {
-        int iStatus = -1;
-        unsigned int uCover = kuNoGuid;
-        bool bOccupied = false;
-        bool bLocked = false;           // another actor holds a cover lock there
-    };
+    // A cover search's start (the threat its one destination) and the
+    // outcome of the search in progress.
+    using CoverSearch = ZT_SoldierSearches::CoverStart;
+    using CoverResult = ZT_SoldierSearches::CoverFound;
     struct AwaySearch
     {
         Tolva_Vector_3 xFrom;
@@ -189,15 +178,21 @@ public:
     virtual void ExitCover(Kovo_Project_Brain& rxBrain);
 
     // ---- Searches ----
-    virtual bool StartCoverSearch(Kovo_Project_Brain& /*rxBrain*/, CoverSearch const& /*rxSearch*/) { return false; }
-    virtual void GetCoverResult(Kovo_Project_Brain const& /*rxBrain*/, CoverResult& rxOut) const { rxOut = CoverResult(); }
-    virtual void StopCoverSearch(Kovo_Project_Brain& /*rxBrain*/) {}
+    // By default the navigation's breadth-first cover search (2015), made
+    // through the brain and held here for the soldier until stopped (or
+    // replaced).
+    virtual bool StartCoverSearch(Kovo_Project_Brain& rxBrain, CoverSearch const& rxSearch);
+    virtual void GetCoverResult(Kovo_Project_Brain const& rxBrain, CoverResult& rxOut) const;
+    virtual void StopCoverSearch(Kovo_Project_Brain& rxBrain);
     // The keep-at-range away search (2013, refined by 511) on the movement;
     // its functors stay in rxOwned until ReleaseFunctors.
     virtual void StartRouteAway(Kovo_Project_Brain& rxBrain, AwaySearch const& rxSearch, Functors& rxOwned);
     // Stops the movement's search when it runs them, then destroys them.
     virtual void ReleaseFunctors(Kovo_Project_Brain& rxBrain, Functors& rxOwned);
-    // bNoSpecialLinks: the brain's test parameters with their fourth flag byte cleared.
+    // A path to the point on the movement. bNoSpecialLinks (the route to an
+    // attractor): the from-to path (10) refined by 511 under a copy of the
+    // brain's test parameters with m_bResolveDestination cleared, held here
+    // until ReleaseFunctors.
     virtual void StartRouteTo(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, bool bNoSpecialLinks);
     virtual void GetRoute(Kovo_Project_Brain const& rxBrain, Route& rxOut) const;
     // The threat's position moved to a valid, then an unlocked waypoint position.

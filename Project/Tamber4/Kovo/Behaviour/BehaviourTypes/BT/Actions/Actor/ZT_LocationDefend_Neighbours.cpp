@@ -1,6 +1,5 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_LocationDefend_Neighbours.h"
 
-#include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -20,12 +19,12 @@ namespace
 {
 ZT_LocationDefend_Neighbours s_xDefault;
 
-// One soldier's searches, held by the default world for its node.
+// The soldiers' cover searches and routes to cover.
+ZT_SoldierSearches s_xSearches;
+
+// One soldier's route toward the threat, held by the default world for its node.
 struct HeldSearches
 {
-    Tolva_Navigation::ZT_BreadthFirst_Cover_Functor* pxCover = nullptr;
-    Tolva_Navigation::SearchFunctor* pxPath = nullptr;
-    Tolva_Navigation::PathRefineFunctor* pxRefine = nullptr;
     Tolva_Navigation::SearchFunctor* pxThreatRoute = nullptr;
     Tolva_Navigation::Path xThreatRoute;
 };
@@ -65,17 +64,6 @@ template <class T>
 T* MakeFunctor(Kovo_Project_Brain& rxBrain, int iKind)
 {
     return static_cast<T*>(rxBrain.CreateNavigationFunctorWithParams(iKind, T::kiKind));
-}
-
-// The movement's path work and the path functors it may still hold.
-void ReleasePath(Kovo_Project_Brain& rxBrain, HeldSearches& rxHeld)
-{
-    ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();
-    if (pxMove && ((rxHeld.pxPath && pxMove->GetSearchFunctor() == rxHeld.pxPath) ||
-                   (rxHeld.pxRefine && pxMove->GetRefineFunctor() == rxHeld.pxRefine)))
-        pxMove->AsynchStopWork();
-    Release(rxBrain, rxHeld.pxPath);
-    Release(rxBrain, rxHeld.pxRefine);
 }
 
 int StatusOf(Tolva_Navigation::NavigationFunctor const* pxFunctor) { return pxFunctor ? pxFunctor->GetStatus() : -1; }
@@ -244,81 +232,43 @@ void ZT_LocationDefend_Neighbours::ResetSearches(Kovo_Project_Brain& rxBrain)
 {
     if (ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour())
         pxMove->AsynchStopWork();
+    s_xSearches.StopAll(rxBrain);
     auto const it = Held().find(rxBrain.GetOwnerGuid());
     if (it == Held().end())
         return;
-    HeldSearches& rxHeld = it->second;
-    ReleasePath(rxBrain, rxHeld);
-    Release(rxBrain, rxHeld.pxCover);
-    Release(rxBrain, rxHeld.pxThreatRoute);
+    Release(rxBrain, it->second.pxThreatRoute);
     Held().erase(it);
 }
 
 bool ZT_LocationDefend_Neighbours::StartCoverSearch(Kovo_Project_Brain& rxBrain, CoverSearch const& rxSearch)
 {
-    using Tolva_Navigation::ZT_BreadthFirst_Cover_Functor;
-    HeldSearches& rxHeld = Held()[rxBrain.GetOwnerGuid()];
-    Release(rxBrain, rxHeld.pxCover);
-    ZT_BreadthFirst_Cover_Functor* const pxCover = MakeFunctor<ZT_BreadthFirst_Cover_Functor>(rxBrain, ZT_BreadthFirst_Cover_Functor::kiKind);
-    if (!pxCover)
-        return false;
-    // The threat is the search's one destination; cover too near it, or
-    // too near the cover the soldier leaves (the search starts there), is
-    // refused; the restricting volume bounds the cover points.
-    pxCover->Initialise(rxSearch.xCentre, &rxSearch.xThreat, 1, rxBrain.GetOwnerGuid(), rxSearch.fRadius);
-    pxCover->m_fMinDistanceFromDestinationSqd = rxSearch.fMinThreatDistanceSq;
-    pxCover->m_fMinDistanceFromStartSqd = rxSearch.fMinCoverDistanceSq;
-    pxCover->m_uGoalVolumeGuid = rxSearch.uRestrictingVolume;
-    rxHeld.pxCover = pxCover;
-    Tolva_AI_Navigation_System::AsynchSearchWaypoints(pxCover);
-    return true;
+    return s_xSearches.StartCoverSearch(rxBrain, rxSearch);
 }
 
 void ZT_LocationDefend_Neighbours::GetCoverResult(Kovo_Project_Brain const& rxBrain, CoverResult& rxOut) const
 {
-    rxOut = CoverResult();
-    HeldSearches const* const pxHeld = FindHeld(rxBrain);
-    if (!pxHeld || !pxHeld->pxCover)
-        return;
-    rxOut.iStatus = pxHeld->pxCover->GetStatus();
-    if (rxOut.iStatus != Tolva_Navigation::kiStatusDone)
-        return;
-    Tolva_ServerNode_Coverpoint const* const pxFound = Tolva_ServerNode_Coverpoint::FindCoverpoint(pxHeld->pxCover->m_uBestCoverGuid);
-    if (!pxFound)
-        return;
-    rxOut.uCover = pxFound->GetGuid();
-    rxOut.bOccupied = pxFound->IsOccupied();
-    rxOut.bLocked = ZT_LockSpace::IsLocked(pxFound->GetPosition(), rxBrain.GetOwnerGuid(), 0xFF, ZT_LockSpace::GetLockSizeCover());
-    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(rxBrain.GetOwnerGuid());
-    if (pxActor && pxFound->IsBaseOrDerivativeOf(ZT_ServerNode_Coverpoint::kusClassID))
-        rxOut.bUsable = static_cast<ZT_ServerNode_Coverpoint const*>(pxFound)->CanUse(pxActor->GetAllegianceID());
+    s_xSearches.GetCoverFound(rxBrain, rxOut);
 }
 
 void ZT_LocationDefend_Neighbours::StartRouteToCover(Kovo_Project_Brain& rxBrain, unsigned int uCover)
 {
-    using namespace Tolva_Navigation;
+    using Tolva_Navigation::ZT_TestParams;
     ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();
     Tolva_ServerNode_Coverpoint const* const pxCover = Tolva_ServerNode_Coverpoint::FindCoverpoint(uCover);
     if (!pxMove || !pxCover)
         return;
-    HeldSearches& rxHeld = Held()[rxBrain.GetOwnerGuid()];
-    ReleasePath(rxBrain, rxHeld);
+    s_xSearches.StopRoute(rxBrain);
     pxMove->SetArrivalRange(0.5f);
     pxMove->SetSpeed(0.5f);
     pxMove->SetFollowMode(false);
     Tolva_Matrix_3x3 xFacing;
     pxCover->GetOrientation(xFacing);
     pxMove->SetStopOrientation(xFacing);
-    auto* const pxPath = MakeFunctor<FromToPathFindFunctor>(rxBrain, FromToPathFindFunctor::kiKind);
-    auto* const pxRefine = MakeFunctor<PathRefineFunctor>(rxBrain, PathStripAndSmoothFunctor::kiKind);
-    rxHeld.pxPath = pxPath;
-    rxHeld.pxRefine = pxRefine;
-    if (!pxPath)
-        return;
-    Tolva_Vector_3 xFrom;
-    rxBrain.GetPosition(xFrom);
-    pxPath->SetFromToPos(xFrom, pxCover->GetPosition());
-    pxMove->AsynchFindPath(pxPath, pxRefine);
+    // The ends are placed with weights as cost and the cover point kept
+    // where it is; the search then runs with the swapped pair.
+    Tolva_Navigation::TestParams const& rxBrainParams = rxBrain.GetTestParams();
+    s_xSearches.StartRoute(rxBrain, pxCover->GetPosition(), ZT_TestParams::CopyForRoute(rxBrainParams),
+                           ZT_TestParams::CopyForRoute(rxBrainParams, true), rxBrainParams);
 }
 
 void ZT_LocationDefend_Neighbours::StartRouteToThreat(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo)

@@ -6,8 +6,8 @@
 // actors (player flag, position, velocity, health, enemy type, side).
 // Systems not built yet are neutral: no client half or animation flags, no
 // dressing, reaction or investigation facts, no squad, no
-// vision record, no cover or path searches (the node then waits in cover
-// selection), no barks, dressing animations or whistles.
+// vision record, no barks, dressing animations or whistles. The searches
+// are the navigation's (see Searches).
 //
 //   ZT_LocationDefend_Neighbours& rxWorld = ZT_LocationDefend_Neighbours::Get();
 //   ZT_LocationDefend_Neighbours::Actor xActor;
@@ -16,6 +16,7 @@
 // Threads: the threaded update's reads (facts, the peek helper's state, the
 // look request) come from its brain's worker; every request that changes
 // another system comes from the main thread.
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierSearches.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -111,26 +112,10 @@ public:
         bool bReloadSoon = false;
         bool bInRange = true;           // the threat is in the current weapon's range
     };
-    // A cover search's start (see the node's cover choice).
-    struct CoverSearch
-    {
-        Tolva_Vector_3 xCentre;
-        Tolva_Vector_3 xThreat;
-        float fRadius = 0.0f;
-        float fMinThreatDistanceSq = 0.0f;
-        float fMinCoverDistanceSq = 0.0f;
-        unsigned int uCurrentCover = kuNoGuid;
-        unsigned int uRestrictingVolume = kuNoGuid;
-    };
-    // The outcome of the search in progress: -1 none, 0 failed, 1 found, 2 running.
-    struct CoverResult
-    {
-        int iStatus = -1;
-        unsigned int uCover = kuNoGuid;  // 999: no valid cover point
-        bool bOccupied = false;
-        bool bLocked = false;            // another actor holds a lock there
-        bool bUsable = true;             // the actor's side may use it
-    };
+    // A cover search's start (see the node's cover choice) and the outcome
+    // of the search in progress.
+    using CoverSearch = ZT_SoldierSearches::CoverStart;
+    using CoverResult = ZT_SoldierSearches::CoverFound;
 
     virtual ~ZT_LocationDefend_Neighbours() = default;
 
@@ -180,8 +165,10 @@ public:
     // By default each soldier's searches are the navigation's functors,
     // made through its brain and held here until ResetSearches (or another
     // search of the same kind) lets them go: the breadth-first cover search
-    // (2015), the movement's from-to path (10) with its refinement (511) to
-    // a cover point, and a from-to path toward the threat.
+    // (2015, with the current cover), the movement's from-to path (10) with
+    // its refinement (511) to a cover point (its ends placed with link
+    // weights as cost and the destination unresolved, the search run with
+    // that pair swapped), and a from-to path toward the threat.
     virtual bool StartCoverSearch(Kovo_Project_Brain& rxBrain, CoverSearch const& rxSearch);
     virtual void GetCoverResult(Kovo_Project_Brain const& rxBrain, CoverResult& rxOut) const;
     virtual void StartRouteToCover(Kovo_Project_Brain& rxBrain, unsigned int uCover);

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Patrol_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Node.h"
@@ -9,6 +10,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LocationPatrol.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierSearches.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -42,6 +44,9 @@ ZT_ServerEntity_GoalVolume const* GoalVolumeOf(unsigned int uActor, ZT_AIGoal co
 ZT_Behaviour_Movement* MovementOf(Kovo_Project_Brain const& rxBrain) { return rxBrain.GetMovementBehaviour(); }
 
 ZT_Patrol_Neighbours s_xDefault;
+
+// The soldiers' routes to their patrol nodes.
+ZT_SoldierSearches s_xRoutes;
 ZT_Patrol_Neighbours* s_pxCurrent = &s_xDefault;
 } // namespace
 } // namespace ZT_Patrol_Neighbours_Local
@@ -265,7 +270,9 @@ void ZT_Patrol_Neighbours::StartRoute(Kovo_Project_Brain& rxBrain, Node const& r
     if (!pxMovement)
         return;
     pxMovement->SetArrivalRange(0.15f);
-    pxMovement->AsynchFindPathTo(rxNode.xPosition, true);
+    // Link weights count as cost and the node is kept where it is.
+    Tolva_Navigation::ZT_TestParams const xParams = Tolva_Navigation::ZT_TestParams::CopyForRoute(rxBrain.GetTestParams());
+    PatrolWorldLocal::s_xRoutes.StartRoute(rxBrain, rxNode.xPosition, xParams, xParams, xParams);
     pxMovement->SetEndStance(static_cast<int>(rxNode.uEndStance));
     pxMovement->SetEndSpeed(static_cast<int>(rxNode.uEndSpeed));
     pxMovement->SetFollowMode(false);
@@ -275,6 +282,7 @@ void ZT_Patrol_Neighbours::StopRoute(Kovo_Project_Brain& rxBrain)
 {
     if (ZT_Behaviour_Movement* const pxMovement = PatrolWorldLocal::MovementOf(rxBrain))
         pxMovement->AsynchStopWork();
+    PatrolWorldLocal::s_xRoutes.StopRoute(rxBrain);
 }
 
 void ZT_Patrol_Neighbours::StartWalk(Kovo_Project_Brain& rxBrain, Node const& rxNode)

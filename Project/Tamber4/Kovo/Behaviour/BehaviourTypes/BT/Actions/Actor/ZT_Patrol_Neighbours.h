@@ -143,8 +143,12 @@ public:
     // ---- The movement behaviour ----
     virtual bool GetMovement(Kovo_Project_Brain const& rxBrain, Movement& rxOut) const;
     // A path search to the node (arrival within 0.15 m), taking the node's
-    // end stance and speed and leaving follow mode.
+    // end stance and speed and leaving follow mode. By default the from-to
+    // path (10) refined by 511 on the movement, made through the brain
+    // under a copy of its test parameters with link weights taken as cost
+    // and the destination not resolved, and held here until StopRoute.
     virtual void StartRoute(Kovo_Project_Brain& rxBrain, Node const& rxNode);
+    // Stops the movement's work, then lets the route go.
     virtual void StopRoute(Kovo_Project_Brain& rxBrain);
     // Speed 0, the node's orientation as the stop orientation, then the walk.
     virtual void StartWalk(Kovo_Project_Brain& rxBrain, Node const& rxNode);

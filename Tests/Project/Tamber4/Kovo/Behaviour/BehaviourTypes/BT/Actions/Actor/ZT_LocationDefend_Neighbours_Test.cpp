@@ -4,12 +4,9 @@
 // and letting them go leaves nothing held.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_LocationDefend_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
-#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
-#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
-#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_SquadActionTestFixture.h"
-#include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
-#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierOnGridTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,43 +17,19 @@ namespace zt_location_defend_neighbours_test
 namespace
 {
 using World = ZT_LocationDefend_Neighbours;
-constexpr unsigned int kuSoldier = 8760;
 constexpr unsigned int kuCover = 8761;
 
-class LocationDefendWorldTest : public ZT_SquadActionTestFixture
+class LocationDefendWorldTest : public ZT_SoldierOnGridTestFixture
 {
 protected:
-    void SetUp() override
-    {
-        ZT_SquadActionTestFixture::SetUp();
-        Tolva_AI_Navigation_System::Initialise();
-        Tolva_TestWaypointGrid::Build(12, 12);
-        MakeActor(kuSoldier, Tolva_Vector_3(2.0f, 0.0f, 2.0f));
-        m_pxBrain = ZT_ServerEntity_Actor::FindActor(kuSoldier)->GetProjectBrain();
-        ASSERT_NE(m_pxBrain, nullptr);
-        if (!m_pxBrain->GetMovementBehaviour())
-            m_pxBrain->CreateStaticBehaviours();
-        ASSERT_NE(m_pxBrain->GetMovementBehaviour(), nullptr);
-    }
     void TearDown() override
     {
         if (m_pxBrain)
             World::Get().ResetSearches(*m_pxBrain);
         m_pxCover.reset();
-        ZT_SquadActionTestFixture::TearDown();
-        Tolva_AI_Navigation_System::Shutdown();
-    }
-    // Runs the navigation update and the movement's search until neither works.
-    void RunNavigation()
-    {
-        for (int i = 0; i < 64; ++i)
-        {
-            Tolva_AI_Navigation_System::Update();
-            m_pxBrain->GetMovementBehaviour()->ThreadedUpdate(0.0f);
-        }
+        ZT_SoldierOnGridTestFixture::TearDown();
     }
 
-    Kovo_Project_Brain* m_pxBrain = nullptr;
     std::unique_ptr<ZT_ServerNode_Coverpoint> m_pxCover;
 };
 
@@ -71,12 +44,22 @@ TEST_F(LocationDefendWorldTest, TheRoutesAreTheNavigationsAndTheirStatusReachesT
     EXPECT_GE(fLength, 6.9f) << "at least the straight way along the grid";
 
     m_pxCover = std::make_unique<ZT_ServerNode_Coverpoint>(ZT_ServerNode_Coverpoint::kusClassID, kuCover);
-    m_pxCover->SetPosition(Tolva_Vector_3(8.0f, 0.0f, 8.0f));
+    // 0.45 m off its waypoint: resolving would pull it 0.1 m in.
+    m_pxCover->SetPosition(Tolva_Vector_3(8.45f, 0.0f, 8.0f));
     m_pxCover->SetOrientation(Tolva_Quat());
     Tolva_ServerEntity_Node::BuildKDTree();
     rxWorld.StartRouteToCover(*m_pxBrain, kuCover);
     ZT_Behaviour_Movement const& rxMove = *m_pxBrain->GetMovementBehaviour();
-    EXPECT_NE(rxMove.GetSearchFunctor(), nullptr) << "the movement searches with the world's path";
+    auto const* const pxPath = dynamic_cast<Tolva_Navigation::FromToPathFindFunctor const*>(rxMove.GetSearchFunctor());
+    ASSERT_NE(pxPath, nullptr) << "the movement searches with the world's path";
+    EXPECT_FLOAT_EQ(pxPath->GetDestinationPosition().x, 8.45f) << "the ends are placed with the destination unresolved";
+    auto const* const pxSearchParams = dynamic_cast<Tolva_Navigation::ZT_TestParams const*>(&pxPath->GetTestParams());
+    ASSERT_NE(pxSearchParams, nullptr) << "a copy of the game's parameters";
+    EXPECT_FALSE(pxSearchParams->m_bWeightsAsCost) << "then the pair is swapped for the search";
+    EXPECT_TRUE(pxSearchParams->m_bResolveDestination);
+    ASSERT_NE(rxMove.GetRefineFunctor(), nullptr);
+    EXPECT_EQ(dynamic_cast<Tolva_Navigation::ZT_TestParams const*>(&rxMove.GetRefineFunctor()->GetTestParams()), nullptr)
+        << "the refinement takes the brain's own";
     RunNavigation();
     World::Movement xMove;
     rxWorld.GetMovement(*m_pxBrain, xMove);
