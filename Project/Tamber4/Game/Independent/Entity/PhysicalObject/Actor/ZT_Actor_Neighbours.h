@@ -299,13 +299,15 @@ public:
     virtual bool RegisterNearMissSound(ZT_ServerEntity_Actor&, unsigned int uShooterGuid, Tolva_Vector_3 const& rxPosition,
                                        unsigned int uKind);
     virtual void RegisterWhizzBy(ZT_ServerEntity_Actor& rxActor, unsigned int uSenderGuid);
-    // Projectiles and traps (issue 150): made from a message (a projectile
-    // request makes the real projectile, ZT_ServerProjectile_GenericProjectile's
-    // Create); a launch of an existing projectile (issue 148; false: none of
+    // Projectiles and traps (traps: issue 150): made from a message (a
+    // projectile request makes the real projectile,
+    // ZT_ServerProjectile_GenericProjectile's Create); the throw of a held
+    // projectile (the whole, finite 0x809E payload; by default the real
+    // projectile's Launch, ZT_Projectile_ActorRequests.cpp; false: none of
     // that guid); a booby trap of a kind at the actor, owned by the claimant
     // (its guid, 999 when none was made) and linked to the actor's marker.
     virtual void CreateProjectile(Tolva_Message const* pxMessage);
-    virtual bool LaunchProjectile(unsigned int /*uProjectileGuid*/, unsigned char const* /*pucPayload*/, unsigned int /*uThrowerGuid*/) { return false; }
+    virtual bool LaunchProjectile(unsigned int uProjectileGuid, unsigned char const* pucPayload, unsigned int uThrowerGuid);
     virtual void CreateTrap(Tolva_Message const*) {}
     virtual unsigned int CreateBoobyTrap(ZT_ServerEntity_Actor&, unsigned int /*uKind*/, unsigned int /*uOwnerGuid*/) { return 999; }
     // Pickups: what the actor touched (false: no such pickup) and taking it

@@ -26,6 +26,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_Impact.h"
 
 class ZT_EntityDamage_RequestRadial;
+class ZT_EntityDamage_RequestVictim;
 class ZT_GenericProjectileData;
 struct ZT_Message_CreateGenericProjectile;
 struct ZT_Message_GenericProjectileClientUpdate;
@@ -92,6 +93,14 @@ public:
     unsigned int GetImpactDamageType() const;
     unsigned int GetRadialDamageType() const;
     void FillGenericProjectile(ZT_Message_GenericProjectileClientUpdate& rxOut) const;
+    // A direct hit's damage request against that victim: the impact damage
+    // type, the launcher (else the projectile's own blueprint) as weapon,
+    // this projectile as source and its owner credited, under the ticket;
+    // the damage scaled by the multiplier and the victim's resistance, the
+    // secondary magnitude as impulse, the bone and container part hit (-1:
+    // none), at the projectile along its unit velocity.
+    void FillDirectHit(ZT_EntityDamage_RequestVictim& rxHit, unsigned int uVictimGuid, int iBone, int iContainerPart,
+                       unsigned int uTicket) const;
 
     ZT_GenericProjectileData const* GetData() const { return m_pxData; }
     ZT_ServerProjectile_Fuse const& GetFuse() const { return m_xFuse; }
@@ -133,6 +142,7 @@ private:
     void SendToClients(unsigned short usMsgID);
     unsigned int GroundEffect(unsigned int uEffectHash, float fOuterRadius) const;
     void FillBlast(ZT_EntityDamage_RequestRadial& rxBlast) const;
+    void SendDirectHit(unsigned int uVictimGuid, int iRigidBodyHandle, int iBone);
 
     ZT_GenericProjectileData const* m_pxData = nullptr;
     ZT_ServerProjectile_Fuse m_xFuse;

@@ -119,6 +119,7 @@ bool ZT_ServerProjectile_GenericProjectile::OnPhysicsImpact(unsigned int uGuid, 
     if (uGuid == ZT_ServerProjectile_Impact::kuNoGuid || !m_pxData || !pxOther)
         return false;
     ZT_ServerEntity_PhysicalObject const* pxHit = ZT_ServerEntity_PhysicalObject::Find(uGuid);
+    int const iBone = -1; // (no bone is known of what it touched)
     if (pxHit && m_pxData->IsStickToEntities() && !m_bStuck)
     {
         // Stuck where it touched, in the frame of what it hit.
@@ -133,23 +134,45 @@ bool ZT_ServerProjectile_GenericProjectile::OnPhysicsImpact(unsigned int uGuid, 
         }
     }
     if (GetImpactDamageType() != 0 && m_xDirectHits.Take(uGuid))
-    {
-        float const fResistance = ZT_EntityDamage_RequestVictim::GetDamageResistanceForEntity(uGuid, GetImpactDamageType(), 0);
-        unsigned int const uTicket = ZT_MessageBuffer::TakeShotTicket(false);
-        // A thrown rock's hit is an attack of its owner's.
-        if (GetImpactDamageType() == ZT_ServerProjectile_GenericProjectile_Local::kuRockDamageType)
-        {
-            ZT_StatTracker::AttackRecord xAttack;
-            xAttack.m_uShot = uTicket;
-            xAttack.m_uAttackerGuid = GetOwnerGuid();
-            xAttack.m_uItemHash = m_uLauncherItemHash ? m_uLauncherItemHash : GetBlueprintHash();
-            ZT_StatTracker::RecordAttack(xAttack);
-        }
-        ZT_Projectile_Neighbours::Get().SendDirectHit(*this, uGuid, GetDamageMultiplier() * m_pxData->m_fImpactDamage * fResistance,
-                                                      uTicket);
-    }
+        SendDirectHit(uGuid, iRigidBodyHandle, iBone);
     Tolva_Vector_3 const xAway = (GetPosition() - pxOther->GetPosition()).GetNormalised();
     return OnImpact(xAway, false);
+}
+
+void ZT_ServerProjectile_GenericProjectile::FillDirectHit(ZT_EntityDamage_RequestVictim& rxHit, unsigned int uVictimGuid, int iBone,
+                                                          int iContainerPart, unsigned int uTicket) const
+{
+    float const fResistance = ZT_EntityDamage_RequestVictim::GetDamageResistanceForEntity(uVictimGuid, GetImpactDamageType(), 0);
+    rxHit.m_uDamageTypeHash = GetImpactDamageType();
+    rxHit.m_uItemHash = m_uLauncherItemHash ? m_uLauncherItemHash : GetBlueprintHash();
+    rxHit.m_uSourceGuid = GetGuid();
+    rxHit.m_uInstigatorGuid = GetOwnerGuid();
+    rxHit.m_uAttackID = uTicket;
+    rxHit.m_fDamage = GetDamageMultiplier() * m_pxData->m_fImpactDamage * fResistance;
+    rxHit.m_uVictimGuid = uVictimGuid;
+    rxHit.m_xPosition = GetPosition();
+    rxHit.m_xDirection = GetVelocity().GetNormalised();
+    rxHit.m_fImpulse = m_pxData->m_fImpactDamageSecondary * GetDamageMultiplier();
+    rxHit.m_iHitElement = iBone;
+    rxHit.m_iAttachment = iContainerPart;
+}
+
+void ZT_ServerProjectile_GenericProjectile::SendDirectHit(unsigned int uVictimGuid, int iRigidBodyHandle, int iBone)
+{
+    ZT_Projectile_Neighbours& rxNeighbours = ZT_Projectile_Neighbours::Get();
+    unsigned int const uTicket = ZT_MessageBuffer::TakeShotTicket(false);
+    ZT_EntityDamage_RequestVictim xHit;
+    FillDirectHit(xHit, uVictimGuid, iBone, rxNeighbours.FindContainerPart(uVictimGuid, iRigidBodyHandle), uTicket);
+    // A thrown rock's hit is an attack of its owner's.
+    if (xHit.m_uDamageTypeHash == ZT_ServerProjectile_GenericProjectile_Local::kuRockDamageType)
+    {
+        ZT_StatTracker::AttackRecord xAttack;
+        xAttack.m_uShot = uTicket;
+        xAttack.m_uAttackerGuid = GetOwnerGuid();
+        xAttack.m_uItemHash = xHit.m_uItemHash;
+        ZT_StatTracker::RecordAttack(xAttack);
+    }
+    rxNeighbours.SendDirectHit(*this, xHit);
 }
 
 void ZT_ServerProjectile_GenericProjectile::TriggerOrStartTriggerTimer(float fTime)
