@@ -312,8 +312,7 @@ public:
     virtual unsigned int CreateBoobyTrap(ZT_ServerEntity_Actor&, unsigned int /*uKind*/, unsigned int /*uOwnerGuid*/) { return 999; }
     // Pickups: what the actor touched (false: no such pickup) and taking it
     // (its Pickup()), by default the game's server pickups
-    // (ZT_Actor_Neighbours_Pickups.cpp); a kind-8 bundle collected by the
-    // actor's inventory (false: nothing qualified); a kind-9 item's category.
+    // (ZT_Actor_Neighbours_Pickups.cpp).
     struct PickupFacts
     {
         bool bHidden = false;
@@ -324,20 +323,29 @@ public:
     };
     virtual bool GetPickup(unsigned int uPickupGuid, PickupFacts& rxFacts) const;
     virtual void TakePickup(unsigned int uPickupGuid);
-    virtual bool CollectItemBundle(ZT_ServerEntity_Actor&, unsigned int /*uPickupGuid*/) { return false; }
-    virtual int GetItemCategory(unsigned int /*uItemType*/) const { return -1; }
-    // Flag modes (issues 148, 188): a capture scored for a player, the
-    // respawn timer of a team's flag, the lobby's capture and return counts,
-    // a flag pickup sent back to its team's base (at base, held by the
-    // player), the flag pickup made where a carrier dropped it.
+    // The pouch's items not yet taken that the actor's inventory can collect
+    // (false: none); a master inventory is given each one's count and the
+    // item marked taken. An item type's category (-1: no such type). By
+    // default the server pickup's pouch and the item type store.
+    virtual bool CollectItemBundle(ZT_ServerEntity_Actor& rxActor, unsigned int uPickupGuid);
+    virtual int GetItemCategory(unsigned int uItemType) const;
+    // Flag modes: a capture scored for a player and the lobby's capture and
+    // return counts (issue 188: nothing done); the respawn timer of a team's
+    // flag and its base position (the played game mode's), a flag pickup
+    // sent back to its team's base (at base, held by the player), its at-base
+    // bit cleared, and the flag pickup made where a carrier dropped it (a
+    // "Flag" pickup of that team dropped by the actor, at base and held by
+    // no one when it goes back to base): by default the game's server
+    // pickups, ZT_Actor_Neighbours_Pickups.cpp.
     virtual void AddFlagCaptureScore(unsigned int /*uPlayerInfoGuid*/) {}
-    virtual void StartFlagRespawn(unsigned int /*uTeam*/) {}
+    virtual void StartFlagRespawn(unsigned int uTeam);
     virtual void CountFlagCapture(unsigned int /*uPlayerInfoGuid*/) {}
     virtual void CountFlagReturn(unsigned int /*uPlayerInfoGuid*/) {}
-    virtual void ReturnFlagPickupToBase(unsigned int /*uPickupGuid*/, unsigned int /*uTeam*/, unsigned int /*uHolderGuid*/) {}
-    virtual void ClearFlagAtBase(unsigned int /*uPickupGuid*/) {}
-    virtual void CreateFlagPickup(ZT_ServerEntity_Actor&, unsigned int /*uTeam*/, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, bool /*bAtBase*/) {}
-    virtual bool GetFlagBasePosition(unsigned int /*uTeam*/, Tolva_Vector_3&) const { return false; }
+    virtual void ReturnFlagPickupToBase(unsigned int uPickupGuid, unsigned int uTeam, unsigned int uHolderGuid);
+    virtual void ClearFlagAtBase(unsigned int uPickupGuid);
+    virtual void CreateFlagPickup(ZT_ServerEntity_Actor& rxActor, unsigned int uTeam, Tolva_Vector_3 const& rxPosition,
+                                  Tolva_Matrix_3x3 const& rxOrientation, bool bAtBase);
+    virtual bool GetFlagBasePosition(unsigned int uTeam, Tolva_Vector_3& rxPosition) const;
     // Ammunition crates: when both halves of the crate exist (false: not),
     // the actor's ammunition of slots 0-2 (each slot's alternate too) is
     // filled to its maximum unless the crate excludes it.
