@@ -323,9 +323,9 @@ public:
     };
     virtual bool GetPickup(unsigned int uPickupGuid, PickupFacts& rxFacts) const;
     virtual void TakePickup(unsigned int uPickupGuid);
-    // The pouch's items not yet taken that the actor's inventory can collect
-    // (false: none); a master inventory is given each one's count and the
-    // item marked taken. An item type's category (-1: no such type). By
+    // The pouch's items not yet taken (value -1) that the actor's inventory
+    // can collect (false: none); a master inventory is given each one's
+    // quantity and the item marked taken (value 1). An item type's category (-1: no such type). By
     // default the server pickup's pouch and the item type store.
     virtual bool CollectItemBundle(ZT_ServerEntity_Actor& rxActor, unsigned int uPickupGuid);
     virtual int GetItemCategory(unsigned int uItemType) const;

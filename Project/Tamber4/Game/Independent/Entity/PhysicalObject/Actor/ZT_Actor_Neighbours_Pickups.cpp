@@ -15,8 +15,6 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 
-#include <cmath>
-
 namespace ZT_Actor_Neighbours_Pickups_Local
 {
 // The pickup a carrier drops its flag as.
@@ -53,16 +51,15 @@ bool ZT_Actor_Neighbours::CollectItemBundle(ZT_ServerEntity_Actor& rxActor, unsi
     bool bAny = false;
     for (ZT_Pickup_PouchEntry& rxEntry : pxPickup->GetPouchContents())
     {
-        // A quantity below 0 (as signed) is an item nobody has taken yet.
-        if (static_cast<int>(rxEntry.uQuantity) >= 0 || !rxInventory.CanCollect(rxEntry.uItemHash))
+        // An entry's value is -1 until someone takes it (then 1); its
+        // quantity is the count the pouch holds.
+        if (!(rxEntry.fValue < 0.0f) || !rxInventory.CanCollect(rxEntry.uItemHash))
             continue;
         bAny = true;
         if (!rxInventory.IsMaster())
             continue;
-        // The count is a float from the network: what is not a count gives nothing.
-        float const fCount = rxEntry.fValue;
-        rxInventory.GiveQuantity(rxEntry.uItemHash, fCount >= 1.0f && fCount < 65536.0f ? static_cast<unsigned int>(fCount) : 0u);
-        rxEntry.uQuantity = 1;
+        rxInventory.GiveQuantity(rxEntry.uItemHash, rxEntry.uQuantity);
+        rxEntry.fValue = 1.0f;
     }
     return bAny;
 }

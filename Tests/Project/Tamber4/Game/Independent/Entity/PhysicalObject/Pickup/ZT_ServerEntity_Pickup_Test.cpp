@@ -316,7 +316,7 @@ TEST_F(ZT_ServerEntityPickupTest, AnActorsFlagsAreTheRealPickups)
 }
 
 // A pouch gives a master inventory the count of each item nobody has taken
-// (its quantity below 0) and marks it taken; a copy inventory qualifies but
+// (its value -1) and marks it taken (1); a copy inventory qualifies but
 // takes nothing. An item's category is its item type's.
 TEST_F(ZT_ServerEntityPickupTest, AnActorCollectsAPouchsUntakenItems)
 {
@@ -340,7 +340,7 @@ TEST_F(ZT_ServerEntityPickupTest, AnActorCollectsAPouchsUntakenItems)
         rxInventory.CreateNew(xActor, bMaster, false);
         rxInventory.InitialiseFromLoadout(0u, 1.0f, 1.0f, 0);
         Pickup* const pxPouch = Make(kuAmmoBox, {});
-        pxPouch->GetPouchContents() = {{kuRounds, 12.0f, 0xFFFFFFFFu}, {kuLauncher, 1.0f, 1u}};
+        pxPouch->GetPouchContents() = {{kuRounds, -1.0f, 12u}, {kuLauncher, 1.0f, 1u}};
         EXPECT_TRUE(rxActorWorld.CollectItemBundle(xActor, pxPouch->GetGuid()));
         EXPECT_EQ(rxInventory.GetItemQuantity(kuRounds), bMaster ? 12u : 0u);
         EXPECT_EQ(rxInventory.GetItemQuantity(kuLauncher), 0u) << "already taken";
