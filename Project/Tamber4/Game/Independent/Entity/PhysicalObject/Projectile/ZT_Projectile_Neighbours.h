@@ -37,6 +37,9 @@ public:
     // (material hash) when it hits within fLength.
     virtual bool CastEnvironmentRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, float& rfDistance,
                                     unsigned int& ruMaterialHash) const;
+    // A ray against entities (not the one of uIgnoreGuid): the distance to
+    // the first hit within fLength, fLength when none.
+    virtual float CastEntityRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, unsigned int uIgnoreGuid) const;
     // The trap a projectile leaves where it lies (999: none made).
     virtual unsigned int CreateTrap(ZT_ServerProjectile_GenericProjectile&) { return 999; }
     // The artillery strike it calls onto itself: first wave due at fStartTime,

@@ -86,6 +86,11 @@ public:
     void SpawnArtilleryStrike();
     void SetDisarmed(bool bDisarmed);
     void StickToEnvironment();
+    // Linked to the entity at that bone (a negative one: 0) and container
+    // part with that offset, its body asleep and no longer ignored; stuck in
+    // a player outside single player it is also left out of the physics.
+    void StickToEntity(unsigned int uGuid, Tolva_Vector_3 const& xLocalPosition, Tolva_Quat const& xLocalOrientation, int iBone,
+                       unsigned int uContainerPart);
 
     bool IsAvoidedByAI() const;
     bool IsForwardPredictedByAI() const;
@@ -143,6 +148,9 @@ private:
     unsigned int GroundEffect(unsigned int uEffectHash, float fOuterRadius) const;
     void FillBlast(ZT_EntityDamage_RequestRadial& rxBlast) const;
     void SendDirectHit(unsigned int uVictimGuid, int iRigidBodyHandle, int iBone);
+    // Sticks to what it hit unless that entity's blueprint forbids it: the
+    // bone stuck to, -1 when it did not stick (ZT_ServerProjectile_Stick.cpp).
+    int StickToHitEntity(ZT_ServerEntity_PhysicalObject const& rxHit);
 
     ZT_GenericProjectileData const* m_pxData = nullptr;
     ZT_ServerProjectile_Fuse m_xFuse;

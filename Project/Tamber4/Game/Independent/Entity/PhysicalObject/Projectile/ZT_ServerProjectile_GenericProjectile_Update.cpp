@@ -119,20 +119,9 @@ bool ZT_ServerProjectile_GenericProjectile::OnPhysicsImpact(unsigned int uGuid, 
     if (uGuid == ZT_ServerProjectile_Impact::kuNoGuid || !m_pxData || !pxOther)
         return false;
     ZT_ServerEntity_PhysicalObject const* pxHit = ZT_ServerEntity_PhysicalObject::Find(uGuid);
-    int const iBone = -1; // (no bone is known of what it touched)
+    int iBone = -1;
     if (pxHit && m_pxData->IsStickToEntities() && !m_bStuck)
-    {
-        // Stuck where it touched, in the frame of what it hit.
-        Tolva_Matrix_3x3 const xParent = pxHit->GetOrientation();
-        Tolva_Vector_3 const xLocalPosition = xParent.TransformByTranspose(GetPosition() - pxHit->GetPosition());
-        Tolva_Quat const xLocalOrientation(xParent.GetTranspose() * GetOrientation());
-        if (LinkToParent(uGuid, xLocalPosition, xLocalOrientation, 0, 0))
-        {
-            if (Tolva_Physics_Object* pxBody = GetPhysicsObject())
-                pxBody->Sleep();
-            m_bStuck = true;
-        }
-    }
+        iBone = StickToHitEntity(*pxHit);
     if (GetImpactDamageType() != 0 && m_xDirectHits.Take(uGuid))
         SendDirectHit(uGuid, iRigidBodyHandle, iBone);
     Tolva_Vector_3 const xAway = (GetPosition() - pxOther->GetPosition()).GetNormalised();

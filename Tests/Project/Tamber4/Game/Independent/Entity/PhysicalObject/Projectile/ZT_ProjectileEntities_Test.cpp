@@ -119,6 +119,14 @@ public:
         m_xHit = rxHit;
     }
     int FindContainerPart(unsigned int uGuid, int) const override { return uGuid == 801 ? 6 : -1; }
+    // Entity rays answer from a list, in order (the reach when it runs out).
+    float CastEntityRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, unsigned int) const override
+    {
+        m_axRays.push_back({xFrom, xDirection});
+        return m_axRays.size() <= m_afRayHits.size() ? m_afRayHits[m_axRays.size() - 1] : fLength;
+    }
+    std::vector<float> m_afRayHits;
+    mutable std::vector<std::pair<Tolva_Vector_3, Tolva_Vector_3>> m_axRays;
     void CreateTrail(Client&, unsigned int uEffect) override { m_auTrails.push_back(uEffect); }
     unsigned int m_uHitTicket = 0;
     int m_iExplosions = 0;
@@ -439,6 +447,61 @@ TEST_F(ZT_ProjectileEntitiesTest, ADirectHitRequestsItsVictimsDamage)
         EXPECT_NEAR(rxHit.m_xDirection.z, 1.0f, 1e-4f);
         EXPECT_EQ(rxHit.m_iHitElement, -1);
         EXPECT_EQ(rxHit.m_iAttachment, rxCase.iPart);
+    }
+    Tolva_Physics_Object::Destroy(pxOther);
+}
+
+// Sticking to an entity: a blueprint that forbids it keeps the projectile
+// free; otherwise it rests 0.1 short of where a ray from 0.1 behind it meets
+// the entity, along its way or, when that ray meets nothing, towards the
+// entity.
+TEST_F(ZT_ProjectileEntitiesTest, ItSticksShortOfWhereItsRayMeetsTheEntity)
+{
+    constexpr unsigned int kuStickToEntities = 0xE119BF62u, kuNoStick = 0x631A7FBEu, kuTargetType = 0x7A7A0001u;
+    Set(Blueprint({0, 1, 30.0f, 0.0f}), kuStickToEntities, true);
+    Tolva_Physics_Object* pxOther = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
+    ASSERT_NE(pxOther, nullptr);
+    Tolva_Vector_3 const xTargetAt(1.0f, 0.0f, 5.0f);
+    struct Case
+    {
+        char const* szName;
+        bool bForbidden;
+        std::vector<float> afHits;
+        unsigned int uRays;
+        bool bTowardsTarget; // the last ray's way
+    };
+    Case const axCases[] = {
+        {"its blueprint forbids it", true, {}, 0, false},
+        {"met along its way", false, {0.6f}, 1, false},
+        {"met towards the entity", false, {1.0f, 0.3f}, 2, true},
+    };
+    unsigned int uTarget = 820;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_ServerEntity_PhysicalObject xTarget(ZT_ServerEntity_PhysicalObject::kusClassID, uTarget);
+        xTarget.TeleportTo(xTargetAt, Tolva_Matrix_3x3(), false);
+        Set(Add(kuTargetType, uTarget), kuNoStick, rxCase.bForbidden);
+        xTarget.SetBlueprint(kuTargetType, uTarget);
+        m_xRecorder.m_afRayHits = rxCase.afHits;
+        m_xRecorder.m_axRays.clear();
+        Server& rxGrenade = Launch(Tolva_Vector_3(0.0f, 0.0f, 10.0f));
+        Moving(rxGrenade, Tolva_Vector_3(0.0f, 0.0f, 10.0f));
+        rxGrenade.Update();   // its way: the velocity it had
+        Tolva_Vector_3 const xAt = rxGrenade.GetPosition();
+        EXPECT_TRUE(rxGrenade.OnPhysicsImpact(uTarget, pxOther->GetHandle()));
+        EXPECT_EQ(rxGrenade.IsStuck(), !rxCase.bForbidden);
+        EXPECT_EQ(rxGrenade.GetParentGuid(), rxCase.bForbidden ? 999u : uTarget);
+        ASSERT_EQ(m_xRecorder.m_axRays.size(), rxCase.uRays);
+        if (rxCase.uRays)
+        {
+            Tolva_Vector_3 const xStart = xAt - Tolva_Vector_3(0.0f, 0.0f, 0.1f);
+            EXPECT_NEAR((m_xRecorder.m_axRays[0].first - xStart).Magnitude(), 0.0f, 1e-4f);
+            Tolva_Vector_3 const xWay = rxCase.bTowardsTarget ? (xTargetAt - xStart).GetNormalised() : Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+            EXPECT_NEAR((m_xRecorder.m_axRays.back().second - xWay).Magnitude(), 0.0f, 1e-4f);
+        }
+        m_axServers.clear();
+        ++uTarget;
     }
     Tolva_Physics_Object::Destroy(pxOther);
 }
