@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance.h"
 
 namespace ZT_Projectile_Neighbours_Local
@@ -29,4 +30,9 @@ int ZT_Projectile_Neighbours::FindContainerPart(unsigned int uGuid, int iRigidBo
     ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(uGuid);
     Tolva_ClientContainerInstance const* const pxPart = pxContainer ? pxContainer->FindFromRigidBodyHandle(iRigidBodyHandle) : nullptr;
     return pxPart ? static_cast<int>(pxPart->GetUniqueID()) : -1;
+}
+
+void ZT_Projectile_Neighbours::RegisterWhizzBy(unsigned int uOwnerGuid, unsigned int uActorGuid)
+{
+    Kovo_Project_System::RegisterWhizzBy(uOwnerGuid, uActorGuid);
 }

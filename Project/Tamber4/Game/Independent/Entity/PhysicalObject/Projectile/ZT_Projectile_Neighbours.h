@@ -51,6 +51,9 @@ public:
     // A direct hit's damage request, by default sent from the owner to the
     // victim (ZT_Message_EntityDamage_RequestVictim::Send, at once).
     virtual void SendDirectHit(ZT_ServerProjectile_GenericProjectile& rxProjectile, ZT_EntityDamage_RequestVictim const& rxHit);
+    // A projectile of its owner's heard passing that actor (by default the
+    // AI system's whizz-by).
+    virtual void RegisterWhizzBy(unsigned int uOwnerGuid, unsigned int uActorGuid);
     // The part of the game client container of that guid whose body has
     // that handle (-1: not a container, or no such part).
     virtual int FindContainerPart(unsigned int uGuid, int iRigidBodyHandle) const;

@@ -151,6 +151,9 @@ private:
     // Sticks to what it hit unless that entity's blueprint forbids it: the
     // bone stuck to, -1 when it did not stick (ZT_ServerProjectile_Stick.cpp).
     int StickToHitEntity(ZT_ServerEntity_PhysicalObject const& rxHit);
+    // Whether it is heard passing that entity: an actor, by a projectile of
+    // item category 16.
+    bool IsWhizzingPast(unsigned int uGuid) const;
 
     ZT_GenericProjectileData const* m_pxData = nullptr;
     ZT_ServerProjectile_Fuse m_xFuse;

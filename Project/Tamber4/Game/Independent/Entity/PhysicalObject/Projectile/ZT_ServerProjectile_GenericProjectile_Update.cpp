@@ -1,8 +1,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Projectile_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -20,6 +23,9 @@ constexpr unsigned int kuSleepingGroups = 0x906;
 Tolva_Vector_3 const kxUp(0.0f, -1.0f, 0.0f);
 unsigned int g_uTriggered = 0;
 constexpr unsigned int kuRockDamageType = Tolva_GetHashID("Rock");
+// A projectile of this item category that strikes an actor without damaging
+// it is heard whizzing past (a rock).
+constexpr unsigned int kuWhizzingCategory = 16;
 } // namespace ZT_ServerProjectile_GenericProjectile_Local
 
 unsigned int ZT_ServerProjectile_GenericProjectile::GetNumTriggered() { return ZT_ServerProjectile_GenericProjectile_Local::g_uTriggered; }
@@ -124,6 +130,8 @@ bool ZT_ServerProjectile_GenericProjectile::OnPhysicsImpact(unsigned int uGuid, 
         iBone = StickToHitEntity(*pxHit);
     if (GetImpactDamageType() != 0 && m_xDirectHits.Take(uGuid))
         SendDirectHit(uGuid, iRigidBodyHandle, iBone);
+    else if (IsWhizzingPast(uGuid))
+        ZT_Projectile_Neighbours::Get().RegisterWhizzBy(GetOwnerGuid(), uGuid);
     Tolva_Vector_3 const xAway = (GetPosition() - pxOther->GetPosition()).GetNormalised();
     return OnImpact(xAway, false);
 }
@@ -162,6 +170,13 @@ void ZT_ServerProjectile_GenericProjectile::SendDirectHit(unsigned int uVictimGu
         ZT_StatTracker::RecordAttack(xAttack);
     }
     rxNeighbours.SendDirectHit(*this, xHit);
+}
+
+bool ZT_ServerProjectile_GenericProjectile::IsWhizzingPast(unsigned int uGuid) const
+{
+    using namespace ZT_ServerProjectile_GenericProjectile_Local;
+    ZT_ItemType const* const pxType = ZT_ServerEntity_Actor::FindActor(uGuid) ? ZT_ItemTypeStore::GetItemType(GetBlueprintHash()) : nullptr;
+    return pxType && static_cast<unsigned int>(pxType->GetCategory()) == kuWhizzingCategory;
 }
 
 void ZT_ServerProjectile_GenericProjectile::TriggerOrStartTriggerTimer(float fTime)

@@ -370,7 +370,7 @@ TEST_F(ZT_ClientEntity_PickupTest, AWeaponHangsItsMagazineWhileItHoldsRounds)
     tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuMagazine);
     tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuScope);
     tolva_testblueprints::Set(tolva_testblueprints::Add(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuWeaponPickup),
-                                  ZT_ServerEntity_Pickup::kuParamWeaponBase, kuRifle);
+                              ZT_ServerEntity_Pickup::kuParamWeaponBase, kuRifle);
     ZT_ItemTypeStore::InitialiseStatic();
     struct Case
     {

@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_CreateGenericProjectile.h"
@@ -125,6 +126,8 @@ public:
         m_axRays.push_back({xFrom, xDirection});
         return m_axRays.size() <= m_afRayHits.size() ? m_afRayHits[m_axRays.size() - 1] : fLength;
     }
+    void RegisterWhizzBy(unsigned int uOwner, unsigned int uActor) override { m_axWhizzBys.push_back({uOwner, uActor}); }
+    std::vector<std::pair<unsigned int, unsigned int>> m_axWhizzBys;
     std::vector<float> m_afRayHits;
     mutable std::vector<std::pair<Tolva_Vector_3, Tolva_Vector_3>> m_axRays;
     void CreateTrail(Client&, unsigned int uEffect) override { m_auTrails.push_back(uEffect); }
@@ -503,6 +506,34 @@ TEST_F(ZT_ProjectileEntitiesTest, ItSticksShortOfWhereItsRayMeetsTheEntity)
         m_axServers.clear();
         ++uTarget;
     }
+    Tolva_Physics_Object::Destroy(pxOther);
+}
+
+class StruckActor final : public ZT_ServerEntity_Actor
+{
+public:
+    explicit StruckActor(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_Actor(kusClassID, uGuid) {}
+};
+
+// A projectile of item category 16 that strikes an actor without damaging
+// it is heard passing it, as its owner's; striking what is no actor, it is
+// not.
+TEST_F(ZT_ProjectileEntitiesTest, ARockPassingAnActorIsHeardAsItsOwners)
+{
+    Tolva_Blueprint& rxBP = Blueprint({1, 1, 0.0f, 30.0f});
+    Set(rxBP, ZT_ItemTypeStore::kuPublishedHash, true);
+    Set(rxBP, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_PLAIN));
+    Set(rxBP, ZT_ItemType::kuCategoryHash, 16);
+    ZT_ItemTypeStore::InitialiseStatic();
+    Tolva_Physics_Object* pxOther = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
+    ASSERT_NE(pxOther, nullptr);
+    StruckActor xActor(830);
+    Server& rxRock = Launch(Tolva_Vector_3(9.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(rxRock.OnPhysicsImpact(830, pxOther->GetHandle()));
+    EXPECT_TRUE(rxRock.OnPhysicsImpact(831, pxOther->GetHandle())) << "no actor";
+    EXPECT_EQ(m_xRecorder.m_axWhizzBys, (std::vector<std::pair<unsigned int, unsigned int>>{{kuOwner, 830u}}));
+    EXPECT_TRUE(m_xRecorder.m_auHit.empty());
+    ZT_ItemTypeStore::ShutdownStatic();
     Tolva_Physics_Object::Destroy(pxOther);
 }
 
