@@ -1,5 +1,6 @@
 // Seeds of the projectile harnesses (part of tolva_fuzz_seeds).
 // projectile_create_request: a thrown request, a held one and a request one
+// byte short; an actor's throw whole, one without an orientation and one
 // byte short. projectile_save_record: the writer's record with the saved
 // flag set, an old record with its leading bool, a newer version and the
 // writer's record without its last byte. projectile_client_messages: a
@@ -12,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_CreateGenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_ProjectileClientUpdate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_Launch.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_SaveRecord.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -43,6 +45,17 @@ void ProjectileCreateRequests()
     xHeld.m_bNoClientFuse = true;
     xHeld.Write(aucBytes);
     Put("projectile_create_request", "seed_held", Bytes(aucBytes, aucBytes + sizeof(aucBytes)));
+    // A throw: u32, projectile guid, position, quaternion, velocity, multiplier, client fuse.
+    float afThrow[12] = {1.0f, -1.5f, 2.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, -4.0f, 8.0f, 1.0f, 3.0f};
+    unsigned char aucThrow[ZT_ServerProjectile_Launch::kuThrowBytes] = {};
+    unsigned int const uGuid = 4601u;
+    std::memcpy(aucThrow + 4, &uGuid, 4);
+    std::memcpy(aucThrow + 8, afThrow, sizeof(afThrow));
+    Put("projectile_create_request", "seed_throw", Bytes(aucThrow, aucThrow + sizeof(aucThrow)));
+    Put("projectile_create_request", "seed_throw_short", Bytes(aucThrow, aucThrow + sizeof(aucThrow) - 1));
+    afThrow[6] = 0.0f;
+    std::memcpy(aucThrow + 8, afThrow, sizeof(afThrow));
+    Put("projectile_create_request", "seed_throw_no_orientation", Bytes(aucThrow, aucThrow + sizeof(aucThrow)));
 }
 
 void ProjectileSaveRecords()

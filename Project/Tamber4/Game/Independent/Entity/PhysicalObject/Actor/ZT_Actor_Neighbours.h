@@ -299,19 +299,20 @@ public:
     virtual bool RegisterNearMissSound(ZT_ServerEntity_Actor&, unsigned int uShooterGuid, Tolva_Vector_3 const& rxPosition,
                                        unsigned int uKind);
     virtual void RegisterWhizzBy(ZT_ServerEntity_Actor& rxActor, unsigned int uSenderGuid);
-    // Projectiles and traps (issue 150): made from a message (a projectile
-    // request makes the real projectile, ZT_ServerProjectile_GenericProjectile's
-    // Create); a launch of an existing projectile (issue 148; false: none of
+    // Projectiles and traps (traps: issue 150): made from a message (a
+    // projectile request makes the real projectile,
+    // ZT_ServerProjectile_GenericProjectile's Create); the throw of a held
+    // projectile (the whole, finite 0x809E payload; by default the real
+    // projectile's Launch, ZT_Projectile_ActorRequests.cpp; false: none of
     // that guid); a booby trap of a kind at the actor, owned by the claimant
     // (its guid, 999 when none was made) and linked to the actor's marker.
     virtual void CreateProjectile(Tolva_Message const* pxMessage);
-    virtual bool LaunchProjectile(unsigned int /*uProjectileGuid*/, unsigned char const* /*pucPayload*/, unsigned int /*uThrowerGuid*/) { return false; }
+    virtual bool LaunchProjectile(unsigned int uProjectileGuid, unsigned char const* pucPayload, unsigned int uThrowerGuid);
     virtual void CreateTrap(Tolva_Message const*) {}
     virtual unsigned int CreateBoobyTrap(ZT_ServerEntity_Actor&, unsigned int /*uKind*/, unsigned int /*uOwnerGuid*/) { return 999; }
     // Pickups: what the actor touched (false: no such pickup) and taking it
     // (its Pickup()), by default the game's server pickups
-    // (ZT_Actor_Neighbours_Pickups.cpp); a kind-8 bundle collected by the
-    // actor's inventory (false: nothing qualified); a kind-9 item's category.
+    // (ZT_Actor_Neighbours_Pickups.cpp).
     struct PickupFacts
     {
         bool bHidden = false;
@@ -322,20 +323,29 @@ public:
     };
     virtual bool GetPickup(unsigned int uPickupGuid, PickupFacts& rxFacts) const;
     virtual void TakePickup(unsigned int uPickupGuid);
-    virtual bool CollectItemBundle(ZT_ServerEntity_Actor&, unsigned int /*uPickupGuid*/) { return false; }
-    virtual int GetItemCategory(unsigned int /*uItemType*/) const { return -1; }
-    // Flag modes (issues 148, 188): a capture scored for a player, the
-    // respawn timer of a team's flag, the lobby's capture and return counts,
-    // a flag pickup sent back to its team's base (at base, held by the
-    // player), the flag pickup made where a carrier dropped it.
+    // The pouch's items not yet taken (value -1) that the actor's inventory
+    // can collect (false: none); a master inventory is given each one's
+    // quantity and the item marked taken (value 1). An item type's category (-1: no such type). By
+    // default the server pickup's pouch and the item type store.
+    virtual bool CollectItemBundle(ZT_ServerEntity_Actor& rxActor, unsigned int uPickupGuid);
+    virtual int GetItemCategory(unsigned int uItemType) const;
+    // Flag modes: a capture scored for a player and the lobby's capture and
+    // return counts (issue 188: nothing done); the respawn timer of a team's
+    // flag and its base position (the played game mode's), a flag pickup
+    // sent back to its team's base (at base, held by the player), its at-base
+    // bit cleared, and the flag pickup made where a carrier dropped it (a
+    // "Flag" pickup of that team dropped by the actor, at base and held by
+    // no one when it goes back to base): by default the game's server
+    // pickups, ZT_Actor_Neighbours_Pickups.cpp.
     virtual void AddFlagCaptureScore(unsigned int /*uPlayerInfoGuid*/) {}
-    virtual void StartFlagRespawn(unsigned int /*uTeam*/) {}
+    virtual void StartFlagRespawn(unsigned int uTeam);
     virtual void CountFlagCapture(unsigned int /*uPlayerInfoGuid*/) {}
     virtual void CountFlagReturn(unsigned int /*uPlayerInfoGuid*/) {}
-    virtual void ReturnFlagPickupToBase(unsigned int /*uPickupGuid*/, unsigned int /*uTeam*/, unsigned int /*uHolderGuid*/) {}
-    virtual void ClearFlagAtBase(unsigned int /*uPickupGuid*/) {}
-    virtual void CreateFlagPickup(ZT_ServerEntity_Actor&, unsigned int /*uTeam*/, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, bool /*bAtBase*/) {}
-    virtual bool GetFlagBasePosition(unsigned int /*uTeam*/, Tolva_Vector_3&) const { return false; }
+    virtual void ReturnFlagPickupToBase(unsigned int uPickupGuid, unsigned int uTeam, unsigned int uHolderGuid);
+    virtual void ClearFlagAtBase(unsigned int uPickupGuid);
+    virtual void CreateFlagPickup(ZT_ServerEntity_Actor& rxActor, unsigned int uTeam, Tolva_Vector_3 const& rxPosition,
+                                  Tolva_Matrix_3x3 const& rxOrientation, bool bAtBase);
+    virtual bool GetFlagBasePosition(unsigned int uTeam, Tolva_Vector_3& rxPosition) const;
     // Ammunition crates: when both halves of the crate exist (false: not),
     // the actor's ammunition of slots 0-2 (each slot's alternate too) is
     // filled to its maximum unless the crate excludes it.

@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_Launch.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_Messages.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -222,13 +223,15 @@ void ZT_ServerEntity_Actor::HandleProjectileLaunch(Tolva_Message const* pxMessag
 {
     using namespace ZT_ServerEntity_Actor_Interactions_Local;
     ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
-    unsigned char const* const puc = RequiredPayload(GetGuid(), pxMessage, 52);
+    // Through the client fuse, the last float.
+    unsigned int const uBytes = ZT_ServerProjectile_Launch::kuThrowBytes;
+    unsigned char const* const puc = RequiredPayload(GetGuid(), pxMessage, uBytes);
     if (!puc)
         return;
-    for (unsigned int uOffset = 8; uOffset < 52; uOffset += 4)
+    for (unsigned int uOffset = 8; uOffset < uBytes; uOffset += 4)
         if (!std::isfinite(ReadF32(puc, uOffset)))
         {
-            Refuse(GetGuid(), pxMessage, 52);
+            Refuse(GetGuid(), pxMessage, uBytes);
             return;
         }
     unsigned int const uProjectile = ReadU32(puc, 4);

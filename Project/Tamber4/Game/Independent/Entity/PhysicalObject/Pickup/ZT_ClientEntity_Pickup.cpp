@@ -188,6 +188,8 @@ void ZT_ClientEntity_Pickup::PostCreateInitialise()
     ZT_ClientEntity_PhysicalObject::PostCreateInitialise();
     if (m_uKind == KIND_FLAG && pxBlueprint)
         InitialiseFlag(*pxBlueprint);
+    if (m_uKind == KIND_WEAPON)
+        AttachWeaponParts();
     if (m_uKind == KIND_EFFECT_MARKER && pxBlueprint)
     {
         Tolva_Vector_3 xPosition = ZT_ClientEntity_PhysicalObject::GetCurrentPosition();
@@ -519,4 +521,5 @@ void ZT_ClientEntity_Pickup::ApplyQuantity(Tolva_Message const& rxMessage)
     if (!xQuantity.Read(rxMessage.pData, rxMessage.pData ? rxMessage.uDataSize : 0u))
         return Refuse(Tolva_Entity::GetGuid(), rxMessage);
     m_uQuantity = xQuantity.uQuantity;
+    RefreshMagazine();
 }

@@ -25,6 +25,8 @@
 
 #include <vector>
 
+class ZT_ActiveType_Firearm;
+
 class ZT_ClientEntity_Pickup : public ZT_ClientEntity_PhysicalObject, public Tolva_ClientEntity_PickupObject
 {
 public:
@@ -128,6 +130,13 @@ private:
     void ApplyFlagHome(ZT_Message_Pickup_ClientUpdate const& rxUpdate);
     void ApplyPouchContents(Tolva_Message const& rxMessage);
     void ApplyQuantity(Tolva_Message const& rxMessage);
+    // A weapon's firearm (null for other kinds or a type that is no
+    // firearm); its magazine (while it holds rounds) and second part hung on
+    // it; the magazine added or taken away as its quantity changes
+    // (ZT_ClientEntity_Pickup_Weapon.cpp).
+    ZT_ActiveType_Firearm const* GetWeaponFirearm() const;
+    void AttachWeaponParts();
+    void RefreshMagazine();
     void UpdateFlagWarning();
     void StopEffect();
     void StartFlagEffect(unsigned int uHash, bool bOnce);

@@ -215,6 +215,14 @@ public:
     int GetFrameCycleOffset() const { return m_iFrameCycleOffset; }
     bool IsPlayerSlotActive(unsigned int u) const { return u < kuActivitySlots && m_abActive[u]; }
     std::vector<ZT_Pickup_PouchEntry> const& GetPouchContents() const { return m_axPouch; }
+    // The pouch's entries for a collector marking them taken.
+    std::vector<ZT_Pickup_PouchEntry>& GetPouchContents() { return m_axPouch; }
+    // A flag's at-home bit (sent home by a player, or taken from its base).
+    void SetFlagAtHome(bool bAtHome)
+    {
+        SetStateBit(kucFlagAtHome, bAtHome);
+        RequestClientUpdate();
+    }
     unsigned int GetSavedWord() const { return m_uSavedWord; }
 
 private:

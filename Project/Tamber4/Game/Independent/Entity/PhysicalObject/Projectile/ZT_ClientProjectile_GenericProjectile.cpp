@@ -166,8 +166,11 @@ Tolva_Entity* ZT_ClientProjectile_GenericProjectile::Create(Tolva_Message const*
     if (!ReadUpdate(pxMessage, xUpdate))
         return nullptr;
     auto* const pxNew = new (std::nothrow) ZT_ClientProjectile_GenericProjectile(pxMessage->uEntityGuid, xUpdate);
-    if (pxNew)
-        pxNew->HandleMessage(pxMessage);
+    if (!pxNew)
+        return nullptr;
+    pxNew->HandleMessage(pxMessage);
+    // The server object's flag lands where the game object's own update puts it.
+    pxNew->SetState(kusStateDamageEnabled, (xUpdate.xProjectile.uFlags & ZT_Message_ProjectileClientUpdate::kuFlagPhysical) != 0);
     return pxNew;
 }
 

@@ -1,6 +1,25 @@
-// What an actor does with a projectile request it receives (0x809D): the
-// generic projectile's Create, which checks the request.
+// What an actor does with the projectile messages it receives: a request
+// (0x809D) is the generic projectile's Create, which checks it; a throw
+// (0x809E) launches the held projectile it names.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_Launch.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 void ZT_Actor_Neighbours::CreateProjectile(Tolva_Message const* pxMessage) { ZT_ServerProjectile_GenericProjectile::Create(pxMessage); }
+
+bool ZT_Actor_Neighbours::LaunchProjectile(unsigned int uProjectileGuid, unsigned char const* pucPayload, unsigned int uThrowerGuid)
+{
+    ZT_ServerProjectile_GenericProjectile* const pxProjectile = ZT_ServerProjectile_GenericProjectile::Find(uProjectileGuid);
+    if (!pxProjectile)
+        return false;
+    ZT_ServerProjectile_Launch::Arguments xThrow;
+    if (!ZT_ServerProjectile_Launch::FromThrow(pucPayload, ZT_ServerProjectile_Launch::kuThrowBytes, xThrow))
+    {
+        Tolva_CommandConsole::Printf("Projectile %u: throw without an orientation; refused\n", uProjectileGuid);
+        return false;
+    }
+    pxProjectile->Launch(xThrow.xPosition, xThrow.xOrientation, xThrow.xVisualStartPosition, xThrow.xVisualStartOrientation,
+                         xThrow.xVelocity, uThrowerGuid, xThrow.fDamageMultiplier, xThrow.fClientFuse);
+    return true;
+}

@@ -1,5 +1,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Projectile_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance.h"
+
 namespace ZT_Projectile_Neighbours_Local
 {
 ZT_Projectile_Neighbours g_xDefault;
@@ -13,3 +19,20 @@ ZT_Projectile_Neighbours& ZT_Projectile_Neighbours::Get()
 }
 
 void ZT_Projectile_Neighbours::Install(ZT_Projectile_Neighbours* pxNeighbours) { ZT_Projectile_Neighbours_Local::g_pxInstalled = pxNeighbours; }
+
+void ZT_Projectile_Neighbours::SendDirectHit(ZT_ServerProjectile_GenericProjectile& rxProjectile, ZT_EntityDamage_RequestVictim const& rxHit)
+{
+    ZT_Message_EntityDamage_RequestVictim::Send(rxHit, rxProjectile.GetOwnerGuid(), rxHit.m_uVictimGuid, 0.0f, true, 0, false);
+}
+
+int ZT_Projectile_Neighbours::FindContainerPart(unsigned int uGuid, int iRigidBodyHandle) const
+{
+    ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(uGuid);
+    Tolva_ClientContainerInstance const* const pxPart = pxContainer ? pxContainer->FindFromRigidBodyHandle(iRigidBodyHandle) : nullptr;
+    return pxPart ? static_cast<int>(pxPart->GetUniqueID()) : -1;
+}
+
+void ZT_Projectile_Neighbours::RegisterWhizzBy(unsigned int uOwnerGuid, unsigned int uActorGuid)
+{
+    Kovo_Project_System::RegisterWhizzBy(uOwnerGuid, uActorGuid);
+}

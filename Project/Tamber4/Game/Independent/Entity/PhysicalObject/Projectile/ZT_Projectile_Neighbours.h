@@ -3,8 +3,9 @@
 // around it. The explosion's blast, its rays into the environment and the
 // bullet camera's state answer from the real systems by default; what is
 // not built yet does nothing: the trap and the artillery strike the trigger
-// effects would create (none made), the pickup it leaves when disarmed, the
-// damage of a direct hit, and on the client its trail, sounds and marker.
+// effects would create (none made), and on the client its trail, sounds and
+// marker. The pickup it leaves when disarmed is a real server pickup; a
+// direct hit's damage request goes to the damage system.
 // Installable (tests install recorders).
 //
 //   ZT_Projectile_Neighbours::Install(&xRecorder);   // tests
@@ -17,6 +18,7 @@
 class ZT_ServerProjectile_GenericProjectile;
 class ZT_ClientProjectile_GenericProjectile;
 class ZT_EntityDamage_RequestRadial;
+class ZT_EntityDamage_RequestVictim;
 
 class ZT_Projectile_Neighbours
 {
@@ -35,6 +37,9 @@ public:
     // (material hash) when it hits within fLength.
     virtual bool CastEnvironmentRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, float& rfDistance,
                                     unsigned int& ruMaterialHash) const;
+    // A ray against entities (not the one of uIgnoreGuid): the distance to
+    // the first hit within fLength, fLength when none.
+    virtual float CastEntityRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, unsigned int uIgnoreGuid) const;
     // The trap a projectile leaves where it lies (999: none made).
     virtual unsigned int CreateTrap(ZT_ServerProjectile_GenericProjectile&) { return 999; }
     // The artillery strike it calls onto itself: first wave due at fStartTime,
@@ -43,10 +48,15 @@ public:
     // A disarmed projectile at rest leaves a pickup of that blueprint (by
     // default a server pickup of quantity 1 and no team).
     virtual void CreateRestPickup(unsigned int uBlueprintHash, Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation);
-    // A direct hit's damage: the victim, the attacker, the amount and the
-    // hit's own shot ticket.
-    virtual void SendDirectHit(ZT_ServerProjectile_GenericProjectile&, unsigned int /*uVictimGuid*/, float /*fDamage*/,
-                               unsigned int /*uShotTicket*/) {}
+    // A direct hit's damage request, by default sent from the owner to the
+    // victim (ZT_Message_EntityDamage_RequestVictim::Send, at once).
+    virtual void SendDirectHit(ZT_ServerProjectile_GenericProjectile& rxProjectile, ZT_EntityDamage_RequestVictim const& rxHit);
+    // A projectile of its owner's heard passing that actor (by default the
+    // AI system's whizz-by).
+    virtual void RegisterWhizzBy(unsigned int uOwnerGuid, unsigned int uActorGuid);
+    // The part of the game client container of that guid whose body has
+    // that handle (-1: not a container, or no such part).
+    virtual int FindContainerPart(unsigned int uGuid, int iRigidBodyHandle) const;
 
     // The client's presentation: trail (bTriggered: the triggered trail),
     // the fuse sound, and the explosive marker once a frame.

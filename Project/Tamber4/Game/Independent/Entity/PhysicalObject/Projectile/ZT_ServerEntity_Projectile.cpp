@@ -2,6 +2,8 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_ProjectileClientUpdate.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ServerContainerInstance.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 Tolva_EntityHashTable<ZT_ServerEntity_Projectile> ZT_ServerEntity_Projectile::s_xList(64);
@@ -29,8 +31,15 @@ ZT_ServerEntity_Projectile::~ZT_ServerEntity_Projectile() { s_xList.InternalEras
 
 int ZT_ServerEntity_Projectile::FindBodyHandle(unsigned int uGuid)
 {
-    ZT_ServerEntity_PhysicalObject const* pxObject = ZT_ServerEntity_PhysicalObject::Find(uGuid);
-    Tolva_Physics_Object const* pxBody = pxObject ? pxObject->GetPhysicsObject() : nullptr;
+    Tolva_Physics_Object const* pxBody = nullptr;
+    if (ZT_ServerEntity_PhysicalObject const* pxObject = ZT_ServerEntity_PhysicalObject::Find(uGuid))
+        pxBody = pxObject->GetPhysicsObject();
+    else if (Tolva_ServerEntity_Container const* pxContainer = Tolva_ServerEntity_Container::s_xList.FindEntity(uGuid, true))
+    {
+        // A container's body is its root part's.
+        Tolva_ServerContainerInstance const* const pxRoot = pxContainer->GetRoot();
+        pxBody = pxRoot ? pxContainer->GetPhysicsObject(pxRoot->GetUniqueID()) : nullptr;
+    }
     return pxBody ? pxBody->GetHandle() : -1;
 }
 

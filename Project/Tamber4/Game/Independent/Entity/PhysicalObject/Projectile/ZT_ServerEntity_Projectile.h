@@ -33,8 +33,8 @@ public:
                         Tolva_Matrix_3x3 const& xVisualStartOrientation, Tolva_Vector_3 const& xVelocity, unsigned int uIgnoreGuid,
                         float fDamageMultiplier, float fClientFuse);
 
-    // The body handle of that entity's body (a game physical object), -1
-    // without one.
+    // The body handle of that entity's body: a game physical object's, else
+    // a container's (its root part's); -1 without one.
     static int FindBodyHandle(unsigned int uGuid);
     // The projectile part of the client update (the engine object's part,
     // then the owner, launch state and visual start).

@@ -26,6 +26,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_Impact.h"
 
 class ZT_EntityDamage_RequestRadial;
+class ZT_EntityDamage_RequestVictim;
 class ZT_GenericProjectileData;
 struct ZT_Message_CreateGenericProjectile;
 struct ZT_Message_GenericProjectileClientUpdate;
@@ -85,6 +86,11 @@ public:
     void SpawnArtilleryStrike();
     void SetDisarmed(bool bDisarmed);
     void StickToEnvironment();
+    // Linked to the entity at that bone (a negative one: 0) and container
+    // part with that offset, its body asleep and no longer ignored; stuck in
+    // a player outside single player it is also left out of the physics.
+    void StickToEntity(unsigned int uGuid, Tolva_Vector_3 const& xLocalPosition, Tolva_Quat const& xLocalOrientation, int iBone,
+                       unsigned int uContainerPart);
 
     bool IsAvoidedByAI() const;
     bool IsForwardPredictedByAI() const;
@@ -92,6 +98,14 @@ public:
     unsigned int GetImpactDamageType() const;
     unsigned int GetRadialDamageType() const;
     void FillGenericProjectile(ZT_Message_GenericProjectileClientUpdate& rxOut) const;
+    // A direct hit's damage request against that victim: the impact damage
+    // type, the launcher (else the projectile's own blueprint) as weapon,
+    // this projectile as source and its owner credited, under the ticket;
+    // the damage scaled by the multiplier and the victim's resistance, the
+    // secondary magnitude as impulse, the bone and container part hit (-1:
+    // none), at the projectile along its unit velocity.
+    void FillDirectHit(ZT_EntityDamage_RequestVictim& rxHit, unsigned int uVictimGuid, int iBone, int iContainerPart,
+                       unsigned int uTicket) const;
 
     ZT_GenericProjectileData const* GetData() const { return m_pxData; }
     ZT_ServerProjectile_Fuse const& GetFuse() const { return m_xFuse; }
@@ -133,6 +147,13 @@ private:
     void SendToClients(unsigned short usMsgID);
     unsigned int GroundEffect(unsigned int uEffectHash, float fOuterRadius) const;
     void FillBlast(ZT_EntityDamage_RequestRadial& rxBlast) const;
+    void SendDirectHit(unsigned int uVictimGuid, int iRigidBodyHandle, int iBone);
+    // Sticks to what it hit unless that entity's blueprint forbids it: the
+    // bone stuck to, -1 when it did not stick (ZT_ServerProjectile_Stick.cpp).
+    int StickToHitEntity(ZT_ServerEntity_PhysicalObject const& rxHit);
+    // Whether it is heard passing that entity: an actor, by a projectile of
+    // item category 16.
+    bool IsWhizzingPast(unsigned int uGuid) const;
 
     ZT_GenericProjectileData const* m_pxData = nullptr;
     ZT_ServerProjectile_Fuse m_xFuse;

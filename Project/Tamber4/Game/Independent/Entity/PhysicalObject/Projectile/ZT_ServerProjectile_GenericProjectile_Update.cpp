@@ -1,8 +1,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Projectile_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -20,6 +23,9 @@ constexpr unsigned int kuSleepingGroups = 0x906;
 Tolva_Vector_3 const kxUp(0.0f, -1.0f, 0.0f);
 unsigned int g_uTriggered = 0;
 constexpr unsigned int kuRockDamageType = Tolva_GetHashID("Rock");
+// A projectile of this item category that strikes an actor without damaging
+// it is heard whizzing past (a rock).
+constexpr unsigned int kuWhizzingCategory = 16;
 } // namespace ZT_ServerProjectile_GenericProjectile_Local
 
 unsigned int ZT_ServerProjectile_GenericProjectile::GetNumTriggered() { return ZT_ServerProjectile_GenericProjectile_Local::g_uTriggered; }
@@ -119,37 +125,58 @@ bool ZT_ServerProjectile_GenericProjectile::OnPhysicsImpact(unsigned int uGuid, 
     if (uGuid == ZT_ServerProjectile_Impact::kuNoGuid || !m_pxData || !pxOther)
         return false;
     ZT_ServerEntity_PhysicalObject const* pxHit = ZT_ServerEntity_PhysicalObject::Find(uGuid);
+    int iBone = -1;
     if (pxHit && m_pxData->IsStickToEntities() && !m_bStuck)
-    {
-        // Stuck where it touched, in the frame of what it hit.
-        Tolva_Matrix_3x3 const xParent = pxHit->GetOrientation();
-        Tolva_Vector_3 const xLocalPosition = xParent.TransformByTranspose(GetPosition() - pxHit->GetPosition());
-        Tolva_Quat const xLocalOrientation(xParent.GetTranspose() * GetOrientation());
-        if (LinkToParent(uGuid, xLocalPosition, xLocalOrientation, 0, 0))
-        {
-            if (Tolva_Physics_Object* pxBody = GetPhysicsObject())
-                pxBody->Sleep();
-            m_bStuck = true;
-        }
-    }
+        iBone = StickToHitEntity(*pxHit);
     if (GetImpactDamageType() != 0 && m_xDirectHits.Take(uGuid))
-    {
-        float const fResistance = ZT_EntityDamage_RequestVictim::GetDamageResistanceForEntity(uGuid, GetImpactDamageType(), 0);
-        unsigned int const uTicket = ZT_MessageBuffer::TakeShotTicket(false);
-        // A thrown rock's hit is an attack of its owner's.
-        if (GetImpactDamageType() == ZT_ServerProjectile_GenericProjectile_Local::kuRockDamageType)
-        {
-            ZT_StatTracker::AttackRecord xAttack;
-            xAttack.m_uShot = uTicket;
-            xAttack.m_uAttackerGuid = GetOwnerGuid();
-            xAttack.m_uItemHash = m_uLauncherItemHash ? m_uLauncherItemHash : GetBlueprintHash();
-            ZT_StatTracker::RecordAttack(xAttack);
-        }
-        ZT_Projectile_Neighbours::Get().SendDirectHit(*this, uGuid, GetDamageMultiplier() * m_pxData->m_fImpactDamage * fResistance,
-                                                      uTicket);
-    }
+        SendDirectHit(uGuid, iRigidBodyHandle, iBone);
+    else if (IsWhizzingPast(uGuid))
+        ZT_Projectile_Neighbours::Get().RegisterWhizzBy(GetOwnerGuid(), uGuid);
     Tolva_Vector_3 const xAway = (GetPosition() - pxOther->GetPosition()).GetNormalised();
     return OnImpact(xAway, false);
+}
+
+void ZT_ServerProjectile_GenericProjectile::FillDirectHit(ZT_EntityDamage_RequestVictim& rxHit, unsigned int uVictimGuid, int iBone,
+                                                          int iContainerPart, unsigned int uTicket) const
+{
+    float const fResistance = ZT_EntityDamage_RequestVictim::GetDamageResistanceForEntity(uVictimGuid, GetImpactDamageType(), 0);
+    rxHit.m_uDamageTypeHash = GetImpactDamageType();
+    rxHit.m_uItemHash = m_uLauncherItemHash ? m_uLauncherItemHash : GetBlueprintHash();
+    rxHit.m_uSourceGuid = GetGuid();
+    rxHit.m_uInstigatorGuid = GetOwnerGuid();
+    rxHit.m_uAttackID = uTicket;
+    rxHit.m_fDamage = GetDamageMultiplier() * m_pxData->m_fImpactDamage * fResistance;
+    rxHit.m_uVictimGuid = uVictimGuid;
+    rxHit.m_xPosition = GetPosition();
+    rxHit.m_xDirection = GetVelocity().GetNormalised();
+    rxHit.m_fImpulse = m_pxData->m_fImpactDamageSecondary * GetDamageMultiplier();
+    rxHit.m_iHitElement = iBone;
+    rxHit.m_iAttachment = iContainerPart;
+}
+
+void ZT_ServerProjectile_GenericProjectile::SendDirectHit(unsigned int uVictimGuid, int iRigidBodyHandle, int iBone)
+{
+    ZT_Projectile_Neighbours& rxNeighbours = ZT_Projectile_Neighbours::Get();
+    unsigned int const uTicket = ZT_MessageBuffer::TakeShotTicket(false);
+    ZT_EntityDamage_RequestVictim xHit;
+    FillDirectHit(xHit, uVictimGuid, iBone, rxNeighbours.FindContainerPart(uVictimGuid, iRigidBodyHandle), uTicket);
+    // A thrown rock's hit is an attack of its owner's.
+    if (xHit.m_uDamageTypeHash == ZT_ServerProjectile_GenericProjectile_Local::kuRockDamageType)
+    {
+        ZT_StatTracker::AttackRecord xAttack;
+        xAttack.m_uShot = uTicket;
+        xAttack.m_uAttackerGuid = GetOwnerGuid();
+        xAttack.m_uItemHash = xHit.m_uItemHash;
+        ZT_StatTracker::RecordAttack(xAttack);
+    }
+    rxNeighbours.SendDirectHit(*this, xHit);
+}
+
+bool ZT_ServerProjectile_GenericProjectile::IsWhizzingPast(unsigned int uGuid) const
+{
+    using namespace ZT_ServerProjectile_GenericProjectile_Local;
+    ZT_ItemType const* const pxType = ZT_ServerEntity_Actor::FindActor(uGuid) ? ZT_ItemTypeStore::GetItemType(GetBlueprintHash()) : nullptr;
+    return pxType && static_cast<unsigned int>(pxType->GetCategory()) == kuWhizzingCategory;
 }
 
 void ZT_ServerProjectile_GenericProjectile::TriggerOrStartTriggerTimer(float fTime)

@@ -6,6 +6,9 @@
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace ZT_ServerProjectile_Launch_Local
 {
 namespace
@@ -44,6 +47,29 @@ ZT_ServerProjectile_Launch::Arguments ZT_ServerProjectile_Launch::FromRequest(ZT
     xOut.fDamageMultiplier = rxRequest.m_fDamageMultiplier;
     xOut.fClientFuse = ClientFuse(rxRequest.m_bNoClientFuse, rxData.m_fTriggerDelay);
     return xOut;
+}
+
+bool ZT_ServerProjectile_Launch::FromThrow(unsigned char const* pucPayload, unsigned int uSize, Arguments& rxOut)
+{
+    if (!pucPayload || uSize < kuThrowBytes)
+        return false;
+    float af[12];
+    std::memcpy(af, pucPayload + 8, sizeof(af));
+    for (float const f : af)
+        if (!std::isfinite(f))
+            return false;
+    Tolva_Quat xOrientation(af[3], af[4], af[5], af[6]);
+    if (!(xOrientation.MagnitudeSqd() > 0.0f))
+        return false;
+    xOrientation.Normalise();
+    rxOut.xPosition = Tolva_Vector_3(af[0], af[1], af[2]);
+    xOrientation.ToMatrix(rxOut.xOrientation);
+    rxOut.xVisualStartPosition = rxOut.xPosition;
+    rxOut.xVisualStartOrientation = rxOut.xOrientation;
+    rxOut.xVelocity = Tolva_Vector_3(af[7], af[8], af[9]);
+    rxOut.fDamageMultiplier = Tolva_Maths::Clamp(af[10], 0.0f, 1.0f);
+    rxOut.fClientFuse = af[11];
+    return true;
 }
 
 Tolva_Vector_3 ZT_ServerProjectile_Launch::Velocity(Tolva_Vector_3 const& xRequested, Tolva_Matrix_3x3 const& xOrientation,

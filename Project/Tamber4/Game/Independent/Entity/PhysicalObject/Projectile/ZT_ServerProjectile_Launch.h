@@ -26,6 +26,14 @@ struct ZT_ServerProjectile_Launch
     // facing the reverse of their own forward axis when the data asks for
     // reverse alignment (after the velocity is chosen), and the client fuse.
     static Arguments FromRequest(ZT_Message_CreateGenericProjectile const& rxRequest, ZT_GenericProjectileData const& rxData);
+    // An actor's throw of its held projectile (0x809E payload: u32, u32
+    // projectile guid, position at 8, orientation quaternion at 20, velocity
+    // at 36, damage multiplier at 48, client fuse at 52): the pose is both
+    // the body's and the visual start; the multiplier is held to 0..1.
+    // False, with nothing written, for fewer than kuThrowBytes, a number
+    // that is not finite or a quaternion of length 0.
+    static constexpr unsigned int kuThrowBytes = 56;
+    static bool FromThrow(unsigned char const* pucPayload, unsigned int uSize, Arguments& rxOut);
 
     // The point, below the centre, at which the launch momentum spins a body.
     static constexpr float kfSpinArm = -0.01f;

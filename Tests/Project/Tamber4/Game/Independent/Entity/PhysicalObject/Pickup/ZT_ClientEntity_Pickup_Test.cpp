@@ -8,6 +8,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientPickup_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -15,11 +17,13 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -324,6 +328,88 @@ TEST_F(ZT_ClientEntity_PickupTest, QuantityAndPouchMessages)
     Deliver(xPickup, ZT_Pickup_PouchContents::kusMsgID, axPouch, 8609u);
     ASSERT_EQ(xPickup.GetPouchItems().size(), 2u);
     EXPECT_EQ(xPickup.GetPouchItems()[0].uItemHash, 0xB2u);
+}
+
+// The parts a weapon pickup hangs on itself (the models are not made).
+class Parts final : public Tolva_PhysicalObject_AttachmentManager
+{
+public:
+    unsigned int AddAttachment(Tolva_Blueprint const* pxBlueprint, unsigned int uID, unsigned int, unsigned int) override
+    {
+        return pxBlueprint && m_xHeld.insert(uID).second ? uID : 0u;
+    }
+    bool DoesAttachmentExist(unsigned int uID) const override { return m_xHeld.count(uID) != 0; }
+    bool DestroyAttachment(unsigned int uID) override { return m_xHeld.erase(uID) != 0; }
+    std::set<unsigned int> m_xHeld;
+};
+
+class WeaponPickup final : public Pickup
+{
+public:
+    explicit WeaponPickup(unsigned int uGuid)
+        : Tolva_Entity(kusClassID, uGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid), Pickup(uGuid)
+    {
+    }
+    Tolva_PhysicalObject_AttachmentManager* NewAttachmentManager() override { return new Parts(); }
+    std::set<unsigned int> const& Held() const { return static_cast<Parts const*>(GetAttachmentManager())->m_xHeld; }
+};
+
+// A weapon pickup hangs its firearm's second part always and its magazine
+// while it holds rounds; the quantity message takes the magazine away and
+// gives it back. Other kinds and types that are no firearm hang nothing.
+TEST_F(ZT_ClientEntity_PickupTest, AWeaponHangsItsMagazineWhileItHoldsRounds)
+{
+    constexpr unsigned int kuRifle = 0xA4460001u, kuMagazine = 0xA4460002u, kuScope = 0xA4460003u, kuWeaponPickup = 0xA4460010u;
+    constexpr unsigned int kuParamMagazine = 0xA34819CCu, kuParamSecondPart = 0x1359111Cu;
+    Tolva_Blueprint& rxRifle = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuRifle);
+    tolva_testblueprints::Set(rxRifle, ZT_ItemTypeStore::kuPublishedHash, true);
+    tolva_testblueprints::Set(rxRifle, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_ACTIVE));
+    tolva_testblueprints::Set(rxRifle, ZT_ItemType::kuComponentsHash, static_cast<int>(ZT_ITEMCOMPONENT_FIREARM));
+    tolva_testblueprints::Set(rxRifle, kuParamMagazine, kuMagazine);
+    tolva_testblueprints::Set(rxRifle, kuParamSecondPart, kuScope);
+    tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuMagazine);
+    tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuScope);
+    tolva_testblueprints::Set(tolva_testblueprints::Add(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuWeaponPickup),
+                              ZT_ServerEntity_Pickup::kuParamWeaponBase, kuRifle);
+    ZT_ItemTypeStore::InitialiseStatic();
+    struct Case
+    {
+        char const* szName;
+        unsigned int uKind;
+        unsigned int uQuantity;
+        std::set<unsigned int> xMade;
+    };
+    Case const axCases[] = {
+        {"loaded", Pickup::KIND_WEAPON, 30, {kuMagazine, kuScope}},
+        {"empty", Pickup::KIND_WEAPON, 0, {kuScope}},
+        {"not a weapon", Pickup::KIND_ITEM, 30, {}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        WeaponPickup xPickup(8630u);
+        ZT_Pickup_CreateData xData;
+        xData.uKind = rxCase.uKind;
+        xData.uQuantity = rxCase.uQuantity;
+        ASSERT_TRUE(Read(xPickup, CreateStream(xData)));
+        xPickup.SetBlueprint(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuWeaponPickup);
+        xPickup.PostCreateInitialise();
+        if (rxCase.uKind != Pickup::KIND_WEAPON)
+        {
+            EXPECT_EQ(xPickup.GetAttachmentManager(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(xPickup.Held(), rxCase.xMade);
+        for (unsigned int uQuantity : {0u, 12u})
+        {
+            Bytes axQuantity;
+            ZT_Pickup_ZeroQuantity{0, uQuantity}.Write(axQuantity);
+            Deliver(xPickup, ZT_Pickup_ZeroQuantity::kusMsgID, axQuantity, 8630u);
+            EXPECT_EQ(xPickup.Held().count(kuMagazine), uQuantity ? 1u : 0u) << uQuantity;
+            EXPECT_EQ(xPickup.Held().count(kuScope), 1u);
+        }
+    }
+    ZT_ItemTypeStore::ShutdownStatic();
 }
 
 // The pickup search's crate list holds the searchable crate (not the

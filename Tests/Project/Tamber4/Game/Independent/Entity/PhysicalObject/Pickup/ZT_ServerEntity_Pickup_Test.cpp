@@ -1,5 +1,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
@@ -17,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -251,6 +257,101 @@ TEST_F(ZT_ServerEntityPickupTest, AWeaponsItemIsItsBaseHashXorEachUpgrade)
 // A dropped flag lies its return time (60 by default), then goes home,
 // except in touch-the-flag; falling out of the world or a multi-damage
 // volume's hit sends it home at once.
+class Carrier final : public ZT_ServerEntity_Actor
+{
+public:
+    explicit Carrier(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_Actor(kusClassID, uGuid) {}
+};
+
+// A flag a player sends home stands at its base held by that player; a
+// dropped flag is a "Flag" pickup of the carrier's making (at its base, held
+// by no one, when it goes straight back).
+TEST_F(ZT_ServerEntityPickupTest, AnActorsFlagsAreTheRealPickups)
+{
+    ZT_Actor_Neighbours& rxActorWorld = ZT_Actor_Neighbours::Get();
+    Pickup* const pxFlag = Make(kuFlag, Tolva_Vector_3(1.0f, 0.0f, 1.0f), 1, false, 5501u);
+    ASSERT_FALSE(pxFlag->IsFlagAtHome());
+    rxActorWorld.ReturnFlagPickupToBase(pxFlag->GetGuid(), 2, 7100u);
+    EXPECT_TRUE(pxFlag->IsFlagAtHome());
+    EXPECT_EQ(pxFlag->GetFlagHolderGuid(), 7100u);
+    EXPECT_FLOAT_EQ(pxFlag->GetPosition().x, 100.0f);
+    rxActorWorld.ClearFlagAtBase(pxFlag->GetGuid());
+    EXPECT_FALSE(pxFlag->IsFlagAtHome());
+
+    Set(Add(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, 0x002FFF6Cu), Pickup::kuParamKind, static_cast<int>(Pickup::KIND_FLAG));
+    Carrier xCarrier(5501u);
+    for (bool bAtBase : {false, true})
+    {
+        SCOPED_TRACE(bAtBase ? "back to base" : "where it fell");
+        unsigned int const uBefore = Pickup::GetFlagList().GetCount();
+        rxActorWorld.CreateFlagPickup(xCarrier, 1, Tolva_Vector_3(3.0f, 0.0f, 4.0f), Tolva_Matrix_3x3(), bAtBase);
+        ASSERT_EQ(Pickup::GetFlagList().GetCount(), uBefore + 1);
+        Pickup* pxDropped = nullptr;
+        Pickup::GetList().ForEach([&](Pickup* pxPickup) {
+            if (pxPickup->GetDropperGuid() == 5501u && pxPickup != pxFlag && std::find(m_axMade.begin(), m_axMade.end(), pxPickup) == m_axMade.end())
+                pxDropped = pxPickup;
+        });
+        ASSERT_NE(pxDropped, nullptr);
+        m_axMade.push_back(pxDropped);
+        EXPECT_EQ(pxDropped->GetTeam(), 1u);
+        EXPECT_EQ(pxDropped->IsFlagAtHome(), bAtBase);
+        EXPECT_EQ(pxDropped->GetFlagHolderGuid(), Pickup::kuNoGuid);
+        EXPECT_FLOAT_EQ(pxDropped->GetPosition().z, 4.0f);
+    }
+    // The base places and respawn timers are the played game mode's.
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_CAPTURE_THE_FLAG);
+    ZT_GameMode* const pxMode = ZT_GameMode_System::GetGameMode(GAMEMODE_CAPTURE_THE_FLAG);
+    ASSERT_NE(pxMode, nullptr);
+    float const afBase[3] = {7.0f, 0.0f, -2.0f};
+    ASSERT_TRUE(pxMode->SetFlagStartPosition(0, afBase));
+    Tolva_Vector_3 xBase;
+    EXPECT_TRUE(rxActorWorld.GetFlagBasePosition(0, xBase));
+    EXPECT_FLOAT_EQ(xBase.x, 7.0f);
+    EXPECT_FALSE(rxActorWorld.GetFlagBasePosition(2, xBase)) << "no third team";
+    rxActorWorld.StartFlagRespawn(1);
+    EXPECT_GT(pxMode->GetFlagRespawnCountdown(1), 0.0f);
+    pxMode->OnFlagReturnedToBase(1);
+    ZT_Settings::SetGameMode(uMode);
+}
+
+// A pouch gives a master inventory the count of each item nobody has taken
+// (its value -1) and marks it taken (1); a copy inventory qualifies but
+// takes nothing. An item's category is its item type's.
+TEST_F(ZT_ServerEntityPickupTest, AnActorCollectsAPouchsUntakenItems)
+{
+    constexpr unsigned int kuRounds = 0xA4450001u, kuLauncher = 0xA4450002u;
+    for (unsigned int uItem : {kuRounds, kuLauncher})
+    {
+        Tolva_Blueprint& rxItem = Add(ZT_ItemTypeStore::kuItemBlueprintType, uItem);
+        Set(rxItem, ZT_ItemTypeStore::kuPublishedHash, true);
+        Set(rxItem, ZT_ItemType::kuMetaTypeHash, static_cast<int>(uItem == kuRounds ? ZT_ITEMMETATYPE_AMMO : ZT_ITEMMETATYPE_PLAIN));
+        Set(rxItem, ZT_ItemType::kuCategoryHash, uItem == kuLauncher ? 9 : 25);
+    }
+    ZT_ItemTypeStore::InitialiseStatic();
+    ZT_Actor_Neighbours& rxActorWorld = ZT_Actor_Neighbours::Get();
+    EXPECT_EQ(rxActorWorld.GetItemCategory(kuLauncher), 9);
+    EXPECT_EQ(rxActorWorld.GetItemCategory(0xBAD0u), -1);
+    for (bool bMaster : {true, false})
+    {
+        SCOPED_TRACE(bMaster ? "master" : "copy");
+        Carrier xActor(5502u);
+        ZT_Inventory_Interface& rxInventory = xActor.GetInventory();
+        rxInventory.CreateNew(xActor, bMaster, false);
+        rxInventory.InitialiseFromLoadout(0u, 1.0f, 1.0f, 0);
+        Pickup* const pxPouch = Make(kuAmmoBox, {});
+        pxPouch->GetPouchContents() = {{kuRounds, -1.0f, 12u}, {kuLauncher, 1.0f, 1u}};
+        EXPECT_TRUE(rxActorWorld.CollectItemBundle(xActor, pxPouch->GetGuid()));
+        EXPECT_EQ(rxInventory.GetItemQuantity(kuRounds), bMaster ? 12u : 0u);
+        EXPECT_EQ(rxInventory.GetItemQuantity(kuLauncher), 0u) << "already taken";
+        EXPECT_EQ(rxActorWorld.CollectItemBundle(xActor, pxPouch->GetGuid()), !bMaster) << "a master took them all";
+        rxInventory.Shutdown();
+    }
+    Carrier xNobody(5503u);
+    EXPECT_FALSE(rxActorWorld.CollectItemBundle(xNobody, 9099)) << "no such pickup";
+    ZT_ItemTypeStore::ShutdownStatic();
+}
+
 TEST_F(ZT_ServerEntityPickupTest, DroppedFlagsGoHomeAfterTheirReturnTime)
 {
     for (unsigned int uMode : {0u, Pickup::kuTouchTheFlagMode})

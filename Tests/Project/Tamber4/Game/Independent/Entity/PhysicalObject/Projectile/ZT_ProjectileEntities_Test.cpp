@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_CreateGenericProjectile.h"
@@ -112,12 +113,23 @@ public:
         return 999;
     }
     void CreateRestPickup(unsigned int uBlueprint, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&) override { m_auPickups.push_back(uBlueprint); }
-    void SendDirectHit(Server&, unsigned int uVictim, float fDamage, unsigned int uTicket) override
+    void SendDirectHit(Server&, ZT_EntityDamage_RequestVictim const& rxHit) override
     {
-        m_uHitTicket = uTicket;
-        m_auHit.push_back(uVictim);
-        m_fDamage = fDamage;
+        m_uHitTicket = rxHit.m_uAttackID;
+        m_auHit.push_back(rxHit.m_uVictimGuid);
+        m_xHit = rxHit;
     }
+    int FindContainerPart(unsigned int uGuid, int) const override { return uGuid == 801 ? 6 : -1; }
+    // Entity rays answer from a list, in order (the reach when it runs out).
+    float CastEntityRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, unsigned int) const override
+    {
+        m_axRays.push_back({xFrom, xDirection});
+        return m_axRays.size() <= m_afRayHits.size() ? m_afRayHits[m_axRays.size() - 1] : fLength;
+    }
+    void RegisterWhizzBy(unsigned int uOwner, unsigned int uActor) override { m_axWhizzBys.push_back({uOwner, uActor}); }
+    std::vector<std::pair<unsigned int, unsigned int>> m_axWhizzBys;
+    std::vector<float> m_afRayHits;
+    mutable std::vector<std::pair<Tolva_Vector_3, Tolva_Vector_3>> m_axRays;
     void CreateTrail(Client&, unsigned int uEffect) override { m_auTrails.push_back(uEffect); }
     unsigned int m_uHitTicket = 0;
     int m_iExplosions = 0;
@@ -132,7 +144,7 @@ public:
     std::vector<unsigned int> m_auPickups;
     std::vector<unsigned int> m_auHit;
     std::vector<unsigned int> m_auTrails;
-    float m_fDamage = 0.0f;
+    ZT_EntityDamage_RequestVictim m_xHit;
 };
 
 struct Tuning
@@ -383,6 +395,148 @@ TEST_F(ZT_ProjectileEntitiesTest, ImpactsClampAndHitOnce)
     Tolva_Physics_Object::Destroy(pxOther);
 }
 
+// A direct hit's request: the impact damage type and damage (times the
+// multiplier and the victim's resistance, here 1), the projectile as source
+// and its owner credited, the weapon the launcher or else the projectile's
+// own blueprint, the secondary magnitude as impulse, the container part hit.
+TEST_F(ZT_ProjectileEntitiesTest, ADirectHitRequestsItsVictimsDamage)
+{
+    constexpr unsigned int kuImpactSecondary = 0x34206AF2u, kuDamageType = 0xD00Du;
+    Add(ZT_EntityDamage_RequestVictim::kuDamageTypeBlueprintType, kuDamageType);
+    Tolva_Blueprint& rxBP = Blueprint({1, 1, 0.0f, 30.0f});
+    Set(rxBP, kuImpactDamageType, kuDamageType);
+    Set(rxBP, kuImpactDamage, 10.0f);
+    Set(rxBP, kuImpactSecondary, 4.0f);
+    Tolva_Physics_Object* pxOther = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
+    ASSERT_NE(pxOther, nullptr);
+    struct Case
+    {
+        char const* szName;
+        unsigned int uLauncher;
+        float fMultiplier;
+        unsigned int uVictim;
+        unsigned int uWeapon;
+        int iPart;
+    };
+    Case const axCases[] = {
+        {"thrown by hand", 0, 1.0f, 800, kuGrenade, -1},
+        {"fired, at half strength, into a container's part", 0x1A0Cu, 0.5f, 801, 0x1A0Cu, 6},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_Message_CreateGenericProjectile xRequest;
+        xRequest.m_xPosition = Tolva_Vector_3(1.0f, -2.0f, 3.0f);
+        xRequest.m_xVelocity = Tolva_Vector_3(0.0f, 0.0f, 8.0f);
+        xRequest.m_uBlueprintHash = kuGrenade;
+        xRequest.m_uLauncherItemHash = rxCase.uLauncher;
+        xRequest.m_fDamageMultiplier = rxCase.fMultiplier;
+        xRequest.m_bLaunchNow = true;
+        Server* pxMade = Server::Create(xRequest, kuOwner, true, false);
+        ASSERT_NE(pxMade, nullptr);
+        m_axServers.emplace_back(pxMade);
+        Moving(*pxMade, Tolva_Vector_3(0.0f, 0.0f, 8.0f));
+        ASSERT_TRUE(pxMade->OnPhysicsImpact(rxCase.uVictim, pxOther->GetHandle()));
+        ZT_EntityDamage_RequestVictim const& rxHit = m_xRecorder.m_xHit;
+        EXPECT_EQ(rxHit.m_uVictimGuid, rxCase.uVictim);
+        EXPECT_EQ(rxHit.m_uDamageTypeHash, kuDamageType);
+        EXPECT_EQ(rxHit.m_uItemHash, rxCase.uWeapon);
+        EXPECT_EQ(rxHit.m_uSourceGuid, pxMade->GetGuid());
+        EXPECT_EQ(rxHit.m_uInstigatorGuid, kuOwner);
+        EXPECT_NE(rxHit.m_uAttackID, 0u);
+        EXPECT_FLOAT_EQ(rxHit.m_fDamage, 10.0f * rxCase.fMultiplier);
+        EXPECT_FLOAT_EQ(rxHit.m_fImpulse, 4.0f * rxCase.fMultiplier);
+        EXPECT_NEAR((rxHit.m_xPosition - pxMade->GetPosition()).Magnitude(), 0.0f, 1e-5f);
+        EXPECT_NEAR(rxHit.m_xDirection.z, 1.0f, 1e-4f);
+        EXPECT_EQ(rxHit.m_iHitElement, -1);
+        EXPECT_EQ(rxHit.m_iAttachment, rxCase.iPart);
+    }
+    Tolva_Physics_Object::Destroy(pxOther);
+}
+
+// Sticking to an entity: a blueprint that forbids it keeps the projectile
+// free; otherwise it rests 0.1 short of where a ray from 0.1 behind it meets
+// the entity, along its way or, when that ray meets nothing, towards the
+// entity.
+TEST_F(ZT_ProjectileEntitiesTest, ItSticksShortOfWhereItsRayMeetsTheEntity)
+{
+    constexpr unsigned int kuStickToEntities = 0xE119BF62u, kuNoStick = 0x631A7FBEu, kuTargetType = 0x7A7A0001u;
+    Set(Blueprint({0, 1, 30.0f, 0.0f}), kuStickToEntities, true);
+    Tolva_Physics_Object* pxOther = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
+    ASSERT_NE(pxOther, nullptr);
+    Tolva_Vector_3 const xTargetAt(1.0f, 0.0f, 5.0f);
+    struct Case
+    {
+        char const* szName;
+        bool bForbidden;
+        std::vector<float> afHits;
+        unsigned int uRays;
+        bool bTowardsTarget; // the last ray's way
+    };
+    Case const axCases[] = {
+        {"its blueprint forbids it", true, {}, 0, false},
+        {"met along its way", false, {0.6f}, 1, false},
+        {"met towards the entity", false, {1.0f, 0.3f}, 2, true},
+    };
+    unsigned int uTarget = 820;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_ServerEntity_PhysicalObject xTarget(ZT_ServerEntity_PhysicalObject::kusClassID, uTarget);
+        xTarget.TeleportTo(xTargetAt, Tolva_Matrix_3x3(), false);
+        Set(Add(kuTargetType, uTarget), kuNoStick, rxCase.bForbidden);
+        xTarget.SetBlueprint(kuTargetType, uTarget);
+        m_xRecorder.m_afRayHits = rxCase.afHits;
+        m_xRecorder.m_axRays.clear();
+        Server& rxGrenade = Launch(Tolva_Vector_3(0.0f, 0.0f, 10.0f));
+        Moving(rxGrenade, Tolva_Vector_3(0.0f, 0.0f, 10.0f));
+        rxGrenade.Update();   // its way: the velocity it had
+        Tolva_Vector_3 const xAt = rxGrenade.GetPosition();
+        EXPECT_TRUE(rxGrenade.OnPhysicsImpact(uTarget, pxOther->GetHandle()));
+        EXPECT_EQ(rxGrenade.IsStuck(), !rxCase.bForbidden);
+        EXPECT_EQ(rxGrenade.GetParentGuid(), rxCase.bForbidden ? 999u : uTarget);
+        ASSERT_EQ(m_xRecorder.m_axRays.size(), rxCase.uRays);
+        if (rxCase.uRays)
+        {
+            Tolva_Vector_3 const xStart = xAt - Tolva_Vector_3(0.0f, 0.0f, 0.1f);
+            EXPECT_NEAR((m_xRecorder.m_axRays[0].first - xStart).Magnitude(), 0.0f, 1e-4f);
+            Tolva_Vector_3 const xWay = rxCase.bTowardsTarget ? (xTargetAt - xStart).GetNormalised() : Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+            EXPECT_NEAR((m_xRecorder.m_axRays.back().second - xWay).Magnitude(), 0.0f, 1e-4f);
+        }
+        m_axServers.clear();
+        ++uTarget;
+    }
+    Tolva_Physics_Object::Destroy(pxOther);
+}
+
+class StruckActor final : public ZT_ServerEntity_Actor
+{
+public:
+    explicit StruckActor(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_Actor(kusClassID, uGuid) {}
+};
+
+// A projectile of item category 16 that strikes an actor without damaging
+// it is heard passing it, as its owner's; striking what is no actor, it is
+// not.
+TEST_F(ZT_ProjectileEntitiesTest, ARockPassingAnActorIsHeardAsItsOwners)
+{
+    Tolva_Blueprint& rxBP = Blueprint({1, 1, 0.0f, 30.0f});
+    Set(rxBP, ZT_ItemTypeStore::kuPublishedHash, true);
+    Set(rxBP, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_PLAIN));
+    Set(rxBP, ZT_ItemType::kuCategoryHash, 16);
+    ZT_ItemTypeStore::InitialiseStatic();
+    Tolva_Physics_Object* pxOther = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
+    ASSERT_NE(pxOther, nullptr);
+    StruckActor xActor(830);
+    Server& rxRock = Launch(Tolva_Vector_3(9.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(rxRock.OnPhysicsImpact(830, pxOther->GetHandle()));
+    EXPECT_TRUE(rxRock.OnPhysicsImpact(831, pxOther->GetHandle())) << "no actor";
+    EXPECT_EQ(m_xRecorder.m_axWhizzBys, (std::vector<std::pair<unsigned int, unsigned int>>{{kuOwner, 830u}}));
+    EXPECT_TRUE(m_xRecorder.m_auHit.empty());
+    ZT_ItemTypeStore::ShutdownStatic();
+    Tolva_Physics_Object::Destroy(pxOther);
+}
+
 // A thrown rock's direct hit opens its owner's attack under the hit's own
 // ticket, the one its damage goes with; any other impact damage does not.
 class RockThrower final : public ZT_StatTracker_Neighbours
@@ -498,6 +652,35 @@ TEST_F(ZT_ProjectileEntitiesTest, CreateHeldAndRefused)
     });
 }
 
+// The owner's throw (0x809E) launches its held projectile from the pose and
+// velocity it carries, the multiplier held to 1; no such projectile or an
+// orientation of length 0 launches nothing.
+TEST_F(ZT_ProjectileEntitiesTest, AThrowLaunchesTheHeldProjectile)
+{
+    Blueprint({0, 1, 3.0f, 0.0f});
+    Server& rxHeld = Launch(Tolva_Vector_3(0.0f, 0.0f, 10.0f), false);
+    ASSERT_FALSE(rxHeld.IsLaunched());
+    auto const Throw = [&](unsigned int uGuid, float fQuatW) {
+        float const afFloats[12] = {4.0f, -1.0f, 2.0f, 0.0f, 0.0f, 0.0f, fQuatW, 0.0f, -3.0f, 7.0f, 5.0f, 2.5f};
+        unsigned char aucPayload[56] = {};
+        std::memcpy(aucPayload + 4, &uGuid, 4);
+        std::memcpy(aucPayload + 8, afFloats, sizeof(afFloats));
+        ZT_Actor_Neighbours xActorDefault;
+        return xActorDefault.LaunchProjectile(uGuid, aucPayload, kuOwner);
+    };
+    EXPECT_FALSE(Throw(rxHeld.GetGuid() + 100, 1.0f));
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    EXPECT_FALSE(Throw(rxHeld.GetGuid(), 0.0f));
+    EXPECT_TRUE(Printed(L"refused"));
+    EXPECT_FALSE(rxHeld.IsLaunched());
+    EXPECT_TRUE(Throw(rxHeld.GetGuid(), 1.0f));
+    EXPECT_TRUE(rxHeld.IsLaunched());
+    EXPECT_NEAR((rxHeld.GetPosition() - Tolva_Vector_3(4.0f, -1.0f, 2.0f)).Magnitude(), 0.0f, 1e-5f);
+    EXPECT_NEAR((rxHeld.GetLaunchVelocity() - Tolva_Vector_3(0.0f, -3.0f, 7.0f)).Magnitude(), 0.0f, 1e-5f);
+    EXPECT_EQ(rxHeld.GetDamageMultiplier(), 1.0f);
+    EXPECT_EQ(rxHeld.GetFuse().GetTimer(), 3.0f) << "mode 0 starts its fuse at launch";
+}
+
 // The save record round trip keeps the saved flag; a record cut short is
 // refused.
 TEST_F(ZT_ProjectileEntitiesTest, SaveRecordRoundTrip)
@@ -530,6 +713,7 @@ TEST_F(ZT_ProjectileEntitiesTest, ClientBlendFromTheVisualStart)
     ASSERT_NE(pxClient, nullptr);
     EXPECT_EQ(pxClient->GetOwnerGuid(), kuOwner);
     EXPECT_TRUE(pxClient->IsLaunched());
+    EXPECT_TRUE(pxClient->HasState(ZT_ClientEntity_PhysicalObject::kusStateDamageEnabled)) << "the server object's bit 0";
     EXPECT_TRUE(pxClient->IsExplosive());
     Tolva_Vector_3 const xStart(0.5f, -2.5f, 3.0f);
     Tolva_Vector_3 const xVelocity = rxGrenade.GetLaunchVelocity();

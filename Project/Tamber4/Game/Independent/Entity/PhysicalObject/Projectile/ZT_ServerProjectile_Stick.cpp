@@ -1,0 +1,78 @@
+// A generic projectile sticking to what it hit: the entity's blueprint may
+// forbid it; otherwise a short ray along the way it came (else towards the
+// entity) finds the surface, and the projectile is linked there in the
+// entity's frame.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Projectile_Neighbours.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+namespace ZT_ServerProjectile_Stick_Local
+{
+// The hit entity's blueprint switch that keeps projectiles off it.
+constexpr unsigned int kuParamNoStick = 0x631A7FBEu;
+// How far behind the projectile the ray starts, how far it reaches, and how
+// far short of the surface the projectile rests.
+constexpr float kfRayBack = 0.1f, kfRayLength = 1.0f, kfRestShort = 0.1f;
+// The flags the ray adds to the line-of-sight request.
+constexpr unsigned int kuRayFlags = 0x0C;
+// What is not a container has no part.
+constexpr unsigned int kuNoPart = 0xFFFFFFFFu;
+} // namespace ZT_ServerProjectile_Stick_Local
+
+float ZT_Projectile_Neighbours::CastEntityRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength,
+                                              unsigned int uIgnoreGuid) const
+{
+    Tolva_LOS_InputData xRay;
+    xRay.Initialise(xFrom, xDirection, uIgnoreGuid, fLength);
+    xRay.uFlags |= ZT_ServerProjectile_Stick_Local::kuRayFlags;
+    Tolva_LOS_OutputData xHit;
+    Tolva_LOS::TestAgainstEntities(&xRay, &xHit);
+    return xHit.uHitGuid != 0 && xHit.fHitDistance < fLength ? xHit.fHitDistance : fLength;
+}
+
+int ZT_ServerProjectile_GenericProjectile::StickToHitEntity(ZT_ServerEntity_PhysicalObject const& rxHit)
+{
+    using namespace ZT_ServerProjectile_Stick_Local;
+    Tolva_Blueprint const* const pxBlueprint = rxHit.GetBlueprint();
+    if (pxBlueprint && pxBlueprint->GetParameterAsBool(kuParamNoStick, false))
+        return -1;
+    ZT_Projectile_Neighbours const& rxNeighbours = ZT_Projectile_Neighbours::Get();
+    Tolva_Vector_3 xWay = m_xPreviousVelocity.GetNormalised();
+    Tolva_Vector_3 const xStart = GetPosition() - xWay * kfRayBack;
+    float fAlong = rxNeighbours.CastEntityRay(xStart, xWay, kfRayLength, GetGuid());
+    if (!(fAlong < kfRayLength))
+    {
+        xWay = (rxHit.GetPosition() - xStart).GetNormalised();
+        fAlong = rxNeighbours.CastEntityRay(xStart, xWay, kfRayLength, GetGuid());
+    }
+    // (The bone hit needs the bone-by-bone test; the entity's root stands in.)
+    int const iBone = 0;
+    Tolva_Vector_3 const xPoint = xStart + xWay * (fAlong - kfRestShort);
+    Tolva_Matrix_3x3 const xParent = rxHit.GetOrientation();
+    StickToEntity(rxHit.GetGuid(), xParent.TransformByTranspose(xPoint - rxHit.GetPosition()),
+                  Tolva_Quat(xParent.GetTranspose() * GetOrientation()), iBone, kuNoPart);
+    return iBone;
+}
+
+void ZT_ServerProjectile_GenericProjectile::StickToEntity(unsigned int uGuid, Tolva_Vector_3 const& xLocalPosition,
+                                                          Tolva_Quat const& xLocalOrientation, int iBone, unsigned int uContainerPart)
+{
+    if (!LinkToParent(uGuid, xLocalPosition, xLocalOrientation, static_cast<unsigned int>(iBone < 0 ? 0 : iBone), uContainerPart))
+        return;
+    if (Tolva_Physics_Object* pxBody = GetPhysicsObject())
+    {
+        pxBody->Sleep();
+        pxBody->SetIgnore(false);
+    }
+    m_bStuck = true;
+    // Stuck in another player, it no longer takes part in the physics there.
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
+    if (pxActor && pxActor->IsPlayer() && !ZT_Settings::s_bIsSinglePlayer)
+        SetIgnoreForPhysicsFlag(true);
+}
