@@ -23,9 +23,10 @@
 //           (the VIP's none), so the records hold no running tree.
 //   "ENTI"  their Axis squad (class 0x8010, guid kuSquadGuid)
 //
-// In the run the follower walks toward the standing VIP until it is
-// within the follow distance (5 m for the squad's first follower) and
-// waits there.
+// In the run the follower (the squad's first, so it keeps 5 m) finds its
+// path to the standing VIP and starts its walk after it; the soldiers'
+// movement does not carry their bodies along a path yet, so it stands
+// where it stood and sets off again every few seconds.
 //
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
@@ -41,7 +42,6 @@ constexpr unsigned int kuSoldiers = 3;
 constexpr unsigned int kuCoverPointGuid = 5212u;
 constexpr float kafVIP[3] = {17.0f, 0.0f, -8.0f};
 constexpr float kfFollowerStart = 12.0f;
-constexpr float kfFollowDistance = 5.0f;
 char const* const kszVIPBlueprint = "sample_vip_soldier";
 // The actor blueprint's VIP flag (a bool parameter).
 constexpr unsigned int kuParamIsVIP = 0x05FDB2B3u;
