@@ -559,6 +559,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         size_t uHashes = 0, uEnemiesSeen = 0, uEscortSeen = 0;
+        float fFollowerFromVIP = -1.0f;
         std::vector<unsigned int> auSeen;
         unsigned int auUpdates[S::kuSoldiers] = {};
         std::vector<float> afDamagedHealth;
@@ -589,14 +590,18 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 continue;
             }
             // The cover user and the VIP stand where they were placed; the
-            // follower never comes nearer the VIP than its pause distance.
+            // follower walks up to the VIP, never nearer than its pause
+            // distance, and ends within its follow distance.
             if (uGuid >= E::kuCoverGuid && uGuid < E::kuCoverGuid + E::kuSoldiers)
             {
                 EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
                 EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
                 float const fFromVIP = std::hypot(fX - E::kafVIP[0], fZ - E::kafVIP[2]);
                 if (uGuid == E::kuFollowerGuid)
+                {
                     EXPECT_TRUE(fFromVIP >= 2.5f && fFromVIP <= E::kfFollowerStart + 0.1f) << rxLine;
+                    fFollowerFromVIP = fFromVIP;
+                }
                 else
                     EXPECT_NEAR(fFromVIP, uGuid == E::kuVIPGuid ? 0.0f : std::hypot(5.5f - E::kafVIP[0], 11.6f - E::kafVIP[2]), 0.05f)
                         << rxLine;
@@ -649,6 +654,8 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
         ASSERT_EQ(auSeen.size(), uHashes * S::kuSoldiers);
         EXPECT_EQ(uEnemiesSeen, uHashes * C::kuSoldiers);
         EXPECT_EQ(uEscortSeen, uHashes * E::kuSoldiers);
+        // The squad's first follower keeps 5 m.
+        EXPECT_TRUE(fFollowerFromVIP >= 3.0f && fFollowerFromVIP <= 5.5f) << fFollowerFromVIP;
         for (size_t u = 0; u < auSeen.size(); ++u)
             EXPECT_EQ(auSeen[u], S::kuFirstSoldierGuid + u % S::kuSoldiers);
     }

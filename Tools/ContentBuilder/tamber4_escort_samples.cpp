@@ -153,7 +153,8 @@ void Write(Tolva_Chunk_Stream& out)
     Tamber4_SoldierSamples::WriteSoldier(out, kuCoverGuid, kuSquadGuid, Tolva_Vector_3(5.5f, 0.0f, 11.6f), 0,
                                          Tolva_GetHashID(kszCoverTree));
     Tamber4_SoldierSamples::WriteSoldier(out, kuVIPGuid, kuSquadGuid, xVIP, Tolva_GetHashID(kszVIPBlueprint));
-    Tamber4_SoldierSamples::WriteSoldier(out, kuFollowerGuid, kuSquadGuid, xVIP - Tolva_Vector_3(0.0f, 0.0f, kfFollowerStart), 0,
+    Tamber4_SoldierSamples::WriteSoldier(out, kuFollowerGuid, kuSquadGuid, xVIP - Tolva_Vector_3(0.0f, 0.0f, kfFollowerStart),
+                                         Tolva_GetHashID(kszFollowerBlueprint),
                                          Tolva_GetHashID(kszFollowTree));
     Tamber4_SquadSamples::WriteSquad(out, kuSquadGuid, kuCoverGuid, kuSoldiers);
 }

@@ -11,7 +11,9 @@
 //           a kfPhaseTime. And the follower's tree kszFollowTree: a
 //           follow-VIP action (the game's record 1085, the same way).
 //   "BLUE"  (in the soldiers' actor blueprint chunk) the VIP's blueprint
-//           kszVIPBlueprint: the sample soldier's with the VIP flag set
+//           kszVIPBlueprint: the sample soldier's with the VIP flag set;
+//           the follower's kszFollowerBlueprint: the sample soldier's
+//           playing the player's layer graph
 //   "ENTI"  three soldiers (class 0x8001, guids kuCoverGuid, kuVIPGuid and
 //           kuFollowerGuid, server halves only) of one squad: the cover
 //           user at the game cover point at the pyramid's back right
@@ -23,10 +25,10 @@
 //           (the VIP's none), so the records hold no running tree.
 //   "ENTI"  their Axis squad (class 0x8010, guid kuSquadGuid)
 //
-// In the run the follower (the squad's first, so it keeps 5 m) finds its
-// path to the standing VIP and starts its walk after it; the soldiers'
-// movement does not carry their bodies along a path yet, so it stands
-// where it stood and sets off again every few seconds.
+// The follower's blueprint kszFollowerBlueprint plays the player's layer
+// graph, whose clips' root motion moves the body (the sample soldier's
+// graph has none). In the run the follower (the squad's first, so it keeps
+// 5 m) walks up to the standing VIP along its path and waits within 5 m.
 //
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
@@ -43,6 +45,7 @@ constexpr unsigned int kuCoverPointGuid = 5212u;
 constexpr float kafVIP[3] = {17.0f, 0.0f, -8.0f};
 constexpr float kfFollowerStart = 12.0f;
 char const* const kszVIPBlueprint = "sample_vip_soldier";
+char const* const kszFollowerBlueprint = "sample_follower_soldier";
 // The actor blueprint's VIP flag (a bool parameter).
 constexpr unsigned int kuParamIsVIP = 0x05FDB2B3u;
 constexpr char const* kszCoverTree = "sample_cover_use";

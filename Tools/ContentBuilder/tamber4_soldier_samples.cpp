@@ -215,7 +215,9 @@ void WriteBlueprintType(Tolva_Chunk_Stream& out, unsigned int uType, unsigned in
 
 void WriteBlueprints(Tolva_Chunk_Stream& out)
 {
-    auto const soldier = [](Tolva_Blueprint& b) {
+    // uGraph: the layer graph the soldier plays.
+    auto const soldierPlaying = [](unsigned int uGraph) {
+      return [uGraph](Tolva_Blueprint& b) {
         AddParameter(b, kuParamMaxHealth, kfSoldierHealth);
         AddParameter(b, kuParamEnemyType, Tolva_GetHashID(kszEnemyType));
         AddParameter(b, kuParamAllegiance, kuEnemyAllegiance);
@@ -230,13 +232,15 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         AddParameter(b, Tolva_GetHashID("AI.Hearing"), Tolva_GetHashID(kszHearingSettings));
         // The bodyset the soldiers are dressed from.
         AddParameter(b, kuParamBodyset, Tolva_GetHashID("SoldierBodyset"));
-        AddParameter(b, kuParamAnimationSet, Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph));
+        AddParameter(b, kuParamAnimationSet, uGraph);
         // A player's killing shot on a soldier may play the bullet camera's
         // sample sequences.
         AddParameter(b, ZT_ClientEntity_PhysicalObject::kuParamBulletCam, Tolva_GetHashID(Tamber4_CameraSamples::kszBulletCamMain));
         // Which reaction each event starts.
         AddParameter(b, kuParamReactionMap, Tolva_GetHashID(kszReactionMap));
+      };
     };
+    auto const soldier = soldierPlaying(Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph));
     // The player's actor blueprint (the default one): its exertion and
     // recover vocals, the locomotion whose root motion moves it, and its
     // loadout.
@@ -256,9 +260,13 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         soldier(b);
         AddParameter(b, Tamber4_EscortSamples::kuParamIsVIP, true);
     };
+    // The escort's follower: a sample soldier whose layer graph's root
+    // motion moves its body, as the player's does.
+    auto const follower = soldierPlaying(Tolva_GetHashID(Tamber4_CharacterAnimation::kszPlayerGraph));
     WriteBlueprintType(out, Tolva_GetHashID(kszActorBlueprintType), std::make_pair(Tolva_GetHashID(kszSoldierBlueprint), soldier),
                        std::make_pair(ZT_Player_Manager::kuDefaultActorBlueprint, player),
-                       std::make_pair(Tolva_GetHashID(Tamber4_EscortSamples::kszVIPBlueprint), vip));
+                       std::make_pair(Tolva_GetHashID(Tamber4_EscortSamples::kszVIPBlueprint), vip),
+                       std::make_pair(Tolva_GetHashID(Tamber4_EscortSamples::kszFollowerBlueprint), follower));
     // The bodyset (four two-digit body skins, one head set) and its head set
     // (a skin with its shape, a face), one blueprint type; each soldier's
     // look is chosen from them when it is initialised. The player's bodyset
