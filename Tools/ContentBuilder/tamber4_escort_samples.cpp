@@ -38,7 +38,10 @@ class CoverRecord final : public Kovo_BehaviourParams_BTM_Base
 {
 public:
     static constexpr unsigned int kuTypeID = 2000;
-    CoverRecord() : Kovo_BehaviourParams_BTM_Base(kuTypeID, kuTypeID), m_xCoverPoint(Tolva_Any_Type(Tolva_Guid_Wrapper{}), Kovo_MetaValue::kuLiteral) {}
+    CoverRecord()
+        : Kovo_BehaviourParams_BTM_Base(kuTypeID, kuTypeID), m_xCoverPoint(Tolva_Any_Type(Tolva_Guid_Wrapper{}), Kovo_MetaValue::kuLiteral)
+    {
+    }
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override
     {
         unsigned int uVersion = 0;
