@@ -26,6 +26,7 @@
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"
+#include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
@@ -373,6 +374,23 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
             uChoices += std::min(Choices(rxLine), 2u);
         }
         EXPECT_GE(2 * uChoices, pxRun->axNavigationLines.size() - 1) << pxRun->axNavigationLines.back();
+        // The cover user's manager starts a phase tree a second (two in the
+        // first: enter, then the second phase), short of the seconds its
+        // trees are paused; the follower sets off after its VIP.
+        unsigned int uPhases = 0, uFollows = 0;
+        for (std::string const& rxLine : pxRun->axNavigationLines)
+        {
+            unsigned int uPhasesNow = ~0u, uFollowsNow = ~0u;
+            size_t const uAt = rxLine.find(" node choices, ");
+            ASSERT_NE(uAt, std::string::npos) << rxLine;
+            ASSERT_EQ(std::sscanf(rxLine.c_str() + uAt, " node choices, %u cover phases, %u VIP follows", &uPhasesNow, &uFollowsNow), 2)
+                << rxLine;
+            EXPECT_LE(uPhasesNow, 3u) << rxLine;
+            uPhases += uPhasesNow;
+            uFollows += uFollowsNow;
+        }
+        EXPECT_GE(2 * uPhases, pxRun->axNavigationLines.size()) << pxRun->axNavigationLines.back();
+        EXPECT_GE(uFollows, 1u) << pxRun->axNavigationLines.front();
         // The level's two reactions are registered through the run; the
         // soldier that rouses on seeing the player's actor reacts in the
         // first second.
@@ -537,9 +555,11 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
 {
     namespace S = Tamber4_SoldierSamples;
     namespace C = Tamber4_CombatSamples;
+    namespace E = Tamber4_EscortSamples;
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
-        size_t uHashes = 0, uEnemiesSeen = 0;
+        size_t uHashes = 0, uEnemiesSeen = 0, uEscortSeen = 0;
+        float fFollowerFromVIP = -1.0f;
         std::vector<unsigned int> auSeen;
         unsigned int auUpdates[S::kuSoldiers] = {};
         std::vector<float> afDamagedHealth;
@@ -567,6 +587,25 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 EXPECT_NEAR(fZ, C::kafSoldierZ[uGuid - C::kuFirstSoldierGuid], 0.01f) << rxLine;
                 EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
                 ++uEnemiesSeen;
+                continue;
+            }
+            // The cover user and the VIP stand where they were placed; the
+            // follower walks up to the VIP, never nearer than its pause
+            // distance, and ends within its follow distance.
+            if (uGuid >= E::kuCoverGuid && uGuid < E::kuCoverGuid + E::kuSoldiers)
+            {
+                EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
+                EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
+                float const fFromVIP = std::hypot(fX - E::kafVIP[0], fZ - E::kafVIP[2]);
+                if (uGuid == E::kuFollowerGuid)
+                {
+                    EXPECT_TRUE(fFromVIP >= 2.5f && fFromVIP <= E::kfFollowerStart + 0.1f) << rxLine;
+                    fFollowerFromVIP = fFromVIP;
+                }
+                else
+                    EXPECT_NEAR(fFromVIP, uGuid == E::kuVIPGuid ? 0.0f : std::hypot(5.5f - E::kafVIP[0], 11.6f - E::kafVIP[2]), 0.05f)
+                        << rxLine;
+                ++uEscortSeen;
                 continue;
             }
             ASSERT_GE(uGuid, S::kuFirstSoldierGuid) << rxLine;
@@ -614,6 +653,9 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
         // Both soldiers, in guid order, after every hash line.
         ASSERT_EQ(auSeen.size(), uHashes * S::kuSoldiers);
         EXPECT_EQ(uEnemiesSeen, uHashes * C::kuSoldiers);
+        EXPECT_EQ(uEscortSeen, uHashes * E::kuSoldiers);
+        // The squad's first follower keeps 5 m.
+        EXPECT_TRUE(fFollowerFromVIP >= 3.0f && fFollowerFromVIP <= 5.5f) << fFollowerFromVIP;
         for (size_t u = 0; u < auSeen.size(); ++u)
             EXPECT_EQ(auSeen[u], S::kuFirstSoldierGuid + u % S::kuSoldiers);
     }
@@ -707,8 +749,9 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
         ASSERT_GE(pxRun->axWorldLines.size(), 4u);
         // Drawn all along: the player's rifle, the shot soldier's and the
         // enemy squad's; at the end the second soldier's too.
-        std::string const szDrawn = ", " + std::to_string(2 + Tamber4_CombatSamples::kuSoldiers) + " items in hand, ";
-        std::string const szDrawnAtEnd = ", " + std::to_string(3 + Tamber4_CombatSamples::kuSoldiers) + " items in hand, ";
+        unsigned int const uOthers = Tamber4_CombatSamples::kuSoldiers + Tamber4_EscortSamples::kuSoldiers;
+        std::string const szDrawn = ", " + std::to_string(2 + uOthers) + " items in hand, ";
+        std::string const szDrawnAtEnd = ", " + std::to_string(3 + uOthers) + " items in hand, ";
         EXPECT_NE(pxRun->axWorldLines[0].find(szDrawn), std::string::npos) << pxRun->axWorldLines[0];
         EXPECT_NE(pxRun->axWorldLines[2].find(szDrawn), std::string::npos) << pxRun->axWorldLines[2];
         EXPECT_NE(pxRun->axWorldLines.back().find(szDrawnAtEnd), std::string::npos) << pxRun->axWorldLines.back();

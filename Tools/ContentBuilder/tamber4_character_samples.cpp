@@ -3,6 +3,7 @@
 #include "Tools/ContentBuilder/tamber4_camera_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_kit_samples.h"
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
+#include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
 #include "Tools/ContentBuilder/tamber4_tactical_samples.h"
@@ -488,8 +489,8 @@ int Check()
     // with the patrols.
     bool const bOk = bLoaded && s_uCharacterRecords == kuCharacters && uWaypoints == kuGridColumns * kuGridRows &&
                      uTrees == kuCharacters + Tamber4_GamesceneSamples::kuNodes + Tamber4_AIOrganisationSamples::kuGoalTrees +
-                                     Tamber4_TacticalSamples::kuTrees &&
-                     bGraph;
+                                     Tamber4_TacticalSamples::kuTrees + Tamber4_EscortSamples::kuTrees &&
+                     Tamber4_EscortSamples::HasTrees() && bGraph;
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u characters, %u waypoints, %u trees, %s)",
                                  bOk ? "has its characters" : "DOES NOT have its characters", s_uCharacterRecords, uWaypoints,
                                  uTrees, bGraph ? "their layer graphs" : "NO layer graphs");

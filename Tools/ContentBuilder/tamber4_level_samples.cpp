@@ -7,6 +7,7 @@
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_frontend_samples.h"
 #include "Tools/ContentBuilder/tamber4_crate_samples.h"
+#include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_pickup_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
@@ -446,6 +447,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_AIOrganisationSamples::WriteAnchorPoint(out);
     Tamber4_SquadSamples::Write(out);
     Tamber4_CombatSamples::Write(out);
+    Tamber4_EscortSamples::Write(out);
     Tamber4_MarkupSamples::WriteVolumes(out, static_cast<unsigned short>(uKitBlocks + kuVolumeBlock));
     Tamber4_StatsSamples::Write(out, uKitBlocks + 1);
     Tamber4_SaveGameSamples::Write(out, uKitBlocks + kuFirstSaveGameBlock);
@@ -516,6 +518,8 @@ bool Write(std::string const& root, bool bCrowd)
 int Check()
 {
     int iFailures = 0;
+    // The checks' tree loading reads the game's records the escort's trees hold.
+    Tamber4_EscortSamples::RegisterRecordKinds();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     Tolva_Chunk_Sky::RegisterHandlers();
     bool const bSkyLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
@@ -557,6 +561,7 @@ int Check()
         static_cast<unsigned short>(Tamber4_CharacterKitSamples::NumKitBlocks(Tamber4_CharacterSamples::kuCharacters)));
     iFailures += Tamber4_SoldierSamples::Check();
     iFailures += Tamber4_CombatSamples::Check();
+    iFailures += Tamber4_EscortSamples::Check();
     iFailures += Tamber4_AIOrganisationSamples::Check();
     iFailures += Tamber4_FrontEndSamples::Check();
     iFailures += Tamber4_FlockSamples::Check();

@@ -3,6 +3,7 @@
 #include "Tools/ContentBuilder/tamber4_camera_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_animation.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
@@ -92,9 +93,12 @@ private:
 // A soldier of the sample blueprint at full health, destructible, with a
 // brain of no trees (the game makes its actor brain for it); the physics
 // objects' store is up around the call.
-void WriteSoldierRecord(Tolva_Chunk_Stream& out, Soldier& rxSoldier, Tolva_Vector_3 const& xAt)
+// uBlueprint: the actor blueprint's name hash (0: the sample soldier's);
+// uInitialTree: the tree the brain starts when it first activates (0: none).
+void WriteSoldierRecord(Tolva_Chunk_Stream& out, Soldier& rxSoldier, Tolva_Vector_3 const& xAt, unsigned int uBlueprint = 0,
+                        unsigned int uInitialTree = 0)
 {
-    rxSoldier.SetBlueprint(Tolva_GetHashID(kszActorBlueprintType), Tolva_GetHashID(kszSoldierBlueprint));
+    rxSoldier.SetBlueprint(Tolva_GetHashID(kszActorBlueprintType), uBlueprint ? uBlueprint : Tolva_GetHashID(kszSoldierBlueprint));
     rxSoldier.SetMaxHealth(kfSoldierHealth);
     rxSoldier.SetHealth(kfSoldierHealth);
     rxSoldier.SetDestructible(true);
@@ -104,6 +108,8 @@ void WriteSoldierRecord(Tolva_Chunk_Stream& out, Soldier& rxSoldier, Tolva_Vecto
     rxSoldier.CreateAndInitialiseBrain();
     if (Kovo_Brain* const pxBrain = rxSoldier.GetBrain(); pxBrain && rxSoldier.GetGuid() == Tamber4_TacticalSamples::kuChooserGuid)
         pxBrain->CreateAndPushBehaviourTree(Tolva_GetHashID(Tamber4_TacticalSamples::kszChooserTree), false);
+    if (Kovo_Brain* const pxBrain = rxSoldier.GetBrain(); pxBrain && uInitialTree)
+        pxBrain->SetInitialTreeHash(uInitialTree);
     Tamber4_WorldSamples::WriteServerHalf(out, rxSoldier);
 }
 
@@ -209,7 +215,9 @@ void WriteBlueprintType(Tolva_Chunk_Stream& out, unsigned int uType, unsigned in
 
 void WriteBlueprints(Tolva_Chunk_Stream& out)
 {
-    auto const soldier = [](Tolva_Blueprint& b) {
+    // uGraph: the layer graph the soldier plays.
+    auto const soldierPlaying = [](unsigned int uGraph) {
+      return [uGraph](Tolva_Blueprint& b) {
         AddParameter(b, kuParamMaxHealth, kfSoldierHealth);
         AddParameter(b, kuParamEnemyType, Tolva_GetHashID(kszEnemyType));
         AddParameter(b, kuParamAllegiance, kuEnemyAllegiance);
@@ -224,13 +232,15 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         AddParameter(b, Tolva_GetHashID("AI.Hearing"), Tolva_GetHashID(kszHearingSettings));
         // The bodyset the soldiers are dressed from.
         AddParameter(b, kuParamBodyset, Tolva_GetHashID("SoldierBodyset"));
-        AddParameter(b, kuParamAnimationSet, Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph));
+        AddParameter(b, kuParamAnimationSet, uGraph);
         // A player's killing shot on a soldier may play the bullet camera's
         // sample sequences.
         AddParameter(b, ZT_ClientEntity_PhysicalObject::kuParamBulletCam, Tolva_GetHashID(Tamber4_CameraSamples::kszBulletCamMain));
         // Which reaction each event starts.
         AddParameter(b, kuParamReactionMap, Tolva_GetHashID(kszReactionMap));
+      };
     };
+    auto const soldier = soldierPlaying(Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph));
     // The player's actor blueprint (the default one): its exertion and
     // recover vocals, the locomotion whose root motion moves it, and its
     // loadout.
@@ -245,8 +255,18 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         AddParameter(b, kuParamLoadout, Tolva_GetHashID(Tamber4_ItemSamples::kszPlayerLoadout));
         AddParameter(b, kuParamEquipmentCount, 1);
     };
+    // The escort's VIP: a sample soldier carrying the VIP flag.
+    auto const vip = [&soldier](Tolva_Blueprint& b) {
+        soldier(b);
+        AddParameter(b, Tamber4_EscortSamples::kuParamIsVIP, true);
+    };
+    // The escort's follower: a sample soldier whose layer graph's root
+    // motion moves its body, as the player's does.
+    auto const follower = soldierPlaying(Tolva_GetHashID(Tamber4_CharacterAnimation::kszPlayerGraph));
     WriteBlueprintType(out, Tolva_GetHashID(kszActorBlueprintType), std::make_pair(Tolva_GetHashID(kszSoldierBlueprint), soldier),
-                       std::make_pair(ZT_Player_Manager::kuDefaultActorBlueprint, player));
+                       std::make_pair(ZT_Player_Manager::kuDefaultActorBlueprint, player),
+                       std::make_pair(Tolva_GetHashID(Tamber4_EscortSamples::kszVIPBlueprint), vip),
+                       std::make_pair(Tolva_GetHashID(Tamber4_EscortSamples::kszFollowerBlueprint), follower));
     // The bodyset (four two-digit body skins, one head set) and its head set
     // (a skin with its shape, a face), one blueprint type; each soldier's
     // look is chosen from them when it is initialised. The player's bodyset
@@ -429,13 +449,14 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock)
     Tolva_Physics_RigidBodyInstance::Shutdown();
 }
 
-void WriteSoldier(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uSquad, Tolva_Vector_3 const& xAt)
+void WriteSoldier(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uSquad, Tolva_Vector_3 const& xAt, unsigned int uBlueprint,
+                  unsigned int uInitialTree)
 {
     Tolva_Physics_RigidBodyInstance::Initialise();
     {
         Soldier xSoldier(kusSoldierClass, uGuid);
         xSoldier.SetSquad(uSquad);
-        WriteSoldierRecord(out, xSoldier, xAt);
+        WriteSoldierRecord(out, xSoldier, xAt, uBlueprint, uInitialTree);
     }
     Tolva_Physics_Object::Test_Reset();
     Tolva_Physics_RigidBodyInstance::Shutdown();

@@ -121,9 +121,12 @@ constexpr unsigned int kuEntities = kuSoldiers + 1;
 // usDamageBlock: the index of the level's block MakeDamageBlock fills.
 void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock);
 void MakeDamageBlock(Tolva_StaticMessageBlock& rxBlock);
-// One more soldier of the sample blueprint (written after Write, whose
-// blueprints it uses) at the place, facing down z, in squad uSquad.
-void WriteSoldier(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uSquad, Tolva_Vector_3 const& xAt);
+// One more soldier (written after Write, whose blueprints it uses) at the
+// place, facing down z, in squad uSquad: of the actor blueprint named by
+// uBlueprint (0: the sample soldier's), its brain starting the tree
+// uInitialTree when it first activates (0: none).
+void WriteSoldier(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uSquad, Tolva_Vector_3 const& xAt, unsigned int uBlueprint = 0,
+                  unsigned int uInitialTree = 0);
 
 // The content check's part: loads Samples\sample_level.tlx's entity records
 // back, reads each soldier's record with the actor's record reader and

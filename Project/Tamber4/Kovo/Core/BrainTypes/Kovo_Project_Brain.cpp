@@ -296,8 +296,10 @@ void Kovo_Project_Brain::PostLoadInitialise()
 
 void Kovo_Project_Brain::CreateInitialBehaviours()
 {
-    Kovo_Brain::CreateInitialBehaviours();
+    // The static behaviours first: the initial tree activates as it is
+    // pushed, and its actions drive the movement and the weapon behaviours.
     CreateStaticBehaviours();
+    Kovo_Brain::CreateInitialBehaviours();
 }
 
 void Kovo_Project_Brain::OnActivate()

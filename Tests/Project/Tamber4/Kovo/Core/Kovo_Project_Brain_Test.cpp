@@ -8,6 +8,7 @@
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_FollowVIP_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
@@ -833,6 +834,57 @@ TEST_F(Kovo_Project_BrainTest, ABrainActivatedWithATreeStillMakesItsStaticBehavi
         EXPECT_TRUE(pxStatic->IsActive());
     }
     m_xBrain.Shutdown();
+    Kovo_System::Reset();
+    Kovo_System::Shutdown();
+}
+
+// A brain's initial tree activates as the brain first activates: its
+// actions already find the static behaviours (a follower far from its VIP
+// asks for its own movement at once).
+TEST_F(Kovo_Project_BrainTest, AnInitialTreeActivatesWithTheStaticBehavioursMade)
+{
+    struct World final : ZT_FollowVIP_Neighbours
+    {
+        Kovo_Project_Brain* pxBrain = nullptr;
+        std::vector<bool> abMovementWhenAsked;
+        bool GetSquadMates(Kovo_Project_Brain const&, std::vector<Member>& raxOut) const override
+        {
+            raxOut = {Member{77u, true, false}};
+            return true;
+        }
+        bool GetPosition(unsigned int uGuid, Tolva_Vector_3& rxOut) const override
+        {
+            rxOut = Tolva_Vector_3(0.0f, 0.0f, uGuid == 77u ? 12.0f : 0.0f);
+            return true;
+        }
+        bool HasBrain(unsigned int) const override { return true; }
+        Mover GetMover(unsigned int uGuid) const override
+        {
+            Mover xMover;
+            if (uGuid != 77u)
+            {
+                const_cast<World*>(this)->abMovementWhenAsked.push_back(pxBrain->GetMovementBehaviour() != nullptr);
+                xMover.bHas = pxBrain->GetMovementBehaviour() != nullptr;
+            }
+            return xMover;
+        }
+        Tolva_Navigation::NavigationFunctor* CreateFunctor(Kovo_Brain&, int) override { return nullptr; }
+    } xWorld;
+    xWorld.pxBrain = &m_xBrain;
+    ZT_FollowVIP_Neighbours::Install(&xWorld);
+    Kovo_System::Initialise();
+    Kovo_BehaviourTree* pxTree = new Kovo_BehaviourTree(0xA2u);
+    pxTree->AdoptNodes(Kovo_BehaviourParams::Create(1085, 1086));
+    ASSERT_TRUE(Kovo_BehaviourTree_System::AddBT(pxTree));
+    m_xBrain.Initialise();
+    m_xBrain.SetInitialTreeHash(0xA2u);
+    Tolva_Message xActivate;
+    xActivate.usMsgID = 3;
+    m_xBrain.HandleMessage(&xActivate);
+    ASSERT_FALSE(xWorld.abMovementWhenAsked.empty());
+    EXPECT_TRUE(xWorld.abMovementWhenAsked.front());
+    m_xBrain.Shutdown();
+    ZT_FollowVIP_Neighbours::Install(nullptr);
     Kovo_System::Reset();
     Kovo_System::Shutdown();
 }

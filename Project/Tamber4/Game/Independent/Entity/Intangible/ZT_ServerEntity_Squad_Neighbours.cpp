@@ -40,6 +40,8 @@ ZT_Squad_Neighbours& ZT_Squad_Neighbours::Get()
 
 unsigned int ZT_Squad_Neighbours::GetMountedGuid(ZT_ServerEntity_Actor const& rxActor) const { return rxActor.GetTurretGuid(); }
 
+bool ZT_Squad_Neighbours::IsVIP(ZT_ServerEntity_Actor const& rxActor) const { return rxActor.IsVIP(); }
+
 void ZT_Squad_Neighbours::OnMemberAdded(Kovo_Behaviour& rxBehaviour, unsigned int uGuid)
 {
     if (auto* const pxAction = dynamic_cast<ZT_Behaviour_BTA_SquadBase*>(&rxBehaviour))

@@ -110,6 +110,8 @@ public:
     static constexpr unsigned int kuFlag2CarriesFlag = 1u << 16;
     static constexpr unsigned int kuFlag2NoFlagDrop = 1u << 18;
     static constexpr unsigned int kuFlag2ClearedOnLowStance = 1u << 23;
+    // The actor blueprint's IsVIP switch: the squad member the others escort.
+    static constexpr unsigned int kuFlag2VIP = 1u << 26;
     // The blueprint switch that lets the alerted dead-body range apply to this body.
     static constexpr unsigned int kuFlag2BodyAlertRange = 1u << 29;
     static constexpr unsigned int kuFlag2NonLethalMelee = 1u << 30;
@@ -838,6 +840,7 @@ public:
 
     unsigned int GetFlags() const { return m_uFlags; }
     unsigned int GetFlags2() const { return m_uFlags2; }
+    bool IsVIP() const { return (m_uFlags2 & kuFlag2VIP) != 0; }
     void SetFlags(unsigned int uFlags) { m_uFlags = uFlags; }
     unsigned short GetVehicleSeatWord() const { return m_usVehicleSeat; }
     void SetVehicleSeat(unsigned int uType, unsigned int uSeat) { m_usVehicleSeat = static_cast<unsigned short>((uType & 63u) | ((uSeat & 63u) << 6)); }

@@ -8,6 +8,8 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <atomic>
+
 namespace ZT_Behaviour_BTM_Cover_Local
 {
 namespace
@@ -15,6 +17,17 @@ namespace
 // How deep cover managers are being built inside each other's phase trees
 // on this thread.
 thread_local unsigned int t_uBuildDepth = 0;
+
+// Phase trees started by every manager (the world report's count).
+std::atomic<unsigned int> s_uCoverPhasesStarted{0};
+
+bool StartPhase(Kovo_Behaviour& rxPhase)
+{
+    if (!rxPhase.DoActivate())
+        return false;
+    s_uCoverPhasesStarted.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
 
 // The next state after a phase tree ends, by the rules of the header's table.
 int NextState(int iState, bool bFailed, bool bHasThird)
@@ -96,6 +109,11 @@ Kovo_Behaviour::CanRunResult ZT_Behaviour_BTM_Cover::CanRun()
     return pxEnter ? pxEnter->CanRun() : eBase;
 }
 
+unsigned int ZT_Behaviour_BTM_Cover::GetNumPhasesStarted()
+{
+    return ZT_Behaviour_BTM_Cover_Local::s_uCoverPhasesStarted.load(std::memory_order_relaxed);
+}
+
 bool ZT_Behaviour_BTM_Cover::Activate()
 {
     m_iCurrentState = STATE_NONE;
@@ -114,7 +132,7 @@ bool ZT_Behaviour_BTM_Cover::Activate()
         return false;
     m_iCurrentState = STATE_ENTER;
     Kovo_Behaviour* pxEnter = GetChildForState(STATE_ENTER);
-    return pxEnter && pxEnter->DoActivate();
+    return pxEnter && ZT_Behaviour_BTM_Cover_Local::StartPhase(*pxEnter);
 }
 
 void ZT_Behaviour_BTM_Cover::RequestState(int iState)
@@ -167,7 +185,7 @@ void ZT_Behaviour_BTM_Cover::Advance()
         if (Kovo_Behaviour* pxChild = GetChildForState(m_iCurrentState))
         {
             pxChild->DoDeactivate();
-            if (!pxChild->DoActivate())
+            if (!ZT_Behaviour_BTM_Cover_Local::StartPhase(*pxChild))
                 bFailed = true;
             else if (!pxChild->IsFinished())
                 return;

@@ -94,6 +94,9 @@ public:
     int GetCurrentState() const { return m_iCurrentState; }
     int GetPendingState() const { return m_iPendingState; }
     unsigned int GetCoverPointGuid() const { return m_uCoverPointGuid; }
+    // The phase trees every manager has started since start-up (the world
+    // report's count).
+    static unsigned int GetNumPhasesStarted();
 
 private:
     ZT_BehaviourParams_BTM_Cover const* GetCoverParams() const;

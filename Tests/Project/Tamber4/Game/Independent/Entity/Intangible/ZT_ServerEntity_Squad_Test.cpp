@@ -428,6 +428,20 @@ TEST_F(ZT_ServerEntity_SquadTest, DeathsRaiseTheirEventsAndTheLastEmptiesTheSqua
     EXPECT_EQ((std::vector<unsigned int>{7400}), m_xRecorder.m_auUnassigned);
 }
 
+// The VIP is the first member whose actor carries the VIP flag; it goes
+// when that member leaves.
+TEST_F(ZT_ServerEntity_SquadTest, TheFirstMemberFlaggedVIPIsTheSquadsVIP)
+{
+    for (unsigned int const uGuid : {1001u, 1002u, 1003u})
+        MakeActor(uGuid).SetFlags2(uGuid == 1001u ? 0u : Actor::kuFlag2VIP);
+    EventSquad& rxSquad = MakeSquad(7500, {1001, 1002, 1003});
+    EXPECT_EQ(rxSquad.GetVIPGuid(), 1002u);
+    rxSquad.RemoveMember(1002);
+    EXPECT_EQ(rxSquad.GetVIPGuid(), 1003u);
+    rxSquad.RemoveMember(1003);
+    EXPECT_EQ(rxSquad.GetVIPGuid(), 999u);
+}
+
 TEST_F(ZT_ServerEntity_SquadTest, PropertiesAnswerFromMembers)
 {
     EventSquad& rxSquad = MakeSquad(7500);

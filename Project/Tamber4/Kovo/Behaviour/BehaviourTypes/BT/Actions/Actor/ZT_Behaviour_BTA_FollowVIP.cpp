@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <atomic>
 #include <vector>
 
 ZT_Behaviour_BTA_FollowVIP::~ZT_Behaviour_BTA_FollowVIP()
@@ -14,6 +15,13 @@ ZT_Behaviour_BTA_FollowVIP::~ZT_Behaviour_BTA_FollowVIP()
     // A node destroyed without deactivation still owns its functors.
     ClearFunctors();
 }
+
+namespace
+{
+std::atomic<unsigned int> s_uFollowVIPWalks{0};
+} // namespace
+
+unsigned int ZT_Behaviour_BTA_FollowVIP::GetNumWalksStarted() { return s_uFollowVIPWalks.load(std::memory_order_relaxed); }
 
 Kovo_Project_Brain* ZT_Behaviour_BTA_FollowVIP::GetProjectBrain() const { return dynamic_cast<Kovo_Project_Brain*>(&GetBrain()); }
 
@@ -307,6 +315,7 @@ void ZT_Behaviour_BTA_FollowVIP::SwitchToStateBehaviour(FA_BEHAVIOUR_STATE eStat
         if (m_bCatchingUp)
             rxWorld.SetSpeed(*pxBrain, 0.5f);
         AttemptMove();
+        s_uFollowVIPWalks.fetch_add(1, std::memory_order_relaxed);
         break;
     case FA_CATCH_UP:
         StopAndForgetRoute();

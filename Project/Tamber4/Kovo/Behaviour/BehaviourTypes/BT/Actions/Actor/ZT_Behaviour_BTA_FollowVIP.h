@@ -52,6 +52,9 @@ public:
 
     explicit ZT_Behaviour_BTA_FollowVIP(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTA_Base(kuTypeID, rxBrain) {}
     ~ZT_Behaviour_BTA_FollowVIP() override;
+    // The walks after the VIP (state 3 entered with a movement behaviour)
+    // every follower has started since start-up (the world report's count).
+    static unsigned int GetNumWalksStarted();
 
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
