@@ -414,14 +414,14 @@ TEST_F(Tolva_Program_SampleLevel, TheItemStoresBuildFromTheStartUpArchive)
 // nodes, one hit), every other second fires nothing.
 // After the load the level's location nodes (the gamescene nodes and the
 // game's gamescene markup, the patrol spline between the gamescene's nodes,
-// both kinds of cover point, the sniper point, the anchor point, the spawn
+// both kinds of cover point (the defender's among the game's), the sniper point, the anchor point, the spawn
 // points, the room, its portal, the sound masker and the tactical nodes)
 // are in the trees, and the sniper point's field of view, trimmed
 // by the left wall, is one sweep.
 TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
 {
     namespace G = Tamber4_GameMarkupSamples;
-    unsigned int const uCovers = Tamber4_MarkupSamples::kuCoverPoints + G::kuCoverPoints;
+    unsigned int const uCovers = Tamber4_MarkupSamples::kuCoverPoints + G::kuCoverPoints + Tamber4_DefendSamples::kuCoverPoints;
     std::string const szExpected = "AI markup: " + std::to_string(Tamber4_GamesceneSamples::kuNodes + uCovers + 1 +
                                                                   Tamber4_GamesceneMarkupSamples::kuEntities +
                                                                   Tamber4_PatrolSamples::kuNodes +

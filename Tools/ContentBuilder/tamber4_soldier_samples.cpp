@@ -90,9 +90,10 @@ private:
 };
 
 // A soldier of the sample blueprint at full health, destructible, with a
-// brain of no trees (the game makes its actor brain for it); the physics
-// objects' store is up around the call.
-void WriteSoldierRecord(Tolva_Chunk_Stream& out, Soldier& rxSoldier, Tolva_Vector_3 const& xAt)
+// brain of no trees (the game makes its actor brain for it) that names
+// uInitialTree (0: none) as its initial tree; the physics objects' store is
+// up around the call.
+void WriteSoldierRecord(Tolva_Chunk_Stream& out, Soldier& rxSoldier, Tolva_Vector_3 const& xAt, unsigned int uInitialTree = 0)
 {
     rxSoldier.SetBlueprint(Tolva_GetHashID(kszActorBlueprintType), Tolva_GetHashID(kszSoldierBlueprint));
     rxSoldier.SetMaxHealth(kfSoldierHealth);
@@ -104,6 +105,8 @@ void WriteSoldierRecord(Tolva_Chunk_Stream& out, Soldier& rxSoldier, Tolva_Vecto
     rxSoldier.CreateAndInitialiseBrain();
     if (Kovo_Brain* const pxBrain = rxSoldier.GetBrain(); pxBrain && rxSoldier.GetGuid() == Tamber4_TacticalSamples::kuChooserGuid)
         pxBrain->CreateAndPushBehaviourTree(Tolva_GetHashID(Tamber4_TacticalSamples::kszChooserTree), false);
+    if (Kovo_Brain* const pxBrain = rxSoldier.GetBrain(); pxBrain && uInitialTree != 0)
+        pxBrain->SetInitialTreeHash(uInitialTree);
     Tamber4_WorldSamples::WriteServerHalf(out, rxSoldier);
 }
 
@@ -429,13 +432,13 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock)
     Tolva_Physics_RigidBodyInstance::Shutdown();
 }
 
-void WriteSoldier(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uSquad, Tolva_Vector_3 const& xAt)
+void WriteSoldier(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uSquad, Tolva_Vector_3 const& xAt, unsigned int uInitialTree)
 {
     Tolva_Physics_RigidBodyInstance::Initialise();
     {
         Soldier xSoldier(kusSoldierClass, uGuid);
         xSoldier.SetSquad(uSquad);
-        WriteSoldierRecord(out, xSoldier, xAt);
+        WriteSoldierRecord(out, xSoldier, xAt, uInitialTree);
     }
     Tolva_Physics_Object::Test_Reset();
     Tolva_Physics_RigidBodyInstance::Shutdown();

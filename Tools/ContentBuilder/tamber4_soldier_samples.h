@@ -122,8 +122,11 @@ constexpr unsigned int kuEntities = kuSoldiers + 1;
 void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock);
 void MakeDamageBlock(Tolva_StaticMessageBlock& rxBlock);
 // One more soldier of the sample blueprint (written after Write, whose
-// blueprints it uses) at the place, facing down z, in squad uSquad.
-void WriteSoldier(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uSquad, Tolva_Vector_3 const& xAt);
+// blueprints it uses) at the place, facing down z, in squad uSquad; its
+// brain names uInitialTree (a tree's hash, 0 none) as the tree the game
+// pushes when the brain starts.
+void WriteSoldier(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uSquad, Tolva_Vector_3 const& xAt,
+                  unsigned int uInitialTree = 0);
 
 // The content check's part: loads Samples\sample_level.tlx's entity records
 // back, reads each soldier's record with the actor's record reader and
