@@ -11,22 +11,25 @@
 //           activates and the loop tries again a second later
 //   "ENTI"  one soldier (class 0x8001, guid kuSoldierGuid, server half only)
 //           of the sample soldier blueprint behind the player's start, to
-//           its right, facing down z: the player's actor stands in its near
-//           vision cone from the start on; its brain names the defender's
-//           tree as its initial tree, so the game pushes it when the brain
-//           starts
+//           its right, facing down z, within its automatic vision range of
+//           the player's start and its near cone of where the player's
+//           walk ends; its brain names the defender's tree as its initial
+//           tree, so the game pushes it when the brain starts
 //   "ENTI"  its Axis squad (class 0x8010, guid kuSquadGuid) of that one
 //           soldier, written by the squads' own writer
 //   "ENTI"  the cover it takes: one of the game's cover points (class
-//           0x8005, guid kuCoverGuid, server half only) by the grid's
-//           near right waypoint (kuCoverWaypoint, its nearest waypoint in
-//           its flag word), facing -x toward the player's line, with two
-//           emerge points 0.8 m to either side along z and no emerge test
-//           data; more than 10 m off the player's actor wherever it walks
+//           0x8005, guid kuCoverGuid, server half only) within the radius
+//           of the grid's waypoint kuCoverWaypoint (its nearest waypoint,
+//           in its flag word) and 0.4 m from the soldier (inside a walk's
+//           arrival range: the AI soldiers' walks are not animated yet, so
+//           the soldier takes it where it stands), facing -x toward the
+//           player's line, with two emerge points 0.8 m to either side
+//           along z and no emerge test data; more than 10 m off the
+//           player's actor wherever it walks
 //
 // Once the soldier knows of the player's actor, location defend searches
-// the game's cover points for one 10 m or more off the threat, walks there
-// (the "Navigation:" line's cover moves) and holds it.
+// the cover points for one 10 m or more off the threat, moves to it (the
+// "Navigation:" line's cover moves) and holds it for the rest of the run.
 //
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
@@ -36,12 +39,12 @@ namespace Tamber4_DefendSamples
 constexpr unsigned int kuSquadGuid = 8800u;
 constexpr unsigned int kuSoldierGuid = 8801u;
 constexpr unsigned int kuSoldiers = 1;
-constexpr float kafSoldierAt[3] = {5.0f, 0.0f, -19.0f};
+constexpr float kafSoldierAt[3] = {11.3f, 0.0f, -18.9f};
 constexpr unsigned int kuCoverGuid = 8802u;
 constexpr unsigned short kusCoverClass = 0x8005;
-// The waypoint of the grid's first row, last column (15, -18).
-constexpr unsigned int kuCoverWaypoint = 6;
-constexpr float kafCoverAt[3] = {15.0f, 0.0f, -17.5f};
+// The waypoint of the grid's first row, sixth column (10, -18).
+constexpr unsigned int kuCoverWaypoint = 5;
+constexpr float kafCoverAt[3] = {11.0f, 0.0f, -18.7f};
 constexpr float kfEmergeStep = 0.8f;
 constexpr char const* kszDefendTree = "sample_location_defend";
 // The trees the level gains: the defender's.
