@@ -95,9 +95,9 @@ constexpr unsigned int kuFramesPerWorldLine = 30;
 // The melee's soldier is switched on two seconds in: the first second's
 // line counts the other soldiers' brains, models and line-of-sight jobs.
 constexpr unsigned int kuSoldiersOnAtStart = kuSoldiers - 1;
-// Of those, the one behind the start sees the player's actor (the others
-// stand with their backs to it).
-constexpr unsigned int kuSoldiersAlertAtStart = 1;
+// Of those, the one behind the start and the defender see the player's
+// actor (the others stand with their backs to it).
+constexpr unsigned int kuSoldiersAlertAtStart = 1 + Tamber4_DefendSamples::kuSoldiers;
 constexpr unsigned int kuBrainsAtStart = kuCharacters + kuSoldiersOnAtStart + Tamber4_SpawnSamples::kuBrains;
 constexpr unsigned int kuAnimationInstancesAtStart = kuCrates + kuCharacters + kuSoldiersOnAtStart + kuPlayerActors;
 } // namespace Tamber4_SampleLevelFigures
