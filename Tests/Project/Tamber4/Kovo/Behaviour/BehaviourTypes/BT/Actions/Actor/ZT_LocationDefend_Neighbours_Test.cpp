@@ -3,7 +3,8 @@
 // movement's route to a cover point with its status, the cover search),
 // and letting them go leaves nothing held; the cover search is offered the
 // live cover points near a waypoint; a movement that was never asked to
-// start has no start pending.
+// start has no start pending; the threat record, and what the actor brain
+// learns from, are vision's own last-known-position record.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_LocationDefend_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
@@ -11,6 +12,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_SquadActionTestFixture.h"
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
@@ -163,6 +166,42 @@ TEST_F(LocationDefendWorldTest, AMovementNeverAskedToStartHasNoStartPending)
     World::Get().GetMovement(*m_pxBrain, xMove);
     EXPECT_TRUE(xMove.bStartPending || xMove.bMovingOnPath) << "asked: pending until it sets out";
     EXPECT_FALSE(xMove.bFinished);
+}
+TEST_F(LocationDefendWorldTest, TheThreatRecordAndTheLearnedStateAreVisionsOwnRecord)
+{
+    constexpr unsigned int kuThreat = 8762;
+    Kovo_Project_BrainNeighbours const& rxBrainWorld = Kovo_Project_BrainNeighbours::Get();
+    World::ThreatRecord xRecord;
+    Kovo_Project_BrainNeighbours::LKPFacts xFacts;
+    EXPECT_FALSE(World::Get().GetThreatRecord(*m_pxBrain, kuThreat, xRecord)) << "no vision record";
+    EXPECT_FALSE(rxBrainWorld.GetLKPFacts(kuThreat, kuSoldier, xFacts));
+    ZT_Knowledge_Vision::RegisterTarget(kuThreat);
+    ZT_Knowledge_RelocationData& rxLKP = ZT_Knowledge_Vision::Find(kuThreat)->GetRelocationData();
+    rxLKP.m_eState = LKP_STATE_COMBAT;
+    rxLKP.m_fDetectionRatio = 0.75f;
+    rxLKP.m_fTriangulationRatio = 0.5f;
+    rxLKP.m_uAssociatedGuid = 8763;
+    rxLKP.m_uOfficerWhistleGuid = 8764;
+    ASSERT_TRUE(World::Get().GetThreatRecord(*m_pxBrain, kuThreat, xRecord));
+    EXPECT_EQ(xRecord.iValidation, 4);
+    EXPECT_EQ(xRecord.fDetection, 0.75f);
+    EXPECT_EQ(xRecord.fConfirmed, 0.5f);
+    EXPECT_EQ(xRecord.uValidator, 8763u);
+    EXPECT_EQ(xRecord.uWhistler, 8764u);
+    ASSERT_TRUE(rxBrainWorld.GetLKPFacts(kuThreat, kuSoldier, xFacts));
+    EXPECT_EQ(xFacts.uState, 4u);
+    EXPECT_FALSE(xFacts.bSawSinceLastSighting) << "the soldier has no sighting of it";
+    rxLKP.m_bActive = false;
+    EXPECT_FALSE(rxBrainWorld.GetLKPFacts(kuThreat, kuSoldier, xFacts)) << "a record no longer active teaches nothing";
+    ZT_Knowledge_Vision::UnregisterTarget(kuThreat);
+    // The soldier learns while it lives.
+    ZT_ServerEntity_Actor& rxSoldier = *ZT_ServerEntity_Actor::FindActor(kuSoldier);
+    rxSoldier.SetHealth(1.0f);
+    EXPECT_TRUE(rxBrainWorld.CanLearn(kuSoldier));
+    rxSoldier.SetHealth(0.0f);
+    EXPECT_FALSE(rxBrainWorld.CanLearn(kuSoldier));
+    EXPECT_FALSE(rxBrainWorld.CanLearn(kuThreat)) << "no actor";
+    EXPECT_FALSE(rxBrainWorld.IsAware(kuSoldier)) << "its brain knows of nobody";
 }
 } // namespace
 } // namespace zt_location_defend_neighbours_test
