@@ -336,20 +336,28 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         EXPECT_NE(pxRun->axAILines[0].find(", " + std::to_string(F::kuSoldiersOnAtStart * F::kuFramesPerWorldLine) + " aims, "),
                   std::string::npos)
             << pxRun->axAILines[0];
-        // The soldier behind the start sees the player's actor within its
-        // automatic range: it acquires it and rouses (alerted while its
-        // propagating timer runs). The designer's damage kills it before that
-        // first propagation ends; the soldiers ahead stand with their backs
-        // to the player and never see it (passive).
+        // The soldier behind the start and the defender see the player's
+        // actor within their automatic range: each acquires it and rouses
+        // (alerted while its propagating timer runs). The designer's damage
+        // kills the first before that first propagation ends; the soldiers
+        // ahead stand with their backs to the player (passive).
         std::string const xAlert = std::to_string(F::kuSoldiersAlertAtStart);
         std::string const xPassive = std::to_string(F::kuSoldiersOnAtStart - F::kuSoldiersAlertAtStart);
         EXPECT_NE(pxRun->axAILines[0].find(", " + xAlert + " alert, " + xPassive + " passive, "), std::string::npos)
             << pxRun->axAILines[0];
         EXPECT_NE(pxRun->axAILines[0].find(", " + xAlert + " vision timers, "), std::string::npos) << pxRun->axAILines[0];
         EXPECT_NE(pxRun->axAILines[0].find(" heard, LKP state 0"), std::string::npos) << pxRun->axAILines[0];
+        // The defender knows of the player's actor from then on and holds
+        // its cover alert to the end (vision's propagation may rouse others).
         ASSERT_GE(pxRun->axAILines.size(), 3u);
         for (size_t u = 2; u < pxRun->axAILines.size(); ++u)
-            EXPECT_NE(pxRun->axAILines[u].find(", 0 alert, "), std::string::npos) << pxRun->axAILines[u];
+        {
+            unsigned int uAlert = 0;
+            size_t const uAt = pxRun->axAILines[u].find(" proxy records, ");
+            ASSERT_NE(uAt, std::string::npos) << pxRun->axAILines[u];
+            ASSERT_EQ(std::sscanf(pxRun->axAILines[u].c_str() + uAt, " proxy records, %u alert, ", &uAlert), 1) << pxRun->axAILines[u];
+            EXPECT_GE(uAlert, Tamber4_DefendSamples::kuSoldiers) << pxRun->axAILines[u];
+        }
         // The level's game navigation record: line of fire over the 7 x 4
         // grid and one attractor link, all through the run; the soldier the
         // designer kills weighs the waypoints by its body and holds a body
@@ -391,13 +399,26 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         }
         EXPECT_GE(2 * uPhases, pxRun->axNavigationLines.size()) << pxRun->axNavigationLines.back();
         EXPECT_GE(uFollows, 1u) << pxRun->axNavigationLines.front();
+        // The defender, once it knows of the player's actor, moves to its
+        // cover once and holds it to the end.
+        unsigned int uCoverMoves = 0;
+        for (std::string const& rxLine : pxRun->axNavigationLines)
+        {
+            unsigned int uPaths = 0, uMoves = 0;
+            size_t const uAt = rxLine.find(" attractor links, ");
+            ASSERT_NE(uAt, std::string::npos) << rxLine;
+            ASSERT_EQ(std::sscanf(rxLine.c_str() + uAt, " attractor links, %u paths, %u cover moves", &uPaths, &uMoves), 2) << rxLine;
+            uCoverMoves += uMoves;
+        }
+        EXPECT_EQ(uCoverMoves, Tamber4_DefendSamples::kuSoldiers) << pxRun->axNavigationLines.back();
         // The level's two reactions are registered through the run; the
-        // soldier that rouses on seeing the player's actor reacts in the
+        // soldiers that rouse on seeing the player's actor react in the
         // first second.
         ASSERT_EQ(pxRun->axReactionLines.size(), pxRun->axWorldLines.size());
         for (std::string const& rxLine : pxRun->axReactionLines)
             EXPECT_EQ(rxLine.rfind("Reactions: 2 registered, ", 0), 0u) << rxLine;
-        EXPECT_NE(pxRun->axReactionLines[0].find(", 1 started"), std::string::npos) << pxRun->axReactionLines[0];
+        EXPECT_NE(pxRun->axReactionLines[0].find(", " + std::to_string(F::kuSoldiersAlertAtStart) + " started"), std::string::npos)
+            << pxRun->axReactionLines[0];
         // The level's local player (the stand-in until players are spawned).
         for (std::string const& rxLine : pxRun->axWorldLines)
             EXPECT_TRUE(rxLine.size() > 22 && rxLine.compare(rxLine.size() - 22, 22, ", local player 9999999") == 0) << rxLine;
@@ -432,14 +453,14 @@ TEST_F(Tolva_Program_SampleLevel, TheItemStoresBuildFromTheStartUpArchive)
 // nodes, one hit), every other second fires nothing.
 // After the load the level's location nodes (the gamescene nodes and the
 // game's gamescene markup, the patrol spline between the gamescene's nodes,
-// both kinds of cover point, the sniper point, the anchor point, the spawn
+// both kinds of cover point (the defender's among the game's), the sniper point, the anchor point, the spawn
 // points, the room, its portal, the sound masker and the tactical nodes)
 // are in the trees, and the sniper point's field of view, trimmed
 // by the left wall, is one sweep.
 TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
 {
     namespace G = Tamber4_GameMarkupSamples;
-    unsigned int const uCovers = Tamber4_MarkupSamples::kuCoverPoints + G::kuCoverPoints;
+    unsigned int const uCovers = Tamber4_MarkupSamples::kuCoverPoints + G::kuCoverPoints + Tamber4_DefendSamples::kuCoverPoints;
     std::string const szExpected = "AI markup: " + std::to_string(Tamber4_GamesceneSamples::kuNodes + uCovers + 1 +
                                                                   Tamber4_GamesceneMarkupSamples::kuEntities +
                                                                   Tamber4_PatrolSamples::kuNodes +
@@ -483,8 +504,10 @@ TEST_F(Tolva_Program_SampleLevel, TheSquadsHoldTheTeamsGoalsUntilTheyEmpty)
 }
 
 // Every second reports the searches started and the patrol nodes used; the
-// search goal's squad starts its squad search once in the run.
-TEST_F(Tolva_Program_SampleLevel, EverySecondReportsItsSearchesAndTheSearchGoalsSquadSearchesOnce)
+// search goal's squad starts its squad search twice in the run: as its goal
+// turns to investigating, and again once the defender's sighting has put the
+// player's last known position in combat.
+TEST_F(Tolva_Program_SampleLevel, EverySecondReportsItsSearchesAndTheSearchGoalsSquadSearchesTwice)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
@@ -499,7 +522,7 @@ TEST_F(Tolva_Program_SampleLevel, EverySecondReportsItsSearchesAndTheSearchGoals
                 << rxLine;
             uSquadSearches += uSquad;
         }
-        EXPECT_EQ(uSquadSearches, 1u);
+        EXPECT_EQ(uSquadSearches, 2u);
     }
 }
 
@@ -558,7 +581,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
     namespace E = Tamber4_EscortSamples;
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
-        size_t uHashes = 0, uEnemiesSeen = 0, uEscortSeen = 0;
+        size_t uHashes = 0, uEnemiesSeen = 0, uEscortSeen = 0, uDefendersSeen = 0;
         float fFollowerFromVIP = -1.0f;
         std::vector<unsigned int> auSeen;
         unsigned int auUpdates[S::kuSoldiers] = {};
@@ -587,6 +610,16 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 EXPECT_NEAR(fZ, C::kafSoldierZ[uGuid - C::kuFirstSoldierGuid], 0.01f) << rxLine;
                 EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
                 ++uEnemiesSeen;
+                continue;
+            }
+            // The defender holds its cover where it stands, unhurt.
+            if (uGuid == Tamber4_DefendSamples::kuSoldierGuid)
+            {
+                EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
+                EXPECT_NEAR(fX, Tamber4_DefendSamples::kafSoldierAt[0], 0.01f) << rxLine;
+                EXPECT_NEAR(fZ, Tamber4_DefendSamples::kafSoldierAt[2], 0.01f) << rxLine;
+                EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
+                ++uDefendersSeen;
                 continue;
             }
             // The cover user and the VIP stand where they were placed; the
@@ -656,6 +689,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
         EXPECT_EQ(uEscortSeen, uHashes * E::kuSoldiers);
         // The squad's first follower keeps 5 m.
         EXPECT_TRUE(fFollowerFromVIP >= 3.0f && fFollowerFromVIP <= 5.5f) << fFollowerFromVIP;
+        EXPECT_EQ(uDefendersSeen, uHashes * Tamber4_DefendSamples::kuSoldiers);
         for (size_t u = 0; u < auSeen.size(); ++u)
             EXPECT_EQ(auSeen[u], S::kuFirstSoldierGuid + u % S::kuSoldiers);
     }
@@ -747,9 +781,11 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
         for (std::string const& rxHands : axPlayerHands)
             EXPECT_EQ(rxHands, szRifle + " state 3, client copy " + szRifle + " state 3") << rxHands;
         ASSERT_GE(pxRun->axWorldLines.size(), 4u);
-        // Drawn all along: the player's rifle, the shot soldier's and the
-        // enemy squad's; at the end the second soldier's too.
-        unsigned int const uOthers = Tamber4_CombatSamples::kuSoldiers + Tamber4_EscortSamples::kuSoldiers;
+        // Drawn all along: the player's rifle, the shot soldier's, the enemy
+        // squad's, the escort's and the defender's; at the end the second
+        // soldier's too.
+        unsigned int const uOthers =
+            Tamber4_CombatSamples::kuSoldiers + Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers;
         std::string const szDrawn = ", " + std::to_string(2 + uOthers) + " items in hand, ";
         std::string const szDrawnAtEnd = ", " + std::to_string(3 + uOthers) + " items in hand, ";
         EXPECT_NE(pxRun->axWorldLines[0].find(szDrawn), std::string::npos) << pxRun->axWorldLines[0];

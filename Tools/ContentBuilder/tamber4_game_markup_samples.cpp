@@ -86,7 +86,9 @@ bool CountRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStrea
     if (!Tamber4_WorldSamples::ReadEntityRecord(rxHeader, rxStream, acRecord))
         return false;
     unsigned short const usClass = static_cast<unsigned short>(rxHeader.m_auExtraWords[1] & 0xFFFFu);
-    if (usClass == kusCoverClass && acRecord.size() > kuCoverExtra)
+    unsigned int const uGuid = rxHeader.m_auExtraWords[0];
+    bool const bOwnCover = uGuid == kauCoverGuids[0] || uGuid == kauCoverGuids[1];
+    if (usClass == kusCoverClass && bOwnCover && acRecord.size() > kuCoverExtra)
     {
         ++s_uCoverRecords;
         s_uCoverWithEmerge += GameCoverReadsBack(acRecord, rxHeader.m_auExtraWords[0]) ? 1u : 0u;

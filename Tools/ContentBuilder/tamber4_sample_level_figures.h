@@ -8,6 +8,7 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
+#include "Tools/ContentBuilder/tamber4_defend_samples.h"
 #include "Tools/ContentBuilder/tamber4_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
@@ -45,8 +46,10 @@ constexpr unsigned int kuPlayerActors = 1;
 constexpr unsigned int kuBodyEntities = kuCrates + kuCharacters + kuPlayerActors;
 // Each soldier's server half moves a body of its own too (its physics-object
 // handler's, shaped by its collision descriptor).
-// The enemy squad's soldiers, the cover user and the escort are soldiers too.
-constexpr unsigned int kuSoldiers = Tamber4_SoldierSamples::kuSoldiers + Tamber4_CombatSamples::kuSoldiers + Tamber4_EscortSamples::kuSoldiers;
+// The enemy squad's soldiers, the cover user, the escort and the defender
+// are soldiers too.
+constexpr unsigned int kuSoldiers = Tamber4_SoldierSamples::kuSoldiers + Tamber4_CombatSamples::kuSoldiers +
+                                    Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers;
 constexpr unsigned int kuSoldierBodies = kuSoldiers;
 // Each sample pickup is a body of its own (a default shape: no model).
 constexpr unsigned int kuPickupBodies = Tamber4_PickupSamples::kuEntities;
@@ -60,7 +63,7 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // sniper point, the game object (no body) with the
 // timeline that sets its health, the soldiers, their squads, the enemy
 // squad and its soldiers, the cover user's and the escort's squad and
-// soldiers, the statistics' triggers, the loadout
+// soldiers, the defender and its squad, the statistics' triggers, the loadout
 // slots, the local player's player info, the checkpoint trigger, the
 // loadout holder, the container prop, the anchor point, the Axis team, the spawn manager,
 // the relay tower, the spawn controller with its spawn points, the
@@ -74,6 +77,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_ObjectSamples::kuEntities +
                                          Tamber4_SoldierSamples::kuEntities + Tamber4_SquadSamples::kuEntities +
                                          Tamber4_CombatSamples::kuEntities + Tamber4_EscortSamples::kuEntities +
+                                         Tamber4_DefendSamples::kuEntities +
                                          Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots + 1 +
                                          Tamber4_SaveGameSamples::kuTriggers + Tamber4_ItemSamples::kuEntities +
                                          Tamber4_ContainerSamples::kuEntities + Tamber4_AIOrganisationSamples::kuEntities +
@@ -95,9 +99,9 @@ constexpr unsigned int kuFramesPerWorldLine = 30;
 // The melee's soldier is switched on two seconds in: the first second's
 // line counts the other soldiers' brains, models and line-of-sight jobs.
 constexpr unsigned int kuSoldiersOnAtStart = kuSoldiers - 1;
-// Of those, the one behind the start sees the player's actor (the others
-// stand with their backs to it).
-constexpr unsigned int kuSoldiersAlertAtStart = 1;
+// Of those, the one behind the start and the defender see the player's
+// actor (the others stand with their backs to it).
+constexpr unsigned int kuSoldiersAlertAtStart = 1 + Tamber4_DefendSamples::kuSoldiers;
 constexpr unsigned int kuBrainsAtStart = kuCharacters + kuSoldiersOnAtStart + Tamber4_SpawnSamples::kuBrains;
 constexpr unsigned int kuAnimationInstancesAtStart = kuCrates + kuCharacters + kuSoldiersOnAtStart + kuPlayerActors;
 } // namespace Tamber4_SampleLevelFigures

@@ -42,7 +42,7 @@ class Tolva_ServerEntity_PhysicalObject;
 
 // What the navigation asks of other systems: the markup volumes and the goal
 // volumes (the game's volume entities), the cover points near a waypoint
-// (none yet). Tests install their own.
+// (the engine's cover-point tree). Tests install their own.
 class ZT_Navigation_Neighbours
 {
 public:
@@ -62,13 +62,14 @@ public:
     virtual bool WaypointHasCover(unsigned int uWaypoint);
     // Calls the cover search with every cover point node of the actor's
     // waypoint zone, not flagged unusable (and inside its goal volume when
-    // that exists) within the radius.
-    virtual void FindCoverPoints(Tolva_Vector_3 const& /*rxPosition*/, float /*fRadius*/, Tolva_Navigation::ZT_BreadthFirst_Cover_Functor&)
-    {
-    }
+    // that exists) within the radius. By default the live cover points of
+    // the engine's cover-point tree, active ones only
+    // (G/Entity/Locations/ZT_ServerNode_Coverpoint.cpp).
+    virtual void FindCoverPoints(Tolva_Vector_3 const& rxPosition, float fRadius, Tolva_Navigation::ZT_BreadthFirst_Cover_Functor& rxSearch);
     // Gives the cover search the cover point node with the guid as its
-    // current cover (SetCurrentCover) when that node is a valid cover point.
-    virtual void FindCurrentCover(unsigned int /*uGuid*/, Tolva_Navigation::ZT_BreadthFirst_Cover_Functor&) {}
+    // current cover (SetCurrentCover) when that node is a live, active cover
+    // point of the same tree.
+    virtual void FindCurrentCover(unsigned int uGuid, Tolva_Navigation::ZT_BreadthFirst_Cover_Functor& rxSearch);
     // The positions of the cover point nodes within the radius that are not
     // flagged unusable, lie in the zone of waypoint usZoneWaypoint and
     // provide cover from xFrom by their full cover data.

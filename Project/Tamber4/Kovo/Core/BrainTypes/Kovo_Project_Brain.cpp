@@ -101,6 +101,33 @@ bool Kovo_Project_BrainNeighbours::GetPredictedValidationState(unsigned int uTar
     return true;
 }
 
+bool Kovo_Project_BrainNeighbours::CanLearn(unsigned int uObserver) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uObserver);
+    return pxActor && pxActor->GetHealth() > 0.0f && (pxActor->GetFlags() & ZT_ServerEntity_Actor::kuFlagDeadBody) == 0;
+}
+
+bool Kovo_Project_BrainNeighbours::IsAware(unsigned int uObserver) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uObserver);
+    Kovo_Project_Brain const* const pxBrain = pxActor ? dynamic_cast<Kovo_Project_Brain const*>(pxActor->GetBrain()) : nullptr;
+    return pxBrain && pxBrain->IsAwareOf(999u, 0.0f);
+}
+
+bool Kovo_Project_BrainNeighbours::GetLKPFacts(unsigned int uTarget, unsigned int uObserver, LKPFacts& rxOut) const
+{
+    Tolva_ReaderGate::ReadScope xRead(ZT_Knowledge_Vision::GetCollectionGate(), false);
+    ZT_Knowledge_Vision* const pxRecord = ZT_Knowledge_Vision::Find(uTarget);
+    if (!pxRecord || !pxRecord->GetRelocationData().m_bActive)
+        return false;
+    rxOut = LKPFacts();
+    rxOut.uState = static_cast<unsigned int>(pxRecord->GetRelocationData().m_eState);
+    // Seen since its last sighting: the observer's sighting is current.
+    ZT_Knowledge_Vision::SightingKnowledge const* const pxSighting = pxRecord->GetSighting(uObserver);
+    rxOut.bSawSinceLastSighting = pxSighting && pxSighting->CouldSeeTarget(0.0f);
+    return true;
+}
+
 void Kovo_Project_BrainNeighbours::PropagateVisionAfterShot(unsigned int uObserver, unsigned int uTarget)
 {
     if (ZT_Knowledge_Vision* const pxRecord = ZT_Knowledge_Vision::Find(uTarget))

@@ -119,8 +119,10 @@ public:
     // cause does not hide (any due sound with bAny) is in the observer's
     // hearing list; the hearing knowledge's propagation of the observer's
     // sound data; vision's radial propagation to nearby squads.
-    virtual bool CanLearn(unsigned int /*uObserver*/) const { return false; }
-    virtual bool GetLKPFacts(unsigned int /*uTarget*/, unsigned int /*uObserver*/, LKPFacts&) const { return false; }
+    // By default the observer learns while its server actor lives, and the
+    // target's record is vision's own (its relocation data while active).
+    virtual bool CanLearn(unsigned int uObserver) const;
+    virtual bool GetLKPFacts(unsigned int uTarget, unsigned int uObserver, LKPFacts& rxOut) const;
     virtual bool HasDueSoundFrom(unsigned int /*uObserver*/, unsigned int /*uTarget*/, bool /*bAny*/) const { return false; }
     virtual void PropagateHearing(unsigned int /*uObserver*/) {}
     // By default vision's own records (PropagateVisionToNearbySquadsAsRadial
@@ -134,8 +136,9 @@ public:
     // Whether the observer's equipment is firing and has fired (by default
     // its server actor's first equipment: in fire with a shot fired in it).
     virtual bool HasEquipmentFired(unsigned int uObserver) const;
-    // Whether the observer is aware of anything (issue 132).
-    virtual bool IsAware(unsigned int /*uObserver*/) const { return false; }
+    // Whether the observer is aware of anything: by default its actor
+    // brain's own answer (IsAwareOf(999, 0)).
+    virtual bool IsAware(unsigned int uObserver) const;
     // The relay tower holding a position (by default the game's towers,
     // ZT_ServerEntity_RelayTower.cpp): its count of calls, whether it is on
     // and whether it holds a second position; false when no active tower

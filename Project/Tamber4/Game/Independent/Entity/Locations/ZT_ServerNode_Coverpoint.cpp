@@ -1,10 +1,81 @@
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/AI/Tolva_KDTree.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Tolva_EntityFromRecord.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+namespace ZT_ServerNode_Coverpoint_Local
+{
+namespace
+{
+// A live cover point as the cover search asks of it: the game's cover point
+// keeps the sides apart, the engine's lets every side in.
+class CoverTreeCandidate final : public Tolva_Navigation::ZT_CoverCandidate
+{
+public:
+    explicit CoverTreeCandidate(Tolva_ServerNode_Coverpoint const& rxCover) : m_rxCover(rxCover) {}
+    unsigned int GetGuid() const override { return m_rxCover.GetGuid(); }
+    Tolva_Vector_3 GetPosition() const override { return m_rxCover.GetPosition(); }
+    unsigned int GetNearestWaypoint() const override { return m_rxCover.GetNearestWaypoint(); }
+    bool CanUse(unsigned int uAllegiance) const override
+    {
+        return !m_rxCover.IsBaseOrDerivativeOf(ZT_ServerNode_Coverpoint::kusClassID) ||
+               static_cast<ZT_ServerNode_Coverpoint const&>(m_rxCover).CanUse(uAllegiance);
+    }
+    bool ProvidesCoverFrom(Tolva_Vector_3 const& xPosition, bool bDirectionOnly) const override
+    {
+        return m_rxCover.ProvidesCoverFrom(xPosition, bDirectionOnly);
+    }
+    bool ProvidesCoverFromAndCanSeePosition(Tolva_Vector_3 const& xPosition) const override
+    {
+        return m_rxCover.ProvidesCoverFromAndCanSeePosition(xPosition);
+    }
+
+private:
+    Tolva_ServerNode_Coverpoint const& m_rxCover;
+};
+
+// Both waypoints exist and lie in one zone.
+bool InOneZone(unsigned int uFirst, unsigned int uSecond)
+{
+    unsigned int const uCount = Tolva_AI_Navigation_System::GetNumWaypoints();
+    Tolva_AI_NavVertex const* const pxWaypoints = Tolva_AI_Navigation_System::GetWaypointStorage();
+    return pxWaypoints && uFirst < uCount && uSecond < uCount && pxWaypoints[uFirst].GetZone() == pxWaypoints[uSecond].GetZone();
+}
+} // namespace
+} // namespace ZT_ServerNode_Coverpoint_Local
+
+void ZT_Navigation_Neighbours::FindCoverPoints(Tolva_Vector_3 const& rxPosition, float fRadius,
+                                               Tolva_Navigation::ZT_BreadthFirst_Cover_Functor& rxSearch)
+{
+    using namespace ZT_ServerNode_Coverpoint_Local;
+    Tolva_ServerNode_Coverpoint::GetCoverNodeKDTree().FindAllInRange(rxPosition, fRadius, [&](Tolva_KDTree::Entry const& rxEntry) {
+        Tolva_ServerNode_Coverpoint const* const pxCover = Tolva_ServerNode_Coverpoint::FindCoverpoint(rxEntry.m_uGuid);
+        if (!pxCover || !pxCover->IsEntityActive())
+            return;
+        // An actor whose waypoint is known takes cover in its own zone only.
+        if (rxSearch.m_uActorWaypoint != Tolva_Navigation::kusNoWaypoint && !InOneZone(pxCover->GetNearestWaypoint(), rxSearch.m_uActorWaypoint))
+            return;
+        bool bInside = true;
+        if (rxSearch.m_uGoalVolumeGuid != ZT_ServerNode_Coverpoint::kuNoEntity &&
+            GoalVolumeContains(rxSearch.m_uGoalVolumeGuid, pxCover->GetPosition(), bInside) && !bInside)
+            return;
+        CoverTreeCandidate const xCandidate(*pxCover);
+        rxSearch.ConsiderCover(xCandidate);
+    });
+}
+
+void ZT_Navigation_Neighbours::FindCurrentCover(unsigned int uGuid, Tolva_Navigation::ZT_BreadthFirst_Cover_Functor& rxSearch)
+{
+    Tolva_ServerNode_Coverpoint const* const pxCover = Tolva_ServerNode_Coverpoint::FindCoverpoint(uGuid);
+    if (pxCover && pxCover->IsEntityActive())
+        rxSearch.SetCurrentCover(ZT_ServerNode_Coverpoint_Local::CoverTreeCandidate(*pxCover));
+}
 
 Tolva_Entity_Server* ZT_ServerNode_Coverpoint::Create(unsigned int uGuid) { return new ZT_ServerNode_Coverpoint(kusClassID, uGuid); }
 
@@ -47,12 +118,7 @@ bool ZT_ServerNode_Coverpoint::CanUse(unsigned int uAllegiance) const
 
 bool ZT_ServerNode_Coverpoint::IsInSameWaypointZoneAs(unsigned int uWaypoint) const
 {
-    unsigned int const uCount = Tolva_AI_Navigation_System::GetNumWaypoints();
-    unsigned int const uNearest = GetNearestWaypoint();
-    Tolva_AI_NavVertex const* const pxWaypoints = Tolva_AI_Navigation_System::GetWaypointStorage();
-    if (!pxWaypoints || uNearest >= uCount || uWaypoint >= uCount)
-        return false;
-    return pxWaypoints[uNearest].GetZone() == pxWaypoints[uWaypoint].GetZone();
+    return ZT_ServerNode_Coverpoint_Local::InOneZone(GetNearestWaypoint(), uWaypoint);
 }
 
 void ZT_ServerNode_Coverpoint::AddUser(unsigned int uAllegiance)

@@ -241,7 +241,7 @@ void ZT_AdvanceOnPosition_Neighbours::GetMovement(Kovo_Project_Brain const& rxBr
         return;
     rxOut.bExists = true;
     rxOut.bTraversing = pxMove->IsTraversing();
-    rxOut.bStartPending = pxMove->IsStartRequested() || pxMove->IsStartPendingAnimation();
+    rxOut.bStartPending = pxMove->IsStartRequested();
     rxOut.bCanTerminate = pxMove->DoCanBeTerminated();
     rxOut.bCanPause = pxMove->CanPause();
     rxOut.iPathStatus = pxMove->GetSearchStatus();

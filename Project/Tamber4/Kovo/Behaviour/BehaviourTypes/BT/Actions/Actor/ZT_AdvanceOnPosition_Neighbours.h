@@ -73,7 +73,7 @@ public:
     {
         bool bExists = false;
         bool bTraversing = false;
-        bool bStartPending = false;     // a start asked for or waiting on its animation
+        bool bStartPending = false;     // a start asked for and not yet made
         bool bCanTerminate = true;      // DoCanBeTerminated
         bool bCanPause = true;
         int iPathStatus = Tolva_Navigation::kiStatusFailed;  // its path search

@@ -157,7 +157,7 @@ void ZT_CloseCombat_Neighbours::GetMovement(Kovo_Project_Brain const& rxBrain, M
         return;
     rxOut.bExists = true;
     rxOut.bMovingOnPath = pxMove->IsTraversing();
-    rxOut.bStartPending = pxMove->IsStartRequested() || pxMove->IsStartPendingAnimation();
+    rxOut.bStartPending = pxMove->IsStartRequested();
     rxOut.bFullyIdle = pxMove->IsFullyIdle();
     rxOut.bFinished = !rxOut.bMovingOnPath && !rxOut.bStartPending;
     rxOut.bCanTerminate = pxMove->CanTerminate();

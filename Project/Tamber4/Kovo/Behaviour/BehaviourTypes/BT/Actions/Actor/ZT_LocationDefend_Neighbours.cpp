@@ -8,6 +8,9 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
@@ -132,10 +135,22 @@ bool ZT_LocationDefend_Neighbours::GetActor(Kovo_Project_Brain const& /*rxBrain*
     return true;
 }
 
-bool ZT_LocationDefend_Neighbours::GetThreatRecord(Kovo_Project_Brain const& /*rxBrain*/, unsigned int /*uThreat*/, ThreatRecord& rxOut) const
+bool ZT_LocationDefend_Neighbours::GetThreatRecord(Kovo_Project_Brain const& /*rxBrain*/, unsigned int uThreat, ThreatRecord& rxOut) const
 {
     rxOut = ThreatRecord();
-    return false;
+    Tolva_ReaderGate::ReadScope xRead(ZT_Knowledge_Vision::GetCollectionGate(), false);
+    ZT_Knowledge_Vision* const pxVision = ZT_Knowledge_Vision::Find(uThreat);
+    if (!pxVision)
+        return false;
+    // The vision record's last-known-position part: its state, detection
+    // and triangulation (the confirmed level), validator and whistler.
+    ZT_Knowledge_RelocationData const& rxRecord = pxVision->GetRelocationData();
+    rxOut.iValidation = static_cast<int>(rxRecord.m_eState);
+    rxOut.fDetection = rxRecord.m_fDetectionRatio;
+    rxOut.fConfirmed = rxRecord.m_fTriangulationRatio;
+    rxOut.uValidator = rxRecord.m_uAssociatedGuid;
+    rxOut.uWhistler = rxRecord.m_uOfficerWhistleGuid;
+    return true;
 }
 
 bool ZT_LocationDefend_Neighbours::GetSquad(Kovo_Project_Brain const& /*rxBrain*/, Squad& rxOut) const
@@ -176,7 +191,7 @@ void ZT_LocationDefend_Neighbours::GetMovement(Kovo_Project_Brain const& rxBrain
         return;
     rxOut.bExists = true;
     rxOut.bMovingOnPath = pxMove->IsTraversing();
-    rxOut.bStartPending = pxMove->IsStartRequested() || pxMove->IsStartPendingAnimation();
+    rxOut.bStartPending = pxMove->IsStartRequested();
     rxOut.bFullyIdle = pxMove->IsFullyIdle();
     rxOut.bFinished = !pxMove->IsTraversing() && !rxOut.bStartPending;
     rxOut.iPathStatus = pxMove->GetSearchStatus();

@@ -183,7 +183,7 @@ void ZT_ValidateLKP_Neighbours::GetMovement(Kovo_Project_Brain const& rxBrain, M
     if (!pxMove)
         return;
     rxOut.bExists = true;
-    bool const bStartPending = pxMove->IsStartRequested() || pxMove->IsStartPendingAnimation();
+    bool const bStartPending = pxMove->IsStartRequested();
     rxOut.bTraversing = pxMove->IsTraversing();
     rxOut.bFinished = pxMove->IsFinished() && !bStartPending;
     rxOut.bFullyIdle = pxMove->IsFullyIdle();

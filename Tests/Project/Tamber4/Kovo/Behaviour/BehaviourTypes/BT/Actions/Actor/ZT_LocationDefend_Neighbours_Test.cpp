@@ -1,11 +1,17 @@
 // Location defend's default world on a waypoint grid: the searches it holds
 // for a soldier are the navigation's (the route toward the threat, the
 // movement's route to a cover point with its status, the cover search),
-// and letting them go leaves nothing held.
+// and letting them go leaves nothing held; the cover search is offered the
+// live cover points near a waypoint; a movement that was never asked to
+// start has no start pending; the threat record, and what the actor brain
+// learns from, are vision's own last-known-position record.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_LocationDefend_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierOnGridTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +95,97 @@ TEST_F(LocationDefendWorldTest, ACoverSearchRunsToAnEndAndIsLetGo)
     rxWorld.ResetSearches(*m_pxBrain);
     rxWorld.GetCoverResult(*m_pxBrain, xResult);
     EXPECT_EQ(xResult.iStatus, -1);
+}
+
+// The navigation's default offers the cover search every live, active cover
+// point within the radius of the visited waypoint: one that covers from the
+// threat and has an emerge point is taken; one switched off, or beyond the
+// radius, is never scored.
+TEST_F(LocationDefendWorldTest, TheCoverSearchIsOfferedTheLiveCoverPointsNearAWaypoint)
+{
+    using Tolva_Navigation::ZT_BreadthFirst_Cover_Functor;
+    Tolva_Vector_3 const xThreat(11.0f, 0.0f, 2.0f);
+    auto const MakeCover = [](unsigned int uGuid, Tolva_Vector_3 const& rxAt, bool bActive) {
+        auto pxCover = std::make_unique<ZT_ServerNode_Coverpoint>(ZT_ServerNode_Coverpoint::kusClassID, uGuid);
+        pxCover->SetPosition(rxAt);
+        // Facing +x, toward the threat.
+        pxCover->SetOrientation(Tolva_Quat(0.0f, 0.70710678f, 0.0f, 0.70710678f));
+        Tolva_Vector_3 const axEmerge[1] = {rxAt + Tolva_Vector_3(0.0f, 0.0f, 0.8f)};
+        Tolva_Vector_3 const axAngles[1] = {Tolva_Vector_3()};
+        pxCover->SetEmergePoints(axEmerge, axAngles, 1);
+        pxCover->SetEntityActive(bActive);
+        return pxCover;
+    };
+    struct Case
+    {
+        Tolva_Vector_3 xCover;
+        bool bActive;
+        float fRadius;
+        unsigned int uFound;
+    };
+    for (Case const& rxCase : {Case{Tolva_Vector_3(1.2f, 0.0f, 1.0f), true, 0.6f, kuCover}, Case{Tolva_Vector_3(1.2f, 0.0f, 1.0f), false, 0.6f, 999u},
+                               Case{Tolva_Vector_3(2.5f, 0.0f, 1.0f), true, 0.6f, 999u}})
+    {
+        m_pxCover = MakeCover(kuCover, rxCase.xCover, rxCase.bActive);
+        Tolva_ServerNode_Coverpoint::BuildKDTree();
+        ZT_BreadthFirst_Cover_Functor xSearch;
+        xSearch.Initialise(Tolva_Vector_3(1.0f, 0.0f, 1.0f), &xThreat, 1, kuSoldier, 75.0f);
+        ZT_Navigation_Neighbours::Get().FindCoverPoints(Tolva_Vector_3(1.0f, 0.0f, 1.0f), rxCase.fRadius, xSearch);
+        EXPECT_EQ(xSearch.m_uBestCoverGuid, rxCase.uFound) << rxCase.xCover.x << (rxCase.bActive ? " on" : " off");
+        EXPECT_EQ(xSearch.HasFoundPosition(), rxCase.uFound != 999u) << "covers from the threat and sees it from an emerge point";
+        m_pxCover.reset();
+    }
+    Tolva_ServerNode_Coverpoint::BuildKDTree();
+}
+
+TEST_F(LocationDefendWorldTest, AMovementNeverAskedToStartHasNoStartPending)
+{
+    World::Movement xMove;
+    World::Get().GetMovement(*m_pxBrain, xMove);
+    ASSERT_TRUE(xMove.bExists);
+    EXPECT_FALSE(xMove.bStartPending) << "the start animation's flag is not a start asked for";
+    EXPECT_TRUE(xMove.bFinished);
+    m_pxBrain->GetMovementBehaviour()->StartPathTraversal();
+    World::Get().GetMovement(*m_pxBrain, xMove);
+    EXPECT_TRUE(xMove.bStartPending || xMove.bMovingOnPath) << "asked: pending until it sets out";
+    EXPECT_FALSE(xMove.bFinished);
+}
+
+TEST_F(LocationDefendWorldTest, TheThreatRecordAndTheLearnedStateAreVisionsOwnRecord)
+{
+    constexpr unsigned int kuThreat = 8762;
+    Kovo_Project_BrainNeighbours const& rxBrainWorld = Kovo_Project_BrainNeighbours::Get();
+    World::ThreatRecord xRecord;
+    Kovo_Project_BrainNeighbours::LKPFacts xFacts;
+    EXPECT_FALSE(World::Get().GetThreatRecord(*m_pxBrain, kuThreat, xRecord)) << "no vision record";
+    EXPECT_FALSE(rxBrainWorld.GetLKPFacts(kuThreat, kuSoldier, xFacts));
+    ZT_Knowledge_Vision::RegisterTarget(kuThreat);
+    ZT_Knowledge_RelocationData& rxLKP = ZT_Knowledge_Vision::Find(kuThreat)->GetRelocationData();
+    rxLKP.m_eState = LKP_STATE_COMBAT;
+    rxLKP.m_fDetectionRatio = 0.75f;
+    rxLKP.m_fTriangulationRatio = 0.5f;
+    rxLKP.m_uAssociatedGuid = 8763;
+    rxLKP.m_uOfficerWhistleGuid = 8764;
+    ASSERT_TRUE(World::Get().GetThreatRecord(*m_pxBrain, kuThreat, xRecord));
+    EXPECT_EQ(xRecord.iValidation, 4);
+    EXPECT_EQ(xRecord.fDetection, 0.75f);
+    EXPECT_EQ(xRecord.fConfirmed, 0.5f);
+    EXPECT_EQ(xRecord.uValidator, 8763u);
+    EXPECT_EQ(xRecord.uWhistler, 8764u);
+    ASSERT_TRUE(rxBrainWorld.GetLKPFacts(kuThreat, kuSoldier, xFacts));
+    EXPECT_EQ(xFacts.uState, 4u);
+    EXPECT_FALSE(xFacts.bSawSinceLastSighting) << "the soldier has no sighting of it";
+    rxLKP.m_bActive = false;
+    EXPECT_FALSE(rxBrainWorld.GetLKPFacts(kuThreat, kuSoldier, xFacts)) << "a record no longer active teaches nothing";
+    ZT_Knowledge_Vision::UnregisterTarget(kuThreat);
+    // The soldier learns while it lives.
+    ZT_ServerEntity_Actor& rxSoldier = *ZT_ServerEntity_Actor::FindActor(kuSoldier);
+    rxSoldier.SetHealth(1.0f);
+    EXPECT_TRUE(rxBrainWorld.CanLearn(kuSoldier));
+    rxSoldier.SetHealth(0.0f);
+    EXPECT_FALSE(rxBrainWorld.CanLearn(kuSoldier));
+    EXPECT_FALSE(rxBrainWorld.CanLearn(kuThreat)) << "no actor";
+    EXPECT_FALSE(rxBrainWorld.IsAware(kuSoldier)) << "its brain knows of nobody";
 }
 } // namespace
 } // namespace zt_location_defend_neighbours_test
