@@ -26,6 +26,7 @@
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"
+#include "Tools/ContentBuilder/tamber4_squad_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
@@ -36,6 +37,7 @@
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 #include "Tools/ContentBuilder/tamber4_tactical_samples.h"
+#include "Tools/ContentBuilder/tamber4_team_samples.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -428,7 +430,8 @@ TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
                                                                   Tamber4_AIOrganisationSamples::kuAnchorPoints +
                                                                   Tamber4_SpawningSamples::kuSpawnPoints +
                                                                   Tamber4_LocationSamples::kuNodes +
-                                                                  Tamber4_TacticalSamples::kuNodes) +
+                                                                  Tamber4_TacticalSamples::kuNodes +
+                                                                  Tamber4_SquadPatrolSamples::kuNodes) +
                                    " nodes, " +
                                    std::to_string(uCovers) + " cover points, 1 sniper points with 1 sweeps";
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
@@ -465,13 +468,16 @@ TEST_F(Tolva_Program_SampleLevel, TheSquadsHoldTheTeamsGoalsUntilTheyEmpty)
 }
 
 // Every second reports the searches started and the patrol nodes used; the
-// search goal's squad starts its squad search once in the run.
-TEST_F(Tolva_Program_SampleLevel, EverySecondReportsItsSearchesAndTheSearchGoalsSquadSearchesOnce)
+// search goal's squad starts its squad search once in the run, and each of
+// the patrolling squad's soldiers uses the patrol node it stands on once
+// its goal's patrol state begins.
+TEST_F(Tolva_Program_SampleLevel, EverySecondReportsItsSearchesAndPatrolNodes)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         ASSERT_EQ(pxRun->axSearchLines.size(), pxRun->axSquadLines.size());
-        unsigned int uSquadSearches = 0;
+        unsigned int uSquadSearches = 0, uPatrolNodes = 0;
+        size_t uFirstPatrolLine = 0;
         for (std::string const& rxLine : pxRun->axSearchLines)
         {
             unsigned int uSquad = 0, uAggressive = 0, uSuspicious = 0, uNodes = 0;
@@ -480,8 +486,14 @@ TEST_F(Tolva_Program_SampleLevel, EverySecondReportsItsSearchesAndTheSearchGoals
                       4)
                 << rxLine;
             uSquadSearches += uSquad;
+            if (uNodes && !uPatrolNodes)
+                uFirstPatrolLine = &rxLine - pxRun->axSearchLines.data();
+            uPatrolNodes += uNodes;
         }
         EXPECT_EQ(uSquadSearches, 1u);
+        EXPECT_EQ(uPatrolNodes, Tamber4_SquadPatrolSamples::kuSoldiers);
+        // Not before the team's timeline names the patrol state.
+        EXPECT_GE(static_cast<float>(uFirstPatrolLine + 1), Tamber4_TeamSamples::kfPatrolStateTime);
     }
 }
 
@@ -537,9 +549,10 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
 {
     namespace S = Tamber4_SoldierSamples;
     namespace C = Tamber4_CombatSamples;
+    namespace P = Tamber4_SquadPatrolSamples;
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
-        size_t uHashes = 0, uEnemiesSeen = 0;
+        size_t uHashes = 0, uEnemiesSeen = 0, uPatrollersSeen = 0;
         std::vector<unsigned int> auSeen;
         unsigned int auUpdates[S::kuSoldiers] = {};
         std::vector<float> afDamagedHealth;
@@ -558,15 +571,19 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 EXPECT_NE(rxLine.find(", client made"), std::string::npos) << rxLine;
                 continue;
             }
-            // The enemy squad's soldiers stand where they were placed, unhurt,
+            // The enemy squad's soldiers and the patrolling squad's (each on
+            // its own patrol node) stand where they were placed, unhurt,
             // with their client halves.
-            if (uGuid >= C::kuFirstSoldierGuid && uGuid < C::kuFirstSoldierGuid + C::kuSoldiers)
+            bool const bEnemy = uGuid >= C::kuFirstSoldierGuid && uGuid < C::kuFirstSoldierGuid + C::kuSoldiers;
+            bool const bPatrol = uGuid >= P::kuFirstSoldierGuid && uGuid < P::kuFirstSoldierGuid + P::kuSoldiers;
+            if (bEnemy || bPatrol)
             {
                 EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
-                EXPECT_NEAR(fX, C::kafSoldierX[uGuid - C::kuFirstSoldierGuid], 0.01f) << rxLine;
-                EXPECT_NEAR(fZ, C::kafSoldierZ[uGuid - C::kuFirstSoldierGuid], 0.01f) << rxLine;
+                EXPECT_NEAR(fX, bEnemy ? C::kafSoldierX[uGuid - C::kuFirstSoldierGuid] : P::kfSoldierX, 0.01f) << rxLine;
+                EXPECT_NEAR(fZ, bEnemy ? C::kafSoldierZ[uGuid - C::kuFirstSoldierGuid] : P::kafSoldierZ[uGuid - P::kuFirstSoldierGuid], 0.01f)
+                    << rxLine;
                 EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
-                ++uEnemiesSeen;
+                ++(bEnemy ? uEnemiesSeen : uPatrollersSeen);
                 continue;
             }
             ASSERT_GE(uGuid, S::kuFirstSoldierGuid) << rxLine;
@@ -614,6 +631,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
         // Both soldiers, in guid order, after every hash line.
         ASSERT_EQ(auSeen.size(), uHashes * S::kuSoldiers);
         EXPECT_EQ(uEnemiesSeen, uHashes * C::kuSoldiers);
+        EXPECT_EQ(uPatrollersSeen, uHashes * P::kuSoldiers);
         for (size_t u = 0; u < auSeen.size(); ++u)
             EXPECT_EQ(auSeen[u], S::kuFirstSoldierGuid + u % S::kuSoldiers);
     }
@@ -705,10 +723,12 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
         for (std::string const& rxHands : axPlayerHands)
             EXPECT_EQ(rxHands, szRifle + " state 3, client copy " + szRifle + " state 3") << rxHands;
         ASSERT_GE(pxRun->axWorldLines.size(), 4u);
-        // Drawn all along: the player's rifle, the shot soldier's and the
-        // enemy squad's; at the end the second soldier's too.
-        std::string const szDrawn = ", " + std::to_string(2 + Tamber4_CombatSamples::kuSoldiers) + " items in hand, ";
-        std::string const szDrawnAtEnd = ", " + std::to_string(3 + Tamber4_CombatSamples::kuSoldiers) + " items in hand, ";
+        // Drawn all along: the player's rifle, the shot soldier's, the enemy
+        // squad's and the patrolling squad's; at the end the second
+        // soldier's too.
+        unsigned int const uSquads = Tamber4_CombatSamples::kuSoldiers + Tamber4_SquadPatrolSamples::kuSoldiers;
+        std::string const szDrawn = ", " + std::to_string(2 + uSquads) + " items in hand, ";
+        std::string const szDrawnAtEnd = ", " + std::to_string(3 + uSquads) + " items in hand, ";
         EXPECT_NE(pxRun->axWorldLines[0].find(szDrawn), std::string::npos) << pxRun->axWorldLines[0];
         EXPECT_NE(pxRun->axWorldLines[2].find(szDrawn), std::string::npos) << pxRun->axWorldLines[2];
         EXPECT_NE(pxRun->axWorldLines.back().find(szDrawnAtEnd), std::string::npos) << pxRun->axWorldLines.back();
@@ -836,7 +856,9 @@ TEST_F(Tolva_Program_SampleLevel, TwoCharactersPlayTheGamesceneOnceAndWalkOn)
     namespace G = Tamber4_GamesceneSamples;
     std::string const szStarted = "Gamescene started: actor " + std::to_string(C::kuFirstCharacterGuid + G::kauActors[0]) +
                                   " at node " + std::to_string(G::kuFirstNodeGuid);
-    std::string const szEnded = "Gamescene ended: 2 actors at 2 nodes";
+    // The patrolling squad's soldiers play the nodes they stand on too.
+    std::string const szEnded = "Gamescene ended: " + std::to_string(G::kuNodes + Tamber4_SquadPatrolSamples::kuNodes) + " actors at " +
+                                std::to_string(G::kuNodes + Tamber4_SquadPatrolSamples::kuNodes) + " nodes";
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         ASSERT_EQ(pxRun->axGamesceneLines, (std::vector<std::string>{szStarted, szEnded}));

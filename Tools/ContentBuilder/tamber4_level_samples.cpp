@@ -2,6 +2,7 @@
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"
+#include "Tools/ContentBuilder/tamber4_squad_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
@@ -345,9 +346,9 @@ void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
         Tamber4_MarkupSamples::MakeVolumeBlock(rxBlock);
         return;
     }
-    if (uIndex == kuTeamBlock)
+    if (uIndex >= kuTeamBlock && uIndex < kuTeamBlock + Tamber4_TeamSamples::kuBlocks)
     {
-        Tamber4_TeamSamples::MakeMessageBlock(rxBlock);
+        Tamber4_TeamSamples::MakeMessageBlock(uIndex - kuTeamBlock, rxBlock);
         return;
     }
     if (uIndex == kuSoldierDamageBlock)
@@ -446,6 +447,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_AIOrganisationSamples::WriteAnchorPoint(out);
     Tamber4_SquadSamples::Write(out);
     Tamber4_CombatSamples::Write(out);
+    Tamber4_SquadPatrolSamples::Write(out);
     Tamber4_MarkupSamples::WriteVolumes(out, static_cast<unsigned short>(uKitBlocks + kuVolumeBlock));
     Tamber4_StatsSamples::Write(out, uKitBlocks + 1);
     Tamber4_SaveGameSamples::Write(out, uKitBlocks + kuFirstSaveGameBlock);
@@ -516,6 +518,7 @@ bool Write(std::string const& root, bool bCrowd)
 int Check()
 {
     int iFailures = 0;
+    Tamber4_SquadPatrolSamples::RegisterRecordReaders();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     Tolva_Chunk_Sky::RegisterHandlers();
     bool const bSkyLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
@@ -557,6 +560,7 @@ int Check()
         static_cast<unsigned short>(Tamber4_CharacterKitSamples::NumKitBlocks(Tamber4_CharacterSamples::kuCharacters)));
     iFailures += Tamber4_SoldierSamples::Check();
     iFailures += Tamber4_CombatSamples::Check();
+    iFailures += Tamber4_SquadPatrolSamples::Check();
     iFailures += Tamber4_AIOrganisationSamples::Check();
     iFailures += Tamber4_FrontEndSamples::Check();
     iFailures += Tamber4_FlockSamples::Check();

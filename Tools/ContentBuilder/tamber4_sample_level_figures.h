@@ -27,6 +27,7 @@
 #include "Tools/ContentBuilder/tamber4_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawning_samples.h"
 #include "Tools/ContentBuilder/tamber4_team_samples.h"
+#include "Tools/ContentBuilder/tamber4_squad_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_samples.h"
 #include "Tools/ContentBuilder/tamber4_tactical_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
@@ -44,8 +45,9 @@ constexpr unsigned int kuPlayerActors = 1;
 constexpr unsigned int kuBodyEntities = kuCrates + kuCharacters + kuPlayerActors;
 // Each soldier's server half moves a body of its own too (its physics-object
 // handler's, shaped by its collision descriptor).
-// The enemy squad's soldiers are soldiers too.
-constexpr unsigned int kuSoldiers = Tamber4_SoldierSamples::kuSoldiers + Tamber4_CombatSamples::kuSoldiers;
+// The enemy squad's and the patrolling squad's soldiers are soldiers too.
+constexpr unsigned int kuSoldiers =
+    Tamber4_SoldierSamples::kuSoldiers + Tamber4_CombatSamples::kuSoldiers + Tamber4_SquadPatrolSamples::kuSoldiers;
 constexpr unsigned int kuSoldierBodies = kuSoldiers;
 // Each sample pickup is a body of its own (a default shape: no model).
 constexpr unsigned int kuPickupBodies = Tamber4_PickupSamples::kuEntities;
@@ -58,7 +60,7 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // characters' kit, the cover points (the engine's and the game's) and the
 // sniper point, the game object (no body) with the
 // timeline that sets its health, the soldiers, their squads, the enemy
-// squad and its soldiers, the statistics' triggers, the loadout
+// squad and the patrolling squad with their soldiers, the statistics' triggers, the loadout
 // slots, the local player's player info, the checkpoint trigger, the
 // loadout holder, the container prop, the anchor point, the Axis team, the spawn manager,
 // the relay tower, the spawn controller with its spawn points, the
@@ -71,7 +73,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
                                          Tamber4_ObjectSamples::kuEntities +
                                          Tamber4_SoldierSamples::kuEntities + Tamber4_SquadSamples::kuEntities +
-                                         Tamber4_CombatSamples::kuEntities +
+                                         Tamber4_CombatSamples::kuEntities + Tamber4_SquadPatrolSamples::kuEntities +
                                          Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots + 1 +
                                          Tamber4_SaveGameSamples::kuTriggers + Tamber4_ItemSamples::kuEntities +
                                          Tamber4_ContainerSamples::kuEntities + Tamber4_AIOrganisationSamples::kuEntities +

@@ -1,0 +1,150 @@
+#include "Tools/ContentBuilder/tamber4_squad_patrol_samples.h"
+
+#include "Tools/ContentBuilder/tamber4_combat_samples.h"
+#include "Tools/ContentBuilder/tamber4_gamescene_markup_samples.h"
+#include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
+#include "Tools/ContentBuilder/tamber4_markup_samples.h"
+#include "Tools/ContentBuilder/tamber4_soldier_samples.h"
+#include "Tools/ContentBuilder/tamber4_squad_samples.h"
+#include "Tools/ContentBuilder/tamber4_world_samples.h"
+
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
+#include "Project/Kovo/ChunkSystem/Kovo_Chunk_BehaviourTrees.h"
+#include "Project/Kovo/Core/Kovo_MetaValue.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+namespace Tamber4_SquadPatrolSamples
+{
+namespace
+{
+// The game's squad node that hands members their trees by AI type (record
+// version 8: the Grunt tree, the reaction override, eight more types' trees,
+// the target, all members, the default and VIP trees), every tree here the
+// member tree, for all members. The content check reads it back in the same
+// form.
+class SetMemberTreeRecord final : public Kovo_BehaviourParams_BTA_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 1047;
+    static constexpr unsigned int kuVersion = 8;
+    static constexpr unsigned int kuTrees = 11;
+    SetMemberTreeRecord() : Kovo_BehaviourParams_BTA_Base(kuTypeID, kuTypeID)
+    {
+        for (Kovo_MetaValue& rxTree : m_axTrees)
+            rxTree = Kovo_MetaValue(Tolva_Any_Type(Tolva_Hash_ID_Wrapper{Tolva_GetHashID(kszMemberTree), 0u}), Kovo_MetaValue::kuLiteral);
+    }
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
+    {
+        rxStream << kuVersion;
+        WriteBaseRecord(rxStream);
+        m_axTrees[0].WriteToChunkStream(rxStream);
+        rxStream << m_bReactionOverride;
+        for (unsigned int u = 1; u < kuTrees - 2; ++u)
+            m_axTrees[u].WriteToChunkStream(rxStream);
+        m_xTarget.WriteToChunkStream(rxStream);
+        rxStream << m_bAllMembers;
+        m_axTrees[kuTrees - 2].WriteToChunkStream(rxStream);
+        m_axTrees[kuTrees - 1].WriteToChunkStream(rxStream);
+    }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override
+    {
+        unsigned int uVersion = 0;
+        if (StartActionRecord(rxStream, kuVersion, uVersion) != READ_ON || uVersion != kuVersion)
+            return false;
+        bool bRead = m_axTrees[0].ReadFromChunkStream(rxStream) && ReadBool(rxStream, m_bReactionOverride);
+        for (unsigned int u = 1; bRead && u < kuTrees - 2; ++u)
+            bRead = m_axTrees[u].ReadFromChunkStream(rxStream);
+        return bRead && m_xTarget.ReadFromChunkStream(rxStream) && ReadBool(rxStream, m_bAllMembers) &&
+               m_axTrees[kuTrees - 2].ReadFromChunkStream(rxStream) && m_axTrees[kuTrees - 1].ReadFromChunkStream(rxStream);
+    }
+
+private:
+    static bool ReadBool(Tolva_Chunk_Stream& rxStream, bool& rbValue)
+    {
+        Tolva_RecordReader xIn(rxStream);
+        return xIn.ReadBool(rbValue);
+    }
+    Kovo_MetaValue m_axTrees[kuTrees];
+    // No target member: every member.
+    Kovo_MetaValue m_xTarget;
+    bool m_bReactionOverride = false;
+    bool m_bAllMembers = true;
+};
+
+// The game's location patrol (record version 1: the action base alone).
+class LocationPatrolRecord final : public Kovo_BehaviourParams_BTA_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 1064;
+    static constexpr unsigned int kuVersion = 1;
+    LocationPatrolRecord() : Kovo_BehaviourParams_BTA_Base(kuTypeID, kuTypeID) {}
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
+    {
+        rxStream << kuVersion;
+        WriteBaseRecord(rxStream);
+    }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override
+    {
+        unsigned int uVersion = 0;
+        return StartActionRecord(rxStream, kuVersion, uVersion) == READ_ON && uVersion == kuVersion;
+    }
+};
+
+template <class T>
+Kovo_BehaviourParams* CreateRecord(unsigned int, unsigned int)
+{
+    return new T();
+}
+
+void WriteTrees(Tolva_Chunk_Stream& out)
+{
+    out.WriteChunk_Start(static_cast<int>(Kovo_Chunk_BehaviourTrees::kuChunkID), 0, 0);
+    out << static_cast<int>(kuTrees);
+    Kovo_BehaviourTree xGoalTree(Tolva_GetHashID(kszGoalTree));
+    xGoalTree.AdoptNodes(new SetMemberTreeRecord());
+    xGoalTree.WriteToChunkStream(out);
+    Kovo_BehaviourTree xMemberTree(Tolva_GetHashID(kszMemberTree));
+    xMemberTree.AdoptNodes(new LocationPatrolRecord());
+    xMemberTree.WriteToChunkStream(out);
+    out.WriteChunk_End();
+}
+
+void WriteNodes(Tolva_Chunk_Stream& out)
+{
+    for (unsigned int u = 0; u < kuNodes; ++u)
+    {
+        Tamber4_GamesceneMarkupSamples::GameNode xNode(kuFirstNodeGuid + u, true, kuFirstSoldierGuid + u);
+        xNode.SetPosition(Tolva_Vector_3(kfSoldierX, 0.0f, kafSoldierZ[u]));
+        xNode.SetTreeHash(Tamber4_GamesceneSamples::NodeTreeHash(0));
+        Tamber4_WorldSamples::WriteServerHalf(out, xNode);
+    }
+    // On the floor (up is -y): from 3 m above it to 1 m below.
+    Tolva_Bounding_Box const xBox(kfSoldierX - kfVolumeMargin, kfSoldierX + kfVolumeMargin, -3.0f, 1.0f, kafSoldierZ[0] - kfVolumeMargin,
+                                  kafSoldierZ[kuSoldiers - 1] + kfVolumeMargin);
+    Tamber4_MarkupSamples::WriteGoalVolume(out, kuGoalVolumeGuid, xBox, true);
+}
+} // namespace
+
+void Write(Tolva_Chunk_Stream& out)
+{
+    WriteTrees(out);
+    WriteNodes(out);
+    for (unsigned int u = 0; u < kuSoldiers; ++u)
+        Tamber4_SoldierSamples::WriteSoldier(out, kuFirstSoldierGuid + u, kuSquadGuid, Tolva_Vector_3(kfSoldierX, 0.0f, kafSoldierZ[u]));
+    Tamber4_SquadSamples::WriteSquad(out, kuSquadGuid, kuFirstSoldierGuid, kuSoldiers);
+}
+
+void RegisterRecordReaders()
+{
+    Kovo_BehaviourParams::RegisterCreator(SetMemberTreeRecord::kuTypeID, &CreateRecord<SetMemberTreeRecord>);
+    Kovo_BehaviourParams::RegisterCreator(LocationPatrolRecord::kuTypeID, &CreateRecord<LocationPatrolRecord>);
+}
+
+int Check() { return Tamber4_CombatSamples::CheckSquad("patrolling squad", kuSquadGuid, kuFirstSoldierGuid, kuSoldiers); }
+} // namespace Tamber4_SquadPatrolSamples
