@@ -41,14 +41,17 @@ TEST(Tolva_Program_SampleGoals, TheSampleGoalsReadAsTheTeamReadsThem)
     EXPECT_EQ(apxGoals[1]->GetNumStates(), 2u);
     EXPECT_EQ(apxGoals[1]->GetNextStateNumber(), 3u);
     // The patrol goal starts in its state of no type, over the patrolling
-    // squad's volume; its second state is the location its tree patrols.
+    // squad's volume; its second state is the location its tree patrols,
+    // its third the search the squad's alert turns to.
     namespace P = Tamber4_SquadPatrolSamples;
     EXPECT_EQ(apxGoals[2]->GetGoalType(), ZT_AIGoal::ZT_AI_GOAL_NO_TYPE);
-    ASSERT_EQ(apxGoals[2]->GetNumStates(), 2u);
+    ASSERT_EQ(apxGoals[2]->GetNumStates(), 3u);
     EXPECT_EQ(apxGoals[2]->GetState(0)->uGoalVolumeGuid, P::kuGoalVolumeGuid);
     EXPECT_EQ(apxGoals[2]->GetState(1)->iStateId, P::kiPatrolStateId);
     EXPECT_EQ(apxGoals[2]->GetState(1)->uGoalType, P::kuGoalStateType);
     EXPECT_EQ(apxGoals[2]->GetState(1)->uGoalVolumeGuid, P::kuGoalVolumeGuid);
     EXPECT_EQ(apxGoals[2]->GetState(1)->uBehaviourTreeHash, Tolva_GetHashID(P::kszGoalTree));
+    EXPECT_EQ(apxGoals[2]->GetState(2)->iStateId, P::kiSearchStateId);
+    EXPECT_EQ(apxGoals[2]->GetState(2)->uGoalType, ZT_AIGoal::ZT_AI_GOAL_SEARCH);
     ZT_AIGoal::Test_Reset();
 }

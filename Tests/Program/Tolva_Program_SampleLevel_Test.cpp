@@ -468,9 +468,9 @@ TEST_F(Tolva_Program_SampleLevel, TheSquadsHoldTheTeamsGoalsUntilTheyEmpty)
 }
 
 // Every second reports the searches started and the patrol nodes used; the
-// search goal's squad starts its squad search once in the run, and each of
-// the patrolling squad's soldiers uses the patrol node it stands on once
-// its goal's patrol state begins.
+// search goal's squad starts its squad search once in the run, each of the
+// patrolling squad's soldiers uses the patrol node it stands on once its
+// goal's patrol state begins.
 TEST_F(Tolva_Program_SampleLevel, EverySecondReportsItsSearchesAndPatrolNodes)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
@@ -1188,6 +1188,30 @@ protected:
     }
     static inline ProgramRun s_xRun;
 };
+
+// The player's noise as it runs reaches the patrolling squad's soldiers: the
+// squad is alerted, its designer event turns its goal to the search state,
+// and its brain starts a squad search of its own beside the search goal's.
+TEST_F(Tolva_Program_SampleLevelMelee, ThePatrollingSquadHearsThePlayerAndSearches)
+{
+    unsigned int uSquadSearches = 0, uPatrolNodes = 0;
+    for (std::string const& rxLine : s_xRun.axSearchLines)
+    {
+        unsigned int uSquad = 0, uNodes = 0;
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Searches: %u squad, %*u aggressive, %*u suspicious started, %u patrol nodes used", &uSquad,
+                              &uNodes),
+                  2)
+            << rxLine;
+        uSquadSearches += uSquad;
+        uPatrolNodes += uNodes;
+    }
+    EXPECT_EQ(uSquadSearches, 2u);
+    EXPECT_EQ(uPatrolNodes, Tamber4_SquadPatrolSamples::kuSoldiers);
+    bool bAlerted = false;
+    for (std::string const& rxLine : s_xRun.axSquadLines)
+        bAlerted = bAlerted || rxLine.find(", 3 alerted, ") != std::string::npos;
+    EXPECT_TRUE(bAlerted) << "the patrolling squad among the alerted";
+}
 
 TEST_F(Tolva_Program_SampleLevelMelee, ThePlayerMeleesTheSoldierAheadFromBehindOnce)
 {

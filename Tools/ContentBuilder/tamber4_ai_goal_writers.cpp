@@ -47,7 +47,8 @@ void WriteGoals(Tolva_Chunk_Stream& out, unsigned int uTeamGuid)
     namespace P = Tamber4_SquadPatrolSamples;
     WriteGoal(out, uTeamGuid, kaiGoalIds[2], 0xFF00FFFFu, "Patrol the gamescene",
               {{1, "State 1", 0, nullptr, 1, P::kuGoalVolumeGuid},
-               {P::kiPatrolStateId, "State 2", P::kuGoalStateType, P::kszGoalTree, 1, P::kuGoalVolumeGuid}},
+               {P::kiPatrolStateId, "State 2", P::kuGoalStateType, P::kszGoalTree, 1, P::kuGoalVolumeGuid},
+               {P::kiSearchStateId, "State 3", 26, "Search", 1, P::kuGoalVolumeGuid}},
               kauGoalSquads[2]);
 }
 } // namespace Tamber4_AIOrganisationSamples

@@ -18,6 +18,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 
 namespace Tamber4_SquadPatrolSamples
 {
@@ -131,13 +132,16 @@ void WriteNodes(Tolva_Chunk_Stream& out)
 }
 } // namespace
 
-void Write(Tolva_Chunk_Stream& out)
+void Write(Tolva_Chunk_Stream& out, unsigned short usAlertBlock)
 {
     WriteTrees(out);
     WriteNodes(out);
     for (unsigned int u = 0; u < kuSoldiers; ++u)
         Tamber4_SoldierSamples::WriteSoldier(out, kuFirstSoldierGuid + u, kuSquadGuid, Tolva_Vector_3(kfSoldierX, 0.0f, kafSoldierZ[u]));
-    Tamber4_SquadSamples::WriteSquad(out, kuSquadGuid, kuFirstSoldierGuid, kuSoldiers);
+    Tolva_EventAndMessage xAlerted;
+    xAlerted.usEventID = kusAlertEvent;
+    xAlerted.xBlock.SetIndex(usAlertBlock);
+    Tamber4_SquadSamples::WriteSquad(out, kuSquadGuid, kuFirstSoldierGuid, kuSoldiers, &xAlerted);
 }
 
 void RegisterRecordReaders()

@@ -51,6 +51,9 @@ constexpr float kfVolumeMargin = 1.0f;
 constexpr unsigned int kuGoalStateType = 2;
 constexpr int kiGoalId = 3;
 constexpr int kiPatrolStateId = 2;
+constexpr int kiSearchStateId = 3;
+// The squad's designer event that sends its alert block: the squad alerted.
+constexpr unsigned short kusAlertEvent = 10066;
 constexpr char const* kszGoalTree = "Location";
 constexpr char const* kszMemberTree = "sample_squad_patrol";
 constexpr unsigned int kuTrees = 2;
@@ -59,7 +62,8 @@ constexpr unsigned int kuTrees = 2;
 constexpr unsigned int kuNodes = kuSoldiers;
 constexpr unsigned int kuEntities = kuNodes + 1 + kuSoldiers + 1;
 
-void Write(Tolva_Chunk_Stream& out);
+// The squad's record sends block usAlertBlock when the squad is alerted.
+void Write(Tolva_Chunk_Stream& out, unsigned short usAlertBlock);
 // The content check's readers of the two hand-written game records (the
 // builder's tree system knows only the framework's).
 void RegisterRecordReaders();

@@ -82,10 +82,11 @@ void MakeMessageBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
     // The stored form: version 1, the goal, the state.
     Tolva_Chunk_Memory_Stream xRecord(12u);
+    namespace P = Tamber4_SquadPatrolSamples;
     if (uIndex == 0)
         xRecord << 1u << kiGoalId << kiStateId;
     else
-        xRecord << 1u << Tamber4_SquadPatrolSamples::kiGoalId << Tamber4_SquadPatrolSamples::kiPatrolStateId;
+        xRecord << 1u << P::kiGoalId << (uIndex == 1 ? P::kiPatrolStateId : P::kiSearchStateId);
     Tolva_StaticMessage xMessage;
     xMessage.m_usMessageID = kusMsgSetGoalState;
     xMessage.m_uTargetGuid = kuTeamGuid;

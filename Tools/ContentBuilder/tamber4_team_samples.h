@@ -34,10 +34,13 @@ constexpr int kiStateId = 2;
 constexpr float kfStateTime = 1.0f;
 constexpr float kfPatrolStateTime = 4.0f;
 constexpr unsigned int kuEntities = 2;
-constexpr unsigned int kuBlocks = 2;
+// The timeline's two blocks, then the patrolling squad's alert block (its
+// goal turns to searching: Tamber4_SquadPatrolSamples::kiSearchStateId).
+constexpr unsigned int kuBlocks = 3;
 
-// The team, whose timeline sends blocks usBlock and usBlock + 1.
+// The team, whose timeline sends blocks usBlock and usBlock + 1 (the
+// patrolling squad's record names usBlock + 2).
 void Write(Tolva_Chunk_Stream& out, unsigned short usBlock);
-// Block uIndex (0 or 1) of the timeline's.
+// Block uIndex: 0 or 1 the timeline's, 2 the patrolling squad's.
 void MakeMessageBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock);
 } // namespace Tamber4_TeamSamples
