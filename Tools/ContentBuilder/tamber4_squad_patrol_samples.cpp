@@ -12,6 +12,10 @@
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
 #include "Project/Kovo/ChunkSystem/Kovo_Chunk_BehaviourTrees.h"
 #include "Project/Kovo/Core/Kovo_MetaValue.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
@@ -19,6 +23,10 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <vector>
 
 namespace Tamber4_SquadPatrolSamples
 {
@@ -150,5 +158,70 @@ void RegisterRecordReaders()
     Kovo_BehaviourParams::RegisterCreator(LocationPatrolRecord::kuTypeID, &CreateRecord<LocationPatrolRecord>);
 }
 
-int Check() { return Tamber4_CombatSamples::CheckSquad("patrolling squad", kuSquadGuid, kuFirstSoldierGuid, kuSoldiers); }
+namespace
+{
+// What the check found: the nodes in the game's record, usable by the AI
+// and kept for their soldiers, at their soldiers' places; and the volume,
+// on, round them all.
+unsigned int s_uNodesRight = 0;
+bool s_bVolumeRight = false;
+
+Tolva_Vector_3 SoldierAt(unsigned int u) { return Tolva_Vector_3(kfSoldierX, 0.0f, kafSoldierZ[u]); }
+
+bool NodeRecordRight(unsigned int uNode, Tolva_Chunk_Memory_Stream& rxRecord)
+{
+    unsigned int uVersion = 0, uConditions = 0, uType = 0, uFor = 0, auValues[3] = {};
+    bool bRequired = false, bUsable = false;
+    Tolva_ServerNode_GS2Node xNode(Tolva_ServerNode_GS2Node::kusClassID, kuFirstNodeGuid + uNode);
+    rxRecord >> uVersion;
+    if (uVersion != Tamber4_GamesceneMarkupSamples::kuNodeRecordVersion || !xNode.ReadFromChunkStream(rxRecord))
+        return false;
+    Tolva_RecordReader xIn(rxRecord);
+    return xIn.Read(uConditions) && uConditions == 1 && xIn.Read(uType) && xIn.Read(uFor) && xIn.ReadBool(bRequired) &&
+           xIn.Read(auValues) && xIn.ReadBool(bUsable) && bRequired && bUsable && uFor == kuFirstSoldierGuid + uNode &&
+           (xNode.GetPosition() - SoldierAt(uNode)).MagnitudeSqd() < 1e-6f;
+}
+
+bool ReadPatrolRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    std::vector<char> acRecord;
+    if (!Tamber4_WorldSamples::ReadEntityRecord(rxHeader, rxStream, acRecord))
+        return false;
+    unsigned int const uGuid = rxHeader.m_auExtraWords[0];
+    unsigned short const usClass = static_cast<unsigned short>(rxHeader.m_auExtraWords[1] & 0xFFFFu);
+    Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), static_cast<unsigned int>(acRecord.size()));
+    if (usClass == Tolva_ServerNode_GS2Node::kusClassID && uGuid >= kuFirstNodeGuid && uGuid < kuFirstNodeGuid + kuNodes)
+        s_uNodesRight += NodeRecordRight(uGuid - kuFirstNodeGuid, xRecord) ? 1 : 0;
+    if (uGuid != kuGoalVolumeGuid)
+        return true;
+    // The game's version word, the server record, the position, the volume group.
+    Tolva_Entity_Server xServer(usClass, uGuid);
+    unsigned int uVersion = 0;
+    float afAt[3] = {};
+    Tolva_VolumeGroup xGroup;
+    xRecord >> uVersion;
+    bool const bRead = xServer.Tolva_Entity_Server::ReadFromChunkStream(xRecord);
+    Tolva_RecordReader xIn(xRecord);
+    s_bVolumeRight = bRead && xIn.Read(afAt) && xGroup.ReadFromChunkStream(xIn) && xServer.IsEntityActive();
+    for (unsigned int u = 0; u < kuNodes; ++u)
+        s_bVolumeRight = s_bVolumeRight && xGroup.Contains(SoldierAt(u));
+    return true;
+}
+} // namespace
+
+int Check()
+{
+    int const iFailures = Tamber4_CombatSamples::CheckSquad("patrolling squad", kuSquadGuid, kuFirstSoldierGuid, kuSoldiers);
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &ReadPatrolRecord);
+    s_uNodesRight = 0;
+    s_bVolumeRight = false;
+    bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    bool const bOk = bLoaded && s_uNodesRight == kuNodes && s_bVolumeRight;
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u of %u nodes kept for their soldiers, %s)",
+                                 bOk ? "has the patrolling squad's nodes" : "DOES NOT have the patrolling squad's nodes", s_uNodesRight, kuNodes,
+                                 s_bVolumeRight ? "the goal volume round them" : "NO goal volume round them");
+    return iFailures + (bOk ? 0 : 1);
+}
 } // namespace Tamber4_SquadPatrolSamples

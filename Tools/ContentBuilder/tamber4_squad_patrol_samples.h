@@ -67,7 +67,9 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usAlertBlock);
 // The content check's readers of the two hand-written game records (the
 // builder's tree system knows only the framework's).
 void RegisterRecordReaders();
-// Finds the soldiers and the squad in Samples\sample_level.tlx again;
-// prints a console line and answers the number of failures (0 or 1).
+// Finds the soldiers and the squad in Samples\sample_level.tlx again, and
+// the nodes (the game's record, usable by the AI, each kept for its
+// soldier, at its place) and the volume (on, round them); prints a console
+// line for each and answers the number of failures (0 to 2).
 int Check();
 } // namespace Tamber4_SquadPatrolSamples
