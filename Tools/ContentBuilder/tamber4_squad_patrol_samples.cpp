@@ -182,7 +182,7 @@ bool NodeRecordRight(unsigned int uNode, Tolva_Chunk_Memory_Stream& rxRecord)
            (xNode.GetPosition() - SoldierAt(uNode)).MagnitudeSqd() < 1e-6f;
 }
 
-bool ReadPatrolRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+bool ReadSquadPatrolRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
     std::vector<char> acRecord;
     if (!Tamber4_WorldSamples::ReadEntityRecord(rxHeader, rxStream, acRecord))
@@ -194,15 +194,8 @@ bool ReadPatrolRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rx
         s_uNodesRight += NodeRecordRight(uGuid - kuFirstNodeGuid, xRecord) ? 1 : 0;
     if (uGuid != kuGoalVolumeGuid)
         return true;
-    // The game's version word, the server record, the position, the volume group.
-    Tolva_Entity_Server xServer(usClass, uGuid);
-    unsigned int uVersion = 0;
-    float afAt[3] = {};
     Tolva_VolumeGroup xGroup;
-    xRecord >> uVersion;
-    bool const bRead = xServer.Tolva_Entity_Server::ReadFromChunkStream(xRecord);
-    Tolva_RecordReader xIn(xRecord);
-    s_bVolumeRight = bRead && xIn.Read(afAt) && xGroup.ReadFromChunkStream(xIn) && xServer.IsEntityActive();
+    s_bVolumeRight = Tamber4_MarkupSamples::ReadActiveGoalVolume(xRecord, uGuid, xGroup);
     for (unsigned int u = 0; u < kuNodes; ++u)
         s_bVolumeRight = s_bVolumeRight && xGroup.Contains(SoldierAt(u));
     return true;
@@ -213,7 +206,7 @@ int Check()
 {
     int const iFailures = Tamber4_CombatSamples::CheckSquad("patrolling squad", kuSquadGuid, kuFirstSoldierGuid, kuSoldiers);
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
-    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &ReadPatrolRecord);
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &ReadSquadPatrolRecord);
     s_uNodesRight = 0;
     s_bVolumeRight = false;
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
