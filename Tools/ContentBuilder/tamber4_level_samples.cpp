@@ -447,7 +447,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_AIOrganisationSamples::WriteAnchorPoint(out);
     Tamber4_SquadSamples::Write(out);
     Tamber4_CombatSamples::Write(out);
-    Tamber4_SquadPatrolSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuTeamBlock + 2));
+    Tamber4_SquadPatrolSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuTeamBlock + Tamber4_TeamSamples::kuPatrolAlertBlock));
     Tamber4_MarkupSamples::WriteVolumes(out, static_cast<unsigned short>(uKitBlocks + kuVolumeBlock));
     Tamber4_StatsSamples::Write(out, uKitBlocks + 1);
     Tamber4_SaveGameSamples::Write(out, uKitBlocks + kuFirstSaveGameBlock);

@@ -86,7 +86,7 @@ void MakeMessageBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
     if (uIndex == 0)
         xRecord << 1u << kiGoalId << kiStateId;
     else
-        xRecord << 1u << P::kiGoalId << (uIndex == 1 ? P::kiPatrolStateId : P::kiSearchStateId);
+        xRecord << 1u << P::kiGoalId << (uIndex == kuPatrolAlertBlock ? P::kiSearchStateId : P::kiPatrolStateId);
     Tolva_StaticMessage xMessage;
     xMessage.m_usMessageID = kusMsgSetGoalState;
     xMessage.m_uTargetGuid = kuTeamGuid;

@@ -37,6 +37,7 @@ constexpr unsigned int kuEntities = 2;
 // The timeline's two blocks, then the patrolling squad's alert block (its
 // goal turns to searching: Tamber4_SquadPatrolSamples::kiSearchStateId).
 constexpr unsigned int kuBlocks = 3;
+constexpr unsigned int kuPatrolAlertBlock = 2;
 
 // The team, whose timeline sends blocks usBlock and usBlock + 1 (the
 // patrolling squad's record names usBlock + 2).
