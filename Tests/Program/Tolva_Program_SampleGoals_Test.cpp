@@ -2,6 +2,7 @@
 // back by the game's goal reader as the team reads them.
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 
@@ -39,5 +40,18 @@ TEST(Tolva_Program_SampleGoals, TheSampleGoalsReadAsTheTeamReadsThem)
     EXPECT_EQ(apxGoals[1]->GetGoalType(), ZT_AIGoal::ZT_AI_GOAL_SEARCH);
     EXPECT_EQ(apxGoals[1]->GetNumStates(), 2u);
     EXPECT_EQ(apxGoals[1]->GetNextStateNumber(), 3u);
+    // The patrol goal starts in its state of no type, over the patrolling
+    // squad's volume; its second state is the location its tree patrols,
+    // its third the search the squad's alert turns to.
+    namespace P = Tamber4_SquadPatrolSamples;
+    EXPECT_EQ(apxGoals[2]->GetGoalType(), ZT_AIGoal::ZT_AI_GOAL_NO_TYPE);
+    ASSERT_EQ(apxGoals[2]->GetNumStates(), 3u);
+    EXPECT_EQ(apxGoals[2]->GetState(0)->uGoalVolumeGuid, P::kuGoalVolumeGuid);
+    EXPECT_EQ(apxGoals[2]->GetState(1)->iStateId, P::kiPatrolStateId);
+    EXPECT_EQ(apxGoals[2]->GetState(1)->uGoalType, P::kuGoalStateType);
+    EXPECT_EQ(apxGoals[2]->GetState(1)->uGoalVolumeGuid, P::kuGoalVolumeGuid);
+    EXPECT_EQ(apxGoals[2]->GetState(1)->uBehaviourTreeHash, Tolva_GetHashID(P::kszGoalTree));
+    EXPECT_EQ(apxGoals[2]->GetState(2)->iStateId, P::kiSearchStateId);
+    EXPECT_EQ(apxGoals[2]->GetState(2)->uGoalType, ZT_AIGoal::ZT_AI_GOAL_SEARCH);
     ZT_AIGoal::Test_Reset();
 }

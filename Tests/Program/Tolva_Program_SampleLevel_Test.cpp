@@ -27,6 +27,7 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
+#include "Tools/ContentBuilder/tamber4_squad_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
@@ -37,6 +38,7 @@
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 #include "Tools/ContentBuilder/tamber4_tactical_samples.h"
+#include "Tools/ContentBuilder/tamber4_team_samples.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -467,7 +469,8 @@ TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
                                                                   Tamber4_AIOrganisationSamples::kuAnchorPoints +
                                                                   Tamber4_SpawningSamples::kuSpawnPoints +
                                                                   Tamber4_LocationSamples::kuNodes +
-                                                                  Tamber4_TacticalSamples::kuNodes) +
+                                                                  Tamber4_TacticalSamples::kuNodes +
+                                                                  Tamber4_SquadPatrolSamples::kuNodes) +
                                    " nodes, " +
                                    std::to_string(uCovers) + " cover points, 1 sniper points with 1 sweeps";
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
@@ -506,13 +509,16 @@ TEST_F(Tolva_Program_SampleLevel, TheSquadsHoldTheTeamsGoalsUntilTheyEmpty)
 // Every second reports the searches started and the patrol nodes used; the
 // search goal's squad starts its squad search twice in the run: as its goal
 // turns to investigating, and again once the defender's sighting has put the
-// player's last known position in combat.
-TEST_F(Tolva_Program_SampleLevel, EverySecondReportsItsSearchesAndTheSearchGoalsSquadSearchesTwice)
+// player's last known position in combat; each of the patrolling squad's
+// soldiers uses the patrol node it stands on once its goal's patrol state
+// begins, and that squad starts a search of its own once it is alerted too.
+TEST_F(Tolva_Program_SampleLevel, EverySecondReportsItsSearchesAndPatrolNodes)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         ASSERT_EQ(pxRun->axSearchLines.size(), pxRun->axSquadLines.size());
-        unsigned int uSquadSearches = 0;
+        unsigned int uSquadSearches = 0, uPatrolNodes = 0;
+        size_t uFirstPatrolLine = 0;
         for (std::string const& rxLine : pxRun->axSearchLines)
         {
             unsigned int uSquad = 0, uAggressive = 0, uSuspicious = 0, uNodes = 0;
@@ -521,8 +527,14 @@ TEST_F(Tolva_Program_SampleLevel, EverySecondReportsItsSearchesAndTheSearchGoals
                       4)
                 << rxLine;
             uSquadSearches += uSquad;
+            if (uNodes && !uPatrolNodes)
+                uFirstPatrolLine = &rxLine - pxRun->axSearchLines.data();
+            uPatrolNodes += uNodes;
         }
-        EXPECT_EQ(uSquadSearches, 2u);
+        EXPECT_EQ(uSquadSearches, 3u);
+        EXPECT_EQ(uPatrolNodes, Tamber4_SquadPatrolSamples::kuSoldiers);
+        // Not before the team's timeline names the patrol state.
+        EXPECT_GE(static_cast<float>(uFirstPatrolLine + 1), Tamber4_TeamSamples::kfPatrolStateTime);
     }
 }
 
@@ -579,9 +591,10 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
     namespace S = Tamber4_SoldierSamples;
     namespace C = Tamber4_CombatSamples;
     namespace E = Tamber4_EscortSamples;
+    namespace P = Tamber4_SquadPatrolSamples;
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
-        size_t uHashes = 0, uEnemiesSeen = 0, uEscortSeen = 0, uDefendersSeen = 0;
+        size_t uHashes = 0, uEnemiesSeen = 0, uPatrollersSeen = 0, uEscortSeen = 0, uDefendersSeen = 0;
         float fFollowerFromVIP = -1.0f;
         std::vector<unsigned int> auSeen;
         unsigned int auUpdates[S::kuSoldiers] = {};
@@ -601,15 +614,19 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 EXPECT_NE(rxLine.find(", client made"), std::string::npos) << rxLine;
                 continue;
             }
-            // The enemy squad's soldiers stand where they were placed, unhurt,
+            // The enemy squad's soldiers and the patrolling squad's (each on
+            // its own patrol node) stand where they were placed, unhurt,
             // with their client halves.
-            if (uGuid >= C::kuFirstSoldierGuid && uGuid < C::kuFirstSoldierGuid + C::kuSoldiers)
+            bool const bEnemy = uGuid >= C::kuFirstSoldierGuid && uGuid < C::kuFirstSoldierGuid + C::kuSoldiers;
+            bool const bPatrol = uGuid >= P::kuFirstSoldierGuid && uGuid < P::kuFirstSoldierGuid + P::kuSoldiers;
+            if (bEnemy || bPatrol)
             {
                 EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
-                EXPECT_NEAR(fX, C::kafSoldierX[uGuid - C::kuFirstSoldierGuid], 0.01f) << rxLine;
-                EXPECT_NEAR(fZ, C::kafSoldierZ[uGuid - C::kuFirstSoldierGuid], 0.01f) << rxLine;
+                EXPECT_NEAR(fX, bEnemy ? C::kafSoldierX[uGuid - C::kuFirstSoldierGuid] : P::kfSoldierX, 0.01f) << rxLine;
+                EXPECT_NEAR(fZ, bEnemy ? C::kafSoldierZ[uGuid - C::kuFirstSoldierGuid] : P::kafSoldierZ[uGuid - P::kuFirstSoldierGuid], 0.01f)
+                    << rxLine;
                 EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
-                ++uEnemiesSeen;
+                ++(bEnemy ? uEnemiesSeen : uPatrollersSeen);
                 continue;
             }
             // The defender holds its cover where it stands, unhurt.
@@ -690,6 +707,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
         // The squad's first follower keeps 5 m.
         EXPECT_TRUE(fFollowerFromVIP >= 3.0f && fFollowerFromVIP <= 5.5f) << fFollowerFromVIP;
         EXPECT_EQ(uDefendersSeen, uHashes * Tamber4_DefendSamples::kuSoldiers);
+        EXPECT_EQ(uPatrollersSeen, uHashes * P::kuSoldiers);
         for (size_t u = 0; u < auSeen.size(); ++u)
             EXPECT_EQ(auSeen[u], S::kuFirstSoldierGuid + u % S::kuSoldiers);
     }
@@ -782,10 +800,10 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
             EXPECT_EQ(rxHands, szRifle + " state 3, client copy " + szRifle + " state 3") << rxHands;
         ASSERT_GE(pxRun->axWorldLines.size(), 4u);
         // Drawn all along: the player's rifle, the shot soldier's, the enemy
-        // squad's, the escort's and the defender's; at the end the second
-        // soldier's too.
-        unsigned int const uOthers =
-            Tamber4_CombatSamples::kuSoldiers + Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers;
+        // squad's, the patrolling squad's, the escort's and the defender's; at
+        // the end the second soldier's too.
+        unsigned int const uOthers = Tamber4_CombatSamples::kuSoldiers + Tamber4_SquadPatrolSamples::kuSoldiers +
+                                     Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers;
         std::string const szDrawn = ", " + std::to_string(2 + uOthers) + " items in hand, ";
         std::string const szDrawnAtEnd = ", " + std::to_string(3 + uOthers) + " items in hand, ";
         EXPECT_NE(pxRun->axWorldLines[0].find(szDrawn), std::string::npos) << pxRun->axWorldLines[0];
@@ -915,7 +933,9 @@ TEST_F(Tolva_Program_SampleLevel, TwoCharactersPlayTheGamesceneOnceAndWalkOn)
     namespace G = Tamber4_GamesceneSamples;
     std::string const szStarted = "Gamescene started: actor " + std::to_string(C::kuFirstCharacterGuid + G::kauActors[0]) +
                                   " at node " + std::to_string(G::kuFirstNodeGuid);
-    std::string const szEnded = "Gamescene ended: 2 actors at 2 nodes";
+    // The patrolling squad's soldiers play the nodes they stand on too.
+    std::string const szEnded = "Gamescene ended: " + std::to_string(G::kuNodes + Tamber4_SquadPatrolSamples::kuNodes) + " actors at " +
+                                std::to_string(G::kuNodes + Tamber4_SquadPatrolSamples::kuNodes) + " nodes";
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         ASSERT_EQ(pxRun->axGamesceneLines, (std::vector<std::string>{szStarted, szEnded}));
@@ -1245,6 +1265,31 @@ protected:
     }
     static inline ProgramRun s_xRun;
 };
+
+// The player's noise as it runs reaches the patrolling squad's soldiers: the
+// squad is alerted, its designer event turns its goal to the search state,
+// and its brain starts a squad search of its own beside the search goal's
+// two (see EverySecondReportsItsSearchesAndPatrolNodes).
+TEST_F(Tolva_Program_SampleLevelMelee, ThePatrollingSquadHearsThePlayerAndSearches)
+{
+    unsigned int uSquadSearches = 0, uPatrolNodes = 0;
+    for (std::string const& rxLine : s_xRun.axSearchLines)
+    {
+        unsigned int uSquad = 0, uNodes = 0;
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Searches: %u squad, %*u aggressive, %*u suspicious started, %u patrol nodes used", &uSquad,
+                              &uNodes),
+                  2)
+            << rxLine;
+        uSquadSearches += uSquad;
+        uPatrolNodes += uNodes;
+    }
+    EXPECT_EQ(uSquadSearches, 3u);
+    EXPECT_EQ(uPatrolNodes, Tamber4_SquadPatrolSamples::kuSoldiers);
+    bool bAlerted = false;
+    for (std::string const& rxLine : s_xRun.axSquadLines)
+        bAlerted = bAlerted || rxLine.find(", 3 alerted, ") != std::string::npos;
+    EXPECT_TRUE(bAlerted) << "the patrolling squad among the alerted";
+}
 
 TEST_F(Tolva_Program_SampleLevelMelee, ThePlayerMeleesTheSoldierAheadFromBehindOnce)
 {

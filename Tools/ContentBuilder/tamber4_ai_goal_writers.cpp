@@ -19,8 +19,9 @@ struct State
     int iId;
     char const* szName;
     unsigned int uType;
-    char const* szTypeName; // its default tree is named after it
+    char const* szTypeName; // its default tree is named after it (type 0 has none)
     int iPriority;
+    unsigned int uGoalVolume = kuNone;
 };
 
 void WriteGoal(Tolva_Chunk_Stream& out, unsigned int uTeamGuid, int iId, unsigned int uColour, char const* szName,
@@ -29,8 +30,8 @@ void WriteGoal(Tolva_Chunk_Stream& out, unsigned int uTeamGuid, int iId, unsigne
     out << kuGoalRecordVersion << iId << uColour << uTeamGuid << szName << false << false << 0
         << static_cast<unsigned int>(raxStates.size() + 1) << kuNone << static_cast<unsigned int>(raxStates.size());
     for (State const& rxState : raxStates)
-        out << rxState.iId << rxState.szName << true << false << rxState.iPriority << rxState.uType << kuNone << kuNone << kuNone
-            << kuNone << Tolva_GetHashID(rxState.szTypeName);
+        out << rxState.iId << rxState.szName << true << false << rxState.iPriority << rxState.uType << kuNone << kuNone << rxState.uGoalVolume
+            << kuNone << (rxState.szTypeName ? Tolva_GetHashID(rxState.szTypeName) : 0u);
     // Its one squad; the first state is current.
     out << 1u << uSquadGuid << raxStates.front().iId;
 }
@@ -43,5 +44,11 @@ void WriteGoals(Tolva_Chunk_Stream& out, unsigned int uTeamGuid)
               kauGoalSquads[0]);
     WriteGoal(out, uTeamGuid, kaiGoalIds[1], 0xFFFF00FFu, "Search the floor",
               {{1, "State 1", 26, "Search", 2}, {2, "State 2", 27, "Investigate", 2}}, kauGoalSquads[1]);
+    namespace P = Tamber4_SquadPatrolSamples;
+    WriteGoal(out, uTeamGuid, kaiGoalIds[2], 0xFF00FFFFu, "Patrol the gamescene",
+              {{1, "State 1", 0, nullptr, 1, P::kuGoalVolumeGuid},
+               {P::kiPatrolStateId, "State 2", P::kuGoalStateType, P::kszGoalTree, 1, P::kuGoalVolumeGuid},
+               {P::kiSearchStateId, "State 3", 26, "Search", 1, P::kuGoalVolumeGuid}},
+              kauGoalSquads[2]);
 }
 } // namespace Tamber4_AIOrganisationSamples

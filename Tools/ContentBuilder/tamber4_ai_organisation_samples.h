@@ -14,11 +14,14 @@
 // the open floor, each state running the default tree of its type (the
 // hash of the type's name). Each goal lists one sample squad as assigned
 // (kauGoalSquads: the first squad defends, the second searches), so the
-// loaded squads hold their goals. The goal volumes are not placed yet, so
-// the states name none (999).
+// loaded squads hold their goals; their states name no goal volume (999).
+// A third, "Patrol the gamescene", holds the patrolling squad
+// (Tamber4_SquadPatrolSamples): one location state over the patrol markup's
+// goal volume, running that sample's goal tree.
 //
 // Threads: the builder's main thread.
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
+#include "Tools/ContentBuilder/tamber4_squad_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_samples.h"
 
 class Tolva_Chunk_Stream;
@@ -30,9 +33,10 @@ constexpr unsigned int kuAnchoredSoldierGuid = Tamber4_SoldierSamples::kuFirstSo
 constexpr float kfAnchorRadius = 6.0f;
 constexpr unsigned int kuAnchorPoints = 1;
 constexpr unsigned int kuEntities = kuAnchorPoints;
-constexpr unsigned int kuGoals = 2;
-constexpr int kaiGoalIds[kuGoals] = {1, 2};
-constexpr unsigned int kauGoalSquads[kuGoals] = {Tamber4_SquadSamples::kuFirstSquadGuid, Tamber4_SquadSamples::kuFirstSquadGuid + 1u};
+constexpr unsigned int kuGoals = 3;
+constexpr int kaiGoalIds[kuGoals] = {1, 2, Tamber4_SquadPatrolSamples::kiGoalId};
+constexpr unsigned int kauGoalSquads[kuGoals] = {Tamber4_SquadSamples::kuFirstSquadGuid, Tamber4_SquadSamples::kuFirstSquadGuid + 1u,
+                                                 Tamber4_SquadPatrolSamples::kuSquadGuid};
 // The goals' trees (one per state type: "Defend Location", "Search",
 // "Investigate", each one node of the squad brain), written in a tree chunk
 // before the team.

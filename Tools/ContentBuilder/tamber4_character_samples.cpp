@@ -6,6 +6,7 @@
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
+#include "Tools/ContentBuilder/tamber4_squad_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_tactical_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
@@ -485,11 +486,12 @@ int Check()
                Tamber4_CharacterAnimation::IsTheGraph(Tolva_Animation_Layer_System::s_xLayerList[uGraph]);
     };
     bool const bGraph = HasGraph(Tamber4_CharacterAnimation::kszGraph) && HasGraph(Tamber4_CharacterAnimation::kszPlayerGraph);
-    // The gamescene's node trees, the goals' trees and the chooser's arrive
-    // with the patrols.
+    // The gamescene's node trees, the goals' trees, the chooser's and the
+    // patrolling squad's arrive with the patrols.
     bool const bOk = bLoaded && s_uCharacterRecords == kuCharacters && uWaypoints == kuGridColumns * kuGridRows &&
                      uTrees == kuCharacters + Tamber4_GamesceneSamples::kuNodes + Tamber4_AIOrganisationSamples::kuGoalTrees +
-                                     Tamber4_TacticalSamples::kuTrees + Tamber4_EscortSamples::kuTrees &&
+                                     Tamber4_TacticalSamples::kuTrees + Tamber4_EscortSamples::kuTrees +
+                                     Tamber4_SquadPatrolSamples::kuTrees &&
                      Tamber4_EscortSamples::HasTrees() && bGraph;
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u characters, %u waypoints, %u trees, %s)",
                                  bOk ? "has its characters" : "DOES NOT have its characters", s_uCharacterRecords, uWaypoints,

@@ -29,4 +29,7 @@ void Write(Tolva_Chunk_Stream& out);
 // Finds the soldiers and the squad in Samples\sample_level.tlx again;
 // prints a console line and answers the number of failures (0 or 1).
 int Check();
+// The same for any squad of soldiers written by the squads' and soldiers'
+// writers: szSquad names it in the console line.
+int CheckSquad(char const* szSquad, unsigned int uSquadGuid, unsigned int uFirstSoldier, unsigned int uSoldiers);
 } // namespace Tamber4_CombatSamples

@@ -53,14 +53,22 @@ void GameSpline::WriteToChunkStream(Tolva_Chunk_Stream& out) const
     out << kuNoGuid;
 }
 
-GameNode::GameNode(unsigned int uGuid) : Tolva_ServerNode_GS2Node(kusClassID, uGuid) {}
+GameNode::GameNode(unsigned int uGuid, bool bUsableByAI, unsigned int uOnlyFor)
+    : Tolva_ServerNode_GS2Node(kusClassID, uGuid), m_bUsableByAI(bUsableByAI), m_uOnlyFor(uOnlyFor)
+{
+}
 
 void GameNode::WriteToChunkStream(Tolva_Chunk_Stream& out) const
 {
     out << kuNodeRecordVersion;
     Tolva_ServerNode_GS2Node::WriteToChunkStream(out);
     // The fields of WriteNodeFields after its version word.
-    out << 0u << 4u << 4u << kuNoGuid << false << kuNoGuid;
+    constexpr unsigned int kuConditionGuid = 6;
+    if (m_uOnlyFor == kuNoGuid)
+        out << 0u;
+    else
+        out << 1u << kuConditionGuid << m_uOnlyFor << true;
+    out << 4u << 4u << kuNoGuid << m_bUsableByAI << kuNoGuid;
 }
 
 void Write(Tolva_Chunk_Stream& out)

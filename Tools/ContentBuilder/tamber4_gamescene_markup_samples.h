@@ -33,13 +33,18 @@ constexpr float kfAttractorRadius = 6.0f;
 constexpr unsigned int kuNodeRecordVersion = 1000005u;
 
 // A plain node that writes the game's record: the engine node's record
-// between the game's version and its fields (no conditions, values 4 and
-// 4, kept for nobody, not for the AI, enter guid 999).
+// between the game's version and its fields (no conditions, or one required
+// guid condition (type 6) when uOnlyFor names an actor; values 4 and 4,
+// kept for nobody, for the AI only when bUsableByAI, enter guid 999).
 class GameNode final : public Tolva_ServerNode_GS2Node
 {
 public:
-    explicit GameNode(unsigned int uGuid);
+    explicit GameNode(unsigned int uGuid, bool bUsableByAI = false, unsigned int uOnlyFor = 999u);
     void WriteToChunkStream(Tolva_Chunk_Stream& out) const override;
+
+private:
+    bool m_bUsableByAI;
+    unsigned int m_uOnlyFor;
 };
 
 // A spline that writes the game's record: the engine spline's record

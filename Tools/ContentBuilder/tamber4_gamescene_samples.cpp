@@ -38,13 +38,6 @@ constexpr unsigned int kuNodeOptions = Tolva_ServerNode_GS2Node::kuOptionCollisi
 // The gamescene node behaviour's exit when its template has played.
 constexpr int kiExitWhenPlayed = 2;
 
-unsigned int NodeTreeHash(unsigned int uNode)
-{
-    char acName[40];
-    std::snprintf(acName, sizeof(acName), "sample_gamescene_node_%u", uNode);
-    return Tolva_GetHashID(acName);
-}
-
 unsigned int TemplateID(unsigned int uNode) { return Tolva_GetHashID(kaszTemplates[uNode]); }
 
 void WriteTemplates(Tolva_Chunk_Stream& out)
@@ -160,6 +153,13 @@ bool NodeReadsBack(unsigned int uNode)
     return uTemplate == TemplateID(uNode) && Kovo_Gamescene_AnimTemplate_System::GetAnimTemplateByID(uTemplate);
 }
 } // namespace
+
+unsigned int NodeTreeHash(unsigned int uNode)
+{
+    char acName[40];
+    std::snprintf(acName, sizeof(acName), "sample_gamescene_node_%u", uNode);
+    return Tolva_GetHashID(acName);
+}
 
 unsigned int NodeOfCharacter(unsigned int uCharacter)
 {

@@ -44,6 +44,10 @@ char const* const kaszTemplates[kuNodes] = {"sample_gamescene_greet", "sample_ga
 // How long each template plays: the clips it plays one after the other.
 constexpr float kafTemplateSeconds[kuNodes] = {2.0f, 3.0f};
 
+// The tree of node uNode ("sample_gamescene_node_N": stop, play the node's
+// template, leave when it has played).
+unsigned int NodeTreeHash(unsigned int uNode);
+
 // The node a character plays (0 or 1), or kuNodes for one that does not.
 unsigned int NodeOfCharacter(unsigned int uCharacter);
 

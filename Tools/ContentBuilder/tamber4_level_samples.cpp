@@ -3,6 +3,7 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"
 #include "Tools/ContentBuilder/tamber4_defend_samples.h"
+#include "Tools/ContentBuilder/tamber4_squad_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
@@ -347,9 +348,9 @@ void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
         Tamber4_MarkupSamples::MakeVolumeBlock(rxBlock);
         return;
     }
-    if (uIndex == kuTeamBlock)
+    if (uIndex >= kuTeamBlock && uIndex < kuTeamBlock + Tamber4_TeamSamples::kuBlocks)
     {
-        Tamber4_TeamSamples::MakeMessageBlock(rxBlock);
+        Tamber4_TeamSamples::MakeMessageBlock(uIndex - kuTeamBlock, rxBlock);
         return;
     }
     if (uIndex == kuSoldierDamageBlock)
@@ -450,6 +451,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_CombatSamples::Write(out);
     Tamber4_EscortSamples::Write(out);
     Tamber4_DefendSamples::Write(out);
+    Tamber4_SquadPatrolSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuTeamBlock + Tamber4_TeamSamples::kuPatrolAlertBlock));
     Tamber4_MarkupSamples::WriteVolumes(out, static_cast<unsigned short>(uKitBlocks + kuVolumeBlock));
     Tamber4_StatsSamples::Write(out, uKitBlocks + 1);
     Tamber4_SaveGameSamples::Write(out, uKitBlocks + kuFirstSaveGameBlock);
@@ -522,6 +524,7 @@ int Check()
     int iFailures = 0;
     // The checks' tree loading reads the game's records the escort's trees hold.
     Tamber4_EscortSamples::RegisterRecordKinds();
+    Tamber4_SquadPatrolSamples::RegisterRecordReaders();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     Tolva_Chunk_Sky::RegisterHandlers();
     bool const bSkyLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
@@ -564,6 +567,7 @@ int Check()
     iFailures += Tamber4_SoldierSamples::Check();
     iFailures += Tamber4_CombatSamples::Check();
     iFailures += Tamber4_EscortSamples::Check();
+    iFailures += Tamber4_SquadPatrolSamples::Check();
     iFailures += Tamber4_AIOrganisationSamples::Check();
     iFailures += Tamber4_FrontEndSamples::Check();
     iFailures += Tamber4_FlockSamples::Check();

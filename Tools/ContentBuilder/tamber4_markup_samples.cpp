@@ -12,6 +12,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
@@ -251,6 +252,17 @@ void WriteVolumes(Tolva_Chunk_Stream& out, unsigned short usBlock)
 void WriteGoalVolume(Tolva_Chunk_Stream& out, unsigned int uGuid, Tolva_Bounding_Box const& xBox, bool bActive)
 {
     WriteVolume(out, uGuid, kusGoalVolumeClass, kuGoalVolumeVersion, xBox, [](Tolva_Chunk_Stream&) {}, bActive);
+}
+
+bool ReadActiveGoalVolume(Tolva_Chunk_Stream& rxRecord, unsigned int uGuid, Tolva_VolumeGroup& rxGroup)
+{
+    Tolva_Entity_Server xServer(kusGoalVolumeClass, uGuid);
+    unsigned int uVersion = 0;
+    float afAt[3] = {};
+    rxRecord >> uVersion;
+    bool const bRead = xServer.Tolva_Entity_Server::ReadFromChunkStream(rxRecord);
+    Tolva_RecordReader xIn(rxRecord);
+    return bRead && xIn.Read(afAt) && rxGroup.ReadFromChunkStream(xIn) && xServer.IsEntityActive();
 }
 
 void MakeVolumeBlock(Tolva_StaticMessageBlock& rxBlock)

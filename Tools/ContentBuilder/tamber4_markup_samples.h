@@ -32,6 +32,7 @@
 
 class Tolva_Bounding_Box;
 class Tolva_Chunk_Stream;
+class Tolva_VolumeGroup;
 class Tolva_ServerNode_Coverpoint;
 class Tolva_StaticMessageBlock;
 
@@ -73,6 +74,10 @@ void MakeVolumeBlock(Tolva_StaticMessageBlock& rxBlock);
 // A goal volume's "ENTI" placement (the game's record, no blueprint
 // values): one cuboid, switched on from the load when bActive.
 void WriteGoalVolume(Tolva_Chunk_Stream& out, unsigned int uGuid, Tolva_Bounding_Box const& xBox, bool bActive);
+// Reads such a record back (the game's version word, the server record,
+// the position, the volume group) into rxGroup; true when it reads and the
+// volume is switched on.
+bool ReadActiveGoalVolume(Tolva_Chunk_Stream& rxRecord, unsigned int uGuid, Tolva_VolumeGroup& rxGroup);
 // Reads the ladder and the cover points back from the written level;
 // the number of failures.
 int Check();

@@ -43,16 +43,9 @@ bool ReadPatrolRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rx
     Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), static_cast<unsigned int>(acRecord.size()));
     if (usClass == kusGoalVolumeClass && uGuid == kuGoalVolumeGuid)
     {
-        // The game's version word, the server record, the position, the volume group.
-        Tolva_Entity_Server xServer(usClass, uGuid);
-        unsigned int uVersion = 0;
-        float afAt[3] = {};
         Tolva_VolumeGroup xGroup;
-        xRecord >> uVersion;
-        bool const bRead = xServer.Tolva_Entity_Server::ReadFromChunkStream(xRecord);
-        Tolva_RecordReader xIn(xRecord);
-        s_bVolumeFound = bRead && xIn.Read(afAt) && xGroup.ReadFromChunkStream(xIn) && xServer.IsEntityActive() &&
-                         xGroup.Contains(NodeAt(0)) && xGroup.Contains(NodeAt(1));
+        s_bVolumeFound = Tamber4_MarkupSamples::ReadActiveGoalVolume(xRecord, uGuid, xGroup) && xGroup.Contains(NodeAt(0)) &&
+                         xGroup.Contains(NodeAt(1));
         return true;
     }
     if (usClass != Tolva_ServerNode_GS2Spline::kusClassID || uGuid != kuSplineGuid)

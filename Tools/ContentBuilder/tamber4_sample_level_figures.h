@@ -29,6 +29,7 @@
 #include "Tools/ContentBuilder/tamber4_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawning_samples.h"
 #include "Tools/ContentBuilder/tamber4_team_samples.h"
+#include "Tools/ContentBuilder/tamber4_squad_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_samples.h"
 #include "Tools/ContentBuilder/tamber4_tactical_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
@@ -46,10 +47,11 @@ constexpr unsigned int kuPlayerActors = 1;
 constexpr unsigned int kuBodyEntities = kuCrates + kuCharacters + kuPlayerActors;
 // Each soldier's server half moves a body of its own too (its physics-object
 // handler's, shaped by its collision descriptor).
-// The enemy squad's soldiers, the cover user, the escort and the defender
-// are soldiers too.
+// The enemy squad's soldiers, the cover user, the escort, the defender and
+// the patrolling squad's soldiers are soldiers too.
 constexpr unsigned int kuSoldiers = Tamber4_SoldierSamples::kuSoldiers + Tamber4_CombatSamples::kuSoldiers +
-                                    Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers;
+                                    Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
+                                    Tamber4_SquadPatrolSamples::kuSoldiers;
 constexpr unsigned int kuSoldierBodies = kuSoldiers;
 // Each sample pickup is a body of its own (a default shape: no model).
 constexpr unsigned int kuPickupBodies = Tamber4_PickupSamples::kuEntities;
@@ -63,7 +65,8 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // sniper point, the game object (no body) with the
 // timeline that sets its health, the soldiers, their squads, the enemy
 // squad and its soldiers, the cover user's and the escort's squad and
-// soldiers, the defender and its squad, the statistics' triggers, the loadout
+// soldiers, the defender and its squad, the patrolling squad with its
+// soldiers, the statistics' triggers, the loadout
 // slots, the local player's player info, the checkpoint trigger, the
 // loadout holder, the container prop, the anchor point, the Axis team, the spawn manager,
 // the relay tower, the spawn controller with its spawn points, the
@@ -77,7 +80,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_ObjectSamples::kuEntities +
                                          Tamber4_SoldierSamples::kuEntities + Tamber4_SquadSamples::kuEntities +
                                          Tamber4_CombatSamples::kuEntities + Tamber4_EscortSamples::kuEntities +
-                                         Tamber4_DefendSamples::kuEntities +
+                                         Tamber4_DefendSamples::kuEntities + Tamber4_SquadPatrolSamples::kuEntities +
                                          Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots + 1 +
                                          Tamber4_SaveGameSamples::kuTriggers + Tamber4_ItemSamples::kuEntities +
                                          Tamber4_ContainerSamples::kuEntities + Tamber4_AIOrganisationSamples::kuEntities +

@@ -49,9 +49,12 @@ private:
 };
 } // namespace
 
-void WriteSquad(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uFirstMember, unsigned int uMembers)
+void WriteSquad(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uFirstMember, unsigned int uMembers,
+                Tolva_EventAndMessage const* pxEvent)
 {
-    Squad const xSquad(uGuid, uFirstMember, uMembers);
+    Squad xSquad(uGuid, uFirstMember, uMembers);
+    if (pxEvent)
+        xSquad.SetEvents(1, pxEvent);
     Tamber4_WorldSamples::WriteServerHalf(out, xSquad);
 }
 

@@ -14,6 +14,7 @@
 //
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
+struct Tolva_EventAndMessage;
 
 namespace Tamber4_SquadSamples
 {
@@ -40,6 +41,7 @@ constexpr unsigned int kuEntities = kuSquads;
 
 void Write(Tolva_Chunk_Stream& out);
 // One Axis squad's record (as above) of uMembers soldiers, guids
-// uFirstMember on.
-void WriteSquad(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uFirstMember, unsigned int uMembers);
+// uFirstMember on, with the one designer event pxEvent when given.
+void WriteSquad(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uFirstMember, unsigned int uMembers,
+                Tolva_EventAndMessage const* pxEvent = nullptr);
 } // namespace Tamber4_SquadSamples

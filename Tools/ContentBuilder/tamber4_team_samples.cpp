@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/tamber4_team_samples.h"
 
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
+#include "Tools/ContentBuilder/tamber4_squad_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 #include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
@@ -66,19 +67,26 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usBlock)
     WriteGoalTrees(out);
     Tamber4_WorldSamples::WriteServerHalf(out, SampleTeam(kuTeamGuid));
     Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuTimelineGuid);
-    Tolva_TimelineTrigger_MessageBlock axEntries[1];
+    Tolva_TimelineTrigger_MessageBlock axEntries[kuBlocks];
     axEntries[0].uNameHash = Tolva_GetHashID("Sample.TeamGoalState");
     axEntries[0].fTime = kfStateTime;
     axEntries[0].xBlock.SetIndex(usBlock);
-    xTimeline.SetEntries(1, axEntries);
+    axEntries[1].uNameHash = Tolva_GetHashID("Sample.PatrolGoalState");
+    axEntries[1].fTime = kfPatrolStateTime;
+    axEntries[1].xBlock.SetIndex(static_cast<unsigned short>(usBlock + 1));
+    xTimeline.SetEntries(kuBlocks, axEntries);
     Tamber4_WorldSamples::WriteServerHalf(out, xTimeline);
 }
 
-void MakeMessageBlock(Tolva_StaticMessageBlock& rxBlock)
+void MakeMessageBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
     // The stored form: version 1, the goal, the state.
     Tolva_Chunk_Memory_Stream xRecord(12u);
-    xRecord << 1u << kiGoalId << kiStateId;
+    namespace P = Tamber4_SquadPatrolSamples;
+    if (uIndex == 0)
+        xRecord << 1u << kiGoalId << kiStateId;
+    else
+        xRecord << 1u << P::kiGoalId << (uIndex == kuPatrolAlertBlock ? P::kiSearchStateId : P::kiPatrolStateId);
     Tolva_StaticMessage xMessage;
     xMessage.m_usMessageID = kusMsgSetGoalState;
     xMessage.m_uTargetGuid = kuTeamGuid;
