@@ -39,6 +39,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Kovo_Project_Brain;
+struct ZT_LocationDefend_UpdateReads;
 
 class ZT_Behaviour_BTA_LocationDefend : public Kovo_Behaviour_BTA_Base
 {
@@ -180,6 +181,12 @@ protected:
     mutable bool m_bAICombatKeptAnswer = false;
     bool m_bAICombatKeeping = false;
     mutable unsigned int m_uAICombatKeptGuid = kuNoGuid;
+    // The reads a DefendCover update shares (its cover point, own actor,
+    // weapon, the threat's known LKP state): kept from the first read until
+    // the node asks for something that may change them (a state switch,
+    // a peek, a step, a reload child made or destroyed). Null otherwise.
+    ZT_LocationDefend_UpdateReads* m_pxReads = nullptr;
+    void DropReads() { m_pxReads = nullptr; }
     unsigned int m_uCoverMoves = 0;
 
 private:
