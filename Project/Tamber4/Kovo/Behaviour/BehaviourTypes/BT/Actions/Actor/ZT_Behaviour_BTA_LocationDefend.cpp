@@ -142,10 +142,8 @@ float ZT_Behaviour_BTA_LocationDefend::DrawRange(float fMin, float fMax) const
 // ---------------------------------------------------------------------------
 // Facts.
 
-bool ZT_Behaviour_BTA_LocationDefend::IsInAICombat() const
+bool ZT_Behaviour_BTA_LocationDefend::ReadAICombat() const
 {
-    if (m_bAICombatKeeping && m_bAICombatKept && m_uAICombatKeptGuid == m_uThreatGuid)
-        return m_bAICombatKeptAnswer;
     Kovo_Project_Brain const* const pxBrain = GetProjectBrain();
     World::Actor xThreat;
     bool const bAI = pxBrain && m_uThreatGuid != kuNoGuid && World::Get().GetActor(*pxBrain, m_uThreatGuid, xThreat) && !xThreat.bPlayer;
@@ -665,7 +663,8 @@ void ZT_Behaviour_BTA_LocationDefend::UpdateStates(float fTimeStep)
         if (m_eState == DefendCover)
             SwitchToState(ChooseCover);
     }
-    CheckMovingToValidCover();
+    if (m_eState == MoveToCover)
+        CheckMovingToValidCover();
     // Holding cover reads the same few facts from the de-escalation check
     // to the end of its update: one read each serves them.
     ZT_LocationDefend_UpdateReads xReads;

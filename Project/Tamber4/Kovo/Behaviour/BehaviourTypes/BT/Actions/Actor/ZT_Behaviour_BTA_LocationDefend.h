@@ -133,8 +133,14 @@ protected:
     ZT_Behaviour_BTA_LocationDefend(unsigned int uTypeID, Kovo_Brain& rxBrain);
     // The brain as a project brain (null for another kind), cast once.
     Kovo_Project_Brain* GetProjectBrain() const { return m_pxProjectBrain; }
-    // The threat is an actor that is not a player.
-    bool IsInAICombat() const;
+    // The threat is an actor that is not a player (the answer kept through
+    // a main-thread update is read inline).
+    bool IsInAICombat() const
+    {
+        return m_bAICombatKeeping && m_bAICombatKept && m_uAICombatKeptGuid == m_uThreatGuid ? m_bAICombatKeptAnswer : ReadAICombat();
+    }
+    // Reads the answer (kept while Update keeps it).
+    bool ReadAICombat() const;
     bool IsPeeking() const;
     bool IsAtCover() const;
     unsigned int CoverGuid() const;
