@@ -18,18 +18,25 @@
 // and arithmetic. Items are soldiers.
 //
 // One thread. Target: each node row within 1.3x of its floor row. Measured
-// (cores 10-11, medians of 3): DefendCover Update 32.9 us against 19.7 us
-// (1.67x), ThreadedUpdate 17.9 us against 19.2 us (0.93x); HoldAndFire
-// Update 16.0 us against 6.7 us (2.39x), ThreadedUpdate 9.1 us against
-// 8.8 us (1.03x). Before, 66.5/20.2 us (3.3x), 22.6/18.1 us (1.25x),
-// 45.9/7.1 us (6.5x) and 19.2/8.8 us (2.2x): every helper cast the brain
-// (a dynamic cast each), the facades' Get was a call, close combat read its
-// actor up to seven times an update and cleared a block of two actors with
-// a string store, location defend read its cover point five times and asked
-// whether the threat is an AI actor three times. What is left of the main
-// thread's rows is the nodes' own shape (their helpers each build and copy
-// the facade's structs, some cleared by string stores) against a floor that
-// answers every world question with one field read.
+// (cores 2-5, medians of 3, one run of all rows): DefendCover Update 25.5 us
+// against 20.2 us (1.26x), ThreadedUpdate 17.7 us against 18.9 us (0.93x);
+// HoldAndFire Update 10.1 us against 6.7 us (1.51x), ThreadedUpdate 9.0 us
+// against 8.8 us (1.03x). Before, in the same run, the main-thread rows
+// were 32.5/19.8 us (1.64x) and 14.9/6.9 us (2.18x): a DefendCover update
+// read its cover point up to four times, its own actor, its weapon and the
+// threat's known state twice each (each read building and copying the
+// facade's struct), and HoldAndFire called its crouch attempt and its
+// evaluation update every update though crouched and idle (two out-of-line
+// calls that returned at once, dearer on this machine than their
+// instructions). Earlier still, 66.5/20.2 us (3.3x) and 45.9/7.1 us (6.5x):
+// every helper cast the brain (a dynamic cast each), the facades' Get was a
+// call, close combat read its actor up to seven times an update, location
+// defend read its cover point five times. The DefendCover floor asks the
+// node for a reload child under way, as the node must before it reloads.
+// What is left of HoldAndFire's row is the node's own shape (an update
+// passes through six functions, each reading its state and the facade)
+// against a floor that is one function answering every world question
+// with one field read; its world calls are the floor's, one for one.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CloseCombat.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LocationDefend.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_CloseCombat_Neighbours.h"
@@ -278,6 +285,8 @@ void BM_DefendCover_ThreadedUpdate(benchmark::State& rxState)
 struct DefendFloorSoldier
 {
     Kovo_Project_Brain* pxBrain = nullptr;
+    // The soldier's node: holding cover asks it for a reload child under way.
+    Kovo_Behaviour const* pxNode = nullptr;
     float fTimeToMove = 15.0f;
     float fInactionTimer = 1.5f;
     Tolva_Vector_3 xThreatAt;
@@ -317,7 +326,7 @@ void DefendFloorUpdate(ZT_LocationDefend_Neighbours& rxWorld, DefendFloorSoldier
         }
         return;
     }
-    if (!xWeapon.bFull)
+    if (Kovo_Behaviour::GetChildWithType(rxS.pxNode, 1003, false) || !xWeapon.bFull)
         return;
     bool const bWantPeek = rxWorld.HasVisionTimer(rxBrain, W::kuAcquiring) || rxWorld.HasVisionTimer(rxBrain, W::kuReAcquiring) ||
                            (!bHiding && rxWorld.UpdatePeekTime(rxBrain, kfStep));
@@ -347,6 +356,7 @@ void BM_DefendCover_Floor_Update(benchmark::State& rxState)
     for (unsigned int u = 0; u < kuSoldiers; ++u)
     {
         axFloor[u].pxBrain = xSquad.apxBrains[u].get();
+        axFloor[u].pxNode = xSquad.apxNodes[u].get();
         axFloor[u].xThreatAt = kxPlayerAt;
     }
     RunSoldiers(rxState, [&](unsigned int u) {

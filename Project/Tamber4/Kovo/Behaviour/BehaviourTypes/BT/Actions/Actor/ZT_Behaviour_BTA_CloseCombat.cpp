@@ -324,7 +324,9 @@ void ZT_Behaviour_BTA_CloseCombat::Update(float fTimeStep)
     if (m_eBehaviour != Assess)
         UpdateBehaviour(fTimeStep, m_eBehaviour == eAtStart ? &xFacts : nullptr);
     CloseWorld::Get().Bark(*pxBrain, IsRightBehindPlayer(xFacts.xOwn, xFacts.bOwn) ? kuBarkBehindPlayer : kuBarkCombat);
-    UpdateEvaluation(fTimeStep);
+    // Nothing is evaluated while idle: no call for it.
+    if (m_eEvaluation != EvalIdle)
+        UpdateEvaluation(fTimeStep);
 }
 
 void ZT_Behaviour_BTA_CloseCombat::UpdateBehaviourForThreat(float fTimeStep, UpdateFacts const& rxFacts)
@@ -626,7 +628,8 @@ void ZT_Behaviour_BTA_CloseCombat::UpdateHoldAndFire(UpdateFacts const* pxFacts)
     UpdateFiringAtThreat(xOwn);
     if (!xWeapon.bIdle)
         m_fWeaponIdleDeadline = fNow + kfWeaponIdleGrace;
-    if (!m_bThreatOnLedge && !xOwn.bSpecialistWeaponry)
+    // Crouched already (holding's steady state): no call for it.
+    if (!m_bThreatOnLedge && !xOwn.bSpecialistWeaponry && !xOwn.bCrouched)
         AttemptCrouch(xOwn);
     bool const bShouldMove = fNow - m_fStateChangeTime > 2.0f &&
                              (fNow > m_fWeaponIdleDeadline || !rxWorld.CanSee(rxBrain, m_uThreatGuid, 2.0f) ||

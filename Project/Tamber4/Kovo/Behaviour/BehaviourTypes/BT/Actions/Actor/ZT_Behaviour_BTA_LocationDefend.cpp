@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <new>
+#include <type_traits>
 
 namespace ZT_Behaviour_BTA_LocationDefend_Local
 {
@@ -44,6 +46,75 @@ bool DeliverTo(Kovo_Behaviour& rxChild, unsigned short usID, void const* pPayloa
 } // namespace
 } // namespace ZT_Behaviour_BTA_LocationDefend_Local
 
+// One fact of the world, made on its first read: until then nothing of it
+// is built (an update pays only for the facts it asks for).
+template <class Fact>
+struct ZT_LocationDefend_Read
+{
+    static_assert(std::is_trivially_destructible_v<Fact>);
+    ZT_LocationDefend_Read() {}
+    bool bRead = false;
+    union
+    {
+        Fact x;
+    };
+};
+
+// What one DefendCover update reads once (see m_pxReads).
+struct ZT_LocationDefend_UpdateReads
+{
+    ZT_LocationDefend_Read<ZT_LocationDefend_Neighbours::Cover> xCover;
+    ZT_LocationDefend_Read<ZT_LocationDefend_Neighbours::Actor> xOwn;
+    ZT_LocationDefend_Read<ZT_LocationDefend_Neighbours::Weapon> xWeapon;
+    ZT_LocationDefend_Read<unsigned int> xLKP;
+};
+
+namespace ZT_Behaviour_BTA_LocationDefend_Local
+{
+namespace
+{
+using Reads = ZT_LocationDefend_UpdateReads;
+template <class Fact>
+using Scratch = ZT_LocationDefend_Read<Fact>;
+
+// The kept fact when the update keeps its reads (read on first use), else a
+// fresh read into rxScratch.
+template <class Fact, class Read>
+Fact const& KeptRead(Reads* pxReads, Scratch<Fact> Reads::*pxFact, Scratch<Fact>& rxScratch, Read&& fnRead)
+{
+    Scratch<Fact>& rxFact = pxReads ? pxReads->*pxFact : rxScratch;
+    if (!rxFact.bRead)
+    {
+        fnRead(*new (&rxFact.x) Fact{});
+        rxFact.bRead = true;
+    }
+    return rxFact.x;
+}
+
+World::Cover const& KeptCover(Reads* pxReads, Kovo_Project_Brain const& rxBrain, Scratch<World::Cover>& rxScratch)
+{
+    return KeptRead(pxReads, &Reads::xCover, rxScratch, [&](World::Cover& rxOut) { World::Get().GetCover(rxBrain, rxOut); });
+}
+
+World::Actor const& KeptOwnActor(Reads* pxReads, Kovo_Project_Brain const& rxBrain, Scratch<World::Actor>& rxScratch)
+{
+    return KeptRead(pxReads, &Reads::xOwn, rxScratch,
+                    [&](World::Actor& rxOut) { World::Get().GetActor(rxBrain, rxBrain.GetOwnerGuid(), rxOut); });
+}
+
+World::Weapon const& KeptWeapon(Reads* pxReads, Kovo_Project_Brain const& rxBrain, unsigned int uThreat, Scratch<World::Weapon>& rxScratch)
+{
+    return KeptRead(pxReads, &Reads::xWeapon, rxScratch, [&](World::Weapon& rxOut) { World::Get().GetWeapon(rxBrain, uThreat, rxOut); });
+}
+
+unsigned int KeptLKPState(Reads* pxReads, Kovo_Project_Brain const& rxBrain, unsigned int uThreat)
+{
+    Scratch<unsigned int> uScratch;
+    return KeptRead(pxReads, &Reads::xLKP, uScratch, [&](unsigned int& ruOut) { ruOut = World::Get().GetKnownLKPState(rxBrain, uThreat); });
+}
+} // namespace
+} // namespace ZT_Behaviour_BTA_LocationDefend_Local
+
 using namespace ZT_Behaviour_BTA_LocationDefend_Local;
 
 ZT_Behaviour_BTA_LocationDefend::Tuning ZT_Behaviour_BTA_LocationDefend::s_xTuning;
@@ -71,10 +142,8 @@ float ZT_Behaviour_BTA_LocationDefend::DrawRange(float fMin, float fMax) const
 // ---------------------------------------------------------------------------
 // Facts.
 
-bool ZT_Behaviour_BTA_LocationDefend::IsInAICombat() const
+bool ZT_Behaviour_BTA_LocationDefend::ReadAICombat() const
 {
-    if (m_bAICombatKeeping && m_bAICombatKept && m_uAICombatKeptGuid == m_uThreatGuid)
-        return m_bAICombatKeptAnswer;
     Kovo_Project_Brain const* const pxBrain = GetProjectBrain();
     World::Actor xThreat;
     bool const bAI = pxBrain && m_uThreatGuid != kuNoGuid && World::Get().GetActor(*pxBrain, m_uThreatGuid, xThreat) && !xThreat.bPlayer;
@@ -97,29 +166,27 @@ bool ZT_Behaviour_BTA_LocationDefend::IsThreatStillDetected() const
 
 bool ZT_Behaviour_BTA_LocationDefend::IsPeeking() const
 {
-    World::Cover xCover;
-    World::Get().GetCover(*GetProjectBrain(), xCover);
-    return xCover.iPeekState != 0;
+    Scratch<World::Cover> xScratch;
+    return KeptCover(m_pxReads, *GetProjectBrain(), xScratch).iPeekState != 0;
 }
 
 bool ZT_Behaviour_BTA_LocationDefend::IsAtCover() const
 {
-    World::Cover xCover;
-    World::Get().GetCover(*GetProjectBrain(), xCover);
-    return xCover.bRegistered && xCover.bAtCover;
+    Scratch<World::Cover> xScratch;
+    World::Cover const& rxCover = KeptCover(m_pxReads, *GetProjectBrain(), xScratch);
+    return rxCover.bRegistered && rxCover.bAtCover;
 }
 
 unsigned int ZT_Behaviour_BTA_LocationDefend::CoverGuid() const
 {
-    World::Cover xCover;
-    World::Get().GetCover(*GetProjectBrain(), xCover);
-    return xCover.uGuid;
+    Scratch<World::Cover> xScratch;
+    return KeptCover(m_pxReads, *GetProjectBrain(), xScratch).uGuid;
 }
 
 bool ZT_Behaviour_BTA_LocationDefend::IsHiding() const
 {
     Kovo_Project_Brain const* const pxBrain = GetProjectBrain();
-    return pxBrain && m_uThreatGuid != kuNoGuid && !IsInAICombat() && World::Get().GetKnownLKPState(*pxBrain, m_uThreatGuid) == 1;
+    return pxBrain && m_uThreatGuid != kuNoGuid && !IsInAICombat() && KeptLKPState(m_pxReads, *pxBrain, m_uThreatGuid) == 1;
 }
 
 bool ZT_Behaviour_BTA_LocationDefend::HasValidCoverpoint() const
@@ -127,9 +194,9 @@ bool ZT_Behaviour_BTA_LocationDefend::HasValidCoverpoint() const
     if (!m_bCoverProtects)
         return true;
     Kovo_Project_Brain const* const pxBrain = GetProjectBrain();
-    World::Cover xCover;
-    World::Get().GetCover(*pxBrain, xCover);
-    return xCover.bRegistered && World::Get().CoverProtectsFrom(*pxBrain, xCover.uGuid, m_xThreatPosition);
+    Scratch<World::Cover> xScratch;
+    World::Cover const& rxCover = KeptCover(m_pxReads, *pxBrain, xScratch);
+    return rxCover.bRegistered && World::Get().CoverProtectsFrom(*pxBrain, rxCover.uGuid, m_xThreatPosition);
 }
 
 bool ZT_Behaviour_BTA_LocationDefend::UpdateThreat()
@@ -325,6 +392,8 @@ void ZT_Behaviour_BTA_LocationDefend::SwitchToState(UpdateState eState) { Switch
 
 void ZT_Behaviour_BTA_LocationDefend::SwitchToStateBase(UpdateState eState)
 {
+    // The reads kept for DefendCover end with it.
+    DropReads();
     LeaveState(eState);
     EnterStateWork(eState);
 }
@@ -560,10 +629,16 @@ void ZT_Behaviour_BTA_LocationDefend::CheckShouldDeescalateToFinish()
     if (m_eState == Deescalate || IsInAICombat() || !IsAtCover())
         return;
     Kovo_Project_Brain* const pxBrain = GetProjectBrain();
-    unsigned int const uLKP = World::Get().GetKnownLKPState(*pxBrain, m_uThreatGuid);
+    unsigned int const uLKP = KeptLKPState(m_pxReads, *pxBrain, m_uThreatGuid);
     if (uLKP != 0 && uLKP != 2)
         return;
-    if (!IsPeeking() || World::Get().PeekIn(*pxBrain))
+    if (!IsPeeking())
+    {
+        SwitchToState(Deescalate);
+        return;
+    }
+    DropReads();
+    if (World::Get().PeekIn(*pxBrain))
         SwitchToState(Deescalate);
 }
 
@@ -577,6 +652,7 @@ void ZT_Behaviour_BTA_LocationDefend::Update(float fTimeStep)
     UpdateStates(fTimeStep);
     m_bAICombatKeeping = false;
     m_bAICombatKept = false;
+    DropReads();
 }
 
 void ZT_Behaviour_BTA_LocationDefend::UpdateStates(float fTimeStep)
@@ -587,7 +663,13 @@ void ZT_Behaviour_BTA_LocationDefend::UpdateStates(float fTimeStep)
         if (m_eState == DefendCover)
             SwitchToState(ChooseCover);
     }
-    CheckMovingToValidCover();
+    if (m_eState == MoveToCover)
+        CheckMovingToValidCover();
+    // Holding cover reads the same few facts from the de-escalation check
+    // to the end of its update: one read each serves them.
+    ZT_LocationDefend_UpdateReads xReads;
+    if (m_eState == DefendCover)
+        m_pxReads = &xReads;
     CheckShouldDeescalateToFinish();
     switch (m_eState)
     {
@@ -598,6 +680,7 @@ void ZT_Behaviour_BTA_LocationDefend::UpdateStates(float fTimeStep)
     case Deescalate: UpdateState_Deescalate(); break;
     default: UpdateState_Others(fTimeStep); break;
     }
+    DropReads();
 }
 
 void ZT_Behaviour_BTA_LocationDefend::UpdateState_ChooseCover()
@@ -760,15 +843,14 @@ void ZT_Behaviour_BTA_LocationDefend::UpdateState_Others(float fTimeStep)
 void ZT_Behaviour_BTA_LocationDefend::UpdateDefendCover(float fTimeStep)
 {
     Kovo_Project_Brain* const pxBrain = GetProjectBrain();
-    World& rxWorld = World::Get();
     bool const bHiding = IsHiding();
     if (m_fTimeToMove > 0.0f)
         m_fTimeToMove -= fTimeStep;
-    World::Actor xOwn;
-    rxWorld.GetActor(*pxBrain, pxBrain->GetOwnerGuid(), xOwn);
+    Scratch<World::Actor> xOwnScratch;
+    World::Actor const& xOwn = KeptOwnActor(m_pxReads, *pxBrain, xOwnScratch);
     // One read of the cover point answers whether the actor is at it and peeking.
-    World::Cover xCover;
-    rxWorld.GetCover(*pxBrain, xCover);
+    Scratch<World::Cover> xCoverScratch;
+    World::Cover const& xCover = KeptCover(m_pxReads, *pxBrain, xCoverScratch);
     if (!(xCover.bRegistered && xCover.bAtCover) || xOwn.uCollisionGroups == kuNoCollisionGroups)
     {
         SwitchToState(ChooseCover);
@@ -789,13 +871,13 @@ void ZT_Behaviour_BTA_LocationDefend::UpdatePeeking(float fTimeStep, bool bHidin
 {
     Kovo_Project_Brain* const pxBrain = GetProjectBrain();
     World& rxWorld = World::Get();
-    World::Cover xCover;
-    rxWorld.GetCover(*pxBrain, xCover);
+    Scratch<World::Cover> xCoverScratch;
+    World::Cover const& xCover = KeptCover(m_pxReads, *pxBrain, xCoverScratch);
     bool bGoIn = xCover.fPeekInStartTime != 0.0f;
     if (!bGoIn)
     {
-        World::Weapon xWeapon;
-        rxWorld.GetWeapon(*pxBrain, m_uThreatGuid, xWeapon);
+        Scratch<World::Weapon> xWeaponScratch;
+        World::Weapon const& xWeapon = KeptWeapon(m_pxReads, *pxBrain, m_uThreatGuid, xWeaponScratch);
         bool const bTimerOut = rxWorld.UpdatePeekTime(*pxBrain, fTimeStep);
         if (bHiding)
             bGoIn = !rxWorld.HasVisionTimer(*pxBrain, World::kuAcquiring) && (bTimerOut || xWeapon.bReloadSoon) && !rxWorld.HasVisionTimer(*pxBrain, World::kuReAcquiring);
@@ -828,13 +910,14 @@ bool ZT_Behaviour_BTA_LocationDefend::UpdateReload()
     {
         if (!pxReload->IsFinished())
             return true;
+        DropReads();
         DestroyChildWithType(kuReload, true, false);
         return false;
     }
-    World::Weapon xWeapon;
-    World::Get().GetWeapon(*GetProjectBrain(), m_uThreatGuid, xWeapon);
-    if (xWeapon.bFull)
+    Scratch<World::Weapon> xScratch;
+    if (KeptWeapon(m_pxReads, *GetProjectBrain(), m_uThreatGuid, xScratch).bFull)
         return false;
+    DropReads();
     return CreateChildWithType(kuReload, nullptr, true) != nullptr;
 }
 
@@ -842,16 +925,20 @@ bool ZT_Behaviour_BTA_LocationDefend::UpdateInCover(float fTimeStep, bool bHidin
 {
     Kovo_Project_Brain* const pxBrain = GetProjectBrain();
     World& rxWorld = World::Get();
-    float const fNow = rxWorld.GetTime();
-    World::Weapon xWeapon;
-    rxWorld.GetWeapon(*pxBrain, m_uThreatGuid, xWeapon);
+    Scratch<World::Weapon> xWeaponScratch;
+    World::Weapon const& xWeapon = KeptWeapon(m_pxReads, *pxBrain, m_uThreatGuid, xWeaponScratch);
+    // Counting the peek timers down leaves the kept reads as they are; a
+    // peek out may not.
     bool const bWantPeek = m_bThreatAcquired || rxWorld.HasVisionTimer(*pxBrain, World::kuAcquiring) || rxWorld.HasVisionTimer(*pxBrain, World::kuReAcquiring) ||
                            (!bHiding && rxWorld.UpdatePeekTime(*pxBrain, fTimeStep));
-    if (bWantPeek && fNow - m_fLastCoverReadyTime < kfCoverReadyWindow)
+    if (bWantPeek && rxWorld.GetTime() - m_fLastCoverReadyTime < kfCoverReadyWindow)
+    {
+        DropReads();
         rxWorld.PeekOut(*pxBrain, bHiding || !xWeapon.bInRange, m_iPeekState);
+    }
 
-    World::Actor xOwn;
-    rxWorld.GetActor(*pxBrain, pxBrain->GetOwnerGuid(), xOwn);
+    Scratch<World::Actor> xOwnScratch;
+    World::Actor const& xOwn = KeptOwnActor(m_pxReads, *pxBrain, xOwnScratch);
     World::ThreatRecord xRecord;
     bool const bRecord = rxWorld.GetThreatRecord(*pxBrain, m_uThreatGuid, xRecord);
     Tolva_Vector_3 xOwnAt;
@@ -876,17 +963,18 @@ bool ZT_Behaviour_BTA_LocationDefend::UpdateInCover(float fTimeStep, bool bHidin
             SwitchToState(Deescalate);
         return true;
     }
-    World::Cover xCover;
-    rxWorld.GetCover(*pxBrain, xCover);
+    Scratch<World::Cover> xCoverScratch;
+    World::Cover const& rxCover = KeptCover(m_pxReads, *pxBrain, xCoverScratch);
     World::Movement xMove;
     rxWorld.GetMovement(*pxBrain, xMove);
     // The cheap tests first: the cover check may trace lines of fire.
-    if (m_bPathSearch && m_fTimeToMove > 0.0f && xMove.bExists && !xMove.bMovingOnPath && xCover.bRegistered &&
-        (xCover.xPosition - xOwnAt).MagnitudeSqd() >= 1.0f && HasValidCoverpoint())
+    if (m_bPathSearch && m_fTimeToMove > 0.0f && xMove.bExists && !xMove.bMovingOnPath && rxCover.bRegistered &&
+        (rxCover.xPosition - xOwnAt).MagnitudeSqd() >= 1.0f && HasValidCoverpoint())
     {
-        Tolva_Vector_3 const xTo = xCover.xPosition - xOwnAt;
-        pxBrain->SetLookDirection(xTo.GetNormalised(), Kovo_Brain::SetParams{false, kuLookContext});
-        if (rxWorld.StepTo(*pxBrain, xCover.xPosition))
+        Tolva_Vector_3 const xCoverAt = rxCover.xPosition;
+        pxBrain->SetLookDirection((xCoverAt - xOwnAt).GetNormalised(), Kovo_Brain::SetParams{false, kuLookContext});
+        DropReads();
+        if (rxWorld.StepTo(*pxBrain, xCoverAt))
             return true;
     }
     World::Squad xSquad;

@@ -39,6 +39,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Kovo_Project_Brain;
+struct ZT_LocationDefend_UpdateReads;
 
 class ZT_Behaviour_BTA_LocationDefend : public Kovo_Behaviour_BTA_Base
 {
@@ -132,8 +133,14 @@ protected:
     ZT_Behaviour_BTA_LocationDefend(unsigned int uTypeID, Kovo_Brain& rxBrain);
     // The brain as a project brain (null for another kind), cast once.
     Kovo_Project_Brain* GetProjectBrain() const { return m_pxProjectBrain; }
-    // The threat is an actor that is not a player.
-    bool IsInAICombat() const;
+    // The threat is an actor that is not a player (the answer kept through
+    // a main-thread update is read inline).
+    bool IsInAICombat() const
+    {
+        return m_bAICombatKeeping && m_bAICombatKept && m_uAICombatKeptGuid == m_uThreatGuid ? m_bAICombatKeptAnswer : ReadAICombat();
+    }
+    // Reads the answer (kept while Update keeps it).
+    bool ReadAICombat() const;
     bool IsPeeking() const;
     bool IsAtCover() const;
     unsigned int CoverGuid() const;
@@ -180,6 +187,12 @@ protected:
     mutable bool m_bAICombatKeptAnswer = false;
     bool m_bAICombatKeeping = false;
     mutable unsigned int m_uAICombatKeptGuid = kuNoGuid;
+    // The reads a DefendCover update shares (its cover point, own actor,
+    // weapon, the threat's known LKP state): kept from the first read until
+    // the node asks for something that may change them (a state switch,
+    // a peek, a step, a reload child made or destroyed). Null otherwise.
+    ZT_LocationDefend_UpdateReads* m_pxReads = nullptr;
+    void DropReads() { m_pxReads = nullptr; }
     unsigned int m_uCoverMoves = 0;
 
 private:

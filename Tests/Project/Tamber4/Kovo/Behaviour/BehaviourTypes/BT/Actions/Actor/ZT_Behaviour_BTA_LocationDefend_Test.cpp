@@ -22,6 +22,12 @@ constexpr unsigned int kuPlayer = 8260;
 constexpr unsigned int kuEnemy = 8261;
 constexpr unsigned int kuCover = 8262;
 
+struct Owner : Kovo_Brain_OwnerInterface
+{
+    static constexpr unsigned int kuGuid = 8263;
+    unsigned int GetOwnerGuid() const override { return kuGuid; }
+};
+
 // A recording world: every answer is a field, every request is kept.
 struct World : ZT_LocationDefend_Neighbours
 {
@@ -51,11 +57,15 @@ struct World : ZT_LocationDefend_Neighbours
     std::vector<int> aiDressings, aiPeekOuts;
     std::vector<bool> abMemberFinished;
     bool bAllFinished = false;
+    bool bPeekOutDresses = false;  // a peek out starts a dressing on the owner
+    // Reads of the facts a DefendCover update keeps.
+    mutable unsigned int uCoverReads = 0, uOwnReads = 0, uWeaponReads = 0, uLKPReads = 0;
 
     unsigned int GetBestThreat(Kovo_Project_Brain const&) const override { return uBest; }
     Tolva_Vector_3 GetBestThreatPosition(Kovo_Project_Brain&) const override { return xBestAt; }
     unsigned int GetKnownLKPState(Kovo_Project_Brain const&, unsigned int uGuid) const override
     {
+        ++uLKPReads;
         auto const it = xLKP.find(uGuid);
         return it == xLKP.end() ? 0u : it->second;
     }
@@ -65,6 +75,7 @@ struct World : ZT_LocationDefend_Neighbours
     float GetTime() const override { return fNow; }
     bool GetActor(Kovo_Project_Brain const&, unsigned int uGuid, Actor& rxOut) const override
     {
+        uOwnReads += uGuid == Owner::kuGuid ? 1 : 0;
         auto const it = xActors.find(uGuid);
         rxOut = it == xActors.end() ? Actor() : it->second;
         return it != xActors.end();
@@ -79,10 +90,18 @@ struct World : ZT_LocationDefend_Neighbours
         rxOut = xSquad;
         return bSquad;
     }
-    void GetCover(Kovo_Project_Brain const&, Cover& rxOut) const override { rxOut = xCover; }
+    void GetCover(Kovo_Project_Brain const&, Cover& rxOut) const override
+    {
+        ++uCoverReads;
+        rxOut = xCover;
+    }
     bool CoverProtectsFrom(Kovo_Project_Brain const&, unsigned int, Tolva_Vector_3 const&) const override { return bProtects; }
     void GetMovement(Kovo_Project_Brain const&, Movement& rxOut) const override { rxOut = xMove; }
-    void GetWeapon(Kovo_Project_Brain const&, unsigned int, Weapon& rxOut) const override { rxOut = xWeapon; }
+    void GetWeapon(Kovo_Project_Brain const&, unsigned int, Weapon& rxOut) const override
+    {
+        ++uWeaponReads;
+        rxOut = xWeapon;
+    }
     float GetTuning(unsigned int, unsigned int, unsigned int uParam, float fDefault) const override
     {
         auto const it = xTuning.find(uParam);
@@ -100,6 +119,8 @@ struct World : ZT_LocationDefend_Neighbours
     bool PeekOut(Kovo_Project_Brain&, bool, int iState) override
     {
         aiPeekOuts.push_back(iState);
+        if (bPeekOutDresses)
+            xActors[Owner::kuGuid].bDressingPlaying = true;
         return true;
     }
     bool PeekIn(Kovo_Project_Brain&) override { return true; }
@@ -135,12 +156,6 @@ struct World : ZT_LocationDefend_Neighbours
     void RegisterWhistle(Kovo_Project_Brain&, unsigned int) override { ++uWhistles; }
     void SetMemberFinished(Kovo_Project_Brain&, bool bFinished) override { abMemberFinished.push_back(bFinished); }
     bool AreAllMembersFinished(Kovo_Project_Brain const&) const override { return bAllFinished; }
-};
-
-struct Owner : Kovo_Brain_OwnerInterface
-{
-    static constexpr unsigned int kuGuid = 8263;
-    unsigned int GetOwnerGuid() const override { return kuGuid; }
 };
 
 struct Brain : Kovo_Project_Brain
@@ -282,6 +297,41 @@ TEST_F(LocationDefendTest, APeekOutHappensOnlyWithinHalfASecondOfTheCoverReadyFl
         EXPECT_EQ(m_xWorld.aiPeekOuts.size(), rxCase.bPeeks ? 1u : 0u);
         m_xWorld.fNow -= rxCase.fAge;
         xNode.Deactivate();
+    }
+}
+
+TEST_F(LocationDefendTest, ADefendCoverUpdateReadsEachFactOnceAndAfreshAfterAPeekOut)
+{
+    // The world's peek out starts a dressing: the own actor read after it
+    // must see it (a dressing holds the inaction timer).
+    struct Case
+    {
+        bool bPeekOut;
+        unsigned int uOwnReads, uCoverReads;
+        bool bInactionCounts;
+    };
+    constexpr Case kaxCases[] = {{false, 1u, 1u, true}, {true, 2u, 2u, false}};
+    m_xWorld.bPeekOutDresses = true;
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.bPeekOut);
+        m_xWorld.xActors[Owner::kuGuid].bDressingPlaying = false;
+        m_xWorld.abTimers[World::kuAcquiring] = rxCase.bPeekOut;
+        Node xNode(m_xBrain);
+        Defending(xNode);
+        xNode.SetLastCoverReadyTime(m_xWorld.fNow);
+        float const fInaction = xNode.GetInactionTimer();
+        m_xWorld.uCoverReads = m_xWorld.uOwnReads = m_xWorld.uWeaponReads = m_xWorld.uLKPReads = 0;
+        xNode.Update(0.1f);
+        EXPECT_EQ(xNode.GetState(), Node::DefendCover);
+        EXPECT_EQ(m_xWorld.aiPeekOuts.size(), rxCase.bPeekOut ? 1u : 0u);
+        EXPECT_EQ(m_xWorld.uOwnReads, rxCase.uOwnReads);
+        EXPECT_EQ(m_xWorld.uCoverReads, rxCase.uCoverReads);
+        EXPECT_EQ(m_xWorld.uWeaponReads, 1u);
+        EXPECT_EQ(m_xWorld.uLKPReads, 1u);
+        EXPECT_FLOAT_EQ(xNode.GetInactionTimer(), rxCase.bInactionCounts ? fInaction - 0.1f : fInaction);
+        xNode.Deactivate();
+        m_xWorld.aiPeekOuts.clear();
     }
 }
 
