@@ -203,9 +203,6 @@ public:
     virtual bool GetLastHeardSoundPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
     virtual bool GetSquadBestThreatPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
     virtual bool GetSurvivalTargetPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
-    // The cover point the observer stands at is under threat (issue 140's
-    // cover manager: nothing marked).
-    virtual void MarkCoverPointUnderThreat(unsigned int /*uObserver*/) {}
     // The weapon in the observer's inventory slot (7: the current item) and
     // whether it has a range limit (issue 122: none has); the aimed-at
     // facts of a target and observer (issues 112, 121: none); the user of a

@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -283,6 +284,8 @@ bool Kovo_Project_Brain::AttemptBehaviourDressingFlinchReaction(Tolva_Vector_3 c
     float fAngle = 0.0f;
     if (!ShouldFlinch(xFacts, rxSource, rxDirection, fAngle))
         return false;
-    rxNeighbours.MarkCoverPointUnderThreat(uOwner);
+    // A soldier flinching at its cover point is threatened there.
+    if (m_pxCoverPeek->IsAtCoverpoint())
+        m_pxCoverPeek->SetIsUnderThreat();
     return pxActor->PlayAIBehaviourDressingAnimation(kiFlinchDressing, fAngle, false);
 }

@@ -1,0 +1,58 @@
+// A soldier that flinches while at its cover point marks itself threatened
+// there (its cover peek helper's under-threat flag); one that flinches away
+// from its cover point, or does not flinch, leaves the flag as it was.
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierOnGridTestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kovo_project_brain_flinch_at_cover_test
+{
+namespace
+{
+class FlinchAtCoverTest : public ZT_SoldierOnGridTestFixture
+{
+protected:
+    void TearDown() override
+    {
+        m_pxBrain->GetCoverPeekHelper().Reset();
+        m_pxCover.reset();
+        ZT_SoldierOnGridTestFixture::TearDown();
+    }
+    std::unique_ptr<ZT_ServerNode_Coverpoint> m_pxCover;
+};
+
+TEST_F(FlinchAtCoverTest, AFlinchAtTheCoverPointMarksItUnderThreat)
+{
+    constexpr unsigned int kuCover = 8763;
+    struct Case
+    {
+        char const* szName;
+        Tolva_Vector_3 xCover;
+        float fSourceDistance;
+        bool bThreatened;
+    };
+    // The soldier stands at (2, 0, 2); a flinch needs a source within 4 m.
+    Case const axCases[] = {{"at the cover point", Tolva_Vector_3(2.5f, 0.0f, 2.0f), 2.0f, true},
+                            {"away from it", Tolva_Vector_3(5.0f, 0.0f, 2.0f), 2.0f, false},
+                            {"no flinch past 4 m", Tolva_Vector_3(2.5f, 0.0f, 2.0f), 4.5f, false}};
+    for (Case const& rxCase : axCases)
+    {
+        m_pxCover = std::make_unique<ZT_ServerNode_Coverpoint>(ZT_ServerNode_Coverpoint::kusClassID, kuCover);
+        m_pxCover->SetPosition(rxCase.xCover);
+        ZT_Behaviour_Helper_CoverPeek& rxPeek = m_pxBrain->GetCoverPeekHelper();
+        rxPeek.Reset();
+        rxPeek.RegisterUsingCoverpoint(kuCover);
+        ASSERT_FALSE(rxPeek.underThreat) << rxCase.szName;
+        Tolva_Vector_3 const xSource = Tolva_Vector_3(2.0f, 0.0f, 2.0f) + Tolva_Vector_3(rxCase.fSourceDistance, 0.0f, 0.0f);
+        m_pxBrain->AttemptBehaviourDressingFlinchReaction(xSource, Tolva_Vector_3(-1.0f, 0.0f, 0.0f));
+        EXPECT_EQ(rxPeek.underThreat, rxCase.bThreatened) << rxCase.szName;
+        rxPeek.Reset();
+        m_pxCover.reset();
+    }
+}
+} // namespace
+} // namespace kovo_project_brain_flinch_at_cover_test
