@@ -331,9 +331,12 @@ void Kovo_Project_Brain::CreateInitialBehaviours()
 
 void Kovo_Project_Brain::OnActivate()
 {
-    Kovo_Brain::OnActivate();
     // A brain that arrives with a tree (a saved record) makes no initial
-    // behaviours: its static ones come here.
+    // behaviours: its static ones come here, before the base activation
+    // activates the tree, whose actions drive them.
+    if (!IsActive() && GetTopBehaviour())
+        CreateStaticBehaviours();
+    Kovo_Brain::OnActivate();
     CreateStaticBehaviours();
     for (Kovo_Behaviour* pxStatic : m_apxStatic)
         if (pxStatic && !pxStatic->IsActive())

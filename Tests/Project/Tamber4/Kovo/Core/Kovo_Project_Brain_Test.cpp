@@ -838,55 +838,62 @@ TEST_F(Kovo_Project_BrainTest, ABrainActivatedWithATreeStillMakesItsStaticBehavi
     Kovo_System::Shutdown();
 }
 
-// A brain's initial tree activates as the brain first activates: its
-// actions already find the static behaviours (a follower far from its VIP
-// asks for its own movement at once).
+// A brain's initial tree activates as the brain first activates, and a tree
+// a brain already holds (as one read from a save arrives) as the brain
+// activates: either way its actions already find the static behaviours (a
+// follower far from its VIP asks for its own movement at once).
 TEST_F(Kovo_Project_BrainTest, AnInitialTreeActivatesWithTheStaticBehavioursMade)
 {
-    struct World final : ZT_FollowVIP_Neighbours
+    for (bool const bHeld : {false, true})
     {
-        Kovo_Project_Brain* pxBrain = nullptr;
-        std::vector<bool> abMovementWhenAsked;
-        bool GetSquadMates(Kovo_Project_Brain const&, std::vector<Member>& raxOut) const override
+        struct World final : ZT_FollowVIP_Neighbours
         {
-            raxOut = {Member{77u, true, false}};
-            return true;
-        }
-        bool GetPosition(unsigned int uGuid, Tolva_Vector_3& rxOut) const override
-        {
-            rxOut = Tolva_Vector_3(0.0f, 0.0f, uGuid == 77u ? 12.0f : 0.0f);
-            return true;
-        }
-        bool HasBrain(unsigned int) const override { return true; }
-        Mover GetMover(unsigned int uGuid) const override
-        {
-            Mover xMover;
-            if (uGuid != 77u)
+            Kovo_Project_Brain* pxBrain = nullptr;
+            std::vector<bool> abMovementWhenAsked;
+            bool GetSquadMates(Kovo_Project_Brain const&, std::vector<Member>& raxOut) const override
             {
-                const_cast<World*>(this)->abMovementWhenAsked.push_back(pxBrain->GetMovementBehaviour() != nullptr);
-                xMover.bHas = pxBrain->GetMovementBehaviour() != nullptr;
+                raxOut = {Member{77u, true, false}};
+                return true;
             }
-            return xMover;
-        }
-        Tolva_Navigation::NavigationFunctor* CreateFunctor(Kovo_Brain&, int) override { return nullptr; }
-    } xWorld;
-    xWorld.pxBrain = &m_xBrain;
-    ZT_FollowVIP_Neighbours::Install(&xWorld);
-    Kovo_System::Initialise();
-    Kovo_BehaviourTree* pxTree = new Kovo_BehaviourTree(0xA2u);
-    pxTree->AdoptNodes(Kovo_BehaviourParams::Create(1085, 1086));
-    ASSERT_TRUE(Kovo_BehaviourTree_System::AddBT(pxTree));
-    m_xBrain.Initialise();
-    m_xBrain.SetInitialTreeHash(0xA2u);
-    Tolva_Message xActivate;
-    xActivate.usMsgID = 3;
-    m_xBrain.HandleMessage(&xActivate);
-    ASSERT_FALSE(xWorld.abMovementWhenAsked.empty());
-    EXPECT_TRUE(xWorld.abMovementWhenAsked.front());
-    m_xBrain.Shutdown();
-    ZT_FollowVIP_Neighbours::Install(nullptr);
-    Kovo_System::Reset();
-    Kovo_System::Shutdown();
+            bool GetPosition(unsigned int uGuid, Tolva_Vector_3& rxOut) const override
+            {
+                rxOut = Tolva_Vector_3(0.0f, 0.0f, uGuid == 77u ? 12.0f : 0.0f);
+                return true;
+            }
+            bool HasBrain(unsigned int) const override { return true; }
+            Mover GetMover(unsigned int uGuid) const override
+            {
+                Mover xMover;
+                if (uGuid != 77u)
+                {
+                    const_cast<World*>(this)->abMovementWhenAsked.push_back(pxBrain->GetMovementBehaviour() != nullptr);
+                    xMover.bHas = pxBrain->GetMovementBehaviour() != nullptr;
+                }
+                return xMover;
+            }
+            Tolva_Navigation::NavigationFunctor* CreateFunctor(Kovo_Brain&, int) override { return nullptr; }
+        } xWorld;
+        xWorld.pxBrain = &m_xBrain;
+        ZT_FollowVIP_Neighbours::Install(&xWorld);
+        Kovo_System::Initialise();
+        Kovo_BehaviourTree* pxTree = new Kovo_BehaviourTree(0xA2u);
+        pxTree->AdoptNodes(Kovo_BehaviourParams::Create(1085, 1086));
+        ASSERT_TRUE(Kovo_BehaviourTree_System::AddBT(pxTree));
+        m_xBrain.Initialise();
+        if (bHeld)
+            ASSERT_NE(m_xBrain.CreateAndPushBehaviourTree(0xA2u, false), nullptr);
+        else
+            m_xBrain.SetInitialTreeHash(0xA2u);
+        Tolva_Message xActivate;
+        xActivate.usMsgID = 3;
+        m_xBrain.HandleMessage(&xActivate);
+        ASSERT_FALSE(xWorld.abMovementWhenAsked.empty()) << bHeld;
+        EXPECT_TRUE(xWorld.abMovementWhenAsked.front()) << bHeld;
+        m_xBrain.Shutdown();
+        ZT_FollowVIP_Neighbours::Install(nullptr);
+        Kovo_System::Reset();
+        Kovo_System::Shutdown();
+    }
 }
 
 TEST_F(Kovo_Project_BrainTest, ReactionsWaitWhileTheActorMayNotReact)
