@@ -17,6 +17,7 @@
 // Run pinned: taskset -c 2-3 build/bench/Bench/bench_projectile_blend --benchmark_repetitions=3
 #include "Bench/bench_EntityWorld.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ProjectileBlendMaths.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolate.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 
@@ -104,10 +105,9 @@ void Entities(benchmark::State& rxState)
 }
 BENCHMARK(Entities)->Name("ProjectileBlend/Entities");
 
-// The floor: the entities' own maths (the engine's matrix-to-quaternion
-// conversion, slerp and quaternion-to-matrix, which every drawn
-// orientation shares and whose results the frame hashes pin) in a plain
-// loop over an array, with no entity around them.
+// The floor: the entities' own maths (the blend's quaternion of the
+// replicated rotation and its slerp, then the engine's quaternion-to-matrix)
+// in a plain loop over an array, with no entity around them.
 struct EngineFlight
 {
     Tolva_Vector_3 xStartPosition, xStartVelocity, xAcceleration, xReplicatedPosition, xDrawnPosition;
@@ -116,7 +116,7 @@ struct EngineFlight
     float fElapsed;
 };
 
-void EngineLoop(benchmark::State& rxState)
+std::vector<EngineFlight> EngineFlights()
 {
     std::vector<EngineFlight> axFlights;
     for (Start const& rxStart : Starts())
@@ -129,6 +129,15 @@ void EngineLoop(benchmark::State& rxState)
         x.fElapsed = rxStart.fElapsed;
         axFlights.push_back(x);
     }
+    return axFlights;
+}
+
+// One blend step of each flight, the orientation's through Orientation(start,
+// replicated matrix, t, drawn matrix).
+template <typename Orientation>
+void EngineBlend(benchmark::State& rxState, Orientation xOrientation)
+{
+    std::vector<EngineFlight> axFlights = EngineFlights();
     for (auto _ : rxState)
     {
         for (EngineFlight& rxFlight : axFlights)
@@ -142,17 +151,32 @@ void EngineLoop(benchmark::State& rxState)
                 rxFlight.xDrawnPosition = rxFlight.xReplicatedPosition * fW + xPredicted * (1.0f - fW);
             }
             if (fT < kfOrientationBlendTime)
-            {
-                Tolva_Quat const xReplicated(rxFlight.xReplicatedOrientation);
-                Tolva_Quat::Slerp(rxFlight.xStartOrientation, xReplicated, fT / kfOrientationBlendTime).ToMatrix(rxFlight.xDrawnOrientation);
-            }
+                xOrientation(rxFlight.xStartOrientation, rxFlight.xReplicatedOrientation, fT / kfOrientationBlendTime,
+                             rxFlight.xDrawnOrientation);
         }
         benchmark::DoNotOptimize(axFlights.back().xDrawnPosition);
         benchmark::DoNotOptimize(axFlights.back().xDrawnOrientation);
     }
     rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuProjectiles);
 }
+
+void EngineLoop(benchmark::State& rxState)
+{
+    EngineBlend(rxState, [](Tolva_Quat const& rxStart, Tolva_Matrix_3x3 const& rxReplicated, float fT, Tolva_Matrix_3x3& rxDrawn) {
+        ZT_ProjectileBlendMaths::Slerp(rxStart, ZT_ProjectileBlendMaths::QuatFromRotation(rxReplicated), fT).ToMatrix(rxDrawn);
+    });
+}
 BENCHMARK(EngineLoop)->Name("ProjectileBlend/EngineLoop");
+
+// The same through the engine's shared conversion and slerp (three
+// divisions and a normalisation, a division by sin theta), for comparison.
+void SharedMathsLoop(benchmark::State& rxState)
+{
+    EngineBlend(rxState, [](Tolva_Quat const& rxStart, Tolva_Matrix_3x3 const& rxReplicated, float fT, Tolva_Matrix_3x3& rxDrawn) {
+        Tolva_Quat::Slerp(rxStart, Tolva_Quat(rxReplicated), fT).ToMatrix(rxDrawn);
+    });
+}
+BENCHMARK(SharedMathsLoop)->Name("ProjectileBlend/SharedMathsLoop");
 
 #ifdef BENCH_HAVE_GLM
 struct Flight

@@ -1,0 +1,60 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ProjectileBlendMaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+Tolva_Matrix_3x3 Turn(float fX, float fY, float fZ, float fAngle)
+{
+    float const fLength = std::sqrt(fX * fX + fY * fY + fZ * fZ);
+    return Tolva_Quat::FromAxisAngle(Tolva_Vector_3(fX / fLength, fY / fLength, fZ / fLength), fAngle).GetMatrix();
+}
+
+void ExpectSameMatrix(Tolva_Matrix_3x3 const& rxA, Tolva_Matrix_3x3 const& rxB, float fTolerance)
+{
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(rxA.m[i], rxB.m[i], fTolerance) << "element " << i;
+}
+} // namespace
+
+// The blend's own conversion and slerp draw what the engine's shared ones
+// draw: every branch of the conversion (trace, then x, y or z the largest),
+// the far and the nearly equal (linear) weights, the start on the other
+// hemisphere (the shorter way round), the ends of the blend. The drawn
+// quaternion is unit.
+TEST(ZT_ProjectileBlendMaths, DrawsWhatTheSharedMathsDraw)
+{
+    struct Case
+    {
+        char const* szName;
+        Tolva_Quat xStart;
+        Tolva_Matrix_3x3 xReplicated;
+    };
+    Tolva_Quat const xTilted = Tolva_Quat::FromAxisAngle(Tolva_Vector_3(0.6f, 0.0f, 0.8f), 0.7f);
+    Case const axCases[] = {
+        {"trace", xTilted, Turn(0.0f, 1.0f, 0.0f, 1.2f)},
+        {"x largest", xTilted, Turn(1.0f, 0.1f, 0.0f, 3.0f)},
+        {"y largest", xTilted, Turn(0.1f, 1.0f, 0.2f, 3.0f)},
+        {"z largest", xTilted, Turn(0.0f, 0.2f, 1.0f, 3.0f)},
+        {"nearly equal", xTilted, Turn(0.6f, 0.0f, 0.8f, 0.72f)},
+        {"other hemisphere", -xTilted, Turn(0.3f, -1.0f, 0.5f, 2.0f)},
+        {"same", Tolva_Quat(), Tolva_Matrix_3x3()},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Tolva_Quat const xOwn = ZT_ProjectileBlendMaths::QuatFromRotation(rxCase.xReplicated);
+        Tolva_Quat const xShared(rxCase.xReplicated);
+        EXPECT_NEAR(std::fabs(xOwn.Dot(xShared)), 1.0f, 1e-6f);
+        for (float const fT : {0.0f, 0.25f, 0.5f, 0.9f, 1.0f})
+        {
+            Tolva_Quat const xBlend = ZT_ProjectileBlendMaths::Slerp(rxCase.xStart, xOwn, fT);
+            EXPECT_NEAR(xBlend.Magnitude(), 1.0f, 1e-6f) << "t " << fT;
+            ExpectSameMatrix(xBlend.GetMatrix(), Tolva_Quat::Slerp(rxCase.xStart, xShared, fT).GetMatrix(), 2e-6f);
+        }
+        ExpectSameMatrix(ZT_ProjectileBlendMaths::Slerp(rxCase.xStart, xOwn, 0.0f).GetMatrix(), rxCase.xStart.GetMatrix(), 2e-6f);
+        ExpectSameMatrix(ZT_ProjectileBlendMaths::Slerp(rxCase.xStart, xOwn, 1.0f).GetMatrix(), rxCase.xReplicated, 2e-6f);
+    }
+}
