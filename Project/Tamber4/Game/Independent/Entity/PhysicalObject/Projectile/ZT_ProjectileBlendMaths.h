@@ -11,10 +11,14 @@
 //                     so a common positive factor changes nothing but the
 //                     last bits. theta = acos(c) with c in [0, 0.99945): the
 //                     clamp to [-1, 1] is never needed there.
+//   ArcCosine, Sine   the slerp's acos on [0, 1] and sin on [-pi/2, pi/2]
+//                     (every angle of a blend with t in [0, 1]) as
+//                     polynomials, within 3e-7 of the exact values; Sine
+//                     leaves other angles to the library.
 //
-// Both agree with the engine's shared functions to within a few units in
-// the last place; only the drawn orientation of a blending client
-// projectile uses them, so nothing the engine shares changes.
+// The drawn orientation agrees with the engine's shared conversion and
+// slerp to within a few units in the last place; only a blending client
+// projectile uses these, so nothing the engine shares changes.
 //
 // Threads: no shared state.
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -48,6 +52,30 @@ inline Tolva_Quat QuatFromRotation(Tolva_Matrix_3x3 const& rxRotation)
     return {(m[2] + m[6]) * fInv, (m[5] + m[7]) * fInv, 0.25f * fS, (m[3] - m[1]) * fInv};
 }
 
+// The polynomials are summed in pairs (Estrin's scheme) rather than one term
+// after another: the blend's chain of dependent operations is its cost.
+
+// acos of x in [0, 1]: sqrt(1 - x) times a polynomial of degree 7.
+inline float ArcCosine(float fX)
+{
+    float const fX2 = fX * fX;
+    float const fLow = (1.5707963050f - 0.2145988016f * fX) + fX2 * (0.0889789874f - 0.0501743046f * fX);
+    float const fHigh = (0.0308918810f - 0.0170881256f * fX) + fX2 * (0.0066700901f - 0.0012624911f * fX);
+    return __builtin_sqrtf(1.0f - fX) * (fLow + (fX2 * fX2) * fHigh);
+}
+
+// sin of x in [-pi/2, pi/2] by its series to x^13; the library's elsewhere.
+inline float Sine(float fX)
+{
+    if (!(fX >= -1.5707964f && fX <= 1.5707964f))
+        return __builtin_sinf(fX);
+    float const fY = fX * fX;
+    float const fY2 = fY * fY;
+    float const fLow = (1.0f - 1.6666667e-1f * fY) + fY2 * (8.3333333e-3f - 1.9841270e-4f * fY);
+    float const fHigh = (2.7557319e-6f - 2.5052108e-8f * fY) + fY2 * 1.6059044e-10f;
+    return fX * (fLow + (fY2 * fY2) * fHigh);
+}
+
 inline Tolva_Quat Slerp(Tolva_Quat const& rxFrom, Tolva_Quat const& rxTo, float fT)
 {
     constexpr float kfLinearThreshold = 0.99945068359375f;
@@ -57,9 +85,9 @@ inline Tolva_Quat Slerp(Tolva_Quat const& rxFrom, Tolva_Quat const& rxTo, float 
     float fWeightTo = fT;
     if (fCos < kfLinearThreshold)
     {
-        float const fTheta = __builtin_acosf(fCos);
-        fWeightFrom = __builtin_sinf(fWeightFrom * fTheta);
-        fWeightTo = __builtin_sinf(fT * fTheta);
+        float const fTheta = ArcCosine(fCos);
+        fWeightFrom = Sine(fWeightFrom * fTheta);
+        fWeightTo = Sine(fT * fTheta);
     }
     if (fDot <= 0.0f)
         fWeightTo = -fWeightTo;

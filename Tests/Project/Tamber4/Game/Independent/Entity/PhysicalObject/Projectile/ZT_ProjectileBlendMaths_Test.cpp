@@ -58,3 +58,23 @@ TEST(ZT_ProjectileBlendMaths, DrawsWhatTheSharedMathsDraw)
         ExpectSameMatrix(ZT_ProjectileBlendMaths::Slerp(rxCase.xStart, xOwn, 1.0f).GetMatrix(), rxCase.xReplicated, 2e-6f);
     }
 }
+
+// The slerp's own acos and sin hold float accuracy over every angle a blend
+// with t in [0, 1] meets (acos over [0, 1], sin over [-pi/2, pi/2]); sin of
+// an angle outside that (a t outside [0, 1]) is the library's.
+TEST(ZT_ProjectileBlendMaths, ArcCosineAndSineHoldFloatAccuracy)
+{
+    constexpr int kiSteps = 20000;
+    double fWorstArcCosine = 0.0, fWorstSine = 0.0;
+    for (int i = 0; i <= kiSteps; ++i)
+    {
+        float const fX = static_cast<float>(i) / kiSteps;
+        fWorstArcCosine = std::fmax(fWorstArcCosine, std::fabs(ZT_ProjectileBlendMaths::ArcCosine(fX) - std::acos(static_cast<double>(fX))));
+        float const fAngle = 1.5707963f * static_cast<float>(2 * i - kiSteps) / kiSteps;
+        fWorstSine = std::fmax(fWorstSine, std::fabs(ZT_ProjectileBlendMaths::Sine(fAngle) - std::sin(static_cast<double>(fAngle))));
+    }
+    EXPECT_LT(fWorstArcCosine, 4e-7);
+    EXPECT_LT(fWorstSine, 3e-7);
+    for (float const fAngle : {1.6f, -2.0f, 3.1f, 10.0f, -40.0f})
+        EXPECT_EQ(ZT_ProjectileBlendMaths::Sine(fAngle), std::sin(fAngle)) << fAngle;
+}
