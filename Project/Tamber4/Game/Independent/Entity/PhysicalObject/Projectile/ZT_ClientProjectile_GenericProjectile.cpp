@@ -61,7 +61,7 @@ void ZT_ClientEntity_Projectile::Blend()
     }
     if (m_fOrientationBlendTime > 0.0f && fT < m_fOrientationBlendTime)
     {
-        Tolva_Quat const xReplicated = ZT_ProjectileBlendMaths::QuatFromRotation(ZT_ClientEntity_PhysicalObject::GetCurrentOrientation());
+        ZT_ProjectileBlendMaths::ScaledQuat const xReplicated = ZT_ProjectileBlendMaths::ScaledQuatFromRotation(ZT_ClientEntity_PhysicalObject::GetCurrentOrientation());
         m_xDisplayOrientationQuat = ZT_ProjectileBlendMaths::Slerp(m_xStartOrientation, xReplicated, fT / m_fOrientationBlendTime);
         m_xDisplayOrientationQuat.ToMatrix(m_xDisplayOrientation);
     }

@@ -1,55 +1,66 @@
 #pragma once
 // The client projectile's orientation blend, in the cheapest forms that give
-// the blend what it needs.
+// the blend what it needs. Its cost is its chain of dependent operations
+// (roots, divisions, polynomials), so each form shortens that chain.
 //
-//   QuatFromRotation  the trace method of Tolva_Quat(const Tolva_Matrix_3x3&),
-//                     with one reciprocal for the three off-diagonal terms
-//                     and no normalisation: the blend normalises its result,
-//                     so the replicated quaternion need not be unit itself.
-//   Slerp             Tolva_Quat::Slerp's weights and thresholds without the
-//                     common 1 / sin(theta): the weighted sum is normalised,
-//                     so a common positive factor changes nothing but the
-//                     last bits. theta = acos(c) with c in [0, 0.99945): the
-//                     clamp to [-1, 1] is never needed there.
-//   ArcCosine, Sine   the slerp's acos on [0, 1] and sin on [-pi/2, pi/2]
-//                     (every angle of a blend with t in [0, 1]) as
-//                     polynomials, within 3e-7 of the exact values; Sine
-//                     leaves other angles to the library.
+//   ScaledQuatFromRotation
+//       the trace method of Tolva_Quat(const Tolva_Matrix_3x3&) as a scaled
+//       quaternion (sums and differences of elements and the square of the
+//       largest component: no root or division) and the reciprocal of its
+//       scale, which is worked out beside the slerp's dot product; not
+//       normalised, as the blend normalises its result.
+//   Slerp
+//       Tolva_Quat::Slerp's weights and thresholds toward a scaled
+//       quaternion (the reciprocal scale folded into the dot product and the
+//       weight), without the common 1 / sin(theta): the weighted sum is
+//       normalised, so a common positive factor changes only the last bits.
+//       theta = acos(c) with c in [0, 0.99945): the clamp to [-1, 1] is
+//       never needed there.
+//   ArcCosine, Sine
+//       the slerp's acos on [0, 1] and sin on [-pi/2, pi/2] (every angle of
+//       a blend with t in [0, 1]) as polynomials, within 3e-7 of the exact
+//       values; Sine leaves other angles to the library.
 //
-// The drawn orientation agrees with the engine's shared conversion and
-// slerp to within a few units in the last place; only a blending client
-// projectile uses these, so nothing the engine shares changes.
+// The drawn orientation agrees with the engine's shared conversion and slerp
+// to within a few units in the last place; only a blending client projectile
+// uses these, so nothing the engine shares changes.
 //
 // Threads: no shared state.
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 
 namespace ZT_ProjectileBlendMaths
 {
-inline Tolva_Quat QuatFromRotation(Tolva_Matrix_3x3 const& rxRotation)
+// A rotation's quaternion as xScaled * fInvScale.
+struct ScaledQuat
 {
+    Tolva_Quat xScaled;
+    float fInvScale;
+};
+
+inline ScaledQuat ScaledQuatFromRotation(Tolva_Matrix_3x3 const& rxRotation)
+{
+    // With the largest of 4w^2, 4x^2, 4y^2, 4z^2 (D), scaling by 4 times
+    // that component leaves sums and differences of elements and D itself:
+    // no root or division waits for the others.
     float const* const m = rxRotation.m;
     float const fTrace = m[0] + m[4] + m[8];
     if (fTrace > 0.0f)
     {
-        float const fS = __builtin_sqrtf(fTrace + 1.0f) * 2.0f; // 4w
-        float const fInv = 1.0f / fS;
-        return {(m[7] - m[5]) * fInv, (m[2] - m[6]) * fInv, (m[3] - m[1]) * fInv, 0.25f * fS};
+        float const fD = fTrace + 1.0f; // 4w^2
+        return {{m[7] - m[5], m[2] - m[6], m[3] - m[1], fD}, 0.5f / __builtin_sqrtf(fD)};
     }
     if (m[0] > m[4] && m[0] > m[8])
     {
-        float const fS = __builtin_sqrtf(1.0f + m[0] - m[4] - m[8]) * 2.0f; // 4x
-        float const fInv = 1.0f / fS;
-        return {0.25f * fS, (m[1] + m[3]) * fInv, (m[2] + m[6]) * fInv, (m[7] - m[5]) * fInv};
+        float const fD = 1.0f + m[0] - m[4] - m[8]; // 4x^2
+        return {{fD, m[1] + m[3], m[2] + m[6], m[7] - m[5]}, 0.5f / __builtin_sqrtf(fD)};
     }
     if (m[4] > m[8])
     {
-        float const fS = __builtin_sqrtf(1.0f + m[4] - m[0] - m[8]) * 2.0f; // 4y
-        float const fInv = 1.0f / fS;
-        return {(m[1] + m[3]) * fInv, 0.25f * fS, (m[5] + m[7]) * fInv, (m[2] - m[6]) * fInv};
+        float const fD = 1.0f + m[4] - m[0] - m[8]; // 4y^2
+        return {{m[1] + m[3], fD, m[5] + m[7], m[2] - m[6]}, 0.5f / __builtin_sqrtf(fD)};
     }
-    float const fS = __builtin_sqrtf(1.0f + m[8] - m[0] - m[4]) * 2.0f; // 4z
-    float const fInv = 1.0f / fS;
-    return {(m[2] + m[6]) * fInv, (m[5] + m[7]) * fInv, 0.25f * fS, (m[3] - m[1]) * fInv};
+    float const fD = 1.0f + m[8] - m[0] - m[4]; // 4z^2
+    return {{m[2] + m[6], m[5] + m[7], fD, m[3] - m[1]}, 0.5f / __builtin_sqrtf(fD)};
 }
 
 // The polynomials are summed in pairs (Estrin's scheme) rather than one term
@@ -76,10 +87,10 @@ inline float Sine(float fX)
     return fX * (fLow + (fY2 * fY2) * fHigh);
 }
 
-inline Tolva_Quat Slerp(Tolva_Quat const& rxFrom, Tolva_Quat const& rxTo, float fT)
+inline Tolva_Quat Slerp(Tolva_Quat const& rxFrom, ScaledQuat const& rxTo, float fT)
 {
     constexpr float kfLinearThreshold = 0.99945068359375f;
-    float const fDot = rxFrom.Dot(rxTo);
+    float const fDot = rxFrom.Dot(rxTo.xScaled) * rxTo.fInvScale;
     float const fCos = fDot > 0.0f ? fDot : -fDot;
     float fWeightFrom = 1.0f - fT;
     float fWeightTo = fT;
@@ -91,7 +102,7 @@ inline Tolva_Quat Slerp(Tolva_Quat const& rxFrom, Tolva_Quat const& rxTo, float 
     }
     if (fDot <= 0.0f)
         fWeightTo = -fWeightTo;
-    Tolva_Quat xBlend = rxFrom * fWeightFrom + rxTo * fWeightTo;
+    Tolva_Quat xBlend = rxFrom * fWeightFrom + rxTo.xScaled * (fWeightTo * rxTo.fInvScale);
     xBlend.Normalise();
     return xBlend;
 }

@@ -45,9 +45,9 @@ TEST(ZT_ProjectileBlendMaths, DrawsWhatTheSharedMathsDraw)
     for (Case const& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.szName);
-        Tolva_Quat const xOwn = ZT_ProjectileBlendMaths::QuatFromRotation(rxCase.xReplicated);
+        ZT_ProjectileBlendMaths::ScaledQuat const xOwn = ZT_ProjectileBlendMaths::ScaledQuatFromRotation(rxCase.xReplicated);
         Tolva_Quat const xShared(rxCase.xReplicated);
-        EXPECT_NEAR(std::fabs(xOwn.Dot(xShared)), 1.0f, 1e-6f);
+        EXPECT_NEAR((xOwn.xScaled * xOwn.fInvScale).Dot(xShared), 1.0f, 1e-6f);
         for (float const fT : {0.0f, 0.25f, 0.5f, 0.9f, 1.0f})
         {
             Tolva_Quat const xBlend = ZT_ProjectileBlendMaths::Slerp(rxCase.xStart, xOwn, fT);
