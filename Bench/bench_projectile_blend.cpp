@@ -163,7 +163,9 @@ void EngineBlend(benchmark::State& rxState, Orientation xOrientation)
 void EngineLoop(benchmark::State& rxState)
 {
     EngineBlend(rxState, [](Tolva_Quat const& rxStart, Tolva_Matrix_3x3 const& rxReplicated, float fT, Tolva_Matrix_3x3& rxDrawn) {
-        ZT_ProjectileBlendMaths::Slerp(rxStart, ZT_ProjectileBlendMaths::ScaledQuatFromRotation(rxReplicated), fT).ToMatrix(rxDrawn);
+        Tolva_Quat xDrawn;
+        ZT_ProjectileBlendMaths::Slerp(rxStart, ZT_ProjectileBlendMaths::ScaledQuatFromRotation(rxReplicated), fT, xDrawn, rxDrawn);
+        benchmark::DoNotOptimize(xDrawn);
     });
 }
 BENCHMARK(EngineLoop)->Name("ProjectileBlend/EngineLoop");

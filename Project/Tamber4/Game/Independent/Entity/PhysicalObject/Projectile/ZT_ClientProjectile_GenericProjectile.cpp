@@ -62,8 +62,8 @@ void ZT_ClientEntity_Projectile::Blend()
     if (m_fOrientationBlendTime > 0.0f && fT < m_fOrientationBlendTime)
     {
         ZT_ProjectileBlendMaths::ScaledQuat const xReplicated = ZT_ProjectileBlendMaths::ScaledQuatFromRotation(ZT_ClientEntity_PhysicalObject::GetCurrentOrientation());
-        m_xDisplayOrientationQuat = ZT_ProjectileBlendMaths::Slerp(m_xStartOrientation, xReplicated, fT / m_fOrientationBlendTime);
-        m_xDisplayOrientationQuat.ToMatrix(m_xDisplayOrientation);
+        ZT_ProjectileBlendMaths::Slerp(m_xStartOrientation, xReplicated, fT / m_fOrientationBlendTime, m_xDisplayOrientationQuat,
+                                       m_xDisplayOrientation);
     }
     // Set only on a change: every blending projectile passes here each frame.
     bool const bInvisible = fT < 0.0f;

@@ -87,7 +87,7 @@ inline float Sine(float fX)
     return fX * (fLow + (fY2 * fY2) * fHigh);
 }
 
-inline Tolva_Quat Slerp(Tolva_Quat const& rxFrom, ScaledQuat const& rxTo, float fT)
+inline void Slerp(Tolva_Quat const& rxFrom, ScaledQuat const& rxTo, float fT, Tolva_Quat& rxQuat, Tolva_Matrix_3x3& rxMatrix)
 {
     constexpr float kfLinearThreshold = 0.99945068359375f;
     float const fDot = rxFrom.Dot(rxTo.xScaled) * rxTo.fInvScale;
@@ -102,8 +102,16 @@ inline Tolva_Quat Slerp(Tolva_Quat const& rxFrom, ScaledQuat const& rxTo, float 
     }
     if (fDot <= 0.0f)
         fWeightTo = -fWeightTo;
-    Tolva_Quat xBlend = rxFrom * fWeightFrom + rxTo.xScaled * (fWeightTo * rxTo.fInvScale);
-    xBlend.Normalise();
-    return xBlend;
+    Tolva_Quat const xBlend = rxFrom * fWeightFrom + rxTo.xScaled * (fWeightTo * rxTo.fInvScale);
+    float const fLengthSqd = xBlend.MagnitudeSqd();
+    if (!(fLengthSqd > 0.0f))
+    {
+        // As Normalise leaves it: zero, drawn as no rotation.
+        rxQuat = xBlend;
+        xBlend.ToMatrix(rxMatrix);
+        return;
+    }
+    xBlend.ToScaledMatrix(rxMatrix, 2.0f / fLengthSqd);
+    rxQuat = xBlend * (1.0f / __builtin_sqrtf(fLengthSqd));
 }
 } // namespace ZT_ProjectileBlendMaths

@@ -23,7 +23,7 @@ void ExpectSameMatrix(Tolva_Matrix_3x3 const& rxA, Tolva_Matrix_3x3 const& rxB, 
 // draw: every branch of the conversion (trace, then x, y or z the largest),
 // the far and the nearly equal (linear) weights, the start on the other
 // hemisphere (the shorter way round), the ends of the blend. The drawn
-// quaternion is unit.
+// quaternion is unit and its matrix is the drawn matrix.
 TEST(ZT_ProjectileBlendMaths, DrawsWhatTheSharedMathsDraw)
 {
     struct Case
@@ -50,13 +50,34 @@ TEST(ZT_ProjectileBlendMaths, DrawsWhatTheSharedMathsDraw)
         EXPECT_NEAR((xOwn.xScaled * xOwn.fInvScale).Dot(xShared), 1.0f, 1e-6f);
         for (float const fT : {0.0f, 0.25f, 0.5f, 0.9f, 1.0f})
         {
-            Tolva_Quat const xBlend = ZT_ProjectileBlendMaths::Slerp(rxCase.xStart, xOwn, fT);
-            EXPECT_NEAR(xBlend.Magnitude(), 1.0f, 1e-6f) << "t " << fT;
-            ExpectSameMatrix(xBlend.GetMatrix(), Tolva_Quat::Slerp(rxCase.xStart, xShared, fT).GetMatrix(), 2e-6f);
+            SCOPED_TRACE(fT);
+            Tolva_Quat xBlend;
+            Tolva_Matrix_3x3 xDrawn;
+            ZT_ProjectileBlendMaths::Slerp(rxCase.xStart, xOwn, fT, xBlend, xDrawn);
+            EXPECT_NEAR(xBlend.Magnitude(), 1.0f, 1e-6f);
+            ExpectSameMatrix(xBlend.GetMatrix(), xDrawn, 1e-6f);
+            ExpectSameMatrix(xDrawn, Tolva_Quat::Slerp(rxCase.xStart, xShared, fT).GetMatrix(), 2e-6f);
+            if (fT == 0.0f)
+                ExpectSameMatrix(xDrawn, rxCase.xStart.GetMatrix(), 2e-6f);
+            if (fT == 1.0f)
+                ExpectSameMatrix(xDrawn, rxCase.xReplicated, 2e-6f);
         }
-        ExpectSameMatrix(ZT_ProjectileBlendMaths::Slerp(rxCase.xStart, xOwn, 0.0f).GetMatrix(), rxCase.xStart.GetMatrix(), 2e-6f);
-        ExpectSameMatrix(ZT_ProjectileBlendMaths::Slerp(rxCase.xStart, xOwn, 1.0f).GetMatrix(), rxCase.xReplicated, 2e-6f);
     }
+}
+
+// A zero start (a zero quaternion from outside) at t 0 sums to zero: the
+// drawn quaternion stays zero and draws no rotation, as the shared maths do,
+// never a division by zero.
+TEST(ZT_ProjectileBlendMaths, AZeroSumDrawsNoRotation)
+{
+    Tolva_Quat xBlend(1.0f, 1.0f, 1.0f, 1.0f);
+    Tolva_Matrix_3x3 xDrawn(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    Tolva_Quat const xZero(0.0f, 0.0f, 0.0f, 0.0f);
+    ZT_ProjectileBlendMaths::Slerp(xZero, ZT_ProjectileBlendMaths::ScaledQuatFromRotation(Turn(0.0f, 1.0f, 0.0f, 1.0f)), 0.0f, xBlend,
+                                   xDrawn);
+    EXPECT_EQ(xBlend, xZero);
+    EXPECT_EQ(xBlend, Tolva_Quat::Slerp(xZero, Tolva_Quat(Turn(0.0f, 1.0f, 0.0f, 1.0f)), 0.0f));
+    ExpectSameMatrix(xDrawn, Tolva_Matrix_3x3(), 0.0f);
 }
 
 // The slerp's own acos and sin hold float accuracy over every angle a blend
