@@ -5,15 +5,21 @@
 // times spread over the blend.
 //   ProjectileBlend/Entities: ZT_ClientEntity_Projectile::Blend on each.
 //   ProjectileBlend/EngineLoop: the floor: the same formulas through the
-//   engine's own quaternion maths in a plain loop over an array of structs.
+//   blend's own maths (ZT_ProjectileBlendMaths) in a plain loop over an
+//   array of structs.
+//   ProjectileBlend/SharedMathsLoop: the same through the engine's shared
+//   conversion, slerp and quaternion-to-matrix (what the blend used before).
 //   ProjectileBlend/GlmLoop: the same formulas in a plain loop over an array
 //   of structs, the orientations through glm's quat_cast, slerp and
 //   mat3_cast (libglm-dev, bench only: without it the row is left out).
 // Target: the entities within 1.1x of the glm loop. Measured (taskset -c
-// 12-13, medians of 3): entities 175 us, engine loop 127 us, glm loop 83 us:
-// the engine's conversion and slerp divide where glm multiplies by one
-// reciprocal and normalise their results, and every drawn orientation
-// shares them, so the entities are held to the engine loop.
+// 6-9, medians of 3): entities 82 us, engine loop 59 us, shared maths loop
+// 127 us, glm loop 83 us (with the shared maths the entities took 181 us).
+// The entities' distance from their floor (1.4x) is the replicated pose's
+// queries through the physical object's layers (its body, parent, sequence
+// and movement, then the Renderable's pose: 1.3x at 400 projectiles, in L2)
+// and their memory: each 752-byte projectile's blend reads about 8 of its
+// cache lines, 1.5 MB for 2,000, past a 512 KB L2.
 // Run pinned: taskset -c 2-3 build/bench/Bench/bench_projectile_blend --benchmark_repetitions=3
 #include "Bench/bench_EntityWorld.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
@@ -105,9 +111,9 @@ void Entities(benchmark::State& rxState)
 }
 BENCHMARK(Entities)->Name("ProjectileBlend/Entities");
 
-// The floor: the entities' own maths (the blend's quaternion of the
-// replicated rotation and its slerp, then the engine's quaternion-to-matrix)
-// in a plain loop over an array, with no entity around them.
+// The floor: the entities' own maths (the blend's scaled quaternion of the
+// replicated rotation, its slerp and drawn matrix) in a plain loop over an
+// array, with no entity around them.
 struct EngineFlight
 {
     Tolva_Vector_3 xStartPosition, xStartVelocity, xAcceleration, xReplicatedPosition, xDrawnPosition;

@@ -15,7 +15,11 @@
 //       weight), without the common 1 / sin(theta): the weighted sum is
 //       normalised, so a common positive factor changes only the last bits.
 //       theta = acos(c) with c in [0, 0.99945): the clamp to [-1, 1] is
-//       never needed there.
+//       never needed there. It writes the normalised quaternion and its
+//       matrix; the matrix is made from the sum itself with 2 / |sum|^2
+//       (Tolva_Quat::ToScaledMatrix), so it does not wait for the root. A
+//       zero sum stays zero and draws no rotation, as Normalise and ToMatrix
+//       leave it.
 //   ArcCosine, Sine
 //       the slerp's acos on [0, 1] and sin on [-pi/2, pi/2] (every angle of
 //       a blend with t in [0, 1]) as polynomials, within 3e-7 of the exact
