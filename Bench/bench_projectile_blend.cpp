@@ -5,18 +5,25 @@
 // times spread over the blend.
 //   ProjectileBlend/Entities: ZT_ClientEntity_Projectile::Blend on each.
 //   ProjectileBlend/EngineLoop: the floor: the same formulas through the
-//   engine's own quaternion maths in a plain loop over an array of structs.
+//   blend's own maths (ZT_ProjectileBlendMaths) in a plain loop over an
+//   array of structs.
+//   ProjectileBlend/SharedMathsLoop: the same through the engine's shared
+//   conversion, slerp and quaternion-to-matrix (what the blend used before).
 //   ProjectileBlend/GlmLoop: the same formulas in a plain loop over an array
 //   of structs, the orientations through glm's quat_cast, slerp and
 //   mat3_cast (libglm-dev, bench only: without it the row is left out).
 // Target: the entities within 1.1x of the glm loop. Measured (taskset -c
-// 12-13, medians of 3): entities 175 us, engine loop 127 us, glm loop 83 us:
-// the engine's conversion and slerp divide where glm multiplies by one
-// reciprocal and normalise their results, and every drawn orientation
-// shares them, so the entities are held to the engine loop.
+// 6-9, medians of 3): entities 82 us, engine loop 59 us, shared maths loop
+// 127 us, glm loop 83 us (with the shared maths the entities took 181 us).
+// The entities' distance from their floor (1.4x) is the replicated pose's
+// queries through the physical object's layers (its body, parent, sequence
+// and movement, then the Renderable's pose: 1.3x at 400 projectiles, in L2)
+// and their memory: each 752-byte projectile's blend reads about 8 of its
+// cache lines, 1.5 MB for 2,000, past a 512 KB L2.
 // Run pinned: taskset -c 2-3 build/bench/Bench/bench_projectile_blend --benchmark_repetitions=3
 #include "Bench/bench_EntityWorld.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ProjectileBlendMaths.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolate.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 
@@ -104,10 +111,9 @@ void Entities(benchmark::State& rxState)
 }
 BENCHMARK(Entities)->Name("ProjectileBlend/Entities");
 
-// The floor: the entities' own maths (the engine's matrix-to-quaternion
-// conversion, slerp and quaternion-to-matrix, which every drawn
-// orientation shares and whose results the frame hashes pin) in a plain
-// loop over an array, with no entity around them.
+// The floor: the entities' own maths (the blend's scaled quaternion of the
+// replicated rotation, its slerp and drawn matrix) in a plain loop over an
+// array, with no entity around them.
 struct EngineFlight
 {
     Tolva_Vector_3 xStartPosition, xStartVelocity, xAcceleration, xReplicatedPosition, xDrawnPosition;
@@ -116,7 +122,7 @@ struct EngineFlight
     float fElapsed;
 };
 
-void EngineLoop(benchmark::State& rxState)
+std::vector<EngineFlight> EngineFlights()
 {
     std::vector<EngineFlight> axFlights;
     for (Start const& rxStart : Starts())
@@ -129,6 +135,15 @@ void EngineLoop(benchmark::State& rxState)
         x.fElapsed = rxStart.fElapsed;
         axFlights.push_back(x);
     }
+    return axFlights;
+}
+
+// One blend step of each flight, the orientation's through Orientation(start,
+// replicated matrix, t, drawn matrix).
+template <typename Orientation>
+void EngineBlend(benchmark::State& rxState, Orientation xOrientation)
+{
+    std::vector<EngineFlight> axFlights = EngineFlights();
     for (auto _ : rxState)
     {
         for (EngineFlight& rxFlight : axFlights)
@@ -142,17 +157,34 @@ void EngineLoop(benchmark::State& rxState)
                 rxFlight.xDrawnPosition = rxFlight.xReplicatedPosition * fW + xPredicted * (1.0f - fW);
             }
             if (fT < kfOrientationBlendTime)
-            {
-                Tolva_Quat const xReplicated(rxFlight.xReplicatedOrientation);
-                Tolva_Quat::Slerp(rxFlight.xStartOrientation, xReplicated, fT / kfOrientationBlendTime).ToMatrix(rxFlight.xDrawnOrientation);
-            }
+                xOrientation(rxFlight.xStartOrientation, rxFlight.xReplicatedOrientation, fT / kfOrientationBlendTime,
+                             rxFlight.xDrawnOrientation);
         }
         benchmark::DoNotOptimize(axFlights.back().xDrawnPosition);
         benchmark::DoNotOptimize(axFlights.back().xDrawnOrientation);
     }
     rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuProjectiles);
 }
+
+void EngineLoop(benchmark::State& rxState)
+{
+    EngineBlend(rxState, [](Tolva_Quat const& rxStart, Tolva_Matrix_3x3 const& rxReplicated, float fT, Tolva_Matrix_3x3& rxDrawn) {
+        Tolva_Quat xDrawn;
+        ZT_ProjectileBlendMaths::Slerp(rxStart, ZT_ProjectileBlendMaths::ScaledQuatFromRotation(rxReplicated), fT, xDrawn, rxDrawn);
+        benchmark::DoNotOptimize(xDrawn);
+    });
+}
 BENCHMARK(EngineLoop)->Name("ProjectileBlend/EngineLoop");
+
+// The same through the engine's shared conversion and slerp (three
+// divisions and a normalisation, a division by sin theta), for comparison.
+void SharedMathsLoop(benchmark::State& rxState)
+{
+    EngineBlend(rxState, [](Tolva_Quat const& rxStart, Tolva_Matrix_3x3 const& rxReplicated, float fT, Tolva_Matrix_3x3& rxDrawn) {
+        Tolva_Quat::Slerp(rxStart, Tolva_Quat(rxReplicated), fT).ToMatrix(rxDrawn);
+    });
+}
+BENCHMARK(SharedMathsLoop)->Name("ProjectileBlend/SharedMathsLoop");
 
 #ifdef BENCH_HAVE_GLM
 struct Flight

@@ -117,14 +117,17 @@ public:
     // rows (1 - 2(y^2 + z^2), 2(xy - wz), 2(xz + wy)),
     //      (2(xy + wz), 1 - 2(x^2 + z^2), 2(yz - wx)),
     //      (2(xz - wy), 2(yz + wx), 1 - 2(x^2 + y^2)).
-    constexpr void ToMatrix(Tolva_Matrix_3x3& out) const
+    constexpr void ToMatrix(Tolva_Matrix_3x3& out) const { ToScaledMatrix(out, 2.0f); }
+    // The same with fScale in place of the 2s: with 2 / MagnitudeSqd(), the
+    // rotation of a quaternion that is not unit, without its root.
+    constexpr void ToScaledMatrix(Tolva_Matrix_3x3& out, float fScale) const
     {
         const float xx = x * x, yy = y * y, zz = z * z;
         const float xy = x * y, xz = x * z, yz = y * z;
         const float wx = w * x, wy = w * y, wz = w * z;
-        out = Tolva_Matrix_3x3(1.0f - 2.0f * (yy + zz), 2.0f * (xy - wz), 2.0f * (xz + wy),
-                               2.0f * (xy + wz), 1.0f - 2.0f * (xx + zz), 2.0f * (yz - wx),
-                               2.0f * (xz - wy), 2.0f * (yz + wx), 1.0f - 2.0f * (xx + yy));
+        out = Tolva_Matrix_3x3(1.0f - fScale * (yy + zz), fScale * (xy - wz), fScale * (xz + wy),
+                               fScale * (xy + wz), 1.0f - fScale * (xx + zz), fScale * (yz - wx),
+                               fScale * (xz - wy), fScale * (yz + wx), 1.0f - fScale * (xx + yy));
     }
     // The same rotation in row form: row i is the image of axis i.
     constexpr void ToMatrix(Tolva_AMatrix3x3& out) const

@@ -438,7 +438,9 @@ void ZT_ClientEntity_PhysicalObject::RefreshInterpolation() const
 
 Tolva_Vector_3 const& ZT_ClientEntity_PhysicalObject::GetCurrentPosition() const
 {
-    if (GetParentGuid() != kuNoGuid || SequenceSetsPositionDirectly() || !GetOwnPhysicsObject())
+    // The cheap tests first: objects without a body of their own (client
+    // projectiles, pickups) ask no sequence.
+    if (!GetOwnPhysicsObject() || GetParentGuid() != kuNoGuid || SequenceSetsPositionDirectly())
         return Tolva_ClientEntity_PhysicalObject::GetCurrentPosition();
     if (!IsInterpolating())
         m_xCachedPosition = GetOwnPhysicsObject()->GetPosition();

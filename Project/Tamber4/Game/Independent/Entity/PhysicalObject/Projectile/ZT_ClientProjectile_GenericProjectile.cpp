@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_ProjectileClientUpdate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ProjectileBlendMaths.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Projectile_Neighbours.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolate.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -60,11 +61,14 @@ void ZT_ClientEntity_Projectile::Blend()
     }
     if (m_fOrientationBlendTime > 0.0f && fT < m_fOrientationBlendTime)
     {
-        Tolva_Quat const xReplicated(ZT_ClientEntity_PhysicalObject::GetCurrentOrientation());
-        m_xDisplayOrientationQuat = Tolva_Quat::Slerp(m_xStartOrientation, xReplicated, fT / m_fOrientationBlendTime);
-        m_xDisplayOrientationQuat.ToMatrix(m_xDisplayOrientation);
+        ZT_ProjectileBlendMaths::ScaledQuat const xReplicated = ZT_ProjectileBlendMaths::ScaledQuatFromRotation(ZT_ClientEntity_PhysicalObject::GetCurrentOrientation());
+        ZT_ProjectileBlendMaths::Slerp(m_xStartOrientation, xReplicated, fT / m_fOrientationBlendTime, m_xDisplayOrientationQuat,
+                                       m_xDisplayOrientation);
     }
-    SetInvisibleFlag(fT < 0.0f);
+    // Set only on a change: every blending projectile passes here each frame.
+    bool const bInvisible = fT < 0.0f;
+    if (bInvisible != ((GetInvisibilityReasons() & kInvisibleExplicit) != 0))
+        SetInvisibleFlag(bInvisible);
 }
 
 void ZT_ClientEntity_Projectile::ProcessClientUpdate(ZT_Message_ProjectileClientUpdate const& rxUpdate, float fTime)

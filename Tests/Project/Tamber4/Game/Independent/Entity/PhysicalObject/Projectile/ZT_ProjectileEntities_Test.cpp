@@ -730,11 +730,24 @@ TEST_F(ZT_ProjectileEntitiesTest, ClientBlendFromTheVisualStart)
 
     Client* pxSecond = MakeClient(Launch(Tolva_Vector_3(0.0f, 0.0f, 0.0f)));
     ASSERT_NE(pxSecond, nullptr);
+    // The orientation slerps from the start toward the replicated one.
+    Tolva_Quat const xStartTurn = Tolva_Quat::FromAxisAngle(Tolva_Vector_3(0.0f, 1.0f, 0.0f), 2.0f);
+    Tolva_Matrix_3x3 const xReplicatedTurn = Tolva_Quat::FromAxisAngle(Tolva_Vector_3(1.0f, 0.0f, 0.0f), 0.5f).GetMatrix();
+    pxSecond->SetBlendTimes(1.5f, 1.0f);
+    pxSecond->InitPositionAndVelocity(xStart, xVelocity, xStartTurn);
+    pxSecond->TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 0.0f), xReplicatedTurn);
+    Tolva_TimersTestAccess::SetGameTime(0.25f);
+    pxSecond->Update();
+    Tolva_Matrix_3x3 const xQuarter = Tolva_Quat::Slerp(xStartTurn, Tolva_Quat(xReplicatedTurn), 0.25f).GetMatrix();
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(pxSecond->GetCurrentOrientation().m[i], xQuarter.m[i], 1e-5f) << i;
     EXPECT_GT((pxSecond->GetCurrentPosition() - pxSecond->ZT_ClientEntity_PhysicalObject::GetCurrentPosition()).Magnitude(), 0.1f);
     Tolva_Message xImpact;
     xImpact.usMsgID = ZT_ClientEntity_Projectile::kusMsgImpact;
     EXPECT_TRUE(pxSecond->HandleMessage(&xImpact));
     EXPECT_NEAR((pxSecond->GetCurrentPosition() - pxSecond->ZT_ClientEntity_PhysicalObject::GetCurrentPosition()).Magnitude(), 0.0f, 1e-4f);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(pxSecond->GetCurrentOrientation().m[i], pxSecond->ZT_ClientEntity_PhysicalObject::GetCurrentOrientation().m[i]) << i;
 }
 
 // Messages from outside: a short update makes no client; a short throw and
