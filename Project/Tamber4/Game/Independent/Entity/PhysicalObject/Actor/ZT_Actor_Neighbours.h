@@ -303,11 +303,13 @@ public:
     // projectile request makes the real projectile,
     // ZT_ServerProjectile_GenericProjectile's Create); the throw of a held
     // projectile (the whole, finite 0x809E payload; by default the real
-    // projectile's Launch, ZT_Projectile_ActorRequests.cpp; false: none of
-    // that guid); a booby trap of a kind at the actor, owned by the claimant
+    // projectile's Launch, ZT_Projectile_ActorRequests.cpp, ignoring
+    // uIgnoreGuid; false: none of that guid, one the thrower does not own or
+    // one already launched); a booby trap of a kind at the actor, owned by the claimant
     // (its guid, 999 when none was made) and linked to the actor's marker.
     virtual void CreateProjectile(Tolva_Message const* pxMessage);
-    virtual bool LaunchProjectile(unsigned int uProjectileGuid, unsigned char const* pucPayload, unsigned int uThrowerGuid);
+    virtual bool LaunchProjectile(unsigned int uProjectileGuid, unsigned char const* pucPayload, unsigned int uThrowerGuid,
+                                  unsigned int uIgnoreGuid);
     virtual void CreateTrap(Tolva_Message const*) {}
     virtual unsigned int CreateBoobyTrap(ZT_ServerEntity_Actor&, unsigned int /*uKind*/, unsigned int /*uOwnerGuid*/) { return 999; }
     // Pickups: what the actor touched (false: no such pickup) and taking it

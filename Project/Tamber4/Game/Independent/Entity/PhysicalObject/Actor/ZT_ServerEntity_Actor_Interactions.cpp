@@ -228,6 +228,12 @@ void ZT_ServerEntity_Actor::HandleProjectileLaunch(Tolva_Message const* pxMessag
     unsigned char const* const puc = RequiredPayload(GetGuid(), pxMessage, uBytes);
     if (!puc)
         return;
+    // Only the actor's own side throws for it.
+    if (!IsFromOwnSide(pxMessage))
+    {
+        Refuse(GetGuid(), pxMessage, uBytes);
+        return;
+    }
     for (unsigned int uOffset = 8; uOffset < uBytes; uOffset += 4)
         if (!std::isfinite(ReadF32(puc, uOffset)))
         {
@@ -235,7 +241,7 @@ void ZT_ServerEntity_Actor::HandleProjectileLaunch(Tolva_Message const* pxMessag
             return;
         }
     unsigned int const uProjectile = ReadU32(puc, 4);
-    if (rxNeighbours.LaunchProjectile(uProjectile, puc, GetHealth() > 0.0f ? GetGuid() : kuNoGuid))
+    if (rxNeighbours.LaunchProjectile(uProjectile, puc, GetGuid(), GetHealth() > 0.0f ? GetGuid() : kuNoGuid))
         Tolva_Network::Forward(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY, uProjectile, false, true);
 }
 

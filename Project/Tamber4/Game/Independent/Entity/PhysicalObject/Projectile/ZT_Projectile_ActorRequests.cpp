@@ -8,11 +8,18 @@
 
 void ZT_Actor_Neighbours::CreateProjectile(Tolva_Message const* pxMessage) { ZT_ServerProjectile_GenericProjectile::Create(pxMessage); }
 
-bool ZT_Actor_Neighbours::LaunchProjectile(unsigned int uProjectileGuid, unsigned char const* pucPayload, unsigned int uThrowerGuid)
+bool ZT_Actor_Neighbours::LaunchProjectile(unsigned int uProjectileGuid, unsigned char const* pucPayload, unsigned int uThrowerGuid,
+                                           unsigned int uIgnoreGuid)
 {
     ZT_ServerProjectile_GenericProjectile* const pxProjectile = ZT_ServerProjectile_GenericProjectile::Find(uProjectileGuid);
     if (!pxProjectile)
         return false;
+    // Only the thrower's own projectile, still held, is thrown.
+    if (pxProjectile->GetOwnerGuid() != uThrowerGuid || pxProjectile->IsLaunched())
+    {
+        Tolva_CommandConsole::Printf("Projectile %u: throw by %u, not its held projectile; refused\n", uProjectileGuid, uThrowerGuid);
+        return false;
+    }
     ZT_ServerProjectile_Launch::Arguments xThrow;
     if (!ZT_ServerProjectile_Launch::FromThrow(pucPayload, ZT_ServerProjectile_Launch::kuThrowBytes, xThrow))
     {
@@ -20,6 +27,6 @@ bool ZT_Actor_Neighbours::LaunchProjectile(unsigned int uProjectileGuid, unsigne
         return false;
     }
     pxProjectile->Launch(xThrow.xPosition, xThrow.xOrientation, xThrow.xVisualStartPosition, xThrow.xVisualStartOrientation,
-                         xThrow.xVelocity, uThrowerGuid, xThrow.fDamageMultiplier, xThrow.fClientFuse);
+                         xThrow.xVelocity, uIgnoreGuid, xThrow.fDamageMultiplier, xThrow.fClientFuse);
     return true;
 }

@@ -653,28 +653,35 @@ TEST_F(ZT_ProjectileEntitiesTest, CreateHeldAndRefused)
 }
 
 // The owner's throw (0x809E) launches its held projectile from the pose and
-// velocity it carries, the multiplier held to 1; no such projectile or an
-// orientation of length 0 launches nothing.
+// velocity it carries, the multiplier held to 1; no such projectile, an
+// orientation of length 0, another actor's throw of it or a second throw
+// launches nothing.
 TEST_F(ZT_ProjectileEntitiesTest, AThrowLaunchesTheHeldProjectile)
 {
     Blueprint({0, 1, 3.0f, 0.0f});
     Server& rxHeld = Launch(Tolva_Vector_3(0.0f, 0.0f, 10.0f), false);
     ASSERT_FALSE(rxHeld.IsLaunched());
-    auto const Throw = [&](unsigned int uGuid, float fQuatW) {
+    auto const Throw = [&](unsigned int uGuid, float fQuatW, unsigned int uThrower = kuOwner) {
         float const afFloats[12] = {4.0f, -1.0f, 2.0f, 0.0f, 0.0f, 0.0f, fQuatW, 0.0f, -3.0f, 7.0f, 5.0f, 2.5f};
         unsigned char aucPayload[56] = {};
         std::memcpy(aucPayload + 4, &uGuid, 4);
         std::memcpy(aucPayload + 8, afFloats, sizeof(afFloats));
         ZT_Actor_Neighbours xActorDefault;
-        return xActorDefault.LaunchProjectile(uGuid, aucPayload, kuOwner);
+        return xActorDefault.LaunchProjectile(uGuid, aucPayload, uThrower, uThrower);
     };
     EXPECT_FALSE(Throw(rxHeld.GetGuid() + 100, 1.0f));
     Tolva_CommandConsole_TestSupport::ClearStore();
     EXPECT_FALSE(Throw(rxHeld.GetGuid(), 0.0f));
     EXPECT_TRUE(Printed(L"refused"));
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    EXPECT_FALSE(Throw(rxHeld.GetGuid(), 1.0f, kuOwner + 1));
+    EXPECT_TRUE(Printed(L"refused"));
     EXPECT_FALSE(rxHeld.IsLaunched());
     EXPECT_TRUE(Throw(rxHeld.GetGuid(), 1.0f));
     EXPECT_TRUE(rxHeld.IsLaunched());
+    Tolva_Vector_3 const xThrownAt = rxHeld.GetPosition();
+    EXPECT_FALSE(Throw(rxHeld.GetGuid(), 1.0f)) << "already launched";
+    EXPECT_EQ(rxHeld.GetPosition(), xThrownAt);
     EXPECT_NEAR((rxHeld.GetPosition() - Tolva_Vector_3(4.0f, -1.0f, 2.0f)).Magnitude(), 0.0f, 1e-5f);
     EXPECT_NEAR((rxHeld.GetLaunchVelocity() - Tolva_Vector_3(0.0f, -3.0f, 7.0f)).Magnitude(), 0.0f, 1e-5f);
     EXPECT_EQ(rxHeld.GetDamageMultiplier(), 1.0f);
