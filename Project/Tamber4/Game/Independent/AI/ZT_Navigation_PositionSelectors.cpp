@@ -416,6 +416,16 @@ void ZT_BreadthFirst_Cover_Functor::Initialise(Tolva_Vector_3 const& xStart, Tol
             {pxDestinations[u], Tolva_AI_Navigation_System::GetNearestWaypointID(pxDestinations[u], s_xDefaultTestParams)});
     m_uActorGuid = uActorGuid;
     m_uDestinationCount = static_cast<unsigned int>(m_xDestinations.size());
+    // The actor's own waypoint decides its zone and whether heavy waypoints
+    // are avoided (not when it stands on one itself); its allegiance which
+    // cover points it may use.
+    unsigned int uWaypoint = kusNoWaypoint, uAllegiance = 0;
+    if (ZT_Navigation_Neighbours::Get().GetSearchingActor(uActorGuid, uWaypoint, uAllegiance))
+    {
+        m_uActorWaypoint = uWaypoint;
+        m_uActorAllegiance = uAllegiance;
+        m_bAvoidHeavyWaypoints = uWaypoint == kusNoWaypoint || !IsHeavilyWeighted(uWaypoint);
+    }
     m_fRange = fRange;
 }
 

@@ -81,6 +81,11 @@ public:
     // holds the position (by default the game's goal volumes answer).
     virtual bool GoalVolumeContains(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, bool& rbInside);
 
+    // The searching actor's nearest waypoint and allegiance; false when no
+    // server actor has the guid (by default the game's server actors answer,
+    // G/Entity/PhysicalObject/Actor/ZT_Actor_LockSpaceNeighbours.cpp).
+    virtual bool GetSearchingActor(unsigned int uGuid, unsigned int& ruWaypoint, unsigned int& ruAllegiance);
+
     static ZT_Navigation_Neighbours& Get();
     // Null puts the neutral neighbours back.
     static void Install(ZT_Navigation_Neighbours* pxNeighbours);

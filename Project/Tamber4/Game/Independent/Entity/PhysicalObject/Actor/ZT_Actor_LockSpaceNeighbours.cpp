@@ -1,4 +1,5 @@
-// The built defaults of the actor's lock-space and waypoint-weight seams.
+// The built defaults of the actor's lock-space and waypoint-weight seams,
+// and what the navigation's searches read of a searching actor.
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
@@ -33,4 +34,14 @@ bool ZT_ServerActor_FrameNeighbours::IsNavigationRunning()
 void ZT_ServerActor_FrameNeighbours::SetBodyWaypointWeights(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const&, bool bApply)
 {
     ZT_Navigation_System::ModifyWaypointWeightsForBody(rxPosition, bApply);
+}
+
+bool ZT_Navigation_Neighbours::GetSearchingActor(unsigned int uGuid, unsigned int& ruWaypoint, unsigned int& ruAllegiance)
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
+    if (!pxActor)
+        return false;
+    ruWaypoint = pxActor->GetCurrentWaypoint();
+    ruAllegiance = pxActor->GetAllegianceID();
+    return true;
 }

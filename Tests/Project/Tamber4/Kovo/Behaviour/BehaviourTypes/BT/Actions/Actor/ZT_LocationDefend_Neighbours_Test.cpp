@@ -187,5 +187,37 @@ TEST_F(LocationDefendWorldTest, TheThreatRecordAndTheLearnedStateAreVisionsOwnRe
     EXPECT_FALSE(rxBrainWorld.CanLearn(kuThreat)) << "no actor";
     EXPECT_FALSE(rxBrainWorld.IsAware(kuSoldier)) << "its brain knows of nobody";
 }
+
+// The cover search knows the searching actor's waypoint (for its zone) and
+// side (for the cover points it may use), and avoids heavy waypoints unless
+// the actor stands on one; an unknown actor leaves the defaults.
+TEST_F(LocationDefendWorldTest, TheCoverSearchKnowsTheSearchingActorsWaypointAndSide)
+{
+    using Tolva_Navigation::ZT_BreadthFirst_Cover_Functor;
+    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(kuSoldier);
+    ASSERT_NE(pxActor, nullptr);
+    constexpr unsigned int kuWaypoint = 5;
+    pxActor->SetCurrentWaypoint(kuWaypoint);
+    Tolva_Vector_3 const xThreat(11.0f, 0.0f, 2.0f);
+    struct Case
+    {
+        unsigned int uActor, uWeight;
+        unsigned int uWaypoint, uAllegiance;
+        bool bAvoidHeavy;
+    };
+    for (Case const& rxCase : {Case{kuSoldier, 0, kuWaypoint, pxActor->GetAllegianceID(), true},
+                               Case{kuSoldier, 30, kuWaypoint, pxActor->GetAllegianceID(), false},
+                               Case{kuSoldier + 1, 0, Tolva_Navigation::kusNoWaypoint, 0, true}})
+    {
+        Tolva_AI_Navigation_System::ResetWaypointWeight(kuWaypoint);
+        Tolva_AI_Navigation_System::AddWaypointWeight(kuWaypoint, rxCase.uWeight);
+        ZT_BreadthFirst_Cover_Functor xSearch;
+        xSearch.Initialise(Tolva_Vector_3(2.0f, 0.0f, 2.0f), &xThreat, 1, rxCase.uActor, 75.0f);
+        EXPECT_EQ(xSearch.m_uActorWaypoint, rxCase.uWaypoint) << rxCase.uActor << " weight " << rxCase.uWeight;
+        EXPECT_EQ(xSearch.m_uActorAllegiance, rxCase.uAllegiance) << rxCase.uActor;
+        EXPECT_EQ(xSearch.m_bAvoidHeavyWaypoints, rxCase.bAvoidHeavy) << rxCase.uActor << " weight " << rxCase.uWeight;
+    }
+    Tolva_AI_Navigation_System::ResetWaypointWeight(kuWaypoint);
+}
 } // namespace
 } // namespace zt_location_defend_neighbours_test
