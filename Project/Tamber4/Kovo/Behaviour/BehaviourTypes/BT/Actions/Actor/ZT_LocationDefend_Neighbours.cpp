@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
@@ -189,7 +190,9 @@ bool ZT_LocationDefend_Neighbours::GetSquad(Kovo_Project_Brain const& rxBrain, S
         rxOut.xBestThreatPosition = pxSquad->GetSquadBestThreatPosition();
     }
     rxOut.uShadowTarget = pxSquad->GetShadowTargetGuid();
-    rxOut.bAnyMemberInCombat = pxSquad->IsAnyMemberInCombat();
+    // Asking each member's brain is for the main thread: a worker (the threat
+    // update, which reads only the VIP and the shadow target) is told none.
+    rxOut.bAnyMemberInCombat = Tolva_Thread_System::IsMainThread() && pxSquad->IsAnyMemberInCombat();
     rxOut.bHasDefendNode = SquadDefendNodeOf(rxBrain) != nullptr;
     // The current goal's volume (the squad holds no assigned volume of its own).
     ZT_GoalState const* const pxGoal = pxSquad->GetCurrentGoalState();

@@ -16,7 +16,9 @@
 //
 // Threads: the threaded update's reads (facts, the peek helper's state, the
 // look request) come from its brain's worker; every request that changes
-// another system comes from the main thread.
+// another system comes from the main thread. The squad's members in combat
+// (each member's brain asked) are read on the main thread only: a worker's
+// GetSquad answers none.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierSearches.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"

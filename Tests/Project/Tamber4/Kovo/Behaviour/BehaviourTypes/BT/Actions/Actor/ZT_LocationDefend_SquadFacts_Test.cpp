@@ -1,8 +1,9 @@
 // Location defend's default world with a real squad: the squad facts are
 // the squad's own (VIP, flags, position, best threat and its last known
-// position, members in combat, its goal's kind and volume and whether the
-// member stands inside it), and the members' finished marks reach the
-// squad's tracked location defend, whose all-finished answer comes back.
+// position, members in combat (asked on the main thread only), its goal's
+// kind and volume and whether the member stands inside it), and the
+// members' finished marks reach the squad's tracked location defend, whose
+// all-finished answer comes back.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_LocationDefend_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
@@ -10,12 +11,14 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadLocationDefend.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearch.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_SquadTallyTestFixture.h"
+#include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Sphere.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace zt_location_defend_squad_facts_test
@@ -102,6 +105,13 @@ TEST_F(LocationDefendSquadFactsTest, TheSquadFactsAreTheActorsSquadsAndItsGoalVo
     EXPECT_TRUE(xSquad.bInsideVolume);
     ASSERT_TRUE(World::Get().GetSquad(BrainOf(kuOutside), xSquad));
     EXPECT_FALSE(xSquad.bInsideVolume);
+    // A worker (the threat update) asks no member's brain.
+    World::Squad xOnWorker;
+    Tolva_Core::Platform_SetMainThread();
+    std::thread([&] { World::Get().GetSquad(BrainOf(kuInside), xOnWorker); }).join();
+    Tolva_Core::Platform_ForgetMainThread();
+    EXPECT_TRUE(xOnWorker.bHasVIP);
+    EXPECT_FALSE(xOnWorker.bAnyMemberInCombat);
 
     // No VIP, nobody in combat, a goal naming no volume, then no goal at all.
     ZT_ServerEntity_Actor::FindActor(kuOutside)->SetFlags2(0);
