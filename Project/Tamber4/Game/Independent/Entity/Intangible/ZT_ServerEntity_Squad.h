@@ -47,6 +47,7 @@ class Kovo_Behaviour;
 class Kovo_Brain_OwnerInterface;
 class Tolva_Mempool;
 class ZT_AIGoal;
+struct ZT_GoalState;
 class ZT_Brain_Squad;
 class ZT_ServerEntity_Actor;
 class ZT_SquadMember;
@@ -168,10 +169,15 @@ public:
     Kovo_Behaviour* GetCurrentTrackedBehaviour() const { return m_pxTrackedBehaviour; }
     void SetTrackedBehaviour(Kovo_Behaviour* pxBehaviour) { m_pxTrackedBehaviour = pxBehaviour; }
     Kovo_Behaviour* FindCurrentTrackedBehaviour() const;
+    // The tracked behaviour when it is of the type (or derives from it); null otherwise.
+    Kovo_Behaviour* GetTrackedBehaviourOfType(unsigned int uTypeID) const;
     ZT_AIGoal* GetAssignedGoal() const { return m_pxAssignedGoal; }
+    // The assigned goal's current state (its kind, its goal volume); null without one.
+    ZT_GoalState const* GetCurrentGoalState() const;
     void SetAssignedGoal(ZT_AIGoal* pxGoal) { m_pxAssignedGoal = pxGoal; }
     bool DoesGoalPreventInvestigate() const;
     bool IsAnyMemberInGoalVolume() const;
+    bool IsAnyMemberInCombat() const;
     bool IsSquadWithinRangeOfAnother(float fRange) const;
     void OnGoalAssigned(int iGoalType);
     void OnGoalUnassigned(int iGoalType);
@@ -204,6 +210,8 @@ public:
     unsigned int GetPreviousBestThreatGuid() const { return m_uPreviousBestThreatGuid; }
     unsigned int GetShootAtTargetGuid() const { return m_uShootAtTargetGuid; }
     unsigned int GetAttackTargetGuid() const { return m_uAttackTargetGuid; }
+    // The player the squad follows while it has no threat (survival; 999 none).
+    unsigned int GetShadowTargetGuid() const { return m_uShadowTargetGuid; }
     void SetAttackTargetGuid(unsigned int uGuid) { m_uAttackTargetGuid = uGuid; }
     void SetCapturedCommandPostGuid(unsigned int uGuid) { m_uCapturedCommandPostGuid = uGuid; }
     unsigned int GetCapturedCommandPostGuid() const { return m_uCapturedCommandPostGuid; }

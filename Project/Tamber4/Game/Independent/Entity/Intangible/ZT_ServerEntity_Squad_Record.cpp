@@ -2,6 +2,7 @@
 // prints.
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadMember.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -205,6 +206,16 @@ bool ZT_ServerEntity_Squad::AnyMember(bool (*pfnTest)(ZT_ServerEntity_Actor cons
     return false;
 }
 
+bool ZT_ServerEntity_Squad::IsAnyMemberInCombat() const
+{
+    return AnyMember([](ZT_ServerEntity_Actor const& rxActor) { return ZT_Squad_Neighbours::Get().IsInCombat(rxActor); });
+}
+
+ZT_GoalState const* ZT_ServerEntity_Squad::GetCurrentGoalState() const
+{
+    return m_pxAssignedGoal ? m_pxAssignedGoal->GetCurrentState() : nullptr;
+}
+
 bool ZT_ServerEntity_Squad::DoesGoalPreventInvestigate() const
 {
     ZT_Squad_Neighbours::GoalState xState;
@@ -311,7 +322,7 @@ bool ZT_ServerEntity_Squad::GetProperty(unsigned int uNameHash, Tolva_Any_Type& 
     case SquadRecordLocal::kuPropThreatLKP:
         return SquadRecordLocal::Answer(rxOut, bKnowledge && xKnowledge.fFirstRatio > 0.0f ? xKnowledge.xLastKnownPosition : Tolva_Vector_3());
     case SquadRecordLocal::kuPropAnyInCombat:
-        return SquadRecordLocal::Answer(rxOut, AnyMember([](ZT_ServerEntity_Actor const& rxActor) { return ZT_Squad_Neighbours::Get().IsInCombat(rxActor); }));
+        return SquadRecordLocal::Answer(rxOut, IsAnyMemberInCombat());
     case SquadRecordLocal::kuPropGoalVolume:
     {
         ZT_Squad_Neighbours::GoalState xState;

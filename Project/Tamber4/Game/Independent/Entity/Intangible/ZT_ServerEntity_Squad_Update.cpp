@@ -337,6 +337,11 @@ Kovo_Behaviour* ZT_ServerEntity_Squad::FindCurrentTrackedBehaviour() const
     return m_pxTrackedBehaviour;
 }
 
+Kovo_Behaviour* ZT_ServerEntity_Squad::GetTrackedBehaviourOfType(unsigned int uTypeID) const
+{
+    return m_pxTrackedBehaviour && m_pxTrackedBehaviour->IsBaseOrDerivativeOf(uTypeID) ? m_pxTrackedBehaviour : nullptr;
+}
+
 void ZT_ServerEntity_Squad::DeescalateSquad(bool bWithTarget)
 {
     if (bWithTarget)

@@ -158,10 +158,8 @@ Tolva_Vector_3 ZT_AggressiveSearch_World::GetBestThreatPosition(unsigned int uOw
 ZT_Behaviour_BTA_SquadSearch* ZT_AggressiveSearch_World::GetSquadSearch(unsigned int uOwner) const
 {
     ZT_ServerEntity_Squad const* const pxSquad = SquadOf(uOwner);
-    Kovo_Behaviour* const pxTracked = pxSquad ? pxSquad->GetCurrentTrackedBehaviour() : nullptr;
-    return pxTracked && pxTracked->IsBaseOrDerivativeOf(ZT_Behaviour_BTA_SquadSearch::kuTypeID)
-               ? static_cast<ZT_Behaviour_BTA_SquadSearch*>(pxTracked)
-               : nullptr;
+    return pxSquad ? static_cast<ZT_Behaviour_BTA_SquadSearch*>(pxSquad->GetTrackedBehaviourOfType(ZT_Behaviour_BTA_SquadSearch::kuTypeID))
+                   : nullptr;
 }
 
 unsigned int ZT_AggressiveSearch_World::GetSquadFlags(unsigned int uOwner) const
@@ -319,8 +317,7 @@ bool ZT_AggressiveSearch_World::IsReacting(unsigned int uOwner) const
 unsigned int ZT_AggressiveSearch_World::GetSquadGoalVolume(unsigned int uOwner) const
 {
     ZT_ServerEntity_Squad const* const pxSquad = SquadOf(uOwner);
-    ZT_AIGoal const* const pxGoal = pxSquad ? pxSquad->GetAssignedGoal() : nullptr;
-    ZT_GoalState const* const pxState = pxGoal ? pxGoal->GetCurrentState() : nullptr;
+    ZT_GoalState const* const pxState = pxSquad ? pxSquad->GetCurrentGoalState() : nullptr;
     return pxState ? pxState->uGoalVolumeGuid : 999;
 }
 

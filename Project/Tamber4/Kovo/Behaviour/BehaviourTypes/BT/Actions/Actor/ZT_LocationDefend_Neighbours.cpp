@@ -1,16 +1,21 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_LocationDefend_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadLocationDefend.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
@@ -70,6 +75,21 @@ T* MakeFunctor(Kovo_Project_Brain& rxBrain, int iKind)
 }
 
 int StatusOf(Tolva_Navigation::NavigationFunctor const* pxFunctor) { return pxFunctor ? pxFunctor->GetStatus() : -1; }
+
+ZT_ServerEntity_Squad* DefenderSquadOf(Kovo_Project_Brain const& rxBrain)
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(rxBrain.GetOwnerGuid());
+    return pxActor ? ZT_ServerEntity_Squad::FindSquad(pxActor->GetSquadGuid()) : nullptr;
+}
+
+// The squad's location defend while it is the squad's tracked behaviour.
+ZT_Behaviour_BTA_SquadLocationDefend* SquadDefendNodeOf(Kovo_Project_Brain const& rxBrain)
+{
+    ZT_ServerEntity_Squad const* const pxSquad = DefenderSquadOf(rxBrain);
+    return pxSquad ? static_cast<ZT_Behaviour_BTA_SquadLocationDefend*>(
+                         pxSquad->GetTrackedBehaviourOfType(ZT_Behaviour_BTA_SquadLocationDefend::kuTypeID))
+                   : nullptr;
+}
 
 ZT_Behaviour_BTA_FireWeapon* FireOf(Kovo_Project_Brain const& rxBrain)
 {
@@ -153,10 +173,58 @@ bool ZT_LocationDefend_Neighbours::GetThreatRecord(Kovo_Project_Brain const& /*r
     return true;
 }
 
-bool ZT_LocationDefend_Neighbours::GetSquad(Kovo_Project_Brain const& /*rxBrain*/, Squad& rxOut) const
+bool ZT_LocationDefend_Neighbours::GetSquad(Kovo_Project_Brain const& rxBrain, Squad& rxOut) const
 {
     rxOut = Squad();
-    return false;
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(rxBrain.GetOwnerGuid());
+    ZT_ServerEntity_Squad const* const pxSquad = pxActor ? ZT_ServerEntity_Squad::FindSquad(pxActor->GetSquadGuid()) : nullptr;
+    if (!pxSquad)
+        return false;
+    rxOut.bHasVIP = pxSquad->GetVIPGuid() != kuNoGuid;
+    rxOut.uFlags = pxSquad->GetFlags();
+    rxOut.xPosition = pxSquad->GetPosition();
+    rxOut.uBestThreat = pxSquad->GetBestThreatGuid();
+    {
+        // Its last known position is the vision record's (read from workers too).
+        Tolva_ReaderGate::ReadScope xRead(ZT_Knowledge_Vision::GetCollectionGate(), false);
+        rxOut.xBestThreatPosition = pxSquad->GetSquadBestThreatPosition();
+    }
+    rxOut.uShadowTarget = pxSquad->GetShadowTargetGuid();
+    // Asking each member's brain is for the main thread: a worker (the threat
+    // update, which reads only the VIP and the shadow target) is told none.
+    rxOut.bAnyMemberInCombat = Tolva_Thread_System::IsMainThread() && pxSquad->IsAnyMemberInCombat();
+    rxOut.bHasDefendNode = SquadDefendNodeOf(rxBrain) != nullptr;
+    // The current goal's volume (the squad holds no assigned volume of its own).
+    ZT_GoalState const* const pxGoal = pxSquad->GetCurrentGoalState();
+    rxOut.bGoal = pxGoal != nullptr;
+    rxOut.iGoalKind = pxGoal ? static_cast<int>(pxGoal->uGoalType) : 0;
+    ZT_ServerEntity_GoalVolume const* const pxVolume =
+        pxGoal ? ZT_ServerEntity_GoalVolume::GetList().FindEntity(pxGoal->uGoalVolumeGuid, true) : nullptr;
+    if (pxVolume)
+    {
+        rxOut.bVolume = true;
+        rxOut.uVolumeGuid = pxVolume->GetGuid();
+        rxOut.xVolumeCentre = pxVolume->GetVolumeCentre();
+        rxOut.fVolumeRadius = pxVolume->GetVolumeRadius();
+        bool bInside = false;
+        rxOut.bInsideVolume = ZT_AIGoal_Neighbours::Get().GoalVolumeContains(rxOut.uVolumeGuid, pxActor->GetPosition(), bInside) && bInside;
+    }
+    return true;
+}
+
+void ZT_LocationDefend_Neighbours::SetMemberFinished(Kovo_Project_Brain& rxBrain, bool bFinished)
+{
+    ZT_Behaviour_BTA_SquadLocationDefend* const pxDefend = SquadDefendNodeOf(rxBrain);
+    if (pxDefend && bFinished)
+        pxDefend->SetMemberFinished(rxBrain.GetOwnerGuid());
+    else if (pxDefend)
+        pxDefend->SetMemberNotFinished(rxBrain.GetOwnerGuid());
+}
+
+bool ZT_LocationDefend_Neighbours::AreAllMembersFinished(Kovo_Project_Brain const& rxBrain) const
+{
+    ZT_Behaviour_BTA_SquadLocationDefend const* const pxDefend = SquadDefendNodeOf(rxBrain);
+    return pxDefend && pxDefend->AreAllMembersFinished();
 }
 
 void ZT_LocationDefend_Neighbours::GetCover(Kovo_Project_Brain const& rxBrain, Cover& rxOut) const

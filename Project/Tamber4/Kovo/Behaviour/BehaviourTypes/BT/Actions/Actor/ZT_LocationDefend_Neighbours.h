@@ -4,10 +4,11 @@
 // the built systems answer: the brain's threat knowledge, its cover peek
 // helper, its movement behaviour and its fire-weapon node, the server
 // actors (player flag, position, velocity, health, enemy type, side).
-// Systems not built yet are neutral: no client half or animation flags, no
-// dressing, reaction or investigation facts, no squad, no
-// vision record, no barks, dressing animations or whistles. The searches
-// are the navigation's (see Searches).
+// The squad facts are the actor's built squad's (GetSquad), and its
+// tracked squad location defend hears the members finish. Systems not built
+// yet are neutral: no client half or animation flags, no dressing, reaction
+// or investigation facts, no barks, dressing animations or whistles. The
+// searches are the navigation's (see Searches).
 //
 //   ZT_LocationDefend_Neighbours& rxWorld = ZT_LocationDefend_Neighbours::Get();
 //   ZT_LocationDefend_Neighbours::Actor xActor;
@@ -15,7 +16,9 @@
 //
 // Threads: the threaded update's reads (facts, the peek helper's state, the
 // look request) come from its brain's worker; every request that changes
-// another system comes from the main thread.
+// another system comes from the main thread. The squad's members in combat
+// (each member's brain asked) are read on the main thread only: a worker's
+// GetSquad answers none.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierSearches.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -204,9 +207,11 @@ public:
     virtual void RegisterWhistle(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uThreat*/) {}
     virtual void StopReaction(Kovo_Project_Brain& /*rxBrain*/) {}
     virtual void ResetGrenadeTimer() {}
-    // The squad's location-defend node.
-    virtual void SetMemberFinished(Kovo_Project_Brain& /*rxBrain*/, bool /*bFinished*/) {}
-    virtual bool AreAllMembersFinished(Kovo_Project_Brain const& /*rxBrain*/) const { return false; }
+    // The squad's location-defend node (its tracked behaviour of type
+    // 1004): the member's finished mark set or cleared, and whether every
+    // member is marked. Without that node: nothing, and false.
+    virtual void SetMemberFinished(Kovo_Project_Brain& rxBrain, bool bFinished);
+    virtual bool AreAllMembersFinished(Kovo_Project_Brain const& rxBrain) const;
 
     // Null restores the default.
     static void Install(ZT_LocationDefend_Neighbours* pxNeighbours);

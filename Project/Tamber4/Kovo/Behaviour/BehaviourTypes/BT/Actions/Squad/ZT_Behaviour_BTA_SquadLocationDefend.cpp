@@ -32,6 +32,8 @@ void ZT_Behaviour_BTA_SquadLocationDefend::SetMemberFinished(unsigned int uGuid)
         ZT_SquadTally::AppendUnique(m_auFinished, uGuid);
 }
 
+void ZT_Behaviour_BTA_SquadLocationDefend::SetMemberNotFinished(unsigned int uGuid) { ZT_SquadTally::Remove(m_auFinished, uGuid); }
+
 bool ZT_Behaviour_BTA_SquadLocationDefend::AreAllMembersFinished() const
 {
     ZT_ServerEntity_Squad const* const pxSquad = FindSquad();

@@ -5,7 +5,8 @@
 // de-escalated when its best threat is no longer detected, and the node
 // waits on while the threat is detected and may still cool down.
 //
-//   pxDefend->SetMemberFinished(uMember);      // the member's defence
+//   pxDefend->SetMemberFinished(uMember);      // the member's defence ended
+//   pxDefend->SetMemberNotFinished(uMember);   // ... and began again
 //   if (pxDefend->AreAllMembersFinished()) ...
 //
 // Room for the squad's highest member count is reserved on activation; a
@@ -43,6 +44,8 @@ public:
     void ClearCollections() override { m_auFinished.clear(); }
 
     void SetMemberFinished(unsigned int uGuid);
+    // Takes the member off the finished list (order kept); absent: nothing.
+    void SetMemberNotFinished(unsigned int uGuid);
     bool AreAllMembersFinished() const;
     std::vector<unsigned int> const& GetFinished() const { return m_auFinished; }
 
