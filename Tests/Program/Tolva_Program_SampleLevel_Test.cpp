@@ -1346,7 +1346,8 @@ TEST_F(Tolva_Program_SampleLevelMelee, ThePlayersFootstepsAreRegisteredAndHeard)
 }
 
 // A grenade thrown by each, and one placement each: the tripwire mine's
-// spike (the mine's own step sends nothing).
+// spike (the mine's own step sends nothing); the defender throws one too
+// from its cover once its squad knows where the running player is.
 TEST_F(Tolva_Program_SampleLevelMelee, TheSoldierAndThePlayerEachThrowAGrenadeAndLayATripwireMine)
 {
     unsigned int uThrows = 0, uPlacements = 0;
@@ -1360,7 +1361,7 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheSoldierAndThePlayerEachThrowAGrenadeAn
         uThrows += uLineThrows;
         uPlacements += uLinePlacements;
     }
-    EXPECT_EQ(uThrows, 2u);
+    EXPECT_EQ(uThrows, 2u + Tamber4_DefendSamples::kuSoldiers);
     EXPECT_EQ(uPlacements, 2u);
     // The player's grenade is thrown from its own client copy, which shows
     // the aiming arc while the use button holds it; once its mine is laid

@@ -227,6 +227,11 @@ bool ZT_LocationDefend_Neighbours::AreAllMembersFinished(Kovo_Project_Brain cons
     return pxDefend && pxDefend->AreAllMembersFinished();
 }
 
+bool ZT_LocationDefend_Neighbours::CanThrowGrenadeAt(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3 const& rxAt) const
+{
+    return rxBrain.CanThrowGrenade() && rxBrain.IsThrowSafe(rxAt);
+}
+
 void ZT_LocationDefend_Neighbours::GetCover(Kovo_Project_Brain const& rxBrain, Cover& rxOut) const
 {
     rxOut = Cover();

@@ -144,7 +144,8 @@ public:
     virtual bool CoverProtectsFrom(Kovo_Project_Brain const& rxBrain, unsigned int uCover, Tolva_Vector_3 const& rxFrom) const;
     virtual void GetMovement(Kovo_Project_Brain const& rxBrain, Movement& rxOut) const;
     virtual void GetWeapon(Kovo_Project_Brain const& rxBrain, unsigned int uThreat, Weapon& rxOut) const;
-    virtual bool CanThrowGrenadeAt(Kovo_Project_Brain const& /*rxBrain*/, Tolva_Vector_3 const& /*rxAt*/) const { return false; }
+    // The brain's grenade allowance and its throw-safety test at the place.
+    virtual bool CanThrowGrenadeAt(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3 const& rxAt) const;
     // A blueprint's float parameter, or the default without one.
     virtual float GetTuning(unsigned int /*uTypeHash*/, unsigned int /*uNameHash*/, unsigned int /*uParam*/, float fDefault) const
     {
