@@ -625,7 +625,9 @@ TEST_F(ZT_Navigation_FunctorsTest, ANewCoverMustScoreAtLeastTheCurrentCover)
         EXPECT_EQ(xSearch.m_uCurrentCoverScore, c.uScore) << c.uCurrent;
         int const iStatus = xSearch.Search();
         if (c.iStatus == kiStatusFailed)
+        {
             EXPECT_EQ(iStatus, kiStatusFailed) << c.uCurrent;
+        }
         EXPECT_EQ(xSearch.m_uBestCoverGuid, c.uFound) << c.uCurrent;
     }
 }
