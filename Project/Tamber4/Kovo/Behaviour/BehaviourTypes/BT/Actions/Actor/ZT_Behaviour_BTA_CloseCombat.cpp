@@ -357,7 +357,7 @@ void ZT_Behaviour_BTA_CloseCombat::UpdateBehaviourForThreat(float fTimeStep, Upd
     UpdateThreatTimers(fTimeStep, rxFacts);
 }
 
-// Inline, as the two below: the general and the steady updates share them.
+// Inline, as UpdateThreatTimers: the general and the steady updates share them.
 inline void ZT_Behaviour_BTA_CloseCombat::UpdateThreatAwareness(Kovo_Project_Brain& rxBrain, CloseWorld::Actor const& rxOwn)
 {
     CloseWorld& rxWorld = CloseWorld::Get();
