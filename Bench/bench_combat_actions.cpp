@@ -20,8 +20,14 @@
 // One thread. Target: each node row within 1.3x of its floor row. Measured
 // (cores 2-5, medians of 3, one run of all rows): DefendCover Update 25.5 us
 // against 20.2 us (1.26x), ThreadedUpdate 17.7 us against 18.9 us (0.93x);
-// HoldAndFire Update 10.1 us against 6.7 us (1.51x), ThreadedUpdate 9.0 us
-// against 8.8 us (1.03x). Before, in the same run, the main-thread rows
+// HoldAndFire Update 8.2 us against 6.7 us (1.22x), ThreadedUpdate 9.4 us
+// against 8.8 us (1.06x); HoldAndFire's Update was 10.1 us against 6.7 us
+// (1.51x) the same hour, when an update passed through six functions (the
+// update, the threat's reads, the state switch, holding, holding idle, the
+// bark), each reading its state and the facade: holding with nothing
+// evaluated is now one straight-line function making the general update's
+// calls in its order, whose shared pieces are inline (the same pieces as
+// separate calls measured no faster than before). Before, the main-thread rows
 // were 32.5/19.8 us (1.64x) and 14.9/6.9 us (2.18x): a DefendCover update
 // read its cover point up to four times, its own actor, its weapon and the
 // threat's known state twice each (each read building and copying the
@@ -33,10 +39,7 @@
 // call, close combat read its actor up to seven times an update, location
 // defend read its cover point five times. The DefendCover floor asks the
 // node for a reload child under way, as the node must before it reloads.
-// What is left of HoldAndFire's row is the node's own shape (an update
-// passes through six functions, each reading its state and the facade)
-// against a floor that is one function answering every world question
-// with one field read; its world calls are the floor's, one for one.
+// HoldAndFire's world calls are the floor's, one for one.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CloseCombat.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LocationDefend.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_CloseCombat_Neighbours.h"

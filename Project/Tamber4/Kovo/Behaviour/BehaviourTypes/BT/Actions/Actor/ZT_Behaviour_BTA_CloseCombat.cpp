@@ -157,7 +157,8 @@ bool ZT_Behaviour_BTA_CloseCombat::IsRightBehindPlayer() const
     return IsRightBehindPlayer(xOwn, bOwn);
 }
 
-bool ZT_Behaviour_BTA_CloseCombat::IsRightBehindPlayer(CloseWorld::Actor const& xOwn, bool bOwn) const
+// Inline: every main-thread update asks it.
+inline bool ZT_Behaviour_BTA_CloseCombat::IsRightBehindPlayer(CloseWorld::Actor const& xOwn, bool bOwn) const
 {
     CloseWorld::Actor xPlayer;
     if (!bOwn || !CloseWorld::Get().GetPlayer(xPlayer))
@@ -312,6 +313,12 @@ void ZT_Behaviour_BTA_CloseCombat::Update(float fTimeStep)
         if (m_eBehaviour == Assess)
             UpdateAssess();
     }
+    // Holding with nothing to evaluate (the common case): one function.
+    if (m_eBehaviour == HoldAndFire && m_eEvaluation == EvalIdle)
+    {
+        UpdateHoldingSteady(fTimeStep, *pxBrain);
+        return;
+    }
     // The requests of one update (stops, firing, walks) leave the actor and
     // its threat where they stand: one read serves the update. A state
     // entered in this update may have swapped weapons or stance: it reads
@@ -346,33 +353,78 @@ void ZT_Behaviour_BTA_CloseCombat::UpdateBehaviourForThreat(float fTimeStep, Upd
             SwitchToStateBehaviour(HoldAndFire);
         }
     }
+    UpdateThreatAwareness(*pxBrain, rxFacts.xOwn);
+    UpdateThreatTimers(fTimeStep, rxFacts);
+}
+
+// Inline, as UpdateThreatTimers: the general and the steady updates share them.
+inline void ZT_Behaviour_BTA_CloseCombat::UpdateThreatAwareness(Kovo_Project_Brain& rxBrain, CloseWorld::Actor const& rxOwn)
+{
+    CloseWorld& rxWorld = CloseWorld::Get();
     CloseWorld::ThreatVision xVision;
-    m_bThreatOnLedge = rxWorld.GetThreatVision(*pxBrain, m_uThreatGuid, xVision) && rxWorld.IsThreatOnLedge(xVision);
-    if (rxWorld.IsAwareOf(*pxBrain, m_uThreatGuid, 2.0f))
+    m_bThreatOnLedge = rxWorld.GetThreatVision(rxBrain, m_uThreatGuid, xVision) && rxWorld.IsThreatOnLedge(xVision);
+    if (rxWorld.IsAwareOf(rxBrain, m_uThreatGuid, 2.0f))
     {
-        if (rxWorld.CanFireAt(*pxBrain, m_uThreatGuid))
-            m_fAwareTimer = rxFacts.xOwn.iEnemyType == 1 ? 15.0f : 4.0f;
+        if (rxWorld.CanFireAt(rxBrain, m_uThreatGuid))
+            m_fAwareTimer = rxOwn.iEnemyType == 1 ? 15.0f : 4.0f;
         else
             m_bNeedsReposition = true;
     }
+}
+
+bool ZT_Behaviour_BTA_CloseCombat::UpdateLedgeReposition(bool bBusy)
+{
+    if (!HasCategory(3) && !HasCategory(4))
+        return false;
+    Kovo_Project_Brain& rxBrain = *GetProjectBrain();
+    CloseWorld& rxWorld = CloseWorld::Get();
+    CloseWorld::Movement xMove;
+    rxWorld.GetMovement(rxBrain, xMove);
+    if (!bBusy && xMove.bExists && xMove.bFullyIdle && !rxWorld.CanSee(rxBrain, m_uThreatGuid, 0.0f))
+    {
+        m_bNeedsReposition = false;
+        SwitchToStateEvaluation(FindAttractor);
+    }
+    return true;
+}
+
+inline void ZT_Behaviour_BTA_CloseCombat::UpdateThreatTimers(float fTimeStep, UpdateFacts const& rxFacts)
+{
     bool const bBusy = m_eEvaluation == FindAttractor || m_eEvaluation == RouteToAttractor || m_eEvaluation == AttractorRouteReady ||
                        m_eBehaviour == MoveToAttractor || m_eBehaviour == FireFromPosition;
-    if (m_bNeedsReposition && m_bThreatOnLedge && (HasCategory(3) || HasCategory(4)))
-    {
-        CloseWorld::Movement xMove;
-        rxWorld.GetMovement(*pxBrain, xMove);
-        if (!bBusy && xMove.bExists && xMove.bFullyIdle && !rxWorld.CanSee(*pxBrain, m_uThreatGuid, 0.0f))
-        {
-            m_bNeedsReposition = false;
-            SwitchToStateEvaluation(FindAttractor);
-        }
+    if (m_bNeedsReposition && m_bThreatOnLedge && UpdateLedgeReposition(bBusy))
         return;
-    }
     if (bBusy)
         return;
     m_fAwareTimer = std::max(0.0f, m_fAwareTimer - fTimeStep);
     if (IsThreatAIActor(rxFacts) || m_fAwareTimer <= 0.0f)
         TryToFinish();
+}
+
+void ZT_Behaviour_BTA_CloseCombat::UpdateHoldingSteady(float fTimeStep, Kovo_Project_Brain& rxBrain)
+{
+    // The general update's calls, in its order, for a state it would not
+    // leave before holding: the facts, the threat, holding, the bark.
+    CloseWorld& rxWorld = CloseWorld::Get();
+    CloseWorld::Actor xOwn, xThreat;
+    UpdateFacts xFacts{xOwn, xThreat};
+    xFacts.bOwn = rxWorld.GetActor(rxBrain, rxBrain.GetOwnerGuid(), xOwn);
+    xFacts.bThreat = rxWorld.GetActor(rxBrain, m_uThreatGuid, xThreat);
+    UpdateThreatAwareness(rxBrain, xOwn);
+    UpdateThreatTimers(fTimeStep, xFacts);
+    bool bShouldMove = false, bCloseRange = false;
+    // The ledge reposition may have started an evaluation: holding then only fires.
+    if (HoldAndFireFiring(rxBrain, xFacts, bShouldMove, bCloseRange) && m_eEvaluation == EvalIdle)
+    {
+        // Neither on a ledge nor due to move, idle holding only keeps its range.
+        if (m_bThreatOnLedge || bShouldMove)
+            UpdateHoldAndFireIdle(bShouldMove, xFacts, bCloseRange);
+        else
+            UpdateHoldAndFireRange(rxBrain, xFacts, bCloseRange);
+    }
+    rxWorld.Bark(rxBrain, IsRightBehindPlayer(xOwn, xFacts.bOwn) ? kuBarkBehindPlayer : kuBarkCombat);
+    if (m_eEvaluation != EvalIdle)
+        UpdateEvaluation(fTimeStep);
 }
 
 // ---------------------------------------------------------------------------
@@ -614,29 +666,12 @@ void ZT_Behaviour_BTA_CloseCombat::UpdateHoldAndFire(UpdateFacts const* pxFacts)
     }
     Kovo_Project_Brain& rxBrain = *GetProjectBrain();
     CloseWorld& rxWorld = CloseWorld::Get();
-    float const fNow = rxWorld.GetTime();
-    CloseWorld::Weapon xWeapon;
-    rxWorld.GetWeapon(rxBrain, xWeapon);
-    if (!rxWorld.StopMovement(rxBrain, true) || !xWeapon.bMasterEquipment)
-    {
-        m_fWeaponIdleDeadline = fNow + kfWeaponIdleGrace;
+    bool bShouldMove = false, bCloseRange = false;
+    if (!HoldAndFireFiring(rxBrain, *pxFacts, bShouldMove, bCloseRange))
         return;
-    }
-    // The requests below (fire, stance) leave the facts as they are.
-    UpdateFacts const& rxFacts = *pxFacts;
-    CloseWorld::Actor const& xOwn = rxFacts.xOwn;
-    UpdateFiringAtThreat(xOwn);
-    if (!xWeapon.bIdle)
-        m_fWeaponIdleDeadline = fNow + kfWeaponIdleGrace;
-    // Crouched already (holding's steady state): no call for it.
-    if (!m_bThreatOnLedge && !xOwn.bSpecialistWeaponry && !xOwn.bCrouched)
-        AttemptCrouch(xOwn);
-    bool const bShouldMove = fNow - m_fStateChangeTime > 2.0f &&
-                             (fNow > m_fWeaponIdleDeadline || !rxWorld.CanSee(rxBrain, m_uThreatGuid, 2.0f) ||
-                              !rxWorld.CanFireAt(rxBrain, m_uThreatGuid));
     switch (m_eEvaluation)
     {
-    case EvalIdle: UpdateHoldAndFireIdle(bShouldMove, rxFacts, (xWeapon.uCategories & (1u << 5)) != 0); break;
+    case EvalIdle: UpdateHoldAndFireIdle(bShouldMove, *pxFacts, bCloseRange); break;
     case CoverRouteReady:
     case AwayRouteReady:
     case ThreatRouteReady:
@@ -655,6 +690,70 @@ void ZT_Behaviour_BTA_CloseCombat::UpdateHoldAndFire(UpdateFacts const* pxFacts)
     }
 }
 
+// Inline: the general and the steady holding share it.
+inline bool ZT_Behaviour_BTA_CloseCombat::HoldAndFireFiring(Kovo_Project_Brain& rxBrain, UpdateFacts const& rxFacts, bool& rbShouldMove,
+                                                            bool& rbCloseRange)
+{
+    CloseWorld& rxWorld = CloseWorld::Get();
+    float const fNow = rxWorld.GetTime();
+    CloseWorld::Weapon xWeapon;
+    rxWorld.GetWeapon(rxBrain, xWeapon);
+    if (!rxWorld.StopMovement(rxBrain, true) || !xWeapon.bMasterEquipment)
+    {
+        m_fWeaponIdleDeadline = fNow + kfWeaponIdleGrace;
+        return false;
+    }
+    // The requests below (fire, stance) leave the facts as they are.
+    CloseWorld::Actor const& xOwn = rxFacts.xOwn;
+    UpdateFiringAtThreat(xOwn);
+    if (!xWeapon.bIdle)
+        m_fWeaponIdleDeadline = fNow + kfWeaponIdleGrace;
+    // Crouched already (holding's steady state): no call for it.
+    if (!m_bThreatOnLedge && !xOwn.bSpecialistWeaponry && !xOwn.bCrouched)
+        AttemptCrouch(xOwn);
+    rbShouldMove = fNow - m_fStateChangeTime > 2.0f &&
+                   (fNow > m_fWeaponIdleDeadline || !rxWorld.CanSee(rxBrain, m_uThreatGuid, 2.0f) || !rxWorld.CanFireAt(rxBrain, m_uThreatGuid));
+    rbCloseRange = (xWeapon.uCategories & (1u << 5)) != 0;
+    return true;
+}
+
+inline bool ZT_Behaviour_BTA_CloseCombat::UpdateHoldAndFireRange(Kovo_Project_Brain& rxBrain, UpdateFacts const& rxFacts, bool bCloseRange)
+{
+    CloseWorld& rxWorld = CloseWorld::Get();
+    CloseWorld::Actor const& xOwn = rxFacts.xOwn;
+    bool const bAbove = rxFacts.bThreat && xOwn.xPosition.y - rxFacts.xThreat.xPosition.y > 0.75f;
+    m_fAwayDistanceSq = bAbove || m_bThreatOnLedge ? kfAwayDistanceAboveSq : bCloseRange ? kfAwayDistanceCloseRangeSq : kfAwayDistanceSq;
+    if (ThreatDistanceSq(xOwn) < m_fAwayDistanceSq || rxWorld.IsLockedByOther(rxBrain, xOwn.xPosition, false))
+    {
+        SwitchToStateEvaluation(RouteAway);
+        return true;
+    }
+    if (!rxWorld.HasHitMaxAimingAngle(rxBrain) || m_bThreatOnLedge)
+        return false;
+    UpdateHoldAndFireAtMaxAim(xOwn);
+    return true;
+}
+
+void ZT_Behaviour_BTA_CloseCombat::UpdateHoldAndFireAtMaxAim(CloseWorld::Actor const& xOwn)
+{
+    Kovo_Project_Brain& rxBrain = *GetProjectBrain();
+    CloseWorld& rxWorld = CloseWorld::Get();
+    CloseWorld::Weapon xWeapon;
+    rxWorld.GetWeapon(rxBrain, xWeapon);
+    float const fDx = m_xThreatPosition.x - xOwn.xPosition.x, fDz = m_xThreatPosition.z - xOwn.xPosition.z;
+    if (xWeapon.bItemType3 && fDx * fDx + fDz * fDz <= 2.25f)
+    {
+        if (xWeapon.iCurrentCategory != 3)
+            rxWorld.SwapOnHandToCategory(rxBrain, 3);
+        SwitchToStateBehaviour(FireFromPosition);
+    }
+    else
+    {
+        m_fAwayDistanceSq = kfAwayDistanceSq;
+        SwitchToStateEvaluation(RouteAway);
+    }
+}
+
 void ZT_Behaviour_BTA_CloseCombat::UpdateHoldAndFireIdle(bool bShouldMove, UpdateFacts const& rxFacts, bool bCloseRange)
 {
     Kovo_Project_Brain& rxBrain = *GetProjectBrain();
@@ -665,38 +764,11 @@ void ZT_Behaviour_BTA_CloseCombat::UpdateHoldAndFireIdle(bool bShouldMove, Updat
         SwitchToStateEvaluation(FindAttractor);
         return;
     }
-    CloseWorld::Actor const& xOwn = rxFacts.xOwn;
-    bool const bAbove = rxFacts.bThreat && xOwn.xPosition.y - rxFacts.xThreat.xPosition.y > 0.75f;
-    m_fAwayDistanceSq = bAbove || m_bThreatOnLedge ? kfAwayDistanceAboveSq : bCloseRange ? kfAwayDistanceCloseRangeSq : kfAwayDistanceSq;
-    float const fDistanceSq = ThreatDistanceSq(xOwn);
-    if (fDistanceSq < m_fAwayDistanceSq || rxWorld.IsLockedByOther(rxBrain, xOwn.xPosition, false))
-    {
-        SwitchToStateEvaluation(RouteAway);
-        return;
-    }
-    if (rxWorld.HasHitMaxAimingAngle(rxBrain) && !m_bThreatOnLedge)
-    {
-        CloseWorld::Weapon xWeapon;
-        rxWorld.GetWeapon(rxBrain, xWeapon);
-        float const fDx = m_xThreatPosition.x - xOwn.xPosition.x, fDz = m_xThreatPosition.z - xOwn.xPosition.z;
-        if (xWeapon.bItemType3 && fDx * fDx + fDz * fDz <= 2.25f)
-        {
-            if (xWeapon.iCurrentCategory != 3)
-                rxWorld.SwapOnHandToCategory(rxBrain, 3);
-            SwitchToStateBehaviour(FireFromPosition);
-        }
-        else
-        {
-            m_fAwayDistanceSq = kfAwayDistanceSq;
-            SwitchToStateEvaluation(RouteAway);
-        }
-        return;
-    }
-    if (!bShouldMove || rxWorld.IsPropagating(rxBrain))
+    if (UpdateHoldAndFireRange(rxBrain, rxFacts, bCloseRange) || !bShouldMove || rxWorld.IsPropagating(rxBrain))
         return;
     if (bCloseRange)
     {
-        if (fDistanceSq > 144.0f)
+        if (ThreatDistanceSq(rxFacts.xOwn) > 144.0f)
             SwitchToStateEvaluation(RouteToThreat);
         return;
     }

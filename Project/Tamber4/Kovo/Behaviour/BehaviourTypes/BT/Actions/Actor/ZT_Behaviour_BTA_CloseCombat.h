@@ -156,6 +156,15 @@ private:
     // entered in this update), else null.
     void UpdateBehaviour(float fTimeStep, UpdateFacts const* pxFacts);
     void UpdateBehaviourForThreat(float fTimeStep, UpdateFacts const& rxFacts);
+    // The ledge flag and the aware timer from the world's answers.
+    void UpdateThreatAwareness(Kovo_Project_Brain& rxBrain, ZT_CloseCombat_Neighbours::Actor const& rxOwn);
+    // The ledge reposition, the aware timer's count down and the finish it asks.
+    void UpdateThreatTimers(float fTimeStep, UpdateFacts const& rxFacts);
+    // A threat on a ledge, armed for it: a search for a firing position once
+    // idle and out of sight. False: not armed for it.
+    bool UpdateLedgeReposition(bool bBusy);
+    // HoldAndFire with nothing evaluated and the facts read here.
+    void UpdateHoldingSteady(float fTimeStep, Kovo_Project_Brain& rxBrain);
     bool IsRightBehindPlayer(ZT_CloseCombat_Neighbours::Actor const& rxOwn, bool bOwn) const;
     void UpdateEvaluation(float fTimeStep);
     // The look from the actor as read at the start of the threaded update.
@@ -165,6 +174,14 @@ private:
     void UpdateHoldAndFire(UpdateFacts const* pxFacts);
     // The actor as HoldAndFire read it; bCloseRange: a close-range item is held.
     void UpdateHoldAndFireIdle(bool bShouldMove, UpdateFacts const& rxFacts, bool bCloseRange);
+    // Stops, fires and crouches; false when the movement did not stop or
+    // the master equipment is missing. rbShouldMove: due to move on;
+    // rbCloseRange: a close-range item is held.
+    bool HoldAndFireFiring(Kovo_Project_Brain& rxBrain, UpdateFacts const& rxFacts, bool& rbShouldMove, bool& rbCloseRange);
+    // The fall-back distance kept (too close or locked: away) and the
+    // aiming limit; true when it switched.
+    bool UpdateHoldAndFireRange(Kovo_Project_Brain& rxBrain, UpdateFacts const& rxFacts, bool bCloseRange);
+    void UpdateHoldAndFireAtMaxAim(ZT_CloseCombat_Neighbours::Actor const& rxOwn);
     // A sidestep is pending or the animation has not reached its desired
     // state (the cover point's and weapon's facts read on the way).
     bool IsCoverMoveUnderWay(ZT_CloseCombat_Neighbours::Cover& rxCover, ZT_CloseCombat_Neighbours::Weapon& rxWeapon) const;

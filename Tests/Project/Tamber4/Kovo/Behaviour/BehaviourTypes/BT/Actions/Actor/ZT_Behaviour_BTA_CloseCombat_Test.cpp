@@ -386,6 +386,56 @@ TEST_F(CloseCombatTest, HoldingAtCoverThatSeesTheThreatStartsNoCoverSearch)
     }
 }
 
+// A settled hold whose threat steps onto a ledge: armed for it (category 3
+// or 4), idle and out of sight, it looks for a firing position; armed but
+// seeing the threat, it waits (the aware timer is not counted down);
+// unarmed, it holds. It keeps firing in each.
+TEST_F(CloseCombatTest, HoldingAgainstAThreatOnALedgeRepositionsOnlyWhenArmedIdleAndOutOfSight)
+{
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uCategories;
+        bool bCanSee;
+        Node::UpdateStateEvaluation eEvaluation;
+        float fAwareTimer;
+    };
+    Case const kaxCases[] = {
+        {"category 3, out of sight", 1u << 3, false, Node::FindAttractor, 4.0f},
+        {"category 4, in sight", 1u << 4, true, Node::EvalIdle, 4.0f},
+        {"unarmed for it", 1u << 1, false, Node::EvalIdle, 3.9f},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        m_xWorld.xWeapon.uCategories = rxCase.uCategories;
+        m_xWorld.bVision = false;
+        m_xWorld.bCanSee = true;
+        m_xWorld.xMove.bFullyIdle = true;
+        Node xNode(m_xBrain);
+        Holding(xNode);
+        ASSERT_EQ(xNode.GetEvaluationState(), Node::EvalIdle);
+        m_xWorld.bVision = true;
+        m_xWorld.xVision.iTraversalState = 2;  // on a ledge
+        m_xWorld.bCanSee = rxCase.bCanSee;
+        unsigned int const uFiresBefore = m_xWorld.uFireStarts, uStopsBefore = m_xWorld.uStops;
+        xNode.Update(0.1f);
+        EXPECT_TRUE(xNode.IsThreatOnLedge());
+        EXPECT_EQ(xNode.GetBehaviourState(), Node::HoldAndFire);
+        EXPECT_EQ(xNode.GetEvaluationState(), rxCase.eEvaluation);
+        EXPECT_EQ(xNode.NeedsReposition(), rxCase.eEvaluation != Node::FindAttractor);
+        EXPECT_FLOAT_EQ(xNode.GetAwareTimer(), rxCase.fAwareTimer);
+        // A search started: holding only fires, its range is not reconsidered.
+        EXPECT_FLOAT_EQ(xNode.GetAwayDistanceSq(),
+                        rxCase.eEvaluation == Node::FindAttractor ? Node::kfAwayDistanceSq : Node::kfAwayDistanceAboveSq);
+        EXPECT_EQ(m_xWorld.uFireStarts, uFiresBefore + 1);
+        EXPECT_EQ(m_xWorld.uStops, uStopsBefore + 1);
+        xNode.Deactivate();
+    }
+    m_xWorld.bVision = false;
+    m_xWorld.bCanSee = true;
+}
+
 TEST_F(CloseCombatTest, ARefusedPeekOutLeavesTheNodeInCover)
 {
     m_xWorld.bResume = true;
