@@ -39,7 +39,7 @@ namespace Tamber4_DefendSamples
 constexpr unsigned int kuSquadGuid = 8800u;
 constexpr unsigned int kuSoldierGuid = 8801u;
 constexpr unsigned int kuSoldiers = 1;
-constexpr float kafSoldierAt[3] = {11.3f, 0.0f, -18.9f};
+constexpr float kafSoldierAt[3] = {12.5f, 0.0f, -18.7f};
 constexpr unsigned int kuCoverGuid = 8802u;
 constexpr unsigned short kusCoverClass = 0x8005;
 // The waypoint of the grid's first row, sixth column (10, -18).
