@@ -20,9 +20,8 @@
 //   "ENTI"  the cover it takes: one of the game's cover points (class
 //           0x8005, guid kuCoverGuid, server half only) within the radius
 //           of the grid's waypoint kuCoverWaypoint (its nearest waypoint,
-//           in its flag word) and 0.4 m from the soldier (inside a walk's
-//           arrival range: the AI soldiers' walks are not animated yet, so
-//           the soldier takes it where it stands), facing -x toward the
+//           in its flag word) and 1.5 m to the soldier's left (the soldier
+//           turns and walks there on its walk's root motion), facing -x toward the
 //           player's line, with two emerge points 0.8 m to either side
 //           along z and no emerge test data; more than 10 m off the
 //           player's actor wherever it walks
