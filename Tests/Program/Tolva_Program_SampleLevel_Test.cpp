@@ -582,7 +582,8 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
 }
 
 // Both soldiers after every hash line, in guid order: standing where they
-// were placed at their blueprint's health, each with its client half, which
+// were placed (the defender walks to its cover, the follower up to its
+// VIP) at their blueprint's health, each with its client half, which
 // takes more client updates from one hash to the next. The first soldier
 // dies to the designer's damage two seconds in: from then on its health is
 // 0 and, off the update list, it takes no more client updates.
