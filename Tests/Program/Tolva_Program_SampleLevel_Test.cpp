@@ -414,12 +414,12 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         }
         EXPECT_EQ(uCoverMoves, Tamber4_DefendSamples::kuSoldiers) << pxRun->axNavigationLines.back();
         // The level's two reactions are registered through the run; the
-        // soldiers that rouse on seeing the player's actor react in the
-        // first second.
+        // soldiers that rouse on seeing the player's actor and the
+        // escort's follower react in the first second.
         ASSERT_EQ(pxRun->axReactionLines.size(), pxRun->axWorldLines.size());
         for (std::string const& rxLine : pxRun->axReactionLines)
             EXPECT_EQ(rxLine.rfind("Reactions: 2 registered, ", 0), 0u) << rxLine;
-        EXPECT_NE(pxRun->axReactionLines[0].find(", " + std::to_string(F::kuSoldiersAlertAtStart) + " started"), std::string::npos)
+        EXPECT_NE(pxRun->axReactionLines[0].find(", " + std::to_string(F::kuReactionsAtStart) + " started"), std::string::npos)
             << pxRun->axReactionLines[0];
         // The level's local player (the stand-in until players are spawned).
         for (std::string const& rxLine : pxRun->axWorldLines)
@@ -582,7 +582,8 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
 }
 
 // Both soldiers after every hash line, in guid order: standing where they
-// were placed at their blueprint's health, each with its client half, which
+// were placed (the defender walks to its cover, the follower up to its
+// VIP) at their blueprint's health, each with its client half, which
 // takes more client updates from one hash to the next. The first soldier
 // dies to the designer's damage two seconds in: from then on its health is
 // 0 and, off the update list, it takes no more client updates.
@@ -595,7 +596,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         size_t uHashes = 0, uEnemiesSeen = 0, uPatrollersSeen = 0, uEscortSeen = 0, uDefendersSeen = 0;
-        float fFollowerFromVIP = -1.0f;
+        float fFollowerFromVIP = -1.0f, fDefenderFromCover = -1.0f;
         std::vector<unsigned int> auSeen;
         unsigned int auUpdates[S::kuSoldiers] = {};
         std::vector<float> afDamagedHealth;
@@ -629,12 +630,16 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 ++(bEnemy ? uEnemiesSeen : uPatrollersSeen);
                 continue;
             }
-            // The defender holds its cover where it stands, unhurt.
+            // The defender walks from where it was placed to its cover,
+            // unhurt, and takes it (standing or in the cover's crouch).
             if (uGuid == Tamber4_DefendSamples::kuSoldierGuid)
             {
-                EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
-                EXPECT_NEAR(fX, Tamber4_DefendSamples::kafSoldierAt[0], 0.01f) << rxLine;
-                EXPECT_NEAR(fZ, Tamber4_DefendSamples::kafSoldierAt[2], 0.01f) << rxLine;
+                namespace D = Tamber4_DefendSamples;
+                EXPECT_NE(rxLine.find(" enemy type 0, client made"), std::string::npos) << rxLine;
+                float const fFromStart = std::hypot(fX - D::kafSoldierAt[0], fZ - D::kafSoldierAt[2]);
+                fDefenderFromCover = std::hypot(fX - D::kafCoverAt[0], fZ - D::kafCoverAt[2]);
+                EXPECT_LE(fFromStart + fDefenderFromCover, std::hypot(D::kafSoldierAt[0] - D::kafCoverAt[0], D::kafSoldierAt[2] - D::kafCoverAt[2]) + 1.0f)
+                    << rxLine;
                 EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
                 ++uDefendersSeen;
                 continue;
@@ -707,6 +712,8 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
         // The squad's first follower keeps 5 m.
         EXPECT_TRUE(fFollowerFromVIP >= 3.0f && fFollowerFromVIP <= 5.5f) << fFollowerFromVIP;
         EXPECT_EQ(uDefendersSeen, uHashes * Tamber4_DefendSamples::kuSoldiers);
+        // It ends within its walk's arrival range of the cover.
+        EXPECT_TRUE(fDefenderFromCover >= 0.0f && fDefenderFromCover <= 0.6f) << fDefenderFromCover;
         EXPECT_EQ(uPatrollersSeen, uHashes * P::kuSoldiers);
         for (size_t u = 0; u < auSeen.size(); ++u)
             EXPECT_EQ(auSeen[u], S::kuFirstSoldierGuid + u % S::kuSoldiers);

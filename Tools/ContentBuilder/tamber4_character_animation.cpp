@@ -44,7 +44,7 @@ constexpr uint16_t kauPlayerCells[NUM_PLAYER_STATES] = {PLAYER_IDLE, PLAYER_WALK
 // Looping, and the root motion taken out as the animation's velocity (the
 // idle's, with no movement track, fades what the others left).
 constexpr unsigned int kuLooping = 0x10000u;
-constexpr unsigned int kuPlayerStateFlags = kuLooping | 0x400000u;
+constexpr unsigned int kuRootMotionFlags = kuLooping | 0x400000u;
 
 struct StateSpec
 {
@@ -68,12 +68,12 @@ struct GraphSpec
 namespace C = Tamber4_CharacterSamples;
 // The turn plays once and must reach its end.
 StateSpec const kaxStates[NUM_STATES] = {
-    {C::kszIdleClip, kuLooping}, {C::kszWalkClip, kuLooping}, {C::kszTurnClip, State::kuMustFinish}};
+    {C::kszIdleClip, kuRootMotionFlags}, {C::kszWalkClip, kuRootMotionFlags}, {C::kszTurnClip, State::kuMustFinish}};
 StateSpec const kaxPlayerStates[NUM_PLAYER_STATES] = {
-    {C::kszIdleClip, kuPlayerStateFlags},
-    {C::kaxPlayerClips[0].szName, kuPlayerStateFlags},
-    {C::kaxPlayerClips[1].szName, kuPlayerStateFlags},
-    {C::kaxPlayerClips[2].szName, kuPlayerStateFlags},
+    {C::kszIdleClip, kuRootMotionFlags},
+    {C::kaxPlayerClips[0].szName, kuRootMotionFlags},
+    {C::kaxPlayerClips[1].szName, kuRootMotionFlags},
+    {C::kaxPlayerClips[2].szName, kuRootMotionFlags},
 };
 constexpr Tolva_Animation_Layer_LookupTable::Property_Key kaxKeys[] = {{kuMovementSpeedProperty, 0, 1}, {kuTurningProperty, 0, 1}};
 constexpr Tolva_Animation_Layer_LookupTable::Property_Key kaxPlayerKeys[] = {{kuMovementSpeedProperty, 0, NUM_PLAYER_STATES - 1}};

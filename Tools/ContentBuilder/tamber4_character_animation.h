@@ -14,6 +14,10 @@
 //             1      sample_character_walk 1, 3   looping
 //             2      sample_character_turn 2      once, to its end
 //
+//           The idle and the walk take out their clips' root motion as the
+//           animation's velocity, which moves a soldier's body (the
+//           walk's movement track carries it ahead at 1.5 m/s).
+//
 //           Links: idle <-> walk and idle -> turn blend over 0.25 s as soon
 //           as the properties change; turn -> idle waits for the turn's
 //           last 0.25 s; turn -> walk leaves the turn at once (a character

@@ -234,7 +234,7 @@ void WriteClips(Tolva_Chunk_Stream& out)
     // legs step and the arms swing a little.
     float const afTurn[kuBones] = {0.5f, -0.1f, -0.15f, 0.3f, -0.3f, -0.15f, 0.15f};
     bool const abTurnYaw[kuBones] = {true, true, true, false, false, false, false};
-    Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszWalkClip, *MakeClip(kfWalkSeconds, 1.0f, afWalk));
+    Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszWalkClip, *MakeClip(kfWalkSeconds, 1.0f, afWalk, {}, kfWalkRootSpeed));
     Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszIdleClip, *MakeClip(kfIdleSeconds, 0.0f, afIdle));
     Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszTurnClip, *MakeClip(kfTurnSeconds, 0.0f, afTurn, abTurnYaw));
     // The player's locomotion: the walk's swing, wider and quicker as it

@@ -6,7 +6,8 @@
 //           seven bones (pelvis, spine, head, two legs, two arms), a box of
 //           skin per bone skinned to it only, standing on its origin (up is
 //           -y) with the 0.6 x 1.8 x 0.6 box it collides as
-//   "HCAN"  "sample_character_walk" (1.1 s: legs and arms swing),
+//   "HCAN"  "sample_character_walk" (1.1 s: legs and arms swing, a
+//           movement track straight ahead at kfWalkRootSpeed),
 //           "sample_character_idle" (2.3 s: the spine sways) and
 //           "sample_character_turn" (0.8 s: the pelvis twists, the legs
 //           step), all of the seven bones; the player's

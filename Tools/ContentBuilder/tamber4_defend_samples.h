@@ -20,9 +20,8 @@
 //   "ENTI"  the cover it takes: one of the game's cover points (class
 //           0x8005, guid kuCoverGuid, server half only) within the radius
 //           of the grid's waypoint kuCoverWaypoint (its nearest waypoint,
-//           in its flag word) and 0.4 m from the soldier (inside a walk's
-//           arrival range: the AI soldiers' walks are not animated yet, so
-//           the soldier takes it where it stands), facing -x toward the
+//           in its flag word) and 1.5 m to the soldier's left (the soldier
+//           turns and walks there on its walk's root motion), facing -x toward the
 //           player's line, with two emerge points 0.8 m to either side
 //           along z and no emerge test data; more than 10 m off the
 //           player's actor wherever it walks
@@ -39,7 +38,7 @@ namespace Tamber4_DefendSamples
 constexpr unsigned int kuSquadGuid = 8800u;
 constexpr unsigned int kuSoldierGuid = 8801u;
 constexpr unsigned int kuSoldiers = 1;
-constexpr float kafSoldierAt[3] = {11.3f, 0.0f, -18.9f};
+constexpr float kafSoldierAt[3] = {12.5f, 0.0f, -18.7f};
 constexpr unsigned int kuCoverGuid = 8802u;
 constexpr unsigned short kusCoverClass = 0x8005;
 // The waypoint of the grid's first row, sixth column (10, -18).

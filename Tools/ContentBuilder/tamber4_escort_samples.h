@@ -26,8 +26,7 @@
 //   "ENTI"  their Axis squad (class 0x8010, guid kuSquadGuid)
 //
 // The follower's blueprint kszFollowerBlueprint plays the player's layer
-// graph, whose clips' root motion moves the body (the sample soldier's
-// graph has none). In the run the follower (the squad's first, so it keeps
+// graph, whose clips' root motion moves the body. In the run the follower (the squad's first, so it keeps
 // 5 m) walks up to the standing VIP along its path and waits within 5 m.
 //
 // Threads: the builder's main thread.

@@ -105,6 +105,9 @@ constexpr unsigned int kuSoldiersOnAtStart = kuSoldiers - 1;
 // Of those, the one behind the start and the defender see the player's
 // actor (the others stand with their backs to it).
 constexpr unsigned int kuSoldiersAlertAtStart = 1 + Tamber4_DefendSamples::kuSoldiers;
+// The reactions started in the first second: those two soldiers' and the
+// escort's follower's, which turns left along its path as it sets off.
+constexpr unsigned int kuReactionsAtStart = kuSoldiersAlertAtStart + 1;
 constexpr unsigned int kuBrainsAtStart = kuCharacters + kuSoldiersOnAtStart + Tamber4_SpawnSamples::kuBrains;
 constexpr unsigned int kuAnimationInstancesAtStart = kuCrates + kuCharacters + kuSoldiersOnAtStart + kuPlayerActors;
 } // namespace Tamber4_SampleLevelFigures

@@ -29,9 +29,7 @@
 // timeline makes the second (kiPatrolStateId, a location, the goal tree)
 // current four seconds in, so the squad brain runs the goal tree from then
 // on: each soldier's location patrol finds the node it stands on the
-// nearest free one and uses it at once. (The sample soldiers' locomotion
-// has no root motion, so they could not walk to the gamescene's nodes 7100
-// and 7101, which the characters play.) The squad's alert block (the
+// nearest free one and uses it at once. The squad's alert block (the
 // team's, Tamber4_TeamSamples) makes the goal's third state (kiSearchStateId,
 // a search running the team's "Search" tree) current: the squad searches.
 // Both records of the trees are written in the game's format by hand (the

@@ -115,7 +115,7 @@ public:
     // ZT_ClientEntity_Actor_BodyRig.cpp), animation root velocity and flinch
     // (false: no client half, body rig, animation or flinch handler).
     virtual bool GetClientBodyRigAim(unsigned int uGuid, Tolva_Vector_3& rxOut) const;
-    virtual bool GetClientAnimLinearVelocity(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
+    virtual bool GetClientAnimLinearVelocity(unsigned int uGuid, Tolva_Vector_3& rxOut) const;
     // The client half's flinch handler answers (ZT_ClientEntity_Actor_Flinch.cpp).
     virtual bool IsClientFlinching(unsigned int uGuid, bool bAny) const;
 

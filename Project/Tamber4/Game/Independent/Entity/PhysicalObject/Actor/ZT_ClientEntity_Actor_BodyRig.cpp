@@ -60,6 +60,15 @@ bool ZT_Actor_Neighbours::GetClientBodyRigAim(unsigned int uGuid, Tolva_Vector_3
     return true;
 }
 
+// The root's own velocity, as the animation plays it (the brain's movement
+// turns by it).
+bool ZT_Actor_Neighbours::GetClientAnimLinearVelocity(unsigned int uGuid, Tolva_Vector_3& rxOut) const
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+    Tolva_Animation const* const pxAnimation = pxClient ? pxClient->GetAnimation() : nullptr;
+    return pxAnimation && pxAnimation->GetVelocity(&rxOut);
+}
+
 bool ZT_ClientActor_FrameNeighbours::GetAnimationVelocity(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxOut)
 {
     Tolva_Animation const* const pxAnimation = rxActor.GetAnimation();

@@ -166,8 +166,10 @@ void ZT_ServerEntity_Actor::UpdateMovement_PositionNotUsed(ZT_ClientEntity_Actor
         return;
     if (bUseAnimRotation)
     {
+        // The animation's velocity is the body's own: the handler takes it
+        // in the world.
         TakeClientAnimTurn(rxClient);
-        rxNeighbours.MoveByAngularAndLinearVelocity(*this, m_fYawSpeed, m_xRotationAxis, xVelocity, bGravity);
+        rxNeighbours.MoveByAngularAndLinearVelocity(*this, m_fYawSpeed, m_xRotationAxis, GetOrientation() * xVelocity, bGravity);
     }
     else
         rxNeighbours.MoveByOrientationAndLinearVelocity(*this, rxOrientation, rxOrientation.Rotate(xVelocity), bGravity);
@@ -225,6 +227,9 @@ void ZT_ServerEntity_Actor::UpdateMovement_NoMove(float fStep, ZT_ClientEntity_A
     // A sequence that places an AI directly leaves its body still.
     if (IsAIActor() && m_bSequencePositioned)
         xVelocity = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    // The animation's velocity is the body's own (its forward is the body's
+    // facing); the crowding test and the handler take it in the world.
+    xVelocity = GetOrientation() * xVelocity;
     if (m_iMovementSpeed != 0)
     {
         m_xRotationAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);

@@ -20,6 +20,7 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -639,10 +640,22 @@ TEST_F(ZTServerActorFrame, TurnTowardTheAimIsCappedAtFourPi)
     EXPECT_EQ(1u, m_xRecorder.m_uMoves);
     EXPECT_NEAR(4.0f * kfPi, m_xRecorder.m_fMovedYaw, 1e-4f);
     EXPECT_EQ(0.0f, rxAI.GetYawSpeed());
+    // The animation's forward walk is along the body's facing: turned to
+    // face +x, the body walks along +x.
+    Tolva_Matrix_3x3 xFacingX;
+    Tolva_Maths::OrientationFromDirection(xFacingX, Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    rxAI.SetOrientation(xFacingX);
+    rxAI.SetAimDirection(Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    rxAI.UpdateMovement();
+    EXPECT_NEAR(1.5f, m_xRecorder.m_xMoved.x, 1e-5f);
+    EXPECT_NEAR(0.0f, m_xRecorder.m_xMoved.y, 1e-5f);
+    EXPECT_NEAR(0.0f, m_xRecorder.m_xMoved.z, 1e-5f);
+    EXPECT_NEAR(0.0f, m_xRecorder.m_fMovedYaw, 1e-4f);
+    rxAI.SetOrientation(xFacingZ);
     ZT_ServerEntity_Actor& rxNoHandler = MakeServer(5002);
     MakeClient(5002);
     rxNoHandler.UpdateMovement();
-    EXPECT_EQ(1u, m_xRecorder.m_uMoves);
+    EXPECT_EQ(2u, m_xRecorder.m_uMoves);
 }
 
 TEST_F(ZTServerActorFrame, CrowdAndBodyguardSpeeds)
@@ -1361,6 +1374,22 @@ TEST_F(ZTServerActorFrame, MovementModeByTheClientsDrivers)
         EXPECT_NEAR(rxCase.xValue.z, xDrivers.m_xValue.z, 1e-5f) << rxCase.szName;
         EXPECT_EQ(0.0f, rxAI.GetYawSpeed()) << rxCase.szName;
     }
+    // Turned to face +x, the animation's own walk (+z) and the move's
+    // velocity, both the body's, go along +x.
+    Tolva_Matrix_3x3 xFacingX;
+    Tolva_Maths::OrientationFromDirection(xFacingX, Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    rxAI.SetOrientation(xFacingX);
+    for (unsigned int uFlags : {0x0000u, 0x1000u})
+    {
+        xDrivers.m_xDrivers = {};
+        xDrivers.m_xDrivers.bMove = uFlags != 0;
+        xDrivers.m_xDrivers.uMoveFlags = uFlags;
+        xDrivers.m_xDrivers.xMoveVelocity = Tolva_Vector_3(0.0f, 0.0f, 0.5f);
+        rxAI.UpdateMovement();
+        EXPECT_NEAR(uFlags ? 0.5f : 2.0f, xDrivers.m_xValue.x, 1e-5f) << uFlags;
+        EXPECT_NEAR(0.0f, xDrivers.m_xValue.z, 1e-5f) << uFlags;
+    }
+    rxAI.SetOrientation(Tolva_Matrix_3x3());
     // A remote actor's rig turns; each update above turned it.
     EXPECT_EQ(0u, xDrivers.m_uRigTurns);
     xDrivers.m_xDrivers.bBodyRig = true;

@@ -9,7 +9,9 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -219,6 +221,10 @@ void ZT_LinkTraverser_Standard::ReadActorFacts(ActorFacts& rxFacts) const
     rxFacts.bLayerHandler = true;
     rxFacts.bPlaysSequence = (pxHandler->GetFlags() & Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE) != 0;
     rxFacts.bSequenceInProgress = rxFacts.bPlaysSequence && pxHandler->GetSequenceState() != 0xFFFF;
+    // The handler refuses a start its graph has no targets for.
+    Tolva_Animation_Layer_Graph const* const pxGraph = pxHandler->GetGraph();
+    Tolva_AnimLayer_TargetArray const* const pxTargets = pxGraph ? pxGraph->FindSequence(Kovo_Project_Brain::kuStartSequence) : nullptr;
+    rxFacts.bCanPlayStart = Tolva_Animation_Layer_System::FindSequence(Kovo_Project_Brain::kuStartSequence) && pxTargets && pxTargets->m_uCount;
 }
 
 void ZT_LinkTraverser_Standard::ApplyActorRequests(ActorRequests const& rxRequests)
@@ -582,8 +588,8 @@ int ZT_LinkTraverser_Standard::UpdateState(Kovo_Project_Brain& rxBrain, ZT_Behav
     case UPDATE_STATE_PLAYING_START:
     {
         // The start transition is pending until it plays; without a layer
-        // to play it there is nothing to wait for.
-        if (IsPlayingSequence() || !m_xActor.bLayerHandler)
+        // that can play it there is nothing to wait for.
+        if (IsPlayingSequence() || !m_xActor.bLayerHandler || !m_xActor.bCanPlayStart)
             rxBrain.ClearMovementTransitionStarted();
         if (!IsPlayingSequence() && !rxBrain.HasMovementTransitionStarted())
             SwitchToState(rxBrain, rxMovement, UPDATE_STATE_MOVING);

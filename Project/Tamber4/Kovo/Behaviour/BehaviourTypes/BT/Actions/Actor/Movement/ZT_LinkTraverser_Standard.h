@@ -96,6 +96,7 @@ public:
         bool bLayerHandler = false;   // and has an animation layer handler
         bool bPlaysSequence = false;  // which plays a sequence
         bool bSequenceInProgress = false;
+        bool bCanPlayStart = false;   // its layer graph holds the start sequence
         Tolva_Vector_3 xClientForward; // the client half's forward axis
     };
     // What one update asks of the actor.

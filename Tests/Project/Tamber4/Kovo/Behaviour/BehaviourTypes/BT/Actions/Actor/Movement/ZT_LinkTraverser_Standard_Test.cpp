@@ -512,7 +512,7 @@ TEST_F(ZT_LinkTraverser_StandardRouteTest, AStartTransitionPlaysOnlyWithRoomAndN
 
 TEST_F(ZT_LinkTraverser_StandardRouteTest, AStartTransitionEndsWhenItHasPlayed)
 {
-    Facts().bLayerHandler = true;
+    Facts().bLayerHandler = Facts().bCanPlayStart = true;
     Start(Tolva_Vector_3(5.0f, 0.0f, 0.0f), 1.0f);
     ASSERT_EQ(Traverser::UPDATE_STATE_PLAYING_START, m_xTraverser.GetUpdateState());
     Update();
@@ -524,6 +524,18 @@ TEST_F(ZT_LinkTraverser_StandardRouteTest, AStartTransitionEndsWhenItHasPlayed)
     Facts().bPlaysSequence = false;
     Update();
     EXPECT_EQ(Traverser::UPDATE_STATE_MOVING, m_xTraverser.GetUpdateState());
+}
+
+// A layer graph without the start sequence refuses it: nothing is waited
+// for, the actor sets off at its next update.
+TEST_F(ZT_LinkTraverser_StandardRouteTest, AStartTheGraphCannotPlayIsNotWaitedFor)
+{
+    Facts().bLayerHandler = true;
+    Start(Tolva_Vector_3(5.0f, 0.0f, 0.0f), 1.0f);
+    ASSERT_EQ(Traverser::UPDATE_STATE_PLAYING_START, m_xTraverser.GetUpdateState());
+    Update();
+    EXPECT_EQ(Traverser::UPDATE_STATE_MOVING, m_xTraverser.GetUpdateState());
+    EXPECT_FALSE(m_xBrain.HasMovementTransitionStarted());
 }
 
 // A 1 m path has no room for a start: the actor turns on the spot (speed
