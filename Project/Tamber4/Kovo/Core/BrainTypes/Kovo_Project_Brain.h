@@ -803,7 +803,7 @@ public:
     // aiming at a target more than 2 m away): toward the line-of-sight
     // agent's shooting target when it has one; with no known state and no
     // propagating timer the actor's forward (false); else the cover point's
-    // forward when at one facing the threat (issue 140: never), toward this
+    // forward when at one facing the best threat, toward this
     // brain's sighting within 15 m, else toward the best-threat position.
     bool GetAppropriateLookDirectionForTarget(unsigned int uGuid, Tolva_Vector_3& rxDirection);
     // The pause between bursts at a distance: the pause graph at distance /

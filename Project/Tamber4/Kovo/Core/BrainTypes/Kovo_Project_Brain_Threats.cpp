@@ -6,7 +6,9 @@
 // proxy snapshot asks from its job; vision's records are read behind their
 // collection gate.
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SniperPoint.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
@@ -461,6 +463,18 @@ bool Kovo_Project_Brain::GetAppropriateLookDirectionForTarget(unsigned int uGuid
     {
         rxDirection = xForward;
         return false;
+    }
+    // At a cover point that faces the threat: along the cover's forward axis.
+    if (ZT_ServerNode_Coverpoint const* const pxCover = m_pxCoverPeek->IsAtCoverpoint() ? m_pxCoverPeek->GetCoverpoint() : nullptr)
+    {
+        Tolva_Matrix_3x3 xCover;
+        pxCover->GetOrientation(xCover);
+        Tolva_Vector_3 const xCoverForward = xCover.GetColumn(2);
+        if (xCoverForward.Dot(GetBestThreatPosition(false) - pxCover->GetPosition()) > 0.0f && xCoverForward.MagnitudeSqd() > 1e-12f)
+        {
+            rxDirection = xCoverForward.GetNormalised();
+            return true;
+        }
     }
     bool const bSighting = AskSighting(uTarget, uOwner, [&xAt](ZT_Knowledge_Vision::SightingKnowledge const& rxSighting) {
         xAt = rxSighting.xPosition;

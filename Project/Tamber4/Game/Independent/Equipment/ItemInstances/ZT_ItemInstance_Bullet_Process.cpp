@@ -83,7 +83,7 @@ void ZT_ItemInstance_Bullet_Neighbours::DescribeVictim(unsigned int uGuid, int i
     rxOut = ZT_Bullet_VictimFacts();
     ZT_ClientEntity_PhysicalObject const* pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);
     if (!pxObject)
-        return; // flocks (148) and client containers (150) are not built: nothing is found
+        return; // flocks (151) and client containers (150) are not built: nothing is found
     rxOut.eKind = ZT_Bullet_VictimFacts::KIND_PHYSICAL_OBJECT;
     rxOut.bPlayer = pxObject->IsPlayer();
     rxOut.bAIActor = pxObject->IsAIActor();

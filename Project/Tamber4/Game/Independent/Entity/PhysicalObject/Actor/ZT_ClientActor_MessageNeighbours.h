@@ -20,7 +20,6 @@
 //   HUD notifications, relocation, near misses     issue 162
 //   sounds 171, focus information                  issue 163
 //   (the dialogue stopped is the actor's own)
-//   client pickups (facts, flag, availability)     issue 148
 //   the collectible catalogue, the front end's
 //   new-collectibles mark                          issue 169
 //   pickup and collectible notifications           issue 162
@@ -125,7 +124,8 @@ public:
     // -- Pickups (0x80CB): the client pickup of the guid (false: none; by
     // default the game's client pickup, ZT_ClientActor_PickupWorld), the
     // flag pickup told it was picked up (by default the client pickup's
-    // OnFlagPickedUp(false)), a bundle's availability cleared.
+    // OnFlagPickedUp(false)), a bundle's availability cleared (no client
+    // pickup keeps an availability byte, so by default nothing is cleared).
     virtual bool FindClientPickup(unsigned int uGuid, ZT_PickupCandidate& rxOut);
     virtual void TellFlagPickedUp(ZT_ClientEntity_Actor& rxActor, unsigned int uPickup);
     virtual void ClearPickupAvailability(unsigned int /*uPickup*/) {}
