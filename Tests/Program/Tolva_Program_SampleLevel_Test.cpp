@@ -41,6 +41,7 @@
 #include "Tools/ContentBuilder/tamber4_team_samples.h"
 
 #include <gtest/gtest.h>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -511,13 +512,15 @@ TEST_F(Tolva_Program_SampleLevel, TheSquadsHoldTheTeamsGoalsUntilTheyEmpty)
 // turns to investigating, and again once the defender's sighting has put the
 // player's last known position in combat; each of the patrolling squad's
 // soldiers uses the patrol node it stands on once its goal's patrol state
-// begins, and that squad starts a search of its own once it is alerted too.
+// begins, then walks to a free one and uses that in a later second (the
+// squad has as many nodes again as soldiers), and that squad starts a
+// search of its own once it is alerted too.
 TEST_F(Tolva_Program_SampleLevel, EverySecondReportsItsSearchesAndPatrolNodes)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         ASSERT_EQ(pxRun->axSearchLines.size(), pxRun->axSquadLines.size());
-        unsigned int uSquadSearches = 0, uPatrolNodes = 0;
+        unsigned int uSquadSearches = 0, uPatrolNodes = 0, uPatrolSeconds = 0;
         size_t uFirstPatrolLine = 0;
         for (std::string const& rxLine : pxRun->axSearchLines)
         {
@@ -530,9 +533,11 @@ TEST_F(Tolva_Program_SampleLevel, EverySecondReportsItsSearchesAndPatrolNodes)
             if (uNodes && !uPatrolNodes)
                 uFirstPatrolLine = &rxLine - pxRun->axSearchLines.data();
             uPatrolNodes += uNodes;
+            uPatrolSeconds += uNodes ? 1u : 0u;
         }
         EXPECT_EQ(uSquadSearches, 3u);
-        EXPECT_EQ(uPatrolNodes, Tamber4_SquadPatrolSamples::kuSoldiers);
+        EXPECT_EQ(uPatrolNodes, Tamber4_SquadPatrolSamples::kuNodes);
+        EXPECT_GE(uPatrolSeconds, 2u) << "the patrollers walk on to further nodes";
         // Not before the team's timeline names the patrol state.
         EXPECT_GE(static_cast<float>(uFirstPatrolLine + 1), Tamber4_TeamSamples::kfPatrolStateTime);
     }
@@ -583,7 +588,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
 
 // Both soldiers after every hash line, in guid order: standing where they
 // were placed (the defender walks to its cover, the follower up to its
-// VIP) at their blueprint's health, each with its client half, which
+// VIP, the patrollers between their nodes) at their blueprint's health, each with its client half, which
 // takes more client updates from one hash to the next. The first soldier
 // dies to the designer's damage two seconds in: from then on its health is
 // 0 and, off the update list, it takes no more client updates.
@@ -597,6 +602,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
     {
         size_t uHashes = 0, uEnemiesSeen = 0, uPatrollersSeen = 0, uEscortSeen = 0, uDefendersSeen = 0;
         float fFollowerFromVIP = -1.0f, fDefenderFromCover = -1.0f;
+        std::array<std::array<float, 2>, P::kuSoldiers> axPatrollerLast{};
         std::vector<unsigned int> auSeen;
         unsigned int auUpdates[S::kuSoldiers] = {};
         std::vector<float> afDamagedHealth;
@@ -615,17 +621,27 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 EXPECT_NE(rxLine.find(", client made"), std::string::npos) << rxLine;
                 continue;
             }
-            // The enemy squad's soldiers and the patrolling squad's (each on
-            // its own patrol node) stand where they were placed, unhurt,
-            // with their client halves.
+            // The enemy squad's soldiers stand where they were placed, the
+            // patrolling squad's walk between their patrol nodes inside their
+            // goal volume; all unhurt, with their client halves.
             bool const bEnemy = uGuid >= C::kuFirstSoldierGuid && uGuid < C::kuFirstSoldierGuid + C::kuSoldiers;
             bool const bPatrol = uGuid >= P::kuFirstSoldierGuid && uGuid < P::kuFirstSoldierGuid + P::kuSoldiers;
             if (bEnemy || bPatrol)
             {
                 EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
-                EXPECT_NEAR(fX, bEnemy ? C::kafSoldierX[uGuid - C::kuFirstSoldierGuid] : P::kfSoldierX, 0.01f) << rxLine;
-                EXPECT_NEAR(fZ, bEnemy ? C::kafSoldierZ[uGuid - C::kuFirstSoldierGuid] : P::kafSoldierZ[uGuid - P::kuFirstSoldierGuid], 0.01f)
-                    << rxLine;
+                if (bEnemy)
+                {
+                    EXPECT_NEAR(fX, C::kafSoldierX[uGuid - C::kuFirstSoldierGuid], 0.01f) << rxLine;
+                    EXPECT_NEAR(fZ, C::kafSoldierZ[uGuid - C::kuFirstSoldierGuid], 0.01f) << rxLine;
+                }
+                else
+                {
+                    EXPECT_TRUE(fX >= P::kfSoldierX - P::kfVolumeMargin && fX <= P::kfSoldierX + P::kfNodeColumnGap + P::kfVolumeMargin) << rxLine;
+                    EXPECT_TRUE(fZ >= P::kafSoldierZ[0] - P::kfVolumeMargin && fZ <= P::kafSoldierZ[P::kuSoldiers - 1] + P::kfVolumeMargin)
+                        << rxLine;
+                    // The last hash finds each away from where it was placed.
+                    axPatrollerLast[uGuid - P::kuFirstSoldierGuid] = {fX, fZ};
+                }
                 EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
                 ++(bEnemy ? uEnemiesSeen : uPatrollersSeen);
                 continue;
@@ -715,6 +731,9 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
         // It ends within its walk's arrival range of the cover.
         EXPECT_TRUE(fDefenderFromCover >= 0.0f && fDefenderFromCover <= 0.6f) << fDefenderFromCover;
         EXPECT_EQ(uPatrollersSeen, uHashes * P::kuSoldiers);
+        for (unsigned int u = 0; u < P::kuSoldiers; ++u)
+            EXPECT_GT(std::hypot(axPatrollerLast[u][0] - P::kfSoldierX, axPatrollerLast[u][1] - P::kafSoldierZ[u]), 1.0f)
+                << P::kuFirstSoldierGuid + u << " walks on from where it was placed";
         for (size_t u = 0; u < auSeen.size(); ++u)
             EXPECT_EQ(auSeen[u], S::kuFirstSoldierGuid + u % S::kuSoldiers);
     }
@@ -940,15 +959,11 @@ TEST_F(Tolva_Program_SampleLevel, TwoCharactersPlayTheGamesceneOnceAndWalkOn)
     namespace G = Tamber4_GamesceneSamples;
     std::string const szStarted = "Gamescene started: actor " + std::to_string(C::kuFirstCharacterGuid + G::kauActors[0]) +
                                   " at node " + std::to_string(G::kuFirstNodeGuid);
-    // The patrolling squad's soldiers play the nodes they stand on too.
-    std::string const szEnded = "Gamescene ended: " + std::to_string(G::kuNodes + Tamber4_SquadPatrolSamples::kuNodes) + " actors at " +
-                                std::to_string(G::kuNodes + Tamber4_SquadPatrolSamples::kuNodes) + " nodes";
+    // The patrolling squad's soldiers play their patrol nodes' scenes too
+    // and walk from node to node to the end of the run, so some node is in
+    // use on every frame: the scene does not end within the run.
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
-    {
-        ASSERT_EQ(pxRun->axGamesceneLines, (std::vector<std::string>{szStarted, szEnded}));
-        // It takes a few seconds: a walk of 3.5 m and the templates.
-        EXPECT_LT(pxRun->auGamesceneAfterHashes[0], pxRun->auGamesceneAfterHashes[1]);
-    }
+        ASSERT_EQ(pxRun->axGamesceneLines, (std::vector<std::string>{szStarted}));
     EXPECT_EQ(s_xDefault.auGamesceneAfterHashes, s_xOne.auGamesceneAfterHashes);
     // Each actor's deepest node is the gamescene node behaviour (type 7) on
     // some hash line and the movement again by the last one; at the node it
@@ -1009,13 +1024,11 @@ TEST_F(Tolva_Program_SampleLevel, TheActorsShowTheirTemplatesClips)
                     axSeen.push_back(rxLine);
             EXPECT_EQ(axSeen, rxActor);
         }
-        // The clips show between the gamescene's start and its end.
-        ASSERT_EQ(pxRun->auGamesceneAfterHashes.size(), 2u);
+        // The clips show once the gamescene has started (it does not end
+        // within the run: the patrollers keep using their nodes).
+        ASSERT_EQ(pxRun->auGamesceneAfterHashes.size(), 1u);
         for (size_t uAfter : pxRun->auClipAfterHashes)
-        {
             EXPECT_GE(uAfter, pxRun->auGamesceneAfterHashes[0]);
-            EXPECT_LE(uAfter, pxRun->auGamesceneAfterHashes[1]);
-        }
     }
     EXPECT_EQ(s_xDefault.axClipLines, s_xOne.axClipLines);
     EXPECT_EQ(s_xDefault.auClipAfterHashes, s_xOne.auClipAfterHashes);
@@ -1291,7 +1304,7 @@ TEST_F(Tolva_Program_SampleLevelMelee, ThePatrollingSquadHearsThePlayerAndSearch
         uPatrolNodes += uNodes;
     }
     EXPECT_EQ(uSquadSearches, 3u);
-    EXPECT_EQ(uPatrolNodes, Tamber4_SquadPatrolSamples::kuSoldiers);
+    EXPECT_EQ(uPatrolNodes, Tamber4_SquadPatrolSamples::kuNodes);
     bool bAlerted = false;
     for (std::string const& rxLine : s_xRun.axSquadLines)
         bAlerted = bAlerted || rxLine.find(", 3 alerted, ") != std::string::npos;

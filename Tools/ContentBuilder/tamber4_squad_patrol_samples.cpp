@@ -124,18 +124,26 @@ void WriteTrees(Tolva_Chunk_Stream& out)
     out.WriteChunk_End();
 }
 
+// Node u: the first line's, where soldier u stands, then the second's.
+unsigned int NodeGuid(unsigned int u) { return u < kuSoldiers ? kuFirstNodeGuid + u : kuFirstExtraNodeGuid + (u - kuSoldiers); }
+
+Tolva_Vector_3 NodeAt(unsigned int u)
+{
+    return Tolva_Vector_3(kfSoldierX + (u < kuSoldiers ? 0.0f : kfNodeColumnGap), 0.0f, kafSoldierZ[u % kuSoldiers]);
+}
+
 void WriteNodes(Tolva_Chunk_Stream& out)
 {
     for (unsigned int u = 0; u < kuNodes; ++u)
     {
-        Tamber4_GamesceneMarkupSamples::GameNode xNode(kuFirstNodeGuid + u, true, kuFirstSoldierGuid + u);
-        xNode.SetPosition(Tolva_Vector_3(kfSoldierX, 0.0f, kafSoldierZ[u]));
+        Tamber4_GamesceneMarkupSamples::GameNode xNode(NodeGuid(u), true);
+        xNode.SetPosition(NodeAt(u));
         xNode.SetTreeHash(Tamber4_GamesceneSamples::NodeTreeHash(0));
         Tamber4_WorldSamples::WriteServerHalf(out, xNode);
     }
     // On the floor (up is -y): from 3 m above it to 1 m below.
-    Tolva_Bounding_Box const xBox(kfSoldierX - kfVolumeMargin, kfSoldierX + kfVolumeMargin, -3.0f, 1.0f, kafSoldierZ[0] - kfVolumeMargin,
-                                  kafSoldierZ[kuSoldiers - 1] + kfVolumeMargin);
+    Tolva_Bounding_Box const xBox(kfSoldierX - kfVolumeMargin, kfSoldierX + kfNodeColumnGap + kfVolumeMargin, -3.0f, 1.0f,
+                                  kafSoldierZ[0] - kfVolumeMargin, kafSoldierZ[kuSoldiers - 1] + kfVolumeMargin);
     Tamber4_MarkupSamples::WriteGoalVolume(out, kuGoalVolumeGuid, xBox, true);
 }
 } // namespace
@@ -161,25 +169,30 @@ void RegisterRecordReaders()
 namespace
 {
 // What the check found: the nodes in the game's record, usable by the AI
-// and kept for their soldiers, at their soldiers' places; and the volume,
-// on, round them all.
+// and kept for nobody, at their places; and the volume, on, round them all.
 unsigned int s_uNodesRight = 0;
 bool s_bVolumeRight = false;
 
-Tolva_Vector_3 SoldierAt(unsigned int u) { return Tolva_Vector_3(kfSoldierX, 0.0f, kafSoldierZ[u]); }
-
 bool NodeRecordRight(unsigned int uNode, Tolva_Chunk_Memory_Stream& rxRecord)
 {
-    unsigned int uVersion = 0, uConditions = 0, uType = 0, uFor = 0, auValues[3] = {};
-    bool bRequired = false, bUsable = false;
-    Tolva_ServerNode_GS2Node xNode(Tolva_ServerNode_GS2Node::kusClassID, kuFirstNodeGuid + uNode);
+    unsigned int uVersion = 0, uConditions = 0, auValues[3] = {};
+    bool bUsable = false;
+    Tolva_ServerNode_GS2Node xNode(Tolva_ServerNode_GS2Node::kusClassID, NodeGuid(uNode));
     rxRecord >> uVersion;
     if (uVersion != Tamber4_GamesceneMarkupSamples::kuNodeRecordVersion || !xNode.ReadFromChunkStream(rxRecord))
         return false;
     Tolva_RecordReader xIn(rxRecord);
-    return xIn.Read(uConditions) && uConditions == 1 && xIn.Read(uType) && xIn.Read(uFor) && xIn.ReadBool(bRequired) &&
-           xIn.Read(auValues) && xIn.ReadBool(bUsable) && bRequired && bUsable && uFor == kuFirstSoldierGuid + uNode &&
-           (xNode.GetPosition() - SoldierAt(uNode)).MagnitudeSqd() < 1e-6f;
+    return xIn.Read(uConditions) && uConditions == 0 && xIn.Read(auValues) && xIn.ReadBool(bUsable) && bUsable &&
+           (xNode.GetPosition() - NodeAt(uNode)).MagnitudeSqd() < 1e-6f;
+}
+
+// The node index of a guid; kuNodes when it is none of them.
+unsigned int NodeIndex(unsigned int uGuid)
+{
+    for (unsigned int u = 0; u < kuNodes; ++u)
+        if (NodeGuid(u) == uGuid)
+            return u;
+    return kuNodes;
 }
 
 bool ReadSquadPatrolRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
@@ -190,14 +203,14 @@ bool ReadSquadPatrolRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Strea
     unsigned int const uGuid = rxHeader.m_auExtraWords[0];
     unsigned short const usClass = static_cast<unsigned short>(rxHeader.m_auExtraWords[1] & 0xFFFFu);
     Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), static_cast<unsigned int>(acRecord.size()));
-    if (usClass == Tolva_ServerNode_GS2Node::kusClassID && uGuid >= kuFirstNodeGuid && uGuid < kuFirstNodeGuid + kuNodes)
-        s_uNodesRight += NodeRecordRight(uGuid - kuFirstNodeGuid, xRecord) ? 1 : 0;
+    if (usClass == Tolva_ServerNode_GS2Node::kusClassID && NodeIndex(uGuid) < kuNodes)
+        s_uNodesRight += NodeRecordRight(NodeIndex(uGuid), xRecord) ? 1 : 0;
     if (uGuid != kuGoalVolumeGuid)
         return true;
     Tolva_VolumeGroup xGroup;
     s_bVolumeRight = Tamber4_MarkupSamples::ReadActiveGoalVolume(xRecord, uGuid, xGroup);
     for (unsigned int u = 0; u < kuNodes; ++u)
-        s_bVolumeRight = s_bVolumeRight && xGroup.Contains(SoldierAt(u));
+        s_bVolumeRight = s_bVolumeRight && xGroup.Contains(NodeAt(u));
     return true;
 }
 } // namespace

@@ -7,13 +7,14 @@
 //           any AI type, the tree kszMemberTree) and kszMemberTree (one
 //           location patrol node: round the gamescene nodes of the squad's
 //           goal volume)
-//   "ENTI"  four gamescene nodes (class 80, guids kuFirstNodeGuid on, the
-//           game's record, usable by the AI, each kept for one soldier by a
-//           required guid condition, facing down z, each playing the sample
-//           gamescene's first node tree) in a line by the left wall, ahead
-//           of the pyramid's left side, and a goal volume
-//           (class 0x802C, guid kuGoalVolumeGuid, on from the load) round
-//           them
+//   "ENTI"  eight gamescene nodes (class 80, guids kuFirstNodeGuid on and
+//           kuFirstExtraNodeGuid on, the game's record, usable by the AI,
+//           kept for nobody, facing down z, each playing the sample
+//           gamescene's first node tree) in two lines by the left wall,
+//           ahead of the pyramid's left side (the first line where the
+//           soldiers stand, the second kfNodeColumnGap m nearer the middle),
+//           and a goal volume (class 0x802C, guid kuGoalVolumeGuid, on from
+//           the load) round them
 //   "ENTI"  four soldiers (class 0x8001, guids kuFirstSoldierGuid on,
 //           server halves only) of the sample soldier blueprint, each
 //           standing on one of those nodes facing down z, away from the
@@ -29,7 +30,8 @@
 // timeline makes the second (kiPatrolStateId, a location, the goal tree)
 // current four seconds in, so the squad brain runs the goal tree from then
 // on: each soldier's location patrol finds the node it stands on the
-// nearest free one and uses it at once. The squad's alert block (the
+// nearest free one and uses it at once, then walks on to the nearest node
+// nobody holds (there are more nodes than soldiers) and uses that one. The squad's alert block (the
 // team's, Tamber4_TeamSamples) makes the goal's third state (kiSearchStateId,
 // a search running the team's "Search" tree) current: the squad searches.
 // Both records of the trees are written in the game's format by hand (the
@@ -45,8 +47,11 @@ constexpr unsigned int kuFirstSoldierGuid = 8781u;
 constexpr unsigned int kuSoldiers = 4;
 constexpr unsigned int kuFirstNodeGuid = 8785u;
 constexpr unsigned int kuGoalVolumeGuid = 8789u;
+constexpr unsigned int kuFirstExtraNodeGuid = 8880u;
 constexpr float kfSoldierX = -17.5f;
-constexpr float kafSoldierZ[kuSoldiers] = {0.0f, 2.0f, 4.0f, 6.0f};
+constexpr float kafSoldierZ[kuSoldiers] = {-2.0f, 0.0f, 2.0f, 4.0f};
+// The second line of nodes lies this far nearer the middle (+x).
+constexpr float kfNodeColumnGap = 1.5f;
 // The volume reaches this far beyond the nodes.
 constexpr float kfVolumeMargin = 1.0f;
 // The team's goal that holds the squad, its patrol state's id and type (a
@@ -63,7 +68,7 @@ constexpr char const* kszMemberTree = "sample_squad_patrol";
 constexpr unsigned int kuTrees = 2;
 // The entities the level holds for this sample: the nodes, the volume, the
 // soldiers and their squad.
-constexpr unsigned int kuNodes = kuSoldiers;
+constexpr unsigned int kuNodes = 2 * kuSoldiers;
 constexpr unsigned int kuEntities = kuNodes + 1 + kuSoldiers + 1;
 
 // The squad's record sends block usAlertBlock when the squad is alerted.
@@ -72,8 +77,8 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usAlertBlock);
 // builder's tree system knows only the framework's).
 void RegisterRecordReaders();
 // Finds the soldiers and the squad in Samples\sample_level.tlx again, and
-// the nodes (the game's record, usable by the AI, each kept for its
-// soldier, at its place) and the volume (on, round them); prints a console
+// the nodes (the game's record, usable by the AI, kept for nobody, at
+// their places) and the volume (on, round them); prints a console
 // line for each and answers the number of failures (0 to 2).
 int Check();
 } // namespace Tamber4_SquadPatrolSamples
