@@ -598,10 +598,12 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
     namespace C = Tamber4_CombatSamples;
     namespace E = Tamber4_EscortSamples;
     namespace P = Tamber4_SquadPatrolSamples;
+    namespace T = Tamber4_TacticalSamples;
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         size_t uHashes = 0, uEnemiesSeen = 0, uPatrollersSeen = 0, uEscortSeen = 0, uDefendersSeen = 0;
-        float fFollowerFromVIP = -1.0f, fDefenderFromCover = -1.0f;
+        float fFollowerFromVIP = -1.0f, fDefenderFromCover = -1.0f, fVIPToGoal = -1.0f;
+        float afVIPAt[2] = {E::kafVIP[0], E::kafVIP[2]};
         std::array<std::array<float, 2>, P::kuSoldiers> axPatrollerLast{};
         std::vector<unsigned int> auSeen;
         unsigned int auUpdates[S::kuSoldiers] = {};
@@ -660,22 +662,31 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 ++uDefendersSeen;
                 continue;
             }
-            // The cover user and the VIP stand where they were placed; the
-            // follower walks up to the VIP, never nearer than its pause
+            // The cover user stands where it was placed; the VIP walks from
+            // its place along the tactical nodes to its goal node (never
+            // further from it than it started); the follower (listed after
+            // it) keeps after the VIP, never nearer than its pause
             // distance, and ends within its follow distance.
             if (uGuid >= E::kuCoverGuid && uGuid < E::kuCoverGuid + E::kuSoldiers)
             {
                 EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
                 EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
-                float const fFromVIP = std::hypot(fX - E::kafVIP[0], fZ - E::kafVIP[2]);
-                if (uGuid == E::kuFollowerGuid)
+                float const fFromVIP = std::hypot(fX - afVIPAt[0], fZ - afVIPAt[1]);
+                if (uGuid == E::kuVIPGuid)
+                {
+                    float const fToGoal = std::hypot(fX - T::kafNodeX[E::kuVIPGoalNode], fZ - T::kfNodeZ);
+                    EXPECT_LE(fToGoal, std::hypot(E::kafVIP[0] - T::kafNodeX[E::kuVIPGoalNode], E::kafVIP[2] - T::kfNodeZ) + 0.05f) << rxLine;
+                    fVIPToGoal = fToGoal;
+                    afVIPAt[0] = fX;
+                    afVIPAt[1] = fZ;
+                }
+                else if (uGuid == E::kuFollowerGuid)
                 {
                     EXPECT_TRUE(fFromVIP >= 2.5f && fFromVIP <= E::kfFollowerStart + 0.1f) << rxLine;
                     fFollowerFromVIP = fFromVIP;
                 }
                 else
-                    EXPECT_NEAR(fFromVIP, uGuid == E::kuVIPGuid ? 0.0f : std::hypot(5.5f - E::kafVIP[0], 11.6f - E::kafVIP[2]), 0.05f)
-                        << rxLine;
+                    EXPECT_NEAR(std::hypot(fX - 5.5f, fZ - 11.6f), 0.0f, 0.05f) << rxLine;
                 ++uEscortSeen;
                 continue;
             }
@@ -725,8 +736,10 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
         ASSERT_EQ(auSeen.size(), uHashes * S::kuSoldiers);
         EXPECT_EQ(uEnemiesSeen, uHashes * C::kuSoldiers);
         EXPECT_EQ(uEscortSeen, uHashes * E::kuSoldiers);
-        // The squad's first follower keeps 5 m.
+        // The squad's first follower keeps 5 m; the VIP ends within its
+        // walk's arrival range of the last node.
         EXPECT_TRUE(fFollowerFromVIP >= 3.0f && fFollowerFromVIP <= 5.5f) << fFollowerFromVIP;
+        EXPECT_TRUE(fVIPToGoal >= 0.0f && fVIPToGoal <= 1.5f) << fVIPToGoal;
         EXPECT_EQ(uDefendersSeen, uHashes * Tamber4_DefendSamples::kuSoldiers);
         // It ends within its walk's arrival range of the cover.
         EXPECT_TRUE(fDefenderFromCover >= 0.0f && fDefenderFromCover <= 0.6f) << fDefenderFromCover;

@@ -50,5 +50,7 @@ void WriteGoals(Tolva_Chunk_Stream& out, unsigned int uTeamGuid)
                {P::kiPatrolStateId, "State 2", P::kuGoalStateType, P::kszGoalTree, 1, P::kuGoalVolumeGuid},
                {P::kiSearchStateId, "State 3", 26, "Search", 1, P::kuGoalVolumeGuid}},
               kauGoalSquads[2]);
+    WriteGoal(out, uTeamGuid, kaiGoalIds[3], 0xFFFFFF00u, "Escort the VIP",
+              {{1, "State 1", 0, nullptr, 1, Tamber4_EscortSamples::kuGoalVolumeGuid}}, kauGoalSquads[3]);
 }
 } // namespace Tamber4_AIOrganisationSamples

@@ -1,5 +1,8 @@
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
 
+#include "Tools/ContentBuilder/tamber4_markup_samples.h"
+#include "Tools/ContentBuilder/tamber4_tactical_samples.h"
+
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
@@ -15,6 +18,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -90,6 +94,44 @@ public:
     bool m_bStopOnThreat = false;
 };
 
+// The game's VIP move-to record (type 1080, node 1081): u32 version 1, the
+// action base record, the meta destination, a bool and an f32 the node
+// does not use (false, 1.0).
+class VIPMoveToRecord final : public Kovo_BehaviourParams_BTA_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 1080;
+    static constexpr unsigned int kuNodeType = 1081;
+    VIPMoveToRecord()
+        : Kovo_BehaviourParams_BTA_Base(kuTypeID, kuNodeType), m_xDestination(Tolva_Any_Type(Tolva_Vector_3()), Kovo_MetaValue::kuLiteral)
+    {
+    }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override
+    {
+        unsigned int uVersion = 0;
+        if (StartActionRecord(rxStream, 1, uVersion) != READ_ON || uVersion != 1)
+            return false;
+        Tolva_RecordReader xIn(rxStream);
+        return m_xDestination.ReadFromRecord(xIn) && xIn.ReadBool(m_bSecond) && xIn.Read(m_fThird);
+    }
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
+    {
+        rxStream << 1u;
+        WriteBaseRecord(rxStream);
+        m_xDestination.WriteToChunkStream(rxStream);
+        rxStream << m_bSecond << m_fThird;
+    }
+    Kovo_MetaValue m_xDestination;
+    bool m_bSecond = false;
+    float m_fThird = 1.0f;
+};
+
+// The tactical node the VIP walks to.
+Tolva_Vector_3 VIPDestination()
+{
+    return Tolva_Vector_3(Tamber4_TacticalSamples::kafNodeX[kuVIPGoalNode], 0.0f, Tamber4_TacticalSamples::kfNodeZ);
+}
+
 // A phase: an idle of the phase time, then success.
 Kovo_BehaviourTree* MakePhaseTree(char const* szName)
 {
@@ -119,6 +161,27 @@ Kovo_BehaviourTree* MakeFollowTree()
     return pxTree;
 }
 
+// The VIP's: a phase time's idle (the level's volumes finish loading after
+// the soldiers' brains start), its move-to (a failure passed over), then
+// an idle for ever.
+Kovo_BehaviourTree* MakeVIPTree()
+{
+    auto* pxWait = new Kovo_BehaviourParams_BTD_Timer();
+    pxWait->m_xDuration = Kovo_MetaValue::MakeLiteral(kfPhaseTime);
+    pxWait->LinkChild(new Kovo_BehaviourParams_BTA_Idle());
+    auto* pxMove = new VIPMoveToRecord();
+    pxMove->m_xDestination = Kovo_MetaValue(Tolva_Any_Type(VIPDestination()), Kovo_MetaValue::kuLiteral);
+    auto* pxWalk = new Kovo_BehaviourParams_BTD_AlwaysSucceed();
+    pxWalk->LinkChild(pxMove);
+    auto* pxSteps = new Kovo_BehaviourParams_BTM_Serial();
+    pxSteps->LinkChild(pxWait);
+    pxSteps->LinkChild(pxWalk);
+    pxSteps->LinkChild(new Kovo_BehaviourParams_BTA_Idle());
+    auto* pxTree = new Kovo_BehaviourTree(Tolva_GetHashID(kszVIPTree));
+    pxTree->AdoptNodes(pxSteps);
+    return pxTree;
+}
+
 void WriteTrees(Tolva_Chunk_Stream& out)
 {
     out.WriteChunk_Start(static_cast<int>(Kovo_Chunk_BehaviourTrees::kuChunkID), 0, 0);
@@ -127,6 +190,7 @@ void WriteTrees(Tolva_Chunk_Stream& out)
     for (char const* const szPhase : kaszPhaseTrees)
         std::unique_ptr<Kovo_BehaviourTree>(MakePhaseTree(szPhase))->WriteToChunkStream(out);
     std::unique_ptr<Kovo_BehaviourTree>(MakeFollowTree())->WriteToChunkStream(out);
+    std::unique_ptr<Kovo_BehaviourTree>(MakeVIPTree())->WriteToChunkStream(out);
     out.WriteChunk_End();
 }
 
@@ -155,11 +219,15 @@ void Write(Tolva_Chunk_Stream& out)
     Tolva_Vector_3 const xVIP(kafVIP[0], kafVIP[1], kafVIP[2]);
     Tamber4_SoldierSamples::WriteSoldier(out, kuCoverGuid, kuSquadGuid, Tolva_Vector_3(5.5f, 0.0f, 11.6f), 0,
                                          Tolva_GetHashID(kszCoverTree));
-    Tamber4_SoldierSamples::WriteSoldier(out, kuVIPGuid, kuSquadGuid, xVIP, Tolva_GetHashID(kszVIPBlueprint));
+    Tamber4_SoldierSamples::WriteSoldier(out, kuVIPGuid, kuSquadGuid, xVIP, Tolva_GetHashID(kszVIPBlueprint),
+                                         Tolva_GetHashID(kszVIPTree));
     Tamber4_SoldierSamples::WriteSoldier(out, kuFollowerGuid, kuSquadGuid, xVIP - Tolva_Vector_3(0.0f, 0.0f, kfFollowerStart),
                                          Tolva_GetHashID(kszFollowerBlueprint),
                                          Tolva_GetHashID(kszFollowTree));
     Tamber4_SquadSamples::WriteSquad(out, kuSquadGuid, kuCoverGuid, kuSoldiers);
+    Tolva_Vector_3 const xGoal = VIPDestination();
+    Tamber4_MarkupSamples::WriteGoalVolume(out, kuGoalVolumeGuid,
+                                           Tolva_Bounding_Box(xGoal.x - 1.0f, xGoal.x + 1.0f, -3.0f, 1.0f, xGoal.z - 1.0f, xGoal.z + 1.0f), true);
 }
 
 void RegisterRecordKinds()
@@ -169,6 +237,9 @@ void RegisterRecordKinds()
     });
     Kovo_BehaviourParams::RegisterCreator(FollowRecord::kuTypeID, [](unsigned int, unsigned int) -> Kovo_BehaviourParams* {
         return new FollowRecord();
+    });
+    Kovo_BehaviourParams::RegisterCreator(VIPMoveToRecord::kuTypeID, [](unsigned int, unsigned int) -> Kovo_BehaviourParams* {
+        return new VIPMoveToRecord();
     });
 }
 

@@ -21,13 +21,19 @@
 //           follower kfFollowerStart metres behind it; all face down z,
 //           away from the player, and stand more than the soldiers'
 //           automatic acquire range off the player's walk. Each brain
-//           names its tree as the one it starts when it first activates
-//           (the VIP's none), so the records hold no running tree.
-//   "ENTI"  their Axis squad (class 0x8010, guid kuSquadGuid)
+//           names its tree as the one it starts when it first activates,
+//           so the records hold no running tree.
+//   "ENTI"  their Axis squad (class 0x8010, guid kuSquadGuid) and a goal
+//           volume (class 0x802C, guid kuGoalVolumeGuid, on from the load)
+//           round the tactical node kuVIPGoalNode (Tamber4_TacticalSamples)
 //
-// The follower's blueprint kszFollowerBlueprint plays the player's layer
-// graph, whose clips' root motion moves the body. In the run the follower (the squad's first, so it keeps
-// 5 m) walks up to the standing VIP along its path and waits within 5 m.
+// The Axis team's escort goal (kiGoalId, one state of no type over that
+// volume) holds the squad, so the VIP's move-to walks from its place along
+// the tactical nodes into the volume. The follower's blueprint
+// kszFollowerBlueprint plays the player's layer graph, whose clips' root
+// motion moves the body. In the run the follower (the squad's first, so it
+// keeps 5 m) walks up to the VIP along its path, catches up and re-paths
+// while the VIP walks, and ends within 5 m of it.
 //
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
@@ -49,12 +55,24 @@ char const* const kszFollowerBlueprint = "sample_follower_soldier";
 constexpr unsigned int kuParamIsVIP = 0x05FDB2B3u;
 constexpr char const* kszCoverTree = "sample_cover_use";
 constexpr char const* kszFollowTree = "sample_follow_vip";
+// The VIP's tree: a VIP move-to along the tactical nodes into the goal
+// volume kuGoalVolumeGuid (round the tactical node kuVIPGoalNode, in
+// Tamber4_TacticalSamples' order, the last toward the yard's right, well
+// off the player's way so the VIP never stands near a soldier's grenade
+// target; the escort goal's one state names it), then an idle for ever.
+constexpr char const* kszVIPTree = "sample_vip_move_to";
+constexpr unsigned int kuGoalVolumeGuid = 8900u;
+constexpr unsigned int kuVIPGoalNode = 2;
+// The escort goal's id in the Axis team's goal list.
+constexpr int kiGoalId = 4;
 constexpr unsigned int kuPhases = 6;
 constexpr float kfPhaseTime = 1.0f;
-// The trees the level gains: the cover user's, its phases' and the follower's.
-constexpr unsigned int kuTrees = 1 + kuPhases + 1;
-// The entities the level holds for this sample: the soldiers and their squad.
-constexpr unsigned int kuEntities = kuSoldiers + 1;
+// The trees the level gains: the cover user's, its phases', the follower's
+// and the VIP's.
+constexpr unsigned int kuTrees = 1 + kuPhases + 1 + 1;
+// The entities the level holds for this sample: the soldiers, their squad
+// and the VIP's goal volume.
+constexpr unsigned int kuEntities = kuSoldiers + 1 + 1;
 
 void Write(Tolva_Chunk_Stream& out);
 // Lets the framework read the game's records the trees hold (2000, 1085)

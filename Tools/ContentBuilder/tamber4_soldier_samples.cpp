@@ -255,14 +255,15 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         AddParameter(b, kuParamLoadout, Tolva_GetHashID(Tamber4_ItemSamples::kszPlayerLoadout));
         AddParameter(b, kuParamEquipmentCount, 1);
     };
-    // The escort's VIP: a sample soldier carrying the VIP flag.
-    auto const vip = [&soldier](Tolva_Blueprint& b) {
-        soldier(b);
-        AddParameter(b, Tamber4_EscortSamples::kuParamIsVIP, true);
-    };
     // The escort's follower: a sample soldier whose layer graph's root
     // motion moves its body, as the player's does.
     auto const follower = soldierPlaying(Tolva_GetHashID(Tamber4_CharacterAnimation::kszPlayerGraph));
+    // The escort's VIP: the follower's, carrying the VIP flag, so it walks
+    // its move-to.
+    auto const vip = [&follower](Tolva_Blueprint& b) {
+        follower(b);
+        AddParameter(b, Tamber4_EscortSamples::kuParamIsVIP, true);
+    };
     WriteBlueprintType(out, Tolva_GetHashID(kszActorBlueprintType), std::make_pair(Tolva_GetHashID(kszSoldierBlueprint), soldier),
                        std::make_pair(ZT_Player_Manager::kuDefaultActorBlueprint, player),
                        std::make_pair(Tolva_GetHashID(Tamber4_EscortSamples::kszVIPBlueprint), vip),

@@ -13,9 +13,6 @@ namespace Tamber4_TacticalSamples
 {
 namespace
 {
-constexpr float kfNodeZ = -10.0f;
-constexpr float kafNodeX[kuTacticalNodes] = {4.0f, 8.0f, 12.0f};
-
 // Each node's links: its neighbours along the line.
 std::vector<unsigned int> LinksOf(unsigned int uIndex)
 {

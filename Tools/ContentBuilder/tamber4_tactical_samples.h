@@ -25,6 +25,9 @@ namespace Tamber4_TacticalSamples
 constexpr unsigned short kusTacticalNodeClass = 0x800F;
 constexpr unsigned int kuTacticalNodes = 3;
 constexpr unsigned int kauTacticalNodeGuids[kuTacticalNodes] = {8720u, 8721u, 8722u};
+// The nodes' places on the floor: one z, x along the line.
+constexpr float kfNodeZ = -10.0f;
+constexpr float kafNodeX[kuTacticalNodes] = {4.0f, 8.0f, 12.0f};
 // The tactical nodes are location nodes as well.
 constexpr unsigned int kuNodes = kuTacticalNodes;
 constexpr unsigned int kuEntities = kuTacticalNodes;

@@ -2,6 +2,9 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_TacticalNode.h"
 
+#include <deque>
+#include <unordered_map>
+
 namespace ZT_TacticalRoute_Neighbours_Local
 {
 namespace
@@ -19,14 +22,72 @@ void ZT_TacticalRoute_Neighbours::Install(ZT_TacticalRoute_Neighbours* pxNeighbo
 
 ZT_TacticalRoute_Neighbours& ZT_TacticalRoute_Neighbours::Get() { return *ZT_TacticalRoute_Neighbours_Local::s_pxCurrent; }
 
-void ZT_TacticalRoute_Neighbours::GetNearestTacticalPointInDirection(Tolva_Vector_3 const&, Tolva_Vector_3 const&,
-                                                                     unsigned int&) const
+// Among the active nodes in front of the position (a positive dot product
+// of the unit vector to the node with the direction), the one with the
+// smallest distance x (1 - dot + 0.1).
+void ZT_TacticalRoute_Neighbours::GetNearestTacticalPointInDirection(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxDirection,
+                                                                     unsigned int& ruGuid) const
 {
+    float fBest = 0.0f;
+    bool bFound = false;
+    ZT_ServerEntity_TacticalNode::GetList().ForEach([&](ZT_ServerEntity_TacticalNode* pxNode) {
+        if (!pxNode->IsEntityActive())
+            return;
+        Tolva_Vector_3 const xTo = pxNode->GetPosition() - rxFrom;
+        float const fDistance = xTo.Magnitude();
+        if (fDistance <= 0.0f)
+            return;
+        float const fDot = (xTo / fDistance).Dot(rxDirection);
+        if (fDot <= 0.0f)
+            return;
+        float const fScore = fDistance * (1.0f - fDot + 0.1f);
+        if (!bFound || fScore < fBest || (fScore == fBest && pxNode->GetGuid() < ruGuid))
+        {
+            fBest = fScore;
+            ruGuid = pxNode->GetGuid();
+            bFound = true;
+        }
+    });
 }
 
-bool ZT_TacticalRoute_Neighbours::GetRouteTo(ZT_TacticalNavData&, Tolva_Vector_3 const&, Tolva_Vector_3 const&, int) const
+// The direct route: the chain of fewest links from the start node to the
+// end node through live linked nodes, both ends included. The route is
+// replaced only when one is found. The flanking search is not built yet:
+// a flanking request finds none.
+bool ZT_TacticalRoute_Neighbours::GetRouteTo(ZT_TacticalNavData& rxData, Tolva_Vector_3 const&, Tolva_Vector_3 const&,
+                                             int iRouteType) const
 {
-    return false;
+    auto& rxList = ZT_ServerEntity_TacticalNode::GetList();
+    if (iRouteType != ROUTE_DIRECT || !rxList.FindEntity(rxData.uStartNode, true))
+        return false;
+    std::unordered_map<unsigned int, unsigned int> xParent{{rxData.uStartNode, ZT_TacticalNavData::kuNoNode}};
+    std::deque<unsigned int> xOpen{rxData.uStartNode};
+    bool bReached = false;
+    while (!xOpen.empty() && !bReached)
+    {
+        unsigned int const uAt = xOpen.front();
+        xOpen.pop_front();
+        if (uAt == rxData.uEndNode)
+        {
+            bReached = true;
+            break;
+        }
+        ZT_ServerEntity_TacticalNode const* const pxNode = rxList.FindEntity(uAt, true);
+        for (unsigned int const uLinked : pxNode ? pxNode->GetLinkedNodeGuids() : std::vector<unsigned int>{})
+        {
+            ZT_ServerEntity_TacticalNode const* const pxLinked = rxList.FindEntity(uLinked, true);
+            if (pxLinked && pxLinked->IsEntityActive() && xParent.emplace(uLinked, uAt).second)
+                xOpen.push_back(uLinked);
+        }
+    }
+    if (!bReached)
+        return false;
+    std::vector<unsigned int> xRoute;
+    for (unsigned int uAt = rxData.uEndNode; uAt != ZT_TacticalNavData::kuNoNode; uAt = xParent[uAt])
+        xRoute.insert(xRoute.begin(), uAt);
+    rxData.xRoute = std::move(xRoute);
+    rxData.iCount = static_cast<int>(rxData.xRoute.size());
+    return true;
 }
 
 bool ZT_TacticalRoute_Neighbours::FindLiveTacticalNode(unsigned int uGuid, Tolva_Vector_3& rxPosition) const

@@ -1,10 +1,10 @@
 #pragma once
 // ZT_TacticalRoute_Neighbours: the tactical route an actor brain keeps, and
 // the route search the route nodes ask, behind one installable object.
-// The search over the tactical node graph is not built yet: by default the
-// nearest-node query finds nothing and every route search fails, so routes
-// are never made (issue 134 builds the search). The live tactical nodes are
-// the placed ones.
+// By default the nearest-node query answers from the placed tactical nodes
+// and the direct route is the chain of fewest links; the flanking search is
+// not built yet and fails every request (issue 134 builds it). The live
+// tactical nodes are the placed ones.
 //
 //   ZT_TacticalNavData& rxRoute = rxBrain.GetTacticalNavData();
 //   if (rxRoute.HasRoute()) uNext = rxRoute.GetCurrent();
