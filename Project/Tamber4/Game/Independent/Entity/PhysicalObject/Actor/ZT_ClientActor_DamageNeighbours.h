@@ -8,8 +8,8 @@
 // incapacitation or respawn protection windows, no gamescene template taking
 // a hit, no HUD, tutorials, shakes, decals or analytics, no ragdoll pushes,
 // no equipment or multiplayer game; the flinch handler, its blocked mark,
-// the server's invulnerability bit, the vocals and dialogue, the defusing
-// and the carrying are the actor's own. Each builder
+// the server's invulnerability bit, the vocals and dialogue, the defusing,
+// the carrying and the carried flag's attachment are the actor's own. Each builder
 // replaces its part (see docs/ARCHITECTURE.md, placeholders):
 //
 //   gamescene templates                  issue 136
@@ -22,7 +22,7 @@
 //   camera shakes, local player's death  issue 187
 //   decals                               issue 177
 //   analytics                            issues 189-192
-//   kill zones, flags                    issue 117
+//   kill zones                           issue 152
 //   equipment (aiming, weapon idle)      issues 112, 125
 //   multiplayer game, respawn queue, lobby  issue 188
 //

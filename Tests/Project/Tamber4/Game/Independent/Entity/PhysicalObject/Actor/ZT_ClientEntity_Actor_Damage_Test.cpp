@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -90,7 +91,9 @@ class RagdollRecorder : public ZT_ClientActor_Neighbours
 public:
     bool IsRagdoll(ZT_ClientEntity_Actor const& rxActor) override { return m_auRagdolls.count(rxActor.GetGuid()) != 0; }
     void MakeRagdoll(ZT_ClientEntity_Actor& rxActor) override { m_auRagdolls.insert(rxActor.GetGuid()); }
+    void DestroyFlagAttachment(ZT_ClientEntity_Actor& rxActor) override { m_auFlagsDestroyed.push_back(rxActor.GetGuid()); }
     std::set<unsigned int> m_auRagdolls;
+    std::vector<unsigned int> m_auFlagsDestroyed;
 };
 
 class ZTClientActorDamage : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
@@ -571,6 +574,37 @@ TEST_F(ZTClientActorDamage, LevelEndsByDeathOnceWhenNoPlayerStands)
     rxRemote.SetStance(ZT_ACTORSTANCE_INCAPACITATED);
     rxSecond.CheckAllPlayersForDeadOrIncapacitated();
     EXPECT_TRUE(rxSecond.GetDamageState().bLevelEndedByDeath) << "the partner is down";
+}
+
+// A death takes the carried flag off the body in the flag modes only (the
+// server half drops the flag pickup itself); other modes leave the
+// attachments alone.
+TEST_F(ZTClientActorDamage, DeathTakesTheFlagOffInFlagModesOnly)
+{
+    struct Case
+    {
+        unsigned int uMode;
+        bool bFlag;
+    };
+    Case const axCases[] = {{GAMEMODE_CAPTURE_THE_FLAG, true}, {GAMEMODE_TOUCH_THE_FLAG, true}, {GAMEMODE_TEAM_DEATHMATCH, false},
+                            {GAMEMODE_CAMPAIGN, false}};
+    unsigned int uGuid = 1300;
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        Actor& rxSoldier = MakeSoldier(uGuid);
+        m_xRagdolls.m_auFlagsDestroyed.clear();
+        Result xResult;
+        xResult.uDamageType = kuBulletType;
+        xResult.fDamageDealt = 100.0f;
+        rxSoldier.InitialiseHealth(0.0f);
+        rxSoldier.OnDeath(xResult);
+        EXPECT_TRUE(rxSoldier.GetDamageState().bDead) << rxCase.uMode;
+        std::vector<unsigned int> const& rauDestroyed = m_xRagdolls.m_auFlagsDestroyed;
+        EXPECT_EQ(rxCase.bFlag, !rauDestroyed.empty()) << rxCase.uMode;
+        EXPECT_EQ(rauDestroyed.size(), static_cast<size_t>(std::count(rauDestroyed.begin(), rauDestroyed.end(), uGuid))) << "the dead one's";
+        uGuid += 2;
+    }
 }
 
 // Allegiance: friendly fire off, two team-mates may not hurt each other; an
