@@ -64,8 +64,10 @@ public:
     // join the flag list.
     static Tolva_Entity* Create(Tolva_Message const* pxMessage);
     static ZT_ClientEntity_Pickup* Find(unsigned int uGuid) { return s_xList.FindEntity(uGuid, true); }
-    static Tolva_EntityHashTable<ZT_ClientEntity_Pickup>& GetList() { return s_xList; }
-    static Tolva_EntityHashTable<ZT_ClientEntity_Pickup>& GetFlagList() { return s_xFlagList; }
+    // The live pickups' tables, read-only: each pickup joins and leaves them
+    // itself as it is made and destroyed, so there is nothing to reset.
+    static Tolva_EntityHashTable<ZT_ClientEntity_Pickup> const& GetList() { return s_xList; }
+    static Tolva_EntityHashTable<ZT_ClientEntity_Pickup> const& GetFlagList() { return s_xFlagList; }
 
     // Engine pickup state, game physical object data, then the pickup's own
     // part; false (console line, nothing changed) when cut short.

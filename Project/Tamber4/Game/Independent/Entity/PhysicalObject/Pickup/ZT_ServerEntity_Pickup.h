@@ -143,9 +143,11 @@ public:
                                           bool bKeepPhysics, unsigned int uDropperGuid, unsigned int uAmmoTypeHash,
                                           unsigned int uItemTypeHash);
     static ZT_ServerEntity_Pickup* Find(unsigned int uGuid) { return s_xList.FindEntity(uGuid, true); }
-    static Tolva_EntityHashTable<ZT_ServerEntity_Pickup>& GetList() { return s_xList; }
-    static Tolva_EntityHashTable<ZT_ServerEntity_Pickup>& GetDroppedList() { return s_xDroppedList; }
-    static Tolva_EntityHashTable<ZT_ServerEntity_Pickup>& GetFlagList() { return s_xFlagList; }
+    // The live pickups' tables, read-only: each pickup joins and leaves them
+    // itself as it is made and destroyed, so there is nothing to reset.
+    static Tolva_EntityHashTable<ZT_ServerEntity_Pickup> const& GetList() { return s_xList; }
+    static Tolva_EntityHashTable<ZT_ServerEntity_Pickup> const& GetDroppedList() { return s_xDroppedList; }
+    static Tolva_EntityHashTable<ZT_ServerEntity_Pickup> const& GetFlagList() { return s_xFlagList; }
     static void SetNeighbours(ZT_Pickup_Neighbours const* pxNeighbours);
     static ZT_Pickup_Neighbours const& Neighbours();
 
