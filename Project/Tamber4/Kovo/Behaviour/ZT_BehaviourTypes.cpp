@@ -48,6 +48,9 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_TacticalMoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_TacticalMoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_VIPMoveTo.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_SupportCalls.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CallArtilleryStrike.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CallRadioReinforcements.h"
 
 #include <algorithm>
 #include <iterator>
@@ -118,8 +121,8 @@ constexpr R kaxRecords[] = {
     {1064, "BTA_LocationPatrol", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_LocationPatrol)},
     {1065, "BTA_SpawnManager_SinglePlayer", false, false},
     {1066, "BTA_SpawnManager_Survival", false, false},
-    {1067, "BTA_CallRadioReinforcements", false, false},
-    {1068, "BTA_CallArtilleryStrike", false, false},
+    {1067, "BTA_CallRadioReinforcements", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_CallRadioReinforcements)},
+    {1068, "BTA_CallArtilleryStrike", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_CallArtilleryStrike)},
     {1069, "BTA_MountSearchLight", false, false},
     {1070, "BTA_AssignSurvivalGoal", false, false},
     {1071, "BTA_SecondaryThreat", false, false},
@@ -205,8 +208,8 @@ constexpr N kaxActorNodes[] = {
     {1060, "BTA_SetStance", 1060, false, false},
     {1063, "BTA_StopMovement", 1063, false, false},
     {1064, "BTA_LocationPatrol", 1064, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_LocationPatrol)},
-    {1067, "BTA_CallRadioReinforcements", 1067, false, false},
-    {1068, "BTA_CallArtilleryStrike", 1068, false, false},
+    {1067, "BTA_CallRadioReinforcements", 1067, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_CallRadioReinforcements)},
+    {1068, "BTA_CallArtilleryStrike", 1068, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_CallArtilleryStrike)},
     {1069, "BTA_MountSearchLight", 1069, false, false},
     {1071, "BTA_SecondaryThreat", 1071, false, false},
     {1072, "BTA_SurvivalLocationDefend", 1056, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SurvivalLocationDefend)},

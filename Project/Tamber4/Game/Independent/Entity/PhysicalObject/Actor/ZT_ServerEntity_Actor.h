@@ -279,6 +279,8 @@ public:
     bool PlayAimMove(unsigned int uType, bool bForce);
     void CancelAimMove() { m_uAimMoveType = 0; }
     int GetBehaviourDressingAnimation() const { return m_iBehaviourDressingAnimation; }
+    // The dressing animation the actor records as played (a radio call leaves 34).
+    void SetBehaviourDressingAnimation(int iAnimation) { m_iBehaviourDressingAnimation = iAnimation; }
     float GetDressingParameter() const { return m_fDressingParameter; }
     unsigned int GetAimMoveType() const { return m_uAimMoveType; }
     void SetAimMoveCoverInterpolation(unsigned int uKind, float fAngle)
