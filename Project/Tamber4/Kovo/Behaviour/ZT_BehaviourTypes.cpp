@@ -49,6 +49,9 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_TacticalMoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_VIPMoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_SupportCalls.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_Strafe.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ClearArea.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Strafe.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CallArtilleryStrike.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CallRadioReinforcements.h"
 
@@ -91,7 +94,7 @@ constexpr R kaxRecords[] = {
     {1023, "BTA_PlayerPostGS2", false, false},
     {1024, "BTA_TankMachineGun", false, false},
     {1027, "BTA_PassiveSniping", false, false},
-    {1030, "BTA_Strafe", false, false},
+    {1030, "BTA_Strafe", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Strafe)},
     {1031, "BTA_ReactToGrenade", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ReactToGrenade)},
     {1032, "BTA_SetFidgetOverride", false, false},
     {1033, "BTA_CarTurret", false, false},
@@ -137,7 +140,7 @@ constexpr R kaxRecords[] = {
     {1080, "BTA_VIPMoveTo", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_VIPMoveTo)},
     {1081, "BTA_ReactToSatchel", false, false},
     {1082, "BTA_VehicleAvoidance", false, false},
-    {1084, "BTA_ClearArea", false, false},
+    {1084, "BTA_ClearArea", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ClearArea)},
     {1085, "BTA_FollowVIP", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_FollowVIP)},
     {2000, "BTM_Cover", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTM_Cover)},
     {3001, "BTD_Attach", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTD_Attach)},
@@ -188,7 +191,7 @@ constexpr N kaxActorNodes[] = {
     {1021, "BTA_Rescue", 1021, false, false},
     {1023, "BTA_PlayerPostGS2", 1023, false, false},
     {1027, "BTA_PassiveSniping", 1027, false, false},
-    {1030, "BTA_Strafe", 1030, false, false},
+    {1030, "BTA_Strafe", 1030, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Strafe)},
     {1031, "BTA_ReactToGrenade", 1031, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ReactToGrenade)},
     {1032, "BTA_SetFidgetOverride", 1032, false, false},
     {1035, "BTA_StopMove", 1035, false, false},
@@ -224,7 +227,7 @@ constexpr N kaxActorNodes[] = {
     {1082, "BTA_ReactToSatchel", 1082, false, false},
     {1083, "BTA_VehicleAvoidance", 1083, false, false},
     {1084, "BTA_Salute", 1084, false, false},
-    {1085, "BTA_ClearArea", 1085, false, false},
+    {1085, "BTA_ClearArea", 1085, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ClearArea)},
     {1086, "BTA_FollowVIP", 1086, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_FollowVIP)},
     {2000, "BTM_Cover", 2000, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTM_Cover)},
     {3001, "BTD_Attach", 3001, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTD_Attach)},

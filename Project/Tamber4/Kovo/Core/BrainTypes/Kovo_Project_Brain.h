@@ -766,6 +766,10 @@ public:
     bool HasSalutedRecently(unsigned int uOfficer, float fNow, float fSeconds) const;
     // Forgets the partner; bRecord notes the salute's time for HasSalutedRecently.
     void ClearSalutePartner(bool bRecord, float fNow);
+    // The danger zone the actor was told to leave (999 none): written by the
+    // zone while it clears its area, read by the clear-area action.
+    void SetDangerZoneGuid(unsigned int uGuid) { m_uDangerZoneGuid = uGuid; }
+    unsigned int GetDangerZoneGuid() const { return m_uDangerZoneGuid; }
     static bool ShouldStandToFire(unsigned int uEnemyType, int iSlot);
     static bool RequiresReloadSoon(unsigned int uEnemyType, int iAmmunition);
     static constexpr float kfIndoorsRayLength = 50.0f;
@@ -951,6 +955,7 @@ private:
     std::vector<unsigned int> m_auLockedNodes;
     Kovo_Behaviour const* m_apxDecoratorSlots[kuNumDecoratorSlots] = {};
     unsigned int m_uFidgetOverride = kuNoFidgetOverride;
+    unsigned int m_uDangerZoneGuid = 999;
     unsigned int m_uTurretToMount = 999;
     unsigned int m_uCurrentSniperPoint = 999;
     unsigned int m_uPreviousSniperPoint = 999;

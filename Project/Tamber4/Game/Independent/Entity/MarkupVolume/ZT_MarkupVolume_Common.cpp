@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Node.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SniperPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/AI/Tolva_AI_NavConnection_Index.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -152,6 +153,13 @@ void ZT_MarkupVolume_Neighbours::CollectNodes(NodeKind eKind, std::vector<Node>&
     case NodeKind::Count:
         break;
     }
+}
+
+void ZT_MarkupVolume_Neighbours::SetBrainDangerZone(unsigned int uActorGuid, unsigned int uZoneGuid)
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uActorGuid);
+    if (Kovo_Project_Brain* const pxBrain = pxActor ? pxActor->GetProjectBrain() : nullptr)
+        pxBrain->SetDangerZoneGuid(uZoneGuid);
 }
 
 void ZT_MarkupVolume_Neighbours::CollectActors(std::vector<Actor>& rxOut)

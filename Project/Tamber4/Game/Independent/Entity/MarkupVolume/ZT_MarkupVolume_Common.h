@@ -114,7 +114,8 @@ private:
 // sniper points, its entry-patrol gamescene nodes (plain nodes, class 80,
 // flagged usable by the AI), its gamescene attractors and its active
 // tactical nodes; the actors are the server actors, with no current brain
-// reaction and no danger-zone note kept; links block in the navigation graph.
+// reaction (a danger zone notes itself in each actor brain it moves); links
+// block in the navigation graph.
 class ZT_MarkupVolume_Neighbours
 {
 public:
@@ -148,7 +149,7 @@ public:
     // The brain's current reaction (0: none known).
     virtual unsigned int GetCurrentReaction(unsigned int /*uActorGuid*/) { return 0; }
     // The brain notes the danger zone it is told to leave.
-    virtual void SetBrainDangerZone(unsigned int /*uActorGuid*/, unsigned int /*uZoneGuid*/) {}
+    virtual void SetBrainDangerZone(unsigned int uActorGuid, unsigned int uZoneGuid);
     // False when the index names no connection or the block was refused.
     virtual bool MarkConnectionAsBlocked(uint16_t usWaypoint, uint16_t usConnection, bool bBlocked);
 

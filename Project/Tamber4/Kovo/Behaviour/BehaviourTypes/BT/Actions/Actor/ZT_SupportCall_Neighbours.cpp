@@ -32,8 +32,8 @@ namespace ZT_SupportCall_Neighbours_Local
 {
 namespace
 {
-ZT_SupportCall_Neighbours s_xDefault;
-ZT_SupportCall_Neighbours* s_pxCurrent = &s_xDefault;
+ZT_SupportCall_Neighbours s_xDefaultSupportCallWorld;
+ZT_SupportCall_Neighbours* s_pxCurrentSupportCallWorld = &s_xDefaultSupportCallWorld;
 // The soldier's cover search, route and peek calls are those the soldier's
 // other cover actions make.
 ZT_LocationDefend_Neighbours s_xCoverWorld;
@@ -58,10 +58,10 @@ float AcrossSq(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB)
 void ZT_SupportCall_Neighbours::Install(ZT_SupportCall_Neighbours* pxNeighbours)
 {
     using namespace ZT_SupportCall_Neighbours_Local;
-    s_pxCurrent = pxNeighbours ? pxNeighbours : &s_xDefault;
+    s_pxCurrentSupportCallWorld = pxNeighbours ? pxNeighbours : &s_xDefaultSupportCallWorld;
 }
 
-ZT_SupportCall_Neighbours& ZT_SupportCall_Neighbours::Get() { return *ZT_SupportCall_Neighbours_Local::s_pxCurrent; }
+ZT_SupportCall_Neighbours& ZT_SupportCall_Neighbours::Get() { return *ZT_SupportCall_Neighbours_Local::s_pxCurrentSupportCallWorld; }
 
 // ---- Facts ------------------------------------------------------------------------------
 
