@@ -6,13 +6,10 @@
 // Seeds: the record of an idle tank and of one with used spline events as
 // they are written, versions 1, 7, 8 and 9, a newer version, a record cut
 // short and one whose used-event count runs past its bytes.
-#include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzRecordRoundTrip.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_Tank_Movement.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
-
-#include <cstdlib>
-#include <cstring>
 
 namespace Fuzz_tank_movement_records
 {
@@ -41,20 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     if (uSize > 65536)
         return 0;
     Kovo_Brain xBrain;
+    Tolva_FuzzRecordRoundTrip::Run<ZT_Behaviour_Tank_Movement>(pData, uSize, xBrain);
     ZT_Behaviour_Tank_Movement xTank(xBrain);
     Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pData), static_cast<unsigned int>(uSize));
     if (!xTank.ReadFromChunkStream(xIn))
         return 0;
-    Tolva_Chunk_Memory_Stream xOut(512u);
-    xTank.WriteToChunkStream(xOut);
-    ZT_Behaviour_Tank_Movement xAgain(xBrain);
-    Tolva_Chunk_Memory_Stream xAgainIn(xOut.GetBuffer(), xOut.GetPosition());
-    if (!xAgain.ReadFromChunkStream(xAgainIn) || xAgainIn.GetPosition() != xOut.GetPosition())
-        std::abort();
-    Tolva_Chunk_Memory_Stream xOut2(512u);
-    xAgain.WriteToChunkStream(xOut2);
-    if (xOut2.GetPosition() != xOut.GetPosition() || std::memcmp(xOut.GetBuffer(), xOut2.GetBuffer(), xOut.GetPosition()) != 0)
-        std::abort();
     Fuzz_tank_movement_records::StandingVehicle xVehicle;
     ZT_TankMovement_Neighbours::Install(&xVehicle);
     xTank.PerFrameUpdate(0.1f);

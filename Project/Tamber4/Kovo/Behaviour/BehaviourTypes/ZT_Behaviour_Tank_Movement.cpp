@@ -113,7 +113,7 @@ void ZT_Behaviour_Tank_Movement::PerFrameUpdate(float fTimeStep)
         m_bStopPending = false;
         SwitchToTraversalState(TANK_STATE_BRAKE_TO_HALT);
     }
-    m_fTurningDelay -= fTimeStep;
+    m_fTurningDelay = std::max(0.0f, m_fTurningDelay - fTimeStep);
     bool const bWaits = m_fTurningDelay > 0.0f && (m_eState == TANK_STATE_DRIVE || m_eState == TANK_STATE_TURN_TO_SPLINE ||
                                                    m_eState == TANK_STATE_ALIGN_AT_NODE || m_eState == TANK_STATE_TURN_AROUND);
     if (!bWaits)

@@ -169,7 +169,6 @@ private:
 
     unsigned int m_uCurrentNode = kuNoGuid;
     TRAVERSAL_STATE m_eState = TANK_STATE_NONE;
-    TRAVERSAL_STATE m_ePreviousState = TANK_STATE_NONE;
     unsigned int m_uCurrentSpline = kuNoGuid;
     float m_fUnusedSaved = 0.0f;
     float m_fDistanceAlong = 0.0f;

@@ -141,7 +141,6 @@ void ZT_Behaviour_Tank_Movement::MoveDistanceTowardsTank(VehicleFacts const& rxT
 void ZT_Behaviour_Tank_Movement::SwitchToTraversalState(TRAVERSAL_STATE eState)
 {
     LeaveState(eState);
-    m_ePreviousState = m_eState;
     m_eState = eState;
     VehicleFacts xTank;
     if (GetTank(xTank))
