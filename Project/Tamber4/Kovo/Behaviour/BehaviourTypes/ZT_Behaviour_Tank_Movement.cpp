@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
+#include <cmath>
 #include <cstring>
 
 using namespace ZT_TankNetwork;
@@ -402,6 +403,17 @@ bool ZT_Behaviour_Tank_Movement::ReadFromChunkStream(Tolva_Chunk_Stream& rxStrea
         (uVersion < 8 || xIn.Read(fTurnOnSpot)) && (uVersion < 9 || xIn.Read(fDelay)));
     if (!xIn.IsOk())
         return RefuseTankRecord("cut short");
+    // Speeds, distances and directions drive the vehicle: none may be NaN or infinite.
+    float const afScalars[] = {fUnused, fDistance, fSpeed, fBrake, fTurnRate, fAcceleration, fTurnOnSpot, fDelay};
+    Tolva_Vector_3 const axVectors[] = {xFollow, axCheckpoints[0], axCheckpoints[1], xTurnTarget, xSavedDirection,
+                                        xStopDirection, xFacing, xLast};
+    bool bFinite = true;
+    for (float const fValue : afScalars)
+        bFinite = bFinite && std::isfinite(fValue);
+    for (Tolva_Vector_3 const& rxValue : axVectors)
+        bFinite = bFinite && std::isfinite(rxValue.x) && std::isfinite(rxValue.y) && std::isfinite(rxValue.z);
+    if (!bFinite)
+        return RefuseTankRecord("a value that is not finite");
 
     m_uCurrentNode = uNode;
     m_eState = static_cast<TRAVERSAL_STATE>(iState);

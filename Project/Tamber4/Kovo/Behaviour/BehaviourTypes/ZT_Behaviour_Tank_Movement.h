@@ -21,8 +21,8 @@
 //
 // Record: u32 version (10 written; 1 to 10 read, any other leaves the tank
 // as it was), the behaviour record, then the fields as WriteToChunkStream
-// lists them. A record cut short is refused with a console line and changes
-// nothing; the used spline events are refused when their count is past the
+// lists them. A record cut short, with a state outside 0-14 or a float that
+// is not finite is refused with a console line and changes nothing; the used spline events are refused when their count is past the
 // bytes left and capped at the current spline's event count.
 //
 // Threads: main thread (the brain's per-frame update).

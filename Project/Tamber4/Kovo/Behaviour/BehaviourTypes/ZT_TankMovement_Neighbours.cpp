@@ -62,10 +62,10 @@ void ZT_TankMovement_Neighbours::SetVelocity(Kovo_Brain& rxBrain, Tolva_Vector_3
 void ZT_TankMovement_Neighbours::SetOrientation(Kovo_Brain& rxBrain, Tolva_Vector_3 const& rxFacing)
 {
     Tolva_Vector_3 xForward = rxFacing.GetNormalised();
-    if (xForward.MagnitudeSqd() == 0.0f)
-        return;
+    if (!(xForward.MagnitudeSqd() > 0.5f))
+        return;  // no direction (or not a number)
     Tolva_Vector_3 xRight = Tolva_Vector_3(0.0f, 1.0f, 0.0f).Cross(xForward);
-    if (xRight.Normalise() == 0.0f)
+    if (!(xRight.Normalise() > 0.0f))
         return;  // straight up or down: no upright orientation looks that way
     rxBrain.SetOrientation(Tolva_Matrix_3x3::FromColumns(xRight, xForward.Cross(xRight), xForward), Kovo_Brain::s_xStandardSetParams);
 }

@@ -282,6 +282,28 @@ TEST_F(ZT_TankMovement, SplineEventsPassedInOneUpdateFireNearestFirstAndOnce)
     EXPECT_EQ(rxTank.GetUsedSplineEvents(), (std::vector<unsigned int>{1, 0}));
 }
 
+TEST_F(ZT_TankMovement, ATankGivenADestinationStopsAndAlignsThereForGood)
+{
+    ZT_ServerNode_GS2Node* pxA = Node(9001, {0.0f, 0.0f, 0.0f});
+    ZT_ServerNode_GS2Node* pxB = Node(9002, {0.0f, 0.0f, 30.0f});
+    ZT_ServerNode_GS2Node* pxC = Node(9003, {0.0f, 0.0f, 60.0f});
+    Link(9010, pxA, pxB);
+    Link(9011, pxB, pxC);
+    Tank& rxTank = StartAt(9001);
+    unsigned int const uDestination = 9002;
+    Send(Tank::kusMsgDestination, &uDestination, sizeof uDestination);
+    ASSERT_TRUE(RunUntil(Tank::TANK_STATE_ALIGN_AT_NODE));
+    EXPECT_EQ(rxTank.GetCurrentNode(), 9002u);
+    EXPECT_TRUE(pxB->IsOccupied());
+    Tolva_Vector_3 const xStopped = m_xWorld.m_xTank.xPosition;
+    EXPECT_NEAR(xStopped.z, 30.0f, 1.5f);
+    for (int i = 0; i < 100; ++i)
+        Step();
+    EXPECT_EQ(rxTank.GetState(), Tank::TANK_STATE_ALIGN_AT_NODE);
+    EXPECT_EQ(m_xWorld.m_xTank.xPosition.z, xStopped.z);
+    EXPECT_EQ(m_xWorld.m_iAnimation, 0);
+}
+
 // -------------------------------------------------------------------------
 // Messages.
 
@@ -429,17 +451,28 @@ TEST_F(ZT_TankMovement, TheRecordRoundTripsAndRefusesDamageWithoutChangingTheTan
     unsigned int uCount = 0;
     std::memcpy(&uCount, &xRecord[uCountAt], 4);
     ASSERT_EQ(uCount, 2u);
+    float fSavedSpeed = 0.0f;
+    int iSavedState = 0;
+    std::memcpy(&fSavedSpeed, &xRecord[44], 4);
+    std::memcpy(&iSavedState, &xRecord[16], 4);
+    ASSERT_EQ(fSavedSpeed, rxTank.GetSpeed());
+    ASSERT_EQ(iSavedState, rxTank.GetState());
     struct Case
     {
         char const* szName;
         std::vector<unsigned char> xBytes;
         bool bRead;
     };
-    std::vector<unsigned char> xHuge = xRecord, xCut(xRecord.begin(), xRecord.end() - 3), xNewer = xRecord;
-    unsigned int const uHuge = 0x40000000u, uNewer = 11;
+    std::vector<unsigned char> xHuge = xRecord, xCut(xRecord.begin(), xRecord.end() - 3), xNewer = xRecord, xNaN = xRecord,
+                               xState = xRecord;
+    unsigned int const uHuge = 0x40000000u, uNewer = 11, uState = 15;
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
     std::memcpy(&xHuge[uCountAt], &uHuge, 4);
     std::memcpy(&xNewer[0], &uNewer, 4);
-    Case const axCases[] = {{"count past the bytes", xHuge, false}, {"cut short", xCut, false}, {"newer version", xNewer, true}};
+    std::memcpy(&xNaN[44], &fNaN, 4);      // the speed
+    std::memcpy(&xState[16], &uState, 4);  // the state
+    Case const axCases[] = {{"count past the bytes", xHuge, false}, {"cut short", xCut, false}, {"newer version", xNewer, true},
+                            {"a speed that is not a number", xNaN, false}, {"an unknown state", xState, false}};
     for (Case const& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.szName);
