@@ -2,9 +2,8 @@
 // spline events, the halt and resume messages, link choice, threats and the
 // saved record. A recording vehicle moves by the velocity the tank asks for
 // and faces the way the tank's orientation points.
-#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Node.h"
-#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Spline.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_Tank_Movement.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_GamesceneTestNetwork.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -114,27 +113,15 @@ protected:
     }
     ZT_ServerNode_GS2Node* Node(unsigned int uGuid, Tolva_Vector_3 const& rxAt)
     {
-        auto& rxNode = m_axNodes.emplace_back(std::make_unique<ZT_ServerNode_GS2Node>(ZT_ServerNode_GS2Node::kusClassID, uGuid));
-        rxNode->SetEntityActive(true);
-        rxNode->SetPosition(rxAt);
-        return rxNode.get();
+        return ZT_GamesceneTestNetwork::AddNode(m_axNodes, uGuid, rxAt);
     }
     // A straight spline between the nodes, added to the start node's links.
     ZT_ServerNode_GS2Spline* Link(unsigned int uGuid, ZT_ServerNode_GS2Node* pxFrom, ZT_ServerNode_GS2Node* pxTo)
     {
-        auto& rxSpline =
-            m_axSplines.emplace_back(std::make_unique<ZT_ServerNode_GS2Spline>(ZT_ServerNode_GS2Spline::kusClassID, uGuid));
-        rxSpline->SetStartNodeGuid(pxFrom->GetGuid());
-        rxSpline->SetEndNodeGuid(pxTo->GetGuid());
-        rxSpline->SetEntityActive(true);
+        ZT_ServerNode_GS2Spline* const pxSpline = ZT_GamesceneTestNetwork::AddLink(m_axSplines, uGuid, pxFrom, pxTo);
         Tolva_Vector_3 const axPoints[2] = {pxFrom->GetPosition(), pxTo->GetPosition()};
-        rxSpline->GetSpline().SetPointPositions(2, axPoints);
-        std::vector<unsigned int> auLinks;
-        for (unsigned int u = 0; u < pxFrom->GetNumLinks(); ++u)
-            auLinks.push_back(pxFrom->GetLinkGuid(u));
-        auLinks.push_back(uGuid);
-        pxFrom->SetLinks(auLinks.data(), static_cast<unsigned int>(auLinks.size()));
-        return rxSpline.get();
+        pxSpline->GetSpline().SetPointPositions(2, axPoints);
+        return pxSpline;
     }
     // A tank placed at the start node and activated.
     Tank& StartAt(unsigned int uNode)
@@ -177,8 +164,8 @@ protected:
     Kovo_Brain m_xBrain;
     std::unique_ptr<Tank> m_pxTank;
     std::vector<Tank::TRAVERSAL_STATE> m_axStates;
-    std::vector<std::unique_ptr<ZT_ServerNode_GS2Node>> m_axNodes;
-    std::vector<std::unique_ptr<ZT_ServerNode_GS2Spline>> m_axSplines;
+    ZT_GamesceneTestNetwork::Nodes m_axNodes;
+    ZT_GamesceneTestNetwork::Splines m_axSplines;
 };
 
 // -------------------------------------------------------------------------
