@@ -23,6 +23,7 @@
 namespace zt_behaviour_tank_movement_test
 {
 using Tank = ZT_Behaviour_Tank_Movement;
+using VehicleFacts = ZT_TankMovement_Neighbours::Vehicle;
 constexpr float kfStep = 0.1f;
 
 class RecordingVehicle final : public ZT_TankMovement_Neighbours
@@ -110,6 +111,7 @@ protected:
         m_xWorld.m_xVelocity = {};
         m_xWorld.m_xTank.xPosition = {};
         m_xWorld.m_xTank.xOrientation = Tolva_Matrix_3x3();
+        m_xWorld.m_xTank.bDriverDead = m_xWorld.m_xTank.bDestroyed = m_xWorld.m_xTank.bDisabled = false;
     }
     ZT_ServerNode_GS2Node* Node(unsigned int uGuid, Tolva_Vector_3 const& rxAt)
     {
@@ -202,6 +204,42 @@ TEST_F(ZT_TankMovement, ADeadEndTurnsTheTankRoundToDriveTheSplineBack)
             Step();
         EXPECT_LT(m_xWorld.m_xTank.xPosition.z, 28.0f);
         EXPECT_LT(m_xWorld.m_xTank.xOrientation.GetColumn(2).z, -0.9f);
+        // A is a dead end too: round again, and forwards along the spline.
+        ASSERT_TRUE(RunUntil(Tank::TANK_STATE_TURN_AROUND));
+        EXPECT_EQ(rxTank.GetCurrentNode(), 9001u);
+        ASSERT_TRUE(RunUntil(Tank::TANK_STATE_DRIVE));
+        EXPECT_FALSE(rxTank.IsReversed());
+        EXPECT_EQ(rxTank.GetCurrentSpline(), 9010u);
+    }
+}
+
+TEST_F(ZT_TankMovement, ADeadDriverOrAWreckBrakesToAHaltForGoodAndIgnoresResume)
+{
+    bool VehicleFacts::*const apbFlags[] = {&VehicleFacts::bDriverDead, &VehicleFacts::bDestroyed, &VehicleFacts::bDisabled};
+    for (bool VehicleFacts::*pbFlag : apbFlags)
+    {
+        Restart();
+        ZT_ServerNode_GS2Node* pxA = Node(9001, {0.0f, 0.0f, 0.0f});
+        ZT_ServerNode_GS2Node* pxB = Node(9002, {0.0f, 0.0f, 80.0f});
+        Link(9010, pxA, pxB);
+        Tank& rxTank = StartAt(9001);
+        for (int i = 0; i < 40; ++i)
+            Step();
+        ASSERT_GT(rxTank.GetSpeed(), 3.0f);
+        m_xWorld.m_xTank.*pbFlag = true;
+        Step();
+        EXPECT_EQ(rxTank.GetState(), Tank::TANK_STATE_BRAKE_TO_HALT);
+        float const fSpeed = rxTank.GetSpeed();
+        Step();
+        EXPECT_NEAR(rxTank.GetSpeed(), fSpeed - 10.0f * kfStep, 1e-4f);
+        for (int i = 0; i < 20; ++i)
+            Step();
+        EXPECT_EQ(rxTank.GetSpeed(), 0.0f);
+        EXPECT_EQ(m_xWorld.m_xVelocity.MagnitudeSqd(), 0.0f);
+        EXPECT_TRUE(Send(Tank::kusMsgResume));
+        Step();
+        EXPECT_EQ(rxTank.GetState(), Tank::TANK_STATE_BRAKE_TO_HALT);
+        EXPECT_EQ(rxTank.GetSpeed(), 0.0f);
     }
 }
 
