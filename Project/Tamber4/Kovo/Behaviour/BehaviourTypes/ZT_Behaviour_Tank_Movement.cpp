@@ -139,6 +139,7 @@ void ZT_Behaviour_Tank_Movement::UpdateThreatStatus(VehicleFacts const& rxTank)
     case TANK_STATE_TURN_TO_THREAT:
     case TANK_STATE_FACE_THREAT:
     case TANK_STATE_TURN_AROUND:
+    case TANK_STATE_BRAKE_TO_HALT:  // a halt ends movement: a threat must not restart it
         return;
     default:
         break;

@@ -350,8 +350,12 @@ TEST_F(ZT_TankMovement, AHaltWaitsWhileThreatStopsAreDisallowedAndResumingMidSpl
     Step();
     EXPECT_EQ(rxTank.GetState(), Tank::TANK_STATE_BRAKE_TO_HALT);
     EXPECT_FALSE(rxTank.IsStopPending());
+    // A threat seen while halted does not start the tank again.
+    m_xWorld.m_bSeesThreat = true;
     for (int i = 0; i < 30; ++i)
         Step();
+    EXPECT_EQ(rxTank.GetState(), Tank::TANK_STATE_BRAKE_TO_HALT);
+    m_xWorld.m_bSeesThreat = false;
     EXPECT_EQ(rxTank.GetSpeed(), 0.0f);
     float const fAlong = rxTank.GetDistanceAlong();
     ASSERT_GT(fAlong, 1.0f);
