@@ -1360,6 +1360,8 @@ void SuspiciousSearchRecords();
 // Tolva_FuzzSeeds_TacticalPositions.cpp: the tactical position actions' records and saved states.
 void TacticalPositionRecords();
 void GameScoreItems();
+// Tolva_FuzzSeeds_TankMovement.cpp: the tank movement's save record.
+void TankMovementRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1468,6 +1470,7 @@ int main(int argc, char** argv)
     AdvanceOnPositionRecords();
     CloseCombatRecords();
     GameObjectiveSeeds();
+    TankMovementRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

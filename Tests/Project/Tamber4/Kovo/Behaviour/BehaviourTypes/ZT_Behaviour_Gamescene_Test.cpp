@@ -25,6 +25,7 @@
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Tolva/Independent/Core/Tolva_FlowGraph.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/Gamescene/Kovo_BehaviourParams_GS2.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_GamesceneTestNetwork.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
@@ -63,26 +64,12 @@ protected:
     }
     ZT_ServerNode_GS2Node* Node(unsigned int uGuid, Tolva_Vector_3 const& rxAt = {})
     {
-        auto& rxNode = m_axNodes.emplace_back(std::make_unique<ZT_ServerNode_GS2Node>(ZT_ServerNode_GS2Node::kusClassID, uGuid));
-        rxNode->SetEntityActive(true);
-        rxNode->SetPosition(rxAt);
-        return rxNode.get();
+        return ZT_GamesceneTestNetwork::AddNode(m_axNodes, uGuid, rxAt);
     }
     // A spline from one node to another, added to the start node's links.
     ZT_ServerNode_GS2Spline* Link(unsigned int uGuid, ZT_ServerNode_GS2Node* pxFrom, ZT_ServerNode_GS2Node* pxTo)
     {
-        auto& rxSpline =
-            m_axSplines.emplace_back(std::make_unique<ZT_ServerNode_GS2Spline>(ZT_ServerNode_GS2Spline::kusClassID, uGuid));
-        rxSpline->SetStartNodeGuid(pxFrom->GetGuid());
-        rxSpline->SetEndNodeGuid(pxTo->GetGuid());
-        rxSpline->SetSelectable(true);
-        rxSpline->SetEntityActive(true);
-        std::vector<unsigned int> auLinks;
-        for (unsigned int u = 0; u < pxFrom->GetNumLinks(); ++u)
-            auLinks.push_back(pxFrom->GetLinkGuid(u));
-        auLinks.push_back(uGuid);
-        pxFrom->SetLinks(auLinks.data(), static_cast<unsigned int>(auLinks.size()));
-        return rxSpline.get();
+        return ZT_GamesceneTestNetwork::AddLink(m_axSplines, uGuid, pxFrom, pxTo);
     }
     ZT_ServerEntity_Actor& Actor(unsigned int uGuid, Tolva_Vector_3 const& rxAt)
     {
