@@ -23,7 +23,7 @@ TEST(ZT_BehaviourTypesTest, RecordFactoryKeepsBothNumbersAndSwapsTheFourSwappedC
     constexpr Case kaxCases[] = {
         {1076, 1077, "BTA_AlertDismount", 1076, 1077},
         {1075, 1076, "BTA_ChargeReaction", 1075, 1076},
-        {1084, 1085, "BTA_ClearArea", 1084, 1085},
+        {1077, 1078, "BTA_HeardTNT", 1077, 1078},
         {1082, 1083, "BTA_VehicleAvoidance", 1082, 1083},
         {1070, 1070, "BTA_AssignSurvivalGoal", 1070, 1070},
         {1016, 1016, "BTA_MountTurret", 1016, 1016},
