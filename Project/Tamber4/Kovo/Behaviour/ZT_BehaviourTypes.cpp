@@ -48,6 +48,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_TacticalMoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_TacticalMoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_VIPMoveTo.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/SpawnManager/ZT_BehaviourParams_BTA_SpawnManager.h"
 
 #include <algorithm>
 #include <iterator>
@@ -116,8 +117,8 @@ constexpr R kaxRecords[] = {
     {1060, "BTA_SetStance", false, false},
     {1063, "BTA_StopMovement", true, false},
     {1064, "BTA_LocationPatrol", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_LocationPatrol)},
-    {1065, "BTA_SpawnManager_SinglePlayer", false, false},
-    {1066, "BTA_SpawnManager_Survival", false, false},
+    {1065, "BTA_SpawnManager_SinglePlayer", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SpawnManager_SinglePlayer)},
+    {1066, "BTA_SpawnManager_Survival", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SpawnManager_Survival)},
     {1067, "BTA_CallRadioReinforcements", false, false},
     {1068, "BTA_CallArtilleryStrike", false, false},
     {1069, "BTA_MountSearchLight", false, false},
