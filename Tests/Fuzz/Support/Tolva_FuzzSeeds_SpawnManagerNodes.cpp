@@ -1,7 +1,10 @@
 // Seeds of the spawn_manager_node_records harness (part of tolva_fuzz_seeds):
 // both records and both saved states as they are written, an older and a
-// newer version of each, a state below 1000 and each cut short.
+// newer version of each, a state below 1000 and each cut short; and of the
+// survival_goal_record harness: the team's survival goal record as written,
+// an older and a newer version and one cut short.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/SpawnManager/ZT_BehaviourParams_BTA_SpawnManager.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Team/ZT_BehaviourParams_BTA_AssignSurvivalGoal.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SpawnManager/ZT_Behaviour_BTA_SpawnManager.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_SpawnManager.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
@@ -34,5 +37,19 @@ void SpawnManagerNodeRecords()
     Put(kszHarness, "seed_survival_state", xSurvivalState);
     Put(kszHarness, "seed_survival_state_newer", WithVersion(xSurvivalState, 1001));
     Put(kszHarness, "seed_survival_state_cut", Cut(xSurvivalState, 5));
+
+    // No pick byte: the harness reads one record kind.
+    ZT_BehaviourParams_BTA_AssignSurvivalGoal xGoalRecord;
+    xGoalRecord.m_bFarSideCheck = true;
+    Bytes const xPicked = Written(0, xGoalRecord);
+    Bytes const xGoal(xPicked.begin() + 1, xPicked.end());
+    Bytes xGoalV1(xGoal.begin(), xGoal.end() - 1);
+    xGoalV1[0] = 1;
+    Bytes xGoalNewer = xGoal;
+    xGoalNewer[0] = 3;
+    Put("survival_goal_record", "seed_record", xGoal);
+    Put("survival_goal_record", "seed_record_v1", xGoalV1);
+    Put("survival_goal_record", "seed_record_newer", xGoalNewer);
+    Put("survival_goal_record", "seed_record_cut", Bytes(xGoal.begin(), xGoal.end() - 1));
 }
 } // namespace Tolva_FuzzSeeds

@@ -49,6 +49,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_TacticalMoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_VIPMoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/SpawnManager/ZT_BehaviourParams_BTA_SpawnManager.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Team/ZT_BehaviourParams_BTA_AssignSurvivalGoal.h"
 
 #include <algorithm>
 #include <iterator>
@@ -122,7 +123,7 @@ constexpr R kaxRecords[] = {
     {1067, "BTA_CallRadioReinforcements", false, false},
     {1068, "BTA_CallArtilleryStrike", false, false},
     {1069, "BTA_MountSearchLight", false, false},
-    {1070, "BTA_AssignSurvivalGoal", false, false},
+    {1070, "BTA_AssignSurvivalGoal", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_AssignSurvivalGoal)},
     {1071, "BTA_SecondaryThreat", false, false},
     {1072, "BTA_SurvivalLocationDefend", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SurvivalLocationDefend)},
     {1073, "BTA_Aggressive_SurvivalSearch", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Aggressive_SurvivalSearch)},
