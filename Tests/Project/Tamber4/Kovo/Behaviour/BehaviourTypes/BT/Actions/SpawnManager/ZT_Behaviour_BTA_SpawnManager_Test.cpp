@@ -13,6 +13,8 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 
 #include <gtest/gtest.h>
 
@@ -356,5 +358,57 @@ TEST(ZT_SpawnManagerRecordsTest, RecordsReadVersionsZeroAndOneAndTheBrainMakesTh
         pxNode->~Kovo_Behaviour();
     }
     Tolva_CommandConsole::Shutdown();
+}
+} // namespace zt_behaviour_bta_spawnmanager_test
+
+namespace zt_behaviour_bta_spawnmanager_test
+{
+class ZT_SpawnManagerNodesNetworkTest : public Tolva_TestNetwork::NetworkFixture
+{
+};
+
+// The wave's counts go to every player in a payload written whole, even
+// when it is not the network's cleared scratch payload.
+TEST_F(ZT_SpawnManagerNodesNetworkTest, TheWaveCountsPayloadIsClearedBesideItsThreeWords)
+{
+    m_xEntities.Create();
+    StartExternal(true);
+    // Holding the scratch payload makes the next message take one from the heap.
+    Tolva_Message* const pxHolder = Tolva_Network::CreateMessage(0x8001, 16, 0, nullptr);
+    ZT_SpawnManagerNodes_Neighbours::Get().SendWaveCounts(7, 5, 2);
+    if (pxHolder)
+        Tolva_Network::DestroyMessage(pxHolder);
+    Tolva_Network::FlushBufferedMessages();
+    std::vector<std::vector<unsigned char>> xPayloads;
+    for (Tolva_Message const* pxMessage : Tolva_TestNetwork::g_xTransported)
+    {
+        auto const Take = [&xPayloads](Tolva_MessageHeader const& rxHeader, unsigned char const* pucPayload) {
+            if (rxHeader.usMsgID != 0x802C)
+                return;
+            EXPECT_EQ(static_cast<unsigned int>(TOLVA_MSGTARGET_ALL_PLAYERS), rxHeader.uTargetGuid);
+            EXPECT_EQ(0u, rxHeader.uEntityGuid);
+            EXPECT_TRUE(rxHeader.IsGuaranteed());
+            xPayloads.emplace_back(pucPayload, pucPayload + rxHeader.GetDataSize());
+        };
+        if (pxMessage->usMsgID == Tolva_Network::kusMsgBatch)
+            Tolva_TestNetwork::ForEachBatched(pxMessage, Take);
+        else if (pxMessage->usMsgID == 0x802C)
+        {
+            Tolva_MessageHeader xHeader;
+            xHeader.usMsgID = pxMessage->usMsgID;
+            xHeader.uTargetGuid = pxMessage->uTargetGuid;
+            xHeader.uEntityGuid = pxMessage->uEntityGuid;
+            xHeader.uSizeAndFlags = pxMessage->uDataSize | (pxMessage->bGuaranteed ? Tolva_MessageHeader::kuGuaranteedBit : 0u);
+            Take(xHeader, static_cast<unsigned char const*>(pxMessage->pData));
+        }
+    }
+    // One copy for each remote machine.
+    ASSERT_EQ(2u, xPayloads.size());
+    std::vector<unsigned char> xExpected(196, 0);
+    xExpected[4] = 7;
+    xExpected[8] = 5;
+    xExpected[12] = 2;
+    for (std::vector<unsigned char> const& rxPayload : xPayloads)
+        EXPECT_EQ(xExpected, rxPayload);
 }
 } // namespace zt_behaviour_bta_spawnmanager_test
