@@ -191,10 +191,13 @@ bool ZT_Behaviour_BTA_SpawnManager_Survival::SpawnFirstDue(bool bStart, unsigned
         if (*it >= pxRecords->size())
             continue;
         ZT_SpawnRecord const& rxRecord = (*pxRecords)[*it];
-        bool const bDue = bStart ? rxRecord.ReinforcementType == 0
-                                 : (rxRecord.ReinforcementType == 1 && m_fWaveTimer >= rxRecord.ReinforcementTime) ||
-                                       (rxRecord.ReinforcementType == 2 && rxRecord.ReinforcementThreshold >= 0 &&
-                                        static_cast<unsigned int>(rxRecord.ReinforcementThreshold) >= uRemaining);
+        // An immediate record the manager could not spawn at the wave's
+        // start is due at every later update: left out, the wave would
+        // count enemies that never come.
+        bool const bDue = rxRecord.ReinforcementType == 0 ||
+                          (!bStart && rxRecord.ReinforcementType == 1 && m_fWaveTimer >= rxRecord.ReinforcementTime) ||
+                          (!bStart && rxRecord.ReinforcementType == 2 && rxRecord.ReinforcementThreshold >= 0 &&
+                           static_cast<unsigned int>(rxRecord.ReinforcementThreshold) >= uRemaining);
         if (bDue && rxWorld.SpawnWave(GetBrain().GetOwnerGuid(), rxRecord))
         {
             m_xSpawned.push_back(*it);

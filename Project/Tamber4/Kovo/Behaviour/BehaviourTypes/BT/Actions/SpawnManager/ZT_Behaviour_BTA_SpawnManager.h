@@ -17,7 +17,8 @@
 // for the player count, spawns those of trigger kind 0 at once, then those
 // of kind 1 once the wave has run their delay and those of kind 2 once no
 // more enemies remain than their threshold. A record the manager cannot
-// spawn yet stays listed and is tried at the next update.
+// spawn yet stays listed and is tried at the next update (an immediate one
+// too, once the wave has begun).
 //
 // Saved state of both: u32 1000 and the action base record. Their own state
 // is not saved: after a restore they start from their constructed state. A
@@ -108,9 +109,9 @@ private:
     void BuildWaveSpawnList();
     void SpawnWave();
     void SpawnReinforcements();
-    // Spawns the first pending record that is due (kind 0 at the start;
-    // otherwise kinds 1 and 2 against the timer and the remaining enemies);
-    // false when none did.
+    // Spawns the first pending record that is due (kind 0 always; after
+    // the start also kinds 1 and 2 against the timer and the remaining
+    // enemies); false when none did.
     bool SpawnFirstDue(bool bStart, unsigned int uRemaining);
 
     int m_iWave = -1;

@@ -265,22 +265,25 @@ TEST_F(ZT_SpawnManagerNodesTest, ImmediateDelayedAndThresholdRecordsSpawnWhenDue
     EXPECT_EQ((std::vector<ZT_SpawnRecord const*>{&rxR[0], &rxR[5]}), m_xWorld.xSpawnedRecords);
     EXPECT_EQ(3u, xNode.GetNumPending());
     EXPECT_EQ(0.0f, xNode.GetWaveTimer());
-    // Not yet due: 1.5 s of the 2 s delay, 5 enemies against a threshold of 3.
+    // Not yet due: 1.5 s of the 2 s delay, 5 enemies against a threshold of
+    // 3; the refused immediate record is tried again and refused again.
     xNode.Update(1.5f);
     EXPECT_EQ(2u, m_xWorld.xSpawnedRecords.size());
     m_xWorld.xRefusedRecords.clear();
-    xNode.Update(0.5f);
-    // The delay has run: the delayed record; the kept immediate one is not
-    // tried again once the wave has begun.
-    EXPECT_EQ((std::vector<ZT_SpawnRecord const*>{&rxR[0], &rxR[5], &rxR[1]}), m_xWorld.xSpawnedRecords);
+    xNode.Update(0.1f);
+    // Once the manager can, the immediate record comes in.
+    EXPECT_EQ(&rxR[3], m_xWorld.xSpawnedRecords.back());
+    xNode.Update(0.4f);
+    // The delay has run: the delayed record.
+    EXPECT_EQ((std::vector<ZT_SpawnRecord const*>{&rxR[0], &rxR[5], &rxR[3], &rxR[1]}), m_xWorld.xSpawnedRecords);
     m_xWorld.uRemaining = 4;
     xNode.Update(0.1f);
-    EXPECT_EQ(3u, m_xWorld.xSpawnedRecords.size());
+    EXPECT_EQ(4u, m_xWorld.xSpawnedRecords.size());
     m_xWorld.uRemaining = 3;
     xNode.Update(0.1f);
     EXPECT_EQ(&rxR[2], m_xWorld.xSpawnedRecords.back());
-    EXPECT_EQ(1u, xNode.GetNumPending());
-    EXPECT_EQ(4u, xNode.GetNumSpawned());
+    EXPECT_EQ(0u, xNode.GetNumPending());
+    EXPECT_EQ(5u, xNode.GetNumSpawned());
     EXPECT_FALSE(xNode.IsFinished());
     // A new wave lists its own records afresh.
     ASSERT_TRUE(Send(xNode, 0x8054));
