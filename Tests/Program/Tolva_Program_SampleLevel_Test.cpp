@@ -94,6 +94,8 @@ struct ProgramRun
     std::vector<std::string> axRefusedCommandLines;
     // What the console's Sample.Equip lines did.
     std::vector<std::string> axEquipAidLines;
+    // The spawn managers' answers to reinforcement calls.
+    std::vector<std::string> axSpawnManagerLines;
     std::string szLast;
     int iStatus = -1;
 };
@@ -140,6 +142,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axSquadLines.push_back(szLine);
         if (szLine.rfind("Searches: ", 0) == 0)
             xRun.axSearchLines.push_back(szLine);
+        if (szLine.rfind("Spawn managers: ", 0) == 0)
+            xRun.axSpawnManagerLines.push_back(szLine);
         if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
             xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Surface resistance: ", 0) == 0)
@@ -1486,6 +1490,15 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheSprintAndTheContextButtonLeapFromTheLe
         uLast = uMoves;
     }
     EXPECT_EQ(8u, uLast);
+}
+
+// The timeline's reinforcement call reaches the sample manager's
+// single-player tree, which answers it once; its records' container is not
+// placed, so no category spawns.
+TEST_F(Tolva_Program_SampleLevel, TheSpawnManagerAnswersTheReinforcementCallOnce)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+        EXPECT_EQ(std::vector<std::string>{"Spawn managers: 1 reinforcement calls answered, 0 spawned"}, pxRun->axSpawnManagerLines);
 }
 
 } // namespace Tolva_Program_SampleLevel_Test_Local

@@ -6,6 +6,7 @@
 #include "Tools/ContentBuilder/tamber4_squad_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_samples.h"
+#include "Tools/ContentBuilder/tamber4_spawn_request_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_frontend_samples.h"
 #include "Tools/ContentBuilder/tamber4_crate_samples.h"
@@ -335,9 +336,15 @@ constexpr unsigned int kuSoldierDamageBlock = kuFirstSaveGameBlock + Tamber4_Sav
 constexpr unsigned int kuTeamBlock = kuSoldierDamageBlock + 1;
 constexpr unsigned int kuVolumeBlock = kuTeamBlock + Tamber4_TeamSamples::kuBlocks;
 constexpr unsigned int kuFirstObjectiveBlock = kuVolumeBlock + 1;
-constexpr unsigned int kuLevelBlocks = kuFirstObjectiveBlock + Tamber4_ObjectiveSamples::kuBlocks;
+constexpr unsigned int kuSpawnRequestBlock = kuFirstObjectiveBlock + Tamber4_ObjectiveSamples::kuBlocks;
+constexpr unsigned int kuLevelBlocks = kuSpawnRequestBlock + Tamber4_SpawnRequestSamples::kuBlocks;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
+    if (uIndex == kuSpawnRequestBlock)
+    {
+        Tamber4_SpawnRequestSamples::MakeMessageBlock(rxBlock);
+        return;
+    }
     if (uIndex >= kuFirstObjectiveBlock)
     {
         Tamber4_ObjectiveSamples::MakeMessageBlock(uIndex - kuFirstObjectiveBlock, rxBlock);
@@ -464,6 +471,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_TurretSamples::Write(out);
     Tamber4_CrateSamples::Write(out);
     Tamber4_PickupSamples::Write(out);
+    Tamber4_SpawnRequestSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSpawnRequestBlock));
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
 void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }

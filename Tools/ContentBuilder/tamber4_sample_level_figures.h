@@ -27,6 +27,7 @@
 #include "Tools/ContentBuilder/tamber4_savegame_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_samples.h"
+#include "Tools/ContentBuilder/tamber4_spawn_request_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawning_samples.h"
 #include "Tools/ContentBuilder/tamber4_team_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_patrol_samples.h"
@@ -73,7 +74,8 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // objectives with their markers and timeline, the goal volume and danger
 // zone with their timeline, the patrol markup round the gamescene (a goal
 // volume and a spline), the location markup, the tactical nodes, the turret, the
-// search light, the ammunition crate and the pickups.
+// search light, the ammunition crate, the pickups and the reinforcement
+// call's timeline.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_GamesceneMarkupSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
@@ -90,7 +92,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_MarkupSamples::kuVolumeEntities + Tamber4_PatrolSamples::kuEntities +
                                          Tamber4_LocationSamples::kuEntities + Tamber4_TacticalSamples::kuEntities +
                                          Tamber4_TurretSamples::kuEntities + Tamber4_CrateSamples::kuEntities +
-                                         Tamber4_PickupSamples::kuEntities;
+                                         Tamber4_PickupSamples::kuEntities + Tamber4_SpawnRequestSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

@@ -43,10 +43,14 @@ void WriteManager(Tolva_Chunk_Stream& out)
     StartEntity(out, kusManagerClass, kuManagerGuid);
     // No brain record (the manager makes its brain), spawn counter 0.
     out << static_cast<unsigned char>(0) << 0;
-    // The one-player list: one record of two soldiers; the others empty.
-    out << 1u << kuSpawnRecordVersion << 1u << kuSpawnEntryVersion << Tolva_GetHashID("SampleSoldier") << kuActorType << 2;
+    // The one-player list: two soldiers of category 0 and one of category
+    // 2; the others empty.
+    out << 2u << kuSpawnRecordVersion << 1u << kuSpawnEntryVersion << Tolva_GetHashID("SampleSoldier") << kuActorType << 2;
     out.WriteString(Tolva_String("Sample reinforcements"));
     out << 0u << 0u << 0.0f << 0 << 1u << kuContainerGuid;
+    out << kuSpawnRecordVersion << 1u << kuSpawnEntryVersion << Tolva_GetHashID("SampleSoldier") << kuActorType << 1;
+    out.WriteString(Tolva_String("Sample scouts"));
+    out << 2u << 0u << 0.0f << 0 << 1u << kuContainerGuid;
     out << 0u << 0u << 0u;
     out.WriteChunk_End();
 }

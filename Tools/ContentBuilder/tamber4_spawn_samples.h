@@ -3,9 +3,11 @@
 // samples/sample_level.tlx:
 //
 //   "ENTI"  a spawn manager (class 0x803A, guid kuManagerGuid, server half
-//           only) with one spawn record for one player: two soldiers of
-//           category 0 at the container kuContainerGuid (none is placed yet,
-//           so nothing spawns); its brain is made when it is created
+//           only) with two spawn records for one player: two soldiers of
+//           category 0 and one of category 2 at the container
+//           kuContainerGuid (none is placed yet, so nothing spawns); its
+//           brain is made when it is created and runs the single-player
+//           tree (Tamber4_SpawnRequestSamples)
 //   "ENTI"  a relay tower (class 0x803C, guid kuTowerGuid, server half
 //           only), switched on, serving a 10 m box on the floor in front of
 //           the start; it has no prop

@@ -54,6 +54,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Strafe.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CallArtilleryStrike.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CallRadioReinforcements.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/SpawnManager/ZT_BehaviourParams_BTA_SpawnManager.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Team/ZT_BehaviourParams_BTA_AssignSurvivalGoal.h"
 
 #include <algorithm>
 #include <iterator>
@@ -122,12 +124,12 @@ constexpr R kaxRecords[] = {
     {1060, "BTA_SetStance", false, false},
     {1063, "BTA_StopMovement", true, false},
     {1064, "BTA_LocationPatrol", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_LocationPatrol)},
-    {1065, "BTA_SpawnManager_SinglePlayer", false, false},
-    {1066, "BTA_SpawnManager_Survival", false, false},
+    {1065, "BTA_SpawnManager_SinglePlayer", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SpawnManager_SinglePlayer)},
+    {1066, "BTA_SpawnManager_Survival", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SpawnManager_Survival)},
     {1067, "BTA_CallRadioReinforcements", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_CallRadioReinforcements)},
     {1068, "BTA_CallArtilleryStrike", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_CallArtilleryStrike)},
     {1069, "BTA_MountSearchLight", false, false},
-    {1070, "BTA_AssignSurvivalGoal", false, false},
+    {1070, "BTA_AssignSurvivalGoal", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_AssignSurvivalGoal)},
     {1071, "BTA_SecondaryThreat", false, false},
     {1072, "BTA_SurvivalLocationDefend", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SurvivalLocationDefend)},
     {1073, "BTA_Aggressive_SurvivalSearch", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Aggressive_SurvivalSearch)},

@@ -21,6 +21,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FollowVIP.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Managers/ZT_Behaviour_BTM_Cover.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SpawnManager/ZT_Behaviour_BTA_SpawnManager.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadValidateLKP.h"
@@ -418,6 +419,18 @@ void PrintFlock()
     }
     Tolva_CommandConsole::Printf("World: flock %u birds at (%.2f, %.2f, %.2f) within %.2f of the centre", uBirds, xMean.x, xMean.y,
                                  xMean.z, fFarthest);
+}
+
+// A line each time a spawn manager has answered a reinforcement call.
+unsigned int s_uLastSpawnCallsAnswered = 0;
+void ReportSpawnManagers()
+{
+    unsigned int const uAnswered = ZT_Behaviour_BTA_SpawnManager_SinglePlayer::GetNumRequestsAnswered();
+    if (uAnswered == s_uLastSpawnCallsAnswered)
+        return;
+    s_uLastSpawnCallsAnswered = uAnswered;
+    Tolva_CommandConsole::Printf("Spawn managers: %u reinforcement calls answered, %u spawned", uAnswered,
+                                 ZT_Behaviour_BTA_SpawnManager_SinglePlayer::GetNumSpawned());
 }
 
 // Bones are posed only for an animation drawn this frame or the last: the
@@ -820,6 +833,7 @@ void ZT_WorldReport::FrameStep()
     }
     ReportGamescene();
     ReportGamesceneClips();
+    ZT_WorldReport_Local::ReportSpawnManagers();
     if (s_uHashEvery && s_uFrames % s_uHashEvery == 0)
     {
         Tolva_CommandConsole::Printf("World: frame %u hash %016llx xp %d rank %u%s", s_uFrames,

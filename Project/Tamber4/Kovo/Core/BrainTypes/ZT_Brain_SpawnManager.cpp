@@ -2,6 +2,7 @@
 
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SpawnManager/ZT_Behaviour_BTA_SpawnManager.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -11,8 +12,8 @@
 namespace ZT_Brain_SpawnManager_Local
 {
 constexpr ZT_BehaviourTypes::ActorNodeKind kaxSpawnNodes[] = {
-    {1065, "BTA_SpawnManager_SinglePlayer", 1065, false, false},
-    {1066, "BTA_SpawnManager_Survival", 1066, false, false},
+    {1065, "BTA_SpawnManager_SinglePlayer", 1065, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SpawnManager_SinglePlayer)},
+    {1066, "BTA_SpawnManager_Survival", 1066, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SpawnManager_Survival)},
 };
 } // namespace ZT_Brain_SpawnManager_Local
 

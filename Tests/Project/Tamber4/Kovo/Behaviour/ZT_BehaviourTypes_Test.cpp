@@ -25,7 +25,7 @@ TEST(ZT_BehaviourTypesTest, RecordFactoryKeepsBothNumbersAndSwapsTheFourSwappedC
         {1075, 1076, "BTA_ChargeReaction", 1075, 1076},
         {1077, 1078, "BTA_HeardTNT", 1077, 1078},
         {1082, 1083, "BTA_VehicleAvoidance", 1082, 1083},
-        {1070, 1070, "BTA_AssignSurvivalGoal", 1070, 1070},
+        {1071, 1071, "BTA_SecondaryThreat", 1071, 1071},
         {1016, 1016, "BTA_MountTurret", 1016, 1016},
         // Swapped: the given behaviour type sits in the record-type place,
         // the class constant is the behaviour type.
