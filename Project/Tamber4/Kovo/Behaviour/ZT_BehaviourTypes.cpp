@@ -48,6 +48,10 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_TacticalMoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_TacticalMoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_VIPMoveTo.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/SceneryActor/ZT_BehaviourParams_BTA_Scenery.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_Behaviour_BTA_SceneryAttacker.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_Behaviour_BTA_SceneryDefender.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_Behaviour_BTA_ScenerySniper.h"
 
 #include <algorithm>
 #include <iterator>
@@ -95,9 +99,9 @@ constexpr R kaxRecords[] = {
     {1035, "BTA_StopMove", false, false},
     {1036, "BTA_AssignPreAssignedGoals", false, false},
     {1037, "BTA_AssignGoals", false, false},
-    {1040, "BTA_SceneryAttacker", false, false},
-    {1041, "BTA_SceneryDefender", false, false},
-    {1042, "BTA_ScenerySniper", false, false},
+    {1040, "BTA_SceneryAttacker", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SceneryAttacker)},
+    {1041, "BTA_SceneryDefender", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SceneryDefender)},
+    {1042, "BTA_ScenerySniper", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ScenerySniper)},
     {1043, "BTA_SearchLightSearching", false, false},
     {1044, "BTA_TacticalMoveTo", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_TacticalMoveTo)},
     {1045, "BTA_Validate_LKP", true, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Validate_LKP)},
@@ -189,9 +193,9 @@ constexpr N kaxActorNodes[] = {
     {1031, "BTA_ReactToGrenade", 1031, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ReactToGrenade)},
     {1032, "BTA_SetFidgetOverride", 1032, false, false},
     {1035, "BTA_StopMove", 1035, false, false},
-    {1040, "BTA_SceneryAttacker", 1040, false, false},
-    {1041, "BTA_SceneryDefender", 1041, false, false},
-    {1042, "BTA_ScenerySniper", 1042, false, false},
+    {1040, "BTA_SceneryAttacker", 1040, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SceneryAttacker)},
+    {1041, "BTA_SceneryDefender", 1041, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SceneryDefender)},
+    {1042, "BTA_ScenerySniper", 1042, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ScenerySniper)},
     {1044, "BTA_TacticalMoveTo", 1044, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_TacticalMoveTo)},
     {1045, "BTA_Validate_LKP", 1045, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Validate_LKP)},
     {1051, "BTA_AdvanceOnPosition", 1051, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_AdvanceOnPosition)},
