@@ -1341,6 +1341,8 @@ void LocationDefendRecords();
 void ValidateLKPRecords();
 // Tolva_FuzzSeeds_Scenery.cpp: the scenery actors' records and saved states, the animal movement's saved state.
 void SceneryRecords();
+// Tolva_FuzzSeeds_SearchLight.cpp: the search lights' records and the searching node's saved state.
+void SearchLightRecords();
 // Tolva_FuzzSeeds_AdvanceOnPosition.cpp: the advance on position's record and saved states.
 void AdvanceOnPositionRecords();
 // Tolva_FuzzSeeds_CloseCombat.cpp: the close-combat record and saved states.
@@ -1468,6 +1470,7 @@ int main(int argc, char** argv)
     LocationDefendRecords();
     ValidateLKPRecords();
     SceneryRecords();
+    SearchLightRecords();
     AdvanceOnPositionRecords();
     CloseCombatRecords();
     GameObjectiveSeeds();

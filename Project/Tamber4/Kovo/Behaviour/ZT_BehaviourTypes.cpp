@@ -52,6 +52,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_Behaviour_BTA_SceneryAttacker.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_Behaviour_BTA_SceneryDefender.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_Behaviour_BTA_ScenerySniper.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/SearchLight/ZT_BehaviourParams_BTA_SearchLight.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SearchLight/ZT_Behaviour_BTA_SearchLightSearching.h"
 
 #include <algorithm>
 #include <iterator>
@@ -102,7 +104,7 @@ constexpr R kaxRecords[] = {
     {1040, "BTA_SceneryAttacker", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SceneryAttacker)},
     {1041, "BTA_SceneryDefender", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SceneryDefender)},
     {1042, "BTA_ScenerySniper", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ScenerySniper)},
-    {1043, "BTA_SearchLightSearching", false, false},
+    {1043, "BTA_SearchLightSearching", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SearchLightSearching)},
     {1044, "BTA_TacticalMoveTo", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_TacticalMoveTo)},
     {1045, "BTA_Validate_LKP", true, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Validate_LKP)},
     {1046, "BTA_SquadValidateLKP", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadValidateLKP)},
@@ -124,7 +126,7 @@ constexpr R kaxRecords[] = {
     {1066, "BTA_SpawnManager_Survival", false, false},
     {1067, "BTA_CallRadioReinforcements", false, false},
     {1068, "BTA_CallArtilleryStrike", false, false},
-    {1069, "BTA_MountSearchLight", false, false},
+    {1069, "BTA_MountSearchLight", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_MountSearchLight)},
     {1070, "BTA_AssignSurvivalGoal", false, false},
     {1071, "BTA_SecondaryThreat", false, false},
     {1072, "BTA_SurvivalLocationDefend", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SurvivalLocationDefend)},
