@@ -1,9 +1,10 @@
 // Seeds of the search_light_records harness (part of tolva_fuzz_seeds): the
 // search lights' records and the searching node's saved state as they are
-// written, the state's version 0 (the base alone), newer versions and cut
-// records.
-#include "Project/Kovo/Core/Kovo_Brain.h"
+// written, the states' older versions (the base alone), newer versions and
+// cut records.
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/SearchLight/ZT_BehaviourParams_BTA_SearchLight.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SearchLight/ZT_Behaviour_BTA_MountSearchLight.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SearchLight/ZT_Behaviour_BTA_SearchLightSearching.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
 
@@ -27,12 +28,16 @@ void SearchLightRecords()
     Put(kszHarness, "seed_mount_record", xMount);
     Put(kszHarness, "seed_mount_record_cut", Cut(xMount, 1));
 
-    Kovo_Brain xBrain;
+    Kovo_Project_Brain xBrain;
     Bytes const xState = Written(2, ZT_Behaviour_BTA_SearchLightSearching(xBrain));
     Put(kszHarness, "seed_searching_state", xState);
     // After the pick byte and the base: the 24 bytes of fields.
     Put(kszHarness, "seed_searching_state_v0", Cut(WithVersion(xState, 0), 24));
     Put(kszHarness, "seed_searching_state_newer", WithVersion(xState, 2));
     Put(kszHarness, "seed_searching_state_cut", Cut(xState, 3));
+    Bytes const xMountState = Written(3, ZT_Behaviour_BTA_MountSearchLight(xBrain));
+    Put(kszHarness, "seed_mount_state", xMountState);
+    Put(kszHarness, "seed_mount_state_v1", Cut(WithVersion(xMountState, 1), 4));
+    Put(kszHarness, "seed_mount_state_cut", Cut(xMountState, 2));
 }
 } // namespace Tolva_FuzzSeeds

@@ -53,6 +53,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_Behaviour_BTA_SceneryDefender.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_Behaviour_BTA_ScenerySniper.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/SearchLight/ZT_BehaviourParams_BTA_SearchLight.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SearchLight/ZT_Behaviour_BTA_MountSearchLight.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SearchLight/ZT_Behaviour_BTA_SearchLightSearching.h"
 
 #include <algorithm>
@@ -213,7 +214,7 @@ constexpr N kaxActorNodes[] = {
     {1064, "BTA_LocationPatrol", 1064, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_LocationPatrol)},
     {1067, "BTA_CallRadioReinforcements", 1067, false, false},
     {1068, "BTA_CallArtilleryStrike", 1068, false, false},
-    {1069, "BTA_MountSearchLight", 1069, false, false},
+    {1069, "BTA_MountSearchLight", 1069, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_MountSearchLight)},
     {1071, "BTA_SecondaryThreat", 1071, false, false},
     {1072, "BTA_SurvivalLocationDefend", 1056, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SurvivalLocationDefend)},
     {1073, "BTA_LookHandler", 1073, true, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_LookHandler)},
