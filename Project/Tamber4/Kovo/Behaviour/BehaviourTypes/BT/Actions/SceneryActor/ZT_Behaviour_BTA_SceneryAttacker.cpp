@@ -1,8 +1,6 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_Behaviour_BTA_SceneryAttacker.h"
 
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
-#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <vector>
 
@@ -10,40 +8,13 @@ namespace ZT_SceneryAttacker_Local
 {
 constexpr float kfAdvanceArrival = 1.0f;
 constexpr float kfCoverArrival = 2.0f;
-constexpr float kfWalkSpeed = 0.5f;
 constexpr float kfAdvanceStopAfter = 30.0f;
 constexpr float kfAdvanceTimerBack = 13.0f;
 constexpr float kfStopToShootLimit = 6.0f;
-constexpr float kfLookAhead = 100.0f;
-constexpr int kiCrouch = 0;
 constexpr int kiStand = 2;
 } // namespace ZT_SceneryAttacker_Local
 
-ZT_Behaviour_BTA_SceneryAttacker::ZT_Behaviour_BTA_SceneryAttacker(Kovo_Brain& rxBrain)
-    : Kovo_Behaviour_BTA_Base(kuTypeID, rxBrain), m_pxBrain(dynamic_cast<Kovo_Project_Brain*>(&rxBrain))
-{
-}
-
-ZT_Behaviour_BTA_SceneryAttacker::~ZT_Behaviour_BTA_SceneryAttacker()
-{
-    // Destroyed without deactivation it still holds its search.
-    ReleasePath();
-}
-
 float ZT_Behaviour_BTA_SceneryAttacker::DrawShootDuration() { return 10.0f + 15.0f * ZT_Scenery_Neighbours::Get().DrawUnit(); }
-
-bool ZT_Behaviour_BTA_SceneryAttacker::ReadGoal()
-{
-    ZT_Scenery_Neighbours::Goal const xGoal = ZT_Scenery_Neighbours::Get().GetGoal(GetBrain().GetOwnerGuid());
-    if (!m_pxBrain || !xGoal.bSquad || !xGoal.bVolume)
-    {
-        Finish(true);
-        return false;
-    }
-    m_uVolume = xGoal.uVolumeGuid;
-    m_xVolumePosition = xGoal.xVolumePosition;
-    return true;
-}
 
 bool ZT_Behaviour_BTA_SceneryAttacker::Activate()
 {
@@ -73,20 +44,6 @@ void ZT_Behaviour_BTA_SceneryAttacker::Deactivate()
     ReleasePath();
     ZT_Scenery_Neighbours::Get().SetAimingState(GetBrain().GetOwnerGuid(), 0);
     Kovo_Behaviour_BTA_Base::Deactivate();
-}
-
-void ZT_Behaviour_BTA_SceneryAttacker::ReleasePath()
-{
-    if (m_pxPath && m_pxBrain)
-        ZT_Scenery_Neighbours::Get().ReleasePath(*m_pxBrain, m_pxPath);
-    m_pxPath = nullptr;
-}
-
-void ZT_Behaviour_BTA_SceneryAttacker::ReleaseCover()
-{
-    if (m_uCoverPoint != ZT_Scenery_Neighbours::kuNoGuid)
-        ZT_Scenery_Neighbours::Get().SetCoverOccupied(m_uCoverPoint, false);
-    m_uCoverPoint = ZT_Scenery_Neighbours::kuNoGuid;
 }
 
 // ---- Choices ------------------------------------------------------------------------------------
@@ -121,10 +78,7 @@ bool ZT_Behaviour_BTA_SceneryAttacker::SelectCoverPoint()
     }
     if (!pxBest)
         return false;
-    rxWorld.SetCoverOccupied(pxBest->uGuid, true);
-    m_uCoverPoint = pxBest->uGuid;
-    m_xDestination = pxBest->xPosition;
-    m_xLookPoint = pxBest->xPosition + pxBest->xForward * ZT_SceneryAttacker_Local::kfLookAhead;
+    ClaimCover(*pxBest);
     return true;
 }
 
@@ -134,7 +88,7 @@ void ZT_Behaviour_BTA_SceneryAttacker::StartPathTo(float fArrival, int iNext)
 {
     int iStatus = 0;
     ReleasePath();
-    m_pxPath = ZT_Scenery_Neighbours::Get().StartPath(*m_pxBrain, m_xDestination, fArrival, ZT_SceneryAttacker_Local::kfWalkSpeed, iStatus);
+    m_pxPath = ZT_Scenery_Neighbours::Get().StartPath(*m_pxBrain, m_xDestination, fArrival, kfWalkSpeed, iStatus);
     m_iPathState = PATH_WAITING;
     OnPathStatus(iStatus, iNext);
 }
@@ -278,15 +232,3 @@ void ZT_Behaviour_BTA_SceneryAttacker::Update(float fTimeStep)
         break;
     }
 }
-
-// ---- Record -------------------------------------------------------------------------------------
-
-bool ZT_Behaviour_BTA_SceneryAttacker::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
-{
-    if (ReadRecordWithoutFields(rxStream, kuVersion, 0))
-        return true;
-    Tolva_CommandConsole::Printf("Scenery attacker record: cut short\n");
-    return false;
-}
-
-void ZT_Behaviour_BTA_SceneryAttacker::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const { WriteActionRecord(rxStream, kuVersion); }

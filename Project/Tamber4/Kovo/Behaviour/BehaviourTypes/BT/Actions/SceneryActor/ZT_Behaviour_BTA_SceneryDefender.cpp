@@ -2,39 +2,15 @@
 
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/SceneryActor/ZT_BehaviourParams_BTA_Scenery.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
-#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <vector>
 
 namespace ZT_SceneryDefender_Local
 {
 constexpr float kfCoverArrival = 0.5f;
-constexpr float kfWalkSpeed = 0.5f;
-constexpr float kfLookAhead = 100.0f;
-constexpr int kiCrouch = 0;
 constexpr int kiPlayerTeam = 1;
 } // namespace ZT_SceneryDefender_Local
-
-ZT_Behaviour_BTA_SceneryDefender::ZT_Behaviour_BTA_SceneryDefender(Kovo_Brain& rxBrain)
-    : Kovo_Behaviour_BTA_Base(kuTypeID, rxBrain), m_pxBrain(dynamic_cast<Kovo_Project_Brain*>(&rxBrain))
-{
-}
-
-ZT_Behaviour_BTA_SceneryDefender::~ZT_Behaviour_BTA_SceneryDefender() { ReleasePath(); }
-
-bool ZT_Behaviour_BTA_SceneryDefender::ReadGoal()
-{
-    ZT_Scenery_Neighbours::Goal const xGoal = ZT_Scenery_Neighbours::Get().GetGoal(GetBrain().GetOwnerGuid());
-    if (!m_pxBrain || !xGoal.bSquad || !xGoal.bVolume)
-    {
-        Finish(true);
-        return false;
-    }
-    m_uVolume = xGoal.uVolumeGuid;
-    return true;
-}
 
 bool ZT_Behaviour_BTA_SceneryDefender::Activate()
 {
@@ -68,20 +44,6 @@ void ZT_Behaviour_BTA_SceneryDefender::Deactivate()
     Kovo_Behaviour_BTA_Base::Deactivate();
 }
 
-void ZT_Behaviour_BTA_SceneryDefender::ReleasePath()
-{
-    if (m_pxPath && m_pxBrain)
-        ZT_Scenery_Neighbours::Get().ReleasePath(*m_pxBrain, m_pxPath);
-    m_pxPath = nullptr;
-}
-
-void ZT_Behaviour_BTA_SceneryDefender::ReleaseCover()
-{
-    if (m_uCoverPoint != ZT_Scenery_Neighbours::kuNoGuid)
-        ZT_Scenery_Neighbours::Get().SetCoverOccupied(m_uCoverPoint, false);
-    m_uCoverPoint = ZT_Scenery_Neighbours::kuNoGuid;
-}
-
 bool ZT_Behaviour_BTA_SceneryDefender::SelectCoverPoint()
 {
     ZT_Scenery_Neighbours& rxWorld = ZT_Scenery_Neighbours::Get();
@@ -101,10 +63,7 @@ bool ZT_Behaviour_BTA_SceneryDefender::SelectCoverPoint()
     }
     if (!pxBest)
         return false;
-    rxWorld.SetCoverOccupied(pxBest->uGuid, true);
-    m_uCoverPoint = pxBest->uGuid;
-    m_xDestination = pxBest->xPosition;
-    m_xLookPoint = pxBest->xPosition + pxBest->xForward * ZT_SceneryDefender_Local::kfLookAhead;
+    ClaimCover(*pxBest);
     return true;
 }
 
@@ -232,7 +191,7 @@ void ZT_Behaviour_BTA_SceneryDefender::UpdateDefending(float fTimeStep)
     else
     {
         rxWorld.SetAimingState(uOwner, 0);
-        rxWorld.SetStance(uOwner, ZT_SceneryDefender_Local::kiCrouch);
+        rxWorld.SetStance(uOwner, kiCrouch);
     }
 }
 
@@ -255,13 +214,3 @@ void ZT_Behaviour_BTA_SceneryDefender::Update(float fTimeStep)
         break;
     }
 }
-
-bool ZT_Behaviour_BTA_SceneryDefender::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
-{
-    if (ReadRecordWithoutFields(rxStream, kuVersion, 0))
-        return true;
-    Tolva_CommandConsole::Printf("Scenery defender record: cut short\n");
-    return false;
-}
-
-void ZT_Behaviour_BTA_SceneryDefender::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const { WriteActionRecord(rxStream, kuVersion); }

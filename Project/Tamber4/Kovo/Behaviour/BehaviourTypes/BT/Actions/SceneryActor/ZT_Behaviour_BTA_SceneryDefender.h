@@ -16,30 +16,22 @@
 // default 100 m); entries of kind 1 are never taken. Without a squad, goal
 // volume, cover point or path it fails and finishes.
 //
-// Runtime record: u32 version 0 and the action base record (no own state);
-// a later version is passed over.
+// Runtime record: the scenery base's (ZT_Behaviour_BTA_SceneryBase).
 //
 // Threads: main thread.
-#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Base.h"
-#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_SceneryShooting.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_Behaviour_BTA_SceneryBase.h"
 
-class Kovo_Project_Brain;
-
-class ZT_Behaviour_BTA_SceneryDefender final : public Kovo_Behaviour_BTA_Base
+class ZT_Behaviour_BTA_SceneryDefender final : public ZT_Behaviour_BTA_SceneryBase
 {
 public:
     static constexpr unsigned int kuTypeID = 1041;
-    static constexpr unsigned int kuVersion = 0;
     static constexpr unsigned int kuRangeParameter = 0xB5FBDD33u;
     static constexpr float kfDefaultRange = 100.0f;
     static constexpr float kfSnapDistanceSq = 0.2f;
     static constexpr float kfCoverDistanceSq = 2.5f;
 
-    explicit ZT_Behaviour_BTA_SceneryDefender(Kovo_Brain& rxBrain);
-    ~ZT_Behaviour_BTA_SceneryDefender() override;
+    explicit ZT_Behaviour_BTA_SceneryDefender(Kovo_Brain& rxBrain) : ZT_Behaviour_BTA_SceneryBase(kuTypeID, rxBrain) {}
 
-    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
-    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     bool IsBaseOrDerivativeOf(unsigned int uTypeID) const override
     {
         return uTypeID == kuTypeID || Kovo_Behaviour_BTA_Base::IsBaseOrDerivativeOf(uTypeID);
@@ -52,32 +44,16 @@ public:
     void SelectTarget();
     void SwitchToState(int iState);
 
-    int GetState() const { return m_iState; }
-    unsigned int GetCoverPoint() const { return m_uCoverPoint; }
-    unsigned int GetTarget() const { return m_xShooting.uTarget; }
     float GetRangeSquared() const { return m_fRangeSq; }
     bool GetHoldPosition() const { return m_bHoldPosition; }
-    Tolva_Vector_3 const& GetDestination() const { return m_xDestination; }
-    Tolva_Vector_3 const& GetLookPoint() const { return m_xLookPoint; }
 
 private:
-    bool ReadGoal();
     void UpdateTakingCover();
     void OnPathStatus(int iStatus);
     void UpdateMovingToCover();
     void UpdateDefending(float fTimeStep);
-    void ReleasePath();
-    void ReleaseCover();
 
-    Kovo_Project_Brain* m_pxBrain = nullptr;
-    ZT_SceneryShooting m_xShooting;
-    Tolva_Navigation::NavigationFunctor* m_pxPath = nullptr;
-    unsigned int m_uVolume = ZT_Scenery_Neighbours::kuNoGuid;
-    int m_iState = 0;
     int m_iPathState = 0;
-    Tolva_Vector_3 m_xDestination;
-    Tolva_Vector_3 m_xLookPoint;
     float m_fRangeSq = 100.0f;
-    unsigned int m_uCoverPoint = ZT_Scenery_Neighbours::kuNoGuid;
     bool m_bHoldPosition = false;
 };
