@@ -110,20 +110,29 @@ void ZT_Behaviour_BTA_SceneryAttacker::OnPathStatus(int iStatus, int iNext)
     SwitchToState(iNext);
 }
 
+void ZT_Behaviour_BTA_SceneryAttacker::LeaveState(int iState)
+{
+    ZT_Scenery_Neighbours& rxWorld = ZT_Scenery_Neighbours::Get();
+    if (iState == 5 && rxWorld.IsMovementPaused(*m_pxBrain))
+        rxWorld.PauseMovement(*m_pxBrain, false);
+    else if (iState == 4)
+    {
+        m_fShotTimer = 0.0f;
+        m_fShootDuration = DrawShootDuration();
+    }
+    else if (iState == 2 && m_bStopToShoot)
+        rxWorld.PauseMovement(*m_pxBrain, true);
+}
+
 void ZT_Behaviour_BTA_SceneryAttacker::SwitchToState(int iState)
 {
     using namespace ZT_SceneryAttacker_Local;
     ZT_Scenery_Neighbours& rxWorld = ZT_Scenery_Neighbours::Get();
     unsigned int const uOwner = GetBrain().GetOwnerGuid();
-    if (m_iState == 5 && rxWorld.IsMovementPaused(*m_pxBrain))
-        rxWorld.PauseMovement(*m_pxBrain, false);
-    else if (m_iState == 4)
-    {
-        m_fShotTimer = 0.0f;
-        m_fShootDuration = DrawShootDuration();
-    }
-    else if (m_iState == 2 && m_bStopToShoot)
-        rxWorld.PauseMovement(*m_pxBrain, true);
+    // Choosing a target again re-enters the shooting state without leaving
+    // it: a stop to fire stays paused until it ends.
+    if (m_iState != iState)
+        LeaveState(m_iState);
     m_iState = iState;
     switch (iState)
     {

@@ -65,6 +65,8 @@ private:
     void UpdateAdvancing();
     void UpdateShooting(float fTimeStep);
     float DrawShootDuration();
+    // The actions of leaving a state.
+    void LeaveState(int iState);
 
     int m_iPathState = PATH_NONE;
     float m_fStopDistanceSq = 100.0f;

@@ -258,7 +258,11 @@ TEST_F(SceneryActorTest, AttackerStopsToFireForAtMostSixSecondsThenAdvancesAndLe
     EXPECT_EQ(rxNode.GetTarget(), 77u);
     unsigned int uUpdates = 0;
     for (; uUpdates < 200 && rxNode.GetState() == 5; ++uUpdates)
+    {
+        // Choosing the target again every 2.5 s keeps the stop paused.
+        EXPECT_TRUE(m_xWorld.bPaused);
         rxNode.Update(0.1f);
+    }
     EXPECT_GE(uUpdates, 60u);
     EXPECT_LE(uUpdates, 61u);
     EXPECT_EQ(rxNode.GetState(), 2);
