@@ -1339,6 +1339,10 @@ void GrenadeRecords();
 void LocationDefendRecords();
 // Tolva_FuzzSeeds_ValidateLKP.cpp: the last-known-position validation's record and saved states.
 void ValidateLKPRecords();
+// Tolva_FuzzSeeds_Scenery.cpp: the scenery actors' records and saved states, the animal movement's saved state.
+void SceneryRecords();
+// Tolva_FuzzSeeds_SearchLight.cpp: the search lights' records and the searching node's saved state.
+void SearchLightRecords();
 // Tolva_FuzzSeeds_AdvanceOnPosition.cpp: the advance on position's record and saved states.
 void AdvanceOnPositionRecords();
 // Tolva_FuzzSeeds_CloseCombat.cpp: the close-combat record and saved states.
@@ -1469,6 +1473,8 @@ int main(int argc, char** argv)
     GrenadeRecords();
     LocationDefendRecords();
     ValidateLKPRecords();
+    SceneryRecords();
+    SearchLightRecords();
     AdvanceOnPositionRecords();
     CloseCombatRecords();
     SpawnManagerNodeRecords();

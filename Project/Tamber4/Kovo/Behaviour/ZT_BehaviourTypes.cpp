@@ -56,6 +56,13 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CallRadioReinforcements.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/SpawnManager/ZT_BehaviourParams_BTA_SpawnManager.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Team/ZT_BehaviourParams_BTA_AssignSurvivalGoal.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/SceneryActor/ZT_BehaviourParams_BTA_Scenery.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_Behaviour_BTA_SceneryAttacker.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_Behaviour_BTA_SceneryDefender.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_Behaviour_BTA_ScenerySniper.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/SearchLight/ZT_BehaviourParams_BTA_SearchLight.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SearchLight/ZT_Behaviour_BTA_MountSearchLight.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SearchLight/ZT_Behaviour_BTA_SearchLightSearching.h"
 
 #include <algorithm>
 #include <iterator>
@@ -103,10 +110,10 @@ constexpr R kaxRecords[] = {
     {1035, "BTA_StopMove", false, false},
     {1036, "BTA_AssignPreAssignedGoals", false, false},
     {1037, "BTA_AssignGoals", false, false},
-    {1040, "BTA_SceneryAttacker", false, false},
-    {1041, "BTA_SceneryDefender", false, false},
-    {1042, "BTA_ScenerySniper", false, false},
-    {1043, "BTA_SearchLightSearching", false, false},
+    {1040, "BTA_SceneryAttacker", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SceneryAttacker)},
+    {1041, "BTA_SceneryDefender", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SceneryDefender)},
+    {1042, "BTA_ScenerySniper", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ScenerySniper)},
+    {1043, "BTA_SearchLightSearching", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SearchLightSearching)},
     {1044, "BTA_TacticalMoveTo", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_TacticalMoveTo)},
     {1045, "BTA_Validate_LKP", true, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Validate_LKP)},
     {1046, "BTA_SquadValidateLKP", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadValidateLKP)},
@@ -128,7 +135,7 @@ constexpr R kaxRecords[] = {
     {1066, "BTA_SpawnManager_Survival", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SpawnManager_Survival)},
     {1067, "BTA_CallRadioReinforcements", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_CallRadioReinforcements)},
     {1068, "BTA_CallArtilleryStrike", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_CallArtilleryStrike)},
-    {1069, "BTA_MountSearchLight", false, false},
+    {1069, "BTA_MountSearchLight", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_MountSearchLight)},
     {1070, "BTA_AssignSurvivalGoal", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_AssignSurvivalGoal)},
     {1071, "BTA_SecondaryThreat", false, false},
     {1072, "BTA_SurvivalLocationDefend", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SurvivalLocationDefend)},
@@ -197,9 +204,9 @@ constexpr N kaxActorNodes[] = {
     {1031, "BTA_ReactToGrenade", 1031, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ReactToGrenade)},
     {1032, "BTA_SetFidgetOverride", 1032, false, false},
     {1035, "BTA_StopMove", 1035, false, false},
-    {1040, "BTA_SceneryAttacker", 1040, false, false},
-    {1041, "BTA_SceneryDefender", 1041, false, false},
-    {1042, "BTA_ScenerySniper", 1042, false, false},
+    {1040, "BTA_SceneryAttacker", 1040, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SceneryAttacker)},
+    {1041, "BTA_SceneryDefender", 1041, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SceneryDefender)},
+    {1042, "BTA_ScenerySniper", 1042, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ScenerySniper)},
     {1044, "BTA_TacticalMoveTo", 1044, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_TacticalMoveTo)},
     {1045, "BTA_Validate_LKP", 1045, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Validate_LKP)},
     {1051, "BTA_AdvanceOnPosition", 1051, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_AdvanceOnPosition)},
@@ -215,7 +222,7 @@ constexpr N kaxActorNodes[] = {
     {1064, "BTA_LocationPatrol", 1064, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_LocationPatrol)},
     {1067, "BTA_CallRadioReinforcements", 1067, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_CallRadioReinforcements)},
     {1068, "BTA_CallArtilleryStrike", 1068, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_CallArtilleryStrike)},
-    {1069, "BTA_MountSearchLight", 1069, false, false},
+    {1069, "BTA_MountSearchLight", 1069, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_MountSearchLight)},
     {1071, "BTA_SecondaryThreat", 1071, false, false},
     {1072, "BTA_SurvivalLocationDefend", 1056, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SurvivalLocationDefend)},
     {1073, "BTA_LookHandler", 1073, true, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_LookHandler)},

@@ -1,6 +1,6 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Animal.h"
 
-#include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Animal/ZT_Behaviour_Animal_Movement.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cmath>
+#include <new>
 
 namespace ZT_Brain_Animal_Local
 {
@@ -42,6 +43,20 @@ void ZT_Brain_Animal::InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint
     m_fFleeRadius = rxBlueprint.GetParameterAsFloat(0x417CC662u, 10.0f);
     m_fFleeDistance = rxBlueprint.GetParameterAsFloat(0x96FF2A04u, 50.0f);
     m_bMakesFleeNoise = rxBlueprint.GetParameterAsBool(0x1211953Fu, false);
+}
+
+unsigned int ZT_Brain_Animal::GetBehaviourSize(unsigned int uType) const
+{
+    if (uType == Kovo_Behaviour_Movement::kuTypeID)
+        return sizeof(ZT_Behaviour_Animal_Movement);
+    return Kovo_Brain::GetBehaviourSize(uType);
+}
+
+Kovo_Behaviour* ZT_Brain_Animal::CreateBehaviourHere(unsigned int uType, void* pMemory)
+{
+    if (uType == Kovo_Behaviour_Movement::kuTypeID)
+        return new (pMemory) ZT_Behaviour_Animal_Movement(*this);
+    return Kovo_Brain::CreateBehaviourHere(uType, pMemory);
 }
 
 void ZT_Brain_Animal::CreateStaticBehaviours()

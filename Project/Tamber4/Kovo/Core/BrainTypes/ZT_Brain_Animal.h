@@ -7,6 +7,9 @@
 //   rxBrain.HandleThreat(xShotPosition, false, false);   // alert, or fleeing when close
 //   if (rxBrain.TakeFleeNoisePending()) ...              // the job's 0x10022 sound
 //
+// Its movement is the animal movement (ZT_Behaviour_Animal_Movement): the
+// standard traverser only, starts and stops carried out at once or refused.
+//
 // States (ZT_ANIMAL_ALERT_STATE): 0 relaxed, 1 wandering, 2 alert, 3 fleeing,
 // 4 dead. Relaxed: a threat within the alert radius (5 m) alerts it, else it
 // wanders once its wait (20 to 30 s) runs out. Alert: a threat within the
@@ -53,6 +56,8 @@ public:
     ~ZT_Brain_Animal() override;
 
     void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override;
+    unsigned int GetBehaviourSize(unsigned int uType) const override;
+    Kovo_Behaviour* CreateBehaviourHere(unsigned int uType, void* pMemory) override;
     void CreateStaticBehaviours();
     void ThreadedUpdate(float fTimeStep) override;
     void DoPerFrameUpdate(float fTimeStep) override;

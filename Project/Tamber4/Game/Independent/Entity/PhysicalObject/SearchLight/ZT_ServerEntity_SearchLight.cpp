@@ -80,6 +80,17 @@ ZT_ServerEntity_SearchLight* ZT_ServerEntity_SearchLight::Find(unsigned int uGui
     return ZT_ServerEntity_SearchLight_Local::Lights().FindEntity(uGuid, true);
 }
 
+ZT_ServerEntity_SearchLight* ZT_ServerEntity_SearchLight::FindOperatedBy(unsigned int uOperatorGuid)
+{
+    if (uOperatorGuid == kuNoGuid)
+        return nullptr;
+    Tolva_EntityHashTable_ConstIt<ZT_ServerEntity_SearchLight> xIt(ZT_ServerEntity_SearchLight_Local::Lights(), true);
+    for (; xIt.GetCurrent(); xIt.Next())
+        if (xIt.GetCurrent()->GetOperatorGuid() == uOperatorGuid)
+            return Find(xIt.GetCurrent()->GetGuid());
+    return nullptr;
+}
+
 Kovo_Brain* ZT_ServerEntity_SearchLight::CreateBrain()
 {
     ZT_SearchLight_BrainInterface* const pxInterface = new (std::nothrow) ZT_SearchLight_BrainInterface(*this);

@@ -89,6 +89,8 @@ public:
     ~ZT_ServerEntity_SearchLight() override;
     static Tolva_Entity_Server* Create(unsigned int uGuid);
     static ZT_ServerEntity_SearchLight* Find(unsigned int uGuid);
+    // The live light whose operator is the actor; null for none (or 999).
+    static ZT_ServerEntity_SearchLight* FindOperatedBy(unsigned int uOperatorGuid);
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     bool TakeDamageExtended(ZT_EntityDamage_RequestVictim const& rxRequest, bool bForceFatal, bool bUnused) override;
@@ -127,6 +129,9 @@ public:
     bool ReleasesOperatorWhenDestroyed() const { return m_bReleaseOperatorWhenDestroyed; }
     void SetReleasesOperatorWhenDestroyed(bool bRelease) { m_bReleaseOperatorWhenDestroyed = bRelease; }
     Tolva_Vector_3 const& GetBeamMarkerPosition() const { return m_xBeamMarkerPosition; }
+    // Where its operator stands to man it, and the light's orientation there.
+    Tolva_Vector_3 const& GetMountMarkerPosition() const { return m_xMountMarkerPosition; }
+    Tolva_Matrix_3x3 const& GetMountMarkerOrientation() const { return m_xMountMarkerOrientation; }
 
 private:
     bool ReadOwnRecord(Tolva_Chunk_Stream& rxStream, unsigned int uVersion);
