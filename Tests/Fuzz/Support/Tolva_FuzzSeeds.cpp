@@ -1337,6 +1337,8 @@ void ClientPickupSeeds();
 void GrenadeRecords();
 // Tolva_FuzzSeeds_LocationDefend.cpp: the location-defend records and saved states.
 void LocationDefendRecords();
+// Tolva_FuzzSeeds_TruckMovement.cpp: the truck movement's saved states.
+void TruckMovementRecords();
 // Tolva_FuzzSeeds_ValidateLKP.cpp: the last-known-position validation's record and saved states.
 void ValidateLKPRecords();
 // Tolva_FuzzSeeds_AdvanceOnPosition.cpp: the advance on position's record and saved states.
@@ -1464,6 +1466,7 @@ int main(int argc, char** argv)
     ClientPickupSeeds();
     GrenadeRecords();
     LocationDefendRecords();
+    TruckMovementRecords();
     ValidateLKPRecords();
     AdvanceOnPositionRecords();
     CloseCombatRecords();
