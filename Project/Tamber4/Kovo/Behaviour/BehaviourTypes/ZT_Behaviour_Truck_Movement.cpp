@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
+#include <utility>
 
 namespace ZT_Behaviour_Truck_Movement_Local
 {
@@ -50,41 +52,112 @@ float ClampedAcos(float fDot) { return std::acos(std::clamp(fDot, -1.0f, 1.0f));
 // y points down: the up axis is minus the second column.
 Tolva_Vector_3 UpOf(Tolva_Matrix_3x3 const& rxOrientation) { return rxOrientation.GetColumn(1) * -1.0f; }
 
-// A breadth-first walk over the usable splines from a node, each node entered
-// once (its visited mark, cleared again at the end); the visitor is told of
-// each newly reached node with the first spline of its route and stops the
-// walk by answering true.
-template <class Visitor>
-void WalkNetwork(ZT_ServerNode_GS2Node& rxStart, Visitor&& rxVisit)
+// The usable network resolved to node indices: each node's usable splines
+// in stored order with the index of their end node. It is made again before
+// a walk whenever either list changed, an entity was marked destroyed or
+// any node's state bits, links or end node may have moved since it was
+// made, so a walk never looks an entity up. Main thread only.
+struct TruckNetwork
 {
-    struct Reached
+    uint64_t uNodeSequence = 1;  // odd: never current
+    uint64_t uSplineSequence = 1;
+    unsigned int uDestroyedChanges = 0;
+    unsigned int uStateChanges = 0;
+    std::unordered_map<unsigned int, unsigned int> xIndexOf;
+    std::vector<ZT_ServerNode_GS2Node*> apxNodes;
+    std::vector<unsigned int> auFirstEdge;                      // per node, then the end
+    std::vector<std::pair<unsigned int, unsigned int>> axEdges;  // (end node index, spline guid)
+    std::vector<unsigned int> auStamp;                          // reached in walk uStamp
+    unsigned int uStamp = 0;
+    std::vector<std::pair<unsigned int, unsigned int>> axQueue;  // (node index, first spline)
+
+    bool IsCurrent() const
     {
-        ZT_ServerNode_GS2Node* pxNode;
-        unsigned int uFirstSpline;
-    };
-    static thread_local std::vector<Reached> s_xQueue;
-    s_xQueue.clear();
-    s_xQueue.push_back({&rxStart, kuTruckNoGuid});
-    rxStart.SetVisited(true);
-    bool bStop = false;
-    for (size_t uAt = 0; uAt < s_xQueue.size() && !bStop; ++uAt)
+        return uNodeSequence == ZT_ServerNode_GS2Node::GetList().GetWriteSequence() &&
+               uSplineSequence == ZT_ServerNode_GS2Spline::GetList().GetWriteSequence() &&
+               uDestroyedChanges == Tolva_Entity::GetDestroyedChanges() && uStateChanges == Tolva_ServerEntity_Node::GetStateChanges();
+    }
+    void Rebuild()
     {
-        Reached const xFrom = s_xQueue[uAt];
-        unsigned int const uLinks = xFrom.pxNode->GetNumLinks();
-        for (unsigned int u = 0; u < uLinks && !bStop; ++u)
+        uint64_t const uNodes = ZT_ServerNode_GS2Node::GetList().GetWriteSequence();
+        uint64_t const uSplines = ZT_ServerNode_GS2Spline::GetList().GetWriteSequence();
+        unsigned int const uDestroyed = Tolva_Entity::GetDestroyedChanges();
+        unsigned int const uState = Tolva_ServerEntity_Node::GetStateChanges();
+        xIndexOf.clear();
+        apxNodes.clear();
+        for (Tolva_EntityHashTable_ConstIt<ZT_ServerNode_GS2Node> xIt(ZT_ServerNode_GS2Node::GetList(), true); xIt.GetCurrent(); xIt.Next())
         {
-            unsigned int const uSpline = xFrom.pxNode->GetLinkGuid(u);
-            ZT_ServerNode_GS2Node* const pxEnd = UsableEndOf(TruckSpline(uSpline));
-            if (!pxEnd || pxEnd->IsVisited())
+            xIndexOf.emplace(xIt.GetCurrent()->GetGuid(), static_cast<unsigned int>(apxNodes.size()));
+            apxNodes.push_back(xIt.GetCurrent());
+        }
+        auFirstEdge.clear();
+        axEdges.clear();
+        for (ZT_ServerNode_GS2Node const* const pxNode : apxNodes)
+        {
+            auFirstEdge.push_back(static_cast<unsigned int>(axEdges.size()));
+            for (unsigned int u = 0; u < pxNode->GetNumLinks(); ++u)
+            {
+                unsigned int const uSpline = pxNode->GetLinkGuid(u);
+                ZT_ServerNode_GS2Node const* const pxEnd = UsableEndOf(TruckSpline(uSpline));
+                auto const it = pxEnd ? xIndexOf.find(pxEnd->GetGuid()) : xIndexOf.end();
+                if (it != xIndexOf.end())
+                    axEdges.push_back({it->second, uSpline});
+            }
+        }
+        auFirstEdge.push_back(static_cast<unsigned int>(axEdges.size()));
+        auStamp.assign(apxNodes.size(), 0u);
+        uStamp = 0;
+        // Kept only when no writer ran meanwhile (an odd sequence never matches).
+        uNodeSequence = uNodes;
+        uSplineSequence = uSplines;
+        uDestroyedChanges = uDestroyed;
+        uStateChanges = uState;
+    }
+};
+
+TruckNetwork& TheTruckNetwork()
+{
+    static TruckNetwork s_xNetwork;
+    return s_xNetwork;
+}
+
+// A breadth-first walk over the usable splines from a node, each node
+// entered once; the visitor is told of each newly reached node with the
+// first spline of its route and stops the walk by answering true.
+template <class Visitor>
+void WalkNetwork(ZT_ServerNode_GS2Node const& rxStart, Visitor&& rxVisit)
+{
+    TruckNetwork& rxNet = TheTruckNetwork();
+    if (!rxNet.IsCurrent())
+        rxNet.Rebuild();
+    auto const itStart = rxNet.xIndexOf.find(rxStart.GetGuid());
+    if (itStart == rxNet.xIndexOf.end())
+        return;
+    if (++rxNet.uStamp == 0)
+    {
+        std::fill(rxNet.auStamp.begin(), rxNet.auStamp.end(), 0u);
+        rxNet.uStamp = 1;
+    }
+    unsigned int const uStamp = rxNet.uStamp;
+    std::vector<std::pair<unsigned int, unsigned int>>& rxQueue = rxNet.axQueue;
+    rxQueue.clear();
+    rxQueue.push_back({itStart->second, kuTruckNoGuid});
+    rxNet.auStamp[itStart->second] = uStamp;
+    for (size_t uAt = 0; uAt < rxQueue.size(); ++uAt)
+    {
+        auto const [uFrom, uFromFirst] = rxQueue[uAt];
+        for (unsigned int e = rxNet.auFirstEdge[uFrom]; e < rxNet.auFirstEdge[uFrom + 1]; ++e)
+        {
+            auto const [uTo, uSpline] = rxNet.axEdges[e];
+            if (rxNet.auStamp[uTo] == uStamp)
                 continue;
-            pxEnd->SetVisited(true);
-            unsigned int const uFirst = uAt == 0 ? uSpline : xFrom.uFirstSpline;
-            s_xQueue.push_back({pxEnd, uFirst});
-            bStop = rxVisit(*pxEnd, uFirst);
+            rxNet.auStamp[uTo] = uStamp;
+            unsigned int const uFirst = uAt == 0 ? uSpline : uFromFirst;
+            rxQueue.push_back({uTo, uFirst});
+            if (rxVisit(*rxNet.apxNodes[uTo], uFirst))
+                return;
         }
     }
-    for (Reached const& rxReached : s_xQueue)
-        rxReached.pxNode->SetVisited(false);
 }
 
 // The point at a distance past the end of the current spline lies on the

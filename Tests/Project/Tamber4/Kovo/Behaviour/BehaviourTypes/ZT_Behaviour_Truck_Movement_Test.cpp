@@ -316,7 +316,7 @@ TEST_F(TruckMovementTest, GoToRoutesAndNearestNodesWalkTheUsableNetworkBreadthFi
     EXPECT_EQ(kuNone, rxTruck.ChooseLinkToTake(4242)) << "no node";
 
     // Nearest reached node: F stands nearer the point but is not reached;
-    // the start node counts; the walk leaves no visited marks behind.
+    // the start node counts.
     unsigned int uNearest = 0;
     ASSERT_TRUE(Truck::GetNearestGS2NodeOnSplineNetworkToPosition(9020, {0, 0, 41}, uNearest));
     EXPECT_EQ(9024u, uNearest);
@@ -325,8 +325,20 @@ TEST_F(TruckMovementTest, GoToRoutesAndNearestNodesWalkTheUsableNetworkBreadthFi
     EXPECT_FALSE(Truck::GetNearestGS2NodeOnSplineNetworkToPosition(4242, {}, uNearest));
     EXPECT_EQ(kuNone, uNearest);
     EXPECT_EQ(9023u, ZT_Spawning_Neighbours::Get().GetNearestGS2NodeOnSplineNetwork(9021, {-9, 0, 31}));
-    for (auto const& rxNode : m_axNodes)
-        EXPECT_FALSE(rxNode->IsVisited());
+
+    // The walks follow the network as it changes: a spline disabled, a
+    // node's links replaced, a node gone.
+    m_axSplines[1]->SetIsOccupied(true);
+    EXPECT_EQ(9031u, Truck::GetNextLinkToTakeToGOTONode(9020, 9024)) << "through X and Z now";
+    unsigned int const auOnlyToY[1] = {9032};
+    pxS->SetLinks(auOnlyToY, 1);
+    m_axSplines[1]->SetIsOccupied(false);
+    EXPECT_EQ(9032u, Truck::GetNextLinkToTakeToGOTONode(9020, 9024));
+    EXPECT_EQ(kuNone, Truck::GetNextLinkToTakeToGOTONode(9020, 9023));
+    m_axNodes[4].reset();
+    EXPECT_EQ(kuNone, Truck::GetNextLinkToTakeToGOTONode(9020, 9024)) << "G is gone";
+    ASSERT_TRUE(Truck::GetNearestGS2NodeOnSplineNetworkToPosition(9020, {0, 0, 41}, uNearest));
+    EXPECT_EQ(9022u, uNearest);
 }
 
 TEST_F(TruckMovementTest, WeightedChoicesCountNaNAndNegativeWeightsAsZero)
