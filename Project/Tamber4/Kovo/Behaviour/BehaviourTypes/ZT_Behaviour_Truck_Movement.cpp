@@ -208,6 +208,7 @@ struct ZT_Behaviour_Truck_Movement::Saved
 ZT_Behaviour_Truck_Movement::ZT_Behaviour_Truck_Movement(Kovo_Brain& rxBrain) : Kovo_Behaviour(kuTypeID, rxBrain)
 {
     m_uCurrentNode = ZT_Truck_Neighbours::Get().GetStartNode(rxBrain);
+    SetFacingAtOnce(Tolva_Vector_3(0.0f, 0.0f, 1.0f), 0.0f);  // never a zero direction to turn from
 }
 
 ZT_Behaviour_Truck_Movement::~ZT_Behaviour_Truck_Movement() = default;
@@ -732,7 +733,10 @@ void ZT_Behaviour_Truck_Movement::TurnTowards(Tolva_Vector_3 const& rxPoint, flo
 
 void ZT_Behaviour_Truck_Movement::SetFacingAtOnce(Tolva_Vector_3 const& rxDirection, float fTimeStep)
 {
-    m_xFacing.SetTargetValue(rxDirection, 0.0f);
+    Tolva_Vector_3 const xDirection = rxDirection.GetNormalised();
+    if (!(xDirection.MagnitudeSqd() > 0.5f))  // zero or not a number: the facing stays
+        return;
+    m_xFacing.SetTargetValue(xDirection, 0.0f);
     m_xFacing.UpdateTimer(fTimeStep);
 }
 
