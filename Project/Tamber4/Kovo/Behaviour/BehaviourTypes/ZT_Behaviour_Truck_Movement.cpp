@@ -28,29 +28,29 @@ ZT_ServerNode_GS2Node* TruckNode(unsigned int uGuid) { return ZT_ServerNode_GS2N
 ZT_ServerNode_GS2Spline* TruckSpline(unsigned int uGuid) { return ZT_ServerNode_GS2Spline::GetList().FindEntity(uGuid, true); }
 
 // Bit 1 of a node's or spline's word marks it disabled for vehicles.
-bool IsFlaggedDisabled(Tolva_ServerEntity_Node const& rxNode) { return rxNode.IsOccupied(); }
+bool TruckFlaggedDisabled(Tolva_ServerEntity_Node const& rxNode) { return rxNode.IsOccupied(); }
 
 // The spline's end node when the spline can be driven, else null.
-ZT_ServerNode_GS2Node* UsableEndOf(ZT_ServerNode_GS2Spline const* pxSpline)
+ZT_ServerNode_GS2Node* TruckUsableEndOf(ZT_ServerNode_GS2Spline const* pxSpline)
 {
-    if (!pxSpline || !pxSpline->IsEnabled() || IsFlaggedDisabled(*pxSpline))
+    if (!pxSpline || !pxSpline->IsEnabled() || TruckFlaggedDisabled(*pxSpline))
         return nullptr;
     ZT_ServerNode_GS2Node* const pxEnd = TruckNode(pxSpline->GetEndNodeGuid());
-    return pxEnd && !IsFlaggedDisabled(*pxEnd) ? pxEnd : nullptr;
+    return pxEnd && !TruckFlaggedDisabled(*pxEnd) ? pxEnd : nullptr;
 }
 
 // Horizontal and normalised (zero stays zero).
-Tolva_Vector_3 Flat(Tolva_Vector_3 xVector)
+Tolva_Vector_3 TruckFlat(Tolva_Vector_3 xVector)
 {
     xVector.y = 0.0f;
     xVector.Normalise();
     return xVector;
 }
 
-float ClampedAcos(float fDot) { return std::acos(std::clamp(fDot, -1.0f, 1.0f)); }
+float TruckAcos(float fDot) { return std::acos(std::clamp(fDot, -1.0f, 1.0f)); }
 
 // y points down: the up axis is minus the second column.
-Tolva_Vector_3 UpOf(Tolva_Matrix_3x3 const& rxOrientation) { return rxOrientation.GetColumn(1) * -1.0f; }
+Tolva_Vector_3 TruckUpOf(Tolva_Matrix_3x3 const& rxOrientation) { return rxOrientation.GetColumn(1) * -1.0f; }
 
 // The usable network resolved to node indices: each node's usable splines
 // in stored order with the index of their end node. It is made again before
@@ -98,7 +98,7 @@ struct TruckNetwork
             for (unsigned int u = 0; u < pxNode->GetNumLinks(); ++u)
             {
                 unsigned int const uSpline = pxNode->GetLinkGuid(u);
-                ZT_ServerNode_GS2Node const* const pxEnd = UsableEndOf(TruckSpline(uSpline));
+                ZT_ServerNode_GS2Node const* const pxEnd = TruckUsableEndOf(TruckSpline(uSpline));
                 auto const it = pxEnd ? xIndexOf.find(pxEnd->GetGuid()) : xIndexOf.end();
                 if (it != xIndexOf.end())
                     axEdges.push_back({it->second, uSpline});
@@ -125,7 +125,7 @@ TruckNetwork& TheTruckNetwork()
 // entered once; the visitor is told of each newly reached node with the
 // first spline of its route and stops the walk by answering true.
 template <class Visitor>
-void WalkNetwork(ZT_ServerNode_GS2Node const& rxStart, Visitor&& rxVisit)
+void TruckWalk(ZT_ServerNode_GS2Node const& rxStart, Visitor&& rxVisit)
 {
     TruckNetwork& rxNet = TheTruckNetwork();
     if (!rxNet.IsCurrent())
@@ -162,7 +162,7 @@ void WalkNetwork(ZT_ServerNode_GS2Node const& rxStart, Visitor&& rxVisit)
 
 // The point at a distance past the end of the current spline lies on the
 // next one when there is one.
-bool PointAlong(ZT_ServerNode_GS2Spline const& rxCurrent, ZT_ServerNode_GS2Spline const* pxNext, float fDistance, Tolva_Vector_3& rxPoint)
+bool TruckPointAlong(ZT_ServerNode_GS2Spline const& rxCurrent, ZT_ServerNode_GS2Spline const* pxNext, float fDistance, Tolva_Vector_3& rxPoint)
 {
     Tolva_Quat xRotation;
     float const fLength = rxCurrent.GetLength();
@@ -235,7 +235,7 @@ bool ZT_Behaviour_Truck_Movement::IsGoneVehicle() const
 // ---------------------------------------------------------------------------
 // Network walks.
 
-bool ZT_Behaviour_Truck_Movement::IsUsableSpline(unsigned int uSplineGuid) { return UsableEndOf(TruckSpline(uSplineGuid)) != nullptr; }
+bool ZT_Behaviour_Truck_Movement::IsUsableSpline(unsigned int uSplineGuid) { return TruckUsableEndOf(TruckSpline(uSplineGuid)) != nullptr; }
 
 unsigned int ZT_Behaviour_Truck_Movement::GetNextLinkToTakeToGOTONode(unsigned int uFromNode, unsigned int uGoToNode)
 {
@@ -243,7 +243,7 @@ unsigned int ZT_Behaviour_Truck_Movement::GetNextLinkToTakeToGOTONode(unsigned i
     if (!pxStart || uFromNode == uGoToNode)
         return kuNoGuid;
     unsigned int uFound = kuNoGuid;
-    WalkNetwork(*pxStart, [&](ZT_ServerNode_GS2Node& rxNode, unsigned int uFirst) {
+    TruckWalk(*pxStart, [&](ZT_ServerNode_GS2Node& rxNode, unsigned int uFirst) {
         if (rxNode.GetGuid() != uGoToNode)
             return false;
         uFound = uFirst;
@@ -261,7 +261,7 @@ bool ZT_Behaviour_Truck_Movement::GetNearestGS2NodeOnSplineNetworkToPosition(uns
         return false;
     float fBest = (pxStart->GetPosition() - rxPosition).MagnitudeSqd();
     ruNode = uStartNode;
-    WalkNetwork(*pxStart, [&](ZT_ServerNode_GS2Node& rxNode, unsigned int) {
+    TruckWalk(*pxStart, [&](ZT_ServerNode_GS2Node& rxNode, unsigned int) {
         float const fDistance = (rxNode.GetPosition() - rxPosition).MagnitudeSqd();
         if (fDistance < fBest)
         {
@@ -610,7 +610,7 @@ void ZT_Behaviour_Truck_Movement::UpdateTurnToThreat()
     int iAnimation = 0;
     if (rxWorld.GetBestThreat(GetBrain(), xThreat) != kuNoGuid && !m_xVehicle.bDriverDead)
     {
-        if (TurnOnTheSpotTowards(Flat(xThreat - m_xVehicle.xPosition), 0.95f))
+        if (TurnOnTheSpotTowards(TruckFlat(xThreat - m_xVehicle.xPosition), 0.95f))
         {
             rxWorld.SetAngularVelocity(GetBrain(), 0.0f);
             SwitchToTraversalState(TRUCK_STATE_FACE_THREAT);
@@ -631,8 +631,8 @@ void ZT_Behaviour_Truck_Movement::UpdateFaceThreat()
     if (rxWorld.GetBestThreat(GetBrain(), xThreat) != kuNoGuid && !m_xVehicle.bDriverDead)
     {
         float const fAngle = rxWorld.GetBlueprintFloat(GetBrain(), kuParamThreatFacingAngle, 45.0f) * 0.0174532925f;
-        Tolva_Vector_3 const xTo = Flat(xThreat - m_xVehicle.xPosition);
-        if (xTo.MagnitudeSqd() > 0.0f && xTo.Dot(Flat(m_xVehicle.xOrientation.GetColumn(2))) < std::cos(fAngle))
+        Tolva_Vector_3 const xTo = TruckFlat(xThreat - m_xVehicle.xPosition);
+        if (xTo.MagnitudeSqd() > 0.0f && xTo.Dot(TruckFlat(m_xVehicle.xOrientation.GetColumn(2))) < std::cos(fAngle))
             SwitchToTraversalState(TRUCK_STATE_TURN_TO_THREAT);
     }
     rxWorld.SetAngularVelocity(GetBrain(), 0.0f);
@@ -648,7 +648,7 @@ void ZT_Behaviour_Truck_Movement::UpdateReturnToSpline()
         Tolva_Vector_3 xAhead;
         Tolva_Quat xRotation;
         pxSpline->GetPositionFromDistance(m_fDistanceAlong + kfReturnLookAhead, xAhead, xRotation);
-        Tolva_Vector_3 const xTo = Flat(xAhead - m_xVehicle.xPosition);
+        Tolva_Vector_3 const xTo = TruckFlat(xAhead - m_xVehicle.xPosition);
         TurnOnTheSpotTowards(xTo, 2.0f);
         if (xTo.MagnitudeSqd() > 0.0f && (m_xFacing.GetCurrentValue() - xTo).MagnitudeSqd() < 0.1f)
             SwitchToTraversalState(TRUCK_STATE_DRIVE);
@@ -661,15 +661,15 @@ bool ZT_Behaviour_Truck_Movement::TurnOnTheSpotTowards(Tolva_Vector_3 const& rxD
 {
     if (rxDirection.MagnitudeSqd() <= 0.0f)  // no direction never counts as facing one
         return false;
-    Tolva_Vector_3 const xForward = Flat(m_xVehicle.xOrientation.GetColumn(2));
+    Tolva_Vector_3 const xForward = TruckFlat(m_xVehicle.xOrientation.GetColumn(2));
     Tolva_Vector_3 const xRight = m_xVehicle.xOrientation.GetColumn(0).GetNormalised();
     float const fDot = rxDirection.Dot(xForward);
     Tolva_Vector_3 xTarget = rxDirection;
     if (fDot < -0.95f)
     {
         // Almost behind: half way round first, on the side the threat lies.
-        Tolva_Vector_3 const xUp = UpOf(m_xVehicle.xOrientation).GetNormalised();
-        float const fHalf = 0.5f * ClampedAcos(fDot);
+        Tolva_Vector_3 const xUp = TruckUpOf(m_xVehicle.xOrientation).GetNormalised();
+        float const fHalf = 0.5f * TruckAcos(fDot);
         Tolva_Vector_3 const xA = Tolva_Quat::FromAxisAngle(xUp, fHalf).Rotate(xForward);
         Tolva_Vector_3 const xB = Tolva_Quat::FromAxisAngle(xUp, -fHalf).Rotate(xForward);
         xTarget = xA.Dot(rxDirection) >= xB.Dot(rxDirection) ? xA : xB;
@@ -756,7 +756,7 @@ void ZT_Behaviour_Truck_Movement::DecelerateVehicleToAStop(float fTimeStep)
 bool ZT_Behaviour_Truck_Movement::PointAhead(float fAhead, Tolva_Vector_3& rxPoint) const
 {
     ZT_ServerNode_GS2Spline const* const pxSpline = CurrentSpline();
-    return pxSpline && PointAlong(*pxSpline, TruckSpline(m_uNextSpline), m_fDistanceAlong + fAhead, rxPoint);
+    return pxSpline && TruckPointAlong(*pxSpline, TruckSpline(m_uNextSpline), m_fDistanceAlong + fAhead, rxPoint);
 }
 
 bool ZT_Behaviour_Truck_Movement::ShouldUseShortStoppingDistance() const
@@ -788,12 +788,12 @@ void ZT_Behaviour_Truck_Movement::UpdateMovementAngle()
         pxNext->GetSpline().GetTangentFromDistance(m_fFollowNextDistance, xTangent);
     else if (pxSpline->GetSpline().GetNumPoints() >= 2)
         pxSpline->GetSpline().GetTangentFromDistance(std::min(m_fDistanceAlong + m_xValues.fFollowDistance, pxSpline->GetLength()), xTangent);
-    xTangent = Flat(xTangent);
-    Tolva_Vector_3 const xForward = Flat(m_xVehicle.xOrientation.GetColumn(2));
+    xTangent = TruckFlat(xTangent);
+    Tolva_Vector_3 const xForward = TruckFlat(m_xVehicle.xOrientation.GetColumn(2));
     if (xTangent.MagnitudeSqd() <= 0.0f || xForward.MagnitudeSqd() <= 0.0f)
         return;
     ZT_Truck_Neighbours::Get().SetTargetTurnDirection(GetBrain(), xTangent);
-    float const fAngle = ClampedAcos(xForward.Dot(xTangent));
+    float const fAngle = TruckAcos(xForward.Dot(xTangent));
     m_fMovementAngle = xTangent.Dot(m_xVehicle.xOrientation.GetColumn(0).GetNormalised()) >= 0.0f ? fAngle : -fAngle;
 }
 
@@ -941,7 +941,7 @@ void ZT_Behaviour_Truck_Movement::SwitchToTraversalState(int iState)
     if (iOld == TRUCK_STATE_STOPPED_AT_NODE && (iState == TRUCK_STATE_DRIVE || iState == TRUCK_STATE_TURN_TO_THREAT) && CurrentSpline())
     {
         ZT_ServerNode_GS2Node const* const pxNode = TruckNode(m_uCurrentNode);
-        if (pxNode && IsFlaggedDisabled(*pxNode))
+        if (pxNode && TruckFlaggedDisabled(*pxNode))
             rxWorld.SetOccupiedGuid(GetBrain(), kuNoGuid);
     }
     if ((iOld == TRUCK_STATE_DRIVE_ONTO_NEXT_SPLINE || iOld == TRUCK_STATE_STOP_AT_NODE) && iState != TRUCK_STATE_HALT)

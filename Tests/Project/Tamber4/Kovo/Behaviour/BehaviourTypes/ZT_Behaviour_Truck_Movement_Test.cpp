@@ -24,8 +24,6 @@
 
 namespace zt_truck_movement_test
 {
-namespace
-{
 using Truck = ZT_Behaviour_Truck_Movement;
 constexpr unsigned int kuNone = 999;
 constexpr float kfPi = 3.14159265f;
@@ -564,5 +562,4 @@ TEST_F(TruckMovementTest, TheRecordRoundTripsReadsOlderVersionsAndRefusesDamaged
         EXPECT_EQ(kuNone, xTruck.GetCurrentSpline()) << uCut;
     }
 }
-} // namespace
 } // namespace zt_truck_movement_test
