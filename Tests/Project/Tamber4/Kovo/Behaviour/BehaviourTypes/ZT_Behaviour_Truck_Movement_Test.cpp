@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_Spawning_Neighbours.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -81,6 +82,13 @@ public:
     unsigned int GetOccupiedGuid(Kovo_Brain const&) const override { return m_uOccupied; }
     void SetOccupiedGuid(Kovo_Brain&, unsigned int uGuid) override { m_uOccupied = uGuid; }
     void SetHalted(Kovo_Brain&, bool bHalted) override { m_bHalted = bHalted; }
+    void SetAngularVelocity(Kovo_Brain&, float fRate) override { m_fAngularVelocity = fRate; }
+    bool HasVisionKnowledgeOfThreat(Kovo_Brain const&) const override { return m_uThreat != kuNoGuid; }
+    unsigned int GetBestThreat(Kovo_Brain const&, Tolva_Vector_3& rxPosition) const override
+    {
+        rxPosition = m_xThreat;
+        return m_uThreat;
+    }
     void SetMovementAnimation(Kovo_Brain&, int iAnimation) override { m_iAnimation = iAnimation; }
     void AlertAllPassengers(Kovo_Brain&) override { ++m_uAlerts; }
     void DismountAllPassengers(Kovo_Brain&) override { ++m_uDismounts; }
@@ -100,6 +108,9 @@ public:
     unsigned int m_uStart = kuNoGuid;
     unsigned int m_uOccupied = kuNoGuid;
     bool m_bHalted = false;
+    float m_fAngularVelocity = 0.0f;
+    unsigned int m_uThreat = kuNoGuid;
+    Tolva_Vector_3 m_xThreat;
     int m_iAnimation = -1;
     unsigned int m_uAlerts = 0;
     unsigned int m_uDismounts = 0;
@@ -159,12 +170,17 @@ protected:
         return *m_pxTruck;
     }
     // One frame: the truck's update, then the vehicle moves by the velocity
-    // its brain was given.
+    // its brain was given and turns by its angular velocity (positive to
+    // the right: about the down axis).
     void Step(float fTimeStep = 0.1f)
     {
         Tolva_TimersTestAccess::SetGameTime(fTimeStep);
         m_pxTruck->PerFrameUpdate(fTimeStep);
         m_xOwner.m_xPosition = m_xOwner.m_xPosition + m_xOwner.m_xVelocity * fTimeStep;
+        Tolva_Matrix_3x3& rxOrientation = m_xOwner.m_xOrientation;
+        Tolva_Quat const xTurn = Tolva_Quat::FromAxisAngle(rxOrientation.GetColumn(1).GetNormalised(), m_xWorld.m_fAngularVelocity * fTimeStep);
+        for (int i = 0; i < 3; ++i)
+            rxOrientation.SetColumn(i, xTurn.Rotate(rxOrientation.GetColumn(i)));
     }
     template <class Until>
     bool StepUntil(Until&& rxUntil, unsigned int uMaxSteps = 2000)
@@ -473,6 +489,45 @@ TEST_F(TruckMovementTest, HaltedSpawnedTruckDeliversItsPassengersOnceAndADeadDri
     Step();
     EXPECT_EQ(1u, m_xWorld.m_uStaticChanges) << "static stays static";
     EXPECT_EQ(0u, m_xWorld.m_uDismounts);
+}
+
+// A vehicle kind that faces threats, stopped at its destination with a
+// threat almost straight behind: it turns on the spot half way round first,
+// to the threat's side, faces it, and on 0x8017 turns back onto its spline
+// and drives on.
+TEST_F(TruckMovementTest, AThreatFacingVehicleTurnsToAThreatBehindItAndBackOntoItsSpline)
+{
+    Line(3);
+    m_xWorld.m_xVehicle.uClass = ZT_Truck_Neighbours::kuClassThreatFacing;
+    m_xWorld.m_xVehicle.bFacesThreats = true;
+    Truck& rxTruck = StartAt(9020);
+    unsigned int const uDestination = 9021;
+    Send(Truck::kusMsgDestination, &uDestination, sizeof uDestination);
+    ASSERT_TRUE(StepUntil([&] { return rxTruck.GetState() == Truck::TRUCK_STATE_STOPPED_AT_NODE; }));
+    m_xWorld.m_uThreat = 9100;
+    m_xWorld.m_xThreat = m_xOwner.m_xPosition + Tolva_Vector_3(0.5f, 0.0f, -40.0f);
+    Step();
+    ASSERT_EQ(Truck::TRUCK_STATE_TURN_TO_THREAT, rxTruck.GetState());
+    Step();
+    EXPECT_NEAR(0.4f, m_xWorld.m_fAngularVelocity, 1e-6f) << "to the right, the threat's side";
+    EXPECT_GT(rxTruck.GetFacingTarget().x, 0.9f) << "half way round first";
+    EXPECT_EQ(1, m_xWorld.m_iAnimation);
+    ASSERT_TRUE(StepUntil([&] { return rxTruck.GetState() == Truck::TRUCK_STATE_FACE_THREAT; }, 200));
+    EXPECT_EQ(0.0f, m_xWorld.m_fAngularVelocity);
+    EXPECT_LT(m_xOwner.m_xOrientation.GetColumn(2).z, -0.95f);
+    for (int i = 0; i < 10; ++i)
+        Step();
+    EXPECT_EQ(Truck::TRUCK_STATE_FACE_THREAT, rxTruck.GetState()) << "within 45 degrees of it";
+
+    m_xWorld.m_uThreat = kuNone;
+    unsigned int const uNone = kuNone;
+    Send(Truck::kusMsgDestination, &uNone, sizeof uNone);
+    EXPECT_TRUE(Send(Truck::kusMsgResume));
+    EXPECT_EQ(Truck::TRUCK_STATE_RETURN_TO_SPLINE, rxTruck.GetState());
+    EXPECT_NEAR(0.0f, rxTruck.GetDistanceAlong(), 0.3f) << "moved back to where the vehicle stands";
+    ASSERT_TRUE(StepUntil([&] { return rxTruck.GetState() == Truck::TRUCK_STATE_DRIVE; }, 200));
+    EXPECT_GT(rxTruck.GetFacing().z, 0.8f);
+    EXPECT_EQ(9031u, rxTruck.GetCurrentSpline());
 }
 
 // ---------------------------------------------------------------------------
