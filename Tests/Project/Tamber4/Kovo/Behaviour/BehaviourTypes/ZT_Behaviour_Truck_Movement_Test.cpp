@@ -340,10 +340,18 @@ TEST_F(TruckMovementTest, GoToRoutesAndNearestNodesWalkTheUsableNetworkBreadthFi
     EXPECT_EQ(kuNone, uNearest);
     EXPECT_EQ(9023u, ZT_Spawning_Neighbours::Get().GetNearestGS2NodeOnSplineNetwork(9021, {-9, 0, 31}));
 
-    // The walks follow the network as it changes: a spline disabled, a
-    // node's links replaced, a node gone.
+    // The walks follow the network as it changes: a spline flagged disabled
+    // or not enabled, led elsewhere, a node's links replaced, a node gone.
     m_axSplines[1]->SetIsOccupied(true);
     EXPECT_EQ(9031u, Truck::GetNextLinkToTakeToGOTONode(9020, 9024)) << "through X and Z now";
+    m_axSplines[1]->SetIsOccupied(false);
+    m_axSplines[0]->SetEnabled(false);
+    EXPECT_EQ(kuNone, Truck::GetNextLinkToTakeToGOTONode(9020, 9023));
+    m_axSplines[0]->SetEnabled(true);
+    m_axSplines[0]->SetEndNodeGuid(9023);
+    EXPECT_EQ(9031u, Truck::GetNextLinkToTakeToGOTONode(9020, 9023)) << "straight to Z";
+    EXPECT_EQ(kuNone, Truck::GetNextLinkToTakeToGOTONode(9020, 9021)) << "nothing leads to X now";
+    m_axSplines[1]->SetIsOccupied(true);
     unsigned int const auOnlyToY[1] = {9032};
     pxS->SetLinks(auOnlyToY, 1);
     m_axSplines[1]->SetIsOccupied(false);
