@@ -1337,6 +1337,8 @@ void ClientPickupSeeds();
 void GrenadeRecords();
 // Tolva_FuzzSeeds_LocationDefend.cpp: the location-defend records and saved states.
 void LocationDefendRecords();
+// Tolva_FuzzSeeds_TruckMovement.cpp: the truck movement's saved states.
+void TruckMovementRecords();
 // Tolva_FuzzSeeds_ValidateLKP.cpp: the last-known-position validation's record and saved states.
 void ValidateLKPRecords();
 // Tolva_FuzzSeeds_Scenery.cpp: the scenery actors' records and saved states, the animal movement's saved state.
@@ -1472,6 +1474,7 @@ int main(int argc, char** argv)
     ClientPickupSeeds();
     GrenadeRecords();
     LocationDefendRecords();
+    TruckMovementRecords();
     ValidateLKPRecords();
     SceneryRecords();
     SearchLightRecords();

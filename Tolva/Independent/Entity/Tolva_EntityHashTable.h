@@ -123,6 +123,9 @@ public:
         return pxEntity;
     }
     unsigned int GetCount() const { return m_xTable.GetNumEntries(); }
+    // Moves on every add and remove (odd while one runs): what a reader
+    // cached of the table is current while it stands still.
+    uint64_t GetWriteSequence() const { return m_xTable.GetWriteSequence(); }
 
     // Calls fn(T*) for every entity in guid order (saves list entities in
     // that order); fn may add or remove entities.

@@ -10,6 +10,7 @@
 
 Tolva_EntityHashTable<Tolva_ServerEntity_Node> Tolva_ServerEntity_Node::s_xNodeList(64);
 Tolva_KDTree Tolva_ServerEntity_Node::s_xNodeKDTree;
+unsigned int Tolva_ServerEntity_Node::s_uStateChanges = 0;
 
 namespace Tolva_ServerEntity_Node_Local
 {
@@ -49,11 +50,13 @@ void Tolva_ServerEntity_Node::SetPosition(Tolva_Vector_3 const& xPosition)
 void Tolva_ServerEntity_Node::SetEnabled(bool bEnabled)
 {
     m_uBitField = bEnabled ? (m_uBitField | kuBitEnabled) : (m_uBitField & ~kuBitEnabled);
+    NoteStateChange();
 }
 
 void Tolva_ServerEntity_Node::SetIsOccupied(bool bOccupied)
 {
     m_uBitField = bOccupied ? (m_uBitField | kuBitOccupied) : (m_uBitField & ~kuBitOccupied);
+    NoteStateChange();
 }
 
 bool Tolva_ServerEntity_Node::IsAvailable() const
@@ -66,6 +69,7 @@ void Tolva_ServerEntity_Node::SetLinks(unsigned int const* puGuids, unsigned int
     unsigned int const uKept = puGuids ? std::min(uCount, 0xFFu) : 0u;
     m_xLinks.assign(puGuids, puGuids + uKept);
     m_uBitField = SetCounter8(m_uBitField, kuLinkCountShift, uKept);
+    NoteStateChange();
 }
 
 bool Tolva_ServerEntity_Node::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -109,6 +113,7 @@ bool Tolva_ServerEntity_Node::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     m_xPosition = Tolva_Vector_3(afPosition[0], afPosition[1], afPosition[2]);
     m_uBitField = SetCounter8(uBitField, kuLinkCountShift, uNumLinks);
     m_xLinks.swap(xLinks);
+    NoteStateChange();
     return true;
 }
 

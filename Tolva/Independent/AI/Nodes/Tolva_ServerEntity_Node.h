@@ -76,6 +76,11 @@ public:
     // its reset.
     static Tolva_ServerEntity_Node* FindNode(unsigned int uGuid) { return s_xNodeList.FindEntity(uGuid, true); }
     static Tolva_KDTree const& GetNodeKDTree() { return s_xNodeKDTree; }
+    // Moves whenever any node's enabled or occupied bit, links or (for a
+    // spline) end node may have changed: a walk's cache of which links lead
+    // where is current while it and the lists' write sequences stand still.
+    // Main thread.
+    static unsigned int GetStateChanges() { return s_uStateChanges; }
     static unsigned int GetNumNodes() { return s_xNodeList.GetCount(); }
     static void BuildKDTree();
     static void ResetKDTree() { s_xNodeKDTree.Reset(); }
@@ -99,11 +104,14 @@ public:
     }
 
 protected:
+    static void NoteStateChange() { ++s_uStateChanges; }
+
     unsigned int m_uBitField = kuBitEnabled;
 
 private:
     static Tolva_EntityHashTable<Tolva_ServerEntity_Node> s_xNodeList;
     static Tolva_KDTree s_xNodeKDTree;
+    static unsigned int s_uStateChanges;
 
     Tolva_Vector_3 m_xPosition;
     std::vector<unsigned int> m_xLinks;

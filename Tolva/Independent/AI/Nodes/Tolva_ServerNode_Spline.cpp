@@ -117,6 +117,7 @@ bool Tolva_ServerNode_Spline::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
             return false;
         }
     m_uEndNodeGuid = uEndNode;
+    NoteStateChange();
     m_xSpline = xSpline;
     m_xEvents.swap(xEvents);
     return true;

@@ -57,7 +57,11 @@ public:
     // Sends the designer messages of the event; nothing past the events.
     void SendMessagesForSplineEvent(unsigned int uIndex);
     void SetEvents(std::vector<Event> xEvents) { m_xEvents = std::move(xEvents); }
-    void SetEndNodeGuid(unsigned int uGuid) { m_uEndNodeGuid = uGuid; }
+    void SetEndNodeGuid(unsigned int uGuid)
+    {
+        m_uEndNodeGuid = uGuid;
+        NoteStateChange();
+    }
 
 private:
     unsigned int m_uEndNodeGuid = 999;

@@ -2,8 +2,9 @@
 // ZT_Spawning_Neighbours: what the game's spawn controllers and spawn-point
 // containers ask of systems not built yet, behind one installable object,
 // neutral by default: nothing is a vehicle (so a vehicle controller's spawn
-// is taken back and crews nobody), no gamescene spline network answers a
-// nearest node (999), and no command post is active. A spawn point's
+// is taken back and crews nobody) and no command post is active. The
+// nearest node of a spline network is the truck movement's breadth-first
+// walk. A spawn point's
 // gamescene node is its first link that names a gamescene node (999 none).
 // Each system takes its calls over when it is built (docs/ARCHITECTURE.md,
 // the placeholder table).
@@ -44,7 +45,7 @@ public:
     virtual unsigned int GetSpawnPointGamesceneNode(Tolva_ServerNode_SpawnPoint const& rxPoint) const;
     // The gamescene node on the spline network of that node nearest to the
     // position (999 none).
-    virtual unsigned int GetNearestGS2NodeOnSplineNetwork(unsigned int /*uNodeGuid*/, Tolva_Vector_3 const&) const { return 999; }
+    virtual unsigned int GetNearestGS2NodeOnSplineNetwork(unsigned int uNodeGuid, Tolva_Vector_3 const& rxPosition) const;
     // An active, not captured command post within the distance of the position.
     virtual bool IsActiveCommandPostWithin(Tolva_Vector_3 const&, float /*fDistance*/) const { return false; }
 
