@@ -50,6 +50,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_VIPMoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_SupportCalls.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_Strafe.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_TriggerBehaviourDressingAnimation.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SocialActions.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ClearArea.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Strafe.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CallArtilleryStrike.h"
@@ -122,7 +124,7 @@ constexpr R kaxRecords[] = {
     {1050, "BTA_SquadAdvance", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadAdvance)},
     {1051, "BTA_AdvanceOnPosition", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_AdvanceOnPosition)},
     {1052, "BTA_CloseCombat", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_CloseCombat)},
-    {1053, "BTA_TriggerBehaviourDressingAnimation", false, false},
+    {1053, "BTA_TriggerBehaviourDressingAnimation", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_TriggerBehaviourDressingAnimation)},
     {1054, "BTA_Aggressive_Search", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Aggressive_Search)},
     {1055, "BTA_SuspiciousSearch", true, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SuspiciousSearch)},
     {1056, "BTA_LocationDefend", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_LocationDefend)},
@@ -211,7 +213,7 @@ constexpr N kaxActorNodes[] = {
     {1045, "BTA_Validate_LKP", 1045, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Validate_LKP)},
     {1051, "BTA_AdvanceOnPosition", 1051, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_AdvanceOnPosition)},
     {1052, "BTA_CloseCombat", 1052, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_CloseCombat)},
-    {1053, "BTA_TriggerBehaviourDressingAnimation", 1053, false, false},
+    {1053, "BTA_TriggerBehaviourDressingAnimation", 1053, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_TriggerBehaviourDressingAnimation)},
     {1054, "BTA_Aggressive_Search", 1054, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Aggressive_Search)},
     {1055, "BTA_SuspiciousSearch", 1055, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SuspiciousSearch)},
     {1056, "BTA_LocationDefend", 1056, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_LocationDefend)},
@@ -235,7 +237,7 @@ constexpr N kaxActorNodes[] = {
     {1081, "BTA_VIPMoveTo", 1081, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_VIPMoveTo)},
     {1082, "BTA_ReactToSatchel", 1082, false, false},
     {1083, "BTA_VehicleAvoidance", 1083, false, false},
-    {1084, "BTA_Salute", 1084, false, false},
+    {1084, "BTA_Salute", 1084, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Salute)},
     {1085, "BTA_ClearArea", 1085, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ClearArea)},
     {1086, "BTA_FollowVIP", 1086, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_FollowVIP)},
     {2000, "BTM_Cover", 2000, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTM_Cover)},
