@@ -12,6 +12,7 @@
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_pickup_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
+#include "Tools/ContentBuilder/tamber4_turret_gunner_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_location_samples.h"
@@ -335,9 +336,15 @@ constexpr unsigned int kuSoldierDamageBlock = kuFirstSaveGameBlock + Tamber4_Sav
 constexpr unsigned int kuTeamBlock = kuSoldierDamageBlock + 1;
 constexpr unsigned int kuVolumeBlock = kuTeamBlock + Tamber4_TeamSamples::kuBlocks;
 constexpr unsigned int kuFirstObjectiveBlock = kuVolumeBlock + 1;
-constexpr unsigned int kuLevelBlocks = kuFirstObjectiveBlock + Tamber4_ObjectiveSamples::kuBlocks;
+constexpr unsigned int kuTurretGunnerBlock = kuFirstObjectiveBlock + Tamber4_ObjectiveSamples::kuBlocks;
+constexpr unsigned int kuLevelBlocks = kuTurretGunnerBlock + Tamber4_TurretGunnerSamples::kuBlocks;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
+    if (uIndex == kuTurretGunnerBlock)
+    {
+        Tamber4_TurretGunnerSamples::MakeMessageBlock(rxBlock);
+        return;
+    }
     if (uIndex >= kuFirstObjectiveBlock)
     {
         Tamber4_ObjectiveSamples::MakeMessageBlock(uIndex - kuFirstObjectiveBlock, rxBlock);
@@ -462,6 +469,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_TeamSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuTeamBlock));
     Tamber4_ObjectiveSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuFirstObjectiveBlock));
     Tamber4_TurretSamples::Write(out);
+    Tamber4_TurretGunnerSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuTurretGunnerBlock));
     Tamber4_CrateSamples::Write(out);
     Tamber4_PickupSamples::Write(out);
 }

@@ -1349,6 +1349,7 @@ void SquadRecords();
 void SquadActionRecords();
 void LocationPatrolRecords();
 void SquadTallyRecords();
+void TurretMountRecords();
 // Tolva_FuzzSeeds_FireWeapon.cpp: the fire-weapon node's save record and authored record.
 void FireWeaponRecords();
 // Tolva_FuzzSeeds_AggressiveSearch.cpp: the aggressive search's records.
@@ -1449,6 +1450,7 @@ int main(int argc, char** argv)
     SquadActionRecords();
     LocationPatrolRecords();
     SquadTallyRecords();
+    TurretMountRecords();
     FireWeaponRecords();
     AggressiveSearchRecords();
     GameTreeNodeRecords();

@@ -20,6 +20,9 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LookHandler.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_LocationPatrol.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ReloadWeapon.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_TurretMounting.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_MountTurret.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_DismountTurret.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SuspiciousSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_Grenade.h"
@@ -80,8 +83,8 @@ constexpr R kaxRecords[] = {
     {1013, "BTA_FindPositionBehindNode", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_FindPositionBehindNode)},
     {1014, "BTA_SelectEmergePoint", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SelectEmergePoint)},
     {1015, "BTA_GetSquadTargetingData", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_GetSquadTargetingData)},
-    {1016, "BTA_MountTurret", false, false},
-    {1017, "BTA_DismountTurret", false, false},
+    {1016, "BTA_MountTurret", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_MountTurret)},
+    {1017, "BTA_DismountTurret", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_DismountTurret)},
     {1018, "BTA_VehicleMovement", false, false},
     {1021, "BTA_Rescue", false, false},
     {1022, "BTA_TankTurret", false, false},
@@ -180,8 +183,8 @@ constexpr N kaxActorNodes[] = {
     {1013, "BTA_FindPositionBehindNode", 1013, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_FindPositionBehindNode)},
     {1014, "BTA_SelectEmergePoint", 1014, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SelectEmergePoint)},
     {1015, "BTA_GetSquadTargetingData", 1015, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_GetSquadTargetingData)},
-    {1016, "BTA_MountTurret", 1016, false, false},
-    {1017, "BTA_DismountTurret", 1017, false, false},
+    {1016, "BTA_MountTurret", 1016, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_MountTurret)},
+    {1017, "BTA_DismountTurret", 1017, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_DismountTurret)},
     {1021, "BTA_Rescue", 1021, false, false},
     {1023, "BTA_PlayerPostGS2", 1023, false, false},
     {1027, "BTA_PassiveSniping", 1027, false, false},

@@ -26,7 +26,7 @@ TEST(ZT_BehaviourTypesTest, RecordFactoryKeepsBothNumbersAndSwapsTheFourSwappedC
         {1084, 1085, "BTA_ClearArea", 1084, 1085},
         {1082, 1083, "BTA_VehicleAvoidance", 1082, 1083},
         {1070, 1070, "BTA_AssignSurvivalGoal", 1070, 1070},
-        {1016, 1016, "BTA_MountTurret", 1016, 1016},
+        {1040, 1040, "BTA_SceneryAttacker", 1040, 1040},
         // Swapped: the given behaviour type sits in the record-type place,
         // the class constant is the behaviour type.
         {1001, 1234, "BTA_SearchDeadBody", 1234, 1001},
