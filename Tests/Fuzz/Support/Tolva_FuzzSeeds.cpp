@@ -1350,6 +1350,7 @@ void SquadActionRecords();
 void LocationPatrolRecords();
 void SquadTallyRecords();
 void TurretMountRecords();
+void VehicleActionRecords();
 // Tolva_FuzzSeeds_FireWeapon.cpp: the fire-weapon node's save record and authored record.
 void FireWeaponRecords();
 // Tolva_FuzzSeeds_AggressiveSearch.cpp: the aggressive search's records.
@@ -1451,6 +1452,7 @@ int main(int argc, char** argv)
     LocationPatrolRecords();
     SquadTallyRecords();
     TurretMountRecords();
+    VehicleActionRecords();
     FireWeaponRecords();
     AggressiveSearchRecords();
     GameTreeNodeRecords();

@@ -4,7 +4,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_TurretMount_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/ZT_RecordBytesTest.h"
 
 #include <gtest/gtest.h>
 
@@ -50,30 +50,9 @@ protected:
     Kovo_Project_Brain m_xBrain;
 };
 
-template <class T>
-std::vector<unsigned char> BytesOf(T const& rxRecord)
-{
-    Tolva_Chunk_Memory_Stream xOut(64u);
-    rxRecord.WriteToChunkStream(xOut);
-    auto const* puc = static_cast<unsigned char const*>(xOut.GetBuffer());
-    return std::vector<unsigned char>(puc, puc + xOut.GetPosition());
-}
-
-template <class T>
-bool ReadInto(T& rxRecord, std::vector<unsigned char> const& aucBytes, unsigned int& ruPosition)
-{
-    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(aucBytes.data()), static_cast<unsigned int>(aucBytes.size()));
-    bool const bRead = rxRecord.ReadFromChunkStream(xIn);
-    ruPosition = xIn.GetPosition();
-    return bRead;
-}
-
-std::vector<unsigned char> WithVersion(std::vector<unsigned char> aucBytes, unsigned int uVersion)
-{
-    for (unsigned int u = 0; u < 4; ++u)
-        aucBytes[u] = static_cast<unsigned char>(uVersion >> (8 * u));
-    return aucBytes;
-}
+using zt_recordbytes_test::BytesOf;
+using zt_recordbytes_test::ReadInto;
+using zt_recordbytes_test::WithVersion;
 
 // ---- Mount ---------------------------------------------------------------------------------------
 
