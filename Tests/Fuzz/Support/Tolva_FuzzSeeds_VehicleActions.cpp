@@ -5,6 +5,7 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Vehicle/ZT_BehaviourParams_BTA_VehicleActions.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_Behaviour_BTA_CarTurret.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_Behaviour_BTA_HalfTrackMachineGun.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_Behaviour_BTA_TankMachineGun.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_Behaviour_BTA_TankTurret.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
@@ -46,10 +47,12 @@ void VehicleActionRecords()
     Bytes const axWritten[] = {Written(0, ZT_BehaviourParams_BTA_TankTurret()),      Written(1, ZT_BehaviourParams_BTA_CarTurret()),
                                Written(2, ZT_BehaviourParams_BTA_TankMachineGun()),  Written(3, ZT_BehaviourParams_BTA_HalfTrackMachineGun()),
                                Written(4, ZT_BehaviourParams_BTA_VehicleMovement()), Written(5, ZT_Behaviour_BTA_TankTurret(xBrain)),
-                               Written(6, ZT_Behaviour_BTA_CarTurret(xBrain)),       Written(7, ZT_Behaviour_BTA_TankMachineGun(xBrain))};
+                               Written(6, ZT_Behaviour_BTA_CarTurret(xBrain)),       Written(7, ZT_Behaviour_BTA_TankMachineGun(xBrain)),
+                               Written(8, ZT_Behaviour_BTA_HalfTrackMachineGun(xBrain))};
     char const* const aszNames[] = {"seed_tank_turret_record", "seed_car_turret_record", "seed_tank_mg_record", "seed_half_track_mg_record",
-                                    "seed_movement_record",    "seed_tank_turret",       "seed_car_turret",     "seed_tank_mg"};
-    for (unsigned int u = 0; u < 8; ++u)
+                                    "seed_movement_record",    "seed_tank_turret",       "seed_car_turret",     "seed_tank_mg",
+                                    "seed_half_track_mg"};
+    for (unsigned int u = 0; u < 9; ++u)
     {
         std::string const sName = aszNames[u];
         Put(kszHarness, sName.c_str(), axWritten[u]);
@@ -69,5 +72,6 @@ void VehicleActionRecords()
     unsigned int const uNaN = 0x7FC00000u;
     std::memcpy(&xNotFinite[xNotFinite.size() - 4], &uNaN, 4);
     Put(kszHarness, "seed_tank_turret_not_finite", xNotFinite);
+    Put(kszHarness, "seed_half_track_mg_v1", Layout(axWritten[8], 5, 1, 0));
 }
 } // namespace Tolva_FuzzSeeds

@@ -1,6 +1,6 @@
 #pragma once
 // ZT_VehicleWeapons_Neighbours: what the vehicle weapon actions (turrets
-// 1022 and 1033, the tank machine gun 1024) read of and ask of their vehicle
+// 1022 and 1033, the machine guns 1024 and 1049) read of and ask of their vehicle
 // brain, its vehicle and the vehicle's equipment, behind one installable
 // object keyed by the running brain. The vehicles, their brain and crew are
 // not built yet (docs/ARCHITECTURE.md, the placeholder table): by default
@@ -36,6 +36,25 @@ public:
     {
         Tolva_Vector_3 xPosition;
         Tolva_Matrix_3x3 xOrientation;
+    };
+    // A knowledge record of the brain's: whose, where it was last known,
+    // its state field.
+    struct Knowledge
+    {
+        bool bExists = false;
+        unsigned int uTarget = kuNoGuid;
+        Tolva_Vector_3 xLastKnown;
+        int iState = 0;
+    };
+    // What an entity is to aim at (by guid).
+    struct Target
+    {
+        bool bPhysical = false;   // a physical object
+        bool bActor = false;      // an actor (class 0x8001)
+        bool bAlive = false;      // a live actor
+        Tolva_Vector_3 xPosition;
+        Tolva_Vector_3 xChest;
+        Tolva_Vector_3 xEyes;
     };
     struct Weapon
     {
@@ -92,6 +111,26 @@ public:
     virtual float GetTurretReloadTime(Kovo_Brain const&) const { return 0.0f; }
     // A live actor target's hold-fire time (0 for anything else).
     virtual float GetHoldFireTime(unsigned int /*uTarget*/) const { return 0.0f; }
+
+    // ---- The half-track machine gun's view ------------------------------------------------------
+    virtual bool IsMGGunnerDead(Kovo_Brain const&) const { return false; }
+    virtual Knowledge GetBestMGKnowledge(Kovo_Brain const&) const { return {}; }
+    virtual Knowledge GetBestTurretKnowledge(Kovo_Brain const&) const { return {}; }
+    virtual bool HasVisionKnowledgeOfThreat(Kovo_Brain const&) const { return false; }
+    virtual bool CanSee(Kovo_Brain const&, unsigned int /*uTarget*/, float /*fWithin*/) const { return false; }
+    virtual bool ShouldSearchForThreat(Kovo_Brain const&) const { return false; }
+    virtual float GetLastSeenThreatTimeBeforeTurretSearch(Kovo_Brain const&) const { return 0.0f; }
+    // The brain's shoot-at targets (999: none); a shoot-at entity's position
+    // while it exists and neither of its off flags is set.
+    virtual unsigned int GetMGBodyShootAtGuid(Kovo_Brain const&) const { return kuNoGuid; }
+    virtual unsigned int GetTurretShootAtGuid(Kovo_Brain const&) const { return kuNoGuid; }
+    virtual bool GetActiveShootAtPosition(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
+    virtual Target GetTarget(unsigned int /*uGuid*/) const { return {}; }
+    // The vehicle blueprint's parameter (false: no blueprint; the default
+    // stands when the blueprint lacks it).
+    virtual bool GetBlueprintFloat(Kovo_Brain const&, unsigned int /*uHash*/, float& /*rfValue*/) const { return false; }
+    virtual float GetMinBurstPause(Kovo_Brain const&) const { return 0.0f; }
+    virtual float GetMaxBurstPause(Kovo_Brain const&) const { return 0.0f; }
 
     // ---- The weapons ------------------------------------------------------------------------
     virtual Weapon GetWeapon(Kovo_Brain const&, int /*iSlot*/) const { return {}; }

@@ -20,6 +20,11 @@ struct Vehicle : ZT_VehicleWeapons_Neighbours
     Tolva_Vector_3 xMGAimPoint;
     float fFireDelay = 0.5f, fReloadTime = 2.0f, fHoldFire = 0.0f;
     Weapon axWeapons[3];
+    bool bMGGunnerDead = false, bVision = false, bCanSee = false, bSearchThreat = false;
+    Knowledge xMGKnowledge, xTurretKnowledge;
+    unsigned int uMGShootAt = kuNoGuid;
+    float fMinPause = 1.0f, fMaxPause = 2.0f;
+    Target xTarget;
     // What was asked for.
     std::vector<int> aiFires, aiReloads, aiIdles;
     std::vector<unsigned int> auEvents;
@@ -67,6 +72,23 @@ struct Vehicle : ZT_VehicleWeapons_Neighbours
     void RequestReload(Kovo_Brain&, int iSlot) override { aiReloads.push_back(iSlot); }
     void RequestIdle(Kovo_Brain&, int iSlot) override { aiIdles.push_back(iSlot); }
     void CancelBurst(Kovo_Brain&) override { ++uBurstCancels; }
+
+    bool GetOrientation(Kovo_Brain const&, Tolva_Matrix_3x3& rxOut) const override
+    {
+        rxOut = Tolva_Matrix_3x3();
+        return true;
+    }
+    bool IsMGGunnerDead(Kovo_Brain const&) const override { return bMGGunnerDead; }
+    Knowledge GetBestMGKnowledge(Kovo_Brain const&) const override { return xMGKnowledge; }
+    Knowledge GetBestTurretKnowledge(Kovo_Brain const&) const override { return xTurretKnowledge; }
+    bool HasVisionKnowledgeOfThreat(Kovo_Brain const&) const override { return bVision; }
+    bool CanSee(Kovo_Brain const&, unsigned int, float) const override { return bCanSee; }
+    bool ShouldSearchForThreat(Kovo_Brain const&) const override { return bSearchThreat; }
+    unsigned int GetMGBodyShootAtGuid(Kovo_Brain const&) const override { return uMGShootAt; }
+    Target GetTarget(unsigned int) const override { return xTarget; }
+    bool GetBlueprintFloat(Kovo_Brain const&, unsigned int, float&) const override { return true; }
+    float GetMinBurstPause(Kovo_Brain const&) const override { return fMinPause; }
+    float GetMaxBurstPause(Kovo_Brain const&) const override { return fMaxPause; }
 
     // A marker at the place facing +z (identity orientation).
     void Place(unsigned int uHash, Tolva_Vector_3 const& rxAt) { xMarkers[uHash] = Marker{rxAt, Tolva_Matrix_3x3()}; }
