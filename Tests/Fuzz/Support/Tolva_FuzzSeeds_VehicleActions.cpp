@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_Behaviour_BTA_HalfTrackMachineGun.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_Behaviour_BTA_TankMachineGun.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_Behaviour_BTA_TankTurret.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_Behaviour_BTA_VehicleMovement.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
 
 #include <cstring>
@@ -48,11 +49,12 @@ void VehicleActionRecords()
                                Written(2, ZT_BehaviourParams_BTA_TankMachineGun()),  Written(3, ZT_BehaviourParams_BTA_HalfTrackMachineGun()),
                                Written(4, ZT_BehaviourParams_BTA_VehicleMovement()), Written(5, ZT_Behaviour_BTA_TankTurret(xBrain)),
                                Written(6, ZT_Behaviour_BTA_CarTurret(xBrain)),       Written(7, ZT_Behaviour_BTA_TankMachineGun(xBrain)),
-                               Written(8, ZT_Behaviour_BTA_HalfTrackMachineGun(xBrain))};
+                               Written(8, ZT_Behaviour_BTA_HalfTrackMachineGun(xBrain)),
+                               Written(9, ZT_Behaviour_BTA_VehicleMovement(xBrain))};
     char const* const aszNames[] = {"seed_tank_turret_record", "seed_car_turret_record", "seed_tank_mg_record", "seed_half_track_mg_record",
                                     "seed_movement_record",    "seed_tank_turret",       "seed_car_turret",     "seed_tank_mg",
-                                    "seed_half_track_mg"};
-    for (unsigned int u = 0; u < 9; ++u)
+                                    "seed_half_track_mg",      "seed_movement"};
+    for (unsigned int u = 0; u < 10; ++u)
     {
         std::string const sName = aszNames[u];
         Put(kszHarness, sName.c_str(), axWritten[u]);

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_Behaviour_BTA_HalfTrackMachineGun.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_Behaviour_BTA_TankMachineGun.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_Behaviour_BTA_TankTurret.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_Behaviour_BTA_VehicleMovement.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/ZT_RecordBytesTest.h"
 
@@ -83,6 +84,7 @@ TEST(VehicleActionRecords, EachRecordAndSavedStateReadsItsVersionsLayouts)
                                               {{0, -1}, {1, 0}, {2, 0}, {3, 1}, {4, 7}, {5, 12}, {6, 18}, {7, 17}, {8, 21}, {9, 16}}, xBrain);
     CheckLayouts<ZT_Behaviour_BTA_CarTurret>("saved car turret", 5, {{0, -1}, {1, 0}, {2, 2}, {3, 1}, {4, 6}, {5, 1}}, xBrain);
     CheckLayouts<ZT_Behaviour_BTA_TankMachineGun>("saved tank machine gun", 1, {{0, 0}, {1, 0}}, xBrain);
+    CheckLayouts<ZT_Behaviour_BTA_VehicleMovement>("saved vehicle movement", 1, {{0, 0}, {1, 0}}, xBrain);
     CheckLayouts<ZT_Behaviour_BTA_HalfTrackMachineGun>("saved half-track machine gun", 2, {{0, -1}, {1, 0}, {2, 5}}, xBrain);
 }
 
