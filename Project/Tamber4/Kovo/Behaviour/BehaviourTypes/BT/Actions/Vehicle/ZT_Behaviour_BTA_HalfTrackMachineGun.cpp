@@ -19,25 +19,6 @@ namespace
 using HalfTrackVehicle = ZT_VehicleWeapons_Neighbours;
 } // namespace
 
-void ZT_Behaviour_BTA_HalfTrackMachineGun::UpdateMarkerPointsData()
-{
-    HalfTrackVehicle const& rxVehicle = HalfTrackVehicle::Get();
-    HalfTrackVehicle::Marker xMarker;
-    if (rxVehicle.GetMarker(GetBrain(), kuBarrelMarker, xMarker))
-    {
-        m_xBarrelPosition = xMarker.xPosition;
-        m_xBarrelForward = xMarker.xOrientation.GetColumn(2);
-        m_xBarrelUp = xMarker.xOrientation.GetColumn(1);
-        m_xBarrelSide = xMarker.xOrientation.GetColumn(0);
-    }
-    if (rxVehicle.GetMarker(GetBrain(), kuPivotMarker, xMarker))
-    {
-        m_xPivotPosition = xMarker.xPosition;
-        m_xPivotForward = xMarker.xOrientation.GetColumn(2);
-        m_xPivotSide = xMarker.xOrientation.GetColumn(0);
-    }
-}
-
 Tolva_Matrix_3x3 ZT_Behaviour_BTA_HalfTrackMachineGun::VehicleOrientation() const
 {
     Tolva_Matrix_3x3 xOrientation;
@@ -60,7 +41,7 @@ void ZT_Behaviour_BTA_HalfTrackMachineGun::PerFrameUpdate(float fTimeStep)
     if (!rxVehicle.HasVisionKnowledgeOfThreat(GetBrain()))
     {
         Tolva_Vector_3 const xForward = VehicleOrientation().GetColumn(2);
-        m_xAimPoint = m_xPivotPosition + xForward;
+        m_xAimPoint = m_xMarkers.xPivotPosition + xForward;
         rxVehicle.SetMGAimDirection(GetBrain(), xForward);
         return;
     }
@@ -88,7 +69,7 @@ bool ZT_Behaviour_BTA_HalfTrackMachineGun::IsThreatInFrontOfHalfTrack() const
     if (!xKnowledge.bExists || !rxVehicle.GetBlueprintFloat(GetBrain(), kuElevationParameter, fElevation))
         return false;
     rxVehicle.GetBlueprintFloat(GetBrain(), kuArcParameter, fArc);
-    Tolva_Vector_3 const xToThreat = xKnowledge.xLastKnown - m_xBarrelPosition;
+    Tolva_Vector_3 const xToThreat = xKnowledge.xLastKnown - m_xMarkers.xBarrelPosition;
     Tolva_Vector_3 xUnit, xFlat, xForward;
     if (!UnitOf(xToThreat, xUnit) || !HorizontalUnitOf(xToThreat, xFlat) || !HorizontalUnitOf(VehicleOrientation().GetColumn(2), xForward))
         return false;
@@ -107,11 +88,11 @@ bool ZT_Behaviour_BTA_HalfTrackMachineGun::CalculateAimPoint()
     else if (rxVehicle.CanSee(GetBrain(), uTarget, fSeen))
     {
         HalfTrackVehicle::Target const xTarget = rxVehicle.GetTarget(uTarget);
-        m_xAimPoint = !xTarget.bPhysical ? m_xPivotPosition + m_xPivotForward : (xTarget.bActor ? xTarget.xChest : xTarget.xPosition);
+        m_xAimPoint = !xTarget.bPhysical ? m_xMarkers.xPivotPosition + m_xMarkers.xPivotForward : (xTarget.bActor ? xTarget.xChest : xTarget.xPosition);
     }
     else
         return Sweep();
-    rxVehicle.SetMGAimDirection(GetBrain(), m_xAimPoint - m_xPivotPosition);
+    rxVehicle.SetMGAimDirection(GetBrain(), m_xAimPoint - m_xMarkers.xPivotPosition);
     return true;
 }
 
@@ -121,27 +102,27 @@ bool ZT_Behaviour_BTA_HalfTrackMachineGun::Sweep()
     Tolva_Matrix_3x3 const xOrientation = VehicleOrientation();
     if (!rxVehicle.ShouldSearchForThreat(GetBrain()) && !rxVehicle.IsDriverDead(GetBrain()))
     {
-        m_xAimPoint = m_xPivotPosition + xOrientation.GetColumn(2);
+        m_xAimPoint = m_xMarkers.xPivotPosition + xOrientation.GetColumn(2);
         rxVehicle.SetMGAimDirection(GetBrain(), xOrientation.GetColumn(2));
         return false;
     }
     HalfTrackVehicle::Knowledge const xKnowledge = rxVehicle.GetBestTurretKnowledge(GetBrain());
     Tolva_Vector_3 xDirection, xUp;
-    if (!(m_fSearchTimer < 0.0f) || !xKnowledge.bExists || !ZT_VehicleAiming::UnitOf(xKnowledge.xLastKnown - m_xPivotPosition, xDirection) ||
+    if (!(m_fSearchTimer < 0.0f) || !xKnowledge.bExists || !ZT_VehicleAiming::UnitOf(xKnowledge.xLastKnown - m_xMarkers.xPivotPosition, xDirection) ||
         !ZT_VehicleAiming::UnitOf(xOrientation.GetColumn(1), xUp))
         return false;
     xDirection = Tolva_Quat::FromAxisAngle(xUp, m_bSweepSide ? -kfSweepAngle : kfSweepAngle).Rotate(xDirection);
     m_bSweepSide = !m_bSweepSide;
-    m_xAimPoint = m_xPivotPosition + xDirection * kfSweepReach;
+    m_xAimPoint = m_xMarkers.xPivotPosition + xDirection * kfSweepReach;
     m_fSearchTimer = kfSearchPeriod;
-    rxVehicle.SetMGAimDirection(GetBrain(), m_xAimPoint - m_xPivotPosition);
+    rxVehicle.SetMGAimDirection(GetBrain(), m_xAimPoint - m_xMarkers.xPivotPosition);
     return true;
 }
 
 bool ZT_Behaviour_BTA_HalfTrackMachineGun::MGIsPointingAtTarget() const
 {
     using ZT_VehicleAiming::UnitsWithin;
-    if (UnitsWithin(m_xBarrelForward, m_xAimPoint - m_xBarrelPosition, kfPointing, false))
+    if (UnitsWithin(m_xMarkers.xBarrelForward, m_xAimPoint - m_xMarkers.xBarrelPosition, kfPointing, false))
         return true;
     HalfTrackVehicle const& rxVehicle = HalfTrackVehicle::Get();
     Tolva_Vector_3 xShootAt;
@@ -151,7 +132,7 @@ bool ZT_Behaviour_BTA_HalfTrackMachineGun::MGIsPointingAtTarget() const
     if (!xKnowledge.bExists || xKnowledge.iState != 1)
         return false;
     HalfTrackVehicle::Target const xTarget = rxVehicle.GetTarget(xKnowledge.uTarget);
-    return xTarget.bActor && xTarget.bAlive && UnitsWithin(m_xBarrelForward, xTarget.xEyes - m_xBarrelPosition, kfPointing, false);
+    return xTarget.bActor && xTarget.bAlive && UnitsWithin(m_xMarkers.xBarrelForward, xTarget.xEyes - m_xMarkers.xBarrelPosition, kfPointing, false);
 }
 
 void ZT_Behaviour_BTA_HalfTrackMachineGun::ShootMG()

@@ -28,6 +28,7 @@
 // Threads: main thread (per-frame update; the burst pause draws from the
 // shared generator).
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Base.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_VehicleWeapons_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -72,17 +73,11 @@ public:
     float GetBurstPauseRemaining() const { return m_fBurstPause; }
 
 private:
-    void UpdateMarkerPointsData();
+    void UpdateMarkerPointsData() { m_xMarkers.Update(GetBrain(), kuBarrelMarker, kuPivotMarker); }
     Tolva_Matrix_3x3 VehicleOrientation() const;
     bool Sweep();
 
-    Tolva_Vector_3 m_xBarrelPosition;
-    Tolva_Vector_3 m_xBarrelForward;
-    Tolva_Vector_3 m_xBarrelUp;
-    Tolva_Vector_3 m_xBarrelSide;
-    Tolva_Vector_3 m_xPivotPosition;
-    Tolva_Vector_3 m_xPivotForward;
-    Tolva_Vector_3 m_xPivotSide;
+    ZT_VehicleWeapons_Neighbours::GunMarkers m_xMarkers;
     Tolva_Vector_3 m_xAimPoint;
     float m_fBurstPause = 0.0f;
     float m_fSearchTimer = 0.0f;

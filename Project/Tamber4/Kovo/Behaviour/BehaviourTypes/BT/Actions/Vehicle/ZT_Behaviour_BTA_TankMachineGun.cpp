@@ -18,43 +18,24 @@ bool ZT_Behaviour_BTA_TankMachineGun::Activate()
     UpdateMarkerPointsData();
     TankMGVehicle::Marker xPivot;
     if (TankMGVehicle::Get().GetMarker(GetBrain(), kuPivotMarker, xPivot))
-        TankMGVehicle::Get().SetMGAimDirection(GetBrain(), m_xPivotForward);
+        TankMGVehicle::Get().SetMGAimDirection(GetBrain(), m_xMarkers.xPivotForward);
     return bActive;
-}
-
-void ZT_Behaviour_BTA_TankMachineGun::UpdateMarkerPointsData()
-{
-    TankMGVehicle const& rxVehicle = TankMGVehicle::Get();
-    TankMGVehicle::Marker xMarker;
-    if (rxVehicle.GetMarker(GetBrain(), kuBarrelMarker, xMarker))
-    {
-        m_xBarrelPosition = xMarker.xPosition;
-        m_xBarrelForward = xMarker.xOrientation.GetColumn(2);
-        m_xBarrelUp = xMarker.xOrientation.GetColumn(1);
-        m_xBarrelSide = xMarker.xOrientation.GetColumn(0);
-    }
-    if (rxVehicle.GetMarker(GetBrain(), kuPivotMarker, xMarker))
-    {
-        m_xPivotPosition = xMarker.xPosition;
-        m_xPivotForward = xMarker.xOrientation.GetColumn(2);
-        m_xPivotSide = xMarker.xOrientation.GetColumn(0);
-    }
 }
 
 bool ZT_Behaviour_BTA_TankMachineGun::CalculateAimPoint(unsigned int uTarget)
 {
     TankMGVehicle& rxVehicle = TankMGVehicle::Get();
-    m_xAimPoint = uTarget == kuNoGuid ? m_xPivotPosition + m_xPivotForward
+    m_xAimPoint = uTarget == kuNoGuid ? m_xMarkers.xPivotPosition + m_xMarkers.xPivotForward
                                       : rxVehicle.GetAimAtPositionForTargetAndSetBulletSpread(GetBrain(), uTarget);
-    rxVehicle.SetMGAimDirection(GetBrain(), m_xAimPoint - m_xPivotPosition);
+    rxVehicle.SetMGAimDirection(GetBrain(), m_xAimPoint - m_xMarkers.xPivotPosition);
     return true;
 }
 
 bool ZT_Behaviour_BTA_TankMachineGun::MGIsPointingAtTarget() const
 {
-    Tolva_Vector_3 const xToAim = m_xAimPoint - m_xBarrelPosition;
+    Tolva_Vector_3 const xToAim = m_xAimPoint - m_xMarkers.xBarrelPosition;
     float const fTolerance = xToAim.Magnitude() < kfNearReach ? kfNearPointing : kfFarPointing;
-    return ZT_VehicleAiming::UnitsWithin(m_xBarrelForward, xToAim, fTolerance, false);
+    return ZT_VehicleAiming::UnitsWithin(m_xMarkers.xBarrelForward, xToAim, fTolerance, false);
 }
 
 void ZT_Behaviour_BTA_TankMachineGun::ThreadedUpdate(float)
@@ -67,8 +48,8 @@ void ZT_Behaviour_BTA_TankMachineGun::ThreadedUpdate(float)
         return;
     if (uTarget == kuNoGuid)
     {
-        m_xAimPoint = m_xBarrelPosition + m_xBarrelForward;
-        rxVehicle.SetMGAimDirection(GetBrain(), m_xPivotForward);
+        m_xAimPoint = m_xMarkers.xBarrelPosition + m_xMarkers.xBarrelForward;
+        rxVehicle.SetMGAimDirection(GetBrain(), m_xMarkers.xPivotForward);
         return;
     }
     if (!rxVehicle.HasMGGunner(GetBrain()) || !rxVehicle.IsMGGunnerActive(GetBrain()))

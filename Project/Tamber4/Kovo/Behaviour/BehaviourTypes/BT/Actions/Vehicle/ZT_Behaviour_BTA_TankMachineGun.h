@@ -20,6 +20,7 @@
 // reload and idle requests it decides on go from the main-thread update
 // that follows.
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Base.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_VehicleWeapons_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class ZT_Behaviour_BTA_TankMachineGun final : public Kovo_Behaviour_BTA_Base
@@ -58,17 +59,11 @@ private:
         REQUEST_SHOOT,
         REQUEST_IDLE,
     };
-    void UpdateMarkerPointsData();
+    void UpdateMarkerPointsData() { m_xMarkers.Update(GetBrain(), kuBarrelMarker, kuPivotMarker); }
     bool CalculateAimPoint(unsigned int uTarget);
     void ShootMG();
 
-    Tolva_Vector_3 m_xBarrelPosition;
-    Tolva_Vector_3 m_xBarrelForward;
-    Tolva_Vector_3 m_xBarrelUp;
-    Tolva_Vector_3 m_xBarrelSide;
-    Tolva_Vector_3 m_xPivotPosition;
-    Tolva_Vector_3 m_xPivotForward;
-    Tolva_Vector_3 m_xPivotSide;
+    ZT_VehicleWeapons_Neighbours::GunMarkers m_xMarkers;
     Tolva_Vector_3 m_xAimPoint;
     // The worker's choice, carried out by the main-thread update.
     int m_iRequest = REQUEST_NONE;

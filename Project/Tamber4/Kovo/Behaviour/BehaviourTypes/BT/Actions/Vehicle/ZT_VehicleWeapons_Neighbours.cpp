@@ -16,3 +16,22 @@ void ZT_VehicleWeapons_Neighbours::Install(ZT_VehicleWeapons_Neighbours* pxNeigh
 }
 
 ZT_VehicleWeapons_Neighbours& ZT_VehicleWeapons_Neighbours::Get() { return *ZT_VehicleWeapons_Neighbours_Local::s_pxCurrentVehicle; }
+
+void ZT_VehicleWeapons_Neighbours::GunMarkers::Update(Kovo_Brain const& rxBrain, unsigned int uBarrelHash, unsigned int uPivotHash)
+{
+    ZT_VehicleWeapons_Neighbours const& rxVehicle = Get();
+    Marker xMarker;
+    if (rxVehicle.GetMarker(rxBrain, uBarrelHash, xMarker))
+    {
+        xBarrelPosition = xMarker.xPosition;
+        xBarrelForward = xMarker.xOrientation.GetColumn(2);
+        xBarrelUp = xMarker.xOrientation.GetColumn(1);
+        xBarrelSide = xMarker.xOrientation.GetColumn(0);
+    }
+    if (rxVehicle.GetMarker(rxBrain, uPivotHash, xMarker))
+    {
+        xPivotPosition = xMarker.xPosition;
+        xPivotForward = xMarker.xOrientation.GetColumn(2);
+        xPivotSide = xMarker.xOrientation.GetColumn(0);
+    }
+}

@@ -65,6 +65,16 @@ public:
         bool bHasAmmunition = false;
     };
 
+    // A machine gun's two markers: the barrel (position, forward, up and
+    // side axes) and the pivot (position, forward and side axes); Update
+    // keeps a missing marker's last values.
+    struct GunMarkers
+    {
+        Tolva_Vector_3 xBarrelPosition, xBarrelForward, xBarrelUp, xBarrelSide;
+        Tolva_Vector_3 xPivotPosition, xPivotForward, xPivotSide;
+        void Update(Kovo_Brain const& rxBrain, unsigned int uBarrelHash, unsigned int uPivotHash);
+    };
+
     virtual ~ZT_VehicleWeapons_Neighbours() = default;
 
     // ---- The vehicle --------------------------------------------------------------------------
