@@ -39,6 +39,7 @@
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 #include "Tools/ContentBuilder/tamber4_tactical_samples.h"
 #include "Tools/ContentBuilder/tamber4_team_samples.h"
+#include "Tools/ContentBuilder/tamber4_turret_gunner_samples.h"
 
 #include <gtest/gtest.h>
 #include <array>
@@ -666,6 +667,16 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 ++uDefendersSeen;
                 continue;
             }
+            // The turret gunner stands where it was placed (its mount move
+            // finds no mount place), unhurt, with its client half.
+            if (uGuid == Tamber4_TurretGunnerSamples::kuGunnerGuid)
+            {
+                namespace G = Tamber4_TurretGunnerSamples;
+                EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
+                EXPECT_LE(std::hypot(fX - G::kafGunnerAt[0], fZ - G::kafGunnerAt[2]), 0.3f) << rxLine;
+                EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
+                continue;
+            }
             // The cover user stands where it was placed; the VIP walks from
             // its place along the tactical nodes to its goal node (never
             // further from it than it started); the follower (listed after
@@ -843,10 +854,11 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
             EXPECT_EQ(rxHands, szRifle + " state 3, client copy " + szRifle + " state 3") << rxHands;
         ASSERT_GE(pxRun->axWorldLines.size(), 4u);
         // Drawn all along: the player's rifle, the shot soldier's, the enemy
-        // squad's, the patrolling squad's, the escort's and the defender's; at
-        // the end the second soldier's too.
+        // squad's, the patrolling squad's, the escort's, the defender's and
+        // the turret gunner's; at the end the second soldier's too.
         unsigned int const uOthers = Tamber4_CombatSamples::kuSoldiers + Tamber4_SquadPatrolSamples::kuSoldiers +
-                                     Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers;
+                                     Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
+                                     Tamber4_TurretGunnerSamples::kuSoldiers;
         std::string const szDrawn = ", " + std::to_string(2 + uOthers) + " items in hand, ";
         std::string const szDrawnAtEnd = ", " + std::to_string(3 + uOthers) + " items in hand, ";
         EXPECT_NE(pxRun->axWorldLines[0].find(szDrawn), std::string::npos) << pxRun->axWorldLines[0];
@@ -1501,4 +1513,32 @@ TEST_F(Tolva_Program_SampleLevel, TheSpawnManagerAnswersTheReinforcementCallOnce
         EXPECT_EQ(std::vector<std::string>{"Spawn managers: 1 reinforcement calls answered, 0 spawned"}, pxRun->axSpawnManagerLines);
 }
 
+// The turret gunner's tree idles a second, then tries its turret mount,
+// which fails while the brain holds no turret; the designer's order hands it
+// the level's turret, and the next round's mount starts once (its
+// "Navigation:" line's turret mounts) and keeps waiting: the mount move
+// finds no mount place, so the brain runs the mount action to the end.
+TEST_F(Tolva_Program_SampleLevel, TheDesignersOrderPutsTheGunnerOnItsTurretMount)
+{
+    namespace G = Tamber4_TurretGunnerSamples;
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        unsigned int uMounts = 0;
+        for (std::string const& rxLine : pxRun->axNavigationLines)
+        {
+            size_t const uAt = rxLine.find(" VIP follows, ");
+            unsigned int uNow = 0;
+            ASSERT_NE(uAt, std::string::npos) << rxLine;
+            ASSERT_EQ(std::sscanf(rxLine.c_str() + uAt, " VIP follows, %u turret mounts", &uNow), 1) << rxLine;
+            uMounts += uNow;
+        }
+        EXPECT_EQ(uMounts, G::kuSoldiers);
+        std::string const szBrain = "World: brain " + std::to_string(G::kuGunnerGuid) + " at ";
+        std::string szLast;
+        for (std::string const& rxLine : pxRun->axHashLines)
+            if (rxLine.rfind(szBrain, 0) == 0)
+                szLast = rxLine;
+        EXPECT_NE(szLast.find(" node " + std::to_string(G::kuMountType) + "/"), std::string::npos) << szLast;
+    }
+}
 } // namespace Tolva_Program_SampleLevel_Test_Local

@@ -13,6 +13,7 @@
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_pickup_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
+#include "Tools/ContentBuilder/tamber4_turret_gunner_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_location_samples.h"
@@ -337,9 +338,15 @@ constexpr unsigned int kuTeamBlock = kuSoldierDamageBlock + 1;
 constexpr unsigned int kuVolumeBlock = kuTeamBlock + Tamber4_TeamSamples::kuBlocks;
 constexpr unsigned int kuFirstObjectiveBlock = kuVolumeBlock + 1;
 constexpr unsigned int kuSpawnRequestBlock = kuFirstObjectiveBlock + Tamber4_ObjectiveSamples::kuBlocks;
-constexpr unsigned int kuLevelBlocks = kuSpawnRequestBlock + Tamber4_SpawnRequestSamples::kuBlocks;
+constexpr unsigned int kuTurretGunnerBlock = kuSpawnRequestBlock + Tamber4_SpawnRequestSamples::kuBlocks;
+constexpr unsigned int kuLevelBlocks = kuTurretGunnerBlock + Tamber4_TurretGunnerSamples::kuBlocks;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
+    if (uIndex == kuTurretGunnerBlock)
+    {
+        Tamber4_TurretGunnerSamples::MakeMessageBlock(rxBlock);
+        return;
+    }
     if (uIndex == kuSpawnRequestBlock)
     {
         Tamber4_SpawnRequestSamples::MakeMessageBlock(rxBlock);
@@ -469,6 +476,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_TeamSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuTeamBlock));
     Tamber4_ObjectiveSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuFirstObjectiveBlock));
     Tamber4_TurretSamples::Write(out);
+    Tamber4_TurretGunnerSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuTurretGunnerBlock));
     Tamber4_CrateSamples::Write(out);
     Tamber4_PickupSamples::Write(out);
     Tamber4_SpawnRequestSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSpawnRequestBlock));

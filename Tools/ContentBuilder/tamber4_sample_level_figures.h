@@ -12,6 +12,7 @@
 #include "Tools/ContentBuilder/tamber4_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
+#include "Tools/ContentBuilder/tamber4_turret_gunner_samples.h"
 #include "Tools/ContentBuilder/tamber4_frontend_samples.h"
 #include "Tools/ContentBuilder/tamber4_game_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_markup_samples.h"
@@ -49,10 +50,10 @@ constexpr unsigned int kuBodyEntities = kuCrates + kuCharacters + kuPlayerActors
 // Each soldier's server half moves a body of its own too (its physics-object
 // handler's, shaped by its collision descriptor).
 // The enemy squad's soldiers, the cover user, the escort, the defender and
-// the patrolling squad's soldiers are soldiers too.
+// the patrolling squad's soldiers and the turret gunner are soldiers too.
 constexpr unsigned int kuSoldiers = Tamber4_SoldierSamples::kuSoldiers + Tamber4_CombatSamples::kuSoldiers +
                                     Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
-                                    Tamber4_SquadPatrolSamples::kuSoldiers;
+                                    Tamber4_SquadPatrolSamples::kuSoldiers + Tamber4_TurretGunnerSamples::kuSoldiers;
 constexpr unsigned int kuSoldierBodies = kuSoldiers;
 // Each sample pickup is a body of its own (a default shape: no model).
 constexpr unsigned int kuPickupBodies = Tamber4_PickupSamples::kuEntities;
@@ -74,8 +75,8 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // objectives with their markers and timeline, the goal volume and danger
 // zone with their timeline, the patrol markup round the gamescene (a goal
 // volume and a spline), the location markup, the tactical nodes, the turret, the
-// search light, the ammunition crate, the pickups and the reinforcement
-// call's timeline.
+// search light, the ammunition crate, the pickups, the reinforcement call's
+// timeline and the turret gunner with its squad and timeline.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_GamesceneMarkupSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
@@ -92,7 +93,8 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_MarkupSamples::kuVolumeEntities + Tamber4_PatrolSamples::kuEntities +
                                          Tamber4_LocationSamples::kuEntities + Tamber4_TacticalSamples::kuEntities +
                                          Tamber4_TurretSamples::kuEntities + Tamber4_CrateSamples::kuEntities +
-                                         Tamber4_PickupSamples::kuEntities + Tamber4_SpawnRequestSamples::kuEntities;
+                                         Tamber4_PickupSamples::kuEntities + Tamber4_SpawnRequestSamples::kuEntities +
+                                         Tamber4_TurretGunnerSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

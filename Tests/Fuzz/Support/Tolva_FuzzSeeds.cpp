@@ -1357,6 +1357,8 @@ void SquadRecords();
 void SquadActionRecords();
 void LocationPatrolRecords();
 void SquadTallyRecords();
+void TurretMountRecords();
+void VehicleActionRecords();
 // Tolva_FuzzSeeds_FireWeapon.cpp: the fire-weapon node's save record and authored record.
 void FireWeaponRecords();
 // Tolva_FuzzSeeds_AggressiveSearch.cpp: the aggressive search's records.
@@ -1459,6 +1461,8 @@ int main(int argc, char** argv)
     SquadActionRecords();
     LocationPatrolRecords();
     SquadTallyRecords();
+    TurretMountRecords();
+    VehicleActionRecords();
     FireWeaponRecords();
     AggressiveSearchRecords();
     GameTreeNodeRecords();

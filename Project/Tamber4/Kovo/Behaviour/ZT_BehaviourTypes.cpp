@@ -20,6 +20,10 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LookHandler.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_LocationPatrol.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ReloadWeapon.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_TurretMounting.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Vehicle/ZT_BehaviourParams_BTA_VehicleActions.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_MountTurret.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_DismountTurret.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SuspiciousSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_Grenade.h"
@@ -97,18 +101,18 @@ constexpr R kaxRecords[] = {
     {1013, "BTA_FindPositionBehindNode", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_FindPositionBehindNode)},
     {1014, "BTA_SelectEmergePoint", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SelectEmergePoint)},
     {1015, "BTA_GetSquadTargetingData", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_GetSquadTargetingData)},
-    {1016, "BTA_MountTurret", false, false},
-    {1017, "BTA_DismountTurret", false, false},
-    {1018, "BTA_VehicleMovement", false, false},
+    {1016, "BTA_MountTurret", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_MountTurret)},
+    {1017, "BTA_DismountTurret", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_DismountTurret)},
+    {1018, "BTA_VehicleMovement", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_VehicleMovement)},
     {1021, "BTA_Rescue", false, false},
-    {1022, "BTA_TankTurret", false, false},
+    {1022, "BTA_TankTurret", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_TankTurret)},
     {1023, "BTA_PlayerPostGS2", false, false},
-    {1024, "BTA_TankMachineGun", false, false},
+    {1024, "BTA_TankMachineGun", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_TankMachineGun)},
     {1027, "BTA_PassiveSniping", false, false},
     {1030, "BTA_Strafe", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Strafe)},
     {1031, "BTA_ReactToGrenade", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ReactToGrenade)},
     {1032, "BTA_SetFidgetOverride", false, false},
-    {1033, "BTA_CarTurret", false, false},
+    {1033, "BTA_CarTurret", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_CarTurret)},
     {1035, "BTA_StopMove", false, false},
     {1036, "BTA_AssignPreAssignedGoals", false, false},
     {1037, "BTA_AssignGoals", false, false},
@@ -120,7 +124,7 @@ constexpr R kaxRecords[] = {
     {1045, "BTA_Validate_LKP", true, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Validate_LKP)},
     {1046, "BTA_SquadValidateLKP", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadValidateLKP)},
     {1047, "BTA_SetMemberBT", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SetMemberBT)},
-    {1049, "BTA_HalfTrackMachineGun", false, false},
+    {1049, "BTA_HalfTrackMachineGun", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_HalfTrackMachineGun)},
     {1050, "BTA_SquadAdvance", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadAdvance)},
     {1051, "BTA_AdvanceOnPosition", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_AdvanceOnPosition)},
     {1052, "BTA_CloseCombat", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_CloseCombat)},
@@ -197,8 +201,8 @@ constexpr N kaxActorNodes[] = {
     {1013, "BTA_FindPositionBehindNode", 1013, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_FindPositionBehindNode)},
     {1014, "BTA_SelectEmergePoint", 1014, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SelectEmergePoint)},
     {1015, "BTA_GetSquadTargetingData", 1015, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_GetSquadTargetingData)},
-    {1016, "BTA_MountTurret", 1016, false, false},
-    {1017, "BTA_DismountTurret", 1017, false, false},
+    {1016, "BTA_MountTurret", 1016, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_MountTurret)},
+    {1017, "BTA_DismountTurret", 1017, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_DismountTurret)},
     {1021, "BTA_Rescue", 1021, false, false},
     {1023, "BTA_PlayerPostGS2", 1023, false, false},
     {1027, "BTA_PassiveSniping", 1027, false, false},

@@ -831,6 +831,12 @@ public:
     void SetTurretToMountGuid(unsigned int uGuid, bool bMount);
     void RequestDismountTurret();
     bool ShouldDismountTurret() const { return m_abDismountRequests[0] || m_abDismountRequests[1]; }
+    // The two dismount flags: requested (raised by RequestDismountTurret)
+    // and under way (the dismount action's move runs).
+    void SetDismountRequested(bool bRequested) { m_abDismountRequests[0] = bRequested; }
+    void SetDismountUnderWay(bool bUnderWay) { m_abDismountRequests[1] = bUnderWay; }
+    bool IsDismountRequested() const { return m_abDismountRequests[0]; }
+    bool IsDismountUnderWay() const { return m_abDismountRequests[1]; }
     unsigned int GetTurretToMountGuid() const { return m_uTurretToMount; }
     bool IsMountingTurret() const { return m_bMountTurret; }
     bool UseTurretBehaviour() const { return m_bUseTurretBehaviour; }

@@ -25,8 +25,8 @@ TEST(ZT_BehaviourTypesTest, RecordFactoryKeepsBothNumbersAndSwapsTheFourSwappedC
         {1075, 1076, "BTA_ChargeReaction", 1075, 1076},
         {1077, 1078, "BTA_HeardTNT", 1077, 1078},
         {1082, 1083, "BTA_VehicleAvoidance", 1082, 1083},
-        {1071, 1071, "BTA_SecondaryThreat", 1071, 1071},
-        {1016, 1016, "BTA_MountTurret", 1016, 1016},
+        {1021, 1021, "BTA_Rescue", 1021, 1021},
+        {1081, 1082, "BTA_ReactToSatchel", 1081, 1082},
         // Swapped: the given behaviour type sits in the record-type place,
         // the class constant is the behaviour type.
         {1001, 1234, "BTA_SearchDeadBody", 1234, 1001},

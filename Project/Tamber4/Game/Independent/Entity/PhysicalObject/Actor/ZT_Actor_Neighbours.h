@@ -283,12 +283,13 @@ public:
 
     // -- The rest of the message table (ZT_ServerEntity_Actor_Interactions.cpp).
     // Turrets and squads: whether they exist (the turret also active), the
-    // brain's turret to mount, the squad's message 32776 with (1, actor
-    // guid). By default the server turret's (ZT_Turret_ActorAnswers.cpp) and
-    // the squads' (ZT_ServerEntity_Squad.cpp).
+    // brain's turret to mount (with the mount order), the squad's message
+    // 32776 with (1, actor guid). By default the server turret's and the
+    // actor brain's (ZT_Turret_ActorAnswers.cpp) and the squads'
+    // (ZT_ServerEntity_Squad.cpp).
     virtual bool TurretIsActive(unsigned int uTurretGuid) const;
     virtual bool SquadExists(unsigned int uSquadGuid) const;
-    virtual void SetTurretToMount(ZT_ServerEntity_Actor&, unsigned int /*uTurretGuid*/) {}
+    virtual void SetTurretToMount(ZT_ServerEntity_Actor& rxActor, unsigned int uTurretGuid);
     virtual void TellSquadOfTurret(unsigned int uSquadGuid, unsigned int uActorGuid);
     // Hearing: a player heard by this actor with relocation data (issue
     // 132: nothing yet); a near miss's sound from the shooter, registered

@@ -16,6 +16,12 @@ bool ZT_Actor_Neighbours::TurretIsActive(unsigned int uTurretGuid) const
     return pxTurret && pxTurret->IsEntityActive();
 }
 
+void ZT_Actor_Neighbours::SetTurretToMount(ZT_ServerEntity_Actor& rxActor, unsigned int uTurretGuid)
+{
+    if (Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain())
+        pxBrain->SetTurretToMountGuid(uTurretGuid, true);
+}
+
 bool ZT_ClientActor_DamageNeighbours::GetTurretUser(unsigned int uTurretGuid, unsigned int& ruUserGuid)
 {
     ZT_ClientEntity_Turret const* const pxTurret = ZT_ClientEntity_Turret::Find(uTurretGuid);

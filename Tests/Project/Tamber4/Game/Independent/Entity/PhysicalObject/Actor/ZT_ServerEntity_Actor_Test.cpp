@@ -815,6 +815,25 @@ TEST_F(ZT_ServerEntity_ActorTest, AlertStatesComeFromTheActorBrains)
     Kovo_Project_BrainNeighbours::Install(nullptr);
 }
 
+// The use-turret order's turret goes to the actor brain as its turret to
+// mount, with the mount order; an actor without an actor brain is left as
+// it is.
+TEST_F(ZT_ServerEntity_ActorTest, TheTurretToMountGoesToTheActorBrain)
+{
+    std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5501));
+    Actor& rxAI = dynamic_cast<Actor&>(*pxEntity);
+    Kovo_Project_Brain* const pxBrain = rxAI.GetProjectBrain();
+    ASSERT_NE(nullptr, pxBrain);
+    ZT_Actor_Neighbours xDefaults;
+    xDefaults.SetTurretToMount(rxAI, 700);
+    EXPECT_EQ(700u, pxBrain->GetTurretToMountGuid());
+    EXPECT_TRUE(pxBrain->IsMountingTurret());
+    Actor xPlain(Actor::kusClassID, 5599);
+    xDefaults.SetTurretToMount(xPlain, 700);
+    EXPECT_EQ(nullptr, xPlain.GetProjectBrain());
+    rxAI.ShutdownAndDestroyBrain();
+}
+
 TEST_F(ZT_ServerEntity_ActorTest, VisionAsksTheObserversActorBrain)
 {
     std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5501));

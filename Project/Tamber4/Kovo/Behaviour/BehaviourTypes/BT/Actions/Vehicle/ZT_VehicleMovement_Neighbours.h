@@ -1,0 +1,27 @@
+#pragma once
+// ZT_VehicleMovement_Neighbours: what the vehicle movement action (1018)
+// asks of its vehicle and of the movement node it keeps, behind one
+// installable object: the vehicle's entity class (0x8017 for a tank), and
+// the movement node's distance travelled and next spline. The vehicles,
+// their brain and the tank and truck movement nodes are not built here
+// (docs/ARCHITECTURE.md, the placeholder table): by default there is no
+// vehicle (class 0: a truck's movement), no distance (0) and no next
+// spline (999). Tests install a recording vehicle.
+//
+// Threads: main thread.
+class Kovo_Brain;
+class Kovo_Behaviour;
+
+class ZT_VehicleMovement_Neighbours
+{
+public:
+    static constexpr unsigned int kuNoGuid = 999;
+
+    virtual ~ZT_VehicleMovement_Neighbours() = default;
+    virtual unsigned short GetVehicleClass(Kovo_Brain const&) const { return 0; }
+    virtual float GetDistanceTraveled(Kovo_Behaviour const& /*rxMovement*/) const { return 0.0f; }
+    virtual unsigned int GetNextSplineGuid(Kovo_Behaviour const& /*rxMovement*/) const { return kuNoGuid; }
+
+    static void Install(ZT_VehicleMovement_Neighbours* pxNeighbours);
+    static ZT_VehicleMovement_Neighbours& Get();
+};

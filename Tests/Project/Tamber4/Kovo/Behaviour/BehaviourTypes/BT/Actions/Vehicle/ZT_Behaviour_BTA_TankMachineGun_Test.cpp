@@ -1,0 +1,116 @@
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_Behaviour_BTA_TankMachineGun.h"
+
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_VehicleWeaponsTestVehicle.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zt_tankmachinegun_test
+{
+using MG = ZT_Behaviour_BTA_TankMachineGun;
+using Slot = ZT_VehicleWeapons_Neighbours;
+constexpr unsigned int kuThreat = 78;
+
+// The barrel and the pivot at the origin facing +z, a threat the brain says
+// to fire at, an active gunner and a loaded machine gun.
+class TankMachineGunTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZT_VehicleWeapons_Neighbours::Install(&m_xVehicle);
+        m_xVehicle.Place(MG::kuBarrelMarker, Tolva_Vector_3());
+        m_xVehicle.Place(MG::kuPivotMarker, Tolva_Vector_3());
+        m_xVehicle.uThreatTarget = kuThreat;
+        m_xVehicle.bShouldFire = true;
+        m_xVehicle.Arm(Slot::WEAPON_MG, 0);
+    }
+    void TearDown() override { ZT_VehicleWeapons_Neighbours::Install(nullptr); }
+    void Frame(MG& rxNode)
+    {
+        rxNode.ThreadedUpdate(0.1f);
+        rxNode.Update(0.1f);
+    }
+
+    zt_vehicleweapons_test::Vehicle m_xVehicle;
+    Kovo_Brain m_xBrain;
+};
+
+TEST_F(TankMachineGunTest, PointingToleranceIsLooseNearAndTightFar)
+{
+    // Off the barrel by an angle whose units differ by a squared 0.02.
+    float const fAngle = std::acos(0.99f);
+    struct Case
+    {
+        float fDistance, fAngle;
+        bool bFires;
+    };
+    Case const kaxCases[] = {
+        {3.0f, fAngle, true}, {5.0f, fAngle, false}, {5.0f, 0.03f, true}, {3.0f, 0.3f, false}, {0.0f, 0.0f, false},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.fDistance * 100.0f + rxCase.fAngle);
+        m_xVehicle.aiFires.clear();
+        m_xVehicle.xMGAimPoint = Tolva_Vector_3(rxCase.fDistance * std::sin(rxCase.fAngle), 0.0f, rxCase.fDistance * std::cos(rxCase.fAngle));
+        MG xGun(m_xBrain);
+        xGun.DoActivate();
+        Frame(xGun);
+        EXPECT_EQ(xGun.MGIsPointingAtTarget(), rxCase.bFires);
+        EXPECT_EQ(m_xVehicle.aiFires.size(), rxCase.bFires ? 1u : 0u);
+    }
+}
+
+TEST_F(TankMachineGunTest, WithoutATargetGunnerOrIntactTankTheGunIdles)
+{
+    struct Case
+    {
+        unsigned int uTarget;
+        bool bIntact, bActive;
+        char const* szWhat;
+    };
+    Case const kaxCases[] = {
+        {Slot::kuNoGuid, true, true, "no target"},
+        {kuThreat, false, true, "destroyed or disabled"},
+        {kuThreat, true, false, "the gunner is not active"},
+    };
+    m_xVehicle.xMGAimPoint = Tolva_Vector_3(0.0f, 0.0f, 10.0f);
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        m_xVehicle.aiFires.clear();
+        m_xVehicle.aiIdles.clear();
+        m_xVehicle.uThreatTarget = rxCase.uTarget;
+        m_xVehicle.bIntact = rxCase.bIntact;
+        m_xVehicle.bMGActive = rxCase.bActive;
+        m_xVehicle.axWeapons[Slot::WEAPON_MG].bIdle = false;
+        MG xGun(m_xBrain);
+        xGun.DoActivate();
+        Frame(xGun);
+        EXPECT_TRUE(m_xVehicle.aiFires.empty());
+        EXPECT_EQ(m_xVehicle.aiIdles, std::vector<int>{Slot::WEAPON_MG});
+    }
+    // With no target the gun looks one metre along its barrel.
+    MG xGun(m_xBrain);
+    m_xVehicle.uThreatTarget = Slot::kuNoGuid;
+    m_xVehicle.bIntact = true;
+    Frame(xGun);
+    EXPECT_FLOAT_EQ(xGun.GetAimPoint().z, 1.0f);
+}
+
+TEST_F(TankMachineGunTest, AnEmptyGunReloadsAndABusyOneIsLeftAlone)
+{
+    m_xVehicle.xMGAimPoint = Tolva_Vector_3(0.0f, 0.0f, 10.0f);
+    m_xVehicle.axWeapons[Slot::WEAPON_MG].bHasAmmunition = false;
+    MG xGun(m_xBrain);
+    xGun.DoActivate();
+    Frame(xGun);
+    EXPECT_EQ(m_xVehicle.aiReloads, std::vector<int>{Slot::WEAPON_MG});
+    m_xVehicle.axWeapons[Slot::WEAPON_MG].bIdle = false;
+    Frame(xGun);
+    EXPECT_EQ(m_xVehicle.aiReloads.size(), 1u);
+    EXPECT_TRUE(m_xVehicle.aiFires.empty());
+}
+} // namespace zt_tankmachinegun_test
