@@ -187,7 +187,7 @@ TEST_F(Kovo_Project_BrainTest, NodeFactoryPairsGameTypesAndLeavesOtherBrainsType
     };
     constexpr Case kaxCases[] = {
         {1074, nullptr, 1074, true},     // built: the aggressive survival search
-        {1084, "BTA_Salute", 1084, true},
+        {1084, nullptr, 1084, true},    // built: the salute
         {1085, nullptr, 1085, true},    // built: clear area
         {1086, nullptr, 1086, true},    // built: follow VIP
         {1001, "BTA_SearchDeadBody", 1001, true},
