@@ -1343,6 +1343,8 @@ void ValidateLKPRecords();
 void AdvanceOnPositionRecords();
 // Tolva_FuzzSeeds_CloseCombat.cpp: the close-combat record and saved states.
 void CloseCombatRecords();
+// Tolva_FuzzSeeds_TeamGoals.cpp: the team goal-assignment records and saved states.
+void TeamGoalAssignmentRecords();
 // Tolva_FuzzSeeds_Squad.cpp: squad records and the squad's member and shoot-at messages.
 void SquadRecords();
 // Tolva_FuzzSeeds_SquadActions.cpp: the squad actions' node and tree records.
@@ -1467,6 +1469,7 @@ int main(int argc, char** argv)
     ValidateLKPRecords();
     AdvanceOnPositionRecords();
     CloseCombatRecords();
+    TeamGoalAssignmentRecords();
     GameObjectiveSeeds();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
