@@ -7,6 +7,8 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <algorithm>
+
 namespace
 {
 namespace Scoring = ZT_TeamGoalScoring;
@@ -177,13 +179,18 @@ bool ZT_Behaviour_BTA_AssignAttackPlayerGoals::KeepsGoal(Squad const& rxSquad, u
     }
 }
 
+// Only the brain's own goals are taken back: a level goal of these types
+// is the assign-goals node's to hand out (by priority), and taking it back
+// here would have the two nodes give and take it every update.
 void ZT_Behaviour_BTA_AssignAttackPlayerGoals::UnassignGoals()
 {
     bool const bAxis = IsAxisTeam();
+    std::vector<ZT_AIGoal*> const& rapxOwn = m_pxTeam->GetRuntimeGoals();
     for (Squad const& rxSquad : m_axSquads)
     {
         ZT_AIGoal* const pxCurrent = CurrentGoal(rxSquad.uGuid);
-        if (!IsGoalAssignable(pxCurrent) || !Scoring::BelongsToTeam(bAxis, rxSquad))
+        if (!IsGoalAssignable(pxCurrent) || !Scoring::BelongsToTeam(bAxis, rxSquad) ||
+            std::find(rapxOwn.begin(), rapxOwn.end(), pxCurrent) == rapxOwn.end())
             continue;
         if (!KeepsGoal(rxSquad, pxCurrent->GetGoalType()))
             pxCurrent->UnassignGoal(rxSquad.uGuid);

@@ -8,8 +8,9 @@
 //
 // Per update: the active runtime goals by type; for each threat with vision
 // knowledge, by its validation state: 2 search goals, 3 type-27 attack
-// goals, 4 type-25 attack goals; then hide goals, the unassignments and the
-// two counts. An attack goal goes to the qualifying squad of the lowest
+// goals, 4 type-25 attack goals; then hide goals, the unassignments (of
+// the brain's own goals only: a level goal of these types is the
+// assign-goals node's to hand out) and the two counts. An attack goal goes to the qualifying squad of the lowest
 // score: squared distance to the threat's last known position, less 1225
 // for the squad already holding it, plus 100000 for a squad with a rocket
 // man.

@@ -131,6 +131,23 @@ TEST_F(AttackPlayerGoalsTest, HideGoalsNeedACurrentGoal)
     EXPECT_FALSE(ZT_Behaviour_BTA_AssignAttackPlayerGoals::IsGoalAssignable(&rxDefend));
 }
 
+// Taking goals back: the brain's own search goal goes from a squad that no
+// longer knows its threat in state 2; a level goal of the same type stays
+// (the assign-goals node hands those out).
+TEST_F(AttackPlayerGoalsTest, OnlyTheBrainsOwnGoalsAreTakenBack)
+{
+    ZT_AIGoal& rxLevelSearch = AddGoal(5, 26);
+    AddSquad(7);
+    AddSquad(8);
+    ZT_Behaviour_BTA_AssignAttackPlayerGoals xNode(Brain());
+    rxLevelSearch.AssignGoal(7);
+    Runtime(26).AssignGoal(8);
+    xNode.Update(0.0f);
+    EXPECT_EQ(GoalOf(7), &rxLevelSearch);
+    EXPECT_EQ(GoalOf(8), nullptr);
+    EXPECT_EQ(m_xWorld.axMessages, (std::vector<Message>{{0x8107, true}})) << "a squad on a level search goal searches";
+}
+
 // Saved state: version 3 holds both flags, 2 the attack flag, 1 neither; 0
 // and newer read nothing after the word; a cut record is refused.
 TEST_F(AttackPlayerGoalsTest, SavedStateReadsVersionsOneToThree)
