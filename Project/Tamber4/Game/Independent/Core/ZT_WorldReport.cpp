@@ -405,9 +405,14 @@ void PrintTeamGoals()
             continue;
         ++uHeld;
         xHeld += uHeld == 1 ? ": " : ", ";
-        xHeld += std::to_string(pxGoal->GetGoalId()) + " by ";
+        xHeld += std::to_string(pxGoal->GetGoalId());
+        xHeld += " by ";
         for (std::size_t u = 0; u < pxGoal->GetAssignedSquadGuids().size(); ++u)
-            xHeld += (u ? "+" : "") + std::to_string(pxGoal->GetAssignedSquadGuids()[u]);
+        {
+            if (u)
+                xHeld += '+';
+            xHeld += std::to_string(pxGoal->GetAssignedSquadGuids()[u]);
+        }
     }
     Tolva_CommandConsole::Printf("Goals: %u axis goals, %u held%s", static_cast<unsigned int>(pxAxis->GetAllGoals().size()), uHeld,
                                  xHeld.c_str());

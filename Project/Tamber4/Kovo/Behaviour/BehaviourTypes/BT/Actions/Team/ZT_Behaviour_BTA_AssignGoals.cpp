@@ -150,13 +150,18 @@ void ZT_Behaviour_BTA_AssignGoals::AssignFreeGoals(std::size_t uFirst, std::size
         ZT_AIGoal const* const pxCurrent = CurrentGoal(rxSquad.uGuid);
         if (pxCurrent && Scoring::IsNonPassiveType(pxCurrent->GetGoalType()))
             continue;
+        // A squad moves only to a more important goal than the active one
+        // it holds: were any other priority enough, each group would take
+        // the squads of the groups before it, so every update would hand
+        // the goals round and leave the squads on the least important ones.
+        if (Scoring::IsActive(pxCurrent) && pxCurrent->GetPriority() <= rapxGoals[uFirst]->GetPriority())
+            continue;
         ZT_AIGoal* pxBest = nullptr;
         float fBest = Scoring::kfNoScore;
         for (std::size_t u = uFirst; u < uEnd; ++u)
         {
             ZT_AIGoal* const pxGoal = rapxGoals[u];
-            if (!m_axVolumes[u].bHasVolume || !Scoring::IsActive(pxGoal) || !pxGoal->GetAssignedSquadGuids().empty() ||
-                (pxCurrent && pxCurrent->GetPriority() == pxGoal->GetPriority()))
+            if (!m_axVolumes[u].bHasVolume || !Scoring::IsActive(pxGoal) || !pxGoal->GetAssignedSquadGuids().empty())
                 continue;
             ZT_GoalState const* const pxState = pxGoal->GetCurrentState();
             if (pxState->uDesignatedSquadGuid != ZT_AIGoal::kuNoGuid || pxState->uPreAssignedSquadGuid != ZT_AIGoal::kuNoGuid)

@@ -14,7 +14,9 @@
 // non-passive goal, or a passive one naming it of no larger priority
 // value), then each free squad without a non-passive goal takes the nearest
 // (by its goal volume) goal of the group that names, pre-assigns and holds
-// no squad, of a priority other than its own goal's.
+// no squad, unless it holds an active goal of the same or a smaller
+// priority value (so squads only move to more important goals and the
+// goals settle).
 //
 //   ZT_Brain_Team* pxTeam = ZT_Brain_Team::GetAxisBrain();   // its tree runs the node
 //

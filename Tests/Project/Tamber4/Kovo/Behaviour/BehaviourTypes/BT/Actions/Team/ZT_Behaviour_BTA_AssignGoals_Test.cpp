@@ -116,37 +116,49 @@ TEST_F(AssignGoalsTest, NamedGoalsReplacePassiveGoalsAsTheirPriorityAllows)
 }
 
 // Free goals go to the nearest squads by their volumes, once each; goals
-// without a volume, held, pre-assigned or of the squad's own priority are
-// passed over, and squads holding non-passive goals take none.
+// without a volume, held or pre-assigned are passed over, squads holding
+// non-passive goals take none, and a squad holding an active goal moves
+// only to a more important one, so a second update changes nothing.
 TEST_F(AssignGoalsTest, FreeGoalsGoToTheNearestIdleSquads)
 {
     AddSquad(7, Tolva_Vector_3(0.0f, 0.0f, 0.0f));
     AddSquad(8, Tolva_Vector_3(100.0f, 0.0f, 0.0f));
     AddSquad(9, Tolva_Vector_3(50.0f, 0.0f, 0.0f));
     AddSquad(10, Tolva_Vector_3(50.0f, 0.0f, 0.0f)).uAllegiance = 0x1234u; // the other side
+    AddSquad(11, Tolva_Vector_3(10.0f, 0.0f, 0.0f));                        // holds a more important goal
+    AddSquad(12, Tolva_Vector_3(200.0f, 0.0f, 0.0f));                       // holds a less important one
     m_xWorld.axVolumes[301] = Tolva_Vector_3(90.0f, 0.0f, 0.0f);
     m_xWorld.axVolumes[302] = Tolva_Vector_3(10.0f, 0.0f, 0.0f);
     m_xWorld.axVolumes[303] = Tolva_Vector_3(11.0f, 0.0f, 0.0f);
+    m_xWorld.axVolumes[304] = Tolva_Vector_3(190.0f, 0.0f, 0.0f);
+    m_xWorld.axVolumes[305] = Tolva_Vector_3(900.0f, 0.0f, 0.0f);
+    ZT_AIGoal& rxImportant = AddGoal(2, 1, 999, 999, 11);
     ZT_AIGoal& rxFar = AddGoal(10, 1, 301);
     ZT_AIGoal& rxNear = AddGoal(10, 1, 302);
     ZT_AIGoal& rxPreAssigned = AddGoal(10, 1, 303, 55);
     AddGoal(10, 1, 999); // no volume
+    ZT_AIGoal& rxWide = AddGoal(10, 1, 304);
+    ZT_AIGoal& rxMinor = AddGoal(20, 1, 305);
     ZT_AIGoal& rxAttack = AddGoal(3, 25, 999, 999, 9);
     ZT_Behaviour_BTA_AssignGoals xNode(Brain());
+    rxMinor.AssignGoal(12);
     xNode.Update(0.0f);
     EXPECT_EQ(GoalOf(7), &rxNear) << "the nearest volume";
     EXPECT_EQ(GoalOf(8), &rxFar) << "the nearer goal was taken by the squad before it";
     EXPECT_EQ(GoalOf(9), &rxAttack) << "its named non-passive goal, and no free goal over it";
     EXPECT_EQ(GoalOf(10), nullptr);
+    EXPECT_EQ(GoalOf(11), &rxImportant) << "not moved to a less important goal";
+    EXPECT_EQ(GoalOf(12), &rxWide) << "moved to a more important goal";
+    EXPECT_TRUE(rxMinor.GetAssignedSquadGuids().empty());
     EXPECT_TRUE(rxPreAssigned.GetAssignedSquadGuids().empty());
     EXPECT_TRUE(ZT_Behaviour_BTA_AssignGoals::IsAssignedNonPassiveGoal(&rxAttack));
     EXPECT_FALSE(ZT_Behaviour_BTA_AssignGoals::IsAssignedNonPassiveGoal(&rxFar));
 
-    // Another update changes nothing; a goal of the squad's own priority is
-    // not offered to it.
     xNode.Update(0.0f);
-    EXPECT_EQ(GoalOf(7), &rxNear);
-    EXPECT_EQ(GoalOf(8), &rxFar);
+    for (auto const& [uSquad, pxGoal] : std::vector<std::pair<unsigned int, ZT_AIGoal*>>{
+             {7, &rxNear}, {8, &rxFar}, {9, &rxAttack}, {11, &rxImportant}, {12, &rxWide}})
+        EXPECT_EQ(GoalOf(uSquad), pxGoal) << "squad " << uSquad << " after the second update";
+    EXPECT_TRUE(rxMinor.GetAssignedSquadGuids().empty()) << "the freed minor goal has no idle squad left";
 }
 
 // The records of 1036 and 1037 (and the attack-player node's, which the
