@@ -187,16 +187,22 @@ struct World
     }
 };
 
+// Team updates until the goals have settled.
+void Settle(ZT_Behaviour_BTA_AssignGoals& rxGoals, ZT_Behaviour_BTA_AssignAttackPlayerGoals& rxAttack)
+{
+    for (int i = 0; i < 16; ++i)
+    {
+        rxGoals.Update(0.0f);
+        rxAttack.Update(0.0f);
+    }
+}
+
 void BM_TeamUpdate(benchmark::State& rxState)
 {
     World xWorld(static_cast<unsigned int>(rxState.range(0)));
     ZT_Behaviour_BTA_AssignGoals xGoals(*xWorld.pxBrain);
     ZT_Behaviour_BTA_AssignAttackPlayerGoals xAttack(*xWorld.pxBrain);
-    for (int i = 0; i < 4; ++i)
-    {
-        xGoals.Update(0.0f);
-        xAttack.Update(0.0f);
-    }
+    Settle(xGoals, xAttack);
     unsigned long long const uBefore = xWorld.xGoalTable.uAssigned;
     for (auto _ : rxState)
     {
@@ -218,22 +224,33 @@ struct Plain
     std::vector<Tolva_Vector_3> axVolumes;
     std::vector<bool> abVolumes;
     std::vector<ZT_AIGoal*> aapxByType[4];
+    std::vector<ZT_AIGoal*> apxCurrent; // by squad index, read once an update
 };
 
-bool PlainInclude(ZT_AIGoal_Neighbours const& rxGoals, Squad const& rxSquad, unsigned int uThreat)
+void PlainRead(Plain& rxPlain, ZT_TeamGoals_Neighbours const& rxWorld, ZT_AIGoal_Neighbours const& rxGoals)
+{
+    rxWorld.GetSquads(rxPlain.axSquads);
+    rxPlain.apxCurrent.resize(rxPlain.axSquads.size());
+    for (std::size_t u = 0; u < rxPlain.axSquads.size(); ++u)
+        rxPlain.apxCurrent[u] = rxGoals.GetSquadAssignedGoal(rxPlain.axSquads[u].uGuid);
+}
+
+ZT_AIGoal* Cur(Plain const& rxPlain, Squad const& rxSquad) { return rxPlain.apxCurrent[&rxSquad - rxPlain.axSquads.data()]; }
+
+bool PlainInclude(Plain const& rxPlain, Squad const& rxSquad, unsigned int uThreat)
 {
     if (!Scoring::IsValidSquad(true, rxSquad) || rxSquad.uBestThreat != uThreat || rxSquad.bMemberHasAIThreat || rxSquad.bGoalExempt)
         return false;
-    ZT_AIGoal const* const pxCurrent = rxGoals.GetSquadAssignedGoal(rxSquad.uGuid);
+    ZT_AIGoal const* const pxCurrent = Cur(rxPlain, rxSquad);
     return !pxCurrent || pxCurrent->GetCurrentState()->uPreAssignedSquadGuid != rxSquad.uGuid;
 }
 
-bool PlainIncludeForAttack(ZT_TeamGoals_Neighbours const& rxWorld, ZT_AIGoal_Neighbours const& rxGoals, Squad const& rxSquad,
-                           Threat const& rxThreat, Tolva_Vector_3 const& rxAt)
+bool PlainIncludeForAttack(ZT_TeamGoals_Neighbours const& rxWorld, Plain const& rxPlain, Squad const& rxSquad, Threat const& rxThreat,
+                           Tolva_Vector_3 const& rxAt)
 {
-    if (!PlainInclude(rxGoals, rxSquad, rxThreat.uGuid))
+    if (!PlainInclude(rxPlain, rxSquad, rxThreat.uGuid))
         return false;
-    if (ZT_AIGoal const* const pxCurrent = rxGoals.GetSquadAssignedGoal(rxSquad.uGuid))
+    if (ZT_AIGoal const* const pxCurrent = Cur(rxPlain, rxSquad))
     {
         unsigned int const uType = pxCurrent->GetGoalType();
         if (uType != 2 && uType != 25 && uType != 27)
@@ -249,7 +266,7 @@ bool PlainIncludeForAttack(ZT_TeamGoals_Neighbours const& rxWorld, ZT_AIGoal_Nei
 unsigned int PlainLevelGoals(Plain& rxPlain, ZT_Brain_Team const& rxBrain, ZT_TeamGoals_Neighbours const& rxWorld,
                              ZT_AIGoal_Neighbours const& rxGoals)
 {
-    rxWorld.GetSquads(rxPlain.axSquads);
+    PlainRead(rxPlain, rxWorld, rxGoals);
     std::vector<ZT_AIGoal*> const& rapxGoals = rxBrain.GetLevelGoals();
     rxPlain.axVolumes.resize(rapxGoals.size());
     rxPlain.abVolumes.resize(rapxGoals.size());
@@ -271,7 +288,7 @@ unsigned int PlainLevelGoals(Plain& rxPlain, ZT_Brain_Team const& rxBrain, ZT_Te
                 if (rxSquad.uGuid == pxState->uDesignatedSquadGuid && Scoring::IsValidSquad(true, rxSquad) &&
                     !Scoring::HoldsGoal(*rapxGoals[u], rxSquad.uGuid))
                 {
-                    ZT_AIGoal const* const pxCurrent = rxGoals.GetSquadAssignedGoal(rxSquad.uGuid);
+                    ZT_AIGoal const* const pxCurrent = Cur(rxPlain, rxSquad);
                     uDecisions += !pxCurrent || !pxCurrent->GetCurrentState()->bActive ||
                                   (pxCurrent->GetGoalType() <= 24 && (pxCurrent->GetPriority() > iPriority ||
                                                                        pxCurrent->GetCurrentState()->uDesignatedSquadGuid != rxSquad.uGuid));
@@ -282,8 +299,10 @@ unsigned int PlainLevelGoals(Plain& rxPlain, ZT_Brain_Team const& rxBrain, ZT_Te
         {
             if (!Scoring::IsValidSquad(true, rxSquad))
                 continue;
-            ZT_AIGoal const* const pxCurrent = rxGoals.GetSquadAssignedGoal(rxSquad.uGuid);
-            if (pxCurrent && (pxCurrent->GetGoalType() > 24 || (pxCurrent->GetCurrentState()->bActive && pxCurrent->GetPriority() <= iPriority)))
+            ZT_AIGoal const* const pxCurrent = Cur(rxPlain, rxSquad);
+            if (pxCurrent && (pxCurrent->GetGoalType() > 24 ||
+                              (pxCurrent->GetCurrentState()->bActive &&
+                               (pxCurrent->GetPriority() <= iPriority || pxCurrent->GetCurrentState()->uDesignatedSquadGuid == rxSquad.uGuid))))
                 continue;
             float fBest = 1e30f;
             std::size_t uBest = uEnd;
@@ -306,7 +325,7 @@ unsigned int PlainLevelGoals(Plain& rxPlain, ZT_Brain_Team const& rxBrain, ZT_Te
     return uDecisions;
 }
 
-unsigned int PlainThreatScans(Plain& rxPlain, ZT_TeamGoals_Neighbours const& rxWorld, ZT_AIGoal_Neighbours const& rxGoals)
+unsigned int PlainThreatScans(Plain& rxPlain, ZT_TeamGoals_Neighbours const& rxWorld)
 {
     unsigned int uDecisions = 0;
     for (Threat const& rxThreat : rxPlain.axThreats)
@@ -315,10 +334,10 @@ unsigned int PlainThreatScans(Plain& rxPlain, ZT_TeamGoals_Neighbours const& rxW
         {
             for (Squad const& rxSquad : rxPlain.axSquads)
             {
-                if (rxSquad.uBestThreat != rxThreat.uGuid || rxSquad.bSearchExcluded || !PlainInclude(rxGoals, rxSquad, rxThreat.uGuid) ||
+                if (rxSquad.uBestThreat != rxThreat.uGuid || rxSquad.bSearchExcluded || !PlainInclude(rxPlain, rxSquad, rxThreat.uGuid) ||
                     rxWorld.GetHighestKnownState(rxSquad.uGuid, rxThreat.uGuid) != 2)
                     continue;
-                ZT_AIGoal const* const pxCurrent = rxGoals.GetSquadAssignedGoal(rxSquad.uGuid);
+                ZT_AIGoal const* const pxCurrent = Cur(rxPlain, rxSquad);
                 if (pxCurrent && pxCurrent->GetGoalType() == 26)
                     continue;
                 for (ZT_AIGoal const* pxGoal : rxPlain.aapxByType[1])
@@ -336,7 +355,7 @@ unsigned int PlainThreatScans(Plain& rxPlain, ZT_TeamGoals_Neighbours const& rxW
             float fBest = 1e30f;
             for (Squad const& rxSquad : rxPlain.axSquads)
             {
-                if (!PlainIncludeForAttack(rxWorld, rxGoals, rxSquad, rxThreat, rxThreat.xLKP))
+                if (!PlainIncludeForAttack(rxWorld, rxPlain, rxSquad, rxThreat, rxThreat.xLKP))
                     continue;
                 float const fScore = Scoring::AttackScore(rxSquad, rxThreat.xLKP, Scoring::HoldsGoal(*pxGoal, rxSquad.uGuid));
                 if (fScore < fBest)
@@ -354,7 +373,7 @@ unsigned int PlainThreatScans(Plain& rxPlain, ZT_TeamGoals_Neighbours const& rxW
 unsigned int PlainOwnGoals(Plain& rxPlain, ZT_Brain_Team const& rxBrain, ZT_TeamGoals_Neighbours const& rxWorld,
                            ZT_AIGoal_Neighbours const& rxGoals)
 {
-    rxWorld.GetSquads(rxPlain.axSquads);
+    PlainRead(rxPlain, rxWorld, rxGoals);
     for (std::vector<ZT_AIGoal*>& rapxList : rxPlain.aapxByType)
         rapxList.clear();
     std::vector<ZT_AIGoal*> const& rapxOwn = rxBrain.GetRuntimeGoals();
@@ -362,17 +381,17 @@ unsigned int PlainOwnGoals(Plain& rxPlain, ZT_Brain_Team const& rxBrain, ZT_Team
         if (pxGoal->GetCurrentState()->bActive && pxGoal->GetGoalType() >= 25 && pxGoal->GetGoalType() <= 28)
             rxPlain.aapxByType[pxGoal->GetGoalType() - 25].push_back(pxGoal);
     rxWorld.GetThreats(rxPlain.axThreats);
-    unsigned int uDecisions = PlainThreatScans(rxPlain, rxWorld, rxGoals);
+    unsigned int uDecisions = PlainThreatScans(rxPlain, rxWorld);
     for (Squad const& rxSquad : rxPlain.axSquads)
     {
-        ZT_AIGoal const* const pxCurrent = rxGoals.GetSquadAssignedGoal(rxSquad.uGuid);
-        if (PlainInclude(rxGoals, rxSquad, rxSquad.uBestThreat) && rxWorld.GetHighestKnownState(rxSquad.uGuid, rxSquad.uBestThreat) == 1)
+        ZT_AIGoal const* const pxCurrent = Cur(rxPlain, rxSquad);
+        if (PlainInclude(rxPlain, rxSquad, rxSquad.uBestThreat) && rxWorld.GetHighestKnownState(rxSquad.uGuid, rxSquad.uBestThreat) == 1)
             uDecisions += pxCurrent && pxCurrent->GetGoalType() != 2 && pxCurrent->GetGoalType() != 28 && !rxPlain.aapxByType[3].empty();
     }
     unsigned int uAttackers = 0, uSearchers = 0;
     for (Squad const& rxSquad : rxPlain.axSquads)
     {
-        ZT_AIGoal* const pxCurrent = rxGoals.GetSquadAssignedGoal(rxSquad.uGuid);
+        ZT_AIGoal* const pxCurrent = Cur(rxPlain, rxSquad);
         unsigned int const uType = pxCurrent ? pxCurrent->GetGoalType() : 0u;
         if (uType < 25 || uType > 28 || std::find(rapxOwn.begin(), rapxOwn.end(), pxCurrent) == rapxOwn.end())
             continue;
@@ -381,17 +400,17 @@ unsigned int PlainOwnGoals(Plain& rxPlain, ZT_Brain_Team const& rxBrain, ZT_Team
         unsigned int const uKnown = rxWorld.GetHighestKnownState(rxSquad.uGuid, xThreat.uGuid);
         if (uType == 25 || uType == 27)
             bKeep = bKeep && xThreat.iValidation == (uType == 25 ? 4 : 3) && !xThreat.bDeadlocked &&
-                    PlainIncludeForAttack(rxWorld, rxGoals, rxSquad, xThreat, rxSquad.xBestThreatPosition) &&
+                    PlainIncludeForAttack(rxWorld, rxPlain, rxSquad, xThreat, rxSquad.xBestThreatPosition) &&
                     rxWorld.CanFirstMemberReach(rxSquad.uGuid, xThreat);
         else
-            bKeep = bKeep && uKnown == (uType == 26 ? 2u : 1u) && PlainInclude(rxGoals, rxSquad, xThreat.uGuid);
+            bKeep = bKeep && uKnown == (uType == 26 ? 2u : 1u) && PlainInclude(rxPlain, rxSquad, xThreat.uGuid);
         uDecisions += !bKeep;
     }
     for (Squad const& rxSquad : rxPlain.axSquads)
     {
         if (!Scoring::IsFreeForGoals(rxSquad))
             continue;
-        ZT_AIGoal const* const pxCurrent = rxGoals.GetSquadAssignedGoal(rxSquad.uGuid);
+        ZT_AIGoal const* const pxCurrent = Cur(rxPlain, rxSquad);
         uAttackers += pxCurrent && pxCurrent->GetGoalType() == 25;
         uSearchers += pxCurrent && pxCurrent->GetGoalType() == 26;
     }
@@ -405,17 +424,16 @@ void BM_Baseline(benchmark::State& rxState)
         // The same steady state as the team row's.
         ZT_Behaviour_BTA_AssignGoals xGoals(*xWorld.pxBrain);
         ZT_Behaviour_BTA_AssignAttackPlayerGoals xAttack(*xWorld.pxBrain);
-        for (int i = 0; i < 4; ++i)
-        {
-            xGoals.Update(0.0f);
-            xAttack.Update(0.0f);
-        }
+        Settle(xGoals, xAttack);
     }
     Plain xPlain;
+    // Through the installed facades, as the nodes reach them.
+    ZT_TeamGoals_Neighbours const& rxFacade = ZT_TeamGoals_Neighbours::Get();
+    ZT_AIGoal_Neighbours const& rxGoals = ZT_AIGoal_Neighbours::Get();
     for (auto _ : rxState)
     {
-        unsigned int uDecisions = PlainLevelGoals(xPlain, *xWorld.pxBrain, xWorld.xWorld, xWorld.xGoalTable);
-        uDecisions += PlainOwnGoals(xPlain, *xWorld.pxBrain, xWorld.xWorld, xWorld.xGoalTable);
+        unsigned int uDecisions = PlainLevelGoals(xPlain, *xWorld.pxBrain, rxFacade, rxGoals);
+        uDecisions += PlainOwnGoals(xPlain, *xWorld.pxBrain, rxFacade, rxGoals);
         benchmark::DoNotOptimize(uDecisions);
     }
     rxState.SetItemsProcessed(int64_t(rxState.iterations()) * rxState.range(0));

@@ -37,7 +37,7 @@ bool ZT_Behaviour_BTA_AssignAttackPlayerGoals::IsSquadValidToInclude(Squad const
     if (!Scoring::IsValidSquad(IsAxisTeam(), rxSquad) || rxSquad.uBestThreat != uThreat || rxSquad.bMemberHasAIThreat ||
         rxSquad.bGoalExempt)
         return false;
-    ZT_AIGoal const* const pxCurrent = CurrentGoal(rxSquad.uGuid);
+    ZT_AIGoal const* const pxCurrent = CurrentOf(rxSquad);
     return !pxCurrent || !pxCurrent->GetCurrentState() || pxCurrent->GetCurrentState()->uPreAssignedSquadGuid != rxSquad.uGuid;
 }
 
@@ -47,7 +47,7 @@ bool ZT_Behaviour_BTA_AssignAttackPlayerGoals::IsSquadValidToIncludeForAttack(Sq
     if (rxThreat.uGuid == ZT_TeamGoals_Neighbours::kuNoGuid || !IsSquadValidToInclude(rxSquad, rxThreat.uGuid))
         return false;
     ZT_TeamGoals_Neighbours const& rxWorld = ZT_TeamGoals_Neighbours::Get();
-    if (ZT_AIGoal const* const pxCurrent = CurrentGoal(rxSquad.uGuid))
+    if (ZT_AIGoal const* const pxCurrent = CurrentOf(rxSquad))
     {
         unsigned int const uType = pxCurrent->GetGoalType();
         if (uType != kuLocationType && uType != kuAttackType && uType != kuInvestigateType)
@@ -111,6 +111,7 @@ void ZT_Behaviour_BTA_AssignAttackPlayerGoals::AssignAttackPlayerGoals(std::vect
             continue;
         pxGoal->UnassignGoal(ZT_AIGoal::kuNoGuid);
         pxGoal->AssignGoal(pxWinner->uGuid);
+        RefreshCurrentGoals();
         ZT_TeamGoals_Neighbours::Get().TerminateNonCombatReactions(pxWinner->uGuid);
     }
 }
@@ -123,12 +124,18 @@ void ZT_Behaviour_BTA_AssignAttackPlayerGoals::AssignSearchGoals(std::vector<ZT_
         if (rxSquad.uBestThreat != rxThreat.uGuid || rxSquad.bSearchExcluded || !IsSquadValidToInclude(rxSquad, rxThreat.uGuid) ||
             rxWorld.GetHighestKnownState(rxSquad.uGuid, rxThreat.uGuid) != static_cast<unsigned int>(kiSearchState))
             continue;
-        ZT_AIGoal const* const pxCurrent = CurrentGoal(rxSquad.uGuid);
+        ZT_AIGoal const* const pxCurrent = CurrentOf(rxSquad);
         if (pxCurrent && pxCurrent->GetGoalType() == kuSearchType)
             continue;
+        bool bAssigned = false;
         for (ZT_AIGoal* pxGoal : rapxGoals)
             if (Scoring::IsActive(pxGoal) && pxGoal->CanAssignToThreat(rxThreat.uGuid))
+            {
                 pxGoal->AssignGoal(rxSquad.uGuid);
+                bAssigned = true;
+            }
+        if (bAssigned)
+            RefreshCurrentGoals();
     }
 }
 
@@ -144,13 +151,14 @@ void ZT_Behaviour_BTA_AssignAttackPlayerGoals::AttemptAssignHideFromPlayerGoals(
 void ZT_Behaviour_BTA_AssignAttackPlayerGoals::AssignHideFromPlayerGoals(std::vector<ZT_AIGoal*> const& rapxGoals,
                                                                          Squad const& rxSquad)
 {
-    ZT_AIGoal const* const pxCurrent = CurrentGoal(rxSquad.uGuid);
+    ZT_AIGoal const* const pxCurrent = CurrentOf(rxSquad);
     if (!pxCurrent || pxCurrent->GetGoalType() == kuLocationType || pxCurrent->GetGoalType() == kuHideType)
         return;
     for (ZT_AIGoal* pxGoal : rapxGoals)
         if (Scoring::IsActive(pxGoal))
         {
             pxGoal->AssignGoal(rxSquad.uGuid);
+            RefreshCurrentGoals();
             return;
         }
 }
@@ -188,12 +196,15 @@ void ZT_Behaviour_BTA_AssignAttackPlayerGoals::UnassignGoals()
     std::vector<ZT_AIGoal*> const& rapxOwn = m_pxTeam->GetRuntimeGoals();
     for (Squad const& rxSquad : m_axSquads)
     {
-        ZT_AIGoal* const pxCurrent = CurrentGoal(rxSquad.uGuid);
+        ZT_AIGoal* const pxCurrent = CurrentOf(rxSquad);
         if (!IsGoalAssignable(pxCurrent) || !Scoring::BelongsToTeam(bAxis, rxSquad) ||
             std::find(rapxOwn.begin(), rapxOwn.end(), pxCurrent) == rapxOwn.end())
             continue;
         if (!KeepsGoal(rxSquad, pxCurrent->GetGoalType()))
+        {
             pxCurrent->UnassignGoal(rxSquad.uGuid);
+            RefreshCurrentGoals();
+        }
     }
 }
 
@@ -205,7 +216,7 @@ void ZT_Behaviour_BTA_AssignAttackPlayerGoals::CheckNumSquadsAttackingPlayer()
     {
         if (!Scoring::BelongsToTeam(bAxis, rxSquad) || !Scoring::IsFreeForGoals(rxSquad))
             continue;
-        ZT_AIGoal const* const pxCurrent = CurrentGoal(rxSquad.uGuid);
+        ZT_AIGoal const* const pxCurrent = CurrentOf(rxSquad);
         unsigned int const uType = pxCurrent ? pxCurrent->GetGoalType() : 0u;
         uAttackers += uType == kuAttackType ? 1u : 0u;
         uSearchers += uType == kuSearchType ? 1u : 0u;

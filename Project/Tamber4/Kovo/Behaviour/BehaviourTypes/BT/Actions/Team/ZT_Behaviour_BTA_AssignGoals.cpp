@@ -9,11 +9,10 @@
 namespace Scoring = ZT_TeamGoalScoring;
 
 ZT_Behaviour_BTA_TeamGoalBase::ZT_Behaviour_BTA_TeamGoalBase(unsigned int uTypeID, Kovo_Brain& rxBrain)
-    : Kovo_Behaviour_BTA_Base(uTypeID, rxBrain), m_pxTeam(dynamic_cast<ZT_Brain_Team*>(&rxBrain))
+    : Kovo_Behaviour_BTA_Base(uTypeID, rxBrain), m_pxTeam(dynamic_cast<ZT_Brain_Team*>(&rxBrain)),
+      m_bAxisTeam(m_pxTeam && m_pxTeam->IsAxis())
 {
 }
-
-bool ZT_Behaviour_BTA_TeamGoalBase::IsAxisTeam() const { return m_pxTeam && m_pxTeam->IsAxis(); }
 
 ZT_AIGoal* ZT_Behaviour_BTA_TeamGoalBase::CurrentGoal(unsigned int uSquadGuid)
 {
@@ -25,7 +24,16 @@ bool ZT_Behaviour_BTA_TeamGoalBase::RefreshSquads()
     if (!m_pxTeam)
         return false;
     ZT_TeamGoals_Neighbours::Get().GetSquads(m_axSquads);
+    RefreshCurrentGoals();
     return true;
+}
+
+void ZT_Behaviour_BTA_TeamGoalBase::RefreshCurrentGoals()
+{
+    ZT_AIGoal_Neighbours const& rxGoals = ZT_AIGoal_Neighbours::Get();
+    m_apxCurrent.resize(m_axSquads.size());
+    for (std::size_t u = 0; u < m_axSquads.size(); ++u)
+        m_apxCurrent[u] = rxGoals.GetSquadAssignedGoal(m_axSquads[u].uGuid);
 }
 
 ZT_Behaviour_BTA_TeamGoalBase::Squad const* ZT_Behaviour_BTA_TeamGoalBase::FindSquad(unsigned int uGuid) const
@@ -41,7 +49,7 @@ bool ZT_Behaviour_BTA_TeamGoalBase::ReadVersionOneRecord(Tolva_Chunk_Stream& rxS
     unsigned int uVersion = 0;
     ReadStart const eStart = StartActionRecord(rxStream, 1, uVersion);
     if (eStart == READ_SKIP)
-        Tolva_CommandConsole::Printf("%s state: version %u is not read (at most 1)", szWhat, uVersion);
+        Tolva_CommandConsole::Printf("%s %u state: version %u is not read (at most 1)", szWhat, GetTypeID(), uVersion);
     return eStart != READ_CUT;
 }
 
@@ -68,17 +76,15 @@ void ZT_Behaviour_BTA_AssignPreAssignedGoals::Update(float /*fTimeStep*/)
         }
         if (!pxPick)
             continue;
-        ZT_AIGoal const* const pxCurrent = CurrentGoal(rxSquad.uGuid);
+        ZT_AIGoal const* const pxCurrent = CurrentOf(rxSquad);
         bool const bCurrentPreAssigned = pxCurrent && pxCurrent->GetCurrentState() &&
                                          pxCurrent->GetCurrentState()->uPreAssignedSquadGuid != ZT_AIGoal::kuNoGuid;
         if (!pxCurrent || pxPick->GetPriority() < pxCurrent->GetPriority() || !bCurrentPreAssigned)
+        {
             pxPick->AssignGoalToPreAssignedSquad();
+            RefreshCurrentGoals();
+        }
     }
-}
-
-bool ZT_Behaviour_BTA_AssignPreAssignedGoals::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
-{
-    return ReadVersionOneRecord(rxStream, "Pre-assigned goal assignment");
 }
 
 // ---------------------------------------------------------------------------
@@ -129,13 +135,16 @@ void ZT_Behaviour_BTA_AssignGoals::AssignNamedGoals(std::size_t uFirst, std::siz
         Squad const* const pxSquad = uNamed == ZT_AIGoal::kuNoGuid ? nullptr : FindSquad(uNamed);
         if (!pxSquad || !Scoring::IsValidSquad(bAxis, *pxSquad) || Scoring::HoldsGoal(*pxGoal, uNamed))
             continue;
-        ZT_AIGoal const* const pxCurrent = CurrentGoal(uNamed);
+        ZT_AIGoal const* const pxCurrent = CurrentOf(*pxSquad);
         bool const bGivesWay =
             !pxCurrent || !Scoring::IsActive(pxCurrent) ||
             (!Scoring::IsNonPassiveType(pxCurrent->GetGoalType()) &&
              (pxCurrent->GetPriority() > pxGoal->GetPriority() || pxCurrent->GetCurrentState()->uDesignatedSquadGuid != uNamed));
         if (bGivesWay)
+        {
             pxGoal->AssignGoal(uNamed);
+            RefreshCurrentGoals();
+        }
     }
 }
 
@@ -143,18 +152,22 @@ void ZT_Behaviour_BTA_AssignGoals::AssignFreeGoals(std::size_t uFirst, std::size
 {
     bool const bAxis = IsAxisTeam();
     std::vector<ZT_AIGoal*> const& rapxGoals = m_pxTeam->GetLevelGoals();
+    int const iPriority = rapxGoals[uFirst]->GetPriority();
     for (Squad const& rxSquad : m_axSquads)
     {
         if (!Scoring::IsValidSquad(bAxis, rxSquad))
             continue;
-        ZT_AIGoal const* const pxCurrent = CurrentGoal(rxSquad.uGuid);
+        ZT_AIGoal const* const pxCurrent = CurrentOf(rxSquad);
         if (pxCurrent && Scoring::IsNonPassiveType(pxCurrent->GetGoalType()))
             continue;
         // A squad moves only to a more important goal than the active one
-        // it holds: were any other priority enough, each group would take
-        // the squads of the groups before it, so every update would hand
-        // the goals round and leave the squads on the least important ones.
-        if (Scoring::IsActive(pxCurrent) && pxCurrent->GetPriority() <= rapxGoals[uFirst]->GetPriority())
+        // it holds, and never off one that names it: were any other
+        // priority enough, each group would take the squads of the groups
+        // before it (and the named goals take theirs back), so every update
+        // would hand the goals round and leave the squads on the least
+        // important ones.
+        if (Scoring::IsActive(pxCurrent) && (pxCurrent->GetPriority() <= iPriority ||
+                                             pxCurrent->GetCurrentState()->uDesignatedSquadGuid == rxSquad.uGuid))
             continue;
         ZT_AIGoal* pxBest = nullptr;
         float fBest = Scoring::kfNoScore;
@@ -174,11 +187,9 @@ void ZT_Behaviour_BTA_AssignGoals::AssignFreeGoals(std::size_t uFirst, std::size
             }
         }
         if (pxBest)
+        {
             pxBest->AssignGoal(rxSquad.uGuid);
+            RefreshCurrentGoals();
+        }
     }
-}
-
-bool ZT_Behaviour_BTA_AssignGoals::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
-{
-    return ReadVersionOneRecord(rxStream, "Goal assignment");
 }

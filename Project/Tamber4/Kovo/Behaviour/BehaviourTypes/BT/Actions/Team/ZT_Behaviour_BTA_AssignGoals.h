@@ -15,8 +15,8 @@
 // value), then each free squad without a non-passive goal takes the nearest
 // (by its goal volume) goal of the group that names, pre-assigns and holds
 // no squad, unless it holds an active goal of the same or a smaller
-// priority value (so squads only move to more important goals and the
-// goals settle).
+// priority value or one naming it (so squads only move to more important
+// goals and the goals settle).
 //
 //   ZT_Brain_Team* pxTeam = ZT_Brain_Team::GetAxisBrain();   // its tree runs the node
 //
@@ -41,26 +41,39 @@ public:
     using Squad = ZT_TeamGoals_Neighbours::Squad;
     ZT_Behaviour_BTA_TeamGoalBase(unsigned int uTypeID, Kovo_Brain& rxBrain);
     ZT_Brain_Team* GetTeamBrain() const { return m_pxTeam; }
-    bool IsAxisTeam() const;
+    bool IsAxisTeam() const { return m_bAxisTeam; }
     // The squad's goal now (null: none).
     static ZT_AIGoal* CurrentGoal(unsigned int uSquadGuid);
 
 protected:
-    // Takes the picture; false without a team brain.
+    // Takes the picture and the squads' goals; false without a team brain.
     bool RefreshSquads();
+    // The squads' goals read again (after an assignment).
+    void RefreshCurrentGoals();
+    // The goal of a squad of the picture (read live for any other).
+    ZT_AIGoal* CurrentOf(Squad const& rxSquad) const
+    {
+        std::size_t const uIndex = static_cast<std::size_t>(&rxSquad - m_axSquads.data());
+        return uIndex < m_apxCurrent.size() ? m_apxCurrent[uIndex] : CurrentGoal(rxSquad.uGuid);
+    }
     Squad const* FindSquad(unsigned int uGuid) const;
     bool ReadVersionOneRecord(Tolva_Chunk_Stream& rxStream, char const* szWhat);
 
     ZT_Brain_Team* m_pxTeam;
+    bool m_bAxisTeam;
     std::vector<Squad> m_axSquads;
+    std::vector<ZT_AIGoal*> m_apxCurrent; // by picture index
 };
 
-class ZT_Behaviour_BTA_AssignPreAssignedGoals final : public ZT_Behaviour_BTA_TeamGoalBase
+// The two level-goal actions: their type, no messages, a threaded update
+// that does nothing, and the version-1 record without fields.
+template <unsigned int TYPE>
+class ZT_Behaviour_BTA_LevelGoalAction : public ZT_Behaviour_BTA_TeamGoalBase
 {
 public:
-    static constexpr unsigned int kuTypeID = 1036;
+    static constexpr unsigned int kuTypeID = TYPE;
     static constexpr unsigned int kuRecordVersion = 1;
-    explicit ZT_Behaviour_BTA_AssignPreAssignedGoals(Kovo_Brain& rxBrain) : ZT_Behaviour_BTA_TeamGoalBase(kuTypeID, rxBrain) {}
+    explicit ZT_Behaviour_BTA_LevelGoalAction(Kovo_Brain& rxBrain) : ZT_Behaviour_BTA_TeamGoalBase(kuTypeID, rxBrain) {}
     bool IsBaseOrDerivativeOf(unsigned int uTypeID) const override
     {
         return uTypeID == kuTypeID || ZT_Behaviour_BTA_TeamGoalBase::IsBaseOrDerivativeOf(uTypeID);
@@ -68,27 +81,22 @@ public:
     bool HandleMessage(Tolva_Message const* /*pxMessage*/) override { return false; }
     bool GetHasMultithreadedUpdate() const override { return true; }
     void ThreadedUpdate(float /*fTimeStep*/) override {}
-    void Update(float fTimeStep) override;
-    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override { return ReadVersionOneRecord(rxStream, "Goal assignment"); }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override { WriteActionRecord(rxStream, kuRecordVersion); }
 };
 
-class ZT_Behaviour_BTA_AssignGoals final : public ZT_Behaviour_BTA_TeamGoalBase
+class ZT_Behaviour_BTA_AssignPreAssignedGoals final : public ZT_Behaviour_BTA_LevelGoalAction<1036>
 {
 public:
-    static constexpr unsigned int kuTypeID = 1037;
-    static constexpr unsigned int kuRecordVersion = 1;
-    explicit ZT_Behaviour_BTA_AssignGoals(Kovo_Brain& rxBrain) : ZT_Behaviour_BTA_TeamGoalBase(kuTypeID, rxBrain) {}
-    bool IsBaseOrDerivativeOf(unsigned int uTypeID) const override
-    {
-        return uTypeID == kuTypeID || ZT_Behaviour_BTA_TeamGoalBase::IsBaseOrDerivativeOf(uTypeID);
-    }
-    bool HandleMessage(Tolva_Message const* /*pxMessage*/) override { return false; }
-    bool GetHasMultithreadedUpdate() const override { return true; }
-    void ThreadedUpdate(float /*fTimeStep*/) override {}
+    using ZT_Behaviour_BTA_LevelGoalAction::ZT_Behaviour_BTA_LevelGoalAction;
     void Update(float fTimeStep) override;
-    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
-    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override { WriteActionRecord(rxStream, kuRecordVersion); }
+};
+
+class ZT_Behaviour_BTA_AssignGoals final : public ZT_Behaviour_BTA_LevelGoalAction<1037>
+{
+public:
+    using ZT_Behaviour_BTA_LevelGoalAction::ZT_Behaviour_BTA_LevelGoalAction;
+    void Update(float fTimeStep) override;
 
     // The squad is of this team and free for goals.
     static bool IsValidSquad(bool bAxisTeam, Squad const& rxSquad);

@@ -118,7 +118,8 @@ TEST_F(AssignGoalsTest, NamedGoalsReplacePassiveGoalsAsTheirPriorityAllows)
 // Free goals go to the nearest squads by their volumes, once each; goals
 // without a volume, held or pre-assigned are passed over, squads holding
 // non-passive goals take none, and a squad holding an active goal moves
-// only to a more important one, so a second update changes nothing.
+// only to a more important one that does not name it, so a second update
+// changes nothing.
 TEST_F(AssignGoalsTest, FreeGoalsGoToTheNearestIdleSquads)
 {
     AddSquad(7, Tolva_Vector_3(0.0f, 0.0f, 0.0f));
@@ -127,6 +128,7 @@ TEST_F(AssignGoalsTest, FreeGoalsGoToTheNearestIdleSquads)
     AddSquad(10, Tolva_Vector_3(50.0f, 0.0f, 0.0f)).uAllegiance = 0x1234u; // the other side
     AddSquad(11, Tolva_Vector_3(10.0f, 0.0f, 0.0f));                        // holds a more important goal
     AddSquad(12, Tolva_Vector_3(200.0f, 0.0f, 0.0f));                       // holds a less important one
+    AddSquad(13, Tolva_Vector_3(10.0f, 0.0f, 0.0f));                        // holds a minor goal naming it
     m_xWorld.axVolumes[301] = Tolva_Vector_3(90.0f, 0.0f, 0.0f);
     m_xWorld.axVolumes[302] = Tolva_Vector_3(10.0f, 0.0f, 0.0f);
     m_xWorld.axVolumes[303] = Tolva_Vector_3(11.0f, 0.0f, 0.0f);
@@ -140,6 +142,7 @@ TEST_F(AssignGoalsTest, FreeGoalsGoToTheNearestIdleSquads)
     ZT_AIGoal& rxWide = AddGoal(10, 1, 304);
     ZT_AIGoal& rxMinor = AddGoal(20, 1, 305);
     ZT_AIGoal& rxAttack = AddGoal(3, 25, 999, 999, 9);
+    ZT_AIGoal& rxNamedMinor = AddGoal(30, 1, 999, 999, 13);
     ZT_Behaviour_BTA_AssignGoals xNode(Brain());
     rxMinor.AssignGoal(12);
     xNode.Update(0.0f);
@@ -156,7 +159,7 @@ TEST_F(AssignGoalsTest, FreeGoalsGoToTheNearestIdleSquads)
 
     xNode.Update(0.0f);
     for (auto const& [uSquad, pxGoal] : std::vector<std::pair<unsigned int, ZT_AIGoal*>>{
-             {7, &rxNear}, {8, &rxFar}, {9, &rxAttack}, {11, &rxImportant}, {12, &rxWide}})
+             {7, &rxNear}, {8, &rxFar}, {9, &rxAttack}, {11, &rxImportant}, {12, &rxWide}, {13, &rxNamedMinor}})
         EXPECT_EQ(GoalOf(uSquad), pxGoal) << "squad " << uSquad << " after the second update";
     EXPECT_TRUE(rxMinor.GetAssignedSquadGuids().empty()) << "the freed minor goal has no idle squad left";
 }
