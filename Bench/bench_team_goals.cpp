@@ -14,6 +14,12 @@
 //   count walks), with the same tests, in flat loops.
 //
 // One thread. Target: the team row within 1.3x of its baseline row.
+// Measured (cores 2-5, medians of 3, one run of all rows, Release): 10
+// squads 1.27 us against 1.05 us (1.21x), 40 squads 3.50 us against 2.86 us
+// (1.22x), 160 squads 16.0 us against 14.8 us (1.08x). Before the nodes
+// kept each squad's goal for the update (reading it again only after an
+// assignment) and their world for the update, they were 1.31x, 1.34x and
+// 1.10x: every scan asked the goal table through the installed facade.
 //
 //   taskset -c 2-5 build/bench/Bench/bench_team_goals --benchmark_repetitions=3
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"

@@ -34,7 +34,8 @@ bool ZT_Behaviour_BTA_AssignAttackPlayerGoals::IsGoalAssignable(ZT_AIGoal const*
 
 bool ZT_Behaviour_BTA_AssignAttackPlayerGoals::IsSquadValidToInclude(Squad const& rxSquad, unsigned int uThreat) const
 {
-    if (!Scoring::IsValidSquad(IsAxisTeam(), rxSquad) || rxSquad.uBestThreat != uThreat || rxSquad.bMemberHasAIThreat ||
+    // The threat first: most squads of a walk over one threat fail there.
+    if (rxSquad.uBestThreat != uThreat || !Scoring::IsValidSquad(IsAxisTeam(), rxSquad) || rxSquad.bMemberHasAIThreat ||
         rxSquad.bGoalExempt)
         return false;
     ZT_AIGoal const* const pxCurrent = CurrentOf(rxSquad);
@@ -46,7 +47,7 @@ bool ZT_Behaviour_BTA_AssignAttackPlayerGoals::IsSquadValidToIncludeForAttack(Sq
 {
     if (rxThreat.uGuid == ZT_TeamGoals_Neighbours::kuNoGuid || !IsSquadValidToInclude(rxSquad, rxThreat.uGuid))
         return false;
-    ZT_TeamGoals_Neighbours const& rxWorld = ZT_TeamGoals_Neighbours::Get();
+    ZT_TeamGoals_Neighbours const& rxWorld = World();
     if (ZT_AIGoal const* const pxCurrent = CurrentOf(rxSquad))
     {
         unsigned int const uType = pxCurrent->GetGoalType();
@@ -70,7 +71,7 @@ void ZT_Behaviour_BTA_AssignAttackPlayerGoals::Update(float /*fTimeStep*/)
     for (ZT_AIGoal* pxGoal : m_pxTeam->GetRuntimeGoals())
         if (Scoring::IsActive(pxGoal) && IsGoalAssignable(pxGoal))
             m_aapxByType[pxGoal->GetGoalType() - kuAttackType].push_back(pxGoal);
-    ZT_TeamGoals_Neighbours::Get().GetThreats(m_axThreats);
+    World().GetThreats(m_axThreats);
     for (Threat const& rxThreat : m_axThreats)
     {
         if (rxThreat.iValidation == kiSearchState)
@@ -83,6 +84,7 @@ void ZT_Behaviour_BTA_AssignAttackPlayerGoals::Update(float /*fTimeStep*/)
     AttemptAssignHideFromPlayerGoals(m_aapxByType[kuHideType - kuAttackType]);
     UnassignGoals();
     CheckNumSquadsAttackingPlayer();
+    ForgetWorld();
 }
 
 void ZT_Behaviour_BTA_AssignAttackPlayerGoals::AssignAttackPlayerGoals(std::vector<ZT_AIGoal*> const& rapxGoals,
@@ -112,13 +114,13 @@ void ZT_Behaviour_BTA_AssignAttackPlayerGoals::AssignAttackPlayerGoals(std::vect
         pxGoal->UnassignGoal(ZT_AIGoal::kuNoGuid);
         pxGoal->AssignGoal(pxWinner->uGuid);
         RefreshCurrentGoals();
-        ZT_TeamGoals_Neighbours::Get().TerminateNonCombatReactions(pxWinner->uGuid);
+        World().TerminateNonCombatReactions(pxWinner->uGuid);
     }
 }
 
 void ZT_Behaviour_BTA_AssignAttackPlayerGoals::AssignSearchGoals(std::vector<ZT_AIGoal*> const& rapxGoals, Threat const& rxThreat)
 {
-    ZT_TeamGoals_Neighbours const& rxWorld = ZT_TeamGoals_Neighbours::Get();
+    ZT_TeamGoals_Neighbours const& rxWorld = World();
     for (Squad const& rxSquad : m_axSquads)
     {
         if (rxSquad.uBestThreat != rxThreat.uGuid || rxSquad.bSearchExcluded || !IsSquadValidToInclude(rxSquad, rxThreat.uGuid) ||
@@ -141,7 +143,7 @@ void ZT_Behaviour_BTA_AssignAttackPlayerGoals::AssignSearchGoals(std::vector<ZT_
 
 void ZT_Behaviour_BTA_AssignAttackPlayerGoals::AttemptAssignHideFromPlayerGoals(std::vector<ZT_AIGoal*> const& rapxGoals)
 {
-    ZT_TeamGoals_Neighbours const& rxWorld = ZT_TeamGoals_Neighbours::Get();
+    ZT_TeamGoals_Neighbours const& rxWorld = World();
     for (Squad const& rxSquad : m_axSquads)
         if (IsSquadValidToInclude(rxSquad, rxSquad.uBestThreat) &&
             rxWorld.GetHighestKnownState(rxSquad.uGuid, rxSquad.uBestThreat) == static_cast<unsigned int>(kiHideState))
@@ -166,7 +168,7 @@ void ZT_Behaviour_BTA_AssignAttackPlayerGoals::AssignHideFromPlayerGoals(std::ve
 // Whether the squad's goal of the type (25 to 28) still applies.
 bool ZT_Behaviour_BTA_AssignAttackPlayerGoals::KeepsGoal(Squad const& rxSquad, unsigned int uType) const
 {
-    ZT_TeamGoals_Neighbours const& rxWorld = ZT_TeamGoals_Neighbours::Get();
+    ZT_TeamGoals_Neighbours const& rxWorld = World();
     Threat xThreat;
     if (!rxWorld.FindThreat(rxSquad.uBestThreat, xThreat) || rxSquad.uStrength == 0 || rxSquad.bMemberHasAIThreat)
         return false;
@@ -230,13 +232,13 @@ void ZT_Behaviour_BTA_AssignAttackPlayerGoals::CheckNumSquadsAttackingPlayer()
 void ZT_Behaviour_BTA_AssignAttackPlayerGoals::SendAttackGoalMessage(bool bAttacking)
 {
     m_bAttackMessage = bAttacking;
-    ZT_TeamGoals_Neighbours::Get().SendFlagMessage(kusMsgAttackGoal, bAttacking);
+    World().SendFlagMessage(kusMsgAttackGoal, bAttacking);
 }
 
 void ZT_Behaviour_BTA_AssignAttackPlayerGoals::SendSearchGoalMessage(bool bSearching)
 {
     m_bSearchMessage = bSearching;
-    ZT_TeamGoals_Neighbours::Get().SendFlagMessage(kusMsgSearchGoal, bSearching);
+    World().SendFlagMessage(kusMsgSearchGoal, bSearching);
 }
 
 bool ZT_Behaviour_BTA_AssignAttackPlayerGoals::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)

@@ -23,7 +23,8 @@ bool ZT_Behaviour_BTA_TeamGoalBase::RefreshSquads()
 {
     if (!m_pxTeam)
         return false;
-    ZT_TeamGoals_Neighbours::Get().GetSquads(m_axSquads);
+    m_pxWorld = &ZT_TeamGoals_Neighbours::Get();
+    m_pxWorld->GetSquads(m_axSquads);
     RefreshCurrentGoals();
     return true;
 }
@@ -85,6 +86,7 @@ void ZT_Behaviour_BTA_AssignPreAssignedGoals::Update(float /*fTimeStep*/)
             RefreshCurrentGoals();
         }
     }
+    ForgetWorld();
 }
 
 // ---------------------------------------------------------------------------
@@ -105,7 +107,7 @@ void ZT_Behaviour_BTA_AssignGoals::Update(float /*fTimeStep*/)
         return;
     std::vector<ZT_AIGoal*> const& rapxGoals = m_pxTeam->GetLevelGoals();
     // Each goal's volume is looked up once an update.
-    ZT_TeamGoals_Neighbours const& rxWorld = ZT_TeamGoals_Neighbours::Get();
+    ZT_TeamGoals_Neighbours const& rxWorld = World();
     m_axVolumes.assign(rapxGoals.size(), GoalVolume());
     for (std::size_t u = 0; u < rapxGoals.size(); ++u)
         if (ZT_GoalState const* const pxState = rapxGoals[u]->GetCurrentState())
@@ -120,6 +122,7 @@ void ZT_Behaviour_BTA_AssignGoals::Update(float /*fTimeStep*/)
         AssignFreeGoals(uFirst, uEnd);
         uFirst = uEnd;
     }
+    ForgetWorld();
 }
 
 void ZT_Behaviour_BTA_AssignGoals::AssignNamedGoals(std::size_t uFirst, std::size_t uEnd)

@@ -57,12 +57,17 @@ protected:
         return uIndex < m_apxCurrent.size() ? m_apxCurrent[uIndex] : CurrentGoal(rxSquad.uGuid);
     }
     Squad const* FindSquad(unsigned int uGuid) const;
+    // The world of this update (the installed one).
+    ZT_TeamGoals_Neighbours& World() const { return m_pxWorld ? *m_pxWorld : ZT_TeamGoals_Neighbours::Get(); }
+    // At the end of an update: later calls ask for the installed world again.
+    void ForgetWorld() { m_pxWorld = nullptr; }
     bool ReadVersionOneRecord(Tolva_Chunk_Stream& rxStream, char const* szWhat);
 
     ZT_Brain_Team* m_pxTeam;
     bool m_bAxisTeam;
     std::vector<Squad> m_axSquads;
     std::vector<ZT_AIGoal*> m_apxCurrent; // by picture index
+    ZT_TeamGoals_Neighbours* m_pxWorld = nullptr; // set by RefreshSquads
 };
 
 // The two level-goal actions: their type, no messages, a threaded update
