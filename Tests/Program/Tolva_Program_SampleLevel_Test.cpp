@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Kovo/Core/Kovo_System.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -26,6 +27,7 @@
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"
+#include "Tools/ContentBuilder/tamber4_defend_samples.h"
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
@@ -69,6 +71,7 @@ struct ProgramRun
     std::vector<std::string> axReactionLines;   // the AI reactions' per-second lines
     std::vector<std::string> axSquadLines;      // the squads' per-second lines
     std::vector<std::string> axSearchLines;     // the searches' per-second lines
+    std::vector<std::string> axGoalLines;       // the axis team's goals' per-second lines
     // Lines of draws the renderer or the device dropped for want of a pipeline.
     std::vector<std::string> axNoPipelineLines;
     // Lines of objects the level could not place (a tree, clip or kit missing).
@@ -145,6 +148,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axSearchLines.push_back(szLine);
         if (szLine.rfind("Spawn managers: ", 0) == 0)
             xRun.axSpawnManagerLines.push_back(szLine);
+        if (szLine.rfind("Goals: ", 0) == 0)
+            xRun.axGoalLines.push_back(szLine);
         if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
             xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Surface resistance: ", 0) == 0)
@@ -509,6 +514,28 @@ TEST_F(Tolva_Program_SampleLevel, TheSquadsHoldTheTeamsGoalsUntilTheyEmpty)
         ASSERT_GE(pxRun->axSquadLines.size(), 2u);
         for (unsigned int u = 0; u < 2; ++u)
             EXPECT_NE(pxRun->axSquadLines[u].find(szHeld), std::string::npos) << pxRun->axSquadLines[u];
+    }
+}
+
+// The axis team brain runs its goal assignment from the start: the level's
+// goals stay with the squads that came with them, and once the defender has
+// the player's actor in sight its squad takes the brain's attack goal.
+TEST_F(Tolva_Program_SampleLevel, TheTeamBrainHandsItsAttackGoalToTheDefendersSquad)
+{
+    namespace O = Tamber4_AIOrganisationSamples;
+    std::string szFirst = "Goals: " + std::to_string(O::kuGoals + 4) + " axis goals, " + std::to_string(O::kuGoals) + " held";
+    for (unsigned int u = 0; u < O::kuGoals; ++u)
+        szFirst += (u ? ", " : ": ") + std::to_string(O::kaiGoalIds[u]) + " by " + std::to_string(O::kauGoalSquads[u]);
+    std::string const szAttack = std::to_string(ZT_Brain_Team::kuFirstRuntimeGoalID + 1) + " by " +
+                                 std::to_string(Tamber4_DefendSamples::kuSquadGuid);
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axGoalLines.size(), pxRun->axSquadLines.size());
+        EXPECT_EQ(pxRun->axGoalLines.front(), szFirst);
+        bool bAttacking = false;
+        for (std::string const& rxLine : pxRun->axGoalLines)
+            bAttacking = bAttacking || rxLine.find(szAttack) != std::string::npos;
+        EXPECT_TRUE(bAttacking) << pxRun->axGoalLines.back();
     }
 }
 

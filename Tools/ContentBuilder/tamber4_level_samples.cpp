@@ -25,6 +25,7 @@
 #include "Tools/ContentBuilder/tamber4_spawning_samples.h"
 #include "Tools/ContentBuilder/tamber4_objective_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
+#include "Tools/ContentBuilder/tamber4_team_goal_samples.h"
 #include "Tools/ContentBuilder/tamber4_team_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_samples.h"
 #include "Tools/ContentBuilder/tamber4_savegame_samples.h"
@@ -473,6 +474,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_ContainerSamples::Write(out);
     Tamber4_SpawnSamples::Write(out);
     Tamber4_SpawningSamples::Write(out);
+    Tamber4_TeamGoalSamples::Write(out);
     Tamber4_TeamSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuTeamBlock));
     Tamber4_ObjectiveSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuFirstObjectiveBlock));
     Tamber4_TurretSamples::Write(out);

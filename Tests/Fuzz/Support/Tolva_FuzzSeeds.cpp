@@ -1351,6 +1351,8 @@ void AdvanceOnPositionRecords();
 void CloseCombatRecords();
 // Tolva_FuzzSeeds_SpawnManagerNodes.cpp: the spawn manager actions' records and saved states.
 void SpawnManagerNodeRecords();
+// Tolva_FuzzSeeds_TeamGoals.cpp: the team goal-assignment records and saved states.
+void TeamGoalAssignmentRecords();
 // Tolva_FuzzSeeds_Squad.cpp: squad records and the squad's member and shoot-at messages.
 void SquadRecords();
 // Tolva_FuzzSeeds_SquadActions.cpp: the squad actions' node and tree records.
@@ -1485,6 +1487,7 @@ int main(int argc, char** argv)
     AdvanceOnPositionRecords();
     CloseCombatRecords();
     SpawnManagerNodeRecords();
+    TeamGoalAssignmentRecords();
     GameObjectiveSeeds();
     TankMovementRecords();
     Tolva_Blueprint_System::Reset();

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Node.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Spline.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SetMemberBT.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Team/ZT_BehaviourParams_BTA_GoalAssignment.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Squad/ZT_BehaviourParams_BTA_SquadSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_AdvanceOnPosition.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_AdvanceOnPosition.h"
@@ -114,8 +115,8 @@ constexpr R kaxRecords[] = {
     {1032, "BTA_SetFidgetOverride", false, false},
     {1033, "BTA_CarTurret", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_CarTurret)},
     {1035, "BTA_StopMove", false, false},
-    {1036, "BTA_AssignPreAssignedGoals", false, false},
-    {1037, "BTA_AssignGoals", false, false},
+    {1036, "BTA_AssignPreAssignedGoals", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_AssignPreAssignedGoals)},
+    {1037, "BTA_AssignGoals", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_AssignGoals)},
     {1040, "BTA_SceneryAttacker", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SceneryAttacker)},
     {1041, "BTA_SceneryDefender", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SceneryDefender)},
     {1042, "BTA_ScenerySniper", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ScenerySniper)},

@@ -31,6 +31,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SuspiciousSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LocationDefend.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
@@ -393,9 +395,37 @@ void PrintSearches()
                                  SinceLastLine(ZT_Behaviour_BTA_LocationPatrol::GetNumNodesUsed(), s_uLastPatrolNodes));
 }
 
+// The Axis team brain's goals and which squads hold them (goal id by
+// squad guids, '+' between squads of one goal), in the brain's order.
+void PrintTeamGoals()
+{
+    ZT_Brain_Team const* const pxAxis = ZT_Brain_Team::GetAxisBrain();
+    if (!pxAxis)
+        return;
+    std::string xHeld;
+    unsigned int uHeld = 0;
+    for (ZT_AIGoal const* pxGoal : pxAxis->GetAllGoals())
+    {
+        if (pxGoal->GetAssignedSquadGuids().empty())
+            continue;
+        ++uHeld;
+        xHeld += uHeld == 1 ? ": " : ", ";
+        xHeld += std::to_string(pxGoal->GetGoalId());
+        xHeld += " by ";
+        for (std::size_t u = 0; u < pxGoal->GetAssignedSquadGuids().size(); ++u)
+        {
+            if (u)
+                xHeld += '+';
+            xHeld += std::to_string(pxGoal->GetAssignedSquadGuids()[u]);
+        }
+    }
+    Tolva_CommandConsole::Printf("Goals: %u axis goals, %u held%s", static_cast<unsigned int>(pxAxis->GetAllGoals().size()), uHeld,
+                                 xHeld.c_str());
+}
+
 // The squads: how many, their members (living), how many are escalated,
 // alerted and hold a goal, and the validations they started; then the
-// searches' line.
+// team's goals and the searches' line.
 void PrintSquads()
 {
     ZT_ServerEntity_Squad::Figures const xFigures = ZT_ServerEntity_Squad::GetFigures();
@@ -403,6 +433,7 @@ void PrintSquads()
                                  xFigures.uSquads, xFigures.uMembers, xFigures.uLiving, xFigures.uEscalated, xFigures.uAlerted,
                                  xFigures.uWithGoal,
                                  SinceLastLine(ZT_Behaviour_BTA_SquadValidateLKP::GetNumValidationsStarted(), s_uLastValidations));
+    PrintTeamGoals();
     PrintSearches();
 }
 

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
 
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
@@ -201,13 +202,14 @@ TEST_F(ZT_Brain_TeamTest, ABrainWhoseTreeFinishesGetsItAgain)
 {
     Kovo_System::Initialise();
     Kovo_BehaviourTree* pxTree = new Kovo_BehaviourTree(0x5151u);
-    pxTree->AdoptNodes(Kovo_BehaviourParams::Create(1037, 1037)); // succeeds at its first update
+    pxTree->AdoptNodes(new Kovo_BehaviourParams_BTA_Idle()); // ended below
     ASSERT_TRUE(Kovo_BehaviourTree_System::AddBT(pxTree));
     ZT_Brain_Team* pxAxis = ZT_Brain_Team::CreateAxisBrain(0x5151u);
     Tolva_Message xActivate;
     xActivate.usMsgID = 3;
     pxAxis->HandleMessage(&xActivate);
     ASSERT_NE(pxAxis->GetTopBehaviour(), nullptr);
+    pxAxis->GetTopBehaviour()->SetFinished(true);
     pxAxis->UpdateBehaviours(0.1f);
     EXPECT_EQ(pxAxis->GetTopBehaviour(), nullptr) << "the finished tree is popped";
     pxAxis->DoPerFrameUpdate(0.1f);

@@ -1,0 +1,450 @@
+// One team update of the Axis team brain: goals by priority group (1037)
+// and the attack-player goals (1038) over 60 level goals (20 priority
+// groups of 3, on 300 goal volumes), the brain's own goals for 4 players
+// and 10, 40 or 160 squads (the benchmark's argument), in the steady state
+// (the updates before the timed ones have handed the goals out; the
+// "assigned" counter shows none changes hands while timed).
+//   Team: ZT_Behaviour_BTA_AssignGoals::Update then
+//   ZT_Behaviour_BTA_AssignAttackPlayerGoals::Update; the squads, threats,
+//   volumes and knowledge answered by an installed table world, the squads'
+//   goals by a table.
+//   Baseline: a hand-written loop making the same world and goal-table calls
+//   and the same squad-goal and squad-volume scans (named and free goals of
+//   each group; per threat the search or attack scans; hide, take-back and
+//   count walks), with the same tests, in flat loops.
+//
+// One thread. Target: the team row within 1.3x of its baseline row.
+// Measured (cores 2-5, medians of 3, one run of all rows, Release): 10
+// squads 1.27 us against 1.05 us (1.21x), 40 squads 3.50 us against 2.86 us
+// (1.22x), 160 squads 16.0 us against 14.8 us (1.08x). Before the nodes
+// kept each squad's goal for the update (reading it again only after an
+// assignment) and their world for the update, they were 1.31x, 1.34x and
+// 1.10x: every scan asked the goal table through the installed facade.
+//
+//   taskset -c 2-5 build/bench/Bench/bench_team_goals --benchmark_repetitions=3
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Team/ZT_Behaviour_BTA_AssignAttackPlayerGoals.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Team/ZT_TeamGoalScoring.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace bench_team_goals_Local
+{
+constexpr unsigned int kuGoals = 60;
+constexpr unsigned int kuGroupSize = 3;
+constexpr unsigned int kuPlayers = 4;
+constexpr unsigned int kuVolumes = 300;
+constexpr unsigned int kuFirstSquad = 320000u;
+constexpr unsigned int kuFirstPlayer = 330000u;
+constexpr unsigned int kuFirstVolume = 340000u;
+constexpr int kaiThreatStates[kuPlayers] = {4, 3, 2, 1};
+namespace Scoring = ZT_TeamGoalScoring;
+using Squad = ZT_TeamGoals_Neighbours::Squad;
+using Threat = ZT_TeamGoals_Neighbours::Threat;
+
+struct GoalTable final : ZT_AIGoal_Neighbours
+{
+    std::vector<ZT_AIGoal*> apxGoals; // by squad index
+    unsigned long long uAssigned = 0;
+    bool Has(unsigned int u) const { return u >= kuFirstSquad && u - kuFirstSquad < apxGoals.size(); }
+    bool SquadHasBrain(unsigned int u) const override { return Has(u); }
+    ZT_AIGoal* GetSquadAssignedGoal(unsigned int u) const override { return Has(u) ? apxGoals[u - kuFirstSquad] : nullptr; }
+    void SetSquadAssignedGoal(unsigned int u, ZT_AIGoal* pxGoal) override
+    {
+        if (Has(u))
+            apxGoals[u - kuFirstSquad] = pxGoal;
+    }
+    bool PushSquadGoalBT(unsigned int, unsigned int) override { return true; }
+    void OnSquadGoalAssigned(unsigned int, unsigned int) override { ++uAssigned; }
+    void OnSquadGoalUnassigned(unsigned int, unsigned int) override {}
+    void RemoveLocksOfType(uint16_t) override {}
+    bool GetPlayerInfoActorGuid(unsigned int uInfo, unsigned int& ruActor) const override
+    {
+        ruActor = uInfo;
+        return uInfo - kuFirstPlayer < kuPlayers;
+    }
+};
+
+struct Teams final : ZT_Team_BrainNeighbours
+{
+    std::vector<ZT_AIGoal*> apxGoals;
+    unsigned int GetNumTeams() const override { return 1; }
+    unsigned int GetTeamSideHash(unsigned int) const override { return ZT_Brain_Team::kuAxisSideHash; }
+    unsigned int GetNumTeamGoals(unsigned int) const override { return static_cast<unsigned int>(apxGoals.size()); }
+    ZT_AIGoal* GetTeamGoal(unsigned int, unsigned int u) const override { return apxGoals[u]; }
+    bool GetLobbyPlayerEntityGuid(unsigned int u, unsigned int& ruGuid) const override
+    {
+        ruGuid = kuFirstPlayer + u;
+        return true;
+    }
+};
+
+struct Lobby final : ZT_Settings_Neighbours
+{
+    bool HasLobby() const override { return true; }
+    unsigned int GetNumLobbyPlayers() const override { return kuPlayers; }
+};
+
+struct TableWorld final : ZT_TeamGoals_Neighbours
+{
+    std::vector<Squad> axSquads;
+    std::vector<Threat> axThreats;
+    std::vector<Tolva_Vector_3> axVolumes;
+    unsigned long long uMessages = 0;
+
+    void GetSquads(std::vector<Squad>& raxOut) const override { raxOut = axSquads; }
+    void GetThreats(std::vector<Threat>& raxOut) const override { raxOut = axThreats; }
+    bool FindThreat(unsigned int uGuid, Threat& rxOut) const override
+    {
+        if (uGuid - kuFirstPlayer >= kuPlayers)
+            return false;
+        rxOut = axThreats[uGuid - kuFirstPlayer];
+        return true;
+    }
+    bool GetGoalVolumePosition(unsigned int uGuid, Tolva_Vector_3& rxOut) const override
+    {
+        if (uGuid - kuFirstVolume >= axVolumes.size())
+            return false;
+        rxOut = axVolumes[uGuid - kuFirstVolume];
+        return true;
+    }
+    bool EngagementVolumeContains(unsigned int, Tolva_Vector_3 const&, bool&) const override { return false; }
+    bool IsAnyMemberInGoalVolume(unsigned int) const override { return false; }
+    // A squad knows its own threat in the threat's state.
+    unsigned int GetHighestKnownState(unsigned int uSquad, unsigned int uThreat) const override
+    {
+        Squad const& rxSquad = axSquads[uSquad - kuFirstSquad];
+        return rxSquad.uBestThreat == uThreat ? static_cast<unsigned int>(kaiThreatStates[uThreat - kuFirstPlayer]) : 0u;
+    }
+    bool DoMembersKnowAndReach(unsigned int uSquad, Threat const&) const override { return (uSquad & 7u) != 7u; }
+    bool CanFirstMemberReach(unsigned int uSquad, Threat const&) const override { return (uSquad & 7u) != 7u; }
+    void TerminateNonCombatReactions(unsigned int) override {}
+    void SendFlagMessage(unsigned short, bool) override { ++uMessages; }
+};
+
+struct World
+{
+    GoalTable xGoalTable;
+    Teams xTeams;
+    Lobby xLobby;
+    TableWorld xWorld;
+    std::vector<std::unique_ptr<ZT_AIGoal>> apxGoals;
+    ZT_Brain_Team* pxBrain = nullptr;
+
+    explicit World(unsigned int uSquads)
+    {
+        ZT_AIGoal_Neighbours::Install(&xGoalTable);
+        ZT_Team_BrainNeighbours::Install(&xTeams);
+        ZT_Settings::SetNeighbours(&xLobby);
+        ZT_TeamGoals_Neighbours::Install(&xWorld);
+        xGoalTable.apxGoals.assign(uSquads, nullptr);
+        for (unsigned int u = 0; u < kuVolumes; ++u)
+            xWorld.axVolumes.emplace_back(static_cast<float>((u * 37u) % 400u), 0.0f, static_cast<float>((u * 11u) % 300u));
+        for (unsigned int u = 0; u < kuPlayers; ++u)
+        {
+            Threat xThreat;
+            xThreat.uGuid = kuFirstPlayer + u;
+            xThreat.iValidation = kaiThreatStates[u];
+            xThreat.xLKP = Tolva_Vector_3(100.0f * static_cast<float>(u), 0.0f, 50.0f);
+            xWorld.axThreats.push_back(xThreat);
+        }
+        for (unsigned int u = 0; u < uSquads; ++u)
+        {
+            Squad xSquad;
+            xSquad.uGuid = kuFirstSquad + u;
+            xSquad.bActive = true;
+            xSquad.uAllegiance = ZT_Brain_Team::kuAxisSideHash;
+            xSquad.uStrength = 1 + u % 4;
+            xSquad.uBestThreat = kuFirstPlayer + u % kuPlayers;
+            xSquad.xPosition = Tolva_Vector_3(static_cast<float>((u * 13u) % 400u), 0.0f, static_cast<float>((u * 7u) % 300u));
+            xSquad.bHasRocketMan = u % 9 == 0;
+            xSquad.bTooBusy = u % 11 == 5;
+            xWorld.axSquads.push_back(xSquad);
+        }
+        for (unsigned int u = 0; u < kuGoals; ++u)
+        {
+            apxGoals.push_back(std::make_unique<ZT_AIGoal>(1u));
+            ZT_GoalState* const pxState = apxGoals.back()->GetCurrentState();
+            pxState->iPriority = static_cast<int>(u / kuGroupSize);
+            pxState->uGoalType = u % 5 == 4 ? 2u : 1u;
+            pxState->uGoalVolumeGuid = kuFirstVolume + (u * 5u) % kuVolumes;
+            pxState->uDesignatedSquadGuid = u % 10 == 3 ? kuFirstSquad + (u * 3u) % uSquads : 999u;
+            pxState->uBehaviourTreeHash = 0x7001u;
+            apxGoals.back()->SetCurrentState(pxState);
+            xTeams.apxGoals.push_back(apxGoals.back().get());
+        }
+        pxBrain = ZT_Brain_Team::CreateAxisBrain(0);
+        pxBrain->PostLoadInitialise();
+    }
+    ~World()
+    {
+        ZT_Brain_Team::DestroyAxisBrain();
+        apxGoals.clear();
+        ZT_TeamGoals_Neighbours::Install(nullptr);
+        ZT_Settings::SetNeighbours(nullptr);
+        ZT_Team_BrainNeighbours::Install(nullptr);
+        ZT_AIGoal_Neighbours::Install(nullptr);
+    }
+};
+
+// Team updates until the goals have settled.
+void Settle(ZT_Behaviour_BTA_AssignGoals& rxGoals, ZT_Behaviour_BTA_AssignAttackPlayerGoals& rxAttack)
+{
+    for (int i = 0; i < 16; ++i)
+    {
+        rxGoals.Update(0.0f);
+        rxAttack.Update(0.0f);
+    }
+}
+
+void BM_TeamUpdate(benchmark::State& rxState)
+{
+    World xWorld(static_cast<unsigned int>(rxState.range(0)));
+    ZT_Behaviour_BTA_AssignGoals xGoals(*xWorld.pxBrain);
+    ZT_Behaviour_BTA_AssignAttackPlayerGoals xAttack(*xWorld.pxBrain);
+    Settle(xGoals, xAttack);
+    unsigned long long const uBefore = xWorld.xGoalTable.uAssigned;
+    for (auto _ : rxState)
+    {
+        xGoals.Update(0.0f);
+        xAttack.Update(0.0f);
+    }
+    rxState.counters["assigned"] = static_cast<double>(xWorld.xGoalTable.uAssigned - uBefore);
+    rxState.SetItemsProcessed(int64_t(rxState.iterations()) * rxState.range(0));
+}
+BENCHMARK(BM_TeamUpdate)->Arg(10)->Arg(40)->Arg(160);
+
+// ---------------------------------------------------------------------------
+// The baseline: the same calls and scans, flat.
+
+struct Plain
+{
+    std::vector<Squad> axSquads;
+    std::vector<Threat> axThreats;
+    std::vector<Tolva_Vector_3> axVolumes;
+    std::vector<bool> abVolumes;
+    std::vector<ZT_AIGoal*> aapxByType[4];
+    std::vector<ZT_AIGoal*> apxCurrent; // by squad index, read once an update
+};
+
+void PlainRead(Plain& rxPlain, ZT_TeamGoals_Neighbours const& rxWorld, ZT_AIGoal_Neighbours const& rxGoals)
+{
+    rxWorld.GetSquads(rxPlain.axSquads);
+    rxPlain.apxCurrent.resize(rxPlain.axSquads.size());
+    for (std::size_t u = 0; u < rxPlain.axSquads.size(); ++u)
+        rxPlain.apxCurrent[u] = rxGoals.GetSquadAssignedGoal(rxPlain.axSquads[u].uGuid);
+}
+
+ZT_AIGoal* Cur(Plain const& rxPlain, Squad const& rxSquad) { return rxPlain.apxCurrent[&rxSquad - rxPlain.axSquads.data()]; }
+
+bool PlainInclude(Plain const& rxPlain, Squad const& rxSquad, unsigned int uThreat)
+{
+    if (!Scoring::IsValidSquad(true, rxSquad) || rxSquad.uBestThreat != uThreat || rxSquad.bMemberHasAIThreat || rxSquad.bGoalExempt)
+        return false;
+    ZT_AIGoal const* const pxCurrent = Cur(rxPlain, rxSquad);
+    return !pxCurrent || pxCurrent->GetCurrentState()->uPreAssignedSquadGuid != rxSquad.uGuid;
+}
+
+bool PlainIncludeForAttack(ZT_TeamGoals_Neighbours const& rxWorld, Plain const& rxPlain, Squad const& rxSquad, Threat const& rxThreat,
+                           Tolva_Vector_3 const& rxAt)
+{
+    if (!PlainInclude(rxPlain, rxSquad, rxThreat.uGuid))
+        return false;
+    if (ZT_AIGoal const* const pxCurrent = Cur(rxPlain, rxSquad))
+    {
+        unsigned int const uType = pxCurrent->GetGoalType();
+        if (uType != 2 && uType != 25 && uType != 27)
+            return false;
+        bool bInside = false;
+        if (rxWorld.EngagementVolumeContains(pxCurrent->GetCurrentState()->uEngagementVolumeGuid, rxAt, bInside) && !bInside &&
+            rxWorld.IsAnyMemberInGoalVolume(rxSquad.uGuid))
+            return false;
+    }
+    return rxWorld.DoMembersKnowAndReach(rxSquad.uGuid, rxThreat);
+}
+
+unsigned int PlainLevelGoals(Plain& rxPlain, ZT_Brain_Team const& rxBrain, ZT_TeamGoals_Neighbours const& rxWorld,
+                             ZT_AIGoal_Neighbours const& rxGoals)
+{
+    PlainRead(rxPlain, rxWorld, rxGoals);
+    std::vector<ZT_AIGoal*> const& rapxGoals = rxBrain.GetLevelGoals();
+    rxPlain.axVolumes.resize(rapxGoals.size());
+    rxPlain.abVolumes.resize(rapxGoals.size());
+    for (std::size_t u = 0; u < rapxGoals.size(); ++u)
+        rxPlain.abVolumes[u] = rxWorld.GetGoalVolumePosition(rapxGoals[u]->GetCurrentState()->uGoalVolumeGuid, rxPlain.axVolumes[u]);
+    unsigned int uDecisions = 0;
+    for (std::size_t uFirst = 0, uEnd = 0; uFirst < rapxGoals.size(); uFirst = uEnd)
+    {
+        int const iPriority = rapxGoals[uFirst]->GetPriority();
+        for (uEnd = uFirst + 1; uEnd < rapxGoals.size() && rapxGoals[uEnd]->GetPriority() == iPriority; ++uEnd)
+        {
+        }
+        for (std::size_t u = uFirst; u < uEnd; ++u)
+        {
+            ZT_GoalState const* const pxState = rapxGoals[u]->GetCurrentState();
+            if (!pxState->bActive || pxState->uDesignatedSquadGuid == 999u)
+                continue;
+            for (Squad const& rxSquad : rxPlain.axSquads)
+                if (rxSquad.uGuid == pxState->uDesignatedSquadGuid && Scoring::IsValidSquad(true, rxSquad) &&
+                    !Scoring::HoldsGoal(*rapxGoals[u], rxSquad.uGuid))
+                {
+                    ZT_AIGoal const* const pxCurrent = Cur(rxPlain, rxSquad);
+                    uDecisions += !pxCurrent || !pxCurrent->GetCurrentState()->bActive ||
+                                  (pxCurrent->GetGoalType() <= 24 && (pxCurrent->GetPriority() > iPriority ||
+                                                                       pxCurrent->GetCurrentState()->uDesignatedSquadGuid != rxSquad.uGuid));
+                    break;
+                }
+        }
+        for (Squad const& rxSquad : rxPlain.axSquads)
+        {
+            if (!Scoring::IsValidSquad(true, rxSquad))
+                continue;
+            ZT_AIGoal const* const pxCurrent = Cur(rxPlain, rxSquad);
+            if (pxCurrent && (pxCurrent->GetGoalType() > 24 ||
+                              (pxCurrent->GetCurrentState()->bActive &&
+                               (pxCurrent->GetPriority() <= iPriority || pxCurrent->GetCurrentState()->uDesignatedSquadGuid == rxSquad.uGuid))))
+                continue;
+            float fBest = 1e30f;
+            std::size_t uBest = uEnd;
+            for (std::size_t u = uFirst; u < uEnd; ++u)
+            {
+                ZT_GoalState const* const pxState = rapxGoals[u]->GetCurrentState();
+                if (!rxPlain.abVolumes[u] || !pxState->bActive || !rapxGoals[u]->GetAssignedSquadGuids().empty() ||
+                    pxState->uDesignatedSquadGuid != 999u || pxState->uPreAssignedSquadGuid != 999u)
+                    continue;
+                float const fDistance = (rxPlain.axVolumes[u] - rxSquad.xPosition).MagnitudeSqd();
+                if (fDistance < fBest)
+                {
+                    fBest = fDistance;
+                    uBest = u;
+                }
+            }
+            uDecisions += uBest != uEnd;
+        }
+    }
+    return uDecisions;
+}
+
+unsigned int PlainThreatScans(Plain& rxPlain, ZT_TeamGoals_Neighbours const& rxWorld)
+{
+    unsigned int uDecisions = 0;
+    for (Threat const& rxThreat : rxPlain.axThreats)
+    {
+        if (rxThreat.iValidation == 2)
+        {
+            for (Squad const& rxSquad : rxPlain.axSquads)
+            {
+                if (rxSquad.uBestThreat != rxThreat.uGuid || rxSquad.bSearchExcluded || !PlainInclude(rxPlain, rxSquad, rxThreat.uGuid) ||
+                    rxWorld.GetHighestKnownState(rxSquad.uGuid, rxThreat.uGuid) != 2)
+                    continue;
+                ZT_AIGoal const* const pxCurrent = Cur(rxPlain, rxSquad);
+                if (pxCurrent && pxCurrent->GetGoalType() == 26)
+                    continue;
+                for (ZT_AIGoal const* pxGoal : rxPlain.aapxByType[1])
+                    uDecisions += pxGoal->GetCurrentState()->bActive && pxGoal->CanAssignToThreat(rxThreat.uGuid);
+            }
+            continue;
+        }
+        if ((rxThreat.iValidation != 3 && rxThreat.iValidation != 4) || rxThreat.bDeadlocked)
+            continue;
+        for (ZT_AIGoal const* pxGoal : rxPlain.aapxByType[rxThreat.iValidation == 4 ? 0 : 2])
+        {
+            if (!pxGoal->GetCurrentState()->bActive || !pxGoal->CanAssignToThreat(rxThreat.uGuid))
+                continue;
+            Squad const* pxWinner = nullptr;
+            float fBest = 1e30f;
+            for (Squad const& rxSquad : rxPlain.axSquads)
+            {
+                if (!PlainIncludeForAttack(rxWorld, rxPlain, rxSquad, rxThreat, rxThreat.xLKP))
+                    continue;
+                float const fScore = Scoring::AttackScore(rxSquad, rxThreat.xLKP, Scoring::HoldsGoal(*pxGoal, rxSquad.uGuid));
+                if (fScore < fBest)
+                {
+                    fBest = fScore;
+                    pxWinner = &rxSquad;
+                }
+            }
+            uDecisions += pxWinner && !Scoring::HoldsGoal(*pxGoal, pxWinner->uGuid);
+        }
+    }
+    return uDecisions;
+}
+
+unsigned int PlainOwnGoals(Plain& rxPlain, ZT_Brain_Team const& rxBrain, ZT_TeamGoals_Neighbours const& rxWorld,
+                           ZT_AIGoal_Neighbours const& rxGoals)
+{
+    PlainRead(rxPlain, rxWorld, rxGoals);
+    for (std::vector<ZT_AIGoal*>& rapxList : rxPlain.aapxByType)
+        rapxList.clear();
+    std::vector<ZT_AIGoal*> const& rapxOwn = rxBrain.GetRuntimeGoals();
+    for (ZT_AIGoal* pxGoal : rapxOwn)
+        if (pxGoal->GetCurrentState()->bActive && pxGoal->GetGoalType() >= 25 && pxGoal->GetGoalType() <= 28)
+            rxPlain.aapxByType[pxGoal->GetGoalType() - 25].push_back(pxGoal);
+    rxWorld.GetThreats(rxPlain.axThreats);
+    unsigned int uDecisions = PlainThreatScans(rxPlain, rxWorld);
+    for (Squad const& rxSquad : rxPlain.axSquads)
+    {
+        ZT_AIGoal const* const pxCurrent = Cur(rxPlain, rxSquad);
+        if (PlainInclude(rxPlain, rxSquad, rxSquad.uBestThreat) && rxWorld.GetHighestKnownState(rxSquad.uGuid, rxSquad.uBestThreat) == 1)
+            uDecisions += pxCurrent && pxCurrent->GetGoalType() != 2 && pxCurrent->GetGoalType() != 28 && !rxPlain.aapxByType[3].empty();
+    }
+    unsigned int uAttackers = 0, uSearchers = 0;
+    for (Squad const& rxSquad : rxPlain.axSquads)
+    {
+        ZT_AIGoal* const pxCurrent = Cur(rxPlain, rxSquad);
+        unsigned int const uType = pxCurrent ? pxCurrent->GetGoalType() : 0u;
+        if (uType < 25 || uType > 28 || std::find(rapxOwn.begin(), rapxOwn.end(), pxCurrent) == rapxOwn.end())
+            continue;
+        Threat xThreat;
+        bool bKeep = rxWorld.FindThreat(rxSquad.uBestThreat, xThreat) && rxSquad.uStrength > 0 && !rxSquad.bMemberHasAIThreat;
+        unsigned int const uKnown = rxWorld.GetHighestKnownState(rxSquad.uGuid, xThreat.uGuid);
+        if (uType == 25 || uType == 27)
+            bKeep = bKeep && xThreat.iValidation == (uType == 25 ? 4 : 3) && !xThreat.bDeadlocked &&
+                    PlainIncludeForAttack(rxWorld, rxPlain, rxSquad, xThreat, rxSquad.xBestThreatPosition) &&
+                    rxWorld.CanFirstMemberReach(rxSquad.uGuid, xThreat);
+        else
+            bKeep = bKeep && uKnown == (uType == 26 ? 2u : 1u) && PlainInclude(rxPlain, rxSquad, xThreat.uGuid);
+        uDecisions += !bKeep;
+    }
+    for (Squad const& rxSquad : rxPlain.axSquads)
+    {
+        if (!Scoring::IsFreeForGoals(rxSquad))
+            continue;
+        ZT_AIGoal const* const pxCurrent = Cur(rxPlain, rxSquad);
+        uAttackers += pxCurrent && pxCurrent->GetGoalType() == 25;
+        uSearchers += pxCurrent && pxCurrent->GetGoalType() == 26;
+    }
+    return uDecisions + (uAttackers > 0) + (uSearchers > 0);
+}
+
+void BM_Baseline(benchmark::State& rxState)
+{
+    World xWorld(static_cast<unsigned int>(rxState.range(0)));
+    {
+        // The same steady state as the team row's.
+        ZT_Behaviour_BTA_AssignGoals xGoals(*xWorld.pxBrain);
+        ZT_Behaviour_BTA_AssignAttackPlayerGoals xAttack(*xWorld.pxBrain);
+        Settle(xGoals, xAttack);
+    }
+    Plain xPlain;
+    // Through the installed facades, as the nodes reach them.
+    ZT_TeamGoals_Neighbours const& rxFacade = ZT_TeamGoals_Neighbours::Get();
+    ZT_AIGoal_Neighbours const& rxGoals = ZT_AIGoal_Neighbours::Get();
+    for (auto _ : rxState)
+    {
+        unsigned int uDecisions = PlainLevelGoals(xPlain, *xWorld.pxBrain, rxFacade, rxGoals);
+        uDecisions += PlainOwnGoals(xPlain, *xWorld.pxBrain, rxFacade, rxGoals);
+        benchmark::DoNotOptimize(uDecisions);
+    }
+    rxState.SetItemsProcessed(int64_t(rxState.iterations()) * rxState.range(0));
+}
+BENCHMARK(BM_Baseline)->Arg(10)->Arg(40)->Arg(160);
+} // namespace bench_team_goals_Local
+
+BENCHMARK_MAIN();
