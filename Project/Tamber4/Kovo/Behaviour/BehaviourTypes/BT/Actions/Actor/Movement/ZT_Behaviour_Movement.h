@@ -216,6 +216,10 @@ public:
     // it is current; -1 otherwise.
     int GetStandardUpdateState() const;
 
+    // Main thread: what the traversers' worker updates asked of the actor
+    // (the standard one's stance, the ladder's and hook's terminations).
+    void ApplyTraverserRequests();
+
     ZT_LinkTraverser_Flinch& GetFlinchTraverser() { return m_xFlinchTraverser; }
     ZT_LinkTraverser_LookAhead& GetLookAheadTraverser() { return m_xLookAheadTraverser; }
     ZT_LinkTraverser_Ladder& GetLadderTraverser() { return m_xLadderTraverser; }
