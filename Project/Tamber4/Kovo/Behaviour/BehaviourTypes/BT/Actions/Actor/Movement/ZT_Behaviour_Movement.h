@@ -257,8 +257,10 @@ private:
     bool m_bLockFollowSuspended = false;
     bool m_bStoppedOnce = true;
     bool m_bTurningToStopOrientation = false;
+    // In the order the detection asks them, so one walk's checks share
+    // cache lines.
+    ZT_LinkTraverser_Flinch m_xFlinchTraverser;
+    ZT_LinkTraverser_LookAhead m_xLookAheadTraverser;
     ZT_LinkTraverser_EnvHook m_xEnvHookTraverser;
     ZT_LinkTraverser_Ladder m_xLadderTraverser;
-    ZT_LinkTraverser_LookAhead m_xLookAheadTraverser;
-    ZT_LinkTraverser_Flinch m_xFlinchTraverser;
 };

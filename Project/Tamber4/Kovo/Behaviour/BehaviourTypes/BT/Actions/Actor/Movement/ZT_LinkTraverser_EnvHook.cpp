@@ -18,7 +18,6 @@ constexpr int kiPassesHeight = 35;
 } // namespace
 } // namespace ZT_LinkTraverser_EnvHook_Local
 
-ZT_Behaviour_Movement* ZT_LinkTraverser_EnvHook::GetSEMovement() const { return dynamic_cast<ZT_Behaviour_Movement*>(GetOwner()); }
 
 void ZT_LinkTraverser_EnvHook::Initialise()
 {
@@ -95,10 +94,10 @@ bool ZT_LinkTraverser_EnvHook::TestFollowPointForEnvHook(Tolva_Navigation::PathE
 bool ZT_LinkTraverser_EnvHook::ShouldStart()
 {
     ZT_Behaviour_Movement* const pxMovement = GetSEMovement();
-    if (!pxMovement || !pxMovement->GetCurrentPathPoint())
+    if (!pxMovement)
         return false;
     int const iMove = pxMovement->GetLookAheadTraverser().GetMoveType();
-    if (GetMoveTypeSlot(iMove) < 0)
+    if (GetMoveTypeSlot(iMove) < 0 || !pxMovement->GetCurrentPathPoint())
         return false;
     Kovo_Project_Brain& rxBrain = pxMovement->GetActorBrain();
     ZT_LinkTraverser_Neighbours const& rxWorld = ZT_LinkTraverser_Neighbours::Get();

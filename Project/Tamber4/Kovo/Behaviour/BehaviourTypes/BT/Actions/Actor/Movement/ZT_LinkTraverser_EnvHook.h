@@ -19,6 +19,7 @@
 // forced termination's stow and teleport wait for the main thread
 // (ApplyDeferredRequests).
 #include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_LinkTraverser.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_LinkTraverser_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <array>
@@ -26,7 +27,7 @@
 class Kovo_Project_Brain;
 class ZT_Behaviour_Movement;
 
-class ZT_LinkTraverser_EnvHook : public Kovo_LinkTraverser
+class ZT_LinkTraverser_EnvHook final : public Kovo_LinkTraverser
 {
 public:
     static constexpr int kiKind = 3;
@@ -73,7 +74,8 @@ public:
     Tolva_Navigation::PathElt const* GetHookEndPoint() const { return m_pxEnd; }
 
 private:
-    ZT_Behaviour_Movement* GetSEMovement() const;
+    ZT_Behaviour_Movement* GetSEMovement() const { return m_xGameOwner.Get(GetOwner()); }
+    mutable ZT_LinkTraverser_Links::GameOwner m_xGameOwner;
     bool TestFollowPointForEnvHook(Tolva_Navigation::PathElt const* pxElement, bool bMoving);
     float CalculateLookAheadDistance() const;
     // False when no move could be asked for.

@@ -6,14 +6,15 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 
-ZT_Behaviour_Movement* ZT_LinkTraverser_Flinch::GetSEMovement() const { return dynamic_cast<ZT_Behaviour_Movement*>(GetOwner()); }
 
 bool ZT_LinkTraverser_Flinch::IsFlinching() const
 {
-    ZT_Behaviour_Movement const* const pxMovement = GetSEMovement();
-    if (!pxMovement)
-        return false;
-    Kovo_Project_Brain const& rxBrain = pxMovement->GetActorBrain();
+    Kovo_Project_Brain const* const pxBrain = m_xGameOwner.GetBrain(GetOwner());
+    return pxBrain && IsFlinching(*pxBrain);
+}
+
+bool ZT_LinkTraverser_Flinch::IsFlinching(Kovo_Project_Brain const& rxBrain)
+{
     ZT_LinkTraverser_Neighbours const& rxWorld = ZT_LinkTraverser_Neighbours::Get();
     if (rxWorld.IsPlayingDressing(rxBrain))
     {
@@ -29,7 +30,7 @@ bool ZT_LinkTraverser_Flinch::ShouldStart()
     ZT_Behaviour_Movement const* const pxMovement = GetSEMovement();
     if (!pxMovement)
         return false;
-    return IsFlinching() || (pxMovement->GetCurrentTraverser() == this && pxMovement->IsStopRequested());
+    return IsFlinching(*m_xGameOwner.pxBrain) || (pxMovement->IsStopRequested() && pxMovement->GetCurrentTraverser() == this);
 }
 
 ZT_LinkTraverser_Flinch::EDecision ZT_LinkTraverser_Flinch::Decide(PathFacts const& rxFacts, Tolva_Vector_3 const& rxBoxMin,

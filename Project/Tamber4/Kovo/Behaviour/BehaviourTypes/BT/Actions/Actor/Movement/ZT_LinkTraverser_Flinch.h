@@ -13,12 +13,14 @@
 //
 // Threads: inside the owning movement behaviour's update (an AI worker).
 #include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_LinkTraverser.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_LinkTraverser_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+class Kovo_Project_Brain;
 class ZT_Behaviour_Movement;
 
-class ZT_LinkTraverser_Flinch : public Kovo_LinkTraverser
+class ZT_LinkTraverser_Flinch final : public Kovo_LinkTraverser
 {
 public:
     static constexpr int kiKind = 6;
@@ -36,6 +38,7 @@ public:
     void PerFrameUpdate(float fTimeStep) override;
 
     bool IsFlinching() const;
+    static bool IsFlinching(Kovo_Project_Brain const& rxBrain);
 
     // What the decision after a flinch reads.
     struct PathFacts
@@ -61,6 +64,7 @@ public:
     static EDecision Decide(PathFacts const& rxFacts, Tolva_Vector_3 const& rxBoxMin, Tolva_Vector_3 const& rxBoxMax, RoomBox& rxOut);
 
 private:
-    ZT_Behaviour_Movement* GetSEMovement() const;
+    ZT_Behaviour_Movement* GetSEMovement() const { return m_xGameOwner.Get(GetOwner()); }
+    mutable ZT_LinkTraverser_Links::GameOwner m_xGameOwner;
     void StopAfterFlinch(ZT_Behaviour_Movement& rxMovement);
 };

@@ -49,7 +49,6 @@ Tolva_Navigation::PathElt* FindPointOnWaypoint(ZT_Behaviour_Movement const& rxMo
 
 ZT_LinkTraverser_Ladder::ZT_LinkTraverser_Ladder() : Kovo_LinkTraverser(kiKind) {}
 
-ZT_Behaviour_Movement* ZT_LinkTraverser_Ladder::GetSEMovement() const { return dynamic_cast<ZT_Behaviour_Movement*>(GetOwner()); }
 
 Kovo_Project_Brain* ZT_LinkTraverser_Ladder::GetActorBrain() const
 {
@@ -129,9 +128,11 @@ bool ZT_LinkTraverser_Ladder::ShouldStart()
         return false;
     if (pxMovement->IsLadderActive())
         return true;
+    if (pxMovement->GetLookAheadTraverser().GetMoveType() != kiMoveTypeLadder)
+        return false;
     Kovo_Project_Brain& rxBrain = pxMovement->GetActorBrain();
     ZT_LinkTraverser_Neighbours const& rxWorld = ZT_LinkTraverser_Neighbours::Get();
-    if (pxMovement->GetLookAheadTraverser().GetMoveType() != kiMoveTypeLadder || rxWorld.IsPlayingStartTransition(rxBrain))
+    if (rxWorld.IsPlayingStartTransition(rxBrain))
         return false;
     ZT_LinkTraverser_Neighbours::Actor xActor;
     if (!rxWorld.GetActor(rxBrain, xActor))

@@ -28,6 +28,7 @@
 // the stance, teleport and weapon requests of forced termination wait for
 // the main thread (ApplyDeferredRequests).
 #include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_LinkTraverser.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_LinkTraverser_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <array>
@@ -37,7 +38,7 @@ class Kovo_Project_Brain;
 class Tolva_Chunk_Stream;
 class ZT_Behaviour_Movement;
 
-class ZT_LinkTraverser_Ladder : public Kovo_LinkTraverser
+class ZT_LinkTraverser_Ladder final : public Kovo_LinkTraverser
 {
 public:
     static constexpr int kiKind = 4;
@@ -104,7 +105,8 @@ public:
     Tolva_Navigation::PathElt const* GetLadderEndPoint() const { return m_pxEnd; }
 
 private:
-    ZT_Behaviour_Movement* GetSEMovement() const;
+    ZT_Behaviour_Movement* GetSEMovement() const { return m_xGameOwner.Get(GetOwner()); }
+    mutable ZT_LinkTraverser_Links::GameOwner m_xGameOwner;
     Kovo_Project_Brain* GetActorBrain() const;
     bool UpdateFollowPoint(Tolva_Navigation::PathElt*& rpxElement, bool bWalking);
     bool TestFollowPointForEnvHook(Tolva_Navigation::PathElt* pxElement);

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
@@ -178,6 +179,14 @@ void ZT_LinkTraverser_Neighbours::UnstowWeapon(Kovo_Project_Brain& rxBrain)
 
 // ---------------------------------------------------------------------------
 // Special links.
+
+ZT_Behaviour_Movement* ZT_LinkTraverser_Links::GameOwner::Resolve(Kovo_Behaviour_Movement* pxOwner)
+{
+    pxSeen = pxOwner;
+    pxGame = dynamic_cast<ZT_Behaviour_Movement*>(pxOwner);
+    pxBrain = pxGame ? &pxGame->GetActorBrain() : nullptr;
+    return pxGame;
+}
 
 int ZT_LinkTraverser_Links::GetMoveType(unsigned int uFrom, unsigned int uTo)
 {

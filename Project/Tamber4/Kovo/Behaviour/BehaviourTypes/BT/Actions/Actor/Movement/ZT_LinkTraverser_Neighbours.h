@@ -109,9 +109,27 @@ private:
     static ZT_LinkTraverser_Neighbours* s_pxInstalled;
 };
 
+class Kovo_Behaviour_Movement;
+class ZT_Behaviour_Movement;
+
 // What the special-link traversers share about the path and its links.
 namespace ZT_LinkTraverser_Links
 {
+// A traverser's owner as the game's movement (null for another owner) and
+// its actor brain, found once per owner.
+struct GameOwner
+{
+    ZT_Behaviour_Movement* Get(Kovo_Behaviour_Movement* pxOwner) { return pxOwner == pxSeen ? pxGame : Resolve(pxOwner); }
+    ZT_Behaviour_Movement* Resolve(Kovo_Behaviour_Movement* pxOwner);
+    Kovo_Project_Brain* GetBrain(Kovo_Behaviour_Movement* pxOwner)
+    {
+        Get(pxOwner);
+        return pxBrain;
+    }
+    Kovo_Behaviour_Movement* pxSeen = nullptr;
+    ZT_Behaviour_Movement* pxGame = nullptr;
+    Kovo_Project_Brain* pxBrain = nullptr;
+};
 constexpr unsigned short kusSpecialPointFlag = 0x100;
 // The attractor move type of the waypoint pair (0 without one).
 int GetMoveType(unsigned int uFrom, unsigned int uTo);
