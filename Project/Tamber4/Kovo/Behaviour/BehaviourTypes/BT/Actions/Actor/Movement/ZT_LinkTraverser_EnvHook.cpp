@@ -100,11 +100,8 @@ bool ZT_LinkTraverser_EnvHook::ShouldStart()
     if (GetMoveTypeSlot(iMove) < 0 || !pxMovement->GetCurrentPathPoint())
         return false;
     Kovo_Project_Brain& rxBrain = pxMovement->GetActorBrain();
-    ZT_LinkTraverser_Neighbours const& rxWorld = ZT_LinkTraverser_Neighbours::Get();
-    if (rxWorld.IsPlayingStartTransition(rxBrain))
-        return false;
     ZT_LinkTraverser_Neighbours::Actor xActor;
-    if (!rxWorld.GetActor(rxBrain, xActor))
+    if (!ZT_LinkTraverser_Links::ReadActorForDetection(rxBrain, xActor))
         return false;
     Tolva_Vector_3 xPosition, xReached;
     rxBrain.GetPosition(xPosition, 0);

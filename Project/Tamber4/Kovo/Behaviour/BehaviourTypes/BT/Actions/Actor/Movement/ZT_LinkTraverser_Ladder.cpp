@@ -131,11 +131,8 @@ bool ZT_LinkTraverser_Ladder::ShouldStart()
     if (pxMovement->GetLookAheadTraverser().GetMoveType() != kiMoveTypeLadder)
         return false;
     Kovo_Project_Brain& rxBrain = pxMovement->GetActorBrain();
-    ZT_LinkTraverser_Neighbours const& rxWorld = ZT_LinkTraverser_Neighbours::Get();
-    if (rxWorld.IsPlayingStartTransition(rxBrain))
-        return false;
     ZT_LinkTraverser_Neighbours::Actor xActor;
-    if (!rxWorld.GetActor(rxBrain, xActor))
+    if (!ZT_LinkTraverser_Links::ReadActorForDetection(rxBrain, xActor))
         return false;
     bool const bWalking = xActor.iSpeed == ZT_LinkTraverser_Neighbours::kiSpeedWalk;
     Tolva_Navigation::PathElt* pxElement = nullptr;

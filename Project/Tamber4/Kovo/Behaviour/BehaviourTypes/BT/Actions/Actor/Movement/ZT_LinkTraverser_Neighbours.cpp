@@ -243,3 +243,9 @@ bool ZT_LinkTraverser_Links::BeginContextMove(unsigned int uFrom, unsigned int u
     rxNormal = rxData.GetMoveNormalFromWPLookUpID(uLookUp);
     return true;
 }
+
+bool ZT_LinkTraverser_Links::ReadActorForDetection(Kovo_Project_Brain const& rxBrain, ZT_LinkTraverser_Neighbours::Actor& rxOut)
+{
+    ZT_LinkTraverser_Neighbours const& rxWorld = ZT_LinkTraverser_Neighbours::Get();
+    return !rxWorld.IsPlayingStartTransition(rxBrain) && rxWorld.GetActor(rxBrain, rxOut);
+}

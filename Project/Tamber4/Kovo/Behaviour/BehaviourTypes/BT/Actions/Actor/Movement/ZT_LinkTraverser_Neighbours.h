@@ -131,6 +131,9 @@ struct GameOwner
     Kovo_Project_Brain* pxBrain = nullptr;
 };
 constexpr unsigned short kusSpecialPointFlag = 0x100;
+// The actor's facts, when the brain plays no start transition and the
+// actor exists (the detection's first steps); false otherwise.
+bool ReadActorForDetection(Kovo_Project_Brain const& rxBrain, ZT_LinkTraverser_Neighbours::Actor& rxOut);
 // The attractor move type of the waypoint pair (0 without one).
 int GetMoveType(unsigned int uFrom, unsigned int uTo);
 // The waypoint's position; false for a waypoint that does not exist.
