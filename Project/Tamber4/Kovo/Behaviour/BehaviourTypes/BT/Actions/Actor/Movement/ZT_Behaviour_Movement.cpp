@@ -425,6 +425,13 @@ void ZT_Behaviour_Movement::GetPathfindStartPosition(Tolva_Vector_3& rxPosition)
 
 Kovo_LinkTraverser* ZT_Behaviour_Movement::FindNextTraverser() { return Base::FindNextTraverser(); }
 
+void ZT_Behaviour_Movement::ApplyTraverserRequests()
+{
+    m_xStandardTraverser.ApplyDeferredRequests();
+    m_xLadderTraverser.ApplyDeferredRequests();
+    m_xEnvHookTraverser.ApplyDeferredRequests();
+}
+
 // ---------------------------------------------------------------------------
 // Arrival.
 
@@ -672,7 +679,8 @@ bool ZT_Behaviour_Movement::ReadFields(Tolva_Chunk_Stream& rxStream, unsigned in
     {
         m_xLadderTraverser.Initialise();
         if (!m_xLadderTraverser.ReadFromChunkStream(rxStream))
-            return ZT_Behaviour_Movement_Local::Refuse("ladder record cut short");
+            return ZT_Behaviour_Movement_Local::Refuse("ladder record refused");
+        xIn.Resynchronise();
     }
     if (uVersion >= 1009)
         xIn.Read(iEndSpeed);

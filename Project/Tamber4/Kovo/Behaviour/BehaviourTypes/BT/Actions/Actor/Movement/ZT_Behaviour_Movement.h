@@ -216,6 +216,10 @@ public:
     // it is current; -1 otherwise.
     int GetStandardUpdateState() const;
 
+    // Main thread: what the traversers' worker updates asked of the actor
+    // (the standard one's stance, the ladder's and hook's terminations).
+    void ApplyTraverserRequests();
+
     ZT_LinkTraverser_Flinch& GetFlinchTraverser() { return m_xFlinchTraverser; }
     ZT_LinkTraverser_LookAhead& GetLookAheadTraverser() { return m_xLookAheadTraverser; }
     ZT_LinkTraverser_Ladder& GetLadderTraverser() { return m_xLadderTraverser; }
@@ -253,8 +257,10 @@ private:
     bool m_bLockFollowSuspended = false;
     bool m_bStoppedOnce = true;
     bool m_bTurningToStopOrientation = false;
+    // In the order the detection asks them, so one walk's checks share
+    // cache lines.
+    ZT_LinkTraverser_Flinch m_xFlinchTraverser;
+    ZT_LinkTraverser_LookAhead m_xLookAheadTraverser;
     ZT_LinkTraverser_EnvHook m_xEnvHookTraverser;
     ZT_LinkTraverser_Ladder m_xLadderTraverser;
-    ZT_LinkTraverser_LookAhead m_xLookAheadTraverser;
-    ZT_LinkTraverser_Flinch m_xFlinchTraverser;
 };

@@ -12,7 +12,7 @@ bool ZT_LinkTraverser_LookAhead::ShouldStart()
     if (!pxFrom)
         return false;
     Tolva_Vector_3 xPosition, xNearest;
-    GetBrain().GetPosition(xPosition, 0);
+    pxOwner->GetBrain().GetPosition(xPosition, 0);
     bool bEnd = false;
     Tolva_Navigation::PathElt const* pxBound = nullptr;
     if (!Tolva_Navigation::GetNearestPositionOnPath(pxFrom, xPosition, kfScanDistance, xNearest, bEnd, &pxBound) || !pxBound)

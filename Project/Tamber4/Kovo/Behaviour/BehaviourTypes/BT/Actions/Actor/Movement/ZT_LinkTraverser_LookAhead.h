@@ -12,7 +12,7 @@
 // Threads: inside the owning movement behaviour's update.
 #include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_LinkTraverser.h"
 
-class ZT_LinkTraverser_LookAhead : public Kovo_LinkTraverser
+class ZT_LinkTraverser_LookAhead final : public Kovo_LinkTraverser
 {
 public:
     static constexpr int kiKind = 5;
