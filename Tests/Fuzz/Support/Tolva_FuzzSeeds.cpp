@@ -1353,6 +1353,8 @@ void SquadTallyRecords();
 void FireWeaponRecords();
 // Tolva_FuzzSeeds_AggressiveSearch.cpp: the aggressive search's records.
 void AggressiveSearchRecords();
+// Tolva_FuzzSeeds_StanceActions.cpp: the set-stance, stop-movement and tag-enemies records.
+void StanceActionRecords();
 // Tolva_FuzzSeeds_GameTreeNodes.cpp: the game conditions' and decorators' records and node states.
 void GameTreeNodeRecords();
 // Tolva_FuzzSeeds_SuspiciousSearch.cpp: the suspicious search's saved state and authored record.
@@ -1451,6 +1453,7 @@ int main(int argc, char** argv)
     SquadTallyRecords();
     FireWeaponRecords();
     AggressiveSearchRecords();
+    StanceActionRecords();
     GameTreeNodeRecords();
     SuspiciousSearchRecords();
     TacticalPositionRecords();

@@ -48,6 +48,10 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_TacticalMoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_TacticalMoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_VIPMoveTo.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_StanceActions.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SetStance.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_StopMovement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_TagEnemies.h"
 
 #include <algorithm>
 #include <iterator>
@@ -111,10 +115,10 @@ constexpr R kaxRecords[] = {
     {1054, "BTA_Aggressive_Search", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Aggressive_Search)},
     {1055, "BTA_SuspiciousSearch", true, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SuspiciousSearch)},
     {1056, "BTA_LocationDefend", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_LocationDefend)},
-    {1058, "BTA_TagEnemies", false, false},
+    {1058, "BTA_TagEnemies", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_TagEnemies)},
     {1059, "BTA_CombatMinorReaction", false, false},
-    {1060, "BTA_SetStance", false, false},
-    {1063, "BTA_StopMovement", true, false},
+    {1060, "BTA_SetStance", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SetStance)},
+    {1063, "BTA_StopMovement", true, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_StopMovement)},
     {1064, "BTA_LocationPatrol", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_LocationPatrol)},
     {1065, "BTA_SpawnManager_SinglePlayer", false, false},
     {1066, "BTA_SpawnManager_Survival", false, false},
@@ -200,10 +204,10 @@ constexpr N kaxActorNodes[] = {
     {1054, "BTA_Aggressive_Search", 1054, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Aggressive_Search)},
     {1055, "BTA_SuspiciousSearch", 1055, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SuspiciousSearch)},
     {1056, "BTA_LocationDefend", 1056, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_LocationDefend)},
-    {1058, "BTA_TagEnemies", 1058, false, false},
+    {1058, "BTA_TagEnemies", 1058, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_TagEnemies)},
     {1059, "BTA_CombatMinorReaction", 1059, false, false},
-    {1060, "BTA_SetStance", 1060, false, false},
-    {1063, "BTA_StopMovement", 1063, false, false},
+    {1060, "BTA_SetStance", 1060, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SetStance)},
+    {1063, "BTA_StopMovement", 1063, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_StopMovement)},
     {1064, "BTA_LocationPatrol", 1064, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_LocationPatrol)},
     {1067, "BTA_CallRadioReinforcements", 1067, false, false},
     {1068, "BTA_CallArtilleryStrike", 1068, false, false},

@@ -1,0 +1,61 @@
+// Seeds of the stance_tag_records harness (part of tolva_fuzz_seeds): the
+// three records and saved states as their writers make them, older and
+// newer versions, each cut short, and set-stance records naming a stance
+// out of range and one of another enumeration.
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_StanceActions.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SetStance.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_StopMovement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_TagEnemies.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
+
+namespace Tolva_FuzzSeeds
+{
+using Bytes = std::vector<unsigned char>;
+void Put(char const* szHarness, char const* szName, Bytes const& axBytes);
+
+void StanceActionRecords()
+{
+    using namespace Tolva_FuzzSeeds_Records;
+    constexpr char const* kszHarness = "stance_tag_records";
+    Kovo_Brain xBrain;
+    ZT_BehaviourParams_BTA_SetStance xStance;
+    xStance.m_xStance.iValue = 0;
+    Bytes const xStanceBytes = Written(0, xStance);
+    Put(kszHarness, "seed_stance", xStanceBytes);
+    Put(kszHarness, "seed_stance_v0", WithVersion(xStanceBytes, 0));
+    Put(kszHarness, "seed_stance_v2", WithVersion(xStanceBytes, 2));
+    Put(kszHarness, "seed_stance_cut", Short(xStanceBytes));
+    xStance.m_xStance.iValue = 4;
+    Put(kszHarness, "seed_stance_out_of_range", Written(0, xStance));
+    xStance.m_xStance = Tolva_Enum_Wrapper{1, 0x12345678u};
+    Put(kszHarness, "seed_stance_other_enum", Written(0, xStance));
+
+    Bytes const xStopBytes = Written(1, ZT_BehaviourParams_BTA_StopMovement());
+    Put(kszHarness, "seed_stop", xStopBytes);
+    Put(kszHarness, "seed_stop_v0", WithVersion(xStopBytes, 0));
+    Put(kszHarness, "seed_stop_newer", WithVersion(xStopBytes, 2));
+    Put(kszHarness, "seed_stop_cut", Short(xStopBytes));
+
+    ZT_BehaviourParams_BTA_TagEnemies xTag;
+    xTag.m_xTagInterval = Kovo_MetaValue::MakeLiteral(1.5f);
+    Bytes const xTagBytes = Written(2, xTag);
+    Put(kszHarness, "seed_tag", xTagBytes);
+    Put(kszHarness, "seed_tag_v0", WithVersion(xTagBytes, 0));
+    Put(kszHarness, "seed_tag_newer", WithVersion(xTagBytes, 2));
+    Put(kszHarness, "seed_tag_cut", Cut(xTagBytes, 6));
+
+    Bytes const xStanceState = Written(3, ZT_Behaviour_BTA_SetStance(xBrain));
+    Put(kszHarness, "seed_stance_state", xStanceState);
+    Put(kszHarness, "seed_stance_state_v0", WithVersion(xStanceState, 0));
+    Put(kszHarness, "seed_stance_state_cut", Short(xStanceState));
+    Bytes const xStopState = Written(4, ZT_Behaviour_BTA_StopMovement(xBrain));
+    Put(kszHarness, "seed_stop_state", xStopState);
+    Put(kszHarness, "seed_stop_state_newer", WithVersion(xStopState, 1));
+    Bytes const xTagState = Written(5, ZT_Behaviour_BTA_TagEnemies(xBrain));
+    Put(kszHarness, "seed_tag_state", xTagState);
+    Put(kszHarness, "seed_tag_state_v0", WithVersion(xTagState, 0));
+    Put(kszHarness, "seed_tag_state_newer", WithVersion(xTagState, 2));
+    Put(kszHarness, "seed_tag_state_cut", Short(xTagState));
+}
+} // namespace Tolva_FuzzSeeds
