@@ -1355,6 +1355,7 @@ void FireWeaponRecords();
 void AggressiveSearchRecords();
 // Tolva_FuzzSeeds_StanceActions.cpp: the set-stance, stop-movement and tag-enemies records.
 void StanceActionRecords();
+void GameMoveToRecords();
 // Tolva_FuzzSeeds_GameTreeNodes.cpp: the game conditions' and decorators' records and node states.
 void GameTreeNodeRecords();
 // Tolva_FuzzSeeds_SuspiciousSearch.cpp: the suspicious search's saved state and authored record.
@@ -1454,6 +1455,7 @@ int main(int argc, char** argv)
     FireWeaponRecords();
     AggressiveSearchRecords();
     StanceActionRecords();
+    GameMoveToRecords();
     GameTreeNodeRecords();
     SuspiciousSearchRecords();
     TacticalPositionRecords();

@@ -1,12 +1,18 @@
 // Seeds of the stance_tag_records harness (part of tolva_fuzz_seeds): the
 // three records and saved states as their writers make them, older and
 // newer versions, each cut short, and set-stance records naming a stance
-// out of range and one of another enumeration.
+// out of range and one of another enumeration. And those of the
+// game_move_to_records harness: the game's move-to record and saved state
+// as written, a bare framework record and saved state, the game versions
+// before the newest, later ones, cut short, and an end stance of another
+// enumeration.
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_StanceActions.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SetStance.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_StopMovement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_TagEnemies.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_MoveTo.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_MoveTo.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
 
 namespace Tolva_FuzzSeeds
@@ -57,5 +63,35 @@ void StanceActionRecords()
     Put(kszHarness, "seed_tag_state_v0", WithVersion(xTagState, 0));
     Put(kszHarness, "seed_tag_state_newer", WithVersion(xTagState, 2));
     Put(kszHarness, "seed_tag_state_cut", Short(xTagState));
+}
+
+void GameMoveToRecords()
+{
+    using namespace Tolva_FuzzSeeds_Records;
+    constexpr char const* kszHarness = "game_move_to_records";
+    Kovo_Brain xBrain;
+    ZT_BehaviourParams_BTA_MoveTo xRecord;
+    xRecord.m_bUseOrientation = true;
+    xRecord.m_xOrientation = Kovo_MetaValue(Tolva_Any_Type(Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f)), Kovo_MetaValue::kuLiteral);
+    xRecord.m_xEndStance.iValue = 0;
+    xRecord.m_bUseEndStance = true;
+    Bytes const xBytes = Written(0, xRecord);
+    Put(kszHarness, "seed_record", xBytes);
+    Put(kszHarness, "seed_record_v1000", WithVersion(xBytes, 1000));
+    Put(kszHarness, "seed_record_v1001", WithVersion(xBytes, 1001));
+    Put(kszHarness, "seed_record_v1002", WithVersion(xBytes, 1002));
+    Put(kszHarness, "seed_record_newer", WithVersion(xBytes, 1004));
+    Put(kszHarness, "seed_record_cut", Short(xBytes));
+    Put(kszHarness, "seed_record_framework", Written(0, Kovo_BehaviourParams_BTA_MoveTo()));
+    xRecord.m_xEndStance = Tolva_Enum_Wrapper{1, 0x12345678u};
+    Put(kszHarness, "seed_record_other_enum", Written(0, xRecord));
+
+    Bytes const xState = Written(1, ZT_Behaviour_BTA_MoveTo(xBrain));
+    Put(kszHarness, "seed_state", xState);
+    Put(kszHarness, "seed_state_v1000", WithVersion(xState, 1000));
+    Put(kszHarness, "seed_state_v1001", WithVersion(xState, 1001));
+    Put(kszHarness, "seed_state_newer", WithVersion(xState, 1003));
+    Put(kszHarness, "seed_state_cut", Short(xState));
+    Put(kszHarness, "seed_state_framework", Written(1, Kovo_Behaviour_BTA_MoveTo(xBrain)));
 }
 } // namespace Tolva_FuzzSeeds

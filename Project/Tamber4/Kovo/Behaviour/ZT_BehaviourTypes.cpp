@@ -52,6 +52,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SetStance.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_StopMovement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_TagEnemies.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_MoveTo.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_MoveTo.h"
 
 #include <algorithm>
 #include <iterator>
@@ -67,7 +69,7 @@ typedef ZT_BehaviourTypes::ActorNodeKind N;
 // Record types, ascending. A swapped class keeps the given number as its
 // record type and its constant as its behaviour type.
 constexpr R kaxRecords[] = {
-    {107, "BTA_MoveTo", false, true},
+    {107, "BTA_MoveTo", false, true, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_MoveTo)},
     {111, "BTA_PlayMove", false, true},
     {905, "BTC_LOSCheck", false, true, ZT_BUILT_RECORD(ZT_BehaviourParams_BTC_LOSCheck)},
     {1001, "BTA_SearchDeadBody", true, false},
@@ -165,7 +167,7 @@ constexpr N kaxActorNodes[] = {
     {9, "GS2AttractorEnRoute", 9, false, true, ZT_BUILT_NODE(ZT_Behaviour_GS2AttractorEnRoute)},
     {102, "BTA_FollowActor", 102, false, true},
     {104, "BTA_LookAt", 104, false, true},
-    {107, "BTA_MoveTo", 107, false, true},
+    {107, "BTA_MoveTo", 107, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTA_MoveTo)},
     {111, "BTA_PlayMove", 111, false, true},
     {117, "BTA_MoveAwayFrom", 117, false, true},
     {806, "BTD_LockNode", 806, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTD_LockNode)},

@@ -19,6 +19,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FollowVIP.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SetStance.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Managers/ZT_Behaviour_BTM_Cover.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
@@ -111,6 +112,7 @@ unsigned int s_uLastCoverMoves = 0;
 unsigned int s_uLastNodeChoices = 0;
 unsigned int s_uLastCoverPhases = 0;
 unsigned int s_uLastVIPWalks = 0;
+unsigned int s_uLastStancesSet = 0;
 unsigned int s_uLastValidations = 0;
 // The searches started and patrol nodes used up to the last second's line.
 unsigned int s_uLastSquadSearches = 0;
@@ -360,20 +362,22 @@ void PrintActors()
 // The navigation's second: weighted waypoints, locks, line-of-fire data,
 // attractor links, the paths the movement behaviours started, the
 // soldiers' moves to cover, the choose-node actions' evaluations, the cover
-// managers' phases and the VIP followers' walks.
+// managers' phases, the VIP followers' walks and the stances the set-stance
+// actions reached.
 void PrintNavigation()
 {
     ZT_WaypointLOFData const* const pxLOF = ZT_WaypointLOFData::FindInstance();
     unsigned int const uPaths = ZT_Behaviour_Movement::GetNumPathsStarted();
     Tolva_CommandConsole::Printf("Navigation: %u weighted waypoints, %u locks, %u line-of-fire waypoints, %u attractor links, %u paths, "
-                                 "%u cover moves, %u node choices, %u cover phases, %u VIP follows",
+                                 "%u cover moves, %u node choices, %u cover phases, %u VIP follows, %u stances set",
                                  ZT_Navigation_System::CountWeightedWaypoints(), ZT_LockSpace::GetNumLocks(),
                                  pxLOF ? pxLOF->GetCount() : 0u, ZT_Navigation_System::GetAttractorWaypointData().GetNumRecords(),
                                  SinceLastLine(uPaths, s_uLastPathsStarted),
                                  SinceLastLine(ZT_Behaviour_BTA_LocationDefend::GetNumCoverMoves(), s_uLastCoverMoves),
                                  SinceLastLine(Kovo_Behaviour_BTA_ChooseNode::GetNumChoicesRun(), s_uLastNodeChoices),
                                  SinceLastLine(ZT_Behaviour_BTM_Cover::GetNumPhasesStarted(), s_uLastCoverPhases),
-                                 SinceLastLine(ZT_Behaviour_BTA_FollowVIP::GetNumWalksStarted(), s_uLastVIPWalks));
+                                 SinceLastLine(ZT_Behaviour_BTA_FollowVIP::GetNumWalksStarted(), s_uLastVIPWalks),
+                                 SinceLastLine(ZT_Behaviour_BTA_SetStance::GetNumStancesSet(), s_uLastStancesSet));
 }
 
 // The second's searches: those the squads started (squad and survival

@@ -7,6 +7,18 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <atomic>
+
+namespace ZT_Behaviour_BTA_SetStance_Local
+{
+namespace
+{
+std::atomic<unsigned int> s_uStancesSet{0};
+} // namespace
+} // namespace ZT_Behaviour_BTA_SetStance_Local
+
+unsigned int ZT_Behaviour_BTA_SetStance::GetNumStancesSet() { return ZT_Behaviour_BTA_SetStance_Local::s_uStancesSet.load(); }
+
 static_assert(sizeof(ZT_Behaviour_BTA_SetStance) <= Kovo_Brain::kuLargeBlock, "a brain's largest node block holds it");
 
 Kovo_Project_Brain* ZT_Behaviour_BTA_SetStance::GetProjectBrain() const { return dynamic_cast<Kovo_Project_Brain*>(&GetBrain()); }
@@ -36,6 +48,8 @@ bool ZT_Behaviour_BTA_SetStance::Activate()
 
 void ZT_Behaviour_BTA_SetStance::ThreadedUpdate(float)
 {
+    if (IsFinished())
+        return;
     int iStance = 0;
     if (!GetWantedStance(iStance))
     {
@@ -55,8 +69,10 @@ void ZT_Behaviour_BTA_SetStance::ThreadedUpdate(float)
         m_bStanceDue = true;
         return;
     }
-    if (rxWorld.AnimationHoldsStance(uOwner, iStance))
-        Finish(false);
+    if (!rxWorld.AnimationHoldsStance(uOwner, iStance))
+        return;
+    ZT_Behaviour_BTA_SetStance_Local::s_uStancesSet.fetch_add(1);
+    Finish(false);
 }
 
 void ZT_Behaviour_BTA_SetStance::Update(float)

@@ -39,6 +39,8 @@ public:
     // The owning actor brain (null under another brain).
     Kovo_Project_Brain* GetProjectBrain() const;
     bool IsStanceDue() const { return m_bStanceDue; }
+    // The stances set-stance nodes saw their soldiers' layers reach, since start.
+    static unsigned int GetNumStancesSet();
 
 private:
     // The record's stance; false without a set-stance record holding an actor stance.
