@@ -10,10 +10,10 @@
 //           crouching, and u32 enumeration type hash kuStanceEnumType),
 //           then an idle that runs to the end
 //   "ENTI"  one soldier (class 0x8001, guid kuSoldierGuid, server half
-//           only) of the sample soldier blueprint at the floor's far left
-//           corner ahead of the player, facing down z with its back to the
-//           player's walk; its brain names the sentry's tree as its
-//           initial tree
+//           only) of the sample soldier blueprint just behind the pyramid
+//           (hidden by it from the player's start and its camera), facing
+//           down z with its back to the player's walk; its brain names the
+//           sentry's tree as its initial tree
 //   "ENTI"  its Axis squad (class 0x8010, guid kuSquadGuid) of that one
 //           soldier, written by the squads' own writer
 //
@@ -28,7 +28,7 @@ namespace Tamber4_StanceSamples
 constexpr unsigned int kuSoldierGuid = 9140u;
 constexpr unsigned int kuSquadGuid = 9141u;
 constexpr unsigned int kuSoldiers = 1;
-constexpr float kafSoldierAt[3] = {-17.0f, 0.0f, 12.0f};
+constexpr float kafSoldierAt[3] = {1.0f, 0.0f, 14.0f};
 constexpr char const* kszStanceTree = "sample_set_stance";
 constexpr unsigned int kuTrees = 1;
 // The game's set-stance action, its record's version, the stance it asks

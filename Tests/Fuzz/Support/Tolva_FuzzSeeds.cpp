@@ -1356,6 +1356,7 @@ void AggressiveSearchRecords();
 // Tolva_FuzzSeeds_StanceActions.cpp: the set-stance, stop-movement and tag-enemies records.
 void StanceActionRecords();
 void GameMoveToRecords();
+void GameLookAtStates();
 // Tolva_FuzzSeeds_GameTreeNodes.cpp: the game conditions' and decorators' records and node states.
 void GameTreeNodeRecords();
 // Tolva_FuzzSeeds_SuspiciousSearch.cpp: the suspicious search's saved state and authored record.
@@ -1456,6 +1457,7 @@ int main(int argc, char** argv)
     AggressiveSearchRecords();
     StanceActionRecords();
     GameMoveToRecords();
+    GameLookAtStates();
     GameTreeNodeRecords();
     SuspiciousSearchRecords();
     TacticalPositionRecords();

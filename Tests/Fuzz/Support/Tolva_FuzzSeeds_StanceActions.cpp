@@ -5,13 +5,16 @@
 // game_move_to_records harness: the game's move-to record and saved state
 // as written, a bare framework record and saved state, the game versions
 // before the newest, later ones, cut short, and an end stance of another
-// enumeration.
+// enumeration. And those of the game_look_at_state harness: the game's
+// look-at saved state as written, the framework's alone, a later version
+// and cut short.
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_StanceActions.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SetStance.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_StopMovement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_TagEnemies.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_MoveTo.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LookAt.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_MoveTo.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
 
@@ -93,5 +96,26 @@ void GameMoveToRecords()
     Put(kszHarness, "seed_state_newer", WithVersion(xState, 1003));
     Put(kszHarness, "seed_state_cut", Short(xState));
     Put(kszHarness, "seed_state_framework", Written(1, Kovo_Behaviour_BTA_MoveTo(xBrain)));
+}
+
+void GameLookAtStates()
+{
+    constexpr char const* kszHarness = "game_look_at_state";
+    Kovo_Brain xBrain;
+    ZT_Behaviour_BTA_LookAt xNode(xBrain);
+    Tolva_Vector_3 xClose(0.2f, 0.0f, 0.1f);
+    xNode.TestLookAtPositionForProximity(xClose);
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xNode.WriteToChunkStream(xOut);
+    Bytes const xState(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    Put(kszHarness, "seed_state", xState);
+    Bytes xNewer = xState;
+    unsigned int const uNewer = 1001;
+    std::memcpy(xNewer.data(), &uNewer, 4);
+    Put(kszHarness, "seed_state_newer", xNewer);
+    Put(kszHarness, "seed_state_cut", Bytes(xState.begin(), xState.end() - 3));
+    Tolva_Chunk_Memory_Stream xBare(256u);
+    Kovo_Behaviour_BTA_LookAt(xBrain).WriteToChunkStream(xBare);
+    Put(kszHarness, "seed_state_framework", Bytes(xBare.GetBuffer(), xBare.GetBuffer() + xBare.GetPosition()));
 }
 } // namespace Tolva_FuzzSeeds

@@ -54,6 +54,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_TagEnemies.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_MoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_MoveTo.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FollowActor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LookAt.h"
 
 #include <algorithm>
 #include <iterator>
@@ -165,8 +167,8 @@ constexpr N kaxActorNodes[] = {
     {7, "GS2Node", 7, false, true, ZT_BUILT_NODE(ZT_Behaviour_GS2Node)},
     {8, "GS2Spline", 8, false, true, ZT_BUILT_NODE(ZT_Behaviour_GS2Spline)},
     {9, "GS2AttractorEnRoute", 9, false, true, ZT_BUILT_NODE(ZT_Behaviour_GS2AttractorEnRoute)},
-    {102, "BTA_FollowActor", 102, false, true},
-    {104, "BTA_LookAt", 104, false, true},
+    {102, "BTA_FollowActor", 102, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTA_FollowActor)},
+    {104, "BTA_LookAt", 104, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTA_LookAt)},
     {107, "BTA_MoveTo", 107, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTA_MoveTo)},
     {111, "BTA_PlayMove", 111, false, true},
     {117, "BTA_MoveAwayFrom", 117, false, true},

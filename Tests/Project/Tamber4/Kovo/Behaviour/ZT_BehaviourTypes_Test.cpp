@@ -30,7 +30,6 @@ TEST(ZT_BehaviourTypesTest, RecordFactoryKeepsBothNumbersAndSwapsTheFourSwappedC
         // Swapped: the given behaviour type sits in the record-type place,
         // the class constant is the behaviour type.
         {1001, 1234, "BTA_SearchDeadBody", 1234, 1001},
-        {1063, 1063, "BTA_StopMovement", 1063, 1063},
     };
     for (Case const& rxCase : kaxCases)
     {
@@ -55,9 +54,9 @@ TEST(ZT_BehaviourTypesTest, UnknownAndFrameworkExtendedRecordTypesAreLeftToTheFr
         Owned xRecord(Kovo_BehaviourParams::Create(uType, uType));
         EXPECT_EQ(dynamic_cast<ZT_BehaviourParams_Game*>(xRecord.get()), nullptr);
     }
-    // The game's move-to and play-move records extend the framework's:
-    // until they are built the framework's record reads them.
-    for (unsigned int uType : {107u, 111u})
+    // The game's play-move record extends the framework's: until it is
+    // built the framework's record reads it.
+    for (unsigned int uType : {111u})
     {
         SCOPED_TRACE(uType);
         ASSERT_NE(ZT_BehaviourTypes::FindRecordKind(uType), nullptr);

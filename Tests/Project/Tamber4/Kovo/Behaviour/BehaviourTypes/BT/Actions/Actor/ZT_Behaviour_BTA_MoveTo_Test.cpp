@@ -4,12 +4,14 @@
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_MoveTo.h"
+#include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace zt_behaviour_bta_moveto_test
@@ -98,6 +100,12 @@ TEST(ZT_BehaviourParams_BTA_MoveToTest, RecordsReadTheGameFieldsOfTheirVersionAn
     Record xCut;
     EXPECT_FALSE(ReadInto(xCut, Bytes(xFull.begin(), xFull.end() - 1), uRead));
     EXPECT_FALSE(xCut.m_bUseOrientation) << "a cut record keeps its defaults";
+}
+
+TEST(ZT_BehaviourParams_BTA_MoveToTest, TheFactoryMakesTheGamesRecordForMoveTo)
+{
+    std::unique_ptr<Kovo_BehaviourParams> xMade(ZT_BehaviourTypes::CreateParams(107, 107));
+    EXPECT_NE(dynamic_cast<Record*>(xMade.get()), nullptr);
 }
 
 TEST(ZT_BehaviourParams_BTA_MoveToTest, AnEndStanceThatIsNoActorStanceIsNotHandedOver)

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_StopMovement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_TagEnemies.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_StanceAndTag_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -278,6 +280,19 @@ TEST_F(StanceAndTagTest, StopMovementRecordsReadTheBaseForVersionsZeroAndOne)
     ZT_BehaviourParams_BTA_StopMovement xRead;
     EXPECT_FALSE(ReadInto(xRead, Bytes(xBytes.begin(), xBytes.end() - 1)));
     EXPECT_EQ(xRead.GetBehaviourTypeID(), ZT_Behaviour_BTA_StopMovement::kuTypeID) << "its node is always the stop node";
+    // The factory makes the game's classes, the swapped one with the given
+    // number as its record type.
+    std::unique_ptr<Kovo_BehaviourParams> xMade(ZT_BehaviourTypes::CreateParams(1063, 1234));
+    ASSERT_NE(dynamic_cast<ZT_BehaviourParams_BTA_StopMovement*>(xMade.get()), nullptr);
+    EXPECT_EQ(xMade->GetTypeID(), 1234u);
+    EXPECT_EQ(xMade->GetBehaviourTypeID(), 1063u);
+    for (unsigned int const uType : {1058u, 1060u})
+    {
+        std::unique_ptr<Kovo_BehaviourParams> xOther(ZT_BehaviourTypes::CreateParams(uType, uType));
+        ASSERT_TRUE(xOther);
+        EXPECT_TRUE(xOther->IsBaseOrDerivativeOf(uType));
+        EXPECT_EQ(dynamic_cast<ZT_BehaviourParams_Game*>(xOther.get()), nullptr) << uType;
+    }
 }
 
 // ---- Tag enemies -----------------------------------------------------------------

@@ -1,0 +1,43 @@
+#pragma once
+// ZT_FrameworkForms_Neighbours: what the game's forms of the framework's
+// look-at and follow-actor actions read of their soldier and squad: the
+// point a look is measured from and the squad mates a follower may follow.
+// Installable; by default the built brains, actors and squads answer.
+//
+//   Tolva_Vector_3 xFrom;
+//   ZT_FrameworkForms_Neighbours::Get().GetLookReference(rxBrain, xFrom);
+//
+// Not built yet (docs/ARCHITECTURE.md, the placeholder table): while the
+// soldier aims, the look is measured from its muzzle marker less the
+// owner's forward axis (the marker's own axes are not read here).
+//
+// Threads: the brain's thread (GetLookReference from the threaded update).
+#include <vector>
+
+class Kovo_Brain;
+class Tolva_Vector_3;
+
+class ZT_FrameworkForms_Neighbours
+{
+public:
+    static constexpr unsigned int kuMuzzleMarker = 0x0001A7D2u;
+    struct Mate
+    {
+        unsigned int uGuid = 999;
+        bool bVIP = false;
+        bool bOfficer = false;
+    };
+
+    virtual ~ZT_FrameworkForms_Neighbours() = default;
+
+    // The owner's "Eyes" position; while its weapon aims (aiming state 1 to
+    // 3) the muzzle marker's position one metre back along the owner's forward axis.
+    virtual void GetLookReference(Kovo_Brain const& rxBrain, Tolva_Vector_3& rxOut) const;
+    // The owner's squad mates with an actor brain, in squad order, the owner
+    // left out; false when the owner has no squad.
+    virtual bool GetSquadMates(Kovo_Brain const& rxBrain, std::vector<Mate>& raxOut) const;
+
+    // Null puts the default back.
+    static void Install(ZT_FrameworkForms_Neighbours* pxNeighbours);
+    static ZT_FrameworkForms_Neighbours& Get();
+};
