@@ -1357,6 +1357,7 @@ void AggressiveSearchRecords();
 void StanceActionRecords();
 void GameMoveToRecords();
 void GameLookAtStates();
+void GamePlayMoveRecords();
 // Tolva_FuzzSeeds_GameTreeNodes.cpp: the game conditions' and decorators' records and node states.
 void GameTreeNodeRecords();
 // Tolva_FuzzSeeds_SuspiciousSearch.cpp: the suspicious search's saved state and authored record.
@@ -1458,6 +1459,7 @@ int main(int argc, char** argv)
     StanceActionRecords();
     GameMoveToRecords();
     GameLookAtStates();
+    GamePlayMoveRecords();
     GameTreeNodeRecords();
     SuspiciousSearchRecords();
     TacticalPositionRecords();

@@ -7,14 +7,19 @@
 // before the newest, later ones, cut short, and an end stance of another
 // enumeration. And those of the game_look_at_state harness: the game's
 // look-at saved state as written, the framework's alone, a later version
-// and cut short.
+// and cut short. And those of the game_play_move_records harness: the
+// game's play-move record and saved state and the three small actions'
+// records and saved states as written, later versions and cut short.
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_StanceActions.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SetStance.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_StopMovement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_TagEnemies.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_MoveTo.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_PlayMove.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LookAt.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_PlayMove.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_PlayerPostGS2.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_MoveTo.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
 
@@ -117,5 +122,39 @@ void GameLookAtStates()
     Tolva_Chunk_Memory_Stream xBare(256u);
     Kovo_Behaviour_BTA_LookAt(xBrain).WriteToChunkStream(xBare);
     Put(kszHarness, "seed_state_framework", Bytes(xBare.GetBuffer(), xBare.GetBuffer() + xBare.GetPosition()));
+}
+
+void GamePlayMoveRecords()
+{
+    using namespace Tolva_FuzzSeeds_Records;
+    constexpr char const* kszHarness = "game_play_move_records";
+    Kovo_Brain xBrain;
+    ZT_BehaviourParams_BTA_PlayMove xPlay;
+    xPlay.m_uMoveHash = 0x12FDFE6Du;
+    Bytes const xPlayBytes = Written(0, xPlay);
+    Put(kszHarness, "seed_play_move", xPlayBytes);
+    Put(kszHarness, "seed_play_move_newer", WithVersion(xPlayBytes, 1));
+    Put(kszHarness, "seed_play_move_cut", Short(xPlayBytes));
+    Put(kszHarness, "seed_post_gs2", Written(1, ZT_BehaviourParams_BTA_PlayerPostGS2()));
+    Put(kszHarness, "seed_post_gs2_newer", WithVersion(Written(1, ZT_BehaviourParams_BTA_PlayerPostGS2()), 1));
+    ZT_BehaviourParams_BTA_SetFidgetOverride xFidget;
+    xFidget.m_uFidgetOverride = 0x1234u;
+    Bytes const xFidgetBytes = Written(2, xFidget);
+    Put(kszHarness, "seed_fidget", xFidgetBytes);
+    Put(kszHarness, "seed_fidget_v0", WithVersion(xFidgetBytes, 0));
+    Put(kszHarness, "seed_fidget_cut", Short(xFidgetBytes));
+    ZT_BehaviourParams_BTA_StopMove xStop;
+    xStop.m_uMoveID = 42;
+    Bytes const xStopBytes = Written(3, xStop);
+    Put(kszHarness, "seed_stop_move", xStopBytes);
+    Put(kszHarness, "seed_stop_move_newer", WithVersion(xStopBytes, 1));
+    Put(kszHarness, "seed_stop_move_cut", Short(xStopBytes));
+    Bytes const xPlayState = Written(4, ZT_Behaviour_BTA_PlayMove(xBrain));
+    Put(kszHarness, "seed_play_move_state", xPlayState);
+    Put(kszHarness, "seed_play_move_state_cut", Short(xPlayState));
+    Put(kszHarness, "seed_post_gs2_state", Written(5, ZT_Behaviour_BTA_PlayerPostGS2(xBrain)));
+    Put(kszHarness, "seed_fidget_state", Written(6, ZT_Behaviour_BTA_SetFidgetOverride(xBrain)));
+    Put(kszHarness, "seed_fidget_state_v0", WithVersion(Written(6, ZT_Behaviour_BTA_SetFidgetOverride(xBrain)), 0));
+    Put(kszHarness, "seed_stop_move_state", Written(7, ZT_Behaviour_BTA_StopMove(xBrain)));
 }
 } // namespace Tolva_FuzzSeeds

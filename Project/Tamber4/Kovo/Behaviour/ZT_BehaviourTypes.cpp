@@ -56,6 +56,9 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_MoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FollowActor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LookAt.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_PlayMove.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_PlayMove.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_PlayerPostGS2.h"
 
 #include <algorithm>
 #include <iterator>
@@ -72,7 +75,7 @@ typedef ZT_BehaviourTypes::ActorNodeKind N;
 // record type and its constant as its behaviour type.
 constexpr R kaxRecords[] = {
     {107, "BTA_MoveTo", false, true, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_MoveTo)},
-    {111, "BTA_PlayMove", false, true},
+    {111, "BTA_PlayMove", false, true, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_PlayMove)},
     {905, "BTC_LOSCheck", false, true, ZT_BUILT_RECORD(ZT_BehaviourParams_BTC_LOSCheck)},
     {1001, "BTA_SearchDeadBody", true, false},
     {1002, "BTA_FireWeapon", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_FireWeapon)},
@@ -93,14 +96,14 @@ constexpr R kaxRecords[] = {
     {1018, "BTA_VehicleMovement", false, false},
     {1021, "BTA_Rescue", false, false},
     {1022, "BTA_TankTurret", false, false},
-    {1023, "BTA_PlayerPostGS2", false, false},
+    {1023, "BTA_PlayerPostGS2", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_PlayerPostGS2)},
     {1024, "BTA_TankMachineGun", false, false},
     {1027, "BTA_PassiveSniping", false, false},
     {1030, "BTA_Strafe", false, false},
     {1031, "BTA_ReactToGrenade", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ReactToGrenade)},
-    {1032, "BTA_SetFidgetOverride", false, false},
+    {1032, "BTA_SetFidgetOverride", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SetFidgetOverride)},
     {1033, "BTA_CarTurret", false, false},
-    {1035, "BTA_StopMove", false, false},
+    {1035, "BTA_StopMove", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_StopMove)},
     {1036, "BTA_AssignPreAssignedGoals", false, false},
     {1037, "BTA_AssignGoals", false, false},
     {1040, "BTA_SceneryAttacker", false, false},
@@ -170,7 +173,7 @@ constexpr N kaxActorNodes[] = {
     {102, "BTA_FollowActor", 102, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTA_FollowActor)},
     {104, "BTA_LookAt", 104, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTA_LookAt)},
     {107, "BTA_MoveTo", 107, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTA_MoveTo)},
-    {111, "BTA_PlayMove", 111, false, true},
+    {111, "BTA_PlayMove", 111, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTA_PlayMove)},
     {117, "BTA_MoveAwayFrom", 117, false, true},
     {806, "BTD_LockNode", 806, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTD_LockNode)},
     {811, "BTD_ModifyPathFind", 811, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTD_ModifyPathFind)},
@@ -191,12 +194,12 @@ constexpr N kaxActorNodes[] = {
     {1016, "BTA_MountTurret", 1016, false, false},
     {1017, "BTA_DismountTurret", 1017, false, false},
     {1021, "BTA_Rescue", 1021, false, false},
-    {1023, "BTA_PlayerPostGS2", 1023, false, false},
+    {1023, "BTA_PlayerPostGS2", 1023, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_PlayerPostGS2)},
     {1027, "BTA_PassiveSniping", 1027, false, false},
     {1030, "BTA_Strafe", 1030, false, false},
     {1031, "BTA_ReactToGrenade", 1031, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ReactToGrenade)},
-    {1032, "BTA_SetFidgetOverride", 1032, false, false},
-    {1035, "BTA_StopMove", 1035, false, false},
+    {1032, "BTA_SetFidgetOverride", 1032, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SetFidgetOverride)},
+    {1035, "BTA_StopMove", 1035, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_StopMove)},
     {1040, "BTA_SceneryAttacker", 1040, false, false},
     {1041, "BTA_SceneryDefender", 1041, false, false},
     {1042, "BTA_ScenerySniper", 1042, false, false},

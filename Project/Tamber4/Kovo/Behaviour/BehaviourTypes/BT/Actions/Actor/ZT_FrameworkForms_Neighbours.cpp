@@ -8,7 +8,12 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Msg_Move.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 namespace ZT_FrameworkForms_Neighbours_Local
 {
@@ -66,4 +71,40 @@ bool ZT_FrameworkForms_Neighbours::GetSquadMates(Kovo_Brain const& rxBrain, std:
             raxOut.push_back(Mate{uGuid, pxMateBrain->GetFollowSwitch(), pxMate->GetEnemyType() == ZT_ENEMY_TYPE_OFFICER});
     }
     return true;
+}
+
+bool ZT_FrameworkForms_Neighbours::IsCurrentMove(unsigned int uOwner, unsigned int uMoveID) const
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uOwner);
+    unsigned int uCurrent = 0;
+    return pxClient && pxClient->GetCurrentMoveID(uCurrent) && uCurrent == uMoveID;
+}
+
+void ZT_FrameworkForms_Neighbours::AbortLayerSequence(unsigned int uOwner)
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uOwner);
+    Tolva_Animation_Layer_Handler* const pxLayers = pxClient ? pxClient->GetLayerHandler() : nullptr;
+    if (!pxLayers || !(pxLayers->GetFlags() & Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE) || pxLayers->GetSequenceState() != 0xFFFF)
+        return;
+    pxLayers->ClearPendingSequence();
+    pxLayers->AbortSequence();
+}
+
+void ZT_FrameworkForms_Neighbours::SendStopMove(unsigned int uOwner, unsigned int uMoveID)
+{
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(Tolva_Msg_Move::kusMsgAbort, Tolva_Msg_Move::kuHeaderBytes, 0, nullptr);
+    if (!pxMessage)
+        return;
+    Tolva_Msg_Move xStop{uMoveID, 0, 0};
+    xStop.SetIgnoredByOwner(false);
+    xStop.Write(pxMessage->pData);
+    pxMessage->uTargetGuid = uOwner;
+    pxMessage->uEntityGuid = uOwner;
+    Tolva_Network::Send(pxMessage, true, true);
+}
+
+void ZT_FrameworkForms_Neighbours::SetActorFlags(unsigned int uOwner, unsigned int uBits)
+{
+    if (ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uOwner))
+        pxActor->SetFlags(pxActor->GetFlags() | uBits);
 }

@@ -1,8 +1,11 @@
 #pragma once
 // ZT_FrameworkForms_Neighbours: what the game's forms of the framework's
-// look-at and follow-actor actions read of their soldier and squad: the
-// point a look is measured from and the squad mates a follower may follow.
-// Installable; by default the built brains, actors and squads answer.
+// look-at, follow-actor and play-move actions and the game's small actor
+// actions read of and ask of their soldier and squad: the point a look is
+// measured from, the squad mates a follower may follow, the client half's
+// current move and layer sequence, the move stop message and the server
+// actor's flag word. Installable; by default the built brains, actors,
+// squads and network answer.
 //
 //   Tolva_Vector_3 xFrom;
 //   ZT_FrameworkForms_Neighbours::Get().GetLookReference(rxBrain, xFrom);
@@ -11,7 +14,8 @@
 // soldier aims, the look is measured from its muzzle marker less the
 // owner's forward axis (the marker's own axes are not read here).
 //
-// Threads: the brain's thread (GetLookReference from the threaded update).
+// Threads: the brain's thread (GetLookReference from the threaded update);
+// the commands from the main thread.
 #include <vector>
 
 class Kovo_Brain;
@@ -36,6 +40,17 @@ public:
     // The owner's squad mates with an actor brain, in squad order, the owner
     // left out; false when the owner has no squad.
     virtual bool GetSquadMates(Kovo_Brain const& rxBrain, std::vector<Mate>& raxOut) const;
+
+    // The client half's current move is the move (false without one).
+    virtual bool IsCurrentMove(unsigned int uOwner, unsigned int uMoveID) const;
+    // The client's layers, in a sequence with none to follow (sequence
+    // state 0xFFFF), drop their pending start and abort the sequence.
+    virtual void AbortLayerSequence(unsigned int uOwner);
+    // Move message 200 (the move, not ignored by its owner) from and to the
+    // owner: the move stops.
+    virtual void SendStopMove(unsigned int uOwner, unsigned int uMoveID);
+    // Bits set in the server actor's first flag word.
+    virtual void SetActorFlags(unsigned int uOwner, unsigned int uBits);
 
     // Null puts the default back.
     static void Install(ZT_FrameworkForms_Neighbours* pxNeighbours);
