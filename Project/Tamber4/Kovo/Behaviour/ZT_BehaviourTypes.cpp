@@ -59,6 +59,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_PlayMove.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_PlayMove.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_PlayerPostGS2.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_MoveAwayFrom.h"
 
 #include <algorithm>
 #include <iterator>
@@ -174,7 +175,7 @@ constexpr N kaxActorNodes[] = {
     {104, "BTA_LookAt", 104, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTA_LookAt)},
     {107, "BTA_MoveTo", 107, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTA_MoveTo)},
     {111, "BTA_PlayMove", 111, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTA_PlayMove)},
-    {117, "BTA_MoveAwayFrom", 117, false, true},
+    {117, "BTA_MoveAwayFrom", 117, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTA_MoveAwayFrom)},
     {806, "BTD_LockNode", 806, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTD_LockNode)},
     {811, "BTD_ModifyPathFind", 811, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTD_ModifyPathFind)},
     {812, "BTD_Speed", 812, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTD_Speed)},

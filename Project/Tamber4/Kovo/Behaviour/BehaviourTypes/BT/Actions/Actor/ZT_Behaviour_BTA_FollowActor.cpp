@@ -24,11 +24,7 @@ bool ZT_Behaviour_BTA_FollowActor::Activate()
     return bActive;
 }
 
-Kovo_Behaviour_Movement* ZT_Behaviour_BTA_FollowActor::GetMovementBehaviour() const
-{
-    Kovo_Project_Brain const* const pxBrain = dynamic_cast<Kovo_Project_Brain const*>(&GetBrain());
-    return pxBrain ? pxBrain->GetMovementBehaviour() : nullptr;
-}
+Kovo_Behaviour_Movement* ZT_Behaviour_BTA_FollowActor::GetMovementBehaviour() const { return ZT_FrameworkForms::BrainMovement(GetBrain()); }
 
 float ZT_Behaviour_BTA_FollowActor::SpeedOfState(int iState)
 {

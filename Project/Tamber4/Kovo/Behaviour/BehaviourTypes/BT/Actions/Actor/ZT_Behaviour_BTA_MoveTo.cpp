@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_MoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_FrameworkForms_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
@@ -12,11 +13,7 @@
 
 static_assert(sizeof(ZT_Behaviour_BTA_MoveTo) <= Kovo_Brain::kuLargeBlock, "a brain's largest node block holds it");
 
-Kovo_Behaviour_Movement* ZT_Behaviour_BTA_MoveTo::GetMovementBehaviour() const
-{
-    Kovo_Project_Brain const* const pxBrain = dynamic_cast<Kovo_Project_Brain const*>(&GetBrain());
-    return pxBrain ? pxBrain->GetMovementBehaviour() : nullptr;
-}
+Kovo_Behaviour_Movement* ZT_Behaviour_BTA_MoveTo::GetMovementBehaviour() const { return ZT_FrameworkForms::BrainMovement(GetBrain()); }
 
 bool ZT_Behaviour_BTA_MoveTo::TakeRecordFields()
 {

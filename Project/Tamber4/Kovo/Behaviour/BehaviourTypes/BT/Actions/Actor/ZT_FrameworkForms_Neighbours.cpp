@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -32,6 +33,12 @@ bool IsAiming(unsigned int uOwner)
 }
 } // namespace
 } // namespace ZT_FrameworkForms_Neighbours_Local
+
+Kovo_Behaviour_Movement* ZT_FrameworkForms::BrainMovement(Kovo_Brain const& rxBrain)
+{
+    Kovo_Project_Brain const* const pxBrain = dynamic_cast<Kovo_Project_Brain const*>(&rxBrain);
+    return pxBrain ? pxBrain->GetMovementBehaviour() : nullptr;
+}
 
 void ZT_FrameworkForms_Neighbours::Install(ZT_FrameworkForms_Neighbours* pxNeighbours)
 {

@@ -18,8 +18,16 @@
 // the commands from the main thread.
 #include <vector>
 
+class Kovo_Behaviour_Movement;
 class Kovo_Brain;
 class Tolva_Vector_3;
+
+namespace ZT_FrameworkForms
+{
+// The actor brain's one movement behaviour, which the game's movement
+// actions drive instead of a child of their own (null under another brain).
+Kovo_Behaviour_Movement* BrainMovement(Kovo_Brain const& rxBrain);
+} // namespace ZT_FrameworkForms
 
 class ZT_FrameworkForms_Neighbours
 {

@@ -5,6 +5,8 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FollowActor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LookAt.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_MoveAwayFrom.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_MoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_FrameworkForms_Neighbours.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
@@ -149,6 +151,20 @@ TEST_F(FrameworkFormsTest, AFollowerFollowsTheFirstOfficerOrVIPOfItsSquadAndFail
         if (rxCase.uFollowed == 999)
             EXPECT_TRUE(xNode.IsFinished() && xNode.HasFailed());
     }
+}
+
+TEST_F(FrameworkFormsTest, TheMovementFormsMakeNoMovementChildOfTheirOwn)
+{
+    // Under a brain without the actor brain's movement there is none to drive.
+    ZT_Behaviour_BTA_MoveAwayFrom xAway(m_xBrain);
+    ZT_Behaviour_BTA_MoveTo xTo(m_xBrain);
+    ZT_Behaviour_BTA_FollowActor xFollow(m_xBrain);
+    EXPECT_EQ(xAway.CreateMovementBehaviour(), nullptr);
+    EXPECT_EQ(xTo.CreateMovementBehaviour(), nullptr);
+    EXPECT_EQ(xFollow.CreateMovementBehaviour(), nullptr);
+    EXPECT_EQ(xAway.GetFirstChild(), nullptr);
+    EXPECT_EQ(xTo.GetFirstChild(), nullptr);
+    EXPECT_EQ(xFollow.GetFirstChild(), nullptr);
 }
 
 TEST(ZT_Behaviour_BTA_FollowActorTest, SpeedsByFollowState)
