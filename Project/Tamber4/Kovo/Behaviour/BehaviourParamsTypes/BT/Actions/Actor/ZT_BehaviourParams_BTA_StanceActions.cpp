@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_StanceActions.h"
 
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_ExactVersion.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -26,11 +27,11 @@ bool ZT_BehaviourParams_BTA_SetStance::IsActorStance(Tolva_Enum_Wrapper const& r
 
 bool ZT_BehaviourParams_BTA_SetStance::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    unsigned int uVersion = 0;
-    if (!Tolva_RecordReader(rxStream).Read(uVersion))
+    bool bKnown = false;
+    if (!ZT_ReadExactVersion(rxStream, kuVersion, "Set stance record", bKnown))
         return false;
-    if (uVersion != kuVersion)
-        return ZT_StanceActionRecords_Local::RefuseStart(true, "Set stance", uVersion);
+    if (!bKnown)
+        return true;
     if (!ReadBaseRecord(rxStream))
         return false;
     Tolva_RecordReader xIn(rxStream);

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SetStance.h"
 
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_StanceActions.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_ExactVersion.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_StanceAndTag_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -86,14 +87,11 @@ void ZT_Behaviour_BTA_SetStance::Update(float)
 
 bool ZT_Behaviour_BTA_SetStance::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    unsigned int uVersion = 0;
-    if (!Tolva_RecordReader(rxStream).Read(uVersion))
+    bool bKnown = false;
+    if (!ZT_ReadExactVersion(rxStream, kuVersion, "Saved set stance", bKnown))
         return false;
-    if (uVersion != kuVersion)
-    {
-        Tolva_CommandConsole::Printf("Saved set stance: version %u is not read\n", uVersion);
+    if (!bKnown)
         return true;
-    }
     m_bStanceDue = false;
     return Kovo_Behaviour_BTA_Base::ReadFromChunkStream(rxStream);
 }

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_StopMovement.h"
 
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_ExactVersion.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_StanceAndTag_Neighbours.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -23,15 +24,10 @@ void ZT_Behaviour_BTA_StopMovement::ThreadedUpdate(float)
 
 bool ZT_Behaviour_BTA_StopMovement::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    unsigned int uVersion = 0;
-    if (!Tolva_RecordReader(rxStream).Read(uVersion))
+    bool bKnown = false;
+    if (!ZT_ReadExactVersion(rxStream, kuVersion, "Saved stop movement", bKnown))
         return false;
-    if (uVersion != kuVersion)
-    {
-        Tolva_CommandConsole::Printf("Saved stop movement: version %u is not read\n", uVersion);
-        return true;
-    }
-    return Kovo_Behaviour_BTA_Base::ReadFromChunkStream(rxStream);
+    return !bKnown || Kovo_Behaviour_BTA_Base::ReadFromChunkStream(rxStream);
 }
 
 void ZT_Behaviour_BTA_StopMovement::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const { WriteActionRecord(rxStream, kuVersion); }

@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_RecordBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,32 +17,9 @@
 
 namespace zt_behaviour_bta_moveto_test
 {
-using Bytes = std::vector<unsigned char>;
+using namespace zt_record_bytes_test;
 using Record = ZT_BehaviourParams_BTA_MoveTo;
 using Node = ZT_Behaviour_BTA_MoveTo;
-
-template <class T>
-Bytes RecordOf(T const& rxRecord)
-{
-    Tolva_Chunk_Memory_Stream xOut(512u);
-    rxRecord.WriteToChunkStream(xOut);
-    return Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
-}
-
-template <class T>
-bool ReadInto(T& rxRecord, Bytes const& rxBytes, unsigned int& ruRead)
-{
-    Tolva_Chunk_Memory_Stream xIn(rxBytes.data(), static_cast<unsigned int>(rxBytes.size()));
-    bool const bRead = rxRecord.ReadFromChunkStream(xIn);
-    ruRead = xIn.GetPosition();
-    return bRead;
-}
-
-Bytes WithVersion(Bytes xBytes, unsigned int uVersion)
-{
-    std::memcpy(xBytes.data(), &uVersion, 4);
-    return xBytes;
-}
 
 // The game's fields after the framework's record, cut to a version: 1000
 // none, 1001 the orientation, 1002 the normal too, 1003 all.

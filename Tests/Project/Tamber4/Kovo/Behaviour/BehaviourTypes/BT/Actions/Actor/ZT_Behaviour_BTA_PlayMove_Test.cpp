@@ -6,44 +6,26 @@
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_PlayMove.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_PlayerPostGS2.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SetFidgetOverride.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_StopMove.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_FrameworkForms_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Move_Registry.h"
+#include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_RecordBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace zt_behaviour_bta_playmove_test
 {
-using Bytes = std::vector<unsigned char>;
+using namespace zt_record_bytes_test;
 using Desc = ZT_Move_Desc_AIMoveWithTargetPosAndOri;
-
-template <class T>
-Bytes RecordOf(T const& rxRecord)
-{
-    Tolva_Chunk_Memory_Stream xOut(2048u);
-    rxRecord.WriteToChunkStream(xOut);
-    return Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
-}
-
-template <class T>
-bool ReadInto(T& rxRecord, Bytes const& rxBytes, unsigned int& ruRead)
-{
-    Tolva_Chunk_Memory_Stream xIn(rxBytes.data(), static_cast<unsigned int>(rxBytes.size()));
-    bool const bRead = rxRecord.ReadFromChunkStream(xIn);
-    ruRead = xIn.GetPosition();
-    return bRead;
-}
-
-Bytes WithVersion(Bytes xBytes, unsigned int uVersion)
-{
-    std::memcpy(xBytes.data(), &uVersion, 4);
-    return xBytes;
-}
 
 struct World : ZT_FrameworkForms_Neighbours
 {
@@ -122,6 +104,9 @@ TEST_F(PlayMoveTest, AMovesExtraDataReadsBackAndAnUnknownMoveRefusesTheRecord)
     ZT_BehaviourParams_BTA_PlayMove xCut;
     EXPECT_FALSE(ReadInto(xCut, Bytes(xBytes.begin(), xBytes.end() - 2), uRead));
     EXPECT_EQ(xCut.GetExtraData(), nullptr);
+    // The factory makes the game's record for the framework's number.
+    std::unique_ptr<Kovo_BehaviourParams> xMade(ZT_BehaviourTypes::CreateParams(111, 111));
+    EXPECT_NE(dynamic_cast<ZT_BehaviourParams_BTA_PlayMove*>(xMade.get()), nullptr);
 }
 
 TEST_F(PlayMoveTest, DeactivationAbortsTheLayersSequenceAndStopsItsMoveOnlyWhilePlayed)

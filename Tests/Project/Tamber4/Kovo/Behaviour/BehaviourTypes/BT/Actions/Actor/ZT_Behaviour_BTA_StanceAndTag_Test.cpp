@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_RecordBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@
 
 namespace zt_stance_and_tag_test
 {
-using Bytes = std::vector<unsigned char>;
+using namespace zt_record_bytes_test;
 
 struct World : ZT_StanceAndTag_Neighbours
 {
@@ -104,31 +105,6 @@ struct World : ZT_StanceAndTag_Neighbours
     }
 };
 
-template <class T>
-Bytes RecordOf(T const& rxRecord)
-{
-    Tolva_Chunk_Memory_Stream xOut(256u);
-    rxRecord.WriteToChunkStream(xOut);
-    return Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
-}
-
-Bytes WithVersion(Bytes xBytes, unsigned int uVersion)
-{
-    std::memcpy(xBytes.data(), &uVersion, 4);
-    return xBytes;
-}
-
-// Reads the bytes into the record; true when it read and took every byte it was meant to.
-template <class T>
-bool ReadInto(T& rxRecord, Bytes const& rxBytes, unsigned int* puRead = nullptr)
-{
-    Tolva_Chunk_Memory_Stream xIn(rxBytes.data(), static_cast<unsigned int>(rxBytes.size()));
-    bool const bRead = rxRecord.ReadFromChunkStream(xIn);
-    if (puRead)
-        *puRead = xIn.GetPosition();
-    return bRead;
-}
-
 class StanceAndTagTest : public testing::Test
 {
 protected:
@@ -168,7 +144,7 @@ TEST_F(StanceAndTagTest, SetStanceRecordsReadOnlyVersionOneAndOnlyActorStances)
         SCOPED_TRACE(rxCase.szWhat);
         ZT_BehaviourParams_BTA_SetStance xRead;
         unsigned int uRead = 0;
-        EXPECT_EQ(ReadInto(xRead, rxCase.xBytes, &uRead), rxCase.bRead);
+        EXPECT_EQ(ReadInto(xRead, rxCase.xBytes, uRead), rxCase.bRead);
         EXPECT_EQ(xRead.m_xStance.iValue, rxCase.iStance);
         EXPECT_EQ(xRead.m_xStance.uEnumType, ZT_BehaviourParams_BTA_SetStance::kuStanceEnumType);
         if (rxCase.bRead)
@@ -274,7 +250,7 @@ TEST_F(StanceAndTagTest, StopMovementRecordsReadTheBaseForVersionsZeroAndOne)
         SCOPED_TRACE(uVersion);
         ZT_BehaviourParams_BTA_StopMovement xRead;
         unsigned int uRead = 0;
-        EXPECT_TRUE(ReadInto(xRead, WithVersion(xBytes, uVersion), &uRead));
+        EXPECT_TRUE(ReadInto(xRead, WithVersion(xBytes, uVersion), uRead));
         EXPECT_EQ(uRead == xBytes.size(), uVersion <= 1) << "a later version reads its word alone";
     }
     ZT_BehaviourParams_BTA_StopMovement xRead;
