@@ -633,7 +633,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
     namespace T = Tamber4_TacticalSamples;
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
-        size_t uHashes = 0, uEnemiesSeen = 0, uPatrollersSeen = 0, uEscortSeen = 0, uDefendersSeen = 0;
+        size_t uHashes = 0, uEnemiesSeen = 0, uPatrollersSeen = 0, uEscortSeen = 0, uDefendersSeen = 0, uSentriesSeen = 0;
         float fFollowerFromVIP = -1.0f, fDefenderFromCover = -1.0f, fVIPToGoal = -1.0f;
         float afVIPAt[2] = {E::kafVIP[0], E::kafVIP[2]};
         std::array<std::array<float, 2>, P::kuSoldiers> axPatrollerLast{};
@@ -702,6 +702,17 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
                 EXPECT_LE(std::hypot(fX - G::kafGunnerAt[0], fZ - G::kafGunnerAt[2]), 0.3f) << rxLine;
                 EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
+                continue;
+            }
+            // The crouching sentry stays where it was placed, unhurt; its
+            // tree's set-stance action has crouched it by the first hash.
+            if (uGuid == Tamber4_StanceSamples::kuSoldierGuid)
+            {
+                namespace St = Tamber4_StanceSamples;
+                EXPECT_NE(rxLine.find(" stance Crouching enemy type 0, client made"), std::string::npos) << rxLine;
+                EXPECT_NEAR(std::hypot(fX - St::kafSoldierAt[0], fZ - St::kafSoldierAt[2]), 0.0f, 0.05f) << rxLine;
+                EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
+                ++uSentriesSeen;
                 continue;
             }
             // The cover user stands where it was placed; the VIP walks from
@@ -783,6 +794,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
         EXPECT_TRUE(fFollowerFromVIP >= 3.0f && fFollowerFromVIP <= 5.5f) << fFollowerFromVIP;
         EXPECT_TRUE(fVIPToGoal >= 0.0f && fVIPToGoal <= 1.5f) << fVIPToGoal;
         EXPECT_EQ(uDefendersSeen, uHashes * Tamber4_DefendSamples::kuSoldiers);
+        EXPECT_EQ(uSentriesSeen, uHashes * Tamber4_StanceSamples::kuSoldiers);
         // It ends within its walk's arrival range of the cover.
         EXPECT_TRUE(fDefenderFromCover >= 0.0f && fDefenderFromCover <= 0.6f) << fDefenderFromCover;
         EXPECT_EQ(uPatrollersSeen, uHashes * P::kuSoldiers);
@@ -881,11 +893,11 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
             EXPECT_EQ(rxHands, szRifle + " state 3, client copy " + szRifle + " state 3") << rxHands;
         ASSERT_GE(pxRun->axWorldLines.size(), 4u);
         // Drawn all along: the player's rifle, the shot soldier's, the enemy
-        // squad's, the patrolling squad's, the escort's, the defender's and
-        // the turret gunner's; at the end the second soldier's too.
+        // squad's, the patrolling squad's, the escort's, the defender's, the
+        // turret gunner's and the sentry's; at the end the second soldier's too.
         unsigned int const uOthers = Tamber4_CombatSamples::kuSoldiers + Tamber4_SquadPatrolSamples::kuSoldiers +
                                      Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
-                                     Tamber4_TurretGunnerSamples::kuSoldiers;
+                                     Tamber4_TurretGunnerSamples::kuSoldiers + Tamber4_StanceSamples::kuSoldiers;
         std::string const szDrawn = ", " + std::to_string(2 + uOthers) + " items in hand, ";
         std::string const szDrawnAtEnd = ", " + std::to_string(3 + uOthers) + " items in hand, ";
         EXPECT_NE(pxRun->axWorldLines[0].find(szDrawn), std::string::npos) << pxRun->axWorldLines[0];
@@ -1307,6 +1319,30 @@ TEST_F(Tolva_Program_SampleLevel, AWalkingCharactersHashedPoseDiffersFromOneHash
             }
         EXPECT_GE(uWalked, 2u) << uGuid;
         EXPECT_EQ(uDiffered, uWalked) << uGuid;
+    }
+}
+
+// The crouching sentry's tree crouches it once: the navigation line of the
+// first second counts the stance its set-stance action reached, the later
+// seconds none.
+TEST_F(Tolva_Program_SampleLevel, TheSentrysSetStanceActionCrouchesItOnce)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_FALSE(pxRun->axNavigationLines.empty());
+        unsigned int uTotal = 0;
+        for (std::string const& rxLine : pxRun->axNavigationLines)
+        {
+            size_t const uAt = rxLine.find(" turret mounts, ");
+            ASSERT_NE(uAt, std::string::npos) << rxLine;
+            unsigned int uSet = 0;
+            ASSERT_EQ(std::sscanf(rxLine.c_str() + uAt, " turret mounts, %u stances set", &uSet), 1) << rxLine;
+            uTotal += uSet;
+        }
+        EXPECT_EQ(uTotal, Tamber4_StanceSamples::kuStancesSet);
+        EXPECT_NE(pxRun->axNavigationLines[0].find(", " + std::to_string(Tamber4_StanceSamples::kuStancesSet) + " stances set"),
+                  std::string::npos)
+            << pxRun->axNavigationLines[0];
     }
 }
 // The sample run's player (scripts/sample_touch_script.txt) walks, runs and

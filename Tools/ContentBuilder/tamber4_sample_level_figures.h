@@ -33,6 +33,7 @@
 #include "Tools/ContentBuilder/tamber4_team_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_samples.h"
+#include "Tools/ContentBuilder/tamber4_stance_samples.h"
 #include "Tools/ContentBuilder/tamber4_tactical_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 
@@ -50,10 +51,12 @@ constexpr unsigned int kuBodyEntities = kuCrates + kuCharacters + kuPlayerActors
 // Each soldier's server half moves a body of its own too (its physics-object
 // handler's, shaped by its collision descriptor).
 // The enemy squad's soldiers, the cover user, the escort, the defender and
-// the patrolling squad's soldiers and the turret gunner are soldiers too.
+// the patrolling squad's soldiers, the turret gunner and the crouching
+// sentry are soldiers too.
 constexpr unsigned int kuSoldiers = Tamber4_SoldierSamples::kuSoldiers + Tamber4_CombatSamples::kuSoldiers +
                                     Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
-                                    Tamber4_SquadPatrolSamples::kuSoldiers + Tamber4_TurretGunnerSamples::kuSoldiers;
+                                    Tamber4_SquadPatrolSamples::kuSoldiers + Tamber4_TurretGunnerSamples::kuSoldiers +
+                                    Tamber4_StanceSamples::kuSoldiers;
 constexpr unsigned int kuSoldierBodies = kuSoldiers;
 // Each sample pickup is a body of its own (a default shape: no model).
 constexpr unsigned int kuPickupBodies = Tamber4_PickupSamples::kuEntities;
@@ -94,7 +97,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_LocationSamples::kuEntities + Tamber4_TacticalSamples::kuEntities +
                                          Tamber4_TurretSamples::kuEntities + Tamber4_CrateSamples::kuEntities +
                                          Tamber4_PickupSamples::kuEntities + Tamber4_SpawnRequestSamples::kuEntities +
-                                         Tamber4_TurretGunnerSamples::kuEntities;
+                                         Tamber4_TurretGunnerSamples::kuEntities + Tamber4_StanceSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

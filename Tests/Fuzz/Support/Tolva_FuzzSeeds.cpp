@@ -1365,6 +1365,11 @@ void VehicleActionRecords();
 void FireWeaponRecords();
 // Tolva_FuzzSeeds_AggressiveSearch.cpp: the aggressive search's records.
 void AggressiveSearchRecords();
+// Tolva_FuzzSeeds_StanceActions.cpp: the set-stance, stop-movement and tag-enemies records.
+void StanceActionRecords();
+void GameMoveToRecords();
+void GameLookAtStates();
+void GamePlayMoveRecords();
 // Tolva_FuzzSeeds_GameTreeNodes.cpp: the game conditions' and decorators' records and node states.
 void GameTreeNodeRecords();
 // Tolva_FuzzSeeds_SuspiciousSearch.cpp: the suspicious search's saved state and authored record.
@@ -1467,6 +1472,10 @@ int main(int argc, char** argv)
     VehicleActionRecords();
     FireWeaponRecords();
     AggressiveSearchRecords();
+    StanceActionRecords();
+    GameMoveToRecords();
+    GameLookAtStates();
+    GamePlayMoveRecords();
     GameTreeNodeRecords();
     SuspiciousSearchRecords();
     TacticalPositionRecords();

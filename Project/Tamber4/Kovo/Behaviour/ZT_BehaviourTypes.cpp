@@ -70,6 +70,20 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/SearchLight/ZT_BehaviourParams_BTA_SearchLight.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SearchLight/ZT_Behaviour_BTA_MountSearchLight.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SearchLight/ZT_Behaviour_BTA_SearchLightSearching.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_StanceActions.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SetStance.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_StopMovement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_TagEnemies.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_MoveTo.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_MoveTo.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FollowActor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LookAt.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_PlayMove.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_PlayMove.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_PlayerPostGS2.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SetFidgetOverride.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_StopMove.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_MoveAwayFrom.h"
 
 #include <algorithm>
 #include <iterator>
@@ -85,8 +99,8 @@ typedef ZT_BehaviourTypes::ActorNodeKind N;
 // Record types, ascending. A swapped class keeps the given number as its
 // record type and its constant as its behaviour type.
 constexpr R kaxRecords[] = {
-    {107, "BTA_MoveTo", false, true},
-    {111, "BTA_PlayMove", false, true},
+    {107, "BTA_MoveTo", false, true, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_MoveTo)},
+    {111, "BTA_PlayMove", false, true, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_PlayMove)},
     {905, "BTC_LOSCheck", false, true, ZT_BUILT_RECORD(ZT_BehaviourParams_BTC_LOSCheck)},
     {1001, "BTA_SearchDeadBody", true, false},
     {1002, "BTA_FireWeapon", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_FireWeapon)},
@@ -107,14 +121,14 @@ constexpr R kaxRecords[] = {
     {1018, "BTA_VehicleMovement", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_VehicleMovement)},
     {1021, "BTA_Rescue", false, false},
     {1022, "BTA_TankTurret", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_TankTurret)},
-    {1023, "BTA_PlayerPostGS2", false, false},
+    {1023, "BTA_PlayerPostGS2", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_PlayerPostGS2)},
     {1024, "BTA_TankMachineGun", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_TankMachineGun)},
     {1027, "BTA_PassiveSniping", false, false},
     {1030, "BTA_Strafe", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Strafe)},
     {1031, "BTA_ReactToGrenade", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ReactToGrenade)},
-    {1032, "BTA_SetFidgetOverride", false, false},
+    {1032, "BTA_SetFidgetOverride", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SetFidgetOverride)},
     {1033, "BTA_CarTurret", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_CarTurret)},
-    {1035, "BTA_StopMove", false, false},
+    {1035, "BTA_StopMove", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_StopMove)},
     {1036, "BTA_AssignPreAssignedGoals", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_AssignPreAssignedGoals)},
     {1037, "BTA_AssignGoals", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_AssignGoals)},
     {1040, "BTA_SceneryAttacker", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SceneryAttacker)},
@@ -133,10 +147,10 @@ constexpr R kaxRecords[] = {
     {1054, "BTA_Aggressive_Search", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Aggressive_Search)},
     {1055, "BTA_SuspiciousSearch", true, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SuspiciousSearch)},
     {1056, "BTA_LocationDefend", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_LocationDefend)},
-    {1058, "BTA_TagEnemies", false, false},
+    {1058, "BTA_TagEnemies", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_TagEnemies)},
     {1059, "BTA_CombatMinorReaction", false, false},
-    {1060, "BTA_SetStance", false, false},
-    {1063, "BTA_StopMovement", true, false},
+    {1060, "BTA_SetStance", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SetStance)},
+    {1063, "BTA_StopMovement", true, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_StopMovement)},
     {1064, "BTA_LocationPatrol", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_LocationPatrol)},
     {1065, "BTA_SpawnManager_SinglePlayer", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SpawnManager_SinglePlayer)},
     {1066, "BTA_SpawnManager_Survival", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SpawnManager_Survival)},
@@ -181,11 +195,11 @@ constexpr N kaxActorNodes[] = {
     {7, "GS2Node", 7, false, true, ZT_BUILT_NODE(ZT_Behaviour_GS2Node)},
     {8, "GS2Spline", 8, false, true, ZT_BUILT_NODE(ZT_Behaviour_GS2Spline)},
     {9, "GS2AttractorEnRoute", 9, false, true, ZT_BUILT_NODE(ZT_Behaviour_GS2AttractorEnRoute)},
-    {102, "BTA_FollowActor", 102, false, true},
-    {104, "BTA_LookAt", 104, false, true},
-    {107, "BTA_MoveTo", 107, false, true},
-    {111, "BTA_PlayMove", 111, false, true},
-    {117, "BTA_MoveAwayFrom", 117, false, true},
+    {102, "BTA_FollowActor", 102, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTA_FollowActor)},
+    {104, "BTA_LookAt", 104, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTA_LookAt)},
+    {107, "BTA_MoveTo", 107, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTA_MoveTo)},
+    {111, "BTA_PlayMove", 111, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTA_PlayMove)},
+    {117, "BTA_MoveAwayFrom", 117, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTA_MoveAwayFrom)},
     {806, "BTD_LockNode", 806, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTD_LockNode)},
     {811, "BTD_ModifyPathFind", 811, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTD_ModifyPathFind)},
     {812, "BTD_Speed", 812, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTD_Speed)},
@@ -205,12 +219,12 @@ constexpr N kaxActorNodes[] = {
     {1016, "BTA_MountTurret", 1016, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_MountTurret)},
     {1017, "BTA_DismountTurret", 1017, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_DismountTurret)},
     {1021, "BTA_Rescue", 1021, false, false},
-    {1023, "BTA_PlayerPostGS2", 1023, false, false},
+    {1023, "BTA_PlayerPostGS2", 1023, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_PlayerPostGS2)},
     {1027, "BTA_PassiveSniping", 1027, false, false},
     {1030, "BTA_Strafe", 1030, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Strafe)},
     {1031, "BTA_ReactToGrenade", 1031, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ReactToGrenade)},
-    {1032, "BTA_SetFidgetOverride", 1032, false, false},
-    {1035, "BTA_StopMove", 1035, false, false},
+    {1032, "BTA_SetFidgetOverride", 1032, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SetFidgetOverride)},
+    {1035, "BTA_StopMove", 1035, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_StopMove)},
     {1040, "BTA_SceneryAttacker", 1040, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SceneryAttacker)},
     {1041, "BTA_SceneryDefender", 1041, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SceneryDefender)},
     {1042, "BTA_ScenerySniper", 1042, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ScenerySniper)},
@@ -222,10 +236,10 @@ constexpr N kaxActorNodes[] = {
     {1054, "BTA_Aggressive_Search", 1054, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Aggressive_Search)},
     {1055, "BTA_SuspiciousSearch", 1055, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SuspiciousSearch)},
     {1056, "BTA_LocationDefend", 1056, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_LocationDefend)},
-    {1058, "BTA_TagEnemies", 1058, false, false},
+    {1058, "BTA_TagEnemies", 1058, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_TagEnemies)},
     {1059, "BTA_CombatMinorReaction", 1059, false, false},
-    {1060, "BTA_SetStance", 1060, false, false},
-    {1063, "BTA_StopMovement", 1063, false, false},
+    {1060, "BTA_SetStance", 1060, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SetStance)},
+    {1063, "BTA_StopMovement", 1063, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_StopMovement)},
     {1064, "BTA_LocationPatrol", 1064, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_LocationPatrol)},
     {1067, "BTA_CallRadioReinforcements", 1067, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_CallRadioReinforcements)},
     {1068, "BTA_CallArtilleryStrike", 1068, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_CallArtilleryStrike)},

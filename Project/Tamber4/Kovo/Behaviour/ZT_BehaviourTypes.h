@@ -16,8 +16,8 @@
 // record knows its class constant and keeps the given behaviour type; four
 // classes (1001, 1045, 1055, 1063) take the two the other way round, so their
 // node is always the like-named one. Record types absent from the table, and
-// game records that extend a framework kind (107, 111, 905), give null: the
-// framework's record is used.
+// game records that extend a framework kind while they are not built, give
+// null: the framework's record is used.
 //
 // A built record or node class is named in its row by its creator
 // (ZT_BUILT_RECORD(T), ZT_BUILT_NODE(T)); a record's creator gets the

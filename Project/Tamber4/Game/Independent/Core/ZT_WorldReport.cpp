@@ -20,6 +20,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FollowVIP.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_MountTurret.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SetStance.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Managers/ZT_Behaviour_BTM_Cover.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SpawnManager/ZT_Behaviour_BTA_SpawnManager.h"
@@ -116,6 +117,7 @@ unsigned int s_uLastNodeChoices = 0;
 unsigned int s_uLastCoverPhases = 0;
 unsigned int s_uLastVIPWalks = 0;
 unsigned int s_uLastTurretMounts = 0;
+unsigned int s_uLastStancesSet = 0;
 unsigned int s_uLastValidations = 0;
 // The searches started and patrol nodes used up to the last second's line.
 unsigned int s_uLastSquadSearches = 0;
@@ -365,14 +367,14 @@ void PrintActors()
 // The navigation's second: weighted waypoints, locks, line-of-fire data,
 // attractor links, the paths the movement behaviours started, the
 // soldiers' moves to cover, the choose-node actions' evaluations, the cover
-// managers' phases, the VIP followers' walks and the soldiers' turret
-// mounts.
+// managers' phases, the VIP followers' walks, the soldiers' turret mounts
+// and the stances the set-stance actions reached.
 void PrintNavigation()
 {
     ZT_WaypointLOFData const* const pxLOF = ZT_WaypointLOFData::FindInstance();
     unsigned int const uPaths = ZT_Behaviour_Movement::GetNumPathsStarted();
     Tolva_CommandConsole::Printf("Navigation: %u weighted waypoints, %u locks, %u line-of-fire waypoints, %u attractor links, %u paths, "
-                                 "%u cover moves, %u node choices, %u cover phases, %u VIP follows, %u turret mounts",
+                                 "%u cover moves, %u node choices, %u cover phases, %u VIP follows, %u turret mounts, %u stances set",
                                  ZT_Navigation_System::CountWeightedWaypoints(), ZT_LockSpace::GetNumLocks(),
                                  pxLOF ? pxLOF->GetCount() : 0u, ZT_Navigation_System::GetAttractorWaypointData().GetNumRecords(),
                                  SinceLastLine(uPaths, s_uLastPathsStarted),
@@ -380,7 +382,8 @@ void PrintNavigation()
                                  SinceLastLine(Kovo_Behaviour_BTA_ChooseNode::GetNumChoicesRun(), s_uLastNodeChoices),
                                  SinceLastLine(ZT_Behaviour_BTM_Cover::GetNumPhasesStarted(), s_uLastCoverPhases),
                                  SinceLastLine(ZT_Behaviour_BTA_FollowVIP::GetNumWalksStarted(), s_uLastVIPWalks),
-                                 SinceLastLine(ZT_Behaviour_BTA_MountTurret::GetNumMountsStarted(), s_uLastTurretMounts));
+                                 SinceLastLine(ZT_Behaviour_BTA_MountTurret::GetNumMountsStarted(), s_uLastTurretMounts),
+                                 SinceLastLine(ZT_Behaviour_BTA_SetStance::GetNumStancesSet(), s_uLastStancesSet));
 }
 
 // The second's searches: those the squads started (squad and survival

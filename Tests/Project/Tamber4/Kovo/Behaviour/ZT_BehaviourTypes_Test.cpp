@@ -30,7 +30,6 @@ TEST(ZT_BehaviourTypesTest, RecordFactoryKeepsBothNumbersAndSwapsTheFourSwappedC
         // Swapped: the given behaviour type sits in the record-type place,
         // the class constant is the behaviour type.
         {1001, 1234, "BTA_SearchDeadBody", 1234, 1001},
-        {1063, 1063, "BTA_StopMovement", 1063, 1063},
     };
     for (Case const& rxCase : kaxCases)
     {
@@ -45,7 +44,7 @@ TEST(ZT_BehaviourTypesTest, RecordFactoryKeepsBothNumbersAndSwapsTheFourSwappedC
     }
 }
 
-TEST(ZT_BehaviourTypesTest, UnknownAndFrameworkExtendedRecordTypesAreLeftToTheFramework)
+TEST(ZT_BehaviourTypesTest, UnknownRecordTypesAreLeftToTheFramework)
 {
     // Not the game's: 1011, 1034, 4003, 1083, 1086 (behaviour-only numbers).
     for (unsigned int uType : {1011u, 1034u, 4003u, 1083u, 1086u, 0u, 99999u})
@@ -54,16 +53,6 @@ TEST(ZT_BehaviourTypesTest, UnknownAndFrameworkExtendedRecordTypesAreLeftToTheFr
         EXPECT_EQ(ZT_BehaviourTypes::CreateParams(uType, uType), nullptr);
         Owned xRecord(Kovo_BehaviourParams::Create(uType, uType));
         EXPECT_EQ(dynamic_cast<ZT_BehaviourParams_Game*>(xRecord.get()), nullptr);
-    }
-    // The game's move-to and play-move records extend the framework's:
-    // until they are built the framework's record reads them.
-    for (unsigned int uType : {107u, 111u})
-    {
-        SCOPED_TRACE(uType);
-        ASSERT_NE(ZT_BehaviourTypes::FindRecordKind(uType), nullptr);
-        EXPECT_EQ(ZT_BehaviourTypes::CreateParams(uType, uType), nullptr);
-        Owned xRecord(Kovo_BehaviourParams::Create(uType, uType));
-        EXPECT_EQ(dynamic_cast<ZT_BehaviourParams_Game*>(xRecord.get()), nullptr) << "the framework's, when it has one";
     }
 }
 

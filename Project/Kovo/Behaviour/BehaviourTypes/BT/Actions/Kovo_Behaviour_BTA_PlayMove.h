@@ -52,6 +52,11 @@ public:
     unsigned int GetMoveHash() const { return m_uMoveHash; }
     Tolva_Msg_Move const* GetMoveData() const { return m_pxMoveData; }
 
+protected:
+    // The move data a derived action's UpdateMessageData fills (null before
+    // the record's or a save's data is taken).
+    Tolva_Msg_Move* GetMoveDataToFill() const { return m_pxMoveData; }
+
 private:
     // Message 200 about this node's move, to the owner.
     void SendAbort();
