@@ -21,11 +21,11 @@ TEST(ZT_BehaviourTypesTest, RecordFactoryKeepsBothNumbersAndSwapsTheFourSwappedC
         unsigned int uKeptRecord, uKeptBehaviour;
     };
     constexpr Case kaxCases[] = {
-        {1076, 1077, "BTA_AlertDismount", 1076, 1077},
-        {1075, 1076, "BTA_ChargeReaction", 1075, 1076},
+        {1078, 1079, "BTA_Converse", 1078, 1079},
+        {1021, 1021, "BTA_Rescue", 1021, 1021},
         {1077, 1078, "BTA_HeardTNT", 1077, 1078},
         {1082, 1083, "BTA_VehicleAvoidance", 1082, 1083},
-        {1071, 1071, "BTA_SecondaryThreat", 1071, 1071},
+        {1027, 1027, "BTA_PassiveSniping", 1027, 1027},
         {1016, 1016, "BTA_MountTurret", 1016, 1016},
         // Swapped: the given behaviour type sits in the record-type place,
         // the class constant is the behaviour type.
