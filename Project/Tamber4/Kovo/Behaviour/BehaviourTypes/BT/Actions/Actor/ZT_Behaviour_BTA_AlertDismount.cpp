@@ -91,11 +91,8 @@ void ZT_Behaviour_BTA_AlertDismount::Deactivate()
 {
     if (Kovo_Project_Brain* const pxBrain = ProjectBrain())
     {
-        DismountWorld& rxWorld = DismountWorld::Get();
-        rxWorld.LeaveMovement(*pxBrain, m_xThreatPosition);
-        rxWorld.ReleaseSearches(*pxBrain);
         DestroyAllChildren();
-        rxWorld.ExitCover(*pxBrain);
+        DismountWorld::Get().LeaveReaction(*pxBrain, m_xThreatPosition);
     }
     m_bFinishPending = false;
     Kovo_Behaviour_BTA_Base::Deactivate();

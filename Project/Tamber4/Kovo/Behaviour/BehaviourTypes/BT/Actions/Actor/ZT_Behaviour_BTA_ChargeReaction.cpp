@@ -120,11 +120,9 @@ void ZT_Behaviour_BTA_ChargeReaction::Deactivate()
     if (Kovo_Project_Brain* const pxBrain = ProjectBrain())
     {
         ChargeWorld& rxWorld = ChargeWorld::Get();
-        rxWorld.LeaveMovement(*pxBrain, m_xThreatPosition);
         rxWorld.StopFiring(*pxBrain);
-        rxWorld.ReleaseSearches(*pxBrain);
         DestroyAllChildren();
-        rxWorld.ExitCover(*pxBrain);
+        rxWorld.LeaveReaction(*pxBrain, m_xThreatPosition);
     }
     m_bFinishPending = false;
     Kovo_Behaviour_BTA_Base::Deactivate();

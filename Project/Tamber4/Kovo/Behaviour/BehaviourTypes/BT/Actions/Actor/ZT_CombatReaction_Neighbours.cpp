@@ -267,6 +267,13 @@ void ZT_CombatReaction_Neighbours::LookTowardThreat(Kovo_Project_Brain& rxBrain,
     LookAlong(rxBrain, xDirection);
 }
 
+void ZT_CombatReaction_Neighbours::LeaveReaction(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxThreat)
+{
+    LeaveMovement(rxBrain, rxThreat);
+    ReleaseSearches(rxBrain);
+    ExitCover(rxBrain);
+}
+
 void ZT_CombatReaction_Neighbours::StartFiring(Kovo_Project_Brain& rxBrain, bool bOnTheMove, unsigned int uTarget)
 {
     if (ZT_Behaviour_BTA_FireWeapon* const pxFire = rxBrain.GetFireWeaponBehaviour())

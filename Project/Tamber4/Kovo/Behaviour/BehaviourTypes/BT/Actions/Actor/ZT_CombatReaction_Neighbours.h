@@ -153,6 +153,9 @@ public:
     // to the threat position, chest to chest while he sees his threat
     // (normalised when not zero), with context 4.
     void LookTowardThreat(Kovo_Project_Brain& rxBrain, unsigned int uThreat, Tolva_Vector_3 const& rxThreat);
+    // Their leaving: the movement told to look at the threat when it stops,
+    // the searches let go and the peek helper told.
+    void LeaveReaction(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxThreat);
 
     // Null restores the default.
     static void Install(ZT_CombatReaction_Neighbours* pxNeighbours);
