@@ -413,6 +413,22 @@ TEST_F(ChargeTest, SavedStatesRoundTripOldOnesReadTheBaseAndDamageIsRefused)
     EXPECT_FALSE(ReadAll(std::vector<unsigned char>(aucV1.begin(), aucV1.end() - 2), xCut));
 }
 
+TEST_F(ChargeTest, TheThreadedLookWaitsForTheCommitThenAimsFarAndLooksStraightWithin4m)
+{
+    m_xWorld.bMovement = false;
+    m_xNode.Activate();
+    m_xNode.ThreadedUpdate(0.25f);
+    EXPECT_TRUE(m_xWorld.axLooks.empty()) << "no look while waiting";
+    Run(1);
+    m_xNode.ThreadedUpdate(0.25f);
+    ASSERT_EQ(m_xWorld.axLooks.size(), 1u);
+    EXPECT_EQ(m_xWorld.axLooks[0], Tolva_Vector_3(1.0f, 0.0f, 0.0f)) << "the brain's look for the target at 20 m";
+    m_xWorld.xSoldier.xPosition = Tolva_Vector_3(0.0f, 0.0f, 17.0f);
+    m_xNode.ThreadedUpdate(0.25f);
+    ASSERT_EQ(m_xWorld.axLooks.size(), 2u);
+    EXPECT_EQ(m_xWorld.axLooks[1], Tolva_Vector_3(0.0f, 0.0f, 3.0f)) << "straight at the threat within 4 m";
+}
+
 TEST_F(ChargeTest, LeavingStopsFiringReleasesTheSearchesAndLeavesCover)
 {
     m_xNode.Activate();
