@@ -61,6 +61,12 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Strafe.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CallArtilleryStrike.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CallRadioReinforcements.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_CombatReactions.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_AlertDismount.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChargeReaction.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CombatMinorReaction.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SecondaryThreat.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Surprise.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/SpawnManager/ZT_BehaviourParams_BTA_SpawnManager.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Team/ZT_BehaviourParams_BTA_AssignSurvivalGoal.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/SceneryActor/ZT_BehaviourParams_BTA_Scenery.h"
@@ -106,7 +112,7 @@ constexpr R kaxRecords[] = {
     {1002, "BTA_FireWeapon", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_FireWeapon)},
     {1003, "BTA_ReloadWeapon", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ReloadWeapon)},
     {1004, "BTA_SquadLocationDefend", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadLocationDefend)},
-    {1005, "BTA_Surprise", false, false},
+    {1005, "BTA_Surprise", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Surprise)},
     {1006, "BTA_ChangeWeapon", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ChangeWeapon)},
     {1007, "BTA_SquadSurprise", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadSurprise)},
     {1008, "BTA_SquadSearch", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadSearch)},
@@ -148,7 +154,7 @@ constexpr R kaxRecords[] = {
     {1055, "BTA_SuspiciousSearch", true, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SuspiciousSearch)},
     {1056, "BTA_LocationDefend", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_LocationDefend)},
     {1058, "BTA_TagEnemies", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_TagEnemies)},
-    {1059, "BTA_CombatMinorReaction", false, false},
+    {1059, "BTA_CombatMinorReaction", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_CombatMinorReaction)},
     {1060, "BTA_SetStance", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SetStance)},
     {1063, "BTA_StopMovement", true, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_StopMovement)},
     {1064, "BTA_LocationPatrol", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_LocationPatrol)},
@@ -158,12 +164,12 @@ constexpr R kaxRecords[] = {
     {1068, "BTA_CallArtilleryStrike", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_CallArtilleryStrike)},
     {1069, "BTA_MountSearchLight", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_MountSearchLight)},
     {1070, "BTA_AssignSurvivalGoal", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_AssignSurvivalGoal)},
-    {1071, "BTA_SecondaryThreat", false, false},
+    {1071, "BTA_SecondaryThreat", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SecondaryThreat)},
     {1072, "BTA_SurvivalLocationDefend", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SurvivalLocationDefend)},
     {1073, "BTA_Aggressive_SurvivalSearch", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Aggressive_SurvivalSearch)},
     {1074, "BTA_SquadSearchSurvival", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadSearchSurvival)},
-    {1075, "BTA_ChargeReaction", false, false},
-    {1076, "BTA_AlertDismount", false, false},
+    {1075, "BTA_ChargeReaction", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ChargeReaction)},
+    {1076, "BTA_AlertDismount", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_AlertDismount)},
     {1077, "BTA_HeardTNT", false, false},
     {1078, "BTA_Converse", false, false},
     {1079, "BTA_ChangeWeaponSniper", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ChangeWeaponSniper)},
@@ -208,7 +214,7 @@ constexpr N kaxActorNodes[] = {
     {1001, "BTA_SearchDeadBody", 1001, false, false},
     {1002, "BTA_FireWeapon", 1002, true, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_FireWeapon)},
     {1003, "BTA_ReloadWeapon", 1003, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ReloadWeapon)},
-    {1005, "BTA_Surprise", 1005, false, false},
+    {1005, "BTA_Surprise", 1005, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Surprise)},
     {1006, "BTA_ChangeWeapon", 1006, true, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ChangeWeapon)},
     {1009, "BTA_CreateTacticalRoute", 1009, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_CreateTacticalRoute)},
     {1010, "BTA_IncrementTacticalRouteIndex", 1010, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_IncrementTacticalRouteIndex)},
@@ -237,19 +243,19 @@ constexpr N kaxActorNodes[] = {
     {1055, "BTA_SuspiciousSearch", 1055, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SuspiciousSearch)},
     {1056, "BTA_LocationDefend", 1056, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_LocationDefend)},
     {1058, "BTA_TagEnemies", 1058, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_TagEnemies)},
-    {1059, "BTA_CombatMinorReaction", 1059, false, false},
+    {1059, "BTA_CombatMinorReaction", 1059, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_CombatMinorReaction)},
     {1060, "BTA_SetStance", 1060, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SetStance)},
     {1063, "BTA_StopMovement", 1063, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_StopMovement)},
     {1064, "BTA_LocationPatrol", 1064, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_LocationPatrol)},
     {1067, "BTA_CallRadioReinforcements", 1067, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_CallRadioReinforcements)},
     {1068, "BTA_CallArtilleryStrike", 1068, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_CallArtilleryStrike)},
     {1069, "BTA_MountSearchLight", 1069, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_MountSearchLight)},
-    {1071, "BTA_SecondaryThreat", 1071, false, false},
+    {1071, "BTA_SecondaryThreat", 1071, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SecondaryThreat)},
     {1072, "BTA_SurvivalLocationDefend", 1056, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SurvivalLocationDefend)},
     {1073, "BTA_LookHandler", 1073, true, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_LookHandler)},
     {1074, "BTA_Aggressive_SurvivalSearch", 1074, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Aggressive_SurvivalSearch)},
-    {1076, "BTA_ChargeReaction", 1076, false, false},
-    {1077, "BTA_AlertDismount", 1077, false, false},
+    {1076, "BTA_ChargeReaction", 1076, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ChargeReaction)},
+    {1077, "BTA_AlertDismount", 1077, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_AlertDismount)},
     {1078, "BTA_HeardTNT", 1078, false, false},
     {1079, "BTA_Converse", 1079, false, false},
     {1080, "BTA_ChangeWeaponSniper", 1080, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ChangeWeaponSniper)},
