@@ -1341,6 +1341,8 @@ void LocationDefendRecords();
 void ValidateLKPRecords();
 // Tolva_FuzzSeeds_AdvanceOnPosition.cpp: the advance on position's record and saved states.
 void AdvanceOnPositionRecords();
+// Tolva_FuzzSeeds_PassiveSniping.cpp: the passive sniping record and saved states.
+void PassiveSnipingRecords();
 // Tolva_FuzzSeeds_CloseCombat.cpp: the close-combat record and saved states.
 void CloseCombatRecords();
 // Tolva_FuzzSeeds_SpawnManagerNodes.cpp: the spawn manager actions' records and saved states.
@@ -1470,6 +1472,7 @@ int main(int argc, char** argv)
     LocationDefendRecords();
     ValidateLKPRecords();
     AdvanceOnPositionRecords();
+    PassiveSnipingRecords();
     CloseCombatRecords();
     SpawnManagerNodeRecords();
     GameObjectiveSeeds();
