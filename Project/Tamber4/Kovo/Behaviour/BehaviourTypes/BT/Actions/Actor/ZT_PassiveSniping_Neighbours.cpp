@@ -211,7 +211,10 @@ bool ZT_SnipingWorld::GetPoint(unsigned int uGuid, Point& rxOut) const
     Tolva_Matrix_3x3 xOrientation;
     pxPoint->GetOrientation(xOrientation);
     rxOut.xForward = xOrientation.GetColumn(2);
-    rxOut.iStance = pxPoint->GetStance();
+    // A point stands or crouches: any other value of its record crouches
+    // (3 would put the sniper down as incapacitated).
+    rxOut.iStance = pxPoint->GetStance() == ZT_ServerNode_SniperPoint::kiStanceStand ? ZT_ServerNode_SniperPoint::kiStanceStand
+                                                                                    : ZT_ServerNode_SniperPoint::kiStanceCrouch;
     rxOut.iActiveSweeps = pxPoint->GetNumActiveSweeps();
     return true;
 }

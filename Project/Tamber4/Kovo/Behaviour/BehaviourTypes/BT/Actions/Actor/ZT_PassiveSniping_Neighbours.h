@@ -35,7 +35,7 @@ public:
     {
         Tolva_Vector_3 xPosition;
         Tolva_Vector_3 xForward{0.0f, 0.0f, 1.0f};  // third column of its orientation
-        int iStance = 0;
+        int iStance = 0;                            // 0 crouch, 2 stand
         int iActiveSweeps = 0;
     };
     // The sniper's own facts.

@@ -3,7 +3,9 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_PassiveSniping.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_PassiveSniping_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SniperPoint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 
 #include <gtest/gtest.h>
@@ -569,5 +571,36 @@ TEST_F(PassiveSnipingTest, TheRecordReadsVersionsZeroAndOne)
     ZT_BehaviourParams_BTA_PassiveSniping xCut;
     Tolva_Chunk_Memory_Stream xIn(aucBytes.data(), 6u);
     EXPECT_FALSE(xCut.ReadFromChunkStream(xIn));
+}
+
+// The built answers: a point's stance is crouch or stand, and its random
+// picks come from the brain's generator, never the shared one.
+TEST(PassiveSnipingWorldTest, PointStancesAreCrouchOrStandAndPicksLeaveTheSharedGenerator)
+{
+    Tolva_LOS::s_xPopulations.pfnEnvironment = [](Tolva_LOS_InputData const*, Tolva_LOS_OutputData*) { return false; };
+    Tolva_LOS::s_xPopulations.pfnInstances = [](Tolva_LOS_InputData const*, Tolva_LOS_OutputData*) { return false; };
+    Tolva_LOS::s_xPopulations.pfnEntities = [](Tolva_LOS_InputData const*, Tolva_LOS_OutputData*) { return false; };
+    ZT_ServerNode_SniperPoint xPoint(ZT_ServerNode_SniperPoint::kusClassID, 9195u);
+    xPoint.CalculateFOVSectors(xPoint.GetPosition());
+    ZT_PassiveSniping_Neighbours& rxWorld = ZT_PassiveSniping_Neighbours::Get();
+    for (auto const& [iRecord, iTaken] : {std::pair{0, 0}, std::pair{2, 2}, std::pair{3, 0}, std::pair{-5, 0}, std::pair{99, 0}})
+    {
+        xPoint.SetStance(iRecord);
+        ZT_PassiveSniping_Neighbours::Point xOut;
+        ASSERT_TRUE(rxWorld.GetPoint(9195u, xOut));
+        EXPECT_EQ(xOut.iStance, iTaken) << iRecord;
+    }
+    ASSERT_GT(xPoint.GetNumActiveSweeps(), 0);
+    Tolva_RandomGenerator const xSharedBefore = Tolva_Random::s_xSharedGenerator;
+    Tolva_RandomGenerator xOwn;
+    int const iSector = rxWorld.GetRandomActiveSector(9195u, xOwn);
+    ASSERT_NE(iSector, ZT_PassiveSniping_Neighbours::kiNoSector);
+    Tolva_Vector_3 xDirection;
+    EXPECT_TRUE(rxWorld.GetRandomDirectionInSector(9195u, iSector, xOwn, xDirection));
+    EXPECT_NEAR(xDirection.Magnitude(), 1.0f, 1e-4f);
+    Tolva_RandomGenerator xShared = Tolva_Random::s_xSharedGenerator, xExpected = xSharedBefore;
+    EXPECT_EQ(xShared.Step(), xExpected.Step());
+    EXPECT_FALSE(rxWorld.GetPoint(999u, *std::make_unique<ZT_PassiveSniping_Neighbours::Point>()));
+    Tolva_LOS::s_xPopulations = Tolva_LOS::kxEnginePopulations;
 }
 } // namespace zt_passive_sniping_test
