@@ -49,7 +49,10 @@ unsigned int Pick(std::vector<unsigned int> const& rxList, Tolva_RandomGenerator
 
 using ZT_SnipingWorld = ZT_PassiveSniping_Neighbours;
 
-Kovo_Project_Brain* ZT_Behaviour_BTA_PassiveSniping::ProjectBrain() const { return dynamic_cast<Kovo_Project_Brain*>(&GetBrain()); }
+Kovo_Project_Brain* ZT_Behaviour_BTA_PassiveSniping::ProjectBrain() const
+{
+    return dynamic_cast<Kovo_Project_Brain*>(&GetBrain());
+}
 
 float ZT_Behaviour_BTA_PassiveSniping::Draw() const
 {
@@ -356,7 +359,8 @@ void ZT_Behaviour_BTA_PassiveSniping::UpdateAlert(Kovo_Project_Brain& rxBrain, f
     bool const bSees = rxWorld.CanSee(rxBrain, kuNoGuid, 0.0f);
     if (m_fStateTimer > 0.0f)
         m_fStateTimer -= fTimeStep;
-    else if (((rxWorld.GetVisionFlags(rxBrain) & ZT_SnipingWorld::kuAcquiringBest) != 0 || bSees) && rxWorld.IsTargetInView(rxBrain, uThreat))
+    else if (((rxWorld.GetVisionFlags(rxBrain) & ZT_SnipingWorld::kuAcquiringBest) != 0 || bSees) &&
+             rxWorld.IsTargetInView(rxBrain, uThreat))
         m_fAcquireTime += fTimeStep;
     else
         m_fAcquireTime = std::max(m_fAcquireTime - fTimeStep, 0.0f);
@@ -379,7 +383,8 @@ bool ZT_Behaviour_BTA_PassiveSniping::CheckAlertRelocation(Kovo_Project_Brain& r
 {
     ZT_SnipingWorld& rxWorld = ZT_SnipingWorld::Get();
     float const fNow = rxWorld.GetTime();
-    if ((rxWorld.GetVisionFlags(rxBrain) & (ZT_SnipingWorld::kuAcquiring | ZT_SnipingWorld::kuRousing | ZT_SnipingWorld::kuPropagating)) != 0 ||
+    if ((rxWorld.GetVisionFlags(rxBrain) &
+         (ZT_SnipingWorld::kuAcquiring | ZT_SnipingWorld::kuRousing | ZT_SnipingWorld::kuPropagating)) != 0 ||
         rxWorld.CanSee(rxBrain, kuNoGuid, 0.0f))
         m_fLastAlertTime = fNow;
     if (m_fAlertHoldTimer > 0.0f)
@@ -518,7 +523,10 @@ void ZT_Behaviour_BTA_PassiveSniping::UpdateScanningLookAt(Kovo_Project_Brain& r
     if ((rxWorld.GetVisionFlags(rxBrain) & (ZT_SnipingWorld::kuRousing | ZT_SnipingWorld::kuAcquiring)) != 0)
         return;
     if (m_bEdgeReached)
-        rxWorld.Look(rxBrain, ZT_PassiveSniping_Local::TurnToward(xCurrent, m_xLookDirection, kfSweepRate * rxWorld.GetGameStep(), m_bSweepDirection), false);
+        rxWorld.Look(rxBrain,
+                     ZT_PassiveSniping_Local::TurnToward(xCurrent, m_xLookDirection, kfSweepRate * rxWorld.GetGameStep(),
+                                                         m_bSweepDirection),
+                     false);
     else
         rxWorld.Look(rxBrain, m_xLookDirection, false);
 }
@@ -536,7 +544,8 @@ void ZT_Behaviour_BTA_PassiveSniping::UpdateAlertLookAt(Kovo_Project_Brain& rxBr
             (m_xThreatPosition - xSelf.xMuzzle).MagnitudeSqd() > kfOffTargetRangeSq && rxWorld.GetThreat(uThreat, xThreat) &&
             xThreat.bServerActor)
         {
-            Tolva_Vector_3 const xAim = m_xThreatPosition + ZT_PassiveSniping_Local::UnitOr(xThreat.xForward, Tolva_Vector_3()) * kfOffTargetOffset +
+            Tolva_Vector_3 const xAim = m_xThreatPosition +
+                                        ZT_PassiveSniping_Local::UnitOr(xThreat.xForward, Tolva_Vector_3()) * kfOffTargetOffset +
                                         ZT_PassiveSniping_Local::UnitOr(xThreat.xUp, Tolva_Vector_3()) * kfOffTargetOffset;
             m_xLookDirection = ZT_PassiveSniping_Local::UnitOr(xAim - xSelf.xMuzzle, m_xLookDirection);
         }

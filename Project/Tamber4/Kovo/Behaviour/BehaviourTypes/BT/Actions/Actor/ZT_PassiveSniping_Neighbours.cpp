@@ -53,7 +53,10 @@ void ZT_PassiveSniping_Neighbours::Install(ZT_PassiveSniping_Neighbours* pxNeigh
     s_pxCurrentSnipingWorld = pxNeighbours ? pxNeighbours : &s_xDefaultSnipingWorld;
 }
 
-ZT_PassiveSniping_Neighbours& ZT_PassiveSniping_Neighbours::Get() { return *ZT_PassiveSniping_Neighbours_Local::s_pxCurrentSnipingWorld; }
+ZT_PassiveSniping_Neighbours& ZT_PassiveSniping_Neighbours::Get()
+{
+    return *ZT_PassiveSniping_Neighbours_Local::s_pxCurrentSnipingWorld;
+}
 
 // ---- Facts ------------------------------------------------------------------------------------
 
@@ -63,7 +66,10 @@ float ZT_SnipingWorld::GetGameStep() const { return Tolva_Timers::GetGameTime();
 
 unsigned int ZT_SnipingWorld::GetBestThreat(Kovo_Project_Brain const& rxBrain) const { return rxBrain.GetBestThreatGuid(false); }
 
-Tolva_Vector_3 ZT_SnipingWorld::GetBestThreatPosition(Kovo_Project_Brain& rxBrain) const { return rxBrain.GetBestThreatPosition(false); }
+Tolva_Vector_3 ZT_SnipingWorld::GetBestThreatPosition(Kovo_Project_Brain& rxBrain) const
+{
+    return rxBrain.GetBestThreatPosition(false);
+}
 
 bool ZT_SnipingWorld::CanSee(Kovo_Project_Brain const& rxBrain, unsigned int uGuid, float fTime) const
 {
@@ -120,7 +126,7 @@ bool ZT_SnipingWorld::GetThreat(unsigned int uGuid, Threat& rxOut) const
     rxOut.xPosition = pxActor->GetPosition();
     Tolva_Matrix_3x3 const xOrientation = pxActor->GetOrientation();
     rxOut.xForward = xOrientation.GetColumn(2);
-    rxOut.xUp = xOrientation.GetColumn(1) * -1.0f;  // up is -y
+    rxOut.xUp = xOrientation.GetColumn(1) * -1.0f; // up is -y
     return true;
 }
 
@@ -214,7 +220,7 @@ bool ZT_SnipingWorld::GetPoint(unsigned int uGuid, Point& rxOut) const
     // A point stands or crouches: any other value of its record crouches
     // (3 would put the sniper down as incapacitated).
     rxOut.iStance = pxPoint->GetStance() == ZT_ServerNode_SniperPoint::kiStanceStand ? ZT_ServerNode_SniperPoint::kiStanceStand
-                                                                                    : ZT_ServerNode_SniperPoint::kiStanceCrouch;
+                                                                                     : ZT_ServerNode_SniperPoint::kiStanceCrouch;
     rxOut.iActiveSweeps = pxPoint->GetNumActiveSweeps();
     return true;
 }
@@ -239,7 +245,7 @@ int ZT_SnipingWorld::GetRandomActiveSector(unsigned int uGuid, Tolva_RandomGener
 }
 
 bool ZT_SnipingWorld::GetRandomDirectionInSector(unsigned int uGuid, int iSector, Tolva_RandomGenerator& rxRandom,
-                                                  Tolva_Vector_3& rxOut) const
+                                                 Tolva_Vector_3& rxOut) const
 {
     ZT_ServerNode_SniperPoint const* const pxPoint = ZT_ServerNode_SniperPoint::Find(uGuid);
     if (!pxPoint || iSector < 0 || iSector >= ZT_ServerNode_SniperPoint::kiNumSectors || !pxPoint->GetSector(iSector).bActive)
@@ -286,19 +292,28 @@ bool ZT_SnipingWorld::GetGoalPoints(Kovo_Project_Brain const& rxBrain, std::vect
     if (!pxVolume)
         return false;
     unsigned int const uOwner = rxBrain.GetOwnerGuid();
-    pxVolume->GetTrackedNodes(ZT_ServerEntity_GoalVolume::NodeKind::SniperPoint).ForEach([&](Tolva_Entity_Server* pxEntity) {
-        auto const* const pxPoint = dynamic_cast<ZT_ServerNode_SniperPoint const*>(pxEntity);
-        if (pxPoint && pxPoint->IsEnabled() &&
-            !ZT_LockSpace::IsLocked(pxPoint->GetPosition(), uOwner, ZT_PassiveSniping_Neighbours_Local::kuSniperLockMask,
-                                    ZT_LockSpace::GetLockSizeStandard()))
-            rxOut.push_back(pxPoint->GetGuid());
-    });
+    pxVolume->GetTrackedNodes(ZT_ServerEntity_GoalVolume::NodeKind::SniperPoint)
+        .ForEach(
+            [&](Tolva_Entity_Server* pxEntity)
+            {
+                auto const* const pxPoint = dynamic_cast<ZT_ServerNode_SniperPoint const*>(pxEntity);
+                if (pxPoint && pxPoint->IsEnabled() &&
+                    !ZT_LockSpace::IsLocked(pxPoint->GetPosition(), uOwner, ZT_PassiveSniping_Neighbours_Local::kuSniperLockMask,
+                                            ZT_LockSpace::GetLockSizeStandard()))
+                    rxOut.push_back(pxPoint->GetGuid());
+            });
     return true;
 }
 
-unsigned int ZT_SnipingWorld::GetCurrentPoint(Kovo_Project_Brain const& rxBrain) const { return rxBrain.GetCurrentSniperPointGuid(); }
+unsigned int ZT_SnipingWorld::GetCurrentPoint(Kovo_Project_Brain const& rxBrain) const
+{
+    return rxBrain.GetCurrentSniperPointGuid();
+}
 
-void ZT_SnipingWorld::SetCurrentPoint(Kovo_Project_Brain& rxBrain, unsigned int uGuid) { rxBrain.SetCurrentSniperPointGuid(uGuid); }
+void ZT_SnipingWorld::SetCurrentPoint(Kovo_Project_Brain& rxBrain, unsigned int uGuid)
+{
+    rxBrain.SetCurrentSniperPointGuid(uGuid);
+}
 
 void ZT_SnipingWorld::VerifyAtCurrentPoint(Kovo_Project_Brain& rxBrain) { rxBrain.VerifyAtCurrentSniperPoint(); }
 
@@ -306,7 +321,8 @@ void ZT_SnipingWorld::VerifyAtCurrentPoint(Kovo_Project_Brain& rxBrain) { rxBrai
 
 bool ZT_SnipingWorld::HasMovement(Kovo_Project_Brain const& rxBrain) const { return rxBrain.GetMovementBehaviour() != nullptr; }
 
-bool ZT_SnipingWorld::StartPath(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, Tolva_Vector_3 const& rxFacing, int iStance)
+bool ZT_SnipingWorld::StartPath(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, Tolva_Vector_3 const& rxFacing,
+                                int iStance)
 {
     using namespace ZT_PassiveSniping_Neighbours_Local;
     ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();

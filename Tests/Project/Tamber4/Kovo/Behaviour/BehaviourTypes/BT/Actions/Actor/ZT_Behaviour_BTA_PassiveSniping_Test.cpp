@@ -33,7 +33,7 @@ struct Brain : Kovo_Project_Brain
 };
 
 constexpr unsigned int kuThreat = 9190;
-constexpr unsigned int kuHere = 9181;   // the point the sniper stands at
+constexpr unsigned int kuHere = 9181; // the point the sniper stands at
 constexpr unsigned int kuOther = 9182;
 constexpr unsigned int kuThird = 9183;
 constexpr float kfDegree = 0.01745329f;
@@ -59,10 +59,10 @@ struct World : ZT_PassiveSniping_Neighbours
     unsigned int uMisses = 3;
     Tuning xTuning{2.0f, 4.0f, 10.0f};
     Tolva_Vector_3 xLook{0.0f, 0.0f, 1.0f};
-    Tolva_Vector_3 xTargetLook{0.0f, 0.0f, 1.0f};  // the brain's look for a target
+    Tolva_Vector_3 xTargetLook{0.0f, 0.0f, 1.0f}; // the brain's look for a target
     std::vector<std::pair<Tolva_Vector_3, bool>> axLooks;
     std::map<unsigned int, Point> axPoints;
-    std::set<unsigned int> axSeeing;       // points that see the threat's place
+    std::set<unsigned int> axSeeing; // points that see the threat's place
     bool bGoal = true;
     std::vector<unsigned int> axGoal;
     unsigned int uCurrent = kuHere;
@@ -128,7 +128,10 @@ struct World : ZT_PassiveSniping_Neighbours
         rxOut = xTargetLook;
         return true;
     }
-    void Look(Kovo_Project_Brain&, Tolva_Vector_3 const& rxDirection, bool bForced) override { axLooks.push_back({rxDirection, bForced}); }
+    void Look(Kovo_Project_Brain&, Tolva_Vector_3 const& rxDirection, bool bForced) override
+    {
+        axLooks.push_back({rxDirection, bForced});
+    }
     bool GetPoint(unsigned int uGuid, Point& rxOut) const override
     {
         auto const it = axPoints.find(uGuid);
@@ -152,7 +155,10 @@ struct World : ZT_PassiveSniping_Neighbours
         rxOut = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
         return true;
     }
-    void GetSectorEdgeDirection(unsigned int, int, bool bEnd, Tolva_Vector_3& rxOut) const override { rxOut = Heading(bEnd ? 40.0f : -40.0f); }
+    void GetSectorEdgeDirection(unsigned int, int, bool bEnd, Tolva_Vector_3& rxOut) const override
+    {
+        rxOut = Heading(bEnd ? 40.0f : -40.0f);
+    }
     bool IsPositionVisibleFrom(unsigned int uGuid, Tolva_Vector_3 const&) const override { return axSeeing.count(uGuid) != 0; }
     bool IsPositionInASector(unsigned int uGuid, Tolva_Vector_3 const&) const override { return axSeeing.count(uGuid) != 0; }
     void SetPointOccupied(unsigned int uGuid, bool bOccupied) override { axOccupied[uGuid] = bOccupied; }
@@ -251,8 +257,8 @@ TEST_F(PassiveSnipingTest, OffTargetShotsAimThreeMetresOverAndAheadBeyondTwentyF
     } const axCases[] = {
         {40.0f, 3, true, true},
         {20.0f, 3, true, false},
-        {40.0f, 0, true, false},   // no off-target shots left
-        {40.0f, 3, false, false},  // not an actor
+        {40.0f, 0, true, false},  // no off-target shots left
+        {40.0f, 3, false, false}, // not an actor
     };
     for (Case const& rxCase : axCases)
     {
@@ -261,7 +267,7 @@ TEST_F(PassiveSnipingTest, OffTargetShotsAimThreeMetresOverAndAheadBeyondTwentyF
         m_xWorld.xThreat.bServerActor = rxCase.bServerActor;
         m_xWorld.xTargetLook = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
         Node& rxNode = ActivateAlert();
-        m_xWorld.uMisses = rxCase.uMisses;  // the alert reset them to three
+        m_xWorld.uMisses = rxCase.uMisses; // the alert reset them to three
         m_xWorld.axLooks.clear();
         rxNode.ThreadedUpdate(0.1f);
         // Up is -y: the threat's place is taken a metre higher.
@@ -306,8 +312,8 @@ TEST_F(PassiveSnipingTest, ALostThreatIsHeldSixSecondsThenTheSniperScansOnSlotZe
     Node& rxNode = ActivateAlert();
     rxNode.Test_SetThreatPosition(Tolva_Vector_3(0.0f, 0.0f, 40.0f));
     m_xWorld.bSees = false;
-    m_xWorld.axSeeing = {kuHere};   // no relocation: the point still sees the place
-    m_xWorld.fSighting = m_xWorld.fTime - 30.0f;  // long unseen: not aware
+    m_xWorld.axSeeing = {kuHere};                // no relocation: the point still sees the place
+    m_xWorld.fSighting = m_xWorld.fTime - 30.0f; // long unseen: not aware
     for (int i = 0; i < 11; ++i)
         Step(rxNode, 0.5f);
     EXPECT_EQ(rxNode.GetSniperState(), Node::SNIPER_ALERT);
@@ -352,18 +358,18 @@ TEST_F(PassiveSnipingTest, AnAlertSniperWhosePointLostTheThreatFourSecondsMovesT
 
 TEST_F(PassiveSnipingTest, TheSweepHeadsForAnEdgeThenTurnsThirtyDegreesASecond)
 {
-    m_xWorld.fSighting = 0.0f;  // nothing known: it scans
+    m_xWorld.fSighting = 0.0f; // nothing known: it scans
     Node& rxNode = Activate();
     ASSERT_EQ(rxNode.GetSniperState(), Node::SNIPER_SCAN);
     EXPECT_GE(rxNode.GetStateTimer(), 2.0f);
     EXPECT_LE(rxNode.GetStateTimer(), 4.0f);
     ExpectNear(rxNode.GetLookDirection(), Tolva_Vector_3(0.0f, 0.0f, 1.0f));
-    rxNode.ThreadedUpdate(0.1f);  // looking along it already: head for an edge
+    rxNode.ThreadedUpdate(0.1f); // looking along it already: head for an edge
     ASSERT_TRUE(rxNode.IsEdgeReached());
     float const fEdge = rxNode.GetSweepDirection() ? 40.0f : -40.0f;
     ExpectNear(rxNode.GetLookDirection(), Heading(fEdge));
     m_xWorld.axLooks.clear();
-    rxNode.ThreadedUpdate(0.1f);  // half a second of game time: 15 degrees
+    rxNode.ThreadedUpdate(0.1f); // half a second of game time: 15 degrees
     ASSERT_EQ(m_xWorld.axLooks.size(), 1u);
     EXPECT_FALSE(m_xWorld.axLooks[0].second);
     ExpectNear(m_xWorld.axLooks[0].first, Heading(fEdge * 15.0f / 40.0f));
@@ -395,7 +401,7 @@ TEST_F(PassiveSnipingTest, AFinishedScanPicksAFreePointAndWalksThereAndAFailedPa
     ASSERT_EQ(m_xWorld.axPaths.size(), 1u);
     ExpectNear(m_xWorld.axPaths[0], m_xWorld.axPoints[kuOther].xPosition);
     m_xWorld.iSearch = 1;
-    m_xWorld.fPathLength = 2.0f;  // a short walk: slowest, crouched
+    m_xWorld.fPathLength = 2.0f; // a short walk: slowest, crouched
     Step(rxNode, 0.1f);
     ASSERT_EQ(rxNode.GetSniperState(), Node::SNIPER_MOVE);
     EXPECT_EQ(m_xWorld.afWalks, std::vector<float>{0.0f});
@@ -403,7 +409,7 @@ TEST_F(PassiveSnipingTest, AFinishedScanPicksAFreePointAndWalksThereAndAFailedPa
     m_xWorld.bWalking = false;
     Step(rxNode, 0.1f);
     EXPECT_EQ(rxNode.GetSniperState(), Node::SNIPER_SCAN);
-    EXPECT_EQ(m_xWorld.aiStances.back(), 2);  // the point's stance
+    EXPECT_EQ(m_xWorld.aiStances.back(), 2); // the point's stance
 
     // A failed search: the sniper scans where it stands.
     m_xWorld.axGoal = {kuThird};
@@ -456,7 +462,7 @@ std::vector<unsigned char> StateOfVersion(Node const& rxFresh, unsigned int uVer
 {
     Tolva_Chunk_Memory_Stream xOut(256u);
     std::vector<unsigned char> aucBase = Bytes(rxFresh);
-    aucBase.resize(aucBase.size() - 59);  // the version-7 fields
+    aucBase.resize(aucBase.size() - 59); // the version-7 fields
     std::memcpy(aucBase.data(), &uVersion, 4);
     if (uVersion >= 2)
     {
