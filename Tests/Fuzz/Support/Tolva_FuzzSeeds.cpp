@@ -1347,6 +1347,8 @@ void SceneryRecords();
 void SearchLightRecords();
 // Tolva_FuzzSeeds_AdvanceOnPosition.cpp: the advance on position's record and saved states.
 void AdvanceOnPositionRecords();
+// Tolva_FuzzSeeds_PassiveSniping.cpp: the passive sniping record and saved states.
+void PassiveSnipingRecords();
 // Tolva_FuzzSeeds_CloseCombat.cpp: the close-combat record and saved states.
 void CloseCombatRecords();
 // Tolva_FuzzSeeds_SpawnManagerNodes.cpp: the spawn manager actions' records and saved states.
@@ -1494,6 +1496,7 @@ int main(int argc, char** argv)
     SceneryRecords();
     SearchLightRecords();
     AdvanceOnPositionRecords();
+    PassiveSnipingRecords();
     CloseCombatRecords();
     SpawnManagerNodeRecords();
     TeamGoalAssignmentRecords();

@@ -54,10 +54,12 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_TacticalMoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_Behaviour_BTA_VIPMoveTo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_SupportCalls.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_PassiveSniping.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_Strafe.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_TriggerBehaviourDressingAnimation.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SocialActions.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ClearArea.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_PassiveSniping.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Strafe.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CallArtilleryStrike.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CallRadioReinforcements.h"
@@ -129,7 +131,7 @@ constexpr R kaxRecords[] = {
     {1022, "BTA_TankTurret", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_TankTurret)},
     {1023, "BTA_PlayerPostGS2", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_PlayerPostGS2)},
     {1024, "BTA_TankMachineGun", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_TankMachineGun)},
-    {1027, "BTA_PassiveSniping", false, false},
+    {1027, "BTA_PassiveSniping", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_PassiveSniping)},
     {1030, "BTA_Strafe", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Strafe)},
     {1031, "BTA_ReactToGrenade", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ReactToGrenade)},
     {1032, "BTA_SetFidgetOverride", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SetFidgetOverride)},
@@ -226,7 +228,7 @@ constexpr N kaxActorNodes[] = {
     {1017, "BTA_DismountTurret", 1017, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_DismountTurret)},
     {1021, "BTA_Rescue", 1021, false, false},
     {1023, "BTA_PlayerPostGS2", 1023, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_PlayerPostGS2)},
-    {1027, "BTA_PassiveSniping", 1027, false, false},
+    {1027, "BTA_PassiveSniping", 1027, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_PassiveSniping)},
     {1030, "BTA_Strafe", 1030, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Strafe)},
     {1031, "BTA_ReactToGrenade", 1031, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ReactToGrenade)},
     {1032, "BTA_SetFidgetOverride", 1032, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SetFidgetOverride)},

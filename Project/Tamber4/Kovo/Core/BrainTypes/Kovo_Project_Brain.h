@@ -427,6 +427,10 @@ public:
     unsigned int GetNumMisses() const { return m_uNumMisses; }
     unsigned int GetCurrentMisses() const { return m_uCurrentMisses; }
     float GetSniperDifficultyValue(unsigned int uIndex) const { return uIndex < 3 ? m_afSniperValues[uIndex] : 0.0f; }
+    // The acquisition time after which an alert sniper relocates (the fourth value).
+    unsigned int GetSniperRelocationValue() const { return m_uSniperValueWord; }
+    // An alert sniper starts again with the configured off-target shots.
+    void ResetCurrentMisses() { m_uCurrentMisses = m_uNumMisses; }
     // Blueprint tuning.
     float GetBurstPauseMin() const { return m_fBurstPauseMin; }
     float GetBurstPauseMax() const { return m_fBurstPauseMax; }
