@@ -1,5 +1,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_VehicleMovement_Neighbours.h"
 
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_Tank_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_Truck_Movement.h"
+
 namespace ZT_VehicleMovement_Neighbours_Local
 {
 namespace
@@ -16,3 +19,21 @@ void ZT_VehicleMovement_Neighbours::Install(ZT_VehicleMovement_Neighbours* pxNei
 }
 
 ZT_VehicleMovement_Neighbours& ZT_VehicleMovement_Neighbours::Get() { return *ZT_VehicleMovement_Neighbours_Local::s_pxCurrentMovement; }
+
+float ZT_VehicleMovement_Neighbours::GetDistanceTraveled(Kovo_Behaviour const& rxMovement) const
+{
+    if (auto const* const pxTank = dynamic_cast<ZT_Behaviour_Tank_Movement const*>(&rxMovement))
+        return pxTank->GetDistanceAlong();
+    if (auto const* const pxTruck = dynamic_cast<ZT_Behaviour_Truck_Movement const*>(&rxMovement))
+        return pxTruck->GetDistanceAlong();
+    return 0.0f;
+}
+
+unsigned int ZT_VehicleMovement_Neighbours::GetNextSplineGuid(Kovo_Behaviour const& rxMovement) const
+{
+    if (auto const* const pxTank = dynamic_cast<ZT_Behaviour_Tank_Movement const*>(&rxMovement))
+        return pxTank->GetNextSpline();
+    if (auto const* const pxTruck = dynamic_cast<ZT_Behaviour_Truck_Movement const*>(&rxMovement))
+        return pxTruck->GetNextSpline();
+    return kuNoGuid;
+}

@@ -2,11 +2,12 @@
 // ZT_VehicleMovement_Neighbours: what the vehicle movement action (1018)
 // asks of its vehicle and of the movement node it keeps, behind one
 // installable object: the vehicle's entity class (0x8017 for a tank), and
-// the movement node's distance travelled and next spline. The vehicles,
-// their brain and the tank and truck movement nodes are not built here
+// the movement node's distance along its spline and next spline (the tank
+// and truck movements' own). The vehicles and their brain are not built
 // (docs/ARCHITECTURE.md, the placeholder table): by default there is no
-// vehicle (class 0: a truck's movement), no distance (0) and no next
-// spline (999). Tests install a recording vehicle.
+// vehicle (class 0: a truck's movement); a node that is neither movement
+// has no distance (0) and no next spline (999). Tests install a recording
+// vehicle.
 //
 // Threads: main thread.
 class Kovo_Brain;
@@ -19,8 +20,8 @@ public:
 
     virtual ~ZT_VehicleMovement_Neighbours() = default;
     virtual unsigned short GetVehicleClass(Kovo_Brain const&) const { return 0; }
-    virtual float GetDistanceTraveled(Kovo_Behaviour const& /*rxMovement*/) const { return 0.0f; }
-    virtual unsigned int GetNextSplineGuid(Kovo_Behaviour const& /*rxMovement*/) const { return kuNoGuid; }
+    virtual float GetDistanceTraveled(Kovo_Behaviour const& rxMovement) const;
+    virtual unsigned int GetNextSplineGuid(Kovo_Behaviour const& rxMovement) const;
 
     static void Install(ZT_VehicleMovement_Neighbours* pxNeighbours);
     static ZT_VehicleMovement_Neighbours& Get();

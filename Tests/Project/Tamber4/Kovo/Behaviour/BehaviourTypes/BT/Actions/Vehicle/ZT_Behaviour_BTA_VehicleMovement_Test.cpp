@@ -102,3 +102,26 @@ TEST_F(VehicleMovementTest, WithoutAMovementNodeItFailsAndAnswersNothing)
     EXPECT_EQ(xNode.GetNextSplineGuid(), VM::kuNoGuid);
 }
 } // namespace zt_vehiclemovement_test
+
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_Tank_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_Truck_Movement.h"
+
+namespace zt_vehiclemovement_test
+{
+// The built world asks the tank and truck movements themselves; any other
+// node has no distance and no next spline.
+TEST(ZT_VehicleMovementDefaultWorldTest, TheMovementNodesAnswerTheirOwnSplineFacts)
+{
+    VehicleBrain xBrain;
+    ZT_VehicleMovement_Neighbours const& rxWorld = ZT_VehicleMovement_Neighbours::Get();
+    ZT_Behaviour_Tank_Movement const xTank(xBrain);
+    ZT_Behaviour_Truck_Movement const xTruck(xBrain);
+    EXPECT_EQ(rxWorld.GetDistanceTraveled(xTank), xTank.GetDistanceAlong());
+    EXPECT_EQ(rxWorld.GetNextSplineGuid(xTank), xTank.GetNextSpline());
+    EXPECT_EQ(rxWorld.GetDistanceTraveled(xTruck), xTruck.GetDistanceAlong());
+    EXPECT_EQ(rxWorld.GetNextSplineGuid(xTruck), xTruck.GetNextSpline());
+    Movement const xOther(xBrain);
+    EXPECT_EQ(rxWorld.GetDistanceTraveled(xOther), 0.0f);
+    EXPECT_EQ(rxWorld.GetNextSplineGuid(xOther), ZT_VehicleMovement_Neighbours::kuNoGuid);
+}
+} // namespace zt_vehiclemovement_test
