@@ -613,7 +613,9 @@ TEST_F(TruckMovementTest, TheRecordRoundTripsReadsOlderVersionsAndRefusesDamaged
         EXPECT_EQ(rxCase.uEvents, xTruck.GetUsedSplineEvents().size()) << rxCase.szName;
         EXPECT_EQ(rxCase.bReads ? 9030u : kuNone, xTruck.GetCurrentSpline()) << rxCase.szName;
         if (rxCase.bReads)
+        {
             EXPECT_EQ(rxCase.xBytes.size(), xBytes.GetPosition()) << rxCase.szName;
+        }
     }
     // Every cut of a good record is refused and leaves the truck as it was.
     std::vector<unsigned char> const xGood = Record(7, 2, 2);

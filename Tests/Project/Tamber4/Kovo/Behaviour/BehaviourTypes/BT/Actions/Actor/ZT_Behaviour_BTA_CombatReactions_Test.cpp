@@ -278,7 +278,9 @@ TEST_F(ChargeTest, ItRefusesToStartNearAnotherSquadWithoutAWeaponOrOutOfRange)
         EXPECT_EQ(xNode.IsFinished() && xNode.HasFailed(), rxCase.bFails);
         EXPECT_EQ(m_xWorld.uChargeClears, rxCase.bFails ? 0u : 1u);
         if (!rxCase.bFails)
+        {
             EXPECT_EQ(xNode.GetChargeOrigin(), m_xWorld.xThreatAt);
+        }
     }
 }
 

@@ -149,7 +149,9 @@ TEST_F(FrameworkFormsTest, AFollowerFollowsTheFirstOfficerOrVIPOfItsSquadAndFail
         // fails either way; whom it follows is the game's choice.)
         EXPECT_EQ(xNode.GetGuidToFollow(), rxCase.uFollowed);
         if (rxCase.uFollowed == 999)
+        {
             EXPECT_TRUE(xNode.IsFinished() && xNode.HasFailed());
+        }
     }
 }
 

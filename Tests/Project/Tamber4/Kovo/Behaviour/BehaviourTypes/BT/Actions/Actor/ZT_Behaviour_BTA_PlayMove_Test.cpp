@@ -122,7 +122,9 @@ TEST_F(PlayMoveTest, DeactivationAbortsTheLayersSequenceAndStopsItsMoveOnlyWhile
         xNode.Deactivate();
         EXPECT_EQ(m_xWorld.axStops.size(), uCurrent == Desc::kuKey ? 1u : 0u);
         if (!m_xWorld.axStops.empty())
+        {
             EXPECT_EQ(m_xWorld.axStops[0], std::make_pair(m_xBrain.GetOwnerGuid(), Desc::kuKey));
+        }
     }
     EXPECT_EQ(m_xWorld.uAborts, 2u);
     // Saved: u32 0, then the framework's record.

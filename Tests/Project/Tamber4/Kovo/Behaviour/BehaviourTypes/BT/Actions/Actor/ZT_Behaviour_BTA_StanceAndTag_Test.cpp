@@ -148,7 +148,9 @@ TEST_F(StanceAndTagTest, SetStanceRecordsReadOnlyVersionOneAndOnlyActorStances)
         EXPECT_EQ(xRead.m_xStance.iValue, rxCase.iStance);
         EXPECT_EQ(xRead.m_xStance.uEnumType, ZT_BehaviourParams_BTA_SetStance::kuStanceEnumType);
         if (rxCase.bRead)
+        {
             EXPECT_EQ(uRead == rxCase.xBytes.size(), rxCase.bAll) << uRead;
+        }
     }
 }
 

@@ -211,7 +211,9 @@ TEST_F(ZT_Behaviour_Animal_MovementTest, TheRecordRoundTripsAndRefusesCutsAndPas
         EXPECT_EQ(pxBad->ReadFromChunkStream(xIn), rxCase.bAccepted);
         EXPECT_EQ(pxBad->GetTraversalState(), 0);
         if (rxCase.bAccepted)
+        {
             EXPECT_EQ(xIn.GetPosition(), rxCase.uReadTo);
+        }
     }
 }
 } // namespace zt_animal_movement_test
