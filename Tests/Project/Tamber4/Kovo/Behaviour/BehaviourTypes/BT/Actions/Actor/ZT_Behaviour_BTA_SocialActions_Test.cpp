@@ -2,7 +2,7 @@
 
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_TriggerBehaviourDressingAnimation.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_RecordBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -97,27 +97,10 @@ struct World : ZT_Social_Neighbours
     bool IsFullBodyBusy(Kovo_Project_Brain const&) const override { return bBusy; }
 };
 
-template <class T>
-std::vector<unsigned char> Bytes(T const& rxThing)
-{
-    Tolva_Chunk_Memory_Stream xOut(256u);
-    rxThing.WriteToChunkStream(xOut);
-    return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
-}
-template <class T>
-bool ReadAll(std::vector<unsigned char> const& aucBytes, T& rxThing, unsigned int* puRead = nullptr)
-{
-    Tolva_Chunk_Memory_Stream xIn(aucBytes.data(), static_cast<unsigned int>(aucBytes.size()));
-    bool const bRead = rxThing.ReadFromChunkStream(xIn);
-    if (puRead)
-        *puRead = xIn.GetPosition();
-    return bRead && xIn.GetPosition() == aucBytes.size();
-}
-std::vector<unsigned char> WithVersion(std::vector<unsigned char> aucBytes, unsigned int uVersion)
-{
-    std::memcpy(aucBytes.data(), &uVersion, 4);
-    return aucBytes;
-}
+using zt_record_bytes_test::ReadInto;
+using zt_record_bytes_test::ReadWhole;
+using zt_record_bytes_test::RecordOf;
+using zt_record_bytes_test::WithVersion;
 
 class SocialTest : public testing::Test
 {
@@ -209,13 +192,13 @@ TEST_F(SocialTest, TheTriggerRecordReadsEveryVersionsFields)
     TriggerRecord xRecord;
     xRecord.m_bWaitForEnd = false;
     xRecord.m_xAnimation.iValue = 9;
-    std::vector<unsigned char> const aucV4 = Bytes(xRecord);
+    std::vector<unsigned char> const aucV4 = RecordOf(xRecord);
     TriggerRecord xBack;
-    ASSERT_TRUE(ReadAll(aucV4, xBack));
-    EXPECT_EQ(Bytes(xBack), aucV4);
+    ASSERT_TRUE(ReadWhole(xBack, aucV4));
+    EXPECT_EQ(RecordOf(xBack), aucV4);
     // After the base: version 4 is bool, i32, u32, meta value; older ones
     // carry a dropped word first (0-2) and fewer fields.
-    std::size_t const uBase = aucV4.size() - Bytes(xRecord.m_xTarget).size() - 9;
+    std::size_t const uBase = aucV4.size() - RecordOf(xRecord.m_xTarget).size() - 9;
     struct Case
     {
         unsigned int uVersion;
@@ -243,16 +226,16 @@ TEST_F(SocialTest, TheTriggerRecordReadsEveryVersionsFields)
         std::vector<unsigned char> aucOld(aucV4.begin(), aucV4.begin() + static_cast<long>(uBase));
         aucOld = WithVersion(Join(aucOld, rxCase.aucTail), rxCase.uVersion);
         TriggerRecord xOld;
-        ASSERT_TRUE(ReadAll(aucOld, xOld));
+        ASSERT_TRUE(ReadWhole(xOld, aucOld));
         EXPECT_EQ(xOld.m_bWaitForEnd, rxCase.bWait);
         EXPECT_EQ(xOld.m_xAnimation.iValue, rxCase.iAnimation);
     }
     unsigned int uRead = 0;
     TriggerRecord xNewer;
-    ReadAll(WithVersion(aucV4, 5), xNewer, &uRead);
+    ReadInto(xNewer, WithVersion(aucV4, 5), uRead);
     EXPECT_EQ(uRead, 4u);
     TriggerRecord xCut;
-    EXPECT_FALSE(ReadAll(std::vector<unsigned char>(aucV4.begin(), aucV4.end() - 1), xCut));
+    EXPECT_FALSE(ReadWhole(xCut, std::vector<unsigned char>(aucV4.begin(), aucV4.end() - 1)));
 }
 
 // ---- Salute --------------------------------------------------------------------------------
@@ -342,21 +325,21 @@ TEST_F(SaluteTest, SavedStatesReadVersion0AndRefuseDamage)
     Salute xNode(m_xBrain);
     xNode.Activate();
     Run(xNode, 1);
-    std::vector<unsigned char> const aucState = Bytes(xNode);
+    std::vector<unsigned char> const aucState = RecordOf(xNode);
     Salute xBack(m_xBrain);
-    ASSERT_TRUE(ReadAll(aucState, xBack));
+    ASSERT_TRUE(ReadWhole(xBack, aucState));
     EXPECT_EQ(xBack.GetState(), Salute::kiTurning);
     EXPECT_EQ(xBack.GetPartner(), kuOfficer);
     unsigned int uRead = 0;
     Salute xNewer(m_xBrain);
-    ReadAll(WithVersion(aucState, 1), xNewer, &uRead);
+    ReadInto(xNewer, WithVersion(aucState, 1), uRead);
     EXPECT_EQ(uRead, 4u);
     std::vector<unsigned char> aucBad(aucState);
     int const iBad = 4;
     std::memcpy(aucBad.data() + aucBad.size() - 30, &iBad, 4);
     Salute xBad(m_xBrain);
-    EXPECT_FALSE(ReadAll(aucBad, xBad));
+    EXPECT_FALSE(ReadWhole(xBad, aucBad));
     Salute xCut(m_xBrain);
-    EXPECT_FALSE(ReadAll(std::vector<unsigned char>(aucState.begin(), aucState.end() - 1), xCut));
+    EXPECT_FALSE(ReadWhole(xCut, std::vector<unsigned char>(aucState.begin(), aucState.end() - 1)));
 }
 } // namespace zt_social_test

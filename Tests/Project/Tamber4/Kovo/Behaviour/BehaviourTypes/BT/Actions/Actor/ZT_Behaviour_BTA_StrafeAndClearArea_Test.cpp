@@ -4,7 +4,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_Strafe.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Strafe_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_RecordBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -146,27 +146,10 @@ void ExpectNear(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB)
     EXPECT_NEAR(rxA.z, rxB.z, 1e-4f);
 }
 
-template <class T>
-std::vector<unsigned char> Bytes(T const& rxThing)
-{
-    Tolva_Chunk_Memory_Stream xOut(256u);
-    rxThing.WriteToChunkStream(xOut);
-    return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
-}
-template <class T>
-bool ReadAll(std::vector<unsigned char> const& aucBytes, T& rxThing, unsigned int* puRead = nullptr)
-{
-    Tolva_Chunk_Memory_Stream xIn(aucBytes.data(), static_cast<unsigned int>(aucBytes.size()));
-    bool const bRead = rxThing.ReadFromChunkStream(xIn);
-    if (puRead)
-        *puRead = xIn.GetPosition();
-    return bRead && xIn.GetPosition() == aucBytes.size();
-}
-std::vector<unsigned char> WithVersion(std::vector<unsigned char> aucBytes, unsigned int uVersion)
-{
-    std::memcpy(aucBytes.data(), &uVersion, 4);
-    return aucBytes;
-}
+using zt_record_bytes_test::ReadInto;
+using zt_record_bytes_test::ReadWhole;
+using zt_record_bytes_test::RecordOf;
+using zt_record_bytes_test::WithVersion;
 
 class StrafeTest : public testing::Test
 {
@@ -318,39 +301,39 @@ TEST_F(StrafeTest, RecordsAndSavedStatesReadTheirVersionsOnly)
 {
     ZT_BehaviourParams_BTA_Strafe xRecord;
     xRecord.m_xStrafeDistance = Kovo_MetaValue(Tolva_Any_Type(4.0f), Kovo_MetaValue::kuLiteral);
-    std::vector<unsigned char> const aucRecord = Bytes(xRecord);
+    std::vector<unsigned char> const aucRecord = RecordOf(xRecord);
     ZT_BehaviourParams_BTA_Strafe xBack;
-    ASSERT_TRUE(ReadAll(aucRecord, xBack));
-    EXPECT_EQ(Bytes(xBack), aucRecord);
+    ASSERT_TRUE(ReadWhole(xBack, aucRecord));
+    EXPECT_EQ(RecordOf(xBack), aucRecord);
     for (unsigned int uVersion : {0u, 3u})
     {
         SCOPED_TRACE(uVersion);
         unsigned int uRead = 0;
         ZT_BehaviourParams_BTA_Strafe xOther;
-        ReadAll(WithVersion(aucRecord, uVersion), xOther, &uRead);
+        ReadInto(xOther, WithVersion(aucRecord, uVersion), uRead);
         EXPECT_EQ(uRead, 4u) << "not even the base";
     }
 
     Activate();
-    std::vector<unsigned char> const aucState = Bytes(*m_xNode);
+    std::vector<unsigned char> const aucState = RecordOf(*m_xNode);
     ZT_Behaviour_BTA_Strafe xState(m_xBrain);
-    ASSERT_TRUE(ReadAll(aucState, xState));
+    ASSERT_TRUE(ReadWhole(xState, aucState));
     EXPECT_EQ(xState.GetStrafeState(), ZT_Behaviour_BTA_Strafe::kiSearching);
     ExpectNear(xState.GetStrafePosition(), m_xNode->GetStrafePosition());
     for (unsigned int uVersion : {0u, 2u})
     {
         unsigned int uRead = 0;
         ZT_Behaviour_BTA_Strafe xOther(m_xBrain);
-        ReadAll(WithVersion(aucState, uVersion), xOther, &uRead);
+        ReadInto(xOther, WithVersion(aucState, uVersion), uRead);
         EXPECT_EQ(uRead, 4u);
     }
     std::vector<unsigned char> aucBad(aucState);
     int const iBad = 7;
     std::memcpy(aucBad.data() + aucBad.size() - 4, &iBad, 4);
     ZT_Behaviour_BTA_Strafe xBad(m_xBrain);
-    EXPECT_FALSE(ReadAll(aucBad, xBad));
+    EXPECT_FALSE(ReadWhole(xBad, aucBad));
     ZT_Behaviour_BTA_Strafe xCut(m_xBrain);
-    EXPECT_FALSE(ReadAll(std::vector<unsigned char>(aucState.begin(), aucState.end() - 1), xCut));
+    EXPECT_FALSE(ReadWhole(xCut, std::vector<unsigned char>(aucState.begin(), aucState.end() - 1)));
 }
 
 // ---- Clear area ---------------------------------------------------------------------------------
@@ -486,22 +469,22 @@ TEST_F(ClearAreaTest, SavedStatesReadVersion1AndRefuseUnknownStates)
 {
     m_xNode.Activate();
     Run(1);
-    std::vector<unsigned char> const aucState = Bytes(m_xNode);
+    std::vector<unsigned char> const aucState = RecordOf(m_xNode);
     ZT_Behaviour_BTA_ClearArea xBack(m_xBrain);
-    ASSERT_TRUE(ReadAll(aucState, xBack));
+    ASSERT_TRUE(ReadWhole(xBack, aucState));
     EXPECT_EQ(xBack.GetState(), ZT_Behaviour_BTA_ClearArea::CA_FIND_PATH);
     EXPECT_EQ(xBack.GetDangerZoneGuid(), kuZone);
     ExpectNear(xBack.GetSafePosition(), m_xNode.GetSafePosition());
     unsigned int uRead = 0;
     ZT_Behaviour_BTA_ClearArea xNewer(m_xBrain);
-    ReadAll(WithVersion(aucState, 2), xNewer, &uRead);
+    ReadInto(xNewer, WithVersion(aucState, 2), uRead);
     EXPECT_EQ(uRead, 4u);
     std::vector<unsigned char> aucBad(aucState);
     int const iBad = 9;
     std::memcpy(aucBad.data() + aucBad.size() - 36, &iBad, 4);
     ZT_Behaviour_BTA_ClearArea xBad(m_xBrain);
-    EXPECT_FALSE(ReadAll(aucBad, xBad));
+    EXPECT_FALSE(ReadWhole(xBad, aucBad));
     ZT_Behaviour_BTA_ClearArea xCut(m_xBrain);
-    EXPECT_FALSE(ReadAll(std::vector<unsigned char>(aucState.begin(), aucState.end() - 1), xCut));
+    EXPECT_FALSE(ReadWhole(xCut, std::vector<unsigned char>(aucState.begin(), aucState.end() - 1)));
 }
 } // namespace zt_strafe_test

@@ -4,7 +4,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_TurretMount_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
-#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/ZT_RecordBytesTest.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_RecordBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +50,9 @@ protected:
     Kovo_Project_Brain m_xBrain;
 };
 
-using zt_recordbytes_test::BytesOf;
-using zt_recordbytes_test::ReadInto;
-using zt_recordbytes_test::WithVersion;
+using zt_record_bytes_test::RecordOf;
+using zt_record_bytes_test::ReadInto;
+using zt_record_bytes_test::WithVersion;
 
 // ---- Mount ---------------------------------------------------------------------------------------
 
@@ -166,7 +166,7 @@ void CheckVersions(char const* szName, Args&... rxArgs)
 {
     SCOPED_TRACE(szName);
     T xWritten(rxArgs...);
-    std::vector<unsigned char> const aucBytes = BytesOf(xWritten);
+    std::vector<unsigned char> const aucBytes = RecordOf(xWritten);
     ASSERT_GT(aucBytes.size(), 4u);
     EXPECT_EQ(aucBytes[0], 1u) << "written as version 1";
     for (unsigned int uVersion : {0u, 1u})

@@ -36,6 +36,14 @@ bool ReadInto(T& rxRecord, Bytes const& rxBytes)
     return ReadInto(rxRecord, rxBytes, uRead);
 }
 
+// True when the reader took the record and every one of its bytes.
+template <class T>
+bool ReadWhole(T& rxRecord, Bytes const& rxBytes)
+{
+    unsigned int uRead = 0;
+    return ReadInto(rxRecord, rxBytes, uRead) && uRead == rxBytes.size();
+}
+
 inline Bytes WithVersion(Bytes xBytes, unsigned int uVersion)
 {
     std::memcpy(xBytes.data(), &uVersion, 4);

@@ -6,7 +6,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_Behaviour_BTA_TankTurret.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_Behaviour_BTA_VehicleMovement.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
-#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/ZT_RecordBytesTest.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_RecordBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 
 namespace zt_vehicleactionrecords_test
 {
-using namespace zt_recordbytes_test;
+using namespace zt_record_bytes_test;
 
 // Every version a reader takes: the bytes after the action base record it
 // reads (-1: refused with a console line).
@@ -34,7 +34,7 @@ void CheckLayouts(char const* szName, unsigned int uNewest, std::vector<Layout> 
 {
     SCOPED_TRACE(szName);
     T xWritten(rxArgs...);
-    Bytes const aucWritten = BytesOf(xWritten);
+    Bytes const aucWritten = RecordOf(xWritten);
     EXPECT_EQ(aucWritten[0], uNewest);
     int iNewestFields = 0;
     for (Layout const& rxLayout : raxLayouts)
@@ -92,7 +92,7 @@ TEST(VehicleActionRecords, NotFiniteSavedTimesAreRefusedAndTheFactoryMakesEachRe
 {
     Kovo_Brain xBrain;
     ZT_Behaviour_BTA_TankTurret xTank(xBrain);
-    Bytes aucBytes = BytesOf(xTank);
+    Bytes aucBytes = RecordOf(xTank);
     // The last word is the reload timer.
     float const fNaN = std::numeric_limits<float>::quiet_NaN();
     std::memcpy(&aucBytes[aucBytes.size() - 4], &fNaN, 4);
