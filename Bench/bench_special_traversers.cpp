@@ -127,7 +127,10 @@ Scene& GetScene()
     return s_xScene;
 }
 
-void BM_Traversers(benchmark::State& rxState)
+// Runs xPerActor over every actor in each timed iteration, summing the
+// starts it counts.
+template <class PerActor>
+void RunActors(benchmark::State& rxState, PerActor xPerActor)
 {
     Scene& rxScene = GetScene();
     unsigned int uStarts = 0;
@@ -135,16 +138,22 @@ void BM_Traversers(benchmark::State& rxState)
     {
         uStarts = 0;
         for (Agent& rxAgent : rxScene.axAgents)
-        {
-            ZT_Behaviour_Movement& rxMove = *rxAgent.pxMove;
-            uStarts += rxMove.GetFlinchTraverser().ShouldStart() ? 1u : 0u;
-            rxMove.GetLookAheadTraverser().ShouldStart();
-            uStarts += rxMove.GetLadderTraverser().ShouldStart() ? 1u : 0u;
-            uStarts += rxMove.GetEnvHookTraverser().ShouldStart() ? 1u : 0u;
-        }
+            uStarts += xPerActor(rxScene, rxAgent);
         benchmark::DoNotOptimize(uStarts);
     }
     rxState.counters["starts"] = static_cast<double>(uStarts);
+}
+
+void BM_Traversers(benchmark::State& rxState)
+{
+    RunActors(rxState, [](Scene&, Agent& rxAgent) {
+        ZT_Behaviour_Movement& rxMove = *rxAgent.pxMove;
+        unsigned int uStarts = rxMove.GetFlinchTraverser().ShouldStart() ? 1u : 0u;
+        rxMove.GetLookAheadTraverser().ShouldStart();
+        uStarts += rxMove.GetLadderTraverser().ShouldStart() ? 1u : 0u;
+        uStarts += rxMove.GetEnvHookTraverser().ShouldStart() ? 1u : 0u;
+        return uStarts;
+    });
 }
 BENCHMARK(BM_Traversers)->Unit(benchmark::kMicrosecond);
 
@@ -219,43 +228,27 @@ Tolva_Navigation::PathElt const* Reach(Tolva_Navigation::PathElt const* pxFrom, 
 
 void BM_HandLoop(benchmark::State& rxState)
 {
-    Scene& rxScene = GetScene();
-    unsigned int uStarts = 0;
-    for (auto _ : rxState)
-    {
-        uStarts = 0;
-        for (Agent const& rxAgent : rxScene.axAgents)
-            uStarts += HandStarts(*rxAgent.pxBrain, rxAgent.pxMove->GetCurrentPathPoint(), rxScene.xWorld);
-        benchmark::DoNotOptimize(uStarts);
-    }
-    rxState.counters["starts"] = static_cast<double>(uStarts);
+    RunActors(rxState, [](Scene& rxScene, Agent& rxAgent) {
+        return HandStarts(*rxAgent.pxBrain, rxAgent.pxMove->GetCurrentPathPoint(), rxScene.xWorld);
+    });
 }
 BENCHMARK(BM_HandLoop)->Unit(benchmark::kMicrosecond);
 
 // The floor: the hand loop as four traverser objects must run it, each
 // reaching the movement through the owner it holds (the look-ahead's path
-// point, the ladder's and flinch's flags), the brain from the look-ahead.
+// point, the ladder's and flinch's flags, the hook's owner).
 void BM_Floor(benchmark::State& rxState)
 {
-    Scene& rxScene = GetScene();
-    unsigned int uStarts = 0;
-    for (auto _ : rxState)
-    {
-        uStarts = 0;
-        for (Agent const& rxAgent : rxScene.axAgents)
-        {
-            ZT_Behaviour_Movement& rxMove = *rxAgent.pxMove;
-            auto const* const pxLadderOwner = static_cast<ZT_Behaviour_Movement const*>(rxMove.GetLadderTraverser().GetOwner());
-            auto const* const pxFlinchOwner = static_cast<ZT_Behaviour_Movement const*>(rxMove.GetFlinchTraverser().GetOwner());
-            Kovo_Behaviour_Movement const* const pxHookOwner = rxMove.GetEnvHookTraverser().GetOwner();
-            benchmark::DoNotOptimize(pxHookOwner);
-            uStarts += pxLadderOwner->IsLadderActive() || pxFlinchOwner->IsStopRequested() ? 1u : 0u;
-            Tolva_Navigation::PathElt const* const pxCurrent = rxMove.GetLookAheadTraverser().GetOwner()->GetCurrentPathPoint();
-            uStarts += HandStarts(*rxAgent.pxBrain, pxCurrent, rxScene.xWorld);
-        }
-        benchmark::DoNotOptimize(uStarts);
-    }
-    rxState.counters["starts"] = static_cast<double>(uStarts);
+    RunActors(rxState, [](Scene& rxScene, Agent& rxAgent) {
+        ZT_Behaviour_Movement& rxMove = *rxAgent.pxMove;
+        auto const* const pxLadderOwner = static_cast<ZT_Behaviour_Movement const*>(rxMove.GetLadderTraverser().GetOwner());
+        auto const* const pxFlinchOwner = static_cast<ZT_Behaviour_Movement const*>(rxMove.GetFlinchTraverser().GetOwner());
+        Kovo_Behaviour_Movement const* const pxHookOwner = rxMove.GetEnvHookTraverser().GetOwner();
+        benchmark::DoNotOptimize(pxHookOwner);
+        unsigned int const uFlags = pxLadderOwner->IsLadderActive() || pxFlinchOwner->IsStopRequested() ? 1u : 0u;
+        Tolva_Navigation::PathElt const* const pxCurrent = rxMove.GetLookAheadTraverser().GetOwner()->GetCurrentPathPoint();
+        return uFlags + HandStarts(*rxAgent.pxBrain, pxCurrent, rxScene.xWorld);
+    });
 }
 BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond);
 } // namespace bench_special_traversers
