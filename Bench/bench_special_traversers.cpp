@@ -9,7 +9,9 @@
 //   Traversers: the four ShouldStart calls;
 //   Hand loop:  the same brain position, nearest-point look-ups on the
 //               same paths and the same waypoint, link and move-type
-//               look-ups, written out directly.
+//               look-ups, written out directly;
+//   Floor:      the hand loop reaching the movement through each traverser
+//               object's owner, as any four such objects must.
 // One thread. Target: Traversers within 1.2x of the hand loop.
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
@@ -125,7 +127,10 @@ Scene& GetScene()
     return s_xScene;
 }
 
-void BM_Traversers(benchmark::State& rxState)
+// Runs xPerActor over every actor in each timed iteration, summing the
+// starts it counts.
+template <class PerActor>
+void RunActors(benchmark::State& rxState, PerActor xPerActor)
 {
     Scene& rxScene = GetScene();
     unsigned int uStarts = 0;
@@ -133,16 +138,22 @@ void BM_Traversers(benchmark::State& rxState)
     {
         uStarts = 0;
         for (Agent& rxAgent : rxScene.axAgents)
-        {
-            ZT_Behaviour_Movement& rxMove = *rxAgent.pxMove;
-            uStarts += rxMove.GetFlinchTraverser().ShouldStart() ? 1u : 0u;
-            rxMove.GetLookAheadTraverser().ShouldStart();
-            uStarts += rxMove.GetLadderTraverser().ShouldStart() ? 1u : 0u;
-            uStarts += rxMove.GetEnvHookTraverser().ShouldStart() ? 1u : 0u;
-        }
+            uStarts += xPerActor(rxScene, rxAgent);
         benchmark::DoNotOptimize(uStarts);
     }
     rxState.counters["starts"] = static_cast<double>(uStarts);
+}
+
+void BM_Traversers(benchmark::State& rxState)
+{
+    RunActors(rxState, [](Scene&, Agent& rxAgent) {
+        ZT_Behaviour_Movement& rxMove = *rxAgent.pxMove;
+        unsigned int uStarts = rxMove.GetFlinchTraverser().ShouldStart() ? 1u : 0u;
+        rxMove.GetLookAheadTraverser().ShouldStart();
+        uStarts += rxMove.GetLadderTraverser().ShouldStart() ? 1u : 0u;
+        uStarts += rxMove.GetEnvHookTraverser().ShouldStart() ? 1u : 0u;
+        return uStarts;
+    });
 }
 BENCHMARK(BM_Traversers)->Unit(benchmark::kMicrosecond);
 
@@ -187,43 +198,59 @@ Tolva_Navigation::PathElt const* Reach(Tolva_Navigation::PathElt const* pxFrom, 
     return Tolva_Navigation::GetNearestPositionOnPath(pxFrom, rxAt, fAhead, xOut, bEnd, &pxReached) ? pxReached : nullptr;
 }
 
+// One actor's hand-written checks from its current path point: how many
+// starts they find.
+[[gnu::always_inline]] inline unsigned int HandStarts(Kovo_Project_Brain const& rxBrain, Tolva_Navigation::PathElt const* pxCurrent,
+                                                      Walking const& rxWorld)
+{
+    unsigned int uStarts = 0;
+    uStarts += rxWorld.IsPlayingDressing(rxBrain) || rxWorld.IsClientFlinching(rxBrain) ? 1u : 0u;
+    Tolva_Vector_3 xAt;
+    rxBrain.GetPosition(xAt, 0);
+    Tolva_Navigation::PathElt const* const pxBound = Reach(pxCurrent, xAt, 1.5f);
+    Tolva_Navigation::PathElt const* const pxAhead = pxBound ? FindSpecial(pxCurrent, pxBound, 0x600) : nullptr;
+    int const iMove = pxAhead ? MoveTypeOf(pxAhead) : 0;
+    if (iMove == 27)
+    {
+        Tolva_Navigation::PathElt const* const pxStart = FindSpecial(pxCurrent, Reach(pxCurrent, xAt, 0.45f), 0x600);
+        uStarts += pxStart && MoveTypeOf(pxStart) == 27 && Reach(pxCurrent, xAt, 0.45f) == pxStart ? 1u : 0u;
+    }
+    else if (iMove == 1)
+    {
+        Tolva_Navigation::PathElt const* const pxStart = FindSpecial(pxCurrent, Reach(pxCurrent, xAt, 1.0f), 0x200);
+        Tolva_Vector_3 xVelocity;
+        rxWorld.GetAnimVelocity(rxBrain, xVelocity);
+        float const fAhead = std::clamp(xVelocity.Magnitude() * 0.4f, 1.0f, 4.0f);
+        uStarts += pxStart && MoveTypeOf(pxStart) != 27 && Reach(pxCurrent, xAt, fAhead) == pxStart ? 1u : 0u;
+    }
+    return uStarts;
+}
+
 void BM_HandLoop(benchmark::State& rxState)
 {
-    Scene& rxScene = GetScene();
-    unsigned int uStarts = 0;
-    Walking const& rxWorld = rxScene.xWorld;
-    for (auto _ : rxState)
-    {
-        uStarts = 0;
-        for (Agent& rxAgent : rxScene.axAgents)
-        {
-            Kovo_Project_Brain const& rxBrain = *rxAgent.pxBrain;
-            uStarts += rxWorld.IsPlayingDressing(rxBrain) || rxWorld.IsClientFlinching(rxBrain) ? 1u : 0u;
-            Tolva_Navigation::PathElt const* const pxCurrent = rxAgent.pxMove->GetCurrentPathPoint();
-            Tolva_Vector_3 xAt;
-            rxBrain.GetPosition(xAt, 0);
-            Tolva_Navigation::PathElt const* const pxBound = Reach(pxCurrent, xAt, 1.5f);
-            Tolva_Navigation::PathElt const* const pxAhead = pxBound ? FindSpecial(pxCurrent, pxBound, 0x600) : nullptr;
-            int const iMove = pxAhead ? MoveTypeOf(pxAhead) : 0;
-            if (iMove == 27)
-            {
-                Tolva_Navigation::PathElt const* const pxStart = FindSpecial(pxCurrent, Reach(pxCurrent, xAt, 0.45f), 0x600);
-                uStarts += pxStart && MoveTypeOf(pxStart) == 27 && Reach(pxCurrent, xAt, 0.45f) == pxStart ? 1u : 0u;
-            }
-            else if (iMove == 1)
-            {
-                Tolva_Navigation::PathElt const* const pxStart = FindSpecial(pxCurrent, Reach(pxCurrent, xAt, 1.0f), 0x200);
-                Tolva_Vector_3 xVelocity;
-                rxWorld.GetAnimVelocity(rxBrain, xVelocity);
-                float const fAhead = std::clamp(xVelocity.Magnitude() * 0.4f, 1.0f, 4.0f);
-                uStarts += pxStart && MoveTypeOf(pxStart) != 27 && Reach(pxCurrent, xAt, fAhead) == pxStart ? 1u : 0u;
-            }
-        }
-        benchmark::DoNotOptimize(uStarts);
-    }
-    rxState.counters["starts"] = static_cast<double>(uStarts);
+    RunActors(rxState, [](Scene& rxScene, Agent& rxAgent) {
+        return HandStarts(*rxAgent.pxBrain, rxAgent.pxMove->GetCurrentPathPoint(), rxScene.xWorld);
+    });
 }
 BENCHMARK(BM_HandLoop)->Unit(benchmark::kMicrosecond);
+
+// The floor: the hand loop as four traverser objects must run it, each
+// reaching the movement through the owner it holds (the look-ahead's path
+// point, the ladder's and flinch's flags, the hook's owner).
+void BM_Floor(benchmark::State& rxState)
+{
+    RunActors(rxState, [](Scene& rxScene, Agent& rxAgent) {
+        ZT_Behaviour_Movement& rxMove = *rxAgent.pxMove;
+        auto const* const pxLadderOwner = static_cast<ZT_Behaviour_Movement const*>(rxMove.GetLadderTraverser().GetOwner());
+        auto const* const pxFlinchOwner = static_cast<ZT_Behaviour_Movement const*>(rxMove.GetFlinchTraverser().GetOwner());
+        Kovo_Behaviour_Movement const* const pxHookOwner = rxMove.GetEnvHookTraverser().GetOwner();
+        benchmark::DoNotOptimize(pxHookOwner);
+        unsigned int const uFlags = pxLadderOwner->IsLadderActive() || pxFlinchOwner->IsStopRequested() ? 1u : 0u;
+        Tolva_Navigation::PathElt const* const pxCurrent = rxMove.GetLookAheadTraverser().GetOwner()->GetCurrentPathPoint();
+        return uFlags + HandStarts(*rxAgent.pxBrain, pxCurrent, rxScene.xWorld);
+    });
+}
+BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond);
 } // namespace bench_special_traversers
 
 BENCHMARK_MAIN();
