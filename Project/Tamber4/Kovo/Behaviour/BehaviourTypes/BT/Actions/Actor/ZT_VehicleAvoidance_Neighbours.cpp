@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_VehicleAvoidance_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Maths.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
@@ -9,10 +10,20 @@
 #include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 
+#include <unordered_map>
+
 namespace
 {
 ZT_VehicleAvoidance_Neighbours s_xDefaultAvoidanceWorld;
 ZT_VehicleAvoidance_Neighbours* s_pxCurrentAvoidanceWorld = &s_xDefaultAvoidanceWorld;
+// The last point query's answer per soldier: 0 nothing found, 1 found.
+struct VaPointAnswer
+{
+    int iStatus = 0;
+    Tolva_Vector_3 xFound;
+};
+std::unordered_map<unsigned int, VaPointAnswer> s_axVaPointAnswers;
+constexpr unsigned int kuVaPointQueryWaypoints = 4096;
 
 Tolva_ServerNode_GS2Spline* FindAvoidanceSpline(unsigned int uGuid)
 {
@@ -166,3 +177,49 @@ bool ZT_VehicleAvoidance_Neighbours::StartAwaySearch(Kovo_Project_Brain& rxBrain
     ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();
     return pxMove && pxMove->AsynchFindPathAwayFrom(rxVehicle, fDistance) != Tolva_Navigation::kiStatusFailed;
 }
+
+// ---- The point query ------------------------------------------------------------------------
+
+bool ZT_VehicleAvoidance_Neighbours::StartPointQuery(Kovo_Project_Brain& rxBrain, PointQuery const& rxQuery)
+{
+    using Functor = Tolva_Navigation::ZT_InDirection_AwayFromSpline_Functor;
+    s_axVaPointAnswers.erase(rxBrain.GetOwnerGuid());
+    Tolva_Navigation::NavigationFunctor* const pxFunctor = rxBrain.CreateNavigationFunctor(Functor::kiKind);
+    if (!pxFunctor || !pxFunctor->IsBaseOrDerivativeOf(Functor::kiKind))
+    {
+        if (pxFunctor)
+            rxBrain.DestroyNavigationFunctor(pxFunctor);
+        return false;
+    }
+    auto* const pxSearch = static_cast<Functor*>(pxFunctor);
+    pxSearch->SetTestParams(rxBrain.GetTestParams().Clone());
+    pxSearch->SetAPParams(rxBrain.GetAPParams().Clone());
+    pxSearch->m_xDirection = rxQuery.xDirection;
+    pxSearch->m_fMaxDistanceSqd = rxQuery.fMaxDistanceSq;
+    pxSearch->m_fMinDistanceSqdFromSpline = rxQuery.fMinSplineDistanceSq;
+    pxSearch->m_pxFirstSpline = FindAvoidanceSpline(rxQuery.uFirstSpline);
+    pxSearch->m_pxSecondSpline = FindAvoidanceSpline(rxQuery.uSecondSpline);
+    bool const bStarted = pxSearch->SetStartPosition(rxQuery.xFrom);
+    if (bStarted)
+    {
+        int iStatus = pxSearch->Start();
+        if (iStatus == Tolva_Navigation::kiStatusWorking)
+            iStatus = pxSearch->Continue(kuVaPointQueryWaypoints);
+        VaPointAnswer& rxAnswer = s_axVaPointAnswers[rxBrain.GetOwnerGuid()];
+        rxAnswer.iStatus = iStatus == Tolva_Navigation::kiStatusDone ? 1 : 0;
+        rxAnswer.xFound = pxSearch->m_xFoundPosition;
+    }
+    rxBrain.DestroyNavigationFunctor(pxFunctor);
+    return bStarted;
+}
+
+int ZT_VehicleAvoidance_Neighbours::GetPointQuery(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3& rxOut) const
+{
+    auto const xAt = s_axVaPointAnswers.find(rxBrain.GetOwnerGuid());
+    if (xAt == s_axVaPointAnswers.end())
+        return -1;
+    rxOut = xAt->second.xFound;
+    return xAt->second.iStatus;
+}
+
+void ZT_VehicleAvoidance_Neighbours::StopPointQuery(Kovo_Project_Brain& rxBrain) { s_axVaPointAnswers.erase(rxBrain.GetOwnerGuid()); }

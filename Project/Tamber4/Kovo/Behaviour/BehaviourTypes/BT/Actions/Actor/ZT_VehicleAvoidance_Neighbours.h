@@ -3,10 +3,10 @@
 // of and asks of the world, behind one installable object. By default the
 // built systems answer: the gamescene splines, the soldier and his
 // movement behaviour (through the combat reactions' world), the
-// movement's route and away-from searches. Systems not built yet are
-// neutral: no vehicle exists (its position, velocity, box, route and
-// brain, 158-160 and 135), so no collision is predicted and the warning
-// is never sounded; the in-direction point query finds nothing.
+// movement's route and away-from searches, the in-direction search for a
+// point off the splines. Systems not built yet are neutral: no vehicle
+// exists (its position, velocity, box, route and brain, 158-160 and 135),
+// so no collision is predicted and the warning is never sounded.
 //
 //   ZT_VehicleAvoidance_Neighbours& rxWorld = ZT_VehicleAvoidance_Neighbours::Get();
 //   ZT_VehicleAvoidance_Neighbours::Vehicle xVehicle;
@@ -100,10 +100,13 @@ public:
     virtual bool StartRoute(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, Tolva_Vector_3 const& rxKeepAway, float fDistance);
     // A route away from the vehicle, at least that far from it.
     virtual bool StartAwaySearch(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxVehicle, float fDistance);
-    virtual bool StartPointQuery(Kovo_Project_Brain& /*rxBrain*/, PointQuery const& /*rxQuery*/) { return false; }
+    // By default the in-direction search off the splines (navigation functor
+    // 2016) runs at once within a fixed budget of waypoints; false when it
+    // cannot start (no functor, no waypoint near the place).
+    virtual bool StartPointQuery(Kovo_Project_Brain& rxBrain, PointQuery const& rxQuery);
     // -1 none, 0 nothing found, 1 found (rxOut), 2 running.
-    virtual int GetPointQuery(Kovo_Project_Brain const& /*rxBrain*/, Tolva_Vector_3& /*rxOut*/) const { return -1; }
-    virtual void StopPointQuery(Kovo_Project_Brain& /*rxBrain*/) {}
+    virtual int GetPointQuery(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3& rxOut) const;
+    virtual void StopPointQuery(Kovo_Project_Brain& rxBrain);
 
     // Null restores the default.
     static void Install(ZT_VehicleAvoidance_Neighbours* pxNeighbours);
