@@ -73,6 +73,7 @@ bool ZT_VehicleAvoidance_Neighbours::GetSoldier(Kovo_Project_Brain const& rxBrai
     rxOut.bExists = true;
     rxOut.xPosition = pxActor->GetPosition();
     rxOut.xVelocity = pxActor->GetVelocity();
+    rxOut.bOutOfAction = pxActor->GetCurrentStance() == 3 || (pxActor->GetFlags() & 0x100u) != 0;
     return true;
 }
 

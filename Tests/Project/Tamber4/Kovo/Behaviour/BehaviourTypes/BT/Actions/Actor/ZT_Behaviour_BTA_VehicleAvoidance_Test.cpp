@@ -221,28 +221,35 @@ TEST_F(VehicleAvoidanceTest, AMarginOfZeroOrLessGoesStraightToSafe)
     EXPECT_TRUE(m_xWorld.axQueries.empty());
 }
 
-TEST_F(VehicleAvoidanceTest, AVehicleTurningAwayStoppingOrGoneEndsItAtOnce)
+TEST_F(VehicleAvoidanceTest, AVehicleTurningAwayStoppingOrGoneOrASoldierOutOfActionEndsItAtOnce)
 {
     struct Case
     {
         char const* szName;
         Tolva_Vector_3 xVelocity;
         bool bExists;
+        bool bOutOfAction = false;
+        bool bCarryingBody = false;
     };
     Case const axCases[] = {{"reversing", {0.0f, 0.0f, -5.0f}, true},
                             {"veering off", {-5.0f, 0.0f, 0.0f}, true},
                             {"stationary", {0.0f, 0.0f, 1e-4f}, true},
-                            {"gone", {0.0f, 0.0f, 5.0f}, false}};
+                            {"gone", {0.0f, 0.0f, 5.0f}, false},
+                            {"out of action", {0.0f, 0.0f, 5.0f}, true, true},
+                            {"carrying a body", {0.0f, 0.0f, 5.0f}, true, false, true}};
     for (Case const& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.szName);
         m_xWorld.xVehicle.xVelocity = Tolva_Vector_3(0.0f, 0.0f, 5.0f);
         m_xWorld.xVehicle.bExists = true;
+        m_xWorld.xSoldier.bOutOfAction = m_xWorld.xSoldier.bCarryingBody = false;
         VA xNode(m_xBrain);
         ASSERT_TRUE(xNode.Activate());
         ASSERT_FALSE(xNode.IsFinished());
         m_xWorld.xVehicle.xVelocity = rxCase.xVelocity;
         m_xWorld.xVehicle.bExists = rxCase.bExists;
+        m_xWorld.xSoldier.bOutOfAction = rxCase.bOutOfAction;
+        m_xWorld.xSoldier.bCarryingBody = rxCase.bCarryingBody;
         xNode.Update(0.25f);
         EXPECT_TRUE(xNode.IsFinished());
         EXPECT_FALSE(xNode.HasFailed());
