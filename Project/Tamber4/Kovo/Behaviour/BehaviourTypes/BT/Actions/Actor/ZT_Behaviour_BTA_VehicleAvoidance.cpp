@@ -549,15 +549,16 @@ void VA::SwitchToStateBehaviour(Kovo_Project_Brain& rxBrain, unsigned short usSt
 {
     AvoidanceWorld& rxWorld = AvoidanceWorld::Get();
     bool const bFromMove = m_usBehaviour == VA_BEHAVIOUR_MOVE_TO_SAFETY || m_usBehaviour == VA_BEHAVIOUR_EMERGENCY_MOVE;
-    if (bFromMove && usState != m_usBehaviour)
-        m_bCrossingAttempted = false;
     if (bFromMove && usState == VA_BEHAVIOUR_DONE)
     {
+        // The move ends only once the movement lets go; until then nothing changes.
         if (!rxWorld.HasMovement(rxBrain) || !rxWorld.CanTerminateMovement(rxBrain))
             return;
         rxWorld.SetAvoiding(rxBrain, false);
         rxWorld.StopTraversal(rxBrain);
     }
+    if (bFromMove && usState != m_usBehaviour)
+        m_bCrossingAttempted = false;
     m_usBehaviour = usState;
     switch (usState)
     {

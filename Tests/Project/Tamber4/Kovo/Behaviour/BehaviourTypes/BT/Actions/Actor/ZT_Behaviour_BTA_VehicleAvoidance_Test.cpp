@@ -365,6 +365,27 @@ TEST_F(VehicleAvoidanceTest, EmptyOrTowardsTheVehicleResultsKeepTryingCrossingsU
     EXPECT_FALSE(xFailing.HasFailed());
 }
 
+TEST_F(VehicleAvoidanceTest, AMoveEndsOnlyOnceTheMovementCanBeTerminated)
+{
+    ASSERT_TRUE(m_xNode.Activate());
+    m_xWorld.iQuery = 1;
+    m_xNode.Update(0.25f);
+    m_xWorld.iSearch = 1;
+    m_xNode.Update(0.25f);
+    ASSERT_EQ(m_xNode.GetBehaviourState(), VA::VA_BEHAVIOUR_MOVE_TO_SAFETY);
+    m_xWorld.bCanTerminate = false;
+    EXPECT_FALSE(m_xNode.CanTerminate());
+    m_xWorld.xVehicle.xVelocity = Tolva_Vector_3(0.0f, 0.0f, -5.0f);
+    m_xNode.Update(0.25f);
+    EXPECT_FALSE(m_xNode.IsFinished());
+    EXPECT_EQ(m_xNode.GetBehaviourState(), VA::VA_BEHAVIOUR_MOVE_TO_SAFETY);
+    m_xWorld.bCanTerminate = true;
+    unsigned int const uStops = m_xWorld.uTraversalStops;
+    m_xNode.Update(0.25f);
+    EXPECT_TRUE(Succeeded());
+    EXPECT_GT(m_xWorld.uTraversalStops, uStops);
+}
+
 TEST_F(VehicleAvoidanceTest, SearchDirectionsThatCancelTakeTheAwayDirection)
 {
     Tolva_Vector_3 const xHeading(0.0f, 0.0f, 1.0f);
