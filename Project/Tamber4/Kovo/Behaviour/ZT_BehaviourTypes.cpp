@@ -69,6 +69,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CombatMinorReaction.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SecondaryThreat.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Surprise.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_VehicleAvoidance.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/SpawnManager/ZT_BehaviourParams_BTA_SpawnManager.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Team/ZT_BehaviourParams_BTA_AssignSurvivalGoal.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/SceneryActor/ZT_BehaviourParams_BTA_Scenery.h"
@@ -177,7 +178,7 @@ constexpr R kaxRecords[] = {
     {1079, "BTA_ChangeWeaponSniper", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ChangeWeaponSniper)},
     {1080, "BTA_VIPMoveTo", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_VIPMoveTo)},
     {1081, "BTA_ReactToSatchel", false, false},
-    {1082, "BTA_VehicleAvoidance", false, false},
+    {1082, "BTA_VehicleAvoidance", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_VehicleAvoidance)},
     {1084, "BTA_ClearArea", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ClearArea)},
     {1085, "BTA_FollowVIP", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_FollowVIP)},
     {2000, "BTM_Cover", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTM_Cover)},
@@ -263,7 +264,7 @@ constexpr N kaxActorNodes[] = {
     {1080, "BTA_ChangeWeaponSniper", 1080, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ChangeWeaponSniper)},
     {1081, "BTA_VIPMoveTo", 1081, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_VIPMoveTo)},
     {1082, "BTA_ReactToSatchel", 1082, false, false},
-    {1083, "BTA_VehicleAvoidance", 1083, false, false},
+    {1083, "BTA_VehicleAvoidance", 1083, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_VehicleAvoidance)},
     {1084, "BTA_Salute", 1084, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Salute)},
     {1085, "BTA_ClearArea", 1085, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ClearArea)},
     {1086, "BTA_FollowVIP", 1086, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_FollowVIP)},

@@ -483,8 +483,15 @@ public:
     void CheckRadio();
     // The vehicle-actor collision job's threat: guids, position, distance
     // along the vehicle's path; a pending one starts its reaction next frame.
-    void SetVehicleThreat(unsigned int uVehicle, unsigned int uDriver, Tolva_Vector_3 const& rxAt, float fDistance, bool bPending);
+    void SetVehicleThreat(unsigned int uVehicle, unsigned int uSpline, Tolva_Vector_3 const& rxAt, float fDistance, bool bPending);
     bool IsVehicleThreatPending() const { return m_bVehicleThreatPending; }
+    unsigned int GetVehicleThreatGuid() const { return m_auVehicleThreat[0]; }
+    unsigned int GetVehicleThreatSpline() const { return m_auVehicleThreat[1]; }
+    Tolva_Vector_3 GetVehicleThreatPosition() const
+    {
+        return Tolva_Vector_3(m_afVehicleThreatPosition[0], m_afVehicleThreatPosition[1], m_afVehicleThreatPosition[2]);
+    }
+    float GetVehicleThreatDistance() const { return m_fVehicleThreatDistance; }
     static constexpr unsigned int kuArtilleryEvent = 0x7DE4DA5Au;
 
     // Whether a threat in that obstacle-traversal state counts as on a

@@ -44,5 +44,7 @@ private:
 using ZT_BehaviourParams_BTA_ChargeReaction = ZT_BehaviourParams_BTA_VersionedReaction<1075, 1076, 3>;
 using ZT_BehaviourParams_BTA_AlertDismount = ZT_BehaviourParams_BTA_VersionedReaction<1076, 1077, 3>;
 using ZT_BehaviourParams_BTA_SecondaryThreat = ZT_BehaviourParams_BTA_VersionedReaction<1071, 1071, 0>;
+// The vehicle avoidance's record (1082, node 1083) is written and read the same way.
+using ZT_BehaviourParams_BTA_VehicleAvoidance = ZT_BehaviourParams_BTA_VersionedReaction<1082, 1083, 0>;
 using ZT_BehaviourParams_BTA_CombatMinorReaction = Kovo_BehaviourParams_BTA_Plain<1059, false>;
 using ZT_BehaviourParams_BTA_Surprise = Kovo_BehaviourParams_BTA_Plain<1005, false>;

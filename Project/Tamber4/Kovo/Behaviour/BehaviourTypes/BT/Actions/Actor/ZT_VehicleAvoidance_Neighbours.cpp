@@ -1,0 +1,226 @@
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_VehicleAvoidance_Neighbours.h"
+
+#include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Maths.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_CombatReaction_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Spline.h"
+#include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+
+#include <unordered_map>
+
+namespace
+{
+ZT_VehicleAvoidance_Neighbours s_xDefaultAvoidanceWorld;
+ZT_VehicleAvoidance_Neighbours* s_pxCurrentAvoidanceWorld = &s_xDefaultAvoidanceWorld;
+// The last point query's answer per soldier: 0 nothing found, 1 found.
+struct VaPointAnswer
+{
+    int iStatus = 0;
+    Tolva_Vector_3 xFound;
+};
+std::unordered_map<unsigned int, VaPointAnswer> s_axVaPointAnswers;
+constexpr unsigned int kuVaPointQueryWaypoints = 4096;
+
+Tolva_ServerNode_GS2Spline* FindAvoidanceSpline(unsigned int uGuid)
+{
+    if (uGuid == ZT_VehicleAvoidance_Neighbours::kuNoGuid)
+        return nullptr;
+    return dynamic_cast<Tolva_ServerNode_GS2Spline*>(Tolva_ServerEntity_Node::FindNode(uGuid));
+}
+} // namespace
+
+void ZT_VehicleAvoidance_Neighbours::Install(ZT_VehicleAvoidance_Neighbours* pxNeighbours)
+{
+    s_pxCurrentAvoidanceWorld = pxNeighbours ? pxNeighbours : &s_xDefaultAvoidanceWorld;
+}
+
+ZT_VehicleAvoidance_Neighbours& ZT_VehicleAvoidance_Neighbours::Get() { return *s_pxCurrentAvoidanceWorld; }
+
+// ---- Splines ------------------------------------------------------------------------------
+
+bool ZT_VehicleAvoidance_Neighbours::SplineExists(unsigned int uSpline) const { return FindAvoidanceSpline(uSpline) != nullptr; }
+
+bool ZT_VehicleAvoidance_Neighbours::GetNearestOnSpline(unsigned int uSpline, Tolva_Vector_3 const& rxAt, Tolva_Vector_3& rxOut,
+                                                        unsigned int& ruSegment) const
+{
+    return ZT_Maths::GetNearestPositionOnSpline(FindAvoidanceSpline(uSpline), rxAt, 0, rxOut, ruSegment);
+}
+
+bool ZT_VehicleAvoidance_Neighbours::GetSplineEnds(unsigned int uSpline, Ends& rxOut) const
+{
+    Tolva_ServerNode_GS2Spline const* const pxSpline = FindAvoidanceSpline(uSpline);
+    if (!pxSpline || pxSpline->GetSpline().GetNumPoints() == 0)
+        return false;
+    Tolva_Quat xEnd;
+    pxSpline->GetPositionFromDistance(0.0f, rxOut.xFirst, xEnd);
+    pxSpline->GetPositionFromDistance(pxSpline->GetLength(), rxOut.xLast, xEnd);
+    rxOut.xLastForward = xEnd.Rotate(Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    return true;
+}
+
+// ---- The soldier and his movement -------------------------------------------------------------
+
+bool ZT_VehicleAvoidance_Neighbours::GetSoldier(Kovo_Project_Brain const& rxBrain, Soldier& rxOut) const
+{
+    rxOut = Soldier();
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(rxBrain.GetOwnerGuid());
+    if (!pxActor)
+        return false;
+    rxOut.bExists = true;
+    rxOut.xPosition = pxActor->GetPosition();
+    rxOut.xVelocity = pxActor->GetVelocity();
+    rxOut.bOutOfAction = pxActor->GetCurrentStance() == 3 || (pxActor->GetFlags() & 0x100u) != 0;
+    return true;
+}
+
+bool ZT_VehicleAvoidance_Neighbours::HasNearestWaypoint(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3 const& rxAt) const
+{
+    unsigned short usWaypoint = 0;
+    Kovo_Brain_OwnerInterface const* const pxOwner = rxBrain.GetOwnerInterface();
+    return pxOwner && pxOwner->GetNearestWaypoint(rxAt, usWaypoint);
+}
+
+bool ZT_VehicleAvoidance_Neighbours::HasMovement(Kovo_Project_Brain const& rxBrain) const { return rxBrain.GetMovementBehaviour() != nullptr; }
+
+bool ZT_VehicleAvoidance_Neighbours::IsMovementFinished(Kovo_Project_Brain const& rxBrain) const
+{
+    return ZT_CombatReaction_Neighbours::Get().IsMovementFinished(rxBrain);
+}
+
+bool ZT_VehicleAvoidance_Neighbours::IsMovementIdle(Kovo_Project_Brain const& rxBrain) const
+{
+    return ZT_CombatReaction_Neighbours::Get().IsMovementIdle(rxBrain);
+}
+
+bool ZT_VehicleAvoidance_Neighbours::IsTraversing(Kovo_Project_Brain const& rxBrain) const
+{
+    ZT_Behaviour_Movement const* const pxMove = rxBrain.GetMovementBehaviour();
+    return pxMove && pxMove->IsTraversing();
+}
+
+bool ZT_VehicleAvoidance_Neighbours::CanTerminateMovement(Kovo_Project_Brain const& rxBrain) const
+{
+    return ZT_CombatReaction_Neighbours::Get().CanTerminateMovement(rxBrain);
+}
+
+void ZT_VehicleAvoidance_Neighbours::StopTraversal(Kovo_Project_Brain& rxBrain) { ZT_CombatReaction_Neighbours::Get().StopTraversal(rxBrain); }
+
+void ZT_VehicleAvoidance_Neighbours::StopPathWork(Kovo_Project_Brain& rxBrain)
+{
+    if (ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour())
+        pxMove->AsynchStopWork();
+}
+
+void ZT_VehicleAvoidance_Neighbours::SetSpeed(Kovo_Project_Brain& rxBrain, float fFraction)
+{
+    if (ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour())
+        pxMove->SetSpeed(fFraction);
+}
+
+void ZT_VehicleAvoidance_Neighbours::SetAvoiding(Kovo_Project_Brain& rxBrain, bool bOn)
+{
+    if (ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour())
+        pxMove->SetKeepVelocityOnStop(bOn);
+}
+
+void ZT_VehicleAvoidance_Neighbours::StartTraversal(Kovo_Project_Brain& rxBrain)
+{
+    if (ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour())
+        pxMove->StartPathTraversal();
+}
+
+void ZT_VehicleAvoidance_Neighbours::CancelDressing(Kovo_Project_Brain& rxBrain) { ZT_CombatReaction_Neighbours::Get().CancelDressing(rxBrain); }
+
+int ZT_VehicleAvoidance_Neighbours::GetSearchStatus(Kovo_Project_Brain const& rxBrain) const
+{
+    ZT_Behaviour_Movement const* const pxMove = rxBrain.GetMovementBehaviour();
+    return pxMove ? pxMove->GetSearchStatus() : -1;
+}
+
+float ZT_VehicleAvoidance_Neighbours::GetPathLength(Kovo_Project_Brain const& rxBrain) const
+{
+    ZT_Behaviour_Movement const* const pxMove = rxBrain.GetMovementBehaviour();
+    return pxMove ? pxMove->GetPathLength(true) : 0.0f;
+}
+
+float ZT_VehicleAvoidance_Neighbours::GetPathLeft(Kovo_Project_Brain const& rxBrain) const
+{
+    ZT_Behaviour_Movement const* const pxMove = rxBrain.GetMovementBehaviour();
+    return pxMove ? pxMove->GetPathRemainingLength() : 0.0f;
+}
+
+bool ZT_VehicleAvoidance_Neighbours::GetDestination(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3& rxOut) const
+{
+    ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();
+    if (!pxMove)
+        return false;
+    pxMove->GetDestinationPosition(rxOut, true);
+    return true;
+}
+
+bool ZT_VehicleAvoidance_Neighbours::StartRoute(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, Tolva_Vector_3 const& /*rxKeepAway*/,
+                                                float /*fDistance*/)
+{
+    ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();
+    if (!pxMove)
+        return false;
+    pxMove->SetKeepVelocityOnStop(true);
+    return pxMove->AsynchFindPathTo(rxTo, false) != Tolva_Navigation::kiStatusFailed;
+}
+
+bool ZT_VehicleAvoidance_Neighbours::StartAwaySearch(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& /*rxFrom*/,
+                                                     Tolva_Vector_3 const& rxVehicle, float fDistance)
+{
+    ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();
+    return pxMove && pxMove->AsynchFindPathAwayFrom(rxVehicle, fDistance) != Tolva_Navigation::kiStatusFailed;
+}
+
+// ---- The point query ------------------------------------------------------------------------
+
+bool ZT_VehicleAvoidance_Neighbours::StartPointQuery(Kovo_Project_Brain& rxBrain, PointQuery const& rxQuery)
+{
+    using Functor = Tolva_Navigation::ZT_InDirection_AwayFromSpline_Functor;
+    s_axVaPointAnswers.erase(rxBrain.GetOwnerGuid());
+    Tolva_Navigation::NavigationFunctor* const pxFunctor = rxBrain.CreateNavigationFunctor(Functor::kiKind);
+    if (!pxFunctor || !pxFunctor->IsBaseOrDerivativeOf(Functor::kiKind))
+    {
+        if (pxFunctor)
+            rxBrain.DestroyNavigationFunctor(pxFunctor);
+        return false;
+    }
+    auto* const pxSearch = static_cast<Functor*>(pxFunctor);
+    pxSearch->SetTestParams(rxBrain.GetTestParams().Clone());
+    pxSearch->SetAPParams(rxBrain.GetAPParams().Clone());
+    pxSearch->m_xDirection = rxQuery.xDirection;
+    pxSearch->m_fMaxDistanceSqd = rxQuery.fMaxDistanceSq;
+    pxSearch->m_fMinDistanceSqdFromSpline = rxQuery.fMinSplineDistanceSq;
+    pxSearch->m_pxFirstSpline = FindAvoidanceSpline(rxQuery.uFirstSpline);
+    pxSearch->m_pxSecondSpline = FindAvoidanceSpline(rxQuery.uSecondSpline);
+    bool const bStarted = pxSearch->SetStartPosition(rxQuery.xFrom);
+    if (bStarted)
+    {
+        int iStatus = pxSearch->Start();
+        if (iStatus == Tolva_Navigation::kiStatusWorking)
+            iStatus = pxSearch->Continue(kuVaPointQueryWaypoints);
+        VaPointAnswer& rxAnswer = s_axVaPointAnswers[rxBrain.GetOwnerGuid()];
+        rxAnswer.iStatus = iStatus == Tolva_Navigation::kiStatusDone ? 1 : 0;
+        rxAnswer.xFound = pxSearch->m_xFoundPosition;
+    }
+    rxBrain.DestroyNavigationFunctor(pxFunctor);
+    return bStarted;
+}
+
+int ZT_VehicleAvoidance_Neighbours::GetPointQuery(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3& rxOut) const
+{
+    auto const xAt = s_axVaPointAnswers.find(rxBrain.GetOwnerGuid());
+    if (xAt == s_axVaPointAnswers.end())
+        return -1;
+    rxOut = xAt->second.xFound;
+    return xAt->second.iStatus;
+}
+
+void ZT_VehicleAvoidance_Neighbours::StopPointQuery(Kovo_Project_Brain& rxBrain) { s_axVaPointAnswers.erase(rxBrain.GetOwnerGuid()); }
