@@ -21,7 +21,16 @@
 // assignment) and their world for the update, they were 1.31x, 1.34x and
 // 1.10x: every scan asked the goal table through the installed facade.
 //
+// Survival row: the same update with the survival assignment (1070) after
+// 1037 and 1038, the brain holding its survival goals, 300 volumes (one in
+// ten for snipers) and 4 players in tables; no baseline row of its own yet.
+// Measured as above: 10 squads 2.56 us, 40 squads 12.8 us, 160 squads
+// 73.5 us. Its "assigned" counter (per update: 4, 18, 56) shows goals
+// changing hands every update between 1037/1038 and 1070, whose rules
+// differ; 1070 alone settles to one change per update (19 us at 160).
+//
 //   taskset -c 2-5 build/bench/Bench/bench_team_goals --benchmark_repetitions=3
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Team/ZT_Behaviour_BTA_AssignAttackPlayerGoals.h"
@@ -287,12 +296,14 @@ void BM_TeamUpdateSurvival(benchmark::State& rxState)
             xAttack.Update(0.0f);
             xSurvivalNode.Update(0.0f);
         }
+        unsigned long long const uBefore = xWorld.xGoalTable.uAssigned;
         for (auto _ : rxState)
         {
             xGoals.Update(0.0f);
             xAttack.Update(0.0f);
             xSurvivalNode.Update(0.1f);
         }
+        rxState.counters["assigned"] = static_cast<double>(xWorld.xGoalTable.uAssigned - uBefore) / static_cast<double>(rxState.iterations());
         rxState.SetItemsProcessed(int64_t(rxState.iterations()) * rxState.range(0));
         ZT_SurvivalGoals_Neighbours::Install(nullptr);
     }

@@ -445,10 +445,12 @@ bool ZT_Behaviour_BTA_AssignSurvivalGoals::IsStayOver(float fTimeStep, ZT_AIGoal
     return false;
 }
 
-// The stay countdown: true (and the timer stopped) when it runs out.
-static bool SurvivalCountDown(float fTimeStep, ZT_AIGoal& rxGoal)
+// The stay countdown from the running timer (else from fStart): true (and
+// the timer stopped) when it runs out.
+static bool SurvivalCountDown(float fTimeStep, ZT_AIGoal& rxGoal, float fStart)
 {
-    float const fLeft = rxGoal.GetStayInVolumeTimer() - fTimeStep;
+    float const fStay = rxGoal.GetStayInVolumeTimer() < kfSurvNone ? rxGoal.GetStayInVolumeTimer() : fStart;
+    float const fLeft = fStay - fTimeStep;
     rxGoal.SetStayInVolumeTimer(fLeft <= 0.0f ? kfSurvNone : fLeft);
     return fLeft <= 0.0f;
 }
@@ -461,18 +463,17 @@ bool ZT_Behaviour_BTA_AssignSurvivalGoals::ShouldSquadAdvanceOnTarget(float fTim
         return bAnswer;
     rxGoal.SetNearThreat(false);
     Tolva_Vector_3 const xThreat = GetThreatPosition(rxSquad);
-    if (!(rxGoal.GetStayInVolumeTimer() < kfSurvNone))
-        rxGoal.SetStayInVolumeTimer(ZT_SurvivalGoalTuning::GetStayInVolumeTime(xThreat, rxSquad.xPosition, m_xTuning.fFarDistanceSq,
-                                                                             m_xTuning.fNearDistanceSq, m_xTuning.fNearTime,
-                                                                             m_xTuning.fFarTime));
+    float const fStart = ZT_SurvivalGoalTuning::GetStayInVolumeTime(xThreat, rxSquad.xPosition, m_xTuning.fFarDistanceSq,
+                                                                    m_xTuning.fNearDistanceSq, m_xTuning.fNearTime, m_xTuning.fFarTime);
     float const fDistSq = SurvivalDistSq(rxSquad.xPosition, xThreat);
     if (fDistSq < m_xTuning.fEngagementDistanceSq ||
         (StateOf(rxSquad).bInCombat && fDistSq < m_xTuning.fCombatEngagementDistanceSq))
     {
+        // Engaged: the stay neither starts nor runs.
         rxGoal.SetNearThreat(true);
         return false;
     }
-    return SurvivalCountDown(fTimeStep, rxGoal);
+    return SurvivalCountDown(fTimeStep, rxGoal, fStart);
 }
 
 unsigned int ZT_Behaviour_BTA_AssignSurvivalGoals::GetNextGoalVolume(Squad const& rxSquad) const
@@ -594,11 +595,10 @@ void ZT_Behaviour_BTA_AssignSurvivalGoals::UpdateCaptureCPGoals(float fTimeStep)
             bool bAdvance = IsStayOver(fTimeStep, *pxGoal, *pxSquad, iStep);
             if (iStep == 1)
             {
-                if (!(pxGoal->GetStayInVolumeTimer() < kfSurvNone))
-                    pxGoal->SetStayInVolumeTimer(ZT_SurvivalGoalTuning::GetStayInVolumeTime(
-                        rxPost.xPosition, pxSquad->xPosition, m_xTuning.fCPFarDistanceSq, m_xTuning.fCPNearDistanceSq,
-                        m_xTuning.fCPNearTime, m_xTuning.fCPFarTime));
-                bAdvance = SurvivalCountDown(fTimeStep, *pxGoal);
+                bAdvance = SurvivalCountDown(fTimeStep, *pxGoal,
+                                             ZT_SurvivalGoalTuning::GetStayInVolumeTime(
+                                                 rxPost.xPosition, pxSquad->xPosition, m_xTuning.fCPFarDistanceSq,
+                                                 m_xTuning.fCPNearDistanceSq, m_xTuning.fCPNearTime, m_xTuning.fCPFarTime));
             }
             unsigned int const uVolume = bAdvance ? GetNewAdvanceToCPPosition(*pxSquad, SurvivalLowered(rxPost.xPosition)) : kuSurvNoGuid;
             if (uVolume != kuSurvNoGuid)

@@ -229,6 +229,7 @@ TEST_F(SurvivalGoalsTest, SupportSquadsHopTowardTheirThreatUnlessEngaged)
         pxNode->Update(1.0f);
         EXPECT_EQ(rxSupport.GetCurrentState()->uGoalVolumeGuid, rxCase.uVolume) << rxCase.szWhat;
         EXPECT_EQ(rxSupport.GetNearThreat(), rxCase.uVolume == 600) << rxCase.szWhat;
+        EXPECT_EQ(rxSupport.GetStayInVolumeTimer(), ZT_AIGoal::kfNotRunning) << rxCase.szWhat << ": no stay runs";
     }
 }
 
