@@ -21,10 +21,20 @@
 // assignment) and their world for the update, they were 1.31x, 1.34x and
 // 1.10x: every scan asked the goal table through the installed facade.
 //
+// Survival row: the same update with the survival assignment (1070) after
+// 1037 and 1038, the brain holding its survival goals, 300 volumes (one in
+// ten for snipers) and 4 players in tables; no baseline row of its own yet.
+// Measured as above: 10 squads 2.56 us, 40 squads 12.8 us, 160 squads
+// 73.5 us. Its "assigned" counter (per update: 4, 18, 56) shows goals
+// changing hands every update between 1037/1038 and 1070, whose rules
+// differ; 1070 alone settles to one change per update (19 us at 160).
+//
 //   taskset -c 2-5 build/bench/Bench/bench_team_goals --benchmark_repetitions=3
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Team/ZT_Behaviour_BTA_AssignAttackPlayerGoals.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Team/ZT_Behaviour_BTA_AssignSurvivalGoals.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Team/ZT_TeamGoalScoring.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
 
@@ -219,6 +229,87 @@ void BM_TeamUpdate(benchmark::State& rxState)
     rxState.SetItemsProcessed(int64_t(rxState.iterations()) * rxState.range(0));
 }
 BENCHMARK(BM_TeamUpdate)->Arg(10)->Arg(40)->Arg(160);
+
+// The survival world: the players at the threats' places, the 300 goal
+// volumes (one in ten a sniper volume, a sphere of 8 m each) and the
+// squads' survival states, in tables.
+struct SurvivalTable final : ZT_SurvivalGoals_Neighbours
+{
+    std::vector<Player> axPlayers;
+    std::vector<Volume> axVolumes;
+    void GetPlayers(std::vector<Player>& raxOut) const override { raxOut = axPlayers; }
+    void GetVolumes(std::vector<Volume>& raxOut) const override { raxOut = axVolumes; }
+    bool VolumeContains(unsigned int uGuid, Tolva_Vector_3 const& rxAt) const override
+    {
+        return uGuid - kuFirstVolume < axVolumes.size() && (axVolumes[uGuid - kuFirstVolume].xPosition - rxAt).MagnitudeSqd() < 64.0f;
+    }
+    void SetVolumeOccupied(unsigned int uGuid, bool bOccupied) override
+    {
+        if (uGuid - kuFirstVolume < axVolumes.size())
+            axVolumes[uGuid - kuFirstVolume].bOccupied = bOccupied;
+    }
+    bool GetActor(unsigned int uGuid, Tolva_Vector_3& rxAt, bool& rbAlive) const override
+    {
+        if (uGuid - kuFirstPlayer >= axPlayers.size())
+            return false;
+        rxAt = axPlayers[uGuid - kuFirstPlayer].xPosition;
+        rbAlive = true;
+        return true;
+    }
+    void GetSquadState(unsigned int uSquad, SquadState& rxOut) const override
+    {
+        rxOut = SquadState();
+        rxOut.bInCombat = uSquad % 3 == 0;
+        rxOut.bSniper = uSquad % 13 == 1;
+    }
+    void SetShadowTarget(unsigned int, unsigned int) override {}
+    void SetSurvivalTarget(unsigned int, unsigned int) override {}
+    void SetCapturePoint(unsigned int, unsigned int) override {}
+    void SetSurvivalSearchPosition(unsigned int, Tolva_Vector_3 const&) override {}
+    void FreeCapturePoint(unsigned int) override {}
+    bool IsSquadInsideVolumeAndAtCover(unsigned int uSquad, unsigned int) const override { return uSquad % 2 == 0; }
+    void GetEngagedMemberPositions(unsigned int, std::vector<Tolva_Vector_3>& raxOut) const override { raxOut.clear(); }
+    void DeescalateToHide(unsigned int) override {}
+};
+
+// The same team update with the survival assignment (1070) after 1037 and
+// 1038, the brain holding its survival goals too.
+void BM_TeamUpdateSurvival(benchmark::State& rxState)
+{
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
+    {
+        SurvivalTable xSurvival;
+        World xWorld(static_cast<unsigned int>(rxState.range(0)));
+        for (unsigned int u = 0; u < kuVolumes; ++u)
+            xSurvival.axVolumes.push_back({kuFirstVolume + u, true, false, u % 10 == 7, false, xWorld.xWorld.axVolumes[u]});
+        for (Threat const& rxThreat : xWorld.xWorld.axThreats)
+            xSurvival.axPlayers.push_back({rxThreat.uGuid, true, false, rxThreat.xLKP});
+        ZT_SurvivalGoals_Neighbours::Install(&xSurvival);
+        ZT_Behaviour_BTA_AssignGoals xGoals(*xWorld.pxBrain);
+        ZT_Behaviour_BTA_AssignAttackPlayerGoals xAttack(*xWorld.pxBrain);
+        ZT_Behaviour_BTA_AssignSurvivalGoals xSurvivalNode(*xWorld.pxBrain);
+        xSurvivalNode.Activate();
+        for (int i = 0; i < 16; ++i)
+        {
+            xGoals.Update(0.0f);
+            xAttack.Update(0.0f);
+            xSurvivalNode.Update(0.0f);
+        }
+        unsigned long long const uBefore = xWorld.xGoalTable.uAssigned;
+        for (auto _ : rxState)
+        {
+            xGoals.Update(0.0f);
+            xAttack.Update(0.0f);
+            xSurvivalNode.Update(0.1f);
+        }
+        rxState.counters["assigned"] = static_cast<double>(xWorld.xGoalTable.uAssigned - uBefore) / static_cast<double>(rxState.iterations());
+        rxState.SetItemsProcessed(int64_t(rxState.iterations()) * rxState.range(0));
+        ZT_SurvivalGoals_Neighbours::Install(nullptr);
+    }
+    ZT_Settings::SetGameMode(uMode);
+}
+BENCHMARK(BM_TeamUpdateSurvival)->Arg(10)->Arg(40)->Arg(160);
 
 // ---------------------------------------------------------------------------
 // The baseline: the same calls and scans, flat.

@@ -4,6 +4,7 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Team/ZT_BehaviourParams_BTA_GoalAssignment.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Team/ZT_Behaviour_BTA_AssignAttackPlayerGoals.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Team/ZT_Behaviour_BTA_AssignSurvivalGoals.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
 
 #include <string>
@@ -38,6 +39,11 @@ void TeamGoalAssignmentRecords()
     Put(kszHarness, "seed_state_attack_v2", WithVersion(Cut(xAttack, 1), 2));
     Put(kszHarness, "seed_state_attack_v1", WithVersion(Cut(xAttack, 2), 1));
     Put(kszHarness, "seed_state_attack_v0", WithVersion(xAttack, 0));
+    Bytes const xSurvival = Written(5, ZT_Behaviour_BTA_AssignSurvivalGoals(xBrain));
+    Put(kszHarness, "seed_state_survival", xSurvival);
+    Put(kszHarness, "seed_state_survival_v1", WithVersion(Cut(xSurvival, 1), 1));
+    Put(kszHarness, "seed_state_survival_newer", WithVersion(xSurvival, 3));
+    Put(kszHarness, "seed_state_survival_cut", Cut(xSurvival, 1));
     Put(kszHarness, "seed_state_attack_cut", Cut(xAttack, 1));
 }
 } // namespace Tolva_FuzzSeeds

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Team/ZT_Behaviour_BTA_AssignAttackPlayerGoals.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Team/ZT_Behaviour_BTA_AssignSurvivalGoals.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -20,7 +21,7 @@ constexpr Kind kaxTeamNodes[] = {
     {1036, "BTA_AssignPreAssignedGoals", 1036, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_AssignPreAssignedGoals)},
     {1037, "BTA_AssignGoals", 1037, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_AssignGoals)},
     {1038, "BTA_AssignAttackPlayerGoals", 1038, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_AssignAttackPlayerGoals)},
-    {1070, "BTA_AssignSurvivalGoals", 1070, false, false},
+    {1070, "BTA_AssignSurvivalGoals", 1070, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_AssignSurvivalGoals)},
 };
 
 

@@ -212,6 +212,14 @@ public:
     unsigned int GetAttackTargetGuid() const { return m_uAttackTargetGuid; }
     // The player the squad follows while it has no threat (survival; 999 none).
     unsigned int GetShadowTargetGuid() const { return m_uShadowTargetGuid; }
+    void SetShadowTargetGuid(unsigned int uGuid) { m_uShadowTargetGuid = uGuid; }
+    // The survival assignment's picks (not saved: rebuilt by its next
+    // update): the player the squad is sent against (999 none) and where
+    // its threat was when it was sent to search.
+    unsigned int GetSurvivalTargetGuid() const { return m_uSurvivalTargetGuid; }
+    void SetSurvivalTargetGuid(unsigned int uGuid) { m_uSurvivalTargetGuid = uGuid; }
+    Tolva_Vector_3 const& GetSurvivalSearchPosition() const { return m_xSurvivalSearchPosition; }
+    void SetSurvivalSearchPosition(Tolva_Vector_3 const& rxAt) { m_xSurvivalSearchPosition = rxAt; }
     void SetAttackTargetGuid(unsigned int uGuid) { m_uAttackTargetGuid = uGuid; }
     void SetCapturedCommandPostGuid(unsigned int uGuid) { m_uCapturedCommandPostGuid = uGuid; }
     unsigned int GetCapturedCommandPostGuid() const { return m_uCapturedCommandPostGuid; }
@@ -314,6 +322,8 @@ private:
     unsigned int m_uAttackTargetGuid = kuNoGuid;
     unsigned int m_uShadowTargetGuid = kuNoGuid;
     unsigned int m_uCapturedCommandPostGuid = kuNoGuid;
+    unsigned int m_uSurvivalTargetGuid = kuNoGuid;
+    Tolva_Vector_3 m_xSurvivalSearchPosition;
     unsigned int m_uFlags = 0;
     unsigned int m_uTransientUpdateFrame = 0xFFFFFFFFu; // none yet
     bool m_abLatches[NUM_LATCHES] = {true, false, false, false, false};
