@@ -59,6 +59,17 @@ Tolva_Matrix_3x3 TurnedByForward(Tolva_Vector_3 const& rxForward)
     return xOut;
 }
 
+// The rescuer and the casualty, both with their client halves.
+bool GetRescuePair(Kovo_Project_Brain const* pxBrain, unsigned int uWounded, unsigned int& ruOwn, RescueWorld::Actor& rxOwn,
+                   RescueWorld::Actor& rxWounded)
+{
+    if (!pxBrain)
+        return false;
+    RescueWorld const& rxWorld = RescueWorld::Get();
+    ruOwn = pxBrain->GetOwnerGuid();
+    return rxWorld.GetActor(ruOwn, rxOwn) && rxWorld.GetActor(uWounded, rxWounded) && rxOwn.bClient && rxWounded.bClient;
+}
+
 bool IsKnownRescueState(int iState)
 {
     return iState >= ZT_Behaviour_BTA_Rescue::RESCUE_NONE && iState <= ZT_Behaviour_BTA_Rescue::RESCUE_REVIVE;
@@ -486,14 +497,10 @@ bool ZT_Behaviour_BTA_Rescue::IsRescueSpaceFree(unsigned int uCover) const
 bool ZT_Behaviour_BTA_Rescue::TriggerPickupSequence()
 {
     using namespace ZT_Behaviour_BTA_Rescue_Local;
-    Kovo_Project_Brain const* const pxBrain = ProjectBrain();
-    if (!pxBrain)
-        return false;
     RescueWorld& rxWorld = RescueWorld::Get();
-    unsigned int const uOwn = pxBrain->GetOwnerGuid();
+    unsigned int uOwn = kuNoGuid;
     RescueWorld::Actor xOwn, xWounded;
-    if (!rxWorld.GetActor(uOwn, xOwn) || !rxWorld.GetActor(m_uWoundedGuid, xWounded) || !xOwn.bClient || !xWounded.bClient ||
-        !(xOwn.fHealth > 0.0f) || !(xWounded.fHealth > 0.0f))
+    if (!GetRescuePair(ProjectBrain(), m_uWoundedGuid, uOwn, xOwn, xWounded) || !(xOwn.fHealth > 0.0f) || !(xWounded.fHealth > 0.0f))
         return false;
     int const iSide = rxWorld.GetPickupSide(uOwn);
     if (iSide != 0 && iSide != 1)
@@ -524,13 +531,10 @@ Tolva_Vector_3 ZT_Behaviour_BTA_Rescue::ValidateBodyPickupPosition(Tolva_Vector_
 bool ZT_Behaviour_BTA_Rescue::TriggerDropSequence()
 {
     using namespace ZT_Behaviour_BTA_Rescue_Local;
-    Kovo_Project_Brain const* const pxBrain = ProjectBrain();
-    if (!pxBrain)
-        return false;
     RescueWorld& rxWorld = RescueWorld::Get();
-    unsigned int const uOwn = pxBrain->GetOwnerGuid();
+    unsigned int uOwn = kuNoGuid;
     RescueWorld::Actor xOwn, xWounded;
-    if (!rxWorld.GetActor(uOwn, xOwn) || !rxWorld.GetActor(m_uWoundedGuid, xWounded) || !xOwn.bClient || !xWounded.bClient)
+    if (!GetRescuePair(ProjectBrain(), m_uWoundedGuid, uOwn, xOwn, xWounded))
         return false;
     rxWorld.SetDropFlags(uOwn, m_uWoundedGuid);
     Tolva_Vector_3 const xRight = RightOf(xOwn.xOrientation), xForward = ForwardOf(xOwn.xOrientation);
