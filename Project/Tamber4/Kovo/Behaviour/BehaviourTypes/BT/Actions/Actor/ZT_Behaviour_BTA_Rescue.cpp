@@ -190,12 +190,12 @@ void ZT_Behaviour_BTA_Rescue::Deactivate()
         rxWorld.SetRescueState(uOwn, kiEventLeft);
 }
 
-void ZT_Behaviour_BTA_Rescue::Exit(bool bFailed)
+// The rescue failed: the event is told so and the node fails with it.
+void ZT_Behaviour_BTA_Rescue::ExitFailed()
 {
-    if (!bFailed)
-        if (Kovo_Project_Brain* const pxBrain = ProjectBrain())
-            RescueWorld::Get().SetRescueState(pxBrain->GetOwnerGuid(), kiEventFailed);
-    Finish(bFailed);
+    if (Kovo_Project_Brain* const pxBrain = ProjectBrain())
+        RescueWorld::Get().SetRescueState(pxBrain->GetOwnerGuid(), kiEventFailed);
+    Finish(true);
 }
 
 // The event ended (cancelled or revived): its own state stands, so neither
@@ -258,7 +258,7 @@ void ZT_Behaviour_BTA_Rescue::EnterState(Kovo_Project_Brain& rxBrain, int iState
     case RESCUE_PICKUP:
         if (!IsWithinReach())
         {
-            Exit(false);
+            ExitFailed();
             break;
         }
         rxWorld.SetRescueState(uOwn, kiEventPickingUp);
@@ -291,7 +291,7 @@ void ZT_Behaviour_BTA_Rescue::EnterState(Kovo_Project_Brain& rxBrain, int iState
     {
         if (!IsWithinReach())
         {
-            Exit(false);
+            ExitFailed();
             break;
         }
         rxWorld.SetRescueState(uOwn, kiEventReviving);

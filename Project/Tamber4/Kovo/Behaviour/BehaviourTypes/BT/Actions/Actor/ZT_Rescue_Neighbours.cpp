@@ -153,12 +153,12 @@ void ZT_Rescue_Neighbours::StopWork(Kovo_Project_Brain& rxBrain)
     ZT_Rescue_Neighbours_Local::s_xRescueSearches.StopAll(rxBrain);
 }
 
-void ZT_Rescue_Neighbours::StartRoute(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, bool bWide)
+void ZT_Rescue_Neighbours::StartRoute(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, bool bToCover)
 {
     using Tolva_Navigation::ZT_TestParams;
     Tolva_Navigation::TestParams const& rxBrainParams = rxBrain.GetTestParams();
     ZT_Rescue_Neighbours_Local::s_xRescueSearches.StartRoute(rxBrain, rxTo, ZT_TestParams::CopyForRoute(rxBrainParams),
-                                                             bWide ? ZT_TestParams::CopyForRoute(rxBrainParams, true) : rxBrainParams,
+                                                             bToCover ? ZT_TestParams::CopyForRoute(rxBrainParams, true) : rxBrainParams,
                                                              rxBrainParams);
 }
 

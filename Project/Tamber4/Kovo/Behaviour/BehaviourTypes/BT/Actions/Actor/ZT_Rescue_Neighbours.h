@@ -112,8 +112,9 @@ public:
     virtual void StopWithAnimation(Kovo_Project_Brain& rxBrain);
     // Stops the movement's path work and lets the soldier's searches go.
     virtual void StopWork(Kovo_Project_Brain& rxBrain);
-    // A refined from-to route to rxTo (bWide: two more permissions).
-    virtual void StartRoute(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, bool bWide);
+    // A refined from-to route to rxTo; bToCover: searched under the
+    // parameters of the soldier's other routes to cover.
+    virtual void StartRoute(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, bool bToCover);
     // The approach: facing rxFacing, speed 0.5, standing at the end.
     virtual void StartApproach(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxFacing);
     virtual void SetDropWalk(Kovo_Project_Brain& rxBrain, Tolva_Matrix_3x3 const& rxFacing);

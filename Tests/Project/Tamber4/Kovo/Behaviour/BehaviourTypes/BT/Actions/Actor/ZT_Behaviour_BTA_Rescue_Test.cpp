@@ -49,7 +49,7 @@ struct World : ZT_Rescue_Neighbours
     bool bMovement = true, bTraversing = false, bStartPending = false;
     int iSearch = 2;
     std::vector<Tolva_Vector_3> axRoutes;
-    std::vector<bool> abWideRoutes;
+    std::vector<bool> abCoverRoutes;
     std::vector<Tolva_Vector_3> axApproachFacings;
     std::vector<ZT_SoldierSearches::CoverStart> axCoverSearches;
     int iCoverSearch = 2;
@@ -131,10 +131,10 @@ struct World : ZT_Rescue_Neighbours
     int GetSearchStatus(Kovo_Project_Brain const&) const override { return bMovement ? iSearch : -1; }
     void StopWithAnimation(Kovo_Project_Brain&) override { ++uStopsWithAnim; }
     void StopWork(Kovo_Project_Brain&) override { ++uStopWork; }
-    void StartRoute(Kovo_Project_Brain&, Tolva_Vector_3 const& rxTo, bool bWide) override
+    void StartRoute(Kovo_Project_Brain&, Tolva_Vector_3 const& rxTo, bool bToCover) override
     {
         axRoutes.push_back(rxTo);
-        abWideRoutes.push_back(bWide);
+        abCoverRoutes.push_back(bToCover);
         iSearch = 2;
     }
     void StartApproach(Kovo_Project_Brain&, Tolva_Vector_3 const& rxFacing) override { axApproachFacings.push_back(rxFacing); }
@@ -348,6 +348,17 @@ TEST_F(RescueTest, WithoutAUsableCoverPointTheCasualtyIsRevivedWhereItLies)
         EXPECT_TRUE(m_xWorld.auRegistered.empty());
         EXPECT_EQ(m_xWorld.uPickups, 0u) << "no carry";
     }
+    // Out of reach at the revive: the rescue fails and no revive starts.
+    m_xWorld = World();
+    Node xFar(m_xBrain);
+    ToCoverSearch(xFar);
+    m_xWorld.PlaceRescuer(0.3f);
+    m_xWorld.iCoverSearch = 0;
+    xFar.Update(0.1f);
+    EXPECT_TRUE(xFar.IsFinished() && xFar.HasFailed());
+    EXPECT_EQ(m_xWorld.aiReported, (std::vector<int>{4, 11}));
+    EXPECT_EQ(m_xWorld.uRevives, 0u);
+    EXPECT_TRUE(m_xWorld.auBarks.empty());
 }
 
 TEST_F(RescueTest, AUsableCoverPointIsRegisteredAndTheRouteGoesTwoMetresBehindIt)
@@ -363,7 +374,7 @@ TEST_F(RescueTest, AUsableCoverPointIsRegisteredAndTheRouteGoesTwoMetresBehindIt
     EXPECT_NEAR(m_xWorld.axVolumesAt[0].y, 0.4f, 1e-5f) << "0.4 m lower (y down)";
     ASSERT_EQ(m_xWorld.axRoutes.size(), 2u);
     EXPECT_NEAR(m_xWorld.axRoutes[1].z, 18.0f, 1e-5f);
-    EXPECT_TRUE(m_xWorld.abWideRoutes[1]);
+    EXPECT_TRUE(m_xWorld.abCoverRoutes[1]);
     // A failed route to the drop point: revive in place.
     m_xWorld.iSearch = 0;
     m_xWorld.PlaceRescuer(0.9f);
@@ -400,7 +411,7 @@ TEST_F(RescueTest, AtThePickUpTheRescuerMustBeWithinOneMetre)
         }
         else
         {
-            EXPECT_TRUE(xNode.IsFinished() && !xNode.HasFailed()) << "1.2 m away: the exit";
+            EXPECT_TRUE(xNode.IsFinished() && xNode.HasFailed()) << "1.2 m away: the rescue failed";
             EXPECT_EQ(m_xWorld.aiReported, (std::vector<int>{4, 11}));
             EXPECT_EQ(m_xWorld.uPickups, 0u);
         }
