@@ -63,6 +63,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Strafe.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CallArtilleryStrike.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CallRadioReinforcements.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_Rescue.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Rescue.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_CombatReactions.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_AlertDismount.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChargeReaction.h"
@@ -128,7 +130,7 @@ constexpr R kaxRecords[] = {
     {1016, "BTA_MountTurret", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_MountTurret)},
     {1017, "BTA_DismountTurret", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_DismountTurret)},
     {1018, "BTA_VehicleMovement", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_VehicleMovement)},
-    {1021, "BTA_Rescue", false, false},
+    {1021, "BTA_Rescue", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Rescue)},
     {1022, "BTA_TankTurret", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_TankTurret)},
     {1023, "BTA_PlayerPostGS2", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_PlayerPostGS2)},
     {1024, "BTA_TankMachineGun", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_TankMachineGun)},
@@ -227,7 +229,7 @@ constexpr N kaxActorNodes[] = {
     {1015, "BTA_GetSquadTargetingData", 1015, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_GetSquadTargetingData)},
     {1016, "BTA_MountTurret", 1016, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_MountTurret)},
     {1017, "BTA_DismountTurret", 1017, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_DismountTurret)},
-    {1021, "BTA_Rescue", 1021, false, false},
+    {1021, "BTA_Rescue", 1021, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Rescue)},
     {1023, "BTA_PlayerPostGS2", 1023, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_PlayerPostGS2)},
     {1027, "BTA_PassiveSniping", 1027, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_PassiveSniping)},
     {1030, "BTA_Strafe", 1030, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Strafe)},
