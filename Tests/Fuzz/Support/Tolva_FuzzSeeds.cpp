@@ -1369,6 +1369,7 @@ void FireWeaponRecords();
 void AggressiveSearchRecords();
 // Tolva_FuzzSeeds_StanceActions.cpp: the set-stance, stop-movement and tag-enemies records.
 void StanceActionRecords();
+void ConversationRecords();
 void GameMoveToRecords();
 void GameLookAtStates();
 void GamePlayMoveRecords();
@@ -1475,6 +1476,7 @@ int main(int argc, char** argv)
     FireWeaponRecords();
     AggressiveSearchRecords();
     StanceActionRecords();
+    ConversationRecords();
     GameMoveToRecords();
     GameLookAtStates();
     GamePlayMoveRecords();
