@@ -80,9 +80,12 @@ void ZT_Behaviour_BTA_Converse::Deactivate()
     ConverseWorld& rxWorld = ConverseWorld::Get();
     if (Kovo_Project_Brain* const pxBrain = ProjectBrain())
         ResetFunctors(*pxBrain);
-    if (m_bConversationOver)
+    // Only one of its two actors ends or resets the conversation: a soldier
+    // outside it must not cut off the two who hold it.
+    bool const bInConversation = rxWorld.GetConversationPartner(GetBrain().GetOwnerGuid()) != ConverseWorld::kuNoGuid;
+    if (bInConversation && m_bConversationOver)
         rxWorld.EndCurrentConversation();
-    else
+    else if (bInConversation)
         rxWorld.ResetCurrentConversation();
     m_uPartner = ConverseWorld::kuNoGuid;
     m_bArrived = false;
