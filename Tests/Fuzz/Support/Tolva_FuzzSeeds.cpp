@@ -1371,6 +1371,7 @@ void FireWeaponRecords();
 void AggressiveSearchRecords();
 // Tolva_FuzzSeeds_StanceActions.cpp: the set-stance, stop-movement and tag-enemies records.
 void StanceActionRecords();
+void ConversationRecords();
 void GameMoveToRecords();
 void GameLookAtStates();
 void GamePlayMoveRecords();
@@ -1477,6 +1478,7 @@ int main(int argc, char** argv)
     FireWeaponRecords();
     AggressiveSearchRecords();
     StanceActionRecords();
+    ConversationRecords();
     GameMoveToRecords();
     GameLookAtStates();
     GamePlayMoveRecords();

@@ -58,6 +58,9 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_Strafe.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_TriggerBehaviourDressingAnimation.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SocialActions.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_SocialActions.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Converse.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SearchDeadBody.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ClearArea.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_PassiveSniping.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Strafe.h"
@@ -113,7 +116,7 @@ constexpr R kaxRecords[] = {
     {107, "BTA_MoveTo", false, true, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_MoveTo)},
     {111, "BTA_PlayMove", false, true, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_PlayMove)},
     {905, "BTC_LOSCheck", false, true, ZT_BUILT_RECORD(ZT_BehaviourParams_BTC_LOSCheck)},
-    {1001, "BTA_SearchDeadBody", true, false},
+    {1001, "BTA_SearchDeadBody", true, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SearchDeadBody)},
     {1002, "BTA_FireWeapon", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_FireWeapon)},
     {1003, "BTA_ReloadWeapon", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ReloadWeapon)},
     {1004, "BTA_SquadLocationDefend", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadLocationDefend)},
@@ -176,7 +179,7 @@ constexpr R kaxRecords[] = {
     {1075, "BTA_ChargeReaction", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ChargeReaction)},
     {1076, "BTA_AlertDismount", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_AlertDismount)},
     {1077, "BTA_HeardTNT", false, false},
-    {1078, "BTA_Converse", false, false},
+    {1078, "BTA_Converse", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Converse)},
     {1079, "BTA_ChangeWeaponSniper", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ChangeWeaponSniper)},
     {1080, "BTA_VIPMoveTo", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_VIPMoveTo)},
     {1081, "BTA_ReactToSatchel", false, false},
@@ -216,7 +219,7 @@ constexpr N kaxActorNodes[] = {
     {812, "BTD_Speed", 812, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTD_Speed)},
     {901, "BTC_HasThreat", 901, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTC_HasThreat)},
     {905, "BTC_LOSCheck", 905, false, true, ZT_BUILT_NODE(ZT_Behaviour_BTC_LOSCheck)},
-    {1001, "BTA_SearchDeadBody", 1001, false, false},
+    {1001, "BTA_SearchDeadBody", 1001, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_SearchDeadBody)},
     {1002, "BTA_FireWeapon", 1002, true, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_FireWeapon)},
     {1003, "BTA_ReloadWeapon", 1003, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ReloadWeapon)},
     {1005, "BTA_Surprise", 1005, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Surprise)},
@@ -262,7 +265,7 @@ constexpr N kaxActorNodes[] = {
     {1076, "BTA_ChargeReaction", 1076, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ChargeReaction)},
     {1077, "BTA_AlertDismount", 1077, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_AlertDismount)},
     {1078, "BTA_HeardTNT", 1078, false, false},
-    {1079, "BTA_Converse", 1079, false, false},
+    {1079, "BTA_Converse", 1079, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Converse)},
     {1080, "BTA_ChangeWeaponSniper", 1080, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ChangeWeaponSniper)},
     {1081, "BTA_VIPMoveTo", 1081, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_VIPMoveTo)},
     {1082, "BTA_ReactToSatchel", 1082, false, false},

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_SocialActions.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,8 @@ TEST(ZT_BehaviourTypesTest, RecordFactoryKeepsBothNumbersAndSwapsTheFourSwappedC
         unsigned int uKeptRecord, uKeptBehaviour;
     };
     constexpr Case kaxCases[] = {
-        {1078, 1079, "BTA_Converse", 1078, 1079},
         {1077, 1078, "BTA_HeardTNT", 1077, 1078},
         {1081, 1082, "BTA_ReactToSatchel", 1081, 1082},
-        // Swapped: the given behaviour type sits in the record-type place,
-        // the class constant is the behaviour type.
-        {1001, 1234, "BTA_SearchDeadBody", 1234, 1001},
     };
     for (Case const& rxCase : kaxCases)
     {
@@ -39,6 +36,12 @@ TEST(ZT_BehaviourTypesTest, RecordFactoryKeepsBothNumbersAndSwapsTheFourSwappedC
         EXPECT_EQ(pxGame->GetBehaviourTypeID(), rxCase.uKeptBehaviour);
         EXPECT_TRUE(pxGame->IsBaseOrDerivativeOf(rxCase.uKeptRecord));
     }
+    // Swapped (the built dead-body search record): the given behaviour type
+    // sits in the record-type place, the class constant is the behaviour type.
+    Owned xSwapped(Kovo_BehaviourParams::Create(1001, 1234));
+    ASSERT_NE(dynamic_cast<ZT_BehaviourParams_BTA_SearchDeadBody const*>(xSwapped.get()), nullptr);
+    EXPECT_EQ(xSwapped->GetTypeID(), 1234u);
+    EXPECT_EQ(xSwapped->GetBehaviourTypeID(), 1001u);
 }
 
 TEST(ZT_BehaviourTypesTest, UnknownRecordTypesAreLeftToTheFramework)
@@ -57,7 +60,7 @@ TEST(ZT_BehaviourTypesTest, AGameRecordTreeWritesBothNumbersAndReadsBack)
 {
     Owned xRoot(Kovo_BehaviourParams::Create(1073, 1074));
     ASSERT_TRUE(xRoot);
-    xRoot->LinkChild(Kovo_BehaviourParams::Create(1001, 1001));
+    xRoot->LinkChild(Kovo_BehaviourParams::Create(1082, 1083));
     Tolva_Chunk_Memory_Stream xOut(256u);
     Kovo_BehaviourParams::WriteTreeToChunkStream(xRoot.get(), xOut);
     Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
@@ -69,8 +72,8 @@ TEST(ZT_BehaviourTypesTest, AGameRecordTreeWritesBothNumbersAndReadsBack)
     EXPECT_EQ(xBack->GetBehaviourTypeID(), 1074u);
     Kovo_BehaviourParams const* pxChild = xBack->GetFirstChild();
     ASSERT_NE(dynamic_cast<ZT_BehaviourParams_Game const*>(pxChild), nullptr);
-    EXPECT_EQ(pxChild->GetTypeID(), 1001u);
-    EXPECT_EQ(pxChild->GetBehaviourTypeID(), 1001u);
+    EXPECT_EQ(pxChild->GetTypeID(), 1082u);
+    EXPECT_EQ(pxChild->GetBehaviourTypeID(), 1083u);
     EXPECT_EQ(xOut.GetPosition(), xIn.GetPosition());
 }
 

@@ -3,7 +3,9 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierSearches.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
@@ -19,6 +21,8 @@ ZT_Social_Neighbours s_xDefaultSocialWorld;
 ZT_Social_Neighbours* s_pxCurrentSocialWorld = &s_xDefaultSocialWorld;
 constexpr unsigned int kuSaluteDistanceParam = 0xDC1A2914u;
 constexpr unsigned int kuTurnLayer = 0x080DB171u;
+constexpr unsigned int kuSaluteOfficerParam = 0x24681B05u;
+ZT_SoldierSearches s_xSocialSearches;
 } // namespace
 } // namespace ZT_Social_Neighbours_Local
 
@@ -130,6 +134,11 @@ bool ZT_Social_Neighbours::IsDressingActive(Kovo_Project_Brain const& rxBrain, b
     return pxClient && pxClient->IsSequenceActiveForAI(ZT_ServerEntity_Actor::kuDressingSequence, false);
 }
 
+bool ZT_Social_Neighbours::IsPlayingDressing(Kovo_Project_Brain const& rxBrain) const
+{
+    return !rxBrain.AnimSequenceIsFinished(ZT_ServerEntity_Actor::kuDressingSequence);
+}
+
 bool ZT_Social_Neighbours::IsFullBodyBusy(Kovo_Project_Brain const& rxBrain) const
 {
     ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(rxBrain.GetOwnerGuid());
@@ -138,3 +147,134 @@ bool ZT_Social_Neighbours::IsFullBodyBusy(Kovo_Project_Brain const& rxBrain) con
     ZT_Actor_FlinchHandler const* const pxFlinch = ZT_Actor_FlinchHandler::Find(*pxClient);
     return (pxFlinch && pxFlinch->IsPlayingFlinch()) || pxClient->IsSequenceActiveForAI(ZT_Social_Neighbours_Local::kuTurnLayer, false);
 }
+
+// ---- Conversation: no dialogue manager yet, so no soldier is in a conversation ----
+
+bool ZT_Social_Neighbours::SetHasReacted(unsigned int /*uOwner*/) { return false; }
+bool ZT_Social_Neighbours::HasPartnerReacted(unsigned int /*uOwner*/) const { return false; }
+void ZT_Social_Neighbours::SetActorReady(unsigned int /*uOwner*/) {}
+unsigned int ZT_Social_Neighbours::GetConversationPartner(unsigned int /*uOwner*/) const { return kuNoGuid; }
+bool ZT_Social_Neighbours::HasActiveConversation() const { return false; }
+bool ZT_Social_Neighbours::IsCloseToPartner() const { return false; }
+bool ZT_Social_Neighbours::AreBothActorsReady() const { return false; }
+Tolva_Vector_3 ZT_Social_Neighbours::GetConversationPosition() const { return Tolva_Vector_3(); }
+bool ZT_Social_Neighbours::HasConversationFinished() const { return false; }
+void ZT_Social_Neighbours::EndCurrentConversation() {}
+void ZT_Social_Neighbours::ResetCurrentConversation() {}
+
+bool ZT_Social_Neighbours::SalutesOfficerAfterTalk(unsigned int uOwner) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uOwner);
+    Tolva_Blueprint const* const pxBlueprint = pxActor ? pxActor->GetBlueprint() : nullptr;
+    return pxBlueprint && pxBlueprint->GetParameterAsBool(ZT_Social_Neighbours_Local::kuSaluteOfficerParam, false);
+}
+
+void ZT_Social_Neighbours::SetSalutePartner(Kovo_Project_Brain& rxBrain, unsigned int uPartner)
+{
+    rxBrain.GetPatrolMemory().uSalutePartner = uPartner;
+}
+
+void ZT_Social_Neighbours::LookAlong(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxDirection)
+{
+    rxBrain.SetLookDirection(rxDirection, Kovo_Brain::SetParams{false, 4});
+}
+
+// ---- Routes and walks -------------------------------------------------------------------------
+
+bool ZT_Social_Neighbours::HasMovement(Kovo_Project_Brain const& rxBrain) const { return rxBrain.GetMovementBehaviour() != nullptr; }
+
+bool ZT_Social_Neighbours::StartRoute(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo)
+{
+    Tolva_Navigation::TestParams const& rxParams = rxBrain.GetTestParams();
+    return ZT_Social_Neighbours_Local::s_xSocialSearches.StartRoute(rxBrain, rxTo, rxParams, rxParams, rxParams);
+}
+
+void ZT_Social_Neighbours::StopRoute(Kovo_Project_Brain& rxBrain)
+{
+    StopWork(rxBrain);
+    ZT_Social_Neighbours_Local::s_xSocialSearches.StopRoute(rxBrain);
+}
+
+int ZT_Social_Neighbours::FindPathTo(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo)
+{
+    ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();
+    return pxMove ? pxMove->AsynchFindPathTo(rxTo, true) : 0;
+}
+
+int ZT_Social_Neighbours::GetSearchStatus(Kovo_Project_Brain const& rxBrain) const
+{
+    ZT_Behaviour_Movement const* const pxMove = rxBrain.GetMovementBehaviour();
+    return pxMove ? pxMove->GetSearchStatus() : 0;
+}
+
+float ZT_Social_Neighbours::GetPathLength(Kovo_Project_Brain const& rxBrain) const
+{
+    ZT_Behaviour_Movement const* const pxMove = rxBrain.GetMovementBehaviour();
+    return pxMove ? pxMove->GetPathLength(true) : 0.0f;
+}
+
+float ZT_Social_Neighbours::GetPathRemainingLength(Kovo_Project_Brain const& rxBrain) const
+{
+    ZT_Behaviour_Movement const* const pxMove = rxBrain.GetMovementBehaviour();
+    return pxMove ? pxMove->GetPathRemainingLength() : 0.0f;
+}
+
+bool ZT_Social_Neighbours::StartWalk(Kovo_Project_Brain& rxBrain, Walk const& rxWalk)
+{
+    ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();
+    if (!pxMove)
+        return false;
+    if (rxWalk.xFacing.MagnitudeSqd() > 0.0f)
+        pxMove->SetStopDirection(rxWalk.xFacing);
+    else
+        pxMove->SetStopOrientationWithViewDistance(rxWalk.fViewDistance);
+    if (rxWalk.iEndStance >= 0)
+        pxMove->SetEndStance(rxWalk.iEndStance);
+    if (rxWalk.fSpeed >= 0.0f)
+        pxMove->SetSpeed(rxWalk.fSpeed);
+    return pxMove->StartPathTraversal();
+}
+
+void ZT_Social_Neighbours::StopTraversal(Kovo_Project_Brain& rxBrain, bool bWithAnimation)
+{
+    ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();
+    if (!pxMove)
+        return;
+    if (bWithAnimation)
+        pxMove->StopPathTraversalWithAnim();
+    else
+        pxMove->StopPathTraversal();
+}
+
+bool ZT_Social_Neighbours::IsWalking(Kovo_Project_Brain const& rxBrain) const
+{
+    ZT_Behaviour_Movement const* const pxMove = rxBrain.GetMovementBehaviour();
+    return pxMove && pxMove->GetCurrentTraverser() != nullptr;
+}
+
+bool ZT_Social_Neighbours::IsMovementFinished(Kovo_Project_Brain const& rxBrain) const
+{
+    ZT_Behaviour_Movement const* const pxMove = rxBrain.GetMovementBehaviour();
+    return pxMove && pxMove->IsFinished();
+}
+
+bool ZT_Social_Neighbours::HasMovementFailed(Kovo_Project_Brain const& rxBrain) const
+{
+    ZT_Behaviour_Movement const* const pxMove = rxBrain.GetMovementBehaviour();
+    return pxMove && pxMove->HasFailed();
+}
+
+// ---- Dead bodies: no investigation manager yet, so no soldier has a body to search ----
+
+bool ZT_Social_Neighbours::GetDeadBodyAssignment(unsigned int /*uOwner*/, DeadBody& rxOut) const
+{
+    rxOut = DeadBody();
+    return false;
+}
+
+void ZT_Social_Neighbours::ResolveDeadBodyPosition(unsigned int uOwner, unsigned int /*uBody*/, Tolva_Vector_3& rxPosition) const
+{
+    ZT_LockSpace::ResolveToUnoccupiedPosition(rxPosition, uOwner, 1u);
+}
+
+void ZT_Social_Neighbours::SetDeadBodyInvestigated(unsigned int /*uBody*/) {}
