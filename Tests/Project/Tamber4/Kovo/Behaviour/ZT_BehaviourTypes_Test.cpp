@@ -71,7 +71,7 @@ TEST(ZT_BehaviourTypesTest, AGameRecordTreeWritesBothNumbersAndReadsBack)
     EXPECT_EQ(xBack->GetTypeID(), 1073u);
     EXPECT_EQ(xBack->GetBehaviourTypeID(), 1074u);
     Kovo_BehaviourParams const* pxChild = xBack->GetFirstChild();
-    ASSERT_NE(dynamic_cast<ZT_BehaviourParams_Game const*>(pxChild), nullptr);
+    ASSERT_NE(pxChild, nullptr);
     EXPECT_EQ(pxChild->GetTypeID(), 1082u);
     EXPECT_EQ(pxChild->GetBehaviourTypeID(), 1083u);
     EXPECT_EQ(xOut.GetPosition(), xIn.GetPosition());

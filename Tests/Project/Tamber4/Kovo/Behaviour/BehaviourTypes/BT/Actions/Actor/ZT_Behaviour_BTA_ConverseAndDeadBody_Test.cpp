@@ -4,7 +4,7 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_SocialActions.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
-#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/ZT_RecordBytesTest.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_RecordBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -137,14 +137,14 @@ struct World : ZT_Social_Neighbours
     bool IsPlayingDressing(Kovo_Project_Brain const&) const override { return bPlaying; }
 };
 
-using zt_recordbytes_test::BytesOf;
-using zt_recordbytes_test::WithVersion;
+using zt_record_bytes_test::RecordOf;
+using zt_record_bytes_test::WithVersion;
 // Read back whole: the reader took every byte.
 template <class T>
 bool ReadAll(std::vector<unsigned char> const& aucBytes, T& rxThing, unsigned int* puRead = nullptr)
 {
     unsigned int uRead = 0;
-    bool const bRead = zt_recordbytes_test::ReadInto(rxThing, aucBytes, uRead);
+    bool const bRead = zt_record_bytes_test::ReadInto(rxThing, aucBytes, uRead);
     if (puRead)
         *puRead = uRead;
     return bRead && uRead == aucBytes.size();
@@ -400,14 +400,14 @@ TEST_F(ConverseTest, TheStateRoundTripsAndOlderNewerAndDamagedStatesReadAsTheySa
     Converse xNode(m_xBrain);
     Start(xNode);
     xNode.Update(0.5f);
-    std::vector<unsigned char> const aucState = BytesOf(xNode);
+    std::vector<unsigned char> const aucState = RecordOf(xNode);
     Converse xBack(m_xBrain);
     ASSERT_TRUE(ReadAll(aucState, xBack));
     EXPECT_EQ(xBack.GetState(), Converse::kiTalking);
     EXPECT_TRUE(xBack.IsReady());
     EXPECT_FLOAT_EQ(xBack.GetReadyTime(), xNode.GetReadyTime());
     EXPECT_FLOAT_EQ(xBack.GetTalkDirection().z, 1.0f);
-    EXPECT_EQ(BytesOf(xBack), aucState);
+    EXPECT_EQ(RecordOf(xBack), aucState);
 
     // Version 1 carries state, over and ready time: 21 bytes fewer than 4.
     std::vector<unsigned char> aucV1 = WithVersion(aucState, 1);
@@ -534,7 +534,7 @@ TEST_F(ConverseTest, TheRecordsAndTheDeadBodyStateReadTheirVersions)
     EXPECT_TRUE(xConverse.IsBaseOrDerivativeOf(1078));
     EXPECT_TRUE(xConverse.IsBaseOrDerivativeOf(1));
     EXPECT_FALSE(xConverse.IsBaseOrDerivativeOf(Kovo_BehaviourParams_BTA_Base::kuTypeID));
-    std::vector<unsigned char> const aucConverse = BytesOf(xConverse);
+    std::vector<unsigned char> const aucConverse = RecordOf(xConverse);
     ZT_BehaviourParams_BTA_Converse xConverseBack;
     EXPECT_TRUE(ReadAll(aucConverse, xConverseBack));
     unsigned int uRead = 0;
@@ -543,7 +543,7 @@ TEST_F(ConverseTest, TheRecordsAndTheDeadBodyStateReadTheirVersions)
     EXPECT_FALSE(ReadAll(std::vector<unsigned char>(aucConverse.begin(), aucConverse.end() - 1), xConverseBack));
 
     ZT_BehaviourParams_BTA_SearchDeadBody xRecord;
-    std::vector<unsigned char> const aucRecord = BytesOf(xRecord);
+    std::vector<unsigned char> const aucRecord = RecordOf(xRecord);
     ZT_BehaviourParams_BTA_SearchDeadBody xRecordBack;
     EXPECT_TRUE(ReadAll(aucRecord, xRecordBack));
     EXPECT_TRUE(ReadAll(WithVersion(aucRecord, 0), xRecordBack));
@@ -552,13 +552,13 @@ TEST_F(ConverseTest, TheRecordsAndTheDeadBodyStateReadTheirVersions)
 
     DeadBody xNode(m_xBrain);
     xNode.Activate();
-    std::vector<unsigned char> const aucState = BytesOf(xNode);
+    std::vector<unsigned char> const aucState = RecordOf(xNode);
     xNode.Deactivate();
     DeadBody xBack(m_xBrain);
     ASSERT_TRUE(ReadAll(aucState, xBack));
     EXPECT_EQ(xBack.GetState(), DeadBody::kiRouteToBody);
     EXPECT_FLOAT_EQ(xBack.GetBodyPosition().x, 1.0f);
-    EXPECT_EQ(BytesOf(xBack), aucState);
+    EXPECT_EQ(RecordOf(xBack), aucState);
     DeadBody xNewer(m_xBrain);
     EXPECT_FALSE(ReadAll(WithVersion(aucState, 2), xNewer, &uRead));
     EXPECT_EQ(uRead, 4u);
