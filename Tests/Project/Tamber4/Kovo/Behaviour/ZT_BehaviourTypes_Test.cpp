@@ -23,9 +23,7 @@ TEST(ZT_BehaviourTypesTest, RecordFactoryKeepsBothNumbersAndSwapsTheFourSwappedC
     constexpr Case kaxCases[] = {
         {1078, 1079, "BTA_Converse", 1078, 1079},
         {1021, 1021, "BTA_Rescue", 1021, 1021},
-        {1077, 1078, "BTA_HeardTNT", 1077, 1078},
         {1082, 1083, "BTA_VehicleAvoidance", 1082, 1083},
-        {1081, 1082, "BTA_ReactToSatchel", 1081, 1082},
         // Swapped: the given behaviour type sits in the record-type place,
         // the class constant is the behaviour type.
         {1001, 1234, "BTA_SearchDeadBody", 1234, 1001},

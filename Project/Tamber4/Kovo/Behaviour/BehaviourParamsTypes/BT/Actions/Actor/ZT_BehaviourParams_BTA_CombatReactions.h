@@ -44,5 +44,9 @@ private:
 using ZT_BehaviourParams_BTA_ChargeReaction = ZT_BehaviourParams_BTA_VersionedReaction<1075, 1076, 3>;
 using ZT_BehaviourParams_BTA_AlertDismount = ZT_BehaviourParams_BTA_VersionedReaction<1076, 1077, 3>;
 using ZT_BehaviourParams_BTA_SecondaryThreat = ZT_BehaviourParams_BTA_VersionedReaction<1071, 1071, 0>;
+// The explosive reactions: heard TNT (record 1077, node 1078) and react to
+// satchel (1081, node 1082), u32 version 0 then the action base record.
+using ZT_BehaviourParams_BTA_HeardTNT = ZT_BehaviourParams_BTA_VersionedReaction<1077, 1078, 0>;
+using ZT_BehaviourParams_BTA_ReactToSatchel = ZT_BehaviourParams_BTA_VersionedReaction<1081, 1082, 0>;
 using ZT_BehaviourParams_BTA_CombatMinorReaction = Kovo_BehaviourParams_BTA_Plain<1059, false>;
 using ZT_BehaviourParams_BTA_Surprise = Kovo_BehaviourParams_BTA_Plain<1005, false>;
