@@ -234,7 +234,7 @@ void ZT_Behaviour_BTA_HeardTNT::Update(float fTimeStep)
 {
     Kovo_Behaviour_BTA_Base::Update(fTimeStep);
     Kovo_Project_Brain* const pxBrain = ProjectBrain();
-    if (!pxBrain || IsFinished() || !IsActive())
+    if (!pxBrain || IsFinished())
         return;
     TNTWorld& rxWorld = TNTWorld::Get();
     TNTWorld::Soldier xOwn;

@@ -21,7 +21,7 @@
 // evaluation states, f32 reaction time, bool projectile, bool threat
 // flagged, the defuse position (three f32), bool keep investigation.
 // Versions 0-3 stop after the reaction time, projectile, threat flagged and
-// the defuse position; newer versions read nothing after the base (a
+// the defuse position; newer versions read nothing past the version word (a
 // console line says so); unknown states or non-finite values refuse it.
 //
 // Threads: the main thread only.
