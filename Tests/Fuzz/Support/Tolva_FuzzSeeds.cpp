@@ -1349,6 +1349,8 @@ void SearchLightRecords();
 void AdvanceOnPositionRecords();
 // Tolva_FuzzSeeds_PassiveSniping.cpp: the passive sniping record and saved states.
 void PassiveSnipingRecords();
+// Tolva_FuzzSeeds_ExplosiveReactions.cpp: the explosive reactions' records and the heard-TNT saved state.
+void ExplosiveReactionStates();
 // Tolva_FuzzSeeds_CloseCombat.cpp: the close-combat record and saved states.
 void CloseCombatRecords();
 // Tolva_FuzzSeeds_SpawnManagerNodes.cpp: the spawn manager actions' records and saved states.
@@ -1497,6 +1499,7 @@ int main(int argc, char** argv)
     SearchLightRecords();
     AdvanceOnPositionRecords();
     PassiveSnipingRecords();
+    ExplosiveReactionStates();
     CloseCombatRecords();
     SpawnManagerNodeRecords();
     TeamGoalAssignmentRecords();
