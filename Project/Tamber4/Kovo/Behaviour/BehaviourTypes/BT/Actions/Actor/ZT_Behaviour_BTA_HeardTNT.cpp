@@ -3,7 +3,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Maths.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Explosive_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
-#include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -22,10 +21,10 @@ constexpr float kfDefuseLowerDefault = 0.0f;
 constexpr float kfDefuseUpperDefault = 10.0f;
 constexpr float kfTestHeight = 0.2f;
 constexpr float kfCandidateHeight = 0.6f;
-constexpr float kfFleeDistance = 10.0f;
+constexpr unsigned int kuDefuseContext = 0xFA95BE9D;
+constexpr int kiDefuseInteractState = 3;
 constexpr float kfRunSpeed = 1.0f;
 constexpr float kfNearCharge = 0.001f;
-constexpr int kiAwaySearchKind = 52;
 constexpr int kiSurprisedDressing = 25;
 constexpr int kiFlinchDressing = 15;
 constexpr int kiCowerDressing = 21;
@@ -38,17 +37,7 @@ Tolva_Vector_3 TNTHorizontalUnit(Tolva_Vector_3 const& rxVector)
     return fLength > 0.0f ? xFlat * (1.0f / fLength) : Tolva_Vector_3();
 }
 
-float TNTHorizontalDistanceSq(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB)
-{
-    float const fX = rxA.x - rxB.x, fZ = rxA.z - rxB.z;
-    return fX * fX + fZ * fZ;
-}
-
-bool ReadTNTVector(Tolva_RecordReader& rxIn, Tolva_Vector_3& rxOut)
-{
-    return rxIn.Read(rxOut.x) && rxIn.Read(rxOut.y) && rxIn.Read(rxOut.z) && std::isfinite(rxOut.x) && std::isfinite(rxOut.y) &&
-           std::isfinite(rxOut.z);
-}
+bool ReadTNTVector(Tolva_RecordReader& rxIn, Tolva_Vector_3& rxOut) { return rxIn.Read(rxOut) && Tolva_IsFinite(rxOut); }
 } // namespace
 } // namespace ZT_Behaviour_BTA_HeardTNT_Local
 
@@ -215,11 +204,13 @@ void ZT_Behaviour_BTA_HeardTNT::ReleaseFunctors()
 {
     if (!m_pxAwayFunctor)
         return;
-    // The movement must let go of a search it still runs before it goes.
     if (Kovo_Project_Brain* const pxBrain = ProjectBrain())
-        TNTWorld::Get().StopSearch(*pxBrain, m_pxAwayFunctor);
-    GetBrain().DestroyNavigationFunctor(m_pxAwayFunctor);
-    m_pxAwayFunctor = nullptr;
+        TNTWorld::Get().ReleaseFlight(*pxBrain, m_pxAwayFunctor);
+    else
+    {
+        GetBrain().DestroyNavigationFunctor(m_pxAwayFunctor);
+        m_pxAwayFunctor = nullptr;
+    }
 }
 
 bool ZT_Behaviour_BTA_HeardTNT::ChargeExists() const
@@ -490,31 +481,12 @@ void ZT_Behaviour_BTA_HeardTNT::EvaluationStep(Kovo_Project_Brain& rxBrain)
 
 void ZT_Behaviour_BTA_HeardTNT::FlightStep(Kovo_Project_Brain& rxBrain)
 {
-    TNTWorld& rxWorld = TNTWorld::Get();
-    TNTWorld::Movement xMove;
-    bool const bMove = rxWorld.GetMovement(rxBrain, xMove);
-    if (bMove && !xMove.bFailed && xMove.iSearchStatus == Tolva_Navigation::kiStatusWorking)
+    TNTWorld::Flight const eFlight =
+        TNTWorld::Get().ChooseFlight(rxBrain, m_xChargePosition, m_fReactionTime, m_bThreatFlagged, m_xAvoidDirection);
+    if (eFlight == TNTWorld::Flight::kWait)
         return;
-    short sNext = kCower;
-    Tolva_Vector_3 xAt;
-    bool bEnds = true;
-    if (bMove && !xMove.bFailed && xMove.iSearchStatus == Tolva_Navigation::kiStatusDone && rxWorld.GetFlightPoint(rxBrain, xAt, bEnds) &&
-        !bEnds)
-    {
-        TNTWorld::Soldier xOwn;
-        rxWorld.GetSoldier(rxBrain, xOwn);
-        if (m_fReactionTime <= kfCommitWait && !m_bThreatFlagged && !xOwn.bClientBusy)
-            sNext = kRunAway;
-        else if (TNTHorizontalDistanceSq(m_xChargePosition, xAt) < TNTHorizontalDistanceSq(xOwn.xPosition, xAt))
-            sNext = kCower;
-        else
-        {
-            m_xAvoidDirection = TNTHorizontalUnit(xAt - xOwn.xPosition);
-            sNext = kFlinch;
-        }
-    }
     SwitchEvaluationState(rxBrain, kEvalNone);
-    SwitchBehaviourState(rxBrain, sNext);
+    SwitchBehaviourState(rxBrain, eFlight == TNTWorld::Flight::kRun ? kRunAway : eFlight == TNTWorld::Flight::kFlinch ? kFlinch : kCower);
 }
 
 // ---- Searches ---------------------------------------------------------------------------------
@@ -528,7 +500,7 @@ bool ZT_Behaviour_BTA_HeardTNT::TryDefusePosition(Tolva_Vector_3 const& rxOffset
     Tolva_Vector_3 const xRow2 = xCharge.xOrientation.GetRow(2);
     Tolva_Vector_3 const xTurned(rxOffset.Dot(xRow0), 0.0f, rxOffset.Dot(xRow2));
     Tolva_Vector_3 const xAbove = m_xChargePosition + xTurned - Tolva_Vector_3(0.0f, kfCandidateHeight, 0.0f);
-    return TNTWorld::Get().SettleDefuseCandidate(m_uChargeGuid, xAbove, rxOut);
+    return TNTWorld::Get().SettleDefuseCandidate(m_uChargeGuid, m_xChargePosition, xAbove, rxOut);
 }
 
 void ZT_Behaviour_BTA_HeardTNT::StartRouteToDefuse(Kovo_Project_Brain& rxBrain)
@@ -579,29 +551,8 @@ void ZT_Behaviour_BTA_HeardTNT::StartFlightSearch(Kovo_Project_Brain& rxBrain)
         m_sBehaviourState = kStart;
         return;
     }
-    TNTWorld& rxWorld = TNTWorld::Get();
-    TNTWorld::Movement xMove;
-    if (!rxWorld.GetMovement(rxBrain, xMove))
-        return;
-    if (xMove.iSearchStatus == Tolva_Navigation::kiStatusWorking)
-        rxWorld.StopSearch(rxBrain, nullptr);
-    Tolva_Navigation::NavigationFunctor* const pxFunctor = rxBrain.CreateNavigationFunctor(kiAwaySearchKind);
-    if (!pxFunctor || !pxFunctor->IsBaseOrDerivativeOf(kiAwaySearchKind))
-    {
-        if (pxFunctor)
-            rxBrain.DestroyNavigationFunctor(pxFunctor);
+    if (!TNTWorld::Get().StartFlight(rxBrain, m_xChargePosition, m_pxAwayFunctor))
         SwitchBehaviourState(rxBrain, kCower);
-        return;
-    }
-    auto* const pxAway = static_cast<Tolva_Navigation::AwayFromInDirectionPathFindFunctor*>(pxFunctor);
-    pxAway->SetTestParams(rxBrain.GetTestParams().Clone());
-    pxAway->SetAPParams(rxBrain.GetAPParams().Clone());
-    TNTWorld::Soldier xOwn;
-    rxWorld.GetSoldier(rxBrain, xOwn);
-    pxAway->SetFromPos(xOwn.xPosition, m_xChargePosition, kfFleeDistance);
-    pxAway->m_xPreferredDirection = TNTHorizontalUnit(xOwn.xPosition - m_xChargePosition);
-    m_pxAwayFunctor = pxAway;
-    rxWorld.StartSearch(rxBrain, pxAway);
 }
 
 // ---- The defuse and the end -------------------------------------------------------------------
@@ -615,7 +566,7 @@ void ZT_Behaviour_BTA_HeardTNT::StartDefuse(Kovo_Project_Brain& rxBrain)
     Tolva_Vector_3 xDirection = TNTHorizontalUnit(xOwn.xPosition - m_xChargePosition);
     if ((xOwn.xPosition - m_xChargePosition).Magnitude() <= kfNearCharge)
         xDirection.z = 1.0f;
-    rxWorld.SendDefuseSequence(rxBrain, m_xDefusePosition, xDirection);
+    rxWorld.SendDefuseSequence(rxBrain, m_xDefusePosition, xDirection, kuDefuseContext, kiDefuseInteractState);
     SwitchBehaviourState(rxBrain, kDefusing);
 }
 

@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Explosive_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
@@ -11,6 +13,9 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
@@ -22,7 +27,31 @@ ZT_Explosive_Neighbours s_xDefault;
 ZT_Explosive_Neighbours* s_pxCurrent = &s_xDefault;
 constexpr float kfDefuseLowerDefault = 0.0f;
 constexpr float kfDefuseUpperDefault = 10.0f;
+constexpr unsigned int kuDefuseBlueprintType = 0x848EB995;
+constexpr unsigned int kuDefuseBlueprint = 0xC878E698;
+constexpr unsigned int kuDefuseLowerParam = 0x3F78801F;
+constexpr unsigned int kuDefuseUpperParam = 0x325EA631;
+constexpr unsigned int kuInteractSequence = 0x80020F63;
 constexpr float kfGroundRay = 1.2f;
+constexpr float kfLocatorLift = 1.5f;
+constexpr float kfLocatorRay = 2.5f;
+constexpr float kfLocatorArrival = 0.1f;
+constexpr float kfFleeDistance = 10.0f;
+constexpr float kfYoungReaction = 5.0f;
+constexpr int kiAwaySearchKind = 52;
+
+Tolva_Vector_3 ExplosiveHorizontalUnit(Tolva_Vector_3 const& rxVector)
+{
+    Tolva_Vector_3 xFlat(rxVector.x, 0.0f, rxVector.z);
+    float const fLength = xFlat.Magnitude();
+    return fLength > 0.0f ? xFlat * (1.0f / fLength) : Tolva_Vector_3();
+}
+
+float ExplosiveHorizontalDistanceSq(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB)
+{
+    float const fX = rxA.x - rxB.x, fZ = rxA.z - rxB.z;
+    return fX * fX + fZ * fZ;
+}
 constexpr float kfStandHeight = 0.6f;
 constexpr float kfOldLockLifetime = 120.0f;
 constexpr unsigned char kucLockMask = 247;
@@ -84,8 +113,9 @@ void ZT_Explosive_Neighbours::Disarm(unsigned int uProjectile)
 void ZT_Explosive_Neighbours::GetDefuseTimeBounds(float& rfLower, float& rfUpper) const
 {
     using namespace ZT_Explosive_Neighbours_Local;
-    rfLower = kfDefuseLowerDefault;
-    rfUpper = kfDefuseUpperDefault;
+    Tolva_Blueprint const* const pxDefuse = Tolva_Blueprint_System::GetBlueprintByHashID(kuDefuseBlueprintType, kuDefuseBlueprint);
+    rfLower = pxDefuse ? pxDefuse->GetParameterAsFloat(kuDefuseLowerParam, kfDefuseLowerDefault) : kfDefuseLowerDefault;
+    rfUpper = pxDefuse ? pxDefuse->GetParameterAsFloat(kuDefuseUpperParam, kfDefuseUpperDefault) : kfDefuseUpperDefault;
 }
 
 float ZT_Explosive_Neighbours::Draw(Kovo_Project_Brain& rxBrain, float fLower, float fUpper)
@@ -173,9 +203,17 @@ void ZT_Explosive_Neighbours::StopActorMoving(Kovo_Project_Brain& rxBrain)
         pxActor->SetMovementSpeed(0);
 }
 
-void ZT_Explosive_Neighbours::SendDefuseSequence(Kovo_Project_Brain& /*rxBrain*/, Tolva_Vector_3 const& /*rxAt*/,
-                                                 Tolva_Vector_3 const& /*rxDirection*/)
+void ZT_Explosive_Neighbours::SendDefuseSequence(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxAt, Tolva_Vector_3 const& rxDirection,
+                                                 unsigned int uContext, int iState)
 {
+    using namespace ZT_Explosive_Neighbours_Local;
+    ZT_AnimLayer_SequenceData_ObjectInteract xData;
+    xData.m_xPosition = rxAt;
+    xData.m_xDirection = rxDirection;
+    xData.m_uContextMoveBlueprint = uContext;
+    xData.m_iInteractionKind = iState;
+    xData.m_uObjectGuid = kuNoGuid;
+    ZT_Animation_Layer_SequenceManager::SendStartSequenceMessage(rxBrain.GetOwnerGuid(), kuInteractSequence, true, &xData, false, kuNoGuid);
 }
 
 // ---- The place ------------------------------------------------------------------------------
@@ -185,10 +223,12 @@ bool ZT_Explosive_Neighbours::CanStandAt(Kovo_Project_Brain const& /*rxBrain*/, 
     return Tolva_AI_Navigation_System::PositionIsInWaypointSpace(rxAt, Tolva_Navigation::s_xDefaultTestParams);
 }
 
-bool ZT_Explosive_Neighbours::SettleDefuseCandidate(unsigned int uCharge, Tolva_Vector_3 const& rxAbove, Tolva_Vector_3& rxCandidate) const
+bool ZT_Explosive_Neighbours::SettleDefuseCandidate(unsigned int uCharge, Tolva_Vector_3 const& rxChargeAt, Tolva_Vector_3 const& rxAbove,
+                                                    Tolva_Vector_3& rxCandidate) const
 {
     using namespace ZT_Explosive_Neighbours_Local;
     // The world's up is negative y.
+    Tolva_Vector_3 const xLift(0.0f, kfStandHeight, 0.0f);
     Tolva_LOS_InputData xQuery;
     xQuery.Initialise(rxAbove, Tolva_Vector_3(0.0f, 1.0f, 0.0f), uCharge, kfGroundRay);
     Tolva_LOS_OutputData xHit;
@@ -197,8 +237,20 @@ bool ZT_Explosive_Neighbours::SettleDefuseCandidate(unsigned int uCharge, Tolva_
     if (!(xHit.fHitDistance < kfGroundRay))
         return false;
     rxCandidate = rxAbove + Tolva_Vector_3(0.0f, xHit.fHitDistance, 0.0f);
-    return Tolva_AI_Navigation_System::PositionIsInWaypointSpace(rxCandidate - Tolva_Vector_3(0.0f, kfStandHeight, 0.0f),
-                                                               Tolva_Navigation::s_xDefaultTestParams);
+    if (!Tolva_AI_Navigation_System::PositionIsInWaypointSpace(rxCandidate - xLift, Tolva_Navigation::s_xDefaultTestParams))
+        return false;
+    // Nothing may stand between the charge and the place.
+    Tolva_Vector_3 const xFrom = rxChargeAt - xLift;
+    Tolva_Vector_3 const xAlong = rxCandidate - xFrom;
+    float const fLength = xAlong.Magnitude();
+    if (!(fLength > 0.0f))
+        return true;
+    Tolva_LOS_InputData xSight;
+    xSight.Initialise(xFrom, xAlong * (1.0f / fLength), uCharge, fLength);
+    Tolva_LOS_OutputData xBlocked;
+    xBlocked.Reset(fLength);
+    Tolva_LOS::TestAgainstEverything(&xSight, &xBlocked);
+    return !(xBlocked.fHitDistance < fLength);
 }
 
 // ---- Movement -------------------------------------------------------------------------------
@@ -261,3 +313,97 @@ bool ZT_Explosive_Neighbours::GetFlightPoint(Kovo_Project_Brain const& rxBrain, 
 }
 
 void ZT_Explosive_Neighbours::RemoveLock(unsigned int& ruLock) { ZT_LockSpace::RemoveLock(ruLock); }
+
+// ---- Satchels ---------------------------------------------------------------------------------
+
+void ZT_Explosive_Neighbours::DropOntoGround(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3& rxAt) const
+{
+    using namespace ZT_Explosive_Neighbours_Local;
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(rxAt - Tolva_Vector_3(0.0f, kfLocatorLift, 0.0f), Tolva_Vector_3(0.0f, 1.0f, 0.0f), rxBrain.GetOwnerGuid(), kfLocatorRay);
+    Tolva_LOS_OutputData xHit;
+    xHit.Reset(kfLocatorRay);
+    Tolva_LOS::TestAgainstEnvironment(&xQuery, &xHit);
+    if (xHit.fHitDistance < kfLocatorRay)
+        rxAt = rxAt + Tolva_Vector_3(0.0f, xHit.fHitDistance - kfLocatorLift, 0.0f);
+}
+
+void ZT_Explosive_Neighbours::StartRouteToLocator(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, Tolva_Matrix_3x3 const& rxOrientation,
+                                                  unsigned int& ruLock)
+{
+    using namespace ZT_Explosive_Neighbours_Local;
+    ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();
+    if (!pxMove || !pxMove->IsActive())
+        return;
+    ZT_LockSpace::UpdateLockTimestamp(ruLock, kfOldLockLifetime);
+    Tolva_Vector_3 xLockAt = rxTo;
+    ZT_LockSpace::ResolveToUnoccupiedPosition(xLockAt, rxBrain.GetOwnerGuid(), kucLockMask);
+    ruLock = ZT_LockSpace::RegisterLock(xLockAt, rxBrain.GetOwnerGuid(), 0, ZT_LockSpace::GetLockSizeStandard());
+    pxMove->SetSpeed(1.0f);
+    pxMove->SetArrivalRange(kfLocatorArrival);
+    pxMove->SetKeepVelocityOnStop(true);
+    pxMove->AsynchFindPathToWithOri(rxTo, rxOrientation, false);
+}
+
+// ---- Shared by both reactions -----------------------------------------------------------------
+
+void ZT_Explosive_Neighbours::ReleaseFlight(Kovo_Project_Brain& rxBrain, Tolva_Navigation::AwayFromPathFindFunctor*& rpxFunctor)
+{
+    if (!rpxFunctor)
+        return;
+    // The movement must let go of a search it still runs before it goes.
+    StopSearch(rxBrain, rpxFunctor);
+    rxBrain.DestroyNavigationFunctor(rpxFunctor);
+    rpxFunctor = nullptr;
+}
+
+bool ZT_Explosive_Neighbours::StartFlight(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxCharge,
+                                          Tolva_Navigation::AwayFromPathFindFunctor*& rpxFunctor)
+{
+    using namespace ZT_Explosive_Neighbours_Local;
+    ReleaseFlight(rxBrain, rpxFunctor);
+    Movement xMove;
+    if (!GetMovement(rxBrain, xMove))
+        return true;
+    if (xMove.iSearchStatus == Tolva_Navigation::kiStatusWorking)
+        StopSearch(rxBrain, nullptr);
+    Tolva_Navigation::NavigationFunctor* const pxFunctor = rxBrain.CreateNavigationFunctor(kiAwaySearchKind);
+    if (!pxFunctor || !pxFunctor->IsBaseOrDerivativeOf(kiAwaySearchKind))
+    {
+        if (pxFunctor)
+            rxBrain.DestroyNavigationFunctor(pxFunctor);
+        return false;
+    }
+    auto* const pxAway = static_cast<Tolva_Navigation::AwayFromInDirectionPathFindFunctor*>(pxFunctor);
+    pxAway->SetTestParams(rxBrain.GetTestParams().Clone());
+    pxAway->SetAPParams(rxBrain.GetAPParams().Clone());
+    Soldier xOwn;
+    GetSoldier(rxBrain, xOwn);
+    pxAway->SetFromPos(xOwn.xPosition, rxCharge, kfFleeDistance);
+    pxAway->m_xPreferredDirection = ExplosiveHorizontalUnit(xOwn.xPosition - rxCharge);
+    rpxFunctor = pxAway;
+    StartSearch(rxBrain, pxAway);
+    return true;
+}
+
+ZT_Explosive_Neighbours::Flight ZT_Explosive_Neighbours::ChooseFlight(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3 const& rxCharge,
+                                                                      float fReactionTime, bool bThreatFlagged, Tolva_Vector_3& rxAvoid) const
+{
+    using namespace ZT_Explosive_Neighbours_Local;
+    Movement xMove;
+    bool const bMove = GetMovement(rxBrain, xMove);
+    if (bMove && !xMove.bFailed && xMove.iSearchStatus == Tolva_Navigation::kiStatusWorking)
+        return Flight::kWait;
+    Tolva_Vector_3 xAt;
+    bool bEnds = true;
+    if (!bMove || xMove.bFailed || xMove.iSearchStatus != Tolva_Navigation::kiStatusDone || !GetFlightPoint(rxBrain, xAt, bEnds) || bEnds)
+        return Flight::kCower;
+    Soldier xOwn;
+    GetSoldier(rxBrain, xOwn);
+    if (fReactionTime <= kfYoungReaction && !bThreatFlagged && !xOwn.bClientBusy)
+        return Flight::kRun;
+    if (ExplosiveHorizontalDistanceSq(rxCharge, xAt) < ExplosiveHorizontalDistanceSq(xOwn.xPosition, xAt))
+        return Flight::kCower;
+    rxAvoid = ExplosiveHorizontalUnit(xAt - xOwn.xPosition);
+    return Flight::kFlinch;
+}

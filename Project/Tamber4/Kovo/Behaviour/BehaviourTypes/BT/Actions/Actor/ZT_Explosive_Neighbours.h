@@ -20,6 +20,7 @@ class Kovo_Project_Brain;
 namespace Tolva_Navigation
 {
 class SearchFunctor;
+class AwayFromPathFindFunctor;
 }
 
 class ZT_Explosive_Neighbours
@@ -72,7 +73,7 @@ public:
     virtual void Disarm(unsigned int uProjectile);
     // Game message 0x812B to the trap, the soldier's guid its payload.
     virtual void SendTrapDefused(unsigned int /*uTrap*/, unsigned int /*uSoldier*/) {}
-    // The defuse blueprint's bounds (0 and 10 without it).
+    // The defuse blueprint's bounds (0 and 10 without it), as the data gives them.
     virtual void GetDefuseTimeBounds(float& rfLower, float& rfUpper) const;
     // Uniform in [fLower, fUpper].
     virtual float Draw(Kovo_Project_Brain& rxBrain, float fLower, float fUpper);
@@ -101,15 +102,32 @@ public:
     virtual void UnstowWeapon(Kovo_Project_Brain& rxBrain);
     virtual void DefuseComplete(Kovo_Project_Brain& rxBrain);
     virtual void StopActorMoving(Kovo_Project_Brain& rxBrain);
-    // The object-interaction context sequence (type 140) of the defuse.
-    virtual void SendDefuseSequence(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxAt, Tolva_Vector_3 const& rxDirection);
+    // The object-interaction context sequence (type 140, sequence 0x80020F63)
+    // of a defuse: its context hash and interact state.
+    virtual void SendDefuseSequence(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxAt, Tolva_Vector_3 const& rxDirection,
+                                    unsigned int uContext, int iState);
+
+    // ---- Satchels (on containers and vehicles) ----
+    virtual bool SatchelExists(unsigned int /*uGuid*/) const { return false; }
+    // The locator: the container's or vehicle's marker location 0x7F013C03.
+    virtual bool GetSatchelLocator(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxAt*/, Tolva_Matrix_3x3& /*rxOrientation*/) const { return false; }
+    // The y of the marker position 0x4792ABAB (0 without one).
+    virtual float GetSatchelMarkerHeight(unsigned int /*uGuid*/) const { return 0.0f; }
+    // Onto the first surface a ray 2.5 m down from 1.5 m above meets (the soldier ignored).
+    virtual void DropOntoGround(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3& rxAt) const;
+    // The lock as StartRouteTo, then a route to the place ending facing the
+    // orientation (speed 1.0, arrival 0.1, kept velocity).
+    virtual void StartRouteToLocator(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, Tolva_Matrix_3x3 const& rxOrientation,
+                                     unsigned int& ruLock);
 
     // ---- The place ----
     // The test point in waypoint space and the soldier's collision fits there.
     virtual bool CanStandAt(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3 const& rxAt) const;
-    // The candidate dropped onto the ground below it (ray 1.2 m down), in
-    // waypoint space 0.6 m above, seen from above the charge; false otherwise.
-    virtual bool SettleDefuseCandidate(unsigned int uCharge, Tolva_Vector_3 const& rxAbove, Tolva_Vector_3& rxCandidate) const;
+    // The candidate dropped onto the ground below rxAbove (ray 1.2 m down),
+    // in waypoint space 0.6 m above, and nothing but the charge between 0.6 m
+    // above the charge and it; false otherwise.
+    virtual bool SettleDefuseCandidate(unsigned int uCharge, Tolva_Vector_3 const& rxChargeAt, Tolva_Vector_3 const& rxAbove,
+                                       Tolva_Vector_3& rxCandidate) const;
 
     // ---- Movement ----
     virtual bool GetMovement(Kovo_Project_Brain const& rxBrain, Movement& rxOut) const;
@@ -124,6 +142,26 @@ public:
     // The found path's position 2 m on from its first point; rbEnds when the path ends there.
     virtual bool GetFlightPoint(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3& rxOut, bool& rbEnds) const;
     virtual void RemoveLock(unsigned int& ruLock);
+
+    // ---- Shared by both reactions ----
+    // The away-from search (kind 52) from the soldier fleeing the charge
+    // over 10 m, in the direction from the charge to him; the functor is the
+    // caller's (released first). False when the brain makes no such search.
+    bool StartFlight(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxCharge, Tolva_Navigation::AwayFromPathFindFunctor*& rpxFunctor);
+    void ReleaseFlight(Kovo_Project_Brain& rxBrain, Tolva_Navigation::AwayFromPathFindFunctor*& rpxFunctor);
+    // What the found flight path says: run while the reaction is young
+    // (at most 5 s), unflagged and the client free; cower without a path, on
+    // failure, when it ends at once or leads toward the charge; otherwise
+    // flinch along rxAvoid.
+    enum class Flight
+    {
+        kWait,
+        kCower,
+        kRun,
+        kFlinch,
+    };
+    Flight ChooseFlight(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3 const& rxCharge, float fReactionTime, bool bThreatFlagged,
+                        Tolva_Vector_3& rxAvoid) const;
 
     // Null restores the default.
     static void Install(ZT_Explosive_Neighbours* pxNeighbours);

@@ -65,7 +65,8 @@ struct World : ZT_Explosive_Neighbours
     std::vector<Tolva_Vector_3> axRoutes, axSequences;
     unsigned int uSearches = 0, uClaims = 0, uDisarms = 0, uTrapMessages = 0, uFinishedInvestigations = 0, uDefuseCompletes = 0;
     unsigned int uUnstows = 0, uStows = 0, uTraversals = 0, uTraversalStops = 0, uLockRemovals = 0;
-    std::vector<unsigned int> auBarks;
+    std::vector<unsigned int> auBarks, auContexts;
+    std::vector<int> aiStates;
 
     World()
     {
@@ -121,9 +122,14 @@ struct World : ZT_Explosive_Neighbours
     void UnstowWeapon(Kovo_Project_Brain&) override { ++uUnstows; }
     void DefuseComplete(Kovo_Project_Brain&) override { ++uDefuseCompletes; }
     void StopActorMoving(Kovo_Project_Brain&) override {}
-    void SendDefuseSequence(Kovo_Project_Brain&, Tolva_Vector_3 const& rxAt, Tolva_Vector_3 const&) override { axSequences.push_back(rxAt); }
+    void SendDefuseSequence(Kovo_Project_Brain&, Tolva_Vector_3 const& rxAt, Tolva_Vector_3 const&, unsigned int uContext, int iState) override
+    {
+        axSequences.push_back(rxAt);
+        auContexts.push_back(uContext);
+        aiStates.push_back(iState);
+    }
     bool CanStandAt(Kovo_Project_Brain const&, Tolva_Vector_3 const&) const override { return bStand; }
-    bool SettleDefuseCandidate(unsigned int, Tolva_Vector_3 const& rxAbove, Tolva_Vector_3& rxOut) const override
+    bool SettleDefuseCandidate(unsigned int, Tolva_Vector_3 const&, Tolva_Vector_3 const& rxAbove, Tolva_Vector_3& rxOut) const override
     {
         rxOut = rxAbove;
         return bCandidate;
@@ -326,6 +332,8 @@ TEST_F(HeardTNTTest, TheInvestigatorWaitsForRestWalksToTheChargeAndA20sDefuseCom
     Run(xNode, 1);
     EXPECT_EQ(xNode.GetBehaviourState(), TNT::kDefusing);
     EXPECT_EQ(m_xWorld.axSequences.size(), 1u);
+    EXPECT_EQ(m_xWorld.auContexts, std::vector<unsigned int>{0xFA95BE9Du});
+    EXPECT_EQ(m_xWorld.aiStates, std::vector<int>{3});
     // Past the 15 s limit the defuse goes on; at 20 s the projectile is disarmed.
     Run(xNode, 79);
     EXPECT_GT(xNode.GetReactionTime(), TNT::kfReactionLimit);
