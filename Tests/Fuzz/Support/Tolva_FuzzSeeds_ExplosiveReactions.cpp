@@ -1,10 +1,11 @@
 // Seeds of the explosive_reaction_states harness (part of tolva_fuzz_seeds):
-// the two records and the heard-TNT saved state as they are written, every
+// the two records and both saved states as they are written, every
 // older state version, newer versions, an unknown state, a NaN reaction
 // time and cut records.
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_CombatReactions.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_HeardTNT.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ReactToSatchel.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
 
 #include <cmath>
@@ -54,5 +55,16 @@ void ExplosiveReactionStates()
     float const fNaN = std::nanf("");
     std::memcpy(&xNaN[uFields + 36], &fNaN, 4);
     Put(kszHarness, "seed_state_nan", xNaN);
+
+    ZT_Behaviour_BTA_ReactToSatchel const xSatchelNode(xBrain);
+    Bytes const xSatchelState = Written(3, xSatchelNode);
+    Put(kszHarness, "seed_satchel_state", xSatchelState);
+    Put(kszHarness, "seed_satchel_state_newer", WithVersion(xSatchelState, 2));
+    Put(kszHarness, "seed_satchel_state_cut", Cut(xSatchelState, 5));
+    // Version 0 stops after threat flagged: no locator (48 bytes).
+    Put(kszHarness, "seed_satchel_state_v0", WithVersion(Cut(xSatchelState, 48), 0));
+    Bytes xSatchelNaN = xSatchelState;
+    std::memcpy(&xSatchelNaN[xSatchelState.size() - 4], &fNaN, 4);
+    Put(kszHarness, "seed_satchel_state_nan", xSatchelNaN);
 }
 } // namespace Tolva_FuzzSeeds

@@ -67,6 +67,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_AlertDismount.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChargeReaction.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_HeardTNT.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ReactToSatchel.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CombatMinorReaction.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SecondaryThreat.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Surprise.h"
@@ -263,7 +264,7 @@ constexpr N kaxActorNodes[] = {
     {1079, "BTA_Converse", 1079, false, false},
     {1080, "BTA_ChangeWeaponSniper", 1080, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ChangeWeaponSniper)},
     {1081, "BTA_VIPMoveTo", 1081, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_VIPMoveTo)},
-    {1082, "BTA_ReactToSatchel", 1082, false, false},
+    {1082, "BTA_ReactToSatchel", 1082, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ReactToSatchel)},
     {1083, "BTA_VehicleAvoidance", 1083, false, false},
     {1084, "BTA_Salute", 1084, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Salute)},
     {1085, "BTA_ClearArea", 1085, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ClearArea)},

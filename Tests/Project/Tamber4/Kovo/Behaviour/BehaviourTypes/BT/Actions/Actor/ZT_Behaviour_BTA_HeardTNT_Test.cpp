@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_HeardTNT.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ReactToSatchel.h"
 
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_CombatReactions.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Explosive_Neighbours.h"
@@ -57,6 +58,7 @@ struct World : ZT_Explosive_Neighbours
     float fLower = 0.0f, fUpper = 10.0f, fDraw = 0.5f;
     bool bCombat = false, bSees = false, bRegistered = true, bAssigned = false;
     int iVision = -1;
+    int iAssignedKind = 21;
     Soldier xSoldier;
     Movement xMove;
     bool bMovement = true, bStand = true, bCandidate = true, bFlightPoint = true, bFlightEnds = false;
@@ -76,7 +78,7 @@ struct World : ZT_Explosive_Neighbours
     bool GetMostRecentSound(unsigned int, unsigned int uType, Sound& rxOut) const override
     {
         rxOut = xSound;
-        return bSound && uType == TNT::kuSoundType;
+        return bSound && (uType == TNT::kuSoundType || uType == ZT_Behaviour_BTA_ReactToSatchel::kuSoundType);
     }
     float GetHearingRange(Kovo_Project_Brain const&, unsigned int) const override { return fRange; }
     bool IsTrap(unsigned int uGuid) const override { return bTrap && bChargeExists && uGuid == xSound.uSource; }
@@ -104,7 +106,7 @@ struct World : ZT_Explosive_Neighbours
     int GetThreatVisionState(Kovo_Project_Brain const&) const override { return iVision; }
     bool IsAnyInvestigationRegistered() const override { return bRegistered; }
     bool IsInvestigating(Kovo_Project_Brain const&, int) const override { return bAssigned; }
-    bool IsAssignedInvestigator(Kovo_Project_Brain const&, int iKind) const override { return bAssigned && iKind == 21; }
+    bool IsAssignedInvestigator(Kovo_Project_Brain const&, int iKind) const override { return bAssigned && iKind == iAssignedKind; }
     void FinishInvestigation(Kovo_Project_Brain&) override { ++uFinishedInvestigations; }
     void SetStickyAlert(Kovo_Project_Brain&) override {}
     void SetReactingToGrenade(Kovo_Project_Brain&, bool) override {}
@@ -154,6 +156,23 @@ struct World : ZT_Explosive_Neighbours
         rbEnds = bFlightEnds;
         return bFlightPoint;
     }
+    // Satchels.
+    bool bSatchel = true, bLocator = true;
+    Tolva_Vector_3 xLocator{3.0f, 0.0f, 0.0f};
+    float fMarkerHeight = 0.0f;
+    std::vector<Tolva_Vector_3> axLocatorRoutes;
+    bool SatchelExists(unsigned int uGuid) const override { return bSatchel && uGuid == xSound.uSource; }
+    bool GetSatchelLocator(unsigned int, Tolva_Vector_3& rxAt, Tolva_Matrix_3x3&) const override
+    {
+        rxAt = xLocator;
+        return bLocator;
+    }
+    float GetSatchelMarkerHeight(unsigned int) const override { return fMarkerHeight; }
+    void DropOntoGround(Kovo_Project_Brain const&, Tolva_Vector_3&) const override {}
+    void StartRouteToLocator(Kovo_Project_Brain&, Tolva_Vector_3 const& rxTo, Tolva_Matrix_3x3 const&, unsigned int&) override
+    {
+        axLocatorRoutes.push_back(rxTo);
+    }
     void RemoveLock(unsigned int& ruLock) override
     {
         ++uLockRemovals;
@@ -167,7 +186,8 @@ protected:
     void SetUp() override { ZT_Explosive_Neighbours::Install(&m_xWorld); }
     void TearDown() override { ZT_Explosive_Neighbours::Install(nullptr); }
     // Quarter seconds add up exactly.
-    void Run(TNT& rxNode, unsigned int uUpdates, float fStep = 0.25f)
+    template <class Node>
+    void Run(Node& rxNode, unsigned int uUpdates, float fStep = 0.25f)
     {
         for (unsigned int u = 0; u < uUpdates && !rxNode.IsFinished(); ++u)
             rxNode.Update(fStep);
@@ -466,5 +486,117 @@ TEST_F(HeardTNTTest, TheExplosiveRecordsReadTheirVersionAndTheBase)
     EXPECT_EQ(uRead, 4u) << "a newer record reads nothing past its version";
     std::unique_ptr<Kovo_BehaviourParams> xMade(Kovo_BehaviourParams::Create(1077, 1078));
     EXPECT_NE(dynamic_cast<ZT_BehaviourParams_BTA_HeardTNT*>(xMade.get()), nullptr);
+}
+// ---- React to satchel ------------------------------------------------------------------------
+
+using Satchel = ZT_Behaviour_BTA_ReactToSatchel;
+
+TEST_F(HeardTNTTest, ASatchelWithoutALocatorOrOutOfRangeFailsToStart)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bLocator;
+        float fDistance;
+        bool bFails;
+    };
+    Case const axCases[] = {{"no locator", false, 4.0f, true}, {"beyond 20 m", true, 20.0f, true}, {"a locator in range", true, 4.0f, false}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_xWorld = World();
+        m_xWorld.xSound.uSource = 9272;
+        m_xWorld.bLocator = rxCase.bLocator;
+        m_xWorld.xSound.xPosition = Tolva_Vector_3(rxCase.fDistance, 0.0f, 0.0f);
+        Satchel xNode(m_xBrain);
+        xNode.Activate();
+        EXPECT_EQ(xNode.IsFinished() && xNode.HasFailed(), rxCase.bFails);
+    }
+}
+
+TEST_F(HeardTNTTest, TheSatchelInvestigatorWalksToTheLocatorAndPlaysTheDefuseForTheMarkerHeight)
+{
+    struct Case
+    {
+        float fMarkerHeight;
+        unsigned int uContext;
+        int iState;
+    };
+    for (Case const& rxCase : {Case{-1.5f, 0xD35FBACCu, 24}, Case{-0.5f, 0xF64D78EAu, 25}})
+    {
+        SCOPED_TRACE(rxCase.iState);
+        m_xWorld = World();
+        m_xWorld.xSound.uSource = 9272;
+        m_xWorld.bAssigned = true;
+        m_xWorld.iAssignedKind = 25;
+        m_xWorld.fMarkerHeight = rxCase.fMarkerHeight;
+        m_xWorld.xMove.iSearchStatus = 1;
+        m_xWorld.xMove.bFinished = true;
+        Satchel xNode(m_xBrain);
+        xNode.Activate();
+        Run(xNode, 1);
+        EXPECT_EQ(m_xWorld.axLocatorRoutes, std::vector<Tolva_Vector_3>{m_xWorld.xLocator});
+        Run(xNode, 1);
+        EXPECT_EQ(xNode.GetBehaviourState(), Satchel::kDefusing);
+        Run(xNode, 1);
+        EXPECT_EQ(m_xWorld.auContexts, std::vector<unsigned int>{rxCase.uContext});
+        EXPECT_EQ(m_xWorld.aiStates, std::vector<int>{rxCase.iState});
+        EXPECT_EQ(xNode.GetBehaviourState(), Satchel::kWaitGone);
+        m_xWorld.bSatchel = false;
+        Run(xNode, 1);
+        EXPECT_TRUE(xNode.IsFinished() && !xNode.HasFailed());
+        EXPECT_EQ(m_xWorld.uFinishedInvestigations, 1u);
+    }
+}
+
+TEST_F(HeardTNTTest, ASatchelReactionFleesAndEndsAt15sEvenWhileCowering)
+{
+    m_xWorld.xSound.uSource = 9272;
+    m_xWorld.bCombat = true;
+    m_xWorld.xMove.iSearchStatus = 0;   // a failed flight search: cower
+    Satchel xNode(m_xBrain);
+    xNode.Activate();
+    Run(xNode, 1);
+    EXPECT_EQ(m_xWorld.uSearches, 1u);
+    Run(xNode, 1);
+    EXPECT_EQ(xNode.GetBehaviourState(), Satchel::kCower);
+    Run(xNode, 57);
+    EXPECT_FALSE(xNode.IsFinished());
+    Run(xNode, 4);
+    EXPECT_TRUE(xNode.IsFinished() && !xNode.HasFailed());
+}
+
+TEST_F(HeardTNTTest, SatchelSavedStateRoundTripsAndDamagedRecordsAreRefused)
+{
+    m_xWorld.xSound.uSource = 9272;
+    Satchel xNode(m_xBrain);
+    xNode.Activate();
+    Run(xNode, 1);
+    Bytes const xState = RecordOf(xNode);
+    Satchel xBack(m_xBrain);
+    unsigned int uRead = 0;
+    ASSERT_TRUE(ReadInto(xBack, xState, uRead));
+    EXPECT_EQ(uRead, xState.size());
+    EXPECT_EQ(xBack.GetLocatorPosition(), xNode.GetLocatorPosition());
+    EXPECT_EQ(xBack.GetBehaviourState(), xNode.GetBehaviourState());
+    // Version 0 stops after threat flagged: the locator's 48 bytes are absent.
+    Bytes const xV0 = WithVersion(Bytes(xState.begin(), xState.end() - 48), 0);
+    Satchel xOld(m_xBrain);
+    ASSERT_TRUE(ReadInto(xOld, xV0, uRead));
+    EXPECT_EQ(uRead, xV0.size());
+    Satchel xNewer(m_xBrain);
+    EXPECT_TRUE(ReadInto(xNewer, WithVersion(xState, 2), uRead));
+    EXPECT_EQ(uRead, 4u);
+    Bytes xNaN = xState;
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(&xNaN[xState.size() - 4], &fNaN, 4);
+    Bytes xBad = xState;
+    int const iBad = 9;
+    std::memcpy(&xBad[xState.size() - 49 - 8 - 4], &iBad, 4);
+    for (Bytes const& rxBad : {xNaN, xBad, Bytes(xState.begin(), xState.end() - 5)})
+    {
+        Satchel xRefused(m_xBrain);
+        EXPECT_FALSE(ReadInto(xRefused, rxBad));
+    }
 }
 } // namespace zt_heard_tnt_test
