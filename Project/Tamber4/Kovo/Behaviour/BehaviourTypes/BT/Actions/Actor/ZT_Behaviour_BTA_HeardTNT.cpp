@@ -186,31 +186,15 @@ void ZT_Behaviour_BTA_HeardTNT::Unpause()
     m_sBehaviourState = kStart;
 }
 
-bool ZT_Behaviour_BTA_HeardTNT::CanTerminate() const
-{
-    Kovo_Project_Brain* const pxBrain = ProjectBrain();
-    TNTWorld::Movement xMove;
-    return !pxBrain || !TNTWorld::Get().GetMovement(*pxBrain, xMove) || xMove.bFinished || xMove.bCanTerminate;
-}
+bool ZT_Behaviour_BTA_HeardTNT::CanTerminate() const { return TNTWorld::Get().MovementLets(ProjectBrain(), false); }
 
-bool ZT_Behaviour_BTA_HeardTNT::CanPause() const
-{
-    Kovo_Project_Brain* const pxBrain = ProjectBrain();
-    TNTWorld::Movement xMove;
-    return !pxBrain || !TNTWorld::Get().GetMovement(*pxBrain, xMove) || xMove.bFinished || xMove.bCanPause;
-}
+bool ZT_Behaviour_BTA_HeardTNT::CanPause() const { return TNTWorld::Get().MovementLets(ProjectBrain(), true); }
 
 void ZT_Behaviour_BTA_HeardTNT::ReleaseFunctors()
 {
-    if (!m_pxAwayFunctor)
-        return;
+    // Only a game brain makes the search, so one exists whenever it does.
     if (Kovo_Project_Brain* const pxBrain = ProjectBrain())
         TNTWorld::Get().ReleaseFlight(*pxBrain, m_pxAwayFunctor);
-    else
-    {
-        GetBrain().DestroyNavigationFunctor(m_pxAwayFunctor);
-        m_pxAwayFunctor = nullptr;
-    }
 }
 
 bool ZT_Behaviour_BTA_HeardTNT::ChargeExists() const

@@ -156,31 +156,15 @@ void ZT_Behaviour_BTA_ReactToSatchel::Unpause()
     m_sBehaviourState = kStart;
 }
 
-bool ZT_Behaviour_BTA_ReactToSatchel::CanTerminate() const
-{
-    Kovo_Project_Brain* const pxBrain = ProjectBrain();
-    SatchelWorld::Movement xMove;
-    return !pxBrain || !SatchelWorld::Get().GetMovement(*pxBrain, xMove) || xMove.bFinished || xMove.bCanTerminate;
-}
+bool ZT_Behaviour_BTA_ReactToSatchel::CanTerminate() const { return SatchelWorld::Get().MovementLets(ProjectBrain(), false); }
 
-bool ZT_Behaviour_BTA_ReactToSatchel::CanPause() const
-{
-    Kovo_Project_Brain* const pxBrain = ProjectBrain();
-    SatchelWorld::Movement xMove;
-    return !pxBrain || !SatchelWorld::Get().GetMovement(*pxBrain, xMove) || xMove.bFinished || xMove.bCanPause;
-}
+bool ZT_Behaviour_BTA_ReactToSatchel::CanPause() const { return SatchelWorld::Get().MovementLets(ProjectBrain(), true); }
 
 void ZT_Behaviour_BTA_ReactToSatchel::ReleaseFunctors()
 {
-    if (!m_pxSearchFunctor)
-        return;
+    // Only a game brain makes the search, so one exists whenever it does.
     if (Kovo_Project_Brain* const pxBrain = ProjectBrain())
         SatchelWorld::Get().ReleaseFlight(*pxBrain, m_pxSearchFunctor);
-    else
-    {
-        GetBrain().DestroyNavigationFunctor(m_pxSearchFunctor);
-        m_pxSearchFunctor = nullptr;
-    }
 }
 
 void ZT_Behaviour_BTA_ReactToSatchel::End(Kovo_Project_Brain& rxBrain)

@@ -291,10 +291,7 @@ void ZT_Explosive_Neighbours::StartRouteTo(Kovo_Project_Brain& rxBrain, Tolva_Ve
     ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();
     if (!pxMove || !pxMove->IsActive())
         return;
-    ZT_LockSpace::UpdateLockTimestamp(ruLock, kfOldLockLifetime);
-    Tolva_Vector_3 xLockAt = rxTo;
-    ZT_LockSpace::ResolveToUnoccupiedPosition(xLockAt, rxBrain.GetOwnerGuid(), kucLockMask);
-    ruLock = ZT_LockSpace::RegisterLock(xLockAt, rxBrain.GetOwnerGuid(), 0, ZT_LockSpace::GetLockSizeStandard());
+    RenewLock(rxBrain, rxTo, ruLock);
     pxMove->SetArrivalRange(0.5f);
     pxMove->SetKeepVelocityOnStop(true);
     pxMove->AsynchFindPathTo(rxTo, true);
@@ -313,6 +310,15 @@ bool ZT_Explosive_Neighbours::GetFlightPoint(Kovo_Project_Brain const& rxBrain, 
 }
 
 void ZT_Explosive_Neighbours::RemoveLock(unsigned int& ruLock) { ZT_LockSpace::RemoveLock(ruLock); }
+
+void ZT_Explosive_Neighbours::RenewLock(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3 const& rxTo, unsigned int& ruLock)
+{
+    using namespace ZT_Explosive_Neighbours_Local;
+    ZT_LockSpace::UpdateLockTimestamp(ruLock, kfOldLockLifetime);
+    Tolva_Vector_3 xLockAt = rxTo;
+    ZT_LockSpace::ResolveToUnoccupiedPosition(xLockAt, rxBrain.GetOwnerGuid(), kucLockMask);
+    ruLock = ZT_LockSpace::RegisterLock(xLockAt, rxBrain.GetOwnerGuid(), 0, ZT_LockSpace::GetLockSizeStandard());
+}
 
 // ---- Satchels ---------------------------------------------------------------------------------
 
@@ -335,10 +341,7 @@ void ZT_Explosive_Neighbours::StartRouteToLocator(Kovo_Project_Brain& rxBrain, T
     ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();
     if (!pxMove || !pxMove->IsActive())
         return;
-    ZT_LockSpace::UpdateLockTimestamp(ruLock, kfOldLockLifetime);
-    Tolva_Vector_3 xLockAt = rxTo;
-    ZT_LockSpace::ResolveToUnoccupiedPosition(xLockAt, rxBrain.GetOwnerGuid(), kucLockMask);
-    ruLock = ZT_LockSpace::RegisterLock(xLockAt, rxBrain.GetOwnerGuid(), 0, ZT_LockSpace::GetLockSizeStandard());
+    RenewLock(rxBrain, rxTo, ruLock);
     pxMove->SetSpeed(1.0f);
     pxMove->SetArrivalRange(kfLocatorArrival);
     pxMove->SetKeepVelocityOnStop(true);
@@ -406,4 +409,12 @@ ZT_Explosive_Neighbours::Flight ZT_Explosive_Neighbours::ChooseFlight(Kovo_Proje
         return Flight::kCower;
     rxAvoid = ExplosiveHorizontalUnit(xAt - xOwn.xPosition);
     return Flight::kFlinch;
+}
+
+bool ZT_Explosive_Neighbours::MovementLets(Kovo_Project_Brain const* pxBrain, bool bPause) const
+{
+    Movement xMove;
+    if (!pxBrain || !GetMovement(*pxBrain, xMove) || xMove.bFinished)
+        return true;
+    return bPause ? xMove.bCanPause : xMove.bCanTerminate;
 }

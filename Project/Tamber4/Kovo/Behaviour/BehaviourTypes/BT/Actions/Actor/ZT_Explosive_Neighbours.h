@@ -149,6 +149,9 @@ public:
     // caller's (released first). False when the brain makes no such search.
     bool StartFlight(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxCharge, Tolva_Navigation::AwayFromPathFindFunctor*& rpxFunctor);
     void ReleaseFlight(Kovo_Project_Brain& rxBrain, Tolva_Navigation::AwayFromPathFindFunctor*& rpxFunctor);
+    // The reactions' CanTerminate (bPause false) and CanPause: true without a
+    // brain or movement, or once it has finished; else what the movement says.
+    bool MovementLets(Kovo_Project_Brain const* pxBrain, bool bPause) const;
     // What the found flight path says: run while the reaction is young
     // (at most 5 s), unflagged and the client free; cower without a path, on
     // failure, when it ends at once or leads toward the charge; otherwise
@@ -166,4 +169,8 @@ public:
     // Null restores the default.
     static void Install(ZT_Explosive_Neighbours* pxNeighbours);
     static ZT_Explosive_Neighbours& Get();
+
+private:
+    // The old lock kept 120 s, a new one at the unoccupied place nearest rxTo.
+    static void RenewLock(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3 const& rxTo, unsigned int& ruLock);
 };

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_CombatReactions.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Explosive_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Grenade_TestWorld.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_RecordBytes.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
 
@@ -23,29 +24,8 @@ using TNT = ZT_Behaviour_BTA_HeardTNT;
 constexpr unsigned int kuTrap = 9270;
 constexpr unsigned int kuProjectile = 9271;
 
-struct Owner : Kovo_Brain_OwnerInterface
-{
-    static constexpr unsigned int kuGuid = 9260;
-    unsigned int GetOwnerGuid() const override { return kuGuid; }
-};
 // A brain whose away searches are plain objects it counts.
-struct Brain : Kovo_Project_Brain
-{
-    Brain() : Kovo_Project_Brain(&s_xOwner) {}
-    static inline Owner s_xOwner;
-    Tolva_Navigation::NavigationFunctor* CreateNavigationFunctor(int iType) override
-    {
-        ++uMade;
-        return iType == Tolva_Navigation::AwayFromInDirectionPathFindFunctor::kiKind ? new Tolva_Navigation::AwayFromInDirectionPathFindFunctor()
-                                                                                      : nullptr;
-    }
-    void DestroyNavigationFunctor(Tolva_Navigation::NavigationFunctor* pxFunctor) override
-    {
-        ++uDestroyed;
-        delete pxFunctor;
-    }
-    unsigned int uMade = 0, uDestroyed = 0;
-};
+using Brain = zt_grenade_test::Brain;
 
 // A recording world: every answer is a field, every request is kept.
 struct World : ZT_Explosive_Neighbours
