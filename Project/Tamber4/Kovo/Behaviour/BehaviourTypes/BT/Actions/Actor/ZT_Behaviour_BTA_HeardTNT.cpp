@@ -16,7 +16,6 @@ namespace ZT_Behaviour_BTA_HeardTNT_Local
 {
 namespace
 {
-constexpr float kfDefaultHearingRange = 20.0f;
 constexpr float kfDefuseLowerDefault = 0.0f;
 constexpr float kfDefuseUpperDefault = 10.0f;
 constexpr float kfTestHeight = 0.2f;
@@ -114,14 +113,7 @@ bool ZT_Behaviour_BTA_HeardTNT::SetUpCharge(Kovo_Project_Brain& rxBrain)
 {
     TNTWorld& rxWorld = TNTWorld::Get();
     TNTWorld::Sound xSound;
-    if (!rxWorld.GetMostRecentSound(rxBrain.GetOwnerGuid(), kuSoundType, xSound))
-        return false;
-    float fRange = rxWorld.GetHearingRange(rxBrain, kuSoundType);
-    if (!(fRange > 0.0f))
-        fRange = kfDefaultHearingRange;
-    TNTWorld::Soldier xOwn;
-    rxWorld.GetSoldier(rxBrain, xOwn);
-    if (!((xOwn.xPosition - xSound.xPosition).MagnitudeSqd() < fRange * fRange))
+    if (!rxWorld.GetHeardCharge(rxBrain, kuSoundType, xSound))
         return false;
     bool const bTrap = rxWorld.IsTrap(xSound.uSource);
     if (bTrap && rxWorld.IsInCombat(rxBrain))
@@ -166,7 +158,6 @@ void ZT_Behaviour_BTA_HeardTNT::Deactivate()
         rxWorld.CancelDressing(*pxBrain);
         rxWorld.RemoveLock(m_uLock);
     }
-    ReleaseFunctors();
     m_uChargeGuid = kuNoCharge;
     Kovo_Behaviour_BTA_Base::Deactivate();
 }

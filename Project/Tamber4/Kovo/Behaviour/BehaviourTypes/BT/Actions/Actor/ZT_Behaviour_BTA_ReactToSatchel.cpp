@@ -15,7 +15,6 @@ namespace ZT_Behaviour_BTA_ReactToSatchel_Local
 {
 namespace
 {
-constexpr float kfSatchelDefaultRange = 20.0f;
 constexpr float kfSatchelRunSpeed = 1.0f;
 constexpr float kfSatchelNear = 0.001f;
 constexpr float kfHighMarker = 1.0f;
@@ -90,14 +89,7 @@ bool ZT_Behaviour_BTA_ReactToSatchel::SetUpCharge(Kovo_Project_Brain& rxBrain)
 {
     SatchelWorld& rxWorld = SatchelWorld::Get();
     SatchelWorld::Sound xSound;
-    if (!rxWorld.GetMostRecentSound(rxBrain.GetOwnerGuid(), kuSoundType, xSound))
-        return false;
-    float fRange = rxWorld.GetHearingRange(rxBrain, kuSoundType);
-    if (!(fRange > 0.0f))
-        fRange = kfSatchelDefaultRange;
-    SatchelWorld::Soldier xOwn;
-    rxWorld.GetSoldier(rxBrain, xOwn);
-    if (!((xOwn.xPosition - xSound.xPosition).MagnitudeSqd() < fRange * fRange))
+    if (!rxWorld.GetHeardCharge(rxBrain, kuSoundType, xSound))
         return false;
     if (!rxWorld.GetSatchelLocator(xSound.uSource, m_xLocatorPosition, m_xLocatorOrientation))
         return false;
@@ -136,7 +128,6 @@ void ZT_Behaviour_BTA_ReactToSatchel::Deactivate()
         rxWorld.FinishInvestigation(*pxBrain);
         rxWorld.RemoveLock(m_uLock);
     }
-    ReleaseFunctors();
     m_uChargeGuid = kuNoCharge;
     Kovo_Behaviour_BTA_Base::Deactivate();
 }

@@ -32,6 +32,7 @@ constexpr unsigned int kuDefuseBlueprint = 0xC878E698;
 constexpr unsigned int kuDefuseLowerParam = 0x3F78801F;
 constexpr unsigned int kuDefuseUpperParam = 0x325EA631;
 constexpr unsigned int kuInteractSequence = 0x80020F63;
+constexpr float kfDefaultHearingRange = 20.0f;
 constexpr float kfGroundRay = 1.2f;
 constexpr float kfLocatorLift = 1.5f;
 constexpr float kfLocatorRay = 2.5f;
@@ -349,6 +350,19 @@ void ZT_Explosive_Neighbours::StartRouteToLocator(Kovo_Project_Brain& rxBrain, T
 }
 
 // ---- Shared by both reactions -----------------------------------------------------------------
+
+bool ZT_Explosive_Neighbours::GetHeardCharge(Kovo_Project_Brain const& rxBrain, unsigned int uType, Sound& rxOut) const
+{
+    using namespace ZT_Explosive_Neighbours_Local;
+    if (!GetMostRecentSound(rxBrain.GetOwnerGuid(), uType, rxOut))
+        return false;
+    float fRange = GetHearingRange(rxBrain, uType);
+    if (!(fRange > 0.0f))
+        fRange = kfDefaultHearingRange;
+    Soldier xOwn;
+    GetSoldier(rxBrain, xOwn);
+    return (xOwn.xPosition - rxOut.xPosition).MagnitudeSqd() < fRange * fRange;
+}
 
 void ZT_Explosive_Neighbours::ReleaseFlight(Kovo_Project_Brain& rxBrain, Tolva_Navigation::AwayFromPathFindFunctor*& rpxFunctor)
 {

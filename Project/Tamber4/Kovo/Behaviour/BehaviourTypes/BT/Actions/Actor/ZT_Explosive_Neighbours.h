@@ -144,6 +144,9 @@ public:
     virtual void RemoveLock(unsigned int& ruLock);
 
     // ---- Shared by both reactions ----
+    // The owner's latest sound of the type, heard closer than his hearing
+    // range for it (20 m when the settings give none or less).
+    bool GetHeardCharge(Kovo_Project_Brain const& rxBrain, unsigned int uType, Sound& rxOut) const;
     // The away-from search (kind 52) from the soldier fleeing the charge
     // over 10 m, in the direction from the charge to him; the functor is the
     // caller's (released first). False when the brain makes no such search.
