@@ -1351,6 +1351,8 @@ void AdvanceOnPositionRecords();
 void PassiveSnipingRecords();
 // Tolva_FuzzSeeds_Rescue.cpp: the rescue record and saved states.
 void RescueRecords();
+// Tolva_FuzzSeeds_ExplosiveReactions.cpp: the explosive reactions' records and the heard-TNT saved state.
+void ExplosiveReactionStates();
 // Tolva_FuzzSeeds_CloseCombat.cpp: the close-combat record and saved states.
 void CloseCombatRecords();
 // Tolva_FuzzSeeds_SpawnManagerNodes.cpp: the spawn manager actions' records and saved states.
@@ -1502,6 +1504,7 @@ int main(int argc, char** argv)
     AdvanceOnPositionRecords();
     PassiveSnipingRecords();
     RescueRecords();
+    ExplosiveReactionStates();
     CloseCombatRecords();
     SpawnManagerNodeRecords();
     TeamGoalAssignmentRecords();

@@ -71,6 +71,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_CombatReactions.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_AlertDismount.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChargeReaction.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_HeardTNT.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ReactToSatchel.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_CombatMinorReaction.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SecondaryThreat.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Surprise.h"
@@ -178,11 +180,11 @@ constexpr R kaxRecords[] = {
     {1074, "BTA_SquadSearchSurvival", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_SquadSearchSurvival)},
     {1075, "BTA_ChargeReaction", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ChargeReaction)},
     {1076, "BTA_AlertDismount", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_AlertDismount)},
-    {1077, "BTA_HeardTNT", false, false},
+    {1077, "BTA_HeardTNT", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_HeardTNT)},
     {1078, "BTA_Converse", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_Converse)},
     {1079, "BTA_ChangeWeaponSniper", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ChangeWeaponSniper)},
     {1080, "BTA_VIPMoveTo", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_VIPMoveTo)},
-    {1081, "BTA_ReactToSatchel", false, false},
+    {1081, "BTA_ReactToSatchel", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ReactToSatchel)},
     {1082, "BTA_VehicleAvoidance", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_VehicleAvoidance)},
     {1084, "BTA_ClearArea", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_ClearArea)},
     {1085, "BTA_FollowVIP", false, false, ZT_BUILT_RECORD(ZT_BehaviourParams_BTA_FollowVIP)},
@@ -264,11 +266,11 @@ constexpr N kaxActorNodes[] = {
     {1074, "BTA_Aggressive_SurvivalSearch", 1074, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Aggressive_SurvivalSearch)},
     {1076, "BTA_ChargeReaction", 1076, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ChargeReaction)},
     {1077, "BTA_AlertDismount", 1077, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_AlertDismount)},
-    {1078, "BTA_HeardTNT", 1078, false, false},
+    {1078, "BTA_HeardTNT", 1078, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_HeardTNT)},
     {1079, "BTA_Converse", 1079, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Converse)},
     {1080, "BTA_ChangeWeaponSniper", 1080, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ChangeWeaponSniper)},
     {1081, "BTA_VIPMoveTo", 1081, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_VIPMoveTo)},
-    {1082, "BTA_ReactToSatchel", 1082, false, false},
+    {1082, "BTA_ReactToSatchel", 1082, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ReactToSatchel)},
     {1083, "BTA_VehicleAvoidance", 1083, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_VehicleAvoidance)},
     {1084, "BTA_Salute", 1084, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_Salute)},
     {1085, "BTA_ClearArea", 1085, false, false, ZT_BUILT_NODE(ZT_Behaviour_BTA_ClearArea)},

@@ -12,29 +12,31 @@ namespace zt_behaviourtypes_test
 using Owned = std::unique_ptr<Kovo_BehaviourParams>;
 
 // The framework's factory asks the game's first: every pair lands on the
-// record class of its record type, keeping the numbers the table gives.
-TEST(ZT_BehaviourTypesTest, RecordFactoryKeepsBothNumbersAndSwapsTheFourSwappedClasses)
+// record class of its record type (every game record class is built),
+// keeping the numbers the table gives.
+TEST(ZT_BehaviourTypesTest, RecordFactoryKeepsBothNumbersAndSwapsTheSwappedClasses)
 {
     struct Case
     {
         unsigned int uRecord, uBehaviour;
-        char const* szName;
         unsigned int uKeptRecord, uKeptBehaviour;
     };
     constexpr Case kaxCases[] = {
-        {1077, 1078, "BTA_HeardTNT", 1077, 1078},
-        {1081, 1082, "BTA_ReactToSatchel", 1081, 1082},
+        {1077, 1078, 1077, 1078},
+        {1081, 1082, 1081, 1082},
+        {1078, 1079, 1078, 1079},
+        {1082, 1083, 1082, 1083},
+        {1021, 1021, 1021, 1021},
     };
     for (Case const& rxCase : kaxCases)
     {
         SCOPED_TRACE(rxCase.uRecord);
         Owned xRecord(Kovo_BehaviourParams::Create(rxCase.uRecord, rxCase.uBehaviour));
-        auto const* pxGame = dynamic_cast<ZT_BehaviourParams_Game const*>(xRecord.get());
-        ASSERT_NE(pxGame, nullptr);
-        EXPECT_STREQ(pxGame->GetName(), rxCase.szName);
-        EXPECT_EQ(pxGame->GetTypeID(), rxCase.uKeptRecord);
-        EXPECT_EQ(pxGame->GetBehaviourTypeID(), rxCase.uKeptBehaviour);
-        EXPECT_TRUE(pxGame->IsBaseOrDerivativeOf(rxCase.uKeptRecord));
+        ASSERT_NE(xRecord, nullptr);
+        EXPECT_EQ(dynamic_cast<ZT_BehaviourParams_Game const*>(xRecord.get()), nullptr) << "a built class";
+        EXPECT_EQ(xRecord->GetTypeID(), rxCase.uKeptRecord);
+        EXPECT_EQ(xRecord->GetBehaviourTypeID(), rxCase.uKeptBehaviour);
+        EXPECT_TRUE(xRecord->IsBaseOrDerivativeOf(rxCase.uKeptRecord));
     }
     // Swapped (the built dead-body search record): the given behaviour type
     // sits in the record-type place, the class constant is the behaviour type.

@@ -13,3 +13,5 @@ template class ZT_BehaviourParams_BTA_VersionedReaction<1075, 1076, 3>;
 template class ZT_BehaviourParams_BTA_VersionedReaction<1076, 1077, 3>;
 template class ZT_BehaviourParams_BTA_VersionedReaction<1071, 1071, 0>;
 template class ZT_BehaviourParams_BTA_VersionedReaction<1082, 1083, 0>;
+template class ZT_BehaviourParams_BTA_VersionedReaction<1077, 1078, 0>;
+template class ZT_BehaviourParams_BTA_VersionedReaction<1081, 1082, 0>;

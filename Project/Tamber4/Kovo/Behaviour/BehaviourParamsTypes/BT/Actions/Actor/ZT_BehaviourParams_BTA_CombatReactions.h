@@ -46,5 +46,9 @@ using ZT_BehaviourParams_BTA_AlertDismount = ZT_BehaviourParams_BTA_VersionedRea
 using ZT_BehaviourParams_BTA_SecondaryThreat = ZT_BehaviourParams_BTA_VersionedReaction<1071, 1071, 0>;
 // The vehicle avoidance's record (1082, node 1083) is written and read the same way.
 using ZT_BehaviourParams_BTA_VehicleAvoidance = ZT_BehaviourParams_BTA_VersionedReaction<1082, 1083, 0>;
+// The explosive reactions: heard TNT (record 1077, node 1078) and react to
+// satchel (1081, node 1082), u32 version 0 then the action base record.
+using ZT_BehaviourParams_BTA_HeardTNT = ZT_BehaviourParams_BTA_VersionedReaction<1077, 1078, 0>;
+using ZT_BehaviourParams_BTA_ReactToSatchel = ZT_BehaviourParams_BTA_VersionedReaction<1081, 1082, 0>;
 using ZT_BehaviourParams_BTA_CombatMinorReaction = Kovo_BehaviourParams_BTA_Plain<1059, false>;
 using ZT_BehaviourParams_BTA_Surprise = Kovo_BehaviourParams_BTA_Plain<1005, false>;
