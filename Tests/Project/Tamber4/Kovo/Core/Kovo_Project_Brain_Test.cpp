@@ -191,7 +191,7 @@ TEST_F(Kovo_Project_BrainTest, NodeFactoryPairsGameTypesAndLeavesOtherBrainsType
         {1085, nullptr, 1085, true},    // built: clear area
         {1086, nullptr, 1086, true},    // built: follow VIP
         {1001, nullptr, 1001, true},    // built: the dead-body search
-        {1082, "BTA_ReactToSatchel", 1082, true},
+        {1082, nullptr, 1082, true},    // built: the satchel reaction
         {1072, nullptr, 1056, true},    // the survival location defend reports its base type
         {2000, nullptr, 2000, true},    // built: the cover manager
         {7, nullptr, 7, true},          // the framework's gamescene node
