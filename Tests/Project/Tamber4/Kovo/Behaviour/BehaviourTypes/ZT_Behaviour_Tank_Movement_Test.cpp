@@ -3,6 +3,7 @@
 // saved record. A recording vehicle moves by the velocity the tank asks for
 // and faces the way the tank's orientation points.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_Tank_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_Tank_Movement_Network.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_GamesceneTestNetwork.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
@@ -249,7 +250,7 @@ TEST_F(ZT_TankMovement, SharpBendsStopAndTurnOnTheSpotGentleOnesAreDrivenThrough
     {
         float fDegrees;
         bool bStops;
-    } const axCases[] = {{100.0f, true}, {60.0f, false}};
+    } const axCases[] = {{100.0f, true}, {95.0f, true}, {80.0f, false}, {60.0f, false}};
     for (Case const& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.fDegrees);
@@ -278,7 +279,7 @@ TEST_F(ZT_TankMovement, SharpBendsStopAndTurnOnTheSpotGentleOnesAreDrivenThrough
             EXPECT_TRUE(Saw(Tank::TANK_STATE_TURN_TO_SPLINE));
         }
         else
-            EXPECT_LE(fFastestThrough, Tank::s_fMaxVelocityForTurn);
+            EXPECT_LE(fFastestThrough, 8.0f);
         EXPECT_EQ(rxTank.GetCurrentNode(), 9002u);
     }
 }
@@ -447,6 +448,24 @@ TEST_F(ZT_TankMovement, AThreatOnTopOfTheTankIsNeverFacedAndLeavesNoNaN)
     m_xWorld.m_bSeesThreat = false;
     m_xWorld.m_xThreat = {};
     EXPECT_TRUE(RunUntil(Tank::TANK_STATE_DRIVE, 400));
+}
+
+TEST(ZT_TankMovementTurns, DirectionsWhoseDotRoundsPastOneStillGiveAFiniteTurn)
+{
+    // Unit-ish directions a rounding step long: their dot lies just outside [-1, 1].
+    struct Case
+    {
+        Tolva_Vector_3 xFacing, xTarget;
+        float fAngle;
+    } const axCases[] = {{{0.0f, 0.0f, 1.0001f}, {0.0f, 0.0f, 1.0f}, 0.0f},
+                         {{0.0f, 0.0f, 1.0001f}, {0.0f, 0.0f, -1.0f}, 3.14159265f}};
+    for (Case const& rxCase : axCases)
+    {
+        EXPECT_NEAR(ZT_TankNetwork::AngleBetween(rxCase.xFacing, rxCase.xTarget), rxCase.fAngle, 1e-5f);
+        Tolva_Vector_3 const xCheckpoint =
+            ZT_TankNetwork::TurnedTowards(rxCase.xFacing, rxCase.xTarget, 0.3f, Tolva_Vector_3(0.0f, 1.0f, 0.0f));
+        EXPECT_TRUE(std::isfinite(xCheckpoint.x) && std::isfinite(xCheckpoint.z));
+    }
 }
 
 // -------------------------------------------------------------------------

@@ -391,7 +391,7 @@ TEST_F(TruckMovementTest, AnIncapacitatedTruckBeforeABendOfMoreThan30DegreesBrak
         bool bIncapacitated;
         float fFactor;
     };
-    for (Case const& rxCase : {Case{40.0f, true, 2.0f}, Case{40.0f, false, 1.0f}, Case{20.0f, true, 1.0f}})
+    for (Case const& rxCase : {Case{40.0f, true, 2.0f}, Case{40.0f, false, 1.0f}, Case{30.0f, true, 1.0f}, Case{20.0f, true, 1.0f}})
     {
         TearDown();
         SetUp();
