@@ -65,6 +65,16 @@ TEST_F(TankMachineGunTest, PointingToleranceIsLooseNearAndTightFar)
         EXPECT_EQ(xGun.MGIsPointingAtTarget(), rxCase.bFires);
         EXPECT_EQ(m_xVehicle.aiFires.size(), rxCase.bFires ? 1u : 0u);
     }
+    // A barrel marker without a forward axis and the aim on the barrel: two
+    // directions of no length never point at each other.
+    m_xVehicle.aiFires.clear();
+    m_xVehicle.xMarkers[MG::kuBarrelMarker].xOrientation = Tolva_Matrix_3x3::FromColumns({}, {}, {});
+    m_xVehicle.xMGAimPoint = Tolva_Vector_3();
+    MG xGun(m_xBrain);
+    xGun.DoActivate();
+    Frame(xGun);
+    EXPECT_FALSE(xGun.MGIsPointingAtTarget());
+    EXPECT_TRUE(m_xVehicle.aiFires.empty());
 }
 
 TEST_F(TankMachineGunTest, WithoutATargetGunnerOrIntactTankTheGunIdles)
