@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_Tank_Movement_Network.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_GamesceneTestNetwork.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -521,6 +522,7 @@ TEST_F(ZT_TankMovement, TheRecordRoundTripsAndRefusesDamageWithoutChangingTheTan
     std::memcpy(&xState[16], &uState, 4);  // the state
     Case const axCases[] = {{"count past the bytes", xHuge, false}, {"cut short", xCut, false}, {"newer version", xNewer, true},
                             {"a speed that is not a number", xNaN, false}, {"an unknown state", xState, false}};
+    Tolva_CommandConsole::EarlyInitialise();
     for (Case const& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.szName);
@@ -529,6 +531,9 @@ TEST_F(ZT_TankMovement, TheRecordRoundTripsAndRefusesDamageWithoutChangingTheTan
         EXPECT_EQ(xFresh.GetState(), Tank::TANK_STATE_NONE);
         EXPECT_TRUE(xFresh.GetUsedSplineEvents().empty());
     }
+    // The count is refused before any event is read, not as a cut record.
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("more used spline events than bytes"));
+    Tolva_CommandConsole::Shutdown();
 
     // More used events than the spline has: only its own, once each.
     std::vector<unsigned char> xPadded(xRecord.begin(), xRecord.begin() + static_cast<long>(uCountAt));
