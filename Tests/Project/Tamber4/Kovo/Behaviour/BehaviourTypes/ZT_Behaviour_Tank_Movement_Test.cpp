@@ -451,6 +451,29 @@ TEST_F(ZT_TankMovement, AThreatOnTopOfTheTankIsNeverFacedAndLeavesNoNaN)
     EXPECT_TRUE(RunUntil(Tank::TANK_STATE_DRIVE, 400));
 }
 
+TEST_F(ZT_TankMovement, AFacedThreatIsTurnedToAgainOutside45DegreesNearerThan5MAnd90Beyond)
+{
+    struct Case
+    {
+        float fDistance, fDegrees;
+        bool bTurns;
+    } const axCases[] = {{3.0f, 40.0f, false}, {3.0f, 50.0f, true}, {4.9f, 50.0f, true},
+                         {5.1f, 50.0f, false}, {10.0f, 85.0f, false}, {10.0f, 95.0f, true}};
+    m_xWorld.m_bSeesThreat = true;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.fDistance * 1000.0f + rxCase.fDegrees);
+        Restart();
+        Node(9001, {});
+        Tank& rxTank = StartAt(9001);
+        float const fRadians = rxCase.fDegrees * 3.14159265f / 180.0f;
+        m_xWorld.m_xThreat = {9007, Tolva_Vector_3(std::sin(fRadians), 0.0f, std::cos(fRadians)) * rxCase.fDistance};
+        rxTank.SwitchToTraversalState(Tank::TANK_STATE_FACE_THREAT);
+        Step();
+        EXPECT_EQ(rxTank.GetState(), rxCase.bTurns ? Tank::TANK_STATE_TURN_TO_THREAT : Tank::TANK_STATE_FACE_THREAT);
+    }
+}
+
 TEST(ZT_TankMovementTurns, DirectionsWhoseDotRoundsPastOneStillGiveAFiniteTurn)
 {
     // Unit-ish directions a rounding step long: their dot lies just outside [-1, 1].
