@@ -3,8 +3,10 @@
 // saved record. A recording vehicle moves by the velocity the tank asks for
 // and faces the way the tank's orientation points.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_Tank_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_Tank_Movement_Network.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_GamesceneTestNetwork.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -249,7 +251,7 @@ TEST_F(ZT_TankMovement, SharpBendsStopAndTurnOnTheSpotGentleOnesAreDrivenThrough
     {
         float fDegrees;
         bool bStops;
-    } const axCases[] = {{100.0f, true}, {60.0f, false}};
+    } const axCases[] = {{100.0f, true}, {95.0f, true}, {80.0f, false}, {60.0f, false}};
     for (Case const& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.fDegrees);
@@ -278,7 +280,7 @@ TEST_F(ZT_TankMovement, SharpBendsStopAndTurnOnTheSpotGentleOnesAreDrivenThrough
             EXPECT_TRUE(Saw(Tank::TANK_STATE_TURN_TO_SPLINE));
         }
         else
-            EXPECT_LE(fFastestThrough, Tank::s_fMaxVelocityForTurn);
+            EXPECT_LE(fFastestThrough, 8.0f);
         EXPECT_EQ(rxTank.GetCurrentNode(), 9002u);
     }
 }
@@ -449,6 +451,47 @@ TEST_F(ZT_TankMovement, AThreatOnTopOfTheTankIsNeverFacedAndLeavesNoNaN)
     EXPECT_TRUE(RunUntil(Tank::TANK_STATE_DRIVE, 400));
 }
 
+TEST_F(ZT_TankMovement, AFacedThreatIsTurnedToAgainOutside45DegreesNearerThan5MAnd90Beyond)
+{
+    struct Case
+    {
+        float fDistance, fDegrees;
+        bool bTurns;
+    } const axCases[] = {{3.0f, 40.0f, false}, {3.0f, 50.0f, true}, {4.9f, 50.0f, true},
+                         {5.1f, 50.0f, false}, {10.0f, 85.0f, false}, {10.0f, 95.0f, true}};
+    m_xWorld.m_bSeesThreat = true;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.fDistance * 1000.0f + rxCase.fDegrees);
+        Restart();
+        Node(9001, {});
+        Tank& rxTank = StartAt(9001);
+        float const fRadians = rxCase.fDegrees * 3.14159265f / 180.0f;
+        m_xWorld.m_xThreat = {9007, Tolva_Vector_3(std::sin(fRadians), 0.0f, std::cos(fRadians)) * rxCase.fDistance};
+        rxTank.SwitchToTraversalState(Tank::TANK_STATE_FACE_THREAT);
+        Step();
+        EXPECT_EQ(rxTank.GetState(), rxCase.bTurns ? Tank::TANK_STATE_TURN_TO_THREAT : Tank::TANK_STATE_FACE_THREAT);
+    }
+}
+
+TEST(ZT_TankMovementTurns, DirectionsWhoseDotRoundsPastOneStillGiveAFiniteTurn)
+{
+    // Unit-ish directions a rounding step long: their dot lies just outside [-1, 1].
+    struct Case
+    {
+        Tolva_Vector_3 xFacing, xTarget;
+        float fAngle;
+    } const axCases[] = {{{0.0f, 0.0f, 1.0001f}, {0.0f, 0.0f, 1.0f}, 0.0f},
+                         {{0.0f, 0.0f, 1.0001f}, {0.0f, 0.0f, -1.0f}, 3.14159265f}};
+    for (Case const& rxCase : axCases)
+    {
+        EXPECT_NEAR(ZT_TankNetwork::AngleBetween(rxCase.xFacing, rxCase.xTarget), rxCase.fAngle, 1e-5f);
+        Tolva_Vector_3 const xCheckpoint =
+            ZT_TankNetwork::TurnedTowards(rxCase.xFacing, rxCase.xTarget, 0.3f, Tolva_Vector_3(0.0f, 1.0f, 0.0f));
+        EXPECT_TRUE(std::isfinite(xCheckpoint.x) && std::isfinite(xCheckpoint.z));
+    }
+}
+
 // -------------------------------------------------------------------------
 // The record.
 
@@ -502,6 +545,7 @@ TEST_F(ZT_TankMovement, TheRecordRoundTripsAndRefusesDamageWithoutChangingTheTan
     std::memcpy(&xState[16], &uState, 4);  // the state
     Case const axCases[] = {{"count past the bytes", xHuge, false}, {"cut short", xCut, false}, {"newer version", xNewer, true},
                             {"a speed that is not a number", xNaN, false}, {"an unknown state", xState, false}};
+    Tolva_CommandConsole::EarlyInitialise();
     for (Case const& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.szName);
@@ -510,6 +554,9 @@ TEST_F(ZT_TankMovement, TheRecordRoundTripsAndRefusesDamageWithoutChangingTheTan
         EXPECT_EQ(xFresh.GetState(), Tank::TANK_STATE_NONE);
         EXPECT_TRUE(xFresh.GetUsedSplineEvents().empty());
     }
+    // The count is refused before any event is read, not as a cut record.
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("more used spline events than bytes"));
+    Tolva_CommandConsole::Shutdown();
 
     // More used events than the spline has: only its own, once each.
     std::vector<unsigned char> xPadded(xRecord.begin(), xRecord.begin() + static_cast<long>(uCountAt));

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Spline.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_Spawning_Neighbours.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -391,7 +392,7 @@ TEST_F(TruckMovementTest, AnIncapacitatedTruckBeforeABendOfMoreThan30DegreesBrak
         bool bIncapacitated;
         float fFactor;
     };
-    for (Case const& rxCase : {Case{40.0f, true, 2.0f}, Case{40.0f, false, 1.0f}, Case{20.0f, true, 1.0f}})
+    for (Case const& rxCase : {Case{40.0f, true, 2.0f}, Case{40.0f, false, 1.0f}, Case{30.0f, true, 1.0f}, Case{20.0f, true, 1.0f}})
     {
         TearDown();
         SetUp();
@@ -604,6 +605,7 @@ TEST_F(TruckMovementTest, TheRecordRoundTripsReadsOlderVersionsAndRefusesDamaged
         {"unknown version 8", Record(8, 0, 0), false, 1.5f, 0},
         {"version 0", Record(0, 0, 0), false, 1.5f, 0},
     };
+    Tolva_CommandConsole::EarlyInitialise();
     for (Case const& rxCase : axCases)
     {
         Truck xTruck(m_xBrain);
@@ -617,6 +619,9 @@ TEST_F(TruckMovementTest, TheRecordRoundTripsReadsOlderVersionsAndRefusesDamaged
             EXPECT_EQ(rxCase.xBytes.size(), xBytes.GetPosition()) << rxCase.szName;
         }
     }
+    // The count is refused before any room is made for the events.
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("used spline events, more than the bytes left"));
+    Tolva_CommandConsole::Shutdown();
     // Every cut of a good record is refused and leaves the truck as it was.
     std::vector<unsigned char> const xGood = Record(7, 2, 2);
     for (size_t uCut = 0; uCut < xGood.size(); ++uCut)

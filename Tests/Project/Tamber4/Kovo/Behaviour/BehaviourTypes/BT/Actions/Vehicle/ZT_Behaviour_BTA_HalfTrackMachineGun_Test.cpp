@@ -93,6 +93,30 @@ TEST_F(HalfTrackMachineGunTest, AfterABurstTheNextWaitsARandomPauseBetweenTheBra
     EXPECT_LE(iFrames, 21) << "at most the maximum pause";
 }
 
+TEST_F(HalfTrackMachineGunTest, ItFiresOnlyWithTheBarrelWithinASquared0003OfTheTarget)
+{
+    // The chest 10 m out, off the barrel by the angle whose units differ by the squared distance.
+    struct Case
+    {
+        float fSquared;
+        bool bFires;
+    } const kaxCases[] = {{0.0026f, true}, {0.0034f, false}};
+    m_xVehicle.bCanSee = true;
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.fSquared);
+        m_xVehicle.aiFires.clear();
+        float const fAngle = std::acos(1.0f - 0.5f * rxCase.fSquared);
+        Tolva_Vector_3 const xChest(10.0f * std::sin(fAngle), 0.0f, 10.0f * std::cos(fAngle));
+        m_xVehicle.xTarget = {true, true, true, xChest, xChest, Tolva_Vector_3()};
+        HT xGun(m_xBrain);
+        xGun.DoActivate();
+        xGun.PerFrameUpdate(kfStep);
+        EXPECT_EQ(xGun.MGIsPointingAtTarget(), rxCase.bFires);
+        EXPECT_EQ(m_xVehicle.aiFires.size(), rxCase.bFires ? 1u : 0u);
+    }
+}
+
 TEST_F(HalfTrackMachineGunTest, ThreatsOutsideTheArcIdleTheGunAndADeadGunnerFinishesIt)
 {
     struct Case

@@ -40,15 +40,19 @@ protected:
 
 TEST_F(TankMachineGunTest, PointingToleranceIsLooseNearAndTightFar)
 {
-    // Off the barrel by an angle whose units differ by a squared 0.02.
-    float const fAngle = std::acos(0.99f);
+    // Off the barrel by the angle whose units differ by the squared distance.
+    auto const Off = [](float fSquared) { return std::acos(1.0f - 0.5f * fSquared); };
+    float const fAngle = Off(0.02f);
     struct Case
     {
         float fDistance, fAngle;
         bool bFires;
     };
+    // Either side of each tolerance (0.04 nearer than 4 m, else 0.004) and of the 4 m reach.
     Case const kaxCases[] = {
-        {3.0f, fAngle, true}, {5.0f, fAngle, false}, {5.0f, 0.03f, true}, {3.0f, 0.3f, false}, {0.0f, 0.0f, false},
+        {3.0f, fAngle, true},          {5.0f, fAngle, false},         {5.0f, 0.03f, true},         {3.0f, 0.3f, false},
+        {0.0f, 0.0f, false},           {3.0f, Off(0.036f), true},     {3.0f, Off(0.044f), false},  {5.0f, Off(0.0036f), true},
+        {5.0f, Off(0.0044f), false},   {3.9f, fAngle, true},          {4.1f, fAngle, false},
     };
     for (Case const& rxCase : kaxCases)
     {
@@ -61,6 +65,16 @@ TEST_F(TankMachineGunTest, PointingToleranceIsLooseNearAndTightFar)
         EXPECT_EQ(xGun.MGIsPointingAtTarget(), rxCase.bFires);
         EXPECT_EQ(m_xVehicle.aiFires.size(), rxCase.bFires ? 1u : 0u);
     }
+    // A barrel marker without a forward axis and the aim on the barrel: two
+    // directions of no length never point at each other.
+    m_xVehicle.aiFires.clear();
+    m_xVehicle.xMarkers[MG::kuBarrelMarker].xOrientation = Tolva_Matrix_3x3::FromColumns({}, {}, {});
+    m_xVehicle.xMGAimPoint = Tolva_Vector_3();
+    MG xGun(m_xBrain);
+    xGun.DoActivate();
+    Frame(xGun);
+    EXPECT_FALSE(xGun.MGIsPointingAtTarget());
+    EXPECT_TRUE(m_xVehicle.aiFires.empty());
 }
 
 TEST_F(TankMachineGunTest, WithoutATargetGunnerOrIntactTankTheGunIdles)
