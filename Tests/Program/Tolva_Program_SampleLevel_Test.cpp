@@ -100,6 +100,8 @@ struct ProgramRun
     std::vector<std::string> axEquipAidLines;
     // The spawn managers' answers to reinforcement calls.
     std::vector<std::string> axSpawnManagerLines;
+    // The scenery actors' per-second fake-fire lines.
+    std::vector<std::string> axSceneryLines;
     std::string szLast;
     int iStatus = -1;
 };
@@ -150,6 +152,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axSpawnManagerLines.push_back(szLine);
         if (szLine.rfind("Goals: ", 0) == 0)
             xRun.axGoalLines.push_back(szLine);
+        if (szLine.rfind("Scenery: ", 0) == 0)
+            xRun.axSceneryLines.push_back(szLine);
         if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
             xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Surface resistance: ", 0) == 0)
@@ -473,7 +477,8 @@ TEST_F(Tolva_Program_SampleLevel, TheItemStoresBuildFromTheStartUpArchive)
 TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
 {
     namespace G = Tamber4_GameMarkupSamples;
-    unsigned int const uCovers = Tamber4_MarkupSamples::kuCoverPoints + G::kuCoverPoints + Tamber4_DefendSamples::kuCoverPoints;
+    unsigned int const uCovers = Tamber4_MarkupSamples::kuCoverPoints + G::kuCoverPoints + Tamber4_DefendSamples::kuCoverPoints +
+                                 Tamber4_ScenerySamples::kuCoverPoints;
     std::string const szExpected = "AI markup: " + std::to_string(Tamber4_GamesceneSamples::kuNodes + uCovers + 1 +
                                                                   Tamber4_GamesceneMarkupSamples::kuEntities +
                                                                   Tamber4_PatrolSamples::kuNodes +
@@ -715,6 +720,9 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 ++uSentriesSeen;
                 continue;
             }
+            // The scenery squad's soldiers: TheSceneryDefenderHoldsItsCoverAndFires.
+            if (uGuid >= Tamber4_ScenerySamples::kuDefenderGuid && uGuid <= Tamber4_ScenerySamples::kuSniperGuid)
+                continue;
             // The cover user stands where it was placed; the VIP walks from
             // its place along the tactical nodes to its goal node (never
             // further from it than it started); the follower (listed after
@@ -894,10 +902,12 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
         ASSERT_GE(pxRun->axWorldLines.size(), 4u);
         // Drawn all along: the player's rifle, the shot soldier's, the enemy
         // squad's, the patrolling squad's, the escort's, the defender's, the
-        // turret gunner's and the sentry's; at the end the second soldier's too.
+        // turret gunner's, the sentry's and the scenery squad's; at the end
+        // the second soldier's too.
         unsigned int const uOthers = Tamber4_CombatSamples::kuSoldiers + Tamber4_SquadPatrolSamples::kuSoldiers +
                                      Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
-                                     Tamber4_TurretGunnerSamples::kuSoldiers + Tamber4_StanceSamples::kuSoldiers;
+                                     Tamber4_TurretGunnerSamples::kuSoldiers + Tamber4_StanceSamples::kuSoldiers +
+                                     Tamber4_ScenerySamples::kuSoldiers;
         std::string const szDrawn = ", " + std::to_string(2 + uOthers) + " items in hand, ";
         std::string const szDrawnAtEnd = ", " + std::to_string(3 + uOthers) + " items in hand, ";
         EXPECT_NE(pxRun->axWorldLines[0].find(szDrawn), std::string::npos) << pxRun->axWorldLines[0];
@@ -1602,6 +1612,52 @@ TEST_F(Tolva_Program_SampleLevel, TheDesignersOrderPutsTheGunnerOnItsTurretMount
             if (rxLine.rfind(szBrain, 0) == 0)
                 szLast = rxLine;
         EXPECT_NE(szLast.find(" node " + std::to_string(G::kuMountType) + "/"), std::string::npos) << szLast;
+    }
+}
+
+// The scenery squad holds the team's scenery goal all run; its defender is
+// placed on the goal volume's cover point at once, crouches there and fires
+// fake-fire bursts (2 to 3.5 s each) at its target, and its sniper stands
+// where it was placed; neither is hurt or removes itself.
+TEST_F(Tolva_Program_SampleLevel, TheSceneryDefenderHoldsItsCoverAndFires)
+{
+    namespace Sc = Tamber4_ScenerySamples;
+    std::string const szHeld = std::to_string(Sc::kiGoalId) + " by " + std::to_string(Sc::kuSquadGuid);
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axSceneryLines.size(), pxRun->axSquadLines.size());
+        unsigned int uBursts = 0;
+        for (std::string const& rxLine : pxRun->axSceneryLines)
+        {
+            unsigned int uNow = 0;
+            ASSERT_EQ(std::sscanf(rxLine.c_str(), "Scenery: %u fake fire bursts", &uNow), 1) << rxLine;
+            EXPECT_LE(uNow, 1u) << "a burst lasts 2 s or more: " << rxLine;
+            uBursts += uNow;
+        }
+        // Ten seconds of bursts of 2 to 3.5 s each, from the first second on.
+        EXPECT_GE(uBursts, 3u);
+        EXPECT_LE(uBursts, 5u);
+        for (std::string const& rxLine : pxRun->axGoalLines)
+            EXPECT_NE(rxLine.find(szHeld), std::string::npos) << rxLine;
+        unsigned int uSeen = 0;
+        for (std::string const& rxLine : pxRun->axHashLines)
+        {
+            unsigned int uGuid = 0;
+            float fX = 0.0f, fY = 0.0f, fZ = 0.0f, fHealth = 0.0f;
+            if (std::sscanf(rxLine.c_str(), "World: actor %u at (%f, %f, %f) health %f", &uGuid, &fX, &fY, &fZ, &fHealth) != 5 ||
+                uGuid < Sc::kuDefenderGuid || uGuid > Sc::kuSniperGuid)
+                continue;
+            bool const bDefender = uGuid == Sc::kuDefenderGuid;
+            float const fZAt = Sc::kafDefenderAt[2] + (bDefender ? 0.0f : Sc::kfSniperStep);
+            EXPECT_NEAR(std::hypot(fX - Sc::kafDefenderAt[0], fZ - fZAt), 0.0f, 0.05f) << rxLine;
+            EXPECT_NE(rxLine.find(bDefender ? " stance Crouching enemy type 0, client made" : " stance Standing enemy type 0, client made"),
+                      std::string::npos)
+                << rxLine;
+            EXPECT_EQ(fHealth, Tamber4_SoldierSamples::kfSoldierHealth) << rxLine;
+            ++uSeen;
+        }
+        EXPECT_GT(uSeen, 0u);
+        EXPECT_EQ(uSeen % Sc::kuSoldiers, 0u);
     }
 }
 } // namespace Tolva_Program_SampleLevel_Test_Local

@@ -52,5 +52,7 @@ void WriteGoals(Tolva_Chunk_Stream& out, unsigned int uTeamGuid)
               kauGoalSquads[2]);
     WriteGoal(out, uTeamGuid, kaiGoalIds[3], 0xFFFFFF00u, "Escort the VIP",
               {{1, "State 1", 0, nullptr, 1, Tamber4_EscortSamples::kuGoalVolumeGuid}}, kauGoalSquads[3]);
+    WriteGoal(out, uTeamGuid, kaiGoalIds[4], 0xFF808080u, "Hold the far corner",
+              {{1, "State 1", 0, nullptr, 1, Tamber4_ScenerySamples::kuGoalVolumeGuid}}, kauGoalSquads[4]);
 }
 } // namespace Tamber4_AIOrganisationSamples

@@ -115,6 +115,14 @@ void Write(Tolva_Chunk_Stream& out)
     Tamber4_WorldSamples::WriteServerHalf(out, xSniper);
 }
 
+void WriteCoverPoint(Tolva_Chunk_Stream& out, unsigned int uGuid, Tolva_Vector_3 const& rxAt, Tolva_Quat const& rxOrientation)
+{
+    GameCoverpoint xCover(uGuid);
+    xCover.SetPosition(rxAt);
+    xCover.SetOrientation(rxOrientation);
+    Tamber4_WorldSamples::WriteServerHalf(out, xCover);
+}
+
 int Check()
 {
     Tolva_ChunkLoading_System::UnregisterAllHandlers();

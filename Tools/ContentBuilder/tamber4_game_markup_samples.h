@@ -15,6 +15,8 @@
 //
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
+class Tolva_Quat;
+class Tolva_Vector_3;
 
 namespace Tamber4_GameMarkupSamples
 {
@@ -25,6 +27,9 @@ constexpr float kafSniperPoint[3] = {-15.0f, 0.0f, -15.0f};
 constexpr unsigned int kuEntities = kuCoverPoints + 1;
 
 void Write(Tolva_Chunk_Stream& out);
+// One more of the game's cover points (its record as the two above, no
+// emerge points), for a sample of its own.
+void WriteCoverPoint(Tolva_Chunk_Stream& out, unsigned int uGuid, Tolva_Vector_3 const& rxAt, Tolva_Quat const& rxOrientation);
 // Finds the records in Samples\sample_level.tlx again; prints a console
 // line and answers the number of failures (0 or 1).
 int Check();

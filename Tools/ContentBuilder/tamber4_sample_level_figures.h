@@ -26,6 +26,7 @@
 #include "Tools/ContentBuilder/tamber4_objective_samples.h"
 #include "Tools/ContentBuilder/tamber4_pickup_samples.h"
 #include "Tools/ContentBuilder/tamber4_savegame_samples.h"
+#include "Tools/ContentBuilder/tamber4_scenery_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_request_samples.h"
@@ -52,11 +53,11 @@ constexpr unsigned int kuBodyEntities = kuCrates + kuCharacters + kuPlayerActors
 // handler's, shaped by its collision descriptor).
 // The enemy squad's soldiers, the cover user, the escort, the defender and
 // the patrolling squad's soldiers, the turret gunner and the crouching
-// sentry are soldiers too.
+// sentry, and the scenery squad's soldiers are soldiers too.
 constexpr unsigned int kuSoldiers = Tamber4_SoldierSamples::kuSoldiers + Tamber4_CombatSamples::kuSoldiers +
                                     Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
                                     Tamber4_SquadPatrolSamples::kuSoldiers + Tamber4_TurretGunnerSamples::kuSoldiers +
-                                    Tamber4_StanceSamples::kuSoldiers;
+                                    Tamber4_StanceSamples::kuSoldiers + Tamber4_ScenerySamples::kuSoldiers;
 constexpr unsigned int kuSoldierBodies = kuSoldiers;
 // Each sample pickup is a body of its own (a default shape: no model).
 constexpr unsigned int kuPickupBodies = Tamber4_PickupSamples::kuEntities;
@@ -79,7 +80,8 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // zone with their timeline, the patrol markup round the gamescene (a goal
 // volume and a spline), the location markup, the tactical nodes, the turret, the
 // search light, the ammunition crate, the pickups, the reinforcement call's
-// timeline and the turret gunner with its squad and timeline.
+// timeline, the turret gunner with its squad and timeline, the sentry and
+// its squad, and the scenery squad with its goal volume and cover point.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_GamesceneMarkupSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
@@ -97,7 +99,8 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_LocationSamples::kuEntities + Tamber4_TacticalSamples::kuEntities +
                                          Tamber4_TurretSamples::kuEntities + Tamber4_CrateSamples::kuEntities +
                                          Tamber4_PickupSamples::kuEntities + Tamber4_SpawnRequestSamples::kuEntities +
-                                         Tamber4_TurretGunnerSamples::kuEntities + Tamber4_StanceSamples::kuEntities;
+                                         Tamber4_TurretGunnerSamples::kuEntities + Tamber4_StanceSamples::kuEntities +
+                                         Tamber4_ScenerySamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

@@ -23,6 +23,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SetStance.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Managers/ZT_Behaviour_BTM_Cover.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_SceneryShooting.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SpawnManager/ZT_Behaviour_BTA_SpawnManager.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearch.h"
@@ -118,6 +119,7 @@ unsigned int s_uLastCoverPhases = 0;
 unsigned int s_uLastVIPWalks = 0;
 unsigned int s_uLastTurretMounts = 0;
 unsigned int s_uLastStancesSet = 0;
+unsigned int s_uLastSceneryBursts = 0;
 unsigned int s_uLastValidations = 0;
 // The searches started and patrol nodes used up to the last second's line.
 unsigned int s_uLastSquadSearches = 0;
@@ -428,7 +430,7 @@ void PrintTeamGoals()
 
 // The squads: how many, their members (living), how many are escalated,
 // alerted and hold a goal, and the validations they started; then the
-// team's goals and the searches' line.
+// team's goals, the searches' line and the scenery actors' fake fire.
 void PrintSquads()
 {
     ZT_ServerEntity_Squad::Figures const xFigures = ZT_ServerEntity_Squad::GetFigures();
@@ -438,6 +440,9 @@ void PrintSquads()
                                  SinceLastLine(ZT_Behaviour_BTA_SquadValidateLKP::GetNumValidationsStarted(), s_uLastValidations));
     PrintTeamGoals();
     PrintSearches();
+    // The background soldiers' fake fire: the bursts the scenery actors began.
+    Tolva_CommandConsole::Printf("Scenery: %u fake fire bursts",
+                                 SinceLastLine(ZT_SceneryShooting::GetNumBurstsStarted(), s_uLastSceneryBursts));
 }
 
 // The level's flock: its birds' mean position and the farthest bird's

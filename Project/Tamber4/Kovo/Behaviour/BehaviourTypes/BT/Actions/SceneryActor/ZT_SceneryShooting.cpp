@@ -2,7 +2,21 @@
 
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
+#include <atomic>
 #include <vector>
+
+namespace ZT_SceneryShooting_Local
+{
+namespace
+{
+std::atomic<unsigned int> s_uSceneryBursts{0};
+} // namespace
+} // namespace ZT_SceneryShooting_Local
+
+unsigned int ZT_SceneryShooting::GetNumBurstsStarted()
+{
+    return ZT_SceneryShooting_Local::s_uSceneryBursts.load(std::memory_order_relaxed);
+}
 
 void ZT_SceneryShooting::Begin(ZT_Scenery_Neighbours& rxWorld)
 {
@@ -29,7 +43,10 @@ bool ZT_SceneryShooting::Update(Kovo_Project_Brain& rxBrain, float fTimeStep, To
     }
     rxBrain.SetLookPosition(xTarget.xPosition, Kovo_Brain::s_xStandardSetParams);
     if (fBurstTimer == 0.0f)
+    {
         rxWorld.SendFakeFire(rxBrain.GetOwnerGuid());
+        ZT_SceneryShooting_Local::s_uSceneryBursts.fetch_add(1, std::memory_order_relaxed);
+    }
     fBurstTimer += fTimeStep;
     if (fBurstTimer > fBurstLength)
     {

@@ -33,6 +33,8 @@ struct ZT_SceneryShooting
                        Tolva_Vector_3 const& rxTo);
     static bool IsUsable(ZT_Scenery_Neighbours::Target const& rxEntry, unsigned int uOwnAllegiance, bool bSkipKindOne);
     static float DrawBurstLength(ZT_Scenery_Neighbours& rxWorld) { return 2.0f + 1.5f * rxWorld.DrawUnit(); }
+    // The fake-fire bursts every scenery actor started since the program began.
+    static unsigned int GetNumBurstsStarted();
 
     unsigned int uTarget = ZT_Scenery_Neighbours::kuNoGuid;
     float fAimTimer = 0.0f;
