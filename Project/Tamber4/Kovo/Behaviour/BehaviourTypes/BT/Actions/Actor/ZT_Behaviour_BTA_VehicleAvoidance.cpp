@@ -356,7 +356,10 @@ void VA::SwitchToStateEvaluation(Kovo_Project_Brain& rxBrain, unsigned short usS
             !GetNewCollisionVariables(rxBrain, xFrom, xCollision, uSpline, fMargin, xAway, fTime))
             break;
         bool const bStarted = FindPoint(rxBrain, xFrom, true, fMargin, fTime, m_bCrossingRecheck);
-        m_usRecheckResult = bStarted ? kusRecheckStarted : (m_bCrossingRecheck ? kusRecheckFailed : m_usRecheckResult);
+        if (bStarted)
+            m_usRecheckResult = kusRecheckStarted;
+        else if (m_bCrossingRecheck)
+            m_usRecheckResult = kusRecheckFailed;
         break;
     }
     default:

@@ -264,9 +264,13 @@ TEST_F(HeardTNTTest, AProjectileHeardInCombatMakesHimFleeAndTheFlightPathDecides
         EXPECT_EQ(xNode.GetBehaviourState(), rxCase.sState);
         EXPECT_EQ(xNode.GetEvaluationState(), TNT::kEvalNone);
         if (rxCase.sState == TNT::kFlinch)
+        {
             EXPECT_NEAR(xNode.GetAvoidDirection().x, -1.0f, 1e-5f);
+        }
         if (rxCase.sState == TNT::kRunAway)
+        {
             EXPECT_EQ(m_xWorld.auBarks, std::vector<unsigned int>{57});
+        }
     }
 }
 

@@ -154,7 +154,9 @@ TEST_F(SurvivalGoalsTest, AttackGoalsGoWithinTheAttackDistanceAndStay)
         if (rxCase.uWinner != 999)
         {
             if (!rxCase.bFirstHolds)
+            {
                 EXPECT_EQ(m_xSurvival.axStates[rxCase.uWinner].uSurvivalTarget, kuPlayer) << rxCase.szWhat;
+            }
             EXPECT_EQ(m_xWorld.axMessages, (std::vector<std::pair<unsigned short, bool>>{{0x8106, true}})) << rxCase.szWhat;
         }
     }
