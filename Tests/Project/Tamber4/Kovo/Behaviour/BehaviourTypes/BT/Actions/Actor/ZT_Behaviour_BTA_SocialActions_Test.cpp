@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_TriggerBehaviourDressingAnimation.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_TestActorBrain.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_RecordBytes.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +14,8 @@
 
 namespace zt_social_test
 {
-struct Owner : Kovo_Brain_OwnerInterface
-{
-    static constexpr unsigned int kuGuid = 8400;
-    unsigned int GetOwnerGuid() const override { return kuGuid; }
-};
-struct Brain : Kovo_Project_Brain
-{
-    Brain() : Kovo_Project_Brain(&s_xOwner) {}
-    static inline Owner s_xOwner;
-};
+using Owner = ZT_TestActorOwner<8400>;
+using Brain = ZT_TestActorBrain<8400>;
 constexpr unsigned int kuOfficer = 8401;
 
 // The soldier stands at the origin facing +z.

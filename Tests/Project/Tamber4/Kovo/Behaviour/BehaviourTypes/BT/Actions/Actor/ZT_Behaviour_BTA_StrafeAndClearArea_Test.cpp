@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Actor/ZT_BehaviourParams_BTA_Strafe.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Strafe_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_TestActorBrain.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_RecordBytes.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,8 @@
 
 namespace zt_strafe_test
 {
-struct Owner : Kovo_Brain_OwnerInterface
-{
-    static constexpr unsigned int kuGuid = 8300;
-    unsigned int GetOwnerGuid() const override { return kuGuid; }
-};
-struct Brain : Kovo_Project_Brain
-{
-    Brain() : Kovo_Project_Brain(&s_xOwner) {}
-    static inline Owner s_xOwner;
-};
+using Owner = ZT_TestActorOwner<8300>;
+using Brain = ZT_TestActorBrain<8300>;
 
 constexpr unsigned int kuZone = 7300;
 

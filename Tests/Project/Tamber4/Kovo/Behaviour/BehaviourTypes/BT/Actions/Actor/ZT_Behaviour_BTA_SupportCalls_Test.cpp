@@ -3,6 +3,7 @@
 
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SupportCall_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_TestActorBrain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
@@ -13,16 +14,8 @@
 
 namespace zt_support_calls_test
 {
-struct Owner : Kovo_Brain_OwnerInterface
-{
-    static constexpr unsigned int kuGuid = 8200;
-    unsigned int GetOwnerGuid() const override { return kuGuid; }
-};
-struct Brain : Kovo_Project_Brain
-{
-    Brain() : Kovo_Project_Brain(&s_xOwner) {}
-    static inline Owner s_xOwner;
-};
+using Owner = ZT_TestActorOwner<8200>;
+using Brain = ZT_TestActorBrain<8200>;
 
 constexpr unsigned int kuThreat = 4100;
 constexpr unsigned int kuCover = 5300;
