@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Maths.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Explosive_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -41,10 +42,6 @@ bool ReadTNTVector(Tolva_RecordReader& rxIn, Tolva_Vector_3& rxOut) { return rxI
 } // namespace ZT_Behaviour_BTA_HeardTNT_Local
 
 using namespace ZT_Behaviour_BTA_HeardTNT_Local;
-
-ZT_Behaviour_BTA_HeardTNT::~ZT_Behaviour_BTA_HeardTNT() { ReleaseFunctors(); }
-
-Kovo_Project_Brain* ZT_Behaviour_BTA_HeardTNT::ProjectBrain() const { return dynamic_cast<Kovo_Project_Brain*>(&GetBrain()); }
 
 // ---- Saved state ------------------------------------------------------------------------------
 
@@ -128,7 +125,7 @@ bool ZT_Behaviour_BTA_HeardTNT::SetUpCharge(Kovo_Project_Brain& rxBrain)
 
 bool ZT_Behaviour_BTA_HeardTNT::Activate()
 {
-    if (!Kovo_Behaviour_BTA_Base::Activate())
+    if (!ZT_Behaviour_BTA_ExplosiveReaction::Activate())
         return false;
     Kovo_Project_Brain* const pxBrain = ProjectBrain();
     if (!pxBrain || m_uChargeGuid != kuNoCharge || !SetUpCharge(*pxBrain))
@@ -159,33 +156,14 @@ void ZT_Behaviour_BTA_HeardTNT::Deactivate()
         rxWorld.RemoveLock(m_uLock);
     }
     m_uChargeGuid = kuNoCharge;
-    Kovo_Behaviour_BTA_Base::Deactivate();
-}
-
-void ZT_Behaviour_BTA_HeardTNT::Pause()
-{
-    Kovo_Behaviour_BTA_Base::Pause();
-    if (Kovo_Project_Brain* const pxBrain = ProjectBrain())
-        TNTWorld::Get().StopSearch(*pxBrain, nullptr);
-    ReleaseFunctors();
+    ZT_Behaviour_BTA_ExplosiveReaction::Deactivate();
 }
 
 void ZT_Behaviour_BTA_HeardTNT::Unpause()
 {
-    Kovo_Behaviour_BTA_Base::Unpause();
+    ZT_Behaviour_BTA_ExplosiveReaction::Unpause();
     m_sEvaluationState = kEvalNone;
     m_sBehaviourState = kStart;
-}
-
-bool ZT_Behaviour_BTA_HeardTNT::CanTerminate() const { return TNTWorld::Get().MovementLets(ProjectBrain(), false); }
-
-bool ZT_Behaviour_BTA_HeardTNT::CanPause() const { return TNTWorld::Get().MovementLets(ProjectBrain(), true); }
-
-void ZT_Behaviour_BTA_HeardTNT::ReleaseFunctors()
-{
-    // Only a game brain makes the search, so one exists whenever it does.
-    if (Kovo_Project_Brain* const pxBrain = ProjectBrain())
-        TNTWorld::Get().ReleaseFlight(*pxBrain, m_pxAwayFunctor);
 }
 
 bool ZT_Behaviour_BTA_HeardTNT::ChargeExists() const
@@ -198,7 +176,7 @@ bool ZT_Behaviour_BTA_HeardTNT::ChargeExists() const
 
 void ZT_Behaviour_BTA_HeardTNT::Update(float fTimeStep)
 {
-    Kovo_Behaviour_BTA_Base::Update(fTimeStep);
+    ZT_Behaviour_BTA_ExplosiveReaction::Update(fTimeStep);
     Kovo_Project_Brain* const pxBrain = ProjectBrain();
     if (!pxBrain || IsFinished())
         return;
@@ -526,7 +504,7 @@ void ZT_Behaviour_BTA_HeardTNT::StartFlightSearch(Kovo_Project_Brain& rxBrain)
         m_sBehaviourState = kStart;
         return;
     }
-    if (!TNTWorld::Get().StartFlight(rxBrain, m_xChargePosition, m_pxAwayFunctor))
+    if (!TNTWorld::Get().StartFlight(rxBrain, m_xChargePosition, m_pxFlightFunctor))
         SwitchBehaviourState(rxBrain, kCower);
 }
 

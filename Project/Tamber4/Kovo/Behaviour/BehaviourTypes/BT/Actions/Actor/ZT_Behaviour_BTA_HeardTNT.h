@@ -25,7 +25,7 @@
 // console line says so); unknown states or non-finite values refuse it.
 //
 // Threads: the main thread only.
-#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Base.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ExplosiveReaction.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Kovo_Project_Brain;
@@ -34,7 +34,7 @@ namespace Tolva_Navigation
 class AwayFromPathFindFunctor;
 }
 
-class ZT_Behaviour_BTA_HeardTNT final : public Kovo_Behaviour_BTA_Base
+class ZT_Behaviour_BTA_HeardTNT final : public ZT_Behaviour_BTA_ExplosiveReaction
 {
 public:
     static constexpr unsigned int kuTypeID = 1078;
@@ -68,8 +68,7 @@ public:
         kEvalInitial = 5,
     };
 
-    explicit ZT_Behaviour_BTA_HeardTNT(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTA_Base(kuTypeID, rxBrain) {}
-    ~ZT_Behaviour_BTA_HeardTNT() override;
+    explicit ZT_Behaviour_BTA_HeardTNT(Kovo_Brain& rxBrain) : ZT_Behaviour_BTA_ExplosiveReaction(kuTypeID, rxBrain) {}
 
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
@@ -79,11 +78,8 @@ public:
     }
     bool Activate() override;
     void Deactivate() override;
-    void Pause() override;
     void Unpause() override;
     void Update(float fTimeStep) override;
-    bool CanTerminate() const override;
-    bool CanPause() const override;
 
     // The defuse time bounds made safe: non-finite bounds take the defaults
     // (0 and 10), negative ones 0, reversed ones are swapped.
@@ -104,7 +100,6 @@ public:
     Tolva_Vector_3 const& GetAvoidDirection() const { return m_xAvoidDirection; }
 
 private:
-    Kovo_Project_Brain* ProjectBrain() const;
     bool SetUpCharge(Kovo_Project_Brain& rxBrain);
     bool ChargeExists() const;
     void StartReaction(Kovo_Project_Brain& rxBrain);
@@ -120,7 +115,6 @@ private:
     void Defuse(Kovo_Project_Brain& rxBrain, float fTimeStep);
     void EndReaction(Kovo_Project_Brain& rxBrain);
     void PlayFacing(Kovo_Project_Brain& rxBrain, int iAnimation, Tolva_Vector_3 const& rxDirection);
-    void ReleaseFunctors();
     void Look(Kovo_Project_Brain& rxBrain);
 
     short m_sBehaviourState = kFinished;
@@ -130,7 +124,6 @@ private:
     Tolva_Vector_3 m_xAvoidDirection;
     unsigned int m_uLock = 0;
     unsigned int m_uChargeGuid = kuNoCharge;
-    Tolva_Navigation::AwayFromPathFindFunctor* m_pxAwayFunctor = nullptr;
     float m_fReactionTime = 0.0f;
     float m_fDefuseTime = 0.0f;
     bool m_bCommitted = false;

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Maths.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Explosive_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -30,10 +31,6 @@ bool ReadSatchelVector(Tolva_RecordReader& rxIn, Tolva_Vector_3& rxOut) { return
 } // namespace ZT_Behaviour_BTA_ReactToSatchel_Local
 
 using namespace ZT_Behaviour_BTA_ReactToSatchel_Local;
-
-ZT_Behaviour_BTA_ReactToSatchel::~ZT_Behaviour_BTA_ReactToSatchel() { ReleaseFunctors(); }
-
-Kovo_Project_Brain* ZT_Behaviour_BTA_ReactToSatchel::ProjectBrain() const { return dynamic_cast<Kovo_Project_Brain*>(&GetBrain()); }
 
 bool ZT_Behaviour_BTA_ReactToSatchel::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
@@ -101,7 +98,7 @@ bool ZT_Behaviour_BTA_ReactToSatchel::SetUpCharge(Kovo_Project_Brain& rxBrain)
 
 bool ZT_Behaviour_BTA_ReactToSatchel::Activate()
 {
-    if (!Kovo_Behaviour_BTA_Base::Activate())
+    if (!ZT_Behaviour_BTA_ExplosiveReaction::Activate())
         return false;
     Kovo_Project_Brain* const pxBrain = ProjectBrain();
     if (!pxBrain || m_uChargeGuid != kuNoCharge || !SetUpCharge(*pxBrain))
@@ -129,33 +126,14 @@ void ZT_Behaviour_BTA_ReactToSatchel::Deactivate()
         rxWorld.RemoveLock(m_uLock);
     }
     m_uChargeGuid = kuNoCharge;
-    Kovo_Behaviour_BTA_Base::Deactivate();
-}
-
-void ZT_Behaviour_BTA_ReactToSatchel::Pause()
-{
-    Kovo_Behaviour_BTA_Base::Pause();
-    if (Kovo_Project_Brain* const pxBrain = ProjectBrain())
-        SatchelWorld::Get().StopSearch(*pxBrain, nullptr);
-    ReleaseFunctors();
+    ZT_Behaviour_BTA_ExplosiveReaction::Deactivate();
 }
 
 void ZT_Behaviour_BTA_ReactToSatchel::Unpause()
 {
-    Kovo_Behaviour_BTA_Base::Unpause();
+    ZT_Behaviour_BTA_ExplosiveReaction::Unpause();
     m_sEvaluationState = kEvalNone;
     m_sBehaviourState = kStart;
-}
-
-bool ZT_Behaviour_BTA_ReactToSatchel::CanTerminate() const { return SatchelWorld::Get().MovementLets(ProjectBrain(), false); }
-
-bool ZT_Behaviour_BTA_ReactToSatchel::CanPause() const { return SatchelWorld::Get().MovementLets(ProjectBrain(), true); }
-
-void ZT_Behaviour_BTA_ReactToSatchel::ReleaseFunctors()
-{
-    // Only a game brain makes the search, so one exists whenever it does.
-    if (Kovo_Project_Brain* const pxBrain = ProjectBrain())
-        SatchelWorld::Get().ReleaseFlight(*pxBrain, m_pxSearchFunctor);
 }
 
 void ZT_Behaviour_BTA_ReactToSatchel::End(Kovo_Project_Brain& rxBrain)
@@ -166,7 +144,7 @@ void ZT_Behaviour_BTA_ReactToSatchel::End(Kovo_Project_Brain& rxBrain)
 
 void ZT_Behaviour_BTA_ReactToSatchel::Update(float fTimeStep)
 {
-    Kovo_Behaviour_BTA_Base::Update(fTimeStep);
+    ZT_Behaviour_BTA_ExplosiveReaction::Update(fTimeStep);
     Kovo_Project_Brain* const pxBrain = ProjectBrain();
     if (!pxBrain || IsFinished())
         return;
@@ -325,7 +303,7 @@ void ZT_Behaviour_BTA_ReactToSatchel::SwitchEvaluationState(Kovo_Project_Brain& 
         ReleaseFunctors();
         rxWorld.StartRouteToLocator(rxBrain, m_xLocatorPosition, m_xLocatorOrientation, m_uLock);
     }
-    else if (sState == kEvalFlight && !rxWorld.StartFlight(rxBrain, m_xChargePosition, m_pxSearchFunctor))
+    else if (sState == kEvalFlight && !rxWorld.StartFlight(rxBrain, m_xChargePosition, m_pxFlightFunctor))
         SwitchBehaviourState(rxBrain, kCower);
 }
 

@@ -21,7 +21,7 @@
 // console line says so); unknown states or non-finite values refuse it.
 //
 // Threads: the main thread only.
-#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Base.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ExplosiveReaction.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -31,7 +31,7 @@ namespace Tolva_Navigation
 class AwayFromPathFindFunctor;
 }
 
-class ZT_Behaviour_BTA_ReactToSatchel final : public Kovo_Behaviour_BTA_Base
+class ZT_Behaviour_BTA_ReactToSatchel final : public ZT_Behaviour_BTA_ExplosiveReaction
 {
 public:
     static constexpr unsigned int kuTypeID = 1082;
@@ -61,8 +61,7 @@ public:
         kEvalInitial = 3,
     };
 
-    explicit ZT_Behaviour_BTA_ReactToSatchel(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTA_Base(kuTypeID, rxBrain) {}
-    ~ZT_Behaviour_BTA_ReactToSatchel() override;
+    explicit ZT_Behaviour_BTA_ReactToSatchel(Kovo_Brain& rxBrain) : ZT_Behaviour_BTA_ExplosiveReaction(kuTypeID, rxBrain) {}
 
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
@@ -72,11 +71,8 @@ public:
     }
     bool Activate() override;
     void Deactivate() override;
-    void Pause() override;
     void Unpause() override;
     void Update(float fTimeStep) override;
-    bool CanTerminate() const override;
-    bool CanPause() const override;
 
     // Read by tests.
     short GetBehaviourState() const { return m_sBehaviourState; }
@@ -87,7 +83,6 @@ public:
     Tolva_Vector_3 const& GetAvoidDirection() const { return m_xAvoidDirection; }
 
 private:
-    Kovo_Project_Brain* ProjectBrain() const;
     bool SetUpCharge(Kovo_Project_Brain& rxBrain);
     void StartReaction(Kovo_Project_Brain& rxBrain);
     void BehaviourStep(Kovo_Project_Brain& rxBrain);
@@ -96,7 +91,6 @@ private:
     void SwitchEvaluationState(Kovo_Project_Brain& rxBrain, short sState);
     void SendDefuse(Kovo_Project_Brain& rxBrain);
     void End(Kovo_Project_Brain& rxBrain);
-    void ReleaseFunctors();
 
     short m_sBehaviourState = kFinished;
     short m_sEvaluationState = kEvalInitial;
@@ -104,7 +98,6 @@ private:
     Tolva_Vector_3 m_xAvoidDirection;
     unsigned int m_uLock = 0;
     unsigned int m_uChargeGuid = kuNoCharge;
-    Tolva_Navigation::AwayFromPathFindFunctor* m_pxSearchFunctor = nullptr;
     float m_fReactionTime = 0.0f;
     bool m_bThreatFlagged = false;
     Tolva_Vector_3 m_xLocatorPosition;

@@ -10,6 +10,26 @@
 
 #include <algorithm>
 
+namespace ZT_SpawnManagerCounts
+{
+namespace
+{
+// Every single-player manager's answered and spawning requests (main thread).
+unsigned int s_uNumAnswered = 0;
+unsigned int s_uNumSpawned = 0;
+} // namespace
+} // namespace ZT_SpawnManagerCounts
+
+unsigned int ZT_Behaviour_BTA_SpawnManager_SinglePlayer::GetNumRequestsAnswered() { return ZT_SpawnManagerCounts::s_uNumAnswered; }
+
+unsigned int ZT_Behaviour_BTA_SpawnManager_SinglePlayer::GetNumSpawned() { return ZT_SpawnManagerCounts::s_uNumSpawned; }
+
+void ZT_Behaviour_BTA_SpawnManager_SinglePlayer::Test_Reset()
+{
+    ZT_SpawnManagerCounts::s_uNumAnswered = 0;
+    ZT_SpawnManagerCounts::s_uNumSpawned = 0;
+}
+
 namespace ZT_Behaviour_BTA_SpawnManager_Local
 {
 namespace
@@ -71,7 +91,7 @@ void ZT_Behaviour_BTA_SpawnManager_SinglePlayer::PerFrameUpdate(float fTimeStep)
     if (!m_bSpawnRequested)
         return;
     m_bSpawnRequested = false;
-    ++s_uNumAnswered;
+    ++ZT_SpawnManagerCounts::s_uNumAnswered;
     ZT_SpawnManagerNodes_Neighbours& rxWorld = ZT_SpawnManagerNodes_Neighbours::Get();
     unsigned int uAll = 0;
     unsigned int uNotEngaged = 0;
@@ -84,7 +104,7 @@ void ZT_Behaviour_BTA_SpawnManager_SinglePlayer::PerFrameUpdate(float fTimeStep)
     for (unsigned int const uCategory : auOrder)
         if (rxWorld.SpawnFromCategories(GetBrain().GetOwnerGuid(), uCategory, m_uRequester))
         {
-            ++s_uNumSpawned;
+            ++ZT_SpawnManagerCounts::s_uNumSpawned;
             return;
         }
 }

@@ -67,15 +67,13 @@ public:
 
     // Requests answered (one spawn attempt each) and those that spawned, by
     // every manager since the start (the world report).
-    static unsigned int GetNumRequestsAnswered() { return s_uNumAnswered; }
-    static unsigned int GetNumSpawned() { return s_uNumSpawned; }
+    static unsigned int GetNumRequestsAnswered();
+    static unsigned int GetNumSpawned();
+    static void Test_Reset();
 
 private:
     bool m_bSpawnRequested = false;
     unsigned int m_uRequester = 999;
-
-    static inline unsigned int s_uNumAnswered = 0;
-    static inline unsigned int s_uNumSpawned = 0;
 };
 
 class ZT_Behaviour_BTA_SpawnManager_Survival final : public ZT_Behaviour_BTA_SpawnManagerBase

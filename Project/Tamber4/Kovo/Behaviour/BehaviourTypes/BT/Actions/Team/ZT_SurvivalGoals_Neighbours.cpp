@@ -44,7 +44,17 @@ void ForEachSurvivalMember(ZT_ServerEntity_Squad const& rxSquad, F&& rxCall)
 }
 } // namespace
 
-ZT_SurvivalGoals_Neighbours& ZT_SurvivalGoals_Neighbours::Get() { return s_pxCurrent ? *s_pxCurrent : SurvivalGoalsDefaults(); }
+namespace ZT_SurvivalGoals_Neighbours_Installed
+{
+namespace
+{
+ZT_SurvivalGoals_Neighbours* s_pxInstalledWorld = nullptr;
+} // namespace
+} // namespace ZT_SurvivalGoals_Neighbours_Installed
+
+void ZT_SurvivalGoals_Neighbours::Install(ZT_SurvivalGoals_Neighbours* pxNeighbours) { ZT_SurvivalGoals_Neighbours_Installed::s_pxInstalledWorld = pxNeighbours; }
+
+ZT_SurvivalGoals_Neighbours& ZT_SurvivalGoals_Neighbours::Get() { return ZT_SurvivalGoals_Neighbours_Installed::s_pxInstalledWorld ? *ZT_SurvivalGoals_Neighbours_Installed::s_pxInstalledWorld : SurvivalGoalsDefaults(); }
 
 void ZT_SurvivalGoals_Neighbours::GetPlayers(std::vector<Player>& raxOut) const
 {

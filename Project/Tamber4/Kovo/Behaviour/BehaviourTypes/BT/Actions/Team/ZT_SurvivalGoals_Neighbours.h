@@ -88,9 +88,7 @@ public:
     virtual void DeescalateToHide(unsigned int uThreat);
 
     // Null puts the defaults back.
-    static void Install(ZT_SurvivalGoals_Neighbours* pxNeighbours) { s_pxCurrent = pxNeighbours; }
+    static void Install(ZT_SurvivalGoals_Neighbours* pxNeighbours);
     static ZT_SurvivalGoals_Neighbours& Get();
 
-private:
-    static inline ZT_SurvivalGoals_Neighbours* s_pxCurrent = nullptr;
 };

@@ -46,7 +46,17 @@ void FillTeamGoalThreat(ZT_Knowledge_Vision& rxVision, ZT_TeamGoals_Neighbours::
 }
 } // namespace
 
-ZT_TeamGoals_Neighbours& ZT_TeamGoals_Neighbours::Get() { return s_pxCurrent ? *s_pxCurrent : TeamGoalsDefaults(); }
+namespace ZT_TeamGoals_Neighbours_Installed
+{
+namespace
+{
+ZT_TeamGoals_Neighbours* s_pxInstalledWorld = nullptr;
+} // namespace
+} // namespace ZT_TeamGoals_Neighbours_Installed
+
+void ZT_TeamGoals_Neighbours::Install(ZT_TeamGoals_Neighbours* pxNeighbours) { ZT_TeamGoals_Neighbours_Installed::s_pxInstalledWorld = pxNeighbours; }
+
+ZT_TeamGoals_Neighbours& ZT_TeamGoals_Neighbours::Get() { return ZT_TeamGoals_Neighbours_Installed::s_pxInstalledWorld ? *ZT_TeamGoals_Neighbours_Installed::s_pxInstalledWorld : TeamGoalsDefaults(); }
 
 void ZT_TeamGoals_Neighbours::GetSquads(std::vector<Squad>& raxOut) const
 {

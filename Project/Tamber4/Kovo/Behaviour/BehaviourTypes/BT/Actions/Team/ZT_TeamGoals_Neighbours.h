@@ -77,9 +77,7 @@ public:
     virtual void SendFlagMessage(unsigned short usMessageID, bool bValue);
 
     // Null puts the defaults back.
-    static void Install(ZT_TeamGoals_Neighbours* pxNeighbours) { s_pxCurrent = pxNeighbours; }
+    static void Install(ZT_TeamGoals_Neighbours* pxNeighbours);
     static ZT_TeamGoals_Neighbours& Get();
 
-private:
-    static inline ZT_TeamGoals_Neighbours* s_pxCurrent = nullptr;
 };
