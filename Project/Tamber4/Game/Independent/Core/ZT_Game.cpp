@@ -90,11 +90,14 @@ constexpr GameStep kaxGameSteps[] = {
     // The level's flock steers its birds once the entities' threaded update is over.
     {Tolva_GetHashID("ZT Flocks"), &ZT_Flock_Placeholder::Update, Tolva_GetHashID("ZT Object Poses"), true, "ZT Flocks"},
     {Tolva_GetHashID("ZT Players"), &ZT_Player_Manager::Update, kuUpdateEntities, true, "ZT Players"},
-    // The AI system's jobs and snapshot run on the workers from the end of
-    // the physics late update until the entities update.
+    // The AI system's jobs and snapshot run on the workers after the physics
+    // late update and are waited for at once: they read the actors, whose
+    // threaded and main steps before the entities update would otherwise
+    // move them under the jobs, and the results then hung on which thread
+    // got there first.
     {Kovo_Project_System::kuCachingStep, &Kovo_Project_System::StartProcessingQueuedAgents,
      Kovo_Project_System::kuCachingStepAfter, true, "Kovo Caching"},
-    {Kovo_Project_System::kuWaitStep, &Kovo_Project_System::WaitForAgents, Kovo_Project_System::kuWaitStepBefore, false,
+    {Kovo_Project_System::kuWaitStep, &Kovo_Project_System::WaitForAgents, Kovo_Project_System::kuCachingStep, true,
      "Kovo Wait For Agents"},
     // The AI agents query the actors' tree: it is refreshed before they run.
     {Tolva_GetHashID("ZT Actor Tree"), &ZT_ServerEntity_Actor::UpdateBVH, kuKovoThreadedUpdate, false, "ZT Actor Tree"},
