@@ -46,6 +46,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ServerEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
 
@@ -155,7 +156,7 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x005C, "TolvaEntityClass_PickupObject", ClientCreation::CreateMessage, &ZT_ClientEntity_Pickup::Create, nullptr},
     {0x8012, "ZT_ENTITYCLASS_AFFECTOR_WIND", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Affector_Wind
     {0x8031, "ZT_ENTITYCLASS_AMMOCRATE", ClientCreation::CreateMessage, &ZT_ClientEntity_AmmoCrate::Create, nullptr},
-    {0x800D, "ZT_ENTITYCLASS_TRAP", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Trap
+    {0x800D, "ZT_ENTITYCLASS_TRAP", ClientCreation::CreateMessage, &ZT_ClientEntity_Trap::Create, nullptr},
     {0x801F, "ZT_ENTITYCLASS_AMMO_MARKER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_AmmoMarker
     {0x801A, "ZT_ENTITYCLASS_INTERACTION_TRIGGER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_InteractionTrigger
     {0x8020, "ZT_ENTITYCLASS_SEARCH_TRIGGER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_SearchTrigger

@@ -17,6 +17,9 @@ struct ZT_Recon_Event
     static constexpr Tolva_Recon_Identifier xKILLCAM{"KILLCAM"};
     // An item in hand used (a placement, a launch, an item sound).
     static constexpr Tolva_Recon_Identifier xITEM_USED{"ITEM_USED"};
+    // A trap went off, or the local player defused one (ZT_ClientEntity_Trap).
+    static constexpr Tolva_Recon_Identifier xTRAP_DETONATED{"TRAP_DETONATED"};
+    static constexpr Tolva_Recon_Identifier xTRAP_DEFUSED{"TRAP_DEFUSED"};
 };
 
 struct ZT_Recon_Param
@@ -30,6 +33,7 @@ struct ZT_Recon_Param
     static constexpr Tolva_Recon_Identifier xSHOT_LOCATION{"SHOT_LOCATION"};
     static constexpr Tolva_Recon_Identifier xSILENT{"SILENT"};
     static constexpr Tolva_Recon_Identifier xSOUND_MASKED{"SOUND_MASKED"};
+    static constexpr Tolva_Recon_Identifier xTRAP_WAS_SHOT{"TRAP_WAS_SHOT"};
     // The kill camera's report.
     static constexpr Tolva_Recon_Identifier xKILLCAM_SCORE{"KILLCAM_SCORE"};
     static constexpr Tolva_Recon_Identifier xKILLCAM_NUM_PHASES{"KILLCAM_NUM_PHASES"};
