@@ -9,8 +9,8 @@
 //   if (auto* pxDefuse = ZT_ClientActor_DefuseHandler::Of(pxHandler))
 //       pxDefuse->GetSystem().Update();
 //
-// The world's traps are not there yet (none exists, so no defuse starts)
-// and the HUD, tutorials and moves answer neutrally.
+// The world's traps are the client traps; the HUD, tutorials and moves
+// answer neutrally.
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_DefuseSystem.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
@@ -32,7 +32,19 @@ public:
     void ClearInteractState(unsigned int uActor) override;
     // The player tuning's "HeartRate" defuse change, on the actor's heart-rate handler.
     void ModifyHeartRate(unsigned int uActor) override;
-    bool TrapExists(unsigned int) const override { return false; }
+    // The client traps (ZT_ClientTrap_DefuseAnswers.cpp): a chained trap is
+    // hidden from the prompt; the requests go through the trap.
+    bool TrapExists(unsigned int uTrap) const override;
+    bool TrapHidden(unsigned int uTrap) const override;
+    unsigned int GetTrapTeam(unsigned int uTrap) const override;
+    unsigned int GetTrapDefuser(unsigned int uTrap) const override;
+    bool TrapRequestPending(unsigned int uTrap) const override;
+    unsigned int GetTrapItem(unsigned int uTrap) const override;
+    void RequestDefuseStart(unsigned int uTrap, unsigned int uActor) override;
+    void RequestDefuseComplete(unsigned int uTrap, unsigned int uActor, bool bCompleted) override;
+    void RequestDestroyByDefuse(unsigned int uTrap, unsigned int uActor) override;
+    unsigned int GetActorTeam(unsigned int uActor) const override;
+    bool IsTeamGame() const override;
     // The actor's defuse perk multiplier (1 without perks or without the actor).
     float GetDefuseMultiplier(unsigned int uActor) const override;
     // The actor's current move's (or sequence's) rule.

@@ -3,6 +3,7 @@
 // ZT_Actor_CorpseSearch over the actor's own neighbours); the pickups the
 // server grants (0x80CB) and collectibles found (0x8038).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_DefuseSystem.h"
@@ -215,6 +216,19 @@ public:
     void QueryPickups(Tolva_Bounding_Box const& rxBox, PickupVisitor& rxVisitor) override
     {
         ZT_ClientActor_PickupWorld::QueryPickups(rxBox, rxVisitor);
+    }
+    // The client traps whose defuse boxes touch the box, with whether this
+    // actor can defuse each.
+    void QueryTraps(Tolva_Bounding_Box const& rxBox, TrapVisitor& rxVisitor) override
+    {
+        ZT_ClientEntity_Trap::GetTrapObjectBVH().QueryBox(rxBox, [&](ZT_ClientEntity_Trap& rxTrap) {
+            ZT_PickupTrap xTrap;
+            xTrap.uGuid = rxTrap.GetGuid();
+            xTrap.xPosition = rxTrap.GetCurrentPosition();
+            xTrap.bHasAnimation = rxTrap.GetAnimation() != nullptr;
+            xTrap.bCanDefuse = rxTrap.CanDefuse(&m_rxActor);
+            rxVisitor.Visit(xTrap);
+        });
     }
     unsigned int GetCrateCount() const override
     {

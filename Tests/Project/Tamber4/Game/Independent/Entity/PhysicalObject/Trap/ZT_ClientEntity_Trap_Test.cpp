@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientTrap_Neighbours.h"
@@ -411,6 +412,55 @@ TEST_F(ZT_ClientTrapTest, DefuseRequestsAndAnswers)
     Tolva_Message const xShort = Message(Trap::kusMsgDefuseEndResponse, axShortEnd);
     xTrap.HandleMessage(&xShort);
     EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("defuse end answer of 8 bytes"));
+}
+
+// The local player's defuse system and pickup search see the client traps:
+// the tree finds a trap by its (player-scaled) defuse box and follows new
+// traps; the defuse answers read the trap and carry the requests to it.
+TEST_F(ZT_ClientTrapTest, DefuseSystemAndTreeSeeTheTraps)
+{
+    Tolva_Blueprint& rxMine = Add(kuTrapType, kuMine);
+    Set(rxMine, Trap::kuParamDefuseRadius, 1.0f);
+    auto Found = [](Tolva_Vector_3 const& xCentre) {
+        std::vector<unsigned int> auGuids;
+        Tolva_Vector_3 const xHalf(0.1f, 0.1f, 0.1f);
+        Trap::GetTrapObjectBVH().QueryBox(Tolva_Bounding_Box(xCentre - xHalf, xCentre + xHalf),
+                                          [&](Trap& rxTrap) { auGuids.push_back(rxTrap.GetGuid()); });
+        return auGuids;
+    };
+    Tolva_TimersTestAccess::SetFrameNumber(1);
+    Trap xAI(kuTrapGuid);
+    Make(xAI, kuMine, Owned(kuSoldierGuid));
+    EXPECT_EQ(Found(Tolva_Vector_3(0.0f, 0.0f, 0.9f)), (std::vector<unsigned int>{kuTrapGuid}));
+    EXPECT_TRUE(Found(Tolva_Vector_3(0.0f, 0.0f, 1.5f)).empty());
+    {
+        Trap xPlayers(kuTrapGuid + 1);
+        Make(xPlayers, kuMine, Owned(kuPlayerGuid));
+        xPlayers.TeleportTo(Tolva_Vector_3(10.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+        Tolva_TimersTestAccess::SetFrameNumber(2);
+        // A player's trap reaches twice as far.
+        EXPECT_EQ(Found(Tolva_Vector_3(10.0f, 0.0f, 1.5f)), (std::vector<unsigned int>{kuTrapGuid + 1}));
+    }
+    Tolva_TimersTestAccess::SetFrameNumber(3);
+    EXPECT_TRUE(Found(Tolva_Vector_3(10.0f, 0.0f, 1.5f)).empty());
+
+    ZT_ClientActor_DefuseNeighbours xAnswers(*m_pxPlayer);
+    EXPECT_TRUE(xAnswers.TrapExists(kuTrapGuid));
+    EXPECT_FALSE(xAnswers.TrapExists(kuTrapGuid + 1));
+    EXPECT_FALSE(xAnswers.TrapHidden(kuTrapGuid));
+    EXPECT_FALSE(xAnswers.TrapRequestPending(kuTrapGuid));
+    EXPECT_EQ(xAnswers.GetTrapItem(kuTrapGuid), kuMine);
+    xAnswers.RequestDefuseStart(kuTrapGuid, kuPlayerGuid);
+    EXPECT_TRUE(xAnswers.TrapRequestPending(kuTrapGuid));
+    EXPECT_EQ(xAnswers.GetTrapDefuser(kuTrapGuid), kuPlayerGuid);
+    // Another actor's request is not this player's to make.
+    xAnswers.RequestDefuseComplete(kuTrapGuid, kuSoldierGuid, true);
+    EXPECT_FALSE(xAI.IsCompleteRequested());
+    Bytes axUpdate(Trap::kuUpdateBytes, 0);
+    axUpdate[Trap::kuChainedOffset] = 1;
+    Tolva_Message const xUpdate = Message(Trap::kusMsgClientUpdate, axUpdate);
+    xAI.HandleMessage(&xUpdate);
+    EXPECT_TRUE(xAnswers.TrapHidden(kuTrapGuid));
 }
 
 // Create data cut short anywhere is refused and leaves the trap as it was.
