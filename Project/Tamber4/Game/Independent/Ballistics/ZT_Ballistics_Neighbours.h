@@ -13,8 +13,9 @@ class ZT_ClientEntity_PhysicalObject;
 struct ZT_Ballistics_Neighbours
 {
     virtual ~ZT_Ballistics_Neighbours() = default;
-    // The global wind's velocity at a point (units per second).
-    virtual Tolva_Vector_3 GetWindVelocity(Tolva_Vector_3 const& /*rxPosition*/) { return Tolva_Vector_3(); }
+    // The global wind's velocity at a point (units per second): the client
+    // wind's, zero without one.
+    virtual Tolva_Vector_3 GetWindVelocity(Tolva_Vector_3 const& rxPosition);
     // The object's skinned body for detailed tests with its detailed skin
     // chosen; null: its animation as it stands.
     virtual ZT_Ballistics_DetailedLOSTest::Body* GetDetailedBody(ZT_ClientEntity_PhysicalObject& /*rxObject*/)

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Node.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Spline.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/Affectors/ZT_Affector_Wind.h"
 #include "Project/Tamber4/Game/Independent/Entity/AnchorPoint/ZT_ServerEntity_AnchorPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ClientEntity_LoadoutItemSlot.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SpawnPointContainer.h"
@@ -105,7 +106,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x8009, "ZT_ENTITYCLASS_SNIPERPOINT", &ZT_ServerNode_SniperPoint::Create, nullptr},
     {0x005C, "TolvaEntityClass_PickupObject", &ZT_ServerEntity_Pickup::Create, &ZT_Message_Pickup_ClientUpdate::RegisterFields},
     {0x800C, "ZT_ENTITYCLASS_VIEWPOINT", &ZT_ServerEntity_ViewPoint::Create, nullptr},
-    {0x8012, "ZT_ENTITYCLASS_AFFECTOR_WIND", nullptr, nullptr},  // ZT_ServerEntity_Affector_Wind::Create
+    {0x8012, "ZT_ENTITYCLASS_AFFECTOR_WIND", &ZT_ServerEntity_Affector_Wind::Create, &ZT_Wind::RegisterFields},
     {0x8031, "ZT_ENTITYCLASS_AMMOCRATE", &ZT_ServerEntity_AmmoCrate::Create, nullptr},
     {0x8018, "ZT_ENTITYCLASS_TURRET", &ZT_ServerEntity_Turret::Create, nullptr},
     {0x8029, "ZT_ENTITYCLASS_SEARCHLIGHT", &ZT_ServerEntity_SearchLight::Create, &ZT_Message_SearchLight_ClientUpdate::RegisterFields},
@@ -154,7 +155,7 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x0007, "TolvaEntityClass_PhysicsObject", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_PhysicsObject
     {0x0002, "TolvaEntityClass_PhysicalObject", ClientCreation::CreateMessage, &ZT_ClientEntity_PhysicalObject::Create, nullptr},
     {0x005C, "TolvaEntityClass_PickupObject", ClientCreation::CreateMessage, &ZT_ClientEntity_Pickup::Create, nullptr},
-    {0x8012, "ZT_ENTITYCLASS_AFFECTOR_WIND", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Affector_Wind
+    {0x8012, "ZT_ENTITYCLASS_AFFECTOR_WIND", ClientCreation::CreateMessage, &ZT_ClientEntity_Affector_Wind::Create, nullptr},
     {0x8031, "ZT_ENTITYCLASS_AMMOCRATE", ClientCreation::CreateMessage, &ZT_ClientEntity_AmmoCrate::Create, nullptr},
     {0x800D, "ZT_ENTITYCLASS_TRAP", ClientCreation::CreateMessage, &ZT_ClientEntity_Trap::Create, nullptr},
     {0x801F, "ZT_ENTITYCLASS_AMMO_MARKER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_AmmoMarker
