@@ -1,0 +1,62 @@
+// The wind's readers of outside bytes. The first byte picks: 0 the rest is
+// a save record read into a server wind (a record read whole is written
+// again and reads back to the same bytes); 1 a client create message; 2 a
+// client update. Whatever the bytes, nothing reads past them.
+// Seeds: corpus/wind (records of both versions, messages whole and short).
+#include "Project/Tamber4/Game/Independent/Entity/Affectors/ZT_Affector_Wind.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace Tolva_Fuzz_Wind
+{
+using Server = ZT_ServerEntity_Affector_Wind;
+using Client = ZT_ClientEntity_Affector_Wind;
+
+void Record(unsigned char const* pucData, unsigned int uBytes)
+{
+    Server xWind(5850u);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pucData), uBytes);
+    unsigned int uVersion = 0;
+    if (uBytes < sizeof uVersion)
+        return;
+    std::memcpy(&uVersion, pucData, sizeof uVersion);
+    if (!xWind.ReadFromChunkStream(xIn) || uVersion != Server::kuRecordVersion)
+        return;
+    Tolva_Chunk_Memory_Stream xFirst(1024u);
+    xWind.WriteToChunkStream(xFirst);
+    Server xCopy(5851u);
+    Tolva_Chunk_Memory_Stream xBack(xFirst.GetBuffer(), xFirst.GetPosition());
+    if (!xCopy.ReadFromChunkStream(xBack))
+        std::abort();
+    Tolva_Chunk_Memory_Stream xSecond(1024u);
+    xCopy.WriteToChunkStream(xSecond);
+    if (xFirst.GetPosition() != xSecond.GetPosition() || std::memcmp(xFirst.GetBuffer(), xSecond.GetBuffer(), xFirst.GetPosition()) != 0)
+        std::abort();
+}
+
+void Message(unsigned short usID, unsigned char const* pucData, unsigned int uBytes)
+{
+    Client xWind(5852u);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = usID;
+    xMessage.uEntityGuid = xMessage.uTargetGuid = 5852u;
+    xMessage.pData = uBytes ? const_cast<unsigned char*>(pucData) : nullptr;
+    xMessage.uDataSize = uBytes;
+    xWind.HandleMessage(&xMessage);
+}
+} // namespace Tolva_Fuzz_Wind
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
+{
+    return Tolva_FuzzSupport::RunOnExactCopy(pData, uSize, 4096, [](unsigned char ucKind, unsigned char const* pucCopy, unsigned int uBytes) {
+        if (ucKind == 0)
+            Tolva_Fuzz_Wind::Record(pucCopy, uBytes);
+        else
+            Tolva_Fuzz_Wind::Message(ucKind == 1 ? Tolva_Entity_Server::kusMsgCreateWithPayload : Tolva_Entity_Server::kusMsgClientUpdate,
+                                     pucCopy, uBytes);
+    });
+}
