@@ -42,6 +42,7 @@
 #include "Tools/ContentBuilder/tamber4_tactical_samples.h"
 #include "Tools/ContentBuilder/tamber4_team_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_gunner_samples.h"
+#include "Tools/ContentBuilder/tamber4_wind_samples.h"
 
 #include <gtest/gtest.h>
 #include <array>
@@ -102,6 +103,8 @@ struct ProgramRun
     std::vector<std::string> axSpawnManagerLines;
     // The scenery actors' per-second fake-fire lines.
     std::vector<std::string> axSceneryLines;
+    // The level wind's per-second lines.
+    std::vector<std::string> axWindLines;
     std::string szLast;
     int iStatus = -1;
 };
@@ -154,6 +157,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axGoalLines.push_back(szLine);
         if (szLine.rfind("Scenery: ", 0) == 0)
             xRun.axSceneryLines.push_back(szLine);
+        if (szLine.rfind("Wind: ", 0) == 0)
+            xRun.axWindLines.push_back(szLine);
         if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
             xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Surface resistance: ", 0) == 0)
@@ -1659,5 +1664,29 @@ TEST_F(Tolva_Program_SampleLevel, TheSceneryDefenderHoldsItsCoverAndFires)
         EXPECT_GT(uSeen, 0u);
         EXPECT_EQ(uSeen % Sc::kuSoldiers, 0u);
     }
+}
+
+// The level's wind blows every second within its own blueprint's range
+// (base 2 m/s, variation 1, gusts up to 5) and the client affector follows
+// the server's speed; the run is the same on one worker.
+TEST_F(Tolva_Program_SampleLevel, TheWindBlowsWithinItsRangeAndDrivesTheAffector)
+{
+    namespace W = Tamber4_WindSamples;
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axWindLines.size(), pxRun->axSquadLines.size());
+        for (std::string const& rxLine : pxRun->axWindLines)
+        {
+            float fSpeed = 0.0f, fAffector = 0.0f;
+            char acGust[16] = {};
+            bool const bGusting = std::sscanf(rxLine.c_str(), "Wind: speed %f %15[a-z], affector %f", &fSpeed, acGust, &fAffector) == 3;
+            ASSERT_TRUE(bGusting || std::sscanf(rxLine.c_str(), "Wind: speed %f, affector %f", &fSpeed, &fAffector) == 2) << rxLine;
+            EXPECT_GE(fSpeed, W::kfBaseSpeed - W::kfVariation) << rxLine;
+            EXPECT_LE(fSpeed, bGusting ? W::kfMaxGustSpeed : W::kfBaseSpeed + W::kfVariation) << rxLine;
+            // The client takes the velocity a frame after the server.
+            EXPECT_NEAR(fAffector, fSpeed, 0.2f) << rxLine;
+        }
+    }
+    EXPECT_EQ(s_xDefault.axWindLines, s_xOne.axWindLines);
 }
 } // namespace Tolva_Program_SampleLevel_Test_Local

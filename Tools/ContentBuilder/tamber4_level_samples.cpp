@@ -16,6 +16,7 @@
 #include "Tools/ContentBuilder/tamber4_pickup_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_gunner_samples.h"
+#include "Tools/ContentBuilder/tamber4_wind_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_location_samples.h"
@@ -486,6 +487,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_CrateSamples::Write(out);
     Tamber4_PickupSamples::Write(out);
     Tamber4_SpawnRequestSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSpawnRequestBlock));
+    Tamber4_WindSamples::Write(out);
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
 void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }

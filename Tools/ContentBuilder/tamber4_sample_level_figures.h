@@ -37,6 +37,7 @@
 #include "Tools/ContentBuilder/tamber4_stance_samples.h"
 #include "Tools/ContentBuilder/tamber4_tactical_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
+#include "Tools/ContentBuilder/tamber4_wind_samples.h"
 
 namespace Tamber4_SampleLevelFigures
 {
@@ -100,7 +101,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_TurretSamples::kuEntities + Tamber4_CrateSamples::kuEntities +
                                          Tamber4_PickupSamples::kuEntities + Tamber4_SpawnRequestSamples::kuEntities +
                                          Tamber4_TurretGunnerSamples::kuEntities + Tamber4_StanceSamples::kuEntities +
-                                         Tamber4_ScenerySamples::kuEntities;
+                                         Tamber4_ScenerySamples::kuEntities + Tamber4_WindSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

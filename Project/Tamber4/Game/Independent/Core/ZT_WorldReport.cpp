@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
+#include "Project/Tamber4/Game/Independent/Entity/Affectors/ZT_Affector_Wind.h"
+#include "Tolva/Independent/Affectors/Tolva_Affector_System.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
 
@@ -445,6 +447,18 @@ void PrintSquads()
                                  SinceLastLine(ZT_SceneryShooting::GetNumBurstsStarted(), s_uLastSceneryBursts));
 }
 
+// The level's wind: the server's speed and the client affector's force.
+void PrintWind()
+{
+    ZT_ServerEntity_Affector_Wind const* const pxWind = ZT_ServerEntity_Affector_Wind::GetInstance();
+    if (!pxWind)
+        return;
+    Tolva_Affector_Global_Directional const* const pxAffector =
+        Tolva_Affector_System::GetGlobalDirectionalAffectorPointer(ZT_ClientEntity_Affector_Wind::GetAffectorHandle());
+    Tolva_CommandConsole::Printf("Wind: speed %.2f%s, affector %.2f", pxWind->GetSpeed(), pxWind->IsGusting() ? " gusting" : "",
+                                 pxAffector ? pxAffector->m_xForce.Magnitude() : 0.0f);
+}
+
 // The level's flock: its birds' mean position and the farthest bird's
 // distance from the flock's centre.
 void PrintFlock()
@@ -862,6 +876,7 @@ void ZT_WorldReport::FrameStep()
         ZT_WorldReport_Local::s_uLastProjectilesTriggered = uTriggered;
         ZT_WorldReport_Local::s_uLastProjectileBlasts = uBlasts;
         PrintSquads();
+        PrintWind();
         s_uLastShotsModelled = uShots;
         s_uLastPathNodes = uNodes;
         s_uLastEntityHits = uHits;
