@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -313,6 +314,74 @@ TEST_F(ContainerEntitiesTest, TheNearestWaypointIsFoundForTheAI)
     EXPECT_TRUE(m_pxServer->UpdateWaypoint());
     EXPECT_EQ(m_pxServer->GetGameState().uWaypoint, 2u + 8u * 3u);
     Tolva_AI_Navigation_System::Shutdown();
+}
+
+// A part whose links the engine leaves to the project (it does not block
+// them for every user) blocks them for everyone here, nesting as the
+// navigation system's blocks do.
+TEST_F(ContainerEntitiesTest, PartsBlockTheirLinksForEveryUser)
+{
+    struct SomeUsersOnly : Tolva_Container_Mesh
+    {
+        bool ShouldBlockLinksForAll() const override { return false; }
+    } xMesh;
+    xMesh.m_uMeshFlags = Tolva_Container_Mesh::kuFlagBlockLinksAtRuntime;
+    Tolva_AI_Navigation_System::Initialise();
+    Tolva_TestWaypointGrid::Build(4, 1, 2.0f, 0.5f);
+    Tolva_AI_NavConnection_Index const xLink{1u, Tolva_TestWaypointGrid::LinkIndex(1u, 2u)};
+    m_pxServer->AddLink({kuMeshID, xLink.m_usWaypoint, xLink.m_usConnection});
+    m_pxServer->BlockLinkForInstance(kuMeshID, xMesh, true);
+    Server xOther(kuGuid + 1);
+    xOther.AddLink({kuMeshID, xLink.m_usWaypoint, xLink.m_usConnection});
+    xOther.BlockLinkForInstance(kuMeshID, xMesh, true);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetConnectionBlockCount(xLink), 2u);
+    m_pxServer->BlockLinkForInstance(kuMeshID, xMesh, false);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetConnectionBlockCount(xLink), 1u);
+    xOther.BlockLinkForInstance(kuMeshID, xMesh, false);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetConnectionBlockCount(xLink), 0u);
+    Tolva_AI_Navigation_System::Shutdown();
+}
+
+// A running range timer keeps a container updating: the threaded update
+// only asks (the container system's pass puts it on the list), and the
+// container leaves the list in the update its timer runs out.
+TEST_F(ContainerEntitiesTest, ARunningRangeTimerIsAskedForFromTheThreadedUpdate)
+{
+    Server::InstallServerSeam();
+    Client xClient(kuGuid);
+    m_xRecorder.uRange = 1;
+    m_pxServer->RefreshUpdateableStatus();
+    ASSERT_FALSE(m_pxServer->IsOnUpdateableList());
+    ASSERT_TRUE(LL::Deliver(*m_pxServer, M::kusMsgFirstInputState, Words({kuRangeActive})));
+    m_pxServer->ThreadedUpdate();
+    EXPECT_FALSE(m_pxServer->IsOnUpdateableList());
+    EXPECT_TRUE(m_pxServer->GetFlags() & Server::kuFlagRequestUpdates);
+    Tolva_Container_System::Update();
+    EXPECT_TRUE(m_pxServer->IsOnUpdateableList());
+    Tolva_TimersTestAccess::SetGameTime(5.0f);
+    m_pxServer->Update();
+    EXPECT_EQ(m_pxServer->GetGameState().fRangeTimer, 0.0f);
+    EXPECT_FALSE(m_pxServer->IsOnUpdateableList());
+}
+
+// An explosion set off by a container is credited to the container's last
+// damage (the player behind it, else the attacker, and the shot).
+TEST_F(ContainerEntitiesTest, AnExplosionsSourceIsTheContainersLastDamage)
+{
+    unsigned int uSource = 0;
+    unsigned int uAttack = 0;
+    ZT_PhysicalObject_Neighbours const& rxObjects = ZT_PhysicalObject_Neighbours::Get();
+    EXPECT_FALSE(rxObjects.GetContainerSourceAndAttackID(kuGuid + 1, uSource, uAttack));
+    ASSERT_TRUE(m_pxServer->TakeDamageExtended(Hit(10.0f, 31), false, false));
+    ASSERT_TRUE(rxObjects.GetContainerSourceAndAttackID(kuGuid, uSource, uAttack));
+    EXPECT_EQ(uSource, 120u);
+    EXPECT_EQ(uAttack, 31u);
+    ZT_EntityDamage_RequestVictim xByPlayer = Hit(10.0f, 32);
+    xByPlayer.m_uInstigatorGuid = 130;
+    ASSERT_TRUE(m_pxServer->TakeDamageExtended(xByPlayer, false, false));
+    ASSERT_TRUE(rxObjects.GetContainerSourceAndAttackID(kuGuid, uSource, uAttack));
+    EXPECT_EQ(uSource, 130u);
+    EXPECT_EQ(uAttack, 32u);
 }
 
 // The save record round-trips the game's fields after the engine's; an
