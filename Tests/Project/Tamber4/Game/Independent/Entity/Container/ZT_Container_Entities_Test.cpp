@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIContainerReaction_Registry.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -313,6 +314,28 @@ TEST_F(ContainerEntitiesTest, TheNearestWaypointIsFoundForTheAI)
     Tolva_TestWaypointGrid::Build(8, 8, 2.0f, 0.8f);
     EXPECT_TRUE(m_pxServer->UpdateWaypoint());
     EXPECT_EQ(m_pxServer->GetGameState().uWaypoint, 2u + 8u * 3u);
+    Tolva_AI_Navigation_System::Shutdown();
+}
+
+// What the AI's container reactions read of a container: its place, its
+// state and its waypoint, looked for again on every read.
+TEST_F(ContainerEntitiesTest, ContainerReactionsReadTheContainer)
+{
+    ZT_AIContainerReaction_Neighbours const& rxAI = ZT_AIContainerReaction_Neighbours::Get();
+    ZT_AIContainerReaction_Neighbours::Container xRead;
+    EXPECT_FALSE(rxAI.GetContainer(kuGuid + 1, xRead));
+    m_pxServer->SetPlacement(Tolva_Vector_3(4.1f, -3.0f, 6.2f), Tolva_Quat());
+    ASSERT_TRUE(rxAI.GetContainer(kuGuid, xRead));
+    EXPECT_FALSE(xRead.bCanUpdateWaypoint);
+    EXPECT_EQ(xRead.uStateHash, kuLit);
+    EXPECT_EQ(xRead.xPosition.z, 6.2f);
+    Tolva_AI_Navigation_System::Initialise();
+    Tolva_TestWaypointGrid::Build(8, 8, 2.0f, 0.8f);
+    ASSERT_TRUE(rxAI.GetContainer(kuGuid, xRead));
+    EXPECT_TRUE(xRead.bCanUpdateWaypoint);
+    EXPECT_EQ(xRead.uWaypoint, 2u + 8u * 3u);
+    EXPECT_EQ(xRead.xWaypointPosition.x, 4.0f);
+    EXPECT_EQ(xRead.xWaypointPosition.z, 6.0f);
     Tolva_AI_Navigation_System::Shutdown();
 }
 
