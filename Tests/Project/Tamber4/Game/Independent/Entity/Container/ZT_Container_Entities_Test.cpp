@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_FuseTargets.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIContainerReaction_Registry.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -337,6 +338,48 @@ TEST_F(ContainerEntitiesTest, ContainerReactionsReadTheContainer)
     EXPECT_EQ(xRead.xWaypointPosition.x, 4.0f);
     EXPECT_EQ(xRead.xWaypointPosition.z, 6.0f);
     Tolva_AI_Navigation_System::Shutdown();
+}
+
+// A placed explosive's fuse asks what its target container is doing: its
+// state, a broken part in the state that needs one, and the state its
+// machine gives at its health.
+TEST_F(ContainerEntitiesTest, FusesReadTheTargetContainersState)
+{
+    using Fuse = ZT_PlayerInfo_FuseTargets;
+    constexpr unsigned int kuGhost = 0x05DC6A8Fu;
+    constexpr unsigned int kuBrokenByHit = 0x4D48E03Du;
+    constexpr unsigned int kuArmed = Tolva_GetHashID("armed");
+    auto* const pxRoot = static_cast<Tolva_Container_Collection*>(Tolva_Container_System::FindContainer(0x100u));
+    ASSERT_NE(pxRoot, nullptr);
+    AddState(*pxRoot, kuArmed, {0x110u, 0x120u});
+    pxRoot->GetStateMachine().GetStates().back().GetDamageOverrides().push_back({ZT_ServerContainer_GameState::kuForcingStateHash, 50.0f});
+    struct Case
+    {
+        unsigned int uState;
+        bool bPartBroken;
+        float fDamage;
+        Fuse::State eExpected;
+    };
+    Case const axCases[] = {
+        {kuLit, false, 0.0f, Fuse::STATE_STANDING},
+        {kuGhost, false, 0.0f, Fuse::STATE_GHOST},
+        {ZT_ServerContainer_GameState::kuForcingStateHash, false, 0.0f, Fuse::STATE_DESTROYED},
+        {kuBrokenByHit, false, 0.0f, Fuse::STATE_STANDING},
+        {kuBrokenByHit, true, 0.0f, Fuse::STATE_DESTROYED},
+        {kuArmed, false, 40.0f, Fuse::STATE_STANDING},
+        {kuArmed, false, 60.0f, Fuse::STATE_DESTROYED},
+    };
+    for (Case const& c : axCases)
+    {
+        NewServer();
+        m_pxServer->ChangeState(State(c.uState), false);
+        if (c.fDamage > 0.0f)
+            ASSERT_TRUE(m_pxServer->TakeDamageExtended(Hit(c.fDamage, 40), false, false));
+        ZT_ServerContainer_GameState& rxState = m_pxServer->GetGameState();
+        rxState.uFlags = c.bPartBroken ? ZT_ServerContainer_GameState::kuFlagPartStateChanged : 0u;
+        EXPECT_EQ(Fuse::Classify(kuGuid), c.eExpected) << std::hex << c.uState << std::dec << " " << c.fDamage;
+    }
+    EXPECT_EQ(Fuse::Classify(kuGuid + 1), Fuse::STATE_DESTROYED);
 }
 
 // A part whose links the engine leaves to the project (it does not block
