@@ -370,7 +370,7 @@ bool ZT_ServerEntity_Container::RecordStats(unsigned int uTypeBlueprintHash, ZT_
     if (!pxType)
         return false;
     ZT_ServerContainer_Neighbours& rxNeighbours = ZT_ServerContainer_Neighbours::Get();
-    unsigned int const uType = static_cast<unsigned int>(pxType->GetParameterAsInt(kuParamType, kuNoTypeBlueprint));
+    unsigned int const uType = static_cast<unsigned int>(pxType->GetParameterAsInt(kuParamType, kuNoTypeBlueprint)) & 0xFFu;
     float const fValue = pxType->GetParameterAsFloat(kuParamValue, -1.0f);
     unsigned int const uScore = ZT_ContainerRange::Score(pxType->GetParameterAsInt(kuParamBaseScore, 0), m_xState.fRangeTimer,
                                                          rxNeighbours.GetScoreTuning(), iMultiple);

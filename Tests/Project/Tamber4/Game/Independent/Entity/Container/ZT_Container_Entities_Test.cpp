@@ -246,6 +246,9 @@ TEST_F(ContainerEntitiesTest, StatisticsOfBrokenForcedAndPushedHits)
         {"broken, no range", 2, kuLit, ZT_ContainerRange::kuNoRange, 60.0f, 0.0f, {{2, 10, kuTypeBlueprint, false, false}}},
         {"forced type 5", 5, ZT_ServerContainer_GameState::kuForcingStateHash, ZT_ContainerRange::kuNoRange, 5.0f, 0.0f,
          {{5, 10, kuTypeBlueprint, false, true}}},
+        // The type is a byte: 0x105 is type 5.
+        {"forced type 5 in its low byte", 0x105, ZT_ServerContainer_GameState::kuForcingStateHash, ZT_ContainerRange::kuNoRange, 5.0f,
+         0.0f, {{5, 10, kuTypeBlueprint, false, true}}},
         {"forcing state, other type", 2, ZT_ServerContainer_GameState::kuForcingStateHash, ZT_ContainerRange::kuNoRange, 5.0f, 0.0f, {}},
         {"pushed on the range", 2, kuRangeActive, ZT_ContainerRange::kuPracticeRange, 5.0f, 3.0f,
          {{Server::kuImpulseHitType, 0, Server::kuImpulseHitHash, false, false}}},
