@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_FuseTargets.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIContainerReaction_Registry.h"
@@ -383,6 +384,32 @@ TEST_F(ContainerEntitiesTest, FusesReadTheTargetContainersState)
         EXPECT_EQ(Fuse::Classify(kuGuid), c.eExpected) << std::hex << c.uState << std::dec << " " << c.fDamage;
     }
     EXPECT_EQ(Fuse::Classify(kuGuid + 1), Fuse::STATE_DESTROYED);
+}
+
+// What the server actor reads of a container (its type and state) and
+// leaves on it (itself as the last damager, under a new shot ticket).
+TEST_F(ContainerEntitiesTest, ActorsReadAndMarkTheContainer)
+{
+    struct Actors : ZT_Actor_Neighbours
+    {
+        unsigned int TakeShotTicket() override { return 77; }
+    } xActors;
+    TypeBlueprint(2, 10);
+    unsigned int uRead = 0;
+    EXPECT_FALSE(xActors.GetContainerType(kuGuid + 1, uRead));
+    EXPECT_FALSE(xActors.GetContainerState(kuGuid + 1, uRead));
+    ASSERT_TRUE(xActors.GetContainerType(kuGuid, uRead));
+    EXPECT_EQ(uRead, 2u);
+    ASSERT_TRUE(xActors.GetContainerState(kuGuid, uRead));
+    EXPECT_EQ(uRead, kuLit);
+    m_pxServer->SetLastDamage(5, 130, 12, 0xDA, 0x17);
+    xActors.SetContainerLastDamage(kuGuid, 140);
+    xActors.SetContainerLastDamage(kuGuid + 1, 150);
+    ZT_ServerContainer_GameState const& rxState = m_pxServer->GetGameState();
+    EXPECT_EQ(rxState.uLastAttacker, 140u);
+    EXPECT_EQ(rxState.uLastShotTicket, 77u);
+    EXPECT_EQ(rxState.uLastDamageType, 0u);
+    EXPECT_EQ(rxState.uLastDamagingItem, 0x17u);
 }
 
 // A part whose links the engine leaves to the project (it does not block
