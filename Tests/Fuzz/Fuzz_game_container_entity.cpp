@@ -5,8 +5,10 @@
 // blueprint part); what was read is written again and must read back, then
 // the entity takes damage requests. 1: the rest is a create message for the
 // game's client container, then the same bytes as a tag message and as a
-// state change. Nothing may read past the bytes given, and both must tear
-// down cleanly.
+// state change. 2: the rest is the payload of each message the game's
+// server container handles itself (state changes, tags, focus, forwards)
+// delivered to one built from the definition. Nothing may read past the
+// bytes given, and every entity must tear down cleanly.
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
@@ -86,6 +88,19 @@ void ClientHalf(uint8_t const* pData, unsigned int uSize)
     if (xClient.GetBlueprintKind() > ZT_ClientEntity_Container::kucBlueprintWithObjective)
         std::abort();
 }
+void ServerMessages(uint8_t const* pData, unsigned int uSize)
+{
+    namespace M = ZT_ServerContainer_Messages;
+    ZT_ServerEntity_Container xServer(4300u);
+    xServer.SetContainerHash(1u);
+    xServer.CreateInstance(true);
+    for (unsigned short const usID : {M::kusMsgFirstInputState, M::kusMsgInputState, M::kusMsgTag, M::kusMsgAutoTag, M::kusMsgFocusRequest,
+                                      M::kusMsgFocusComplete, M::kusMsgTagEntity, M::kusMsgExitDamageA, M::kusMsgIgnored})
+        Deliver(xServer, usID, pData, uSize);
+    if (xServer.GetGameState().xTags.GetCount() > ZT_ContainerTagOwners::kuCapacity)
+        std::abort();
+    xServer.Update();
+}
 } // namespace Tolva_Fuzz_GameContainerEntity
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
@@ -101,6 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         Tolva_FuzzSupport::ReadRecordBareAndFramed(pData + 1, uSize - 1, &ReadIntoEntity);
     else if (pData[0] == 1)
         ClientHalf(pData + 1, static_cast<unsigned int>(uSize - 1));
+    else if (pData[0] == 2)
+        ServerMessages(pData + 1, static_cast<unsigned int>(uSize - 1));
     Tolva_Container_System::Reset();
     Tolva_ContainerRegistry::UnregisterAllClasses();
     Tolva_ClassifiedList_System::Shutdown();

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIContainerReaction_Registry.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
@@ -29,6 +30,21 @@ void ZT_AIContainerReaction_Neighbours::Install(ZT_AIContainerReaction_Neighbour
 }
 
 ZT_AIContainerReaction_Neighbours& ZT_AIContainerReaction_Neighbours::Get() { return *ZT_AIContainerReaction_Registry_Local::g_pxNeighbours; }
+
+bool ZT_AIContainerReaction_Neighbours::GetContainer(unsigned int uGuid, Container& rxOut) const
+{
+    ZT_ServerEntity_Container* const pxContainer = ZT_ServerEntity_Container::Find(uGuid);
+    if (!pxContainer)
+        return false;
+    rxOut.bCanUpdateWaypoint = pxContainer->UpdateWaypoint();
+    rxOut.uWaypoint = pxContainer->GetGameState().uWaypoint;
+    rxOut.xPosition = pxContainer->GetPosition();
+    rxOut.uStateHash = pxContainer->GetInputState().GetHash(0);
+    Tolva_AI_NavVertex const* const pxWaypoints = Tolva_AI_Navigation_System::GetWaypointStorage();
+    if (pxWaypoints && rxOut.uWaypoint < Tolva_AI_Navigation_System::GetNumWaypoints())
+        rxOut.xWaypointPosition = pxWaypoints[rxOut.uWaypoint].GetPosition();
+    return true;
+}
 
 void ZT_AIContainerReaction_Neighbours::GetSoldiersInBox(Tolva_Vector_3 const& rxMin, Tolva_Vector_3 const& rxMax,
                                                          std::vector<Soldier>& rxOut) const

@@ -21,8 +21,9 @@
 // type, stimulus, f32 radius, f32 time. Another version reads nothing
 // further; a count the bytes left cannot hold is refused.
 //
-// What it needs of unbuilt systems (containers, investigations, the player
-// info, the dead-body agent) goes through ZT_AIContainerReaction_Neighbours.
+// What it needs of the world goes through ZT_AIContainerReaction_Neighbours
+// (the containers and soldiers are the game's; investigations, the player
+// info and the dead-body agent are not built yet).
 //
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -52,8 +53,10 @@ public:
         unsigned int uAnimAlertState = 0;
     };
     virtual ~ZT_AIContainerReaction_Neighbours() = default;
-    // The container (issue 150): false when none has that guid.
-    virtual bool GetContainer(unsigned int /*uGuid*/, Container&) const { return false; }
+    // The container: false when none has that guid. By default the game's
+    // server container, which looks for its waypoint again (UpdateWaypoint);
+    // its state is its first input's.
+    virtual bool GetContainer(unsigned int uGuid, Container& rxOut) const;
     // The actors whose boxes meet the box (by default the server actors
     // whose position lies in it, with their brains' alert states).
     virtual void GetSoldiersInBox(Tolva_Vector_3 const& rxMin, Tolva_Vector_3 const& rxMax, std::vector<Soldier>& rxOut) const;

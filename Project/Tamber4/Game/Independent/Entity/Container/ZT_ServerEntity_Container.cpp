@@ -50,44 +50,37 @@ ZT_ServerContainer_Neighbours g_xDefaultNeighbours;
 ZT_ServerContainer_Neighbours* g_pxNeighbours = &g_xDefaultNeighbours;
 
 Tolva_ClientEntity_Container* FindClientHalf(unsigned int uGuid) { return Tolva_ClientEntity_Container::FindByGuid(uGuid); }
-
-// The push of a part whose damage state changed: only where the server runs
-// and only for a mesh whose body on the client half is dynamic.
-class PushChangedPart final : public Tolva_Container_ServerFunctor_NonConst
-{
-public:
-    PushChangedPart(unsigned int uGuid, ZT_EntityDamage_RequestVictim const& rxRequest) : m_uGuid(uGuid), m_rxRequest(rxRequest) {}
-    void Process(Tolva_ServerContainerInstance& rxInstance) override
-    {
-        if (!ZT_Settings::s_bIsServer || rxInstance.GetClassification() != kuMeshClassification)
-            return;
-        Tolva_ClientEntity_Container* const pxClient = FindClientHalf(m_uGuid);
-        Tolva_Physics_Object* const pxBody = pxClient ? pxClient->GetPhysicsObject_Internal(rxInstance.GetUniqueID()) : nullptr;
-        if (!pxBody || pxBody->GetType() != Tolva_Physics_Object::TYPE_DYNAMIC)
-            return;
-        ZT_ServerContainer_Damage::PushTuning xTuning;
-        if (Tolva_Blueprint const* const pxType =
-                Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ServerEntity_Container::kuDamageTypeBlueprintType, m_rxRequest.m_uDamageTypeHash))
-            xTuning = ZT_ServerContainer_Damage::PushTuning::FromDesign(
-                pxType->GetParameterAsFloat(kuPushMinScale, 0.5f), pxType->GetParameterAsFloat(kuPushMaxScale, 1.5f),
-                pxType->GetParameterAsFloat(kuPushCone, 0.0f), pxType->GetParameterAsFloat(kuPushLever, 0.25f));
-        ZT_ServerContainer_Neighbours& rxNeighbours = ZT_ServerContainer_Neighbours::Get();
-        Tolva_Vector_3 xImpulse = ZT_ServerContainer_Damage::HitImpulse(m_rxRequest) * xTuning.Scale(rxNeighbours.GetUnitRandom());
-        float const fLength = xImpulse.Magnitude();
-        if (xTuning.fConeRadians > 0.0f && fLength > 0.0f)
-            xImpulse = xImpulse.ChooseRandomDirectionInCone(std::min(xTuning.fConeRadians * 0.5f, kfTwoPi), 0.0f) * fLength;
-        Tolva_Collision_Object const* const pxShape = pxBody->GetCollisionObject();
-        Tolva_Vector_3 const xPoint =
-            xTuning.Point(pxBody->GetCentreOfMass(), m_rxRequest.m_xPosition, pxShape != nullptr, pxShape ? pxShape->GetRadius() : 0.0f);
-        pxClient->ApplyLinearImpulse(xImpulse, xPoint, rxInstance.GetUniqueID(), false, false);
-    }
-
-private:
-    unsigned int m_uGuid;
-    ZT_EntityDamage_RequestVictim const& m_rxRequest;
-};
 } // namespace
 } // namespace ZT_ServerEntity_Container_Local
+
+// -------------------------------------------------------------------------
+// The push of a changed part.
+
+void ZT_Container_ServerFunctor_ApplyDamage::Process(Tolva_ServerContainerInstance& rxInstance)
+{
+    using namespace ZT_ServerEntity_Container_Local;
+    if (!ZT_Settings::s_bIsServer || rxInstance.GetClassification() != kuMeshClassification)
+        return;
+    Tolva_ClientEntity_Container* const pxClient = FindClientHalf(m_uGuid);
+    Tolva_Physics_Object* const pxBody = pxClient ? pxClient->GetPhysicsObject_Internal(rxInstance.GetUniqueID()) : nullptr;
+    if (!pxBody || pxBody->GetType() != Tolva_Physics_Object::TYPE_DYNAMIC)
+        return;
+    ZT_ServerContainer_Damage::PushTuning xTuning;
+    if (Tolva_Blueprint const* const pxType =
+            Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ServerEntity_Container::kuDamageTypeBlueprintType, m_rxRequest.m_uDamageTypeHash))
+        xTuning = ZT_ServerContainer_Damage::PushTuning::FromDesign(
+            pxType->GetParameterAsFloat(kuPushMinScale, 0.5f), pxType->GetParameterAsFloat(kuPushMaxScale, 1.5f),
+            pxType->GetParameterAsFloat(kuPushCone, 0.0f), pxType->GetParameterAsFloat(kuPushLever, 0.25f));
+    ZT_ServerContainer_Neighbours& rxNeighbours = ZT_ServerContainer_Neighbours::Get();
+    Tolva_Vector_3 xImpulse = ZT_ServerContainer_Damage::HitImpulse(m_rxRequest) * xTuning.Scale(rxNeighbours.GetUnitRandom());
+    float const fLength = xImpulse.Magnitude();
+    if (xTuning.fConeRadians > 0.0f && fLength > 0.0f)
+        xImpulse = xImpulse.ChooseRandomDirectionInCone(std::min(xTuning.fConeRadians * 0.5f, kfTwoPi), 0.0f) * fLength;
+    Tolva_Collision_Object const* const pxShape = pxBody->GetCollisionObject();
+    Tolva_Vector_3 const xPoint =
+        xTuning.Point(pxBody->GetCentreOfMass(), m_rxRequest.m_xPosition, pxShape != nullptr, pxShape ? pxShape->GetRadius() : 0.0f);
+    pxClient->ApplyLinearImpulse(xImpulse, xPoint, rxInstance.GetUniqueID(), false, false);
+}
 
 // -------------------------------------------------------------------------
 // Neighbours.
@@ -117,6 +110,18 @@ void ZT_ServerContainer_Neighbours::RecordContainerDestroyed(ZT_EntityDamage_Req
                                                             bool bForced)
 {
     ZT_StatTracker::RecordContainerDestroyed(rxRequest, uType, uScore, uBlueprintHash, fValue, bMultiple, bForced);
+}
+
+// The physical objects' question about the container behind an explosion.
+bool ZT_PhysicalObject_Neighbours::GetContainerSourceAndAttackID(unsigned int uContainerGuid, unsigned int& ruSource,
+                                                                 unsigned int& ruAttackID) const
+{
+    ZT_ServerEntity_Container const* const pxContainer = ZT_ServerEntity_Container::Find(uContainerGuid);
+    if (!pxContainer)
+        return false;
+    ruSource = pxContainer->GetGameState().uLastAttacker;
+    ruAttackID = pxContainer->GetGameState().uLastShotTicket;
+    return true;
 }
 
 bool ZT_ServerContainer_Neighbours::IsLivePlayer(unsigned int uGuid) const { return ZT_PhysicalObject_Neighbours::Get().IsLivePlayer(uGuid); }
@@ -190,7 +195,7 @@ public:
         xInput.m_fDamage = rxRequest.m_fDamage;
         xInput.m_xPosition = rxRequest.m_xPosition;
         Tolva_Container_ApplyDamageOutput xOutput;
-        ZT_ServerEntity_Container_Local::PushChangedPart xPush(m_rxEntity.GetGuid(), rxRequest);
+        ZT_Container_ServerFunctor_ApplyDamage xPush(m_rxEntity.GetGuid(), rxRequest);
         m_rxEntity.ApplyDamage(xOutput, xInput, static_cast<unsigned int>(rxRequest.m_iAttachment), true, nullptr, nullptr, &xPush);
         return xOutput.m_bStateChanged;
     }
@@ -264,6 +269,12 @@ void ZT_ServerEntity_Container::RefreshUpdateableStatus()
                               GetLifetime() > 0.0f;
     bool const bGameBlueprint = pxClient && pxClient->HasGameBlueprint();
     ChangeUpdateableStatus(bEngineNeeds || bGameBlueprint || m_xState.fRangeTimer > 0.0f);
+}
+
+void ZT_ServerEntity_Container::BlockLinkForInstanceProjectFlags(Tolva_AI_NavConnection_Index const& rxConnection, unsigned int,
+                                                                 Tolva_Container const&, bool bBlock)
+{
+    Tolva_AI_Navigation_System::MarkConnectionAsBlocked(rxConnection, bBlock);
 }
 
 bool ZT_ServerEntity_Container::UpdateWaypoint()
@@ -359,7 +370,7 @@ bool ZT_ServerEntity_Container::RecordStats(unsigned int uTypeBlueprintHash, ZT_
     if (!pxType)
         return false;
     ZT_ServerContainer_Neighbours& rxNeighbours = ZT_ServerContainer_Neighbours::Get();
-    unsigned int const uType = static_cast<unsigned int>(pxType->GetParameterAsInt(kuParamType, kuNoTypeBlueprint));
+    unsigned int const uType = static_cast<unsigned int>(pxType->GetParameterAsInt(kuParamType, kuNoTypeBlueprint)) & 0xFFu;
     float const fValue = pxType->GetParameterAsFloat(kuParamValue, -1.0f);
     unsigned int const uScore = ZT_ContainerRange::Score(pxType->GetParameterAsInt(kuParamBaseScore, 0), m_xState.fRangeTimer,
                                                          rxNeighbours.GetScoreTuning(), iMultiple);

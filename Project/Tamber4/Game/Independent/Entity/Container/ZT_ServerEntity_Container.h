@@ -54,6 +54,25 @@ public:
     static ZT_ServerContainer_Neighbours& Get();
 };
 
+// The push of a part whose damage state changed by a hit (the functor the
+// engine's damage runs on such parts): only where the server runs, only for
+// a mesh whose body on the client half is dynamic. The damage type's design
+// values (0x9643CB29 blueprints, ZT_ServerContainer_Damage::PushTuning) pick
+// the scale (one draw of the shared generator), the cone and the lever.
+class ZT_Container_ServerFunctor_ApplyDamage final : public Tolva_Container_ServerFunctor_NonConst
+{
+public:
+    ZT_Container_ServerFunctor_ApplyDamage(unsigned int uGuid, ZT_EntityDamage_RequestVictim const& rxRequest)
+        : m_uGuid(uGuid), m_rxRequest(rxRequest)
+    {
+    }
+    void Process(Tolva_ServerContainerInstance& rxInstance) override;
+
+private:
+    unsigned int m_uGuid;
+    ZT_EntityDamage_RequestVictim const& m_rxRequest;
+};
+
 class ZT_ServerEntity_Container : public Tolva_ServerEntity_Container
 {
 public:
@@ -89,6 +108,10 @@ public:
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     void FillCreateMessageProjectData(Tolva_Container_Create_Stream& rxStream) const override;
     void RefreshUpdateableStatus() override;
+    // The game blocks a part's links for every user, whatever the part's
+    // own flags say.
+    void BlockLinkForInstanceProjectFlags(Tolva_AI_NavConnection_Index const& rxConnection, unsigned int uUniqueID,
+                                          Tolva_Container const& rxDefinition, bool bBlock) override;
 
     // The game's damage intake; false when it was refused or named no part.
     bool TakeDamageExtended(ZT_EntityDamage_RequestVictim const& rxRequest, bool bUnused, bool bSendToClients);

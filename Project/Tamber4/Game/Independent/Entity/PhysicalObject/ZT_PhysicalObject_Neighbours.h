@@ -46,13 +46,10 @@ public:
     // Whether the guid names a live player (issue 187); the default
     // asks the network's players and the local player stand-in.
     virtual bool IsLivePlayer(unsigned int uGuid) const;
-    // A server container's source guid and attack id (the container's
-    // damage, issue 150); false: 999 and 0.
-    virtual bool GetContainerSourceAndAttackID(unsigned int /*uContainerGuid*/, unsigned int& /*ruSource*/,
-                                               unsigned int& /*ruAttackID*/) const
-    {
-        return false;
-    }
+    // A server container's source guid and attack id: the game container's
+    // last damage (its last attacker and shot ticket; ZT_ServerEntity_Container.cpp);
+    // false (999 and 0) when the guid names none.
+    virtual bool GetContainerSourceAndAttackID(unsigned int uContainerGuid, unsigned int& ruSource, unsigned int& ruAttackID) const;
     // The ragdoll box of the client half of the guid when it is an AI actor
     // in ragdoll with a ragdoll wrapper (its animation handler's;
     // ZT_ClientEntity_Actor_Death.cpp); false otherwise.

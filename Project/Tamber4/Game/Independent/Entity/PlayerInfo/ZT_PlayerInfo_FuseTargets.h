@@ -1,9 +1,11 @@
 #pragma once
 // ZT_PlayerInfo_FuseTargets: what a placed explosive's target is doing, for
-// the fuses of the server player info. Placeholder until the game's server
-// containers and vehicles answer their container state: by default a
-// missing target, or one that is not a container, counts as destroyed and a
-// container as standing; tests and the built systems install s_pfnClassify.
+// the fuses of the server player info. By default a game server container
+// answers by its state: "Ghost" is a ghost; "DESTROYED", 0x4D48E03D once a
+// hit has broken a part, or a machine whose outputs at the container's
+// health name "DESTROYED" is destroyed; anything else stands. Vehicles (by
+// their satchel weak spot) are not built: any other or missing target counts
+// as destroyed. Tests install s_pfnClassify.
 //
 // Threads: main thread.
 class ZT_PlayerInfo_FuseTargets

@@ -5,19 +5,57 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cstring>
 
+namespace ZT_ServerEntity_PlayerInfo_Record_Local
+{
+namespace
+{
+constexpr unsigned int kuGhostState = 0x05DC6A8Fu;
+constexpr unsigned int kuDestroyedState = 0x766B9619u;
+// A state that counts as destroyed once a hit has broken a part.
+constexpr unsigned int kuBrokenByHitState = 0x4D48E03Du;
+
+ZT_PlayerInfo_FuseTargets::State ClassifyContainer(ZT_ServerEntity_Container& rxContainer)
+{
+    using Targets = ZT_PlayerInfo_FuseTargets;
+    unsigned int const uState = rxContainer.GetInputState().GetHash(0);
+    if (uState == kuGhostState)
+        return Targets::STATE_GHOST;
+    bool const bPartBroken = (rxContainer.GetGameState().uFlags & ZT_ServerContainer_GameState::kuFlagPartStateChanged) != 0;
+    if (uState == kuDestroyedState || (uState == kuBrokenByHitState && bPartBroken))
+        return Targets::STATE_DESTROYED;
+    // The state its machine gives at its present health.
+    Tolva_ServerContainerInstance const* const pxRoot = rxContainer.GetRoot();
+    auto const* const pxMachine = pxRoot ? dynamic_cast<Tolva_Container_Collection const*>(&pxRoot->GetDefinition()) : nullptr;
+    if (!pxMachine)
+        return Targets::STATE_STANDING;
+    Tolva_Container_OutputState xOut;
+    pxMachine->GetStateMachine().ConvertState(rxContainer.GetInputState(), rxContainer.GetHealthPercent(pxRoot->GetUniqueID()), xOut);
+    for (unsigned int u = 0; u < xOut.GetCount(); ++u)
+        if (xOut.GetOutputStateHash(u) == kuDestroyedState)
+            return Targets::STATE_DESTROYED;
+    return Targets::STATE_STANDING;
+}
+} // namespace
+} // namespace ZT_ServerEntity_PlayerInfo_Record_Local
+
 ZT_PlayerInfo_FuseTargets::State ZT_PlayerInfo_FuseTargets::Classify(unsigned int uTargetGuid)
 {
     if (s_pfnClassify)
         return s_pfnClassify(uTargetGuid);
-    Tolva_Entity_Server const* const pxTarget = Tolva_Entity_Server::s_xList.FindEntity(uTargetGuid, true);
-    return pxTarget && pxTarget->IsBaseOrDerivativeOf(83) ? STATE_STANDING : STATE_DESTROYED;
+    if (ZT_ServerEntity_Container* const pxContainer = ZT_ServerEntity_Container::Find(uTargetGuid))
+        return ZT_ServerEntity_PlayerInfo_Record_Local::ClassifyContainer(*pxContainer);
+    // Vehicles (their satchel weak spot) are not built: any other target
+    // counts as destroyed.
+    return STATE_DESTROYED;
 }
 
 void ZT_ServerEntity_PlayerInfo::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const

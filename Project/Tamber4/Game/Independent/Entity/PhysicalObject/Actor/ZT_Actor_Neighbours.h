@@ -257,12 +257,13 @@ public:
     // flag a killed carrier drops, at its base or where it stands (issue
     // 117); the trap on a body set off with the hit's shot ticket (false: no
     // such trap) and the type of the game container of that guid (false:
-    // not a container; issue 150).
+    // not a container; the game's server containers,
+    // ZT_Actor_Neighbours_Containers.cpp).
     virtual void PlayPriorityBark(ZT_ServerEntity_Actor&, int /*iBark*/) {}
     // By default the actor drops it (DropFlag(false, bToBase)).
     virtual void DropFlagOnDeath(ZT_ServerEntity_Actor& rxActor, bool bToBase);
     virtual bool ExplodeBoobyTrap(unsigned int /*uTrapGuid*/, unsigned int /*uShotTicket*/) { return false; }
-    virtual bool GetContainerType(unsigned int /*uGuid*/, unsigned int& /*ruType*/) const { return false; }
+    virtual bool GetContainerType(unsigned int uGuid, unsigned int& ruType) const;
     // AI knowledge of a hit (issue 128): the vision system's visual event
     // test, a sound AI can hear, the brain's damage memory (by default the
     // actor brain's RegisterDamage while it is active; nothing without one)
@@ -353,14 +354,16 @@ public:
     // the actor's ammunition of slots 0-2 (each slot's alternate too) is
     // filled to its maximum unless the crate excludes it.
     virtual bool FillFromAmmoCrate(ZT_ServerEntity_Actor& rxActor, unsigned int uCrateGuid);
-    // Interactions (issues 150, 158): the container's state and its
-    // offering trigger, its markers; a vehicle's first weak spot of type
-    // 0x21338DFD and its marker (false: no such container or vehicle).
-    virtual bool GetContainerState(unsigned int /*uContainerGuid*/, unsigned int& /*ruStateHash*/) const { return false; }
+    // Interactions (issues 150, 158): the container's state (its first
+    // input's: the game's server containers) and its offering trigger, its
+    // markers; a vehicle's first weak spot of type 0x21338DFD and its marker
+    // (false: no such container or vehicle). The container's last damager
+    // is the actor under a new shot ticket.
+    virtual bool GetContainerState(unsigned int uContainerGuid, unsigned int& ruStateHash) const;
     virtual void RemoveInteractionTrigger(unsigned int /*uTriggerGuid*/) {}
     virtual bool GetContainerMarker(unsigned int /*uContainerGuid*/, unsigned int /*uMarker*/, Tolva_Vector_3&, Tolva_Matrix_3x3&) const { return false; }
     virtual bool GetVehicleChargeSpot(unsigned int /*uVehicleGuid*/, unsigned int& /*ruStateHash*/, Tolva_Vector_3&, Tolva_Matrix_3x3&) const { return false; }
-    virtual void SetContainerLastDamage(unsigned int /*uContainerGuid*/, unsigned int /*uActorGuid*/) {}
+    virtual void SetContainerLastDamage(unsigned int uContainerGuid, unsigned int uActorGuid);
     // The static environment's ray straight down (+y) from a point for a
     // length (false: no hit), ignoring the actor.
     virtual bool CastDownRay(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, float /*fLength*/, float& /*rfDistance*/) const { return false; }

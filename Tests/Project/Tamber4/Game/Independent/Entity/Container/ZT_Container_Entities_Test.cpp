@@ -13,6 +13,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_FuseTargets.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIContainerReaction_Registry.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -243,6 +247,9 @@ TEST_F(ContainerEntitiesTest, StatisticsOfBrokenForcedAndPushedHits)
         {"broken, no range", 2, kuLit, ZT_ContainerRange::kuNoRange, 60.0f, 0.0f, {{2, 10, kuTypeBlueprint, false, false}}},
         {"forced type 5", 5, ZT_ServerContainer_GameState::kuForcingStateHash, ZT_ContainerRange::kuNoRange, 5.0f, 0.0f,
          {{5, 10, kuTypeBlueprint, false, true}}},
+        // The type is a byte: 0x105 is type 5.
+        {"forced type 5 in its low byte", 0x105, ZT_ServerContainer_GameState::kuForcingStateHash, ZT_ContainerRange::kuNoRange, 5.0f,
+         0.0f, {{5, 10, kuTypeBlueprint, false, true}}},
         {"forcing state, other type", 2, ZT_ServerContainer_GameState::kuForcingStateHash, ZT_ContainerRange::kuNoRange, 5.0f, 0.0f, {}},
         {"pushed on the range", 2, kuRangeActive, ZT_ContainerRange::kuPracticeRange, 5.0f, 3.0f,
          {{Server::kuImpulseHitType, 0, Server::kuImpulseHitHash, false, false}}},
@@ -313,6 +320,164 @@ TEST_F(ContainerEntitiesTest, TheNearestWaypointIsFoundForTheAI)
     EXPECT_TRUE(m_pxServer->UpdateWaypoint());
     EXPECT_EQ(m_pxServer->GetGameState().uWaypoint, 2u + 8u * 3u);
     Tolva_AI_Navigation_System::Shutdown();
+}
+
+// What the AI's container reactions read of a container: its place, its
+// state and its waypoint, looked for again on every read.
+TEST_F(ContainerEntitiesTest, ContainerReactionsReadTheContainer)
+{
+    ZT_AIContainerReaction_Neighbours const& rxAI = ZT_AIContainerReaction_Neighbours::Get();
+    ZT_AIContainerReaction_Neighbours::Container xRead;
+    EXPECT_FALSE(rxAI.GetContainer(kuGuid + 1, xRead));
+    m_pxServer->SetPlacement(Tolva_Vector_3(4.1f, -3.0f, 6.2f), Tolva_Quat());
+    ASSERT_TRUE(rxAI.GetContainer(kuGuid, xRead));
+    EXPECT_FALSE(xRead.bCanUpdateWaypoint);
+    EXPECT_EQ(xRead.uStateHash, kuLit);
+    EXPECT_EQ(xRead.xPosition.z, 6.2f);
+    Tolva_AI_Navigation_System::Initialise();
+    Tolva_TestWaypointGrid::Build(8, 8, 2.0f, 0.8f);
+    ASSERT_TRUE(rxAI.GetContainer(kuGuid, xRead));
+    EXPECT_TRUE(xRead.bCanUpdateWaypoint);
+    EXPECT_EQ(xRead.uWaypoint, 2u + 8u * 3u);
+    EXPECT_EQ(xRead.xWaypointPosition.x, 4.0f);
+    EXPECT_EQ(xRead.xWaypointPosition.z, 6.0f);
+    Tolva_AI_Navigation_System::Shutdown();
+}
+
+// A placed explosive's fuse asks what its target container is doing: its
+// state, a broken part in the state that needs one, and the state its
+// machine gives at its health.
+TEST_F(ContainerEntitiesTest, FusesReadTheTargetContainersState)
+{
+    using Fuse = ZT_PlayerInfo_FuseTargets;
+    constexpr unsigned int kuGhost = 0x05DC6A8Fu;
+    constexpr unsigned int kuBrokenByHit = 0x4D48E03Du;
+    constexpr unsigned int kuArmed = Tolva_GetHashID("armed");
+    auto* const pxRoot = static_cast<Tolva_Container_Collection*>(Tolva_Container_System::FindContainer(0x100u));
+    ASSERT_NE(pxRoot, nullptr);
+    AddState(*pxRoot, kuArmed, {0x110u, 0x120u});
+    pxRoot->GetStateMachine().GetStates().back().GetDamageOverrides().push_back({ZT_ServerContainer_GameState::kuForcingStateHash, 50.0f});
+    struct Case
+    {
+        unsigned int uState;
+        bool bPartBroken;
+        float fDamage;
+        Fuse::State eExpected;
+    };
+    Case const axCases[] = {
+        {kuLit, false, 0.0f, Fuse::STATE_STANDING},
+        {kuGhost, false, 0.0f, Fuse::STATE_GHOST},
+        {ZT_ServerContainer_GameState::kuForcingStateHash, false, 0.0f, Fuse::STATE_DESTROYED},
+        {kuBrokenByHit, false, 0.0f, Fuse::STATE_STANDING},
+        {kuBrokenByHit, true, 0.0f, Fuse::STATE_DESTROYED},
+        {kuArmed, false, 40.0f, Fuse::STATE_STANDING},
+        {kuArmed, false, 60.0f, Fuse::STATE_DESTROYED},
+    };
+    for (Case const& c : axCases)
+    {
+        NewServer();
+        m_pxServer->ChangeState(State(c.uState), false);
+        if (c.fDamage > 0.0f)
+            ASSERT_TRUE(m_pxServer->TakeDamageExtended(Hit(c.fDamage, 40), false, false));
+        ZT_ServerContainer_GameState& rxState = m_pxServer->GetGameState();
+        rxState.uFlags = c.bPartBroken ? ZT_ServerContainer_GameState::kuFlagPartStateChanged : 0u;
+        EXPECT_EQ(Fuse::Classify(kuGuid), c.eExpected) << std::hex << c.uState << std::dec << " " << c.fDamage;
+    }
+    EXPECT_EQ(Fuse::Classify(kuGuid + 1), Fuse::STATE_DESTROYED);
+}
+
+// What the server actor reads of a container (its type and state) and
+// leaves on it (itself as the last damager, under a new shot ticket).
+TEST_F(ContainerEntitiesTest, ActorsReadAndMarkTheContainer)
+{
+    struct Actors : ZT_Actor_Neighbours
+    {
+        unsigned int TakeShotTicket() override { return 77; }
+    } xActors;
+    TypeBlueprint(2, 10);
+    unsigned int uRead = 0;
+    EXPECT_FALSE(xActors.GetContainerType(kuGuid + 1, uRead));
+    EXPECT_FALSE(xActors.GetContainerState(kuGuid + 1, uRead));
+    ASSERT_TRUE(xActors.GetContainerType(kuGuid, uRead));
+    EXPECT_EQ(uRead, 2u);
+    ASSERT_TRUE(xActors.GetContainerState(kuGuid, uRead));
+    EXPECT_EQ(uRead, kuLit);
+    m_pxServer->SetLastDamage(5, 130, 12, 0xDA, 0x17);
+    xActors.SetContainerLastDamage(kuGuid, 140);
+    xActors.SetContainerLastDamage(kuGuid + 1, 150);
+    ZT_ServerContainer_GameState const& rxState = m_pxServer->GetGameState();
+    EXPECT_EQ(rxState.uLastAttacker, 140u);
+    EXPECT_EQ(rxState.uLastShotTicket, 77u);
+    EXPECT_EQ(rxState.uLastDamageType, 0u);
+    EXPECT_EQ(rxState.uLastDamagingItem, 0x17u);
+}
+
+// A part whose links the engine leaves to the project (it does not block
+// them for every user) blocks them for everyone here, nesting as the
+// navigation system's blocks do.
+TEST_F(ContainerEntitiesTest, PartsBlockTheirLinksForEveryUser)
+{
+    struct SomeUsersOnly : Tolva_Container_Mesh
+    {
+        bool ShouldBlockLinksForAll() const override { return false; }
+    } xMesh;
+    xMesh.m_uMeshFlags = Tolva_Container_Mesh::kuFlagBlockLinksAtRuntime;
+    Tolva_AI_Navigation_System::Initialise();
+    Tolva_TestWaypointGrid::Build(4, 1, 2.0f, 0.5f);
+    Tolva_AI_NavConnection_Index const xLink{1u, Tolva_TestWaypointGrid::LinkIndex(1u, 2u)};
+    m_pxServer->AddLink({kuMeshID, xLink.m_usWaypoint, xLink.m_usConnection});
+    m_pxServer->BlockLinkForInstance(kuMeshID, xMesh, true);
+    Server xOther(kuGuid + 1);
+    xOther.AddLink({kuMeshID, xLink.m_usWaypoint, xLink.m_usConnection});
+    xOther.BlockLinkForInstance(kuMeshID, xMesh, true);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetConnectionBlockCount(xLink), 2u);
+    m_pxServer->BlockLinkForInstance(kuMeshID, xMesh, false);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetConnectionBlockCount(xLink), 1u);
+    xOther.BlockLinkForInstance(kuMeshID, xMesh, false);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetConnectionBlockCount(xLink), 0u);
+    Tolva_AI_Navigation_System::Shutdown();
+}
+
+// A running range timer keeps a container updating: the threaded update
+// only asks (the container system's pass puts it on the list), and the
+// container leaves the list in the update its timer runs out.
+TEST_F(ContainerEntitiesTest, ARunningRangeTimerIsAskedForFromTheThreadedUpdate)
+{
+    Server::InstallServerSeam();
+    Client xClient(kuGuid);
+    m_xRecorder.uRange = 1;
+    m_pxServer->RefreshUpdateableStatus();
+    ASSERT_FALSE(m_pxServer->IsOnUpdateableList());
+    ASSERT_TRUE(LL::Deliver(*m_pxServer, M::kusMsgFirstInputState, Words({kuRangeActive})));
+    m_pxServer->ThreadedUpdate();
+    EXPECT_FALSE(m_pxServer->IsOnUpdateableList());
+    EXPECT_TRUE(m_pxServer->GetFlags() & Server::kuFlagRequestUpdates);
+    Tolva_Container_System::Update();
+    EXPECT_TRUE(m_pxServer->IsOnUpdateableList());
+    Tolva_TimersTestAccess::SetGameTime(5.0f);
+    m_pxServer->Update();
+    EXPECT_EQ(m_pxServer->GetGameState().fRangeTimer, 0.0f);
+    EXPECT_FALSE(m_pxServer->IsOnUpdateableList());
+}
+
+// An explosion set off by a container is credited to the container's last
+// damage (the player behind it, else the attacker, and the shot).
+TEST_F(ContainerEntitiesTest, AnExplosionsSourceIsTheContainersLastDamage)
+{
+    unsigned int uSource = 0;
+    unsigned int uAttack = 0;
+    ZT_PhysicalObject_Neighbours const& rxObjects = ZT_PhysicalObject_Neighbours::Get();
+    EXPECT_FALSE(rxObjects.GetContainerSourceAndAttackID(kuGuid + 1, uSource, uAttack));
+    ASSERT_TRUE(m_pxServer->TakeDamageExtended(Hit(10.0f, 31), false, false));
+    ASSERT_TRUE(rxObjects.GetContainerSourceAndAttackID(kuGuid, uSource, uAttack));
+    EXPECT_EQ(uSource, 120u);
+    EXPECT_EQ(uAttack, 31u);
+    ZT_EntityDamage_RequestVictim xByPlayer = Hit(10.0f, 32);
+    xByPlayer.m_uInstigatorGuid = 130;
+    ASSERT_TRUE(m_pxServer->TakeDamageExtended(xByPlayer, false, false));
+    ASSERT_TRUE(rxObjects.GetContainerSourceAndAttackID(kuGuid, uSource, uAttack));
+    EXPECT_EQ(uSource, 130u);
+    EXPECT_EQ(uAttack, 32u);
 }
 
 // The save record round-trips the game's fields after the engine's; an
