@@ -40,6 +40,7 @@
 
 class Tolva_Quat;
 class Tolva_RecordReader;
+class ZT_ClientEntity_Actor;
 
 struct ZT_InteractionInfo
 {

@@ -5,9 +5,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
-#include "Tolva/Independent/Network/Tolva_Network.h"
 
-#include <cstring>
 #include <new>
 
 Tolva_EntityHashTable<ZT_ServerEntity_LookAtTrigger> ZT_ServerEntity_LookAtTrigger::s_xList;
@@ -94,15 +92,8 @@ void ZT_ServerEntity_LookAtTrigger::WriteToClientCreateStream(Tolva_Chunk_Memory
 
 void ZT_ServerEntity_LookAtTrigger::MakeCreateMessage(unsigned int uMachine, bool bFlagged)
 {
-    Tolva_Chunk_Memory_Stream& rxStream = AcquireCreateStream();
-    WriteToClientCreateStream(rxStream);
-    unsigned int const uLength = rxStream.GetPosition();
-    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgCreateWithPayload, uLength, GetClassID(), nullptr);
-    if (!pxMessage)
-        return;
-    if (uLength)
-        std::memcpy(pxMessage->pData, rxStream.GetBuffer(), uLength);
-    SendCreateMessage(pxMessage, uMachine, bFlagged);
+    // The server half's create stream, not the engine trigger's fixed data.
+    Tolva_Entity_Server::MakeCreateMessage(uMachine, bFlagged);
 }
 
 // ---------------------------------------------------------------------------
