@@ -12,7 +12,11 @@
 #include <cstring>
 #include <new>
 
-Tolva_EntityHashTable<ZT_ClientEntity_InteractionTrigger> ZT_ClientEntity_InteractionTrigger::s_xList;
+Tolva_EntityHashTable<ZT_ClientEntity_InteractionTrigger>& ZT_ClientEntity_InteractionTrigger::GetList()
+{
+    static Tolva_EntityHashTable<ZT_ClientEntity_InteractionTrigger> s_xInstances;
+    return s_xInstances;
+}
 
 namespace ZT_ClientEntity_InteractionTrigger_Local
 {
@@ -36,10 +40,10 @@ Tolva_Vector_3 Flattened(Tolva_Vector_3 const& xAim)
 ZT_ClientEntity_InteractionTrigger::ZT_ClientEntity_InteractionTrigger(unsigned short usClassID, unsigned int uGuid)
     : Tolva_Entity(usClassID, uGuid), Tolva_ClientEntity_VolumeTrigger(usClassID, uGuid)
 {
-    s_xList.AddEntity(this);
+    GetList().AddEntity(this);
 }
 
-ZT_ClientEntity_InteractionTrigger::~ZT_ClientEntity_InteractionTrigger() { s_xList.InternalErase(GetGuid(), this); }
+ZT_ClientEntity_InteractionTrigger::~ZT_ClientEntity_InteractionTrigger() { GetList().InternalErase(GetGuid(), this); }
 
 Tolva_Entity* ZT_ClientEntity_InteractionTrigger::CreateFromCreateMessage(Tolva_Message const* pxMessage)
 {

@@ -142,7 +142,8 @@ public:
     Options const& GetOptions() const { return m_xOptions; }
     void SetOptions(Options const& xOptions) { m_xOptions = xOptions; }
 
-    static Tolva_EntityHashTable<ZT_ServerEntity_InteractionTrigger> s_xList;
+    // The live instances of the class.
+    static Tolva_EntityHashTable<ZT_ServerEntity_InteractionTrigger>& GetList();
 
 private:
     // Whether the sender may speak for that actor now (a console line when not).
@@ -194,7 +195,8 @@ public:
     bool IsSecondPending() const { return m_bSecondPending; }
     float GetFacingCosine() const { return m_fFacingCosine; }
 
-    static Tolva_EntityHashTable<ZT_ClientEntity_InteractionTrigger> s_xList;
+    // The live instances of the class.
+    static Tolva_EntityHashTable<ZT_ClientEntity_InteractionTrigger>& GetList();
 
 private:
     bool PassesPlayerRules(ZT_ClientEntity_Actor& rxActor) const;

@@ -8,8 +8,16 @@
 
 #include <new>
 
-Tolva_EntityHashTable<ZT_ServerEntity_LookAtTrigger> ZT_ServerEntity_LookAtTrigger::s_xList;
-Tolva_EntityHashTable<ZT_ClientEntity_LookAtTrigger> ZT_ClientEntity_LookAtTrigger::s_xList;
+Tolva_EntityHashTable<ZT_ServerEntity_LookAtTrigger>& ZT_ServerEntity_LookAtTrigger::GetList()
+{
+    static Tolva_EntityHashTable<ZT_ServerEntity_LookAtTrigger> s_xInstances;
+    return s_xInstances;
+}
+Tolva_EntityHashTable<ZT_ClientEntity_LookAtTrigger>& ZT_ClientEntity_LookAtTrigger::GetList()
+{
+    static Tolva_EntityHashTable<ZT_ClientEntity_LookAtTrigger> s_xInstances;
+    return s_xInstances;
+}
 
 namespace ZT_LookAtTrigger_Local
 {
@@ -25,10 +33,10 @@ constexpr unsigned int kuFirstPlayerGuid = 1000u;
 ZT_ServerEntity_LookAtTrigger::ZT_ServerEntity_LookAtTrigger(unsigned int uGuid, unsigned short usClassID)
     : Tolva_ServerEntity_LookAtTrigger(usClassID, uGuid)
 {
-    s_xList.AddEntity(this);
+    GetList().AddEntity(this);
 }
 
-ZT_ServerEntity_LookAtTrigger::~ZT_ServerEntity_LookAtTrigger() { s_xList.InternalErase(GetGuid(), this); }
+ZT_ServerEntity_LookAtTrigger::~ZT_ServerEntity_LookAtTrigger() { GetList().InternalErase(GetGuid(), this); }
 
 Tolva_Entity_Server* ZT_ServerEntity_LookAtTrigger::Create(unsigned int uGuid)
 {
@@ -102,10 +110,10 @@ void ZT_ServerEntity_LookAtTrigger::MakeCreateMessage(unsigned int uMachine, boo
 ZT_ClientEntity_LookAtTrigger::ZT_ClientEntity_LookAtTrigger(unsigned short usClassID, unsigned int uGuid)
     : Tolva_Entity(usClassID, uGuid), Tolva_ClientEntity_LookAtTrigger(usClassID, uGuid)
 {
-    s_xList.AddEntity(this);
+    GetList().AddEntity(this);
 }
 
-ZT_ClientEntity_LookAtTrigger::~ZT_ClientEntity_LookAtTrigger() { s_xList.InternalErase(GetGuid(), this); }
+ZT_ClientEntity_LookAtTrigger::~ZT_ClientEntity_LookAtTrigger() { GetList().InternalErase(GetGuid(), this); }
 
 Tolva_Entity* ZT_ClientEntity_LookAtTrigger::CreateFromCreateMessage(Tolva_Message const* pxMessage)
 {

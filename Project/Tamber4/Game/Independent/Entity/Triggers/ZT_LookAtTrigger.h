@@ -35,7 +35,7 @@ class ZT_ServerEntity_LookAtTrigger : public Tolva_ServerEntity_LookAtTrigger
 public:
     static constexpr int kiRecordMarker = 1000;
 
-    // Both restrictions off; joins s_xList.
+    // Both restrictions off; joins the class list (GetList).
     ZT_ServerEntity_LookAtTrigger(unsigned int uGuid, unsigned short usClassID);
     ~ZT_ServerEntity_LookAtTrigger() override;
 
@@ -56,7 +56,8 @@ public:
         m_bSecondPlayerOnly = bSecondOnly;
     }
 
-    static Tolva_EntityHashTable<ZT_ServerEntity_LookAtTrigger> s_xList;
+    // The live instances of the class.
+    static Tolva_EntityHashTable<ZT_ServerEntity_LookAtTrigger>& GetList();
 
 private:
     bool m_bFirstPlayerOnly = false;
@@ -66,7 +67,7 @@ private:
 class ZT_ClientEntity_LookAtTrigger : public Tolva_ClientEntity_LookAtTrigger
 {
 public:
-    // The three bools false; joins s_xList.
+    // The three bools false; joins the class list (GetList).
     ZT_ClientEntity_LookAtTrigger(unsigned short usClassID, unsigned int uGuid);
     ~ZT_ClientEntity_LookAtTrigger() override;
 
@@ -85,7 +86,8 @@ public:
     bool IsSecondPlayerOnly() const { return m_bSecondPlayerOnly; }
     bool IsPlayerResolved() const { return m_bPlayerResolved; }
 
-    static Tolva_EntityHashTable<ZT_ClientEntity_LookAtTrigger> s_xList;
+    // The live instances of the class.
+    static Tolva_EntityHashTable<ZT_ClientEntity_LookAtTrigger>& GetList();
 
 private:
     bool m_bFirstPlayerOnly = false;

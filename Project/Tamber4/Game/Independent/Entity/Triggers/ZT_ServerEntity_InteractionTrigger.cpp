@@ -14,7 +14,11 @@
 #include <cstring>
 #include <new>
 
-Tolva_EntityHashTable<ZT_ServerEntity_InteractionTrigger> ZT_ServerEntity_InteractionTrigger::s_xList;
+Tolva_EntityHashTable<ZT_ServerEntity_InteractionTrigger>& ZT_ServerEntity_InteractionTrigger::GetList()
+{
+    static Tolva_EntityHashTable<ZT_ServerEntity_InteractionTrigger> s_xInstances;
+    return s_xInstances;
+}
 
 namespace ZT_ServerEntity_InteractionTrigger_Local
 {
@@ -92,10 +96,10 @@ ZT_ServerEntity_InteractionTrigger::ZT_ServerEntity_InteractionTrigger(unsigned 
     using namespace ZT_ServerEntity_InteractionTrigger_Local;
     m_axInteractions[0].iControlAction = kiServerFirstControl;
     m_axInteractions[1].iControlAction = kiServerSecondControl;
-    s_xList.AddEntity(this);
+    GetList().AddEntity(this);
 }
 
-ZT_ServerEntity_InteractionTrigger::~ZT_ServerEntity_InteractionTrigger() { s_xList.InternalErase(GetGuid(), this); }
+ZT_ServerEntity_InteractionTrigger::~ZT_ServerEntity_InteractionTrigger() { GetList().InternalErase(GetGuid(), this); }
 
 Tolva_Entity_Server* ZT_ServerEntity_InteractionTrigger::CreateForClass(unsigned int uGuid)
 {

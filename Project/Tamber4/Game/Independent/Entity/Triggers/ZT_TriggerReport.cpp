@@ -7,11 +7,11 @@
 void ZT_TriggerReport::Print()
 {
     unsigned int uInteractions = 0, uDone = 0, uLookAts = 0, uTriggered = 0, uLookers = 0;
-    ZT_ServerEntity_InteractionTrigger::s_xList.ForEach([&](ZT_ServerEntity_InteractionTrigger const* pxTrigger) {
+    ZT_ServerEntity_InteractionTrigger::GetList().ForEach([&](ZT_ServerEntity_InteractionTrigger const* pxTrigger) {
         ++uInteractions;
         uDone += (pxTrigger->IsFirstDone() || pxTrigger->IsSecondDone()) ? 1u : 0u;
     });
-    ZT_ServerEntity_LookAtTrigger::s_xList.ForEach([&](ZT_ServerEntity_LookAtTrigger const* pxTrigger) {
+    ZT_ServerEntity_LookAtTrigger::GetList().ForEach([&](ZT_ServerEntity_LookAtTrigger const* pxTrigger) {
         ++uLookAts;
         uTriggered += pxTrigger->IsTriggered() ? 1u : 0u;
         uLookers += static_cast<unsigned int>(pxTrigger->GetLookerTotal());

@@ -219,7 +219,7 @@ TEST_F(ZT_EntityClassesTest, EngineIdentifiersKeepTheEngineClassUntilTheGameClas
     EXPECT_EQ(ZT_ServerEntity_SpawnPointContainer::GetList().FindEntity(7113u, true), pxContainer.get());
     // The game's look-at trigger serves the engine's identifier 35.
     std::unique_ptr<Tolva_Entity_Server> const pxLookAt(Tolva_EntityClass_Registry::CreateServerEntity(0x0023, 7114u));
-    EXPECT_EQ(ZT_ServerEntity_LookAtTrigger::s_xList.FindEntity(7114u, true), pxLookAt.get());
+    EXPECT_EQ(ZT_ServerEntity_LookAtTrigger::GetList().FindEntity(7114u, true), pxLookAt.get());
     // Game identifiers register their names before their classes exist.
     ASSERT_NE(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8023));
     EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8023)->pfnCreate);

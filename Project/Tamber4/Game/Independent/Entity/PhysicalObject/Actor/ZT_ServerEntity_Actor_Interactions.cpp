@@ -661,7 +661,7 @@ void ZT_ServerEntity_Actor::ProcessInteractionMessage(Tolva_Message const* pxMes
     // Interactions steer this actor: its own side only, or the server's
     // interaction trigger it used (which names itself as the sender).
     bool const bFromTrigger = pxMessage->sFromMachine == Tolva_Message::kiThisMachine &&
-                              ZT_ServerEntity_InteractionTrigger::s_xList.FindEntity(pxMessage->uEntityGuid, true) != nullptr;
+                              ZT_ServerEntity_InteractionTrigger::GetList().FindEntity(pxMessage->uEntityGuid, true) != nullptr;
     if (!IsFromOwnSide(pxMessage) && !bFromTrigger)
     {
         Refuse(GetGuid(), pxMessage, 8);
