@@ -50,6 +50,10 @@ public:
     unsigned int uSlot = 0;
     unsigned int uStance = 0;
     bool bSequence = false;
+    bool bBusy = false;
+    bool bReloading = false;
+    bool bHeld = false;
+    bool bHasInfo = true;
     bool bSingle = true;
     bool bHost = false;
     bool bWall = false;
@@ -61,11 +65,11 @@ public:
     bool GetPlayerSlot(ZT_ClientEntity_Actor&, unsigned int& ruSlot) override
     {
         ruSlot = uSlot;
-        return true;
+        return bHasInfo;
     }
-    bool IsThrowingOrPlacing(ZT_ClientEntity_Actor&) override { return false; }
-    bool IsReloading(ZT_ClientEntity_Actor&) override { return false; }
-    bool IsHeldByAnother(ZT_ClientEntity_Actor&) override { return false; }
+    bool IsThrowingOrPlacing(ZT_ClientEntity_Actor&) override { return bBusy; }
+    bool IsReloading(ZT_ClientEntity_Actor&) override { return bReloading; }
+    bool IsHeldByAnother(ZT_ClientEntity_Actor&) override { return bHeld; }
     Tolva_Vector_3 GetPosition(ZT_ClientEntity_Actor&) override { return xPosition; }
     Tolva_Vector_3 GetAimDirection(ZT_ClientEntity_Actor&) override { return xAim; }
     unsigned int GetStance(ZT_ClientEntity_Actor&) override { return uStance; }
@@ -433,6 +437,52 @@ TEST_F(ZT_InteractionTriggerTest, FirstPlayerOnlyHidesTheSecondPlayersPrompt)
     m_xWorld.uSlot = 0;
     EXPECT_TRUE(rxClient.CanBeTriggered());
     EXPECT_EQ((Log{"prompt 46 17"}), m_xWorld.xLog);
+}
+
+TEST_F(ZT_InteractionTriggerTest, ThePlayerRulesAndTheHostRule)
+{
+    struct Case
+    {
+        void (*pfnSet)(World&);
+        bool bHostOnly;
+        bool bAccepted;
+        char const* szWhat;
+    } const axCases[] = {
+        {[](World&) {}, false, true, "idle"},
+        {[](World& w) { w.bBusy = true; }, false, false, "throwing or placing"},
+        {[](World& w) { w.bHasInfo = false; }, false, false, "no player info"},
+        {[](World& w) { w.bReloading = true; }, false, false, "reloading"},
+        {[](World& w) { w.bHeld = true; }, false, false, "carried by another"},
+        {[](World& w) { w.pxPlayer = nullptr; }, false, false, "no player actor"},
+        {[](World&) {}, true, true, "host only, single player"},
+        {[](World& w) { w.bSingle = false; }, true, false, "host only, multiplayer, not the host"},
+        {[](World& w) { w.bSingle = false; w.bHost = true; }, true, true, "host only, multiplayer, the host"},
+        {[](World& w) { w.bSingle = false; }, false, true, "multiplayer without the host rule"},
+    };
+    ZT_ClientEntity_Actor* const pxPlayer = m_xWorld.pxPlayer;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        m_xWorld.pxPlayer = pxPlayer;
+        m_xWorld.bBusy = m_xWorld.bReloading = m_xWorld.bHeld = m_xWorld.bSequence = m_xWorld.bHost = false;
+        m_xWorld.bHasInfo = m_xWorld.bSingle = true;
+        rxCase.pfnSet(m_xWorld);
+        Server::Options xOptions;
+        xOptions.bHostOnlyInMultiplayer = rxCase.bHostOnly;
+        m_pxServer->SetOptions(xOptions);
+        EXPECT_EQ(rxCase.bAccepted, MakeClient().CanBeTriggered());
+    }
+    // Stance 1 hides a prompt not allowed in it, not the interaction.
+    m_xWorld.pxPlayer = pxPlayer;
+    m_xWorld.bSingle = true;
+    m_xWorld.uStance = 1;
+    m_xWorld.xLog.clear();
+    EXPECT_TRUE(MakeClient().CanBeTriggered());
+    EXPECT_TRUE(m_xWorld.xLog.empty());
+    m_pxServer->GetInteractions()[0].bAllowedInStance1 = true;
+    m_pxServer->GetInteractions()[0].bQueueUnvalidated = true;
+    EXPECT_TRUE(MakeClient().CanBeTriggered());
+    EXPECT_EQ((Log{"prompt 46 17 unvalidated"}), m_xWorld.xLog);
 }
 
 TEST_F(ZT_InteractionTriggerTest, TheFacingConeAcceptsStrictlyInside)
