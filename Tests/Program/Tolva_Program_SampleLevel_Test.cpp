@@ -105,6 +105,8 @@ struct ProgramRun
     std::vector<std::string> axSceneryLines;
     // The level wind's per-second lines.
     std::vector<std::string> axWindLines;
+    // The interaction and look-at triggers' per-second lines.
+    std::vector<std::string> axTriggerLines;
     std::string szLast;
     int iStatus = -1;
 };
@@ -159,6 +161,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axSceneryLines.push_back(szLine);
         if (szLine.rfind("Wind: ", 0) == 0)
             xRun.axWindLines.push_back(szLine);
+        if (szLine.rfind("Triggers: ", 0) == 0)
+            xRun.axTriggerLines.push_back(szLine);
         if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
             xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Surface resistance: ", 0) == 0)
@@ -1688,5 +1692,20 @@ TEST_F(Tolva_Program_SampleLevel, TheWindBlowsWithinItsRangeAndDrivesTheAffector
         }
     }
     EXPECT_EQ(s_xDefault.axWindLines, s_xOne.axWindLines);
+}
+
+// The interaction trigger stays unused (nobody presses); the look-at
+// trigger counts the local player, who looks at its point from the start,
+// and has fired once the player has looked for its second.
+TEST_F(Tolva_Program_SampleLevel, TheLookAtTriggerFiresOnTheStartCamerasPoint)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axTriggerLines.size(), pxRun->axSceneryLines.size());
+        ASSERT_GE(pxRun->axTriggerLines.size(), 3u);
+        for (std::string const& rxLine : pxRun->axTriggerLines)
+            EXPECT_EQ(rxLine.rfind("Triggers: 1 interaction (0 done), 1 look-at (", 0), 0u) << rxLine;
+        EXPECT_EQ(pxRun->axTriggerLines.back(), "Triggers: 1 interaction (0 done), 1 look-at (1 triggered, 1 lookers)");
+    }
 }
 } // namespace Tolva_Program_SampleLevel_Test_Local

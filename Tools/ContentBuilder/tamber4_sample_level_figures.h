@@ -25,6 +25,7 @@
 #include "Tools/ContentBuilder/tamber4_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_objective_samples.h"
 #include "Tools/ContentBuilder/tamber4_pickup_samples.h"
+#include "Tools/ContentBuilder/tamber4_trigger_samples.h"
 #include "Tools/ContentBuilder/tamber4_savegame_samples.h"
 #include "Tools/ContentBuilder/tamber4_scenery_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
@@ -80,7 +81,8 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // objectives with their markers and timeline, the goal volume and danger
 // zone with their timeline, the patrol markup round the gamescene (a goal
 // volume and a spline), the location markup, the tactical nodes, the turret, the
-// search light, the ammunition crate, the pickups, the reinforcement call's
+// search light, the ammunition crate, the pickups, the interaction and
+// look-at triggers, the reinforcement call's
 // timeline, the turret gunner with its squad and timeline, the sentry and
 // its squad, and the scenery squad with its goal volume and cover point.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
@@ -99,7 +101,8 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_MarkupSamples::kuVolumeEntities + Tamber4_PatrolSamples::kuEntities +
                                          Tamber4_LocationSamples::kuEntities + Tamber4_TacticalSamples::kuEntities +
                                          Tamber4_TurretSamples::kuEntities + Tamber4_CrateSamples::kuEntities +
-                                         Tamber4_PickupSamples::kuEntities + Tamber4_SpawnRequestSamples::kuEntities +
+                                         Tamber4_PickupSamples::kuEntities + Tamber4_TriggerSamples::kuEntities +
+                                         Tamber4_SpawnRequestSamples::kuEntities +
                                          Tamber4_TurretGunnerSamples::kuEntities + Tamber4_StanceSamples::kuEntities +
                                          Tamber4_ScenerySamples::kuEntities + Tamber4_WindSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;

@@ -301,31 +301,51 @@ bool Tolva_ClientEntity_LookAtTrigger::HandleMessage(Tolva_Message const* pxMess
         return true;
     }
     unsigned char const* const pucData = static_cast<unsigned char const*>(pxMessage->pData);
-    m_fMaxDistance = Get<float>(pucData, 0);
-    m_fMinDistance = Get<float>(pucData, 4);
-    m_afRange[0] = Get<float>(pucData, 8);
-    m_afRange[1] = Get<float>(pucData, 12);
-    m_fFacingThreshold = Get<float>(pucData, 16);
-    m_uMode = Get<uint32_t>(pucData, kuOffsetMode);
-    m_iPlayerNumber = Get<int32_t>(pucData, kuOffsetPlayer);
-    m_uParentGuid = Get<uint32_t>(pucData, kuOffsetParent);
-    Tolva_Vector_3 const xPosition = Get<Tolva_Vector_3>(pucData, kuOffsetPosition);
-    Tolva_Vector_3 const xDirection = Get<Tolva_Vector_3>(pucData, kuOffsetDirection);
+    CreateFields xFields;
+    xFields.fMaxDistance = Get<float>(pucData, 0);
+    xFields.fMinDistance = Get<float>(pucData, 4);
+    xFields.afRange[0] = Get<float>(pucData, 8);
+    xFields.afRange[1] = Get<float>(pucData, 12);
+    xFields.fFacingThreshold = Get<float>(pucData, 16);
+    xFields.uMode = Get<uint32_t>(pucData, kuOffsetMode);
+    xFields.iPlayerNumber = Get<int32_t>(pucData, kuOffsetPlayer);
+    xFields.uParentGuid = Get<uint32_t>(pucData, kuOffsetParent);
+    xFields.xPosition = Get<Tolva_Vector_3>(pucData, kuOffsetPosition);
+    xFields.xDirection = Get<Tolva_Vector_3>(pucData, kuOffsetDirection);
     uint8_t const ucFlags = pucData[kuOffsetFlags];
-    bool const bParent = m_uParentGuid != TOLVA_GUID_NONE;
-    bool const bLocal = bParent && (ucFlags & kucPayloadLocalDirection) != 0;
-    if (bParent)
-        m_xOffset = xPosition;
-    else
-        m_xWorldPosition = xPosition;
-    if (bLocal)
-        m_xLocalDirection = xDirection;
-    else
-        m_xWorldDirection = xDirection;
-    m_ucFlags = static_cast<uint8_t>((ucFlags & (FLAG_SCREEN_MODE | FLAG_LINE_OF_SIGHT | FLAG_INVERT | FLAG_SCALE_WITH_FOV)) |
-                                     FLAG_CREATE_DATA_RECEIVED | (bLocal ? static_cast<unsigned int>(FLAG_LOCAL_DIRECTION) : 0u));
-    m_fCheckTimer = RandomPhase();
+    xFields.bScreenMode = (ucFlags & FLAG_SCREEN_MODE) != 0;
+    xFields.bLineOfSight = (ucFlags & FLAG_LINE_OF_SIGHT) != 0;
+    xFields.bInvert = (ucFlags & FLAG_INVERT) != 0;
+    xFields.bScaleWithFOV = (ucFlags & FLAG_SCALE_WITH_FOV) != 0;
+    xFields.bLocalDirection = (ucFlags & kucPayloadLocalDirection) != 0;
+    ApplyCreateFields(xFields);
     return true;
+}
+
+void Tolva_ClientEntity_LookAtTrigger::ApplyCreateFields(CreateFields const& xFields)
+{
+    m_fMaxDistance = xFields.fMaxDistance;
+    m_fMinDistance = xFields.fMinDistance;
+    m_afRange[0] = xFields.afRange[0];
+    m_afRange[1] = xFields.afRange[1];
+    m_fFacingThreshold = xFields.fFacingThreshold;
+    m_uMode = xFields.uMode;
+    m_iPlayerNumber = xFields.iPlayerNumber;
+    m_uParentGuid = xFields.uParentGuid;
+    bool const bParent = m_uParentGuid != TOLVA_GUID_NONE;
+    bool const bLocal = bParent && xFields.bLocalDirection;
+    if (bParent)
+        m_xOffset = xFields.xPosition;
+    else
+        m_xWorldPosition = xFields.xPosition;
+    if (bLocal)
+        m_xLocalDirection = xFields.xDirection;
+    else
+        m_xWorldDirection = xFields.xDirection;
+    m_ucFlags = static_cast<uint8_t>((xFields.bScreenMode ? FLAG_SCREEN_MODE : 0u) | (xFields.bLineOfSight ? FLAG_LINE_OF_SIGHT : 0u) |
+                                     (xFields.bInvert ? FLAG_INVERT : 0u) | (xFields.bScaleWithFOV ? FLAG_SCALE_WITH_FOV : 0u) |
+                                     FLAG_CREATE_DATA_RECEIVED | (bLocal ? FLAG_LOCAL_DIRECTION : 0u));
+    m_fCheckTimer = Tolva_ServerEntity_LookAtTrigger_Local::RandomPhase();
 }
 
 bool Tolva_ClientEntity_LookAtTrigger::Passes(Tolva_Vector_3 const& xPoint, Tolva_Vector_3 const& xDirection) const

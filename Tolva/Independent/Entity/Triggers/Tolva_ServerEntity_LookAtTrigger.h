@@ -176,6 +176,40 @@ public:
     Tolva_Vector_3 const& GetWorldPosition() const { return m_xWorldPosition; }
     Tolva_Vector_3 const& GetWorldDirection() const { return m_xWorldDirection; }
     Tolva_Vector_3 const& GetOffset() const { return m_xOffset; }
+    Tolva_Vector_3 const& GetLocalDirection() const { return m_xLocalDirection; }
+    uint32_t GetParentGuid() const { return m_uParentGuid; }
+    uint32_t GetMode() const { return m_uMode; }
+    int32_t GetPlayerNumber() const { return m_iPlayerNumber; }
+    float GetMaxDistance() const { return m_fMaxDistance; }
+    float GetMinDistance() const { return m_fMinDistance; }
+    float GetRange(unsigned int uIndex) const { return m_afRange[uIndex & 1u]; }
+    float GetFacingThreshold() const { return m_fFacingThreshold; }
+
+    // What a create message sets, however it is laid out.
+    struct CreateFields
+    {
+        float fMaxDistance = 0.0f;
+        float fMinDistance = 0.0f;
+        float afRange[2] = {0.0f, 0.0f};
+        float fFacingThreshold = 1.0f;
+        uint32_t uMode = 0;
+        int32_t iPlayerNumber = 0;
+        uint32_t uParentGuid = TOLVA_GUID_NONE;
+        // The offset with a parent, else the world point.
+        Tolva_Vector_3 xPosition{0.0f, 0.0f, 0.0f};
+        // The parent-frame direction with a parent and bLocalDirection, else the world direction.
+        Tolva_Vector_3 xDirection{0.0f, 0.0f, 1.0f};
+        bool bScreenMode = false;
+        bool bLineOfSight = false;
+        bool bInvert = false;
+        bool bScaleWithFOV = false;
+        bool bLocalDirection = false;
+    };
+
+protected:
+    // Takes the fields and marks the create data received: the tests start.
+    void ApplyCreateFields(CreateFields const& xFields);
+    void SetPlayerNumber(int32_t iPlayerNumber) { m_iPlayerNumber = iPlayerNumber; }
 
 private:
     // Whether the camera of the current index passes every test for the point.

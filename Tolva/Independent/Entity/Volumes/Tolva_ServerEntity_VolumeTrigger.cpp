@@ -88,11 +88,16 @@ bool Tolva_ServerEntity_VolumeTrigger::ShouldUnTrigger()
     return (m_uFlags & kuFlagTriggered) && ShouldUnTriggerNow(m_uFlags, GetOccupierGuid() != TOLVA_GUID_NONE, m_fUnTriggerTime);
 }
 
+void Tolva_ServerEntity_VolumeTrigger::StoreOccupancy()
+{
+    m_uOccupierGuid = GetOccupierGuid();
+    m_fUnTriggerTime = m_fUnTriggerDelay >= 0.0f ? Tolva_Timers::GetServerAbsoluteTime() + m_fUnTriggerDelay : kfNoTime;
+}
+
 void Tolva_ServerEntity_VolumeTrigger::OnTrigger()
 {
     m_uFlags |= kuFlagTriggered;
-    m_uOccupierGuid = GetOccupierGuid();
-    m_fUnTriggerTime = m_fUnTriggerDelay >= 0.0f ? Tolva_Timers::GetServerAbsoluteTime() + m_fUnTriggerDelay : kfNoTime;
+    StoreOccupancy();
     Tolva_ServerEntity_Trigger::OnTrigger();
 }
 

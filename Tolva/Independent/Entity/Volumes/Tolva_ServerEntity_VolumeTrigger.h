@@ -114,6 +114,11 @@ public:
 
     static Tolva_EntityHashTable<Tolva_ServerEntity_VolumeTrigger> s_xList;
 
+protected:
+    // What OnTrigger keeps without firing: the occupier and the untrigger
+    // time (for classes that fire their own events).
+    void StoreOccupancy();
+
 private:
     bool FindParentPose(Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation) const;
 

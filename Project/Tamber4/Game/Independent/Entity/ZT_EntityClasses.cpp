@@ -50,6 +50,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_LookAtTrigger.h"
 
 namespace ZT_EntityClasses
 {
@@ -94,8 +96,8 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x0002, "TolvaEntityClass_PhysicalObject", &ZT_ServerEntity_PhysicalObject::Create, nullptr},
     {0x004E, "TolvaEntityClass_VolumeTrigger", nullptr, nullptr},  // ZT_ServerEntity_VolumeTrigger::Create
     {0x8026, "ZT_ENTITYCLASS_VOLUMETIMELAPSE", nullptr, nullptr},  // ZT_ServerEntity_VolumeTimelapse::Create
-    {0x0023, "TolvaEntityClass_LookAtTrigger", nullptr, nullptr},  // ZT_ServerEntity_LookAtTrigger::Create
-    {0x801A, "ZT_ENTITYCLASS_INTERACTION_TRIGGER", nullptr, nullptr},  // ZT_ServerEntity_InteractionTrigger::Create
+    {0x0023, "TolvaEntityClass_LookAtTrigger", &ZT_ServerEntity_LookAtTrigger::Create, nullptr},
+    {0x801A, "ZT_ENTITYCLASS_INTERACTION_TRIGGER", &ZT_ServerEntity_InteractionTrigger::CreateForClass, nullptr},
     {0x8020, "ZT_ENTITYCLASS_SEARCH_TRIGGER", nullptr, nullptr},  // ZT_ServerEntity_SearchTrigger::Create
     {0x0020, "TolvaEntityClass_MultiDamageVolume", nullptr, nullptr},  // ZT_ServerEntity_MultiDamageVolume::Create
     {0x8003, "ZT_ENTITYCLASS_ORIENTEDNODE", &ZT_ServerNode_OrientedNode::Create, nullptr},
@@ -159,7 +161,8 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x8031, "ZT_ENTITYCLASS_AMMOCRATE", ClientCreation::CreateMessage, &ZT_ClientEntity_AmmoCrate::Create, nullptr},
     {0x800D, "ZT_ENTITYCLASS_TRAP", ClientCreation::CreateMessage, &ZT_ClientEntity_Trap::Create, nullptr},
     {0x801F, "ZT_ENTITYCLASS_AMMO_MARKER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_AmmoMarker
-    {0x801A, "ZT_ENTITYCLASS_INTERACTION_TRIGGER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_InteractionTrigger
+    {0x801A, "ZT_ENTITYCLASS_INTERACTION_TRIGGER", ClientCreation::CreateMessage, &ZT_ClientEntity_InteractionTrigger::CreateFromCreateMessage,
+     nullptr},
     {0x8020, "ZT_ENTITYCLASS_SEARCH_TRIGGER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_SearchTrigger
     {0x802F, "ZT_ENTITYCLASS_OVERWATCHMARKER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_OverwatchMarker
     {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", ClientCreation::UpdateMessage, &ZT_ClientProjectile_GenericProjectile::Create, nullptr},
@@ -174,7 +177,7 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x004E, "TolvaEntityClass_VolumeTrigger", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_VolumeTrigger
     {0x8033, "ZT_ENTITYCLASS_LOADOUTITEMSLOT", ClientCreation::CreateMessage, &ZT_ClientEntity_LoadoutItemSlot::Create, nullptr},
     {0x8034, "ZT_ENTITYCLASS_LOADOUTRIFLESLOT", ClientCreation::CreateMessage, &ZT_ClientEntity_LoadoutRifleSlot::Create, nullptr},
-    {0x0023, "TolvaEntityClass_LookAtTrigger", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_LookAtTrigger
+    {0x0023, "TolvaEntityClass_LookAtTrigger", ClientCreation::CreateMessage, &ZT_ClientEntity_LookAtTrigger::CreateFromCreateMessage, nullptr},
     {0x8039, "ZT_ENTITYCLASS_SNUFFBOX", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_SnuffBox
     {0x803D, "ZT_ENTITYCLASS_ARTILLERYSTRIKE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_ArtilleryStrike
     {0x803F, "ZT_ENTITYCLASS_COMMANDPOST_VOLUME", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_CommandPostVolume

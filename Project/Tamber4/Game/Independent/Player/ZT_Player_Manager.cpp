@@ -18,6 +18,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -33,6 +34,15 @@ std::unique_ptr<ZT_Camera_Handler> g_pxCameraHandler;
 // Its kill camera.
 std::unique_ptr<ZT_BulletCam2> g_pxBulletCam;
 std::unique_ptr<ZT_Bullet_Camera> g_pxPhaseBulletCam;
+// The local player's engine player entity, the player the engine's
+// per-player tests (look-at triggers) count, until the networked player
+// entity exists.
+class StandInPlayerEntity final : public Tolva_Entity_Player
+{
+public:
+    explicit StandInPlayerEntity(unsigned int uGuid) : Tolva_Entity(0, uGuid), Tolva_Entity_Player(0, uGuid, false) {}
+};
+std::unique_ptr<StandInPlayerEntity> g_pxPlayerEntity;
 } // namespace
 } // namespace ZT_Player_Manager_Local
 
@@ -144,6 +154,7 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
     AddStandInButtons();
     s_pxLocalPlayer->SetInputHandler(new ZT_Actor_InputHandler(kuStandInPlayerGuid));
     ZT_Game_Core::SetLocalPlayer(s_pxLocalPlayer);
+    ZT_Player_Manager_Local::g_pxPlayerEntity = std::make_unique<ZT_Player_Manager_Local::StandInPlayerEntity>(kuStandInPlayerGuid);
     SpawnStandInActor(*s_pxLocalPlayer);
     ZT_Player_Manager_Local::g_pxCameraHandler = std::make_unique<ZT_Camera_Handler>();
     ZT_Player_Manager_Local::g_pxCameraHandler->SetOwnerGuid(s_pxLocalPlayer->GetActorGuid());
@@ -189,6 +200,7 @@ void ZT_Player_Manager::DestroyLocalPlayer()
     RemoveStandInButtons();
     delete s_pxLocalPlayer;
     s_pxLocalPlayer = nullptr;
+    ZT_Player_Manager_Local::g_pxPlayerEntity.reset();
     ZT_Player_Manager_Local::g_pxCameraHandler.reset();
     ZT_Player_Manager_Local::g_pxBulletCam.reset();
     ZT_Player_Manager_Local::g_pxPhaseBulletCam.reset();

@@ -20,11 +20,14 @@ struct ZT_Recon_Event
     // A trap went off, or the local player defused one (ZT_ClientEntity_Trap).
     static constexpr Tolva_Recon_Identifier xTRAP_DETONATED{"TRAP_DETONATED"};
     static constexpr Tolva_Recon_Identifier xTRAP_DEFUSED{"TRAP_DEFUSED"};
+    // A local player performed an interaction (ZT_ClientEntity_InteractionTrigger).
+    static constexpr Tolva_Recon_Identifier xINTERACTION{"INTERACTION"};
 };
 
 struct ZT_Recon_Param
 {
     static constexpr Tolva_Recon_Identifier xATTACK_TYPE{"ATTACK_TYPE"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_TYPE{"INTERACT_TYPE"};
     static constexpr Tolva_Recon_Identifier xDAMAGE{"DAMAGE"};
     static constexpr Tolva_Recon_Identifier xDAMAGE_TYPE{"DAMAGE_TYPE"};
     static constexpr Tolva_Recon_Identifier xDAMAGING_WEAPON_NAME{"DAMAGING_WEAPON_NAME"};
@@ -83,6 +86,61 @@ struct ZT_Recon_Param
 
 struct ZT_Recon_Value
 {
+    // The interaction types (ZT_Interaction), indexed by type.
+    static constexpr Tolva_Recon_Identifier xINTERACT_DEFAULT{"INTERACT_DEFAULT"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_SNUFFBOX{"INTERACT_SNUFFBOX"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_SEARCH_CORPSE{"INTERACT_SEARCH_CORPSE"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_DEFUSE_TRAP{"INTERACT_DEFUSE_TRAP"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_RESUSCITATE{"INTERACT_RESUSCITATE"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_OUT_SUCCESS{"INTERACT_OUT_SUCCESS"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_OUT_FAILURE{"INTERACT_OUT_FAILURE"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_SATCHEL_CHARGE_CROUCH{"INTERACT_SATCHEL_CHARGE_CROUCH"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_SATCHEL_CHARGE_CROUCH_TIMER{"INTERACT_SATCHEL_CHARGE_CROUCH_TIMER"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_USE_AMMO_CRATE{"INTERACT_USE_AMMO_CRATE"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_SEARCH_CRATE{"INTERACT_SEARCH_CRATE"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_SET_BOOBY_TRAP{"INTERACT_SET_BOOBY_TRAP"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_SATCHEL_CHARGE_STAND{"INTERACT_SATCHEL_CHARGE_STAND"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_SATCHEL_CHARGE_STAND_TIMER{"INTERACT_SATCHEL_CHARGE_STAND_TIMER"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_RIG_CASSEROLE{"INTERACT_RIG_CASSEROLE"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_BOOBY_TRAP_LOW{"INTERACT_BOOBY_TRAP_LOW"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_SABOTAGE_HIGH{"INTERACT_SABOTAGE_HIGH"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_TAKE_ITEM{"INTERACT_TAKE_ITEM"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_SABOTAGE_LOW{"INTERACT_SABOTAGE_LOW"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_CRACK_SAFE_OPEN{"INTERACT_CRACK_SAFE_OPEN"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_TURN_VALVE{"INTERACT_TURN_VALVE"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_SMASH_ELBOW{"INTERACT_SMASH_ELBOW"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_PULL_WIRES{"INTERACT_PULL_WIRES"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_PLACE_EXPLOSIVES{"INTERACT_PLACE_EXPLOSIVES"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_DEFUSE_SATCHEL_HIGH{"INTERACT_DEFUSE_SATCHEL_HIGH"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_DEFUSE_SATCHEL_LOW{"INTERACT_DEFUSE_SATCHEL_LOW"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_OPEN_DOOR{"INTERACT_OPEN_DOOR"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_RING_BELL{"INTERACT_RING_BELL"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_PULL_WIRES_CENTRIFUGE_VALVE{"INTERACT_PULL_WIRES_CENTRIFUGE_VALVE"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_PULL_WIRES_RAZOR_ROCKET{"INTERACT_PULL_WIRES_RAZOR_ROCKET"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_SLIDE_OPEN_LEFT{"INTERACT_SLIDE_OPEN_LEFT"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_SLIDE_OPEN_RIGHT{"INTERACT_SLIDE_OPEN_RIGHT"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_UNLOCK_DOOR_PUSH_LEVER_DOWN{"INTERACT_UNLOCK_DOOR_PUSH_LEVER_DOWN"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_PUSH_LEVER_DOWN{"INTERACT_PUSH_LEVER_DOWN"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_PUSH_LEVER_UP{"INTERACT_PUSH_LEVER_UP"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_LAUNCH_TORPEDO{"INTERACT_LAUNCH_TORPEDO"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_OPEN_DOUBLE_LOCK{"INTERACT_OPEN_DOUBLE_LOCK"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_USE_RADIO_01{"INTERACT_USE_RADIO_01"};
+    static constexpr Tolva_Recon_Identifier xINTERACT_USE_RADIO_02{"INTERACT_USE_RADIO_02"};
+    static constexpr Tolva_Recon_Identifier const* apxInteractTypeIdentifiers[39] = {
+        &xINTERACT_DEFAULT, &xINTERACT_SNUFFBOX, &xINTERACT_SEARCH_CORPSE,
+        &xINTERACT_DEFUSE_TRAP, &xINTERACT_RESUSCITATE, &xINTERACT_OUT_SUCCESS,
+        &xINTERACT_OUT_FAILURE, &xINTERACT_SATCHEL_CHARGE_CROUCH, &xINTERACT_SATCHEL_CHARGE_CROUCH_TIMER,
+        &xINTERACT_USE_AMMO_CRATE, &xINTERACT_SEARCH_CRATE, &xINTERACT_SET_BOOBY_TRAP,
+        &xINTERACT_SATCHEL_CHARGE_STAND, &xINTERACT_SATCHEL_CHARGE_STAND_TIMER, &xINTERACT_RIG_CASSEROLE,
+        &xINTERACT_BOOBY_TRAP_LOW, &xINTERACT_SABOTAGE_HIGH, &xINTERACT_TAKE_ITEM,
+        &xINTERACT_SABOTAGE_LOW, &xINTERACT_CRACK_SAFE_OPEN, &xINTERACT_TURN_VALVE,
+        &xINTERACT_SMASH_ELBOW, &xINTERACT_PULL_WIRES, &xINTERACT_PLACE_EXPLOSIVES,
+        &xINTERACT_DEFUSE_SATCHEL_HIGH, &xINTERACT_DEFUSE_SATCHEL_LOW, &xINTERACT_OPEN_DOOR,
+        &xINTERACT_RING_BELL, &xINTERACT_PULL_WIRES_CENTRIFUGE_VALVE, &xINTERACT_PULL_WIRES_RAZOR_ROCKET,
+        &xINTERACT_SLIDE_OPEN_LEFT, &xINTERACT_SLIDE_OPEN_RIGHT, &xINTERACT_UNLOCK_DOOR_PUSH_LEVER_DOWN,
+        &xINTERACT_PUSH_LEVER_DOWN, &xINTERACT_PUSH_LEVER_UP, &xINTERACT_LAUNCH_TORPEDO,
+        &xINTERACT_OPEN_DOUBLE_LOCK, &xINTERACT_USE_RADIO_01, &xINTERACT_USE_RADIO_02,
+    };
     static constexpr Tolva_Recon_Identifier xATTACK_TYPE_STANDARD{"ATTACK_TYPE_STANDARD"};
     static constexpr Tolva_Recon_Identifier xATTACK_TYPE_MELEE{"ATTACK_TYPE_MELEE"};
     static constexpr Tolva_Recon_Identifier xATTACK_TYPE_EXPLOSIVE{"ATTACK_TYPE_EXPLOSIVE"};

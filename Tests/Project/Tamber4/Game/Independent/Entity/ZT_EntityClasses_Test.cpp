@@ -5,6 +5,8 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_LookAtTrigger.h"
+
 #include <gtest/gtest.h>
 
 #include "Project/Tamber4/Game/Independent/Entity/AnchorPoint/ZT_ServerEntity_AnchorPoint.h"
@@ -192,7 +194,7 @@ TEST_F(ZT_EntityClassesTest, EngineIdentifiersKeepTheEngineClassUntilTheGameClas
 {
     // The engine builds these until the game's classes exist; their game
     // rows are refused, not registered without a creator.
-    for (unsigned short const usClassID : {0x0007, 0x0023})
+    for (unsigned short const usClassID : {0x0007})
     {
         SCOPED_TRACE(usClassID);
         ZT_EntityClasses::ServerRow const* pxRow = nullptr;
@@ -215,6 +217,9 @@ TEST_F(ZT_EntityClassesTest, EngineIdentifiersKeepTheEngineClassUntilTheGameClas
     EXPECT_EQ(ZT_ServerNode_SpawnController::GetList().FindEntity(7111u, true), pxController.get());
     EXPECT_EQ(ZT_ServerNode_VehicleSpawnController::GetList().FindEntity(7112u, true), pxVehicles.get());
     EXPECT_EQ(ZT_ServerEntity_SpawnPointContainer::GetList().FindEntity(7113u, true), pxContainer.get());
+    // The game's look-at trigger serves the engine's identifier 35.
+    std::unique_ptr<Tolva_Entity_Server> const pxLookAt(Tolva_EntityClass_Registry::CreateServerEntity(0x0023, 7114u));
+    EXPECT_EQ(ZT_ServerEntity_LookAtTrigger::GetList().FindEntity(7114u, true), pxLookAt.get());
     // Game identifiers register their names before their classes exist.
     ASSERT_NE(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8023));
     EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8023)->pfnCreate);

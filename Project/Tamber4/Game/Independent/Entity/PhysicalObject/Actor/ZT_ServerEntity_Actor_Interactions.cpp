@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_MessagePayload.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -657,8 +658,11 @@ void ZT_ServerEntity_Actor::ProcessInteractionMessage(Tolva_Message const* pxMes
     int const iPayloadState = static_cast<int>(ReadU32(puc, 4));
     if (uTarget == kuNoGuid)
         return;
-    // Interactions steer this actor: its own side only.
-    if (!IsFromOwnSide(pxMessage))
+    // Interactions steer this actor: its own side only, or the server's
+    // interaction trigger it used (which names itself as the sender).
+    bool const bFromTrigger = pxMessage->sFromMachine == Tolva_Message::kiThisMachine &&
+                              ZT_ServerEntity_InteractionTrigger::GetList().FindEntity(pxMessage->uEntityGuid, true) != nullptr;
+    if (!IsFromOwnSide(pxMessage) && !bFromTrigger)
     {
         Refuse(GetGuid(), pxMessage, 8);
         return;

@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 
@@ -318,7 +319,20 @@ TEST_F(ZTServerEntityActorInteractions, ChargesOnAReadyContainerUseState8Or13Whe
         EXPECT_EQ(8, m_pxActor->GetLastInteractState());
         EXPECT_EQ(Neighbours::kuContainer, m_pxActor->GetLastInteractionContainerGuid());
     }
-    (void)kuTrigger;
+    // The interaction trigger the actor used tells it from the server
+    // itself, naming itself as the sender: taken, and that trigger goes.
+    m_xNeighbours.m_uContainerState = Actor::kuChargeReadyState;
+    m_xNeighbours.m_xMarkers[0x7F013C03u] = Tolva_Vector_3(1.0f, 0.5f, 0.0f);
+    {
+        ZT_ServerEntity_InteractionTrigger xTrigger(ZT_ServerEntity_InteractionTrigger::kusClassID, kuTrigger);
+        EXPECT_TRUE(SendWords(Actor::kusMsgInteract, {Neighbours::kuContainer, 8}, kuTrigger));
+        std::vector<std::string> const axCalls = Take();
+        ASSERT_FALSE(axCalls.empty());
+        EXPECT_EQ("removeTrigger " + std::to_string(kuTrigger), axCalls.front());
+    }
+    // No such trigger: another side's request.
+    EXPECT_TRUE(SendWords(Actor::kusMsgInteract, {Neighbours::kuContainer, 8}, kuTrigger));
+    EXPECT_TRUE(Take().empty());
 
     // Not a container: the vehicle's weak spot takes the charge.
     EXPECT_TRUE(SendWords(Actor::kusMsgInteract, {Neighbours::kuVehicle, 12}, kuActor));

@@ -1,0 +1,105 @@
+// The sample level's interaction and look-at triggers as the game reads
+// them: each hand-written record makes the game's server entity of its
+// class (the game's classes registered as tamber4 registers them) with the
+// fields the builder meant, and the create data each writes make its client
+// half.
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_LookAtTrigger.h"
+#include "Project/Tamber4/Game/Independent/Entity/ZT_EntityClasses.h"
+#include "StandIn/Foundation/NS_Bundle.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tools/ContentBuilder/tamber4_container_samples.h"
+#include "Tools/ContentBuilder/tamber4_trigger_samples.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace Tolva_Program_SampleTriggers_Test_Local
+{
+namespace S = Tamber4_TriggerSamples;
+
+std::vector<std::unique_ptr<Tolva_Entity_Server>> g_axMade;
+bool Make(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int const uSize = rxHeader.m_uSize - Tolva_Chunk_Entity::kuHeaderSize;
+    std::vector<char> acRecord(uSize);
+    if (rxStream.Read(uSize, acRecord.data()) != uSize)
+        return false;
+    unsigned int const uGuid = rxHeader.m_auExtraWords[0];
+    if (uGuid != S::kuInteractionGuid && uGuid != S::kuLookAtGuid)
+        return true;
+    Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), uSize);
+    g_axMade.emplace_back(Tolva_EntityClass_Registry::CreateServerEntityFromChunkStream(
+        static_cast<unsigned short>(rxHeader.m_auExtraWords[1] & 0xFFFFu), uGuid, xRecord));
+    return true;
+}
+bool AnyMessage(Tolva_Message const*) { return true; }
+
+template <class T>
+T* Made(unsigned int uGuid)
+{
+    for (std::unique_ptr<Tolva_Entity_Server> const& rxMade : g_axMade)
+        if (rxMade && rxMade->GetGuid() == uGuid)
+            return dynamic_cast<T*>(rxMade.get());
+    return nullptr;
+}
+
+template <class TClient>
+bool ClientReads(Tolva_Entity_Server const& rxServer, TClient& rxClient)
+{
+    Tolva_Chunk_Memory_Stream xCreate(1024u);
+    rxServer.WriteToClientCreateStream(xCreate);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xCreate.GetBuffer()), xCreate.GetPosition());
+    return rxClient.ReadFromClientCreateStream(xIn);
+}
+
+TEST(Tolva_Program_SampleTriggers, TheTriggersAreTheGamesWithTheBuildersFields)
+{
+    NS::Bundle::SetMainBundleResourcePath(TOLVA_TAMBER4_CONTENT);
+    Tolva_FileAccess::Initialise();
+    Tolva_Network::Initialise(false, true, &AnyMessage, &AnyMessage, 1, 1, 1, nullptr);
+    Tolva_EntityClass_Registry::Initialise();
+    ZT_EntityClasses::Register();
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &Make);
+    ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx"));
+
+    auto* const pxInteraction = Made<ZT_ServerEntity_InteractionTrigger>(S::kuInteractionGuid);
+    auto* const pxLookAt = Made<ZT_ServerEntity_LookAtTrigger>(S::kuLookAtGuid);
+    ASSERT_NE(pxInteraction, nullptr);
+    ASSERT_NE(pxLookAt, nullptr);
+    EXPECT_TRUE(pxInteraction->GetFlags() & Tolva_ServerEntity_VolumeTrigger::kuFlagClientSide);
+    ZT_InteractionInfo const& rxFirst = pxInteraction->GetInteractions()[0];
+    EXPECT_EQ(rxFirst.uTargetGuid, Tamber4_ContainerSamples::kuPropGuid);
+    EXPECT_EQ(rxFirst.iType, 10);
+    EXPECT_TRUE(ZT_Interaction::IsSearchText(rxFirst.uTextString));
+    EXPECT_EQ(pxInteraction->GetInteractions()[1].uTextString, 0u);
+    EXPECT_TRUE(pxInteraction->Contains(Tolva_Vector_3(4.0f, -1.0f, 6.0f))) << "around the prop";
+    EXPECT_FALSE(pxLookAt->IsFirstPlayerOnly());
+    EXPECT_FALSE(pxLookAt->IsSecondPlayerOnly());
+    EXPECT_FLOAT_EQ(pxLookAt->GetSettings().fLookTime, 1.0f);
+    EXPECT_EQ(pxLookAt->GetSettings().uMode, 1u);
+
+    {
+        ZT_ClientEntity_InteractionTrigger xInteractionClient(ZT_Interaction::kusClassID, S::kuInteractionGuid + 100u);
+        EXPECT_TRUE(ClientReads(*pxInteraction, xInteractionClient));
+        EXPECT_EQ(xInteractionClient.GetInteractions()[0].uTargetGuid, Tamber4_ContainerSamples::kuPropGuid);
+        ZT_ClientEntity_LookAtTrigger xLookAtClient(ZT_ServerEntity_LookAtTrigger::kusClassID, S::kuLookAtGuid + 100u);
+        EXPECT_TRUE(ClientReads(*pxLookAt, xLookAtClient));
+        EXPECT_FLOAT_EQ(xLookAtClient.GetMaxDistance(), 60.0f);
+    }
+
+    g_axMade.clear();
+    Tolva_EntityClass_Registry::Shutdown();
+    Tolva_Network::Shutdown();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_FileAccess::Shutdown();
+}
+} // namespace Tolva_Program_SampleTriggers_Test_Local
