@@ -74,6 +74,8 @@ public:
     static constexpr unsigned int kuResistanceBlueprintType = 0x81D8F709u;
     // Containers kept as tagged at once.
     static constexpr unsigned int kuMaxTagged = 16;
+    static constexpr unsigned short kusMoveTestMaskA = 0x400u;
+    static constexpr unsigned short kusMoveTestMaskB = 0x4000u;
     enum : unsigned char
     {
         kucBlueprintNone = 0,
@@ -142,6 +144,12 @@ public:
     bool IsTagged() const { return (m_ucTagByte & ZT_ClientContainer_CreateData::kucTagByteTagged) != 0; }
     bool GetMoveTestA() const { return m_bMoveTestA; }
     bool GetMoveTestB() const { return m_bMoveTestB; }
+    // The move-test masks (0x400, 0x4000) the container lets pass: those
+    // whose flag is clear.
+    unsigned short GetMoveTestPassableFlags() const
+    {
+        return static_cast<unsigned short>((m_bMoveTestA ? 0u : kusMoveTestMaskA) | (m_bMoveTestB ? 0u : kusMoveTestMaskB));
+    }
     unsigned int GetBulletCamHash() const { return m_uBulletCamHash; }
     bool GetBulletCamSync() const { return m_bBulletCamSync; }
     unsigned int GetObjectiveGuid() const { return m_uObjectiveGuid; }
