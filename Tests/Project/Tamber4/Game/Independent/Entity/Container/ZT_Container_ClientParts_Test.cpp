@@ -19,6 +19,8 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicalParts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_CreateStream.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -291,6 +293,43 @@ TEST_F(ClientPartsTest, TheTagLookTriggersIdleEffectsOnlyBeforeTheFirstTagDriven
             EXPECT_EQ(EffectState(Part(u)), c.aeExpected[u]) << u;
             EXPECT_EQ(Part(u)->GetAnimation()->GetRespectMaterialOverrides(), c.abRespect[u]) << u;
         }
+    }
+}
+
+TEST_F(ClientPartsTest, TheTagLookFollowsWhoOwnsTheTag)
+{
+    Effects({true});
+    struct Case
+    {
+        bool bHasOwner;
+        unsigned int uOwner;
+        Phase eExpected;
+    };
+    // No owner counts as the local player's; someone else's tag (no team
+    // play, no co-operative play) shows nothing.
+    Case const axCases[] = {{false, 999, ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_FORWARD}, {true, 120, ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF}};
+    for (Case const& c : axCases)
+    {
+        Client& rxClient = Build();
+        // Move tests, two hashes, three switches, the owner, tagged, two tag bits.
+        std::vector<unsigned char> xData(12, 0);
+        xData.push_back(c.bHasOwner ? 1 : 0);
+        if (c.bHasOwner)
+        {
+            xData.resize(xData.size() + 4);
+            std::memcpy(xData.data() + 13, &c.uOwner, 4);
+            xData.insert(xData.end(), {1, 0});
+        }
+        xData.insert(xData.end(), {0, 0});
+        Tolva_Container_Create_Stream xIn(xData.data(), static_cast<unsigned int>(xData.size()));
+        rxClient.ProcessCreateMessageProjectData(xIn, 0.0f);
+        Tolva_Any_Type xTagged;
+        xTagged = true;
+        rxClient.SetProperty(Client::kuPropTagged, xTagged, Tolva_Any_Type());
+        EXPECT_EQ(EffectState(Part(0)), c.eExpected) << c.uOwner;
+        xTagged = false;
+        rxClient.SetProperty(Client::kuPropTagged, xTagged, Tolva_Any_Type());
+        EXPECT_EQ(EffectState(Part(0)), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF);
     }
 }
 
