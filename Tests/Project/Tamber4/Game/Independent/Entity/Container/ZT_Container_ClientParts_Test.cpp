@@ -9,7 +9,9 @@
 #include "Tests/Tolva/Independent/Entity/Container/Tolva_ServerContainerEntityTestSupport.h"
 
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -331,6 +333,70 @@ TEST_F(ClientPartsTest, TheTagLookFollowsWhoOwnsTheTag)
         rxClient.SetProperty(Client::kuPropTagged, xTagged, Tolva_Any_Type());
         EXPECT_EQ(EffectState(Part(0)), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF);
     }
+}
+
+// The local tagging system as the container reports to it.
+class TaggingRecorder final : public ZT_ClientContainer_Neighbours
+{
+public:
+    struct Report
+    {
+        unsigned int uContainer, uOwner;
+        bool bTagged, bFocusComplete;
+    };
+    bool HasLocalTaggingSystem() const override { return true; }
+    void OnTagReported(unsigned int uContainer, unsigned int uOwner, bool bTagged, bool bFocusComplete) override
+    {
+        xReports.push_back({uContainer, uOwner, bTagged, bFocusComplete});
+    }
+    void RemoveInteractable(unsigned int uContainer) override { xRemoved.push_back(uContainer); }
+    std::vector<Report> xReports;
+    std::vector<unsigned int> xRemoved;
+};
+
+TEST_F(ClientPartsTest, CreationReportsTheTagToTheLocalTaggingSystem)
+{
+    TaggingRecorder xTagging;
+    ZT_ClientContainer_Neighbours::Install(&xTagging);
+    ZT_Player xLocal(77);
+    struct Case
+    {
+        bool bLocalPlayer;
+        std::vector<unsigned char> xTail; // has-owner onwards
+        bool bReported;
+        unsigned int uOwner;
+        bool bTagged, bFocusComplete;
+    };
+    Case const axCases[] = {
+        {false, {1, 120, 0, 0, 0, 1, 0, 0, 0}, false, 0, false, false},
+        {true, {1, 120, 0, 0, 0, 1, 0, 0, 0}, true, 120, true, false},
+        {true, {0, 0, 1}, true, 999, false, true},
+    };
+    for (Case const& c : axCases)
+    {
+        ZT_Game_Core::SetLocalPlayer(c.bLocalPlayer ? &xLocal : nullptr);
+        xTagging.xReports.clear();
+        Client& rxClient = Build();
+        std::vector<unsigned char> xData(12, 0);
+        xData.insert(xData.end(), c.xTail.begin(), c.xTail.end());
+        Tolva_Container_Create_Stream xIn(xData.data(), static_cast<unsigned int>(xData.size()));
+        rxClient.ProcessCreateMessageProjectData(xIn, 0.0f);
+        rxClient.PostCreateInitialise();
+        ASSERT_EQ(xTagging.xReports.size(), c.bReported ? 1u : 0u) << c.bLocalPlayer;
+        if (!c.bReported)
+            continue;
+        EXPECT_EQ(xTagging.xReports[0].uContainer, kuGuid);
+        EXPECT_EQ(xTagging.xReports[0].uOwner, c.uOwner);
+        EXPECT_EQ(xTagging.xReports[0].bTagged, c.bTagged);
+        EXPECT_EQ(xTagging.xReports[0].bFocusComplete, c.bFocusComplete);
+        EXPECT_EQ(rxClient.IsTagged(), c.bTagged);
+    }
+    // Shutting the container down takes it off the interactable containers.
+    m_pxClient->PreDestructionShutdown();
+    EXPECT_EQ(xTagging.xRemoved, std::vector<unsigned int>{kuGuid});
+    m_pxClient.reset();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    ZT_ClientContainer_Neighbours::Install(nullptr);
 }
 
 TEST_F(ClientPartsTest, LineOfSightOptionsOfMeshesAndTheContainer)
