@@ -2,10 +2,14 @@
 // its version in the next four bytes; a body read whole at the newest
 // version is written again, and reading that gives the same bytes. 1: the
 // game's create data as a client half reads it. 2: a mesh part's game
-// fields, the version in the next four bytes. 3: a tag message payload.
+// fields, the version in the next four bytes. 3: a tag message payload. 4:
+// a whole mesh part definition record; one that reads is written again, and
+// reading that and writing it once more gives the same bytes.
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_GameState.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_Mesh.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +66,26 @@ void TagMessage(unsigned char const* pData, unsigned int uSize)
     if (bRead != (uSize >= ZT_ContainerTagMessage::kuSize))
         std::abort();
 }
+
+void MeshDefinition(unsigned char const* pData, unsigned int uSize)
+{
+    Tolva_Chunk_Memory_Stream xIn(pData, uSize);
+    Tolva_RecordReader xReader(xIn);
+    ZT_Container_Mesh xRead;
+    if (!xRead.ReadFromChunkStream(xReader))
+        return;
+    Tolva_Chunk_Memory_Stream xFirst(256u);
+    xRead.WriteToChunkStream(xFirst);
+    Tolva_Chunk_Memory_Stream xBack(xFirst.GetBuffer(), xFirst.GetPosition());
+    Tolva_RecordReader xBackReader(xBack);
+    ZT_Container_Mesh xAgain;
+    if (!xAgain.ReadFromChunkStream(xBackReader))
+        std::abort();
+    Tolva_Chunk_Memory_Stream xSecond(256u);
+    xAgain.WriteToChunkStream(xSecond);
+    if (xFirst.GetPosition() != xSecond.GetPosition() || std::memcmp(xFirst.GetBuffer(), xSecond.GetBuffer(), xFirst.GetPosition()) != 0)
+        std::abort();
+}
 } // namespace Tolva_Fuzz_GameContainerRecords
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
@@ -79,5 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         MeshFields(pData + 1, uRest);
     else if (pData[0] == 3)
         TagMessage(pData + 1, uRest);
+    else if (pData[0] == 4)
+        MeshDefinition(pData + 1, uRest);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "Tools/ContentBuilder/tamber4_stance_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
+#include "Tools/ContentBuilder/tamber4_container_mesh_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_request_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
@@ -478,6 +479,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_SaveGameSamples::Write(out, uKitBlocks + kuFirstSaveGameBlock);
     Tamber4_FlockSamples::Write(out);
     Tamber4_ContainerSamples::Write(out);
+    Tamber4_ContainerMeshSamples::Write(out);
     Tamber4_SpawnSamples::Write(out);
     Tamber4_SpawningSamples::Write(out);
     Tamber4_TeamGoalSamples::Write(out);
@@ -598,6 +600,7 @@ int Check()
     iFailures += Tamber4_FrontEndSamples::Check();
     iFailures += Tamber4_FlockSamples::Check();
     iFailures += Tamber4_ContainerSamples::Check();
+    iFailures += Tamber4_ContainerMeshSamples::Check();
     iFailures += Tamber4_SpawnSamples::Check();
     iFailures += Tamber4_SpawningSamples::Check();
     iFailures += Tamber4_ObjectiveSamples::Check(static_cast<unsigned short>(

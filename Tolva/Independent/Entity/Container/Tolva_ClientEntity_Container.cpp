@@ -760,8 +760,12 @@ void Tolva_ClientEntity_Container::RestoreLinkedAnim(LinkedAnim& rxRecord)
 void Tolva_ClientEntity_Container::SetExternallyControlled(bool bOn)
 {
     m_xInterface.SetExternallyControlled(bOn);
-    if (Tolva_Container_System::IsLocalServer())
-        return;
+    if (!Tolva_Container_System::IsLocalServer())
+        FollowExternalControl(bOn);
+}
+
+void Tolva_ClientEntity_Container::FollowExternalControl(bool bOn)
+{
     if ((m_ucFlags & kuFlagUpdateEveryFrame) || m_xInterface.IsExternallyControlled())
         AddToUpdateableList();
     else

@@ -185,6 +185,10 @@ public:
 
     // External control and placement.
     void SetExternallyControlled(bool bOn);
+    // The update list and pose smoothing of external control: on the list
+    // while controlled (or always updating); a smoothing interpolator from
+    // the current pose while controlled, none after.
+    void FollowExternalControl(bool bOn);
     void SetDisableShadows(bool bOn) { m_uRenderFlags = bOn ? (m_uRenderFlags | kuRenderNoShadows) : (m_uRenderFlags & ~kuRenderNoShadows); }
     void SetDisableCSMShadows(bool bOn)
     {

@@ -76,48 +76,51 @@ void Tolva_Container_Mesh::ConvertOldAnimFlags()
 
 bool Tolva_Container_Mesh::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    return ReadKind(rxIn, 0, kiVersion, [&](int iVersion) {
-        rxIn.Read(m_uSkinHash);
-        rxIn.Read(m_uAnimationHash);
-        rxIn.Read(m_iAnimationFlags);
-        rxIn.Read(m_uRenderFlags);
-        rxIn.Read(m_uMeshFlags);
-        if (iVersion <= 3)
+    return ReadKind(rxIn, 0, kiVersion, [&](int iVersion) { return ReadMeshRecord(rxIn, iVersion); });
+}
+
+bool Tolva_Container_Mesh::ReadMeshRecord(Tolva_RecordReader& rxIn, int iVersion)
+{
+    rxIn.Read(m_uSkinHash);
+    rxIn.Read(m_uAnimationHash);
+    rxIn.Read(m_iAnimationFlags);
+    rxIn.Read(m_uRenderFlags);
+    rxIn.Read(m_uMeshFlags);
+    if (iVersion <= 3)
+    {
+        if (iVersion >= 1)
         {
-            if (iVersion >= 1)
-            {
-                rxIn.Read(m_fSelfIllumination);
-                rxIn.Read(m_fSelfIllumination2);
-            }
-            if (iVersion >= 2)
-                rxIn.Read(m_uAnimTimerKey);
-            if (iVersion >= 3)
-            {
-                rxIn.Read(m_uCollisionGroups);
-                rxIn.Read(m_uCollidesWithGroups);
-            }
-            if (!rxIn.IsOk())
-                return false;
-            ConvertOldAnimFlags();
-            return ReadCommonRecord(rxIn);
+            rxIn.Read(m_fSelfIllumination);
+            rxIn.Read(m_fSelfIllumination2);
         }
-        rxIn.ReadBool(m_bBlendFromPrevious);
-        rxIn.ReadBool(m_bBlendKind);
-        rxIn.Read(m_fSelfIllumination);
-        rxIn.Read(m_fSelfIllumination2);
-        rxIn.Read(m_uAnimTimerKey);
-        rxIn.Read(m_uCollisionGroups);
-        rxIn.Read(m_uCollidesWithGroups);
-        if (iVersion >= 5)
-            rxIn.Read(m_fVisibilitySwitchDelay);
-        if (iVersion >= 6)
-            rxIn.Read(m_fAnimationSpeed);
-        if (iVersion >= 7)
-            rxIn.Read(m_fAnimationStartDelay);
-        if (iVersion >= 8)
-            rxIn.Read(m_uReserved);
-        return rxIn.IsOk() && ReadCommonRecord(rxIn);
-    });
+        if (iVersion >= 2)
+            rxIn.Read(m_uAnimTimerKey);
+        if (iVersion >= 3)
+        {
+            rxIn.Read(m_uCollisionGroups);
+            rxIn.Read(m_uCollidesWithGroups);
+        }
+        if (!rxIn.IsOk())
+            return false;
+        ConvertOldAnimFlags();
+        return ReadCommonRecord(rxIn);
+    }
+    rxIn.ReadBool(m_bBlendFromPrevious);
+    rxIn.ReadBool(m_bBlendKind);
+    rxIn.Read(m_fSelfIllumination);
+    rxIn.Read(m_fSelfIllumination2);
+    rxIn.Read(m_uAnimTimerKey);
+    rxIn.Read(m_uCollisionGroups);
+    rxIn.Read(m_uCollidesWithGroups);
+    if (iVersion >= 5)
+        rxIn.Read(m_fVisibilitySwitchDelay);
+    if (iVersion >= 6)
+        rxIn.Read(m_fAnimationSpeed);
+    if (iVersion >= 7)
+        rxIn.Read(m_fAnimationStartDelay);
+    if (iVersion >= 8)
+        rxIn.Read(m_uReserved);
+    return rxIn.IsOk() && ReadCommonRecord(rxIn);
 }
 
 void Tolva_Container_Mesh::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const

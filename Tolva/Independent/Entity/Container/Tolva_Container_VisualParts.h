@@ -72,6 +72,8 @@ public:
     static constexpr int kiDefaultAnimationFlags = 0x0D;
 
     bool ReadFromChunkStream(Tolva_RecordReader& rxIn) override;
+    // The record after its version word (iVersion within 0..kiVersion).
+    bool ReadMeshRecord(Tolva_RecordReader& rxIn, int iVersion);
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     bool ShouldBlockWaypointLinks() const override { return (m_uMeshFlags & kuFlagBlockWaypointLinks) != 0; }
     bool ShouldBlockWaypointLinksAtRuntime() const override { return (m_uMeshFlags & kuFlagBlockLinksAtRuntime) != 0; }

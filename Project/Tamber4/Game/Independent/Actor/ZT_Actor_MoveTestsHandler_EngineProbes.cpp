@@ -2,6 +2,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_EngineProbes.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Collision_Descriptor.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -61,6 +62,12 @@ void DescribeBody(int32_t iHandle, Probes::Hit& rxHit)
     uint32_t const uGuid = pxBody ? pxBody->GetAssociatedEntityGuid() : 999u;
     rxHit.uGuid = uGuid;
     rxHit.eKind = uGuid == 999u ? Probes::HIT_LOOSE_BODY : Probes::HIT_OTHER;
+    // A game container's designer flags say which move tests it stops.
+    if (ZT_ClientEntity_Container const* const pxContainer = uGuid == 999u ? nullptr : ZT_ClientEntity_Container::Find(uGuid))
+    {
+        rxHit.eKind = Probes::HIT_CONTAINER;
+        rxHit.usPassableFor = pxContainer->GetMoveTestPassableFlags();
+    }
 }
 }  // namespace
 }  // namespace ZT_Actor_MoveTestsHandler_EngineProbes_Local

@@ -7,9 +7,11 @@
 // tuning type), the players' bodies from the player-info list. These are
 // the probes every actor asks unless tests install others.
 //
-// What the engine does not know yet keeps the neutral answer: a hit body
-// that belongs to an entity counts as one of "other" entities (the
-// physics-object and container entities are not built), no airlock makes an
+// A body of a game client container is a container's, passable for the
+// move-test masks its designer flags leave clear. What the engine does not
+// know yet keeps the neutral answer: a hit body that belongs to another
+// entity counts as one of "other" entities (the physics-object entities are
+// not built), no airlock makes an
 // action unsafe, no entity lies above a point, no server vehicle, no
 // co-operative survival.
 //

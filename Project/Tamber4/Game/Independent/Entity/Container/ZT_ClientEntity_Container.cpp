@@ -2,6 +2,8 @@
 // properties and the bullet camera's first direction.
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_BulletCamDirection.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_ClientFunctors.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_Mesh.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 
@@ -9,14 +11,23 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_CreateStream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace ZT_ClientEntity_Container_Local
 {
@@ -27,8 +38,13 @@ constexpr unsigned short kusMsgApplyToEntityB = 0x80AF;
 constexpr unsigned int kuMeshClassification = 1;
 
 
+constexpr unsigned short kusMsgExternalOn = 213;
+constexpr unsigned short kusMsgExternalOff = 214;
+
 ZT_ClientContainer_Neighbours g_xDefaultNeighbours;
 ZT_ClientContainer_Neighbours* g_pxNeighbours = &g_xDefaultNeighbours;
+// The tagged containers' guids (at most kuMaxTagged).
+std::vector<unsigned int> g_xTaggedContainers;
 
 bool IsPresentationMessage(unsigned short usID)
 {
@@ -63,6 +79,7 @@ void ZT_ClientEntity_Container::Register() { Tolva_ContainerRegistry::GetInstanc
 void ZT_Container_RegisterProjectContainerTypeOverides()
 {
     ZT_ClientEntity_Container::Register();
+    ZT_ClientContainerInstance_Mesh::RegisterMeshOverrides();
     ZT_ServerEntity_Container::Register();
 }
 
@@ -79,6 +96,12 @@ bool ZT_ClientEntity_Container::HandleMessage(Tolva_Message const* pxMessage)
     if (pxMessage->usMsgID == ZT_ServerContainer_Messages::kusMsgTag)
     {
         ProcessTag(*pxMessage);
+        return true;
+    }
+    bool const bExternal = pxMessage->usMsgID == kusMsgExternalOn || pxMessage->usMsgID == kusMsgExternalOff;
+    if (bExternal && (m_ucTagByte & ZT_ClientContainer_CreateData::kucTagByteBit0) && Tolva_Container_System::IsLocalServer())
+    {
+        SetExternallyControlled_AndInterpolate(pxMessage->usMsgID == kusMsgExternalOn);
         return true;
     }
     if (IsPresentationMessage(pxMessage->usMsgID))
@@ -149,15 +172,46 @@ void ZT_ClientEntity_Container::PostChangeInitialisation()
         m_ucBlueprintKind = kucBlueprintNone;
         SetTagBit(ZT_ClientContainer_CreateData::kucTagByteTagged, false);
         SetTagBit(ZT_ClientContainer_CreateData::kucTagByteAutoTagged, false);
-        return;
     }
-    if (Tolva_Blueprint const* const pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(kuGameBlueprintType, pxPart->GetBlueprintHash()))
+    else
     {
-        for (unsigned int u = 0; u < 4; ++u)
-            m_auGameHashes[u] = pxBlueprint->GetParameterAsHash(kauParamGameHashes[u], 0u);
-        m_uContainerType = static_cast<unsigned int>(pxBlueprint->GetParameterAsInt(kuParamContainerType, 0)) & 0xFFu;
+        if (Tolva_Blueprint const* const pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(kuGameBlueprintType, pxPart->GetBlueprintHash()))
+        {
+            for (unsigned int u = 0; u < 4; ++u)
+                m_auGameHashes[u] = pxBlueprint->GetParameterAsHash(kauParamGameHashes[u], 0u);
+            m_uContainerType = static_cast<unsigned int>(pxBlueprint->GetParameterAsInt(kuParamContainerType, 0)) & 0xFFu;
+        }
+        m_ucBlueprintKind = m_uObjectiveGuid != 0 ? kucBlueprintWithObjective : kucBlueprintPresent;
     }
-    m_ucBlueprintKind = m_uObjectiveGuid != 0 ? kucBlueprintWithObjective : kucBlueprintPresent;
+    RefreshLOSBox();
+    if (ZT_Settings::s_bIsServer)
+        RegisterAIReaction();
+}
+
+void ZT_ClientEntity_Container::RefreshLOSBox()
+{
+    m_xLOSBox.SetEmpty();
+    if (!GetRoot())
+        return;
+    ZT_LOS_Container_BoundingBoxFunctor xBox(GetCurrentPosition(), GetCurrentOrientation());
+    GetRoot()->TraverseWith(xBox);
+    m_xLOSBox = xBox.m_xBox;
+}
+
+void ZT_ClientEntity_Container::RegisterAIReaction() const
+{
+    if (!GetRoot())
+        return;
+    ZT_Container_FindAIReactionBlueprint xFind;
+    GetRoot()->TraverseWith(xFind);
+    if (!xFind.m_bFound)
+        return;
+    Tolva_Blueprint const* const pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Container_FindAIReactionBlueprint::kuType, xFind.m_uHash);
+    if (!pxBlueprint)
+        return;
+    Kovo_Project_System::RegisterContainerAIReaction(GetGuid(), pxBlueprint->GetParameterAsHash(kuParamReactionEvent, 0u),
+                                                     pxBlueprint->GetParameterAsHash(kuParamReactionStimulus, 0u),
+                                                     pxBlueprint->GetParameterAsFloat(kuParamReactionValue, kfDefaultReactionValue));
 }
 
 bool ZT_ClientEntity_Container::GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const
@@ -203,7 +257,11 @@ bool ZT_ClientEntity_Container::SetProperty(unsigned int uNameHash, Tolva_Any_Ty
     }
     // A value of another type is taken without a change.
     if (bool const* const pbValue = xValue.GetValuePointer<bool>())
+    {
         SetTagBit(ucBit, *pbValue);
+        if (uNameHash == kuPropTagged)
+            UpdateMaterialResponseOverrides();
+    }
     return true;
 }
 
@@ -218,4 +276,162 @@ Tolva_ClientContainerInstance_Mesh* ZT_ClientEntity_Container::FindFromUniqueID_
 Tolva_Vector_3 ZT_ClientEntity_Container::GetBulletImpactCamPreferredInitialDirection(Tolva_Vector_3 const& rxHitPosition) const
 {
     return ZT_ContainerBulletCamDirection(GetCurrentOrientation(), GetCurrentPosition(), rxHitPosition);
+}
+
+// ---------------------------------------------------------------- tag look, resistance
+
+ZT_ClientEntity_Container::~ZT_ClientEntity_Container()
+{
+    std::vector<unsigned int>& rxTagged = ZT_ClientEntity_Container_Local::g_xTaggedContainers;
+    rxTagged.erase(std::remove(rxTagged.begin(), rxTagged.end(), GetGuid()), rxTagged.end());
+}
+
+void ZT_ClientEntity_Container::AddIsTagged()
+{
+    std::vector<unsigned int>& rxTagged = ZT_ClientEntity_Container_Local::g_xTaggedContainers;
+    if (IsInTaggedList())
+        return;
+    if (rxTagged.size() >= kuMaxTagged)
+    {
+        Tolva_CommandConsole::Printf("Game container %u: %u tagged containers kept already; not listed\n", GetGuid(), kuMaxTagged);
+        return;
+    }
+    rxTagged.push_back(GetGuid());
+}
+
+bool ZT_ClientEntity_Container::IsInTaggedList() const
+{
+    std::vector<unsigned int> const& rxTagged = ZT_ClientEntity_Container_Local::g_xTaggedContainers;
+    return std::find(rxTagged.begin(), rxTagged.end(), GetGuid()) != rxTagged.end();
+}
+
+void ZT_ClientEntity_Container::PostCreateInitialise()
+{
+    ValidateTag();
+    ReportToPlayerTaggingSystem(this, m_uTagOwner, IsTagged());
+    if (IsTagged())
+        UpdateMaterialResponseOverrides();
+}
+
+void ZT_ClientEntity_Container::ReportToPlayerTaggingSystem(ZT_ClientEntity_Container* pxContainer, unsigned int uOwner, bool bTagged)
+{
+    ZT_ClientContainer_Neighbours& rxNeighbours = ZT_ClientContainer_Neighbours::Get();
+    if (!pxContainer || !ZT_Game_Core::GetLocalPlayer() || !rxNeighbours.HasLocalTaggingSystem())
+        return;
+    if (bTagged)
+        pxContainer->SetTagBit(ZT_ClientContainer_CreateData::kucTagByteTagged, true);
+    bool const bFocusComplete = (pxContainer->m_ucTagByte & ZT_ClientContainer_CreateData::kucTagByteBit4) != 0;
+    rxNeighbours.OnTagReported(pxContainer->GetGuid(), uOwner, bTagged, bFocusComplete);
+}
+
+void ZT_ClientEntity_Container::UpdateMaterialResponseOverrides()
+{
+    Tolva_ClientEntity_Container::s_xList.ForEach([](Tolva_ClientEntity_Container* pxEntity) {
+        ZT_ClientEntity_Container* const pxContainer = dynamic_cast<ZT_ClientEntity_Container*>(pxEntity);
+        if (!pxContainer || pxContainer->IsDestroyed())
+            return;
+        unsigned int const uOwner = pxContainer->m_uTagOwner;
+        bool const bOn = pxContainer->HasBeenTaggedByMyTeam(999u) ||
+                         (pxContainer->IsTagged() && (uOwner == 999u || ZT_Game_Core::IsLocalPlayer(uOwner)));
+        pxContainer->SetRespectMaterialOverridesAndSkinEffect(bOn);
+    });
+}
+
+void ZT_ClientEntity_Container::SetRespectMaterialOverridesAndSkinEffect(bool bOn)
+{
+    if (!GetRoot())
+        return;
+    ZT_Container_ClientFunctor_SetMaterialResponseOverrideAndSkinEffect xLook(ZT_Settings::IsMaterialOverrideAndSkinEffectEnabled(bOn), true);
+    GetRoot()->TraverseWith(xLook);
+}
+
+unsigned int ZT_ClientEntity_Container::GetDamageResistanceID(unsigned int uUniqueID) const
+{
+    Tolva_ClientContainerInstance* const pxPart = FindFromUniqueID(uUniqueID);
+    if (!pxPart)
+        return 0;
+    Tolva_ClientContainerInstance_Collection const* pxCollection = pxPart->GetParentCollection();
+    if (!pxCollection && pxPart->GetClassification() == Tolva_ContainerClass::kuCollection)
+        pxCollection = static_cast<Tolva_ClientContainerInstance_Collection const*>(pxPart);
+    if (!pxCollection)
+        return 0;
+    for (unsigned int u = 0; u < pxCollection->GetNumChildren(); ++u)
+    {
+        Tolva_ClientContainerInstance const* const pxChild = pxCollection->GetChild(u);
+        if (pxChild && pxChild->GetClassification() == Tolva_ContainerClass::kuBlueprint && !pxChild->IsDisabled() &&
+            pxChild->GetDefinition().GetBlueprintTypeHash() == kuResistanceBlueprintType)
+            return pxChild->GetDefinition().GetBlueprintHash();
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- line of sight, smoothing, shutdown
+
+bool ZT_ClientEntity_Container::LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput)
+{
+    if (!IsOnLineOfSightList())
+        return false;
+    if (!pxInput || (pxInput->uFlags & Tolva_LOS_InputData::kuFlagDetailed) == 0)
+        return Tolva_ClientEntity_Container::LOSTest(pxInput, pxOutput);
+    // A bullet's detailed request: the container has no bones, so the test
+    // object runs its ordinary test and keeps the nearest entity's values.
+    auto* const pxTest = static_cast<ZT_Ballistics_DetailedLOSTest*>(pxOutput);
+    if (!pxTest)
+        return false;
+    ZT_Ballistics_DetailedLOSTest::Target xTarget;
+    xTarget.uGuid = GetGuid();
+    xTarget.xPosition = GetCurrentPosition();
+    xTarget.pEntity = this;
+    xTarget.pfnOrdinaryTest = [](void const* pEntity, Tolva_LOS_InputData const* pxQuery, Tolva_LOS_OutputData* pxAnswer) {
+        auto* const pxSelf = const_cast<ZT_ClientEntity_Container*>(static_cast<ZT_ClientEntity_Container const*>(pEntity));
+        return pxSelf->Tolva_ClientEntity_Container::LOSTest(pxQuery, pxAnswer);
+    };
+    return pxTest->ExecuteTest(pxInput, xTarget);
+}
+
+void ZT_ClientEntity_Container::SetExternallyControlled_AndInterpolate(bool bOn)
+{
+    GetInterface().SetExternallyControlled(bOn);
+    FollowExternalControl(bOn);
+}
+
+Tolva_Vector_3 ZT_ClientEntity_Container::GetLastReportedPosition() const
+{
+    return GetInterpolator() ? GetInterpolator()->GetLastReportedPosition() : GetCurrentPosition();
+}
+
+void ZT_ClientEntity_Container::TeleportFromMessage(Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation, float fTime)
+{
+    // Where the server runs the engine's container does not smooth.
+    if (!Tolva_Container_System::IsLocalServer() || !GetInterface().IsExternallyControlled() || !GetInterpolator())
+    {
+        Tolva_ClientEntity_Container::TeleportFromMessage(rxPosition, rxOrientation, fTime);
+        return;
+    }
+    ProcessNewPositionAndOrientationData(rxPosition, rxOrientation, fTime);
+    Tolva_Matrix_3x3 xOrientation;
+    rxOrientation.ToMatrix(xOrientation);
+    if (GetRoot())
+        GetRoot()->TeleportTo(rxPosition, xOrientation);
+}
+
+void ZT_ClientEntity_Container::Update()
+{
+    Tolva_ClientEntity_Container::Update();
+    // The engine's update follows the smoothing only away from the server.
+    if (Tolva_Container_System::IsLocalServer() && GetRoot() && GetInterface().IsExternallyControlled() && GetInterpolator() &&
+        GetRoot()->HasPositionChanged(GetCurrentPosition(), GetCurrentOrientation()))
+        GetRoot()->TeleportTo(GetCurrentPosition(), GetCurrentOrientation());
+}
+
+void ZT_ClientEntity_Container::OnInstanceRebuilt()
+{
+    if (Tolva_Container_System::IsLocalServer() && GetInterface().IsExternallyControlled() && GetInterpolator())
+        AddToUpdateableList();
+}
+
+void ZT_ClientEntity_Container::PreDestructionShutdown()
+{
+    ZT_ClientContainer_Neighbours::Get().RemoveInteractable(GetGuid());
+    Tolva_ClientEntity_Container::PreDestructionShutdown();
 }

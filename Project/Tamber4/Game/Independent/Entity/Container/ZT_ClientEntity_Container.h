@@ -8,6 +8,12 @@
 // player's team and the tag properties, and gives the bullet camera its
 // first direction.
 //
+// After every state change it also keeps the container-local line-of-sight
+// box over its meshes (ZT_LOS_Container_BoundingBoxFunctor) and, where the
+// server runs, registers the AI's reaction blueprint (0x05531521) with the
+// AI's container reactions. Externally controllable containers (tag byte bit
+// 0) smooth the server's poses where the server runs too (213 / 214).
+//
 // Tag byte: bit 0 externally controllable, 1 tagged, 2 auto-tagged, 3 set
 // through property 0xC477F51B, 4 focus complete.
 //
@@ -31,6 +37,13 @@ public:
     // The game messages the tagging system, the focus handler and the
     // collision effects take (0x8068, 0x80AE/AF, 0x80C0/C1, 0x80C5, 0x80C6).
     virtual void OnPresentationMessage(unsigned int /*uContainer*/, Tolva_Message const& /*rxMessage*/) {}
+    // Whether the local player has a tagging system.
+    virtual bool HasLocalTaggingSystem() const { return false; }
+    // A tag reported to it (bTagged: added, with the focus prepared), then
+    // whether the focus on the container is complete.
+    virtual void OnTagReported(unsigned int /*uContainer*/, unsigned int /*uOwner*/, bool /*bTagged*/, bool /*bFocusComplete*/) {}
+    // The container leaves the local player's interactable containers.
+    virtual void RemoveInteractable(unsigned int /*uContainer*/) {}
 
     // Null installs the neutral default.
     static void Install(ZT_ClientContainer_Neighbours* pxNeighbours);
@@ -52,6 +65,17 @@ public:
     static constexpr unsigned int kuPropTagged = 0x5AB32487u;
     static constexpr unsigned int kuPropHasGameBlueprint = 0xFEEEEFA7u;
     static constexpr unsigned int kuPropBit3 = 0xC477F51Bu;
+    // The AI reaction blueprint's parameters.
+    static constexpr unsigned int kuParamReactionEvent = 0xE1ACB3F3u;
+    static constexpr unsigned int kuParamReactionStimulus = 0x460EDC52u;
+    static constexpr unsigned int kuParamReactionValue = 0x7797D782u;
+    static constexpr float kfDefaultReactionValue = 20.0f;
+    // Resistance blueprints among a part's collection.
+    static constexpr unsigned int kuResistanceBlueprintType = 0x81D8F709u;
+    // Containers kept as tagged at once.
+    static constexpr unsigned int kuMaxTagged = 16;
+    static constexpr unsigned short kusMoveTestMaskA = 0x400u;
+    static constexpr unsigned short kusMoveTestMaskB = 0x4000u;
     enum : unsigned char
     {
         kucBlueprintNone = 0,
@@ -60,13 +84,21 @@ public:
     };
 
     explicit ZT_ClientEntity_Container(unsigned int uGuid = 999) : Tolva_ClientEntity_Container(uGuid) {}
+    ~ZT_ClientEntity_Container() override;
     static Tolva_ClientEntity_Container* Create() { return new ZT_ClientEntity_Container(); }
     static void Register();
     static ZT_ClientEntity_Container* Find(unsigned int uGuid);
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
-    // The tag the create data carried, checked against the local team.
-    void PostCreateInitialise() override { ValidateTag(); }
+    // The tag the create data carried, checked against the local team and
+    // reported to the local tagging system.
+    void PostCreateInitialise() override;
+    void PreDestructionShutdown() override;
+    bool LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) override;
+    void TeleportFromMessage(Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation, float fTime) override;
+    void Update() override;
+    // A rebuild keeps a container smoothed where the server runs updating.
+    void OnInstanceRebuilt() override;
     void ProcessCreateMessageProjectData(Tolva_Container_Create_Stream& rxStream, float fTime) override;
     void PostChangeInitialisation() override;
     bool GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const override;
@@ -80,6 +112,27 @@ public:
     void ValidateTag();
     Tolva_ClientContainerInstance_Mesh* FindFromUniqueID_Mesh(unsigned int uUniqueID) const;
     Tolva_Vector_3 GetBulletImpactCamPreferredInitialDirection(Tolva_Vector_3 const& rxHitPosition) const;
+    // The resistance blueprint of the part's collection (the first enabled
+    // blueprint part of type 0x81D8F709 among its children); 0 without one.
+    unsigned int GetDamageResistanceID(unsigned int uUniqueID) const;
+    // Skin effects and material response overrides of the meshes follow the
+    // tag state (the settings may keep them off).
+    void SetRespectMaterialOverridesAndSkinEffect(bool bOn);
+    // Every live game container: on when its tag is the local player's team's
+    // or the local player's own (or has no owner).
+    static void UpdateMaterialResponseOverrides();
+    static void ReportToPlayerTaggingSystem(ZT_ClientEntity_Container* pxContainer, unsigned int uOwner, bool bTagged);
+    // Among the tagged containers (at most 16; a full list takes no more).
+    void AddIsTagged();
+    bool IsInTaggedList() const;
+    // External control with smoothing of the server's poses.
+    void SetExternallyControlled_AndInterpolate(bool bOn);
+    // The newest pose from the server while smoothing, else the current one.
+    Tolva_Vector_3 GetLastReportedPosition() const;
+    bool NeedToSwitchTeamState() const { return false; }
+    // Container-local; empty without meshes in it.
+    Tolva_Bounding_Box const& GetLOSBox() const { return m_xLOSBox; }
+    bool IsControlledByBulletCam() const { return m_bControlledByBulletCam; }
     void RegisterControlledByBulletCam() { m_bControlledByBulletCam = true; }
     void UnregisterControlledByBulletCam() { m_bControlledByBulletCam = false; }
 
@@ -91,6 +144,12 @@ public:
     bool IsTagged() const { return (m_ucTagByte & ZT_ClientContainer_CreateData::kucTagByteTagged) != 0; }
     bool GetMoveTestA() const { return m_bMoveTestA; }
     bool GetMoveTestB() const { return m_bMoveTestB; }
+    // The move-test masks (0x400, 0x4000) the container lets pass: those
+    // whose flag is clear.
+    unsigned short GetMoveTestPassableFlags() const
+    {
+        return static_cast<unsigned short>((m_bMoveTestA ? 0u : kusMoveTestMaskA) | (m_bMoveTestB ? 0u : kusMoveTestMaskB));
+    }
     unsigned int GetBulletCamHash() const { return m_uBulletCamHash; }
     bool GetBulletCamSync() const { return m_bBulletCamSync; }
     unsigned int GetObjectiveGuid() const { return m_uObjectiveGuid; }
@@ -101,6 +160,8 @@ public:
 
 private:
     void ProcessTag(Tolva_Message const& rxMessage);
+    void RefreshLOSBox();
+    void RegisterAIReaction() const;
     void SetTagBit(unsigned char ucBit, bool bOn)
     {
         m_ucTagByte = static_cast<unsigned char>(bOn ? (m_ucTagByte | ucBit) : (m_ucTagByte & ~ucBit));
@@ -120,6 +181,7 @@ private:
     bool m_bDesignerFlag3 = false;
     unsigned int m_uContainerType = kuDefaultContainerType;
     unsigned char m_ucBlueprintKind = kucBlueprintNone;
+    Tolva_Bounding_Box m_xLOSBox;
 };
 
 // The game's container classes in place of the engine's, before any level

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
@@ -88,7 +89,12 @@ float ZT_EntityDamage_RequestVictim::GetDamageResistanceForEntity(unsigned int u
 {
     ZT_ClientEntity_PhysicalObject const* const pxClient = ZT_ClientEntity_PhysicalObject::Find(uGuid);
     if (!pxClient)
-        return GetDamageResistanceFromBP(0u, uDamageTypeHash);
+    {
+        // A container's resistance is its hit part's collection's.
+        ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(uGuid);
+        return GetDamageResistanceFromBP(pxContainer ? pxContainer->GetDamageResistanceID(static_cast<unsigned int>(iElement)) : 0u,
+                                         uDamageTypeHash);
+    }
     float fResistance = GetDamageResistanceFromBP(pxClient->GetDamageResistanceID(static_cast<unsigned int>(iElement)), uDamageTypeHash);
     ZT_EntityDamage_IntakeActor xActor;
     if (ZT_EntityDamage_IntakeNeighbours::Get().FindActor(uGuid, false, xActor) && xActor.bPlayer &&

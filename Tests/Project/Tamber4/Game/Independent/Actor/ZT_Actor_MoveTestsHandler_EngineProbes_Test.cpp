@@ -3,7 +3,10 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_EngineProbes.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_QueryTestScene.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_CreateStream.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 
@@ -82,6 +85,33 @@ TEST_F(EngineProbesTest, BodiesCountOnlyWhenAnEntityOwnsThem)
     Probes::Hit const xPast = rxProbes.Sweep(xPoint, Tolva_Matrix_3x3(), {0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 5.0f}, xFilter);
     EXPECT_EQ(xPast.eKind, Probes::HIT_ENVIRONMENT);
     EXPECT_NEAR(xPast.fDistance, 2.0f, 0.02f);
+}
+
+TEST_F(EngineProbesTest, AContainersMoveTestFlagsSayWhichProbesItStops)
+{
+    Tolva_ClassifiedList_System::Initialise();
+    Probes::Box const xPoint{{-0.001f, -0.001f, -0.001f}, {0.001f, 0.001f, 0.001f}};
+    Probes::Filter xFilter;
+    xFilter.bExternal = true;
+    m_xScene.AddBox({0.0f, -1.0f, 1.0f}, {0.25f, 0.25f, 0.25f}).SetAssociatedEntityGuid(4400);
+    struct Case
+    {
+        unsigned char ucFlags; // create data: bit 0 flag A, bit 1 flag B
+        unsigned short usPassable;
+    };
+    Case const axCases[] = {{3, 0}, {2, 0x400}, {1, 0x4000}, {0, 0x4400}};
+    for (Case const& c : axCases)
+    {
+        ZT_ClientEntity_Container xContainer(4400);
+        // Move tests, two hashes, three switches, no tag owner, two tag bits.
+        unsigned char aucData[15] = {c.ucFlags};
+        Tolva_Container_Create_Stream xData(aucData, sizeof aucData);
+        xContainer.ProcessCreateMessageProjectData(xData, 0.0f);
+        Probes::Hit const xHit = Probes::Get().Sweep(xPoint, Tolva_Matrix_3x3(), {0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 5.0f}, xFilter);
+        EXPECT_EQ(xHit.eKind, Probes::HIT_CONTAINER);
+        EXPECT_EQ(xHit.usPassableFor, c.usPassable) << int(c.ucFlags);
+    }
+    Tolva_ClassifiedList_System::Shutdown();
 }
 
 TEST_F(EngineProbesTest, BoxPlacementsMeetTheWallAndBodies)

@@ -1,0 +1,158 @@
+// The game's mesh part: definition record, skin effect, line-of-sight
+// options.
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_Mesh.h"
+
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
+
+namespace ZT_Container_Mesh_Local
+{
+namespace
+{
+// What an engine mesh definition answers for the game's fields.
+ZT_ContainerMesh_GameFields const g_xEngineMeshFields;
+} // namespace
+} // namespace ZT_Container_Mesh_Local
+
+// ---------------------------------------------------------------- definition
+
+bool ZT_Container_Mesh::ReadFromChunkStream(Tolva_RecordReader& rxIn)
+{
+    unsigned int uVersion = 0;
+    if (!rxIn.Read(uVersion))
+        return false;
+    if (uVersion <= kuLastEngineVersion)
+        return static_cast<int>(uVersion) > kiVersion || ReadMeshRecord(rxIn, static_cast<int>(uVersion));
+    int iEngineVersion = 0;
+    if (!rxIn.Read(iEngineVersion))
+        return false;
+    // A mesh record this build cannot size leaves the game's fields unread.
+    if (iEngineVersion < 0 || iEngineVersion > kiVersion)
+        return true;
+    if (!ReadMeshRecord(rxIn, iEngineVersion))
+        return false;
+    bool const bRead = m_xGame.Read(rxIn.GetStream(), uVersion);
+    rxIn.Resync();
+    return bRead && rxIn.IsOk();
+}
+
+void ZT_Container_Mesh::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << ZT_ContainerMesh_GameFields::kuRecordVersion;
+    Tolva_Container_Mesh::WriteToChunkStream(rxStream);
+    m_xGame.Write(rxStream);
+}
+
+// ---------------------------------------------------------------- instance
+
+ZT_ClientContainerInstance_Mesh::ZT_ClientContainerInstance_Mesh(Tolva_Container const& rxDefinition,
+                                                                 Tolva_ContainerInterface_ClientInstance* pxInterface)
+    : Tolva_ClientContainerInstance_Mesh(rxDefinition, pxInterface)
+{
+}
+
+// The effect goes before the engine's destructor frees its model.
+ZT_ClientContainerInstance_Mesh::~ZT_ClientContainerInstance_Mesh() { m_pxSkinEffect.reset(); }
+
+void ZT_ClientContainerInstance_Mesh::RegisterMeshOverrides()
+{
+    Tolva_ContainerRegistry& rxRegistry = Tolva_ContainerRegistry::GetInstance();
+    rxRegistry.AddTolvaContainer(Tolva_ContainerClass::kuMesh, &Tolva_ContainerRegisterContainer<ZT_Container_Mesh>::Create, true);
+    rxRegistry.AddClientInstance(Tolva_ContainerClass::kuMesh,
+                                 &Tolva_ContainerRegisterClientInstance<ZT_ClientContainerInstance_Mesh>::CreateInstance, true);
+}
+
+ZT_ContainerMesh_GameFields const& ZT_ClientContainerInstance_Mesh::GetGameFields() const
+{
+    ZT_Container_Mesh const* const pxGame = dynamic_cast<ZT_Container_Mesh const*>(&GetDefinition());
+    return pxGame ? pxGame->GetGameFields() : ZT_Container_Mesh_Local::g_xEngineMeshFields;
+}
+
+void ZT_ClientContainerInstance_Mesh::Initialise(Tolva_ClientContainerInstance_Collection* pxParent,
+                                                 Tolva_ContainerInstance_Properties& rxProperties)
+{
+    Tolva_ClientContainerInstance_Mesh::Initialise(pxParent, rxProperties);
+    ZT_ContainerMesh_GameFields const& rxFields = GetGameFields();
+    m_bTagDriven = rxFields.bTagDriven;
+    m_bRespectsMaterialOverrides = rxFields.bRespectsMaterialOverrides;
+    // A model made again takes a new effect; the one it has stays.
+    if (m_pxSkinEffect && m_pxSkinEffect->GetAnimation() == GetAnimation())
+        return;
+    if (rxFields.uSkinEffectHash != 0)
+        SetSkinEffectFromHash(rxFields.uSkinEffectHash, rxFields.bSkinEffectTrigger);
+    else
+        m_pxSkinEffect.reset();
+}
+
+void ZT_ClientContainerInstance_Mesh::SetSkinEffectFromHash(unsigned int uHash, bool bTrigger)
+{
+    Tolva_Animation* const pxAnimation = GetAnimation();
+    if (!pxAnimation || !Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Container_Mesh::kuSkinEffectBlueprintType, uHash))
+    {
+        m_pxSkinEffect.reset();
+        m_bSkinEffectTrigger = false;
+        return;
+    }
+    m_pxSkinEffect = std::make_unique<ZT_SkinEffect>(pxAnimation, uHash, ZT_SkinEffect_Parameters{});
+    m_bSkinEffectTrigger = bTrigger;
+    if (!m_bTagDriven)
+        TriggerSkinEffect(bTrigger);
+    RegisterEvent_OnTick();
+}
+
+void ZT_ClientContainerInstance_Mesh::TriggerSkinEffect(bool bReverse)
+{
+    if (!m_pxSkinEffect)
+        return;
+    m_pxSkinEffect->SetState(bReverse ? ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_COMPLETE : ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF);
+    m_pxSkinEffect->SetProgress(bReverse ? 1.0f : 0.0f);
+    m_pxSkinEffect->UpdateTransition();
+    m_pxSkinEffect->SetState(bReverse ? ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_REVERSE : ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_FORWARD);
+}
+
+void ZT_ClientContainerInstance_Mesh::ResetSkinEffect()
+{
+    if (!m_pxSkinEffect)
+        return;
+    m_pxSkinEffect->SetState(ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF);
+    m_pxSkinEffect->SetProgress(0.0f);
+    m_pxSkinEffect->UpdateTransition();
+}
+
+void ZT_ClientContainerInstance_Mesh::UpdateSkinEffect(bool bOn)
+{
+    if (!m_pxSkinEffect)
+        return;
+    bool const bIdle = m_pxSkinEffect->GetState() == ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF;
+    if (bOn && bIdle)
+        TriggerSkinEffect(m_bSkinEffectTrigger);
+    else if (!bOn && !bIdle)
+        ResetSkinEffect();
+}
+
+void ZT_ClientContainerInstance_Mesh::OnTick()
+{
+    Tolva_ClientContainerInstance_Mesh::OnTick();
+    // While the effect covers the model it draws through the sorted passes.
+    if (m_pxSkinEffect && m_pxSkinEffect->IsEffected())
+        if (Tolva_Animation* const pxAnimation = GetAnimation())
+            pxAnimation->SetAlpha(0.9999f, false);
+}
+
+bool ZT_ClientContainerInstance_Mesh::LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput)
+{
+    if (pxInput && (pxInput->ucOptions & 1u) && GetGameFields().bIgnoreFlaggedLOS)
+        return false;
+    if (!Tolva_ClientContainerInstance_Mesh::LOSTest(pxInput, pxOutput))
+        return false;
+    Tolva_Animation* const pxAnimation = GetAnimation();
+    unsigned int uMaterial = 0;
+    if (pxOutput && pxAnimation && pxAnimation->GetSkin() && pxAnimation->GetSkin()->Platform_GetMaterials(1, &uMaterial) > 0)
+        pxOutput->uSurfaceID = uMaterial;
+    return true;
+}

@@ -1,0 +1,532 @@
+// The game's client container parts: the mesh definition's record, the
+// mesh's skin effect and line-of-sight options, the functors, and what the
+// client container keeps of them (line-of-sight box, resistance ids, the
+// tagged list, smoothing of externally controllable containers).
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_ClientFunctors.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_Mesh.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Entity/Container/Tolva_ServerContainerEntityTestSupport.h"
+
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicalParts.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_CreateStream.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace zt_container_client_parts_test
+{
+namespace K = Tolva_ContainerClass;
+using Client = ZT_ClientEntity_Container;
+using Mesh = ZT_ClientContainerInstance_Mesh;
+using Phase = ZT_SkinEffect::ZT_SKIN_EFFECT_STATE;
+
+constexpr unsigned int kuGuid = 4300;
+constexpr unsigned int kuEffect = 0xEFFu;
+constexpr unsigned int kuResistance = 0x4E5u;
+
+// ---------------------------------------------------------------- the record
+
+struct RecordCase
+{
+    unsigned int uVersion;
+    ZT_ContainerMesh_GameFields xExpected;
+};
+
+// u32 version, an engine mesh record of version 8, then the game's fields
+// as that version wrote them.
+std::vector<unsigned char> MeshRecord(unsigned int uVersion, int iEngineVersion = Tolva_Container_Mesh::kiVersion)
+{
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    Tolva_Container_Mesh xEngine;
+    xEngine.m_uSkinHash = 0x5C1Au;
+    xOut << uVersion;
+    Tolva_Chunk_Memory_Stream xMesh(256u);
+    xEngine.WriteToChunkStream(xMesh);
+    std::vector<unsigned char> x(static_cast<unsigned char const*>(xOut.GetBuffer()),
+                                 static_cast<unsigned char const*>(xOut.GetBuffer()) + xOut.GetPosition());
+    unsigned char const* const pucMesh = static_cast<unsigned char const*>(xMesh.GetBuffer());
+    x.insert(x.end(), pucMesh, pucMesh + xMesh.GetPosition());
+    std::memcpy(x.data() + 4, &iEngineVersion, 4);
+    // Hash, tag-driven, trigger, line of sight, left out, material overrides.
+    unsigned char const aucFields[] = {0xEF, 0x0E, 0, 0, 1, 1, 1, 1, 1};
+    if (uVersion <= 1000)
+        x.push_back(1);
+    else if (uVersion == 1001)
+        x.insert(x.end(), {0xEF, 0x0E, 0, 0, 1, 1});
+    else
+        x.insert(x.end(), aucFields, aucFields + (uVersion == 1002 ? 7 : uVersion == 1003 ? 8 : 9));
+    return x;
+}
+
+bool Read(std::vector<unsigned char> const& xBytes, ZT_Container_Mesh& rxMesh)
+{
+    Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
+    Tolva_RecordReader xReader(xIn);
+    return rxMesh.ReadFromChunkStream(xReader);
+}
+
+TEST(ZT_Container_MeshRecord, EveryVersionReadsItsFields)
+{
+    RecordCase const axCases[] = {
+        {1000, {0, false, false, true, false, false}},
+        {1001, {0xEEF, false, true, true, false, false}},
+        {1002, {0xEEF, true, true, true, false, false}},
+        {1003, {0xEEF, true, true, true, true, false}},
+        {1004, {0xEEF, true, true, true, true, true}},
+    };
+    for (RecordCase const& c : axCases)
+    {
+        ZT_Container_Mesh xMesh;
+        ASSERT_TRUE(Read(MeshRecord(c.uVersion), xMesh)) << c.uVersion;
+        ZT_ContainerMesh_GameFields const& rx = xMesh.GetGameFields();
+        EXPECT_EQ(xMesh.m_uSkinHash, 0x5C1Au) << c.uVersion;
+        EXPECT_EQ(rx.uSkinEffectHash, c.xExpected.uSkinEffectHash) << c.uVersion;
+        EXPECT_EQ(rx.bTagDriven, c.xExpected.bTagDriven) << c.uVersion;
+        EXPECT_EQ(rx.bSkinEffectTrigger, c.xExpected.bSkinEffectTrigger) << c.uVersion;
+        EXPECT_EQ(rx.bIgnoreFlaggedLOS, c.xExpected.bIgnoreFlaggedLOS) << c.uVersion;
+        EXPECT_EQ(rx.bLeftOutOfLOSBox, c.xExpected.bLeftOutOfLOSBox) << c.uVersion;
+        EXPECT_EQ(rx.bRespectsMaterialOverrides, c.xExpected.bRespectsMaterialOverrides) << c.uVersion;
+    }
+}
+
+TEST(ZT_Container_MeshRecord, WrittenRecordsReadBackAndOldOrDamagedOnesKeepDefaults)
+{
+    ZT_Container_Mesh xWritten;
+    xWritten.m_uAnimationHash = 0xA11u;
+    xWritten.GetGameFields() = {0x77u, true, false, true, false, true};
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xWritten.WriteToChunkStream(xOut);
+    std::vector<unsigned char> const xBytes(static_cast<unsigned char const*>(xOut.GetBuffer()),
+                                            static_cast<unsigned char const*>(xOut.GetBuffer()) + xOut.GetPosition());
+    ZT_Container_Mesh xBack;
+    ASSERT_TRUE(Read(xBytes, xBack));
+    EXPECT_EQ(xBack.m_uAnimationHash, 0xA11u);
+    EXPECT_EQ(xBack.GetGameFields().uSkinEffectHash, 0x77u);
+    EXPECT_TRUE(xBack.GetGameFields().bRespectsMaterialOverrides);
+    EXPECT_FALSE(xBack.GetGameFields().bSkinEffectTrigger);
+
+    // The engine's own record (its version word first) carries no game fields.
+    ZT_Container_Mesh xEngine;
+    ASSERT_TRUE(Read(std::vector<unsigned char>(xBytes.begin() + 4, xBytes.end() - 9), xEngine));
+    EXPECT_EQ(xEngine.m_uAnimationHash, 0xA11u);
+    EXPECT_EQ(xEngine.GetGameFields().uSkinEffectHash, 0u);
+
+    // An engine version this build cannot size: the game's fields are not
+    // read from the middle of it.
+    ZT_Container_Mesh xNewer;
+    EXPECT_TRUE(Read(MeshRecord(1004, Tolva_Container_Mesh::kiVersion + 1), xNewer));
+    EXPECT_EQ(xNewer.GetGameFields().uSkinEffectHash, 0u);
+    EXPECT_FALSE(xNewer.GetGameFields().bIgnoreFlaggedLOS);
+
+    // Cut inside the game's fields: refused, the fields untouched.
+    ZT_Container_Mesh xCut;
+    EXPECT_FALSE(Read(std::vector<unsigned char>(xBytes.begin(), xBytes.end() - 2), xCut));
+    EXPECT_EQ(xCut.GetGameFields().uSkinEffectHash, 0u);
+}
+
+// ---------------------------------------------------------------- the tree
+
+// Root 0x100 (on): meshes 0x110 and 0x120, resistance blueprint 0x130 and a
+// sub-collection 0x140 holding mesh 0x150. Every model is made on a skin
+// with a 2 x 4 x 6 box centred at (0, 1, 0).
+class ClientPartsTest : public tolva_server_container_entity_test_support::EntityFixture
+{
+protected:
+    void SetUp() override
+    {
+        EntityFixture::SetUp();
+        Tolva_Blueprint_System::Initialise();
+        ZT_Settings::Test_Reset();
+        ZT_Container_RegisterProjectContainerTypeOverides();
+        m_xSkin.SetCollisionBB(Tolva_Bounding_Box(-1.0f, 1.0f, -1.0f, 3.0f, -3.0f, 3.0f));
+        m_xModels.m_pxSkin = &m_xSkin;
+        Tolva_ContainerMeshAnimation::Set(&m_xModels);
+        AddCollection(0x100u, {0x110u, 0x120u, 0x130u, 0x140u});
+        AddCollection(0x140u, {0x150u});
+        m_apxMeshes[0] = AddGameMesh(0x110u);
+        m_apxMeshes[1] = AddGameMesh(0x120u);
+        m_apxMeshes[2] = AddGameMesh(0x150u);
+        m_pxResistance = Add<Tolva_Container_Blueprint>(K::kuBlueprint, 0x130u);
+        m_pxResistance->m_uBlueprintTypeHash = Client::kuResistanceBlueprintType;
+        m_pxResistance->SetBlueprintHash(kuResistance);
+        ZT_TestBlueprints::Add(ZT_Container_Mesh::kuSkinEffectBlueprintType, kuEffect);
+    }
+    void TearDown() override
+    {
+        m_pxClient.reset();
+        ZT_Settings::Test_Reset();
+        Tolva_Blueprint_System::Shutdown();
+        ZT_SkinEffect::Test_Reset();
+        EntityFixture::TearDown();
+    }
+    static ZT_Container_Mesh* AddGameMesh(unsigned int uHash)
+    {
+        auto* const pxMesh = Add<ZT_Container_Mesh>(K::kuMesh, uHash);
+        pxMesh->m_uSkinHash = 0x5C1Au;
+        pxMesh->m_uMeshFlags = 0x8000u | Tolva_Container_Mesh::kuFlagNoPhysics;
+        return pxMesh;
+    }
+    // The client half with its tree built, placed at the pose.
+    Client& Build(Tolva_Vector_3 const& rxAt = Tolva_Vector_3(), Tolva_Matrix_3x3 const& rxTurn = Tolva_Matrix_3x3())
+    {
+        m_pxClient.reset();
+        m_pxClient = std::make_unique<Client>(kuGuid);
+        m_pxClient->SetContainerHash(0x100u);
+        m_pxClient->TeleportTo(rxAt, rxTurn);
+        EXPECT_TRUE(m_pxClient->SetInputState(State(Tolva_ContainerStateHash::kuOn), 1.0f));
+        m_pxClient->ProcessStateChange();
+        return *m_pxClient;
+    }
+    // Mesh 0, 1 (root's children 0, 1) and 2 (in the sub-collection).
+    Mesh* Part(unsigned int uIndex) const
+    {
+        auto* const pxRoot = static_cast<Tolva_ClientContainerInstance_Collection*>(m_pxClient->GetRoot());
+        Tolva_ClientContainerInstance* const pxPart =
+            uIndex < 2 ? pxRoot->GetChild(uIndex) : static_cast<Tolva_ClientContainerInstance_Collection*>(pxRoot->GetChild(3))->GetChild(0);
+        return dynamic_cast<Mesh*>(pxPart);
+    }
+    static Phase EffectState(Mesh const* pxMesh)
+    {
+        return pxMesh->GetSkinEffect() ? pxMesh->GetSkinEffect()->GetState() : static_cast<Phase>(-1);
+    }
+    void Effects(std::initializer_list<bool> xTagDriven)
+    {
+        unsigned int u = 0;
+        for (bool const bTagDriven : xTagDriven)
+        {
+            m_apxMeshes[u]->GetGameFields().uSkinEffectHash = kuEffect;
+            m_apxMeshes[u++]->GetGameFields().bTagDriven = bTagDriven;
+        }
+    }
+
+    tolva_container_test_support::RecordingMeshAnimation m_xModels;
+    Tolva_Hierarchy_Skin m_xSkin;
+    ZT_Container_Mesh* m_apxMeshes[3] = {};
+    Tolva_Container_Blueprint* m_pxResistance = nullptr;
+    std::unique_ptr<Client> m_pxClient;
+};
+
+TEST_F(ClientPartsTest, TheGamesMeshPartReplacesTheEngines)
+{
+    std::unique_ptr<Tolva_Container> const pxDefinition(Tolva_ContainerRegistry::CreateTolvaClass(K::kuMesh));
+    EXPECT_NE(dynamic_cast<ZT_Container_Mesh*>(pxDefinition.get()), nullptr);
+    Build();
+    for (unsigned int u = 0; u < 3; ++u)
+        ASSERT_NE(Part(u), nullptr) << u;
+}
+
+TEST_F(ClientPartsTest, TagDrivenSkinEffectsWaitForTheTagOrBinoculars)
+{
+    ZT_TestBlueprints::Add(0x1234u, 0x5678u);
+    Effects({true, false});
+    m_apxMeshes[2]->GetGameFields().uSkinEffectHash = 0x5678u; // not a skin-effect blueprint
+    Client& rxClient = Build();
+    Mesh* const pxTagged = Part(0);
+    EXPECT_EQ(EffectState(pxTagged), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF);
+    EXPECT_EQ(EffectState(Part(1)), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_FORWARD);
+    EXPECT_EQ(Part(2)->GetSkinEffect(), nullptr);
+
+    ZT_Container_ClientFunctor_SetBinoculars xOn(true);
+    rxClient.GetRoot()->TraverseWith(xOn);
+    EXPECT_TRUE(xOn.m_bAnyTagDriven);
+    EXPECT_EQ(EffectState(pxTagged), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_FORWARD);
+    // Triggered once: a running effect is not started again.
+    pxTagged->GetSkinEffect()->SetProgress(0.5f);
+    pxTagged->UpdateSkinEffect(true);
+    EXPECT_FLOAT_EQ(pxTagged->GetSkinEffect()->GetProgress(), 0.5f);
+    // Untagging resets it; the other mesh keeps its own.
+    rxClient.SetRespectMaterialOverridesAndSkinEffect(false);
+    EXPECT_EQ(EffectState(pxTagged), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF);
+    EXPECT_FLOAT_EQ(pxTagged->GetSkinEffect()->GetProgress(), 0.0f);
+    EXPECT_EQ(EffectState(Part(1)), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_FORWARD);
+}
+
+TEST_F(ClientPartsTest, TheTagLookTriggersIdleEffectsOnlyBeforeTheFirstTagDrivenMesh)
+{
+    struct Case
+    {
+        bool abTagDriven[3];
+        bool abRespects[3];
+        bool bOn;
+        Phase aeExpected[3];
+        bool abRespect[3];
+    };
+    Phase const Off = ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF;
+    Phase const Fwd = ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_FORWARD;
+    Case const axCases[] = {
+        // Not tag-driven first: it triggers; the tag-driven one follows bOn;
+        // the last, visited after it, is left idle.
+        {{false, true, false}, {false, false, true}, true, {Fwd, Fwd, Off}, {false, true, true}},
+        {{false, true, false}, {false, false, true}, false, {Fwd, Off, Off}, {false, false, false}},
+        {{true, false, false}, {false, true, false}, true, {Fwd, Off, Off}, {true, true, false}},
+    };
+    for (Case const& c : axCases)
+    {
+        for (unsigned int u = 0; u < 3; ++u)
+            m_apxMeshes[u]->GetGameFields() = {kuEffect, c.abTagDriven[u], false, false, false, c.abRespects[u]};
+        Build();
+        // Idle to start with: the test resets the ones triggered at creation.
+        for (unsigned int u = 0; u < 3; ++u)
+            Part(u)->ResetSkinEffect();
+        ZT_Container_ClientFunctor_SetMaterialResponseOverrideAndSkinEffect xLook(c.bOn, true);
+        m_pxClient->GetRoot()->TraverseWith(xLook);
+        EXPECT_TRUE(xLook.m_bAnyTagDriven);
+        for (unsigned int u = 0; u < 3; ++u)
+        {
+            EXPECT_EQ(EffectState(Part(u)), c.aeExpected[u]) << u;
+            EXPECT_EQ(Part(u)->GetAnimation()->GetRespectMaterialOverrides(), c.abRespect[u]) << u;
+        }
+    }
+}
+
+TEST_F(ClientPartsTest, TheTagLookFollowsWhoOwnsTheTag)
+{
+    Effects({true});
+    struct Case
+    {
+        bool bHasOwner;
+        unsigned int uOwner;
+        Phase eExpected;
+    };
+    // No owner counts as the local player's; someone else's tag (no team
+    // play, no co-operative play) shows nothing.
+    Case const axCases[] = {{false, 999, ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_FORWARD}, {true, 120, ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF}};
+    for (Case const& c : axCases)
+    {
+        Client& rxClient = Build();
+        // Move tests, two hashes, three switches, the owner, tagged, two tag bits.
+        std::vector<unsigned char> xData(12, 0);
+        xData.push_back(c.bHasOwner ? 1 : 0);
+        if (c.bHasOwner)
+        {
+            xData.resize(xData.size() + 4);
+            std::memcpy(xData.data() + 13, &c.uOwner, 4);
+            xData.insert(xData.end(), {1, 0});
+        }
+        xData.insert(xData.end(), {0, 0});
+        Tolva_Container_Create_Stream xIn(xData.data(), static_cast<unsigned int>(xData.size()));
+        rxClient.ProcessCreateMessageProjectData(xIn, 0.0f);
+        Tolva_Any_Type xTagged;
+        xTagged = true;
+        rxClient.SetProperty(Client::kuPropTagged, xTagged, Tolva_Any_Type());
+        EXPECT_EQ(EffectState(Part(0)), c.eExpected) << c.uOwner;
+        xTagged = false;
+        rxClient.SetProperty(Client::kuPropTagged, xTagged, Tolva_Any_Type());
+        EXPECT_EQ(EffectState(Part(0)), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF);
+    }
+}
+
+// The local tagging system as the container reports to it.
+class TaggingRecorder final : public ZT_ClientContainer_Neighbours
+{
+public:
+    struct Report
+    {
+        unsigned int uContainer, uOwner;
+        bool bTagged, bFocusComplete;
+    };
+    bool HasLocalTaggingSystem() const override { return true; }
+    void OnTagReported(unsigned int uContainer, unsigned int uOwner, bool bTagged, bool bFocusComplete) override
+    {
+        xReports.push_back({uContainer, uOwner, bTagged, bFocusComplete});
+    }
+    void RemoveInteractable(unsigned int uContainer) override { xRemoved.push_back(uContainer); }
+    std::vector<Report> xReports;
+    std::vector<unsigned int> xRemoved;
+};
+
+TEST_F(ClientPartsTest, CreationReportsTheTagToTheLocalTaggingSystem)
+{
+    TaggingRecorder xTagging;
+    ZT_ClientContainer_Neighbours::Install(&xTagging);
+    ZT_Player xLocal(77);
+    struct Case
+    {
+        bool bLocalPlayer;
+        std::vector<unsigned char> xTail; // has-owner onwards
+        bool bReported;
+        unsigned int uOwner;
+        bool bTagged, bFocusComplete;
+    };
+    Case const axCases[] = {
+        {false, {1, 120, 0, 0, 0, 1, 0, 0, 0}, false, 0, false, false},
+        {true, {1, 120, 0, 0, 0, 1, 0, 0, 0}, true, 120, true, false},
+        {true, {0, 0, 1}, true, 999, false, true},
+    };
+    for (Case const& c : axCases)
+    {
+        ZT_Game_Core::SetLocalPlayer(c.bLocalPlayer ? &xLocal : nullptr);
+        xTagging.xReports.clear();
+        Client& rxClient = Build();
+        std::vector<unsigned char> xData(12, 0);
+        xData.insert(xData.end(), c.xTail.begin(), c.xTail.end());
+        Tolva_Container_Create_Stream xIn(xData.data(), static_cast<unsigned int>(xData.size()));
+        rxClient.ProcessCreateMessageProjectData(xIn, 0.0f);
+        rxClient.PostCreateInitialise();
+        ASSERT_EQ(xTagging.xReports.size(), c.bReported ? 1u : 0u) << c.bLocalPlayer;
+        if (!c.bReported)
+            continue;
+        EXPECT_EQ(xTagging.xReports[0].uContainer, kuGuid);
+        EXPECT_EQ(xTagging.xReports[0].uOwner, c.uOwner);
+        EXPECT_EQ(xTagging.xReports[0].bTagged, c.bTagged);
+        EXPECT_EQ(xTagging.xReports[0].bFocusComplete, c.bFocusComplete);
+        EXPECT_EQ(rxClient.IsTagged(), c.bTagged);
+    }
+    // Shutting the container down takes it off the interactable containers.
+    m_pxClient->PreDestructionShutdown();
+    EXPECT_EQ(xTagging.xRemoved, std::vector<unsigned int>{kuGuid});
+    m_pxClient.reset();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    ZT_ClientContainer_Neighbours::Install(nullptr);
+}
+
+TEST_F(ClientPartsTest, LineOfSightOptionsOfMeshesAndTheContainer)
+{
+    m_apxMeshes[0]->GetGameFields().bIgnoreFlaggedLOS = true;
+    Client& rxClient = Build();
+    Tolva_LOS_InputData xFlagged;
+    xFlagged.ucOptions = 1;
+    Tolva_LOS_InputData const xPlain;
+    Tolva_LOS_OutputData xOut;
+    EXPECT_FALSE(Part(0)->LOSTest(&xFlagged, &xOut));
+    EXPECT_TRUE(Part(0)->LOSTest(&xPlain, &xOut));
+    EXPECT_TRUE(Part(1)->LOSTest(&xFlagged, &xOut));
+
+    // A detailed request answers through its test object, none without one.
+    Tolva_LOS_InputData xDetailed;
+    xDetailed.uFlags = Tolva_LOS_InputData::kuFlagDetailed;
+    rxClient.AddToLineOfSightList();
+    EXPECT_FALSE(rxClient.LOSTest(&xDetailed, nullptr));
+}
+
+TEST_F(ClientPartsTest, TheLineOfSightBoxIsContainerLocalOverTheMeshesKeptInIt)
+{
+    m_apxMeshes[2]->GetGameFields().bLeftOutOfLOSBox = true;
+    // Turned a quarter about y: container x is world -z.
+    Tolva_Matrix_3x3 xTurn;
+    xTurn(0, 0) = 0.0f;
+    xTurn(0, 2) = 1.0f;
+    xTurn(2, 0) = -1.0f;
+    xTurn(2, 2) = 0.0f;
+    Client& rxClient = Build(Tolva_Vector_3(10.0f, 0.0f, 0.0f), xTurn);
+    Tolva_Bounding_Box const& rxBox = rxClient.GetLOSBox();
+    // Both kept meshes sit at the container's place with its turn: the
+    // skin's own box, in container axes.
+    EXPECT_NEAR(rxBox.minX, -1.0f, 1e-5f);
+    EXPECT_NEAR(rxBox.maxX, 1.0f, 1e-5f);
+    EXPECT_NEAR(rxBox.minY, -1.0f, 1e-5f);
+    EXPECT_NEAR(rxBox.maxY, 3.0f, 1e-5f);
+    EXPECT_NEAR(rxBox.minZ, -3.0f, 1e-5f);
+    EXPECT_NEAR(rxBox.maxZ, 3.0f, 1e-5f);
+
+    // A model moved 5 along world -z is 5 along container x.
+    ZT_LOS_Container_BoundingBoxFunctor xBox(Tolva_Vector_3(10.0f, 0.0f, 5.0f), xTurn);
+    rxClient.GetRoot()->TraverseWith(xBox);
+    EXPECT_NEAR(xBox.m_xBox.minX, 4.0f, 1e-5f);
+    EXPECT_NEAR(xBox.m_xBox.maxX, 6.0f, 1e-5f);
+    EXPECT_NEAR(xBox.m_xBox.minZ, -3.0f, 1e-5f);
+}
+
+TEST_F(ClientPartsTest, ResistanceIdsComeFromTheHitPartsCollection)
+{
+    Client& rxClient = Build();
+    struct Case
+    {
+        unsigned int uUniqueID;
+        unsigned int uExpected;
+    };
+    // Root 0, its children 1-4, the sub-collection's mesh 0x401.
+    Case const axCases[] = {{0, kuResistance}, {1, kuResistance}, {4, kuResistance}, {0x401, 0}, {0x77, 0}};
+    for (Case const& c : axCases)
+        EXPECT_EQ(rxClient.GetDamageResistanceID(c.uUniqueID), c.uExpected) << c.uUniqueID;
+    // A disabled resistance part counts for nothing.
+    rxClient.GetRoot()->FindFromUniqueID(3)->SetFlag(Tolva_ClientContainerInstance::kuFlagDisabled, true);
+    EXPECT_EQ(rxClient.GetDamageResistanceID(1), 0u);
+}
+
+TEST_F(ClientPartsTest, FunctorsFindTheNearestMeshAndBlueprintsByType)
+{
+    Client& rxClient = Build();
+    ZT_Container_ClientFunctor_FindNearestVisibleMeshContainer xNearest(Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    rxClient.GetRoot()->TraverseWith(xNearest);
+    // All three models sit at the origin: the first visited wins.
+    EXPECT_EQ(xNearest.m_uBestID, Part(0)->GetUniqueID());
+    EXPECT_FLOAT_EQ(xNearest.m_fBestDistanceSq, 1.0f);
+
+    ZT_Container_FindAIReactionBlueprint xNone;
+    rxClient.GetRoot()->TraverseWith(xNone);
+    EXPECT_FALSE(xNone.m_bFound);
+    ZT_Container_ClientFunctor_FindBlueprintOfType xResistance(Client::kuResistanceBlueprintType, true);
+    rxClient.GetRoot()->TraverseWith(xResistance);
+    EXPECT_TRUE(xResistance.m_bFound);
+    EXPECT_EQ(xResistance.m_uHash, kuResistance);
+}
+
+TEST_F(ClientPartsTest, TheTaggedListKeepsSixteen)
+{
+    std::vector<std::unique_ptr<Client>> xClients;
+    for (unsigned int u = 0; u < Client::kuMaxTagged + 1; ++u)
+    {
+        xClients.push_back(std::make_unique<Client>(kuGuid + 1 + u));
+        xClients.back()->AddIsTagged();
+        xClients.back()->AddIsTagged();
+    }
+    EXPECT_TRUE(xClients[Client::kuMaxTagged - 1]->IsInTaggedList());
+    EXPECT_FALSE(xClients[Client::kuMaxTagged]->IsInTaggedList());
+    // A destroyed one makes room.
+    xClients[0].reset();
+    xClients[Client::kuMaxTagged]->AddIsTagged();
+    EXPECT_TRUE(xClients[Client::kuMaxTagged]->IsInTaggedList());
+}
+
+TEST_F(ClientPartsTest, ExternallyControllableContainersSmoothWhereTheServerRuns)
+{
+    struct Case
+    {
+        bool bControllable;
+        bool bSmoothing;
+    };
+    Case const axCases[] = {{true, true}, {false, false}};
+    for (Case const& c : axCases)
+    {
+        Client& rxClient = Build();
+        Tolva_Any_Type xValue;
+        xValue = c.bControllable;
+        rxClient.SetProperty(Client::kuPropExternallyControllable, xValue, Tolva_Any_Type());
+        Tolva_Message xOn;
+        xOn.usMsgID = 213;
+        EXPECT_TRUE(rxClient.HandleMessage(&xOn));
+        EXPECT_EQ(rxClient.GetInterpolator() != nullptr, c.bSmoothing) << c.bControllable;
+        EXPECT_TRUE(rxClient.GetInterface().IsExternallyControlled());
+        if (c.bSmoothing)
+        {
+            rxClient.TeleportFromMessage(Tolva_Vector_3(3.0f, 0.0f, 0.0f), Tolva_Quat(), 5.0f);
+            EXPECT_FLOAT_EQ(rxClient.GetLastReportedPosition().x, 3.0f);
+        }
+        Tolva_Message xOff;
+        xOff.usMsgID = 214;
+        EXPECT_TRUE(rxClient.HandleMessage(&xOff));
+        EXPECT_EQ(rxClient.GetInterpolator(), nullptr);
+        EXPECT_FALSE(rxClient.GetInterface().IsExternallyControlled());
+    }
+}
+} // namespace zt_container_client_parts_test
