@@ -14,8 +14,6 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace Fuzz_command_post_records_Local
@@ -34,19 +32,9 @@ void ReadServerRecord(uint8_t const* pData, size_t uSize)
 {
     Tolva_Chunk_Memory_Stream xRecord(2048u + static_cast<unsigned int>(uSize));
     WriteRecord(xRecord, pData, uSize);
-    Post xPost(4401u);
-    Tolva_Chunk_Memory_Stream xIn(xRecord.GetBuffer(), xRecord.GetPosition());
-    if (!xPost.ReadFromChunkStream(xIn))
-        return;
-    Tolva_Chunk_Memory_Stream xSave(2048u), xAgain(2048u);
-    xPost.WriteToChunkStream(xSave);
-    Post xCopy(4402u);
-    Tolva_Chunk_Memory_Stream xBack(xSave.GetBuffer(), xSave.GetPosition());
-    if (!xCopy.ReadFromChunkStream(xBack))
-        std::abort();
-    xCopy.WriteToChunkStream(xAgain);
-    if (xSave.GetPosition() != xAgain.GetPosition() || std::memcmp(xSave.GetBuffer(), xAgain.GetBuffer(), xSave.GetPosition()) != 0)
-        std::abort();
+    unsigned int uNext = 4401u;
+    Tolva_FuzzSupport::RecordRoundTrip([&uNext] { return std::make_unique<Post>(uNext++); },
+                                       static_cast<uint8_t const*>(xRecord.GetBuffer()), xRecord.GetPosition());
 }
 
 void ToClient(unsigned short usMsgID, uint8_t const* pData, size_t uSize)

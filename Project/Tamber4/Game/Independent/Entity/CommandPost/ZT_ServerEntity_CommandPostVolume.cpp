@@ -91,6 +91,24 @@ unsigned int ZT_ServerEntity_CommandPostVolume::GetNumberCapturesThisWave()
     return ZT_ServerEntity_CommandPostVolume_Local::s_uPostCapturesThisWave;
 }
 
+bool ZT_ServerEntity_CommandPostVolume::AnyPostHolds(Tolva_Vector_3 const& rxPoint)
+{
+    bool bHeld = false;
+    s_xList.ForEach([&](ZT_ServerEntity_CommandPostVolume* pxPost) { bHeld = bHeld || pxPost->Contains(rxPoint); });
+    return bHeld;
+}
+
+bool ZT_ServerEntity_CommandPostVolume::IsUncapturedPostWithin(Tolva_Vector_3 const& rxPoint, float fDistance)
+{
+    bool bNear = false;
+    s_xList.ForEach([&](ZT_ServerEntity_CommandPostVolume* pxPost) {
+        Tolva_Vector_3 const xOffset = pxPost->GetShape().GetPosition() - rxPoint;
+        bNear = bNear || (pxPost->IsEntityActive() && pxPost->m_iState != kiCaptured &&
+                          xOffset.x * xOffset.x + xOffset.y * xOffset.y + xOffset.z * xOffset.z <= fDistance * fDistance);
+    });
+    return bNear;
+}
+
 void ZT_ServerEntity_CommandPostVolume::Test_Reset()
 {
     ZT_ServerEntity_CommandPostVolume_Local::s_uPostCapturesThisStage = 0;

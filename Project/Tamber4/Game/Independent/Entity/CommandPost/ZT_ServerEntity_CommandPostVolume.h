@@ -155,6 +155,11 @@ public:
 
     void FillInUpdate(ZT_Message_CommandPost_ClientUpdate& rxOut) const;
 
+    // Whether any post's volume holds the point.
+    static bool AnyPostHolds(Tolva_Vector_3 const& rxPoint);
+    // Whether an active post that is not captured lies within fDistance of
+    // the point (its position).
+    static bool IsUncapturedPostWithin(Tolva_Vector_3 const& rxPoint, float fDistance);
     static unsigned int GetNumberOfCapturesThisStage();
     static unsigned int GetNumberCapturesThisWave();
     static ZT_ServerEntity_CommandPostVolume* Find(unsigned int uGuid) { return s_xList.FindEntity(uGuid, true); }

@@ -4,6 +4,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_CommandPost_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ServerEntity_CommandPostVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SpawnManager_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_Spawning_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Team/ZT_SurvivalGoals_Neighbours.h"
 
 #include <gtest/gtest.h>
@@ -753,5 +757,42 @@ TEST_F(ZT_CommandPostTest, SurvivalGoalsSeeThePosts)
     EXPECT_EQ(axPosts[0].uAssignedSquad, kuSquad);
     EXPECT_EQ(rxGoals.GetCommandPostState(kuPost), 2u);
     EXPECT_EQ(rxGoals.GetCommandPostState(4242), 0u);
+}
+TEST_F(ZT_CommandPostTest, SpawnersDeathsAndSquadsAskThePosts)
+{
+    Post& rxPost = MakePost();
+    ZT_ServerActor_DeathNeighbours xDeaths;
+    ZT_Spawning_Neighbours const xSpawning;
+    ZT_SpawnManager_Neighbours const xManager;
+    EXPECT_TRUE(xDeaths.IsInCommandPostVolume(At(9, 9)));
+    EXPECT_FALSE(xDeaths.IsInCommandPostVolume(At(11, 9)));
+    struct Case
+    {
+        char const* szName;
+        bool bActive;
+        bool bCaptured;
+        float fDistance;
+        bool bNear;
+    } const axCases[] = {{"on, near", true, false, 6.0f, true},  {"on, far", true, false, 4.0f, false},
+                         {"off", false, false, 6.0f, false},     {"captured", true, true, 6.0f, false}};
+    for (Case const& rxCase : axCases)
+    {
+        rxPost.SetEntityActive(rxCase.bActive);
+        if (rxCase.bCaptured)
+        {
+            Activate(rxPost);
+            m_xWorld.m_axActors = {Soldier(5, 5, kuSquad)};
+            Frame(rxPost, 1.0f);
+            Frame(rxPost, 5.0f);
+            ASSERT_EQ(rxPost.GetState(), Post::kiCaptured);
+        }
+        EXPECT_EQ(xSpawning.IsActiveCommandPostWithin(At(5, 10.5f), rxCase.fDistance), rxCase.bNear) << rxCase.szName;
+        EXPECT_EQ(xManager.IsUncapturedCommandPostWithin(At(5, 10.5f), rxCase.fDistance), rxCase.bNear) << rxCase.szName;
+    }
+    ZT_Squad_Neighbours xSquads;
+    rxPost.SetAssignedSquad(kuSquad);
+    EXPECT_TRUE(xSquads.FreeCommandPost(kuPost));
+    EXPECT_EQ(rxPost.GetAssignedSquad(), 999u);
+    EXPECT_FALSE(xSquads.FreeCommandPost(4242));
 }
 } // namespace ZT_CommandPostVolume_Test
