@@ -2,6 +2,7 @@
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"
+#include "Tools/ContentBuilder/tamber4_command_post_samples.h"
 #include "Tools/ContentBuilder/tamber4_defend_samples.h"
 #include "Tools/ContentBuilder/tamber4_scenery_samples.h"
 #include "Tools/ContentBuilder/tamber4_stance_samples.h"
@@ -492,6 +493,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_TriggerSamples::Write(out);
     Tamber4_SpawnRequestSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSpawnRequestBlock));
     Tamber4_WindSamples::Write(out);
+    Tamber4_CommandPostSamples::Write(out);
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
 void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }
@@ -609,6 +611,7 @@ int Check()
     iFailures += Tamber4_CrateSamples::Check();
     iFailures += Tamber4_PickupSamples::Check();
     iFailures += Tamber4_TriggerSamples::Check();
+    iFailures += Tamber4_CommandPostSamples::Check();
     return iFailures + (bOk ? 0 : 1) + (bFontOk ? 0 : 1);
 }
 } // namespace Tamber4_LevelSamples

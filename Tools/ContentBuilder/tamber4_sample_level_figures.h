@@ -7,6 +7,7 @@
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"
+#include "Tools/ContentBuilder/tamber4_command_post_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_mesh_samples.h"
 #include "Tools/ContentBuilder/tamber4_defend_samples.h"
@@ -85,7 +86,8 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // search light, the ammunition crate, the pickups, the interaction and
 // look-at triggers, the reinforcement call's
 // timeline, the turret gunner with its squad and timeline, the sentry and
-// its squad, and the scenery squad with its goal volume and cover point.
+// its squad, the scenery squad with its goal volume and cover point, and
+// the command post.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_GamesceneMarkupSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
@@ -106,7 +108,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_PickupSamples::kuEntities + Tamber4_TriggerSamples::kuEntities +
                                          Tamber4_SpawnRequestSamples::kuEntities +
                                          Tamber4_TurretGunnerSamples::kuEntities + Tamber4_StanceSamples::kuEntities +
-                                         Tamber4_ScenerySamples::kuEntities + Tamber4_WindSamples::kuEntities;
+                                         Tamber4_ScenerySamples::kuEntities + Tamber4_WindSamples::kuEntities + Tamber4_CommandPostSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

@@ -23,6 +23,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ServerEntity_Objective.h"
+#include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ServerEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_ConversationVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_DangerZoneVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
@@ -134,7 +136,9 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x8038, "ZT_ENTITYCLASS_SNUFFBOXSPAWNER", nullptr, nullptr},  // ZT_ServerEntity_SnuffBoxSpawner::Create
     {0x8039, "ZT_ENTITYCLASS_SNUFFBOX", nullptr, nullptr},  // ZT_ServerEntity_SnuffBox::Create
     {0x803D, "ZT_ENTITYCLASS_ARTILLERYSTRIKE", nullptr, nullptr},  // ZT_ServerEntity_ArtilleryStrike::Create
-    {0x803F, "ZT_ENTITYCLASS_COMMANDPOST_VOLUME", nullptr, nullptr},  // ZT_ServerEntity_CommandPostVolume::Create
+    {0x803F, "ZT_ENTITYCLASS_COMMANDPOST_VOLUME",
+     static_cast<Tolva_Entity_Server* (*)(unsigned int)>(&ZT_ServerEntity_CommandPostVolume::Create),
+     &ZT_Message_CommandPost_ClientUpdate::RegisterFields},
     {0x8040, "ZT_ENTITYCLASS_BIRDSNEST", nullptr, nullptr},  // ZT_ServerEntity_BirdsNest::Create
     {0x8041, "ZT_ENTITYCLASS_FLOCK", nullptr, nullptr},  // ZT_ServerEntity_Flock::Create
     {0x8046, "ZT_ENTITYCLASS_ANIMAL", nullptr, nullptr},  // ZT_ServerEntity_Animal::Create
@@ -180,7 +184,8 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x0023, "TolvaEntityClass_LookAtTrigger", ClientCreation::CreateMessage, &ZT_ClientEntity_LookAtTrigger::CreateFromCreateMessage, nullptr},
     {0x8039, "ZT_ENTITYCLASS_SNUFFBOX", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_SnuffBox
     {0x803D, "ZT_ENTITYCLASS_ARTILLERYSTRIKE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_ArtilleryStrike
-    {0x803F, "ZT_ENTITYCLASS_COMMANDPOST_VOLUME", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_CommandPostVolume
+    {0x803F, "ZT_ENTITYCLASS_COMMANDPOST_VOLUME", ClientCreation::CreateMessage, &ZT_ClientEntity_CommandPostVolume::CreateFromCreateMessage,
+     nullptr},
     {0x8041, "ZT_ENTITYCLASS_FLOCK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Flock
     {0x0020, "TolvaEntityClass_MultiDamageVolume", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_MultiDamageVolume
     {0x8046, "ZT_ENTITYCLASS_ANIMAL", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Animal

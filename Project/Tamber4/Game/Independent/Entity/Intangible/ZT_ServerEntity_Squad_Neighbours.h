@@ -123,8 +123,9 @@ public:
     virtual bool IsBeingCarried(unsigned int /*uGuid*/) const { return false; }
     // A victim of category 2 whose blueprint is not of the plain actor family.
     virtual bool IsSpecialVictimBlueprint(ZT_ServerEntity_Actor const&) const { return false; }
-    // False when the guid names no command post.
-    virtual bool FreeCommandPost(unsigned int /*uGuid*/) { return false; }
+    // The post no longer has a squad sent to capture it; false when the
+    // guid names no command post.
+    virtual bool FreeCommandPost(unsigned int uGuid);
     // False when the marker is missing or ignored; else the target to shoot.
     virtual bool ResolveShootAtMarker(unsigned int /*uMarker*/, unsigned int& /*ruTarget*/) const { return false; }
 

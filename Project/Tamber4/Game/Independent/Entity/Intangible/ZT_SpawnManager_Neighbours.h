@@ -57,8 +57,8 @@ public:
     virtual bool GetInfantrySpawnPoint(unsigned int uContainer, unsigned int uSpawned, unsigned int& ruPoint);
     // A physical object's position.
     virtual bool FindObjectPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition) const;
-    // An active command-post volume that is not captured within fDistance.
-    virtual bool IsUncapturedCommandPostWithin(Tolva_Vector_3 const& /*rxAt*/, float /*fDistance*/) const { return false; }
+    // An active command-post volume that is not captured within fDistance (the built posts).
+    virtual bool IsUncapturedCommandPostWithin(Tolva_Vector_3 const& rxAt, float fDistance) const;
     virtual bool BlueprintExists(unsigned int uTypeHash, unsigned int uHash) const;
     // The spawn point spawns the blueprint (its SpawnFromManager); the new
     // entity's guid, 999 for none.

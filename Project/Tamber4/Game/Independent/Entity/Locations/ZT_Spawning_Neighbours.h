@@ -46,8 +46,8 @@ public:
     // The gamescene node on the spline network of that node nearest to the
     // position (999 none).
     virtual unsigned int GetNearestGS2NodeOnSplineNetwork(unsigned int uNodeGuid, Tolva_Vector_3 const& rxPosition) const;
-    // An active, not captured command post within the distance of the position.
-    virtual bool IsActiveCommandPostWithin(Tolva_Vector_3 const&, float /*fDistance*/) const { return false; }
+    // An active, not captured command post within the distance of the position (the built posts).
+    virtual bool IsActiveCommandPostWithin(Tolva_Vector_3 const& rxAt, float fDistance) const;
 
     // Null installs the neutral default.
     static void Install(ZT_Spawning_Neighbours* pxNeighbours);

@@ -37,8 +37,8 @@ public:
     virtual void ResetCoverPeek(ZT_ServerEntity_Actor& rxActor);
     // The actor's relocation-bonus handler hears of the death.
     virtual void OnRelocationBonusOwnerDeath(ZT_ServerEntity_Actor&) {}
-    // Whether any command post volume holds the point.
-    virtual bool IsInCommandPostVolume(Tolva_Vector_3 const&) { return false; }
+    // Whether any command post volume holds the point (the built posts).
+    virtual bool IsInCommandPostVolume(Tolva_Vector_3 const& rxPoint);
 
     // Each airlock whose volume holds the point pushes it 5 units back
     // along the airlock's direction.

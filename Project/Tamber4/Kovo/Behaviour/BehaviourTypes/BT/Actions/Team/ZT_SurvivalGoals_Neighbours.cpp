@@ -2,6 +2,7 @@
 // goal volumes, actors, squads and their members' brains.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Team/ZT_SurvivalGoals_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ServerEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadMember.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
@@ -195,6 +196,33 @@ void ZT_SurvivalGoals_Neighbours::GetEngagedMemberPositions(unsigned int uSquadG
             pxBrain->GetBestThreatGuid(false) != kuNoGuid)
             raxOut.push_back(rxActor.GetPosition());
     });
+}
+
+void ZT_SurvivalGoals_Neighbours::GetCommandPosts(std::vector<CommandPost>& raxOut) const
+{
+    raxOut.clear();
+    ZT_ServerEntity_CommandPostVolume::GetList().ForEach([&](ZT_ServerEntity_CommandPostVolume* pxPost) {
+        CommandPost xPost;
+        xPost.uGuid = pxPost->GetGuid();
+        xPost.bActive = pxPost->IsEntityActive();
+        xPost.uState = static_cast<unsigned int>(pxPost->GetState());
+        xPost.uAssignedSquad = pxPost->GetAssignedSquad();
+        xPost.uPresentSquad = pxPost->GetSquadInside();
+        xPost.xPosition = pxPost->GetShape().GetPosition();
+        raxOut.push_back(xPost);
+    });
+}
+
+void ZT_SurvivalGoals_Neighbours::SetCommandPostSquad(unsigned int uPost, unsigned int uSquad)
+{
+    if (ZT_ServerEntity_CommandPostVolume* const pxPost = ZT_ServerEntity_CommandPostVolume::Find(uPost))
+        pxPost->SetAssignedSquad(uSquad);
+}
+
+unsigned int ZT_SurvivalGoals_Neighbours::GetCommandPostState(unsigned int uVolumeGuid) const
+{
+    ZT_ServerEntity_CommandPostVolume const* const pxPost = ZT_ServerEntity_CommandPostVolume::Find(uVolumeGuid);
+    return pxPost ? static_cast<unsigned int>(pxPost->GetState()) : 0u;
 }
 
 void ZT_SurvivalGoals_Neighbours::DeescalateToHide(unsigned int uThreat)

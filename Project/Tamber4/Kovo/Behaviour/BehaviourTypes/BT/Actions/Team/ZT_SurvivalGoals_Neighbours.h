@@ -11,9 +11,9 @@
 // By default the built systems answer: the player table (Tolva_Network's
 // player count, each player's puppet actor), the goal volume table, the
 // actors, the squads' survival, shadow and capture-point fields and their
-// members' brains (combat, reactions, movement, cover). Not built yet and
-// neutral: the command posts (none in the level: no capture goal is handed
-// out) and the members' brains' AI threat record (none).
+// members' brains (combat, reactions, movement, cover), and the level's
+// command posts (their state, assigned squad and the squad found inside).
+// Not built yet and neutral: the members' brains' AI threat record (none).
 //
 // Threads: main thread (the team brain's update).
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -81,10 +81,12 @@ public:
     virtual bool IsSquadInsideVolumeAndAtCover(unsigned int uSquadGuid, unsigned int uVolumeGuid) const;
     // Where the squad's living, standing members that have a threat stand.
     virtual void GetEngagedMemberPositions(unsigned int uSquadGuid, std::vector<Tolva_Vector_3>& raxOut) const;
-    virtual void GetCommandPosts(std::vector<CommandPost>& raxOut) const { raxOut.clear(); }
-    virtual void SetCommandPostSquad(unsigned int /*uPost*/, unsigned int /*uSquad*/) {}
-    // The post's client state (2: taken); 0 for a volume that is no post.
-    virtual unsigned int GetCommandPostState(unsigned int /*uVolumeGuid*/) const { return 0; }
+    // The level's command posts in table order.
+    virtual void GetCommandPosts(std::vector<CommandPost>& raxOut) const;
+    // The squad sent to capture the post (999: none); nothing for a guid that is no post.
+    virtual void SetCommandPostSquad(unsigned int uPost, unsigned int uSquad);
+    // The post's state (2: taken); 0 for a volume that is no post.
+    virtual unsigned int GetCommandPostState(unsigned int uVolumeGuid) const;
     virtual void DeescalateToHide(unsigned int uThreat);
 
     // Null puts the defaults back.
