@@ -14,6 +14,7 @@
 #include "Tools/ContentBuilder/tamber4_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_pickup_samples.h"
+#include "Tools/ContentBuilder/tamber4_scripting_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_gunner_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
@@ -342,9 +343,15 @@ constexpr unsigned int kuVolumeBlock = kuTeamBlock + Tamber4_TeamSamples::kuBloc
 constexpr unsigned int kuFirstObjectiveBlock = kuVolumeBlock + 1;
 constexpr unsigned int kuSpawnRequestBlock = kuFirstObjectiveBlock + Tamber4_ObjectiveSamples::kuBlocks;
 constexpr unsigned int kuTurretGunnerBlock = kuSpawnRequestBlock + Tamber4_SpawnRequestSamples::kuBlocks;
-constexpr unsigned int kuLevelBlocks = kuTurretGunnerBlock + Tamber4_TurretGunnerSamples::kuBlocks;
+constexpr unsigned int kuScriptingBlock = kuTurretGunnerBlock + Tamber4_TurretGunnerSamples::kuBlocks;
+constexpr unsigned int kuLevelBlocks = kuScriptingBlock + Tamber4_ScriptingSamples::kuBlocks;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
+    if (uIndex == kuScriptingBlock)
+    {
+        Tamber4_ScriptingSamples::MakeMessageBlock(rxBlock);
+        return;
+    }
     if (uIndex == kuTurretGunnerBlock)
     {
         Tamber4_TurretGunnerSamples::MakeMessageBlock(rxBlock);
@@ -486,6 +493,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_CrateSamples::Write(out);
     Tamber4_PickupSamples::Write(out);
     Tamber4_SpawnRequestSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSpawnRequestBlock));
+    Tamber4_ScriptingSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuScriptingBlock));
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
 void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }
@@ -601,6 +609,7 @@ int Check()
     iFailures += Tamber4_TurretSamples::Check();
     iFailures += Tamber4_CrateSamples::Check();
     iFailures += Tamber4_PickupSamples::Check();
+    iFailures += Tamber4_ScriptingSamples::Check();
     return iFailures + (bOk ? 0 : 1) + (bFontOk ? 0 : 1);
 }
 } // namespace Tamber4_LevelSamples

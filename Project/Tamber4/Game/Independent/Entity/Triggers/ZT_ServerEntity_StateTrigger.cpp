@@ -20,6 +20,7 @@ namespace
 constexpr unsigned int kauDifficultyHashes[] = {ZT_Difficulty::kuEasy, ZT_Difficulty::kuMedium, ZT_Difficulty::kuHard,
                                                 ZT_Difficulty::kuAuthentic, ZT_Difficulty::kuAuthenticPlus};
 constexpr unsigned int kuFirstDifficultyBit = 5;
+unsigned int s_uStateTriggersFired = 0;
 
 bool Condition(unsigned int uBit, ZT_StateTrigger_Facts const& rxFacts)
 {
@@ -90,9 +91,14 @@ bool ZT_ServerEntity_StateTrigger::ConditionsHold(unsigned int uControl, ZT_Stat
     return true;
 }
 
+unsigned int ZT_ServerEntity_StateTrigger::GetNumFired() { return ZT_ServerEntity_StateTrigger_Local::s_uStateTriggersFired; }
+
+void ZT_ServerEntity_StateTrigger::Test_Reset() { ZT_ServerEntity_StateTrigger_Local::s_uStateTriggersFired = 0; }
+
 bool ZT_ServerEntity_StateTrigger::ShouldTrigger()
 {
     bool const bTrigger = ConditionsHold(m_uControl, ZT_StateTrigger_Facts::Gather());
+    ZT_ServerEntity_StateTrigger_Local::s_uStateTriggersFired += bTrigger ? 1u : 0u;
     SetEntityActive(false);
     return bTrigger;
 }

@@ -64,6 +64,9 @@ public:
     static bool ConditionsHold(unsigned int uControl, ZT_StateTrigger_Facts const& rxFacts);
 
     static Tolva_EntityHashTable<ZT_ServerEntity_StateTrigger>& GetList() { return s_xList; }
+    // State triggers whose test passed since start-up.
+    static unsigned int GetNumFired();
+    static void Test_Reset();
 
 private:
     unsigned int m_uControl = 0;
