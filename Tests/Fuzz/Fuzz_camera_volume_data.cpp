@@ -11,7 +11,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 
 namespace Tolva_Fuzz_CameraVolumeData
 {
@@ -19,22 +19,11 @@ void Data(unsigned char const* pucData, unsigned int uBytes)
 {
     ZT_CameraVolumeData xData;
     Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pucData), uBytes);
-    bool const bRead = xData.ReadFromChunkStream(xIn);
+    xData.ReadFromChunkStream(xIn);
     if (xIn.GetPosition() > uBytes || xData.iInterpolateFromCount < 0 ||
         xData.iInterpolateFromCount > static_cast<int>(ZT_CameraVolumeData::kuMaxInterpolateFrom))
         std::abort();
-    if (!bRead)
-        return;
-    Tolva_Chunk_Memory_Stream xFirst(256u);
-    xData.WriteToChunkStream(xFirst);
-    ZT_CameraVolumeData xCopy;
-    Tolva_Chunk_Memory_Stream xBack(xFirst.GetBuffer(), xFirst.GetPosition());
-    if (!xCopy.ReadFromChunkStream(xBack))
-        std::abort();
-    Tolva_Chunk_Memory_Stream xSecond(256u);
-    xCopy.WriteToChunkStream(xSecond);
-    if (xFirst.GetPosition() != xSecond.GetPosition() || std::memcmp(xFirst.GetBuffer(), xSecond.GetBuffer(), xFirst.GetPosition()) != 0)
-        std::abort();
+    Tolva_FuzzSupport::RecordRoundTrip([] { return std::make_unique<ZT_CameraVolumeData>(); }, pucData, uBytes);
 }
 
 void Server(unsigned char const* pucData, unsigned int uBytes)

@@ -7,33 +7,15 @@
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_ProfileTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_StateTrigger.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <memory>
 
 namespace Tolva_Fuzz_ConditionTriggerRecords
 {
 template <class T>
 void Record(unsigned char const* pucData, unsigned int uBytes)
 {
-    T xTrigger(4800u);
-    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pucData), uBytes);
-    bool const bRead = xTrigger.ReadFromChunkStream(xIn);
-    if (xIn.GetPosition() > uBytes)
-        std::abort();
-    if (!bRead)
-        return;
-    Tolva_Chunk_Memory_Stream xFirst(256u);
-    xTrigger.WriteToChunkStream(xFirst);
-    T xCopy(4801u);
-    Tolva_Chunk_Memory_Stream xBack(xFirst.GetBuffer(), xFirst.GetPosition());
-    if (!xCopy.ReadFromChunkStream(xBack))
-        std::abort();
-    Tolva_Chunk_Memory_Stream xSecond(256u);
-    xCopy.WriteToChunkStream(xSecond);
-    if (xFirst.GetPosition() != xSecond.GetPosition() || std::memcmp(xFirst.GetBuffer(), xSecond.GetBuffer(), xFirst.GetPosition()) != 0)
-        std::abort();
+    Tolva_FuzzSupport::RecordRoundTrip([] { return std::make_unique<T>(4800u); }, pucData, uBytes);
 }
 } // namespace Tolva_Fuzz_ConditionTriggerRecords
 

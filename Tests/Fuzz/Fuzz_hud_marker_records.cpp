@@ -5,13 +5,12 @@
 // whole is written again and reads back to the same bytes.
 // Seeds: corpus/hud_marker_records (records of every version, newer
 // versions, cut records, create data whole and short).
+#include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_AmmoMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace Tolva_Fuzz_HUDMarkerRecords
@@ -19,23 +18,7 @@ namespace Tolva_Fuzz_HUDMarkerRecords
 template <class T>
 void Record(unsigned char const* pucData, unsigned int uBytes)
 {
-    T xMarker(4820u);
-    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pucData), uBytes);
-    bool const bRead = xMarker.ReadFromChunkStream(xIn);
-    if (xIn.GetPosition() > uBytes)
-        std::abort();
-    if (!bRead)
-        return;
-    Tolva_Chunk_Memory_Stream xFirst(256u);
-    xMarker.WriteToChunkStream(xFirst);
-    T xCopy(4821u);
-    Tolva_Chunk_Memory_Stream xBack(xFirst.GetBuffer(), xFirst.GetPosition());
-    if (!xCopy.ReadFromChunkStream(xBack))
-        std::abort();
-    Tolva_Chunk_Memory_Stream xSecond(256u);
-    xCopy.WriteToChunkStream(xSecond);
-    if (xFirst.GetPosition() != xSecond.GetPosition() || std::memcmp(xFirst.GetBuffer(), xSecond.GetBuffer(), xFirst.GetPosition()) != 0)
-        std::abort();
+    Tolva_FuzzSupport::RecordRoundTrip([] { return std::make_unique<T>(4820u); }, pucData, uBytes);
 }
 
 template <class T>

@@ -4,6 +4,7 @@
 // volume's record, the HUD markers' records and create data, as they are
 // written, with other versions, cut short and with damaged counts.
 #include "Project/Tamber4/Game/Independent/Entity/CameraVolume/ZT_CameraVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_AmmoMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_ProfileTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_StateTrigger.h"

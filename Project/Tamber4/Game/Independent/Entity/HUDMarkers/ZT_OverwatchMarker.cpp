@@ -7,8 +7,6 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
-#include <new>
-
 Tolva_EntityHashTable<ZT_ServerEntity_OverwatchMarker> ZT_ServerEntity_OverwatchMarker::s_xList(16);
 Tolva_EntityHashTable<ZT_ClientEntity_OverwatchMarker> ZT_ClientEntity_OverwatchMarker::s_xList(16);
 
@@ -58,10 +56,8 @@ float ZT_OverwatchMarker_Neighbours::GetFrameGameTime() const { return Tolva_Tim
 
 // ---------------------------------------------------------------- server
 
-ZT_ServerEntity_OverwatchMarker::ZT_ServerEntity_OverwatchMarker(unsigned int uGuid) : Tolva_Entity_Server(kusClassID, uGuid)
+ZT_ServerEntity_OverwatchMarker::ZT_ServerEntity_OverwatchMarker(unsigned int uGuid) : ZT_ServerEntity_HUDMarker(kusClassID, uGuid)
 {
-    SetNeverUpdates(true);
-    SetNeverUpdateClient();
     Tolva_Entity_ListMembership<ZT_ServerEntity_OverwatchMarker>::JoinTable(s_xList, this, "overwatch marker");
 }
 
@@ -81,20 +77,8 @@ void ZT_ServerEntity_OverwatchMarker::WriteToClientCreateStream(Tolva_Chunk_Memo
 bool ZT_ServerEntity_OverwatchMarker::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
-    {
-        Tolva_RecordReader xIn(rxStream);
-        if (!xIn.Read(uVersion))
-        {
-            Tolva_CommandConsole::Printf("Overwatch marker %u record: cut short before its version", GetGuid());
-            return false;
-        }
-    }
-    if (uVersion > kuRecordVersion)
-    {
-        Tolva_CommandConsole::Printf("Overwatch marker %u record: unknown version %u", GetGuid(), uVersion);
-        return false;
-    }
-    if (!Tolva_Entity_Server::ReadFromChunkStream(rxStream))
+    if (!ZT_HUDMarkers::ReadVersion(rxStream, "Overwatch marker", GetGuid(), kuRecordVersion, uVersion) ||
+        !Tolva_Entity_Server::ReadFromChunkStream(rxStream))
         return false;
     Tolva_RecordReader xIn(rxStream);
     Tolva_Vector_3 xPosition;
@@ -120,7 +104,7 @@ void ZT_ServerEntity_OverwatchMarker::WriteToChunkStream(Tolva_Chunk_Stream& rxS
 // ---------------------------------------------------------------- client
 
 ZT_ClientEntity_OverwatchMarker::ZT_ClientEntity_OverwatchMarker(unsigned int uGuid)
-    : Tolva_Entity(kusClassID, uGuid), Tolva_Entity_Renderable(kusClassID, uGuid)
+    : Tolva_Entity(kusClassID, uGuid), ZT_ClientEntity_HUDMarker(kusClassID, uGuid)
 {
     Tolva_Entity_ListMembership<ZT_ClientEntity_OverwatchMarker>::JoinTable(s_xList, this, "client overwatch marker");
 }
@@ -132,31 +116,17 @@ ZT_ClientEntity_OverwatchMarker::~ZT_ClientEntity_OverwatchMarker()
 
 Tolva_Entity* ZT_ClientEntity_OverwatchMarker::CreateFromCreateMessage(Tolva_Message const* pxMessage)
 {
-    if (!pxMessage || pxMessage->usMsgID != Tolva_Entity_Server::kusMsgCreateWithPayload)
-        return nullptr;
-    ZT_ClientEntity_OverwatchMarker* const pxMarker = new (std::nothrow) ZT_ClientEntity_OverwatchMarker(pxMessage->uEntityGuid);
-    if (!pxMarker)
-        return nullptr;
-    pxMarker->SetInvisibleFlag(true);
-    pxMarker->HandleMessage(pxMessage);
-    pxMarker->OnCreate();
-    if (pxMarker->IsEntityActive())
+    ZT_ClientEntity_OverwatchMarker* const pxMarker = MakeFromCreateMessage<ZT_ClientEntity_OverwatchMarker>(pxMessage);
+    if (pxMarker && pxMarker->IsEntityActive())
         pxMarker->m_bVisible = pxMarker->m_bHighlight = true;
     return pxMarker;
 }
 
 bool ZT_ClientEntity_OverwatchMarker::HandleMessage(Tolva_Message const* pxMessage)
 {
-    if (pxMessage && pxMessage->usMsgID == Tolva_Entity_Server::kusMsgCreateWithPayload)
-    {
-        Tolva_Chunk_Memory_Stream xStream(static_cast<void const*>(pxMessage->pData), pxMessage->pData ? pxMessage->uDataSize : 0u);
-        if (!ReadFromClientCreateStream(xStream))
-            Tolva_CommandConsole::Printf("Client overwatch marker %u: create data cut short", GetGuid());
-        return true;
-    }
     if (pxMessage && pxMessage->usMsgID == kusMsgDestroy)
         SetNoRender();
-    return Tolva_Entity_Renderable::HandleMessage(pxMessage);
+    return ZT_ClientEntity_HUDMarker::HandleMessage(pxMessage);
 }
 
 bool ZT_ClientEntity_OverwatchMarker::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream)

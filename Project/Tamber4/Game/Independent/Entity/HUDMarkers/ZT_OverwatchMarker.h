@@ -21,7 +21,7 @@
 // (installable): by default no stored widget exists, so nothing is drawn.
 //
 // Threads: main thread.
-#include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_AmmoMarker.h"
+#include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_HUDMarker.h"
 
 // Where a marker lands on the screen once clamped inside the root widget.
 struct ZT_OverwatchMarker_ScreenPlace
@@ -78,7 +78,7 @@ struct ZT_OverwatchMarker_Kinds
     bool bFallbackFlag = false;
 };
 
-class ZT_ServerEntity_OverwatchMarker : public Tolva_Entity_Server
+class ZT_ServerEntity_OverwatchMarker : public ZT_ServerEntity_HUDMarker
 {
 public:
     static constexpr unsigned short kusClassID = 0x802F;
@@ -92,21 +92,18 @@ public:
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
 
-    Tolva_Vector_3 const& GetPosition() const { return m_xPosition; }
-    void SetPosition(Tolva_Vector_3 const& xPosition) { m_xPosition = xPosition; }
     ZT_OverwatchMarker_Kinds& GetKinds() { return m_xKinds; }
     ZT_OverwatchMarker_Kinds const& GetKinds() const { return m_xKinds; }
 
     static Tolva_EntityHashTable<ZT_ServerEntity_OverwatchMarker>& GetList() { return s_xList; }
 
 private:
-    Tolva_Vector_3 m_xPosition;
     ZT_OverwatchMarker_Kinds m_xKinds;
 
     static Tolva_EntityHashTable<ZT_ServerEntity_OverwatchMarker> s_xList;
 };
 
-class ZT_ClientEntity_OverwatchMarker : public Tolva_Entity_Renderable
+class ZT_ClientEntity_OverwatchMarker : public ZT_ClientEntity_HUDMarker
 {
 public:
     static constexpr unsigned short kusClassID = ZT_ServerEntity_OverwatchMarker::kusClassID;
@@ -121,18 +118,13 @@ public:
     // else.
     static Tolva_Entity* CreateFromCreateMessage(Tolva_Message const* pxMessage);
 
-    // 169 reads the create stream (a console line when it does not hold
-    // it); 2 SetNoRender, then the client entity's; the rest the client
-    // entity's.
+    // 2: SetNoRender, then the client entity's; the rest as any HUD marker.
     bool HandleMessage(Tolva_Message const* pxMessage) override;
-    virtual bool ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream);
-    virtual void OnCreate() {}
+    bool ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream) override;
     // The renderable's, then visible and highlighted.
     void OnEntityActivate() override;
     // The renderable's only.
     void OnEntityDeactivate() override;
-    // Drawn through RenderMarkers.
-    void Render() override {}
 
     // The HUD's call each frame (see above).
     void RenderMarkers();
@@ -147,7 +139,6 @@ public:
     unsigned int ChooseWidget(int& riKind) const;
     unsigned int ChooseNoRenderWidget() const;
 
-    Tolva_Vector_3 const& GetPosition() const { return m_xPosition; }
     ZT_OverwatchMarker_Kinds const& GetKinds() const { return m_xKinds; }
     bool IsMarkerVisible() const { return m_bVisible; }
     bool IsHighlighted() const { return m_bHighlight; }
@@ -156,7 +147,6 @@ public:
     static Tolva_EntityHashTable<ZT_ClientEntity_OverwatchMarker>& GetList() { return s_xList; }
 
 private:
-    Tolva_Vector_3 m_xPosition;
     ZT_OverwatchMarker_Kinds m_xKinds;
     bool m_bVisible = false;
     bool m_bHighlight = false;

@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_AmmoMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
 
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
