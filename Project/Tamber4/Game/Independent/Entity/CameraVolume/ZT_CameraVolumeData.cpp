@@ -21,6 +21,7 @@ struct SharedSettings
 constexpr SharedSettings g_xShared_Default = {ZT_CameraVolumeData::KIND_FIXED_ANGLE, 0u, 1.0f, 1.0471976f, ZT_CameraVolumeData::kuNoGuid, 0};
 constexpr float g_xFixedAngle_Default[3] = {0.0f, 0.5235988f, 6.0f};
 constexpr float kfOldFirstValue = 2.0f;
+constexpr unsigned int kuMaxCountForSkip = 0xFFFFFFFFu / 4;
 
 bool ReadFloats(Tolva_RecordReader& rxIn, float* pfOut, unsigned int uCount)
 {
@@ -116,7 +117,9 @@ bool ZT_CameraVolumeData::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     else if (bRead)
     {
         int iCount = 0;
-        if (!xIn.Read(iCount) || iCount < 0 || !xIn.HasRoomFor(static_cast<unsigned int>(iCount), 4))
+        // Each entry is 4 bytes: a count whose bytes overflow a word cannot fit any stream.
+        if (!xIn.Read(iCount) || iCount < 0 || static_cast<unsigned int>(iCount) > kuMaxCountForSkip ||
+            !xIn.HasRoomFor(static_cast<unsigned int>(iCount), 4))
             bRead = Refuse("interpolate-from count missing, negative or past the record's end:", static_cast<unsigned int>(iCount));
         unsigned int const uCount = bRead ? static_cast<unsigned int>(iCount) : 0;
         unsigned int const uKept = uCount < kuMaxInterpolateFrom ? uCount : kuMaxInterpolateFrom;

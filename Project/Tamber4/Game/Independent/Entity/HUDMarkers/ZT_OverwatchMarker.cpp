@@ -52,7 +52,7 @@ void ZT_OverwatchMarker_Neighbours::Install(ZT_OverwatchMarker_Neighbours* pxNei
 
 ZT_OverwatchMarker_Neighbours& ZT_OverwatchMarker_Neighbours::Get() { return *ZT_OverwatchMarker_Local::s_pxOverwatchNeighbours; }
 
-float ZT_OverwatchMarker_Neighbours::GetFrameGameTime() const { return Tolva_Timers::GetFrameTime(); }
+float ZT_OverwatchMarker_Neighbours::GetFrameGameTime() const { return Tolva_Timers::GetGameTime(); }
 
 // ---------------------------------------------------------------- server
 

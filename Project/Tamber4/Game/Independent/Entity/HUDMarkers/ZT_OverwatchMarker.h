@@ -47,7 +47,7 @@ public:
     virtual int GetWidgetType(unsigned int /*uWidget*/) const { return kiNoWidget; }
     virtual bool IsWidgetRenderEnabled(unsigned int /*uWidget*/) const { return false; }
     virtual void SetWidgetRenderEnabled(unsigned int /*uWidget*/, bool /*bEnabled*/) {}
-    // The frame's game time (the engine's frame time by default).
+    // The frame's game time (the engine's by default).
     virtual float GetFrameGameTime() const;
     // The HUD's marker alpha for a position and marker kind.
     virtual float CalculateMarkerAlpha(Tolva_Vector_3 const& /*xPosition*/, int /*iKind*/) const { return 0.0f; }

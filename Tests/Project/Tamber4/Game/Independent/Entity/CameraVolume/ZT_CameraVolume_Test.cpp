@@ -1,5 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/CameraVolume/ZT_CameraVolume.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_AmmoMarker.h"
+#include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_ProfileTrigger.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_StateTrigger.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
@@ -202,14 +206,35 @@ TEST_F(ZT_CameraVolumeTest, TheServerRecordCarriesTheClientHalfsCameraData)
     }
 }
 
-// The class table's rows make the game's halves of class 51.
-TEST_F(ZT_CameraVolumeTest, TheClassRowsMakeTheGameHalves)
+// The class table's rows make the game's classes: the camera volume's
+// client half from level data, the markers' from their create messages.
+TEST_F(ZT_CameraVolumeTest, TheClassRowsMakeTheGameClasses)
 {
     Tolva_EntityClass_Registry::Initialise();
-    std::unique_ptr<Tolva_Entity_Server> const pxServer(Tolva_EntityClass_Registry::CreateServerEntity(51, 9483u));
-    EXPECT_NE(nullptr, dynamic_cast<ZT_ServerEntity_CameraVolume*>(pxServer.get()));
+    enum ClientHalf { kNone, kFromMessage, kFromLevelData };
+    struct Case
+    {
+        unsigned short usClassID;
+        bool (*pfnIsServer)(Tolva_Entity_Server*);
+        ClientHalf eClient;
+    };
+    Case const axCases[] = {
+        {51, [](Tolva_Entity_Server* p) { return dynamic_cast<ZT_ServerEntity_CameraVolume*>(p) != nullptr; }, kFromLevelData},
+        {0x8019, [](Tolva_Entity_Server* p) { return dynamic_cast<ZT_ServerEntity_StateTrigger*>(p) != nullptr; }, kNone},
+        {0x8027, [](Tolva_Entity_Server* p) { return dynamic_cast<ZT_ServerEntity_ProfileTrigger*>(p) != nullptr; }, kNone},
+        {0x801F, [](Tolva_Entity_Server* p) { return dynamic_cast<ZT_ServerEntity_AmmoMarker*>(p) != nullptr; }, kFromMessage},
+        {0x802F, [](Tolva_Entity_Server* p) { return dynamic_cast<ZT_ServerEntity_OverwatchMarker*>(p) != nullptr; }, kFromMessage},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.usClassID);
+        std::unique_ptr<Tolva_Entity_Server> const pxServer(Tolva_EntityClass_Registry::CreateServerEntity(c.usClassID, 9483u));
+        EXPECT_TRUE(c.pfnIsServer(pxServer.get()));
+        Tolva_EntityClass_Registration_Client const* const pxClient = Tolva_EntityClass_Registry::GetClientRegistration(c.usClassID);
+        EXPECT_EQ(c.eClient == kFromMessage, pxClient && pxClient->pfnCreateFromCreateMessage);
+        EXPECT_EQ(c.eClient == kFromLevelData, pxClient && pxClient->pfnCreateFromChunkStream);
+    }
     Tolva_EntityClass_Registration_Client const* const pxClient = Tolva_EntityClass_Registry::GetClientRegistration(51);
-    ASSERT_NE(nullptr, pxClient);
     ASSERT_NE(nullptr, pxClient->pfnCreateFromChunkStream);
     std::unique_ptr<Tolva_Entity_Client> const pxMade(pxClient->pfnCreateFromChunkStream(9484u));
     auto const* const pxVolume = dynamic_cast<ZT_ClientEntity_CameraVolume*>(pxMade.get());
