@@ -107,6 +107,10 @@ struct ProgramRun
     std::vector<std::string> axWindLines;
     // The interaction and look-at triggers' per-second lines.
     std::vector<std::string> axTriggerLines;
+    // The condition trigger, camera volume and marker counts, and how many
+    // hash lines came before each.
+    std::vector<std::string> axScriptingLines;
+    std::vector<size_t> auScriptingAfterHashes;
     std::string szLast;
     int iStatus = -1;
 };
@@ -163,6 +167,11 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axWindLines.push_back(szLine);
         if (szLine.rfind("Triggers: ", 0) == 0)
             xRun.axTriggerLines.push_back(szLine);
+        if (szLine.rfind("Scripting: ", 0) == 0)
+        {
+            xRun.axScriptingLines.push_back(szLine);
+            xRun.auScriptingAfterHashes.push_back(xRun.axHashLines.size());
+        }
         if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
             xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Surface resistance: ", 0) == 0)
@@ -1708,6 +1717,20 @@ TEST_F(Tolva_Program_SampleLevel, TheLookAtTriggerFiresOnTheStartCamerasPoint)
         for (std::string const& rxLine : pxRun->axTriggerLines)
             EXPECT_EQ(rxLine.rfind("Triggers: 1 interaction (0 done), 1 look-at (", 0), 0u) << rxLine;
         EXPECT_EQ(pxRun->axTriggerLines.back(), "Triggers: 1 interaction (0 done), 1 look-at (1 triggered, 1 lookers)");
+    }
+}
+
+// The state trigger fires at its first update and switches the overwatch
+// marker on (before the first hash, which so holds the marker's status):
+// its client half comes from its create message, shown; the camera volume's
+// client half comes from the level data.
+TEST_F(Tolva_Program_SampleLevel, TheStateTriggerSwitchesTheOverwatchMarkerOnAtOnce)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        EXPECT_EQ(std::vector<std::string>{"Scripting: 1 state triggers fired, 1 camera volumes, 1 overwatch markers, 1 shown"},
+                  pxRun->axScriptingLines);
+        EXPECT_EQ(std::vector<size_t>{0}, pxRun->auScriptingAfterHashes);
     }
 }
 } // namespace Tolva_Program_SampleLevel_Test_Local

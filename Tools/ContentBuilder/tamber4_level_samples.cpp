@@ -17,6 +17,7 @@
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_pickup_samples.h"
 #include "Tools/ContentBuilder/tamber4_trigger_samples.h"
+#include "Tools/ContentBuilder/tamber4_scripting_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_gunner_samples.h"
 #include "Tools/ContentBuilder/tamber4_wind_samples.h"
@@ -346,9 +347,15 @@ constexpr unsigned int kuVolumeBlock = kuTeamBlock + Tamber4_TeamSamples::kuBloc
 constexpr unsigned int kuFirstObjectiveBlock = kuVolumeBlock + 1;
 constexpr unsigned int kuSpawnRequestBlock = kuFirstObjectiveBlock + Tamber4_ObjectiveSamples::kuBlocks;
 constexpr unsigned int kuTurretGunnerBlock = kuSpawnRequestBlock + Tamber4_SpawnRequestSamples::kuBlocks;
-constexpr unsigned int kuLevelBlocks = kuTurretGunnerBlock + Tamber4_TurretGunnerSamples::kuBlocks;
+constexpr unsigned int kuScriptingBlock = kuTurretGunnerBlock + Tamber4_TurretGunnerSamples::kuBlocks;
+constexpr unsigned int kuLevelBlocks = kuScriptingBlock + Tamber4_ScriptingSamples::kuBlocks;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
+    if (uIndex == kuScriptingBlock)
+    {
+        Tamber4_ScriptingSamples::MakeMessageBlock(rxBlock);
+        return;
+    }
     if (uIndex == kuTurretGunnerBlock)
     {
         Tamber4_TurretGunnerSamples::MakeMessageBlock(rxBlock);
@@ -494,6 +501,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_SpawnRequestSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSpawnRequestBlock));
     Tamber4_WindSamples::Write(out);
     Tamber4_CommandPostSamples::Write(out);
+    Tamber4_ScriptingSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuScriptingBlock));
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
 void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }
@@ -612,6 +620,7 @@ int Check()
     iFailures += Tamber4_PickupSamples::Check();
     iFailures += Tamber4_TriggerSamples::Check();
     iFailures += Tamber4_CommandPostSamples::Check();
+    iFailures += Tamber4_ScriptingSamples::Check();
     return iFailures + (bOk ? 0 : 1) + (bFontOk ? 0 : 1);
 }
 } // namespace Tamber4_LevelSamples

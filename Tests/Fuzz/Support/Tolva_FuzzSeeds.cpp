@@ -1345,6 +1345,10 @@ void ValidateLKPRecords();
 void SceneryRecords();
 // Tolva_FuzzSeeds_SearchLight.cpp: the search lights' records and the searching node's saved state.
 void SearchLightRecords();
+// Tolva_FuzzSeeds_ScriptingExtras.cpp: the profile and state triggers, camera data and camera volumes, the HUD markers.
+void ConditionTriggerRecords();
+void CameraVolumeDataRecords();
+void HUDMarkerRecords();
 // Tolva_FuzzSeeds_AdvanceOnPosition.cpp: the advance on position's record and saved states.
 void AdvanceOnPositionRecords();
 // Tolva_FuzzSeeds_PassiveSniping.cpp: the passive sniping record and saved states.
@@ -1510,6 +1514,9 @@ int main(int argc, char** argv)
     TeamGoalAssignmentRecords();
     GameObjectiveSeeds();
     TankMovementRecords();
+    ConditionTriggerRecords();
+    CameraVolumeDataRecords();
+    HUDMarkerRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

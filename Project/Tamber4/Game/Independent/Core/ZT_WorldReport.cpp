@@ -37,7 +37,10 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_TriggerReport.h"
+#include "Project/Tamber4/Game/Independent/Entity/CameraVolume/ZT_CameraVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_StateTrigger.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
@@ -481,6 +484,28 @@ void PrintFlock()
 
 // A line each time a spawn manager has answered a reinforcement call.
 unsigned int s_uLastSpawnCallsAnswered = 0;
+unsigned int s_auLastScripting[3] = {};
+// On a change: the state triggers fired, the game's client camera volumes
+// and the overwatch markers shown.
+void ReportScripting()
+{
+    unsigned int const uFired = ZT_ServerEntity_StateTrigger::GetNumFired();
+    unsigned int uVolumes = 0, uMarkers = 0, uShown = 0;
+    Tolva_ClientEntity_CameraVolume::s_xList.ForEach([&uVolumes](Tolva_ClientEntity_CameraVolume const* pxVolume) {
+        uVolumes += dynamic_cast<ZT_ClientEntity_CameraVolume const*>(pxVolume) ? 1u : 0u;
+    });
+    ZT_ClientEntity_OverwatchMarker::GetList().ForEach([&uMarkers, &uShown](ZT_ClientEntity_OverwatchMarker const* pxMarker) {
+        ++uMarkers;
+        uShown += pxMarker->IsMarkerVisible() ? 1u : 0u;
+    });
+    unsigned int const auNow[3] = {uFired, uVolumes, uMarkers * 256u + uShown};
+    if (std::equal(auNow, auNow + 3, s_auLastScripting))
+        return;
+    std::copy(auNow, auNow + 3, s_auLastScripting);
+    Tolva_CommandConsole::Printf("Scripting: %u state triggers fired, %u camera volumes, %u overwatch markers, %u shown", uFired, uVolumes,
+                                 uMarkers, uShown);
+}
+
 void ReportSpawnManagers()
 {
     unsigned int const uAnswered = ZT_Behaviour_BTA_SpawnManager_SinglePlayer::GetNumRequestsAnswered();
@@ -894,6 +919,7 @@ void ZT_WorldReport::FrameStep()
     ReportGamescene();
     ReportGamesceneClips();
     ZT_WorldReport_Local::ReportSpawnManagers();
+    ZT_WorldReport_Local::ReportScripting();
     if (s_uHashEvery && s_uFrames % s_uHashEvery == 0)
     {
         Tolva_CommandConsole::Printf("World: frame %u hash %016llx xp %d rank %u%s", s_uFrames,
@@ -1109,6 +1135,7 @@ void ZT_WorldReport::Test_Reset()
     s_uLastKillingShots = ZT_ItemInstance_Bullet::GetNumKillingShots();
     ZT_WorldReport_Local::s_uLastThrows = ZT_ActiveItem_Throwable::GetNumReleased();
     ZT_WorldReport_Local::s_uLastPlacements = ZT_ActiveItem_Placeable::GetNumPlaced();
+    std::fill(ZT_WorldReport_Local::s_auLastScripting, ZT_WorldReport_Local::s_auLastScripting + 3, 0u);
     ZT_WorldReport_Local::s_uLastSoundsRegistered = Kovo_Project_System::GetNumSoundsRegistered();
     ZT_WorldReport_Local::s_uLastBursts = ZT_Behaviour_BTA_FireWeapon::GetNumBurstsStarted();
     ZT_WorldReport_Local::s_uLastSoundsHeard = Kovo_Project_System::GetNumSoundsHeard();

@@ -25,6 +25,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ServerEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ServerEntity_CommandPostVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/CameraVolume/ZT_CameraVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_AmmoMarker.h"
+#include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_ConversationVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_DangerZoneVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
@@ -54,6 +57,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_LookAtTrigger.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_ProfileTrigger.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_StateTrigger.h"
 
 namespace ZT_EntityClasses
 {
@@ -117,10 +122,10 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", &ZT_ServerProjectile_GenericProjectile::CreateForLoad,
      &ZT_Message_GenericProjectileClientUpdate::RegisterFields},
     {0x800D, "ZT_ENTITYCLASS_TRAP", nullptr, nullptr},  // ZT_ServerEntity_Trap::CreateForChunkRead
-    {0x8019, "ZT_ENTITYCLASS_STATE_TRIGGER", nullptr, nullptr},  // ZT_ServerEntity_StateTrigger::Create
-    {0x8027, "ZT_ENTITYCLASS_PROFILE_TRIGGER", nullptr, nullptr},  // ZT_ServerEntity_ProfileTrigger::Create
-    {0x801F, "ZT_ENTITYCLASS_AMMOMARKER", nullptr, nullptr},  // ZT_ServerEntity_AmmoMarker::Create
-    {0x802F, "ZT_ENTITYCLASS_OVERWATCHMARKER", nullptr, nullptr},  // ZT_ServerEntity_OverwatchMarker::Create
+    {0x8019, "ZT_ENTITYCLASS_STATE_TRIGGER", &ZT_ServerEntity_StateTrigger::Create, nullptr},
+    {0x8027, "ZT_ENTITYCLASS_PROFILE_TRIGGER", &ZT_ServerEntity_ProfileTrigger::Create, nullptr},
+    {0x801F, "ZT_ENTITYCLASS_AMMOMARKER", &ZT_ServerEntity_AmmoMarker::Create, nullptr},
+    {0x802F, "ZT_ENTITYCLASS_OVERWATCHMARKER", &ZT_ServerEntity_OverwatchMarker::Create, nullptr},
     {0x8021, "ZT_ENTITYCLASS_AIRLOCK", nullptr, nullptr},  // ZT_ServerEntity_Airlock::Create
     {0x0009, "TolvaEntityClass_ObjectiveMarker", static_cast<Tolva_Entity_Server* (*)(unsigned int)>(&ZT_ServerEntity_ObjectiveMarker::Create),
      nullptr},
@@ -128,7 +133,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
      &ZT_Message_Objective_ClientUpdate::RegisterFields},
     {0x8024, "ZT_ENTITYCLASS_PORTALNODE", &ZT_ServerNode_PortalNode::Create, nullptr},
     {0x802E, "ZT_ENTITYCLASS_VEHICLESPAWNCONTROLLER", &ZT_ServerNode_VehicleSpawnController::Create, nullptr},
-    {0x0033, "TolvaEntityClass_CameraVolume", nullptr, nullptr},  // ZT_ServerEntity_CameraVolume::Create
+    {0x0033, "TolvaEntityClass_CameraVolume", &ZT_ServerEntity_CameraVolume::Create, nullptr},
     {0x800A, "ZT_ENTITYCLASS_PLAYERINFO", &ZT_ServerEntity_PlayerInfo::Create, &ZT_Message_PlayerInfo_ClientUpdate::RegisterFields},
     {0x802D, "ZT_ServerNode_RoomMarkup", &ZT_ServerNode_RoomMarkup::Create, nullptr},
     {0x8033, "ZT_ENTITYCLASS_LOADOUTITEMSLOT", &ZT_ServerEntity_LoadoutItemSlot::Create, nullptr},
@@ -164,11 +169,12 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x8012, "ZT_ENTITYCLASS_AFFECTOR_WIND", ClientCreation::CreateMessage, &ZT_ClientEntity_Affector_Wind::Create, nullptr},
     {0x8031, "ZT_ENTITYCLASS_AMMOCRATE", ClientCreation::CreateMessage, &ZT_ClientEntity_AmmoCrate::Create, nullptr},
     {0x800D, "ZT_ENTITYCLASS_TRAP", ClientCreation::CreateMessage, &ZT_ClientEntity_Trap::Create, nullptr},
-    {0x801F, "ZT_ENTITYCLASS_AMMO_MARKER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_AmmoMarker
+    {0x801F, "ZT_ENTITYCLASS_AMMO_MARKER", ClientCreation::CreateMessage, &ZT_ClientEntity_AmmoMarker::CreateFromCreateMessage, nullptr},
     {0x801A, "ZT_ENTITYCLASS_INTERACTION_TRIGGER", ClientCreation::CreateMessage, &ZT_ClientEntity_InteractionTrigger::CreateFromCreateMessage,
      nullptr},
     {0x8020, "ZT_ENTITYCLASS_SEARCH_TRIGGER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_SearchTrigger
-    {0x802F, "ZT_ENTITYCLASS_OVERWATCHMARKER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_OverwatchMarker
+    {0x802F, "ZT_ENTITYCLASS_OVERWATCHMARKER", ClientCreation::CreateMessage, &ZT_ClientEntity_OverwatchMarker::CreateFromCreateMessage,
+     nullptr},
     {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", ClientCreation::UpdateMessage, &ZT_ClientProjectile_GenericProjectile::Create, nullptr},
     {0x800C, "ZT_ENTITYCLASS_VIEWPOINT", ClientCreation::LevelData, nullptr, &ZT_ClientEntity_ViewPoint::Create},
     {0x8018, "ZT_ENTITYCLASS_TURRET", ClientCreation::CreateMessage, &ZT_ClientEntity_Turret::Create, nullptr},
@@ -177,7 +183,7 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x8029, "ZT_ENTITYCLASS_SEARCHLIGHT", ClientCreation::CreateMessage, &ZT_ClientEntity_SearchLight::Create, nullptr},
     {0x0009, "TolvaEntityClass_ObjectiveMarker", ClientCreation::CreateMessage, &ZT_ClientEntity_ObjectiveMarker::CreateFromCreateMessage, nullptr},
     {0x803E, "ZT_ENTITYCLASS_OBJETIVE", ClientCreation::CreateMessage, &ZT_ClientEntity_Objective::CreateFromCreateMessage, nullptr},
-    {0x0033, "TolvaEntityClass_CameraVolume", ClientCreation::LevelData, nullptr, nullptr},  // ZT_ClientEntity_CameraVolume
+    {0x0033, "TolvaEntityClass_CameraVolume", ClientCreation::LevelData, nullptr, &ZT_ClientEntity_CameraVolume::Create},
     {0x004E, "TolvaEntityClass_VolumeTrigger", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_VolumeTrigger
     {0x8033, "ZT_ENTITYCLASS_LOADOUTITEMSLOT", ClientCreation::CreateMessage, &ZT_ClientEntity_LoadoutItemSlot::Create, nullptr},
     {0x8034, "ZT_ENTITYCLASS_LOADOUTRIFLESLOT", ClientCreation::CreateMessage, &ZT_ClientEntity_LoadoutRifleSlot::Create, nullptr},
