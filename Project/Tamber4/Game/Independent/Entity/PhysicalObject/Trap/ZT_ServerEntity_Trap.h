@@ -161,6 +161,9 @@ public:
     bool HasWire() const { return m_bHasWire; }
     bool IsBodyTrap() const { return m_bBodyTrap; }
     bool CanLaunch() const { return m_bCanLaunch; }
+    // An AI soldier has taken the trap on to defuse it (no second one does).
+    bool IsClaimed() const { return m_bClaimed; }
+    void SetClaimed(bool bClaimed) { m_bClaimed = bClaimed; }
 
 private:
     friend struct ZT_ServerTrap_Record;
@@ -231,6 +234,7 @@ private:
     // the only player side whose 0x812B is taken.
     unsigned int m_uDefusedBy = kuNoGuid;
     bool m_bRemovalBuffered = false;
+    bool m_bClaimed = false;
 };
 
 // The trigger test's functor over a tree's candidates: the first moving

@@ -133,15 +133,14 @@ void ZT_ServerEntity_Trap::HandleDefuseEnd(Tolva_Message const* pxMessage)
 void ZT_ServerEntity_Trap::HandleDestroyAfterDefuse(Tolva_Message const* pxMessage)
 {
     ZT_Message_DefuseTrap xRequest;
-    if (!ZT_Message_DefuseTrap::Read(static_cast<unsigned char const*>(pxMessage->pData), pxMessage->pData ? pxMessage->uDataSize : 0u,
+    if (!ZT_Message_DefuseTrap::ReadActor(static_cast<unsigned char const*>(pxMessage->pData), pxMessage->pData ? pxMessage->uDataSize : 0u,
                                      GetGuid(), xRequest))
         return;
     ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(xRequest.uWord0);
     // The defuser whose defuse ended in success, from its own side; or one
     // of this machine's AI soldiers.
     bool const bDefuser = pxActor && xRequest.uWord0 == m_uDefusedBy && ZT_ServerTrap_Messages_Local::FromActorsSide(*pxActor, pxMessage);
-    bool const bServerAI = pxActor && !pxActor->IsPlayer() && pxMessage->sFromMachine == Tolva_Message::kiThisMachine &&
-                           pxMessage->uEntityGuid == xRequest.uWord0;
+    bool const bServerAI = pxActor && !pxActor->IsPlayer() && pxMessage->sFromMachine == Tolva_Message::kiThisMachine;
     if (!bDefuser && !bServerAI)
     {
         Tolva_CommandConsole::Printf("Trap %u: removal by %u refused: no defuse of its own ended\n", GetGuid(), xRequest.uWord0);

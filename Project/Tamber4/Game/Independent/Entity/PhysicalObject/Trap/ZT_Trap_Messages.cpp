@@ -104,6 +104,17 @@ bool ZT_Message_DefuseTrap::Read(unsigned char const* puc, unsigned int uSize, u
     return true;
 }
 
+bool ZT_Message_DefuseTrap::ReadActor(unsigned char const* puc, unsigned int uSize, unsigned int uTrap, ZT_Message_DefuseTrap& rxOut)
+{
+    if (!puc || uSize < 4)
+    {
+        Tolva_CommandConsole::Printf("Trap %u: removal message of %u bytes refused (needs 4)\n", uTrap, puc ? uSize : 0u);
+        return false;
+    }
+    rxOut.uWord0 = ZT_PayloadBytes::Get<unsigned int>(puc, 0);
+    return true;
+}
+
 void ZT_Message_DefuseTrap::Write(unsigned char (&aucOut)[kuBytes]) const
 {
     std::memset(aucOut, 0, kuBytes);

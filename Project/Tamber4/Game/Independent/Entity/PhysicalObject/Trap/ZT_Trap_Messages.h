@@ -15,7 +15,9 @@
 // normalised.
 //
 // ZT_Message_DefuseTrap (12 bytes): word 0 and word 1 guids, byte 8 a flag
-// (what they mean depends on the message). Read refuses a short payload.
+// (what they mean depends on the message). Read refuses a short payload;
+// ReadActor takes word 0 alone (4 bytes at least: the AI's removal sends
+// only the soldier's guid).
 //
 // ZT_Message_TrapClientUpdate (engine client update 168, 22 fields, 96
 // bytes): the engine physical object's update, then at 92 the launched flag
@@ -57,6 +59,7 @@ struct ZT_Message_DefuseTrap
     bool bFlag = false;
 
     static bool Read(unsigned char const* puc, unsigned int uSize, unsigned int uTrap, ZT_Message_DefuseTrap& rxOut);
+    static bool ReadActor(unsigned char const* puc, unsigned int uSize, unsigned int uTrap, ZT_Message_DefuseTrap& rxOut);
     void Write(unsigned char (&aucOut)[kuBytes]) const;
 };
 

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Explosive_Neighbours.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -453,6 +454,33 @@ TEST_F(ZT_ServerEntityTrapTest, DefuseRequestsAreCheckedAgainstTheirSenders)
     EXPECT_EQ(rxOther.GetDefusingActorGuid(), Trap::kuNoGuid);
     Deliver(rxOther, Trap::kusMsgDestroyAfterDefuse, {rxAI.GetGuid(), 0, false}, rxAI.GetGuid(), Tolva_Message::kiThisMachine);
     EXPECT_TRUE(rxOther.IsDestroyed());
+}
+
+// What the soldiers' explosive reaction knows of a trap: it lies at rest
+// where it was placed, is claimed once, and goes on the reaction's removal
+// (the soldier's guid alone, from this machine).
+TEST_F(ZT_ServerEntityTrapTest, TheExplosiveReactionSeesAndRemovesTraps)
+{
+    Tuning xTuning;
+    xTuning.bProximity = false;
+    Blueprint(xTuning);
+    Trap& rxTrap = Place(Tolva_Vector_3(2.0f, 0.0f, 1.0f));
+    Soldier& rxSoldier = Enlist(9583, Tolva_Vector_3(2.5f, 0.0f, 1.0f), Tolva_Vector_3());
+    ZT_Explosive_Neighbours& rxReaction = ZT_Explosive_Neighbours::Get();
+    ZT_Explosive_Neighbours::Charge xCharge;
+    ASSERT_TRUE(rxReaction.IsTrap(rxTrap.GetGuid()));
+    EXPECT_FALSE(rxReaction.IsTrap(rxSoldier.GetGuid()));
+    ASSERT_TRUE(rxReaction.GetCharge(rxTrap.GetGuid(), false, xCharge));
+    EXPECT_EQ(xCharge.xPosition, Tolva_Vector_3(2.0f, 0.0f, 1.0f));
+    EXPECT_TRUE(xCharge.bAsleep);
+    EXPECT_FALSE(xCharge.bClaimed);
+    rxReaction.Claim(rxTrap.GetGuid(), false);
+    ASSERT_TRUE(rxReaction.GetCharge(rxTrap.GetGuid(), false, xCharge));
+    EXPECT_TRUE(xCharge.bClaimed);
+    rxReaction.SendTrapDefused(rxTrap.GetGuid(), rxSoldier.GetGuid());
+    Tolva_Network::Update();
+    EXPECT_TRUE(rxTrap.IsDestroyed());
+    EXPECT_FALSE(rxReaction.IsTrap(rxTrap.GetGuid()));
 }
 
 // The tripwire's box runs along the wire, lifted 0.3 m; a wire of no length
