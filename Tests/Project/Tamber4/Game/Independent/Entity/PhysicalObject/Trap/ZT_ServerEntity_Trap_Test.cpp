@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Messages.h"
@@ -481,6 +482,24 @@ TEST_F(ZT_ServerEntityTrapTest, TheExplosiveReactionSeesAndRemovesTraps)
     Tolva_Network::Update();
     EXPECT_TRUE(rxTrap.IsDestroyed());
     EXPECT_FALSE(rxReaction.IsTrap(rxTrap.GetGuid()));
+}
+
+// A booby trap set on a body is a body trap of that kind at the body,
+// owned by the searcher and linked to the body; a kind no item names makes
+// none.
+TEST_F(ZT_ServerEntityTrapTest, ABoobyTrapIsABodyTrapLinkedToTheBody)
+{
+    Blueprint({});
+    Soldier& rxBody = Enlist(9584, Tolva_Vector_3(4.0f, 0.0f, 4.0f), Tolva_Vector_3());
+    unsigned int const uTrap = ZT_Actor_Neighbours::Get().CreateBoobyTrap(rxBody, kuMine, kuOwner);
+    Trap* const pxTrap = Trap::Find(uTrap);
+    ASSERT_NE(pxTrap, nullptr);
+    m_axTraps.emplace_back(pxTrap);
+    EXPECT_TRUE(pxTrap->IsBodyTrap());
+    EXPECT_FALSE(pxTrap->HasWire());
+    EXPECT_EQ(pxTrap->GetOwnerGuid(), kuOwner);
+    EXPECT_EQ(pxTrap->GetParentGuid(), rxBody.GetGuid());
+    EXPECT_EQ(ZT_Actor_Neighbours::Get().CreateBoobyTrap(rxBody, 0xBADu, kuOwner), Trap::kuNoGuid);
 }
 
 // The tripwire's box runs along the wire, lifted 0.3 m; a wire of no length
