@@ -83,6 +83,7 @@ public:
     {
         ++m_iRadial;
         m_fLastDamage = rxBlast.m_fDamage;
+        m_uLastAttacker = rxBlast.m_uInstigatorGuid;
     }
     void DeliverBlast(Trap const&, ZT_EntityDamage_RequestCylindrical const& rxBlast, bool) override
     {
@@ -99,6 +100,7 @@ public:
     int m_iCylindrical = 0;
     float m_fLastDamage = 0.0f;
     float m_fLastHeight = 0.0f;
+    unsigned int m_uLastAttacker = 0;
 };
 
 // The victim requests the game object passes on to the damage system.
@@ -583,6 +585,34 @@ TEST_F(ZT_ServerEntityTrapTest, LifetimeBlastAndRockDamage)
     }
     EXPECT_EQ(xVictims.m_iApplied, 1) << "only the non-rock hit";
     ZT_PhysicalObject_Neighbours::Install(nullptr);
+}
+
+// A trap whose health the damage takes to 0 explodes at its next update,
+// credited to the attacker (the instigator, else the source), not its owner.
+TEST_F(ZT_ServerEntityTrapTest, ShotToPiecesItExplodesForItsDestroyer)
+{
+    Tuning xTuning;
+    xTuning.bProximity = false;
+    Blueprint(xTuning);
+    struct Case
+    {
+        unsigned int uSource, uInstigator, uCredited;
+    };
+    for (Case const& c : {Case{9585, 999, 9585}, Case{9585, 9586, 9586}})
+    {
+        Trap& rxTrap = Place();
+        rxTrap.Update();
+        ASSERT_FALSE(rxTrap.IsExploded());
+        ZT_EntityDamage_ApplyToEntity xHit;
+        xHit.m_uSourceGuid = c.uSource;
+        xHit.m_uInstigatorGuid = c.uInstigator;
+        rxTrap.SetHealth(0.0f);
+        rxTrap.OnApplyDamage(xHit);
+        EXPECT_EQ(rxTrap.GetDestroyerGuid(), c.uCredited);
+        rxTrap.Update();
+        EXPECT_TRUE(rxTrap.IsExploded());
+        EXPECT_EQ(m_xWorld.m_uLastAttacker, c.uCredited);
+    }
 }
 
 // The defuse kit is the blueprint's kit of the difficulty, else its default.
