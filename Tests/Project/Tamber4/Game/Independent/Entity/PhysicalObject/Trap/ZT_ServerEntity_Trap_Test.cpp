@@ -75,6 +75,7 @@ public:
         bool const bLow = xStart.y > -0.5f;
         return (bLow ? m_bBlockLow : m_bBlockHigh) ? 0u : Trap::kuNoGuid;
     }
+    bool IsVehicle(ZT_ServerEntity_PhysicalObject const&) const override { return m_bVehicles; }
     unsigned int GetDifficultyHash() const override { return m_uDifficulty; }
     float GetPlayerTriggerRadiusScale() const override { return m_fTriggerScale; }
     float GetPlayerDefuseScale() const override { return 1.0f; }
@@ -94,6 +95,7 @@ public:
     std::vector<Soldier*> m_apxInside;
     bool m_bBlockLow = false;
     bool m_bBlockHigh = false;
+    bool m_bVehicles = false;
     unsigned int m_uDifficulty = ZT_Difficulty::kuMedium;
     float m_fTriggerScale = 1.0f;
     int m_iRadial = 0;
@@ -273,6 +275,7 @@ TEST_F(ZT_ServerEntityTrapTest, TriggeringByMovers)
         float fPlayerScale;
         bool bBlockLow, bBlockHigh;
         int iFrame; // -1: never within 8 frames
+        bool bVehicle = false;
     };
     Case const axCases[] = {
         {"moving enemy inside: the first test", true, 0.0f, 0.5f, 2.0f, false, false, 1.0f, false, false, 1},
@@ -285,6 +288,8 @@ TEST_F(ZT_ServerEntityTrapTest, TriggeringByMovers)
         {"low ray blocked, high clear", true, 0.0f, 0.5f, 2.0f, false, false, 1.0f, true, false, 1},
         {"both rays blocked", true, 0.0f, 0.5f, 2.0f, false, false, 1.0f, true, true, -1},
         {"arming 1 s: the fifth frame", true, 1.0f, 0.5f, 2.0f, false, false, 1.0f, false, false, 5},
+        {"a vehicle by its box, rays blocked", true, 0.0f, 0.5f, 2.0f, false, false, 1.0f, true, true, 1, true},
+        {"a vehicle whose box stays clear", true, 0.0f, 2.5f, 2.0f, false, false, 1.0f, false, false, -1, true},
     };
     unsigned int uGuid = 9561;
     for (Case const& c : axCases)
@@ -303,6 +308,7 @@ TEST_F(ZT_ServerEntityTrapTest, TriggeringByMovers)
         m_xWorld.m_fTriggerScale = c.fPlayerScale;
         m_xWorld.m_bBlockLow = c.bBlockLow;
         m_xWorld.m_bBlockHigh = c.bBlockHigh;
+        m_xWorld.m_bVehicles = c.bVehicle;
         EXPECT_EQ(FramesUntilTriggered(rxTrap, 8), c.iFrame);
         if (c.iFrame > 0)
             EXPECT_EQ(rxTrap.GetTriggeringGuid(), rxSoldier.GetGuid());
