@@ -26,7 +26,9 @@ Tolva_Quat GetQuat(unsigned char const* puc, unsigned int uAt)
 // A rotation worth the name: finite and of some length (then made unit).
 bool Normalised(Tolva_Quat& rxQuat)
 {
-    if (!Tolva_IsFinite(rxQuat) || !(rxQuat.MagnitudeSqd() > 1e-12f))
+    // Components so large that their squares overflow make no rotation either.
+    float const fLengthSqd = rxQuat.MagnitudeSqd();
+    if (!Tolva_IsFinite(rxQuat) || !Tolva_IsFinite(fLengthSqd) || !(fLengthSqd > 1e-12f))
         return false;
     rxQuat.Normalise();
     return true;

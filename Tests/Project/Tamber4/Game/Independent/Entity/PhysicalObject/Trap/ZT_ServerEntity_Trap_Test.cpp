@@ -674,7 +674,8 @@ TEST_F(ZT_ServerEntityTrapTest, PlacementPayloadIsChecked)
         unsigned int uSize;
     };
     Bad const axBad[] = {{"short", 68, 0.0f, 67}, {"long", 68, 0.0f, 69}, {"NaN position", 4, NAN, 68},
-                         {"infinite wire end", 36, INFINITY, 68}, {"zero rotation", 24, 0.0f, 68}};
+                         {"infinite wire end", 36, INFINITY, 68}, {"zero rotation", 24, 0.0f, 68},
+                         {"a rotation too large to square", 56, 3e38f, 68}};
     for (Bad const& b : axBad)
     {
         SCOPED_TRACE(b.szName);
