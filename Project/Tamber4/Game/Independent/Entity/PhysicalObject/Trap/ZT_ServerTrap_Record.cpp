@@ -16,10 +16,13 @@
 // by four skipped bytes, and such records end there; version 5 ends after
 // the allegiance; 6 adds the kit, 7 the body trap, 8 chained, 9 the partner,
 // 10 the reserved flag.
-// A record cut short or of a newer version changes none of the trap's own
-// fields (a console line).
+// A record cut short, of a newer version or placing the trap at a position
+// or orientation that is not finite changes none of the trap's own fields
+// (a console line).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -115,6 +118,10 @@ struct ZT_ServerTrap_Record
             !rxIn.Read(f.xWireEnd) || !rxIn.Read(f.xWireEndOrientation) || !rxIn.ReadBool(f.bHasWire) || !rxIn.Read(f.xPosition) ||
             !rxIn.Read(f.xOrientation) || !rxIn.Read(f.uAllegiance))
             return false;
+        // A placing that is not finite would be stored where nothing reads it back.
+        if (!Tolva_IsFinite(f.xPosition) || !Tolva_IsFinite(f.xOrientation) || !Tolva_IsFinite(f.xWireEnd) ||
+            !Tolva_IsFinite(f.xWireEndOrientation))
+            return false;
         rbPlaced = true;
         if (v == 5)
             return true;
@@ -167,7 +174,7 @@ bool ZT_ServerEntity_Trap::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     bool bPlaced = false;
     if (!ZT_ServerTrap_Record::Read(xIn, uVersion, xFields, bPlaced))
     {
-        Tolva_CommandConsole::Printf("Trap %u: version %u record cut short; trap unchanged\n", GetGuid(), uVersion);
+        Tolva_CommandConsole::Printf("Trap %u: version %u record cut short or not finite; trap unchanged\n", GetGuid(), uVersion);
         return false;
     }
     ZT_ServerTrap_Record::Put(*this, xFields, bPlaced);

@@ -816,6 +816,15 @@ TEST_F(ZT_ServerEntityTrapTest, SaveRecordVersions)
         EXPECT_EQ(xCut.GetTriggeringGuid(), Trap::kuNoGuid);
         EXPECT_FALSE(xCut.HasWire());
     }
+    // A stored orientation that is not finite (the matrix 112 bytes into
+    // the trap's fields) is refused like a record cut short.
+    Bytes axNaN(xOut.GetBuffer(), xOut.GetBuffer() + uTotal);
+    float const fNaN = NAN;
+    std::memcpy(axNaN.data() + uTotal - kuTail + 112, &fNaN, 4);
+    Trap xNaN(Trap::kusClassID, 9583, Trap::kuNoGuid);
+    Tolva_Chunk_Memory_Stream xNaNIn(axNaN.data(), uTotal);
+    EXPECT_FALSE(xNaN.ReadFromChunkStream(xNaNIn));
+    EXPECT_FALSE(xNaN.HasWire());
     Bytes axNewer(xOut.GetBuffer(), xOut.GetBuffer() + uTotal);
     axNewer[0] = 11;
     Trap xNewer(Trap::kusClassID, 9582, Trap::kuNoGuid);
