@@ -57,7 +57,6 @@ struct Field
 {
     std::vector<std::unique_ptr<Mover>> axActors;
     std::vector<std::unique_ptr<ZT_ServerEntity_Trap>> axMines;
-    std::vector<Tolva_Bounding_Box> axMineBoxes;
     Tolva_Collision_Box xBody{-0.3f, 0.3f, -0.9f, 0.9f, -0.3f, 0.3f};
 
     Field()
@@ -90,16 +89,21 @@ struct Field
             xPlacement.xPosition = Tolva_Vector_3(static_cast<float>(u % 20) * 2.0f + 0.3f, 0.0f, static_cast<float>(u / 20) * 2.0f + 0.3f);
             xPlacement.uBlueprintHash = kuMineItem;
             axMines.emplace_back(ZT_ServerEntity_Trap::Create(&xPlacement, 999, false));
-            Tolva_OBB xTrigger;
-            axMines.back()->GetTriggerOBB(xTrigger);
-            Tolva_Bounding_Box xBox;
-            xTrigger.CalculateEnclosingAABB(xBox);
-            axMineBoxes.push_back(xBox);
         }
         Tolva_TimersTestAccess::SetFrameNumber(100);
         ZT_ServerEntity_Actor::UpdateBVH();
     }
 };
+
+// The trap's test box: its trigger volume's enclosing box.
+Tolva_Bounding_Box TriggerBox(ZT_ServerEntity_Trap const& rxMine)
+{
+    Tolva_OBB xTrigger;
+    rxMine.GetTriggerOBB(xTrigger);
+    Tolva_Bounding_Box xBox;
+    xTrigger.CalculateEnclosingAABB(xBox);
+    return xBox;
+}
 
 Field& GetField()
 {
@@ -132,13 +136,8 @@ void BM_Tolva(benchmark::State& state)
     for (auto _ : state)
         for (unsigned int u = 0; u < kuMines; ++u)
         {
-            // The trap's test: its box from its trigger volume, then the tree.
-            Tolva_OBB xTrigger;
-            rxField.axMines[u]->GetTriggerOBB(xTrigger);
-            Tolva_Bounding_Box xBox;
-            xTrigger.CalculateEnclosingAABB(xBox);
             ZT_EntityBVH_TrapTest_Callback xCallback(rxField.axMines[u].get());
-            rxTree.QueryBox(xBox, [&xCallback](ZT_ServerEntity_Actor& rxActor) { xCallback(rxActor); });
+            rxTree.QueryBox(TriggerBox(*rxField.axMines[u]), [&xCallback](ZT_ServerEntity_Actor& rxActor) { xCallback(rxActor); });
             llFound += xCallback.uFoundGuid != ZT_ServerEntity_Trap::kuNoGuid ? 1 : 0;
         }
     state.counters["found"] = benchmark::Counter(static_cast<double>(llFound), benchmark::Counter::kAvgIterations);
@@ -174,14 +173,10 @@ void BM_Bullet(benchmark::State& state)
     for (auto _ : state)
         for (unsigned int u = 0; u < kuMines; ++u)
         {
-            Tolva_OBB xTrigger;
-            rxField.axMines[u]->GetTriggerOBB(xTrigger);
-            Tolva_Bounding_Box xBox;
-            xTrigger.CalculateEnclosingAABB(xBox);
             ZT_EntityBVH_TrapTest_Callback xCallback(rxField.axMines[u].get());
             TrapTest xTest;
             xTest.pxCallback = &xCallback;
-            xTree.collideTV(xTree.m_root, Volume(xBox), xTest);
+            xTree.collideTV(xTree.m_root, Volume(TriggerBox(*rxField.axMines[u])), xTest);
             llFound += xCallback.uFoundGuid != ZT_ServerEntity_Trap::kuNoGuid ? 1 : 0;
         }
     state.counters["found"] = benchmark::Counter(static_cast<double>(llFound), benchmark::Counter::kAvgIterations);
