@@ -37,6 +37,7 @@
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_sample_level_figures.h"
+#include "Tools/ContentBuilder/tamber4_trap_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 #include "Tools/ContentBuilder/tamber4_tactical_samples.h"
@@ -111,6 +112,8 @@ struct ProgramRun
     // hash lines came before each.
     std::vector<std::string> axScriptingLines;
     std::vector<size_t> auScriptingAfterHashes;
+    // The traps' per-second lines.
+    std::vector<std::string> axTrapLines;
     std::string szLast;
     int iStatus = -1;
 };
@@ -184,6 +187,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axShotLines.push_back(szLine);
         if (szLine.rfind("Projectiles: ", 0) == 0)
             xRun.axProjectileLines.push_back(szLine);
+        if (szLine.rfind("Traps: ", 0) == 0)
+            xRun.axTrapLines.push_back(szLine);
         if (szLine.rfind("Equipment: ", 0) == 0)
             xRun.axEquipmentLines.push_back(szLine);
         if (szLine.rfind("Player: actor ", 0) == 0)
@@ -1731,6 +1736,30 @@ TEST_F(Tolva_Program_SampleLevel, TheStateTriggerSwitchesTheOverwatchMarkerOnAtO
         EXPECT_EQ(std::vector<std::string>{"Scripting: 1 state triggers fired, 1 camera volumes, 1 overwatch markers, 1 shown"},
                   pxRun->axScriptingLines);
         EXPECT_EQ(std::vector<size_t>{0}, pxRun->auScriptingAfterHashes);
+    }
+}
+
+// The sample mine's 4 s lifetime runs out at the end of the fourth second:
+// it explodes once (within that second or, as the frame times add up, the
+// next) and only the tripwire stays.
+TEST_F(Tolva_Program_SampleLevel, TheTimedMineExplodesAtFourSeconds)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axTrapLines.size(), pxRun->axWorldLines.size());
+        ASSERT_GE(pxRun->axTrapLines.size(), 6u);
+        int iExploded = -1;
+        for (size_t u = 0; u < pxRun->axTrapLines.size(); ++u)
+        {
+            unsigned int uLive = 0, uExplosions = 0;
+            ASSERT_EQ(std::sscanf(pxRun->axTrapLines[u].c_str(), "Traps: %u live, %u explosions", &uLive, &uExplosions), 2);
+            if (uExplosions == 1 && iExploded < 0)
+                iExploded = static_cast<int>(u);
+            else
+                EXPECT_EQ(uExplosions, 0u) << pxRun->axTrapLines[u];
+            EXPECT_EQ(uLive, iExploded < 0 ? Tamber4_TrapSamples::kuEntities : Tamber4_TrapSamples::kuEntities - 1) << pxRun->axTrapLines[u];
+        }
+        EXPECT_TRUE(iExploded == 3 || iExploded == 4) << iExploded;
     }
 }
 } // namespace Tolva_Program_SampleLevel_Test_Local

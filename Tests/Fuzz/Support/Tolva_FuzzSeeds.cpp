@@ -1333,6 +1333,8 @@ void ProjectileClientMessages();
 void AmmoCrateSeeds();
 void PickupSeeds();
 void ClientPickupSeeds();
+// Tolva_FuzzSeeds_Traps.cpp: the server trap's record, placement and defuse messages.
+void TrapSeeds();
 // Tolva_FuzzSeeds_Grenades.cpp: the grenade throw's and reaction's records and saved states.
 void GrenadeRecords();
 // Tolva_FuzzSeeds_LocationDefend.cpp: the location-defend records and saved states.
@@ -1499,6 +1501,7 @@ int main(int argc, char** argv)
     AmmoCrateSeeds();
     PickupSeeds();
     ClientPickupSeeds();
+    TrapSeeds();
     GrenadeRecords();
     LocationDefendRecords();
     TruckMovementRecords();

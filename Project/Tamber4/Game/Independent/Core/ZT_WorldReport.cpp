@@ -50,6 +50,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Projectile_SampleCommand.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
@@ -110,6 +111,7 @@ unsigned int s_uLastThrows = 0;
 unsigned int s_uLastPropertyReads = 0;
 unsigned int s_uLastProjectilesTriggered = 0;
 unsigned int s_uLastProjectileBlasts = 0;
+unsigned int s_uLastTrapExplosions = 0;
 unsigned int s_uLastPlacements = 0;
 // AI sounds registered and heard up to the last second's line.
 unsigned int s_uLastSoundsRegistered = 0;
@@ -119,6 +121,15 @@ unsigned int s_uLastPathsStarted = 0;
 unsigned int s_uLastSoundsHeard = 0;
 
 unsigned int s_uLastPeeks = 0;
+
+// The traps live and the explosions since the last line.
+void PrintTraps()
+{
+    unsigned int const uExplosions = ZT_ServerEntity_Trap::GetNumExplosions();
+    Tolva_CommandConsole::Printf("Traps: %u live, %u explosions", ZT_ServerEntity_Trap::GetList().GetCount(), uExplosions - s_uLastTrapExplosions);
+    s_uLastTrapExplosions = uExplosions;
+}
+
 unsigned int s_uLastCoverMoves = 0;
 unsigned int s_uLastNodeChoices = 0;
 unsigned int s_uLastCoverPhases = 0;
@@ -901,6 +912,7 @@ void ZT_WorldReport::FrameStep()
                                      uBlasts - ZT_WorldReport_Local::s_uLastProjectileBlasts);
         ZT_WorldReport_Local::s_uLastProjectilesTriggered = uTriggered;
         ZT_WorldReport_Local::s_uLastProjectileBlasts = uBlasts;
+        ZT_WorldReport_Local::PrintTraps();
         PrintSquads();
         PrintWind();
         s_uLastShotsModelled = uShots;
@@ -1141,6 +1153,7 @@ void ZT_WorldReport::Test_Reset()
     ZT_WorldReport_Local::s_uLastSoundsHeard = Kovo_Project_System::GetNumSoundsHeard();
     ZT_WorldReport_Local::s_uLastProjectilesTriggered = ZT_ServerProjectile_GenericProjectile::GetNumTriggered();
     ZT_WorldReport_Local::s_uLastProjectileBlasts = ZT_ServerProjectile_GenericProjectile::GetNumBlasts();
+    ZT_WorldReport_Local::s_uLastTrapExplosions = ZT_ServerEntity_Trap::GetNumExplosions();
     ZT_WorldReport_Local::s_uLastSquadSearches = ZT_Behaviour_BTA_SquadSearch::GetNumSearchesStarted();
     ZT_WorldReport_Local::s_uLastAggressiveSearches = ZT_Behaviour_BTA_Aggressive_Search::GetNumSearchesStarted();
     ZT_WorldReport_Local::s_uLastSuspiciousSearches = ZT_Behaviour_BTA_SuspiciousSearch::GetNumSearchesStarted();

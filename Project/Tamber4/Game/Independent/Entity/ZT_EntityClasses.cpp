@@ -53,6 +53,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
@@ -121,7 +123,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x8029, "ZT_ENTITYCLASS_SEARCHLIGHT", &ZT_ServerEntity_SearchLight::Create, &ZT_Message_SearchLight_ClientUpdate::RegisterFields},
     {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", &ZT_ServerProjectile_GenericProjectile::CreateForLoad,
      &ZT_Message_GenericProjectileClientUpdate::RegisterFields},
-    {0x800D, "ZT_ENTITYCLASS_TRAP", nullptr, nullptr},  // ZT_ServerEntity_Trap::CreateForChunkRead
+    {0x800D, "ZT_ENTITYCLASS_TRAP", &ZT_ServerEntity_Trap::CreateForChunkRead, &ZT_Message_TrapClientUpdate::RegisterFields},
     {0x8019, "ZT_ENTITYCLASS_STATE_TRIGGER", &ZT_ServerEntity_StateTrigger::Create, nullptr},
     {0x8027, "ZT_ENTITYCLASS_PROFILE_TRIGGER", &ZT_ServerEntity_ProfileTrigger::Create, nullptr},
     {0x801F, "ZT_ENTITYCLASS_AMMOMARKER", &ZT_ServerEntity_AmmoMarker::Create, nullptr},

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_LOS.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 
 namespace ZT_ActiveItem_PartNeighbours_Local
@@ -58,4 +59,10 @@ bool ZT_ActiveItem_PartNeighbours::RayHitsAnything(Tolva_Vector_3 const& xFrom, 
     xHit.Reset(fLength);
     Tolva_LOS::TestAgainstEverything(&xRay, &xHit);
     return xHit.fHitDistance < fLength;
+}
+
+void ZT_ActiveItem_PartNeighbours::SetTrapNotChained(unsigned int uTrap) const
+{
+    if (ZT_ServerEntity_Trap* const pxTrap = ZT_ServerEntity_Trap::Find(uTrap))
+        pxTrap->SetIsChainedTrap(false);
 }

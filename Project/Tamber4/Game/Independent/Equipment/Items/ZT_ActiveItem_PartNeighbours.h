@@ -36,5 +36,5 @@ public:
     virtual bool RayHitsAnything(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength,
                                  unsigned int uIgnoreGuid) const;
     // Tells the server trap with the guid that it is not a chained trap.
-    virtual void SetTrapNotChained(unsigned int) const {}
+    virtual void SetTrapNotChained(unsigned int uTrap) const;
 };

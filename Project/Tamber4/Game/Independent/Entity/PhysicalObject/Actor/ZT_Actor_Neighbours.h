@@ -301,7 +301,7 @@ public:
     virtual bool RegisterNearMissSound(ZT_ServerEntity_Actor&, unsigned int uShooterGuid, Tolva_Vector_3 const& rxPosition,
                                        unsigned int uKind);
     virtual void RegisterWhizzBy(ZT_ServerEntity_Actor& rxActor, unsigned int uSenderGuid);
-    // Projectiles and traps (traps: issue 150): made from a message (a
+    // Projectiles and traps: made from a message (a
     // projectile request makes the real projectile,
     // ZT_ServerProjectile_GenericProjectile's Create); the throw of a held
     // projectile (the whole, finite 0x809E payload; by default the real
@@ -312,8 +312,9 @@ public:
     virtual void CreateProjectile(Tolva_Message const* pxMessage);
     virtual bool LaunchProjectile(unsigned int uProjectileGuid, unsigned char const* pucPayload, unsigned int uThrowerGuid,
                                   unsigned int uIgnoreGuid);
-    virtual void CreateTrap(Tolva_Message const*) {}
-    virtual unsigned int CreateBoobyTrap(ZT_ServerEntity_Actor&, unsigned int /*uKind*/, unsigned int /*uOwnerGuid*/) { return 999; }
+    // Traps by default are the server traps (ZT_Trap_ActorRequests.cpp).
+    virtual void CreateTrap(Tolva_Message const* pxMessage);
+    virtual unsigned int CreateBoobyTrap(ZT_ServerEntity_Actor& rxActor, unsigned int uKind, unsigned int uOwnerGuid);
     // Pickups: what the actor touched (false: no such pickup) and taking it
     // (its Pickup()), by default the game's server pickups
     // (ZT_Actor_Neighbours_Pickups.cpp).

@@ -3,6 +3,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+
+#include <new>
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance.h"
 
@@ -35,4 +39,18 @@ int ZT_Projectile_Neighbours::FindContainerPart(unsigned int uGuid, int iRigidBo
 void ZT_Projectile_Neighbours::RegisterWhizzBy(unsigned int uOwnerGuid, unsigned int uActorGuid)
 {
     Kovo_Project_System::RegisterWhizzBy(uOwnerGuid, uActorGuid);
+}
+
+unsigned int ZT_Projectile_Neighbours::CreateTrap(ZT_ServerProjectile_GenericProjectile& rxProjectile)
+{
+    auto* const pxTrap = new (std::nothrow) ZT_ServerEntity_Trap(ZT_ServerEntity_Trap::kusClassID, Tolva_Entity_System::GetCreatedByGameGuid(),
+                                                                 rxProjectile.GetOwnerGuid());
+    if (!pxTrap)
+        return ZT_ServerEntity_Trap::kuNoGuid;
+    pxTrap->SetBlueprintHashes(ZT_ServerEntity_Trap::kuItemBlueprintTypeHash, rxProjectile.GetBlueprintHash());
+    pxTrap->TeleportTo(rxProjectile.GetPosition(), rxProjectile.GetOrientation(), false);
+    pxTrap->InitFromBlueprint();
+    pxTrap->PostLoadInitialise();
+    pxTrap->MakeCreateMessage(ZT_ServerEntity_Trap::kuNoGuid, true);
+    return pxTrap->GetGuid();
 }

@@ -2,8 +2,8 @@
 // ZT_Projectile_Neighbours: what a generic projectile asks of the world
 // around it. The explosion's blast, its rays into the environment and the
 // bullet camera's state answer from the real systems by default; what is
-// not built yet does nothing: the trap and the artillery strike the trigger
-// effects would create (none made), and on the client its trail, sounds and
+// not built yet does nothing: the artillery strike the trigger effects
+// would create (none made), and on the client its trail, sounds and
 // marker. The pickup it leaves when disarmed is a real server pickup; a
 // direct hit's damage request goes to the damage system.
 // Installable (tests install recorders).
@@ -41,7 +41,9 @@ public:
     // the first hit within fLength, fLength when none.
     virtual float CastEntityRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, unsigned int uIgnoreGuid) const;
     // The trap a projectile leaves where it lies (999: none made).
-    virtual unsigned int CreateTrap(ZT_ServerProjectile_GenericProjectile&) { return 999; }
+    // By default a server trap of the projectile's own item blueprint, its
+    // owner's, where the projectile lies.
+    virtual unsigned int CreateTrap(ZT_ServerProjectile_GenericProjectile& rxProjectile);
     // The artillery strike it calls onto itself: first wave due at fStartTime,
     // seeded by uSeed. False when none was made.
     virtual bool CreateArtilleryStrike(ZT_ServerProjectile_GenericProjectile&, unsigned int /*uSeed*/, float /*fStartTime*/) { return false; }

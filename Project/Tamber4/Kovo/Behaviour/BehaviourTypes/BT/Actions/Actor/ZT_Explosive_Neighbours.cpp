@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_CombatReaction_Neighbours.h"
@@ -17,7 +18,11 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+#include <cstring>
 
 namespace ZT_Explosive_Neighbours_Local
 {
@@ -93,7 +98,17 @@ bool ZT_Explosive_Neighbours::IsProjectile(unsigned int uGuid) const
 bool ZT_Explosive_Neighbours::GetCharge(unsigned int uGuid, bool bProjectile, Charge& rxOut) const
 {
     if (!bProjectile)
-        return IsTrap(uGuid);
+    {
+        // A placed trap is at rest at once.
+        ZT_ServerEntity_Trap const* const pxTrap = ZT_ServerEntity_Trap::Find(uGuid);
+        if (!pxTrap)
+            return false;
+        rxOut.xPosition = pxTrap->GetPosition();
+        rxOut.xOrientation = pxTrap->GetOrientation();
+        rxOut.bAsleep = true;
+        rxOut.bClaimed = pxTrap->IsClaimed();
+        return true;
+    }
     ZT_ServerProjectile_GenericProjectile const* const pxProjectile = ZT_ServerProjectile_GenericProjectile::Find(uGuid);
     if (!pxProjectile)
         return false;
@@ -431,4 +446,26 @@ bool ZT_Explosive_Neighbours::MovementLets(Kovo_Project_Brain const* pxBrain, bo
     if (!pxBrain || !GetMovement(*pxBrain, xMove) || xMove.bFinished)
         return true;
     return bPause ? xMove.bCanPause : xMove.bCanTerminate;
+}
+
+bool ZT_Explosive_Neighbours::IsTrap(unsigned int uGuid) const { return ZT_ServerEntity_Trap::Find(uGuid) != nullptr; }
+
+void ZT_Explosive_Neighbours::Claim(unsigned int uGuid, bool bProjectile)
+{
+    if (bProjectile)
+        return;
+    if (ZT_ServerEntity_Trap* const pxTrap = ZT_ServerEntity_Trap::Find(uGuid))
+        pxTrap->SetClaimed(true);
+}
+
+void ZT_Explosive_Neighbours::SendTrapDefused(unsigned int uTrap, unsigned int uSoldier)
+{
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(ZT_ServerEntity_Trap::kusMsgDestroyAfterDefuse, 4, ZT_ServerEntity_Trap::kusClassID, nullptr);
+    if (!pxMessage || !pxMessage->pData)
+        return;
+    std::memcpy(pxMessage->pData, &uSoldier, 4);
+    pxMessage->uEntityGuid = uTrap;
+    pxMessage->uTargetGuid = uTrap;
+    pxMessage->bGuaranteed = true;
+    Tolva_Network::Send(pxMessage, true, true);
 }

@@ -2,11 +2,10 @@
 // ZT_Explosive_Neighbours: what the heard-TNT reaction (1078, record 1077)
 // reads of and asks of the world, behind one installable object. By default
 // the built systems answer through the grenade reaction's world (hearing,
-// the generic projectiles, the actors, the movement behaviour) and the
-// combat reactions' world (looks, traversal). Systems not built yet are
-// neutral: no trap exists and trap messages go nowhere (150), no
-// investigation is registered and nobody is its assigned investigator (134),
-// barks play nothing (135).
+// the generic projectiles and the server traps, the actors, the movement
+// behaviour) and the combat reactions' world (looks, traversal). Systems
+// not built yet are neutral: no investigation is registered and nobody is
+// its assigned investigator (134), barks play nothing (135).
 //
 //   ZT_Explosive_Neighbours& rxWorld = ZT_Explosive_Neighbours::Get();
 //   ZT_Explosive_Neighbours::Charge xCharge;
@@ -65,14 +64,14 @@ public:
     // ---- Hearing and charges ----
     virtual bool GetMostRecentSound(unsigned int uHearer, unsigned int uType, Sound& rxOut) const;
     virtual float GetHearingRange(Kovo_Project_Brain const& rxBrain, unsigned int uType) const;
-    virtual bool IsTrap(unsigned int /*uGuid*/) const { return false; }
+    virtual bool IsTrap(unsigned int uGuid) const;
     virtual bool IsProjectile(unsigned int uGuid) const;
     // The trap (bProjectile false) or the projectile; false once it is gone.
     virtual bool GetCharge(unsigned int uGuid, bool bProjectile, Charge& rxOut) const;
-    virtual void Claim(unsigned int /*uGuid*/, bool /*bProjectile*/) {}
+    virtual void Claim(unsigned int uGuid, bool bProjectile);
     virtual void Disarm(unsigned int uProjectile);
     // Game message 0x812B to the trap, the soldier's guid its payload.
-    virtual void SendTrapDefused(unsigned int /*uTrap*/, unsigned int /*uSoldier*/) {}
+    virtual void SendTrapDefused(unsigned int uTrap, unsigned int uSoldier);
     // The defuse blueprint's bounds (0 and 10 without it), as the data gives them.
     virtual void GetDefuseTimeBounds(float& rfLower, float& rfUpper) const;
     // Uniform in [fLower, fUpper].

@@ -1,0 +1,82 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Neighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_LOS.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
+#include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+
+namespace ZT_Trap_Neighbours_Local
+{
+namespace
+{
+ZT_Trap_Neighbours g_xDefaultTrapNeighbours;
+ZT_Trap_Neighbours* g_pxTrapNeighbours = &g_xDefaultTrapNeighbours;
+} // namespace
+} // namespace ZT_Trap_Neighbours_Local
+
+ZT_Trap_Neighbours& ZT_Trap_Neighbours::Get() { return *ZT_Trap_Neighbours_Local::g_pxTrapNeighbours; }
+
+void ZT_Trap_Neighbours::Install(ZT_Trap_Neighbours* pxNeighbours)
+{
+    using namespace ZT_Trap_Neighbours_Local;
+    g_pxTrapNeighbours = pxNeighbours ? pxNeighbours : &g_xDefaultTrapNeighbours;
+}
+
+void ZT_Trap_Neighbours::Query(Kind eKind, Tolva_Bounding_Box const& rxBox, ZT_EntityBVH_TrapTest_Callback& rxCallback) const
+{
+    if (eKind != Kind::kActors)
+        return;
+    ZT_ServerEntity_Actor::GetBVH().QueryBox(rxBox, [&](ZT_ServerEntity_Actor& rxActor) { rxCallback(rxActor); });
+}
+
+bool ZT_Trap_Neighbours::IsLive(Kind eKind, unsigned int uGuid) const
+{
+    return eKind == Kind::kActors && ZT_ServerEntity_Actor::FindActor(uGuid) != nullptr;
+}
+
+unsigned int ZT_Trap_Neighbours::CastRay(Tolva_Vector_3 const& xStart, Tolva_Vector_3 const& xDirection, float fLength,
+                                         unsigned int uIgnoreGuid, bool bBodyTrap) const
+{
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(xStart, xDirection, uIgnoreGuid, fLength);
+    Tolva_LOS_OutputData xHit;
+    xHit.Reset(fLength);
+    bool const bHit = bBodyTrap ? ZT_LOS::TestAgainstEverythingBarRagdolls(&xQuery, &xHit)
+                                : ZT_LOS::TestAgainstAlmostEverything(&xQuery, &xHit, ZT_LOS_KIND_ALL, 1, &uIgnoreGuid);
+    if (!bHit)
+        return ZT_ServerEntity_Trap::kuNoGuid;
+    return xHit.ucEnvironmentHit ? 0u : xHit.uHitGuid;
+}
+
+unsigned int ZT_Trap_Neighbours::GetDifficultyHash() const { return ZT_Settings::GetDifficulty().GetDifficultyHashID(); }
+float ZT_Trap_Neighbours::GetPlayerTriggerRadiusScale() const { return ZT_Settings::GetDifficulty().GetPlayerTrapTriggerRadiusScale(); }
+float ZT_Trap_Neighbours::GetPlayerDefuseScale() const { return ZT_Settings::GetDifficulty().GetPlayerDefuseReachScale(); }
+bool ZT_Trap_Neighbours::IsBulletCamHolding() const { return ZT_Game_Core::IsBulletCamActive(); }
+
+void ZT_Trap_Neighbours::DeliverBlast(ZT_ServerEntity_Trap const& rxTrap, ZT_EntityDamage_RequestRadial const& rxBlast, bool bBuffered)
+{
+    if (bBuffered)
+        ZT_Message_EntityDamage_RequestRadial::Send(rxBlast, rxTrap.GetGuid(), 0.0f, 0);
+    else
+    {
+        ZT_EntityDamage_RequestRadial xBlast(rxBlast);
+        xBlast.Apply();
+    }
+}
+
+void ZT_Trap_Neighbours::DeliverBlast(ZT_ServerEntity_Trap const& rxTrap, ZT_EntityDamage_RequestCylindrical const& rxBlast, bool bBuffered)
+{
+    if (bBuffered)
+        ZT_Message_EntityDamage_RequestCylindrical::Send(rxBlast, rxTrap.GetGuid(), 0.0f, 0);
+    else
+    {
+        ZT_EntityDamage_RequestCylindrical xBlast(rxBlast);
+        xBlast.Apply();
+    }
+}
