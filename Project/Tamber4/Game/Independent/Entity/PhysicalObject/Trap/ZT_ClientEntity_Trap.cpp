@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientTrap_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Messages.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -11,7 +12,6 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -389,14 +389,14 @@ void ZT_ClientEntity_Trap::MakeExplosion(unsigned int uHash)
 
 void ZT_ClientEntity_Trap::ProcessUpdate(unsigned char const* pucPayload, float fTime)
 {
-    bool const bLaunched = pucPayload[kuLaunchedOffset] != 0;
+    ZT_Message_TrapClientUpdate xUpdate;
+    std::memcpy(static_cast<void*>(&xUpdate), pucPayload, sizeof(xUpdate));
+    bool const bLaunched = xUpdate.ucLaunched != 0;
     if (bLaunched && !m_bLaunched)
         CreateGroundEffect(m_uLaunchGroundEffectHash);
     m_bLaunched = bLaunched;
-    m_bChained = pucPayload[kuChainedOffset] != 0;
-    Tolva_Message_PhysicalObject_ClientUpdate xPhysical;
-    std::memcpy(static_cast<void*>(&xPhysical), pucPayload, sizeof(xPhysical));
-    Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(xPhysical, fTime, true, kusMsgClientUpdate);
+    m_bChained = xUpdate.ucChained != 0;
+    Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(xUpdate.xPhysical, fTime, true, kusMsgClientUpdate);
 }
 
 bool ZT_ClientEntity_Trap::HandleMessage(Tolva_Message const* pxMessage)

@@ -56,8 +56,6 @@ public:
     static constexpr unsigned short kusMsgDefuseEndResponse = 0x812A;
     static constexpr unsigned short kusMsgDestroyByDefuse = 0x812B;
     static constexpr unsigned int kuUpdateBytes = 96;
-    static constexpr unsigned int kuLaunchedOffset = 92;
-    static constexpr unsigned int kuChainedOffset = 93;
     static constexpr unsigned int kuConnectorMarker = 0x0037B085u;
     static constexpr unsigned int kuStatDefusedEnemyTrap = 72;
     static constexpr unsigned int kuMarkerType = 9;

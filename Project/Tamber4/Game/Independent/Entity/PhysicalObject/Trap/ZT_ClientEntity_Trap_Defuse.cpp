@@ -2,6 +2,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientTrap_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Messages.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -15,7 +16,6 @@ namespace ZT_ClientEntity_Trap_Defuse_Local
 {
 namespace
 {
-constexpr unsigned int kuDefuseMessageBytes = 12;
 constexpr unsigned int kuResponseWords = 2;
 constexpr unsigned int kuEndResponseBytes = 9;
 constexpr unsigned int kuSkinEffectBlueprintType = 0xBE07CD4Eu;
@@ -84,19 +84,19 @@ bool ZT_ClientEntity_Trap::CanDefuse(ZT_ClientEntity_Actor* pxActor) const
 void ZT_ClientEntity_Trap::SendDefuseMessage(unsigned short usMsgID, unsigned int uActorGuid, bool bSuccess, bool bWithSuccess) const
 {
     using namespace ZT_ClientEntity_Trap_Defuse_Local;
-    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(usMsgID, kuDefuseMessageBytes, kusClassID, nullptr);
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(usMsgID, ZT_Message_DefuseTrap::kuBytes, kusClassID, nullptr);
     if (!pxMessage || !pxMessage->pData)
     {
         if (pxMessage)
             Tolva_Network::DestroyMessage(pxMessage);
         return;
     }
-    unsigned char* const pucPayload = static_cast<unsigned char*>(pxMessage->pData);
-    std::memset(pucPayload, 0, kuDefuseMessageBytes);
-    std::memcpy(pucPayload, &uActorGuid, sizeof(uActorGuid));
-    std::memcpy(pucPayload + 4, &uActorGuid, sizeof(uActorGuid));
-    if (bWithSuccess)
-        pucPayload[8] = bSuccess ? 1 : 0;
+    ZT_Message_DefuseTrap xRequest;
+    xRequest.uWord0 = xRequest.uWord1 = uActorGuid;
+    xRequest.bFlag = bWithSuccess && bSuccess;
+    unsigned char aucPayload[ZT_Message_DefuseTrap::kuBytes];
+    xRequest.Write(aucPayload);
+    std::memcpy(pxMessage->pData, aucPayload, sizeof(aucPayload));
     pxMessage->uTargetGuid = Tolva_Entity::GetGuid();
     pxMessage->uEntityGuid = Tolva_Entity::GetGuid();
     pxMessage->bGuaranteed = true;

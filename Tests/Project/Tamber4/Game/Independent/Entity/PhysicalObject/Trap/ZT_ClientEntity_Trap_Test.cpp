@@ -2,6 +2,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientTrap_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Messages.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -282,8 +284,8 @@ TEST_F(ZT_ClientTrapTest, ExplosionByLaunchState)
         xTrap.MakeExplosion(0);
         EXPECT_EQ(m_xWorld.auEffects.back(), 0xE0000003u);
         Bytes axUpdate(Trap::kuUpdateBytes, 0);
-        axUpdate[Trap::kuLaunchedOffset] = 1;
-        axUpdate[Trap::kuChainedOffset] = 1;
+        axUpdate[offsetof(ZT_Message_TrapClientUpdate, ucLaunched)] = 1;
+        axUpdate[offsetof(ZT_Message_TrapClientUpdate, ucChained)] = 1;
         Bytes const axShort(axUpdate.begin(), axUpdate.end() - 1);
         Tolva_Message const xShort = Message(Trap::kusMsgClientUpdate, axShort);
         xTrap.HandleMessage(&xShort);
@@ -457,7 +459,7 @@ TEST_F(ZT_ClientTrapTest, DefuseSystemAndTreeSeeTheTraps)
     xAnswers.RequestDefuseComplete(kuTrapGuid, kuSoldierGuid, true);
     EXPECT_FALSE(xAI.IsCompleteRequested());
     Bytes axUpdate(Trap::kuUpdateBytes, 0);
-    axUpdate[Trap::kuChainedOffset] = 1;
+    axUpdate[offsetof(ZT_Message_TrapClientUpdate, ucChained)] = 1;
     Tolva_Message const xUpdate = Message(Trap::kusMsgClientUpdate, axUpdate);
     xAI.HandleMessage(&xUpdate);
     EXPECT_TRUE(xAnswers.TrapHidden(kuTrapGuid));

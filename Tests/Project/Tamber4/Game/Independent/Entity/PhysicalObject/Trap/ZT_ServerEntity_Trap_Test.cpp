@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Neighbours.h"
@@ -698,7 +699,8 @@ TEST_F(ZT_ServerEntityTrapTest, PlacementPayloadIsChecked)
 }
 
 // The create stream as the client half reads it: the game object's data,
-// then owner, placement time, wire end, has wire, body trap, chained.
+// then owner, placement time, wire end, has wire, body trap, chained;
+// the client half reads it back.
 TEST_F(ZT_ServerEntityTrapTest, CreateStreamAndClientUpdateLayout)
 {
     Blueprint({});
@@ -725,6 +727,19 @@ TEST_F(ZT_ServerEntityTrapTest, CreateStreamAndClientUpdateLayout)
     EXPECT_TRUE(bWire);
     EXPECT_FALSE(bBody);
     EXPECT_TRUE(bChained);
+    // The client half reads the same stream.
+    {
+        ZT_ClientEntity_Trap xClient(4041u);
+        Tolva_Chunk_Memory_Stream xClientIn(xOut.GetBuffer(), xOut.GetPosition());
+        ASSERT_TRUE(xClient.ReadFromClientCreateStream(xClientIn, 12.5f));
+        Tolva_Vector_3 xClientEnd;
+        xClient.GetWireEndPosition(xClientEnd);
+        EXPECT_EQ(xClient.GetOwnerGuid(), kuOwner);
+        EXPECT_EQ(xClientEnd, Tolva_Vector_3(0.0f, 0.0f, 2.0f));
+        EXPECT_TRUE(xClient.TriggerIsLineSegment());
+        EXPECT_TRUE(xClient.IsChained());
+        EXPECT_FALSE(xClient.IsBodyTrap());
+    }
 
     ZT_Message_TrapClientUpdate xUpdate;
     xUpdate.FillMine(&rxWire);
