@@ -114,6 +114,13 @@ public:
 
     static Tolva_EntityHashTable<Tolva_ServerEntity_VolumeTrigger> s_xList;
 
+protected:
+    // True while this trigger's own threaded pass runs. An occupancy test
+    // that must run on the main thread discards the pass's result, so that
+    // the main update evaluates the whole test again.
+    bool IsInThreadedPass() const { return m_ucThreadedBusy != 0; }
+    void DiscardThreadedResult() const { m_ucThreadedValid = 0; }
+
 private:
     bool FindParentPose(Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation) const;
 
@@ -124,7 +131,7 @@ private:
     float m_fUnTriggerDelay = -1.0f;
     float m_fUnTriggerTime = kfNoTime;
     unsigned char m_ucThreadedBusy = 0;
-    unsigned char m_ucThreadedValid = 0;
+    mutable unsigned char m_ucThreadedValid = 0;
     unsigned int m_uParentGuid = TOLVA_GUID_NONE;
     Tolva_VolumeParentPose m_xParentPose;
     unsigned char m_ucThreadedResult = 0;
