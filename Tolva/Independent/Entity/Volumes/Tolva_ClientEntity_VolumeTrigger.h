@@ -41,6 +41,9 @@ public:
     unsigned int GetTargetGuid() const { return m_uTargetGuid; }
     float GetUnTriggerDelay() const { return m_fUnTriggerDelay; }
 
+protected:
+    void SetFlags(unsigned int uFlags) { m_uFlags = uFlags; }
+
 private:
     std::unique_ptr<Tolva_VolumeGroup> m_pxVolumes;
     unsigned int m_uTargetGuid = TOLVA_GUID_NONE;

@@ -98,12 +98,12 @@ public:
 protected:
     // The occupancy of one mask: the first occupant's guid (999 none) and,
     // when asked, the count over every set bit.
-    unsigned int FindOccupiers(unsigned int uMask, bool bCountDead, int* piCount) const;
+    unsigned int FindOccupiers(unsigned int uMask, int* piCount) const;
     // The body's placed box overlapping the volumes, else the position.
     bool ContainsBodyOrPosition(ZT_ServerEntity_PhysicalObject const& rxObject) const;
 
 private:
-    unsigned int FindTreeActors(bool bAIOnly, bool bCountDead, int* piCount) const;
+    unsigned int FindTreeActors(bool bAIOnly, int* piCount) const;
     unsigned int FindPlayers(unsigned int uBit, int* piCount) const;
 
     unsigned int m_uOccupierMask = kuDefaultMask;
