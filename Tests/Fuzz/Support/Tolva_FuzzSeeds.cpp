@@ -1331,6 +1331,8 @@ void ProjectileCreateRequests();
 void ProjectileSaveRecords();
 void ProjectileClientMessages();
 void AmmoCrateSeeds();
+// Tolva_FuzzSeeds_GameVolumeTriggers.cpp: the game volume triggers, airlocks and timelapses.
+void GameVolumeTriggerSeeds();
 void PickupSeeds();
 void ClientPickupSeeds();
 // Tolva_FuzzSeeds_Grenades.cpp: the grenade throw's and reaction's records and saved states.
@@ -1493,6 +1495,7 @@ int main(int argc, char** argv)
     ProjectileSaveRecords();
     ProjectileClientMessages();
     AmmoCrateSeeds();
+    GameVolumeTriggerSeeds();
     PickupSeeds();
     ClientPickupSeeds();
     GrenadeRecords();
