@@ -10,6 +10,7 @@
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
 #include "Tools/ContentBuilder/tamber4_defend_samples.h"
 #include "Tools/ContentBuilder/tamber4_crate_samples.h"
+#include "Tools/ContentBuilder/tamber4_volume_trigger_samples.h"
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_gunner_samples.h"
@@ -81,7 +82,8 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // volume and a spline), the location markup, the tactical nodes, the turret, the
 // search light, the ammunition crate, the pickups, the reinforcement call's
 // timeline, the turret gunner with its squad and timeline, the sentry and
-// its squad, and the scenery squad with its goal volume and cover point.
+// its squad, the scenery squad with its goal volume and cover point, and
+// the game volume trigger, airlock and timelapse.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_GamesceneMarkupSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
@@ -100,7 +102,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_TurretSamples::kuEntities + Tamber4_CrateSamples::kuEntities +
                                          Tamber4_PickupSamples::kuEntities + Tamber4_SpawnRequestSamples::kuEntities +
                                          Tamber4_TurretGunnerSamples::kuEntities + Tamber4_StanceSamples::kuEntities +
-                                         Tamber4_ScenerySamples::kuEntities;
+                                         Tamber4_ScenerySamples::kuEntities + Tamber4_VolumeTriggerSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.
