@@ -4,9 +4,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
-#include "Tolva/Independent/Network/Tolva_Network.h"
 
-#include <cstring>
 #include <new>
 
 namespace ZT_VolumeTimelapse_Local
@@ -54,18 +52,7 @@ int ZT_ServerEntity_VolumeTimelapse::GetNumOccupiers() const
     return iCount;
 }
 
-void ZT_ServerEntity_VolumeTimelapse::MakeCreateMessage(unsigned int uMachine, bool bFlagged)
-{
-    Tolva_Chunk_Memory_Stream& rxStream = AcquireCreateStream();
-    WriteToClientCreateStream(rxStream);
-    unsigned int const uLength = rxStream.GetPosition();
-    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgCreateWithPayload, uLength, GetClassID(), nullptr);
-    if (!pxMessage)
-        return;
-    if (uLength)
-        std::memcpy(pxMessage->pData, rxStream.GetBuffer(), uLength);
-    SendCreateMessage(pxMessage, uMachine, bFlagged);
-}
+void ZT_ServerEntity_VolumeTimelapse::MakeCreateMessage(unsigned int uMachine, bool bFlagged) { SendCreateMessageWithPayload(uMachine, bFlagged); }
 
 bool ZT_ServerEntity_VolumeTimelapse::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
