@@ -27,6 +27,9 @@ public:
 
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    // Its client half exists whatever the flags say.
+    bool HasClientEntities() const override { return true; }
+    bool GetHasCreateMessage() const override { return true; }
     void MakeCreateMessage(unsigned int uMachine, bool bFlagged) override;
     bool ShouldTrigger() override;
     unsigned int GetOccupierGuid() const override;

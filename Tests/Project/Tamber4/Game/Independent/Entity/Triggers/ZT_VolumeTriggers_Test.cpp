@@ -487,4 +487,52 @@ TEST_F(ZT_VolumeTriggersTest, RegisteredClasses)
     Tolva_EntityClass_Registry::Reset();
 }
 
+// Switched on, each server half makes its client half through the class
+// registry when it has one: always the airlock and the timelapse, the game
+// trigger only with bit 10. The airlock's firing reaches its client half.
+TEST_F(ZT_VolumeTriggersTest, ClientHalvesFromTheServer)
+{
+    Tolva_EntityClass_Registry::Initialise();
+    struct Case
+    {
+        unsigned short usClass;
+        unsigned int uMask;
+        bool bClientHalf;
+    };
+    Case const axCases[] = {
+        {VT::kusClassID, VT::kuDefaultMask, false},
+        {VT::kusClassID, 1u << 10, true},
+        {ZT_ServerEntity_Airlock::kusClassID, 0, true},
+        {ZT_ServerEntity_VolumeTimelapse::kusClassID, VT::kuDefaultMask, true},
+    };
+    unsigned int uGuid = 770u;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(uGuid);
+        auto* const pxTrigger = dynamic_cast<Tolva_ServerEntity_VolumeTrigger*>(
+            Tolva_EntityClass_Registry::GetServerRegistration(rxCase.usClass)->pfnCreate(uGuid));
+        ASSERT_NE(nullptr, pxTrigger);
+        Place(pxTrigger);
+        if (auto* const pxGame = dynamic_cast<VT*>(pxTrigger))
+            pxGame->SetOccupierMask(rxCase.uMask);
+        pxTrigger->PostLoadInitialise();
+        pxTrigger->SetEntityActive(false);
+        pxTrigger->SetEntityActive(true);
+        EXPECT_EQ(rxCase.bClientHalf, Tolva_Entity_Client::s_xList.FindEntity(uGuid, true) != nullptr);
+        ++uGuid;
+    }
+    MakePlayer(1000, kuPlayer1, 0, kxInside);
+    auto* const pxAirlock = ZT_ServerEntity_Airlock::GetList().FindEntity(772u, true);
+    ASSERT_NE(nullptr, pxAirlock);
+    pxAirlock->Update();
+    ZT_ClientEntity_Airlock const* const pxClient = ZT_ClientEntity_Airlock::GetList().FindEntity(772u, true);
+    ASSERT_NE(nullptr, pxClient);
+    EXPECT_TRUE(pxClient->HasTriggered()) << "message 5";
+    EXPECT_FLOAT_EQ(-1.0f, pxClient->GetPassDirection().z);
+    for (unsigned int u = 770u; u < uGuid; ++u)
+        delete Tolva_Entity_Client::s_xList.FindEntity(u, true);
+    m_apxTriggers.clear();
+    Tolva_EntityClass_Registry::Reset();
+}
+
 } // namespace zt_volumetriggers_test
