@@ -14,6 +14,8 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <gtest/gtest.h>
 
@@ -533,6 +535,24 @@ TEST_F(ZT_VolumeTriggersTest, ClientHalvesFromTheServer)
         delete Tolva_Entity_Client::s_xList.FindEntity(u, true);
     m_apxTriggers.clear();
     Tolva_EntityClass_Registry::Reset();
+}
+
+// A body larger than the volume counts by its box, its position outside.
+TEST_F(ZT_VolumeTriggersTest, ABodyCountsByItsBox)
+{
+    // Outlives the body, which keeps a pointer to its shape.
+    static Tolva_Collision_Box const s_xBox(-5.0f, 5.0f, -5.0f, 5.0f, -5.0f, 5.0f);
+    Actor& rxAI = MakeActor(kuAI, kxOutside);
+    rxAI.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+    rxAI.GetPhysicsObject()->SetCollisionObject(&s_xBox, false);
+    VT& rxTrigger = MakeTrigger(1u << 9);
+    for (float fX : {14.0f, 16.0f})
+    {
+        Move(rxAI, V(fX, 5.0f, 5.0f));
+        ASSERT_FALSE(rxTrigger.Contains(rxAI.GetPosition()));
+        EXPECT_EQ(fX < 15.0f ? kuAI : 999u, rxTrigger.GetOccupierGuid()) << fX;
+    }
+    rxAI.SetPhysicsObject(nullptr);
 }
 
 } // namespace zt_volumetriggers_test
