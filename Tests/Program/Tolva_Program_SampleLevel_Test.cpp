@@ -114,6 +114,8 @@ struct ProgramRun
     std::vector<size_t> auScriptingAfterHashes;
     // The traps' per-second lines.
     std::vector<std::string> axTrapLines;
+    // The game volume triggers' per-second lines.
+    std::vector<std::string> axVolumeTriggerLines;
     std::string szLast;
     int iStatus = -1;
 };
@@ -175,6 +177,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axScriptingLines.push_back(szLine);
             xRun.auScriptingAfterHashes.push_back(xRun.axHashLines.size());
         }
+        if (szLine.rfind("Volume triggers: ", 0) == 0)
+            xRun.axVolumeTriggerLines.push_back(szLine);
         if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
             xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Surface resistance: ", 0) == 0)
@@ -1760,6 +1764,33 @@ TEST_F(Tolva_Program_SampleLevel, TheTimedMineExplodesAtFourSeconds)
             EXPECT_EQ(uLive, iExploded < 0 ? Tamber4_TrapSamples::kuEntities : Tamber4_TrapSamples::kuEntities - 1) << pxRun->axTrapLines[u];
         }
         EXPECT_TRUE(iExploded == 3 || iExploded == 4) << iExploded;
+    }
+}
+
+// The level's game volume trigger, airlock and timelapse are the game's
+// classes; the trigger on the pyramid's foot is held by the actors there
+// (any actor counts) from the first second on.
+TEST_F(Tolva_Program_SampleLevel, TheGameVolumeTriggersAreCountedEverySecond)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axVolumeTriggerLines.size(), pxRun->axSquadLines.size());
+        ASSERT_FALSE(pxRun->axVolumeTriggerLines.empty());
+        for (std::string const& rxLine : pxRun->axVolumeTriggerLines)
+        {
+            unsigned int uGame = 0, uTriggered = 0, uAirlocks = 0, uFired = 0, uTimelapses = 0;
+            int iInside = 0;
+            ASSERT_EQ(std::sscanf(rxLine.c_str(), "Volume triggers: %u game (%u triggered), %u airlocks (%u fired), %u timelapses (%d players inside)",
+                                  &uGame, &uTriggered, &uAirlocks, &uFired, &uTimelapses, &iInside),
+                      6)
+                << rxLine;
+            EXPECT_EQ(1u, uGame);
+            EXPECT_EQ(1u, uAirlocks);
+            EXPECT_EQ(1u, uTimelapses);
+            EXPECT_LE(uFired, 1u);
+            EXPECT_GE(iInside, 0);
+        }
+        EXPECT_NE(pxRun->axVolumeTriggerLines.front().find("1 game (1 triggered)"), std::string::npos) << pxRun->axVolumeTriggerLines.front();
     }
 }
 } // namespace Tolva_Program_SampleLevel_Test_Local

@@ -1331,6 +1331,8 @@ void ProjectileCreateRequests();
 void ProjectileSaveRecords();
 void ProjectileClientMessages();
 void AmmoCrateSeeds();
+// Tolva_FuzzSeeds_GameVolumeTriggers.cpp: the game volume triggers, airlocks and timelapses.
+void GameVolumeTriggerSeeds();
 void PickupSeeds();
 void ClientPickupSeeds();
 // Tolva_FuzzSeeds_Traps.cpp: the server trap's record, placement and defuse messages.
@@ -1499,6 +1501,7 @@ int main(int argc, char** argv)
     ProjectileSaveRecords();
     ProjectileClientMessages();
     AmmoCrateSeeds();
+    GameVolumeTriggerSeeds();
     PickupSeeds();
     ClientPickupSeeds();
     TrapSeeds();

@@ -402,6 +402,19 @@ void Tolva_Entity_Server::MakeCreateMessage(unsigned int uMachine, bool bFlagged
     SendCreateMessage(pxMessage, uMachine, bFlagged);
 }
 
+void Tolva_Entity_Server::SendCreateMessageWithPayload(unsigned int uMachine, bool bFlagged)
+{
+    Tolva_Chunk_Memory_Stream& rxStream = AcquireCreateStream();
+    WriteToClientCreateStream(rxStream);
+    unsigned int const uLength = rxStream.GetPosition();
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgCreateWithPayload, uLength, GetClassID(), nullptr);
+    if (!pxMessage)
+        return;
+    if (uLength)
+        std::memcpy(pxMessage->pData, rxStream.GetBuffer(), uLength);
+    SendCreateMessage(pxMessage, uMachine, bFlagged);
+}
+
 void Tolva_Entity_Server::SendCreateMessage(Tolva_Message* pxMessage, unsigned int uMachine, bool bFlagged) const
 {
     pxMessage->uTargetGuid = TOLVA_MSGTARGET_CLIENT_ENTITY;

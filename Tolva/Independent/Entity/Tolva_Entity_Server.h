@@ -163,6 +163,9 @@ protected:
     // player uMachine (999: an ordinary send), flagged when asked; the
     // message is destroyed after the send.
     void SendCreateMessage(Tolva_Message* pxMessage, unsigned int uMachine, bool bFlagged) const;
+    // A create message 169 carrying the create data as written now, even
+    // when the level holds the same bytes.
+    void SendCreateMessageWithPayload(unsigned int uMachine, bool bFlagged);
 
 private:
     int m_iEventCount = 0;

@@ -118,6 +118,11 @@ protected:
     // What OnTrigger keeps without firing: the occupier and the untrigger
     // time (for classes that fire their own events).
     void StoreOccupancy();
+    // True while this trigger's own threaded pass runs. An occupancy test
+    // that must run on the main thread discards the pass's result, so that
+    // the main update evaluates the whole test again.
+    bool IsInThreadedPass() const { return m_ucThreadedBusy != 0; }
+    void DiscardThreadedResult() const { m_ucThreadedValid = 0; }
 
 private:
     bool FindParentPose(Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation) const;
@@ -129,7 +134,7 @@ private:
     float m_fUnTriggerDelay = -1.0f;
     float m_fUnTriggerTime = kfNoTime;
     unsigned char m_ucThreadedBusy = 0;
-    unsigned char m_ucThreadedValid = 0;
+    mutable unsigned char m_ucThreadedValid = 0;
     unsigned int m_uParentGuid = TOLVA_GUID_NONE;
     Tolva_VolumeParentPose m_xParentPose;
     unsigned char m_ucThreadedResult = 0;

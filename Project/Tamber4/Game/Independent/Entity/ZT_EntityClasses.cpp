@@ -61,6 +61,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_LookAtTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_ProfileTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_StateTrigger.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_Airlock.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_VolumeTimelapse.h"
 
 namespace ZT_EntityClasses
 {
@@ -103,8 +105,8 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x005A, "TolvaEntityClass_SpawnPoint", &ZT_ServerNode_SpawnPoint::Create, nullptr},
     {0x0007, "TolvaEntityClass_PhysicsObject", nullptr, nullptr},  // ZT_ServerEntity_PhysicsObject::Create
     {0x0002, "TolvaEntityClass_PhysicalObject", &ZT_ServerEntity_PhysicalObject::Create, nullptr},
-    {0x004E, "TolvaEntityClass_VolumeTrigger", nullptr, nullptr},  // ZT_ServerEntity_VolumeTrigger::Create
-    {0x8026, "ZT_ENTITYCLASS_VOLUMETIMELAPSE", nullptr, nullptr},  // ZT_ServerEntity_VolumeTimelapse::Create
+    {0x004E, "TolvaEntityClass_VolumeTrigger", &ZT_ServerEntity_VolumeTrigger::Create, nullptr},
+    {0x8026, "ZT_ENTITYCLASS_VOLUMETIMELAPSE", &ZT_ServerEntity_VolumeTimelapse::Create, nullptr},
     {0x0023, "TolvaEntityClass_LookAtTrigger", &ZT_ServerEntity_LookAtTrigger::Create, nullptr},
     {0x801A, "ZT_ENTITYCLASS_INTERACTION_TRIGGER", &ZT_ServerEntity_InteractionTrigger::CreateForClass, nullptr},
     {0x8020, "ZT_ENTITYCLASS_SEARCH_TRIGGER", nullptr, nullptr},  // ZT_ServerEntity_SearchTrigger::Create
@@ -128,7 +130,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x8027, "ZT_ENTITYCLASS_PROFILE_TRIGGER", &ZT_ServerEntity_ProfileTrigger::Create, nullptr},
     {0x801F, "ZT_ENTITYCLASS_AMMOMARKER", &ZT_ServerEntity_AmmoMarker::Create, nullptr},
     {0x802F, "ZT_ENTITYCLASS_OVERWATCHMARKER", &ZT_ServerEntity_OverwatchMarker::Create, nullptr},
-    {0x8021, "ZT_ENTITYCLASS_AIRLOCK", nullptr, nullptr},  // ZT_ServerEntity_Airlock::Create
+    {0x8021, "ZT_ENTITYCLASS_AIRLOCK", &ZT_ServerEntity_Airlock::Create, nullptr},
     {0x0009, "TolvaEntityClass_ObjectiveMarker", static_cast<Tolva_Entity_Server* (*)(unsigned int)>(&ZT_ServerEntity_ObjectiveMarker::Create),
      nullptr},
     {0x803E, "ZT_ENTITYCLASS_OBJECTIVE", static_cast<Tolva_Entity_Server* (*)(unsigned int)>(&ZT_ServerEntity_Objective::Create),
@@ -180,13 +182,13 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", ClientCreation::UpdateMessage, &ZT_ClientProjectile_GenericProjectile::Create, nullptr},
     {0x800C, "ZT_ENTITYCLASS_VIEWPOINT", ClientCreation::LevelData, nullptr, &ZT_ClientEntity_ViewPoint::Create},
     {0x8018, "ZT_ENTITYCLASS_TURRET", ClientCreation::CreateMessage, &ZT_ClientEntity_Turret::Create, nullptr},
-    {0x8021, "ZT_ENTITYCLASS_AIRLOCK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Airlock
-    {0x8026, "ZT_ENTITYCLASS_VOLUMETIMELAPSE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_VolumeTimelapse
+    {0x8021, "ZT_ENTITYCLASS_AIRLOCK", ClientCreation::CreateMessage, &ZT_ClientEntity_Airlock::CreateFromCreateMessage, nullptr},
+    {0x8026, "ZT_ENTITYCLASS_VOLUMETIMELAPSE", ClientCreation::CreateMessage, &ZT_ClientEntity_VolumeTimelapse::CreateFromCreateMessage, nullptr},
     {0x8029, "ZT_ENTITYCLASS_SEARCHLIGHT", ClientCreation::CreateMessage, &ZT_ClientEntity_SearchLight::Create, nullptr},
     {0x0009, "TolvaEntityClass_ObjectiveMarker", ClientCreation::CreateMessage, &ZT_ClientEntity_ObjectiveMarker::CreateFromCreateMessage, nullptr},
     {0x803E, "ZT_ENTITYCLASS_OBJETIVE", ClientCreation::CreateMessage, &ZT_ClientEntity_Objective::CreateFromCreateMessage, nullptr},
     {0x0033, "TolvaEntityClass_CameraVolume", ClientCreation::LevelData, nullptr, &ZT_ClientEntity_CameraVolume::Create},
-    {0x004E, "TolvaEntityClass_VolumeTrigger", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_VolumeTrigger
+    {0x004E, "TolvaEntityClass_VolumeTrigger", ClientCreation::CreateMessage, &ZT_ClientEntity_VolumeTrigger::CreateFromCreateMessage, nullptr},
     {0x8033, "ZT_ENTITYCLASS_LOADOUTITEMSLOT", ClientCreation::CreateMessage, &ZT_ClientEntity_LoadoutItemSlot::Create, nullptr},
     {0x8034, "ZT_ENTITYCLASS_LOADOUTRIFLESLOT", ClientCreation::CreateMessage, &ZT_ClientEntity_LoadoutRifleSlot::Create, nullptr},
     {0x0023, "TolvaEntityClass_LookAtTrigger", ClientCreation::CreateMessage, &ZT_ClientEntity_LookAtTrigger::CreateFromCreateMessage, nullptr},

@@ -272,18 +272,7 @@ void ZT_ServerEntity_PhysicalObject::ApplyRecordFields(RecordFields const& rxFie
 // -------------------------------------------------------------------------
 // Client create stream.
 
-void ZT_ServerEntity_PhysicalObject::MakeCreateMessage(unsigned int uMachine, bool bFlagged)
-{
-    Tolva_Chunk_Memory_Stream& rxStream = AcquireCreateStream();
-    WriteToClientCreateStream(rxStream);
-    unsigned int const uLength = rxStream.GetPosition();
-    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgCreateWithPayload, uLength, GetClassID(), nullptr);
-    if (!pxMessage)
-        return;
-    if (uLength)
-        std::memcpy(pxMessage->pData, rxStream.GetBuffer(), uLength);
-    SendCreateMessage(pxMessage, uMachine, bFlagged);
-}
+void ZT_ServerEntity_PhysicalObject::MakeCreateMessage(unsigned int uMachine, bool bFlagged) { SendCreateMessageWithPayload(uMachine, bFlagged); }
 
 void ZT_ServerEntity_PhysicalObject::WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const
 {

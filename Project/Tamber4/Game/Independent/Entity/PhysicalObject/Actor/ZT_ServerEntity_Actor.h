@@ -428,6 +428,9 @@ public:
     // moving, whether several AI vision restrictions hold it.
     void UpdateCurrentMarkupVolume();
     unsigned int GetMarkupVolumeGuid() const { return m_uMarkupVolumeGuid; }
+    // The volume a player stands in as airlocks keep it (999 none).
+    unsigned int GetCurrentVolumeGuid() const { return m_uCurrentVolumeGuid; }
+    void SetCurrentVolumeGuid(unsigned int uGuid) { m_uCurrentVolumeGuid = uGuid; }
     float GetMarkupVisibilityFactor() const { return m_fMarkupVisibility; }
     bool GetMarkupFlagA() const { return m_bMarkupFlagA; }
     bool GetMarkupFlagB() const { return m_bMarkupFlagB; }
@@ -1359,6 +1362,7 @@ private:
     bool m_bKeepWeaponOut = false;
     bool m_bInsideAnchorPoint = false;
     unsigned int m_uMarkupVolumeGuid = kuNoGuid;
+    unsigned int m_uCurrentVolumeGuid = kuNoGuid;
     float m_fMarkupVisibility = 1.0f;
     bool m_bMarkupFlagA = false;
     bool m_bMarkupFlagB = false;
