@@ -10,6 +10,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Spline.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/AnchorPoint/ZT_ServerEntity_AnchorPoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ClientEntity_MultiDamageVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ServerEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ClientEntity_LoadoutItemSlot.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SpawnPointContainer.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SpawnPoint.h"
@@ -95,7 +97,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x0023, "TolvaEntityClass_LookAtTrigger", nullptr, nullptr},  // ZT_ServerEntity_LookAtTrigger::Create
     {0x801A, "ZT_ENTITYCLASS_INTERACTION_TRIGGER", nullptr, nullptr},  // ZT_ServerEntity_InteractionTrigger::Create
     {0x8020, "ZT_ENTITYCLASS_SEARCH_TRIGGER", nullptr, nullptr},  // ZT_ServerEntity_SearchTrigger::Create
-    {0x0020, "TolvaEntityClass_MultiDamageVolume", nullptr, nullptr},  // ZT_ServerEntity_MultiDamageVolume::Create
+    {0x0020, "TolvaEntityClass_MultiDamageVolume", &ZT_ServerEntity_MultiDamageVolume::Create, nullptr},
     {0x8003, "ZT_ENTITYCLASS_ORIENTEDNODE", &ZT_ServerNode_OrientedNode::Create, nullptr},
     {0x8005, "ZT_ENTITYCLASS_COVERPOINTNODE", &ZT_ServerNode_Coverpoint::Create, nullptr},
     {0x0050, "ZT_ENTITYCLASS_GS2NODE", &ZT_ServerNode_GS2Node::Create, nullptr},
@@ -177,7 +179,8 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x803D, "ZT_ENTITYCLASS_ARTILLERYSTRIKE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_ArtilleryStrike
     {0x803F, "ZT_ENTITYCLASS_COMMANDPOST_VOLUME", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_CommandPostVolume
     {0x8041, "ZT_ENTITYCLASS_FLOCK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Flock
-    {0x0020, "TolvaEntityClass_MultiDamageVolume", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_MultiDamageVolume
+    {0x0020, "TolvaEntityClass_MultiDamageVolume", ClientCreation::CreateMessage, &ZT_ClientEntity_MultiDamageVolume::CreateFromCreateMessage,
+     nullptr},
     {0x8046, "ZT_ENTITYCLASS_ANIMAL", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Animal
 };
 
