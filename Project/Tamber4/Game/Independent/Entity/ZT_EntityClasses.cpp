@@ -21,6 +21,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_SpawnManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_RelayTower.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ClientEntity_SearchTrigger.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_SearchTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ServerEntity_Objective.h"
@@ -96,7 +98,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x8026, "ZT_ENTITYCLASS_VOLUMETIMELAPSE", nullptr, nullptr},  // ZT_ServerEntity_VolumeTimelapse::Create
     {0x0023, "TolvaEntityClass_LookAtTrigger", nullptr, nullptr},  // ZT_ServerEntity_LookAtTrigger::Create
     {0x801A, "ZT_ENTITYCLASS_INTERACTION_TRIGGER", nullptr, nullptr},  // ZT_ServerEntity_InteractionTrigger::Create
-    {0x8020, "ZT_ENTITYCLASS_SEARCH_TRIGGER", nullptr, nullptr},  // ZT_ServerEntity_SearchTrigger::Create
+    {0x8020, "ZT_ENTITYCLASS_SEARCH_TRIGGER", &ZT_ServerEntity_SearchTrigger::Create, nullptr},
     {0x0020, "TolvaEntityClass_MultiDamageVolume", &ZT_ServerEntity_MultiDamageVolume::Create, nullptr},
     {0x8003, "ZT_ENTITYCLASS_ORIENTEDNODE", &ZT_ServerNode_OrientedNode::Create, nullptr},
     {0x8005, "ZT_ENTITYCLASS_COVERPOINTNODE", &ZT_ServerNode_Coverpoint::Create, nullptr},
@@ -160,7 +162,7 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x800D, "ZT_ENTITYCLASS_TRAP", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Trap
     {0x801F, "ZT_ENTITYCLASS_AMMO_MARKER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_AmmoMarker
     {0x801A, "ZT_ENTITYCLASS_INTERACTION_TRIGGER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_InteractionTrigger
-    {0x8020, "ZT_ENTITYCLASS_SEARCH_TRIGGER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_SearchTrigger
+    {0x8020, "ZT_ENTITYCLASS_SEARCH_TRIGGER", ClientCreation::CreateMessage, &ZT_ClientEntity_SearchTrigger::CreateFromCreateMessage, nullptr},
     {0x802F, "ZT_ENTITYCLASS_OVERWATCHMARKER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_OverwatchMarker
     {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", ClientCreation::UpdateMessage, &ZT_ClientProjectile_GenericProjectile::Create, nullptr},
     {0x800C, "ZT_ENTITYCLASS_VIEWPOINT", ClientCreation::LevelData, nullptr, &ZT_ClientEntity_ViewPoint::Create},
