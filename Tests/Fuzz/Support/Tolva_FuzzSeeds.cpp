@@ -1333,6 +1333,8 @@ void ProjectileClientMessages();
 void AmmoCrateSeeds();
 void PickupSeeds();
 void ClientPickupSeeds();
+void DamageVolumeSeeds();
+void SearchTriggerSeeds();
 // Tolva_FuzzSeeds_Grenades.cpp: the grenade throw's and reaction's records and saved states.
 void GrenadeRecords();
 // Tolva_FuzzSeeds_LocationDefend.cpp: the location-defend records and saved states.
@@ -1495,6 +1497,8 @@ int main(int argc, char** argv)
     AmmoCrateSeeds();
     PickupSeeds();
     ClientPickupSeeds();
+    DamageVolumeSeeds();
+    SearchTriggerSeeds();
     GrenadeRecords();
     LocationDefendRecords();
     TruckMovementRecords();
