@@ -14,6 +14,7 @@
 #include "Tools/ContentBuilder/tamber4_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_pickup_samples.h"
+#include "Tools/ContentBuilder/tamber4_search_damage_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_gunner_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
@@ -485,6 +486,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_TurretGunnerSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuTurretGunnerBlock));
     Tamber4_CrateSamples::Write(out);
     Tamber4_PickupSamples::Write(out);
+    Tamber4_SearchDamageSamples::Write(out);
     Tamber4_SpawnRequestSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSpawnRequestBlock));
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
@@ -601,6 +603,7 @@ int Check()
     iFailures += Tamber4_TurretSamples::Check();
     iFailures += Tamber4_CrateSamples::Check();
     iFailures += Tamber4_PickupSamples::Check();
+    iFailures += Tamber4_SearchDamageSamples::Check();
     return iFailures + (bOk ? 0 : 1) + (bFontOk ? 0 : 1);
 }
 } // namespace Tamber4_LevelSamples
