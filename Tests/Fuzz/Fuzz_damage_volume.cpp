@@ -13,29 +13,13 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <memory>
 
 namespace Tolva_Fuzz_DamageVolume
 {
 void Record(unsigned char const* pucData, unsigned int uBytes)
 {
-    ZT_ServerEntity_MultiDamageVolume xVolume(4720u);
-    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pucData), uBytes);
-    if (!xVolume.ReadFromChunkStream(xIn))
-        return;
-    if (xIn.GetPosition() > uBytes)
-        std::abort();
-    Tolva_Chunk_Memory_Stream xFirst(1024u);
-    xVolume.WriteToChunkStream(xFirst);
-    ZT_ServerEntity_MultiDamageVolume xCopy(4721u);
-    Tolva_Chunk_Memory_Stream xBack(static_cast<void const*>(xFirst.GetBuffer()), xFirst.GetPosition());
-    if (!xCopy.ReadFromChunkStream(xBack))
-        std::abort();
-    Tolva_Chunk_Memory_Stream xSecond(1024u);
-    xCopy.WriteToChunkStream(xSecond);
-    if (xFirst.GetPosition() != xSecond.GetPosition() || std::memcmp(xFirst.GetBuffer(), xSecond.GetBuffer(), xFirst.GetPosition()) != 0)
-        std::abort();
+    Tolva_FuzzSupport::RecordRoundTrip([] { return std::make_unique<ZT_ServerEntity_MultiDamageVolume>(4720u); }, pucData, uBytes);
 }
 
 void CreateData(unsigned char const* pucData, unsigned int uBytes)

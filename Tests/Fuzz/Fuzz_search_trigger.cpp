@@ -12,8 +12,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <memory>
 
 namespace Tolva_Fuzz_SearchTrigger
 {
@@ -24,20 +23,7 @@ constexpr unsigned short kausMessages[] = {Server::kusMsgStartSearch, Server::ku
 
 void Record(unsigned char const* pucData, unsigned int uBytes)
 {
-    Server xTrigger(4730u);
-    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pucData), uBytes);
-    if (!xTrigger.ReadFromChunkStream(xIn))
-        return;
-    Tolva_Chunk_Memory_Stream xFirst(1024u);
-    xTrigger.WriteToChunkStream(xFirst);
-    Server xCopy(4731u);
-    Tolva_Chunk_Memory_Stream xBack(static_cast<void const*>(xFirst.GetBuffer()), xFirst.GetPosition());
-    if (!xCopy.ReadFromChunkStream(xBack))
-        std::abort();
-    Tolva_Chunk_Memory_Stream xSecond(1024u);
-    xCopy.WriteToChunkStream(xSecond);
-    if (xFirst.GetPosition() != xSecond.GetPosition() || std::memcmp(xFirst.GetBuffer(), xSecond.GetBuffer(), xFirst.GetPosition()) != 0)
-        std::abort();
+    Tolva_FuzzSupport::RecordRoundTrip([] { return std::make_unique<Server>(4730u); }, pucData, uBytes);
 }
 
 void CreateData(unsigned char const* pucData, unsigned int uBytes)

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_SearchTrigger_Neighbours.h"
 
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -120,3 +121,5 @@ void ZT_SearchTrigger_Neighbours::SendToServer(unsigned int uTriggerGuid, unsign
     pxMessage->bGuaranteed = true;
     Tolva_Network::Send(pxMessage, true, true);
 }
+
+void ZT_SearchTrigger_Neighbours::RaiseStatisticsEvent(int iEvent, int iValue) { Shared_StatTracker::HandleEvent(static_cast<unsigned int>(iEvent), iValue); }

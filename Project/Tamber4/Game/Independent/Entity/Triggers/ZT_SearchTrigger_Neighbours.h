@@ -8,7 +8,7 @@
 // rules (occupancy for the local player is the actor's position in the
 // volume; no facing test, no player-slot restriction, no interaction text:
 // no prompt) and the interaction it performs (149); the HUD's prompts and
-// action indicator (Part of the HUD, 165); the statistics event (157).
+// action indicator (162).
 //
 // Threads: main thread.
 class Tolva_Message;
@@ -54,7 +54,7 @@ public:
     virtual void StartSearchIndicator(float /*fFrom*/, float /*fTo*/) {}
     virtual void EndSearchIndicator() {}
     virtual bool IsOverwatchMode() const;
-    virtual void RaiseStatisticsEvent(int /*iEvent*/, int /*iValue*/) {}
+    virtual void RaiseStatisticsEvent(int iEvent, int iValue);
     // The frame's game time step and the local scaled clock.
     virtual float GetGameTimeStep() const;
     virtual float GetLocalTime() const;
