@@ -96,8 +96,7 @@ void ZT_ClientEntity_SearchTrigger::OnStartSearch(unsigned int uActorGuid, bool 
         // Another machine's search, as the server has it, wins.
         if (uActorGuid != m_uSearcher)
         {
-            if (m_uSearcher == rxWorld.GetLocalPlayerActor())
-                rxWorld.EndSearchIndicator();
+            rxWorld.EndSearchIndicator();
             m_uSearcher = uActorGuid;
         }
         return;

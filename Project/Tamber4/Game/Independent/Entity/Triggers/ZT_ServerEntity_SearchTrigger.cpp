@@ -27,6 +27,13 @@ bool ZT_ServerEntity_SearchTrigger::IsBaseOrDerivativeOf(unsigned short usClassI
     return usClassID == kusClassID || Tolva_ServerEntity_VolumeTrigger::IsBaseOrDerivativeOf(usClassID);
 }
 
+void ZT_ServerEntity_SearchTrigger::Update()
+{
+    if (m_bSearching && !ZT_SearchTrigger_Neighbours::Get().ServerActorExists(m_uSearcher))
+        OnCancelSearch();
+    Tolva_ServerEntity_VolumeTrigger::Update();
+}
+
 void ZT_ServerEntity_SearchTrigger::SendToClients(unsigned short usMsgID, unsigned int const* puGuid) const
 {
     unsigned int const uBytes = puGuid ? sizeof *puGuid : 0u;

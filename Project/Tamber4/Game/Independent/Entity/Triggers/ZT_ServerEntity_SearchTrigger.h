@@ -7,7 +7,7 @@
 // message 5) come from the searcher's machine, and the completion only once
 // the duration has passed on the server's clock since the start. The
 // trigger resets (message 10) only from the machine of the actor that
-// completed it.
+// completed it. A search whose searcher no longer exists is cancelled.
 //
 // Record (version 2 written): u32 version, the volume trigger record,
 // duration (f32), options 1 and 2 (bools, v1+), option 3 (bool, v2+).
@@ -41,6 +41,8 @@ public:
     static Tolva_Entity_Server* Create(unsigned int uGuid);
 
     bool IsBaseOrDerivativeOf(unsigned short usClassID) const override;
+    // A search whose searcher is gone is cancelled, then the trigger update.
+    void Update() override;
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     bool GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const override;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;

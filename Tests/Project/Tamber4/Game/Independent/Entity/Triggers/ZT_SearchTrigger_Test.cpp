@@ -101,6 +101,8 @@ protected:
         m_pxServer = std::make_unique<Server>(5600u);
         m_pxServer->SetSearchDuration(2.0f);
         m_pxServer->SetSearchOption(2, true);
+        // Kept active after a reset, so that it can be searched again.
+        m_pxServer->SetFlags(m_pxServer->GetFlags() & ~Server::kuFlagDeactivateAfterUnTrigger);
     }
     void TearDown() override
     {
@@ -173,10 +175,20 @@ TEST_F(ZT_SearchTriggerTest, ServerTakesSearchesOnlyFromTheSearcher)
     // A cancel from the searcher ends the search; a later completion is
     // refused (nothing in progress).
     Start(kuPlayerB, kiMachineB);
+    ASSERT_TRUE(m_pxServer->IsSearching());
     Deliver(Message(Server::kusMsgCancelSearch, kiMachineB));
     EXPECT_FALSE(m_pxServer->IsSearching());
     Complete(kuPlayerB, kiMachineB);
     EXPECT_FALSE(m_pxServer->IsTriggered());
+
+    // A searcher that is gone no longer holds the trigger.
+    Start(kuPlayerB, kiMachineB);
+    ASSERT_TRUE(m_pxServer->IsSearching());
+    m_xWorld.m_xMachines.erase(kuPlayerB);
+    m_pxServer->Update();
+    EXPECT_FALSE(m_pxServer->IsSearching());
+    Start(kuPlayerA, kiMachineA);
+    EXPECT_EQ(m_pxServer->GetSearcher(), kuPlayerA);
 }
 
 TEST_F(ZT_SearchTriggerTest, RecordVersions)
