@@ -12,6 +12,7 @@ Tolva_EntityHashTable<ZT_ServerEntity_MultiDamageVolume> ZT_ServerEntity_MultiDa
 
 namespace ZT_ServerEntity_MultiDamageVolume_Local
 {
+unsigned int s_uDamageVolumeRequests = 0;
 using Volume = ZT_ServerEntity_MultiDamageVolume;
 using Victim = ZT_MultiDamageVolume_Victim;
 
@@ -256,7 +257,10 @@ void ZT_ServerEntity_MultiDamageVolume::ApplyDamageToEntity(unsigned int uGuid, 
     if (IsKillVolume() && rxWorld.IsAIActor(uGuid))
         rxWorld.RecordAttack(xRequest.m_uAttackID, FindKillCredit(uGuid, xPosition), kucAttackKindVolume);
     rxWorld.SendVictim(xRequest, GetGuid());
+    ++ZT_ServerEntity_MultiDamageVolume_Local::s_uDamageVolumeRequests;
 }
+
+unsigned int ZT_ServerEntity_MultiDamageVolume::GetNumRequestsSent() { return ZT_ServerEntity_MultiDamageVolume_Local::s_uDamageVolumeRequests; }
 
 void ZT_ServerEntity_MultiDamageVolume::WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const
 {

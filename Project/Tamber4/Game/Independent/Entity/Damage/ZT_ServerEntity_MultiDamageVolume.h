@@ -72,6 +72,8 @@ public:
     bool GetPlayersOnly() const { return m_bPlayersOnly; }
     void SetPlayersOnly(bool bPlayersOnly) { m_bPlayersOnly = bPlayersOnly; }
     float GetDamageTimer() const { return m_fDamageTimer; }
+    // The damage requests every volume has sent (for the world report).
+    static unsigned int GetNumRequestsSent();
 
     static Tolva_EntityHashTable<ZT_ServerEntity_MultiDamageVolume> s_xList;
 
