@@ -23,7 +23,7 @@ constexpr unsigned short kusDamageVolumeClass = 32;
 constexpr uint32_t kuSearchRecordVersion = 2;
 constexpr int kiDamageGameVersion = 7;
 constexpr unsigned int kuBaseDamageType = 0x002E06D1u;
-// The container prop stands at (4, 0, 6).
+// The container prop stands at (4, 0, 6) on the floor (y grows downward).
 constexpr float kfPropX = 4.0f, kfPropZ = 6.0f;
 
 // The search trigger's record: version, the volume trigger record, the
@@ -34,7 +34,7 @@ public:
     SearchTrigger() : Tolva_ServerEntity_VolumeTrigger(kusSearchTriggerClass, kuSearchTriggerGuid)
     {
         GetVolumeGroup().AddVolume(
-            new Tolva_Volume_Cuboid(Tolva_Bounding_Box(kfPropX - 1.0f, kfPropX + 1.0f, 0.0f, 2.0f, kfPropZ - 1.0f, kfPropZ + 1.0f), Tolva_Quat()));
+            new Tolva_Volume_Cuboid(Tolva_Bounding_Box(kfPropX - 1.0f, kfPropX + 1.0f, -2.0f, 0.0f, kfPropZ - 1.0f, kfPropZ + 1.0f), Tolva_Quat()));
     }
     unsigned int GetOccupierGuid() const override { return TOLVA_GUID_NONE; }
     int GetNumOccupiers() const override { return 0; }
@@ -54,7 +54,7 @@ public:
     DamageVolume() : Tolva_ServerEntity_MultiDamageVolume(kusDamageVolumeClass, kuDamageVolumeGuid)
     {
         GetVolumeGroup().AddVolume(
-            new Tolva_Volume_Cuboid(Tolva_Bounding_Box(kfPropX - 0.5f, kfPropX + 0.5f, 0.0f, 1.0f, kfPropZ - 0.5f, kfPropZ + 0.5f), Tolva_Quat()));
+            new Tolva_Volume_Cuboid(Tolva_Bounding_Box(kfPropX - 0.5f, kfPropX + 0.5f, -1.0f, 0.0f, kfPropZ - 0.5f, kfPropZ + 0.5f), Tolva_Quat()));
     }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
     {
