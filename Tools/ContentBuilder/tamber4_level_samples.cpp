@@ -20,6 +20,7 @@
 #include "Tools/ContentBuilder/tamber4_trigger_samples.h"
 #include "Tools/ContentBuilder/tamber4_scripting_samples.h"
 #include "Tools/ContentBuilder/tamber4_trap_samples.h"
+#include "Tools/ContentBuilder/tamber4_search_damage_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_gunner_samples.h"
 #include "Tools/ContentBuilder/tamber4_wind_samples.h"
@@ -502,6 +503,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_PickupSamples::Write(out);
     Tamber4_TriggerSamples::Write(out);
     Tamber4_TrapSamples::Write(out);
+    Tamber4_SearchDamageSamples::Write(out);
     Tamber4_SpawnRequestSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSpawnRequestBlock));
     Tamber4_WindSamples::Write(out);
     Tamber4_CommandPostSamples::Write(out);
@@ -626,6 +628,7 @@ int Check()
     iFailures += Tamber4_CommandPostSamples::Check();
     iFailures += Tamber4_ScriptingSamples::Check();
     iFailures += Tamber4_TrapSamples::Check();
+    iFailures += Tamber4_SearchDamageSamples::Check();
     return iFailures + (bOk ? 0 : 1) + (bFontOk ? 0 : 1);
 }
 } // namespace Tamber4_LevelSamples

@@ -1337,6 +1337,8 @@ void PickupSeeds();
 void ClientPickupSeeds();
 // Tolva_FuzzSeeds_Traps.cpp: the server trap's record, placement and defuse messages.
 void TrapSeeds();
+void DamageVolumeSeeds();
+void SearchTriggerSeeds();
 // Tolva_FuzzSeeds_Grenades.cpp: the grenade throw's and reaction's records and saved states.
 void GrenadeRecords();
 // Tolva_FuzzSeeds_LocationDefend.cpp: the location-defend records and saved states.
@@ -1505,6 +1507,8 @@ int main(int argc, char** argv)
     PickupSeeds();
     ClientPickupSeeds();
     TrapSeeds();
+    DamageVolumeSeeds();
+    SearchTriggerSeeds();
     GrenadeRecords();
     LocationDefendRecords();
     TruckMovementRecords();

@@ -48,6 +48,7 @@ public:
     Tolva_VolumeGroup& GetVolumeGroup() { return *m_pxVolumes; }
     Tolva_VolumeGroup const& GetVolumeGroup() const { return *m_pxVolumes; }
     int GetDamageOptions() const { return m_iDamageOptions; }
+    void SetDamageOptions(int iOptions) { m_iDamageOptions = iOptions; }
     float GetDamageAmount() const { return m_fDamageAmount; }
     unsigned int GetFlags() const { return m_uFlags; }
     void SetFlags(unsigned int uFlags) { m_uFlags = uFlags; }

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_ActorPlayerCommands.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ClientEntity_SearchTrigger.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -748,7 +749,10 @@ void ZT_Actor_InputHandler::UpdateInteractions(ZT_ClientEntity_Actor* pxActor)
         rxN.SetResuscitating(pxActor, true);
         rxN.SendToServerHalf(pxActor, kusMsgReviveStart, &uTarget, sizeof(uTarget));
     }
+    rxN.ProcessSearchTriggers(bInteract);
 }
+
+void ZT_Actor_InputHandler_Neighbours::ProcessSearchTriggers(bool bPressed) { ZT_ClientEntity_SearchTrigger::ProcessSearchInput(bPressed); }
 
 unsigned int ZT_Actor_InputHandler_Neighbours::FindReviveTarget(ZT_ClientEntity_Actor* pxActor)
 {

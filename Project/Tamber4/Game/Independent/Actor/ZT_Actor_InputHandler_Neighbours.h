@@ -140,6 +140,9 @@ public:
     // By default the actor's own resuscitating state.
     virtual bool IsResuscitating(ZT_ClientEntity_Actor* pxActor);
     virtual void SetResuscitating(ZT_ClientEntity_Actor* pxActor, bool bStart);
+    // The search triggers asked with the interaction control's state
+    // (ZT_ClientEntity_SearchTrigger::ProcessSearchInput).
+    virtual void ProcessSearchTriggers(bool bPressed);
     // A message to the actor's server half (payload may be null).
     virtual void SendToServerHalf(ZT_ClientEntity_Actor* pxActor, unsigned short usMsgID, void const* pData,
                                   unsigned int uSize);

@@ -55,6 +55,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ServerEntity_MultiDamageVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_SearchTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
@@ -494,6 +496,21 @@ void PrintFlock()
                                  xMean.z, fFarthest);
 }
 
+// The search triggers (and how many are being searched), the damage
+// volumes and the damage requests they sent over the second.
+unsigned int s_uLastVolumeRequests = 0;
+void PrintVolumes()
+{
+    unsigned int uSearching = 0;
+    ZT_ServerEntity_SearchTrigger::s_xList.ForEach([&uSearching](ZT_ServerEntity_SearchTrigger* pxTrigger) {
+        uSearching += pxTrigger->IsSearching() ? 1u : 0u;
+    });
+    Tolva_CommandConsole::Printf("Volumes: %u search triggers, %u searching, %u damage volumes, %u damage requests",
+                                 ZT_ServerEntity_SearchTrigger::s_xList.GetCount(), uSearching,
+                                 ZT_ServerEntity_MultiDamageVolume::s_xList.GetCount(),
+                                 SinceLastLine(ZT_ServerEntity_MultiDamageVolume::GetNumRequestsSent(), s_uLastVolumeRequests));
+}
+
 // A line each time a spawn manager has answered a reinforcement call.
 unsigned int s_uLastSpawnCallsAnswered = 0;
 unsigned int s_auLastScripting[3] = {};
@@ -914,6 +931,7 @@ void ZT_WorldReport::FrameStep()
         ZT_WorldReport_Local::s_uLastProjectilesTriggered = uTriggered;
         ZT_WorldReport_Local::s_uLastProjectileBlasts = uBlasts;
         ZT_WorldReport_Local::PrintTraps();
+        ZT_WorldReport_Local::PrintVolumes();
         PrintSquads();
         PrintWind();
         ZT_VolumeTriggerReport::Print();

@@ -11,6 +11,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Affectors/ZT_Affector_Wind.h"
 #include "Project/Tamber4/Game/Independent/Entity/AnchorPoint/ZT_ServerEntity_AnchorPoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ClientEntity_MultiDamageVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ServerEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ClientEntity_LoadoutItemSlot.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SpawnPointContainer.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SpawnPoint.h"
@@ -20,6 +22,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_SpawnManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_RelayTower.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ClientEntity_SearchTrigger.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_SearchTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ServerEntity_Objective.h"
@@ -109,8 +113,8 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x8026, "ZT_ENTITYCLASS_VOLUMETIMELAPSE", &ZT_ServerEntity_VolumeTimelapse::Create, nullptr},
     {0x0023, "TolvaEntityClass_LookAtTrigger", &ZT_ServerEntity_LookAtTrigger::Create, nullptr},
     {0x801A, "ZT_ENTITYCLASS_INTERACTION_TRIGGER", &ZT_ServerEntity_InteractionTrigger::CreateForClass, nullptr},
-    {0x8020, "ZT_ENTITYCLASS_SEARCH_TRIGGER", nullptr, nullptr},  // ZT_ServerEntity_SearchTrigger::Create
-    {0x0020, "TolvaEntityClass_MultiDamageVolume", nullptr, nullptr},  // ZT_ServerEntity_MultiDamageVolume::Create
+    {0x8020, "ZT_ENTITYCLASS_SEARCH_TRIGGER", &ZT_ServerEntity_SearchTrigger::Create, nullptr},
+    {0x0020, "TolvaEntityClass_MultiDamageVolume", &ZT_ServerEntity_MultiDamageVolume::Create, nullptr},
     {0x8003, "ZT_ENTITYCLASS_ORIENTEDNODE", &ZT_ServerNode_OrientedNode::Create, nullptr},
     {0x8005, "ZT_ENTITYCLASS_COVERPOINTNODE", &ZT_ServerNode_Coverpoint::Create, nullptr},
     {0x0050, "ZT_ENTITYCLASS_GS2NODE", &ZT_ServerNode_GS2Node::Create, nullptr},
@@ -176,7 +180,7 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x801F, "ZT_ENTITYCLASS_AMMO_MARKER", ClientCreation::CreateMessage, &ZT_ClientEntity_AmmoMarker::CreateFromCreateMessage, nullptr},
     {0x801A, "ZT_ENTITYCLASS_INTERACTION_TRIGGER", ClientCreation::CreateMessage, &ZT_ClientEntity_InteractionTrigger::CreateFromCreateMessage,
      nullptr},
-    {0x8020, "ZT_ENTITYCLASS_SEARCH_TRIGGER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_SearchTrigger
+    {0x8020, "ZT_ENTITYCLASS_SEARCH_TRIGGER", ClientCreation::CreateMessage, &ZT_ClientEntity_SearchTrigger::CreateFromCreateMessage, nullptr},
     {0x802F, "ZT_ENTITYCLASS_OVERWATCHMARKER", ClientCreation::CreateMessage, &ZT_ClientEntity_OverwatchMarker::CreateFromCreateMessage,
      nullptr},
     {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", ClientCreation::UpdateMessage, &ZT_ClientProjectile_GenericProjectile::Create, nullptr},
@@ -197,7 +201,8 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x803F, "ZT_ENTITYCLASS_COMMANDPOST_VOLUME", ClientCreation::CreateMessage, &ZT_ClientEntity_CommandPostVolume::CreateFromCreateMessage,
      nullptr},
     {0x8041, "ZT_ENTITYCLASS_FLOCK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Flock
-    {0x0020, "TolvaEntityClass_MultiDamageVolume", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_MultiDamageVolume
+    {0x0020, "TolvaEntityClass_MultiDamageVolume", ClientCreation::CreateMessage, &ZT_ClientEntity_MultiDamageVolume::CreateFromCreateMessage,
+     nullptr},
     {0x8046, "ZT_ENTITYCLASS_ANIMAL", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Animal
 };
 

@@ -63,7 +63,8 @@ public:
     {
         return false;
     }
-    virtual bool DropMeetsDamageVolume(ZT_ClientEntity_Actor const&, float /*fLength*/) { return false; }
+    // By default the client multi-damage volumes answer (IntersectsOBB).
+    virtual bool DropMeetsDamageVolume(ZT_ClientEntity_Actor const& rxActor, float fLength);
 
     // -- State-change reactions of other handlers.
     // By default the local player's heart-rate handler takes the state's boost.

@@ -14,12 +14,14 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ClientEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
+#include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Callback.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
@@ -171,6 +173,23 @@ void ZT_ClientActor_TraversalNeighbours::Set(ZT_ClientActor_TraversalNeighbours*
 {
     using namespace ZT_ClientEntity_Actor_Traversal_Local;
     g_pxNeighbours = pxNeighbours ? pxNeighbours : &g_xDefaultNeighbours;
+}
+
+bool ZT_ClientActor_TraversalNeighbours::DropMeetsDamageVolume(ZT_ClientEntity_Actor const& rxActor, float fLength)
+{
+    Tolva_Physics_Object const* const pxBody = rxActor.GetPhysicsObject();
+    if (!pxBody)
+        return false;
+    Tolva_Bounding_Box xBox = pxBody->GetBroadphaseAABB();
+    // A body not yet in the broad phase is the point where the actor stands.
+    if (xBox.minX > xBox.maxX)
+        xBox = Tolva_Bounding_Box(rxActor.GetCurrentPosition(), rxActor.GetCurrentPosition());
+    // Down is +y.
+    xBox.maxY += fLength;
+    Tolva_OBB const xDrop = Tolva_OBB::FromBoundingBox(xBox);
+    bool bMet = false;
+    ZT_ClientEntity_MultiDamageVolume::s_xList.ForEach([&](ZT_ClientEntity_MultiDamageVolume* pxVolume) { bMet = bMet || pxVolume->IntersectsOBB(xDrop); });
+    return bMet;
 }
 
 void ZT_ClientActor_TraversalNeighbours::BoostHeartRateForTraversal(ZT_ClientEntity_Actor& rxActor, unsigned int uState)

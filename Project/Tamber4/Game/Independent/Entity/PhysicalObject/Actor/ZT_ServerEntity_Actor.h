@@ -22,7 +22,8 @@
 //   first: 0 set at construction (control bits 0-1 travel to clients), 4
 //   player, 5 dead body, 9 player under AI control, 10 conversion to player
 //   pending, 11 corpse searched, 12 a body may lie anywhere, 13 set at
-//   construction, 15 downed by a hit, 16 physics under external control
+//   construction, 14 the last search trigger's option 1, 15 downed by a
+//   hit, 16 physics under external control
 //   (blueprint), 18 counts as an enemy actor, 19 deactivated after loading
 //   outside co-op, 20 (blueprint), 24 invulnerable, 28 stow the item after
 //   loading.
@@ -96,6 +97,7 @@ public:
     static constexpr unsigned int kuFlagControlReturnPending = 1u << 10;
     static constexpr unsigned int kuFlagBodyMayLieAnywhere = 1u << 12;
     // Set by the damage intake when a hit downs the actor.
+    static constexpr unsigned int kuFlagSearchOption = 1u << 14;
     static constexpr unsigned int kuFlagDowned = 1u << 15;
     static constexpr unsigned int kuFlagExternalControl = 1u << 16;
     static constexpr unsigned int kuFlagCountsAsEnemy = 1u << 18;
@@ -431,6 +433,9 @@ public:
     // The volume a player stands in as airlocks keep it (999 none).
     unsigned int GetCurrentVolumeGuid() const { return m_uCurrentVolumeGuid; }
     void SetCurrentVolumeGuid(unsigned int uGuid) { m_uCurrentVolumeGuid = uGuid; }
+    // The search trigger the actor searches (the searching byte).
+    bool IsSearching() const { return m_bSearching; }
+    void SetSearching(bool bSearching) { m_bSearching = bSearching; }
     float GetMarkupVisibilityFactor() const { return m_fMarkupVisibility; }
     bool GetMarkupFlagA() const { return m_bMarkupFlagA; }
     bool GetMarkupFlagB() const { return m_bMarkupFlagB; }
@@ -1363,6 +1368,7 @@ private:
     bool m_bInsideAnchorPoint = false;
     unsigned int m_uMarkupVolumeGuid = kuNoGuid;
     unsigned int m_uCurrentVolumeGuid = kuNoGuid;
+    bool m_bSearching = false;
     float m_fMarkupVisibility = 1.0f;
     bool m_bMarkupFlagA = false;
     bool m_bMarkupFlagB = false;

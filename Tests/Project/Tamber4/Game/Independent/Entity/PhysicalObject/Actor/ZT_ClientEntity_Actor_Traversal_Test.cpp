@@ -19,6 +19,10 @@
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ClientEntity_MultiDamageVolume.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
 
 #include <gtest/gtest.h>
 
@@ -965,6 +969,24 @@ TEST_F(ZTClientActorTraversal, DropSafetyByGroundDamageVolumesAndLedgesBelow)
     rxActor.SetTraversalAttractor(-1);
     rxActor.UpdateObstacleTraversalDropSafety();
     EXPECT_FALSE(rxActor.IsDropSafe());
+}
+
+// By default the drop meets a client kill volume when the body's box,
+// grown the probe's length downward (+y), meets it.
+TEST_F(ZTClientActorTraversal, DropMeetsTheClientKillVolumesBelow)
+{
+    Actor& rxActor = MakeLocal(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(rxActor.GetPhysicsObject(), nullptr);
+    ZT_ClientEntity_MultiDamageVolume xVolume(7300u);
+    Tolva_VolumeGroup xGroup;
+    xGroup.AddVolume(new Tolva_Volume_Cuboid(Tolva_Bounding_Box(-1.0f, 1.0f, 6.0f, 8.0f, -1.0f, 1.0f), Tolva_Quat()));
+    Tolva_Chunk_Memory_Stream xCreate(256u);
+    xGroup.WriteToChunkStream(xCreate);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xCreate.GetBuffer()), xCreate.GetPosition());
+    ASSERT_TRUE(xVolume.ReadFromClientCreateStream(xIn));
+    ZT_ClientActor_TraversalNeighbours xDefault;
+    EXPECT_TRUE(xDefault.DropMeetsDamageVolume(rxActor, 10.0f));
+    EXPECT_FALSE(xDefault.DropMeetsDamageVolume(rxActor, 3.0f));
 }
 
 class DamageFake final : public ZT_ClientActor_DamageNeighbours
