@@ -507,7 +507,7 @@ void PrintVolumes()
     });
     Tolva_CommandConsole::Printf("Volumes: %u search triggers, %u searching, %u damage volumes, %u damage requests",
                                  ZT_ServerEntity_SearchTrigger::s_xList.GetCount(), uSearching,
-                                 ZT_ServerEntity_MultiDamageVolume::s_xList.GetCount(),
+                                 ZT_ServerEntity_MultiDamageVolume::GetList().GetCount(),
                                  SinceLastLine(ZT_ServerEntity_MultiDamageVolume::GetNumRequestsSent(), s_uLastVolumeRequests));
 }
 
@@ -808,6 +808,19 @@ void ReportLocalActor()
                                  ZT_Actor_MoveTestsHandler::GetNumMovesStarted(), ZT_ClientEntity_Actor::GetNumVocalsPlayed(),
                                  ZT_ClientEntity_Actor::GetNumPresetsQueued());
 }
+
+// The projectiles' second, then the traps' and the search and damage volumes'.
+void PrintProjectilesTrapsAndVolumes()
+{
+    unsigned int const uTriggered = ZT_ServerProjectile_GenericProjectile::GetNumTriggered();
+    unsigned int const uBlasts = ZT_ServerProjectile_GenericProjectile::GetNumBlasts();
+    Tolva_CommandConsole::Printf("Projectiles: %u live, %u triggered, %u blasts", ZT_ServerProjectile_GenericProjectile::GetNumLive(),
+                                 uTriggered - s_uLastProjectilesTriggered, uBlasts - s_uLastProjectileBlasts);
+    s_uLastProjectilesTriggered = uTriggered;
+    s_uLastProjectileBlasts = uBlasts;
+    PrintTraps();
+    PrintVolumes();
+}
 } // namespace
 } // namespace ZT_WorldReport_Local
 
@@ -923,15 +936,7 @@ void ZT_WorldReport::FrameStep()
                                      uPlacements - ZT_WorldReport_Local::s_uLastPlacements);
         ZT_WorldReport_Local::s_uLastThrows = uThrows;
         ZT_WorldReport_Local::s_uLastPlacements = uPlacements;
-        unsigned int const uTriggered = ZT_ServerProjectile_GenericProjectile::GetNumTriggered();
-        unsigned int const uBlasts = ZT_ServerProjectile_GenericProjectile::GetNumBlasts();
-        Tolva_CommandConsole::Printf("Projectiles: %u live, %u triggered, %u blasts", ZT_ServerProjectile_GenericProjectile::GetNumLive(),
-                                     uTriggered - ZT_WorldReport_Local::s_uLastProjectilesTriggered,
-                                     uBlasts - ZT_WorldReport_Local::s_uLastProjectileBlasts);
-        ZT_WorldReport_Local::s_uLastProjectilesTriggered = uTriggered;
-        ZT_WorldReport_Local::s_uLastProjectileBlasts = uBlasts;
-        ZT_WorldReport_Local::PrintTraps();
-        ZT_WorldReport_Local::PrintVolumes();
+        ZT_WorldReport_Local::PrintProjectilesTrapsAndVolumes();
         PrintSquads();
         PrintWind();
         ZT_VolumeTriggerReport::Print();

@@ -31,8 +31,10 @@ public:
 
     Tolva_VolumeGroup const& GetVolumeGroup() const { return *m_pxVolumes; }
 
-    static Tolva_EntityHashTable<ZT_ClientEntity_MultiDamageVolume> s_xList;
+    // Every volume of this half by guid.
+    static Tolva_EntityHashTable<ZT_ClientEntity_MultiDamageVolume>& GetList() { return s_xList; }
 
 private:
+    static Tolva_EntityHashTable<ZT_ClientEntity_MultiDamageVolume> s_xList;
     std::unique_ptr<Tolva_VolumeGroup> m_pxVolumes;
 };

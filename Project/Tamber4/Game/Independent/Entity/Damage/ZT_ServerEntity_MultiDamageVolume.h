@@ -75,9 +75,11 @@ public:
     // The damage requests every volume has sent (for the world report).
     static unsigned int GetNumRequestsSent();
 
-    static Tolva_EntityHashTable<ZT_ServerEntity_MultiDamageVolume> s_xList;
+    // Every volume of this half by guid.
+    static Tolva_EntityHashTable<ZT_ServerEntity_MultiDamageVolume>& GetList() { return s_xList; }
 
 private:
+    static Tolva_EntityHashTable<ZT_ServerEntity_MultiDamageVolume> s_xList;
     void Initialise();
     void TrackPlayers();
     // The attacker credited with an AI actor's death in a kill volume.

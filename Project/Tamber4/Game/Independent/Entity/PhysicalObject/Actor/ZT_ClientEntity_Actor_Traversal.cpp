@@ -188,7 +188,7 @@ bool ZT_ClientActor_TraversalNeighbours::DropMeetsDamageVolume(ZT_ClientEntity_A
     xBox.maxY += fLength;
     Tolva_OBB const xDrop = Tolva_OBB::FromBoundingBox(xBox);
     bool bMet = false;
-    ZT_ClientEntity_MultiDamageVolume::s_xList.ForEach([&](ZT_ClientEntity_MultiDamageVolume* pxVolume) { bMet = bMet || pxVolume->IntersectsOBB(xDrop); });
+    ZT_ClientEntity_MultiDamageVolume::GetList().ForEach([&](ZT_ClientEntity_MultiDamageVolume* pxVolume) { bMet = bMet || pxVolume->IntersectsOBB(xDrop); });
     return bMet;
 }
 
