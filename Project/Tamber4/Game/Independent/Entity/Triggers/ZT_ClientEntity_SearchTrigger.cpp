@@ -176,11 +176,11 @@ bool ZT_ClientEntity_SearchTrigger::IsBlocked(unsigned int uSlot) const
     return !((uSlot == 0 && IsFirstPlayerOnly()) || (uSlot == 1 && IsSecondPlayerOnly()));
 }
 
-void ZT_ClientEntity_SearchTrigger::ShowPrompt() const
+void ZT_ClientEntity_SearchTrigger::ShowPrompt(ZT_ClientEntity_Actor const& rxActor) const
 {
     ZT_InteractionTrigger_Neighbours& rxPlayer = ZT_InteractionTrigger_Neighbours::Get();
     ZT_InteractionInfo const& rxFirst = GetInteractions()[0];
-    if (!m_bSearching && !ZT_SearchTrigger_Neighbours::Get().IsLocalActorIncapacitated() &&
+    if (!m_bSearching && !ZT_SearchTrigger_Neighbours::Get().IsIncapacitated(rxActor) &&
         rxPlayer.IsValidText(rxFirst.uTextPage, rxFirst.uTextString) && rxPlayer.CanRenderPrompt(kiSearchControl))
         rxPlayer.QueuePrompt(ZT_Interaction::kuPromptID, rxFirst.uTextPage, rxFirst.uTextString, true);
 }
@@ -207,7 +207,7 @@ bool ZT_ClientEntity_SearchTrigger::ProcessInput(bool bPressed)
     }
     if (bPressed)
     {
-        bool const bIncapacitated = rxWorld.IsLocalActorIncapacitated();
+        bool const bIncapacitated = rxWorld.IsIncapacitated(*pxActor);
         if (!m_bSearching && !bIncapacitated && m_abOptions[1])
             OnStartSearch(uLocalActor, true);
         if (m_bSearching && bIncapacitated)
@@ -222,7 +222,7 @@ bool ZT_ClientEntity_SearchTrigger::ProcessInput(bool bPressed)
     }
     else
         OnCancelSearch();
-    ShowPrompt();
+    ShowPrompt(*pxActor);
     return true;
 }
 

@@ -57,7 +57,7 @@ private:
     bool IsLatched() const { return (GetFlags() & Tolva_ServerEntity_VolumeTrigger::kuFlagTriggered) != 0; }
     bool IsEligible(unsigned int uLocalActor) const;
     bool IsBlocked(unsigned int uSlot) const;
-    void ShowPrompt() const;
+    void ShowPrompt(ZT_ClientEntity_Actor const& rxActor) const;
     void Idle();
     unsigned int LocalActorGuid() const;
 

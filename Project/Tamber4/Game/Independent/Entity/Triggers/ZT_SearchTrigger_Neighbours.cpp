@@ -1,12 +1,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_SearchTrigger_Neighbours.h"
 
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
-#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
-#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -19,12 +17,6 @@ namespace
 {
 ZT_SearchTrigger_Neighbours s_xSearchTriggerDefault;
 ZT_SearchTrigger_Neighbours* s_pxSearchTriggerCurrent = &s_xSearchTriggerDefault;
-
-ZT_ClientEntity_Actor* LocalClientActor()
-{
-    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
-    return pxPlayer ? ZT_ClientEntity_Actor::FindActor(pxPlayer->GetActorGuid()) : nullptr;
-}
 } // namespace
 } // namespace ZT_SearchTrigger_Neighbours_Local
 
@@ -71,11 +63,7 @@ void ZT_SearchTrigger_Neighbours::SetActorSearchOption(unsigned int uActorGuid, 
     }
 }
 
-bool ZT_SearchTrigger_Neighbours::IsLocalActorIncapacitated() const
-{
-    ZT_ClientEntity_Actor const* const pxActor = ZT_SearchTrigger_Neighbours_Local::LocalClientActor();
-    return pxActor && pxActor->IsIncapacitated();
-}
+bool ZT_SearchTrigger_Neighbours::IsIncapacitated(ZT_ClientEntity_Actor const& rxActor) const { return rxActor.IsIncapacitated(); }
 
 bool ZT_SearchTrigger_Neighbours::ClientActorExists(unsigned int uActorGuid) const { return ZT_ClientEntity_Actor::FindActor(uActorGuid) != nullptr; }
 

@@ -10,6 +10,7 @@
 //
 // Threads: main thread.
 class Tolva_Message;
+class ZT_ClientEntity_Actor;
 
 class ZT_SearchTrigger_Neighbours
 {
@@ -30,8 +31,7 @@ public:
     virtual void SetActorSearchOption(unsigned int uActorGuid, bool bSet);
 
     // -- Client -------------------------------------------------------------
-    // The local player's actor is incapacitated.
-    virtual bool IsLocalActorIncapacitated() const;
+    virtual bool IsIncapacitated(ZT_ClientEntity_Actor const& rxActor) const;
     virtual bool ClientActorExists(unsigned int uActorGuid) const;
     virtual void StartSearchIndicator(float /*fFrom*/, float /*fTo*/) {}
     virtual void EndSearchIndicator() {}

@@ -41,7 +41,7 @@ public:
     void SetActorSearching(unsigned int uGuid, bool bSearching) override { m_xSearching[uGuid] = bSearching; }
     void SetActorSearchOption(unsigned int uGuid, bool bSet) override { m_xOption[uGuid] = bSet; }
 
-    bool IsLocalActorIncapacitated() const override { return m_bIncapacitated; }
+    bool IsIncapacitated(ZT_ClientEntity_Actor const&) const override { return m_bIncapacitated; }
     bool ClientActorExists(unsigned int uGuid) const override { return uGuid == kuPlayerA || uGuid == kuPlayerB; }
     void StartSearchIndicator(float, float) override { ++m_iIndicatorStarts; }
     void EndSearchIndicator() override { ++m_iIndicatorEnds; }
@@ -331,19 +331,20 @@ TEST_F(ZT_SearchTriggerTest, ClientCancelsAndRefuses)
         bool abOptions[3];
         float fStep;
         int iHeld;                 // frames held before the release (or the change)
-        bool bLeave, bOtherSearcher;
+        bool bLeave, bOtherSearcher, bIncapacitated;
         bool bHandled;             // the last call's answer
         std::vector<unsigned short> xSent;
         float fElapsed;
         bool bPrompt;              // a prompt was shown (only while no search runs)
     };
     Case const axCases[] = {
-        {"no option: consumed, nothing shown", {false, false, false}, 0.5f, 3, false, false, true, {}, 0.0f, false},
-        {"option 2 clear: no search", {true, false, false}, 0.5f, 3, false, false, true, {}, 0.0f, true},
-        {"released a frame early", {false, true, false}, 0.5f, 3, false, false, true, {Server::kusMsgStartSearch, Server::kusMsgCancelSearch}, 0.0f, true},
-        {"paused: no progress", {false, true, false}, 0.0f, 6, false, false, true, {Server::kusMsgStartSearch, Server::kusMsgCancelSearch}, 0.0f, true},
-        {"left the volume", {false, true, false}, 0.5f, 2, true, false, false, {Server::kusMsgStartSearch, Server::kusMsgCancelSearch}, 0.0f, false},
-        {"another player searches", {false, true, false}, 0.5f, 0, false, true, false, {}, 0.0f, false},
+        {"no option: consumed, nothing shown", {false, false, false}, 0.5f, 3, false, false, false, true, {}, 0.0f, false},
+        {"option 2 clear: no search", {true, false, false}, 0.5f, 3, false, false, false, true, {}, 0.0f, true},
+        {"released a frame early", {false, true, false}, 0.5f, 3, false, false, false, true, {Server::kusMsgStartSearch, Server::kusMsgCancelSearch}, 0.0f, true},
+        {"paused: no progress", {false, true, false}, 0.0f, 6, false, false, false, true, {Server::kusMsgStartSearch, Server::kusMsgCancelSearch}, 0.0f, true},
+        {"left the volume", {false, true, false}, 0.5f, 2, true, false, false, false, {Server::kusMsgStartSearch, Server::kusMsgCancelSearch}, 0.0f, false},
+        {"another player searches", {false, true, false}, 0.5f, 0, false, true, false, false, {}, 0.0f, false},
+        {"incapacitated while searching", {false, true, false}, 0.5f, 2, false, false, true, true, {Server::kusMsgStartSearch, Server::kusMsgCancelSearch}, 0.0f, false},
     };
     for (Case const& rxCase : axCases)
     {
@@ -365,7 +366,8 @@ TEST_F(ZT_SearchTriggerTest, ClientCancelsAndRefuses)
         if (rxCase.iHeld == 6)
             EXPECT_FLOAT_EQ(pxClient->GetElapsedSearchTime(), 0.0f);
         m_xPlayer.m_bInside = !rxCase.bLeave;
-        bool const bHandled = pxClient->ProcessInput(rxCase.bLeave || rxCase.bOtherSearcher);
+        m_xWorld.m_bIncapacitated = rxCase.bIncapacitated;
+        bool const bHandled = pxClient->ProcessInput(rxCase.bLeave || rxCase.bOtherSearcher || rxCase.bIncapacitated);
         EXPECT_EQ(bHandled, rxCase.bHandled);
         EXPECT_EQ(m_xWorld.SentIDs(), rxCase.xSent);
         EXPECT_FLOAT_EQ(pxClient->GetElapsedSearchTime(), rxCase.fElapsed);
@@ -373,6 +375,7 @@ TEST_F(ZT_SearchTriggerTest, ClientCancelsAndRefuses)
         EXPECT_EQ(pxClient->GetSearcher(), rxCase.bOtherSearcher ? kuPlayerB : 999u);
     }
 }
+
 // The interaction trigger's rules: in the Overwatch mode a player-only
 // trigger blocks the other player (input consumed, nothing started or
 // shown); outside it the slot does not matter; a facing cone of 0 degrees
