@@ -1,9 +1,9 @@
 // The search trigger's readers of outside bytes. The first byte picks: 0
 // the rest is a save record read into a server trigger (a record read whole
 // is written again and reads back to the same bytes); 1 the client create
-// data; from 2 one of its messages (start, cancel, interaction, reset) to a
-// server trigger (even) or a client trigger (odd). Whatever the bytes,
-// nothing reads past them.
+// data; from 2 one of its messages (start, cancel, first interaction,
+// reset, second interaction) to a server trigger (even) or a client trigger
+// (odd). Whatever the bytes, nothing reads past them.
 // Seeds: corpus/search_trigger (records of versions 0 to 2, cut and of an
 // unknown version, create data whole and cut, each message whole and short).
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ClientEntity_SearchTrigger.h"
@@ -19,16 +19,16 @@ namespace Tolva_Fuzz_SearchTrigger
 using Server = ZT_ServerEntity_SearchTrigger;
 using Client = ZT_ClientEntity_SearchTrigger;
 constexpr unsigned short kausMessages[] = {Server::kusMsgStartSearch, Server::kusMsgCancelSearch, Server::kusMsgInteraction,
-                                           Server::kusMsgReset};
+                                           Server::kusMsgReset, ZT_Interaction::kusMsgSecond};
 
 void Record(unsigned char const* pucData, unsigned int uBytes)
 {
-    Tolva_FuzzSupport::RecordRoundTrip([] { return std::make_unique<Server>(4730u); }, pucData, uBytes);
+    Tolva_FuzzSupport::RecordRoundTrip([] { return std::make_unique<Server>(Server::kusClassID, 4730u); }, pucData, uBytes);
 }
 
 void CreateData(unsigned char const* pucData, unsigned int uBytes)
 {
-    Client xTrigger(4732u);
+    Client xTrigger(Client::kusClassID, 4732u);
     Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pucData), uBytes);
     xTrigger.ReadFromClientCreateStream(xIn);
 }
@@ -42,11 +42,11 @@ void Message(unsigned char ucPick, unsigned char const* pucData, unsigned int uB
     xMessage.uDataSize = uBytes;
     if (ucPick % 2 == 0)
     {
-        Server xTrigger(4733u);
+        Server xTrigger(Server::kusClassID, 4733u);
         xTrigger.HandleMessage(&xMessage);
         return;
     }
-    Client xTrigger(4733u);
+    Client xTrigger(Client::kusClassID, 4733u);
     xTrigger.HandleMessage(&xMessage);
 }
 } // namespace Tolva_Fuzz_SearchTrigger

@@ -1714,9 +1714,10 @@ TEST_F(Tolva_Program_SampleLevel, TheWindBlowsWithinItsRangeAndDrivesTheAffector
     }
 }
 
-// The interaction trigger stays unused (nobody presses); the look-at
-// trigger counts the local player, who looks at its point from the start,
-// and has fired once the player has looked for its second.
+// The interaction triggers (the search trigger is one) stay unused (nobody
+// presses); the look-at trigger counts the local player, who looks at its
+// point from the start, and has fired once the player has looked for its
+// second.
 TEST_F(Tolva_Program_SampleLevel, TheLookAtTriggerFiresOnTheStartCamerasPoint)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
@@ -1724,8 +1725,8 @@ TEST_F(Tolva_Program_SampleLevel, TheLookAtTriggerFiresOnTheStartCamerasPoint)
         ASSERT_EQ(pxRun->axTriggerLines.size(), pxRun->axSceneryLines.size());
         ASSERT_GE(pxRun->axTriggerLines.size(), 3u);
         for (std::string const& rxLine : pxRun->axTriggerLines)
-            EXPECT_EQ(rxLine.rfind("Triggers: 1 interaction (0 done), 1 look-at (", 0), 0u) << rxLine;
-        EXPECT_EQ(pxRun->axTriggerLines.back(), "Triggers: 1 interaction (0 done), 1 look-at (1 triggered, 1 lookers)");
+            EXPECT_EQ(rxLine.rfind("Triggers: 2 interaction (0 done), 1 look-at (", 0), 0u) << rxLine;
+        EXPECT_EQ(pxRun->axTriggerLines.back(), "Triggers: 2 interaction (0 done), 1 look-at (1 triggered, 1 lookers)");
     }
 }
 

@@ -1,10 +1,12 @@
-// The sample level's interaction and look-at triggers as the game reads
-// them: each hand-written record makes the game's server entity of its
-// class (the game's classes registered as tamber4 registers them) with the
-// fields the builder meant, and the create data each writes make its client
-// half.
+// The sample level's interaction, search and look-at triggers as the game
+// reads them: each hand-written record makes the game's server entity of
+// its class (the game's classes registered as tamber4 registers them) with
+// the fields the builder meant, and the create data each writes make its
+// client half.
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ClientEntity_SearchTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_LookAtTrigger.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_SearchTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/ZT_EntityClasses.h"
 #include "StandIn/Foundation/NS_Bundle.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
@@ -15,6 +17,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
+#include "Tools/ContentBuilder/tamber4_search_damage_samples.h"
 #include "Tools/ContentBuilder/tamber4_trigger_samples.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +37,7 @@ bool Make(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
     if (rxStream.Read(uSize, acRecord.data()) != uSize)
         return false;
     unsigned int const uGuid = rxHeader.m_auExtraWords[0];
-    if (uGuid != S::kuInteractionGuid && uGuid != S::kuLookAtGuid)
+    if (uGuid != S::kuInteractionGuid && uGuid != S::kuLookAtGuid && uGuid != Tamber4_SearchDamageSamples::kuSearchTriggerGuid)
         return true;
     Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), uSize);
     g_axMade.emplace_back(Tolva_EntityClass_Registry::CreateServerEntityFromChunkStream(
@@ -94,6 +97,24 @@ TEST(Tolva_Program_SampleTriggers, TheTriggersAreTheGamesWithTheBuildersFields)
         ZT_ClientEntity_LookAtTrigger xLookAtClient(ZT_ServerEntity_LookAtTrigger::kusClassID, S::kuLookAtGuid + 100u);
         EXPECT_TRUE(ClientReads(*pxLookAt, xLookAtClient));
         EXPECT_FLOAT_EQ(xLookAtClient.GetMaxDistance(), 60.0f);
+    }
+
+    // The search trigger: an interaction trigger searching the prop, with
+    // its client half (which runs the search).
+    auto* const pxSearch = Made<ZT_ServerEntity_SearchTrigger>(Tamber4_SearchDamageSamples::kuSearchTriggerGuid);
+    ASSERT_NE(pxSearch, nullptr);
+    EXPECT_TRUE(pxSearch->GetFlags() & Tolva_ServerEntity_VolumeTrigger::kuFlagClientSide);
+    EXPECT_EQ(pxSearch->GetInteractions()[0].uTargetGuid, Tamber4_ContainerSamples::kuPropGuid);
+    EXPECT_TRUE(ZT_Interaction::IsSearchText(pxSearch->GetInteractions()[0].uTextString));
+    EXPECT_FLOAT_EQ(pxSearch->GetSearchDuration(), Tamber4_SearchDamageSamples::kfSearchDuration);
+    EXPECT_FALSE(pxSearch->GetSearchOption(1));
+    EXPECT_TRUE(pxSearch->GetSearchOption(2) && pxSearch->GetSearchOption(3));
+    {
+        unsigned int const uClientGuid = Tamber4_SearchDamageSamples::kuSearchTriggerGuid + 100u;
+        ZT_ClientEntity_SearchTrigger xSearchClient(ZT_ClientEntity_SearchTrigger::kusClassID, uClientGuid);
+        EXPECT_TRUE(ClientReads(*pxSearch, xSearchClient));
+        EXPECT_EQ(xSearchClient.GetInteractions()[0].uTargetGuid, Tamber4_ContainerSamples::kuPropGuid);
+        EXPECT_FLOAT_EQ(xSearchClient.GetSearchDuration(), Tamber4_SearchDamageSamples::kfSearchDuration);
     }
 
     g_axMade.clear();

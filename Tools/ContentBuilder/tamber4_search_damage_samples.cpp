@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_search_damage_samples.h"
+#include "Tools/ContentBuilder/tamber4_container_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
@@ -21,13 +22,19 @@ namespace
 constexpr unsigned short kusSearchTriggerClass = 0x8020;
 constexpr unsigned short kusDamageVolumeClass = 32;
 constexpr uint32_t kuSearchRecordVersion = 2;
+constexpr uint32_t kuInteractionRecordVersion = 11;
+// The first search prompt, and the interaction type of a crate's search.
+constexpr uint32_t kuSearchTextPage = 0x0033155Fu;
+constexpr uint32_t kuSearchText = 0x659AA2A2u;
+constexpr int32_t kiSearchCrate = 10;
 constexpr int kiDamageGameVersion = 7;
 constexpr unsigned int kuBaseDamageType = 0x002E06D1u;
 // The container prop stands at (4, 0, 6) on the floor (y grows downward).
 constexpr float kfPropX = 4.0f, kfPropZ = 6.0f;
 
-// The search trigger's record: version, the volume trigger record, the
-// duration and options 1 to 3.
+// The search trigger's record: version, the interaction trigger's record
+// (version, the volume trigger record, the interaction fields: a search of
+// the prop), the duration and options 1 to 3.
 class SearchTrigger final : public Tolva_ServerEntity_VolumeTrigger
 {
 public:
@@ -35,13 +42,25 @@ public:
     {
         GetVolumeGroup().AddVolume(
             new Tolva_Volume_Cuboid(Tolva_Bounding_Box(kfPropX - 1.0f, kfPropX + 1.0f, -2.0f, 0.0f, kfPropZ - 1.0f, kfPropZ + 1.0f), Tolva_Quat()));
+        // With its client half, which runs the search.
+        SetFlags(kuFlagClientSide);
+        SetEntityActive(true);
     }
     unsigned int GetOccupierGuid() const override { return TOLVA_GUID_NONE; }
     int GetNumOccupiers() const override { return 0; }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
     {
-        rxStream << kuSearchRecordVersion;
+        rxStream << kuSearchRecordVersion << kuInteractionRecordVersion;
         Tolva_ServerEntity_VolumeTrigger::WriteToChunkStream(rxStream);
+        // Facing test, player slots, angle, direction.
+        rxStream << false << false << false << 0.0f << 0.0f << 0.0f << 0.0f;
+        // The first interaction (page, string, target, run time, type),
+        // the second (page, string, target, type).
+        rxStream << kuSearchTextPage << kuSearchText << Tamber4_ContainerSamples::kuPropGuid << false << kiSearchCrate;
+        rxStream << 0u << 0u << TOLVA_GUID_NONE << 0;
+        // Done flags, host only, control actions, queue unvalidated,
+        // allowed in stance 1.
+        rxStream << false << false << false << 45 << 107 << false << false << true << false;
         rxStream << kfSearchDuration << false << true << true;
     }
 };

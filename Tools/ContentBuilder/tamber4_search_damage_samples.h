@@ -4,7 +4,9 @@
 //
 //   "ENTI"  the search trigger (class 0x8020, guid kuSearchTriggerGuid): a
 //           2 m box round the container prop, searched by holding the
-//           search control for kfSearchDuration (options 2 and 3)
+//           search control for kfSearchDuration (options 2 and 3); its
+//           first interaction searches the prop (type 10, the search
+//           prompt); it has its client half
 //   "ENTI"  the damage volume (class 32, guid kuDamageVolumeGuid): a
 //           players-only volume of 1 m at the prop's foot dealing
 //           kfDamageAmount a second

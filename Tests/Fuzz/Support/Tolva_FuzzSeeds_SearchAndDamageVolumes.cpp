@@ -76,7 +76,7 @@ void SearchTriggerSeeds()
     using Tolva_FuzzSeeds_Records::Picked;
     using Tolva_FuzzSeeds_Records::Short;
     using Tolva_FuzzSeeds_Records::WithVersion;
-    ZT_ServerEntity_SearchTrigger xTrigger(4730u);
+    ZT_ServerEntity_SearchTrigger xTrigger(ZT_ServerEntity_SearchTrigger::kusClassID, 4730u);
     xTrigger.SetSearchDuration(2.5f);
     for (int i = 1; i <= 3; ++i)
         xTrigger.SetSearchOption(i, true);
@@ -100,5 +100,6 @@ void SearchTriggerSeeds()
     Put("search_trigger", "seed_interaction_server", Picked(6, axInteraction));
     Put("search_trigger", "seed_interaction_server_short", Short(Picked(6, axInteraction)));
     Put("search_trigger", "seed_reset_client", Picked(9, Bytes()));
+    Put("search_trigger", "seed_second_interaction_server", Picked(10, axInteraction));
 }
 } // namespace Tolva_FuzzSeeds

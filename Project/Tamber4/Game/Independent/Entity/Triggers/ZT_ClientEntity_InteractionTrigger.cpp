@@ -257,14 +257,17 @@ bool ZT_ClientEntity_InteractionTrigger::CanBeTriggered()
 {
     ZT_InteractionTrigger_Neighbours& rxWorld = ZT_InteractionTrigger_Neighbours::Get();
     ZT_ClientEntity_Actor* const pxActor = rxWorld.GetPlayerActor();
-    if (!pxActor || !PassesPlayerRules(*pxActor) || !PassesOccupancy())
+    if (!pxActor || !PassesPlayerRules(*pxActor) || !PassesOccupancy() || !PassesFacing(*pxActor))
         return false;
-    if (m_bFacingTest)
-    {
-        Tolva_Vector_3 const xAim = ZT_ClientEntity_InteractionTrigger_Local::Flattened(rxWorld.GetAimDirection(*pxActor));
-        if (!(xAim.Dot(m_xFacingDirection) > m_fFacingCosine))
-            return false;
-    }
     QueuePrompts(*pxActor);
     return true;
+}
+
+bool ZT_ClientEntity_InteractionTrigger::PassesFacing(ZT_ClientEntity_Actor& rxActor) const
+{
+    if (!m_bFacingTest)
+        return true;
+    Tolva_Vector_3 const xAim =
+        ZT_ClientEntity_InteractionTrigger_Local::Flattened(ZT_InteractionTrigger_Neighbours::Get().GetAimDirection(rxActor));
+    return xAim.Dot(m_xFacingDirection) > m_fFacingCosine;
 }

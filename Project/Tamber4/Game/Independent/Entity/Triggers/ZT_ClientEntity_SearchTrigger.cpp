@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ClientEntity_SearchTrigger.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_SearchTrigger_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_SearchTrigger.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -12,8 +14,8 @@
 
 Tolva_EntityHashTable<ZT_ClientEntity_SearchTrigger> ZT_ClientEntity_SearchTrigger::s_xList(64);
 
-ZT_ClientEntity_SearchTrigger::ZT_ClientEntity_SearchTrigger(unsigned int uGuid)
-    : Tolva_Entity(kusClassID, uGuid), Tolva_ClientEntity_VolumeTrigger(kusClassID, uGuid)
+ZT_ClientEntity_SearchTrigger::ZT_ClientEntity_SearchTrigger(unsigned short usClassID, unsigned int uGuid)
+    : Tolva_Entity(usClassID, uGuid), ZT_ClientEntity_InteractionTrigger(usClassID, uGuid)
 {
     s_xList.AddEntity(this);
 }
@@ -24,10 +26,16 @@ Tolva_Entity* ZT_ClientEntity_SearchTrigger::CreateFromCreateMessage(Tolva_Messa
 {
     if (!pxMessage || pxMessage->usMsgID != Tolva_Entity_Server::kusMsgCreateWithPayload)
         return nullptr;
-    auto* const pxTrigger = new (std::nothrow) ZT_ClientEntity_SearchTrigger(pxMessage->uEntityGuid);
+    auto* const pxTrigger = new (std::nothrow) ZT_ClientEntity_SearchTrigger(kusClassID, pxMessage->uEntityGuid);
     if (pxTrigger)
         pxTrigger->HandleMessage(pxMessage);
     return pxTrigger;
+}
+
+unsigned int ZT_ClientEntity_SearchTrigger::LocalActorGuid() const
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_InteractionTrigger_Neighbours::Get().GetPlayerActor();
+    return pxActor ? pxActor->GetGuid() : kuNoGuid;
 }
 
 bool ZT_ClientEntity_SearchTrigger::HandleMessage(Tolva_Message const* pxMessage)
@@ -51,21 +59,14 @@ bool ZT_ClientEntity_SearchTrigger::HandleMessage(Tolva_Message const* pxMessage
         if (IsEntityActive())
             OnCancelSearch();
         return true;
-    case Server::kusMsgInteraction:
-        m_bTriggered = true;
-        Idle();
-        return true;
-    case Server::kusMsgReset:
-        OnUnTrigger();
-        return true;
     default:
-        return Tolva_ClientEntity_VolumeTrigger::HandleMessage(pxMessage);
+        return ZT_ClientEntity_InteractionTrigger::HandleMessage(pxMessage);
     }
 }
 
 bool ZT_ClientEntity_SearchTrigger::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream)
 {
-    if (!Tolva_ClientEntity_VolumeTrigger::ReadFromClientCreateStream(rxStream))
+    if (!ZT_ClientEntity_InteractionTrigger::ReadFromClientCreateStream(rxStream))
         return false;
     Tolva_RecordReader xIn(rxStream);
     float fDuration = 0.0f;
@@ -118,10 +119,9 @@ void ZT_ClientEntity_SearchTrigger::OnCancelSearch()
     if (!m_bSearching)
         return;
     m_bSearching = false;
-    ZT_SearchTrigger_Neighbours& rxWorld = ZT_SearchTrigger_Neighbours::Get();
-    if (m_uSearcher == rxWorld.GetLocalPlayerActor())
+    if (m_uSearcher == LocalActorGuid())
     {
-        rxWorld.EndSearchIndicator();
+        ZT_SearchTrigger_Neighbours::Get().EndSearchIndicator();
         SendCancelSearchMessage();
     }
     Idle();
@@ -129,7 +129,7 @@ void ZT_ClientEntity_SearchTrigger::OnCancelSearch()
 
 void ZT_ClientEntity_SearchTrigger::SendStartSearchMessage() const
 {
-    unsigned int const uActor = ZT_SearchTrigger_Neighbours::Get().GetLocalPlayerActor();
+    unsigned int const uActor = LocalActorGuid();
     ZT_SearchTrigger_Neighbours::Get().SendToServer(GetGuid(), ZT_ServerEntity_SearchTrigger::kusMsgStartSearch, &uActor, sizeof uActor);
 }
 
@@ -140,17 +140,12 @@ void ZT_ClientEntity_SearchTrigger::SendCancelSearchMessage() const
 
 void ZT_ClientEntity_SearchTrigger::OnTrigger()
 {
-    if (m_bTriggered || !m_bSearching)
+    if (IsLatched() || !m_bSearching)
         return;
-    ZT_SearchTrigger_Neighbours& rxWorld = ZT_SearchTrigger_Neighbours::Get();
-    // The first interaction: the actor's guid and interaction 0.
-    unsigned char aucPayload[ZT_ServerEntity_SearchTrigger::kuInteractionBytes] = {};
-    unsigned int const uActor = rxWorld.GetLocalPlayerActor();
-    std::memcpy(aucPayload, &uActor, sizeof uActor);
-    rxWorld.SendToServer(GetGuid(), ZT_ServerEntity_SearchTrigger::kusMsgInteraction, aucPayload, sizeof aucPayload);
-    m_bTriggered = true;
-    if (m_uSearcher == uActor)
+    ZT_ClientEntity_InteractionTrigger::OnTrigger();
+    if (m_uSearcher == LocalActorGuid())
     {
+        ZT_SearchTrigger_Neighbours& rxWorld = ZT_SearchTrigger_Neighbours::Get();
         rxWorld.EndSearchIndicator();
         if (rxWorld.IsOverwatchMode())
             rxWorld.RaiseStatisticsEvent(kiStatisticsEventSearch, 1);
@@ -160,8 +155,7 @@ void ZT_ClientEntity_SearchTrigger::OnTrigger()
 
 void ZT_ClientEntity_SearchTrigger::OnUnTrigger()
 {
-    m_bTriggered = false;
-    Tolva_ClientEntity_VolumeTrigger::OnUnTrigger();
+    ZT_ClientEntity_InteractionTrigger::OnUnTrigger();
     Idle();
 }
 
@@ -169,47 +163,51 @@ bool ZT_ClientEntity_SearchTrigger::IsEligible(unsigned int uLocalActor) const
 {
     if (m_bSearching && m_uSearcher != uLocalActor)
         return false;
-    bool const bInverted = (GetFlags() & Tolva_ServerEntity_VolumeTrigger::kuFlagInverted) != 0;
-    ZT_SearchTrigger_Neighbours const& rxWorld = ZT_SearchTrigger_Neighbours::Get();
-    return (bInverted || rxWorld.IsVolumeOccupiedForLocalPlayer(GetVolumeGroup())) && !m_bTriggered;
+    return (IsInverted() || IsVolumeOccupied()) && !IsLatched();
 }
 
-bool ZT_ClientEntity_SearchTrigger::IsBlocked() const
+bool ZT_ClientEntity_SearchTrigger::IsBlocked(unsigned int uSlot) const
 {
     if (!m_abOptions[0] && !m_abOptions[1] && !m_abOptions[2])
         return true;
-    return !ZT_SearchTrigger_Neighbours::Get().PassesPlayerSlotRule(GetGuid());
+    // In the Overwatch mode a player-only trigger is for that player alone.
+    if (!ZT_SearchTrigger_Neighbours::Get().IsOverwatchMode() || (!IsFirstPlayerOnly() && !IsSecondPlayerOnly()))
+        return false;
+    return !((uSlot == 0 && IsFirstPlayerOnly()) || (uSlot == 1 && IsSecondPlayerOnly()));
 }
 
-void ZT_ClientEntity_SearchTrigger::ShowPrompt() const
+void ZT_ClientEntity_SearchTrigger::ShowPrompt(ZT_ClientEntity_Actor const& rxActor) const
 {
-    ZT_SearchTrigger_Neighbours& rxWorld = ZT_SearchTrigger_Neighbours::Get();
-    if (!m_bSearching && !rxWorld.IsLocalActorIncapacitated() && rxWorld.HasFirstInteractionText(GetGuid()) &&
-        rxWorld.CanRenderPrompt(kiSearchControl))
-        rxWorld.QueueActionPrompt(GetGuid());
+    ZT_InteractionTrigger_Neighbours& rxPlayer = ZT_InteractionTrigger_Neighbours::Get();
+    ZT_InteractionInfo const& rxFirst = GetInteractions()[0];
+    if (!m_bSearching && !ZT_SearchTrigger_Neighbours::Get().IsIncapacitated(rxActor) &&
+        rxPlayer.IsValidText(rxFirst.uTextPage, rxFirst.uTextString) && rxPlayer.CanRenderPrompt(kiSearchControl))
+        rxPlayer.QueuePrompt(ZT_Interaction::kuPromptID, rxFirst.uTextPage, rxFirst.uTextString, true);
 }
 
 bool ZT_ClientEntity_SearchTrigger::ProcessInput(bool bPressed)
 {
     ZT_SearchTrigger_Neighbours& rxWorld = ZT_SearchTrigger_Neighbours::Get();
-    unsigned int const uLocalActor = rxWorld.GetLocalPlayerActor();
+    ZT_InteractionTrigger_Neighbours& rxPlayer = ZT_InteractionTrigger_Neighbours::Get();
+    ZT_ClientEntity_Actor* const pxActor = rxPlayer.GetPlayerActor();
+    unsigned int const uLocalActor = pxActor ? pxActor->GetGuid() : kuNoGuid;
     if (!IsEligible(uLocalActor))
     {
-        bool const bInverted = (GetFlags() & Tolva_ServerEntity_VolumeTrigger::kuFlagInverted) != 0;
-        if (m_bSearching && !bInverted && m_uSearcher == uLocalActor && !rxWorld.IsVolumeOccupiedForLocalPlayer(GetVolumeGroup()))
+        if (m_bSearching && !IsInverted() && m_uSearcher == uLocalActor && !IsVolumeOccupied())
             OnCancelSearch();
         return false;
     }
-    if (uLocalActor == kuNoGuid || !rxWorld.PassesFacingTest(GetGuid()) || !rxWorld.HasLocalPlayerActorAndInfo())
+    unsigned int uSlot = 0;
+    if (!pxActor || !PassesFacing(*pxActor) || !rxPlayer.GetPlayerSlot(*pxActor, uSlot))
         return false;
-    if (IsBlocked())
+    if (IsBlocked(uSlot))
     {
         OnCancelSearch();
         return true;
     }
     if (bPressed)
     {
-        bool const bIncapacitated = rxWorld.IsLocalActorIncapacitated();
+        bool const bIncapacitated = rxWorld.IsIncapacitated(*pxActor);
         if (!m_bSearching && !bIncapacitated && m_abOptions[1])
             OnStartSearch(uLocalActor, true);
         if (m_bSearching && bIncapacitated)
@@ -217,13 +215,14 @@ bool ZT_ClientEntity_SearchTrigger::ProcessInput(bool bPressed)
         else if (m_bSearching)
         {
             m_fElapsed += rxWorld.GetGameTimeStep();
+            // The trigger's next update performs the first interaction.
             if (m_fElapsed >= m_fSearchDuration)
-                OnTrigger();
+                SetTriggered(false);
         }
     }
     else
         OnCancelSearch();
-    ShowPrompt();
+    ShowPrompt(*pxActor);
     return true;
 }
 

@@ -194,15 +194,22 @@ public:
     bool IsFirstPending() const { return m_bFirstPending; }
     bool IsSecondPending() const { return m_bSecondPending; }
     float GetFacingCosine() const { return m_fFacingCosine; }
+    bool IsFirstPlayerOnly() const { return m_bFirstPlayerOnly; }
+    bool IsSecondPlayerOnly() const { return m_bSecondPlayerOnly; }
 
     // The live instances of the class.
     static Tolva_EntityHashTable<ZT_ClientEntity_InteractionTrigger>& GetList();
+
+protected:
+    // The facing cone: the flattened aim strictly inside (true without a
+    // facing test).
+    bool PassesFacing(ZT_ClientEntity_Actor& rxActor) const;
+    bool IsInverted() const { return (GetFlags() & Tolva_ServerEntity_VolumeTrigger::kuFlagInverted) != 0; }
 
 private:
     bool PassesPlayerRules(ZT_ClientEntity_Actor& rxActor) const;
     bool PassesOccupancy() const;
     void QueuePrompts(ZT_ClientEntity_Actor& rxActor) const;
-    bool IsInverted() const { return (GetFlags() & Tolva_ServerEntity_VolumeTrigger::kuFlagInverted) != 0; }
 
     unsigned int m_uTriggeringEntity = 999;
     bool m_bFacingTest = false;

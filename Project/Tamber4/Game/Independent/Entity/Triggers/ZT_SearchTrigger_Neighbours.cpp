@@ -1,15 +1,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_SearchTrigger_Neighbours.h"
 
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
-#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
-#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
-#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -21,12 +17,6 @@ namespace
 {
 ZT_SearchTrigger_Neighbours s_xSearchTriggerDefault;
 ZT_SearchTrigger_Neighbours* s_pxSearchTriggerCurrent = &s_xSearchTriggerDefault;
-
-ZT_ClientEntity_Actor* LocalClientActor()
-{
-    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
-    return pxPlayer ? ZT_ClientEntity_Actor::FindActor(pxPlayer->GetActorGuid()) : nullptr;
-}
 } // namespace
 } // namespace ZT_SearchTrigger_Neighbours_Local
 
@@ -73,31 +63,9 @@ void ZT_SearchTrigger_Neighbours::SetActorSearchOption(unsigned int uActorGuid, 
     }
 }
 
-unsigned int ZT_SearchTrigger_Neighbours::GetLocalPlayerActor() const
-{
-    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
-    return pxPlayer ? pxPlayer->GetActorGuid() : kuNoGuid;
-}
-
-bool ZT_SearchTrigger_Neighbours::HasLocalPlayerActorAndInfo() const
-{
-    ZT_ClientEntity_Actor const* const pxActor = ZT_SearchTrigger_Neighbours_Local::LocalClientActor();
-    return pxActor && ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(pxActor->GetPlayerInfoGuid(), true) != nullptr;
-}
-
-bool ZT_SearchTrigger_Neighbours::IsLocalActorIncapacitated() const
-{
-    ZT_ClientEntity_Actor const* const pxActor = ZT_SearchTrigger_Neighbours_Local::LocalClientActor();
-    return pxActor && pxActor->IsIncapacitated();
-}
+bool ZT_SearchTrigger_Neighbours::IsIncapacitated(ZT_ClientEntity_Actor const& rxActor) const { return rxActor.IsIncapacitated(); }
 
 bool ZT_SearchTrigger_Neighbours::ClientActorExists(unsigned int uActorGuid) const { return ZT_ClientEntity_Actor::FindActor(uActorGuid) != nullptr; }
-
-bool ZT_SearchTrigger_Neighbours::IsVolumeOccupiedForLocalPlayer(Tolva_VolumeGroup const& rxGroup) const
-{
-    ZT_ClientEntity_Actor const* const pxActor = ZT_SearchTrigger_Neighbours_Local::LocalClientActor();
-    return pxActor && rxGroup.Contains(pxActor->GetCurrentPosition());
-}
 
 bool ZT_SearchTrigger_Neighbours::IsOverwatchMode() const { return ZT_GameMode::IsAsymmetricalCoop(ZT_Settings::GetGameMode()); }
 

@@ -13,25 +13,29 @@
 
 Tolva_EntityHashTable<ZT_ServerEntity_SearchTrigger> ZT_ServerEntity_SearchTrigger::s_xList(64);
 
-ZT_ServerEntity_SearchTrigger::ZT_ServerEntity_SearchTrigger(unsigned int uGuid) : Tolva_ServerEntity_VolumeTrigger(kusClassID, uGuid)
+ZT_ServerEntity_SearchTrigger::ZT_ServerEntity_SearchTrigger(unsigned short usClassID, unsigned int uGuid)
+    : ZT_ServerEntity_InteractionTrigger(usClassID, uGuid)
 {
     s_xList.AddEntity(this);
 }
 
 ZT_ServerEntity_SearchTrigger::~ZT_ServerEntity_SearchTrigger() { s_xList.InternalErase(GetGuid(), this); }
 
-Tolva_Entity_Server* ZT_ServerEntity_SearchTrigger::Create(unsigned int uGuid) { return new (std::nothrow) ZT_ServerEntity_SearchTrigger(uGuid); }
+Tolva_Entity_Server* ZT_ServerEntity_SearchTrigger::Create(unsigned int uGuid)
+{
+    return new (std::nothrow) ZT_ServerEntity_SearchTrigger(kusClassID, uGuid);
+}
 
 bool ZT_ServerEntity_SearchTrigger::IsBaseOrDerivativeOf(unsigned short usClassID) const
 {
-    return usClassID == kusClassID || Tolva_ServerEntity_VolumeTrigger::IsBaseOrDerivativeOf(usClassID);
+    return usClassID == kusClassID || usClassID == ZT_Interaction::kusClassID || ZT_ServerEntity_InteractionTrigger::IsBaseOrDerivativeOf(usClassID);
 }
 
 void ZT_ServerEntity_SearchTrigger::Update()
 {
     if (m_bSearching && !ZT_SearchTrigger_Neighbours::Get().ServerActorExists(m_uSearcher))
         OnCancelSearch();
-    Tolva_ServerEntity_VolumeTrigger::Update();
+    ZT_ServerEntity_InteractionTrigger::Update();
 }
 
 void ZT_ServerEntity_SearchTrigger::SendToClients(unsigned short usMsgID, unsigned int const* puGuid) const
@@ -58,14 +62,13 @@ bool ZT_ServerEntity_SearchTrigger::HandleMessage(Tolva_Message const* pxMessage
     case kusMsgCancelSearch:
         HandleCancel(*pxMessage);
         return true;
-    case kusMsgInteraction:
-        HandleCompletion(*pxMessage);
-        return true;
-    case kusMsgReset:
-        HandleReset(*pxMessage);
+    case ZT_Interaction::kusMsgFirst:
+    case ZT_Interaction::kusMsgSecond:
+        if (MayComplete(*pxMessage))
+            return ZT_ServerEntity_InteractionTrigger::HandleMessage(pxMessage);
         return true;
     default:
-        return Tolva_ServerEntity_VolumeTrigger::HandleMessage(pxMessage);
+        return ZT_ServerEntity_InteractionTrigger::HandleMessage(pxMessage);
     }
 }
 
@@ -100,42 +103,28 @@ void ZT_ServerEntity_SearchTrigger::HandleCancel(Tolva_Message const& rxMessage)
     OnCancelSearch();
 }
 
-void ZT_ServerEntity_SearchTrigger::HandleCompletion(Tolva_Message const& rxMessage)
+bool ZT_ServerEntity_SearchTrigger::MayComplete(Tolva_Message const& rxMessage) const
 {
-    if (!rxMessage.pData || rxMessage.uDataSize < kuInteractionBytes)
+    unsigned int uActor = kuNoGuid;
+    unsigned char ucIndex = 0;
+    if (!ZT_Interaction::ReadTriggered(rxMessage.pData, rxMessage.pData ? rxMessage.uDataSize : 0u, uActor, ucIndex))
     {
         Tolva_CommandConsole::Printf("Search trigger %u: interaction refused: %u bytes, %u wanted", GetGuid(), rxMessage.uDataSize,
                                      kuInteractionBytes);
-        return;
+        return false;
     }
     if (!IsEntityActive() || !m_bSearching)
-        return;
-    unsigned int uActor = kuNoGuid;
-    std::memcpy(&uActor, rxMessage.pData, sizeof uActor);
+        return false;
     ZT_SearchTrigger_Neighbours& rxWorld = ZT_SearchTrigger_Neighbours::Get();
     char const* szRefusal = nullptr;
     if (uActor != m_uSearcher || !rxWorld.IsFromActorsMachine(rxMessage, uActor))
         szRefusal = "not the searcher";
     else if (rxWorld.GetServerTime() - m_fSearchStartTime < m_fSearchDuration)
         szRefusal = "the search time has not passed";
-    if (szRefusal)
-    {
-        Tolva_CommandConsole::Printf("Search trigger %u: completion by actor %u refused: %s", GetGuid(), uActor, szRefusal);
-        return;
-    }
-    OnTrigger();
-}
-
-void ZT_ServerEntity_SearchTrigger::HandleReset(Tolva_Message const& rxMessage)
-{
-    if (!IsTriggered())
-        return;
-    if (!ZT_SearchTrigger_Neighbours::Get().IsFromActorsMachine(rxMessage, m_uCompletedBy))
-    {
-        Tolva_CommandConsole::Printf("Search trigger %u: reset refused: not from the searcher's machine", GetGuid());
-        return;
-    }
-    OnUnTrigger();
+    if (!szRefusal)
+        return true;
+    Tolva_CommandConsole::Printf("Search trigger %u: completion by actor %u refused: %s", GetGuid(), uActor, szRefusal);
+    return false;
 }
 
 void ZT_ServerEntity_SearchTrigger::OnStartSearch(unsigned int uActorGuid)
@@ -168,16 +157,13 @@ void ZT_ServerEntity_SearchTrigger::OnTrigger()
 {
     if ((GetFlags() & kuFlagTriggered) || !m_bSearching)
         return;
+    ZT_ServerEntity_InteractionTrigger::OnTrigger();
     ZT_SearchTrigger_Neighbours& rxWorld = ZT_SearchTrigger_Neighbours::Get();
-    Tolva_ServerEntity_VolumeTrigger::OnTrigger();
-    rxWorld.PerformFirstInteraction(GetGuid(), m_uSearcher);
-    SendToClients(kusMsgInteraction, nullptr);
     if (rxWorld.ServerActorExists(m_uSearcher))
     {
         rxWorld.SetActorSearching(m_uSearcher, false);
         rxWorld.SetActorSearchOption(m_uSearcher, m_abOptions[0]);
     }
-    m_uCompletedBy = m_uSearcher;
     m_bSearching = false;
     m_uSearcher = kuNoGuid;
 }
@@ -186,11 +172,9 @@ void ZT_ServerEntity_SearchTrigger::OnUnTrigger()
 {
     if (!(GetFlags() & kuFlagTriggered))
         return;
-    Tolva_ServerEntity_VolumeTrigger::OnUnTrigger();
-    SendToClients(kusMsgReset, nullptr);
+    ZT_ServerEntity_InteractionTrigger::OnUnTrigger();
     m_bSearching = false;
     m_uSearcher = kuNoGuid;
-    m_uCompletedBy = kuNoGuid;
 }
 
 bool ZT_ServerEntity_SearchTrigger::GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const
@@ -205,17 +189,12 @@ bool ZT_ServerEntity_SearchTrigger::GetProperty(unsigned int uNameHash, Tolva_An
         rxOut = !m_bSearching;
         return true;
     }
-    return Tolva_ServerEntity_VolumeTrigger::GetProperty(uNameHash, rxOut, xArgument);
-}
-
-void ZT_ServerEntity_SearchTrigger::MakeCreateMessage(unsigned int uMachine, bool bFlagged)
-{
-    Tolva_ServerEntity_Trigger::MakeCreateMessage(uMachine, bFlagged);
+    return ZT_ServerEntity_InteractionTrigger::GetProperty(uNameHash, rxOut, xArgument);
 }
 
 void ZT_ServerEntity_SearchTrigger::WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const
 {
-    Tolva_ServerEntity_VolumeTrigger::WriteToClientCreateStream(rxStream);
+    ZT_ServerEntity_InteractionTrigger::WriteToClientCreateStream(rxStream);
     rxStream << m_fSearchDuration << m_abOptions[0] << m_abOptions[1] << m_abOptions[2];
 }
 
@@ -230,11 +209,18 @@ bool ZT_ServerEntity_SearchTrigger::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
             return false;
         }
     }
-    // The volume trigger part is read first; a damaged search part puts it back.
-    Tolva_Chunk_Memory_Stream xBefore(256u);
-    Tolva_ServerEntity_VolumeTrigger::WriteToChunkStream(xBefore);
-    if (!Tolva_ServerEntity_VolumeTrigger::ReadFromChunkStream(rxStream))
+    // The interaction trigger part is read first; a damaged record puts it back.
+    Tolva_Chunk_Memory_Stream xBefore(512u);
+    ZT_ServerEntity_InteractionTrigger::WriteToChunkStream(xBefore);
+    auto const Restore = [&] {
+        Tolva_Chunk_Memory_Stream xRestore(static_cast<void const*>(xBefore.GetBuffer()), xBefore.GetPosition());
+        ZT_ServerEntity_InteractionTrigger::ReadFromChunkStream(xRestore);
+    };
+    if (!ZT_ServerEntity_InteractionTrigger::ReadFromChunkStream(rxStream))
+    {
+        Restore();
         return false;
+    }
     Tolva_RecordReader xIn(rxStream);
     float fDuration = 0.0f;
     bool abOptions[3] = {};
@@ -245,8 +231,7 @@ bool ZT_ServerEntity_SearchTrigger::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
     if (!xIn.IsOk())
     {
         Tolva_CommandConsole::Printf("Search trigger %u record (version %u): cut short", GetGuid(), uVersion);
-        Tolva_Chunk_Memory_Stream xRestore(static_cast<void const*>(xBefore.GetBuffer()), xBefore.GetPosition());
-        Tolva_ServerEntity_VolumeTrigger::ReadFromChunkStream(xRestore);
+        Restore();
         return false;
     }
     m_fSearchDuration = fDuration;
@@ -258,6 +243,6 @@ bool ZT_ServerEntity_SearchTrigger::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
 void ZT_ServerEntity_SearchTrigger::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
     rxStream << kuRecordVersion;
-    Tolva_ServerEntity_VolumeTrigger::WriteToChunkStream(rxStream);
+    ZT_ServerEntity_InteractionTrigger::WriteToChunkStream(rxStream);
     rxStream << m_fSearchDuration << m_abOptions[0] << m_abOptions[1] << m_abOptions[2];
 }
