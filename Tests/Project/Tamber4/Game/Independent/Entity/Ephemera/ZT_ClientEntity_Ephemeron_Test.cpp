@@ -1,0 +1,225 @@
+#include "Project/Tamber4/Game/Independent/Entity/Ephemera/ZT_ClientEntity_Ephemeron.h"
+
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zt_ephemeron_test
+{
+typedef ZT_ClientEntity_Ephemeron Ephemeron;
+
+// The game as the ephemera see it: the floor contact of each body is
+// what the test says, sounds are recorded.
+struct Game
+{
+    static inline bool s_bOnFloor = false;
+    static inline std::vector<unsigned int> s_auSounds;
+    static bool BulletCam() { return false; }
+    static float TimeScale() { return 1.0f; }
+    static void Play(unsigned int uHash, Tolva_Vector_3 const&) { s_auSounds.push_back(uHash); }
+    static bool OnFloor(Tolva_Physics_Object const*) { return s_bOnFloor; }
+};
+
+class ZT_EphemeronTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        LocalServerWithPhysics::SetUp();
+        m_xSavedCamera = Tolva_Camera::GetCurrentCamera();
+        Tolva_Camera::GetCurrentCamera().SetPosition(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+        Tolva_Camera::GetCurrentCamera().SetOrientation(Tolva_Matrix_3x3());
+        Game::s_bOnFloor = false;
+        Game::s_auSounds.clear();
+        ZT_Ephemeron_Neighbours::Install({&Game::BulletCam, &Game::TimeScale, &Game::Play, &Game::OnFloor});
+    }
+    void TearDown() override
+    {
+        for (Ephemeron* pxEphemeron : m_apxMade)
+            if (!pxEphemeron->IsDestroyed())
+                pxEphemeron->SetAsDestroyed();
+        Tolva_Entity_System::PruneEntityLists();
+        ZT_Ephemeron_Neighbours::Test_Reset();
+        Tolva_Camera::GetCurrentCamera() = m_xSavedCamera;
+        Tolva_TimersTestAccess::SetGameTime(0.0f);
+        LocalServerWithPhysics::TearDown();
+    }
+    Ephemeron* Make(Ephemeron::Params xParams)
+    {
+        Ephemeron* const pxMade = Ephemeron::Create(xParams);
+        if (pxMade)
+            m_apxMade.push_back(pxMade);
+        return pxMade;
+    }
+    static Ephemeron::Params Thrown(float fLifetime = Ephemeron::kfUnlimitedLifetime)
+    {
+        Ephemeron::Params xParams;
+        xParams.uModelHash = 0x12345678u;
+        xParams.xPosition = Tolva_Vector_3(0.0f, 0.0f, 3.0f);
+        xParams.fLifetime = fLifetime;
+        xParams.fMaxDistance = 10.0f;
+        return xParams;
+    }
+    // Frames of the game time step; the ephemeron stays where it is.
+    static void Run(Ephemeron& rxEphemeron, unsigned int uFrames, float fStep)
+    {
+        Tolva_TimersTestAccess::SetGameTime(fStep);
+        for (unsigned int u = 0; u < uFrames && !rxEphemeron.IsDestroyed(); ++u)
+        {
+            rxEphemeron.GetPhysicsObject()->TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 3.0f));
+            rxEphemeron.Update();
+        }
+    }
+    Tolva_CameraData m_xSavedCamera;
+    std::vector<Ephemeron*> m_apxMade;
+};
+
+TEST_F(ZT_EphemeronTest, OnlyPlacesTheCameraSeesAreMade)
+{
+    // A 90 degree square view from the origin looking along +z; a maximum
+    // distance of 10 reaches 10 x 50 / 90 degrees there.
+    struct Case
+    {
+        char const* szWhat;
+        Tolva_Vector_3 xAt;
+        float fHalfVertical;
+        bool bSeen;
+    };
+    Case const axCases[] = {
+        {"ahead", {0.0f, 0.0f, 3.0f}, 0.785398f, true},
+        {"just behind the eye", {0.0f, 0.0f, -0.5f}, 0.785398f, true},
+        {"behind", {0.0f, 0.0f, -2.0f}, 0.785398f, false},
+        {"off to the side", {5.0f, 0.0f, 3.0f}, 0.785398f, false},
+        {"above the view", {0.0f, -5.0f, 3.0f}, 0.785398f, false},
+        {"beyond the reach", {0.0f, 0.0f, 6.0f}, 0.785398f, false},
+        {"beyond it, zoomed in", {0.0f, 0.0f, 6.0f}, 0.2f, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_CameraData xCamera = Tolva_Camera::GetCurrentCamera();
+        xCamera.m_fHalfVerticalFOV = rxCase.fHalfVertical;
+        float fReachSqd = 0.0f;
+        EXPECT_EQ(Ephemeron::IsSeenByCamera(xCamera, rxCase.xAt, 10.0f, fReachSqd), rxCase.bSeen) << rxCase.szWhat;
+        float const fReach = 10.0f * 0.87266463f / (2.0f * rxCase.fHalfVertical);
+        EXPECT_FLOAT_EQ(fReachSqd, fReach * fReach) << rxCase.szWhat;
+    }
+
+    Ephemeron::Params xBehind = Thrown();
+    xBehind.xPosition = Tolva_Vector_3(0.0f, 0.0f, -2.0f);
+    EXPECT_EQ(Make(xBehind), nullptr);
+    Ephemeron::Params xNoModel = Thrown();
+    xNoModel.uModelHash = 0;
+    EXPECT_EQ(Make(xNoModel), nullptr);
+    EXPECT_EQ(Ephemeron::Create(nullptr, Tolva_Vector_3(0.0f, 0.0f, 3.0f), Tolva_Matrix_3x3(), Tolva_Vector_3(), Tolva_Vector_3(),
+                                ZT_EPHEMERON_CASE, Ephemeron::kuNoAttachment),
+              nullptr);
+    EXPECT_EQ(Ephemeron::GetNumLive(), 0u);
+}
+
+TEST_F(ZT_EphemeronTest, AModelWithoutSkinFallsAsASmallCubeOfTheWorldsGroup)
+{
+    Ephemeron* const pxEphemeron = Make(Thrown());
+    ASSERT_NE(pxEphemeron, nullptr);
+    Tolva_Physics_Object const* const pxBody = pxEphemeron->GetPhysicsObject();
+    ASSERT_NE(pxBody, nullptr);
+    ASSERT_NE(pxBody->GetCollisionObject(), nullptr);
+    Tolva_Bounding_Box const& rxBox = pxBody->GetCollisionObject()->GetBoundingBox();
+    EXPECT_FLOAT_EQ(rxBox.GetSize().x, 0.04f);
+    EXPECT_FLOAT_EQ(rxBox.GetSize().y, 0.04f);
+    EXPECT_FLOAT_EQ(rxBox.GetSize().z, 0.04f);
+    EXPECT_FLOAT_EQ(pxEphemeron->GetCurrentPosition().z, 3.0f);
+    EXPECT_EQ(Ephemeron::GetNumLive(), 1u);
+}
+
+TEST_F(ZT_EphemeronTest, ALifetimeEndsInATenSecondShrink)
+{
+    struct Probe
+    {
+        unsigned int uFrames;  // of 0.5 s, counted from the start
+        bool bFading;
+        float fScale;
+        bool bGone;
+    };
+    Probe const axProbes[] = {
+        {9, false, 1.0f, false},    // 4.5 s
+        {10, true, 1.0f, false},    // 5 s: the shrink begins
+        {20, true, 0.5f, false},    // 10 s
+        {29, true, 0.05f, false},   // 14.5 s
+        {30, true, 0.0f, true},     // 15 s: gone
+    };
+    Ephemeron* const pxEphemeron = Make(Thrown(5.0f));
+    ASSERT_NE(pxEphemeron, nullptr);
+    unsigned int uDone = 0;
+    for (Probe const& rxProbe : axProbes)
+    {
+        Run(*pxEphemeron, rxProbe.uFrames - uDone, 0.5f);
+        uDone = rxProbe.uFrames;
+        EXPECT_EQ(pxEphemeron->IsDestroyed(), rxProbe.bGone) << rxProbe.uFrames;
+        if (rxProbe.bGone)
+            continue;
+        EXPECT_EQ(pxEphemeron->IsFading(), rxProbe.bFading) << rxProbe.uFrames;
+        EXPECT_NEAR(pxEphemeron->GetScale(), rxProbe.fScale, 1e-5f) << rxProbe.uFrames;
+    }
+    EXPECT_EQ(Ephemeron::GetNumLive(), 0u);
+
+    // Unending: kept until the camera leaves it behind.
+    Ephemeron* const pxKept = Make(Thrown());
+    ASSERT_NE(pxKept, nullptr);
+    Run(*pxKept, 400, 0.5f);
+    EXPECT_FALSE(pxKept->IsDestroyed());
+    EXPECT_FLOAT_EQ(pxKept->GetScale(), 1.0f);
+    Tolva_Camera::GetCurrentCamera().SetPosition(Tolva_Vector_3(0.0f, 0.0f, -10.0f));
+    Run(*pxKept, 1, 0.5f);
+    EXPECT_TRUE(pxKept->IsDestroyed());
+}
+
+TEST_F(ZT_EphemeronTest, FloorContactsWithinTheCooldownPlayOneSound)
+{
+    Ephemeron::Params xParams = Thrown();
+    xParams.uImpactSoundHash = 0xABCDu;
+    Ephemeron* const pxEphemeron = Make(xParams);
+    ASSERT_NE(pxEphemeron, nullptr);
+    // Frames of 1/16 s: contacts start at 0.25 s, 0.375 s (within 0.2 s of
+    // the sound) and 0.5625 s; the cooldown starts at 0.2 s.
+    bool const abContact[] = {false, false, false, true, false, true, false, false, true, true};
+    for (bool const bContact : abContact)
+    {
+        Game::s_bOnFloor = bContact;
+        Run(*pxEphemeron, 1, 0.0625f);
+    }
+    EXPECT_EQ(Game::s_auSounds, (std::vector<unsigned int>{0xABCDu, 0xABCDu}));
+
+    // Without a sound hash contacts are silent.
+    Game::s_auSounds.clear();
+    Ephemeron* const pxSilent = Make(Thrown());
+    for (bool const bContact : abContact)
+    {
+        Game::s_bOnFloor = bContact;
+        Run(*pxSilent, 1, 0.0625f);
+    }
+    EXPECT_TRUE(Game::s_auSounds.empty());
+}
+
+TEST_F(ZT_EphemeronTest, UnendingEphemeraAreCappedOldestFirst)
+{
+    std::vector<Ephemeron*> apxMade;
+    for (unsigned int u = 0; u < Ephemeron::kuMaxLive + 2; ++u)
+    {
+        apxMade.push_back(Make(Thrown()));
+        ASSERT_NE(apxMade.back(), nullptr);
+    }
+    EXPECT_EQ(Ephemeron::GetNumLive(), Ephemeron::kuMaxLive);
+    EXPECT_TRUE(apxMade[0]->IsDestroyed());
+    EXPECT_TRUE(apxMade[1]->IsDestroyed());
+    EXPECT_FALSE(apxMade[2]->IsDestroyed());
+    EXPECT_FALSE(apxMade.back()->IsDestroyed());
+}
+} // namespace zt_ephemeron_test
