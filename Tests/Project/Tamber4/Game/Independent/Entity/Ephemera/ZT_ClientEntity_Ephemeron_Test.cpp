@@ -1,5 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/Ephemera/ZT_ClientEntity_Ephemeron.h"
 
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeInitialiser.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
@@ -10,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace zt_ephemeron_test
@@ -221,5 +226,40 @@ TEST_F(ZT_EphemeronTest, UnendingEphemeraAreCappedOldestFirst)
     EXPECT_TRUE(apxMade[1]->IsDestroyed());
     EXPECT_FALSE(apxMade[2]->IsDestroyed());
     EXPECT_FALSE(apxMade.back()->IsDestroyed());
+}
+
+TEST_F(ZT_EphemeronTest, TheItemTypesRecordShapesTheThrow)
+{
+    // Components 0x100: the ephemeron record. Case model, reach 10, upward
+    // bias 1, velocity x2, spin x0.5.
+    using tolva_testblueprints::Set;
+    Tolva_Blueprint& rxItem = tolva_testblueprints::Add(ZT_ItemTypeInitialiser::kuUpgradeBlueprintType, 0xA0000031u);
+    Set(rxItem, ZT_ItemType::kuComponentsHash, 0x100);
+    Set(rxItem, 0xD0E44A74u, 0x5151u);
+    Set(rxItem, 0x929EC8AEu, 10.0f);
+    Set(rxItem, 0x39FF691Au, 1.0f);
+    Set(rxItem, 0xBBBC9F19u, 2.0f);
+    Set(rxItem, 0x2FF38ED1u, 0.5f);
+    ZT_ItemType xType(ZT_ITEMMETATYPE_ACTIVE);
+    xType.InitialiseFromBlueprintSet(ZT_ItemTypeInitialiser(&rxItem, 0, nullptr));
+    ASSERT_NE(xType.GetEphemeron(), nullptr);
+    // The magazine's model is 0: nothing is made.
+    EXPECT_EQ(Ephemeron::Create(&xType, Tolva_Vector_3(0.0f, 0.0f, 3.0f), Tolva_Matrix_3x3(), Tolva_Vector_3(0.0f, 0.0f, 2.0f),
+                                Tolva_Vector_3(), ZT_EPHEMERON_MAGAZINE, Ephemeron::kuNoAttachment),
+              nullptr);
+    Ephemeron* const pxCase = Ephemeron::Create(&xType, Tolva_Vector_3(0.0f, 0.0f, 3.0f), Tolva_Matrix_3x3(),
+                                                Tolva_Vector_3(0.0f, 0.0f, 2.0f), Tolva_Vector_3(), ZT_EPHEMERON_CASE,
+                                                Ephemeron::kuNoAttachment);
+    ASSERT_NE(pxCase, nullptr);
+    m_apxMade.push_back(pxCase);
+    // Speed 2 along normalise((0, 0, 1) - (0, 1, 0)), doubled.
+    Tolva_Vector_3 xLinear, xAngular;
+    pxCase->GetPhysicsObject()->GetVelocities(xLinear, xAngular);
+    float const fLeg = 4.0f / std::sqrt(2.0f);
+    EXPECT_NEAR(xLinear.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(xLinear.y, -fLeg, 1e-4f);
+    EXPECT_NEAR(xLinear.z, fLeg, 1e-4f);
+    EXPECT_NEAR(pxCase->GetMaxDistanceSqd(), 10.0f * 0.87266463f / 1.570796f * (10.0f * 0.87266463f / 1.570796f), 1e-3f);
+    Tolva_Blueprint_System::Reset();
 }
 } // namespace zt_ephemeron_test
