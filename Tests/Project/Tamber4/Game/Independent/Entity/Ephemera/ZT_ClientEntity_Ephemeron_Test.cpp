@@ -27,8 +27,10 @@ struct Game
 {
     static inline bool s_bOnFloor = false;
     static inline std::vector<unsigned int> s_auSounds;
-    static bool BulletCam() { return false; }
-    static float TimeScale() { return 1.0f; }
+    static inline bool s_bBulletCam = false;
+    static inline float s_fTimeScale = 1.0f;
+    static bool BulletCam() { return s_bBulletCam; }
+    static float TimeScale() { return s_fTimeScale; }
     static void Play(unsigned int uHash, Tolva_Vector_3 const&) { s_auSounds.push_back(uHash); }
     static bool OnFloor(Tolva_Physics_Object const*) { return s_bOnFloor; }
 };
@@ -44,6 +46,8 @@ protected:
         Tolva_Camera::GetCurrentCamera().SetOrientation(Tolva_Matrix_3x3());
         Game::s_bOnFloor = false;
         Game::s_auSounds.clear();
+        Game::s_bBulletCam = false;
+        Game::s_fTimeScale = 1.0f;
         ZT_Ephemeron_Neighbours::Install({&Game::BulletCam, &Game::TimeScale, &Game::Play, &Game::OnFloor});
     }
     void TearDown() override
@@ -55,6 +59,7 @@ protected:
         ZT_Ephemeron_Neighbours::Test_Reset();
         Tolva_Camera::GetCurrentCamera() = m_xSavedCamera;
         Tolva_TimersTestAccess::SetGameTime(0.0f);
+        Tolva_TimersTestAccess::SetFrameTime(0.0f);
         LocalServerWithPhysics::TearDown();
     }
     Ephemeron* Make(Ephemeron::Params xParams)
@@ -226,6 +231,68 @@ TEST_F(ZT_EphemeronTest, UnendingEphemeraAreCappedOldestFirst)
     EXPECT_TRUE(apxMade[1]->IsDestroyed());
     EXPECT_FALSE(apxMade[2]->IsDestroyed());
     EXPECT_FALSE(apxMade.back()->IsDestroyed());
+}
+
+TEST_F(ZT_EphemeronTest, DeepSlowMotionAndSpinDownMoveItThemselves)
+{
+    // The bullet camera at a time scale of 0.05, frames of 0.1 s real time:
+    // a slow-motion ephemeron moves 3 x its velocity x 0.1; one without the
+    // flag, or at a scale of 0.1, is left to the physics.
+    struct Case
+    {
+        bool bSlowMotion;
+        float fScale;
+        float fMoved;
+    };
+    Case const axCases[] = {{true, 0.05f, 0.3f}, {false, 0.05f, 0.0f}, {true, 0.1f, 0.0f}, {true, 0.0f, 0.0f}};
+    Game::s_bBulletCam = true;
+    Tolva_TimersTestAccess::SetFrameTime(0.1f);
+    Tolva_TimersTestAccess::SetGameTime(0.0f);
+    for (Case const& rxCase : axCases)
+    {
+        Game::s_fTimeScale = rxCase.fScale;
+        Ephemeron::Params xParams = Thrown();
+        xParams.bSlowMotion = rxCase.bSlowMotion;
+        xParams.xVelocity = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+        Ephemeron* const pxEphemeron = Make(xParams);
+        ASSERT_NE(pxEphemeron, nullptr);
+        pxEphemeron->Update();
+        EXPECT_NEAR(pxEphemeron->GetCurrentPosition().x, rxCase.fMoved, 1e-4f) << rxCase.bSlowMotion << " " << rxCase.fScale;
+    }
+
+    // A spin-down of 1 lasts 3 s of game time: the first frame takes the
+    // spin, later ones push the body along by 3k x velocity x step and set
+    // the spin to (1 + 3k) x the first, k = (time left / 3)^2.
+    Game::s_bBulletCam = false;
+    Ephemeron::Params xParams = Thrown();
+    xParams.fSpinDownDuration = 1.0f;
+    xParams.xVelocity = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    xParams.xAngularVelocity = Tolva_Vector_3(0.0f, 2.0f, 0.0f);
+    Ephemeron* const pxSpinning = Make(xParams);
+    ASSERT_NE(pxSpinning, nullptr);
+    Tolva_Vector_3 xLinear, xInitialSpin;
+    pxSpinning->GetPhysicsObject()->GetVelocities(xLinear, xInitialSpin);
+    ASSERT_GT(std::fabs(xInitialSpin.y), 0.5f);
+    ASSERT_GT(xLinear.z, 0.5f);
+    Tolva_TimersTestAccess::SetGameTime(0.5f);
+    struct Step
+    {
+        float fTimeLeft;
+        float fK;  // of the frame's push and spin (-1: the first frame)
+    };
+    Step const axSteps[] = {{3.0f, -1.0f}, {2.5f, 1.0f}, {2.0f, (2.5f / 3.0f) * (2.5f / 3.0f)}};
+    for (Step const& rxStep : axSteps)
+    {
+        float const fZ = pxSpinning->GetCurrentPosition().z;
+        pxSpinning->Update();
+        EXPECT_FLOAT_EQ(pxSpinning->GetSpinDownTimeLeft(), rxStep.fTimeLeft);
+        if (rxStep.fK < 0.0f)
+            continue;
+        Tolva_Vector_3 xSpin;
+        pxSpinning->GetPhysicsObject()->GetVelocities(xLinear, xSpin);
+        EXPECT_NEAR(pxSpinning->GetCurrentPosition().z - fZ, 3.0f * rxStep.fK * xLinear.z * 0.5f, 1e-4f);
+        EXPECT_NEAR(xSpin.y, xInitialSpin.y * (1.0f + 3.0f * rxStep.fK), 1e-4f);
+    }
 }
 
 TEST_F(ZT_EphemeronTest, TheItemTypesRecordShapesTheThrow)
