@@ -3,6 +3,7 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"
 #include "Tools/ContentBuilder/tamber4_command_post_samples.h"
+#include "Tools/ContentBuilder/tamber4_nest_samples.h"
 #include "Tools/ContentBuilder/tamber4_defend_samples.h"
 #include "Tools/ContentBuilder/tamber4_scenery_samples.h"
 #include "Tools/ContentBuilder/tamber4_stance_samples.h"
@@ -507,6 +508,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_SpawnRequestSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSpawnRequestBlock));
     Tamber4_WindSamples::Write(out);
     Tamber4_CommandPostSamples::Write(out);
+    Tamber4_NestSamples::Write(out);
     Tamber4_ScriptingSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuScriptingBlock));
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
@@ -629,6 +631,7 @@ int Check()
     iFailures += Tamber4_ScriptingSamples::Check();
     iFailures += Tamber4_TrapSamples::Check();
     iFailures += Tamber4_SearchDamageSamples::Check();
+    iFailures += Tamber4_NestSamples::Check();
     return iFailures + (bOk ? 0 : 1) + (bFontOk ? 0 : 1);
 }
 } // namespace Tamber4_LevelSamples

@@ -1347,6 +1347,8 @@ void LocationDefendRecords();
 void TruckMovementRecords();
 // Tolva_FuzzSeeds_ValidateLKP.cpp: the last-known-position validation's record and saved states.
 void ValidateLKPRecords();
+// Tolva_FuzzSeeds_BirdsNest.cpp: the birds' nest's records.
+void BirdsNestRecords();
 // Tolva_FuzzSeeds_Scenery.cpp: the scenery actors' records and saved states, the animal movement's saved state.
 void SceneryRecords();
 // Tolva_FuzzSeeds_SearchLight.cpp: the search lights' records and the searching node's saved state.
@@ -1527,6 +1529,7 @@ int main(int argc, char** argv)
     ConditionTriggerRecords();
     CameraVolumeDataRecords();
     HUDMarkerRecords();
+    BirdsNestRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -23,6 +23,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FollowVIP.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_MountTurret.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_VolumeTriggerReport.h"
+#include "Project/Tamber4/Game/Independent/Entity/Ephemera/ZT_NatureReport.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SetStance.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Managers/ZT_Behaviour_BTM_Cover.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
@@ -465,9 +466,11 @@ void PrintSquads()
                                  SinceLastLine(ZT_SceneryShooting::GetNumBurstsStarted(), s_uLastSceneryBursts));
 }
 
-// The level's wind: the server's speed and the client affector's force.
+// The level's wind: the server's speed and the client affector's force;
+// before it the nests' and ephemera's line when their counts changed.
 void PrintWind()
 {
+    ZT_NatureReport::Print();
     ZT_ServerEntity_Affector_Wind const* const pxWind = ZT_ServerEntity_Affector_Wind::GetInstance();
     if (!pxWind)
         return;

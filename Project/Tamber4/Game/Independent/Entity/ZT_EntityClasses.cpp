@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/AnchorPoint/ZT_ServerEntity_AnchorPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ClientEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ServerEntity_MultiDamageVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ServerEntity_BirdsNest.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ClientEntity_LoadoutItemSlot.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SpawnPointContainer.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SpawnPoint.h"
@@ -152,7 +153,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x803F, "ZT_ENTITYCLASS_COMMANDPOST_VOLUME",
      static_cast<Tolva_Entity_Server* (*)(unsigned int)>(&ZT_ServerEntity_CommandPostVolume::Create),
      &ZT_Message_CommandPost_ClientUpdate::RegisterFields},
-    {0x8040, "ZT_ENTITYCLASS_BIRDSNEST", nullptr, nullptr},  // ZT_ServerEntity_BirdsNest::Create
+    {0x8040, "ZT_ENTITYCLASS_BIRDSNEST", &ZT_ServerEntity_BirdsNest::Create, nullptr},
     {0x8041, "ZT_ENTITYCLASS_FLOCK", nullptr, nullptr},  // ZT_ServerEntity_Flock::Create
     {0x8046, "ZT_ENTITYCLASS_ANIMAL", nullptr, nullptr},  // ZT_ServerEntity_Animal::Create
 };

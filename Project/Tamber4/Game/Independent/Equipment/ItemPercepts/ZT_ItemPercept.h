@@ -88,11 +88,10 @@ public:
                                       Tolva_Matrix_3x3 const& rxOrientation, unsigned int uGuid);
     virtual int StartShake(unsigned int /*uShake*/, unsigned int /*uGuid*/) { return -1; }
     virtual void StopShake(int /*iShake*/) {}
-    // A casing or thrown magazine (a client ephemeron of that type).
-    virtual void CreateEphemeron(unsigned int /*uType*/, Tolva_Vector_3 const& /*rxPosition*/,
-                                 Tolva_Vector_3 const& /*rxVelocity*/, Tolva_Vector_3 const& /*rxSpin*/, bool /*bEmpty*/)
-    {
-    }
+    // A casing or thrown magazine: the client ephemeron of item type uType
+    // (the empty magazine's form when bEmpty), level, attached to nothing.
+    virtual void CreateEphemeron(unsigned int uType, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxVelocity,
+                                 Tolva_Vector_3 const& rxSpin, bool bEmpty);
 
     // The world.
     virtual bool IsBulletCamActive() const;

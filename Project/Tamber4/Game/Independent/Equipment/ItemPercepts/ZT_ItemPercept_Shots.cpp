@@ -9,7 +9,9 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/Ephemera/ZT_ClientEntity_Ephemeron.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -70,6 +72,12 @@ void ZT_ItemPercept_Neighbours::StopSound(int iHandle)
 }
 
 bool ZT_ItemPercept_Neighbours::IsBulletCamActive() const { return ZT_Game_Core::IsBulletCamActive(); }
+void ZT_ItemPercept_Neighbours::CreateEphemeron(unsigned int uType, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxVelocity,
+                                                Tolva_Vector_3 const& rxSpin, bool bEmpty)
+{
+    ZT_ClientEntity_Ephemeron::Create(ZT_ItemTypeStore::GetItemType(uType), rxPosition, Tolva_Matrix_3x3(), rxVelocity, rxSpin,
+                                      bEmpty ? ZT_EPHEMERON_MAGAZINE : ZT_EPHEMERON_CASE, ZT_ClientEntity_Ephemeron::kuNoAttachment);
+}
 bool ZT_ItemPercept_Neighbours::IsLocalPlayer(unsigned int uGuid) const { return ZT_Game_Core::IsLocalPlayer(uGuid); }
 bool ZT_ItemPercept_Neighbours::IsSinglePlayer() const { return ZT_Settings::s_bIsSinglePlayer; }
 bool ZT_ItemPercept_Neighbours::UseTracerEffects() const { return ZT_BulletTrail_Manager::ShouldUseAMPTrails(); }
