@@ -75,7 +75,7 @@ bool Fail(char const* szOption, char const* szValue)
 {
     std::fprintf(stderr,
                  "host: bad option %s%s%s (options: --frames N, --content DIR, --home DIR, --event N:NAME, "
-                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --console-from N, --console N:LINE, --touch-script PATH, --dev-console, --signed-in)\n",
+                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --random-seed N, --console-from N, --console N:LINE, --touch-script PATH, --dev-console, --signed-in)\n",
                  szOption, szValue ? " " : "", szValue ? szValue : "");
     return false;
 }
@@ -328,6 +328,12 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
             unsigned long& ruValue = szOption[2] == 'w' ? uWorkers : uHashEvery;
             if (!ParseWhole(szValue, kuMaxFrames, ruValue) || ruValue == 0)
                 return Fail(szOption, szValue);
+        }
+        else if (!std::strcmp(szOption, "--random-seed"))
+        {
+            if (!ParseWhole(szValue, 2147483647ul, uRandomSeed))
+                return Fail(szOption, szValue);
+            bRandomSeed = true;
         }
         else if (!std::strcmp(szOption, "--screen"))
         {

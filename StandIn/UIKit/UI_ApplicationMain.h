@@ -35,6 +35,10 @@
 //                         hands it to its engine as "maxworkerthreads=N"
 //   --hash-every N        the program prints a hash of its world state every
 //                         N frames (N from 1); handed on as "hashevery=N"
+//   --random-seed N       the shared random generator is seeded from N (0 to
+//                         2^31 - 1) instead of the calendar time, so runs
+//                         started in different seconds draw alike; handed on
+//                         as "randomseed=N"
 //   --console-from N      standard input is first read after frame N (N from
 //                         1), so lines given at the start run late in a run
 //   --touch-script PATH   scripted fingers for the first responder (the touch
@@ -50,9 +54,9 @@
 //                         frame run in the order given, after its events):
 //                         the host hands it to the runner the program set
 //                         (StandIn_SetConsoleRunner)
-// The host only reads --workers, --hash-every, --console-from and
-// --dev-console; the program's entry hands them to its engine
-// (Tolva/Apple/Main/Tolva_Apple_Entry.cpp): the first two on its command
+// The host only reads --workers, --hash-every, --random-seed, --console-from
+// and --dev-console; the program's entry hands them to its engine
+// (Tolva/Apple/Main/Tolva_Apple_Entry.cpp): the first three on its command
 // line, the other two to the terminal that feeds the console. The host runs
 // the --console lines itself, through the runner the entry sets.
 // A bad option ends the process with exit code 2 before launch.
@@ -92,6 +96,9 @@ struct HostOptions
     std::string szFramePng;
     unsigned long uWorkers = 0;    // 0: as many as the pool makes
     unsigned long uHashEvery = 0;  // 0: no hashes
+    // --random-seed N; unset: the calendar time seeds.
+    bool bRandomSeed = false;
+    unsigned long uRandomSeed = 0;
     unsigned long uConsoleFrom = 0;  // 0: from the start
     bool bDevConsole = false;
     bool bSignedIn = false;  // the game service's local player signed in at launch

@@ -235,8 +235,11 @@ protected:
         for (char const* pszHome : {kszDefaultHome, kszOneHome})
             std::filesystem::remove_all(HomePath(pszHome));
         // Both at once: each is a process of its own, waited for to the end.
-        std::thread xOne([] { s_xOne = RunProgram(kszOneHome, std::string("--workers 1 ") + kszHands); });
-        s_xDefault = RunProgram(kszDefaultHome, kszHands);
+        // One seed for the shared generator: otherwise each run seeds it from
+        // the second it started in.
+        std::string const szSeeded = std::string("--random-seed 7 ") + kszHands;
+        std::thread xOne([&szSeeded] { s_xOne = RunProgram(kszOneHome, "--workers 1 " + szSeeded); });
+        s_xDefault = RunProgram(kszDefaultHome, szSeeded);
         xOne.join();
     }
     static inline ProgramRun s_xDefault;
@@ -1691,8 +1694,8 @@ TEST_F(Tolva_Program_SampleLevel, TheSceneryDefenderHoldsItsCoverAndFires)
 // The level's wind blows every second within its own blueprint's range
 // (base 2 m/s, variation 1: at least 1; gusts up to 5, and the way back
 // down from one) and the client affector follows the server's wind (a
-// frame behind it). The speeds are drawn from the shared generator, whose
-// sequence other main-thread users share, so two runs need not agree.
+// frame behind it). The speeds are drawn from the shared generator on the
+// main thread: with one seed, one worker and many draw the same speeds.
 TEST_F(Tolva_Program_SampleLevel, TheWindBlowsWithinItsRangeAndDrivesTheAffector)
 {
     namespace W = Tamber4_WindSamples;
@@ -1712,6 +1715,7 @@ TEST_F(Tolva_Program_SampleLevel, TheWindBlowsWithinItsRangeAndDrivesTheAffector
             }
         }
     }
+    EXPECT_EQ(s_xDefault.axWindLines, s_xOne.axWindLines);
 }
 
 // The interaction triggers (the search trigger is one) stay unused (nobody

@@ -39,9 +39,12 @@ TEST(UI_HostOptions, ReadsFramesEventsAndTheScreen)
     EXPECT_EQ(xOptions.uFramePng, 7u);
     EXPECT_EQ(xOptions.szFramePng, "out/frame");
     EXPECT_FALSE(xOptions.bDevConsole);
+    EXPECT_FALSE(xOptions.bRandomSeed);
     UI::HostOptions xDeveloper;
-    ASSERT_TRUE(UI_HostOptions_Test_Local::Parse({"--dev-console", "--frames", "3"}, xDeveloper));
+    ASSERT_TRUE(UI_HostOptions_Test_Local::Parse({"--dev-console", "--frames", "3", "--random-seed", "0"}, xDeveloper));
     EXPECT_TRUE(xDeveloper.bDevConsole);
+    EXPECT_TRUE(xDeveloper.bRandomSeed);
+    EXPECT_EQ(xDeveloper.uRandomSeed, 0u);
     EXPECT_EQ(xDeveloper.uFrames, 3u);
     // Console lines keep their frame, their order and every character after
     // the first colon.
@@ -62,6 +65,7 @@ TEST(UI_HostOptions, RefusesBadOptions)
         {"--screen", "0x10"}, {"--scale", "nan"},       {"--idiom", "watch"}, {"--fast", "1"},
         {"--frame-png", "0:f"}, {"--frame-png", "3"},     {"--frame-png", "3:"}, {"--frame-png", ":f"},
         {"--console", "0:x"},   {"--console", "3"},       {"--console", "3:"},   {"--console", ":x"},
+        {"--random-seed"},      {"--random-seed", "-1"},  {"--random-seed", "2147483648"},
     };
     for (auto const& axArguments : axBad)
     {

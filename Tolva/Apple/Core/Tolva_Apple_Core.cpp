@@ -3,6 +3,7 @@
 
 #include "Tolva/Apple/ODR/ODRManager.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
+#include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -27,8 +28,12 @@ std::atomic<Tolva_ThreadID> g_xMainThreadID{0};
 void Tolva_Core::Platform_EarlyInitialise()
 {
     // Seed the shared generator from the calendar time t in seconds: (~t, t),
-    // both cut to 32 bits.
-    uint32_t const uTime = static_cast<uint32_t>(std::time(nullptr));
+    // both cut to 32 bits. A "randomseed=N" launch argument stands for t, so
+    // two runs started in different seconds still draw the same sequence.
+    unsigned uSeed = 0;
+    uint32_t const uTime = Tolva_CommandLine::GetUintArgument("randomseed", &uSeed)
+                               ? static_cast<uint32_t>(uSeed)
+                               : static_cast<uint32_t>(std::time(nullptr));
     Tolva_Random::s_xSharedGenerator.Seed(~uTime, uTime);
 
     TOLVA_TRACED_CALL(Tolva_NX_OS::EarlyInitialise());

@@ -9,8 +9,9 @@
 // Everything after a "--" is the engine's command line (Tolva_CommandLine),
 // as launch arguments are on the device:
 //   tamber4 --frames 300 -- level=Samples\level.tlx
-// Four host options also reach the engine: --workers N as
-// "maxworkerthreads=N", --hash-every N as "hashevery=N", --console-from N
+// Five host options also reach the engine: --workers N as
+// "maxworkerthreads=N", --hash-every N as "hashevery=N", --random-seed N as
+// "randomseed=N", --console-from N
 // as the terminal's first frame and --dev-console as the development class
 // of the terminal's console lines; the --console lines run through the
 // terminal.
@@ -43,6 +44,8 @@ void ApplyHostOptions(int iHostCount, char** argv, int iEngine, char** pszEngine
             axArguments.push_back("maxworkerthreads=" + std::to_string(xOptions.uWorkers));
         if (xOptions.uHashEvery)
             axArguments.push_back("hashevery=" + std::to_string(xOptions.uHashEvery));
+        if (xOptions.bRandomSeed)
+            axArguments.push_back("randomseed=" + std::to_string(xOptions.uRandomSeed));
         if (xOptions.bDevConsole)
             Tolva_Apple_ConsoleTerminal::SetRestrictionClass(uTOLVA_CONSOLE_CLASS_DEVELOPMENT);
         Tolva_Apple_ConsoleTerminal::SetFirstReadAfter(xOptions.uConsoleFrom);

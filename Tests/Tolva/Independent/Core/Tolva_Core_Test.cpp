@@ -3,6 +3,7 @@
 
 #include "Tolva/API/Backend/Tolva_Backend.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
+#include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
@@ -519,6 +520,18 @@ TEST(Tolva_Core_Platform, EarlyInitialiseSeedsTheSharedGeneratorFromTheCalendarT
     EXPECT_GE(xGenerator.m_uY, uBefore);
     EXPECT_LE(xGenerator.m_uY, uAfter);
     EXPECT_EQ(xGenerator.m_uX, ~xGenerator.m_uY);
+
+    // A seed argument stands for the time, 0 and the largest (2^31 - 1) included.
+    for (char const* pszSeed : {"randomseed=0", "-RANDOMSEED=2147483647"})
+    {
+        Tolva_CommandLine::Test_Reset();
+        ASSERT_TRUE(Tolva_CommandLine::Initialise(pszSeed));
+        Tolva_Core::Platform_EarlyInitialise();
+        uint32_t const uSeed = static_cast<uint32_t>(std::stoul(std::strchr(pszSeed, '=') + 1));
+        EXPECT_EQ(xGenerator.m_uY, uSeed) << pszSeed;
+        EXPECT_EQ(xGenerator.m_uX, ~uSeed) << pszSeed;
+    }
+    Tolva_CommandLine::Test_Reset();
 }
 
 TEST(Tolva_Core_Platform, FixedPlatformAnswers)
