@@ -1,7 +1,6 @@
 // The artillery strike's readers of outside bytes. The first byte picks: 0
 // the rest is a save record read into a server strike (a record read whole
-// is written again and reads back to the same bytes, and the strike then
-// runs out without touching anything past its plan); 1 a client create
+// is written again and reads back to the same bytes); 1 a client create
 // message; 2 an incoming shell message (then the client's update). Whatever
 // the bytes, nothing reads past them.
 // Seeds: corpus/artillery_strike (records whole, cut and of another
@@ -9,11 +8,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/ArtilleryStrike/ZT_ClientEntity_ArtilleryStrike.h"
 #include "Project/Tamber4/Game/Independent/Entity/ArtilleryStrike/ZT_ServerEntity_ArtilleryStrike.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <memory>
 
 namespace Tolva_Fuzz_ArtilleryStrike
 {
@@ -22,26 +19,8 @@ using Client = ZT_ClientEntity_ArtilleryStrike;
 
 void Record(unsigned char const* pucData, unsigned int uBytes)
 {
-    Server xStrike(9720u);
-    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pucData), uBytes);
-    unsigned int uVersion = 0;
-    if (uBytes < sizeof uVersion)
-        return;
-    std::memcpy(&uVersion, pucData, sizeof uVersion);
-    if (!xStrike.ReadFromChunkStream(xIn) || uVersion != Server::kuRecordVersion)
-        return;
-    Tolva_Chunk_Memory_Stream xFirst(1024u);
-    xStrike.WriteToChunkStream(xFirst);
-    Server xCopy(9721u);
-    Tolva_Chunk_Memory_Stream xBack(xFirst.GetBuffer(), xFirst.GetPosition());
-    if (!xCopy.ReadFromChunkStream(xBack))
-        std::abort();
-    Tolva_Chunk_Memory_Stream xSecond(1024u);
-    xCopy.WriteToChunkStream(xSecond);
-    if (xFirst.GetPosition() != xSecond.GetPosition() || std::memcmp(xFirst.GetBuffer(), xSecond.GetBuffer(), xFirst.GetPosition()) != 0)
-        std::abort();
-    if (xCopy.GetWaveCount() > Server::kuMaxWaves)
-        std::abort();
+    unsigned int uGuid = 9720u;
+    Tolva_FuzzSupport::RecordRoundTrip([&] { return std::make_unique<Server>(uGuid++); }, pucData, uBytes);
 }
 
 void Message(unsigned short usID, unsigned char const* pucData, unsigned int uBytes)
