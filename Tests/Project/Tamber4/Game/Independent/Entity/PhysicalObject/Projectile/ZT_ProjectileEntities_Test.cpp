@@ -106,6 +106,8 @@ public:
     {
         ++m_iStrikes;
         m_fStrikeStart = fStartTime;
+        if (m_bStrikeRefused)
+            return false;
         return !m_bRealStrike || ZT_Projectile_Neighbours::CreateArtilleryStrike(rxProjectile, uSeed, fStartTime);
     }
     unsigned int CreateTrap(Server&) override
@@ -136,6 +138,7 @@ public:
     int m_iExplosions = 0;
     int m_iStrikes = 0;
     bool m_bRealStrike = false; // the default strike is made
+    bool m_bStrikeRefused = false; // no strike can be made
     int m_iTraps = 0;
     float m_fStrikeStart = 0.0f;
     ZT_EntityDamage_RequestRadial m_xLastBlast;
@@ -950,15 +953,17 @@ TEST_F(ZT_ProjectileEffectsTest, SubProjectilesInheritSpeedAndStopAtFourGenerati
 TEST_F(ZT_ProjectileEffectsTest, ArtilleryOnlyUnderOpenSky)
 {
     Blueprint({0, 4, 1.0f, 0.0f});
-    for (float fRoof : {0.0f, 100.0f})
+    // A strike that cannot be made leaves the flags as a roof does.
+    for (float fRoof : {0.0f, 100.0f, -1.0f})
     {
         SCOPED_TRACE(fRoof);
-        m_xRecorder.m_fRoof = fRoof;
+        m_xRecorder.m_fRoof = fRoof < 0.0f ? 0.0f : fRoof;
+        m_xRecorder.m_bStrikeRefused = fRoof < 0.0f;
         m_xRecorder.m_iStrikes = 0;
         Server& rxMarker = Launch();
         EXPECT_EQ(FramesUntilGone(rxMarker, 60), 20); // triggered at 1 s, gone 4 s later
         EXPECT_EQ(m_xRecorder.m_iStrikes, fRoof > 0.0f ? 0 : 1);
-        EXPECT_EQ(rxMarker.GetStrikeFlags(), fRoof > 0.0f ? 3u : 1u);
+        EXPECT_EQ(rxMarker.GetStrikeFlags(), fRoof != 0.0f ? 3u : 1u);
         if (fRoof == 0.0f)
         {
             EXPECT_NEAR(m_xRecorder.m_fStrikeStart, Tolva_Timers::GetLocalScaledTime() + 0.5f, 1e-4f);
@@ -968,6 +973,7 @@ TEST_F(ZT_ProjectileEffectsTest, ArtilleryOnlyUnderOpenSky)
     // The real strike: on the marker, called by its owner, its first wave
     // 0.5 s after the call plus the first-wave delay (1 s by default).
     m_xRecorder.m_fRoof = 0.0f;
+    m_xRecorder.m_bStrikeRefused = false;
     m_xRecorder.m_bRealStrike = true;
     Add(ZT_ServerEntity_ArtilleryStrike::kuBlueprintType, kuGrenade);
     Server& rxMarker = Launch();
