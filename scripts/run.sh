@@ -58,6 +58,9 @@ echo "== running tamber4"
 # soldier's throw): it bounces and comes to rest by the crate, and its fuse
 # sets it off at 5 s; its blast sets the crate off (the "Projectiles:"
 # line of that second counts the blast).
+# Four seconds in, 5503 asks for an artillery marker (kit_artillery_marker)
+# launched in the open: a second later it calls a strike onto itself (two
+# waves of three harmless shells; the "Artillery:" lines count it).
 exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --dev-console --signed-in \
     --touch-script scripts/sample_touch_script.txt \
     --event 205:resign --event 206:background --event 225:foreground --event 226:active \
@@ -69,5 +72,6 @@ exec build/run/tamber4 --content build/run/content --home build/run/home --frame
     --console '162:Sample.Equip 5515 zoom' --console '174:Sample.Equip 5515 place' --console '188:Sample.Equip 5515 place' \
     --console '194:Sample.Equip 5515 place' --console '202:Sample.Equip 5515 place' --console '244:Sample.Equip 5515 throw' \
     --console '264:Sample.Equip 5515 throw' \
-    --console '60:Sample.Launch 5503 kit_crate_grenade -15.5 -1.5 -10 -1.5 -2 0' "$@" \
+    --console '60:Sample.Launch 5503 kit_crate_grenade -15.5 -1.5 -10 -1.5 -2 0' \
+    --console '120:Sample.Launch 5503 kit_artillery_marker -5 -2 -6 0 0 0' "$@" \
     -- 'level=Samples\sample_level.tlx'

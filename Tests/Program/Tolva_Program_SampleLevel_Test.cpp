@@ -93,6 +93,7 @@ struct ProgramRun
     std::vector<std::string> axSpectatorLines;  // the camera's spectator targets each second
     std::vector<std::string> axShotLines;
     std::vector<std::string> axProjectileLines;
+    std::vector<std::string> axArtilleryLines;  // the artillery strikes' per-second lines
     std::vector<std::string> axEquipmentLines;
     // The local player's lines, and any player-commands message the server
     // actor refused.
@@ -170,6 +171,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axSceneryLines.push_back(szLine);
         if (szLine.rfind("Wind: ", 0) == 0)
             xRun.axWindLines.push_back(szLine);
+        if (szLine.rfind("Artillery: ", 0) == 0)
+            xRun.axArtilleryLines.push_back(szLine);
         if (szLine.rfind("Triggers: ", 0) == 0)
             xRun.axTriggerLines.push_back(szLine);
         if (szLine.rfind("Scripting: ", 0) == 0)
@@ -1798,4 +1801,37 @@ TEST_F(Tolva_Program_SampleLevel, TheGameVolumeTriggersAreCountedEverySecond)
         EXPECT_NE(pxRun->axVolumeTriggerLines.front().find("1 game (1 triggered)"), std::string::npos) << pxRun->axVolumeTriggerLines.front();
     }
 }
+// The run's artillery marker (scripts/run.sh's line): launched in the open
+// four seconds in, a second later it calls one strike onto itself, which
+// lives until its two waves of shells have gone off and then goes; no
+// second strike is made.
+class Tolva_Program_SampleLevelArtillery : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        std::filesystem::remove_all(HomePath("program-test-home-artillery"));
+        s_xRun = RunProgram("program-test-home-artillery",
+                            "--dev-console --console '120:Sample.Launch 5503 kit_artillery_marker -5 -2 -6 0 0 0'");
+    }
+    static inline ProgramRun s_xRun;
+};
+
+TEST_F(Tolva_Program_SampleLevelArtillery, TheMarkerCallsOneStrikeThatEnds)
+{
+    ASSERT_FALSE(s_xRun.axArtilleryLines.empty());
+    unsigned int uMade = 0, uMostLive = 0, uLastLive = 0;
+    for (std::string const& rxLine : s_xRun.axArtilleryLines)
+    {
+        unsigned int uLive = 0, uNew = 0;
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Artillery: %u live, %u made", &uLive, &uNew), 2) << rxLine;
+        uMade += uNew;
+        uMostLive = std::max(uMostLive, uLive);
+        uLastLive = uLive;
+    }
+    EXPECT_EQ(uMade, 1u);
+    EXPECT_EQ(uMostLive, 1u);
+    EXPECT_EQ(uLastLive, 0u);
+}
+
 } // namespace Tolva_Program_SampleLevel_Test_Local

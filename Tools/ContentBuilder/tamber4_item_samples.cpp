@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
+#include "Tools/ContentBuilder/tamber4_artillery_samples.h"
 #include "Tools/ContentBuilder/tamber4_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_kit_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
@@ -174,16 +175,18 @@ void Substitute(Tolva_Blueprint& rxItem)
 
 // A grenade held in the off hand, three to a slot: thrown, it is a generic
 // projectile whose fuse starts at launch, so it explodes 3 seconds later
-// however it bounces.
-Tolva_Blueprint& Grenade(Tolva_BlueprintType& rxType, unsigned int uName)
+// however it bounces (or, with another trigger effect, does that then).
+Tolva_Blueprint& Grenade(Tolva_BlueprintType& rxType, unsigned int uName,
+                         ZT_GenericProjectileData::ETriggerEffect eEffect = ZT_GenericProjectileData::TRIGGER_EFFECT_EXPLODE,
+                         float fFuse = 3.0f)
 {
     Tolva_Blueprint& rxGrenade = Item(rxType, uName, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_GRENADE, 8,
                                       ZT_ITEMCOMPONENT_THROWABLE | ZT_ITEMCOMPONENT_EXPLOSIVE);
     Set(rxGrenade, kuMaxQuantity, 3);
     Set(rxGrenade, kuOffHand, true);
     Set(rxGrenade, ZT_GenericProjectileData::kuParamTriggerMode, static_cast<int>(ZT_GenericProjectileData::TRIGGER_MODE_LAUNCH));
-    Set(rxGrenade, ZT_GenericProjectileData::kuParamTriggerEffect, static_cast<int>(ZT_GenericProjectileData::TRIGGER_EFFECT_EXPLODE));
-    Set(rxGrenade, ZT_GenericProjectileData::kuParamLaunchFuseTime, 3.0f);
+    Set(rxGrenade, ZT_GenericProjectileData::kuParamTriggerEffect, static_cast<int>(eEffect));
+    Set(rxGrenade, ZT_GenericProjectileData::kuParamLaunchFuseTime, fFuse);
     // A tap throws at once; a hold aims it along its arc, the let-go throws.
     Set(rxGrenade, kuTappedState, static_cast<int>(ZT_ITEMSTATE_THROW_QUICK));
     Set(rxGrenade, kuHeldState, static_cast<int>(ZT_ITEMSTATE_HOLD));
@@ -210,6 +213,10 @@ void WriteItems(Tolva_Chunk_Stream& out)
     Set(rxCrateGrenade, kuExplosiveImpulse, kfCrateGrenadeImpulse);
     Set(rxCrateGrenade, kuExplosiveNear, kfCrateGrenadeNear);
     Set(rxCrateGrenade, kuExplosiveFar, kfCrateGrenadeFar);
+    // The artillery marker (launched by the run's console): a second after
+    // its launch it calls a strike onto itself (Tamber4_ArtillerySamples).
+    Grenade(rxType, Tolva_GetHashID(Tamber4_ArtillerySamples::kszMarker), ZT_GenericProjectileData::TRIGGER_EFFECT_ARTILLERY,
+            Tamber4_ArtillerySamples::kfMarkerFuse);
     Set(Item(rxType, kuTripmine, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_TRIPWIRE_MINE, 8,
              ZT_ITEMCOMPONENT_PLACEABLE | ZT_ITEMCOMPONENT_EXPLOSIVE), kuMaxQuantity, 2);
     // A tripwire mine of its own (the tripmine above is one of the grenade's

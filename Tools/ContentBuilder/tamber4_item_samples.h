@@ -41,8 +41,8 @@ constexpr unsigned int kuHolderGuid = 5541u;
 constexpr unsigned int kuPhysicalObjectType = 0x350046D6u; // "PhysicalObject"
 constexpr unsigned int kuHolderBlueprint = Tolva_GetHashID("kit_loadout_holder");
 // The item type store's count: the rifle's 2 x 2 upgrade combinations and
-// the 16 other published items.
-constexpr unsigned int kuItemTypes = 4 + 16;
+// the 17 other published items.
+constexpr unsigned int kuItemTypes = 4 + 17;
 // A grenade of the run's console (Sample.Launch), like the loadouts'
 // grenade but for its blast: 50 in full within 1 m, nothing past 3 m, so
 // landing beside the explosive crate (Tamber4_CrateSamples) it sets it off.

@@ -12,6 +12,7 @@
 #include "Tools/ContentBuilder/tamber4_container_mesh_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_request_samples.h"
+#include "Tools/ContentBuilder/tamber4_artillery_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_frontend_samples.h"
 #include "Tools/ContentBuilder/tamber4_crate_samples.h"
@@ -490,6 +491,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_StatsSamples::Write(out, uKitBlocks + 1);
     Tamber4_SaveGameSamples::Write(out, uKitBlocks + kuFirstSaveGameBlock);
     Tamber4_FlockSamples::Write(out);
+    Tamber4_ArtillerySamples::Write(out);
     Tamber4_ContainerSamples::Write(out);
     Tamber4_ContainerMeshSamples::Write(out);
     Tamber4_SpawnSamples::Write(out);

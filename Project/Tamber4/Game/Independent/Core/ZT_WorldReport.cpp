@@ -53,6 +53,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Projectile_SampleCommand.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
+#include "Project/Tamber4/Game/Independent/Entity/ArtilleryStrike/ZT_ServerEntity_ArtilleryStrike.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
@@ -132,6 +133,18 @@ void PrintTraps()
     unsigned int const uExplosions = ZT_ServerEntity_Trap::GetNumExplosions();
     Tolva_CommandConsole::Printf("Traps: %u live, %u explosions", ZT_ServerEntity_Trap::GetList().GetCount(), uExplosions - s_uLastTrapExplosions);
     s_uLastTrapExplosions = uExplosions;
+}
+
+unsigned int s_uLastArtilleryStrikes = 0;
+
+// The traps, then the artillery strikes live and made since the last line.
+void PrintExplosives()
+{
+    PrintTraps();
+    unsigned int const uMade = ZT_ServerEntity_ArtilleryStrike::GetStrikesMade();
+    Tolva_CommandConsole::Printf("Artillery: %u live, %u made", ZT_ServerEntity_ArtilleryStrike::GetList().GetCount(),
+                                 uMade - s_uLastArtilleryStrikes);
+    s_uLastArtilleryStrikes = uMade;
 }
 
 unsigned int s_uLastCoverMoves = 0;
@@ -821,7 +834,7 @@ void PrintProjectilesTrapsAndVolumes()
                                  uTriggered - s_uLastProjectilesTriggered, uBlasts - s_uLastProjectileBlasts);
     s_uLastProjectilesTriggered = uTriggered;
     s_uLastProjectileBlasts = uBlasts;
-    PrintTraps();
+    PrintExplosives();
     PrintVolumes();
 }
 } // namespace
@@ -1182,6 +1195,7 @@ void ZT_WorldReport::Test_Reset()
     ZT_WorldReport_Local::s_uLastProjectilesTriggered = ZT_ServerProjectile_GenericProjectile::GetNumTriggered();
     ZT_WorldReport_Local::s_uLastProjectileBlasts = ZT_ServerProjectile_GenericProjectile::GetNumBlasts();
     ZT_WorldReport_Local::s_uLastTrapExplosions = ZT_ServerEntity_Trap::GetNumExplosions();
+    ZT_WorldReport_Local::s_uLastArtilleryStrikes = ZT_ServerEntity_ArtilleryStrike::GetStrikesMade();
     ZT_WorldReport_Local::s_uLastSquadSearches = ZT_Behaviour_BTA_SquadSearch::GetNumSearchesStarted();
     ZT_WorldReport_Local::s_uLastAggressiveSearches = ZT_Behaviour_BTA_Aggressive_Search::GetNumSearchesStarted();
     ZT_WorldReport_Local::s_uLastSuspiciousSearches = ZT_Behaviour_BTA_SuspiciousSearch::GetNumSearchesStarted();

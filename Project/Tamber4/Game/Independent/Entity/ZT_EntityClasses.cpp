@@ -11,6 +11,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Affectors/ZT_Affector_Wind.h"
 #include "Project/Tamber4/Game/Independent/Entity/AnchorPoint/ZT_ServerEntity_AnchorPoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/ArtilleryStrike/ZT_ClientEntity_ArtilleryStrike.h"
+#include "Project/Tamber4/Game/Independent/Entity/ArtilleryStrike/ZT_ServerEntity_ArtilleryStrike.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ClientEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ServerEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ServerEntity_BirdsNest.h"
@@ -149,7 +151,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x8034, "ZT_ENTITYCLASS_LOADOUTRIFLESLOT", &ZT_ServerEntity_LoadoutRifleSlot::Create, nullptr},
     {0x8038, "ZT_ENTITYCLASS_SNUFFBOXSPAWNER", nullptr, nullptr},  // ZT_ServerEntity_SnuffBoxSpawner::Create
     {0x8039, "ZT_ENTITYCLASS_SNUFFBOX", nullptr, nullptr},  // ZT_ServerEntity_SnuffBox::Create
-    {0x803D, "ZT_ENTITYCLASS_ARTILLERYSTRIKE", nullptr, nullptr},  // ZT_ServerEntity_ArtilleryStrike::Create
+    {0x803D, "ZT_ENTITYCLASS_ARTILLERYSTRIKE", &ZT_ServerEntity_ArtilleryStrike::Create, nullptr},
     {0x803F, "ZT_ENTITYCLASS_COMMANDPOST_VOLUME",
      static_cast<Tolva_Entity_Server* (*)(unsigned int)>(&ZT_ServerEntity_CommandPostVolume::Create),
      &ZT_Message_CommandPost_ClientUpdate::RegisterFields},
@@ -198,7 +200,7 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x8034, "ZT_ENTITYCLASS_LOADOUTRIFLESLOT", ClientCreation::CreateMessage, &ZT_ClientEntity_LoadoutRifleSlot::Create, nullptr},
     {0x0023, "TolvaEntityClass_LookAtTrigger", ClientCreation::CreateMessage, &ZT_ClientEntity_LookAtTrigger::CreateFromCreateMessage, nullptr},
     {0x8039, "ZT_ENTITYCLASS_SNUFFBOX", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_SnuffBox
-    {0x803D, "ZT_ENTITYCLASS_ARTILLERYSTRIKE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_ArtilleryStrike
+    {0x803D, "ZT_ENTITYCLASS_ARTILLERYSTRIKE", ClientCreation::CreateMessage, &ZT_ClientEntity_ArtilleryStrike::Create, nullptr},
     {0x803F, "ZT_ENTITYCLASS_COMMANDPOST_VOLUME", ClientCreation::CreateMessage, &ZT_ClientEntity_CommandPostVolume::CreateFromCreateMessage,
      nullptr},
     {0x8041, "ZT_ENTITYCLASS_FLOCK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Flock

@@ -1,7 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Projectile_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/ArtilleryStrike/ZT_ServerEntity_ArtilleryStrike.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -53,4 +55,23 @@ unsigned int ZT_Projectile_Neighbours::CreateTrap(ZT_ServerProjectile_GenericPro
     pxTrap->PostLoadInitialise();
     pxTrap->MakeCreateMessage(ZT_ServerEntity_Trap::kuNoGuid, true);
     return pxTrap->GetGuid();
+}
+
+bool ZT_Projectile_Neighbours::CreateArtilleryStrike(ZT_ServerProjectile_GenericProjectile& rxProjectile, unsigned int uSeed, float fStartTime)
+{
+    using Strike = ZT_ServerEntity_ArtilleryStrike;
+    ZT_GenericProjectileData const* const pxData = rxProjectile.GetData();
+    unsigned int const uGuid = Tolva_Entity_System::GetCreatedByGameGuid();
+    if (!pxData || !Strike::Create(uGuid))
+        return false;
+    Strike* const pxStrike = Strike::GetList().FindEntity(uGuid, true);
+    if (!pxStrike)
+        return false;
+    pxStrike->SetBlueprint(Strike::kuBlueprintType, pxData->m_uSpawnBlueprintHash);
+    pxStrike->InitFromBlueprint();
+    pxStrike->Initialise(static_cast<int>(uSeed), rxProjectile.GetPosition(), Tolva_Vector_3(1.0f, 0.0f, 0.0f), fStartTime,
+                         rxProjectile.GetOwnerGuid());
+    pxStrike->PostLoadInitialise();
+    pxStrike->SendCreateMessage(Strike::kuNoMachine, true);
+    return true;
 }

@@ -1,10 +1,9 @@
 #pragma once
 // ZT_Projectile_Neighbours: what a generic projectile asks of the world
 // around it. The explosion's blast, its rays into the environment and the
-// bullet camera's state answer from the real systems by default; what is
-// not built yet does nothing: the artillery strike the trigger effects
-// would create (none made), and on the client its trail, sounds and
-// marker. The pickup it leaves when disarmed is a real server pickup; a
+// bullet camera's state answer from the real systems by default, and so
+// does the artillery strike the trigger effects call; what is not built yet
+// does nothing: on the client its trail, sounds and marker. The pickup it leaves when disarmed is a real server pickup; a
 // direct hit's damage request goes to the damage system.
 // Installable (tests install recorders).
 //
@@ -44,9 +43,11 @@ public:
     // By default a server trap of the projectile's own item blueprint, its
     // owner's, where the projectile lies.
     virtual unsigned int CreateTrap(ZT_ServerProjectile_GenericProjectile& rxProjectile);
-    // The artillery strike it calls onto itself: first wave due at fStartTime,
-    // seeded by uSeed. False when none was made.
-    virtual bool CreateArtilleryStrike(ZT_ServerProjectile_GenericProjectile&, unsigned int /*uSeed*/, float /*fStartTime*/) { return false; }
+    // The artillery strike it calls onto itself: started at fStartTime (its
+    // first wave one first-wave delay later), seeded by uSeed. By default a
+    // server strike of the projectile's spawn blueprint on its position,
+    // called by its owner. False when none was made.
+    virtual bool CreateArtilleryStrike(ZT_ServerProjectile_GenericProjectile& rxProjectile, unsigned int uSeed, float fStartTime);
     // A disarmed projectile at rest leaves a pickup of that blueprint (by
     // default a server pickup of quantity 1 and no team).
     virtual void CreateRestPickup(unsigned int uBlueprintHash, Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation);

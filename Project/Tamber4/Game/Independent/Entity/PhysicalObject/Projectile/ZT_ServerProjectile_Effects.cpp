@@ -248,8 +248,8 @@ void ZT_ServerProjectile_GenericProjectile::SpawnArtilleryStrike()
     if (!rxWorld.CastEnvironmentRay(GetPosition(), Tolva_Vector_3(0.0f, -1.0f, 0.0f), kfSkyRayLength, fDistance, uMaterial))
     {
         unsigned int const uSeed = Tolva_Random::s_xSharedGenerator.Step() >> 1;
-        rxWorld.CreateArtilleryStrike(*this, uSeed, Tolva_Timers::GetLocalScaledTime() + kfStrikeDelay);
-        m_uStrikeFlags &= ~kuStrikeFlagCalling;
+        if (rxWorld.CreateArtilleryStrike(*this, uSeed, Tolva_Timers::GetLocalScaledTime() + kfStrikeDelay))
+            m_uStrikeFlags &= ~kuStrikeFlagCalling;
     }
     m_uStrikeFlags |= kuStrikeFlagCalled;
     m_xFuse.Keep(kfStrikeFuse);

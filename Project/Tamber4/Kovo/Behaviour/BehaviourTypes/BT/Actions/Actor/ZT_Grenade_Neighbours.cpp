@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Grenade_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/ArtilleryStrike/ZT_ServerEntity_ArtilleryStrike.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
@@ -271,3 +272,5 @@ void ZT_Grenade_Neighbours::StopWithAnimation(Kovo_Project_Brain& rxBrain, Tolva
     if (pxFacing)
         pxMovement->SetStopDirection(*pxFacing);
 }
+
+unsigned int ZT_Grenade_Neighbours::GetNumArtilleryStrikes() const { return ZT_ServerEntity_ArtilleryStrike::GetList().GetCount(); }

@@ -91,7 +91,8 @@ public:
     virtual float GetHearingRange(Kovo_Project_Brain const& rxBrain, unsigned int uType) const;
     // Both exist and share an allegiance.
     virtual bool AreFriends(unsigned int uGuidA, unsigned int uGuidB) const;
-    virtual unsigned int GetNumArtilleryStrikes() const { return 0; }
+    // The artillery strikes that exist (the server strikes' list).
+    virtual unsigned int GetNumArtilleryStrikes() const;
     // A grenade sound the thrower hears at the projectile (main thread).
     virtual void RegisterGrenadeSound(unsigned int uProjectile, unsigned int uThrower, Tolva_Vector_3 const& rxAt);
     virtual void Bark(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uCategory*/) {}

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SupportCall_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/ArtilleryStrike/ZT_ServerEntity_ArtilleryStrike.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_RelayTower.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -370,3 +371,5 @@ int ZT_SupportCall_Neighbours::PlayRadioSound(Tolva_Vector_3 const& rxAt)
 }
 
 void ZT_SupportCall_Neighbours::StopSound(int iHandle) { Tolva_Sound_Event_System::Stop(iHandle, 0.0f, false); }
+
+unsigned int ZT_SupportCall_Neighbours::GetNumArtilleryStrikes() const { return ZT_ServerEntity_ArtilleryStrike::GetList().GetCount(); }

@@ -71,7 +71,8 @@ public:
     // a working vehicle within 6 m (both across the ground).
     virtual bool AreFriendliesNear(Tolva_Vector_3 const& rxAt) const;
     virtual bool IsRayClear(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo) const;
-    virtual unsigned int GetNumArtilleryStrikes() const { return 0; }
+    // The artillery strikes that exist (the server strikes' list).
+    virtual unsigned int GetNumArtilleryStrikes() const;
     virtual void Look(Kovo_Project_Brain& rxBrain, unsigned int uTarget);
     // The local player's actor starts the melee kill camera on this AI event.
     virtual void StartKillCamera(unsigned int /*uOwner*/, unsigned int /*uMeleeType*/) {}

@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/ArtilleryStrike/ZT_ServerEntity_ArtilleryStrike.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_CreateGenericProjectile.h"
@@ -101,11 +102,13 @@ public:
         ruMaterial = 0x3A7E0001u;
         return true;
     }
-    bool CreateArtilleryStrike(Server&, unsigned int, float fStartTime) override
+    bool CreateArtilleryStrike(Server& rxProjectile, unsigned int uSeed, float fStartTime) override
     {
         ++m_iStrikes;
         m_fStrikeStart = fStartTime;
-        return true;
+        if (m_bStrikeRefused)
+            return false;
+        return !m_bRealStrike || ZT_Projectile_Neighbours::CreateArtilleryStrike(rxProjectile, uSeed, fStartTime);
     }
     unsigned int CreateTrap(Server&) override
     {
@@ -134,6 +137,8 @@ public:
     unsigned int m_uHitTicket = 0;
     int m_iExplosions = 0;
     int m_iStrikes = 0;
+    bool m_bRealStrike = false; // the default strike is made
+    bool m_bStrikeRefused = false; // no strike can be made
     int m_iTraps = 0;
     float m_fStrikeStart = 0.0f;
     ZT_EntityDamage_RequestRadial m_xLastBlast;
@@ -948,21 +953,41 @@ TEST_F(ZT_ProjectileEffectsTest, SubProjectilesInheritSpeedAndStopAtFourGenerati
 TEST_F(ZT_ProjectileEffectsTest, ArtilleryOnlyUnderOpenSky)
 {
     Blueprint({0, 4, 1.0f, 0.0f});
-    for (float fRoof : {0.0f, 100.0f})
+    // A strike that cannot be made leaves the flags as a roof does.
+    for (float fRoof : {0.0f, 100.0f, -1.0f})
     {
         SCOPED_TRACE(fRoof);
-        m_xRecorder.m_fRoof = fRoof;
+        m_xRecorder.m_fRoof = fRoof < 0.0f ? 0.0f : fRoof;
+        m_xRecorder.m_bStrikeRefused = fRoof < 0.0f;
         m_xRecorder.m_iStrikes = 0;
         Server& rxMarker = Launch();
         EXPECT_EQ(FramesUntilGone(rxMarker, 60), 20); // triggered at 1 s, gone 4 s later
         EXPECT_EQ(m_xRecorder.m_iStrikes, fRoof > 0.0f ? 0 : 1);
-        EXPECT_EQ(rxMarker.GetStrikeFlags(), fRoof > 0.0f ? 3u : 1u);
+        EXPECT_EQ(rxMarker.GetStrikeFlags(), fRoof != 0.0f ? 3u : 1u);
         if (fRoof == 0.0f)
         {
             EXPECT_NEAR(m_xRecorder.m_fStrikeStart, Tolva_Timers::GetLocalScaledTime() + 0.5f, 1e-4f);
         }
         m_axServers.clear();
     }
+    // The real strike: on the marker, called by its owner, its first wave
+    // 0.5 s after the call plus the first-wave delay (1 s by default).
+    m_xRecorder.m_fRoof = 0.0f;
+    m_xRecorder.m_bStrikeRefused = false;
+    m_xRecorder.m_bRealStrike = true;
+    Add(ZT_ServerEntity_ArtilleryStrike::kuBlueprintType, kuGrenade);
+    Server& rxMarker = Launch();
+    FramesUntilGone(rxMarker, 60);
+    ASSERT_EQ(ZT_ServerEntity_ArtilleryStrike::GetList().GetCount(), 1u);
+    ZT_ServerEntity_ArtilleryStrike* pxStrike = nullptr;
+    ZT_ServerEntity_ArtilleryStrike::GetList().ForEach([&](ZT_ServerEntity_ArtilleryStrike* pxEach) { pxStrike = pxEach; });
+    ASSERT_NE(pxStrike, nullptr);
+    EXPECT_EQ(pxStrike->GetOwnerGuid(), kuOwner);
+    EXPECT_EQ(pxStrike->GetWaveCount(), 1u);
+    EXPECT_NEAR(pxStrike->GetStartTime(), m_xRecorder.m_fStrikeStart + 1.0f, 1e-4f);
+    delete pxStrike;
+    m_axServers.clear();
+    m_xRecorder.m_bRealStrike = false;
     // A trap effect asks for its trap once a pass.
     Data::EmptyCache();
     Tolva_Blueprint_System::Reset();
