@@ -1,0 +1,120 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ClientEntity_PhysicsObject.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_PhysicsObject_Messages.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+Tolva_EntityHashTable<ZT_ClientEntity_PhysicsObject> ZT_ClientEntity_PhysicsObject::s_xList(256);
+
+ZT_ClientEntity_PhysicsObject::ZT_ClientEntity_PhysicsObject(unsigned int uGuid)
+    : Tolva_Entity(kusClassID, uGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid), ZT_ClientEntity_PhysicalObject(kusClassID, uGuid),
+      Tolva_ClientEntity_PhysicsObject(kusClassID, uGuid)
+{
+    s_xList.InternalInsert(uGuid, this);
+}
+
+ZT_ClientEntity_PhysicsObject::~ZT_ClientEntity_PhysicsObject() { s_xList.InternalErase(Tolva_Entity::GetGuid(), this); }
+
+Tolva_Entity* ZT_ClientEntity_PhysicsObject::Create(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage || pxMessage->usMsgID != Tolva_Entity_Server::kusMsgCreateWithPayload || !pxMessage->pData)
+        return nullptr;
+    ZT_ClientEntity_PhysicsObject* const pxProp = new (std::nothrow) ZT_ClientEntity_PhysicsObject(pxMessage->uEntityGuid);
+    if (pxProp)
+        pxProp->HandleMessage(pxMessage);
+    return pxProp;
+}
+
+bool ZT_ClientEntity_PhysicsObject::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float fTime)
+{
+    // Everything is read before anything is applied.
+    Tolva_RecordReader xIn(rxStream);
+    unsigned int uPhysicalObjectBytes = 0;
+    std::vector<unsigned char> aucPhysicalObject;
+    unsigned char ucProxy = 0;
+    bool abSwitches[3] = {false, false, true};
+    bool bRead = xIn.Read(uPhysicalObjectBytes) && xIn.HasRoomFor(uPhysicalObjectBytes, 1);
+    if (bRead)
+    {
+        aucPhysicalObject.resize(uPhysicalObjectBytes);
+        bRead = xIn.ReadBytes(aucPhysicalObject.data(), uPhysicalObjectBytes) && xIn.Read(ucProxy) && xIn.ReadBool(abSwitches[0]) &&
+                xIn.ReadBool(abSwitches[1]) && xIn.ReadBool(abSwitches[2]);
+    }
+    if (!bRead)
+    {
+        Tolva_CommandConsole::Printf("Physics prop %u: create data cut short; prop unchanged\n", Tolva_Entity::GetGuid());
+        return false;
+    }
+    if (uPhysicalObjectBytes != 0)
+    {
+        Tolva_BitUnpacker xUnpacker(aucPhysicalObject.data(), uPhysicalObjectBytes);
+        if (!ZT_ClientEntity_PhysicalObject::ReadFromClientCreateStream(xUnpacker, fTime))
+            return false;
+    }
+    m_ucCollisionProxy = ucProxy;
+    m_bMoveSwitch1 = abSwitches[0];
+    m_bMoveSwitch2 = abSwitches[1];
+    m_bSwitch3 = abSwitches[2];
+    return true;
+}
+
+bool ZT_ClientEntity_PhysicsObject::HandleMessage(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage)
+        return false;
+    if (pxMessage->usMsgID == ZT_Message_PhysicsObject_ClientUpdate::kusMsgID)
+    {
+        if (!pxMessage->pData || pxMessage->uDataSize < ZT_Message_PhysicsObject_ClientUpdate::kuBytes)
+        {
+            Tolva_CommandConsole::Printf("Physics prop %u: client update of %u bytes refused (%u wanted)\n", Tolva_Entity::GetGuid(),
+                                         pxMessage->pData ? pxMessage->uDataSize : 0u, ZT_Message_PhysicsObject_ClientUpdate::kuBytes);
+            return true;
+        }
+        // The payload may lie anywhere in a receive buffer: copy it out.
+        ZT_Message_PhysicsObject_ClientUpdate xUpdate;
+        std::memcpy(static_cast<void*>(&xUpdate), pxMessage->pData, sizeof xUpdate);
+        ProcessPhysicsObjectUpdate(xUpdate, pxMessage->fTime);
+        return true;
+    }
+    if (pxMessage->usMsgID == kusMsgCreate)
+        return ZT_ClientEntity_PhysicalObject::HandleMessage(pxMessage);
+    return Tolva_ClientEntity_PhysicsObject::HandleMessage(pxMessage) || ZT_ClientEntity_PhysicalObject::HandleMessage(pxMessage);
+}
+
+void ZT_ClientEntity_PhysicsObject::ProcessPhysicsObjectUpdate(ZT_Message_PhysicsObject_ClientUpdate const& rxUpdate, float fTime)
+{
+    ZT_ClientEntity_PhysicalObject::ProcessClientUpdate(rxUpdate.xPhysicalObject, fTime, true);
+    m_bMoveSwitch1 = rxUpdate.ucMoveSwitch1 != 0;
+    m_bMoveSwitch2 = rxUpdate.ucMoveSwitch2 != 0;
+    m_bSwitch3 = rxUpdate.ucSwitch3 != 0;
+    if (rxUpdate.ucAtRest != 0)
+        RemoveFromUpdateableList();
+    else
+        AddToUpdateableList();
+}
+
+void ZT_ClientEntity_PhysicsObject::Update()
+{
+    Tolva_ClientEntity_PhysicsObject::Update();
+    ZT_ClientEntity_PhysicalObject::Update();
+}
+
+void ZT_ClientEntity_PhysicsObject::MakeDead()
+{
+    Tolva_ClientEntity_PhysicalObject::MakeDead();
+    SetAsDestroyed();
+}
+
+uint16_t ZT_ClientEntity_PhysicsObject::GetMoveTestPassableFlags() const
+{
+    return static_cast<uint16_t>((m_bMoveSwitch1 ? kusPassMoveSwitch1 : 0u) | (m_bMoveSwitch2 ? kusPassMoveSwitch2 : 0u) |
+                                 (m_bSwitch3 ? kusPassSwitch3 : 0u));
+}
