@@ -1,12 +1,17 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ClientEntity_PhysicsObject.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_PhysicsObject_Messages.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <cstring>
 #include <new>
@@ -19,9 +24,17 @@ ZT_ClientEntity_PhysicsObject::ZT_ClientEntity_PhysicsObject(unsigned int uGuid)
       Tolva_ClientEntity_PhysicsObject(kusClassID, uGuid)
 {
     s_xList.InternalInsert(uGuid, this);
+    if (!Tolva_Network::IsServer())
+        if (Tolva_PosAndOriInterpolator* const pxInterpolator = GetInterpolator())
+            pxInterpolator->SetTotalEntries(kuInterpolatorEntriesWithoutServer);
 }
 
-ZT_ClientEntity_PhysicsObject::~ZT_ClientEntity_PhysicsObject() { s_xList.InternalErase(Tolva_Entity::GetGuid(), this); }
+ZT_ClientEntity_PhysicsObject::~ZT_ClientEntity_PhysicsObject()
+{
+    if (m_pxClientBody)
+        Tolva_Physics_Object::Destroy(m_pxClientBody);
+    s_xList.InternalErase(Tolva_Entity::GetGuid(), this);
+}
 
 Tolva_Entity* ZT_ClientEntity_PhysicsObject::Create(Tolva_Message const* pxMessage)
 {
@@ -63,6 +76,8 @@ bool ZT_ClientEntity_PhysicsObject::ReadFromClientCreateStream(Tolva_Chunk_Strea
     m_bMoveSwitch1 = abSwitches[0];
     m_bMoveSwitch2 = abSwitches[1];
     m_bSwitch3 = abSwitches[2];
+    if (m_pxClientBody)
+        m_pxClientBody->SetCollisionProxy(static_cast<Tolva_Physics_CollisionProxy>(m_ucCollisionProxy));
     return true;
 }
 
@@ -92,6 +107,11 @@ bool ZT_ClientEntity_PhysicsObject::HandleMessage(Tolva_Message const* pxMessage
 void ZT_ClientEntity_PhysicsObject::ProcessPhysicsObjectUpdate(ZT_Message_PhysicsObject_ClientUpdate const& rxUpdate, float fTime)
 {
     ZT_ClientEntity_PhysicalObject::ProcessClientUpdate(rxUpdate.xPhysicalObject, fTime, true);
+    if (m_pxClientBody && m_pxClientBody->GetType() == Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED)
+    {
+        m_pxClientBody->TeleportTo(ZT_ClientEntity_PhysicalObject::GetCurrentPosition());
+        m_pxClientBody->SetOrientation(ZT_ClientEntity_PhysicalObject::GetCurrentOrientation(), false);
+    }
     m_bMoveSwitch1 = rxUpdate.ucMoveSwitch1 != 0;
     m_bMoveSwitch2 = rxUpdate.ucMoveSwitch2 != 0;
     m_bSwitch3 = rxUpdate.ucSwitch3 != 0;
@@ -117,4 +137,39 @@ uint16_t ZT_ClientEntity_PhysicsObject::GetMoveTestPassableFlags() const
 {
     return static_cast<uint16_t>((m_bMoveSwitch1 ? kusPassMoveSwitch1 : 0u) | (m_bMoveSwitch2 ? kusPassMoveSwitch2 : 0u) |
                                  (m_bSwitch3 ? kusPassSwitch3 : 0u));
+}
+
+void ZT_ClientEntity_PhysicsObject::PostCreateInitialise()
+{
+    ZT_ClientEntity_PhysicalObject::PostCreateInitialise();
+    // A static body never moves: nothing to interpolate.
+    if (m_pxClientBody && m_pxClientBody->GetType() == Tolva_Physics_Object::TYPE_STATIC)
+        SetInterpolator(nullptr);
+}
+
+bool ZT_ClientEntity_PhysicsObject::SetupDynamicObject(unsigned int uFlags)
+{
+    if (Tolva_Network::IsServer() || m_pxClientBody || (uFlags & kuSetupRefused) != 0)
+        return false;
+    bool const bStatic = (uFlags & kuSetupStatic) != 0;
+    if (!bStatic && !GetAnimation())
+        return false;
+    m_pxClientBody =
+        Tolva_Physics_Object::Create(bStatic ? Tolva_Physics_Object::TYPE_STATIC : Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED);
+    if (!m_pxClientBody)
+        return false;
+    m_pxClientBody->SetAssociatedEntityGuid(Tolva_Entity::GetGuid());
+    m_pxClientBody->SetCollisionProxy(static_cast<Tolva_Physics_CollisionProxy>(m_ucCollisionProxy));
+    m_pxClientBody->TeleportTo(ZT_ClientEntity_PhysicalObject::GetCurrentPosition());
+    m_pxClientBody->SetOrientation(ZT_ClientEntity_PhysicalObject::GetCurrentOrientation(), false);
+    return true;
+}
+
+void ZT_ClientEntity_PhysicsObject::UpdateMaterialResponseOverrides()
+{
+    bool const bInBinoculars = ZT_Settings::Neighbours().IsInBinoculars();
+    for (Tolva_EntityHashTable_It<ZT_ClientEntity_PhysicsObject> xIt(s_xList, true); xIt.GetCurrent(); xIt.Next())
+        if (Tolva_Animation* const pxAnimation = xIt.GetCurrent()->GetAnimation();
+            pxAnimation && pxAnimation->GetRespectMaterialOverrides() != bInBinoculars)
+            pxAnimation->SetRespectMaterialOverrides(bInBinoculars, true);
 }

@@ -11,10 +11,15 @@
 // line); any other goes to the engine physics object first, then to the
 // game physical object.
 //
+// In a process without a local server the prop may carry a body of its
+// own (SetupDynamicObject): static, or externally controlled and moved to
+// where the updates put the prop; its interpolator then keeps 3 entries.
+//
 // Threads: main thread only.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicsObject.h"
 
+class Tolva_Physics_Object;
 struct ZT_Message_PhysicsObject_ClientUpdate;
 
 class ZT_ClientEntity_PhysicsObject : public ZT_ClientEntity_PhysicalObject, public Tolva_ClientEntity_PhysicsObject
@@ -25,6 +30,11 @@ public:
     static constexpr uint16_t kusPassMoveSwitch1 = 0x400;
     static constexpr uint16_t kusPassMoveSwitch2 = 0x4000;
     static constexpr uint16_t kusPassSwitch3 = 0x2000;
+    // SetupDynamicObject's flags: bit 1 asks for a static body; bits 2 and
+    // 4 forbid a body.
+    static constexpr unsigned int kuSetupStatic = 1u << 1;
+    static constexpr unsigned int kuSetupRefused = (1u << 2) | (1u << 4);
+    static constexpr unsigned int kuInterpolatorEntriesWithoutServer = 3;
 
     explicit ZT_ClientEntity_PhysicsObject(unsigned int uGuid);
     ~ZT_ClientEntity_PhysicsObject() override;
@@ -37,6 +47,18 @@ public:
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     void Update() override;
     void MakeDead() override;
+    void PostCreateInitialise() override;
+
+    // Without a local server and a body, and with neither refusing bit set:
+    // a body of its own, static with bit 1, else externally controlled, when
+    // bit 1 is set or the prop has a model. True when a body was made.
+    bool SetupDynamicObject(unsigned int uFlags);
+    Tolva_Physics_Object* GetClientBody() const { return m_pxClientBody; }
+
+    // Every prop with a model respects material overrides exactly while the
+    // local player looks through binoculars (the player calls it when its
+    // view changes).
+    static void UpdateMaterialResponseOverrides();
 
     // The game physical object's update, then the switches; at rest leaves
     // the updateable list, otherwise joins it.
@@ -52,6 +74,7 @@ public:
 private:
     static Tolva_EntityHashTable<ZT_ClientEntity_PhysicsObject> s_xList;
 
+    Tolva_Physics_Object* m_pxClientBody = nullptr;
     unsigned char m_ucCollisionProxy = 0;
     bool m_bMoveSwitch1 = false;
     bool m_bMoveSwitch2 = false;
