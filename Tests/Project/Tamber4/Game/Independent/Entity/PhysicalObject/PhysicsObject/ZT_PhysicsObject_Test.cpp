@@ -1,10 +1,13 @@
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ClientEntity_PhysicsObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_PhysicsObject_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ServerEntity_PhysicsObject.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
@@ -115,6 +118,24 @@ TEST_F(ZT_PhysicsObjectTest, AStaticUnparentedPropSendsOnceThenWaitsForMessage8)
     rxDynamic.MakeClientUpdateMessage();
     EXPECT_EQ(CountUpdates(), 4u);
     EXPECT_TRUE(rxDynamic.IsOnUpdateableList());
+
+    // The threaded pair decides on the main thread, when it makes the message.
+    Server& rxThreaded = Make(9659);
+    rxThreaded.SetupPhysicsObject(Tolva_Physics_Object::TYPE_STATIC, false);
+    rxThreaded.SetEntityActive(true);
+    rxThreaded.SetNeverUpdates(false);
+    rxThreaded.CreateThreadedClientUpdateMessage();
+    Tolva_Message* const pxPending = rxThreaded.GetPendingClientUpdateMessage();
+    ASSERT_NE(pxPending, nullptr);
+    rxThreaded.FillThreadedClientUpdateMessage();
+    ZT_Message_PhysicsObject_ClientUpdate xFilled;
+    std::memcpy(static_cast<void*>(&xFilled), pxPending->pData, sizeof xFilled);
+    EXPECT_EQ(xFilled.ucAtRest, 1);
+    EXPECT_FALSE(rxThreaded.IsOnUpdateableList());
+    rxThreaded.SetPendingClientUpdateMessage(nullptr);
+    Tolva_Network::DestroyMessage(pxPending);
+    rxThreaded.CreateThreadedClientUpdateMessage();
+    EXPECT_EQ(rxThreaded.GetPendingClientUpdateMessage(), nullptr) << "sent once";
 }
 
 // Version 6 round-trips; older versions read their own layouts after the
@@ -229,5 +250,40 @@ TEST_F(ZT_PhysicsObjectTest, TheClientHalfKeepsTheSwitchesItIsSent)
         EXPECT_EQ(xClient.GetMoveTestPassableFlags(), c.usPassable);
         EXPECT_EQ(xClient.IsOnUpdateableList(), !c.bStatic);
     }
+}
+// Every prop with a model respects material overrides exactly while the
+// player looks through binoculars.
+TEST_F(ZT_PhysicsObjectTest, BinocularsHighlightEveryProp)
+{
+    struct Settings final : ZT_Settings_Neighbours
+    {
+        bool IsInBinoculars() const override { return bIn; }
+        bool bIn = false;
+    } xSettings;
+    ZT_Settings::SetNeighbours(&xSettings);
+    Tolva_PhysicalObjectTestFixture::AnimationStore const xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    std::vector<std::unique_ptr<Client>> axProps;
+    for (unsigned int uGuid : {9640u, 9641u})
+    {
+        axProps.emplace_back(new Client(uGuid));
+        ZT_Message_PhysicsObject_ClientUpdate xUpdate;
+        xUpdate.xPhysicalObject.fHealth = 1.0f;
+        xUpdate.xPhysicalObject.uSkinID = Tolva_PhysicalObjectTestFixture::AnimationStore::Skin();
+        xUpdate.xPhysicalObject.uAnimID = Tolva_PhysicalObjectTestFixture::AnimationStore::Still();
+        axProps.back()->ProcessPhysicsObjectUpdate(xUpdate, 1.0f);
+        ASSERT_NE(axProps.back()->GetAnimation(), nullptr);
+    }
+    axProps.emplace_back(new Client(9642u)); // no model: passed over
+    for (bool bIn : {true, false, true})
+    {
+        xSettings.bIn = bIn;
+        Client::UpdateMaterialResponseOverrides();
+        for (auto const& pxProp : axProps)
+            if (pxProp->GetAnimation())
+                EXPECT_EQ(pxProp->GetAnimation()->GetRespectMaterialOverrides(), bIn);
+    }
+    axProps.clear();
+    ZT_Settings::SetNeighbours(nullptr);
 }
 } // namespace zt_physicsobject_test
