@@ -41,8 +41,12 @@ Tolva_Entity* ZT_ClientEntity_PhysicsObject::Create(Tolva_Message const* pxMessa
     if (!pxMessage || pxMessage->usMsgID != Tolva_Entity_Server::kusMsgCreateWithPayload || !pxMessage->pData)
         return nullptr;
     ZT_ClientEntity_PhysicsObject* const pxProp = new (std::nothrow) ZT_ClientEntity_PhysicsObject(pxMessage->uEntityGuid);
-    if (pxProp)
-        pxProp->HandleMessage(pxMessage);
+    if (!pxProp)
+        return nullptr;
+    pxProp->HandleMessage(pxMessage);
+    // The model stands where the create data put the prop.
+    pxProp->GetRenderInstance().SetNewPosAndOri(pxProp->ZT_ClientEntity_PhysicalObject::GetCurrentPosition(),
+                                                pxProp->ZT_ClientEntity_PhysicalObject::GetCurrentOrientation());
     return pxProp;
 }
 

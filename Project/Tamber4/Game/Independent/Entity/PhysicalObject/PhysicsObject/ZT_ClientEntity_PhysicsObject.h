@@ -38,7 +38,8 @@ public:
 
     explicit ZT_ClientEntity_PhysicsObject(unsigned int uGuid);
     ~ZT_ClientEntity_PhysicsObject() override;
-    // Message 169 with a payload: the prop, which then reads it.
+    // Message 169 with a payload: the prop, which then reads it and puts
+    // its model at its pose.
     static Tolva_Entity* Create(Tolva_Message const* pxMessage);
     static ZT_ClientEntity_PhysicsObject* Find(unsigned int uGuid) { return s_xList.FindEntity(uGuid, true); }
     static Tolva_EntityHashTable<ZT_ClientEntity_PhysicsObject>& GetList() { return s_xList; }

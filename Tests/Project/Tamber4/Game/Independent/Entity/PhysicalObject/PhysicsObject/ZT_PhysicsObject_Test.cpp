@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
@@ -222,6 +223,16 @@ TEST_F(ZT_PhysicsObjectTest, TheClientHalfKeepsTheSwitchesItIsSent)
     ASSERT_TRUE(xClient.ReadFromClientCreateStream(xIn, 0.0f));
     EXPECT_EQ(xClient.GetMoveTestPassableFlags(), Client::kusPassMoveSwitch1 | Client::kusPassSwitch3);
     EXPECT_EQ(xClient.GetCollisionProxy(), static_cast<unsigned char>(rxProp.GetPhysicsObject()->GetCollisionProxy()));
+    // The same bytes as a create message make a prop of their own.
+    Tolva_Message xCreateMessage;
+    xCreateMessage.usMsgID = Tolva_Entity_Server::kusMsgCreateWithPayload;
+    xCreateMessage.uEntityGuid = xCreateMessage.uTargetGuid = 9657;
+    xCreateMessage.pData = const_cast<unsigned char*>(axCreate.data());
+    xCreateMessage.uDataSize = static_cast<unsigned int>(axCreate.size());
+    std::unique_ptr<Tolva_Entity> pxMade(Client::Create(&xCreateMessage));
+    auto* const pxMadeProp = dynamic_cast<Client*>(pxMade.get());
+    ASSERT_NE(pxMadeProp, nullptr);
+    EXPECT_EQ(pxMadeProp->GetMoveTestPassableFlags(), Client::kusPassMoveSwitch1 | Client::kusPassSwitch3);
 
     struct Case
     {
