@@ -7,6 +7,7 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -206,6 +207,10 @@ TEST_F(ZT_PhysicsObjectTest, SaveRecordVersions)
 // updateable list. A short update or stream changes nothing.
 TEST_F(ZT_PhysicsObjectTest, TheClientHalfKeepsTheSwitchesItIsSent)
 {
+    // The replicated type takes all 15 fields, for message 168 only.
+    EXPECT_FALSE(ZT_Message_PhysicsObject_ClientUpdate::RegisterFields(169, Server::kusClassID));
+    EXPECT_TRUE(ZT_Message_PhysicsObject_ClientUpdate::RegisterFields(168, Server::kusClassID));
+    Tolva_NetMsg::UnregisterAll();
     Server& rxProp = Make(9658);
     rxProp.SetupPhysicsObject(Tolva_Physics_Object::TYPE_STATIC, false);
     rxProp.SetSwitches(true, false, true, false);
