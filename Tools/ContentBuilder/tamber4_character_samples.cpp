@@ -424,7 +424,7 @@ void WriteCharacters(Tolva_Chunk_Stream& out)
     for (unsigned int u = 0; u < g_xGrid.uCharacters; ++u)
     {
         Tolva_Entity_Server* const pxEntity = Tolva_ServerEntity_PhysicsObject::Create(g_xGrid.uFirstGuid + u);
-        auto* const pxCharacter = static_cast<Tolva_ServerEntity_PhysicsObject*>(pxEntity);
+        auto* const pxCharacter = dynamic_cast<Tolva_ServerEntity_PhysicsObject*>(pxEntity);
         // An actor body: the physics step's actor pass walks it at the
         // velocity its brain's movement sets, on the floor and round what it
         // meets.

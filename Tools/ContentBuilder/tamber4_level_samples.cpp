@@ -321,7 +321,7 @@ void WriteCrates(Tolva_Chunk_Stream& out)
     {
         Body const& rxBody = axBodies[u];
         Tolva_Entity_Server* const pxEntity = Tolva_ServerEntity_PhysicsObject::Create(kuFirstCrateGuid + u);
-        auto* const pxCrate = static_cast<Tolva_ServerEntity_PhysicsObject*>(pxEntity);
+        auto* const pxCrate = dynamic_cast<Tolva_ServerEntity_PhysicsObject*>(pxEntity);
         pxCrate->SetupPhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC, false);
         pxCrate->SetSkinID(0, Tolva_GetHashID(kszCrateSkin));
         if (Tolva_Physics_Object* const pxObject = pxCrate->GetPhysicsObject())

@@ -1337,6 +1337,8 @@ void PickupSeeds();
 void ClientPickupSeeds();
 // Tolva_FuzzSeeds_Traps.cpp: the server trap's record, placement and defuse messages.
 void TrapSeeds();
+// Tolva_FuzzSeeds_PhysicsProps.cpp: the physics props' records, create streams and updates.
+void PhysicsPropSeeds();
 void DamageVolumeSeeds();
 void SearchTriggerSeeds();
 // Tolva_FuzzSeeds_Grenades.cpp: the grenade throw's and reaction's records and saved states.
@@ -1509,6 +1511,7 @@ int main(int argc, char** argv)
     PickupSeeds();
     ClientPickupSeeds();
     TrapSeeds();
+    PhysicsPropSeeds();
     DamageVolumeSeeds();
     SearchTriggerSeeds();
     GrenadeRecords();

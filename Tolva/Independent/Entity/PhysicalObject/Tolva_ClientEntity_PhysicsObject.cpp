@@ -44,6 +44,7 @@ public:
 
     explicit PlacedProp(unsigned int uGuid)
         : Tolva_Entity(Tolva_ServerEntity_PhysicsObject::kusClassID, uGuid),
+          Tolva_ClientEntity_PhysicalObject(Tolva_ServerEntity_PhysicsObject::kusClassID, uGuid),
           Tolva_ClientEntity_PhysicsObject(Tolva_ServerEntity_PhysicsObject::kusClassID, uGuid)
     {
     }

@@ -54,7 +54,10 @@ bool IsAnimationLoaded(unsigned int uHash)
 class PlacedProp final : public Tolva_ServerEntity_PhysicsObject
 {
 public:
-    explicit PlacedProp(unsigned int uGuid) : Tolva_ServerEntity_PhysicsObject(kusClassID, uGuid) {}
+    explicit PlacedProp(unsigned int uGuid)
+        : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), Tolva_ServerEntity_PhysicsObject(kusClassID, uGuid)
+    {
+    }
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override
     {
         if (!Tolva_ServerEntity_PhysicsObject::ReadFromChunkStream(rxStream) ||

@@ -5,6 +5,7 @@
 // updates (a static body's state goes out once in a single-machine game,
 // until ForceUpdateMessage). Game classes derive from it and give the class
 // identifier; they write this record part and then the physical object's.
+// The physical object is a virtual base: the most-derived class names it.
 //
 // Record part, version 5: u32 5, u32 body type (0 static, 1 or 2 dynamic, 3
 // externally controlled), i32 collision proxy kind, f32 gravity scale,
@@ -15,7 +16,7 @@
 // system's client-update workers.
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 
-class Tolva_ServerEntity_PhysicsObject : public Tolva_ServerEntity_PhysicalObject
+class Tolva_ServerEntity_PhysicsObject : public virtual Tolva_ServerEntity_PhysicalObject
 {
 public:
     static constexpr unsigned int kuRecordVersion = 5;
@@ -50,9 +51,13 @@ public:
 
     static Tolva_EntityHashTable<Tolva_ServerEntity_PhysicsObject> s_xList;
 
-private:
+protected:
     // Whether a client update is to be made now.
     bool WantsClientUpdate() const;
+    // For derived kinds that send client updates of their own.
+    void MarkUpdateSent() { m_bUpdateSent = true; }
+
+private:
 
     bool m_bUpdateSent = false;
 };

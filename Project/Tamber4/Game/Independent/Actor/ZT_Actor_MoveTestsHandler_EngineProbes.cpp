@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Collision_Descriptor.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ClientEntity_PhysicsObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -67,6 +68,12 @@ void DescribeBody(int32_t iHandle, Probes::Hit& rxHit)
     {
         rxHit.eKind = Probes::HIT_CONTAINER;
         rxHit.usPassableFor = pxContainer->GetMoveTestPassableFlags();
+    }
+    // A physics prop's switches say which move tests it lets pass.
+    else if (ZT_ClientEntity_PhysicsObject const* const pxProp = uGuid == 999u ? nullptr : ZT_ClientEntity_PhysicsObject::Find(uGuid))
+    {
+        rxHit.eKind = Probes::HIT_PHYSICS_OBJECT;
+        rxHit.usPassableFor = pxProp->GetMoveTestPassableFlags();
     }
 }
 }  // namespace

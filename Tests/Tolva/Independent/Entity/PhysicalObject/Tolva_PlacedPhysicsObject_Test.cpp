@@ -67,7 +67,7 @@ protected:
                                              unsigned int uAnimation = 0)
     {
         std::unique_ptr<Tolva_Entity_Server> pxEntity(PhysicsObject::Create(uGuid));
-        auto& rxCrate = static_cast<PhysicsObject&>(*pxEntity);
+        auto& rxCrate = dynamic_cast<PhysicsObject&>(*pxEntity);
         rxCrate.SetupPhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC, false);
         rxCrate.SetSkinID(0, uSkin);
         rxCrate.SetAnimHash(uAnimation);
@@ -86,7 +86,7 @@ protected:
         Tolva_Entity_Server* const pxEntity = Tolva_EntityClass_Registry::CreateServerEntityFromChunkStream(PhysicsObject::kusClassID, uGuid, xIn);
         if (pxEntity)
             m_axPlaced.emplace_back(pxEntity);
-        return static_cast<PhysicsObject*>(pxEntity);
+        return dynamic_cast<PhysicsObject*>(pxEntity);
     }
     // Frames of 1/30 s, the run's fixed frame.
     static void Run(unsigned int uFrames)

@@ -4,6 +4,8 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ClientEntity_PhysicsObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_PhysicsObject_Messages.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_QueryTestScene.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_CreateStream.h"
@@ -110,6 +112,43 @@ TEST_F(EngineProbesTest, AContainersMoveTestFlagsSayWhichProbesItStops)
         Probes::Hit const xHit = Probes::Get().Sweep(xPoint, Tolva_Matrix_3x3(), {0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 5.0f}, xFilter);
         EXPECT_EQ(xHit.eKind, Probes::HIT_CONTAINER);
         EXPECT_EQ(xHit.usPassableFor, c.usPassable) << int(c.ucFlags);
+    }
+    Tolva_ClassifiedList_System::Shutdown();
+}
+
+// A physics prop's switches say which probes pass it: 0x400 and 0x4000
+// everywhere, 0x2000 in the distance test only.
+TEST_F(EngineProbesTest, APhysicsPropsSwitchesSayWhichProbesPassIt)
+{
+    Tolva_ClassifiedList_System::Initialise();
+    Probes::Box const xPoint{{-0.001f, -0.001f, -0.001f}, {0.001f, 0.001f, 0.001f}};
+    Probes::Filter xFilter;
+    xFilter.bExternal = true;
+    m_xScene.AddBox({0.0f, -1.0f, 1.0f}, {0.25f, 0.25f, 0.25f}).SetAssociatedEntityGuid(9650);
+    struct Case
+    {
+        unsigned char aucSwitches[3];
+        uint16_t usPassable;
+        uint16_t usExtraFlags;  // of the distance test
+        bool bPasses;
+    };
+    Case const axCases[] = {{{0, 0, 0}, 0, 0x6400, false},      {{1, 0, 0}, 0x400, 0x400, true},
+                            {{0, 1, 1}, 0x6000, 0x400, false},  {{0, 0, 1}, 0x2000, 0x2000, true},
+                            {{1, 1, 1}, 0x6400, 0, false}};
+    for (Case const& c : axCases)
+    {
+        ZT_ClientEntity_PhysicsObject xProp(9650);
+        ZT_Message_PhysicsObject_ClientUpdate xUpdate;
+        xUpdate.ucMoveSwitch1 = c.aucSwitches[0];
+        xUpdate.ucMoveSwitch2 = c.aucSwitches[1];
+        xUpdate.ucSwitch3 = c.aucSwitches[2];
+        xProp.ProcessPhysicsObjectUpdate(xUpdate, 0.0f);
+        Probes::Hit const xHit = Probes::Get().Sweep(xPoint, Tolva_Matrix_3x3(), {0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 5.0f}, xFilter);
+        EXPECT_EQ(xHit.eKind, Probes::HIT_PHYSICS_OBJECT);
+        EXPECT_EQ(xHit.usPassableFor, c.usPassable);
+        float const fDistance = ZT_Actor_MoveTestsHandler::DistanceToObjectStatic({0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 5.0f,
+                                                                                  c.usExtraFlags, -1, nullptr, false);
+        EXPECT_EQ(fDistance == 999.0f, c.bPasses) << c.usPassable << " " << c.usExtraFlags;
     }
     Tolva_ClassifiedList_System::Shutdown();
 }

@@ -1,0 +1,305 @@
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ClientEntity_PhysicsObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_PhysicsObject_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ServerEntity_PhysicsObject.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace zt_physicsobject_test
+{
+using Server = ZT_ServerEntity_PhysicsObject;
+using Client = ZT_ClientEntity_PhysicsObject;
+using Bytes = std::vector<unsigned char>;
+
+class ZT_PhysicsObjectTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void TearDown() override
+    {
+        m_axServers.clear();
+        LocalServerWithPhysics::TearDown();
+    }
+    Server& Make(unsigned int uGuid)
+    {
+        m_axServers.emplace_back(new Server(uGuid));
+        return *m_axServers.back();
+    }
+    static Bytes Written(Server const& rxProp)
+    {
+        Tolva_Chunk_Memory_Stream xOut(2048u);
+        rxProp.WriteToChunkStream(xOut);
+        return Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    }
+    static bool Read(Server& rxProp, Bytes const& axBytes)
+    {
+        Tolva_Chunk_Memory_Stream xIn(axBytes.data(), static_cast<unsigned int>(axBytes.size()));
+        return rxProp.ReadFromChunkStream(xIn);
+    }
+    static unsigned int CountUpdates()
+    {
+        return static_cast<unsigned int>(std::count_if(Tolva_TestNetwork::g_xLog.begin(), Tolva_TestNetwork::g_xLog.end(),
+                                                       [](std::string const& s) { return s.rfind("client entity 168", 0) == 0; }));
+    }
+    std::vector<std::unique_ptr<Server>> m_axServers;
+};
+
+// No owner keeps the prop; an owner goes with the actor of its guid.
+TEST_F(ZT_PhysicsObjectTest, AnOwnedPropGoesOnTheFirstUpdateAfterItsActor)
+{
+    Server& rxFree = Make(9640);
+    rxFree.Update();
+    EXPECT_FALSE(rxFree.IsDestroyed());
+
+    auto pxActor = std::make_unique<ZT_ServerEntity_Actor>(ZT_ServerEntity_Actor::kusClassID, 9641);
+    Server& rxOwned = Make(9642);
+    rxOwned.SetOwnerGuid(9641);
+    rxOwned.Update();
+    EXPECT_FALSE(rxOwned.IsDestroyed()) << "its actor is there";
+    pxActor.reset();
+    rxOwned.Update();
+    EXPECT_TRUE(rxOwned.IsDestroyed());
+}
+
+TEST_F(ZT_PhysicsObjectTest, DeathDestroysOnlyWhenAsked)
+{
+    for (bool bDestroy : {true, false})
+    {
+        Server& rxProp = Make(bDestroy ? 9643 : 9644);
+        rxProp.SetDestroyOnDeath(bDestroy);
+        rxProp.MakeDead();
+        EXPECT_EQ(rxProp.IsDestroyed(), bDestroy);
+    }
+}
+
+// A static prop hanging from nothing sends once and stops updating; engine
+// message 8 lets it update and send again. A moving prop keeps sending.
+TEST_F(ZT_PhysicsObjectTest, AStaticUnparentedPropSendsOnceThenWaitsForMessage8)
+{
+    Server& rxStatic = Make(9645);
+    new Tolva_TestNetwork::LoggingClient(rxStatic.GetGuid());
+    rxStatic.SetupPhysicsObject(Tolva_Physics_Object::TYPE_STATIC, false);
+    rxStatic.SetEntityActive(true);
+    rxStatic.SetNeverUpdates(false);
+    Tolva_TestNetwork::g_xLog.clear();
+    rxStatic.MakeClientUpdateMessage();
+    rxStatic.MakeClientUpdateMessage();
+    EXPECT_EQ(CountUpdates(), 1u);
+    EXPECT_FALSE(rxStatic.IsOnUpdateableList());
+    EXPECT_FALSE(rxStatic.IsInClientUpdateLists());
+
+    Tolva_Message xWake;
+    xWake.usMsgID = Server::kusMsgWake;
+    xWake.uEntityGuid = xWake.uTargetGuid = rxStatic.GetGuid();
+    rxStatic.HandleMessage(&xWake);
+    EXPECT_TRUE(rxStatic.IsOnUpdateableList());
+    EXPECT_TRUE(rxStatic.IsInClientUpdateLists());
+    rxStatic.MakeClientUpdateMessage();
+    EXPECT_EQ(CountUpdates(), 2u);
+
+    Server& rxDynamic = Make(9646);
+    new Tolva_TestNetwork::LoggingClient(rxDynamic.GetGuid());
+    rxDynamic.SetupPhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC, false);
+    rxDynamic.SetEntityActive(true);
+    rxDynamic.SetNeverUpdates(false);
+    rxDynamic.MakeClientUpdateMessage();
+    rxDynamic.MakeClientUpdateMessage();
+    EXPECT_EQ(CountUpdates(), 4u);
+    EXPECT_TRUE(rxDynamic.IsOnUpdateableList());
+
+    // The threaded pair decides on the main thread, when it makes the message.
+    Server& rxThreaded = Make(9659);
+    rxThreaded.SetupPhysicsObject(Tolva_Physics_Object::TYPE_STATIC, false);
+    rxThreaded.SetEntityActive(true);
+    rxThreaded.SetNeverUpdates(false);
+    rxThreaded.CreateThreadedClientUpdateMessage();
+    Tolva_Message* const pxPending = rxThreaded.GetPendingClientUpdateMessage();
+    ASSERT_NE(pxPending, nullptr);
+    rxThreaded.FillThreadedClientUpdateMessage();
+    ZT_Message_PhysicsObject_ClientUpdate xFilled;
+    std::memcpy(static_cast<void*>(&xFilled), pxPending->pData, sizeof xFilled);
+    EXPECT_EQ(xFilled.ucAtRest, 1);
+    EXPECT_FALSE(rxThreaded.IsOnUpdateableList());
+    rxThreaded.SetPendingClientUpdateMessage(nullptr);
+    Tolva_Network::DestroyMessage(pxPending);
+    rxThreaded.CreateThreadedClientUpdateMessage();
+    EXPECT_EQ(rxThreaded.GetPendingClientUpdateMessage(), nullptr) << "sent once";
+}
+
+// Version 6 round-trips; older versions read their own layouts after the
+// two parts; version 0, a newer one or a cut record leave the switches.
+TEST_F(ZT_PhysicsObjectTest, SaveRecordVersions)
+{
+    Server& rxProp = Make(9647);
+    rxProp.SetupPhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC, false);
+    rxProp.SetSwitches(true, true, false, true);
+    rxProp.SetDestroyOnDeath(false);
+    Bytes const axRecord = Written(rxProp);
+    // The two parts between the version word and the five switches.
+    Bytes const axParts(axRecord.begin() + 4, axRecord.end() - 5);
+    auto Record = [&](unsigned int uVersion, Bytes const& axTail) {
+        Bytes axOut(4);
+        std::memcpy(axOut.data(), &uVersion, 4);
+        axOut.insert(axOut.end(), axParts.begin(), axParts.end());
+        axOut.insert(axOut.end(), axTail.begin(), axTail.end());
+        return axOut;
+    };
+    struct Case
+    {
+        char const* szName;
+        unsigned int uVersion;
+        Bytes axTail;
+        bool bMove1, bMove2, bDestroy, bSwitch4, bSwitch3;
+    };
+    Case const axCases[] = {
+        {"v6", 6, {1, 1, 0, 1, 0}, true, true, false, true, false},
+        {"v5 keeps switch 3", 5, {0, 1, 1, 0}, false, true, true, false, true},
+        {"v4", 4, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, false, true, false, true, true},
+        {"v3", 3, {2, 0, 0, 0, 1, 1}, true, false, true, true, true},
+        {"v2", 2, {0, 0, 0, 0, 0}, false, false, false, false, true},
+        {"v1 set", 1, {1, 0, 0, 0}, true, false, true, false, true},
+        {"v1 clear", 1, {0, 0, 0, 0}, false, false, false, false, true},
+    };
+    unsigned int uGuid = 9648;
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szName);
+        Server& rxBack = Make(uGuid++);
+        ASSERT_TRUE(Read(rxBack, Record(c.uVersion, c.axTail)));
+        EXPECT_EQ(rxBack.GetMoveSwitch1(), c.bMove1);
+        EXPECT_EQ(rxBack.GetMoveSwitch2(), c.bMove2);
+        EXPECT_EQ(rxBack.GetDestroyOnDeath(), c.bDestroy);
+        EXPECT_EQ(rxBack.GetSwitch4(), c.bSwitch4);
+        EXPECT_EQ(rxBack.GetSwitch3(), c.bSwitch3);
+    }
+    EXPECT_EQ(Written(*m_axServers[1]), axRecord) << "a version-6 record is written back as read";
+
+    Bytes axCut = axRecord;
+    axCut.pop_back();
+    for (Bytes const& axBad : {Record(0, {}), Record(7, {1, 1, 0, 1, 0}), axCut})
+    {
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        Server& rxRefused = Make(uGuid++);
+        EXPECT_FALSE(Read(rxRefused, axBad));
+        EXPECT_FALSE(rxRefused.GetMoveSwitch1());
+        EXPECT_TRUE(rxRefused.GetDestroyOnDeath());
+        EXPECT_TRUE(rxRefused.GetSwitch3());
+        EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Physics prop 96"));
+    }
+}
+
+// The create stream and the 68-byte update carry the switches to the
+// client half, whose move-test flags follow them; at rest it leaves the
+// updateable list. A short update or stream changes nothing.
+TEST_F(ZT_PhysicsObjectTest, TheClientHalfKeepsTheSwitchesItIsSent)
+{
+    // The replicated type takes all 15 fields, for message 168 only.
+    EXPECT_FALSE(ZT_Message_PhysicsObject_ClientUpdate::RegisterFields(169, Server::kusClassID));
+    EXPECT_TRUE(ZT_Message_PhysicsObject_ClientUpdate::RegisterFields(168, Server::kusClassID));
+    Tolva_NetMsg::UnregisterAll();
+    Server& rxProp = Make(9658);
+    rxProp.SetupPhysicsObject(Tolva_Physics_Object::TYPE_STATIC, false);
+    rxProp.SetSwitches(true, false, true, false);
+    Tolva_Chunk_Memory_Stream xCreate(1024u);
+    rxProp.WriteToClientCreateStream(xCreate);
+    Bytes const axCreate(xCreate.GetBuffer(), xCreate.GetBuffer() + xCreate.GetPosition());
+
+    Client xClient(9658);
+    Bytes axShort = axCreate;
+    axShort.pop_back();
+    Tolva_Chunk_Memory_Stream xShortIn(axShort.data(), static_cast<unsigned int>(axShort.size()));
+    EXPECT_FALSE(xClient.ReadFromClientCreateStream(xShortIn, 0.0f));
+    EXPECT_EQ(xClient.GetMoveTestPassableFlags(), Client::kusPassSwitch3) << "unchanged";
+    Tolva_Chunk_Memory_Stream xIn(axCreate.data(), static_cast<unsigned int>(axCreate.size()));
+    ASSERT_TRUE(xClient.ReadFromClientCreateStream(xIn, 0.0f));
+    EXPECT_EQ(xClient.GetMoveTestPassableFlags(), Client::kusPassMoveSwitch1 | Client::kusPassSwitch3);
+    EXPECT_EQ(xClient.GetCollisionProxy(), static_cast<unsigned char>(rxProp.GetPhysicsObject()->GetCollisionProxy()));
+    // The same bytes as a create message make a prop of their own.
+    Tolva_Message xCreateMessage;
+    xCreateMessage.usMsgID = Tolva_Entity_Server::kusMsgCreateWithPayload;
+    xCreateMessage.uEntityGuid = xCreateMessage.uTargetGuid = 9657;
+    xCreateMessage.pData = const_cast<unsigned char*>(axCreate.data());
+    xCreateMessage.uDataSize = static_cast<unsigned int>(axCreate.size());
+    std::unique_ptr<Tolva_Entity> pxMade(Client::Create(&xCreateMessage));
+    auto* const pxMadeProp = dynamic_cast<Client*>(pxMade.get());
+    ASSERT_NE(pxMadeProp, nullptr);
+    EXPECT_EQ(pxMadeProp->GetMoveTestPassableFlags(), Client::kusPassMoveSwitch1 | Client::kusPassSwitch3);
+
+    struct Case
+    {
+        bool bMove1, bMove2, bSwitch3, bStatic;
+        uint16_t usPassable;
+    };
+    Case const axCases[] = {{false, true, false, true, 0x4000}, {true, true, true, false, 0x6400}, {false, false, false, true, 0}};
+    for (Case const& c : axCases)
+    {
+        rxProp.SetSwitches(c.bMove1, c.bMove2, c.bSwitch3, false);
+        rxProp.SetupPhysicsObject(c.bStatic ? Tolva_Physics_Object::TYPE_STATIC : Tolva_Physics_Object::TYPE_DYNAMIC, false);
+        ZT_Message_PhysicsObject_ClientUpdate xUpdate;
+        xUpdate.Fill(rxProp);
+        EXPECT_EQ(xUpdate.ucAtRest, c.bStatic ? 1 : 0);
+        Bytes axPayload(sizeof xUpdate);
+        std::memcpy(axPayload.data(), &xUpdate, sizeof xUpdate);
+        Tolva_Message xMessage;
+        xMessage.usMsgID = ZT_Message_PhysicsObject_ClientUpdate::kusMsgID;
+        xMessage.uEntityGuid = xMessage.uTargetGuid = 9658;
+        xMessage.pData = axPayload.data();
+        xMessage.uDataSize = static_cast<unsigned int>(axPayload.size() - 1);
+        EXPECT_TRUE(xClient.HandleMessage(&xMessage));
+        EXPECT_NE(xClient.GetMoveTestPassableFlags(), c.usPassable) << "a short update is refused";
+        xMessage.uDataSize = static_cast<unsigned int>(axPayload.size());
+        EXPECT_TRUE(xClient.HandleMessage(&xMessage));
+        EXPECT_EQ(xClient.GetMoveTestPassableFlags(), c.usPassable);
+        EXPECT_EQ(xClient.IsOnUpdateableList(), !c.bStatic);
+    }
+}
+// Every prop with a model respects material overrides exactly while the
+// player looks through binoculars.
+TEST_F(ZT_PhysicsObjectTest, BinocularsHighlightEveryProp)
+{
+    struct Settings final : ZT_Settings_Neighbours
+    {
+        bool IsInBinoculars() const override { return bIn; }
+        bool bIn = false;
+    } xSettings;
+    ZT_Settings::SetNeighbours(&xSettings);
+    Tolva_PhysicalObjectTestFixture::AnimationStore const xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    std::vector<std::unique_ptr<Client>> axProps;
+    for (unsigned int uGuid : {9640u, 9641u})
+    {
+        axProps.emplace_back(new Client(uGuid));
+        ZT_Message_PhysicsObject_ClientUpdate xUpdate;
+        xUpdate.xPhysicalObject.fHealth = 1.0f;
+        xUpdate.xPhysicalObject.uSkinID = Tolva_PhysicalObjectTestFixture::AnimationStore::Skin();
+        xUpdate.xPhysicalObject.uAnimID = Tolva_PhysicalObjectTestFixture::AnimationStore::Still();
+        axProps.back()->ProcessPhysicsObjectUpdate(xUpdate, 1.0f);
+        ASSERT_NE(axProps.back()->GetAnimation(), nullptr);
+    }
+    axProps.emplace_back(new Client(9642u)); // no model: passed over
+    for (bool bIn : {true, false, true})
+    {
+        xSettings.bIn = bIn;
+        Client::UpdateMaterialResponseOverrides();
+        for (auto const& pxProp : axProps)
+            if (pxProp->GetAnimation())
+                EXPECT_EQ(pxProp->GetAnimation()->GetRespectMaterialOverrides(), bIn);
+    }
+    axProps.clear();
+    ZT_Settings::SetNeighbours(nullptr);
+}
+} // namespace zt_physicsobject_test
