@@ -109,6 +109,7 @@ public:
     Kovo_Brain* CreateBrain() override;
 
     ZT_Brain_Animal* GetAnimalBrain() const;
+    ZT_Animal_BrainInterface* GetAnimalBrainInterface() const { return dynamic_cast<ZT_Animal_BrainInterface*>(GetBrainInterface()); }
     // The brain's alert state; kiNoBrainState without a brain.
     int GetBrainAlertState() const;
     // Once: tells the client halves, removes the brain, stops colliding.
