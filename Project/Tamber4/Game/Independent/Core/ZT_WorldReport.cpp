@@ -52,6 +52,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Projectile_SampleCommand.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
@@ -131,6 +132,21 @@ void PrintTraps()
     unsigned int const uExplosions = ZT_ServerEntity_Trap::GetNumExplosions();
     Tolva_CommandConsole::Printf("Traps: %u live, %u explosions", ZT_ServerEntity_Trap::GetList().GetCount(), uExplosions - s_uLastTrapExplosions);
     s_uLastTrapExplosions = uExplosions;
+}
+
+// The server animals: live, dead, and the most alert state among the living.
+void PrintAnimals()
+{
+    unsigned int uDead = 0;
+    int iMostAlert = -1;
+    ZT_ServerEntity_Animal::ForEachAnimal([&](ZT_ServerEntity_Animal const& rxAnimal) {
+        if (rxAnimal.IsDead())
+            ++uDead;
+        else
+            iMostAlert = std::max(iMostAlert, rxAnimal.GetBrainAlertState());
+    });
+    Tolva_CommandConsole::Printf("Animals: %u live, %u dead, most alert state %d", ZT_ServerEntity_Animal::GetNumAnimals() - uDead, uDead,
+                                 iMostAlert);
 }
 
 unsigned int s_uLastCoverMoves = 0;
@@ -931,6 +947,7 @@ void ZT_WorldReport::FrameStep()
         ZT_WorldReport_Local::s_uLastProjectilesTriggered = uTriggered;
         ZT_WorldReport_Local::s_uLastProjectileBlasts = uBlasts;
         ZT_WorldReport_Local::PrintTraps();
+        ZT_WorldReport_Local::PrintAnimals();
         ZT_WorldReport_Local::PrintVolumes();
         PrintSquads();
         PrintWind();

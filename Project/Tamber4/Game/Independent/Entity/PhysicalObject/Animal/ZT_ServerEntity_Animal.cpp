@@ -180,6 +180,10 @@ void ZT_ServerEntity_Animal::InitialiseFromBlueprint(Tolva_Blueprint const& rxBl
 void ZT_ServerEntity_Animal::PostLoadInitialise()
 {
     ZT_ServerEntity_PhysicalObject::PostLoadInitialise();
+    // A record that carries no brain (level data) leaves the animal without
+    // the one it was made with: a living animal gets it back.
+    if (!GetBrain() && !m_bDead)
+        CreateAndInitialiseBrain();
     Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
     if (!pxBlueprint)
         return;

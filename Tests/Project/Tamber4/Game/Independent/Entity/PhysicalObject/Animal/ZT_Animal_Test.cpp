@@ -221,6 +221,19 @@ TEST_F(ZT_AnimalTest, RecordsCreateDataAndClientUpdates)
     ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
     EXPECT_TRUE(xRead.IsDead());
     EXPECT_EQ(1, xRead.GetKind());
+    // Level data carries no brain: a living animal gets its own back after
+    // the load, a dead one stays without.
+    Server xBrainless(kuGuid + 4);
+    Tolva_Chunk_Memory_Stream xLevel(1024u);
+    xBrainless.WriteToChunkStream(xLevel);
+    for (bool const bDead : {false, true})
+    {
+        std::unique_ptr<Server> const pxLoaded = Make(kuGuid + 5);
+        Tolva_Chunk_Memory_Stream xLevelIn = View(bDead ? xStream : xLevel);
+        ASSERT_TRUE(pxLoaded->ReadFromChunkStream(xLevelIn));
+        pxLoaded->PostLoadInitialise();
+        EXPECT_EQ(!bDead, pxLoaded->GetAnimalBrain() != nullptr) << bDead;
+    }
 
     Server xCut(kuGuid + 2);
     Tolva_Chunk_Memory_Stream xShort = View(xStream, 1);
