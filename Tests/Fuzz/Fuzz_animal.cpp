@@ -1,6 +1,6 @@
 // The animal's readers of outside bytes. The first byte picks: 0 the rest is
-// a save record read into a server animal (a record read whole is written
-// again and reads back to the same bytes); 1 a client create stream; from 2
+// a save record read into a server animal (a record that reads is written
+// again and reads back whole to the same bytes); 1 a client create stream; from 2
 // a message to a client animal: its client update 168 (even) or the death
 // message 0x815E (odd). Whatever the bytes, nothing reads past them and a
 // refused client update leaves the target alert state as it was.
@@ -14,7 +14,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 
 namespace Tolva_Fuzz_Animal
 {
@@ -23,24 +23,7 @@ using Client = ZT_ClientEntity_Animal;
 
 void Record(unsigned char const* pucData, unsigned int uBytes)
 {
-    Server xAnimal(9660u);
-    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pucData), uBytes);
-    unsigned int uVersion = 0;
-    if (uBytes < sizeof uVersion)
-        return;
-    std::memcpy(&uVersion, pucData, sizeof uVersion);
-    if (!xAnimal.ReadFromChunkStream(xIn) || uVersion != Server::kuRecordVersion)
-        return;
-    Tolva_Chunk_Memory_Stream xFirst(1024u);
-    xAnimal.WriteToChunkStream(xFirst);
-    Server xCopy(9661u);
-    Tolva_Chunk_Memory_Stream xBack(xFirst.GetBuffer(), xFirst.GetPosition());
-    if (!xCopy.ReadFromChunkStream(xBack))
-        std::abort();
-    Tolva_Chunk_Memory_Stream xSecond(1024u);
-    xCopy.WriteToChunkStream(xSecond);
-    if (xFirst.GetPosition() != xSecond.GetPosition() || std::memcmp(xFirst.GetBuffer(), xSecond.GetBuffer(), xFirst.GetPosition()) != 0)
-        std::abort();
+    Tolva_FuzzSupport::RecordRoundTrip([] { return std::make_unique<Server>(9660u); }, pucData, uBytes);
 }
 
 void CreateStream(unsigned char const* pucData, unsigned int uBytes)

@@ -70,7 +70,9 @@ constexpr unsigned int kuSoldiers = Tamber4_SoldierSamples::kuSoldiers + Tamber4
 constexpr unsigned int kuSoldierBodies = kuSoldiers;
 // Each sample pickup is a body of its own (a default shape: no model).
 constexpr unsigned int kuPickupBodies = Tamber4_PickupSamples::kuEntities;
-constexpr unsigned int kuBodies = kuBodyEntities + kuSoldierBodies + kuPickupBodies;
+// Each sample animal moves a character-like body of its own.
+constexpr unsigned int kuAnimalBodies = Tamber4_AnimalSamples::kuEntities;
+constexpr unsigned int kuBodies = kuBodyEntities + kuSoldierBodies + kuPickupBodies + kuAnimalBodies;
 // The soldiers show the character model too (an animation instance each).
 constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldiers + kuPlayerActors;
 // The entities beside the bodies: the objective marker, the proxy volume,

@@ -149,6 +149,12 @@ void PrintAnimals()
                                  iMostAlert);
 }
 
+void PrintTrapsAndAnimals()
+{
+    PrintTraps();
+    PrintAnimals();
+}
+
 unsigned int s_uLastCoverMoves = 0;
 unsigned int s_uLastNodeChoices = 0;
 unsigned int s_uLastCoverPhases = 0;
@@ -946,8 +952,7 @@ void ZT_WorldReport::FrameStep()
                                      uBlasts - ZT_WorldReport_Local::s_uLastProjectileBlasts);
         ZT_WorldReport_Local::s_uLastProjectilesTriggered = uTriggered;
         ZT_WorldReport_Local::s_uLastProjectileBlasts = uBlasts;
-        ZT_WorldReport_Local::PrintTraps();
-        ZT_WorldReport_Local::PrintAnimals();
+        ZT_WorldReport_Local::PrintTrapsAndAnimals();
         ZT_WorldReport_Local::PrintVolumes();
         PrintSquads();
         PrintWind();
