@@ -8,6 +8,9 @@
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Ragdoll/Tolva_Ragdoll_Wrapper.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -87,7 +90,7 @@ bool ZT_ClientEntity_Animal::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxSt
             return false;
     }
     m_iKind = iKind;
-    m_iCurrentAlertState = iState;
+    m_iCurrentAlertState.store(iState, std::memory_order_relaxed);
     m_iTargetAlertState = iState;
     return true;
 }
@@ -95,13 +98,14 @@ bool ZT_ClientEntity_Animal::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxSt
 void ZT_ClientEntity_Animal::PostCreateInitialise()
 {
     using namespace ZT_ClientEntity_Animal_Local;
+    int const iCurrent = GetAnimalAlertState();
     if (GetBlueprint())
     {
-        if (m_iCurrentAlertState == kiWandering)
+        if (iCurrent == kiWandering)
             PlayWander();
-        else if (m_iCurrentAlertState == kiFleeing)
+        else if (iCurrent == kiFleeing)
             PlayMoveForward();
-        else if (m_iCurrentAlertState == kiRelaxed || m_iCurrentAlertState == kiAlert || m_iCurrentAlertState == kiNoBrainState)
+        else if (iCurrent == kiRelaxed || iCurrent == kiAlert || iCurrent == kiNoBrainState)
             PlayIdle();
     }
     ZT_ClientEntity_PhysicalObject::PostCreateInitialise();
@@ -153,9 +157,31 @@ void ZT_ClientEntity_Animal::ProcessClientUpdate(ZT_Message_Animal_ClientUpdate 
 
 void ZT_ClientEntity_Animal::KillAnimal()
 {
-    // The ragdoll and the death effect are not made here yet (the
-    // placeholder table names them); the animations stop with the death.
     m_bDead = true;
+    Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
+    Tolva_Animation* const pxAnimation = GetAnimation();
+    if (!pxBlueprint || !pxAnimation || m_iRagdollHandle != kiNoRagdoll)
+        return;
+    // The death effect is not attached yet (the placeholder table names it).
+    Tolva_Physics_Ragdoll_Description const* const pxDescription =
+        Tolva_Physics_Ragdoll_System::GetRagdollDescription(pxBlueprint->GetParameterAsHash(kuParamRagdoll, 0));
+    if (!pxDescription)
+        return;
+    Tolva_Vector_3 const xZero(0.0f, 0.0f, 0.0f);
+    int const iHandle = Tolva_Ragdoll_Wrapper::Create(GetGuid(), Tolva_Ragdoll_Wrapper::kuNoGuid, kiRagdollPriority, *pxDescription,
+                                                      pxAnimation, GetCurrentPosition(), GetCurrentOrientation(), xZero, xZero, xZero,
+                                                      0.0f, false, false);
+    Tolva_Ragdoll_Wrapper* const pxWrapper = Tolva_Ragdoll_Wrapper::GetRagdollWrapper(iHandle);
+    if (!pxWrapper)
+        return;
+    m_iRagdollHandle = iHandle;
+    pxWrapper->SetFlags(static_cast<uint8_t>(pxWrapper->GetFlags() | Tolva_Ragdoll_Wrapper::kucFlagRunTimers));
+    if (Tolva_Physics_Ragdoll* const pxRagdoll = pxWrapper->GetPhysicsRagdollPointer())
+    {
+        pxRagdoll->SetEntityGuid(GetGuid());
+        pxRagdoll->SetFlags(static_cast<uint16_t>(pxRagdoll->GetFlags() | kusRagdollFlag));
+        pxRagdoll->SetCollisionGroups(kuRagdollGroups, ZT_ServerEntity_Animal::kuCollidesWithDead);
+    }
 }
 
 // -- The alert states -------------------------------------------------------------
@@ -169,23 +195,24 @@ void ZT_ClientEntity_Animal::ThreadedUpdate()
 void ZT_ClientEntity_Animal::UpdateAlertState()
 {
     using namespace ZT_ClientEntity_Animal_Local;
-    if (m_iCurrentAlertState == kiRelaxed || m_iCurrentAlertState == kiAlert)
+    int const iCurrent = GetAnimalAlertState();
+    if (iCurrent == kiRelaxed || iCurrent == kiAlert)
         DoIdle();
-    else if (m_iCurrentAlertState == kiWandering)
+    else if (iCurrent == kiWandering)
     {
         if (!IsPlayingAnim(kuWanderController))
             PlayWander();
     }
-    else if (m_iCurrentAlertState == kiFleeing)
+    else if (iCurrent == kiFleeing)
         DoRun();
-    if (m_iTargetAlertState != m_iCurrentAlertState)
+    if (m_iTargetAlertState != iCurrent)
         SwitchState();
 }
 
 void ZT_ClientEntity_Animal::SwitchState()
 {
     using namespace ZT_ClientEntity_Animal_Local;
-    int const iFrom = m_iCurrentAlertState;
+    int const iFrom = GetAnimalAlertState();
     int const iTo = m_iTargetAlertState;
     if (iFrom == kiWandering && IsPlayingAnim(kuWanderController))
         KillAnim(kuWanderController);
@@ -198,7 +225,7 @@ void ZT_ClientEntity_Animal::SwitchState()
         KillAnim(kuFidgetController);
     if (!IsPlayingAnim(kuTurnController))
         PlayTurn();
-    m_iCurrentAlertState = iTo;
+    m_iCurrentAlertState.store(iTo, std::memory_order_relaxed);
 }
 
 void ZT_ClientEntity_Animal::DoIdle()

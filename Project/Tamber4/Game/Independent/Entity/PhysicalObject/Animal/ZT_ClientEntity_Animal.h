@@ -4,7 +4,8 @@
 // update 168) and animates it: relaxed and alert idle with fidgets now and
 // then, wandering plays the wander, fleeing the run with a turn whenever the
 // heading swings by more than about 5.7 degrees between frames. The death
-// message 0x815E ends the animations.
+// message 0x815E ends the animations and, with the blueprint's ragdoll
+// description (0x39E70F63), turns the animal into a ragdoll from its pose.
 //
 //   rxAnimal.SetTargetAlertState(3);   // what a client update does
 //   rxAnimal.ThreadedUpdate();         // leaves the old state, enters the new
@@ -22,6 +23,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <atomic>
 
 class Tolva_AnimationBlend;
 struct ZT_Message_Animal_ClientUpdate;
@@ -46,6 +49,12 @@ public:
     static constexpr unsigned int kuParamMoveForward = 0x24778177u;
     static constexpr unsigned int kuParamTurn = 0x3FDC9A3Au;
     static constexpr unsigned int kuParamFidget = 0x779D2086u;
+    // The dead animal's ragdoll: its description, wrapper kind, body flag and groups.
+    static constexpr unsigned int kuParamRagdoll = 0x39E70F63u;
+    static constexpr int kiRagdollPriority = 10;
+    static constexpr unsigned short kusRagdollFlag = 1u << 2;
+    static constexpr unsigned int kuRagdollGroups = 0x20u;
+    static constexpr int kiNoRagdoll = -1;
 
     explicit ZT_ClientEntity_Animal(unsigned int uGuid);
     ~ZT_ClientEntity_Animal() override;
@@ -66,11 +75,12 @@ public:
     void UpdateAlertState();
 
     int GetKind() const { return m_iKind; }
-    int GetAnimalAlertState() const { return m_iCurrentAlertState; }
+    int GetAnimalAlertState() const { return m_iCurrentAlertState.load(std::memory_order_relaxed); }
     int GetTargetAlertState() const { return m_iTargetAlertState; }
     void SetTargetAlertState(int iState) { m_iTargetAlertState = iState; }
     float GetFidgetTimer() const { return m_fFidgetTimer; }
     bool IsDead() const { return m_bDead; }
+    int GetRagdollHandle() const { return m_iRagdollHandle; }
 
 private:
     void DoIdle();
@@ -88,9 +98,11 @@ private:
     void ProcessAnimalUpdate(Tolva_Message const& rxMessage);
 
     Tolva_RandomGenerator m_xRandom;
+    int m_iRagdollHandle = kiNoRagdoll;
     int m_iKind = 1;
     float m_fFidgetTimer = kfNoTimer;
-    int m_iCurrentAlertState = kiNoBrainState;
+    // Read by the server half's brain interface from the brain's worker.
+    std::atomic<int> m_iCurrentAlertState{kiNoBrainState};
     int m_iTargetAlertState = kiNoBrainState;
     Tolva_Vector_3 m_xPreviousForward{0.0f, 0.0f, 0.0f};
     bool m_bDead = false;
