@@ -2,7 +2,9 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_Message_Animal_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
+#include "Project/Tamber4/Game/Independent/Animation/ZT_CompoundAnimation_Kinds.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
@@ -312,6 +314,17 @@ bool ZT_ClientEntity_Animal::PlayController(unsigned int uController, unsigned i
     return bPlayed;
 }
 
+unsigned int ZT_ClientEntity_Animal::NextAnimationOfList(unsigned int uListHash)
+{
+    Tolva_CompoundAnimation const* const pxList = uListHash ? Tolva_CompoundAnimation_System::GetCompoundAnimation(uListHash) : nullptr;
+    if (!pxList)
+        return 0;
+    unsigned int const uKind = pxList->GetClassHash();
+    if (uKind != Tolva_CompoundAnimation_RandomAnim::kuClassHash && uKind != ZT_CompoundAnimation_RandomAnim::kuClassHash)
+        return 0;
+    return static_cast<Tolva_CompoundAnimation_RandomAnim const*>(pxList)->GetClips().GetNextAnimationHash();
+}
+
 void ZT_ClientEntity_Animal::PlayIdle()
 {
     Tolva_Animation* const pxAnimation = GetAnimation();
@@ -329,7 +342,7 @@ void ZT_ClientEntity_Animal::PlayWander()
 
 void ZT_ClientEntity_Animal::PlayMoveForward()
 {
-    PlayController(kuMoveForwardController, ClipFromParameter(kuParamMoveForward), 0x1C00001u, 50,
+    PlayController(kuMoveForwardController, NextAnimationOfList(ClipFromParameter(kuParamMoveForward)), 0x1C00001u, 50,
                    new (std::nothrow) Tolva_AnimationBlend(1.0f));
 }
 
@@ -340,7 +353,7 @@ void ZT_ClientEntity_Animal::PlayTurn()
 
 void ZT_ClientEntity_Animal::PlayFidget()
 {
-    PlayController(kuFidgetController, ClipFromParameter(kuParamFidget), 0x80003u, 0,
+    PlayController(kuFidgetController, NextAnimationOfList(ClipFromParameter(kuParamFidget)), 0x80003u, 0,
                    new (std::nothrow) Tolva_AnimationBlend_Tween(0.1f, 0.1f, false));
     m_fFidgetTimer = kfNoTimer;
 }

@@ -69,6 +69,9 @@ public:
     void ProcessClientUpdate(ZT_Message_Animal_ClientUpdate const& rxUpdate, float fTime, bool bApplyPosition);
     void KillAnimal();
     bool IsPlayingAnim(unsigned int uController) const;
+    // The next clip of the random animation list filed under the hash (the
+    // engine's kind or the game's); 0 when none is.
+    static unsigned int NextAnimationOfList(unsigned int uListHash);
     void KillAnim(unsigned int uController);
     // One step of the state machine: the current state's action, then the
     // move to the target state.

@@ -16,6 +16,8 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
+#include "Tolva/Independent/Animation/Tolva_CompoundAnimation_Kinds.h"
+#include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -326,5 +328,25 @@ TEST_F(ZT_AnimalTest, TreeOfAnimalsGrownByTheFleeRadius)
     Tolva_Vector_3 const xWasFar(100.0f, 0.0f, 0.0f);
     EXPECT_TRUE(Found(Tolva_Bounding_Box(xWasFar, xWasFar)).empty());
     EXPECT_EQ(1u, rxVolumes.GetNumAnimals());
+}
+// Move-forward and fidget clips come in turn from a random animation list
+// filed under the blueprint's hash; another kind or no list gives none.
+TEST_F(ZT_AnimalTest, RandomAnimationListsGiveTheirClipsInTurn)
+{
+    constexpr unsigned int kuList = 0x5A11u;
+    constexpr unsigned int kuOther = 0x5A12u;
+    auto* const pxList = static_cast<Tolva_CompoundAnimation_RandomAnim*>(
+        Tolva_CompoundAnimation_System::CreateCompoundAnimation(Tolva_CompoundAnimation_RandomAnim::kuClassHash, kuList));
+    ASSERT_NE(nullptr, pxList);
+    pxList->GetClips().GetClips().PushBack(0xC1u);
+    pxList->GetClips().GetClips().PushBack(0xC2u);
+    ASSERT_NE(nullptr, Tolva_CompoundAnimation_System::CreateCompoundAnimation(Tolva_CompoundAnimation_BlendPair::kuClassHash, kuOther));
+    EXPECT_EQ(0xC1u, Client::NextAnimationOfList(kuList));
+    EXPECT_EQ(0xC2u, Client::NextAnimationOfList(kuList));
+    EXPECT_EQ(0xC1u, Client::NextAnimationOfList(kuList));
+    EXPECT_EQ(0u, Client::NextAnimationOfList(kuOther)) << "not a random list";
+    EXPECT_EQ(0u, Client::NextAnimationOfList(0x5A13u)) << "none filed";
+    EXPECT_EQ(0u, Client::NextAnimationOfList(0u));
+    Tolva_CompoundAnimation_System::Shutdown();
 }
 } // namespace ZT_Animal_Test
