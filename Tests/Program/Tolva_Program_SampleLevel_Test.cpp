@@ -24,6 +24,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tools/ContentBuilder/tamber4_animal_samples.h"
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"
@@ -117,6 +118,8 @@ struct ProgramRun
     std::vector<std::string> axTrapLines;
     // The game volume triggers' per-second lines.
     std::vector<std::string> axVolumeTriggerLines;
+    // The animals' per-second lines.
+    std::vector<std::string> axAnimalLines;
     std::string szLast;
     int iStatus = -1;
 };
@@ -182,6 +185,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
         }
         if (szLine.rfind("Volume triggers: ", 0) == 0)
             xRun.axVolumeTriggerLines.push_back(szLine);
+        if (szLine.rfind("Animals: ", 0) == 0)
+            xRun.axAnimalLines.push_back(szLine);
         if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
             xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Surface resistance: ", 0) == 0)
@@ -1834,4 +1839,24 @@ TEST_F(Tolva_Program_SampleLevelArtillery, TheMarkerCallsOneStrikeThatEnds)
     EXPECT_EQ(uLastLive, 0u);
 }
 
+// The two animals load with their brains (relaxed or wandering, never
+// without a brain), live through the run and are counted every second.
+TEST_F(Tolva_Program_SampleLevel, TheAnimalsLiveWithTheirBrainsAndAreCountedEverySecond)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axAnimalLines.size(), pxRun->axSquadLines.size());
+        ASSERT_FALSE(pxRun->axAnimalLines.empty());
+        for (std::string const& rxLine : pxRun->axAnimalLines)
+        {
+            unsigned int uLive = 0, uDead = 0;
+            int iState = -1;
+            ASSERT_EQ(std::sscanf(rxLine.c_str(), "Animals: %u live, %u dead, most alert state %d", &uLive, &uDead, &iState), 3) << rxLine;
+            EXPECT_EQ(Tamber4_AnimalSamples::kuEntities, uLive) << rxLine;
+            EXPECT_EQ(0u, uDead) << rxLine;
+            EXPECT_GE(iState, 0) << rxLine;
+            EXPECT_LE(iState, 3) << rxLine;
+        }
+    }
+}
 } // namespace Tolva_Program_SampleLevel_Test_Local

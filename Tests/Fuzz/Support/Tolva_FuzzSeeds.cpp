@@ -1331,6 +1331,8 @@ void ProjectileCreateRequests();
 void ProjectileSaveRecords();
 void ProjectileClientMessages();
 void AmmoCrateSeeds();
+// Tolva_FuzzSeeds_Animals.cpp: the animal's record, create stream and messages.
+void AnimalSeeds();
 // Tolva_FuzzSeeds_GameVolumeTriggers.cpp: the game volume triggers, airlocks and timelapses.
 void GameVolumeTriggerSeeds();
 void PickupSeeds();
@@ -1507,6 +1509,7 @@ int main(int argc, char** argv)
     ProjectileSaveRecords();
     ProjectileClientMessages();
     AmmoCrateSeeds();
+    AnimalSeeds();
     GameVolumeTriggerSeeds();
     PickupSeeds();
     ClientPickupSeeds();

@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Game_Recon.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
@@ -78,6 +79,7 @@ void ZT_Game::EndLevel(bool bResetting)
         TOLVA_TRACED_CALL(ZT_Dialogue_Manager::Shutdown());
     TOLVA_TRACED_CALL(ZT_Flock_Placeholder::Shutdown());
     TOLVA_TRACED_CALL(ZT_ServerEntity_Actor::ResetBVH());
+    TOLVA_TRACED_CALL(ZT_ServerEntity_Animal::ResetBVH());
     TOLVA_TRACED_CALL(ZT_Player_Manager::DestroyLocalPlayer());
 }
 

@@ -54,6 +54,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/ArtilleryStrike/ZT_ServerEntity_ArtilleryStrike.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
@@ -145,6 +146,28 @@ void PrintExplosives()
     Tolva_CommandConsole::Printf("Artillery: %u live, %u made", ZT_ServerEntity_ArtilleryStrike::GetList().GetCount(),
                                  uMade - s_uLastArtilleryStrikes);
     s_uLastArtilleryStrikes = uMade;
+}
+
+// The server animals: live, dead, and the most alert state among the living.
+void PrintAnimals()
+{
+    unsigned int uDead = 0;
+    int iMostAlert = -1;
+    ZT_ServerEntity_Animal::ForEachAnimal([&](ZT_ServerEntity_Animal const& rxAnimal) {
+        if (rxAnimal.IsDead())
+            ++uDead;
+        else
+            iMostAlert = std::max(iMostAlert, rxAnimal.GetBrainAlertState());
+    });
+    Tolva_CommandConsole::Printf("Animals: %u live, %u dead, most alert state %d", ZT_ServerEntity_Animal::GetNumAnimals() - uDead, uDead,
+                                 iMostAlert);
+}
+
+// The traps and artillery, then the animals.
+void PrintExplosivesAndAnimals()
+{
+    PrintExplosives();
+    PrintAnimals();
 }
 
 unsigned int s_uLastCoverMoves = 0;
@@ -834,7 +857,7 @@ void PrintProjectilesTrapsAndVolumes()
                                  uTriggered - s_uLastProjectilesTriggered, uBlasts - s_uLastProjectileBlasts);
     s_uLastProjectilesTriggered = uTriggered;
     s_uLastProjectileBlasts = uBlasts;
-    PrintExplosives();
+    PrintExplosivesAndAnimals();
     PrintVolumes();
 }
 } // namespace

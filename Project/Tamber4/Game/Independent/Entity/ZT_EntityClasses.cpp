@@ -55,6 +55,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ClientEntity_SearchLight.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_Message_SearchLight_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ClientEntity_Animal.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_Message_Animal_ClientUpdate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ServerEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
@@ -157,7 +160,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
      &ZT_Message_CommandPost_ClientUpdate::RegisterFields},
     {0x8040, "ZT_ENTITYCLASS_BIRDSNEST", &ZT_ServerEntity_BirdsNest::Create, nullptr},
     {0x8041, "ZT_ENTITYCLASS_FLOCK", nullptr, nullptr},  // ZT_ServerEntity_Flock::Create
-    {0x8046, "ZT_ENTITYCLASS_ANIMAL", nullptr, nullptr},  // ZT_ServerEntity_Animal::Create
+    {0x8046, "ZT_ENTITYCLASS_ANIMAL", &ZT_ServerEntity_Animal::Create, &ZT_Message_Animal_ClientUpdate::RegisterFields},
 };
 ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x8023, "ZT_ENTITYCLASS_CONTROLLEDZONE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_ControlledZone
@@ -206,7 +209,7 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x8041, "ZT_ENTITYCLASS_FLOCK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Flock
     {0x0020, "TolvaEntityClass_MultiDamageVolume", ClientCreation::CreateMessage, &ZT_ClientEntity_MultiDamageVolume::CreateFromCreateMessage,
      nullptr},
-    {0x8046, "ZT_ENTITYCLASS_ANIMAL", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Animal
+    {0x8046, "ZT_ENTITYCLASS_ANIMAL", ClientCreation::CreateMessage, &ZT_ClientEntity_Animal::Create, nullptr},
 };
 
 bool IsEngineClass(unsigned short usClassID) { return usClassID < Tolva_EntityClass_Registry::kusFirstGameClassID; }

@@ -85,6 +85,8 @@ public:
     float GetAlertTimer() const { return m_fAlertTimer; }
     float GetWanderWait() const { return m_fWanderWait; }
     float GetAlertTime() const { return m_fAlertTime; }
+    // Within it an alert animal flees (blueprint 0x417CC662, 10 m).
+    float GetFleeRadius() const { return m_fFleeRadius; }
     // Read and cleared by the animal job.
     bool TakeFleeNoisePending()
     {

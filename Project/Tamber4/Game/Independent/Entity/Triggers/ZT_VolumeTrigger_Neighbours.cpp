@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_VolumeTrigger_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
@@ -22,7 +23,17 @@ bool ZT_VolumeTrigger_Neighbours::GetLastKnownPosition(unsigned int uActorGuid, 
     return true;
 }
 
-bool ZT_VolumeTrigger_Neighbours::GetAnimal(unsigned int, unsigned int&, Tolva_Vector_3&) const { return false; }
+unsigned int ZT_VolumeTrigger_Neighbours::GetNumAnimals() const { return ZT_ServerEntity_Animal::GetNumAnimals(); }
+
+bool ZT_VolumeTrigger_Neighbours::GetAnimal(unsigned int uIndex, unsigned int& ruGuid, Tolva_Vector_3& rxPosition) const
+{
+    ZT_ServerEntity_Animal const* const pxAnimal = ZT_ServerEntity_Animal::GetAnimalAt(uIndex);
+    if (!pxAnimal)
+        return false;
+    ruGuid = pxAnimal->GetGuid();
+    rxPosition = pxAnimal->GetPosition();
+    return true;
+}
 
 bool ZT_VolumeTrigger_Neighbours::GetTripwireEnd(unsigned int, Tolva_Vector_3&) const { return false; }
 

@@ -1,9 +1,9 @@
 #pragma once
 // What the game's volume triggers ask of systems beside them: installable.
 // By default: the last known positions are the AI's vision knowledge's; the
-// bit-9 result nodes come from the actors' box-tree result pool; there are
-// no animals and no tripwire traps yet (none is built), so bit 14 and the
-// client's bit 10 find nothing.
+// bit-9 result nodes come from the actors' box-tree result pool; the
+// animals are the live server animals; there are no client tripwire traps
+// yet, so the client's bit 10 finds nothing.
 //
 // Threads: the animal and last-known-position answers are asked on the
 // entity update task; the rest on the main thread.
@@ -18,7 +18,7 @@ public:
     // ratio; false when the AI holds no record of it.
     virtual bool GetLastKnownPosition(unsigned int uActorGuid, Tolva_Vector_3& rxPosition, float& rfDetection) const;
     // Live animals in table order.
-    virtual unsigned int GetNumAnimals() const { return 0; }
+    virtual unsigned int GetNumAnimals() const;
     virtual bool GetAnimal(unsigned int uIndex, unsigned int& ruGuid, Tolva_Vector_3& rxPosition) const;
     // The client's line-segment traps in table order, by their wire end.
     virtual unsigned int GetNumTripwires() const { return 0; }

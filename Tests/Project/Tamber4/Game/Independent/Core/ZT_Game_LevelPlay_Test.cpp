@@ -160,7 +160,7 @@ TEST_F(ZT_GameLevelPlayTest, PlayerInitialisationAndTheLevelsEndCallTheLevelsSys
     g_axCalls.clear();
     ZT_Game::Restart();
     ZT_Game::Update(1.0f / 30.0f);
-    Calls const axEnd(g_axCalls.begin(), g_axCalls.begin() + std::min<size_t>(g_axCalls.size(), 13));
+    Calls const axEnd(g_axCalls.begin(), g_axCalls.begin() + std::min<size_t>(g_axCalls.size(), 14));
     EXPECT_EQ(axEnd, (Calls{
                          // Leaving play, while the statistics still run.
                          "ZT_StatTracker::UpdateStatsAtExitFromPlay(m_bCompleted)",
@@ -174,6 +174,7 @@ TEST_F(ZT_GameLevelPlayTest, PlayerInitialisationAndTheLevelsEndCallTheLevelsSys
                          "ZT_Dialogue_Manager::Reset()",
                          "ZT_Flock_Placeholder::Shutdown()",
                          "ZT_ServerEntity_Actor::ResetBVH()",
+                         "ZT_ServerEntity_Animal::ResetBVH()",
                          "ZT_Player_Manager::DestroyLocalPlayer()",
                          "Shared_Modules::SetCurrentLevel(ZT_Settings::GetBaseMissionHashID())",
                      }));

@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
@@ -30,6 +31,11 @@ void ZT_Trap_Neighbours::Install(ZT_Trap_Neighbours* pxNeighbours)
 
 void ZT_Trap_Neighbours::Query(Kind eKind, Tolva_Bounding_Box const& rxBox, ZT_EntityBVH_TrapTest_Callback& rxCallback) const
 {
+    if (eKind == Kind::kAnimals)
+    {
+        ZT_ServerEntity_Animal::GetBVH().QueryBox(rxBox, [&](ZT_ServerEntity_Animal& rxAnimal) { rxCallback(rxAnimal); });
+        return;
+    }
     if (eKind != Kind::kActors)
         return;
     ZT_ServerEntity_Actor::GetBVH().QueryBox(rxBox, [&](ZT_ServerEntity_Actor& rxActor) { rxCallback(rxActor); });
@@ -37,6 +43,11 @@ void ZT_Trap_Neighbours::Query(Kind eKind, Tolva_Bounding_Box const& rxBox, ZT_E
 
 bool ZT_Trap_Neighbours::IsLive(Kind eKind, unsigned int uGuid) const
 {
+    if (eKind == Kind::kAnimals)
+    {
+        ZT_ServerEntity_Animal const* const pxAnimal = ZT_ServerEntity_Animal::Find(uGuid);
+        return pxAnimal && !pxAnimal->IsDead();
+    }
     return eKind == Kind::kActors && ZT_ServerEntity_Actor::FindActor(uGuid) != nullptr;
 }
 

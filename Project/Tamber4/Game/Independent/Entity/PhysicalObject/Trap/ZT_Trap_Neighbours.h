@@ -4,8 +4,8 @@
 // line-of-sight tests, the difficulty's combat-finesse scales, the bullet
 // camera's state and the area damage (applied at once, or sent through the
 // message buffer while the bullet camera runs). What is not built yet is
-// neutral: no vehicle or animal is found by the trigger test, nothing is a
-// vehicle.
+// neutral: no vehicle is found by the trigger test, nothing is a vehicle.
+// Animals are found in the animals' tree.
 // Installable (tests install recorders).
 //
 //   ZT_Trap_Neighbours::Install(&xRecorder);   // tests
