@@ -1,6 +1,7 @@
 // The bird flock's readers of outside bytes. The first byte picks: 0 the
 // rest is a save record read into a server flock (a record read whole is
-// written again and reads back to the same bytes); 1 a client create
+// written again and reads back to the same bytes; any version is
+// written as version 3); 1 a client create
 // message (a flock made from it then steps through every flock state); 2 a
 // state update (168); 3 the landing spots (0x8152). Whatever the bytes,
 // nothing reads past them and nothing crashes.
@@ -12,8 +13,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <memory>
 
 namespace Tolva_Fuzz_Flock
 {
@@ -22,24 +22,7 @@ using Client = ZT_ClientEntity_Flock;
 
 void Record(unsigned char const* pucData, unsigned int uBytes)
 {
-    Server xFlock(5860u);
-    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pucData), uBytes);
-    unsigned int uVersion = 0;
-    if (uBytes < sizeof uVersion)
-        return;
-    std::memcpy(&uVersion, pucData, sizeof uVersion);
-    if (!xFlock.ReadFromChunkStream(xIn) || uVersion != ZT_FlockData::kuRecordVersion)
-        return;
-    Tolva_Chunk_Memory_Stream xFirst(1024u);
-    xFlock.WriteToChunkStream(xFirst);
-    Server xCopy(5861u);
-    Tolva_Chunk_Memory_Stream xBack(xFirst.GetBuffer(), xFirst.GetPosition());
-    if (!xCopy.ReadFromChunkStream(xBack))
-        std::abort();
-    Tolva_Chunk_Memory_Stream xSecond(1024u);
-    xCopy.WriteToChunkStream(xSecond);
-    if (xFirst.GetPosition() != xSecond.GetPosition() || std::memcmp(xFirst.GetBuffer(), xSecond.GetBuffer(), xFirst.GetPosition()) != 0)
-        std::abort();
+    Tolva_FuzzSupport::RecordRoundTrip([] { return std::make_unique<Server>(5860u); }, pucData, uBytes);
 }
 
 void Message(unsigned short usID, unsigned char const* pucData, unsigned int uBytes)

@@ -25,6 +25,8 @@ constexpr float kfMaxSpeed = 3.0f;
 // MaintainRadius's swarm radius: the birds keep within about this of the centre.
 constexpr float kfSwarmRadius = 3.0f;
 constexpr unsigned int kuFlockGuid = 9680u;
+// The placed flock (one server entity).
+constexpr unsigned int kuEntities = 1;
 constexpr unsigned short kusFlockClass = 0x8041;
 constexpr unsigned int kuRecordVersion = 3;
 constexpr unsigned int kuBirds = 4;

@@ -271,10 +271,10 @@ void ZT_ServerEntity_Flock::GetRadialDamageBirds(Tolva_Vector_3 const& rxCentre,
         pxClient->GetRadialDamageBirds(rxCentre, fSquaredRadius, rxIndices, rxSquaredDistances);
 }
 
-void ZT_ServerEntity_Flock::TakeDamageExtended(ZT_EntityDamage_RequestVictim const& rxRequest, bool /*bUnused1*/, bool /*bUnused2*/)
+bool ZT_ServerEntity_Flock::TakeDamageExtended(ZT_EntityDamage_RequestVictim const& rxRequest, bool /*bUnused1*/, bool /*bUnused2*/)
 {
     if (rxRequest.m_iAttachment < 0 || static_cast<unsigned int>(rxRequest.m_iAttachment) >= m_axBirdPositions.size())
-        return;
+        return false;
     unsigned int const uBird = static_cast<unsigned int>(rxRequest.m_iAttachment);
     m_xDeadBirds.set(uBird);
     AllBirdsDead();
@@ -306,6 +306,7 @@ void ZT_ServerEntity_Flock::TakeDamageExtended(ZT_EntityDamage_RequestVictim con
     xResult.SetAttackType(rxRequest.m_ucAttackType);
     xResult.SetShotLocation(rxRequest.m_cShotLocation);
     ZT_Message_EntityDamage_ApplyToEntity::Send(xResult, GetGuid(), TOLVA_MSGTARGET_CLIENT_ENTITY, true);
+    return true;
 }
 
 bool ZT_ServerEntity_Flock::HandleMessage(Tolva_Message const* pxMessage)

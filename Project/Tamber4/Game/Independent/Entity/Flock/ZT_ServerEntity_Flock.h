@@ -42,8 +42,8 @@ public:
     void WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const override;
 
     // The bird is the request's part (its attachment index); ignored past
-    // the birds. A dead bird's hit is still counted and sent.
-    void TakeDamageExtended(ZT_EntityDamage_RequestVictim const& rxRequest, bool bUnused1, bool bUnused2);
+    // the birds (false). A dead bird's hit is still counted and sent.
+    bool TakeDamageExtended(ZT_EntityDamage_RequestVictim const& rxRequest, bool bUnused1, bool bUnused2);
     void KillBird(unsigned int uBird);
     bool AllBirdsDead();
     bool AllBirdsIdle() const;

@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ServerEntity_Flock.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -246,15 +247,17 @@ TEST_F(ZT_FlockTest, TheLastBirdKilledEndsTheFlock)
     for (int iPart : {2, -1, 7})
     {
         xShot.m_iAttachment = iPart;
-        pxServer->TakeDamageExtended(xShot, false, false);
+        EXPECT_FALSE(pxServer->TakeDamageExtended(xShot, false, false));
         pxClient->KillBird(static_cast<unsigned int>(iPart));
     }
     EXPECT_FALSE(pxServer->IsBirdDead(0));
     EXPECT_EQ(pxClient->GetNumDeadBirds(), 0u);
     EXPECT_EQ(pxServer->GetClosestBirdToPosition(Tolva_Vector_3(5.0f, 0.0f, 0.0f)).x, 1.0f);
 
+    // The damage intake finds the flock by its guid.
     xShot.m_iAttachment = 1;
-    pxServer->TakeDamageExtended(xShot, false, false);
+    EXPECT_TRUE(ZT_EntityDamage_Intake::DeliverToVictim(xShot, false, true));
+    EXPECT_TRUE(pxServer->IsBirdDead(1));
     pxClient->KillBird(1);
     pxClient->KillBird(1);
     EXPECT_EQ(pxClient->GetNumDeadBirds(), 1u);
