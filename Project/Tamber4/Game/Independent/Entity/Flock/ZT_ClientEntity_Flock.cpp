@@ -238,7 +238,12 @@ bool ZT_ClientEntity_Flock::HandleMessage(Tolva_Message const* pxMessage)
     }
 }
 
-void ZT_ClientEntity_Flock::ProcessClientUpdate(ZT_Message_Flock_ClientUpdate const& rxUpdate, float /*fTime*/) { rxUpdate.FillOutFlock(*this); }
+void ZT_ClientEntity_Flock::ProcessClientUpdate(ZT_Message_Flock_ClientUpdate const& rxUpdate, float fTime)
+{
+    rxUpdate.FillOutFlock(*this);
+    // The entity's own place follows the centre smoothly.
+    ProcessNewPositionAndOrientationData(rxUpdate.xCentre, Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f), fTime);
+}
 
 void ZT_ClientEntity_Flock::KillBird(unsigned int uBird)
 {
