@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ServerEntity_Flock.h"
@@ -287,6 +288,30 @@ TEST_F(ZT_FlockTest, TheLastBirdKilledEndsTheFlock)
     EXPECT_FALSE(pxAlone->AllBirdsDead());
     EXPECT_FALSE(pxAlone->AllBirdsIdle());
     EXPECT_EQ(pxAlone->GetNumDeadBirds(), 0u);
+}
+
+// A blast finds the flocks and their birds through the area damage's
+// neighbours: the radius is squared for the flock, dead birds count.
+TEST_F(ZT_FlockTest, BlastsFindTheFlocksBirds)
+{
+    std::unique_ptr<Server> pxServer = MakeServer(9035u, 3, ZT_FLOCK_STATE_RESTING);
+    std::unique_ptr<Client> pxClient = MakeClient(*pxServer);
+    ASSERT_NE(pxClient, nullptr);
+    pxClient->KillBird(2);
+    ZT_EntityDamage_AreaNeighbours xNeighbours;
+    ZT_EntityDamage_FlockFacts axFlocks[4];
+    ASSERT_EQ(xNeighbours.GetServerFlocks(axFlocks, 4), 1u);
+    EXPECT_EQ(axFlocks[0].uGuid, 9035u);
+    EXPECT_FALSE(axFlocks[0].bAllBirdsDead);
+    EXPECT_EQ(axFlocks[0].xPosition.y, -6.0f);
+    EXPECT_EQ(xNeighbours.GetClosestBird(9035u, Tolva_Vector_3(5.0f, 0.0f, 0.0f)).x, 1.0f);
+    ZT_EntityDamage_RadialElement axBirds[4];
+    ASSERT_EQ(xNeighbours.GetRadialDamageBirds(9035u, Tolva_Vector_3(2.0f, 0.0f, 0.0f), 1.5f, axBirds, 4), 2u);
+    EXPECT_EQ(axBirds[0].iIndex, 1);
+    EXPECT_EQ(axBirds[0].fSquaredDistance, 1.0f);
+    EXPECT_EQ(axBirds[1].iIndex, 2);
+    EXPECT_EQ(xNeighbours.GetRadialDamageBirds(9035u, Tolva_Vector_3(2.0f, 0.0f, 0.0f), 1.5f, axBirds, 1), 1u);
+    EXPECT_EQ(xNeighbours.GetRadialDamageBirds(1u, Tolva_Vector_3(), 100.0f, axBirds, 4), 0u);
 }
 
 // Turn-limited steering: a heading turns at most pi/2 per second; a zero
