@@ -1,10 +1,15 @@
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 
+#include "Tools/ContentBuilder/tamber4_world_samples.h"
+
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 namespace Tamber4_FlockSamples
@@ -24,6 +29,27 @@ constexpr Functor kaxFunctors[kuFunctors] = {
     {"Flocking3", "Cohesion With Neighbours", "Flocking3.Weight", 1.0f},
     {"Flocking4", "Alignment With Neighbours", "Flocking4.Weight", 1.0f},
     {"Flocking5", "MaintainRadius", "Flocking5.Weight", 1.0f},
+};
+
+// The flock's record in the game's format around the engine's server record:
+// circling about its centre, no landing spots yet.
+class Flock final : public Tolva_Entity_Server
+{
+public:
+    explicit Flock(unsigned int uGuid) : Tolva_Entity_Server(kusFlockClass, uGuid) {}
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
+    {
+        rxStream << Tamber4_FlockSamples::kuRecordVersion;
+        Tolva_Entity_Server::WriteToChunkStream(rxStream);
+        rxStream << kafCentre[0] << kafCentre[1] << kafCentre[2] << kiFlockStateFlying << kuBirds;
+        for (unsigned int u = 0; u < kuBirds; ++u)
+            rxStream << kafCentre[0] + static_cast<float>(u) - 1.5f << kafCentre[1] << kafCentre[2] - 4.0f << Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f)
+                     << false;
+        rxStream << kuBirds;
+        for (unsigned int u = 0; u < kuBirds; ++u)
+            rxStream << kiBirdCircling;
+        rxStream << false << 0u;
+    }
 };
 
 void Set(Tolva_Blueprint& rxBlueprint, char const* szName, Tolva_Value const& rxValue)
@@ -65,6 +91,10 @@ void Write(Tolva_Chunk_Stream& out)
     SetFloat(*pxFlock, "Flocking.MaxSpeed", kfMaxSpeed);
     Tolva_Chunk_Blueprints::Create(out, kuBlueprintType);
     Tolva_Blueprint_System::DestroyType(kuBlueprintType);
+
+    Flock xFlock(kuFlockGuid);
+    xFlock.SetBlueprint(kuBlueprintType, kuBlueprintHash);
+    Tamber4_WorldSamples::WriteServerHalf(out, xFlock);
 }
 
 int Check()

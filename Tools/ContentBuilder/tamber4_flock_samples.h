@@ -7,6 +7,9 @@
 //           Alignment With Neighbours, then MaintainRadius, each with its
 //           weight), a Shoal neighbourhood, base speed kfBaseSpeed and
 //           maximum speed kfMaxSpeed
+//   "ENTI"  the flock (class 0x8041, guid kuFlockGuid, record version 3):
+//           kuBirds birds in a row 4 m in front of the centre kafCentre,
+//           the flock flying (state 2) and every bird circling (4)
 //
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
@@ -21,6 +24,16 @@ constexpr float kfBaseSpeed = 1.5f;
 constexpr float kfMaxSpeed = 3.0f;
 // MaintainRadius's swarm radius: the birds keep within about this of the centre.
 constexpr float kfSwarmRadius = 3.0f;
+constexpr unsigned int kuFlockGuid = 9680u;
+// The placed flock (one server entity).
+constexpr unsigned int kuEntities = 1;
+constexpr unsigned short kusFlockClass = 0x8041;
+constexpr unsigned int kuRecordVersion = 3;
+constexpr unsigned int kuBirds = 4;
+constexpr int kiFlockStateFlying = 2;
+constexpr int kiBirdCircling = 4;
+// Beside the sample level's pyramid, 6 m up (up is -y).
+constexpr float kafCentre[3] = {-8.0f, -6.0f, 10.0f};
 
 void Write(Tolva_Chunk_Stream& out);
 // Loads Samples\sample_level.tlx's blueprints back and finds the flock's;

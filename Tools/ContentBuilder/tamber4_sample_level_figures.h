@@ -4,6 +4,7 @@
 // counts reads them here and content added to the level changes one place.
 //
 // Threads: any (constants only).
+#include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"
@@ -118,7 +119,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_SpawnRequestSamples::kuEntities +
                                          Tamber4_TurretGunnerSamples::kuEntities + Tamber4_StanceSamples::kuEntities +
                                          Tamber4_ScenerySamples::kuEntities + Tamber4_WindSamples::kuEntities + Tamber4_CommandPostSamples::kuEntities + Tamber4_ScriptingSamples::kuEntities + Tamber4_TrapSamples::kuEntities + Tamber4_VolumeTriggerSamples::kuEntities + Tamber4_SearchDamageSamples::kuEntities + Tamber4_NestSamples::kuEntities +
-                                         Tamber4_AnimalSamples::kuEntities;
+                                         Tamber4_AnimalSamples::kuEntities + Tamber4_FlockSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

@@ -13,7 +13,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_FrontEndCalls.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_Movies.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
-#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_PoseSlots.h"
 #include "Project/Tamber4/Game/Independent/Entity/ZT_KillZone_System.h"
@@ -87,8 +86,6 @@ constexpr GameStep kaxGameSteps[] = {
     // before the entities update, once the workers' entity step is over.
     {Tolva_GetHashID("ZT Object Poses"), &ZT_PhysicalObject_PoseSlots::InterpolateAll, kuEntityThreadedUpdateEnd, true,
      "ZT Object Poses"},
-    // The level's flock steers its birds once the entities' threaded update is over.
-    {Tolva_GetHashID("ZT Flocks"), &ZT_Flock_Placeholder::Update, Tolva_GetHashID("ZT Object Poses"), true, "ZT Flocks"},
     {Tolva_GetHashID("ZT Players"), &ZT_Player_Manager::Update, kuUpdateEntities, true, "ZT Players"},
     // The AI system's jobs and snapshot run on the workers after the physics
     // late update and are waited for at once: they read the actors, whose

@@ -8,7 +8,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene.h"
-#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
@@ -30,7 +29,6 @@ void ZT_Game::InitialisePlayers()
     TOLVA_TRACED_CALL(ZT_StatTracker::Initialise());
     TOLVA_TRACED_CALL(ZT_Collision_Descriptor::Initialise());
     TOLVA_TRACED_CALL(ZT_Dialogue_Manager::Initialise());
-    TOLVA_TRACED_CALL(ZT_Flock_Placeholder::Initialise());
     TOLVA_TRACED_CALL(ZT_Player_Manager::CreateLocalPlayer());
     TOLVA_TRACED_CALL(ZT_Game_Core::EndPlayerInitialisation());
     // The level's first texture streaming runs until play starts.
@@ -77,7 +75,6 @@ void ZT_Game::EndLevel(bool bResetting)
         TOLVA_TRACED_CALL(ZT_Dialogue_Manager::Reset());
     else
         TOLVA_TRACED_CALL(ZT_Dialogue_Manager::Shutdown());
-    TOLVA_TRACED_CALL(ZT_Flock_Placeholder::Shutdown());
     TOLVA_TRACED_CALL(ZT_ServerEntity_Actor::ResetBVH());
     TOLVA_TRACED_CALL(ZT_ServerEntity_Animal::ResetBVH());
     TOLVA_TRACED_CALL(ZT_Player_Manager::DestroyLocalPlayer());

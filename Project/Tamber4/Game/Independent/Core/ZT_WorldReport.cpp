@@ -56,7 +56,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/ArtilleryStrike/ZT_ServerEntity_ArtilleryStrike.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
-#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
+#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ServerEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_SearchTrigger.h"
@@ -516,23 +516,28 @@ void PrintWind()
                                  pxAffector ? pxAffector->m_xForce.Magnitude() : 0.0f);
 }
 
-// The level's flock: its birds' mean position and the farthest bird's
-// distance from the flock's centre.
+// Each flock: its birds' mean position and the farthest bird's distance
+// from the flock's centre.
 void PrintFlock()
 {
-    unsigned int const uBirds = ZT_Flock_Placeholder::GetNumBirds();
-    if (!uBirds)
-        return;
-    Tolva_Vector_3 xMean;
-    float fFarthest = 0.0f;
-    for (unsigned int u = 0; u < uBirds; ++u)
+    Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Flock> xIt(ZT_ClientEntity_Flock::GetList(), true);
+    for (; xIt.GetCurrent(); xIt.Next())
     {
-        Tolva_Vector_3 const xAt = ZT_Flock_Placeholder::GetBirdPosition(u);
-        xMean = xMean + xAt * (1.0f / static_cast<float>(uBirds));
-        fFarthest = std::max(fFarthest, (xAt - ZT_Flock_Placeholder::GetCentre()).Magnitude());
+        ZT_ClientEntity_Flock const& rxFlock = *xIt.GetCurrent();
+        unsigned int const uBirds = rxFlock.GetNumBirds();
+        if (!uBirds)
+            continue;
+        Tolva_Vector_3 xMean;
+        float fFarthest = 0.0f;
+        for (unsigned int u = 0; u < uBirds; ++u)
+        {
+            Tolva_Vector_3 const& rxAt = rxFlock.GetBirdPosition(u);
+            xMean = xMean + rxAt * (1.0f / static_cast<float>(uBirds));
+            fFarthest = std::max(fFarthest, (rxAt - rxFlock.GetCentre()).Magnitude());
+        }
+        Tolva_CommandConsole::Printf("World: flock %u birds at (%.2f, %.2f, %.2f) within %.2f of the centre", uBirds, xMean.x, xMean.y,
+                                     xMean.z, fFarthest);
     }
-    Tolva_CommandConsole::Printf("World: flock %u birds at (%.2f, %.2f, %.2f) within %.2f of the centre", uBirds, xMean.x, xMean.y,
-                                 xMean.z, fFarthest);
 }
 
 // The search triggers (and how many are being searched), the damage
@@ -1058,12 +1063,14 @@ uint64_t ZT_WorldReport::HashWorld()
     });
     HashActors(uHash);
     HashGameObjects(uHash);
-    for (unsigned int u = 0; u < ZT_Flock_Placeholder::GetNumBirds(); ++u)
-    {
-        Tolva_Vector_3 const xAt = ZT_Flock_Placeholder::GetBirdPosition(u);
-        float const afAt[3] = {xAt.x, xAt.y, xAt.z};
-        HashBytes(uHash, afAt, sizeof afAt);
-    }
+    Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Flock> xFlocks(ZT_ClientEntity_Flock::GetList(), true);
+    for (; xFlocks.GetCurrent(); xFlocks.Next())
+        for (unsigned int u = 0; u < xFlocks.GetCurrent()->GetNumBirds(); ++u)
+        {
+            Tolva_Vector_3 const& rxAt = xFlocks.GetCurrent()->GetBirdPosition(u);
+            float const afAt[3] = {rxAt.x, rxAt.y, rxAt.z};
+            HashBytes(uHash, afAt, sizeof afAt);
+        }
     return uHash;
 }
 

@@ -63,6 +63,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
+#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
+#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ServerEntity_Flock.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
@@ -159,7 +161,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
      static_cast<Tolva_Entity_Server* (*)(unsigned int)>(&ZT_ServerEntity_CommandPostVolume::Create),
      &ZT_Message_CommandPost_ClientUpdate::RegisterFields},
     {0x8040, "ZT_ENTITYCLASS_BIRDSNEST", &ZT_ServerEntity_BirdsNest::Create, nullptr},
-    {0x8041, "ZT_ENTITYCLASS_FLOCK", nullptr, nullptr},  // ZT_ServerEntity_Flock::Create
+    {0x8041, "ZT_ENTITYCLASS_FLOCK", &ZT_ServerEntity_Flock::Create, &ZT_Message_Flock_ClientUpdate::RegisterFields},
     {0x8046, "ZT_ENTITYCLASS_ANIMAL", &ZT_ServerEntity_Animal::Create, &ZT_Message_Animal_ClientUpdate::RegisterFields},
 };
 ClientRow const s_axClientRows[kuNumClientRows] = {
@@ -206,7 +208,7 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x803D, "ZT_ENTITYCLASS_ARTILLERYSTRIKE", ClientCreation::CreateMessage, &ZT_ClientEntity_ArtilleryStrike::Create, nullptr},
     {0x803F, "ZT_ENTITYCLASS_COMMANDPOST_VOLUME", ClientCreation::CreateMessage, &ZT_ClientEntity_CommandPostVolume::CreateFromCreateMessage,
      nullptr},
-    {0x8041, "ZT_ENTITYCLASS_FLOCK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Flock
+    {0x8041, "ZT_ENTITYCLASS_FLOCK", ClientCreation::CreateMessage, &ZT_ClientEntity_Flock::CreateFromCreateMessage, nullptr},
     {0x0020, "TolvaEntityClass_MultiDamageVolume", ClientCreation::CreateMessage, &ZT_ClientEntity_MultiDamageVolume::CreateFromCreateMessage,
      nullptr},
     {0x8046, "ZT_ENTITYCLASS_ANIMAL", ClientCreation::CreateMessage, &ZT_ClientEntity_Animal::Create, nullptr},

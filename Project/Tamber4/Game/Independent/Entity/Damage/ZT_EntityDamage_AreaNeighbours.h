@@ -15,8 +15,9 @@
 //     damage intake (an engine body that no game class owns is only pushed);
 //   - environment hits and recorded attacks go nowhere (the damage results'
 //     effects; the game's statistics);
-//   - the actors are the server actors; there are no vehicles or flocks,
-//     no resistance (1);
+//   - the actors are the server actors, the flocks the server flocks (their
+//     birds as their client halves hold them); there are no vehicles, no
+//     resistance (1);
 //   - the game's physical objects are the engine's server physical objects
 //     (their bodies give the bounding sphere and the line test); the time of
 //     probable death and the last damager are the game objects' own;
@@ -165,14 +166,13 @@ public:
     }
 
     // -- Flocks -----------------------------------------------------------------
-    virtual unsigned int GetServerFlocks(ZT_EntityDamage_FlockFacts* /*pxOut*/, unsigned int /*uCapacity*/) { return 0; }
+    // The live server flocks (their centres); ZT_Flock_AreaDamage.cpp.
+    virtual unsigned int GetServerFlocks(ZT_EntityDamage_FlockFacts* pxOut, unsigned int uCapacity);
     // The flock's bird nearest the point ((0, 0, 0) when none).
-    virtual Tolva_Vector_3 GetClosestBird(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*xPoint*/) { return Tolva_Vector_3(); }
-    virtual unsigned int GetRadialDamageBirds(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*xCentre*/, float /*fRadius*/,
-                                              ZT_EntityDamage_RadialElement* /*pxOut*/, unsigned int /*uCapacity*/)
-    {
-        return 0;
-    }
+    virtual Tolva_Vector_3 GetClosestBird(unsigned int uGuid, Tolva_Vector_3 const& xPoint);
+    // The flock's birds, dead ones too, within the radius of the centre.
+    virtual unsigned int GetRadialDamageBirds(unsigned int uGuid, Tolva_Vector_3 const& xCentre, float fRadius,
+                                              ZT_EntityDamage_RadialElement* pxOut, unsigned int uCapacity);
 
     // -- Entities and the game's physical objects -------------------------------
     // Each asked of every body a blast finds: by default the single

@@ -1,9 +1,8 @@
 #pragma once
 // ZT_EntityDamage_Intake: where a victim request reaches its victim on the
-// server: the live game physical object or game container of the victim
-// guid takes it through its TakeDamageExtended. Flocks are not victims yet
-// (issue 110). It counts what it is given and keeps the last request, so a
-// test can see a request arrive.
+// server: the live game physical object, bird flock or game container of
+// the victim guid takes it through its TakeDamageExtended. It counts what it
+// is given and keeps the last request, so a test can see a request arrive.
 //
 // Threads: main thread only.
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"

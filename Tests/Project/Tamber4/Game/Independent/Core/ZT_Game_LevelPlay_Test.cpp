@@ -149,7 +149,6 @@ TEST_F(ZT_GameLevelPlayTest, PlayerInitialisationAndTheLevelsEndCallTheLevelsSys
                              "ZT_StatTracker::Initialise()",
                              "ZT_Collision_Descriptor::Initialise()",
                              "ZT_Dialogue_Manager::Initialise()",
-                             "ZT_Flock_Placeholder::Initialise()",
                              "ZT_Player_Manager::CreateLocalPlayer()",
                              "ZT_Game_Core::EndPlayerInitialisation()",
                          }));
@@ -160,7 +159,7 @@ TEST_F(ZT_GameLevelPlayTest, PlayerInitialisationAndTheLevelsEndCallTheLevelsSys
     g_axCalls.clear();
     ZT_Game::Restart();
     ZT_Game::Update(1.0f / 30.0f);
-    Calls const axEnd(g_axCalls.begin(), g_axCalls.begin() + std::min<size_t>(g_axCalls.size(), 14));
+    Calls const axEnd(g_axCalls.begin(), g_axCalls.begin() + std::min<size_t>(g_axCalls.size(), 13));
     EXPECT_EQ(axEnd, (Calls{
                          // Leaving play, while the statistics still run.
                          "ZT_StatTracker::UpdateStatsAtExitFromPlay(m_bCompleted)",
@@ -172,7 +171,6 @@ TEST_F(ZT_GameLevelPlayTest, PlayerInitialisationAndTheLevelsEndCallTheLevelsSys
                          "ZT_StatTracker::ResetSession()",
                          "ZT_StatTracker::Shutdown()",
                          "ZT_Dialogue_Manager::Reset()",
-                         "ZT_Flock_Placeholder::Shutdown()",
                          "ZT_ServerEntity_Actor::ResetBVH()",
                          "ZT_ServerEntity_Animal::ResetBVH()",
                          "ZT_Player_Manager::DestroyLocalPlayer()",

@@ -1,0 +1,149 @@
+#pragma once
+// ZT_ClientEntity_Flock (class 0x8041): the birds of a flock. Each bird has
+// a state (ZT_FlockData::BirdState), a position, velocity, orientation and timer;
+// a per-frame state machine (ThreadsafeUpdate) follows the flock state the
+// server sends (168): resting birds idle, take off, circle the centre,
+// flock toward the landing spots (0x8152) and land on them. Headings turn
+// at most dbg_fBirdTurnSpeed radians per second of game time (ApplyPhysics).
+// While birds fly or flock together the blueprint's flocking engine
+// (ZT_Flock, a Shared_Flock) steers them. Shot birds (0x80AE/0x80AF) drop
+// to the ground below them and count as dead.
+//
+//   169 create stream -> PostCreateInitialise -> ThreadedUpdate (workers)
+//   -> Update (main thread)
+//
+// Outside bytes: the create stream (counts above 4 or past the bytes are
+// refused with a console line, nothing changed) and every message payload.
+//
+// The birds' draws come from the flock's own generator, seeded from its
+// guid, so a flock moves the same on any worker count.
+//
+// Threads: main thread, except ThreadedUpdate (the flock's own data only).
+#include "Project/Shared/Independent/Flocking/Shared_Flock.h"
+#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Messages.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
+
+#include <vector>
+
+class Tolva_Chunk_Stream;
+
+class ZT_ClientEntity_Flock final : public Tolva_Entity_Renderable
+{
+public:
+    static constexpr float dbg_fBirdTurnSpeed = 1.5707964f;
+    static constexpr unsigned int kuParamLandingRadius = 0xE92AFC20u;
+    static constexpr unsigned int kuParamLandingGroundRadius = 0xF000A5DFu;
+    static constexpr float kfDefaultLandingRadius = 0.778f;
+    static constexpr float kfDefaultLandingGroundRadius = 0.978f;
+    static constexpr float kfGlideSpeed = 6.6f;
+    static constexpr float kfCircleSpeed = 4.0f, kfCircleOuter = 5.0f, kfCircleInner = 3.0f;
+
+    // The flocking engine's hooks: birds flying (3) or flocking (5) are the drones.
+    class ZT_Flock : public Shared_Flock
+    {
+    public:
+        explicit ZT_Flock(ZT_ClientEntity_Flock& rxOwner) : m_rxOwner(rxOwner) {}
+        void UpdateCache() override;
+        void ProcessOutput() override;
+
+    private:
+        ZT_ClientEntity_Flock& m_rxOwner;
+        unsigned int m_auBirds[ZT_FlockData::kuMaxBirds] = {};
+    };
+
+    explicit ZT_ClientEntity_Flock(unsigned int uGuid);
+    ~ZT_ClientEntity_Flock() override;
+    // Engine create message 169 only: a flock that then reads it.
+    static Tolva_Entity* CreateFromCreateMessage(Tolva_Message const* pxMessage);
+    static Tolva_Entity* Create(Tolva_Message const* pxMessage) { return CreateFromCreateMessage(pxMessage); }
+    static ZT_ClientEntity_Flock* Find(unsigned int uGuid) { return s_xList.FindEntity(uGuid, true); }
+    static Tolva_EntityHashTable<ZT_ClientEntity_Flock> const& GetList() { return s_xList; }
+
+    bool HandleMessage(Tolva_Message const* pxMessage) override;
+    void PostCreateInitialise() override;
+    void Render() override {}
+    void GetLineOfSightAABB(Tolva_Bounding_Box& rxBox) const override;
+    // False (a console line, nothing changed) when cut short or a count is wrong.
+    bool ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream);
+    void ThreadedUpdate() override;
+    void Update() override;
+
+    bool AllBirdsDead();
+    bool AllBirdsIdle();
+    bool AnyBirdLanded() const;
+    Tolva_Vector_3 const& GetClosestBirdToPosition(Tolva_Vector_3 const& rxPosition) const;
+    void GetRadialDamageBirds(Tolva_Vector_3 const& rxCentre, float fSquaredRadius, std::vector<unsigned int>& rxIndices,
+                              std::vector<float>& rxSquaredDistances) const;
+    void ProcessClientUpdate(ZT_Message_Flock_ClientUpdate const& rxUpdate, float fTime);
+    // A damage result for the bird: dead, dropped to the ground when in flight.
+    void KillBird(unsigned int uBird);
+
+    // The frame's steering, one bird at a time (see the class comment).
+    void ThreadsafeUpdate();
+    void ApplyPhysics(unsigned int uBird, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxVelocity, bool bKeepOrientation,
+                      bool bLimitHeight, float fMaxY);
+    void Circle(unsigned int uBird, float fSpeed, float fOuter, float fInner);
+    bool Land(unsigned int uBird);
+
+    void SetTarget(int iState, Tolva_Vector_3 const& rxCentre)
+    {
+        m_iTargetState = iState;
+        m_xCentre = rxCentre;
+    }
+    unsigned int GetNumBirds() const { return static_cast<unsigned int>(m_auBirdStates.size()); }
+    unsigned int GetNumDeadBirds() const { return m_uDeadBirds; }
+    unsigned int GetBirdState(unsigned int uBird) const { return m_auBirdStates[uBird]; }
+    void SetBirdState(unsigned int uBird, unsigned int uState) { m_auBirdStates[uBird] = uState; }
+    Tolva_Vector_3 const& GetBirdPosition(unsigned int uBird) const { return m_axBirdPositions[uBird]; }
+    Tolva_Vector_3 const& GetBirdVelocity(unsigned int uBird) const { return m_axBirdVelocities[uBird]; }
+    void SetBirdVelocity(unsigned int uBird, Tolva_Vector_3 const& rxVelocity) { m_axBirdVelocities[uBird] = rxVelocity; }
+    Tolva_Matrix_3x3 const& GetBirdOrientation(unsigned int uBird) const { return m_axBirdOrientations[uBird]; }
+    float GetBirdTimer(unsigned int uBird) const { return m_afBirdTimers[uBird]; }
+    int GetTargetState() const { return m_iTargetState; }
+    int GetCurrentState() const { return m_iCurrentState; }
+    Tolva_Vector_3 const& GetCentre() const { return m_xCentre; }
+    bool IsCirclingTheOtherWay() const { return m_bCircleOtherWay; }
+    std::vector<Tolva_Vector_3> const& GetLandingTargets() const { return m_axLandingTargets; }
+    std::vector<Tolva_Matrix_3x3> const& GetLandingOrientations() const { return m_axLandingOrientations; }
+    float GetLandingRadius() const { return m_fLandingRadius; }
+    float GetLandingGroundRadius() const { return m_fLandingGroundRadius; }
+    bool IsTakeoffSoundPending() const { return (m_ucSoundFlags & kucSoundPending) != 0; }
+    bool WasTakeoffSoundPlayed() const { return (m_ucSoundFlags & kucSoundPlayed) != 0; }
+    ZT_Flock const& GetFlocking() const { return m_xFlock; }
+
+private:
+    static constexpr unsigned char kucSoundPlayed = 1u << 0, kucSoundPending = 1u << 1;
+    float Draw() { return m_xRandom.GetUnitFloat(); }
+    void AddBird(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, unsigned int uState);
+    void UpdateFlight(unsigned int uBird);
+    void UpdateByState(float fDt);
+    void StartTransition(int iTo);
+    void DoIdle(unsigned int uBird);
+    void PlayGlide(unsigned int uBird, float fDt);
+    bool IsLive(unsigned int uBird) const { return m_auBirdStates[uBird] != ZT_FlockData::BIRD_DEAD; }
+
+    std::vector<unsigned int> m_auBirdStates;
+    std::vector<Tolva_Vector_3> m_axBirdPositions;
+    std::vector<Tolva_Vector_3> m_axBirdVelocities;
+    std::vector<Tolva_Matrix_3x3> m_axBirdOrientations;
+    std::vector<float> m_afBirdTimers;
+    int m_iTargetState = ZT_FLOCK_STATE_UNPOPULATED;
+    int m_iCurrentState = ZT_FLOCK_STATE_UNPOPULATED;
+    bool m_bCircleOtherWay = true;
+    Tolva_Vector_3 m_xCentre;
+    float m_fVerticalJitter = 5.0f;
+    float m_fCentrePullMaxSpeed = 2.0f;
+    std::vector<Tolva_Vector_3> m_axLandingTargets;
+    std::vector<Tolva_Matrix_3x3> m_axLandingOrientations;
+    unsigned int m_uDeadBirds = 0;
+    float m_fLandingRadius = kfDefaultLandingRadius;
+    float m_fLandingGroundRadius = kfDefaultLandingGroundRadius;
+    unsigned char m_ucSoundFlags = 0;
+    ZT_Flock m_xFlock;
+    Tolva_Bounding_Box m_xLineOfSightBox;
+    Tolva_RandomGenerator m_xRandom;
+
+    static Tolva_EntityHashTable<ZT_ClientEntity_Flock> s_xList;
+};

@@ -1,0 +1,449 @@
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
+#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
+#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ServerEntity_Flock.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace zt_flock_test
+{
+using Server = ZT_ServerEntity_Flock;
+using Client = ZT_ClientEntity_Flock;
+using Bytes = std::vector<unsigned char>;
+using namespace ZT_FlockData;
+using Tolva_CommandConsole_TestSupport::StoredLinesContain;
+
+constexpr float kfDt = 0.1f;
+Tolva_Quat const kxNoTurn(0.0f, 0.0f, 0.0f, 1.0f);
+
+Bytes Written(Tolva_Chunk_Memory_Stream const& rxStream)
+{
+    return Bytes(rxStream.GetBuffer(), rxStream.GetBuffer() + rxStream.GetPosition());
+}
+
+Tolva_Message MessageOver(unsigned short usID, unsigned int uGuid, Bytes const& rxBytes)
+{
+    Tolva_Message xMessage;
+    xMessage.usMsgID = usID;
+    xMessage.uEntityGuid = xMessage.uTargetGuid = uGuid;
+    xMessage.pData = rxBytes.empty() ? nullptr : const_cast<unsigned char*>(rxBytes.data());
+    xMessage.uDataSize = static_cast<unsigned int>(rxBytes.size());
+    return xMessage;
+}
+
+class ZT_FlockTest : public Tolva_EntityTestFixture::LocalServer
+{
+protected:
+    void SetUp() override
+    {
+        LocalServer::SetUp();
+        Tolva_TimersTestAccess::SetGameTime(kfDt);
+    }
+    // A server flock of uBirds birds 1 apart along x about (0, -6, 0), and
+    // its client half made from the server's create stream.
+    std::unique_ptr<Server> MakeServer(unsigned int uGuid, unsigned int uBirds, int iState)
+    {
+        auto pxServer = std::make_unique<Server>(uGuid);
+        std::vector<Tolva_Vector_3> axAt;
+        for (unsigned int u = 0; u < uBirds; ++u)
+            axAt.emplace_back(static_cast<float>(u), 0.0f, 0.0f);
+        pxServer->SetBirds(axAt, std::vector<Tolva_Quat>(uBirds, kxNoTurn));
+        pxServer->SetCentre(Tolva_Vector_3(0.0f, -6.0f, 0.0f));
+        pxServer->SetFlockState(iState);
+        return pxServer;
+    }
+    static std::unique_ptr<Client> MakeClient(Server const& rxServer)
+    {
+        Tolva_Chunk_Memory_Stream xCreate(1024u);
+        rxServer.WriteToClientCreateStream(xCreate);
+        Bytes const xBytes = Written(xCreate);
+        Tolva_Message const xMessage = MessageOver(kusMsgCreate, rxServer.GetGuid(), xBytes);
+        return std::unique_ptr<Client>(dynamic_cast<Client*>(Client::CreateFromCreateMessage(&xMessage)));
+    }
+};
+
+// The save record reads back what it wrote; older versions leave the state
+// and landing lists empty; damaged records are refused and change nothing.
+TEST_F(ZT_FlockTest, SaveRecordVersionsAndDamage)
+{
+    std::unique_ptr<Server> pxFlock = MakeServer(9001u, 3, ZT_FLOCK_STATE_FLYING);
+    pxFlock->KillBird(1);
+    pxFlock->SetLandingSpots({Tolva_Vector_3(1.0f, 2.0f, 3.0f)}, {kxNoTurn});
+    Tolva_Chunk_Memory_Stream xFirst(1024u);
+    pxFlock->WriteToChunkStream(xFirst);
+    Bytes const xRecord = Written(xFirst);
+    Server xCopy(9002u);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xRecord.data()), static_cast<unsigned int>(xRecord.size()));
+    ASSERT_TRUE(xCopy.ReadFromChunkStream(xIn));
+    EXPECT_EQ(xCopy.GetFlockState(), ZT_FLOCK_STATE_FLYING);
+    EXPECT_EQ(xCopy.GetBirdPositions().size(), 3u);
+    EXPECT_TRUE(xCopy.IsBirdDead(1));
+    EXPECT_FALSE(xCopy.IsBirdDead(0));
+    EXPECT_TRUE(xCopy.AreLandingSpotsGenerated());
+    ASSERT_EQ(xCopy.GetLandingPositions().size(), 1u);
+    EXPECT_EQ(xCopy.GetLandingPositions()[0].z, 3.0f);
+
+    // The bytes after the engine record: centre, state, birds...
+    Tolva_Chunk_Memory_Stream xEngine(1024u);
+    xCopy.Tolva_Entity_Server::WriteToChunkStream(xEngine);
+    size_t const uTail = 4 + xEngine.GetPosition();
+    size_t const uBirdCount = uTail + 12 + 4;
+    auto const WithVersion = [&](unsigned int uVersion, size_t uCut) {
+        Bytes xBytes(xRecord.begin(), xRecord.begin() + static_cast<long>(uCut));
+        std::memcpy(xBytes.data(), &uVersion, 4);
+        return xBytes;
+    };
+    Bytes xFiveBirds = xRecord;
+    unsigned int const uFive = 5;
+    std::memcpy(xFiveBirds.data() + uBirdCount, &uFive, 4);
+    // A version-1 record: the bird list with dead flags and nothing after it.
+    Bytes const xVersion1 = WithVersion(1, uBirdCount + 4 + 3 * 29);
+    struct Case
+    {
+        char const* szName;
+        Bytes xBytes;
+        bool bRead;
+        char const* szLine;
+    } const axCases[] = {
+        {"version 1", xVersion1, true, nullptr},
+        {"version 4", WithVersion(4, xRecord.size()), false, "newer than 3"},
+        {"five birds", xFiveBirds, false, "5 birds cannot be right"},
+        {"cut in the birds", WithVersion(3, uBirdCount + 4 + 40), false, "cannot be right"},
+        {"cut before the landing spots", WithVersion(3, xRecord.size() - 1), false, "record refused"},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        std::unique_ptr<Server> pxRead = MakeServer(9003u, 2, ZT_FLOCK_STATE_RESTING);
+        pxRead->SetLandingSpots({Tolva_Vector_3(), Tolva_Vector_3()}, {kxNoTurn, kxNoTurn});
+        Tolva_Chunk_Memory_Stream xStream(static_cast<void const*>(rxCase.xBytes.data()), static_cast<unsigned int>(rxCase.xBytes.size()));
+        EXPECT_EQ(pxRead->ReadFromChunkStream(xStream), rxCase.bRead);
+        if (rxCase.bRead)
+        {
+            EXPECT_EQ(pxRead->GetBirdPositions().size(), 3u);
+            EXPECT_TRUE(pxRead->IsBirdDead(1));
+            EXPECT_TRUE(pxRead->GetBirdStates().empty());
+            EXPECT_TRUE(pxRead->GetLandingPositions().empty());
+            EXPECT_FALSE(pxRead->AreLandingSpotsGenerated());
+        }
+        else
+        {
+            EXPECT_TRUE(StoredLinesContain(rxCase.szLine));
+            EXPECT_EQ(pxRead->GetBirdPositions().size(), 2u);
+            EXPECT_EQ(pxRead->GetLandingPositions().size(), 2u);
+            EXPECT_EQ(pxRead->GetFlockState(), ZT_FLOCK_STATE_RESTING);
+        }
+    }
+}
+
+// The create stream gives the client its birds (dead ones counted, in
+// state 8) and the saved states; a damaged stream changes nothing.
+TEST_F(ZT_FlockTest, CreateStreamMakesTheBirds)
+{
+    std::unique_ptr<Server> pxServer = MakeServer(9010u, 3, ZT_FLOCK_STATE_RESTING);
+    pxServer->KillBird(2);
+    std::unique_ptr<Client> pxClient = MakeClient(*pxServer);
+    ASSERT_NE(pxClient, nullptr);
+    ASSERT_EQ(pxClient->GetNumBirds(), 3u);
+    EXPECT_EQ(pxClient->GetBirdState(0), BIRD_IDLE);
+    EXPECT_EQ(pxClient->GetBirdState(2), BIRD_DEAD);
+    EXPECT_EQ(pxClient->GetNumDeadBirds(), 1u);
+    EXPECT_EQ(pxClient->GetBirdPosition(1).x, 1.0f);
+    EXPECT_EQ(pxClient->GetBirdTimer(0), -1.0f);
+    EXPECT_EQ(pxClient->GetCurrentState(), ZT_FLOCK_STATE_RESTING);
+    EXPECT_EQ(pxServer->GetNumDeadBirds(), 1u);
+
+    Tolva_Chunk_Memory_Stream xCreate(1024u);
+    pxServer->WriteToClientCreateStream(xCreate);
+    Bytes const xWhole = Written(xCreate);
+    Bytes xSixBirds = xWhole;
+    unsigned int const uSix = 6;
+    std::memcpy(xSixBirds.data() + 4 + 12 + 4, &uSix, 4);
+    for (Bytes const& rxBad : {xSixBirds, Bytes(xWhole.begin(), xWhole.end() - 1)})
+    {
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        Tolva_Message const xMessage = MessageOver(kusMsgCreate, 9010u, rxBad);
+        pxClient->HandleMessage(&xMessage);
+        EXPECT_TRUE(StoredLinesContain("create data refused"));
+        EXPECT_EQ(pxClient->GetNumBirds(), 3u);
+        EXPECT_EQ(pxClient->GetNumDeadBirds(), 1u);
+    }
+}
+
+// 168 and 0x8152: short payloads and counts above 4 are refused; a full
+// landing list takes no more than its room.
+TEST_F(ZT_FlockTest, MessagesRefuseShortPayloadsAndBadCounts)
+{
+    std::unique_ptr<Server> pxServer = MakeServer(9020u, 2, ZT_FLOCK_STATE_RESTING);
+    std::unique_ptr<Client> pxClient = MakeClient(*pxServer);
+    ASSERT_NE(pxClient, nullptr);
+
+    ZT_Message_Flock_ClientUpdate xUpdate;
+    pxServer->SetFlockState(ZT_FLOCK_STATE_ASCENDING);
+    pxServer->SetCentre(Tolva_Vector_3(1.0f, -8.0f, 2.0f));
+    xUpdate.FillInFlock(*pxServer);
+    Bytes xUpdateBytes(ZT_Message_Flock_ClientUpdate::kuBytes);
+    xUpdate.Write(xUpdateBytes.data());
+    Tolva_Message xMessage = MessageOver(kusMsgClientUpdate, 9020u, Bytes(xUpdateBytes.begin(), xUpdateBytes.end() - 1));
+    pxClient->HandleMessage(&xMessage);
+    EXPECT_TRUE(StoredLinesContain("update of 15 bytes"));
+    EXPECT_EQ(pxClient->GetTargetState(), ZT_FLOCK_STATE_RESTING);
+    xMessage = MessageOver(kusMsgClientUpdate, 9020u, xUpdateBytes);
+    pxClient->HandleMessage(&xMessage);
+    EXPECT_EQ(pxClient->GetTargetState(), ZT_FLOCK_STATE_ASCENDING);
+    EXPECT_EQ(pxClient->GetCentre().y, -8.0f);
+
+    ZT_Message_Flock_BirdsLandingLocations xSpots;
+    xSpots.SetLocations(std::vector<Tolva_Vector_3>(6, Tolva_Vector_3(0.0f, 0.0f, 5.0f)), std::vector<Tolva_Quat>(6, kxNoTurn));
+    EXPECT_EQ(xSpots.uCount, 4u);
+    Bytes xSpotBytes(ZT_Message_Flock_BirdsLandingLocations::kuBytes);
+    xSpots.Write(xSpotBytes.data());
+    Bytes xFive = xSpotBytes;
+    xFive[0] = 5;
+    for (Bytes const& rxBad : {xFive, Bytes(xSpotBytes.begin(), xSpotBytes.end() - 1)})
+    {
+        xMessage = MessageOver(kusMsgLandingLocations, 9020u, rxBad);
+        pxClient->HandleMessage(&xMessage);
+        EXPECT_TRUE(pxClient->GetLandingTargets().empty());
+    }
+    EXPECT_TRUE(StoredLinesContain("5 landing spots are more than 4"));
+    EXPECT_TRUE(StoredLinesContain("landing spots of 115 bytes"));
+    xMessage = MessageOver(kusMsgLandingLocations, 9020u, xSpotBytes);
+    pxClient->HandleMessage(&xMessage);
+    ASSERT_EQ(pxClient->GetLandingTargets().size(), 4u);
+    EXPECT_EQ(pxClient->GetLandingTargets()[3].z, 5.0f);
+    EXPECT_EQ(pxClient->GetLandingOrientations()[0](2, 2), 1.0f);
+    // Lists without room keep what they have.
+    std::vector<Tolva_Vector_3> axFull(1);
+    std::vector<Tolva_Matrix_3x3> axFullOri(1);
+    axFull.shrink_to_fit();
+    axFullOri.shrink_to_fit();
+    xSpots.GetLocations(axFull, axFullOri);
+    EXPECT_EQ(axFull.size(), axFull.capacity());
+}
+
+// Shooting: the bird index is the part; indices past the birds are
+// ignored, a dead bird's second hit changes nothing, and the last bird
+// makes the flock all dead with no closest bird.
+TEST_F(ZT_FlockTest, TheLastBirdKilledEndsTheFlock)
+{
+    std::unique_ptr<Server> pxServer = MakeServer(9030u, 2, ZT_FLOCK_STATE_RESTING);
+    std::unique_ptr<Client> pxClient = MakeClient(*pxServer);
+    ASSERT_NE(pxClient, nullptr);
+    ZT_EntityDamage_RequestVictim xShot;
+    xShot.m_uVictimGuid = 9030u;
+    xShot.m_fDamage = 10.0f;
+    for (int iPart : {2, -1, 7})
+    {
+        xShot.m_iAttachment = iPart;
+        EXPECT_FALSE(pxServer->TakeDamageExtended(xShot, false, false));
+        pxClient->KillBird(static_cast<unsigned int>(iPart));
+    }
+    EXPECT_FALSE(pxServer->IsBirdDead(0));
+    EXPECT_EQ(pxClient->GetNumDeadBirds(), 0u);
+    EXPECT_EQ(pxServer->GetClosestBirdToPosition(Tolva_Vector_3(5.0f, 0.0f, 0.0f)).x, 1.0f);
+
+    // The damage intake finds the flock by its guid.
+    xShot.m_iAttachment = 1;
+    EXPECT_TRUE(ZT_EntityDamage_Intake::DeliverToVictim(xShot, false, true));
+    EXPECT_TRUE(pxServer->IsBirdDead(1));
+    pxClient->KillBird(1);
+    pxClient->KillBird(1);
+    EXPECT_EQ(pxClient->GetNumDeadBirds(), 1u);
+    // A bird killed at rest stays where it was.
+    EXPECT_EQ(pxClient->GetBirdPosition(1).y, 0.0f);
+    EXPECT_FALSE(pxServer->AllBirdsDead());
+    EXPECT_EQ(pxServer->GetClosestBirdToPosition(Tolva_Vector_3(5.0f, 0.0f, 0.0f)).x, 0.0f);
+    std::vector<unsigned int> auHit;
+    std::vector<float> afDistances;
+    pxServer->GetRadialDamageBirds(Tolva_Vector_3(1.0f, 0.0f, 0.0f), 1.5f, auHit, afDistances);
+    EXPECT_EQ(auHit, (std::vector<unsigned int>{0u, 1u}));   // dead birds included
+    EXPECT_EQ(afDistances, (std::vector<float>{1.0f, 0.0f}));
+
+    xShot.m_iAttachment = 0;
+    pxServer->TakeDamageExtended(xShot, false, false);
+    pxClient->KillBird(0);
+    EXPECT_TRUE(pxServer->AllBirdsDead());
+    EXPECT_EQ(pxServer->GetFlockState(), ZT_FLOCK_STATE_ALL_DEAD);
+    EXPECT_EQ(pxClient->GetCurrentState(), ZT_FLOCK_STATE_ALL_DEAD);
+    Tolva_Vector_3 const& rxClosest = pxServer->GetClosestBirdToPosition(Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(rxClosest.MagnitudeSqd(), 0.0f);
+    EXPECT_TRUE(pxServer->AllBirdsIdle());
+    EXPECT_FALSE(pxServer->AnyBirdLanded());
+    // Without a client half every answer is neutral.
+    pxClient.reset();
+    std::unique_ptr<Server> pxAlone = MakeServer(9031u, 2, ZT_FLOCK_STATE_RESTING);
+    EXPECT_FALSE(pxAlone->AllBirdsDead());
+    EXPECT_FALSE(pxAlone->AllBirdsIdle());
+    EXPECT_EQ(pxAlone->GetNumDeadBirds(), 0u);
+}
+
+// A blast finds the flocks and their birds through the area damage's
+// neighbours: the radius is squared for the flock, dead birds count.
+TEST_F(ZT_FlockTest, BlastsFindTheFlocksBirds)
+{
+    std::unique_ptr<Server> pxServer = MakeServer(9035u, 3, ZT_FLOCK_STATE_RESTING);
+    std::unique_ptr<Client> pxClient = MakeClient(*pxServer);
+    ASSERT_NE(pxClient, nullptr);
+    pxClient->KillBird(2);
+    ZT_EntityDamage_AreaNeighbours xNeighbours;
+    ZT_EntityDamage_FlockFacts axFlocks[4];
+    ASSERT_EQ(xNeighbours.GetServerFlocks(axFlocks, 4), 1u);
+    EXPECT_EQ(axFlocks[0].uGuid, 9035u);
+    EXPECT_FALSE(axFlocks[0].bAllBirdsDead);
+    EXPECT_EQ(axFlocks[0].xPosition.y, -6.0f);
+    EXPECT_EQ(xNeighbours.GetClosestBird(9035u, Tolva_Vector_3(5.0f, 0.0f, 0.0f)).x, 1.0f);
+    ZT_EntityDamage_RadialElement axBirds[4];
+    ASSERT_EQ(xNeighbours.GetRadialDamageBirds(9035u, Tolva_Vector_3(2.0f, 0.0f, 0.0f), 1.5f, axBirds, 4), 2u);
+    EXPECT_EQ(axBirds[0].iIndex, 1);
+    EXPECT_EQ(axBirds[0].fSquaredDistance, 1.0f);
+    EXPECT_EQ(axBirds[1].iIndex, 2);
+    EXPECT_EQ(xNeighbours.GetRadialDamageBirds(9035u, Tolva_Vector_3(2.0f, 0.0f, 0.0f), 1.5f, axBirds, 1), 1u);
+    EXPECT_EQ(xNeighbours.GetRadialDamageBirds(1u, Tolva_Vector_3(), 100.0f, axBirds, 4), 0u);
+}
+
+// Turn-limited steering: a heading turns at most pi/2 per second; a zero
+// speed or a bird on the circling centre keeps its heading (no NaN); the
+// height limit clamps the position and levels the facing.
+TEST_F(ZT_FlockTest, SteeringTurnsAtTheTurnRateAndNeverGoesNaN)
+{
+    std::unique_ptr<Server> pxServer = MakeServer(9040u, 1, ZT_FLOCK_STATE_RESTING);
+    std::unique_ptr<Client> pxClient = MakeClient(*pxServer);
+    ASSERT_NE(pxClient, nullptr);
+    float const fLimit = Client::dbg_fBirdTurnSpeed * kfDt;
+    struct Case
+    {
+        char const* szName;
+        Tolva_Vector_3 xHeading;   // the bird's velocity before
+        Tolva_Vector_3 xWanted;
+        float fAngle;              // expected turn, radians
+        float fSpeed;
+    } const axCases[] = {
+        {"small turn reached", {0.0f, 0.0f, 2.0f}, {0.1f, 0.0f, 1.0f}, std::atan2(0.1f, 1.0f), std::sqrt(1.01f)},
+        {"right angle limited", {0.0f, 0.0f, 2.0f}, {3.0f, 0.0f, 0.0f}, fLimit, 3.0f},
+        {"straight back limited", {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -4.0f}, fLimit, 4.0f},
+        {"heading from the orientation", {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, fLimit, 1.0f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        pxClient->SetBirdVelocity(0, rxCase.xHeading);
+        Tolva_Vector_3 const xBefore = rxCase.xHeading.MagnitudeSqd() > 0.0f ? rxCase.xHeading.GetNormalised()
+                                                                               : pxClient->GetBirdOrientation(0).GetColumn(2);
+        Tolva_Vector_3 const xFrom = pxClient->GetBirdPosition(0);
+        pxClient->ApplyPhysics(0, xFrom, rxCase.xWanted, false, false, 0.0f);
+        Tolva_Vector_3 const& rxAfter = pxClient->GetBirdVelocity(0);
+        EXPECT_NEAR(rxAfter.Magnitude(), rxCase.fSpeed, 1e-4f);
+        EXPECT_NEAR(std::acos(std::fmin(1.0f, xBefore.Dot(rxAfter.GetNormalised()))), rxCase.fAngle, 1e-3f);
+        EXPECT_NEAR((pxClient->GetBirdPosition(0) - xFrom - rxAfter * kfDt).Magnitude(), 0.0f, 1e-5f);
+        EXPECT_NEAR(pxClient->GetBirdOrientation(0).GetColumn(2).Dot(rxAfter.GetNormalised()), 1.0f, 1e-4f);
+    }
+
+    Tolva_Matrix_3x3 const xFacing = pxClient->GetBirdOrientation(0);
+    pxClient->ApplyPhysics(0, Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Vector_3(), false, false, 0.0f);
+    EXPECT_EQ(pxClient->GetBirdPosition(0).y, 2.0f);
+    EXPECT_EQ(pxClient->GetBirdOrientation(0).GetColumn(2).x, xFacing.GetColumn(2).x);
+
+    pxClient->SetBirdVelocity(0, Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    pxClient->ApplyPhysics(0, Tolva_Vector_3(0.0f, -1.0f, 0.0f), Tolva_Vector_3(0.0f, 10.0f, 10.0f), false, true, -0.9f);
+    EXPECT_EQ(pxClient->GetBirdPosition(0).y, -0.9f);
+    EXPECT_NEAR(pxClient->GetBirdOrientation(0).GetColumn(2).y, 0.0f, 1e-6f);
+    EXPECT_GT(pxClient->GetBirdVelocity(0).y, 0.0f);   // the stored velocity keeps its climb
+
+    // On the centre itself.
+    pxClient->SetTarget(ZT_FLOCK_STATE_RESTING, Tolva_Vector_3(0.0f, -0.5f, 0.0f));
+    pxClient->ApplyPhysics(0, Tolva_Vector_3(0.0f, -0.5f, 0.0f), Tolva_Vector_3(), true, false, 0.0f);
+    pxClient->Circle(0, 4.0f, 5.0f, 3.0f);
+    for (float f : {pxClient->GetBirdPosition(0).x, pxClient->GetBirdPosition(0).z, pxClient->GetBirdVelocity(0).x})
+        EXPECT_TRUE(std::isfinite(f));
+}
+
+// Landing: arrival inside the landing radius, or within twice its square
+// with the height and ground radius; otherwise the bird steers and stays
+// at least half the radius above the spot.
+TEST_F(ZT_FlockTest, LandingArrivalRadii)
+{
+    std::unique_ptr<Server> pxServer = MakeServer(9050u, 1, ZT_FLOCK_STATE_RESTING);
+    pxServer->SetLandingSpots({Tolva_Vector_3(0.0f, 0.0f, 0.0f)}, {kxNoTurn});
+    std::unique_ptr<Client> pxClient = MakeClient(*pxServer);
+    ASSERT_NE(pxClient, nullptr);
+    ASSERT_EQ(pxClient->GetLandingTargets().size(), 1u);
+    float const R = pxClient->GetLandingRadius(), G = pxClient->GetLandingGroundRadius();
+    EXPECT_EQ(R, 0.778f);
+    EXPECT_EQ(G, 0.978f);
+    struct Case
+    {
+        char const* szName;
+        Tolva_Vector_3 xAt;   // the bird, relative to the spot
+        bool bArrives;
+    } const axCases[] = {
+        {"inside R", {0.0f, -0.7f, 0.3f}, true},
+        {"second test", {0.95f, -0.4f, 0.0f}, true},
+        {"too far out", {0.95f, -0.7f, 0.0f}, false},
+        {"just below the spot", {0.0f, 0.8f, 0.0f}, true},
+        {"too high above", {0.3f, -0.85f, 0.0f}, false},
+        {"far away", {30.0f, -5.0f, 0.0f}, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        pxClient->ApplyPhysics(0, rxCase.xAt, Tolva_Vector_3(), true, false, 0.0f);
+        pxClient->SetBirdVelocity(0, Tolva_Vector_3(1.0f, 1.0f, 0.0f));
+        EXPECT_EQ(pxClient->Land(0), rxCase.bArrives);
+        if (rxCase.bArrives)
+            EXPECT_EQ(pxClient->GetBirdVelocity(0).y, 0.0f);
+        else
+            EXPECT_LE(pxClient->GetBirdPosition(0).y, -R * 0.5f + 1e-6f);
+    }
+}
+
+// The flock's draws come from its own generator: two flocks of the same
+// guid take off alike. A take-off with a dead bird keeps a zero landing
+// entry for it, and flying starts circling after each bird's turn.
+TEST_F(ZT_FlockTest, TakeOffAndCirclingFollowTheServerState)
+{
+    std::vector<Tolva_Vector_3> axRuns[2];
+    for (std::vector<Tolva_Vector_3>& rxRun : axRuns)
+    {
+        std::unique_ptr<Server> pxServer = MakeServer(9060u, 3, ZT_FLOCK_STATE_RESTING);
+        pxServer->KillBird(1);
+        std::unique_ptr<Client> pxClient = MakeClient(*pxServer);
+        ASSERT_NE(pxClient, nullptr);
+        pxClient->SetTarget(ZT_FLOCK_STATE_ASCENDING, pxServer->GetCentre());
+        pxClient->ThreadsafeUpdate();
+        EXPECT_EQ(pxClient->GetCurrentState(), ZT_FLOCK_STATE_ASCENDING);
+        ASSERT_EQ(pxClient->GetLandingTargets().size(), 3u);
+        EXPECT_EQ(pxClient->GetLandingTargets()[1].MagnitudeSqd(), 0.0f);
+        EXPECT_EQ(pxClient->GetLandingTargets()[2].x, 2.0f);
+        EXPECT_EQ(pxClient->GetBirdState(0), BIRD_WAITING_TAKEOFF);
+        EXPECT_EQ(pxClient->GetBirdState(1), BIRD_DEAD);
+        for (int i = 0; i < 5; ++i)
+            pxClient->ThreadsafeUpdate();
+        EXPECT_EQ(pxClient->GetBirdState(0), BIRD_FLYING);
+        EXPECT_TRUE(pxClient->IsTakeoffSoundPending());
+        pxClient->SetTarget(ZT_FLOCK_STATE_FLYING, pxServer->GetCentre());
+        for (int i = 0; i < 40; ++i)
+            pxClient->ThreadsafeUpdate();
+        EXPECT_EQ(pxClient->GetBirdState(0), BIRD_CIRCLING);
+        EXPECT_EQ(pxClient->GetBirdState(2), BIRD_CIRCLING);
+        for (unsigned int u : {0u, 2u})
+            rxRun.push_back(pxClient->GetBirdPosition(u));
+        rxRun.emplace_back(pxClient->IsCirclingTheOtherWay() ? 1.0f : 0.0f, 0.0f, 0.0f);
+    }
+    ASSERT_EQ(axRuns[0].size(), axRuns[1].size());
+    for (size_t u = 0; u < axRuns[0].size(); ++u)
+        EXPECT_EQ((axRuns[0][u] - axRuns[1][u]).MagnitudeSqd(), 0.0f);
+}
+} // namespace zt_flock_test
