@@ -24,8 +24,6 @@ bool ZT_VolumeTrigger_Neighbours::GetLastKnownPosition(unsigned int uActorGuid, 
 
 bool ZT_VolumeTrigger_Neighbours::GetAnimal(unsigned int, unsigned int&, Tolva_Vector_3&) const { return false; }
 
-bool ZT_VolumeTrigger_Neighbours::GetTripwireEnd(unsigned int, Tolva_Vector_3&) const { return false; }
-
 ZT_ServerEntity_Actor::BVHResultsNode* ZT_VolumeTrigger_Neighbours::AllocateResultsNode() const
 {
     return ZT_ServerEntity_Actor::AllocateBVHResultsNode();

@@ -52,11 +52,12 @@ public:
         rxPosition = m_xAnimalAt;
         return true;
     }
-    unsigned int GetNumTripwires() const override { return static_cast<unsigned int>(m_axWireEnds.size()); }
-    bool GetTripwireEnd(unsigned int uIndex, V& rxPosition) const override
+    bool AnyTripwireEnd(TripwireTest pfnTest, void const* pxContext) const override
     {
-        rxPosition = m_axWireEnds[uIndex];
-        return true;
+        for (V const& rxEnd : m_axWireEnds)
+            if (pfnTest(pxContext, rxEnd))
+                return true;
+        return false;
     }
     Actor::BVHResultsNode* AllocateResultsNode() const override
     {
