@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ServerEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
@@ -390,6 +391,39 @@ TEST_F(ZT_EntityDamage_IntakeRulesTest, AnActorsRulesDecideWhatAHitDoes)
         EXPECT_EQ(rxCase.bIncapacitated, m_pxServer->m_axResults[0].GetFlag(ZT_EntityDamage_ApplyToEntity::kusFlagIncapacitating));
         EXPECT_EQ(rxCase.bIncapacitated, m_xRecorder.m_uIncapacitationRecords == 1);
         m_xRecorder.m_uIncapacitationRecords = 0;
+    }
+}
+
+// Damage credited to a kill volume goes past an immune actor's immunity;
+// another volume's does not.
+TEST_F(ZT_EntityDamage_IntakeRulesTest, AKillVolumesDamageGoesPastImmunity)
+{
+    constexpr unsigned int kuKillVolume = 9741, kuPlainVolume = 9742;
+    ZT_ServerEntity_MultiDamageVolume xKill(kuKillVolume), xPlain(kuPlainVolume);
+    xKill.SetFlags(ZT_ServerEntity_MultiDamageVolume::kuFlagKill);
+    struct Case
+    {
+        char const* szName;
+        unsigned int uSource, uInstigator;
+        bool bKilled;
+    } const axCases[] = {
+        {"from the kill volume", kuKillVolume, ZT_EntityDamage::kuNoGuid, true},
+        {"credited to the kill volume", 42, kuKillVolume, true},
+        {"from a volume without the kill flag", kuPlainVolume, ZT_EntityDamage::kuNoGuid, false},
+        {"the kill volume only its source, another credited", kuKillVolume, 42, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_pxServer->SetHealth(kfHealth);
+        MakeActor(false);
+        m_xRecorder.m_xActor.bImmuneToRegularDamage = true;
+        ZT_EntityDamage_RequestVictim xRequest = Request(1.0f);
+        xRequest.m_uSourceGuid = rxCase.uSource;
+        xRequest.m_uInstigatorGuid = rxCase.uInstigator;
+        Hit(xRequest);
+        EXPECT_EQ(rxCase.bKilled, Killed());
+        EXPECT_FLOAT_EQ(rxCase.bKilled ? 0.0f : kfHealth, m_pxServer->GetHealth());
     }
 }
 
