@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
@@ -491,6 +492,20 @@ TEST_F(ZT_ServerEntityTrapTest, TheExplosiveReactionSeesAndRemovesTraps)
     Tolva_Network::Update();
     EXPECT_TRUE(rxTrap.IsDestroyed());
     EXPECT_FALSE(rxReaction.IsTrap(rxTrap.GetGuid()));
+}
+
+// The area damage keeps a trap's time of probable death on the trap (so a
+// blast's second pass spares it), and reads -1 for a guid that is no object.
+TEST_F(ZT_ServerEntityTrapTest, AreaDamageKeepsTheTrapsTimeOfProbableDeath)
+{
+    Blueprint(Tuning());
+    Trap& rxTrap = Place();
+    ZT_EntityDamage_AreaNeighbours xArea;
+    EXPECT_FLOAT_EQ(xArea.GetTimeProbablyKilled(rxTrap.GetGuid()), -1.0f);
+    xArea.SetTimeProbablyKilled(rxTrap.GetGuid(), 3.5f);
+    EXPECT_FLOAT_EQ(rxTrap.GetTimeProbablyKilled(), 3.5f);
+    EXPECT_FLOAT_EQ(xArea.GetTimeProbablyKilled(rxTrap.GetGuid()), 3.5f);
+    EXPECT_FLOAT_EQ(xArea.GetTimeProbablyKilled(rxTrap.GetGuid() + 1000), -1.0f);
 }
 
 // A booby trap set on a body is a body trap of that kind at the body,
