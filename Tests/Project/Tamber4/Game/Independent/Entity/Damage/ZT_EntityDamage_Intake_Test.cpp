@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
@@ -564,6 +565,15 @@ TEST_F(ZT_EntityDamage_IntakeRulesTest, ABulletSeesAnAttachmentThatIsOrNamesAnEx
         xBullet.DescribeVictim(kuGuid, rxCase.iAttachment, xFacts);
         EXPECT_EQ(ZT_Bullet_VictimFacts::KIND_PHYSICAL_OBJECT, xFacts.eKind);
         EXPECT_EQ(rxCase.bExplosive, xFacts.bAttachmentExplosive);
+    }
+    // Without a physical object a client container is the victim; nothing else is.
+    {
+        ZT_ClientEntity_Container const xContainer(9744u);
+        ZT_Bullet_VictimFacts xFacts;
+        xBullet.DescribeVictim(9744u, -1, xFacts);
+        EXPECT_EQ(ZT_Bullet_VictimFacts::KIND_CONTAINER, xFacts.eKind);
+        xBullet.DescribeVictim(9745u, -1, xFacts);
+        EXPECT_EQ(ZT_Bullet_VictimFacts::KIND_NONE, xFacts.eKind);
     }
 }
 
