@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SoundMasker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerEntity_Projectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
@@ -97,4 +98,13 @@ void Kovo_Project_Neighbours::WriteRecord(Record eRecord, Tolva_Chunk_Stream& rx
 bool Kovo_Project_Neighbours::ReadRecord(Record eRecord, Tolva_RecordReader& rxIn)
 {
     return eRecord != RECORD_HEARING || ZT_Knowledge_Hearing::Get().ReadFromChunkStream(rxIn);
+}
+
+bool Kovo_Project_Neighbours::FindContainerPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition)
+{
+    ZT_ServerEntity_Container const* const pxContainer = ZT_ServerEntity_Container::Find(uGuid);
+    if (!pxContainer)
+        return false;
+    rxPosition = pxContainer->GetPosition();
+    return true;
 }

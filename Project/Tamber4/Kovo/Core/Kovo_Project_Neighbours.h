@@ -94,8 +94,9 @@ public:
 
     // Whether the axis team has a goal of this type assigned (issue 146).
     virtual bool AxisTeamGoalAssigned(unsigned int) { return false; }
-    // The position of a server container (issue 150); false when gone.
-    virtual bool FindContainerPosition(unsigned int, Tolva_Vector_3&) { return false; }
+    // The position of a server container (by default the game's server
+    // containers' placement); false when gone.
+    virtual bool FindContainerPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition);
     // A sound for hearing: by default the AI system's registration
     // (Kovo_Project_System::RegisterSound_Internal).
     virtual void RegisterSound(unsigned int uType, Tolva_Vector_3 const& rxPosition, unsigned int uSourceGuid, float fRadius,

@@ -3,9 +3,11 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Collision_Descriptor.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ClientEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ClientEntity_PhysicsObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_Airlock.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
@@ -205,6 +207,34 @@ int EngineProbes::GetPlayerBodyHandles(int32_t aiOut[4]) const
             aiOut[iCount++] = iHandle;
     }
     return iCount;
+}
+
+void EngineProbes::GetAirlocks(std::vector<Airlock>& raxOut) const
+{
+    raxOut.clear();
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Airlock> xIt(ZT_ClientEntity_Airlock::GetList(), true); xIt.GetCurrent(); xIt.Next())
+    {
+        ZT_ClientEntity_Airlock const* const pxAirlock = xIt.GetCurrent();
+        Airlock xAirlock;
+        xAirlock.bActive = pxAirlock->IsEntityActive();
+        xAirlock.pxVolume = &pxAirlock->GetVolumeGroup();
+        xAirlock.xNormal = pxAirlock->GetPassDirection();
+        raxOut.push_back(xAirlock);
+    }
+}
+
+bool EngineProbes::BoxMeetsDamageVolume(Box const& rxBox, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxPosition) const
+{
+    using namespace ZT_Actor_MoveTestsHandler_EngineProbes_Local;
+    Tolva_OBB xBox = MakeBox(rxBox, rxOrientation);
+    xBox.centre = xBox.centre + Tolva_AVector3(rxPosition);
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_MultiDamageVolume> xIt(ZT_ClientEntity_MultiDamageVolume::s_xList, true);
+         xIt.GetCurrent(); xIt.Next())
+    {
+        if (xIt.GetCurrent()->IntersectsOBB(xBox))
+            return true;
+    }
+    return false;
 }
 
 EngineProbes const& EngineProbes::GetDefault()

@@ -8,11 +8,12 @@
 // the probes every actor asks unless tests install others.
 //
 // A body of a game client container is a container's, passable for the
-// move-test masks its designer flags leave clear. What the engine does not
+// move-test masks its designer flags leave clear. The airlocks are the
+// client airlocks (active as entities, their pass direction the normal) and
+// the damage volumes the client kill volumes. What the engine does not
 // know yet keeps the neutral answer: a hit body that belongs to another
 // entity counts as one of "other" entities (the physics-object entities are
-// not built), no airlock makes an
-// action unsafe, no entity lies above a point, no server vehicle, no
+// not built), no entity lies above a point, no server vehicle, no
 // co-operative survival.
 //
 // Threads: any, while the physics step is not running (the queries refuse
@@ -33,6 +34,8 @@ public:
     void GatherTriangles(Tolva_Vector_3 const& rxCentre, Box const& rxBox, float fMargin, std::vector<Triangle>& raxOut) const override;
     bool GetBox(uint32_t uHash, Box& rxOut) const override;
     int GetPlayerBodyHandles(int32_t aiOut[4]) const override;
+    void GetAirlocks(std::vector<Airlock>& raxOut) const override;
+    bool BoxMeetsDamageVolume(Box const& rxBox, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxPosition) const override;
 
     // A box blueprint's extents (parameters 0x47E96FB3 + i x 0x745F for the
     // minimum of axis i, 0x47E96EC5 + i x 0x745F for its maximum, default

@@ -11,11 +11,11 @@
 // class's own (docs/systems/game-modes-and-difficulty.md); a missing
 // blueprint or parameter gives the built-in default.
 //
-// The systems a mode drives that are not built yet (the lobby's players,
-// the statistics, the team roster, command posts, flag base effects, the
-// capture-box spawners) are reached through an installable
-// ZT_GameMode_Neighbours; with none installed those calls do nothing and the
-// queries answer as for an empty game.
+// The systems a mode drives are reached through an installable
+// ZT_GameMode_Neighbours. With none installed the command posts are the
+// built posts; the systems not built yet (the lobby's players, the
+// statistics, the team roster, flag base effects, the capture-box
+// spawners) do nothing and their queries answer as for an empty game.
 //
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -66,14 +66,18 @@ public:
     virtual bool IsPlayerAlive(unsigned int /*uTeam*/, unsigned int /*uIndex*/) const { return false; }
     virtual unsigned int GetLivesLost(unsigned int /*uTeam*/, unsigned int /*uIndex*/) const { return 0; }
 
-    // Command posts on the server, in level order.
-    virtual unsigned int GetNumCommandPosts() const { return 0; }
-    virtual bool IsCommandPostActive(unsigned int /*uPost*/) const { return false; }
-    virtual unsigned int GetCommandPostStageIndex(unsigned int /*uPost*/) const { return 0; }
-    virtual void SendCommandPostMessage(unsigned int /*uPost*/, unsigned int /*uMessage*/) {}
-    virtual void ActivatePickupsForNextWave(unsigned int /*uPost*/) {}
+    // Command posts on the server, in their table's order (by default the
+    // built posts, ZT_CommandPost_Answers.cpp); an index past the last is
+    // no post: inactive, stage 0, and nothing is sent or shown.
+    virtual unsigned int GetNumCommandPosts() const;
+    // The post's entity is active (the activate message makes it so).
+    virtual bool IsCommandPostActive(unsigned int uPost) const;
+    virtual unsigned int GetCommandPostStageIndex(unsigned int uPost) const;
+    // The message, without payload, to the post itself.
+    virtual void SendCommandPostMessage(unsigned int uPost, unsigned int uMessage);
+    virtual void ActivatePickupsForNextWave(unsigned int uPost);
     // Every client command post's state back to 0.
-    virtual void ResetClientCommandPostsState() {}
+    virtual void ResetClientCommandPostsState();
 
     // Flag base effects: a handle (non-zero) or 0 when none started.
     virtual unsigned int StartEffect(unsigned int /*uEffectHash*/, float const (& /*afPosition*/)[3]) { return 0; }

@@ -2,6 +2,7 @@
 // the query's lack of effects, the registry's life and the whizz-by.
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SoundMasker.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Sound_Registry.h"
@@ -158,6 +159,19 @@ TEST_F(Kovo_Project_System_SoundsTest, SoundsAreAttributedToProjectileOwnersAndT
         EXPECT_EQ(rxEntry.uClassID, rxCase.uClass);
         EXPECT_EQ(rxEntry.uSourceGuid, rxCase.uGuid);
     }
+}
+
+// A mortar's sound comes from its server container's placement; a gone
+// container has none.
+TEST(Kovo_Project_NeighboursDefault, AContainersPositionIsItsPlacement)
+{
+    ZT_ServerEntity_Container xContainer(9746u);
+    xContainer.SetPlacement(Tolva_Vector_3(3.0f, -1.0f, 7.0f), Tolva_Quat());
+    Kovo_Project_Neighbours xDefault;
+    Tolva_Vector_3 xAt;
+    ASSERT_TRUE(xDefault.FindContainerPosition(9746u, xAt));
+    EXPECT_EQ(xAt, Tolva_Vector_3(3.0f, -1.0f, 7.0f));
+    EXPECT_FALSE(xDefault.FindContainerPosition(9747u, xAt));
 }
 
 TEST_F(Kovo_Project_System_SoundsTest, IdentifiersGoToTheirTypesAndAQueryChangesNothing)

@@ -63,6 +63,8 @@ public:
     void PlaySoundEvent(unsigned int uHash) const;
 
     int GetState() const { return m_iState; }
+    // The game mode's reset: state 0 until the next update.
+    void ResetState() { m_iState = 0; }
     float GetRawCaptureProgress() const { return m_fCaptureProgress; }
     unsigned int GetCaptureAttempts() const { return m_ucCaptureAttempts; }
     bool WasCaptured() const { return m_bWasCaptured; }

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ServerEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
@@ -79,6 +80,12 @@ Tolva_Blueprint const* ZT_EntityDamage_IntakeNeighbours::GetAttachmentBP(unsigne
     ZT_ClientEntity_PhysicalObject const* const pxClient = ZT_ClientEntity_PhysicalObject::Find(uGuid);
     Tolva_PhysicalObject_AttachmentManager const* const pxManager = pxClient ? pxClient->GetAttachmentManager() : nullptr;
     return pxManager ? pxManager->GetAttachmentBP(static_cast<unsigned int>(iAttachment)) : nullptr;
+}
+
+bool ZT_EntityDamage_IntakeNeighbours::IsBypassingDamageSource(unsigned int uGuid) const
+{
+    ZT_ServerEntity_MultiDamageVolume const* const pxVolume = ZT_ServerEntity_MultiDamageVolume::s_xList.FindEntity(uGuid, true);
+    return pxVolume && pxVolume->IsKillVolume();
 }
 
 bool ZT_EntityDamage_IntakeNeighbours::ProbePassThrough(ZT_EntityDamage_RequestVictim const& rxRequest) const

@@ -114,6 +114,10 @@ public:
     // first field names, or, when that is none or not explosive, the one its
     // parameter 0x22A5B7D3 names. False: none.
     bool FindAttachmentItemType(Tolva_Blueprint const& rxAttachment, ZT_EntityDamage_IntakeItemType& rxType) const;
+    // Whether damage credited to that guid goes past the victim's
+    // immunity and health: a server kill volume's (by default the built
+    // multi-damage volumes).
+    virtual bool IsBypassingDamageSource(unsigned int uGuid) const;
     // Whether the first entity behind the hit point is the victim itself:
     // a 0.5 m line from 0.2 m past the hit along the request's direction.
     virtual bool ProbePassThrough(ZT_EntityDamage_RequestVictim const& rxRequest) const;

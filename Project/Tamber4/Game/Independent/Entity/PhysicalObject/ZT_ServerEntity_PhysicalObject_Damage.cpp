@@ -325,7 +325,8 @@ bool ZT_ServerEntity_PhysicalObject::TakeDamageExtended(ZT_EntityDamage_RequestV
         return false;
     Hit xHit;
     xHit.uCredited = rxRequest.m_uInstigatorGuid != ZT_EntityDamage::kuNoGuid ? rxRequest.m_uInstigatorGuid : rxRequest.m_uSourceGuid;
-    bool const bBypass = rxRequest.m_ucAttackType == ZT_ATTACK_TYPE_INSTANT_DEATH ||
+    ZT_EntityDamage_IntakeNeighbours& rxNeighbours = ZT_EntityDamage_IntakeNeighbours::Get();
+    bool const bBypass = rxNeighbours.IsBypassingDamageSource(xHit.uCredited) || rxRequest.m_ucAttackType == ZT_ATTACK_TYPE_INSTANT_DEATH ||
                          (IsPlayer() && ZT_Settings::IsCoop() && rxRequest.m_uDamageTypeHash == Request::kuVehicleCollisionDamage);
     xHit.xResults.m_uKillerGuid = m_uKiller;
     xHit.xResults.m_bKillerIsPlayerOwned = (m_uStatusBits & kuStatusKillerFlag) != 0;
@@ -333,7 +334,6 @@ bool ZT_ServerEntity_PhysicalObject::TakeDamageExtended(ZT_EntityDamage_RequestV
     if (!pxClient || !pxClient->ComputeDamage(rxRequest, bForceFatal, bBypass, xHit.xResults))
         return false;
 
-    ZT_EntityDamage_IntakeNeighbours& rxNeighbours = ZT_EntityDamage_IntakeNeighbours::Get();
     xHit.bActor = rxNeighbours.FindActor(GetGuid(), rxRequest.m_bForced, xHit.xActor);
     xHit.fHealthBefore = GetHealth();
     if (float fItemHealth = 0.0f; xHit.xResults.m_bItemHit && rxNeighbours.GetItemHealth(*this, rxRequest.m_iAttachment, fItemHealth))

@@ -63,12 +63,9 @@ bool ZT_ClientEntity_VolumeTrigger::IsVolumeOccupied() const
 {
     if (!(m_uOccupierMask & ZT_ServerEntity_VolumeTrigger::kuBitTripwires))
         return Tolva_ClientEntity_VolumeTrigger::IsVolumeOccupied();
-    ZT_VolumeTrigger_Neighbours const& rxWorld = ZT_VolumeTrigger_Neighbours::Get();
-    for (unsigned int u = 0; u < rxWorld.GetNumTripwires(); ++u)
-    {
-        Tolva_Vector_3 xEnd;
-        if (rxWorld.GetTripwireEnd(u, xEnd) && Contains(xEnd))
-            return true;
-    }
-    return false;
+    return ZT_VolumeTrigger_Neighbours::Get().AnyTripwireEnd(
+        [](void const* pxTrigger, Tolva_Vector_3 const& rxEnd) {
+            return static_cast<ZT_ClientEntity_VolumeTrigger const*>(pxTrigger)->Contains(rxEnd);
+        },
+        this);
 }

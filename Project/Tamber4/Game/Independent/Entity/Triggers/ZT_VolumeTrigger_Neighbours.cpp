@@ -35,8 +35,6 @@ bool ZT_VolumeTrigger_Neighbours::GetAnimal(unsigned int uIndex, unsigned int& r
     return true;
 }
 
-bool ZT_VolumeTrigger_Neighbours::GetTripwireEnd(unsigned int, Tolva_Vector_3&) const { return false; }
-
 ZT_ServerEntity_Actor::BVHResultsNode* ZT_VolumeTrigger_Neighbours::AllocateResultsNode() const
 {
     return ZT_ServerEntity_Actor::AllocateBVHResultsNode();

@@ -2,8 +2,8 @@
 // ZT_ItemInstance_Bullet_Neighbours: what a bullet instance asks of the
 // world when the server processes it (installable; the default reads the
 // real entities and sends the real messages, and answers neutrally for the
-// systems not built yet: no flocks or client containers are found, nothing
-// is heard, no shot is masked, the game's damage multipliers are 1 and no
+// systems not built yet: no flocks are found (a client container without a
+// physical object is), nothing is heard, no shot is masked, the game's damage multipliers are 1 and no
 // silenced-shot hearing radius is set).
 //
 //   class Recorder : public ZT_ItemInstance_Bullet_Neighbours { ... };

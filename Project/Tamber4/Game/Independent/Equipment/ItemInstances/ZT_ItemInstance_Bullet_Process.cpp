@@ -5,6 +5,7 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
@@ -83,7 +84,12 @@ void ZT_ItemInstance_Bullet_Neighbours::DescribeVictim(unsigned int uGuid, int i
     rxOut = ZT_Bullet_VictimFacts();
     ZT_ClientEntity_PhysicalObject const* pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);
     if (!pxObject)
-        return; // flocks (151) and client containers (150) are not built: nothing is found
+    {
+        // Flocks are not built yet: only a client container is found.
+        if (ZT_ClientEntity_Container::Find(uGuid))
+            rxOut.eKind = ZT_Bullet_VictimFacts::KIND_CONTAINER;
+        return;
+    }
     rxOut.eKind = ZT_Bullet_VictimFacts::KIND_PHYSICAL_OBJECT;
     rxOut.bPlayer = pxObject->IsPlayer();
     rxOut.bAIActor = pxObject->IsAIActor();

@@ -256,13 +256,13 @@ public:
     // Damage intake: a priority bark (the dialogue manager, issue 135); the
     // flag a killed carrier drops, at its base or where it stands (issue
     // 117); the trap on a body set off with the hit's shot ticket (false: no
-    // such trap) and the type of the game container of that guid (false:
-    // not a container; the game's server containers,
-    // ZT_Actor_Neighbours_Containers.cpp).
+    // such trap; the server traps, ZT_Trap_ActorRequests.cpp) and the type
+    // of the game container of that guid (false: not a container; the
+    // game's server containers, ZT_Actor_Neighbours_Containers.cpp).
     virtual void PlayPriorityBark(ZT_ServerEntity_Actor&, int /*iBark*/) {}
     // By default the actor drops it (DropFlag(false, bToBase)).
     virtual void DropFlagOnDeath(ZT_ServerEntity_Actor& rxActor, bool bToBase);
-    virtual bool ExplodeBoobyTrap(unsigned int /*uTrapGuid*/, unsigned int /*uShotTicket*/) { return false; }
+    virtual bool ExplodeBoobyTrap(unsigned int uTrapGuid, unsigned int uShotTicket);
     virtual bool GetContainerType(unsigned int uGuid, unsigned int& ruType) const;
     // AI knowledge of a hit (issue 128): the vision system's visual event
     // test, a sound AI can hear, the brain's damage memory (by default the

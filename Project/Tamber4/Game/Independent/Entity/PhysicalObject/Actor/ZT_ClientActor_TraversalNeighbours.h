@@ -11,7 +11,6 @@
 //   layer handler, its sequence abort, animation
 //   flags, body contact, the floor probe, the
 //   drop-safety box sweep                           issue 124
-//   client multi-damage volumes                     issue 149
 //   equipment use cancelled by a traversal          issue 125
 //   the move tests' last started move, move starts  issue 115
 //   bird-and-animal reactions                       issue 134

@@ -2,9 +2,9 @@
 // ZT_ServerActor_DeathNeighbours: what the server actor's death (MakeDead)
 // and its choice of a spawn place tell or ask of systems not built yet,
 // behind one installable object, neutral by default (a squad hears of its
-// member's death): no vehicle,
-// relay tower, relocation bonus or command post hears of it or
-// holds the actor; no airlock holds a point; every waypoint is free. Each
+// member's death, the relay towers, command posts and airlocks answer
+// from the built entities): no vehicle or relocation bonus hears of it;
+// every waypoint is free. Each
 // system takes its calls over when it is built (docs/ARCHITECTURE.md, the
 // placeholder table).
 //
@@ -41,8 +41,9 @@ public:
     virtual bool IsInCommandPostVolume(Tolva_Vector_3 const& rxPoint);
 
     // Each airlock whose volume holds the point pushes it 5 units back
-    // along the airlock's direction.
-    virtual void PushOutOfAirlocks(Tolva_Vector_3&) {}
+    // along the airlock's direction (by default the server airlocks,
+    // ZT_Airlock_Answers.cpp).
+    virtual void PushOutOfAirlocks(Tolva_Vector_3& rxPoint);
     // The move tests' free-volume test of the actor's collision box at the
     // waypoint, and the waypoint not blocked.
     virtual bool IsSpawnPlaceFree(ZT_ServerEntity_Actor const&, Tolva_AI_NavVertex const&) { return true; }

@@ -124,6 +124,8 @@ public:
     void FillThreadedClientUpdateMessage() override;
 
     void Explode();
+    // The shot ticket the explosion's damage carries.
+    void SetShotTicket(unsigned int uTicket) { m_uShotTicket = uTicket; }
     // The designer's destruction messages, the defuser cleared, then the
     // trap and its client halves destroyed (destroy message with the
     // exploded flag).

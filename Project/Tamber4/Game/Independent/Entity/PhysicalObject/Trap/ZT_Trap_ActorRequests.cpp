@@ -1,7 +1,8 @@
 // What an actor does with the trap messages it receives: a placement
 // (0x80C2) is the server trap's Create, which checks it; a booby trap set
 // on its body is a body trap of that kind where the body lies, owned by the
-// searcher and linked to the body at its booby-trap marker.
+// searcher and linked to the body at its booby-trap marker; a hit on the
+// body sets that trap off with the hit's shot ticket.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
@@ -20,4 +21,14 @@ unsigned int ZT_Actor_Neighbours::CreateBoobyTrap(ZT_ServerEntity_Actor& rxActor
         return ZT_ServerEntity_Trap::kuNoGuid;
     pxTrap->LinkToParent(rxActor.GetGuid(), ZT_ServerEntity_Trap::kuBodyTrapLinkHash, false);
     return pxTrap->GetGuid();
+}
+
+bool ZT_Actor_Neighbours::ExplodeBoobyTrap(unsigned int uTrapGuid, unsigned int uShotTicket)
+{
+    ZT_ServerEntity_Trap* const pxTrap = ZT_ServerEntity_Trap::Find(uTrapGuid);
+    if (!pxTrap)
+        return false;
+    pxTrap->SetShotTicket(uShotTicket);
+    pxTrap->Explode();
+    return true;
 }

@@ -1,6 +1,8 @@
 // Command posts: the capture state machine, who may decide a capture, the
 // squad test, pickups by wave, effects, neighbouring goal volumes, records,
 // and the client half's progress, sounds and notices.
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_CommandPost_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ServerEntity_CommandPostVolume.h"
@@ -17,6 +19,7 @@
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -77,7 +80,10 @@ public:
     void Send(unsigned short usMsgID, unsigned int uTarget, unsigned int uSource) override
     {
         if (uTarget == uSource)
+        {
             m_ausOwn.push_back(usMsgID);
+            m_axOwnSent.push_back(std::to_string(usMsgID) + ">" + std::to_string(uTarget));
+        }
         else
             Log(usMsgID, uTarget);
         // The effects follow the activate and deactivate messages at once.
@@ -115,6 +121,7 @@ public:
     unsigned int m_uContainer = 999;
     std::vector<std::string> m_axSent;
     std::vector<unsigned short> m_ausOwn;
+    std::vector<std::string> m_axOwnSent;
     std::vector<unsigned short> m_ausForwarded;
     std::vector<unsigned int> m_axContainerStates;
     std::vector<std::string> m_axNotices;
@@ -794,5 +801,41 @@ TEST_F(ZT_CommandPostTest, SpawnersDeathsAndSquadsAskThePosts)
     EXPECT_TRUE(xSquads.FreeCommandPost(kuPost));
     EXPECT_EQ(rxPost.GetAssignedSquad(), 999u);
     EXPECT_FALSE(xSquads.FreeCommandPost(4242));
+}
+
+// With no neighbours installed the game mode drives the built posts: the
+// posts of the next stage are activated and told of it, the others
+// deactivated; the active posts reveal the next wave; the client posts'
+// state is reset.
+TEST_F(ZT_CommandPostTest, TheGameModeDrivesTheBuiltPosts)
+{
+    Post& rxFirst = MakePost(kuPost);
+    Post& rxSecond = MakePost(kuPost + 1);
+    rxFirst.SetStageIndex(0);
+    rxFirst.SetEntityActive(false);
+    rxSecond.SetEntityActive(false);
+    ClientPost& rxClient = MakeClient();
+    ZT_GameMode::SetNeighbours(nullptr);
+    ZT_GameMode& rxSurvival = *ZT_GameMode_System::GetGameMode(GAMEMODE_SURVIVAL);
+    ZT_GameMode_Neighbours const xDefault;
+    EXPECT_EQ(xDefault.GetNumCommandPosts(), 2u);
+    EXPECT_FALSE(xDefault.IsCommandPostActive(2));
+    EXPECT_EQ(xDefault.GetCommandPostStageIndex(2), 0u);
+
+    rxSurvival.SetupCommandPostsForNextStage(1);
+    std::vector<std::string> axSent = m_xWorld.m_axOwnSent;
+    std::sort(axSent.begin(), axSent.end());
+    std::string const xFirst = std::to_string(kuPost), xSecond = std::to_string(kuPost + 1);
+    EXPECT_EQ(axSent, (std::vector<std::string>{"33104>" + xFirst, "3>" + xFirst, "4>" + xSecond}));
+
+    rxFirst.SetEntityActive(true);
+    unsigned int const uFirstWave = rxFirst.GetNextPickupWave(), uSecondWave = rxSecond.GetNextPickupWave();
+    rxSurvival.ActivateNextPickups();
+    EXPECT_EQ(rxFirst.GetNextPickupWave(), uFirstWave + 1);
+    EXPECT_EQ(rxSecond.GetNextPickupWave(), uSecondWave);
+
+    rxSurvival.ResetCommandPostsState();
+    EXPECT_EQ(rxClient.GetState(), 0);
+    ZT_GameMode_System::Test_Reset();
 }
 } // namespace ZT_CommandPostVolume_Test

@@ -1,10 +1,12 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ServerEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
@@ -393,6 +395,39 @@ TEST_F(ZT_EntityDamage_IntakeRulesTest, AnActorsRulesDecideWhatAHitDoes)
     }
 }
 
+// Damage credited to a kill volume goes past an immune actor's immunity;
+// another volume's does not.
+TEST_F(ZT_EntityDamage_IntakeRulesTest, AKillVolumesDamageGoesPastImmunity)
+{
+    constexpr unsigned int kuKillVolume = 9741, kuPlainVolume = 9742;
+    ZT_ServerEntity_MultiDamageVolume xKill(kuKillVolume), xPlain(kuPlainVolume);
+    xKill.SetFlags(ZT_ServerEntity_MultiDamageVolume::kuFlagKill);
+    struct Case
+    {
+        char const* szName;
+        unsigned int uSource, uInstigator;
+        bool bKilled;
+    } const axCases[] = {
+        {"from the kill volume", kuKillVolume, ZT_EntityDamage::kuNoGuid, true},
+        {"credited to the kill volume", 42, kuKillVolume, true},
+        {"from a volume without the kill flag", kuPlainVolume, ZT_EntityDamage::kuNoGuid, false},
+        {"the kill volume only its source, another credited", kuKillVolume, 42, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_pxServer->SetHealth(kfHealth);
+        MakeActor(false);
+        m_xRecorder.m_xActor.bImmuneToRegularDamage = true;
+        ZT_EntityDamage_RequestVictim xRequest = Request(1.0f);
+        xRequest.m_uSourceGuid = rxCase.uSource;
+        xRequest.m_uInstigatorGuid = rxCase.uInstigator;
+        Hit(xRequest);
+        EXPECT_EQ(rxCase.bKilled, Killed());
+        EXPECT_FLOAT_EQ(rxCase.bKilled ? 0.0f : kfHealth, m_pxServer->GetHealth());
+    }
+}
+
 // Two players in a co-operative game: the first fatal hit incapacitates,
 // the next leaves 0.1 and downs, the one after kills.
 TEST_F(ZT_EntityDamage_IntakeRulesTest, ACoOperativePlayerIsIncapacitatedThenDownedThenKilled)
@@ -530,6 +565,15 @@ TEST_F(ZT_EntityDamage_IntakeRulesTest, ABulletSeesAnAttachmentThatIsOrNamesAnEx
         xBullet.DescribeVictim(kuGuid, rxCase.iAttachment, xFacts);
         EXPECT_EQ(ZT_Bullet_VictimFacts::KIND_PHYSICAL_OBJECT, xFacts.eKind);
         EXPECT_EQ(rxCase.bExplosive, xFacts.bAttachmentExplosive);
+    }
+    // Without a physical object a client container is the victim; nothing else is.
+    {
+        ZT_ClientEntity_Container const xContainer(9744u);
+        ZT_Bullet_VictimFacts xFacts;
+        xBullet.DescribeVictim(9744u, -1, xFacts);
+        EXPECT_EQ(ZT_Bullet_VictimFacts::KIND_CONTAINER, xFacts.eKind);
+        xBullet.DescribeVictim(9745u, -1, xFacts);
+        EXPECT_EQ(ZT_Bullet_VictimFacts::KIND_NONE, xFacts.eKind);
     }
 }
 

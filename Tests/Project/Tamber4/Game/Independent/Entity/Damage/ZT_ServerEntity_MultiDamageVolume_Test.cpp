@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_EngineProbes.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ClientEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_MultiDamageVolume_Neighbours.h"
@@ -21,6 +22,7 @@ namespace zt_servermultidamagevolume_test
 using Volume = ZT_ServerEntity_MultiDamageVolume;
 using Victim = ZT_MultiDamageVolume_Victim;
 typedef Tolva_Vector_3 V;
+using Probes = ZT_Actor_MoveTestsHandler_Probes;
 
 // A living thing standing at the point, without a body.
 Victim At(unsigned int uGuid, V const& xAt, bool bPlayer = false)
@@ -359,12 +361,37 @@ TEST_F(ZT_MultiDamageVolumeTest, ClientHalfHoldsTheShape)
     ASSERT_NE(pxClient, nullptr);
     EXPECT_TRUE(pxClient->IntersectsOBB(Tolva_OBB::FromBoundingBox(Tolva_Bounding_Box(1.0f, 3.0f, 0.0f, 1.0f, 0.0f, 1.0f))));
     EXPECT_FALSE(pxClient->IntersectsOBB(Tolva_OBB::FromBoundingBox(Tolva_Bounding_Box(3.0f, 4.0f, 0.0f, 1.0f, 0.0f, 1.0f))));
+    // The move tests ask the client volumes about a placed, turned box.
+    struct Case
+    {
+        Probes::Box xBox;
+        bool bTurned;   // a quarter turn about y: local z along world x
+        V xAt;
+        bool bMeets;
+    };
+    Probes::Box const xSmall{V(-0.5f, -1.0f, -0.5f), V(0.5f, 0.0f, 0.5f)};
+    Probes::Box const xLong{V(-0.25f, 0.0f, -1.0f), V(0.25f, 0.5f, 1.0f)};
+    Probes::Box const xAhead{V(-0.25f, 0.0f, 1.0f), V(0.25f, 0.5f, 3.0f)};
+    Case const axCases[] = {
+        {xSmall, false, V(3.0f, 0.0f, 0.0f), false},
+        {xSmall, false, V(2.4f, 0.0f, 0.0f), true},
+        {xLong, false, V(2.3f, 0.0f, 0.0f), false},
+        {xLong, true, V(2.3f, 0.0f, 0.0f), true},
+        {xAhead, false, V(0.0f, 0.0f, -4.5f), true},
+        {xAhead, false, V(0.0f, 0.0f, -5.5f), false},
+    };
+    Tolva_Matrix_3x3 const xTurn = Tolva_Matrix_3x3::FromColumns(V(0.0f, 0.0f, -1.0f), V(0.0f, 1.0f, 0.0f), V(1.0f, 0.0f, 0.0f));
+    Probes const& rxProbes = ZT_Actor_MoveTestsHandler_EngineProbes::GetDefault();
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(rxCase.bMeets, rxProbes.BoxMeetsDamageVolume(rxCase.xBox, rxCase.bTurned ? xTurn : Tolva_Matrix_3x3(), rxCase.xAt))
+            << rxCase.xAt.x << " " << rxCase.xAt.z;
     // A damaged later create message keeps the shape.
     xMessage.uDataSize = 3;
     pxClient->HandleMessage(&xMessage);
     EXPECT_EQ(pxClient->GetVolumeGroup().GetNumVolumes(), 1u);
     pxClient->SetEntityActive(false);
     EXPECT_FALSE(pxClient->IntersectsOBB(Tolva_OBB::FromBoundingBox(Tolva_Bounding_Box(1.0f, 3.0f, 0.0f, 1.0f, 0.0f, 1.0f))));
+    EXPECT_FALSE(rxProbes.BoxMeetsDamageVolume(xSmall, Tolva_Matrix_3x3(), V(2.4f, 0.0f, 0.0f)));
     xMessage.usMsgID = 168;
     EXPECT_EQ(ZT_ClientEntity_MultiDamageVolume::CreateFromCreateMessage(&xMessage), nullptr);
 }

@@ -1,4 +1,6 @@
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_EngineProbes.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_Airlock.h"
@@ -52,11 +54,12 @@ public:
         rxPosition = m_xAnimalAt;
         return true;
     }
-    unsigned int GetNumTripwires() const override { return static_cast<unsigned int>(m_axWireEnds.size()); }
-    bool GetTripwireEnd(unsigned int uIndex, V& rxPosition) const override
+    bool AnyTripwireEnd(TripwireTest pfnTest, void const* pxContext) const override
     {
-        rxPosition = m_axWireEnds[uIndex];
-        return true;
+        for (V const& rxEnd : m_axWireEnds)
+            if (pfnTest(pxContext, rxEnd))
+                return true;
+        return false;
     }
     Actor::BVHResultsNode* AllocateResultsNode() const override
     {
@@ -401,6 +404,52 @@ TEST_F(ZT_VolumeTriggersTest, AirlockFiresOnceWithEveryPlayerInside)
     ZT_ClientEntity_Airlock xEarly(732u);
     xEarly.OnTrigger();
     EXPECT_FLOAT_EQ(-1.0f, xEarly.GetPassDirection().z);
+}
+
+// What the actors and the move tests read of the airlocks: a spawn point
+// inside a server airlock is pushed 5 back against its direction; the move
+// tests see each client airlock's volume, its direction and whether it is
+// active.
+TEST_F(ZT_VolumeTriggersTest, ActorsAndMoveTestsSeeTheAirlocks)
+{
+    auto& rxAirlock = Place(new ZT_ServerEntity_Airlock(745u));
+    rxAirlock.SetPassDirection(V(1.0f, 0.0f, 0.0f));
+    struct Case
+    {
+        V xFrom;
+        V xTo;
+    };
+    Case const axCases[] = {
+        {V(3.0f, 5.0f, 5.0f), V(-2.0f, 5.0f, 5.0f)},
+        {kxOutside, kxOutside},
+    };
+    ZT_ServerActor_DeathNeighbours& rxDeath = ZT_ServerActor_DeathNeighbours::Get();
+    for (Case const& rxCase : axCases)
+    {
+        V xPoint = rxCase.xFrom;
+        rxDeath.PushOutOfAirlocks(xPoint);
+        EXPECT_FLOAT_EQ(rxCase.xTo.x, xPoint.x);
+        EXPECT_FLOAT_EQ(rxCase.xTo.z, xPoint.z);
+    }
+
+    Tolva_Chunk_Memory_Stream xOut(256);
+    rxAirlock.WriteToClientCreateStream(xOut);
+    ZT_ClientEntity_Airlock xClient(746u);
+    Tolva_Chunk_Memory_Stream xIn = View(xOut);
+    ASSERT_TRUE(xClient.ReadFromClientCreateStream(xIn));
+    xClient.SetEntityActive(true);
+    std::vector<ZT_Actor_MoveTestsHandler_Probes::Airlock> axSeen;
+    ZT_Actor_MoveTestsHandler_EngineProbes::GetDefault().GetAirlocks(axSeen);
+    ASSERT_EQ(1u, axSeen.size());
+    EXPECT_TRUE(axSeen[0].bActive);
+    EXPECT_EQ(&xClient.GetVolumeGroup(), axSeen[0].pxVolume);
+    EXPECT_FLOAT_EQ(1.0f, axSeen[0].xNormal.x);
+    xClient.OnTrigger();
+    xClient.SetEntityActive(false);
+    ZT_Actor_MoveTestsHandler_EngineProbes::GetDefault().GetAirlocks(axSeen);
+    ASSERT_EQ(1u, axSeen.size());
+    EXPECT_FALSE(axSeen[0].bActive);
+    EXPECT_FLOAT_EQ(-1.0f, axSeen[0].xNormal.x) << "reversed once fired";
 }
 
 TEST_F(ZT_VolumeTriggersTest, AirlockRecords)

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientTrap_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_VolumeTrigger_Neighbours.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -492,5 +493,43 @@ TEST_F(ZT_ClientTrapTest, CreateDataCutShortIsRefused)
     EXPECT_EQ(xEnd.z, 3.0f);
     EXPECT_TRUE(xTrap.TriggerIsLineSegment());
     EXPECT_EQ(xTrap.GetOwnerGuid(), kuPlayerGuid);
+}
+
+// The volume triggers' tripwires are the wired traps' wire ends, handed
+// over until the trigger's test takes one.
+TEST_F(ZT_ClientTrapTest, VolumeTriggersSeeTheWiredTrapsEnds)
+{
+    Add(kuTrapType, kuMine);
+    CreateData xWired = Owned(kuPlayerGuid);
+    xWired.bHasWire = true;
+    xWired.xWireEnd = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+    CreateData xPlain = xWired;
+    xPlain.bHasWire = false;
+    xPlain.xWireEnd = Tolva_Vector_3(7.0f, 8.0f, 9.0f);
+    Trap xPlainTrap(kuTrapGuid + 1);
+    Make(xPlainTrap, kuMine, xPlain);
+
+    struct Seen
+    {
+        std::vector<float> afX;
+        bool bTake = false;
+    } xSeen;
+    auto const pfnRecord = [](void const* pxSeen, Tolva_Vector_3 const& rxEnd) {
+        Seen& rxSeen = *const_cast<Seen*>(static_cast<Seen const*>(pxSeen));
+        rxSeen.afX.push_back(rxEnd.x);
+        return rxSeen.bTake;
+    };
+    ZT_VolumeTrigger_Neighbours const& rxDefault = ZT_VolumeTrigger_Neighbours::Get();
+    {
+        Trap xWiredTrap(kuTrapGuid);
+        Make(xWiredTrap, kuMine, xWired);
+        EXPECT_FALSE(rxDefault.AnyTripwireEnd(pfnRecord, &xSeen));
+        EXPECT_EQ(xSeen.afX, (std::vector<float>{1.0f}));
+        xSeen.bTake = true;
+        EXPECT_TRUE(rxDefault.AnyTripwireEnd(pfnRecord, &xSeen));
+    }
+    xSeen.afX.clear();
+    EXPECT_FALSE(rxDefault.AnyTripwireEnd(pfnRecord, &xSeen));
+    EXPECT_TRUE(xSeen.afX.empty());
 }
 }  // namespace zt_clienttrap_test

@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
@@ -84,6 +85,7 @@ public:
     void DeliverBlast(Trap const&, ZT_EntityDamage_RequestRadial const& rxBlast, bool) override
     {
         ++m_iRadial;
+        m_uLastAttackID = rxBlast.m_uAttackID;
         m_fLastDamage = rxBlast.m_fDamage;
         m_uLastAttacker = rxBlast.m_uInstigatorGuid;
     }
@@ -100,6 +102,7 @@ public:
     unsigned int m_uDifficulty = ZT_Difficulty::kuMedium;
     float m_fTriggerScale = 1.0f;
     int m_iRadial = 0;
+    unsigned int m_uLastAttackID = 0;
     int m_iCylindrical = 0;
     float m_fLastDamage = 0.0f;
     float m_fLastHeight = 0.0f;
@@ -493,6 +496,20 @@ TEST_F(ZT_ServerEntityTrapTest, TheExplosiveReactionSeesAndRemovesTraps)
     EXPECT_FALSE(rxReaction.IsTrap(rxTrap.GetGuid()));
 }
 
+// The area damage keeps a trap's time of probable death on the trap (so a
+// blast's second pass spares it), and reads -1 for a guid that is no object.
+TEST_F(ZT_ServerEntityTrapTest, AreaDamageKeepsTheTrapsTimeOfProbableDeath)
+{
+    Blueprint(Tuning());
+    Trap& rxTrap = Place();
+    ZT_EntityDamage_AreaNeighbours xArea;
+    EXPECT_FLOAT_EQ(xArea.GetTimeProbablyKilled(rxTrap.GetGuid()), -1.0f);
+    xArea.SetTimeProbablyKilled(rxTrap.GetGuid(), 3.5f);
+    EXPECT_FLOAT_EQ(rxTrap.GetTimeProbablyKilled(), 3.5f);
+    EXPECT_FLOAT_EQ(xArea.GetTimeProbablyKilled(rxTrap.GetGuid()), 3.5f);
+    EXPECT_FLOAT_EQ(xArea.GetTimeProbablyKilled(rxTrap.GetGuid() + 1000), -1.0f);
+}
+
 // A booby trap set on a body is a body trap of that kind at the body,
 // owned by the searcher and linked to the body; a kind no item names makes
 // none.
@@ -509,6 +526,13 @@ TEST_F(ZT_ServerEntityTrapTest, ABoobyTrapIsABodyTrapLinkedToTheBody)
     EXPECT_EQ(pxTrap->GetOwnerGuid(), kuOwner);
     EXPECT_EQ(pxTrap->GetParentGuid(), rxBody.GetGuid());
     EXPECT_EQ(ZT_Actor_Neighbours::Get().CreateBoobyTrap(rxBody, 0xBADu, kuOwner), Trap::kuNoGuid);
+
+    // A hit on the body sets the trap off with the hit's shot ticket.
+    EXPECT_TRUE(ZT_Actor_Neighbours::Get().ExplodeBoobyTrap(uTrap, 77u));
+    EXPECT_TRUE(pxTrap->IsExploded());
+    EXPECT_EQ(m_xWorld.m_iRadial, 1);
+    EXPECT_EQ(m_xWorld.m_uLastAttackID, 77u);
+    EXPECT_FALSE(ZT_Actor_Neighbours::Get().ExplodeBoobyTrap(uTrap + 1000, 78u));
 }
 
 // The tripwire's box runs along the wire, lifted 0.3 m; a wire of no length
