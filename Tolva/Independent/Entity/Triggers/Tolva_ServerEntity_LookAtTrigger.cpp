@@ -342,9 +342,10 @@ void Tolva_ClientEntity_LookAtTrigger::ApplyCreateFields(CreateFields const& xFi
         m_xLocalDirection = xFields.xDirection;
     else
         m_xWorldDirection = xFields.xDirection;
-    m_ucFlags = static_cast<uint8_t>((xFields.bScreenMode ? FLAG_SCREEN_MODE : 0u) | (xFields.bLineOfSight ? FLAG_LINE_OF_SIGHT : 0u) |
-                                     (xFields.bInvert ? FLAG_INVERT : 0u) | (xFields.bScaleWithFOV ? FLAG_SCALE_WITH_FOV : 0u) |
-                                     FLAG_CREATE_DATA_RECEIVED | (bLocal ? FLAG_LOCAL_DIRECTION : 0u));
+    auto const Flag = [](bool bSet, unsigned int uFlag) { return bSet ? uFlag : 0u; };
+    m_ucFlags = static_cast<uint8_t>(Flag(xFields.bScreenMode, FLAG_SCREEN_MODE) | Flag(xFields.bLineOfSight, FLAG_LINE_OF_SIGHT) |
+                                     Flag(xFields.bInvert, FLAG_INVERT) | Flag(xFields.bScaleWithFOV, FLAG_SCALE_WITH_FOV) |
+                                     FLAG_CREATE_DATA_RECEIVED | Flag(bLocal, FLAG_LOCAL_DIRECTION));
     m_fCheckTimer = Tolva_ServerEntity_LookAtTrigger_Local::RandomPhase();
 }
 

@@ -228,7 +228,7 @@ bool EngineProbes::BoxMeetsDamageVolume(Box const& rxBox, Tolva_Matrix_3x3 const
     using namespace ZT_Actor_MoveTestsHandler_EngineProbes_Local;
     Tolva_OBB xBox = MakeBox(rxBox, rxOrientation);
     xBox.centre = xBox.centre + Tolva_AVector3(rxPosition);
-    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_MultiDamageVolume> xIt(ZT_ClientEntity_MultiDamageVolume::s_xList, true);
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_MultiDamageVolume> xIt(ZT_ClientEntity_MultiDamageVolume::GetList(), true);
          xIt.GetCurrent(); xIt.Next())
     {
         if (xIt.GetCurrent()->IntersectsOBB(xBox))

@@ -546,11 +546,11 @@ unsigned int s_uLastVolumeRequests = 0;
 void PrintVolumes()
 {
     unsigned int uSearching = 0;
-    ZT_ServerEntity_SearchTrigger::s_xList.ForEach([&uSearching](ZT_ServerEntity_SearchTrigger* pxTrigger) {
+    ZT_ServerEntity_SearchTrigger::GetList().ForEach([&uSearching](ZT_ServerEntity_SearchTrigger* pxTrigger) {
         uSearching += pxTrigger->IsSearching() ? 1u : 0u;
     });
     Tolva_CommandConsole::Printf("Volumes: %u search triggers, %u searching, %u damage volumes, %u damage requests",
-                                 ZT_ServerEntity_SearchTrigger::s_xList.GetCount(), uSearching,
+                                 ZT_ServerEntity_SearchTrigger::GetList().GetCount(), uSearching,
                                  ZT_ServerEntity_MultiDamageVolume::GetList().GetCount(),
                                  SinceLastLine(ZT_ServerEntity_MultiDamageVolume::GetNumRequestsSent(), s_uLastVolumeRequests));
 }

@@ -84,7 +84,7 @@ Tolva_Blueprint const* ZT_EntityDamage_IntakeNeighbours::GetAttachmentBP(unsigne
 
 bool ZT_EntityDamage_IntakeNeighbours::IsBypassingDamageSource(unsigned int uGuid) const
 {
-    ZT_ServerEntity_MultiDamageVolume const* const pxVolume = ZT_ServerEntity_MultiDamageVolume::s_xList.FindEntity(uGuid, true);
+    ZT_ServerEntity_MultiDamageVolume const* const pxVolume = ZT_ServerEntity_MultiDamageVolume::GetList().FindEntity(uGuid, true);
     return pxVolume && pxVolume->IsKillVolume();
 }
 

@@ -51,9 +51,11 @@ public:
     unsigned int GetSearcher() const { return m_uSearcher; }
     bool GetSearchOption(int iOption) const { return m_abOptions[(iOption - 1) & 3]; }
 
-    static Tolva_EntityHashTable<ZT_ClientEntity_SearchTrigger> s_xList;
+    // Every search trigger of this half by guid.
+    static Tolva_EntityHashTable<ZT_ClientEntity_SearchTrigger>& GetList() { return s_xList; }
 
 private:
+    static Tolva_EntityHashTable<ZT_ClientEntity_SearchTrigger> s_xList;
     bool IsLatched() const { return (GetFlags() & Tolva_ServerEntity_VolumeTrigger::kuFlagTriggered) != 0; }
     bool IsEligible(unsigned int uLocalActor) const;
     bool IsBlocked(unsigned int uSlot) const;

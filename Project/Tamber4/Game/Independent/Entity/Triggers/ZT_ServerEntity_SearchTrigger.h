@@ -68,9 +68,11 @@ public:
     unsigned int GetSearcher() const { return m_uSearcher; }
     bool IsSearching() const { return m_bSearching; }
 
-    static Tolva_EntityHashTable<ZT_ServerEntity_SearchTrigger> s_xList;
+    // Every search trigger of this half by guid.
+    static Tolva_EntityHashTable<ZT_ServerEntity_SearchTrigger>& GetList() { return s_xList; }
 
 private:
+    static Tolva_EntityHashTable<ZT_ServerEntity_SearchTrigger> s_xList;
     void SendToClients(unsigned short usMsgID, unsigned int const* puGuid) const;
     void HandleStart(Tolva_Message const& rxMessage);
     void HandleCancel(Tolva_Message const& rxMessage);

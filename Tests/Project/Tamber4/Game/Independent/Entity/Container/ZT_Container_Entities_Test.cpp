@@ -378,7 +378,9 @@ TEST_F(ContainerEntitiesTest, FusesReadTheTargetContainersState)
         NewServer();
         m_pxServer->ChangeState(State(c.uState), false);
         if (c.fDamage > 0.0f)
+        {
             ASSERT_TRUE(m_pxServer->TakeDamageExtended(Hit(c.fDamage, 40), false, false));
+        }
         ZT_ServerContainer_GameState& rxState = m_pxServer->GetGameState();
         rxState.uFlags = c.bPartBroken ? ZT_ServerContainer_GameState::kuFlagPartStateChanged : 0u;
         EXPECT_EQ(Fuse::Classify(kuGuid), c.eExpected) << std::hex << c.uState << std::dec << " " << c.fDamage;

@@ -180,7 +180,9 @@ TEST_F(ZT_BirdsNestTest, SegmentBirdsFaceAwayFromAWall)
             Tolva_Vector_3 const xFacing = m_axOrientations[u].Rotate(Tolva_Vector_3(0.0f, 0.0f, 1.0f));
             EXPECT_NEAR(std::fabs(xFacing.z), 1.0f, 1e-5f) << rxCase.szWhat;
             if (rxCase.fFacingZ != 0.0f)
+            {
                 EXPECT_NEAR(xFacing.z, rxCase.fFacingZ, 1e-5f) << rxCase.szWhat;
+            }
             Tolva_Vector_3 const xUp = m_axOrientations[u].Rotate(Tolva_Vector_3(0.0f, -1.0f, 0.0f));
             EXPECT_NEAR(xUp.y, -1.0f, 1e-5f) << rxCase.szWhat;
         }

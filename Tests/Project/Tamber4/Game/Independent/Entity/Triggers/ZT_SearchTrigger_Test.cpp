@@ -364,7 +364,9 @@ TEST_F(ZT_SearchTriggerTest, ClientCancelsAndRefuses)
         for (int i = 0; i < rxCase.iHeld; ++i)
             pxClient->ProcessInput(true);
         if (rxCase.iHeld == 6)
+        {
             EXPECT_FLOAT_EQ(pxClient->GetElapsedSearchTime(), 0.0f);
+        }
         m_xPlayer.m_bInside = !rxCase.bLeave;
         m_xWorld.m_bIncapacitated = rxCase.bIncapacitated;
         bool const bHandled = pxClient->ProcessInput(rxCase.bLeave || rxCase.bOtherSearcher || rxCase.bIncapacitated);

@@ -297,7 +297,9 @@ TEST_F(ZT_PhysicsObjectTest, BinocularsHighlightEveryProp)
         Client::UpdateMaterialResponseOverrides();
         for (auto const& pxProp : axProps)
             if (pxProp->GetAnimation())
+            {
                 EXPECT_EQ(pxProp->GetAnimation()->GetRespectMaterialOverrides(), bIn);
+            }
     }
     axProps.clear();
     ZT_Settings::SetNeighbours(nullptr);

@@ -315,7 +315,9 @@ TEST_F(ZT_ServerEntityTrapTest, TriggeringByMovers)
         m_xWorld.m_bVehicles = c.bVehicle;
         EXPECT_EQ(FramesUntilTriggered(rxTrap, 8), c.iFrame);
         if (c.iFrame > 0)
+        {
             EXPECT_EQ(rxTrap.GetTriggeringGuid(), rxSoldier.GetGuid());
+        }
     }
 }
 
