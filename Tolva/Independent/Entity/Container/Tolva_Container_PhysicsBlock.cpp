@@ -95,6 +95,11 @@ Tolva_Container_PhysicsBlock* Tolva_Container_PhysicsBlock_Storage::GetFirstPhys
     return m_xBlocks.empty() ? nullptr : &m_xBlocks.begin()->second;
 }
 
+Tolva_Container_PhysicsBlock const* Tolva_Container_PhysicsBlock_Storage::GetFirstPhysicsBlock() const
+{
+    return m_xBlocks.empty() ? nullptr : &m_xBlocks.begin()->second;
+}
+
 void Tolva_Container_PhysicsBlock_Storage::RegisterPhysicsObject(Tolva_Container_PhysicsBlock& rxBlock, Tolva_Physics_Object* pxBody,
                                                                  Tolva_ClientContainerInstance* pxMesh)
 {

@@ -82,6 +82,7 @@ public:
     Tolva_Container_PhysicsBlock* Find(unsigned int uID);
     Tolva_Container_PhysicsBlock const* Find(unsigned int uID) const;
     Tolva_Container_PhysicsBlock* GetFirstPhysicsBlock();
+    Tolva_Container_PhysicsBlock const* GetFirstPhysicsBlock() const;
     unsigned int GetNumBlocks() const { return static_cast<unsigned int>(m_xBlocks.size()); }
     unsigned int GetNumRegisteredBodies() const { return m_uRegisteredBodies; }
 

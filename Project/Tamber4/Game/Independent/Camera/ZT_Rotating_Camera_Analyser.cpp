@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
@@ -42,13 +43,19 @@ struct Sweep
 };
 
 // What the probe moves must not collide with: the hit object's body, the
-// client half's own or, when it has none, its server half's. Movement
-// queries pass over rigid-body instances, so the handle is the instance's.
+// client half's own or, when it has none, its server half's; a hit
+// container's first body. Movement queries pass over rigid-body instances,
+// so the handle is the instance's.
 int HandleToIgnore(unsigned int uIgnoreGuid)
 {
     ZT_ClientEntity_PhysicalObject const* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uIgnoreGuid);
     if (!pxObject)
-        return -1;
+    {
+        ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(uIgnoreGuid);
+        Tolva_Container_PhysicsBlock const* const pxFirst = pxContainer ? pxContainer->GetPhysicsBlocks().GetFirstPhysicsBlock() : nullptr;
+        Tolva_Physics_Object const* const pxBody = pxFirst ? pxFirst->GetPhysics() : nullptr;
+        return pxBody && pxBody->GetInstance() ? pxBody->GetInstanceHandle() : -1;
+    }
     Tolva_Physics_Object const* pxBody = pxObject->GetOwnPhysicsObject();
     if (!pxBody)
     {

@@ -9,6 +9,7 @@
 #include "Tests/Tolva/Independent/Entity/Container/Tolva_ServerContainerEntityTestSupport.h"
 
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Rotating_Camera_Analyser.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -25,6 +26,9 @@
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -528,5 +532,43 @@ TEST_F(ClientPartsTest, ExternallyControllableContainersSmoothWhereTheServerRuns
         EXPECT_EQ(rxClient.GetInterpolator(), nullptr);
         EXPECT_FALSE(rxClient.GetInterface().IsExternallyControlled());
     }
+}
+
+// The rotating camera's probe passes over a hit container's first body (the
+// lowest block id), named as movement queries compare bodies; none before
+// the container has one.
+int g_iIgnoredHandle = -2;
+Tolva_Vector_3 RecordIgnored(Tolva_Physics_MovementQuery const& rxQuery)
+{
+    g_iIgnoredHandle = rxQuery.GetHandleToIgnore();
+    return Tolva_Vector_3(rxQuery.GetDisplacement());
+}
+
+TEST_F(ClientPartsTest, TheRotatingCameraIgnoresTheHitContainersFirstBody)
+{
+    ZT_Rotating_Camera_Analyser::s_pfnMove = &RecordIgnored;
+    auto const IgnoredFor = [](unsigned int uGuid) {
+        g_iIgnoredHandle = -2;
+        ZT_Rotating_Camera_Analyser::Analyse(Tolva_Vector_3(), Tolva_Vector_3(1.0f, 0.0f, 0.0f), 0.1f, 2.0f, 4.0f, 0.0f, 0.0f, uGuid,
+                                             true, false);
+        ZT_Rotating_Camera_Analyser::Shutdown();
+        return g_iIgnoredHandle;
+    };
+    Client& rxClient = Build();
+    EXPECT_EQ(-1, IgnoredFor(kuGuid)) << "no body yet";
+    Tolva_Physics_RigidBodyInstance::CreateDynamicInstance();
+    Tolva_Physics_Object* const pxSecond = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
+    Tolva_Physics_Object* const pxFirst = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
+    ASSERT_NE(pxFirst, nullptr);
+    ASSERT_NE(pxSecond, nullptr);
+    ASSERT_NE(pxFirst->GetInstance(), nullptr);
+    ASSERT_NE(pxFirst->GetHandle(), pxFirst->GetInstanceHandle());
+    rxClient.AddDynamicPhysics(pxSecond, 2u, Part(1), false, false);
+    rxClient.AddDynamicPhysics(pxFirst, 1u, Part(0), false, false);
+    EXPECT_EQ(pxFirst->GetInstanceHandle(), IgnoredFor(kuGuid));
+    ZT_Rotating_Camera_Analyser::s_pfnMove = &ZT_Rotating_Camera_Analyser::DefaultMove;
+    rxClient.ResetPhysicsBlocks();
+    Tolva_Physics_Object::Destroy(pxFirst);
+    Tolva_Physics_Object::Destroy(pxSecond);
 }
 } // namespace zt_container_client_parts_test
