@@ -108,8 +108,8 @@ public:
     // sound comes from: its class and position (by default any live server
     // physical object); a projectile's owner (by default the server
     // projectile's), a turret's user with its class (147), a container's
-    // owner (150) and a physical
-    // object's owner (none: 999 leaves the attribution as it is); the
+    // owner (none: the game's server container keeps none of its own) and
+    // a physical object's owner (none: 999 leaves the attribution as it is); the
     // HUD's noise pulse (162); the sound maskers' transient masks and mask
     // volumes (the built maskers by default); a visual-event test of the vision
     // knowledge (kinds 3-6: by default ZT_Knowledge_Vision's).

@@ -161,7 +161,8 @@ private:
 // the snapshot's squad guids (no squad passes sounds on yet: issue 146);
 // brains start no reactions and know no current one (134), the dialogue
 // plays no bark (135), investigations take nothing (134), no vehicle has a
-// wreck container (158) and no emitter is a container (150).
+// wreck container (158) and no container has an owner to hear a sound
+// from (the game's server container keeps none of its own).
 class ZT_Knowledge_HearingNeighbours
 {
 public:
