@@ -8,7 +8,7 @@
 // Neutral answers: a hit entity has no preferred bullet-camera direction
 // (NaN); particle effects started at ricochets go nowhere; traps,
 // projectiles and containers name no camera and no impact sound, vehicles
-// and containers are never hit; no actor ends the sections (groin shots,
+// are never hit (a hit container is a game client container); no actor ends the sections (groin shots,
 // carried bodies); the firer's shot is not known to be quiet, its equipment
 // has no percept markers, muzzle or suppressor and plays no muzzle flash;
 // animations are not stepped for the camera; a hit attachment has no facing
@@ -57,7 +57,8 @@ public:
     // The "BulletCam" blueprint a trap, projectile or container names; 0 none.
     virtual unsigned int GetOtherEntityBulletCamHash(unsigned int) { return 0; }
     virtual bool IsVehicle(unsigned int) { return false; }
-    virtual bool IsContainer(unsigned int) { return false; }
+    // By default whether a game client container has the guid.
+    virtual bool IsContainer(unsigned int uGuid);
     // A hit actor ends the section list (a groin shot on a female, a body
     // being carried).
     virtual bool EndsSectionsAtActor(unsigned int, signed char) { return false; }

@@ -20,6 +20,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Startup.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_ViewBoth.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Statistics.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Synchronisation.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
@@ -1235,6 +1236,19 @@ TEST_F(ZT_BulletCam2ViewBoth, FramesFirerAndVictimWithoutAStretchWoundsAtTheImpa
     delete pxShort;
     m_xNeighbours.m_bLinesClear = false;
     EXPECT_EQ(nullptr, ViewBoth(rxBP, false));
+}
+
+// A victim that is no physical object frames only when it is a container.
+TEST_F(ZT_BulletCam2ViewBoth, AContainerVictimIsFramedLikeAPhysicalObject)
+{
+    Tolva_Blueprint& rxBP = ViewBothBP("Container");
+    delete m_pxVictim;
+    m_pxVictim = nullptr;
+    EXPECT_EQ(nullptr, ViewBoth(rxBP, false)) << "nothing to frame";
+    ZT_ClientEntity_Container const xContainer(500);
+    ZT_BulletCam2_Guaranteed_Hit_ViewBoth* const pxSection = ViewBoth(rxBP, false);
+    EXPECT_NE(nullptr, pxSection);
+    delete pxSection;
 }
 
 // The frame's forward is the victim-to-firer axis and its right the axis
