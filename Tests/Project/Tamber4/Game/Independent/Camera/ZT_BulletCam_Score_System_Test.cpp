@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
@@ -74,6 +75,7 @@ protected:
         AddType("MediumShot", 15.0f, 15.0f, 0.0f, 1.0f);
         AddType("LongShot", 25.0f, 25.0f, 100.0f, 1.0f);
         AddType("Vehicles", 5.0f, 1.0f, 0.0f, 1.0f);
+        AddType("Traps", 6.0f, 1.0f, 0.0f, 1.0f);
         AddType("Ricochet", 7.0f, 1.0f, 0.0f, 1.0f);
         AddType("MaterialPenetration", 9.0f, 1.0f, 0.0f, 1.0f);
         AddHashType(0xCC654C0Du, 11.0f); // several victims
@@ -218,6 +220,16 @@ TEST_F(ZT_BulletCamScore, ScoreMustBeStrictlyAboveTheOptionsThreshold)
         EXPECT_EQ(fScore, 50.0f);
     }
     EXPECT_EQ(Score::GetThreshold(0), 1000.0f);
+}
+
+// A hit entity scores as a trap when a game client trap has its guid.
+TEST_F(ZT_BulletCamScore, AHitClientTrapScoresAsATrap)
+{
+    constexpr unsigned int kuTrap = 5560;
+    Node const axShot[] = {Node(), Entry(20.0f, -1, kuTrap)};
+    EXPECT_EQ(0.0f, Score::GetEntityHitScore(axShot, 2, false));
+    ZT_ClientEntity_Trap const xTrap(kuTrap);
+    EXPECT_EQ(6.0f, Score::GetEntityHitScore(axShot, 2, false));
 }
 
 TEST_F(ZT_BulletCamScore, DistanceBandsAndAChargedLongShotGivesNothing)
