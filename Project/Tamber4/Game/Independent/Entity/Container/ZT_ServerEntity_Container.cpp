@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Survival.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment_ContainerInstance.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
@@ -121,6 +122,19 @@ bool ZT_PhysicalObject_Neighbours::GetContainerSourceAndAttackID(unsigned int uC
         return false;
     ruSource = pxContainer->GetGameState().uLastAttacker;
     ruAttackID = pxContainer->GetGameState().uLastShotTicket;
+    return true;
+}
+
+// The physical objects' push of an explosive container attachment.
+bool ZT_PhysicalObject_Neighbours::ApplyImpulseToAttachment(Tolva_AnimationAttachment& rxAttachment, Tolva_Vector_3 const& rxPosition,
+                                                            Tolva_Vector_3 const& rxDirection, ApplyForceMsg_ImpulseData const& rxData)
+{
+    if (rxAttachment.GetClassHash() != Tolva_AnimationAttachment_ClientContainerInstance::kuClassHash)
+        return false;
+    auto& rxContainer = static_cast<Tolva_AnimationAttachment_ClientContainerInstance&>(rxAttachment);
+    if (!rxContainer.GetContainerData().GetInstance())
+        return false;
+    rxContainer.ApplyLinearImpulseFromMsg(rxPosition, Tolva_Vector_3(0.0f, 0.0f, 0.0f), rxDirection, rxData, -1);
     return true;
 }
 
