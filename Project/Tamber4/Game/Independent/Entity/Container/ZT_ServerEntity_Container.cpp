@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -136,6 +137,15 @@ bool ZT_PhysicalObject_Neighbours::ApplyImpulseToAttachment(Tolva_AnimationAttac
         return false;
     rxContainer.ApplyLinearImpulseFromMsg(rxPosition, Tolva_Vector_3(0.0f, 0.0f, 0.0f), rxDirection, rxData, -1);
     return true;
+}
+
+// The player infos' tag cleanup over the game's server containers.
+void ZT_PlayerInfo_Neighbours::RemoveContainerTagOwner(unsigned int uPlayerGuid)
+{
+    Tolva_ServerEntity_Container::s_xList.ForEach([uPlayerGuid](Tolva_ServerEntity_Container* pxEntity) {
+        if (auto* const pxContainer = dynamic_cast<ZT_ServerEntity_Container*>(pxEntity))
+            pxContainer->RemoveTagOwner(uPlayerGuid);
+    });
 }
 
 bool ZT_ServerContainer_Neighbours::IsLivePlayer(unsigned int uGuid) const { return ZT_PhysicalObject_Neighbours::Get().IsLivePlayer(uGuid); }

@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_FuseTargets.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIContainerReaction_Registry.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -188,6 +189,18 @@ TEST_F(ContainerEntitiesTest, TheRegistryMakesTheGamesHalves)
     EXPECT_NE(dynamic_cast<Client*>(pxClient.get()), nullptr);
     EXPECT_EQ(Server::Find(kuGuid), m_pxServer.get());
     EXPECT_EQ(m_pxServer->GetClassID(), Tolva_ServerEntity_Container::kusClassID);
+}
+
+// A leaving player's tags come off every game container; other owners' stay.
+TEST_F(ContainerEntitiesTest, ThePlayerInfosTagCleanupReachesTheContainers)
+{
+    m_pxServer->SetIsTagged(7u, true);
+    m_pxServer->SetIsAutoTagged(7u, true);
+    m_pxServer->SetIsTagged(8u, true);
+    ZT_PlayerInfo_Neighbours::Get().RemoveContainerTagOwner(7u);
+    EXPECT_FALSE(m_pxServer->IsTagged(7u));
+    EXPECT_FALSE(m_pxServer->IsAutoTagged(7u));
+    EXPECT_TRUE(m_pxServer->IsTagged(8u));
 }
 
 // The range filter in front of the engine's health: a refused shot leaves
