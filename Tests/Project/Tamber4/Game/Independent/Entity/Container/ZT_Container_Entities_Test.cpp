@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_FuseTargets.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
@@ -201,6 +202,17 @@ TEST_F(ContainerEntitiesTest, ThePlayerInfosTagCleanupReachesTheContainers)
     EXPECT_FALSE(m_pxServer->IsTagged(7u));
     EXPECT_FALSE(m_pxServer->IsAutoTagged(7u));
     EXPECT_TRUE(m_pxServer->IsTagged(8u));
+}
+
+// The client actor's finished interactions know a game client container as one.
+TEST_F(ContainerEntitiesTest, AnInteractionTargetIsKnownAsAContainer)
+{
+    using Kind = ZT_ClientActor_AnimFlagNeighbours::TargetKind;
+    ZT_ClientActor_AnimFlagNeighbours& rxDefault = ZT_ClientActor_AnimFlagNeighbours::Get();
+    EXPECT_EQ(rxDefault.GetTargetKind(kuGuid), Kind::None);
+    auto pxClient = std::make_unique<Client>(kuGuid);
+    EXPECT_EQ(rxDefault.GetTargetKind(kuGuid), Kind::Container);
+    EXPECT_EQ(rxDefault.GetTargetKind(kuGuid + 1), Kind::None);
 }
 
 // The range filter in front of the engine's health: a refused shot leaves
