@@ -1,6 +1,7 @@
 // The game's server container: life cycle, messages, damage, statistics,
 // updates and records.
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Messages.h"
 
@@ -146,6 +147,18 @@ void ZT_PlayerInfo_Neighbours::RemoveContainerTagOwner(unsigned int uPlayerGuid)
         if (auto* const pxContainer = dynamic_cast<ZT_ServerEntity_Container*>(pxEntity))
             pxContainer->RemoveTagOwner(uPlayerGuid);
     });
+}
+
+// The layer sequences' container state command.
+bool ZT_AnimLayer_SequenceNeighbours::SetContainerState(unsigned int uContainerGuid, unsigned int uState)
+{
+    Tolva_ServerEntity_Container* const pxContainer = Tolva_ServerEntity_Container::s_xList.FindEntity(uContainerGuid, true);
+    if (!pxContainer)
+        return false;
+    Tolva_Container_InputState xState;
+    xState.SetHash(0, uState);
+    pxContainer->ChangeState(xState, true);
+    return true;
 }
 
 bool ZT_ServerContainer_Neighbours::IsLivePlayer(unsigned int uGuid) const { return ZT_PhysicalObject_Neighbours::Get().IsLivePlayer(uGuid); }

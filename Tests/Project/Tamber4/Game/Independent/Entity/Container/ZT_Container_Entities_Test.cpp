@@ -8,6 +8,7 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Container/Tolva_ServerContainerEntityTestSupport.h"
 
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Messages.h"
@@ -213,6 +214,15 @@ TEST_F(ContainerEntitiesTest, AnInteractionTargetIsKnownAsAContainer)
     auto pxClient = std::make_unique<Client>(kuGuid);
     EXPECT_EQ(rxDefault.GetTargetKind(kuGuid), Kind::Container);
     EXPECT_EQ(rxDefault.GetTargetKind(kuGuid + 1), Kind::None);
+}
+
+// A layer sequence's container command changes the server container's state.
+TEST_F(ContainerEntitiesTest, ALayerSequenceChangesTheContainersState)
+{
+    ZT_AnimLayer_SequenceNeighbours& rxDefault = ZT_AnimLayer_SequenceNeighbours::Get();
+    EXPECT_FALSE(rxDefault.SetContainerState(kuGuid + 1, kuBroken));
+    ASSERT_TRUE(rxDefault.SetContainerState(kuGuid, kuBroken));
+    EXPECT_EQ(m_pxServer->GetInputState().GetHash(0), kuBroken);
 }
 
 // The range filter in front of the engine's health: a refused shot leaves
