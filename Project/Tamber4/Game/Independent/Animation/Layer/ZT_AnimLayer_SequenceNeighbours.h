@@ -4,8 +4,8 @@
 // their systems, behind one installable object. The default answers from
 // the built client actor where it holds the field (speed, stance, ladder
 // type, traversal state and attractor, carried body, vehicle, the actor's
-// pose) and is neutral elsewhere: no equipment, brain, flinch handler,
-// container, searchlight or attachment; inverse kinematics, the server
+// pose) and the server containers, and is neutral elsewhere: no equipment,
+// brain, flinch handler, searchlight or attachment; inverse kinematics, the server
 // actor's fields and the actor fields the sequences alone fill are not
 // kept. Each system takes its calls over when it is built
 // (docs/ARCHITECTURE.md, the placeholder table).
@@ -142,7 +142,9 @@ public:
     // ----------------------------------------------------------- the world
     // The owner's server entity's property as a guid (false: not a guid).
     virtual bool GetGuidProperty(unsigned int /*uGuid*/, unsigned int /*uPropertyHash*/, unsigned int& /*ruValue*/) const { return false; }
-    virtual bool SetContainerState(unsigned int /*uContainerGuid*/, unsigned int /*uState*/) { return false; }
+    // The server container of the guid takes the single-entry state,
+    // telling its clients at once (false: no such container).
+    virtual bool SetContainerState(unsigned int uContainerGuid, unsigned int uState);
     // Unpauses the first searchlight the actor operates (false: none).
     virtual bool UnpauseSearchlight(unsigned int /*uOperatorGuid*/) { return false; }
 

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_Mesh.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -86,6 +87,12 @@ void ZT_Container_RegisterProjectContainerTypeOverides()
 ZT_ClientEntity_Container* ZT_ClientEntity_Container::Find(unsigned int uGuid)
 {
     return dynamic_cast<ZT_ClientEntity_Container*>(FindByGuid(uGuid));
+}
+
+// The client actor's interaction targets: a game client container is one.
+ZT_ClientActor_AnimFlagNeighbours::TargetKind ZT_ClientActor_AnimFlagNeighbours::GetTargetKind(unsigned int uGuid)
+{
+    return ZT_ClientEntity_Container::Find(uGuid) ? TargetKind::Container : TargetKind::None;
 }
 
 bool ZT_ClientEntity_Container::HandleMessage(Tolva_Message const* pxMessage)

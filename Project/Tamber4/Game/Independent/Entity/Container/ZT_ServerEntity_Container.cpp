@@ -1,6 +1,7 @@
 // The game's server container: life cycle, messages, damage, statistics,
 // updates and records.
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Messages.h"
 
@@ -9,11 +10,13 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Survival.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment_ContainerInstance.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
@@ -121,6 +124,40 @@ bool ZT_PhysicalObject_Neighbours::GetContainerSourceAndAttackID(unsigned int uC
         return false;
     ruSource = pxContainer->GetGameState().uLastAttacker;
     ruAttackID = pxContainer->GetGameState().uLastShotTicket;
+    return true;
+}
+
+// The physical objects' push of an explosive container attachment.
+bool ZT_PhysicalObject_Neighbours::ApplyImpulseToAttachment(Tolva_AnimationAttachment& rxAttachment, Tolva_Vector_3 const& rxPosition,
+                                                            Tolva_Vector_3 const& rxDirection, ApplyForceMsg_ImpulseData const& rxData)
+{
+    if (rxAttachment.GetClassHash() != Tolva_AnimationAttachment_ClientContainerInstance::kuClassHash)
+        return false;
+    auto& rxContainer = static_cast<Tolva_AnimationAttachment_ClientContainerInstance&>(rxAttachment);
+    if (!rxContainer.GetContainerData().GetInstance())
+        return false;
+    rxContainer.ApplyLinearImpulseFromMsg(rxPosition, Tolva_Vector_3(0.0f, 0.0f, 0.0f), rxDirection, rxData, -1);
+    return true;
+}
+
+// The player infos' tag cleanup over the game's server containers.
+void ZT_PlayerInfo_Neighbours::RemoveContainerTagOwner(unsigned int uPlayerGuid)
+{
+    Tolva_ServerEntity_Container::s_xList.ForEach([uPlayerGuid](Tolva_ServerEntity_Container* pxEntity) {
+        if (auto* const pxContainer = dynamic_cast<ZT_ServerEntity_Container*>(pxEntity))
+            pxContainer->RemoveTagOwner(uPlayerGuid);
+    });
+}
+
+// The layer sequences' container state command.
+bool ZT_AnimLayer_SequenceNeighbours::SetContainerState(unsigned int uContainerGuid, unsigned int uState)
+{
+    Tolva_ServerEntity_Container* const pxContainer = Tolva_ServerEntity_Container::s_xList.FindEntity(uContainerGuid, true);
+    if (!pxContainer)
+        return false;
+    Tolva_Container_InputState xState;
+    xState.SetHash(0, uState);
+    pxContainer->ChangeState(xState, true);
     return true;
 }
 

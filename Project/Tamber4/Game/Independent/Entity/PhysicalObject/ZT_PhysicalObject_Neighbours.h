@@ -55,13 +55,12 @@ public:
     // ZT_ClientEntity_Actor_Death.cpp); false otherwise.
     virtual bool GetClientAIActorRagdollBox(unsigned int uGuid, Tolva_Vector_3& rxCentre, Tolva_Vector_3& rxHalfExtents) const;
     // An explosion's impulse handed to one of an animation's explosive
-    // container attachments (the client containers' impulses, issue 150);
-    // false: not taken.
-    virtual bool ApplyImpulseToAttachment(Tolva_AnimationAttachment& /*rxAttachment*/, Tolva_Vector_3 const& /*rxPosition*/,
-                                          Tolva_Vector_3 const& /*rxDirection*/, ApplyForceMsg_ImpulseData const& /*rxData*/)
-    {
-        return false;
-    }
+    // container attachments: the attachment's container tree pushes its
+    // dynamic bodies away from the position, offset along the direction
+    // (ZT_ServerEntity_Container.cpp); false when the attachment holds no
+    // container tree.
+    virtual bool ApplyImpulseToAttachment(Tolva_AnimationAttachment& rxAttachment, Tolva_Vector_3 const& rxPosition,
+                                          Tolva_Vector_3 const& rxDirection, ApplyForceMsg_ImpulseData const& rxData);
 
     // Null installs the neutral default.
     static void Install(ZT_PhysicalObject_Neighbours* pxNeighbours);

@@ -55,11 +55,12 @@ public:
     // A message the client player info does not take; true when the actor took it.
     virtual bool OfferMessageToClientActor(unsigned int uActorGuid, Tolva_Message const* pxMessage);
 
-    // -- what players own in the world (traps 147, game containers 150) ----
+    // -- what players own in the world (traps 147, game containers) ----
     // Destroys every server trap the player owns, with its clients.
     virtual void DestroyOwnedTraps(unsigned int /*uPlayerGuid*/) {}
-    // Every server container forgets the player as a tag owner.
-    virtual void RemoveContainerTagOwner(unsigned int /*uPlayerGuid*/) {}
+    // Every game server container forgets the player as a tag owner
+    // (ZT_ServerEntity_Container.cpp).
+    virtual void RemoveContainerTagOwner(unsigned int uPlayerGuid);
 
     // -- the match: scoreboard, lobby statistics, voice, spawning (187, 188)
     virtual void AddPlayerToScoreBoardTeam(unsigned int /*uTeam*/, unsigned int /*uPlayerGuid*/) {}

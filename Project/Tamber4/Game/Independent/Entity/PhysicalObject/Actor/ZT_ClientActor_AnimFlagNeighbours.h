@@ -7,7 +7,7 @@
 // and as the absence of the others would (docs/ARCHITECTURE.md,
 // placeholders):
 //
-//   interaction targets as containers or vehicles  issues 150, 158
+//   interaction targets as vehicles                issue 158
 //   the bullet camera's impulse multiplier         issue 123
 //   animation events from flags                    issue 124
 //   the equipment's item flags and its flag step   issue 125
@@ -50,7 +50,8 @@ public:
         Container,
         Vehicle,
     };
-    virtual TargetKind GetTargetKind(unsigned int /*uGuid*/) { return TargetKind::None; }
+    // By default a game client container is a container; no vehicle is known.
+    virtual TargetKind GetTargetKind(unsigned int uGuid);
     virtual bool GetVehicleChargeMarker(unsigned int /*uVehicleGuid*/, Tolva_Vector_3&) { return false; }
 
     // The local player's bullet camera: its phase's impulse multiplier when

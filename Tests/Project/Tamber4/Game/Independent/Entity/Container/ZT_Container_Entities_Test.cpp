@@ -8,14 +8,17 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Container/Tolva_ServerContainerEntityTestSupport.h"
 
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_FuseTargets.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIContainerReaction_Registry.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -188,6 +191,38 @@ TEST_F(ContainerEntitiesTest, TheRegistryMakesTheGamesHalves)
     EXPECT_NE(dynamic_cast<Client*>(pxClient.get()), nullptr);
     EXPECT_EQ(Server::Find(kuGuid), m_pxServer.get());
     EXPECT_EQ(m_pxServer->GetClassID(), Tolva_ServerEntity_Container::kusClassID);
+}
+
+// A leaving player's tags come off every game container; other owners' stay.
+TEST_F(ContainerEntitiesTest, ThePlayerInfosTagCleanupReachesTheContainers)
+{
+    m_pxServer->SetIsTagged(7u, true);
+    m_pxServer->SetIsAutoTagged(7u, true);
+    m_pxServer->SetIsTagged(8u, true);
+    ZT_PlayerInfo_Neighbours::Get().RemoveContainerTagOwner(7u);
+    EXPECT_FALSE(m_pxServer->IsTagged(7u));
+    EXPECT_FALSE(m_pxServer->IsAutoTagged(7u));
+    EXPECT_TRUE(m_pxServer->IsTagged(8u));
+}
+
+// The client actor's finished interactions know a game client container as one.
+TEST_F(ContainerEntitiesTest, AnInteractionTargetIsKnownAsAContainer)
+{
+    using Kind = ZT_ClientActor_AnimFlagNeighbours::TargetKind;
+    ZT_ClientActor_AnimFlagNeighbours& rxDefault = ZT_ClientActor_AnimFlagNeighbours::Get();
+    EXPECT_EQ(rxDefault.GetTargetKind(kuGuid), Kind::None);
+    auto pxClient = std::make_unique<Client>(kuGuid);
+    EXPECT_EQ(rxDefault.GetTargetKind(kuGuid), Kind::Container);
+    EXPECT_EQ(rxDefault.GetTargetKind(kuGuid + 1), Kind::None);
+}
+
+// A layer sequence's container command changes the server container's state.
+TEST_F(ContainerEntitiesTest, ALayerSequenceChangesTheContainersState)
+{
+    ZT_AnimLayer_SequenceNeighbours& rxDefault = ZT_AnimLayer_SequenceNeighbours::Get();
+    EXPECT_FALSE(rxDefault.SetContainerState(kuGuid + 1, kuBroken));
+    ASSERT_TRUE(rxDefault.SetContainerState(kuGuid, kuBroken));
+    EXPECT_EQ(m_pxServer->GetInputState().GetHash(0), kuBroken);
 }
 
 // The range filter in front of the engine's health: a refused shot leaves
