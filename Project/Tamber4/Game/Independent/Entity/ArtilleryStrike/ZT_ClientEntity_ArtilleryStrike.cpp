@@ -56,7 +56,7 @@ Tolva_Entity* ZT_ClientEntity_ArtilleryStrike::Create(Tolva_Message const* pxMes
     return pxStrike;
 }
 
-Tolva_EntityHashTable<ZT_ClientEntity_ArtilleryStrike>& ZT_ClientEntity_ArtilleryStrike::GetList() { return s_xList; }
+Tolva_EntityHashTable<ZT_ClientEntity_ArtilleryStrike> const& ZT_ClientEntity_ArtilleryStrike::GetList() { return s_xList; }
 
 bool ZT_ClientEntity_ArtilleryStrike::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream)
 {

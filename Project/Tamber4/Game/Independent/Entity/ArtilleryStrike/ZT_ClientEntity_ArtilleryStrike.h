@@ -41,7 +41,7 @@ public:
     ~ZT_ClientEntity_ArtilleryStrike() override;
     // A 169: the strike, which reads it; anything else: null.
     static Tolva_Entity* Create(Tolva_Message const* pxMessage);
-    static Tolva_EntityHashTable<ZT_ClientEntity_ArtilleryStrike>& GetList();
+    static Tolva_EntityHashTable<ZT_ClientEntity_ArtilleryStrike> const& GetList();
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     void PostCreateInitialise() override;

@@ -139,7 +139,7 @@ Tolva_Entity_Server* ZT_ServerEntity_ArtilleryStrike::Create(unsigned int uGuid)
     return pxStrike;
 }
 
-Tolva_EntityHashTable<ZT_ServerEntity_ArtilleryStrike>& ZT_ServerEntity_ArtilleryStrike::GetList() { return s_xList; }
+Tolva_EntityHashTable<ZT_ServerEntity_ArtilleryStrike> const& ZT_ServerEntity_ArtilleryStrike::GetList() { return s_xList; }
 
 unsigned int ZT_ServerEntity_ArtilleryStrike::GetStrikesMade() { return ZT_ServerEntity_ArtilleryStrike_Local::g_uStrikesMade; }
 

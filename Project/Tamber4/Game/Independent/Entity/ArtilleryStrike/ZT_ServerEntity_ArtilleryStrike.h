@@ -108,7 +108,7 @@ public:
     explicit ZT_ServerEntity_ArtilleryStrike(unsigned int uGuid);
     ~ZT_ServerEntity_ArtilleryStrike() override;
     static Tolva_Entity_Server* Create(unsigned int uGuid);
-    static Tolva_EntityHashTable<ZT_ServerEntity_ArtilleryStrike>& GetList();
+    static Tolva_EntityHashTable<ZT_ServerEntity_ArtilleryStrike> const& GetList();
     // The strikes made since the start (the world report's figure).
     static unsigned int GetStrikesMade();
 

@@ -73,7 +73,7 @@ public:
 
     static unsigned int GetNumberOfCapturesThisStage();
     static unsigned int GetNumberCapturesThisWave();
-    static Tolva_EntityHashTable<ZT_ClientEntity_CommandPostVolume>& GetList() { return s_xList; }
+    static Tolva_EntityHashTable<ZT_ClientEntity_CommandPostVolume> const& GetList() { return s_xList; }
     // The counters and the played-sound latch back to their start.
     static void Test_Reset();
 

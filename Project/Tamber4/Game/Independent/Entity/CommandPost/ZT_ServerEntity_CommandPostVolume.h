@@ -163,7 +163,7 @@ public:
     static unsigned int GetNumberOfCapturesThisStage();
     static unsigned int GetNumberCapturesThisWave();
     static ZT_ServerEntity_CommandPostVolume* Find(unsigned int uGuid) { return s_xList.FindEntity(uGuid, true); }
-    static Tolva_EntityHashTable<ZT_ServerEntity_CommandPostVolume>& GetList() { return s_xList; }
+    static Tolva_EntityHashTable<ZT_ServerEntity_CommandPostVolume> const& GetList() { return s_xList; }
     // Both capture counters back to 0.
     static void Test_Reset();
 

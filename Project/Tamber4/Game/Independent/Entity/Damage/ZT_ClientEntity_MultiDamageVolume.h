@@ -32,7 +32,7 @@ public:
     Tolva_VolumeGroup const& GetVolumeGroup() const { return *m_pxVolumes; }
 
     // Every volume of this half by guid.
-    static Tolva_EntityHashTable<ZT_ClientEntity_MultiDamageVolume>& GetList() { return s_xList; }
+    static Tolva_EntityHashTable<ZT_ClientEntity_MultiDamageVolume> const& GetList() { return s_xList; }
 
 private:
     static Tolva_EntityHashTable<ZT_ClientEntity_MultiDamageVolume> s_xList;

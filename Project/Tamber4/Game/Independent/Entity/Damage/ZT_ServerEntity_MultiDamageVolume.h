@@ -76,7 +76,7 @@ public:
     static unsigned int GetNumRequestsSent();
 
     // Every volume of this half by guid.
-    static Tolva_EntityHashTable<ZT_ServerEntity_MultiDamageVolume>& GetList() { return s_xList; }
+    static Tolva_EntityHashTable<ZT_ServerEntity_MultiDamageVolume> const& GetList() { return s_xList; }
 
 private:
     static Tolva_EntityHashTable<ZT_ServerEntity_MultiDamageVolume> s_xList;
