@@ -4,12 +4,14 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_DefuseSystem.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -50,10 +52,8 @@ ZT_ClientEntity_Actor* ZT_ClientTrap_Neighbours::FindActor(unsigned int uGuid) c
 
 ZT_ClientEntity_Actor* ZT_ClientTrap_Neighbours::GetLocalPlayerActor() const
 {
-    for (Tolva_EntityHashTable_It<ZT_ClientEntity_Actor> xIt(ZT_ClientEntity_Actor::GetList(), true); xIt.GetCurrent(); xIt.Next())
-        if (xIt.GetCurrent()->IsLocalPlayer())
-            return xIt.GetCurrent();
-    return nullptr;
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    return pxPlayer ? FindActor(pxPlayer->GetActorGuid()) : nullptr;
 }
 
 unsigned int ZT_ClientTrap_Neighbours::GetActorTeam(unsigned int uActorGuid) const
