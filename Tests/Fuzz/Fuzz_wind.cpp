@@ -8,8 +8,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <memory>
 
 namespace Tolva_Fuzz_Wind
 {
@@ -18,24 +17,8 @@ using Client = ZT_ClientEntity_Affector_Wind;
 
 void Record(unsigned char const* pucData, unsigned int uBytes)
 {
-    Server xWind(5850u);
-    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pucData), uBytes);
-    unsigned int uVersion = 0;
-    if (uBytes < sizeof uVersion)
-        return;
-    std::memcpy(&uVersion, pucData, sizeof uVersion);
-    if (!xWind.ReadFromChunkStream(xIn) || uVersion != Server::kuRecordVersion)
-        return;
-    Tolva_Chunk_Memory_Stream xFirst(1024u);
-    xWind.WriteToChunkStream(xFirst);
-    Server xCopy(5851u);
-    Tolva_Chunk_Memory_Stream xBack(xFirst.GetBuffer(), xFirst.GetPosition());
-    if (!xCopy.ReadFromChunkStream(xBack))
-        std::abort();
-    Tolva_Chunk_Memory_Stream xSecond(1024u);
-    xCopy.WriteToChunkStream(xSecond);
-    if (xFirst.GetPosition() != xSecond.GetPosition() || std::memcmp(xFirst.GetBuffer(), xSecond.GetBuffer(), xFirst.GetPosition()) != 0)
-        std::abort();
+    unsigned int uGuid = 5850u;
+    Tolva_FuzzSupport::RecordRoundTrip([&uGuid] { return std::make_unique<Server>(uGuid++); }, pucData, uBytes);
 }
 
 void Message(unsigned short usID, unsigned char const* pucData, unsigned int uBytes)
