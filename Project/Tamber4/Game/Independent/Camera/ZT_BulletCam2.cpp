@@ -187,7 +187,7 @@ unsigned int ZT_BulletCam2::GetBulletCamHashForNode(ZT_Ballistics_PathNodeExtend
 {
     if (rxNode.m_uEntityGuid == kuNoGuid)
         return 0;
-    unsigned int uHash = ZT_BulletCam2_Neighbours::Get().GetOtherEntityBulletCamHash(rxNode.m_uEntityGuid);
+    unsigned int uHash = ZT_BulletCam2_Neighbours::Get().GetOtherEntityBulletCamHash(rxNode.m_uEntityGuid, rxNode.m_iAttachmentIndex);
     if (ZT_ClientEntity_PhysicalObject const* pxObject = ZT_ClientEntity_PhysicalObject::Find(rxNode.m_uEntityGuid))
     {
         if (unsigned int const uOverride = pxObject->GetBulletCamOverride())
@@ -429,7 +429,7 @@ ZT_BulletCam2_Guaranteed_Section* ZT_BulletCam2::PickGuaranteedSection(unsigned 
                 continue;
             bool const bSpecial = rxNeighbours.IsVehicle(rxNode.m_uEntityGuid) ||
                                   rxNeighbours.IsContainer(rxNode.m_uEntityGuid) ||
-                                  rxNeighbours.GetOtherEntityBulletCamHash(rxNode.m_uEntityGuid) != 0;
+                                  rxNeighbours.IsTrapOrProjectile(rxNode.m_uEntityGuid);
             if (!(rxNode.m_ucExtendedFlags & 1u) && !bSpecial)
                 continue;
         }

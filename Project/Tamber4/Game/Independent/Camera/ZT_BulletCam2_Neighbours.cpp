@@ -2,7 +2,10 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
@@ -15,6 +18,57 @@
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
 bool ZT_BulletCam2_Neighbours::IsContainer(unsigned int uGuid) { return ZT_ClientEntity_Container::Find(uGuid) != nullptr; }
+
+namespace ZT_BulletCam2_Neighbours_Local
+{
+static bool IsTrapOrGenericProjectile(ZT_ClientEntity_PhysicalObject* pxObject)
+{
+    return dynamic_cast<ZT_ClientEntity_Trap*>(pxObject) || dynamic_cast<ZT_ClientProjectile_GenericProjectile*>(pxObject);
+}
+
+// The blueprint of a game client trap or generic projectile; null for any
+// other entity.
+static Tolva_Blueprint const* TrapOrProjectileBlueprint(unsigned int uGuid)
+{
+    ZT_ClientEntity_PhysicalObject* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);
+    return IsTrapOrGenericProjectile(pxObject) ? pxObject->GetBlueprint() : nullptr;
+}
+} // namespace ZT_BulletCam2_Neighbours_Local
+
+bool ZT_BulletCam2_Neighbours::IsTrapOrProjectile(unsigned int uGuid)
+{
+    return ZT_BulletCam2_Neighbours_Local::IsTrapOrGenericProjectile(ZT_ClientEntity_PhysicalObject::Find(uGuid));
+}
+
+unsigned int ZT_BulletCam2_Neighbours::GetOtherEntityBulletCamHash(unsigned int uGuid, int iAttachment)
+{
+    if (ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(uGuid))
+        return pxContainer->GetBulletCamBlueprintForPart(iAttachment);
+    Tolva_Blueprint const* const pxBP = ZT_BulletCam2_Neighbours_Local::TrapOrProjectileBlueprint(uGuid);
+    return pxBP ? pxBP->GetParameterAsHash(Tolva_GetHashID("BulletCam"), 0u) : 0u;
+}
+
+unsigned int ZT_BulletCam2_Neighbours::GetOtherEntityImpactSound(unsigned int uGuid)
+{
+    if (ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(uGuid))
+        return pxContainer->GetBulletCamImpactSound();
+    Tolva_Blueprint const* const pxBP = ZT_BulletCam2_Neighbours_Local::TrapOrProjectileBlueprint(uGuid);
+    return pxBP ? pxBP->GetParameterAsHash(ZT_ClientEntity_Container::kuParamMainImpactSound, 0u) : 0u;
+}
+
+bool ZT_BulletCam2_Neighbours::GetTrapOrProjectileExplosion(unsigned int uGuid, Explosive& rxOut)
+{
+    ZT_ClientEntity_Trap const* const pxTrap = ZT_ClientEntity_Trap::Find(uGuid);
+    if (!pxTrap)
+        return false;
+    rxOut = Explosive();
+    rxOut.fDamage = pxTrap->GetDamage();
+    rxOut.fInnerRadius = pxTrap->GetInnerRadius();
+    rxOut.fRadius = pxTrap->GetOuterRadius();
+    rxOut.xPosition = pxTrap->GetCurrentPosition();
+    rxOut.xVelocity = pxTrap->GetCurrentVelocity();
+    return true;
+}
 
 bool ZT_BulletCam2_Neighbours::IsLineClear(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo,
                                            unsigned int uIgnoreGuid)

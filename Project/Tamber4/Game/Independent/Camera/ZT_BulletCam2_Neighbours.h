@@ -6,16 +6,18 @@
 // neutral default.
 //
 // Neutral answers: a hit entity has no preferred bullet-camera direction
-// (NaN); particle effects started at ricochets go nowhere; traps,
-// projectiles and containers name no camera and no impact sound, vehicles
-// are never hit (a hit container is a game client container); no actor ends the sections (groin shots,
+// (NaN); particle effects started at ricochets go nowhere; vehicles are
+// never hit; no actor ends the sections (groin shots,
 // carried bodies); the firer's shot is not known to be quiet, its equipment
 // has no percept markers, muzzle or suppressor and plays no muzzle flash;
 // animations are not stepped for the camera; a hit attachment has no facing
 // and takes no state; no organ container is attached; every camera box can
 // be placed where its sweep starts; no in-game menu page exists to hide; no
 // mixer preset or particle effect is started (trails, hit effects). What is
-// real by default: the x-ray textures' streaming priority, the overlay
+// real by default: the cameras and impact sounds that game client traps,
+// generic projectiles and game client containers name (a hit container is
+// a game client container), a trap's explosion, the x-ray textures'
+// streaming priority, the overlay
 // page, the entities' static messages and markers, the line-of-sight and
 // AI-vision tests, the impact sounds, the shot's deferred messages, the
 // cutscenes' entities and the kill-camera report (the analytics front).
@@ -54,9 +56,12 @@ public:
 
     virtual ~ZT_BulletCam2_Neighbours() = default;
 
-    // The "BulletCam" blueprint a trap, projectile or container names; 0 none.
-    virtual unsigned int GetOtherEntityBulletCamHash(unsigned int) { return 0; }
+    // The "BulletCam" blueprint a trap, projectile or container names (a
+    // container's for the part with that id; -1 the container); 0 none.
+    virtual unsigned int GetOtherEntityBulletCamHash(unsigned int uGuid, int iAttachment);
     virtual bool IsVehicle(unsigned int) { return false; }
+    // By default whether the guid names a game client trap or generic projectile.
+    virtual bool IsTrapOrProjectile(unsigned int uGuid);
     // By default whether a game client container has the guid.
     virtual bool IsContainer(unsigned int uGuid);
     // A hit actor ends the section list (a groin shot on a female, a body
@@ -140,7 +145,7 @@ public:
     virtual void SetBodyPartContainerState(unsigned int, unsigned int, unsigned int) {}
     virtual void DetachBodyPartContainer(unsigned int, unsigned int) {}
     // The impact sound a container's, trap's or projectile's data name; 0 none.
-    virtual unsigned int GetOtherEntityImpactSound(unsigned int) { return 0; }
+    virtual unsigned int GetOtherEntityImpactSound(unsigned int uGuid);
     // The hit attachment changes state ("Destroyed").
     virtual void SetAttachmentState(unsigned int, int, unsigned int) {}
     // An impact sound at the bullet: the main one (its handle kept when
@@ -161,7 +166,8 @@ public:
     virtual bool GetDamageContainers(unsigned int, DamageContainer*, unsigned int, unsigned int&) { return false; }
     // A trap's or a generic projectile's explosion (damage, inner radius,
     // radius), where it is, its velocity and parent (999 none); false when
-    // the entity is neither.
+    // the entity is neither. By default a game client trap's (generic
+    // projectiles' are not read yet).
     struct Explosive
     {
         float fDamage = 0.0f;
@@ -172,7 +178,7 @@ public:
         unsigned int uParentGuid = 999;
         bool bProjectile = false;
     };
-    virtual bool GetTrapOrProjectileExplosion(unsigned int, Explosive&) { return false; }
+    virtual bool GetTrapOrProjectileExplosion(unsigned int uGuid, Explosive& rxOut);
     // The actors the physics broad phase finds in the box (guids, in the
     // query's order), at most uMax; how many were written.
     virtual unsigned int FindActorsInBox(Tolva_Vector_3 const&, Tolva_Vector_3 const&, unsigned int*, unsigned int) { return 0; }

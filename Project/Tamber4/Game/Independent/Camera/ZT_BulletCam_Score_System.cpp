@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -512,6 +513,17 @@ bool ZT_BulletCam_Score_System::ShouldSynchroniseBulletCam(ZT_Ballistics_PathNod
 }
 
 bool ZT_BulletCam_Score_Neighbours::IsClientTrap(unsigned int uGuid) { return ZT_ClientEntity_Trap::Find(uGuid) != nullptr; }
+
+bool ZT_BulletCam_Score_Neighbours::GetObjectBulletCamFlags(unsigned int uGuid, bool& rbForce, bool& rbSynchronise)
+{
+    rbForce = rbSynchronise = false;
+    ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(uGuid);
+    if (!pxContainer)
+        return false;
+    rbForce = pxContainer->GetBulletCamForce();
+    rbSynchronise = pxContainer->GetBulletCamSync();
+    return true;
+}
 
 bool ZT_BulletCam_Score_Neighbours::IsEmptyLungOn(ZT_ClientEntity_Actor const& rxActor)
 {

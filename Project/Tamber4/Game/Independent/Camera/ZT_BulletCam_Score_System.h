@@ -140,8 +140,8 @@ public:
 // neutral default: the bullet camera is not forced, no menu pauses the game
 // and no tutorial note or front-end page request shows, no entity is a
 // vehicle (a trap is the game's client trap), no actor is tagged or heard a bullet
-// whizz by, no hostile actor is around, no physical object or container
-// forces or shares the camera, every distance has long-shot rank 0, no
+// whizz by, no hostile actor is around, no physical object forces or shares
+// the camera (a game client container does by its create data's flags), every distance has long-shot rank 0, no
 // lobby player's client data allows a shared camera and no other player is
 // busy. The lobby itself is the settings' (ZT_Settings::Neighbours).
 class ZT_BulletCam_Score_Neighbours
@@ -166,12 +166,10 @@ public:
         return 0;
     }
     // The bullet-camera flags of the client physical object the guid names,
-    // else of the client container; false when it names neither.
-    virtual bool GetObjectBulletCamFlags(unsigned int, bool& rbForce, bool& rbSynchronise)
-    {
-        rbForce = rbSynchronise = false;
-        return false;
-    }
+    // else of the client container; false when it names neither. By default
+    // a game client container's force and synchronise flags (physical
+    // objects keep none yet).
+    virtual bool GetObjectBulletCamFlags(unsigned int uGuid, bool& rbForce, bool& rbSynchronise);
     virtual unsigned int GetLongShotRank(float) { return 0; }
     // Every lobby player's client data allows a shared bullet camera.
     virtual bool AllLobbyPlayersAllowSharing() { return false; }

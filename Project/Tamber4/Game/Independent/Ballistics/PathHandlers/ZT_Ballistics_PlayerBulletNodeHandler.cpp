@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerBulletNodeHandler.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
@@ -67,7 +69,15 @@ bool ZT_Ballistics_PlayerHit_Neighbours::DescribeVictim(unsigned int uGuid, unsi
 {
     ZT_ClientEntity_PhysicalObject const* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);
     if (!pxObject)
-        return false;
+    {
+        ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(uGuid);
+        if (!pxContainer)
+            return false;
+        rxOut.m_bContainer = true;
+        rxOut.m_xPosition = pxContainer->GetCurrentPosition();
+        rxOut.m_uEntityClass = pxContainer->GetClassID();
+        return true;
+    }
     ZT_ClientEntity_PhysicalObject const* const pxShooter = ZT_ClientEntity_PhysicalObject::Find(uShooterGuid);
     auto const* const pxActor = dynamic_cast<ZT_ClientEntity_Actor const*>(pxObject);
     rxOut.m_bPhysicalObject = true;
@@ -108,6 +118,19 @@ bool ZT_Ballistics_PlayerHit_Neighbours::DescribeVictim(unsigned int uGuid, unsi
             ZT_Actor_MoveTestsHandler::CanAIGoIncapacitated(pxActor->GetCurrentPosition(), xChest, xOrientation.GetColumn(2));
     }
     return true;
+}
+
+unsigned int ZT_Ballistics_PlayerHit_Neighbours::CountObjectVictims(ZT_Ballistics_PathNodeExtended const& rxNode, bool&,
+                                                                 unsigned int&)
+{
+    ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(rxNode.m_uEntityGuid);
+    return pxContainer && !pxContainer->GetRoot() ? 1u : 0u;
+}
+
+unsigned int ZT_Ballistics_PlayerHit_Neighbours::ContainerCameraBlueprint(unsigned int uGuid, int iAttachment)
+{
+    ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(uGuid);
+    return pxContainer ? pxContainer->GetBulletCamBlueprintForPart(iAttachment) : 0u;
 }
 
 bool ZT_Ballistics_PlayerHit_Neighbours::CrossBodyPartBox(Tolva_Blueprint const& rxPart, Tolva_Vector_3 const& rxMarker,
@@ -688,13 +711,20 @@ void ZT_Ballistics_PlayerBulletNodeHandler::StartCamera(ZT_Ballistics_PathNodeEx
     rxN.StartBulletCamera(xStart);
 }
 
-void ZT_Ballistics_PlayerBulletNodeHandler::CompleteExplosion(unsigned int uTicket, ZT_ClientEntity_Trap const*,
-                                                              ZT_ClientEntity_Container*,
+void ZT_Ballistics_PlayerBulletNodeHandler::CompleteExplosion(unsigned int uTicket, ZT_ClientEntity_Trap const* pxTrap,
+                                                              ZT_ClientEntity_Container* pxContainer,
                                                               ZT_ClientProjectile_GenericProjectile const* pxProjectile)
 {
-    // Traps and containers are not built: of the three only a projectile
-    // explodes yet. Its blast's victims are not counted yet.
-    if (pxProjectile)
+    // A trap counts who its blast would kill; a container's and a
+    // projectile's blast victims are not counted yet.
+    if (pxTrap)
+        CompleteExplosionAt(uTicket, pxTrap->GetGuid(), pxTrap->GetCurrentPosition(),
+                            GetTrapVictimCount(pxTrap->GetCurrentPosition(), pxTrap->GetInnerRadius(), pxTrap->GetOuterRadius(),
+                                               pxTrap->GetDamage()),
+                            0);
+    else if (pxContainer)
+        CompleteExplosionAt(uTicket, pxContainer->GetGuid(), pxContainer->GetCurrentPosition(), 0, 1);
+    else if (pxProjectile)
         CompleteExplosionAt(uTicket, pxProjectile->GetGuid(), pxProjectile->GetCurrentPosition(), 0, 0);
 }
 

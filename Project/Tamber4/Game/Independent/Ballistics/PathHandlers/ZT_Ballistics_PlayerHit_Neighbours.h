@@ -159,7 +159,8 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     virtual ~ZT_Ballistics_PlayerHit_Neighbours() = default;
 
     // Entities. False: no such entity. The default reads the client
-    // physical object of the guid: kind, health, score flag (bit 2 of its
+    // physical object of the guid, else the game client container (its kind
+    // and position): kind, health, score flag (bit 2 of its
     // state word), pose, allegiance towards the shooter, incapacitation,
     // bullet-camera blueprints, its blueprint's "Score", an actor's aiming
     // and its AI-event camera and marker; the incapacitation rule's inputs, sex, ragdoll and a vehicle's
@@ -211,11 +212,10 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     // Victims a struck container or trap (or a vehicle whose weak spot is not
     // described) accounts for
     // (what the bullet camera weighs); the actor rules are the handler's.
-    virtual unsigned int CountObjectVictims(ZT_Ballistics_PathNodeExtended const&, bool& /*rbMultiPart*/,
-                                            unsigned int& /*ruContainers*/)
-    {
-        return 0;
-    }
+    // By default a game client container without parts is one victim; the
+    // victims of a container's destroyed parts are not counted yet.
+    virtual unsigned int CountObjectVictims(ZT_Ballistics_PathNodeExtended const& rxNode, bool& rbMultiPart,
+                                            unsigned int& ruContainers);
     // The weak spot the node's entity hit record names on a vehicle; false
     // when the entity is no vehicle.
     virtual bool DescribeWeakSpot(unsigned int /*uGuid*/, int /*iAttachment*/, ZT_Ballistics_WeakSpotFacts& /*rxOut*/)
@@ -227,8 +227,9 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     // The camera blueprint the victim's blueprint names for the attachment
     // ("BulletCamBlueprint"); 0 none.
     virtual unsigned int AttachmentCameraBlueprint(unsigned int /*uGuid*/, int /*iAttachment*/) { return 0; }
-    // A container's (or its part's) "BulletCam" blueprint; 0 none.
-    virtual unsigned int ContainerCameraBlueprint(unsigned int /*uGuid*/, int /*iAttachment*/) { return 0; }
+    // A container's (or its part's) "BulletCam" blueprint; 0 none. By
+    // default the game client container's (GetBulletCamBlueprintForPart).
+    virtual unsigned int ContainerCameraBlueprint(unsigned int uGuid, int iAttachment);
     // ZT_Actor_MoveTestsHandler::IsVolumeFree for the victim's body at the point.
     virtual bool IsVolumeFree(unsigned int /*uGuid*/, Tolva_Vector_3 const&) { return true; }
 

@@ -372,6 +372,41 @@ unsigned int ZT_ClientEntity_Container::GetDamageResistanceID(unsigned int uUniq
     return 0;
 }
 
+unsigned int ZT_ClientEntity_Container::GetBulletCamBlueprintForPart(int iUniqueID) const
+{
+    static constexpr unsigned int kuParamBulletCam = Tolva_GetHashID("BulletCam");
+    if (m_uBulletCamHash)
+        return m_uBulletCamHash;
+    if (iUniqueID >= 0 && GetRoot())
+    {
+        unsigned int const uID = static_cast<unsigned int>(iUniqueID);
+        Tolva_ClientContainerInstance_Collection* const pxCollection = GetRoot()->FindFromUniqueID_CollectionOrParent(uID);
+        auto const* const pxMesh = static_cast<Tolva_ClientContainerInstance_Mesh const*>(GetRoot()->FindFromUniqueID_Mesh(uID));
+        if (pxCollection && !(pxMesh && pxMesh->IsIgnoreForDamage()))
+        {
+            Tolva_Container const& rxDefinition = pxCollection->GetDefinition();
+            Tolva_Blueprint const* const pxBP =
+                rxDefinition.GetBlueprintHash()
+                    ? Tolva_Blueprint_System::GetBlueprintByHashID(rxDefinition.GetBlueprintTypeHash(), rxDefinition.GetBlueprintHash())
+                    : nullptr;
+            if (unsigned int const uHash = pxBP ? pxBP->GetParameterAsHash(kuParamBulletCam, 0u) : 0u)
+                return uHash;
+        }
+    }
+    Tolva_Container const* const pxPart = FindBlueprint(kuGameBlueprintType, false);
+    Tolva_Blueprint const* const pxBP =
+        pxPart ? Tolva_Blueprint_System::GetBlueprintByHashID(kuGameBlueprintType, pxPart->GetBlueprintHash()) : nullptr;
+    return pxBP ? pxBP->GetParameterAsHash(kuParamBulletCam, 0u) : 0u;
+}
+
+unsigned int ZT_ClientEntity_Container::GetBulletCamImpactSound() const
+{
+    Tolva_Container const* const pxPart = FindBlueprint(kuBulletCamSoundsType, false);
+    Tolva_Blueprint const* const pxBP =
+        pxPart ? Tolva_Blueprint_System::GetBlueprintByHashID(kuBulletCamSoundsType, pxPart->GetBlueprintHash()) : nullptr;
+    return pxBP ? pxBP->GetParameterAsHash(kuParamMainImpactSound, 0u) : 0u;
+}
+
 // ---------------------------------------------------------------- line of sight, smoothing, shutdown
 
 bool ZT_ClientEntity_Container::LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput)

@@ -152,6 +152,18 @@ public:
     }
     unsigned int GetBulletCamHash() const { return m_uBulletCamHash; }
     bool GetBulletCamSync() const { return m_bBulletCamSync; }
+    // The create data's second bool: a shot ending on the container always
+    // plays the bullet camera.
+    bool GetBulletCamForce() const { return m_bDesignerFlag2; }
+    // The bullet camera's blueprint for a shot ending on the part with that
+    // id (-1: the container itself): the create data's hash, else the "BulletCam"
+    // of the part's collection (a mesh part left out of damage gives none),
+    // else the game-container blueprint's "BulletCam"; 0 none.
+    unsigned int GetBulletCamBlueprintForPart(int iUniqueID) const;
+    // The main impact sound its "BulletCamSounds" blueprint names; 0 none.
+    unsigned int GetBulletCamImpactSound() const;
+    static constexpr unsigned int kuBulletCamSoundsType = Tolva_GetHashID("BulletCamSounds");
+    static constexpr unsigned int kuParamMainImpactSound = 0x4347BF02u;
     unsigned int GetObjectiveGuid() const { return m_uObjectiveGuid; }
     // The objective marker that follows this container (999 none).
     unsigned int GetObjectiveMarkerGuid() const { return m_uObjectiveMarkerGuid; }

@@ -156,6 +156,10 @@ public:
     float GetAge() const { return m_fAge; }
     float GetActivationDelay() const { return m_fActivationDelay; }
     float GetDefuseRadius() const { return m_fDefuseRadius; }
+    // The blast: full damage within the inner radius, none beyond the outer.
+    float GetInnerRadius() const { return m_fInnerRadius; }
+    float GetOuterRadius() const { return m_fOuterRadius; }
+    float GetDamage() const { return m_fDamage; }
     bool IsBodyTrap() const { return m_bBodyTrap; }
     bool IsVisible() const { return m_bVisible; }
     bool WasShot() const { return m_bWasShot; }

@@ -8,7 +8,11 @@
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/Container/Tolva_ServerContainerEntityTestSupport.h"
 
+#include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Rotating_Camera_Analyser.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -164,8 +168,8 @@ protected:
         m_xSkin.SetCollisionBB(Tolva_Bounding_Box(-1.0f, 1.0f, -1.0f, 3.0f, -3.0f, 3.0f));
         m_xModels.m_pxSkin = &m_xSkin;
         Tolva_ContainerMeshAnimation::Set(&m_xModels);
-        AddCollection(0x100u, {0x110u, 0x120u, 0x130u, 0x140u});
-        AddCollection(0x140u, {0x150u});
+        m_pxRoot = AddCollection(0x100u, {0x110u, 0x120u, 0x130u, 0x140u});
+        m_pxSubCollection = AddCollection(0x140u, {0x150u});
         m_apxMeshes[0] = AddGameMesh(0x110u);
         m_apxMeshes[1] = AddGameMesh(0x120u);
         m_apxMeshes[2] = AddGameMesh(0x150u);
@@ -226,6 +230,8 @@ protected:
     Tolva_Hierarchy_Skin m_xSkin;
     ZT_Container_Mesh* m_apxMeshes[3] = {};
     Tolva_Container_Blueprint* m_pxResistance = nullptr;
+    Tolva_Container_Collection* m_pxRoot = nullptr;
+    Tolva_Container_Collection* m_pxSubCollection = nullptr;
     std::unique_ptr<Client> m_pxClient;
 };
 
@@ -570,5 +576,87 @@ TEST_F(ClientPartsTest, TheRotatingCameraIgnoresTheHitContainersFirstBody)
     rxClient.ResetPhysicsBlocks();
     Tolva_Physics_Object::Destroy(pxFirst);
     Tolva_Physics_Object::Destroy(pxSecond);
+}
+} // namespace zt_container_client_parts_test
+
+namespace zt_container_client_parts_test
+{
+// What the bullet camera and the player's bullets read of a container: the
+// create data's camera hash wins, then the struck part's collection's camera
+// (not through a mesh left out of damage), then the game blueprint's; the
+// impact sound of its "BulletCamSounds" part; the create data's first two
+// bools are the camera's synchronise and force flags.
+TEST_F(ClientPartsTest, BulletCameraAnswersComeFromTheCreateDataAndTheBlueprints)
+{
+    constexpr unsigned int kuBulletCam = Tolva_GetHashID("BulletCam");
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(m_pxSubCollection->GetBlueprintTypeHash(), 0xC011u), kuBulletCam, 0xCA01u);
+    m_pxSubCollection->SetBlueprintHash(0xC011u);
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(Client::kuGameBlueprintType, 0x6A3Eu), kuBulletCam, 0xCA02u);
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(Client::kuBulletCamSoundsType, 0x50D5u), Client::kuParamMainImpactSound, 0x5D01u);
+    auto* const pxGame = Add<Tolva_Container_Blueprint>(K::kuBlueprint, 0x160u);
+    pxGame->m_uBlueprintTypeHash = Client::kuGameBlueprintType;
+    pxGame->SetBlueprintHash(0x6A3Eu);
+    auto* const pxSounds = Add<Tolva_Container_Blueprint>(K::kuBlueprint, 0x170u);
+    pxSounds->m_uBlueprintTypeHash = Client::kuBulletCamSoundsType;
+    pxSounds->SetBlueprintHash(0x50D5u);
+    m_pxRoot->GetChildren().insert(m_pxRoot->GetChildren().end(), {0x160u, 0x170u});
+
+    struct Case
+    {
+        unsigned int uCreateHash;
+        bool bSync, bForce;
+        bool bIgnoredMesh;  // the sub-collection's mesh is left out of damage
+        int iPart;
+        unsigned int uExpected;
+    };
+    // Root 0 and its children 1-4 have no camera of their own; the
+    // sub-collection is 4, its mesh 0x401.
+    Case const axCases[] = {
+        {0xCA00u, true, false, false, 0x401, 0xCA00u}, {0, false, true, false, 0x401, 0xCA01u},
+        {0, true, true, false, 4, 0xCA01u},            {0, false, false, true, 0x401, 0xCA02u},
+        {0, false, false, false, 1, 0xCA02u},          {0, false, false, false, -1, 0xCA02u},
+        {0, false, false, false, 0x77, 0xCA02u},
+    };
+    ZT_BulletCam2_Neighbours& rxCamera = ZT_BulletCam2_Neighbours::Get();
+    for (Case const& c : axCases)
+    {
+        m_apxMeshes[2]->m_uMeshFlags = c.bIgnoredMesh ? (m_apxMeshes[2]->m_uMeshFlags | Tolva_Container_Mesh::kuFlagIgnoreForDamage)
+                                                      : (m_apxMeshes[2]->m_uMeshFlags & ~Tolva_Container_Mesh::kuFlagIgnoreForDamage);
+        Client& rxClient = Build(Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+        // Tag byte, camera hash, objective, synchronise, flag 2, flag 3, no owner, flag bit 0, focus.
+        std::vector<unsigned char> xData(15, 0);
+        std::memcpy(xData.data() + 1, &c.uCreateHash, 4);
+        xData[9] = c.bSync;
+        xData[10] = c.bForce;
+        Tolva_Container_Create_Stream xIn(xData.data(), static_cast<unsigned int>(xData.size()));
+        rxClient.ProcessCreateMessageProjectData(xIn, 0.0f);
+        rxClient.PostChangeInitialisation();
+        EXPECT_EQ(rxCamera.GetOtherEntityBulletCamHash(kuGuid, c.iPart), c.uExpected) << c.iPart << " " << c.uCreateHash;
+        EXPECT_EQ(ZT_Ballistics_PlayerHit_Neighbours::Get().ContainerCameraBlueprint(kuGuid, c.iPart), c.uExpected);
+        EXPECT_EQ(rxCamera.GetOtherEntityImpactSound(kuGuid), 0x5D01u);
+        bool bForce = !c.bForce, bSync = !c.bSync;
+        EXPECT_TRUE(ZT_BulletCam_Score_Neighbours::Get().GetObjectBulletCamFlags(kuGuid, bForce, bSync));
+        EXPECT_EQ(bForce, c.bForce);
+        EXPECT_EQ(bSync, c.bSync);
+    }
+    // The player's bullets see a container at its place; one with parts is
+    // no victim by itself.
+    ZT_Ballistics_HitVictim xVictim;
+    ASSERT_TRUE(ZT_Ballistics_PlayerHit_Neighbours::Get().DescribeVictim(kuGuid, 999, xVictim));
+    EXPECT_TRUE(xVictim.m_bContainer);
+    EXPECT_FALSE(xVictim.m_bPhysicalObject);
+    EXPECT_EQ(xVictim.m_xPosition, Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    ZT_Ballistics_PathNodeExtended xNode;
+    xNode.m_uEntityGuid = kuGuid;
+    bool bMultiPart = false;
+    unsigned int uContainers = 0;
+    EXPECT_EQ(ZT_Ballistics_PlayerHit_Neighbours::Get().CountObjectVictims(xNode, bMultiPart, uContainers), 0u);
+    // Another guid is neither camera, sound nor flags.
+    bool bForce = true, bSync = true;
+    EXPECT_FALSE(ZT_BulletCam_Score_Neighbours::Get().GetObjectBulletCamFlags(kuGuid + 1, bForce, bSync));
+    EXPECT_FALSE(bForce || bSync);
+    EXPECT_EQ(rxCamera.GetOtherEntityBulletCamHash(kuGuid + 1, -1), 0u);
+    EXPECT_EQ(rxCamera.GetOtherEntityImpactSound(kuGuid + 1), 0u);
+    EXPECT_FALSE(ZT_Ballistics_PlayerHit_Neighbours::Get().DescribeVictim(kuGuid + 1, 999, xVictim));
 }
 } // namespace zt_container_client_parts_test
