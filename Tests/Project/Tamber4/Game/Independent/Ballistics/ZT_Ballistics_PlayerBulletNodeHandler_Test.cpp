@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
@@ -678,6 +679,39 @@ TEST_F(ZT_PlayerBulletNodeHandlerTest, ExplosionCameraDistance)
     m_xFake.m_uCameraHash = 0;
     m_xFake.m_xStarts.clear();
     m_pxHandler->CompleteExplosionAt(0x300, kuTruck, Tolva_Vector_3(), 2, 1);
+    EXPECT_TRUE(m_xFake.m_xStarts.empty());
+}
+
+// A trap's explosion is one node at the trap, weighed by the soldiers its
+// blast would kill there (none without a trap, container or projectile).
+TEST_F(ZT_PlayerBulletNodeHandlerTest, ATrapsExplosionCountsItsBlastVictims)
+{
+    Tolva_Blueprint& rxMine = tolva_testblueprints::Add(0x818AD146u, 0x7A900001u);
+    tolva_testblueprints::Set(rxMine, ZT_ClientEntity_Trap::kuParamInnerRadius, 2.0f);
+    tolva_testblueprints::Set(rxMine, ZT_ClientEntity_Trap::kuParamOuterRadius, 10.0f);
+    tolva_testblueprints::Set(rxMine, ZT_ClientEntity_Trap::kuParamDamage, 100.0f);
+    ZT_ClientEntity_Trap xTrap(4610);
+    xTrap.InitialiseFromBlueprint(rxMine);
+    xTrap.TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 30.0f), Tolva_Matrix_3x3());
+    auto const At = [](unsigned int uGuid, float fZ, float fLethal) {
+        ZT_Ballistics_BlastCandidate xVictim;
+        xVictim.m_uGuid = uGuid;
+        xVictim.m_xPosition = Tolva_Vector_3(0.0f, 0.0f, fZ);
+        xVictim.m_bActor = xVictim.m_bAlive = true;
+        xVictim.m_fLethalDamage = fLethal;
+        return xVictim;
+    };
+    // At the trap 100 kills a 50; 6 units off it deals 50, not enough for a 50.
+    m_xFake.m_xBlast = {At(kuSoldierA, 30.0f, 50.0f), At(kuSoldierB, 36.0f, 50.0f), At(kuSoldierC, 31.0f, 10.0f)};
+    m_xFake.m_uCameraHash = 0xB00B;
+    m_pxHandler->CompleteExplosion(0x301, &xTrap, nullptr, nullptr);
+    ASSERT_EQ(m_xFake.m_xStarts.size(), 1u);
+    EXPECT_EQ(m_xFake.m_uTriggerVictims, 2u);
+    EXPECT_EQ(m_pxHandler->GetNode(0).m_uEntityGuid, 4610u);
+    EXPECT_EQ(m_pxHandler->GetNode(0).m_xPosition, Tolva_Vector_3(0.0f, 0.0f, 30.0f));
+    EXPECT_EQ(m_xFake.m_xStarts[0].m_uShotTicket, 0x301u);
+    m_xFake.m_xStarts.clear();
+    m_pxHandler->CompleteExplosion(0x302, nullptr, nullptr, nullptr);
     EXPECT_TRUE(m_xFake.m_xStarts.empty());
 }
 

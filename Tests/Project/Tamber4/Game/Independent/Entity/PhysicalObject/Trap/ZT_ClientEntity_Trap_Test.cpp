@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
@@ -300,6 +301,37 @@ TEST_F(ZT_ClientTrapTest, ExplosionByLaunchState)
         EXPECT_EQ(m_xWorld.auEffects.back(), 0xE0000002u);
         EXPECT_EQ(m_xWorld.uDetonations, 2u);
     }
+}
+
+// The bullet camera reads a trap's blueprint for its camera and impact
+// sound, and its blast where it stands; an actor is none of these.
+TEST_F(ZT_ClientTrapTest, TheBulletCameraSeesTheTrapsCameraSoundAndBlast)
+{
+    Tolva_Blueprint& rxMine = Add(kuTrapType, kuMine);
+    Set(rxMine, Tolva_GetHashID("BulletCam"), 0xBC01u);
+    Set(rxMine, 0x4347BF02u, 0x5D01u);
+    Set(rxMine, Trap::kuParamInnerRadius, 2.0f);
+    Set(rxMine, Trap::kuParamOuterRadius, 6.0f);
+    Set(rxMine, Trap::kuParamDamage, 150.0f);
+    Trap xTrap(kuTrapGuid);
+    Make(xTrap, kuMine, CreateData{});
+    xTrap.TeleportTo(Tolva_Vector_3(4.0f, 0.0f, -2.0f), Tolva_Matrix_3x3());
+    ZT_BulletCam2_Neighbours& rxCamera = ZT_BulletCam2_Neighbours::Get();
+    EXPECT_TRUE(rxCamera.IsTrapOrProjectile(kuTrapGuid));
+    EXPECT_EQ(rxCamera.GetOtherEntityBulletCamHash(kuTrapGuid, -1), 0xBC01u);
+    EXPECT_EQ(rxCamera.GetOtherEntityImpactSound(kuTrapGuid), 0x5D01u);
+    ZT_BulletCam2_Neighbours::Explosive xBlast;
+    ASSERT_TRUE(rxCamera.GetTrapOrProjectileExplosion(kuTrapGuid, xBlast));
+    EXPECT_EQ(xBlast.fDamage, 150.0f);
+    EXPECT_EQ(xBlast.fInnerRadius, 2.0f);
+    EXPECT_EQ(xBlast.fRadius, 6.0f);
+    EXPECT_EQ(xBlast.xPosition, Tolva_Vector_3(4.0f, 0.0f, -2.0f));
+    EXPECT_FALSE(xBlast.bProjectile);
+    EXPECT_EQ(xBlast.uParentGuid, 999u);
+    EXPECT_FALSE(rxCamera.IsTrapOrProjectile(kuSoldierGuid));
+    EXPECT_EQ(rxCamera.GetOtherEntityBulletCamHash(kuSoldierGuid, -1), 0u);
+    EXPECT_EQ(rxCamera.GetOtherEntityImpactSound(kuSoldierGuid), 0u);
+    EXPECT_FALSE(rxCamera.GetTrapOrProjectileExplosion(kuSoldierGuid, xBlast));
 }
 
 // Who can defuse: an actor that faces the trap, within the (player-scaled)
