@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_ClientFunctors.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
@@ -54,6 +55,27 @@ unsigned int ZT_BulletCam2_Neighbours::GetOtherEntityImpactSound(unsigned int uG
         return pxContainer->GetBulletCamImpactSound();
     Tolva_Blueprint const* const pxBP = ZT_BulletCam2_Neighbours_Local::TrapOrProjectileBlueprint(uGuid);
     return pxBP ? pxBP->GetParameterAsHash(ZT_ClientEntity_Container::kuParamMainImpactSound, 0u) : 0u;
+}
+
+bool ZT_BulletCam2_Neighbours::GetDamageContainers(unsigned int uGuid, DamageContainer* pxOut, unsigned int uMax,
+                                                   unsigned int& ruCount)
+{
+    ruCount = 0;
+    ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(uGuid);
+    if (!pxContainer || !pxContainer->GetRoot())
+        return false;
+    ZT_DamageAttachmentSearchFunctor xSearch;
+    pxContainer->GetRoot()->TraverseWith(xSearch);
+    for (ZT_DamageContainer const& rxFound : xSearch.GetDamageContainers())
+    {
+        if (ruCount >= uMax)
+            break;
+        pxOut[ruCount].uType = rxFound.m_uType;
+        pxOut[ruCount].uBlueprint = rxFound.m_uBlueprint;
+        pxOut[ruCount].xPosition = rxFound.m_xPosition;
+        ++ruCount;
+    }
+    return true;
 }
 
 bool ZT_BulletCam2_Neighbours::GetTrapOrProjectileExplosion(unsigned int uGuid, Explosive& rxOut)

@@ -156,14 +156,15 @@ public:
 
     // -- What the shrapnel kill asks of the explosive and its bystanders -------
     // A container's damage containers (type, blueprint, position); false
-    // when the entity is not a container with an attachment composite.
+    // when the entity is not a container with an attachment composite. By
+    // default the force parts of a game client container's tree.
     struct DamageContainer
     {
         unsigned int uType = 0;
         unsigned int uBlueprint = 0;
         Tolva_Vector_3 xPosition;
     };
-    virtual bool GetDamageContainers(unsigned int, DamageContainer*, unsigned int, unsigned int&) { return false; }
+    virtual bool GetDamageContainers(unsigned int uGuid, DamageContainer* pxOut, unsigned int uMax, unsigned int& ruCount);
     // A trap's or a generic projectile's explosion (damage, inner radius,
     // radius), where it is, its velocity and parent (999 none); false when
     // the entity is neither. By default a game client trap's (generic

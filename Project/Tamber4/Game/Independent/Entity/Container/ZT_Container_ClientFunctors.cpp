@@ -42,6 +42,26 @@ void ZT_Container_ClientFunctor_FindBlueprintOfType::Process(Tolva_ClientContain
     Stop();
 }
 
+void ZT_DamageAttachmentSearchFunctor::GetTraversalFlags(Tolva_ContainerTraversalFlags& rxFlags) const
+{
+    rxFlags = {0, Tolva_ContainerClass::Bit(Tolva_ContainerClass::kuRadialForce) | Tolva_ContainerClass::Bit(Tolva_ContainerClass::kuLinearForce),
+               Tolva_ContainerTraversalFlags::kuTestKinds};
+}
+
+void ZT_DamageAttachmentSearchFunctor::Process(Tolva_ClientContainerInstance const& rxInstance)
+{
+    unsigned int const uKind = rxInstance.GetClassification();
+    if (uKind != Tolva_ContainerClass::kuRadialForce && uKind != Tolva_ContainerClass::kuLinearForce)
+        return;
+    ZT_DamageContainer xFound;
+    xFound.m_uType = uKind;
+    xFound.m_uBlueprint = rxInstance.GetDefinition().GetBlueprintHash();
+    xFound.m_uUniqueID = rxInstance.GetUniqueID();
+    xFound.m_xPosition = rxInstance.GetPosition();
+    xFound.m_xOrientation = rxInstance.GetOrientation();
+    m_xFound.push_back(xFound);
+}
+
 void ZT_Container_ClientFunctor_FindNearestVisibleMeshContainer::GetTraversalFlags(Tolva_ContainerTraversalFlags& rxFlags) const
 {
     L_Functors::KindsOnly(rxFlags, Tolva_ContainerClass::kuMesh);

@@ -1,7 +1,7 @@
 #pragma once
 // The game's walks over a client container tree: the container-type and
 // AI-reaction blueprints, the nearest mesh to a point, the line-of-sight
-// box, the meshes' physics type, and the skin effects and material response
+// box, the meshes' physics type, the force parts, and the skin effects and material response
 // overrides that follow the tag state and binoculars.
 //
 //   ZT_Container_ClientFunctor_FindContainerTypeBlueprint xFind;
@@ -10,6 +10,33 @@
 //
 // Threads: main thread only.
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance.h"
+
+#include <vector>
+
+// A force part of a container, as the bullet camera and the player's
+// bullets weigh a container's blast: its kind (15 radial, 16 linear), its
+// force blueprint, its unique id and its placement.
+struct ZT_DamageContainer
+{
+    unsigned int m_uType = 0;
+    unsigned int m_uBlueprint = 0;
+    unsigned int m_uUniqueID = 0;
+    Tolva_Vector_3 m_xPosition;
+    Tolva_Matrix_3x3 m_xOrientation;
+};
+
+// Every force part of the tree, in traversal order.
+class ZT_DamageAttachmentSearchFunctor : public Tolva_Container_ClientFunctor_Const
+{
+public:
+    ZT_DamageAttachmentSearchFunctor() { m_xFound.reserve(10); }
+    void GetTraversalFlags(Tolva_ContainerTraversalFlags& rxFlags) const override;
+    void Process(Tolva_ClientContainerInstance const& rxInstance) override;
+    std::vector<ZT_DamageContainer> GetDamageContainers() const { return m_xFound; }
+
+private:
+    std::vector<ZT_DamageContainer> m_xFound;
+};
 
 // The first blueprint part of a blueprint type (with bEnabledOnly, the
 // first not disabled) gives its hash.

@@ -660,3 +660,37 @@ TEST_F(ClientPartsTest, BulletCameraAnswersComeFromTheCreateDataAndTheBlueprints
     EXPECT_FALSE(ZT_Ballistics_PlayerHit_Neighbours::Get().DescribeVictim(kuGuid + 1, 999, xVictim));
 }
 } // namespace zt_container_client_parts_test
+
+namespace zt_container_client_parts_test
+{
+// A container's damage containers are its force parts, wherever they sit
+// in the tree, at their place; the caller's room bounds them.
+TEST_F(ClientPartsTest, DamageContainersAreTheForcePartsOfTheTree)
+{
+    Add<Tolva_Container_RadialForce>(K::kuRadialForce, 0x180u)->SetBlueprintHash(0xF0C1u);
+    Add<Tolva_Container_LinearForce>(K::kuLinearForce, 0x190u)->SetBlueprintHash(0xF0C2u);
+    m_pxRoot->GetChildren().push_back(0x180u);
+    m_pxSubCollection->GetChildren().push_back(0x190u);
+    Build(Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    ZT_BulletCam2_Neighbours::DamageContainer axOut[4];
+    unsigned int uCount = 99;
+    ASSERT_TRUE(ZT_BulletCam2_Neighbours::Get().GetDamageContainers(kuGuid, axOut, 4, uCount));
+    ASSERT_EQ(uCount, 2u);
+    unsigned int auTypes[2] = {axOut[0].uType, axOut[1].uType};
+    unsigned int auBlueprints[2] = {axOut[0].uBlueprint, axOut[1].uBlueprint};
+    if (auTypes[0] != K::kuRadialForce)
+    {
+        std::swap(auTypes[0], auTypes[1]);
+        std::swap(auBlueprints[0], auBlueprints[1]);
+    }
+    EXPECT_EQ(auTypes[0], K::kuRadialForce);
+    EXPECT_EQ(auTypes[1], K::kuLinearForce);
+    EXPECT_EQ(auBlueprints[0], 0xF0C1u);
+    EXPECT_EQ(auBlueprints[1], 0xF0C2u);
+    EXPECT_EQ(axOut[0].xPosition, Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    ASSERT_TRUE(ZT_BulletCam2_Neighbours::Get().GetDamageContainers(kuGuid, axOut, 1, uCount));
+    EXPECT_EQ(uCount, 1u);
+    EXPECT_FALSE(ZT_BulletCam2_Neighbours::Get().GetDamageContainers(kuGuid + 1, axOut, 4, uCount));
+    EXPECT_EQ(uCount, 0u);
+}
+} // namespace zt_container_client_parts_test
