@@ -21,7 +21,8 @@
 //   - the game's physical objects are the engine's server physical objects
 //     (their bodies give the bounding sphere and the line test); the time of
 //     probable death and the last damager are the game objects' own;
-//   - no container body is a damageable part.
+//   - the containers are the game's client and server containers (their
+//     damageable parts and meshes, their last damage).
 //
 // Threads: main thread only (the server side of the frame).
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
@@ -206,21 +207,21 @@ public:
 
     // -- Containers ---------------------------------------------------------------
     virtual bool IsServerContainer(unsigned int uGuid);
-    virtual bool GetClientContainer(unsigned int /*uGuid*/, ZT_EntityDamage_ContainerFacts& /*rxOut*/) { return false; }
+    // By default the game's containers answer (ZT_Container_AreaDamage.cpp):
+    // the client half of the guid (destroyed ones too), the part whose body
+    // has the handle (-1: none), whether the part's collection has health
+    // left and the part is a mesh not left out of damage, the meshes not
+    // left out of damage within the radius (their body's place, else their
+    // own), and the server half's last attacker, shot ticket and damage type.
+    virtual bool GetClientContainer(unsigned int uGuid, ZT_EntityDamage_ContainerFacts& rxOut);
     // The part a body of the container is (-1: none).
-    virtual int FindPartFromBody(unsigned int /*uGuid*/, int /*iBodyHandle*/) { return -1; }
-    virtual bool IsContainerPartDamageable(unsigned int /*uGuid*/, int /*iPart*/) { return false; }
-    virtual unsigned int GetDamageableMeshes(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*xCentre*/, float /*fRadius*/,
-                                             ZT_EntityDamage_ContainerMesh* /*pxOut*/, unsigned int /*uCapacity*/)
-    {
-        return 0;
-    }
+    virtual int FindPartFromBody(unsigned int uGuid, int iBodyHandle);
+    virtual bool IsContainerPartDamageable(unsigned int uGuid, int iPart);
+    virtual unsigned int GetDamageableMeshes(unsigned int uGuid, Tolva_Vector_3 const& xCentre, float fRadius,
+                                             ZT_EntityDamage_ContainerMesh* pxOut, unsigned int uCapacity);
     // A server container's last damager, its attack id and damage type (false: not a container).
-    virtual bool GetContainerLastDamage(unsigned int /*uGuid*/, unsigned int& /*ruDamager*/, unsigned int& /*ruAttackID*/,
-                                        unsigned int& /*ruDamageType*/)
-    {
-        return false;
-    }
+    virtual bool GetContainerLastDamage(unsigned int uGuid, unsigned int& ruDamager, unsigned int& ruAttackID,
+                                        unsigned int& ruDamageType);
     // Tells the player's bullet node handler that the container was
     // destroyed within that attack (its low 16 bits).
     virtual void NotifyContainerDestroyedInAttack(unsigned int /*uPlayer*/, unsigned int /*uContainer*/, unsigned int /*uAttack*/) {}

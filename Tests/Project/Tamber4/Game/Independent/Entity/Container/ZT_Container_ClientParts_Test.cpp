@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Rotating_Camera_Analyser.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
@@ -692,5 +693,53 @@ TEST_F(ClientPartsTest, DamageContainersAreTheForcePartsOfTheTree)
     EXPECT_EQ(uCount, 1u);
     EXPECT_FALSE(ZT_BulletCam2_Neighbours::Get().GetDamageContainers(kuGuid + 1, axOut, 4, uCount));
     EXPECT_EQ(uCount, 0u);
+}
+} // namespace zt_container_client_parts_test
+
+namespace zt_container_client_parts_test
+{
+// A blast sees the client half, its meshes near the centre that are not left
+// out of damage, and which parts can take damage: those whose collection
+// has health left (the sub-collection's mesh 0x401 here).
+TEST_F(ClientPartsTest, ABlastSeesTheMeshesNearItAndTheirHealth)
+{
+    Tolva_Container_Health* const pxHealth = Add<Tolva_Container_Health>(K::kuHealth, 0x1B0u);
+    m_pxSubCollection->GetChildren().push_back(0x1B0u);
+    m_apxMeshes[0]->m_uMeshFlags |= Tolva_Container_Mesh::kuFlagIgnoreForDamage;
+    Build(Tolva_Vector_3(10.0f, 0.0f, 0.0f));
+    ZT_EntityDamage_AreaNeighbours xArea;
+    ZT_EntityDamage_ContainerFacts xFacts;
+    EXPECT_FALSE(xArea.GetClientContainer(kuGuid + 1, xFacts));
+    ASSERT_TRUE(xArea.GetClientContainer(kuGuid, xFacts));
+    EXPECT_FALSE(xFacts.bDestroyed);
+    EXPECT_TRUE(xFacts.bHasInstance);
+    struct Case
+    {
+        int iPart;
+        bool bDamageable;
+    };
+    // Mesh 1 (root, no health), 2 left out of damage, the sub-collection's mesh, unknown ids.
+    Case const axCases[] = {{2, false}, {1, false}, {0x401, true}, {0x77, false}, {-1, false}};
+    for (Case const& c : axCases)
+        EXPECT_EQ(xArea.IsContainerPartDamageable(kuGuid, c.iPart), c.bDamageable) << c.iPart;
+    EXPECT_FALSE(xArea.IsContainerPartDamageable(kuGuid + 1, 0x401));
+
+    ZT_EntityDamage_ContainerMesh axMeshes[4];
+    ASSERT_EQ(xArea.GetDamageableMeshes(kuGuid, Tolva_Vector_3(10.5f, 0.0f, 0.0f), 1.0f, axMeshes, 4), 2u);
+    EXPECT_EQ(axMeshes[0].iPart, 2);
+    EXPECT_FALSE(axMeshes[0].bDamageable);
+    EXPECT_EQ(axMeshes[1].iPart, 0x401);
+    EXPECT_TRUE(axMeshes[1].bDamageable);
+    EXPECT_TRUE(axMeshes[1].bFound);
+    EXPECT_FALSE(axMeshes[1].bHasBody);
+    EXPECT_EQ(axMeshes[1].xBodyPosition, Tolva_Vector_3(10.0f, 0.0f, 0.0f));
+    EXPECT_EQ(xArea.GetDamageableMeshes(kuGuid, Tolva_Vector_3(10.5f, 0.0f, 0.0f), 1.0f, axMeshes, 1), 1u);
+    EXPECT_EQ(xArea.GetDamageableMeshes(kuGuid, Tolva_Vector_3(12.0f, 0.0f, 0.0f), 1.0f, axMeshes, 4), 0u);
+    EXPECT_EQ(xArea.GetDamageableMeshes(kuGuid + 1, Tolva_Vector_3(10.0f, 0.0f, 0.0f), 1.0f, axMeshes, 4), 0u);
+    EXPECT_EQ(xArea.FindPartFromBody(kuGuid, 12345), -1);
+    // A collection without health left takes no damage.
+    pxHealth->m_fInitialHealth = 0.0f;
+    Build(Tolva_Vector_3(10.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(xArea.IsContainerPartDamageable(kuGuid, 0x401));
 }
 } // namespace zt_container_client_parts_test

@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
@@ -447,6 +448,21 @@ TEST_F(ContainerEntitiesTest, ActorsReadAndMarkTheContainer)
     EXPECT_EQ(rxState.uLastShotTicket, 77u);
     EXPECT_EQ(rxState.uLastDamageType, 0u);
     EXPECT_EQ(rxState.uLastDamagingItem, 0x17u);
+}
+
+// A blast reads who last damaged the container, with which attack and damage type.
+TEST_F(ContainerEntitiesTest, ABlastReadsTheContainersLastDamage)
+{
+    ZT_EntityDamage_AreaNeighbours xArea;
+    unsigned int uDamager = 0, uAttack = 0, uType = 0;
+    EXPECT_FALSE(xArea.GetContainerLastDamage(kuGuid + 1, uDamager, uAttack, uType));
+    ASSERT_TRUE(xArea.GetContainerLastDamage(kuGuid, uDamager, uAttack, uType));
+    EXPECT_EQ(uDamager, 999u);
+    m_pxServer->SetLastDamage(5, 130, 12, 0xDA, 0);
+    ASSERT_TRUE(xArea.GetContainerLastDamage(kuGuid, uDamager, uAttack, uType));
+    EXPECT_EQ(uDamager, 130u);
+    EXPECT_EQ(uAttack, 12u);
+    EXPECT_EQ(uType, 0xDAu);
 }
 
 // A part whose links the engine leaves to the project (it does not block
