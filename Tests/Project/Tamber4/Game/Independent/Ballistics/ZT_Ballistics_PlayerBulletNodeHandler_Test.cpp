@@ -217,6 +217,19 @@ static Victim Soldier(float fHealth = 100.0f, float fScore = 10.0f)
     return xVictim;
 }
 
+// A living actor at (0, 0, z) on the blast's axis that dies of fLethal
+// damage (its state word lets forces count it).
+static ZT_Ballistics_BlastCandidate BlastCandidateAt(unsigned int uGuid, float fZ, float fLethal)
+{
+    ZT_Ballistics_BlastCandidate xVictim;
+    xVictim.m_uGuid = uGuid;
+    xVictim.m_xPosition = Tolva_Vector_3(0.0f, 0.0f, fZ);
+    xVictim.m_bActor = xVictim.m_bAlive = true;
+    xVictim.m_fLethalDamage = fLethal;
+    xVictim.m_usStateWord = 0x003F;
+    return xVictim;
+}
+
 static Node MakeNode(unsigned short usType, float fZ, unsigned int uGuid = 999, int iAttachment = -1)
 {
     Node xNode;
@@ -693,14 +706,7 @@ TEST_F(ZT_PlayerBulletNodeHandlerTest, ATrapsExplosionCountsItsBlastVictims)
     ZT_ClientEntity_Trap xTrap(4610);
     xTrap.InitialiseFromBlueprint(rxMine);
     xTrap.TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 30.0f), Tolva_Matrix_3x3());
-    auto const At = [](unsigned int uGuid, float fZ, float fLethal) {
-        ZT_Ballistics_BlastCandidate xVictim;
-        xVictim.m_uGuid = uGuid;
-        xVictim.m_xPosition = Tolva_Vector_3(0.0f, 0.0f, fZ);
-        xVictim.m_bActor = xVictim.m_bAlive = true;
-        xVictim.m_fLethalDamage = fLethal;
-        return xVictim;
-    };
+    auto const At = BlastCandidateAt;
     // At the trap 100 kills a 50; 6 units off it deals 50, not enough for a 50.
     m_xFake.m_xBlast = {At(kuSoldierA, 30.0f, 50.0f), At(kuSoldierB, 36.0f, 50.0f), At(kuSoldierC, 31.0f, 10.0f)};
     m_xFake.m_uCameraHash = 0xB00B;
@@ -908,15 +914,7 @@ TEST_F(ZT_PlayerBulletNodeHandlerTest, BlastVictimCounts)
     EXPECT_FLOAT_EQ(Handler::GetBlastDamageAt(5.0f, 5.0f, 5.0f, 100.0f), 100.0f);
     EXPECT_FLOAT_EQ(Handler::GetBlastDamageAt(5.5f, 5.0f, 5.0f, 100.0f), 0.0f);
 
-    auto const At = [](unsigned int uGuid, float fZ, float fLethal) {
-        ZT_Ballistics_BlastCandidate xVictim;
-        xVictim.m_uGuid = uGuid;
-        xVictim.m_xPosition = Tolva_Vector_3(0.0f, 0.0f, fZ);
-        xVictim.m_bActor = xVictim.m_bAlive = true;
-        xVictim.m_fLethalDamage = fLethal;
-        xVictim.m_usStateWord = 0x003F;
-        return xVictim;
-    };
+    auto const At = BlastCandidateAt;
     struct Case
     {
         char const* m_szName;
