@@ -422,6 +422,64 @@ TEST_F(ClientPartsTest, LineOfSightOptionsOfMeshesAndTheContainer)
     EXPECT_FALSE(rxClient.LOSTest(&xDetailed, nullptr));
 }
 
+// Every model is a wall across x at m_fWallX: a ray along +x meets it there.
+class WallMeshAnimation : public tolva_container_test_support::RecordingMeshAnimation
+{
+public:
+    bool LOSTest(Tolva_Animation&, Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) override
+    {
+        float const fDistance = m_fWallX - pxInput->origin.x;
+        if (!pxOutput || fDistance < 0.0f || !(fDistance < pxInput->fReach) || !(fDistance < pxOutput->fHitDistance))
+            return false;
+        pxOutput->fHitDistance = fDistance;
+        return true;
+    }
+    float m_fWallX = 5.0f;
+};
+
+TEST_F(ClientPartsTest, ADetailedRequestRunsTheContainersOwnTestAndTheNearestEntityWins)
+{
+    WallMeshAnimation xWall;
+    xWall.m_pxSkin = &m_xSkin;
+    Tolva_ContainerMeshAnimation::Set(&xWall);
+    Client& rxClient = Build(Tolva_Vector_3(5.0f, 0.0f, 0.0f));
+    rxClient.AddToLineOfSightList();
+    Tolva_LOS_InputData xRay;
+    xRay.Initialise(Tolva_Vector_3(), Tolva_Vector_3(1.0f, 0.0f, 0.0f), 0, 20.0f);
+    xRay.uFlags = Tolva_LOS_InputData::kuFlagBallistic | Tolva_LOS_InputData::kuFlagDetailed;
+    struct Case
+    {
+        char const* szName;
+        unsigned int uIgnore;
+        float fBestBefore; // the nearest entity found before this one
+        bool bHit;
+    };
+    Case const axCases[] = {
+        {"alone on the ray", 0, ZT_Ballistics_DetailedLOSTest::kfNoDistance, true},
+        {"behind a nearer entity", 0, 3.0f, false},
+        {"in front of a farther one", 0, 8.0f, true},
+        {"the ignored guid", kuGuid, ZT_Ballistics_DetailedLOSTest::kfNoDistance, false},
+    };
+    for (Case const& c : axCases)
+    {
+        ZT_Ballistics_DetailedLOSTest xTest(true, false, Tolva_Vector_3(), 100.0f);
+        xTest.ResetValues();
+        xTest.GetValues().m_fBestDistance = c.fBestBefore;
+        xTest.fHitDistance = c.fBestBefore;
+        xTest.uHitGuid = 77;
+        xRay.uIgnoreGuid = c.uIgnore;
+        EXPECT_EQ(rxClient.LOSTest(&xRay, &xTest), c.bHit) << c.szName;
+        EXPECT_EQ(xTest.uHitGuid, c.bHit ? kuGuid : 77u) << c.szName;
+        if (!c.bHit)
+            continue;
+        EXPECT_FLOAT_EQ(xTest.GetValues().m_fBestDistance, 5.0f) << c.szName;
+        EXPECT_FLOAT_EQ(xTest.GetValues().m_xEntityPosition.x, 5.0f) << c.szName;
+        EXPECT_FALSE(xTest.GetValues().m_bHit) << c.szName; // no bones walked
+    }
+    m_pxClient.reset();
+    Tolva_ContainerMeshAnimation::Set(&m_xModels);
+}
+
 TEST_F(ClientPartsTest, TheLineOfSightBoxIsContainerLocalOverTheMeshesKeptInIt)
 {
     m_apxMeshes[2]->GetGameFields().bLeftOutOfLOSBox = true;
