@@ -148,6 +148,8 @@ public:
     bool GetMarkerLocation(unsigned int uUniqueID, unsigned int uMarker, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
     // The part whose body has that rigid-body instance handle (-1: none).
     Tolva_ClientContainerInstance* FindFromRigidBodyHandle(int iHandle) const { return m_xInterface.FindFromRigidBodyHandle(iHandle); }
+    // The unique id of that part (-1: none).
+    int FindUniqueIDFromRigidBodyHandle(int iHandle) const;
     float GetInvMass(unsigned int uUniqueID, bool bZeroForUnmoved) const;
     Tolva_Container const* FindBlueprint(unsigned int uTypeHash, bool bFromDefinition) const;
 

@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Rotating_Camera_Analyser.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_Projectile_Arc.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
@@ -26,7 +27,10 @@
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
@@ -478,6 +482,67 @@ TEST_F(ClientPartsTest, ADetailedRequestRunsTheContainersOwnTestAndTheNearestEnt
     }
     m_pxClient.reset();
     Tolva_ContainerMeshAnimation::Set(&m_xModels);
+}
+
+// The throw preview's landing test takes a game container's body only when
+// it is one of its parts, the container is damageable and it has its game
+// blueprint; any other body of it is passed over, whatever its flags.
+TEST_F(ClientPartsTest, TheThrowPreviewLandsOnDamageablePartsOfGameContainersOnly)
+{
+    m_apxMeshes[0]->m_uMeshFlags = 0x8000u | Tolva_Container_Mesh::kuFlagDynamic;
+    AddHealth(0x160u);
+    ZT_TestBlueprints::Add(Client::kuGameBlueprintType, 0xB1u);
+    auto* const pxGame = Add<Tolva_Container_Blueprint>(K::kuBlueprint, 0x170u);
+    pxGame->m_uBlueprintTypeHash = Client::kuGameBlueprintType;
+    pxGame->SetBlueprintHash(0xB1u);
+    auto* const pxRoot = static_cast<Tolva_Container_Collection*>(Tolva_Container_System::FindContainer(0x100u));
+    struct Case
+    {
+        char const* szName;
+        bool bHealthy, bGameBlueprint, bPartsBody;
+        bool bBlocked;
+    };
+    Case const axCases[] = {
+        {"a damageable part", true, true, true, true},
+        {"no game blueprint", true, false, true, false},
+        {"nothing left to damage", false, true, true, false},
+        {"a body that is no part", true, true, false, false},
+    };
+    for (Case const& c : axCases)
+    {
+        std::vector<unsigned int> xChildren = {0x110u, 0x120u, 0x130u, 0x140u};
+        if (c.bHealthy)
+            xChildren.push_back(0x160u);
+        if (c.bGameBlueprint)
+            xChildren.push_back(0x170u);
+        pxRoot->GetChildren() = xChildren;
+        Client& rxClient = Build(Tolva_Vector_3(10.0f, 0.0f, 10.0f));
+        rxClient.SetEntityActive(true);
+        ASSERT_EQ(rxClient.HasGameBlueprint(), c.bGameBlueprint) << c.szName;
+        Tolva_Physics_Object* const pxPartBody = Part(0)->GetBody();
+        ASSERT_NE(pxPartBody, nullptr) << c.szName;
+        int const iPartHandle = pxPartBody->GetInstanceHandle();
+        EXPECT_EQ(rxClient.FindUniqueIDFromRigidBodyHandle(iPartHandle), static_cast<int>(Part(0)->GetUniqueID())) << c.szName;
+        EXPECT_EQ(rxClient.FindUniqueIDFromRigidBodyHandle(iPartHandle + 1000), -1) << c.szName;
+        // The broad phase holds one body of the container's: the part's or another.
+        Tolva_Physics_Broadphase_System::Test_Reset();
+        Tolva_Physics_RigidBodyInstance* pxBody = pxPartBody->GetInstance();
+        if (!c.bPartsBody)
+            pxBody = Tolva_Physics_RigidBodyInstance::GetInstance(Tolva_Physics_RigidBodyInstance::CreateDynamicInstance());
+        pxBody->SetDefinition(Tolva_Physics_RigidBodyDefinitionTestAccess::CreateFromBox({-0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f}));
+        pxBody->InitialiseFromDefinition();
+        pxBody->SetAssociatedEntityGuid(kuGuid);
+        Tolva_AVector3 const xCentre(10.0f, 0.0f, 10.0f);
+        Tolva_Physics_RigidBodyInstanceTestAccess::SetCentresOfMass(*pxBody, xCentre, xCentre);
+        pxBody->SetCollisionTestAABB(false);
+        // A part's body blocks even flagged 0x0040; the other body, unflagged, does not.
+        if (c.bPartsBody)
+            pxBody->SetFlags(pxBody->GetFlags() | 0x0040u);
+        Tolva_Physics_Broadphase_System::AddObjectToDynamicBroadphase(pxBody, true, true);
+        EXPECT_EQ(ZT_Projectile_Arc_Neighbours::Get().IsLandingBlocked(Tolva_Vector_3(10.0f, 0.0f, 10.0f), 1.0f), c.bBlocked)
+            << c.szName;
+    }
+    Tolva_Physics_Broadphase_System::Test_Reset();
 }
 
 TEST_F(ClientPartsTest, TheLineOfSightBoxIsContainerLocalOverTheMeshesKeptInIt)
