@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerBulletNodeHandler.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
@@ -688,13 +690,24 @@ void ZT_Ballistics_PlayerBulletNodeHandler::StartCamera(ZT_Ballistics_PathNodeEx
     rxN.StartBulletCamera(xStart);
 }
 
-void ZT_Ballistics_PlayerBulletNodeHandler::CompleteExplosion(unsigned int uTicket, ZT_ClientEntity_Trap const*,
-                                                              ZT_ClientEntity_Container*,
+ZT_Ballistics_PlayerBulletNodeHandler* ZT_Ballistics_PlayerBulletNodeHandler::FindOfActor(unsigned int uActorGuid)
+{
+    ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::GetList().FindEntity(uActorGuid, true);
+    ZT_Equipment_System const* const pxSystem = pxActor ? pxActor->GetEquipment(0).GetSystem() : nullptr;
+    return pxSystem ? dynamic_cast<ZT_Ballistics_PlayerBulletNodeHandler*>(pxSystem->GetBulletNodeHandler()) : nullptr;
+}
+
+void ZT_Ballistics_PlayerBulletNodeHandler::CompleteExplosion(unsigned int uTicket, ZT_ClientEntity_Trap const* pxTrap,
+                                                              ZT_ClientEntity_Container* pxContainer,
                                                               ZT_ClientProjectile_GenericProjectile const* pxProjectile)
 {
-    // Traps and containers are not built: of the three only a projectile
-    // explodes yet. Its blast's victims are not counted yet.
-    if (pxProjectile)
+    // The exploding entity's node, where it stands; its blast's victims are
+    // not counted yet.
+    if (pxTrap)
+        CompleteExplosionAt(uTicket, pxTrap->GetGuid(), pxTrap->GetCurrentPosition(), 0, 0);
+    else if (pxContainer)
+        CompleteExplosionAt(uTicket, pxContainer->GetGuid(), pxContainer->GetCurrentPosition(), 0, 0);
+    else if (pxProjectile)
         CompleteExplosionAt(uTicket, pxProjectile->GetGuid(), pxProjectile->GetCurrentPosition(), 0, 0);
 }
 
