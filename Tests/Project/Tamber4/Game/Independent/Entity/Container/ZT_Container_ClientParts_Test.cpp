@@ -12,6 +12,8 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Rotating_Camera_Analyser.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_Projectile_Arc.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
@@ -543,6 +545,33 @@ TEST_F(ClientPartsTest, TheThrowPreviewLandsOnDamageablePartsOfGameContainersOnl
             << c.szName;
     }
     Tolva_Physics_Broadphase_System::Test_Reset();
+}
+
+// A server actor's interaction finds the container's markers on its client
+// half, and a charge placement takes the offering trigger away.
+TEST_F(ClientPartsTest, TheActorsInteractionsFindMarkersAndRemoveTheOfferingTrigger)
+{
+    constexpr unsigned int kuMarker = 0xA8DDFBDCu;
+    m_xModels.m_uLocatedMarker = kuMarker;
+    m_xModels.m_xMarkerPosition = Tolva_Vector_3(2.0f, -1.0f, 3.0f);
+    Build();
+    ZT_Actor_Neighbours::Install(nullptr);
+    ZT_Actor_Neighbours& rxDefault = ZT_Actor_Neighbours::Get();
+    Tolva_Vector_3 xAt;
+    Tolva_Matrix_3x3 xTurn;
+    ASSERT_TRUE(rxDefault.GetContainerMarker(kuGuid, kuMarker, xAt, xTurn));
+    EXPECT_FLOAT_EQ(xAt.z, 3.0f);
+    EXPECT_FALSE(rxDefault.GetContainerMarker(kuGuid, kuMarker + 1, xAt, xTurn)) << "no such marker";
+    EXPECT_FALSE(rxDefault.GetContainerMarker(kuGuid + 1, kuMarker, xAt, xTurn)) << "no such container";
+
+    std::unique_ptr<ZT_ServerEntity_InteractionTrigger> const pxTrigger(
+        ZT_ServerEntity_InteractionTrigger::Create(kuGuid, Tolva_Vector_3(), Tolva_Quat()));
+    ASSERT_NE(pxTrigger, nullptr);
+    rxDefault.RemoveInteractionTrigger(kuGuid); // the container is no trigger
+    EXPECT_FALSE(pxTrigger->IsDestroyed());
+    rxDefault.RemoveInteractionTrigger(pxTrigger->GetGuid());
+    EXPECT_TRUE(pxTrigger->IsDestroyed());
+    EXPECT_FALSE(pxTrigger->IsEntityActive());
 }
 
 TEST_F(ClientPartsTest, TheLineOfSightBoxIsContainerLocalOverTheMeshesKeptInIt)
