@@ -357,9 +357,9 @@ public:
     virtual bool FillFromAmmoCrate(ZT_ServerEntity_Actor& rxActor, unsigned int uCrateGuid);
     // Interactions (issue 158): the container's state (its first input's:
     // the game's server containers), its offering trigger and its markers
-    // (ZT_Actor_Neighbours_Containers.cpp); a vehicle's first weak spot of type 0x21338DFD and its marker
-    // (false: no such container or vehicle). The container's last damager
-    // is the actor under a new shot ticket.
+    // (ZT_Actor_Neighbours_Containers.cpp); a vehicle's first weak spot of
+    // type 0x21338DFD and its marker (false: no such container or vehicle).
+    // The container's last damager is the actor under a new shot ticket.
     virtual bool GetContainerState(unsigned int uContainerGuid, unsigned int& ruStateHash) const;
     // The offering trigger (a game interaction trigger) deactivated and
     // destroyed with its clients.
