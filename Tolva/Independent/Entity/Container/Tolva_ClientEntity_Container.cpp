@@ -592,6 +592,12 @@ bool Tolva_ClientEntity_Container::GetMarkerLocation(unsigned int uUniqueID, uns
     return pxAnimation && pxSeam && pxSeam->GetMarkerLocation(*pxAnimation, uMarker, rxPosition, rxOrientation);
 }
 
+int Tolva_ClientEntity_Container::FindUniqueIDFromRigidBodyHandle(int iHandle) const
+{
+    Tolva_ClientContainerInstance const* const pxPart = FindFromRigidBodyHandle(iHandle);
+    return pxPart ? static_cast<int>(pxPart->GetUniqueID()) : -1;
+}
+
 float Tolva_ClientEntity_Container::GetInvMass(unsigned int uUniqueID, bool bZeroForUnmoved) const
 {
     Tolva_Physics_Object const* const pxBody = GetPhysicsObject_Internal(uUniqueID);

@@ -146,8 +146,15 @@ public:
     // The marker on the model of the part with that id, in world space;
     // false without the model or the marker.
     bool GetMarkerLocation(unsigned int uUniqueID, unsigned int uMarker, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
+    // The marker on the first mesh (in id order) that carries it.
+    bool GetMarkerLocation(unsigned int uMarker, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation)
+    {
+        return m_xInterface.GetMarkerLocation(uMarker, rxPosition, rxOrientation);
+    }
     // The part whose body has that rigid-body instance handle (-1: none).
     Tolva_ClientContainerInstance* FindFromRigidBodyHandle(int iHandle) const { return m_xInterface.FindFromRigidBodyHandle(iHandle); }
+    // The unique id of that part (-1: none).
+    int FindUniqueIDFromRigidBodyHandle(int iHandle) const;
     float GetInvMass(unsigned int uUniqueID, bool bZeroForUnmoved) const;
     Tolva_Container const* FindBlueprint(unsigned int uTypeHash, bool bFromDefinition) const;
 

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_AnimationBody.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Neighbours.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 
@@ -33,6 +34,12 @@ bool OrdinaryPhysicalObjectTest(void const* pEntity, Tolva_LOS_InputData const* 
 {
     auto* pxObject = const_cast<ZT_ClientEntity_PhysicalObject*>(static_cast<ZT_ClientEntity_PhysicalObject const*>(pEntity));
     return pxObject->Tolva_ClientEntity_PhysicalObject::LOSTest(pxInput, pxOutput);
+}
+
+bool OrdinaryContainerTest(void const* pEntity, Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput)
+{
+    auto* pxContainer = const_cast<ZT_ClientEntity_Container*>(static_cast<ZT_ClientEntity_Container const*>(pEntity));
+    return pxContainer->Tolva_ClientEntity_Container::LOSTest(pxInput, pxOutput);
 }
 } // namespace
 } // namespace ZT_Ballistics_DetailedLOSTest_Local
@@ -170,6 +177,21 @@ bool ZT_Ballistics_DetailedLOSTest::ExecuteTest(Tolva_LOS_InputData const* pxInp
         pxAnimationBody = std::make_unique<ZT_Ballistics_AnimationBody>(*pxAnimation, pxEntity);
         xTarget.pxBody = pxAnimationBody.get();
     }
+    return ExecuteTest(pxInput, xTarget);
+}
+
+bool ZT_Ballistics_DetailedLOSTest::ExecuteTest(Tolva_LOS_InputData const* pxInput, ZT_ClientEntity_Container* pxContainer)
+{
+    if (!pxInput || !pxContainer)
+        return false;
+    Target xTarget;
+    xTarget.uGuid = pxContainer->GetGuid();
+    xTarget.xPosition = pxContainer->GetLastReportedPosition();
+    pxContainer->GetCurrentVelocity(xTarget.xVelocity);
+    // Containers have no health of their own to ask: a moving one is led.
+    xTarget.fHealth = 1.0f;
+    xTarget.pfnOrdinaryTest = &ZT_Ballistics_DetailedLOSTest_Local::OrdinaryContainerTest;
+    xTarget.pEntity = pxContainer;
     return ExecuteTest(pxInput, xTarget);
 }
 

@@ -3,8 +3,7 @@
 // It is a Tolva_LOS_OutputData (the engine writes the nearest hit into it
 // as usual) with the data of a detailed test: when a request carries the
 // detailed option, the game's physical objects and containers do not run
-// their ordinary test but call ExecuteTest with the request and themselves
-// (the game's containers join when they are built).
+// their ordinary test but call ExecuteTest with the request and themselves.
 // A skinned body is then walked bone by bone and attachment by attachment;
 // every entry and exit point goes into a distance-ordered intersection list
 // that is reduced to up to three entry/exit pairs: an attachment met before
@@ -33,6 +32,7 @@
 
 #include <memory>
 
+class ZT_ClientEntity_Container;
 class ZT_ClientEntity_PhysicalObject;
 
 class ZT_Ballistics_DetailedLOSTest : public Tolva_LOS_OutputData
@@ -129,6 +129,9 @@ public:
 
     // The per-entity callbacks: whether the entity was hit and accepted.
     bool ExecuteTest(Tolva_LOS_InputData const* pxInput, ZT_ClientEntity_PhysicalObject* pxEntity);
+    // A container has no bones: its engine test, led by its velocity, at its
+    // last reported position.
+    bool ExecuteTest(Tolva_LOS_InputData const* pxInput, ZT_ClientEntity_Container* pxContainer);
     bool ExecuteTest(Tolva_LOS_InputData const* pxInput, Target const& rxTarget);
 
     // The steps (public for the tests that drive them one by one).

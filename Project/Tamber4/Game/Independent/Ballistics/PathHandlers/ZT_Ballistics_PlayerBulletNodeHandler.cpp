@@ -711,6 +711,13 @@ void ZT_Ballistics_PlayerBulletNodeHandler::StartCamera(ZT_Ballistics_PathNodeEx
     rxN.StartBulletCamera(xStart);
 }
 
+ZT_Ballistics_PlayerBulletNodeHandler* ZT_Ballistics_PlayerBulletNodeHandler::FindOfActor(unsigned int uActorGuid)
+{
+    ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::GetList().FindEntity(uActorGuid, true);
+    ZT_Equipment_System const* const pxSystem = pxActor ? pxActor->GetEquipment(0).GetSystem() : nullptr;
+    return pxSystem ? dynamic_cast<ZT_Ballistics_PlayerBulletNodeHandler*>(pxSystem->GetBulletNodeHandler()) : nullptr;
+}
+
 void ZT_Ballistics_PlayerBulletNodeHandler::CompleteExplosion(unsigned int uTicket, ZT_ClientEntity_Trap const* pxTrap,
                                                               ZT_ClientEntity_Container* pxContainer,
                                                               ZT_ClientProjectile_GenericProjectile const* pxProjectile)

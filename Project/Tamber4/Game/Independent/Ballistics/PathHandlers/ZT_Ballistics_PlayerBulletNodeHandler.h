@@ -113,6 +113,8 @@ public:
 
     explicit ZT_Ballistics_PlayerBulletNodeHandler(ZT_Equipment_System& rxSystem);
     ~ZT_Ballistics_PlayerBulletNodeHandler() override;
+    // The player's handler of that client actor's equipment (null: none).
+    static ZT_Ballistics_PlayerBulletNodeHandler* FindOfActor(unsigned int uActorGuid);
 
     void SetupShot(ZT_ActiveItem& rxItem, bool bPlayerOwned, bool bAmmunitionKind2, bool bFirstBullet,
                    ZT_EAIMINGSTATE eAimingState) override;

@@ -415,20 +415,10 @@ bool ZT_ClientEntity_Container::LOSTest(Tolva_LOS_InputData const* pxInput, Tolv
         return false;
     if (!pxInput || (pxInput->uFlags & Tolva_LOS_InputData::kuFlagDetailed) == 0)
         return Tolva_ClientEntity_Container::LOSTest(pxInput, pxOutput);
-    // A bullet's detailed request: the container has no bones, so the test
-    // object runs its ordinary test and keeps the nearest entity's values.
+    // A bullet's detailed request: its test object runs this container's
+    // engine test and keeps the nearest entity's values.
     auto* const pxTest = static_cast<ZT_Ballistics_DetailedLOSTest*>(pxOutput);
-    if (!pxTest)
-        return false;
-    ZT_Ballistics_DetailedLOSTest::Target xTarget;
-    xTarget.uGuid = GetGuid();
-    xTarget.xPosition = GetCurrentPosition();
-    xTarget.pEntity = this;
-    xTarget.pfnOrdinaryTest = [](void const* pEntity, Tolva_LOS_InputData const* pxQuery, Tolva_LOS_OutputData* pxAnswer) {
-        auto* const pxSelf = const_cast<ZT_ClientEntity_Container*>(static_cast<ZT_ClientEntity_Container const*>(pEntity));
-        return pxSelf->Tolva_ClientEntity_Container::LOSTest(pxQuery, pxAnswer);
-    };
-    return pxTest->ExecuteTest(pxInput, xTarget);
+    return pxTest && pxTest->ExecuteTest(pxInput, this);
 }
 
 void ZT_ClientEntity_Container::SetExternallyControlled_AndInterpolate(bool bOn)

@@ -71,8 +71,7 @@ bool ZT_EntityDamage_AreaNeighbours::GetClientContainer(unsigned int uGuid, ZT_E
 int ZT_EntityDamage_AreaNeighbours::FindPartFromBody(unsigned int uGuid, int iBodyHandle)
 {
     Tolva_ClientEntity_Container const* const pxContainer = Tolva_ClientEntity_Container::s_xList.FindEntity(uGuid, false);
-    Tolva_ClientContainerInstance const* const pxPart = pxContainer ? pxContainer->FindFromRigidBodyHandle(iBodyHandle) : nullptr;
-    return pxPart ? static_cast<int>(pxPart->GetUniqueID()) : -1;
+    return pxContainer ? pxContainer->FindUniqueIDFromRigidBodyHandle(iBodyHandle) : -1;
 }
 
 bool ZT_EntityDamage_AreaNeighbours::IsContainerPartDamageable(unsigned int uGuid, int iPart)

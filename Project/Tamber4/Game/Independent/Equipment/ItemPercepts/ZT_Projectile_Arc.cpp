@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_Projectile_Arc.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ArcAngles.h"
@@ -87,6 +88,14 @@ bool ZT_Projectile_Arc_Neighbours::IsLandingBlocked(Tolva_Vector_3 const& rxAt, 
                 continue;
             if (ZT_ClientEntity_Trap::Find(uGuid))
                 return true; // a trap blocks whatever its body flags
+        }
+        if (ZT_ClientEntity_Container* const pxContainer = ZT_ClientEntity_Container::Find(uGuid))
+        {
+            // A game container blocks through its damageable parts only.
+            if (pxContainer->FindUniqueIDFromRigidBodyHandle(pxBody->GetHandle()) != -1 && pxContainer->IsDamageable() &&
+                pxContainer->HasGameBlueprint())
+                return true;
+            continue;
         }
         if (!(pxBody->GetFlags() & kuBodyNotBlocking))
             return true;

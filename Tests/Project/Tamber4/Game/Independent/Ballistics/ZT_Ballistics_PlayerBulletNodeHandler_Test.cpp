@@ -3,6 +3,8 @@
 // damaged parts, path edits, completion (tags, whizz-bys, the bullet
 // camera), explosions and the shooting range.
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerBulletNodeHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
@@ -719,6 +721,34 @@ TEST_F(ZT_PlayerBulletNodeHandlerTest, ATrapsExplosionCountsItsBlastVictims)
     m_xFake.m_xStarts.clear();
     m_pxHandler->CompleteExplosion(0x302, nullptr, nullptr, nullptr);
     EXPECT_TRUE(m_xFake.m_xStarts.empty());
+}
+
+// An exploding trap's or container's node is the exploding entity's, where
+// it stands.
+TEST_F(ZT_PlayerBulletNodeHandlerTest, TrapsAndContainersCompleteTheirExplosions)
+{
+    m_xFake.m_uCameraHash = 0xB00B;
+    m_xFake.m_xPlayer = Tolva_Vector_3(0.0f, 0.0f, -20.0f);
+    ZT_ClientEntity_Trap xTrap(4810u);
+    ZT_ClientEntity_Container xContainer(4811u);
+    xContainer.TeleportTo(Tolva_Vector_3(3.0f, 0.0f, 4.0f), Tolva_Matrix_3x3());
+    struct Case
+    {
+        ZT_ClientEntity_Trap const* pxTrap;
+        ZT_ClientEntity_Container* pxContainer;
+        unsigned int uGuid;
+        float fX;
+    };
+    for (Case const& c : {Case{&xTrap, nullptr, 4810u, 0.0f}, Case{nullptr, &xContainer, 4811u, 3.0f}})
+    {
+        m_xFake.m_xStarts.clear();
+        m_pxHandler->CompleteExplosion(0x301, c.pxTrap, c.pxContainer, nullptr);
+        ASSERT_EQ(m_pxHandler->GetNodeCount(), 1u) << c.uGuid;
+        EXPECT_EQ(m_pxHandler->GetNode(0).m_uEntityGuid, c.uGuid);
+        EXPECT_EQ(m_pxHandler->GetNode(0).m_uShotTicket, 0x301u);
+        EXPECT_FLOAT_EQ(m_pxHandler->GetNode(0).m_xPosition.x, c.fX);
+        EXPECT_EQ(m_xFake.m_xStarts.size(), 1u) << c.uGuid;
+    }
 }
 
 // The shooting range: which firing categories count on which range type;

@@ -355,14 +355,18 @@ public:
     // the actor's ammunition of slots 0-2 (each slot's alternate too) is
     // filled to its maximum unless the crate excludes it.
     virtual bool FillFromAmmoCrate(ZT_ServerEntity_Actor& rxActor, unsigned int uCrateGuid);
-    // Interactions (issues 150, 158): the container's state (its first
-    // input's: the game's server containers) and its offering trigger, its
-    // markers; a vehicle's first weak spot of type 0x21338DFD and its marker
-    // (false: no such container or vehicle). The container's last damager
-    // is the actor under a new shot ticket.
+    // Interactions (issue 158): the container's state (its first input's:
+    // the game's server containers), its offering trigger and its markers
+    // (ZT_Actor_Neighbours_Containers.cpp); a vehicle's first weak spot of
+    // type 0x21338DFD and its marker (false: no such container or vehicle).
+    // The container's last damager is the actor under a new shot ticket.
     virtual bool GetContainerState(unsigned int uContainerGuid, unsigned int& ruStateHash) const;
-    virtual void RemoveInteractionTrigger(unsigned int /*uTriggerGuid*/) {}
-    virtual bool GetContainerMarker(unsigned int /*uContainerGuid*/, unsigned int /*uMarker*/, Tolva_Vector_3&, Tolva_Matrix_3x3&) const { return false; }
+    // The offering trigger (a game interaction trigger) deactivated and
+    // destroyed with its clients.
+    virtual void RemoveInteractionTrigger(unsigned int uTriggerGuid);
+    // The marker on the game client container, in world space.
+    virtual bool GetContainerMarker(unsigned int uContainerGuid, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                    Tolva_Matrix_3x3& rxOrientation) const;
     virtual bool GetVehicleChargeSpot(unsigned int /*uVehicleGuid*/, unsigned int& /*ruStateHash*/, Tolva_Vector_3&, Tolva_Matrix_3x3&) const { return false; }
     virtual void SetContainerLastDamage(unsigned int uContainerGuid, unsigned int uActorGuid);
     // The static environment's ray straight down (+y) from a point for a

@@ -34,8 +34,7 @@ void ZT_Projectile_Neighbours::SendDirectHit(ZT_ServerProjectile_GenericProjecti
 int ZT_Projectile_Neighbours::FindContainerPart(unsigned int uGuid, int iRigidBodyHandle) const
 {
     ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(uGuid);
-    Tolva_ClientContainerInstance const* const pxPart = pxContainer ? pxContainer->FindFromRigidBodyHandle(iRigidBodyHandle) : nullptr;
-    return pxPart ? static_cast<int>(pxPart->GetUniqueID()) : -1;
+    return pxContainer ? pxContainer->FindUniqueIDFromRigidBodyHandle(iRigidBodyHandle) : -1;
 }
 
 void ZT_Projectile_Neighbours::RegisterWhizzBy(unsigned int uOwnerGuid, unsigned int uActorGuid)

@@ -7,7 +7,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
-#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
@@ -16,8 +15,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
-#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
-#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -67,13 +64,6 @@ void ToQuaternion(Tolva_Matrix_3x3 const& xOrientation, float (&afOut)[4])
     afOut[3] = xQuat.w;
 }
 
-// The bullet node handler of a player owner's client actor, when it keeps the player's.
-ZT_Ballistics_PlayerBulletNodeHandler* PlayerBulletNodeHandler(unsigned int uOwnerGuid)
-{
-    ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::GetList().FindEntity(uOwnerGuid, true);
-    ZT_Equipment_System const* const pxSystem = pxActor ? pxActor->GetEquipment(0).GetSystem() : nullptr;
-    return pxSystem ? dynamic_cast<ZT_Ballistics_PlayerBulletNodeHandler*>(pxSystem->GetBulletNodeHandler()) : nullptr;
-}
 } // namespace
 } // namespace ZT_ServerProjectile_Effects_Local
 
@@ -160,7 +150,7 @@ void ZT_ServerProjectile_GenericProjectile::Explode()
     ZT_EntityDamage_RequestRadial xBlast;
     FillBlast(xBlast);
     if (bPlayerOwner)
-        if (ZT_Ballistics_PlayerBulletNodeHandler* pxHandler = PlayerBulletNodeHandler(GetOwnerGuid()))
+        if (ZT_Ballistics_PlayerBulletNodeHandler* pxHandler = ZT_Ballistics_PlayerBulletNodeHandler::FindOfActor(GetOwnerGuid()))
             pxHandler->CompleteExplosion(m_uShotTicket, nullptr, nullptr,
                                          dynamic_cast<ZT_ClientProjectile_GenericProjectile const*>(
                                              ZT_ClientEntity_Projectile::GetList().FindEntity(GetGuid(), true)));

@@ -25,6 +25,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_Fuse.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_Impact.h"
 
+class ZT_ClientEntity_Container;
 class ZT_EntityDamage_RequestRadial;
 class ZT_EntityDamage_RequestVictim;
 class ZT_GenericProjectileData;
@@ -151,6 +152,14 @@ private:
     // Sticks to what it hit unless that entity's blueprint forbids it: the
     // bone stuck to, -1 when it did not stick (ZT_ServerProjectile_Stick.cpp).
     int StickToHitEntity(ZT_ServerEntity_PhysicalObject const& rxHit);
+    // The same for a game container: stuck to the part whose body it hit
+    // (the nearest visible mesh when that body is an attachment base), in
+    // the part's frame, unless the part's container-type blueprint forbids it.
+    int StickToHitContainer(ZT_ClientEntity_Container const& rxHit, int iRigidBodyHandle);
+    // The ray along its way (else towards rxTowards) finds the surface; linked
+    // there in the parent's frame.
+    void StickAlongRay(unsigned int uGuid, Tolva_Vector_3 const& xTowards, Tolva_Vector_3 const& xParentPosition,
+                       Tolva_Matrix_3x3 const& xParentOrientation, unsigned int uContainerPart);
     // Whether it is heard passing that entity: an actor, by a projectile of
     // item category 16.
     bool IsWhizzingPast(unsigned int uGuid) const;

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
@@ -126,8 +127,13 @@ bool ZT_ServerProjectile_GenericProjectile::OnPhysicsImpact(unsigned int uGuid, 
         return false;
     ZT_ServerEntity_PhysicalObject const* pxHit = ZT_ServerEntity_PhysicalObject::Find(uGuid);
     int iBone = -1;
-    if (pxHit && m_pxData->IsStickToEntities() && !m_bStuck)
-        iBone = StickToHitEntity(*pxHit);
+    if (m_pxData->IsStickToEntities() && !m_bStuck)
+    {
+        if (pxHit)
+            iBone = StickToHitEntity(*pxHit);
+        else if (ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(uGuid))
+            iBone = StickToHitContainer(*pxContainer, iRigidBodyHandle);
+    }
     if (GetImpactDamageType() != 0 && m_xDirectHits.Take(uGuid))
         SendDirectHit(uGuid, iRigidBodyHandle, iBone);
     else if (IsWhizzingPast(uGuid))

@@ -1,13 +1,17 @@
 // A generic projectile sticking to what it hit: the entity's blueprint may
 // forbid it; otherwise a short ray along the way it came (else towards the
 // entity) finds the surface, and the projectile is linked there in the
-// entity's frame.
+// entity's frame (a game container's: the frame of its part hit).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_ClientFunctors.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Projectile_Neighbours.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -42,22 +46,59 @@ int ZT_ServerProjectile_GenericProjectile::StickToHitEntity(ZT_ServerEntity_Phys
     Tolva_Blueprint const* const pxBlueprint = rxHit.GetBlueprint();
     if (pxBlueprint && pxBlueprint->GetParameterAsBool(kuParamNoStick, false))
         return -1;
+    StickAlongRay(rxHit.GetGuid(), rxHit.GetPosition(), rxHit.GetPosition(), rxHit.GetOrientation(), kuNoPart);
+    // (The bone hit needs the bone-by-bone test; the entity's root stands in.)
+    return 0;
+}
+
+int ZT_ServerProjectile_GenericProjectile::StickToHitContainer(ZT_ClientEntity_Container const& rxHit, int iRigidBodyHandle)
+{
+    using namespace ZT_ServerProjectile_Stick_Local;
+    int const iPart = ZT_Projectile_Neighbours::Get().FindContainerPart(rxHit.GetGuid(), iRigidBodyHandle);
+    Tolva_ClientContainerInstance* pxPart = iPart >= 0 ? rxHit.FindFromUniqueID(static_cast<unsigned int>(iPart)) : nullptr;
+    if (Tolva_ClientContainerInstance_Collection* const pxCollection = pxPart ? pxPart->GetParentCollection() : nullptr)
+    {
+        ZT_Container_ClientFunctor_FindContainerTypeBlueprint xType;
+        pxCollection->TraverseWith(xType);
+        Tolva_Blueprint const* const pxBlueprint =
+            xType.m_bFound ? Tolva_Blueprint_System::GetBlueprintByHashID(xType.kuType, xType.m_uHash) : nullptr;
+        if (pxBlueprint && pxBlueprint->GetParameterAsBool(kuParamNoStick, false))
+            return -1;
+        // An attachment base's body is not what shows: the nearest visible
+        // mesh is stuck to instead.
+        if (pxPart->GetClassification() == Tolva_ContainerClass::kuMesh &&
+            pxPart->HasFlag(Tolva_ClientContainerInstance::kuFlagAttachmentBase))
+        {
+            ZT_Container_ClientFunctor_FindNearestVisibleMeshContainer xNearest(GetPosition());
+            pxCollection->TraverseWith(xNearest);
+            if (Tolva_ClientContainerInstance* const pxNearest = rxHit.FindFromUniqueID(xNearest.m_uBestID))
+                pxPart = pxNearest;
+        }
+    }
+    if (!pxPart)
+        StickAlongRay(rxHit.GetGuid(), rxHit.GetCurrentPosition(), rxHit.GetCurrentPosition(), rxHit.GetCurrentOrientation(), kuNoPart);
+    else
+        StickAlongRay(rxHit.GetGuid(), pxPart->GetPosition(), pxPart->GetPosition(), pxPart->GetOrientation(), pxPart->GetUniqueID());
+    return 0;
+}
+
+void ZT_ServerProjectile_GenericProjectile::StickAlongRay(unsigned int uGuid, Tolva_Vector_3 const& xTowards,
+                                                          Tolva_Vector_3 const& xParentPosition,
+                                                          Tolva_Matrix_3x3 const& xParentOrientation, unsigned int uContainerPart)
+{
+    using namespace ZT_ServerProjectile_Stick_Local;
     ZT_Projectile_Neighbours const& rxNeighbours = ZT_Projectile_Neighbours::Get();
     Tolva_Vector_3 xWay = m_xPreviousVelocity.GetNormalised();
     Tolva_Vector_3 const xStart = GetPosition() - xWay * kfRayBack;
     float fAlong = rxNeighbours.CastEntityRay(xStart, xWay, kfRayLength, GetGuid());
     if (!(fAlong < kfRayLength))
     {
-        xWay = (rxHit.GetPosition() - xStart).GetNormalised();
+        xWay = (xTowards - xStart).GetNormalised();
         fAlong = rxNeighbours.CastEntityRay(xStart, xWay, kfRayLength, GetGuid());
     }
-    // (The bone hit needs the bone-by-bone test; the entity's root stands in.)
-    int const iBone = 0;
     Tolva_Vector_3 const xPoint = xStart + xWay * (fAlong - kfRestShort);
-    Tolva_Matrix_3x3 const xParent = rxHit.GetOrientation();
-    StickToEntity(rxHit.GetGuid(), xParent.TransformByTranspose(xPoint - rxHit.GetPosition()),
-                  Tolva_Quat(xParent.GetTranspose() * GetOrientation()), iBone, kuNoPart);
-    return iBone;
+    StickToEntity(uGuid, xParentOrientation.TransformByTranspose(xPoint - xParentPosition),
+                  Tolva_Quat(xParentOrientation.GetTranspose() * GetOrientation()), 0, uContainerPart);
 }
 
 void ZT_ServerProjectile_GenericProjectile::StickToEntity(unsigned int uGuid, Tolva_Vector_3 const& xLocalPosition,

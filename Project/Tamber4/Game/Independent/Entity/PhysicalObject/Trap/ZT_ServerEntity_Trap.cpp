@@ -288,7 +288,10 @@ void ZT_ServerEntity_Trap::Explode()
         return;
     unsigned int const uAttacker = m_uDestroyerGuid != kuNoGuid ? m_uDestroyerGuid : m_uOwnerGuid;
     if (ZT_ServerEntity_PlayerInfo::IsPlayer(uAttacker) && m_uShotTicket == 0)
+    {
         m_uShotTicket = ZT_MessageBuffer::TakeShotTicket(false);
+        ZT_Trap_Neighbours::Get().CompleteExplosion(*this, uAttacker, m_uShotTicket);
+    }
     m_bExploded = true;
     ++ZT_ServerEntity_Trap_Local::g_uExplosions;
     ApplyDamage(uAttacker);

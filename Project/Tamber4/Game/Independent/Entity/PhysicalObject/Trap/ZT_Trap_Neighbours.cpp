@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerBulletNodeHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_LOS.h"
@@ -8,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
@@ -90,4 +92,10 @@ void ZT_Trap_Neighbours::DeliverBlast(ZT_ServerEntity_Trap const& rxTrap, ZT_Ent
         ZT_EntityDamage_RequestCylindrical xBlast(rxBlast);
         xBlast.Apply();
     }
+}
+
+void ZT_Trap_Neighbours::CompleteExplosion(ZT_ServerEntity_Trap const& rxTrap, unsigned int uAttackerGuid, unsigned int uTicket)
+{
+    if (ZT_Ballistics_PlayerBulletNodeHandler* const pxHandler = ZT_Ballistics_PlayerBulletNodeHandler::FindOfActor(uAttackerGuid))
+        pxHandler->CompleteExplosion(uTicket, ZT_ClientEntity_Trap::Find(rxTrap.GetGuid()), nullptr, nullptr);
 }

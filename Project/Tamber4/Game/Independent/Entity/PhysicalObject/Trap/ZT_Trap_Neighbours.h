@@ -51,6 +51,10 @@ public:
     virtual unsigned int GetDifficultyHash() const;
     virtual float GetPlayerTriggerRadiusScale() const;
     virtual float GetPlayerDefuseScale() const;
+    // A player's explosion under a new shot ticket: the ticket and the
+    // client trap go to the attacker's player bullet node handler (by
+    // default its client actor's, when it has one).
+    virtual void CompleteExplosion(ZT_ServerEntity_Trap const& rxTrap, unsigned int uAttackerGuid, unsigned int uTicket);
     // Whether the bullet camera holds this blast back for its replay.
     virtual bool IsBulletCamHolding() const;
     // The blast, applied now or (bBuffered) sent from the trap with no delay.

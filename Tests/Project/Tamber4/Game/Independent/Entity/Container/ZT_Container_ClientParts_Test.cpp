@@ -17,6 +17,9 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_Projectile_Arc.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
@@ -31,7 +34,10 @@
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
@@ -427,6 +433,152 @@ TEST_F(ClientPartsTest, LineOfSightOptionsOfMeshesAndTheContainer)
     xDetailed.uFlags = Tolva_LOS_InputData::kuFlagDetailed;
     rxClient.AddToLineOfSightList();
     EXPECT_FALSE(rxClient.LOSTest(&xDetailed, nullptr));
+}
+
+// Every model is a wall across x at m_fWallX: a ray along +x meets it there.
+class WallMeshAnimation : public tolva_container_test_support::RecordingMeshAnimation
+{
+public:
+    bool LOSTest(Tolva_Animation&, Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) override
+    {
+        float const fDistance = m_fWallX - pxInput->origin.x;
+        if (!pxOutput || fDistance < 0.0f || !(fDistance < pxInput->fReach) || !(fDistance < pxOutput->fHitDistance))
+            return false;
+        pxOutput->fHitDistance = fDistance;
+        return true;
+    }
+    float m_fWallX = 5.0f;
+};
+
+TEST_F(ClientPartsTest, ADetailedRequestRunsTheContainersOwnTestAndTheNearestEntityWins)
+{
+    WallMeshAnimation xWall;
+    xWall.m_pxSkin = &m_xSkin;
+    Tolva_ContainerMeshAnimation::Set(&xWall);
+    Client& rxClient = Build(Tolva_Vector_3(5.0f, 0.0f, 0.0f));
+    rxClient.AddToLineOfSightList();
+    Tolva_LOS_InputData xRay;
+    xRay.Initialise(Tolva_Vector_3(), Tolva_Vector_3(1.0f, 0.0f, 0.0f), 0, 20.0f);
+    xRay.uFlags = Tolva_LOS_InputData::kuFlagBallistic | Tolva_LOS_InputData::kuFlagDetailed;
+    struct Case
+    {
+        char const* szName;
+        unsigned int uIgnore;
+        float fBestBefore; // the nearest entity found before this one
+        bool bHit;
+    };
+    Case const axCases[] = {
+        {"alone on the ray", 0, ZT_Ballistics_DetailedLOSTest::kfNoDistance, true},
+        {"behind a nearer entity", 0, 3.0f, false},
+        {"in front of a farther one", 0, 8.0f, true},
+        {"the ignored guid", kuGuid, ZT_Ballistics_DetailedLOSTest::kfNoDistance, false},
+    };
+    for (Case const& c : axCases)
+    {
+        ZT_Ballistics_DetailedLOSTest xTest(true, false, Tolva_Vector_3(), 100.0f);
+        xTest.ResetValues();
+        xTest.GetValues().m_fBestDistance = c.fBestBefore;
+        xTest.fHitDistance = c.fBestBefore;
+        xTest.uHitGuid = 77;
+        xRay.uIgnoreGuid = c.uIgnore;
+        EXPECT_EQ(rxClient.LOSTest(&xRay, &xTest), c.bHit) << c.szName;
+        EXPECT_EQ(xTest.uHitGuid, c.bHit ? kuGuid : 77u) << c.szName;
+        if (!c.bHit)
+            continue;
+        EXPECT_FLOAT_EQ(xTest.GetValues().m_fBestDistance, 5.0f) << c.szName;
+        EXPECT_FLOAT_EQ(xTest.GetValues().m_xEntityPosition.x, 5.0f) << c.szName;
+        EXPECT_FALSE(xTest.GetValues().m_bHit) << c.szName; // no bones walked
+    }
+    m_pxClient.reset();
+    Tolva_ContainerMeshAnimation::Set(&m_xModels);
+}
+
+// The throw preview's landing test takes a game container's body only when
+// it is one of its parts, the container is damageable and it has its game
+// blueprint; any other body of it is passed over, whatever its flags.
+TEST_F(ClientPartsTest, TheThrowPreviewLandsOnDamageablePartsOfGameContainersOnly)
+{
+    m_apxMeshes[0]->m_uMeshFlags = 0x8000u | Tolva_Container_Mesh::kuFlagDynamic;
+    AddHealth(0x160u);
+    ZT_TestBlueprints::Add(Client::kuGameBlueprintType, 0xB1u);
+    auto* const pxGame = Add<Tolva_Container_Blueprint>(K::kuBlueprint, 0x170u);
+    pxGame->m_uBlueprintTypeHash = Client::kuGameBlueprintType;
+    pxGame->SetBlueprintHash(0xB1u);
+    auto* const pxRoot = static_cast<Tolva_Container_Collection*>(Tolva_Container_System::FindContainer(0x100u));
+    struct Case
+    {
+        char const* szName;
+        bool bHealthy, bGameBlueprint, bPartsBody;
+        bool bBlocked;
+    };
+    Case const axCases[] = {
+        {"a damageable part", true, true, true, true},
+        {"no game blueprint", true, false, true, false},
+        {"nothing left to damage", false, true, true, false},
+        {"a body that is no part", true, true, false, false},
+    };
+    for (Case const& c : axCases)
+    {
+        std::vector<unsigned int> xChildren = {0x110u, 0x120u, 0x130u, 0x140u};
+        if (c.bHealthy)
+            xChildren.push_back(0x160u);
+        if (c.bGameBlueprint)
+            xChildren.push_back(0x170u);
+        pxRoot->GetChildren() = xChildren;
+        Client& rxClient = Build(Tolva_Vector_3(10.0f, 0.0f, 10.0f));
+        rxClient.SetEntityActive(true);
+        ASSERT_EQ(rxClient.HasGameBlueprint(), c.bGameBlueprint) << c.szName;
+        Tolva_Physics_Object* const pxPartBody = Part(0)->GetBody();
+        ASSERT_NE(pxPartBody, nullptr) << c.szName;
+        int const iPartHandle = pxPartBody->GetInstanceHandle();
+        EXPECT_EQ(rxClient.FindUniqueIDFromRigidBodyHandle(iPartHandle), static_cast<int>(Part(0)->GetUniqueID())) << c.szName;
+        EXPECT_EQ(rxClient.FindUniqueIDFromRigidBodyHandle(iPartHandle + 1000), -1) << c.szName;
+        // The broad phase holds one body of the container's: the part's or another.
+        Tolva_Physics_Broadphase_System::Test_Reset();
+        Tolva_Physics_RigidBodyInstance* pxBody = pxPartBody->GetInstance();
+        if (!c.bPartsBody)
+            pxBody = Tolva_Physics_RigidBodyInstance::GetInstance(Tolva_Physics_RigidBodyInstance::CreateDynamicInstance());
+        pxBody->SetDefinition(Tolva_Physics_RigidBodyDefinitionTestAccess::CreateFromBox({-0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f}));
+        pxBody->InitialiseFromDefinition();
+        pxBody->SetAssociatedEntityGuid(kuGuid);
+        Tolva_AVector3 const xCentre(10.0f, 0.0f, 10.0f);
+        Tolva_Physics_RigidBodyInstanceTestAccess::SetCentresOfMass(*pxBody, xCentre, xCentre);
+        pxBody->SetCollisionTestAABB(false);
+        // A part's body blocks even flagged 0x0040; the other body, unflagged, does not.
+        if (c.bPartsBody)
+            pxBody->SetFlags(pxBody->GetFlags() | 0x0040u);
+        Tolva_Physics_Broadphase_System::AddObjectToDynamicBroadphase(pxBody, true, true);
+        EXPECT_EQ(ZT_Projectile_Arc_Neighbours::Get().IsLandingBlocked(Tolva_Vector_3(10.0f, 0.0f, 10.0f), 1.0f), c.bBlocked)
+            << c.szName;
+    }
+    Tolva_Physics_Broadphase_System::Test_Reset();
+}
+
+// A server actor's interaction finds the container's markers on its client
+// half, and a charge placement takes the offering trigger away.
+TEST_F(ClientPartsTest, TheActorsInteractionsFindMarkersAndRemoveTheOfferingTrigger)
+{
+    constexpr unsigned int kuMarker = 0xA8DDFBDCu;
+    m_xModels.m_uLocatedMarker = kuMarker;
+    m_xModels.m_xMarkerPosition = Tolva_Vector_3(2.0f, -1.0f, 3.0f);
+    Build();
+    ZT_Actor_Neighbours::Install(nullptr);
+    ZT_Actor_Neighbours& rxDefault = ZT_Actor_Neighbours::Get();
+    Tolva_Vector_3 xAt;
+    Tolva_Matrix_3x3 xTurn;
+    ASSERT_TRUE(rxDefault.GetContainerMarker(kuGuid, kuMarker, xAt, xTurn));
+    EXPECT_FLOAT_EQ(xAt.z, 3.0f);
+    EXPECT_FALSE(rxDefault.GetContainerMarker(kuGuid, kuMarker + 1, xAt, xTurn)) << "no such marker";
+    EXPECT_FALSE(rxDefault.GetContainerMarker(kuGuid + 1, kuMarker, xAt, xTurn)) << "no such container";
+
+    std::unique_ptr<ZT_ServerEntity_InteractionTrigger> const pxTrigger(
+        ZT_ServerEntity_InteractionTrigger::Create(kuGuid, Tolva_Vector_3(), Tolva_Quat()));
+    ASSERT_NE(pxTrigger, nullptr);
+    rxDefault.RemoveInteractionTrigger(kuGuid); // the container is no trigger
+    EXPECT_FALSE(pxTrigger->IsDestroyed());
+    rxDefault.RemoveInteractionTrigger(pxTrigger->GetGuid());
+    EXPECT_TRUE(pxTrigger->IsDestroyed());
+    EXPECT_FALSE(pxTrigger->IsEntityActive());
 }
 
 TEST_F(ClientPartsTest, TheLineOfSightBoxIsContainerLocalOverTheMeshesKeptInIt)

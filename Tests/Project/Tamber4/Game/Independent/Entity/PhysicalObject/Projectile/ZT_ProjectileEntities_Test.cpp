@@ -14,7 +14,13 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/ArtilleryStrike/ZT_ServerEntity_ArtilleryStrike.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicalParts.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_VisualParts.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_CreateGenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_ProjectileClientUpdate.h"
@@ -122,7 +128,8 @@ public:
         m_auHit.push_back(rxHit.m_uVictimGuid);
         m_xHit = rxHit;
     }
-    int FindContainerPart(unsigned int uGuid, int) const override { return uGuid == 801 ? 6 : -1; }
+    int FindContainerPart(unsigned int uGuid, int) const override { return uGuid == 801 ? m_iContainerPart : -1; }
+    int m_iContainerPart = 6;
     // Entity rays answer from a list, in order (the reach when it runs out).
     float CastEntityRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, unsigned int) const override
     {
@@ -512,6 +519,82 @@ TEST_F(ZT_ProjectileEntitiesTest, ItSticksShortOfWhereItsRayMeetsTheEntity)
         ++uTarget;
     }
     Tolva_Physics_Object::Destroy(pxOther);
+}
+
+// Sticking to a game container: the container-type blueprint of the part
+// hit may forbid it; otherwise it is linked to that part (to the container
+// itself when the body is no part of it), the second ray heading for it.
+TEST_F(ZT_ProjectileEntitiesTest, ItSticksToTheContainerPartItHit)
+{
+    namespace K = Tolva_ContainerClass;
+    constexpr unsigned int kuStickToEntities = 0xE119BF62u, kuNoStick = 0x631A7FBEu, kuContainerType = 0x3300A438u;
+    constexpr unsigned int kuContainer = 801, kuRoot = 0x900u, kuMesh = 0x901u, kuTypePart = 0x902u, kuTypeBlueprint = 0xC7C7u;
+    Set(Blueprint({0, 1, 30.0f, 0.0f}), kuStickToEntities, true);
+    Tolva_ContainerRegistry::RegisterEngineKinds();
+    ZT_Container_RegisterProjectContainerTypeOverides();
+    auto* const pxRoot = new Tolva_Container_Collection;
+    pxRoot->SetClassification(K::kuCollection);
+    pxRoot->SetContainerHash(kuRoot);
+    pxRoot->GetChildren() = {kuMesh, kuTypePart};
+    auto* const pxMesh = new Tolva_Container_Mesh;
+    pxMesh->SetClassification(K::kuMesh);
+    pxMesh->SetContainerHash(kuMesh);
+    pxMesh->m_uMeshFlags = 0x8000u | Tolva_Container_Mesh::kuFlagNoPhysics;
+    auto* const pxType = new Tolva_Container_Blueprint;
+    pxType->SetClassification(K::kuBlueprint);
+    pxType->SetContainerHash(kuTypePart);
+    pxType->m_uBlueprintTypeHash = kuContainerType;
+    pxType->SetBlueprintHash(kuTypeBlueprint);
+    for (Tolva_Container* pxDefinition : std::initializer_list<Tolva_Container*>{pxRoot, pxMesh, pxType})
+        ASSERT_TRUE(Tolva_Container_System::AddContainer(pxDefinition));
+    Tolva_Physics_Object* pxOther = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
+    ASSERT_NE(pxOther, nullptr);
+    Tolva_Vector_3 const xContainerAt(1.0f, 0.0f, 5.0f);
+    Tolva_Blueprint& rxTypeBlueprint = Add(kuContainerType, kuTypeBlueprint);
+    struct Case
+    {
+        char const* szName;
+        bool bForbidden, bPart;
+        bool bStuck;
+    };
+    Case const axCases[] = {
+        // (The switch, once added, stays for the cases after.)
+        {"its part's container type allows it", false, true, true},
+        {"its part's container type forbids it", true, true, false},
+        {"the body is no part of it", true, false, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        if (rxCase.bForbidden && !rxTypeBlueprint.GetParameterAsBool(kuNoStick, false))
+            Set(rxTypeBlueprint, kuNoStick, true);
+        auto pxContainer = std::make_unique<ZT_ClientEntity_Container>(kuContainer);
+        pxContainer->SetContainerHash(kuRoot);
+        pxContainer->TeleportTo(xContainerAt, Tolva_Matrix_3x3());
+        Tolva_Container_InputState xOn;
+        xOn.SetHash(0, Tolva_ContainerStateHash::kuOn);
+        ASSERT_TRUE(pxContainer->SetInputState(xOn, 1.0f));
+        pxContainer->ProcessStateChange();
+        auto* const pxTree = static_cast<Tolva_ClientContainerInstance_Collection*>(pxContainer->GetRoot());
+        ASSERT_NE(pxTree, nullptr);
+        m_xRecorder.m_iContainerPart = rxCase.bPart ? static_cast<int>(pxTree->GetChild(0)->GetUniqueID()) : -1;
+        m_xRecorder.m_afRayHits = {1.0f, 0.5f};
+        m_xRecorder.m_axRays.clear();
+        Server& rxGrenade = Launch(Tolva_Vector_3(0.0f, 0.0f, 10.0f));
+        Moving(rxGrenade, Tolva_Vector_3(0.0f, 0.0f, 10.0f));
+        rxGrenade.Update();
+        Tolva_Vector_3 const xStart = rxGrenade.GetPosition() - Tolva_Vector_3(0.0f, 0.0f, 0.1f);
+        EXPECT_TRUE(rxGrenade.OnPhysicsImpact(kuContainer, pxOther->GetHandle()));
+        EXPECT_EQ(rxGrenade.IsStuck(), rxCase.bStuck);
+        EXPECT_EQ(rxGrenade.GetParentGuid(), rxCase.bStuck ? kuContainer : 999u);
+        ASSERT_EQ(m_xRecorder.m_axRays.size(), rxCase.bStuck ? 2u : 0u);
+        if (rxCase.bStuck)
+            EXPECT_NEAR((m_xRecorder.m_axRays.back().second - (xContainerAt - xStart).GetNormalised()).Magnitude(), 0.0f, 1e-4f);
+        m_axServers.clear();
+    }
+    Tolva_Physics_Object::Destroy(pxOther);
+    Tolva_Container_System::Reset();
+    Tolva_ContainerRegistry::UnregisterAllClasses();
 }
 
 class StruckActor final : public ZT_ServerEntity_Actor

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Explosive_Neighbours.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -82,6 +83,15 @@ public:
     float GetPlayerTriggerRadiusScale() const override { return m_fTriggerScale; }
     float GetPlayerDefuseScale() const override { return 1.0f; }
     bool IsBulletCamHolding() const override { return false; }
+    void CompleteExplosion(Trap const& rxTrap, unsigned int uAttacker, unsigned int uTicket) override
+    {
+        m_axCompleted.push_back({rxTrap.GetGuid(), uAttacker, uTicket});
+    }
+    struct Completed
+    {
+        unsigned int uTrap, uAttacker, uTicket;
+    };
+    std::vector<Completed> m_axCompleted;
     void DeliverBlast(Trap const&, ZT_EntityDamage_RequestRadial const& rxBlast, bool) override
     {
         ++m_iRadial;
@@ -645,6 +655,49 @@ TEST_F(ZT_ServerEntityTrapTest, ShotToPiecesItExplodesForItsDestroyer)
         rxTrap.Update();
         EXPECT_TRUE(rxTrap.IsExploded());
         EXPECT_EQ(m_xWorld.m_uLastAttacker, c.uCredited);
+    }
+}
+
+// A player's explosion under a ticket of its own (not one a shot brought)
+// goes to the player's bullet node handler with that ticket; an AI's or a
+// shot's does not.
+TEST_F(ZT_ServerEntityTrapTest, APlayersOwnExplosionIsCompletedForItsBulletCamera)
+{
+    Tuning xTuning;
+    xTuning.bProximity = false;
+    Blueprint(xTuning);
+    constexpr unsigned int kuPlayer = 9587, kuAI = 9588;
+    ZT_ServerEntity_PlayerInfo xInfo(kuPlayer, false);
+    struct Case
+    {
+        char const* szName;
+        unsigned int uDestroyer, uShotTicket;
+        bool bCompleted;
+    };
+    Case const axCases[] = {
+        {"a player's, no shot", kuPlayer, 0, true},
+        {"a player's shot", kuPlayer, 0x51u, false},
+        {"an AI's", kuAI, 0, false},
+    };
+    for (Case const& c : axCases)
+    {
+        m_xWorld.m_axCompleted.clear();
+        Trap& rxTrap = Place();
+        rxTrap.Update();
+        ZT_EntityDamage_ApplyToEntity xHit;
+        xHit.m_uSourceGuid = c.uDestroyer;
+        xHit.m_uAttackID = c.uShotTicket;
+        rxTrap.SetHealth(0.0f);
+        rxTrap.OnApplyDamage(xHit);
+        rxTrap.Update();
+        ASSERT_TRUE(rxTrap.IsExploded()) << c.szName;
+        ASSERT_EQ(m_xWorld.m_axCompleted.size(), c.bCompleted ? 1u : 0u) << c.szName;
+        if (!c.bCompleted)
+            continue;
+        EXPECT_EQ(m_xWorld.m_axCompleted[0].uTrap, rxTrap.GetGuid()) << c.szName;
+        EXPECT_EQ(m_xWorld.m_axCompleted[0].uAttacker, kuPlayer) << c.szName;
+        EXPECT_NE(m_xWorld.m_axCompleted[0].uTicket, 0u) << c.szName;
+        EXPECT_EQ(m_xWorld.m_axCompleted[0].uTicket, m_xWorld.m_uLastAttackID) << "the blast's own ticket";
     }
 }
 
