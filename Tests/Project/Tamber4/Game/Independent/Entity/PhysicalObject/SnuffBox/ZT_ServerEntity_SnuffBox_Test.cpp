@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -393,8 +394,8 @@ TEST_F(ZT_ServerSnuffBoxTest, TheCreateStreamEndsWithTheBoxFieldsAndTheFuseEnd)
 TEST_F(ZT_ServerSnuffBoxTest, TheOverrideCyclesTheModesChildrenAndWraps)
 {
     Add(Box::kuBlueprintType, Box::kuModeBlueprint);
-    for (unsigned int const uChild : {0xA1u, 0xA2u})
-        Add(Box::kuBlueprintType, uChild, Box::kuModeBlueprint);
+    Add(Box::kuBlueprintType, 0xA1u, Box::kuModeBlueprint);
+    Set(Add(Box::kuBlueprintType, 0xA2u, Box::kuModeBlueprint), Box::kuParamDescription, Tolva_String("Long box"));
     Tolva_Blueprint_System::EstablishAllLinkage(Box::kuBlueprintType);
     std::vector<unsigned int> auSeen;
     for (unsigned int u = 0; u < 3; ++u)
@@ -403,6 +404,13 @@ TEST_F(ZT_ServerSnuffBoxTest, TheOverrideCyclesTheModesChildrenAndWraps)
         auSeen.push_back(Box::GetBlueprintOverride());
     }
     EXPECT_EQ(auSeen, (std::vector<unsigned int>{0xA1u, 0xA2u, 0xA1u}));
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    Box::BlueprintOverrideCommand(true);
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Not set"));
+    Box::BlueprintOverrideCommand(false);
+    Box::BlueprintOverrideCommand(true);
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Long box"));
+    EXPECT_EQ(Box::GetBlueprintOverride(), 0xA2u) << "help moves nothing";
     Box::Test_SetBlueprintOverride(0xDEADu);
     Box::BlueprintOverrideCommand(false);
     EXPECT_EQ(Box::GetBlueprintOverride(), 0xA1u) << "gone from the children: the first";
