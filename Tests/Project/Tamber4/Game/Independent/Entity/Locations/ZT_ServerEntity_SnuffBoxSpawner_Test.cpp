@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SnuffBoxSpawner.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ServerEntity_SnuffBox.h"
 #include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_SnuffBox_TestWorld.h"
@@ -243,4 +244,19 @@ TEST_F(ZT_SnuffBoxSpawnerTest, TheRecordReadsItsVersionsAndRefusesOthersUnchange
             EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain(c.szLine)) << c.szWhat;
     }
 }
+TEST_F(ZT_SnuffBoxSpawnerTest, TheGameModesCaptureBoxCallsReachTheSpawners)
+{
+    Blueprints();
+    ZT_GameMode_Neighbours xModes;
+    xModes.SelectNextSnuffBoxLocation();
+    EXPECT_EQ(Spawner::GetLastUsed().size(), 1u);
+    xModes.SpawnSnuffBox();
+    EXPECT_FALSE(xModes.AnyClientSnuffBox()) << "this world's answer";
+    ZT_SnuffBox_Neighbours::Install(nullptr);
+    EXPECT_TRUE(xModes.AnyClientSnuffBox()) << "by default the box this process made stands in for its client half";
+    ZT_SnuffBox_Neighbours::Install(&m_xWorld);
+    xModes.ClearSnuffBoxLocations();
+    EXPECT_TRUE(Spawner::GetLastUsed().empty());
+}
+
 } // namespace zt_snuffboxspawner_test
