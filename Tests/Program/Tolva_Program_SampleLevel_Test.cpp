@@ -34,6 +34,7 @@
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
+#include "Tools/ContentBuilder/tamber4_snuffbox_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_patrol_samples.h"
@@ -120,6 +121,8 @@ struct ProgramRun
     std::vector<std::string> axVolumeTriggerLines;
     // The animals' per-second lines.
     std::vector<std::string> axAnimalLines;
+    // The snuff boxes' per-second lines (capture-box play only).
+    std::vector<std::string> axSnuffBoxLines;
     std::string szLast;
     int iStatus = -1;
 };
@@ -187,6 +190,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axVolumeTriggerLines.push_back(szLine);
         if (szLine.rfind("Animals: ", 0) == 0)
             xRun.axAnimalLines.push_back(szLine);
+        if (szLine.rfind("Snuff box: ", 0) == 0)
+            xRun.axSnuffBoxLines.push_back(szLine);
         if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
             xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Surface resistance: ", 0) == 0)
@@ -1858,5 +1863,41 @@ TEST_F(Tolva_Program_SampleLevel, TheAnimalsLiveWithTheirBrainsAndAreCountedEver
             EXPECT_LE(iState, 3) << rxLine;
         }
     }
+}
+
+// The campaign run places no snuff box. A run switched to the capture-box
+// mode (game mode 11) at its first frame places one at one of the three
+// spawners, which counts down to its appearance (state 1), spawns in (2)
+// and stands ready (3) with two seconds in each of the first two states.
+class Tolva_Program_SampleLevelSnuffBox : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        std::filesystem::remove_all(HomePath("program-test-home-snuffbox"));
+        s_xRun = RunProgram("program-test-home-snuffbox", "--dev-console --console '1:ZT.Settings.GameMode 11'");
+    }
+    static inline ProgramRun s_xRun;
+};
+
+TEST_F(Tolva_Program_SampleLevelSnuffBox, ABoxSpawnsAndGoesThroughItsFirstThreeStates)
+{
+    ASSERT_FALSE(s_xRun.axSnuffBoxLines.empty());
+    std::vector<unsigned int> auStates;
+    for (std::string const& rxLine : s_xRun.axSnuffBoxLines)
+    {
+        unsigned int uSpawners = 0, uState = 0;
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Snuff box: %u spawners, state %u", &uSpawners, &uState), 2) << rxLine;
+        EXPECT_EQ(uSpawners, Tamber4_SnuffBoxSamples::kuSpawners) << rxLine;
+        EXPECT_EQ(rxLine.find(','), rxLine.rfind(',')) << "one box at a time: " << rxLine;
+        if (auStates.empty() || auStates.back() != uState)
+            auStates.push_back(uState);
+    }
+    EXPECT_EQ(auStates, (std::vector<unsigned int>{1, 2, 3}));
+}
+
+TEST_F(Tolva_Program_SampleLevel, TheCampaignPlacesNoSnuffBox)
+{
+    EXPECT_TRUE(s_xDefault.axSnuffBoxLines.empty());
 }
 } // namespace Tolva_Program_SampleLevel_Test_Local

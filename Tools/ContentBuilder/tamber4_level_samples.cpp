@@ -3,6 +3,7 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"
 #include "Tools/ContentBuilder/tamber4_command_post_samples.h"
+#include "Tools/ContentBuilder/tamber4_snuffbox_samples.h"
 #include "Tools/ContentBuilder/tamber4_nest_samples.h"
 #include "Tools/ContentBuilder/tamber4_defend_samples.h"
 #include "Tools/ContentBuilder/tamber4_scenery_samples.h"
@@ -512,6 +513,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_WindSamples::Write(out);
     Tamber4_AnimalSamples::Write(out);
     Tamber4_CommandPostSamples::Write(out);
+    Tamber4_SnuffBoxSamples::Write(out);
     Tamber4_NestSamples::Write(out);
     Tamber4_ScriptingSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuScriptingBlock));
 }

@@ -1382,6 +1382,8 @@ void SquadActionRecords();
 void LocationPatrolRecords();
 void SquadTallyRecords();
 void TurretMountRecords();
+// Tolva_FuzzSeeds_SnuffBox.cpp: the snuff-box spawner's record, the box's payloads and create data.
+void SnuffBoxSeeds();
 void VehicleActionRecords();
 // Tolva_FuzzSeeds_FireWeapon.cpp: the fire-weapon node's save record and authored record.
 void FireWeaponRecords();
@@ -1492,6 +1494,7 @@ int main(int argc, char** argv)
     LocationPatrolRecords();
     SquadTallyRecords();
     TurretMountRecords();
+    SnuffBoxSeeds();
     VehicleActionRecords();
     FireWeaponRecords();
     AggressiveSearchRecords();

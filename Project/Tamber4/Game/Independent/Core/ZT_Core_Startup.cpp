@@ -25,7 +25,9 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_MapRotation.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SnuffBoxSpawner.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ServerEntity_SnuffBox.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_Dynamic_Extents.h"
@@ -136,6 +138,8 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
     TOLVA_TRACED_CALL(ZT_Actor_InputHandler::AddConsoleVars());
     TOLVA_TRACED_CALL(ZT_Actor_HeartRateHandler::AddConsoleVars());
     TOLVA_TRACED_CALL(ZT_Actor_DefuseSystem::CreateConsoleVars());
+    TOLVA_TRACED_CALL(ZT_ServerEntity_SnuffBoxSpawner::CreateConsoleVars());
+    TOLVA_TRACED_CALL(ZT_ServerEntity_SnuffBox::CreateConsoleVars());
     TOLVA_TRACED_CALL(ZT_Camera_Handler::AddConsoleCmdsAndVars());
     TOLVA_TRACED_CALL(ZT_Melee_Kill_Camera::AddConsoleCmdsAndVars());
 }
@@ -144,6 +148,7 @@ void ZT_Core::RemoveGameConsoleCmdsAndVars()
 {
     ZT_Camera_Handler::RemoveConsoleCmdsAndVars();
     ZT_Melee_Kill_Camera::RemoveConsoleCmdsAndVars();
+    ZT_ServerEntity_SnuffBox::RemoveConsoleVars();
     ZT_Actor_DefuseSystem::RemoveConsoleVars();
     ZT_Actor_HeartRateHandler::RemoveConsoleVars();
     ZT_Actor_InputHandler::RemoveConsoleVars();

@@ -12,10 +12,10 @@
 // blueprint or parameter gives the built-in default.
 //
 // The systems a mode drives are reached through an installable
-// ZT_GameMode_Neighbours. With none installed the command posts are the
-// built posts; the systems not built yet (the lobby's players, the
-// statistics, the team roster, flag base effects, the capture-box
-// spawners) do nothing and their queries answer as for an empty game.
+// ZT_GameMode_Neighbours. With none installed the command posts and the
+// capture-box spawners are the built ones; the systems not built yet (the
+// lobby's players, the statistics, the team roster, flag base effects) do
+// nothing and their queries answer as for an empty game.
 //
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -84,12 +84,13 @@ public:
     virtual bool IsEffectRunning(unsigned int /*uHandle*/) const { return false; }
     virtual void StopEffect(unsigned int /*uHandle*/) {}
 
-    // Capture-box spawners.
-    virtual void ClearSnuffBoxLocations() {}
-    virtual void UpdateSnuffBoxSpawning() {}
-    virtual void SelectNextSnuffBoxLocation() {}
-    virtual void SpawnSnuffBox() {}
-    virtual bool AnyClientSnuffBox() const { return false; }
+    // Capture-box spawners (by default the built spawners,
+    // ZT_SnuffBox_ModeAnswers.cpp).
+    virtual void ClearSnuffBoxLocations();
+    virtual void UpdateSnuffBoxSpawning();
+    virtual void SelectNextSnuffBoxLocation();
+    virtual void SpawnSnuffBox();
+    virtual bool AnyClientSnuffBox() const;
 };
 
 class ZT_GameMode

@@ -2,6 +2,8 @@
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Game/Independent/Entity/Affectors/ZT_Affector_Wind.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SnuffBoxSpawner.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ServerEntity_SnuffBox.h"
 #include "Tolva/Independent/Affectors/Tolva_Affector_System.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
@@ -163,11 +165,24 @@ void PrintAnimals()
                                  iMostAlert);
 }
 
-// The traps and artillery, then the animals.
+// The live snuff boxes' states, while there is one (capture-box play).
+void PrintSnuffBoxes()
+{
+    std::string sStates;
+    ZT_ServerEntity_SnuffBox::GetList().ForEach([&](ZT_ServerEntity_SnuffBox const* pxBox) {
+        if (!pxBox->IsDestroyed())
+            sStates += (sStates.empty() ? "" : ", ") + std::to_string(pxBox->GetState());
+    });
+    if (!sStates.empty())
+        Tolva_CommandConsole::Printf("Snuff box: %u spawners, state %s", ZT_ServerEntity_SnuffBoxSpawner::GetList().GetCount(), sStates.c_str());
+}
+
+// The traps and artillery, then the animals and the snuff boxes.
 void PrintExplosivesAndAnimals()
 {
     PrintExplosives();
     PrintAnimals();
+    PrintSnuffBoxes();
 }
 
 unsigned int s_uLastCoverMoves = 0;

@@ -24,6 +24,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ServerEntity_LoadoutItemSlot.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_SpawnManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_RelayTower.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SnuffBoxSpawner.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ClientEntity_SearchTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_SearchTrigger.h"
@@ -62,6 +63,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ServerEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ServerEntity_SnuffBox.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ServerEntity_Flock.h"
@@ -154,8 +156,8 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x802D, "ZT_ServerNode_RoomMarkup", &ZT_ServerNode_RoomMarkup::Create, nullptr},
     {0x8033, "ZT_ENTITYCLASS_LOADOUTITEMSLOT", &ZT_ServerEntity_LoadoutItemSlot::Create, nullptr},
     {0x8034, "ZT_ENTITYCLASS_LOADOUTRIFLESLOT", &ZT_ServerEntity_LoadoutRifleSlot::Create, nullptr},
-    {0x8038, "ZT_ENTITYCLASS_SNUFFBOXSPAWNER", nullptr, nullptr},  // ZT_ServerEntity_SnuffBoxSpawner::Create
-    {0x8039, "ZT_ENTITYCLASS_SNUFFBOX", nullptr, nullptr},  // ZT_ServerEntity_SnuffBox::Create
+    {0x8038, "ZT_ENTITYCLASS_SNUFFBOXSPAWNER", &ZT_ServerEntity_SnuffBoxSpawner::Create, nullptr},
+    {0x8039, "ZT_ENTITYCLASS_SNUFFBOX", &ZT_ServerEntity_SnuffBox::Create, nullptr},
     {0x803D, "ZT_ENTITYCLASS_ARTILLERYSTRIKE", &ZT_ServerEntity_ArtilleryStrike::Create, nullptr},
     {0x803F, "ZT_ENTITYCLASS_COMMANDPOST_VOLUME",
      static_cast<Tolva_Entity_Server* (*)(unsigned int)>(&ZT_ServerEntity_CommandPostVolume::Create),

@@ -3,8 +3,9 @@
 // until the game's networking is built: the level-play states call its life
 // cycle (initialise when the level loads, begin when initialisation ends,
 // end when playing finishes, reset, shut down), the game core its message
-// update while a lobby is connected and the frame sequence its update; none
-// of them does anything yet. The level's shut-down checks the match status
+// update while a lobby is connected and the frame sequence its update. Only
+// the update does something yet: on the server it runs the current game
+// mode's server step (flag respawns, the capture-box spawning). The level's shut-down checks the match status
 // once more before the match is shut down. The console registration (from
 // the game core's) registers the match's "ZT.Multiplayer." and "ZT.COOP."
 // names (none yet) and then the game modes' own.
@@ -31,7 +32,7 @@ public:
 
     static void Initialise() {}
     static void BeginMultiplayerMatch() {}
-    static void Update() {}
+    static void Update();
     // After the frame's match step while a level plays, and when the level
     // shuts down: whether the match has ended. Nothing yet.
     static void CheckMultiplayerMatchStatus() {}

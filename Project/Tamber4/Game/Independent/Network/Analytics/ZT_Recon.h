@@ -22,6 +22,8 @@ struct ZT_Recon_Event
     static constexpr Tolva_Recon_Identifier xTRAP_DEFUSED{"TRAP_DEFUSED"};
     // A local player performed an interaction (ZT_ClientEntity_InteractionTrigger).
     static constexpr Tolva_Recon_Identifier xINTERACTION{"INTERACTION"};
+    // A snuff box placed at a spawner (ZT_ServerEntity_SnuffBoxSpawner).
+    static constexpr Tolva_Recon_Identifier xSNUFFBOX_SPAWNED{"SNUFFBOX_SPAWNED"};
 };
 
 struct ZT_Recon_Param
@@ -37,6 +39,8 @@ struct ZT_Recon_Param
     static constexpr Tolva_Recon_Identifier xSILENT{"SILENT"};
     static constexpr Tolva_Recon_Identifier xSOUND_MASKED{"SOUND_MASKED"};
     static constexpr Tolva_Recon_Identifier xTRAP_WAS_SHOT{"TRAP_WAS_SHOT"};
+    // Where a snuff box was placed.
+    static constexpr Tolva_Recon_Identifier xSNUFFBOX_POS{"SNUFFBOX_POS"};
     // The kill camera's report.
     static constexpr Tolva_Recon_Identifier xKILLCAM_SCORE{"KILLCAM_SCORE"};
     static constexpr Tolva_Recon_Identifier xKILLCAM_NUM_PHASES{"KILLCAM_NUM_PHASES"};
