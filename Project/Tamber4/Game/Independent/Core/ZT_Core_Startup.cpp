@@ -28,6 +28,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientEntity_SnuffBox.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_Dynamic_Extents.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_ItemPercept.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
@@ -136,6 +137,7 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
     TOLVA_TRACED_CALL(ZT_Actor_InputHandler::AddConsoleVars());
     TOLVA_TRACED_CALL(ZT_Actor_HeartRateHandler::AddConsoleVars());
     TOLVA_TRACED_CALL(ZT_Actor_DefuseSystem::CreateConsoleVars());
+    TOLVA_TRACED_CALL(ZT_ClientEntity_SnuffBox::CreateConsoleVars());
     TOLVA_TRACED_CALL(ZT_Camera_Handler::AddConsoleCmdsAndVars());
     TOLVA_TRACED_CALL(ZT_Melee_Kill_Camera::AddConsoleCmdsAndVars());
 }
@@ -144,6 +146,7 @@ void ZT_Core::RemoveGameConsoleCmdsAndVars()
 {
     ZT_Camera_Handler::RemoveConsoleCmdsAndVars();
     ZT_Melee_Kill_Camera::RemoveConsoleCmdsAndVars();
+    ZT_ClientEntity_SnuffBox::RemoveConsoleVars();
     ZT_Actor_DefuseSystem::RemoveConsoleVars();
     ZT_Actor_HeartRateHandler::RemoveConsoleVars();
     ZT_Actor_InputHandler::RemoveConsoleVars();

@@ -62,6 +62,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ServerEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientEntity_SnuffBox.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ServerEntity_Flock.h"
@@ -204,7 +205,7 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x8033, "ZT_ENTITYCLASS_LOADOUTITEMSLOT", ClientCreation::CreateMessage, &ZT_ClientEntity_LoadoutItemSlot::Create, nullptr},
     {0x8034, "ZT_ENTITYCLASS_LOADOUTRIFLESLOT", ClientCreation::CreateMessage, &ZT_ClientEntity_LoadoutRifleSlot::Create, nullptr},
     {0x0023, "TolvaEntityClass_LookAtTrigger", ClientCreation::CreateMessage, &ZT_ClientEntity_LookAtTrigger::CreateFromCreateMessage, nullptr},
-    {0x8039, "ZT_ENTITYCLASS_SNUFFBOX", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_SnuffBox
+    {0x8039, "ZT_ENTITYCLASS_SNUFFBOX", ClientCreation::CreateMessage, &ZT_ClientEntity_SnuffBox::Create, nullptr},
     {0x803D, "ZT_ENTITYCLASS_ARTILLERYSTRIKE", ClientCreation::CreateMessage, &ZT_ClientEntity_ArtilleryStrike::Create, nullptr},
     {0x803F, "ZT_ENTITYCLASS_COMMANDPOST_VOLUME", ClientCreation::CreateMessage, &ZT_ClientEntity_CommandPostVolume::CreateFromCreateMessage,
      nullptr},

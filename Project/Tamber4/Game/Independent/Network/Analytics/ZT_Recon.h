@@ -22,6 +22,8 @@ struct ZT_Recon_Event
     static constexpr Tolva_Recon_Identifier xTRAP_DEFUSED{"TRAP_DEFUSED"};
     // A local player performed an interaction (ZT_ClientEntity_InteractionTrigger).
     static constexpr Tolva_Recon_Identifier xINTERACTION{"INTERACTION"};
+    // The snuff box was armed, disarmed or detonated (ZT_ClientEntity_SnuffBox).
+    static constexpr Tolva_Recon_Identifier xSNUFFBOX_STATE_CHANGED{"SNUFFBOX_STATE_CHANGED"};
 };
 
 struct ZT_Recon_Param
@@ -37,6 +39,8 @@ struct ZT_Recon_Param
     static constexpr Tolva_Recon_Identifier xSILENT{"SILENT"};
     static constexpr Tolva_Recon_Identifier xSOUND_MASKED{"SOUND_MASKED"};
     static constexpr Tolva_Recon_Identifier xTRAP_WAS_SHOT{"TRAP_WAS_SHOT"};
+    static constexpr Tolva_Recon_Identifier xSNUFFBOX_POS{"SNUFFBOX_POS"};
+    static constexpr Tolva_Recon_Identifier xSNUFFBOX_STATE{"SNUFFBOX_STATE"};
     // The kill camera's report.
     static constexpr Tolva_Recon_Identifier xKILLCAM_SCORE{"KILLCAM_SCORE"};
     static constexpr Tolva_Recon_Identifier xKILLCAM_NUM_PHASES{"KILLCAM_NUM_PHASES"};
@@ -86,6 +90,10 @@ struct ZT_Recon_Param
 
 struct ZT_Recon_Value
 {
+    // The snuff box's reported states.
+    static constexpr Tolva_Recon_Identifier xSNUFFBOX_STATE_ARMED{"SNUFFBOX_STATE_ARMED"};
+    static constexpr Tolva_Recon_Identifier xSNUFFBOX_STATE_DISARMED{"SNUFFBOX_STATE_DISARMED"};
+    static constexpr Tolva_Recon_Identifier xSNUFFBOX_STATE_DETONATED{"SNUFFBOX_STATE_DETONATED"};
     // The interaction types (ZT_Interaction), indexed by type.
     static constexpr Tolva_Recon_Identifier xINTERACT_DEFAULT{"INTERACT_DEFAULT"};
     static constexpr Tolva_Recon_Identifier xINTERACT_SNUFFBOX{"INTERACT_SNUFFBOX"};
