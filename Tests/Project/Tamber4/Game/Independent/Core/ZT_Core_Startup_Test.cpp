@@ -174,6 +174,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_Actor_InputHandler::AddConsoleVars()",
                           "ZT_Actor_HeartRateHandler::AddConsoleVars()",
                           "ZT_Actor_DefuseSystem::CreateConsoleVars()",
+                          "ZT_ClientEntity_SnuffBox::CreateConsoleVars()",
                           "ZT_Camera_Handler::AddConsoleCmdsAndVars()", "ZT_Melee_Kill_Camera::AddConsoleCmdsAndVars()",
                           "ZT_FrontEnd::CustomiseMainLoop()",
                       }));
