@@ -137,20 +137,20 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
     TOLVA_TRACED_CALL(ZT_Actor_InputHandler::AddConsoleVars());
     TOLVA_TRACED_CALL(ZT_Actor_HeartRateHandler::AddConsoleVars());
     TOLVA_TRACED_CALL(ZT_Actor_DefuseSystem::CreateConsoleVars());
-    TOLVA_TRACED_CALL(ZT_ClientEntity_SnuffBox::CreateConsoleVars());
     TOLVA_TRACED_CALL(ZT_Camera_Handler::AddConsoleCmdsAndVars());
     TOLVA_TRACED_CALL(ZT_Melee_Kill_Camera::AddConsoleCmdsAndVars());
+    TOLVA_TRACED_CALL(ZT_ClientEntity_SnuffBox::CreateConsoleVars());
 }
 
 void ZT_Core::RemoveGameConsoleCmdsAndVars()
 {
     ZT_Camera_Handler::RemoveConsoleCmdsAndVars();
     ZT_Melee_Kill_Camera::RemoveConsoleCmdsAndVars();
-    ZT_ClientEntity_SnuffBox::RemoveConsoleVars();
     ZT_Actor_DefuseSystem::RemoveConsoleVars();
     ZT_Actor_HeartRateHandler::RemoveConsoleVars();
     ZT_Actor_InputHandler::RemoveConsoleVars();
     ZT_ClientEntity_Actor::RemoveConsoleVars();
+    ZT_ClientEntity_SnuffBox::RemoveConsoleVars();
     ZT_StatTracker::RemoveConsoleCmdsAndVars();
     ZT_Audio_Subtitles_Manager::RemoveCmdsAndVars();
     ZT_SaveGame::RemoveConsoleCmdsAndVars();

@@ -11,6 +11,8 @@
 
 struct ZT_Recon_Event
 {
+    // The snuff box was armed, disarmed or detonated (ZT_ClientEntity_SnuffBox).
+    static constexpr Tolva_Recon_Identifier xSNUFFBOX_STATE_CHANGED{"SNUFFBOX_STATE_CHANGED"};
     // A local player revived by an ally.
     static constexpr Tolva_Recon_Identifier xREVIVED_FRIEND{"REVIVED_FRIEND"};
     // A bullet camera sequence ended (ZT_BulletCam2).
@@ -22,8 +24,6 @@ struct ZT_Recon_Event
     static constexpr Tolva_Recon_Identifier xTRAP_DEFUSED{"TRAP_DEFUSED"};
     // A local player performed an interaction (ZT_ClientEntity_InteractionTrigger).
     static constexpr Tolva_Recon_Identifier xINTERACTION{"INTERACTION"};
-    // The snuff box was armed, disarmed or detonated (ZT_ClientEntity_SnuffBox).
-    static constexpr Tolva_Recon_Identifier xSNUFFBOX_STATE_CHANGED{"SNUFFBOX_STATE_CHANGED"};
 };
 
 struct ZT_Recon_Param
@@ -39,8 +39,8 @@ struct ZT_Recon_Param
     static constexpr Tolva_Recon_Identifier xSILENT{"SILENT"};
     static constexpr Tolva_Recon_Identifier xSOUND_MASKED{"SOUND_MASKED"};
     static constexpr Tolva_Recon_Identifier xTRAP_WAS_SHOT{"TRAP_WAS_SHOT"};
+    // Where a snuff box was placed.
     static constexpr Tolva_Recon_Identifier xSNUFFBOX_POS{"SNUFFBOX_POS"};
-    static constexpr Tolva_Recon_Identifier xSNUFFBOX_STATE{"SNUFFBOX_STATE"};
     // The kill camera's report.
     static constexpr Tolva_Recon_Identifier xKILLCAM_SCORE{"KILLCAM_SCORE"};
     static constexpr Tolva_Recon_Identifier xKILLCAM_NUM_PHASES{"KILLCAM_NUM_PHASES"};
@@ -62,6 +62,8 @@ struct ZT_Recon_Param
     static constexpr Tolva_Recon_Identifier xENEMY_EMPTY_LUNG{"ENEMY_EMPTY_LUNG"};
     static constexpr Tolva_Recon_Identifier xAI_TYPE{"AI_TYPE"};
     static constexpr Tolva_Recon_Identifier xENEMY_AI_TYPE{"ENEMY_AI_TYPE"};
+    // The snuff box's reported state (ZT_Recon_Value::xSNUFFBOX_STATE_*).
+    static constexpr Tolva_Recon_Identifier xSNUFFBOX_STATE{"SNUFFBOX_STATE"};
     static constexpr Tolva_Recon_Identifier xENEMY_POS{"ENEMY_POS"};
     static constexpr Tolva_Recon_Identifier xENEMY_HEALTH{"ENEMY_HEALTH"};
     static constexpr Tolva_Recon_Identifier xHEALTH{"HEALTH"};

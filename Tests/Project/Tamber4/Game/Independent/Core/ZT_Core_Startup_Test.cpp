@@ -174,8 +174,8 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_Actor_InputHandler::AddConsoleVars()",
                           "ZT_Actor_HeartRateHandler::AddConsoleVars()",
                           "ZT_Actor_DefuseSystem::CreateConsoleVars()",
-                          "ZT_ClientEntity_SnuffBox::CreateConsoleVars()",
                           "ZT_Camera_Handler::AddConsoleCmdsAndVars()", "ZT_Melee_Kill_Camera::AddConsoleCmdsAndVars()",
+                          "ZT_ClientEntity_SnuffBox::CreateConsoleVars()",
                           "ZT_FrontEnd::CustomiseMainLoop()",
                       }));
     // The engine's radial forces now come to the area damage.
