@@ -559,14 +559,27 @@ TEST_F(ZT_ClientSnuffBoxTest, PromptsAndTree)
     EXPECT_TRUE(pxBox->IsVisibleOnRadar());
     EXPECT_TRUE(pxBox->IsVisibleOnHUD());
 
-    Box* const pxOther = Make(CreateData(), kuSecondBoxGuid);
-    ASSERT_NE(pxOther, nullptr);
     Tolva_Bounding_Box xLocal;
     pxBox->GetLocalBoundingBox(xLocal);
-    EXPECT_EQ(xLocal.GetMax(), Tolva_Vector_3(0.5f, 0.5f, 1.0f));
-    unsigned int uFound = 0;
-    Box::GetSnuffBoxObjectBVH().QueryBox(Tolva_Bounding_Box(Tolva_Vector_3(-1, -1, -1), Tolva_Vector_3(1, 1, 1)),
-                                         [&](Box&) { ++uFound; });
-    EXPECT_EQ(uFound, 2u);
+    EXPECT_EQ(xLocal, Tolva_Bounding_Box(Tolva_Vector_3(-0.5f, -0.5f, -1.0f), Tolva_Vector_3(0.5f, 0.5f, 1.0f)));
+    auto Found = [](Tolva_Vector_3 const& xCentre) {
+        std::vector<unsigned int> auGuids;
+        Tolva_Vector_3 const xHalf(0.1f, 0.1f, 0.1f);
+        Box::GetSnuffBoxObjectBVH().QueryBox(Tolva_Bounding_Box(xCentre - xHalf, xCentre + xHalf),
+                                             [&](Box& rxBox) { auGuids.push_back(rxBox.GetGuid()); });
+        return auGuids;
+    };
+    Tolva_TimersTestAccess::SetFrameNumber(1);
+    EXPECT_EQ(Found(Tolva_Vector_3(0.0f, 0.0f, 1.05f)), (std::vector<unsigned int>{kuBoxGuid}));
+    EXPECT_TRUE(Found(Tolva_Vector_3(0.0f, 0.0f, 1.2f)).empty());
+    {
+        Box xOther(kuSecondBoxGuid);
+        xOther.TeleportTo(Tolva_Vector_3(10.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+        Tolva_TimersTestAccess::SetFrameNumber(2);
+        EXPECT_EQ(Found(Tolva_Vector_3(10.4f, 0.0f, 0.0f)), (std::vector<unsigned int>{kuSecondBoxGuid}));
+    }
+    // A destroyed box leaves the tree.
+    Tolva_TimersTestAccess::SetFrameNumber(3);
+    EXPECT_TRUE(Found(Tolva_Vector_3(10.4f, 0.0f, 0.0f)).empty());
 }
 } // namespace zt_clientsnuffbox_test
