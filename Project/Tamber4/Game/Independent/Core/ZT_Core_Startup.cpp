@@ -30,6 +30,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ServerEntity_SnuffBox.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientEntity_SnuffBox.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_Dynamic_Extents.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_ItemPercept.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
@@ -142,6 +143,7 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
     TOLVA_TRACED_CALL(ZT_ServerEntity_SnuffBox::CreateConsoleVars());
     TOLVA_TRACED_CALL(ZT_Camera_Handler::AddConsoleCmdsAndVars());
     TOLVA_TRACED_CALL(ZT_Melee_Kill_Camera::AddConsoleCmdsAndVars());
+    TOLVA_TRACED_CALL(ZT_ClientEntity_SnuffBox::CreateConsoleVars());
 }
 
 void ZT_Core::RemoveGameConsoleCmdsAndVars()
@@ -153,6 +155,7 @@ void ZT_Core::RemoveGameConsoleCmdsAndVars()
     ZT_Actor_HeartRateHandler::RemoveConsoleVars();
     ZT_Actor_InputHandler::RemoveConsoleVars();
     ZT_ClientEntity_Actor::RemoveConsoleVars();
+    ZT_ClientEntity_SnuffBox::RemoveConsoleVars();
     ZT_StatTracker::RemoveConsoleCmdsAndVars();
     ZT_Audio_Subtitles_Manager::RemoveCmdsAndVars();
     ZT_SaveGame::RemoveConsoleCmdsAndVars();

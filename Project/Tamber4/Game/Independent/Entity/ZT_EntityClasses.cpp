@@ -69,6 +69,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ServerEntity_Flock.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientEntity_SnuffBox.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
@@ -206,7 +207,7 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x8033, "ZT_ENTITYCLASS_LOADOUTITEMSLOT", ClientCreation::CreateMessage, &ZT_ClientEntity_LoadoutItemSlot::Create, nullptr},
     {0x8034, "ZT_ENTITYCLASS_LOADOUTRIFLESLOT", ClientCreation::CreateMessage, &ZT_ClientEntity_LoadoutRifleSlot::Create, nullptr},
     {0x0023, "TolvaEntityClass_LookAtTrigger", ClientCreation::CreateMessage, &ZT_ClientEntity_LookAtTrigger::CreateFromCreateMessage, nullptr},
-    {0x8039, "ZT_ENTITYCLASS_SNUFFBOX", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_SnuffBox
+    {0x8039, "ZT_ENTITYCLASS_SNUFFBOX", ClientCreation::CreateMessage, &ZT_ClientEntity_SnuffBox::Create, nullptr},
     {0x803D, "ZT_ENTITYCLASS_ARTILLERYSTRIKE", ClientCreation::CreateMessage, &ZT_ClientEntity_ArtilleryStrike::Create, nullptr},
     {0x803F, "ZT_ENTITYCLASS_COMMANDPOST_VOLUME", ClientCreation::CreateMessage, &ZT_ClientEntity_CommandPostVolume::CreateFromCreateMessage,
      nullptr},

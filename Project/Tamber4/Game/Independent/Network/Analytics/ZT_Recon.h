@@ -11,6 +11,8 @@
 
 struct ZT_Recon_Event
 {
+    // The snuff box was armed, disarmed or detonated (ZT_ClientEntity_SnuffBox).
+    static constexpr Tolva_Recon_Identifier xSNUFFBOX_STATE_CHANGED{"SNUFFBOX_STATE_CHANGED"};
     // A local player revived by an ally.
     static constexpr Tolva_Recon_Identifier xREVIVED_FRIEND{"REVIVED_FRIEND"};
     // A bullet camera sequence ended (ZT_BulletCam2).
@@ -62,6 +64,8 @@ struct ZT_Recon_Param
     static constexpr Tolva_Recon_Identifier xENEMY_EMPTY_LUNG{"ENEMY_EMPTY_LUNG"};
     static constexpr Tolva_Recon_Identifier xAI_TYPE{"AI_TYPE"};
     static constexpr Tolva_Recon_Identifier xENEMY_AI_TYPE{"ENEMY_AI_TYPE"};
+    // The snuff box's reported state (ZT_Recon_Value::xSNUFFBOX_STATE_*).
+    static constexpr Tolva_Recon_Identifier xSNUFFBOX_STATE{"SNUFFBOX_STATE"};
     static constexpr Tolva_Recon_Identifier xENEMY_POS{"ENEMY_POS"};
     static constexpr Tolva_Recon_Identifier xENEMY_HEALTH{"ENEMY_HEALTH"};
     static constexpr Tolva_Recon_Identifier xHEALTH{"HEALTH"};
@@ -90,6 +94,10 @@ struct ZT_Recon_Param
 
 struct ZT_Recon_Value
 {
+    // The snuff box's reported states.
+    static constexpr Tolva_Recon_Identifier xSNUFFBOX_STATE_ARMED{"SNUFFBOX_STATE_ARMED"};
+    static constexpr Tolva_Recon_Identifier xSNUFFBOX_STATE_DISARMED{"SNUFFBOX_STATE_DISARMED"};
+    static constexpr Tolva_Recon_Identifier xSNUFFBOX_STATE_DETONATED{"SNUFFBOX_STATE_DETONATED"};
     // The interaction types (ZT_Interaction), indexed by type.
     static constexpr Tolva_Recon_Identifier xINTERACT_DEFAULT{"INTERACT_DEFAULT"};
     static constexpr Tolva_Recon_Identifier xINTERACT_SNUFFBOX{"INTERACT_SNUFFBOX"};

@@ -177,6 +177,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_ServerEntity_SnuffBoxSpawner::CreateConsoleVars()",
                           "ZT_ServerEntity_SnuffBox::CreateConsoleVars()",
                           "ZT_Camera_Handler::AddConsoleCmdsAndVars()", "ZT_Melee_Kill_Camera::AddConsoleCmdsAndVars()",
+                          "ZT_ClientEntity_SnuffBox::CreateConsoleVars()",
                           "ZT_FrontEnd::CustomiseMainLoop()",
                       }));
     // The engine's radial forces now come to the area damage.

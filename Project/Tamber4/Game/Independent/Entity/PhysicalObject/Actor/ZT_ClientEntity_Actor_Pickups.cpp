@@ -3,6 +3,7 @@
 // ZT_Actor_CorpseSearch over the actor's own neighbours); the pickups the
 // server grants (0x80CB) and collectibles found (0x8038).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientEntity_SnuffBox.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
@@ -229,6 +230,43 @@ public:
             xTrap.bCanDefuse = rxTrap.CanDefuse(&m_rxActor);
             rxVisitor.Visit(xTrap);
         });
+    }
+    // The client snuff boxes whose line-of-sight boxes touch the box, each
+    // with its local box placed at its position and orientation.
+    void QuerySnuffBoxes(Tolva_Bounding_Box const& rxBox, SnuffBoxVisitor& rxVisitor) override
+    {
+        ZT_ClientEntity_SnuffBox::GetSnuffBoxObjectBVH().QueryBox(rxBox, [&](ZT_ClientEntity_SnuffBox& rxSnuffBox) {
+            ZT_PickupSnuffBox xBox;
+            xBox.uGuid = rxSnuffBox.GetGuid();
+            xBox.xPosition = rxSnuffBox.GetCurrentPosition();
+            Tolva_Bounding_Box xLocal;
+            rxSnuffBox.GetLocalBoundingBox(xLocal);
+            Tolva_Vector_3 const xHalf = (xLocal.GetMax() - xLocal.GetMin()) * 0.5f;
+            Tolva_Matrix_3x3 const& rxOrientation = rxSnuffBox.GetCurrentOrientation();
+            xBox.xBox.halfExtents = Tolva_AVector3(xHalf);
+            // The local box is centred on the box.
+            xBox.xBox.centre = Tolva_AVector3(xBox.xPosition);
+            for (int i = 0; i < 3; ++i)
+                xBox.xBox.axes[i] = Tolva_AVector3(rxOrientation.GetColumn(i));
+            rxVisitor.Visit(xBox);
+        });
+    }
+    // The box's interaction for this actor's player.
+    bool StartSnuffBoxInteraction(unsigned int uBox) override
+    {
+        ZT_ClientEntity_SnuffBox* const pxBox = ZT_ClientEntity_SnuffBox::Find(uBox);
+        return pxBox && pxBox->StartInteraction(m_rxActor.GetPlayerInfoGuid());
+    }
+    void UpdateSnuffBoxPrompt(unsigned int uBox) override
+    {
+        if (ZT_ClientEntity_SnuffBox const* const pxBox = ZT_ClientEntity_SnuffBox::Find(uBox))
+            pxBox->UpdatePrompt(m_rxActor.GetPlayerInfoGuid());
+    }
+    bool SnuffBoxExists(unsigned int uBox) const override { return ZT_ClientEntity_SnuffBox::Find(uBox) != nullptr; }
+    void AbortSnuffBoxInteraction(unsigned int uBox) override
+    {
+        if (ZT_ClientEntity_SnuffBox* const pxBox = ZT_ClientEntity_SnuffBox::Find(uBox))
+            pxBox->AbortInteraction();
     }
     unsigned int GetCrateCount() const override
     {

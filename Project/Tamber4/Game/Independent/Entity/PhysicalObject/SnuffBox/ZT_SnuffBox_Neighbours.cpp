@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientEntity_SnuffBox.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ServerEntity_SnuffBox.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
@@ -85,7 +86,7 @@ bool ZT_SnuffBox_Neighbours::FindPlayer(unsigned int uPlayerInfoGuid, ZT_SnuffBo
 
 unsigned int ZT_SnuffBox_Neighbours::NextRandom() { return Tolva_Random::s_xSharedGenerator.Step(); }
 
-bool ZT_SnuffBox_Neighbours::AnyClientSnuffBox() const { return ZT_ServerEntity_SnuffBox::GetList().GetCount() != 0; }
+bool ZT_SnuffBox_Neighbours::AnyClientSnuffBox() const { return ZT_ClientEntity_SnuffBox::GetList().GetCount() != 0; }
 
 void ZT_SnuffBox_Neighbours::ReportSpawned(Tolva_Vector_3 const& rxPosition)
 {

@@ -253,7 +253,7 @@ TEST_F(ZT_SnuffBoxSpawnerTest, TheGameModesCaptureBoxCallsReachTheSpawners)
     xModes.SpawnSnuffBox();
     EXPECT_FALSE(xModes.AnyClientSnuffBox()) << "this world's answer";
     ZT_SnuffBox_Neighbours::Install(nullptr);
-    EXPECT_TRUE(xModes.AnyClientSnuffBox()) << "by default the box this process made stands in for its client half";
+    EXPECT_FALSE(xModes.AnyClientSnuffBox()) << "by default the client boxes answer, and no client half was made";
     ZT_SnuffBox_Neighbours::Install(&m_xWorld);
     xModes.ClearSnuffBoxLocations();
     EXPECT_TRUE(Spawner::GetLastUsed().empty());
