@@ -59,15 +59,7 @@ bool ZT_ClientEntity_KillZone::ApplyUpdate(ZT_Message_KillZone_ClientUpdate cons
 
 void ZT_ClientEntity_KillZone::SetPlayerGuids(uint32_t const (&auGuids)[kuPlayers]) { std::memcpy(m_auPlayersInZone, auGuids, sizeof m_auPlayersInZone); }
 
-bool ZT_ClientEntity_KillZone::IsPlayerInZone(unsigned int uGuid) const
-{
-    if (uGuid == ZT_Zone::kuNone)
-        return false;
-    for (uint32_t const uListed : m_auPlayersInZone)
-        if (uListed == uGuid)
-            return true;
-    return false;
-}
+bool ZT_ClientEntity_KillZone::IsPlayerInZone(unsigned int uGuid) const { return ZT_Zone::ListHolds(m_auPlayersInZone, uGuid); }
 
 bool ZT_ClientEntity_KillZone::HandleMessage(Tolva_Message const* pxMessage)
 {

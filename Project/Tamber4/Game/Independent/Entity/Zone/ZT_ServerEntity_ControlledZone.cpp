@@ -8,10 +8,8 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
-#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cstddef>
-#include <cstring>
 #include <new>
 #include <vector>
 
@@ -27,26 +25,13 @@ constexpr unsigned int kuOff = Tolva_ContainerStateHash::kuOff;
 constexpr unsigned int kauControlledZoneAllOff[4] = {kuOff, kuOff, kuOff, kuOff};
 constexpr unsigned int kuLobbyBits = 32;
 
-bool RegisterControlledZoneGeneral(unsigned short usClassID)
-{
-    if (Tolva_NetMsg::FindNetMsgObject(General::kusMsgID, usClassID))
-        return true;
-    Tolva_NetMsg* const pxType = new (std::nothrow) Tolva_NetMsg(General::kusMsgID, usClassID, 3, sizeof(General));
-    if (!pxType)
-        return false;
-    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_UINT32, offsetof(General, uKind), 32, 1, TOLVA_NETMSG_THRESHOLD_ANY_CHANGE, 0.0f);
-    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_FLOAT, offsetof(General, fTime), 32, 1, TOLVA_NETMSG_THRESHOLD_ANY_CHANGE, 0.0f);
-    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_UINT32, offsetof(General, uGuid), 32, 1, TOLVA_NETMSG_THRESHOLD_ANY_CHANGE, 0.0f);
-    pxType->EndRegistration();
-    return true;
-}
 } // namespace
 } // namespace ZT_ServerEntity_ControlledZone_Local
 
 bool ZT_Message_ControlledZone_ClientUpdate::RegisterFields(unsigned short usMsgID, unsigned short usClassID)
 {
     using namespace ZT_ServerEntity_ControlledZone_Local;
-    if (usMsgID != Tolva_Entity_Server::kusMsgClientUpdate || !RegisterControlledZoneGeneral(usClassID))
+    if (usMsgID != Tolva_Entity_Server::kusMsgClientUpdate || !ZT_Zone::RegisterGeneralMessage(General::kusMsgID, usClassID))
         return false;
     if (Tolva_NetMsg::FindNetMsgObject(usMsgID, usClassID))
         return true;
@@ -207,27 +192,17 @@ void ZT_ServerEntity_ControlledZone::WriteToClientCreateStream(Tolva_Chunk_Memor
 
 void ZT_ServerEntity_ControlledZone::MakeClientUpdateMessage()
 {
-    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgClientUpdate, sizeof(ZT_Message_ControlledZone_ClientUpdate), GetClassID(), nullptr);
-    if (!pxMessage || !pxMessage->pData)
-    {
-        Tolva_Network::DestroyMessage(pxMessage);
-        return;
-    }
     ZT_Message_ControlledZone_ClientUpdate const xUpdate{m_xParams.iControllingTeam};
-    std::memcpy(pxMessage->pData, &xUpdate, sizeof xUpdate);
-    Send(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY);
+    ZT_Zone::SendClientUpdate(*this, &xUpdate, sizeof xUpdate);
 }
 
 void ZT_ServerEntity_ControlledZone::CreateThreadedClientUpdateMessage()
 {
-    SetPendingClientUpdateMessage(Tolva_Network::CreateMessage(kusMsgClientUpdate, sizeof(ZT_Message_ControlledZone_ClientUpdate), GetClassID(), nullptr));
+    ZT_Zone::CreatePendingClientUpdate(*this, sizeof(ZT_Message_ControlledZone_ClientUpdate));
 }
 
 void ZT_ServerEntity_ControlledZone::FillThreadedClientUpdateMessage()
 {
-    Tolva_Message* const pxMessage = GetPendingClientUpdateMessage();
-    if (!pxMessage || !pxMessage->pData || pxMessage->uDataSize < sizeof(ZT_Message_ControlledZone_ClientUpdate))
-        return;
     ZT_Message_ControlledZone_ClientUpdate const xUpdate{m_xParams.iControllingTeam};
-    std::memcpy(pxMessage->pData, &xUpdate, sizeof xUpdate);
+    ZT_Zone::FillPendingClientUpdate(*this, &xUpdate, sizeof xUpdate);
 }

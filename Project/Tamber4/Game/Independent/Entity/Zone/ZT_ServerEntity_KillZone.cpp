@@ -9,7 +9,6 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
-#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cmath>
 #include <cstddef>
@@ -28,19 +27,6 @@ typedef ZT_Message_KillZone_GeneralMessage General;
 constexpr unsigned int kuOff = Tolva_ContainerStateHash::kuOff;
 constexpr unsigned int kauKillZoneAllOff[4] = {kuOff, kuOff, kuOff, kuOff};
 
-bool RegisterGeneralMessage(unsigned short usClassID)
-{
-    if (Tolva_NetMsg::FindNetMsgObject(General::kusMsgID, usClassID))
-        return true;
-    Tolva_NetMsg* const pxType = new (std::nothrow) Tolva_NetMsg(General::kusMsgID, usClassID, 3, sizeof(General));
-    if (!pxType)
-        return false;
-    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_UINT32, offsetof(General, uKind), 32, 1, TOLVA_NETMSG_THRESHOLD_ANY_CHANGE, 0.0f);
-    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_FLOAT, offsetof(General, fTime), 32, 1, TOLVA_NETMSG_THRESHOLD_ANY_CHANGE, 0.0f);
-    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_UINT32, offsetof(General, uPlayerGuid), 32, 1, TOLVA_NETMSG_THRESHOLD_ANY_CHANGE, 0.0f);
-    pxType->EndRegistration();
-    return true;
-}
 } // namespace
 } // namespace ZT_ServerEntity_KillZone_Local
 
@@ -52,7 +38,7 @@ bool ZT_Message_KillZone_ClientUpdate::RegisterFields(unsigned short usMsgID, un
     using namespace ZT_ServerEntity_KillZone_Local;
     if (usMsgID != Tolva_Entity_Server::kusMsgClientUpdate)
         return false;
-    if (!RegisterGeneralMessage(usClassID))
+    if (!ZT_Zone::RegisterGeneralMessage(General::kusMsgID, usClassID))
         return false;
     if (Tolva_NetMsg::FindNetMsgObject(usMsgID, usClassID))
         return true;
@@ -181,15 +167,7 @@ void ZT_ServerEntity_KillZone::GetPlayersInZone(uint32_t (&auOut)[kuPlayers]) co
     }
 }
 
-bool ZT_ServerEntity_KillZone::IsPlayerInZone(unsigned int uGuid) const
-{
-    if (uGuid == ZT_Zone::kuNone)
-        return false;
-    for (uint32_t const uListed : m_auPlayersInZone)
-        if (uListed == uGuid)
-            return true;
-    return false;
-}
+bool ZT_ServerEntity_KillZone::IsPlayerInZone(unsigned int uGuid) const { return ZT_Zone::ListHolds(m_auPlayersInZone, uGuid); }
 
 void ZT_ServerEntity_KillZone::ProcessPlayersInZone(uint32_t const (&auList)[kuPlayers])
 {
@@ -313,29 +291,16 @@ void ZT_ServerEntity_KillZone::FillInUpdate(ZT_Message_KillZone_ClientUpdate& rx
 
 void ZT_ServerEntity_KillZone::MakeClientUpdateMessage()
 {
-    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgClientUpdate, sizeof(ZT_Message_KillZone_ClientUpdate), GetClassID(), nullptr);
-    if (!pxMessage || !pxMessage->pData)
-    {
-        Tolva_Network::DestroyMessage(pxMessage);
-        return;
-    }
     ZT_Message_KillZone_ClientUpdate xUpdate;
     FillInUpdate(xUpdate);
-    std::memcpy(pxMessage->pData, &xUpdate, sizeof xUpdate);
-    Send(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY);
+    ZT_Zone::SendClientUpdate(*this, &xUpdate, sizeof xUpdate);
 }
 
-void ZT_ServerEntity_KillZone::CreateThreadedClientUpdateMessage()
-{
-    SetPendingClientUpdateMessage(Tolva_Network::CreateMessage(kusMsgClientUpdate, sizeof(ZT_Message_KillZone_ClientUpdate), GetClassID(), nullptr));
-}
+void ZT_ServerEntity_KillZone::CreateThreadedClientUpdateMessage() { ZT_Zone::CreatePendingClientUpdate(*this, sizeof(ZT_Message_KillZone_ClientUpdate)); }
 
 void ZT_ServerEntity_KillZone::FillThreadedClientUpdateMessage()
 {
-    Tolva_Message* const pxMessage = GetPendingClientUpdateMessage();
-    if (!pxMessage || !pxMessage->pData || pxMessage->uDataSize < sizeof(ZT_Message_KillZone_ClientUpdate))
-        return;
     ZT_Message_KillZone_ClientUpdate xUpdate;
     FillInUpdate(xUpdate);
-    std::memcpy(pxMessage->pData, &xUpdate, sizeof xUpdate);
+    ZT_Zone::FillPendingClientUpdate(*this, &xUpdate, sizeof xUpdate);
 }

@@ -5,9 +5,15 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cylinder.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cmath>
+#include <cstring>
+#include <new>
 
 namespace ZT_Zone_Params_Local
 {
@@ -57,6 +63,54 @@ unsigned int ZT_Zone::GetContainerHash()
 {
     Tolva_Blueprint const* const pxShared = ZT_Zone_Params_Local::SharedBlueprint();
     return pxShared ? pxShared->GetParameterAsHash(kuParamContainer, 0) : 0u;
+}
+
+bool ZT_Zone::ListHolds(uint32_t const (&auList)[8], unsigned int uGuid)
+{
+    if (uGuid == kuNone)
+        return false;
+    for (uint32_t const uListed : auList)
+        if (uListed == uGuid)
+            return true;
+    return false;
+}
+
+bool ZT_Zone::RegisterGeneralMessage(unsigned short usMsgID, unsigned short usClassID)
+{
+    if (Tolva_NetMsg::FindNetMsgObject(usMsgID, usClassID))
+        return true;
+    Tolva_NetMsg* const pxType = new (std::nothrow) Tolva_NetMsg(usMsgID, usClassID, 3, 12);
+    if (!pxType)
+        return false;
+    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_UINT32, 0, 32, 1, TOLVA_NETMSG_THRESHOLD_ANY_CHANGE, 0.0f);
+    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_FLOAT, 4, 32, 1, TOLVA_NETMSG_THRESHOLD_ANY_CHANGE, 0.0f);
+    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_UINT32, 8, 32, 1, TOLVA_NETMSG_THRESHOLD_ANY_CHANGE, 0.0f);
+    pxType->EndRegistration();
+    return true;
+}
+
+void ZT_Zone::SendClientUpdate(Tolva_Entity_Server const& rxZone, void const* pData, unsigned int uSize)
+{
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(Tolva_Entity_Server::kusMsgClientUpdate, uSize, rxZone.GetClassID(), nullptr);
+    if (!pxMessage || !pxMessage->pData)
+    {
+        Tolva_Network::DestroyMessage(pxMessage);
+        return;
+    }
+    std::memcpy(pxMessage->pData, pData, uSize);
+    rxZone.Send(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY);
+}
+
+void ZT_Zone::CreatePendingClientUpdate(Tolva_Entity_Server& rxZone, unsigned int uSize)
+{
+    rxZone.SetPendingClientUpdateMessage(Tolva_Network::CreateMessage(Tolva_Entity_Server::kusMsgClientUpdate, uSize, rxZone.GetClassID(), nullptr));
+}
+
+void ZT_Zone::FillPendingClientUpdate(Tolva_Entity_Server const& rxZone, void const* pData, unsigned int uSize)
+{
+    Tolva_Message* const pxMessage = rxZone.GetPendingClientUpdateMessage();
+    if (pxMessage && pxMessage->pData && pxMessage->uDataSize >= uSize)
+        std::memcpy(pxMessage->pData, pData, uSize);
 }
 
 // ---------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include <cstdint>
 
 class Tolva_Chunk_Stream;
+class Tolva_Entity_Server;
 class Tolva_Volume_Cylinder;
 
 namespace ZT_Zone
@@ -49,6 +50,16 @@ float GetCaptureTimeMultiplier(unsigned int uCount);
 void BuildCylinder(Tolva_Volume_Cylinder& rxOut, Tolva_Vector_3 const& rxPosition, bool bOverrideRadius, float fRadius);
 // The shared blueprint's container hash, 0 without one.
 unsigned int GetContainerHash();
+// Whether the guid (not 999) is one of the list's eight.
+bool ListHolds(uint32_t const (&auList)[8], unsigned int uGuid);
+// The zones' 12-byte general messages (u32 kind, float time, u32 guid) for
+// the class; true once registered.
+bool RegisterGeneralMessage(unsigned short usMsgID, unsigned short usClassID);
+// The zone's client update 168 of those bytes: sent to its client half, or
+// copied into the pending threaded update (when there is one big enough).
+void SendClientUpdate(Tolva_Entity_Server const& rxZone, void const* pData, unsigned int uSize);
+void CreatePendingClientUpdate(Tolva_Entity_Server& rxZone, unsigned int uSize);
+void FillPendingClientUpdate(Tolva_Entity_Server const& rxZone, void const* pData, unsigned int uSize);
 } // namespace ZT_Zone
 
 struct ZT_KillZone_Params
