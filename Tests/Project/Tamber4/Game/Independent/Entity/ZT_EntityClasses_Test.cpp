@@ -240,7 +240,7 @@ TEST(ZT_EntitySystemHooksTest, MessagesDeliveredWithoutAClientEntity)
 {
     std::set<unsigned short> const xAccepted = {3,      4,      8,      26,     29,     30,     151,    152,    153,
                                                 195,    197,    199,    200,    205,    0x809E, 0x80AE, 0x80AF, 0x80C0,
-                                                0x80C1, 0x80EC, 0x80ED, 0x8111, 0x8112, 0x8113, 0x8114};
+                                                0x80C1, 0x80EC, 0x80ED, 0x80FD, 0x8111, 0x8112, 0x8113, 0x8114};
     for (unsigned int u = 0; u <= 0xFFFF; ++u)
     {
         Tolva_Message xMessage;
