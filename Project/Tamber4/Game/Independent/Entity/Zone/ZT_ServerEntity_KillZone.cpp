@@ -26,7 +26,6 @@ typedef ZT_Message_KillZone_ClientUpdate Update;
 typedef ZT_Message_KillZone_GeneralMessage General;
 constexpr unsigned int kuOff = Tolva_ContainerStateHash::kuOff;
 constexpr unsigned int kauKillZoneAllOff[4] = {kuOff, kuOff, kuOff, kuOff};
-
 } // namespace
 } // namespace ZT_ServerEntity_KillZone_Local
 

@@ -3,15 +3,20 @@
 // scoring; the controlled zone's flag base, lobby bits, container and
 // records.
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ClientEntity_ControlledZone.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ClientEntity_KillZone.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_KillZone_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_ControlledZone.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_KillZone.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_Zone_Neighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 
 #include <gtest/gtest.h>
 
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -110,6 +115,24 @@ Tolva_Message Payload(unsigned short usMsgID, void const* pData, unsigned int uS
     return xMessage;
 }
 
+// The zones' shared blueprint: radius 5, height 4, a container.
+void AddSharedBlueprint()
+{
+    Tolva_Blueprint_System::Initialise();
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(ZT_Zone::kuSharedBlueprintType);
+    pxType->GetBlueprints().AllocateBuckets(4);
+    auto* const pxShared = new Tolva_Blueprint();
+    pxShared->SetHashIDs(ZT_Zone::kuSharedBlueprintName, 0);
+    Tolva_Value xValue;
+    xValue.SetValue(kfRadius);
+    pxShared->AddParameter(ZT_Zone::kuParamRadius, xValue);
+    xValue.SetValue(kfHeight);
+    pxShared->AddParameter(ZT_Zone::kuParamHeight, xValue);
+    xValue.SetValue(0x1234u);
+    pxShared->AddParameter(ZT_Zone::kuParamContainer, xValue);
+    pxType->GetBlueprints().Insert(ZT_Zone::kuSharedBlueprintName, pxShared);
+}
+
 class ZT_ZonesTest : public Tolva_EntityTestFixture::LocalServer
 {
 protected:
@@ -117,20 +140,7 @@ protected:
     {
         LocalServer::SetUp();
         World::Install(&m_xWorld);
-        // The zones' shared blueprint: radius 5, height 4, a container.
-        Tolva_Blueprint_System::Initialise();
-        Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(ZT_Zone::kuSharedBlueprintType);
-        pxType->GetBlueprints().AllocateBuckets(4);
-        auto* const pxShared = new Tolva_Blueprint();
-        pxShared->SetHashIDs(ZT_Zone::kuSharedBlueprintName, 0);
-        Tolva_Value xValue;
-        xValue.SetValue(kfRadius);
-        pxShared->AddParameter(ZT_Zone::kuParamRadius, xValue);
-        xValue.SetValue(kfHeight);
-        pxShared->AddParameter(ZT_Zone::kuParamHeight, xValue);
-        xValue.SetValue(0x1234u);
-        pxShared->AddParameter(ZT_Zone::kuParamContainer, xValue);
-        pxType->GetBlueprints().Insert(ZT_Zone::kuSharedBlueprintName, pxShared);
+        AddSharedBlueprint();
         System::Reset();
     }
     void TearDown() override
@@ -634,5 +644,76 @@ TEST_F(ZT_ZonesTest, ControlledZoneRecordContainerAndClient)
     EXPECT_EQ(rxZone.GetParams().iControllingTeam, ZT_Zone::kiNoTeam);
     EXPECT_EQ(m_xWorld.m_axContainer, (std::vector<std::string>{Inputs(kuContainer, true, ZT_Zone::kuStateBase, ZT_Zone::kuStateActive, kuOff, kuOff),
                                                                  Inputs(kuContainer, false, kuOff, kuOff, kuOff, kuOff)}));
+}
+// ---------------------------------------------------------------------------
+// The default neighbours: the player infos' server actors
+
+class ZT_ZoneDefaultsTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        LocalServerWithPhysics::SetUp();
+        AddSharedBlueprint();
+        m_bOldServer = ZT_Settings::s_bIsServer;
+        ZT_Settings::s_bIsServer = true;
+        System::Reset();
+    }
+    void TearDown() override
+    {
+        m_apxZones.clear();
+        m_apxInfos.clear();
+        for (auto& rpxActor : m_apxActors)
+            rpxActor->ShutdownAndDestroyBrain();
+        m_apxActors.clear();
+        System::Reset();
+        ZT_Settings::s_bIsServer = m_bOldServer;
+        Tolva_Blueprint_System::Shutdown();
+        LocalServerWithPhysics::TearDown();
+    }
+    ZT_ServerEntity_Actor& MakePlayer(unsigned int uInfo, unsigned int uActor, unsigned int uSlot, Tolva_Vector_3 const& rxAt, float fHealth)
+    {
+        m_apxActors.emplace_back(new ZT_ServerEntity_Actor(ZT_ServerEntity_Actor::kusClassID, uActor));
+        ZT_ServerEntity_Actor& rxActor = *m_apxActors.back();
+        rxActor.TeleportTo(rxAt, Tolva_Matrix_3x3(), false);
+        rxActor.SetEntityActive(true);
+        rxActor.SetHealth(fHealth);
+        rxActor.MakePlayer(uInfo);
+        m_apxInfos.emplace_back(ZT_ServerEntity_PlayerInfo::Create(uInfo, uSlot, 1, false));
+        EXPECT_TRUE(m_apxInfos.back()->ChangePuppetGuid(uActor));
+        return rxActor;
+    }
+
+    bool m_bOldServer = true;
+    std::vector<std::unique_ptr<ZT_ServerEntity_Actor>> m_apxActors;
+    std::vector<std::unique_ptr<ZT_ServerEntity_PlayerInfo>> m_apxInfos;
+    std::vector<std::unique_ptr<KillZone>> m_apxZones;
+};
+
+TEST_F(ZT_ZoneDefaultsTest, PlayersAreThePlayerInfosLivingServerActors)
+{
+    MakePlayer(1000, 9806, 0, Tolva_Vector_3(0.5f, 0.0f, 0.0f), 100.0f);
+    MakePlayer(9807, 9808, 1, Tolva_Vector_3(1.0f, 0.0f, 0.0f), 0.0f);
+    std::vector<World::Player> axPlayers;
+    World::Get().CollectPlayers(axPlayers);
+    ASSERT_EQ(axPlayers.size(), 2u);
+    for (World::Player const& rxPlayer : axPlayers)
+    {
+        EXPECT_EQ(rxPlayer.bAlive, rxPlayer.uActorGuid == 9806u) << rxPlayer.uActorGuid;
+        EXPECT_EQ(rxPlayer.uTeam, 1u);
+        EXPECT_EQ(rxPlayer.iLobbyIndex, -1);
+    }
+    // The living player stands in an active zone, the dead one does not;
+    // the statistics ask by player info.
+    m_apxZones.emplace_back(new KillZone(kuZone));
+    m_apxZones.back()->SetParams(ZT_KillZone_Params());
+    m_apxZones.back()->SetEntityActive(true);
+    System::Update();
+    EXPECT_TRUE(System::IsPlayerInActiveZone(9806));
+    EXPECT_FALSE(System::IsPlayerInActiveZone(9808));
+    EXPECT_TRUE(ZT_StatTracker_Neighbours::Get().IsInActiveKillZone(1000));
+    EXPECT_FALSE(ZT_StatTracker_Neighbours::Get().IsInActiveKillZone(9807));
+    m_apxZones.back()->SetEntityActive(false);
+    EXPECT_FALSE(ZT_StatTracker_Neighbours::Get().IsInActiveKillZone(1000));
 }
 } // namespace ZT_Zones_Test
